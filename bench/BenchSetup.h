@@ -39,8 +39,7 @@ inline void registerPartCountSeries(std::initializer_list<benchmark::internal::B
 /// Sets the counter "exponent" to the growth from the next smaller size this run measured of
 /// the same series (log of the time ratio over log of the size ratio; 0 for the first size) and
 /// remembers this size's time. `seen` maps size to seconds, one map per series.
-inline void countStepExponent(benchmark::State& state, std::map<double, double>& seen, double size,
-                              double seconds) {
+inline void countStepExponent(benchmark::State& state, std::map<double, double>& seen, double size, double seconds) {
     state.counters["exponent"] = 0;
     auto prev = seen.lower_bound(size);
     if (prev != seen.begin()) {

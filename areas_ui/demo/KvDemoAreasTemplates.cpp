@@ -119,8 +119,7 @@ void printFilledRows(IDispatch* book) {
                 const JnXl::Ref cell = JnXl::object(sheet.get(), JnXl::disp::Range, {_variant_t(address.GetString())});
                 const _variant_t value = JnXl::get(cell.get(), JnXl::disp::Value);
                 CString text;
-                if (value.vt == VT_BSTR)
-                    text.Format(L" %s=\"%s\"", address.GetString(), value.bstrVal);
+                if (value.vt == VT_BSTR) text.Format(L" %s=\"%s\"", address.GetString(), value.bstrVal);
                 else if (value.vt == VT_R8 || value.vt == VT_I4)
                     text.Format(L" %s=%.2f", address.GetString(), static_cast<double>(value));
                 line += text;
@@ -171,8 +170,8 @@ void areasTabCol() {
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     KvEdCommandStack& commands = KvEdCommandStack::instance();
     if (msg == KvRx::kInitAppMsg) {
-        if (commands.addCommand(L"KVDEMOAREASTEMPLATES", L"AREASTABCOL", L"AREASTABCOL", KvEd::kModal,
-                                &areasTabCol) != Korv::eOk)
+        if (commands.addCommand(L"KVDEMOAREASTEMPLATES", L"AREASTABCOL", L"AREASTABCOL", KvEd::kModal, &areasTabCol) !=
+            Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)commands.removeGroup(L"KVDEMOAREASTEMPLATES");

@@ -48,8 +48,7 @@ void areasCommands() {
     }
     const auto& entries = app->cmdObjects().front()->commandEntries();
     kvutPrintf(L"Commands of ZevaAreasUi: %d\n", static_cast<int>(entries.size()));
-    for (const auto& e : entries)
-        kvutPrintf(L"  %5d %-30s %s\n", e->id, e->globalName.c_str(), e->localName.c_str());
+    for (const auto& e : entries) kvutPrintf(L"  %5d %-30s %s\n", e->id, e->globalName.c_str(), e->localName.c_str());
 }
 
 void areasStart() {
@@ -77,14 +76,12 @@ void areasNumbers() {
 
 void areasGroups() {
     KvArray<KvDbObjectId> ids;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false,
-                                                  ids);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, ids);
     for (int i = 0; i < ids.length(); ++i) {
         ZevaDbRoomGroup* group = nullptr;
         if (ZevaDbRoomGroup::open(group, ids[i], KvDb::kForRead) != Korv::eOk) continue;
         kvutPrintf(L"Room group %s %s: area %.2f, %d member(s):", group->roomGroupNumber().GetString(),
-                   group->description().GetString(), group->area(),
-                   static_cast<int>(group->subRooms().GetSize()));
+                   group->description().GetString(), group->area(), static_cast<int>(group->subRooms().GetSize()));
         for (INT_PTR m = 0; m < group->subRooms().GetSize(); ++m)
             kvutPrintf(L" %s", group->subRooms()[m].number.GetString());
         kvutPrintf(L"\n");
@@ -289,9 +286,9 @@ void areasVolumes() {
                 if (kvdbOpenObject(element, members[m], KvDb::kForRead) != Korv::eOk) continue;
                 resbuf* tag = nullptr;
                 KvDbObject* asObject = element;
-                const bool sub = QzVoDRecordManager::instance().getXRecord(asObject, 0, tag, L"ZINTARELX2000_PROPS") ==
-                                     Korv::eOk &&
-                                 tag != nullptr && tag->restype == 70 && tag->resval.rint >= 3;
+                const bool sub =
+                    QzVoDRecordManager::instance().getXRecord(asObject, 0, tag, L"ZINTARELX2000_PROPS") == Korv::eOk &&
+                    tag != nullptr && tag->restype == 70 && tag->resval.rint >= 3;
                 if (tag != nullptr) kvutRelRb(tag);
                 Volumod::Body own;
                 if (sub && element->bodyLocal(own) == Korv::eOk)
@@ -310,16 +307,15 @@ struct PrintingEvalOutputs : JnUiAreaEvalOutputs {
     static void print(const wchar_t* name, const CString& templatePath, const CString& outputPath, INT_PTR rooms,
                       INT_PTR groups) {
         kvutPrintf(L"Evaluation output %s: template %s, output %s, %d room(s), %d group(s)\n", name,
-                   templatePath.GetString(), outputPath.GetString(), static_cast<int>(rooms),
-                   static_cast<int>(groups));
+                   templatePath.GetString(), outputPath.GetString(), static_cast<int>(rooms), static_cast<int>(groups));
     }
     bool formWofl(const CString& t, const CString& o, const QzArray<AreaEvalData>& r,
                   const QzArray<AreaEvalData>& g) override {
         print(L"living-area form", t, o, r.GetSize(), g.GetSize());
         return true;
     }
-    bool nfaDin277(const CString& t, const CString& o, const QzArray<AreaEvalData>& r,
-                   const QzArray<AreaEvalData>& g, CWnd*) override {
+    bool nfaDin277(const CString& t, const CString& o, const QzArray<AreaEvalData>& r, const QzArray<AreaEvalData>& g,
+                   CWnd*) override {
         print(L"DIN 277 net floor area", t, o, r.GetSize(), g.GetSize());
         return true;
     }
@@ -350,16 +346,14 @@ void areasEvalOutputs() {
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     KvEdCommandStack& commands = KvEdCommandStack::instance();
     if (msg == KvRx::kInitAppMsg) {
-        Korv::ErrorStatus es = commands.addCommand(L"KVDEMOAREAS", L"AREASCOMMANDS", L"AREASCOMMANDS",
-                                                   KvEd::kModal, &areasCommands);
+        Korv::ErrorStatus es =
+            commands.addCommand(L"KVDEMOAREAS", L"AREASCOMMANDS", L"AREASCOMMANDS", KvEd::kModal, &areasCommands);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASSTART", L"AREASSTART", KvEd::kModal, &areasStart);
         if (es == Korv::eOk)
-            es = commands.addCommand(L"KVDEMOAREAS", L"AREASNUMBERS", L"AREASNUMBERS", KvEd::kModal,
-                                     &areasNumbers);
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASNUMBERS", L"AREASNUMBERS", KvEd::kModal, &areasNumbers);
         if (es == Korv::eOk)
-            es = commands.addCommand(L"KVDEMOAREAS", L"AREASGROUPS", L"AREASGROUPS", KvEd::kModal,
-                                     &areasGroups);
+            es = commands.addCommand(L"KVDEMOAREAS", L"AREASGROUPS", L"AREASGROUPS", KvEd::kModal, &areasGroups);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOAREAS", L"AREASXMLFOLDER", L"AREASXMLFOLDER", KvEd::kModal,
                                      &areasXmlFolder);

@@ -92,8 +92,8 @@ protected:
         QzDispCompFieldTextData first(L"Nummer"), second(L"Fläche");
         first.order = 0;
         second.order = 1;
-        second.type = 7;       // outside the known types
-        second.alignment = 9;  // outside the known alignments
+        second.type = 7;      // outside the known types
+        second.alignment = 9; // outside the known alignments
         QzDispCompFieldData line(L"Linie");
         QzDispCompHatchData hatch(L"Schraffur");
         hatch.patternType = 3;
@@ -160,8 +160,8 @@ TEST_F(AreaDispPropGridTest, RefusedValuesWriteNothingAndAcceptedOnesAreStored) 
         int row, col;
         const wchar_t* shown;
         bool taken;
-    } cases[] = {{1, 7, L"49", false}, {1, 7, L"201", false}, {1, 7, L"x", false}, {1, 7, L"50", true},
-                 {2, 7, L"200", true}, {1, 6, L"-1", false}, {1, 6, L"0.35", true}, {4, 11, L"0", false},
+    } cases[] = {{1, 7, L"49", false},  {1, 7, L"201", false}, {1, 7, L"x", false},   {1, 7, L"50", true},
+                 {2, 7, L"200", true},  {1, 6, L"-1", false},  {1, 6, L"0.35", true}, {4, 11, L"0", false},
                  {4, 11, L"-2", false}, {4, 11, L"2.5", true}, {4, 12, L"400", true}, {2, 2, L"3", false},
                  {2, 2, L"0", false}};
     for (const auto& c : cases)
@@ -247,8 +247,8 @@ TEST_F(AreaDispPropGridTest, TheFontListReadsAHostFolderOfAnyLength) {
         EXPECT_GE(list.find(L"Arial.ttf"), 0);
     }
     // A folder whose path is longer than 64 characters.
-    const std::filesystem::path folder = std::filesystem::path(tempDir()) /
-                                         "a-product-folder-with-a-rather-long-name-to-read-back-whole" / "Korv";
+    const std::filesystem::path folder =
+        std::filesystem::path(tempDir()) / "a-product-folder-with-a-rather-long-name-to-read-back-whole" / "Korv";
     std::filesystem::create_directories(folder / "Fonts");
     std::ofstream(folder / "Fonts" / "langschrift.shx") << "shape font\n";
     const std::wstring windows = kv::WinPath::toWindows(folder.string());
@@ -300,8 +300,7 @@ protected:
         ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
         QzDbDispPropsManager::instance().createDisplayPropsTree();
         QzDbTree* node = nullptr;
-        ASSERT_EQ(QzDbDispPropsManager::instance().readClassFromDwg(ZevaDbAreaRoom::desc(), node, false),
-                  Korv::eOk);
+        ASSERT_EQ(QzDbDispPropsManager::instance().readClassFromDwg(ZevaDbAreaRoom::desc(), node, false), Korv::eOk);
     }
     void TearDown() override {
         JnUiAreasDialogManager::instance().editMode = 0;
@@ -334,8 +333,7 @@ TEST_F(AreaDispPropsPageTest, ASheetOpenedWithoutATreeReadsTheRepresentationsOfI
         sheet.page->componentCount = 1;
         bool shown = false;
         kvui::UiDriver::instance().expectDialog(
-            {L"ZevaAreasUi", dictionary == ZevaDictAreaRoomStyle::desc() ? 1025 : 1035},
-            [&](kvui::DialogDriver& d) {
+            {L"ZevaAreasUi", dictionary == ZevaDictAreaRoomStyle::desc() ? 1025 : 1035}, [&](kvui::DialogDriver& d) {
                 shown = sheet.page->grid()->getVal().get() != nullptr;
                 d.cancel();
             });

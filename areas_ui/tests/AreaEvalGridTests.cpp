@@ -119,8 +119,10 @@ TEST_F(AreaEvalGridTest, EachSortingColumnOrdersByItsKeyAndKeepsEqualKeysInPlace
         bool ticked, flag;
     };
     const std::vector<Entry> entries = {
-        {L"r-2", L"eg", L"C:\\b.dwg", true, false},   {L"A1", L"OG", L"", false, true},
-        {L"r-10", L"EG", L"C:\\B.dwg", true, true},   {L"a1", L"OG", L"C:\\a.dwg", false, false},
+        {L"r-2", L"eg", L"C:\\b.dwg", true, false},
+        {L"A1", L"OG", L"", false, true},
+        {L"r-10", L"EG", L"C:\\B.dwg", true, true},
+        {L"a1", L"OG", L"C:\\a.dwg", false, false},
     };
     const struct {
         unsigned grid;

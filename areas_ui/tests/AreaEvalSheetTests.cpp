@@ -76,8 +76,8 @@ struct RecordingOutputs : JnUiAreaEvalOutputs {
         record(L"living", t, o, static_cast<int>(r.GetSize()), static_cast<int>(g.GetSize()));
         return false;
     }
-    bool template2BV(const CString& t, const CString& o, const QzArray<AreaEvalData>& r,
-                     const QzArray<AreaEvalData>& g, CWnd*) override {
+    bool template2BV(const CString& t, const CString& o, const QzArray<AreaEvalData>& r, const QzArray<AreaEvalData>& g,
+                     CWnd*) override {
         record(L"2bv", t, o, static_cast<int>(r.GetSize()), static_cast<int>(g.GetSize()));
         return true;
     }
@@ -105,8 +105,8 @@ protected:
         const std::wstring dir = root + folder;
         for (const std::wstring& f : {root + L"\\Projects", root + L"\\Projects\\V+U Veredevozuri", dir})
             (void)CreateDirectoryW(f.c_str(), nullptr); // an existing folder serves as well
-        HANDLE f = CreateFileW((dir + name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_ALWAYS, 0, nullptr);
+        HANDLE f = CreateFileW((dir + name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_ALWAYS, 0, nullptr);
         ASSERT_NE(f, INVALID_HANDLE_VALUE);
         CloseHandle(f);
     }
@@ -140,8 +140,7 @@ TEST_F(AreaEvalSheetTest, LivingAreaByDefaultWithTemplateAndOutputPathsAndTheDis
     rooms.Add(entry(L"R1.02", true));
     rooms.Add(entry(L"R1.01", true));
     rooms.Add(entry(L"R1.03", false));
-    ASSERT_TRUE(
-        sheet.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
+    ASSERT_TRUE(sheet.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
     bool buttonEnabled = false;
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
         EXPECT_EQ(d.text(1344), std::wstring(zeva::areas::text(5032).GetString()));
@@ -153,14 +152,12 @@ TEST_F(AreaEvalSheetTest, LivingAreaByDefaultWithTemplateAndOutputPathsAndTheDis
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_EQ(sheet.evaluationType(), 5032);
-    EXPECT_EQ(std::wstring(sheet.currentTemplateFolder().GetString()),
-              L"\\Projects\\V+U Veredevozuri\\F II BV\\");
+    EXPECT_EQ(std::wstring(sheet.currentTemplateFolder().GetString()), L"\\Projects\\V+U Veredevozuri\\F II BV\\");
     EXPECT_TRUE(buttonEnabled) << "two selected rooms";
     ASSERT_EQ(outputs.calls, (std::vector<std::wstring>{L"wofl", L"living", L"2bv"}));
     EXPECT_EQ(std::wstring(outputs.templatePath.GetString()),
               root + L"\\Projects\\V+U Veredevozuri\\F II BV\\Area.xlt");
-    EXPECT_EQ(std::wstring(outputs.outputPath.GetString()),
-              root + L"\\Projects\\V+U Veredevozuri\\F II BV\\Area.xls");
+    EXPECT_EQ(std::wstring(outputs.outputPath.GetString()), root + L"\\Projects\\V+U Veredevozuri\\F II BV\\Area.xls");
     EXPECT_EQ(outputs.rooms, 2) << "only the selected rooms";
     std::vector<KvDbObjectId> after;
     ASSERT_TRUE(isoViewSetReps(after));
@@ -189,8 +186,8 @@ TEST_F(AreaEvalSheetTest, AnOutputThatThrowsLeavesTheDisplaySetAsItWas) {
     JnUiAreaEvalPropSheet sheet(nullptr);
     QzArray<AreaEvalData> rooms;
     rooms.Add(entry(L"R1.01", true));
-    ASSERT_TRUE(sheet.setEvaluationLists(rooms, QzArray<AreaEvalData>(), QzArray<VolumeEvalData>(),
-                                         QzArray<VolumeEvalData>()));
+    ASSERT_TRUE(
+        sheet.setEvaluationLists(rooms, QzArray<AreaEvalData>(), QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
         d.select(1344, 0);
         EXPECT_TRUE(d.page(1));
@@ -215,8 +212,8 @@ TEST_F(AreaEvalSheetTest, RoomsUntickedPassEmptyListAndXltxBecomesXlts) {
     VolumeEvalData v;
     v.selected = true;
     own.Add(v);
-    ASSERT_TRUE(sheet.setEvaluationLists(QzArray<AreaEvalData>(), QzArray<AreaEvalData>(), own,
-                                         QzArray<VolumeEvalData>()));
+    ASSERT_TRUE(
+        sheet.setEvaluationLists(QzArray<AreaEvalData>(), QzArray<AreaEvalData>(), own, QzArray<VolumeEvalData>()));
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
         EXPECT_TRUE(d.page(1));
         d.select(1168, L"Vorlage.xltx"); // the folder also holds the shipped templates
@@ -239,8 +236,7 @@ TEST_F(AreaEvalSheetTest, RoomsUntickedPassEmptyListAndXltxBecomesXlts) {
     rooms.Add(entry(L"1", true));
     QzArray<AreaEvalData> groups;
     groups.Add(entry(L"G1", true));
-    ASSERT_TRUE(
-        living.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
+    ASSERT_TRUE(living.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
         d.check(1079, false);
         EXPECT_TRUE(d.page(1));
@@ -359,10 +355,9 @@ TEST_F(AreaEvalSheetTest, TheProposedXmlFile) {
                  {L"a.b", L"C:\\root\\Projects\\Xml\\_Fla.xml"},
                  {L"", L"C:\\root\\Projects\\Xml\\_Fla.xml"}};
     for (const auto& c : cases)
-        EXPECT_EQ(
-            std::wstring(JnUiAreaEvalPropSheet::proposedXmlPath(L"C:\\root", L"\\Projects\\Xml\\", c.drawing)
-                             .GetString()),
-            c.expected);
+        EXPECT_EQ(std::wstring(
+                      JnUiAreaEvalPropSheet::proposedXmlPath(L"C:\\root", L"\\Projects\\Xml\\", c.drawing).GetString()),
+                  c.expected);
 }
 
 } // namespace
@@ -376,8 +371,7 @@ TEST_F(AreaEvalSheetTest, PickedRoomsAreSelectedAndNoneDeselected) {
     setNextRoomNumber(L"R1.01");
     run("ZEVA_AREA_ROOM\n2,1.5\n6,1.5\n\n");
     KvArray<KvDbObjectId> ids;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false,
-                                                  ids);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
     ASSERT_EQ(ids.length(), 2);
     QzArray<AreaEvalData> rooms, groups;
     const wchar_t* numbers[3] = {L"R1.01", L"R1.02", L"R1.03"};
@@ -387,8 +381,7 @@ TEST_F(AreaEvalSheetTest, PickedRoomsAreSelectedAndNoneDeselected) {
         rooms.Add(e);
     }
     JnUiAreaEvalPropSheet sheet(nullptr);
-    ASSERT_TRUE(
-        sheet.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
+    ASSERT_TRUE(sheet.setEvaluationLists(rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>()));
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1011}, [&](kvui::DialogDriver& d) {
         d.check(1079);
         kvcore::InputQueue::instance().select({ids[0]});
@@ -411,14 +404,14 @@ TEST_F(AreaEvalSheetTest, PickedRoomsAreSelectedAndNoneDeselected) {
 TEST_F(AreaEvalSheetTest, TickingAGroupSelectsItsMemberRoomsAndUntickingKeepsThem) {
     const std::vector<KvDbObjectId> ids = twoRooms();
     ASSERT_EQ(ids.size(), 2u);
-    const KvDbHandle outer(0x7A1), inner(0x7A2);  // references the rooms are also seen through
+    const KvDbHandle outer(0x7A1), inner(0x7A2); // references the rooms are also seen through
     using SubRoom = JnDbAreaRoomGroupData::SubRoom;
     QzArray<SubRoom> members;
     SubRoom here;
     here.roomId = ids[0];
     here.handle = ids[0].handle();
     members.Add(here);
-    SubRoom nested = here;  // the second room, in a reference inside the group's drawing
+    SubRoom nested = here; // the second room, in a reference inside the group's drawing
     nested.roomId = ids[1];
     nested.handle = ids[1].handle();
     nested.refPath.Add(inner);
@@ -438,9 +431,9 @@ TEST_F(AreaEvalSheetTest, TickingAGroupSelectsItsMemberRoomsAndUntickingKeepsThe
     // The group seen through `outer`; the entries of the rooms, each once as the
     // member is seen and once elsewhere.
     QzArray<AreaEvalData> rooms, groups;
-    rooms.Add(roomEntry(ids[0], {outer}));          // selected: outer + member
-    rooms.Add(roomEntry(ids[0], {}));               // the room itself, not through the group's reference
-    rooms.Add(roomEntry(ids[1], {outer, inner}));   // selected: outer + inner + member
+    rooms.Add(roomEntry(ids[0], {outer}));        // selected: outer + member
+    rooms.Add(roomEntry(ids[0], {}));             // the room itself, not through the group's reference
+    rooms.Add(roomEntry(ids[1], {outer, inner})); // selected: outer + inner + member
     rooms.Add(roomEntry(ids[1], {inner}));
     AreaEvalData g;
     g.objectId = group;

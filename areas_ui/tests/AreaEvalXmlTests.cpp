@@ -51,8 +51,7 @@ RoomSubArea sub(char sign, unsigned short percent, double w, double h, int heigh
 // A parsed file with XPath look-ups.
 class Xml {
 public:
-    explicit Xml(const std::string& path)
-        : mPath(path), mDoc(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET)) {}
+    explicit Xml(const std::string& path) : mPath(path), mDoc(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET)) {}
     ~Xml() {
         if (mDoc) xmlFreeDoc(mDoc);
     }
@@ -169,7 +168,7 @@ TEST_F(AreaEvalXmlTest, TemplatesNameTheirStylesheetAndSuffix) {
     struct Case {
         int index;
         const char* file;
-        std::string href;  // empty: no stylesheet instruction
+        std::string href; // empty: no stylesheet instruction
     } cases[] = {
         {1, "Plan_Fla_2BV.xml", "Area2BV_Template.xslt"},
         {4, "Plan_Fla_NFA.xml", kv::toUtf8(JnUiXMLOutput::stylesheetOf(4).GetString())},
@@ -188,8 +187,7 @@ TEST_F(AreaEvalXmlTest, TemplatesNameTheirStylesheetAndSuffix) {
         if (!c.href.empty())
             EXPECT_EQ(text.find("<?xml-stylesheet type=\"text/xsl\" href=\"" + c.href + "\"?>"), declaration.size())
                 << c.index;
-        else
-            EXPECT_EQ(text.find("xml-stylesheet"), std::string::npos);
+        else EXPECT_EQ(text.find("xml-stylesheet"), std::string::npos);
         std::filesystem::remove(path);
     }
     std::filesystem::remove(kv::WinPath::toNative(dir.file("Area2BV_Template.xslt")));
@@ -363,7 +361,7 @@ TEST_F(AreaEvalXmlTest, GlobalReductionOfAGroup) {
 }
 
 TEST_F(AreaEvalXmlTest, GroupAreasAreConvertedLikeTheirRooms) {
-    ASSERT_EQ(db->setInsunits(5), Korv::eOk);  // centimetres
+    ASSERT_EQ(db->setInsunits(5), Korv::eOk); // centimetres
     const KvDbObjectId r = room(L"1", L"EG", 1000, 1000);
     const KvDbObjectId g = group(L"G", L"EG", {r}, true, 8.0);
     CString path = CString(dir.file("cm.xml").c_str());
@@ -378,8 +376,8 @@ TEST_F(AreaEvalXmlTest, GroupAreasAreConvertedLikeTheirRooms) {
 TEST_F(AreaEvalXmlTest, HeightClassSumsAndTheOtherSectorScheme) {
     setVars(0, 1);
     QzArray<RoomSubArea> subs;
-    subs.Add(sub('+', 100, 2, 3, 0));  // 6 below 1.50 m
-    const KvDbObjectId id = room(L"1", L"EG", 3, 4, subs);  // main 12 above
+    subs.Add(sub('+', 100, 2, 3, 0));                      // 6 below 1.50 m
+    const KvDbObjectId id = room(L"1", L"EG", 3, 4, subs); // main 12 above
     {
         ZevaDbAreaRoom* r = nullptr;
         ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
@@ -430,7 +428,7 @@ TEST_F(AreaEvalXmlTest, DissectionFormulasNumberedPerRoom) {
     vars->close();
     QzArray<RoomSubArea> subs;
     subs.Add(sub('+', 100, 2, 1));
-    subs.Add(sub('+', 100, 0.5, 0.5));  // 0.25: below the negligible area
+    subs.Add(sub('+', 100, 0.5, 0.5)); // 0.25: below the negligible area
     subs.Add(sub('-', 100, 1, 1));
     const KvDbObjectId a = room(L"1", L"EG", 4, 5, subs, 50);
     const KvDbObjectId b = room(L"2", L"EG", 4, 5, {}, 50);
@@ -569,8 +567,8 @@ FloorPlan plan(const wchar_t* name, wchar_t category, double area, const CString
 
 class FloorAreaXmlTest : public AreaEvalXmlTest {
 protected:
-    KvDbObjectId floorArea(KvDbDatabase* in, const QzArray<FloorPlan>& gfa, const QzArray<FloorPlan>& cfa,
-                           bool autoN, const QzArray<JnDbFloorPlanAreaExtData>& taken = {}) {
+    KvDbObjectId floorArea(KvDbDatabase* in, const QzArray<FloorPlan>& gfa, const QzArray<FloorPlan>& cfa, bool autoN,
+                           const QzArray<JnDbFloorPlanAreaExtData>& taken = {}) {
         auto* f = new ZevaDbFloorArea;
         JnDbAreaFloorData::FloorArea g, c;
         g.dwgData = gfa;
@@ -790,8 +788,8 @@ TEST_F(GrossVolumeXmlTest, ASubVolumeWithAnArcedSectionIsMeasuredOnItsFacetedPri
         s.state = JnDbVolumeRoomData::SubVolumeData::kNew;
         KvArray<KvGePoint2d> points;
         KvArray<double> bulges;
-        for (const auto& v : {std::pair<KvGePoint2d, double>{{12, 1}, 0.0}, {{16, 1}, 1.0}, {{16, 4}, 0.0},
-                              {{12, 4}, 0.0}}) {
+        for (const auto& v :
+             {std::pair<KvGePoint2d, double>{{12, 1}, 0.0}, {{16, 1}, 1.0}, {{16, 4}, 0.0}, {{12, 4}, 0.0}}) {
             points.append(v.first);
             bulges.append(v.second);
         }

@@ -59,7 +59,8 @@ protected:
     }
     // The drawing comparison is a state of the current document.
     static void setDrawingComparison(bool on) {
-        if (QelDwgCompareState* state = QelCore::dwgCompareService()->stateFor(KvApDocManager::instance().curDocument()))
+        if (QelDwgCompareState* state =
+                QelCore::dwgCompareService()->stateFor(KvApDocManager::instance().curDocument()))
             state->setActive(on);
     }
     JnUiCmdAreas* cmd() {
@@ -114,11 +115,12 @@ TEST_F(AreasUiLoadingTest, RegistersItsCommandsAndAnnouncesItself) {
 TEST_F(AreasUiLoadingTest, RequiredModulesWithAndWithoutTheGuiService) {
     ZevaUiAppAreas* app = ZevaUiAppAreas::getApp();
     ASSERT_NE(app, nullptr);
-    const wchar_t* nine[] = {L"ZevaBaseDb",       L"QelBase80",     L"QelCore80",
-                             L"ZevaQuantitiesDb", L"ZevaBaseUi",    L"ZevaPrioritiesUi",
-                             L"ZevaPlanesUi",     L"QelRoomBookDb", L"QelRoomBookUi"};
+    const wchar_t* nine[] = {L"ZevaBaseDb",       L"QelBase80",    L"QelCore80",     L"ZevaQuantitiesDb", L"ZevaBaseUi",
+                             L"ZevaPrioritiesUi", L"ZevaPlanesUi", L"QelRoomBookDb", L"QelRoomBookUi"};
     const bool hadService = KvRxService::cast(kvrxServiceDictionary()->at(L"QelGuiBase80")) != nullptr;
-    if (hadService) { ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80")); }
+    if (hadService) {
+        ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80"));
+    }
     QelRmCStringArray without;
     app->getRequiredModules(without);
     ASSERT_EQ(without.GetSize(), 9);

@@ -42,8 +42,7 @@ protected:
         ASSERT_EQ(db->setInsunits(6), Korv::eOk) << "a metre drawing";
         // One story from 0 to 2.75 m that the room search looks in.
         planes.top = 2.75;
-        attachedPlanes =
-            std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &planes);
+        attachedPlanes = std::make_unique<testkit::AttachedService<ZevaIfPlanes>>(L"ZevaDbVarsPlanes", &planes);
     }
     void TearDown() override {
         attachedPlanes.reset();
@@ -134,8 +133,7 @@ protected:
         data.setDescription(L"Hall");
         data.setMainVolName(L"Main");
         QelDbMassGroup* group = nullptr;
-        EXPECT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, outlineId,
-                                                                                KvGeMatrix3d()),
+        EXPECT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, outlineId, KvGeMatrix3d()),
                   Korv::eOk);
         if (group == nullptr) return KvDbObjectId();
         const KvDbObjectId id = group->objectId();
@@ -170,8 +168,7 @@ protected:
         for (int i = 0; i < ids.length(); ++i) {
             ZevaDbAreaRoom* room = nullptr;
             if (ZevaDbAreaRoom::open(room, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-            out.push_back(
-                {room->roomNumber().GetString(), room->area(), room->unfinishedArea(), room->perimeter()});
+            out.push_back({room->roomNumber().GetString(), room->area(), room->unfinishedArea(), room->perimeter()});
             room->close();
         }
         return out;

@@ -52,7 +52,8 @@ protected:
         edit(*vars);
         vars->close();
     }
-    template <class T> static T read(const std::function<T(const Vars&)>& get) {
+    template <class T>
+    static T read(const std::function<T(const Vars&)>& get) {
         Vars* vars = Vars::get(KvDb::kForRead);
         EXPECT_NE(vars, nullptr);
         if (vars == nullptr) return T();
@@ -60,7 +61,8 @@ protected:
         vars->close();
         return value;
     }
-    template <class C> static C& control(JnUiCalcOptPropSheet& sheet, unsigned id) {
+    template <class C>
+    static C& control(JnUiCalcOptPropSheet& sheet, unsigned id) {
         auto* c = dynamic_cast<C*>(sheet.getProperty(id));
         EXPECT_NE(c, nullptr) << id;
         return *c;
@@ -189,8 +191,7 @@ TEST_F(CalcOptionsTest, ANewCollectionTypeIsStoredOnlyAfterYes) {
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11067}, [&](kvui::DialogDriver& d) {
         EXPECT_TRUE(d.page(1));
         d.select(1002, 2);
-        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11074},
-                                                [](kvui::DialogDriver& a) { a.click(IDYES); });
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11074}, [](kvui::DialogDriver& a) { a.click(IDYES); });
         d.ok();
     });
     EXPECT_TRUE(JnUiCalcOptPropSheet::editOptions());

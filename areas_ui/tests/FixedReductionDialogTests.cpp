@@ -16,8 +16,7 @@ namespace {
 
 QelGeProfile square() {
     KvArray<KvGePoint2d> points;
-    for (const auto& p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 4), KvGePoint2d(0, 4)})
-        points.append(p);
+    for (const auto& p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 4), KvGePoint2d(0, 4)}) points.append(p);
     QelGeProfile profile;
     EXPECT_EQ(profile.appendRing(QelGeRing(points)), Korv::eOk);
     return profile;
@@ -158,8 +157,7 @@ TEST_F(FixedReductionDialogTest, MainAreaValuesComeBackRoundedAndASubAreasAsShow
     ASSERT_EQ(data.perEdgeValues.GetSize(), 1);
     EXPECT_DOUBLE_EQ(data.perEdgeValues[0], 1.235);
     ASSERT_EQ(data.subAreas[1].fixedReductionByEdgesArray.GetSize(), 2);
-    EXPECT_DOUBLE_EQ(data.subAreas[1].fixedReductionByEdgesArray[0], 1.23456)
-        << "a sub-area's values stay unrounded";
+    EXPECT_DOUBLE_EQ(data.subAreas[1].fixedReductionByEdgesArray[0], 1.23456) << "a sub-area's values stay unrounded";
 }
 
 TEST_F(FixedReductionDialogTest, ANewRoomOffersOnlyTheGlobalValueAndSeveralRoomsStartEmpty) {

@@ -59,7 +59,8 @@ protected:
     // reported, when there is not exactly one or it cannot be read.
     static bool onlyFloorData(JnDbAreaFloorData& data) {
         KvArray<KvDbObjectId> floors;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, floors);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false,
+                                                      floors);
         EXPECT_EQ(floors.length(), 1);
         if (floors.length() != 1) return false;
         ZevaDbFloorArea* floor = nullptr;
@@ -98,7 +99,8 @@ protected:
         dynamic_cast<QzUiButton*>(s.getProperty(other))->setVal(0);
         s.childWasChanged(s.getProperty(chosen), 0);
     }
-    template <class G> static G& grid(JnUiFloorAreasPropertySheet& s, unsigned id) {
+    template <class G>
+    static G& grid(JnUiFloorAreasPropertySheet& s, unsigned id) {
         auto* g = dynamic_cast<G*>(s.getProperty(id));
         EXPECT_NE(g, nullptr) << id;
         return *g;
@@ -115,9 +117,8 @@ TEST_F(FloorAreaSheetTest, ComputedNetAreaFollowsTheOtherTwoLists) {
     EXPECT_EQ(radio(sheet, 1071), 1);
     choose(sheet, 1090, 1086); // empty room list: nothing to confirm
     EXPECT_NEAR(nfaArea(sheet), 70.0, 1e-9) << "100 - 20 + 5 - 15";
-    EXPECT_EQ(
-        std::wstring(grid<JnUiNFACurrentFloorPlanGrid>(sheet, 1309).getVal()[0].description.GetString()),
-        std::wstring(zeva::areas::text(1865).GetString()));
+    EXPECT_EQ(std::wstring(grid<JnUiNFACurrentFloorPlanGrid>(sheet, 1309).getVal()[0].description.GetString()),
+              std::wstring(zeva::areas::text(1865).GetString()));
 
     // One more construction floor plan of 5 (as a pick appends it).
     auto& cfa = grid<JnUiFloorAreaGrid>(sheet, 1308);
@@ -130,8 +131,7 @@ TEST_F(FloorAreaSheetTest, ComputedNetAreaFollowsTheOtherTwoLists) {
     EXPECT_EQ(out.getNFA().byDifference, 1);
     EXPECT_EQ(out.getGFA().byDifference, 0);
     EXPECT_EQ(out.getCFA().dwgData.GetSize(), 2);
-    const uint64_t areas =
-        JnDbAreaFloorData::kGFAMod | JnDbAreaFloorData::kCFAMod | JnDbAreaFloorData::kNFAMod;
+    const uint64_t areas = JnDbAreaFloorData::kGFAMod | JnDbAreaFloorData::kCFAMod | JnDbAreaFloorData::kNFAMod;
     EXPECT_EQ(out.state() & areas, areas);
 }
 
@@ -281,8 +281,8 @@ TEST_F(FloorAreaSheetTest, EveryTotalUnderTheGridsHasItsCaptionBesideIt) {
     struct RuleSet {
         ZevaDbVarsAreasQuantities::CollectionType collectionType;
         int firstPage;
-        std::vector<std::vector<unsigned>> totals;  // per page: the totals of both rows
-        std::vector<std::wstring> names;            // the captions of one row, in order
+        std::vector<std::vector<unsigned>> totals; // per page: the totals of both rows
+        std::vector<std::wstring> names;           // the captions of one row, in order
     };
     const RuleSet sets[] = {
         {ZevaDbVarsAreasQuantities::kDin277_2005,
@@ -291,8 +291,11 @@ TEST_F(FloorAreaSheetTest, EveryTotalUnderTheGridsHasItsCaptionBesideIt) {
           {1132, 1136, 1137, 1138, 1139, 1140, 1141, 1142},
           {1095, 1117, 1100, 1101, 1104, 1107, 1089, 1093}},
          {L"Summe:", L"(a):", L"(b):", L"(c):"}},
-        {ZevaDbVarsAreasQuantities::kDin277_2016, 11072, {{1092, 1535, 1532, 1122, 1534, 1533}, {1132, 1526, 1525, 1139, 1527, 1524},
-                    {1095, 1517, 1518, 1104, 1516, 1519}},
+        {ZevaDbVarsAreasQuantities::kDin277_2016,
+         11072,
+         {{1092, 1535, 1532, 1122, 1534, 1533},
+          {1132, 1526, 1525, 1139, 1527, 1524},
+          {1095, 1517, 1518, 1104, 1516, 1519}},
          {L"Summe:", L"(R):", L"(S):"}},
     };
     for (const RuleSet& set : sets) {
@@ -360,13 +363,14 @@ TEST_F(FloorAreaSheetTest, TheFloorAreaCommandStoresPickedGrossFloorPlansAndTheC
         d.ok();
     });
     // The picked outlines and Enter, then the point the new floor area is placed at.
-    run("ZEVA_AREA_NETGROSS\n@pick h:" + kv::toUtf8(std::wstring(handle)) + "\n@pick h:" +
-        kv::toUtf8(std::wstring(openHandle)) + "\n\n5,4\n");
+    run("ZEVA_AREA_NETGROSS\n@pick h:" + kv::toUtf8(std::wstring(handle)) +
+        "\n@pick h:" + kv::toUtf8(std::wstring(openHandle)) + "\n\n5,4\n");
     EXPECT_NE(transcript().find(zeva::areas::text(4007).GetString()), std::wstring::npos) << "the open one";
     JnDbAreaFloorData data;
     ASSERT_TRUE(onlyFloorData(data));
     ASSERT_EQ(data.getGFA().dwgData.GetSize(), 1);
-    EXPECT_EQ(std::wstring(data.getGFA().dwgData[0].name.GetString()), std::wstring(zeva::areas::text(5053).GetString()) + L"_1");
+    EXPECT_EQ(std::wstring(data.getGFA().dwgData[0].name.GetString()),
+              std::wstring(zeva::areas::text(5053).GetString()) + L"_1");
     EXPECT_NEAR(data.getGFA().dwgData[0].area, 99.0, 1e-9);
     EXPECT_EQ(data.getNFA().byDifference, 1);
     ASSERT_EQ(data.getNFA().dwgData.GetSize(), 1);
@@ -402,8 +406,8 @@ TEST_F(FloorAreaSheetTest, ConstructionFloorPlansArePickedAsPolylinesAndContours
     // Each pick of the polyline button ends with Enter; the contour button's
     // window selection is asked again after the open polyline alone.
     const std::string pick = "@pick h:" + handle(closedId) + "\n\n";
-    run("ZEVA_AREA_NETGROSS\n" + pick + pick + pick + "@select h:" + handle(openId) + "\n@select h:" +
-        handle(wallId) + ",h:" + handle(closedId) + "\n5,4\n");
+    run("ZEVA_AREA_NETGROSS\n" + pick + pick + pick + "@select h:" + handle(openId) + "\n@select h:" + handle(wallId) +
+        ",h:" + handle(closedId) + "\n5,4\n");
     EXPECT_NE(transcript().find(zeva::areas::text(4009).GetString()), std::wstring::npos);
     EXPECT_NEAR(shownTotal, 31.0, 1e-9) << "the totals follow the pick at once";
     JnDbAreaFloorData data;
@@ -585,7 +589,8 @@ TEST_F(FloorPlanShowTest, ContourPickTakesObjectsInsideReferencesWithTheirPath) 
     });
     // The gross list's pick (1073) ends at once with Enter.
     run("ZEVA_AREA_NETGROSS\n\n@select all\n5,4\n");
-    EXPECT_NEAR(shownTotal, 12.0, 1e-9) << "two walls of 1 and the outline of 10 count at once\n" << kv::toUtf8(transcript());
+    EXPECT_NEAR(shownTotal, 12.0, 1e-9) << "two walls of 1 and the outline of 10 count at once\n"
+                                        << kv::toUtf8(transcript());
     JnDbAreaFloorData data;
     ASSERT_TRUE(onlyFloorData(data));
     const auto& plans = data.getCFA().dwgData;
@@ -757,21 +762,22 @@ TEST_F(FloorAreaSheetTest, HatchDialogTakesBackOnlyChangedHatchComponents) {
         double scale;
     } runs[] = {{false, true, false, 1.0}, {true, false, false, 1.0}, {true, true, true, 2.5}};
     for (const auto& r : runs) {
-        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", JnUi_FA_DispPropsHatch::kTemplate}, [&](kvui::DialogDriver& d) {
-            auto* grid = dynamic_cast<JnUiFloorHatchDispPropGrid*>(CWnd::FromHandlePermanent(d.control(1127)));
-            ASSERT_NE(grid, nullptr);
-            ASSERT_EQ(grid->usedComponents().GetSize(), 2);
-            EXPECT_EQ(grid->usedComponents()[1].index, 17);
-            // The rows are named after the usage types, the second hatch after the second one.
-            EXPECT_EQ(std::wstring(grid->usedComponents()[1].name.GetString()), usageName2);
-            if (r.edit) {
-                (void)grid->setCurrentCell(QzCellID(2, 5));
-                (void)grid->setItemText(QzCellID(2, 5), L"2.5");
-                EXPECT_TRUE(grid->storeCell(nullptr));
-                grid->getContainer()->childWasChanged(grid, 0);
-            }
-            r.ok ? d.ok() : d.cancel();
-        });
+        kvui::UiDriver::instance().expectDialog(
+            {L"ZevaAreasUi", JnUi_FA_DispPropsHatch::kTemplate}, [&](kvui::DialogDriver& d) {
+                auto* grid = dynamic_cast<JnUiFloorHatchDispPropGrid*>(CWnd::FromHandlePermanent(d.control(1127)));
+                ASSERT_NE(grid, nullptr);
+                ASSERT_EQ(grid->usedComponents().GetSize(), 2);
+                EXPECT_EQ(grid->usedComponents()[1].index, 17);
+                // The rows are named after the usage types, the second hatch after the second one.
+                EXPECT_EQ(std::wstring(grid->usedComponents()[1].name.GetString()), usageName2);
+                if (r.edit) {
+                    (void)grid->setCurrentCell(QzCellID(2, 5));
+                    (void)grid->setItemText(QzCellID(2, 5), L"2.5");
+                    EXPECT_TRUE(grid->storeCell(nullptr));
+                    grid->getContainer()->childWasChanged(grid, 0);
+                }
+                r.ok ? d.ok() : d.cancel();
+            });
         EXPECT_EQ(page.editHatches(&data), r.changed);
         EXPECT_DOUBLE_EQ(hatchScale(17), r.scale);
         EXPECT_DOUBLE_EQ(hatchScale(16), 1.0);
@@ -887,15 +893,14 @@ TEST_F(FloorAreaSheetTest, CurrentGridEditsItsTextColumnsButNeverReadsTheAreaBac
     auto& grid = FloorAreaSheetTest::grid<JnUiFloorAreaGrid>(sheet, 1098);
     grid.updateGridFromValue();
     ASSERT_EQ(grid.rows(), 4);
-    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(1, grid.columnOf(JnUiFloorAreaGrid::kArea))).GetString()),
-              L"100.00");
+    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(1, grid.columnOf(JnUiFloorAreaGrid::kArea))).GetString()), L"100.00");
     const struct {
         JnUiFloorAreaGrid::Field field;
         const wchar_t* text;
         bool taken;
-    } edits[] = {{JnUiFloorAreaGrid::kSign, L"x", false},    {JnUiFloorAreaGrid::kSign, L"-", true},
+    } edits[] = {{JnUiFloorAreaGrid::kSign, L"x", false},     {JnUiFloorAreaGrid::kSign, L"-", true},
                  {JnUiFloorAreaGrid::kCategory, L"R", false}, {JnUiFloorAreaGrid::kCategory, L"b", true},
-                 {JnUiFloorAreaGrid::kName, L"Keller", true},  {JnUiFloorAreaGrid::kArea, L"12.5", true}};
+                 {JnUiFloorAreaGrid::kName, L"Keller", true}, {JnUiFloorAreaGrid::kArea, L"12.5", true}};
     for (const auto& e : edits) {
         const QzCellID cell(1, grid.columnOf(e.field));
         (void)grid.setCurrentCell(cell);
@@ -968,8 +973,7 @@ TEST_F(FloorAreaSheetTest, OtherDrawingWithoutFloorAreaIsRefusedAfterItsEditionI
     gfa.getVal().Add(gone);
     gfa.getVal().Add(here);
     gfa.updateGridFromValue();
-    for (int col = 2; col < 6; ++col)
-        EXPECT_EQ(std::wstring(gfa.itemText(QzCellID(1, col)).GetString()), L"?");
+    for (int col = 2; col < 6; ++col) EXPECT_EQ(std::wstring(gfa.itemText(QzCellID(1, col)).GetString()), L"?");
     EXPECT_EQ(gfa.itemBkColour(QzCellID(1, 1)), RGB(150, 0, 0));
     EXPECT_EQ(gfa.itemFgColour(QzCellID(1, 1)), RGB(255, 255, 255));
     EXPECT_EQ(std::wstring(gfa.itemText(QzCellID(2, 2)).GetString()), L"2.50");
@@ -1075,7 +1079,7 @@ TEST_F(FloorAreaSheetTest, NetAreaRoomGridShowsEveryColumnInTheDrawingSetupsUnit
             EXPECT_EQ(cell(0, 7), std::wstring(text(1821).GetString()));
         }
 
-        const std::vector<std::wstring> first = {L"1", L"1.01", L"Flur", L"12.50", din2016 ? L"R" : L"a",
+        const std::vector<std::wstring> first = {L"1",    L"1.01",  L"Flur", L"12.50", din2016 ? L"R" : L"a",
                                                  L"NF 1", L"Wohnen"};
         for (int col = 0; col < 7; ++col) EXPECT_EQ(cell(1, col), first[col]) << col;
         if (!din2016) {
@@ -1110,7 +1114,8 @@ TEST_F(FloorAreaSheetTest, NetAreaRoomGridPutsTheStoryBeforeNumberAndName) {
     const struct {
         bool toName, toNumber;
         const wchar_t *number, *description;
-    } cases[] = {{false, true, L"EG-1.01", L"Flur"}, {true, false, L"1.01", L"EG-Flur"}, {false, false, L"1.01", L"Flur"}};
+    } cases[] = {
+        {false, true, L"EG-1.01", L"Flur"}, {true, false, L"1.01", L"EG-Flur"}, {false, false, L"1.01", L"Flur"}};
     for (const auto& c : cases) {
         xmltest::setStoryNaming(db, roomId, c.toName, c.toNumber);
         g.updateGridFromValue();
@@ -1202,8 +1207,7 @@ TEST_F(FloorAreaSheetTest, ManagerStartsANewFloorAreaAsListsAndCancelLeavesTheRe
     JnDbAreaFloorData d = houseRecord();
     d.getGFA().byDifference = 1;
     d.resetModifiedFlag();
-    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047},
-                                            [](kvui::DialogDriver& dd) { dd.cancel(); });
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [](kvui::DialogDriver& dd) { dd.cancel(); });
     EXPECT_FALSE(JnUiAreasDialogManager::instance().editFloorArea(1, d));
     EXPECT_EQ(d.state(), 0u) << "Cancel writes nothing back";
     EXPECT_EQ(d.getGFA().byDifference, 1);
@@ -1292,8 +1296,12 @@ TEST_F(FloorAreaSheetTest, OtherDrawingsGridNamesItsColumnsWithTheUnitAndKeepsTy
     auto& plans = grid<JnUiFloorAreaGrid>(sheet, 1098);
     const CString areaHeader = plans.itemText(QzCellID(0, plans.columnOf(JnUiFloorAreaGrid::kArea)));
     const CString unit = areaHeader.Mid(zeva::areas::text(1860).GetLength() + 1);
-    const CString headers[6] = {zeva::areas::text(1850), zeva::areas::text(1857),
-                                zeva::areas::text(1860) + L" " + unit, L"a " + unit, L"b " + unit, L"c " + unit};
+    const CString headers[6] = {zeva::areas::text(1850),
+                                zeva::areas::text(1857),
+                                zeva::areas::text(1860) + L" " + unit,
+                                L"a " + unit,
+                                L"b " + unit,
+                                L"c " + unit};
     for (int col = 0; col < 6; ++col)
         EXPECT_EQ(std::wstring(gfa.itemText(QzCellID(0, col)).GetString()), headers[col].GetString()) << col;
     EXPECT_FALSE(unit.IsEmpty());
@@ -1309,10 +1317,10 @@ TEST_F(FloorAreaSheetTest, OtherDrawingsGridNamesItsColumnsWithTheUnitAndKeepsTy
         const wchar_t* text;
         double a, b;
     } edits[] = {
-        {3, L"20.25", 202500, 12345},  // typed in square metres, stored in square centimetres
-        {4, L"1.23", 202500, 12345},   // the shown text unchanged: the stored value does not drift
-        {4, L"abc", 202500, 12345},    // no number: nothing changes
-        {2, L"99", 202500, 12345},     // the total is never read back
+        {3, L"20.25", 202500, 12345}, // typed in square metres, stored in square centimetres
+        {4, L"1.23", 202500, 12345},  // the shown text unchanged: the stored value does not drift
+        {4, L"abc", 202500, 12345},   // no number: nothing changes
+        {2, L"99", 202500, 12345},    // the total is never read back
     };
     for (const auto& e : edits) {
         if (e.col == 4 && std::wstring(e.text) == L"1.23") {

@@ -68,7 +68,7 @@ TEST_F(FloorAreaTotalsTest, CurrentDrawingSumsBySignAndKind) {
 }
 
 TEST_F(FloorAreaTotalsTest, OtherDrawingsRoundRunningSumsScaleByTheirUnitsAndSkipUnreadableFiles) {
-    setRounding(true, 2, 0.5);  // round up to steps of 0.5
+    setRounding(true, 2, 0.5); // round up to steps of 0.5
     testkit::TempDir dir("floor-ext");
     const std::wstring metres = sideDrawing(dir, "metres.dwg", 6);
     JnUiExtFPGridComposite_2016 ext(1305, 1119, 1122, 1534, 1533);

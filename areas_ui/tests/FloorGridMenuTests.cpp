@@ -80,10 +80,13 @@ TEST_F(FloorGridMenuTest, SeveralRowsOnDifferentStoriesOfferEachStoryOnceInAscen
         std::vector<std::wstring> items;
     } cases[] = {
         // Case-sensitive order: upper case before lower case.
-        {{L"eg", L"OG", L"EG", L"OG"}, 1, 4, {L"10:" + caption + L"EG", L"11:" + caption + L"OG", L"12:" + caption + L"eg"}},
+        {{L"eg", L"OG", L"EG", L"OG"},
+         1,
+         4,
+         {L"10:" + caption + L"EG", L"11:" + caption + L"OG", L"12:" + caption + L"eg"}},
         {{L"OG", L"EG", L"OG"}, 1, 3, {L"10:" + caption + L"EG", L"11:" + caption + L"OG"}},
-        {{L"OG", L"OG", L"EG"}, 1, 2, {}},          // one story among the selected rows
-        {{L"OG", L"EG"}, 2, 2, {}},                 // one row
+        {{L"OG", L"OG", L"EG"}, 1, 2, {}}, // one story among the selected rows
+        {{L"OG", L"EG"}, 2, 2, {}},        // one row
     };
     for (const auto& c : cases) {
         load(c.stories);

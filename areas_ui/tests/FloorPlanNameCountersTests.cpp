@@ -30,7 +30,7 @@ Counters countersAfter(const std::vector<std::wstring>& names) {
     for (int* c : {&dialogs.polylineCounter, &dialogs.contourCounter, &dialogs.wallCounter, &dialogs.columnCounter,
                    &dialogs.curtainWallUnitCounter, &dialogs.curtainWallCounter, &dialogs.windowAssemblyCounter,
                    &dialogs.memberCounter})
-        *c = 99;  // left from an earlier pick: replaced, never kept
+        *c = 99; // left from an earlier pick: replaced, never kept
     QzArray<JnDbFloorPlanAreaDwgData> records;
     for (const std::wstring& name : names) {
         JnDbFloorPlanAreaDwgData record;
@@ -38,8 +38,8 @@ Counters countersAfter(const std::vector<std::wstring>& names) {
         records.Add(record);
     }
     dialogs.initNameCounters(records);
-    return {dialogs.polylineCounter,        dialogs.contourCounter,     dialogs.wallCounter,
-            dialogs.columnCounter,          dialogs.curtainWallUnitCounter, dialogs.curtainWallCounter,
+    return {dialogs.polylineCounter,       dialogs.contourCounter,         dialogs.wallCounter,
+            dialogs.columnCounter,         dialogs.curtainWallUnitCounter, dialogs.curtainWallCounter,
             dialogs.windowAssemblyCounter, dialogs.memberCounter};
 }
 

@@ -30,12 +30,14 @@ public:
         return r;
     }
     HRESULT GetTypeInfoCount(UINT* count) override { return mInner->GetTypeInfoCount(count); }
-    HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override { return mInner->GetTypeInfo(index, lcid, info); }
+    HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override {
+        return mInner->GetTypeInfo(index, lcid, info);
+    }
     HRESULT GetIDsOfNames(REFIID riid, LPWSTR* names, UINT count, LCID lcid, DISPID* ids) override {
         return mInner->GetIDsOfNames(riid, names, count, lcid, ids);
     }
-    HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* info, UINT* argErr) override {
+    HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* info,
+                   UINT* argErr) override {
         return mInner->Invoke(id, riid, lcid, flags, params, result, info, argErr);
     }
 

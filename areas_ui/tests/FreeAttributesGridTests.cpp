@@ -31,14 +31,18 @@ TEST_F(FreeAttributesGridTest, NewAttributesAreCappedAndKindsFollowTheirTexts) {
     EXPECT_TRUE(grid.getVal()[0].name.IsEmpty());
     grid.valueToGrid();
     EXPECT_EQ(grid.rows(), 21);
-    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(1, 3)).GetString()), std::wstring(zeva::areas::text(1877).GetString()));
+    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(1, 3)).GetString()),
+              std::wstring(zeva::areas::text(1877).GetString()));
 
     const struct {
         QzCellID cell;
         unsigned text;
         int kind;
-    } cases[] = {{QzCellID(2, 3), 1878, 1}, {QzCellID(3, 3), 1888, 2}, {QzCellID(0, 3), 1878, 0},
-                 {QzCellID(4, 0), 1878, 0}, {QzCellID(25, 3), 1878, 0}};
+    } cases[] = {{QzCellID(2, 3), 1878, 1},
+                 {QzCellID(3, 3), 1888, 2},
+                 {QzCellID(0, 3), 1878, 0},
+                 {QzCellID(4, 0), 1878, 0},
+                 {QzCellID(25, 3), 1878, 0}};
     for (const auto& c : cases) {
         if (c.cell.row < grid.rows()) grid.setItemText(c.cell, zeva::areas::text(c.text));
         grid.setCurrentCell(c.cell);

@@ -244,9 +244,8 @@ TEST_F(GrossFloorAreaTest, EveryEditionsFormBalancesWithDeductedRoomsOfAReferenc
             ASSERT_EQ(side.saveAs(file.c_str()), Korv::eOk);
         }
         KvDbObjectId block;
-        ASSERT_EQ(
-            kvdbAttachXref(db, file.c_str(), (L"REF" + std::to_wstring(edition.collection)).c_str(), block),
-            Korv::eOk);
+        ASSERT_EQ(kvdbAttachXref(db, file.c_str(), (L"REF" + std::to_wstring(edition.collection)).c_str(), block),
+                  Korv::eOk);
         const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({30, 0, 0}, block));
         ZevaDbApp::updateXRefsData();
         const KvDbObjectId own = room(L"1", L"EG", 10, 5);
@@ -276,8 +275,7 @@ TEST_F(GrossFloorAreaTest, EveryEditionsFormBalancesWithDeductedRoomsOfAReferenc
             ASSERT_EQ(side.saveAs(other.c_str()), Korv::eOk);
             ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite, &side);
             ASSERT_NE(vars, nullptr);
-            vars->setCollectionType(
-                static_cast<ZevaDbVarsAreasQuantities::CollectionType>(edition.collection));
+            vars->setCollectionType(static_cast<ZevaDbVarsAreasQuantities::CollectionType>(edition.collection));
             vars->close();
             const KvDbObjectId id = room(L"3", L"EG", 4, 5, {}, 100, &side);
             reduceProportionally(id, 3.0);
@@ -311,8 +309,7 @@ TEST_F(GrossFloorAreaTest, EveryEditionsFormBalancesWithDeductedRoomsOfAReferenc
         EXPECT_NEAR(totals[group - 1], 48.5 + 19.4 + 19.4, 1e-9) << "NRF";
         EXPECT_NEAR(totals[2 * group - 1], 10 + 1.5 + 0.6 + 0.6, 1e-9) << "KGF";
         EXPECT_NEAR(totals[3 * group - 1], 100.0, 1e-9) << "BGF";
-        EXPECT_NEAR(totals[group - 1] + totals[2 * group - 1], totals[3 * group - 1], 1e-9)
-            << "NRF + KGF = BGF";
+        EXPECT_NEAR(totals[group - 1] + totals[2 * group - 1], totals[3 * group - 1], 1e-9) << "NRF + KGF = BGF";
         {
             OpenWorkbook book;
             ASSERT_TRUE(book);
@@ -323,8 +320,7 @@ TEST_F(GrossFloorAreaTest, EveryEditionsFormBalancesWithDeductedRoomsOfAReferenc
             EXPECT_NEAR(one.number(edition.nfaTotal), 48.5 + 19.4, 1e-9);
             EXPECT_NEAR(one.number(edition.cfaTotal), 10 + 1.5 + 0.6, 1e-9);
             EXPECT_NEAR(one.number(edition.gfaTotal), 80.0, 1e-9);
-            EXPECT_NEAR(one.number(edition.nfaTotal) + one.number(edition.cfaTotal),
-                        one.number(edition.gfaTotal), 1e-9)
+            EXPECT_NEAR(one.number(edition.nfaTotal) + one.number(edition.cfaTotal), one.number(edition.gfaTotal), 1e-9)
                 << "NRF + KGF = BGF";
         }
         xlauto::quitAll();
@@ -341,7 +337,7 @@ TEST_F(GrossFloorAreaTest, DerivedRowAndUnknownCategory) {
     QzArray<Plan> gfa, cfa;
     QzArray<RoomEntry> nfa;
     nfa.Add(roomEntry(L"1", L'a', 25));
-    nfa.Add(roomEntry(L"2", L'R', 5));  // a letter of the other rule set
+    nfa.Add(roomEntry(L"2", L'R', 5)); // a letter of the other rule set
     gfa.Add(plan(L"B1", L'a', 43));
     cfa.Add(plan(L"K1", L'a', 99));
     (void)floorArea(gfa, cfa, nfa, true);

@@ -131,10 +131,10 @@ TEST_F(GrossVolumeOutputTest, MainRowCuttingSubVolumeAndTotalsInMetresAndMillime
         const struct {
             const wchar_t* cell;
             double value;
-        } numbers[] = {{L"D14", 88},    {L"E14", 10},    {L"G14", 4},     {L"H14", 352},   {L"K14", 352},
-                       {L"D15", 3.6},   {L"E15", 10},    {L"G15", 3},     {L"H15", -10.8}, {L"K15", -10.8},
-                       {L"H16", 341.2}, {L"K16", 341.2}, {L"H18", 341.2}, {L"K18", 341.2}, {L"H21", 341.2},
-                       {L"K21", 341.2}};
+        } numbers[] = {{L"D14", 88},    {L"E14", 10},    {L"G14", 4},     {L"H14", 352},
+                       {L"K14", 352},   {L"D15", 3.6},   {L"E15", 10},    {L"G15", 3},
+                       {L"H15", -10.8}, {L"K15", -10.8}, {L"H16", 341.2}, {L"K16", 341.2},
+                       {L"H18", 341.2}, {L"K18", 341.2}, {L"H21", 341.2}, {L"K21", 341.2}};
         for (const auto& c : numbers) EXPECT_NEAR(sheet.number(c.cell), c.value, 1e-9) << c.cell << " at " << k;
         EXPECT_TRUE(sheet.text(L"I16").empty()) << "a zero sum stays empty";
         xlauto::quitAll();
@@ -164,10 +164,9 @@ TEST_F(GrossVolumeOutputTest, AFixedFinishingGrowsTheAreasButNotTheVolumes) {
         const struct {
             const wchar_t* cell;
             double value;
-        } numbers[] = {{L"D14", 10.2 * 8.2}, {L"E14", 0.1},       {L"G14", 320 / (10.2 * 8.2)},
-                       {L"H14", 320},        {L"D15", 1.8 * 1.8}, {L"E15", 0.1},
-                       {L"G15", 12 / 3.24},  {L"H15", -12},       {L"H16", 308},
-                       {L"K21", 308}};
+        } numbers[] = {{L"D14", 10.2 * 8.2}, {L"E14", 0.1}, {L"G14", 320 / (10.2 * 8.2)}, {L"H14", 320},
+                       {L"D15", 1.8 * 1.8},  {L"E15", 0.1}, {L"G15", 12 / 3.24},          {L"H15", -12},
+                       {L"H16", 308},        {L"K21", 308}};
         // The mean heights held whole (3.8259..., 3.7037...); their column's pattern shows 3.83
         // and 3.70.
         for (const auto& c : numbers) EXPECT_NEAR(sheet.number(c.cell), c.value, 1e-9) << c.cell << " at " << k;

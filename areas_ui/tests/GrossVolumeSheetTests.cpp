@@ -62,7 +62,8 @@ protected:
     std::pair<int, int> massObjects() {
         KvArray<KvDbObjectId> groups, elements;
         QzDbCacheManager::instance().getObjectsOfType(QelDbMassGroup::desc(), true, false, false, false, false, groups);
-        QzDbCacheManager::instance().getObjectsOfType(QelDbMassElem::desc(), true, false, false, false, false, elements);
+        QzDbCacheManager::instance().getObjectsOfType(QelDbMassElem::desc(), true, false, false, false, false,
+                                                      elements);
         return {groups.length(), elements.length()};
     }
     void setCollection(int type) {
@@ -80,7 +81,9 @@ protected:
             const wchar_t* name;
             double height;
             int state;
-        } rows[] = {{L"A", 3.0, Sub::kUnchanged}, {L"B", 2.5, Sub::kUnchanged}, {L"C", 3.0, Sub::kNew},
+        } rows[] = {{L"A", 3.0, Sub::kUnchanged},
+                    {L"B", 2.5, Sub::kUnchanged},
+                    {L"C", 3.0, Sub::kNew},
                     {L"D", 3.0, Sub::kDelete}};
         for (const auto& row : rows) {
             Sub s;
@@ -97,8 +100,7 @@ protected:
 TEST_F(GrossVolumeSheetTest, AClosedPolylineBecomesATaggedVolumeRoomAndAnOpenOneLeavesNothing) {
     const KvDbObjectId open = polyline(false), closed = polyline(true);
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [](kvui::DialogDriver& d) { d.ok(); });
-    run("ZEVA_AREA_GRV\n@pick h:" + handleOf(open) + " @ 5,0,0\n@pick h:" + handleOf(closed) +
-        " @ 5,0,0\nNein\n");
+    run("ZEVA_AREA_GRV\n@pick h:" + handleOf(open) + " @ 5,0,0\n@pick h:" + handleOf(closed) + " @ 5,0,0\nNein\n");
     const std::wstring out = transcript();
     EXPECT_NE(out.find(zeva::areas::text(8041).GetString()), std::wstring::npos) << kv::toUtf8(out);
     KvArray<KvDbObjectId> groups;
@@ -174,7 +176,7 @@ TEST_F(GrossVolumeSheetTest, GridRowsSkipDeletedSubVolumesAndRefuseWrongInput) {
     const JnDbVolumeRoomData record = [] {
         JnDbVolumeRoomData r = recordWithSubs();
         QzArray<Sub> subs = r.subVolumes();
-        subs[0].state = Sub::kDelete;  // the first is deleted: row 2 is "B"
+        subs[0].state = Sub::kDelete; // the first is deleted: row 2 is "B"
         r.setSubVolumes(subs);
         return r;
     }();
@@ -196,8 +198,8 @@ TEST_F(GrossVolumeSheetTest, GridRowsSkipDeletedSubVolumesAndRefuseWrongInput) {
         int row, col;
         const wchar_t* text;
         bool taken;
-    } edits[] = {{2, 2, L"x", false}, {2, 2, L"+", true}, {1, 1, L"Haupt", true}, {2, 3, L"-2.5", false},
-                 {2, 3, L"abc", false}, {2, 3, L"2.75", true}};
+    } edits[] = {{2, 2, L"x", false},    {2, 2, L"+", true},    {1, 1, L"Haupt", true},
+                 {2, 3, L"-2.5", false}, {2, 3, L"abc", false}, {2, 3, L"2.75", true}};
     for (const auto& e : edits) {
         (void)grid.setCurrentCell(QzCellID(e.row, e.col));
         (void)grid.setItemText(QzCellID(e.row, e.col), e.text);
@@ -216,9 +218,9 @@ TEST_F(GrossVolumeSheetTest, TheShowButtonFollowsTheVisibleRowOfASubVolumeInTheD
     JnUiGRVSubVolumesPage page(L"ZevaAreasUi", 1503, 1527, 0);
     auto* grid = dynamic_cast<JnUiGRVSubVolumesGrid*>(page.getProperty(1320));
     ASSERT_NE(grid, nullptr);
-    JnDbVolumeRoomData record = recordWithSubs();  // A, B existing; C new; D deleted
+    JnDbVolumeRoomData record = recordWithSubs(); // A, B existing; C new; D deleted
     QzArray<Sub> subs = record.subVolumes();
-    subs[0].state = Sub::kDelete;  // row 2 is now "B", row 3 the new "C"
+    subs[0].state = Sub::kDelete; // row 2 is now "B", row 3 the new "C"
     record.setSubVolumes(subs);
     grid->setVal(record);
     (void)grid->afterNewSelection(QzCellID(2, 1));
@@ -330,7 +332,7 @@ TEST_F(GrossVolumeSheetTest, TheDisplayPageCarriesTheLayerThereAndBack) {
     setCollection(1);
     for (const wchar_t* name : {L"BRI-Bestand", L"BRI-Neu"})
         ASSERT_EQ(QzDbLayerManager_::instance().createLayer(name, L"", 7, L"Continuous", -3, L"", true, false, false,
-                                                             false, false),
+                                                            false, false),
                   Korv::eOk);
     CString current;
     ASSERT_EQ(QzDbLayerManager_::instance().getCurrentLayerName(current), Korv::eOk);
@@ -445,7 +447,7 @@ TEST_F(GrossVolumeSheetTest, PickedPolylinesBecomeSubVolumesWithTheirArcsAndNumb
     QzArray<Sub> subs;
     subs.Add(namedSub(prefix + L"_2", Sub::kUnchanged));
     subs.Add(namedSub(prefix + L"_ 7 ", Sub::kUnchanged));
-    subs.Add(namedSub(prefix + L"_20", Sub::kDelete)); // deleted: does not count
+    subs.Add(namedSub(prefix + L"_20", Sub::kDelete));    // deleted: does not count
     subs.Add(namedSub(prefix + L"_9x", Sub::kUnchanged)); // no number at its end
     record.setSubVolumes(subs);
     JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
@@ -559,16 +561,13 @@ TEST_F(GrossVolumeSheetTest, AWindowAssemblyBetweenWallsStartsAGrossVolume) {
 // face the gross volume follows the outer outline (4.4 x 3.4), 0.2 inside the inner
 // face the room (4 x 3).
 TEST_F(GrossVolumeSheetTest, APickNearAWallFaceSnapsOntoItAndTheVolumeFollowsThatFace) {
-    wallBox(0, 0, 4, 3);  // walls 0.2 thick outside the rectangle
-    const struct {
-        double y, area;
-    } cases[] = {{-0.4, 4.4 * 3.4}, {0.2, 4.0 * 3.0}};
+    wallBox(0, 0, 4, 3); // walls 0.2 thick outside the rectangle
+    const struct { double y, area; } cases[] = {{-0.4, 4.4 * 3.4}, {0.2, 4.0 * 3.0}};
     for (const auto& c : cases) {
         kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [](kvui::DialogDriver& d) { d.ok(); });
         run("ZEVA_AREA_GRV\n@pick h:" + handleOf(walls[0]) + " @ 2," + std::to_string(c.y) + ",0\n");
         KvArray<KvDbObjectId> groups;
-        QzDbCacheManager::instance().getObjectsOfType(QelDbMassGroup::desc(), true, false, false, false, false,
-                                                      groups);
+        QzDbCacheManager::instance().getObjectsOfType(QelDbMassGroup::desc(), true, false, false, false, false, groups);
         ASSERT_EQ(groups.length(), 1) << kv::toUtf8(transcript());
         QelDbMassGroup* group = nullptr;
         ASSERT_EQ(kvdbOpenObject(group, groups[0], KvDb::kForRead), Korv::eOk);

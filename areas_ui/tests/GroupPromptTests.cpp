@@ -40,15 +40,12 @@ protected:
     };
     std::vector<Group> groups() {
         KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false,
-                                                      false, ids);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, ids);
         std::vector<Group> out;
         for (int i = 0; i < ids.length(); ++i) {
             ZevaDbRoomGroup* group = nullptr;
-            if (ids[i].isErased() || ZevaDbRoomGroup::open(group, ids[i], KvDb::kForRead) != Korv::eOk)
-                continue;
-            out.push_back(
-                {group->roomGroupNumber().GetString(), static_cast<int>(group->subRooms().GetSize())});
+            if (ids[i].isErased() || ZevaDbRoomGroup::open(group, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+            out.push_back({group->roomGroupNumber().GetString(), static_cast<int>(group->subRooms().GetSize())});
             group->close();
         }
         return out;
@@ -56,9 +53,7 @@ protected:
     int count(unsigned id) {
         const std::wstring text = zeva::areas::text(id).GetString();
         int n = 0;
-        for (size_t at = transcript().find(text); at != std::wstring::npos;
-             at = transcript().find(text, at + 1))
-            ++n;
+        for (size_t at = transcript().find(text); at != std::wstring::npos; at = transcript().find(text, at + 1)) ++n;
         return n;
     }
     std::string pick[2];
@@ -95,8 +90,7 @@ TEST_F(GroupPromptTest, AnEmptyAnswerBeforeAnyMemberCancelsAndARepeatedPickIsRef
 TEST_F(GroupPromptTest, UndoErasesTheLastGroupAndGivesItsNumberBack) {
     setNextGroupNumber(L"01");
     const std::string undo = kv::toUtf8(zeva::areas::baseUiText(10206).GetString()) + "\n";
-    run("ZEVA_AREA_GROUP\n" + pick[0] + "\n4.5,5\n" + pick[1] + "\n4.5,6\n" + undo + pick[1] +
-        "\n4.5,7\n^C\n");
+    run("ZEVA_AREA_GROUP\n" + pick[0] + "\n4.5,5\n" + pick[1] + "\n4.5,6\n" + undo + pick[1] + "\n4.5,7\n^C\n");
     const std::vector<Group> found = groups();
     ASSERT_EQ(found.size(), 2u) << kv::toUtf8(transcript());
     EXPECT_EQ(found[0].number, L"01");
@@ -121,8 +115,8 @@ TEST_F(GroupPromptTest, AGroupTheDrawingRefusesKeepsItsMembersAndNumber) {
 // The palette beside the prompt writes what is typed into the group being built.
 TEST_F(GroupPromptTest, ThePaletteEditsTheGroupBeingBuilt) {
     setNextGroupNumber(L"01");
-    run("ZEVA_AREA_GROUP\n@window \"Raumgruppe\" { set 1110 \"Keller\"; set 1049 \"K\"; click 2147 }\n" +
-        pick[0] + "\n4.5,5\n^C\n");
+    run("ZEVA_AREA_GROUP\n@window \"Raumgruppe\" { set 1110 \"Keller\"; set 1049 \"K\"; click 2147 }\n" + pick[0] +
+        "\n4.5,5\n^C\n");
     const std::vector<Group> found = groups();
     ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
     EXPECT_EQ(found[0].number, L"K1") << "a number without a digit gets one";
@@ -150,10 +144,8 @@ TEST_F(GroupPromptTest, AfterTheSheetTheGroupReadsItsStylesDisplayProperties) {
         kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1028}, [ok](kvui::DialogDriver& d) {
             // Whatever the sheet's pages read goes: what stands afterwards is the prompt's.
             QzDbDispPropsManager::instance().createDisplayPropsTree();
-            if (ok)
-                d.ok();
-            else
-                d.cancel();
+            if (ok) d.ok();
+            else d.cancel();
         });
         run("ZEVA_AREA_GROUP\n" + kv::toUtf8(zeva::areas::baseUiText(10205).GetString()) + "\n@tree\n^C\n");
         EXPECT_EQ(read, ok) << (ok ? "OK" : "Cancel");

@@ -38,8 +38,7 @@ protected:
 TEST_F(GrvMoveCommandTest, TheVolumeRoomMovesByTheTwoPoints) {
     const KvDbObjectId room = volumeRoom4x3();
     ASSERT_FALSE(room.isNull());
-    const KvDbObjectId line =
-        testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 10, 0), KvGePoint3d(1, 10, 0)));
+    const KvDbObjectId line = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 10, 0), KvGePoint3d(1, 10, 0)));
     const double roomBefore = roomX(room), lineBefore = lineX(line);
     run("ZEVA_AREA_GRV_MOVE\n@select h:" + handle(room) + ",h:" + handle(line) + "\n0,0\n5,0\n");
     EXPECT_NEAR(roomX(room), roomBefore + 5.0, 1e-9) << kv::toUtf8(transcript());

@@ -17,8 +17,7 @@ class NetGrossCommandTest : public areastest::AreasHostTest {
 protected:
     std::vector<KvDbObjectId> floorAreas() {
         KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false,
-                                                      false, ids);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, ids);
         std::vector<KvDbObjectId> out;
         for (int i = 0; i < ids.length(); ++i)
             if (!ids[i].isErased()) out.push_back(ids[i]);
@@ -34,8 +33,7 @@ protected:
 
 TEST_F(NetGrossCommandTest, ANewFloorAreaIsPlacedOnlyWhenItListsSomething) {
     // Cancelled, then confirmed empty: nothing is added.
-    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11072},
-                                            [](kvui::DialogDriver& d) { d.cancel(); });
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11072}, [](kvui::DialogDriver& d) { d.cancel(); });
     run("ZEVA_AREA_NETGROSS\n");
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11072}, [](kvui::DialogDriver& d) { d.ok(); });
     run("ZEVA_AREA_NETGROSS\n");

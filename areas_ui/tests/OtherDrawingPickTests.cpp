@@ -158,8 +158,8 @@ TEST_F(OtherDrawingPickTest, APickedRoomBecomesAnEntryOfTheFileAndTheLayersComeB
         return IDOK;
     });
     pickAt(2, 1.5);
-    pickAt(2, 1.5);    // the same room again: 4008
-    pickAt(20, 20);    // nothing there: 4006
+    pickAt(2, 1.5); // the same room again: 4008
+    pickAt(20, 20); // nothing there: 4006
     input().enter();
     QzArray<JnDbAreaRoomGroupData::SubRoom> members;
     manager().selectSubRoomsFromDrawing(file("other.dwg").c_str(), members, -1.0);
@@ -346,7 +346,7 @@ TEST_F(OtherDrawingPickTest, TheEvaluationPickTakesTheRoomAndGroupHitInTheOtherD
         d.select(1344, 0);
         ui().expectFile(other);
         ui().expectDialog({L"ZevaAreasUi", 1512}, [](kvui::DialogDriver& story) { story.ok(); });
-        ui().expectMessageBox(IDOK);  // the notice naming the drawing
+        ui().expectMessageBox(IDOK); // the notice naming the drawing
         d.click(1343);
         d.ok();
     });

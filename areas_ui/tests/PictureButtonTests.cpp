@@ -42,8 +42,8 @@ bool shows(const kvwin::Image& image, const RECT& area, const kvwin::Image& pict
 
 TEST_F(PictureButtonTest, EveryOwnerDrawnButtonOfTheDialogsNamesAPicture) {
     // The dialogs with picture buttons, and the notes button that draws its own picture.
-    const int templates[] = {1005, 1008, 1011, 1013, 1023, 1047, 1052, 1057, 1191, 1503,
-                             1508, 1511, 1547, 11069, 11070, 11071, 11072, 11073};
+    const int templates[] = {1005, 1008, 1011, 1013, 1023,  1047,  1052,  1057,  1191,
+                             1503, 1508, 1511, 1547, 11069, 11070, 11071, 11072, 11073};
     int buttons = 0;
     for (int id : templates) {
         kvwin::DialogTemplate t;
@@ -73,7 +73,7 @@ TEST_F(PictureButtonTest, TheRoomPalettesPictureShowsEveryButtonsBitmap) {
         int id;
         const wchar_t* module;
     } cases[] = {{1175, L"ZevaBaseUi"}, {1176, L"ZevaAreasUi"}, {1178, L"ZevaBaseUi"},
-                 {1174, L"ZevaBaseUi"}, {1190, L"ZevaBaseUi"}, {1177, L"ZevaAreasUi"}};
+                 {1174, L"ZevaBaseUi"}, {1190, L"ZevaBaseUi"},  {1177, L"ZevaAreasUi"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         HWND button = ::GetDlgItem(palette->GetSafeHwnd(), c.id);

@@ -213,8 +213,7 @@ TEST_F(QuantityXmlTest, LengthsAreasAndVolumesAreWrittenToTheDrawingsDecimals) {
     const struct {
         double decimals;
         const char *width, *area, *volume;
-    } cases[] = {
-        {2, "0.18", "29.26", "0.05"}, {3, "0.176", "29.26", "0.048"}, {4, "0.176", "29.26", "0.0476"}};
+    } cases[] = {{2, "0.18", "29.26", "0.05"}, {3, "0.176", "29.26", "0.048"}, {4, "0.176", "29.26", "0.0476"}};
     for (const auto& c : cases) {
         ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
         ASSERT_NE(vars, nullptr);

@@ -61,13 +61,13 @@ TEST_F(ResetLabelGripsTest, EnterOrAllResetsEveryLabelAndAWindowOnlyThoseInside)
         std::string answers;
         KvGePoint3d first, second;
     } rows[] = {
-        {"\n", origin, origin},                // Enter: all
-        {all + "\n", origin, origin},          // the keyword: all
-        {"0.5,0.5\n2,2\n", origin, second},    // only the label inside the window
-        {"2,2\n0.5,0.5\n", origin, second},    // corners in either order
-        {"0,0\n1,1\n", first, second},         // on the border is not inside
-        {"0.5,0.5\n^C\n", first, second},      // cancelled at the second corner
-        {"^C\n", first, second},               // cancelled at the first corner
+        {"\n", origin, origin},             // Enter: all
+        {all + "\n", origin, origin},       // the keyword: all
+        {"0.5,0.5\n2,2\n", origin, second}, // only the label inside the window
+        {"2,2\n0.5,0.5\n", origin, second}, // corners in either order
+        {"0,0\n1,1\n", first, second},      // on the border is not inside
+        {"0.5,0.5\n^C\n", first, second},   // cancelled at the second corner
+        {"^C\n", first, second},            // cancelled at the first corner
     };
     for (const auto& row : rows) {
         placeLabels();

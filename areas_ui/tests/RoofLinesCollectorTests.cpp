@@ -69,8 +69,7 @@ TEST(RoofLinesCollectorTest, AShortLineAdvancesTheAlternation) {
     one.append(KvGePoint3d(0, 0, 0));
     collector.streamPolyline(one, false, 0);
     collector.streamPolyline(square(3, 3, 7, 7), true, 0);
-    EXPECT_EQ(collector.firstLines().numRings(), 2)
-        << "the line after the marker goes to the first profile again";
+    EXPECT_EQ(collector.firstLines().numRings(), 2) << "the line after the marker goes to the first profile again";
     EXPECT_TRUE(collector.secondLines().isEmpty());
     QelGeProfile zone;
     collector.getRoofZone(KvGePoint2d(20, 20), zone);
@@ -208,7 +207,7 @@ TEST_F(RoofZoneTest, ARoofBelowBothLinesHasNoZone) {
     QelDbRoof* roof = nullptr;
     ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForWrite), Korv::eOk);
     QelRoofEdge slope;
-    slope.slope = 0.17453292519943295;  // 10 degrees: at most 0.71 m high
+    slope.slope = 0.17453292519943295; // 10 degrees: at most 0.71 m high
     EXPECT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {slope, slope, slope, slope}, 0.0), Korv::eOk);
     roof->close();
     ZevaUiRoofLinesCollector collector;
@@ -286,7 +285,7 @@ TEST_F(FreeformRoofTest, OpenLinesOfSeveralPointsAreClosedAlongTheOutline) {
     struct Case {
         const char* what;
         std::initializer_list<KvGePoint2d> points;
-        double collected;  // outline 12 minus the part right of the line
+        double collected; // outline 12 minus the part right of the line
     };
     const Case cases[] = {
         {"straight with a middle point", {{1, 0}, {1.5, 1.5}, {2, 3}}, 12.0 - 7.5},

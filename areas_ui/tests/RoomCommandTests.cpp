@@ -50,8 +50,7 @@ protected:
     }
     std::vector<KvDbObjectId> roomIds() {
         KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false,
-                                                      false, ids);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
         std::vector<KvDbObjectId> out;
         for (int i = 0; i < ids.length(); ++i) out.push_back(ids[i]);
         return out;
@@ -182,8 +181,7 @@ TEST_F(RoomCommandTest, ARoomFollowsAMovedWallAtCommandEnd) {
         e->close();
     }
     walls.clear();
-    const double p[4][4] = {
-        {-0.5, -0.1, 6, -0.1}, {6, 3.1, -0.5, 3.1}, {-0.1, 3.5, -0.1, -0.5}, {4.1, -0.5, 4.1, 3.5}};
+    const double p[4][4] = {{-0.5, -0.1, 6, -0.1}, {6, 3.1, -0.5, 3.1}, {-0.1, 3.5, -0.1, -0.5}, {4.1, -0.5, 4.1, 3.5}};
     for (const auto& w : p) {
         auto* wall = new QelDbWall;
         ASSERT_EQ(wall->set(KvGePoint3d(w[0], w[1], 0), KvGePoint3d(w[2], w[3], 0), 0.2, 2.5), Korv::eOk);
@@ -239,8 +237,7 @@ TEST_F(RoomCommandTest, AClosedPolylineMakesARoomAndAnOpenOneIsRefused) {
     auto polyline = [&](bool closed) {
         auto* pl = new KvDbPolyline;
         const double pts[4][2] = {{30, 0}, {35, 0}, {35, 4}, {30, 4}};
-        for (unsigned i = 0; i < 4; ++i)
-            EXPECT_EQ(pl->addVertexAt(i, KvGePoint2d(pts[i][0], pts[i][1])), Korv::eOk);
+        for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(pl->addVertexAt(i, KvGePoint2d(pts[i][0], pts[i][1])), Korv::eOk);
         pl->setClosed(closed);
         return testkit::addEntity(db, pl);
     };
@@ -355,8 +352,7 @@ TEST_F(RoomCommandTest, AClosedPolylineOfAReferenceMakesARoomThroughACopy) {
         ASSERT_EQ(part.setInsunits(6), Korv::eOk);
         auto* pl = new KvDbPolyline;
         const double pts[4][2] = {{0, 0}, {5, 0}, {5, 4}, {0, 4}};
-        for (unsigned i = 0; i < 4; ++i)
-            ASSERT_EQ(pl->addVertexAt(i, KvGePoint2d(pts[i][0], pts[i][1])), Korv::eOk);
+        for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(pl->addVertexAt(i, KvGePoint2d(pts[i][0], pts[i][1])), Korv::eOk);
         pl->setClosed(true);
         polylineInPart = testkit::addEntity(&part, pl).handle();
         ASSERT_EQ(part.saveAs(L"C:\\part.dwg"), Korv::eOk);
@@ -396,13 +392,11 @@ TEST_F(RoomCommandTest, ACopiedGroupNamesTheCopiedRooms) {
     wallBox(5, 0, 9, 3);
     run("ZEVA_AREA_ROOM\n2,1.5\n7,1.5\n\nZEVA_AREA_GROUP\nAuswahl\n@select class:ZevaDbAreaRoom\n4.5,5\n");
     KvArray<KvDbObjectId> groups;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false,
-                                                  groups);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, groups);
     ASSERT_EQ(groups.length(), 1);
     const std::vector<KvDbObjectId> originalRooms = roomIds();
     run("COPY\n@select class:ZevaDbAreaRoom | class:ZevaDbRoomGroup\n\n0,0\n0,20\n\n");
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false,
-                                                  groups);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, groups);
     ASSERT_EQ(groups.length(), 2) << kv::toUtf8(transcript());
     const std::vector<KvDbObjectId> allRooms = roomIds();
     ASSERT_EQ(allRooms.size(), 4u);
@@ -413,11 +407,9 @@ TEST_F(RoomCommandTest, ACopiedGroupNamesTheCopiedRooms) {
         ASSERT_EQ(group->subRooms().GetSize(), 2);
         for (INT_PTR m = 0; m < 2; ++m) {
             const KvDbObjectId member = group->subRooms()[m].roomId;
-            const bool original =
-                std::find(originalRooms.begin(), originalRooms.end(), member) != originalRooms.end();
+            const bool original = std::find(originalRooms.begin(), originalRooms.end(), member) != originalRooms.end();
             EXPECT_EQ(original, !copy) << "group " << g << " member " << m;
-            EXPECT_NE(std::find(allRooms.begin(), allRooms.end(), member), allRooms.end())
-                << "a room of the drawing";
+            EXPECT_NE(std::find(allRooms.begin(), allRooms.end(), member), allRooms.end()) << "a room of the drawing";
         }
         group->close();
     }
@@ -441,8 +433,7 @@ TEST_F(RoomCommandTest, StoryAssignmentSetsTheLevelOfRoomsAndGroups) {
     }
     EXPECT_EQ(rooms, 2);
     KvArray<KvDbObjectId> groups;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false,
-                                                  groups);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, groups);
     ASSERT_EQ(groups.length(), 1);
     ZevaDbRoomGroup* group = nullptr;
     ASSERT_EQ(ZevaDbRoomGroup::open(group, groups[0], KvDb::kForRead), Korv::eOk);

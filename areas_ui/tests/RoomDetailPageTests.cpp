@@ -33,10 +33,8 @@ protected:
             if (act) act(d);
             const bool leaving = d.page(0);
             if (left != nullptr) *left = leaving;
-            if (leaving)
-                d.ok();
-            else
-                d.cancel();
+            if (leaving) d.ok();
+            else d.cancel();
         });
         return JnUiAreasDialogManager::instance().editAreaRoom(data, 1);
     }
@@ -105,8 +103,7 @@ TEST_F(RoomDetailPageTest, TheReductionKindSwitchesItsFields) {
         bool percent, fixed, perEdge;
     } asFixed{}, asProportional{};
     auto enabled = [](kvui::DialogDriver& d) {
-        return Enabled{::IsWindowEnabled(d.control(1097)) != FALSE,
-                       ::IsWindowEnabled(d.control(1118)) != FALSE,
+        return Enabled{::IsWindowEnabled(d.control(1097)) != FALSE, ::IsWindowEnabled(d.control(1118)) != FALSE,
                        ::IsWindowEnabled(d.control(1388)) != FALSE};
     };
     ASSERT_TRUE(editOnDetailPage(data, shown, [&](kvui::DialogDriver& d) {
@@ -125,8 +122,7 @@ TEST_F(RoomDetailPageTest, EdgeValuesAgreeToThreeDecimals) {
     struct Case {
         std::initializer_list<double> values;
         bool differ;
-    } cases[] = {
-        {{}, false}, {{1.0}, false}, {{1.0, 1.0004}, false}, {{1.0, 1.0006}, true}, {{10, 20}, true}};
+    } cases[] = {{{}, false}, {{1.0}, false}, {{1.0, 1.0004}, false}, {{1.0, 1.0006}, true}, {{10, 20}, true}};
     for (const Case& c : cases) {
         QzArray<double> values;
         for (double v : c.values) values.Add(v);

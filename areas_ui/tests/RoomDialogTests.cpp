@@ -35,8 +35,11 @@ TEST_F(RoomDialogTest, TheStartNumberStepsByTheStepPerClick) {
         const wchar_t* step;
         bool up;
         const wchar_t* expected;
-    } cases[] = {{L"01", L"1", true, L"02"}, {L"01", L"5", true, L"06"}, {L"02", L"1", false, L"01"},
-                 {L"B12", L"0", true, L"B12"}, {L"A", L"1", true, L"A1"}};
+    } cases[] = {{L"01", L"1", true, L"02"},
+                 {L"01", L"5", true, L"06"},
+                 {L"02", L"1", false, L"01"},
+                 {L"B12", L"0", true, L"B12"},
+                 {L"A", L"1", true, L"A1"}};
     for (const Case& c : cases) {
         JnUiRoomRenumberDlg dialog;
         std::wstring shown;
@@ -78,11 +81,9 @@ TEST_F(RoomDialogTest, APickedRoomsNumberSteppedOnceIsTheStartNumber) {
         const wchar_t* expected;
     } cases[] = {{true, L"1.10"}, {false, L"01"}};
     for (const auto& c : cases) {
-        input.pick(walls[0], KvGePoint3d(2, -0.1, 0));  // a wall: asked again
-        if (c.pickRoom)
-            input.pick(ids[0], KvGePoint3d(2, 1.5, 0));
-        else
-            input.escape();
+        input.pick(walls[0], KvGePoint3d(2, -0.1, 0)); // a wall: asked again
+        if (c.pickRoom) input.pick(ids[0], KvGePoint3d(2, 1.5, 0));
+        else input.escape();
         JnUiRoomRenumberDlg dialog;
         std::wstring shown;
         kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1547}, [&](kvui::DialogDriver& d) {

@@ -53,9 +53,7 @@ protected:
     int count(unsigned id) {
         const std::wstring text = zeva::areas::text(id).GetString();
         int n = 0;
-        for (size_t at = transcript().find(text); at != std::wstring::npos;
-             at = transcript().find(text, at + 1))
-            ++n;
+        for (size_t at = transcript().find(text); at != std::wstring::npos; at = transcript().find(text, at + 1)) ++n;
         return n;
     }
     std::vector<KvDbObjectId> roomIds;
@@ -68,10 +66,8 @@ TEST_F(RoomEditTest, OneRoomTakesTheSheetsValuesAndCancelLeavesIt) {
             d.edit(1024).type(L"B7");
             ASSERT_TRUE(d.page(1));
             d.edit(1134).type(L"+0.12");
-            if (ok)
-                d.ok();
-            else
-                d.cancel();
+            if (ok) d.ok();
+            else d.cancel();
         });
         EXPECT_TRUE(modify({roomIds[0]}));
         const Facts f = facts(roomIds[0]);
@@ -187,8 +183,7 @@ TEST_F(RoomEditTest, RefusalsOpenNoSheet) {
     EXPECT_FALSE(modify({floor1, floor2}));
     EXPECT_EQ(boxText, std::wstring(zeva::areas::baseUiText(10426).GetString()));
 
-    const KvDbObjectId line =
-        testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    const KvDbObjectId line = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
     EXPECT_FALSE(modify({line})) << "a class it does not edit";
     EXPECT_FALSE(modify({KvDbObjectId()})) << "an object that does not open";
 

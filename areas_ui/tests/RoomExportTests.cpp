@@ -159,11 +159,10 @@ TEST_F(RoomExportTest, UnreadableCatalogueWarnsAndTheExportRunsWithItsLogShown) 
         EXPECT_FALSE(!status.empty() && (status.back() == L'\n' || status.back() == L'\r'));
         d.ok();
     });
-    kvui::UiDriver::instance().expectDialog({L"ZevaBaseUi", QzUiTaskDialog::kTemplateId},
-                                            [&](kvui::DialogDriver& d) {
-                                                warning = d.text(QzUiTaskDialog::kMainInstructionId);
-                                                d.click(QzUiTaskDialog::kFirstButtonId);
-                                            });
+    kvui::UiDriver::instance().expectDialog({L"ZevaBaseUi", QzUiTaskDialog::kTemplateId}, [&](kvui::DialogDriver& d) {
+        warning = d.text(QzUiTaskDialog::kMainInstructionId);
+        d.click(QzUiTaskDialog::kFirstButtonId);
+    });
     kvui::UiDriver::instance().expectDialog({L"ZevaBaseUi", QzUiTaskDialog::kTemplateId},
                                             [&](kvui::DialogDriver& d) { d.click(QzUiTaskDialog::kFirstButtonId); });
     run("ZEVA_AREA_REX\n");
@@ -243,7 +242,7 @@ TEST_F(RoomExportTest, DefaultsAndTheEraseWarning) {
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1556}, [&](kvui::DialogDriver& d) {
         EXPECT_EQ(d.selection(1482), 1);
         EXPECT_EQ(d.checked(1496), BST_CHECKED);
-        d.check(1493, true); // warns
+        d.check(1493, true);  // warns
         d.check(1493, false); // does not
         d.click(1494);
         EXPECT_EQ(d.selection(1482), 0);
@@ -254,11 +253,10 @@ TEST_F(RoomExportTest, DefaultsAndTheEraseWarning) {
         EXPECT_EQ(d.checked(1496), BST_UNCHECKED);
         d.ok();
     });
-    kvui::UiDriver::instance().expectDialog({L"ZevaBaseUi", QzUiTaskDialog::kTemplateId},
-                                            [&](kvui::DialogDriver& d) {
-                                                ++warnings;
-                                                d.click(QzUiTaskDialog::kFirstButtonId);
-                                            });
+    kvui::UiDriver::instance().expectDialog({L"ZevaBaseUi", QzUiTaskDialog::kTemplateId}, [&](kvui::DialogDriver& d) {
+        ++warnings;
+        d.click(QzUiTaskDialog::kFirstButtonId);
+    });
     run("ZEVA_AREA_REX\n");
     EXPECT_EQ(warnings, 1);
     const JnDbExportOptions o = QzUiRoomToSpaceDlg::readOptions();
@@ -272,8 +270,7 @@ TEST_F(RoomExportTest, SwitchTwiceReturnsToTheFirstState) {
     auto roomShown = [this]() {
         ZevaDbAreaRoom* room = nullptr;
         KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false,
-                                                      ids);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
         if (ids.length() != 1 || ZevaDbAreaRoom::open(room, ids[0], KvDb::kForRead) != Korv::eOk) return false;
         const bool shown = room->visibility() == 0;
         room->close();
@@ -291,8 +288,7 @@ TEST_F(RoomExportTest, SwitchTwiceReturnsToTheFirstState) {
     // 1 hides the spaces (5097), 0 the area rooms (5098).
     run("ZEVA_AREA_RSW\n");
     EXPECT_EQ(toggle(), 1 - first);
-    EXPECT_NE(transcript().find(exportText(first == 0 ? 5097 : 5098)), std::wstring::npos)
-        << kv::toUtf8(transcript());
+    EXPECT_NE(transcript().find(exportText(first == 0 ? 5097 : 5098)), std::wstring::npos) << kv::toUtf8(transcript());
     EXPECT_EQ(roomShown(), first == 0) << "mode 0 hides the area rooms";
     EXPECT_EQ(planes.classVisible[L"ZevaDbAreaRoom"], first == 0);
     EXPECT_EQ(planes.classVisible[L"ZevaDbVB"], first == 0);

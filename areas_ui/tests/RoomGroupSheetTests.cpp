@@ -48,8 +48,7 @@ protected:
     }
     std::vector<std::wstring> groupDescriptions() {
         KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false,
-                                                      false, ids);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, false, false, ids);
         std::vector<std::wstring> out;
         for (int i = 0; i < ids.length(); ++i) {
             ZevaDbRoomGroup* g = nullptr;
@@ -72,22 +71,18 @@ TEST_F(RoomGroupSheetTest, TheSheetEditsTheRecordAndCancelLeavesIt) {
             d.edit(1106).type(L"Dachgeschoss");
             auto* sheet = [&]() -> JnUiRoomGroupPropSheet* {
                 for (HWND w = d.window(); w != nullptr; w = ::GetParent(w))
-                    if (auto* s = dynamic_cast<JnUiRoomGroupPropSheet*>(CWnd::FromHandlePermanent(w)))
-                        return s;
+                    if (auto* s = dynamic_cast<JnUiRoomGroupPropSheet*>(CWnd::FromHandlePermanent(w))) return s;
                 return nullptr;
             }();
             ASSERT_NE(sheet, nullptr);
             auto* grid = dynamic_cast<JnUiSubRoomGrid*>(sheet->getProperty(1113));
             members = grid != nullptr ? static_cast<int>(grid->getVal().GetSize()) : -1;
-            if (ok)
-                d.ok();
-            else
-                d.cancel();
+            if (ok) d.ok();
+            else d.cancel();
         });
         EXPECT_EQ(JnUiAreasDialogManager::instance().editRoomGroup(1, data), ok);
         EXPECT_EQ(members, 1);
-        EXPECT_STREQ(data.roomGroupNo().GetString(), ok ? L"A1" : L"07")
-            << "a number without a digit gets one";
+        EXPECT_STREQ(data.roomGroupNo().GetString(), ok ? L"A1" : L"07") << "a number without a digit gets one";
         EXPECT_STREQ(data.description().GetString(), ok ? L"Dachgeschoss" : L"Wohnung");
         EXPECT_EQ(data.state() == 0, !ok);
     }
@@ -130,8 +125,7 @@ TEST_F(RoomGroupSheetTest, ThePromptsPropertiesKeywordGoesOnToTheStampPoint) {
     setNextRoomNumber(L"R1.01");
     run("ZEVA_AREA_ROOM\n2,1.5\n\n");
     KvArray<KvDbObjectId> rooms;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false,
-                                                  rooms);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
     ASSERT_EQ(rooms.length(), 1);
     wchar_t handle[17] = {0};
     ASSERT_TRUE(rooms[0].handle().getIntoAsciiBuffer(handle));
@@ -193,7 +187,7 @@ TEST_F(SubRoomGridTest, LivingAreasAreShownInTheUnitOfTheMembersDrawing) {
     setRounding(false, 0, 0.0);
     struct Case {
         const char* what;
-        int insunits;  // of the current drawing
+        int insunits; // of the current drawing
         double area;
         std::wstring path;
         const wchar_t* shown;
@@ -236,7 +230,7 @@ TEST_F(SubRoomGridTest, MembersThatCannotBeFoundStayAndShowWhiteOnRed) {
     QzArray<JnDbAreaRoomGroupData::SubRoom> members;
     members.Add(member(L"R1", 12.0, L"", false));
     members.Add(member(L"R2", 5.0, L"C:\\Plaene\\Nachbar.dwg", true));
-    members.Add(member(L"R3", 5.0, gone, false));  // not readable now
+    members.Add(member(L"R3", 5.0, gone, false)); // not readable now
     grid.getVal() = members;
     grid.updateGridFromValue();
     EXPECT_EQ(grid.getVal().GetSize(), 3) << "nothing is dropped";
@@ -315,7 +309,8 @@ TEST_F(SubRoomGridTest, MemberColumnWidthsAreKeptInTheRoomSection) {
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(grid->setColumnWidth(2, 187));
     EXPECT_TRUE(page.saveDialogSettings());
-    EXPECT_NE(stored(L"Areas_Room\\Dialog").find(L"187"), std::wstring::npos) << kv::toUtf8(stored(L"Areas_Room\\Dialog"));
+    EXPECT_NE(stored(L"Areas_Room\\Dialog").find(L"187"), std::wstring::npos)
+        << kv::toUtf8(stored(L"Areas_Room\\Dialog"));
     EXPECT_EQ(stored(L"Areas_RoomGroup\\Dialog"), L"") << "not in the group section";
 
     JnUiSubRoomPage again(L"ZevaAreasUi", 1033, 1526);

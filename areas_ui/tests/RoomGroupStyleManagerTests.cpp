@@ -29,8 +29,7 @@ JnDbAreaRoomGroupStyleData groupStyle(const wchar_t* name, const wchar_t* descri
 
 std::wstring dictionaryDescription(KvDbDatabase* db, const wchar_t* name) {
     ZevaDbAreaRoomGroupStyle* style = nullptr;
-    if (ZevaDbAreaRoomGroupStyle::open(style, ZevaDictAreaRoomGroupStyle(db).getAt(name), KvDb::kForRead) !=
-        Korv::eOk)
+    if (ZevaDbAreaRoomGroupStyle::open(style, ZevaDictAreaRoomGroupStyle(db).getAt(name), KvDb::kForRead) != Korv::eOk)
         return L"<none>";
     std::wstring text = style->description();
     style->close();

@@ -106,7 +106,8 @@ protected:
 
     // A drawing "C:\part.dwg" filled by `fill`, attached and inserted at (x, y),
     // turned by `rotation` about its origin.
-    template <class Fill> void attachPart(Fill fill, double x, double y = 0, double rotation = 0) {
+    template <class Fill>
+    void attachPart(Fill fill, double x, double y = 0, double rotation = 0) {
         {
             KvDbDatabase part(true, true);
             ASSERT_EQ(part.setInsunits(6), Korv::eOk);
@@ -273,8 +274,7 @@ TEST_F(RoomSelectionTest, ThePalettesSelectButtonReachesTheSelectionKeyword) {
     d.click(1176);
     // Outside a command the text waits for the host's next idle; hand it over as that would.
     std::vector<std::wstring> sent;
-    KvApDocManager::instance().runPendingCommandText(
-        [&](const std::wstring& line, bool) { sent.push_back(line); });
+    KvApDocManager::instance().runPendingCommandText([&](const std::wstring& line, bool) { sent.push_back(line); });
     ASSERT_EQ(sent, std::vector<std::wstring>{txt(2003)});
     input().type(sent[0]);
     input().selectClass(L"QelDbWall");
@@ -458,8 +458,7 @@ TEST_F(RoomSelectionTest, SubAreasFromWallsOfAReferenceNameTheWallsAndTheReferen
     // outer faces then lie around x 1.3..3.2, y 1.1..2.5, inside the room.
     attachPart(
         [&](KvDbDatabase* part) {
-            for (const KvDbObjectId& id : wallsAround(part, 0.5, 0.5, 1.5, 2.0))
-                partWalls.push_back(id.handle());
+            for (const KvDbObjectId& id : wallsAround(part, 0.5, 0.5, 1.5, 2.0)) partWalls.push_back(id.handle());
         },
         3.5, 0.8, std::acos(0.0));
     JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();

@@ -132,7 +132,8 @@ TEST_F(RoomShapeTest, TheMetafileIsARealWindowsMetafileAndTheDrawingIsLeftAsFoun
 
     if (std::system("command -v wmf2svg >/dev/null 2>&1") == 0) {
         const std::string svg = kv::WinPath::toNative(dir.file("R1.01.svg"));
-        EXPECT_EQ(std::system(("wmf2svg -o '" + svg + "' '" + kv::WinPath::toNative(path) + "' >/dev/null 2>&1").c_str()), 0);
+        EXPECT_EQ(
+            std::system(("wmf2svg -o '" + svg + "' '" + kv::WinPath::toNative(path) + "' >/dev/null 2>&1").c_str()), 0);
     }
 }
 
@@ -174,8 +175,7 @@ TEST_F(RoomShapeTest, TheRoomIsDrawnDarkOnALightBackground) {
         if (function == 0x012D && param(0) < table.size() && table[param(0)])
             (table[param(0)]->pen ? pen : brush) = *table[param(0)];
         if (function == 0x01F0 && param(0) < table.size()) table[param(0)].reset();
-        const bool whole =
-            function == 0x041B && param(0) == 128 && param(1) == 128 && param(2) == 0 && param(3) == 0;
+        const bool whole = function == 0x041B && param(0) == 128 && param(1) == 128 && param(2) == 0 && param(3) == 0;
         if (whole && brush.style == 0) fills.push_back(brush.color & 0xFFFFFF);
         if (function == 0x0213 && pen.style != 5) lines.push_back(pen.color & 0xFFFFFF);
         at += size;

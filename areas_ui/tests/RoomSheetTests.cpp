@@ -188,8 +188,7 @@ TEST_F(RoomSheetTest, RoomNumberWithoutDigitGetsOne) {
         const wchar_t* in;
         const wchar_t* out;
     } cases[] = {{L"A", L"A1"}, {L"", L"1"}, {L"B12", L"B12"}, {L"1.0x", L"1.0x"}};
-    for (const Case& c : cases)
-        EXPECT_STREQ(JnUiAreaRoomMainPage::normaliseRoomNumber(c.in).GetString(), c.out);
+    for (const Case& c : cases) EXPECT_STREQ(JnUiAreaRoomMainPage::normaliseRoomNumber(c.in).GetString(), c.out);
 
     JnDbAreaRoomData data = room();
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11070}, [&](kvui::DialogDriver& d) {
@@ -222,10 +221,8 @@ TEST_F(RoomSheetTest, AttributeIndexesFollowOkAndCancel) {
             // The detail page has no window yet: the row is added, nobody is told.
             (void)grid->afterInsertRowCol(QzCellID(1, -1));
             if (grid->getVal().GetSize() == 1) added = grid->getVal()[0].index;
-            if (ok)
-                d.ok();
-            else
-                d.cancel();
+            if (ok) d.ok();
+            else d.cancel();
         });
         (void)JnUiAreasDialogManager::instance().editAreaRoom(data, 1);
         ASSERT_GE(added, 0);
@@ -372,8 +369,8 @@ TEST_F(RoomSheetTest, SubAreasPageButtonsDefineInTheDrawingAndOfferTheShowForADi
     kvcore::InputQueue& input = kvcore::InputQueue::instance();
     input.type(QzUiUtils::formatStr4QelUiPr(zeva::areas::text(2019)).GetString());
     for (const wchar_t* corner : {L"0,0", L"4,0", L"0,3"}) input.type(corner);
-    input.enter();  // closes the outline
-    input.enter();  // ends the definition
+    input.enter(); // closes the outline
+    input.enter(); // ends the definition
     page->childWasChanged(page->getProperty(1301), 0);
     const QzArray<JnDbAreaRoomData::SubAreaData>& list = grid->getVal().subAreas();
     ASSERT_EQ(list.GetSize(), listed + 1) << kv::toUtf8(transcript());
@@ -388,11 +385,12 @@ TEST_F(RoomSheetTest, SubAreasPageButtonsDefineInTheDrawingAndOfferTheShowForADi
         const char* what;
         QzCellRange range;
         bool offered;
-    } cases[] = {{"a whole row of a dissected sub-area", {2, 0, 2, 6}, true},
-                 {"one cell of it", {2, 1, 2, 1}, false},
-                 {"the main area", {1, 0, 1, 6}, false},
-                 {"the sub-area just defined", {static_cast<int>(listed) + 2, 0, static_cast<int>(listed) + 2, 6}, false},
-                 {"two rows", {2, 0, 3, 6}, false}};
+    } cases[] = {
+        {"a whole row of a dissected sub-area", {2, 0, 2, 6}, true},
+        {"one cell of it", {2, 1, 2, 1}, false},
+        {"the main area", {1, 0, 1, 6}, false},
+        {"the sub-area just defined", {static_cast<int>(listed) + 2, 0, static_cast<int>(listed) + 2, 6}, false},
+        {"two rows", {2, 0, 3, 6}, false}};
     grid->valueToGrid();
     for (const auto& c : cases) {
         grid->setSelectedRange(c.range);
@@ -414,7 +412,7 @@ TEST_F(RoomSheetTest, PaletteWritesEachChangeIntoThePromptsRecord) {
     const std::pair<const wchar_t*, const wchar_t*> numbers[] = {{L"Office", L"Office1"}, {L"B12", L"B12"}};
     for (const auto& n : numbers) {
         d.edit(1169).type(n.first);
-        d.click(2147);  // the focus leaves the number
+        d.click(2147); // the focus leaves the number
         EXPECT_STREQ(data.roomNo().GetString(), n.second);
     }
     d.select(1179, std::wstring(L"Flur"));
@@ -445,7 +443,7 @@ TEST_F(RoomSheetTest, PaletteWritesEachChangeIntoThePromptsRecord) {
 
     prompt.setEscape(true);
     d.edit(1169).type(L"Z7");
-    d.click(2147);  // the focus leaves the number
+    d.click(2147); // the focus leaves the number
     EXPECT_STREQ(data.roomNo().GetString(), L"B12") << "an ended prompt takes no more changes";
 }
 } // namespace

@@ -36,8 +36,7 @@ protected:
     }
     int markers() {
         KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(KvDbPoint::desc(), true, false, false, false, false,
-                                                      ids);
+        QzDbCacheManager::instance().getObjectsOfType(KvDbPoint::desc(), true, false, false, false, false, ids);
         int n = 0;
         for (int i = 0; i < ids.length(); ++i) n += ids[i].isErased() ? 0 : 1;
         return n;

@@ -57,7 +57,10 @@ TEST(SpreadsheetSheetNames, CleanedCutAndUniqueIgnoringCase) {
         {"forbidden characters", L"A/B*C:D?E\\F[G]", {}, 1, L"A_B_C_D_E_F_G_"},
         {"cut to 31", forty, {}, 1, forty.Left(31)},
         {"equal after cleaning", L"A_B", {L"A/B", L"a_b"}, 1, L"A_B (2)"},
-        {"equal to the form's name ignoring case", L"WOHNFLÄCHENBERECHNUNG", {L"Wohnflächenberechnung"}, 1,
+        {"equal to the form's name ignoring case",
+         L"WOHNFLÄCHENBERECHNUNG",
+         {L"Wohnflächenberechnung"},
+         1,
          L"WOHNFLÄCHENBERECHNUNG (2)"},
         {"suffix keeps its room in 31", forty, {forty.Left(31)}, 2, forty.Left(27) + L" (2)"},
         {"suffix taken as well", L"Flat", {L"Flat", L"flat (2)"}, 2, L"Flat (3)"},
@@ -267,7 +270,7 @@ TEST_F(SpreadsheetFormsRoomsTest, CollectionTakesEachRoomOnceThroughCyclicGroups
     const KvDbObjectId c = room(L"4", xmltest::box(30, 0, 3, 3));
     const KvDbObjectId outer = group(L"Outer", {a});
     const KvDbObjectId inner = group(L"Inner", {outer, gone, b});
-    addMember(outer, inner);  // Outer holds Inner, which holds Outer again
+    addMember(outer, inner); // Outer holds Inner, which holds Outer again
     KvDbEntity* erased = nullptr;
     ASSERT_EQ(kvdbOpenObject(erased, gone, KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(erased->erase(), Korv::eOk);
@@ -295,8 +298,8 @@ class FailingDispatch : public areastest::ForwardingDispatch {
 public:
     FailingDispatch(IDispatch* inner, DISPID failing, int* failures)
         : ForwardingDispatch(inner), mFailing(failing), mFailures(failures) {}
-    HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* info, UINT* argErr) override {
+    HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* info,
+                   UINT* argErr) override {
         if (id == mFailing && *mFailures > 0) {
             --*mFailures;
             if (info != nullptr) {
@@ -393,7 +396,8 @@ protected:
         const JnXl::Ref sheets = objectByName(book.get(), L"Sheets");
         const int count = static_cast<int>(byName(sheets.get(), L"Count", DISPATCH_PROPERTYGET));
         for (int i = 1; i <= count; ++i)
-            names.push_back(JnUiExcelAutomation::sheetName(objectByName(sheets.get(), L"Item", {_variant_t(i)}).get()).GetString());
+            names.push_back(
+                JnUiExcelAutomation::sheetName(objectByName(sheets.get(), L"Item", {_variant_t(i)}).get()).GetString());
         return names;
     }
     JnXl::Ref sheet(const CString& name) const {
@@ -413,8 +417,8 @@ protected:
     }
     static bool empty(const JnXl::Ref& s, const wchar_t* address) { return value(s, address).vt == VT_EMPTY; }
     static std::wstring format(const JnXl::Ref& s, const wchar_t* address) {
-        return std::wstring(_bstr_t(byName(JnUiExcelAutomation::rangeOf(s.get(), address).get(), L"NumberFormat",
-                                           DISPATCH_PROPERTYGET)));
+        return std::wstring(_bstr_t(
+            byName(JnUiExcelAutomation::rangeOf(s.get(), address).get(), L"NumberFormat", DISPATCH_PROPERTYGET)));
     }
 
     // Puts a proxy in front of the running application that refuses `failing` calls of one member.
@@ -570,8 +574,8 @@ TEST_F(SpreadsheetFormsRunTest, CalculationBlockTakesThreePercentAndSubtractsThe
     EXPECT_NEAR(number(s, L"I23"), -1.29, 1e-9);
     EXPECT_NEAR(number(s, L"I24"), 41.71, 1e-9);
     EXPECT_TRUE(empty(s, L"I25"));
-    EXPECT_EQ(std::wstring(_bstr_t(byName(JnUiExcelAutomation::rangeOf(s.get(), L"I26").get(), L"Formula",
-                                          DISPATCH_PROPERTYGET))),
+    EXPECT_EQ(std::wstring(_bstr_t(
+                  byName(JnUiExcelAutomation::rangeOf(s.get(), L"I26").get(), L"Formula", DISPATCH_PROPERTYGET))),
               L"=I24-I25");
     EXPECT_NEAR(number(s, L"I26"), 41.71, 1e-9);
     EXPECT_EQ(format(s, L"I22"), L"0,00");
@@ -600,7 +604,7 @@ TEST_F(SpreadsheetFormsRunTest, GroupSheetsNamedUniquelyAndCyclicGroupsEnd) {
     const std::vector<KvDbObjectId> ids = threeRooms();
     const CString forty(L"A123456789B123456789C123456789D123456789");
     const KvDbObjectId g1 = group(L"Flat", {ids[0]});
-    addMember(g1, g1);  // a group that holds itself
+    addMember(g1, g1); // a group that holds itself
     QzArray<AreaEvalData> groups;
     groups.Add(entry(g1, L"Flat"));
     groups.Add(entry(group(L"Flat", {ids[1]}), L"Flat"));
@@ -610,8 +614,8 @@ TEST_F(SpreadsheetFormsRunTest, GroupSheetsNamedUniquelyAndCyclicGroupsEnd) {
     setAlerts(false);
     JnUiFormWoflOutput wofl(formTemplate(8073).c_str(), outputPath, entries(ids), groups);
     ASSERT_TRUE(wofl.run());
-    EXPECT_EQ(sheetNames(), (std::vector<std::wstring>{L"Flat", L"Flat (2)", L"Flat (3)", L"A_B",
-                                                       forty.Left(31).GetString()}))
+    EXPECT_EQ(sheetNames(),
+              (std::vector<std::wstring>{L"Flat", L"Flat (2)", L"Flat (3)", L"A_B", forty.Left(31).GetString()}))
         << "every room went to a group sheet, so the form itself was deleted";
     EXPECT_FALSE(alerts()) << "the user's setting is kept";
     EXPECT_EQ(number(sheet(L"Flat"), L"E6"), 20) << "the room of the self-holding group is written once";
@@ -719,8 +723,7 @@ TEST_F(NetFloorAreaRunTest, EditionsCalculationTypeOneAndAnEmptyEvaluation) {
     {
         SCOPED_TRACE("2016 edition: totals in J, no column for sector c");
         setCollection(2, 0);
-        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, reducedRoom(), QzArray<AreaEvalData>(),
-                                   nullptr);
+        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, reducedRoom(), QzArray<AreaEvalData>(), nullptr);
         output.run();
         const JnXl::Ref s = sheet(zeva::areas::text(8065));
         EXPECT_NEAR(number(s, L"J12"), 18, 1e-9);
@@ -733,8 +736,7 @@ TEST_F(NetFloorAreaRunTest, EditionsCalculationTypeOneAndAnEmptyEvaluation) {
     {
         SCOPED_TRACE("calculation type 1: the shape-number and formula columns are deleted");
         setCollection(0, 1);
-        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, reducedRoom(), QzArray<AreaEvalData>(),
-                                   nullptr);
+        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, reducedRoom(), QzArray<AreaEvalData>(), nullptr);
         output.run();
         const JnXl::Ref s = sheet(zeva::areas::text(8017));
         EXPECT_NEAR(number(s, L"F9"), 20, 1e-9);
@@ -746,8 +748,7 @@ TEST_F(NetFloorAreaRunTest, EditionsCalculationTypeOneAndAnEmptyEvaluation) {
         setCollection(0, 0);
         const std::wstring story(300, L'S');
         const KvDbObjectId id = room(L"1", xmltest::box(0, 0, 4, 5), 100, {}, story.c_str());
-        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, entries({id}), QzArray<AreaEvalData>(),
-                                   nullptr);
+        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, entries({id}), QzArray<AreaEvalData>(), nullptr);
         output.run();
         const JnXl::Ref s = sheet(zeva::areas::text(8017));
         EXPECT_EQ(text(s, L"A8"), story);
@@ -756,8 +757,8 @@ TEST_F(NetFloorAreaRunTest, EditionsCalculationTypeOneAndAnEmptyEvaluation) {
     {
         SCOPED_TRACE("no rooms: the building summary has its caption, the totals caption and the sector totals");
         setCollection(0, 0);
-        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, QzArray<AreaEvalData>(),
-                                   QzArray<AreaEvalData>(), nullptr);
+        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, QzArray<AreaEvalData>(), QzArray<AreaEvalData>(),
+                                   nullptr);
         output.run();
         const JnXl::Ref s = sheet(zeva::areas::text(8017));
         EXPECT_EQ(text(s, L"A8"), std::wstring(zeva::areas::text(8013)));
@@ -808,8 +809,7 @@ TEST_F(NetFloorAreaRunTest, AFixedReductionThatLeavesNothingCountsNoArea) {
         SCOPED_TRACE(reduction);
         const KvDbObjectId id = room(L"1", xmltest::box(0, 0, 4, 3));
         reduceOnEverySide(id, reduction);
-        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, entries({id}), QzArray<AreaEvalData>(),
-                                   nullptr);
+        JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, entries({id}), QzArray<AreaEvalData>(), nullptr);
         ASSERT_EQ(output.rows().GetSize(), 1);
         const auto& main = output.rows()[0].subAreas[0];
         EXPECT_NEAR(main.area, expected, 1e-9);
@@ -833,9 +833,8 @@ TEST_F(NetFloorAreaRunTest, RoomPictureTallerThanItsBlockAddsARow) {
     // The sketch column stays: the shape's area stands in I, its total one column on.
     EXPECT_NEAR(number(s, L"I9"), 20, 1e-9);
     const auto height = [&s](int row) {
-        return static_cast<double>(
-            JnXl::get(JnUiExcelAutomation::rangeOf(s.get(), JnUiExcelAutomation::cell(L'A', row)).get(),
-                      JnXl::disp::Height));
+        return static_cast<double>(JnXl::get(
+            JnUiExcelAutomation::rangeOf(s.get(), JnUiExcelAutomation::cell(L'A', row)).get(), JnXl::disp::Height));
     };
     // Rows 9 (the shape) and 10 (the total's row) are lower than the 95-point picture: one row is
     // added with the missing height and 5 points, and the total moves into it.
@@ -859,8 +858,7 @@ TEST_F(NetFloorAreaRunTest, TheSketchReadBackFromTheWorkbookShowsTheRoomsOutline
     const auto sketchFiles = [] {
         std::error_code ec;
         int count = 0;
-        const std::string folder =
-            kv::WinPath::toNative(QzDbTmpFileManager::instance().trashDirPath().GetString());
+        const std::string folder = kv::WinPath::toNative(QzDbTmpFileManager::instance().trashDirPath().GetString());
         for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
             count += entry.path().extension() == ".wmf" ? 1 : 0;
         return count;
@@ -872,7 +870,8 @@ TEST_F(NetFloorAreaRunTest, TheSketchReadBackFromTheWorkbookShowsTheRoomsOutline
     testkit::TempDir dir("nfa-sketch");
     const std::vector<std::string> written = testkit::saveWorkbooks(dir.native("out"));
     ASSERT_EQ(written.size(), 1u);
-    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
+    if (testkit::openpyxlPython().empty())
+        GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
     const std::string png = dir.native("sketch.png");
     // openpyxl keeps no pictures, so the picture is taken from the package itself.
     const std::string names = testkit::readXlsx(written[0], R"(
@@ -898,7 +897,9 @@ open(')" + png + R"(', 'wb').write(package.read(names[0])))");
     ASSERT_GE(right, left) << "nothing drawn";
     EXPECT_NEAR(static_cast<double>(right - left) / (bottom - top), 4.0 / 5.0, 0.05) << "the room's proportions";
     EXPECT_GT(bottom - top, 64) << "the room fills the picture";
-    const auto drawn = [&](RECT r) { return (r.right - r.left) * (r.bottom - r.top) - image.countColor(r, background); };
+    const auto drawn = [&](RECT r) {
+        return (r.right - r.left) * (r.bottom - r.top) - image.countColor(r, background);
+    };
     EXPECT_EQ(drawn(RECT{left, top, right + 1, top + 1}), right - left + 1) << "top edge";
     EXPECT_EQ(drawn(RECT{left, bottom, right + 1, bottom + 1}), right - left + 1) << "bottom edge";
     EXPECT_EQ(drawn(RECT{left, top, left + 1, bottom + 1}), bottom - top + 1) << "left edge";

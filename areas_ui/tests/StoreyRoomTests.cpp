@@ -20,15 +20,15 @@ std::string storey(double base, const std::string& innerWalls, const std::string
              "storey %g\n"
              "wall %g %g %g %g 0.3 %g\nwall %g %g %g %g 0.3 %g\n"
              "wall %g %g %g %g 0.3 %g\nwall %g %g %g %g 0.3 %g\n",
-             base, x0, y0, x1, y0, wallHeight, x1, y0, x1, y1, wallHeight, x1, y1, x0, y1, wallHeight, x0, y1, x0,
-             y0, wallHeight);
+             base, x0, y0, x1, y0, wallHeight, x1, y0, x1, y1, wallHeight, x1, y1, x0, y1, wallHeight, x0, y1, x0, y0,
+             wallHeight);
     return text + innerWalls + "slab " + std::to_string(base + wallHeight) +
            " 0.2 -0.15 -0.15 10.15 -0.15 10.15 8.15 -0.15 8.15\n";
 }
 
 struct Pick {
     double elevation;  // the working elevation set before the pick (ELEVATION)
-    std::string point;  // the point typed (a z given picks on that storey)
+    std::string point; // the point typed (a z given picks on that storey)
     double area, perimeter, creation;
 };
 
@@ -127,11 +127,11 @@ TEST_F(StoreyRoomTest, EachStoreyHeightBoundsItsRoomsByItsOwnWalls) {
                 storey(0, "wall 6 0 6 8 0.1 " + std::to_string(walls) + "\n", "0 0 10 8", walls) +
                 storey(h, "wall 0 5 10 5 0.1 " + std::to_string(walls) + "\n", "0 0 10 8", walls) +
                 storey(2 * h,
-                       "wall 3 0 3 8 0.1 " + std::to_string(walls) + "\nwall 7 0 7 8 0.1 " +
-                           std::to_string(walls) + "\n",
+                       "wall 3 0 3 8 0.1 " + std::to_string(walls) + "\nwall 7 0 7 8 0.1 " + std::to_string(walls) +
+                           "\n",
                        "0 0 10 8", walls);
-            const std::vector<Pick> picks = {{0, "3,4", 44.66, 27.0, 0},      {0, "8,4", 29.26, 23.0, 0},
-                                             {h, "3,2", 46.56, 29.0, h},      {h, "3,7", 27.16, 25.0, h},
+            const std::vector<Pick> picks = {{0, "3,4", 44.66, 27.0, 0},         {0, "8,4", 29.26, 23.0, 0},
+                                             {h, "3,2", 46.56, 29.0, h},         {h, "3,7", 27.16, 25.0, h},
                                              {2 * h, "1,4", 21.56, 21.0, 2 * h}, {2 * h, "5,4", 30.03, 23.2, 2 * h}};
             run("@new\n");
             db = kvdbHostApplicationServices()->workingDatabase();
@@ -171,7 +171,8 @@ TEST_F(StoreyRoomTest, TheWorkingElevationIsTheDrawingsAndItsCommandSetsIt) {
     EXPECT_DOUBLE_EQ(db->elevation(), 2.75);
     std::wstring error;
     EXPECT_FALSE(runScriptText("ELEVATION\nhigh\n-1.5\n", &error));
-    EXPECT_NE(error.find(L":2: command ELEVATION refused the answer \"high\""), std::wstring::npos) << kv::toUtf8(error);
+    EXPECT_NE(error.find(L":2: command ELEVATION refused the answer \"high\""), std::wstring::npos)
+        << kv::toUtf8(error);
     EXPECT_NE(error.find(L"Requires numeric value."), std::wstring::npos) << kv::toUtf8(error);
     EXPECT_DOUBLE_EQ(db->elevation(), 2.75);
     EXPECT_NE(transcript().find(L"Enter new value for ELEVATION <2.7500>"), std::wstring::npos);

@@ -156,8 +156,8 @@ TEST_F(SubAreaDefinitionTest, ADrawnTriangleBecomesASubAreaAndItsPolylineStays) 
     input().type(L"0,0");
     input().type(L"4,0");
     input().type(L"0,3");
-    input().enter();  // closes the outline
-    input().enter();  // ends the definition
+    input().enter(); // closes the outline
+    input().enter(); // ends the definition
     define();
     ASSERT_EQ(results().GetSize(), 1) << kv::toUtf8(transcript());
     EXPECT_EQ(std::wstring(results()[0].name.GetString()), txt(5014) + L" 1");
@@ -336,9 +336,7 @@ TEST_F(SubAreaDefinitionTest, RoofRegionsAreTheZonesOfTheHeightLinesClippedToThe
     input().enter();
     define();
     ASSERT_EQ(results().GetSize(), 3) << kv::toUtf8(transcript());
-    const struct {
-        double y0, y1, insY;
-    } expected[] = {{0, 1, 0.5}, {1, 2, 1.5}, {2, 3, 2.5}};
+    const struct { double y0, y1, insY; } expected[] = {{0, 1, 0.5}, {1, 2, 1.5}, {2, 3, 2.5}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const SubAreaData& record = results()[i];

@@ -27,8 +27,8 @@ using templatetest::subArea;
 class WithoutMember : public areastest::ForwardingDispatch {
 public:
     WithoutMember(IDispatch* inner, DISPID missing) : ForwardingDispatch(inner), mMissing(missing) {}
-    HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* info, UINT* argErr) override {
+    HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* info,
+                   UINT* argErr) override {
         if (id == mMissing) {
             if (result != nullptr) VariantInit(result);
             return S_OK;
@@ -289,7 +289,7 @@ TEST_F(TabColTest, FailuresAreReportedAndShownAndAlertsComeBack) {
     testkit::DwgManagerDouble manager;
     // A template that does not exist: the dump on standard output and a message.
     {
-        OpenWorkbook running;  // starts the application, alerts off as a user may have them
+        OpenWorkbook running; // starts the application, alerts off as a user may have them
         JnXl::put(running.application(), JnXl::disp::DisplayAlerts, _variant_t(false));
         testing::internal::CaptureStdout();
         runOutput(list({entry(id, L"EG")}), {}, CString(dir.file("missing.xlt").c_str()));

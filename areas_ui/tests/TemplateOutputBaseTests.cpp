@@ -170,7 +170,7 @@ TEST_F(TemplateBaseTest, CyclicMembershipEnds) {
 TEST_F(TemplateBaseTest, GroupRoomsOfTheCollectionTypeOnly) {
     const KvDbObjectId r1 = room(L"1", L"EG");
     const KvDbObjectId r2 = room(L"2", L"EG");
-    collectionType = 2;  // a room of another collection type
+    collectionType = 2; // a room of another collection type
     const KvDbObjectId other = room(L"3", L"EG");
     collectionType = 0;
     const KvDbObjectId gone = room(L"4", L"EG");

@@ -242,11 +242,12 @@ inline void writeTabColTemplate(const std::string& path, bool thirdSheet = false
         worksheet_write_string(ws, 0, 0, "Flächenauswertung", bold);
         worksheet_write_string(ws, 1, 0, utf8(zeva::areas::text(8003)).c_str(), bold);
         worksheet_write_string(ws, 4, 0, utf8(zeva::areas::text(8005)).c_str(), bold);
-        const char* headings[] = {"Bezeichnung", "Bodenbelag", "", "", "Attribut", "Wert", "Raumart",
-                                  "Nutzung", "Gliederung", "Umfang", "Fläche"};
+        const char* headings[] = {"Bezeichnung", "Bodenbelag", "",           "",       "Attribut", "Wert",
+                                  "Raumart",     "Nutzung",    "Gliederung", "Umfang", "Fläche"};
         for (int c = 0; c < 11; ++c) worksheet_write_string(ws, 4, static_cast<lxw_col_t>(c + 1), headings[c], bold);
         for (int r = 5; r < 12; ++r)
-            for (int c = 0; c < 21; ++c) worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), 1.5, sample);
+            for (int c = 0; c < 21; ++c)
+                worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), 1.5, sample);
     }
     if (thirdSheet) worksheet_write_string(workbook_add_worksheet(wb, "Hinweise"), 0, 0, "Vorlage", nullptr);
     EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
@@ -268,7 +269,8 @@ inline void writeTwoSheetTemplate(const std::string& path, unsigned firstId, uns
         worksheet_write_string(ws, 1, 0, utf8(zeva::areas::text(8003)).c_str(), bold);
         worksheet_write_string(ws, static_cast<lxw_row_t>(headRow - 1), 0, utf8(zeva::areas::text(8005)).c_str(), bold);
         for (int r = headRow; r < headRow + 5; ++r)
-            for (int c = 0; c < 11; ++c) worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), 7, nullptr);
+            for (int c = 0; c < 11; ++c)
+                worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), 7, nullptr);
     }
     EXPECT_EQ(workbook_close(wb), LXW_NO_ERROR);
 }

@@ -40,13 +40,12 @@ protected:
         std::wstring story;
         KvDbObjectId id;
         std::wstring linetype;
-        int colorIndex = 0;  // of the boundary's own colour
+        int colorIndex = 0; // of the boundary's own colour
     };
     std::vector<Boundary> boundaries() {
         std::vector<Boundary> out;
         KvArray<KvDbObjectId> ids;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbVB::desc(), true, false, false, false, false,
-                                                      ids);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbVB::desc(), true, false, false, false, false, ids);
         for (int i = 0; i < ids.length(); ++i) {
             ZevaDbVB* vb = nullptr;
             if (ZevaDbVB::open(vb, ids[i], KvDb::kForRead) != Korv::eOk) continue;

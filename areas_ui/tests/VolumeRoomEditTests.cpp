@@ -65,8 +65,7 @@ protected:
     }
     int count(const std::wstring& text) {
         int n = 0;
-        for (size_t at = transcript().find(text); at != std::wstring::npos; at = transcript().find(text, at + 1))
-            ++n;
+        for (size_t at = transcript().find(text); at != std::wstring::npos; at = transcript().find(text, at + 1)) ++n;
         return n;
     }
 };
@@ -85,10 +84,8 @@ TEST_F(VolumeRoomEditTest, TheSheetsValuesAreWrittenOnOkAndCancelKeepsTheGrossVo
             shown = true;
             shownName = d.text(2136);
             d.edit(2136).type(L"Foyer");
-            if (row.ok)
-                d.ok();
-            else
-                d.cancel();
+            if (row.ok) d.ok();
+            else d.cancel();
         });
         EXPECT_TRUE(modify(room)) << row.ok;
         EXPECT_TRUE(shown) << row.ok;

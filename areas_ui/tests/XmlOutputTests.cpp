@@ -60,7 +60,7 @@ TEST_F(XmlOutputTest, EvaluationWithATemplateGoesBelowTheBaseFolder) {
     std::filesystem::remove(file);
     std::filesystem::create_directories(folder);
     const std::string stylesheet = folder + "/AREA_GRV_Template.xslt";
-    std::ofstream(stylesheet) << "<xsl:stylesheet/>";  // the reference is written only beside its stylesheet
+    std::ofstream(stylesheet) << "<xsl:stylesheet/>"; // the reference is written only beside its stylesheet
     run("ZEVA_AREA_EVAL_XML\nGrv\n");
     ASSERT_TRUE(std::filesystem::exists(file)) << kv::toUtf8(transcript());
     EXPECT_TRUE(wellFormed(file));
@@ -96,7 +96,10 @@ TEST_F(XmlOutputTest, CombinedOutputCutsAtTheLastUnderscoreAndKeepsUmlauts) {
         const std::string text = readAll(path);
         EXPECT_EQ(text.find("<?xml "), text.rfind("<?xml ")) << "one declaration in " << name;
     }
-    EXPECT_NE(readAll(driveC() + "/out2/A_B_fla.xml").find("Description=\"K\xc3\xbc" "che\""), std::string::npos);
+    EXPECT_NE(readAll(driveC() + "/out2/A_B_fla.xml")
+                  .find("Description=\"K\xc3\xbc"
+                        "che\""),
+              std::string::npos);
 }
 
 TEST(XmlTemplateTest, SuffixesAndStylesheets) {

@@ -62,8 +62,7 @@ void objectKinds() {
 
     QzDbLayerManager_& layers = QzDbLayerManager_::instance();
     Korv::ErrorStatus es = layers.importLayerKeyStyles(true);
-    if (es != Korv::eOk)
-        kvutPrintf(L"Layer key styles not imported (%s).\n", Korv::korvErrorStatusText(es));
+    if (es != Korv::eOk) kvutPrintf(L"Layer key styles not imported (%s).\n", Korv::korvErrorStatusText(es));
     QelDbWall newWall;
     CString key;
     if (!layers.getLayerKeyFor(&newWall, key)) key = L"";
@@ -76,15 +75,14 @@ void objectKinds() {
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     if (msg == KvRx::kInitAppMsg) {
-        Korv::ErrorStatus es =
-            KvEdCommandStack::instance().addCommand(L"KVDEMOOBJ", L"OBJECTKINDS", L"OBJECTKINDS", KvEd::kModal,
-                                                    &objectKinds);
+        Korv::ErrorStatus es = KvEdCommandStack::instance().addCommand(L"KVDEMOOBJ", L"OBJECTKINDS", L"OBJECTKINDS",
+                                                                       KvEd::kModal, &objectKinds);
         if (es == Korv::eOk) es = kvdemo::addPreviewCommand();
         if (es == Korv::eOk) es = kvdemo::addOverrideCommand();
         if (es == Korv::eOk) es = kvdemo::addRevealCommand();
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
-        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOOBJ");  // a group already gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOOBJ"); // a group already gone is as good as removed
     }
     return KvRx::kRetOK;
 }

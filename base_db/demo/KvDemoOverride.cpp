@@ -104,7 +104,7 @@ KvDbObjectId kvdemo::firstOfClass(KvDbDatabase* db, const KvRxClass* cls) {
     KvDbBlockTableRecord* ms = nullptr;
     if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
     KvArray<KvDbObjectId> ids;
-    (void)QzDbEntityUtils::getEntitiesFromBlock(ms, ids, true);  // model space is open: never null
+    (void)QzDbEntityUtils::getEntitiesFromBlock(ms, ids, true); // model space is open: never null
     ms->close();
     for (const KvDbObjectId& id : ids)
         if (QzDbEntityUtils::getClassType(id) == cls) return id;

@@ -23,7 +23,7 @@ kvdemo::PlanPicture kvdemo::writePlanPicture(KvDbDatabase* db, const KvArray<KvD
     CBitmap* old = dc.SelectObject(&bitmap);
     {
         ZevaDbGDIStream stream(db, &dc, &rect);
-        stream.setWriteOnDC(true);  // records the box the lines cover
+        stream.setWriteOnDC(true); // records the box the lines cover
         for (KvDbObject* o : objects) stream.pushObject(KvDbEntity::cast(o));
         out.drawn = set != nullptr && stream.init(RGB(255, 255, 255), set, objects, nullptr);
         for (int i = objects.length() - 1; i >= 0; --i) stream.popObject();
@@ -32,7 +32,8 @@ kvdemo::PlanPicture kvdemo::writePlanPicture(KvDbDatabase* db, const KvArray<KvD
         // row (device y becomes height - y), so that north is up.
         if (out.drawn) {
             const KvGeMatrix3d toDevice = stream.currentTransform();
-            const KvGeMatrix3d turn = KvGeMatrix3d::rotation(M_PI, KvGeVector3d::kXAxis, KvGePoint3d(0, height / 2.0, 0));
+            const KvGeMatrix3d turn =
+                KvGeMatrix3d::rotation(M_PI, KvGeVector3d::kXAxis, KvGePoint3d(0, height / 2.0, 0));
             stream.pushTransform(toDevice.inverse() * turn * toDevice);
         }
         for (int i = 0; out.drawn && i < objects.length(); ++i) {

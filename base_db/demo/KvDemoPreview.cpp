@@ -33,7 +33,7 @@ KvArray<KvDbObject*> openWallsAndSlabs(KvDbDatabase* db, int& walls, int& slabs)
     KvDbBlockTableRecord* ms = nullptr;
     if (kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return out;
     KvArray<KvDbObjectId> ids;
-    (void)QzDbEntityUtils::getEntitiesFromBlock(ms, ids, true);  // model space is open: never null
+    (void)QzDbEntityUtils::getEntitiesFromBlock(ms, ids, true); // model space is open: never null
     ms->close();
     for (const KvDbObjectId& id : ids) {
         KvDbEntity* e = nullptr;
@@ -72,7 +72,8 @@ void housePreview() {
         if (!picture.written) {
             // The picture writer gives no reason; a missing folder is the usual one.
             std::error_code ec;
-            if (!std::filesystem::is_directory(std::filesystem::path(kv::WinPath::toNative(kPicture)).parent_path(), ec))
+            if (!std::filesystem::is_directory(std::filesystem::path(kv::WinPath::toNative(kPicture)).parent_path(),
+                                               ec))
                 kv::noteWriteError(ENOENT);
             kv::reportFailedWrite(kPicture);
         }

@@ -56,8 +56,8 @@ void houseReveal() {
     JnDbRevealsData data;
     data.quoin = JnDbRevealsData::kQuoin1;
     data.finish = JnDbRevealsData::kFinish1;
-    data.distance5 = 0.02;  // finish thickness
-    data.distance2 = 0.03;  // quoin width
+    data.distance5 = 0.02; // finish thickness
+    data.distance2 = 0.03; // quoin width
     KvDbObjectIdArray ids;
     ids.append(openingId);
     int perObject = 1;

@@ -74,7 +74,7 @@ void printWallStyles() {
 }
 
 void demoDialog() {
-    QzUiStyleManager::instance().clearCaches();  // another drawing than at the last call
+    QzUiStyleManager::instance().clearCaches(); // another drawing than at the last call
     DemoDialog dialog;
     if (dialog.DoModal() != IDOK) {
         kvutPrintf(L"UIDEMODLG: cancelled\n");
@@ -95,8 +95,11 @@ void demoDialog() {
 class DemoPrompt : public QzUiPrompt {
 public:
     DemoPrompt()
-        : QzUiPrompt(L"", L"Option", new QzUiPromptItem(L"Neu", handler(), new QzUiPromptItem(L"Drehen", handler(),
-                                                       new QzUiDefPromptItem(L"Ende", handler())))) {}
+        : QzUiPrompt(
+              L"", L"Option",
+              new QzUiPromptItem(L"Neu", handler(),
+                                 new QzUiPromptItem(L"Drehen", handler(), new QzUiDefPromptItem(L"Ende", handler())))) {
+    }
     int chosen(QzUiPromptItem* item) {
         kvutPrintf(L"UIDEMOPROMPT: chosen %s\n", item->getItemString().GetString());
         return QzUiPromptResult::kDone;
@@ -136,7 +139,8 @@ class PalettePrompt : public QzUiPrompt {
 public:
     PalettePrompt()
         : QzUiPrompt(L"", L"Palette",
-                     new QzUiPromptItem(DemoPalette::keyword(), handler(), new QzUiDefPromptItem(L"Ende", handler()))) {}
+                     new QzUiPromptItem(DemoPalette::keyword(), handler(), new QzUiDefPromptItem(L"Ende", handler()))) {
+    }
     int chosen(QzUiPromptItem* item) {
         kvutPrintf(L"UIDEMOPALETTE: the prompt took \"%s\"\n", item->getItemString().GetString());
         return QzUiPromptResult::kDone;
@@ -275,11 +279,11 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (!kvopm::addProperty(L"QelDbWall", gPriority)) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         if (gPriority != nullptr) {
-            (void)kvopm::removeProperty(L"QelDbWall", gPriority);  // not attached is as good as detached
+            (void)kvopm::removeProperty(L"QelDbWall", gPriority); // not attached is as good as detached
             gPriority->Release();
             gPriority = nullptr;
         }
-        (void)KvEdCommandStack::instance().removeGroup(L"ZEVAUIDEMO");  // a group already gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(L"ZEVAUIDEMO"); // a group already gone is as good as removed
     }
     return KvRx::kRetOK;
 }

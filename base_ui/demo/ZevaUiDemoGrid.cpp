@@ -22,9 +22,7 @@ using Rooms = std::vector<Room>;
 
 class RoomGrid : public QzUiGridProperty<Rooms> {
 public:
-    RoomGrid() : QzUiGridProperty<Rooms>(L"ZevaUiDemo", kGridId, 1, 2, 1, 0, CString(), true) {
-        setAllowAddRows(true);
-    }
+    RoomGrid() : QzUiGridProperty<Rooms>(L"ZevaUiDemo", kGridId, 1, 2, 1, 0, CString(), true) { setAllowAddRows(true); }
     void updateGridFromValue() override {
         const Rooms& rooms = getVal();
         setRowCount(1 + static_cast<int>(rooms.size()), true);
@@ -94,12 +92,9 @@ CString positionText(const QzUiTPosition& a, const QzUiTPosition& b) {
 
 CString valueText(const VARIANT& value) {
     CString text;
-    if (value.vt == VT_BSTR)
-        text.Format(L"\"%s\"", value.bstrVal ? value.bstrVal : L"");
-    else if (value.vt == VT_R8)
-        text.Format(L"%.2f", value.dblVal);
-    else
-        text.Format(L"<%d>", static_cast<int>(value.vt));
+    if (value.vt == VT_BSTR) text.Format(L"\"%s\"", value.bstrVal ? value.bstrVal : L"");
+    else if (value.vt == VT_R8) text.Format(L"%.2f", value.dblVal);
+    else text.Format(L"<%d>", static_cast<int>(value.vt));
     return text;
 }
 

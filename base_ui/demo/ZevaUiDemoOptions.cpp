@@ -54,13 +54,11 @@ public:
             const QzTreeGridNode* n = node(i);
             const QzCellID cell(fixedRows() + i, 0);
             setItemEditType(cell, editTreeItem);
-            const std::wstring& cls = mClasses[static_cast<size_t>(n->level == 0 ? n->indexInParent
-                                                                                 : n->parent->indexInParent)];
+            const std::wstring& cls =
+                mClasses[static_cast<size_t>(n->level == 0 ? n->indexInParent : n->parent->indexInParent)];
             CString text;
-            if (n->level == 0)
-                text.Format(L"%s (%d)", cls.c_str(), static_cast<int>(mParts[cls].size()));
-            else
-                text = mParts[cls][static_cast<size_t>(n->indexInParent)].c_str();
+            if (n->level == 0) text.Format(L"%s (%d)", cls.c_str(), static_cast<int>(mParts[cls].size()));
+            else text = mParts[cls][static_cast<size_t>(n->indexInParent)].c_str();
             setItemText(cell, text);
         }
     }
@@ -148,9 +146,8 @@ void zevaUiDemoDynPreview() {
     const int buttons[3] = {QzUiMainPreviewGroup::kFirstButton, QzUiMainPreviewGroup::kSecondButton,
                             QzUiMainPreviewGroup::kThirdButton};
     for (int k = 0; k < 3; ++k)
-        ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE, 10 + 50 * k, 305, 44, 24,
-                          window.GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(buttons[k])),
-                          nullptr, nullptr);
+        ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE, 10 + 50 * k, 305, 44, 24, window.GetSafeHwnd(),
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(buttons[k])), nullptr, nullptr);
     ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 10, 400, 288, window.GetSafeHwnd(),
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(1200)), nullptr, nullptr);
     {
@@ -165,14 +162,13 @@ void zevaUiDemoDynPreview() {
             group.setCorrectionDir(KvGeVector3d(1, 0, 0));
             group.correctView();
             const KvGePoint3d lo = preview->minimumCorner(), hi = preview->maximumCorner();
-            kvutPrintf(
-                L"UIDEMODYNPREVIEW: %d object(s), box (%.2f, %.2f, %.2f) - (%.2f, %.2f, %.2f), view %d, "
-                L"%d line(s)\n",
-                objects.length(), lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, preview->getViewDirection(),
-                static_cast<int>(preview->getModel() ? preview->getModel()->lines().size() : 0));
+            kvutPrintf(L"UIDEMODYNPREVIEW: %d object(s), box (%.2f, %.2f, %.2f) - (%.2f, %.2f, %.2f), view %d, "
+                       L"%d line(s)\n",
+                       objects.length(), lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, preview->getViewDirection(),
+                       static_cast<int>(preview->getModel() ? preview->getModel()->lines().size() : 0));
             // The user's context menu: the script answers "save as bitmap" (1031) and the file name.
-            ::SendMessageW(preview->GetSafeHwnd(), WM_CONTEXTMENU,
-                           reinterpret_cast<WPARAM>(preview->GetSafeHwnd()), MAKELPARAM(100, 100));
+            ::SendMessageW(preview->GetSafeHwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(preview->GetSafeHwnd()),
+                           MAKELPARAM(100, 100));
         }
     }
     window.DestroyWindow();

@@ -125,8 +125,8 @@ void zevaUiDemoCheckCombo() {
             DestroyWindow(owner);
             return;
         }
-        for (const auto& item : {std::pair<const wchar_t*, int>{L"Holz", 1}, {L"Eiche", 1}, {L"Kiefer", 1},
-                                 {L"Metall", 2}, {L"Stahl", 2}})
+        for (const auto& item :
+             {std::pair<const wchar_t*, int>{L"Holz", 1}, {L"Eiche", 1}, {L"Kiefer", 1}, {L"Metall", 2}, {L"Stahl", 2}})
             (void)combo.AddString(item.first, item.second);
         for (int checked : {1, 2, 4}) (void)combo.SetCheck(checked, true, true, true);
         combo.updateTitleText();

@@ -90,8 +90,8 @@ inline std::string identifierBefore(const std::string& text, size_t pos, size_t*
 // The nonzero integer literals of an argument ("flag ? 1514 : 1512" gives both).
 inline void addNumbers(const std::string& argument, std::set<unsigned>& to) {
     for (size_t i = 0; i < argument.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(argument[i])) || (i > 0 && (identChar(argument[i - 1]) ||
-                                                                              argument[i - 1] == '.')))
+        if (!std::isdigit(static_cast<unsigned char>(argument[i])) ||
+            (i > 0 && (identChar(argument[i - 1]) || argument[i - 1] == '.')))
             continue;
         size_t j = i;
         while (j < argument.size() && std::isdigit(static_cast<unsigned char>(argument[j]))) ++j;
@@ -121,8 +121,10 @@ inline PassedLayouts scanPassedLayouts(const std::string& moduleRoot) {
         }
     }
     PassedLayouts out;
-    std::map<std::string, size_t> layoutArgument = {{"QzUiDialog", 9},   {"QzUiPropertyPage", 3},
-                                                    {"QzUiPropertySheet", 5}, {"QzUiModeless", 6},
+    std::map<std::string, size_t> layoutArgument = {{"QzUiDialog", 9},
+                                                    {"QzUiPropertyPage", 3},
+                                                    {"QzUiPropertySheet", 5},
+                                                    {"QzUiModeless", 6},
                                                     {"JnUiDlgWorksheet", 2}};
     const std::regex parameter(R"((const\s+)?(UINT|unsigned(\s+int)?)\s+resizeLayoutId(\s*=\s*(\d+))?)");
     const std::regex constant(R"(\bk\w*(ResizeLayout|DialogLayout)\s*=\s*(\d+))");
@@ -241,8 +243,8 @@ protected:
                 const CRect& a = after.at(e.id);
                 expectAxis(e.id, "horizontal", e.horizontalMode, e.horizontal1, e.horizontal2, b.left, b.right, a.left,
                            a.right, dx, client0.Width(), client1.Width());
-                expectAxis(e.id, "vertical", e.verticalMode, e.vertical1, e.vertical2, b.top, b.bottom, a.top,
-                           a.bottom, dy, client0.Height(), client1.Height());
+                expectAxis(e.id, "vertical", e.verticalMode, e.vertical1, e.vertical2, b.top, b.bottom, a.top, a.bottom,
+                           dy, client0.Height(), client1.Height());
             }
             for (const auto& [id, a] : after) {
                 if (id == QzUiResizeManager::kGripId) continue;

@@ -20,10 +20,8 @@ public:
         setenv("KORVEX_LOCALE", name, 1);
     }
     ~Locale() {
-        if (mOld.empty())
-            unsetenv("KORVEX_LOCALE");
-        else
-            setenv("KORVEX_LOCALE", mOld.c_str(), 1);
+        if (mOld.empty()) unsetenv("KORVEX_LOCALE");
+        else setenv("KORVEX_LOCALE", mOld.c_str(), 1);
     }
 
 private:

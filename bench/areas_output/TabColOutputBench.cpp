@@ -29,8 +29,9 @@ std::wstring tabColBenchTemplate(const std::string& folder) {
     const _variant_t book = kvcom::invokeByName(books.pdispVal, L"Add", DISPATCH_METHOD);
     const _variant_t sheets = kvcom::invokeByName(book.pdispVal, L"Sheets", DISPATCH_PROPERTYGET);
     for (int i = 0; i < 2; ++i) {
-        const _variant_t sheet = i == 0 ? kvcom::invokeByName(sheets.pdispVal, L"Item", DISPATCH_PROPERTYGET, {_variant_t(1)})
-                                        : kvcom::invokeByName(sheets.pdispVal, L"Add", DISPATCH_METHOD);
+        const _variant_t sheet =
+            i == 0 ? kvcom::invokeByName(sheets.pdispVal, L"Item", DISPATCH_PROPERTYGET, {_variant_t(1)})
+                   : kvcom::invokeByName(sheets.pdispVal, L"Add", DISPATCH_METHOD);
         JnUiExcelAutomation::rename(sheet.pdispVal, zeva::areas::text(8027 + i));
         JnUiExcelAutomation::putText(sheet.pdispVal, L"A2", zeva::areas::text(8003));
         JnUiExcelAutomation::putText(sheet.pdispVal, L"A5", zeva::areas::text(8005));
@@ -43,8 +44,8 @@ std::wstring tabColBenchTemplate(const std::string& folder) {
 
 QelGeProfile tabColBenchSquare(double x, double y) {
     KvArray<KvGePoint2d> pts;
-    for (const KvGePoint2d& p : {KvGePoint2d(x, y), KvGePoint2d(x + 0.5, y), KvGePoint2d(x + 0.5, y + 0.5),
-                                 KvGePoint2d(x, y + 0.5)})
+    for (const KvGePoint2d& p :
+         {KvGePoint2d(x, y), KvGePoint2d(x + 0.5, y), KvGePoint2d(x + 0.5, y + 0.5), KvGePoint2d(x, y + 0.5)})
         pts.append(p);
     QelGeProfile profile;
     need(profile.appendRing(QelGeRing(pts)));

@@ -79,8 +79,7 @@ struct WalledPlan {
         }
         for (int k = 0; k < count; ++k) {
             const double x = (k % side) * (kRoomW + kGap), y = (k / side) * (kRoomH + kGap);
-            const KvGePoint3d c[4] = {
-                {x, y, 0}, {x + kRoomW, y, 0}, {x + kRoomW, y + kRoomH, 0}, {x, y + kRoomH, 0}};
+            const KvGePoint3d c[4] = {{x, y, 0}, {x + kRoomW, y, 0}, {x + kRoomW, y + kRoomH, 0}, {x, y + kRoomH, 0}};
             for (int i = 0; i < 4; ++i) {
                 auto* w = new QelDbWall;
                 need(w->set(c[i], c[(i + 1) % 4], 0.2, 2.5));

@@ -22,8 +22,8 @@ void BM_GroupCheckComboFill(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        HWND parent = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr,
-                                        nullptr);
+        HWND parent =
+            ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
         QzUiGroupCheckComboBox combo(1001, nullptr);
         CWnd parentWnd;
         parentWnd.Attach(parent);

@@ -38,26 +38,36 @@ testkit::TempDir& folder() {
 void writeFile(const std::string& path, int entities) {
     std::string t = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
                     "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n";
-    for (int l = 0; l < 5; ++l) t += "  0\nLAYER\n  2\nEBENE" + std::to_string(l) + "\n 70\n0\n 62\n" + std::to_string(l + 1) + "\n  6\nCONTINUOUS\n";
+    for (int l = 0; l < 5; ++l)
+        t += "  0\nLAYER\n  2\nEBENE" + std::to_string(l) + "\n 70\n0\n 62\n" + std::to_string(l + 1) +
+             "\n  6\nCONTINUOUS\n";
     t += "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
     char b[512];
     for (int n = 0; n < entities; ++n) {
         const int layer = n % 5;
         switch (n % 4) {
         case 0:
-            std::snprintf(b, sizeof b, "  0\nLINE\n  5\n%X\n100\nAcDbEntity\n  8\nEBENE%d\n100\nAcDbLine\n 10\n%d.5\n 20\n1.25\n 30\n0.0\n 11\n%d.5\n 21\n3.75\n 31\n0.0\n",
+            std::snprintf(b, sizeof b,
+                          "  0\nLINE\n  5\n%X\n100\nAcDbEntity\n  8\nEBENE%d\n100\nAcDbLine\n 10\n%d.5\n 20\n1.25\n "
+                          "30\n0.0\n 11\n%d.5\n 21\n3.75\n 31\n0.0\n",
                           n + 100, layer, n, n + 1);
             break;
         case 1:
-            std::snprintf(b, sizeof b, "  0\nCIRCLE\n  5\n%X\n100\nAcDbEntity\n  8\nEBENE%d\n100\nAcDbCircle\n 10\n%d.0\n 20\n2.0\n 30\n0.0\n 40\n0.75\n",
+            std::snprintf(b, sizeof b,
+                          "  0\nCIRCLE\n  5\n%X\n100\nAcDbEntity\n  8\nEBENE%d\n100\nAcDbCircle\n 10\n%d.0\n 20\n2.0\n "
+                          "30\n0.0\n 40\n0.75\n",
                           n + 100, layer, n);
             break;
         case 2:
-            std::snprintf(b, sizeof b, "  0\nLWPOLYLINE\n  5\n%X\n100\nAcDbEntity\n  8\nEBENE%d\n100\nAcDbPolyline\n 90\n3\n 70\n1\n 10\n%d.0\n 20\n0.0\n 10\n%d.0\n 20\n1.0\n 42\n0.5\n 10\n%d.0\n 20\n2.0\n",
+            std::snprintf(b, sizeof b,
+                          "  0\nLWPOLYLINE\n  5\n%X\n100\nAcDbEntity\n  8\nEBENE%d\n100\nAcDbPolyline\n 90\n3\n "
+                          "70\n1\n 10\n%d.0\n 20\n0.0\n 10\n%d.0\n 20\n1.0\n 42\n0.5\n 10\n%d.0\n 20\n2.0\n",
                           n + 100, layer, n, n + 1, n);
             break;
         default:
-            std::snprintf(b, sizeof b, "  0\nTEXT\n  5\n%X\n100\nAcDbEntity\n  8\nEBENE%d\n100\nAcDbText\n 10\n%d.0\n 20\n5.0\n 30\n0.0\n 40\n2.5\n  1\nRaum %d\n100\nAcDbText\n",
+            std::snprintf(b, sizeof b,
+                          "  0\nTEXT\n  5\n%X\n100\nAcDbEntity\n  8\nEBENE%d\n100\nAcDbText\n 10\n%d.0\n 20\n5.0\n "
+                          "30\n0.0\n 40\n2.5\n  1\nRaum %d\n100\nAcDbText\n",
                           n + 100, layer, n, n);
             break;
         }
@@ -221,14 +231,14 @@ double makeEntities(int entities) {
             e->close();
         }
         ms->close();
-        seconds = cpuSeconds() - t0;  // the drawing's end is not timed, as for reading
+        seconds = cpuSeconds() - t0; // the drawing's end is not timed, as for reading
     }
     return seconds;
 }
 void BM_SameEntitiesMade(benchmark::State& state) {
     const int entities = static_cast<int>(state.range(0));
     const std::string& path = fixture(entities);
-    makeEntities(entities);  // once untimed, as for reading
+    makeEntities(entities); // once untimed, as for reading
     double seconds = 0;
     for (auto _ : state) seconds += makeEntities(entities);
     const double perMake = seconds / static_cast<double>(state.iterations());

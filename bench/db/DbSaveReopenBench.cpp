@@ -114,9 +114,13 @@ struct LargePages {
         ::munmap(raw, mapped(n));
     }
     template <class U>
-    bool operator==(const LargePages<U>&) const { return true; }
+    bool operator==(const LargePages<U>&) const {
+        return true;
+    }
     template <class U>
-    bool operator!=(const LargePages<U>&) const { return false; }
+    bool operator!=(const LargePages<U>&) const {
+        return false;
+    }
 };
 using Bytes = std::vector<char, LargePages<char>>;
 
@@ -190,7 +194,7 @@ void BM_SaveAndReopen100k(benchmark::State& state) {
                 dbTime += seconds(t0, std::chrono::steady_clock::now());
                 reopenCpu += cpuSeconds() - c1;
                 saveCpu += c1 - c0;
-            }  // closing the drawing is not part of the figure
+            } // closing the drawing is not part of the figure
             double c2 = cpuSeconds();
             plainTotal += plainReplace(tempFolder() + "/plain.bin", bytes, back);
             plainCpu += cpuSeconds() - c2;

@@ -76,8 +76,7 @@ public:
     }
     void roundTrip(const std::string& payload, std::string& back) {
         const uint32_t n = static_cast<uint32_t>(payload.size());
-        if (!writeAll(mFds[0], reinterpret_cast<const char*>(&n), sizeof n) ||
-            !writeAll(mFds[0], payload.data(), n))
+        if (!writeAll(mFds[0], reinterpret_cast<const char*>(&n), sizeof n) || !writeAll(mFds[0], payload.data(), n))
             throw std::runtime_error("echo lost");
         uint32_t m = 0;
         if (!readAll(mFds[0], reinterpret_cast<char*>(&m), sizeof m)) throw std::runtime_error("echo lost");

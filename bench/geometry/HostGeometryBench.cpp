@@ -28,10 +28,8 @@ struct Scene {
             // Rows of walls along x; every fourth one is a short wall standing on the previous one's middle.
             const double y = 3.0 * (i / 4), x = 7.0 * (i % 4);
             auto* wall = new QelDbWall;
-            if (i % 4 == 3)
-                need(wall->set(KvGePoint3d(x - 4.5, y, 0), KvGePoint3d(x - 4.5, y + 2.0, 0), 0.24, 2.75));
-            else
-                need(wall->set(KvGePoint3d(x, y, 0), KvGePoint3d(x + 6, y, 0), 0.24, 2.75));
+            if (i % 4 == 3) need(wall->set(KvGePoint3d(x - 4.5, y, 0), KvGePoint3d(x - 4.5, y + 2.0, 0), 0.24, 2.75));
+            else need(wall->set(KvGePoint3d(x, y, 0), KvGePoint3d(x + 6, y, 0), 0.24, 2.75));
             need(wall->setComponents({{L"Brick", 0.175, -0.055}, {L"Insulation", 0.065, -0.12}}));
             KvDbObjectId wallId;
             need(ms->appendKvDbEntity(wallId, wall));
@@ -98,6 +96,4 @@ BENCHMARK(BM_RoofFaces)->Arg(4)->Arg(64)->Arg(256)->Arg(1024)->Complexity()->Uni
 
 // The roof's indexes of 1,024 eaves pass glibc's trim threshold: the heap stays grown, so that
 // the kernel's refaulting of it does not grow with the roof.
-int main(int argc, char** argv) {
-    return runOnGrownHeap(argc, argv);
-}
+int main(int argc, char** argv) { return runOnGrownHeap(argc, argv); }

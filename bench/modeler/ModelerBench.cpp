@@ -26,8 +26,7 @@ namespace {
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
 using Mesh = CGAL::Surface_mesh<K::Point_3>;
 
-Mesh toMesh(const Body& b)
-{
+Mesh toMesh(const Body& b) {
     std::vector<Point3d> pts;
     std::vector<int> tris;
     testing::triangleMesh(b, pts, tris);
@@ -39,8 +38,7 @@ Mesh toMesh(const Body& b)
 }
 
 // One raw corefinement difference (or union) chain on copies of the meshes.
-void rawRun(const Mesh& a, const std::vector<Mesh>& tools, bool unite)
-{
+void rawRun(const Mesh& a, const std::vector<Mesh>& tools, bool unite) {
     Mesh cur = a;
     for (const Mesh& t : tools) {
         Mesh tool = t, out;
@@ -53,20 +51,18 @@ void rawRun(const Mesh& a, const std::vector<Mesh>& tools, bool unite)
 
 // Ours and raw alternately, so that the load of the machine weighs on both alike.
 struct Timing {
-    double ours = 0, raw = 0;  // median seconds per run of each
-    double ratio = 0;          // median of the ratios of the pairs run back to back
+    double ours = 0, raw = 0; // median seconds per run of each
+    double ratio = 0;         // median of the ratios of the pairs run back to back
 };
 
-double median(std::vector<double> v)
-{
+double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     size_t n = v.size();
     return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 template <class Ours>
-Timing interleaved(Ours ours, const Mesh& a, const std::vector<Mesh>& tools, bool unite, int reps)
-{
+Timing interleaved(Ours ours, const Mesh& a, const std::vector<Mesh>& tools, bool unite, int reps) {
     std::vector<double> o, r, q;
     for (int i = 0; i < reps; ++i) {
         auto t0 = std::chrono::steady_clock::now();
@@ -83,15 +79,13 @@ Timing interleaved(Ours ours, const Mesh& a, const std::vector<Mesh>& tools, boo
 
 Body wall() { return Body::box(Point3d(0, 0, 0), Vector3d(5, 0.3, 2.5)); }
 
-std::vector<Body> openings()
-{
+std::vector<Body> openings() {
     return {Body::box(Point3d(0.5, -1, 0.8), Vector3d(1.0, 2.3, 1.2)),
             Body::box(Point3d(2.0, -1, 0.0), Vector3d(1.0, 2.3, 2.1)),
             Body::box(Point3d(3.5, -1, 0.8), Vector3d(1.0, 2.3, 1.2))};
 }
 
-void BM_WallMinusThreeOpenings(benchmark::State& state)
-{
+void BM_WallMinusThreeOpenings(benchmark::State& state) {
     Body w = wall();
     std::vector<Body> ops = openings();
     for (auto _ : state) {
@@ -116,8 +110,7 @@ void BM_WallMinusThreeOpenings(benchmark::State& state)
 }
 BENCHMARK(BM_WallMinusThreeOpenings)->Iterations(1000)->Unit(benchmark::kMillisecond);
 
-void BM_HundredFacesAgainstHundredFaces(benchmark::State& state)
-{
+void BM_HundredFacesAgainstHundredFaces(benchmark::State& state) {
     // Two prisms of 98 sides (100 faces each), crossing each other.
     Body a = Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 2)), 1.0, 98);
     Body b = Body::cylinder(Line3d(Point3d(0.5, -1.5, 1), Vector3d(0, 3, 0)), 0.8, 98);
@@ -142,8 +135,7 @@ BENCHMARK(BM_HundredFacesAgainstHundredFaces)->Arg(0)->Arg(1)->Unit(benchmark::k
 
 // A sphere of radius r about c, faceted by the hull of about `faces` / 2 points
 // spread evenly (a Fibonacci lattice): about `faces` triangles.
-Body facetedSphere(const Point3d& c, double r, int faces)
-{
+Body facetedSphere(const Point3d& c, double r, int faces) {
     int n = faces / 2 + 2;
     std::vector<Point3d> pts;
     pts.reserve(static_cast<size_t>(n));
@@ -161,8 +153,7 @@ Body facetedSphere(const Point3d& c, double r, int faces)
 // facets coincide) and a prism minus another crossing it, at the size given in
 // faces per operand; ours against the library's raw corefinement of the same
 // meshes, in one run. Under the test runner (KORVEX_TEST) only the small sizes run.
-void BM_BooleanSweep(benchmark::State& state)
-{
+void BM_BooleanSweep(benchmark::State& state) {
     const bool sphere = state.range(0) == 0;
     const int faces = static_cast<int>(state.range(1));
     Body a, b;
@@ -199,17 +190,19 @@ void BM_BooleanSweep(benchmark::State& state)
     state.counters["ratio_to_raw"] = t.ratio;
 }
 
-void sweepSizes(benchmark::internal::Benchmark* b)
-{
+void sweepSizes(benchmark::internal::Benchmark* b) {
     const bool small = std::getenv("KORVEX_TEST") != nullptr;
     for (int shape : {0, 1})
         for (int faces : {100, 1000, 10000, 50000})
             if (!small || faces <= 1000) b->Args({shape, faces});
 }
-BENCHMARK(BM_BooleanSweep)->Apply(sweepSizes)->ArgNames({"prism", "faces"})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BooleanSweep)
+    ->Apply(sweepSizes)
+    ->ArgNames({"prism", "faces"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_PlaneSection(benchmark::State& state)
-{
+void BM_PlaneSection(benchmark::State& state) {
     Body a = Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 2)), 1.0, 98);
     Plane p(Point3d(0, 0, 1), Vector3d(0.2, 0.1, 1));
     for (auto _ : state) {
@@ -222,8 +215,7 @@ BENCHMARK(BM_PlaneSection)->Unit(benchmark::kMillisecond);
 
 // The points a mass element's plan asks about, one per side of an n-gon prism (the middle of
 // the side at the cut height), located on the one body: time per point.
-void BM_PointsOnPrismSides(benchmark::State& state)
-{
+void BM_PointsOnPrismSides(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const Body prism = Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 2)), 3.0, n);
     std::vector<Point3d> points;
@@ -238,7 +230,8 @@ void BM_PointsOnPrismSides(benchmark::State& state)
         for (const Point3d& p : points) benchmark::DoNotOptimize(prism.contains(p));
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
     state.counters["perPoint"] =
-        benchmark::Counter(static_cast<double>(points.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(points.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PointsOnPrismSides)->Arg(8)->Arg(64)->Arg(512)->Arg(4096)->Unit(benchmark::kMillisecond);
 
@@ -247,7 +240,4 @@ BENCHMARK(BM_PointsOnPrismSides)->Arg(8)->Arg(64)->Arg(512)->Arg(4096)->Unit(ben
 // Both sides run on a heap that stays grown: with glibc's trim after every boolean the
 // kernel's work went to whichever side ran after a trim (at 1,000 faces it doubled either
 // side's time, by turns).
-int main(int argc, char** argv)
-{
-    return runOnGrownHeap(argc, argv);
-}
+int main(int argc, char** argv) { return runOnGrownHeap(argc, argv); }

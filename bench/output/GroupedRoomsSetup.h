@@ -18,8 +18,8 @@
 
 inline QelGeProfile groupedRoomBox(double x, double y) {
     KvArray<KvGePoint2d> pts;
-    for (const KvGePoint2d& p : {KvGePoint2d(x, y), KvGePoint2d(x + 4, y), KvGePoint2d(x + 4, y + 3),
-                                 KvGePoint2d(x, y + 3)})
+    for (const KvGePoint2d& p :
+         {KvGePoint2d(x, y), KvGePoint2d(x + 4, y), KvGePoint2d(x + 4, y + 3), KvGePoint2d(x, y + 3)})
         pts.append(p);
     QelGeProfile profile;
     need(profile.appendRing(QelGeRing(pts)));

@@ -39,8 +39,9 @@ std::wstring nfaBenchTemplate(const std::string& folder) {
     const _variant_t sheets = kvcom::invokeByName(book.pdispVal, L"Sheets", DISPATCH_PROPERTYGET);
     const bool edition2016 = ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType() == 2;
     for (int i = 0; i < 2; ++i) {
-        const _variant_t sheet = i == 0 ? kvcom::invokeByName(sheets.pdispVal, L"Item", DISPATCH_PROPERTYGET, {_variant_t(1)})
-                                        : kvcom::invokeByName(sheets.pdispVal, L"Add", DISPATCH_METHOD);
+        const _variant_t sheet =
+            i == 0 ? kvcom::invokeByName(sheets.pdispVal, L"Item", DISPATCH_PROPERTYGET, {_variant_t(1)})
+                   : kvcom::invokeByName(sheets.pdispVal, L"Add", DISPATCH_METHOD);
         const unsigned id = edition2016 ? 8065 + i : 8017 + i;
         JnUiExcelAutomation::rename(sheet.pdispVal, zeva::areas::text(id));
         JnUiExcelAutomation::putText(sheet.pdispVal, L"A3", zeva::areas::text(8003));

@@ -98,7 +98,8 @@ QzQntEntityData wall(unsigned id, double length) {
 /// Records the time per run under `key` of one benchmark's table and reports the growth from `previous`.
 void growth(benchmark::State& state, std::map<long, double>& seconds, long key, long previous, double perRun) {
     seconds[key] = perRun;
-    if (seconds.count(previous) != 0) state.counters["exponent"] = std::log(perRun / seconds[previous]) / std::log(10.0);
+    if (seconds.count(previous) != 0)
+        state.counters["exponent"] = std::log(perRun / seconds[previous]) / std::log(10.0);
 }
 
 void BM_WallOutput(benchmark::State& state) {
@@ -106,7 +107,8 @@ void BM_WallOutput(benchmark::State& state) {
     const bool grouped = state.range(1) != 0;
     Drawing drawing;
     QzArray<QzQntEntityData> records;
-    for (int i = 0; i < n; ++i) records.Add(wall(static_cast<unsigned>(i + 1), grouped ? 5.0 + i % 20 : 5.0 + 0.01 * i));
+    for (int i = 0; i < n; ++i)
+        records.Add(wall(static_cast<unsigned>(i + 1), grouped ? 5.0 + i % 20 : 5.0 + 0.01 * i));
     Output out;
     const int code = 1;
     int elements = 0, runs = 0;
@@ -235,8 +237,8 @@ void BM_PartOutput(benchmark::State& state, int type) {
         bool wp = false;
         need(out.outputEntityQuantities(records, &type, &node, &wp));
         // Blocks hang under the type node, the others under their story.
-        elements = type == 13 ? node.childCount()
-                              : (node.childCount() != 0 ? node.child(0)->getNode()->childCount() : 0);
+        elements =
+            type == 13 ? node.childCount() : (node.childCount() != 0 ? node.child(0)->getNode()->childCount() : 0);
         ++runs;
     }
     const double perRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;

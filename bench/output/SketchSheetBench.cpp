@@ -101,7 +101,9 @@ void BM_SketchSheet(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_SketchSheet)
-    ->Apply([](benchmark::internal::Benchmark* b) { addSizes(b, {100, 316, 1000, 3162}, 100); })
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        addSizes(b, {100, 316, 1000, 3162}, 100);
+    })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -50,7 +50,7 @@ void BM_CleanDispPropsOverrides(benchmark::State& state) {
 void BM_CleanDispPropsOverridesCold(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::unique_ptr<KvDbDatabase> db = drawing(n);
-    static std::vector<char> evict(64 << 20);  // twice the largest last-level cache at hand
+    static std::vector<char> evict(64 << 20); // twice the largest last-level cache at hand
     for (auto _ : state) {
         state.PauseTiming();
         for (size_t i = 0; i < evict.size(); i += 64) evict[i] = static_cast<char>(evict[i] + 1);
@@ -63,7 +63,11 @@ void BM_CleanDispPropsOverridesCold(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_CleanDispPropsOverrides)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CleanDispPropsOverrides)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK(BM_CleanDispPropsOverridesCold)
     ->RangeMultiplier(10)
     ->Range(100, 10000)

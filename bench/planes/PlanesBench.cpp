@@ -68,7 +68,7 @@ void BM_RefreshVisibility(benchmark::State& state) {
     double seconds = 0;
     long runs = 0;
     for (auto _ : state) {
-        drawing.manager->setUnconnectedVisible(Manager::kWall, runs % 2 != 0);  // every run changes half
+        drawing.manager->setUnconnectedVisible(Manager::kWall, runs % 2 != 0); // every run changes half
         const auto t0 = std::chrono::steady_clock::now();
         drawing.manager->refreshVisibility();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -31,8 +31,7 @@ struct HeightLineBenchStream : QelStreamKorv {
     bool leavesDrawingToHost() const override { return false; }
     void streamWcs(const KvGePoint3d&, const KvGePoint3d&) override { ++primitives; }
     void streamWcs(const Volumod::Body&, QelStreamColorToPropsMap*) override { ++primitives; }
-    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double,
-                        double) override {
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double) override {
         ++primitives;
     }
 };
@@ -47,8 +46,7 @@ std::vector<KvGePoint2d> polygon(int n, double radius) {
 }
 
 // Runs preDraw, draw and postDraw as the host does; the time of the runs.
-double drawRuns(benchmark::State& state, const QelDbDispRep& rep, KvDbObjectId id,
-                const QelDbDispProps* props) {
+double drawRuns(benchmark::State& state, const QelDbDispRep& rep, KvDbObjectId id, const QelDbDispProps* props) {
     double total = 0;
     int runs = 0;
     for (auto _ : state) {

@@ -31,8 +31,7 @@ void loadModule() { static BenchHostSession session("planrepsbench", L"ZevaPrior
 struct PlanBenchStream : QelStreamKorv {
     long primitives = 0;
     void streamWcs(const KvGePoint3d&, const KvGePoint3d&) override { ++primitives; }
-    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double,
-                        double) override {
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double) override {
         ++primitives;
     }
     using QelStreamKorv::streamWcs;

@@ -86,7 +86,9 @@ void BM_SecondUpdateDisplaySystem(benchmark::State& state) {
     const std::wstring plan = L"Grundriss";
     for (int i = 1; i < n; ++i) {
         KvDbObjectId id;
-        const std::wstring suffix = i <= 3 ? std::wstring(i == 1 ? L" 1-100" : i == 2 ? L" 1-200" : L" 1-500")
+        const std::wstring suffix = i <= 3 ? std::wstring(i == 1   ? L" 1-100"
+                                                          : i == 2 ? L" 1-200"
+                                                                   : L" 1-500")
                                            : L" extra " + std::to_wstring(i);
         need(QelDispRepManager::cloneDictRecord(&db, L"QEL_DISP_REP_SETS", plan.c_str(), (plan + suffix).c_str(), id));
     }

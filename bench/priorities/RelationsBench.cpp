@@ -132,8 +132,7 @@ void BM_CuttingBodyOverItsBooleans(benchmark::State& state) {
         need(box->setBox(0.5, 1.0, 1.0));
         need(box->setLocation(KvGePoint3d(i + 0.5, 0, 1.0)));
         (void)appendToModelSpace(db, box);
-        boxes.push_back(
-            Volumod::Body::box(Volumod::Point3d(i + 0.5, 0, 1.0), Volumod::Vector3d(0.5, 1.0, 1.0)));
+        boxes.push_back(Volumod::Body::box(Volumod::Point3d(i + 0.5, 0, 1.0), Volumod::Vector3d(0.5, 1.0, 1.0)));
     }
     ZevaDbRelManager* rel = ZevaDbRelManager::get(&db, KvDb::kForRead);
     if (rel == nullptr) throw std::runtime_error("no relation engine");
@@ -174,8 +173,7 @@ void registerAll() {
     auto* walls = benchmark::RegisterBenchmark("BM_CacheAllWalls", BM_CacheAllWalls);
     addSizes(walls, {100, 1000, 4000}, 100);
     walls->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
-    auto* cutting =
-        benchmark::RegisterBenchmark("BM_CuttingBodyOverItsBooleans", BM_CuttingBodyOverItsBooleans);
+    auto* cutting = benchmark::RegisterBenchmark("BM_CuttingBodyOverItsBooleans", BM_CuttingBodyOverItsBooleans);
     addSizes(cutting, {4, 16}, 4);
     cutting->Unit(benchmark::kMillisecond);
 }

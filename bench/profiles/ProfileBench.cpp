@@ -93,7 +93,7 @@ void run(benchmark::State& state, QelGeProfile::BoolOp op) {
 
 void BM_UnionOf50Rooms(benchmark::State& state) { run(state, QelGeProfile::kUnion); }
 void BM_SubtractionOf50Rooms(benchmark::State& state) { run(state, QelGeProfile::kSubtract); }
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_UnionOf50Rooms)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SubtractionOf50Rooms)->UseManualTime()->Unit(benchmark::kMillisecond);

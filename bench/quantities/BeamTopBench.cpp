@@ -40,8 +40,8 @@ struct Beams {
             beams.push_back(id);
             auto* slab = new QelDbSlab;
             KvArray<KvGePoint2d> pts;
-            for (const KvGePoint2d& p : {KvGePoint2d(x - 1, -1), KvGePoint2d(x + 6, -1), KvGePoint2d(x + 6, 3),
-                                         KvGePoint2d(x - 1, 3)})
+            for (const KvGePoint2d& p :
+                 {KvGePoint2d(x - 1, -1), KvGePoint2d(x + 6, -1), KvGePoint2d(x + 6, 3), KvGePoint2d(x - 1, 3)})
                 pts.append(p);
             QelGeProfile outline;
             need(outline.appendRing(QelGeRing(pts)));

@@ -47,8 +47,8 @@ struct Grid {
         auto outline = [&](double x, double y) {
             auto* p = new KvDbPolyline;
             unsigned k = 0;
-            for (const KvGePoint2d& q : {KvGePoint2d(x, y), KvGePoint2d(x + 4.5, y), KvGePoint2d(x + 4.5, y + 3.2),
-                                         KvGePoint2d(x, y + 3.2)})
+            for (const KvGePoint2d& q :
+                 {KvGePoint2d(x, y), KvGePoint2d(x + 4.5, y), KvGePoint2d(x + 4.5, y + 3.2), KvGePoint2d(x, y + 3.2)})
                 need(p->addVertexAt(k++, q));
             p->setClosed(true);
             KvDbObjectId id;
@@ -83,9 +83,9 @@ void searchGrid(benchmark::State& state, bool polylines) {
     ZevaGeSegment2d::rxInit();
     QzGeContour2dEng::initContour2dEng(true);
     Grid grid(n, polylines);
-    const KvGePoint3d pick = polylines ? KvGePoint3d((n / 2) * 4.5 + 2.25, (n / 2) * 3.2 + 1.6, 0)
-                                       : KvGePoint3d((n / 2) * (kRoomW + kGap) + kRoomW / 2,
-                                                     (n / 2) * (kRoomH + kGap) + kRoomH / 2, 0);
+    const KvGePoint3d pick =
+        polylines ? KvGePoint3d((n / 2) * 4.5 + 2.25, (n / 2) * 3.2 + 1.6, 0)
+                  : KvGePoint3d((n / 2) * (kRoomW + kGap) + kRoomW / 2, (n / 2) * (kRoomH + kGap) + kRoomH / 2, 0);
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();

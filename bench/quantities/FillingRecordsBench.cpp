@@ -115,8 +115,8 @@ void BM_HostQueriesPerRecord(benchmark::State& state) {
             o->close();
             Volumod::Body part(*static_cast<Volumod::Body*>(plain[0]));
             part *= hole;
-            const double removed = static_cast<Volumod::Body*>(gross[0])->volume() -
-                                   static_cast<Volumod::Body*>(net[0])->volume();
+            const double removed =
+                static_cast<Volumod::Body*>(gross[0])->volume() - static_cast<Volumod::Body*>(net[0])->volume();
             if (std::fabs(removed - part.volume()) > 1e-6) state.SkipWithError("the body cut more than its opening");
             freeBodies(plain);
             freeBodies(gross);

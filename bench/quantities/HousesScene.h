@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kPartsPerHouse = 8;  // four walls, four windows
+constexpr int kPartsPerHouse = 8; // four walls, four windows
 
 struct Houses {
     std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};

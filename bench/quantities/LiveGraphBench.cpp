@@ -73,7 +73,7 @@ void BM_WallChangesLiveGraph(benchmark::State& state) {
             QelDbWall* wall = nullptr;
             need(kvdbOpenObject(wall, id, KvDb::kForWrite));
             wall->assertWriteEnabled();
-            wall->close();  // modified: the graph looks for the wall's listeners
+            wall->close(); // modified: the graph looks for the wall's listeners
         }
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }

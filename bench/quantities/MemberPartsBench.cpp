@@ -34,7 +34,8 @@ struct PartRows {
             scene += "beam " + x + " 2 " + x1 + " 2 2.3 0.2 0.4\n";
             scene += "stair " + x + " 4 " + x + " 6 1.0 12 0.175\n";
             scene += "railing " + x + " 8 " + x1 + " 8 1.1\n";
-            scene += g % 5 == 4 ? "mvblock Tisch " + x + " 10\n" : "closedpline " + x + " 10 " + x1 + " 10 " + x1 + " 11 " + x + " 11\n";
+            scene += g % 5 == 4 ? "mvblock Tisch " + x + " 10\n"
+                                : "closedpline " + x + " 10 " + x1 + " 10 " + x1 + " 11 " + x + " 11\n";
         }
         kvsample::SceneResult result;
         need(kvsample::buildScene(db.get(), scene, result));

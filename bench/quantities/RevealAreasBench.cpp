@@ -37,8 +37,8 @@ struct Walls {
         need(QelDbOpeningEndcapStyle::create(db.get(), L"Leibung", endcaps));
         QelDbWallStyle* style = nullptr;
         need(kvdbOpenObject(style, styleId, KvDb::kForWrite));
-        need(style->setWallComponents({{L"Mauerwerk", 0.24, -0.09, 0, L"Kalksandstein"},
-                                       {L"Putz", 0.06, -0.15, 0, L"Kalkputz"}}));
+        need(style->setWallComponents(
+            {{L"Mauerwerk", 0.24, -0.09, 0, L"Kalksandstein"}, {L"Putz", 0.06, -0.15, 0, L"Kalkputz"}}));
         need(style->downgradeOpen());
         KvDbBlockTableRecord* ms = nullptr;
         need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));
@@ -117,7 +117,8 @@ void BM_RevealModelerWork(benchmark::State& state) {
                     *b -= cutter;
                     volume += b->volume();
                 }
-                if (QelOpenShape(0, opening->width(), opening->height(), 0, 0, 0).body(0.6, shape) != Korv::eOk) continue;
+                if (QelOpenShape(0, opening->width(), opening->height(), 0, 0, 0).body(0.6, shape) != Korv::eOk)
+                    continue;
                 for (double side : {1.0, -1.0}) {
                     Volumod::Body half(shape);
                     half.section(Volumod::Plane(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, side, 0)));

@@ -52,7 +52,7 @@ struct Scene {
 
     explicit Scene(int n) {
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
-        need(qelproject::setLengthUnitFactor(db.get(), 1.0));  // sizes below are metres
+        need(qelproject::setLengthUnitFactor(db.get(), 1.0)); // sizes below are metres
         const KvDbObjectId styles[] = {wallStyle(db.get(), L"Dick", 0.24), wallStyle(db.get(), L"Duenn", 0.11)};
         QelDbWallStyle* thick = nullptr;
         QelDbWallStyle* thin = nullptr;
@@ -110,7 +110,8 @@ void BM_SelectionByCriteria(benchmark::State& state) {
         benchmark::DoNotOptimize(selected);
     }
     // Walls wider than 0.2 (every other wall) and the mass elements (3.0 high).
-    if (selected != (n + 3) / 4 + n / 2) state.SkipWithError(("unexpected selection " + std::to_string(selected)).c_str());
+    if (selected != (n + 3) / 4 + n / 2)
+        state.SkipWithError(("unexpected selection " + std::to_string(selected)).c_str());
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_SelectionByCriteria)->RangeMultiplier(10)->Range(100, 10000)->Complexity()->Unit(benchmark::kMillisecond);

@@ -51,7 +51,7 @@
 
 namespace {
 
-constexpr int kPartsPerHouse = 8;  // four walls, an opening, a slab, a roof, a column
+constexpr int kPartsPerHouse = 8; // four walls, an opening, a slab, a roof, a column
 
 // Display priorities by object kind: walls above slabs above columns.
 struct KindPriorities : ZevaIfPriorities {
@@ -140,8 +140,7 @@ void BM_SlabTakeOffOfHouses(benchmark::State& state) {
     if (failed != slabRunFailures.end()) {
         noteSlabRunFailure(state, failed->second);
         state.SetComplexityN(state.range(0));
-        for (auto _ : state) {
-        }
+        for (auto _ : state) {}
         return;
     }
     Houses houses(static_cast<int>(state.range(0)));
@@ -169,8 +168,7 @@ void BM_SlabTakeOffOfHouses(benchmark::State& state) {
     if (std::abs(area - expected) > 1e-3) {
         // Nothing worth timing, but the library requires the timed loop to be passed through.
         noteSlabRunFailure(state, "the first run did not measure the slabs: " + std::to_string(area));
-        for (auto _ : state) {
-        }
+        for (auto _ : state) {}
         return;
     }
     for (auto _ : state) area = run();
@@ -180,8 +178,8 @@ void BM_SlabTakeOffOfHouses(benchmark::State& state) {
     }
     state.counters["parts"] = houses.parts;
     state.counters["firstRunMsPerPart"] = 1000.0 * firstSeconds / houses.parts;
-    state.counters["msPerPart"] = benchmark::Counter(houses.parts * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
-                                                                             benchmark::Counter::kInvert);
+    state.counters["msPerPart"] = benchmark::Counter(
+        houses.parts * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ModelerWorkOfSlabTakeOff(benchmark::State& state) {
@@ -242,8 +240,8 @@ void BM_ModelerWorkOfSlabTakeOff(benchmark::State& state) {
     }
     state.SetComplexityN(houses.parts);
     state.counters["parts"] = houses.parts;
-    state.counters["msPerPart"] = benchmark::Counter(houses.parts * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
-                                                                             benchmark::Counter::kInvert);
+    state.counters["msPerPart"] = benchmark::Counter(
+        houses.parts * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

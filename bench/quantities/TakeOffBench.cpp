@@ -57,12 +57,11 @@ void BM_TakeOffOfHouses(benchmark::State& state) {
     state.SetComplexityN(houses.parts);
     state.counters["parts"] = houses.parts;
     state.counters["firstRunMsPerPart"] = 1000.0 * firstSeconds / houses.parts;
-    state.counters["msPerPart"] = benchmark::Counter(houses.parts * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
-                                                                             benchmark::Counter::kInvert);
+    state.counters["msPerPart"] = benchmark::Counter(
+        houses.parts * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     // How often a run asks the host for a wall's bodies instead of the adapters' caches.
-    state.counters["wallBodyQueriesPerPart"] =
-        static_cast<double>(qelarch::testing::bodyQueryCount() - queriesBefore) /
-        (static_cast<double>(state.iterations()) * houses.parts);
+    state.counters["wallBodyQueriesPerPart"] = static_cast<double>(qelarch::testing::bodyQueryCount() - queriesBefore) /
+                                               (static_cast<double>(state.iterations()) * houses.parts);
 }
 
 void BM_ModelerWorkOfTakeOff(benchmark::State& state) {
@@ -74,8 +73,8 @@ void BM_ModelerWorkOfTakeOff(benchmark::State& state) {
     }
     state.SetComplexityN(houses.parts);
     state.counters["parts"] = houses.parts;
-    state.counters["msPerPart"] = benchmark::Counter(houses.parts * 1e-3, benchmark::Counter::kIsIterationInvariantRate |
-                                                                             benchmark::Counter::kInvert);
+    state.counters["msPerPart"] = benchmark::Counter(
+        houses.parts * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

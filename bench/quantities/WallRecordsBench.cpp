@@ -32,8 +32,8 @@ struct Scene {
         need(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), L"Zweischalig", styleId));
         QelDbWallStyle* style = nullptr;
         need(kvdbOpenObject(style, styleId, KvDb::kForWrite));
-        need(style->setWallComponents({{L"Mauerwerk", 0.175, -0.055, 0, L"Kalksandstein"},
-                                       {L"Putz", 0.065, -0.12, 0, L"Kalkputz"}}));
+        need(style->setWallComponents(
+            {{L"Mauerwerk", 0.175, -0.055, 0, L"Kalksandstein"}, {L"Putz", 0.065, -0.12, 0, L"Kalkputz"}}));
         need(style->downgradeOpen());
         KvDbBlockTableRecord* ms = nullptr;
         need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));

@@ -172,7 +172,8 @@ void runSheet(benchmark::State& state, std::map<double, double>& seen, unsigned 
         const auto base = std::chrono::steady_clock::now();
         for (long c = 0; c < cells; ++c) {
             const std::wstring ref = L"A" + std::to_wstring(c + 1);
-            _variant_t range = call(other.pdispVal, L"Range", DISPATCH_PROPERTYGET, {_variant_t(ref.c_str()), vtMissing});
+            _variant_t range =
+                call(other.pdispVal, L"Range", DISPATCH_PROPERTYGET, {_variant_t(ref.c_str()), vtMissing});
             call(range.pdispVal, L"Value", DISPATCH_PROPERTYPUT, {_variant_t(1.5)});
         }
         baseline += std::chrono::duration<double>(std::chrono::steady_clock::now() - base).count();
@@ -191,9 +192,9 @@ std::map<double, double> gDoors, gWalls;
 void BM_DoorSheet(benchmark::State& state) {
     runSheet(state, gDoors, 8005, [](JnUiBPQOutput& output, int count) {
         auto tree = doors(count);
-        output.writeDoorSheet(tree.get(), shown({L"_Story", L"_Style", L"_Number", L"_Width", L"_Height", L"_Area",
-                                                 L"_Circumference"}),
-                              nullptr);
+        output.writeDoorSheet(
+            tree.get(), shown({L"_Story", L"_Style", L"_Number", L"_Width", L"_Height", L"_Area", L"_Circumference"}),
+            nullptr);
     });
 }
 
@@ -228,7 +229,8 @@ std::unique_ptr<QzAttrNode> roomTree(const wchar_t* rootKey, int rooms, int grou
             QzAttrNode* item = node(walls ? L"_Style" : L"_AreaName", _variant_t(L"Fläche"));
             for (int m = 0; m < 2; ++m) {
                 QzAttrNode* sa = node(L"_SubArea", _variant_t(L"T"));
-                sa->addChild(leaf(walls ? L"_SurfaceMaterial" : L"_FloorFinish", _variant_t(m == 0 ? L"Putz" : L"Fliese")));
+                sa->addChild(
+                    leaf(walls ? L"_SurfaceMaterial" : L"_FloorFinish", _variant_t(m == 0 ? L"Putz" : L"Fliese")));
                 sa->addChild(leaf(L"_Operator", _variant_t(false)));
                 sa->addChild(leaf(L"_VOBArea", _variant_t(true)));
                 sa->addChild(leaf(L"_Area", _variant_t(10.0)));

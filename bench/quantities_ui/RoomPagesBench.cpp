@@ -102,10 +102,8 @@ void runSwitches(benchmark::State& state, bool rooms, std::map<double, double>& 
     for (auto _ : state) {
         ++step;
         const auto start = std::chrono::steady_clock::now();
-        if (rooms)
-            page.show((step * 7919) % count, 5066);
-        else
-            page.show(count / 2, step % 2 == 0 ? 5066 : 5067);
+        if (rooms) page.show((step * 7919) % count, 5066);
+        else page.show(count / 2, step % 2 == 0 ? 5066 : 5067);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++runs;
         benchmark::DoNotOptimize(page.total());

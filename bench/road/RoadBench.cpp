@@ -95,28 +95,37 @@ struct Step {
 // The rooms step's own lines are one pick per house, made per size.
 const Step kSteps[] = {
     {"rooms", "SAMPLESTORY\nAREASSTART\nR1.01\n", "", Proof::kRooms, {}},
-    {"din277", "",
+    {"din277",
+     "",
      "@dialog ZevaAreasUi:1011 { select 1344 1; check 1079; check 1163; page 1; click 1167; ok }\n"
      "ZEVA_AREA_EVAL\n",
-     Proof::kWorkbook, {}},
-    {"xml", "", "AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n", Proof::kFiles,
+     Proof::kWorkbook,
+     {}},
+    {"xml",
+     "",
+     "AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n",
+     Proof::kFiles,
      {"out/%_fla.xml", "out/%_rmm.xml", "out/%_btm.xml"}},
     {"bpworkbook", "", "QNTUIBPWORKBOOK\nZEVA_BPQUANTITIES\n", Proof::kWorkbook, {}},
     {"roomworkbook", "", "ROOMQNTWORKBOOK\nZEVA_ROOMQUANTITIES\n", Proof::kWorkbook, {}},
     {"tender", "", "TENDERASSIGN\n", Proof::kPositions, {}},
     {"roomcalc", "", "ROOMCALCSTORE\n\n", Proof::kCalculation, {}},
-    {"gaeb2000", "",
+    {"gaeb2000",
+     "",
      "@msgbox ok\n"
      "@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 \"Haus\"; set 1040 \"EUR Euro\"; check 1073; "
      "click 1074; ok }\n"
      "ZEVA_GAEB_OUTPUT\n",
-     Proof::kFiles, {"out/Gaeb/%_rmm.p81", "out/Gaeb/%_btm.p81"}},
-    {"gaebxml", "",
+     Proof::kFiles,
+     {"out/Gaeb/%_rmm.p81", "out/Gaeb/%_btm.p81"}},
+    {"gaebxml",
+     "",
      "@msgbox ok\n"
      "@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 \"Haus\"; set 1040 \"EUR Euro\"; check 1072; "
      "click 1074; ok }\n"
      "ZEVA_GAEB_OUTPUT\n",
-     Proof::kFiles, {"out/Gaeb/%_rmm.x81", "out/Gaeb/%_btm.x81"}},
+     Proof::kFiles,
+     {"out/Gaeb/%_rmm.x81", "out/Gaeb/%_btm.x81"}},
 };
 constexpr int kStepCount = static_cast<int>(sizeof(kSteps) / sizeof(kSteps[0]));
 
@@ -141,8 +150,7 @@ struct RoadSession {
             const std::string name = entry.path().filename().string();
             if (name == "Projects" || name == "Templates")
                 fs::copy(entry.path(), product / name, fs::copy_options::recursive);
-            else
-                fs::create_directory_symlink(fs::canonical(entry.path()), product / name);
+            else fs::create_directory_symlink(fs::canonical(entry.path()), product / name);
         }
         for (const char* folder : {"registry", "c/out/Gaeb", "c/out/Catalog", "c/road"})
             fs::create_directories(fs::path(dir.path) / folder);
@@ -162,8 +170,8 @@ struct RoadSession {
         if (const char* keep = std::getenv("KORVEX_ROAD_KEEP")) {
             std::error_code ec;
             fs::create_directories(keep, ec);
-            fs::copy(fs::path(dir.path) / "c", keep,
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+            fs::copy(fs::path(dir.path) / "c", keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+                     ec);
             if (ec) std::fprintf(stderr, "the outputs were not kept in %s: %s\n", keep, ec.message().c_str());
         }
     }
@@ -241,7 +249,8 @@ struct RoadSession {
         };
         const std::size_t workbooks = xlauto::openWorkbookNames().size();
         timed("@open " + drawing(step - 1, rooms, storey) + "\n" + s.before + lines);
-        const std::string missing = proofMissing(s, stem(step - 1, rooms, storey), rooms, walls[{rooms, storey}], workbooks);
+        const std::string missing =
+            proofMissing(s, stem(step - 1, rooms, storey), rooms, walls[{rooms, storey}], workbooks);
         // The workbooks go unsaved: the next steps start without them.
         xlauto::quitAll();
         timed("@saveas " + drawing(step, rooms, storey) + "\n@close\n");
@@ -254,10 +263,8 @@ struct RoadSession {
     std::string proofMissing(const Step& s, const std::string& from, int rooms, int wallCount,
                              std::size_t workbooks) const {
         switch (s.proof) {
-        case Proof::kRooms:
-            return objectsOf(L"ZevaDbAreaRoom") == rooms ? "" : "room in every house";
-        case Proof::kWorkbook:
-            return xlauto::openWorkbookNames().size() == workbooks + 1 ? "" : "workbook";
+        case Proof::kRooms: return objectsOf(L"ZevaDbAreaRoom") == rooms ? "" : "room in every house";
+        case Proof::kWorkbook: return xlauto::openWorkbookNames().size() == workbooks + 1 ? "" : "workbook";
         case Proof::kPositions: {
             const std::wstring& text = kv::Transcript::instance().text();
             int walls = 0;
@@ -302,7 +309,7 @@ struct RoadSession {
 
 // Made by the first step and shut down by main, before the modules' statics go.
 std::unique_ptr<RoadSession> gSession;
-double gStartSeconds = 0;  // the host's start with the module loads, on the clock
+double gStartSeconds = 0; // the host's start with the module loads, on the clock
 
 RoadSession& session() {
     if (!gSession) {
@@ -371,7 +378,9 @@ int main(int argc, char** argv) {
         auto* b = benchmark::RegisterBenchmark((std::string("BM_Road/") + kSteps[step].name).c_str(), BM_Road, step);
         // The test run is a smoke test on 10 rooms.
         if (smokeRun()) b->Args({10, 0})->Args({10, 1});
-        else b->Args({100, 0})->Args({316, 0})->Args({1000, 0})->Args({100, 1})->Args({316, 1})->Args({1000, 1})->Args({3162, 1});
+        else
+            b->Args({100, 0})->Args({316, 0})->Args({1000, 0})->Args({100, 1})->Args({316, 1})->Args({1000, 1})->Args(
+                {3162, 1});
         b->ArgNames({"rooms", "storey"});
         b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
     }

@@ -21,12 +21,10 @@ Volumod::Body boxes(int faces) {
     for (int k = 0; k < count; ++k) {
         const double x = 2.0 * k;
         const auto p = [x](double a, double b, double c) { return Volumod::Point3d(x + a, b, c); };
-        const Volumod::Point3d loops[6][4] = {{p(0, 0, 0), p(0, 1, 0), p(1, 1, 0), p(1, 0, 0)},
-                                              {p(0, 0, 0), p(1, 0, 0), p(1, 0, 1), p(0, 0, 1)},
-                                              {p(1, 0, 0), p(1, 1, 0), p(1, 1, 1), p(1, 0, 1)},
-                                              {p(1, 1, 0), p(0, 1, 0), p(0, 1, 1), p(1, 1, 1)},
-                                              {p(0, 1, 0), p(0, 0, 0), p(0, 0, 1), p(0, 1, 1)},
-                                              {p(0, 0, 1), p(1, 0, 1), p(1, 1, 1), p(0, 1, 1)}};
+        const Volumod::Point3d loops[6][4] = {
+            {p(0, 0, 0), p(0, 1, 0), p(1, 1, 0), p(1, 0, 0)}, {p(0, 0, 0), p(1, 0, 0), p(1, 0, 1), p(0, 0, 1)},
+            {p(1, 0, 0), p(1, 1, 0), p(1, 1, 1), p(1, 0, 1)}, {p(1, 1, 0), p(0, 1, 0), p(0, 1, 1), p(1, 1, 1)},
+            {p(0, 1, 0), p(0, 0, 0), p(0, 0, 1), p(0, 1, 1)}, {p(0, 0, 1), p(1, 0, 1), p(1, 1, 1), p(0, 1, 1)}};
         for (const auto& loop : loops) new Volumod::Face(loop, 4, 0, false, &body);
     }
     return body;
@@ -57,9 +55,8 @@ void BM_IsValidWithEdgeCheck(benchmark::State& state) { run(state, true, gFull);
 } // namespace
 
 int main(int argc, char** argv) {
-    registerPartCountSeries(
-        {benchmark::RegisterBenchmark("BM_IsValidWithoutEdgeCheck", BM_IsValidWithoutEdgeCheck),
-         benchmark::RegisterBenchmark("BM_IsValidWithEdgeCheck", BM_IsValidWithEdgeCheck)});
+    registerPartCountSeries({benchmark::RegisterBenchmark("BM_IsValidWithoutEdgeCheck", BM_IsValidWithoutEdgeCheck),
+                             benchmark::RegisterBenchmark("BM_IsValidWithEdgeCheck", BM_IsValidWithEdgeCheck)});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

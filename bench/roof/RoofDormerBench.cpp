@@ -105,8 +105,7 @@ void BM_MoveRoofWithDormers(benchmark::State& state) {
     // The dormers do follow.
     const KvGePoint3d before = drawing.lastDormer();
     drawing.move(1.0);
-    if (std::fabs(drawing.lastDormer().x - before.x - 1.0) > 1e-9)
-        throw std::runtime_error("the dormer stayed");
+    if (std::fabs(drawing.lastDormer().x - before.x - 1.0) > 1e-9) throw std::runtime_error("the dormer stayed");
     drawing.move(-1.0);
     double seconds = 0;
     long moves = 0;
@@ -205,9 +204,7 @@ struct DormerOnRoof {
         roof.setSide1stAngle(q);
         roof.setSide2ndAngle(0.6);
         roof.setFrontElevation(1.2);
-        roof.setSideElevation(shape == ZevaDbDormer::kDoubleHip ? 0.9
-                              : shape == ZevaDbDormer::kGable   ? 0.5
-                                                                : 0.8);
+        roof.setSideElevation(shape == ZevaDbDormer::kDoubleHip ? 0.9 : shape == ZevaDbDormer::kGable ? 0.5 : 0.8);
         if (shape == ZevaDbDormer::kCompass) roof.setFrontExtention(0.2);
         data.setRoofData(roof);
     }
@@ -238,11 +235,10 @@ BENCHMARK(BM_DormerRoofBody)
 void BM_DormerRoofModelerShare(benchmark::State& state) {
     const double s = std::sqrt(0.5);
     for (auto _ : state) {
-        Volumod::Body box = Volumod::Body::box(Volumod::Point3d(-10005, -10005, -10005),
-                                               Volumod::Vector3d(20010, 20010, 20010));
+        Volumod::Body box =
+            Volumod::Body::box(Volumod::Point3d(-10005, -10005, -10005), Volumod::Vector3d(20010, 20010, 20010));
         for (int i = 0; i < 6; ++i)
-            box.section(Volumod::Plane(Volumod::Point3d(0, 0, 2.0 + 0.1 * i),
-                                       Volumod::Vector3d(i % 2 ? s : -s, 0, s)));
+            box.section(Volumod::Plane(Volumod::Point3d(0, 0, 2.0 + 0.1 * i), Volumod::Vector3d(i % 2 ? s : -s, 0, s)));
         Volumod::Body a = box.copy(), b = box.copy();
         a.section(Volumod::Plane(Volumod::Point3d(0, 0, 1.8), Volumod::Vector3d(s, 0, -s)));
         b.section(Volumod::Plane(Volumod::Point3d(0, 0, 1.8), Volumod::Vector3d(-s, 0, -s)));

@@ -45,7 +45,8 @@ struct Drawing {
         std::vector<QelRoofEdge> edges(4);
         edges[0].slope = kSlope;
         for (int i = 1; i < 4; ++i) edges[i].gable = true;
-        need(roof->set({{0, 0}, {1000.0 * columns + 1000, 0}, {1000.0 * columns + 1000, 5000}, {0, 5000}}, edges, 2500));
+        need(
+            roof->set({{0, 0}, {1000.0 * columns + 1000, 0}, {1000.0 * columns + 1000, 5000}, {0, 5000}}, edges, 2500));
         need(roof->setThickness(200.0));
         KvDbObjectId roofId;
         need(ms->appendKvDbEntity(roofId, roof));

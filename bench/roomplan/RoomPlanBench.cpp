@@ -124,8 +124,7 @@ void BM_RegenerateRoomPlans(benchmark::State& state) {
     countStepExponent(state, secondsPerPass(), n, perPass);
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_RegenerateRoomPlans)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegenerateRoomPlans)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -50,7 +50,8 @@ struct Storey {
         for (int k = 0; k < count; ++k) {
             const double x = (k % side) * (kRoomW + kGap), y = (k / side) * (kRoomH + kGap);
             KvArray<KvDbObjectId> ids;
-            const KvGePoint3d corners[4] = {{x, y, 0}, {x + kRoomW, y, 0}, {x + kRoomW, y + kRoomH, 0}, {x, y + kRoomH, 0}};
+            const KvGePoint3d corners[4] = {
+                {x, y, 0}, {x + kRoomW, y, 0}, {x + kRoomW, y + kRoomH, 0}, {x, y + kRoomH, 0}};
             for (int c = 0; c < 4; ++c) {
                 auto* w = new QelDbWall;
                 need(w->set(corners[c], corners[(c + 1) % 4], 0.24, 2.5));
@@ -110,7 +111,8 @@ void BM_RecalculateStoreyRooms(benchmark::State& state) {
             const Korv::ErrorStatus es = room->updateDirtyAreaRoom(false, true, false);
             const double area = room->unfinishedArea();
             room->close();
-            if (es != Korv::eOk || std::fabs(area - 4.50 * 3.20) > 1e-6) state.SkipWithError("a room was not found again");
+            if (es != Korv::eOk || std::fabs(area - 4.50 * 3.20) > 1e-6)
+                state.SkipWithError("a room was not found again");
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }

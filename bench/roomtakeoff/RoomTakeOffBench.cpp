@@ -76,8 +76,8 @@ struct Houses {
                 for (int w = 1; w <= 4; ++w)
                     scene << "window " << 4 * k + w << " 1.0 0.9 2.0 1.4\n"
                           << "window " << 4 * k + w << " 5.0 0.9 2.0 1.4\n";
-                scene << "slab -0.2 0.2 " << x - 0.15 << " -0.15 " << x + kW + 0.15 << " -0.15 " << x + kW + 0.15
-                      << ' ' << kH + 0.15 << ' ' << x - 0.15 << ' ' << kH + 0.15 << '\n';
+                scene << "slab -0.2 0.2 " << x - 0.15 << " -0.15 " << x + kW + 0.15 << " -0.15 " << x + kW + 0.15 << ' '
+                      << kH + 0.15 << ' ' << x - 0.15 << ' ' << kH + 0.15 << '\n';
             }
             kvsample::SceneResult result;
             need(kvsample::buildScene(db.get(), scene.str(), result));
@@ -181,8 +181,8 @@ void BM_RoomTakeOff(benchmark::State& state) {
             Volumod::Body slab;
             benchmark::DoNotOptimize(QzDbBodyUtils::getBody(houses.slabs[static_cast<size_t>(k)], slab, false));
         }
-    const double bodySeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                               (kRepeats * sampled);
+    const double bodySeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / (kRepeats * sampled);
     state.counters["rooms"] = n;
     // Rooms the take-off listed (every room once its context is prepared).
     state.counters["taken"] = static_cast<double>(taken);
@@ -239,8 +239,8 @@ void roomSurfaces(benchmark::State& state, bool openings, std::map<double, doubl
             Volumod::Body slab;
             benchmark::DoNotOptimize(QzDbBodyUtils::getBody(houses.slabs[static_cast<size_t>(k)], slab, false));
         }
-    const double modelerSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                                  (kRepeats * sampled);
+    const double modelerSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / (kRepeats * sampled);
     state.counters["rooms"] = n;
     state.counters["surfaces"] = static_cast<double>(surfaces);
     state.counters["perRoomMs"] = 1000.0 * perRun / n;
@@ -285,9 +285,10 @@ const bool registered = [] {
     surfaces->Complexity()->Unit(benchmark::kMillisecond);
     // One room run per size: a second run on the unchanged drawing finds the model bodies kept
     // from the first (the drawing's change count has not moved) and measures little else.
-    for (auto [name, function] : {std::pair{"BM_RoomSurfacesWithOpenings", BM_RoomSurfacesWithOpenings},
-                                  std::pair{"BM_RoomSurfacesWithOpeningsOwnBodies", BM_RoomSurfacesWithOpeningsOwnBodies},
-                                  std::pair{"BM_RoomSurfacesWithOpeningsCutPerPly", BM_RoomSurfacesWithOpeningsCutPerPly}}) {
+    for (auto [name, function] :
+         {std::pair{"BM_RoomSurfacesWithOpenings", BM_RoomSurfacesWithOpenings},
+          std::pair{"BM_RoomSurfacesWithOpeningsOwnBodies", BM_RoomSurfacesWithOpeningsOwnBodies},
+          std::pair{"BM_RoomSurfacesWithOpeningsCutPerPly", BM_RoomSurfacesWithOpeningsCutPerPly}}) {
         auto* b = benchmark::RegisterBenchmark(name, function);
         addSizes(b, {10, 32, 100, 316, 1000}, 32);
         b->Iterations(1)->Complexity()->Unit(benchmark::kMillisecond);

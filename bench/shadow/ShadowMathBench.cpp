@@ -109,8 +109,7 @@ Times compute(std::vector<Object> objects, double width, int light) {
     auto t = std::chrono::steady_clock::now();
     std::vector<std::pair<double, size_t>> order;
     for (size_t i = 0; i < objects.size(); ++i) order.push_back({distanceToLight(objects[i].box), i});
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [distance, i] : order)
         for (const Face& f : objects[i].faces) {
             PointNode* first = nullptr;
@@ -145,7 +144,8 @@ Times compute(std::vector<Object> objects, double width, int light) {
     return times;
 }
 
-template <std::vector<Object> (*Scene)(int, double&)> void phases(benchmark::State& state) {
+template <std::vector<Object> (*Scene)(int, double&)>
+void phases(benchmark::State& state) {
     static std::map<double, double> seen[3][5];
     const int light = static_cast<int>(state.range(1));
     double width = 0;

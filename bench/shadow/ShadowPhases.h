@@ -74,9 +74,7 @@ inline KvArray<KvDbObjectId> addBoxGrid(KvDbDatabase& db, int n) {
     return ids;
 }
 
-inline double seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
+inline double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 /// Per phase: the time of one run in milliseconds and the growth exponent from the next smaller
 /// size (`seen` keeps the sizes run so far, one map per phase).

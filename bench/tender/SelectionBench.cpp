@@ -139,7 +139,9 @@ void BM_ApplyMaterials(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ApplyMaterials)->Apply([](benchmark::internal::Benchmark* b) { registerPartCountSeries({b}); })->Iterations(1);
+BENCHMARK(BM_ApplyMaterials)
+    ->Apply([](benchmark::internal::Benchmark* b) { registerPartCountSeries({b}); })
+    ->Iterations(1);
 BENCHMARK(BM_SelectionByCriteria)->Apply([](benchmark::internal::Benchmark* b) { registerPartCountSeries({b}); });
 
 BENCHMARK_MAIN();

@@ -62,7 +62,9 @@ void BM_CacheMaterials(benchmark::State& state) {
     countStepExponent(state, seen, n, seconds);
 }
 BENCHMARK(BM_CacheMaterials)
-    ->Apply([](benchmark::internal::Benchmark* b) { addSizes(b, {1000, 10000, 100000}, 1000); })
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        addSizes(b, {1000, 10000, 100000}, 1000);
+    })
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 
@@ -99,7 +101,9 @@ void BM_FastListKeys(benchmark::State& state) {
     countStepExponent(state, seen, n, seconds);
 }
 BENCHMARK(BM_FastListKeys)
-    ->Apply([](benchmark::internal::Benchmark* b) { addSizes(b, {1000, 10000, 100000}, 1000); })
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        addSizes(b, {1000, 10000, 100000}, 1000);
+    })
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 
@@ -140,7 +144,9 @@ void BM_CatalogueTreeFiling(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CatalogueTreeFiling)
-    ->Apply([](benchmark::internal::Benchmark* b) { addSizes(b, {1000, 10000}, 1000); })
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        addSizes(b, {1000, 10000}, 1000);
+    })
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

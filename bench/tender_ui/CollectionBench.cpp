@@ -44,7 +44,7 @@ struct PartDrawing {
             KvDbObjectId id;
             need(ms->appendKvDbEntity(id, line));
             line->close();
-            const int shape = i % 2 == 0 ? i / 2 : i / 2 - (i / 2) % 2;  // odd walls repeat an earlier one
+            const int shape = i % 2 == 0 ? i / 2 : i / 2 - (i / 2) % 2; // odd walls repeat an earlier one
             QzQntEntityData e;
             e.setType(1);
             QzDbObjectId objectId;
@@ -111,7 +111,9 @@ void BM_MergeBuildingPartsWithDropped(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_MergeBuildingParts)->Apply([](benchmark::internal::Benchmark* b) { registerPartCountSeries({b}); })->Iterations(1);
+BENCHMARK(BM_MergeBuildingParts)
+    ->Apply([](benchmark::internal::Benchmark* b) { registerPartCountSeries({b}); })
+    ->Iterations(1);
 BENCHMARK(BM_MergeBuildingPartsWithDropped)
     ->Apply([](benchmark::internal::Benchmark* b) { registerPartCountSeries({b}); })
     ->Iterations(1);

@@ -64,7 +64,9 @@ void BM_Gaeb2000BuildingPartBill(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_Gaeb2000BuildingPartBill)
-    ->Apply([](benchmark::internal::Benchmark* b) { addSizes(b, {100, 1000, 10000}, 100); })
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        addSizes(b, {100, 1000, 10000}, 100);
+    })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -75,7 +75,9 @@ void BM_GaebXmlBuildingPartBill(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_GaebXmlBuildingPartBill)
-    ->Apply([](benchmark::internal::Benchmark* b) { addSizes(b, {100, 1000, 10000}, 100); })
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        addSizes(b, {100, 1000, 10000}, 100);
+    })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -114,8 +114,14 @@ void BM_ExpandTickedBranches(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_FillObjectMaterialsGrid)->Apply([](benchmark::internal::Benchmark* b) { registerPartCountSeries({b}); })->Iterations(1);
-BENCHMARK(BM_FillObjectsTree)->Apply([](benchmark::internal::Benchmark* b) { registerPartCountSeries({b}); })->Iterations(1);
-BENCHMARK(BM_ExpandTickedBranches)->Apply([](benchmark::internal::Benchmark* b) { registerPartCountSeries({b}); })->Iterations(1);
+BENCHMARK(BM_FillObjectMaterialsGrid)
+    ->Apply([](benchmark::internal::Benchmark* b) { registerPartCountSeries({b}); })
+    ->Iterations(1);
+BENCHMARK(BM_FillObjectsTree)
+    ->Apply([](benchmark::internal::Benchmark* b) { registerPartCountSeries({b}); })
+    ->Iterations(1);
+BENCHMARK(BM_ExpandTickedBranches)
+    ->Apply([](benchmark::internal::Benchmark* b) { registerPartCountSeries({b}); })
+    ->Iterations(1);
 
 BENCHMARK_MAIN();

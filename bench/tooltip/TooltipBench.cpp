@@ -53,7 +53,8 @@ void BM_TooltipMeasureAndPaint(benchmark::State& state) {
     DeleteDC(dc);
     state.SetComplexityN(n);
     state.counters["rows"] = n;
-    state.counters["tableRows"] = drawer.tables().empty() ? 0.0 : static_cast<double>(drawer.tables()[0].rowHeights.size());
+    state.counters["tableRows"] =
+        drawer.tables().empty() ? 0.0 : static_cast<double>(drawer.tables()[0].rowHeights.size());
     countStepExponent(state, seen(), n, runs > 0 ? seconds / static_cast<double>(runs) : 0.0);
 }
 

@@ -14,9 +14,7 @@ public:
     explicit WideTree(int depth) : QzUiTreeGridCtrl(CString(), 1, 1, 1, 0, CString(), true), mDepth(depth) {}
 
 protected:
-    unsigned getTreeNodeChildCount(QzTreeGridNode* node) override {
-        return node->level + 1 < mDepth ? 10u : 0u;
-    }
+    unsigned getTreeNodeChildCount(QzTreeGridNode* node) override { return node->level + 1 < mDepth ? 10u : 0u; }
 
 private:
     int mDepth;

@@ -31,8 +31,8 @@ struct Family {
             RegisterClassExW(&wc);
             registered = true;
         }
-        parent = CreateWindowExW(0, L"KvBenchWindow", L"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                                 nullptr);
+        parent =
+            CreateWindowExW(0, L"KvBenchWindow", L"", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
         for (int i = 0; i < n; ++i)
             CreateWindowExW(0, L"KvBenchWindow", L"", WS_CHILD, i % 700, i % 500, 20, 10, parent,
                             reinterpret_cast<HMENU>(static_cast<intptr_t>(1000 + i)), nullptr, nullptr);

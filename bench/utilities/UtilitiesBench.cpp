@@ -30,8 +30,8 @@ void addFigures(JnDbConnectSegments& c, long n) {
             for (int i = 0; i < 4; ++i) c.addSegment(corners[i], corners[(i + 1) % 4], 0, KvDbObjectId());
         } else {
             for (int i = 0; i < 4; ++i)
-                c.addSegment({x + 0.5 * i, y + (i % 2) * 0.5, 0}, {x + 0.5 * (i + 1), y + ((i + 1) % 2) * 0.5, 0},
-                             0, KvDbObjectId());
+                c.addSegment({x + 0.5 * i, y + (i % 2) * 0.5, 0}, {x + 0.5 * (i + 1), y + ((i + 1) % 2) * 0.5, 0}, 0,
+                             KvDbObjectId());
         }
     }
 }
@@ -56,7 +56,11 @@ void BM_ConnectSegments(benchmark::State& state) {
     state.counters["chains"] = static_cast<double>(chains);
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_ConnectSegments)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_ConnectSegments)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
 
 // n distinct lines on one layer (no doubles), 1 apart: only lines whose boxes meet are compared.
 void BM_DoubledLines(benchmark::State& state) {
@@ -65,7 +69,8 @@ void BM_DoubledLines(benchmark::State& state) {
     KvDbDatabase db;
     kvdbHostApplicationServices()->setWorkingDatabase(&db);
     KvDbBlockTableRecord* space = nullptr;
-    if (kvdbOpenObject(space, db.modelSpaceId(), KvDb::kForWrite) != Korv::eOk) throw std::runtime_error("no model space");
+    if (kvdbOpenObject(space, db.modelSpaceId(), KvDb::kForWrite) != Korv::eOk)
+        throw std::runtime_error("no model space");
     for (long i = 0; i < n; ++i) {
         auto* line = new KvDbLine(KvGePoint3d(static_cast<double>(i), 0, 0), KvGePoint3d(static_cast<double>(i), 1, 0));
         KvDbObjectId id;

@@ -31,8 +31,8 @@ void addDetachLines(KvDbDatabase& db, long n) {
     if (kvdbOpenObject(space, db.modelSpaceId(), KvDb::kForWrite) != Korv::eOk)
         throw std::runtime_error("no model space");
     for (long i = 0; i < n; ++i) {
-        auto* line = new KvDbLine(KvGePoint3d(0, static_cast<double>(i), 0),
-                                  KvGePoint3d(10, static_cast<double>(i), 0));
+        auto* line =
+            new KvDbLine(KvGePoint3d(0, static_cast<double>(i), 0), KvGePoint3d(10, static_cast<double>(i), 0));
         line->setDatabaseDefaults(&db);
         (void)space->appendKvDbEntity(line);
         line->close();
@@ -48,7 +48,8 @@ void addDetachPlies(KvDbDatabase& db, long n) {
     for (long i = 0; i < n; ++i) {
         auto* r = new KvDbPolyline;
         const double y = static_cast<double>(i);
-        for (const KvGePoint2d& p : {KvGePoint2d(0, y), KvGePoint2d(10, y), KvGePoint2d(10, y + 1), KvGePoint2d(0, y + 1)})
+        for (const KvGePoint2d& p :
+             {KvGePoint2d(0, y), KvGePoint2d(10, y), KvGePoint2d(10, y + 1), KvGePoint2d(0, y + 1)})
             (void)r->addVertexAt(r->numVerts(), p);
         r->setClosed(true);
         r->setDatabaseDefaults(&db);
@@ -85,7 +86,8 @@ void runWindowDetail(benchmark::State& state, long met, std::map<double, double>
     (void)session().runScriptText("@close\n");
     // Each line the window meets, and the outline; of the plies each left edge, each of the
     // n + 1 long edges once (cut at the window), and the outline.
-    const std::size_t expected = plies ? static_cast<std::size_t>(2 * n + 2) : static_cast<std::size_t>(met > 0 ? met : n) + 1;
+    const std::size_t expected =
+        plies ? static_cast<std::size_t>(2 * n + 2) : static_cast<std::size_t>(met > 0 ? met : n) + 1;
     if (collected != expected) {
         state.SkipWithError("the window's lines did not all reach the detail");
         return;

@@ -25,9 +25,11 @@ BenchHostSession& session() {
 // n horizontal lines of length 10, one per unit of height.
 void addLines(KvDbDatabase& db, long n) {
     KvDbBlockTableRecord* space = nullptr;
-    if (kvdbOpenObject(space, db.modelSpaceId(), KvDb::kForWrite) != Korv::eOk) throw std::runtime_error("no model space");
+    if (kvdbOpenObject(space, db.modelSpaceId(), KvDb::kForWrite) != Korv::eOk)
+        throw std::runtime_error("no model space");
     for (long i = 0; i < n; ++i) {
-        auto* line = new KvDbLine(KvGePoint3d(0, static_cast<double>(i), 0), KvGePoint3d(10, static_cast<double>(i), 0));
+        auto* line =
+            new KvDbLine(KvGePoint3d(0, static_cast<double>(i), 0), KvGePoint3d(10, static_cast<double>(i), 0));
         (void)space->appendKvDbEntity(line);
         line->close();
     }

@@ -122,7 +122,12 @@ void BM_ConsoleModelerWork(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ConvertPlainStyles)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ConvertPlainStyles)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 BENCHMARK(BM_ReadConsoleStyle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConsoleModelerWork)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

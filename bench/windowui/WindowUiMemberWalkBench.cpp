@@ -79,8 +79,7 @@ void BM_EditStyleMemberWalk(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        const Korv::ErrorStatus es =
-            QzUiStructureDialogManager::updateMembersOfStyle(session.edited, Korv::eOk);
+        const Korv::ErrorStatus es = QzUiStructureDialogManager::updateMembersOfStyle(session.edited, Korv::eOk);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (es != Korv::eOk) state.SkipWithError("a member of the style refused the write");
     }

@@ -5,4 +5,6 @@
 // (there is no call that would); it is not memory of ours. Only leaks whose
 // allocation stack runs through that library are ignored. The hook is looked up
 // by the sanitizer runtime, so it keeps default visibility.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libOSMesa.so\n";
+}

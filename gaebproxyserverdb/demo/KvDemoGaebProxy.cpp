@@ -48,8 +48,7 @@ void gaebProxy() {
         int code = -1;
         if (kvcom::waitLocalServerEnd(pid, 10000, &code))
             kvutPrintf(L"GAEBPROXY: the server process has ended (exit code %d)\n", code);
-        else
-            kvutPrintf(L"GAEBPROXY: the server process is still running after the last release\n");
+        else kvutPrintf(L"GAEBPROXY: the server process is still running after the last release\n");
     }
     if (initialised) CoUninitialize();
 }

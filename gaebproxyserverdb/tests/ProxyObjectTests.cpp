@@ -18,8 +18,7 @@ class ProxyObject : public proxytest::RegistryTest {
 protected:
     void SetUp() override {
         RegistryTest::SetUp();
-        while (quitPosted()) {
-        }
+        while (quitPosted()) {}
     }
     IUnknown* create(REFIID riid, HRESULT* hr = nullptr) {
         void* object = nullptr;
@@ -101,8 +100,7 @@ TEST_F(ProxyObject, DispatchGoesThroughTheRegisteredTypeLibrary) {
     EXPECT_EQ(e.scode, KV_HR(0xFFFFFFFF));
     EXPECT_EQ(list.vt, VT_EMPTY);
     proxy->Release();
-    while (quitPosted()) {
-    }
+    while (quitPosted()) {}
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST_F(ProxyRegistration, ARefusedKeyFillsTheErrorRecordAndWritesNothingMore) {
     gaebproxy::registerServer(L"C:\\Programs\\ZevaGaebProxyServer.exe");
     kvwin::registrySetMachineReadOnly(false);
     const proxytest::ErrorRecord record = proxytest::errorRecord();
-    EXPECT_EQ(record.code, 5u);  // access denied
+    EXPECT_EQ(record.code, 5u); // access denied
     EXPECT_GT(record.line, 0u);
     EXPECT_EQ(record.location, gaebproxy::kRegistrationUnit);
     EXPECT_FALSE(proxytest::keyExists(kClassKey));
@@ -97,8 +97,8 @@ TEST_F(ProxyRegistration, ARefusedKeyFillsTheErrorRecordAndWritesNothingMore) {
 TEST_F(ProxyRegistration, RemovalTwiceFailsAtTheFirstKeyAndDeletesNothingElse) {
     gaebproxy::registerServer(L"C:\\Programs\\ZevaGaebProxyServer.exe");
     gaebproxy::unregisterServer(L"C:\\Programs\\ZevaGaebProxyServer.exe");
-    for (const std::wstring& key : {kClassKey, std::wstring(L"GaebProxyServer.object"),
-                                    std::wstring(L"GaebProxyServer.object.1"), kLibraryKey})
+    for (const std::wstring& key :
+         {kClassKey, std::wstring(L"GaebProxyServer.object"), std::wstring(L"GaebProxyServer.object.1"), kLibraryKey})
         EXPECT_FALSE(proxytest::keyExists(key)) << key;
     EXPECT_EQ(proxytest::errorRecord().code, 0u);
 
@@ -110,7 +110,7 @@ TEST_F(ProxyRegistration, RemovalTwiceFailsAtTheFirstKeyAndDeletesNothingElse) {
     RegCloseKey(h);
     gaebproxy::unregisterServer(L"C:\\Programs\\ZevaGaebProxyServer.exe");
     const proxytest::ErrorRecord record = proxytest::errorRecord();
-    EXPECT_EQ(record.code, 2u);  // the class key is missing
+    EXPECT_EQ(record.code, 2u); // the class key is missing
     EXPECT_GT(record.line, 0u);
     EXPECT_EQ(record.location, gaebproxy::kRegistrationUnit);
     EXPECT_TRUE(proxytest::keyExists(L"GaebProxyServer.object\\CLSID"));
@@ -126,7 +126,8 @@ TEST_F(ProxyRegistration, TheProgramRegistersAndRemovesItselfAndAlwaysExitsWithZ
     EXPECT_EQ(proxytest::classesValue(kLibraryKey + L"\\1.0\\0\\win32"), tlb);
     EXPECT_EQ(proxytest::classesValue(kInterfaceKey), L"IGaebProxyServer");
     EXPECT_EQ(proxytest::classesValue(kInterfaceKey + L"\\TypeLib"), L"{114D465A-F0C3-4ADC-9CC8-9522286BCABC}");
-    EXPECT_EQ(proxytest::classesValue(kInterfaceKey + L"\\ProxyStubClsid32"), L"{00020424-0000-0000-C000-000000000046}");
+    EXPECT_EQ(proxytest::classesValue(kInterfaceKey + L"\\ProxyStubClsid32"),
+              L"{00020424-0000-0000-C000-000000000046}");
 
     EXPECT_EQ(proxytest::runProgram(program, {"-regserver"}), 0);
     EXPECT_EQ(proxytest::errorRecord().code, 0u);

@@ -46,8 +46,10 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
         return kv::WinPath::toWindows(target);
     }
-    HRESULT create() { return CoCreateInstance(CLSID_GaebProxyServer, nullptr, CLSCTX_LOCAL_SERVER, IID_IGaebProxyServer,
-                                               reinterpret_cast<void**>(&mProxy)); }
+    HRESULT create() {
+        return CoCreateInstance(CLSID_GaebProxyServer, nullptr, CLSCTX_LOCAL_SERVER, IID_IGaebProxyServer,
+                                reinterpret_cast<void**>(&mProxy));
+    }
     HRESULT load(const std::wstring& path) {
         BSTR text = SysAllocString(path.c_str());
         const HRESULT hr = mProxy->LoadApiLibrary(text);

@@ -47,7 +47,8 @@ protected:
 };
 
 /// The default (or a named) REG_SZ value of a classes-root key; "<missing>" without it.
-inline std::wstring classesValue(const std::wstring& key, const wchar_t* name = nullptr, HKEY root = HKEY_CLASSES_ROOT) {
+inline std::wstring classesValue(const std::wstring& key, const wchar_t* name = nullptr,
+                                 HKEY root = HKEY_CLASSES_ROOT) {
     HKEY h = nullptr;
     if (RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return L"<missing>";
     wchar_t buffer[1024] = {};

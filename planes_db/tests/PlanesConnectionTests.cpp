@@ -92,7 +92,8 @@ TEST_F(PlanesConnectionTest, SlabsBeamsAndColumnsTakeThePlanesTheirKindAndTypeUs
         Manager::ConnexType type;
         bool connects;
         double z;
-    } slabs[] = {{Manager::kConnexTop, true, 3.0}, {Manager::kConnexBottom, true, 0.0},
+    } slabs[] = {{Manager::kConnexTop, true, 3.0},
+                 {Manager::kConnexBottom, true, 0.0},
                  {static_cast<Manager::ConnexType>(2), false, 1.2}};
     for (const auto& c : slabs) {
         const KvDbObjectId s = slab(1.2);
@@ -157,19 +158,19 @@ TEST_F(PlanesConnectionTest, PlanesUsedPerKindAndType) {
         unsigned char bits;
     } cases[] = {{1, 0, 2}, {1, 1, 1}, {11, 7, 1}, {0, 5, 3}, {4, 0, 0}, {40, 0, 1}, {22, 0, 3}, {28, 1, 1}};
     for (const auto& c : cases)
-        EXPECT_EQ(Manager::validPlanesFor(static_cast<Manager::EntityViz>(c.kind),
-                                          static_cast<Manager::ConnexType>(c.type)),
-                  c.bits)
+        EXPECT_EQ(
+            Manager::validPlanesFor(static_cast<Manager::EntityViz>(c.kind), static_cast<Manager::ConnexType>(c.type)),
+            c.bits)
             << c.kind << "/" << c.type;
 }
 
 TEST_F(PlanesConnectionTest, DeletingAPlaneDisconnectsWhatUsesItAndStripsTheMarks) {
-    m->addPlane(plane(-2.5, L"KG"));  // id 3
+    m->addPlane(plane(-2.5, L"KG")); // id 3
     m->setBottom(3);
     const KvDbObjectId w = wall(0, 4);
     const KvDbObjectId beam = member({0, 0, 2}, {4, 0, 2}, QelsDbMember::kBeam);
     ASSERT_TRUE(m->connect(w, Manager::kConnexTop));
-    ASSERT_TRUE(m->connect(beam, Manager::kConnexTop));  // top only: plane 2
+    ASSERT_TRUE(m->connect(beam, Manager::kConnexTop)); // top only: plane 2
     m->delPlane(3);
     bool viaAnchor = false;
     EXPECT_FALSE(m->isConnected(w, viaAnchor)) << "its bottom plane is gone";
@@ -187,7 +188,7 @@ TEST_F(PlanesConnectionTest, ChangedConnectionsTakeValidatedPlanes) {
     ASSERT_TRUE(m->connect(w, Manager::kConnexTop));
     Manager::ConnexInfo info;
     info.bottomPlaneId = 1;
-    info.topPlaneId = 77;  // no such plane: the default top
+    info.topPlaneId = 77; // no such plane: the default top
     info.topOffset = 0.5;
     QelDbWall* open = nullptr;
     ASSERT_EQ(kvdbOpenObject(open, w, KvDb::kForWrite), Korv::eOk);
@@ -277,7 +278,7 @@ TEST_F(PlanesConnectionTest, VisibilityDataListConnectedAndUnconnectedKindsApart
     Manager::JnVizData data;
     m->getVisibilityData(data);
     const std::vector<std::pair<Manager::EntityViz, bool>> connected = {{Manager::kWall, false}},
-                                                          unconnected = {{Manager::kSlab, true}};
+                                                           unconnected = {{Manager::kSlab, true}};
     EXPECT_EQ(data.connected, connected);
     EXPECT_EQ(data.unconnected, unconnected);
 }
@@ -343,7 +344,7 @@ TEST_F(PlanesConnectionTest, ARebuiltVolumeRoomGroupTellsWhatRefersToItsElements
     VolumeRoomAreas areas;
     testkit::AttachedService<ZevaIfAreas> attached(L"ZevaDbVarsAreasQuantities", &areas);
     KvApDocument* doc = nullptr;
-    ASSERT_EQ(kvDocManagerPtr()->newDocument(doc), Korv::eOk);  // the framework's current document
+    ASSERT_EQ(kvDocManagerPtr()->newDocument(doc), Korv::eOk); // the framework's current document
     auto element = [&](double z) {
         auto* e = new QelDbMassElem;
         EXPECT_EQ(e->setBox(4, 3, 2.5), Korv::eOk);
@@ -410,7 +411,7 @@ TEST_F(PlanesConnectionTest, AVolumeRoomGroupReadsItsTopFromTheVolumeOfItsMarked
     ASSERT_TRUE(m->getConnexInfo(group, info, false));
     EXPECT_NEAR(info.bottomOffset, 0.0, 1e-9);
     EXPECT_NEAR(info.topOffset, 0.0, 1e-4) << "the top is where the body ends (within the measuring tolerance)";
-    areas.roles = {{top, 1}};  // nothing marked: no volume, the top reads 0
+    areas.roles = {{top, 1}}; // nothing marked: no volume, the top reads 0
     m->onInitDwg();
     ASSERT_TRUE(m->getConnexInfo(group, info, false));
     EXPECT_NEAR(info.topOffset, -3.0, 1e-6);

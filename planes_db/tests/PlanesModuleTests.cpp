@@ -223,7 +223,7 @@ TEST_F(PlanesModuleTest, SettingsMarkersOfOlderFrameworksAreReadAndNewerOnesRefu
         TapeFiler in(KvDb::kFileFiler);
         in.tape = out.tape;
         in.tape[at] = Korv::Int16(25);
-        in.tape.insert(in.tape.begin() + static_cast<long>(at) + 1, std::any(true));  // the boolean it carries
+        in.tape.insert(in.tape.begin() + static_cast<long>(at) + 1, std::any(true)); // the boolean it carries
         ZevaDbVarsPlanes read;
         EXPECT_EQ(read.dwgInFields(&in), Korv::eOk);
         EXPECT_EQ(read.getVersion(), 101);

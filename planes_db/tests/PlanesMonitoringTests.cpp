@@ -108,7 +108,7 @@ TEST_F(PlanesMonitoringTest, ErasuresDropTheRecordAndHandEditsBecomeTheOffsets) 
 
     QelDbWall* wall = nullptr;
     ASSERT_EQ(kvdbOpenObject(wall, w, KvDb::kForWrite), Korv::eOk);
-    ASSERT_EQ(wall->setBaseHeight(3.20), Korv::eOk);  // stretched 0.20 higher
+    ASSERT_EQ(wall->setBaseHeight(3.20), Korv::eOk); // stretched 0.20 higher
     wall->close();
     changed(w);
     Manager::ConnexInfo info;
@@ -224,7 +224,7 @@ TEST_F(PlanesMonitoringTest, TheServiceHandsChangedObjectsToTheManager) {
 TEST_F(PlanesMonitoringTest, TheRelationGraphHandsAppendedObjectsToTheManagerWhileMonitored) {
     ASSERT_NE(zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities"), nullptr) << "loaded with this module";
     m->startMonitoring();
-    m->startMonitoring();  // a second start changes nothing
+    m->startMonitoring(); // a second start changes nothing
     EXPECT_TRUE(m->isMonitoring(QelDbWall::desc()));
     EXPECT_TRUE(m->isMonitoring(kvrxFindKvRxClass(L"QelDbDoor")));
     m->close();
@@ -285,7 +285,7 @@ TEST_F(PlanesMonitoringTest, MembersAddedFromTheMemberUnderTheCursorAreJoinedToI
     const struct {
         int type;
         bool joinedBefore;
-        KvGePoint3d start, end;          // as drawn
+        KvGePoint3d start, end; // as drawn
         KvGePoint3d placedStart, placedEnd;
     } cases[] = {
         {QelsDbMember::kBeam, true, {0, 0, 2}, {4, 0, 2.5}, {0, 0, 3}, {4, 0, 3}},

@@ -24,7 +24,7 @@ TEST_F(PlanesStorageTest, ANewManagerHasNoPlanesAndGivesIdsInCallOrderNeverReuse
 
     Manager::JnRefPlane p = plane(0.0, L"EG");
     for (Korv::UInt32 givenId : {77u, 0u, 2u}) {
-        p.id = givenId;  // ignored
+        p.id = givenId; // ignored
         EXPECT_TRUE(m->addPlane(p));
     }
     ASSERT_EQ(m->planeCount(), 3u);
@@ -57,8 +57,8 @@ TEST_F(PlanesStorageTest, UnknownIdsAndIndexesRaiseTheirNamedErrors) {
     Manager::JnRefPlane ghost = plane(1.0);
     ghost.id = 9;
     const std::pair<const char*, std::function<void()>> cases[] = {
-        {"BadPlaneID", [&] { m->delPlane(9); }},      {"BadPlaneID", [&] { m->modPlane(ghost); }},
-        {"BadPlaneID", [&] { m->setTop(9); }},        {"BadPlaneID", [&] { m->setBottom(0); }},
+        {"BadPlaneID", [&] { m->delPlane(9); }},         {"BadPlaneID", [&] { m->modPlane(ghost); }},
+        {"BadPlaneID", [&] { m->setTop(9); }},           {"BadPlaneID", [&] { m->setBottom(0); }},
         {"BadPlaneIndex", [&] { (void)m->planeAt(1); }}, {"BadPlaneIndex", [&] { m->delPlaneAt(1); }},
     };
     for (const auto& [text, call] : cases) EXPECT_EQ(raisedText(call), text);
@@ -150,7 +150,7 @@ TEST_F(PlanesStorageTest, NewerVersionsAreRefusedAndDataVersionOneReadsThePlanes
     TapeFiler in(KvDb::kFileFiler);
     in.tape = filedTape(at);
     in.tape[at] = Korv::Int16(1);
-    const size_t planesEnd = at + 1 + 4 + 2 * 3;  // next, top, bottom, count; two planes of three items
+    const size_t planesEnd = at + 1 + 4 + 2 * 3; // next, top, bottom, count; two planes of three items
     in.tape.erase(in.tape.begin() + static_cast<long>(planesEnd), in.tape.end());
     Manager read;
     ASSERT_EQ(read.dwgInFields(&in), Korv::eOk);

@@ -25,7 +25,7 @@ struct PlanesTest : testkit::HostFixture {
     using Manager = ZevaDbPlanesManager;
     std::unique_ptr<KvDbDatabase> db;
     void SetUp() override {
-        moduleStubs = false;  // the module itself, not its stand-in
+        moduleStubs = false; // the module itself, not its stand-in
         HostFixture::SetUp();
         ASSERT_TRUE(loadModule(L"ZevaPlanesDb"));
         ASSERT_NE(ZevaDbAppPlanes::getApp(), nullptr);
@@ -116,6 +116,8 @@ template <class F>
 std::string raisedText(F f) {
     try {
         f();
-    } catch (const char* text) { return text; }
+    } catch (const char* text) {
+        return text;
+    }
     return {};
 }

@@ -21,8 +21,7 @@ TEST_F(PlanesVisibilityTest, KindsFollowTheExactClassAndTheMemberType) {
         {member({0, 0, 0}, {4, 0, 3}, QelsDbMember::kBrace), true, Manager::kBrace},
         {anchored(new QelDbDoor, w), true, Manager::kDoor},
         {anchored(new QelDbWindow, w), true, Manager::kWindow},
-        {testkit::addEntity(db.get(), new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0))), false,
-         Manager::kWall},
+        {testkit::addEntity(db.get(), new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0))), false, Manager::kWall},
     };
     for (const auto& c : cases) {
         Viz kind = Manager::kZone;
@@ -40,18 +39,18 @@ TEST_F(PlanesVisibilityTest, SwitchesStartOnAndRefuseKindsFromSixtyFour) {
         EXPECT_TRUE(m->isVisible(static_cast<Viz>(k)));
         EXPECT_TRUE(m->isUnconnectedVisible(static_cast<Viz>(k)));
     }
-    for (auto call : std::initializer_list<std::function<void()>>{
-             [&] { (void)m->isVisible(static_cast<Viz>(64)); },
-             [&] { (void)m->isUnconnectedVisible(static_cast<Viz>(64)); },
-             [&] { m->setVisible(static_cast<Viz>(64), false); },
-             [&] { m->setUnconnectedVisible(static_cast<Viz>(200), false); }})
+    for (auto call :
+         std::initializer_list<std::function<void()>>{[&] { (void)m->isVisible(static_cast<Viz>(64)); },
+                                                      [&] { (void)m->isUnconnectedVisible(static_cast<Viz>(64)); },
+                                                      [&] { m->setVisible(static_cast<Viz>(64), false); },
+                                                      [&] { m->setUnconnectedVisible(static_cast<Viz>(200), false); }})
         EXPECT_EQ(raisedText(call), "BadVisibilityIndex");
     EXPECT_EQ(raisedText([&] { m->setVisible(static_cast<KvRxClass*>(nullptr), false); }), "NULLclass");
 
     m->setVisible(QelDbSlab::desc(), false);
     EXPECT_FALSE(m->isVisible(Manager::kSlab));
     EXPECT_FALSE(m->isUnconnectedVisible(Manager::kSlab));
-    m->setVisible(KvDbLine::desc(), false);  // objects without a kind: nothing changes
+    m->setVisible(KvDbLine::desc(), false); // objects without a kind: nothing changes
     for (int k = 0; k < 64; ++k) {
         if (k == Manager::kSlab) continue;
         EXPECT_TRUE(m->isVisible(static_cast<Viz>(k)) && m->isUnconnectedVisible(static_cast<Viz>(k))) << k;
@@ -121,7 +120,7 @@ TEST_F(PlanesVisibilityTest, RefreshHidesAndShowsTheLayoutEntitiesOfAKind) {
     m->setUnconnectedVisible(Manager::kWall, true);
     KvDbEntity* e = nullptr;
     ASSERT_EQ(kvdbOpenObject(e, w1, KvDb::kForRead), Korv::eOk);
-    m->refreshVisibility(e);  // one entity, opened for read only
+    m->refreshVisibility(e); // one entity, opened for read only
     e->close();
     EXPECT_EQ(visibilityOf(w1), 0);
     EXPECT_EQ(visibilityOf(w2), 1);

@@ -21,7 +21,7 @@ struct PaletteDataTest : PlanesUiTest {
     JnUiOPMManager* opm = nullptr;
     void SetUp() override {
         PlanesUiTest::SetUp();
-        newDrawing();  // planes 0.00 (bottom) and 3.00 (top)
+        newDrawing(); // planes 0.00 (bottom) and 3.00 (top)
         opm = JnUiOPMManager::instance();
     }
     KvDbObjectId column(double offTop) {
@@ -153,7 +153,7 @@ TEST_F(PaletteDataTest, ThePaneFollowsTheModelPaneOrTakesTheFourthPlace) {
 
     struct Case {
         int others;
-        int modelAt;  // −1: no pane with text 1022
+        int modelAt; // −1: no pane with text 1022
         int expected;
     };
     for (const Case& c : {Case{4, -1, 3}, Case{3, -1, 3}, Case{2, -1, 2}, Case{5, 1, 2}}) {

@@ -34,13 +34,13 @@ struct PalettePropertiesTest : PlanesUiTest {
     kvopm::Palette palette;
     void SetUp() override {
         PlanesUiTest::SetUp();
-        newDrawing();  // planes 0.00 (bottom) and 3.00 (top)
+        newDrawing(); // planes 0.00 (bottom) and 3.00 (top)
         QzRegistry_(L"Ref_Planes\\Dialog", KvDb::kForWrite, CString(), false).setBool(L"Show Illustration", true);
     }
     KvDbObjectId member(QelsDbMember::MemberType type, bool connect, double offTop = 0.0) {
         auto* m = new QelsDbMember;
-        EXPECT_EQ(m->set(KvGePoint3d(0, 0, 0), type == QelsDbMember::kColumn ? KvGePoint3d(0, 0, 2) : KvGePoint3d(2, 0, 2),
-                         type),
+        EXPECT_EQ(m->set(KvGePoint3d(0, 0, 0),
+                         type == QelsDbMember::kColumn ? KvGePoint3d(0, 0, 2) : KvGePoint3d(2, 0, 2), type),
                   Korv::eOk);
         const KvDbObjectId id = testkit::addEntity(db, m);
         if (connect) {
@@ -86,7 +86,7 @@ TEST_F(PalettePropertiesTest, StatesFollowTheKindTheConnectionAndTheAlignment) {
     struct Case {
         const char* what;
         std::function<KvDbObjectId()> make;
-        const char* states;  // Conn Adjust Upper OffUp Lower OffLow Height
+        const char* states; // Conn Adjust Upper OffUp Lower OffLow Height
     } cases[] = {
         {"unconnected wall", [&] { return wall(0, 4); }, "e-rrrrr"},
         {"connected column", [&] { return member(QelsDbMember::kColumn, true); }, "e-rerer"},
@@ -137,7 +137,7 @@ TEST_F(PalettePropertiesTest, AnObjectBeingCreatedIsPlacedByItsConnectionWhenItI
         double z;
     } cases[] = {{QelsDbMember::kColumn, 0.5}, {QelsDbMember::kBeam, 2.7}};
     for (const Case& c : cases) {
-        newDrawing();  // each object is created by a command of its own
+        newDrawing(); // each object is created by a command of its own
         QelsDbMember created;
         ASSERT_EQ(created.set(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), c.type), Korv::eOk);
         palette.selectMemoryObjects({&created});
@@ -156,8 +156,7 @@ TEST_F(PalettePropertiesTest, AnOffsetThatLeavesNoHeightIsRefusedAndAValidOneApp
     EXPECT_EQ(text(kOffUp), dist(-0.2)) << "the object keeps its connection";
     EXPECT_EQ(text(kHeight), dist(2.8));
     double stored = 99.0;
-    QzRegistry_(L"Ref_Planes\\OPM", KvDb::kForRead, L"REF_PLANES", true)
-        .getDouble(L"QelCollumn_OffTop", stored, L"99");
+    QzRegistry_(L"Ref_Planes\\OPM", KvDb::kForRead, L"REF_PLANES", true).getDouble(L"QelCollumn_OffTop", stored, L"99");
     EXPECT_NE(stored, -3.5) << "nor is it stored as the columns' default";
 
     // Text that is no distance, or a distance no drawing holds, is ignored like it.
@@ -230,7 +229,7 @@ TEST_F(PalettePropertiesTest, TheEntriesComeAndGoWithThePlugin) {
     zeva::planes::removePaletteEntries();
     EXPECT_EQ(registry->flagsOf(L"QelDbEntity", 59), -1);
     EXPECT_EQ(registry->flagsOf(L"QelDbWall", 66), -1);
-    zeva::planes::registerPaletteEntries();  // as the plug-in left them
+    zeva::planes::registerPaletteEntries(); // as the plug-in left them
 }
 
 } // namespace

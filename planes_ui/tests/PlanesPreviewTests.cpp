@@ -16,7 +16,7 @@ using Driver = kvui::DialogDriver;
 struct PlanesPreviewTest : PlanesUiTest {
     void SetUp() override {
         PlanesUiTest::SetUp();
-        newDrawing();  // planes 0.00 (bottom) and 3.00 (top)
+        newDrawing(); // planes 0.00 (bottom) and 3.00 (top)
     }
     void addPlane(double elevation) {
         Manager* m = manager(KvDb::kForWrite);
@@ -39,7 +39,8 @@ struct PlanesPreviewTest : PlanesUiTest {
     // Per pixel row of the picture: how many pixels have the colour.
     static std::vector<int> rows(const kvwin::Image& image, COLORREF color) {
         std::vector<int> count(static_cast<size_t>(image.height));
-        for (int y = 0; y < image.height; ++y) count[static_cast<size_t>(y)] = image.countColor(RECT{0, y, image.width, y + 1}, color);
+        for (int y = 0; y < image.height; ++y)
+            count[static_cast<size_t>(y)] = image.countColor(RECT{0, y, image.width, y + 1}, color);
         return count;
     }
     // The rows in which most of the width has the colour (the lines).
@@ -79,18 +80,18 @@ TEST_F(PlanesPreviewTest, DefaultPlanesAreThickRedLinesAndOthersThinBlackAtTheir
 }
 
 TEST_F(PlanesPreviewTest, ADoubleClickChoosesTheLinesAboveAndBelow) {
-    addPlane(1.5);  // rows 0.00, 3.00, 1.50
+    addPlane(1.5); // rows 0.00, 3.00, 1.50
     run([&](Driver&, JnUiReferencePlanesDlg& dlg, HWND preview) {
         RECT client{};
         GetClientRect(preview, &client);
         const int h = client.bottom;
-        doubleClick(preview, h / 3);  // between 1.50 and 3.00
+        doubleClick(preview, h / 3); // between 1.50 and 3.00
         EXPECT_EQ(dlg.topIndex(), 1);
         EXPECT_EQ(dlg.bottomIndex(), 2);
-        doubleClick(preview, h * 5 / 6);  // between 0.00 and 1.50
+        doubleClick(preview, h * 5 / 6); // between 0.00 and 1.50
         EXPECT_EQ(dlg.topIndex(), 2);
         EXPECT_EQ(dlg.bottomIndex(), 0);
-        doubleClick(preview, 1);  // above the highest line: both on it
+        doubleClick(preview, 1); // above the highest line: both on it
         EXPECT_EQ(dlg.topIndex(), 1);
         EXPECT_EQ(dlg.bottomIndex(), 1);
     });

@@ -166,7 +166,7 @@ TEST_F(PlanesUiModuleTest, MemberCommandsKeepOnePointMonitorPerDrawing) {
     QzUiPlanesReactor* reactor = app->reactor();
     reactor->commandWillStart(L"QELSBEAMADD");
     ASSERT_EQ(app->pointMonitorCount(), 1u);
-    reactor->commandCancelled(L"QELSBEAMADD");  // a cancel starts afresh: the monitor stays
+    reactor->commandCancelled(L"QELSBEAMADD"); // a cancel starts afresh: the monitor stays
     reactor->commandWillStart(L"QELSBEAMADD");
     EXPECT_EQ(app->pointMonitorCount(), 1u) << "at most one per drawing";
     reactor->commandWillStart(L"QelsBeamAdd");
@@ -258,7 +258,7 @@ TEST_F(PlanesUiModuleTest, AnObjectsWriteBlockIntoADrawingWithPlanesMarksItClone
     newDrawing();
     KvDbDatabase* origin = owned.release();
     std::unique_ptr<KvDbDatabase> originOwner(origin);
-    newDrawing();  // the destination, with a manager of its own
+    newDrawing(); // the destination, with a manager of its own
     QzUiPlanesReactor* reactor = app->reactor();
     const KvDbObjectId wallId = [&] {
         kvdbHostApplicationServices()->setWorkingDatabase(origin);

@@ -18,11 +18,11 @@
 struct PlanesUiTest : testkit::HostFixture {
     using Manager = ZevaDbPlanesManager;
     std::unique_ptr<KvDbDatabase> owned;
-    KvDbDatabase* db = nullptr;  // the working drawing
+    KvDbDatabase* db = nullptr; // the working drawing
     ZevaUiAppPlanes* app = nullptr;
 
     void SetUp() override {
-        moduleStubs = false;  // the planes modules themselves, not their stand-ins
+        moduleStubs = false; // the planes modules themselves, not their stand-ins
         HostFixture::SetUp();
         ASSERT_TRUE(loadModule(L"ZevaPlanesUi"));
         app = ZevaUiAppPlanes::getApp();

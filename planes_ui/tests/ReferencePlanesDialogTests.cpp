@@ -21,7 +21,7 @@ namespace {
 using Driver = kvui::DialogDriver;
 
 struct ReferencePlanesDialogTest : PlanesUiTest {
-    std::vector<std::wstring> messages;  // texts of the message boxes answered
+    std::vector<std::wstring> messages; // texts of the message boxes answered
 
     void SetUp() override {
         PlanesUiTest::SetUp();
@@ -118,19 +118,19 @@ TEST_F(ReferencePlanesDialogTest, ANewRowIsTheLastAboveTheHighestPlaneByTheDefau
 TEST_F(ReferencePlanesDialogTest, EditsThatBreakTheDefaultsOrderAreRefused) {
     run([&](Driver& d, JnUiReferencePlanesDlg& dlg) {
         expectMessage();
-        typeCell(d, dlg, 1, 1, dist(3.0));  // the bottom plane up to the top one
-        d.key(VK_ESCAPE);                   // a refused edit stays open until the user leaves it
+        typeCell(d, dlg, 1, 1, dist(3.0)); // the bottom plane up to the top one
+        d.key(VK_ESCAPE);                  // a refused edit stays open until the user leaves it
         EXPECT_EQ(table(dlg), "1:0.00 2:3.00 1/0") << "the old value back";
         EXPECT_EQ(dlg.grid()->itemText(QzCellID(1, 1)).GetString(), dist(0.0));
         expectMessage();
         typeCell(d, dlg, 2, 1, L"abc");
         d.key(VK_ESCAPE);
         EXPECT_EQ(table(dlg), "1:0.00 2:3.00 1/0");
-        typeCell(d, dlg, 2, 1, dist(2.5));  // still above the bottom: taken
+        typeCell(d, dlg, 2, 1, dist(2.5)); // still above the bottom: taken
         typeCell(d, dlg, 2, 3, L"OG");
         EXPECT_EQ(d.text(1007), dist(2.5));
         expectMessage();
-        rowMenu(d, dlg, 2, QzUiGridCtrl::cmdDeleteRow);  // the default top row
+        rowMenu(d, dlg, 2, QzUiGridCtrl::cmdDeleteRow); // the default top row
         EXPECT_EQ(table(dlg), "1:0.00 2:2.50 1/0") << "the row returns";
         EXPECT_EQ(dlg.grid()->itemText(QzCellID(2, 3)).GetString(), std::wstring(L"OG"));
         d.ok();
@@ -170,8 +170,8 @@ TEST_F(ReferencePlanesDialogTest, AHeightBeyondWhatADrawingHoldsIsRefusedAsInval
 // Deleting a plane that is no default shifts the defaults and the pending connections; those
 // to the deleted plane go. At OK the picked walls follow their planes.
 TEST_F(ReferencePlanesDialogTest, PickedObjectsAreConnectedAtOkAndFollowDeletions) {
-    newDocument();  // the selection prompt needs a document
-    addPlane(1.5);  // rows 0.00, 3.00, 1.50
+    newDocument(); // the selection prompt needs a document
+    addPlane(1.5); // rows 0.00, 3.00, 1.50
     const KvDbObjectId a = wall(0, 4), b = wall(0, 4, 0.0);
     auto pick = [](const KvDbObjectId& id) { kvcore::InputQueue::instance().select({id}); };
     run([&](Driver& d, JnUiReferencePlanesDlg& dlg) {
@@ -188,7 +188,7 @@ TEST_F(ReferencePlanesDialogTest, PickedObjectsAreConnectedAtOkAndFollowDeletion
         pick(b);
         d.click(1005);
         ASSERT_EQ(dlg.pendingConnections().size(), 2u) << "picked twice, pending once";
-        rowMenu(d, dlg, 2, QzUiGridCtrl::cmdDeleteRow);  // 3.00, no default any more
+        rowMenu(d, dlg, 2, QzUiGridCtrl::cmdDeleteRow); // 3.00, no default any more
         EXPECT_EQ(table(dlg), "1:0.00 3:1.50 1/0");
         ASSERT_EQ(dlg.pendingConnections().size(), 1u) << "wall A's top plane is gone";
         EXPECT_EQ(dlg.pendingConnections()[0].object, b);

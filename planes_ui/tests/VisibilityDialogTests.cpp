@@ -78,8 +78,8 @@ struct VisibilityDialogTest : PlanesUiTest {
 
 TEST_F(VisibilityDialogTest, AGroupImageShowsItsKindsAndAClickSwitchesThemAll) {
     // Walls (5001) and slabs (5012) connected, both shown; unconnected only the walls.
-    JnUiVizDlg::VizList list = {entry({{Manager::kWall, true}, {Manager::kSlab, true}},
-                                      {{Manager::kWall, true}, {Manager::kSlab, false}})};
+    JnUiVizDlg::VizList list = {
+        entry({{Manager::kWall, true}, {Manager::kSlab, true}}, {{Manager::kWall, true}, {Manager::kSlab, false}})};
     const std::wstring connected = L"House/" + label(5050), unconnected = L"House/" + label(5051);
     ASSERT_TRUE(run(list, [&](Driver& d) {
         Tree t(d);
@@ -96,11 +96,11 @@ TEST_F(VisibilityDialogTest, AGroupImageShowsItsKindsAndAClickSwitchesThemAll) {
         t.clickImage(connected);
         EXPECT_EQ(t.image(connectedPath(5012)), JnUiVizDlg::kChecked) << "a second click shows them again";
 
-        t.clickImage(unconnected);  // mixed: all become visible
+        t.clickImage(unconnected); // mixed: all become visible
         EXPECT_EQ(t.image(unconnected), JnUiVizDlg::kChecked);
         EXPECT_EQ(t.image(unconnected + L"/" + label(5012)), JnUiVizDlg::kChecked);
 
-        t.clickText(connectedPath(5001));  // the text only selects
+        t.clickText(connectedPath(5001)); // the text only selects
         EXPECT_EQ(t.image(connectedPath(5001)), JnUiVizDlg::kChecked);
         d.ok();
     }));

@@ -65,8 +65,7 @@ int scaleCopies(KvDbDatabase* db) {
     nod->close();
     if (es != Korv::eOk) return 0;
     int n = 0;
-    const std::wstring model = L"$" + zp::moduleText(8224) + L" 1-",
-                       plan = L"$" + zp::moduleText(8223) + L" 1-";
+    const std::wstring model = L"$" + zp::moduleText(8224) + L" 1-", plan = L"$" + zp::moduleText(8223) + L" 1-";
     if (auto* reps = KvDbDictionary::cast(obj)) {
         KvDbDictionaryIterator* it = reps->newIterator();
         for (; !it->done(); it->next()) {
@@ -94,8 +93,7 @@ void show() {
         Korv::eOk) {
         kvutPrintf(L"Configuration \"%ls\": \"%ls\", cut plane %.1f, limits %.1f and %.1f, default set %ls\n",
                    config->name().c_str(), config->description().c_str(), config->cutPlaneHeight(),
-                   config->upperDisplayLimit(), config->lowerDisplayLimit(),
-                   setName(config->defaultSet()).c_str());
+                   config->upperDisplayLimit(), config->lowerDisplayLimit(), setName(config->defaultSet()).c_str());
         for (int i = 0; i < config->numViewDirections(); ++i) {
             KvGeVector3d dir;
             KvDbObjectId set;
@@ -109,8 +107,7 @@ void show() {
     for (unsigned id : {8238u, 8234u, 8237u}) {
         const std::wstring name = zp::moduleText(id) + L" 1-50";
         QelDbDispRepSet* set = nullptr;
-        if (kvdbOpenObject(set, QelDispRepManager::getDisplaySet(db, name.c_str()), KvDb::kForRead) !=
-            Korv::eOk) {
+        if (kvdbOpenObject(set, QelDispRepManager::getDisplaySet(db, name.c_str()), KvDb::kForRead) != Korv::eOk) {
             kvutPrintf(L"Display set \"%ls\": none\n", name.c_str());
             continue;
         }
@@ -152,8 +149,7 @@ void textures(KvDbDatabase* db) {
                 KvDbMaterial* material = nullptr;
                 if (kvdbOpenObject(material, it->objectId(), KvDb::kForRead) != Korv::eOk) continue;
                 for (int c = 0; c < KvDbMaterial::kChannelCount; ++c) {
-                    const KvDbMaterialChannel channel =
-                        material->channel(static_cast<KvDbMaterial::Channel>(c));
+                    const KvDbMaterialChannel channel = material->channel(static_cast<KvDbMaterial::Channel>(c));
                     if (channel.map.texture.kind == KvDbMaterialTexture::kImageFile)
                         kvutPrintf(L"Material %ls, %ls: %ls\n", it->name(), channels[c],
                                    channel.map.texture.sourceFileName.c_str());
@@ -197,15 +193,13 @@ void names() {
         kvutPrintf(L"PRIONAMES: no drawing.\n");
         return;
     }
-    for (const wchar_t* key :
-         {L"QEL_DISP_REP_SETS", L"QEL_DISP_REP_CONFIGURATIONS", L"QEL_LAYERKEY_STYLES"}) {
+    for (const wchar_t* key : {L"QEL_DISP_REP_SETS", L"QEL_DISP_REP_CONFIGURATIONS", L"QEL_LAYERKEY_STYLES"}) {
         KvDbObject* obj = nullptr;
         if (nod->getAt(key, obj, KvDb::kForRead) != Korv::eOk) continue;
         std::wstring line;
         if (auto* dict = KvDbDictionary::cast(obj)) {
             KvDbDictionaryIterator* it = dict->newIterator();
-            for (; !it->done(); it->next())
-                line += (line.empty() ? L"\"" : L", \"") + std::wstring(it->name()) + L"\"";
+            for (; !it->done(); it->next()) line += (line.empty() ? L"\"" : L", \"") + std::wstring(it->name()) + L"\"";
             delete it;
         }
         obj->close();
@@ -297,8 +291,8 @@ void cutters() {
     }
     const KvDbObjectId wall = firstOf(db, QelDbWall::desc()), slab = firstOf(db, QelDbSlab::desc()),
                        roof = firstOf(db, QelDbRoof::desc()), mass = firstOf(db, QelDbMassElem::desc());
-    for (const auto& [what, id] : {std::pair{L"wall", wall}, std::pair{L"slab", slab},
-                                   std::pair{L"roof", roof}, std::pair{L"mass element", mass}})
+    for (const auto& [what, id] : {std::pair{L"wall", wall}, std::pair{L"slab", slab}, std::pair{L"roof", roof},
+                                   std::pair{L"mass element", mass}})
         kvutPrintf(L"Priority of the %ls: %u, umbrella %ls\n", what,
                    static_cast<unsigned>(ZevaDbRelManager::objPriority(id)),
                    ZevaDbRelManager::hasUmbrella(id) ? L"on" : L"off");
@@ -315,10 +309,8 @@ void cutters() {
     double top = 0;
     const bool found = elev != nullptr && elev->getClosestSlabTopElevation(roof, top);
     if (elev != nullptr) elev->close();
-    if (found)
-        kvutPrintf(L"Slab top under the roof: %.2f\n", top);
-    else
-        kvutPrintf(L"Slab top under the roof: none\n");
+    if (found) kvutPrintf(L"Slab top under the roof: %.2f\n", top);
+    else kvutPrintf(L"Slab top under the roof: none\n");
 }
 
 // Writes the German roof record on the roof (cut height 1.0) unless it has one, then reads the
@@ -354,8 +346,8 @@ void roofRecord() {
                                      : object.openStatus();
     kvutPrintf(L"German record of the roof: status %d, %d items, cut height %.2f, elevation from slab %ls, "
                L"walls above linetype scale %.2f, roof hatch %ls\n",
-               static_cast<int>(es), items, cut, fromSlab ? L"on" : L"off",
-               back.wallAboveProps()->linetypeScale(), back.roofHatchProps()->patternName().c_str());
+               static_cast<int>(es), items, cut, fromSlab ? L"on" : L"off", back.wallAboveProps()->linetypeScale(),
+               back.roofHatchProps()->patternName().c_str());
 }
 
 // Counts what a roof's German plan draws: contour lines (single lines and the sides of closed
@@ -368,7 +360,8 @@ public:
     void streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int) override {
         lines += points.length() - (closed ? 0 : 1);
     }
-    void streamWcsArc(const KvGePoint3d&, double, const KvGeVector3d&, const KvGePoint3d&, const KvGePoint3d&) override {
+    void streamWcsArc(const KvGePoint3d&, double, const KvGeVector3d&, const KvGePoint3d&,
+                      const KvGePoint3d&) override {
         ++lines;
     }
     void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double angle) override {
@@ -429,10 +422,9 @@ void roofPlan() {
         QzArray<QelDispCompEnt*> components;
         const Korv::ErrorStatus es = rep.computeWallClipBoundaries(wall.object(), normal, below, above, uncovered,
                                                                    belowProps, aboveProps, lines, components);
-        kvutPrintf(L"Wall %d: status %d, normal %d, below %d, above %d, uncovered %d\n", ++number,
-                   static_cast<int>(es), static_cast<int>(normal.GetSize()),
-                   static_cast<int>(below.GetSize()), static_cast<int>(above.GetSize()),
-                   static_cast<int>(uncovered.GetSize()));
+        kvutPrintf(L"Wall %d: status %d, normal %d, below %d, above %d, uncovered %d\n", ++number, static_cast<int>(es),
+                   static_cast<int>(normal.GetSize()), static_cast<int>(below.GetSize()),
+                   static_cast<int>(above.GetSize()), static_cast<int>(uncovered.GetSize()));
         rep.deleteObjectList(belowProps);
         rep.deleteObjectList(aboveProps);
         for (INT_PTR i = 0; i < components.GetSize(); ++i) delete components[i];
@@ -469,8 +461,7 @@ public:
             }
         lengths.emplace_back(currentDispComp(), start.distanceTo(end));
     }
-    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t*, double,
-                        double) override {
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t*, double, double) override {
         ++hatches;
         // The hatched area: the loops' signed areas together (holes run the other way).
         double area = 0.0;
@@ -545,9 +536,10 @@ void heightLines() {
             kvutPrintf(L"Mass element plan: %ls, %d hatch(es)\n", drawn ? L"drawn" : L"not drawn", stream.hatches);
             kvutPrintf(L"Mass element cut: lines %.2f, hatched area %.2f;", stream.totalLength(), stream.hatchArea);
             for (const auto& [component, length] : stream.lengths)
-                kvutPrintf(L" %ls %.2f", component == own->cutPlaneProps() ? L"cut plane"
-                                         : component != nullptr            ? component->isA()->name()
-                                                                           : L"no component",
+                kvutPrintf(L" %ls %.2f",
+                           component == own->cutPlaneProps() ? L"cut plane"
+                           : component != nullptr            ? component->isA()->name()
+                                                             : L"no component",
                            length);
             kvutPrintf(L"\n");
             rep.postDraw(&stream, data.get());
@@ -564,30 +556,29 @@ void priorityPlanPicture();
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     if (msg == KvRx::kInitAppMsg) {
-        if (KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOSHOW", L"PRIOSHOW",
-                                                    KvEd::kModal, &show) != Korv::eOk ||
-            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIONAMES", L"PRIONAMES",
-                                                    KvEd::kModal, &names) != Korv::eOk ||
-            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOEARLIER", L"PRIOEARLIER",
-                                                    KvEd::kModal, &fileEarlierSettings) != Korv::eOk ||
+        if (KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOSHOW", L"PRIOSHOW", KvEd::kModal,
+                                                    &show) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIONAMES", L"PRIONAMES", KvEd::kModal,
+                                                    &names) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOEARLIER", L"PRIOEARLIER", KvEd::kModal,
+                                                    &fileEarlierSettings) != Korv::eOk ||
             KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOCUT", L"PRIOCUT", KvEd::kModal,
                                                     &cutters) != Korv::eOk ||
-            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOROOFREP", L"PRIOROOFREP",
-                                                    KvEd::kModal, &roofRecord) != Korv::eOk ||
-            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOROOFPLAN", L"PRIOROOFPLAN",
-                                                    KvEd::kModal, &roofPlan) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOROOFREP", L"PRIOROOFREP", KvEd::kModal,
+                                                    &roofRecord) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOROOFPLAN", L"PRIOROOFPLAN", KvEd::kModal,
+                                                    &roofPlan) != Korv::eOk ||
             KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOHEIGHTLINES", L"PRIOHEIGHTLINES",
                                                     KvEd::kModal, &heightLines) != Korv::eOk)
             return KvRx::kRetError;
-        if (KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOPLANREPS", L"PRIOPLANREPS",
-                                                    KvEd::kModal, &priorityPlanReps) != Korv::eOk)
+        if (KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOPLANREPS", L"PRIOPLANREPS", KvEd::kModal,
+                                                    &priorityPlanReps) != Korv::eOk)
             return KvRx::kRetError;
         if (KvEdCommandStack::instance().addCommand(L"KVDEMOPRIORITIES", L"PRIOPLANPICTURE", L"PRIOPLANPICTURE",
                                                     KvEd::kModal, &priorityPlanPicture) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
-        (void)KvEdCommandStack::instance().removeGroup(
-            L"KVDEMOPRIORITIES"); // a group gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOPRIORITIES"); // a group gone is as good as removed
     }
     return KvRx::kRetOK;
 }

@@ -57,7 +57,8 @@ public:
 private:
     void noteEdges(const KvGiClipBoundary& b) {
         KvGeVector3d n = b.normal.length() > 1e-12 ? b.normal.normal() : KvGeVector3d(0, 0, 1);
-        const KvGeMatrix3d toWorld = (KvGeMatrix3d().setToWorldToPlane(KvGePlane(b.point, n)) * b.xToClipSpace).inverse();
+        const KvGeMatrix3d toWorld =
+            (KvGeMatrix3d().setToWorldToPlane(KvGePlane(b.point, n)) * b.xToClipSpace).inverse();
         for (size_t i = 0, j = b.points.size() - 1; b.points.size() >= 3 && i < b.points.size(); j = i++)
             edges.emplace_back(toDevice * (toWorld * KvGePoint3d(b.points[j].x, b.points[j].y, 0)),
                                toDevice * (toWorld * KvGePoint3d(b.points[i].x, b.points[i].y, 0)));
@@ -68,7 +69,7 @@ private:
 
 struct PlanObject {
     KvDbEntity* entity;
-    const QelDbDispRep* rep;  // null: the roof, drawn by its German roof plan
+    const QelDbDispRep* rep; // null: the roof, drawn by its German roof plan
 };
 
 // A memory picture of the plan's size, white.
@@ -203,7 +204,9 @@ void planPicture() {
             for (int x = 0; x < kWidth; ++x)
                 if (one.drawn(x, y)) {
                     ++alone;
-                    if (pass >= 0) ++times[static_cast<size_t>(owners[static_cast<size_t>(pass)])][static_cast<size_t>(y * kWidth + x)];
+                    if (pass >= 0)
+                        ++times[static_cast<size_t>(owners[static_cast<size_t>(pass)])]
+                               [static_cast<size_t>(y * kWidth + x)];
                 }
     }
     int twice = 0, twiceInside = 0;

@@ -36,8 +36,7 @@ public:
                       const KvGePoint3d&) override {
         note().arcs++;
     }
-    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double,
-                        double) override {
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double) override {
         note().hatches++;
     }
 

@@ -172,7 +172,7 @@ TEST_F(ConversionTest, AMassElementPlanRepresentationThatCannotBeErasedDoesNotSt
     const KvDbObjectId plan = entry(L"QEL_DISP_REPS", L"ZevaDbDispRepMassElemPlan");
     addRep(new ZevaDbDispRepRoofPlan, L"KEMU_JnDbDispRepRoofPlan", nullptr);
     QelDbDispRep* held = nullptr;
-    ASSERT_EQ(kvdbOpenObject(held, plan, KvDb::kForWrite), Korv::eOk);  // held open elsewhere
+    ASSERT_EQ(kvdbOpenObject(held, plan, KvDb::kForWrite), Korv::eOk); // held open elsewhere
     app()->renameDictEntries(db.get());
     held->close();
     EXPECT_TRUE(entry(L"QEL_DISP_REPS", L"KEMU_JnDbDispRepRoofPlan").isNull()) << "the conversion went on";

@@ -75,7 +75,8 @@ TEST_F(DispRepFrameTest, TheSlabAndRoofSlabBodyRepresentationsStartWithAnEmptyTe
     for (const RepRow& row : kReps) {
         SCOPED_TRACE(kv::toUtf8(row.desc()->name()));
         std::unique_ptr<QelDbDispRep> rep = make(row);
-        const bool none = std::find(std::begin(withoutText), std::end(withoutText), row.desc()) != std::end(withoutText);
+        const bool none =
+            std::find(std::begin(withoutText), std::end(withoutText), row.desc()) != std::end(withoutText);
         EXPECT_EQ(std::wstring(rep->text()), none ? std::wstring() : std::wstring(row.desc()->name()));
         empty += none ? 1 : 0;
 
@@ -100,8 +101,9 @@ TEST_F(DispRepFrameTest, OlderVersionsOfTheTwentiesCarryAFlagThatIsDroppedAndNew
         short version;
         bool withFlag;
         Korv::ErrorStatus status;
-    } cases[] = {{25, true, Korv::eOk},  {20, true, Korv::eOk},  {29, true, Korv::eOk}, {19, false, Korv::eOk},
-                 {30, false, Korv::eOk}, {70, false, Korv::eOk}, {81, false, Korv::eNewerVersion}};
+    } cases[] = {{25, true, Korv::eOk},           {20, true, Korv::eOk},  {29, true, Korv::eOk},
+                 {19, false, Korv::eOk},          {30, false, Korv::eOk}, {70, false, Korv::eOk},
+                 {81, false, Korv::eNewerVersion}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
         TapeFiler tape(KvDb::kFileFiler);
@@ -119,8 +121,8 @@ TEST_F(DispRepFrameTest, OlderVersionsOfTheTwentiesCarryAFlagThatIsDroppedAndNew
 }
 
 TEST_F(DispRepFrameTest, MemberModelsOfOlderDrawingsTakeTheirDetailLevelFromTheNameAndKeepItAsOneByte) {
-    for (const auto& c : {std::make_pair(L"Struct 1-50", 2), std::make_pair(L"Struct 1-100", 1),
-                          std::make_pair(L"struct 1-50 ", 1)}) {
+    for (const auto& c :
+         {std::make_pair(L"Struct 1-50", 2), std::make_pair(L"Struct 1-100", 1), std::make_pair(L"struct 1-50 ", 1)}) {
         SCOPED_TRACE(kv::toUtf8(c.first));
         ZevaDbDispRepMemberModel written;
         ASSERT_EQ(written.setDisplayName(c.first), Korv::eOk);

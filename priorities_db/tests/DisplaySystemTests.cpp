@@ -26,7 +26,7 @@ const std::wstring kConfig = L"TRELVO DIN 1-50";
 struct DisplaySystemTest : PrioritiesTest {
     void SetUp() override {
         PrioritiesTest::SetUp();
-        ASSERT_EQ(db->setInsunits(4), Korv::eOk);  // millimetres
+        ASSERT_EQ(db->setInsunits(4), Korv::eOk); // millimetres
         ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
         ZevaDbApp::fillViewSets(db.get());
     }
@@ -39,7 +39,8 @@ struct DisplaySystemTest : PrioritiesTest {
     }
     KvDbObjectId set(const std::wstring& name) { return QelDispRepManager::getDisplaySet(db.get(), name.c_str()); }
     // The class names of the set's representations whose class begins with "ZevaDbDispRep".
-    std::vector<std::wstring> moduleRepsOf(const std::wstring& name, std::vector<std::wstring>* displayNames = nullptr) {
+    std::vector<std::wstring> moduleRepsOf(const std::wstring& name,
+                                           std::vector<std::wstring>* displayNames = nullptr) {
         std::vector<std::wstring> out;
         QelDbDispRepSet* s = nullptr;
         EXPECT_EQ(kvdbOpenObject(s, set(name), KvDb::kForRead), Korv::eOk);
@@ -158,7 +159,7 @@ TEST_F(DisplaySystemTest, OneRunSetsUpThe150ConfigurationSetsAndScaleCopies) {
 }
 
 TEST_F(DisplaySystemTest, AMetreDrawingGetsMetreValuesAndADrawingWithoutTheDefaultSetNoDefault) {
-    ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // metres
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk); // metres
     KvDbDictionary* sets = nullptr;
     {
         KvDbDictionary* nod = nullptr;
@@ -241,7 +242,7 @@ TEST_F(DisplaySystemTest, CheckStylesRepairsStoredNamesUpToVersion37Build114) {
     };
     struct Case {
         short version;
-        const wchar_t* lastBuild;  // null: no history
+        const wchar_t* lastBuild; // null: no history
         bool repairs;
     };
     for (const Case& c : {Case{37, L"114", true}, Case{37, L"115", false}, Case{38, L"100", false},

@@ -72,7 +72,7 @@ TEST_F(ElevationCacheTest, TheNearestSlabTopWinsAboveOrBelowAndTheFirstOfEqually
     pair(other, second);
     pair(other, first);
     ASSERT_TRUE(cache.closestSlabTopElevationOfId(other, elevation));
-    const double expected = first < second ? 9.5 : 10.5;  // pair order: by the second id
+    const double expected = first < second ? 9.5 : 10.5; // pair order: by the second id
     EXPECT_DOUBLE_EQ(elevation, expected);
 }
 
@@ -91,7 +91,7 @@ TEST_F(ElevationCacheTest, NonRoofsRoofsWithoutPartnersAndErasedPartners) {
     const KvDbObjectId gone = slabWithRecord(3.0), kept = slabWithRecord(1.0);
     pair(roof, gone);
     pair(roof, kept);
-    const KvDbObjectId unknown = add(new QelDbSlab);  // a partner without record is skipped
+    const KvDbObjectId unknown = add(new QelDbSlab); // a partner without record is skipped
     pair(roof, unknown);
     QelDbSlab* slab = nullptr;
     ASSERT_EQ(kvdbOpenObject(slab, gone, KvDb::kForWrite), Korv::eOk);
@@ -107,7 +107,7 @@ TEST_F(ElevationCacheTest, TheRoofsOfASlabAndTheRoofsToRefresh) {
     const KvDbObjectId a = roofWithRecord(3.1), b = roofWithRecord(3.5), loose = add(new QelDbRoof);
     pair(a, slab);
     pair(slab, b);
-    pair(slab, loose);  // no record: not listed
+    pair(slab, loose); // no record: not listed
     KvDbObjectIdArray roofs;
     cache.relatedRoofsOfSlabId(slab, roofs);
     ASSERT_EQ(roofs.length(), 2);

@@ -16,7 +16,8 @@ struct ElevationEngineTest : PrioritiesTest {
         ASSERT_EQ(db->setInsunits(6), Korv::eOk);
         ASSERT_EQ(app()->initDwg(), KvRx::kRetOK);
     }
-    template <class Slab> KvDbObjectId slab(double x, double y, double a, double b, double z) {
+    template <class Slab>
+    KvDbObjectId slab(double x, double y, double a, double b, double z) {
         auto* s = new Slab;
         KvArray<KvGePoint2d> pts;
         for (const auto& p : {KvGePoint2d(0, 0), KvGePoint2d(a, 0), KvGePoint2d(a, b), KvGePoint2d(0, b)})
@@ -109,7 +110,9 @@ TEST_F(ElevationEngineTest, ASlabIsPairedOnlyWhenItCoversMoreThanATenthOfTheRoof
         refresh();
         double top = 0;
         EXPECT_EQ(closest(roof, top), c.paired) << c.width * 10 << " m2";
-        if (!c.paired) { EXPECT_EQ(top, -1e10); }
+        if (!c.paired) {
+            EXPECT_EQ(top, -1e10);
+        }
     }
     // A wall is no roof: false with 0.
     auto* w = new QelDbWall;

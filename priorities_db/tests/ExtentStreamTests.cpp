@@ -58,8 +58,7 @@ struct ExtentStreamTest : PrioritiesTest {
     }
     // The set the elevation engine draws other objects with.
     KvDbObjectId sideViewSet() {
-        KvDbObjectPointer<QelDbDispRepConfig> config(QelDispRepManager::currentConfiguration(db.get()),
-                                                     KvDb::kForRead);
+        KvDbObjectPointer<QelDbDispRepConfig> config(QelDispRepManager::currentConfiguration(db.get()), KvDb::kForRead);
         EXPECT_EQ(config.openStatus(), Korv::eOk);
         KvDbObjectId set;
         EXPECT_EQ(config->getDisplayRepSet(KvGeVector3d(0, -1, 0), KvGeVector3d(0, -1, 0), set), Korv::eOk);
@@ -140,8 +139,7 @@ TEST_F(ExtentStreamTest, SlabsMembersAndStairsLeaveOutTheirRemovingParts) {
     auto* stair = new QelDbStair;
     ASSERT_EQ(stair->setStraight(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 1.0, 16, 0.175), Korv::eOk);
     for (int list = 0; list < 6; ++list)
-        ASSERT_EQ(stair->addBodyPart(list, list % 3, Volumod::Body::box({0, 0, 0}, {1.0 + list, 1, 1})),
-                  Korv::eOk);
+        ASSERT_EQ(stair->addBodyPart(list, list % 3, Volumod::Body::box({0, 0, 0}, {1.0 + list, 1, 1})), Korv::eOk);
     ASSERT_EQ(stair->addBodyPart(6, 1, Volumod::Body::box({0, 0, 0}, {1, 1, 9})), Korv::eOk);
     ASSERT_EQ(stair->addBodyPart(6, 2, Volumod::Body::box({0, 0, 0}, {1, 1, 2})), Korv::eOk);
     ASSERT_EQ(stair->addBodyPart(7, 2, Volumod::Body::box({0, 0, 0}, {1, 9, 1})), Korv::eOk);
@@ -179,8 +177,7 @@ TEST_F(ExtentStreamTest, OtherObjectsTakeTheHostsExtentsAndNothingElseCounts) {
     ASSERT_FALSE(host.isEmpty());
     ZevaDbStreamExtent stream(db.get());
     {
-        KvDbObjectPointer<QelDbDispRepConfig> config(QelDispRepManager::currentConfiguration(db.get()),
-                                                     KvDb::kForRead);
+        KvDbObjectPointer<QelDbDispRepConfig> config(QelDispRepManager::currentConfiguration(db.get()), KvDb::kForRead);
         stream.pushDisplayConfiguration(config.object());
         stream.stream(entity.object(), true);
         stream.popDisplayConfiguration();
@@ -229,7 +226,7 @@ TEST_F(ExtentStreamTest, AWallsExtentsAreThoseOfItsUnitedComponents) {
     struct Case {
         KvGePoint3d start, end;
         double height, bulge;
-        std::vector<std::pair<double, double>> components;  // edge offset, width
+        std::vector<std::pair<double, double>> components; // edge offset, width
     };
     const Case cases[] = {
         {{2, 1, 0}, {6, 1, 0}, 2.5, 0.0, {{-0.20, 0.10}, {0.05, 0.10}}},

@@ -14,7 +14,8 @@
 
 struct GermanRoofPlanPropsTest : PrioritiesTest {
     // Items one component of the kind takes in a record.
-    template <class Comp> static size_t itemsOf() {
+    template <class Comp>
+    static size_t itemsOf() {
         TapeFiler tape(KvDb::kFileFiler);
         Comp().dwgOut(&tape);
         return tape.tape.size();
@@ -87,9 +88,8 @@ TEST_F(GermanRoofPlanPropsTest, DefaultsDrawAboveTheCutPlaneDottedAndCopiesCarry
     const struct {
         const QelDispCompEnt* comp;
         double scale;
-    } above[] = {{props.wallAboveProps(), 0.5},
-                 {props.roofLinesAboveProps(), 1.5},
-                 {props.dormerRoofLinesAboveProps(), 1.5}};
+    } above[] = {
+        {props.wallAboveProps(), 0.5}, {props.roofLinesAboveProps(), 1.5}, {props.dormerRoofLinesAboveProps(), 1.5}};
     for (const auto& a : above) {
         ASSERT_NE(a.comp, nullptr);
         EXPECT_TRUE(a.comp->isVisible());
@@ -156,7 +156,9 @@ TEST_F(GermanRoofPlanPropsTest, RecordKeepsEveryComponentAndEarlierLevelsFillThe
             ASSERT_TRUE(back.getDataAt(i, comp));
             EXPECT_EQ(comp->colorIndex(), i < c.filled ? 10 + i : 256) << i;
         }
-        if (c.status == Korv::eOk) { EXPECT_TRUE(tape.tape.empty()); }
+        if (c.status == Korv::eOk) {
+            EXPECT_TRUE(tape.tape.empty());
+        }
     }
 }
 

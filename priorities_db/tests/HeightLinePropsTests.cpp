@@ -223,8 +223,7 @@ TEST_F(HeightLinePropsTest, OwnComponentsAreListedByNameAndTheHeightLinesOnlyWit
 
 TEST_F(HeightLinePropsTest, RoofPropertiesAreMadeWithoutADrawingAndKeepTheirElevationsAndSecondLine) {
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    std::unique_ptr<ZevaDbDispPropsRoof> made(
-        ZevaDbDispPropsRoof::cast(ZevaDbDispPropsRoof::pseudoConstructor()));
+    std::unique_ptr<ZevaDbDispPropsRoof> made(ZevaDbDispPropsRoof::cast(ZevaDbDispPropsRoof::pseudoConstructor()));
     kvdbHostApplicationServices()->setWorkingDatabase(db.get());
     ASSERT_NE(made, nullptr) << "no drawing is needed to make one";
     EXPECT_EQ(made->cutPlaneElevation(), 1.0);
@@ -266,8 +265,7 @@ TEST_F(HeightLinePropsTest, RoofPropertiesAreMadeWithoutADrawingAndKeepTheirElev
         TapeFiler tape(KvDb::kFileFiler);
         ASSERT_EQ(roof.dwgOutFields(&tape), Korv::eOk);
         TapeFiler head(KvDb::kFileFiler);
-        ASSERT_EQ(static_cast<const QelDbDispPropsRoof&>(roof).QelDbDispPropsRoof::dwgOutFields(&head),
-                  Korv::eOk);
+        ASSERT_EQ(static_cast<const QelDbDispPropsRoof&>(roof).QelDbDispPropsRoof::dwgOutFields(&head), Korv::eOk);
         tape.tape[head.tape.size() + 1] = Korv::Int16(c.level);
         if (c.level < 2) tape.tape.pop_back();
         ZevaDbDispPropsRoof back;
@@ -395,7 +393,7 @@ TEST_F(HeightLinePropsTest, RoofSlabPropsReadBackFromASavedDrawingAndOlderRecord
         QelDbDispProps plain;
         ASSERT_EQ(plain.dwgOutFields(&bare), Korv::eOk);
     }
-    const size_t version = bare.tape.size() - 4; // version, two empty lists, representation
+    const size_t version = bare.tape.size() - 4;                     // version, two empty lists, representation
     ASSERT_EQ(std::any_cast<Korv::Int16>(current.tape[version]), 4); // since mass elements file their plan pair
     size_t list = version;
     while (list < current.tape.size() && current.tape[list].type() != typeid(KvDbSoftPointerId)) ++list;
@@ -413,8 +411,8 @@ TEST_F(HeightLinePropsTest, RoofSlabPropsReadBackFromASavedDrawingAndOlderRecord
              t.erase(t.begin() + static_cast<std::ptrdiff_t>(list), t.end() - kOwnItems);
          },
          Korv::eOk},
-        {"a damaged host list",
-         [&](std::deque<std::any>& t) { t[list] = std::any_cast<Korv::Int32>(t[list]) + 1; }, Korv::eFileCorrupt},
+        {"a damaged host list", [&](std::deque<std::any>& t) { t[list] = std::any_cast<Korv::Int32>(t[list]) + 1; },
+         Korv::eFileCorrupt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

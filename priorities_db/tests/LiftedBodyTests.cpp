@@ -41,7 +41,8 @@ struct LiftedBodyTest : PrioritiesTest {
         Volumod::testing::failNextSections(0);
         PrioritiesTest::TearDown();
     }
-    template <class Slab> KvDbObjectId flatSlab(double a, double b, double z) {
+    template <class Slab>
+    KvDbObjectId flatSlab(double a, double b, double z) {
         auto* s = new Slab;
         EXPECT_EQ(s->setOutline(rectangle(a, b)), Korv::eOk);
         EXPECT_EQ(s->setThickness(0.2), Korv::eOk);
@@ -65,10 +66,9 @@ TEST_F(LiftedBodyTest, AFlatSlabLiftsFromItsPlaneAndASlabBelowZeroFromItsLowestP
         bool roofSlab;
         double z;
     };
-    for (const Case& c : {Case{"roof slab at 3", true, 3.0}, Case{"slab at 3", false, 3.0},
-                          Case{"slab at -1", false, -1.0}}) {
-        const KvDbObjectId id =
-            c.roofSlab ? flatSlab<QelDbRoofSlab>(6, 4, c.z) : flatSlab<QelDbSlab>(6, 4, c.z);
+    for (const Case& c :
+         {Case{"roof slab at 3", true, 3.0}, Case{"slab at 3", false, 3.0}, Case{"slab at -1", false, -1.0}}) {
+        const KvDbObjectId id = c.roofSlab ? flatSlab<QelDbRoofSlab>(6, 4, c.z) : flatSlab<QelDbSlab>(6, 4, c.z);
         bool built = false;
         const Volumod::Body body = lifted(id, built);
         ASSERT_TRUE(built) << c.what;
@@ -114,8 +114,7 @@ TEST_F(LiftedBodyTest, AFailingSectionGivesNoLiftedBodyRatherThanTheUncutPrism) 
     // A roof whose first face's section fails leaves that face out instead of lifting it from z 0.
     auto* roof = new QelDbRoof;
     const QelRoofEdge sloped{0.5, false};
-    ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {sloped, sloped, sloped, sloped}, 3.0),
-              Korv::eOk);
+    ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {sloped, sloped, sloped, sloped}, 3.0), Korv::eOk);
     const KvDbObjectId roofId = add(roof);
     const Volumod::Body whole = lifted(roofId, built);
     ASSERT_TRUE(built);
@@ -129,8 +128,7 @@ TEST_F(LiftedBodyTest, AFailingSectionGivesNoLiftedBodyRatherThanTheUncutPrism) 
 TEST_F(LiftedBodyTest, ADormerIsTakenOutOfItsRoofsLiftedBody) {
     auto* roof = new QelDbRoof;
     const QelRoofEdge sloped{0.5, false};
-    ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {sloped, sloped, sloped, sloped}, 3.0),
-              Korv::eOk);
+    ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {sloped, sloped, sloped, sloped}, 3.0), Korv::eOk);
     const KvDbObjectId roofId = add(roof);
     bool built = false;
     const Volumod::Body plain = lifted(roofId, built);

@@ -47,8 +47,7 @@ struct MassElemPlanXTest : PrioritiesTest {
         EXPECT_EQ(e->setBody(body), Korv::eOk);
         const KvDbObjectId id = add(e);
         resbuf* chain = kvutBuildList(70, 0, 70, 0, 70, 19, 0);
-        EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"),
-                  Korv::eOk);
+        EXPECT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, chain, L"ZINTARELX2000_PROPS"), Korv::eOk);
         kvutRelRb(chain);
         return id;
     }
@@ -83,7 +82,9 @@ struct MassElemPlanXTest : PrioritiesTest {
 TEST_F(MassElemPlanXTest, NewPropertiesTakeTheCutPlaneInTheDrawingsUnitsAndHiddenHeightLines) {
     for (bool inches : {false, true}) {
         SCOPED_TRACE(inches ? "inch drawing" : "metre drawing");
-        if (inches) { ASSERT_EQ(db->setMeasurement(KvDb::kEnglish), Korv::eOk); }
+        if (inches) {
+            ASSERT_EQ(db->setMeasurement(KvDb::kEnglish), Korv::eOk);
+        }
         ZevaDbDispRepMassElemPlanX rep;
         EXPECT_EQ(rep.displayPropsClass(), ZevaDbDispPropsMassElemPlanX::desc());
         std::unique_ptr<QelDbDispProps> made(rep.createNewDispProps());
@@ -102,8 +103,7 @@ TEST_F(MassElemPlanXTest, NewPropertiesTakeTheCutPlaneInTheDrawingsUnitsAndHidde
     }
     ZevaDbDispRepMassElemPlanX rep;
     QelDbDispPropsMassElem plain;
-    EXPECT_EQ(rep.setOverriddenDispPropsDefaults(&plain), Korv::eOk)
-        << "another class keeps the host's defaults";
+    EXPECT_EQ(rep.setOverriddenDispPropsDefaults(&plain), Korv::eOk) << "another class keeps the host's defaults";
 }
 
 TEST_F(MassElemPlanXTest, TheOrderingsAdvanceUntilTheLastOne) {

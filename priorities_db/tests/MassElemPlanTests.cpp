@@ -60,9 +60,8 @@ struct MassElemPlanTest : PrioritiesTest {
         return add(e);
     }
     // One drawing through preDraw, draw and postDraw, as the host runs it.
-    void drawOnce(const QelDbDispRep& rep, KvDbObjectId id, QelStreamKorv& stream,
-                  const QelDbDispProps* given, std::unique_ptr<QelDispRepTData>* keep = nullptr,
-                  KvDbObjectId material = KvDbObjectId()) {
+    void drawOnce(const QelDbDispRep& rep, KvDbObjectId id, QelStreamKorv& stream, const QelDbDispProps* given,
+                  std::unique_ptr<QelDispRepTData>* keep = nullptr, KvDbObjectId material = KvDbObjectId()) {
         std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
         if (auto* massData = QelDispRepTDataMassElem::cast(data.get())) massData->setMaterialId(material);
         QelDbMassElem* e = nullptr;
@@ -115,7 +114,9 @@ TEST_F(MassElemPlanTest, TheCutPlaneGivesCutLinesHatchAndThePartsBelowAndAbove) 
         const auto below = of(stream, "body", props->belowCutPlaneProps());
         const auto above = of(stream, "body", props->aboveCutPlaneProps());
         ASSERT_EQ(below.size(), c.below > 0.0 ? 1u : 0u);
-        if (!below.empty()) { EXPECT_NEAR(below[0].volume, c.below, 1e-6); }
+        if (!below.empty()) {
+            EXPECT_NEAR(below[0].volume, c.below, 1e-6);
+        }
         ASSERT_EQ(above.size(), 1u);
         EXPECT_NEAR(above[0].volume, c.above, 1e-6);
         const auto cut = of(stream, "line", props->cutPlaneProps());
@@ -125,7 +126,9 @@ TEST_F(MassElemPlanTest, TheCutPlaneGivesCutLinesHatchAndThePartsBelowAndAbove) 
         EXPECT_NEAR(total, c.cutLength, 1e-6);
         const auto hatches = stream.ofKind("hatch");
         ASSERT_EQ(hatches.size(), c.hatch > 0.0 ? 1u : 0u);
-        if (!hatches.empty()) { EXPECT_NEAR(hatchArea(hatches[0]), c.hatch, 1e-6); }
+        if (!hatches.empty()) {
+            EXPECT_NEAR(hatchArea(hatches[0]), c.hatch, 1e-6);
+        }
         // the outline: each of the box's 12 edges once, 4 (4 + 3 + 2) = 36 long together, though
         // every edge lies in the loops of two faces
         const auto outline = of(stream, "line", props->outlineComponent());
@@ -136,7 +139,8 @@ TEST_F(MassElemPlanTest, TheCutPlaneGivesCutLinesHatchAndThePartsBelowAndAbove) 
         for (size_t i = 0; i < outline.size(); ++i)
             for (size_t j = i + 1; j < outline.size(); ++j) {
                 const auto &a = outline[i].points, &b = outline[j].points;
-                EXPECT_FALSE((a[0].isEqualTo(b[0]) && a[1].isEqualTo(b[1])) || (a[0].isEqualTo(b[1]) && a[1].isEqualTo(b[0])))
+                EXPECT_FALSE((a[0].isEqualTo(b[0]) && a[1].isEqualTo(b[1])) ||
+                             (a[0].isEqualTo(b[1]) && a[1].isEqualTo(b[0])))
                     << "an edge drawn twice";
             }
         EXPECT_EQ(stream.stackDepth(), 0);
@@ -157,8 +161,8 @@ TEST_F(MassElemPlanTest, APrismOfManySidesGivesTheFiguresOfItsPolygon) {
         int m;
         double R, r;
     };
-    for (const Case& c : {Case{8, 3.0, 3.0}, Case{300, 3.0, 3.0}, Case{512, 3.0, 3.0}, Case{16, 3.0, 2.5},
-                          Case{512, 3.0, 2.5}}) {
+    for (const Case& c :
+         {Case{8, 3.0, 3.0}, Case{300, 3.0, 3.0}, Case{512, 3.0, 3.0}, Case{16, 3.0, 2.5}, Case{512, 3.0, 2.5}}) {
         SCOPED_TRACE(testing::Message() << c.m << " corners, r " << c.r);
         const int m = c.m;
         KvArray<KvGePoint2d> points;
@@ -211,8 +215,7 @@ TEST_F(MassElemPlanTest, WithPlanHatchingOffTheHatchIsHiddenOnACopyAndTheHostPro
     OwnDrawingStream stream;
     drawOnce(rep, id, stream, props.get());
     EXPECT_TRUE(stream.ofKind("hatch").empty());
-    EXPECT_EQ(of(stream, "line", props->cutPlaneProps()).size(), 0u)
-        << "the copy's components are the ones drawn with";
+    EXPECT_EQ(of(stream, "line", props->cutPlaneProps()).size(), 0u) << "the copy's components are the ones drawn with";
     EXPECT_TRUE(props->hatchComponent()->isVisible()) << "the host's properties were not edited";
     EXPECT_FALSE(stream.ofKind("line").empty());
 }
@@ -289,7 +292,8 @@ TEST_F(MassElemPlanTest, ComponentsWithTheMaterialSwitchDrawInTheElementsMateria
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (QelDispCompEnt* comp : {static_cast<QelDispCompEnt*>(props->hatchComponent()), props->outlineComponent()}) {
+        for (QelDispCompEnt* comp :
+             {static_cast<QelDispCompEnt*>(props->hatchComponent()), props->outlineComponent()}) {
             ASSERT_EQ(comp->setIsByMaterialAllowed(c.materialSwitch), Korv::eOk);
             ASSERT_EQ(comp->setIsByMaterial(true), Korv::eOk);
         }
@@ -345,8 +349,7 @@ TEST_F(MassElemPlanTest, TheOwnPlanGraphicsCarryTheRepresentationsKeyUnderThePla
 TEST_F(MassElemPlanTest, ACollectingStreamGetsTheWholeBodyForTheCurrentConfigurationOnly) {
     const KvDbObjectId id = box(3.0);
     QelDbDispRepConfig other;
-    KvDbObjectPointer<QelDbDispRepConfig> current(QelDispRepManager::currentConfiguration(db.get()),
-                                                  KvDb::kForRead);
+    KvDbObjectPointer<QelDbDispRepConfig> current(QelDispRepManager::currentConfiguration(db.get()), KvDb::kForRead);
     ASSERT_EQ(current.openStatus(), Korv::eOk);
     struct Case {
         const char* name;

@@ -54,8 +54,7 @@ struct MaterialNamesTest : PrioritiesTest {
         block->close();
         blocks->close();
         auto* ref = new KvDbBlockReference(KvGePoint3d::kOrigin, blockId);
-        resbuf* chain = kvutBuildList(1001, L"ZUP_MATERIAL", 1000, L"short", 1000, kOld.c_str(), 1000,
-                                      kOld.c_str(), 0);
+        resbuf* chain = kvutBuildList(1001, L"ZUP_MATERIAL", 1000, L"short", 1000, kOld.c_str(), 1000, kOld.c_str(), 0);
         ASSERT_EQ(ref->setXData(chain), Korv::eOk);
         kvutRelRb(chain);
         reference = add(ref);
@@ -104,7 +103,8 @@ TEST_F(MaterialNamesTest, Version47Build113IsCorrectedInItsChannelsAndLegacyData
     EXPECT_EQ(channel(KvDbMaterial::kOpacity).map.texture.sourceFileName, L"C:\\A & B\\not listed & here.jpg");
     EXPECT_EQ(channel(KvDbMaterial::kOpacity).value, 40.0);
     EXPECT_EQ(channel(KvDbMaterial::kReflection).map.texture.sourceFileName,
-              L"C:\\A & B\\doors - windows.wood doors.ash.jpg") << "the folder keeps its \"&\"";
+              L"C:\\A & B\\doors - windows.wood doors.ash.jpg")
+        << "the folder keeps its \"&\"";
     EXPECT_EQ(channel(KvDbMaterial::kSpecular).map.texture.sourceFileName, kOld) << "not examined";
     EXPECT_EQ(strings(), (std::vector<std::wstring>{L"short", kNew, kOld})) << "only the first match";
 
@@ -154,7 +154,7 @@ TEST_F(MaterialNamesTest, TheVersionAndTheLastBuildAsTextDecide) {
 TEST_F(MaterialNamesTest, AMaterialThatRefusesTheWriteKeepsItsName) {
     setMigratedHistory(40, {L"1"});
     KvDbMaterial* held = nullptr;
-    ASSERT_EQ(kvdbOpenObject(held, material, KvDb::kForWrite), Korv::eOk);  // open elsewhere
+    ASSERT_EQ(kvdbOpenObject(held, material, KvDb::kForWrite), Korv::eOk); // open elsewhere
     app()->correctKorvMaterialsFileNames();
     EXPECT_EQ(held->channel(KvDbMaterial::kDiffuse).map.texture.sourceFileName, kOld);
     held->close();

@@ -108,9 +108,7 @@ namespace {
 // A world-draw stream that keeps the volume of each body it is given.
 struct VolumeKvGi : QelStreamKvGi {
     std::vector<double> volumes;
-    void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap*) override {
-        volumes.push_back(body.volume());
-    }
+    void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap*) override { volumes.push_back(body.volume()); }
     using QelStreamKvGi::streamWcs;
 };
 } // namespace
@@ -204,7 +202,8 @@ TEST_F(ModelCutTest, NewSlabPlanPropertiesShowTheFirstPartAndEdgeAndTakeTheCutPl
     const QelDispCompEnt* hatch0 = props->familyComponent(Plan::kHatches, 0);
     EXPECT_FALSE(hatch0->isVisible());
     EXPECT_TRUE(hatch0->isByMaterial());
-    for (int i = 1; i <= Plan::kMaxFamilyIndex; ++i) EXPECT_FALSE(props->familyComponent(Plan::kHatches, i)->isVisible());
+    for (int i = 1; i <= Plan::kMaxFamilyIndex; ++i)
+        EXPECT_FALSE(props->familyComponent(Plan::kHatches, i)->isVisible());
     EXPECT_TRUE(props->aboveCutPlaneComponent()->isByMaterial());
     EXPECT_TRUE(props->belowCutPlaneComponent()->isByMaterial());
     EXPECT_FALSE(props->overheadComponent()->isVisible());

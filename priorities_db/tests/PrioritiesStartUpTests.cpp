@@ -22,12 +22,14 @@ namespace {
 using PrioritiesStartUpTest = PrioritiesTest;
 
 // An object as the earlier product filed it: the same data under its legacy class.
-template <class Current> class Legacy : public Current {
+template <class Current>
+class Legacy : public Current {
 public:
     static KvRxClass* legacyClass;
     KvRxClass* isA() const override { return legacyClass; }
 };
-template <class Current> KvRxClass* Legacy<Current>::legacyClass = nullptr;
+template <class Current>
+KvRxClass* Legacy<Current>::legacyClass = nullptr;
 
 KvDbDictionary* openDict(KvDbDatabase* db, const wchar_t* key, KvDb::OpenMode mode) {
     KvDbDictionary* nod = nullptr;
@@ -198,11 +200,8 @@ TEST_F(PrioritiesStartUpTest, TheBuildHistoryDecidesTheRepresentationAdjustment)
         bool early;
     };
     const Case cases[] = {
-        {25, {L"120", L"148"}, true},
-        {25, {L"120", L"149"}, false},
-        {26, {L"120", L"148"}, false},
-        {25, {L"abc"}, false},
-        {25, {L"abc", L"7"}, true},
+        {25, {L"120", L"148"}, true}, {25, {L"120", L"149"}, false}, {26, {L"120", L"148"}, false},
+        {25, {L"abc"}, false},        {25, {L"abc", L"7"}, true},
     };
     for (const Case& c : cases) {
         setMigratedHistory(c.version, c.builds);
@@ -320,14 +319,14 @@ TEST_F(PrioritiesStartUpTest, ComponentAccessorsNeedTheFullComponentList) {
     EXPECT_NE(slab.secondHeightLineProps(), nullptr);
 
     // The standard values come in the drawing's units, with the components when there are none.
-    ASSERT_EQ(db->setInsunits(4), Korv::eOk);  // millimetres
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk); // millimetres
     ZevaDbDispPropsMassElemPlanX standard;
     ASSERT_EQ(standard.setToStandard(db.get()), Korv::eOk);
     EXPECT_DOUBLE_EQ(standard.firstHeightLine(), 1000.0);
     EXPECT_DOUBLE_EQ(standard.secondHeightLine(), 2000.0);
     EXPECT_DOUBLE_EQ(standard.cutPlaneHeight(), 1400.0);
     EXPECT_EQ(standard.numComponents(), 5);
-    ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // metres
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk); // metres
     ZevaDbDispPropsRoofSlabPlan metres;
     ASSERT_EQ(metres.setToStandard(db.get()), Korv::eOk);
     EXPECT_DOUBLE_EQ(metres.cutPlaneHeight(), 1.4);

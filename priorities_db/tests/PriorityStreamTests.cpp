@@ -310,8 +310,10 @@ TEST_F(PriorityStreamTest, APlanStreamDropsLineworkInsideItsProfileAndDrawsTheOu
     plan->streamWcs(KvGePoint3d(-5, 5, 0), KvGePoint3d(15, 5, 0));
     auto lines = recording.ofKind("line");
     ASSERT_EQ(lines.size(), 2u) << "the inside piece is missing";
-    EXPECT_TRUE(lines[0].points[0].isEqualTo(KvGePoint3d(-5, 5, 0)) && lines[0].points[1].isEqualTo(KvGePoint3d(0, 5, 0)));
-    EXPECT_TRUE(lines[1].points[0].isEqualTo(KvGePoint3d(10, 5, 0)) && lines[1].points[1].isEqualTo(KvGePoint3d(15, 5, 0)));
+    EXPECT_TRUE(lines[0].points[0].isEqualTo(KvGePoint3d(-5, 5, 0)) &&
+                lines[0].points[1].isEqualTo(KvGePoint3d(0, 5, 0)));
+    EXPECT_TRUE(lines[1].points[0].isEqualTo(KvGePoint3d(10, 5, 0)) &&
+                lines[1].points[1].isEqualTo(KvGePoint3d(15, 5, 0)));
 
     // Two lines along the boundary in colours 1 and 3: nothing now, the outline once at the pop.
     plan->pushObject(object.object());
@@ -408,7 +410,8 @@ TEST_F(PriorityStreamTest, NewMemberPlanPropertiesShowTheComponentHatchesAndCutA
         EXPECT_TRUE(props->componentEnt(pairs)->isByMaterial()) << pairs;
     }
     EXPECT_EQ(pairs, QelsDbDispPropsMemberPlan::kMaxMemberComponents);
-    for (int k = 0; k < QelsDbDispPropsMemberPlan::kMemberLines; ++k) EXPECT_TRUE(props->memberLine(k)->isVisible()) << k;
+    for (int k = 0; k < QelsDbDispPropsMemberPlan::kMemberLines; ++k)
+        EXPECT_TRUE(props->memberLine(k)->isVisible()) << k;
     EXPECT_TRUE(props->usesConfigCutPlane());
     const QelsDbDispPropsMemberPlan host;
     EXPECT_FALSE(host.componentHatch(0)->isVisible()) << "the host's own stay hidden";
@@ -433,7 +436,8 @@ TEST_F(PriorityStreamTest, AMemberInPlanIsDrawnThroughItsOutlineOnceAndWithoutHa
     QelsDbDispPropsMemberPlan props;
     ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Outline", 256)), Korv::eOk);
     ASSERT_EQ(props.appendComponent(new QelDispCompHatch(L"Hatch", 256)), Korv::eOk);
-    for (int i = 0; props.componentHatch(i) != nullptr; ++i) ASSERT_EQ(props.componentHatch(i)->setIsVisible(true), Korv::eOk);
+    for (int i = 0; props.componentHatch(i) != nullptr; ++i)
+        ASSERT_EQ(props.componentHatch(i)->setIsVisible(true), Korv::eOk);
     for (bool hide : {false, true}) {
         SCOPED_TRACE(hide ? "hatching hidden" : "hatching shown");
         QelDbVarsDwgSetup* setup = nullptr;
@@ -535,10 +539,8 @@ std::vector<PlanPiece> plainClip(const QelGeProfile& clip, const KvGePoint2d& a,
                 onEdge = (s.isEqualTo(p) && t.isEqualTo(q)) || (s.isEqualTo(q) && t.isEqualTo(p)) ||
                          (e->isLine() && e->isOn(p, fine) && e->isOn(q, fine));
             }
-        if (onEdge)
-            along = true;
-        else
-            out.push_back({p, q});
+        if (onEdge) along = true;
+        else out.push_back({p, q});
     }
     return out;
 }
@@ -571,7 +573,7 @@ QelGeProfile planComb(int k) {
     return profile;
 }
 
-}  // namespace
+} // namespace
 
 // The plan stream's clipping against the plain clipping on a table of profiles (combs, a square
 // with a hole, two overlapping squares, a ring with arcs, a star) and lines through them:
@@ -604,11 +606,11 @@ TEST_F(PriorityStreamTest, APlanStreamClipsLinesAsThePlainClippingDoes) {
         profiles.emplace_back("a star", starred);
     }
     std::vector<std::pair<KvGePoint2d, KvGePoint2d>> lines = {
-        {{-1, 1}, {33, 1}},       {{33, 1}, {-1, 1}},     {{-1, 0.5}, {33, 0.5}}, {{-1, 2}, {33, 2}},
-        {{-1, 0}, {33, 0}},       {{0, -1}, {0, 11}},      {{1, -1}, {1, 11}},     {{-2, -2}, {12, 12}},
-        {{0, 0}, {10, 10}},       {{3, 3}, {7, 3}},        {{3, 5}, {12, 5}},      {{-1, 3}, {11, 3}},
-        {{-1, 6}, {11, 6}},       {{4, -1}, {4, 12}},      {{0, 2}, {8, 2}},       {{-1, 4.6}, {9, 4.6}},
-        {{2, 2}, {2.5, 2.5}},     {{-1, 0.25}, {1.5, 0.25}}, {{5, 5}, {5, 5.0000001}},
+        {{-1, 1}, {33, 1}},   {{33, 1}, {-1, 1}},        {{-1, 0.5}, {33, 0.5}},   {{-1, 2}, {33, 2}},
+        {{-1, 0}, {33, 0}},   {{0, -1}, {0, 11}},        {{1, -1}, {1, 11}},       {{-2, -2}, {12, 12}},
+        {{0, 0}, {10, 10}},   {{3, 3}, {7, 3}},          {{3, 5}, {12, 5}},        {{-1, 3}, {11, 3}},
+        {{-1, 6}, {11, 6}},   {{4, -1}, {4, 12}},        {{0, 2}, {8, 2}},         {{-1, 4.6}, {9, 4.6}},
+        {{2, 2}, {2.5, 2.5}}, {{-1, 0.25}, {1.5, 0.25}}, {{5, 5}, {5, 5.0000001}},
     };
     uint64_t state = 5;
     const auto next = [&] {

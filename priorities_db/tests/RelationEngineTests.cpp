@@ -79,7 +79,8 @@ struct RelationEngineTest : PrioritiesTest {
         EXPECT_EQ(QelDbStyle::create(dwg(), cls, name, id), Korv::eOk);
         return id;
     }
-    template <class T> KvDbObjectId styled(T* object, const KvDbObjectId& styleId) {
+    template <class T>
+    KvDbObjectId styled(T* object, const KvDbObjectId& styleId) {
         EXPECT_EQ(object->setStyleId(styleId), Korv::eOk);
         return put(object);
     }
@@ -150,10 +151,8 @@ TEST_F(RelationEngineTest, EachClassReadsItsDefaultAtItsPriorityLocation) {
     };
     for (const Case& c : cases) {
         KvDbObjectId id;
-        if (c.styleClass != nullptr)
-            id = styled(static_cast<QelDbGeo*>(c.object), style(c.styleClass, L"S"));
-        else
-            id = add(c.object);
+        if (c.styleClass != nullptr) id = styled(static_cast<QelDbGeo*>(c.object), style(c.styleClass, L"S"));
+        else id = add(c.object);
         EXPECT_EQ(ZevaDbRelManager::objPriority(id), c.priority) << c.object->isA()->name();
         EXPECT_EQ(ZevaDbRelManager::hasUmbrella(id), c.umbrella) << c.object->isA()->name();
     }
@@ -401,10 +400,8 @@ TEST_F(RelationEngineTest, TheMasksChooseWhichOfTheNineteenPairsAndWhichClassesA
         EXPECT_EQ(rel->watchedClasses(1).size(), c.classes) << c.what;
         if (c.pairs == 19) {
             EXPECT_EQ(rel->cache().classPairs().front().classA, QelDbWall::desc());
-            EXPECT_EQ(rel->cache().classPairs().front().classB, QelDbMassElem::desc())
-                << "wall-mass element first";
-            EXPECT_EQ(rel->cache().classPairs().back().classB, QelDbRoofSlab::desc())
-                << "roof-roof slab last";
+            EXPECT_EQ(rel->cache().classPairs().front().classB, QelDbMassElem::desc()) << "wall-mass element first";
+            EXPECT_EQ(rel->cache().classPairs().back().classB, QelDbRoofSlab::desc()) << "roof-roof slab last";
         }
         rel->close();
         EXPECT_EQ(service->isWallMassElemRelationOff(), c.wallMassOff) << c.what;
@@ -583,8 +580,7 @@ TEST_F(RelationEngineTest, RenovationClassesBoxTolerancesAndNoObjectCuttingItsel
     refresh();
     ZevaDbRelManager* rel = engine();
     ASSERT_NE(rel, nullptr);
-    const JnDbRelCache::PairList* masses =
-        rel->cache().findPairSet(QelDbMassElem::desc(), QelDbMassElem::desc());
+    const JnDbRelCache::PairList* masses = rel->cache().findPairSet(QelDbMassElem::desc(), QelDbMassElem::desc());
     ASSERT_NE(masses, nullptr);
     EXPECT_NE(std::find(masses->begin(), masses->end(), std::make_pair(m, m)), masses->end());
     KvDbObjectIdArray cutBy;

@@ -21,8 +21,7 @@
 namespace {
 double roofRepArea(const std::vector<KvGePoint3d>& p) {
     double twice = 0.0;
-    for (size_t i = 0; i < p.size(); ++i)
-        twice += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
+    for (size_t i = 0; i < p.size(); ++i) twice += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
     return std::fabs(twice) / 2.0;
 }
 
@@ -143,9 +142,8 @@ TEST_F(RoofPlanRepTest, AShedFaceDrawsItsHeightLinesWhereTheUndersidePassesThem)
     const KvDbObjectId id = roof(10.0, 6.0, {std::atan(0.5), kHalfPi, kHalfPi, kHalfPi}, 0.0);
     testkit::RecordingStream stream;
     (void)drawOnce(id, stream);
-    for (const auto& [component, y] :
-         {std::pair<const QelDispComp*, double>{props->heightLineProps(), 2.0},
-          std::pair<const QelDispComp*, double>{props->secondHeightLineProps(), 4.0}}) {
+    for (const auto& [component, y] : {std::pair<const QelDispComp*, double>{props->heightLineProps(), 2.0},
+                                       std::pair<const QelDispComp*, double>{props->secondHeightLineProps(), 4.0}}) {
         const auto lines = heightLines(stream, component);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NEAR(lines[0].points[0].y, y, 1e-6);
@@ -215,7 +213,8 @@ TEST_F(RoofPlanRepTest, ADormerThatDoesNotCutThroughTheRoofLeavesTheHeightLineWh
         testkit::RecordingStream stream;
         (void)drawOnce(id, stream);
         double total = 0.0;
-        for (const auto& l : heightLines(stream, props->heightLineProps())) total += l.points[0].distanceTo(l.points[1]);
+        for (const auto& l : heightLines(stream, props->heightLineProps()))
+            total += l.points[0].distanceTo(l.points[1]);
         EXPECT_NEAR(total, c.length, 1e-6);
     }
 }
@@ -246,8 +245,7 @@ TEST_F(RoofPlanRepTest, WithElevationFromSlabTheHeightLinesStartAtTheTopOfTheSla
     const KvDbObjectId id = roof(10.0, 6.0, {std::atan(0.5), kHalfPi, kHalfPi, kHalfPi}, 0.0);
     auto* below = new QelDbSlab;
     KvArray<KvGePoint2d> p;
-    for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(10, 0), KvGePoint2d(10, 6), KvGePoint2d(0, 6)})
-        p.append(q);
+    for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(10, 0), KvGePoint2d(10, 6), KvGePoint2d(0, 6)}) p.append(q);
     QelGeProfile outline;
     ASSERT_EQ(outline.appendRing(QelGeRing(p)), Korv::eOk);
     ASSERT_EQ(below->setOutline(outline), Korv::eOk);
@@ -262,9 +260,8 @@ TEST_F(RoofPlanRepTest, WithElevationFromSlabTheHeightLinesStartAtTheTopOfTheSla
     testkit::RecordingStream stream;
     (void)drawOnce(id, stream);
     // 1.00 and 2.00 above the slab's top: z 0.50 and 1.50, not 1.00 and 2.00 above the plate
-    for (const auto& [component, y] :
-         {std::pair<const QelDispComp*, double>{props->heightLineProps(), 1.0},
-          std::pair<const QelDispComp*, double>{props->secondHeightLineProps(), 3.0}}) {
+    for (const auto& [component, y] : {std::pair<const QelDispComp*, double>{props->heightLineProps(), 1.0},
+                                       std::pair<const QelDispComp*, double>{props->secondHeightLineProps(), 3.0}}) {
         const auto lines = heightLines(stream, component);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NEAR(lines[0].points[0].y, y, 1e-6);
@@ -303,22 +300,35 @@ TEST_F(RoofPlanRepTest, ADormerCutsItsOutlineOutOfTheFacesItCrossesOrOutlinesIts
     std::vector<Edge> twoPieces = ring({{0, 0}, {4, 0}, {4, 6}, {0, 6}});
     for (const Edge& e : ring({{6, 0}, {10, 0}, {10, 6}, {6, 6}})) twoPieces.push_back(e);
     std::vector<Edge> notched = ring({{0, 0}, {4, 0}, {4, 2.5}, {6, 2.5}, {6, 0}, {10, 0}, {10, 3}, {0, 3}});
-    for (const Edge& e : std::vector<Edge>{{{10, 3}, {10, 6}}, {{10, 6}, {0, 6}}, {{0, 6}, {0, 3}}}) notched.push_back(e);
+    for (const Edge& e : std::vector<Edge>{{{10, 3}, {10, 6}}, {{10, 6}, {0, 6}}, {{0, 6}, {0, 3}}})
+        notched.push_back(e);
     std::vector<Edge> inShed = ring({{4, 1}, {6, 1}, {6, 3}, {4, 3}});
     for (const Edge& e : ring({{0, 0}, {10, 0}, {10, 6}, {0, 6}})) inShed.push_back(e);
     std::vector<Edge> overRidge = ring({{4, 2}, {6, 2}, {6, 3}, {4, 3}});
-    for (const Edge& e : std::vector<Edge>{{{6, 3}, {6, 4}}, {{6, 4}, {4, 4}}, {{4, 4}, {4, 3}}}) overRidge.push_back(e);
+    for (const Edge& e : std::vector<Edge>{{{6, 3}, {6, 4}}, {{6, 4}, {4, 4}}, {{4, 4}, {4, 3}}})
+        overRidge.push_back(e);
     for (const Edge& e : ring({{0, 0}, {10, 0}, {10, 3}, {0, 3}})) overRidge.push_back(e);
-    for (const Edge& e : std::vector<Edge>{{{10, 3}, {10, 6}}, {{10, 6}, {0, 6}}, {{0, 6}, {0, 3}}}) overRidge.push_back(e);
+    for (const Edge& e : std::vector<Edge>{{{10, 3}, {10, 6}}, {{10, 6}, {0, 6}}, {{0, 6}, {0, 3}}})
+        overRidge.push_back(e);
     const Case cases[] = {
-        {"a shed face in two", {std::atan(0.5), kHalfPi, kHalfPi, kHalfPi},
-         Volumod::Body::box({4, -1, -10}, {2, 8, 30}), twoPieces},
-        {"a notch in the south face", {std::atan(0.5), kHalfPi, std::atan(0.5), kHalfPi},
-         Volumod::Body::box({4, -1, -10}, {2, 3.5, 30}), notched},
-        {"an uncut dormer inside the shed face", {std::atan(0.5), kHalfPi, kHalfPi, kHalfPi},
-         Volumod::Body::box({4, 1, -10}, {2, 2, 30}), inShed, false},
-        {"an uncut dormer across the ridge", {std::atan(0.5), kHalfPi, std::atan(0.5), kHalfPi},
-         Volumod::Body::box({4, 2, -10}, {2, 2, 30}), overRidge, false},
+        {"a shed face in two",
+         {std::atan(0.5), kHalfPi, kHalfPi, kHalfPi},
+         Volumod::Body::box({4, -1, -10}, {2, 8, 30}),
+         twoPieces},
+        {"a notch in the south face",
+         {std::atan(0.5), kHalfPi, std::atan(0.5), kHalfPi},
+         Volumod::Body::box({4, -1, -10}, {2, 3.5, 30}),
+         notched},
+        {"an uncut dormer inside the shed face",
+         {std::atan(0.5), kHalfPi, kHalfPi, kHalfPi},
+         Volumod::Body::box({4, 1, -10}, {2, 2, 30}),
+         inShed,
+         false},
+        {"an uncut dormer across the ridge",
+         {std::atan(0.5), kHalfPi, std::atan(0.5), kHalfPi},
+         Volumod::Body::box({4, 2, -10}, {2, 2, 30}),
+         overRidge,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,8 +348,8 @@ TEST_F(RoofPlanRepTest, ADormerCutsItsOutlineOutOfTheFacesItCrossesOrOutlinesIts
                 if ((p.isEqualTo(e.first) && q.isEqualTo(e.second)) || (p.isEqualTo(e.second) && q.isEqualTo(e.first)))
                     ++found;
             }
-            EXPECT_EQ(found, 1) << "(" << e.first.x << ", " << e.first.y << ") to (" << e.second.x << ", "
-                                << e.second.y << ")";
+            EXPECT_EQ(found, 1) << "(" << e.first.x << ", " << e.first.y << ") to (" << e.second.x << ", " << e.second.y
+                                << ")";
         }
     }
 }

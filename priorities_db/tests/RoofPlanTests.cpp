@@ -147,8 +147,8 @@ TEST_F(RoofPlanTest, TheOutlineIsTheRegionBelowTheCut) {
     };
     const Case cases[] = {
         {"a block wholly below the cut", Volumod::Body::box({0, 0, 0}, {10, 8, 3}), 5.0, 80.0, 1, 0.0, 8.0},
-        {"a negative cut height with nothing above it", Volumod::Body::box({0, 0, 0}, {10, 8, 3}), -1.0, 0.0, 0,
-         0.0, 0.0},
+        {"a negative cut height with nothing above it", Volumod::Body::box({0, 0, 0}, {10, 8, 3}), -1.0, 0.0, 0, 0.0,
+         0.0},
         {"a mono-pitch shell keeps the strip under the cut", monoPitch(), 2.0, 40.0, 1, 0.0, 4.0},
         {"the part over a pocket becomes a hole", pocketBlock(), 1.0, 56.0, 2, 0.0, 8.0},
     };
@@ -549,7 +549,8 @@ struct RoofPlanDrawingTest : RoofPlanWithRoofModule {
         (void)props.roofHatchProps()->setIsOrientedToObject(oriented);
         ASSERT_EQ(rep().writeRoofRepData(ids, cutHeight, &props), Korv::eOk);
     }
-    template <class T, class Draw> void draw(const KvDbObjectId& id, Draw d) {
+    template <class T, class Draw>
+    void draw(const KvDbObjectId& id, Draw d) {
         stream.clear();
         KvDbObjectPointer<T> object(id, KvDb::kForRead);
         ASSERT_EQ(object.openStatus(), Korv::eOk);
@@ -1539,8 +1540,8 @@ namespace {
 // Keeps the volume of each body drawn.
 struct MassModelStream : testkit::RecordingStream {
     std::vector<double> volumes;
-    std::vector<std::pair<const KvRxObject*, KvDbObjectId>> components;  ///< component, material
-    std::vector<double> epsilons;  ///< the modeler's while each body arrives
+    std::vector<std::pair<const KvRxObject*, KvDbObjectId>> components; ///< component, material
+    std::vector<double> epsilons;                                       ///< the modeler's while each body arrives
     void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override {
         volumes.push_back(body.volume());
         epsilons.push_back(Volumod::gEpsAbs);
@@ -1554,7 +1555,8 @@ Volumod::Body massModelBox(double x, double y, double z, double dx, double dy, d
 }
 } // namespace
 
-TEST_F(RoofPlanWithRoofModule, ACompositeRoofIsDrawnInModelWithoutItsDormersAndRoofWindowsAndAPlainMassElementByTheHost) {
+TEST_F(RoofPlanWithRoofModule,
+       ACompositeRoofIsDrawnInModelWithoutItsDormersAndRoofWindowsAndAPlainMassElementByTheHost) {
     const KvDbObjectId roofId = box(10, 8, 0.3);
     markCompositeRoof(roofId);
     const KvDbObjectId plainId = box(2, 2, 2);
@@ -1759,7 +1761,9 @@ struct GermanRegionPlanTest : RoofPlanWithRoofModule {
         EXPECT_GE(on.pushes, below ? 2 : 1);
         EXPECT_FALSE(on.roofColoured.empty()) << "the regions above take the roof's lines";
         for (const auto& l : on.roofColoured) EXPECT_EQ(l.clipDepth, 1) << "only inside their region";
-        if (below) { EXPECT_GT(on.clipped.size(), on.roofColoured.size()) << "the regions below keep the own lines"; }
+        if (below) {
+            EXPECT_GT(on.clipped.size(), on.roofColoured.size()) << "the regions below keep the own lines";
+        }
         const JnDbRoofReprDataMgrImp::GermanRepSuspension off(rep());
         const RegionLines plain = draw(representation, id, props);
         EXPECT_EQ(plain.pushes, 0);
@@ -2059,7 +2063,7 @@ TEST_F(RoofPlanDrawingTest, AHoledRoofSlabDrawsItsContourRingAndItsHoleWhole) {
     const double top = 2 * kCos30, low = 0.5 * kCos30 - 0.15, high = 1.5 * kCos30;
     const std::vector<std::pair<KvGePoint2d, KvGePoint2d>> expected = {
         {{0, -0.15}, {10, -0.15}}, {{10, -0.15}, {10, top}}, {{10, top}, {0, top}},  {{0, top}, {0, -0.15}},
-        {{4, low}, {6, low}},      {{6, low}, {6, high}},     {{6, high}, {4, high}}, {{4, high}, {4, low}}};
+        {{4, low}, {6, low}},      {{6, low}, {6, high}},    {{6, high}, {4, high}}, {{4, high}, {4, low}}};
     const auto drawn = lines();
     EXPECT_EQ(drawn.size(), expected.size());
     for (const auto& [a, b] : expected) {

@@ -86,8 +86,7 @@ struct RoofRepTest : PrioritiesTest {
         return add(w);
     }
     // Reads an object's record into `props` the way the callers do.
-    Korv::ErrorStatus read(const KvDbObjectId& id, double& cut, bool& fromSlab,
-                           ZevaDbDispPropsGermanRoofPlan& props) {
+    Korv::ErrorStatus read(const KvDbObjectId& id, double& cut, bool& fromSlab, ZevaDbDispPropsGermanRoofPlan& props) {
         KvDbObjectPointer<KvDbObject> object(id, KvDb::kForRead);
         EXPECT_EQ(object.openStatus(), Korv::eOk);
         return rep().readRoofRepData(object.object(), cut, fromSlab, &props);
@@ -287,8 +286,7 @@ TEST_F(RoofRepTest, CollinearCoveringSegmentsAreCutAway) {
     beside.Add(KvGeLineSeg2d(KvGePoint2d(0, 1), KvGePoint2d(10, 1)));
     EXPECT_EQ(rep().subtractCollinearSegments(segments, beside), 1);
 
-    ASSERT_EQ(ZevaDbElevManager::get(db.get(), KvDb::kForRead), nullptr)
-        << "a drawing without elevation engine";
+    ASSERT_EQ(ZevaDbElevManager::get(db.get(), KvDb::kForRead), nullptr) << "a drawing without elevation engine";
     double elevation = 42.0;
     EXPECT_FALSE(rep().getClosestSlabTopElevation(wall(), elevation));
     EXPECT_EQ(elevation, 42.0);

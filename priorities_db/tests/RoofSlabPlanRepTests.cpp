@@ -37,16 +37,14 @@ struct RoofSlabPlanRepTest : PrioritiesTest {
         // the slab's one component drawn by neither line work nor hatch: what is drawn then comes
         // from the cut plane's steps alone (merged line work would cover it otherwise)
         ASSERT_EQ(props->familyComponent(QelDbDispPropsSlabPlan::kParts, 0)->setIsVisible(false), Korv::eOk);
-        ASSERT_EQ(props->familyComponent(QelDbDispPropsSlabPlan::kHatches, 1)->setIsVisible(false),
-                  Korv::eOk);
+        ASSERT_EQ(props->familyComponent(QelDbDispPropsSlabPlan::kHatches, 1)->setIsVisible(false), Korv::eOk);
     }
     QelDispCompEnt* edge(int role) { return props->familyComponent(QelDbDispPropsSlabPlan::kEdges, role); }
     // A flat roof slab over (0,0)..(5,4), 0.30 thick, not yet in the drawing.
     static QelDbRoofSlab* flatSlab() {
         auto* s = new QelDbRoofSlab;
         KvArray<KvGePoint2d> p;
-        for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 4), KvGePoint2d(0, 4)})
-            p.append(q);
+        for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 4), KvGePoint2d(0, 4)}) p.append(q);
         QelGeProfile outline;
         EXPECT_EQ(outline.appendRing(QelGeRing(p)), Korv::eOk);
         EXPECT_EQ(s->setOutline(outline), Korv::eOk);
@@ -78,8 +76,8 @@ struct RoofSlabPlanRepTest : PrioritiesTest {
         EXPECT_EQ(stream.stackDepth(), 0);
         return drawn;
     }
-    static std::vector<testkit::RecordedPrimitive> with(const testkit::RecordingStream& s,
-                                                        const std::string& kind, const QelDispComp* c) {
+    static std::vector<testkit::RecordedPrimitive> with(const testkit::RecordingStream& s, const std::string& kind,
+                                                        const QelDispComp* c) {
         std::vector<testkit::RecordedPrimitive> out;
         for (const auto& p : s.ofKind(kind))
             if (p.dispComp == c) out.push_back(p);
@@ -262,7 +260,7 @@ TEST_F(RoofSlabPlanRepTest, AComponentSetByMaterialDrawsWithItsMaterialsPlanLine
     const struct {
         const char* what;
         bool allowed, planLineOn;
-        bool own, material;  // lines drawn in the own colour, in the material's
+        bool own, material; // lines drawn in the own colour, in the material's
     } cases[] = {
         {"by material", true, true, false, true},
         {"the material's plan line off", true, false, false, false},
@@ -332,7 +330,7 @@ constexpr double kSlabRise = 0.4636476090008061; // atan(0.5)
 // Counts the faces of the bodies it receives by their mark (resbuf code 70).
 struct FaceMarkStream : testkit::RecordingStream {
     int marked[3] = {0, 0, 0};
-    std::vector<KvDbObjectId> materials;  // the component material of each body drawn
+    std::vector<KvDbObjectId> materials; // the component material of each body drawn
     void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override {
         testkit::RecordingStream::streamWcs(body, map);
         materials.push_back(currentComponentMaterial());
@@ -351,8 +349,7 @@ struct RoofSlabHeightLineTest : RoofSlabPlanRepTest {
     KvDbObjectId sloped(double overhang, int components = 1) {
         auto* s = new QelDbRoofSlab;
         KvArray<KvGePoint2d> p;
-        for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 6), KvGePoint2d(0, 6)})
-            p.append(q);
+        for (const auto& q : {KvGePoint2d(0, 0), KvGePoint2d(5, 0), KvGePoint2d(5, 6), KvGePoint2d(0, 6)}) p.append(q);
         QelGeProfile outline;
         EXPECT_EQ(outline.appendRing(QelGeRing(p)), Korv::eOk);
         EXPECT_EQ(s->setOutline(outline), Korv::eOk);
@@ -433,8 +430,7 @@ TEST_F(RoofSlabHeightLineTest, TheLinesTakeTheDormersCutWithTheirWallsOnTopWhere
     EXPECT_FALSE(roofs.wallsOnTop) << "the mode is switched off again";
 }
 
-TEST_F(RoofSlabHeightLineTest,
-       TheCollectorGetsTheHeightsThenTheRegionsBelowThemAndEqualDistancesComeSecondFirst) {
+TEST_F(RoofSlabHeightLineTest, TheCollectorGetsTheHeightsThenTheRegionsBelowThemAndEqualDistancesComeSecondFirst) {
     ZevaUiRoofLinesCollector::rxInit();
     kvrxBuildClassHierarchy();
     const KvDbObjectId id = sloped(0.0);
@@ -560,10 +556,9 @@ TEST_F(RoofSlabHeightLineTest, TheModelDrawsTheAuxiliaryBodiesAndBaseFeaturesWit
     drawWith(&modelProps, stream);
     const auto bodies = stream.ofKind("body");
     ASSERT_EQ(bodies.size(), 6u);
-    const QelDispComp* expected[] = {
-        modelProps.firstAuxiliaryComponent(0),  modelProps.firstAuxiliaryComponent(1),
-        modelProps.firstAuxiliaryComponent(0),  modelProps.secondAuxiliaryComponent(0),
-        modelProps.secondAuxiliaryComponent(1), modelProps.firstAuxiliaryComponent(0)};
+    const QelDispComp* expected[] = {modelProps.firstAuxiliaryComponent(0),  modelProps.firstAuxiliaryComponent(1),
+                                     modelProps.firstAuxiliaryComponent(0),  modelProps.secondAuxiliaryComponent(0),
+                                     modelProps.secondAuxiliaryComponent(1), modelProps.firstAuxiliaryComponent(0)};
     for (size_t i = 0; i < bodies.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(bodies[i].volume, 1.0 + double(i), 1e-9);
@@ -638,10 +633,9 @@ TEST_F(RoofSlabHeightLineTest, TheModelNamesTheStreamAfterThePropertiesSourceThe
         data->setDispProps(&props);
         data->setPropsSourceId(source);
         static_cast<const QelDbDispRep&>(model).draw(&stream, data.get());
-        EXPECT_EQ(stream.names, (std::vector<std::wstring>{
-                                    source.isNull() ? L"context:" : L"context:ROOF_SLAB_STYLE",
-                                    L"label:" + componentNames[2], L"label:" + componentNames[5],
-                                    L"label:" + componentNames[1]}));
+        EXPECT_EQ(stream.names, (std::vector<std::wstring>{source.isNull() ? L"context:" : L"context:ROOF_SLAB_STYLE",
+                                                           L"label:" + componentNames[2], L"label:" + componentNames[5],
+                                                           L"label:" + componentNames[1]}));
         EXPECT_EQ(stream.stackDepth(), 0);
     }
 }
@@ -666,9 +660,8 @@ TEST_F(RoofSlabHeightLineTest, WithElevationFromSlabTheLinesStartAtTheTopOfTheSl
     testkit::RecordingStream stream;
     EXPECT_TRUE(drawOnce(id, stream));
     // z 3.00 and 4.00 on an underside rising by 0.5 from 2.50
-    for (const auto& [component, y] :
-         {std::pair<const QelDispComp*, double>{props->firstHeightLineProps(), 1.0},
-          std::pair<const QelDispComp*, double>{props->secondHeightLineProps(), 3.0}}) {
+    for (const auto& [component, y] : {std::pair<const QelDispComp*, double>{props->firstHeightLineProps(), 1.0},
+                                       std::pair<const QelDispComp*, double>{props->secondHeightLineProps(), 3.0}}) {
         const auto lines = with(stream, "line", component);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NEAR(lines[0].points[0].y, y, 1e-6);
@@ -681,8 +674,7 @@ TEST_F(RoofSlabHeightLineTest, ComponentsFromTheTwentiethOnDrawWithTheLastCompon
     // linework is there to count.
     for (int i = 0; i < 20; ++i) {
         ASSERT_EQ(props->familyComponent(QelDbDispPropsSlabPlan::kParts, i)->setIsVisible(true), Korv::eOk);
-        ASSERT_EQ(props->familyComponent(QelDbDispPropsSlabPlan::kHatches, i + 1)->setIsVisible(false),
-                  Korv::eOk);
+        ASSERT_EQ(props->familyComponent(QelDbDispPropsSlabPlan::kHatches, i + 1)->setIsVisible(false), Korv::eOk);
     }
     ASSERT_EQ(props->belowCutPlaneComponent()->setIsVisible(false), Korv::eOk);
     ASSERT_EQ(props->aboveCutPlaneComponent()->setIsVisible(false), Korv::eOk);

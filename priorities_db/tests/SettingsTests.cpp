@@ -20,8 +20,8 @@ TEST_F(PrioritiesTest, ARelationIsReadFromTheMaskOfTheClassNamedFirstAndTheStair
         int a, b;
         bool off;
     };
-    for (const Case& c : {Case{0, 5, true}, Case{5, 0, false}, Case{6, 2, true}, Case{2, 6, true},
-                          Case{0, 6, false}, Case{6, 0, false}, Case{6, 6, false}, Case{2, 5, false}})
+    for (const Case& c : {Case{0, 5, true}, Case{5, 0, false}, Case{6, 2, true}, Case{2, 6, true}, Case{0, 6, false},
+                          Case{6, 0, false}, Case{6, 6, false}, Case{2, 5, false}})
         EXPECT_EQ(vars->getRelation(c.a, c.b), c.off) << c.a << "," << c.b;
     vars->close();
     ZevaIfPriorities* service = queryIfPriorities();
@@ -50,8 +50,8 @@ TEST_F(PrioritiesMigrationTest, TheMigratorsValuesAreStoredAndHandedBackAndAReop
     EXPECT_EQ(calls("setVarsDataPriorities"), before + 1);
     bool ignoreAll = true, german = false, hide = true;
     int masks[6] = {};
-    ASSERT_TRUE(fn<bool (*)(bool*, int*, bool*, bool*)>("kvFakeMigratorLastPriorities")(&ignoreAll, masks,
-                                                                                        &german, &hide));
+    ASSERT_TRUE(
+        fn<bool (*)(bool*, int*, bool*, bool*)>("kvFakeMigratorLastPriorities")(&ignoreAll, masks, &german, &hide));
     EXPECT_FALSE(ignoreAll);
     EXPECT_TRUE(german);
     EXPECT_FALSE(hide);
@@ -60,8 +60,8 @@ TEST_F(PrioritiesMigrationTest, TheMigratorsValuesAreStoredAndHandedBackAndAReop
     // A change through the service is handed over as well.
     unsigned int changed[6] = {0, 0, 0, 0, 0, 8};
     queryIfPriorities()->setPrioritySettings(true, changed);
-    ASSERT_TRUE(fn<bool (*)(bool*, int*, bool*, bool*)>("kvFakeMigratorLastPriorities")(&ignoreAll, masks,
-                                                                                        &german, &hide));
+    ASSERT_TRUE(
+        fn<bool (*)(bool*, int*, bool*, bool*)>("kvFakeMigratorLastPriorities")(&ignoreAll, masks, &german, &hide));
     EXPECT_TRUE(ignoreAll);
     EXPECT_EQ(masks[5], 8);
 

@@ -109,8 +109,8 @@ struct WallPlanCutTest : PrioritiesTest {
         for (const auto& line : drawn.ofKind("line")) {
             const KvGePoint3d a = back * line.points[0];
             const KvGePoint3d b = back * line.points[1];
-            if (std::abs(std::abs(a.y) - 0.15) < 1e-6 && std::abs(a.y - b.y) < 1e-6 &&
-                std::min(a.x, b.x) < 2.15 && std::max(a.x, b.x) > 2.15)
+            if (std::abs(std::abs(a.y) - 0.15) < 1e-6 && std::abs(a.y - b.y) < 1e-6 && std::min(a.x, b.x) < 2.15 &&
+                std::max(a.x, b.x) > 2.15)
                 ++n;
         }
         return n;
@@ -134,8 +134,7 @@ struct WallPlanCutTest : PrioritiesTest {
         w->close();
         double length = 0.0;
         if (auto* recording = dynamic_cast<testkit::RecordingStream*>(&stream))
-            for (const auto& line : recording->ofKind("line"))
-                length += line.points[0].distanceTo(line.points[1]);
+            for (const auto& line : recording->ofKind("line")) length += line.points[0].distanceTo(line.points[1]);
         return length;
     }
 };
@@ -149,10 +148,14 @@ TEST_F(WallPlanCutTest, AHigherPriorityColumnCutsThePlanOnlyForTheDrawing) {
         EXPECT_EQ(w.cutReferenceAt(0)->kind, 2);
         EXPECT_TRUE(w.cutReferenceAt(0)->referenceChain.empty());
         EXPECT_EQ(w.cutReferenceAt(0)->database, db.get());
-        if (graph != nullptr) { EXPECT_TRUE(graph->isSuspended()); }
+        if (graph != nullptr) {
+            EXPECT_TRUE(graph->isSuspended());
+        }
     });
     EXPECT_EQ(referenceCount(), 0);
-    if (graph != nullptr) { EXPECT_FALSE(graph->isSuspended()) << "suspend and resume in pairs"; }
+    if (graph != nullptr) {
+        EXPECT_FALSE(graph->isSuspended()) << "suspend and resume in pairs";
+    }
     EXPECT_EQ(cut.stackDepth(), 0);
 
     // Uncut, the outline is the wall's rectangle (10.60); the column takes 0.30 out of each
@@ -195,8 +198,7 @@ TEST_F(WallPlanCutTest, StreamsThatDoNotDrawForTheViewAndReferencedCuttersAddNot
     QelStreamKvGi picking;
     picking.setStreamMode(QelStreamKorv::kModeSelect);
     picking.setRegenKind(1);
-    for (QelStreamKorv* stream :
-         {static_cast<QelStreamKorv*>(&extent), static_cast<QelStreamKorv*>(&picking)})
+    for (QelStreamKorv* stream : {static_cast<QelStreamKorv*>(&extent), static_cast<QelStreamKorv*>(&picking)})
         draw(*stream, [](const QelDbWall& w) { EXPECT_EQ(w.numCutReferences(), 0); });
 
     // A reference the wall already holds is its own: kept, filed, and not added twice.
@@ -259,12 +261,11 @@ TEST_F(WallPlanCutTest, PlottingAWallOtherReadersHoldCutsItInATransactionThatEnd
     struct Case {
         const wchar_t* command;
         bool cut;
-        bool refuseReferences = false;  // the transaction opens the wall, but no reference goes in
-        bool refuseOpen = false;        // the wall does not open inside the transaction
+        bool refuseReferences = false; // the transaction opens the wall, but no reference goes in
+        bool refuseOpen = false;       // the wall does not open inside the transaction
     };
-    for (const Case& c : {Case{L"PLOT", true}, Case{L"PREVIEW", true}, Case{L"PAGESETUP", true},
-                          Case{L"plot", false}, Case{L"REGEN", false}, Case{L"PLOT", false, true},
-                          Case{L"PLOT", false, false, true}}) {
+    for (const Case& c : {Case{L"PLOT", true}, Case{L"PREVIEW", true}, Case{L"PAGESETUP", true}, Case{L"plot", false},
+                          Case{L"REGEN", false}, Case{L"PLOT", false, true}, Case{L"PLOT", false, false, true}}) {
         SCOPED_TRACE(testing::Message() << kv::toUtf8(c.command) << (c.refuseReferences ? ", no reference added" : "")
                                         << (c.refuseOpen ? ", the open refused" : ""));
         KvDbTransactionManager* tm = db->transactionManager();
@@ -534,7 +535,9 @@ TEST_F(WallPlanCutTest, NestedCuttersWhoseReferencesShareAHandleEachTakeTheirOwn
         ASSERT_EQ(kvdbAttachXref(&holder, file(attached).c_str(), L"INNER", block), Korv::eOk);
         padHandles(&holder, insertionHandle);
         const KvDbObjectId inside = addTo(&holder, new KvDbBlockReference(KvGePoint3d(0, 0, 0), block));
-        if (insertionHandle != 0) { ASSERT_EQ(inside.handle().value(), insertionHandle); }
+        if (insertionHandle != 0) {
+            ASSERT_EQ(inside.handle().value(), insertionHandle);
+        }
         ASSERT_EQ(holder.saveAs(file(name).c_str()), Korv::eOk);
     };
     KvDbEntity* c = nullptr;

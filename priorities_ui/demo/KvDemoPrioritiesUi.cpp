@@ -137,7 +137,7 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
                              &displayConfiguration) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
-        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOPRIORITIESUI");  // a group gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOPRIORITIESUI"); // a group gone is as good as removed
     }
     return KvRx::kRetOK;
 }

@@ -56,8 +56,8 @@ protected:
     KvDbObjectId profile(double w, double h) {
         QelGeProfile rect;
         KvArray<KvGePoint2d> corners;
-        for (const KvGePoint2d& p : {KvGePoint2d(2, 3), KvGePoint2d(2 + w, 3), KvGePoint2d(2 + w, 3 + h),
-                                     KvGePoint2d(2, 3 + h)})
+        for (const KvGePoint2d& p :
+             {KvGePoint2d(2, 3), KvGePoint2d(2 + w, 3), KvGePoint2d(2 + w, 3 + h), KvGePoint2d(2, 3 + h)})
             corners.append(p);
         EXPECT_EQ(rect.appendRing(QelGeRing(corners)), Korv::eOk);
         auto* def = new QelDbProfileDef;

@@ -36,9 +36,9 @@ protected:
         std::vector<std::string> names;
         for (int i = 0; i < sheet.GetPageCount(); ++i) {
             CPropertyPage* page = sheet.GetPage(i);
-            names.emplace_back(dynamic_cast<JnUiOtherPage*>(page) ? "other"
+            names.emplace_back(dynamic_cast<JnUiOtherPage*>(page)         ? "other"
                                : dynamic_cast<JnUiHeightLinesPage*>(page) ? "height lines"
-                                                                            : "?");
+                                                                          : "?");
         }
         return names;
     }
@@ -134,7 +134,7 @@ TEST_F(DispPropsPagesTest, AHeightThatIsNoNumberKeepsTheSheetOpenAndWritesNothin
     }
     editProps(id, [&](kvui::DialogDriver& d, CPropertySheet&) {
         ui().expectMessageBox(IDOK);
-        d.type(1025, L"1..2").ok();  // letters never reach the edit
+        d.type(1025, L"1..2").ok(); // letters never reach the edit
         d.cancel();
     });
     KvDbObjectPointer<KvDbObject> back(id, KvDb::kForRead);

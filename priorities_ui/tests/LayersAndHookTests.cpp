@@ -115,7 +115,8 @@ TEST_F(LayersAndHookTest, F1IsTheSystemsHelpOnlyDuringItsOwnCommandsAndIsSwallow
     EXPECT_EQ(kvedCopiedCommandTexts()[0], std::wstring(256, L'\b') + L"'" + help.GetString() + L"\n");
     EXPECT_TRUE(helpRan) << "the help command reaches the command line";
 
-    HWND other = ::CreateWindowExW(0, L"Static", L"Palette", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND other =
+        ::CreateWindowExW(0, L"Static", L"Palette", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(other, nullptr);
     const HWND before = ::SetActiveWindow(other);
     EXPECT_TRUE(key(VK_F1)) << "another window: consumed";
@@ -227,12 +228,12 @@ TEST_F(LayersAndHookTest, InsertInAWallMemberOrStairCommandAdvancesTheJustificat
         const char* what;
         const char* command;
         int presses;
-        int expected;  // from the new object's 1 (a member's 5)
+        int expected; // from the new object's 1 (a member's 5)
     };
     const Case cases[] = {
-        {"a wall once", "QELWALLADD", 1, 2},      {"a wall past 3", "QELWALL", 3, 0},
+        {"a wall once", "QELWALLADD", 1, 2},        {"a wall past 3", "QELWALL", 3, 0},
         {"a member past 9", "QELSCOLUMNADD", 5, 0}, {"a beam once", "QELSBEAMADD", 1, 6},
-        {"a stair past 2", "QELSTAIRADD", 2, 0},  {"a stair once", "QELSTAIR", 1, 2},
+        {"a stair past 2", "QELSTAIRADD", 2, 0},    {"a stair once", "QELSTAIR", 1, 2},
     };
     for (const Case& c : cases) {
         std::string script = std::string(c.command) + "\n";

@@ -46,7 +46,8 @@ protected:
                                    {field(L"MOD", Field::kText, L"x"), field(L"ICT", Field::kText, L"y"),
                                     field(L"THICK", Field::kText, L"2.5"), field(L"BIG", Field::kText, L"1E5"),
                                     field(L"LAST", Field::kText, L"")}});
-        QelRcp::setDetailComponentLinks(wall, {{L"A1", L"erste", L"Kat", 7, 1}, {L"B2", L"zweite", L"Kat", 7, 2},
+        QelRcp::setDetailComponentLinks(wall, {{L"A1", L"erste", L"Kat", 7, 1},
+                                               {L"B2", L"zweite", L"Kat", 7, 2},
                                                {L"", L"ohne Schluessel", L"Kat", 0, 0}});
     }
     static CString base(UINT id) {

@@ -24,9 +24,9 @@ struct Attachment {
     long flags;
 };
 const Attachment kAttachments[] = {
-    {L"QelDbRoof", 53, 7},        {L"QelDbRoof", 54, 7},           {L"QelDbOpeningBase", 58, 7},
-    {L"QelDbWindowAssembly", 58, 7}, {L"QelDbGeo", 54, 7},          {L"QelDbGeo", 53, 7},
-    {L"QelDbGeo", 55, 2},         {L"QelDbGeo", 56, 5},            {L"QelDbGeo", 57, 5}};
+    {L"QelDbRoof", 53, 7}, {L"QelDbRoof", 54, 7}, {L"QelDbOpeningBase", 58, 7}, {L"QelDbWindowAssembly", 58, 7},
+    {L"QelDbGeo", 54, 7},  {L"QelDbGeo", 53, 7},  {L"QelDbGeo", 55, 2},         {L"QelDbGeo", 56, 5},
+    {L"QelDbGeo", 57, 5}};
 
 bool reactorListed(QzUiReactor* reactor) {
     ZevaUiAppBase* framework = ZevaUiAppBase::getApp();
@@ -52,7 +52,9 @@ void expectStarted() {
 TEST_F(PrioritiesUiModuleTest, RequiredModulesWithAndWithoutTheGuiServiceAndTheRegistryInfo) {
     ASSERT_NE(app(), nullptr);
     const bool hadService = KvRxService::cast(kvrxServiceDictionary()->at(L"QelGuiBase80")) != nullptr;
-    if (hadService) { ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80")); }
+    if (hadService) {
+        ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80"));
+    }
     const wchar_t* five[] = {L"ZevaBaseDb", L"QelBase80", L"QelCore80", L"ZevaPrioritiesDb", L"ZevaBaseUi"};
     QelRmCStringArray without;
     app()->getRequiredModules(without);
@@ -65,7 +67,9 @@ TEST_F(PrioritiesUiModuleTest, RequiredModulesWithAndWithoutTheGuiServiceAndTheR
     ASSERT_EQ(with.GetSize(), 6);
     EXPECT_STREQ(with[3].GetString(), L"QelGuiBase80");
     EXPECT_STREQ(with[4].GetString(), L"ZevaPrioritiesDb");
-    if (!hadService) { EXPECT_TRUE(kvrxUnregisterService(L"QelGuiBase80")); }
+    if (!hadService) {
+        EXPECT_TRUE(kvrxUnregisterService(L"QelGuiBase80"));
+    }
 
     QelRmCString group;
     KorvApp::LoadReasons reasons = KorvApp::kLoadDisabled;

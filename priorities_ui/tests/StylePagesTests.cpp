@@ -78,8 +78,8 @@ TEST_F(StylePagesTest, TheWallPageTakesZeroToTenThousandAndRefusesTheRestWithout
         const wchar_t* typed;
         bool accepted;
     };
-    for (const Row& row : {Row{L"10001", false}, Row{L"-1", false}, Row{L"12a", false}, Row{L"10000", true},
-                           Row{L"0", true}}) {
+    for (const Row& row :
+         {Row{L"10001", false}, Row{L"-1", false}, Row{L"12a", false}, Row{L"10000", true}, Row{L"0", true}}) {
         SCOPED_TRACE(kv::toUtf8(row.typed));
         bool refused = false;
         editStyle(wall, [&](kvui::DialogDriver& d) {

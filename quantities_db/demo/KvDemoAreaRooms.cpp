@@ -36,14 +36,14 @@ namespace {
 // is loaded, a drawing it gave planes answers with them, and every other call goes to it.
 class SampleStory : public ZevaIfPlanes {
 public:
-    ZevaIfPlanes* planes = nullptr;  // the planes module's own service, if any
+    ZevaIfPlanes* planes = nullptr; // the planes module's own service, if any
 
     Korv::ErrorStatus getConnection(const KvDbEntity* entity, bool& connected, double& bottom, double& top,
                                     double& bottomOffset, double& topOffset, Korv::UInt32& topPlaneId,
                                     Korv::UInt32& bottomPlaneId, int& type, bool flag) override {
         if (planes == nullptr) return Korv::eNothingThere;
-        return planes->getConnection(entity, connected, bottom, top, bottomOffset, topOffset, topPlaneId,
-                                     bottomPlaneId, type, flag);
+        return planes->getConnection(entity, connected, bottom, top, bottomOffset, topOffset, topPlaneId, bottomPlaneId,
+                                     type, flag);
     }
     void getConnectionElevations(const KvDbEntity* entity, bool& connected, double& bottom, double& top,
                                  bool flag) override {
@@ -113,7 +113,7 @@ public:
     }
     void commandEnded(const wchar_t*) override {
         if (ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp()) {
-            (void)app->updateAreas();  // nothing queued is as good as done
+            (void)app->updateAreas(); // nothing queued is as good as done
             app->popCommand();
         }
     }
@@ -165,10 +165,8 @@ void kvDemoRoomProtocolOff() {
     KvRxClass* settings = kvrxFindKvRxClass(L"ZevaDbVarsPlanes");
     SampleStory& story = sampleStory();
     if (settings == nullptr || settings->getX(ZevaIfPlanes::desc()) != &story) return;
-    if (story.planes != nullptr)
-        settings->addX(ZevaIfPlanes::desc(), story.planes);
-    else
-        settings->delX(ZevaIfPlanes::desc());
+    if (story.planes != nullptr) settings->addX(ZevaIfPlanes::desc(), story.planes);
+    else settings->delX(ZevaIfPlanes::desc());
     story.planes = nullptr;
 }
 
@@ -241,7 +239,8 @@ void kvDemoRoomCreate() {
         // instead of evaluating a drawing without it.
         delete room;
         char message[128];
-        std::snprintf(message, sizeof message, "Room at (%.2f, %.2f): not created (%d).", p[0], p[1], static_cast<int>(es));
+        std::snprintf(message, sizeof message, "Room at (%.2f, %.2f): not created (%d).", p[0], p[1],
+                      static_cast<int>(es));
         throw std::runtime_error(message);
     }
     KvDbBlockTableRecord* ms = nullptr;
@@ -257,7 +256,6 @@ void kvDemoRoomCreate() {
     printRoom(room);
     // An area net of a deduction says so, or the difference to the unfinished area is a riddle.
     if (room->propReduction() > 0.0)
-        kvutPrintf(L"  finishing deduction taken off: %.0f %% of the unfinished area\n",
-                   room->propReduction());
+        kvutPrintf(L"  finishing deduction taken off: %.0f %% of the unfinished area\n", room->propReduction());
     room->close();
 }

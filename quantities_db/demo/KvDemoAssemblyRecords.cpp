@@ -24,8 +24,8 @@ namespace kvdemoparts {
 
 void printAssemblyRecord(const QzQntAssemblyData& assembly) {
     const QzQntAssemblyData* record = &assembly;
-    kvdemoparts::printText(L"record",
-                           dynamic_cast<const QzQntCurtainWallData*>(record) != nullptr ? L"curtain wall" : L"assembly");
+    kvdemoparts::printText(L"record", dynamic_cast<const QzQntCurtainWallData*>(record) != nullptr ? L"curtain wall"
+                                                                                                   : L"assembly");
     kvdemoparts::printReal(L"length", record->width);
     kvdemoparts::printReal(L"height", record->height);
     kvdemoparts::printReal(L"area", record->area, 4);

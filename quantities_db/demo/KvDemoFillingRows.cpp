@@ -30,7 +30,8 @@ void fillingRows() {
         kvutPrintf(L"row: type %d \"%s\" pieces %d\n", e.type(), static_cast<const wchar_t*>(e.description()),
                    q != nullptr ? static_cast<int>(q->mainIds.GetSize()) : 0);
         if (const auto* filling = dynamic_cast<const QzQntFilingData*>(q)) kvdemoparts::printFillingRecord(*filling);
-        if (const auto* assembly = dynamic_cast<const QzQntAssemblyData*>(q)) kvdemoparts::printAssemblyRecord(*assembly);
+        if (const auto* assembly = dynamic_cast<const QzQntAssemblyData*>(q))
+            kvdemoparts::printAssemblyRecord(*assembly);
     }
     kvutPrintf(L"FILLINGROWS: %d row(s) of %d\n", rows, static_cast<int>(records.GetSize()));
 }

@@ -93,7 +93,8 @@ void floorTable() {
         stream.popObject();
         if (rep != nullptr) rep->close();
         floor->close();
-        kvutPrintf(L"Floor area drawn by %s:\n", fromSet ? L"the plan set's representation" : L"a plain representation");
+        kvutPrintf(L"Floor area drawn by %s:\n",
+                   fromSet ? L"the plan set's representation" : L"a plain representation");
         // Top down; the labels of a line before its value.
         std::stable_sort(stream.texts.begin(), stream.texts.end(), [](const auto& a, const auto& b) {
             return a.at.y > b.at.y + 1e-9 || (std::abs(a.at.y - b.at.y) <= 1e-9 && a.at.x < b.at.x);
@@ -120,7 +121,7 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             commands.addCommand(L"KVDEMOFLOOR", L"FLOORTABLE", L"FLOORTABLE", KvEd::kModal, &floorTable) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
-        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOFLOOR");  // a group already gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOFLOOR"); // a group already gone is as good as removed
     }
     return KvRx::kRetOK;
 }

@@ -77,8 +77,8 @@ public:
     void streamWcsText(const KvGePoint3d& at, const wchar_t* text, double, const KvGeVector3d&) override {
         texts.push_back({at, text != nullptr ? text : L""});
     }
-    void streamWcsStyledText(const KvGePoint3d& at, const KvGeVector3d&, const KvGeVector3d&, const wchar_t* text,
-                             bool, const KvGiTextStyle&) override {
+    void streamWcsStyledText(const KvGePoint3d& at, const KvGeVector3d&, const KvGeVector3d&, const wchar_t* text, bool,
+                             const KvGiTextStyle&) override {
         texts.push_back({at, text != nullptr ? text : L""});
     }
     void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double) override {
@@ -105,7 +105,7 @@ void drawRoomsInto(QelStreamKorv& stream) {
     for (int i = 0; i < rooms.length(); ++i) {
         KvDbEntity* room = nullptr;
         if (kvdbOpenObject(room, rooms[i], KvDb::kForRead) != Korv::eOk) continue;
-        (void)QelDispRepManager::drawThroughDispRep(room, &stream);  // a room without representation draws nothing
+        (void)QelDispRepManager::drawThroughDispRep(room, &stream); // a room without representation draws nothing
         room->close();
     }
 }
@@ -126,8 +126,8 @@ void groupPlan() {
         if (kvdbOpenObject(group, groups[g], KvDb::kForRead) != Korv::eOk) continue;
         stream.clear();
         const bool drawn = QelDispRepManager::drawThroughDispRep(group, &stream);
-        kvutPrintf(L"Room group %s \"%s\":%s\n", group->roomGroupNumber().GetString(),
-                   group->description().GetString(), drawn ? L"" : L" not drawn");
+        kvutPrintf(L"Room group %s \"%s\":%s\n", group->roomGroupNumber().GetString(), group->description().GetString(),
+                   drawn ? L"" : L" not drawn");
         group->close();
         kvutPrintf(L"  member hatches: %d\n", stream.hatches);
         for (const auto& t : stream.texts)
@@ -197,8 +197,9 @@ void quantityNumbers() {
         if (isNumberedBuildingObject(e)) {
             const Korv::ErrorStatus es = numbers.createQuantityId(e, ownIdentity(id), false);
             if (es == Korv::eOk) ++numbered;
-            else kvutPrintf(L"QNTNUMBERS: h:%s not numbered (status %d)\n", id.handle().ascii().c_str(),
-                            static_cast<int>(es));
+            else
+                kvutPrintf(L"QNTNUMBERS: h:%s not numbered (status %d)\n", id.handle().ascii().c_str(),
+                           static_cast<int>(es));
         }
         e->close();
     }
@@ -206,8 +207,8 @@ void quantityNumbers() {
     for (int i = 0; i < rooms.length(); ++i) {
         const Korv::ErrorStatus es = numbers.createSurfaceIds(ownIdentity(rooms[i]));
         if (es != Korv::eOk)
-            kvutPrintf(L"QNTNUMBERS: surfaces of h:%s not numbered (status %d)\n",
-                       rooms[i].handle().ascii().c_str(), static_cast<int>(es));
+            kvutPrintf(L"QNTNUMBERS: surfaces of h:%s not numbered (status %d)\n", rooms[i].handle().ascii().c_str(),
+                       static_cast<int>(es));
     }
     kvutPrintf(L"QNTNUMBERS: %d building object(s) numbered, surfaces of %d room(s)\n", numbered, rooms.length());
 }
@@ -333,7 +334,8 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
                 Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
-        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOGROUPPLAN");  // a group already gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(
+            L"KVDEMOGROUPPLAN"); // a group already gone is as good as removed
     }
     return KvRx::kRetOK;
 }

@@ -16,8 +16,8 @@ void printMass(KvDbEntity* entity) {
     const QelDbMassElem* element = QelDbMassElem::cast(entity);
     if (element != nullptr && QzDbDefinesManager::isComplexRoof(element, false, true, true)) {
         const QzQntRoofData* roof = nullptr;
-        const auto owned = kvdemoparts::askRecordWith(ZevaIfFreeform::instance(), entity, roof, false, false,
-                                                      QzArray<uint16_t>());
+        const auto owned =
+            kvdemoparts::askRecordWith(ZevaIfFreeform::instance(), entity, roof, false, false, QzArray<uint16_t>());
         if (roof == nullptr) return;
         kvutPrintf(L"  composite roof, shape %d\n", static_cast<int>(roof->shape));
         kvdemoparts::printReal(L"thickness", roof->thickness);
@@ -27,8 +27,8 @@ void printMass(KvDbEntity* entity) {
         return;
     }
     const QzQnt3dSolidData* record = nullptr;
-    const auto owned = kvdemoparts::askRecordWith(ZevaIfFreeform::instance(), entity, record, false, false,
-                                                  QzArray<uint16_t>());
+    const auto owned =
+        kvdemoparts::askRecordWith(ZevaIfFreeform::instance(), entity, record, false, false, QzArray<uint16_t>());
     if (record == nullptr) return;
     kvutPrintf(L"  shape %d\n", static_cast<int>(record->shape));
     kvdemoparts::printReal(L"surface", record->surface);

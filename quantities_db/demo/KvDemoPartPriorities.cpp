@@ -83,7 +83,7 @@ void partPriorities() {
 
 namespace kvdemoparts {
 bool registerPartPriorities() {
-    return KvEdCommandStack::instance().addCommand(L"KVDEMOPARTS", L"PARTPRIORITIES", L"PARTPRIORITIES",
-                                                   KvEd::kModal, &partPriorities) == Korv::eOk;
+    return KvEdCommandStack::instance().addCommand(L"KVDEMOPARTS", L"PARTPRIORITIES", L"PARTPRIORITIES", KvEd::kModal,
+                                                   &partPriorities) == Korv::eOk;
 }
 } // namespace kvdemoparts

@@ -19,9 +19,7 @@ namespace kvdemoparts {
 
 void printText(const wchar_t* field, const wchar_t* text) { kvutPrintf(L"  %s %s\n", field, text); }
 
-void printReal(const wchar_t* field, double value, int decimals) {
-    kvutPrintf(L"  %s %.*f\n", field, decimals, value);
-}
+void printReal(const wchar_t* field, double value, int decimals) { kvutPrintf(L"  %s %.*f\n", field, decimals, value); }
 
 void printList(const wchar_t* field, const QzArray<double>& values) {
     kvutPrintf(L"  %s [", field);
@@ -44,11 +42,11 @@ namespace {
 using kvdemoparts::PartKind;
 
 const PartKind* const kPartKinds[] = {
-    &kvdemoparts::kWallKind,    &kvdemoparts::kSlabKind,     &kvdemoparts::kRoofKind,
-    &kvdemoparts::kRoofSlabKind, &kvdemoparts::kOpeningKind,  &kvdemoparts::kWindowKind,
-    &kvdemoparts::kDoorKind,    &kvdemoparts::kAssemblyKind, &kvdemoparts::kMassElementKind,
-    &kvdemoparts::kMassGroupKind, &kvdemoparts::kMemberKind,    &kvdemoparts::kStairKind,
-    &kvdemoparts::kRailingKind,  &kvdemoparts::kMvBlockKind};
+    &kvdemoparts::kWallKind,      &kvdemoparts::kSlabKind,     &kvdemoparts::kRoofKind,
+    &kvdemoparts::kRoofSlabKind,  &kvdemoparts::kOpeningKind,  &kvdemoparts::kWindowKind,
+    &kvdemoparts::kDoorKind,      &kvdemoparts::kAssemblyKind, &kvdemoparts::kMassElementKind,
+    &kvdemoparts::kMassGroupKind, &kvdemoparts::kMemberKind,   &kvdemoparts::kStairKind,
+    &kvdemoparts::kRailingKind,   &kvdemoparts::kMvBlockKind};
 
 void setBodyCaches(bool active) {
     for (const PartKind* kind : kPartKinds)
@@ -94,7 +92,7 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             !kvdemoparts::registerParts2d())
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
-        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOPARTS");  // a group already gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOPARTS"); // a group already gone is as good as removed
     }
     return KvRx::kRetOK;
 }

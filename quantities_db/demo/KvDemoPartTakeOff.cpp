@@ -63,8 +63,9 @@ void printSubArea(INT_PTR index, const QzQntSubAreaData& sub) {
         if (slab->wallPlys.plies.GetSize() > 0) {
             for (INT_PTR k = 0; k < slab->wallPlys.plies.GetSize(); ++k) {
                 const QzQntSlabPlyWallPlyData& p = slab->wallPlys.plies[k];
-                kvutPrintf(L"    wall ply %d: side A %.4f, area %.4f, side B %.4f, volume %.6f, length %.4f, width %.4f\n",
-                           static_cast<int>(k), p.areaSideA, p.area, p.areaSideB, p.volume, p.length, p.width);
+                kvutPrintf(
+                    L"    wall ply %d: side A %.4f, area %.4f, side B %.4f, volume %.6f, length %.4f, width %.4f\n",
+                    static_cast<int>(k), p.areaSideA, p.area, p.areaSideB, p.volume, p.length, p.width);
             }
         } else {
             kvutPrintf(L"    area %.4f, volume %.6f, side area %.4f, circumference %.4f, thickness %.4f\n", slab->area,
@@ -124,7 +125,7 @@ Korv::ErrorStatus storeCalculation(JnDbQntCalculationManagerImp& manager, KvDbDa
     KvDbObjectId rangeId;
     Korv::ErrorStatus es = ZevaDictBuildPartsRange(db).addNewRecord(L"Alle Werte", range, rangeId);
     if (es != Korv::eOk) {
-        delete range;  // a refused record stays the caller's
+        delete range; // a refused record stays the caller's
         return es;
     }
     auto* selection = new ZevaDbSelection;
@@ -147,8 +148,8 @@ void storeEditedCalculation() {
     JnDbQntCalculationManagerImp* manager = calculationManager();
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     KvDbObjectId calculation;
-    Korv::ErrorStatus es = manager == nullptr || db == nullptr ? Korv::eNotApplicable
-                                                               : storeCalculation(*manager, db, calculation);
+    Korv::ErrorStatus es =
+        manager == nullptr || db == nullptr ? Korv::eNotApplicable : storeCalculation(*manager, db, calculation);
     QzArray<QzQntEntityData> records;
     if (es == Korv::eOk) es = manager->collectEntitiesOfCalculation(calculation, records);
     if (es == Korv::eOk && records.GetSize() < 3) es = Korv::eDataMissing;
@@ -169,7 +170,7 @@ void storeEditedCalculation() {
     free.setName(L"Abzug");
     free.setQuantities(&taken);
     records[2].addSubArea(free);
-    (void)manager->calculateEntityQuantities(records[2]);  // a wall has sub-area rules
+    (void)manager->calculateEntityQuantities(records[2]); // a wall has sub-area rules
     if ((es = manager->updateBpCalculationEntities(calculation, records)) != Korv::eOk) {
         kvutPrintf(L"PARTCALCSTORE: the edits could not be stored (%d)\n", static_cast<int>(es));
         return;
@@ -183,7 +184,7 @@ void runStoredCalculation() {
     const KvDbObjectId calculation =
         db != nullptr ? ZevaDictQntBpCalculation(db).getAt(kCalculationName) : KvDbObjectId();
     QzArray<QzQntEntityData> records;
-    const Korv::ErrorStatus es = manager == nullptr  ? Korv::eNotApplicable
+    const Korv::ErrorStatus es = manager == nullptr     ? Korv::eNotApplicable
                                  : calculation.isNull() ? Korv::eKeyAbsent
                                                         : manager->collectEntitiesOfCalculation(calculation, records);
     if (es != Korv::eOk) {

@@ -182,8 +182,9 @@ void showCalculations() {
         int resolved = 0;
         for (int k = 0; k < calc->bpIdArray().length(); ++k) resolved += calc->bpIdArray()[k].isNull() ? 0 : 1;
         kvutPrintf(L"Calculation \"%s\": output %s, manual list of %d part(s) (%d resolved), %d entit%s\n",
-                   names[i].c_str(), static_cast<const wchar_t*>(calc->outputFile()), calc->bpIdArray().length(), resolved,
-                   static_cast<int>(calc->entityArray().GetSize()), calc->entityArray().GetSize() == 1 ? L"y" : L"ies");
+                   names[i].c_str(), static_cast<const wchar_t*>(calc->outputFile()), calc->bpIdArray().length(),
+                   resolved, static_cast<int>(calc->entityArray().GetSize()),
+                   calc->entityArray().GetSize() == 1 ? L"y" : L"ies");
         for (INT_PTR e = 0; e < calc->entityArray().GetSize(); ++e) {
             const ZevaQntEntity& entity = calc->entityArray()[e];
             kvutPrintf(L"  %s %u:", static_cast<const wchar_t*>(entity.name()), entity.singleMainId());

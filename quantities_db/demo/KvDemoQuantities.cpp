@@ -16,21 +16,21 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvrx/KvRxApp.h"
 
-void kvDemoRoomAt();  // KvDemoRoomContour.cpp
-void kvDemoRoomCreate();  // KvDemoAreaRooms.cpp
+void kvDemoRoomAt();     // KvDemoRoomContour.cpp
+void kvDemoRoomCreate(); // KvDemoAreaRooms.cpp
 void kvDemoRoomAutoUpdate();
 void kvDemoRoomList();
 void kvDemoSampleStory();
 void kvDemoRoomProtocolOff();
-void kvDemoStoreCalculation();  // KvDemoQntCalculation.cpp
+void kvDemoStoreCalculation(); // KvDemoQntCalculation.cpp
 void kvDemoShowCalculations();
 void kvDemoStoreXRefCalculation();
-void kvDemoWallProps();  // KvDemoPropSets.cpp
-void kvDemoRoomGroup();  // KvDemoRoomGroups.cpp
-void kvDemoFloorArea();  // KvDemoRoomGroups.cpp
+void kvDemoWallProps(); // KvDemoPropSets.cpp
+void kvDemoRoomGroup(); // KvDemoRoomGroups.cpp
+void kvDemoFloorArea(); // KvDemoRoomGroups.cpp
 void kvDemoAreaEvaluation();
-void kvDemoVolumeRoom();  // KvDemoVolumeRooms.cpp
-void kvDemoStoreSelection();  // KvDemoTakeOff.cpp
+void kvDemoVolumeRoom();     // KvDemoVolumeRooms.cpp
+void kvDemoStoreSelection(); // KvDemoTakeOff.cpp
 void kvDemoShowSelection();
 
 namespace {
@@ -134,7 +134,7 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         kvDemoRoomProtocolOff();
-        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOQNT");  // a group already gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOQNT"); // a group already gone is as good as removed
     }
     return KvRx::kRetOK;
 }

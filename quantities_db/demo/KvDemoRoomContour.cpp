@@ -38,7 +38,7 @@ const wchar_t* figureName(JnDbAreaDissection::JnDissectShape shape) {
 void printDissection(const QelGeRing& outline) {
     using namespace JnDbAreaDissection;
     QelGeProfile room, figures;
-    (void)room.appendRing(outline);  // a copy: never refused
+    (void)room.appendRing(outline); // a copy: never refused
     const JnDissectRet result = dissectCopy(room, figures, false);
     if (result != kDissectOk) {
         kvutPrintf(L"  no dissection (%d)\n", static_cast<int>(result));
@@ -54,8 +54,7 @@ void printDissection(const QelGeRing& outline) {
         double area = 0;
         if (getShapeFormula(nullptr, figure, formula, area))
             kvutPrintf(L"  %s: %s = %.2f\n", figureName(shape), formula.GetString(), area);
-        else
-            kvutPrintf(L"  %s\n", figureName(shape));
+        else kvutPrintf(L"  %s\n", figureName(shape));
     }
 }
 } // namespace
@@ -83,7 +82,7 @@ void kvDemoRoomAt() {
         return;
     }
     QelGeRing& ring = *room.ringAt(0);
-    ring.setOrientation(true);  // the engine hands out the hole of the united outlines
+    ring.setOrientation(true); // the engine hands out the hole of the united outlines
     kvDemoPrintRoomRing(L"Room", p[0], p[1], ring);
     printDissection(ring);
 }

@@ -24,7 +24,7 @@ void kvDemoRoomAt2d(const KvArray<KvDbObjectId>& ids, double x, double y) {
         return;
     }
     QelGeRing& ring = *room.ringAt(0);
-    ring.setOrientation(true);  // faces between the objects come out clockwise
+    ring.setOrientation(true); // faces between the objects come out clockwise
     kvDemoPrintRoomRing(L"2D engine", x, y, ring);
 }
 

@@ -66,8 +66,7 @@ std::wstring propertyTexts(const KvDbObject* obj) {
                     wchar_t buffer[32];
                     std::swprintf(buffer, 32, L"%.2f", value.dblVal);
                     out += L" " + setName + L":" + name + L"=" + buffer;
-                } else
-                    out += L" " + setName + L":" + name + L"=" + variantText(value);
+                } else out += L" " + setName + L":" + name + L"=" + variantText(value);
             }
             def->close();
         }
@@ -164,7 +163,7 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
                                 &roomExportRemove) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
-        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOEXPORT");  // a group already gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOEXPORT"); // a group already gone is as good as removed
     }
     return KvRx::kRetOK;
 }

@@ -160,7 +160,8 @@ void kvDemoAreaEvaluation() {
     wchar_t path[512] = {0};
     if (kvedGetString(1, L"\nDrawing file of further rooms: ", path, 512) == RTNORM && path[0] != 0) {
         const Korv::ErrorStatus added = manager.addExternalAreaEvaluation(roomList, groupList, path, L"");
-        if (added != Korv::eOk) kvutPrintf(L"AREAEVAL: %s cannot be read (status %d).\n", path, static_cast<int>(added));
+        if (added != Korv::eOk)
+            kvutPrintf(L"AREAEVAL: %s cannot be read (status %d).\n", path, static_cast<int>(added));
     }
     kvutPrintf(L"Area evaluation (status %d): %d groups, %d rooms\n", static_cast<int>(es),
                static_cast<int>(groupList.GetSize()), static_cast<int>(roomList.GetSize()));
@@ -168,7 +169,7 @@ void kvDemoAreaEvaluation() {
         for (INT_PTR i = 0; i < part->GetSize(); ++i) {
             AreaEvalData& e = (*part)[i];
             e.selected = true;
-            e.initData(-1.0);  // rooms show their living area, groups their area
+            e.initData(-1.0); // rooms show their living area, groups their area
             kvutPrintf(L"  %s %s %s [%s]%s: %.2f\n", part == &groupList ? L"group" : L"room", e.number.GetString(),
                        e.description.GetString(), e.level.GetString(), e.xrefName.IsEmpty() ? L"" : L" from a file",
                        e.area);

@@ -57,7 +57,7 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
                                                     &kvDemoRoomStamps) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
-        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOROOMPLAN");  // gone already is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOROOMPLAN"); // gone already is as good as removed
     }
     return KvRx::kRetOK;
 }

@@ -90,7 +90,7 @@ private:
 bool measureRooms(JnDbQntRoomCalculationManager& manager, QzArray<QzQntRoomData>& out) {
     const BodyCaches caches(manager);
     QzArray<QzRoomQntData> rooms;
-    (void)manager.calculateRooms(KvDbObjectIdArray(), rooms, CString());  // always 0; the list is the result
+    (void)manager.calculateRooms(KvDbObjectIdArray(), rooms, CString()); // always 0; the list is the result
     if (manager.readRoomSettings() != Korv::eOk) return false;
     const JnDbQntRoomCalculationManager::RoomRun run(manager);
     for (INT_PTR r = 0; r < rooms.GetSize(); ++r) {
@@ -157,7 +157,7 @@ void storeRoomCalculation() {
     range->setRange(0xF);
     KvDbObjectId rangeId;
     if (ZevaDictRoomRange(db).addNewRecord(L"Raumflaechen", range, rangeId) != Korv::eOk) {
-        delete range;  // a refused record stays ours
+        delete range; // a refused record stays ours
         kvutPrintf(L"ROOMCALCSTORE: the range could not be stored.\n");
         return;
     }

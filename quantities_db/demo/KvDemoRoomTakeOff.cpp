@@ -49,15 +49,15 @@ void roomTakeOff() {
     auto* manager = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance());
     if (manager == nullptr) manager = &own;
     QzArray<QzRoomQntData> rooms;
-    (void)manager->calculateRooms(KvDbObjectIdArray(), rooms, CString());  // always 0; the list is the result
+    (void)manager->calculateRooms(KvDbObjectIdArray(), rooms, CString()); // always 0; the list is the result
     kvutPrintf(L"Room take-off: %d room(s)\n", static_cast<int>(rooms.GetSize()));
     for (INT_PTR r = 0; r < rooms.GetSize(); ++r) {
         const QzRoomQntData& room = rooms[r];
         kvutPrintf(L"Room %s %s\n", room.roomNumber.GetString(), room.roomDescription.GetString());
         QelGeProfile contour;
         const bool haveContour =
-            manager->getRoomBoundarySegments(QzDbObjectId(room.room, KvDbHandle(), QzArray<KvDbHandle>()),
-                                             &contour) == Korv::eOk;
+            manager->getRoomBoundarySegments(QzDbObjectId(room.room, KvDbHandle(), QzArray<KvDbHandle>()), &contour) ==
+            Korv::eOk;
         for (INT_PTR k = 0; k < room.kinds.GetSize(); ++k) {
             const QzRoomQntTypeData& kind = room.kinds[k];
             kvutPrintf(L"  kind %d (%s): %d object(s)\n", kind.kind, kindName(kind.kind),
@@ -88,7 +88,7 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             !kvdemoroomqnt::registerRoomSurfaces())
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
-        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOROOMQNT");  // a group already gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOROOMQNT"); // a group already gone is as good as removed
     }
     return KvRx::kRetOK;
 }

@@ -42,7 +42,8 @@ void kvDemoStoreSelection() {
     QzArray<QzArray<bool>> lists;
     for (int t = 0; t < ZevaDbBuildPartsRange::kTypes; ++t) {
         QzArray<bool> list;
-        for (int k = 0; k < JnDbRangeColumns::columnCount(t); ++k) list.Add(t == 0 && (k == 0 || k == 3 || k == 4 || k == 13));
+        for (int k = 0; k < JnDbRangeColumns::columnCount(t); ++k)
+            list.Add(t == 0 && (k == 0 || k == 3 || k == 4 || k == 13));
         lists.Add(list);
     }
     range.setRangeArray(lists);
@@ -70,9 +71,8 @@ void kvDemoStoreSelection() {
     selection.setBuildPartsArray(parts);
     const bool selectionSaved = manager.saveSelection(selection);
     kvutPrintf(L"QNTSTORESEL: range \"%s\" %s, selection \"%s\" (story \"%s\") %s in %s\n", kRange,
-               rangeSaved ? L"stored" : L"NOT stored", kSelection,
-               stories.GetSize() > 0 ? stories[0].GetString() : L"", selectionSaved ? L"stored" : L"NOT stored",
-               db != nullptr ? L"the drawing" : L"no drawing");
+               rangeSaved ? L"stored" : L"NOT stored", kSelection, stories.GetSize() > 0 ? stories[0].GetString() : L"",
+               selectionSaved ? L"stored" : L"NOT stored", db != nullptr ? L"the drawing" : L"no drawing");
 }
 
 void kvDemoShowSelection() {

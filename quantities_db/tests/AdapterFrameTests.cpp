@@ -72,7 +72,7 @@ TEST(AdapterFrame, BodyCacheHandsOutCopiesAndKeepsEntriesWhileSwitchedOffWithout
     EXPECT_EQ(outNumbers.length(), 2);
     EXPECT_FALSE(cache.lookup(JnCacheData(KvDbObjectId(), CString(L"components")), out, outNumbers))
         << "each switch combination is its own entry";
-    deleteAll(out);  // the caller's copies: the cache keeps its own
+    deleteAll(out); // the caller's copies: the cache keeps its own
 
     cache.setActive(false, false);
     EXPECT_FALSE(cache.lookup(key, out, outNumbers)) << "an off cache answers nothing";
@@ -145,16 +145,13 @@ TEST_F(AdapterFrameTest, RefurbishmentFilterKeepsComponentsByListAndAskedStates)
         bool withService;
         int mode;
         std::vector<uint16_t> states;
-        std::set<int> kept;  // of components 0..3
+        std::set<int> kept; // of components 0..3
     };
     const Case cases[] = {
-        {false, true, 1, {2}, {1, 3}},
-        {false, true, 1, {0}, {0, 2}},
-        {false, true, 1, {0, 2}, {0, 1, 2, 3}},
-        {false, true, 1, {5}, {}},
-        {false, true, 0, {2}, {0, 1, 2, 3}},  // the filter only applies in mode 1
-        {true, true, 1, {2}, {0, 1, 2, 3}},
-        {false, false, 1, {2}, {0, 1, 2, 3}},
+        {false, true, 1, {2}, {1, 3}},          {false, true, 1, {0}, {0, 2}},
+        {false, true, 1, {0, 2}, {0, 1, 2, 3}}, {false, true, 1, {5}, {}},
+        {false, true, 0, {2}, {0, 1, 2, 3}}, // the filter only applies in mode 1
+        {true, true, 1, {2}, {0, 1, 2, 3}},     {false, false, 1, {2}, {0, 1, 2, 3}},
     };
     for (const Case& c : cases) {
         refurbish.modes[objectId] = c.mode;

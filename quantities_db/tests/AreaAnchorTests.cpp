@@ -75,7 +75,7 @@ TEST_F(AreaAnchorTest, SurfaceLabelSitsAtTheMiddleOfItsEdgeOrStays) {
     EXPECT_EQ(anchor->segmentIndex(), -1);
     const KvDbObjectId label = anchoredLabel(anchor);
     setEcs(label, moved(7, 7));
-    ASSERT_EQ(qel::updateAnchoredEcs(label), Korv::eOk);  // index -1: stays
+    ASSERT_EQ(qel::updateAnchoredEcs(label), Korv::eOk); // index -1: stays
     EXPECT_TRUE(locationOf(label).isEqualTo(KvGePoint3d(7, 7, 0)));
 
     for (auto [index, x, y] : {std::tuple{0, 2.0, 0.0}, {1, 4.0, 1.0}, {4, 4.0, 1.0}}) {
@@ -225,7 +225,7 @@ TEST_F(AreaAnchorTest, VolumeRoomGroupTurnsItsOtherMembersWithTheFirst) {
     KvGeMatrix3d expected = turned;
     EXPECT_TRUE(ecsOf(first).isEqualTo(expected)) << "the first member takes the group's system";
     expected(0, 3) = 10.0;
-    expected(1, 3) = 3.0;  // 3 east of the first member, turned by 90 degrees
+    expected(1, 3) = 3.0; // 3 east of the first member, turned by 90 degrees
     EXPECT_TRUE(ecsOf(second).isEqualTo(expected)) << locationOf(second).x << "," << locationOf(second).y;
 
     // Equal systems: the other members stay where they are.

@@ -163,7 +163,10 @@ TEST(AreaEvalRecords, DefaultsAndCopiesAreDeepAndMovesKeepTheSource) {
 
 TEST_F(AreaEvalTest, RoomAreaFollowsTheReductionAndTheStoryNaming) {
     const KvDbObjectId room = addRoom(db.get());
-    const struct { double reduction; double area; } cases[] = {{-1.0, 40.0}, {0.0, 80.0}, {25.0, 60.0}};
+    const struct {
+        double reduction;
+        double area;
+    } cases[] = {{-1.0, 40.0}, {0.0, 80.0}, {25.0, 60.0}};
     for (const auto& c : cases) {
         AreaEvalData e;
         e.objectId = room;
@@ -269,7 +272,7 @@ TEST_F(AreaEvalTest, SavingDropsUnselectedOwnEntriesAndKeepsNamedOnes) {
     AreaEvalData own;
     own.objectId = room;
     own.handle = room.handle();
-    own.xrefHandle = KvDbHandle(0x99);  // not in the reference map: stored without reference
+    own.xrefHandle = KvDbHandle(0x99); // not in the reference map: stored without reference
     own.refPath.Add(KvDbHandle(0x98));
     own.selected = true;
     list.Add(own);
@@ -399,11 +402,15 @@ TEST_F(AreaEvalTest, TheCandidateListHasGroupsFirstThenRoomsOfTheDrawingsEdition
 TEST_F(AreaEvalTest, AddingADrawingFileFiltersByStorySortsByNumberAndSkipsRepeats) {
     JnDbAreaRoomGroupManager& manager = JnDbAreaRoomGroupManager::instance();
     const std::wstring path = file("storeys.dwg");
-    const std::vector<KvDbHandle> h =
-        writeDrawing(path, {{L"0.2", L"OG", false}, {L"0.10", L"OG", false}, {L"R3", L"EG", false},
-                            {L"R4", L"", false}, {L"R5", L"og", false}, {L"R6", L"OG1", false},
-                            {L"R7", L"OG", false, ZevaDbAreaRoom::kDin277_1987}, {L"G1", L"OG", true},
-                            {L"G2", L"EG", true}});
+    const std::vector<KvDbHandle> h = writeDrawing(path, {{L"0.2", L"OG", false},
+                                                          {L"0.10", L"OG", false},
+                                                          {L"R3", L"EG", false},
+                                                          {L"R4", L"", false},
+                                                          {L"R5", L"og", false},
+                                                          {L"R6", L"OG1", false},
+                                                          {L"R7", L"OG", false, ZevaDbAreaRoom::kDin277_1987},
+                                                          {L"G1", L"OG", true},
+                                                          {L"G2", L"EG", true}});
     QzArray<AreaEvalData> rooms, groups;
     ShownTexts shown;
     ASSERT_EQ(manager.addExternalAreaEvaluation(rooms, groups, path.c_str(), L"OG"), Korv::eOk);

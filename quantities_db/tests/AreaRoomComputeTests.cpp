@@ -40,10 +40,16 @@ TEST_F(AreaRoomComputeTest, FormatsAfterRoundingTypeAndStep) {
         const wchar_t* text;
     };
     const Case cases[] = {
-        {14.44, 3, 0.05, L"14.45"},  {10.476, 2, 0.1, L"10.50"}, {10.476, 1, 0.1, L"10.40"},
-        {13.968, 3, 0.25, L"14.00"}, {13.968, 0, 0, L"14"},      {2.44, 0, 1, L"2.4"},
+        {14.44, 3, 0.05, L"14.45"},
+        {10.476, 2, 0.1, L"10.50"},
+        {10.476, 1, 0.1, L"10.40"},
+        {13.968, 3, 0.25, L"14.00"},
+        {13.968, 0, 0, L"14"},
+        {2.44, 0, 1, L"2.4"},
         // Exact multiples stay where they are in every direction.
-        {1.2, 2, 0.2, L"1.20"},      {1.2, 1, 0.2, L"1.20"},     {12.34, 3, 0.05, L"12.35"},
+        {1.2, 2, 0.2, L"1.20"},
+        {1.2, 1, 0.2, L"1.20"},
+        {12.34, 3, 0.05, L"12.35"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(format(c.type, c.step, c.value), CString(c.text)) << c.value << " type " << c.type;
@@ -125,7 +131,7 @@ TEST_F(AreaRoomComputeTest, RoomDataFromFixedReductions) {
     global.setSubAreas(rows);
     mgr().calculateRoomData(global);
     EXPECT_NEAR(global.livingArea(), 3.0 * 2.0, 1e-9);
-    EXPECT_NEAR(global.area(), 12.0, 1e-9);  // an empty area takes the outline's
+    EXPECT_NEAR(global.area(), 12.0, 1e-9); // an empty area takes the outline's
 
     // By edges: only the bottom edge moves in; a short list leaves the other edges alone.
     JnDbAreaRoomData byEdges;
@@ -167,7 +173,7 @@ struct DissectionLayoutTest : AreaRoomComputeTest {
         KvArray<KvGePoint3d> g0, g1;
         g0.append(KvGePoint3d(1, 1, 0));
         g0.append(KvGePoint3d(5, 5, 0));
-        g0.append(KvGePoint3d(2, 0.5, 0));  // moved by its matrix into the window
+        g0.append(KvGePoint3d(2, 0.5, 0)); // moved by its matrix into the window
         g1.append(KvGePoint3d(3, 3, 0));
         pos.Add(g0);
         pos.Add(g1);
@@ -185,7 +191,7 @@ struct DissectionLayoutTest : AreaRoomComputeTest {
         QzArray<KvArray<KvGePoint3d>> rpos;
         KvArray<KvGePoint3d> rp0;
         rp0.append(KvGePoint3d(0.5, 0.5, 0));
-        rp0.append(KvGePoint3d(7, 7, 0));  // no figure of that number
+        rp0.append(KvGePoint3d(7, 7, 0)); // no figure of that number
         rpos.Add(rp0);
         room->setDisRPosArray(rpos);
         roomId = add(room);
@@ -200,7 +206,7 @@ struct DissectionLayoutTest : AreaRoomComputeTest {
 TEST_F(DissectionLayoutTest, WindowResetsOnlyLabelsStrictlyInside) {
     QzArray<KvDbObjectId> ids;
     ids.Add(roomId);
-    ids.Add(KvDbObjectId());  // skipped
+    ids.Add(KvDbObjectId()); // skipped
     // Corners in reverse order; (5, 5) lies on the border and stays.
     KvGePoint3d c1(5, 5, 0), c2(0, 0, 0);
     mgr().updateDissectionLayout(ids, c1, c2);

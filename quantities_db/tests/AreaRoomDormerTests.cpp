@@ -25,8 +25,8 @@ struct AreaRoomDormerTest : ContourTest {
         data.setPropReduction(0.0);
         data.setFixedReduction(0.01249);
         ZevaDbAreaRoom* made = nullptr;
-        ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, made, KvGePoint3d(2.37, 1.72, 0),
-                                                                 KvDbObjectId(), true),
+        ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, made, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(),
+                                                                 true),
                   Korv::eOk);
         room.reset(made);
         attachedRoof = std::make_unique<testkit::AttachedService<ZevaIfDormex>>(L"ZevaDbVarsRoof", &roof);
@@ -104,7 +104,7 @@ TEST_F(AreaRoomDormerTest, NothingToTakeLeavesTheSubAreasAlone) {
     QzArray<JnDbAreaRoomData::SubAreaData> before;
     before.Add(own);
     room->setSubAreas(before);
-    update();  // no dormer walls at all
+    update(); // no dormer walls at all
     EXPECT_EQ(room->subAreas().GetSize(), 1);
     // Only the room's own walls are listed as dormer walls: left out, nothing made.
     for (int i = 0; i < roomWalls.length(); ++i) roof.dormerWalls.emplace_back(roomWalls[i], KvGeMatrix3d());
@@ -113,7 +113,7 @@ TEST_F(AreaRoomDormerTest, NothingToTakeLeavesTheSubAreasAlone) {
     EXPECT_EQ(room->subAreas()[0].name, CString(L"Stairwell"));
     attachedRoof.reset();
     (void)dormer(1, 1, 2, 2);
-    update();  // no roof module
+    update(); // no roof module
     EXPECT_EQ(room->subAreas().GetSize(), 1);
     JnDbAreaRoomManager::instance().updateAreaRoom(nullptr);
 }
@@ -140,9 +140,9 @@ TEST_F(AreaRoomDormerTest, RecalculationAddsOnlyNewDormersAndNumbersOn) {
     auto* recalculated = new RecalculatedRoom;
     ZevaDbAreaRoom* made = recalculated;
     JnDbAreaRoomData data;
-    ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, made, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(),
-                                                             true),
-              Korv::eOk);
+    ASSERT_EQ(
+        JnDbAreaRoomManager::instance().createAreaRoom(data, made, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(), true),
+        Korv::eOk);
     room.reset(made);
     JnDbAreaRoomData::SubAreaData own;
     own.name = L"Stairwell";
@@ -165,8 +165,7 @@ TEST_F(AreaRoomDormerTest, RecalculationAddsOnlyNewDormersAndNumbersOn) {
     EXPECT_EQ(room->subAreas()[1].name, firstName);
     EXPECT_EQ(room->subAreas()[2].name, firstName.Left(firstName.GetLength() - 1) + L"2") << "numbering goes on";
     EXPECT_EQ(room->subAreas()[2].ids.length(), 4);
-    for (int k = 0; k < room->subAreas()[2].ids.length(); ++k)
-        EXPECT_FALSE(first.contains(room->subAreas()[2].ids[k]));
+    for (int k = 0; k < room->subAreas()[2].ids.length(); ++k) EXPECT_FALSE(first.contains(room->subAreas()[2].ids[k]));
 }
 
 } // namespace

@@ -43,54 +43,126 @@ public:
     int writes = 0;
     KvDb::FilerType filerType() const override { return KvDb::kCopyFiler; }
     Korv::ErrorStatus readBool(bool*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeBool(bool) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeBool(bool) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readBoolean(Korv::Boolean*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeBoolean(Korv::Boolean) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeBoolean(Korv::Boolean) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readInt8(Korv::Int8*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeInt8(Korv::Int8) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeInt8(Korv::Int8) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readUInt8(Korv::UInt8*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeUInt8(Korv::UInt8) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeUInt8(Korv::UInt8) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readInt16(Korv::Int16*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeInt16(Korv::Int16) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeInt16(Korv::Int16) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readUInt16(Korv::UInt16*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeUInt16(Korv::UInt16) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeUInt16(Korv::UInt16) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readInt32(Korv::Int32*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeInt32(Korv::Int32) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeInt32(Korv::Int32) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readUInt32(Korv::UInt32*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeUInt32(Korv::UInt32) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeUInt32(Korv::UInt32) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readInt64(Korv::Int64*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeInt64(Korv::Int64) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeInt64(Korv::Int64) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readUInt64(Korv::UInt64*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeUInt64(Korv::UInt64) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeUInt64(Korv::UInt64) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readDouble(double*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeDouble(double) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeDouble(double) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readString(wchar_t**) override { return Korv::eEndOfFile; }
     Korv::ErrorStatus readString(std::wstring&) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeString(const wchar_t*) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeString(const wchar_t*) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readBChunk(ads_binary*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeBChunk(const ads_binary&) override { ++writes; return Korv::eOk; }
-    Korv::ErrorStatus readBytes(void* , uint64_t) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeBytes(const void* , uint64_t) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeBChunk(const ads_binary&) override {
+        ++writes;
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus readBytes(void*, uint64_t) override { return Korv::eEndOfFile; }
+    Korv::ErrorStatus writeBytes(const void*, uint64_t) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readKvDbHandle(KvDbHandle*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeKvDbHandle(const KvDbHandle&) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeKvDbHandle(const KvDbHandle&) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readSoftPointerId(KvDbSoftPointerId*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeSoftPointerId(const KvDbSoftPointerId&) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeSoftPointerId(const KvDbSoftPointerId&) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readHardPointerId(KvDbHardPointerId*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeHardPointerId(const KvDbHardPointerId&) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeHardPointerId(const KvDbHardPointerId&) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readSoftOwnershipId(KvDbSoftOwnershipId*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeSoftOwnershipId(const KvDbSoftOwnershipId&) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeSoftOwnershipId(const KvDbSoftOwnershipId&) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readHardOwnershipId(KvDbHardOwnershipId*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeHardOwnershipId(const KvDbHardOwnershipId&) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeHardOwnershipId(const KvDbHardOwnershipId&) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readPoint2d(KvGePoint2d*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writePoint2d(const KvGePoint2d&) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writePoint2d(const KvGePoint2d&) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readPoint3d(KvGePoint3d*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writePoint3d(const KvGePoint3d&) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writePoint3d(const KvGePoint3d&) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readVector2d(KvGeVector2d*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeVector2d(const KvGeVector2d&) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeVector2d(const KvGeVector2d&) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readVector3d(KvGeVector3d*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeVector3d(const KvGeVector3d&) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeVector3d(const KvGeVector3d&) override {
+        ++writes;
+        return Korv::eOk;
+    }
     Korv::ErrorStatus readScale3d(KvGeScale3d*) override { return Korv::eEndOfFile; }
-    Korv::ErrorStatus writeScale3d(const KvGeScale3d&) override { ++writes; return Korv::eOk; }
+    Korv::ErrorStatus writeScale3d(const KvGeScale3d&) override {
+        ++writes;
+        return Korv::eOk;
+    }
 };
 
 QelGeRing polygon(std::initializer_list<KvGePoint2d> points, std::initializer_list<double> bulges = {}) {
@@ -101,9 +173,7 @@ QelGeRing polygon(std::initializer_list<KvGePoint2d> points, std::initializer_li
     return QelGeRing(pts, b);
 }
 
-QelGeProfile rectOutline(double w, double h) {
-    return qnttest::profileOf({polygon({{0, 0}, {w, 0}, {w, h}, {0, h}})});
-}
+QelGeProfile rectOutline(double w, double h) { return qnttest::profileOf({polygon({{0, 0}, {w, 0}, {w, h}, {0, h}})}); }
 
 void expectSameProfile(const QelGeProfile& a, const QelGeProfile& b, const char* what) {
     ASSERT_EQ(a.numRings(), b.numRings()) << what;
@@ -152,8 +222,8 @@ struct RoomFilingTest : QntTest {
 // A stream of format version v, as the releases of that format wrote it.
 // What a hand-made stream varies beyond its version.
 struct StreamExtras {
-    KvDbHandle wallHandle;     // filed for a null wall
-    KvDbHandle subWallHandle;  // when set, the sub-area has one null bounding id with this handle
+    KvDbHandle wallHandle;    // filed for a null wall
+    KvDbHandle subWallHandle; // when set, the sub-area has one null bounding id with this handle
     KvDbObjectId style;
     Korv::UInt8 attrKind = 1;
 };
@@ -203,12 +273,12 @@ void writeOldRoom(KvDbDwgFiler* f, short v, const KvDbObjectId& wall, short fram
     f->writeDouble(0.02);
     f->writeString(L"Main");
     f->writeUInt16(1);
-    f->writeUInt16(1);  // one free attribute
+    f->writeUInt16(1); // one free attribute
     f->writeString(L"Boden");
     f->writeString(L"Eiche");
     if (v >= 6) f->writeUInt8(extras.attrKind);
     if (v >= 10) f->writeUInt16(7);
-    f->writeUInt16(1);  // one sub-area
+    f->writeUInt16(1); // one sub-area
     f->writeString(L"Schacht");
     f->writeUInt16(100);
     f->writeInt8('-');
@@ -252,7 +322,7 @@ void writeOldRoom(KvDbDwgFiler* f, short v, const KvDbObjectId& wall, short fram
 
 TEST_F(RoomFilingTest, CurrentFormatRoundTripsFieldByField) {
     const KvDbObjectId wall = line(0), subWall = line(5);
-    KvDbDatabase other;  // an attached drawing: its objects are filed as null ids
+    KvDbDatabase other; // an attached drawing: its objects are filed as null ids
     KvDbObjectId foreign;
     {
         KvDbBlockTableRecord* ms = nullptr;
@@ -265,9 +335,8 @@ TEST_F(RoomFilingTest, CurrentFormatRoundTripsFieldByField) {
     const KvDbHandle foreignHandle = foreign.handle();
 
     auto* room = new ZevaDbAreaRoom;
-    const QelGeProfile outline =
-        qnttest::profileOf({polygon({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {0.0, 0.5, 0.0, -0.25}),
-                            polygon({{1, 1}, {1, 2}, {2, 2}, {2, 1}})});
+    const QelGeProfile outline = qnttest::profileOf(
+        {polygon({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {0.0, 0.5, 0.0, -0.25}), polygon({{1, 1}, {1, 2}, {2, 2}, {2, 1}})});
     room->setProfile(outline);
     room->setRoomNumber(L"1.01");
     room->setDescription(L"Wohnen");
@@ -438,12 +507,12 @@ TEST_F(RoomFilingTest, CurrentFormatRoundTripsFieldByField) {
 TEST_F(RoomFilingTest, UnresolvedWallsKeepTheirStoredHandles) {
     // As read from a drawing whose reference was not loaded: a null id with its handle.
     RawRoom source;
-    source.raw = [](KvDbDwgFiler* f) { 
+    source.raw = [](KvDbDwgFiler* f) {
         StreamExtras extras;
         extras.wallHandle = KvDbHandle(0x7777);
         extras.subWallHandle = KvDbHandle(0x7778);
         writeOldRoom(f, 24, KvDbObjectId(), 80, extras);
-     };
+    };
     auto* room = new RawRoom;
     ASSERT_EQ(room->KvDbObject::copyFrom(&source), Korv::eOk);
     ASSERT_EQ(room->getRoomWallsHandles()[0], KvDbHandle(0x7777));
@@ -537,14 +606,16 @@ TEST_F(RoomFilingTest, NewerOrDamagedStreamsAreRefusedAndLeaveTheRoomAsItWas) {
     const Case cases[] = {
         {"framework 81", [](KvDbDwgFiler* f) { writeOldRoom(f, 24, KvDbObjectId(), 81); }, Korv::eNewerVersion},
         {"format 25", [](KvDbDwgFiler* f) { writeOldRoom(f, 25, KvDbObjectId()); }, Korv::eNewerVersion},
-        {"truncated after the sub-areas", [](KvDbDwgFiler* f) {
+        {"truncated after the sub-areas",
+         [](KvDbDwgFiler* f) {
              f->writeInt16(80);
              f->writeInt16(24);
              (void)qelDwgOutProfile(f, rectOutline(4, 3));
              (void)qelDwgOutProfile(f, QelGeProfile());
              f->writeHardPointerId(KvDbObjectId());
              f->writePoint2d(KvGePoint2d(1, 1));
-         }, Korv::eOk},
+         },
+         Korv::eOk},
     };
     for (const Case& c : cases) {
         RawRoom source, target;
@@ -583,22 +654,26 @@ TEST_F(RoomFilingTest, ListsTooLongForTheirCountsAreRefusedBeforeAnyByte) {
         std::function<void(ZevaDbAreaRoom&)> make;
     };
     const Case cases[] = {
-        {"65536 bounding objects", [](ZevaDbAreaRoom& r) {
+        {"65536 bounding objects",
+         [](ZevaDbAreaRoom& r) {
              KvArray<KvDbObjectId> walls;
              for (int i = 0; i < 65536; ++i) walls.append(KvDbObjectId());
              r.setRoomWalls(walls, QzArray<KvDbHandle>(), QzArray<QzArray<KvDbHandle>>());
          }},
-        {"32768 edge reductions", [](ZevaDbAreaRoom& r) {
+        {"32768 edge reductions",
+         [](ZevaDbAreaRoom& r) {
              QzArray<double> edges;
              edges.SetSize(32768);
              r.setFixedReductionByEdgesArray(edges);
          }},
-        {"sub-area number 40000", [](ZevaDbAreaRoom& r) {
+        {"sub-area number 40000",
+         [](ZevaDbAreaRoom& r) {
              SubArea s;
              s.index = 40000;
              r.setSubAreas(qz({s}));
          }},
-        {"65536 label positions", [](ZevaDbAreaRoom& r) {
+        {"65536 label positions",
+         [](ZevaDbAreaRoom& r) {
              KvArray<KvGePoint3d> pos;
              for (int i = 0; i < 65536; ++i) pos.append(KvGePoint3d());
              r.setDisPosArray(qz({pos}));

@@ -85,10 +85,10 @@ TEST_F(AreaRoomManagerTest, BoundarySetsChooseTheEngines) {
         int walls;
         double area;
     } cases[] = {
-        {JnDbAreaRoomData::k2dObjects, 2.37, 1.72, Korv::eBadInput, false, 0, 0},  // walls are not 2D
+        {JnDbAreaRoomData::k2dObjects, 2.37, 1.72, Korv::eBadInput, false, 0, 0}, // walls are not 2D
         {JnDbAreaRoomData::k2dObjects, 11.5, 1.0, Korv::eOk, false, 0, 6.0},
-        {JnDbAreaRoomData::kBothSets, 11.5, 1.0, Korv::eOk, false, 0, 6.0},        // the 2D result stands
-        {JnDbAreaRoomData::kBothSets, 2.37, 1.72, Korv::eOk, true, 4, 14.40},      // searched again with walls
+        {JnDbAreaRoomData::kBothSets, 11.5, 1.0, Korv::eOk, false, 0, 6.0},   // the 2D result stands
+        {JnDbAreaRoomData::kBothSets, 2.37, 1.72, Korv::eOk, true, 4, 14.40}, // searched again with walls
         {JnDbAreaRoomData::kBuildingObjects, 11.5, 1.0, Korv::eBadInput, false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -149,7 +149,8 @@ TEST_F(AreaRoomManagerTest, RoomThroughARotatedAndMovedReference) {
 
     // No contour: the copies go all the same.
     ZevaDbAreaRoom* none = nullptr;
-    EXPECT_EQ(manager().createAreaRoom(record(), none, KvGePoint3d(100, 100, 0), KvDbObjectId(), false), Korv::eBadInput);
+    EXPECT_EQ(manager().createAreaRoom(record(), none, KvGePoint3d(100, 100, 0), KvDbObjectId(), false),
+              Korv::eBadInput);
     delete none;
     EXPECT_EQ(entityCount(), before);
     EXPECT_EQ(ZevaDbApp::mSupressNotificationStack.GetSize(), depth);
@@ -267,8 +268,14 @@ TEST_F(AreaRoomManagerTest, SplittingAnEdgeKeepsEveryRing) {
     ZevaDbAreaRoom room;
     QelGeProfile outline;
     KvArray<KvGePoint2d> outer, hole;
-    outer.append(KvGePoint2d(0, 0)); outer.append(KvGePoint2d(6, 0)); outer.append(KvGePoint2d(6, 4)); outer.append(KvGePoint2d(0, 4));
-    hole.append(KvGePoint2d(2, 1)); hole.append(KvGePoint2d(2, 2)); hole.append(KvGePoint2d(3, 2)); hole.append(KvGePoint2d(3, 1));
+    outer.append(KvGePoint2d(0, 0));
+    outer.append(KvGePoint2d(6, 0));
+    outer.append(KvGePoint2d(6, 4));
+    outer.append(KvGePoint2d(0, 4));
+    hole.append(KvGePoint2d(2, 1));
+    hole.append(KvGePoint2d(2, 2));
+    hole.append(KvGePoint2d(3, 2));
+    hole.append(KvGePoint2d(3, 1));
     ASSERT_EQ(outline.appendRing(QelGeRing(outer)), Korv::eOk);
     ASSERT_EQ(outline.appendRing(QelGeRing(hole)), Korv::eOk);
     room.setProfile(outline);
@@ -410,7 +417,7 @@ TEST_F(AreaRoomManagerTest, TemporaryCopiesOfReferencedObjects) {
     copies[copy] = xrefIds{polyline, KvDbObjectId(), {}};
     copies[wallCopy] = xrefIds{anchoredWall, KvDbObjectId(), {}};
     manager().eraseObjects(copies);
-    manager().eraseObjects(copies);  // erased already: skipped
+    manager().eraseObjects(copies); // erased already: skipped
     manager().eraseObject(KvArray<KvDbObjectId>());
     EXPECT_EQ(entityCount(), before);
     EXPECT_EQ(ZevaDbApp::mSupressNotificationStack.GetSize(), depth);

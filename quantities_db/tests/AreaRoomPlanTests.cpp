@@ -69,8 +69,7 @@ struct AreaRoomPlanTest : QntTest {
         }
     }
     KvDbObjectId makeRoom(const QelGeProfile& outline, const KvGeVector2d& stampOffset,
-                          const QzArray<SubArea>& subs = QzArray<SubArea>(),
-                          const KvGeMatrix3d& ecs = KvGeMatrix3d()) {
+                          const QzArray<SubArea>& subs = QzArray<SubArea>(), const KvGeMatrix3d& ecs = KvGeMatrix3d()) {
         return add(newRoom(outline, stampOffset, subs, ecs));
     }
     static ZevaDbAreaRoom* newRoom(const QelGeProfile& outline, const KvGeVector2d& stampOffset,
@@ -135,7 +134,7 @@ TEST_F(AreaRoomPlanTest, TheStampShowsTheRoomsTextsInDisplayOrder) {
 }
 
 TEST_F(AreaRoomPlanTest, AStampDraggedOutsideGetsOneConnectionLineToItsFrame) {
-    const KvGePoint3d start(0, 0, 0);  // the outline's start point
+    const KvGePoint3d start(0, 0, 0); // the outline's start point
     struct Case {
         KvGeVector2d offset;
         bool outside;
@@ -161,7 +160,7 @@ TEST_F(AreaRoomPlanTest, AStampDraggedOutsideGetsOneConnectionLineToItsFrame) {
 
 TEST_F(AreaRoomPlanTest, SubAreaStampsCarryTheirMarkersAndAFullDeductionIsNotHatched) {
     QzArray<SubArea> subs;
-    subs.Add(subArea(qnttest::rectProfile(0.5, 0.5, 1.1, 1.1), '-', 100));  // a shaft
+    subs.Add(subArea(qnttest::rectProfile(0.5, 0.5, 1.1, 1.1), '-', 100)); // a shaft
     subs.Add(subArea(qnttest::rectProfile(3, 3, 4, 4), '+', 50));
     const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 5.8, 7.7), KvGeVector2d(2.9, 5), subs);
     testkit::RecordingStream stream;
@@ -399,7 +398,8 @@ TEST_F(AreaRoomPlanTest, DissectedFacesAreNumberedAndTheirEdgesLabelled) {
     ASSERT_TRUE(draw(id, stream));
     std::vector<std::wstring> all;
     for (const auto& p : stream.ofKind("text")) all.push_back(p.text);
-    for (const wchar_t* face : {L"TF1", L"TF2", L"TF3", L"TF4", L"TF5"}) EXPECT_TRUE(has(all, face)) << kv::toUtf8(face);
+    for (const wchar_t* face : {L"TF1", L"TF2", L"TF3", L"TF4", L"TF5"})
+        EXPECT_TRUE(has(all, face)) << kv::toUtf8(face);
     EXPECT_FALSE(has(all, L"TF6"));
     bool width = false, depth = false;
     for (const std::wstring& t : all) {
@@ -421,8 +421,8 @@ struct CountingText : zq::AreaRoomPlanText {
     int drawnEdgeLabels = 0, edgeLabelPasses = 0;
     bool measure(ZevaAreaRoomStampLayout&, int, const CString&, const ZevaDbDispFieldText*) override { return false; }
     bool drawLine(KvGePoint3d&, double, const CString&, const ZevaDbDispFieldText*) override { return true; }
-    void labelEdges(const QelGeProfile&, const ZevaDbDispFieldText*, const KvGeMatrix3d&, zq::EdgeLabelLists&,
-                    bool&, bool draw, bool) override {
+    void labelEdges(const QelGeProfile&, const ZevaDbDispFieldText*, const KvGeMatrix3d&, zq::EdgeLabelLists&, bool&,
+                    bool draw, bool) override {
         ++edgeLabelPasses;
         if (draw) ++drawnEdgeLabels;
     }

@@ -143,9 +143,8 @@ TEST_F(AreaRoomQueryTest, RegistrationNamesAndRefusals) {
     Value v;
     QelUnitDesc unit;
     // Outside the range: the base query's answer.
-    withRoom(KvDb::kForRead, [&](ZevaDbAreaRoom* room) {
-        EXPECT_EQ(query.getValue(room, 540, v.v, unit), Korv::eDataMissing);
-    });
+    withRoom(KvDb::kForRead,
+             [&](ZevaDbAreaRoom* room) { EXPECT_EQ(query.getValue(room, 540, v.v, unit), Korv::eDataMissing); });
     // Another object inside the range; no query at all applies to it.
     KvDbLine line;
     EXPECT_EQ(query.getValue(&line, 503, v.v, unit), Korv::eNothingThere);
@@ -174,14 +173,14 @@ TEST_F(AreaRoomQueryTest, RoomGroupValuesAndNames) {
     const QelUnitDesc text(0, 1), metres(2, 1);
     struct Case {
         int id;
-        const wchar_t* text;  // null: a number
+        const wchar_t* text; // null: a number
         double number;
         QelUnitDesc unit;
     };
     const Case cases[] = {
-        {600, L"W1", 0, text},          {601, L"Wohnung EG", 0, text}, {602, nullptr, 71.70, metres},
+        {600, L"W1", 0, text},           {601, L"Wohnung EG", 0, text}, {602, nullptr, 71.70, metres},
         {603, nullptr, 72.4416, metres}, {604, nullptr, 73.92, metres}, {605, nullptr, 50.0, metres},
-        {606, L"Haus A", 0, text},      {607, L"", 0, text},           {625, L"", 0, text},
+        {606, L"Haus A", 0, text},       {607, L"", 0, text},           {625, L"", 0, text},
         {626, story.c_str(), 0, text},
     };
     for (const Case& c : cases) {

@@ -89,7 +89,7 @@ struct OpenRoom {
 };
 
 TEST_F(AreaRoomRecalcTest, MovedWallsGiveTheNewOutlineAndTheirEdgesKeepTheirReductions) {
-    const KvArray<KvDbObjectId> walls = box(4.74, 3.44);  // south, east, north, west
+    const KvArray<KvDbObjectId> walls = box(4.74, 3.44); // south, east, north, west
     const KvDbObjectId id = room(2.37, 1.72, 0.01249);
     {
         OpenRoom r(id, KvDb::kForWrite);
@@ -102,7 +102,7 @@ TEST_F(AreaRoomRecalcTest, MovedWallsGiveTheNewOutlineAndTheirEdgesKeepTheirRedu
     setWall(walls[0], 0, 0, 5.54, 0);
     setWall(walls[1], 5.54, 0, 5.54, 3.44);
     setWall(walls[2], 5.54, 3.44, 0, 3.44);
-    QzGeContourEng::setDirty(false);  // a prompt's clean cache of the same walls: stale now
+    QzGeContourEng::setDirty(false); // a prompt's clean cache of the same walls: stale now
     ASSERT_EQ(recalc(id), Korv::eOk);
     OpenRoom r(id);
     EXPECT_NEAR(r->unfinishedArea(), 5.30 * 3.20, 1e-9);
@@ -161,7 +161,11 @@ TEST_F(AreaRoomRecalcTest, ARoomWhoseInsertionPointLeftItIsFoundAtTheCentroidOrT
     } cases[] = {
         // The centroid (1.86, 1.86) lies in the notch: offsets of d = 11 / 48 find it.
         {{{0, 0}, {6, 0}, {6, 1}, {1, 1}, {1, 6}, {0, 6}}, {0.5, 3}, {3, 3}, false, {}},
-        {{{20, 0}, {25.5, 0}, {25.5, 2.5}, {22.5, 2.5}, {22.5, 4}, {20, 4}}, {21, 1}, {24, 3.5}, true, {22.4286, 1.6786}},
+        {{{20, 0}, {25.5, 0}, {25.5, 2.5}, {22.5, 2.5}, {22.5, 4}, {20, 4}},
+         {21, 1},
+         {24, 3.5},
+         true,
+         {22.4286, 1.6786}},
     };
     for (const Case& c : cases) {
         wallsAround(c.outline);
@@ -308,7 +312,8 @@ TEST_F(AreaRoomRecalcTest, TransformingARoomWithAndWithoutItsWalls) {
 TEST_F(AreaRoomRecalcTest, MirroringKeepsTheOutlineCounterClockwiseAndItsHolesClockwise) {
     auto ring = [](double x0, double y0, double x1, double y1, bool ccw) {
         KvArray<KvGePoint2d> points;
-        for (const KvGePoint2d& p : {KvGePoint2d(x0, y0), KvGePoint2d(x1, y0), KvGePoint2d(x1, y1), KvGePoint2d(x0, y1)})
+        for (const KvGePoint2d& p :
+             {KvGePoint2d(x0, y0), KvGePoint2d(x1, y0), KvGePoint2d(x1, y1), KvGePoint2d(x0, y1)})
             points.append(p);
         QelGeRing r(points);
         r.setOrientation(ccw);
@@ -395,7 +400,7 @@ TEST_F(AreaRoomRecalcTest, ForgettingTheObjectsOfAReference) {
     KvArray<KvDbObjectId> walls, xrefs;
     QzArray<KvDbHandle> inserts;
     QzArray<QzArray<KvDbHandle>> paths;
-    const KvDbObjectId gone = box(1, 1)[0], kept = wall(5, 5, 6, 5);  // stand-ins for block records
+    const KvDbObjectId gone = box(1, 1)[0], kept = wall(5, 5, 6, 5); // stand-ins for block records
     const KvDbHandle insert(0x2A), other(0x2B);
     QzArray<KvDbHandle> path;
     path.Add(KvDbHandle(0x10));

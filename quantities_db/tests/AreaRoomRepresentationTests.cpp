@@ -133,7 +133,7 @@ TEST_F(AreaRoomRepTest, FilingWritesOneVersionPerClassLevelAndRefusesNewerOnes) 
         if (c.withBool) {
             EXPECT_EQ(in.writeBool(true), Korv::eOk);
         }
-        EXPECT_EQ(in.writeInt16(4711), Korv::eOk);  // whatever follows the record
+        EXPECT_EQ(in.writeInt16(4711), Korv::eOk); // whatever follows the record
         ZevaDbDispRepAreaRoom read;
         EXPECT_EQ(read.dwgInFields(&in), c.status) << c.version;
         if (c.status == Korv::eOk) {
@@ -226,7 +226,7 @@ TEST_F(AreaRoomRepTest, PreDrawFillsThePassDataAndPostDrawClosesIt) {
 
 TEST_F(AreaRoomRepTest, NewOverridesGetTheRoomHatchesAtThePerUserScale) {
     struct Case {
-        int insunits;  // 4 mm, 6 m, 1 inch
+        int insunits; // 4 mm, 6 m, 1 inch
         double scale;
     };
     for (const Case& c : {Case{4, 30.0}, Case{6, 0.03}, Case{1, 1.1811023622047243}}) {
@@ -276,8 +276,8 @@ TEST_F(AreaRoomRepTest, MovingTheStartVertexCarriesTheStamp) {
 }
 
 TEST_F(AreaRoomRepTest, DragsAreTakenInThePlanOfARotatedRoom) {
-    const KvDbObjectId id = makeRoom(qnttest::rectProfile(0, 0, 4.5, 3.2),
-                                     KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d(0, 0, 1)));
+    const KvDbObjectId id =
+        makeRoom(qnttest::rectProfile(0, 0, 4.5, 3.2), KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d(0, 0, 1)));
     const KvGePoint3d before = grips(id)[0];
     move(id, {0}, KvGeVector3d(1, 0, 0));
     expectNear(grips(id)[0], before + KvGeVector3d(1, 0, 0), "stamp follows the drag as seen in the plan");
@@ -286,7 +286,7 @@ TEST_F(AreaRoomRepTest, DragsAreTakenInThePlanOfARotatedRoom) {
 TEST_F(AreaRoomRepTest, SubAreaGripsCloseUpAndIndicesStopAtTheFirstEdit) {
     QzArray<SubArea> subs;
     SubArea a, b;
-    a.profile = qnttest::rectProfile(0.5, 0.5, 1.5, 1.5);  // no insertion point
+    a.profile = qnttest::rectProfile(0.5, 0.5, 1.5, 1.5); // no insertion point
     b.profile = qnttest::rectProfile(2, 0.5, 3, 1.5);
     b.insPoint = KvGePoint2d(2.5, 1);
     subs.Add(a);
@@ -362,7 +362,7 @@ TEST_F(AreaRoomRepTest, PieceLabelsOfMissingRingsAreSkipped) {
         KvArray<KvGePoint3d> list;
         for (int i = 0; i < pieces + 3; ++i) list.append(KvGePoint3d(0.1, 0, 0));
         offsets.Add(list);
-        offsets.Add(list);  // a sub-area the room does not have
+        offsets.Add(list); // a sub-area the room does not have
         room->setDisRPosArray(offsets);
     });
     ASSERT_GT(pieces, 0);
@@ -381,7 +381,7 @@ TEST_F(AreaRoomRepTest, StretchingMovesMainVerticesOnly) {
     ASSERT_EQ(points.length(), 4);
     KvArray<int> indices;
     indices.append(2);
-    indices.append(9);  // past the last vertex: ignored
+    indices.append(9); // past the last vertex: ignored
     indices.append(1);
     ASSERT_EQ(kvgrips::moveStretchPoints(id, indices, KvGeVector3d(0.5, 0, 0)), Korv::eOk);
     withRoom(id, KvDb::kForRead, [](ZevaDbAreaRoom* room) {
@@ -476,9 +476,9 @@ TEST_F(StampLineTest, FrozenAndNonPlottingLayersHideFields) {
     const KvDbObjectId roomId = makeRoom(qnttest::rectProfile(0, 0, 4, 3));
     withRoom(roomId, KvDb::kForRead, [&](ZevaDbAreaRoom* room) {
         stream.pushObject(room);
-        for (const Case& c : {Case{L"FROZEN", true, true, false, false, false},
-                              Case{L"NOPLOT", false, false, true, true, false},
-                              Case{L"NOPLOT2", false, false, false, true, true}}) {
+        for (const Case& c :
+             {Case{L"FROZEN", true, true, false, false, false}, Case{L"NOPLOT", false, false, true, true, false},
+              Case{L"NOPLOT2", false, false, false, true, true}}) {
             ASSERT_EQ(field->setLayerId(newLayer(c.layer, c.frozen, c.plottable)), Korv::eOk);
             stream.clear();
             stream.setPlotting(c.plotting);
@@ -518,7 +518,7 @@ TEST_F(EdgeLabelTest, EdgesPointingLeftAreLabelledFartherOutReadingRight) {
     ASSERT_EQ(positions.length(), 4);
     const auto t = texts();
     ASSERT_EQ(t.size(), 4u);
-    const double h = 0.2;  // texts without descenders are one size high: the line moves down 1.2 h
+    const double h = 0.2; // texts without descenders are one size high: the line moves down 1.2 h
     // Bottom edge (+X): one height below; top edge (-X): two heights above, not upside down.
     EXPECT_NEAR(t[0].points[0].y, -h - 1.2 * h, 1e-9);
     EXPECT_NEAR(t[2].points[0].y, 3 + 2 * h - 1.2 * h, 1e-9);
@@ -539,8 +539,8 @@ TEST_F(EdgeLabelTest, ADraggedLabelStaysWhileItsEdgeKeepsItsEnds) {
         auto m = mats, r = rots;
         auto s0 = starts, e0 = ends;
         ZevaDispRepTDataAreaRoom data;
-        rep.streamLabels(data, nullptr, qnttest::rectProfile(1, 1, 5, 4), field.get(), KvGeMatrix3d(), p, m,
-                         r, s0, e0, changed, false, false);
+        rep.streamLabels(data, nullptr, qnttest::rectProfile(1, 1, 5, 4), field.get(), KvGeMatrix3d(), p, m, r, s0, e0,
+                         changed, false, false);
         EXPECT_FALSE(changed);
         EXPECT_EQ(p.length(), 0) << "only unmatched entries are left";
     }

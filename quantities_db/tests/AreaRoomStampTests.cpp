@@ -31,7 +31,7 @@ std::vector<CString> texts(const std::vector<zq::StampFieldText>& fields) {
 struct AreaRoomStampTest : QntTest {
     void SetUp() override {
         QntTest::SetUp();
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // a metre drawing
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk); // a metre drawing
         setVars([](Vars* v) {
             v->setAreaPrecision(2);
             v->setLengthPrecision(2);
@@ -89,9 +89,9 @@ TEST_F(AreaRoomStampTest, LivingRoomStampInMetreAndMillimetreDrawings) {
         makeLivingRoom(room, unit);
         const std::vector<zq::StampFieldText> fields = roomFields(room);
         const std::vector<CString> expected = {
-            L"0.01",        L"Wohnen",       L"WF 43.32 m²", L"RF 43.32 m²", L"RBF 44.66 m²",
-            L"U 27.00 m",    L"NUF 1",        L"Wohnen",      L"Umschl. (R)", L"",
-            L"OKRD 2.50",   L"FB Parkett",
+            L"0.01",         L"Wohnen",    L"WF 43.32 m²", L"RF 43.32 m²",
+            L"RBF 44.66 m²", L"U 27.00 m", L"NUF 1",       L"Wohnen",
+            L"Umschl. (R)",  L"",          L"OKRD 2.50",   L"FB Parkett",
         };
         // The net-floor-area division (index 8) is left out under the 2016 rules.
         const std::vector<int> indexes = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12};
@@ -176,8 +176,8 @@ TEST_F(AreaRoomStampTest, SubAreaStampAndSuffixes) {
     zq::RoomStampTexts stamp(settings, zq::StampUnits::ofDrawing());
     std::vector<zq::StampFieldText> fields;
     stamp.subAreaFields(room, 0, fields);
-    EXPECT_EQ(texts(fields), (std::vector<CString>{L"Kamin", L"WF 0.35 m²", L"RF 0.35 m²", L"RBF 0.36 m²",
-                                                   L"U 2.40 m"}));
+    EXPECT_EQ(texts(fields),
+              (std::vector<CString>{L"Kamin", L"WF 0.35 m²", L"RF 0.35 m²", L"RBF 0.36 m²", L"U 2.40 m"}));
     stamp.subAreaFields(room, 1, fields);
     EXPECT_TRUE(fields.empty());
 
@@ -344,12 +344,12 @@ TEST(AreaRoomDrawSupport, StoredEdgeLabelsWithShortListsAreSkipped) {
     room.setDisStartArray(pts);
     room.setDisEndArray(pts);
     room.setDisLabelRotArray(mats);
-    mats[1].RemoveAt(3);  // one matrix short at position 1
+    mats[1].RemoveAt(3); // one matrix short at position 1
     room.setDisLabelMatArray(mats);
     EXPECT_EQ(zq::storedEdgeLabels(room, 0).positions.length(), 4);
     EXPECT_TRUE(zq::storedEdgeLabels(room, 1).isEmpty());
     EXPECT_TRUE(zq::storedEdgeLabels(room, 2).isEmpty());
-    mats.RemoveAt(1);  // a whole position short
+    mats.RemoveAt(1); // a whole position short
     room.setDisLabelMatArray(mats);
     EXPECT_TRUE(zq::storedEdgeLabels(room, 1).isEmpty());
 }

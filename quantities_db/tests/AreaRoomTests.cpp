@@ -146,9 +146,22 @@ TEST_F(AreaRoomTest, MergingASelectionMarksOnlyTheFieldsThatDiffer) {
              return d;
          },
          JnDbAreaRoomData::kFixedReduction},
-        {"uniform against varying edges", [&] { return perEdge({0.1, 0.1}); }, [&] { return perEdge({0.1, 0.2}); },
+        {"uniform against varying edges",
+         [&] {
+             return perEdge({0.1, 0.1});
+         },
+         [&] {
+             return perEdge({0.1, 0.2});
+         },
          JnDbAreaRoomData::kFixedReduction},
-        {"two varying edge lists", [&] { return perEdge({0.1, 0.3}); }, [&] { return perEdge({0.1, 0.2}); }, 0},
+        {"two varying edge lists",
+         [&] {
+             return perEdge({0.1, 0.3});
+         },
+         [&] {
+             return perEdge({0.1, 0.2});
+         },
+         0},
         {"layer key", [] { return JnDbAreaRoomData(); },
          [] {
              JnDbAreaRoomData d;
@@ -210,10 +223,10 @@ TEST_F(AreaRoomTest, TooManyStepsRetriesOnAFreshMirroredCopyAndKeepsFigureSigns)
     ZevaDbAreaRoom::dissector = [&seen](QelGeProfile& work, QelGeProfile& figures, bool) {
         seen.push_back(work);
         if (seen.size() == 1) {
-            work.reverse();  // a failed attempt leaves its working copy changed
+            work.reverse(); // a failed attempt leaves its working copy changed
             return ZevaDbAreaRoom::kDissectRetryMirrored;
         }
-        figures.appendRings(work);  // one figure: the whole (mirrored) outline
+        figures.appendRings(work); // one figure: the whole (mirrored) outline
         return ZevaDbAreaRoom::kDissectOk;
     };
     ZevaDbAreaRoom room;
@@ -243,7 +256,7 @@ TEST_F(AreaRoomTest, FailedDissectionLeavesNoFiguresAndLabelPositionsFollowTheCo
     for (const Case& c : cases) {
         size_t call = 0;
         ZevaDbAreaRoom::dissector = [&](QelGeProfile& work, QelGeProfile& figures, bool) {
-            figures.appendRings(work);  // partial figures that must not stay
+            figures.appendRings(work); // partial figures that must not stay
             return c.answers[std::min(call++, c.answers.size() - 1)];
         };
         ZevaDbAreaRoom room;
@@ -454,7 +467,7 @@ TEST_F(AreaRoomTest, OutlinesAreDissectedIntoFiguresThatCoverThem) {
 // longer covers its outline is recalculated, a registered room that matches is left as it is.
 TEST_F(AreaRoomTest, OpeningADrawingRecalculatesRoomsWhoseStoredAreaNoLongerMatches) {
     ZevaDbAreaRoom::dissector = [](QelGeProfile& work, QelGeProfile& figures, bool) {
-        work.scaleBy(0.5, 1.0);  // a stale dissection: half of the outline
+        work.scaleBy(0.5, 1.0); // a stale dissection: half of the outline
         figures.appendRings(work);
         return ZevaDbAreaRoom::kDissectOk;
     };
@@ -473,7 +486,7 @@ TEST_F(AreaRoomTest, OpeningADrawingRecalculatesRoomsWhoseStoredAreaNoLongerMatc
     ASSERT_EQ(db->getKvDbObjectId(staleId, false, staleHandle), Korv::eOk);
     ASSERT_EQ(db->getKvDbObjectId(matchingId, false, matchingHandle), Korv::eOk);
     EXPECT_EQ(updates.entityCount(), 1) << "reading registers the stale room only";
-    updates.append(matchingId, 5);  // as a room of an older object version registers
+    updates.append(matchingId, 5); // as a room of an older object version registers
     ASSERT_EQ(updates.entityCount(), 2);
     ASSERT_EQ(updates.updateEntities(), Korv::eOk);
     EXPECT_EQ(updates.recalculatedRooms(), 1);

@@ -205,7 +205,7 @@ TEST_F(AreaRoomXRefTest, ARecordThatNoLongerOpensIsFoundAgainByItsInsert) {
             sub.xRefIds.append(stale);
             sub.xRefHandles.Add(insert.handle());
             QzArray<KvDbHandle> path;
-            if (k == 1) path.Add(KvDbHandle(0x7777));  // no occurrence has this path
+            if (k == 1) path.Add(KvDbHandle(0x7777)); // no occurrence has this path
             sub.refPathArray.Add(path);
         }
         QzArray<ZevaDbAreaRoom::SubAreaData> subs;

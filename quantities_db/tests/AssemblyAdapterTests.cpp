@@ -165,7 +165,7 @@ TEST_F(AssemblyTest, ContourCacheAnswersACopyUntilCleared) {
     adapter->setDataCacheActive(true, true);
     QelGeProfile first;
     adapter->getAssemblyContour(cw, first);
-    first.removeAllRings();  // the caller empties its result
+    first.removeAllRings(); // the caller empties its result
     ASSERT_EQ(cw->setHeight(4.0), Korv::eOk);
     QelGeProfile second;
     adapter->getAssemblyContour(cw, second);
@@ -194,18 +194,16 @@ TEST_F(AssemblyTest, CustomGridGivesLengthAndHeight) {
         double length, height;
     };
     const Case cases[] = {
-        {{{{0, 0}, {1, 0}}, {{1, 0.0005}, {2, 0}}}, true, 2.0, 2.0},  // a degenerate side takes the other's
+        {{{{0, 0}, {1, 0}}, {{1, 0.0005}, {2, 0}}}, true, 2.0, 2.0}, // a degenerate side takes the other's
         {{{{0, 0}, {0.0004, 0.0005}}}, false, 0.0, 0.0},
-        {{}, false, 0.0, 0.0},                                         // a regular grid
+        {{}, false, 0.0, 0.0}, // a regular grid
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
-        const KvDbObjectId styleId =
-            style<QelDbWindowAssemblyStyle>((L"Raster" + std::to_wstring(n++)).c_str(),
-                                            [&](QelDbWindowAssemblyStyle& s) {
-                                                ASSERT_EQ(s.setCustomGridCells(c.cells), Korv::eOk);
-                                            });
+        const KvDbObjectId styleId = style<QelDbWindowAssemblyStyle>(
+            (L"Raster" + std::to_wstring(n++)).c_str(),
+            [&](QelDbWindowAssemblyStyle& s) { ASSERT_EQ(s.setCustomGridCells(c.cells), Korv::eOk); });
         const KvDbObjectId id = windowAssembly(KvDbObjectId(), 2.40, 2.20);
         setStyle<QelDbWindowAssembly>(id, styleId);
         QelDbWindowAssembly* a = nullptr;
@@ -289,7 +287,7 @@ TEST_F(AssemblyTest, RoomContourOnAnArcBaseline) {
     const KvDbObjectId id = add(cw);
     ASSERT_EQ(kvdbOpenObject(cw, id, KvDb::kForRead), Korv::eOk);
     adapter->setObject(cw);
-    const double quarter = 3.14159265358979323846;  // a quarter of the circle of radius 2
+    const double quarter = 3.14159265358979323846; // a quarter of the circle of radius 2
     struct Case {
         const char* what;
         KvGePoint3d p1, p2;
@@ -347,10 +345,10 @@ TEST_F(AssemblyTest, OffsetAndFrameWidthNeedAStyle) {
 TEST_F(AssemblyTest, OffsetAndFrameWidthFromTheFrameLayout) {
     const KvDbObjectId id = curtainWall(6.0, 3.0);
     setStyle<QelDbCurtainWallLayout>(id, style<QelDbWindowAssemblyStyle>(L"Pfosten", [](QelDbWindowAssemblyStyle& st) {
-        ASSERT_EQ(st.setDefinitions({{L"Riegel", 0}, {L"Pfosten", 1}, {L"Leer", -1}},
-                                    {{L"Schmal", 0.06, 0.05}, {L"Breit", 0.12, 0.08}}),
-                  Korv::eOk);
-    }));
+                                         ASSERT_EQ(st.setDefinitions({{L"Riegel", 0}, {L"Pfosten", 1}, {L"Leer", -1}},
+                                                                     {{L"Schmal", 0.06, 0.05}, {L"Breit", 0.12, 0.08}}),
+                                                   Korv::eOk);
+                                     }));
     auto layout = [&](const std::vector<QelGridFrameEdge>& edges) {
         KvDbObjectPointer<QelDbCurtainWallLayout> cw(id, KvDb::kForWrite);
         ASSERT_EQ(cw->setFrameEdges(edges), Korv::eOk);
@@ -362,17 +360,35 @@ TEST_F(AssemblyTest, OffsetAndFrameWidthFromTheFrameLayout) {
         Korv::ErrorStatus frameStatus;
     } cases[] = {
         {"the widest member, the excluded one left out",
-         {{{0, 0}, {0, 3}, 1, true}, {{0, 0}, {6, 0}, 0, false}, {{3, 0}, {3, 3}, 1, false}}, 0.04, 0.05, Korv::eOk},
+         {{{0, 0}, {0, 3}, 1, true}, {{0, 0}, {6, 0}, 0, false}, {{3, 0}, {3, 3}, 1, false}},
+         0.04,
+         0.05,
+         Korv::eOk},
         {"a member half its depth up ends the search",
-         {{{0, 0.03}, {6, 0.03}, 0, false}, {{3, 0}, {3, 3}, 1, false}}, 0.025, 0.05, Korv::eOk},
+         {{{0, 0.03}, {6, 0.03}, 0, false}, {{3, 0}, {3, 3}, 1, false}},
+         0.025,
+         0.05,
+         Korv::eOk},
         {"only one end half its depth up does not",
-         {{{0, 0.03}, {6, 0.5}, 0, false}, {{3, 0}, {3, 3}, 1, false}}, 0.04, 0.05, Korv::eOk},
+         {{{0, 0.03}, {6, 0.5}, 0, false}, {{3, 0}, {3, 3}, 1, false}},
+         0.04,
+         0.05,
+         Korv::eOk},
         {"an arc whose ends lie half its depth up ends it too (its ends count, not its bulge)",
-         {{{0, 0.03}, {6, 0.03}, 0, false, 0.3}, {{3, 0}, {3, 3}, 1, false}}, 0.025, 0.05, Korv::eOk},
+         {{{0, 0.03}, {6, 0.03}, 0, false, 0.3}, {{3, 0}, {3, 3}, 1, false}},
+         0.025,
+         0.05,
+         Korv::eOk},
         {"an arc edge first gives the frame width",
-         {{{0, 0}, {3, 1.5}, 1, false, -0.4}, {{3, 0}, {3, 3}, 0, false}}, 0.04, 0.08, Korv::eOk},
+         {{{0, 0}, {3, 1.5}, 1, false, -0.4}, {{3, 0}, {3, 3}, 0, false}},
+         0.04,
+         0.08,
+         Korv::eOk},
         {"the first edge has no member",
-         {{{0, 0}, {6, 0}, 2, false}, {{3, 0}, {3, 3}, 1, false}}, 0.04, 0.0, Korv::eDataMissing},
+         {{{0, 0}, {6, 0}, 2, false}, {{3, 0}, {3, 3}, 1, false}},
+         0.04,
+         0.0,
+         Korv::eDataMissing},
         {"no member at all: the least offset", {{{0, 0}, {6, 0}, -1, false}}, 1e-5, 0.0, Korv::eDataMissing},
         {"every edge excluded", {{{0, 0}, {6, 0}, 1, true}}, 1e-5, 0.0, Korv::eDataMissing},
     };
@@ -412,7 +428,7 @@ TEST_F(AssemblyTest, CellsWithAnInfillOrAPanelAreClosedByPlates) {
         return c;
     };
     QelGridCell clockwise = cell(4.0, 5.0, true, true);
-    clockwise.outline = {{4.0, 0.0}, {4.0, 3.5}, {5.0, 3.5}, {5.0, 0.0}};  // its own outline, not its bounds
+    clockwise.outline = {{4.0, 0.0}, {4.0, 3.5}, {5.0, 3.5}, {5.0, 0.0}}; // its own outline, not its bounds
     clockwise.upper = KvGePoint2d(5.0, 3.0);
     // A cell under an arc edge: a half circle of radius 0.5 on its top at 3, above the wall.
     QelGridCell arched = cell(4.0, 5.0, true, true);

@@ -43,7 +43,7 @@ struct BpStoreTest : QntTest {
         e.setType(1);
         const QzQntWallData own = wallRecord({key}, 25.0, 7.5);
         QzQntSubAreaData wall = subArea(2, &own);
-        wall.resetModifiedFlag();  // as a calculator leaves it
+        wall.resetModifiedFlag(); // as a calculator leaves it
         e.addSubArea(wall);
         e.setDescription(description);
         return e;
@@ -56,9 +56,7 @@ struct BpStoreTest : QntTest {
         s.setName(name);
         return s;
     }
-    KvDbObjectId storedCalculation(const wchar_t* name) const {
-        return ZevaDictQntBpCalculation(db.get()).getAt(name);
-    }
+    KvDbObjectId storedCalculation(const wchar_t* name) const { return ZevaDictQntBpCalculation(db.get()).getAt(name); }
 };
 
 TEST_F(BpStoreTest, SavingCreatesThenUpdatesInPlaceAndKeepsTheSelection) {
@@ -131,15 +129,15 @@ TEST_F(BpStoreTest, ReadingAndSavingRefuseWhatIsMissing) {
 TEST_F(BpStoreTest, MergeMatchesByTheOnlyNumberAndStopsAtTheFirstMatch) {
     QzArray<ZevaQntEntity> stored;
     stored.Add(storedEntity({5}, L"alt"));
-    stored.Add(storedEntity({5}, L"doppelt"));  // a second entity for the same part
+    stored.Add(storedEntity({5}, L"doppelt")); // a second entity for the same part
     stored.Add(storedEntity({9}, L"weg"));     // no new record has its number
-    stored.Add(storedEntity({3, 4}, L"zwei"));  // key 0: matches nothing
+    stored.Add(storedEntity({3, 4}, L"zwei")); // key 0: matches nothing
     QzArray<QzQntEntityData> records;
     records.Add(wallEntity(5, L"Giebelwand Ost"));
     QzQntEntityData untouched = wallEntity(7, L"Wand");
     untouched.resetModifiedFlag();
-    records.Add(untouched);                     // unchanged and new: not stored
-    QzQntEntityData unnumbered;                 // no quantity number: never matches
+    records.Add(untouched);     // unchanged and new: not stored
+    QzQntEntityData unnumbered; // no quantity number: never matches
     unnumbered.setType(1);
     unnumbered.setDescription(L"ohne Nummer");
     records.Add(unnumbered);
@@ -153,15 +151,15 @@ TEST_F(BpStoreTest, EveryStoredSubAreaKeepsItsOwnFlagsValuesAndReference) {
     const QzQntWallData free1 = wallRecord({}, 1.20, 0.36), free2 = wallRecord({}, 0.50, 0.10);
     const KvDbObjectId polyline = add(new KvDbPolyline);
     QzQntEntityData record = wallEntity(5, L"Nordwand");
-    record.addSubArea(subArea(3, &free1, true));   // a free deduction with VOB flags on
+    record.addSubArea(subArea(3, &free1, true)); // a free deduction with VOB flags on
     QzQntSubAreaData polylineArea = subArea(4, nullptr);
     QzDbObjectId polylineId;
     polylineId.setId(polyline);
     polylineArea.setEntityId(polylineId);
     record.addSubArea(polylineArea);
-    record.addSubArea(subArea(3, &free2, false));  // a free addition after the polyline
+    record.addSubArea(subArea(3, &free2, false)); // a free addition after the polyline
     const QzQntWallData unnumbered = wallRecord({});
-    record.addSubArea(subArea(2, &unnumbered, true));  // no numbers: always kept
+    record.addSubArea(subArea(2, &unnumbered, true)); // no numbers: always kept
 
     QzArray<ZevaQntEntity> stored;
     ZevaQntEntity old = storedEntity({5}, L"Nordwand");
@@ -245,7 +243,7 @@ TEST_F(BpStoreTest, ACalculatedSubAreaUpdatesItsStoredEntryByItsNumbers) {
     numbers.Add(21);
     window.setMainIds(numbers);
     wall.subAreaArray().Add(window);
-    ZevaQntSubArea vanished = window;  // a deduction the new run no longer has
+    ZevaQntSubArea vanished = window; // a deduction the new run no longer has
     numbers[0] = 22;
     vanished.setMainIds(numbers);
     wall.subAreaArray().Add(vanished);

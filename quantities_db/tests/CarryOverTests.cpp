@@ -80,7 +80,7 @@ ZevaQntEntity storedEntity(unsigned number, const wchar_t* description, std::ini
 TEST(CarryOver, DescriptionsAndFreeSubAreasFollowTheFirstNumber) {
     QzArray<QzQntEntityData> fresh;
     fresh.Add(freshWall(11));
-    fresh.Add(freshWall(0));  // no quantity number: never matched
+    fresh.Add(freshWall(0)); // no quantity number: never matched
     QzQntEntityData roof;
     roof.setType(6);
     roof.setDescription(L"Walmdach");
@@ -123,8 +123,8 @@ TEST(CarryOver, DescriptionsAndFreeSubAreasFollowTheFirstNumber) {
     EXPECT_EQ(freeWall->volume, 0.36);
     EXPECT_EQ(fresh[1].description(), CString(L"Wand"));
     EXPECT_EQ(fresh[1].subAreaArray().GetSize(), 1);
-    EXPECT_EQ(fresh[2].description(), CString(L"Walmdach"));  // a roof keeps its own description
-    EXPECT_EQ(fresh[3].description(), CString(L""));          // break-throughs never take one
+    EXPECT_EQ(fresh[2].description(), CString(L"Walmdach")); // a roof keeps its own description
+    EXPECT_EQ(fresh[3].description(), CString(L""));         // break-throughs never take one
 }
 
 TEST(CarryOver, CalculatedSubAreasTakeTheEditsInOrder) {
@@ -138,7 +138,7 @@ TEST(CarryOver, CalculatedSubAreasTakeTheEditsInOrder) {
     stored.Add(numbered);
     ZevaQntSubArea unknown = storedRow(2, false, {true}, {true}, L"weg");
     unknown.setSingleMainId(99);
-    stored.Add(unknown);  // no counterpart: dropped
+    stored.Add(unknown); // no counterpart: dropped
     JnDbQntBpCalculationManager manager;
     ASSERT_EQ(manager.restoreStoredSubAreas(stored, 1, subs), Korv::eOk);
     ASSERT_EQ(subs.GetSize(), 4);

@@ -44,7 +44,7 @@ TEST_F(BoundaryObjectsTest, FreeColumnLeavesTheRoomAndBeamsAreNoBoundaries) {
     KvArray<KvDbObjectId> ids = box(4.74, 3.44);
     const KvDbObjectId column = member(3.0, 2.0, 0, 2.5);
     ids.append(column);
-    ids.append(member(0.5, 0.5, 2.5, 2.5, QelsDbMember::kBeam, 3.0));  // a beam: no plan outline
+    ids.append(member(0.5, 0.5, 2.5, 2.5, QelsDbMember::kBeam, 3.0)); // a beam: no plan outline
     QelGeProfile room;
     ASSERT_EQ(roomAt(ids, 1.5, 1.72, room), QzGeContourEng::kContourOk);
     EXPECT_NEAR(room.ringAt(0)->area(), -14.40, 1e-9) << "the free column is an island, not part of the ring";
@@ -108,13 +108,13 @@ TEST_F(BoundaryObjectsTest, AdaptersAnswerOnlyForTheirObjects) {
     ASSERT_EQ(window.setFrameWidth(0.07), Korv::eOk);
     adapter->setObject(&window);
     EXPECT_EQ(adapter->getFrameWidth(frame), Korv::eOk);
-    EXPECT_EQ(frame, 0.0);  // no style: no frame members (AssemblyAdapterTests measures one)
+    EXPECT_EQ(frame, 0.0); // no style: no frame members (AssemblyAdapterTests measures one)
     EXPECT_EQ(adapter->getBodyWithoutHoles(body), Korv::eOk);
     adapter->setObject(nullptr);
 
     QelsDbMember brace;
     ASSERT_EQ(brace.set(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 1), QelsDbMember::kBrace), Korv::eOk);
-    QelGeProfile* profile = reinterpret_cast<QelGeProfile*>(&brace);  // overwritten
+    QelGeProfile* profile = reinterpret_cast<QelGeProfile*>(&brace); // overwritten
     EXPECT_EQ(ZevaIfStructure::instance()->getProfile(&brace, profile), Korv::eNotApplicable);
     EXPECT_EQ(profile, nullptr);
 
@@ -126,8 +126,8 @@ TEST_F(BoundaryObjectsTest, AdaptersAnswerOnlyForTheirObjects) {
 
 TEST_F(BoundaryObjectsTest, ConnectedObjectsAreCollectedButNotThoseStandingOnTop) {
     const KvDbObjectId a = wall(0, 0, 4, 0);
-    const KvDbObjectId c = wall(4, 0, 4, 3);                 // L-joined with a
-    const KvDbObjectId onTop = wall(0, 0, 0, 3, 0.24, 2.5);  // standing on a's west end
+    const KvDbObjectId c = wall(4, 0, 4, 3);                // L-joined with a
+    const KvDbObjectId onTop = wall(0, 0, 0, 3, 0.24, 2.5); // standing on a's west end
     const KvDbObjectId far = wall(10, 10, 12, 10);
     // A window assembly overlapping c's north end, reached only through c.
     const KvDbObjectId window = assembly<QelDbWindowAssembly>(KvGePoint3d(4, 3, 0), KvGePoint3d(2, 3, 0));
@@ -178,7 +178,7 @@ TEST_F(BoundaryObjectsTest, ObjectsOfAnExternalReferenceJoinAsTemporaryCopies) {
     KvDbObjectId block;
     ASSERT_EQ(kvdbAttachXref(db.get(), file("part.dwg").c_str(), L"PART", block), Korv::eOk);
     const KvDbObjectId insert = add(new KvDbBlockReference({0, 3, 0}, block));
-    const KvDbObjectId host = wall(0, 0, 0, 3);  // meets the curtain wall's start as inserted
+    const KvDbObjectId host = wall(0, 0, 0, 3); // meets the curtain wall's start as inserted
     ASSERT_EQ(db->saveAs(file("host.dwg").c_str()), Korv::eOk);
     ZevaDbApp::updateXRefsData();
     KvDbObjectId curtain, source;

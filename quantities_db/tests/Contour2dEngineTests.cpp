@@ -179,7 +179,7 @@ TEST_F(Contour2dTest, ClosedContoursOfSingleElements) {
         double area;
     };
     auto* ellipse = new KvDbEllipse(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, 1), KvGeVector3d(2, 0, 0), 0.5);
-    const double chordArea = 24 * 0.5 * 2 * 1 * std::sin(KvGe::kTwoPi / 24);  // the inscribed 24-gon
+    const double chordArea = 24 * 0.5 * 2 * 1 * std::sin(KvGe::kTwoPi / 24); // the inscribed 24-gon
     const KvDbObjectId down = polyline({{1, 0}, {3, 0}, {3, 2}, {1, 2}}, true);
     {
         KvDbPolyline* p = nullptr;
@@ -249,8 +249,9 @@ TEST_F(Contour2dTest, CacheAndBadInput) {
         KvGePoint3d a, b;
         int type;
     };
-    for (const Member& m : {Member{{1, 1, 1}, {3, 1, 1}, QelsDbMember::kBeam}, Member{{1, 1, 0}, {2, 2, 2}, QelsDbMember::kBrace},
-                            Member{{1, 1, 0}, {1.5, 1, 2}, QelsDbMember::kColumn}}) {
+    for (const Member& m :
+         {Member{{1, 1, 1}, {3, 1, 1}, QelsDbMember::kBeam}, Member{{1, 1, 0}, {2, 2, 2}, QelsDbMember::kBrace},
+          Member{{1, 1, 0}, {1.5, 1, 2}, QelsDbMember::kColumn}}) {
         auto* member = new QelsDbMember;
         EXPECT_EQ(member->set(m.a, m.b, m.type), Korv::eOk);
         bad.append(add(member));
@@ -343,7 +344,7 @@ TEST_F(Contour2dTest, TangentsAndTouchingFaces) {
     ids.append(line(0, 2, 0, 0));
     ids.append(line(1, 1, 2, 2));
     ids.append(add(new KvDbArc(KvGePoint3d(0, 1, 0), 1.0, -KvGe::kHalfPi, 0.0)));
-    const double segment = 0.5 * (KvGe::kHalfPi - 1.0);  // between the arc and its chord
+    const double segment = 0.5 * (KvGe::kHalfPi - 1.0); // between the arc and its chord
     struct Case {
         double x, y, area;
     };

@@ -14,12 +14,12 @@ namespace {
 
 struct Seg {
     double x0, y0, x1, y1;
-    int owner;           // index into the fixture's objects
-    double bulge = 0.0;  // an arc when not 0
+    int owner;          // index into the fixture's objects
+    double bulge = 0.0; // an arc when not 0
 };
 
 struct ContourEditTest : ContourTest {
-    KvDbObjectId objects[5];  // A, B, C, D, X: their ids only name segments
+    KvDbObjectId objects[5]; // A, B, C, D, X: their ids only name segments
     KvDbObjectId replacement;
     void SetUp() override {
         ContourTest::SetUp();
@@ -75,8 +75,8 @@ TEST_F(ContourEditTest, GapsAreJoinedBridgedOrLeft) {
         std::vector<Seg> ring;
         bool keepGaps;
         int segments;
-        double area;            // of the closed result; NaN when a gap stays
-        int bridgeOwner;        // owner of the inserted segment: -1 none, 5 the replacement
+        double area;     // of the closed result; NaN when a gap stays
+        int bridgeOwner; // owner of the inserted segment: -1 none, 5 the replacement
         KvGePoint2d bridgeStart;
     };
     const double open = std::nan("");
@@ -89,10 +89,11 @@ TEST_F(ContourEditTest, GapsAreJoinedBridgedOrLeft) {
     const std::vector<Seg> notch = {{0, 0, 3.7, 0, A}, {3.7, 0, 3.7, 0.3, X}, {3.7, 0.3, 4, 0.3, X},
                                     {4, 0.3, 4, 3, B}, {4, 3, 0, 3, C},       {0, 3, 0, 0, D}};
     std::vector<Seg> notchCw;
-    for (auto it = notch.rbegin(); it != notch.rend(); ++it) notchCw.push_back({it->x1, it->y1, it->x0, it->y0, it->owner});
+    for (auto it = notch.rbegin(); it != notch.rend(); ++it)
+        notchCw.push_back({it->x1, it->y1, it->x0, it->y0, it->owner});
     // An arc next to the gap.
-    const std::vector<Seg> withArc = {{0, 0, 2, 0, A}, {2, 0, 3, 0, X}, {3, 0, 3, 2, B, 0.4}, {3, 2, 0, 2, C},
-                                      {0, 2, 0, 0, D}};
+    const std::vector<Seg> withArc = {
+        {0, 0, 2, 0, A}, {2, 0, 3, 0, X}, {3, 0, 3, 2, B, 0.4}, {3, 2, 0, 2, C}, {0, 2, 0, 0, D}};
     Case cases[] = {
         {"collinear pieces of one wall join", sameWall, false, 4, 3.0, -1, {}},
         {"collinear pieces of two walls are bridged", twoWalls, false, 6, 3.0, 5, {1, 0}},

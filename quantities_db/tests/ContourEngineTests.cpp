@@ -232,23 +232,23 @@ bool sameRing(const QelGeRing& a, const QelGeRing& b) {
 // Each pick answers the ring the whole result gives (the index only narrows the search),
 // and a new run over other objects is never answered from the old run's rings.
 TEST_F(ContourEngineTest, PicksAnswerTheRingOfTheWholeResult) {
-    KvArray<KvDbObjectId> ids = box(4.74, 3.44);             // room A
-    ids.append(wall(4.74, 0, 9.48, 0));                       // room B east of A,
-    ids.append(wall(9.48, 0, 9.48, 3.44));                    // sharing A's east wall
+    KvArray<KvDbObjectId> ids = box(4.74, 3.44); // room A
+    ids.append(wall(4.74, 0, 9.48, 0));          // room B east of A,
+    ids.append(wall(9.48, 0, 9.48, 3.44));       // sharing A's east wall
     ids.append(wall(9.48, 3.44, 4.74, 3.44));
     for (const KvDbObjectId& id : {wall(9.72, 3.68, 12.72, 3.68), wall(12.72, 3.68, 12.72, 6.68),
                                    wall(12.72, 6.68, 9.72, 6.68), wall(9.72, 6.68, 9.72, 3.68)})
-        ids.append(id);                                       // room C touching B's corner
+        ids.append(id); // room C touching B's corner
     auto* north = new QelDbWall;
     ASSERT_EQ(north->set(KvGePoint3d(20, 0, 0), KvGePoint3d(14, 0, 0), 0.24, 2.5, 1.0), Korv::eOk);
     auto* south = new QelDbWall;
     ASSERT_EQ(south->set(KvGePoint3d(14, 0, 0), KvGePoint3d(20, 0, 0), 0.24, 2.5, 1.0), Korv::eOk);
-    ids.append(add(north));                                   // round room D
+    ids.append(add(north)); // round room D
     ids.append(add(south));
     auto* column = new QelsDbMember;
     ASSERT_EQ(column->set(KvGePoint3d(7, 1.7, 0), KvGePoint3d(7, 1.7, 2.5), QelsDbMember::kColumn), Korv::eOk);
     ASSERT_EQ(column->setSection(0.3, 0.3), Korv::eOk);
-    ids.append(add(column));                                  // in room B
+    ids.append(add(column)); // in room B
 
     QzGeContourEng::setDirty(true);
     QzGeContourEng eng(ids, false, true, true, false, false, false, true);
@@ -274,7 +274,8 @@ TEST_F(ContourEngineTest, PicksAnswerTheRingOfTheWholeResult) {
     };
     for (const Pick& k : picks) {
         QelGeProfile out;
-        const QzGeContourEng::Error e = eng.getInsideRoomContour(out, KvGePoint3d(k.x, k.y, 0), ZevaGeSegment2d::desc());
+        const QzGeContourEng::Error e =
+            eng.getInsideRoomContour(out, KvGePoint3d(k.x, k.y, 0), ZevaGeSegment2d::desc());
         const int want = k.solid ? -1 : expectedRoomRing(KvGePoint2d(k.x, k.y));
         if (want < 0) {
             EXPECT_EQ(e, QzGeContourEng::kNoContour) << k.name;
@@ -287,7 +288,8 @@ TEST_F(ContourEngineTest, PicksAnswerTheRingOfTheWholeResult) {
     EXPECT_LT(expectedRoomRing(KvGePoint2d(100, 100)), 0);
     EXPECT_GE(expectedRoomRing(KvGePoint2d(0.12, 1.72)), 0);
     QelGeProfile b;
-    ASSERT_EQ(eng.getInsideRoomContour(b, KvGePoint3d(5.5, 1.0, 0), ZevaGeSegment2d::desc()), QzGeContourEng::kContourOk);
+    ASSERT_EQ(eng.getInsideRoomContour(b, KvGePoint3d(5.5, 1.0, 0), ZevaGeSegment2d::desc()),
+              QzGeContourEng::kContourOk);
     EXPECT_NEAR(std::fabs(b.ringAt(0)->area()), 4.50 * 3.20, 1e-9) << "the column stands apart from the room ring";
 
     // Room A alone, then the same room moved: as many rings in both runs, and the second
@@ -312,7 +314,8 @@ TEST_F(ContourEngineTest, PicksAnswerTheRingOfTheWholeResult) {
     QzGeContourEng next(moved, false, true, true, false, false, false, true);
     ASSERT_EQ(QzGeContourEng::contoursProfileForRoom()->numRings(), rings);
     QelGeProfile out;
-    EXPECT_EQ(next.getInsideRoomContour(out, KvGePoint3d(2.37, 1.72, 0), ZevaGeSegment2d::desc()), QzGeContourEng::kNoContour);
+    EXPECT_EQ(next.getInsideRoomContour(out, KvGePoint3d(2.37, 1.72, 0), ZevaGeSegment2d::desc()),
+              QzGeContourEng::kNoContour);
     ASSERT_EQ(next.getInsideRoomContour(out, KvGePoint3d(32.37, 1.72, 0), ZevaGeSegment2d::desc()),
               QzGeContourEng::kContourOk);
     EXPECT_NEAR(std::fabs(out.ringAt(0)->area()), 14.40, 1e-9);
@@ -350,7 +353,7 @@ TEST_F(ContourEngineTest, RoomResultEqualsUnitingOneAfterTheOther) {
         const char* name;
         int rows, cols;
         bool apart, mixed, arcs, columns, boundaries;
-        int missing = 0;  ///< rooms apart left out of the last row
+        int missing = 0; ///< rooms apart left out of the last row
     };
     const Plan plans[] = {
         {"ten rooms apart, the last row part full", 3, 4, true, false, false, false, false, 2},
@@ -369,7 +372,7 @@ TEST_F(ContourEngineTest, RoomResultEqualsUnitingOneAfterTheOther) {
         ASSERT_EQ(db->setInsunits(6), Korv::eOk);
         struct Item {
             double x0, y0, x1, y1, bulge;
-            int kind;  // 0 wall, 1 boundary, 2 column
+            int kind; // 0 wall, 1 boundary, 2 column
         };
         std::vector<Item> items;
         const int R = plan.rows, C = plan.cols;

@@ -86,9 +86,9 @@ QelGeRing ringOf(std::initializer_list<QelGeSegment2d> segs) {
 // One segment of a v2 stream (before the insert handle and the handle path).
 void writeOldSegment(KvDbDwgFiler* f, short version, KvDbObjectId crt, KvDbObjectId xref, const KvDbHandle& h,
                      short framework = 80) {
-    f->writeUInt32(1);  // rings
+    f->writeUInt32(1); // rings
     f->writeInt32(0);
-    f->writeUInt32(1);  // segments
+    f->writeUInt32(1); // segments
     f->writeString(L"KEMU_QzGeSegment2d");
     f->writeUInt8(1);
     f->writePoint2d(KvGePoint2d(0, 0));
@@ -237,25 +237,29 @@ TEST_F(SegmentTest, NewerOrDamagedStreamsAreRefusedAndLeaveNothing) {
         Korv::ErrorStatus expected;
     };
     const Case cases[] = {
-        {"framework 81", [](KvDbDwgFiler* f) {
-             writeOldSegment(f, 4, KvDbObjectId(), KvDbObjectId(), KvDbHandle(), 81);
-         }, Korv::eNewerVersion},
-        {"own version 5", [](KvDbDwgFiler* f) {
-             writeOldSegment(f, 5, KvDbObjectId(), KvDbObjectId(), KvDbHandle());
-         }, Korv::eNewerVersion},
-        {"truncated", [](KvDbDwgFiler* f) {
+        {"framework 81",
+         [](KvDbDwgFiler* f) { writeOldSegment(f, 4, KvDbObjectId(), KvDbObjectId(), KvDbHandle(), 81); },
+         Korv::eNewerVersion},
+        {"own version 5", [](KvDbDwgFiler* f) { writeOldSegment(f, 5, KvDbObjectId(), KvDbObjectId(), KvDbHandle()); },
+         Korv::eNewerVersion},
+        {"truncated",
+         [](KvDbDwgFiler* f) {
              f->writeUInt32(1);
              f->writeInt32(0);
              f->writeUInt32(3);
-         }, Korv::eFileCorrupt},
-        {"unknown class", [](KvDbDwgFiler* f) {
+         },
+         Korv::eFileCorrupt},
+        {"unknown class",
+         [](KvDbDwgFiler* f) {
              f->writeUInt32(1);
              f->writeInt32(0);
              f->writeUInt32(1);
              f->writeString(L"NoSuchSegment");
              f->writeUInt8(1);
-         }, Korv::eFileCorrupt},
-        {"NaN coordinate", [](KvDbDwgFiler* f) {
+         },
+         Korv::eFileCorrupt},
+        {"NaN coordinate",
+         [](KvDbDwgFiler* f) {
              f->writeUInt32(1);
              f->writeInt32(0);
              f->writeUInt32(1);
@@ -264,7 +268,8 @@ TEST_F(SegmentTest, NewerOrDamagedStreamsAreRefusedAndLeaveNothing) {
              f->writePoint2d(KvGePoint2d(std::nan(""), 0));
              f->writePoint2d(KvGePoint2d(1, 0));
              f->writeDouble(0);
-         }, Korv::eFileCorrupt},
+         },
+         Korv::eFileCorrupt},
     };
     for (const Case& k : cases) {
         ProfileRecord::raw = k.write;

@@ -16,7 +16,7 @@
 struct ContourTest : QntTest {
     void SetUp() override {
         QntTest::SetUp();
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // a metre drawing
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk); // a metre drawing
         QzGeContourEng::setDirty(true);
     }
     void TearDown() override {
@@ -114,8 +114,7 @@ struct StoryTest : ContourTest {
         const double p[4][4] = {{0, 0, 4.74, 0}, {4.74, 0, 4.74, 3.44}, {4.74, 3.44, 0, 3.44}, {0, 3.44, 0, 0}};
         for (int i = 0; i < 4; ++i) {
             auto* w = new QelDbWall;
-            ASSERT_EQ(w->set(KvGePoint3d(p[i][0], p[i][1], 0), KvGePoint3d(p[i][2], p[i][3], 0), 0.24, 2.5),
-                      Korv::eOk);
+            ASSERT_EQ(w->set(KvGePoint3d(p[i][0], p[i][1], 0), KvGePoint3d(p[i][2], p[i][3], 0), 0.24, 2.5), Korv::eOk);
             KvDbObjectId id;
             ASSERT_EQ(ms->appendKvDbEntity(id, w), Korv::eOk);
             handles[i] = id.handle();

@@ -56,7 +56,7 @@ TEST_F(CoreClassTest, FurtherRoomDisplayDataReadsWritesCopiesAndClears) {
     other.getData(opened);
     EXPECT_TRUE(other.noHatchBelowText());
     other.setNoHatchBelowTextFlag(false);
-    other.applyData(opened);  // open for read only: nothing written
+    other.applyData(opened); // open for read only: nothing written
     EXPECT_TRUE(ZevaDbDispPropsAreaRoom::cast(opened)->noHatchBelowText());
     ASSERT_EQ(opened->upgradeOpen(), Korv::eOk);
     other.applyData(opened);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kHalf = 0.001;  // the strip's half width
+constexpr double kHalf = 0.001; // the strip's half width
 
 /// An S of two half circles of radius 1 from (0, 0) over (2, 0) to (4, 0) at the
 /// elevation; `doubled` repeats the middle vertex (a segment without length).
@@ -62,8 +62,7 @@ struct CurtainWallBaselineTest : RoomCalcTest {
         const QzDbObjectId object(id, KvDbHandle(), QzArray<KvDbHandle>());
         manager.createBoundingBodyRecord(object);
         EXPECT_EQ(manager.bodyMap().count(object), 1u);
-        return manager.bodyMap().count(object) != 0 ? manager.bodyMap().at(object)
-                                                    : RoomCalcManager::JnBodyRecord();
+        return manager.bodyMap().count(object) != 0 ? manager.bodyMap().at(object) : RoomCalcManager::JnBodyRecord();
     }
     /// The free-curve body of the object, asked directly.
     Volumod::Body baselineBodyOf(const KvDbObjectId& id) {
@@ -143,7 +142,7 @@ TEST_F(CurtainWallBaselineTest, OtherAssembliesKeepTheAdaptersBody) {
         const char* name;
         KvDbObjectId id;
         int shapeClass;
-        double volume;  // of the record's body; < 0: not empty, any volume
+        double volume; // of the record's body; < 0: not empty, any volume
     } cases[] = {
         {"straight curtain wall", curtainWall(KvDbObjectId()), 1, 4.0 * 0.1 * 2.5},
         {"arc curtain wall", arcWall, 2, -1.0},

@@ -36,7 +36,8 @@ void checkDictionary(KvDbDatabase* db, KvDbObjectId (*getter)(KvDbDatabase*), Kv
 } // namespace
 
 TEST_F(DictionaryTest, OpeningEachKeyCreatesItWithItsStandardEntryOnce) {
-    checkDictionary<ZevaDictAreaRoomStyle>(db.get(), &ZevaDictAreaRoomStyle::getStandardStyle, ZevaDbAreaRoomStyle::desc());
+    checkDictionary<ZevaDictAreaRoomStyle>(db.get(), &ZevaDictAreaRoomStyle::getStandardStyle,
+                                           ZevaDbAreaRoomStyle::desc());
     checkDictionary<ZevaDictAreaRoomGroupStyle>(db.get(), &ZevaDictAreaRoomGroupStyle::getStandardStyle,
                                                 ZevaDbAreaRoomGroupStyle::desc());
     checkDictionary<ZevaDictAreaFloorStyle>(db.get(), &ZevaDictAreaFloorStyle::getStandardStyle,
@@ -129,7 +130,7 @@ public:
         f->writeInt16(80);
         f->writeInt16(6);
         for (int i = 0; i < 8; ++i) f->writeBoolean(i == 0 ? 1 : 0);
-        f->writeBoolean(0);  // hatch all
+        f->writeBoolean(0); // hatch all
         f->writeUInt32(static_cast<Korv::UInt32>(refs.GetSize()));
         for (INT_PTR i = 0; i < refs.GetSize(); ++i) f->writeSoftPointerId(KvDbObjectId());
         f->writeUInt32(static_cast<Korv::UInt32>(refs.GetSize()));
@@ -164,9 +165,9 @@ TEST_F(GlobalRecordTest, AVersion6RecordGetsBlocksHandlesAndEmptyPaths) {
     KvDbObjectId ref2 = add(new KvDbBlockReference({10, 0, 0}, block));
 
     ZevaDbGlobalAreasRecord::rxUninit();
-    Version6Record::standIn = newKvRxClass(L"ZevaDbGlobalAreasRecord", L"QelDbObject", 33, 0, 895,
-                                           [] { return static_cast<KvRxObject*>(new Version6Record); }, nullptr,
-                                           nullptr);
+    Version6Record::standIn = newKvRxClass(
+        L"ZevaDbGlobalAreasRecord", L"QelDbObject", 33, 0, 895,
+        [] { return static_cast<KvRxObject*>(new Version6Record); }, nullptr, nullptr);
     {
         auto* old = new Version6Record;
         old->refs.Add(ref1);
@@ -211,8 +212,7 @@ TEST_F(GlobalRecordTest, AVersion6RecordGetsBlocksHandlesAndEmptyPaths) {
 // as a walk over every key would.
 TEST_F(GlobalRecordTest, GroupingManagerFindsTheFirstMatchingKeyOfItsObjectAndInsert) {
     ZevaDbAreasGroupingManager manager;
-    const KvDbObjectId r1 = add(new ZevaDbAreaRoom), r2 = add(new ZevaDbAreaRoom), ms = db->modelSpaceId(),
-                       none;
+    const KvDbObjectId r1 = add(new ZevaDbAreaRoom), r2 = add(new ZevaDbAreaRoom), ms = db->modelSpaceId(), none;
     auto path = [](std::initializer_list<unsigned> handles) {
         QzArray<KvDbHandle> out;
         for (unsigned h : handles) out.Add(KvDbHandle(h));
@@ -221,8 +221,7 @@ TEST_F(GlobalRecordTest, GroupingManagerFindsTheFirstMatchingKeyOfItsObjectAndIn
     // A square of the side: the outline stored tells which store it came from.
     auto square = [](int side) {
         KvArray<KvGePoint2d> points;
-        for (auto p :
-             {KvGePoint2d(0, 0), KvGePoint2d(side, 0), KvGePoint2d(side, side), KvGePoint2d(0, side)})
+        for (auto p : {KvGePoint2d(0, 0), KvGePoint2d(side, 0), KvGePoint2d(side, side), KvGePoint2d(0, side)})
             points.append(p);
         return QelGeRing(points);
     };
@@ -237,14 +236,9 @@ TEST_F(GlobalRecordTest, GroupingManagerFindsTheFirstMatchingKeyOfItsObjectAndIn
         int side;
     };
     const std::vector<Store> stores = {
-        {r1, ms, path({0x10, 0x20}), 1},
-        {r1, ms, path({0x30}), 2},
-        {r1, none, path({0x10, 0x20}), 3},
-        {r2, ms, path({0x20, 0x10}), 4},
-        {r2, ms, path({}), 5},
-        {r1, ms, path({0xA, 0xA, 0xB}), 6},
-        {r1, ms, path({0xA, 0xB, 0xB}), 7},
-        {r2, ms, path({0x10, 0x20}), 8},
+        {r1, ms, path({0x10, 0x20}), 1},    {r1, ms, path({0x30}), 2},       {r1, none, path({0x10, 0x20}), 3},
+        {r2, ms, path({0x20, 0x10}), 4},    {r2, ms, path({}), 5},           {r1, ms, path({0xA, 0xA, 0xB}), 6},
+        {r1, ms, path({0xA, 0xB, 0xB}), 7}, {r2, ms, path({0x10, 0x20}), 8},
     };
     for (const Store& st : stores) manager.setGrouping(st.id, st.insert, st.path, square(st.side));
     EXPECT_EQ(manager.groupingCount(), 6) << "the last two replace the outlines of keys they match";
@@ -268,7 +262,9 @@ TEST_F(GlobalRecordTest, GroupingManagerFindsTheFirstMatchingKeyOfItsObjectAndIn
         QelGeRing found;
         const bool has = manager.findGrouping(looks[i].id, looks[i].insert, looks[i].path, found);
         EXPECT_EQ(has, looks[i].side != 0) << "look-up " << i;
-        if (has) { EXPECT_EQ(side(found), looks[i].side) << "look-up " << i; }
+        if (has) {
+            EXPECT_EQ(side(found), looks[i].side) << "look-up " << i;
+        }
     }
     manager.removeGrouping(r1, ms, path({0x20, 0x10}));
     manager.removeGrouping(r2, none, path({})); // matches nothing

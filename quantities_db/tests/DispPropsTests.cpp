@@ -111,7 +111,7 @@ void writeVersion2Room(KvDbDwgFiler* f, const ZevaDbDispPropsAreaRoom& p) {
     f->writeUInt16(static_cast<Korv::UInt16>(p.freeAttrCount()));
     QelDispCompList main;
     for (int i = 0; i < p.fieldCount(); ++i) {
-        if (i == 4) continue;  // the unfinished-area field came later
+        if (i == 4) continue; // the unfinished-area field came later
         QelDispComp* c = p.fieldPropsAt(i)->clone();
         auto* field = ZevaDbDispField::cast(c);
         if (field->order() > 4 && field->order() != 0xFFFF) (void)field->setOrder(field->order() - 1);
@@ -154,8 +154,7 @@ TEST_F(DispPropsFixture, NewAreaRoomPropertiesByUnitAndRuleSet) {
             EXPECT_DOUBLE_EQ(props.subAreasPropsAt(j)->height(), c.height);
             EXPECT_EQ(props.subAreasPropsAt(j)->order(), j);
         }
-        for (int i = 0; i < 33; ++i)
-            EXPECT_EQ(props.fieldPropsAt(i)->alignment(), i >= 2 && i <= 5 ? 5 : 0) << i;
+        for (int i = 0; i < 33; ++i) EXPECT_EQ(props.fieldPropsAt(i)->alignment(), i >= 2 && i <= 5 ? 5 : 0) << i;
         std::vector<unsigned> expected;
         for (unsigned i = 0; i < 33; ++i) expected.push_back(!c.rules2016 || i < 8 ? i : i == 8 ? 32 : i - 1);
         expected.push_back(0xFFFF);
@@ -468,7 +467,7 @@ TEST_F(DispPropsFixture, OlderRoomGroupAndFloorAreaFiles) {
         floorSource.frameProps()->dwgOut(f);
         hatches.dwgOut(f);
         f->writeUInt16(7);
-        f->writeInt16(99);  // must stay unread
+        f->writeInt16(99); // must stay unread
     };
     ASSERT_EQ(floorTarget.KvDbObject::copyFrom(&floorSource), Korv::eOk);
     EXPECT_EQ(floorTarget.hatchPropsAt(2)->patternName(), L"NFA");

@@ -235,8 +235,9 @@ TEST_F(DisplayConfigTest, DrawingsShowTheModulesPlanRepresentationsOfRoomsAndFlo
 // the host made before; the second plan class is held for the configurations that name it.
 TEST_F(DisplayConfigTest, MassGroupsDrawThroughTheVolumeRoomRepresentationsOfTheDefaultSets) {
     auto expectDrawnBy = [&](KvDbDatabase* drawing) {
-        for (auto [setName, repName] : {std::pair<const wchar_t*, const wchar_t*>{L"Plan", L"ZevaDbDispRepVolumeRoomPlan"},
-                                        {L"Model", L"ZevaDbDispRepVolumeRoomModel"}}) {
+        for (auto [setName, repName] :
+             {std::pair<const wchar_t*, const wchar_t*>{L"Plan", L"ZevaDbDispRepVolumeRoomPlan"},
+              {L"Model", L"ZevaDbDispRepVolumeRoomModel"}}) {
             QelDbDispRepSet* set = nullptr;
             ASSERT_EQ(kvdbOpenObject(set, QelDispRepManager::getDisplaySet(drawing, setName), KvDb::kForRead),
                       Korv::eOk);

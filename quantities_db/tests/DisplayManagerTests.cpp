@@ -80,8 +80,7 @@ struct DisplayManagerTest : QntTest {
     ZevaDbDispPropsAreaRoom* defaults(KvDb::OpenMode mode) {
         const KvDbObjectId rep = QelDispRepManager::getDispRep(db.get(), TestRoomRep::desc());
         ZevaDbDispPropsAreaRoom* props = nullptr;
-        EXPECT_EQ(ZevaDbDispPropsAreaRoom::open(props, QelDispRepManager::dispPropsFor(nullptr, rep), mode),
-                  Korv::eOk);
+        EXPECT_EQ(ZevaDbDispPropsAreaRoom::open(props, QelDispRepManager::dispPropsFor(nullptr, rep), mode), Korv::eOk);
         return props;
     }
 };
@@ -183,8 +182,7 @@ TEST_F(DisplayManagerTest, LevelsOneTwoAndFourAndAnObjectChangeLeavesTheOtherRoo
 
     // Removing: another level 3, a read-open object 100, then the object level goes.
     KvDbObjectPointer<ZevaDbAreaRoom> room(first, KvDb::kForRead);
-    EXPECT_EQ(roomDisplays().removeDispProps(4, TestRoomRep::desc(), kView, room.object()),
-              zq::eNotOpenForWrite);
+    EXPECT_EQ(roomDisplays().removeDispProps(4, TestRoomRep::desc(), kView, room.object()), zq::eNotOpenForWrite);
     ASSERT_EQ(room->upgradeOpen(), Korv::eOk);
     EXPECT_EQ(roomDisplays().removeDispProps(3, TestRoomRep::desc(), kView, room.object()), Korv::eBadInput);
     EXPECT_EQ(roomDisplays().removeDispProps(4, nullptr, kView, room.object()), Korv::eBadInput);
@@ -237,8 +235,7 @@ TEST_F(DisplayManagerTest, AttachMakesNewPropertiesOnceAndFailedMakingGives15) {
     TestRoomRep::failNew = false;
     EXPECT_EQ(roomDisplays().attachDispProps(entity, room.object()), Korv::eOk);
     EXPECT_EQ(qeldisplay::numDispPropsOverrides(room.object()), 1);
-    EXPECT_EQ(roomDisplays().attachDispProps(entity, room.object()), Korv::eNullPointer)
-        << "26: updated, not added";
+    EXPECT_EQ(roomDisplays().attachDispProps(entity, room.object()), Korv::eNullPointer) << "26: updated, not added";
     EXPECT_EQ(qeldisplay::numDispPropsOverrides(room.object()), 1);
     EXPECT_EQ(JnDbAreaFloorDisplayManager::instance().attachDispProps(entity, room.object()), zq::eNoDispProps)
         << "no floor-area representation of that name";
@@ -256,7 +253,7 @@ TEST_F(DisplayManagerTest, RemovingARoomGroupsOverridesErasesTheirProperties) {
     ASSERT_EQ(record->setDispPropsId(propsId), Korv::eOk);
     ASSERT_EQ(record->setDispRepId(QelDispRepManager::getDispRep(db.get(), TestRoomRep::desc())), Korv::eOk);
     ASSERT_EQ(qeldisplay::appendDispPropsOverride(open.object(), record), Korv::eOk);
-    auto* orphan = new QelDbDispPropsOverride;  // its representation is unknown
+    auto* orphan = new QelDbDispPropsOverride; // its representation is unknown
     ASSERT_EQ(qeldisplay::appendDispPropsOverride(open.object(), orphan), Korv::eOk);
     EXPECT_EQ(JnDbAreaRoomGroupDisplayManager::instance().removeOverrides(open.object()), Korv::eOk);
     EXPECT_EQ(qeldisplay::numDispPropsOverrides(open.object()), 0);

@@ -71,22 +71,20 @@ struct DissectionTest : QntTest {
     bool hadLocale = false;
     void SetUp() override {
         QntTest::SetUp();
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // a metre drawing
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk); // a metre drawing
         if (const char* old = std::getenv("KORVEX_LOCALE")) {
             hadLocale = true;
             oldLocale = old;
         }
-        setenv("KORVEX_LOCALE", "de-DE", 1);  // a comma locale
+        setenv("KORVEX_LOCALE", "de-DE", 1); // a comma locale
         ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
         ASSERT_NE(vars, nullptr);
         vars->setLengthPrecision(2);
         vars->close();
     }
     void TearDown() override {
-        if (hadLocale)
-            setenv("KORVEX_LOCALE", oldLocale.c_str(), 1);
-        else
-            unsetenv("KORVEX_LOCALE");
+        if (hadLocale) setenv("KORVEX_LOCALE", oldLocale.c_str(), 1);
+        else unsetenv("KORVEX_LOCALE");
         QntTest::TearDown();
     }
     struct Figure {
@@ -113,24 +111,33 @@ double sum(const std::vector<DissectionTest::Figure>& figs) {
 }
 
 TEST_F(DissectionTest, OutlinesAreCutIntoFiguresWhoseAreasAddUp) {
-    const double quarter = std::tan(KvGe::kPi / 8);  // the bulge of a 90° arc
+    const double quarter = std::tan(KvGe::kPi / 8); // the bulge of a 90° arc
     struct Case {
         const char* name;
         QelGeProfile outline;
         double area;
-        std::vector<double> figureAreas;  // in the order the figures come
-        std::wstring firstFormula;        // empty: not checked
+        std::vector<double> figureAreas; // in the order the figures come
+        std::wstring firstFormula;       // empty: not checked
     };
     const Case cases[] = {
-        {"L-shape", profile({{{0, 0, 0}, {5.5, 0, 0}, {5.5, 2.5, 0}, {2.5, 2.5, 0}, {2.5, 4, 0}, {0, 4, 0}}}), 17.5,
-         {3.75, 13.75}, L""},
-        {"trapezoid", profile({{{0, 0, 0}, {5, 0, 0}, {4, 2.5, 0}, {1, 2.5, 0}}}), 10.0, {10.0},
+        {"L-shape",
+         profile({{{0, 0, 0}, {5.5, 0, 0}, {5.5, 2.5, 0}, {2.5, 2.5, 0}, {2.5, 4, 0}, {0, 4, 0}}}),
+         17.5,
+         {3.75, 13.75},
+         L""},
+        {"trapezoid",
+         profile({{{0, 0, 0}, {5, 0, 0}, {4, 2.5, 0}, {1, 2.5, 0}}}),
+         10.0,
+         {10.0},
          L"(5,00 + 3,00) * 2,50 / 2"},
         {"right triangle", profile({{{0, 0, 0}, {3.6, 0, 0}, {0, 2.5, 0}}}), 4.5, {4.5}, L"(3,60 * 2,50) / 2"},
         {"bay outwards", profile({bayRoom(1)}), 15.12 + 0.72 * KvGe::kPi, {0.72 * KvGe::kPi, 15.12}, L""},
         {"bay inwards", profile({bayRoom(-1)}), 15.12 - 0.72 * KvGe::kPi, {-0.72 * KvGe::kPi, 15.12}, L""},
-        {"90° segment", profile({{{1.5, 0, quarter}, {0, 1.5, 0}}}), 2.25 * (KvGe::kPi / 2 - 1) / 2,
-         {2.25 * (KvGe::kPi / 2 - 1) / 2}, L"1,50 * 1,50 * (2,36/1,50 - sin(2,36/1,50)) / 2"},
+        {"90° segment",
+         profile({{{1.5, 0, quarter}, {0, 1.5, 0}}}),
+         2.25 * (KvGe::kPi / 2 - 1) / 2,
+         {2.25 * (KvGe::kPi / 2 - 1) / 2},
+         L"1,50 * 1,50 * (2,36/1,50 - sin(2,36/1,50)) / 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,10 +164,9 @@ TEST_F(DissectionTest, RoomsWithHolesAddUp) {
     };
     const Case cases[] = {
         {"free column", profile({rectPoints(0, 0, 4.5, 3.2), reversed(rectPoints(2, 1, 2.3, 1.3))}), 0},
-        {"column against a wall", profile({rectPoints(0, 0, 4.5, 3.2), reversed(rectPoints(2, 0, 2.3, 0.3))}),
+        {"column against a wall", profile({rectPoints(0, 0, 4.5, 3.2), reversed(rectPoints(2, 0, 2.3, 0.3))}), 0},
+        {"column touching a corner", profile({rectPoints(0, 0, 4.5, 3.2), reversed(rectPoints(4.2, 2.9, 4.5, 3.2))}),
          0},
-        {"column touching a corner",
-         profile({rectPoints(0, 0, 4.5, 3.2), reversed(rectPoints(4.2, 2.9, 4.5, 3.2))}), 0},
         {"column in the bay", profile({bayRoom(1), reversed(rectPoints(2.0, 3.65, 2.2, 3.85))}), 2},
     };
     for (const Case& c : cases) {
@@ -187,7 +193,7 @@ TEST_F(DissectionTest, RectangleAndItsTriangulation) {
     for (int i = 0; i < 2; ++i) {
         const QelGeRing& t = *dissection.ringAt(i);
         EXPECT_EQ(t.numSegments(), 3);
-        EXPECT_NEAR(t.area(), 6.0, 1e-12);  // counter-clockwise halves along one diagonal
+        EXPECT_NEAR(t.area(), 6.0, 1e-12); // counter-clockwise halves along one diagonal
     }
     EXPECT_NEAR(sum(figures(dissection)), 12.0, 1e-12);
 }
@@ -203,38 +209,35 @@ TEST_F(DissectionTest, FailuresLeaveTheCallersToleranceAndNoFigures) {
         ad::JnDissectRet expected;
     };
     const Case cases[] = {
-        {"crossing outline", profile({{{0, 0, 0}, {4, 3, 0}, {4, 0, 0}, {0, 3, 0}}}),
-         ad::kDissectSelfIntersecting},
+        {"crossing outline", profile({{{0, 0, 0}, {4, 3, 0}, {4, 0, 0}, {0, 3, 0}}}), ad::kDissectSelfIntersecting},
         {"outline touching itself", profile({{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {2, 0, 0}, {0, 3, 0}}}),
          ad::kDissectSelfIntersecting},
         {"one vertex", profile({{{1, 1, 0}}}), ad::kDissectInvalidInput},
         {"arc of radius 0", radiusZero, ad::kDissectInvalidInput},
-        {"NaN coordinate", profile({{{0, 0, 0}, {4, 0, 0}, {4, nan, 0}, {0, 3, 0}}}),
-         ad::kDissectInvalidInput},
+        {"NaN coordinate", profile({{{0, 0, 0}, {4, 0, 0}, {4, nan, 0}, {0, 3, 0}}}), ad::kDissectInvalidInput},
         {"too many steps", profile({stairs(300)}), ad::kDissectTooManySteps},
         // Figures that miss or overshoot the profile's area: an outline running clockwise
         // gives no figure; a hole outside its outline is no part of any figure.
         {"clockwise outline", profile({reversed(rectPoints(0, 0, 4, 4))}), ad::kDissectAreaMismatch},
-        {"hole outside", profile({rectPoints(0, 0, 4, 4), reversed(rectPoints(5, 0, 6, 1))}),
-         ad::kDissectAreaMismatch},
+        {"hole outside", profile({rectPoints(0, 0, 4, 4), reversed(rectPoints(5, 0, 6, 1))}), ad::kDissectAreaMismatch},
     };
     const KvGeTol saved = KvGeContext::gTol;
     KvGeContext::gTol = KvGeTol(2.5e-10, 3.5e-12);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QelGeProfile dissection = profile({rectPoints(10, 10, 11, 11)});  // the caller's earlier content
+        QelGeProfile dissection = profile({rectPoints(10, 10, 11, 11)}); // the caller's earlier content
         QelGeProfile work(c.outline);
         EXPECT_EQ(ad::dissect(work, dissection, false), c.expected);
         EXPECT_EQ(KvGeContext::gTol.equalPoint(), 2.5e-10);
         EXPECT_EQ(KvGeContext::gTol.equalVector(), 3.5e-12);
         if (c.expected == ad::kDissectSelfIntersecting || c.expected == ad::kDissectInvalidInput) {
-            EXPECT_EQ(dissection.numRings(), 1);  // untouched
+            EXPECT_EQ(dissection.numRings(), 1); // untouched
         }
         QelGeProfile fresh;
         EXPECT_EQ(ad::dissectCopy(c.outline, fresh, false), c.expected);
         EXPECT_EQ(fresh.numRings(), 0);
     }
-    QelGeProfile room = profile({bayRoom(-1)}), dissection;  // and on success
+    QelGeProfile room = profile({bayRoom(-1)}), dissection; // and on success
     EXPECT_EQ(ad::dissect(room, dissection, true), ad::kDissectOk);
     EXPECT_EQ(KvGeContext::gTol.equalPoint(), 2.5e-10);
     EXPECT_EQ(KvGeContext::gTol.equalVector(), 3.5e-12);
@@ -259,27 +262,51 @@ TEST_F(DissectionTest, FiguresAndTheirFormulas) {
     const Case cases[] = {
         {"square", rectPoints(0, 0, 4, 4), ad::kShapeSquare, L"4,00 * 4,00", 16},
         {"rectangle", rectPoints(0, 0, 5, 2), ad::kShapeRectangle, L"5,00 * 2,00", 10},
-        {"right triangle, legs first", {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}}, ad::kShapeRightTriangle,
-         L"(3,00 * 4,00) / 2", 6},
-        {"right triangle, legs second", {{3, 4, 0}, {0, 0, 0}, {3, 0, 0}}, ad::kShapeRightTriangle,
-         L"(3,00 * 4,00) / 2", 6},
+        {"right triangle, legs first",
+         {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}},
+         ad::kShapeRightTriangle,
+         L"(3,00 * 4,00) / 2",
+         6},
+        {"right triangle, legs second",
+         {{3, 4, 0}, {0, 0, 0}, {3, 0, 0}},
+         ad::kShapeRightTriangle,
+         L"(3,00 * 4,00) / 2",
+         6},
         {"triangle", {{0, 0, 0}, {6, 0, 0}, {1, 2, 0}}, ad::kShapeTriangle, L"(6,00 * 2,00) / 2", 6},
-        {"trapezoid, long side first", {{0, 0, 0}, {6, 0, 0}, {5, 2, 0}, {1, 2, 0}}, ad::kShapeTrapezoid,
-         L"(6,00 + 4,00) * 2,00 / 2", 10},
-        {"trapezoid, short side first", {{1, 2, 0}, {0, 0, 0}, {6, 0, 0}, {5, 2, 0}}, ad::kShapeTrapezoid,
-         L"(6,00 + 4,00) * 2,00 / 2", 10},
+        {"trapezoid, long side first",
+         {{0, 0, 0}, {6, 0, 0}, {5, 2, 0}, {1, 2, 0}},
+         ad::kShapeTrapezoid,
+         L"(6,00 + 4,00) * 2,00 / 2",
+         10},
+        {"trapezoid, short side first",
+         {{1, 2, 0}, {0, 0, 0}, {6, 0, 0}, {5, 2, 0}},
+         ad::kShapeTrapezoid,
+         L"(6,00 + 4,00) * 2,00 / 2",
+         10},
         {"rhombus", {{0, 0, 0}, {4, 3, 0}, {8, 0, 0}, {4, -3, 0}}, ad::kShapeRhombus, L"(8,00 * 6,00) / 2", 24},
         // Sides whose lengths differ in the last bits: no rhombus.
-        {"rhombus off by a bit", {{0, 0, 0}, {4, 3, 0}, {8, 0, 0}, {4, -3.000000000000002, 0}},
-         ad::kShapeParallelogram, L"5,00 * 4,80", 24},
+        {"rhombus off by a bit",
+         {{0, 0, 0}, {4, 3, 0}, {8, 0, 0}, {4, -3.000000000000002, 0}},
+         ad::kShapeParallelogram,
+         L"5,00 * 4,80",
+         24},
         // Strongly skewed: the height lies between the lines of the long sides, not
         // between the sides as segments (those are √10 apart).
-        {"skewed parallelogram", {{0, 0, 0}, {10, 0, 0}, {13, 1, 0}, {3, 1, 0}}, ad::kShapeParallelogram,
-         L"10,00 * 1,00", 10},
-        {"half disc", {{2, 0, 1}, {-2, 0, 0}}, ad::kShapeCircleSegment,
-         L"2,00 * 2,00 * (6,28/2,00 - sin(6,28/2,00)) / 2", 2 * KvGe::kPi},
-        {"half disc, clockwise", {{-2, 0, -1}, {2, 0, 0}}, ad::kShapeCircleSegment,
-         L"2,00 * 2,00 * (6,28/2,00 - sin(6,28/2,00)) / 2", -2 * KvGe::kPi},
+        {"skewed parallelogram",
+         {{0, 0, 0}, {10, 0, 0}, {13, 1, 0}, {3, 1, 0}},
+         ad::kShapeParallelogram,
+         L"10,00 * 1,00",
+         10},
+        {"half disc",
+         {{2, 0, 1}, {-2, 0, 0}},
+         ad::kShapeCircleSegment,
+         L"2,00 * 2,00 * (6,28/2,00 - sin(6,28/2,00)) / 2",
+         2 * KvGe::kPi},
+        {"half disc, clockwise",
+         {{-2, 0, -1}, {2, 0, 0}},
+         ad::kShapeCircleSegment,
+         L"2,00 * 2,00 * (6,28/2,00 - sin(6,28/2,00)) / 2",
+         -2 * KvGe::kPi},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,8 +333,8 @@ TEST_F(DissectionTest, FiguresAndTheirFormulas) {
     // Five sides are no figure.
     CString formula;
     double area = 7;
-    EXPECT_FALSE(ad::getShapeFormula(db.get(), ring({{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {2, 2, 0}, {0, 2, 0}}),
-                                     formula, area));
+    EXPECT_FALSE(
+        ad::getShapeFormula(db.get(), ring({{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {2, 2, 0}, {0, 2, 0}}), formula, area));
     EXPECT_EQ(std::wstring(formula.GetString()), L"0,00 * 0,00");
     EXPECT_EQ(area, 0.0);
 }
@@ -358,8 +385,7 @@ TEST_F(DissectionTest, SplittingByALine) {
 TEST_F(DissectionTest, RingRepairs) {
     // A hole touching the outline at a vertex becomes part of the outline, which runs
     // round the hole and back to the touching point.
-    QelGeProfile touching =
-        profile({rectPoints(0, 0, 4, 4), std::vector<Pt>{{1, 0, 0}, {2, 1, 0}, {3, 0.5, 0}}});
+    QelGeProfile touching = profile({rectPoints(0, 0, 4, 4), std::vector<Pt>{{1, 0, 0}, {2, 1, 0}, {3, 0.5, 0}}});
     ad::joinIntersectingRings(touching);
     ASSERT_EQ(touching.numRings(), 1);
     EXPECT_EQ(touching.ringAt(0)->numSegments(), 8);
@@ -375,13 +401,13 @@ TEST_F(DissectionTest, RingRepairs) {
     EXPECT_NEAR(pinched.ringAt(1)->area(), 4, 1e-12);
 
     // Overlapping holes are merged and taken from the outline.
-    QelGeProfile overlapping = profile(
-        {rectPoints(0, 0, 4, 4), reversed(rectPoints(1, 1, 2, 2)), reversed(rectPoints(1.5, 1, 2.5, 2))});
+    QelGeProfile overlapping =
+        profile({rectPoints(0, 0, 4, 4), reversed(rectPoints(1, 1, 2, 2)), reversed(rectPoints(1.5, 1, 2.5, 2))});
     ad::joinHoles(overlapping);
     EXPECT_NEAR(overlapping.area(), 16 - 1.5, 1e-9);
     QelGeProfile dissection;
-    QelGeProfile again = profile(
-        {rectPoints(0, 0, 4, 4), reversed(rectPoints(1, 1, 2, 2)), reversed(rectPoints(1.5, 1, 2.5, 2))});
+    QelGeProfile again =
+        profile({rectPoints(0, 0, 4, 4), reversed(rectPoints(1, 1, 2, 2)), reversed(rectPoints(1.5, 1, 2.5, 2))});
     ASSERT_EQ(ad::dissect(again, dissection, false), ad::kDissectOk);
     EXPECT_NEAR(sum(figures(dissection)), 14.5, 1e-9);
 }

@@ -200,7 +200,7 @@ TEST_F(DxfFilingTest, EveryClassKeepsEveryFieldThroughADxfFile) {
              group->setRoomGroupNumber(L"G1");
              group->setDescription(L"Flat");
              group->setStartPoint(KvGePoint2d(2, 1));
-             EXPECT_EQ(group->setLevel(L"OG"), Korv::eOk);  // an empty level is taken from the story on reading
+             EXPECT_EQ(group->setLevel(L"OG"), Korv::eOk); // an empty level is taken from the story on reading
              return add(group);
          }},
         {"floor area",
@@ -353,7 +353,8 @@ TEST_F(DxfFilingTest, DxfInputOnlyIntoAnExistingObjectAndNoGroupsForAFile) {
     ZevaDbDispRepAreaFloor floorRep;
     ZevaDbFloorArea floor;
     ZevaDbRoomGroup group;
-    KvDbObject* objects[] = {&rep, &label, &record, &roomProps, &groupProps, &floorProps, &roomRep, &floorRep, &floor, &group};
+    KvDbObject* objects[] = {&rep,        &label,   &record,   &roomProps, &groupProps,
+                             &floorProps, &roomRep, &floorRep, &floor,     &group};
     for (KvDbObject* object : objects) {
         SCOPED_TRACE(kv::toUtf8(object->isA()->name()));
         KvDbDxfFiler file(db.get());
@@ -438,9 +439,8 @@ TEST_F(DxfFilingTest, ADamagedObjectIsReportedAndNothingElseIsLost) {
     const auto length = groupValue(good, record, "90");
     const auto data = groupValue(good, record, "310");
     ASSERT_NE(data.first, std::string::npos);
-    size_t lastData = data.first;  // the value of the record's last 310 group
-    for (size_t at = good.find("\n310\n", record); at < good.find("\n  0\n", record);
-         at = good.find("\n310\n", at + 1))
+    size_t lastData = data.first; // the value of the record's last 310 group
+    for (size_t at = good.find("\n310\n", record); at < good.find("\n  0\n", record); at = good.find("\n310\n", at + 1))
         lastData = at + 5;
     const size_t lastEnd = good.find('\n', lastData);
     const long long bytes = std::stoll(good.substr(length.first, length.second - length.first));
@@ -450,8 +450,8 @@ TEST_F(DxfFilingTest, ADamagedObjectIsReportedAndNothingElseIsLost) {
         const char* name;
         std::function<std::string()> damage;
         Korv::ErrorStatus status;
-        std::string report;  // the line of the report that names the object
-        bool keepsData;      // the object stays, as a proxy with its filed data as the file has it
+        std::string report; // the line of the report that names the object
+        bool keepsData;     // the object stays, as a proxy with its filed data as the file has it
     };
     auto replaced = [&](size_t from, size_t to, const std::string& with) {
         std::string text = good;
@@ -473,8 +473,7 @@ TEST_F(DxfFilingTest, ADamagedObjectIsReportedAndNothingElseIsLost) {
              return text.replace(length.first, length.second - length.first, std::to_string(bytes - 1));
          },
          Korv::eOk, proxy, true},
-        {"an item of another type", [&] { return replaced(data.first, data.first + 2, "10"); }, Korv::eOk, proxy,
-         true},
+        {"an item of another type", [&] { return replaced(data.first, data.first + 2, "10"); }, Korv::eOk, proxy, true},
         {"handle that is no number",
          [&] {
              const auto h = groupValue(good, record, "5");
@@ -509,7 +508,8 @@ TEST_F(DxfFilingTest, ADamagedObjectIsReportedAndNothingElseIsLost) {
         ASSERT_EQ(kvdbOpenObject(ms, back->modelSpaceId(), KvDb::kForRead), Korv::eOk);
         const std::vector<KvDbObjectId> entities = ms->ownedEntities();
         ms->close();
-        EXPECT_EQ(entities.size(), c.status == Korv::eOk ? 3u : 2u) << "the damaged object stays unless it has no handle";
+        EXPECT_EQ(entities.size(), c.status == Korv::eOk ? 3u : 2u)
+            << "the damaged object stays unless it has no handle";
         for (const KvDbObjectId& e : entities) {
             KvDbObject* o = nullptr;
             EXPECT_EQ(kvdbOpenObject(o, e, KvDb::kForRead), Korv::eOk) << "no entry without its object";

@@ -84,7 +84,7 @@ TEST(EntityQuantities, ThreePlyWallLosesTheWindowAreaEverywhereAndOnlyThickPlyVo
     const double a = 2.01 * 1.51;
     QzQntWallData w = wall({0.175, 0.12, 0.115});
     QzQntEntityData e = entity(1, {ownSubArea(w), window({a, a, a}, {a * 0.175, a * 0.12, a * 0.115},
-                                                        {true, true, true}, {true, false, false})});
+                                                         {true, true, true}, {true, false, false})});
     ASSERT_EQ(calculate(e), Korv::eOk);
     const QzQntWallData& net = wallOf(e);
     EXPECT_NEAR(net.area, 9.3399, 1e-9);
@@ -104,7 +104,7 @@ TEST(EntityQuantities, SignsPiecesPliesAndFlags) {
         const char* name;
         QzQntSubAreaData sub;
         double area;                  // the wall's net area
-        std::vector<double> plyAreas;  // net ply areas
+        std::vector<double> plyAreas; // net ply areas
     };
     QzQntSubAreaData onPly2 = window({1, 2, 3}, {0, 0, 0}, {true}, {true});
     onPly2.setPly(2);
@@ -116,13 +116,21 @@ TEST(EntityQuantities, SignsPiecesPliesAndFlags) {
     roof.setQuantities(&roofRecord);
     const double g = 12.375;
     Case cases[] = {
-        {"one value per ply: value k from ply k, value 0 from the wall", window({1, 2, 3}, {0, 0, 0}, {true}, {true}),
-         g - 1, {g - 1, g - 2, g - 3}},
-        {"two values for three plies: value 0 from every ply", window({1, 2}, {0, 0}, {true}, {true}), g - 1,
+        {"one value per ply: value k from ply k, value 0 from the wall",
+         window({1, 2, 3}, {0, 0, 0}, {true}, {true}),
+         g - 1,
+         {g - 1, g - 2, g - 3}},
+        {"two values for three plies: value 0 from every ply",
+         window({1, 2}, {0, 0}, {true}, {true}),
+         g - 1,
          {g - 1, g - 1, g - 1}},
-        {"VOB area flag of ply 1 off", window({1, 2, 3}, {0, 0, 0}, {true, false, true}, {true}), g - 1,
+        {"VOB area flag of ply 1 off",
+         window({1, 2, 3}, {0, 0, 0}, {true, false, true}, {true}),
+         g - 1,
          {g - 1, g, g - 3}},
-        {"VOB area flag 0 off: the wall keeps its area", window({1, 2, 3}, {0, 0, 0}, {false, true, true}, {true}), g,
+        {"VOB area flag 0 off: the wall keeps its area",
+         window({1, 2, 3}, {0, 0, 0}, {false, true, true}, {true}),
+         g,
          {g, g - 2, g - 3}},
         {"ply 2 only, the wall still changes", onPly2, g - 1, {g, g, g - 3}},
         {"two pieces deduct twice", window({1}, {0}, {true}, {true}, {7, 8}), g - 2, {g - 2, g - 2, g - 2}},
@@ -218,10 +226,10 @@ TEST(EntityQuantities, SubAreaListsRefuseWrongRecordsAndEmptyLists) {
     QzQntSubAreaData none;
     EXPECT_EQ(manager.getSubAreaQuantityLists(none, 1, A, V), Korv::eNotApplicable);
     QzQntSubAreaData wrong = window({1}, {1}, {true}, {true});
-    wrong.setSubEntity(10);  // a window assembly with a window record
+    wrong.setSubEntity(10); // a window assembly with a window record
     EXPECT_EQ(manager.getSubAreaQuantityLists(wrong, 1, A, V), Korv::eNothingThere);
     QzQntSubAreaData column = wrong;
-    column.setSubEntity(7);  // areas but no volumes
+    column.setSubEntity(7); // areas but no volumes
     EXPECT_EQ(manager.getSubAreaQuantityLists(column, 1, A, V), Korv::eDataMissing);
     // A slab in a wall: its slab-ply/wall-ply pairs.
     QzQntSlabData slab;
@@ -255,7 +263,7 @@ TEST_F(EntityWorkPositions, OfTheWholePartAndItsPlies) {
     QzQntWallData w = wall({0.2, 0.1});
     w.propertySets.SetSize(2);
     w.wpTotal = 999;
-    w.plies[0].wpAmounts.Add(5);  // reset before the run
+    w.plies[0].wpAmounts.Add(5); // reset before the run
     ASSERT_EQ(manager.calculatePlyQuantities(1, &w), Korv::eOk);
     ASSERT_EQ(w.wpAmounts.GetSize(), 2);
     EXPECT_EQ(w.wpAmounts[0], 100);

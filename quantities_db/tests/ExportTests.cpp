@@ -222,7 +222,7 @@ TEST_F(ExportTest, RemovalErasesMarkedObjectsAndTheLogFallsBackWhileItsFileIsHel
     houseFixture();
     const KvDbObjectId plain = add(new KvDbLine(KvGePoint3d(0, 10, 0), KvGePoint3d(5, 10, 0)));
     JnDbExportOptions options = houseOptions();
-    options.nonAssociative = 0;  // automatic rooms: associative spaces
+    options.nonAssociative = 0; // automatic rooms: associative spaces
     ASSERT_EQ(exporter->exportAreas(&options), 0);
     EXPECT_EQ(options.updateAssociative, 1);
     JnDbExportState state;
@@ -269,7 +269,7 @@ TEST_F(ExportTest, OverlappingRoomsOnDifferentElevationsAskFirst) {
     (void)same;
     JnDbExportOptions options = houseOptions();
     options.nonAssociative = 0;
-    manager.taskDialogAnswer = 7;  // No
+    manager.taskDialogAnswer = 7; // No
     ASSERT_EQ(exporter->exportAreas(&options), 0) << "one elevation: no question";
     EXPECT_TRUE(manager.messages.empty());
     exporter->removeExportedObjects(&options);
@@ -305,9 +305,9 @@ TEST_F(ExportTest, WithoutDrawingManagerTheBatchRunGoesOn) {
     EXPECT_EQ(exporter->exportAreas(&options), 0);
     EXPECT_EQ(imp()->overlappingRooms().length(), 0) << "cleared at the end of the run";
     EXPECT_EQ(objects(QelDbSpace::desc()).length(), 2);
-    exporter->showMissingMaterials(0);  // nothing to show, and no manager to show it with
+    exporter->showMissingMaterials(0); // nothing to show, and no manager to show it with
     ZevaDbApp::setDwgManager(&manager);
-    drawingName.clear();  // the unsaved drawing's log
+    drawingName.clear(); // the unsaved drawing's log
     removeLogs();
 }
 
@@ -379,8 +379,7 @@ TEST_F(ExportTest, NumberTextsGiveTheAreasNumberAndTheTrailingDigitRun) {
     const struct {
         const wchar_t* text;
         int number;
-    } cases[] = {{L"A1.05a", 5}, {L"EG-12", 12}, {L"Hall", 0}, {L"12b3", 3}, {L"", 0},
-                 {L"R99999999999", 2147483647}};
+    } cases[] = {{L"A1.05a", 5}, {L"EG-12", 12}, {L"Hall", 0}, {L"12b3", 3}, {L"", 0}, {L"R99999999999", 2147483647}};
     for (const auto& c : cases) EXPECT_EQ(jnexport::numberOf(c.text), c.number) << kv::toUtf8(c.text);
     EXPECT_EQ(jnexport::hex(KvDbHandle(0x1A2B3C4D5E6FULL)), L"1a2b3c4d5e6f");
     EXPECT_EQ(jnexport::hex(KvDbHandle(0xFFULL)), L"ff");
@@ -448,7 +447,7 @@ TEST_F(ExportTest, ConfigurationNamesComeFromTheFileUntilAMissingProperty) {
            "<Property UID=\"1012\" Value=\"Nr\"/></Item>"
            "<Item UID=\"102\"><Property UID=\"1021\" Value=\"Zonen\"/><Property UID=\"1022\" Value=\"ZNr\"/>"
            "<Property UID=\"1023\" Value=\"x\"/><Property UID=\"1024\" Value=\"y\"/></Item></Configuration>";
-    ASSERT_EQ(db->saveAs(dir.file("cfg.dwg").c_str()), Korv::eOk);  // the file lies beside the drawing
+    ASSERT_EQ(db->saveAs(dir.file("cfg.dwg").c_str()), Korv::eOk); // the file lies beside the drawing
     JnDbExportManagerImp fromFile;
     EXPECT_EQ(fromFile.spaceSetName, L"Raeume");
     EXPECT_EQ(fromFile.spaceNumberProperty, L"Nr");
@@ -472,8 +471,9 @@ TEST_F(ExportTest, ConfigurationNamesComeFromTheFileUntilAMissingProperty) {
         EXPECT_EQ(malformed.readSpaceExConfig(), Korv::eInvalidFormat);
         EXPECT_EQ(malformed.spaceSetName, qnttest::moduleText(5379));
         const std::wstring said = kv::Transcript::instance().text();
-        EXPECT_NE(said.find(qnttest::moduleText(5398) + L" " + kv::WinPath::toWindows(dir.native("QelSpaceExConfig.xml"))),
-                  std::wstring::npos)
+        EXPECT_NE(
+            said.find(qnttest::moduleText(5398) + L" " + kv::WinPath::toWindows(dir.native("QelSpaceExConfig.xml"))),
+            std::wstring::npos)
             << kv::toUtf8(said);
     }
 }
@@ -532,9 +532,7 @@ TEST_F(ExportTest, VisibilityModesSwitchOnlySourcesAndMarkedObjects) {
         if (e) e->close();
         return v;
     };
-    const struct {
-        int mode, source, target;
-    } cases[] = {{0, 1, 0}, {1, 0, 1}, {2, 0, 0}};
+    const struct { int mode, source, target; } cases[] = {{0, 1, 0}, {1, 0, 1}, {2, 0, 0}};
     for (const auto& c : cases) {
         exporter->setSourceObjectsVisibility(&c.mode);
         EXPECT_EQ(visibility(r), c.source) << c.mode;
@@ -554,7 +552,7 @@ TEST_F(ExportTest, LockedLayersAreUnlockedRememberedAndLockedAgain) {
         if (layer) layer->close();
         return l;
     };
-    exporter->unlockLayers(&off);  // nothing remembered: nothing happens
+    exporter->unlockLayers(&off); // nothing remembered: nothing happens
     EXPECT_TRUE(locked(a) && locked(b));
     exporter->unlockLayers(&on);
     EXPECT_FALSE(locked(a) || locked(b));
@@ -564,7 +562,7 @@ TEST_F(ExportTest, LockedLayersAreUnlockedRememberedAndLockedAgain) {
     ASSERT_EQ(kvdbOpenObject(layer, a, KvDb::kForWrite), Korv::eOk);
     layer->setIsLocked(false);
     layer->close();
-    exporter->unlockLayers(&off);  // the list was emptied
+    exporter->unlockLayers(&off); // the list was emptied
     EXPECT_FALSE(locked(a));
 }
 

@@ -147,7 +147,7 @@ TEST_F(FillingTest, WindowAndDoorDepthRiseAndHand) {
     ASSERT_EQ(narrow.setSize(1.0, 2.0), Korv::eOk);
     KvGeMatrix3d flat;
     flat.setCoordSystem(KvGePoint3d(0, 0, 0), KvGeVector3d(1, 0, 0), KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, 1));
-    ASSERT_EQ(narrow.setEcs(flat), Korv::eOk);  // degenerate plan turn
+    ASSERT_EQ(narrow.setEcs(flat), Korv::eOk); // degenerate plan turn
     ASSERT_EQ(adapter->getDinLeftOrDinRight(&narrow, hand), Korv::eOk);
     EXPECT_EQ(hand, L"Left");
     QelDbWindow window;
@@ -258,9 +258,8 @@ TEST_F(FillingTest, VolumeMeasureLeavesTheDrawingAsItWas) {
 }
 
 TEST_F(FillingTest, DoorFrameTypeFromThePlanDisplayProperties) {
-    const KvDbObjectId ds = style<QelDbDoorStyle>(L"Tuer", [](QelDbDoorStyle& s) {
-        ASSERT_EQ(s.setDescription(L"Innentuer"), Korv::eOk);
-    });
+    const KvDbObjectId ds =
+        style<QelDbDoorStyle>(L"Tuer", [](QelDbDoorStyle& s) { ASSERT_EQ(s.setDescription(L"Innentuer"), Korv::eOk); });
     const KvDbObjectId door = fill(new QelDbDoor, wall({0.24}), 1.0, 2.0);
     setStyle<QelDbDoor>(door, ds);
     const unsigned long long word = 0x20000 | 0x8 | 0x8000 | 0x10000;

@@ -326,8 +326,7 @@ TEST_F(FillingTakeOffTest, AnAdapterFaultLeavesTheObjectAndTheCalculationFromThe
     ids.Add(QzDbObjectId(windowAssembly, KvDbHandle(), QzArray<KvDbHandle>()));
     manager.useAssembly(&faultyAssembly);
     uint64_t further = ~uint64_t(0);
-    ASSERT_EQ(manager.calculateWindowAssemblyQuantities(entities, ids, all, all, further, further, records),
-              Korv::eOk);
+    ASSERT_EQ(manager.calculateWindowAssemblyQuantities(entities, ids, all, all, further, further, records), Korv::eOk);
     EXPECT_EQ(records.GetSize(), 1);
     EXPECT_EQ(left().back(), windowAssembly);
     EXPECT_TRUE(faultyAssembly.calcFromOwner());
@@ -351,8 +350,7 @@ TEST_F(FillingTakeOffTest, AssembliesAndCurtainWallsOfExactlyTheirClasses) {
     // A curtain wall with only the length bit: the length as its width, nothing else.
     uint64_t lengthOnly = 0x200, further = ~uint64_t(0);
     ASSERT_EQ(manager.calculateCurtainWallQuantities(entities, ids, lengthOnly, lengthOnly, records), Korv::eOk);
-    ASSERT_EQ(manager.calculateWindowAssemblyQuantities(entities, ids, all, all, further, further, records),
-              Korv::eOk);
+    ASSERT_EQ(manager.calculateWindowAssemblyQuantities(entities, ids, all, all, further, further, records), Korv::eOk);
     ASSERT_EQ(manager.calculateCurtainWallUnitQuantities(entities, ids, all, all, records), Korv::eOk);
     ASSERT_EQ(manager.calculateWindowQuantities(entities, ids, all, all, records), Korv::eOk);
     ASSERT_EQ(records.GetSize(), 3);

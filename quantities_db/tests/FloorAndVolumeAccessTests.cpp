@@ -20,7 +20,8 @@ Volumod::Body cube() { return Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volu
 
 QelGeProfile square(double side) {
     KvArray<KvGePoint2d> pts;
-    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(side, 0), KvGePoint2d(side, side), KvGePoint2d(0, side)})
+    for (const KvGePoint2d& p :
+         {KvGePoint2d(0, 0), KvGePoint2d(side, 0), KvGePoint2d(side, side), KvGePoint2d(0, side)})
         pts.append(p);
     QelGeProfile profile;
     EXPECT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);

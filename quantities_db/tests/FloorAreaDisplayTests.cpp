@@ -64,11 +64,11 @@ TEST(FloorAreaTable, SampleHouseUnder2016Rules) {
     parts.net[1] = 3.92;
     const std::vector<ft::Line> lines = ft::composeLines(parts, ft::Format(), labels2016(), twoDecimals);
     ASSERT_EQ(lines.size(), 15u);
-    const std::vector<CString> expected = {
-        L"BGF m²: 85.49",      L"BGF %: 100.00%",    L"KGF m²: 11.57",     L"KGF %: 13.53%",
-        L"NRF m²: 73.92",      L"NRF %: 86.47%",     L"BGF (R) m²: 85.49", L"BGF (S) m²: 0.00",
-        L"",                   L"KGF (R) m²: 11.57", L"KGF (S) m²: 0.00",  L"",
-        L"NRF (R) m²: 70.00",  L"NRF (S) m²: 3.92",  L""};
+    const std::vector<CString> expected = {L"BGF m²: 85.49",     L"BGF %: 100.00%",   L"KGF m²: 11.57",
+                                           L"KGF %: 13.53%",     L"NRF m²: 73.92",    L"NRF %: 86.47%",
+                                           L"BGF (R) m²: 85.49", L"BGF (S) m²: 0.00", L"",
+                                           L"KGF (R) m²: 11.57", L"KGF (S) m²: 0.00", L"",
+                                           L"NRF (R) m²: 70.00", L"NRF (S) m²: 3.92", L""};
     EXPECT_EQ(texts(lines), expected);
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].field, static_cast<int>(i));
 }
@@ -80,13 +80,13 @@ TEST(FloorAreaTable, EarlierRulesZeroGrossAndUnitFactors) {
     ft::Labels labels = labels2016();
     labels.net = L"NGF";
     ft::Parts parts;
-    parts.construction[2] = 4.0;  // no gross area at all
+    parts.construction[2] = 4.0; // no gross area at all
     parts.net[1] = 2.0;
     const std::vector<CString> got = texts(ft::composeLines(parts, format, labels, twoDecimals));
     const std::vector<CString> expected = {
-        L"BGF m²: 0.00",     L"BGF %: 0.0%",      L"KGF m²: 4.00",     L"KGF %: 0.0%",     L"NGF m²: 2.00",
-        L"NGF %: 0.0%",      L"BGF -a m²: 0.00",  L"BGF -b m²: 0.00",  L"BGF -c m²: 0.00", L"KGF -a m²: 0.00",
-        L"KGF -b m²: 0.00",  L"KGF -c m²: 4.00",  L"NGF -a m²: 0.00",  L"NGF -b m²: 2.00", L"NGF -c m²: 0.00"};
+        L"BGF m²: 0.00",    L"BGF %: 0.0%",     L"KGF m²: 4.00",    L"KGF %: 0.0%",     L"NGF m²: 2.00",
+        L"NGF %: 0.0%",     L"BGF -a m²: 0.00", L"BGF -b m²: 0.00", L"BGF -c m²: 0.00", L"KGF -a m²: 0.00",
+        L"KGF -b m²: 0.00", L"KGF -c m²: 4.00", L"NGF -a m²: 0.00", L"NGF -b m²: 2.00", L"NGF -c m²: 0.00"};
     EXPECT_EQ(got, expected);
 
     // A millimetre drawing: every part times f² = 1e-6 before it is written.
@@ -109,8 +109,7 @@ TEST(FloorAreaTable, EarlierRulesZeroGrossAndUnitFactors) {
 TEST(FloorAreaTable, LinesAreListedByOrderNumberStably) {
     // The 2016 defaults: positions 8 and 11 get 12 and 13, the rest close up.
     const std::vector<int> defaults2016 = {0, 1, 2, 3, 4, 5, 6, 7, 12, 8, 9, 13, 10, 11, 14};
-    EXPECT_EQ(ft::listingOrder(defaults2016),
-              (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 13, 8, 11, 14}));
+    EXPECT_EQ(ft::listingOrder(defaults2016), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 13, 8, 11, 14}));
     // Equal order numbers keep their recorded order; numbers need not fit the lines.
     EXPECT_EQ(ft::listingOrder({5, 0, 5, 40, 0}), (std::vector<int>{1, 4, 0, 2, 3}));
     EXPECT_TRUE(ft::listingOrder({}).empty());
@@ -125,8 +124,8 @@ TEST(FloorAreaTable, LabelAndValueSplitAtTheFirstDigit) {
     } cases[] = {
         {L"BGF m²: 85.49", true, L"BGF m²: ", L"85.49"},
         {L"KGF %: 13.53%", true, L"KGF %: ", L"13.53%"},
-        {L"NUF 2 m²: 5.00", true, L"NUF ", L"2 m²: 5.00"},  // a digit in the label splits there
-        {L"0.01 Wohnen", false, L"", L""},                   // a leading digit does not split
+        {L"NUF 2 m²: 5.00", true, L"NUF ", L"2 m²: 5.00"}, // a digit in the label splits there
+        {L"0.01 Wohnen", false, L"", L""},                 // a leading digit does not split
         {L"Wohnen", false, L"", L""},
         {L"", false, L"", L""},
     };
@@ -165,8 +164,8 @@ struct FloorHatchTest : QntTest {
         double area;
         KvGeMatrix3d transform;
     };
-    static std::vector<Hatch> plan(const ZevaDbFloorArea& floor, bool rules2016,
-                                   const fh::ComponentFilter& used = [](int) { return true; }) {
+    static std::vector<Hatch> plan(
+        const ZevaDbFloorArea& floor, bool rules2016, const fh::ComponentFilter& used = [](int) { return true; }) {
         std::vector<Hatch> out;
         fh::planHatches(floor, rules2016, used, [&](int c, const QelGeProfile& p, const KvGeMatrix3d& m) {
             out.push_back({c, p.area(), m});
@@ -185,9 +184,9 @@ TEST_F(FloorHatchTest, RoomsAreHatchedWithFullDeductionsCutOutAndOtherSubAreasOn
         auto* room = new ZevaDbAreaRoom;
         room->setProfile(rect(0, 0, 4, 5));
         QzArray<JnDbAreaRoomData::SubAreaData> subs;
-        subs.Add(sub('-', 100, rect(1, 1, 2, 2)));      // a shaft: a hole in the net hatch
-        subs.Add(sub('-', 50, rect(3, 3, 4, 4)));       // hatched again on top
-        subs.Add(sub('+', 100, rect(5, 0, 6, 2)));      // outside the room: hatched with it
+        subs.Add(sub('-', 100, rect(1, 1, 2, 2))); // a shaft: a hole in the net hatch
+        subs.Add(sub('-', 50, rect(3, 3, 4, 4)));  // hatched again on top
+        subs.Add(sub('+', 100, rect(5, 0, 6, 2))); // outside the room: hatched with it
         room->setSubAreas(subs);
         room->setUsageType(CString(usage[1].Left(usage[1].GetLength() - 3)).GetString());
         room->setNFADivision(CString(divisions[2].Left(divisions[2].GetLength() - 3)).GetString());
@@ -206,7 +205,7 @@ TEST_F(FloorHatchTest, RoomsAreHatchedWithFullDeductionsCutOutAndOtherSubAreasOn
         JnDbFloorPlanAreaDwgDataNFA entry;
         entry.roomId = roomId;
         net.dwgData.Add(entry);
-        JnDbFloorPlanAreaDwgDataNFA gone;  // a room that does not open is skipped
+        JnDbFloorPlanAreaDwgDataNFA gone; // a room that does not open is skipped
         net.dwgData.Add(gone);
         floor->setNFA(net);
         const KvDbObjectId floorId = add(floor);
@@ -219,7 +218,7 @@ TEST_F(FloorHatchTest, RoomsAreHatchedWithFullDeductionsCutOutAndOtherSubAreasOn
         for (const Hatch& h : all) got.push_back({h.component, h.area});
         std::vector<std::pair<int, double>> expected = {{fh::kGross, 80.0}};
         for (int component : {int(fh::kNet), fh::kUsageType + 1, fh::kDivision + 2}) {
-            if (component == fh::kDivision + 2 && type == 2) continue;  // no divisions under the 2016 rules
+            if (component == fh::kDivision + 2 && type == 2) continue; // no divisions under the 2016 rules
             expected.insert(expected.end(), {{component, 19.0}, {component, 1.0}, {component, 2.0}});
         }
         ASSERT_EQ(got.size(), expected.size());
@@ -347,14 +346,11 @@ TEST_F(QntTest, FloorAreaRepresentationFilesOneVersionWordPerClassLevel) {
         EXPECT_EQ(words, (std::vector<short>{80, 80}));
     }
     struct Case {
-        std::vector<short> words;  // a word from 20 to 29 is followed by a boolean
+        std::vector<short> words; // a word from 20 to 29 is followed by a boolean
         Korv::ErrorStatus expected;
     } cases[] = {
-        {{80, 80}, Korv::eOk},
-        {{25, 80}, Korv::eOk},
-        {{80, 21}, Korv::eOk},
-        {{81, 80}, Korv::eNewerVersion},
-        {{80, 81}, Korv::eNewerVersion},
+        {{80, 80}, Korv::eOk},           {{25, 80}, Korv::eOk},           {{80, 21}, Korv::eOk},
+        {{81, 80}, Korv::eNewerVersion}, {{80, 81}, Korv::eNewerVersion},
     };
     for (const Case& c : cases) {
         RawFloorRepMin written, read;
@@ -450,7 +446,7 @@ using Vars = ZevaDbVarsAreasQuantities;
 struct FloorDrawTest : FloorHatchTest {
     void SetUp() override {
         FloorHatchTest::SetUp();
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // a metre drawing
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk); // a metre drawing
         Vars* vars = Vars::get(KvDb::kForWrite);
         ASSERT_NE(vars, nullptr);
         vars->setAreaPrecision(2);
@@ -598,10 +594,9 @@ TEST_F(FloorDrawTest, HatchLayersThatAreFrozenNotPlottedOrLockedLeaveTheirHatchO
         bool frozen, plotted, locked, plotting;
         bool grossHatched;
     } cases[] = {
-        {L"G-PLAIN", false, true, false, true, true},
-        {L"G-FROZEN", true, true, false, false, false},
-        {L"G-NOPLOT", false, false, false, true, false},   // left out of a plot
-        {L"G-NOPLOT2", false, false, false, false, true},  // but shown on screen
+        {L"G-PLAIN", false, true, false, true, true},     {L"G-FROZEN", true, true, false, false, false},
+        {L"G-NOPLOT", false, false, false, true, false},  // left out of a plot
+        {L"G-NOPLOT2", false, false, false, false, true}, // but shown on screen
         {L"G-LOCKED", false, true, true, false, false},
     };
     for (const Case& c : cases) {
@@ -638,7 +633,7 @@ TEST_F(FloorDrawTest, NewPropertiesGetSolidHatchesAtTheRegistryScale) {
     struct Case {
         int insunits;
         double scale;
-    } cases[] = {{4, 30.0}, {6, 0.03}, {1, 1.1811023622047243}};  // millimetre, metre, inch drawings
+    } cases[] = {{4, 30.0}, {6, 0.03}, {1, 1.1811023622047243}}; // millimetre, metre, inch drawings
     for (const Case& c : cases) {
         ASSERT_EQ(db->setInsunits(c.insunits), Korv::eOk);
         ZevaDbDispRepAreaFloor rep;

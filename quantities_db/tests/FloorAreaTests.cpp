@@ -132,16 +132,32 @@ TEST_F(FloorAreaTest, StoredTotalsFollowClassesSignsAndDifferences) {
     const Case cases[] = {
         {"signed gross entries; construction entries are never negated",
          list({entry('a', '+', 132.40), entry('b', '-', 8.50), entry('c', '+', 15.00), entry('R', '+', 99)}),
-         list({entry('a', '+', 132.40), entry('b', '-', 8.50), entry('c', '+', 15.00)}), rooms({{'b', 3}}),
-         {132.40, -8.50, 15.00}, {132.40, 8.50, 15.00}, {0, 3, 0}},
+         list({entry('a', '+', 132.40), entry('b', '-', 8.50), entry('c', '+', 15.00)}),
+         rooms({{'b', 3}}),
+         {132.40, -8.50, 15.00},
+         {132.40, 8.50, 15.00},
+         {0, 3, 0}},
         {"construction by difference",
-         list({entry('a', '+', 140), entry('b', '+', 12)}), list({entry('a', '+', 1)}, 1),
-         rooms({{'a', 118}, {'b', 9}}), {140, 12, 0}, {25, 0, 0}, {118, 9, 0}},
-        {"net by difference", list({entry('a', '+', 200), entry('b', '+', 10)}), list({entry('a', '+', 20)}),
-         rooms({{'a', 5}}, 1), {200, 10, 0}, {20, 0, 0}, {190, 0, 0}},
+         list({entry('a', '+', 140), entry('b', '+', 12)}),
+         list({entry('a', '+', 1)}, 1),
+         rooms({{'a', 118}, {'b', 9}}),
+         {140, 12, 0},
+         {25, 0, 0},
+         {118, 9, 0}},
+        {"net by difference",
+         list({entry('a', '+', 200), entry('b', '+', 10)}),
+         list({entry('a', '+', 20)}),
+         rooms({{'a', 5}}, 1),
+         {200, 10, 0},
+         {20, 0, 0},
+         {190, 0, 0}},
         {"two lists by difference: the first one set is derived, no endless loop",
-         list({entry('a', '+', 50)}, 1), list({entry('a', '+', 10)}, 1), rooms({{'a', 30}}), {40, 0, 0},
-         {10, 0, 0}, {30, 0, 0}},
+         list({entry('a', '+', 50)}, 1),
+         list({entry('a', '+', 10)}, 1),
+         rooms({{'a', 30}}),
+         {40, 0, 0},
+         {10, 0, 0},
+         {30, 0, 0}},
     };
     for (const Case& c : cases) {
         auto* floor = new ZevaDbFloorArea;
@@ -253,12 +269,12 @@ TEST_F(FloorAreaTest, OlderNewerDamagedAndOverlongRecords) {
         f->writeHardPointerId(KvDbObjectId());
         f->writePoint2d(KvGePoint2d(1, 2));
         f->writeBoolean(false);
-        f->writeUInt16(1);  // one room entry
+        f->writeUInt16(1); // one room entry
         f->writeSoftPointerId(KvDbObjectId());
         f->writeDouble(12.0);
-        f->writeUInt16(0);  // room externals
+        f->writeUInt16(0); // room externals
         f->writeUInt16(0);
-        f->writeUInt16(1);  // one gross entry
+        f->writeUInt16(1); // one gross entry
         f->writeString(L"G");
         f->writeString(L"");
         f->writeInt8('a');
@@ -267,16 +283,16 @@ TEST_F(FloorAreaTest, OlderNewerDamagedAndOverlongRecords) {
         f->writeDouble(9.0);
         f->writeSoftPointerId(KvDbObjectId());
         f->writeString(L"OG");
-        f->writeUInt16(2);  // two parts
+        f->writeUInt16(2); // two parts
         f->writeSoftPointerId(KvDbObjectId());
         f->writeSoftPointerId(KvDbObjectId());
         f->writeUInt16(0);
         f->writeUInt16(0);
-        f->writeUInt16(0);  // construction
+        f->writeUInt16(0); // construction
         f->writeUInt16(0);
         f->writeUInt16(0);
-        f->writeUInt32(0);  // categories
-        f->writeUInt16(0);  // hidden hatches
+        f->writeUInt32(0); // categories
+        f->writeUInt16(0); // hidden hatches
     };
     {
         RawFloor source, target;
@@ -295,12 +311,13 @@ TEST_F(FloorAreaTest, OlderNewerDamagedAndOverlongRecords) {
     struct Case {
         const char* name;
         std::function<void(KvDbDwgFiler*)> write;
-        Korv::ErrorStatus expected;  // eOk: any failure
+        Korv::ErrorStatus expected; // eOk: any failure
     };
     const Case cases[] = {
         {"framework 81", [&](KvDbDwgFiler* f) { writeV6(f, 81, 6); }, Korv::eNewerVersion},
         {"data version 10", [&](KvDbDwgFiler* f) { writeV6(f, 80, 10); }, Korv::eNewerVersion},
-        {"count beyond the stream", [](KvDbDwgFiler* f) {
+        {"count beyond the stream",
+         [](KvDbDwgFiler* f) {
              f->writeInt16(80);
              f->writeInt16(9);
              f->writeHardPointerId(KvDbObjectId());
@@ -308,22 +325,23 @@ TEST_F(FloorAreaTest, OlderNewerDamagedAndOverlongRecords) {
              f->writeBoolean(false);
              f->writeUInt16(60000);
              f->writeSoftPointerId(KvDbObjectId());
-         }, Korv::eOk},
-        {"truncated", [](KvDbDwgFiler* f) {
+         },
+         Korv::eOk},
+        {"truncated",
+         [](KvDbDwgFiler* f) {
              f->writeInt16(80);
              f->writeInt16(9);
              f->writeHardPointerId(KvDbObjectId());
-         }, Korv::eOk},
+         },
+         Korv::eOk},
     };
     for (const Case& c : cases) {
         RawFloor source, target;
         target.setStartPoint(KvGePoint2d(7, 7));
         source.raw = c.write;
         const Korv::ErrorStatus es = target.KvDbObject::copyFrom(&source);
-        if (c.expected != Korv::eOk)
-            EXPECT_EQ(es, c.expected) << c.name;
-        else
-            EXPECT_NE(es, Korv::eOk) << c.name;
+        if (c.expected != Korv::eOk) EXPECT_EQ(es, c.expected) << c.name;
+        else EXPECT_NE(es, Korv::eOk) << c.name;
         EXPECT_EQ(target.startPoint(), KvGePoint2d(7, 7)) << c.name << ": nothing half-read";
     }
 
@@ -403,17 +421,23 @@ TEST_F(FloorAreaTest, ExternalDrawingsAreFollowedOnceAndBadFilesAddNothing) {
     // B's gross area names A's drawing and A names B: a cycle.
     const std::wstring pathA = file("a.dwg"), pathB = file("b.dwg");
     KvDbHandle hA, hB;
-    floorFile("b.dwg", [&](ZevaDbFloorArea* f) {
-        FloorArea g = list({entry('a', '+', 30)});
-        g.extData.Add(ext(pathA, KvDbHandle(), 0, 0, 0, 0, 0));
-        f->setGFA(g);
-        f->setNFA(rooms({{'R', 4}}));
-    }, hB);
-    floorFile("a.dwg", [&](ZevaDbFloorArea* f) {
-        FloorArea g = list({entry('a', '+', 100), entry('b', '-', 10)});
-        g.extData.Add(ext(pathB, hB, 0, 0, 0, 0, 0));
-        f->setGFA(g);
-    }, hA);
+    floorFile(
+        "b.dwg",
+        [&](ZevaDbFloorArea* f) {
+            FloorArea g = list({entry('a', '+', 30)});
+            g.extData.Add(ext(pathA, KvDbHandle(), 0, 0, 0, 0, 0));
+            f->setGFA(g);
+            f->setNFA(rooms({{'R', 4}}));
+        },
+        hB);
+    floorFile(
+        "a.dwg",
+        [&](ZevaDbFloorArea* f) {
+            FloorArea g = list({entry('a', '+', 100), entry('b', '-', 10)});
+            g.extData.Add(ext(pathB, hB, 0, 0, 0, 0, 0));
+            f->setGFA(g);
+        },
+        hA);
     std::filesystem::create_directories(tempDir() + "/folder.dwg");
     {
         std::ofstream junk(tempDir() + "/junk.dwg");
@@ -427,7 +451,7 @@ TEST_F(FloorAreaTest, ExternalDrawingsAreFollowedOnceAndBadFilesAddNothing) {
     g.extData.Add(ext(file("folder.dwg"), hA, 0, 0, 0, 0, 0));
     g.extData.Add(ext(file("junk.dwg"), hA, 0, 0, 0, 0, 0));
     floor->setGFA(g);
-    FloorAreaNFA n = rooms({{'R', 2}});  // an area without room
+    FloorAreaNFA n = rooms({{'R', 2}}); // an area without room
     n.extData.Add(ext(pathB, hB, 0, 0, 0, 0, 0));
     floor->setNFA(n);
     const KvDbObjectId id = add(floor);
@@ -503,7 +527,7 @@ TEST_F(FloorAreaTest, RoomsSortIntoStandardAndCustomCategories) {
         e.roomId = id;
         n.dwgData.Add(e);
     }
-    JnDbFloorPlanAreaDwgDataNFA gone;  // a room that does not open stays in the list only
+    JnDbFloorPlanAreaDwgDataNFA gone; // a room that does not open stays in the list only
     n.dwgData.Add(gone);
 
     for (int type : {0, 2}) {

@@ -93,15 +93,14 @@ TEST_F(FreeformTest, MassElementAgainstTheComponentsOfAWall) {
     QelDbWall* wallObj = nullptr;
     ASSERT_EQ(kvdbOpenObject(wallObj, w, KvDb::kForRead), Korv::eOk);
     auto rec = measure(e, [&](QzQuantitiesData*& out) {
-        EXPECT_EQ(adapter->getMassQuantities(wallObj, adaptertest::seen(w), adaptertest::seen(e), 0x40, 0,
-                                             out, false),
+        EXPECT_EQ(adapter->getMassQuantities(wallObj, adaptertest::seen(w), adaptertest::seen(e), 0x40, 0, out, false),
                   Korv::eOk);
     });
     wallObj->close();
     auto* r = dynamic_cast<QzQnt3dSolidData*>(rec.get());
     ASSERT_NE(r, nullptr);
-    const QzArray<double>* lists[] = {&r->plyLengthsA, &r->plyLengths, &r->plyLengthsB, &r->plyHeightsA,
-                                      &r->plyHeights,  &r->plyHeightsB, &r->plyAreasA,  &r->plyAreas,
+    const QzArray<double>* lists[] = {&r->plyLengthsA, &r->plyLengths,  &r->plyLengthsB, &r->plyHeightsA,
+                                      &r->plyHeights,  &r->plyHeightsB, &r->plyAreasA,   &r->plyAreas,
                                       &r->plyAreasB,   &r->plyVolumes};
     for (const QzArray<double>* list : lists) {
         ASSERT_EQ(list->GetSize(), 3);
@@ -229,7 +228,7 @@ TEST_F(FreeformTest, CompositeRoofRecordTakesTheServicesThickness) {
     EXPECT_NEAR(r->thickness, 0.35, 1e-9);
     EXPECT_NEAR(r->exteriorSurface, 12.0, 1e-9);
     EXPECT_NEAR(r->interiorSurface, 12.0, 1e-9);
-    EXPECT_NEAR(r->ridgeHeight, 2.9, 2e-5);  // the bounding interval carries ten modeler epsilons
+    EXPECT_NEAR(r->ridgeHeight, 2.9, 2e-5); // the bounding interval carries ten modeler epsilons
     EXPECT_NEAR(r->volume, 4.8, 1e-9);
 
     // Measured against a wall the roof record takes no wall lists: 34, nothing written.
@@ -237,9 +236,9 @@ TEST_F(FreeformTest, CompositeRoofRecordTakesTheServicesThickness) {
     QelDbWall* wallObj = nullptr;
     ASSERT_EQ(kvdbOpenObject(wallObj, w, KvDb::kForRead), Korv::eOk);
     auto mass = measure(roof, [&](QzQuantitiesData*& out) {
-        EXPECT_EQ(adapter->getMassQuantities(wallObj, adaptertest::seen(w), adaptertest::seen(roof), word, 0,
-                                             out, false),
-                  Korv::eNotInDatabase);
+        EXPECT_EQ(
+            adapter->getMassQuantities(wallObj, adaptertest::seen(w), adaptertest::seen(roof), word, 0, out, false),
+            Korv::eNotInDatabase);
     });
     wallObj->close();
     EXPECT_NE(dynamic_cast<QzQntRoofData*>(mass.get()), nullptr);
@@ -277,16 +276,14 @@ TEST_F(FreeformTest, BreakThroughStyleNamesNameWhatTheyPassThrough) {
         {{w, 1, L"", 0.0}, L"Wand (Schicht2)"},
         {{rs, 1, L"", 0.0}, L"Steildach (Latten)"},
         {{rs, -1, L"", 0.0}, L"Steildach"},
-        {{roof, -1, L"", 0.0}, nullptr},  // the roof text and its kind's, in the module's language
+        {{roof, -1, L"", 0.0}, nullptr}, // the roof text and its kind's, in the module's language
         {{host, 0, L"", 0.0}, L"Block"},
     };
     for (const Case& c : cases) {
         refurbish.breakThroughData[cut] = c.data;
         const std::wstring name = nameOf();
-        if (c.name != nullptr)
-            EXPECT_EQ(name, c.name);
-        else
-            EXPECT_TRUE(name == L"Roof_Other" || name == L"Dach_Sonstiges") << name;
+        if (c.name != nullptr) EXPECT_EQ(name, c.name);
+        else EXPECT_TRUE(name == L"Roof_Other" || name == L"Dach_Sonstiges") << name;
     }
 }
 
@@ -375,7 +372,7 @@ TEST_F(FreeformTest, CompositeRoofAreaAboveARoomAndTheGableTest) {
     measure(tall, [&](QzQuantitiesData*&) { EXPECT_EQ(adapter->isGableRoof(gable), Korv::eOk); });
     EXPECT_TRUE(gable);
     // A body that widens upwards: every side of the section still lies inside just above it.
-    const Volumod::Point3d corners[] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0},
+    const Volumod::Point3d corners[] = {{0, 0, 0},       {2, 0, 0},      {2, 2, 0},     {0, 2, 0},
                                         {-0.5, -0.5, 2}, {2.5, -0.5, 2}, {2.5, 2.5, 2}, {-0.5, 2.5, 2}};
     auto* widening = new QelDbMassElem;
     ASSERT_EQ(widening->setBody(Volumod::Body::convexHull(corners, 8)), Korv::eOk);

@@ -14,16 +14,15 @@
 namespace {
 
 // Cp1252: "Fliese \xC4" is "Fliese Ä".
-const std::string kMaterials =
-    "* materials of the surfaces\n"
-    "~ another comment\n"
-    "\n"
-    "no separator here\n"
-    "Empty,\n"
-    "Tiles,Tile A,Tile B|Plaster|Paint,Paint|Skirting|Fifth group\n"
-    "tiles,Tile C\n"
-    "Seven,n1,n2,n3,n4,n5,n6,n7\n"
-    "Umlaut,Fliese \xC4  \r\n";
+const std::string kMaterials = "* materials of the surfaces\n"
+                               "~ another comment\n"
+                               "\n"
+                               "no separator here\n"
+                               "Empty,\n"
+                               "Tiles,Tile A,Tile B|Plaster|Paint,Paint|Skirting|Fifth group\n"
+                               "tiles,Tile C\n"
+                               "Seven,n1,n2,n3,n4,n5,n6,n7\n"
+                               "Umlaut,Fliese \xC4  \r\n";
 
 std::string utf8(const std::string& cp1252) {
     std::string out;
@@ -59,7 +58,9 @@ struct MaterialsFileTest : QntTest {
     struct Groups {
         CString g[4];
     };
-    bool material(const wchar_t* key, Groups& out) { return mgr().getMaterial(key, out.g[0], out.g[1], out.g[2], out.g[3]); }
+    bool material(const wchar_t* key, Groups& out) {
+        return mgr().getMaterial(key, out.g[0], out.g[1], out.g[2], out.g[3]);
+    }
 };
 
 TEST_F(MaterialsFileTest, EveryEncodingGivesTheSameGroups) {
@@ -95,10 +96,12 @@ TEST_F(MaterialsFileTest, ReadsAllNamesOnceWithThePlaceholderFirst) {
     ASSERT_FALSE(none.empty());
     QzArray<CString> names;
     ASSERT_TRUE(mgr().readMaterials(names, false));
-    const std::vector<std::wstring> expected = {none,  L"Tile A", L"Tile B", L"Plaster", L"Paint", L"Skirting",
-                                                L"Tile C", L"n1", L"n2", L"n3", L"n4", L"n5", L"Fliese \u00C4"};
+    const std::vector<std::wstring> expected = {none,        L"Tile A", L"Tile B",       L"Plaster", L"Paint",
+                                                L"Skirting", L"Tile C", L"n1",           L"n2",      L"n3",
+                                                L"n4",       L"n5",     L"Fliese \u00C4"};
     ASSERT_EQ(static_cast<int>(names.GetSize()), static_cast<int>(expected.size()));
-    for (int i = 0; i < static_cast<int>(names.GetSize()); ++i) EXPECT_EQ(std::wstring(names[i].GetString()), expected[i]) << i;
+    for (int i = 0; i < static_cast<int>(names.GetSize()); ++i)
+        EXPECT_EQ(std::wstring(names[i].GetString()), expected[i]) << i;
 
     QzArray<CString> sorted;
     sorted.Add(L"Existing");
@@ -112,10 +115,9 @@ TEST_F(MaterialsFileTest, UnknownKeyKeepsThePlaceholderAndSaysSo) {
     useFile("m.txt", kMaterials);
     Groups out;
     out.g[0] = L"before ";
-    EXPECT_FALSE(material(L"Empty", out));  // nothing after the comma
+    EXPECT_FALSE(material(L"Empty", out)); // nothing after the comma
     EXPECT_FALSE(material(L"Missing", out));
-    EXPECT_EQ(out.g[0],
-              CString((L"before " + qnttest::moduleText(5044) + qnttest::moduleText(5044)).c_str()));
+    EXPECT_EQ(out.g[0], CString((L"before " + qnttest::moduleText(5044) + qnttest::moduleText(5044)).c_str()));
     EXPECT_NE(transcript().find(L"Missing"), std::wstring::npos);
 }
 
@@ -132,7 +134,7 @@ TEST_F(MaterialsFileTest, DamagedFileIsReadWithBoundedLinesAndAMessage) {
     std::string bytes = "Tiles,Tile A\n";
     bytes += "Long," + std::string(100000, 'x') + "\n";
     bytes += "no separator\n";
-    bytes += "Tiles,Tile B";  // no final line feed
+    bytes += "Tiles,Tile B"; // no final line feed
     useFile("damaged.txt", bytes);
     Groups tiles;
     ASSERT_TRUE(material(L"Tiles", tiles));
@@ -173,7 +175,7 @@ TEST_F(MaterialsFileTest, MissingFileFailsWithTheDefaultName) {
     EXPECT_NE(transcript().find(L"Trelvo_Materia"), std::wstring::npos);
     QzArray<CString> names;
     EXPECT_FALSE(mgr().readMaterials(names, false));
-    EXPECT_EQ(static_cast<int>(names.GetSize()), 1);  // the placeholder stays
+    EXPECT_EQ(static_cast<int>(names.GetSize()), 1); // the placeholder stays
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST_F(MemberTest, SlabsInAnotherBlockOrOverlappingCarryNothing) {
     }
     const KvDbObjectId beam = member(KvGePoint3d(0, 1, 2.3), KvGePoint3d(5, 1, 2.3), QelsDbMember::kBeam, 0.2, 0.4);
     slab(2.5, block);
-    slab(2.4);  // overlaps the beam: not resting on it
+    slab(2.4); // overlaps the beam: not resting on it
     auto rec = record(beam, 0x100000 | 0x80000000ull);
     auto* b = dynamic_cast<QzQntBeamData*>(rec.get());
     ASSERT_NE(b, nullptr);
@@ -159,7 +159,8 @@ TEST_F(MemberTest, OtherObjectsAndEndFaces) {
     EXPECT_EQ(record(d, kAll, Korv::eNotInDatabase), nullptr) << "a derived class is not a member here";
     QzQuantitiesData* rec = nullptr;
     adapter->setObject(nullptr);
-    EXPECT_EQ(adapter->getQuantities(kAll, 0, rec, QzDbObjectId(), true, false, QzArray<uint16_t>()), Korv::eNothingThere);
+    EXPECT_EQ(adapter->getQuantities(kAll, 0, rec, QzDbObjectId(), true, false, QzArray<uint16_t>()),
+              Korv::eNothingThere);
     EXPECT_EQ(rec, nullptr);
 
     // A box beam's end faces are its two ends only.
@@ -225,10 +226,10 @@ TEST_F(MemberTest, ACurvedBeamIsMeasuredAlongItsArc) {
 // without either.
 TEST_F(MemberTest, BeamTopsWithTheBodyCacheOrInASlabRunAreTheTopsWithout) {
     struct Case {
-        double x;      // where the beam starts (5 long, 0.2 x 0.4, its top at 2.5)
-        double slabZ;  // the underside of the slab over x - 1 .. x + 6 (0: none)
+        double x;     // where the beam starts (5 long, 0.2 x 0.4, its top at 2.5)
+        double slabZ; // the underside of the slab over x - 1 .. x + 6 (0: none)
     };
-    const Case cases[] = {{0, 2.5}, {8, 2.4}, {16, 0}, {24, 2.5}};  // resting, overlapping, none, resting
+    const Case cases[] = {{0, 2.5}, {8, 2.4}, {16, 0}, {24, 2.5}}; // resting, overlapping, none, resting
     std::vector<KvDbObjectId> beams;
     for (const Case& c : cases) {
         beams.push_back(member(KvGePoint3d(c.x, 1, 2.3), KvGePoint3d(c.x + 5, 1, 2.3), QelsDbMember::kBeam, 0.2, 0.4));
@@ -344,7 +345,7 @@ TEST_F(MemberTest, ABentBeamsSectionIsARingOfTwoArcs) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NEAR(lines[0], 0.2, 1e-9);
     EXPECT_NEAR(lines[1], 0.2, 1e-9);
-    const double a = 2.0 * std::atan(0.2);  // half the arc's angle
+    const double a = 2.0 * std::atan(0.2); // half the arc's angle
     EXPECT_NEAR(ring->area(), 2.0 * a * 6.5 * 0.2, 1e-9);
     KvGePoint2d lo, hi;
     profile->getExtents(lo, hi);

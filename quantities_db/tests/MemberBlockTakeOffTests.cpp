@@ -183,9 +183,8 @@ TEST_F(PartTakeOffTest, AMemberFaultLeavesTheMemberAndTheRunGoesOn) {
     ThrowingStructure faulty;
     manager.useStructure(&faulty);
     const INT_PTR count = ids.GetSize();
-    EXPECT_NO_THROW({
-        EXPECT_EQ(manager.calculateColumnQuantities(entities, ids, all, all, records, false, {}), Korv::eOk);
-    });
+    EXPECT_NO_THROW(
+        { EXPECT_EQ(manager.calculateColumnQuantities(entities, ids, all, all, records, false, {}), Korv::eOk); });
     EXPECT_EQ(records.GetSize(), 0);
     EXPECT_EQ(ids.GetSize(), count) << "the column stays for a later calculator";
     manager.useStructure(nullptr);
@@ -239,8 +238,8 @@ TEST_F(PartTakeOffTest, ARecordThatCannotBeAllocatedEndsTheWalkWithSix) {
         return Korv::eOk;
     };
     Korv::ErrorStatus status = Korv::eOk;
-    EXPECT_NO_THROW(status = zq::calc::takeObjects(manager, entities, ids, all, all, records,
-                                                   [&](KvDbEntity*) { return &rule; }));
+    EXPECT_NO_THROW(
+        status = zq::calc::takeObjects(manager, entities, ids, all, all, records, [&](KvDbEntity*) { return &rule; }));
     EXPECT_EQ(status, Korv::eNotCreated);
     ASSERT_EQ(records.GetSize(), 1) << "the curve before stays measured";
     EXPECT_EQ(records[0].entityId().getId(), first);
@@ -432,9 +431,8 @@ TEST_F(PartTakeOffTest, DormerRoofsInvertTheVolumeBitAndTheOtherMassCalculatorsP
         uint64_t word1, seen;
         KvDbObjectId taken;
     } cases[] = {
-        {kDormer, 0x41, 0x01, dormerRoof}, {kDormer, 0x01, 0x41, dormerRoof},
-        {kComposite, 0x41, 0x41, composite}, {kComposite, 0x01, 0x01, composite},
-        {kMass, 0x41, 0x41, plain},           {kMass, 0x01, 0x01, plain},
+        {kDormer, 0x41, 0x01, dormerRoof},   {kDormer, 0x01, 0x41, dormerRoof}, {kComposite, 0x41, 0x41, composite},
+        {kComposite, 0x01, 0x01, composite}, {kMass, 0x41, 0x41, plain},        {kMass, 0x01, 0x01, plain},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.kind << " word1 " << k.word1);
@@ -444,12 +442,11 @@ TEST_F(PartTakeOffTest, DormerRoofsInvertTheVolumeBitAndTheOtherMassCalculatorsP
         records.RemoveAll();
         uint64_t word1 = k.word1, word2 = 0x7;
         const Korv::ErrorStatus es =
-            k.kind == kDormer      ? manager.calculateDormerRoofQuantities(entities, ids, word1, word2, records, true,
-                                                                            classifications)
-            : k.kind == kComposite ? manager.calculateCompositeRoofQuantities(entities, ids, word1, word2, records,
-                                                                                true, classifications)
-                                   : manager.calculateMassElementQuantities(entities, ids, word1, word2, records,
-                                                                            true, classifications);
+            k.kind == kDormer
+                ? manager.calculateDormerRoofQuantities(entities, ids, word1, word2, records, true, classifications)
+            : k.kind == kComposite
+                ? manager.calculateCompositeRoofQuantities(entities, ids, word1, word2, records, true, classifications)
+                : manager.calculateMassElementQuantities(entities, ids, word1, word2, records, true, classifications);
         ASSERT_EQ(es, Korv::eOk);
         ASSERT_EQ(records.GetSize(), 1);
         EXPECT_EQ(records[0].entityId().getId(), k.taken);
@@ -496,8 +493,8 @@ TEST_F(PartTakeOffTest, RoofShapeTextsByShapeCode) {
     struct Case {
         int shape;
         unsigned textId;
-    } cases[] = {{0, 8192}, {1, 8152}, {2, 8153}, {3, 8156}, {4, 8157},  {5, 8154},
-                 {6, 8158}, {7, 0},    {8, 8195}, {9, 8196}, {10, 8245}, {11, 0}, {-1, 0}};
+    } cases[] = {{0, 8192}, {1, 8152}, {2, 8153}, {3, 8156},  {4, 8157}, {5, 8154}, {6, 8158},
+                 {7, 0},    {8, 8195}, {9, 8196}, {10, 8245}, {11, 0},   {-1, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.shape);
         QzQntRoofData roof;

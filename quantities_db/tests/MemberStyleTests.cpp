@@ -72,8 +72,8 @@ QelGeProfile facetedCircle(double r, int n) {
 
 TEST_F(MemberStyleTest, FirstComponentProfileGivesWidthDepthAndBody) {
     const QelGeProfile section = qnttest::rectProfile(-0.15, -0.25, 0.15, 0.25);
-    const KvDbObjectId beam = member(style(L"Unterzug", &section), QelsDbMember::kBeam, KvGePoint3d(0, 0, 2),
-                                     KvGePoint3d(5, 0, 2));
+    const KvDbObjectId beam =
+        member(style(L"Unterzug", &section), QelsDbMember::kBeam, KvGePoint3d(0, 0, 2), KvGePoint3d(5, 0, 2));
     double width = -1, depth = -1;
     EXPECT_EQ(adapter->getWidth(width, beam), Korv::eOk);
     EXPECT_EQ(adapter->getDepth(depth, beam), Korv::eOk);
@@ -94,8 +94,8 @@ TEST_F(MemberStyleTest, FirstComponentProfileGivesWidthDepthAndBody) {
     EXPECT_NEAR(b->depth, 0.5, 1e-9);
 
     // A style without components measures an empty profile; a null id is refused.
-    const KvDbObjectId bare = member(style(L"Leer", nullptr), QelsDbMember::kColumn, KvGePoint3d(0, 0, 0),
-                                     KvGePoint3d(0, 0, 2));
+    const KvDbObjectId bare =
+        member(style(L"Leer", nullptr), QelsDbMember::kColumn, KvGePoint3d(0, 0, 0), KvGePoint3d(0, 0, 2));
     EXPECT_EQ(adapter->getWidth(width, bare), Korv::eOk);
     EXPECT_EQ(width, 0.0);
     EXPECT_EQ(adapter->getDepth(depth, KvDbObjectId()), Korv::eBadInput);
@@ -148,7 +148,8 @@ TEST_F(MemberStyleTest, ShapeTypeAndThicknessFromTheStyleData) {
 
     // No object; an object of another class.
     EXPECT_EQ(adapter->getThickness(thickness, static_cast<QelDbGeo*>(nullptr)), Korv::eNeedsReadOpen);
-    EXPECT_EQ(adapter->getThickness(thickness, shapeDef(L"Fremd", qnttest::rectProfile(0, 0, 1, 1))), Korv::eWrongClass);
+    EXPECT_EQ(adapter->getThickness(thickness, shapeDef(L"Fremd", qnttest::rectProfile(0, 0, 1, 1))),
+              Korv::eWrongClass);
 }
 
 TEST_F(MemberStyleTest, ProfileNameOfTheStyleData) {
@@ -162,8 +163,8 @@ TEST_F(MemberStyleTest, ProfileNameOfTheStyleData) {
     QelRmCString name;
     EXPECT_EQ(adapter->getProfile(name, m), Korv::eOk);
     EXPECT_STREQ(static_cast<const wchar_t*>(name), L"HEB 200");
-    const KvDbObjectId without = member(style(L"Ohne", nullptr), QelsDbMember::kBeam, KvGePoint3d(0, 0, 0),
-                                        KvGePoint3d(3, 0, 0));
+    const KvDbObjectId without =
+        member(style(L"Ohne", nullptr), QelsDbMember::kBeam, KvGePoint3d(0, 0, 0), KvGePoint3d(3, 0, 0));
     EXPECT_EQ(adapter->getProfile(name, without), Korv::eOk);
     EXPECT_STREQ(static_cast<const wchar_t*>(name), L"");
     EXPECT_EQ(adapter->getProfile(name, KvDbObjectId()), Korv::eBadInput);
@@ -202,12 +203,12 @@ TEST_F(MemberStyleTest, CircularColumnSectionIsTwoExactHalfArcs) {
 
     // A rectangular style keeps the section as the body gives it.
     const QelGeProfile square = qnttest::rectProfile(-0.12, -0.12, 0.12, 0.12);
-    const KvDbObjectId other = member(style(L"Eckig", &square), QelsDbMember::kColumn, KvGePoint3d(0, 0, 0),
-                                      KvGePoint3d(0, 0, 2.5));
+    const KvDbObjectId other =
+        member(style(L"Eckig", &square), QelsDbMember::kColumn, KvGePoint3d(0, 0, 0), KvGePoint3d(0, 0, 2.5));
     KvDbObjectPointer<KvDbObject> o(other, KvDb::kForRead);
     ASSERT_EQ(adapter->getProfile(o.object(), raw), Korv::eOk);
     std::unique_ptr<QelGeProfile> kept(raw);
     EXPECT_EQ(kept->ringAt(0)->numSegments(), 4);
 }
 
-}  // namespace
+} // namespace

@@ -39,7 +39,8 @@ using namespace outtest;
 namespace {
 
 /// Fills the common fields of a record.
-template <class Q> Q record(unsigned id, const wchar_t* story, const wchar_t* style) {
+template <class Q>
+Q record(unsigned id, const wchar_t* story, const wchar_t* style) {
     Q q;
     q.mainIds.Add(id);
     q.story = story;
@@ -47,7 +48,8 @@ template <class Q> Q record(unsigned id, const wchar_t* story, const wchar_t* st
     return q;
 }
 
-template <class Q> QzArray<QzQntEntityData> like(int type, const Q& q, std::initializer_list<unsigned> ids) {
+template <class Q>
+QzArray<QzQntEntityData> like(int type, const Q& q, std::initializer_list<unsigned> ids) {
     QzArray<QzQntEntityData> records;
     for (unsigned id : ids) {
         Q copy = q;
@@ -114,9 +116,8 @@ TEST_F(OutputTest, FourLikeStairsCountTheirAreaNotTheirSizes) {
     const auto elements = all(at(&node, L"_Story"), L"_Style");
     ASSERT_EQ(elements.size(), 1u);
     const QzAttrLeaf* e = elements[0];
-    EXPECT_EQ(keys(e),
-              L"_Number _Description _Material _ID _RefurbishState _Notes _Width _Height _Length _Area "
-              L"_Steps _RiserHeight _TreadDepth");
+    EXPECT_EQ(keys(e), L"_Number _Description _Material _ID _RefurbishState _Notes _Width _Height _Length _Area "
+                       L"_Steps _RiserHeight _TreadDepth");
     EXPECT_EQ(vt(at(e, L"_Number")), VT_I4);
     EXPECT_EQ(integer(at(e, L"_Number")), 4);
     EXPECT_EQ(integer(at(e, L"_Steps")), 12);
@@ -155,9 +156,8 @@ TEST_F(OutputTest, RailingsNeedTheirStylesStorySolidsOnlyTheStory) {
     ASSERT_EQ(writer.output3DSolids(records, &solids, &wp), Korv::eOk);
     const QzAttrLeaf* e = at(at(&solids, L"_Story"), L"_Style");
     ASSERT_NE(e, nullptr) << "a solid only needs its story";
-    EXPECT_EQ(keys(e),
-              L"_Type _Number _Material _ID _RefurbishState _Notes _Length _Width _Height _Radius _Rise "
-              L"_Surface _Volume");
+    EXPECT_EQ(keys(e), L"_Type _Number _Material _ID _RefurbishState _Notes _Length _Width _Height _Radius _Rise "
+                       L"_Surface _Volume");
     EXPECT_EQ(integer(at(e, L"_Type")), 15) << "a solid that is no mass element";
     EXPECT_EQ(vt(at(e, L"_Number")), VT_I2);
     EXPECT_DOUBLE_EQ(real(at(e, L"_Volume")), 1e9) << "the factors of the last output call (none here)";
@@ -193,10 +193,8 @@ TEST_F(OutputTest, LikeDoorsCountTheirAreaAndCarryTheirSketch) {
     EXPECT_EQ(key(&node), L"Doors");
     const QzAttrLeaf* e = at(at(&node, L"_Story"), L"_Style");
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(
-        keys(e),
-        L"_Sketch _Number _Description _Material _ID _RefurbishState _Notes _Width _Height _Depth _Rise "
-        L"_Area _Circumference _Stop _FireRating _FrameType _Hardware");
+    EXPECT_EQ(keys(e), L"_Sketch _Number _Description _Material _ID _RefurbishState _Notes _Width _Height _Depth _Rise "
+                       L"_Area _Circumference _Stop _FireRating _FrameType _Hardware");
     EXPECT_EQ(e->id().getId(), KvDbObjectId()) << "a door node has a null identifier";
     EXPECT_EQ(vt(at(e, L"_Sketch")), VT_UI8);
     EXPECT_EQ(at(e, L"_Sketch")->value().ullVal, static_cast<unsigned long long>(object.asOldId()));
@@ -225,9 +223,8 @@ TEST_F(OutputTest, ReusedDoorsAreMarkedOnceWindowsHaveNoDoorCellsOpeningsTheirSh
     ASSERT_EQ(write(like(9, window, {5}), 9, windows), Korv::eOk);
     const QzAttrLeaf* w = at(at(&windows, L"_Story"), L"_Style");
     EXPECT_EQ(str(w), L"Fenster" + text(8252));
-    EXPECT_EQ(keys(w),
-              L"_Sketch _Number _Description _Material _ID _RefurbishState _Notes _Width _Height _Rise _Area "
-              L"_Circumference");
+    EXPECT_EQ(keys(w), L"_Sketch _Number _Description _Material _ID _RefurbishState _Notes _Width _Height _Rise _Area "
+                       L"_Circumference");
 
     auto opening = record<QzQntOpeningData>(7, L"EG", L"irgendein Stil");
     opening.objectId = object;
@@ -242,9 +239,8 @@ TEST_F(OutputTest, ReusedDoorsAreMarkedOnceWindowsHaveNoDoorCellsOpeningsTheirSh
     ASSERT_NE(o, nullptr) << "written by story whatever its style";
     EXPECT_EQ(integer(o), 3);
     EXPECT_EQ(o->id().getId(), object);
-    EXPECT_EQ(keys(o),
-              L"_Number _ID _RecessType _RefurbishState _Notes _Width _Height _Rise _Depth _Area _Volume "
-              L"_Circumference");
+    EXPECT_EQ(keys(o), L"_Number _ID _RecessType _RefurbishState _Notes _Width _Height _Rise _Depth _Area _Volume "
+                       L"_Circumference");
     EXPECT_DOUBLE_EQ(real(at(o, L"_Volume")), 0.4);
     EXPECT_DOUBLE_EQ(real(at(o, L"_Depth")), 0.24);
 }
@@ -275,9 +271,8 @@ TEST_F(OutputTest, AssembliesFirstThenUnitsOfEveryStory) {
     }
     EXPECT_EQ(at(elements[2], L"_Type")->value().boolVal, -1);
     EXPECT_EQ(str(elements[2]), L"Fensterband (" + text(8194) + L")");
-    EXPECT_EQ(keys(elements[2]),
-              L"_Type _Number _Description _Material _ID _Sketch _RefurbishState _Notes _Width "
-              L"_Height _Rise _Area _Circumference");
+    EXPECT_EQ(keys(elements[2]), L"_Type _Number _Description _Material _ID _Sketch _RefurbishState _Notes _Width "
+                                 L"_Height _Rise _Area _Circumference");
     EXPECT_DOUBLE_EQ(real(at(elements[2], L"_Area")), 2.0);
     EXPECT_EQ(str(stories[1]), L"OG");
 }
@@ -295,8 +290,7 @@ TEST_F(OutputTest, LikeBreakthroughsCountAreaAndVolumeNotSizes) {
     EXPECT_EQ(key(&node), L"_NewBreakThrough");
     const QzAttrLeaf* e = at(at(&node, L"_Story"), L"_Style");
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(keys(e),
-              L"_Number _Material _ID _Notes _Width _Height _Rise _Thickness _Area _Volume _RefurbishState");
+    EXPECT_EQ(keys(e), L"_Number _Material _ID _Notes _Width _Height _Rise _Thickness _Area _Volume _RefurbishState");
     EXPECT_EQ(integer(at(e, L"_Number")), 4);
     EXPECT_DOUBLE_EQ(real(at(e, L"_Area")), 8.0);
     EXPECT_DOUBLE_EQ(real(at(e, L"_Volume")), 1.92);
@@ -346,9 +340,8 @@ TEST_F(OutputTest, LikeColumnsCountTheirTotalsBeamsKeepTheirCellOrder) {
     ASSERT_EQ(write(beams, 3, beamNode, &wp), Korv::eOk);
     EXPECT_TRUE(wp);
     const QzAttrLeaf* b = at(at(&beamNode, L"_Story"), L"_Style");
-    EXPECT_EQ(keys(at(b, L"_SubArea")),
-              L"_ID _Operator _A _B _C _Height _FreeSurface _UpperFace _Volume _GirthedArea "
-              L"_FrontFaces _Circumference");
+    EXPECT_EQ(keys(at(b, L"_SubArea")), L"_ID _Operator _A _B _C _Height _FreeSurface _UpperFace _Volume _GirthedArea "
+                                        L"_FrontFaces _Circumference");
     EXPECT_EQ(keys(b), L"_Number _Description _SubArea _Material _Notes _RefurbishState LV|" + text(1024) +
                            L" _WPTotalPerEnt LV|" + text(1025) + L" _PropertySets");
     // A column writes its total after the second work positions.
@@ -393,8 +386,7 @@ TEST_F(OutputTest, BlocksMergeAndCarryTheirRefurbishmentAffix) {
     const auto blocks = all(&node, L"_Block");
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(str(blocks[0]), L"Tisch");
-    EXPECT_EQ(keys(blocks[0]),
-              L"_Number _ID _DtlCompName _DtlCompValue _AttTag _AttPrompt _AttValue _RefurbishState");
+    EXPECT_EQ(keys(blocks[0]), L"_Number _ID _DtlCompName _DtlCompValue _AttTag _AttPrompt _AttValue _RefurbishState");
     EXPECT_EQ(integer(at(blocks[0], L"_Number")), 2);
     EXPECT_EQ(str(at(blocks[0], L"_ID")), L"71, 72");
 
@@ -435,8 +427,7 @@ TEST_F(OutputTest, MultiViewBlocksByStoryWithTheDescriptionOfTheirEntity) {
     EXPECT_EQ(key(&node), L"_MVBlocks");
     const auto blocks = all(at(&node, L"_Story"), L"_MVBlock");
     ASSERT_EQ(blocks.size(), 2u);
-    EXPECT_EQ(keys(blocks[0]),
-              L"_Number _ID _Description _RefurbishState _Notes _AttTag _AttPrompt _AttValue");
+    EXPECT_EQ(keys(blocks[0]), L"_Number _ID _Description _RefurbishState _Notes _AttTag _AttPrompt _AttValue");
     EXPECT_EQ(str(at(blocks[0], L"_Description")), L"Sessel rot");
     EXPECT_EQ(str(at(blocks[1], L"_Description")), L"") << "no entity of that object";
 }
@@ -519,8 +510,7 @@ TEST_F(OutputTest, EveryTypeCodeHasItsWriter) {
         EXPECT_EQ(write(records, code, node), qntout::kNoWriter) << code;
     }
     int code = 4;
-    EXPECT_EQ(out->outputEntityQuantities(records, &code, nullptr, nullptr), qntout::kNoWriter)
-        << "a null node";
+    EXPECT_EQ(out->outputEntityQuantities(records, &code, nullptr, nullptr), qntout::kNoWriter) << "a null node";
 }
 
 } // namespace outputparttest

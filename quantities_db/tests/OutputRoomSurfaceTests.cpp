@@ -15,8 +15,7 @@ namespace {
 using Room = JnDbQntRoomCalculationData::QzQntRoomData;
 
 /// A part of a room surface: kind `type`, object code `code`, with its record.
-QzQntSubAreaData surfacePart(const wchar_t* name, int type, int code, const QzQuantitiesData& q,
-                             bool vob = false) {
+QzQntSubAreaData surfacePart(const wchar_t* name, int type, int code, const QzQuantitiesData& q, bool vob = false) {
     QzQntSubAreaData a;
     a.setName(name);
     a.setType(type);
@@ -58,8 +57,8 @@ struct OutputSurfaceTest : OutputTest {
         return data;
     }
     /// The surface nodes of the room after writing the kind.
-    std::vector<const QzAttrLeaf*> surfaces(const JnDbQntRoomCalculationData& data, int kind,
-                                            QzAttrNode& node, const wchar_t* surfaceKey) {
+    std::vector<const QzAttrLeaf*> surfaces(const JnDbQntRoomCalculationData& data, int kind, QzAttrNode& node,
+                                            const wchar_t* surfaceKey) {
         EXPECT_EQ(out->outputRoomObject(data, kind, &node), Korv::eOk);
         return all(at(at(&node, L"_RoomGroup"), L"_Room"), surfaceKey);
     }
@@ -90,9 +89,8 @@ TEST_F(OutputSurfaceTest, WallSurfaceHeightIsReducedAndTheAreaAboveItCut) {
     };
     for (const auto& c : cases) {
         QzAttrNode node;
-        const auto list =
-            surfaces(takeOff(wallSurface(c.type, surfacePart(L"Wand", 1, 1, wallFace)), c.reduction), 1, node,
-                     L"_Style");
+        const auto list = surfaces(takeOff(wallSurface(c.type, surfacePart(L"Wand", 1, 1, wallFace)), c.reduction), 1,
+                                   node, L"_Style");
         EXPECT_EQ(key(&node), L"_WallSurfaces");
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(keys(list[0]), L"_Number _SubArea _SubArea _SubArea _TotalPriceCumulated");
@@ -167,8 +165,8 @@ TEST_F(OutputSurfaceTest, FloorThresholdOnTheFirstPartOnlyAndVobAsSquareUnits) {
         const wchar_t* finish = kind == 2 ? L"_FloorFinish" : L"_SlabFinish";
         const auto parts = all(list[0], L"_SubArea");
         ASSERT_EQ(parts.size(), 5u);
-        EXPECT_EQ(keys(parts[0]), std::wstring(L"_ID _Number ") + finish +
-                                      L" _ThresholdArea _Operator _Dimension _VOBArea _Area");
+        EXPECT_EQ(keys(parts[0]),
+                  std::wstring(L"_ID _Number ") + finish + L" _ThresholdArea _Operator _Dimension _VOBArea _Area");
         EXPECT_DOUBLE_EQ(real(at(parts[0], L"_ThresholdArea")), 0.5);
         EXPECT_EQ(str(at(parts[0], finish)), L"Parkett") << "a part of kind 1 takes the surface's material";
         EXPECT_EQ(real(at(parts[0], L"_VOBArea")), 0.0);

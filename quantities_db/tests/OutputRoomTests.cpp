@@ -169,7 +169,7 @@ TEST_F(OutputRoomTest, RoomsThatCannotBeOpenedOrRepeatAreListedOnce) {
     rooms.Add(calcRoom(hall));
     rooms.Add(calcRoom(hall));
     rooms.Add(calcRoom(KvDbObjectId()));
-    rooms.Add(calcRoom(db->modelSpaceId()));  // not an area room
+    rooms.Add(calcRoom(db->modelSpaceId())); // not an area room
     data.setRooms(rooms);
     QzAttrNode node;
     ASSERT_EQ(out->outputRoomObject(data, 5, &node), Korv::eOk);

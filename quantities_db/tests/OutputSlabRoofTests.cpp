@@ -89,9 +89,8 @@ TEST_F(OutputTest, ThreeEqualSlabsBecomeOneElementWithCountedTotalsPerPly) {
     const auto plies = all(e, L"_Ply");
     EXPECT_EQ(str(plies[1]), L"Estrich");
     const QzAttrLeaf* main0 = at(plies[0], L"_SubArea");
-    EXPECT_EQ(keys(main0),
-              L"_PlyIndex _Material _RefurbishState _ID _Operator _Thickness _VOBSurface _Surface "
-              L"_VOBVolume _Volume _SideArea _Circumference");
+    EXPECT_EQ(keys(main0), L"_PlyIndex _Material _RefurbishState _ID _Operator _Thickness _VOBSurface _Surface "
+                           L"_VOBVolume _Volume _SideArea _Circumference");
     EXPECT_EQ(str(at(main0, L"_ID")), L"31, 32, 33");
     EXPECT_DOUBLE_EQ(real(at(main0, L"_Thickness")), 0.16) << "a size is never counted";
     EXPECT_DOUBLE_EQ(real(at(main0, L"_Surface")), 112.5);
@@ -119,9 +118,8 @@ TEST_F(OutputTest, SlabCuttingIntoAPlyIsWrittenOnlyWhenItReachesIt) {
         ASSERT_EQ(subs.size(), c.written ? 2u : 1u) << "surface " << c.surface;
         EXPECT_EQ(all(plies[1], L"_SubArea").size(), 1u) << "the sub-area belongs to the first ply only";
         if (!c.written) continue;
-        EXPECT_EQ(keys(subs[1]),
-                  L"_ID _Operator _Thickness _VOBSurface _Surface _VOBVolume _Volume _SideArea "
-                  L"_Circumference");
+        EXPECT_EQ(keys(subs[1]), L"_ID _Operator _Thickness _VOBSurface _Surface _VOBVolume _Volume _SideArea "
+                                 L"_Circumference");
         EXPECT_EQ(str(at(subs[1], L"_ID")), L"31") << "a cut's numbers become the slab's own";
         EXPECT_DOUBLE_EQ(real(at(subs[1], L"_Surface")), 3e-12);
     }
@@ -197,10 +195,9 @@ TEST_F(OutputTest, RoofSlabsCarryTheirSlopeAndOuterSurfaces) {
     ASSERT_EQ(write(records, 21, node), Korv::eOk);
     EXPECT_EQ(key(&node), L"RoofSlabs");
     const QzAttrLeaf* main = at(at(at(at(&node, L"_Story"), L"_Style"), L"_Ply"), L"_SubArea");
-    EXPECT_EQ(keys(main),
-              L"_PlyIndex _Material _Angle _Elevation _RidgeHeight _Extension _RefurbishState _ID "
-              L"_Operator _Thickness _Surface _ExteriorSurface _InteriorSurface _Volume _SideArea "
-              L"_Circumference");
+    EXPECT_EQ(keys(main), L"_PlyIndex _Material _Angle _Elevation _RidgeHeight _Extension _RefurbishState _ID "
+                          L"_Operator _Thickness _Surface _ExteriorSurface _InteriorSurface _Volume _SideArea "
+                          L"_Circumference");
     EXPECT_DOUBLE_EQ(real(at(main, L"_Angle")), 35.0) << "the slope as stored";
     EXPECT_DOUBLE_EQ(real(at(main, L"_Elevation")), 5.0);
     EXPECT_DOUBLE_EQ(real(at(main, L"_ExteriorSurface")), 21.0);

@@ -91,8 +91,7 @@ struct OutputTest : QntTest {
         QntTest::TearDown();
     }
     /// Writes the branch of one type code into `node`; the writer's status.
-    Korv::ErrorStatus write(const QzArray<QzQntEntityData>& records, int code, QzAttrNode& node,
-                            bool* wp = nullptr) {
+    Korv::ErrorStatus write(const QzArray<QzQntEntityData>& records, int code, QzAttrNode& node, bool* wp = nullptr) {
         return out->outputEntityQuantities(records, &code, &node, wp);
     }
     /// Marks the tender-export plug-in loaded (or not).

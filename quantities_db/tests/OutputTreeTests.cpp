@@ -49,8 +49,8 @@ TEST(OutputTree, CellsCarryTheirTypesAndNodesOwnTheirChildren) {
     const struct {
         VARTYPE vt;
         const wchar_t* key;
-    } expected[] = {{VT_BSTR, L"_Style"}, {VT_I2, L"_Number"}, {VT_I4, L"_Steps"}, {VT_R8, L"_Area"},
-                    {VT_BSTR, L"_ID"},   {VT_UI8, L"_Sketch"}, {VT_BOOL, L"_Operator"}, {VT_BOOL, L"_VOBArea"}};
+    } expected[] = {{VT_BSTR, L"_Style"}, {VT_I2, L"_Number"},  {VT_I4, L"_Steps"},      {VT_R8, L"_Area"},
+                    {VT_BSTR, L"_ID"},    {VT_UI8, L"_Sketch"}, {VT_BOOL, L"_Operator"}, {VT_BOOL, L"_VOBArea"}};
     ASSERT_EQ(root.childCount(), 8);
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(root.child(i)->value().vt, expected[i].vt) << i;
@@ -164,7 +164,8 @@ TEST_F(OutputTest, PropertySetsGetTheTenderRowsOnlyWhileTheTenderPlugInIsLoaded)
     QzQntWallData wall;
     QzPropSetData set;
     set.name = L"Ausschreibung";
-    for (const std::wstring& n : {std::wstring(L"Position"), text(1015), std::wstring(L"Preis")}) set.propNames.Add(n.c_str());
+    for (const std::wstring& n : {std::wstring(L"Position"), text(1015), std::wstring(L"Preis")})
+        set.propNames.Add(n.c_str());
     for (const wchar_t* v : {L"01.02", L"4711", L"35"}) set.propValues.Add(v);
     wall.propertySets.Add(set);
     wall.wpQuantities.Add(12.5);

@@ -198,7 +198,8 @@ TEST_F(OutputTest, EqualCurtainWallsMultiplyTheirTotalsNotTheirSizes) {
     const auto elements = all(at(&node, L"_Story"), L"_Style");
     ASSERT_EQ(elements.size(), 1u);
     const QzAttrLeaf* e = elements[0];
-    EXPECT_EQ(keys(e), L"_Number _Description _Material _ID _RefurbishState _Notes _Length _Height _Area _Circumference");
+    EXPECT_EQ(keys(e),
+              L"_Number _Description _Material _ID _RefurbishState _Notes _Length _Height _Area _Circumference");
     EXPECT_EQ(at(e, L"_Number")->value().iVal, 2);
     EXPECT_EQ(str(at(e, L"_ID")), L"21, 22");
     EXPECT_DOUBLE_EQ(real(at(e, L"_Length")), 7.5);
@@ -221,7 +222,7 @@ TEST_F(OutputTest, SlabsOnlyInThePliesTheyReachAndWallPartsUnscaled) {
     reached.width = 175;
     reached.length = 5500;
     slab.wallPlys.plies.Add(reached);
-    slab.wallPlys.plies.Add(QzQntSlabPlyWallPlyData());  // the second ply is not reached
+    slab.wallPlys.plies.Add(QzQntSlabPlyWallPlyData()); // the second ply is not reached
     QzQntSubAreaData slabCut;
     slabCut.setName(L"Decke");
     slabCut.setType(2);
@@ -272,10 +273,10 @@ TEST_F(OutputTest, RefurbishmentMarksReusedWallsAndRenewedPlies) {
         id = add(w);
     }
     testkit::RefurbishDouble refurbish;
-    refurbish.states[objects[0]] = 0;  // classification 1
-    refurbish.states[objects[1]] = 1;  // classification 0
+    refurbish.states[objects[0]] = 0; // classification 1
+    refurbish.states[objects[1]] = 1; // classification 0
     refurbish.reused.insert(objects[0]);
-    refurbish.componentLists[styleId] = {1};  // the core ply (index 1) is renewed
+    refurbish.componentLists[styleId] = {1}; // the core ply (index 1) is renewed
     QzArray<QzQntEntityData> records;
     for (int i = 0; i < 2; ++i) {
         QzQntEntityData w = outputWall(41 + i, 51 + i);
@@ -311,7 +312,7 @@ TEST_F(OutputTest, WorkPositionsOfPliesAndWallsOnceAnyWasWritten) {
         QzPropSetData set;
         set.name = L"LV";
         E->propertySets.Add(set);
-        E->wpQuantities.Add(i == 0 ? 3.0 : -1.0);  // the second wall's set does not apply
+        E->wpQuantities.Add(i == 0 ? 3.0 : -1.0); // the second wall's set does not apply
         E->wpAmounts.Add(0.0);
         E->wpTotal = 9.0;
         for (QzQntWallPlyData& p : E->plies) {

@@ -146,19 +146,20 @@ TEST_F(PropSetsTest, CommonRangesNumberAllPropertiesConsecutively) {
         QzArray<QzPropSetData> sets;
         for (const auto& props : c.sets) sets.Add(set(L"S", props));
         QzArray<QzArray<int>> ranges;
-        ranges.Add(ints({99}));  // the list is appended to, not cleared
+        ranges.Add(ints({99})); // the list is appended to, not cleared
         service().getCommonRanges(17, sets, ranges);
         ASSERT_EQ(ranges.GetSize(), static_cast<INT_PTR>(c.expected.size()) + 1);
-        for (size_t k = 0; k < c.expected.size(); ++k) EXPECT_EQ(vec(ranges[static_cast<INT_PTR>(k) + 1]), c.expected[k]);
+        for (size_t k = 0; k < c.expected.size(); ++k)
+            EXPECT_EQ(vec(ranges[static_cast<INT_PTR>(k) + 1]), c.expected[k]);
     }
 }
 
 TEST_F(PropSetsTest, DefinitionsApplyToTypesByFilterAndStyleFlag) {
-    makeDef(db.get(), L"A_Wand", {{L"x"}}, {L"QELDBWALL"});  // the filter ignores letter case
+    makeDef(db.get(), L"A_Wand", {{L"x"}}, {L"QELDBWALL"}); // the filter ignores letter case
     makeDef(db.get(), L"B_Alle", {{L"x"}});
     makeDef(db.get(), L"C_Stil", {{L"x"}}, {}, true);
-    makeDef(db.get(), L"D_Fremd", {{L"x"}}, {L"QelDbSpace"});  // no row names the class: not listed
-    makeDef(db.get(), L"E_Leer", {});                            // no properties: not listed
+    makeDef(db.get(), L"D_Fremd", {{L"x"}}, {L"QelDbSpace"}); // no row names the class: not listed
+    makeDef(db.get(), L"E_Leer", {});                         // no properties: not listed
     const QzDbPropSetsRange range = refreshed();
     ASSERT_EQ(names(range.propSets), (std::vector<std::wstring>{L"A_Wand", L"B_Alle", L"C_Stil"}));
     EXPECT_EQ(texts(range.propSets[0].propValues), std::vector<std::wstring>{L"x (Beschreibung)"});
@@ -169,8 +170,8 @@ TEST_F(PropSetsTest, DefinitionsApplyToTypesByFilterAndStyleFlag) {
         int type;
         std::vector<int> expected;
     } cases[] = {
-        {0, {0, 1, 2}}, {17, {1, 2}}, {5, {1}}, {12, {1}}, {16, {1}}, {18, {1}}, {19, {1}}, {9, {1, 2}},
-        {22, {}}, {-1, {}},
+        {0, {0, 1, 2}}, {17, {1, 2}}, {5, {1}},    {12, {1}}, {16, {1}},
+        {18, {1}},      {19, {1}},    {9, {1, 2}}, {22, {}},  {-1, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(indexes(c.type, range.propSets), c.expected) << "type " << c.type;
 }
@@ -266,16 +267,15 @@ TEST_F(PropSetsTest, ValuesOfAWallAndItsStyleAreReadAsTexts) {
         ASSERT_EQ(format->setSuffix(L" m"), Korv::eOk);
         format->close();
     }
-    const KvDbObjectId a = makeDef(
-        db.get(), L"A",
-        {{L"Real", QelPropertyDataType::kReal, _variant_t(12345.678)},
-         {L"Pfad", QelPropertyDataType::kText},
-         {L"Drei", QelPropertyDataType::kText, _variant_t(L"a\\\\\\b\\\\c")},
-         {L"Zahl", QelPropertyDataType::kInteger, _variant_t(7L)},
-         {L"Ja", QelPropertyDataType::kTrueFalse, _variant_t(true)},
-         {L"Leer", QelPropertyDataType::kText},
-         {L"Dicke", QelPropertyDataType::kReal, _variant_t(0.5), formatId},
-         {L"Flag", QelPropertyDataType::kTrueFalse, _variant_t(0L)}});
+    const KvDbObjectId a = makeDef(db.get(), L"A",
+                                   {{L"Real", QelPropertyDataType::kReal, _variant_t(12345.678)},
+                                    {L"Pfad", QelPropertyDataType::kText},
+                                    {L"Drei", QelPropertyDataType::kText, _variant_t(L"a\\\\\\b\\\\c")},
+                                    {L"Zahl", QelPropertyDataType::kInteger, _variant_t(7L)},
+                                    {L"Ja", QelPropertyDataType::kTrueFalse, _variant_t(true)},
+                                    {L"Leer", QelPropertyDataType::kText},
+                                    {L"Dicke", QelPropertyDataType::kReal, _variant_t(0.5), formatId},
+                                    {L"Flag", QelPropertyDataType::kTrueFalse, _variant_t(0L)}});
     const KvDbObjectId b = makeDef(db.get(), L"B", {{L"Hersteller"}, {L"Nicht gewaehlt"}}, {}, true);
     KvDbObjectId style;
     ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), L"Aussenwand", style), Korv::eOk);
@@ -284,19 +284,18 @@ TEST_F(PropSetsTest, ValuesOfAWallAndItsStyleAreReadAsTexts) {
     attachSet(w, b, {{L"Hersteller", _variant_t(L"vom Objekt")}});
     attachSet(style, b, {{L"Hersteller", _variant_t(L"Ziegelwerk")}});
 
-    const QzDbPropSetsRange range = rangeOf(
-        {set(L"A", {L"Real", L"Pfad", L"Drei", L"Zahl", L"Ja", L"Leer", L"Dicke", L"Flag", L"Fehlt"}),
-         set(L"Ohne", {L"q"}), set(L"B", {L"Hersteller", L"Nicht gewaehlt"})},
-        {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 42, -1, 0, -1, 0});
+    const QzDbPropSetsRange range =
+        rangeOf({set(L"A", {L"Real", L"Pfad", L"Drei", L"Zahl", L"Ja", L"Leer", L"Dicke", L"Flag", L"Fehlt"}),
+                 set(L"Ohne", {L"q"}), set(L"B", {L"Hersteller", L"Nicht gewaehlt"})},
+                {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 42, -1, 0, -1, 0});
     QzArray<QzPropSetData> values;
     ASSERT_EQ(valuesOf(w, range, values), Korv::eOk);
     ASSERT_EQ(names(values), (std::vector<std::wstring>{L"A", L"B"}));
     EXPECT_EQ(texts(values[0].propNames),
               (std::vector<std::wstring>{L"Real", L"Pfad", L"Drei", L"Zahl", L"Ja", L"Leer", L"Dicke", L"Flag"}))
         << "a property the definition lacks and a position beyond the names are skipped";
-    EXPECT_EQ(texts(values[0].propValues),
-              (std::vector<std::wstring>{L"12345.677734", L"C:\\Daten", L"a\\\\\\b\\\\c", L"7", L"Ja", L"", L"0.50 m",
-                                         L"0"}));
+    EXPECT_EQ(texts(values[0].propValues), (std::vector<std::wstring>{L"12345.677734", L"C:\\Daten", L"a\\\\\\b\\\\c",
+                                                                      L"7", L"Ja", L"", L"0.50 m", L"0"}));
     EXPECT_FALSE(values[0].workPosition);
     EXPECT_EQ(texts(values[1].propValues), std::vector<std::wstring>{L"Ziegelwerk"}) << "the style's set wins";
 
@@ -309,10 +308,11 @@ TEST_F(PropSetsTest, ValuesOfAWallAndItsStyleAreReadAsTexts) {
 }
 
 TEST_F(PropSetsTest, ColumnsBeamsAndMassElementsReadTheSelectionOfTheirOwnType) {
-    const KvDbObjectId def = makeDef(db.get(), L"M", {{L"p7", QelPropertyDataType::kText, _variant_t(L"7")},
-                                                       {L"p8", QelPropertyDataType::kText, _variant_t(L"8")},
-                                                       {L"p14", QelPropertyDataType::kText, _variant_t(L"14")},
-                                                       {L"p15", QelPropertyDataType::kText, _variant_t(L"15")}});
+    const KvDbObjectId def = makeDef(db.get(), L"M",
+                                     {{L"p7", QelPropertyDataType::kText, _variant_t(L"7")},
+                                      {L"p8", QelPropertyDataType::kText, _variant_t(L"8")},
+                                      {L"p14", QelPropertyDataType::kText, _variant_t(L"14")},
+                                      {L"p15", QelPropertyDataType::kText, _variant_t(L"15")}});
     QzDbPropSetsRange range = rangeOf({set(L"M", {L"p7", L"p8", L"p14", L"p15"})}, {-1});
     range.typeSelections[7] = ints({-1, 0});
     range.typeSelections[8] = ints({-1, 1});

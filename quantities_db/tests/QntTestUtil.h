@@ -64,8 +64,8 @@ inline QelGeProfile rectProfile(double x0, double y0, double x1, double y1) {
 /// A profile of the axis-parallel w x h rectangle with its first corner at (x, y).
 inline QelGeProfile boxProfile(double x, double y, double w, double h) {
     KvArray<KvGePoint2d> pts;
-    for (const KvGePoint2d& p : {KvGePoint2d(x, y), KvGePoint2d(x + w, y), KvGePoint2d(x + w, y + h),
-                                 KvGePoint2d(x, y + h)})
+    for (const KvGePoint2d& p :
+         {KvGePoint2d(x, y), KvGePoint2d(x + w, y), KvGePoint2d(x + w, y + h), KvGePoint2d(x, y + h)})
         pts.append(p);
     QelGeProfile profile;
     EXPECT_EQ(profile.appendRing(QelGeRing(pts)), Korv::eOk);

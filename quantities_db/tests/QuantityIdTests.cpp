@@ -188,12 +188,13 @@ TEST_F(QuantityIdTest, AnOldSingleNumberBeforeTheEntriesShiftsNothing) {
     EXPECT_EQ(numberOf(lone), 0u);
     // A count promising more handles than follow is not an identity.
     const KvDbObjectId cut = wall();
-    storeChain(cut, kvutBuildList(90, 6, 1000, KvDbHandle().ascii().c_str(), 70, 3, 1000, L"2A", 0), L"QUANTITYID_2003");
+    storeChain(cut, kvutBuildList(90, 6, 1000, KvDbHandle().ascii().c_str(), 70, 3, 1000, L"2A", 0),
+               L"QUANTITYID_2003");
     EXPECT_EQ(numberOf(cut), 0u);
 }
 
 TEST_F(QuantityIdTest, AStoreThatFailsIsNotCountedAndGivesItsNumberBack) {
-    auto* loose = new QelDbMassElem;  // in no drawing: nothing can be stored with it
+    auto* loose = new QelDbMassElem; // in no drawing: nothing can be stored with it
     EXPECT_NE(ids().writeQuantityIdXRecord(loose, QzDbObjectId(), 3u), Korv::eOk);
     setCounter(8);
     EXPECT_NE(ids().createQuantityId(loose, QzDbObjectId(), false), Korv::eOk);
@@ -359,24 +360,28 @@ TEST_F(QuantityIdTest, OlderLabelLayoutsConvertAndNewerOnesAreRefused) {
     };
     const Case cases[] = {
         {"data 1", [](TapeFiler& f) { writeLabelTail(f, 80, 1); }, Korv::eOk},
-        {"data 3, insert gone", [](TapeFiler& f) {
+        {"data 3, insert gone",
+         [](TapeFiler& f) {
              writeLabelTail(f, 80, 3);
              f.writeSoftPointerId(KvDbSoftPointerId());
              f.writeSoftPointerId(KvDbSoftPointerId());
              f.writeSoftPointerId(KvDbSoftPointerId());
              f.writeKvDbHandle(KvDbHandle(L"33"));
-         }, Korv::eOk},
+         },
+         Korv::eOk},
         {"class 81", [](TapeFiler& f) { writeLabelTail(f, 81, 5); }, Korv::eNewerVersion},
         {"data 6", [](TapeFiler& f) { writeLabelTail(f, 80, 6); }, Korv::eNewerVersion},
         {"truncated", [](TapeFiler& f) { f.writeInt16(80); }, Korv::eEndOfFile},
-        {"path count past the data", [](TapeFiler& f) {
+        {"path count past the data",
+         [](TapeFiler& f) {
              writeLabelTail(f, 80, 5);
              for (int i = 0; i < 3; ++i) f.writeSoftPointerId(KvDbSoftPointerId());
              f.writeKvDbHandle(KvDbHandle());
              f.writeKvDbHandle(KvDbHandle());
              f.writeUInt16(4);
              f.writeKvDbHandle(KvDbHandle(L"2A"));
-         }, Korv::eEndOfFile},
+         },
+         Korv::eEndOfFile},
     };
     for (const Case& k : cases) {
         TapeFiler tape(KvDb::kFileFiler);
@@ -875,7 +880,8 @@ TEST_F(ReferencedLabelTest, TheLabelFollowsTheReferencesTransform) {
     testkit::RecordingStream s = drawn();
     const auto lines = s.ofKind("line");
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(lines[0].points[0].isEqualTo(KvGePoint3d(20, 10, 0))) << lines[0].points[0].x << " " << lines[0].points[0].y;
+    EXPECT_TRUE(lines[0].points[0].isEqualTo(KvGePoint3d(20, 10, 0)))
+        << lines[0].points[0].x << " " << lines[0].points[0].y;
     EXPECT_TRUE(lines[0].points[1].isEqualTo(KvGePoint3d(21, 10, 0)));
     KvArray<KvGePoint3d> grips;
     ASSERT_EQ(kvgrips::gripPoints(labelId, grips), Korv::eOk);

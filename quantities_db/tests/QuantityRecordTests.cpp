@@ -242,12 +242,12 @@ TEST(QuantityRecords, WorkPositionsPerEntryWithFailuresAsMinusOne) {
     tender.answers[0] = testkit::GaebExportDouble::amount(120.00, 4);
     tender.answers[1] = testkit::GaebExportDouble::failure();
     tender.answers[2] = testkit::GaebExportDouble::amount(35.50, 2);
-    tender.answers[2].amounts.Add(10.0);  // the plies' amount
+    tender.answers[2].amounts.Add(10.0); // the plies' amount
 
     QzQntWallData wall;
     for (const wchar_t* name : {L"Mauerwerk", L"Putz", L"Anstrich"}) wall.propertySets.Add(propSet(name, {}));
     wall.plies.SetSize(2);
-    wall.wpAmounts.Add(99);           // stale values go
+    wall.wpAmounts.Add(99); // stale values go
     wall.plies[0].wpTotal = 77;
     zq::fillWorkPositionValues(wall, &tender);
 
@@ -282,9 +282,7 @@ TEST(QuantityRecords, AssemblyBlockAndDrawingElementFieldsCompareByTheirOwnRules
         bool equal;
     };
     auto of = [](auto proto) {
-        return [proto]() -> std::unique_ptr<QzQuantitiesData> {
-            return std::make_unique<decltype(proto)>(proto);
-        };
+        return [proto]() -> std::unique_ptr<QzQuantitiesData> { return std::make_unique<decltype(proto)>(proto); };
     };
     QzQnt2dElementsData element;
     element.dtlCompName = L"Sockel";
@@ -296,8 +294,8 @@ TEST(QuantityRecords, AssemblyBlockAndDrawingElementFieldsCompareByTheirOwnRules
     QzQntMVBlockData mvBlock;
     mvBlock.attPrompts = L"Geschoss";
     const Case cases[] = {
-        {"polyline length", of(QzQntPLineData()), [](QzQuantitiesData& r) { static_cast<QzQntPLineData&>(r).length = 3; },
-         true},
+        {"polyline length", of(QzQntPLineData()),
+         [](QzQuantitiesData& r) { static_cast<QzQntPLineData&>(r).length = 3; }, true},
         {"2D name in other case", of(element),
          [](QzQuantitiesData& r) { static_cast<QzQnt2dElementsData&>(r).dtlCompName = L"SOCKEL"; }, true},
         {"2D value in other case", of(element),

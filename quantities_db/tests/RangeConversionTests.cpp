@@ -93,7 +93,7 @@ TEST_F(RangeConversionTest, OpeningConvertsByTheFrameworkVersionOfTheDrawing) {
         return locked;
     };
     struct Case {
-        int framework;  // 0: no framework record
+        int framework; // 0: no framework record
         bool layoutConverted, permanentChecked;
     };
     int n = 0;
@@ -145,8 +145,8 @@ TEST_F(RangeConversionTest, UpdateRangesSelectsTheWorkPositionSet) {
     define(L"A", {L"p0", L"p1"}, false);
     define(L"W", {L"a", L"b", L"c"}, true);
     QzDbPropSetsRange sets;
-    for (auto [name, props] : {std::pair<const wchar_t*, std::vector<const wchar_t*>>{L"A", {L"p0", L"p1"}},
-                               {L"W", {L"a", L"b", L"c"}}}) {
+    for (auto [name, props] :
+         {std::pair<const wchar_t*, std::vector<const wchar_t*>>{L"A", {L"p0", L"p1"}}, {L"W", {L"a", L"b", L"c"}}}) {
         QzPropSetData s;
         s.name = name;
         for (const wchar_t* p : props) {

@@ -37,7 +37,7 @@ using Group = JnDbAreaRoomGroupData;
 using RoomCalc = JnDbQntRoomCalculationData;
 using RoomGroupAccessTest = QntTest;
 
-}  // namespace
+} // namespace
 
 TEST_F(RoomGroupAccessTest, ParentsLevelLayerKeyAndCast) {
     ZevaDbRoomGroup group;
@@ -89,8 +89,7 @@ TEST(RecordAccessTest, RoomGroupMembersDefaultEmptyAndCopiesAreIndependent) {
     EXPECT_EQ(none.xrefHandle, KvDbHandle());
     EXPECT_TRUE(none.roomId.isNull());
     EXPECT_TRUE(none.xrefId.isNull());
-    EXPECT_TRUE(none.number.IsEmpty() && none.description.IsEmpty() && none.level.IsEmpty() &&
-                none.xrefName.IsEmpty());
+    EXPECT_TRUE(none.number.IsEmpty() && none.description.IsEmpty() && none.level.IsEmpty() && none.xrefName.IsEmpty());
     EXPECT_EQ(none.refPath.GetSize(), 0);
     EXPECT_EQ(none.area, 0.0);
     EXPECT_FALSE(none.updated);

@@ -52,7 +52,7 @@ TEST(RecordGrouping, EqualSubAreasJoinTheFirstEqualGroupInTheOrderFound) {
     };
     struct Case {
         const char* what;
-        std::vector<Record> records;  // main ids 1, 2, ... in this order
+        std::vector<Record> records; // main ids 1, 2, ... in this order
         std::vector<std::vector<unsigned>> groups;
     };
     const Case cases[] = {
@@ -74,8 +74,8 @@ TEST(RecordGrouping, EqualSubAreasJoinTheFirstEqualGroupInTheOrderFound) {
     for (const Case& c : cases) {
         QzArray<QzQntEntityData> records, merged;
         for (size_t i = 0; i < c.records.size(); ++i)
-            records.Add(wallRecord(static_cast<unsigned>(i + 1), c.records[i].length, c.records[i].style,
-                                   c.records[i].area));
+            records.Add(
+                wallRecord(static_cast<unsigned>(i + 1), c.records[i].length, c.records[i].style, c.records[i].area));
         Grouping grouping;
         (void)grouping.groupEqualSubAreaRecords(records, 1, merged);
         EXPECT_EQ(groupsOf(merged), c.groups) << c.what;

@@ -37,9 +37,9 @@ TEST_F(RegistrationTest, RegistryInfoRequiredModulesAndTheServiceBetweenStartAnd
     QelRmCStringArray modules;
     modules.Add(L"Before");
     app()->getRequiredModules(modules);
-    const wchar_t* expected[] = {L"Before", L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80",
-                                 L"ZevaBaseDb", L"ZevaPrioritiesDb", L"ZevaPlanesDb", L"QelSpaceExDb",
-                                 L"QelRoomBookDb"};
+    const wchar_t* expected[] = {L"Before",        L"QelBase80",    L"QelBaseEx80",      L"QelArchBase80",
+                                 L"QelSchedule80", L"ZevaBaseDb",   L"ZevaPrioritiesDb", L"ZevaPlanesDb",
+                                 L"QelSpaceExDb",  L"QelRoomBookDb"};
     ASSERT_EQ(modules.GetSize(), 10);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(std::wstring(modules[i].GetString()), expected[i]) << i;
 
@@ -54,9 +54,8 @@ TEST_F(RegistrationTest, RegistryInfoRequiredModulesAndTheServiceBetweenStartAnd
 
     ASSERT_TRUE(unloadModule(L"ZevaQuantitiesDb"));
     EXPECT_EQ(areasService(), nullptr);
-    for (const wchar_t* name : {L"ZevaDbVarsAreasQuantities", L"ZevaGeSegment2d", L"ZevaDictSelection",
-                                L"ZevaIfAreas", L"ZevaDbAreaRoom", L"ZevaDbSurfaceId", L"ZevaDbAppQuantities",
-                                L"ZevaDbAreaRoomQuery"})
+    for (const wchar_t* name : {L"ZevaDbVarsAreasQuantities", L"ZevaGeSegment2d", L"ZevaDictSelection", L"ZevaIfAreas",
+                                L"ZevaDbAreaRoom", L"ZevaDbSurfaceId", L"ZevaDbAppQuantities", L"ZevaDbAreaRoomQuery"})
         EXPECT_EQ(kvrxFindKvRxClass(name), nullptr) << kv::toUtf8(name);
     for (int row = 0; row < zq::kLegacyClassCount; ++row)
         EXPECT_EQ(kvrxFindKvRxClass(zq::legacyName(row).c_str()), nullptr) << kv::toUtf8(zq::legacyName(row));
@@ -80,8 +79,7 @@ TEST_F(RegistrationTest, ClassKindsNamesAndParents) {
         {L"KEMU_QzDbAreaRoom", L"KEMU_QZDBAREAROOM", L"QelDbGeo"},
         {L"KEMU_QzDbDispRepAreaRoomMin", L"KEMU_QZDBDISPREPAREAROOMMIN", L"QelDbDispRep"},
         {L"KEMU_QzDbDispRepQuantityId", L"KEMU_QZDBDISPREPQUANTITYID", L"QelDbObject"},
-        {L"KEMU_QzDbDispRepVolumeRoomPlanMin", L"KEMU_QZDBDISPREPVOLUMEROOMPLANMIN",
-         L"KEMU_QzDbDispRepVolumeRoomPlan"},
+        {L"KEMU_QzDbDispRepVolumeRoomPlanMin", L"KEMU_QZDBDISPREPVOLUMEROOMPLANMIN", L"KEMU_QzDbDispRepVolumeRoomPlan"},
         {L"KEMU_QzQntObject", L"", L"KvRxObject"},
     };
     for (const Row& r : rows) {
@@ -92,8 +90,8 @@ TEST_F(RegistrationTest, ClassKindsNamesAndParents) {
     }
     EXPECT_EQ(kvrxFindKvRxClass(L"ZevaDbAreaRoom")->proxyFlags(), 895);
     EXPECT_EQ(kvrxFindKvRxClass(L"KEMU_QzDbAreaRoom")->proxyFlags(), 0);
-    EXPECT_EQ(std::wstring(kvrxFindKvRxClass(L"ZevaDbAreaRoom")->appName()).rfind(L"ZevaQuantitiesDb|Product Desc: ", 0),
-              0u);
+    EXPECT_EQ(
+        std::wstring(kvrxFindKvRxClass(L"ZevaDbAreaRoom")->appName()).rfind(L"ZevaQuantitiesDb|Product Desc: ", 0), 0u);
     // A legacy name creates an object of the current class.
     KvRxObject* made = kvrxFindKvRxClass(L"KEMU_QzDbDispFieldText")->create();
     ASSERT_NE(ZevaDbDispFieldText::cast(made), nullptr);
@@ -174,10 +172,10 @@ TEST_F(RegistrationTest, AnObjectFiledUnderItsLegacyNameLoadsAsTheCurrentClassAn
 TEST_F(RegistrationTest, TheServiceCreatesTheEightStyleDictionariesOnly) {
     ZevaIfAreas* service = areasService();
     ASSERT_NE(service, nullptr);
-    for (KvRxClass* cls : {ZevaDictAreaRoomGroupStyle::desc(), ZevaDictAreaRoomStyle::desc(),
-                           ZevaDictAreaFloorStyle::desc(), ZevaDictSelection::desc(), ZevaDictBuildPartsRange::desc(),
-                           ZevaDictRoomRange::desc(), ZevaDictRoomCalculation::desc(),
-                           ZevaDictQntBpCalculation::desc()}) {
+    for (KvRxClass* cls :
+         {ZevaDictAreaRoomGroupStyle::desc(), ZevaDictAreaRoomStyle::desc(), ZevaDictAreaFloorStyle::desc(),
+          ZevaDictSelection::desc(), ZevaDictBuildPartsRange::desc(), ZevaDictRoomRange::desc(),
+          ZevaDictRoomCalculation::desc(), ZevaDictQntBpCalculation::desc()}) {
         std::unique_ptr<QelDict> dict(service->createDictStyle(cls, db.get()));
         ASSERT_NE(dict, nullptr) << kv::toUtf8(cls->name());
         EXPECT_EQ(dict->isA(), cls);

@@ -240,7 +240,8 @@ TEST(RevealCrossSections, AddingPiecesKeepTheirComponentAndTinyRingsGiveNoFace) 
     const QelGeProfile square = [] {
         QelGeProfile p;
         KvArray<KvGePoint2d> pts;
-        for (const KvGePoint2d& q : {KvGePoint2d(-0.03, 0), KvGePoint2d(0, 0), KvGePoint2d(0, 0.3), KvGePoint2d(-0.03, 0.3)})
+        for (const KvGePoint2d& q :
+             {KvGePoint2d(-0.03, 0), KvGePoint2d(0, 0), KvGePoint2d(0, 0.3), KvGePoint2d(-0.03, 0.3)})
             pts.append(q);
         EXPECT_EQ(p.appendRing(new QelGeRing(pts)), Korv::eOk);
         return p;

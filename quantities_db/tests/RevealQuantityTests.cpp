@@ -129,7 +129,8 @@ struct RevealTest : AdapterTest {
         return std::unique_ptr<QzQntWallData>(static_cast<QzQntWallData*>(owned.release()));
     }
     // The wall's quantity record carries these reveal areas per ply and their sums as totals.
-    void expectWallRecordReveals(KvDbObjectId wallId, const std::vector<double>& inner, const std::vector<double>& outer) {
+    void expectWallRecordReveals(KvDbObjectId wallId, const std::vector<double>& inner,
+                                 const std::vector<double>& outer) {
         const std::unique_ptr<QzQntWallData> record = wallRecord(wallId);
         ASSERT_NE(record, nullptr);
         double innerSum = 0.0, outerSum = 0.0;
@@ -192,7 +193,7 @@ TEST_F(RevealTest, SplayedPlainOpeningMeasuredInItsWall) {
     const double d = 0.10, span = 0.30, slope = std::sqrt(1.0 + d * d / (span * span));
     auto area = [&](double y0, double y1, double plainFace) {
         const double a = std::fabs(y0 - plainFace), b = std::fabs(y1 - plainFace);
-        const double widening = d / span * std::fabs(b * b - a * a);  // integral of 2 g(y)
+        const double widening = d / span * std::fabs(b * b - a * a); // integral of 2 g(y)
         return 2 * 1.30 * (y1 - y0) * slope + 2 * (1.20 * (y1 - y0) + widening);
     };
     struct Case {
@@ -235,14 +236,14 @@ TEST_F(RevealTest, SplayOverPartOfTheWallsDepthMeasuredInItsWall) {
     auto splayedZone = [&](double D) { return splayed(D, 0.0, D); };
     auto straightZone = [](double t) { return 5.00 * t; };
     struct Case {
-        bool second;  // the splay on the outer face (+y)
+        bool second; // the splay on the outer face (+y)
         double depth;
         std::vector<double> inner, outer;
     };
     const Case cases[] = {
-        {true, 0.24, {0.0, straightZone(0.06)}, {splayedZone(0.24), 0.0}},  // all of ply 0
+        {true, 0.24, {0.0, straightZone(0.06)}, {splayedZone(0.24), 0.0}}, // all of ply 0
         {true, 0.12, {straightZone(0.12), straightZone(0.06)}, {splayedZone(0.12), 0.0}},
-        {false, 0.06, {0.0, splayedZone(0.06)}, {straightZone(0.24), 0.0}},  // all of ply 1, inside
+        {false, 0.06, {0.0, splayedZone(0.06)}, {straightZone(0.24), 0.0}}, // all of ply 1, inside
         // inside through ply 1 and 0.04 into ply 0
         {false, 0.10, {splayed(0.10, 0.0, 0.04), splayed(0.10, 0.04, 0.10)}, {straightZone(0.20), 0.0}},
     };
@@ -292,14 +293,14 @@ TEST_F(RevealTest, RebatedOpeningMeasuredInItsWall) {
         double depth;
         bool second;
         int sides;
-        double splay;  // on the outer face over 0.12
+        double splay; // on the outer face over 0.12
         std::vector<double> inner, outer;
     };
     const Case cases[] = {
-        {0.06, false, 4, 0.0, {0.0, quoin4(0.06)}, {straight(0.24), 0.0}},                 // all of ply 1, inside
+        {0.06, false, 4, 0.0, {0.0, quoin4(0.06)}, {straight(0.24), 0.0}}, // all of ply 1, inside
         {0.06, false, 2, 0.0, {0.0, quoin2(0.06)}, {straight(0.24), 0.0}},
-        {0.12, true, 4, 0.0, {straight(0.12), straight(0.06)}, {quoin4(0.12), 0.0}},      // outside, in ply 0
-        {0.06, false, 4, 0.10, {0.0, quoin4(0.06)}, {straight(0.12) + splay12, 0.0}},     // and a splay outside
+        {0.12, true, 4, 0.0, {straight(0.12), straight(0.06)}, {quoin4(0.12), 0.0}},  // outside, in ply 0
+        {0.06, false, 4, 0.10, {0.0, quoin4(0.06)}, {straight(0.12) + splay12, 0.0}}, // and a splay outside
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.depth << " " << c.second << " " << c.sides << " " << c.splay);
@@ -386,7 +387,7 @@ TEST_F(RevealTest, SplayedArchedAndOvalOpeningsMeasuredInTheirWall) {
     struct Case {
         int shape;
         double rise, height;
-        std::vector<KvGePoint2d> outline;  // the faceted outline, counter-clockwise
+        std::vector<KvGePoint2d> outline; // the faceted outline, counter-clockwise
     };
     std::vector<KvGePoint2d> arch{{0, 0}, {1.2, 0}};
     for (int i = 0; i <= 16; ++i)
@@ -396,8 +397,9 @@ TEST_F(RevealTest, SplayedArchedAndOvalOpeningsMeasuredInTheirWall) {
         const double a = 2 * M_PI * i / 64 - M_PI / 2;
         oval.emplace_back(0.6 + 0.6 * std::cos(a), 0.75 + 0.75 * std::sin(a));
     }
-    KvDbObjectId sides;  // the opening end-cap style both share
-    for (const Case& c : {Case{QelOpenShape::kArchedTop, 0.60, 1.50, arch}, Case{QelOpenShape::kOval, 0.0, 1.50, oval}}) {
+    KvDbObjectId sides; // the opening end-cap style both share
+    for (const Case& c :
+         {Case{QelOpenShape::kArchedTop, 0.60, 1.50, arch}, Case{QelOpenShape::kOval, 0.0, 1.50, oval}}) {
         SCOPED_TRACE(c.shape);
         auto* o = new QelDbOpening;
         ASSERT_EQ(o->setOwnShapeType(c.shape), Korv::eOk);
@@ -416,7 +418,7 @@ TEST_F(RevealTest, SplayedArchedAndOvalOpeningsMeasuredInTheirWall) {
             KvDbObjectPointer<QelDbOpening> w(opening, KvDb::kForWrite);
             ASSERT_EQ(w->setSplay(0.10, true), Korv::eOk);
         }
-        double strips = 0.0;  // per unit of depth
+        double strips = 0.0; // per unit of depth
         for (size_t i = 0; i < c.outline.size(); ++i) {
             const KvGePoint2d& p = c.outline[i];
             const KvGePoint2d& q = c.outline[(i + 1) % c.outline.size()];
@@ -544,7 +546,7 @@ TEST_F(RevealTest, SplayedOpeningGivesItsSplayToItsSide) {
     hole += straightPart;
     Volumod::Body wall = Volumod::Body::box(Point3d(0, -0.15, 0), Volumod::Vector3d(2.0, 0.30, 1.5));
     wall -= hole;
-    const double splay = 0.15 * (1.0 + 1.2) / 2 + 2 * std::hypot(0.1, 0.15);  // sill and two jambs
+    const double splay = 0.15 * (1.0 + 1.2) / 2 + 2 * std::hypot(0.1, 0.15); // sill and two jambs
     const double straight = 3 * 0.15;
     struct Case {
         double outerY;
@@ -554,8 +556,8 @@ TEST_F(RevealTest, SplayedOpeningGivesItsSplayToItsSide) {
         SCOPED_TRACE(c.outerY);
         Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
         QzArray<double> inner, outer;
-        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, Volumod::Body(), shape, 4, KvGeVector2d(0, c.outerY), KvGePoint3d(1, 0, 1), inner,
-                                            outer),
+        ASSERT_EQ(reveals->getOpeningReveal({&wall}, hole, Volumod::Body(), shape, 4, KvGeVector2d(0, c.outerY),
+                                            KvGePoint3d(1, 0, 1), inner, outer),
                   Korv::eOk);
         expectList(inner, {c.inner});
         expectList(outer, {c.outer});
@@ -566,7 +568,8 @@ TEST_F(RevealTest, SplayedOpeningGivesItsSplayToItsSide) {
     plain -= prism;
     Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
     QzArray<double> inner, outer;
-    ASSERT_EQ(reveals->getOpeningReveal({&plain}, prism, Volumod::Body(), shape, 4, KvGeVector2d(0, 1), KvGePoint3d(1, 0, 1), inner, outer),
+    ASSERT_EQ(reveals->getOpeningReveal({&plain}, prism, Volumod::Body(), shape, 4, KvGeVector2d(0, 1),
+                                        KvGePoint3d(1, 0, 1), inner, outer),
               Korv::eOk);
     expectList(inner, {0.45});
     expectList(outer, {0.45});
@@ -583,7 +586,7 @@ TEST_F(RevealTest, AFaceLyingInTheWallFacesHoleIsNoReveal) {
     Volumod::Body splayed = Volumod::Body::convexHull(splayCorners, 8);
     splayed += Volumod::Body::box(Point3d(0.5, -0.15, 0.5), Volumod::Vector3d(1.0, 0.15, 1.0));
     const double straightHalf = 4 * 1.0 * 0.15;
-    const double splay = 4 * (1.0 + 1.2) / 2 * std::hypot(0.1, 0.15);  // four slanted trapezoids
+    const double splay = 4 * (1.0 + 1.2) / 2 * std::hypot(0.1, 0.15); // four slanted trapezoids
     struct Case {
         const Volumod::Body* hole;
         double inner, outer;
@@ -594,8 +597,8 @@ TEST_F(RevealTest, AFaceLyingInTheWallFacesHoleIsNoReveal) {
         wall -= *c.hole;
         Volumod::Body shape = Volumod::Body::box(Point3d(0.5, -0.3, 0.5), Volumod::Vector3d(1.0, 0.6, 1.0));
         QzArray<double> inner, outer;
-        ASSERT_EQ(reveals->getOpeningReveal({&wall}, *c.hole, Volumod::Body(), shape, 4, KvGeVector2d(0, 1), KvGePoint3d(1, 0, 1),
-                                            inner, outer),
+        ASSERT_EQ(reveals->getOpeningReveal({&wall}, *c.hole, Volumod::Body(), shape, 4, KvGeVector2d(0, 1),
+                                            KvGePoint3d(1, 0, 1), inner, outer),
                   Korv::eOk);
         expectList(inner, {c.inner});
         expectList(outer, {c.outer});
@@ -617,8 +620,8 @@ TEST_F(RevealTest, RebatedOpeningGivesItsQuoinToItsSide) {
         unsigned sides;
         double inner, outer;
     };
-    for (const Case& c : {Case{1.0, 4, straight, quoin}, Case{-1.0, 4, quoin, straight},
-                          Case{1.0, 2, straight - sill, quoin + sill}}) {
+    for (const Case& c :
+         {Case{1.0, 4, straight, quoin}, Case{-1.0, 4, quoin, straight}, Case{1.0, 2, straight - sill, quoin + sill}}) {
         SCOPED_TRACE(testing::Message() << c.outerY << " " << c.sides);
         // The prism reaches above the wall, so that the rebate's tops are no wall surface it touches.
         Volumod::Body shape = Volumod::Body::box(Point3d(0.4, -0.3, 0.5), Volumod::Vector3d(1.2, 0.6, 1.1));

@@ -43,8 +43,8 @@ struct RoofProbe : ZevaIfRoof {
 };
 
 std::unique_ptr<QzQuantitiesData> roofQuantities(ZevaIfRoof* adapter, KvDbObject* object, uint64_t word1,
-                                             Korv::ErrorStatus& es, bool noFilter = true,
-                                             QzArray<unsigned short> states = QzArray<unsigned short>()) {
+                                                 Korv::ErrorStatus& es, bool noFilter = true,
+                                                 QzArray<unsigned short> states = QzArray<unsigned short>()) {
     adapter->setObject(object);
     QzQuantitiesData* record = nullptr;
     es = adapter->getQuantities(word1, 0, record, noFilter, states);
@@ -153,13 +153,13 @@ TEST_F(RoofAdapterTest, GableAndHipRoofRecordsTakeLinesAreasAndVolumeFromTheFace
         ASSERT_EQ(r->angles.GetSize(), 1);
         EXPECT_NEAR(r->ridgeLength, c.ridge, 1e-6);
         EXPECT_NEAR(r->eaveLength, c.eave, 1e-6);
-        EXPECT_NEAR(r->gableLength, c.gable, 1e-6);  // 16.166 for the gable roof
-        EXPECT_NEAR(r->hipRafterLength, c.hips, 1e-6);  // 21.385 for the hip roof
+        EXPECT_NEAR(r->gableLength, c.gable, 1e-6);    // 16.166 for the gable roof
+        EXPECT_NEAR(r->hipRafterLength, c.hips, 1e-6); // 21.385 for the hip roof
         EXPECT_NEAR(r->valleyLength, 0.0, 1e-9);
-        EXPECT_NEAR(r->interiorSurface, 84.0 / std::cos(kSlope), 1e-6);  // 96.995
+        EXPECT_NEAR(r->interiorSurface, 84.0 / std::cos(kSlope), 1e-6); // 96.995
         EXPECT_NEAR(r->exteriorSurface, 84.0 / std::cos(kSlope), 1e-6);
-        EXPECT_NEAR(r->volume, 84.0 * 0.25 / std::cos(kSlope), 1e-6);  // 24.249
-        EXPECT_NEAR(r->ridgeHeight, 3.5 * std::tan(kSlope) + 0.25 / std::cos(kSlope), 1e-6);  // 2.309
+        EXPECT_NEAR(r->volume, 84.0 * 0.25 / std::cos(kSlope), 1e-6);                        // 24.249
+        EXPECT_NEAR(r->ridgeHeight, 3.5 * std::tan(kSlope) + 0.25 / std::cos(kSlope), 1e-6); // 2.309
         EXPECT_NEAR(r->thickness, 0.25, 1e-12);
         EXPECT_NEAR(r->elevation, 0.0, 1e-12);
 
@@ -246,7 +246,7 @@ TEST_F(RoofAdapterTest, RoofSlabRecordWithOnePlyPerStyleComponent) {
     EXPECT_NEAR(r->interiorSurface, 20.0, 1e-6);
     EXPECT_NEAR(r->exteriorSurface, 20.0, 1e-6);
     EXPECT_NEAR(r->volume, 4.80, 1e-6);
-    EXPECT_NEAR(r->sideArea, 4.32, 1e-6);  // edges cut square to the slab plane
+    EXPECT_NEAR(r->sideArea, 4.32, 1e-6); // edges cut square to the slab plane
     EXPECT_NEAR(r->circumference, 18.0, 1e-6);
     EXPECT_NEAR(r->thickness, 0.24, 1e-12);
     EXPECT_EQ(r->angle, 45.0);
@@ -322,7 +322,7 @@ TEST_F(RoofAdapterTest, PliesFollowTheRefurbishmentStatesAsked) {
 TEST_F(RoofAdapterTest, TouchingRoofSlabsOfOneBlockShareNoSideArea) {
     const KvDbObjectId styleId = addStyle({0.18, 0.06});
     const KvDbObjectId left = addRoofSlab(styleId, 0, 5);
-    addRoofSlab(styleId, 5, 8);  // meets the first along x = 5
+    addRoofSlab(styleId, 5, 8); // meets the first along x = 5
     QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(left);
     Korv::ErrorStatus es;
     const auto record = roofQuantities(adapter, slab, 0x2000, es);
@@ -652,7 +652,7 @@ TEST_F(RoofAdapterTest, FirstRidgesValleysAndLineSumsOnGivenSegments) {
 // 1.20 × 0.90, and what cuts through it.
 struct RoofSlabHoleTest : RoofAdapterTest {
     const double kTilt = 35 * kDeg;
-    testkit::RoofModuleClasses roofClasses;  // outlives the drawing (QntTest::TearDown deletes it)
+    testkit::RoofModuleClasses roofClasses; // outlives the drawing (QntTest::TearDown deletes it)
     KvDbObjectId slabId;
     testkit::RoofDouble roofService;
 

@@ -79,8 +79,8 @@ TEST_F(RoofMassTest, OverlappingTouchingModifiersAndDormerRoofs) {
     const KvDbObjectId overlapping = box(1, 1, 2.9, 0.5, 100);
     const KvDbObjectId touching = box(2, 2, 3.2, 0.5, 100);
     const KvDbObjectId dormerRoof = box(3, 1, 2.9, 0.5, 100);
-    roofService.dormerOfRoofElement[dormerRoof] = overlapping;  // any dormer id will do
-    const KvDbObjectId modifier = box(10, 10, 0, 1, 300);  // far away and of higher priority
+    roofService.dormerOfRoofElement[dormerRoof] = overlapping; // any dormer id will do
+    const KvDbObjectId modifier = box(10, 10, 0, 1, 300);      // far away and of higher priority
     {
         KvDbObjectPointer<QelDbRoofSlab> s(rs, KvDb::kForWrite);
         ASSERT_EQ(s->addInterferenceItem(1, modifier), Korv::eOk);

@@ -111,9 +111,9 @@ TEST_F(RoofTakeOffTest, RoomAreaIsTheUndersideOverTheRoomAboveTheHeight) {
     };
     for (const Case& c : {Case{0.0, 74.69 / kCos30}, Case{4.0, 15.842 / kCos30}, Case{6.0, 0.0}}) {
         double area = -1.0;
-        EXPECT_EQ(adapter->getRoomArea(roof, Volumod::Plane(), outline.get(), c.height, area, false,
-                                       KvGeMatrix3d::kIdentity),
-                  Korv::eOk);
+        EXPECT_EQ(
+            adapter->getRoomArea(roof, Volumod::Plane(), outline.get(), c.height, area, false, KvGeMatrix3d::kIdentity),
+            Korv::eOk);
         EXPECT_NEAR(area, c.area, 2e-3) << "height " << c.height;
     }
     // Bad input: a null outline or a non-roof (15), no object (3); the area is reset.
@@ -206,7 +206,7 @@ TEST_F(RoofTakeOffTest, DemolishedChimneyIsLeftOutUnlessItsClassificationIsSelec
     testkit::RefurbishDouble refurbish;
     testkit::AttachedService<ZevaIfRefurbish> withRefurbish(L"ZevaDbVarsRenovation", &refurbish);
     const KvDbObjectId demolished = chimney(2.0, 1.0);
-    refurbish.states[demolished] = 0;  // classification 1
+    refurbish.states[demolished] = 0; // classification 1
     manager.massElementsOfRoofs()[seen(roofId)].Add(seen(demolished));
     EXPECT_EQ(manager.bindAdapters(), Korv::eOk);
     KvDbEntity* roof = nullptr;
@@ -235,8 +235,7 @@ TEST_F(RoofTakeOffTest, MassAreaCountsNoFaceOnTheUndersidesMirrorPlane) {
     // shares no face with the underside but its bottom.
     auto* roof = new QelDbRoof;
     const QelRoofEdge slope{30.0 * M_PI / 180.0, false};
-    ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {slope, slope, slope, slope}, -0.05 / kCos30),
-              Korv::eOk);
+    ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, {slope, slope, slope, slope}, -0.05 / kCos30), Korv::eOk);
     const KvDbObjectId mirrored = add(roof);
     const double tan30 = std::tan(30.0 * M_PI / 180.0);
     // The mirror plane: 0.10 above the underside, square to the face.
@@ -245,8 +244,7 @@ TEST_F(RoofTakeOffTest, MassAreaCountsNoFaceOnTheUndersidesMirrorPlane) {
     };
     const Volumod::Point3d corners[4] = {top(2.0, 1.0), top(2.0, 1.6), top(2.6, 1.6), top(2.6, 1.0)};
     auto* element = new QelDbMassElem;
-    ASSERT_EQ(element->setBody(Volumod::Body::extrusion(corners, nullptr, 4, Volumod::Vector3d(0, 0, -5))),
-              Korv::eOk);
+    ASSERT_EQ(element->setBody(Volumod::Body::extrusion(corners, nullptr, 4, Volumod::Vector3d(0, 0, -5))), Korv::eOk);
     const KvDbObjectId elementId = add(element);
     KvDbObject* object = nullptr;
     ASSERT_EQ(kvdbOpenObject(object, mirrored, KvDb::kForRead), Korv::eOk);

@@ -16,14 +16,13 @@ namespace {
 
 // The take-off house with its north wall replaced by a curtain wall on the same centre
 // line, 0.30 deep and `height` high.
-const char* const kThreeWalls =
-    "units   metres\n"
-    "material  Mauerwerk\n"
-    "wallstyle Mauerwerk Mauerwerk=Mauerwerk\n"
-    "wall    0 0   10 0   0.3 2.5\n"
-    "wall    10 0  10 8   0.3 2.5\n"
-    "wall    0 8   0 0    0.3 2.5\n"
-    "slab    -0.2 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15\n";
+const char* const kThreeWalls = "units   metres\n"
+                                "material  Mauerwerk\n"
+                                "wallstyle Mauerwerk Mauerwerk=Mauerwerk\n"
+                                "wall    0 0   10 0   0.3 2.5\n"
+                                "wall    10 0  10 8   0.3 2.5\n"
+                                "wall    0 8   0 0    0.3 2.5\n"
+                                "slab    -0.2 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15\n";
 
 struct RoomAssemblyTest : RoomCalcTest {
     RoomManagerUnderTest manager;

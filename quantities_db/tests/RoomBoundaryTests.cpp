@@ -18,8 +18,9 @@ struct RoomBoundaryTest : StoryTest {
         JnDbAreaRoomData data;
         data.setPropReduction(0.0);
         ZevaDbAreaRoom* made = nullptr;
-        EXPECT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, made, KvGePoint3d(x, y, 0), KvDbObjectId(), false),
-                  Korv::eOk);
+        EXPECT_EQ(
+            JnDbAreaRoomManager::instance().createAreaRoom(data, made, KvGePoint3d(x, y, 0), KvDbObjectId(), false),
+            Korv::eOk);
         return made != nullptr ? add(made) : KvDbObjectId();
     }
     static QzDbObjectId qz(const KvDbObjectId& id) { return QzDbObjectId(id, KvDbHandle(), QzArray<KvDbHandle>()); }
@@ -52,8 +53,8 @@ struct RoomBoundaryTest : StoryTest {
         Along out{Korv::eOk, true, -1, -1};
         KvDbObject* wall = nullptr;
         EXPECT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForRead), Korv::eOk);
-        out.status = qntroom::roomBoundaryLengthAlongObject(contour, wall, qz(wallId), m, out.several, out.area,
-                                                            out.length);
+        out.status =
+            qntroom::roomBoundaryLengthAlongObject(contour, wall, qz(wallId), m, out.several, out.area, out.length);
         if (wall != nullptr) wall->close();
         return out;
     }
@@ -132,7 +133,7 @@ TEST_F(RoomBoundaryTest, ColumnNotchesAreClosedAndSegmentsCarryTheRoomsReference
         auto* seg = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(i));
         ASSERT_NE(seg, nullptr);
         EXPECT_NE(seg->crtId(), columnId);
-        if (seg->crtId().isNull()) continue;  // a bridge
+        if (seg->crtId().isNull()) continue; // a bridge
         EXPECT_EQ(seg->xRefHandle(), roomRef);
         ASSERT_EQ(seg->refPath().GetSize(), 1);
         EXPECT_EQ(seg->refPath()[0], outer);
@@ -211,8 +212,8 @@ TEST_F(RoomBoundaryTest, BadInputAndOtherKindsOfObjects) {
         KvDbObjectId id;
         Korv::ErrorStatus status;
         double volume;
-    } cases[] = {{notARoom, Korv::eOk, 4.0 * 0.24 * 2.5}, {columnId, Korv::eOk, 0.3 * 0.3 * 2.5},
-                 {r, Korv::eDataMissing, 0.0}};
+    } cases[] = {
+        {notARoom, Korv::eOk, 4.0 * 0.24 * 2.5}, {columnId, Korv::eOk, 0.3 * 0.3 * 2.5}, {r, Korv::eDataMissing, 0.0}};
     for (const Case& c : cases) {
         KvDbObject* object = nullptr;
         ASSERT_EQ(kvdbOpenObject(object, c.id, KvDb::kForRead), Korv::eOk);

@@ -82,9 +82,9 @@ struct RoomCalcTest : StoryTest {
         data.setRoomNo(number);
         data.setDescription(name);
         ZevaDbAreaRoom* room = nullptr;
-        EXPECT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, room, KvGePoint3d(x, y, 0), KvDbObjectId(),
-                                                                 false),
-                  Korv::eOk);
+        EXPECT_EQ(
+            JnDbAreaRoomManager::instance().createAreaRoom(data, room, KvGePoint3d(x, y, 0), KvDbObjectId(), false),
+            Korv::eOk);
         if (room == nullptr) return KvDbObjectId();
         return add(room);
     }

@@ -115,9 +115,9 @@ TEST_F(RoomCalcTest, RefurbishmentClassificationOfARoom) {
         ZevaDbAreaRoom::RefurbishClassification classification;
         bool ignoreDemolished, matches;
     } cases[] = {
-        {ZevaDbAreaRoom::kRefurbishClass1, true, true},   {ZevaDbAreaRoom::kRefurbishClass1, false, false},
-        {ZevaDbAreaRoom::kRefurbishClass2, true, false},  {ZevaDbAreaRoom::kRefurbishClass2, false, true},
-        {ZevaDbAreaRoom::kUnclassified, true, false},     {ZevaDbAreaRoom::kUnclassified, false, false},
+        {ZevaDbAreaRoom::kRefurbishClass1, true, true},  {ZevaDbAreaRoom::kRefurbishClass1, false, false},
+        {ZevaDbAreaRoom::kRefurbishClass2, true, false}, {ZevaDbAreaRoom::kRefurbishClass2, false, true},
+        {ZevaDbAreaRoom::kUnclassified, true, false},    {ZevaDbAreaRoom::kUnclassified, false, false},
     };
     for (const Case& c : cases) {
         ZevaDbAreaRoom room;
@@ -176,13 +176,17 @@ TEST_F(RoomCalcTest, ShapeClassesAndColumns) {
         int shapeClass;
         bool column;
     } cases[] = {
-        {"straight wall", straight, 1, false},      {"curved wall", curved, 2, false},
-        {"column", column, 0, true},                {"beam", beam, 0, false},
-        {"curtain wall", curtain, 1, false},        {"arc curtain wall", arcCurtain, 2, false},
+        {"straight wall", straight, 1, false},
+        {"curved wall", curved, 2, false},
+        {"column", column, 0, true},
+        {"beam", beam, 0, false},
+        {"curtain wall", curtain, 1, false},
+        {"arc curtain wall", arcCurtain, 2, false},
         {"free-curve curtain wall", freeCurtain, 3, false},
         {"curtain wall without style", unstyled, 0, false},
         {"custom-grid assembly", gridAssembly, 4, false},
-        {"window assembly", plainAssembly, 0, false}, {"slab", slab, 0, false},
+        {"window assembly", plainAssembly, 0, false},
+        {"slab", slab, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

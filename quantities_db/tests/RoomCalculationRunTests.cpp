@@ -361,13 +361,13 @@ TEST_F(RoomRunTest, RoomTakeOffReadFromAStoredCalculationKeepsTheRangesKinds) {
     const KvArray<KvDbObjectId> walls = objectsOf(QelDbWall::desc());
     QzArray<ZevaQntSubEntity> subEntities;
     subEntities.Add(storedSubEntity(walls[0], 1, 1, L"Wand1"));
-    subEntities.Add(storedSubEntity(walls[0], 1, 1, L"Wand1"));  // a repeat is listed once
+    subEntities.Add(storedSubEntity(walls[0], 1, 1, L"Wand1")); // a repeat is listed once
     subEntities.Add(storedSubEntity(slab, 2, 1, L"Decke1"));
     subEntities.Add(storedSubEntity(roof, 3, 1, L"Dach1"));
     subEntities.Add(storedSubEntity(room1, 4, 14, L"Boden"));
     QzArray<ZevaQntRoom> rooms;
     rooms.Add(storedRoom(room1, subEntities));
-    rooms.Add(storedRoom(KvDbObjectId(), {}));  // a room that does not open is left out
+    rooms.Add(storedRoom(KvDbObjectId(), {})); // a room that does not open is left out
     storeCalculation(L"Wandflaechen", 0x1 | 0x4, rooms, {});
 
     RunManager manager;

@@ -33,7 +33,9 @@ struct RoomContextTest : RoomCalcTest {
     const QzArray<JnDbQntRoomCalculationManager::JnSlabArea>& slabAreas() { return made->mSlabAreas; }
 
     struct OpenRoomForRead {
-        explicit OpenRoomForRead(const KvDbObjectId& id) { EXPECT_EQ(ZevaDbAreaRoom::open(room, id, KvDb::kForRead), Korv::eOk); }
+        explicit OpenRoomForRead(const KvDbObjectId& id) {
+            EXPECT_EQ(ZevaDbAreaRoom::open(room, id, KvDb::kForRead), Korv::eOk);
+        }
         ~OpenRoomForRead() {
             if (room != nullptr) room->close();
         }
@@ -117,7 +119,7 @@ TEST_F(RoomContextTest, TheHouseRoomStandsOnItsFloorSlabUnderItsRoof) {
 TEST_F(RoomContextTest, CeilingSlabsLowerTheTopAndTheLowestUndersideWins) {
     house(3.0);
     const KvDbObjectId high = slab(-0.15, -0.15, 10.15, 8.15, 2.8, 0.2);
-    const KvDbObjectId low = slab(2, 2, 4, 4, 2.6, 0.4);  // hangs from the high slab, touches no wall
+    const KvDbObjectId low = slab(2, 2, 4, 4, 2.6, 0.4); // hangs from the high slab, touches no wall
     const KvDbObjectId sameHeight = slab(-0.15, -0.15, 3, 8.15, 2.8 + 5e-7, 0.2);
     const KvDbObjectId floor = slab(-0.15, -0.15, 10.15, 8.15, -0.2, 0.2);
     const KvDbObjectId r = addRoom(5, 4);
@@ -156,8 +158,8 @@ TEST_F(RoomContextTest, SlabsHalfwayAreCeilingsAndFloorsRaiseTheBottom) {
 TEST_F(RoomContextTest, BeamsUnderTheCeilingAndColumnsAreNotMembersOfTheRoom) {
     house();
     slab(-0.15, -0.15, 10.15, 8.15, 2.5, 0.2);
-    const KvDbObjectId below = member(1, 2, 2.0, 9, 2, 2.0, QelsDbMember::kBeam);   // 1.9 to 2.1
-    const KvDbObjectId into = member(1, 4, 2.45, 9, 4, 2.45, QelsDbMember::kBeam);  // 2.35 to 2.55
+    const KvDbObjectId below = member(1, 2, 2.0, 9, 2, 2.0, QelsDbMember::kBeam);  // 1.9 to 2.1
+    const KvDbObjectId into = member(1, 4, 2.45, 9, 4, 2.45, QelsDbMember::kBeam); // 2.35 to 2.55
     const KvDbObjectId column = member(5, 6, 0.0, 5, 6, 2.5, QelsDbMember::kColumn);
     const KvDbObjectId far = member(20, 2, 2.45, 29, 2, 2.45, QelsDbMember::kBeam);
     // Members take their bodies from the model display, which a bare test drawing lacks:

@@ -42,10 +42,10 @@ TEST_F(RoomGeometryTest, ClipsTheProfileToTheRoomAroundThePoint) {
     struct Case {
         const char* what;
         double px, py;
-        double x0, y0, x1, y1;  // the outer ring handed in
-        bool hole;              // a clockwise 1 × 1 ring at (1, 1) handed in as well
-        int rings;              // rings handed back
-        double area;            // their signed area sum
+        double x0, y0, x1, y1; // the outer ring handed in
+        bool hole;             // a clockwise 1 × 1 ring at (1, 1) handed in as well
+        int rings;             // rings handed back
+        double area;           // their signed area sum
     } const cases[] = {
         {"6 x 6 profile over the room", 2.37, 1.72, -0.63, -1.28, 5.37, 4.72, false, 1, 14.40},
         {"profile wholly inside", 2.37, 1.72, 2.0, 1.0, 3.0, 2.0, false, 1, 1.0},
@@ -81,9 +81,9 @@ TEST_F(RoomGeometryTest, ColumnsNeverBoundTheContour) {
     JnDbAreaRoomData data;
     data.setSkipColumns(false);
     ZevaDbAreaRoom* room = nullptr;
-    ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, room, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(),
-                                                             false),
-              Korv::eOk);
+    ASSERT_EQ(
+        JnDbAreaRoomManager::instance().createAreaRoom(data, room, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(), false),
+        Korv::eOk);
     const std::unique_ptr<ZevaDbAreaRoom> owned(room);
     ASSERT_LT(area(room->profile()), 14.40 - 0.05) << "the column must matter to room creation";
 
@@ -115,7 +115,8 @@ TEST_F(RoomGeometryTest, PreviewDrawsEverySegmentAndLeavesNothingBehind) {
     }
     {
         Canvas c(100, 100);
-        EXPECT_TRUE(JnDbAreaRoomManager::instance().drawPreview(QelGeProfile(), second, c.dc, c.rect, RGB(255, 255, 255)));
+        EXPECT_TRUE(
+            JnDbAreaRoomManager::instance().drawPreview(QelGeProfile(), second, c.dc, c.rect, RGB(255, 255, 255)));
         EXPECT_EQ(c.count(green), 0) << "nothing to draw";
         EXPECT_EQ(entityCount(), before);
     }

@@ -80,7 +80,8 @@ struct RoomGroupPlanTest : QntTest {
     }
     static QelGeRing box(double x0, double y0, double x1, double y1) {
         KvArray<KvGePoint2d> p;
-        for (const KvGePoint2d& q : {KvGePoint2d(x0, y1), KvGePoint2d(x1, y1), KvGePoint2d(x1, y0), KvGePoint2d(x0, y0)})
+        for (const KvGePoint2d& q :
+             {KvGePoint2d(x0, y1), KvGePoint2d(x1, y1), KvGePoint2d(x1, y0), KvGePoint2d(x0, y0)})
             p.append(q);
         return QelGeRing(p);
     }

@@ -67,11 +67,16 @@ TEST_F(RoomGroupSwitchTest, WithoutTheGlobalAreasDictionaryEverySwitchGives137An
     QzArray<KvDbHandle> handles;
     QzArray<QzArray<KvDbHandle>> paths;
     const std::vector<std::function<Korv::ErrorStatus()>> operations = {
-        [&] { return manager.getRoomGroupInfo(flag); },   [&] { return manager.getGroupAutoUpdate(flag); },
-        [&] { return manager.getGroupHatching(flag); },   [&] { return manager.getSelHatchAll(flag); },
-        [&] { return manager.getSelHatchGroups(ids); },   [&] { return manager.getSelHatchGroupsXRefPath(handles, paths); },
-        [&] { return manager.toggleRoomGroupInfo(); },    [&] { return manager.setGroupAutoUpdate(true); },
-        [&] { return manager.toggleGroupHatching(); },    [&] { return manager.setSelHatchAll(true); },
+        [&] { return manager.getRoomGroupInfo(flag); },
+        [&] { return manager.getGroupAutoUpdate(flag); },
+        [&] { return manager.getGroupHatching(flag); },
+        [&] { return manager.getSelHatchAll(flag); },
+        [&] { return manager.getSelHatchGroups(ids); },
+        [&] { return manager.getSelHatchGroupsXRefPath(handles, paths); },
+        [&] { return manager.toggleRoomGroupInfo(); },
+        [&] { return manager.setGroupAutoUpdate(true); },
+        [&] { return manager.toggleGroupHatching(); },
+        [&] { return manager.setSelHatchAll(true); },
         [&] { return manager.setSelHatchGroups(ids, ids, handles, handles, paths); },
     };
     for (size_t i = 0; i < operations.size(); ++i) EXPECT_EQ(operations[i](), Korv::eCannotAdd) << "operation " << i;
@@ -152,11 +157,9 @@ TEST_F(RoomGroupSwitchTest, AGroupingIsFoundAtAPointOnlyNearItsCentroid) {
         KvGePoint2d pick, reference;
         bool found;
     } cases[] = {
-        {{1, 1}, {2, 1}, true},
-        {{1, 1}, {2 + 0.8e-5, 1 - 0.8e-5}, true},
-        {{1, 1}, {2 + 3e-5, 1}, false},
-        {{1, 1}, {2, 1 + 3e-5}, false},
-        {{9, 9}, {2, 1}, false},  // no outline under the pick point
+        {{1, 1}, {2, 1}, true},         {{1, 1}, {2 + 0.8e-5, 1 - 0.8e-5}, true},
+        {{1, 1}, {2 + 3e-5, 1}, false}, {{1, 1}, {2, 1 + 3e-5}, false},
+        {{9, 9}, {2, 1}, false}, // no outline under the pick point
     };
     for (const auto& c : cases)
         EXPECT_EQ(manager.hasGroupingAtPoint(c.pick, c.reference), c.found)

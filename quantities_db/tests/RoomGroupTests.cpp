@@ -159,7 +159,7 @@ TEST_F(RoomGroupTest, TotalsWithAndWithoutTheGlobalReduction) {
 }
 
 TEST_F(RoomGroupTest, SubAreasAndNegligibleAreasUnderTheGlobalReduction) {
-    setNegligible(false, 0.0);  // the drawing's default limit is made for millimetres
+    setNegligible(false, 0.0); // the drawing's default limit is made for millimetres
     const KvDbObjectId b = room(7.7, 3.8);
     const auto base = totals(group({member(room(7.7, 5.8)), member(b)}, true, 2.0));
     struct Case {
@@ -208,7 +208,7 @@ TEST_F(RoomGroupTest, MembersInFilesMissingFilesAndCyclesEnd) {
         otherGroup = g->handle();
         QzArray<SubRoom> list;
         list.Add(fileMember(other, otherRoom));
-        list.Add(fileMember(other, otherGroup));  // itself, through its file
+        list.Add(fileMember(other, otherGroup)); // itself, through its file
         g->setSubRooms(list);
         g->close();
         ms->close();
@@ -423,7 +423,7 @@ TEST_F(RoomGroupTest, ManagerMergesStyleAttributesFiltersMembersAndKeepsTheRecor
     QzArray<JnDbAreaRoomGroupData::FreeAttr> own;
     own.Add(attr(L"Notiz", L"frei", 0, 0));
     own.Add(attr(L"Mieter", L"Huber", 2, 2));
-    own.Add(attr(L"Alt", L"x", 1, 9));  // the style no longer defines index 9
+    own.Add(attr(L"Alt", L"x", 1, 9)); // the style no longer defines index 9
     record.setFreeAttributes(own);
     record.setStyleId(styleId);
     QzArray<JnDbAreaRoomGroupData::FreeAttr> styleList;
@@ -445,7 +445,7 @@ TEST_F(RoomGroupTest, ManagerMergesStyleAttributesFiltersMembersAndKeepsTheRecor
     QzArray<SubRoom> list;
     list.Add(member(without));
     list.Add(member(withTag));
-    list.Add(fileMember(file("gone.dwg"), withTag.handle()));  // unreadable: stays
+    list.Add(fileMember(file("gone.dwg"), withTag.handle())); // unreadable: stays
     members.setSubRooms(list);
     members.setRoomGroupNo(L"W1");
     members.setFilter(1);
@@ -480,9 +480,9 @@ TEST_F(RoomGroupTest, ManagerMergesStyleAttributesFiltersMembersAndKeepsTheRecor
     // The style's definitions survive the drawing.
     saveAndReopen("group-style.dwg");
     ZevaDbAreaRoomGroupStyle* style = nullptr;
-    ASSERT_EQ(ZevaDbAreaRoomGroupStyle::open(style, ZevaDictAreaRoomGroupStyle::getStandardStyle(db.get()),
-                                             KvDb::kForRead),
-              Korv::eOk);
+    ASSERT_EQ(
+        ZevaDbAreaRoomGroupStyle::open(style, ZevaDictAreaRoomGroupStyle::getStandardStyle(db.get()), KvDb::kForRead),
+        Korv::eOk);
     ASSERT_EQ(style->freeAttributes().GetSize(), 2);
     EXPECT_EQ(style->freeAttributes()[1].kind, 2);
     EXPECT_EQ(std::wstring(style->extDescription().GetString()), L"Wohnungen");
@@ -501,7 +501,8 @@ TEST_F(RoomGroupTest, StoredRotationTurnsWithTheUserCoordinateSystem) {
     const double sixth = std::atan(1.0) * 4.0 / 6.0;
     const Case cases[] = {{0.0, 0.25, 0.25}, {sixth, 0.25, 0.25 + sixth}, {-sixth, 0.0, -sixth}};
     for (const Case& c : cases) {
-        ASSERT_TRUE(kvcore::setCurrentUcs(KvGeMatrix3d::rotation(c.ucsTurn, KvGeVector3d(0, 0, 1), KvGePoint3d(3, 4, 0))));
+        ASSERT_TRUE(
+            kvcore::setCurrentUcs(KvGeMatrix3d::rotation(c.ucsTurn, KvGeVector3d(0, 0, 1), KvGePoint3d(3, 4, 0))));
         ZevaDbRoomGroup* g = nullptr;
         ASSERT_EQ(ZevaDbRoomGroup::open(g, id, KvDb::kForWrite), Korv::eOk);
         JnDbAreaRoomGroupData data;
@@ -595,10 +596,10 @@ TEST_F(RoomGroupTest, ReadingAGroupLinksItsOwnValueAttributesToTheStyleAgain) {
     auto* g = new ZevaDbRoomGroup;
     ASSERT_EQ(g->setStyleId(styleId), Korv::eOk);
     QzArray<JnDbAreaRoomGroupData::FreeAttr> attrs;
-    attrs.Add(attr(L"Mieter", L"Huber", 2, 5));  // still defined at its index
-    attrs.Add(attr(L"Etage", L"2", 2, 3));       // moved: found by name
-    attrs.Add(attr(L"Lage", L"Süd", 2, 9));      // neither: keeps its index
-    attrs.Add(attr(L"Haus", L"A", 1, 4));        // kind 1 is left alone
+    attrs.Add(attr(L"Mieter", L"Huber", 2, 5)); // still defined at its index
+    attrs.Add(attr(L"Etage", L"2", 2, 3));      // moved: found by name
+    attrs.Add(attr(L"Lage", L"Süd", 2, 9));     // neither: keeps its index
+    attrs.Add(attr(L"Haus", L"A", 1, 4));       // kind 1 is left alone
     g->setFreeAttributes(attrs);
     const KvDbObjectId id = add(g);
     const KvDbHandle handle = id.handle();

@@ -61,7 +61,7 @@ TEST_F(RoomOpeningTest, ThresholdAreaCountsTheDoorsAlone) {
     const KvDbObjectId south = wallsWithRoom(roomId);
     ASSERT_FALSE(roomId.isNull());
     (void)door(south, 1.0, true);
-    (void)door(south, 3.7, false);  // facing away
+    (void)door(south, 3.7, false); // facing away
     (void)anchored(new QelDbWindow, south, 2.5, true);
     const JnRoomOpeningHelper helper;
     ZevaDbAreaRoom* room = nullptr;
@@ -81,9 +81,9 @@ TEST_F(RoomOpeningTest, DoorsOpenOntoTheRoomOnTheirSideWithinItsStretch) {
     const KvDbObjectId elsewhere = wall(0, 10, 4, 10);
     ZevaDbAreaRoom* created = nullptr;
     JnDbAreaRoomData data;
-    ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(),
-                                                             true),
-              Korv::eOk);
+    ASSERT_EQ(
+        JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(), true),
+        Korv::eOk);
     const KvDbObjectId roomId = add(created);
 
     struct Case {
@@ -139,8 +139,7 @@ TEST_F(RoomOpeningTest, DoorsOpenOntoTheRoomOnTheirSideWithinItsStretch) {
         a->closeAnchor(anchor);
         ASSERT_EQ(a->downgradeOpen(), Korv::eOk);
         QzDbObjectId found;
-        EXPECT_EQ(helper.findRoomOfAssembly(a, own(assemblyId), found),
-                  facesLeft ? Korv::eOk : Korv::eNotApplicable);
+        EXPECT_EQ(helper.findRoomOfAssembly(a, own(assemblyId), found), facesLeft ? Korv::eOk : Korv::eNotApplicable);
         a->close();
     }
 
@@ -176,7 +175,7 @@ TEST_F(RoomOpeningTest, DoorsOpenOntoTheRoomOnTheirSideWithinItsStretch) {
 // no room runs along belongs to none.
 TEST_F(RoomOpeningTest, TheRoomOfAnOpeningIsTheFirstOnItsSideAmongTheRoomsAlongItsWall) {
     const KvDbObjectId south = wall(0, 0, 4, 0);
-    const KvDbObjectId shared = wall(4, 0, 4, 3);  // running north: its left is the west room
+    const KvDbObjectId shared = wall(4, 0, 4, 3); // running north: its left is the west room
     (void)wall(4, 3, 0, 3);
     (void)wall(0, 3, 0, 0);
     (void)wall(4, 0, 8, 0);
@@ -186,9 +185,9 @@ TEST_F(RoomOpeningTest, TheRoomOfAnOpeningIsTheFirstOnItsSideAmongTheRoomsAlongI
     auto room = [&](double x, double y) {
         ZevaDbAreaRoom* created = nullptr;
         JnDbAreaRoomData data;
-        EXPECT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(x, y, 0), KvDbObjectId(),
-                                                                 true),
-                  Korv::eOk);
+        EXPECT_EQ(
+            JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(x, y, 0), KvDbObjectId(), true),
+            Korv::eOk);
         return created != nullptr ? add(created) : KvDbObjectId();
     };
     const KvDbObjectId west = room(2, 1.5), east = room(6, 1.5);
@@ -200,7 +199,7 @@ TEST_F(RoomOpeningTest, TheRoomOfAnOpeningIsTheFirstOnItsSideAmongTheRoomsAlongI
         KvDbObjectId wall;
         double offset;
         bool facesLeft;
-        KvDbObjectId room;  // null: none
+        KvDbObjectId room; // null: none
     };
     const Case cases[] = {
         {"shared wall, facing west", shared, 1.5, true, west},
@@ -210,8 +209,7 @@ TEST_F(RoomOpeningTest, TheRoomOfAnOpeningIsTheFirstOnItsSideAmongTheRoomsAlongI
         {"a wall no room runs along", apart, 2.0, true, KvDbObjectId()},
     };
     KvDbObjectId doors[std::size(cases)];
-    for (size_t i = 0; i < std::size(cases); ++i)
-        doors[i] = door(cases[i].wall, cases[i].offset, cases[i].facesLeft);
+    for (size_t i = 0; i < std::size(cases); ++i) doors[i] = door(cases[i].wall, cases[i].offset, cases[i].facesLeft);
 
     // The same rooms whether every room is looked at or only those filed under the door's
     // wall, also when a room was open elsewhere while the rooms were filed.
@@ -230,9 +228,7 @@ TEST_F(RoomOpeningTest, TheRoomOfAnOpeningIsTheFirstOnItsSideAmongTheRoomsAlongI
     const struct {
         const char* how;
         const JnRoomOpeningHelper::RoomsAlongWalls* rooms;
-    } ways[] = {{"every room", nullptr},
-                {"rooms filed by wall", &filed},
-                {"one room unfiled", &filedWithoutEast}};
+    } ways[] = {{"every room", nullptr}, {"rooms filed by wall", &filed}, {"one room unfiled", &filedWithoutEast}};
     for (const auto& way : ways) {
         const JnRoomOpeningHelper helper(way.rooms);
         for (size_t i = 0; i < std::size(cases); ++i) {
@@ -293,7 +289,8 @@ TEST_F(RoomOpeningTest, CurvedWallSidesAndStretch) {
     helper.roomSideOfWall(curved, KvGePoint3d(-0.5, -0.2, 0), KvGePoint3d(4.5, -0.2, 0), left, none);
     EXPECT_FALSE(left) << "a room outside the circle";
     // Along the arc: the bottom of the circle lies between a quarter and three quarters.
-    const KvGePoint3d quarter(2 - std::sqrt(2.0), -std::sqrt(2.0), 0), threeQuarters(2 + std::sqrt(2.0), -std::sqrt(2.0), 0);
+    const KvGePoint3d quarter(2 - std::sqrt(2.0), -std::sqrt(2.0), 0),
+        threeQuarters(2 + std::sqrt(2.0), -std::sqrt(2.0), 0);
     EXPECT_TRUE(helper.isWithinStretch(KvGePoint3d(2, -2.1, 0), curved, quarter, threeQuarters, none));
     EXPECT_FALSE(helper.isWithinStretch(KvGePoint3d(0.1, -0.5, 0), curved, quarter, threeQuarters, none));
     curved->close();
@@ -303,9 +300,9 @@ TEST_F(RoomOpeningTest, ARoomSeenThroughAReferenceFindsItsWallsOpenings) {
     const KvArray<KvDbObjectId> walls = box(4.74, 3.44);
     ZevaDbAreaRoom* created = nullptr;
     JnDbAreaRoomData data;
-    ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(),
-                                                             true),
-              Korv::eOk);
+    ASSERT_EQ(
+        JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(), true),
+        Korv::eOk);
     const KvDbObjectId ownRoom = add(created);
     const KvDbHandle roomHandle = ownRoom.handle();
     const KvDbHandle onRoom = door(walls[0], 1.0, true).handle(), away = door(walls[0], 3.0, false).handle();
@@ -373,9 +370,9 @@ TEST_F(RoomOpeningTest, CornerWindowIsPlacedByItsLegInTheCurrentWall) {
     (void)wall(0, 3.44, 0, 0);
     ZevaDbAreaRoom* created = nullptr;
     JnDbAreaRoomData data;
-    ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(),
-                                                             true),
-              Korv::eOk);
+    ASSERT_EQ(
+        JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(2.37, 1.72, 0), KvDbObjectId(), true),
+        Korv::eOk);
     const KvDbObjectId roomId = add(created);
 
     // A 1.0 m leg in the south wall up to the corner, turning north into the east wall;

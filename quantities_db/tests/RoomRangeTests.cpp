@@ -23,8 +23,8 @@ using RoomRangeTest = QntTest;
 
 TEST_F(RoomRangeTest, SwitchesBecomeTheLowSixBitsUnderTheMask) {
     JnDbRangeManager& m = JnDbRangeManager::instance();
-    for (uint64_t mask : {uint64_t(JnDbRangeData::kRoomRange),
-                          uint64_t(JnDbRangeData::kRoomRange | JnDbRangeData::kDescription)}) {
+    for (uint64_t mask :
+         {uint64_t(JnDbRangeData::kRoomRange), uint64_t(JnDbRangeData::kRoomRange | JnDbRangeData::kDescription)}) {
         ZevaDbRoomRange r;
         JnDbRangeData data;
         data.setRoomRange(switches({true, false, true, false, false, true}));

@@ -203,7 +203,7 @@ struct RoomReconcileMerge : RoomCalcTest {
     void SetUp() override {
         RoomCalcTest::SetUp();
         buildHouse();
-        roomId = addRoom(5, 4);  // while the house is closed
+        roomId = addRoom(5, 4); // while the house is closed
         const KvArray<KvDbObjectId> walls = objectsOf(QelDbWall::desc());
         ASSERT_GE(walls.length(), 3);
         wallA = reconcileOwn(walls[0]);
@@ -226,7 +226,7 @@ TEST_F(RoomReconcileMerge, StoredPiecesOfErasedPartsOnlyWhenFixed) {
     stored.Add(calculated);
     QzQntSubAreaData freshFixed = reconcileFilling(3, 1.0, wallA);
     freshFixed.setType(3);
-    fresh.Add(freshFixed);  // fixed pieces of the run itself are dropped
+    fresh.Add(freshFixed); // fixed pieces of the run itself are dropped
     fresh.Add(reconcileFilling(3, 1.0, wallA));
     EXPECT_EQ(m.mergeStoredSubAreas(stored, fresh, true), Korv::eOk);
     ASSERT_EQ(fresh.GetSize(), 2);
@@ -275,7 +275,7 @@ TEST_F(RoomReconcileMerge, UserChangedVobFlagsBeyondTheFreshListAreSkipped) {
     stored.setVobArea(true, 0);
     QzArray<QzQntSubAreaData> storedList, fresh;
     storedList.Add(stored);
-    QzQntSubAreaData bare;  // no VOB lists at all
+    QzQntSubAreaData bare; // no VOB lists at all
     bare.setSubEntity(3);
     bare.setEntityId(wallA);
     fresh.Add(bare);
@@ -283,7 +283,7 @@ TEST_F(RoomReconcileMerge, UserChangedVobFlagsBeyondTheFreshListAreSkipped) {
     EXPECT_EQ(m.mergeStoredSubAreas(storedList, fresh, true), Korv::eOk);
     ASSERT_EQ(fresh.GetSize(), 2);
     EXPECT_EQ(fresh[1].vobAreaUCArray().GetSize(), 3);
-    EXPECT_TRUE(fresh[1].vobArea(0));  // the user's own flag is copied despite the area change
+    EXPECT_TRUE(fresh[1].vobArea(0)); // the user's own flag is copied despite the area change
     EXPECT_EQ(fresh[1].vobAreaArray().GetSize(), 1);
 }
 
@@ -362,7 +362,7 @@ TEST_F(RoomReconcileMerge, RoomObjectsMergeAndMissingOnesAreMeasuredAgain) {
     EXPECT_EQ(fresh[0].description(), CString(L"Boden Bad"));
     EXPECT_TRUE(fresh[0].subtract());
     EXPECT_EQ(fresh[0].subAreaArray()[0].surface(), CString(L"Estrich"));
-    EXPECT_EQ(fresh[2].entityId(), wallB);  // behind the fresh ones
+    EXPECT_EQ(fresh[2].entityId(), wallB); // behind the fresh ones
     EXPECT_EQ(fresh[2].calculationType(), 2);
     EXPECT_EQ(m.runningNumbers()[1], 2);
     EXPECT_EQ(m.runningNumbers()[2], 2);

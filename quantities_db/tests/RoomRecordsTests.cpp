@@ -37,9 +37,7 @@ QzQntSubEntityData wallWith(double area, double height, std::initializer_list<Qz
     return record;
 }
 
-double wallArea(const QzQntEntityData& record) {
-    return dynamic_cast<const QzQntWallData*>(record.quantities())->area;
-}
+double wallArea(const QzQntEntityData& record) { return dynamic_cast<const QzQntWallData*>(record.quantities())->area; }
 
 } // namespace
 
@@ -67,11 +65,8 @@ TEST_F(RoomCalcTest, VobSumCountsPiecesAndSkipsBlocks) {
 TEST_F(RoomCalcTest, WallAreaAboveABand) {
     RoomManagerUnderTest manager;
     // 10.00 gross, one deducted window of 2.80: the wall record holds 7.20.
-    const QzQntSubEntityData wall =
-        wallWith(7.2, 2.5, {filingSub(1, 10.0, {7}, false), filingSub(3, 2.8, {4}, true)});
-    const struct {
-        double x, expected;
-    } cases[] = {{0.0, 7.2}, {1.0, 3.2}, {2.5, -2.8}};
+    const QzQntSubEntityData wall = wallWith(7.2, 2.5, {filingSub(1, 10.0, {7}, false), filingSub(3, 2.8, {4}, true)});
+    const struct { double x, expected; } cases[] = {{0.0, 7.2}, {1.0, 3.2}, {2.5, -2.8}};
     for (const auto& c : cases) {
         double area = 99.0;
         EXPECT_EQ(manager.getWallAreaAboveHeight(wall, c.x, area), Korv::eOk);
@@ -92,8 +87,8 @@ TEST_F(RoomCalcTest, WallAreaAboveABand) {
 
 TEST_F(RoomCalcTest, EqualSubAreasMergeUnderOneNumberList) {
     RoomManagerUnderTest manager;
-    QzQntSubEntityData wall = wallWith(0.0, 2.5, {filingSub(3, 2.56, {9}, true), filingSub(3, 2.56, {4}, true),
-                                                   filingSub(3, 2.56, {6}, true)});
+    QzQntSubEntityData wall = wallWith(
+        0.0, 2.5, {filingSub(3, 2.56, {9}, true), filingSub(3, 2.56, {4}, true), filingSub(3, 2.56, {6}, true)});
     EXPECT_EQ(manager.mergeEqualSubAreas(wall), Korv::eOk);
     ASSERT_EQ(wall.subAreaArray().GetSize(), 1);
     const QzArray<unsigned int>& numbers = wall.subAreaArray()[0].quantities()->mainIds;
@@ -255,7 +250,8 @@ TEST_F(RoomCalcTest, RoomObjectNamesAreNumberedPerKind) {
     EXPECT_EQ(records[3].description(), wallText + L"3_MW");
     for (INT_PTR i = 0; i < records.GetSize(); ++i)
         EXPECT_EQ(records[i].subAreaArray()[0].name(), doorText + L"1")
-            << "door numbers restart per wall; a door without style ends at its number, as in the building-part take-off";
+            << "door numbers restart per wall; a door without style ends at its number, as in the building-part "
+               "take-off";
 }
 
 TEST_F(RoomCalcTest, FacesNotBelowAPlane) {

@@ -27,12 +27,11 @@ std::set<KvDbObjectId> objectsOfKind(const QzRoomQntData& room, int kind) {
 
 // The sample house and a second one 20 m east of it, without a floor slab.
 std::string secondHouseWithoutSlab() {
-    return std::string(roomtest::houseScene()) +
-           "wall 20 0 30 0 0.3 2.5\n"
-           "wall 30 0 30 8 0.3 2.5\n"
-           "wall 30 8 20 8 0.3 2.5\n"
-           "wall 20 8 20 0 0.3 2.5\n"
-           "roof 2.5 30 30 30 30 19.85 -0.15 30.15 -0.15 30.15 8.15 19.85 8.15\n";
+    return std::string(roomtest::houseScene()) + "wall 20 0 30 0 0.3 2.5\n"
+                                                 "wall 30 0 30 8 0.3 2.5\n"
+                                                 "wall 30 8 20 8 0.3 2.5\n"
+                                                 "wall 20 8 20 0 0.3 2.5\n"
+                                                 "roof 2.5 30 30 30 30 19.85 -0.15 30.15 -0.15 30.15 8.15 19.85 8.15\n";
 }
 
 // A record's figures as text: a wall's area, height, length and width, a slab's area, an
@@ -80,8 +79,8 @@ TEST_F(RoomCalcTest, EachRoomOfARunGetsItsOwnNeighboursAndTheNextRunSeesNewObjec
     auto* slab = new QelDbSlab;
     QelGeProfile outline;
     KvArray<KvGePoint2d> corners;
-    for (const KvGePoint2d& p : {KvGePoint2d(19.85, -0.15), KvGePoint2d(30.15, -0.15), KvGePoint2d(30.15, 8.15),
-                                 KvGePoint2d(19.85, 8.15)})
+    for (const KvGePoint2d& p :
+         {KvGePoint2d(19.85, -0.15), KvGePoint2d(30.15, -0.15), KvGePoint2d(30.15, 8.15), KvGePoint2d(19.85, 8.15)})
         corners.append(p);
     ASSERT_EQ(outline.appendRing(new QelGeRing(corners)), Korv::eOk);
     ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
@@ -137,8 +136,8 @@ TEST_F(RoomCalcTest, AWideSlabReachesEveryRoomOfARunAndANarrowOneOnlyItsOwn) {
         scene += "wall " + x1 + " 8 " + x0 + " 8 0.3 2.5\n";
         scene += "wall " + x0 + " 8 " + x0 + " 0 0.3 2.5\n";
     }
-    scene += "slab -0.2 0.2 -0.15 -0.15 50.15 -0.15 50.15 8.15 -0.15 8.15\n";  // under all three
-    scene += "slab 2.5 0.2 19.85 -0.15 30.15 -0.15 30.15 8.15 19.85 8.15\n";   // over the middle one
+    scene += "slab -0.2 0.2 -0.15 -0.15 50.15 -0.15 50.15 8.15 -0.15 8.15\n"; // under all three
+    scene += "slab 2.5 0.2 19.85 -0.15 30.15 -0.15 30.15 8.15 19.85 8.15\n";  // over the middle one
     kvsample::SceneResult result;
     ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
     KvDbObjectIdArray ids;
@@ -168,7 +167,7 @@ TEST_F(RoomCalcTest, RoomsMeasuredOneByOneGiveTheSameSurfacesInARoomRunAsWithout
         scene += "wall " + x1 + " 8 " + x0 + " 8 0.3 2.5\n";
         scene += "wall " + x0 + " 8 " + x0 + " 0 0.3 2.5\n";
     }
-    scene += "slab 2.5 0.2 19.85 -0.15 50.15 -0.15 50.15 8.15 19.85 8.15\n";  // over the two eastern houses
+    scene += "slab 2.5 0.2 19.85 -0.15 50.15 -0.15 50.15 8.15 19.85 8.15\n"; // over the two eastern houses
     kvsample::SceneResult result;
     ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
     std::vector<QzDbObjectId> rooms;
@@ -186,9 +185,9 @@ TEST_F(RoomCalcTest, RoomsMeasuredOneByOneGiveTheSameSurfacesInARoomRunAsWithout
             EXPECT_EQ(manager.collectRoomSubEntities(room, 0xF, faces), Korv::eOk);
             for (INT_PTR i = 0; i < faces.GetSize(); ++i)
                 surfaces.push_back(faces[i].entityId().getId().handle().ascii() + L" " +
-                                   std::to_wstring(faces[i].roomObjType()) + L" " +
-                                   faces[i].surface().GetString() + L" " + faces[i].description().GetString() +
-                                   L" " + std::to_wstring(faces[i].subAreaArray().GetSize()));
+                                   std::to_wstring(faces[i].roomObjType()) + L" " + faces[i].surface().GetString() +
+                                   L" " + faces[i].description().GetString() + L" " +
+                                   std::to_wstring(faces[i].subAreaArray().GetSize()));
             surfaces.emplace_back(L"--");
         }
         return surfaces;
@@ -446,17 +445,18 @@ TEST_F(RoomCalcTest, OpeningsAtAWallsSurfacesAreCutAsTheModelerDecidesInMetresAn
         double scale;
     };
     struct Expected {
-        double wall, whole, opening;  // opening 0: none listed
+        double wall, whole, opening; // opening 0: none listed
     };
-    const Expected expected[4] = {{21.45, 24.25, 2.80}, {20.45, 20.45, 1.20}, {23.06, 23.06, 0.0}, {19.85, 19.85, 1.20}};
+    const Expected expected[4] = {
+        {21.45, 24.25, 2.80}, {20.45, 20.45, 1.20}, {23.06, 23.06, 0.0}, {19.85, 19.85, 1.20}};
     for (const Units& u : {Units{"metres", 1.0}, Units{"millimetres", 1000.0}}) {
         SCOPED_TRACE(u.name);
         TearDown();
         SetUp();
         const double k = u.scale;
         auto at = [k](double v) { return std::to_string(v * k); };
-        std::string scene = std::string("units ") + u.name + "\nmaterial M\nwallstyle W A=M:" + at(0.2) + " B=M:" +
-                            at(0.1) + "\nwindowstyle F\n";
+        std::string scene = std::string("units ") + u.name + "\nmaterial M\nwallstyle W A=M:" + at(0.2) +
+                            " B=M:" + at(0.1) + "\nwindowstyle F\n";
         const double corners[4][4] = {{0, 0, 10, 0}, {10, 0, 10, 8}, {10, 8, 0, 8}, {0, 8, 0, 0}};
         for (const auto& c : corners)
             scene += "wall " + at(c[0]) + " " + at(c[1]) + " " + at(c[2]) + " " + at(c[3]) + " " + at(0.3) + " " +

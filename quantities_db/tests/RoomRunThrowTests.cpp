@@ -114,8 +114,7 @@ TEST_F(RoomRunThrowTest, AnExceptionWhileMeasuringLeavesNothingSwitchedOrOpen) {
         EXPECT_TRUE(before.unchanged()) << "facet deviation restored";
         EXPECT_FALSE(QelDrawingState::runSwitch());
         EXPECT_FALSE(meter.isRunning());
-        for (const KvArray<KvDbObjectId>& ids :
-             {objectsOf(ZevaDbAreaRoom::desc()), objectsOf(QelDbWall::desc())})
+        for (const KvArray<KvDbObjectId>& ids : {objectsOf(ZevaDbAreaRoom::desc()), objectsOf(QelDbWall::desc())})
             for (int i = 0; i < ids.length(); ++i) expectOpenable(ids[i]);
         expectOpenable(calculation);
     }

@@ -301,11 +301,16 @@ TEST_F(StoredRoomTest, TheFloorFinishTestLeavesOutRoomsAndGroupsByRefurbishment)
         KvDbObjectId object;
         bool ignoreDemolished, leftOut;
     } cases[] = {
-        {"room of class 1, ignoring", fresh1, true, true},   {"room of class 1", fresh1, false, false},
-        {"room of class 2", kept, false, true},              {"room of class 2, ignoring", kept, true, false},
-        {"group of class-1 rooms, ignoring", allNew, true, true}, {"the same group", allNew, false, false},
-        {"a group holding that group", nested, true, true},  {"mixed group, ignoring", mixed, true, false},
-        {"mixed group", mixed, false, false},                {"group without rooms", empty, true, false},
+        {"room of class 1, ignoring", fresh1, true, true},
+        {"room of class 1", fresh1, false, false},
+        {"room of class 2", kept, false, true},
+        {"room of class 2, ignoring", kept, true, false},
+        {"group of class-1 rooms, ignoring", allNew, true, true},
+        {"the same group", allNew, false, false},
+        {"a group holding that group", nested, true, true},
+        {"mixed group, ignoring", mixed, true, false},
+        {"mixed group", mixed, false, false},
+        {"group without rooms", empty, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,9 +396,9 @@ TEST_F(StoredRoomTest, TheSelectionLeavesOutTheRoomsTheRefurbishmentSettingsDrop
         bool consider, ignoreDemolished;
         std::vector<std::wstring> numbers;
     } cases[] = {
-        {true, true, {L"2"}},                 // class 1 is dropped, and the group of it alone
-        {true, false, {L"G1", L"1"}},         // class 2 is dropped
-        {false, true, {L"G1", L"1", L"2"}},  // refurbishment not considered: everything
+        {true, true, {L"2"}},               // class 1 is dropped, and the group of it alone
+        {true, false, {L"G1", L"1"}},       // class 2 is dropped
+        {false, true, {L"G1", L"1", L"2"}}, // refurbishment not considered: everything
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.consider) + std::to_string(c.ignoreDemolished));

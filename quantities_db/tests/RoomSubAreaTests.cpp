@@ -17,7 +17,7 @@ struct SubAreaTest : RoomCalcTest {
         auto* p = new KvDbPolyline();
         (void)p->addVertexAt(0, KvGePoint2d(0, 0));
         (void)p->addVertexAt(1, KvGePoint2d(6, 0));
-        (void)p->addVertexAt(2, KvGePoint2d(6, 2), 1.0);  // a half circle from (6, 2) to (0, 2)
+        (void)p->addVertexAt(2, KvGePoint2d(6, 2), 1.0); // a half circle from (6, 2) to (0, 2)
         (void)p->addVertexAt(3, KvGePoint2d(0, 2));
         p->setClosed(closed);
         return add(p);

@@ -13,8 +13,7 @@ namespace {
 
 /// The room's kinds as calculateRooms gives them, checked against the sample house, and
 /// the boundary lengths along its walls in kind order.
-void expectHouseRoom(JnDbQntRoomCalculationManager& manager, const QzRoomQntData& room,
-                     const QzDbObjectId& roomId) {
+void expectHouseRoom(JnDbQntRoomCalculationManager& manager, const QzRoomQntData& room, const QzDbObjectId& roomId) {
     ASSERT_EQ(room.kinds.GetSize(), 4);
     const QzRoomQntTypeData* walls = roomtest::kindIn(room, 1);
     ASSERT_NE(walls, nullptr);
@@ -80,9 +79,9 @@ TEST_F(RoomCalcTest, SampleHouseAsExternalReference) {
         JnDbAreaRoomData data;
         data.setRoomNo(L"0.01");
         ZevaDbAreaRoom* created = nullptr;
-        ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(5, 4, 0), KvDbObjectId(),
-                                                                 false),
-                  Korv::eOk);
+        ASSERT_EQ(
+            JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(5, 4, 0), KvDbObjectId(), false),
+            Korv::eOk);
         KvDbBlockTableRecord* ms = nullptr;
         ASSERT_EQ(kvdbOpenObject(ms, house.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
         KvDbObjectId roomInHouse;

@@ -128,7 +128,7 @@ TEST_F(DrawOrderTest, RoomGoesBelowTheFrameworkObjectsOfItsBlock) {
     KvDbObjectId line = add(new KvDbLine());
     KvDbObjectId room = add(new ZevaDbAreaRoom());
     KvDbObjectId w3 = add(new QelDbWall());
-    ASSERT_TRUE(moveToBottom(room));  // creates dictionary and table
+    ASSERT_TRUE(moveToBottom(room)); // creates dictionary and table
     const KvDbObjectIdArray order = drawOrder();
     ASSERT_EQ(order.length(), 5);
     // The plain line is not a framework object and keeps its place below the room.
@@ -166,7 +166,7 @@ TEST_F(DrawOrderTest, HeldBackMovesLeaveTheSameDrawingAsOneMovePerRoom) {
                 EXPECT_TRUE(moves.flush());
                 continue;
             }
-            KvDbEntity* e = step == 'W' ? static_cast<KvDbEntity*>(new QelDbWall())
+            KvDbEntity* e = step == 'W'   ? static_cast<KvDbEntity*>(new QelDbWall())
                             : step == 'R' ? static_cast<KvDbEntity*>(new ZevaDbAreaRoom())
                                           : static_cast<KvDbEntity*>(new KvDbLine());
             KvDbBlockTableRecord* ms = nullptr;

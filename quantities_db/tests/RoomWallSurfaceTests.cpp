@@ -165,15 +165,15 @@ TEST_F(WallSurfaceTest, WallsOfAReferenceMeasureAsAtHomeAndKeepTheirFaceting) {
         ASSERT_EQ(kvsample::buildScene(&house, qnttest::sceneText("house-takeoff.scene"), result), Korv::eOk);
         QelDbVarsFaceting* vars = nullptr;
         ASSERT_EQ(QelDbVarsFaceting::open(&house, vars, KvDb::kForWrite, true), Korv::eOk);
-        ASSERT_EQ(vars->setDeviation(-1.0), Korv::eOk);  // the segment count rules
+        ASSERT_EQ(vars->setDeviation(-1.0), Korv::eOk); // the segment count rules
         ASSERT_EQ(vars->setMaxSegments(16), Korv::eOk);
         vars->close();
         JnDbAreaRoomData data;
         data.setRoomNo(L"0.01");
         ZevaDbAreaRoom* created = nullptr;
-        ASSERT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(5, 4, 0), KvDbObjectId(),
-                                                                 false),
-                  Korv::eOk);
+        ASSERT_EQ(
+            JnDbAreaRoomManager::instance().createAreaRoom(data, created, KvGePoint3d(5, 4, 0), KvDbObjectId(), false),
+            Korv::eOk);
         KvDbBlockTableRecord* ms = nullptr;
         ASSERT_EQ(kvdbOpenObject(ms, house.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
         KvDbObjectId roomInHouse;
@@ -250,10 +250,9 @@ TEST_P(ColumnInWallLine, AddsItsFacesAndSegments) {
                               "wall 4.15 -0.15 4.15 3.15 0.3 2.5\n"
                               "wall 4.15 3.15 -0.15 3.15 0.3 2.5\n"
                               "wall -0.15 3.15 -0.15 -0.15 0.3 2.5\n"
-                              "column 2 0.15 0 " + std::to_string(c.top) + " 0.3 0.3\n";
-    ASSERT_EQ(kvsample::buildScene(db.get(), scene, result),
-              Korv::eOk)
-        << result.error;
+                              "column 2 0.15 0 " +
+                              std::to_string(c.top) + " 0.3 0.3\n";
+    ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
     roomId = QzDbObjectId(addRoom(1, 2), KvDbHandle(), QzArray<KvDbHandle>());
     ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
     ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
@@ -297,7 +296,7 @@ TEST_F(WallSurfaceTest, AColumnThroughASlabAddsItsFootingOnlyWhenItGivesWay) {
         sub.setEntityId(QzDbObjectId(columnId, KvDbHandle(), QzArray<KvDbHandle>()));
         ASSERT_EQ(manager.calculateSubArea(sub, L"Putz", true, false), Korv::eOk);
         KvDbObjectPointer<QelDbSlab> slab(slabs[1], KvDb::kForRead);
-        double added = 99.0;  // whatever the caller held: the section sets it
+        double added = 99.0; // whatever the caller held: the section sets it
         EXPECT_EQ(manager.getColumnSectionInRoom(slab.object(), room, columnId, sub, added), Korv::eOk);
         EXPECT_NEAR(added, c.added, 1e-9) << c.slabPriority;
         const auto* column = dynamic_cast<const QzQntColumnData*>(sub.quantities());
@@ -407,7 +406,7 @@ TEST_F(WallSurfaceTest, BeamsAgainstACeilingSlab) {
                         "beam 2.5 2 7.5 2 2.4 0.2 0.4\n";
     kvsample::SceneResult result;
     ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
-    planes.top = 2.5;  // the room ends under the slab
+    planes.top = 2.5; // the room ends under the slab
     // Members take their bodies from the model display, which a bare test drawing lacks:
     // their records hold the members' own solids.
     const KvArray<KvDbObjectId> members = objectsOf(QelsDbMember::desc());
@@ -705,7 +704,7 @@ TEST_F(WallSurfaceTest, ACornerWindowCountsByItsLegInTheWall) {
     ASSERT_EQ(window->setEcs(KvGeMatrix3d::translation(KvGeVector3d(10, 0, 0))), Korv::eOk);
     QelCornerWindowRecord corner;
     corner.currentWallId = corner.connectedWallId = wallId;
-    corner.jointPoint = KvGePoint3d(0, 0, 0);  // at the wall's end
+    corner.jointPoint = KvGePoint3d(0, 0, 0); // at the wall's end
     corner.currentLegLength = 2.0;
     ASSERT_EQ(window->setCornerRecord(corner), Korv::eOk);
     const KvDbObjectId windowId = add(window);
@@ -713,10 +712,10 @@ TEST_F(WallSurfaceTest, ACornerWindowCountsByItsLegInTheWall) {
     KvDbObjectPointer<KvDbEntity> openWindow(windowId, KvDb::kForRead);
     const KvGeMatrix3d identity;
     // The leg runs from 10 back to 8: its middle lies at 9.
-    EXPECT_TRUE(manager.isHostedObjectBetween(openWindow, openWall, KvGePoint3d(5, 0, 0), KvGePoint3d(9.5, 0, 0),
-                                              identity));
-    EXPECT_FALSE(manager.isHostedObjectBetween(openWindow, openWall, KvGePoint3d(9.5, 0, 0), KvGePoint3d(10, 0, 0),
-                                               identity));
+    EXPECT_TRUE(
+        manager.isHostedObjectBetween(openWindow, openWall, KvGePoint3d(5, 0, 0), KvGePoint3d(9.5, 0, 0), identity));
+    EXPECT_FALSE(
+        manager.isHostedObjectBetween(openWindow, openWall, KvGePoint3d(9.5, 0, 0), KvGePoint3d(10, 0, 0), identity));
 }
 
 TEST_F(WallSurfaceTest, CeilingHolesMarkedAsRefurbishedAreNew) {
@@ -730,7 +729,7 @@ TEST_F(WallSurfaceTest, CeilingHolesMarkedAsRefurbishedAreNew) {
                         "hole 5 2  6 2  6 3  5 3\n";
     kvsample::SceneResult result;
     ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
-    planes.top = 2.5;  // the room ends under the slab
+    planes.top = 2.5; // the room ends under the slab
     const KvArray<KvDbObjectId> slabs = objectsOf(QelDbSlab::desc());
     ASSERT_EQ(slabs.length(), 1);
     int markedRing = -1;
@@ -764,7 +763,7 @@ TEST_F(WallSurfaceTest, CeilingHolesMarkedAsRefurbishedAreNew) {
     record.setRoomObjType(3);
     const bool clip = true;
     ASSERT_EQ(manager.calculateSlabSurface(record, true, room, &clip), Korv::eOk);
-    std::map<int, short> classes;  // by ply
+    std::map<int, short> classes; // by ply
     const QzArray<QzQntSubAreaData>& subs = record.subAreaArray();
     for (INT_PTR i = 0; i < subs.GetSize(); ++i)
         if (subs[i].subEntity() == 4 && subs[i].ply() > 0) classes[subs[i].ply()] = subs[i].refType();

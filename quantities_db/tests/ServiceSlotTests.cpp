@@ -56,7 +56,7 @@ struct CalculationDouble : JnDbQntCalculationStandIn {
 };
 
 struct ServiceSlotTest : QntTest {
-    CalculationDouble* calc = nullptr;  // owned by the service's holder
+    CalculationDouble* calc = nullptr; // owned by the service's holder
     void SetUp() override {
         QntTest::SetUp();
         JnDbQntCalculationManager::setFactory([] { return std::make_unique<CalculationDouble>(); });
@@ -119,7 +119,7 @@ TEST_F(ServiceSlotTest, RangesAndSelectionsCopyThroughTheirDataRecordsWithoutLos
     ZevaIfAreas* areas = service();
     auto* range = new ZevaDbBuildPartsRange;
     QzArray<unsigned int> first = range->rangeArray(), second = range->secondRangeArray();
-    first[0] = 0x2008u | 0x80000000u;  // walls: columns 0, 3, and a bit no wall column uses
+    first[0] = 0x2008u | 0x80000000u; // walls: columns 0, 3, and a bit no wall column uses
     second[0] = 0x2u;
     second[1] = 0xFFFFFFFFu;
     range->setRangeArray(first);
@@ -179,7 +179,7 @@ TEST_F(ServiceSlotTest, VirtualBoundaryBecomesALineWithItsProperties) {
     vb->setTrueColor(red);
     ASSERT_EQ(vb->setLinetypeScale(2.5), Korv::eOk);
     const KvDbObjectId vbId = add(vb);
-    auto* ms = open<KvDbBlockTableRecord>(db->modelSpaceId());  // upgraded by the service
+    auto* ms = open<KvDbBlockTableRecord>(db->modelSpaceId()); // upgraded by the service
     auto* boundary = open<KvDbObject>(vbId);
     KvDbObjectId lineId;
     ASSERT_EQ(areas->convertVBToLine(ms, boundary, lineId), Korv::eOk);
@@ -339,11 +339,11 @@ TEST_F(ServiceSlotTest, VolumeRoomsByTheirPropertyRecordOrExtendedData) {
         {"element, no record", withRecord(new QelDbMassElem, nullptr), false},
         {"group, items where they belong", withRecord(new QelDbMassGroup, kvutBuildList(40, 1.0, 290, 1, 1, L"x", 0)),
          true},
-        {"group, a real where a text belongs", withRecord(new QelDbMassGroup, kvutBuildList(40, 1.0, 290, 1, 40, 2.0, 0)),
-         false},
+        {"group, a real where a text belongs",
+         withRecord(new QelDbMassGroup, kvutBuildList(40, 1.0, 290, 1, 40, 2.0, 0)), false},
         {"group, twelve items",
          withRecord(new QelDbMassGroup, kvutBuildList(40, 1.0, 290, 0, 1, L"a", 1, L"b", 40, 2.0, 40, 3.0, 290, 0, 40,
-                                                       4.0, 290, 0, 290, 0, 290, 1, 40, 5.0, 0)),
+                                                      4.0, 290, 0, 290, 0, 290, 1, 40, 5.0, 0)),
          false},
         {"group, no record nor extended data", withRecord(new QelDbMassGroup, nullptr), false},
         {"a room", withRecord(new ZevaDbAreaRoom, kvutBuildList(70, 3, 0)), false},

@@ -17,9 +17,7 @@
 namespace {
 struct ServiceTest : QntTest {
     ZevaIfAreas* service() { return zevaQueryService<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities"); }
-    void TearDown() override {
-        QntTest::TearDown();
-    }
+    void TearDown() override { QntTest::TearDown(); }
 };
 
 TEST_F(ServiceTest, DescriptionsAndNumbersWithTheStoryWhereTheStyleAsks) {
@@ -103,8 +101,8 @@ TEST_F(ServiceTest, LegacyPropertyRecordsOfAnyLength) {
     ask(take, index);
     EXPECT_FALSE(take) << "the eleventh item is missing";
     EXPECT_EQ(index, 4);
-    resbuf* full = kvutBuildList(40, 1.0, 290, 0, 1, L"a", 1, L"b", 40, 2.0, 40, 3.0, 290, 0, 40, 4.0, 290, 0, 290, 0,
-                                 290, 1, 0);
+    resbuf* full =
+        kvutBuildList(40, 1.0, 290, 0, 1, L"a", 1, L"b", 40, 2.0, 40, 3.0, 290, 0, 40, 4.0, 290, 0, 290, 0, 290, 1, 0);
     ASSERT_EQ(QzVoDRecordManager::instance().setXRecordAt(id, 0, full, L"ZINTARELX2000_PROPS"), Korv::eOk);
     kvutRelRb(full);
     ask(take, index);
@@ -137,7 +135,8 @@ TEST_F(ServiceTest, VolumeRoomGroupBodiesTakeOnlyTheMembersTheRecordMarks) {
         EXPECT_EQ(ops->getLegacyProps(o.object()), mark);
     }
     auto* group = new QelDbMassGroup;
-    for (const KvDbObjectId& id : {marked, other, plain}) ASSERT_EQ(group->addMember(id, QelDbMassGroup::kAdd), Korv::eOk);
+    for (const KvDbObjectId& id : {marked, other, plain})
+        ASSERT_EQ(group->addMember(id, QelDbMassGroup::kAdd), Korv::eOk);
     const KvDbObjectId groupId = add(group);
     KvDbObjectPointer<QelDbMassGroup> g(groupId, KvDb::kForRead);
     ASSERT_EQ(g.openStatus(), Korv::eOk);
@@ -158,7 +157,7 @@ TEST_F(ServiceTest, StampFieldDataAndScaling) {
 
     QzDispCompData* back = data.release();
     static_cast<QzDispCompFieldTextData*>(back)->order = 7;
-    areas->setDispCompData(&field, back);  // a text record on a plain field: the common part
+    areas->setDispCompData(&field, back); // a text record on a plain field: the common part
     EXPECT_EQ(back, nullptr);
     EXPECT_EQ(field.order(), 7);
     QzDispCompData* kept = new QzDispCompFieldData(L"x");

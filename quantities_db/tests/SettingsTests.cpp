@@ -22,7 +22,7 @@ class StandInVars : public QelDbVars {
 public:
     static KvRxClass* standIn;
     static short framework, version;
-    static int truncateAfter;  // items of the own data written; -1 all
+    static int truncateAfter; // items of the own data written; -1 all
     KvRxClass* isA() const override { return standIn; }
     Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
         if (Korv::ErrorStatus es = QelDbVars::dwgOutFields(f); es != Korv::eOk) return es;
@@ -49,7 +49,7 @@ public:
         }
         f->writeDouble(1.0);
         for (int i = 0; i < 10; ++i) f->writeBool(false);
-        f->writeUInt16(60000);  // a count far above the data
+        f->writeUInt16(60000); // a count far above the data
         return f->filerStatus();
     }
 };
@@ -66,14 +66,13 @@ Korv::ErrorStatus writeStandInAndRead(QntTest& t, const std::string& name, KvDbO
     const std::wstring path = t.file(name);
     {
         Vars::rxUninit();
-        StandInVars::standIn = newKvRxClass(L"ZevaDbVarsAreasQuantities", L"QelDbVars", 33, 0, 895,
-                                            [] { return static_cast<KvRxObject*>(new StandInVars); }, nullptr,
-                                            nullptr);
+        StandInVars::standIn = newKvRxClass(
+            L"ZevaDbVarsAreasQuantities", L"QelDbVars", 33, 0, 895,
+            [] { return static_cast<KvRxObject*>(new StandInVars); }, nullptr, nullptr);
         KvDbDatabase side;
         kvdbHostApplicationServices()->setWorkingDatabase(&side);
         KvDbObject* vars = nullptr;
-        EXPECT_EQ(ZevaDbApp::getVarsObject(Vars::key(), &side, vars, StandInVars::standIn, KvDb::kForRead),
-                  Korv::eOk);
+        EXPECT_EQ(ZevaDbApp::getVarsObject(Vars::key(), &side, vars, StandInVars::standIn, KvDb::kForRead), Korv::eOk);
         if (vars) vars->close();
         kvdbHostApplicationServices()->setWorkingDatabase(t.db.get());
         EXPECT_EQ(side.saveAs(path.c_str()), Korv::eOk);
@@ -117,7 +116,7 @@ TEST_F(SettingsTest, StandardValuesOfAMetricDrawingAndLinearUnitScaling) {
     EXPECT_EQ(Vars::getCurrentDwgCollectionType(), Vars::kDin277_2016);
 
     ASSERT_NE(vars = Vars::get(KvDb::kForWrite), nullptr);
-    ASSERT_EQ(vars->scaleBy(0.001), Korv::eOk);  // millimetres to metres
+    ASSERT_EQ(vars->scaleBy(0.001), Korv::eOk); // millimetres to metres
     EXPECT_NEAR(vars->minWallArea(), 2.5, 1e-9);
     EXPECT_NEAR(vars->minWallVolume(), 0.5, 1e-9);
     EXPECT_NEAR(vars->minWallWidth(), 0.175, 1e-12);

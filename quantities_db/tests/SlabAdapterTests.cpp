@@ -309,8 +309,8 @@ TEST_F(SlabAdapterTest, PliesOfAThreeComponentStyleFilteredByRefurbishment) {
         bool noFilter;
         std::vector<int> plies;
     };
-    const Case cases[] = {{{2}, false, {1}}, {{0}, false, {0, 2}}, {{0, 2}, false, {0, 1, 2}},
-                          {{}, false, {}},   {{2}, true, {0, 1, 2}}};
+    const Case cases[] = {
+        {{2}, false, {1}}, {{0}, false, {0, 2}}, {{0, 2}, false, {0, 1, 2}}, {{}, false, {}}, {{2}, true, {0, 1, 2}}};
     for (const Case& c : cases) {
         QzArray<unsigned short> states;
         for (unsigned short s : c.states) states.Add(s);

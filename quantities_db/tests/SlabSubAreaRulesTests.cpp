@@ -47,10 +47,8 @@ TEST_F(SlabSubAreaRulesTest, TheVolumeRuleKeepsSmallDeductionsInTheSlab) {
         bool holeVolume, columnVolume;
         double netVolume;
     } cases[] = {
-        {false, 0.5, true, true, 33.016},
-        {true, 0.5, true, false, 33.052},
-        {true, 0.036 + 1e-11, true, false, 33.052},
-        {true, 1.144 + 1e-11, true, false, 33.052},
+        {false, 0.5, true, true, 33.016},           {true, 0.5, true, false, 33.052},
+        {true, 0.036 + 1e-11, true, false, 33.052}, {true, 1.144 + 1e-11, true, false, 33.052},
         {true, 2.0, false, false, 34.196},
     };
     for (const Case& c : cases) {
@@ -94,11 +92,11 @@ TEST_F(SlabSubAreaRulesTest, MarkedRingsAndTheSlabsStateDecideEachHolesState) {
         return add(mass);
     };
     const KvDbObjectId marker = massElement(), otherMarker = massElement();
-    massElement();  // no marker at all
+    massElement(); // no marker at all
 
     testkit::RefurbishDouble refurbish;
-    refurbish.ringMarkers[marker] = {slabId, 3};          // the second ring in the outline
-    refurbish.ringMarkers[otherMarker] = {otherMarker, 4};  // another object's ring
+    refurbish.ringMarkers[marker] = {slabId, 3};           // the second ring in the outline
+    refurbish.ringMarkers[otherMarker] = {otherMarker, 4}; // another object's ring
     refurbish.labels.prefixFirst[1] = true;
     refurbish.labels.prefix[1] = L"Abbruch ";
     refurbish.labels.suffix[0] = L" (Bestand)";
@@ -118,12 +116,21 @@ TEST_F(SlabSubAreaRulesTest, MarkedRingsAndTheSlabsStateDecideEachHolesState) {
         bool explicitParts;
         std::vector<Hole> holes;
     } cases[] = {
-        {"existing slab, all selected", 1, {0, 1, 2, 3}, false,
+        {"existing slab, all selected",
+         1,
+         {0, 1, 2, 3},
+         false,
          {{L"Aussparung1 (Bestand)", 1, 2, 1}, {L"Aussparung2 (neu)", 2, 3, 1}, {L"Aussparung3 (Bestand)", 1, 4, 1}}},
         // The marked hole is not selected: it is dropped, its number stays used.
-        {"existing slab, marked not selected", 1, {0}, false,
+        {"existing slab, marked not selected",
+         1,
+         {0},
+         false,
          {{L"Aussparung1 (Bestand)", 1, 2, 1}, {L"Aussparung3 (Bestand)", 1, 4, 1}}},
-        {"existing slab, explicit parts", 1, {0}, true,
+        {"existing slab, explicit parts",
+         1,
+         {0},
+         true,
          {{L"Aussparung1 (Bestand)", 1, 2, 1}, {L"Aussparung2 (neu)", 2, 3, 1}, {L"Aussparung3 (Bestand)", 1, 4, 1}}},
         // Every hole takes the slab's state; the equal holes merge and the number is given back.
         {"demolished slab", 0, {0}, false, {{L"Abbruch Aussparung1", 0, 2, 2}, {L"Abbruch Aussparung2", 0, 4, 1}}},
@@ -185,8 +192,8 @@ TEST_F(SlabSubAreaRulesTest, AColumnCarriesItsOwnStateAndLeavesWhenItIsNotSelect
         ASSERT_EQ(manager.readSettings(), Korv::eOk);
         manager.slabColumns[plain(slabId)].Add(plain(columnId));
         JnDbQntCalculationManagerImp::Classifications classifications;
-        classifications.Add(0);  // state 1
-        classifications.Add(2);  // state 2
+        classifications.Add(0); // state 1
+        classifications.Add(2); // state 2
         QzArray<QzQntEntityData> records;
         calculateOne(slabId, records, [&](auto& entities, auto& ids, uint64_t& word, auto& out) {
             return manager.calculateSlabQuantities(entities, ids, word, word, out, c.explicitParts, classifications);
@@ -229,12 +236,12 @@ TEST_F(SlabSubAreaRulesTest, AWallMeetsTheSlabPlyTheRefurbishmentFilterKept) {
     struct Case {
         std::vector<unsigned short> states;
         int slabPly;
-        int component;  // of the record's ply
+        int component; // of the record's ply
         Korv::ErrorStatus status;
         double volume;
     } cases[] = {
         {{2}, 0, 0, Korv::eOk, 0.6},
-        {{0}, 0, 1, Korv::eDataMissing, 0.0},  // the concrete alone: no contact
+        {{0}, 0, 1, Korv::eDataMissing, 0.0}, // the concrete alone: no contact
         {{0, 2}, 0, 0, Korv::eOk, 0.6},
         {{0, 2}, 1, 1, Korv::eDataMissing, 0.0},
     };
@@ -244,8 +251,8 @@ TEST_F(SlabSubAreaRulesTest, AWallMeetsTheSlabPlyTheRefurbishmentFilterKept) {
         for (unsigned short s : c.states) states.Add(s);
         QzQuantitiesData* raw = nullptr;
         adapter->setObject(slab);
-        EXPECT_EQ(adapter->getSlabQuantities(wall, plain(walls[0]), plain(slabId), wallPlies, ~0ull, ~0ull, raw,
-                                             states, c.slabPly, false),
+        EXPECT_EQ(adapter->getSlabQuantities(wall, plain(walls[0]), plain(slabId), wallPlies, ~0ull, ~0ull, raw, states,
+                                             c.slabPly, false),
                   c.status);
         std::unique_ptr<QzQuantitiesData> owned(raw);
         auto* record = dynamic_cast<QzQntSlabData*>(raw);

@@ -115,7 +115,8 @@ struct SlabTakeOffTest : QntTest {
         s->addComponent(L"Kern", material);
         s->close();
         auto* column = new QelsDbMember;
-        ASSERT_EQ(column->set(KvGePoint3d(5, 4, -0.2) + offset, KvGePoint3d(5, 4, 2.5) + offset, QelsDbMember::kColumn), Korv::eOk);
+        ASSERT_EQ(column->set(KvGePoint3d(5, 4, -0.2) + offset, KvGePoint3d(5, 4, 2.5) + offset, QelsDbMember::kColumn),
+                  Korv::eOk);
         ASSERT_EQ(column->setSection(0.3, 0.3), Korv::eOk);
         ASSERT_EQ(column->setStyleId(style), Korv::eOk);
         KvDbBlockTableRecord* ms = nullptr;

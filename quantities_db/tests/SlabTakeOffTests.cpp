@@ -88,7 +88,7 @@ TEST_F(SlabTakeOffTest, HoleAndColumnRecordsAndTheColumnsBelowEachSlab) {
     QzArray<QzQuantitiesData*> records;
     QzArray<QzDbObjectId> columns;
     columns.Add(plain(columnId));
-    columns.Add(plain(walls[0]));  // no structural member: dropped from the list
+    columns.Add(plain(walls[0])); // no structural member: dropped from the list
     ASSERT_EQ(adapter->getHoleQuantities(records, columns, plain(slabId)), Korv::eOk);
     ASSERT_EQ(records.GetSize(), 2);
     ASSERT_EQ(columns.GetSize(), 1);
@@ -188,9 +188,9 @@ TEST_F(SlabTakeOffTest, EachWallPlyMeetsTheSlabAndTheDrawingStaysAsItWas) {
         ASSERT_EQ(kvdbOpenObject(wall, walls[w], KvDb::kForRead), Korv::eOk);
         QzQuantitiesData* raw = nullptr;
         adapter->setObject(slab);
-        ASSERT_EQ(adapter->getSlabQuantities(wall, plain(walls[w]), plain(slabId), plies, ~0ull, ~0ull, raw, states, 0,
-                                             true),
-                  Korv::eOk);
+        ASSERT_EQ(
+            adapter->getSlabQuantities(wall, plain(walls[w]), plain(slabId), plies, ~0ull, ~0ull, raw, states, 0, true),
+            Korv::eOk);
         std::unique_ptr<QzQuantitiesData> owned(raw);
         auto* record = dynamic_cast<QzQntSlabData*>(raw);
         ASSERT_NE(record, nullptr);
@@ -210,8 +210,8 @@ TEST_F(SlabTakeOffTest, EachWallPlyMeetsTheSlabAndTheDrawingStaysAsItWas) {
         // A slab ply beyond the body list is a missing part; the record stays with the caller.
         raw = nullptr;
         adapter->setObject(slab);
-        EXPECT_EQ(adapter->getSlabQuantities(wall, plain(walls[w]), plain(slabId), plies, ~0ull, ~0ull, raw, states,
-                                             5, false),
+        EXPECT_EQ(adapter->getSlabQuantities(wall, plain(walls[w]), plain(slabId), plies, ~0ull, ~0ull, raw, states, 5,
+                                             false),
                   Korv::eBadInput);
         std::unique_ptr<QzQuantitiesData> kept(raw);
         EXPECT_NE(kept, nullptr);
@@ -243,18 +243,18 @@ TEST_F(SlabTakeOffTest, EachWallPlyMeetsTheSlabAndTheDrawingStaysAsItWas) {
 
     // No wall, no wall plies, no current object.
     QzQuantitiesData* raw = nullptr;
-    EXPECT_EQ(adapter->getSlabQuantities(nullptr, QzDbObjectId(), plain(slabId), plies, ~0ull, ~0ull, raw, states, 0,
-                                         false),
-              Korv::eBadInput);
+    EXPECT_EQ(
+        adapter->getSlabQuantities(nullptr, QzDbObjectId(), plain(slabId), plies, ~0ull, ~0ull, raw, states, 0, false),
+        Korv::eBadInput);
     QelDbWall* wall = nullptr;
     ASSERT_EQ(kvdbOpenObject(wall, walls[0], KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(adapter->getSlabQuantities(wall, plain(walls[0]), plain(slabId), QzArray<QzQntWallPlyData>(), ~0ull,
                                          ~0ull, raw, states, 0, false),
               Korv::eBadInput);
     adapter->setObject(nullptr);
-    EXPECT_EQ(adapter->getSlabQuantities(wall, plain(walls[0]), plain(slabId), plies, ~0ull, ~0ull, raw, states, 0,
-                                         false),
-              Korv::eDataMissing);
+    EXPECT_EQ(
+        adapter->getSlabQuantities(wall, plain(walls[0]), plain(slabId), plies, ~0ull, ~0ull, raw, states, 0, false),
+        Korv::eDataMissing);
     EXPECT_EQ(raw, nullptr);
     wall->close();
     slab->close();
@@ -265,7 +265,7 @@ TEST_F(SlabTakeOffTest, EachWallPlyMeetsTheSlabAndTheDrawingStaysAsItWas) {
 TEST_F(SlabTakeOffTest, IntersectionFacesPairEitherOrientationOnlyWhenTheBodiesTouch) {
     struct Case {
         const char* name;
-        double shift;  // of the second box along x
+        double shift; // of the second box along x
         bool sameOrientation;
         INT_PTR pairs;
         double overlapEach;
@@ -578,7 +578,7 @@ TEST_F(SlabTakeOffTest, TheStructureAdapterGivesTheModelBodiesOfSlabsAndMembers)
         KvDbEntity* object = nullptr;
         ASSERT_EQ(kvdbOpenObject(object, c.id, KvDb::kForRead), Korv::eOk);
         structure->setObject(object);
-        for (int pass = 0; pass < 2; ++pass) {  // the second from the cache
+        for (int pass = 0; pass < 2; ++pass) { // the second from the cache
             QzArray<Volumod::Body*> bodies;
             KvArray<int> numbers;
             EXPECT_EQ(structure->components(bodies, numbers, true, false), c.answers);

@@ -56,7 +56,7 @@ struct SpatialIndexTest : ContourTest {
 
 TEST_F(SpatialIndexTest, FindsWallsNearABoxAfterTheyAreAddedMovedErasedAndRestored) {
     const KvDbObjectId a = wall(0, 0, 4, 0);
-    EXPECT_TRUE(finds(IndexBox{1, -0.05, 1, -0.05}, a));  // inside the wall's width
+    EXPECT_TRUE(finds(IndexBox{1, -0.05, 1, -0.05}, a)); // inside the wall's width
     EXPECT_FALSE(finds(IndexBox{1, 1, 2, 2}, a));
     // Appended after the index was made.
     const KvDbObjectId b = wall(10, 10, 10, 14);
@@ -83,8 +83,7 @@ TEST_F(SpatialIndexTest, ALongWallAndWallsOnTheBordersOfTheIndexCellsAreFoundFro
     const KvDbObjectId longWall = wall(-512, 3, 512, 3);
     std::vector<KvDbObjectId> border;
     for (double x : {-8.0, 0.0, 8.0, 16.0, 64.0}) border.push_back(wall(x, -4, x, 4));
-    for (double x : {-400.0, -7.9, 0.1, 300.0, 511.0})
-        EXPECT_TRUE(finds(IndexBox{x, 3, x + 0.01, 3}, longWall)) << x;
+    for (double x : {-400.0, -7.9, 0.1, 300.0, 511.0}) EXPECT_TRUE(finds(IndexBox{x, 3, x + 0.01, 3}, longWall)) << x;
     EXPECT_FALSE(finds(IndexBox{0, 4, 1, 5}, longWall));
     // A wall's box: its baseline grown by its width (0.24) at least.
     const double sides[] = {-0.3, 0.3};
@@ -92,7 +91,7 @@ TEST_F(SpatialIndexTest, ALongWallAndWallsOnTheBordersOfTheIndexCellsAreFoundFro
         const double x = std::vector<double>{-8.0, 0.0, 8.0, 16.0, 64.0}[i];
         for (double d : sides) EXPECT_EQ(finds(IndexBox{x + d, -1, x + d, 1}, border[i]), false) << x << " " << d;
         for (double d : {-0.2, 0.2}) EXPECT_TRUE(finds(IndexBox{x + d, -1, x + d, 1}, border[i])) << x << " " << d;
-        EXPECT_TRUE(finds(IndexBox{x + 0.2, 4.1, x + 1, 4.5}, border[i])) << x;  // meeting its box's corner only
+        EXPECT_TRUE(finds(IndexBox{x + 0.2, 4.1, x + 1, 4.5}, border[i])) << x; // meeting its box's corner only
     }
     // Every wall found is one whose box meets the query, and every such wall is found.
     const IndexBox q{-10, -5, 10, 5};
@@ -133,7 +132,7 @@ TEST_F(SpatialIndexTest, AWallJoinedLaterHoldsItsNewOutlineAndOtherBoundingObjec
     EXPECT_EQ(index().countedObjects(), 0u);
     const KvDbObjectId m = beam(50, 50);
     EXPECT_EQ(index().countedObjects(), 1u);
-    EXPECT_FALSE(finds(IndexBox{49, 49, 55, 51}, m));  // counted, not placed
+    EXPECT_FALSE(finds(IndexBox{49, 49, 55, 51}, m)); // counted, not placed
     erase(m);
     EXPECT_EQ(index().countedObjects(), 0u);
 }
@@ -160,7 +159,7 @@ std::vector<RoomResult> recalculatedStorey(SpatialIndexTest& t, bool withBeam) {
         for (int j = 0; j < 2; ++j) w(4.0 * i, 3.0 * j, 4.0 * i, 3.0 * (j + 1));
     const double L[][2] = {{20, 0}, {28, 0}, {28, 3}, {24, 3}, {24, 6}, {20, 6}};
     for (int k = 0; k < 6; ++k) w(L[k][0], L[k][1], L[(k + 1) % 6][0], L[(k + 1) % 6][1]);
-    w(21, 1, 22.5, 1);  // free-standing, inside the L
+    w(21, 1, 22.5, 1); // free-standing, inside the L
     for (double x : {40.0, 50.0}) {
         w(x, 0, x + 4, 0);
         w(x + 4, 0, x + 4, 3);
@@ -185,10 +184,10 @@ std::vector<RoomResult> recalculatedStorey(SpatialIndexTest& t, bool withBeam) {
         rooms.push_back(made != nullptr ? t.add(made) : KvDbObjectId());
     }
     const size_t first = walls.size() - 8;
-    t.setWall(walls[first + 1], 47, 0, 47, 3);  // east wall of the room at 40 out of its region
+    t.setWall(walls[first + 1], 47, 0, 47, 3); // east wall of the room at 40 out of its region
     t.setWall(walls[first], 40, 0, 47, 0);
     t.setWall(walls[first + 2], 47, 3, 40, 3);
-    t.setWall(walls[first + 5], 53, 0, 53, 3);  // east wall of the room at 50 inward
+    t.setWall(walls[first + 5], 53, 0, 53, 3); // east wall of the room at 50 inward
 
     std::vector<RoomResult> out;
     const ZevaDbAreaRoom::RecalculationPass pass;
@@ -236,7 +235,7 @@ TEST_F(SpatialIndexTest, AStoreyRecalculatedThroughTheIndexGivesWhatASearchAmong
     EXPECT_NEAR(viaIndex[0].area, 3.76 * 2.76, 1e-9);
     EXPECT_NEAR(viaIndex[1].area, 3.76 * 2.76, 1e-9);
     EXPECT_NEAR(viaIndex[2].area, 3.76 * 2.76, 1e-9);
-    EXPECT_GT(viaIndex[3].area, 7.76 * 2.76 + 3.76 * 3.0 - 0.5);  // the L, a free-standing wall in it
+    EXPECT_GT(viaIndex[3].area, 7.76 * 2.76 + 3.76 * 3.0 - 0.5); // the L, a free-standing wall in it
     EXPECT_LT(viaIndex[3].area, 7.76 * 2.76 + 3.76 * 3.0 + 1e-9);
     EXPECT_NEAR(viaIndex[4].area, 6.76 * 2.76, 1e-9);
     EXPECT_NEAR(viaIndex[5].area, 2.76 * 2.76, 1e-9);

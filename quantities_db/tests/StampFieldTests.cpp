@@ -132,7 +132,7 @@ TEST_F(StampFieldTest, AFirstReleaseFieldTakesItsColourFromTheIndexAndTheNextFie
     ASSERT_EQ(old->setColorIndex(5), Korv::eOk);
     KvCmColor blue;
     blue.setRGB(0, 0, 255);
-    ASSERT_EQ(old->setColor(blue), Korv::eOk);  // not filed by the first release
+    ASSERT_EQ(old->setColor(blue), Korv::eOk); // not filed by the first release
     ASSERT_EQ(props->appendComponent(old), Korv::eOk);
     auto* next = new ZevaDbDispFieldText(0.25);
     ASSERT_EQ(next->setOrder(9), Korv::eOk);

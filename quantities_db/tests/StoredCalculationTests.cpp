@@ -261,9 +261,9 @@ TEST_F(CalcTest, StreamsOfOlderReleases) {
                   [](KvDbDwgFiler* f) {
                       writeObjectPart(f);
                       f->writeInt16(3);
-                      f->writeBool(true);   // subtract
-                      f->writeBool(true);   // area flag
-                      f->writeBool(false);  // volume flag
+                      f->writeBool(true);  // subtract
+                      f->writeBool(true);  // area flag
+                      f->writeBool(false); // volume flag
                       f->writeInt32(1);
                       f->writeDouble(4.5);
                       f->writeString(L"Boden");
@@ -271,7 +271,7 @@ TEST_F(CalcTest, StreamsOfOlderReleases) {
                       f->writeSoftPointerId(KvDbObjectId());
                       f->writeDouble(1.25);
                       f->writeUInt16(1);
-                      f->writeInt16(0);  // ply
+                      f->writeInt16(0); // ply
                   },
                   [&](KvDbDwgFiler* f) { return sub.dwgInFields(f); }),
               Korv::eOk);
@@ -291,14 +291,14 @@ TEST_F(CalcTest, StreamsOfOlderReleases) {
     EXPECT_EQ(roundTrip(
                   [](KvDbDwgFiler* f) {
                       writeObjectPart(f);
-                      f->writeInt16(1);  // entity
+                      f->writeInt16(1); // entity
                       f->writeInt32(0);
                       f->writeInt16(2);
                       f->writeSoftOwnershipId(KvDbObjectId());
                       f->writeString(L"Wand");
                       f->writeUInt16(1);
                       f->writeBool(false);
-                      f->writeUInt16(5);  // entity type
+                      f->writeUInt16(5); // entity type
                   },
                   [&](KvDbDwgFiler* f) { return entity.dwgInFields(f); }),
               Korv::eOk);
@@ -313,7 +313,7 @@ TEST_F(CalcTest, StreamsOfOlderReleases) {
                   [](KvDbDwgFiler* f) {
                       writeCalcHead(f, 24, 2);
                       f->writeInt16(80);
-                      f->writeInt16(2);  // no all-rooms flag yet
+                      f->writeInt16(2); // no all-rooms flag yet
                       f->writeInt32(0);
                       f->writeInt32(0);
                   },
@@ -342,20 +342,24 @@ TEST_F(CalcTest, NewerAndDamagedStreamsAreRefused) {
         {"framework version 81", bp(81, 4, nullptr), false, Korv::eNewerVersion},
         {"room class version 4", bp(80, 4, nullptr), true, Korv::eNewerVersion},
         {"calculation version 3", [](KvDbDwgFiler* f) { writeCalcHead(f, 80, 3); }, false, Korv::eNewerVersion},
-        {"ends before the manual flag", bp(80, 4, [](KvDbDwgFiler* f) {
-             for (int i = 0; i < 5; ++i) f->writeInt32(0);
-             f->writeUInt32(0);
-         }), false, Korv::eEndOfFile},
-        {"entity count past the data", bp(80, 4, [](KvDbDwgFiler* f) { f->writeInt32(1); }), false,
-         Korv::eFileCorrupt},
-        {"count past the data", bp(80, 4, [](KvDbDwgFiler* f) { f->writeInt32(100000); }), false,
-         Korv::eFileCorrupt},
+        {"ends before the manual flag",
+         bp(80, 4,
+            [](KvDbDwgFiler* f) {
+                for (int i = 0; i < 5; ++i) f->writeInt32(0);
+                f->writeUInt32(0);
+            }),
+         false, Korv::eEndOfFile},
+        {"entity count past the data", bp(80, 4, [](KvDbDwgFiler* f) { f->writeInt32(1); }), false, Korv::eFileCorrupt},
+        {"count past the data", bp(80, 4, [](KvDbDwgFiler* f) { f->writeInt32(100000); }), false, Korv::eFileCorrupt},
         {"negative count", bp(80, 4, [](KvDbDwgFiler* f) { f->writeInt32(-1); }), false, Korv::eFileCorrupt},
-        {"filed object of a newer release", bp(80, 4, [](KvDbDwgFiler* f) {
-             f->writeInt32(1);
-             f->writeInt16(4);
-             for (int i = 0; i < 4; ++i) f->writeDouble(0);
-         }), false, Korv::eNewerVersion},
+        {"filed object of a newer release",
+         bp(80, 4,
+            [](KvDbDwgFiler* f) {
+                f->writeInt32(1);
+                f->writeInt16(4);
+                for (int i = 0; i < 4; ++i) f->writeDouble(0);
+            }),
+         false, Korv::eNewerVersion},
     };
     for (const Case& c : cases) {
         ZevaDbQntBpCalculation bpCalc;
@@ -364,9 +368,8 @@ TEST_F(CalcTest, NewerAndDamagedStreamsAreRefused) {
         bpCalc.setEntityArray(kept);
         ZevaDbQntRoomCalculation roomCalc;
         roomCalc.setAllRoomsSelected(false);
-        const Korv::ErrorStatus es = roundTrip(c.write, [&](KvDbDwgFiler* f) {
-            return c.room ? roomCalc.dwgInFields(f) : bpCalc.dwgInFields(f);
-        });
+        const Korv::ErrorStatus es = roundTrip(
+            c.write, [&](KvDbDwgFiler* f) { return c.room ? roomCalc.dwgInFields(f) : bpCalc.dwgInFields(f); });
         EXPECT_EQ(es, c.expected) << c.name;
         EXPECT_EQ(bpCalc.entityArray().GetSize(), 1) << c.name << ": the results read before stay";
         EXPECT_FALSE(roomCalc.allRoomsSelected()) << c.name << ": nothing is taken over";

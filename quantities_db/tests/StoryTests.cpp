@@ -83,8 +83,11 @@ TEST_F(StoryTest, MissingEmptyAndBrokenFiles) {
     EXPECT_EQ(names, std::vector<std::wstring>{qnttest::moduleText(5001)});
 
     std::vector<std::wstring> broken;
-    const Korv::ErrorStatus es = JnDbAreaStoryManager::readDummyStoriesFile(
-        writeBytes("broken.txt", "\xEF\xBB\xBF" "EG\n\xC3\x28\xFF\n").c_str(), broken);
+    const Korv::ErrorStatus es =
+        JnDbAreaStoryManager::readDummyStoriesFile(writeBytes("broken.txt", "\xEF\xBB\xBF"
+                                                                            "EG\n\xC3\x28\xFF\n")
+                                                       .c_str(),
+                                                   broken);
     EXPECT_TRUE(es == Korv::eOk || es == Korv::eFileCorrupt);
     EXPECT_LE(broken.size(), 2u) << "no crash, at most the readable names";
 }
@@ -138,8 +141,7 @@ TEST_F(StoryTest, StoriesOfADrawingFileAndOfADummyStory) {
     ASSERT_EQ(stories().getObjectsFromDummyStory(file("side.dwg").c_str(), L"OG", rooms, handles), Korv::eOk);
     EXPECT_EQ(handles, std::vector<KvDbHandle>{roomA.handle()});
     EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), &other) << "the working drawing is restored";
-    EXPECT_EQ(stories().getObjectsFromDummyStory(file("nothing.dwg").c_str(), L"OG", rooms, handles),
-              Korv::eBadInput);
+    EXPECT_EQ(stories().getObjectsFromDummyStory(file("nothing.dwg").c_str(), L"OG", rooms, handles), Korv::eBadInput);
     EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), &other);
     kvdbHostApplicationServices()->setWorkingDatabase(db.get());
 
@@ -177,8 +179,8 @@ TEST_F(StoryTest, ObjectsOfTheStoryOfAnObjectInAnotherDrawing) {
         KvDbHandle handle;
     };
     const std::wstring broken = writeBytes("broken.dwg", "not a drawing");
-    for (const Bad& bad : {Bad{"missing file", file("nothing.dwg"), roomA.handle()},
-                           Bad{"corrupt file", broken, roomA.handle()}}) {
+    for (const Bad& bad :
+         {Bad{"missing file", file("nothing.dwg"), roomA.handle()}, Bad{"corrupt file", broken, roomA.handle()}}) {
         handles.assign(1, roomA.handle());
         EXPECT_EQ(stories().getObjectsFromStory(bad.path.c_str(), bad.handle, rooms, handles), Korv::eBadInput)
             << bad.what;
@@ -340,8 +342,14 @@ TEST_F(StoryTest, AKeptSearchAnswersAsAWalkOfTheDrawingAfterEachChange) {
         {"nothing", [] {}},
         {"a wall appended on the story", [&] { changed = wallAt(0); }},
         {"a wall appended a story up", [&] { wallAt(2750); }},
-        {"a wall raised a story", [&] { withWall([](QelDbWall* w) { (void)w->set({0, 0, 2750}, {5000, 0, 2750}, 240, 2750); }); }},
-        {"the wall lowered again", [&] { withWall([](QelDbWall* w) { (void)w->set({0, 0, 0}, {5000, 0, 0}, 240, 2750); }); }},
+        {"a wall raised a story",
+         [&] { withWall([](QelDbWall* w) {
+                   (void)w->set({0, 0, 2750}, {5000, 0, 2750}, 240, 2750);
+               }); }},
+        {"the wall lowered again",
+         [&] { withWall([](QelDbWall* w) {
+                   (void)w->set({0, 0, 0}, {5000, 0, 0}, 240, 2750);
+               }); }},
         {"a wall that may not bound rooms", [&] { withWall([](QelDbWall* w) { (void)qelSetBoundSpaces(w, false); }); }},
         {"the wall erased", [&] { withWall([](QelDbWall* w) { (void)w->erase(); }); }},
         {"the wall back", [&] { withWall([](QelDbWall* w) { (void)w->erase(false); }); }},

@@ -14,7 +14,7 @@
 namespace {
 using SupportTest = QntTest;
 ZevaIfAreas* service() { return zevaQueryService<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities"); }
-}
+} // namespace
 
 TEST_F(SupportTest, NamedRecordsAndRegistryTexts) {
     KvDbObjectId id;

@@ -84,11 +84,11 @@ TEST_F(RangeTest, ColumnsTurnIntoTheTypesFlagWordsAndBack) {
         std::initializer_list<int> columns;
         unsigned int first, second;
     } cases[] = {
-        {1, {1, 4, 10}, 0x44800u, 0u},    // curtain walls
-        {0, {3, 4, 13}, 0x2040u, 0x2u},   // walls, with the refurbishment column
+        {1, {1, 4, 10}, 0x44800u, 0u},  // curtain walls
+        {0, {3, 4, 13}, 0x2040u, 0x2u}, // walls, with the refurbishment column
         {0, {0, 3, 13}, 0x2008u, 0x2u},
-        {18, {0, 5}, 0x2040000u, 0u},      // block references
-        {5, {}, 0u, 0u},                   // all off
+        {18, {0, 5}, 0x2040000u, 0u}, // block references
+        {5, {}, 0u, 0u},              // all off
     };
     for (const auto& c : cases) {
         ZevaDbBuildPartsRange record;
@@ -112,7 +112,8 @@ TEST_F(RangeTest, ColumnsTurnIntoTheTypesFlagWordsAndBack) {
 TEST_F(RangeTest, AllBitsSwitchEveryColumnAndApplyingKeepsOnlyTheColumnsBits) {
     ZevaDbBuildPartsRange record;
     record.setToStandard(db.get());
-    for (int t = 0; t < 22; ++t) ASSERT_TRUE(record.rangeArray()[t] == 0xFFFFFFFFu && record.entityCheckAllWorkPositions()[t]);
+    for (int t = 0; t < 22; ++t)
+        ASSERT_TRUE(record.rangeArray()[t] == 0xFFFFFFFFu && record.entityCheckAllWorkPositions()[t]);
     JnDbRangeData data;
     ASSERT_EQ(rangeManager().getRangeData(&record, data), Korv::eOk);
     for (int t = 0; t < 22; ++t)
@@ -135,7 +136,7 @@ TEST_F(RangeTest, ApplyWritesOnlyWhatTheMaskNamesAndRefusesShortOrClosedInput) {
     EXPECT_EQ(rangeManager().applyRangeData(&record, data), Korv::eOk);
     EXPECT_EQ(record.rangeArray()[0], 0xFFFFFFFFu);
 
-    JnDbRangeData fresh;  // 22 empty lists: applying them would read past their end
+    JnDbRangeData fresh; // 22 empty lists: applying them would read past their end
     fresh.setRangeArray(fresh.rangeArray());
     EXPECT_EQ(rangeManager().applyRangeData(&record, fresh), Korv::eBadInput);
     EXPECT_EQ(record.rangeArray()[5], 0xFFFFFFFFu) << "nothing written";
@@ -260,39 +261,48 @@ TEST_F(RangeTest, AWordListOfAnotherLengthIsSavedReadably) {
 }
 
 TEST_F(RangeTest, OlderRecordsAreConvertedWhileTheyAreRead) {
-    {  // version 1: twelve words without a count, at fixed types
+    { // version 1: twelve words without a count, at fixed types
         RawRange r;
-        ASSERT_EQ(readRaw([](KvDbDwgFiler* f) {
-                      writeHeader(f, 1);
-                      for (unsigned i = 1; i <= 12; ++i) f->writeUInt32(i);
-                  }, r), Korv::eOk);
+        ASSERT_EQ(readRaw(
+                      [](KvDbDwgFiler* f) {
+                          writeHeader(f, 1);
+                          for (unsigned i = 1; i <= 12; ++i) f->writeUInt32(i);
+                      },
+                      r),
+                  Korv::eOk);
         const int types[] = {0, 3, 4, 5, 7, 8, 9, 12, 14, 15, 17, 18};
         for (int k = 0; k < 12; ++k) EXPECT_EQ(r.rangeArray()[types[k]], static_cast<unsigned>(k + 1));
         EXPECT_EQ(r.rangeArray()[1], 0u);
         EXPECT_EQ(r.secondRangeArray()[0], 0u);
         EXPECT_FALSE(r.entityCheckAllWorkPositions()[0]);
     }
-    {  // version 2: door bit 0x1000000 follows 0x40000; missing types are all on
+    { // version 2: door bit 0x1000000 follows 0x40000; missing types are all on
         RawRange r;
-        ASSERT_EQ(readRaw([](KvDbDwgFiler* f) {
-                      writeHeader(f, 2);
-                      f->writeUInt16(5);
-                      for (unsigned w : {0u, 0u, 0u, 0u, 0x40000u}) f->writeUInt32(w);
-                  }, r), Korv::eOk);
+        ASSERT_EQ(readRaw(
+                      [](KvDbDwgFiler* f) {
+                          writeHeader(f, 2);
+                          f->writeUInt16(5);
+                          for (unsigned w : {0u, 0u, 0u, 0u, 0x40000u}) f->writeUInt32(w);
+                      },
+                      r),
+                  Korv::eOk);
         EXPECT_EQ(r.rangeArray()[4], 0x40000u | 0x1000000u);
         EXPECT_EQ(r.rangeArray()[21], 0xFFFFFFFFu);
         EXPECT_EQ(r.secondRangeArray()[0], 0xFFFFFFFFu);
         EXPECT_TRUE(r.entityCheckAllWorkPositions()[21]);
     }
-    {  // version 3 with 12 per-type lists: the others get [-1]
+    { // version 3 with 12 per-type lists: the others get [-1]
         RawRange r;
-        ASSERT_EQ(readRaw([](KvDbDwgFiler* f) {
-                      writeHeader(f, 3);
-                      writeWords(f, 20, 0x8u);
-                      f->writeUInt16(0);   // no property sets
-                      f->writeUInt16(12);  // twelve lists
-                      for (int i = 0; i < 12; ++i) f->writeUInt16(0);
-                  }, r), Korv::eOk);
+        ASSERT_EQ(readRaw(
+                      [](KvDbDwgFiler* f) {
+                          writeHeader(f, 3);
+                          writeWords(f, 20, 0x8u);
+                          f->writeUInt16(0);  // no property sets
+                          f->writeUInt16(12); // twelve lists
+                          for (int i = 0; i < 12; ++i) f->writeUInt16(0);
+                      },
+                      r),
+                  Korv::eOk);
         EXPECT_EQ(r.rangeArray()[20], 0xFFFFFFFFu);
         EXPECT_EQ(r.rangeArray()[19], 0x8u);
         ASSERT_EQ(r.psRange().typeSelections.GetSize(), 22);
@@ -300,16 +310,20 @@ TEST_F(RangeTest, OlderRecordsAreConvertedWhileTheyAreRead) {
         ASSERT_EQ(r.psRange().typeSelections[12].GetSize(), 1);
         EXPECT_EQ(r.psRange().typeSelections[12][0], -1);
     }
-    {  // version 4: the break-through words are renumbered; version 5: roof-slab bits
+    { // version 4: the break-through words are renumbered; version 5: roof-slab bits
         RawRange r;
-        ASSERT_EQ(readRaw([](KvDbDwgFiler* f) {
-                      writeHeader(f, 4);
-                      f->writeUInt16(22);
-                      for (int t = 0; t < 22; ++t) f->writeUInt32(t == 20 ? 0x800u | 0x1u : t == 13 ? 0x80000000u : 0u);
-                      f->writeUInt16(0);
-                      f->writeUInt16(0);
-                      for (int t = 0; t < 22; ++t) f->writeUInt32(0);
-                  }, r), Korv::eOk);
+        ASSERT_EQ(readRaw(
+                      [](KvDbDwgFiler* f) {
+                          writeHeader(f, 4);
+                          f->writeUInt16(22);
+                          for (int t = 0; t < 22; ++t)
+                              f->writeUInt32(t == 20 ? 0x800u | 0x1u : t == 13 ? 0x80000000u : 0u);
+                          f->writeUInt16(0);
+                          f->writeUInt16(0);
+                          for (int t = 0; t < 22; ++t) f->writeUInt32(0);
+                      },
+                      r),
+                  Korv::eOk);
         EXPECT_EQ(r.rangeArray()[20], 0x1u | 0x2u);
         EXPECT_EQ(r.rangeArray()[13], 0x8000684Au | 0x20u);
     }
@@ -321,10 +335,24 @@ TEST_F(RangeTest, DamagedRecordsAreRefusedAndLeaveTheRecordAsItWas) {
         std::function<void(KvDbDwgFiler*)> write;
         Korv::ErrorStatus expected;
     } cases[] = {
-        {"23 words", [](KvDbDwgFiler* f) { writeHeader(f, 3); writeWords(f, 23, 0); }, Korv::eFileCorrupt},
-        {"21 words from version 4 on", [](KvDbDwgFiler* f) { writeHeader(f, 7); writeWords(f, 21, 0); },
+        {"23 words",
+         [](KvDbDwgFiler* f) {
+             writeHeader(f, 3);
+             writeWords(f, 23, 0);
+         },
          Korv::eFileCorrupt},
-        {"a count past the data", [](KvDbDwgFiler* f) { writeHeader(f, 7); f->writeUInt16(22); f->writeUInt32(1); },
+        {"21 words from version 4 on",
+         [](KvDbDwgFiler* f) {
+             writeHeader(f, 7);
+             writeWords(f, 21, 0);
+         },
+         Korv::eFileCorrupt},
+        {"a count past the data",
+         [](KvDbDwgFiler* f) {
+             writeHeader(f, 7);
+             f->writeUInt16(22);
+             f->writeUInt32(1);
+         },
          Korv::eFileCorrupt},
         {"record version 8", [](KvDbDwgFiler* f) { writeHeader(f, 8); }, Korv::eNewerVersion},
     };

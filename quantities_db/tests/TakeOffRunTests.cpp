@@ -73,13 +73,13 @@ struct SpyManager : JnDbQntBpCalculationManager {
         if (slabsThrow) throw std::runtime_error("modeler");
         return take("slab", QelDbSlab::desc(), 4, e, ids, r);
     }
-    Korv::ErrorStatus calculateMassElementQuantities(EntityList& e, QzArray<QzDbObjectId>& ids, uint64_t&,
-                                                     uint64_t&, QzArray<QzQntEntityData>& r, bool,
+    Korv::ErrorStatus calculateMassElementQuantities(EntityList& e, QzArray<QzDbObjectId>& ids, uint64_t&, uint64_t&,
+                                                     QzArray<QzQntEntityData>& r, bool,
                                                      const Classifications&) override {
         return take("mass", QelDbMassElem::desc(), 8, e, ids, r);
     }
-    Korv::ErrorStatus calculateCurtainWallQuantities(EntityList& e, QzArray<QzDbObjectId>& ids, uint64_t&,
-                                                     uint64_t&, QzArray<QzQntEntityData>& r) override {
+    Korv::ErrorStatus calculateCurtainWallQuantities(EntityList& e, QzArray<QzDbObjectId>& ids, uint64_t&, uint64_t&,
+                                                     QzArray<QzQntEntityData>& r) override {
         return take("curtainwall", QelDbCurtainWallLayout::desc(), 16, e, ids, r);
     }
 };
@@ -144,8 +144,7 @@ TEST_F(TakeOffRunTest, StandardSelectionHandsEachObjectToTheFirstCalculatorThatT
     ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
     // The opening of a wall alone, right after the walls; the windows and the door
     // come back after the walls and go to their calculators in the fixed order.
-    const std::vector<std::string> order = {"opening", "slab",   "mass",       "window",
-                                            "window",  "door",   "curtainwall"};
+    const std::vector<std::string> order = {"opening", "slab", "mass", "window", "window", "door", "curtainwall"};
     EXPECT_EQ(manager.taken, order);
     // The walls come from the wall calculator (their record is sub-area 0), the roof from
     // the roof calculator.
@@ -210,7 +209,7 @@ TEST_F(TakeOffRunTest, AFailingCalculatorLeavesNothingOpenOrSwitched) {
     EXPECT_FALSE(meter.isRunning());
     EXPECT_FALSE(manager.areCachesActive());
     EXPECT_EQ(kvDocManager()->document(db.get()) == nullptr ? KvAp::kNone
-                                                             : kvDocManager()->document(db.get())->lockMode(),
+                                                            : kvDocManager()->document(db.get())->lockMode(),
               KvAp::kNone)
         << "the document lock is released";
     expectAllClosed();

@@ -151,10 +151,10 @@ TEST_F(SelectionTest, DataRecordsCompareStoriesAsSetsAndClassificationsByCount) 
     JnDbSelectionData a, b;
     a.setStoryArray(arrayOf<QelRmCString>({L"EG", L"OG"}));
     b.setStoryArray(arrayOf<QelRmCString>({L"OG", L"EG"}));
-    a.setRefurbishClassificationArray(arrayOf({JnDbSelectionData::RefurbishClassification(0),
-                                               JnDbSelectionData::RefurbishClassification(1)}));
-    b.setRefurbishClassificationArray(arrayOf({JnDbSelectionData::RefurbishClassification(2),
-                                               JnDbSelectionData::RefurbishClassification(3)}));
+    a.setRefurbishClassificationArray(
+        arrayOf({JnDbSelectionData::RefurbishClassification(0), JnDbSelectionData::RefurbishClassification(1)}));
+    b.setRefurbishClassificationArray(
+        arrayOf({JnDbSelectionData::RefurbishClassification(2), JnDbSelectionData::RefurbishClassification(3)}));
     a.setStrSel(L"A");
     a.setDescription(L"one");
     EXPECT_TRUE(a == b);
@@ -238,7 +238,7 @@ TEST_F(SelectionTest, TheStandardEntryOfOlderReleasesGainsClassesAndBreakThrough
             f->writeUInt16(0);
             f->writeUInt16(0);
             f->writeUInt16(1);
-            f->writeUInt16(0);  // walls
+            f->writeUInt16(0); // walls
             f->writeUInt16(0);
             f->writeBool(true);
             f->writeBool(true);
@@ -253,10 +253,13 @@ TEST_F(SelectionTest, TheStandardEntryOfOlderReleasesGainsClassesAndBreakThrough
         short version;
         int classes, entries;
     } cases[] = {
-        {L"Standard", 2, 4, 3}, {L"Andere", 2, 0, 1}, {L"Standard", 3, 0, 3}, {L"Standard", 4, 0, 1},
+        {L"Standard", 2, 4, 3},
+        {L"Andere", 2, 0, 1},
+        {L"Standard", 3, 0, 3},
+        {L"Standard", 4, 0, 1},
     };
     for (const auto& c : cases) {
-        KvDbDatabase drawing(true, true);  // one standard entry per drawing
+        KvDbDatabase drawing(true, true); // one standard entry per drawing
         KvDbObjectId id;
         ASSERT_EQ(ZevaDictSelection(&drawing).addNewRecord(c.name, new RawSelection, id), Korv::eOk);
         RawSelection source;
@@ -335,8 +338,7 @@ TEST_F(SelectionTest, PropertyCriteriaCompareThroughTheAdaptersWithTheLengthFact
     other.MakeUpper();
     if (other != CString(actual.GetString())) {
         styleName.stringValue = other.GetString();
-        EXPECT_EQ(selectedCount(selection({selectionEntry(0, {styleName})}).get()), 0)
-            << "style names compare by case";
+        EXPECT_EQ(selectedCount(selection({selectionEntry(0, {styleName})}).get()), 0) << "style names compare by case";
     }
 
     JnBPProp noSource;
@@ -371,8 +373,7 @@ TEST_F(SelectionTest, AnObjectThatDoesNotOpenAsItsTypeFailsTheSelectionAndErases
     const KvDbObjectId w = wall(0.24);
     QzArray<QzDbObjectId> ids;
     ids.Add(QzDbObjectId(w, KvDbHandle(), QzArray<KvDbHandle>()));
-    EXPECT_FALSE(
-        selectionManager().applyPropertiesSelCriteria(ids, selectionEntry(9, {realCriterion(7, 3, 0.1)})));
+    EXPECT_FALSE(selectionManager().applyPropertiesSelCriteria(ids, selectionEntry(9, {realCriterion(7, 3, 0.1)})));
     KvDbObject* still = nullptr;
     ASSERT_EQ(kvdbOpenObject(still, w, KvDb::kForRead), Korv::eOk);
     EXPECT_FALSE(still->isErased());
@@ -396,7 +397,7 @@ TEST_F(SelectionTest, LayersAndStoriesSelectOwnAndReferencedObjects) {
 
     QelDbProject project;
     const int eg = project.addLevel(L"EG", 0.0);
-    const int og = project.addLevel(L"OG", 3.1);  // 0.3 + 2.8 is not exactly 3.1
+    const int og = project.addLevel(L"OG", 3.1); // 0.3 + 2.8 is not exactly 3.1
     ASSERT_EQ(project.addElement(file("house.dwg").c_str(), L"house.dwg", {eg}), Korv::eOk);
     ASSERT_EQ(project.setElementPlacement(file("house.dwg").c_str(), L"Haus", 0.30), Korv::eOk);
     ASSERT_EQ(project.addElement(file("part.dwg").c_str(), L"part.dwg", {og}), Korv::eOk);
@@ -414,8 +415,10 @@ TEST_F(SelectionTest, LayersAndStoriesSelectOwnAndReferencedObjects) {
         int selected;
     } cases[] = {
         {"both layers, both stories", {L"0", L"PART|Waende"}, {L"Haus(EG)", L"OG"}, 2},
-        {"the referenced wall's story from its insertion and the drawing's elevation", {L"0", L"PART|Waende"},
-         {L"OG"}, 1},
+        {"the referenced wall's story from its insertion and the drawing's elevation",
+         {L"0", L"PART|Waende"},
+         {L"OG"},
+         1},
         {"a reference's layer in its listed form", {L"PART|Waende"}, {L"Haus(EG)", L"OG"}, 1},
         {"layer names compare by case", {L"part|waende"}, {L"OG"}, 0},
         {"no layers, a story", {}, {L"OG"}, 0},
@@ -490,8 +493,8 @@ TEST_F(SelectionTest, RefurbishmentClassesSelectThroughTheService) {
     EXPECT_EQ(selectedCount(s.get()), 2) << "without the service the classes do not filter";
     testkit::RefurbishDouble service;
     testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &service);
-    service.states[a] = 7;  // any other code: class 3
-    service.states[b] = 1;  // class 0
+    service.states[a] = 7; // any other code: class 3
+    service.states[b] = 1; // class 0
     s->setRefurbishClassificationArray(arrayOf({JnDbSelectionData::RefurbishClassification(3)}));
     QzArray<QzDbObjectId> ids;
     ASSERT_TRUE(selectionManager().doSelectionByCriteria(ids, s.get()));
@@ -512,7 +515,7 @@ TEST_F(SelectionTest, RefurbishmentClassesComeFromTheServicesClassificationQuery
     } service;
     testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &service);
     const KvDbObjectId a = wall(0.24), b = wall(0.11), c = wall(0.30);
-    service.states[a] = service.states[b] = service.states[c] = 1;  // state 1 would be class 0
+    service.states[a] = service.states[b] = service.states[c] = 1; // state 1 would be class 0
     service.classes[a] = 2;
     service.classes[b] = 9;
     service.classes[c] = 0;
@@ -586,14 +589,13 @@ TEST_F(SelectionTest, MaterialRoofAndFillingCriteriaReadTheirAdapters) {
         {"a roof slab's other style", 13, textCriterion(1, 1, L"Steildach"), 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(selectedCount(selection({selectionEntry(c.type, {c.criterion})}).get()), c.selected)
-            << c.what;
+        EXPECT_EQ(selectedCount(selection({selectionEntry(c.type, {c.criterion})}).get()), c.selected) << c.what;
 }
 
 TEST_F(SelectionTest, BreakThroughStylesListEachNameOnce) {
     const KvDbObjectId w = wall(0.24);
     const KvDbObjectId a = massElement(), b = massElement();
-    massElement();  // a plain mass element has no break-through name
+    massElement(); // a plain mass element has no break-through name
     QzArray<CString> names;
     selectionManager().getAllBreakThroughStyles(names);
     EXPECT_EQ(names.GetSize(), 0) << "without the refurbishment service nothing is a break-through";

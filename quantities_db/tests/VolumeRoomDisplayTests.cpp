@@ -34,9 +34,9 @@ struct VolumeRoomDisplayTest : QntTest {
         JnDbVolumeRoomData data;
         data.setHeight(2.5);
         QelDbMassGroup* group = nullptr;
-        ASSERT_EQ(JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, add(outline),
-                                                                                 KvGeMatrix3d()),
-                  Korv::eOk);
+        ASSERT_EQ(
+            JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(data, group, add(outline), KvGeMatrix3d()),
+            Korv::eOk);
         ASSERT_EQ(group->setLocation(KvGePoint3d(2, 3, 0.5)), Korv::eOk);
         roomId = group->objectId();
         group->close();

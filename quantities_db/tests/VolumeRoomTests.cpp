@@ -69,8 +69,7 @@ struct VolumeRoomTest : QntTest {
         data.setHeight(height);
         data.setStory(story);
         QelDbMassGroup* group = nullptr;
-        EXPECT_EQ(volumeManager().createVolumeRoomFromObject(data, group, outline, KvGeMatrix3d()),
-                  Korv::eOk);
+        EXPECT_EQ(volumeManager().createVolumeRoomFromObject(data, group, outline, KvGeMatrix3d()), Korv::eOk);
         if (group != nullptr) lastRoom = group->objectId();
         return group;
     }
@@ -342,8 +341,7 @@ TEST_F(VolumeRoomTest, WriteRulesAndRefusals) {
     auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
     const KvDbObjectId lineId = add(line);
     QelDbMassGroup* made = nullptr;
-    EXPECT_EQ(volumeManager().createVolumeRoomFromObject(Data(), made, lineId, KvGeMatrix3d()),
-              Korv::eWrongClass);
+    EXPECT_EQ(volumeManager().createVolumeRoomFromObject(Data(), made, lineId, KvGeMatrix3d()), Korv::eWrongClass);
     EXPECT_EQ(made, nullptr);
 }
 
@@ -359,8 +357,7 @@ TEST_F(VolumeRoomTest, RoofProjectionsFromAPlanLineAndARoofSlab) {
     // No objects, or fewer matrices than objects.
     KvArray<KvGeMatrix3d> one;
     one.append(KvGeMatrix3d());
-    EXPECT_EQ(volumeManager().buildProjectionBody(data, KvDbObjectIdArray(), true, true, one),
-              Korv::eBadInput);
+    EXPECT_EQ(volumeManager().buildProjectionBody(data, KvDbObjectIdArray(), true, true, one), Korv::eBadInput);
 
     // A plan line at elevation 0.5 across the room: a level line whose range 0
     // becomes 1, so the cutter C is [-3, 3] x across x [0.5, 2.5] (closing
@@ -390,7 +387,7 @@ TEST_F(VolumeRoomTest, RoofProjectionsFromAPlanLineAndARoofSlab) {
     auto* slab = new QelDbRoofSlab;
     QelGeProfile outline;
     ASSERT_EQ(outline.appendRing(qnttest::rectRing(-1, -1, 5, 5)), Korv::eOk);
-    ASSERT_EQ(outline.appendRing(qnttest::rectRing(1, 1, 2, 2, false)), Korv::eOk);  // an opening: cut as if none
+    ASSERT_EQ(outline.appendRing(qnttest::rectRing(1, 1, 2, 2, false)), Korv::eOk); // an opening: cut as if none
     ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
     ASSERT_EQ(slab->setThickness(0.2), Korv::eOk);
     ASSERT_EQ(slab->setLocation(KvGePoint3d(0, 0, 1.0)), Korv::eOk);
@@ -481,8 +478,7 @@ TEST_F(VolumeRoomTest, RoomsOfOtherDrawingsAreListedOnce) {
     ASSERT_EQ(volumeManager().addVolumeRoomsFromDrawing(list, withRoom.c_str(), L"EG"), Korv::eOk);
     EXPECT_EQ(list.GetSize(), 1);
     EXPECT_NE(kv::Transcript::instance().text().find(already), std::wstring::npos);
-    EXPECT_EQ(volumeManager().addVolumeRoomsFromDrawing(list, file("missing.dwg").c_str(), L""),
-              Korv::eBadInput);
+    EXPECT_EQ(volumeManager().addVolumeRoomsFromDrawing(list, file("missing.dwg").c_str(), L""), Korv::eBadInput);
 
     // Saved, the file candidate comes back; a sector of the older rules is
     // left out under the 2016 rules.
@@ -509,8 +505,7 @@ TEST_F(VolumeRoomTest, ArcsOfTheContourHoldTheArcsAreaInTheActiveViewportsCircle
     Data data;
     data.setHeight(2.0);
     QelDbMassGroup* group = nullptr;
-    ASSERT_EQ(volumeManager().createVolumeRoomFromObject(data, group, add(outline), KvGeMatrix3d()),
-              Korv::eOk);
+    ASSERT_EQ(volumeManager().createVolumeRoomFromObject(data, group, add(outline), KvGeMatrix3d()), Korv::eOk);
     // 8 sides a turn: the half circle is 4 chords whose inner corners stand at the radius q with
     // q^2 sin(pi/4) + q sin(pi/4) = pi/2 (q = 1.0721), so that the fan holds the half disc's
     // pi/2: the volume is 2 (8 + pi/2), where the inscribed chords gave 2 (8 + 4 x 0.5 sin(pi/4)).
@@ -538,15 +533,15 @@ TEST_F(VolumeRoomTest, ArcsOfTheContourHoldTheArcsAreaInTheActiveViewportsCircle
 }
 
 TEST_F(VolumeRoomTest, RoomFromTheContourAroundAPointOfAPickedWall) {
-    ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // a metre drawing
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk); // a metre drawing
     // Four walls 0.24 thick on the centre lines of a 6 x 4 rectangle: the room
     // inside is 5.76 x 3.76.
     KvDbObjectId south;
     const double corners[5][2] = {{0, 0}, {6, 0}, {6, 4}, {0, 4}, {0, 0}};
     for (int i = 0; i < 4; ++i) {
         auto* w = new QelDbWall;
-        ASSERT_EQ(w->set(KvGePoint3d(corners[i][0], corners[i][1], 0), KvGePoint3d(corners[i + 1][0], corners[i + 1][1], 0),
-                         0.24, 2.5),
+        ASSERT_EQ(w->set(KvGePoint3d(corners[i][0], corners[i][1], 0),
+                         KvGePoint3d(corners[i + 1][0], corners[i + 1][1], 0), 0.24, 2.5),
                   Korv::eOk);
         const KvDbObjectId id = add(w);
         if (i == 0) south = id;
@@ -554,8 +549,7 @@ TEST_F(VolumeRoomTest, RoomFromTheContourAroundAPointOfAPickedWall) {
     Data data;
     data.setHeight(2.5);
     QelDbMassGroup* group = nullptr;
-    ASSERT_EQ(volumeManager().createVolumeRoom(data, group, KvGePoint3d(3, 2, 0), south, KvGeMatrix3d()),
-              Korv::eOk);
+    ASSERT_EQ(volumeManager().createVolumeRoom(data, group, KvGePoint3d(3, 2, 0), south, KvGeMatrix3d()), Korv::eOk);
     ASSERT_NE(group, nullptr);
     EXPECT_NEAR(volumeOf(group), 5.76 * 3.76 * 2.5, 1e-6);
     Data back;

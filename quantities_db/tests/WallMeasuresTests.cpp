@@ -273,8 +273,8 @@ TEST_F(WallMeasuresTest, TJunctionTakesTheOverlapAndEndToEndTakesNothing) {
         KvDbObjectId id;
         double volume, length;
     };
-    for (const Case& k : {Case{a, 8 * 0.24 * 2.75, 8.0}, Case{b, 4.88 * 0.24 * 2.75, 4.88},
-                          Case{c, 4 * 0.24 * 2.75, 4.0}}) {
+    for (const Case& k :
+         {Case{a, 8 * 0.24 * 2.75, 8.0}, Case{b, 4.88 * 0.24 * 2.75, 4.88}, Case{c, 4 * 0.24 * 2.75, 4.0}}) {
         QelDbWall* w = point(k.id);
         double table[ZevaIfWall::kMaxComponents] = {};
         EXPECT_EQ(adapter->getVolume(w, table, false), Korv::eOk);
@@ -413,7 +413,7 @@ TEST_F(WallMeasuresTest, PerComponentTablesFollowComponentNumbersAndStopAtTheirS
     EXPECT_NEAR(volumes[2], 2 * 0.01 * 2.0, 1e-9) << "component 2 at its own entry";
     EXPECT_EQ(volumes[ZevaIfWall::kMaxComponents], -7.0) << "nothing written past the table";
     double left[ZevaIfWall::kMaxComponents + 1] = {}, middle[ZevaIfWall::kMaxComponents + 1] = {},
-           right[ZevaIfWall::kMaxComponents + 1] = {};
+                                             right[ZevaIfWall::kMaxComponents + 1] = {};
     middle[ZevaIfWall::kMaxComponents] = -7.0;
     EXPECT_EQ(adapter->getLength(w, left, middle, right, false), Korv::eOk);
     EXPECT_NEAR(middle[2], 2.0, 1e-6);
@@ -426,7 +426,7 @@ TEST_F(WallMeasuresTest, PerComponentTablesFollowComponentNumbersAndStopAtTheirS
 
 namespace {
 std::unique_ptr<QzQuantitiesData> wallQuantities(ZevaIfWall* adapter, uint64_t word1, Korv::ErrorStatus& es,
-                                             bool noFilter = false, std::vector<uint16_t> states = {}) {
+                                                 bool noFilter = false, std::vector<uint16_t> states = {}) {
     QzQuantitiesData* record = nullptr;
     QzArray<uint16_t> list;
     for (uint16_t s : states) list.Add(s);
@@ -537,7 +537,8 @@ TEST_F(WallMeasuresTest, TheHostsDefaultComponentIsNamedInTheModulesLanguage) {
 }
 
 TEST_F(WallMeasuresTest, PlyRecordsFollowTheRefurbishmentFilter) {
-    const KvDbObjectId s = style({{L"A", 0.08, 0.04, 0, L""}, {L"B", 0.08, -0.04, 0, L""}, {L"C", 0.08, -0.12, 0, L""}});
+    const KvDbObjectId s =
+        style({{L"A", 0.08, 0.04, 0, L""}, {L"B", 0.08, -0.04, 0, L""}, {L"C", 0.08, -0.12, 0, L""}});
     const KvDbObjectId w = wall({0, 0, 0}, {3, 0, 0}, 0.24, 2.5, s);
     point(w);
     testkit::RefurbishDouble refurbish;
@@ -643,7 +644,8 @@ TEST(WallCurves, PolylineSegmentsBecomeLinesAndArcsAtZeroHeight) {
     ASSERT_EQ(arcs.GetSize(), 1) << "the lists are emptied first";
     EXPECT_TRUE(lines[0].endPoint().isEqualTo(KvGePoint3d(2, 0, 0)));
     EXPECT_NEAR(arcs[0].radius(), 1.0, 1e-9);
-    EXPECT_TRUE(arcs[0].endPoint().isEqualTo(KvGePoint3d(2, 2, 0)) || arcs[0].startPoint().isEqualTo(KvGePoint3d(2, 2, 0)));
+    EXPECT_TRUE(arcs[0].endPoint().isEqualTo(KvGePoint3d(2, 2, 0)) ||
+                arcs[0].startPoint().isEqualTo(KvGePoint3d(2, 2, 0)));
     WallMeasuresProbe::intoKvGeCurves(nullptr, lines, arcs);
     EXPECT_EQ(lines.GetSize() + arcs.GetSize(), 0);
 }

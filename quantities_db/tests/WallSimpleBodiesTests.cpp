@@ -37,7 +37,7 @@ struct WallSimpleBodiesTest : QntTest {
         auto* w = new QelDbWall;
         ASSERT_EQ(w->set(KvGePoint3d(0, 0, 0), KvGePoint3d(kLength, 0, 0), kWidth, kHeight), Korv::eOk);
         wallId = add(w);
-        const double sizes[2][3] = {{1.0, 2.0, 0.5}, {0.5, 1.0, 2.5}};  // width, height, offset
+        const double sizes[2][3] = {{1.0, 2.0, 0.5}, {0.5, 1.0, 2.5}}; // width, height, offset
         for (int i = 0; i < 2; ++i) {
             auto* op = new QelDbOpening;
             ASSERT_EQ(op->setSize(sizes[i][0], sizes[i][1]), Korv::eOk);
@@ -110,14 +110,14 @@ TEST_F(WallSimpleBodiesTest, RoomBodiesLeaveOutTheOpeningsOfTheUnwantedRefurbish
 
     struct Case {
         bool consider, ignoreDemolished;
-        int failQuery;  // fault hook: the n-th host body query throws (retried once)
+        int failQuery; // fault hook: the n-th host body query throws (retried once)
         double volume;
     };
     const Case cases[] = {
-        {false, false, 0, gross - big - small},  // nothing erased: both openings cut
-        {true, false, 0, gross - small},         // state 2 left out
-        {true, true, 0, gross - big},            // state 0 left out
-        {true, false, 1, gross - small},         // the query throws while an opening is erased
+        {false, false, 0, gross - big - small}, // nothing erased: both openings cut
+        {true, false, 0, gross - small},        // state 2 left out
+        {true, true, 0, gross - big},           // state 0 left out
+        {true, false, 1, gross - small},        // the query throws while an opening is erased
     };
     ZevaIfWall* adapter = ZevaIfWall::instance();
     for (const Case& c : cases) {

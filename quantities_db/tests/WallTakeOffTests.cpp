@@ -191,7 +191,7 @@ TEST_F(WallTakeOffTest, ThicknessRuleKeepsTheAreaOfThinWallsAndTheVolumeOfThickO
     ASSERT_NE(vars, nullptr);
     vars->setVOB2006(false);
     vars->close();
-    ASSERT_EQ(calculate(0), Korv::eOk);  // bit 0x400 set
+    ASSERT_EQ(calculate(0), Korv::eOk); // bit 0x400 set
     ASSERT_EQ(records.GetSize(), 2);
     EXPECT_NEAR(net(0).area, 10.0, 1e-6);
     EXPECT_EQ(net(0).volume, 0.0);

@@ -17,8 +17,8 @@ unsigned int numberOf(const KvDbObjectId& wall, const KvDbHandle& refHandle) {
     KvDbObject* obj = nullptr;
     if (kvdbOpenObject(obj, wall, KvDb::kForRead) != Korv::eOk) return 0;
     unsigned int number = 0;
-    if (JnDbQuantityIdManager::instance().readQuantityIdXRecord(obj, QzDbObjectId(wall, refHandle, QzArray<KvDbHandle>()),
-                                                     number) != Korv::eOk)
+    if (JnDbQuantityIdManager::instance().readQuantityIdXRecord(
+            obj, QzDbObjectId(wall, refHandle, QzArray<KvDbHandle>()), number) != Korv::eOk)
         number = 0;
     obj->close();
     return number;

@@ -130,8 +130,7 @@ void quantitiesTakeOffRun() {
     standard.setOutput(zeva::quantities::text(5204));
     (void)manager->saveBpCalculation(standard);
     // The handler runs after this command ended: it keeps its own copies.
-    kvui::UiDriver::instance().expectDialog({L"ZevaQuantitiesUi", 1015}, [walls, doors,
-                                                                           south](kvui::DialogDriver& d) {
+    kvui::UiDriver::instance().expectDialog({L"ZevaQuantitiesUi", 1015}, [walls, doors, south](kvui::DialogDriver& d) {
         auto* sheet = dynamic_cast<JnUiQntPropSheet*>(CWnd::FromHandlePermanent(d.window()));
         JnUiBPQMainPage* main = sheet != nullptr ? sheet->mainPage() : nullptr;
         if (main == nullptr) {

@@ -92,7 +92,8 @@ void storeWallPropertySetRange(JnUiQntPropSheet& sheet) {
     QzArray<QzArray<bool>> lists;
     for (int t = 0; t < JnUiBPQRangePage::kTypeCount; ++t) {
         QzArray<bool> list;
-        for (INT_PTR c = 0; c < page->columns(t).GetSize(); ++c) list.Add(t == 0 && c == page->columns(t).GetSize() - 1);
+        for (INT_PTR c = 0; c < page->columns(t).GetSize(); ++c)
+            list.Add(t == 0 && c == page->columns(t).GetSize() - 1);
         lists.Add(list);
     }
     data.setRangeArray(lists);
@@ -170,8 +171,8 @@ void roomWorkbookRun();
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     KvEdCommandStack& commands = KvEdCommandStack::instance();
     if (msg == KvRx::kInitAppMsg) {
-        Korv::ErrorStatus es = commands.addCommand(L"KVDEMOQNTUI", L"QNTUILAYERS", L"QNTUILAYERS", KvEd::kModal,
-                                                   &quantityLayers);
+        Korv::ErrorStatus es =
+            commands.addCommand(L"KVDEMOQNTUI", L"QNTUILAYERS", L"QNTUILAYERS", KvEd::kModal, &quantityLayers);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOQNTUI", L"QNTUIDRIVE", L"QNTUIDRIVE", KvEd::kModal, &driveSheet);
         if (es == Korv::eOk)

@@ -71,8 +71,8 @@ void printTotals(JnUiRoomQntQuantitiesPage& page, const wchar_t* title) {
             const int kind = page.kinds()[k];
             page.show(r, kind);
             CString total;
-            total.Format(L"%s %s %.2f", k == 0 ? L"" : L",", zeva::quantities::text(static_cast<unsigned>(kind)).GetString(),
-                         page.total());
+            total.Format(L"%s %s %.2f", k == 0 ? L"" : L",",
+                         zeva::quantities::text(static_cast<unsigned>(kind)).GetString(), page.total());
             line += total;
         }
     }
@@ -210,10 +210,10 @@ void prepareRoomPages(JnUiRoomQntPropSheet& sheet, kvui::DialogDriver& d) {
     kvutPrintf(L"Selected rooms: %.0f, room groups: %.0f\n",
                dynamic_cast<QzUiDistPrecStatic*>(selection->getProperty(1116))->getVal(),
                dynamic_cast<QzUiDistPrecStatic*>(selection->getProperty(1085))->getVal());
-    kvui::UiDriver::instance().expectMessageBox(IDYES);  // leaving the changed selection: save it
+    kvui::UiDriver::instance().expectMessageBox(IDYES); // leaving the changed selection: save it
     if (!d.page(2)) return;
-    for (const auto& [id, on] : {std::pair<unsigned, bool>{1049, true}, {1051, true}, {1053, false}, {1055, true},
-                                 {1057, false}})
+    for (const auto& [id, on] :
+         {std::pair<unsigned, bool>{1049, true}, {1051, true}, {1053, false}, {1055, true}, {1057, false}})
         switchOn(*range, id, on);
     const CString saved = range->saveRange();
     sheet.clearResults();
@@ -270,7 +270,8 @@ void printStoredRooms() {
         kvutPrintf(L"  room %d: reduction %.2f, walls %d, floors %d, ceilings %d, circumference %d, furnishing %d\n",
                    static_cast<int>(r + 1), room.reduction, counts[1], counts[2], counts[3], counts[4], counts[5]);
         for (INT_PTR f = 0; f < room.faces.GetSize(); ++f)
-            kvutPrintf(L"    %s | %s\n", zeva::quantities::text(static_cast<unsigned>(5065 + room.faces[f].roomObjType())).GetString(),
+            kvutPrintf(L"    %s | %s\n",
+                       zeva::quantities::text(static_cast<unsigned>(5065 + room.faces[f].roomObjType())).GetString(),
                        room.faces[f].description().GetString());
     }
 }

@@ -30,7 +30,8 @@ void roomWorkbookRun() {
         QzArray<bool> flags = range.roomRange();
         for (INT_PTR i = 0; i < flags.GetSize(); ++i) flags[i] = true;
         range.setRoomRange(flags);
-        if (!JnDbRangeManager::instance().saveRoomRange(range)) kvutPrintf(L"ROOMQNTWORKBOOK: the range was not saved.\n");
+        if (!JnDbRangeManager::instance().saveRoomRange(range))
+            kvutPrintf(L"ROOMQNTWORKBOOK: the range was not saved.\n");
         kvutPrintf(L"ROOMQNTWORKBOOK: range \"%s\" with %d switches on\n", range.strRange().GetString(),
                    static_cast<int>(flags.GetSize()));
     } else {
@@ -50,7 +51,7 @@ void roomWorkbookRun() {
             d.cancel();
             return;
         }
-        kv::Clock::advance(300);  // past the sheet's double-click guard
+        kv::Clock::advance(300); // past the sheet's double-click guard
         d.click(1069);
         if (!d.page(0)) return;
         d.click(1071);

@@ -26,7 +26,7 @@ public:
 KvDbObjectId findTarget(KvDbDatabase* db, const std::wstring& target) {
     KvDbObjectId id;
     if (target.rfind(L"h:", 0) == 0) {
-        (void)db->getKvDbObjectId(id, false, KvDbHandle(target.substr(2).c_str()));  // not found: null
+        (void)db->getKvDbObjectId(id, false, KvDbHandle(target.substr(2).c_str())); // not found: null
         return id;
     }
     if (target.rfind(L"class:", 0) != 0) return id;

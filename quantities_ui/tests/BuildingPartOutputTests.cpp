@@ -31,10 +31,11 @@ namespace {
 using namespace bpqtest;
 
 TEST_F(BuildingPartOutputTest, LettersAndReferences) {
-    const std::pair<long long, const wchar_t*> cases[] = {{1, L"a"},    {26, L"z"},   {27, L"aa"},  {52, L"az"},
-                                                          {53, L"ba"},  {677, L"za"}, {702, L"zz"}, {703, L"aaa"},
-                                                          {0, L""},     {-3, L""}};
-    for (const auto& [column, letters] : cases) EXPECT_EQ(JnUiTXLOutput::columnLetters(column), CString(letters)) << column;
+    const std::pair<long long, const wchar_t*> cases[] = {{1, L"a"},   {26, L"z"},   {27, L"aa"},  {52, L"az"},
+                                                          {53, L"ba"}, {677, L"za"}, {702, L"zz"}, {703, L"aaa"},
+                                                          {0, L""},    {-3, L""}};
+    for (const auto& [column, letters] : cases)
+        EXPECT_EQ(JnUiTXLOutput::columnLetters(column), CString(letters)) << column;
     EXPECT_EQ(JnUiTXLOutput::rowText(0), CString());
     EXPECT_EQ(JnUiTXLOutput::reference(at(27, 3)), CString(L"aa3"));
 
@@ -54,7 +55,7 @@ TEST_F(BuildingPartOutputTest, LettersAndReferences) {
     row->addCell(L"_A", QzUiTCell(_variant_t(L"lost")));
     row->addCell(L"_B", QzUiTCell(_variant_t(L"kept")));
     QzUiTPosition start;
-    start.set(-1, 9);  // the table writes one column and row past its start
+    start.set(-1, 9); // the table writes one column and row past its start
     table.setStartPosition(start);
     table.flush(sink);
     EXPECT_EQ(std::wstring(_bstr_t(get(L"A10", L"Value"))), L"B");
@@ -68,9 +69,9 @@ TEST_F(BuildingPartOutputTest, CellWritingByPrecision) {
         const wchar_t* ref;
         _variant_t value;
         double precision;
-        VARTYPE type;          // of the written Value
-        std::wstring format;   // expected number format
-        std::wstring text;     // expected text, or the number as text
+        VARTYPE type;        // of the written Value
+        std::wstring format; // expected number format
+        std::wstring text;   // expected text, or the number as text
     };
     const std::wstring longText(254, L'x');
     const std::wstring tooLong(255, L'y');
@@ -125,8 +126,8 @@ TEST_F(BuildingPartOutputTest, SubColumnHeadsTakeTheFormatAbove) {
     // In row 1 there is nothing above: the head is still written with its frame.
     EXPECT_TRUE(sink.writeValue(at(3, 1), at(3, 1), _variant_t(L"top").Detach(), -99, true, false));
     EXPECT_EQ(std::wstring(_bstr_t(get(L"C1", L"Value"))), L"top");
-    _variant_t edge = call(call(range(L"C1").pdispVal, L"Borders").pdispVal, L"Item", DISPATCH_PROPERTYGET,
-                           {_variant_t(8L)});
+    _variant_t edge =
+        call(call(range(L"C1").pdispVal, L"Borders").pdispVal, L"Item", DISPATCH_PROPERTYGET, {_variant_t(8L)});
     EXPECT_EQ(long(call(edge.pdispVal, L"LineStyle")), 1L);
 }
 
@@ -207,10 +208,11 @@ class DoorSheetTest : public BuildingPartOutputTest {
 protected:
     // Stories A, "_Unconnected", B as the example, with varying values.
     static QzAttrNode* doors() {
-        return node(L"_Doors", _variant_t(L""),
-                    {node(L"_Story", _variant_t(L"A"), {door(L"T2", 1, 2.0), door(L"T10", 1, 2.0), door(L"T1", 1, 2.0)}),
-                     node(L"_Story", _variant_t(L"_Unconnected"), {door(L"T1", 1, 1.5)}),
-                     node(L"_Story", _variant_t(L"B"), {door(L"T3", 2, 4.2)})});
+        return node(
+            L"_Doors", _variant_t(L""),
+            {node(L"_Story", _variant_t(L"A"), {door(L"T2", 1, 2.0), door(L"T10", 1, 2.0), door(L"T1", 1, 2.0)}),
+             node(L"_Story", _variant_t(L"_Unconnected"), {door(L"T1", 1, 1.5)}),
+             node(L"_Story", _variant_t(L"B"), {door(L"T3", 2, 4.2)})});
     }
     // The written rows of the door sheet: label (story or style column), count, area, bold, framed.
     static std::vector<RecordingSink::Written> flushDoors(JnUiBPQOutput& output) {
@@ -242,12 +244,13 @@ TEST_F(DoorSheetTest, GroupsByStoryAndStyleWithTotals) {
     };
     const std::wstring u = unconnected.GetString();
     const std::vector<Expected> expected = {
-        {L"A", L"T1", L"1", false},  {L"", styleTotal, L"1", false}, {L"", L"T10", L"1", false},
-        {L"", styleTotal, L"1", false}, {L"", L"T2", L"1", false},   {L"", styleTotal, L"1", false},
-        {L"A" + suffix, L"", L"3", true},
-        {u, L"T1", L"1", false},     {L"", styleTotal, L"1", false}, {u + suffix, L"", L"1", true},
-        {L"B", L"T3", L"2", false},  {L"", styleTotal, L"2", false}, {L"B" + suffix, L"", L"2", true},
-        {uiText(8166).GetString(), L"", L"6", false}};
+        {L"A", L"T1", L"1", false},       {L"", styleTotal, L"1", false},
+        {L"", L"T10", L"1", false},       {L"", styleTotal, L"1", false},
+        {L"", L"T2", L"1", false},        {L"", styleTotal, L"1", false},
+        {L"A" + suffix, L"", L"3", true}, {u, L"T1", L"1", false},
+        {L"", styleTotal, L"1", false},   {u + suffix, L"", L"1", true},
+        {L"B", L"T3", L"2", false},       {L"", styleTotal, L"2", false},
+        {L"B" + suffix, L"", L"2", true}, {uiText(8166).GetString(), L"", L"6", false}};
     auto text = [](const RecordingSink::Written& w, long long x) { return w.texts.count(x) ? w.texts.at(x) : L""; };
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -266,8 +269,8 @@ TEST_F(DoorSheetTest, CodedValuesBecomeTexts) {
     output.setPrecisions(2, 2, 3);
     std::unique_ptr<QzAttrNode> tree(node(L"_Doors", _variant_t(L""), {node(L"_Story", _variant_t(L"A"), {})}));
     QzAttrNode* story = tree->child(0)->getNode();
-    const std::pair<short, std::wstring> frames[] = {{0, uiText(8317).GetString()}, {1, uiText(8316).GetString()},
-                                                     {2, uiText(8325).GetString()}, {3, L"3"}};
+    const std::pair<short, std::wstring> frames[] = {
+        {0, uiText(8317).GetString()}, {1, uiText(8316).GetString()}, {2, uiText(8325).GetString()}, {3, L"3"}};
     int i = 0;
     for (const auto& [code, text] : frames) {
         (void)text;
@@ -306,10 +309,10 @@ TEST_F(DoorSheetTest, UnfilledSheetsAndBadNumbers) {
     EXPECT_EQ(entry.columnsToDelete.size(), 19u) << "20 columns less the absent refurbishment state";
 
     // A "_Number" that is no number raises to the caller; the rows so far stay.
-    std::unique_ptr<QzAttrNode> bad(node(L"_Doors", _variant_t(L""),
-                                         {node(L"_Story", _variant_t(L"A"),
-                                               {door(L"T1", 1, 1.0),
-                                                node(L"_Style", _variant_t(L"T2"), {leaf(L"_Number", _variant_t(L"x"))})})}));
+    std::unique_ptr<QzAttrNode> bad(
+        node(L"_Doors", _variant_t(L""),
+             {node(L"_Story", _variant_t(L"A"),
+                   {door(L"T1", 1, 1.0), node(L"_Style", _variant_t(L"T2"), {leaf(L"_Number", _variant_t(L"x"))})})}));
     EXPECT_THROW(output.writeDoorSheet(bad.get(), switches({L"_Story", L"_Style"}), nullptr), _com_error);
     EXPECT_GE(flushDoors(output).size(), 3u) << "the story row, the first door and its style total";
 }
@@ -321,11 +324,12 @@ TEST_F(DoorSheetTest, BeamSubAreasCarryTheirSigns) {
                      leaf(L"_GirthedArea", _variant_t(girthed)), leaf(L"_Volume", _variant_t(volume)),
                      leaf(L"_UpperFace", _variant_t(upper))});
     };
-    std::unique_ptr<QzAttrNode> tree(node(
-        L"_Beams", _variant_t(L""),
-        {node(L"_Story", _variant_t(L"EG"),
-              {node(L"_Style", _variant_t(L"HEB"), {leaf(L"_Number", _variant_t(1L)), subArea(L"S1", false, 10, 4, 2, 1),
-                                                    subArea(L"S2", true, 3, 1, 0.5, 0.2)})})}));
+    std::unique_ptr<QzAttrNode> tree(
+        node(L"_Beams", _variant_t(L""),
+             {node(L"_Story", _variant_t(L"EG"),
+                   {node(L"_Style", _variant_t(L"HEB"),
+                         {leaf(L"_Number", _variant_t(1L)), subArea(L"S1", false, 10, 4, 2, 1),
+                          subArea(L"S2", true, 3, 1, 0.5, 0.2)})})}));
     JnUiBPQOutput output(L"");
     output.setPrecisions(2, 2, 3);
     output.writeBeamSheet(tree.get(), switches({L"_Style", L"_SubArea", L"_Operator", L"_FreeSurface", L"_UpperFace",
@@ -356,12 +360,12 @@ TEST_F(DoorSheetTest, ColumnSubAreasNegateOnlyTheGirthedArea) {
                     {leaf(L"_Operator", _variant_t(subtract)), leaf(L"_GirthedArea", _variant_t(girthed)),
                      leaf(L"_Volume", _variant_t(volume)), leaf(L"_FootingArea", _variant_t(footing))});
     };
-    std::unique_ptr<QzAttrNode> tree(node(
-        L"_Columns", _variant_t(L""),
-        {node(L"_Story", _variant_t(L"EG"), {node(L"_Style", _variant_t(L"St"),
-                                                   {leaf(L"_Number", _variant_t(1L)), leaf(L"_Volume", _variant_t(9.0)),
-                                                    subArea(L"1", false, 6.0, 0.36, 0.09),
-                                                    subArea(L"2", true, 0.5, 0.05, 0.0)})})}));
+    std::unique_ptr<QzAttrNode> tree(
+        node(L"_Columns", _variant_t(L""),
+             {node(L"_Story", _variant_t(L"EG"),
+                   {node(L"_Style", _variant_t(L"St"),
+                         {leaf(L"_Number", _variant_t(1L)), leaf(L"_Volume", _variant_t(9.0)),
+                          subArea(L"1", false, 6.0, 0.36, 0.09), subArea(L"2", true, 0.5, 0.05, 0.0)})})}));
     JnUiBPQOutput output(L"");
     output.setPrecisions(2, 2, 3);
     output.writeColumnSheet(tree.get(), switches({L"_GirthedArea", L"_Volume", L"_FootingArea"}));
@@ -385,9 +389,9 @@ TEST_F(BuildingPartOutputTest, PropertySetColumnsAndCells) {
     output.setPrecisions(2, 2, 3);
     const CString perPly = JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1023);
     const CString amount = JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1025);
-    std::unique_ptr<QzAttrNode> first(node(L"_PropertySets", _variant_t(L"P"),
-                                           {leaf(L"x", _variant_t(L"12.5")), leaf(perPly, _variant_t(L"3")),
-                                            leaf(amount, _variant_t(L"0"))}));
+    std::unique_ptr<QzAttrNode> first(
+        node(L"_PropertySets", _variant_t(L"P"),
+             {leaf(L"x", _variant_t(L"12.5")), leaf(perPly, _variant_t(L"3")), leaf(amount, _variant_t(L"0"))}));
     std::unique_ptr<QzAttrNode> second(node(L"_PropertySets", _variant_t(L"P"), {leaf(L"y", _variant_t(L"12"))}));
     QzUiTTable table(L"");
     QzUiTSimpleRow* row = new QzUiTSimpleRow(L"", &table, L"", nullptr);
@@ -436,10 +440,10 @@ TEST_F(BuildingPartOutputTest, AnUndeletableSketchIsReportedAndTheFlushGoesOn) {
 
 TEST_F(DoorSheetTest, BreakThroughSheetsShareAdjacentStoriesOfOneName) {
     auto tree = [] {
-        return std::unique_ptr<QzAttrNode>(node(
-            L"_BreakThroughs", _variant_t(L""),
-            {node(L"_Story", _variant_t(L"EG"), {door(L"D", 1, 1.0)}), node(L"_Story", _variant_t(L"EG"), {door(L"D", 2, 2.0)}),
-             node(L"_Story", _variant_t(L"OG"), {door(L"D", 4, 4.0)})}));
+        return std::unique_ptr<QzAttrNode>(node(L"_BreakThroughs", _variant_t(L""),
+                                                {node(L"_Story", _variant_t(L"EG"), {door(L"D", 1, 1.0)}),
+                                                 node(L"_Story", _variant_t(L"EG"), {door(L"D", 2, 2.0)}),
+                                                 node(L"_Story", _variant_t(L"OG"), {door(L"D", 4, 4.0)})}));
     };
     const std::pair<int, int> kinds[] = {{8070, 8292}, {8068, 8291}};
     for (const auto& [sheetId, styleTotalId] : kinds) {
@@ -464,11 +468,14 @@ TEST_F(DoorSheetTest, BreakThroughSheetsShareAdjacentStoriesOfOneName) {
 }
 
 TEST_F(DoorSheetTest, CurtainWallWorkPositionsSumPerKey) {
-    const std::wstring position = L"Pos 1|" + std::wstring(JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1024).GetString());
-    const std::wstring noPosition = L"|" + std::wstring(JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1024).GetString());
+    const std::wstring position =
+        L"Pos 1|" + std::wstring(JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1024).GetString());
+    const std::wstring noPosition =
+        L"|" + std::wstring(JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1024).GetString());
     auto wall = [&](const wchar_t* style, double value) {
-        return node(L"_Style", _variant_t(style), {leaf(L"_Number", _variant_t(1L)), leaf(position.c_str(), _variant_t(value)),
-                                                   leaf(noPosition.c_str(), _variant_t(100.0))});
+        return node(L"_Style", _variant_t(style),
+                    {leaf(L"_Number", _variant_t(1L)), leaf(position.c_str(), _variant_t(value)),
+                     leaf(noPosition.c_str(), _variant_t(100.0))});
     };
     std::unique_ptr<QzAttrNode> tree(node(L"_CurtainWalls", _variant_t(L""),
                                           {node(L"_Story", _variant_t(L"EG"), {wall(L"F1", 2.5), wall(L"F2", 4.0)}),
@@ -484,7 +491,7 @@ TEST_F(DoorSheetTest, CurtainWallWorkPositionsSumPerKey) {
     table.addColumn(set);
     output.fillCurtainWallRows(&table, tree.get());
     RecordingSink sink;
-    sink.bodyFrom = 4;  // two rows of heads
+    sink.bodyFrom = 4; // two rows of heads
     table.flush(sink);
     const auto rows = sink.body();
     // EG+F1, total, F2, total, EG+F1, total, EG total, sheet total
@@ -509,7 +516,8 @@ TEST_F(DoorSheetTest, TheSavedWorkbookHoldsNumbersAndTotalsEqualTheirColumns) {
     output.sheetTable(uiText(8005), filled)->flush(sink);
     const std::vector<std::string> written = testkit::saveWorkbooks(tempDir() + "/xl");
     ASSERT_EQ(written.size(), 1u);
-    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
+    if (testkit::openpyxlPython().empty())
+        GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
     // Door rows are those with a style name; the last row with a count is the sheet total.
     const std::string script =
         "ws = wb.worksheets[0]\n"
@@ -550,7 +558,7 @@ TEST_F(DoorSheetTest, IdentifierListsOverTheCellLimitFitAndTheWorkbookIsSaved) {
     struct Case {
         std::wstring text, written;
         bool changed;
-        unsigned shown, of;  // the note's figures (0: no note)
+        unsigned shown, of; // the note's figures (0: no note)
     };
     const Case cases[] = {
         {atLimit, atLimit, false, 0, 0},
@@ -584,12 +592,14 @@ TEST_F(DoorSheetTest, IdentifierListsOverTheCellLimitFitAndTheWorkbookIsSaved) {
     JnUiBPQOutput output(L"");
     output.setPrecisions(2, 2, 3);
     auto merged = [](const wchar_t* style, const std::wstring& ids, long count) {
-        return node(L"_Style", _variant_t(style), {leaf(L"_Number", _variant_t(count)), leaf(L"_ID", _variant_t(ids.c_str())),
-                                                  leaf(L"_Area", _variant_t(2.0))});
+        return node(L"_Style", _variant_t(style),
+                    {leaf(L"_Number", _variant_t(count)), leaf(L"_ID", _variant_t(ids.c_str())),
+                     leaf(L"_Area", _variant_t(2.0))});
     };
-    std::unique_ptr<QzAttrNode> tree(node(
-        L"_Doors", _variant_t(L""),
-        {node(L"_Story", _variant_t(L"EG"), {merged(L"T1", list(oneToSevenThousand), 7000L), merged(L"T2", list(even), 5000L)})}));
+    std::unique_ptr<QzAttrNode> tree(
+        node(L"_Doors", _variant_t(L""),
+             {node(L"_Story", _variant_t(L"EG"),
+                   {merged(L"T1", list(oneToSevenThousand), 7000L), merged(L"T2", list(even), 5000L)})}));
     output.writeDoorSheet(tree.get(), switches({L"_Story", L"_Style", L"_Number", L"_ID", L"_Area"}), nullptr);
     JnUiSheetEntry filled;
     filled.filled = true;
@@ -597,7 +607,8 @@ TEST_F(DoorSheetTest, IdentifierListsOverTheCellLimitFitAndTheWorkbookIsSaved) {
     output.sheetTable(uiText(8005), filled)->flush(sink);
     const std::vector<std::string> written = testkit::saveWorkbooks(tempDir() + "/xl");
     ASSERT_EQ(written.size(), 1u);
-    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
+    if (testkit::openpyxlPython().empty())
+        GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
     // The identifier cells: the one with the runs, the cut one (its length, its end, its note).
     const std::string script =
         "ws = wb.worksheets[0]\n"
@@ -616,14 +627,15 @@ TEST(BuildingPartHelpers, TotalsMergeAndSorting) {
     JnUiQuantitiesOutput::addTotals(target, {{L"a", 1}, {L"b", 2}});
     EXPECT_EQ(target, (std::map<CString, double>{{L"a", 1}, {L"b", 7}, {L"c", 1}}));
 
-    std::unique_ptr<QzAttrNode> n(node(L"n", _variant_t(L""), {leaf(L"1", _variant_t(L"b")), leaf(L"2", _variant_t(L"B")),
-                                                            leaf(L"3", _variant_t(L"ab")), leaf(L"4", _variant_t(L"a"))}));
+    std::unique_ptr<QzAttrNode> n(node(L"n", _variant_t(L""),
+                                       {leaf(L"1", _variant_t(L"b")), leaf(L"2", _variant_t(L"B")),
+                                        leaf(L"3", _variant_t(L"ab")), leaf(L"4", _variant_t(L"a"))}));
     JnUiBPQOutput::sortChildrenByText(n.get());
     std::wstring order;
     for (int i = 0; i < n->childCount(); ++i) order += n->child(i)->key().GetString();
     EXPECT_EQ(order, L"2431") << "upper case first, a prefix before the longer text";
-    std::unique_ptr<QzAttrNode> m(node(L"n", _variant_t(L""), {leaf(L"1", _variant_t(10L)), leaf(L"2", _variant_t(-2L)),
-                                                            leaf(L"3", _variant_t(3L))}));
+    std::unique_ptr<QzAttrNode> m(node(
+        L"n", _variant_t(L""), {leaf(L"1", _variant_t(10L)), leaf(L"2", _variant_t(-2L)), leaf(L"3", _variant_t(3L))}));
     JnUiBPQOutput::sortChildrenByNumber(m.get());
     EXPECT_EQ(CString(m->child(0)->key()) + m->child(1)->key() + m->child(2)->key(), CString(L"231"));
 }

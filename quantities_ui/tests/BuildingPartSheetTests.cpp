@@ -107,10 +107,11 @@ TEST_F(BuildingPartSheetTest, APageOpensOnTheStoredCalculationAndGivesItTheDefau
     }
     JnUiQntPropSheet sheet(nullptr, 0, 0);
     CString chosen;
-    EXPECT_EQ(runSheet(sheet, [&](kvui::DialogDriver& d) {
-                  chosen = sheet.mainPage()->catalogGroup()->getSelectedName();
-                  d.ok();
-              }),
+    EXPECT_EQ(runSheet(sheet,
+                       [&](kvui::DialogDriver& d) {
+                           chosen = sheet.mainPage()->catalogGroup()->getSelectedName();
+                           d.ok();
+                       }),
               IDOK);
     EXPECT_EQ(chosen, CString(L"Standard")) << "a calculation that no longer exists gives the standard one";
     EXPECT_EQ(stored(L"Standard").output(), CString(L"Trelvo_Massen_Bauteile.xlt"));
@@ -219,11 +220,13 @@ namespace {
 // information; a template of the newer zip format has none and reads as text 4005.
 TEST_F(BuildingPartSheetTest, TheOutputDescriptionReadsTheTemplatesComments) {
     const CString folder(L"\\QntTemplates-descriptions\\");
-    const std::string native = kv::WinPath::toNative((zeva::quantities::applicationParentFolder() + folder).GetString());
+    const std::string native =
+        kv::WinPath::toNative((zeva::quantities::applicationParentFolder() + folder).GetString());
     std::filesystem::create_directories(native);
-    ASSERT_TRUE(testkit::writeCompoundFile(native + "/Massen.xlt", "\005SummaryInformation",
-                                           testkit::summaryInformation({{2, testkit::textProperty("Titel")},
-                                                                        {6, testkit::textProperty("Massen je Bauteil")}})));
+    ASSERT_TRUE(
+        testkit::writeCompoundFile(native + "/Massen.xlt", "\005SummaryInformation",
+                                   testkit::summaryInformation({{2, testkit::textProperty("Titel")},
+                                                                {6, testkit::textProperty("Massen je Bauteil")}})));
     std::ofstream(native + "/Massen.xltx", std::ios::binary) << std::string("PK\x03\x04", 4) << std::string(60, '\0');
     {
         QzRegistry_ reg(L"BP_QUANTITIES", KvDb::kForWrite, L"BP_QUANTITIES", false);

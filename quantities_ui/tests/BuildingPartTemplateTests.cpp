@@ -34,16 +34,17 @@ protected:
                L"\\Projects\\V+U Veredevozuri\\M Bauteilmassen\\Trelvo_Massen_Bauteile.xlt";
     }
     static std::unique_ptr<QzAttrNode> windows() {
-        return std::unique_ptr<QzAttrNode>(node(
-            L"_Windows", _variant_t(L""),
-            {node(L"_Story", _variant_t(L"EG"), {node(L"_Style", _variant_t(L"F1"), {leaf(L"_Number", _variant_t(2L)),
-                                                                                     leaf(L"_Area", _variant_t(1.5))})})}));
+        return std::unique_ptr<QzAttrNode>(
+            node(L"_Windows", _variant_t(L""),
+                 {node(L"_Story", _variant_t(L"EG"),
+                       {node(L"_Style", _variant_t(L"F1"),
+                             {leaf(L"_Number", _variant_t(2L)), leaf(L"_Area", _variant_t(1.5))})})}));
     }
     static JnUiRangeInfoList windowSwitches() {
         JnUiRangeInfoList list;
-        for (const wchar_t* key : {L"_Story", L"_Style", L"_Number", L"_Sketch", L"_Description", L"_Material", L"_ID",
-                                   L"_RefurbishState", L"_Notes", L"_Width", L"_Height", L"_Rise", L"_Area",
-                                   L"_Circumference", L"_WPTotalPerEnt"})
+        for (const wchar_t* key :
+             {L"_Story", L"_Style", L"_Number", L"_Sketch", L"_Description", L"_Material", L"_ID", L"_RefurbishState",
+              L"_Notes", L"_Width", L"_Height", L"_Rise", L"_Area", L"_Circumference", L"_WPTotalPerEnt"})
             list.push_back({key, std::wstring(key) != L"_Description" && std::wstring(key) != L"_Notes"});
         return list;
     }
@@ -145,19 +146,22 @@ TEST_F(TemplatePartTest, TheBuildingPartTemplateKeepsTheChosenColumnsAndFilledSh
     EXPECT_EQ(cell(ws.pdispVal, L"C10"), L"2");
     const std::vector<std::string> written = testkit::saveWorkbooks(tempDir() + "/xl");
     ASSERT_EQ(written.size(), 2u);
-    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
-    EXPECT_EQ(testkit::readXlsx(written[1], "ws = wb.worksheets[0]\nprint(ws['C10'].value, type(ws['J10'].value).__name__)"),
-              "2 float\n");
+    if (testkit::openpyxlPython().empty())
+        GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
+    EXPECT_EQ(
+        testkit::readXlsx(written[1], "ws = wb.worksheets[0]\nprint(ws['C10'].value, type(ws['J10'].value).__name__)"),
+        "2 float\n");
 }
 
 TEST_F(TemplatePartTest, WindowSketchesArePlacedAndNoneIsLeftBehind) {
     ASSERT_TRUE(CreateDirectoryW(L"C:\\work", nullptr) || GetFileAttributesW(L"C:\\work") != INVALID_FILE_ATTRIBUTES);
     ASSERT_TRUE(SetCurrentDirectoryW(L"C:\\work"));
     auto windowsWithSketch = [] {
-        return std::unique_ptr<QzAttrNode>(node(
-            L"_Windows", _variant_t(L""),
-            {node(L"_Story", _variant_t(L"EG"),
-                  {node(L"_Style", _variant_t(L"F1"), {leaf(L"_Sketch", _variant_t(400L)), leaf(L"_Number", _variant_t(1L))})})}));
+        return std::unique_ptr<QzAttrNode>(
+            node(L"_Windows", _variant_t(L""),
+                 {node(L"_Story", _variant_t(L"EG"),
+                       {node(L"_Style", _variant_t(L"F1"),
+                             {leaf(L"_Sketch", _variant_t(400L)), leaf(L"_Number", _variant_t(1L))})})}));
     };
     // The host draws no window here: a bitmap stands in for the rendered sketch.
     auto stand = [](const CString& path) {

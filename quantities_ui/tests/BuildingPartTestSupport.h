@@ -58,7 +58,7 @@ public:
         bool framed = false;
     };
     std::map<long long, Written> rows;
-    long long bodyFrom = 3;  // below the title and one row of heads
+    long long bodyFrom = 3; // below the title and one row of heads
     bool writeValue(const QzUiTPosition& from, const QzUiTPosition&, VARIANT value, double, bool, bool bold) override {
         _variant_t owned;
         owned.Attach(value);
@@ -69,8 +69,8 @@ public:
         return true;
     }
     bool writeCell(const QzUiTPosition& from, const QzUiTPosition& to, QzUiTCell& cell) override {
-        return writeValue(from, to, cell.getValue().Detach(), cell.getStyle().getPrecision(), cell.getStyle().getBorder(),
-                          cell.getStyle().getBold());
+        return writeValue(from, to, cell.getValue().Detach(), cell.getStyle().getPrecision(),
+                          cell.getStyle().getBorder(), cell.getStyle().getBold());
     }
     bool writeBorderAround(const QzUiTPosition& from, const QzUiTPosition& to) override {
         // A frame around several lines is recorded on its first.

@@ -43,26 +43,27 @@ QzAttrNode* wallSubArea(const wchar_t* name, std::initializer_list<QzAttrLeaf*> 
 TEST_F(SheetWritersTest, WallPliesSumUnderVobAndBreakDownTheTotals) {
     std::unique_ptr<QzAttrNode> tree(node(
         L"_Walls", _variant_t(L""),
-        {node(L"_Story", _variant_t(L"EG"),
-              {node(L"_Style", _variant_t(L"AW"),
-                    {leaf(L"_Number", _variant_t(1L)),
-                     node(L"_Ply", _variant_t(L"Putz"),
-                          {wallSubArea(L"A", {leaf(L"_PlyIndex", _variant_t(short(0))), leaf(L"_Operator", _variant_t(false)),
-                                              leaf(L"_VOBArea", _variant_t(true)), leaf(L"_Area", _variant_t(12.0)),
-                                              leaf(L"_Material", _variant_t(L"Kalk")),
-                                              leaf(L"_WPTotalPerPlies", _variant_t(30.0))}),
-                           wallSubArea(L"B", {leaf(L"_Operator", _variant_t(true)), leaf(L"_VOBArea", _variant_t(true)),
-                                              leaf(L"_Area", _variant_t(2.0)), leaf(L"_Material", _variant_t(L"Gips"))}),
-                           wallSubArea(L"C", {leaf(L"_Operator", _variant_t(false)), leaf(L"_VOBArea", _variant_t(false)),
-                                              leaf(L"_Area", _variant_t(1.0))})}),
-                     node(L"_Ply", _variant_t(L"Dämmung"),
-                          {wallSubArea(L"D", {leaf(L"_PlyIndex", _variant_t(short(1))), leaf(L"_Area", _variant_t(0.0)),
-                                              leaf(L"_WPTotalPerPlies", _variant_t(20.0))}),
-                           wallSubArea(L"E", {leaf(L"_Area", _variant_t(5.0))})}),
-                     leaf(L"_WPTotalPerEnt", _variant_t(100.0))})})}));
-    output->writeWallSheet(tree.get(), switches({L"_Story", L"_Style", L"_Number", L"_Ply", L"_Material", L"_SubArea",
-                                                 L"_Operator", L"_Area", L"_VOBArea", L"_WPTotalPerPlies",
-                                                 L"_WPTotalPerEnt", L"_TotalPriceCumulated"}));
+        {node(
+            L"_Story", _variant_t(L"EG"),
+            {node(L"_Style", _variant_t(L"AW"),
+                  {leaf(L"_Number", _variant_t(1L)),
+                   node(L"_Ply", _variant_t(L"Putz"),
+                        {wallSubArea(L"A", {leaf(L"_PlyIndex", _variant_t(short(0))),
+                                            leaf(L"_Operator", _variant_t(false)), leaf(L"_VOBArea", _variant_t(true)),
+                                            leaf(L"_Area", _variant_t(12.0)), leaf(L"_Material", _variant_t(L"Kalk")),
+                                            leaf(L"_WPTotalPerPlies", _variant_t(30.0))}),
+                         wallSubArea(L"B", {leaf(L"_Operator", _variant_t(true)), leaf(L"_VOBArea", _variant_t(true)),
+                                            leaf(L"_Area", _variant_t(2.0)), leaf(L"_Material", _variant_t(L"Gips"))}),
+                         wallSubArea(L"C", {leaf(L"_Operator", _variant_t(false)), leaf(L"_VOBArea", _variant_t(false)),
+                                            leaf(L"_Area", _variant_t(1.0))})}),
+                   node(L"_Ply", _variant_t(L"Dämmung"),
+                        {wallSubArea(L"D", {leaf(L"_PlyIndex", _variant_t(short(1))), leaf(L"_Area", _variant_t(0.0)),
+                                            leaf(L"_WPTotalPerPlies", _variant_t(20.0))}),
+                         wallSubArea(L"E", {leaf(L"_Area", _variant_t(5.0))})}),
+                   leaf(L"_WPTotalPerEnt", _variant_t(100.0))})})}));
+    output->writeWallSheet(
+        tree.get(), switches({L"_Story", L"_Style", L"_Number", L"_Ply", L"_Material", L"_SubArea", L"_Operator",
+                              L"_Area", L"_VOBArea", L"_WPTotalPerPlies", L"_WPTotalPerEnt", L"_TotalPriceCumulated"}));
     const Sheet s(*output, 8001);
     const std::wstring putz = ply(1, L"Putz"), daemmung = ply(2, L"Dämmung");
     // The wall row carries its first ply and sub-area.
@@ -117,28 +118,29 @@ TEST_F(SheetWritersTest, SlabSubAreasSignVobAndUnmeasuredParts) {
     auto sa = [](const wchar_t* name, std::initializer_list<QzAttrLeaf*> leaves) { return wallSubArea(name, leaves); };
     std::unique_ptr<QzAttrNode> tree(node(
         L"_Slabs", _variant_t(L""),
-        {node(L"_Story", _variant_t(L"EG"),
-              {node(L"_Style", _variant_t(L"Decke"),
-                    {leaf(L"_Description", _variant_t(L"")),
-                     node(L"_Ply", _variant_t(L"Beton"),
-                          {sa(L"SA1", {leaf(L"_PlyIndex", _variant_t(short(0))), leaf(L"_Material", _variant_t(L"C25")),
-                                       leaf(L"_ID", _variant_t(L"1")), leaf(L"_Operator", _variant_t(false)),
-                                       leaf(L"_Thickness", _variant_t(0.2)), leaf(L"_VOBSurface", _variant_t(true)),
-                                       leaf(L"_Surface", _variant_t(20.0)), leaf(L"_VOBVolume", _variant_t(true)),
-                                       leaf(L"_Volume", _variant_t(4.0)), leaf(L"_SideArea", _variant_t(3.6)),
-                                       leaf(L"_Circumference", _variant_t(18.0)),
-                                       leaf(L"_WPTotalPerPlies", _variant_t(50.0))}),
-                           sa(L"SA2", {leaf(L"_ID", _variant_t(L"2")), leaf(L"_Operator", _variant_t(true)),
-                                       leaf(L"_VOBSurface", _variant_t(true)), leaf(L"_Surface", _variant_t(2.5)),
-                                       leaf(L"_VOBVolume", _variant_t(false)), leaf(L"_Volume", _variant_t(0.5)),
-                                       leaf(L"_SideArea", _variant_t(1.2)), leaf(L"_Circumference", _variant_t(6.0))}),
-                           sa(L"SA3", {leaf(L"_ID", _variant_t(L"")), leaf(L"_Thickness", _variant_t(0.2)),
-                                       leaf(L"_SideArea", _variant_t(9.0)), leaf(L"_Circumference", _variant_t(9.0))})}),
-                     leaf(L"_Number", _variant_t(1L))})})}));
-    output->writeSlabSheet(tree.get(), switches({L"_Story", L"_Style", L"_Number", L"_Ply", L"_Material", L"_SubArea",
-                                                 L"_Operator", L"_Thickness", L"_Surface", L"_VOBSurface", L"_Volume",
-                                                 L"_VOBVolume", L"_SideArea", L"_Circumference", L"_WPTotalPerPlies",
-                                                 L"_TotalPriceCumulated"}));
+        {node(
+            L"_Story", _variant_t(L"EG"),
+            {node(L"_Style", _variant_t(L"Decke"),
+                  {leaf(L"_Description", _variant_t(L"")),
+                   node(L"_Ply", _variant_t(L"Beton"),
+                        {sa(L"SA1",
+                            {leaf(L"_PlyIndex", _variant_t(short(0))), leaf(L"_Material", _variant_t(L"C25")),
+                             leaf(L"_ID", _variant_t(L"1")), leaf(L"_Operator", _variant_t(false)),
+                             leaf(L"_Thickness", _variant_t(0.2)), leaf(L"_VOBSurface", _variant_t(true)),
+                             leaf(L"_Surface", _variant_t(20.0)), leaf(L"_VOBVolume", _variant_t(true)),
+                             leaf(L"_Volume", _variant_t(4.0)), leaf(L"_SideArea", _variant_t(3.6)),
+                             leaf(L"_Circumference", _variant_t(18.0)), leaf(L"_WPTotalPerPlies", _variant_t(50.0))}),
+                         sa(L"SA2", {leaf(L"_ID", _variant_t(L"2")), leaf(L"_Operator", _variant_t(true)),
+                                     leaf(L"_VOBSurface", _variant_t(true)), leaf(L"_Surface", _variant_t(2.5)),
+                                     leaf(L"_VOBVolume", _variant_t(false)), leaf(L"_Volume", _variant_t(0.5)),
+                                     leaf(L"_SideArea", _variant_t(1.2)), leaf(L"_Circumference", _variant_t(6.0))}),
+                         sa(L"SA3", {leaf(L"_ID", _variant_t(L"")), leaf(L"_Thickness", _variant_t(0.2)),
+                                     leaf(L"_SideArea", _variant_t(9.0)), leaf(L"_Circumference", _variant_t(9.0))})}),
+                   leaf(L"_Number", _variant_t(1L))})})}));
+    output->writeSlabSheet(tree.get(),
+                           switches({L"_Story", L"_Style", L"_Number", L"_Ply", L"_Material", L"_SubArea", L"_Operator",
+                                     L"_Thickness", L"_Surface", L"_VOBSurface", L"_Volume", L"_VOBVolume",
+                                     L"_SideArea", L"_Circumference", L"_WPTotalPerPlies", L"_TotalPriceCumulated"}));
     const Sheet s(*output, 8013);
     const std::wstring yes = uiText(8192).GetString(), no = uiText(8193).GetString();
     EXPECT_EQ(s(0, L"_Ply"), ply(1, L"Beton"));
@@ -170,21 +172,22 @@ TEST_F(SheetWritersTest, SlabSubAreasSignVobAndUnmeasuredParts) {
 TEST_F(SheetWritersTest, RoofSlabPricesCountOnlyForMeasuredSubAreas) {
     std::unique_ptr<QzAttrNode> tree(node(
         L"_RoofSlabs", _variant_t(L""),
-        {node(L"_Story", _variant_t(L"DG"),
-              {node(L"_Style", _variant_t(L"Dach"),
-                    {leaf(L"_WPTotalPerEnt", _variant_t(40.0)),
-                     node(L"_Ply", _variant_t(L"Sparren"),
-                          {wallSubArea(L"S1", {leaf(L"_ID", _variant_t(L"1")), leaf(L"_Angle", _variant_t(30.0)),
-                                               leaf(L"_Surface", _variant_t(8.0)), leaf(L"_SideArea", _variant_t(2.0)),
-                                               leaf(L"_WPTotalPerPlies", _variant_t(25.0))}),
-                           wallSubArea(L"S0", {leaf(L"_ID", _variant_t(L"0")), leaf(L"_Angle", _variant_t(45.0)),
-                                               leaf(L"_Operator", _variant_t(true)), leaf(L"_Thickness", _variant_t(0.2)),
-                                               leaf(L"_Surface", _variant_t(1.0)), leaf(L"_SideArea", _variant_t(2.0)),
-                                               leaf(L"_Circumference", _variant_t(3.0)),
-                                               leaf(L"_WPTotalPerPlies", _variant_t(10.0))})})})})}));
-    output->writeRoofSlabSheet(tree.get(), switches({L"_Story", L"_Style", L"_Angle", L"_Ply", L"_SubArea", L"_Thickness",
-                                                     L"_Surface", L"_SideArea", L"_Circumference", L"_WPTotalPerPlies",
-                                                     L"_WPTotalPerEnt", L"_TotalPriceCumulated"}));
+        {node(
+            L"_Story", _variant_t(L"DG"),
+            {node(L"_Style", _variant_t(L"Dach"),
+                  {leaf(L"_WPTotalPerEnt", _variant_t(40.0)),
+                   node(L"_Ply", _variant_t(L"Sparren"),
+                        {wallSubArea(L"S1", {leaf(L"_ID", _variant_t(L"1")), leaf(L"_Angle", _variant_t(30.0)),
+                                             leaf(L"_Surface", _variant_t(8.0)), leaf(L"_SideArea", _variant_t(2.0)),
+                                             leaf(L"_WPTotalPerPlies", _variant_t(25.0))}),
+                         wallSubArea(L"S0", {leaf(L"_ID", _variant_t(L"0")), leaf(L"_Angle", _variant_t(45.0)),
+                                             leaf(L"_Operator", _variant_t(true)), leaf(L"_Thickness", _variant_t(0.2)),
+                                             leaf(L"_Surface", _variant_t(1.0)), leaf(L"_SideArea", _variant_t(2.0)),
+                                             leaf(L"_Circumference", _variant_t(3.0)),
+                                             leaf(L"_WPTotalPerPlies", _variant_t(10.0))})})})})}));
+    output->writeRoofSlabSheet(tree.get(), switches({L"_Story", L"_Style", L"_Angle", L"_Ply", L"_SubArea",
+                                                     L"_Thickness", L"_Surface", L"_SideArea", L"_Circumference",
+                                                     L"_WPTotalPerPlies", L"_WPTotalPerEnt", L"_TotalPriceCumulated"}));
     const Sheet s(*output, 8022);
     EXPECT_EQ(s(0, L"_TotalPriceCumulated"), dec(L"65"));
     EXPECT_EQ(s(0, L"_Angle"), dec(L"30")) << "the slab row shows its first sub-area's geometry";
@@ -201,22 +204,24 @@ TEST_F(SheetWritersTest, RoofSlabPricesCountOnlyForMeasuredSubAreas) {
 }
 
 TEST_F(SheetWritersTest, WindowsGroupUnframedWithPricedSubtotalsAndSketchPaths) {
-    const std::wstring putz = L"Putz|" + std::wstring(JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1024).GetString());
-    std::unique_ptr<QzAttrNode> tree(node(
-        L"_Windows", _variant_t(L""),
-        {node(L"_Story", _variant_t(L"EG"),
-              {node(L"_Style", _variant_t(L"F2"),
-                    {leaf(L"_Sketch", _variant_t(400L)), leaf(L"_Number", _variant_t(3L)), leaf(L"_Area", _variant_t(4.5)),
-                     leaf(L"_Circumference", _variant_t(15.0)), leaf(L"_WPTotalPerEnt", _variant_t(30.0)),
-                     leaf(putz.c_str(), _variant_t(30.0)),
-                     node(L"_PropertySets", _variant_t(L"Putz"),
-                          {leaf(JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1024), _variant_t(L"1"))})}),
-               node(L"_Style", _variant_t(L"F1"),
-                    {leaf(L"_Sketch", _variant_t(401L)), leaf(L"_Number", _variant_t(1L)), leaf(L"_Area", _variant_t(1.2)),
-                     leaf(L"_Circumference", _variant_t(4.4))})})}));
-    output->writeWindowSheet(tree.get(), switches({L"_Story", L"_Style", L"_Number", L"_Sketch", L"_Area",
-                                                   L"_Circumference", L"_WPTotalPerEnt"}),
-                             nullptr);
+    const std::wstring putz =
+        L"Putz|" + std::wstring(JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1024).GetString());
+    std::unique_ptr<QzAttrNode> tree(
+        node(L"_Windows", _variant_t(L""),
+             {node(L"_Story", _variant_t(L"EG"),
+                   {node(L"_Style", _variant_t(L"F2"),
+                         {leaf(L"_Sketch", _variant_t(400L)), leaf(L"_Number", _variant_t(3L)),
+                          leaf(L"_Area", _variant_t(4.5)), leaf(L"_Circumference", _variant_t(15.0)),
+                          leaf(L"_WPTotalPerEnt", _variant_t(30.0)), leaf(putz.c_str(), _variant_t(30.0)),
+                          node(L"_PropertySets", _variant_t(L"Putz"),
+                               {leaf(JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 1024), _variant_t(L"1"))})}),
+                    node(L"_Style", _variant_t(L"F1"),
+                         {leaf(L"_Sketch", _variant_t(401L)), leaf(L"_Number", _variant_t(1L)),
+                          leaf(L"_Area", _variant_t(1.2)), leaf(L"_Circumference", _variant_t(4.4))})})}));
+    output->writeWindowSheet(
+        tree.get(),
+        switches({L"_Story", L"_Style", L"_Number", L"_Sketch", L"_Area", L"_Circumference", L"_WPTotalPerEnt"}),
+        nullptr);
     const Sheet s(*output, 8003, 4);
     const std::wstring cwd = mDirectory;
     // F1, its subtotal, F2, its subtotal, story subtotal, sheet total
@@ -284,12 +289,13 @@ TEST_F(SheetWritersTest, StairsAndSolids) {
     EXPECT_TRUE(s.rows[7].framed) << "the stair sheet's total is framed";
 
     auto solid = [](const wchar_t* style, short shape) {
-        return node(L"_Style", _variant_t(style), {leaf(L"_Type", _variant_t(shape)), leaf(L"_Number", _variant_t(1L)),
-                                                   leaf(L"_Rise", _variant_t(0.5)), leaf(L"_Volume", _variant_t(2.0))});
+        return node(L"_Style", _variant_t(style),
+                    {leaf(L"_Type", _variant_t(shape)), leaf(L"_Number", _variant_t(1L)),
+                     leaf(L"_Rise", _variant_t(0.5)), leaf(L"_Volume", _variant_t(2.0))});
     };
-    std::unique_ptr<QzAttrNode> solids(node(L"_Solids", _variant_t(L""),
-                                            {node(L"_Story", _variant_t(L"EG"),
-                                                  {solid(L"K3", 3), solid(L"K14", 14), solid(L"", 15)})}));
+    std::unique_ptr<QzAttrNode> solids(
+        node(L"_Solids", _variant_t(L""),
+             {node(L"_Story", _variant_t(L"EG"), {solid(L"K3", 3), solid(L"K14", 14), solid(L"", 15)})}));
     output->writeSolidSheet(solids.get(), switches({L"_Story", L"_Style", L"_Type", L"_Rise", L"_Volume"}));
     const Sheet k(*output, 8016);
     // "" sorts first: unlisted shape, "---" as style and rise
@@ -306,11 +312,7 @@ TEST_F(SheetWritersTest, StairsAndSolids) {
 
 TEST(BuildingPartLines, SplitLines) {
     const std::pair<const wchar_t*, std::vector<CString>> cases[] = {
-        {L"", {}},
-        {L"a\n", {L"a"}},
-        {L"a\n\nb", {L"a", L"", L"b"}},
-        {L"a\r\nb", {L"a\r", L"b"}},
-        {L"one", {L"one"}},
+        {L"", {}}, {L"a\n", {L"a"}}, {L"a\n\nb", {L"a", L"", L"b"}}, {L"a\r\nb", {L"a\r", L"b"}}, {L"one", {L"one"}},
     };
     for (const auto& [text, lines] : cases) EXPECT_EQ(JnUiBPQOutput::splitLines(text), lines) << text;
 }
@@ -318,17 +320,17 @@ TEST(BuildingPartLines, SplitLines) {
 TEST_F(SheetWritersTest, BlockRecordsSpreadTheirComponentsAndAttributesOverSubRows) {
     const std::wstring heading = uiText(8286).GetString();
     const std::wstring names = L"Rahmen\n" + heading + L"\nFlügel";
-    std::unique_ptr<QzAttrNode> tree(node(
-        L"_Blocks", _variant_t(L""),
-        {node(L"_Block", _variant_t(L"Tisch"),
-              {leaf(L"_Number", _variant_t(2L)), leaf(L"_DtlCompName", _variant_t(names.c_str())),
-               leaf(L"_DtlCompValue", _variant_t(L"Holz\nStahl")), leaf(L"_AttTag", _variant_t(L"A\nB\nC")),
-               leaf(L"_AttValue", _variant_t(L"1")), leaf(L"_WPTotalPerEnt", _variant_t(5.0))}),
-         node(L"_Block", _variant_t(L"Stuhl"),
-              {leaf(L"_Number", _variant_t(3L)), leaf(L"_DtlCompName", _variant_t(L"Sitz")),
-               leaf(L"_DtlCompValue", _variant_t(L"x\ny")), leaf(L"_AttTag", _variant_t(L"T\n"))})}));
-    output->writeBlockSheet(tree.get(), switches({L"_Block", L"_Number", L"_DtlCompName", L"_DtlCompValue",
-                                                  L"_AttTag", L"_AttValue", L"_WPTotalPerEnt"}));
+    std::unique_ptr<QzAttrNode> tree(
+        node(L"_Blocks", _variant_t(L""),
+             {node(L"_Block", _variant_t(L"Tisch"),
+                   {leaf(L"_Number", _variant_t(2L)), leaf(L"_DtlCompName", _variant_t(names.c_str())),
+                    leaf(L"_DtlCompValue", _variant_t(L"Holz\nStahl")), leaf(L"_AttTag", _variant_t(L"A\nB\nC")),
+                    leaf(L"_AttValue", _variant_t(L"1")), leaf(L"_WPTotalPerEnt", _variant_t(5.0))}),
+              node(L"_Block", _variant_t(L"Stuhl"),
+                   {leaf(L"_Number", _variant_t(3L)), leaf(L"_DtlCompName", _variant_t(L"Sitz")),
+                    leaf(L"_DtlCompValue", _variant_t(L"x\ny")), leaf(L"_AttTag", _variant_t(L"T\n"))})}));
+    output->writeBlockSheet(tree.get(), switches({L"_Block", L"_Number", L"_DtlCompName", L"_DtlCompValue", L"_AttTag",
+                                                  L"_AttValue", L"_WPTotalPerEnt"}));
     const Sheet s(*output, 8018);
     // Tisch with three component rows, then three attribute rows; Stuhl with one
     // attribute row; the total.
@@ -353,16 +355,18 @@ TEST_F(SheetWritersTest, BlockRecordsSpreadTheirComponentsAndAttributesOverSubRo
     EXPECT_EQ(s(7, L"_Number"), L"5");
     EXPECT_EQ(s(7, L"_WPTotalPerEnt"), dec(L"5"));
     EXPECT_TRUE(s.has(L"_FreeNotes"));
-    EXPECT_EQ(output->sheets().at(uiText(8018)).columnsToDelete.size(), 2u) << "_ID, _AttPrompt; no letter for the notes";
+    EXPECT_EQ(output->sheets().at(uiText(8018)).columnsToDelete.size(), 2u)
+        << "_ID, _AttPrompt; no letter for the notes";
 }
 
 TEST_F(SheetWritersTest, DetailElementsInCodeOrderWithoutUnknownTypes) {
     auto element = [](short code, long n, double length) {
-        return node(L"_Type", _variant_t(code), {leaf(L"_Number", _variant_t(n)), leaf(L"_Length", _variant_t(length))});
+        return node(L"_Type", _variant_t(code),
+                    {leaf(L"_Number", _variant_t(n)), leaf(L"_Length", _variant_t(length))});
     };
-    std::unique_ptr<QzAttrNode> tree(node(L"_Elements", _variant_t(L""),
-                                          {element(3, 1, 1.0), element(0, 2, 2.0), element(3, 3, 3.0),
-                                           element(1, 4, 4.0), element(6, 5, 5.0)}));
+    std::unique_ptr<QzAttrNode> tree(
+        node(L"_Elements", _variant_t(L""),
+             {element(3, 1, 1.0), element(0, 2, 2.0), element(3, 3, 3.0), element(1, 4, 4.0), element(6, 5, 5.0)}));
     output->writeElementSheet(tree.get(), switches({L"_Type", L"_Number", L"_Length"}));
     const Sheet s(*output, 8019);
     ASSERT_EQ(s.rows.size(), 5u);
@@ -373,17 +377,20 @@ TEST_F(SheetWritersTest, DetailElementsInCodeOrderWithoutUnknownTypes) {
 }
 
 TEST_F(SheetWritersTest, MultiViewBlocksByStoryWithAttributeRows) {
-    std::unique_ptr<QzAttrNode> tree(node(
-        L"_MVBlocks", _variant_t(L""),
-        {node(L"_Story", _variant_t(L"EG"),
-              {node(L"_MVBlock", _variant_t(L"Sofa"), {leaf(L"_Number", _variant_t(1L)),
-                                                       leaf(L"_AttTag", _variant_t(L"a\nb\nc")),
-                                                       leaf(L"_AttValue", _variant_t(L"1\n2"))}),
-               node(L"_MVBlock", _variant_t(L"Bett"), {leaf(L"_Number", _variant_t(2L))})}),
-         node(L"_Story", _variant_t(L"_Unconnected"), {node(L"_MVBlock", _variant_t(L"Bett"), {leaf(L"_Number", _variant_t(1L))})})}));
-    output->writeMultiViewBlockSheet(tree.get(), switches({L"_Story", L"_MVBlock", L"_Number", L"_AttTag", L"_AttValue"}));
+    std::unique_ptr<QzAttrNode> tree(
+        node(L"_MVBlocks", _variant_t(L""),
+             {node(L"_Story", _variant_t(L"EG"),
+                   {node(L"_MVBlock", _variant_t(L"Sofa"),
+                         {leaf(L"_Number", _variant_t(1L)), leaf(L"_AttTag", _variant_t(L"a\nb\nc")),
+                          leaf(L"_AttValue", _variant_t(L"1\n2"))}),
+                    node(L"_MVBlock", _variant_t(L"Bett"), {leaf(L"_Number", _variant_t(2L))})}),
+              node(L"_Story", _variant_t(L"_Unconnected"),
+                   {node(L"_MVBlock", _variant_t(L"Bett"), {leaf(L"_Number", _variant_t(1L))})})}));
+    output->writeMultiViewBlockSheet(tree.get(),
+                                     switches({L"_Story", L"_MVBlock", L"_Number", L"_AttTag", L"_AttValue"}));
     const Sheet s(*output, 8017);
-    const std::wstring unconnected = uiText(JnDbAreaStoryManager::instance().getUseVmrStory() ? 8191 : 8279).GetString();
+    const std::wstring unconnected =
+        uiText(JnDbAreaStoryManager::instance().getUseVmrStory() ? 8191 : 8279).GetString();
     // EG+Bett, Sofa+a, b, c, EG total, unconnected+Bett, its total, sheet total
     ASSERT_EQ(s.rows.size(), 8u);
     EXPECT_EQ(s(0, L"_MVBlock"), L"Bett");
@@ -408,12 +415,12 @@ TEST_F(SheetWritersTest, OpeningsGroupByShapeTextAndDecorateWithTheService) {
     };
     const JnUiRangeInfoList columns = switches({L"_Story", L"_Shape", L"_Number", L"_RecessType", L"_Area"});
     {
-        std::unique_ptr<QzAttrNode> tree(node(L"_Openings", _variant_t(L""),
-                                              {node(L"_Story", _variant_t(L"EG"), {opening(2, 2), opening(10, 3),
-                                                                                   opening(1, -1), opening(0, 1)})}));
+        std::unique_ptr<QzAttrNode> tree(
+            node(L"_Openings", _variant_t(L""),
+                 {node(L"_Story", _variant_t(L"EG"), {opening(2, 2), opening(10, 3), opening(1, -1), opening(0, 1)})}));
         output->writeOpeningSheet(tree.get(), columns);
         const Sheet s(*output, 8007);
-        const unsigned order[] = {8194, 8195, 8204, 8196};  // codes 0, 1, 10, 2
+        const unsigned order[] = {8194, 8195, 8204, 8196}; // codes 0, 1, 10, 2
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(s(2 * i, L"_Shape"), std::wstring(uiText(order[i]).GetString())) << i;
             EXPECT_EQ(s(2 * i + 1, L"_Shape"), std::wstring(uiText(8170).GetString())) << i;
@@ -425,21 +432,23 @@ TEST_F(SheetWritersTest, OpeningsGroupByShapeTextAndDecorateWithTheService) {
         EXPECT_EQ(s(6, L"_RecessType"), L"???");
     }
     // With the service: prefix or suffix by the state's flag, the reuse mark last.
-    const KvDbObjectId existing = testkit::appendToModelSpace(*db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
-    const KvDbObjectId demolished = testkit::appendToModelSpace(*db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0)));
+    const KvDbObjectId existing =
+        testkit::appendToModelSpace(*db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    const KvDbObjectId demolished =
+        testkit::appendToModelSpace(*db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0)));
     testkit::RefurbishDouble refurbish;
     refurbish.states[existing] = 1;
     refurbish.states[demolished] = 0;
     refurbish.reused.insert(demolished);
-    refurbish.labels.prefixFirst[0] = true;  // existing: prefix
+    refurbish.labels.prefixFirst[0] = true; // existing: prefix
     refurbish.labels.prefix[0] = L"B-";
     refurbish.labels.suffix[0] = L"-unused";
     refurbish.labels.prefix[1] = L"unused-";
     refurbish.labels.suffix[1] = L" (A)";
     testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
-    std::unique_ptr<QzAttrNode> tree(node(L"_Openings", _variant_t(L""),
-                                          {node(L"_Story", _variant_t(L"EG"),
-                                                {opening(0, 0, existing), opening(0, 0, demolished)})}));
+    std::unique_ptr<QzAttrNode> tree(
+        node(L"_Openings", _variant_t(L""),
+             {node(L"_Story", _variant_t(L"EG"), {opening(0, 0, existing), opening(0, 0, demolished)})}));
     output->writeOpeningSheet(tree.get(), switches({L"_Story", L"_Shape", L"_Number", L"_RefurbishState"}));
     const Sheet s(*output, 8007);
     const std::wstring rectangle = uiText(8194).GetString();
@@ -454,10 +463,10 @@ TEST_F(SheetWritersTest, RailingStoryTotalsAreComplexButTheLast) {
     auto railing = [](const wchar_t* style) {
         return node(L"_Style", _variant_t(style), {leaf(L"_Number", _variant_t(1L)), leaf(L"_Area", _variant_t(2.0))});
     };
-    std::unique_ptr<QzAttrNode> tree(node(L"_Railings", _variant_t(L""),
-                                          {node(L"_Story", _variant_t(L"EG"), {railing(L"G")}),
-                                           node(L"_Story", _variant_t(L"OG"), {railing(L"G")}),
-                                           node(L"_Story", _variant_t(L"DG"), {railing(L"G")})}));
+    std::unique_ptr<QzAttrNode> tree(
+        node(L"_Railings", _variant_t(L""),
+             {node(L"_Story", _variant_t(L"EG"), {railing(L"G")}), node(L"_Story", _variant_t(L"OG"), {railing(L"G")}),
+              node(L"_Story", _variant_t(L"DG"), {railing(L"G")})}));
     output->writeRailingSheet(tree.get(), switches({L"_Story", L"_Style", L"_Number", L"_Area"}));
     const Sheet s(*output, 8020);
     // per story: railing, style total, story total; then the sheet total
@@ -479,14 +488,15 @@ TEST_F(SheetWritersTest, EachRoofFormIsNamedAsTheFormItIs) {
     const struct {
         short code;
         const wchar_t* name;
-    } forms[] = {{1, L"Mansarddach"}, {2, L"Flachdach"}, {3, L"Satteldach"}, {4, L"Walmdach"},
-                 {5, L"Pultdach"},    {8, L"Einseitig geneigtes Dach"}, {9, L"Walmdach"}, {10, L"Gaubendach"}};
+    } forms[] = {{1, L"Mansarddach"}, {2, L"Flachdach"},  {3, L"Satteldach"},
+                 {4, L"Walmdach"},    {5, L"Pultdach"},   {8, L"Einseitig geneigtes Dach"},
+                 {9, L"Walmdach"},    {10, L"Gaubendach"}};
     for (const auto& f : forms) {
         SCOPED_TRACE(f.code);
-        std::unique_ptr<QzAttrNode> tree(node(
-            L"_Roofs", _variant_t(L""),
-            {node(L"_Shape", _variant_t(f.code),
-                  {node(L"_SubArea", _variant_t(L"F"), {leaf(L"_ExteriorSurface", _variant_t(20.0))})})}));
+        std::unique_ptr<QzAttrNode> tree(
+            node(L"_Roofs", _variant_t(L""),
+                 {node(L"_Shape", _variant_t(f.code),
+                       {node(L"_SubArea", _variant_t(L"F"), {leaf(L"_ExteriorSurface", _variant_t(20.0))})})}));
         output->writeRoofSheet(tree.get(), switches({L"_Shape", L"_ExteriorSurface"}));
         const Sheet s(*output, 8015);
         ASSERT_GE(s.rows.size(), 1u);
@@ -510,9 +520,9 @@ TEST_F(SheetWritersTest, RoofsShowGeometryInTheirFirstSubAreaAndNoEdgesForShapes
                      leaf(L"_EaveLength", _variant_t(eave)), leaf(L"_Extension", _variant_t(0.5)),
                      leaf(L"_ExteriorSurface", _variant_t(surface))});
     };
-    std::unique_ptr<QzAttrNode> tree(node(L"_Roofs", _variant_t(L""),
-                                          {roof(6, {sa(false, 4.0, 30.0, 20.0)}),
-                                           roof(2, {sa(false, 10.0, 45.0, 50.0), sa(true, 3.0, 45.0, 5.0)})}));
+    std::unique_ptr<QzAttrNode> tree(node(
+        L"_Roofs", _variant_t(L""),
+        {roof(6, {sa(false, 4.0, 30.0, 20.0)}), roof(2, {sa(false, 10.0, 45.0, 50.0), sa(true, 3.0, 45.0, 5.0)})}));
     output->writeRoofSheet(tree.get(), switches({L"_Shape", L"_Operator", L"_Angle", L"_Extension", L"_EaveLength",
                                                  L"_ExteriorSurface", L"_WPTotalPerEnt"}));
     const Sheet s(*output, 8015);

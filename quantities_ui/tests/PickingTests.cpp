@@ -107,7 +107,7 @@ TEST_F(PickingTest, BuildingPartTypesAreCountedByClassAndMemberType) {
     auto* wall = new QelDbWall;
     ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
     ids.append(testkit::addEntity(db, wall));
-    ids.append(KvDbObjectId());  // what does not open is skipped
+    ids.append(KvDbObjectId()); // what does not open is skipped
     QzArray<int> counts;
     dialogs().countBuildingPartTypes(ids, counts);
     ASSERT_EQ(counts.GetSize(), 23);
@@ -262,7 +262,7 @@ TEST_F(PickingTest, AWallContourPickEndedByEscapeLeavesNothing) {
     ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
     const KvDbObjectId id = testkit::addEntity(db, wall);
     KvArray<KvDbObjectId> ids;
-    ids.append(id);  // what an earlier pick of the call left
+    ids.append(id); // what an earlier pick of the call left
     QzArray<KvDbHandle> handles;
     handles.Add(KvDbHandle());
     QzArray<QzArray<KvDbHandle>> paths;
@@ -294,8 +294,8 @@ TEST_F(PickingTest, AnOpenPolylineIsLeftOutOfTheFloorWhileTheSlabStays) {
 
 TEST_F(PickingTest, TheSlabHoleKeywordRunsTheHolePickAndAsksForSubAreasAgain) {
     kvcore::InputQueue::instance().type(qntuitest::moduleText(L"ZevaQuantitiesUi", 1010));
-    kvcore::InputQueue::instance().enter();  // no hole picked
-    kvcore::InputQueue::instance().enter();  // the sub-area prompt again: nothing
+    kvcore::InputQueue::instance().enter(); // no hole picked
+    kvcore::InputQueue::instance().enter(); // the sub-area prompt again: nothing
     KvArray<KvDbObjectId> ids;
     QzArray<KvDbHandle> handles;
     QzArray<QzArray<KvDbHandle>> paths;
@@ -314,7 +314,7 @@ TEST_F(PickingTest, TheRoomTakeOffsRefurbishmentSwitchesLeaveObjectsOut) {
         walls[i] = testkit::addEntity(db, wall);
     }
     testkit::RefurbishDouble refurbish;
-    refurbish.states[walls[0]] = 0;  // demolished
+    refurbish.states[walls[0]] = 0; // demolished
     refurbish.states[walls[1]] = 1;
     testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
     ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
@@ -455,7 +455,8 @@ TEST_F(PickingTest, PickedRoomsAndGroupsAreLeftOutByTheirRoomsRefurbishment) {
         auto* r = new ZevaDbAreaRoom;
         QelGeProfile profile;
         KvArray<KvGePoint2d> corners;
-        for (auto [cx, cy] : {std::pair{x, 0.0}, {x + 4, 0.0}, {x + 4, 3.0}, {x, 3.0}}) corners.append(KvGePoint2d(cx, cy));
+        for (auto [cx, cy] : {std::pair{x, 0.0}, {x + 4, 0.0}, {x + 4, 3.0}, {x, 3.0}})
+            corners.append(KvGePoint2d(cx, cy));
         EXPECT_EQ(profile.appendRing(QelGeRing(corners)), Korv::eOk);
         r->setProfile(profile);
         r->setRefurbishClassification(classification);
@@ -473,7 +474,8 @@ TEST_F(PickingTest, PickedRoomsAndGroupsAreLeftOutByTheirRoomsRefurbishment) {
         g->setSubRooms(members);
         return testkit::addEntity(db, g);
     };
-    const KvDbObjectId fresh = room(0, ZevaDbAreaRoom::kRefurbishClass1), fresh2 = room(10, ZevaDbAreaRoom::kRefurbishClass1);
+    const KvDbObjectId fresh = room(0, ZevaDbAreaRoom::kRefurbishClass1),
+                       fresh2 = room(10, ZevaDbAreaRoom::kRefurbishClass1);
     const KvDbObjectId plain = room(20, ZevaDbAreaRoom::kUnclassified);
     const KvDbObjectId allFresh = group({fresh, fresh2}), mixed = group({fresh, plain});
     testkit::RefurbishDouble refurbish;

@@ -53,7 +53,7 @@ TEST_F(PropSetsDialogTest, TheChoiceIsStoredPerSetAndReadBack) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(stored[i], expected[i]) << i;
 
     range.typeSelections[0] = stored;
-    range.typeSelections[0].Add(7);  // an index past the set's properties is ignored
+    range.typeSelections[0].Add(7); // an index past the set's properties is ignored
     JnUiBPQ_PropSetsDialog again;
     again.setPropSetsRange(0, range, false);
     again.fillFromRange();
@@ -69,7 +69,7 @@ TEST_F(PropSetsDialogTest, APropertyOfTwoSelectedSetsShowsOnceAndNeedsBothChecks
     dialog.setPropSetsRange(0, threeSets(), false);
     dialog.fillFromRange();
     dialog.selectSets({0, 1});
-    dialog.setState(0, 0, 1);  // "Brand" of the first set only
+    dialog.setState(0, 0, 1); // "Brand" of the first set only
     QzArray<CString> names, texts;
     QzArray<int> states;
     dialog.collectProperties(names, texts, states);

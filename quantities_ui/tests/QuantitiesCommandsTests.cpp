@@ -71,7 +71,9 @@ TEST_F(QuantitiesCommandsTest, TheIdentifierSwitchTwiceGivesTheFirstStateBack) {
     }
     style->close();
     for (const wchar_t* name : {L"A-QID_BPART", L"A-QID_ROOM"}) {
-        ASSERT_EQ(QzDbLayerManager_::instance().createLayer(name, L"", 1, L"Continuous", -1, L"", true, false, false, false, false), Korv::eOk);
+        ASSERT_EQ(QzDbLayerManager_::instance().createLayer(name, L"", 1, L"Continuous", -1, L"", true, false, false,
+                                                            false, false),
+                  Korv::eOk);
         auto* line = new KvDbLine({0, 0, 0}, {1, 0, 0});
         ASSERT_EQ(line->setLayer(name), Korv::eOk);
         (void)testkit::addEntity(db, line);
@@ -116,7 +118,7 @@ TEST_F(QuantitiesCommandsTest, AReloadCallsNoFreedReactorAndKeepsTheDetailCompon
     int deletions = 0;
     auto* details = new testkit::DtlCompManagerDouble(&deletions);
     ZevaUiApp::setDtlCompManager(details);
-    run("@new\n");  // a drawing the plug-in starts on hands the manager over
+    run("@new\n"); // a drawing the plug-in starts on hands the manager over
     auto& manager = dynamic_cast<JnDbQntCalculationManagerImp&>(JnDbQntCalculationManager::instance());
     EXPECT_EQ(manager.getDtlCompManager(), details);
     ASSERT_TRUE(unloadModule(L"ZevaQuantitiesUi"));
@@ -124,7 +126,7 @@ TEST_F(QuantitiesCommandsTest, AReloadCallsNoFreedReactorAndKeepsTheDetailCompon
     EXPECT_EQ(manager.getDtlCompManager(), nullptr);
     EXPECT_EQ(manager.progressMeter(), nullptr);
     ASSERT_TRUE(loadModule(L"ZevaQuantitiesUi"));
-    run("@new\nZEVA_QUANTITYID\n");  // a command the new reactor hears
+    run("@new\nZEVA_QUANTITYID\n"); // a command the new reactor hears
     EXPECT_EQ(manager.getDtlCompManager(), details);
     ASSERT_TRUE(unloadModule(L"ZevaQuantitiesUi"));
     ZevaUiApp::setDtlCompManager(nullptr);
@@ -136,7 +138,7 @@ TEST_F(QuantitiesCommandsTest, AReloadCallsNoFreedReactorAndKeepsTheDetailCompon
 // unloaded and loaded again with new class descriptors: the showing run must
 // still find the identifiers of a new drawing.
 TEST_F(QuantitiesCommandsTest, AfterTheDatabaseIsReloadedTheShowingRunStillFindsTheIdentifiers) {
-    run("ZEVA_QUANTITYID\nZEVA_QUANTITYID\n");  // the redraw has run once
+    run("ZEVA_QUANTITYID\nZEVA_QUANTITYID\n"); // the redraw has run once
     ASSERT_TRUE(unloadModule(L"ZevaQuantitiesUi"));
     run("@new\n");
     (void)unloadModule(L"ZevaQuantitiesDb");
@@ -217,7 +219,7 @@ TEST_F(QuantitiesCommandsTest, ShowingAnObjectOfANestedReferenceHighlightsItsPat
 
     for (const char* end : {"", "^C"}) {
         SCOPED_TRACE(end);
-        type(L"");  // the empty line the manager queues to start the prompt on a clean line
+        type(L""); // the empty line the manager queues to start the prompt on a clean line
         type(L"weiter");
         type(kv::fromUtf8(end));
         const size_t before = transcript().size();

@@ -138,7 +138,7 @@ TEST_F(QuantitiesGridTest, WidthsAreStoredAtTheFirstRestoreAndSavedFromTheThirdF
     grid.fillGrid();
     ASSERT_TRUE(grid.setColumnWidth(0, 77));
     ASSERT_EQ(grid.columnWidth(0), 77);
-    grid.fillGrid();  // the third fill of walls saves before it restores
+    grid.fillGrid(); // the third fill of walls saves before it restores
     QzRegistry_ reg(L"BP_Quantitities\\Dialog", KvDb::kForRead, CString(), false);
     stored.RemoveAll();
     ASSERT_TRUE(reg.getStringArray(L"1098", stored));

@@ -160,7 +160,7 @@ TEST_F(QuantitiesReactorTest, WithTheAreasPluginLoadedItLeavesEverythingToThatOn
 TEST_F(QuantitiesReactorTest, UnloadingInTheReferenceManagerPurgesAndReloadingDoesNot) {
     KvDbObjectIdArray first;
     first.append(blocks[0]);
-    ASSERT_EQ(kvdbUnloadXrefs(db, first), Korv::eOk);  // outside any command: nothing watches
+    ASSERT_EQ(kvdbUnloadXrefs(db, first), Korv::eOk); // outside any command: nothing watches
     setSettingsEntries({blocks[0], blocks[1]});
     const auto entries = [this](const KvDbObjectId& block) {
         const std::vector<KvDbObjectId> left = settingsEntries();

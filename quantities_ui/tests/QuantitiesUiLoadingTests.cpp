@@ -74,10 +74,12 @@ TEST_F(QuantitiesUiLoadingTest, RegistersItsCommandsUnderBothNames) {
 TEST_F(QuantitiesUiLoadingTest, RequiredModulesWithAndWithoutTheGuiService) {
     ZevaUiAppQuantities* app = ZevaUiAppQuantities::getApp();
     ASSERT_NE(app, nullptr);
-    const wchar_t* seven[] = {L"ZevaBaseDb",       L"QelBase80",  L"QelCore80",    L"ZevaQuantitiesDb",
-                              L"ZevaBaseUi",       L"ZevaPrioritiesUi", L"ZevaPlanesUi"};
+    const wchar_t* seven[] = {L"ZevaBaseDb", L"QelBase80",        L"QelCore80",   L"ZevaQuantitiesDb",
+                              L"ZevaBaseUi", L"ZevaPrioritiesUi", L"ZevaPlanesUi"};
     const bool hadService = KvRxService::cast(kvrxServiceDictionary()->at(L"QelGuiBase80")) != nullptr;
-    if (hadService) { ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80")); }
+    if (hadService) {
+        ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80"));
+    }
     QelRmCStringArray without;
     app->getRequiredModules(without);
     ASSERT_EQ(without.GetSize(), 7);

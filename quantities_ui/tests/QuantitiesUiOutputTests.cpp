@@ -41,8 +41,8 @@ TEST(QuantitiesOutput, SheetTablesColumnsLettersAndSelectedNames) {
     EXPECT_FALSE(out.sheets().at(L"Wände").filled) << "the second call's switch";
 
     JnUiQuantitiesOutput::NameSet selected;
-    out.collectSelectedNames(selected, {{L"_Key1", true}, {L"_Key2", false}, {L"_Key3", true}, {L"_Key4", false},
-                                        {L"_Key5", true}});
+    out.collectSelectedNames(
+        selected, {{L"_Key1", true}, {L"_Key2", false}, {L"_Key3", true}, {L"_Key4", false}, {L"_Key5", true}});
     EXPECT_EQ(selected, (JnUiQuantitiesOutput::NameSet{L"_Key1", L"_Key3", L"_Key5"}));
     out.addColumns(first, selected, columns(5));
     ASSERT_EQ(first->getAllColumns().size(), 3u);
@@ -64,9 +64,14 @@ TEST(QuantitiesOutput, DecimalsOfATextInTheUsersLocale) {
         const wchar_t* text;
         double decimals;
         const wchar_t* after;
-    } cases[] = {{L"12", 0, L"12"},          {L"12.5", 3, L"12,5"},   {L"3E2", -1, L"3E2"},
-                 {L"2000000000", -1, L"2000000000"}, {L"1000000000", 0, L"1000000000"},
-                 {L"abc", -1, L"abc"},       {L"0.25", 3, L"0,25"},   {L"12.0", 3, L"12,0"}};
+    } cases[] = {{L"12", 0, L"12"},
+                 {L"12.5", 3, L"12,5"},
+                 {L"3E2", -1, L"3E2"},
+                 {L"2000000000", -1, L"2000000000"},
+                 {L"1000000000", 0, L"1000000000"},
+                 {L"abc", -1, L"abc"},
+                 {L"0.25", 3, L"0,25"},
+                 {L"12.0", 3, L"12,0"}};
     for (const Case& c : cases) {
         CString text(c.text);
         EXPECT_EQ(out.textPrecision(text), c.decimals) << c.text;
@@ -251,7 +256,7 @@ TEST_F(WorkbookTransferTest, ErrorsEndTheRunWithFalseAndAlertsSetBack) {
 }
 
 TEST_F(WorkbookTransferTest, NoSpreadsheetApplicationGivesFalse) {
-    uninstall();  // the host registers its own spreadsheet application at start
+    uninstall(); // the host registers its own spreadsheet application at start
     TestOutput out;
     prepare(out);
     EXPECT_FALSE(out.writeToWorkbook());

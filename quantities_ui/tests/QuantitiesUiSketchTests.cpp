@@ -94,7 +94,9 @@ TEST_F(SketchStreamTest, ForegroundLinesFollowTheModelBackground) {
     struct Case {
         DWORD background;
         COLORREF drawn;
-    } cases[] = {{0xB5B5B5, RGB(15, 15, 15)}, {0xFFFFFF, RGB(15, 15, 15)}, {0xB4B4B4, RGB(255, 255, 255)},
+    } cases[] = {{0xB5B5B5, RGB(15, 15, 15)},
+                 {0xFFFFFF, RGB(15, 15, 15)},
+                 {0xB4B4B4, RGB(255, 255, 255)},
                  {0x000000, RGB(255, 255, 255)}};
     for (const Case& c : cases) {
         kvcore::displayRecord().modelBackground = c.background;
@@ -104,7 +106,7 @@ TEST_F(SketchStreamTest, ForegroundLinesFollowTheModelBackground) {
         stream.streamWcs(p(-1, 0.01), p(1, 0.01));
         EXPECT_EQ(gl.at(0.5, 0.01), c.drawn) << std::hex << c.background;
         stream.popColor();
-        stream.pushColor(1);  // an index colour: its palette colour
+        stream.pushColor(1); // an index colour: its palette colour
         stream.streamWcs(p(0.01, -1), p(0.01, 1));
         EXPECT_EQ(gl.at(0.0, 0.5), RGB(255, 0, 0));
     }
@@ -113,17 +115,17 @@ TEST_F(SketchStreamTest, ForegroundLinesFollowTheModelBackground) {
 TEST_F(SketchStreamTest, ShellsHolesSeveralOuterFacesMeshesAndExtents) {
     GlTarget gl;
     ZevaUiOpenGLStream stream(db, false);
-    stream.pushColor(3);  // green
+    stream.pushColor(3); // green
     EXPECT_TRUE(stream.extents().isEmpty());
     // An outer square with a hole: the hole stays open.
-    const KvGePoint3d ring[8] = {p(-1, -1), p(0, -1), p(0, 0), p(-1, 0),
+    const KvGePoint3d ring[8] = {p(-1, -1),       p(0, -1),        p(0, 0),         p(-1, 0),
                                  p(-0.75, -0.75), p(-0.75, -0.25), p(-0.25, -0.25), p(-0.25, -0.75)};
     const int holed[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
     stream.streamShellWcs(8, ring, 10, holed);
     EXPECT_EQ(gl.at(-0.9, -0.9), RGB(0, 255, 0));
     EXPECT_EQ(gl.at(-0.5, -0.5), RGB(0, 0, 0));
     // Two outer faces that overlap are two polygons: the overlap is filled.
-    const KvGePoint3d two[8] = {p(0.1, 0.1), p(0.7, 0.1), p(0.7, 0.7), p(0.1, 0.7),
+    const KvGePoint3d two[8] = {p(0.1, 0.1), p(0.7, 0.1),  p(0.7, 0.7),   p(0.1, 0.7),
                                 p(0.4, 0.4), p(0.95, 0.4), p(0.95, 0.95), p(0.4, 0.95)};
     const int faces[] = {4, 0, 1, 2, 3, 4, 4, 5, 6, 7};
     stream.streamShellWcs(8, two, 10, faces);
@@ -148,7 +150,7 @@ TEST_F(SketchStreamTest, ShellsHolesSeveralOuterFacesMeshesAndExtents) {
     meshes.streamMeshWcs(6, 1, grid);
     meshes.streamMeshWcs(0, 0, grid);
     EXPECT_TRUE(meshes.extents().isEmpty());
-    meshes.pushColor(5);  // blue
+    meshes.pushColor(5); // blue
     meshes.streamMeshWcs(3, 2, grid);
     EXPECT_EQ(gl.at(-0.75, 0.7), RGB(0, 0, 255));
     EXPECT_NEAR(meshes.extents().maxPoint().y, 0.9, 1e-12);
@@ -159,13 +161,13 @@ TEST_F(SketchStreamTest, BodyPolygonsOfAnySizeColourModesAndWireframe) {
     ZevaUiOpenGLStream stream(db, false);
     // A pentagon face: more vertices than a triangle output usually carries.
     Volumod::Body body;
-    const Volumod::Point3d penta[5] = {{-0.9, -0.9, 0}, {-0.1, -0.9, 0}, {-0.1, -0.3, 0}, {-0.5, -0.1, 0},
-                                       {-0.9, -0.3, 0}};
+    const Volumod::Point3d penta[5] = {
+        {-0.9, -0.9, 0}, {-0.1, -0.9, 0}, {-0.1, -0.3, 0}, {-0.5, -0.1, 0}, {-0.9, -0.3, 0}};
     Volumod::Edge* edges[5] = {};
     auto* face = new Volumod::Face(penta, 5, 0, false, &body, edges);
     face->setColor(5);
     QzUiDrawGLGeom geom(&stream, true, nullptr);
-    stream.setFaceColorMode(1);  // the face colour pushed as an index colour
+    stream.setFaceColorMode(1); // the face colour pushed as an index colour
     geom.outputTriangle(edges, 5);
     EXPECT_EQ(gl.at(-0.5, -0.5), RGB(0, 0, 255));
     EXPECT_EQ(stream.stackDepth(), 2) << "the push of the face colour is undone (layer and linetype remain)";
@@ -186,8 +188,8 @@ TEST_F(SketchStreamTest, BodyPolygonsOfAnySizeColourModesAndWireframe) {
     qelClearDiagnostics();
     geom.outputTriStrip(nullptr, 0);
     geom.outputArc(Volumod::Point3d(0, 0, 0), 1, 0, 1, true);
-    EXPECT_EQ(qelDiagnostics(), std::vector<std::wstring>({L"__UiDrawGLGeom::outputTriStrip()",
-                                                           L"__UiDrawGLGeom::outputArc()"}));
+    EXPECT_EQ(qelDiagnostics(),
+              std::vector<std::wstring>({L"__UiDrawGLGeom::outputTriStrip()", L"__UiDrawGLGeom::outputArc()"}));
 
     // Without the fill switch a body chain draws its edges.
     ZevaUiOpenGLStream wires(db, false);
@@ -264,7 +266,7 @@ protected:
 struct Bmp {
     bool ok = false;
     int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // rows bottom-up, as filed
+    std::vector<uint32_t> pixels; // rows bottom-up, as filed
     uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(height - 1 - y) * width + x] & 0xFFFFFF; }
 };
 
@@ -307,7 +309,8 @@ TEST_F(DoorSketchTest, SketchIsA128SquareBmpWithBackgroundCornersAndTheDoorState
     ASSERT_TRUE(bmp.ok);
     EXPECT_EQ(bmp.width, 128);
     EXPECT_EQ(bmp.height, 128);
-    for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}}) EXPECT_EQ(bmp.at(x, y), 0xFFFFFFu) << "white paper, not the model background";
+    for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}})
+        EXPECT_EQ(bmp.at(x, y), 0xFFFFFFu) << "white paper, not the model background";
     int minX = 128, maxX = -1, minY = 128, maxY = -1;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x)
@@ -372,9 +375,9 @@ TEST_F(DoorSketchTest, DoorAndWindowSketchesAreDarkOnWhitePaper) {
         DWORD background;
         KvGeVector3d view;
         bool door;
-    } cases[] = {{0x000000, KvGeVector3d(1, -1, 1), true},  {0x000000, KvGeVector3d(1, -1, 1), false},
-                 {0xFFFFFF, KvGeVector3d(1, -1, 1), true},  {0xFFFFFF, KvGeVector3d(1, -1, 1), false},
-                 {0x000000, KvGeVector3d(0, 0, 1), true},   {0x000000, KvGeVector3d(0, 0, 1), false}};
+    } cases[] = {{0x000000, KvGeVector3d(1, -1, 1), true}, {0x000000, KvGeVector3d(1, -1, 1), false},
+                 {0xFFFFFF, KvGeVector3d(1, -1, 1), true}, {0xFFFFFF, KvGeVector3d(1, -1, 1), false},
+                 {0x000000, KvGeVector3d(0, 0, 1), true},  {0x000000, KvGeVector3d(0, 0, 1), false}};
     for (const Case& c : cases) {
         kvcore::displayRecord().modelBackground = c.background;
         QelDispRepManager::setCurrentViewDirection(c.view);
@@ -382,12 +385,12 @@ TEST_F(DoorSketchTest, DoorAndWindowSketchesAreDarkOnWhitePaper) {
                                   std::to_string(c.view.x) + (c.door ? ", door" : ", window");
         testkit::TempDir dir;
         SketchOutput out;
-        ASSERT_EQ(out.renderSketch(c.door ? doorId : windowId, CString(dir.file("s.bmp").c_str()), nullptr),
-                  Korv::eOk)
+        ASSERT_EQ(out.renderSketch(c.door ? doorId : windowId, CString(dir.file("s.bmp").c_str()), nullptr), Korv::eOk)
             << where;
         const Bmp bmp = readBmp(dir.native("s.bmp"));
         ASSERT_TRUE(bmp.ok) << where;
-        for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}}) EXPECT_EQ(bmp.at(x, y), 0xFFFFFFu) << where;
+        for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}})
+            EXPECT_EQ(bmp.at(x, y), 0xFFFFFFu) << where;
         int light = 0, dark = 0, top = 128, bottom = -1;
         for (int y = 0; y < 128; ++y)
             for (int x = 0; x < 128; ++x) {
@@ -410,9 +413,9 @@ TEST_F(DoorSketchTest, DoorAndWindowSketchesAreDarkOnWhitePaper) {
         // the frame 0.06 wide, 64 -+ 0.54 * 66.50 = 28.1 / 99.9. The door 0.9 x 0.12 x 2.1,
         // w = sqrt(0.81 + 0.0144 + 4.41) = 2.2879, 55.95 px per m: 64 -+ 0.45 * 55.95 = 38.8 / 89.2
         // and 64 -+ 0.39 * 55.95 = 42.2 / 85.8.
-        const std::vector<double> edges = c.door ? std::vector<double>{38.8, 42.2, 85.8, 89.2}
-                                                 : std::vector<double>{24.1, 28.1, 99.9, 103.9};
-        std::vector<double> runs;  // the middle of each run of dark pixels along row 64
+        const std::vector<double> edges =
+            c.door ? std::vector<double>{38.8, 42.2, 85.8, 89.2} : std::vector<double>{24.1, 28.1, 99.9, 103.9};
+        std::vector<double> runs; // the middle of each run of dark pixels along row 64
         for (int x = 0; x < 128;) {
             const auto dark = [&](int at) {
                 const uint32_t p = bmp.at(at, 64);
@@ -485,8 +488,8 @@ TEST_F(DoorSketchTest, WithoutADisplaySetNothingIsWrittenAndNothingChanges) {
 }
 
 TEST(SketchFileNames, IdentifierNumbersInBaseTwenty) {
-    const std::pair<unsigned long long, const wchar_t*> cases[] = {
-        {400, L"100"}, {399, L"jj"}, {8421, L"1111"}, {0, L"0"}, {19, L"j"}, {20, L"10"}};
+    const std::pair<unsigned long long, const wchar_t*> cases[] = {{400, L"100"}, {399, L"jj"}, {8421, L"1111"},
+                                                                   {0, L"0"},     {19, L"j"},   {20, L"10"}};
     for (const auto& [number, name] : cases) EXPECT_STREQ(JnUiQuantitiesOutput::sketchFileName(number), name);
     wchar_t directory[200] = {};
     ASSERT_GT(GetCurrentDirectoryW(200, directory), 0u);

@@ -39,13 +39,14 @@ protected:
         call(walls.pdispVal, L"Name", DISPATCH_PROPERTYPUT, {_variant_t(L"Wände")});
         for (int i = 0; i < 5; ++i) {
             const std::wstring address = std::wstring(1, static_cast<wchar_t>(L'A' + i)) + L"1";
-            _variant_t cell = call(walls.pdispVal, L"Range", DISPATCH_PROPERTYGET, {_variant_t(address.c_str()), vtMissing});
+            _variant_t cell =
+                call(walls.pdispVal, L"Range", DISPATCH_PROPERTYGET, {_variant_t(address.c_str()), vtMissing});
             call(cell.pdispVal, L"Value", DISPATCH_PROPERTYPUT, {_variant_t((L"K" + std::to_wstring(i + 1)).c_str())});
         }
         for (const wchar_t* name : {L"Leer", L"Andere"}) {
-            _variant_t added = call(sheets.pdispVal, L"Add", DISPATCH_METHOD,
-                                    {vtMissing, call(sheets.pdispVal, L"Item", DISPATCH_PROPERTYGET,
-                                                     {call(sheets.pdispVal, L"Count")})});
+            _variant_t added = call(
+                sheets.pdispVal, L"Add", DISPATCH_METHOD,
+                {vtMissing, call(sheets.pdispVal, L"Item", DISPATCH_PROPERTYGET, {call(sheets.pdispVal, L"Count")})});
             call(added.pdispVal, L"Name", DISPATCH_PROPERTYPUT, {_variant_t(name)});
             _variant_t cell = call(added.pdispVal, L"Range", DISPATCH_PROPERTYGET, {_variant_t(L"A1"), vtMissing});
             call(cell.pdispVal, L"Value", DISPATCH_PROPERTYPUT, {_variant_t(name)});
@@ -70,7 +71,8 @@ protected:
         out.sheetTable(L"Wände", filled);
         out.sheetTable(L"Leer", JnUiSheetEntry());
         JnUiQuantitiesOutput::ColumnList columns;
-        for (int i = 1; i <= 5; ++i) columns.emplace_back(CString((L"_Key" + std::to_wstring(i)).c_str()), CString(L"L"));
+        for (int i = 1; i <= 5; ++i)
+            columns.emplace_back(CString((L"_Key" + std::to_wstring(i)).c_str()), CString(L"L"));
         EXPECT_EQ(out.assignColumnLetters({L"_Key1", L"_Key3", L"_Key5"}, columns, L"Wände"), Korv::eOk);
         EXPECT_EQ(out.sheets().at(L"Wände").columnsToDelete, (std::set<CString>{L"B", L"D"}));
     }
@@ -106,9 +108,13 @@ TEST_F(QuantitiesWorkbookTest, ColumnsGoFromTheRightUnfilledSheetsGoAndAlertsSta
     // The saved workbook reads back with the same columns.
     const std::vector<std::string> written = testkit::saveWorkbooks(tempDir() + "/xl");
     ASSERT_EQ(written.size(), 2u);
-    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
-    EXPECT_EQ(testkit::readXlsx(written[0], "ws = wb['Wände']\nprint(wb.sheetnames, ws['A1'].value, ws['B1'].value, ws['C1'].value, ws['D1'].value)"),
-              "['Wände', 'Andere'] K1 K3 K5 None\n");
+    if (testkit::openpyxlPython().empty())
+        GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
+    EXPECT_EQ(
+        testkit::readXlsx(
+            written[0],
+            "ws = wb['Wände']\nprint(wb.sheetnames, ws['A1'].value, ws['B1'].value, ws['C1'].value, ws['D1'].value)"),
+        "['Wände', 'Andere'] K1 K3 K5 None\n");
 }
 
 TEST_F(QuantitiesWorkbookTest, AMissingTemplateGivesFalseAndOpensNothing) {

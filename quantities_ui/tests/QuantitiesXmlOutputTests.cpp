@@ -97,7 +97,7 @@ TEST_F(QuantitiesXmlOutputTest, ProposedPathOfTheSheetsXmlOutput) {
     parent = parent.substr(0, parent.rfind(L'\\'));
     struct Case {
         const wchar_t* drawing;
-        const wchar_t* setting;  // null: the default
+        const wchar_t* setting; // null: the default
         std::wstring expected;
     } cases[] = {
         {L"C:\\Plans\\House A.dwg", nullptr, parent + L"\\Projects\\Xml\\House A_btm.xml"},
@@ -196,7 +196,7 @@ TEST_F(QuantitiesXmlOutputTest, TheRoomSheetProposesItsFileAndWritesTheRoomsItHo
     } cases[] = {
         {L"C:\\A\\B\\plan.dwg", parent + L"\\Projects\\Xml\\plan_rmm.xml"},
         {L"C:\\A\\my.plan.v2.dwg", parent + L"\\Projects\\Xml\\my.plan.v2_rmm.xml"},
-        {L"C:\\My.Dir\\Drawing1", parent + L"\\Projects\\Xml\\Drawing1_rmm.xml"},  // a dot in a folder only
+        {L"C:\\My.Dir\\Drawing1", parent + L"\\Projects\\Xml\\Drawing1_rmm.xml"}, // a dot in a folder only
     };
     for (const auto& c : cases) {
         doc->setFileName(c.drawing);

@@ -100,7 +100,7 @@ class RoomGridTest : public qntuitest::QuantitiesHostTest {
 protected:
     void SetUp() override {
         QuantitiesHostTest::SetUp();
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // metres
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk); // metres
         // The take-off needs a room object and a range that shows every kind.
         JnDbRangeData range;
         range.setStrRange(QelRmCString(L"Alle"));
@@ -233,7 +233,9 @@ TEST_F(RoomGridTest, MaterialsAreJoinedByOneCommaAndPreCheckedByExactPieces) {
     const struct {
         const wchar_t* surface;
         std::vector<bool> checked;
-    } cases[] = {{L"A,B,A", {true, true, false, false}}, {L"A, B", {true, false, false, false}}, {L"", {false, false, false, false}}};
+    } cases[] = {{L"A,B,A", {true, true, false, false}},
+                 {L"A, B", {true, false, false, false}},
+                 {L"", {false, false, false, false}}};
     for (const auto& c : cases) {
         const QzArray<bool> got = JnUiRoomQntGrid::materialChecks(c.surface, names);
         ASSERT_EQ(got.GetSize(), 4);
@@ -278,7 +280,7 @@ TEST_F(RoomGridTest, OnlyAddedRowsAreDeletedAndIndexesOutsideTheListAreIgnored) 
     EXPECT_EQ(records[0].description(), CString(L"Nordwand"));
     EXPECT_EQ(records[0].descriptionState(), 1);
 
-    grid->setSelectedRange(0, 0, 0, 7);  // the header row: no record
+    grid->setSelectedRange(0, 0, 0, 7); // the header row: no record
     grid->OnLButtonUp(0, CPoint(0, 0));
     EXPECT_FALSE(page.selectedObjectEnabled());
     EXPECT_TRUE(page.selectedObject().isNull());

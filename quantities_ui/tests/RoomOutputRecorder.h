@@ -11,7 +11,7 @@
 namespace testkit {
 
 struct RoomOutputRecord {
-    std::vector<std::wstring> calls;  // "walls", "floors", "ceilings", "circumference", "furnishing", "run"
+    std::vector<std::wstring> calls; // "walls", "floors", "ceilings", "circumference", "furnishing", "run"
     std::wstring templatePath, drawing, calculation, title, range;
     bool flag5 = false;
     int made = 0;

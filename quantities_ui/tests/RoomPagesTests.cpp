@@ -152,7 +152,7 @@ TEST_F(RoomPagesTest, SelectionGridsCountTheirTicksAndAnEmptyListShowsOnlyTheHea
     groups.readCell(QzCellID(2, 1));
     EXPECT_TRUE(groups.getVal()[1].selected);
     EXPECT_EQ(groups.lastToggledRow, 1);
-    groups.readCell(QzCellID(9, 1));  // outside the list: ignored
+    groups.readCell(QzCellID(9, 1)); // outside the list: ignored
     EXPECT_EQ(groups.lastToggledRow, 1);
 }
 
@@ -163,7 +163,7 @@ TEST_F(RoomPagesTest, TheSelectionPageCountsClearsAndSelectsAllRooms) {
     QzArray<PagesEntry> entries;
     for (int i = 0; i < 4; ++i) {
         PagesEntry e;
-        e.number = i == 3 ? 1 : 0;  // the last is a room group
+        e.number = i == 3 ? 1 : 0; // the last is a room group
         e.selected = i != 1;
         entries.Add(e);
     }
@@ -261,7 +261,7 @@ TEST_F(RoomPagesTest, ARangeThatCannotBeSavedIsReportedAndThePageStaysModified) 
     JnUiRoomQntPropSheet sheet(nullptr, 0, 0);
     JnUiRoomQntRangePage* page = sheet.rangePage();
     auto* chooser = dynamic_cast<QzUiCatalogGroup*>(page->getProperty(1088));
-    ASSERT_TRUE(chooser->selectStyle(L"", false));  // no name: nothing to write into
+    ASSERT_TRUE(chooser->selectStyle(L"", false)); // no name: nothing to write into
     page->setModified(false);
     std::wstring shown;
     ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
@@ -275,7 +275,7 @@ TEST_F(RoomPagesTest, ARangeThatCannotBeSavedIsReportedAndThePageStaysModified) 
 }
 
 TEST_F(RoomPagesTest, TheQuantitiesPageListsRoomsAndKindsAndShowsTheReductionInDisplayUnits) {
-    ASSERT_EQ(db->setInsunits(4), Korv::eOk);  // millimetres
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk); // millimetres
     const KvDbObjectId walls = saveRange(L"W", rangeFlags({true, true, false, false, false, false}));
     JnUiRoomQntQuantitiesPage page(L"ZevaQuantitiesUi", 1012, 0);
     page.setCalculation(rooms(walls, {L"Büro", L"Büro", L"Flur"}, 100.0));
@@ -289,7 +289,7 @@ TEST_F(RoomPagesTest, TheQuantitiesPageListsRoomsAndKindsAndShowsTheReductionInD
     EXPECT_NEAR(page.grid()->heightOffset, 100.0, 1e-9);
     edit->setVal(0.25);
     page.childWasChanged(edit, 0);
-    page.show(1, 5066);  // leaving room 0 stores its reduction
+    page.show(1, 5066); // leaving room 0 stores its reduction
     EXPECT_NEAR(page.calculation().rooms()[0].reduction, 250.0, 1e-9);
 
     // Walls, floors and back: the wall rows are as they were left.
@@ -327,7 +327,7 @@ TEST_F(RoomPagesTest, NoKindsOrARoomWithoutSelectionEntryLeaveEveryRoomItsOwnRow
     const KvDbObjectId walls = saveRange(L"W", rangeFlags({true, false, false, false, false, false}));
     JnDbQntRoomCalculationData data = rooms(walls, {L"A", L"B"}, 0.0, false);
     QzArray<QzQntRoomData> list = data.rooms();
-    list[1].faces.RemoveAt(0);  // the second room has three walls
+    list[1].faces.RemoveAt(0); // the second room has three walls
     data.setRooms(list);
     page.setCalculation(data);
     page.show(1, 5066);
@@ -339,7 +339,7 @@ TEST_F(RoomPagesTest, NoKindsOrARoomWithoutSelectionEntryLeaveEveryRoomItsOwnRow
 }
 
 TEST_F(RoomPagesTest, SubAreasGridColumnsSurfaceRowAndManualAreas) {
-    ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // metres
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk); // metres
     JnUiRoomQntSubAreasGrid walls(1137, true, 1);
     JnUiRoomQntSubAreasGrid slabs(1137, false, 4);
     EXPECT_EQ(walls.columns(), 14);
@@ -388,7 +388,7 @@ TEST_F(RoomPagesTest, SubAreasGridColumnsSurfaceRowAndManualAreas) {
 }
 
 TEST_F(RoomPagesTest, TypedAreasAreStoredInDrawingUnitsAndLengthsScaleOnceInSlabMode) {
-    ASSERT_EQ(db->setInsunits(4), Korv::eOk);  // millimetres
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk); // millimetres
     JnUiRoomQntSubAreasGrid slabs(1137, false, 4);
     QzQntSubAreaData surface;
     surface.setType(1);
@@ -435,7 +435,8 @@ KvDbObjectId pagesAreaRoom(KvDbDatabase* db, const wchar_t* number) {
 KvDbObjectId pagesClosedSquare(KvDbDatabase* db, double x) {
     auto* line = new KvDbPolyline;
     const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(line->addVertexAt(i, KvGePoint2d(x + corners[i][0], corners[i][1])), Korv::eOk);
+    for (unsigned i = 0; i < 4; ++i)
+        EXPECT_EQ(line->addVertexAt(i, KvGePoint2d(x + corners[i][0], corners[i][1])), Korv::eOk);
     line->setClosed(true);
     return testkit::addEntity(db, line);
 }
@@ -594,7 +595,7 @@ TEST_F(RoomPagesTest, TheQuantitiesPageIsDisabledBeforeACalculationAndSavesTheRo
 }
 
 TEST_F(RoomPagesTest, TheReductionEditShowsAndReadsDisplayUnitsWithAPoint) {
-    ASSERT_EQ(db->setInsunits(4), Korv::eOk);  // millimetres
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk); // millimetres
     JnDbQntRoomCalculationData record;
     record.setName(L"Standard");
     record.setRangeId(saveRange(L"W", rangeFlags({true, false, false, false, false, false})));

@@ -301,11 +301,12 @@ TEST_F(RoomSheetTest, TheTemplateFolderIsTheParentOfTheApplicationFolderWithOrWi
 TEST_F(RoomSheetTest, TheOutputListTheDefaultTemplateAndTheTemplatesDescription) {
     const std::string relative = "\\q56-room-templates-" + std::to_string(getpid()) + "\\";
     const CString folder = zeva::quantities::roomTemplateFolder(ZevaUiAppQuantities::getApp()->appFolder().c_str(),
-                                                                 CString(relative.c_str()));
+                                                                CString(relative.c_str()));
     const std::string native = kv::WinPath::toNative(folder.GetString());
     std::filesystem::create_directories(native);
-    ASSERT_TRUE(testkit::writeCompoundFile(native + "/Raumbuch.xlt", "\005SummaryInformation",
-                                           testkit::summaryInformation({{6, testkit::textProperty("Raumbuch Standard")}})));
+    ASSERT_TRUE(
+        testkit::writeCompoundFile(native + "/Raumbuch.xlt", "\005SummaryInformation",
+                                   testkit::summaryInformation({{6, testkit::textProperty("Raumbuch Standard")}})));
     std::ofstream(native + "/a.XLT", std::ios::binary) << std::string("PK\x03\x04", 4) << std::string(60, '\0');
     std::ofstream(native + "/Notiz.txt") << "x";
     {

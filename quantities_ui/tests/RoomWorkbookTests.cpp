@@ -59,27 +59,29 @@ protected:
     }
     // The one living room of the example, on all four surface sheets.
     void livingRoom(JnUiRoomOutput& out) {
-        auto walls = tree(L"_WallSurfaces",
-                          {group(L"Wohnen", L"1",
-                                 {room(L"Wohn|zimmer", L"1.01",
-                                       {node(L"_Style", _variant_t(L"Wand"),
-                                             {leaf(L"_Number", _variant_t(4L)),
-                                              part(L"_SurfaceMaterial", L"Putz", false, true, L"_Area", 45.0,
-                                                   {leaf(L"_InnerReveal", _variant_t(0.0))})})})})});
-        auto floors = tree(L"_FloorSurfaces",
-                           {group(L"Wohnen", L"1",
-                                  {room(L"Wohn|zimmer", L"1.01",
-                                        {surface(L"_AreaName", L"Boden",
-                                                 {part(L"_FloorFinish", L"Parkett", false, true, L"_Area", 20.0)})})})});
-        auto ceilings = tree(L"_SlabSurfaces",
-                             {group(L"Wohnen", L"1",
-                                    {room(L"Wohn|zimmer", L"1.01",
-                                          {surface(L"_AreaName", L"Decke",
-                                                   {part(L"_SlabFinish", L"Anstrich", false, true, L"_Area", 20.0)})})})});
-        auto around = tree(L"_Circumference",
-                           {group(L"Wohnen", L"1",
-                                  {room(L"Wohn|zimmer", L"1.01",
-                                        {part(L"_Material", L"Sockel", false, true, L"_Length", 18.0)})})});
+        auto walls =
+            tree(L"_WallSurfaces", {group(L"Wohnen", L"1",
+                                          {room(L"Wohn|zimmer", L"1.01",
+                                                {node(L"_Style", _variant_t(L"Wand"),
+                                                      {leaf(L"_Number", _variant_t(4L)),
+                                                       part(L"_SurfaceMaterial", L"Putz", false, true, L"_Area", 45.0,
+                                                            {leaf(L"_InnerReveal", _variant_t(0.0))})})})})});
+        auto floors =
+            tree(L"_FloorSurfaces",
+                 {group(L"Wohnen", L"1",
+                        {room(L"Wohn|zimmer", L"1.01",
+                              {surface(L"_AreaName", L"Boden",
+                                       {part(L"_FloorFinish", L"Parkett", false, true, L"_Area", 20.0)})})})});
+        auto ceilings =
+            tree(L"_SlabSurfaces",
+                 {group(L"Wohnen", L"1",
+                        {room(L"Wohn|zimmer", L"1.01",
+                              {surface(L"_AreaName", L"Decke",
+                                       {part(L"_SlabFinish", L"Anstrich", false, true, L"_Area", 20.0)})})})});
+        auto around = tree(
+            L"_Circumference",
+            {group(L"Wohnen", L"1",
+                   {room(L"Wohn|zimmer", L"1.01", {part(L"_Material", L"Sockel", false, true, L"_Length", 18.0)})})});
         out.writeWallSurfaces(walls.get());
         out.writeSlabSurfaces(ceilings.get());
         out.writeFloorSurfaces(floors.get());
@@ -153,22 +155,28 @@ TEST_F(RoomWorkbookTest, FinishRulesOfTheFloorWallAndCeilingSheets) {
     }
     {
         auto out = make(false);
-        auto walls = tree(L"_WallSurfaces",
-                          {group(L"G", L"1",
-                                 {room(L"R", L"1",
-                                       {node(L"_Style", _variant_t(L"W"),
-                                             {part(L"_SurfaceMaterial", L"P", false, true, L"_Area", 12.0),
-                                              part(L"_SurfaceMaterial", L"Q", true, true, L"_Area", 2.0),
-                                              part(L"_SurfaceMaterial", L"X,Y", false, true, L"_Area", 1.0),
-                                              part(L"_SurfaceMaterial", L"Z,", false, true, L"_Area", 1.0),
-                                              part(L"_SurfaceMaterial", L",V", false, true, L"_Area", 1.0),
-                                              part(L"_SurfaceMaterial", L"N", false, false, L"_Area", 7.0),
-                                              node(L"_SubArea", _variant_t(L"_WindowSurfaces"),
-                                                   {leaf(L"_Area", _variant_t(3.5))})})})})});
+        auto walls =
+            tree(L"_WallSurfaces", {group(L"G", L"1",
+                                          {room(L"R", L"1",
+                                                {node(L"_Style", _variant_t(L"W"),
+                                                      {part(L"_SurfaceMaterial", L"P", false, true, L"_Area", 12.0),
+                                                       part(L"_SurfaceMaterial", L"Q", true, true, L"_Area", 2.0),
+                                                       part(L"_SurfaceMaterial", L"X,Y", false, true, L"_Area", 1.0),
+                                                       part(L"_SurfaceMaterial", L"Z,", false, true, L"_Area", 1.0),
+                                                       part(L"_SurfaceMaterial", L",V", false, true, L"_Area", 1.0),
+                                                       part(L"_SurfaceMaterial", L"N", false, false, L"_Area", 7.0),
+                                                       node(L"_SubArea", _variant_t(L"_WindowSurfaces"),
+                                                            {leaf(L"_Area", _variant_t(3.5))})})})})});
         out->writeWallSurfaces(walls.get());
         const JnUiQntRoomMeasures& m = out->roomRecords().begin()->second;
-        EXPECT_EQ(entries(m.wallEntries), (Entries{{L"", 1.0}, {L"N", 0.0}, {L"P", 10.0}, {L"Q", 2.0}, {L"V", 1.0},
-                                                   {L"X", 1.0}, {L"Y", 1.0}, {L"Z", 1.0}}))
+        EXPECT_EQ(entries(m.wallEntries), (Entries{{L"", 1.0},
+                                                   {L"N", 0.0},
+                                                   {L"P", 10.0},
+                                                   {L"Q", 2.0},
+                                                   {L"V", 1.0},
+                                                   {L"X", 1.0},
+                                                   {L"Y", 1.0},
+                                                   {L"Z", 1.0}}))
             << "whole areas per material of a list, a non-counting material at 0";
         EXPECT_DOUBLE_EQ(m.windowSurfaces, 3.5);
         const Sheet s(*out, 8223);
@@ -180,12 +188,12 @@ TEST_F(RoomWorkbookTest, FinishRulesOfTheFloorWallAndCeilingSheets) {
     }
     {
         auto out = make(false);
-        auto ceilings = tree(L"_SlabSurfaces",
-                             {group(L"G", L"1",
-                                    {room(L"R", L"1",
-                                          {surface(L"_AreaName", L"D",
-                                                   {part(L"_SlabFinish", L"A", false, true, L"_Area", 20.0),
-                                                    part(L"_SlabFinish", L"B", true, true, L"_Area", 4.0)})})})});
+        auto ceilings =
+            tree(L"_SlabSurfaces", {group(L"G", L"1",
+                                          {room(L"R", L"1",
+                                                {surface(L"_AreaName", L"D",
+                                                         {part(L"_SlabFinish", L"A", false, true, L"_Area", 20.0),
+                                                          part(L"_SlabFinish", L"B", true, true, L"_Area", 4.0)})})})});
         out->writeSlabSurfaces(ceilings.get());
         const JnUiQntRoomMeasures& m = out->roomRecords().begin()->second;
         EXPECT_EQ(entries(m.ceilingEntries), (Entries{{L"A", 16.0}, {L"B", 4.0}}));
@@ -205,22 +213,21 @@ TEST_F(RoomWorkbookTest, FinishRulesOfTheFloorWallAndCeilingSheets) {
 // unrounded), and the summary takes the rounded room sums: 2.00, 1.89 and 3.89.
 TEST_F(RoomWorkbookTest, APrintedSumIsTheSumOfItsPrintedParts) {
     auto out = make(false);
-    auto ceilings = tree(L"_SlabSurfaces",
-                         {group(L"G", L"1",
-                                {room(L"R1", L"1.01",
-                                      {surface(L"_AreaName", L"D",
-                                               {part(L"_SlabFinish", L"A", false, true, L"_Area", 1.004),
-                                                part(L"_SlabFinish", L"A", false, true, L"_Area", 1.004)})}),
-                                 room(L"R2", L"1.02",
-                                      {surface(L"_AreaName", L"D",
-                                               {part(L"_SlabFinish", L"A", false, true, L"_Area", 1.006),
-                                                part(L"_SlabFinish", L"A", false, true, L"_Area", 1.006),
-                                                part(L"_SlabFinish", L"A", true, true, L"_Area", 0.125)})})})});
-    auto around = tree(L"_Circumference",
-                       {group(L"G", L"1",
-                              {room(L"R1", L"1.01",
-                                    {part(L"_Material", L"S", false, true, L"_Length", 10.005),
-                                     part(L"_Material", L"S", false, true, L"_Length", 7.994)})})});
+    auto ceilings =
+        tree(L"_SlabSurfaces", {group(L"G", L"1",
+                                      {room(L"R1", L"1.01",
+                                            {surface(L"_AreaName", L"D",
+                                                     {part(L"_SlabFinish", L"A", false, true, L"_Area", 1.004),
+                                                      part(L"_SlabFinish", L"A", false, true, L"_Area", 1.004)})}),
+                                       room(L"R2", L"1.02",
+                                            {surface(L"_AreaName", L"D",
+                                                     {part(L"_SlabFinish", L"A", false, true, L"_Area", 1.006),
+                                                      part(L"_SlabFinish", L"A", false, true, L"_Area", 1.006),
+                                                      part(L"_SlabFinish", L"A", true, true, L"_Area", 0.125)})})})});
+    auto around = tree(L"_Circumference", {group(L"G", L"1",
+                                                 {room(L"R1", L"1.01",
+                                                       {part(L"_Material", L"S", false, true, L"_Length", 10.005),
+                                                        part(L"_Material", L"S", false, true, L"_Length", 7.994)})})});
     out->writeSlabSurfaces(ceilings.get());
     out->writeCircumference(around.get());
 
@@ -264,10 +271,11 @@ TEST_F(RoomWorkbookTest, SummaryRowsOrderAndCaptions) {
                                   room(L"S", L"10",
                                        {node(L"_Style", _variant_t(L"W"),
                                              {part(L"_SurfaceMaterial", L"P", false, true, L"_Area", 1.0)})})})});
-        auto floors = tree(L"_FloorSurfaces",
-                           {group(L"G", L"1",
-                                  {room(L"R", L"9", {surface(L"_AreaName", L"B",
-                                                             {part(L"_FloorFinish", L"F", false, true, L"_Area", 2.0)})})})});
+        auto floors = tree(
+            L"_FloorSurfaces",
+            {group(L"G", L"1",
+                   {room(L"R", L"9",
+                         {surface(L"_AreaName", L"B", {part(L"_FloorFinish", L"F", false, true, L"_Area", 2.0)})})})});
         out->writeWallSurfaces(walls.get());
         out->writeFloorSurfaces(floors.get());
         out->buildTables();
@@ -289,7 +297,8 @@ TEST_F(RoomWorkbookTest, SummaryRowsOrderAndCaptions) {
         EXPECT_EQ(s(r + 1, L"_WallSurfaces"), L"Q");
         EXPECT_EQ(s(r, L"_FloorSurfaces"), L"F");
         if (prices) {
-            EXPECT_EQ(s(r + 2, L"_WallSurfaces"), std::wstring(uiText(8298).GetString())) << "the price on the last row";
+            EXPECT_EQ(s(r + 2, L"_WallSurfaces"), std::wstring(uiText(8298).GetString()))
+                << "the price on the last row";
             EXPECT_EQ(s(r + 2, L"_WallSurfacesVal"), dec(L"7"));
             EXPECT_EQ(s(r + 1, L"_FloorSurfaces"), L"") << "the floor price sits on the last row too";
             EXPECT_EQ(s(r + 2, L"_FloorSurfaces"), std::wstring(uiText(8298).GetString()));
@@ -299,14 +308,15 @@ TEST_F(RoomWorkbookTest, SummaryRowsOrderAndCaptions) {
     }
     // Rooms without numbers in one group: two records ordered by identity.
     auto out = make(false);
-    auto walls = tree(L"_WallSurfaces",
-                      {group(L"G", L"1",
-                             {room(L"B", nullptr, {node(L"_Style", _variant_t(L"W"),
-                                                        {part(L"_SurfaceMaterial", L"P", false, true, L"_Area", 1.0)})},
-                                   2),
-                              room(L"A", nullptr, {node(L"_Style", _variant_t(L"W"),
-                                                        {part(L"_SurfaceMaterial", L"P", false, true, L"_Area", 1.0)})},
-                                   1)})});
+    auto walls = tree(
+        L"_WallSurfaces",
+        {group(L"G", L"1",
+               {room(L"B", nullptr,
+                     {node(L"_Style", _variant_t(L"W"), {part(L"_SurfaceMaterial", L"P", false, true, L"_Area", 1.0)})},
+                     2),
+                room(L"A", nullptr,
+                     {node(L"_Style", _variant_t(L"W"), {part(L"_SurfaceMaterial", L"P", false, true, L"_Area", 1.0)})},
+                     1)})});
     out->writeWallSurfaces(walls.get());
     ASSERT_EQ(out->roomRecords().size(), 2u);
     EXPECT_EQ(out->roomRecords().begin()->first.roomName, CString(L"A"));
@@ -318,8 +328,9 @@ TEST_F(RoomWorkbookTest, FurnishingAndCircumference) {
         return node(L"_Name", _variant_t(name),
                     {leaf(L"_Number", _variant_t(n)), leaf(L"_TotalPriceCumulated", _variant_t(price))});
     };
-    auto furnishing = tree(L"_FurnishingObjects",
-                           {group(L"G", L"1", {room(L"R", L"1", {object(L"Stuhl", 2, 10.0), object(L"Stuhl", 3, 5.0)})})});
+    auto furnishing =
+        tree(L"_FurnishingObjects",
+             {group(L"G", L"1", {room(L"R", L"1", {object(L"Stuhl", 2, 10.0), object(L"Stuhl", 3, 5.0)})})});
     out->writeFurnishingObjects(furnishing.get());
     EXPECT_EQ(entries(out->roomRecords().begin()->second.furnishingEntries),
               (Entries{{L"Stuhl", 5.0}, {uiText(8298), 15.0}}));
@@ -335,12 +346,12 @@ TEST_F(RoomWorkbookTest, FurnishingAndCircumference) {
     EXPECT_EQ(s(5, L"_Name"), L"Stuhl");
     EXPECT_EQ(s(6, L"_Number"), L"5");
 
-    auto around = tree(L"_Circumference",
-                       {group(L"G", L"1",
-                              {room(L"R", L"1",
-                                    {part(L"_Material", L"", false, true, L"_Length", 2.0),
-                                     part(L"_Material", L"Sockel", false, true, L"_Length", 10.0),
-                                     part(L"_Material", L"Leiste", false, true, L"_Length", 3.0)})})});
+    auto around =
+        tree(L"_Circumference", {group(L"G", L"1",
+                                       {room(L"R", L"1",
+                                             {part(L"_Material", L"", false, true, L"_Length", 2.0),
+                                              part(L"_Material", L"Sockel", false, true, L"_Length", 10.0),
+                                              part(L"_Material", L"Leiste", false, true, L"_Length", 3.0)})})});
     out->writeCircumference(around.get());
     EXPECT_EQ(entries(out->roomRecords().begin()->second.circumferenceEntries),
               (Entries{{L"Leiste", 3.0}, {L"Sockel", 10.0}, {uiText(8298), 0.0}}))
@@ -365,7 +376,8 @@ TEST_F(RoomWorkbookTest, UnfilledSheetsGoAndTheHeaderTakesTheCalculationName) {
     filled.filled = true;
     out->writeTemplateOutput(sheet(), out->sheetTable(uiText(8228), filled));
     EXPECT_TRUE(out->failedSheets().empty());
-    const wchar_t* expected[4][2] = {{L"C3", L"Haus.dwg"}, {L"C4", L"Standard"}, {L"C5", L"2 Räume"}, {L"C6", L"Bereich"}};
+    const wchar_t* expected[4][2] = {
+        {L"C3", L"Haus.dwg"}, {L"C4", L"Standard"}, {L"C5", L"2 Räume"}, {L"C6", L"Bereich"}};
     for (const auto& [ref, text] : expected) EXPECT_EQ(std::wstring(_bstr_t(get(ref, L"Value"))), text) << ref;
 }
 
@@ -390,17 +402,16 @@ TEST_F(RoomWorkbookTest, TheRoomTemplateKeepsTheFilledSheets) {
 
 TEST_F(RoomWorkbookTest, BlankFurnishingCellsAndTheIdRule) {
     auto out = make(false);
-    auto walls = tree(L"_WallSurfaces",
-                      {group(L"G", L"1",
-                             {room(L"R", L"1",
-                                   {node(L"_Style", _variant_t(L"W"),
-                                         {part(L"_SurfaceMaterial", L"A", false, true, L"_Area", 1.0,
-                                               {leaf(L"_ID", _variant_t(0L))}),
-                                          part(L"_SurfaceMaterial", L"B", false, true, L"_Area", 1.0,
-                                               {leaf(L"_ID", _variant_t(L"3, 4"))}),
-                                          part(L"_SurfaceMaterial", L"C", false, true, L"_Area", 1.0,
-                                               {leaf(L"_ID", _variant_t(7L))}),
-                                          part(L"_SurfaceMaterial", L"D", false, true, L"_Area", 1.0)})})})});
+    auto walls = tree(
+        L"_WallSurfaces",
+        {group(L"G", L"1",
+               {room(L"R", L"1",
+                     {node(L"_Style", _variant_t(L"W"),
+                           {part(L"_SurfaceMaterial", L"A", false, true, L"_Area", 1.0, {leaf(L"_ID", _variant_t(0L))}),
+                            part(L"_SurfaceMaterial", L"B", false, true, L"_Area", 1.0,
+                                 {leaf(L"_ID", _variant_t(L"3, 4"))}),
+                            part(L"_SurfaceMaterial", L"C", false, true, L"_Area", 1.0, {leaf(L"_ID", _variant_t(7L))}),
+                            part(L"_SurfaceMaterial", L"D", false, true, L"_Area", 1.0)})})})});
     auto furnishing = tree(L"_FurnishingObjects",
                            {group(L"G", L"1",
                                   {room(L"R", L"1",

@@ -51,7 +51,7 @@ class RoomXsaTest : public qntuitest::QuantitiesHostTest {
 protected:
     void SetUp() override {
         QuantitiesHostTest::SetUp();
-        ASSERT_EQ(db->setInsunits(4), Korv::eOk);  // millimetres
+        ASSERT_EQ(db->setInsunits(4), Korv::eOk); // millimetres
     }
 
     KvDbObjectId wallObject(double length) {
@@ -202,8 +202,11 @@ TEST_F(RoomXsaTest, WallAndCircumferenceLinesOfAMillimetreDrawing) {
         EXPECT_EQ(l[i][8], L"0");
         EXPECT_EQ(l[i][9], rmmId(8546, ids[i]));
     }
-    const std::vector<std::wstring> ring = {L"", rmmText(5069), L"", rmmText(8542), L"", L"18",
-                                            L"1.01", L"B\u00fcro Nord", L"0", rmmId(8567, L"0000000020")};
+    const std::vector<std::wstring> ring = {L"",     rmmText(5069),
+                                            L"",     rmmText(8542),
+                                            L"",     L"18",
+                                            L"1.01", L"B\u00fcro Nord",
+                                            L"0",    rmmId(8567, L"0000000020")};
     EXPECT_EQ(l[4], ring);
 }
 
@@ -232,7 +235,7 @@ TEST_F(RoomXsaTest, NumbersCountAcrossRoomsAndFieldsAreWrittenSafely) {
     rooms.Add(second);
     data.setRooms(rooms);
     QzArray<RmmSelection> entries = data.selection();
-    entries.InsertAt(0, entry(second.room, L"2.01", L"Flur\tOst"));  // matched by object, not by position
+    entries.InsertAt(0, entry(second.room, L"2.01", L"Flur\tOst")); // matched by object, not by position
     data.setSelection(entries);
 
     const std::wstring text = JnUiRoomQntXsaExport::text(data).GetString();
@@ -267,7 +270,7 @@ TEST_F(RoomXsaTest, ARoomWithoutAnEntryOfItsOwnIsNamedByItself) {
     rooms[0].room = rmmObjectId(roomId);
     data.setRooms(rooms);
     QzArray<RmmSelection> entries = data.selection();
-    entries[0].number = 1;  // a room group
+    entries[0].number = 1; // a room group
     data.setSelection(entries);
     const RmmLines l = lines(data);
     ASSERT_FALSE(l.empty());
@@ -299,23 +302,24 @@ TEST_F(RoomXsaTest, SubAreaLinesAndWhatGivesNone) {
     windowSub.setEntityId(rmmObjectId(windowId));
     const std::wstring whole = qntuitest::moduleText(L"ZevaQuantitiesDb", 2004);
     QzArray<QzQntSubAreaData> subs;
-    subs.Add(sub((whole + L" 1").c_str(), true, &glass));  // the whole surface: no line
-    subs.Add(sub(L"aus", false, &glass));                    // not counted: no line
-    subs.Add(sub(L"leer", true, nullptr));                   // no quantities: no line
+    subs.Add(sub((whole + L" 1").c_str(), true, &glass)); // the whole surface: no line
+    subs.Add(sub(L"aus", false, &glass));                 // not counted: no line
+    subs.Add(sub(L"leer", true, nullptr));                // no quantities: no line
     subs.Add(windowSub);
     wall.setSubAreaArray(subs);
     QzQntSubEntityData lost = wall;
     lost.setQuantities(nullptr);
-    rooms[0].faces.Add(lost);  // a sub-entity without quantities: no line at all
+    rooms[0].faces.Add(lost); // a sub-entity without quantities: no line at all
     QzQntSubEntityData gone = rooms[0].faces[1];
     gone.setEntityId(QzDbObjectId());
-    rooms[0].faces.Add(gone);  // a bounding object that does not open
+    rooms[0].faces.Add(gone); // a bounding object that does not open
     data.setRooms(rooms);
 
     const RmmLines l = lines(data);
     ASSERT_EQ(l.size(), 7u);
-    const std::vector<std::wstring> windowLine = {L"Glas", rmmText(5066), L"Fenster", rmmText(8543), L"77", L"2",
-                                                  L"1.01", L"B\u00fcro Nord", L"0", rmmId(8549, L"0000000030")};
+    const std::vector<std::wstring> windowLine = {
+        L"Glas", rmmText(5066), L"Fenster",        rmmText(8543), L"77",
+        L"2",    L"1.01",       L"B\u00fcro Nord", L"0",          rmmId(8549, L"0000000030")};
     EXPECT_EQ(l[1], windowLine) << "a window sub-area writes its room id in field 5";
     const std::vector<std::wstring>& unopened = l[6];
     EXPECT_EQ(unopened[2], L"");
@@ -333,13 +337,12 @@ TEST_F(RoomXsaTest, TheFileIsUtf16AndPythonReadsTenFieldsPerLine) {
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
     EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xFE);
-    const std::string script =
-        "import sys\n"
-        "t = open(sys.argv[1], encoding='utf-16', newline='').read()\n"
-        "rows = [r.split('\\t') for r in t.split('\\r\\n')]\n"
-        "assert all(len(r) == 10 for r in rows), rows\n"
-        "values = [float(r[5]) for r in rows[1:]]\n"
-        "print(len(rows) - 1, sum(values), '|'.join(rows[0][5:8]))\n";
+    const std::string script = "import sys\n"
+                               "t = open(sys.argv[1], encoding='utf-16', newline='').read()\n"
+                               "rows = [r.split('\\t') for r in t.split('\\r\\n')]\n"
+                               "assert all(len(r) == 10 for r in rows), rows\n"
+                               "values = [float(r[5]) for r in rows[1:]]\n"
+                               "print(len(rows) - 1, sum(values), '|'.join(rows[0][5:8]))\n";
     const std::string scriptPath = driveC() + "/read_rmm.py";
     std::ofstream(scriptPath) << script;
     FILE* pipe = popen(("python3 " + scriptPath + " " + path).c_str(), "r");

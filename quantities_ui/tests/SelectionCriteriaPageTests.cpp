@@ -70,7 +70,7 @@ TEST_F(SelectionCriteriaPageTest, BuildPartRowsKeepTheirCriteriaUntilUnticked) {
     EXPECT_EQ(page->editedSelection().buildPartsArray()[0].propArray.GetSize(), 0) << "a new entry has no criteria";
     EXPECT_TRUE(page->isModified());
 
-    page->loadSelection(CString());  // an empty name changes nothing
+    page->loadSelection(CString()); // an empty name changes nothing
     EXPECT_EQ(page->editedSelection().buildPartsArray().GetSize(), 1);
     tick(1028, 19, true);
     tick(1028, 20, true);
@@ -115,7 +115,7 @@ TEST_F(SelectionCriteriaPageTest, SavePromptYesNoAndCancelOnASwitch) {
     ASSERT_NE(chooser, nullptr);
     chooser->combo()->setVal(L"A");
     page->selectSelection(L"A");
-    tick(1028, 4, true);  // doors added to A, not stored yet
+    tick(1028, 4, true); // doors added to A, not stored yet
 
     // Cancel on the switch to B: the edits stay and A stays chosen.
     chooser->combo()->setVal(L"B");
@@ -201,8 +201,8 @@ TEST_F(SelectionCriteriaDialogTest, PropertiesAndOperatorsOfEachRow) {
         int property;
         INT_PTR operators;
     } cases[] = {{14, 1}, {15, 1}, {2, 2}, {25, 2}, {12, 2}, {5, 4}, {26, 4}, {24, 4}};
-    for (const Case& c : cases) EXPECT_EQ(JnUiBPQ_SelCritDialog::operatorCodes(c.property).GetSize(), c.operators)
-        << c.property;
+    for (const Case& c : cases)
+        EXPECT_EQ(JnUiBPQ_SelCritDialog::operatorCodes(c.property).GetSize(), c.operators) << c.property;
     EXPECT_EQ(JnUiBPQ_SelCritDialog::codeOfRow(20), 21);
 
     std::vector<int> shown;
@@ -221,25 +221,25 @@ TEST_F(SelectionCriteriaDialogTest, ALengthIsShownRoundedAndStaysUntilTheUserEdi
     vars->close();
     CString shown;
     // Walls: width (5) is the fourth property row.
-    const JnDbSelectionData out = run(oneCriterion(0, 5, 4, 2.56), 0, [&](JnUiBPQ_SelCritDialog& dialog,
-                                                                          kvui::DialogDriver& d) {
-        d.select(JnUiBPQ_SelCritDialog::kParts, 0);
-        d.select(1033, 3);
-        shown = bound<QzUiStringEdit>(dialog, 1035)->getVal();
-    });
+    const JnDbSelectionData out =
+        run(oneCriterion(0, 5, 4, 2.56), 0, [&](JnUiBPQ_SelCritDialog& dialog, kvui::DialogDriver& d) {
+            d.select(JnUiBPQ_SelCritDialog::kParts, 0);
+            d.select(1033, 3);
+            shown = bound<QzUiStringEdit>(dialog, 1035)->getVal();
+        });
     EXPECT_EQ(shown, CString(L"2.6"));
     EXPECT_DOUBLE_EQ(criterion(out).value.doubleValue, 2.56) << "showing stores nothing";
 
-    const JnDbSelectionData edited = run(oneCriterion(0, 5, 4, 2.56), 0, [&](JnUiBPQ_SelCritDialog& dialog,
-                                                                             kvui::DialogDriver& d) {
-        d.select(1033, 3);
-        auto* edit = bound<QzUiStringEdit>(dialog, 1035);
-        edit->setVal(L"abc");
-        dialog.childWasChanged(edit, 0);
-        EXPECT_DOUBLE_EQ(criterion(dialog.selectionData()).value.doubleValue, 2.56) << "not a distance";
-        edit->setVal(L"3.5");
-        dialog.childWasChanged(edit, 0);
-    });
+    const JnDbSelectionData edited =
+        run(oneCriterion(0, 5, 4, 2.56), 0, [&](JnUiBPQ_SelCritDialog& dialog, kvui::DialogDriver& d) {
+            d.select(1033, 3);
+            auto* edit = bound<QzUiStringEdit>(dialog, 1035);
+            edit->setVal(L"abc");
+            dialog.childWasChanged(edit, 0);
+            EXPECT_DOUBLE_EQ(criterion(dialog.selectionData()).value.doubleValue, 2.56) << "not a distance";
+            edit->setVal(L"3.5");
+            dialog.childWasChanged(edit, 0);
+        });
     EXPECT_DOUBLE_EQ(criterion(edited).value.doubleValue, 3.5);
     EXPECT_EQ(criterion(edited).valueType, 4);
 }

@@ -71,7 +71,7 @@ TEST_F(SubAreasGridTest, WallPlyRowsInAMillimetreDrawing) {
     record.addSubArea(subArea(5, 1, wall));
     record.addSubArea(subArea(1, -1, door));
     record.addSubArea(subArea(0, 1, user, 3));
-    record.addSubArea(subArea(5, 0, wall));  // another ply: not shown
+    record.addSubArea(subArea(5, 0, wall)); // another ply: not shown
     auto g = grid(JnUiBPQSubAreasGrid::kWalls, 1, record);
     ASSERT_EQ(g->rows(), 4);
     ASSERT_EQ(g->columns(), 14);

@@ -168,9 +168,9 @@ Line fields(const KvDbObjectId& object, const QzQuantitiesData* record, bool ent
             int entityType, int subAreaKind, int ply = 5) {
     Line l;
     l.ply = ply;
-    l.written = JnUiQntPropSheet::getXsaLineFields(object, record, entityLine, l.material, l.kind, l.style, l.unit,
-                                                   l.value, l.ply, l.id, l.number, idIndex, byArea, entityType,
-                                                   subAreaKind);
+    l.written =
+        JnUiQntPropSheet::getXsaLineFields(object, record, entityLine, l.material, l.kind, l.style, l.unit, l.value,
+                                           l.ply, l.id, l.number, idIndex, byArea, entityType, subAreaKind);
     return l;
 }
 
@@ -194,9 +194,9 @@ TEST_F(TakeOffSheetTest, LineFieldsInAMillimetreDrawing) {
     QzQntBlockData blockRecord;
     blockRecord.mainIds.Add(0);
     const KvDbObjectId block = blockDefinition(db, L"Stuhl");
-    EXPECT_FALSE(fields(testkit::addEntity(db, new KvDbBlockReference(KvGePoint3d(), block)), &blockRecord, true, 0,
-                        true, 13, 0)
-                     .written);
+    EXPECT_FALSE(
+        fields(testkit::addEntity(db, new KvDbBlockReference(KvGePoint3d(), block)), &blockRecord, true, 0, true, 13, 0)
+            .written);
 
     // A user sub-area without an object, area 0: the second area value counts.
     QzQntStructureData user;
@@ -333,8 +333,8 @@ TEST_F(TakeOffSheetTest, ColumnListsFollowTheRangeFlagsAndThePresentTypes) {
     for (int i = 0; i < 12; ++i) flags[6].Add(i == 1);
     for (int i = 0; i < 9; ++i) flags[2].Add(i == 0);
     const std::vector<std::wstring> assemblies = shownKeys(JnUiQntPropSheet::columnList(15, flags, present, false));
-    EXPECT_EQ(assemblies, (std::vector<std::wstring>{L"_Story", L"_Style", L"_Description", L"_Material", L"_Number",
-                                                     L"_ID"}));
+    EXPECT_EQ(assemblies,
+              (std::vector<std::wstring>{L"_Story", L"_Style", L"_Description", L"_Material", L"_Number", L"_ID"}));
     EXPECT_TRUE(JnUiQntPropSheet::columnList(99, flags, present, false).empty());
 }
 
@@ -422,7 +422,7 @@ TEST_F(TakeOffRunTest, PickedRoofsGiveOneRoofSheetAndTheCountNamesTheSelection) 
     ids.append(wall(db));
     page->setPickedEntities(ids, true, QzArray<KvDbHandle>(), QzArray<QzArray<KvDbHandle>>());
     dynamic_cast<QzUiDistPrecStatic*>(page->getProperty(1105))->setVal(3.7);
-    ui().expectMessageBox(IDOK);  // the template is not there
+    ui().expectMessageBox(IDOK); // the template is not there
     sheet->runTakeOff();
     ASSERT_EQ(log.sheets.size(), 2u);
     EXPECT_EQ(log.sheets[0].writer, CString(L"writeWallSheet"));
@@ -523,9 +523,7 @@ TEST_F(TakeOffSheetTest, GraphicPageKeepsEachModesPicksWithTheirPaths) {
         kvcore::InputQueue::instance().select({w, roof, line});
         page->pickByKind();
     }
-    const auto count = [&](unsigned id) {
-        return dynamic_cast<QzUiDistPrecStatic*>(page->getProperty(id))->getVal();
-    };
+    const auto count = [&](unsigned id) { return dynamic_cast<QzUiDistPrecStatic*>(page->getProperty(id))->getVal(); };
     EXPECT_EQ(count(1106), 1) << "the same wall picked twice counts once";
     EXPECT_EQ(count(1114), 1) << "a composite roof counts under roofs";
     EXPECT_EQ(count(1140), 1) << "a line counts with the 2D elements";

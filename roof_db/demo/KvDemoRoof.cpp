@@ -77,27 +77,23 @@ std::wstring vector(const KvGeVector3d& v) { return point(KvGePoint3d(v.x, v.y, 
 // The first roof of the drawing (the sample house has one).
 KvDbObjectId firstRoof() {
     KvDbObjectIdArray roofs;
-    if (qelbase::getAllObjectsOfClass(QelDbRoof::desc(), roofs) != Korv::eOk || roofs.isEmpty())
-        return KvDbObjectId();
+    if (qelbase::getAllObjectsOfClass(QelDbRoof::desc(), roofs) != Korv::eOk || roofs.isEmpty()) return KvDbObjectId();
     return roofs[0];
 }
 
 void printRecord(const JnDbDormerData& data) {
     const KvGePoint2d& a = data.firstPoint();
     const KvGePoint2d& b = data.secondPoint();
-    kvutPrintf(
-        L"Dormer record: shape %d, first point (%.4f, %.4f) on the roof %s, second point (%.4f, %.4f) on "
-        L"the roof %s\n",
-        static_cast<int>(data.shape()), a.x, a.y, point(data.firstPointTransf()).c_str(), b.x, b.y,
-        point(data.secondPointTransf()).c_str());
-    kvutPrintf(L"  length %.4f, width %.4f, height %.4f, insertion height %.4f, direction %s\n",
-               data.length(), data.width(), data.height(), data.insertionHeight(),
-               vector(data.directionX()).c_str());
-    kvutPrintf(
-        L"  master roof %s, elevation %.4f, roof edge distance %.4f, ridge height %.4f, %d face(s) under "
-        L"it\n",
-        handle(data.masterRoofId()).c_str(), data.masterRoofElevation(), data.roofEdgeDistance(),
-        data.roofData().ridgeHeight(), static_cast<int>(data.selectedFaces().GetSize()));
+    kvutPrintf(L"Dormer record: shape %d, first point (%.4f, %.4f) on the roof %s, second point (%.4f, %.4f) on "
+               L"the roof %s\n",
+               static_cast<int>(data.shape()), a.x, a.y, point(data.firstPointTransf()).c_str(), b.x, b.y,
+               point(data.secondPointTransf()).c_str());
+    kvutPrintf(L"  length %.4f, width %.4f, height %.4f, insertion height %.4f, direction %s\n", data.length(),
+               data.width(), data.height(), data.insertionHeight(), vector(data.directionX()).c_str());
+    kvutPrintf(L"  master roof %s, elevation %.4f, roof edge distance %.4f, ridge height %.4f, %d face(s) under "
+               L"it\n",
+               handle(data.masterRoofId()).c_str(), data.masterRoofElevation(), data.roofEdgeDistance(),
+               data.roofData().ridgeHeight(), static_cast<int>(data.selectedFaces().GetSize()));
 }
 
 void printAnchor(const KvDbObjectId& anchorId) {
@@ -110,14 +106,13 @@ void printAnchor(const KvDbObjectId& anchorId) {
                handle(anchor->referenceId()).c_str());
     if (const ZevaDbAnchorDormerToRoof* toRoof = ZevaDbAnchorDormerToRoof::cast(anchor)) {
         const ZevaDormerAnchorState& s = toRoof->state();
-        kvutPrintf(L"  face %d, offset %s, roof mode %d\n", static_cast<int>(s.faceIndex),
-                   vector(s.offset).c_str(), toRoof->roofMode());
+        kvutPrintf(L"  face %d, offset %s, roof mode %d\n", static_cast<int>(s.faceIndex), vector(s.offset).c_str(),
+                   toRoof->roofMode());
         // The face's anchor point and axes are not filed: an anchor has them once it placed its
         // dormer since the drawing was opened.
         if (s.edgeDirection.length() > 0.0)
-            kvutPrintf(L"  anchor point %s, edge direction %s, slope direction %s\n",
-                       point(s.anchorPoint).c_str(), vector(s.edgeDirection).c_str(),
-                       vector(s.slopeDirection).c_str());
+            kvutPrintf(L"  anchor point %s, edge direction %s, slope direction %s\n", point(s.anchorPoint).c_str(),
+                       vector(s.edgeDirection).c_str(), vector(s.slopeDirection).c_str());
     }
     anchor->close();
 }
@@ -128,10 +123,10 @@ void printDormer(const KvDbObjectId& id) {
     kvutPrintf(L"Dormer %s: shape %d, start point %s, end point %s, clockwise %ls\n", handle(id).c_str(),
                static_cast<int>(d->shapeType()), point(d->startPoint()).c_str(), point(d->endPoint()).c_str(),
                d->isClockWise() ? L"yes" : L"no");
-    kvutPrintf(L"  length %.4f, width %.4f, height %.4f, insertion height %.4f, master roof %s\n",
-               d->length(), d->width(), d->height(), d->insertionHeight(), handle(d->masterRoofId()).c_str());
-    kvutPrintf(L"  roof %s, walls %s, window %s\n", handle(d->roofId()).c_str(),
-               handles(d->wallIds()).c_str(), handles(d->windowIds()).c_str());
+    kvutPrintf(L"  length %.4f, width %.4f, height %.4f, insertion height %.4f, master roof %s\n", d->length(),
+               d->width(), d->height(), d->insertionHeight(), handle(d->masterRoofId()).c_str());
+    kvutPrintf(L"  roof %s, walls %s, window %s\n", handle(d->roofId()).c_str(), handles(d->wallIds()).c_str(),
+               handles(d->windowIds()).c_str());
     const KvDbObjectId anchorId = d->anchorId();
     d->close();
     printAnchor(anchorId);
@@ -174,8 +169,7 @@ void printWindow(const JnDbDormerData& made, const KvDbObjectId& dormerId) {
     windows.setOwnerObject(nullptr);
     if (dormer != nullptr) dormer->close();
     const QelDbWindow* plain = QelDbWindow::cast(window);
-    const KvDbObjectId wall =
-        plain != nullptr ? plain->wallId() : QelDbWindowAssembly::cast(window)->wallId();
+    const KvDbObjectId wall = plain != nullptr ? plain->wallId() : QelDbWindowAssembly::cast(window)->wallId();
     window->close();
     if (es != Korv::eOk) {
         kvutPrintf(L"Window: not read back (%ls)\n", Korv::korvErrorStatusText(es));
@@ -203,8 +197,7 @@ void printWalls(const KvArray<KvDbObjectId>& ids) {
 
 // Makes the dormer of the record through the manager, files and finishes it; its id, or null
 // after a message.
-KvDbObjectId makeDormer(KvDbDatabase* db, JnDbDormerData& data, const wchar_t* command,
-                        KvDbObjectId& anchorId) {
+KvDbObjectId makeDormer(KvDbDatabase* db, JnDbDormerData& data, const wchar_t* command, KvDbObjectId& anchorId) {
     JnDbDormerManager& manager = JnDbDormerManager::instance();
     ZevaDbDormer* dormer = nullptr;
     if (Korv::ErrorStatus es = manager.createEntity(data, dormer); es != Korv::eOk) {
@@ -322,17 +315,13 @@ KvDbObjectId addPorch() {
 // The mark as it was written, item by item.
 std::wstring markText(const KvDbObjectId& id) {
     resbuf* chain = nullptr;
-    if (QzVoDRecordManager::instance().getXRecord(id, 0, chain, L"ZINTARELX2000_PROPS") != Korv::eOk)
-        return L"(none)";
+    if (QzVoDRecordManager::instance().getXRecord(id, 0, chain, L"ZINTARELX2000_PROPS") != Korv::eOk) return L"(none)";
     std::wstring text;
     for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) {
         wchar_t item[64];
-        if (rb->restype == 40)
-            swprintf(item, 64, L"%d:%.1f", rb->restype, rb->resval.rreal);
-        else if (rb->restype == 290)
-            swprintf(item, 64, L"%d:%ls", rb->restype, rb->resval.rint ? L"true" : L"false");
-        else
-            swprintf(item, 64, L"%d:%d", rb->restype, static_cast<int>(rb->resval.rint));
+        if (rb->restype == 40) swprintf(item, 64, L"%d:%.1f", rb->restype, rb->resval.rreal);
+        else if (rb->restype == 290) swprintf(item, 64, L"%d:%ls", rb->restype, rb->resval.rint ? L"true" : L"false");
+        else swprintf(item, 64, L"%d:%d", rb->restype, static_cast<int>(rb->resval.rint));
         text += (text.empty() ? L"[" : L", ") + std::wstring(item);
     }
     kvutRelRb(chain);
@@ -457,16 +446,15 @@ void dormerShapes() {
         const KvGePoint3d at = element->location();
         element->close();
         const Volumod::Interval3d box = body.interval();
-        kvutPrintf(L"  location %s, extents %s to %s, volume %.4f\n", point(at).c_str(),
-                   point(box.lower()).c_str(), point(box.upper()).c_str(), body.volume());
+        kvutPrintf(L"  location %s, extents %s to %s, volume %.4f\n", point(at).c_str(), point(box.lower()).c_str(),
+                   point(box.upper()).c_str(), body.volume());
         if (s.shape != ZevaDbDormer::kRound || data.wallsId().isEmpty()) continue;
         // The round dormer's front wall reaches up into its arch: its face, seen from the front.
         QelGeProfile face;
         const KvGeVector2d outward = -data.wallsDirection();
         if (JnDbDormerWallManager::instance().getWallFaceProfile(data, data.wallsId()[0], outward, face))
             kvutPrintf(L"  front wall face up to the arch: area %.4f\n", std::fabs(face.area()));
-        else
-            kvutPrintf(L"  front wall face up to the arch: none\n");
+        else kvutPrintf(L"  front wall face up to the arch: none\n");
     }
 }
 
@@ -538,8 +526,8 @@ void printRoofWindow(const KvDbObjectId& id) {
     KvGePoint3d origin;
     KvGeVector3d x, y, z;
     ecs.getCoordSystem(origin, x, y, z);
-    kvutPrintf(L"Roof window %s: %.2f x %.2f, master roof %s\n", handle(id).c_str(), window->width(),
-               window->height(), handle(window->masterRoofId()).c_str());
+    kvutPrintf(L"Roof window %s: %.2f x %.2f, master roof %s\n", handle(id).c_str(), window->width(), window->height(),
+               handle(window->masterRoofId()).c_str());
     kvutPrintf(L"  location %s\n", point(window->location()).c_str());
     kvutPrintf(L"  coordinate system origin %s, x %s, z %s\n", point(origin).c_str(), vector(x).c_str(),
                vector(z).c_str());
@@ -645,11 +633,9 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         Korv::ErrorStatus es =
             commands.addCommand(L"KVDEMOROOF", L"ROOFDORMER", L"ROOFDORMER", KvEd::kModal, &addDormer);
         if (es == Korv::eOk)
-            es = commands.addCommand(L"KVDEMOROOF", L"ROOFDORMERSHOW", L"ROOFDORMERSHOW", KvEd::kModal,
-                                     &showDormers);
+            es = commands.addCommand(L"KVDEMOROOF", L"ROOFDORMERSHOW", L"ROOFDORMERSHOW", KvEd::kModal, &showDormers);
         if (es == Korv::eOk)
-            es = commands.addCommand(L"KVDEMOROOF", L"ROOFCOMPOSITE", L"ROOFCOMPOSITE", KvEd::kModal,
-                                     &joinAndConvert);
+            es = commands.addCommand(L"KVDEMOROOF", L"ROOFCOMPOSITE", L"ROOFCOMPOSITE", KvEd::kModal, &joinAndConvert);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOROOF", L"ROOFDORMERSHAPES", L"ROOFDORMERSHAPES", KvEd::kModal,
                                      &dormerShapes);
@@ -664,8 +650,7 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             es = commands.addCommand(L"KVDEMOROOF", L"ROOFPREVIEW", L"ROOFPREVIEW", KvEd::kModal, &roofPreview);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
-        (void)KvEdCommandStack::instance().removeGroup(
-            L"KVDEMOROOF"); // a group already gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOROOF"); // a group already gone is as good as removed
     }
     return KvRx::kRetOK;
 }

@@ -25,9 +25,8 @@ struct AnchorDormerTest : MasterRoofTest {
     void placeOnShed(KvGePoint3d at = KvGePoint3d(4, 2, 0)) {
         roof = addRoof(false);
         dormer = addDormer(at);
-        anchorDormer<ZevaDbAnchorDormerToRoof>([](ZevaDbAnchorDormerToRoof* a, const QelDbGeo* host) {
-            EXPECT_EQ(a->initialize(host), Korv::eOk);
-        });
+        anchorDormer<ZevaDbAnchorDormerToRoof>(
+            [](ZevaDbAnchorDormerToRoof* a, const QelDbGeo* host) { EXPECT_EQ(a->initialize(host), Korv::eOk); });
         QelDbGeo* d = openFor<QelDbGeo>(dormer, KvDb::kForWrite);
         ASSERT_EQ(qel::setAnchoredLocation(d, at), Korv::eOk);
         d->close();
@@ -42,7 +41,8 @@ struct AnchorDormerTest : MasterRoofTest {
         ASSERT_EQ(qel::setAnchoredLocation(d, at), Korv::eOk);
         d->close();
     }
-    template <class Anchor, class Init> void anchorDormer(Init init) {
+    template <class Anchor, class Init>
+    void anchorDormer(Init init) {
         QelDbGeo* host = openFor<QelDbGeo>(roof);
         QelDbGeo* d = openFor<QelDbGeo>(dormer, KvDb::kForWrite);
         auto* a = new Anchor;
@@ -66,7 +66,8 @@ struct AnchorDormerTest : MasterRoofTest {
         d->close();
         return h;
     }
-    template <class A = ZevaDbAnchorDormerToRoof> KvGeVector3d offset() {
+    template <class A = ZevaDbAnchorDormerToRoof>
+    KvGeVector3d offset() {
         A* a = openFor<A>(anchor);
         const KvGeVector3d v = a->offset();
         a->close();
@@ -272,12 +273,10 @@ TEST_F(AnchorDormerTest, ADormerNoFaceTookMovesOnFromWhereItStands) {
             a->close();
             return p;
         };
-        const KvGePoint3d onAnchor =
-            c.host == kComposite ? placedAt(openFor<ZevaDbAnchorDormerToComplexRoof>(anchor))
-            : c.host == kSlab    ? placedAt(openFor<ZevaDbAnchorDormerToRoofSlab>(anchor))
-                                 : placedAt(openFor<ZevaDbAnchorDormerToRoof>(anchor));
-        EXPECT_TRUE(onAnchor.isEqualTo(c.anchored, kTight))
-            << onAnchor.x << " " << onAnchor.y << " " << onAnchor.z;
+        const KvGePoint3d onAnchor = c.host == kComposite ? placedAt(openFor<ZevaDbAnchorDormerToComplexRoof>(anchor))
+                                     : c.host == kSlab    ? placedAt(openFor<ZevaDbAnchorDormerToRoofSlab>(anchor))
+                                                          : placedAt(openFor<ZevaDbAnchorDormerToRoof>(anchor));
+        EXPECT_TRUE(onAnchor.isEqualTo(c.anchored, kTight)) << onAnchor.x << " " << onAnchor.y << " " << onAnchor.z;
     }
 }
 
@@ -387,8 +386,7 @@ TEST_F(AnchorDormerTest, TheFiledFieldsComeBackAndNewerVersionsStayProxies) {
     // The typed open tells a null id and another class.
     ZevaDbAnchorDormerToRoof* other = nullptr;
     EXPECT_EQ(ZevaDbAnchorDormerToRoof::open(other, KvDbObjectId(), KvDb::kForRead), Korv::eNullId);
-    EXPECT_EQ(static_cast<int>(ZevaDbAnchorDormerToRoof::open(other, db->modelSpaceId(), KvDb::kForRead)),
-              46);
+    EXPECT_EQ(static_cast<int>(ZevaDbAnchorDormerToRoof::open(other, db->modelSpaceId(), KvDb::kForRead)), 46);
     // Copying takes the filed fields.
     ZevaDbAnchorDormerToRoof copy;
     EXPECT_EQ(static_cast<int>(copy.copyFrom(nullptr)), 3);
@@ -466,12 +464,11 @@ TEST_F(AnchorDormerTest, TheCommandTellsAMoveOfTheDormerAloneFromOneWithItsRoof)
         bool withRoof;
         bool movedAlone, mirrored;
     };
-    const KvGeMatrix3d mirror =
-        KvGeMatrix3d::mirroring(KvGePlane(KvGePoint3d(5, 0, 0), KvGeVector3d::kXAxis));
-    for (const Case& c : {Case{L"MOVE", true, false, false}, Case{L"MOVE", false, true, false},
-                          Case{L"_COPY", true, false, false}, Case{L"COPY", false, true, false},
-                          Case{L"GRIP_MOVE", false, true, false}, Case{L"MIRROR", false, true, false},
-                          Case{L"MIRROR", true, false, true}}) {
+    const KvGeMatrix3d mirror = KvGeMatrix3d::mirroring(KvGePlane(KvGePoint3d(5, 0, 0), KvGeVector3d::kXAxis));
+    for (const Case& c :
+         {Case{L"MOVE", true, false, false}, Case{L"MOVE", false, true, false}, Case{L"_COPY", true, false, false},
+          Case{L"COPY", false, true, false}, Case{L"GRIP_MOVE", false, true, false},
+          Case{L"MIRROR", false, true, false}, Case{L"MIRROR", true, false, true}}) {
         SCOPED_TRACE(testing::Message() << kv::toUtf8(c.command) << " with roof " << c.withRoof);
         ZevaDbAnchorDormerToRoof* a = openFor<ZevaDbAnchorDormerToRoof>(anchor, KvDb::kForWrite);
         const KvGeVector3d offsetBefore = a->offset();
@@ -483,9 +480,8 @@ TEST_F(AnchorDormerTest, TheCommandTellsAMoveOfTheDormerAloneFromOneWithItsRoof)
             KvEdCommandStack::Scope command(c.command);
             kvcore::SelectionScope selection(c.withRoof ? std::vector<KvDbObjectId>{roof, dormer}
                                                         : std::vector<KvDbObjectId>{dormer});
-            ASSERT_EQ(
-                a->transformBy(mirroring ? mirror : KvGeMatrix3d::translation(KvGeVector3d(0, 1, 0)), record),
-                Korv::eOk);
+            ASSERT_EQ(a->transformBy(mirroring ? mirror : KvGeMatrix3d::translation(KvGeVector3d(0, 1, 0)), record),
+                      Korv::eOk);
         }
         EXPECT_EQ(a->state().movedAlone, c.movedAlone);
         EXPECT_EQ(a->state().mirrored, c.mirrored);
@@ -506,9 +502,8 @@ TEST_F(AnchorDormerComplexRoofTest, ADormerSitsOnTheUpperFaceUnderItWithItsAxesF
         KvGeVector3d edge, slope;
         KvGePoint3d anchorPoint; // the middle of the face's eave
     };
-    for (const Case& c :
-         {Case{KvGePoint3d(1, 4, 0), -KvGeVector3d::kYAxis, KvGeVector3d::kXAxis, {0, 5, 1}},
-          Case{KvGePoint3d(5, 4, 0), KvGeVector3d::kYAxis, -KvGeVector3d::kXAxis, {6, 5, 1}}}) {
+    for (const Case& c : {Case{KvGePoint3d(1, 4, 0), -KvGeVector3d::kYAxis, KvGeVector3d::kXAxis, {0, 5, 1}},
+                          Case{KvGePoint3d(5, 4, 0), KvGeVector3d::kYAxis, -KvGeVector3d::kXAxis, {6, 5, 1}}}) {
         SCOPED_TRACE(c.at.x);
         placeOnComposite(c.at);
         const KvGePoint3d placed(c.at.x, c.at.y, compositeTopAt(c.at.x));
@@ -567,8 +562,7 @@ TEST_F(AnchorDormerComplexRoofTest, MovingTheRoofCarriesTheDormerAndMovingTheDor
     }
     const KvGePoint3d expected(moved.x + 0.5, moved.y + 1.0, 0.25 + compositeTopAt(1.5));
     EXPECT_TRUE(start().isEqualTo(expected, kTight)) << start().x << " " << start().y << " " << start().z;
-    EXPECT_TRUE(
-        offset<ZevaDbAnchorDormerToComplexRoof>().isEqualTo(offsetBefore + (expected - moved), kTight));
+    EXPECT_TRUE(offset<ZevaDbAnchorDormerToComplexRoof>().isEqualTo(offsetBefore + (expected - moved), kTight));
     ZevaDbAnchorDormerToComplexRoof* a = openFor<ZevaDbAnchorDormerToComplexRoof>(anchor);
     EXPECT_FALSE(a->state().movedAlone);
     EXPECT_FALSE(a->state().keepOffset) << "used up by the placement";

@@ -58,13 +58,12 @@ TEST_F(AnchorElementTest, WallsAreKeptOnTheDormersBaseLine) {
     for (const Case& c : {
              Case{"on the base line", o, x3, 0.1, false, o, x3},
              Case{"along it elsewhere", KvGePoint3d(0.5, 0.4, 0), KvGePoint3d(2, 0.4, 0), 0.1, true, o, x3},
-             Case{"opposite, offset 1.5e-6", KvGePoint3d(2.5, 0.3, 0), KvGePoint3d(0.5, 0.3, 0), 1.5e-6, true,
-                  x3, o},
+             Case{"opposite, offset 1.5e-6", KvGePoint3d(2.5, 0.3, 0), KvGePoint3d(0.5, 0.3, 0), 1.5e-6, true, x3, o},
              Case{"opposite, reversed already", x3, o, 1e-6, false, x3, o},
              Case{"opposite, offset -5e-7", KvGePoint3d(2.5, 0.3, 0), KvGePoint3d(0.5, 0.3, 0), -5e-7, true,
                   KvGePoint3d(3, -1e-6, 0), KvGePoint3d(0, -1e-6, 0)},
-             Case{"perpendicular", KvGePoint3d(0, 0, 0), KvGePoint3d(0, 2, 0), 0.0, false,
-                  KvGePoint3d(0, 0, 0), KvGePoint3d(0, 2, 0)},
+             Case{"perpendicular", KvGePoint3d(0, 0, 0), KvGePoint3d(0, 2, 0), 0.0, false, KvGePoint3d(0, 0, 0),
+                  KvGePoint3d(0, 2, 0)},
          }) {
         SCOPED_TRACE(c.what);
         const KvDbObjectId wall = addWall(c.s, c.e);

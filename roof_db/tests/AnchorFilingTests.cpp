@@ -12,7 +12,8 @@ namespace {
 // An anchor as another build filed it: the framework base's fields, then the given version head
 // (with the boolean framework versions 20 to 29 carry) and the given own fields. Registered
 // under the module class's name while that class is away.
-template <class Base> class StandInAnchor : public Base {
+template <class Base>
+class StandInAnchor : public Base {
 public:
     static KvRxClass* cls;
     static short framework, version;
@@ -27,10 +28,14 @@ public:
         return f->filerStatus();
     }
 };
-template <class Base> KvRxClass* StandInAnchor<Base>::cls = nullptr;
-template <class Base> short StandInAnchor<Base>::framework = 80;
-template <class Base> short StandInAnchor<Base>::version = 1;
-template <class Base> std::function<void(KvDbDwgFiler*)> StandInAnchor<Base>::ownFields;
+template <class Base>
+KvRxClass* StandInAnchor<Base>::cls = nullptr;
+template <class Base>
+short StandInAnchor<Base>::framework = 80;
+template <class Base>
+short StandInAnchor<Base>::version = 1;
+template <class Base>
+std::function<void(KvDbDwgFiler*)> StandInAnchor<Base>::ownFields;
 
 } // namespace
 
@@ -48,8 +53,8 @@ struct AnchorFilingTest : MasterRoofTest {
         StandIn::ownFields = std::move(ownFields);
         Real::rxUninit();
         StandIn::cls = newKvRxClass(
-            Real::className(), parent, 33, 0, 895, [] { return static_cast<KvRxObject*>(new StandIn); },
-            nullptr, nullptr);
+            Real::className(), parent, 33, 0, 895, [] { return static_cast<KvRxObject*>(new StandIn); }, nullptr,
+            nullptr);
         {
             const KvDbObjectId slab = addSlab(KvGePoint3d::kOrigin);
             QelDbGeo* s = openFor<QelDbGeo>(slab, KvDb::kForWrite);
@@ -84,8 +89,8 @@ TEST_F(AnchorFilingTest, TheRoofAnchorReadsEachVersionItKnowsAndKeepsNewerOnesAs
         bool loads;
         int mode; // filed from class version 2
     };
-    for (const Case& c : {Case{80, 2, true, 7}, Case{80, 1, true, 0}, Case{25, 2, true, 7},
-                          Case{81, 2, false, 0}, Case{80, 3, false, 0}}) {
+    for (const Case& c : {Case{80, 2, true, 7}, Case{80, 1, true, 0}, Case{25, 2, true, 7}, Case{81, 2, false, 0},
+                          Case{80, 3, false, 0}}) {
         SCOPED_TRACE(testing::Message() << c.framework << "/" << c.version);
         const short version = c.version;
         fileAndReopen<ZevaDbAnchorDormerToRoof, QelDbAnchorToRef>(L"QelDbAnchorToRef", c.framework, c.version,
@@ -131,14 +136,13 @@ TEST_F(AnchorFilingTest, ARoofSlabAnchorFiledWithoutTheRotationTakesItAtDrawingS
 
 TEST_F(AnchorFilingTest, TheCompositeRoofAndElementAnchorsKeepNewerVersionsAsProxies) {
     for (short version : {1, 2}) {
-        fileAndReopen<ZevaDbAnchorDormerToComplexRoof, QelDbAnchorToRef>(
-            L"QelDbAnchorToRef", 80, version, [](KvDbDwgFiler* f) {
-                f->writeInt16(1);
-                f->writeVector3d(KvGeVector3d(0, 1, 0));
-            });
+        fileAndReopen<ZevaDbAnchorDormerToComplexRoof, QelDbAnchorToRef>(L"QelDbAnchorToRef", 80, version,
+                                                                         [](KvDbDwgFiler* f) {
+                                                                             f->writeInt16(1);
+                                                                             f->writeVector3d(KvGeVector3d(0, 1, 0));
+                                                                         });
         ZevaDbAnchorDormerToComplexRoof* a = nullptr;
-        const Korv::ErrorStatus es =
-            ZevaDbAnchorDormerToComplexRoof::open(a, idOf(anchorHandle), KvDb::kForRead);
+        const Korv::ErrorStatus es = ZevaDbAnchorDormerToComplexRoof::open(a, idOf(anchorHandle), KvDb::kForRead);
         if (version > 1) {
             EXPECT_EQ(static_cast<int>(es), 46);
             continue;
@@ -149,8 +153,8 @@ TEST_F(AnchorFilingTest, TheCompositeRoofAndElementAnchorsKeepNewerVersionsAsPro
         a->close();
     }
     for (short version : {1, 2}) {
-        fileAndReopen<ZevaDbAnchorWallToDormer, QelDbAnchorEntToLayoutNode>(L"QelDbAnchorEntToLayoutNode", 80,
-                                                                            version, [](KvDbDwgFiler*) {});
+        fileAndReopen<ZevaDbAnchorWallToDormer, QelDbAnchorEntToLayoutNode>(L"QelDbAnchorEntToLayoutNode", 80, version,
+                                                                            [](KvDbDwgFiler*) {});
         ZevaDbAnchorWallToDormer* a = nullptr;
         const Korv::ErrorStatus es = ZevaDbAnchorWallToDormer::open(a, idOf(anchorHandle), KvDb::kForRead);
         EXPECT_EQ(static_cast<int>(es), version > 1 ? 46 : 0);

@@ -25,8 +25,7 @@ using Loop = std::vector<Volumod::Point3d>;
 // A body made of the given face loops, as they stand (no clean-up of the points).
 Volumod::Body faces(const std::vector<Loop>& loops) {
     Volumod::Body body;
-    for (const Loop& loop : loops)
-        new Volumod::Face(loop.data(), static_cast<int>(loop.size()), 0, false, &body);
+    for (const Loop& loop : loops) new Volumod::Face(loop.data(), static_cast<int>(loop.size()), 0, false, &body);
     body.stitchFaces();
     return body;
 }
@@ -86,9 +85,7 @@ struct CompRoofBuildTest : MasterRoofTest {
     void setSurfaceTabulation(int count) {
         ASSERT_EQ(db->setHeaderVar(L"SURFTAB1", std::to_wstring(count).c_str()), Korv::eOk);
     }
-    KvDbObjectId addArc(double radius) {
-        return add(new KvDbArc(KvGePoint3d(0, 0, 0), radius, 0.0, KvGe::kPi));
-    }
+    KvDbObjectId addArc(double radius) { return add(new KvDbArc(KvGePoint3d(0, 0, 0), radius, 0.0, KvGe::kPi)); }
 };
 
 TEST_F(CompRoofBuildTest, TheBodyCheckFindsEachFault) {
@@ -160,7 +157,8 @@ TEST_F(CompRoofBuildTest, TheEdgeCheckAnswersAsTheWalkOverEveryPair) {
                 const KvGeVector3d along = edge.second - edge.first;
                 const double denominator = plane.normal().dotProduct(along);
                 if (std::fabs(denominator) < 1e-12) continue;
-                const KvGePoint3d x = edge.first + along * (plane.normal().dotProduct(points[0] - edge.first) / denominator);
+                const KvGePoint3d x =
+                    edge.first + along * (plane.normal().dotProduct(points[0] - edge.first) / denominator);
                 const double slack = x.distanceTo(edge.first) + x.distanceTo(edge.second) - along.length();
                 if (std::fabs(slack) <= 1e-6 && compRoofs().pointPositionToDomain(x, points) == 1) return -5;
             }
@@ -184,7 +182,8 @@ TEST_F(CompRoofBuildTest, TheEdgeCheckAnswersAsTheWalkOverEveryPair) {
             for (const Loop& l : cube({3.0 * i, 3.0 * (k % 2), 0.0}, size)) apart.loops.push_back(l);
             // Every third cube moved into its neighbour by a random fraction (or just touching).
             const double shift = i % 3 == 0 ? (k == 0 ? 1.0 : 0.3 + 0.6 * next()) : 2.0;
-            for (const Loop& l : cube({1.0 * i + (shift - 1.0), 0.25 * next(), 0.25 * next()}, 1.0)) crossing.loops.push_back(l);
+            for (const Loop& l : cube({1.0 * i + (shift - 1.0), 0.25 * next(), 0.25 * next()}, 1.0))
+                crossing.loops.push_back(l);
         }
         cases.push_back(apart);
         cases.push_back(crossing);
@@ -198,16 +197,20 @@ TEST_F(CompRoofBuildTest, TheEdgeCheckAnswersAsTheWalkOverEveryPair) {
         // A slab 20 long, 1 wide, rising 2 over its length, and a post standing at x = far.
         Case slab{"a post at " + std::to_string(far) + " under a long slab", {}};
         const auto p = [](double x, double y, double z) { return Volumod::Point3d(x, y, z + 0.1 * x); };
-        slab.loops = {{p(0, 0, 1), p(0, 1, 1), p(20, 1, 1), p(20, 0, 1)}, {p(0, 0, 1.2), p(20, 0, 1.2), p(20, 1, 1.2), p(0, 1, 1.2)},
-                      {p(0, 0, 1), p(20, 0, 1), p(20, 0, 1.2), p(0, 0, 1.2)}, {p(20, 0, 1), p(20, 1, 1), p(20, 1, 1.2), p(20, 0, 1.2)},
-                      {p(20, 1, 1), p(0, 1, 1), p(0, 1, 1.2), p(20, 1, 1.2)}, {p(0, 1, 1), p(0, 0, 1), p(0, 0, 1.2), p(0, 1, 1.2)}};
+        slab.loops = {{p(0, 0, 1), p(0, 1, 1), p(20, 1, 1), p(20, 0, 1)},
+                      {p(0, 0, 1.2), p(20, 0, 1.2), p(20, 1, 1.2), p(0, 1, 1.2)},
+                      {p(0, 0, 1), p(20, 0, 1), p(20, 0, 1.2), p(0, 0, 1.2)},
+                      {p(20, 0, 1), p(20, 1, 1), p(20, 1, 1.2), p(20, 0, 1.2)},
+                      {p(20, 1, 1), p(0, 1, 1), p(0, 1, 1.2), p(20, 1, 1.2)},
+                      {p(0, 1, 1), p(0, 0, 1), p(0, 0, 1.2), p(0, 1, 1.2)}};
         const double z = 0.1 * far;
-        const Loop post[] = {{{far, 0.4, z}, {far, 0.6, z}, {far + 0.1, 0.6, z}, {far + 0.1, 0.4, z}},
-                             {{far, 0.4, z}, {far + 0.1, 0.4, z}, {far + 0.1, 0.4, z + 4}, {far, 0.4, z + 4}},
-                             {{far + 0.1, 0.4, z}, {far + 0.1, 0.6, z}, {far + 0.1, 0.6, z + 4}, {far + 0.1, 0.4, z + 4}},
-                             {{far + 0.1, 0.6, z}, {far, 0.6, z}, {far, 0.6, z + 4}, {far + 0.1, 0.6, z + 4}},
-                             {{far, 0.6, z}, {far, 0.4, z}, {far, 0.4, z + 4}, {far, 0.6, z + 4}},
-                             {{far, 0.4, z + 4}, {far + 0.1, 0.4, z + 4}, {far + 0.1, 0.6, z + 4}, {far, 0.6, z + 4}}};
+        const Loop post[] = {
+            {{far, 0.4, z}, {far, 0.6, z}, {far + 0.1, 0.6, z}, {far + 0.1, 0.4, z}},
+            {{far, 0.4, z}, {far + 0.1, 0.4, z}, {far + 0.1, 0.4, z + 4}, {far, 0.4, z + 4}},
+            {{far + 0.1, 0.4, z}, {far + 0.1, 0.6, z}, {far + 0.1, 0.6, z + 4}, {far + 0.1, 0.4, z + 4}},
+            {{far + 0.1, 0.6, z}, {far, 0.6, z}, {far, 0.6, z + 4}, {far + 0.1, 0.6, z + 4}},
+            {{far, 0.6, z}, {far, 0.4, z}, {far, 0.4, z + 4}, {far, 0.6, z + 4}},
+            {{far, 0.4, z + 4}, {far + 0.1, 0.4, z + 4}, {far + 0.1, 0.6, z + 4}, {far, 0.6, z + 4}}};
         for (const Loop& l : post) slab.loops.push_back(l);
         cases.push_back(slab);
     }
@@ -233,11 +236,9 @@ TEST_F(CompRoofBuildTest, PointsAgainstAPolygonAndTheRingArea) {
         KvGePoint3d point;
         int expected;
     };
-    const Case cases[] = {
-        {{0.5, 0.5, 0}, 1}, {{1, 1, 0}, 0}, {{0.5, 0, 0}, 0}, {{2, 0.5, 0}, 2}, {{0.5, 0.5, 10}, 2}};
+    const Case cases[] = {{{0.5, 0.5, 0}, 1}, {{1, 1, 0}, 0}, {{0.5, 0, 0}, 0}, {{2, 0.5, 0}, 2}, {{0.5, 0.5, 10}, 2}};
     for (const Case& c : cases)
-        EXPECT_EQ(compRoofs().pointPositionToDomain(c.point, square), c.expected)
-            << c.point.x << " " << c.point.z;
+        EXPECT_EQ(compRoofs().pointPositionToDomain(c.point, square), c.expected) << c.point.x << " " << c.point.z;
     EXPECT_TRUE(compRoofs().area3d(square).isEqualTo(KvGeVector3d(0, 0, 2)));
     square.setLogicalLength(2);
     EXPECT_TRUE(compRoofs().area3d(square).isEqualTo(KvGeVector3d(0, 0, 0)));
@@ -291,10 +292,8 @@ TEST_F(CompRoofBuildTest, APolylineIsReadNotRewritten) {
         auto* outline = new KvDbPolyline;
         const KvGePoint2d corners[] = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
         for (unsigned i = 0; i < 4; ++i) ASSERT_EQ(outline->addVertexAt(i, corners[i]), Korv::eOk);
-        if (repeatFirst)
-            ASSERT_EQ(outline->addVertexAt(4, corners[0]), Korv::eOk);
-        else
-            outline->setClosed(true);
+        if (repeatFirst) ASSERT_EQ(outline->addVertexAt(4, corners[0]), Korv::eOk);
+        else outline->setClosed(true);
         const KvDbObjectId source = add(outline);
         KvDbObjectId id;
         ASSERT_EQ(freeRoof(source, 0.2, 0.5, &id), QzDbFreeformData::eOk);
@@ -335,9 +334,13 @@ TEST_F(CompRoofBuildTest, TheFineSegmentationQuestion) {
         }
         KvDbObjectId id;
         ASSERT_EQ(freeRoof(addArc(c.radius), 0.1, 0.1, &id), c.status);
-        if (dwg) { EXPECT_EQ(dwg->messages.size(), c.asked); }
+        if (dwg) {
+            EXPECT_EQ(dwg->messages.size(), c.asked);
+        }
         // Four side faces per path segment and the two ends.
-        if (c.status == QzDbFreeformData::eOk) { EXPECT_EQ(worldBody(id).faceCount(), 4 * c.segments + 2); }
+        if (c.status == QzDbFreeformData::eOk) {
+            EXPECT_EQ(worldBody(id).faceCount(), 4 * c.segments + 2);
+        }
     }
 }
 

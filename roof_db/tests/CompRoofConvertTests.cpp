@@ -16,9 +16,7 @@
 struct JnDbCompRoofManagerAccess {
     static JnDbCompRoofManager& m() { return JnDbCompRoofManager::instance(); }
     static void correctVertices(KvArray<KvGePoint3d>& p) { m().correctVertices(p); }
-    static bool split(KvArray<KvGePoint3d>& outline, KvArray<KvGePoint3d>& hole) {
-        return m().split(outline, hole);
-    }
+    static bool split(KvArray<KvGePoint3d>& outline, KvArray<KvGePoint3d>& hole) { return m().split(outline, hole); }
     static void upVertices(const KvArray<KvGePoint3d>& lower, const KvArray<KvGePoint3d>& upper, double t,
                            const KvGeVector3d& n, KvArray<KvGePoint3d>& out) {
         m().getCorrespondentUpVertices(lower, upper, t, n, out);
@@ -195,8 +193,7 @@ TEST_F(CompRoofConvertTest, TwoGableRoofsGiveOneSlabPerTopPlane) {
     element->close();
     element = openFor<QelDbMassElem>(id);
     const double z0 = element->location().z;
-    EXPECT_EQ(JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()),
-              Korv::eOk);
+    EXPECT_EQ(JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()), Korv::eOk);
     element->close();
     const std::vector<KvDbObjectId> slabs = slabsInDrawing();
     ASSERT_EQ(slabs.size(), 4u);
@@ -297,15 +294,13 @@ TEST_F(CompRoofConvertTest, AnObjectNoSlabTakesFailsTheConversion) {
     testkit::RoofDouble roofs;
     testkit::AttachedService<ZevaIfDormex> withRoofs(L"ZevaDbVarsRoof", &roofs);
     auto* element = new QelDbMassElem;
-    ASSERT_EQ(element->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(4, 4, 0.2))),
-              Korv::eOk);
+    ASSERT_EQ(element->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(4, 4, 0.2))), Korv::eOk);
     const KvDbObjectId id = add(element);
     const KvDbObjectId fits = addRoofWindow(KvGePoint3d(2, 2, 0.2));
     const KvDbObjectId off = addRoofWindow(KvGePoint3d(50, 50, 0.2));
     roofs.windowsOfRoof[id] = {fits, off};
     element = openFor<QelDbMassElem>(id);
-    EXPECT_NE(JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()),
-              Korv::eOk);
+    EXPECT_NE(JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()), Korv::eOk);
     element->close();
     EXPECT_TRUE(slabsInDrawing().empty()) << "the slab went again";
     EXPECT_TRUE(anchoredTo(fits).isNull()) << "the window that fitted is not left on a slab";
@@ -317,8 +312,7 @@ TEST_F(CompRoofConvertTest, AnObjectNoSlabTakesFailsTheConversion) {
     // Without it the conversion takes the other onto the slab, where it stood.
     roofs.windowsOfRoof[id] = {fits};
     element = openFor<QelDbMassElem>(id);
-    EXPECT_EQ(JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()),
-              Korv::eOk);
+    EXPECT_EQ(JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()), Korv::eOk);
     element->close();
     const std::vector<KvDbObjectId> slabs = slabsInDrawing();
     ASSERT_EQ(slabs.size(), 1u);
@@ -339,7 +333,7 @@ TEST_F(CompRoofConvertTest, RoofWindowsOnTheCompositeRoofStayTheOthersGo) {
     const auto window = [&](const KvGePoint3d& at, double head) {
         auto* w = new ZevaDbRoofWindow;
         EXPECT_EQ(w->setLocation(at), Korv::eOk);
-        w->setFromParapet(false);  // placed by its head
+        w->setFromParapet(false); // placed by its head
         w->setHeadDist(head);
         return add(w);
     };

@@ -73,8 +73,7 @@ TEST_F(CompRoofManagerTest, TheExteriorFacesAreTheUpperFacesThatHangTogether) {
     const auto gableFaces = [](const Volumod::Body& b) {
         std::vector<Volumod::Face*> up = upwardFaces(b);
         // The box's top touches neither roof face.
-        up.erase(std::remove_if(up.begin(), up.end(),
-                                [](Volumod::Face* f) { return f->interval().lower().x > 10; }),
+        up.erase(std::remove_if(up.begin(), up.end(), [](Volumod::Face* f) { return f->interval().lower().x > 10; }),
                  up.end());
         return up;
     };
@@ -82,8 +81,7 @@ TEST_F(CompRoofManagerTest, TheExteriorFacesAreTheUpperFacesThatHangTogether) {
                           {"wedge: the larger upper face, the long slope facing +x", &wedge,
                            [](const Volumod::Body& b) {
                                std::vector<Volumod::Face*> up = upwardFaces(b);
-                               return std::vector<Volumod::Face*>{up[0]->plane().normal().x > 0 ? up[0]
-                                                                                                : up[1]};
+                               return std::vector<Volumod::Face*>{up[0]->plane().normal().x > 0 ? up[0] : up[1]};
                            }},
                           {"wedge of equal faces: the second", &even, only(1)},
                           {"gable: both roof faces", &gable, upwardFaces},

@@ -58,7 +58,8 @@ struct CompRoofPositionTest : MasterRoofTest {
         EXPECT_EQ(JnDbCompRoofManager::instance().createEntity(element), QzDbFreeformData::eOk);
         id = add(element);
         EXPECT_EQ(kvdbOpenObject(element, id, KvDb::kForWrite), Korv::eOk);
-        const QzDbFreeformData::ErrorStatus status = JnDbCompRoofManager::instance().completeRoof(element, first, second);
+        const QzDbFreeformData::ErrorStatus status =
+            JnDbCompRoofManager::instance().completeRoof(element, first, second);
         element->close();
         return status;
     }
@@ -123,16 +124,15 @@ TEST_F(CompRoofPositionTest, EveryPositionAlongTheEaveJoins) {
         const double expected = 0.2 / std::cos(pitch) * row.unionArea;
         for (const double x : wingPositions()) {
             for (const bool wingFirst : {false, true}) {
-                SCOPED_TRACE(std::string(row.wing->name) + " at " + std::to_string(row.degrees) +
-                             " degrees, x " + std::to_string(x) + (wingFirst ? ", wing picked first" : "") +
+                SCOPED_TRACE(std::string(row.wing->name) + " at " + std::to_string(row.degrees) + " degrees, x " +
+                             std::to_string(x) + (wingFirst ? ", wing picked first" : "") +
                              (row.houseGables ? ", house with gable ends" : "") + ", wing plate " +
                              std::to_string(row.wingPlate));
                 eraseAll();
                 const KvDbObjectId house = addHouse(pitch, row.houseGables),
                                    wing = addWing(*row.wing, x, pitch, row.wingPlate);
                 KvDbObjectId joined;
-                ASSERT_EQ(wingFirst ? join(wing, house, joined) : join(house, wing, joined),
-                          QzDbFreeformData::eOk);
+                ASSERT_EQ(wingFirst ? join(wing, house, joined) : join(house, wing, joined), QzDbFreeformData::eOk);
                 EXPECT_NEAR(volumeOf(joined), expected, 1e-6);
                 EXPECT_EQ(validity(joined), 1);
             }
@@ -150,36 +150,37 @@ TEST_F(CompRoofPositionTest, EveryPositionAlongTheEaveJoins) {
 // (0, 2.0232) it would take 0.0232^2 / 2 / cos 30 x 0.2 = 6.2e-5 off the slabs.
 TEST_F(CompRoofPositionTest, EveryJoinConvertsIntoSlabsThatHoldItsVolume) {
     for (const double wingPlate : {2.5, 2.6})
-    for (const bool houseGables : {false, true})
-    for (const double degrees : {30.0, 45.0}) {
-        const double pitch = degrees * KvGe::kPi / 180.0;
-        for (const Wing* wing : {&kHipWing, &kGableWing}) {
-            for (const double x : wingPositions()) {
-                if (houseGables && (wingPlate > 2.5 || (x > -0.1 && x < 6.1))) continue;
-                SCOPED_TRACE(std::string(wing->name) + " at " + std::to_string(degrees) + " degrees, x " +
-                             std::to_string(x) + (houseGables ? ", house with gable ends" : "") + ", wing plate " +
-                             std::to_string(wingPlate));
-                eraseAll();
-                KvDbObjectId joined;
-                ASSERT_EQ(join(addHouse(pitch, houseGables), addWing(*wing, x, pitch, wingPlate), joined),
-                          QzDbFreeformData::eOk);
-                EXPECT_EQ(validity(joined), 1);
-                QelDbMassElem* element = openFor<QelDbMassElem>(joined);
-                ASSERT_NE(element, nullptr);
-                EXPECT_EQ(JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()),
-                          Korv::eOk);
-                element->close();
-                double sum = 0.0;
-                for (const KvDbObjectId& id : db->allObjectIds()) {
-                    QelDbRoofSlab* slab = nullptr;
-                    if (id.isErased() || kvdbOpenObject(slab, id, KvDb::kForRead) != Korv::eOk) continue;
-                    slab->close();
-                    sum += volumeOf(id);
+        for (const bool houseGables : {false, true})
+            for (const double degrees : {30.0, 45.0}) {
+                const double pitch = degrees * KvGe::kPi / 180.0;
+                for (const Wing* wing : {&kHipWing, &kGableWing}) {
+                    for (const double x : wingPositions()) {
+                        if (houseGables && (wingPlate > 2.5 || (x > -0.1 && x < 6.1))) continue;
+                        SCOPED_TRACE(std::string(wing->name) + " at " + std::to_string(degrees) + " degrees, x " +
+                                     std::to_string(x) + (houseGables ? ", house with gable ends" : "") +
+                                     ", wing plate " + std::to_string(wingPlate));
+                        eraseAll();
+                        KvDbObjectId joined;
+                        ASSERT_EQ(join(addHouse(pitch, houseGables), addWing(*wing, x, pitch, wingPlate), joined),
+                                  QzDbFreeformData::eOk);
+                        EXPECT_EQ(validity(joined), 1);
+                        QelDbMassElem* element = openFor<QelDbMassElem>(joined);
+                        ASSERT_NE(element, nullptr);
+                        EXPECT_EQ(
+                            JnDbCompRoofManager::instance().convertComplexRoof(element, KvDbObjectId(), KvDbObjectId()),
+                            Korv::eOk);
+                        element->close();
+                        double sum = 0.0;
+                        for (const KvDbObjectId& id : db->allObjectIds()) {
+                            QelDbRoofSlab* slab = nullptr;
+                            if (id.isErased() || kvdbOpenObject(slab, id, KvDb::kForRead) != Korv::eOk) continue;
+                            slab->close();
+                            sum += volumeOf(id);
+                        }
+                        EXPECT_NEAR(sum, volumeOf(joined), 1e-6);
+                    }
                 }
-                EXPECT_NEAR(sum, volumeOf(joined), 1e-6);
             }
-        }
-    }
 }
 // The joined body depends on the roofs alone: the same join after other work of the modeler
 // (which leaves its pools in another state) gives the same faces with the same points.

@@ -104,11 +104,10 @@ TEST_F(DormerEditTest, EditCommandsMoveMarkOrLeaveTheDormer) {
         const wchar_t* command; // null: no command
         bool moves, dirty;
     };
-    const Case cases[] = {
-        {nullptr, true, false},         {L"ROTATE", false, false},      {L"_ROTATE", false, false},
-        {L"GRIP_ROTATE", false, false}, {L"GRIP_MIRROR", false, false}, {L"MOVE", true, true},
-        {L"_move", true, true},         {L"DROPGEOM", true, true},      {L"EXPLODE", false, true},
-        {L"_EXPLODE", false, true},     {L"STRETCH", true, false}};
+    const Case cases[] = {{nullptr, true, false},         {L"ROTATE", false, false},      {L"_ROTATE", false, false},
+                          {L"GRIP_ROTATE", false, false}, {L"GRIP_MIRROR", false, false}, {L"MOVE", true, true},
+                          {L"_move", true, true},         {L"DROPGEOM", true, true},      {L"EXPLODE", false, true},
+                          {L"_EXPLODE", false, true},     {L"STRETCH", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command ? kv::toUtf8(c.command) : "no command");
         const KvDbObjectId id = addFreeDormer(*this);
@@ -210,8 +209,7 @@ TEST_F(DormerEditTest, ScalingKeepingTheSizeScalesHeightsAndDistancesOnly) {
     EXPECT_DOUBLE_EQ(d.wallSideElevation(), 0.8);
     for (double v : {d.roofFrontExtention(), d.roofSideExtention()}) EXPECT_DOUBLE_EQ(v, 0.4);
     EXPECT_DOUBLE_EQ(d.roofCuttingHeigth(), 1.0);
-    for (double v : {d.windowDistFromTop(), d.windowDistFromBottom(), d.windowDistFromSide()})
-        EXPECT_DOUBLE_EQ(v, 0.6);
+    for (double v : {d.windowDistFromTop(), d.windowDistFromBottom(), d.windowDistFromSide()}) EXPECT_DOUBLE_EQ(v, 0.6);
     EXPECT_DOUBLE_EQ(d.length(), 2.0);
     EXPECT_DOUBLE_EQ(d.width(), 1.5);
     EXPECT_DOUBLE_EQ(d.roofFront1stAngle(), angle);
@@ -319,8 +317,7 @@ TEST_F(DormerEditTest, AnUndoneChangeOfTheMasterRoofRegeneratesNothing) {
 
 TEST_F(DormerEditTest, NotificationsDuringEditsOrFromOtherObjectsAreIgnored) {
     const KvDbObjectId id = makeGable();
-    for (ZevaDbDormer::DormerContext c :
-         {ZevaDbDormer::kContextRegenerating, ZevaDbDormer::kContextEditing}) {
+    for (ZevaDbDormer::DormerContext c : {ZevaDbDormer::kContextRegenerating, ZevaDbDormer::kContextEditing}) {
         ZevaDbDormer::setDormerContext(c);
         resetCalls();
         notify(id, roofId);
@@ -358,13 +355,12 @@ struct DerivedRoofScope {
     KvDbObjectId id;
     explicit DerivedRoofScope(DormerEditTest& test) {
         DerivedRoof::cls = newKvRxClass(
-            L"TestDerivedRoof", L"QelDbRoof", 33, 0, 0,
-            [] { return static_cast<KvRxObject*>(new DerivedRoof); }, nullptr, nullptr);
+            L"TestDerivedRoof", L"QelDbRoof", 33, 0, 0, [] { return static_cast<KvRxObject*>(new DerivedRoof); },
+            nullptr, nullptr);
         kvrxBuildClassHierarchy();
         auto* roof = new DerivedRoof;
         const QelRoofEdge sloped{0.5, false};
-        EXPECT_EQ(roof->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, 0.0),
-                  Korv::eOk);
+        EXPECT_EQ(roof->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, 0.0), Korv::eOk);
         id = test.add(roof);
     }
     ~DerivedRoofScope() {
@@ -408,8 +404,7 @@ TEST_F(DormerEditTest, AFailedRegenerationEndsInContextNoneWithoutOwner) {
     walls.script.answers["fitWallsToDormer"] = static_cast<Korv::ErrorStatus>(10009);
     kv::Transcript::instance().clear();
     EXPECT_EQ(static_cast<int>(d->updateDormerElements(false)), 10009);
-    EXPECT_NE(kv::Transcript::instance().text().find(zr::moduleText(4048)), std::wstring::npos)
-        << "its message";
+    EXPECT_NE(kv::Transcript::instance().text().find(zr::moduleText(4048)), std::wstring::npos) << "its message";
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
     EXPECT_EQ(JnDbDormerWindowAssemblyManager::instance().ownerObject(), nullptr);
     EXPECT_EQ(walls.script.count("applyEntityData"), 1) << "only the finalisation applied the walls";
@@ -455,8 +450,8 @@ TEST_F(DormerEditTest, ATrapezoidDormerHandsTheWindowItsStyleModeAndTheFrontWall
         const KvGeVector3d along = front->direction();
         front->close();
         QelGeProfile face;
-        ASSERT_TRUE(JnDbDormerWallManager::instance().getWallFaceProfile(
-            record, d->wallIds()[0], KvGeVector2d(along.y, -along.x), face));
+        ASSERT_TRUE(JnDbDormerWallManager::instance().getWallFaceProfile(record, d->wallIds()[0],
+                                                                         KvGeVector2d(along.y, -along.x), face));
         KvGePoint2d lo, hi;
         face.getExtents(lo, hi);
         QelDbWindow* window = nullptr;
@@ -499,10 +494,10 @@ TEST_F(DormerEditTest, ErasingADormerRefreshesItsMasterRoofOutsideEditsAndPrevie
         ZevaDbDormer::DormerContext context;
         bool preview, bulkChangeBefore, refreshed;
     };
-    for (const Case& c : {Case{ZevaDbDormer::kContextEditing, false, false, false},
-                          Case{ZevaDbDormer::kContextNone, true, false, false},
-                          Case{ZevaDbDormer::kContextNone, false, false, true},
-                          Case{ZevaDbDormer::kContextNone, false, true, true}}) {
+    for (const Case& c :
+         {Case{ZevaDbDormer::kContextEditing, false, false, false},
+          Case{ZevaDbDormer::kContextNone, true, false, false}, Case{ZevaDbDormer::kContextNone, false, false, true},
+          Case{ZevaDbDormer::kContextNone, false, true, true}}) {
         SCOPED_TRACE(testing::Message() << c.refreshed << c.bulkChangeBefore);
         const KvDbObjectId erased = makeGable();
         const KvDbObjectId stays = makeGable();
@@ -563,8 +558,7 @@ TEST_F(DormerEditTest, ACopyTakenWithItsMasterRoofHasItsOwnAnchorOnTheCopiedRoof
         ASSERT_FALSE(dormer.isNull());
         KvDbObjectId roofCopy, dormerCopy;
         copyWithCommand(c.command, c.answers, roofId, dormer, roofCopy, dormerCopy);
-        const KvDbHandle handles[] = {roofId.handle(), dormer.handle(), roofCopy.handle(),
-                                      dormerCopy.handle()};
+        const KvDbHandle handles[] = {roofId.handle(), dormer.handle(), roofCopy.handle(), dormerCopy.handle()};
         for (bool reopened : {false, true}) {
             SCOPED_TRACE(reopened);
             KvDbObjectId ids[4];
@@ -689,8 +683,8 @@ TEST_F(DormerEditTest, TheScaleCommandScalesTheDormersSizes) {
     ASSERT_DOUBLE_EQ(d->length(), 2.0);
     ASSERT_DOUBLE_EQ(d->height(), 1.2);
     d->close();
-    const std::wstring base = std::to_wstring(start.x) + L"," + std::to_wstring(start.y) + L"," +
-                              std::to_wstring(start.z);
+    const std::wstring base =
+        std::to_wstring(start.x) + L"," + std::to_wstring(start.y) + L"," + std::to_wstring(start.z);
     runEdit(L"SCALE", {dormer}, {base.c_str(), L"1.5"});
     ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
     EXPECT_NEAR(d->length(), 3.0, 1e-9);
@@ -709,8 +703,9 @@ TEST_F(DormerEditTest, ADormerMovedWhereItDoesNotFitSaysSoAndStaysWhereItWas) {
     const struct {
         EditRun run;
         std::wstring text;
-    } cases[] = {{{L"MOVE", {L"0,0", L"0,4"}}, zr::moduleText(4031)},
-                 {{L"MIRROR", {L"0,5", L"10,5", L"Yes"}}, Korv::korvErrorStatusText(static_cast<Korv::ErrorStatus>(15))}};
+    } cases[] = {
+        {{L"MOVE", {L"0,0", L"0,4"}}, zr::moduleText(4031)},
+        {{L"MIRROR", {L"0,5", L"10,5", L"Yes"}}, Korv::korvErrorStatusText(static_cast<Korv::ErrorStatus>(15))}};
     for (const auto& row : cases) {
         const EditRun& c = row.run;
         SCOPED_TRACE(kv::toUtf8(c.command));
@@ -813,8 +808,7 @@ TEST_F(DormerEditTest, ACopyThatDoesNotFitSaysSoAndKeepsNoElements) {
                  {{L"MIRROR", {L"7,0", L"7,5", L"No"}}, 6.0, 6.0, 4.0, -1.0, zr::moduleText(4031)}};
     for (const auto& row : cases) {
         const EditRun& c = row.run;
-        SCOPED_TRACE(kv::toUtf8(c.command) + " " + std::to_string(row.dx) + " then " +
-                     std::to_string(row.badDy));
+        SCOPED_TRACE(kv::toUtf8(c.command) + " " + std::to_string(row.dx) + " then " + std::to_string(row.badDy));
         const KvDbObjectId dormer = gableInNewDrawing();
         ASSERT_FALSE(dormer.isNull());
         const DormerElements before = elementsOf(dormer);
@@ -865,8 +859,7 @@ TEST_F(DormerEditTest, ACopyThatDoesNotFitSaysSoAndKeepsNoElements) {
 
         // MOVE to a place where the copy does not fit either: one message, and the copy is back
         // where it stood, without elements.
-        const std::wstring bad =
-            std::to_wstring(row.badX - (start.x + row.dx)) + L"," + std::to_wstring(row.badDy);
+        const std::wstring bad = std::to_wstring(row.badX - (start.x + row.dx)) + L"," + std::to_wstring(row.badDy);
         runEdit(L"MOVE", {copy}, {L"0,0", bad.c_str()});
         kv::Transcript::instance().clear();
         ASSERT_EQ(ZevaDbDormer::open(d, copy, KvDb::kForRead), Korv::eOk);

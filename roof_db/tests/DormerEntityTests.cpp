@@ -57,12 +57,13 @@ short StandInDormer::version = 5;
 
 // Files a stand-in dormer of StandInDormer::version in a drawing of its own (`setup` may add to it
 // and anchor the dormer, open for write), then reads that drawing back as the working drawing.
-template <class Setup> void fileStandIn(DormerEntityTest& t, Setup setup, KvDbObjectId& id) {
+template <class Setup>
+void fileStandIn(DormerEntityTest& t, Setup setup, KvDbObjectId& id) {
     const std::wstring path = t.file("dormer.dwg");
     ZevaDbDormer::rxUninit();
     StandInDormer::standIn = newKvRxClass(
-        L"ZevaDbDormer", L"QelDbLayoutGrid2d", 33, 0, 895,
-        [] { return static_cast<KvRxObject*>(new StandInDormer); }, nullptr, nullptr);
+        L"ZevaDbDormer", L"QelDbLayoutGrid2d", 33, 0, 895, [] { return static_cast<KvRxObject*>(new StandInDormer); },
+        nullptr, nullptr);
     KvDbHandle handle;
     {
         KvDbDatabase side;
@@ -98,8 +99,7 @@ TEST_F(DormerEntityTest, ANewDormerHoldsItsDefaults) {
     EXPECT_DOUBLE_EQ(d.roofSideExtention(), 0.2);
     EXPECT_DOUBLE_EQ(d.roofCuttingHeigth(), 0.5);
     EXPECT_EQ(d.roofSegmentsNo(), 30);
-    for (double v : {d.windowDistFromTop(), d.windowDistFromBottom(), d.windowDistFromSide()})
-        EXPECT_DOUBLE_EQ(v, 0.3);
+    for (double v : {d.windowDistFromTop(), d.windowDistFromBottom(), d.windowDistFromSide()}) EXPECT_DOUBLE_EQ(v, 0.3);
     EXPECT_EQ(d.roofEaveType(), JnDbDormerRoofData::kEaveType1);
     EXPECT_EQ(d.windowBuildingPart(), JnDbDormerWindowAssemblyData::kWindow);
     EXPECT_TRUE(d.createWalls());
@@ -235,8 +235,7 @@ TEST_F(DormerEntityTest, OlderClassVersionsKeepTheDefaultsOfWhatTheyDoNotFileAnd
 TEST_F(DormerEntityTest, DormerStatusesHaveTheirTextsAndOthersNone) {
     EXPECT_EQ(std::wstring(JnDormerErrorStatus::errorMessageDormer(10009).GetString()), zr::moduleText(4048));
     EXPECT_FALSE(zr::moduleText(4048).empty());
-    for (int status : {10000, 10022})
-        EXPECT_FALSE(JnDormerErrorStatus::errorMessageDormer(status).IsEmpty()) << status;
+    for (int status : {10000, 10022}) EXPECT_FALSE(JnDormerErrorStatus::errorMessageDormer(status).IsEmpty()) << status;
     for (int status : {10003, 3, 9999, 10023})
         EXPECT_TRUE(JnDormerErrorStatus::errorMessageDormer(status).IsEmpty()) << status;
 }
@@ -256,15 +255,16 @@ TEST_F(DormerEntityTest, AnOldDormerTakesItsInsertionHeightFromTheMasterRoof) {
             [&](KvDbDatabase& side, StandInDormer* dormer) {
                 auto* roof = new QelDbRoof;
                 const QelRoofEdge sloped{0.5, false};
-                ASSERT_EQ(
-                    roof->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, 12.0),
-                    Korv::eOk);
+                ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, 12.0),
+                          Korv::eOk);
                 KvDbBlockTableRecord* ms = nullptr;
                 ASSERT_EQ(kvdbOpenObject(ms, side.modelSpaceId(), KvDb::kForWrite), Korv::eOk);
                 KvDbObjectId roofId;
                 ASSERT_EQ(ms->appendKvDbEntity(roofId, roof), Korv::eOk);
                 ms->close();
-                if (c.roofErased) { ASSERT_EQ(roof->erase(true), Korv::eOk); }
+                if (c.roofErased) {
+                    ASSERT_EQ(roof->erase(true), Korv::eOk);
+                }
                 roof->close();
                 roofHandle = roofId.handle();
                 auto* anchor = new ZevaDbAnchorDormerToRoof;

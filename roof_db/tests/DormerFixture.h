@@ -50,8 +50,7 @@ struct DormerFixture : RoofTest {
     KvDbObjectId addRoof(double plate, const KvGePoint3d& at = KvGePoint3d::kOrigin) {
         auto* roof = new QelDbRoof;
         const QelRoofEdge sloped{std::atan(1.0) * 2 / 3, false};
-        EXPECT_EQ(roof->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, plate),
-                  Korv::eOk);
+        EXPECT_EQ(roof->set({{0, 0}, {10, 0}, {10, 6}, {0, 6}}, {sloped, sloped, sloped, sloped}, plate), Korv::eOk);
         EXPECT_EQ(roof->setLocation(at), Korv::eOk);
         return add(roof);
     }
@@ -70,7 +69,7 @@ struct DormerFixture : RoofTest {
         data.setFirstPoint(KvGePoint2d(3.0, 0.5));
         data.setSecondPoint(KvGePoint2d(5.0, 0.5));
         data.setInsertionHeight(0.5); // a new dormer's default: its base line lies 0.5 above the eave
-        data.setLength(2.0); // the dormer calculation's answer for these points
+        data.setLength(2.0);          // the dormer calculation's answer for these points
         data.setWallsDirection(KvGeVector2d(0, 1));
         data.setWidth(1.5);
         data.setHeight(1.2);

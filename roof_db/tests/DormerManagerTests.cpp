@@ -69,9 +69,8 @@ TEST_F(DormerManagerTest, CreatingAndFinalisingBuildsRoofWallsAndWindow) {
 
     // On the roof's south face at the insertion height, and anchored there.
     const KvGePoint3d start = o.d->startPoint();
-    EXPECT_TRUE(
-        start.isEqualTo(KvGePoint3d(3.0, (0.5 - surfaceHeight(0.0)) / std::tan(std::atan(1.0) * 2 / 3), 0.5),
-                        KvGeTol(1e-9, 1e-9)))
+    EXPECT_TRUE(start.isEqualTo(KvGePoint3d(3.0, (0.5 - surfaceHeight(0.0)) / std::tan(std::atan(1.0) * 2 / 3), 0.5),
+                                KvGeTol(1e-9, 1e-9)))
         << start.x << " " << start.y << " " << start.z;
     EXPECT_DOUBLE_EQ(o.d->insertionHeight(), 0.5);
     EXPECT_DOUBLE_EQ(data.masterRoofElevation(), 0.0);
@@ -104,8 +103,7 @@ TEST_F(DormerManagerTest, ADormerOnACompositeRoofIsAnchoredToTheFaceUnderIt) {
     EXPECT_EQ(anchor->referenceId(), composite);
     const ZevaDormerAnchorState& placed = anchor->state();
     EXPECT_GE(placed.faceIndex, 0);
-    EXPECT_TRUE(placed.anchorPoint.isEqualTo(KvGePoint3d(0, 5, 1), KvGeTol(1e-9, 1e-9)))
-        << "the eave's middle";
+    EXPECT_TRUE(placed.anchorPoint.isEqualTo(KvGePoint3d(0, 5, 1), KvGeTol(1e-9, 1e-9))) << "the eave's middle";
     EXPECT_TRUE(placed.slopeDirection.isEqualTo(KvGeVector3d::kXAxis, KvGeTol(1e-9, 1e-9)));
     const KvGePoint3d start = o.d->startPoint();
     EXPECT_TRUE((placed.anchorPoint + placed.offset).isEqualTo(start, KvGeTol(1e-9, 1e-9)));
@@ -202,8 +200,7 @@ TEST_F(DormerManagerTest, AnApplyRestoresTheContextItFound) {
     OpenDormer o(id);
     JnDbDormerData data;
     read(o.d, data);
-    for (ZevaDbDormer::DormerContext found :
-         {ZevaDbDormer::kContextNone, ZevaDbDormer::kContextRegenerating}) {
+    for (ZevaDbDormer::DormerContext found : {ZevaDbDormer::kContextNone, ZevaDbDormer::kContextRegenerating}) {
         ZevaDbDormer::setDormerContext(found);
         data.setLength(3.0 + found);
         EXPECT_EQ(manager.applyEntityData(o.d, data, false, false), Korv::eOk);
@@ -433,8 +430,7 @@ TEST_F(DormerManagerTest, TheDormerDialogReadsTheWindowDefaultsForADormerWithout
         JnDbDormerData data;
         read(o.d, data);
         const bool dialog = std::wstring(command).rfind(L"ZEVA_", 0) == 0;
-        EXPECT_NEAR(data.windowData().parapetHeight(), dialog ? 0.885 : 0.2, 1e-9)
-            << "else the record's default";
+        EXPECT_NEAR(data.windowData().parapetHeight(), dialog ? 0.885 : 0.2, 1e-9) << "else the record's default";
     }
 }
 
@@ -480,8 +476,7 @@ TEST_F(DormerManagerTest, GripStretchListKeepsOrderWithoutDoublesAndStylesNeedAN
 
 TEST_F(DormerManagerTest, ThePreviewRemovesItsObjectsAndOnlyTheStylesItMade) {
     KvDbObjectId own;
-    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), L"Taken from the drawing", own),
-              Korv::eOk);
+    ASSERT_EQ(QelDbStyle::create(db.get(), QelDbWindowStyle::desc(), L"Taken from the drawing", own), Korv::eOk);
     // A gable dormer wants shape 10: a style of another shape gets a dormer copy when the record
     // sizes the window from the wall; a style that fits is used as it is, size adjusted or not.
     struct Case {

@@ -33,8 +33,8 @@ struct DormerPlacesTest : DormerFixture {
     }
     /// A dormer 2 long from (x, 0.5) on the roof's south face, 0.5 above the eave, its roof
     /// 0.2 thick; the sizes of each shape fit a 30-degree roof. Lengths in metres times `scale`.
-    static void fillShape(JnDbDormerData& data, const KvDbObjectId& roof, ZevaDbDormer::DormerShape shape,
-                          double x, double scale) {
+    static void fillShape(JnDbDormerData& data, const KvDbObjectId& roof, ZevaDbDormer::DormerShape shape, double x,
+                          double scale) {
         data.setCreateWalls(false);
         data.setCreateWindows(false);
         data.setMasterRoofId(roof);
@@ -110,10 +110,9 @@ struct DormerPlacesTest : DormerFixture {
     }
 };
 
-const ZevaDbDormer::DormerShape kPlacesShapes[] = {ZevaDbDormer::kShaded,   ZevaDbDormer::kTrapezoid,
-                                                   ZevaDbDormer::kTriangle, ZevaDbDormer::kGable,
-                                                   ZevaDbDormer::kRound,    ZevaDbDormer::kHip,
-                                                   ZevaDbDormer::kDoubleHip, ZevaDbDormer::kCompass};
+const ZevaDbDormer::DormerShape kPlacesShapes[] = {
+    ZevaDbDormer::kShaded, ZevaDbDormer::kTrapezoid, ZevaDbDormer::kTriangle,  ZevaDbDormer::kGable,
+    ZevaDbDormer::kRound,  ZevaDbDormer::kHip,       ZevaDbDormer::kDoubleHip, ZevaDbDormer::kCompass};
 
 TEST_F(DormerPlacesTest, AMillimetreDrawingGivesTheMetreDrawingsRoofScaledByAThousand) {
     struct Drawing {

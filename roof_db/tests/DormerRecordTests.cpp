@@ -19,8 +19,8 @@ TEST(DormerRecord, ANewRecordHoldsItsDefaults) {
     for (bool flag : {d.interruptEave(), d.createWindows(), d.frontWallIsDifferent(), d.mustRecreateIfDemaged(),
                       d.mouseHeight(), d.wasModified(), d.pickFirstPoint(), d.pickSecondPoint(), d.recreateOnApply})
         EXPECT_FALSE(flag);
-    for (double v : {d.length(), d.height(), d.insertionHeight(), d.width(), d.masterRoofElevation(),
-                     d.roofEdgeDistance()})
+    for (double v :
+         {d.length(), d.height(), d.insertionHeight(), d.width(), d.masterRoofElevation(), d.roofEdgeDistance()})
         EXPECT_EQ(v, 0.0);
     EXPECT_TRUE(d.masterRoofId().isNull());
     EXPECT_EQ(d.wallsId().length(), 0);
@@ -58,7 +58,7 @@ TEST(DormerRecord, SettersMarkTheirBitsAndCarryTheirSideEffects) {
 
     struct Case {
         ZevaDbDormer::DormerShape shape;
-        bool side;  // the height goes to the side elevation, else to the front one
+        bool side; // the height goes to the side elevation, else to the front one
     };
     for (const Case& c : {Case{ZevaDbDormer::kHip, true}, Case{ZevaDbDormer::kTriangle, false},
                           Case{ZevaDbDormer::kCompass, true}, Case{ZevaDbDormer::kRound, false}}) {
@@ -123,12 +123,22 @@ TEST(DormerRecord, CompareMarksTheDifferingFieldsBeyondTheTolerance) {
     const Case cases[] = {
         {"length 5e-6 apart", [](Data& d) { d.setLength(5.0 + 5e-6); }, 0},
         {"length 2e-5 apart", [](Data& d) { d.setLength(5.0 + 2e-5); }, Data::kLengthMod},
-        {"master roof only", [](Data& d) { d.setMasterRoofId(d.dormerId()); d.setDormerId(KvDbObjectId()); }, 0},
+        {"master roof only",
+         [](Data& d) {
+             d.setMasterRoofId(d.dormerId());
+             d.setDormerId(KvDbObjectId());
+         },
+         0},
         {"points only", [](Data& d) { d.setFirstPointTransf(KvGePoint3d(1, 2, 3)); }, 0},
         {"description", [](Data& d) { d.setDescription(L"North"); }, Data::kDescriptionMod},
         {"shape", [](Data& d) { d.setShape(ZevaDbDormer::kHip); }, Data::kShapeMod},
         {"height", [](Data& d) { d.setHeight(1.0); }, Data::kHeightMod | Data::kRoofDataMod},
-        {"front wall", [](Data& d) { JnDbDormerWallData w; w.setBaseWidth(0.3); d.setFrontWall(w); },
+        {"front wall",
+         [](Data& d) {
+             JnDbDormerWallData w;
+             w.setBaseWidth(0.3);
+             d.setFrontWall(w);
+         },
          Data::kFrontWallMod},
         {"walls switch", [](Data& d) { d.setCreateWalls(false); }, Data::kCreateWallsMod},
     };

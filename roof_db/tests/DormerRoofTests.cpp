@@ -30,8 +30,7 @@ Volumod::Face* faceOfNormal(const Volumod::Body& body, const Volumod::Vector3d& 
 
 bool finiteRoofBody(const Volumod::Body& body) {
     for (const Volumod::Vertex* v = body.vertexList(); v != nullptr; v = v->next())
-        if (!std::isfinite(v->point().x) || !std::isfinite(v->point().y) || !std::isfinite(v->point().z))
-            return false;
+        if (!std::isfinite(v->point().x) || !std::isfinite(v->point().y) || !std::isfinite(v->point().z)) return false;
     return true;
 }
 
@@ -149,8 +148,7 @@ TEST_F(DormerRoofTest, TheGableOnTheRoofGivesTheIssuesFigures) {
         int wall;
         std::vector<std::array<double, 3>> normals;
     };
-    for (const Case& c :
-         {Case{0, {{-kS, 0, kS}}}, Case{2, {{kS, 0, kS}}}, Case{1, {{-kS, 0, kS}, {kS, 0, kS}}}}) {
+    for (const Case& c : {Case{0, {{-kS, 0, kS}}}, Case{2, {{kS, 0, kS}}}, Case{1, {{-kS, 0, kS}, {kS, 0, kS}}}}) {
         QzArray<KvGePlane> planes;
         EXPECT_EQ(roofs.getDormerWallCuttingPlanes(data, c.wall, planes), Korv::eOk);
         ASSERT_EQ(planes.GetSize(), static_cast<INT_PTR>(c.normals.size())) << c.wall;
@@ -204,9 +202,8 @@ TEST_F(DormerRoofTest, EveryPlanarShapeBuildsAValidRoofAndItsPlaneLists) {
         ZevaDbDormer::DormerShape shape;
         int frontPlanes;
     };
-    for (const Case& c :
-         {Case{ZevaDbDormer::kShaded, 1}, Case{ZevaDbDormer::kTriangle, 2}, Case{ZevaDbDormer::kHip, 3},
-          Case{ZevaDbDormer::kTrapezoid, 3}, Case{ZevaDbDormer::kDoubleHip, 6}}) {
+    for (const Case& c : {Case{ZevaDbDormer::kShaded, 1}, Case{ZevaDbDormer::kTriangle, 2}, Case{ZevaDbDormer::kHip, 3},
+                          Case{ZevaDbDormer::kTrapezoid, 3}, Case{ZevaDbDormer::kDoubleHip, 6}}) {
         JnDbDormerData data;
         fillGable(data, c.shape);
         data.roofData().setSideElevation(c.shape == ZevaDbDormer::kDoubleHip ? 0.9 : 0.8);
@@ -341,9 +338,7 @@ TEST_F(DormerRoofTest, EachShapesRoofHoldsTheVolumeOfItsSlabUpToTheRoofFace) {
 
 namespace {
 // The angle of a plane normal in the front plane (x along the eaves, z up), in degrees.
-double frontAngle(const KvGePlane& p) {
-    return std::atan2(p.normal().z, p.normal().x) * 180 / 3.141592653589793;
-}
+double frontAngle(const KvGePlane& p) { return std::atan2(p.normal().z, p.normal().x) * 180 / 3.141592653589793; }
 std::vector<double> sortedFrontAngles(const QzArray<KvGePlane>& planes) {
     std::vector<double> a;
     for (INT_PTR i = 0; i < planes.GetSize(); ++i) a.push_back(frontAngle(planes[i]));
@@ -369,10 +364,8 @@ struct ArchedWallTest : DormerRoofTest {
         data.roofData().setSegmentsNo(segments);
         KvArray<KvDbObjectId> ids;
         ids.append(wall(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0)));
-        ids.append(shape == ZevaDbDormer::kCompass ? wall(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 1, 0))
-                                                   : KvDbObjectId());
-        ids.append(shape == ZevaDbDormer::kCompass ? wall(KvGePoint3d(2, 0, 0), KvGePoint3d(2, 1, 0))
-                                                   : KvDbObjectId());
+        ids.append(shape == ZevaDbDormer::kCompass ? wall(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 1, 0)) : KvDbObjectId());
+        ids.append(shape == ZevaDbDormer::kCompass ? wall(KvGePoint3d(2, 0, 0), KvGePoint3d(2, 1, 0)) : KvDbObjectId());
         data.setWallsId(ids);
     }
 };
@@ -456,8 +449,7 @@ TEST_F(ArchedWallTest, TheFrontWallIsFilledUpToTheArch) {
         ZevaDbDormer::DormerShape shape;
         double area, bottom;
     };
-    for (const Case& c :
-         {Case{ZevaDbDormer::kRound, halfDisc, 0.0}, Case{ZevaDbDormer::kCompass, segment, 0.5}}) {
+    for (const Case& c : {Case{ZevaDbDormer::kRound, halfDisc, 0.0}, Case{ZevaDbDormer::kCompass, segment, 0.5}}) {
         JnDbDormerData data;
         fillArch(data, c.shape);
         Volumod::Body fill;
@@ -514,18 +506,12 @@ TEST_F(ArchedWallTest, FallLinesAndTheFaceListsFilter) {
                   {1, 0.25, 1},
                   0,
                   2},
-             Case{"vertical: no fall line",
-                  faceOfNormal(cube, Volumod::Vector3d(1, 0, 0)),
-                  {1, 0.5, 0.5},
-                  {},
-                  {},
-                  2,
-                  0},
+             Case{
+                 "vertical: no fall line", faceOfNormal(cube, Volumod::Vector3d(1, 0, 0)), {1, 0.5, 0.5}, {}, {}, 2, 0},
          }) {
         KvGePoint3d low, high;
         int count = -1;
-        EXPECT_EQ(static_cast<int>(zdr::fallLineCrossings(c.face, c.at, along, low, high, count)), c.status)
-            << c.name;
+        EXPECT_EQ(static_cast<int>(zdr::fallLineCrossings(c.face, c.at, along, low, high, count)), c.status) << c.name;
         if (c.status != 0) continue;
         EXPECT_EQ(count, c.count) << c.name;
         if (low.x > high.x) std::swap(low, high); // a level face's two ends lie equally high
@@ -543,9 +529,8 @@ TEST_F(ArchedWallTest, FallLinesAndTheFaceListsFilter) {
     faces.Add(up);
     JnDbDormerData data;
     data.setLength(0.4);
-    ASSERT_EQ(
-        zdr::collectWallCuttingFaces(body, KvDbObjectId(), along, KvGePoint3d(0.5, 0.5, 0), data, faces),
-        Korv::eOk);
+    ASSERT_EQ(zdr::collectWallCuttingFaces(body, KvDbObjectId(), along, KvGePoint3d(0.5, 0.5, 0), data, faces),
+              Korv::eOk);
     ASSERT_EQ(faces.GetSize(), 1);
     EXPECT_EQ(faces[0], up);
     // Probes that miss the body: 3, the list untouched.
@@ -746,7 +731,9 @@ TEST_F(DormerRoofTest, ArchedRoofsAreCurvedSlabsOfTheirSegments) {
         Volumod::Body tube;
         const int status = static_cast<int>(roofs.getDormerRoofBody(compass, tube));
         EXPECT_TRUE(status == 0 || status == 10002) << sideExtension << ": " << status;
-        if (status == 0) { EXPECT_TRUE(tube.isValid()); }
+        if (status == 0) {
+            EXPECT_TRUE(tube.isValid());
+        }
         EXPECT_TRUE(finiteRoofBody(tube));
     }
 }

@@ -273,14 +273,13 @@ TEST(DormerWallAnchors, TheAnchorPlacementTable) {
         bool flagB;
         double rotation, x, y;
     };
-    for (const Case& c :
-         {Case{"side A not reversed j3", false, true, false, 3, true, 3 * pi / 2, 0.12, -0.72},
-          Case{"side B not reversed j0", false, false, false, 0, true, pi / 2, 0.12, 0.72},
-          Case{"side A reversed j1", false, true, true, 1, true, pi / 2, 0.0, 0.72},
-          Case{"side B reversed j2", false, false, true, 2, true, 3 * pi / 2, -0.12, -0.72},
-          Case{"front reversed j1", true, false, true, 1, true, pi, -0.72, 0.0},
-          Case{"front reversed j0", true, false, true, 0, true, pi, -0.72, -0.12},
-          Case{"front not reversed", true, false, false, 3, false, 0.0, 0.0, 0.0}}) {
+    for (const Case& c : {Case{"side A not reversed j3", false, true, false, 3, true, 3 * pi / 2, 0.12, -0.72},
+                          Case{"side B not reversed j0", false, false, false, 0, true, pi / 2, 0.12, 0.72},
+                          Case{"side A reversed j1", false, true, true, 1, true, pi / 2, 0.0, 0.72},
+                          Case{"side B reversed j2", false, false, true, 2, true, 3 * pi / 2, -0.12, -0.72},
+                          Case{"front reversed j1", true, false, true, 1, true, pi, -0.72, 0.0},
+                          Case{"front reversed j0", true, false, true, 0, true, pi, -0.72, -0.12},
+                          Case{"front not reversed", true, false, false, 3, false, 0.0, 0.0, 0.0}}) {
         const DormerWallAnchorValues v =
             JnDbDormerWallManagerImp::anchorValues(c.front, c.first, c.reversed, c.j, L, W);
         EXPECT_TRUE(v.flagA) << c.what;
@@ -315,8 +314,7 @@ TEST_F(DormerWallTest, APathOverTwoFacesAndItsBaseAndFloorLine) {
     ASSERT_EQ(path.length(), 3);
     const KvGePoint3d expected[] = {{1, 3, 1.5}, {1, 4, 2}, {1, 5, 3}};
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(path[i].isEqualTo(expected[i], KvGeTol(1e-9, 1e-9)))
-            << i << ": " << path[i].y << " " << path[i].z;
+        EXPECT_TRUE(path[i].isEqualTo(expected[i], KvGeTol(1e-9, 1e-9))) << i << ": " << path[i].y << " " << path[i].z;
 
     auto* wall = new QelDbWall;
     ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), 0.2, 3.0), Korv::eOk);
@@ -351,8 +349,7 @@ TEST_F(DormerWallTest, APathOverTwoFacesAndItsBaseAndFloorLine) {
     EXPECT_FALSE(imp.buildWallPathOnFaces(roof.faces, KvGePoint2d(1, 3), KvGePoint2d(1, 3 + 5e-7), path));
     QzArray<Volumod::Face*> withNull = roof.faces;
     withNull.InsertAt(0, static_cast<Volumod::Face*>(nullptr));
-    EXPECT_TRUE(imp.buildWallPathOnFaces(withNull, KvGePoint2d(1, 3), KvGePoint2d(1, 5), path))
-        << "nulls skipped";
+    EXPECT_TRUE(imp.buildWallPathOnFaces(withNull, KvGePoint2d(1, 3), KvGePoint2d(1, 5), path)) << "nulls skipped";
 }
 
 // ---- fitting ----------------------------------------------------------------------------------
@@ -615,8 +612,7 @@ TEST_F(DormerWallTest, TheFrontWallsFaceProfileAndTheStyleWidth) {
     const KvGeVector2d outward(along.y, -along.x);
     QelGeProfile profile;
     EXPECT_FALSE(imp.getWallFaceProfile(record, front, KvGeVector2d(0, 0), profile)) << "zero direction";
-    EXPECT_FALSE(imp.getWallFaceProfile(record, front, KvGeVector2d(along.x, along.y), profile))
-        << "along the wall";
+    EXPECT_FALSE(imp.getWallFaceProfile(record, front, KvGeVector2d(along.x, along.y), profile)) << "along the wall";
     EXPECT_TRUE(profile.isEmpty());
     for (const KvGeVector2d& side : {outward, -outward}) {
         ASSERT_TRUE(imp.getWallFaceProfile(record, front, side, profile));
@@ -661,8 +657,7 @@ TEST_F(DormerWallTest, TheRefurbishmentDrawingModeDecidesBetweenTheLayerStandard
     Wall r;
     r.setLayer(QelRmCString(L"Dormer walls"));
     // Every field flagged: only the layer is written.
-    for (int i = 0; i < Wall::kDifferenceCount; ++i)
-        r.setDataDifference(static_cast<Wall::DataDifference>(i), true);
+    for (int i = 0; i < Wall::kDifferenceCount; ++i) r.setDataDifference(static_cast<Wall::DataDifference>(i), true);
     auto layerAfterApply = [&] {
         QelDbWall* w = nullptr;
         KvDbObjectId layer;

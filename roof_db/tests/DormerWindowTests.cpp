@@ -49,12 +49,10 @@ struct WindowTest : RoofTest {
         auto* wall = new QelDbWall;
         EXPECT_EQ(wall->set(KvGePoint3d(0, 0, z), KvGePoint3d(3000, 0, z), 240, 2500), Korv::eOk);
         if (styled) {
-            QelDict styles(qelarch::styleDictionaryName(QelDbWallStyle::desc()), QelDbWallStyle::desc(),
-                           db.get());
+            QelDict styles(qelarch::styleDictionaryName(QelDbWallStyle::desc()), QelDbWallStyle::desc(), db.get());
             KvDbObjectId style = styles.getAt(L"Dormer walls");
             if (style.isNull()) {
-                EXPECT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), L"Dormer walls", style),
-                          Korv::eOk);
+                EXPECT_EQ(QelDbStyle::create(db.get(), QelDbWallStyle::desc(), L"Dormer walls", style), Korv::eOk);
             }
             EXPECT_EQ(wall->setStyleId(style), Korv::eOk);
         }
@@ -173,9 +171,8 @@ TEST_F(WindowTest, CreationNeedsWindowsAndAFrontWallAndLeavesNothingHalfMade) {
         Korv::ErrorStatus expected;
     };
     const KvDbObjectId line = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
-    for (const Case& c :
-         {Case{false, true, false, Korv::eDataMissing}, Case{true, false, false, Korv::eDataMissing},
-          Case{true, true, true, Korv::eWrongClass}}) {
+    for (const Case& c : {Case{false, true, false, Korv::eDataMissing}, Case{true, false, false, Korv::eDataMissing},
+                          Case{true, true, true, Korv::eWrongClass}}) {
         JnDbDormerData data;
         fill(data);
         data.setCreateWindows(c.createWindows);
@@ -194,8 +191,7 @@ TEST_F(WindowTest, ANewAssemblyTakesItsLayerNameAndStandsInTheFrontWall) {
     fill(data, JnDbDormerWindowAssemblyData::kWindowAssembly);
     data.windowData().setLayer(QelRmCString(L"Mine"));
     const KvDbObjectId id = make(data);
-    EXPECT_EQ(data.windowData().assLayer(),
-              QelRmCString(QzDbUtils::getLayerByKey(qelarch::layerKeyOfNumber(91))));
+    EXPECT_EQ(data.windowData().assLayer(), QelRmCString(QzDbUtils::getLayerByKey(qelarch::layerKeyOfNumber(91))));
     EXPECT_EQ(data.windowData().layer(), QelRmCString(L"Mine"));
     QelDbWindowAssembly* a = nullptr;
     ASSERT_EQ(kvdbOpenObject(a, id, KvDb::kForRead), Korv::eOk);
@@ -297,8 +293,7 @@ TEST_F(WindowTest, TheSillLeavesOutHowFarTheDormerStandsAboveTheWallsBottom) {
     ZevaDbDormer* owner = nullptr;
     ASSERT_EQ(ZevaDbDormer::open(owner, dormerId, KvDb::kForRead), Korv::eOk);
     KvDbExtents box;
-    const double lowest =
-        kvdbGetGeomExtents(owner, box) == Korv::eOk ? box.minPoint().z : owner->location().z;
+    const double lowest = kvdbGetGeomExtents(owner, box) == Korv::eOk ? box.minPoint().z : owner->location().z;
     wallId = addWall(lowest - 300);
     JnDbDormerData data;
     fill(data);
@@ -380,14 +375,13 @@ TEST_F(WindowTest, OpeningSizeFromTheShrunkenWallFace) {
         double width, height, rise;
     };
     const Case cases[] = {
-        {"rectangle, its bottom below the axis",
-         polygon({{-1000, -100}, {1000, -100}, {1000, 1500}, {-1000, 1500}}), 100, 200, 300, 1800, 1100, 0},
-        {"gable", polygon({{-1000, 0}, {1000, 0}, {1000, 1000}, {0, 1600}, {-1000, 1000}}), 0, 0, 0, 2000,
-         1600, 600},
+        {"rectangle, its bottom below the axis", polygon({{-1000, -100}, {1000, -100}, {1000, 1500}, {-1000, 1500}}),
+         100, 200, 300, 1800, 1100, 0},
+        {"gable", polygon({{-1000, 0}, {1000, 0}, {1000, 1000}, {0, 1600}, {-1000, 1000}}), 0, 0, 0, 2000, 1600, 600},
         // The signed ordinates count: the eaves below the axis are the low points.
         {"centred gable",
-         polygon({{-500, -800}, {500, -800}, {500, -100}, {400, -50}, {0, 800}, {-400, -50}, {-500, -100}}),
-         0, 0, 0, 1000, 1600, 900},
+         polygon({{-500, -800}, {500, -800}, {500, -100}, {400, -50}, {0, 800}, {-400, -50}, {-500, -100}}), 0, 0, 0,
+         1000, 1600, 900},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -410,8 +404,7 @@ TEST_F(WindowTest, OpeningSizeFromTheShrunkenWallFace) {
 TEST_F(WindowTest, DormerStyleCopiesTakeTheNextFreeNumber) {
     const std::wstring marker = L"_" + zr::moduleText(8303) + L"_";
     const KvDbObjectId source = addStyle(QelDbWindowStyle::desc(), L"Fenster", 3);
-    for (const std::wstring& taken :
-         {L"Fenster" + marker + L"1", L"Fenster" + marker + L"3", L"Fenster" + marker})
+    for (const std::wstring& taken : {L"Fenster" + marker + L"1", L"Fenster" + marker + L"3", L"Fenster" + marker})
         (void)addStyle(QelDbWindowStyle::desc(), taken.c_str());
     KvDbObjectId first, second;
     ASSERT_EQ(windows.createDormerStyle(1, source, first), Korv::eOk);
@@ -523,8 +516,7 @@ TEST_F(CutPlaneTest, EachWallPlanRepresentationGetsOneOverrideCutAboveTheBase) {
     ASSERT_GE(plans.length(), 1);
     const int before = plans.length();
     KvDbObjectId copyRep, copyProps;
-    ASSERT_EQ(QelDispRepManager::copyDispRep(db.get(), plans[0], L"Dormer plan", copyRep, copyProps),
-              Korv::eOk);
+    ASSERT_EQ(QelDispRepManager::copyDispRep(db.get(), plans[0], L"Dormer plan", copyRep, copyProps), Korv::eOk);
     plans = planReps();
     ASSERT_EQ(plans.length(), before + 1);
     // The wall has a plan override of its own already; the style two for the first representation.
@@ -600,8 +592,7 @@ TEST_F(CutPlaneTest, MetreDrawingsAndBadInput) {
     EXPECT_FALSE(JnDbDormerWallManager::instance().setWallCutPlane(KvDbObjectId(), true, data));
     const KvDbObjectId line = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
     EXPECT_FALSE(JnDbDormerWallManager::instance().setWallCutPlane(line, true, data)) << "no wall";
-    EXPECT_FALSE(JnDbDormerWallManager::instance().setWallCutPlane(addWall(0, false), true, data))
-        << "no style";
+    EXPECT_FALSE(JnDbDormerWallManager::instance().setWallCutPlane(addWall(0, false), true, data)) << "no style";
     double scale = 7;
     EXPECT_FALSE(JnDbDormerWallManager::getMetersScale(nullptr, scale));
     EXPECT_EQ(scale, 1.0);
@@ -616,14 +607,12 @@ namespace {
 TEST_F(WindowTest, AnAssemblyStyleWithASizeOfItsOwnIsNeitherCopiedNorResized) {
     for (bool sized : {true, false}) {
         SCOPED_TRACE(sized);
-        const KvDbObjectId style =
-            addStyle(QelDbWindowAssemblyStyle::desc(), sized ? L"Fixed band" : L"Free band");
+        const KvDbObjectId style = addStyle(QelDbWindowAssemblyStyle::desc(), sized ? L"Fixed band" : L"Free band");
         if (sized) {
             auto shape = std::make_unique<QelAssemblyCustomShape>();
             QelAssemblyShapeElement element;
-            ASSERT_EQ(
-                element.curve.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(1200, 900), 0.0)),
-                Korv::eOk);
+            ASSERT_EQ(element.curve.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(1200, 900), 0.0)),
+                      Korv::eOk);
             shape->elements().push_back(element);
             QelDbWindowAssemblyStyle* s = nullptr;
             ASSERT_EQ(kvdbOpenObject(s, style, KvDb::kForWrite), Korv::eOk);

@@ -27,8 +27,7 @@ public:
     /// Records the call; throws when scripted so; the scripted status.
     Korv::ErrorStatus enter(const char* operation) {
         calls.emplace_back(operation);
-        if (const auto action = actions.find(operation); action != actions.end() && action->second)
-            action->second();
+        if (const auto action = actions.find(operation); action != actions.end() && action->second) action->second();
         if (throwing.count(operation) != 0) throw std::runtime_error(operation);
         const auto it = answers.find(operation);
         return it == answers.end() ? Korv::eOk : it->second;

@@ -142,7 +142,9 @@ TEST_F(MasterRoofGeometryTest, BodiesComeOnlyFromRoofsRoofSlabsAndMassElementsTh
         EXPECT_TRUE(JnDbDormerGeometry::getBody(geo, body));
         ASSERT_NE(body, nullptr);
         // In world coordinates: the slab's body lies at its location.
-        if (id == slab) { EXPECT_NEAR(body->interval().lower().x, 20.0, 1e-9); }
+        if (id == slab) {
+            EXPECT_NEAR(body->interval().lower().x, 20.0, 1e-9);
+        }
         EXPECT_FALSE(body->isNull());
         delete body;
         geo->close();
@@ -283,8 +285,7 @@ TEST_F(MasterRoofGeometryTest, TheJigTakesTheBodyOnceAndKeepsBothPointsOnOneFace
     JnDbDormerData data = picked(roof, 4, 6, 1.5, heightAtDistance(1.5));
     data.setPickFirstPoint(true);
     const unsigned before = JnDbDormerGeometry::bodiesTaken();
-    for (int frame = 0; frame < 5; ++frame)
-        ASSERT_EQ(JnDbDormerGeometry::getJiglerCalculation(data, true), Korv::eOk);
+    for (int frame = 0; frame < 5; ++frame) ASSERT_EQ(JnDbDormerGeometry::getJiglerCalculation(data, true), Korv::eOk);
     EXPECT_EQ(JnDbDormerGeometry::bodiesTaken() - before, 1u) << "later frames reuse the record's body";
     EXPECT_NEAR(data.length(), 2.0, 1e-9);
 
@@ -324,8 +325,8 @@ TEST_F(MasterRoofGeometryTest, TheInsertionPointIsFoundOnTheRoofAtTheHeight) {
     EXPECT_NEAR(result.y, 3.0, 1e-9);
     geo->close();
     QelDbWall wall;
-    EXPECT_EQ(static_cast<int>(JnDbDormerGeometry::getDormerToInsertion(
-                  &wall, h, KvGePoint3d(), KvGePoint3d(), KvGeVector3d(), result)),
+    EXPECT_EQ(static_cast<int>(JnDbDormerGeometry::getDormerToInsertion(&wall, h, KvGePoint3d(), KvGePoint3d(),
+                                                                        KvGeVector3d(), result)),
               15);
 }
 

@@ -19,8 +19,8 @@ struct MasterRoofTest : RoofTest {
 
     /// A roof over (0,0)-(w,0)-(w,d)-(0,d) at `plate`, placed at `location`: with `hip` every
     /// edge slopes, otherwise only the first (a shed rising along y).
-    KvDbObjectId addRoof(bool hip, KvGePoint3d location = KvGePoint3d::kOrigin, double plate = 0.0,
-                         double w = 10.0, double d = 6.0) {
+    KvDbObjectId addRoof(bool hip, KvGePoint3d location = KvGePoint3d::kOrigin, double plate = 0.0, double w = 10.0,
+                         double d = 6.0) {
         auto* roof = new QelDbRoof;
         std::vector<QelRoofEdge> edges(4);
         for (int i = 0; i < 4; ++i) {
@@ -35,8 +35,7 @@ struct MasterRoofTest : RoofTest {
     KvDbObjectId addSlab(KvGePoint3d location, double w = 8.0, double d = 5.0) {
         auto* slab = new QelDbRoofSlab;
         KvArray<KvGePoint2d> pts;
-        for (const KvGePoint2d& p :
-             {KvGePoint2d(0, 0), KvGePoint2d(w, 0), KvGePoint2d(w, d), KvGePoint2d(0, d)})
+        for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(w, 0), KvGePoint2d(w, d), KvGePoint2d(0, d)})
             pts.append(p);
         QelGeProfile outline;
         EXPECT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
@@ -54,7 +53,8 @@ struct MasterRoofTest : RoofTest {
         dormer->recomputeCells();
         return add(dormer);
     }
-    template <class T> T* openFor(const KvDbObjectId& id, KvDb::OpenMode mode = KvDb::kForRead) {
+    template <class T>
+    T* openFor(const KvDbObjectId& id, KvDb::OpenMode mode = KvDb::kForRead) {
         T* obj = nullptr;
         EXPECT_EQ(kvdbOpenObject(obj, id, mode), Korv::eOk);
         return obj;

@@ -51,9 +51,9 @@ TEST(ModelerContract, SectionsRemoveTheSideTheNormalPointsTo) {
     // A refused cut throws and, with the keep-input switch, leaves the body as it was.
     Body kept = unitCube();
     Volumod::testing::failNextSections(1);
-    EXPECT_THROW(kept.section(Plane(Point3d(0, 0, 0.5), Vector3d(0, 0, 1)),
-                              Volumod::keepInputBodiesWhenBooleanOperationsFail()),
-                 Volumod::ErrorCode);
+    EXPECT_THROW(
+        kept.section(Plane(Point3d(0, 0, 0.5), Vector3d(0, 0, 1)), Volumod::keepInputBodiesWhenBooleanOperationsFail()),
+        Volumod::ErrorCode);
     EXPECT_NEAR(kept.volume(), 1.0, 1e-12);
 }
 

@@ -386,15 +386,15 @@ TEST_F(DormerServiceTest, DormerParametersWrittenThroughTheServiceAreReadBackThr
     // Reads all 36 values; bools b[0..11], doubles d[0..19], shorts s[0..2] in argument order.
     const auto read = [this](const KvDbObject* dormer, Values& v) {
         return service->getDormerData(dormer, v.b[0], v.b[1], v.b[2], v.d[0], v.b[3], v.d[1], v.s[0], v.d[2], v.d[3],
-                                      v.d[4], v.d[5], v.d[6], v.d[7], v.d[8], v.d[9], v.d[10], v.style, v.d[11],
-                                      v.s[1], v.d[12], v.b[4], v.d[13], v.b[5], v.b[6], v.b[7], v.s[2], v.d[14],
-                                      v.d[15], v.d[16], v.d[17], v.d[18], v.b[8], v.b[9], v.d[19], v.d[19], v.d[19]);
+                                      v.d[4], v.d[5], v.d[6], v.d[7], v.d[8], v.d[9], v.d[10], v.style, v.d[11], v.s[1],
+                                      v.d[12], v.b[4], v.d[13], v.b[5], v.b[6], v.b[7], v.s[2], v.d[14], v.d[15],
+                                      v.d[16], v.d[17], v.d[18], v.b[8], v.b[9], v.d[19], v.d[19], v.d[19]);
     };
     const auto write = [this](KvDbObject* dormer, const Values& v) {
         return service->setDormerData(dormer, v.b[0], v.b[1], v.b[2], v.d[0], v.b[3], v.d[1], v.s[0], v.d[2], v.d[3],
-                                      v.d[4], v.d[5], v.d[6], v.d[7], v.d[8], v.d[9], v.d[10], v.style, v.d[11],
-                                      v.s[1], v.d[12], v.b[4], v.d[13], v.b[5], v.b[6], v.b[7], v.s[2], v.d[14],
-                                      v.d[15], v.d[16], v.d[17], v.d[18], v.b[8], v.b[9], 0.1, 0.2, 0.05);
+                                      v.d[4], v.d[5], v.d[6], v.d[7], v.d[8], v.d[9], v.d[10], v.style, v.d[11], v.s[1],
+                                      v.d[12], v.b[4], v.d[13], v.b[5], v.b[6], v.b[7], v.s[2], v.d[14], v.d[15],
+                                      v.d[16], v.d[17], v.d[18], v.b[8], v.b[9], 0.1, 0.2, 0.05);
     };
     Values before;
     withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) {
@@ -407,10 +407,10 @@ TEST_F(DormerServiceTest, DormerParametersWrittenThroughTheServiceAreReadBackThr
     });
     Values changed = before;
     changed.s[1] = ZevaDbDormer::kHip;
-    changed.d[0] = 0.7;      // insertion height
-    changed.d[4] = 0.6;      // front first angle
-    changed.b[6] = true;     // walls on top
-    changed.d[16] = 0.15;    // window distance from top
+    changed.d[0] = 0.7;   // insertion height
+    changed.d[4] = 0.6;   // front first angle
+    changed.b[6] = true;  // walls on top
+    changed.d[16] = 0.15; // window distance from top
     withDormer(id, KvDb::kForWrite, [&](ZevaDbDormer* d) { ASSERT_EQ(write(d, changed), Korv::eOk); });
     Values after;
     withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) { ASSERT_EQ(read(d, after), Korv::eOk); });
@@ -420,11 +420,11 @@ TEST_F(DormerServiceTest, DormerParametersWrittenThroughTheServiceAreReadBackThr
     EXPECT_TRUE(after.b[6]);
     EXPECT_DOUBLE_EQ(after.d[16], 0.15);
     EXPECT_EQ(service->getDormerData(nullptr, after.b[0], after.b[1], after.b[2], after.d[0], after.b[3], after.d[1],
-                                     after.s[0], after.d[2], after.d[3], after.d[4], after.d[5], after.d[6],
-                                     after.d[7], after.d[8], after.d[9], after.d[10], after.style, after.d[11],
-                                     after.s[1], after.d[12], after.b[4], after.d[13], after.b[5], after.b[6],
-                                     after.b[7], after.s[2], after.d[14], after.d[15], after.d[16], after.d[17],
-                                     after.d[18], after.b[8], after.b[9], after.d[19], after.d[19], after.d[19]),
+                                     after.s[0], after.d[2], after.d[3], after.d[4], after.d[5], after.d[6], after.d[7],
+                                     after.d[8], after.d[9], after.d[10], after.style, after.d[11], after.s[1],
+                                     after.d[12], after.b[4], after.d[13], after.b[5], after.b[6], after.b[7],
+                                     after.s[2], after.d[14], after.d[15], after.d[16], after.d[17], after.d[18],
+                                     after.b[8], after.b[9], after.d[19], after.d[19], after.d[19]),
               Korv::eNothingThere);
     KvDbObjectIdArray elements;
     withDormer(id, KvDb::kForRead, [&](ZevaDbDormer* d) {
@@ -517,8 +517,8 @@ TEST_F(DormerServiceTest, AConvertedDormersRoofAndWallsHangOnTheGridAndTheGridOn
 namespace {
 QelGeProfile rectangle(double x0, double y0, double x1, double y1) {
     KvArray<KvGePoint2d> c;
-    for (const KvGePoint2d& p : {KvGePoint2d(x0, y0), KvGePoint2d(x1, y0), KvGePoint2d(x1, y1), KvGePoint2d(x0, y1),
-                                 KvGePoint2d(x0, y0)})
+    for (const KvGePoint2d& p :
+         {KvGePoint2d(x0, y0), KvGePoint2d(x1, y0), KvGePoint2d(x1, y1), KvGePoint2d(x0, y1), KvGePoint2d(x0, y0)})
         c.append(p);
     QelGeProfile profile;
     (void)profile.appendRing(QelGeRing(c));
@@ -570,9 +570,8 @@ TEST_F(DormerServiceTest, DormerWallsCountForARoomWhenTwoOfTheDormersNodesLieInI
             ring.setOrientation(true);
             QelGeProfile plan;
             ASSERT_EQ(plan.appendRing(ring), Korv::eOk);
-            std::unique_ptr<QelGeProfile> both(footprints.numRings() == 0
-                                                   ? new QelGeProfile(plan)
-                                                   : footprints.unite(plan, KvGeTol(1e-6, 1e-6)));
+            std::unique_ptr<QelGeProfile> both(
+                footprints.numRings() == 0 ? new QelGeProfile(plan) : footprints.unite(plan, KvGeTol(1e-6, 1e-6)));
             ASSERT_NE(both, nullptr);
             footprints = *both;
         }
@@ -606,7 +605,7 @@ namespace {
 // still the host roof's.
 class RoofWithOpening : public QelDbRoof {
 public:
-    KvGePoint2d low, high;  // the opening's plan rectangle; empty: no opening
+    KvGePoint2d low, high; // the opening's plan rectangle; empty: no opening
     Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override {
         const Korv::ErrorStatus es = QelDbRoof::bodyLocal(body);
         if (es != Korv::eOk || !(high.x > low.x && high.y > low.y)) return es;
@@ -789,7 +788,8 @@ TEST_F(DormerServiceTest, SectionsAtAHeightCutEachDormerBodyAndLeaveANullEntryAt
                           Case{box.upper().z + 1.0, false}}) {
         QzArray<QelGeProfile*> sections;
         double height = c.height;
-        withOpen<KvDbObject>(roofId, [&](KvDbObject* r) { service->getDormerSectionsAtHeight(r, height, sections, true); });
+        withOpen<KvDbObject>(roofId,
+                             [&](KvDbObject* r) { service->getDormerSectionsAtHeight(r, height, sections, true); });
         ASSERT_EQ(sections.GetSize(), 1) << c.height;
         EXPECT_EQ(sections[0] != nullptr, c.section) << c.height;
         if (sections[0] != nullptr) {

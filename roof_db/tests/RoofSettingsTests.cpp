@@ -38,7 +38,7 @@ public:
     Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
         if (Korv::ErrorStatus es = QelDbVars::dwgOutFields(f); es != Korv::eOk) return es;
         f->writeInt16(framework);
-        if (framework >= 20 && framework <= 29) f->writeBool(true);  // the boolean such versions carry
+        if (framework >= 20 && framework <= 29) f->writeBool(true); // the boolean such versions carry
         f->writeInt16(version);
         QzArray<QzVarsVersionData> history;
         history.Add(entry(L"2015", L"77", L"VTRN"));
@@ -59,14 +59,13 @@ Korv::ErrorStatus writeStandInAndRead(RoofTest& t, const std::string& name, KvDb
     const std::wstring path = t.file(name);
     {
         Vars::rxUninit();
-        StandInVars::standIn = newKvRxClass(L"ZevaDbVarsRoof", L"QelDbVars", 33, 0, 895,
-                                            [] { return static_cast<KvRxObject*>(new StandInVars); }, nullptr,
-                                            nullptr);
+        StandInVars::standIn = newKvRxClass(
+            L"ZevaDbVarsRoof", L"QelDbVars", 33, 0, 895, [] { return static_cast<KvRxObject*>(new StandInVars); },
+            nullptr, nullptr);
         KvDbDatabase side;
         kvdbHostApplicationServices()->setWorkingDatabase(&side);
         KvDbObject* vars = nullptr;
-        EXPECT_EQ(ZevaDbApp::getVarsObject(Vars::key(), &side, vars, StandInVars::standIn, KvDb::kForRead),
-                  Korv::eOk);
+        EXPECT_EQ(ZevaDbApp::getVarsObject(Vars::key(), &side, vars, StandInVars::standIn, KvDb::kForRead), Korv::eOk);
         if (vars) vars->close();
         kvdbHostApplicationServices()->setWorkingDatabase(t.db.get());
         EXPECT_EQ(side.saveAs(path.c_str()), Korv::eOk);
@@ -177,10 +176,10 @@ TEST_F(RoofSettingsTest, GetVersionAnswersTheMigratedValueOnlyForAMigratedHistor
 TEST_F(RoofSettingsTest, FilingOfEveryVersionAndOfNewerData) {
     struct Case {
         short framework, version;
-        bool current;  // read as the module's object (else kept as a proxy)
+        bool current; // read as the module's object (else kept as a proxy)
     };
-    for (const Case& c : {Case{80, 101, true}, Case{80, 1, true}, Case{25, 101, true}, Case{80, 102, false},
-                          Case{81, 101, false}}) {
+    for (const Case& c :
+         {Case{80, 101, true}, Case{80, 1, true}, Case{25, 101, true}, Case{80, 102, false}, Case{81, 101, false}}) {
         StandInVars::framework = c.framework;
         StandInVars::version = c.version;
         KvDbObject* read = nullptr;

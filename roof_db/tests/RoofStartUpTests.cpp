@@ -141,8 +141,8 @@ TEST_F(RoofStartUpTest, RegisteringTwiceIsHarmlessAndAForeignClassOfTheSameNameA
 
     kv::setAbortThrows(true);
     ZevaDbAnchorDormerToRoof::rxUninit();
-    KvRxClass* foreign = newKvRxClass(L"ZevaDbAnchorDormerToRoof", L"QelDbAnchorToRef", 0, 0, 0, nullptr, nullptr,
-                                      nullptr);
+    KvRxClass* foreign =
+        newKvRxClass(L"ZevaDbAnchorDormerToRoof", L"QelDbAnchorToRef", 0, 0, 0, nullptr, nullptr, nullptr);
     try {
         ZevaDbAnchorDormerToRoof::rxInit();
         ADD_FAILURE() << "no abort";
@@ -215,10 +215,18 @@ TEST_F(RoofStartUpTest, DisplaySetsGetTheRoofWindowAndDormerRepresentations) {
         bool shown;
     };
     const Expect cases[] = {
-        {L"Model", rwModel, true},           {L"Model", rwSection, false},        {L"Model", dormerModel, true},
-        {L"Plan", rwPlan, false},            {L"Plan", rwSection, true},          {L"Plan", dormerPlan, true},
-        {L"Plan", dormerModel, false},       {L"Section", rwSection, true},       {L"Section", rwModel, false},
-        {L"Section", dormerModel, true},     {L"Model Section", rwSection, true}, {L"Model Section", rwModel, false},
+        {L"Model", rwModel, true},
+        {L"Model", rwSection, false},
+        {L"Model", dormerModel, true},
+        {L"Plan", rwPlan, false},
+        {L"Plan", rwSection, true},
+        {L"Plan", dormerPlan, true},
+        {L"Plan", dormerModel, false},
+        {L"Section", rwSection, true},
+        {L"Section", rwModel, false},
+        {L"Section", dormerModel, true},
+        {L"Model Section", rwSection, true},
+        {L"Model Section", rwModel, false},
         {L"Model Section", dormerModel, true},
     };
     for (const Expect& c : cases) {
@@ -279,8 +287,7 @@ int cleanupGroupCount(KvDbDatabase* db) {
     KvDbObject* obj = nullptr;
     int count = 0;
     if (nod->getAt(QelDbCleanupGroupDef::dictionaryKey(), obj, KvDb::kForRead) == Korv::eOk) {
-        if (KvDbDictionary* groups = KvDbDictionary::cast(obj))
-            count = static_cast<int>(groups->numEntries());
+        if (KvDbDictionary* groups = KvDbDictionary::cast(obj)) count = static_cast<int>(groups->numEntries());
         obj->close();
     }
     nod->close();
@@ -306,8 +313,7 @@ TEST_F(RoofStartUpTest, DormerWallsOfOlderSettingsGetTheCleanupRadiusAndGroup) {
             KvArray<KvDbObjectId> own;
             for (int w = 0; w < 2; ++w) {
                 auto* wall = new QelDbWall;
-                ASSERT_EQ(wall->set(KvGePoint3d(d * 5.0, w, 0), KvGePoint3d(d * 5.0 + 2.0, w, 0), 0.2, 1.0),
-                          Korv::eOk);
+                ASSERT_EQ(wall->set(KvGePoint3d(d * 5.0, w, 0), KvGePoint3d(d * 5.0 + 2.0, w, 0), 0.2, 1.0), Korv::eOk);
                 own.append(add(wall));
             }
             auto* dormer = new ZevaDbDormer;

@@ -37,9 +37,7 @@ struct RoofTest : testkit::HostFixture {
         HostFixture::TearDown();
     }
     ZevaDbAppDormex* app() const { return ZevaDbAppDormex::getApp(); }
-    std::wstring file(const std::string& name) const {
-        return L"Z:" + kv::fromUtf8(tempDir() + "/" + name);
-    }
+    std::wstring file(const std::string& name) const { return L"Z:" + kv::fromUtf8(tempDir() + "/" + name); }
     /// Saves the working drawing and reads it back as the new working drawing.
     void saveAndReopen(const std::string& name = "reopen.dwg") {
         ASSERT_EQ(db->saveAs(file(name).c_str()), Korv::eOk);
@@ -55,12 +53,10 @@ struct RoofTest : testkit::HostFixture {
     /// (y), its upper faces rising at 45 degrees from the eaves at 1 along x = 0 and x = 6 to the
     /// ridge at 4 along x = 3, its lower faces 0.2 below them.
     KvDbObjectId addCompositeRoof(KvGePoint3d location = KvGePoint3d::kOrigin) {
-        const Volumod::Point3d section[] = {{0, 0, 1},   {3, 0, 4},   {6, 0, 1},
-                                            {5.8, 0, 1}, {3, 0, 3.8}, {0.2, 0, 1}};
+        const Volumod::Point3d section[] = {{0, 0, 1}, {3, 0, 4}, {6, 0, 1}, {5.8, 0, 1}, {3, 0, 3.8}, {0.2, 0, 1}};
         auto* element = new QelDbMassElem;
-        EXPECT_EQ(
-            element->setBody(Volumod::Body::extrusion(section, nullptr, 6, Volumod::Vector3d(0, 10, 0))),
-            Korv::eOk);
+        EXPECT_EQ(element->setBody(Volumod::Body::extrusion(section, nullptr, 6, Volumod::Vector3d(0, 10, 0))),
+                  Korv::eOk);
         EXPECT_EQ(element->setLocation(location), Korv::eOk);
         const KvDbObjectId id = add(element);
         EXPECT_EQ(kvdbOpenObject(element, id, KvDb::kForWrite), Korv::eOk);
@@ -89,10 +85,8 @@ struct RoofTest : testkit::HostFixture {
         q.select(ids);
         q.enter();
         for (const wchar_t* answer : answers) {
-            if (*answer)
-                q.type(answer);
-            else
-                q.enter();
+            if (*answer) q.type(answer);
+            else q.enter();
         }
         ASSERT_EQ(KvEdCommandStack::instance().runCommand(command), Korv::eOk);
         q.clear();
@@ -100,9 +94,8 @@ struct RoofTest : testkit::HostFixture {
     /// Runs the copying command on the two objects (selected in this order) with the typed
     /// answers (an empty one is Enter), and finds the copies it made: the one other object of
     /// each one's class in the drawing.
-    void copyWithCommand(const wchar_t* command, const std::vector<const wchar_t*>& answers,
-                         const KvDbObjectId& a, const KvDbObjectId& b, KvDbObjectId& aCopy,
-                         KvDbObjectId& bCopy) {
+    void copyWithCommand(const wchar_t* command, const std::vector<const wchar_t*>& answers, const KvDbObjectId& a,
+                         const KvDbObjectId& b, KvDbObjectId& aCopy, KvDbObjectId& bCopy) {
         ASSERT_NO_FATAL_FAILURE(runEdit(command, {a, b}, answers));
         for (auto [original, copy] : {std::pair(&a, &aCopy), std::pair(&b, &bCopy)}) {
             KvDbObject* object = nullptr;

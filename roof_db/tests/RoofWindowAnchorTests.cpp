@@ -103,7 +103,8 @@ struct RoofWindowTest : RoofTest {
         return KvGePoint3d(m(0, 3), m(1, 3), m(2, 3));
     }
     // Runs `visit` on the window's anchor, open for write.
-    template <class Visit> void withAnchor(Visit visit) {
+    template <class Visit>
+    void withAnchor(Visit visit) {
         QelDbGeo* window = nullptr;
         ASSERT_EQ(kvdbOpenObject(window, windowId, KvDb::kForRead), Korv::eOk);
         const KvDbObjectId anchorId = window->anchorId();
@@ -165,8 +166,7 @@ TEST_F(RoofWindowTest, TheManagerMeasuresTheRoofsUpperSurfaces) {
     QelDbGeo* roof = nullptr;
     ASSERT_EQ(kvdbOpenObject(roof, roofId, KvDb::kForRead), Korv::eOk);
     const JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
-    EXPECT_DOUBLE_EQ(manager.getEaveElevation(roof, 0.3), 12.3)
-        << "height + location + plate of the sloped edge";
+    EXPECT_DOUBLE_EQ(manager.getEaveElevation(roof, 0.3), 12.3) << "height + location + plate of the sloped edge";
     double lower = 0, upper = 0;
     ASSERT_EQ(manager.getRoofHeightRange(roof, lower, upper), Korv::eOk);
     EXPECT_NEAR(lower, 0.5, 1e-9);
@@ -285,8 +285,7 @@ TEST_F(RoofWindowTest, AWindowSitsOnTheFaceUnderItsPointWithItsAxesAlongTheFace)
     // Outside every face: 155, the window stays.
     QelDbGeo* window = nullptr;
     ASSERT_EQ(kvdbOpenObject(window, windowId, KvDb::kForWrite), Korv::eOk);
-    EXPECT_EQ(qel::setAnchoredLocation(window, KvGePoint3d(9.0, 1.0, 0.0)),
-              static_cast<Korv::ErrorStatus>(155));
+    EXPECT_EQ(qel::setAnchoredLocation(window, KvGePoint3d(9.0, 1.0, 0.0)), static_cast<Korv::ErrorStatus>(155));
     window->close();
     expectNear(windowAt(), KvGePoint3d(3.0, 1.2, 3.7), "unchanged");
     EXPECT_EQ(faceIndex(), 0);
@@ -384,8 +383,8 @@ TEST_F(RoofWindowTest, ARoofSlabAlwaysUsesItsFirstEdge) {
     ASSERT_EQ(slab->setThickness(0.2), Korv::eOk);
     const double a = 0.52359877559829882;
     KvGeMatrix3d ecs;
-    ecs.setCoordSystem(KvGePoint3d(0, 0, 3.0), KvGeVector3d(1, 0, 0),
-                       KvGeVector3d(0, std::cos(a), std::sin(a)), KvGeVector3d(0, -std::sin(a), std::cos(a)));
+    ecs.setCoordSystem(KvGePoint3d(0, 0, 3.0), KvGeVector3d(1, 0, 0), KvGeVector3d(0, std::cos(a), std::sin(a)),
+                       KvGeVector3d(0, -std::sin(a), std::cos(a)));
     ASSERT_EQ(slab->setEcs(ecs), Korv::eOk);
     roofId = add(slab);
     WindowSetup setup;
@@ -627,7 +626,9 @@ TEST_F(RoofWindowTest, ACopyTakenWithItsRoofHasItsOwnAnchorOnTheCopiedRoof) {
             for (int i = 0; i < 4; ++i) ASSERT_EQ(db->getKvDbObjectId(ids[i], false, handles[i]), Korv::eOk);
             const KvDbObjectId anchor = expectOwnAnchor(ids[1], ids[0]);
             EXPECT_NE(anchor, expectOwnAnchor(ids[3], ids[2]));
-            if (!reopened) { EXPECT_EQ(anchor, originalAnchor); }
+            if (!reopened) {
+                EXPECT_EQ(anchor, originalAnchor);
+            }
             // The copied roof moves its own window only.
             windowId = ids[1];
             const KvGePoint3d originalAt = windowAt();

@@ -22,8 +22,8 @@ TEST_F(RoofWindowDispPropsTest, TheComponentsCarryTheRoofWindowColours) {
     ZevaDbDispPropsRoofWindow plan;
     ZevaDbDispPropsRoofWindowSection section;
     ASSERT_EQ(section.subSetDatabaseDefaults(db.get()), Korv::eOk);
-    for (QelDbDispPropsWindow* props : {static_cast<QelDbDispPropsWindow*>(&plan),
-                                        static_cast<QelDbDispPropsWindow*>(&section)}) {
+    for (QelDbDispPropsWindow* props :
+         {static_cast<QelDbDispPropsWindow*>(&plan), static_cast<QelDbDispPropsWindow*>(&section)}) {
         ASSERT_NE(props->findComponent(L"Frame"), nullptr);
         EXPECT_EQ(props->findComponent(L"Frame")->colorIndex(), 14);
         EXPECT_EQ(props->findComponent(L"Sash")->colorIndex(), 24);

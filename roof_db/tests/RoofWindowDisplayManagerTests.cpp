@@ -79,9 +79,9 @@ struct RoofWindowDisplayManagerTest : RoofTest {
         QelDbDispProps* props = nullptr;
         ZevaDbRoofWindow* window = nullptr;
         EXPECT_EQ(ZevaDbRoofWindow::open(window, windowId, KvDb::kForRead), Korv::eOk);
-        (void)JnDbRoofWindowDisplayManager::baseInstance().openDispProps(
-            QzDispPropSourceData::kEntity, KvDb::kForRead, styleId, ZevaDbDispRepRoofWindowPlan::desc(), planName(),
-            props, window);
+        (void)JnDbRoofWindowDisplayManager::baseInstance().openDispProps(QzDispPropSourceData::kEntity, KvDb::kForRead,
+                                                                         styleId, ZevaDbDispRepRoofWindowPlan::desc(),
+                                                                         planName(), props, window);
         window->close();
         return props;
     }
@@ -170,8 +170,7 @@ TEST_F(RoofWindowDisplayManagerTest, ARecordAtTheObjectsLevelMakesThenUpdatesIts
     EXPECT_EQ(manager().removeDispPropsAtLevel(3, ZevaDbDispRepRoofWindowPlan::desc(), planName(), window),
               Korv::eBadInput);
     EXPECT_EQ(manager().removeDispPropsAtLevel(4, nullptr, planName(), window), Korv::eBadInput);
-    EXPECT_EQ(manager().removeDispPropsAtLevel(4, ZevaDbDispRepRoofWindowPlan::desc(), planName(), window),
-              Korv::eOk);
+    EXPECT_EQ(manager().removeDispPropsAtLevel(4, ZevaDbDispRepRoofWindowPlan::desc(), planName(), window), Korv::eOk);
     window->close();
     EXPECT_EQ(ownPlanProps(), nullptr);
 
@@ -303,9 +302,9 @@ TEST_F(RoofWindowDisplayManagerTest, APlainWindowTakesOverTheRoofWindowsDisplay)
                   Korv::eOk);
     }
     QelDbDispProps* own = nullptr;
-    ASSERT_EQ(JnDbRoofWindowDisplayManager::baseInstance().openDispProps(
-                  QzDispPropSourceData::kEntity, KvDb::kForWrite, styleId, ZevaDbDispRepRoofWindowModel::desc(),
-                  modelName, own, window),
+    ASSERT_EQ(JnDbRoofWindowDisplayManager::baseInstance().openDispProps(QzDispPropSourceData::kEntity, KvDb::kForWrite,
+                                                                         styleId, ZevaDbDispRepRoofWindowModel::desc(),
+                                                                         modelName, own, window),
               Korv::eOk);
     manager().addDefaultMuntinBlock(nullptr, QelDbDispPropsWindow::cast(own), nullptr);
     own->close();
@@ -345,7 +344,8 @@ TEST_F(RoofWindowDisplayManagerTest, APlainWindowTakesOverTheRoofWindowsDisplay)
     EXPECT_EQ(percent, 40.0);
     EXPECT_EQ(muntins, 1);
     int materials = 0;
-    for (int i = 0; i < plain->numOverrides(); ++i) materials += QelDbMaterialOverride::cast(plain->overrideAt(i)) ? 1 : 0;
+    for (int i = 0; i < plain->numOverrides(); ++i)
+        materials += QelDbMaterialOverride::cast(plain->overrideAt(i)) ? 1 : 0;
     EXPECT_EQ(materials, 1);
     plain->close();
 

@@ -19,12 +19,11 @@ TEST_F(RoofDisplayTest, RoofWindowRepresentationsLeaveTheComponentsOfTheirProper
     const ZevaDbDispRepRoofWindowModel model;
     const ZevaDbDispRepRoofWindowPlan plan;
     const ZevaDbDispRepRoofWindowSection section;
-    for (const QelDbDispRep* rep :
-         {static_cast<const QelDbDispRep*>(&model), static_cast<const QelDbDispRep*>(&plan),
-          static_cast<const QelDbDispRep*>(&section)}) {
+    for (const QelDbDispRep* rep : {static_cast<const QelDbDispRep*>(&model), static_cast<const QelDbDispRep*>(&plan),
+                                    static_cast<const QelDbDispRep*>(&section)}) {
         ZevaDbDispPropsRoofWindow props;
         ASSERT_EQ(props.appendComponent(new QelDispCompEnt(L"Extra", 3)), Korv::eOk);
-        const int before = props.numComponents();  // the roof window's own components and this one
+        const int before = props.numComponents(); // the roof window's own components and this one
         EXPECT_EQ(rep->setOverriddenDispPropsDefaults(&props), Korv::eOk);
         ASSERT_EQ(props.numComponents(), before);
     }
@@ -98,7 +97,7 @@ std::vector<testkit::RecordedPrimitive> drawnLines(const QelDbDispRep& rep, cons
     std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
     data->setEntity(object);
     data->setStream(&stream);
-    const ZevaDbDispPropsDormer props;  // what the host hands the draw
+    const ZevaDbDispPropsDormer props; // what the host hands the draw
     data->setDispProps(&props);
     preDrawn = rep.preDraw(&stream, data.get());
     if (preDrawn == Korv::eOk) {
@@ -126,7 +125,8 @@ TEST_F(RoofDisplayTest, TheDormerOutlineFollowsTheRoofSettingsSwitch) {
     const KvGePoint3d s = dormer->startPoint(), e = dormer->endPoint();
     const double width = dormer->width();
     dormer->close();
-    for (const QelDbDispRep* rep : {static_cast<const QelDbDispRep*>(&plan), static_cast<const QelDbDispRep*>(&model)}) {
+    for (const QelDbDispRep* rep :
+         {static_cast<const QelDbDispRep*>(&plan), static_cast<const QelDbDispRep*>(&model)}) {
         for (bool on : {false, true}) {
             showOutline(on);
             ASSERT_EQ(ZevaDbDormer::open(dormer, id, KvDb::kForRead), Korv::eOk);
@@ -184,8 +184,8 @@ TEST_F(RoofDisplayTest, TheDormerMarkerIsACubeBesideTheFarCornerInTheDrawingsUni
         plan.postDraw(&stream, data.get());
         const std::vector<testkit::RecordedPrimitive> bodies = stream.ofKind("body");
         const KvGeVector3d p = dormer->direction().perpVector();
-        const KvGePoint3d corner = dormer->startPoint() + p * dormer->width() +
-                                   p.perpVector() * (0.3 * c.metre + dormer->roofSideExtention());
+        const KvGePoint3d corner =
+            dormer->startPoint() + p * dormer->width() + p.perpVector() * (0.3 * c.metre + dormer->roofSideExtention());
         dormer->close();
         if (c.metre == 0.0) {
             EXPECT_TRUE(bodies.empty());
@@ -219,7 +219,7 @@ TEST_F(RoofDisplayTest, TheDormerDrawsItsOutlineAndMarkerAsDisplayComponents) {
         const QelDbDispProps* props;
         const KvRxObject* refused;
         size_t lines, bodies, begun;
-        const wchar_t* label;  // what the stream's second naming operation was given
+        const wchar_t* label; // what the stream's second naming operation was given
     } cases[] = {{&props, nullptr, 4, 1, 2, L" "},
                  {&props, props.outline(), 0, 1, 1, L" "},
                  {&props, props.marker(), 4, 0, 1, L" "},

@@ -53,8 +53,7 @@ struct PreviewStream : ZevaDbGDIStream {
     using ZevaDbGDIStream::stream;
 };
 
-void draw(const QelDbDispRep& rep, const ZevaDbRoofWindow* window, const QelDbDispProps* props,
-          QelStreamKorv& stream) {
+void draw(const QelDbDispRep& rep, const ZevaDbRoofWindow* window, const QelDbDispProps* props, QelStreamKorv& stream) {
     std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
     data->setEntity(window);
     data->setStream(&stream);
@@ -252,7 +251,8 @@ TEST_F(RoofWindowDrawingTest, ThePreviewRoofWindowIsDrawnWithTheStandardStyleInT
 TEST_F(RoofWindowDrawingTest, TheSectionTakesTheModelPropertiesBlocksAndOpeningPercentage) {
     auto* slab = new QelDbRoofSlab;
     KvArray<KvGePoint2d> pts;
-    for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(8000, 0), KvGePoint2d(8000, 5000), KvGePoint2d(0, 5000)})
+    for (const KvGePoint2d& p :
+         {KvGePoint2d(0, 0), KvGePoint2d(8000, 0), KvGePoint2d(8000, 5000), KvGePoint2d(0, 5000)})
         pts.append(p);
     QelGeProfile outline;
     ASSERT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);

@@ -28,7 +28,7 @@
 namespace rwentity {
 
 const double kHalfRoot = std::sqrt(0.5);
-constexpr double kRoofSlope = 0.78539816339744831;  // 45 degrees
+constexpr double kRoofSlope = 0.78539816339744831; // 45 degrees
 constexpr double kWidth = 780.0, kHeight = 1400.0;
 
 // The window's axes on the roof: x along the eave, z up the slope, y into the roof.
@@ -77,8 +77,8 @@ struct RoofWindowEntityTest : RoofTest {
         return roofId = add(roof);
     }
     // A roof window at kAt with the roof's axes (or those given), tied to `master` (none: free).
-    KvDbObjectId addWindow(const KvDbObjectId& master, short justify = 0, bool fromParapet = true,
-                           short uppSide = 0, const KvGeVector3d& z = kZ) {
+    KvDbObjectId addWindow(const KvDbObjectId& master, short justify = 0, bool fromParapet = true, short uppSide = 0,
+                           const KvGeVector3d& z = kZ) {
         auto* window = new ZevaDbRoofWindow;
         KvGeMatrix3d m;
         m.setCoordSystem(kAt, kX, z.crossProduct(kX), z);
@@ -163,8 +163,18 @@ TEST_F(RoofWindowEntityTest, RecordSettersRaiseTheirBitsAndCompareMarksOnlyCompa
         {"position", [](JnDbRoofWindowData& r) { r.setPosition(KvGePoint2d(5, 5)); }, 0},
         {"master roof", [&](JnDbRoofWindowData& r) { r.setMasterRoofId(styleId); }, 0},
         {"description", [](JnDbRoofWindowData& r) { r.setDescription(L"b"); }, 0x2},
-        {"head and lower side", [](JnDbRoofWindowData& r) { r.setHeadDist(1.0); r.setOpLowSide(1); }, 0x2100},
-        {"rise and drawn size", [](JnDbRoofWindowData& r) { r.setRise(0.3); r.setUseDrawnSize(true); }, 0x4800},
+        {"head and lower side",
+         [](JnDbRoofWindowData& r) {
+             r.setHeadDist(1.0);
+             r.setOpLowSide(1);
+         },
+         0x2100},
+        {"rise and drawn size",
+         [](JnDbRoofWindowData& r) {
+             r.setRise(0.3);
+             r.setUseDrawnSize(true);
+         },
+         0x4800},
     };
     JnDbRoofWindowData base;
     base.setWidth(0.78);
@@ -173,7 +183,7 @@ TEST_F(RoofWindowEntityTest, RecordSettersRaiseTheirBitsAndCompareMarksOnlyCompa
         JnDbRoofWindowData other = base;
         c.change(other);
         JnDbRoofWindowData mine = base;
-        mine.setMultipleSelState(0xFFFF);  // left from an earlier comparison
+        mine.setMultipleSelState(0xFFFF); // left from an earlier comparison
         mine.compare(other);
         EXPECT_EQ(mine.multipleSelState(), c.bits) << c.what;
     }
@@ -198,15 +208,22 @@ TEST_F(RoofWindowEntityTest, TheHostWindowStandsSetBackJustifiedAndDownFromItsHe
         short justify;
         bool fromParapet;
         short uppSide;
-        double along, down;  // origin moved by -X * along and -Z * down after the set-back
+        double along, down; // origin moved by -X * along and -Z * down after the set-back
     };
     const double measured = 1.000001;
     const Case cases[] = {
-        {roof, 0, true, 0, 0, 0},      {roof, 1, true, 2, 390, 0},    {roof, 2, true, 1, 780, 0},
-        {roof, 0, false, 0, 0, 1200},  {roof, 0, false, 1, 0, 1400},  {roof, 0, false, 2, 0, 1000},
-        {composite, 0, false, 0, 0, 1400 - measured}, {composite, 0, false, 1, 0, 1400},
+        {roof, 0, true, 0, 0, 0},
+        {roof, 1, true, 2, 390, 0},
+        {roof, 2, true, 1, 780, 0},
+        {roof, 0, false, 0, 0, 1200},
+        {roof, 0, false, 1, 0, 1400},
+        {roof, 0, false, 2, 0, 1000},
+        {composite, 0, false, 0, 0, 1400 - measured},
+        {composite, 0, false, 1, 0, 1400},
         {composite, 0, false, 2, 0, 1400 - 2 * measured},
-        {other, 0, false, 0, 0, 1400},  {other, 0, false, 1, 0, 1400},  {other, 0, false, 2, 0, 1400},
+        {other, 0, false, 0, 0, 1400},
+        {other, 0, false, 1, 0, 1400},
+        {other, 0, false, 2, 0, 1400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.master << " " << c.justify << " " << c.fromParapet << " " << c.uppSide);
@@ -227,8 +244,8 @@ TEST_F(RoofWindowEntityTest, APlumbOrLevelWindowPlacedByItsHeadMovesDownByItsHei
         KvGeVector3d z;
         short uppSide;
     };
-    for (const Case& c : {Case{KvGeVector3d(0, 1, 0), 0}, Case{KvGeVector3d(0, 1, 0), 2},
-                          Case{KvGeVector3d(0, 0, 1), 2}}) {
+    for (const Case& c :
+         {Case{KvGeVector3d(0, 1, 0), 0}, Case{KvGeVector3d(0, 1, 0), 2}, Case{KvGeVector3d(0, 0, 1), 2}}) {
         SCOPED_TRACE(c.uppSide);
         const KvDbObjectId id = addWindow(roofId, 0, false, c.uppSide, c.z);
         const KvGePoint3d at = locationOf(id);
@@ -283,8 +300,8 @@ TEST_F(RoofWindowEntityTest, FilingKeepsEveryFieldAndReadsEachClassVersion) {
         double rise;
         bool flips;
     };
-    const Case cases[] = {{80, 1, Korv::eOk, 0, false},  {80, 2, Korv::eOk, 120, false},
-                          {80, 3, Korv::eOk, 120, true}, {25, 3, Korv::eOk, 120, true},
+    const Case cases[] = {{80, 1, Korv::eOk, 0, false},           {80, 2, Korv::eOk, 120, false},
+                          {80, 3, Korv::eOk, 120, true},          {25, 3, Korv::eOk, 120, true},
                           {80, 4, Korv::eNewerVersion, 0, false}, {81, 3, Korv::eNewerVersion, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.framework << "/" << c.version);
@@ -357,8 +374,8 @@ TEST_F(RoofWindowEntityTest, ThePrototypeBlockIsMadeOnceAndFiledOnlyInItsOwnDraw
 TEST_F(RoofWindowEntityTest, MoveTakesTheTranslationOnlyAndMirrorWithoutARoofTheRightEnd) {
     addRoof();
     const KvDbObjectId id = addWindow(KvDbObjectId());
-    const KvGeMatrix3d turnAndShift = KvGeMatrix3d::translation(KvGeVector3d(100, 200, 0)) *
-                                      KvGeMatrix3d::rotation(0.5, KvGeVector3d(0, 0, 1));
+    const KvGeMatrix3d turnAndShift =
+        KvGeMatrix3d::translation(KvGeVector3d(100, 200, 0)) * KvGeMatrix3d::rotation(0.5, KvGeVector3d(0, 0, 1));
     const KvGeMatrix3d mirror = KvGeMatrix3d::mirroring(KvGePlane(KvGePoint3d(5000, 0, 0), KvGeVector3d(1, 0, 0)));
     struct Case {
         const wchar_t* command;
@@ -453,8 +470,8 @@ TEST_F(RoofWindowEntityTest, TheCutBodyGoesThroughTheRoofWithItsSlantedSides) {
         short low, upp;
         double volume;
     };
-    for (const Case& c : {Case{0, 0, 218400000.0}, Case{1, 0, 234000000.0}, Case{0, 2, 234000000.0},
-                          Case{1, 2, 249600000.0}}) {
+    for (const Case& c :
+         {Case{0, 0, 218400000.0}, Case{1, 0, 234000000.0}, Case{0, 2, 234000000.0}, Case{1, 2, 249600000.0}}) {
         SCOPED_TRACE(testing::Message() << c.low << "/" << c.upp);
         const KvDbObjectId id = addWindow(roofId);
         ZevaDbRoofWindow* window = nullptr;
@@ -654,7 +671,8 @@ TEST_F(RoofWindowEntityTest, ARoofWindowInTheWorkingDrawingStreamsTheMainWindowT
     std::unique_ptr<QelDbWindow> main(window->getQelWindow(false)), frame(window->getQelWindowFrame());
     const ZevaDbDispRepRoofWindowPlan plan;
     const ZevaDbDispRepRoofWindowModel model;
-    for (const QelDbDispRep* rep : {static_cast<const QelDbDispRep*>(&plan), static_cast<const QelDbDispRep*>(&model)}) {
+    for (const QelDbDispRep* rep :
+         {static_cast<const QelDbDispRep*>(&plan), static_cast<const QelDbDispRep*>(&model)}) {
         WindowStream stream;
         std::unique_ptr<QelDispRepTData> data(rep->createTransientData());
         data->setEntity(window);

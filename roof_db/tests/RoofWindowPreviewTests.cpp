@@ -31,10 +31,10 @@ QzDbFillingStyleData sampleRecord() {
     r.shape = QelOpenShape::kRectangular;
     r.frameDepth = 90.0;
     r.frameWidth = 60.0;
-    r.styleLength1 = 24.0;  // glass
+    r.styleLength1 = 24.0; // glass
     r.sashDepth = 40.0;
-    r.styleLength2 = 45.0;  // sash width
-    r.styleLength3 = 12.0;  // further length
+    r.styleLength2 = 45.0; // sash width
+    r.styleLength3 = 12.0; // further length
     r.windowType = QelArch::kWindowPivot;
     QzSizeData small, large;
     small.width = 550;
@@ -84,8 +84,8 @@ TEST_F(RoofWindowPreviewTest, AStyleRecordWrittenIntoAStyleReadsBackWhole) {
     EXPECT_EQ(back.description, want.description);
     EXPECT_EQ(back.shape, want.shape);
     EXPECT_TRUE(back.profileId.isNull());
-    const std::vector<double> got = {back.frameDepth, back.frameWidth, back.styleLength1, back.sashDepth,
-                                     back.styleLength2, back.styleLength3};
+    const std::vector<double> got = {back.frameDepth, back.frameWidth,   back.styleLength1,
+                                     back.sashDepth,  back.styleLength2, back.styleLength3};
     const std::vector<double> expected = {90, 60, 24, 40, 45, 12};
     EXPECT_EQ(got, expected);
     EXPECT_EQ(back.windowType, QelArch::kWindowPivot);
@@ -95,7 +95,7 @@ TEST_F(RoofWindowPreviewTest, AStyleRecordWrittenIntoAStyleReadsBackWhole) {
 
     // A profile replaces the shape number, which stays as it was.
     QzDbFillingStyleData profiled = sampleRecord();
-    profiled.profileId = id;  // any id stands for a profile definition here
+    profiled.profileId = id; // any id stands for a profile definition here
     profiled.shape = QelOpenShape::kLastShape;
     profiled.standardSizes.RemoveAll();
     ASSERT_EQ(applyTo(id, profiled), Korv::eOk);
@@ -161,8 +161,8 @@ TEST_F(RoofWindowPreviewTest, ThePreviewWindowAndItsStyleGoAfterDrawing) {
     const CRect rect(0, 0, 100, 80);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        (void)manager().drawPreview(data, sampleRecord(), nullptr, nullptr, &dc, rect, 0, QelRmCString(L""),
-                                    CString(), nullptr);
+        (void)manager().drawPreview(data, sampleRecord(), nullptr, nullptr, &dc, rect, 0, QelRmCString(L""), CString(),
+                                    nullptr);
         EXPECT_FALSE(hasPreviewStyle());
         EXPECT_EQ(roofWindows(), 0);
     }
@@ -181,9 +181,9 @@ TEST_F(RoofWindowPreviewTest, AFailedPreviewLeavesNothingBehind) {
     EXPECT_FALSE(hasPreviewStyle());
 
     const KvDbObjectId taken = addStyle(JnDbRoofWindowManager::previewStyleName());
-    EXPECT_EQ(manager().createPreviewEntity(data, sampleRecord(), nullptr, nullptr, nullptr, CString(), nullptr,
-                                            styleId),
-              nullptr);
+    EXPECT_EQ(
+        manager().createPreviewEntity(data, sampleRecord(), nullptr, nullptr, nullptr, CString(), nullptr, styleId),
+        nullptr);
     EXPECT_EQ(QelDictWindowStyle(db.get()).getAt(JnDbRoofWindowManager::previewStyleName()), taken)
         << "the drawing's own style stays";
     EXPECT_EQ(roofWindows(), 0);
@@ -203,7 +203,8 @@ TEST_F(RoofWindowPreviewTest, ThePreviewTakesItsDisplayRecordsAtItsOwnLevel) {
         return std::unique_ptr<QzDbPropsData>(data);
     };
     const std::unique_ptr<QzDbPropsData> plan = record(37), model = record(55);
-    const CString planName = JnDbRoofWindowDisplayManager::representationName(db.get(), ZevaDbDispRepRoofWindowPlan::desc());
+    const CString planName =
+        JnDbRoofWindowDisplayManager::representationName(db.get(), ZevaDbDispRepRoofWindowPlan::desc());
     JnDbRoofWindowData data;
     KvDbObjectId styleId;
     ZevaDbRoofWindow* window = manager().createPreviewEntity(data, sampleRecord(), plan.get(), model.get(), nullptr,

@@ -15,8 +15,7 @@ public:
     /// Puts the recorder in the manager's place (once) and answers it.
     static RecordingWallManager& current() {
         (void)JnDbDormerWallManager::instance();
-        if (dynamic_cast<RecordingWallManager*>(mInstance.get()) == nullptr)
-            mInstance.reset(new RecordingWallManager);
+        if (dynamic_cast<RecordingWallManager*>(mInstance.get()) == nullptr) mInstance.reset(new RecordingWallManager);
         return static_cast<RecordingWallManager&>(*mInstance);
     }
 
@@ -25,15 +24,14 @@ public:
                JnDbDormerWallManagerImp::applyEntityData(dormer, data) && !failAfterApplying;
     }
     bool getEntityData(KvDbObject* dormer, JnDbDormerData& data) override {
-        return script.enter("getEntityData") == Korv::eOk &&
-               JnDbDormerWallManagerImp::getEntityData(dormer, data);
+        return script.enter("getEntityData") == Korv::eOk && JnDbDormerWallManagerImp::getEntityData(dormer, data);
     }
     Korv::ErrorStatus fitWallsToDormer(QelDbGeo* dormer, JnDbDormerData& data) override {
         const Korv::ErrorStatus es = script.enter("fitWallsToDormer");
         return es != Korv::eOk ? es : JnDbDormerWallManagerImp::fitWallsToDormer(dormer, data);
     }
-    bool getWallFaceProfile(const JnDbDormerData& data, const KvDbObjectId& wall,
-                            const KvGeVector2d& direction, QelGeProfile& profile) override {
+    bool getWallFaceProfile(const JnDbDormerData& data, const KvDbObjectId& wall, const KvGeVector2d& direction,
+                            QelGeProfile& profile) override {
         return script.enter("getWallFaceProfile") == Korv::eOk &&
                JnDbDormerWallManagerImp::getWallFaceProfile(data, wall, direction, profile);
     }

@@ -68,12 +68,11 @@ std::wstring styleName(const KvDbObjectId& id) {
 }
 
 void printRecord(const KvDbObjectId& id, const JnDbRoofWindowData& d) {
-    kvutPrintf(
-        L"Roof window %ls: style \"%ls\", %.4f x %.4f, rise %.4f, parapet distance %.4f, head distance "
-        L"%.4f, from parapet %d, free %d, justify %d, opening sides %d/%d, master roof %ls\n",
-        handle(id).c_str(), styleName(d.styleId()).c_str(), d.width(), d.height(), d.rise(), d.parapetDist(),
-        d.headDist(), d.fromParapet() ? 1 : 0, d.free() ? 1 : 0, static_cast<int>(d.justify()),
-        static_cast<int>(d.opUppSide()), static_cast<int>(d.opLowSide()), handle(d.masterRoofId()).c_str());
+    kvutPrintf(L"Roof window %ls: style \"%ls\", %.4f x %.4f, rise %.4f, parapet distance %.4f, head distance "
+               L"%.4f, from parapet %d, free %d, justify %d, opening sides %d/%d, master roof %ls\n",
+               handle(id).c_str(), styleName(d.styleId()).c_str(), d.width(), d.height(), d.rise(), d.parapetDist(),
+               d.headDist(), d.fromParapet() ? 1 : 0, d.free() ? 1 : 0, static_cast<int>(d.justify()),
+               static_cast<int>(d.opUppSide()), static_cast<int>(d.opLowSide()), handle(d.masterRoofId()).c_str());
     QelDbGeo* window = nullptr;
     if (kvdbOpenObject(window, id, KvDb::kForRead) == Korv::eOk) {
         const KvGePoint3d at = window->location();
@@ -100,8 +99,8 @@ void printRecentStyles() {
         CString entry, name;
         entry.Format(L"Entry%d", i);
         if (!mru.getString(entry.GetString(), name)) continue;
-        entries += (entries.empty() ? L"" : L", ") + std::wstring(entry.GetString()) + L"=\"" +
-                   name.GetString() + L"\"";
+        entries +=
+            (entries.empty() ? L"" : L", ") + std::wstring(entry.GetString()) + L"=\"" + name.GetString() + L"\"";
     }
     kvutPrintf(L"RoofWindow\\Dialog\\MRU: %ls\n", entries.empty() ? L"(none)" : entries.c_str());
 }
@@ -109,8 +108,7 @@ void printRecentStyles() {
 void placeRoofWindow() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     KvDbObjectIdArray roofs;
-    if (db == nullptr || qelbase::getAllObjectsOfClass(QelDbRoof::desc(), roofs) != Korv::eOk ||
-        roofs.isEmpty()) {
+    if (db == nullptr || qelbase::getAllObjectsOfClass(QelDbRoof::desc(), roofs) != Korv::eOk || roofs.isEmpty()) {
         kvutPrintf(L"ROOFWINDOWPLACE: no roof in the drawing.\n");
         return;
     }
@@ -193,8 +191,8 @@ void showPlacedRoofObjects() {
         ZevaDbDormer* dormer = nullptr;
         if (ZevaDbDormer::open(dormer, dormers[i], KvDb::kForRead) != Korv::eOk) continue;
         const KvGePoint3d start = dormer->startPoint();
-        kvutPrintf(L"Dormer %d: base line from (%.4f, %.4f, %.4f), length %.4f\n", i + 1, start.x, start.y,
-                   start.z, dormer->length());
+        kvutPrintf(L"Dormer %d: base line from (%.4f, %.4f, %.4f), length %.4f\n", i + 1, start.x, start.y, start.z,
+                   dormer->length());
         dormer->close();
     }
     for (const wchar_t* name : {L"SURFTAB1", L"SURFTAB2"}) {
@@ -207,8 +205,7 @@ void showPlacedRoofObjects() {
 void showRoofUiState() {
     for (const wchar_t* name : {L"SURFTAB1", L"SURFTAB2"}) {
         resbuf value = {};
-        if (kvedGetVar(name, &value) == RTNORM)
-            kvutPrintf(L"%ls %d\n", name, static_cast<int>(value.resval.rint));
+        if (kvedGetVar(name, &value) == RTNORM) kvutPrintf(L"%ls %d\n", name, static_cast<int>(value.resval.rint));
     }
     KvDbObjectIdArray ids;
     (void)qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), ids);
@@ -224,8 +221,7 @@ void showRoofUiState() {
             if (roof->bodyWorld(body) == Korv::eOk) volume = body.volume();
             roof->close();
         }
-        kvutPrintf(L"Dormer %ls: roof %ls, volume %.4f\n", handle(ids[i]).c_str(), handle(roofId).c_str(),
-                   volume);
+        kvutPrintf(L"Dormer %ls: roof %ls, volume %.4f\n", handle(ids[i]).c_str(), handle(roofId).c_str(), volume);
     }
 }
 
@@ -237,14 +233,13 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
         Korv::ErrorStatus es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFWINDOWPLACE", L"ROOFWINDOWPLACE",
                                                    KvEd::kModal, &placeRoofWindow);
         if (es == Korv::eOk)
-            es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFWINDOWSHEETSHOW", L"ROOFWINDOWSHEETSHOW",
-                                     KvEd::kModal, &showRoofWindows);
+            es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFWINDOWSHEETSHOW", L"ROOFWINDOWSHEETSHOW", KvEd::kModal,
+                                     &showRoofWindows);
         if (es == Korv::eOk)
             es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFPLACEDSHOW", L"ROOFPLACEDSHOW", KvEd::kModal,
                                      &showPlacedRoofObjects);
         if (es == Korv::eOk)
-            es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFUISHOW", L"ROOFUISHOW", KvEd::kModal,
-                                     &showRoofUiState);
+            es = commands.addCommand(L"KVDEMOROOFUI", L"ROOFUISHOW", L"ROOFUISHOW", KvEd::kModal, &showRoofUiState);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOROOFUI"); // a group already gone is as good

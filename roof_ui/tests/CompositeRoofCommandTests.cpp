@@ -28,8 +28,7 @@ TEST_F(CompositeRoofCommandTest, JoinsTwoRoofsAndRefusesOtherMassElementsAndTheS
     EXPECT_TRUE(erased(house));
     EXPECT_TRUE(erased(porch));
     EXPECT_FALSE(erased(plain));
-    EXPECT_EQ(layerOf(joined[0]), QzDbLayerName(L"ROOF", true, true).layerName())
-        << "the composite roofs' layer";
+    EXPECT_EQ(layerOf(joined[0]), QzDbLayerName(L"ROOF", true, true).layerName()) << "the composite roofs' layer";
 
     // A composite roof serves as a source in turn.
     const KvDbObjectId garage = addGable(KvGePoint3d(-7, 0, 0));
@@ -53,8 +52,7 @@ TEST_F(CompositeRoofCommandTest, CancellingEitherPickOrNothingPickedLeavesTheDra
 }
 
 TEST_F(CompositeRoofCommandTest, ADrawingWithoutRoofSlabStylesGetsTheStandardOneAsDefault) {
-    run("ZEVA_COMPROOF\n" + pick(addGable(KvGePoint3d(0, 0, 0), 10.0, 6.0)) +
-        pick(addGable(KvGePoint3d(8, 2, 0))));
+    run("ZEVA_COMPROOF\n" + pick(addGable(KvGePoint3d(0, 0, 0), 10.0, 6.0)) + pick(addGable(KvGePoint3d(8, 2, 0))));
     const std::vector<KvDbObjectId> joined = compositeRoofs();
     ASSERT_EQ(joined.size(), 1u);
     // Enter keeps the composite roof, Enter takes the default style.
@@ -123,8 +121,7 @@ TEST_F(CompositeRoofConvertTest, NoKeepsTheCompositeRoofsAndYesErasesThem) {
     // The slabs lie on the roof slabs' layer; the last ones have the style named.
     const std::vector<KvDbObjectId> slabs = objectsOf<QelDbRoofSlab>();
     ASSERT_FALSE(slabs.empty());
-    for (const KvDbObjectId& slab : slabs)
-        EXPECT_EQ(layerOf(slab), QzDbLayerName(L"ROOFSLAB", true, true).layerName());
+    for (const KvDbObjectId& slab : slabs) EXPECT_EQ(layerOf(slab), QzDbLayerName(L"ROOFSLAB", true, true).layerName());
     QelDbRoofSlab* last = nullptr;
     ASSERT_EQ(kvdbOpenObject(last, slabs.back(), KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(last->styleId(), steep);

@@ -175,9 +175,9 @@ TEST_F(DormerEditTest, ARoofThicknessTypedOnTheRoofPageReachesTheDormer) {
         auto* roof = new QelDbRoof;
         const QelRoofEdge sloped{std::atan(1.0) * 2 / 3, false};
         const double y0 = c.from, y1 = c.from + c.depth;
-        ASSERT_EQ(roof->set({{c.from, y0}, {c.to, y0}, {c.to, y1}, {c.from, y1}},
-                            {sloped, sloped, sloped, sloped}, c.plate),
-                  Korv::eOk);
+        ASSERT_EQ(
+            roof->set({{c.from, y0}, {c.to, y0}, {c.to, y1}, {c.from, y1}}, {sloped, sloped, sloped, sloped}, c.plate),
+            Korv::eOk);
         roofId = testkit::addEntity(db, roof);
         const KvDbObjectId id = gable(3.0, 2.0, true, c.frontElevation);
         ui().expectDialog({L"ZevaRoofUi", 1013}, [](kvui::DialogDriver& dlg) {
@@ -217,8 +217,7 @@ TEST_F(DormerEditTest, NoToTheQuestionOrCancelChangesNothing) {
 }
 
 TEST_F(DormerEditTest, AFailedTrialBuildLeavesNothingBehindAndTheLayersAsTheyWere) {
-    const KvDbObjectId off = testkit::addLayer(*db, L"Off", false),
-                       locked = testkit::addLayer(*db, L"Locked", true),
+    const KvDbObjectId off = testkit::addLayer(*db, L"Off", false), locked = testkit::addLayer(*db, L"Locked", true),
                        frozen = testkit::addLayer(*db, L"Frozen", false);
     {
         KvDbLayerTableRecord* layer = nullptr;
@@ -277,7 +276,7 @@ TEST_F(DormerEditTest, AFailedTrialBuildLeavesNothingBehindAndTheLayersAsTheyWer
 namespace {
 int gWatchedDormerEvents = 0;
 void countDormerEvent(const KvDbObject*, int, int, int&) { ++gWatchedDormerEvents; }
-}  // namespace
+} // namespace
 
 TEST_F(DormerEditTest, ThePreviewsTrialDormerReachesNoListenerOfTheDrawing) {
     JnUiDormexDialogManager::instance().setEditMode(1);
@@ -414,9 +413,8 @@ TEST_F(DormerEditTest, ALongerDormerBuildsWhereTheRoofFaceCoversItAndIsRefusedCl
     const struct {
         double depth, secondAt, length;
         bool builds[2];
-    } cases[] = {{6, 10, 2.5, {true, true}},   {6, 10, 3.4, {false, false}},
-                 {6, 10, 3.8, {false, false}}, {10, 10, 3.4, {true, true}},
-                 {10, 10, 3.8, {true, true}},  {10, 15, 3.8, {true, false}}};
+    } cases[] = {{6, 10, 2.5, {true, true}},  {6, 10, 3.4, {false, false}}, {6, 10, 3.8, {false, false}},
+                 {10, 10, 3.4, {true, true}}, {10, 10, 3.8, {true, true}},  {10, 15, 3.8, {true, false}}};
     const CString outside = zeva::roofui::getDormerErrorText(10002);
     ASSERT_FALSE(outside.IsEmpty());
     for (const auto& c : cases) {
@@ -472,8 +470,7 @@ TEST_F(DormerEditTest, ALongerDormerBuildsWhereTheRoofFaceCoversItAndIsRefusedCl
             const Volumod::Interval3d box = roofBox(after);
             ASSERT_FALSE(box.isEmpty());
             const double wider = (box.upper().x - box.lower().x) - (roofBefore[i].upper().x - roofBefore[i].lower().x);
-            if (c.builds[i])
-                EXPECT_NEAR(wider, c.length - before[i].length(), 1e-4) << "its roof took the new length";
+            if (c.builds[i]) EXPECT_NEAR(wider, c.length - before[i].length(), 1e-4) << "its roof took the new length";
             else
                 EXPECT_TRUE(box.lower().dist(roofBefore[i].lower()) < 1e-6 &&
                             box.upper().dist(roofBefore[i].upper()) < 1e-6)

@@ -58,7 +58,8 @@ protected:
         }
         return id;
     }
-    template <class Style> KvDbObjectId addShapedStyle(const wchar_t* name, int shape) {
+    template <class Style>
+    KvDbObjectId addShapedStyle(const wchar_t* name, int shape) {
         const KvDbObjectId id = addStyle(Style::desc(), name);
         Style* style = nullptr;
         EXPECT_EQ(kvdbOpenObject(style, id, KvDb::kForWrite), Korv::eOk);
@@ -69,11 +70,16 @@ protected:
         return id;
     }
 
-    template <class Grid> static std::wstring cell(Grid& g, int row, int col = 1) {
+    template <class Grid>
+    static std::wstring cell(Grid& g, int row, int col = 1) {
         return g.itemText(QzCellID(row, col)).GetString();
     }
-    template <class Grid> static UINT editor(Grid& g, int row) { return g.itemEditType(QzCellID(row, 1)); }
-    template <class Grid> bool type(Grid& g, int row, const std::wstring& text) {
+    template <class Grid>
+    static UINT editor(Grid& g, int row) {
+        return g.itemEditType(QzCellID(row, 1));
+    }
+    template <class Grid>
+    bool type(Grid& g, int row, const std::wstring& text) {
         return roofuitest::typeIntoGrid(g, QzCellID(row, 1), text, shown);
     }
     std::wstring lastMessage() const { return shown.empty() ? std::wstring() : shown.back(); }
@@ -124,8 +130,8 @@ TEST_F(DormerElementPagesTest, CleanUpOffMakesItsRowsReadOnlyUntilSwitchedOn) {
 }
 
 TEST_F(DormerElementPagesTest, BaseWidthIsEditableOnlyForStylesThatUseIt) {
-    const KvDbObjectId fixed = addWallStyle(
-        L"Fixed", {{L"Outer", 175, 0, 0, L""}, {L"Core", 100, 175, 0, L""}, {L"Inner", 25, 275, 0, L""}});
+    const KvDbObjectId fixed =
+        addWallStyle(L"Fixed", {{L"Outer", 175, 0, 0, L""}, {L"Core", 100, 175, 0, L""}, {L"Inner", 25, 275, 0, L""}});
     const KvDbObjectId byBase = addWallStyle(L"ByBase", {{L"Core", 0, 0, 0, L""}});
     JnDbDormerWallData w;
     w.setWallStyleId(fixed);
@@ -254,9 +260,8 @@ TEST_F(DormerElementPagesTest, AnAssemblyStyleWithAnOutlineFixesTheSize) {
     {
         auto shape = std::make_unique<QelAssemblyCustomShape>();
         QelAssemblyShapeElement element;
-        ASSERT_EQ(
-            element.curve.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(1200, 1400), 0.0)),
-            Korv::eOk);
+        ASSERT_EQ(element.curve.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(1200, 1400), 0.0)),
+                  Korv::eOk);
         shape->elements().push_back(element);
         QelDbWindowAssemblyStyle* s = nullptr;
         ASSERT_EQ(kvdbOpenObject(s, band, KvDb::kForWrite), Korv::eOk);

@@ -36,8 +36,7 @@ protected:
         QzRegistry_ dormer(L"Dormer", KvDb::kForWrite, CString(), false);
         ASSERT_TRUE(dormer.setShort(L"Shape", 3));
         QzRegistry_ gable(L"Dormer\\Roof\\Gable", KvDb::kForWrite, CString(), false);
-        for (const wchar_t* name : {L"Elevation", L"SideElevation"})
-            ASSERT_TRUE(gable.setString(name, L"300"));
+        for (const wchar_t* name : {L"Elevation", L"SideElevation"}) ASSERT_TRUE(gable.setString(name, L"300"));
         for (const wchar_t* name : {L"Angle", L"SideAngle"}) ASSERT_TRUE(gable.setString(name, L"30"));
     }
     void TearDown() override {
@@ -53,8 +52,7 @@ protected:
     }
     static std::vector<std::wstring> texts(std::initializer_list<unsigned> ids) {
         std::vector<std::wstring> out;
-        for (unsigned id : ids)
-            out.push_back(roofuitest::moduleText(id >= 10000 ? L"ZevaBaseUi" : L"ZevaRoofUi", id));
+        for (unsigned id : ids) out.push_back(roofuitest::moduleText(id >= 10000 ? L"ZevaBaseUi" : L"ZevaRoofUi", id));
         return out;
     }
     static std::wstring roofText(unsigned id) { return roofuitest::moduleText(L"ZevaRoofUi", id); }
@@ -131,8 +129,7 @@ TEST_F(DormerJigTest, OtherObjectsAreRefusedAndDormersAreUndoneNewestFirst) {
     const KvDbObjectId massId = testkit::addEntity(db, mass);
 
     const std::string undo = kv::toUtf8(roofuitest::moduleText(L"ZevaBaseUi", 10206)) + "\n";
-    run("ZEVA_DORMER\n" + pick(wallId, "1000,20000") + pick(massId, "500,30500") + pick(roof) +
-        dormerAt(3600) + "\n");
+    run("ZEVA_DORMER\n" + pick(wallId, "1000,20000") + pick(massId, "500,30500") + pick(roof) + dormerAt(3600) + "\n");
     EXPECT_EQ(count(roofText(4001)), 2) << said();
     EXPECT_EQ(count(roofText(1002)), 3) << "the roof is asked for again after each refusal";
     const std::vector<KvDbObjectId> first = dormers();

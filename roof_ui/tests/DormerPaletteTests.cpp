@@ -27,11 +27,11 @@ protected:
     static int escapesWaiting() {
         int n = 0;
         kvcore::InputItem item;
-        while (!queue().empty() && queue().next(item, L""))
-            n += item.kind == kvcore::InputItem::kEscape ? 1 : 0;
+        while (!queue().empty() && queue().next(item, L"")) n += item.kind == kvcore::InputItem::kEscape ? 1 : 0;
         return n;
     }
-    template <class T> static T* control(JnUiDormerModeless& palette, unsigned id) {
+    template <class T>
+    static T* control(JnUiDormerModeless& palette, unsigned id) {
         return dynamic_cast<T*>(palette.getProperty(id));
     }
 };
@@ -75,8 +75,7 @@ TEST_F(DormerPaletteTest, TheHeightControlsFollowTheMouseHeightAndChangesReachTh
     prompt.setWallsOnTop(true);
     prompt.data().setWallsOnTop(true);
     prompt.setEscape(true);
-    ::SendMessageW(::GetDlgItem(palette.GetSafeHwnd(), JnUiDormerModeless::kWallsOnTop), BM_SETCHECK,
-                   BST_UNCHECKED, 0);
+    ::SendMessageW(::GetDlgItem(palette.GetSafeHwnd(), JnUiDormerModeless::kWallsOnTop), BM_SETCHECK, BST_UNCHECKED, 0);
     palette.childWasChanged(walls, 0);
     EXPECT_TRUE(prompt.wallsOnTop());
     EXPECT_TRUE(prompt.data().wallsOnTop());

@@ -38,8 +38,7 @@ class NoPriorities {
 public:
     NoPriorities() {
         mVars = kvrxFindKvRxClass(L"ZevaDbVarsPriorities");
-        if (mVars != nullptr && ZevaIfPriorities::desc() != nullptr)
-            mSaved = mVars->delX(ZevaIfPriorities::desc());
+        if (mVars != nullptr && ZevaIfPriorities::desc() != nullptr) mSaved = mVars->delX(ZevaIfPriorities::desc());
     }
     ~NoPriorities() {
         if (mSaved != nullptr) (void)mVars->addX(ZevaIfPriorities::desc(), mSaved);
@@ -57,16 +56,16 @@ protected:
     void SetUp() override {
         RoofUiHostTest::SetUp();
         ASSERT_EQ(db->setInsunits(6), Korv::eOk) << "a metre drawing";
-        mDialog.Attach(CreateWindowExW(0, L"STATIC", L"Sheet", WS_OVERLAPPED, 0, 0, 200, 100, nullptr,
-                                       nullptr, nullptr, nullptr));
+        mDialog.Attach(
+            CreateWindowExW(0, L"STATIC", L"Sheet", WS_OVERLAPPED, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr));
     }
     void TearDown() override {
         mDialog.DestroyWindow();
         RoofUiHostTest::TearDown();
     }
 
-    std::unique_ptr<JnUiDormerRoofGrid>
-    grid(int shape, const JnDbDormerRoofData& record = JnDbDormerRoofData(), bool walls = true) {
+    std::unique_ptr<JnUiDormerRoofGrid> grid(int shape, const JnDbDormerRoofData& record = JnDbDormerRoofData(),
+                                             bool walls = true) {
         auto g = std::make_unique<JnUiDormerRoofGrid>(JnUiDormerRoofPage::kGridId);
         g->setShape(shape);
         g->setWallsCreated(walls);
@@ -99,7 +98,9 @@ protected:
         CDataExchange dx(&mDialog, TRUE);
         try {
             g.updateValueFromGrid(&dx);
-        } catch (CUserException&) { accepted = false; }
+        } catch (CUserException&) {
+            accepted = false;
+        }
         if (shown.size() == before) ui().clearHandlers();
         g.updateGridFromValue();
         return accepted;
@@ -128,8 +129,7 @@ TEST_F(DormerRoofGridTest, EachShapeHasItsRowsWithTheStyleRowsBelow) {
         EXPECT_EQ(editor(*g, r.styleRow), 5u) << "the style is chosen from a list";
         EXPECT_EQ(cell(*g, r.styleRow + 1), L"100") << "no priorities module";
         EXPECT_EQ(cell(*g, r.styleRow + 3), L"") << "no umbrella text without the priorities module";
-        for (int row = r.styleRow + 1; row < r.rows; ++row)
-            EXPECT_EQ(editor(*g, row), 0u) << r.shape << "/" << row;
+        for (int row = r.styleRow + 1; row < r.rows; ++row) EXPECT_EQ(editor(*g, row), 0u) << r.shape << "/" << row;
     }
     auto hip = grid(4);
     EXPECT_EQ(cell(*hip, 7, 0), roofText(1819)) << "the hip's side elevation row has no letter";
@@ -260,8 +260,7 @@ TEST_F(DormerRoofGridTest, ATrapezoidWithoutWallsHidesAndKeepsItsSideRows) {
 
 TEST_F(DormerRoofGridTest, StylesAndEaveAreChosenByNameAndUnknownNamesGiveTheStandardStyle) {
     KvDbObjectId standard, flat;
-    ASSERT_EQ(QelDbStyle::create(db, QelDbMassElemStyle::desc(), qelarch::standardStyleName(), standard),
-              Korv::eOk);
+    ASSERT_EQ(QelDbStyle::create(db, QelDbMassElemStyle::desc(), qelarch::standardStyleName(), standard), Korv::eOk);
     ASSERT_EQ(QelDbStyle::create(db, QelDbMassElemStyle::desc(), L"Flat", flat), Korv::eOk);
     JnDbDormerRoofData record;
     record.setStyleId(flat);
@@ -301,15 +300,11 @@ TEST_F(DormerRoofGridTest, StylesAndEaveAreChosenByNameAndUnknownNamesGiveTheSta
 class DormerSheetResizeLayoutTest : public uitest::ResizeLayoutFixture {};
 
 TEST_F(DormerSheetResizeLayoutTest, TheDormerPagesGrowTheirControls) {
-    const std::vector<uitest::LayoutCase> cases = {
-        {1067, 1013}, {1068, 1014}, {1069, 1016}, {1070, 1024}, {12150, 7},
-        {1076, 10010}, {1074, 1022}, {1075, 1023},
-        {1071, 10011},
-        {1066, 10012}, {1072, 1007}, {12148, 1005},
-        {12146, 1017}, {12147, 1006}, {1073, 1018},
-        {12149, 1019}};
-    checkModule(L"ZevaRoofUi", ZEVA_SOURCE_ROOT "/roof_ui", "ZevaRoofUi.kvr", ZEVA_SOURCE_ROOT "/base_ui",
-                cases);
+    const std::vector<uitest::LayoutCase> cases = {{1067, 1013},  {1068, 1014},  {1069, 1016}, {1070, 1024},
+                                                   {12150, 7},    {1076, 10010}, {1074, 1022}, {1075, 1023},
+                                                   {1071, 10011}, {1066, 10012}, {1072, 1007}, {12148, 1005},
+                                                   {12146, 1017}, {12147, 1006}, {1073, 1018}, {12149, 1019}};
+    checkModule(L"ZevaRoofUi", ZEVA_SOURCE_ROOT "/roof_ui", "ZevaRoofUi.kvr", ZEVA_SOURCE_ROOT "/base_ui", cases);
 }
 
 // What the roof grid tells its page: a deleted selected row with the row in the high word, a

@@ -53,8 +53,8 @@ protected:
     void SetUp() override {
         RoofUiHostTest::SetUp();
         ASSERT_EQ(db->setInsunits(6), Korv::eOk) << "a metre drawing";
-        mDialog.Attach(CreateWindowExW(0, L"STATIC", L"Sheet", WS_OVERLAPPED, 0, 0, 200, 100, nullptr,
-                                       nullptr, nullptr, nullptr));
+        mDialog.Attach(
+            CreateWindowExW(0, L"STATIC", L"Sheet", WS_OVERLAPPED, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr));
         JnUiDormexDialogManager::instance().setEditMode(0);
     }
     void TearDown() override {
@@ -66,7 +66,8 @@ protected:
         JnUiDormexDialogManager::instance().setEditMode(m);
         return m;
     }
-    template <class Grid> bool type(Grid& g, int row, const std::wstring& text) {
+    template <class Grid>
+    bool type(Grid& g, int row, const std::wstring& text) {
         const QzCellID at(row, 1);
         (void)g.setCurrentCell(at);
         (void)g.setItemText(at, text.c_str());
@@ -79,11 +80,14 @@ protected:
         CDataExchange dx(&mDialog, TRUE);
         try {
             g.updateValueFromGrid(&dx);
-        } catch (CUserException&) { accepted = false; }
+        } catch (CUserException&) {
+            accepted = false;
+        }
         if (shown.size() == before) ui().clearHandlers();
         return accepted;
     }
-    template <class Grid> static UINT editor(Grid& g, int row) {
+    template <class Grid>
+    static UINT editor(Grid& g, int row) {
         QzCellData data;
         data.cell = QzCellID(row, 1);
         data.mask = QzUiGridCtrl::maskEditType;
@@ -273,8 +277,7 @@ TEST_F(DormerSheetTest, FailedTrialBuildsAskOnceAndNoRestoresTheLastValidValues)
 
     JnDbDormerData d = gable();
     ASSERT_TRUE(sheet.setDormerData(d));
-    EXPECT_EQ(static_cast<int>(sheet.lastValidData().shape()), 3)
-        << "the opened record is the last valid data";
+    EXPECT_EQ(static_cast<int>(sheet.lastValidData().shape()), 3) << "the opened record is the last valid data";
     std::wstring asked;
     int questions = 0;
     ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
@@ -293,8 +296,7 @@ TEST_F(DormerSheetTest, FailedTrialBuildsAskOnceAndNoRestoresTheLastValidValues)
         sheet.onCalculationStatus(10006);
         EXPECT_FALSE(::IsWindowEnabled(ok));
         EXPECT_TRUE(dlg.waitFor([&] { return questions == 1; }, L"the question"));
-        EXPECT_NEAR(sheet.roofGrid()->getVal().thickness(), 0.2, 1e-9)
-            << "No brings the last valid values back";
+        EXPECT_NEAR(sheet.roofGrid()->getVal().thickness(), 0.2, 1e-9) << "No brings the last valid values back";
         EXPECT_EQ(sheet.pendingStatus(), 0);
         sheet.onCalculationStatus(16);
         EXPECT_FALSE(::IsWindowEnabled(ok)) << "16 leaves OK as it was";
@@ -309,8 +311,7 @@ TEST_F(DormerSheetTest, FailedTrialBuildsAskOnceAndNoRestoresTheLastValidValues)
     QelRmCString format;
     format.loadString(L"ZevaRoofDb", 4047);
     CString expected;
-    expected.Format(CString(format.GetString()).GetString(),
-                    zeva::roofui::getDormerErrorText(10005).GetString());
+    expected.Format(CString(format.GetString()).GetString(), zeva::roofui::getDormerErrorText(10005).GetString());
     EXPECT_EQ(asked, std::wstring(expected.GetString()));
 }
 
@@ -326,8 +327,7 @@ TEST_F(DormerSheetTest, ThePreviewBuildsNothingWhilePlacingAndShowsTheShapeWitho
         JnUiDormerPreviewWnd* window = group->previewWindow();
         ASSERT_NE(window, nullptr);
         CRect placeholder, preview;
-        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), JnUiDormerPreviewGroup::kPlaceholder),
-                        &placeholder);
+        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), JnUiDormerPreviewGroup::kPlaceholder), &placeholder);
         window->GetWindowRect(&preview);
         EXPECT_EQ(preview.left, placeholder.left + 3);
         EXPECT_EQ(preview.top, placeholder.top + 3);
@@ -472,9 +472,8 @@ TEST_F(DormerSheetTest, TheValueColumnShowsItsLongestValueWholeInTheSheetsPictur
         }
         const int whole = darkPixels(alone, RECT{0, 0, 400, 40});
         ASSERT_GT(whole, 0);
-        EXPECT_EQ(darkPixels(picture, inSheet), whole)
-            << "row " << longest << " \"" << kv::toUtf8(text.GetString()) << "\": column " << grid->columnWidth(value)
-            << " px";
+        EXPECT_EQ(darkPixels(picture, inSheet), whole) << "row " << longest << " \"" << kv::toUtf8(text.GetString())
+                                                       << "\": column " << grid->columnWidth(value) << " px";
         dlg.cancel();
     });
     (void)sheet.DoModal();
@@ -508,8 +507,7 @@ TEST_F(DormerSheetTest, EveryShapeButtonAndPictureLoadsAndNoTwoShapesLookAlike) 
             header.bmiHeader.biBitCount = 32;
             std::vector<uint8_t> pixels(static_cast<size_t>(set.width * set.height * 4));
             HDC dc = ::CreateCompatibleDC(nullptr);
-            EXPECT_EQ(::GetDIBits(dc, bitmap, 0, static_cast<UINT>(set.height), pixels.data(), &header,
-                                  DIB_RGB_COLORS),
+            EXPECT_EQ(::GetDIBits(dc, bitmap, 0, static_cast<UINT>(set.height), pixels.data(), &header, DIB_RGB_COLORS),
                       set.height);
             ::DeleteDC(dc);
             ::DeleteObject(bitmap);

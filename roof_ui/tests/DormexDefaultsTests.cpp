@@ -33,7 +33,8 @@ protected:
     }
     void TearDown() override {
         if (!mOldModuleName.empty())
-            if (HMODULE base = GetModuleHandleW(L"ZevaBaseDb.mox")) kvwin::setModuleFileName(base, mOldModuleName.c_str());
+            if (HMODULE base = GetModuleHandleW(L"ZevaBaseDb.mox"))
+                kvwin::setModuleFileName(base, mOldModuleName.c_str());
         RoofUiHostTest::TearDown();
     }
     // The defaults files are read beside the framework module: an empty folder has none.

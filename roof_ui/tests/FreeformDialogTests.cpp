@@ -126,8 +126,7 @@ TEST(ResolutionScrollTest, RequestsMoveByOneOrByPagesWithinThreeTo256) {
                  {SB_RIGHT, 100, 0, 125},     {SB_THUMBTRACK, 10, 77, 77}, {SB_THUMBPOSITION, 10, 99, 99},
                  {SB_ENDSCROLL, 50, 9, 50}};
     for (const Case& c : cases)
-        EXPECT_EQ(JnUiResolutionDlg::scrolledPosition(c.code, c.from, c.thumb), c.to)
-            << c.code << " from " << c.from;
+        EXPECT_EQ(JnUiResolutionDlg::scrolledPosition(c.code, c.from, c.thumb), c.to) << c.code << " from " << c.from;
 }
 
 using ResolutionDialogTest = roofuitest::RoofCommandTest;

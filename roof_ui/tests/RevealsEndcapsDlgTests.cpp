@@ -103,10 +103,9 @@ TEST_F(RevealsDlgTest, TheCombinationDecidesPicturesSideAndLiveFields) {
         d.select(JnUiRevealsDlg::kBevel, 1); // key 9
         d.check(JnUiRevealsDlg::kUseAngle, true);
         sideAfter = d.selection(JnUiRevealsDlg::kSide);
-        for (unsigned id :
-             {JnUiRevealsDlg::kDistanceA, JnUiRevealsDlg::kDistanceB, JnUiRevealsDlg::kDistanceC,
-              JnUiRevealsDlg::kDistanceD, JnUiRevealsDlg::kDistanceE, JnUiRevealsDlg::kDistanceF,
-              JnUiRevealsDlg::kUseAngle, JnUiRevealsDlg::kAngle})
+        for (unsigned id : {JnUiRevealsDlg::kDistanceA, JnUiRevealsDlg::kDistanceB, JnUiRevealsDlg::kDistanceC,
+                            JnUiRevealsDlg::kDistanceD, JnUiRevealsDlg::kDistanceE, JnUiRevealsDlg::kDistanceF,
+                            JnUiRevealsDlg::kUseAngle, JnUiRevealsDlg::kAngle})
             live[id + 10000] = enabled(d, id);
         first = picture(dialog, JnUiRevealsDlg::kFirstPicture);
         second = picture(dialog, JnUiRevealsDlg::kSecondPicture);
@@ -121,11 +120,10 @@ TEST_F(RevealsDlgTest, TheCombinationDecidesPicturesSideAndLiveFields) {
     EXPECT_EQ(sideAfter, 2);
     EXPECT_EQ(first, 1035u);
     EXPECT_EQ(second, 1029u);
-    const std::map<unsigned, bool> expected = {
-        {JnUiRevealsDlg::kDistanceA, false}, {JnUiRevealsDlg::kDistanceB, true},
-        {JnUiRevealsDlg::kDistanceC, true},  {JnUiRevealsDlg::kDistanceD, true},
-        {JnUiRevealsDlg::kDistanceE, false}, {JnUiRevealsDlg::kDistanceF, false},
-        {JnUiRevealsDlg::kUseAngle, true},   {JnUiRevealsDlg::kAngle, true}};
+    const std::map<unsigned, bool> expected = {{JnUiRevealsDlg::kDistanceA, false}, {JnUiRevealsDlg::kDistanceB, true},
+                                               {JnUiRevealsDlg::kDistanceC, true},  {JnUiRevealsDlg::kDistanceD, true},
+                                               {JnUiRevealsDlg::kDistanceE, false}, {JnUiRevealsDlg::kDistanceF, false},
+                                               {JnUiRevealsDlg::kUseAngle, true},   {JnUiRevealsDlg::kAngle, true}};
     for (const auto& [id, on] : expected) EXPECT_EQ(live[id + 10000], on) << id;
     EXPECT_TRUE(live[1]) << "unchecked: A instead of the angle";
     EXPECT_FALSE(live[2]);
@@ -142,11 +140,10 @@ TEST_F(RevealsDlgTest, FieldRangesAndTheRecordKeptThroughTheDialog) {
         unsigned field;
         const wchar_t* text;
         bool accepted;
-    } cases[] = {
-        {JnUiRevealsDlg::kDistanceF, L"-5", true},       {JnUiRevealsDlg::kDistanceF, L"0", false},
-        {JnUiRevealsDlg::kDistanceB, L"0", false},       {JnUiRevealsDlg::kDistanceB, L"1000000", true},
-        {JnUiRevealsDlg::kDistanceB, L"1000001", false}, {JnUiRevealsDlg::kAngle, L"90", true},
-        {JnUiRevealsDlg::kAngle, L"90.0001", false},     {JnUiRevealsDlg::kAngle, L"0", false}};
+    } cases[] = {{JnUiRevealsDlg::kDistanceF, L"-5", true},       {JnUiRevealsDlg::kDistanceF, L"0", false},
+                 {JnUiRevealsDlg::kDistanceB, L"0", false},       {JnUiRevealsDlg::kDistanceB, L"1000000", true},
+                 {JnUiRevealsDlg::kDistanceB, L"1000001", false}, {JnUiRevealsDlg::kAngle, L"90", true},
+                 {JnUiRevealsDlg::kAngle, L"90.0001", false},     {JnUiRevealsDlg::kAngle, L"0", false}};
     // The angle is live for key 9 with the switch on.
     JnDbRevealsData withAngle = start;
     withAngle.bevel = JnDbRevealsData::kBevel1;
@@ -176,8 +173,7 @@ TEST_F(RevealsDlgTest, FieldRangesAndTheRecordKeptThroughTheDialog) {
         EXPECT_DOUBLE_EQ(got.distance1, 10);
         EXPECT_DOUBLE_EQ(got.distance7, 71) << "not the dialog's";
         EXPECT_DOUBLE_EQ(got.distance8, 80);
-        EXPECT_NEAR(got.angle, c.field == JnUiRevealsDlg::kAngle ? 90 : 30, 1e-9)
-            << "degrees in, degrees out";
+        EXPECT_NEAR(got.angle, c.field == JnUiRevealsDlg::kAngle ? 90 : 30, 1e-9) << "degrees in, degrees out";
         EXPECT_DOUBLE_EQ(got.distance6, c.field == JnUiRevealsDlg::kDistanceF ? -5 : 6);
     }
 }

@@ -55,7 +55,8 @@ protected:
     }
 
     // The live objects of the drawing whose class is exactly `T`.
-    template <class T> std::vector<KvDbObjectId> objectsOf() {
+    template <class T>
+    std::vector<KvDbObjectId> objectsOf() {
         std::vector<KvDbObjectId> ids;
         for (const KvDbObjectId& id : db->allObjectIds()) {
             KvDbObject* object = nullptr;

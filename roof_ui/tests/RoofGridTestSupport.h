@@ -14,8 +14,7 @@ namespace roofuitest {
 // False when the grid refused the text; the texts of the message boxes it showed are
 // appended to `shown`.
 template <class Grid>
-bool typeIntoGrid(Grid& grid, const QzCellID& at, const std::wstring& text,
-                  std::vector<std::wstring>& shown) {
+bool typeIntoGrid(Grid& grid, const QzCellID& at, const std::wstring& text, std::vector<std::wstring>& shown) {
     (void)grid.setCurrentCell(at);
     (void)grid.setItemText(at, text.c_str());
     kvui::UiDriver& ui = kvui::UiDriver::instance();
@@ -25,14 +24,16 @@ bool typeIntoGrid(Grid& grid, const QzCellID& at, const std::wstring& text,
     });
     const size_t before = shown.size();
     CWnd parent;
-    parent.Attach(CreateWindowExW(0, L"STATIC", L"Dialog", WS_OVERLAPPED, 0, 0, 200, 100, nullptr, nullptr,
-                                  nullptr, nullptr));
+    parent.Attach(
+        CreateWindowExW(0, L"STATIC", L"Dialog", WS_OVERLAPPED, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr));
     bool accepted = true;
     {
         CDataExchange dx(&parent, TRUE);
         try {
             grid.updateValueFromGrid(&dx);
-        } catch (CUserException&) { accepted = false; }
+        } catch (CUserException&) {
+            accepted = false;
+        }
     }
     parent.DestroyWindow();
     if (shown.size() == before) ui.clearHandlers();

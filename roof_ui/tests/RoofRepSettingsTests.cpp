@@ -31,8 +31,8 @@ struct SelectionSeen {
 SelectionSeen gSelectionSeen;
 void selectForTest() {
     gSelectionSeen = SelectionSeen();
-    gSelectionSeen.result = JnUiDormexDialogManager::instance().selectRoofRepObjects(gSelectionSeen.roofs,
-                                                                                     gSelectionSeen.objects);
+    gSelectionSeen.result =
+        JnUiDormexDialogManager::instance().selectRoofRepObjects(gSelectionSeen.roofs, gSelectionSeen.objects);
 }
 
 class RoofRepSettingsTest : public roofuitest::RoofCommandTest {
@@ -40,8 +40,7 @@ protected:
     void SetUp() override {
         RoofCommandTest::SetUp();
         roofuitest::clearRoofRepSettings();
-        attached = std::make_unique<testkit::AttachedService<ZevaIfPriorities>>(L"ZevaDbVarsPriorities",
-                                                                                &priorities);
+        attached = std::make_unique<testkit::AttachedService<ZevaIfPriorities>>(L"ZevaDbVarsPriorities", &priorities);
     }
     void TearDown() override {
         attached.reset();
@@ -166,15 +165,13 @@ TEST_F(RoofRepSettingsTest, WithoutThePrioritiesServiceNothingIsReadOrWritten) {
     s.cutPlaneHeight = 7.0;
     attached.reset();
     KvRxClass* vars = kvrxFindKvRxClass(L"ZevaDbVarsPriorities");
-    KvRxObject* saved = vars != nullptr && ZevaIfPriorities::desc() != nullptr
-                            ? vars->delX(ZevaIfPriorities::desc())
-                            : nullptr;
+    KvRxObject* saved =
+        vars != nullptr && ZevaIfPriorities::desc() != nullptr ? vars->delX(ZevaIfPriorities::desc()) : nullptr;
     EXPECT_FALSE(JnUiDormexDialogManager::instance().loadRoofRepSettings(s));
     EXPECT_DOUBLE_EQ(s.cutPlaneHeight, 7.0);
     EXPECT_FALSE(JnUiDormexDialogManager::instance().saveRoofRepSettings(s));
     if (saved != nullptr) (void)vars->addX(ZevaIfPriorities::desc(), saved);
-    attached =
-        std::make_unique<testkit::AttachedService<ZevaIfPriorities>>(L"ZevaDbVarsPriorities", &priorities);
+    attached = std::make_unique<testkit::AttachedService<ZevaIfPriorities>>(L"ZevaDbVarsPriorities", &priorities);
     JnUiRoofRepSettings fresh(priorities);
     ASSERT_TRUE(JnUiDormexDialogManager::instance().loadRoofRepSettings(fresh));
     EXPECT_DOUBLE_EQ(fresh.cutPlaneHeight, 1.0) << "nothing was stored: 1000 mm in a metre drawing";
@@ -197,8 +194,7 @@ TEST_F(RoofRepGridTest, RowsShowWhatTheirComponentHasAndScalesMustBePositive) {
     grid.setVal(s.dispProps);
     grid.updateGridFromValue();
     ASSERT_EQ(grid.rows(), 10);
-    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(1, 0)).GetString()),
-              priorities.getCompNameAt(s.dispProps, 0));
+    EXPECT_EQ(std::wstring(grid.itemText(QzCellID(1, 0)).GetString()), priorities.getCompNameAt(s.dispProps, 0));
     for (int row = 1; row <= 9; ++row) {
         const int index = row - 1;
         for (int col = 2; col <= 9; ++col) {
@@ -272,8 +268,8 @@ TEST_F(RoofRepSettingsTest, TheDialogCountsTheChosenObjectsAndClearsThem) {
 }
 
 TEST_F(RoofRepSettingsTest, CancellingTheSecondPromptKeepsTheRoofs) {
-    ASSERT_EQ(KvEdCommandStack::instance().addCommand(L"ROOFREP_TEST", L"ROOFREPSELECT", L"ROOFREPSELECT",
-                                                      KvEd::kModal, &selectForTest),
+    ASSERT_EQ(KvEdCommandStack::instance().addCommand(L"ROOFREP_TEST", L"ROOFREPSELECT", L"ROOFREPSELECT", KvEd::kModal,
+                                                      &selectForTest),
               Korv::eOk);
     const KvDbObjectId roof = addGable(KvGePoint3d(0, 0, 3));
     const KvDbObjectId wall = testkit::addEntity(db, new QelDbWall);

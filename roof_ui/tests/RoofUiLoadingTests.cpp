@@ -70,7 +70,9 @@ TEST_F(RoofUiLoadingTest, RequiredModulesWithAndWithoutTheGuiService) {
     const wchar_t* seven[] = {L"ZevaBaseDb", L"QelBase80",        L"QelCore80",   L"ZevaRoofDb",
                               L"ZevaBaseUi", L"ZevaPrioritiesUi", L"ZevaPlanesUi"};
     const bool hadService = KvRxService::cast(kvrxServiceDictionary()->at(L"QelGuiBase80")) != nullptr;
-    if (hadService) { ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80")); }
+    if (hadService) {
+        ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80"));
+    }
     QelRmCStringArray without;
     app()->getRequiredModules(without);
     ASSERT_EQ(without.GetSize(), 7);
@@ -192,8 +194,8 @@ TEST_F(RoofUiLoadingTest, PalettePropertyGripsAndReactorAreRegisteredAndGoneAfte
     QelGripFactoryRegistry* grips = QelGripFactoryRegistry::get(false);
     ASSERT_NE(grips, nullptr);
     EXPECT_EQ(grips->factoryCount(L"ZevaRoofUi"), 1);
-    for (const wchar_t* name : {L"ZevaUiRwGripLocation", L"ZevaUiRwGripTrigger", L"ZevaUiRwGripStrechWidth",
-                                L"ZevaUiRwGripStrechHeight"}) {
+    for (const wchar_t* name :
+         {L"ZevaUiRwGripLocation", L"ZevaUiRwGripTrigger", L"ZevaUiRwGripStrechWidth", L"ZevaUiRwGripStrechHeight"}) {
         KvRxClass* c = kvrxFindKvRxClass(name);
         ASSERT_NE(c, nullptr) << name;
         EXPECT_TRUE(c->isDerivedFrom(QelGrip::desc())) << name;
@@ -219,8 +221,7 @@ TEST_F(RoofUiLoadingTest, PalettePropertyGripsAndReactorAreRegisteredAndGoneAfte
 }
 
 TEST_F(RoofUiLoadingTest, TheReactorUpdatesDormersOnlyAfterTheCommandsThatMoveThem) {
-    for (const wchar_t* name :
-         {L"MOVE", L"_MOVE", L"COPY", L"MIRROR", L"SCALE", L"DROPGEOM", L"GRIP_STRETCH"})
+    for (const wchar_t* name : {L"MOVE", L"_MOVE", L"COPY", L"MIRROR", L"SCALE", L"DROPGEOM", L"GRIP_STRETCH"})
         EXPECT_TRUE(QzUiDormexReactor::updatesDormers(name)) << name;
     for (const wchar_t* name :
          {L"LINE", L"__MOVE", L"MOVEX", L"copy", L"_GRIP_STRETCH", L"", static_cast<const wchar_t*>(nullptr)})

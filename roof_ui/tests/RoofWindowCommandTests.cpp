@@ -47,8 +47,7 @@ protected:
     KvDbObjectId addFlatSlab(double x) {
         auto* slab = new QelDbRoofSlab;
         KvArray<KvGePoint2d> pts;
-        for (const KvGePoint2d& p :
-             {KvGePoint2d(0, 0), KvGePoint2d(6, 0), KvGePoint2d(6, 4), KvGePoint2d(0, 4)})
+        for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(6, 0), KvGePoint2d(6, 4), KvGePoint2d(0, 4)})
             pts.append(p);
         QelGeProfile outline;
         EXPECT_EQ(outline.appendRing(QelGeRing(pts)), Korv::eOk);
@@ -100,8 +99,7 @@ protected:
     void fillDisplayTree() {
         ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
         QzDbTree* node = nullptr;
-        ASSERT_EQ(QzDbDispPropsManager::instance().readClassFromDwg(QelDbRoof::desc(), node, false),
-                  Korv::eOk);
+        ASSERT_EQ(QzDbDispPropsManager::instance().readClassFromDwg(QelDbRoof::desc(), node, false), Korv::eOk);
         ASSERT_TRUE(displayTreeFilled());
     }
     static bool displayTreeFilled() {
@@ -192,11 +190,10 @@ TEST_F(RoofWindowCommandTest, DifferingWindowsAskFirstAndEveryEndOfTheEditEmptie
         int result;
         bool treeEmptied;
     };
-    const Case cases[] = {
-        {IDNO, list({a, b}), 0, false},
-        {IDYES, list({a, b}), 1, true},
-        {0, list({a}), 1, true},
-        {0, list({a, b, gone}), 0, false}};
+    const Case cases[] = {{IDNO, list({a, b}), 0, false},
+                          {IDYES, list({a, b}), 1, true},
+                          {0, list({a}), 1, true},
+                          {0, list({a, b, gone}), 0, false}};
     for (const Case& c : cases) {
         fillDisplayTree();
         int questions = 0;
@@ -351,7 +348,8 @@ TEST_F(RoofWindowCommandTest, TheSheetOfTheModifyCommandListsTheRepresentationsA
         auto* grid = dynamic_cast<QzUiDispPropGrid*>(page->getProperty(QzUiDispPropPage::kGrid));
         ASSERT_NE(grid, nullptr);
         ASSERT_EQ(grid->rows(), 4) << "a title row and three components";
-        const int name = grid->columnOf(QzUiDispPropGrid::colName), visible = grid->columnOf(QzUiDispPropGrid::colVisible);
+        const int name = grid->columnOf(QzUiDispPropGrid::colName),
+                  visible = grid->columnOf(QzUiDispPropGrid::colVisible);
         const wchar_t* const german[] = {L"Rahmen", L"Fl\u00fcgel", L"Glas"};
         for (int row = 1; row <= 3; ++row) {
             EXPECT_STREQ(grid->itemText(QzCellID(row, name)).GetString(), german[row - 1]);

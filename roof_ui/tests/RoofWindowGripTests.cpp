@@ -63,8 +63,7 @@ protected:
 };
 
 void expectPoint(const KvGePoint3d& actual, const KvGePoint3d& expected, const char* what) {
-    EXPECT_LT(actual.distanceTo(expected), 1e-9)
-        << what << ": " << actual.x << "," << actual.y << "," << actual.z;
+    EXPECT_LT(actual.distanceTo(expected), 1e-9) << what << ": " << actual.x << "," << actual.y << "," << actual.z;
 }
 
 TEST_F(RoofWindowGripTest, SevenGripsWithTheirPointsLimitsDimensionsAndLooks) {
@@ -123,8 +122,7 @@ TEST_F(RoofWindowGripTest, SevenGripsWithTheirPointsLimitsDimensionsAndLooks) {
 
     // Something that is no roof window gets no usable grips.
     JnUiRwGripFactory factory;
-    const KvDbObjectId line =
-        testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    const KvDbObjectId line = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
     KvDbEntity* e = nullptr;
     ASSERT_EQ(kvdbOpenObject(e, line, KvDb::kForRead), Korv::eOk);
     QelGripSet none;
@@ -245,9 +243,8 @@ TEST_F(RoofWindowGripTest, FactoryGoesAtUnloadAndATakenClassNameAborts) {
     EXPECT_NE(registry->findFactory(ZevaDbRoofWindow::desc()), nullptr);
     std::vector<KvRxClass*> classes;
     registry->findFactory(ZevaDbRoofWindow::desc())->gripClasses(classes);
-    EXPECT_EQ(classes,
-              (std::vector<KvRxClass*>{ZevaUiRwGripLocation::desc(), ZevaUiRwGripTrigger::desc(),
-                                       ZevaUiRwGripStrechWidth::desc(), ZevaUiRwGripStrechHeight::desc()}));
+    EXPECT_EQ(classes, (std::vector<KvRxClass*>{ZevaUiRwGripLocation::desc(), ZevaUiRwGripTrigger::desc(),
+                                                ZevaUiRwGripStrechWidth::desc(), ZevaUiRwGripStrechHeight::desc()}));
     EXPECT_STREQ(ZevaUiRwGripTrigger::desc()->parentName(), L"QelGrip");
     KvRxObject* made = ZevaUiRwGripStrechHeight::desc()->create();
     ASSERT_NE(made, nullptr);
@@ -257,12 +254,13 @@ TEST_F(RoofWindowGripTest, FactoryGoesAtUnloadAndATakenClassNameAborts) {
 
     ZevaUiRwGripLocation::rxInit(); // the same descriptor again: accepted
     ZevaUiRwGripLocation::rxUninit();
-    KvRxClass* foreign =
-        newKvRxClass(L"ZevaUiRwGripLocation", L"QelGrip", 0, 0, 0, nullptr, nullptr, nullptr);
+    KvRxClass* foreign = newKvRxClass(L"ZevaUiRwGripLocation", L"QelGrip", 0, 0, 0, nullptr, nullptr, nullptr);
     try {
         ZevaUiRwGripLocation::rxInit();
         ADD_FAILURE() << "no abort";
-    } catch (const kv::HostAbort& abort) { EXPECT_EQ(abort.message, L"Class mismatch"); }
+    } catch (const kv::HostAbort& abort) {
+        EXPECT_EQ(abort.message, L"Class mismatch");
+    }
     deleteKvRxClass(foreign);
     ZevaUiRwGripLocation::rxInit();
 

@@ -109,7 +109,8 @@ TEST_F(RoofWindowJigTest, KeywordsAndTheRoofPrompt) {
         std::vector<std::wstring> items;
         for (QzUiPromptItemBase* it = jig.firstItem(); it != nullptr; it = it->nextItem())
             items.emplace_back(it->getItemString().GetString());
-        EXPECT_EQ(items, (std::vector<std::wstring>{baseText(10207), baseText(10206), baseText(10203), baseText(10205)}));
+        EXPECT_EQ(items,
+                  (std::vector<std::wstring>{baseText(10207), baseText(10206), baseText(10203), baseText(10205)}));
         // Enter asks again (no default keyword); Escape ends.
         queue().enter();
         queue().escape();
@@ -174,10 +175,12 @@ TEST_F(RoofWindowJigTest, TheDepthFollowsTheUserSystemsXAxisExactly) {
     const struct {
         KvGeVector3d x;
         double depth;
-    } cases[] = {{KvGeVector3d(1, 0, 0), 2}, {KvGeVector3d(0, 1, 0), 11}, {KvGeVector3d(-1, 0, 0), 9},
-                 {KvGeVector3d(0, -1, 0), 1}, {KvGeVector3d(std::sqrt(0.5), std::sqrt(0.5), 0), 9}};
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(QzUiJigPromptRW::depthFor(box, c.x), c.depth) << c.x.x << "," << c.x.y;
+    } cases[] = {{KvGeVector3d(1, 0, 0), 2},
+                 {KvGeVector3d(0, 1, 0), 11},
+                 {KvGeVector3d(-1, 0, 0), 9},
+                 {KvGeVector3d(0, -1, 0), 1},
+                 {KvGeVector3d(std::sqrt(0.5), std::sqrt(0.5), 0), 9}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(QzUiJigPromptRW::depthFor(box, c.x), c.depth) << c.x.x << "," << c.x.y;
 }
 
 TEST_F(RoofWindowJigTest, ThePaletteKeepsTheRecordWithinTheRangeAndIgnoresChangesAfterTheEscape) {
@@ -380,8 +383,8 @@ TEST_F(RoofWindowJigTest, TheDialogKeywordGivesTheStyleTheConfigurationsRepresen
         KvDbObject* style = nullptr;
         EXPECT_EQ(kvdbOpenObject(style, standard, KvDb::kForRead), Korv::eOk);
         KvDbObjectId props;
-        const bool has = style != nullptr &&
-                         qeldisplay::getOverride(style, QelDispRepManager::getDispRep(db, repClass), props) == Korv::eOk;
+        const bool has = style != nullptr && qeldisplay::getOverride(style, QelDispRepManager::getDispRep(db, repClass),
+                                                                     props) == Korv::eOk;
         if (style != nullptr) style->close();
         return has;
     };

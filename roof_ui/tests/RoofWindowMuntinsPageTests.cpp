@@ -89,9 +89,8 @@ TEST(RoofWindowMuntinsPatternsTest, TopPaneListsFollowShapeAndWindowType) {
         std::vector<int> list;
     };
     const std::vector<Case> cases = {
-        {4, 1, {0, 1}},       {2, 1, {0, 1, 2, 3, 4}}, {2, 5, {0, 1}}, {5, 1, {0, 1, 4}},
-        {2, 8, {}},           {13, 1, {}},             {1, 15, {0, 1, 2, 3, 4}},
-        {10, 0, {}},          {3, 16, {}},
+        {4, 1, {0, 1}}, {2, 1, {0, 1, 2, 3, 4}},  {2, 5, {0, 1}}, {5, 1, {0, 1, 4}}, {2, 8, {}},
+        {13, 1, {}},    {1, 15, {0, 1, 2, 3, 4}}, {10, 0, {}},    {3, 16, {}},
     };
     for (const Case& c : cases) {
         const QzArray<int> got = JnUiRWOthersMuntin::topPanePatterns(c.shape, c.windowType);
@@ -106,8 +105,8 @@ TEST_F(RoofWindowMuntinsPageTest, NewBlocksTakeTheNextNumberAndTheDefaultSizes) 
     JnUiRWOthersMuntin page(2, 1);
     JnUiMuntinsGrid& g = grid(page);
     EXPECT_EQ(g.nextBlockName(), CString(L"M1")) << "no blocks";
-    g.setVal(blocks({muntins(L"M1"), muntins(L"M3"), muntins(L"M 7 "), muntins(L"M9x"), muntins(L"M0"),
-                     muntins(L"X12")}));
+    g.setVal(
+        blocks({muntins(L"M1"), muntins(L"M3"), muntins(L"M 7 "), muntins(L"M9x"), muntins(L"M0"), muntins(L"X12")}));
     EXPECT_EQ(g.nextBlockName(), CString(L"M8")) << "a rest ending in a letter, 0 and another prefix do not count";
 
     g.setVal(JnUiMuntinsBlockArray());
@@ -127,8 +126,8 @@ TEST_F(RoofWindowMuntinsPageTest, NewBlocksTakeTheNextNumberAndTheDefaultSizes) 
     EXPECT_DOUBLE_EQ(b.muntinRadius, 150);
 
     // The same lengths in an inch drawing and in a metre drawing.
-    for (const auto& [units, size, radius] : {std::tuple<int, double, double>{1, 0.984252, 5.905512},
-                                              {6, 0.025, 0.15}}) {
+    for (const auto& [units, size, radius] :
+         {std::tuple<int, double, double>{1, 0.984252, 5.905512}, {6, 0.025, 0.15}}) {
         ASSERT_EQ(db->setInsunits(units), Korv::eOk);
         (void)g.afterInsertRowCol(QzCellID(2, 1));
         const QzDispCompWindowMuntinsBlockData& n = g.getVal()[g.getVal().GetSize() - 1];
@@ -224,8 +223,7 @@ TEST_F(RoofWindowMuntinsPageTest, ControlsFollowTheBlockThePatternAndTheSwitch) 
             {2, {true, false, false}}, {0, {false, false, false}}, {4, {false, false, false}}};
         for (const auto& [value, expected] : cases) {
             dynamic_cast<QzUiEnumCombo<QelWindowMuntinsBlock::WindowTopPaneLitesPattern>*>(page.getProperty(2144))
-                ->setVal(
-                static_cast<QelWindowMuntinsBlock::WindowTopPaneLitesPattern>(value));
+                ->setVal(static_cast<QelWindowMuntinsBlock::WindowTopPaneLitesPattern>(value));
             page.enableControls();
             EXPECT_EQ(std::vector<bool>({enabled(page, 2154), enabled(page, 2150), enabled(page, 2153)}), expected)
                 << "top-pane value " << value;
@@ -277,7 +275,9 @@ TEST_F(RoofWindowMuntinsPageTest, WindowTypeEightResetsATopPaneBlockAndNamesAreC
             bool accepted = true;
             try {
                 g.updateValueFromGrid(&dx);
-            } catch (CUserException&) { accepted = false; }
+            } catch (CUserException&) {
+                accepted = false;
+            }
             ui().clearHandlers();
             EXPECT_EQ(accepted, c.accepted) << "name \"" << kv::toUtf8(c.name) << "\"";
             if (c.message != 0) {

@@ -76,16 +76,14 @@ protected:
         ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db), Korv::eOk);
         QzDbTree* classNode = nullptr;
         ASSERT_EQ(JnDbRoofWindowDisplayManager::instance().createClassTree(classNode), Korv::eOk);
-        ASSERT_NE(
-            JnDbRoofWindowDisplayManager::baseInstance().getCurrentContent(ZevaDbRoofWindow::desc(), true),
-            nullptr);
+        ASSERT_NE(JnDbRoofWindowDisplayManager::baseInstance().getCurrentContent(ZevaDbRoofWindow::desc(), true),
+                  nullptr);
     }
 
     KvDbObjectId addBlock(const wchar_t* name) { return testkit::addBlock(*db, name); }
     // A display-properties record with roof-window other data and custom blocks.
-    static std::unique_ptr<QzDbPropsData>
-    record(const std::vector<const QzDispCompCustomOpeningBlockData*>& blocks, bool override = true,
-           int percent = 40, bool cutPlane = true) {
+    static std::unique_ptr<QzDbPropsData> record(const std::vector<const QzDispCompCustomOpeningBlockData*>& blocks,
+                                                 bool override = true, int percent = 40, bool cutPlane = true) {
         auto data = std::make_unique<QzDbPropsData>();
         ZevaDbDispPropsRoofWindowOther other;
         (void)other.setOverrideOpeningPercent(override);
@@ -103,8 +101,7 @@ protected:
         const auto* rw = dynamic_cast<const ZevaDbDispPropsRoofWindowOther*>(other.get());
         return rw != nullptr ? *rw : ZevaDbDispPropsRoofWindowOther();
     }
-    static QzDispCompCustomWindowBlockData windowBlock(const wchar_t* name, int mode = 1,
-                                                       unsigned char number = 0) {
+    static QzDispCompCustomWindowBlockData windowBlock(const wchar_t* name, int mode = 1, unsigned char number = 0) {
         QzDispCompCustomWindowBlockData b(name);
         b.placementMode = mode;
         b.placementCount = number;
@@ -301,15 +298,13 @@ TEST_F(RoofWindowOthersTest, TheBlockControlsFollowTheListTheOptionsAndThePlacem
             bool first, second, fourth;
             unsigned disabled; // 0: none
         };
-        for (const Flags& f :
-             {Flags{true, true, false, Page::kBlockFlag4}, Flags{true, false, true, Page::kBlockFlag2},
-              Flags{false, false, true, Page::kBlockFlag1}, Flags{false, false, false, 0}}) {
+        for (const Flags& f : {Flags{true, true, false, Page::kBlockFlag4}, Flags{true, false, true, Page::kBlockFlag2},
+                               Flags{false, false, true, Page::kBlockFlag1}, Flags{false, false, false, 0}}) {
             dlg.check(Page::kBlockFlag1, f.first);
             dlg.check(Page::kBlockFlag2, f.second);
             dlg.check(Page::kBlockFlag4, f.fourth);
             for (const unsigned id : {Page::kBlockFlag1, Page::kBlockFlag2, Page::kBlockFlag4})
-                EXPECT_EQ(enabled(*page, id), id != f.disabled)
-                    << f.first << f.second << f.fourth << " box " << id;
+                EXPECT_EQ(enabled(*page, id), id != f.disabled) << f.first << f.second << f.fourth << " box " << id;
         }
         dlg.check(Page::kBlockFlag3, true);
         EXPECT_TRUE(block->flags[5]) << "the third option";
@@ -380,23 +375,19 @@ protected:
         sheet.setData(windowRecord(), QzDbMaterialData());
         bool answer = false, opened = false;
         runSheet(sheet, [&](kvui::DialogDriver&) {
-            auto* page = dynamic_cast<JnUiRWDispPropPage*>(
-                sheet.getProperty(QzUiPropertySheet::kDisplayPropertiesPageId));
+            auto* page =
+                dynamic_cast<JnUiRWDispPropPage*>(sheet.getProperty(QzUiPropertySheet::kDisplayPropertiesPageId));
             ASSERT_NE(page, nullptr);
             ui().expectDialog({L"ZevaRoofUi", 10012}, [&](kvui::DialogDriver& dlg) {
                 opened = true;
-                auto* nested =
-                    dynamic_cast<JnUiRWOthersSheet*>(page->getProperty(JnUiRWDispPropPage::kOthersSheetId));
+                auto* nested = dynamic_cast<JnUiRWOthersSheet*>(page->getProperty(JnUiRWDispPropPage::kOthersSheetId));
                 ASSERT_NE(nested, nullptr);
                 others(*nested, dlg);
-                if (ok)
-                    dlg.ok();
-                else
-                    dlg.cancel();
+                if (ok) dlg.ok();
+                else dlg.cancel();
             });
             answer = page->showOthersDialog(representation, data);
-            EXPECT_EQ(page->getProperty(JnUiRWDispPropPage::kOthersSheetId), nullptr)
-                << "the nested sheet is gone";
+            EXPECT_EQ(page->getProperty(JnUiRWDispPropPage::kOthersSheetId), nullptr) << "the nested sheet is gone";
         });
         EXPECT_TRUE(opened) << "the Others sheet opened";
         return answer;
@@ -433,12 +424,10 @@ TEST_F(RoofWindowOthersSheetTest, ModelRepresentationsHaveTheMuntinsPageAndAPrev
         EXPECT_EQ(windowStyles(), styles) << "no temporary style stays";
         // The side panel follows a wider sheet and its preview grows with a taller one.
         CRect frameBefore, frameAfter, sheetRect;
-        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), JnUiMuntinPreviewGroup::kPreviewFrame),
-                        &frameBefore);
+        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), JnUiMuntinPreviewGroup::kPreviewFrame), &frameBefore);
         sheet.GetWindowRect(&sheetRect);
         dlg.resize(sheetRect.Width() + 80, sheetRect.Height() + 60);
-        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), JnUiMuntinPreviewGroup::kPreviewFrame),
-                        &frameAfter);
+        ::GetWindowRect(::GetDlgItem(sheet.GetSafeHwnd(), JnUiMuntinPreviewGroup::kPreviewFrame), &frameAfter);
         EXPECT_GT(frameAfter.left, frameBefore.left);
         EXPECT_GT(frameAfter.Height(), frameBefore.Height());
     });
@@ -487,8 +476,8 @@ TEST_F(RoofWindowOthersSheetTest, CancelLeavesTheRecordAndOkWritesBothPages) {
         sheet.setData(windowRecord(), QzDbMaterialData());
         bool opened = false;
         runSheet(sheet, [&](kvui::DialogDriver& dlg) {
-            auto* page = dynamic_cast<JnUiRWDispPropPage*>(
-                sheet.getProperty(QzUiPropertySheet::kDisplayPropertiesPageId));
+            auto* page =
+                dynamic_cast<JnUiRWDispPropPage*>(sheet.getProperty(QzUiPropertySheet::kDisplayPropertiesPageId));
             ASSERT_NE(page, nullptr);
             ASSERT_TRUE(dlg.page(3));
             dlg.select(QzUiDispPropPage::kRepCombo, 0); // the model representation, listed first
@@ -497,10 +486,8 @@ TEST_F(RoofWindowOthersSheetTest, CancelLeavesTheRecordAndOkWritesBothPages) {
             ui().expectDialog({L"ZevaRoofUi", 10012}, [&](kvui::DialogDriver& others) {
                 opened = true;
                 others.check(Page::kOverridePercent, !before.overrideOpeningPercent());
-                if (ok)
-                    others.ok();
-                else
-                    others.cancel();
+                if (ok) others.ok();
+                else others.cancel();
             });
             dlg.click(QzUiDispPropPage::kOthersButton);
             EXPECT_EQ(page->isModified(), ok) << (ok ? "OK" : "Cancel");
@@ -520,8 +507,7 @@ TEST_F(RoofWindowOthersSheetTest, TheDisplayPageOffersTheObjectLevelOnlyWhenEdit
         JnUiRWDispPropPage page;
         auto* sources = dynamic_cast<Sources*>(page.getProperty(QzUiDispPropPage::kSourceCombo));
         ASSERT_NE(sources, nullptr);
-        EXPECT_EQ(sources->getStringByValue(QzDispPropSourceData::kEntity).IsEmpty(), mode == 0)
-            << "mode " << mode;
+        EXPECT_EQ(sources->getStringByValue(QzDispPropSourceData::kEntity).IsEmpty(), mode == 0) << "mode " << mode;
         EXPECT_FALSE(sources->getStringByValue(QzDispPropSourceData::kStyle).IsEmpty());
         EXPECT_EQ(sources->getVal(), QzDispPropSourceData::kSysDef);
         EXPECT_EQ(page.getHelpId(), 27011u);

@@ -70,8 +70,7 @@ protected:
         if (!profile.isNull()) style->setProfileId(profile);
         if (sizes.size() > 0) {
             auto* list = new QelStandardSizeList;
-            for (const QzSizeData& s : sizes)
-                EXPECT_EQ(list->append({s.width, s.height, s.rise, s.leaf}), Korv::eOk);
+            for (const QzSizeData& s : sizes) EXPECT_EQ(list->append({s.width, s.height, s.rise, s.leaf}), Korv::eOk);
             EXPECT_EQ(style->attachStandardSizes(list), Korv::eOk);
         }
         style->close();
@@ -80,8 +79,7 @@ protected:
     // A rectangular profile definition of the size.
     KvDbObjectId addProfile(const wchar_t* name, double w, double h) {
         KvArray<KvGePoint2d> points;
-        for (const KvGePoint2d& p :
-             {KvGePoint2d(0, 0), KvGePoint2d(w, 0), KvGePoint2d(w, h), KvGePoint2d(0, h)})
+        for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(w, 0), KvGePoint2d(w, h), KvGePoint2d(0, h)})
             points.append(p);
         QelGeProfile profile;
         EXPECT_EQ(profile.appendRing(new QelGeRing(points)), Korv::eOk);
@@ -92,16 +90,13 @@ protected:
     KvDbObjectId standardStyle() { return QelDictWindowStyle(db).standardEntryId(); }
 
     // Opens the sheet modally, runs `body` inside and closes it with OK or Cancel.
-    void runSheet(JnUiRWPropertySheet& sheet, const std::function<void(kvui::DialogDriver&)>& body,
-                  bool ok = false) {
+    void runSheet(JnUiRWPropertySheet& sheet, const std::function<void(kvui::DialogDriver&)>& body, bool ok = false) {
         bool ran = false;
         ui().expectDialog({L"ZevaRoofUi", 1022}, [&](kvui::DialogDriver& dlg) {
             ran = true;
             body(dlg);
-            if (ok)
-                dlg.ok();
-            else
-                dlg.cancel();
+            if (ok) dlg.ok();
+            else dlg.cancel();
         });
         (void)sheet.DoModal();
         EXPECT_TRUE(ran) << "the sheet opened";
@@ -121,7 +116,9 @@ protected:
         CDataExchange dx(&parent, TRUE);
         try {
             grid.updateValueFromGrid(&dx);
-        } catch (CUserException&) { accepted = false; }
+        } catch (CUserException&) {
+            accepted = false;
+        }
         ui().clearHandlers();
         return accepted;
     }

@@ -55,8 +55,7 @@ protected:
         d.setNotes(QelRmCString(L"north face"));
         return d;
     }
-    void run(JnUiRWPropertySheet& sheet, const std::function<void(kvui::DialogDriver&)>& body,
-             bool ok = false) {
+    void run(JnUiRWPropertySheet& sheet, const std::function<void(kvui::DialogDriver&)>& body, bool ok = false) {
         runSheet(sheet, body, ok);
     }
     static bool enabled(JnUiRWPropertySheet& sheet, unsigned id) {
@@ -119,8 +118,7 @@ TEST_F(RoofWindowSheetTest, ThePlacementFollowsTheFreeSwitchAndTheEditMode) {
                  {1, false, false, true, false, true, 0},
                  {0, false, true, true, true, false, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "mode " << c.mode << " free " << c.free << " parapet " << c.fromParapet);
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " free " << c.free << " parapet " << c.fromParapet);
         JnUiDormexDialogManager::instance().setEditMode(c.mode);
         JnUiRWPropertySheet sheet(nullptr, 0);
         sheet.setData(record(c.free, c.fromParapet), QzDbMaterialData());
@@ -135,8 +133,7 @@ TEST_F(RoofWindowSheetTest, ThePlacementFollowsTheFreeSwitchAndTheEditMode) {
             auto* parapet = dynamic_cast<QzUiDistEdit*>(sheet.getProperty(JnUiRWMainPage::kParapetDist));
             EXPECT_EQ(parapet->isRangeEnabled(), c.parapetField) << "a disabled field checks no range";
             EXPECT_TRUE(enabled(sheet, JnUiRWMainPage::kFree));
-            EXPECT_EQ(enabled(sheet, JnUiRWMainPage::kJustify), c.mode == 0)
-                << "editing keeps the justification";
+            EXPECT_EQ(enabled(sheet, JnUiRWMainPage::kJustify), c.mode == 0) << "editing keeps the justification";
         });
     }
 }
@@ -153,9 +150,8 @@ TEST_F(RoofWindowSheetTest, ARoofWithoutHeightRangeLocksThePlacementInBothModes)
         EXPECT_TRUE(sheet.noHeightRange());
         run(sheet, [&](kvui::DialogDriver&) {
             EXPECT_EQ(value(sheet, JnUiRWMainPage::kParapetRadio), 1);
-            for (const unsigned id :
-                 {JnUiRWMainPage::kFree, JnUiRWMainPage::kParapetRadio, JnUiRWMainPage::kHeadRadio,
-                  JnUiRWMainPage::kParapetDist, JnUiRWMainPage::kHeadDist})
+            for (const unsigned id : {JnUiRWMainPage::kFree, JnUiRWMainPage::kParapetRadio, JnUiRWMainPage::kHeadRadio,
+                                      JnUiRWMainPage::kParapetDist, JnUiRWMainPage::kHeadDist})
                 EXPECT_FALSE(enabled(sheet, id)) << id;
         });
     }
@@ -315,8 +311,7 @@ TEST_F(RoofWindowSheetTest, AStripPressWithUnsavedEditsAnsweredCancelKeepsTheSty
         sheet.childWasChanged(strip, 0);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(mainStyle(sheet), L"First");
-        EXPECT_EQ(std::wstring(strip->getSelectedName().GetString()), L"First")
-            << "the previous button again";
+        EXPECT_EQ(std::wstring(strip->getSelectedName().GetString()), L"First") << "the previous button again";
         EXPECT_TRUE(page->isModified());
     });
 }
@@ -382,8 +377,8 @@ class RoofWindowMainPageTest : public roofuitest::RoofWindowDialogTest {
 protected:
     void SetUp() override {
         RoofWindowDialogTest::SetUp();
-        mParent.Attach(CreateWindowExW(0, L"STATIC", L"Page", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
-                                       nullptr, nullptr));
+        mParent.Attach(
+            CreateWindowExW(0, L"STATIC", L"Page", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr));
     }
     void TearDown() override {
         mParent.DestroyWindow();
@@ -435,7 +430,9 @@ TEST_F(RoofWindowMainPageTest, ZeroNegativeAndUnreadableSizesAreRefusedAndUnknow
     for (const auto& c : refused) {
         std::wstring message;
         EXPECT_FALSE(type(c.row, c.text, &message)) << c.row << " " << kv::toUtf8(c.text);
-        if (c.message != 0) { EXPECT_EQ(message, baseUiText(c.message)) << c.row; }
+        if (c.message != 0) {
+            EXPECT_EQ(message, baseUiText(c.message)) << c.row;
+        }
     }
     EXPECT_DOUBLE_EQ(grid.getVal().size.width, 780);
     EXPECT_DOUBLE_EQ(grid.getVal().size.height, 1400);

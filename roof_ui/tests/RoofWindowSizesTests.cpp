@@ -24,8 +24,8 @@ class RoofWindowSizesTest : public roofuitest::RoofWindowDialogTest {
 protected:
     void SetUp() override {
         RoofWindowDialogTest::SetUp();
-        mParent.Attach(CreateWindowExW(0, L"STATIC", L"Page", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr,
-                                       nullptr, nullptr));
+        mParent.Attach(
+            CreateWindowExW(0, L"STATIC", L"Page", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr));
     }
     void TearDown() override {
         mCombo.reset();
@@ -36,9 +36,9 @@ protected:
     JnUiRWSizesCombo& combo() {
         if (!mCombo) {
             mCombo = std::make_unique<JnUiRWSizesCombo>(1029);
-            const HWND window = CreateWindowExW(
-                0, WC_COMBOBOXW, L"", WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS, 0, 0, 200, 200,
-                mParent.GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(1029)), nullptr, nullptr);
+            const HWND window = CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS, 0,
+                                                0, 200, 200, mParent.GetSafeHwnd(),
+                                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(1029)), nullptr, nullptr);
             EXPECT_TRUE(mCombo->SubclassWindow(window));
         }
         return *mCombo;
@@ -186,14 +186,17 @@ TEST_F(SizesGridTest, CellsRefuseBadNegativeAndZeroLengthsButAcceptAZeroRise) {
         const wchar_t* text;
         bool accepted;
         unsigned message; // of the framework, 0 for none
-    } cases[] = {{1, L"abc", false, 0},   {2, L"-5", false, 10407}, {1, L"0", false, 10406},
-                 {2, L"0", false, 10406}, {3, L"0", true, 0},       {1, L"1300", true, 0},
-                 {2, L"900", true, 0},    {3, L"-1", false, 10407}};
+    } cases[] = {{1, L"abc", false, 0}, {2, L"-5", false, 10407}, {1, L"0", false, 10406}, {2, L"0", false, 10406},
+                 {3, L"0", true, 0},    {1, L"1300", true, 0},    {2, L"900", true, 0},    {3, L"-1", false, 10407}};
     for (const auto& c : cases) {
         std::wstring message;
         EXPECT_EQ(type(1, c.col, c.text, &message), c.accepted) << c.col << " " << kv::toUtf8(c.text);
-        if (c.message != 0) { EXPECT_EQ(message, baseText(c.message)) << kv::toUtf8(c.text); }
-        if (!c.accepted) { EXPECT_FALSE(message.empty()) << "a refusal shows its message"; }
+        if (c.message != 0) {
+            EXPECT_EQ(message, baseText(c.message)) << kv::toUtf8(c.text);
+        }
+        if (!c.accepted) {
+            EXPECT_FALSE(message.empty()) << "a refusal shows its message";
+        }
     }
     EXPECT_DOUBLE_EQ(list()[0].height, 1300);
     EXPECT_DOUBLE_EQ(list()[0].width, 900);

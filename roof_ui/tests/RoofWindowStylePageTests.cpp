@@ -57,13 +57,15 @@ TEST_F(RoofWindowStylePageTest, SizesThatDoNotFitTheShapeAreDroppedOrGetHalfTheH
                  {5, sizeOf(1000, 1200, 1300), false, 0}, {5, sizeOf(1000, 1200, 250), true, 250},
                  {0, sizeOf(1000, 200, 900), true, 900}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "shape " << c.shape << " " << c.in.width << "x" << c.in.height
-                                        << " rise " << c.in.rise);
+        SCOPED_TRACE(testing::Message() << "shape " << c.shape << " " << c.in.width << "x" << c.in.height << " rise "
+                                        << c.in.rise);
         QzDbFillingStyleData style = styleOf(c.shape, {c.in, sizeOf(2000, 2400, 800)});
         const bool changed = JnUiRWStylePage::validateSizes(style);
         ASSERT_EQ(style.standardSizes.GetSize(), c.kept ? 2 : 1);
         EXPECT_EQ(changed, !c.kept || c.rise != c.in.rise);
-        if (c.kept) { EXPECT_DOUBLE_EQ(style.standardSizes[0].rise, c.rise); }
+        if (c.kept) {
+            EXPECT_DOUBLE_EQ(style.standardSizes[0].rise, c.rise);
+        }
     }
 
     QzDbFillingStyleData none = styleOf(3, {sizeOf(1000, 800), sizeOf(1200, 900)});
@@ -74,8 +76,7 @@ TEST_F(RoofWindowStylePageTest, SizesThatDoNotFitTheShapeAreDroppedOrGetHalfTheH
 
 TEST_F(RoofWindowStylePageTest, TheDimensionsGridTakesZeroAndRefusesNegativeValues) {
     CWnd parent;
-    parent.Attach(
-        CreateWindowExW(0, L"STATIC", L"Page", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr));
+    parent.Attach(CreateWindowExW(0, L"STATIC", L"Page", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr));
     JnUiRWStyleGrid grid(JnUiRWStylePage::kGrid);
     QzDbFillingStyleData style;
     style.frameWidth = 60;
@@ -89,8 +90,7 @@ TEST_F(RoofWindowStylePageTest, TheDimensionsGridTakesZeroAndRefusesNegativeValu
     const wchar_t* shown[] = {L"60", L"90", L"30", L"45", L"8"};
     for (int row = 1; row <= 5; ++row) {
         EXPECT_EQ(grid.itemText(QzCellID(row, 1)), CString(shown[row - 1])) << row;
-        EXPECT_EQ(grid.itemText(QzCellID(row, 0)),
-                  CString(roofUiText(1859u + static_cast<unsigned>(row)).c_str()));
+        EXPECT_EQ(grid.itemText(QzCellID(row, 0)), CString(roofUiText(1859u + static_cast<unsigned>(row)).c_str()));
     }
     const auto type = [&](int row, const wchar_t* text) { return typeInto(grid, parent, row, 1, text); };
     EXPECT_TRUE(type(5, L"0"));
@@ -206,8 +206,8 @@ TEST_F(RoofWindowStylePageTest, ChoosingAnotherStyleAfterAnEditAnsweredYesSavesU
     run(sheet, [&](kvui::DialogDriver& dlg) {
         ASSERT_TRUE(dlg.page(1));
         sheet.selectStyle(L"Before");
-        auto* types = dynamic_cast<QzUiEnumCombo<QelArch::WindowType>*>(
-            sheet.getProperty(JnUiRWStylePage::kWindowType));
+        auto* types =
+            dynamic_cast<QzUiEnumCombo<QelArch::WindowType>*>(sheet.getProperty(JnUiRWStylePage::kWindowType));
         types->setVal(static_cast<QelArch::WindowType>(9));
         page(sheet)->setModified(true);
         auto* catalog = dynamic_cast<QzUiCatalogGroup*>(sheet.getProperty(JnUiRWStylePage::kCatalog));

@@ -16,8 +16,7 @@ struct Rgb {
     uint8_t r, g, b;
 };
 
-constexpr Rgb kGround{192, 192, 192}, kWall{240, 236, 224}, kRoof{150, 60, 40}, kLine{0, 0, 0},
-    kGlass{90, 150, 210};
+constexpr Rgb kGround{192, 192, 192}, kWall{240, 236, 224}, kRoof{150, 60, 40}, kLine{0, 0, 0}, kGlass{90, 150, 210};
 
 class Picture {
 public:
@@ -38,8 +37,7 @@ public:
                 for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
                     const auto [xi, yi] = poly[i];
                     const auto [xj, yj] = poly[j];
-                    if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi)
-                        inside = !inside;
+                    if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) inside = !inside;
                 }
                 if (inside) set(x, y, c);
             }

@@ -76,8 +76,7 @@ zs::ShadowMathApi recordingApi() {
     api.filter = [](int) { return 0; };
     api.createTree = [] { return 0; };
     api.getFaces = []() -> struct Polygon* {
-        rec.faces.assign(static_cast<size_t>(rec.groups),
-                         (struct Polygon){nullptr, nullptr, 0, 0.0, nullptr, nullptr});
+        rec.faces.assign(static_cast<size_t>(rec.groups), (struct Polygon){nullptr, nullptr, 0, 0.0, nullptr, nullptr});
         for (size_t i = 0; i + 1 < rec.faces.size(); ++i) rec.faces[i].next = &rec.faces[i + 1];
         return rec.faces.empty() ? nullptr : &rec.faces[0];
     };
@@ -126,7 +125,7 @@ struct ShadowBlock {
     double area = 0;
     std::vector<double> lines;
     std::vector<std::wstring> lineLayers;
-    KvGePoint2d lo{1e300, 1e300}, hi{-1e300, -1e300};  // the extents of the hatches on the ground
+    KvGePoint2d lo{1e300, 1e300}, hi{-1e300, -1e300}; // the extents of the hatches on the ground
 };
 
 double loopArea(const KvArray<KvGePoint2d>& v) {
@@ -209,8 +208,7 @@ TEST_F(ShadowEngineTest, BodiesAndShellFacesBecomePolygons) {
     Volumod::Body body;
     const Volumod::Point3d quad[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     Volumod::Point3d hexagon[6];
-    for (int i = 0; i < 6; ++i)
-        hexagon[i] = Volumod::Point3d(5 + std::cos(i * M_PI / 3), std::sin(i * M_PI / 3), 1);
+    for (int i = 0; i < 6; ++i) hexagon[i] = Volumod::Point3d(5 + std::cos(i * M_PI / 3), std::sin(i * M_PI / 3), 1);
     new Volumod::Face(quad, 4, 0, false, &body);
     new Volumod::Face(hexagon, 6, 0, false, &body);
     zs::handBodyFaces(api, body, 1);
@@ -229,8 +227,7 @@ TEST_F(ShadowEngineTest, BodiesAndShellFacesBecomePolygons) {
     // An accumulating object hands over its united body once it is drawn; the flag goes.
     rec = Recorder();
     auto* element = new QelDbMassElem;
-    ASSERT_EQ(element->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1))),
-              Korv::eOk);
+    ASSERT_EQ(element->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1))), Korv::eOk);
     const KvDbObjectId id = addToModelSpace(db.get(), element);
     const KvDbObjectId model = QelDispRepManager::displaySetFor(db.get(), KvGeVector3d(-1, -1, 1).normal());
     stream.pushDisplaySet(model);
@@ -252,7 +249,7 @@ TEST_F(ShadowEngineTest, LightInputIsCheckedBeforeTheLibraryStarts) {
         point3d light, target;
         double angle;
         bool accepted;
-        unsigned said;  // the text that names what is wrong with a light refused
+        unsigned said; // the text that names what is wrong with a light refused
     };
     const double nan = std::nan("");
     for (const Case& c : {Case{0, {0, 0, 0}, {}, 0, false, 1013}, Case{0, {0, 0, 1e-7}, {}, 0, false, 1013},
@@ -268,8 +265,7 @@ TEST_F(ShadowEngineTest, LightInputIsCheckedBeforeTheLibraryStarts) {
         const int before = rec.initCalls;
         kv::Transcript::instance().clear();
         const int refusedBefore = kv::refusedCommandCount();
-        const Korv::ErrorStatus es =
-            engine.builtUSVBSP(KvArray<KvDbObjectId>(), c.light, c.target, c.angle, 10);
+        const Korv::ErrorStatus es = engine.builtUSVBSP(KvArray<KvDbObjectId>(), c.light, c.target, c.angle, 10);
         EXPECT_EQ(es, c.accepted ? Korv::eOk : Korv::eBadInput) << c.kind << " " << c.angle;
         EXPECT_EQ(rec.initCalls - before, c.accepted ? 1 : 0);
         // A light refused is named and counted: a korvex script run ends with status 1.
@@ -303,10 +299,10 @@ TEST_F(ShadowEngineTest, ALightFromBelowTheGroundPlaneCastsNoShadowAndSaysSo) {
         double groundElevation;
         bool groundPlane, refused;
     } cases[] = {
-        {0, {0, -1, -1}, {}, 0, true, true},      {0, {0, -1, -0.01}, {}, 0, true, true},
-        {0, {1, 0, 0}, {}, 0, true, true},        {1, {0, 0, -2}, {}, 0, true, true},
-        {1, {3, 4, 0.5}, {}, 1.0, true, true},    {2, {0, 0, 1}, {0, 0, -5}, 1.0, true, true},
-        {1, {3, 4, 1.5}, {}, 1.0, true, false},   {0, {0, -1, 0.01}, {}, 0, true, false},
+        {0, {0, -1, -1}, {}, 0, true, true},    {0, {0, -1, -0.01}, {}, 0, true, true},
+        {0, {1, 0, 0}, {}, 0, true, true},      {1, {0, 0, -2}, {}, 0, true, true},
+        {1, {3, 4, 0.5}, {}, 1.0, true, true},  {2, {0, 0, 1}, {0, 0, -5}, 1.0, true, true},
+        {1, {3, 4, 1.5}, {}, 1.0, true, false}, {0, {0, -1, 0.01}, {}, 0, true, false},
         {0, {0, -1, -1}, {}, 0, false, false},
     };
     const std::wstring message = zs::moduleText(1010);
@@ -343,8 +339,7 @@ TEST_F(ShadowEngineTest, ALightFromBelowTheGroundPlaneCastsNoShadowAndSaysSo) {
 
 TEST_F(ShadowEngineTest, TheSpotConeRingClosesAndItsSegmentsAreClamped) {
     const zs::ShadowMathApi api = recordingApi();
-    for (auto [requested, used] :
-         {std::pair(12, 12), std::pair(0, 3), std::pair(-5, 3), std::pair(500, 300)}) {
+    for (auto [requested, used] : {std::pair(12, 12), std::pair(0, 3), std::pair(-5, 3), std::pair(500, 300)}) {
         rec = Recorder();
         JnDbShadowEngine engine;
         engine.setLibrary(&api);
@@ -413,8 +408,7 @@ TEST_F(ShadowEngineTest, ObjectsAreClassifiedAndOrderedNearestFirst) {
     // in selection order, z 3; the stair draws nothing here.
     ASSERT_EQ(rec.firstPoints.size(), 24u);
     std::vector<double> xs;
-    for (size_t i = 0; i < rec.firstPoints.size(); i += 6)
-        xs.push_back(std::floor(rec.firstPoints[i].x / 10) * 10);
+    for (size_t i = 0; i < rec.firstPoints.size(); i += 6) xs.push_back(std::floor(rec.firstPoints[i].x / 10) * 10);
     EXPECT_EQ(xs, (std::vector<double>{40, 10, 20, 0}));
     EXPECT_TRUE(engine.hadUnsupportedObjects() == false);
 }
@@ -430,8 +424,8 @@ TEST_F(ShadowEngineTest, HatchPlanesFollowTheAxesAndTheLight) {
              Case{{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {5, 5, 5}, {1, 0, 0}, 0},
              Case{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {5, 5, 5}, {0, 1, 0}, 0},
              Case{{1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {5, 5, 5}, {0, 0, 1}, 0},
-             Case{{1, 1, h}, {2, 1, h}, {2, 2, h}, {1, 1, 10}, {0, 0, 1}, h},       // point light above
-             Case{{1, 1, h}, {2, 1, h}, {2, 2, h}, {0, 0.6, -0.8}, {0, 0, -1}, -h}, // parallel from above
+             Case{{1, 1, h}, {2, 1, h}, {2, 2, h}, {1, 1, 10}, {0, 0, 1}, h},              // point light above
+             Case{{1, 1, h}, {2, 1, h}, {2, 2, h}, {0, 0.6, -0.8}, {0, 0, -1}, -h},        // parallel from above
              Case{{1, -1, 1e-9}, {1, 1, -1e-9}, {-1, 1, 1e-9}, {0, 0, -1}, {0, 0, -1}, 0}, // through the
                                                                                            // origin
          }) {
@@ -667,8 +661,7 @@ TEST_F(ShadowEngineTest, ABlockOnALayerThatIsOffSkipsItsLayerZeroContents) {
     table->close();
     for (auto [x, layer] : {std::pair(0.0, L"0"), std::pair(5.0, L"Other")}) {
         auto* solid = new KvDb3dSolid;
-        ASSERT_EQ(solid->setBody(Volumod::Body::box(Volumod::Point3d(x, 0, 0), Volumod::Vector3d(1, 1, 1))),
-                  Korv::eOk);
+        ASSERT_EQ(solid->setBody(Volumod::Body::box(Volumod::Point3d(x, 0, 0), Volumod::Vector3d(1, 1, 1))), Korv::eOk);
         ASSERT_EQ(solid->setLayer(layer), Korv::eOk);
         ASSERT_EQ(block->appendKvDbEntity(solid), Korv::eOk);
         solid->close();
@@ -795,8 +788,7 @@ TEST_F(ShadowEngineTest, ThePreviewHandsOverHatchesAndLinesOfItsFacesOnly) {
         for (int n = 0; n < 3; ++n) grid.append(KvGePoint3d(n / 2.0, m / 2.0, 2));
     KvDbPolygonMesh mesh(3, 3, grid);
     KvDb3dSolid solid;
-    ASSERT_EQ(solid.setBody(Volumod::Body::box(Volumod::Point3d(5, 5, 0), Volumod::Vector3d(1, 1, 1))),
-              Korv::eOk);
+    ASSERT_EQ(solid.setBody(Volumod::Body::box(Volumod::Point3d(5, 5, 0), Volumod::Vector3d(1, 1, 1))), Korv::eOk);
     for (KvDbEntity* square : {static_cast<KvDbEntity*>(&face), static_cast<KvDbEntity*>(&mesh)}) {
         SCOPED_TRACE(square == &face ? "face" : "mesh");
         KvArray<KvDbEntity*> entities;
@@ -812,8 +804,7 @@ TEST_F(ShadowEngineTest, ThePreviewHandsOverHatchesAndLinesOfItsFacesOnly) {
         ASSERT_EQ(engine.builtPreviewUSVBSP(entities, {0.5, 0.5, 4}, {}, 0, 10, hatches, lines), Korv::eOk);
         ASSERT_EQ(hatches.length(), 1);
         double total = 0;
-        for (int i = 0; i < lines.length(); ++i)
-            total += lines[i]->startPoint().distanceTo(lines[i]->endPoint());
+        for (int i = 0; i < lines.length(); ++i) total += lines[i]->startPoint().distanceTo(lines[i]->endPoint());
         EXPECT_NEAR(total, 8.0, 1e-9);
         int type = 0;
         KvArray<KvGePoint2d> loop;
@@ -838,7 +829,11 @@ TEST_F(ShadowEngineTest, ABodyCastsItsHeightOverTheTangentOfTheLightsElevation) 
         double width, depth, height;
     };
     const Object objects[] = {
-        {"a solid box", [](KvDbDatabase* d) { return addBox(d, {3, 0, 0}, {1.0, 0.3, 1.5}); }, 1.0, 0.3, 1.5},
+        {"a solid box",
+         [](KvDbDatabase* d) {
+             return addBox(d, {3, 0, 0}, {1.0, 0.3, 1.5});
+         },
+         1.0, 0.3, 1.5},
         {"a window without a style in a wall",
          [](KvDbDatabase* d) {
              auto* wall = new QelDbWall;

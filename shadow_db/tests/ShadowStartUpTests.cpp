@@ -63,13 +63,12 @@ Korv::ErrorStatus writeStandInAndRead(ShadowTest& t, KvDbObject*& read) {
     {
         Vars::rxUninit();
         StandInVars::standIn = newKvRxClass(
-            L"ZevaDbVarsShadow", L"QelDbVars", 33, 0, 895,
-            [] { return static_cast<KvRxObject*>(new StandInVars); }, nullptr, nullptr);
+            L"ZevaDbVarsShadow", L"QelDbVars", 33, 0, 895, [] { return static_cast<KvRxObject*>(new StandInVars); },
+            nullptr, nullptr);
         KvDbDatabase side;
         kvdbHostApplicationServices()->setWorkingDatabase(&side);
         KvDbObject* vars = nullptr;
-        EXPECT_EQ(ZevaDbApp::getVarsObject(Vars::key(), &side, vars, StandInVars::standIn, KvDb::kForRead),
-                  Korv::eOk);
+        EXPECT_EQ(ZevaDbApp::getVarsObject(Vars::key(), &side, vars, StandInVars::standIn, KvDb::kForRead), Korv::eOk);
         if (vars) vars->close();
         kvdbHostApplicationServices()->setWorkingDatabase(t.db.get());
         EXPECT_EQ(side.saveAs(path.c_str()), Korv::eOk);
@@ -96,8 +95,8 @@ Korv::ErrorStatus writeStandInAndRead(ShadowTest& t, KvDbObject*& read) {
 } // namespace
 
 TEST_F(ShadowStartUpTest, ClassesServiceAndLibraryAreThereWhileTheModuleIsLoaded) {
-    for (const wchar_t* name : {L"ZevaDbVarsShadow", L"ZevaDbShadowStyle", L"ZevaDictShadowStyle",
-                                L"ZevaIfShadow", L"KEMU_JnDbShadowStyle"})
+    for (const wchar_t* name :
+         {L"ZevaDbVarsShadow", L"ZevaDbShadowStyle", L"ZevaDictShadowStyle", L"ZevaIfShadow", L"KEMU_JnDbShadowStyle"})
         EXPECT_NE(kvrxFindKvRxClass(name), nullptr) << kv::toUtf8(name);
     KvRxClass* legacy = kvrxFindKvRxClass(L"KEMU_JnDbShadowStyle");
     ASSERT_NE(legacy, nullptr);
@@ -147,9 +146,8 @@ TEST_F(ShadowStartUpTest, ANewDrawingGetsTheSettingsAndEachBuildStampsOnce) {
     vars->getVersionHistory(history);
     ASSERT_EQ(history.GetSize(), 1) << "the second save adds nothing";
     const wchar_t* stamp[6] = {L"2020", L"22", L"0", L"101", L"00", L"VTRN"};
-    const CString* texts[6] = {&history[0].symbolicVersion, &history[0].majorVersion,
-                               &history[0].minorVersion,    &history[0].buildNumber,
-                               &history[0].patchNumber,     &history[0].comment};
+    const CString* texts[6] = {&history[0].symbolicVersion, &history[0].majorVersion, &history[0].minorVersion,
+                               &history[0].buildNumber,     &history[0].patchNumber,  &history[0].comment};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(std::wstring(texts[i]->GetString()), stamp[i]) << i;
     vars->close();
 
@@ -171,8 +169,7 @@ TEST_F(ShadowStartUpTest, NewerSettingsStayAProxyAndOlderLayoutsAreRead) {
         short framework, version;
         bool current; // read as the module's object (else kept as a proxy)
     };
-    for (const Case& c :
-         {Case{80, 101, true}, Case{25, 101, true}, Case{80, 102, false}, Case{81, 101, false}}) {
+    for (const Case& c : {Case{80, 101, true}, Case{25, 101, true}, Case{80, 102, false}, Case{81, 101, false}}) {
         StandInVars::framework = c.framework;
         StandInVars::version = c.version;
         KvDbObject* read = nullptr;

@@ -42,8 +42,8 @@ KvDbObject* writeOldAndRead(ShadowTest& t, const std::function<void(KvDbDwgFiler
     const std::wstring path = t.file("style.dwg");
     Style::rxUninit();
     OldStyle::standIn = newKvRxClass(
-        L"ZevaDbShadowStyle", L"QelDbDictRecord", 33, 0, 895,
-        [] { return static_cast<KvRxObject*>(new OldStyle); }, nullptr, nullptr);
+        L"ZevaDbShadowStyle", L"QelDbDictRecord", 33, 0, 895, [] { return static_cast<KvRxObject*>(new OldStyle); },
+        nullptr, nullptr);
     OldStyle::writer = writer;
     {
         KvDbDatabase side;
@@ -181,8 +181,7 @@ TEST_F(ShadowStyleTest, ANewStyleHasTheStandardValuesInTheDrawingsUnit) {
         EXPECT_EQ(d.groundElevation, 0.0);
         EXPECT_FALSE(d.filterPolygons || d.glassTransparent || d.useSun);
         for (const auto& [color, layer, linetype, scale, weight] :
-             {std::tuple(d.hatch.color, d.hatch.layer, d.hatch.linetype, d.hatch.linetypeScale,
-                         d.hatch.lineWeight),
+             {std::tuple(d.hatch.color, d.hatch.layer, d.hatch.linetype, d.hatch.linetypeScale, d.hatch.lineWeight),
               std::tuple(d.contour.color, d.contour.layer, d.contour.linetype, d.contour.linetypeScale,
                          d.contour.lineWeight)}) {
             EXPECT_TRUE(color.isByLayer());
@@ -237,8 +236,7 @@ TEST_F(ShadowStyleTest, EveryFieldButTheNameSurvivesASave) {
 
 TEST_F(ShadowStyleTest, OlderDataVersionsKeepTheDefaultsOfWhatTheyLack) {
     for (short framework : {short(25), short(30)}) {
-        KvDbObject* read =
-            writeOldAndRead(*this, [framework](KvDbDwgFiler* f) { writeVersion4(f, framework); });
+        KvDbObject* read = writeOldAndRead(*this, [framework](KvDbDwgFiler* f) { writeVersion4(f, framework); });
         ASSERT_NE(read, nullptr);
         Style* style = Style::cast(read);
         ASSERT_NE(style, nullptr) << framework;

@@ -24,13 +24,13 @@ using Face = std::vector<point3d>;
 
 struct Scene {
     std::string name;
-    int light;       // 0 parallel, 1 point, 2 spot
+    int light; // 0 parallel, 1 point, 2 spot
     double scale;
     int keepTurnedAway;
     std::vector<Face> faces;
     point3d towards{0.3, 1.0, -1.0}; // the direction of a distant light
-    int kept = -1;                    // polygons the filter keeps, counted by hand, where given
-    bool nearestFirst = false;        // the polygons taken nearest the light first, as the engine does
+    int kept = -1;                   // polygons the filter keeps, counted by hand, where given
+    bool nearestFirst = false;       // the polygons taken nearest the light first, as the engine does
 };
 
 // The same pseudo-random figures in every run.
@@ -77,8 +77,7 @@ std::vector<Scene> scenes() {
         // long sides facing x are parallel to such planes.
         Scene s{"houses, light along y", 0, 1.0, 1, {}};
         s.towards = {0.0, 1.0, -1.0};
-        const double walls[4][4] = {
-            {0, 0, 4, 0.25}, {0, 3.75, 4, 0.25}, {0, 0.25, 0.25, 3.5}, {3.75, 0.25, 0.25, 3.5}};
+        const double walls[4][4] = {{0, 0, 4, 0.25}, {0, 3.75, 4, 0.25}, {0, 0.25, 0.25, 3.5}, {3.75, 0.25, 0.25, 3.5}};
         for (int i = 0; i < 9; ++i)
             for (const auto& w : walls) {
                 const double x = 6.0 * (i % 3) + w[0], y = 6.0 * (i / 3) + w[1];
@@ -158,7 +157,7 @@ std::vector<Scene> scenes() {
             const double y = 2.0 * i, len = 4.0 + 3.0 * i;
             s.faces.push_back({{0, y, 1}, {len, y, 1}, {len, y + 1, 1}, {0, y + 1, 1}});
             for (double x = 0.0; x + 0.5 <= len; x += 1.7) s.faces.push_back(square(x, y + 0.25, 1, 0.5));
-            s.faces.push_back(square(len - 0.5, y + 0.5, 1, 0.5)); // in the far corner
+            s.faces.push_back(square(len - 0.5, y + 0.5, 1, 0.5));   // in the far corner
             s.faces.push_back(square(len - 0.25, y + 0.25, 1, 0.5)); // half beyond the end
             const double x0 = 40.0 + 2.0 * i;
             s.faces.push_back({{x0, 0, 2}, {x0 + 1, 0, 2}, {x0 + 1 + 0.2 * len, len, 2}, {x0 + 0.2 * len, len, 2}});
@@ -202,8 +201,7 @@ std::vector<Scene> scenes() {
             const double cx = 20 * r.next(), cy = 20 * r.next(), cz = i % 3 == 0 ? 1.0 : 5 * r.next();
             const double pitch = i % 3 == 0 ? 0.0 : r.next() - 0.5;
             const double s1 = 0.2 + 2 * r.next(), s2 = 0.2 + 2 * r.next();
-            s.faces.push_back(
-                {{cx, cy, cz}, {cx + s1, cy, cz + pitch * s1}, {cx + 0.3 * s1, cy + s2, cz}});
+            s.faces.push_back({{cx, cy, cz}, {cx + s1, cy, cz + pitch * s1}, {cx + 0.3 * s1, cy + s2, cz}});
         }
         all.push_back(s);
     }
@@ -232,10 +230,10 @@ std::vector<Scene> treeScenes() {
             Face& f = s.faces[i];
             const double pick = r.next(), dx = 0.3 * r.next(), dy = (r.next() - 0.5) * 2e-7;
             for (point3d& q : f) {
-                if (pick < 0.25) q.x += dx;                              // moved along its row
-                else if (pick < 0.5 && q.x > f[0].x) q.x += 0.4;         // wider
+                if (pick < 0.25) q.x += dx;                               // moved along its row
+                else if (pick < 0.5 && q.x > f[0].x) q.x += 0.4;          // wider
                 else if (pick < 0.75 && q.z > 0.0) q.z -= 1.0 + r.next(); // lower
-                else if (pick >= 0.75) q.y += dy;                        // a hair off its row
+                else if (pick >= 0.75) q.y += dy;                         // a hair off its row
             }
         }
         all.push_back(s);
@@ -248,18 +246,20 @@ std::vector<Scene> treeScenes() {
         const double eps[6] = {1e-13, 1e-11, 1e-9, 5e-9, 1.5e-8, 4e-8};
         for (int k = 0; k < 24; ++k) {
             const double x = 1.5 * k, e = eps[k % 6], z = 1.0 + e;
-            s.faces.push_back({{x + 0.1, 89.0, z}, {x + 0.5, 89.0, z + 1.0}, {x + 0.9, 89.0, z}, {x + 0.5, 89.0, z + 0.5}});
+            s.faces.push_back(
+                {{x + 0.1, 89.0, z}, {x + 0.5, 89.0, z + 1.0}, {x + 0.9, 89.0, z}, {x + 0.5, 89.0, z + 0.5}});
         }
         all.push_back(s);
     }
     for (const point3d towards : {point3d{0.0, 1.0, -1.0}, point3d{0.3, 1.0, -1.0}}) {
-        Scene s{towards.x == 0.0 ? "36 houses, light along y, nearest first" : "36 houses, nearest first", 0, 1.0, 1, {}};
+        Scene s{
+            towards.x == 0.0 ? "36 houses, light along y, nearest first" : "36 houses, nearest first", 0, 1.0, 1, {}};
         s.nearestFirst = true;
         s.towards = towards;
-        const double walls[4][4] = {
-            {0, 0, 4, 0.25}, {0, 3.75, 4, 0.25}, {0, 0.25, 0.25, 3.5}, {3.75, 0.25, 0.25, 3.5}};
+        const double walls[4][4] = {{0, 0, 4, 0.25}, {0, 3.75, 4, 0.25}, {0, 0.25, 0.25, 3.5}, {3.75, 0.25, 0.25, 3.5}};
         for (int i = 0; i < 36; ++i)
-            for (const auto& w : walls) addBox(s.faces, 6.0 * (i % 6) + w[0], 6.0 * (i / 6) + w[1], 0.0, 2.5, w[2], w[3]);
+            for (const auto& w : walls)
+                addBox(s.faces, 6.0 * (i % 6) + w[0], 6.0 * (i / 6) + w[1], 0.0, 2.5, w[2], w[3]);
         all.push_back(s);
     }
     return all;
@@ -267,11 +267,11 @@ std::vector<Scene> treeScenes() {
 
 // What one computation leaves, to be compared bit for bit.
 struct Result {
-    std::vector<int> numbers;            // after the grouping, in list order
-    std::vector<point3d> keptFirst;      // first point of each polygon kept by the filter
+    std::vector<int> numbers;       // after the grouping, in list order
+    std::vector<point3d> keptFirst; // first point of each polygon kept by the filter
     int kept = 0;
-    std::vector<Plane> groupPlanes;      // the face groups, list order
-    std::vector<int> groupPoints;        // points in each group's chain
+    std::vector<Plane> groupPlanes; // the face groups, list order
+    std::vector<int> groupPoints;   // points in each group's chain
 };
 
 bool same(const point3d& a, const point3d& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
@@ -313,10 +313,8 @@ void walkAddFace(PointNode* list, Plane* plane) {
         group = new Polygon{g.groups, plane, g.borrowPlanes, 0.0, nullptr, nullptr};
         g.groups = group;
     }
-    if (group->last)
-        group->last->next = list;
-    else
-        group->first = list;
+    if (group->last) group->last->next = list;
+    else group->first = list;
     PointNode* end = list;
     while (end->next) end = end->next;
     end->next = newNode(*list->point);
@@ -328,7 +326,8 @@ int walkFilter(int keepTurnedAway) {
     Polygon* sentinel = g.polygons;
     for (Polygon* c = sentinel->next; c; c = c->next) {
         g.containerCount = 0;
-        for (PointNode* n = c->first; n && g.containerCount < 4; n = n->next) g.container[g.containerCount++] = n->point;
+        for (PointNode* n = c->first; n && g.containerCount < 4; n = n->next)
+            g.container[g.containerCount++] = n->point;
         const double area = rectangleArea() + 1e-6;
         for (Polygon* before = sentinel; before->next;) {
             Polygon* p = before->next;
@@ -382,7 +381,8 @@ void intake(const Scene& s, bool walk) {
         // A cone of 16 sides, radius 2 just below the light.
         std::vector<double> ring;
         for (int i = 0; i <= 16; ++i)
-            ring.insert(ring.end(), {10.0 + 2.0 * std::cos(M_PI * (i % 16) / 8), 10.0 + 2.0 * std::sin(M_PI * (i % 16) / 8), 59.0});
+            ring.insert(ring.end(),
+                        {10.0 + 2.0 * std::cos(M_PI * (i % 16) / 8), 10.0 + 2.0 * std::sin(M_PI * (i % 16) / 8), 59.0});
         createLightCone(ring.data(), 16);
     }
     createXOYplane(0.0, 100.0);
@@ -418,10 +418,8 @@ void intake(const Scene& s, bool walk) {
 Result compute(const Scene& s, bool walk) {
     intake(s, false);
     Result r;
-    if (walk)
-        walkGroups();
-    else
-        scaleAndCalcAngles();
+    if (walk) walkGroups();
+    else scaleAndCalcAngles();
     for (Polygon* p = g.polygons->next; p; p = p->next) r.numbers.push_back(p->number);
     r.kept = walk ? walkFilter(s.keepTurnedAway) : filter(s.keepTurnedAway);
     for (Polygon* p = g.polygons; p; p = p->next) r.keptFirst.push_back(*p->first->point);
@@ -442,7 +440,8 @@ TEST(ShadowGrouping, HashedGroupsAndFilterGiveWhatTheWalkGives) {
         std::vector<Plane> probes;
         for (Polygon* f = g.groups; f; f = f->next) {
             probes.push_back(*f->plane);
-            for (double off : {-2e-6, -0.9e-6, 0.4e-6, 1.1e-6}) probes.push_back({f->plane->a, f->plane->b, f->plane->c, f->plane->d + off});
+            for (double off : {-2e-6, -0.9e-6, 0.4e-6, 1.1e-6})
+                probes.push_back({f->plane->a, f->plane->b, f->plane->c, f->plane->d + off});
             probes.push_back({-f->plane->a, -f->plane->b, -f->plane->c, -f->plane->d});
             probes.push_back({f->plane->a * 1e-3, f->plane->b * 1e-3, f->plane->c * 1e-3, f->plane->d * 1e-3});
         }
@@ -482,8 +481,8 @@ TEST(ShadowGrouping, HashedGroupsAndFilterGiveWhatTheWalkGives) {
 // drops its copy before): 3 kept again. Under a light from above nothing is turned away.
 TEST(ShadowGrouping, FilterDropsWhatLiesInside) {
     const struct {
-        double dz;      // the small squares' plane, off z = 1
-        size_t kept;    // polygons kept of the five
+        double dz;   // the small squares' plane, off z = 1
+        size_t kept; // polygons kept of the five
     } cases[] = {{0.0, 2}, {0.5e-6, 3}, {2e-6, 3}, {1e-3, 3}};
     for (const auto& c : cases) {
         const double down[3] = {0.0, 0.0, -1.0}, none[3] = {0, 0, 0};
@@ -518,21 +517,20 @@ TEST(ShadowGrouping, PlaneIndexFindsWhatAScanFinds) {
     for (int k = 1; k <= 4; ++k)
         for (double off : {-1.3e-6, -0.6e-6, -0.2e-6, 0.0, 0.3e-6, 0.7e-6, 1.2e-6}) {
             const double d = k * cell + off;
-            planes.push_back({0, 0, 1, -d});                          // z = d
-            planes.push_back({0, 0, -2, 2 * d});                      // the same, the other way
-            const double ux = k * cell / 10.0 + off;                  // |ux| at a border of its own
+            planes.push_back({0, 0, 1, -d});         // z = d
+            planes.push_back({0, 0, -2, 2 * d});     // the same, the other way
+            const double ux = k * cell / 10.0 + off; // |ux| at a border of its own
             planes.push_back({ux, 0, std::sqrt(1 - ux * ux), -d});
-            planes.push_back({0.03 * r.next(), 0, 0.03, -0.03 * d});  // a short normal
+            planes.push_back({0.03 * r.next(), 0, 0.03, -0.03 * d}); // a short normal
             // The same plane z = d with normals of other lengths, each octave from 1e-4 to 2.7,
             // so that a query looks into octaves shorter and longer than its own.
-            for (double f : {1e-4, 3e-3, 0.02, 0.3, 2.7})
-                planes.push_back({0, f * 1e-7 * r.next(), f, -f * d});
+            for (double f : {1e-4, 3e-3, 0.02, 0.3, 2.7}) planes.push_back({0, f * 1e-7 * r.next(), f, -f * d});
         }
     for (size_t i = 0; i < planes.size(); ++i) index.add(static_cast<int>(i), planes[i]);
     int matches = 0;
     for (Plane probe : planes) {
-        std::vector<Plane> asked = {probe, {probe.a, probe.b, probe.c, probe.d + 0.8e-6},
-                                    {probe.a, probe.b, probe.c, probe.d - 0.9e-6}};
+        std::vector<Plane> asked = {
+            probe, {probe.a, probe.b, probe.c, probe.d + 0.8e-6}, {probe.a, probe.b, probe.c, probe.d - 0.9e-6}};
         for (Plane& q : asked) {
             const auto accepts = [&](int id) { return coplanar(&q, &planes[static_cast<size_t>(id)], 1e-6) == -1; };
             int first = -1, last = -1;
@@ -572,7 +570,8 @@ void expectSame(const Outline& a, const Outline& b, const std::string& what) {
     for (size_t i = 0; i < a.ends.size(); ++i) EXPECT_TRUE(same(a.ends[i], b.ends[i])) << what << ", end " << i;
     ASSERT_EQ(a.line.size(), b.line.size()) << what;
     for (size_t i = 0; i < a.line.size(); ++i)
-        EXPECT_TRUE(a.line[i] == b.line[i] || (std::isnan(a.line[i]) && std::isnan(b.line[i]))) << what << ", line " << i;
+        EXPECT_TRUE(a.line[i] == b.line[i] || (std::isnan(a.line[i]) && std::isnan(b.line[i])))
+            << what << ", line " << i;
 }
 
 // The outlines of every face group of a whole computation.
@@ -635,7 +634,9 @@ std::vector<std::pair<std::string, std::vector<Face>>> ringSets() {
                 for (int i = 0; i < 12; ++i) {
                     const double w = 0.3 + r.next(), h = 0.5 + r.next(), dy = offs[(i * 7 + j) % 10];
                     rings.push_back({{x, y + dy, 0}, {x + w, y, 0}, {x + w, y + h, 0}, {x, y + h, 0}});
-                    rings.push_back({{x + 0.5 * w, y - 1.0, 0}, {x + 1.5 * w, y - 1.0, 0}, {x + 1.5 * w, y + dy, 0},
+                    rings.push_back({{x + 0.5 * w, y - 1.0, 0},
+                                     {x + 1.5 * w, y - 1.0, 0},
+                                     {x + 1.5 * w, y + dy, 0},
                                      {x + 0.5 * w, y, 0}});
                     x += w - (i % 3) * 0.1 * w;
                 }
@@ -647,8 +648,13 @@ std::vector<std::pair<std::string, std::vector<Face>>> ringSets() {
             for (int j = 0; j < 10; ++j) {
                 const double x = far + 4.0 * j, y = far, d = offs[j];
                 // A square with a spike out of its top edge and back, a hair beside itself.
-                rings.push_back({{x, y, 0}, {x + 2, y, 0}, {x + 2, y + 2, 0}, {x + 1, y + 2, 0}, {x + 1, y + 3, 0},
-                                 {x + 1 + d, y + 2 + d, 0}, {x, y + 2, 0}});
+                rings.push_back({{x, y, 0},
+                                 {x + 2, y, 0},
+                                 {x + 2, y + 2, 0},
+                                 {x + 1, y + 2, 0},
+                                 {x + 1, y + 3, 0},
+                                 {x + 1 + d, y + 2 + d, 0},
+                                 {x, y + 2, 0}});
                 // Collinear edges along a slanting line, nearly meeting.
                 rings.push_back({{x, y + 5, 0}, {x + 1, y + 5.5 + d, 0}, {x + 1, y + 7, 0}, {x, y + 7, 0}});
                 rings.push_back({{x + 1 + d, y + 5.5, 0}, {x + 3, y + 6.5, 0}, {x + 3, y + 4, 0}});
@@ -704,8 +710,7 @@ TreeNode* walkAddPolygon(TreeNode* node, PointNode* list) {
             if (outside) {
                 if (g.lightKind == 2 && at->ref == &g.target)
                     stack.push_back({true, nullptr, outside, nullptr, outRef});
-                else
-                    stack.push_back({false, &at->left, outside, w.receiver, outRef});
+                else stack.push_back({false, &at->left, outside, w.receiver, outRef});
             }
         }
     }

@@ -85,8 +85,7 @@ const Light pointAbove{1, {0.5, 0.5, 4.0}, 0.0, {}};
 const Light straightDown{0, {0.0, 0.0, -1.0}, 1000.0, {}};
 
 // The engine's calling order for one computation of polygons given in drawing units.
-int run(const Light& light, double scale, const std::vector<Points>& polygons, int ground = 1,
-        int keepTurnedAway = 0) {
+int run(const Light& light, double scale, const std::vector<Points>& polygons, int ground = 1, int keepTurnedAway = 0) {
     const double l[3] = {light.data.x, light.data.y, light.data.z};
     const double t[3] = {light.target.x, light.target.y, light.target.z};
     initVals(light.kind, scale, ground, 0.0, l, light.d, t);

@@ -44,8 +44,7 @@ double hatchArea(const KvDbHatch& hatch) {
         int type = 0;
         KvArray<KvGePoint2d> vertices;
         KvArray<double> bulges;
-        if (hatch.getLoopAt(i, type, vertices, bulges) == Korv::eOk && vertices.length() > 2)
-            loops.push_back(vertices);
+        if (hatch.getLoopAt(i, type, vertices, bulges) == Korv::eOk && vertices.length() > 2) loops.push_back(vertices);
     }
     double area = 0;
     for (size_t i = 0; i < loops.size(); ++i) {
@@ -79,8 +78,7 @@ void listShadowBlocks() {
         for (; !it->done(); it->step()) {
             KvDbObjectId id;
             KvDbBlockTableRecord* block = nullptr;
-            if (it->getRecordId(id) != Korv::eOk || kvdbOpenObject(block, id, KvDb::kForRead) != Korv::eOk)
-                continue;
+            if (it->getRecordId(id) != Korv::eOk || kvdbOpenObject(block, id, KvDb::kForRead) != Korv::eOk) continue;
             std::wstring name;
             (void)block->getName(name);
             if (!block->isLayout() && isShadowBlockName(name, prefix)) {

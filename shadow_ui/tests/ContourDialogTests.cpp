@@ -85,10 +85,9 @@ TEST_F(ContourDialogTest, RefusedValuesStayOutOfTheRecord) {
         const wchar_t* text;
         unsigned message;
     };
-    for (const Case& c : {Case{JnUiContourDialog::kLinetypeScale, L"0", 5008},
-                          Case{JnUiContourDialog::kLinetypeScale, L"-1", 5008},
-                          Case{JnUiContourDialog::kLinetypeScale, L"abc", 5007},
-                          Case{JnUiContourDialog::kThickness, L"x", 5007}}) {
+    for (const Case& c :
+         {Case{JnUiContourDialog::kLinetypeScale, L"0", 5008}, Case{JnUiContourDialog::kLinetypeScale, L"-1", 5008},
+          Case{JnUiContourDialog::kLinetypeScale, L"abc", 5007}, Case{JnUiContourDialog::kThickness, L"x", 5007}}) {
         JnDbShadowContourData record = standardContour();
         record.layer = L"Shadow";
         int boxes = 0;

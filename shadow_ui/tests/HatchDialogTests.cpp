@@ -45,9 +45,7 @@ struct ShadowHatchDialogTest : ShadowUiTest {
         root.resval.rstring = const_cast<wchar_t*>(folder.c_str());
         ASSERT_EQ(kvedSetVar(L"ROAMABLEROOTPREFIX", &root), RTNORM);
     }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(support + "/" + name) << text;
-    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(support + "/" + name) << text; }
     INT_PTR run(JnDbShadowHatchData& record, const std::function<void(kvui::DialogDriver&)>& drive,
                 bool* modified = nullptr) {
         JnUiShadowHatchDialog dialog;

@@ -47,8 +47,7 @@ Blocks blocksOf(KvDbDatabase* db) {
         for (; !it->done(); it->step()) {
             KvDbObjectId id;
             KvDbBlockTableRecord* block = nullptr;
-            if (it->getRecordId(id) != Korv::eOk || kvdbOpenObject(block, id, KvDb::kForRead) != Korv::eOk)
-                continue;
+            if (it->getRecordId(id) != Korv::eOk || kvdbOpenObject(block, id, KvDb::kForRead) != Korv::eOk) continue;
             if (!block->isLayout()) {
                 ++out.count;
                 std::wstring name;
@@ -65,8 +64,7 @@ Blocks blocksOf(KvDbDatabase* db) {
                         KvArray<double> bulges;
                         (void)hatch->getLoopAt(i, type, v, bulges);
                         double twice = 0;
-                        for (int k = 0; k + 1 < v.length(); ++k)
-                            twice += v[k].x * v[k + 1].y - v[k + 1].x * v[k].y;
+                        for (int k = 0; k + 1 < v.length(); ++k) twice += v[k].x * v[k + 1].y - v[k + 1].x * v[k].y;
                         out.area += std::fabs(twice) / 2;
                     }
                     hatch->close();
@@ -176,10 +174,10 @@ struct ShadowCommandTest : ShadowUiTest {
             if (!ground) d.setCheck(JnUiShadowDialog::kGroundPlane, false);
             d.ok();
         });
-        ui().expectMessageBox(ground ? IDNO : IDYES);  // "Der Stil wurde geändert. Änderungen speichern?"
+        ui().expectMessageBox(ground ? IDNO : IDYES); // "Der Stil wurde geändert. Änderungen speichern?"
     }
     KvDbObjectId mWindowStyle, mDoorStyle;
-    bool mGlassStored = false;  // the style's glass switch as the dialog last stored it
+    bool mGlassStored = false; // the style's glass switch as the dialog last stored it
 };
 
 TEST_F(ShadowCommandTest, TheModelScaleIsTenTimesTheUnitsPerMetre) {
@@ -374,9 +372,8 @@ TEST_F(ShadowCommandTest, GlassAndGraphComeBackWhenTheRunThrows) {
     ASSERT_EQ(stair->setStraight(KvGePoint3d(5, 5, 0), KvGePoint3d(8, 5, 0), 1.0, 10, 0.17), Korv::eOk);
     testkit::addEntity(db.get(), stair);
     // Stairs have no model representation: the stream hands them to the class's drawer.
-    QelStreamKorv::setClassDrawer(L"QelDbStair", [](const KvDbEntity*, QelStreamKorv*) -> bool {
-        throw std::runtime_error("drawing failed");
-    });
+    QelStreamKorv::setClassDrawer(
+        L"QelDbStair", [](const KvDbEntity*, QelStreamKorv*) -> bool { throw std::runtime_error("drawing failed"); });
     struct DrawerReset {
         ~DrawerReset() { QelStreamKorv::setClassDrawer(L"QelDbStair", nullptr); }
     } reset;
@@ -446,7 +443,7 @@ TEST_F(ShadowCommandTest, APointLightBelowTheTopOfAnObjectIsRefusedForShadowsWit
     const struct {
         const char* what;
         KvGePoint3d light;
-        const wchar_t* height;  // null: not refused
+        const wchar_t* height; // null: not refused
         double area;
     } cases[] = {
         {"above the box", {12.75, 4.25, 6}, nullptr, 15.0},
@@ -509,7 +506,7 @@ std::function<void()> gWhileExploding;
 
 bool stairDrawer(const KvDbEntity*, QelStreamKorv*) {
     if (gWhileExploding) gWhileExploding();
-    return false;  // the stair draws nothing
+    return false; // the stair draws nothing
 }
 
 } // namespace
@@ -553,7 +550,7 @@ TEST_F(ShadowCommandTest, AShadowThatCannotBeWrittenIsNamedAndCountedAsFailed) {
     const struct Case {
         const char* what;
         bool zeroDirection;
-        const wchar_t* shadowLayerKey;  // the layer the layer standard names for shadows
+        const wchar_t* shadowLayerKey; // the layer the layer standard names for shadows
         std::function<void()> whileExploding;
         std::wstring said;
         int blocksAdded;
@@ -595,7 +592,7 @@ TEST_F(ShadowCommandTest, AShadowThatCannotBeWrittenIsNamedAndCountedAsFailed) {
             if (c.zeroDirection) d.setCheck(JnUiShadowDialog::kGroundPlane, false);
             d.ok();
         });
-        if (c.zeroDirection) ui().expectMessageBox(IDNO);  // the changed style is not stored
+        if (c.zeroDirection) ui().expectMessageBox(IDNO); // the changed style is not stored
         std::wstring error;
         ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
         if (heldSpace != nullptr) {
@@ -623,7 +620,7 @@ namespace {
 struct JoinedWall {
     KvGePoint3d start, end;
     double width;
-    std::vector<QelWallComponent> plies;  // empty: one ply of the whole width
+    std::vector<QelWallComponent> plies; // empty: one ply of the whole width
 };
 
 // Empties the model space (the fixture's box and the shadows of earlier cases included).
@@ -712,7 +709,10 @@ TEST_F(ShadowCommandTest, WallsJoinedAtTheirEndsCastTheShadowOfTheirClosedCorner
          20.20,
          {2.4, 1.8, 2.4, 1.8}},
         {"L", {{{0, 0, 0}, {4, 0, 0}, 0.3, {}}, {{4, 0, 0}, {4, 3, 0}, 0.3, {}}}, 10.40, {2.4, 1.8}},
-        {"L drawn from the north", {{{4, 3, 0}, {4, 0, 0}, 0.3, {}}, {{4, 0, 0}, {0, 0, 0}, 0.3, {}}}, 10.40, {1.8, 2.4}},
+        {"L drawn from the north",
+         {{{4, 3, 0}, {4, 0, 0}, 0.3, {}}, {{4, 0, 0}, {0, 0, 0}, 0.3, {}}},
+         10.40,
+         {1.8, 2.4}},
         {"L of two thicknesses", {{{0, 0, 0}, {4, 0, 0}, 0.3, {}}, {{4, 0, 0}, {4, 3, 0}, 0.5, {}}}, 11.20, {2.4, 3.0}},
         {"L of two plies", {{{0, 0, 0}, {4, 0, 0}, 0.3, plies}, {{4, 0, 0}, {4, 3, 0}, 0.3, plies}}, 10.40, {2.4, 1.8}},
         {"T", {{{0, 0, 0}, {6, 0, 0}, 0.3, {}}, {{3, 0, 0}, {3, 3, 0}, 0.3, {}}}, 14.655, {3.6, 1.71}},

@@ -69,8 +69,7 @@ struct ShadowLightsTest : ShadowUiTest {
         while (last->rbnext != nullptr) last = last->rbnext;
         for (int n = 5; n <= items; ++n) {
             const double p[3] = {item5.x, item5.y, item5.z};
-            last->rbnext =
-                n == 5 ? kvutBuildList(1010, p, 0) : kvutBuildList(1040, n == 11 ? item11 : 1.0 * n, 0);
+            last->rbnext = n == 5 ? kvutBuildList(1010, p, 0) : kvutBuildList(1040, n == 11 ? item11 : 1.0 * n, 0);
             last = last->rbnext;
         }
         // Fewer than four items: the chain ends early.
@@ -112,8 +111,7 @@ TEST_F(ShadowLightsTest, BlocksAndHostLightsBecomeNameSortedListsOfTheirKind) {
     hostLight(L"A", 1, KvGePoint3d(0, 10, 0), KvGePoint3d(0, 0, 0));
     hostLight(L"B", 4, KvGePoint3d(0, 0, 1), KvGePoint3d(0, 0, 0));
     // A spot light inside a block definition, with that definition's coordinates.
-    hostLight(L"L", 3, KvGePoint3d(2, 0, 4), KvGePoint3d(2, 0, 0), 3.14159265358979323846 / 4,
-              block(L"Lamps"));
+    hostLight(L"L", 3, KvGePoint3d(2, 0, 4), KvGePoint3d(2, 0, 0), 3.14159265358979323846 / 4, block(L"Lamps"));
 
     JnUiShadowDialog dialog;
     dialog.collectLights();
@@ -378,8 +376,8 @@ TEST_F(ShadowDialogTest, TheSunMakesThePositionFieldsReadOnlyAndKeepsTheTypedDir
                   [&](kvui::DialogDriver& d) {
                       EXPECT_FALSE(readOnly(d, JnUiShadowDialog::kPositionX));
                       d.check(JnUiShadowDialog::kUseSun);
-                      for (int id : {JnUiShadowDialog::kPositionX, JnUiShadowDialog::kPositionY,
-                                     JnUiShadowDialog::kPositionZ})
+                      for (int id :
+                           {JnUiShadowDialog::kPositionX, JnUiShadowDialog::kPositionY, JnUiShadowDialog::kPositionZ})
                           EXPECT_TRUE(readOnly(d, id)) << id;
                       sunX = d.text(JnUiShadowDialog::kPositionX);
                       answer(IDNO); // the sun switch is a change of the style, not stored
@@ -431,39 +429,38 @@ TEST_F(ShadowDialogTest, SaveAndImportGoThroughTheirDialogs) {
         return ::SendMessageW(d.control(JnUiShadowDialog::kStyleList), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                               reinterpret_cast<LPARAM>(name)) >= 0;
     };
-    EXPECT_EQ(run([&](kvui::DialogDriver& d) {
-                  d.setCheck(JnUiShadowDialog::kFilter, true);
-                  ui().expectDialog({L"ZevaBaseUi", static_cast<int>(QzUiSaveDlg::kTemplate)},
-                                    [](kvui::DialogDriver& save) {
-                                        save.combo(QzUiSaveDlg::kNameCombo).type(L"Mein Stil");
-                                        save.edit(QzUiSaveDlg::kDescriptionEdit).type(L"gefiltert");
-                                        save.ok();
-                                    });
-                  d.click(JnUiShadowDialog::kSave);
-                  EXPECT_TRUE(listed(d, L"Mein Stil"));
-                  EXPECT_EQ(d.text(JnUiShadowDialog::kStyleList), L"Mein Stil");
-                  EXPECT_EQ(d.text(JnUiShadowDialog::kDescription), L"gefiltert");
+    EXPECT_EQ(
+        run([&](kvui::DialogDriver& d) {
+            d.setCheck(JnUiShadowDialog::kFilter, true);
+            ui().expectDialog({L"ZevaBaseUi", static_cast<int>(QzUiSaveDlg::kTemplate)}, [](kvui::DialogDriver& save) {
+                save.combo(QzUiSaveDlg::kNameCombo).type(L"Mein Stil");
+                save.edit(QzUiSaveDlg::kDescriptionEdit).type(L"gefiltert");
+                save.ok();
+            });
+            d.click(JnUiShadowDialog::kSave);
+            EXPECT_TRUE(listed(d, L"Mein Stil"));
+            EXPECT_EQ(d.text(JnUiShadowDialog::kStyleList), L"Mein Stil");
+            EXPECT_EQ(d.text(JnUiShadowDialog::kDescription), L"gefiltert");
 
-                  ui().expectDialog({L"ZevaBaseUi", static_cast<int>(QzUiImportExportDialog::kTemplate)},
-                                    [](kvui::DialogDriver& exchange) {
-                                        const HWND list = exchange.control(QzUiImportExportDialog::kCatalogList);
-                                        const LRESULT at = ::SendMessageW(list, LB_FINDSTRINGEXACT,
-                                                                          static_cast<WPARAM>(-1),
-                                                                          reinterpret_cast<LPARAM>(L"Katalog"));
-                                        ASSERT_GE(at, 0);
-                                        ::SendMessageW(list, LB_SETSEL, TRUE, at);
-                                        ::SendMessageW(exchange.window(), WM_COMMAND,
-                                                       MAKEWPARAM(QzUiImportExportDialog::kCatalogList, LBN_SELCHANGE),
-                                                       reinterpret_cast<LPARAM>(list));
-                                        exchange.click(QzUiImportExportDialog::kImportButton);
-                                        exchange.ok();
-                                    });
-                  d.click(JnUiShadowDialog::kImportExport);
-                  EXPECT_TRUE(listed(d, L"Katalog"));
-                  EXPECT_EQ(d.text(JnUiShadowDialog::kStyleList), L"Mein Stil") << "the shown style stays";
-                  d.ok(); // saved: no question
-              }),
-              IDOK);
+            ui().expectDialog({L"ZevaBaseUi", static_cast<int>(QzUiImportExportDialog::kTemplate)},
+                              [](kvui::DialogDriver& exchange) {
+                                  const HWND list = exchange.control(QzUiImportExportDialog::kCatalogList);
+                                  const LRESULT at = ::SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                                    reinterpret_cast<LPARAM>(L"Katalog"));
+                                  ASSERT_GE(at, 0);
+                                  ::SendMessageW(list, LB_SETSEL, TRUE, at);
+                                  ::SendMessageW(exchange.window(), WM_COMMAND,
+                                                 MAKEWPARAM(QzUiImportExportDialog::kCatalogList, LBN_SELCHANGE),
+                                                 reinterpret_cast<LPARAM>(list));
+                                  exchange.click(QzUiImportExportDialog::kImportButton);
+                                  exchange.ok();
+                              });
+            d.click(JnUiShadowDialog::kImportExport);
+            EXPECT_TRUE(listed(d, L"Katalog"));
+            EXPECT_EQ(d.text(JnUiShadowDialog::kStyleList), L"Mein Stil") << "the shown style stays";
+            d.ok(); // saved: no question
+        }),
+        IDOK);
     JnDbShadowStyleData stored;
     ASSERT_EQ(JnDbShadowStyleManager::instance().getStyleData(L"Mein Stil", stored), Korv::eOk);
     EXPECT_TRUE(stored.filterPolygons);
@@ -503,9 +500,9 @@ TEST_F(ShadowDialogTest, ExportGoesThroughTheExchangeDialogIntoTheCatalogue) {
                   ui().expectDialog({L"ZevaBaseUi", static_cast<int>(QzUiImportExportDialog::kTemplate)},
                                     [&](kvui::DialogDriver& exchange) {
                                         const HWND list = exchange.control(QzUiImportExportDialog::kDrawingList);
-                                        const LRESULT at = ::SendMessageW(list, LB_FINDSTRINGEXACT,
-                                                                          static_cast<WPARAM>(-1),
-                                                                          reinterpret_cast<LPARAM>(L"Ausgang"));
+                                        const LRESULT at =
+                                            ::SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                           reinterpret_cast<LPARAM>(L"Ausgang"));
                                         ASSERT_GE(at, 0);
                                         ::SendMessageW(list, LB_SETSEL, TRUE, at);
                                         ::SendMessageW(exchange.window(), WM_COMMAND,

@@ -92,16 +92,15 @@ void printStyles(KvDbDatabase* db) {
 
 void tenderInfo() {
     kvutPrintf(L"ZevaGaebExportDb: %s\n", kvrxFindKvRxClass(L"ZevaDbAppGaebExport") ? L"loaded" : L"not loaded");
-    for (const wchar_t* name :
-         {L"ZevaDbVarsGaebExport", L"ZevaDbExtMaterialStyle", L"ZevaDbExtMatSelection", L"ZevaDictExtMaterialStyle",
-          L"ZevaDictExtMatSelection", L"ZevaDbGaeReactor", L"ZevaIfGaebExport", L"KEMU_JnDbExtMaterialStyle",
-          L"KEMU_JnDbExtMatSelection"}) {
+    for (const wchar_t* name : {L"ZevaDbVarsGaebExport", L"ZevaDbExtMaterialStyle", L"ZevaDbExtMatSelection",
+                                L"ZevaDictExtMaterialStyle", L"ZevaDictExtMatSelection", L"ZevaDbGaeReactor",
+                                L"ZevaIfGaebExport", L"KEMU_JnDbExtMaterialStyle", L"KEMU_JnDbExtMatSelection"}) {
         KvRxClass* cls = kvrxFindKvRxClass(name);
         if (cls == nullptr) {
             kvutPrintf(L"  class %s: missing\n", name);
         } else if (*cls->dxfName() != L'\0') {
-            kvutPrintf(L"  class %s (%s), DXF %s, version %d, proxy flags %d\n", name, cls->parentName(), cls->dxfName(),
-                       cls->dwgVersion(), cls->proxyFlags());
+            kvutPrintf(L"  class %s (%s), DXF %s, version %d, proxy flags %d\n", name, cls->parentName(),
+                       cls->dxfName(), cls->dwgVersion(), cls->proxyFlags());
         } else {
             kvutPrintf(L"  class %s (%s)\n", name, cls->parentName());
         }
@@ -178,7 +177,8 @@ void tenderLegacy() {
             style->close();
             KvDbDictionary* raw = nullptr;
             KvDbObjectId added;
-            if (kvdbOpenObject(raw, dictId, KvDb::kForWrite) == Korv::eOk && raw->setAt(names[i].c_str(), copy, added) == Korv::eOk) {
+            if (kvdbOpenObject(raw, dictId, KvDb::kForWrite) == Korv::eOk &&
+                raw->setAt(names[i].c_str(), copy, added) == Korv::eOk) {
                 copy->close();
                 ++count;
             } else {
@@ -198,7 +198,8 @@ void tenderLegacy() {
         selection->setData(data);
         KvDbDictionary* raw = nullptr;
         KvDbObjectId added;
-        if (kvdbOpenObject(raw, selectionDict, KvDb::kForWrite) == Korv::eOk && raw->setAt(L"Auswahl", selection, added) == Korv::eOk) {
+        if (kvdbOpenObject(raw, selectionDict, KvDb::kForWrite) == Korv::eOk &&
+            raw->setAt(L"Auswahl", selection, added) == Korv::eOk) {
             selection->close();
             ++count;
         } else {
@@ -262,8 +263,8 @@ void tenderFetch() {
     if (db == nullptr) return;
     JnDbExtCatalogsManager& catalogs = JnDbExtCatalogsManager::instance();
     // The DBD catalogue is asked only where its library and the proxy server are installed.
-    JnDbExtCatalog* dbd = catalogs.setExtCatalog(JnDbExtCatalogData::kDBD) == Korv::eOk ? catalogs.getCurrentExtCatalog()
-                                                                                        : nullptr;
+    JnDbExtCatalog* dbd =
+        catalogs.setExtCatalog(JnDbExtCatalogData::kDBD) == Korv::eOk ? catalogs.getCurrentExtCatalog() : nullptr;
     if (dbd != nullptr && dbd->isCatalogInstalled()) {
         JnDbExtCatalogDataGroup part;
         kvutPrintf(L"DBD catalogue: openClient %d\n", static_cast<int>(dbd->openClient(part)));

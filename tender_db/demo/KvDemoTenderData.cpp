@@ -57,7 +57,8 @@ JnDbExtCatalogDataGroup position(const wchar_t* name, const wchar_t* unit, const
 
 void tenderCatalog() {
     const CString path = catalogPath();
-    kvutPrintf(L"catalogue %s: open %d\n", path.GetString(), static_cast<int>(styles().openExternalMaterialsCatalog(path)));
+    kvutPrintf(L"catalogue %s: open %d\n", path.GetString(),
+               static_cast<int>(styles().openExternalMaterialsCatalog(path)));
     JnDbExtMaterialStyleData data;
     data.setName(L"Mauerwerk");
     data.setCatalogType(JnDbExtCatalogData::kDBD);
@@ -152,8 +153,10 @@ struct Command {
     const wchar_t* name;
     void (*run)();
 };
-const Command kCommands[] = {{L"TENDERDEFAULTS", &tenderDefaults}, {L"TENDERCATALOG", &tenderCatalog},
-                             {L"TENDERASSIGN", &tenderAssign},     {L"TENDERREAD", &tenderRead},
+const Command kCommands[] = {{L"TENDERDEFAULTS", &tenderDefaults},
+                             {L"TENDERCATALOG", &tenderCatalog},
+                             {L"TENDERASSIGN", &tenderAssign},
+                             {L"TENDERREAD", &tenderRead},
                              {L"TENDERSTYLES", &tenderStyles}};
 
 } // namespace

@@ -95,7 +95,8 @@ void tenderRooms() {
     objectIds.resetIds();
     KvDbObjectIdArray rooms;
     JnDbObjectDatas* list = nullptr;
-    if (objectIds.getObjectIds(67, list) == Korv::eOk && list != nullptr) QzDbObjectIdManager::getObjectIds(*list, rooms);
+    if (objectIds.getObjectIds(67, list) == Korv::eOk && list != nullptr)
+        QzDbObjectIdManager::getObjectIds(*list, rooms);
     JnDbExtMatSelectionManager::instance().initRoomsCache(true);
 
     JnDbDataRMM root;
@@ -134,8 +135,8 @@ void tenderRooms() {
     JnDbMatToEquivalentMatsPairs pairs;
     const Korv::ErrorStatus assigned = root.assign(positions, pairs);
     const Korv::ErrorStatus applied = assigned == Korv::eOk ? root.apply() : assigned;
-    kvutPrintf(L"TENDERROOMS: position %s on %d surface(s), apply status %d\n", plaster.getCode().GetString(),
-               surfaces, static_cast<int>(applied));
+    kvutPrintf(L"TENDERROOMS: position %s on %d surface(s), apply status %d\n", plaster.getCode().GetString(), surfaces,
+               static_cast<int>(applied));
 
     // What the drawing carries now, read afresh from the objects' property sets.
     JnDbDataCacheObjects cache;

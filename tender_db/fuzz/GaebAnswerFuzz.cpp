@@ -7,7 +7,8 @@
 // Build and run (clang), with the fuzz tree of kvdbDwgReaderFuzz
 // (host/kvdb/fuzz/DwgReaderFuzz.cpp):
 //   ninja -C build-fuzz ZevaGaebExportDbGaebAnswerFuzz
-//   build-fuzz/product/Bin/ZevaGaebExportDbGaebAnswerFuzz -max_total_time=600 -rss_limit_mb=2048 CORPUS_DIR tender_db/fuzz/seeds/gaeb
+//   build-fuzz/product/Bin/ZevaGaebExportDbGaebAnswerFuzz -max_total_time=600 -rss_limit_mb=2048 CORPUS_DIR
+//   tender_db/fuzz/seeds/gaeb
 // The seeds are the documents the reader tests use.
 #include <string>
 

@@ -7,7 +7,8 @@
 // Build and run (clang), with the fuzz tree of kvdbDwgReaderFuzz
 // (host/kvdb/fuzz/DwgReaderFuzz.cpp):
 //   ninja -C build-fuzz ZevaGaebExportDbRpcAnswerFuzz
-//   build-fuzz/product/Bin/ZevaGaebExportDbRpcAnswerFuzz -max_total_time=600 -rss_limit_mb=2048 CORPUS_DIR tender_db/fuzz/seeds/rpc
+//   build-fuzz/product/Bin/ZevaGaebExportDbRpcAnswerFuzz -max_total_time=600 -rss_limit_mb=2048 CORPUS_DIR
+//   tender_db/fuzz/seeds/rpc
 // The seeds are the answers the reader tests use (a transfer with nested
 // categories, a cancel).
 #include <string>

@@ -53,7 +53,7 @@ TEST(FastList, ThirtyInsertsSplitTheRootAndSixRemovalsMergeItBack) {
     JnFastList<Item> list;
     std::vector<Item*> items;
     for (int i = 0; i < 30; ++i) {
-        items.push_back(new Item((i * 7) % 30));  // every key once, in a mixed order
+        items.push_back(new Item((i * 7) % 30)); // every key once, in a mixed order
         list.insert(items.back());
     }
     const JnFastListIndexNode* root = list.root();
@@ -133,12 +133,13 @@ TEST(FastList, SmallestFirstEqualKeysInInsertionOrderAndLargeLists) {
 // Both orders, many equal keys, lists of a few leaves up to several levels: every
 // find gives the first element of its key, and the chain keeps equal keys in the
 // order they came, as a stable sorted copy does.
-template <class ItemT> void randomAgainstSortedReference() {
+template <class ItemT>
+void randomAgainstSortedReference() {
     std::mt19937 random(20240501);
     for (int order : {0, 1}) {
         for (int size : {40, 700, 6000}) {
             JnFastList<ItemT> list(true, order);
-            std::vector<std::pair<int, int>> reference;  // key, serial
+            std::vector<std::pair<int, int>> reference; // key, serial
             std::vector<ItemT*> live;
             auto before = [order](const std::pair<int, int>& a, const std::pair<int, int>& b) {
                 return order == 1 ? a.first > b.first : a.first < b.first;
@@ -149,11 +150,12 @@ template <class ItemT> void randomAgainstSortedReference() {
                 list.insert(live.back());
                 reference.insert(std::upper_bound(reference.begin(), reference.end(), std::make_pair(key, i), before),
                                  {key, i});
-                if (i % 5 == 4) {  // now and then one goes again
+                if (i % 5 == 4) { // now and then one goes again
                     const size_t at = random() % live.size();
                     ItemT* gone = live[at];
                     ASSERT_TRUE(list.remove(gone));
-                    reference.erase(std::find(reference.begin(), reference.end(), std::make_pair(gone->key, gone->serial)));
+                    reference.erase(
+                        std::find(reference.begin(), reference.end(), std::make_pair(gone->key, gone->serial)));
                     live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
                     delete gone;
                 }
@@ -251,8 +253,7 @@ TEST(FastList, MaterialCompareKeysAgreeWithTheKeyOrder) {
     for (const JnDbMatId& id : ids) {
         JnDbDataCacheMaterial probe;
         probe.mData.setMatId(id);
-        const auto first =
-            std::find_if(order.begin(), order.end(), [&](const auto& o) { return ids[o.first] == id; });
+        const auto first = std::find_if(order.begin(), order.end(), [&](const auto& o) { return ids[o.first] == id; });
         EXPECT_EQ(list.find(probe), made[static_cast<size_t>(first->second)]);
     }
     for (JnDbDataCacheMaterial* m : made) ASSERT_TRUE(list.remove(m));
@@ -286,10 +287,10 @@ TEST(DefinitionCache, FindsTheFirstElementOfItsKeyAsTheOrderedListDoes) {
         return e;
     };
     JnDbDataCacheDefinitions cache;
-    std::vector<JnDbDataCacheDefinition*> live;  // in insertion order
+    std::vector<JnDbDataCacheDefinition*> live; // in insertion order
     auto expectFirstOfKey = [&](const JnDbDataCacheDefinition& probe) {
-        const auto first = std::find_if(live.begin(), live.end(),
-                                        [&probe](const JnDbDataCacheDefinition* e) { return *e == probe; });
+        const auto first =
+            std::find_if(live.begin(), live.end(), [&probe](const JnDbDataCacheDefinition* e) { return *e == probe; });
         EXPECT_EQ(cache.find(probe), first == live.end() ? nullptr : *first);
     };
     for (int i = 0; i < 3000; ++i) {
@@ -301,7 +302,7 @@ TEST(DefinitionCache, FindsTheFirstElementOfItsKeyAsTheOrderedListDoes) {
             ASSERT_TRUE(cache.remove(gone));
             EXPECT_FALSE(cache.remove(gone)) << "no longer in the cache";
             live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
-            if (i % 8 == 7) {  // renamed: it comes back last of its new key
+            if (i % 8 == 7) { // renamed: it comes back last of its new key
                 gone->mName = gone->mName == L"Putz" ? L"Mauerwerk" : L"Putz";
                 ASSERT_TRUE(cache.insert(gone));
                 live.push_back(gone);

@@ -13,11 +13,10 @@
 
 namespace {
 
-const char* const kBTOut =
-    "<Reply><Status>0</Status><Bauteil><IsComplete>Yes</IsComplete><IsValid>Yes</IsValid>"
-    "<BTG CatalogName=\"K\" ID=\"7\"><OutlTxt>Außenwand</OutlTxt></BTG>"
-    "<APR BSM_ID=\"1\" Lage_ID=\"2\" APR_ID=\"3\" BSM_Caption=\"Mauer\" APR_Caption=\"Ziegel\"/>"
-    "<Var Name=\"A\" Caption=\"Fläche\" Unit=\"m2\"/></Bauteil></Reply>";
+const char* const kBTOut = "<Reply><Status>0</Status><Bauteil><IsComplete>Yes</IsComplete><IsValid>Yes</IsValid>"
+                           "<BTG CatalogName=\"K\" ID=\"7\"><OutlTxt>Außenwand</OutlTxt></BTG>"
+                           "<APR BSM_ID=\"1\" Lage_ID=\"2\" APR_ID=\"3\" BSM_Caption=\"Mauer\" APR_Caption=\"Ziegel\"/>"
+                           "<Var Name=\"A\" Caption=\"Fläche\" Unit=\"m2\"/></Bauteil></Reply>";
 const char* const kGAEBOut =
     "<GAEB><BoQ><Item><STLBBauID><ChVIdent>012</ChVIdent><ChVIdent>345</ChVIdent></STLBBauID>"
     "<QU>m2</QU><BasisPrice>{price}</BasisPrice><Currency>EUR</Currency>"
@@ -38,9 +37,8 @@ struct DbdTest : gaebtest::GaebTest {
         const std::wstring server =
             kv::WinPath::toWindows(std::string(product ? product : "") + "/Bin/GaebProxyServerDouble.dll");
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT,
-                                  L"CLSID\\{BCCE5BEC-1FA7-443D-96AF-B137114D2635}\\InprocServer32", 0, nullptr, 0,
-                                  KEY_WRITE, nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, L"CLSID\\{BCCE5BEC-1FA7-443D-96AF-B137114D2635}\\InprocServer32",
+                                  0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
         ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(server.c_str()),
                                  static_cast<DWORD>((server.size() + 1) * sizeof(wchar_t))),
@@ -61,7 +59,8 @@ struct DbdTest : gaebtest::GaebTest {
         wchar_t folder[260] = {};
         GetWindowsDirectoryW(folder, 260);
         const std::string native = kv::WinPath::toNative(std::wstring(folder));
-        for (size_t p = 1; (p = native.find('/', p)) != std::string::npos; ++p) ::mkdir(native.substr(0, p).c_str(), 0755);
+        for (size_t p = 1; (p = native.find('/', p)) != std::string::npos; ++p)
+            ::mkdir(native.substr(0, p).c_str(), 0755);
         ::mkdir(native.c_str(), 0755);
         std::ofstream(native + "/dbdui.redirect.dll") << "library";
     }

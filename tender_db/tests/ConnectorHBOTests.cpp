@@ -105,7 +105,8 @@ struct HboTest : gaebtest::GaebTest {
         GetWindowsDirectoryW(folder, 260);
         const std::string native = kv::WinPath::toNative(std::wstring(folder));
         std::string mkdir = native;
-        for (size_t p = 1; (p = mkdir.find('/', p)) != std::string::npos; ++p) ::mkdir(mkdir.substr(0, p).c_str(), 0755);
+        for (size_t p = 1; (p = mkdir.find('/', p)) != std::string::npos; ++p)
+            ::mkdir(mkdir.substr(0, p).c_str(), 0755);
         ::mkdir(native.c_str(), 0755);
         std::ofstream(native + "/bdbtrans.ini") << "[ProgrammPfad]\r\nBDBProgPfad=" << kv::toUtf8(program) << "\r\n";
     }
@@ -191,7 +192,7 @@ TEST_F(HboTest, AProgramThatNeverAnswersEndsTheProbeAfterItsTimeOut) {
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(static_cast<uint16_t>(port));
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    ::listen(fd, 4);  // accepts connections, never reads or answers
+    ::listen(fd, 4); // accepts connections, never reads or answers
     JnDbExtCatalogHBO hbo;
     const auto begin = std::chrono::steady_clock::now();
     EXPECT_EQ(hbo.startSession(), 2);

@@ -19,7 +19,7 @@ JnDbExtCatalogDataGroup sampleTree() {
     a.mValue = 3;
     h.mName = L"h";
     h.mbUndefined = true;
-    h.mValue = 9;  // not filed
+    h.mValue = 9; // not filed
     params.add(a);
     params.add(h);
     p.setFormParams(params);
@@ -70,7 +70,7 @@ TEST(CatalogueFiling, Version12RoundTripIsEqualFieldByField) {
     const auto& p = inner.getChilds()[0];
     JnDbExtCatalogDataGroup expected = tree.getChilds()[0].getChilds()[0];
     JnDbDataParameters params = expected.getFormParams();
-    params.getParams()[1].mValue = 0;  // an undefined parameter comes back as 0
+    params.getParams()[1].mValue = 0; // an undefined parameter comes back as 0
     expected.setCatalogType(0);
     expected.setFormParams(params);
     EXPECT_TRUE(static_cast<const JnDbExtCatalogData&>(p) == expected);
@@ -93,7 +93,7 @@ TEST(CatalogueFiling, AnUnsetRootTypeIsFiledAs255) {
 }
 
 TEST(CatalogueFiling, OlderVersions) {
-    {  // version 11, Heinze: the code is the formatted extra code, the UI code the old code
+    { // version 11, Heinze: the code is the formatted extra code, the UI code the old code
         CountedTape tape;
         writeOldPosition(tape, 11, L"old", L"ab.cd.0001200034");
         JnDbExtCatalogDataGroup p;
@@ -103,7 +103,7 @@ TEST(CatalogueFiling, OlderVersions) {
         EXPECT_EQ(p.getUICode(), L"old");
         EXPECT_EQ(p.getExtraCode(), L"");
     }
-    {  // version 11, DBD: the UI code is the code
+    { // version 11, DBD: the UI code is the code
         CountedTape tape;
         writeOldPosition(tape, 11, L"K,7", L"K,7,1,2,3");
         JnDbExtCatalogDataGroup p;
@@ -112,7 +112,7 @@ TEST(CatalogueFiling, OlderVersions) {
         EXPECT_EQ(p.getUICode(), L"K,7");
         EXPECT_EQ(p.getExtraCode(), L"K,7,1,2,3");
     }
-    {  // version 7: no extra code, parameters from the formula
+    { // version 7: no extra code, parameters from the formula
         CountedTape tape;
         writeOldPosition(tape, 7, L"c", L"");
         JnDbExtCatalogDataGroup p;
@@ -127,7 +127,7 @@ TEST(CatalogueFiling, OlderVersions) {
         EXPECT_EQ(p.getFormParams().getParams()[1].mName, L"L");
         EXPECT_TRUE(tape.tape.empty());
     }
-    {  // version 8 groups have no description
+    { // version 8 groups have no description
         CountedTape tape;
         tape.writeUInt8(1);
         tape.writeString(L"g");
@@ -157,7 +157,7 @@ TEST(CatalogueFiling, DamagedDataGivesTheFirstFailureAndAResetTree) {
         EXPECT_EQ(back.getName(), L"") << keep;
         EXPECT_EQ(back.getCatalogType(), 0) << keep;
     }
-    {  // a child count beyond the data
+    { // a child count beyond the data
         CountedTape tape;
         tape.writeUInt8(1);
         tape.writeString(L"g");
@@ -167,7 +167,7 @@ TEST(CatalogueFiling, DamagedDataGivesTheFirstFailureAndAResetTree) {
         EXPECT_EQ(g.dwgInFields(&tape, 12), Korv::eInvalidFormat);
         EXPECT_EQ(g.getChilds().GetSize(), 0);
     }
-    {  // nesting deeper than the limit
+    { // nesting deeper than the limit
         CountedTape tape;
         for (int i = 0; i < JnDbExtCatalogDataGroup::kMaxFiledDepth + 5; ++i) {
             tape.writeUInt8(1);

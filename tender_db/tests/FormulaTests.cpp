@@ -93,9 +93,19 @@ TEST_F(FormulaTest, Evaluation) {
         const wchar_t* formula;
         double value;
     } cases[] = {
-        {L"CEIL(2.3)", 3}, {L"CEIL(2)", 3},    {L"SQRT(9)", 3}, {L"SQR(3)", 9},  {L"SQR(SQRT(4))", 4},
-        {L"RAD(180)", M_PI}, {L"RAD(30", 0},   {L"", 0},        {L"1/0", 0},     {L"2*-3.00000000000000000000", -6},
-        {L"RAD(RAD(180))", M_PI * M_PI / 180}, {L"ABS(-2)+INT(2.7)", 4},         {L"X*2", 0},
+        {L"CEIL(2.3)", 3},
+        {L"CEIL(2)", 3},
+        {L"SQRT(9)", 3},
+        {L"SQR(3)", 9},
+        {L"SQR(SQRT(4))", 4},
+        {L"RAD(180)", M_PI},
+        {L"RAD(30", 0},
+        {L"", 0},
+        {L"1/0", 0},
+        {L"2*-3.00000000000000000000", -6},
+        {L"RAD(RAD(180))", M_PI * M_PI / 180},
+        {L"ABS(-2)+INT(2.7)", 4},
+        {L"X*2", 0},
     };
     for (const auto& c : cases) EXPECT_NEAR(m.evaluateFormula(c.formula), c.value, 1e-12) << c.formula;
     // A formula that does not evaluate says so; an empty one is no failure, only no quantity.
@@ -322,16 +332,17 @@ TEST_F(FormulaTest, ADamagedFileIsNamedWithItsLineAndWhatReadStillCounts) {
     const struct {
         const char* what;
         std::string bytes;
-        const wchar_t* reason;  // what the message says after the file's name
-        bool translated;        // LAENGE still translates
+        const wchar_t* reason; // what the message says after the file's name
+        bool translated;       // LAENGE still translates
     } cases[] = {
         {"empty", "", L"sie ist leer", false},
         {"blank lines only", "\r\n\r\n", L"sie ist leer", false},
         {"cut in half", whole.substr(0, whole.find("*PARAMETERS") + 5), L"der Abschnitt *PARAMETERS fehlt", false},
-        {"NUL bytes on line 4", "*CURRENCIES\nEUR Euro|1\n*FORMULAS\nLen" + std::string(2, '\0') + "gth\n*PARAMETERS\nLENGTH|LAENGE\n",
+        {"NUL bytes on line 4",
+         "*CURRENCIES\nEUR Euro|1\n*FORMULAS\nLen" + std::string(2, '\0') + "gth\n*PARAMETERS\nLENGTH|LAENGE\n",
          L"Zeile 4 enth\u00e4lt ein NUL-Zeichen", true},
-        {"a 10 MB first line", std::string(10 * 1024 * 1024, 'x') + "\n" + whole, L"Zeile 1 ist l\u00e4nger als 4096 Zeichen",
-         true},
+        {"a 10 MB first line", std::string(10 * 1024 * 1024, 'x') + "\n" + whole,
+         L"Zeile 1 ist l\u00e4nger als 4096 Zeichen", true},
         {"no parameters section", "*CURRENCIES\nEUR Euro|1\n", L"der Abschnitt *PARAMETERS fehlt", false},
     };
     for (const auto& c : cases) {

@@ -71,7 +71,8 @@ inline JnDbExtCatalogDataGroup position(const wchar_t* name, const wchar_t* code
     return p;
 }
 
-inline JnDbExtCatalogDataGroup group(const wchar_t* name, std::initializer_list<JnDbExtCatalogDataGroup> children = {}) {
+inline JnDbExtCatalogDataGroup group(const wchar_t* name,
+                                     std::initializer_list<JnDbExtCatalogDataGroup> children = {}) {
     JnDbExtCatalogDataGroup g;
     g.setType(JnDbExtCatalogDataGroup::kGroup);
     g.setName(name);
@@ -79,6 +80,8 @@ inline JnDbExtCatalogDataGroup group(const wchar_t* name, std::initializer_list<
     return g;
 }
 
-inline void tick(JnDbExtCatalogDataGroup& entry) { entry.getStatus().setModified(JnDbExtCatalogDataStatus::kSelected, true); }
+inline void tick(JnDbExtCatalogDataGroup& entry) {
+    entry.getStatus().setModified(JnDbExtCatalogDataStatus::kSelected, true);
+}
 
 } // namespace gaebtest

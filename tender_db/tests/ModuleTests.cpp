@@ -58,8 +58,8 @@ TEST_F(ModuleTest, ClassesRegistryInfoAndUnload) {
     for (const wchar_t* name : {L"ZevaDictExtMaterialStyle", L"ZevaDictExtMatSelection", L"ZevaDbGaeReactor",
                                 L"ZevaIfGaebExport", L"ZevaDbAppGaebExport"})
         EXPECT_NE(kvrxFindKvRxClass(name), nullptr) << kv::toUtf8(name);
-    EXPECT_TRUE(std::wstring(kvrxFindKvRxClass(L"ZevaDbExtMaterialStyle")->appName()).rfind(
-                    L"ZevaGaebExportDb|Product Desc: ", 0) == 0);
+    EXPECT_TRUE(std::wstring(kvrxFindKvRxClass(L"ZevaDbExtMaterialStyle")->appName())
+                    .rfind(L"ZevaGaebExportDb|Product Desc: ", 0) == 0);
 
     QelRmCString group;
     KorvApp::LoadReasons reasons = KorvApp::kOnCommandInvocation;
@@ -83,7 +83,7 @@ TEST_F(ModuleTest, ClassesRegistryInfoAndUnload) {
 TEST_F(ModuleTest, ASecondClassObjectUnderTheNameAbortsWithClassMismatch) {
     KvRxClass* own = ZevaDbExtMaterialStyle::desc();
     ASSERT_NE(own, nullptr);
-    ZevaDbExtMaterialStyle::rxInit();  // the same object again: nothing happens
+    ZevaDbExtMaterialStyle::rxInit(); // the same object again: nothing happens
     EXPECT_EQ(ZevaDbExtMaterialStyle::desc(), own);
     kv::setAbortThrows(true);
     ZevaDbExtMaterialStyle::rxUninit();
@@ -111,7 +111,7 @@ TEST_F(ModuleTest, TheSecondRegistrationFormGivesTheAppNameCallback) {
     EXPECT_EQ(kvrxAppNameForSave(cls, KvDb::kDHL_Current), L"ZevaGaebExportDbAlt");
     EXPECT_EQ(std::wstring(cls->dxfName()), L"ZEVADBEXTMATSELECTION") << "otherwise registered as the first form";
     EXPECT_EQ(cls->proxyFlags(), 895);
-    ZevaDbExtMatSelection::rxInit(&otherRename);  // registered already: nothing changes
+    ZevaDbExtMatSelection::rxInit(&otherRename); // registered already: nothing changes
     EXPECT_EQ(ZevaDbExtMatSelection::desc(), cls);
     EXPECT_EQ(kvrxAppNameChange(cls), &renamedModule);
     ZevaDbExtMatSelection::rxUninit();
@@ -192,8 +192,9 @@ TEST_F(ModuleTest, StylesKeepTheirTreeThroughSaveAndReopen) {
     ASSERT_EQ(dict.addNewRecord(L"Heinze", style, id), Korv::eOk);
     saveAndReopen();
     ZevaDbExtMaterialStyle* back = nullptr;
-    ASSERT_EQ(ZevaDbExtMaterialStyle::open(back, ZevaDictExtMaterialStyle(db.get(), 2).getAt(L"Heinze"), KvDb::kForRead),
-              Korv::eOk);
+    ASSERT_EQ(
+        ZevaDbExtMaterialStyle::open(back, ZevaDictExtMaterialStyle(db.get(), 2).getAt(L"Heinze"), KvDb::kForRead),
+        Korv::eOk);
     const auto& root = back->getStyleData().getRoot();
     ASSERT_EQ(root.getChilds().GetSize(), 1);
     EXPECT_EQ(root.getChilds()[0].getChilds()[0].getName(), L"p");
@@ -258,7 +259,7 @@ TEST_F(ModuleTest, ServiceDefaultsWithoutUiAndItsOwnership) {
     int destroyed = 0;
     auto* first = new testkit::GaebUiDouble(&destroyed);
     imp->setUiInterface(first);
-    imp->setUiInterface(first);  // the same object again changes nothing
+    imp->setUiInterface(first); // the same object again changes nothing
     EXPECT_EQ(destroyed, 0);
     imp->runOutput();
     EXPECT_EQ(first->runs, 1);

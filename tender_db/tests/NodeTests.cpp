@@ -27,7 +27,7 @@ TEST(LinkedCopies, LinkedSettersReachEveryPartnerAndCodesStayOwn) {
     EXPECT_EQ(a.getName(), L"neu");
     EXPECT_EQ(c.getName(), L"neu");
     a.setName(L"A");
-    c = a;  // c's partners include a
+    c = a; // c's partners include a
     EXPECT_EQ(c.getName(), L"A");
 }
 
@@ -37,7 +37,7 @@ TEST(LinkedCopies, CopiesJoinTheLinksAndLeaveThemWhenDestroyed) {
         JnDbExtCatalogData b;
         a.addAlias(&b);
         {
-            JnDbExtCatalogData copy(b);  // stands for the same material as b: linked to a
+            JnDbExtCatalogData copy(b); // stands for the same material as b: linked to a
             EXPECT_EQ(a.getAliases().GetSize(), 2);
             a.setName(L"x");
             EXPECT_EQ(copy.getName(), L"x");
@@ -45,7 +45,7 @@ TEST(LinkedCopies, CopiesJoinTheLinksAndLeaveThemWhenDestroyed) {
         EXPECT_EQ(a.getAliases().GetSize(), 1) << "the destroyed copy left a's list";
     }
     EXPECT_EQ(a.getAliases().GetSize(), 0);
-    a.setName(L"after");  // writes into no freed node
+    a.setName(L"after"); // writes into no freed node
     EXPECT_EQ(a.getName(), L"after");
 }
 
@@ -55,7 +55,7 @@ TEST(LinkedCopies, ANodeMovedInsideAnArrayCarriesItsLinks) {
     list.Add(JnDbExtCatalogData());
     list.Add(JnDbExtCatalogData());
     list[1].addAlias(&partner);
-    for (int i = 0; i < 40; ++i) list.Add(JnDbExtCatalogData());  // grows: elements move
+    for (int i = 0; i < 40; ++i) list.Add(JnDbExtCatalogData()); // grows: elements move
     list.RemoveAt(0);                                            // the linked one moves down
     partner.setName(L"moved");
     EXPECT_EQ(list[0].getName(), L"moved");
@@ -198,7 +198,8 @@ TEST_F(NodeTest, CatalogueNamesAndTypes) {
     for (int type = 0; type < 3; ++type) {
         const std::wstring second = JnDbExtCatalogsManager::getExtCatalogName(type, false);
         EXPECT_EQ(JnDbExtCatalogsManager::getExtCatalogType(second.c_str()), type);
-        EXPECT_EQ(JnDbExtCatalogsManager::getExtCatalogType(JnDbExtCatalogsManager::getExtCatalogName(type, true)), type);
+        EXPECT_EQ(JnDbExtCatalogsManager::getExtCatalogType(JnDbExtCatalogsManager::getExtCatalogName(type, true)),
+                  type);
     }
     EXPECT_EQ(JnDbExtCatalogsManager::getExtCatalogName(3, true), nullptr);
     EXPECT_EQ(JnDbExtCatalogsManager::getExtCatalogName(-1, false), nullptr);

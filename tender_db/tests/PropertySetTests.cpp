@@ -249,8 +249,7 @@ TEST_F(PropertySetTest, RequestedPropertyValuesAsTexts) {
     other.propValues[0] = L"alt";
     EXPECT_EQ(m.getPropertySetDataNamedFromObject(w, other), Korv::eBadInput) << "names compare exactly";
     EXPECT_EQ(other.propValues[0], L"alt");
-    EXPECT_EQ(m.getPropertySetDataNamedFromObject(slab(), request), Korv::eNothingThere)
-        << "an object without sets";
+    EXPECT_EQ(m.getPropertySetDataNamedFromObject(slab(), request), Korv::eNothingThere) << "an object without sets";
 
     // A set of that definition without work position answers 3.
     ASSERT_EQ(QzVoDRecordManager::instance().removeXRecord(setId, L"QZ_WORK_POSITION"), Korv::eOk);
@@ -371,14 +370,14 @@ TEST_F(PropertySetTest, OlderSetLayoutsReadBack) {
         ASSERT_EQ(es, Korv::eOk);
         if (head == nullptr) head = tail;
     };
-    step(r.appendInt8(tail, 2));       // catalogue type
-    step(r.appendInt8(tail, 1));       // state
-    step(r.appendString(tail, L"i"));  // internal code
+    step(r.appendInt8(tail, 2));      // catalogue type
+    step(r.appendInt8(tail, 1));      // state
+    step(r.appendString(tail, L"i")); // internal code
     step(r.appendInt32(tail, 1));
     step(r.appendString(tail, L"Laenge"));
     step(r.appendString(tail, L"L"));
-    step(r.appendInt8(tail, 7));       // automatic (not 0)
-    step(r.appendDouble(tail, 3.5));   // quantity
+    step(r.appendInt8(tail, 7));     // automatic (not 0)
+    step(r.appendDouble(tail, 3.5)); // quantity
     ASSERT_EQ(r.setXRecordAt(set, 0, head, L"QZ_WORK_POSITION"), Korv::eOk);
     kvutRelRb(head);
     JnDbExtCatalogData old;
@@ -478,7 +477,7 @@ TEST_F(PropertySetTest, RoofsAreListedUnderTheNameOfTheirKind) {
         ASSERT_EQ(ids.getStyleNameFromId(100, name, data), Korv::eOk);
         EXPECT_EQ(name, texts[at]) << "the entry holding the kind, not the entry at its position";
     }
-    JnDbObjectData flat;  // a roof without faces has no kind
+    JnDbObjectData flat; // a roof without faces has no kind
     auto* none = new QelDbRoof;
     ASSERT_EQ(ids.getStyleId(append(none), flat), Korv::eOk);
     EXPECT_EQ(flat.styleKind, -1);
@@ -494,10 +493,9 @@ TEST_F(PropertySetTest, AllListsAtOnceHoldWhatEachClassFinds) {
     const KvDbObjectId floor = slab();
     const KvDbObjectId roof = append(new QelDbRoof);
     ids.initObjectIds(nullptr);
-    const int objectKinds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                               20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                               41, 42, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 55, 56, 57, 58, 59, 60, 61, 62,
-                               65, 68, 69, 70};
+    const int objectKinds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                               22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 41, 42, 44, 45,
+                               46, 47, 48, 49, 50, 51, 52, 53, 55, 56, 57, 58, 59, 60, 61, 62, 65, 68, 69, 70};
     int seen = 0;
     for (int kind : objectKinds) {
         KvRxClass* cls = QzDbDefinesManager::instance().objectClass(kind);

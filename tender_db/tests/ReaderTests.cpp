@@ -43,12 +43,13 @@ std::wstring rpcReply(const std::string& gaeb, bool splitLines = false) {
 
 TEST_F(ReaderTest, BuildingPartOfABTOutReply) {
     JnDbXMLParserDBDBTOut reader;
-    ASSERT_EQ(reader.loadXML(L"<Reply><Status>0</Status><Bauteil><IsComplete>Yes</IsComplete><IsValid>Yes</IsValid>"
-                             L"<BTG CatalogName=\"K\" ID=\"7\"><OutlTxt>Außenwand</OutlTxt></BTG>"
-                             L"<APR BSM_ID=\"1\" Lage_ID=\"2\" APR_ID=\"3\" BSM_Caption=\"Mauer\" APR_Caption=\"Ziegel\"/>"
-                             L"<Var Name=\"A\" Caption=\"Fläche\" Unit=\"m2\"/>"
-                             L"<Var Unit=\"m\" Name=\"h\" Caption=\"Höhe\"/></Bauteil></Reply>"),
-              0);
+    ASSERT_EQ(
+        reader.loadXML(L"<Reply><Status>0</Status><Bauteil><IsComplete>Yes</IsComplete><IsValid>Yes</IsValid>"
+                       L"<BTG CatalogName=\"K\" ID=\"7\"><OutlTxt>Außenwand</OutlTxt></BTG>"
+                       L"<APR BSM_ID=\"1\" Lage_ID=\"2\" APR_ID=\"3\" BSM_Caption=\"Mauer\" APR_Caption=\"Ziegel\"/>"
+                       L"<Var Name=\"A\" Caption=\"Fläche\" Unit=\"m2\"/>"
+                       L"<Var Unit=\"m\" Name=\"h\" Caption=\"Höhe\"/></Bauteil></Reply>"),
+        0);
     JnDbExtCatalogDataGroup target = gaebtest::group(L"old", {gaebtest::position(L"x", L"y")});
     ASSERT_EQ(reader.parse(&target), 0);
     EXPECT_EQ(reader.status(), 0);
@@ -82,16 +83,15 @@ TEST_F(ReaderTest, BuildingPartOfABTOutReply) {
 
 TEST_F(ReaderTest, PositionsOfAGAEBOutReply) {
     JnDbXMLParserDBDGAEBOut reader;
-    ASSERT_EQ(reader.loadXML(
-                  L"<GAEB><Award><BoQ><BoQBody><Itemlist><Item RNoPart=\"1\">"
-                  L"<CtlgAssign><CtlgID>idOther</CtlgID><CtlgCode>999</CtlgCode></CtlgAssign>"
-                  L"<CtlgAssign><CtlgID>idDIN276neu</CtlgID><CtlgCode>330</CtlgCode></CtlgAssign>"
-                  L"<STLBBauID><ChVIdent>012</ChVIdent><ChVIdent>345</ChVIdent></STLBBauID>"
-                  L"<QU>m2</QU><BasisPrice>12.5</BasisPrice><Currency>EUR</Currency>"
-                  L"<DBDBT:QtyMathTerm xmlns:DBDBT=\"urn:dbd\">A*h</DBDBT:QtyMathTerm>"
-                  L"<Description><CompleteText><DetailTxt><Text><p><span>Mauerwerk</span></p>"
-                  L"<p><span>Zweite Zeile</span></p></Text></DetailTxt></CompleteText></Description>"
-                  L"</Item></Itemlist></BoQBody></BoQ></Award></GAEB>"),
+    ASSERT_EQ(reader.loadXML(L"<GAEB><Award><BoQ><BoQBody><Itemlist><Item RNoPart=\"1\">"
+                             L"<CtlgAssign><CtlgID>idOther</CtlgID><CtlgCode>999</CtlgCode></CtlgAssign>"
+                             L"<CtlgAssign><CtlgID>idDIN276neu</CtlgID><CtlgCode>330</CtlgCode></CtlgAssign>"
+                             L"<STLBBauID><ChVIdent>012</ChVIdent><ChVIdent>345</ChVIdent></STLBBauID>"
+                             L"<QU>m2</QU><BasisPrice>12.5</BasisPrice><Currency>EUR</Currency>"
+                             L"<DBDBT:QtyMathTerm xmlns:DBDBT=\"urn:dbd\">A*h</DBDBT:QtyMathTerm>"
+                             L"<Description><CompleteText><DetailTxt><Text><p><span>Mauerwerk</span></p>"
+                             L"<p><span>Zweite Zeile</span></p></Text></DetailTxt></CompleteText></Description>"
+                             L"</Item></Itemlist></BoQBody></BoQ></Award></GAEB>"),
               0);
     JnDbExtCatalogDataGroup target;
     target.setCode(L"K,7,1,2,3");
@@ -133,7 +133,7 @@ TEST_F(ReaderTest, SessionIdentifier) {
 }
 
 TEST_F(ReaderTest, HeinzeTransferWithNestedCategories) {
-    openCatalogue();  // own positions get their internal codes from the catalogue
+    openCatalogue(); // own positions get their internal codes from the catalogue
     const std::string code =
         "<leistungscode><at>ab</at><ag>cd</ag><leistungscode>0001200034</leistungscode></leistungscode>";
     const std::string gaeb =
@@ -145,9 +145,12 @@ TEST_F(ReaderTest, HeinzeTransferWithNestedCategories) {
         "      <Item ID=\"i1\"><QU>m2</QU><UP>41.5</UP><hbo:kostengruppe>331</hbo:kostengruppe>"
         "        <Description><CompleteText><OutlineText><p>kurz</p></OutlineText><DetailTxt>"
         "        <p>Wand aus Ziegeln, gemäß Plan</p><span>Lang</span></DetailTxt></CompleteText></Description>"
-        "        <hbo:leistungscode>" + base64(code) + "</hbo:leistungscode></Item>"
+        "        <hbo:leistungscode>" +
+        base64(code) +
+        "</hbo:leistungscode></Item>"
         "      <Item ID=\"i2\"><QU>m</QU></Item>"
-        "      <Item ID=\"i3\"><Description><CompleteText><p>Ohne Code</p><span>kurz</span></CompleteText></Description></Item>"
+        "      <Item ID=\"i3\"><Description><CompleteText><p>Ohne "
+        "Code</p><span>kurz</span></CompleteText></Description></Item>"
         "    </Itemlist></BoQBody></BoQCtgy></BoQBody></BoQCtgy></BoQBody></BoQCtgy>"
         "<BoQCtgy ID=\"9\"><LblTx><p>Ausbau</p></LblTx></BoQCtgy>"
         "</BoQBody></BoQ></Award></GAEB>";
@@ -191,8 +194,9 @@ TEST_F(ReaderTest, CancelAndUnusableReplies) {
     EXPECT_TRUE(cancel.isCancelled());
     EXPECT_EQ(target.getChilds().GetSize(), 0);
 
-    for (const wchar_t* bad : {L"kein XML", L"<a><b></a>",
-                               L"<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><r><base64>&e;</base64></r>"}) {
+    for (const wchar_t* bad :
+         {L"kein XML", L"<a><b></a>",
+          L"<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><r><base64>&e;</base64></r>"}) {
         JnDbXMLParserHBO reader;
         EXPECT_EQ(reader.loadXML(bad), 0);
         JnDbExtCatalogDataGroup t = gaebtest::group(L"keep");

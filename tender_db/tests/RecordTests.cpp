@@ -137,8 +137,8 @@ TEST(JnDbUtilsTest, Base64) {
         const wchar_t* in;
         const char* out;
     };
-    for (const Case& c : {Case{L"SGVsbG8=", "Hello"}, Case{L"QQ==", "A"}, Case{L"SGVsbG8=X", "Hello"},
-                          Case{L"", ""}, Case{L"QUJD", "ABC"}}) {
+    for (const Case& c : {Case{L"SGVsbG8=", "Hello"}, Case{L"QQ==", "A"}, Case{L"SGVsbG8=X", "Hello"}, Case{L"", ""},
+                          Case{L"QUJD", "ABC"}}) {
         CString result;
         EXPECT_EQ(JnDbUtils::decodeBase64(CString(c.in), result), Korv::eOk);
         EXPECT_EQ(std::wstring(result.GetString()), kv::fromUtf8(c.out)) << kv::toUtf8(c.in);
@@ -186,8 +186,8 @@ namespace {
 
 TEST(JnDbUtilsTest, ListScrollBarCoversTheWidestItem) {
     JnDbUtils::updateListScrollBar(nullptr);
-    HWND h = CreateWindowExW(0, WC_LISTBOXW, L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr, nullptr,
-                             nullptr);
+    HWND h =
+        CreateWindowExW(0, WC_LISTBOXW, L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
     CListBox list;
     list.Attach(h);

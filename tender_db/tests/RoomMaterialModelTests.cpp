@@ -55,10 +55,10 @@ const JnDbExtCatalogData& firstMaterial(JnDbDataRMM& m) {
 
 TEST(RoomMaterialModel, AcceptedBitsAndHowFarSwitchesReach) {
     JnDbDataRMM m = model({room(L"A", {object(1, {L"X"})})});
-    m.setStatus(St::kBit32, true, true);  // the root does not keep rooms
+    m.setStatus(St::kBit32, true, true); // the root does not keep rooms
     EXPECT_EQ(m.getStatus().modified(), 0);
     EXPECT_EQ(m.children[0].getStatus().modified(), 0);
-    m.children[0].setStatus(St::kBit32, true, true);  // a description does, and hands it to its rooms
+    m.children[0].setStatus(St::kBit32, true, true); // a description does, and hands it to its rooms
     EXPECT_TRUE(m.children[0].children[0].getStatus().isModified(St::kBit32));
     EXPECT_EQ(m.children[0].children[0].children[0].getStatus().modified(), 0) << "quantity types refuse 32";
 
@@ -103,13 +103,14 @@ TEST(RoomMaterialModel, SelectedCountsAndParents) {
 
     JnDbDataRMM m = model({room(L"A", {object(1, {L"X"})})});
     m.children[0].children[0].children[0].children[0].children[0].children[0].children[0].setStatus(St::kSelected, true,
-                                                                                                     false);
+                                                                                                    false);
     m.calculateSelectedChildNumber(true);
     EXPECT_TRUE(m.children[0].getStatus().isModified(St::kSelected));
     EXPECT_EQ(m.children[0].getSelectedChildNumber(), 1);
 
     const JnDbExtCatalogData& mat = firstMaterial(m);
-    EXPECT_EQ(m.getParent(&mat), &m.children[0].children[0].children[0].children[0].children[0].children[0].children[0]);
+    EXPECT_EQ(m.getParent(&mat),
+              &m.children[0].children[0].children[0].children[0].children[0].children[0].children[0]);
     const JnDbExtCatalogData copy = mat;
     EXPECT_EQ(m.getParent(&copy), nullptr);
 

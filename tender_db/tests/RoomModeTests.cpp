@@ -186,11 +186,11 @@ TEST_F(RoomModeTest, AreaRoomsOfOneDescriptionShareOneEntryAtTheRoot) {
     rooms.append(makeRoom(L"EG-Buero", L"1.01"));
     rooms.append(makeRoom(L"EG-Flur", L"1.02"));
     rooms.append(makeRoom(L"EG-Buero", L"1.03"));
-    QzDbDefinesManager::instance().resetStringList(nullptr);  // the descriptions list of this drawing
+    QzDbDefinesManager::instance().resetStringList(nullptr); // the descriptions list of this drawing
 
     JnDbDataRMM root;
     root.setContext(0);
-    for (int run = 0; run < 2; ++run) {  // building again neither doubles nor loses an entry
+    for (int run = 0; run < 2; ++run) { // building again neither doubles nor loses an entry
         root.init(rooms);
         ASSERT_EQ(root.children.GetSize(), 2) << "run " << run;
         std::map<std::wstring, int> roomsPerDescription;
@@ -260,7 +260,7 @@ TEST_F(RoomModeTest, ApplyWritesRoomSetsOntoTheBoundingWallAndSlab) {
 
     // Built again, the sub-areas show what the drawing now carries for this room.
     fresh();
-    JnDbDataRMMRoom::mContextMaterialId.setApplySrc(JnDbMatId::kRoom);  // as the root sets it
+    JnDbDataRMMRoom::mContextMaterialId.setApplySrc(JnDbMatId::kRoom); // as the root sets it
     JnDbDataRMMRoom again;
     again.setContext(0);
     again.init(record);
@@ -308,7 +308,7 @@ TEST_F(RoomModeTest, AFailedRoomWriteKeepsItsMarkAndIsPassedUp) {
                     if (object.getType() == JnDbSelectionDataObject::kObjectEntry) faces.Add(&object.children[0]);
     ASSERT_EQ(faces.GetSize(), 2);
     JnDbExtCatalogData unnamed = position(L"900.1");
-    unnamed.setCatalogType(7);  // a catalogue without name: no definition can be named
+    unnamed.setCatalogType(7); // a catalogue without name: no definition can be named
     JnDbMatToEquivalentMatsPairs pairs;
     for (JnDbDataRMMSubArea* face : faces) {
         face->setStatus(RoomSt::kSelected, true, false);
@@ -366,7 +366,7 @@ TEST_F(RoomModeTest, DetectObjectsCompletesASelectedRoomOrLeavesIt) {
     const KvDbObjectId known = room(L"EG-Buero", L"1.01");
     areas.records[0].kinds.Add(kindWith(4, slab, L"Oberseite", 3));
     const KvDbObjectId unknown = append(new QelDbSlab);
-    areas.descriptions[unknown] = L"EG-Lager";  // the calculation gives no record for it
+    areas.descriptions[unknown] = L"EG-Lager"; // the calculation gives no record for it
 
     JnDbDataRMMRoomDescription description;
     description.setContext(0);

@@ -127,7 +127,7 @@ TEST_F(SelectionApplyTest, AFailedWriteKeepsTheBitsAndIsPassedUp) {
     entryOf(branch, a).componentArray[0].setStatus(St::kSelected, true, false);
     entryOf(branch, b).componentArray[0].setStatus(St::kSelected, true, false);
     QzArray<JnDbExtCatalogData> source;
-    source.Add(position(L"900.1", 7));  // a catalogue without name: no definition can be named
+    source.Add(position(L"900.1", 7)); // a catalogue without name: no definition can be named
     JnDbMatToEquivalentMatsPairs pairs;
     ASSERT_EQ(branch.assign(source, pairs), Korv::eOk);
     // Only the first entry's material cannot be written; the second writes a good one.
@@ -206,8 +206,8 @@ TEST_F(SelectionApplyTest, QueueAndEquivalents) {
     kind.styleArray.Add(s);
     JnDbMatToEquivalentMatsPairs pairs;
     QzArray<int> path;
-    path.Add(1);  // the object entry
-    path.Add(0);  // of the first style
+    path.Add(1); // the object entry
+    path.Add(0); // of the first style
     m.updateExternalMaterials(path, kind, pairs);
     ASSERT_EQ(pairs.size(), 1u);
     EXPECT_EQ(pairs.front().equivalents.GetSize(), 1);

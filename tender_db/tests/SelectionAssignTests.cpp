@@ -55,7 +55,7 @@ TEST_F(SelectionAssignTest, ACodeAlreadyThereBecomesACollisionNotACopy) {
 TEST_F(SelectionAssignTest, PairsKeepPointingAtTheirMaterialsWhileTheListGrows) {
     JnDbSelectionDataComponent c = tickedComponent({L"A"});
     std::vector<std::wstring> many = {L"A"};
-    for (int i = 0; i < 300; ++i) many.push_back(L"N" + std::to_wstring(i));  // beyond the grow step of 128
+    for (int i = 0; i < 300; ++i) many.push_back(L"N" + std::to_wstring(i)); // beyond the grow step of 128
     QzArray<JnDbExtCatalogData> source;
     for (const auto& code : many) source.Add(coded(code.c_str()));
     JnDbMatToEquivalentMatsPairs pairs;
@@ -97,7 +97,7 @@ TEST_F(SelectionAssignTest, ObjectsOfAStyleTakeTheStyleEntrysMaterial) {
         e.componentArray.Add(tickedComponent({}));
         style.objectArray.Add(e);
     }
-    style.objectArray[2].componentArray[0].setStatus(St::kSelected, false, false);  // not ticked: nothing
+    style.objectArray[2].componentArray[0].setStatus(St::kSelected, false, false); // not ticked: nothing
     JnDbSelectionData_ branch;
     JnDbSelectionDataObjectType kind;
     kind.setType(41);
@@ -117,9 +117,9 @@ TEST_F(SelectionAssignTest, ObjectsOfAStyleTakeTheStyleEntrysMaterial) {
     const JnDbExtCatalogData& handed = s.objectArray[1].componentArray[0].materialArray[0];
     EXPECT_EQ(handed.getMatId().getObjectType(), 41);
     EXPECT_EQ(handed.getStatus().modified(), St::kApplied);
-    for (const JnDbTreeItem* item : {static_cast<const JnDbTreeItem*>(&branch.objectTypeArray[0]),
-                                     static_cast<const JnDbTreeItem*>(&s),
-                                     static_cast<const JnDbTreeItem*>(&s.objectArray[0])})
+    for (const JnDbTreeItem* item :
+         {static_cast<const JnDbTreeItem*>(&branch.objectTypeArray[0]), static_cast<const JnDbTreeItem*>(&s),
+          static_cast<const JnDbTreeItem*>(&s.objectArray[0])})
         EXPECT_EQ(item->getStatus().modified(), 0) << "containers lose their ticks";
 }
 

@@ -106,12 +106,12 @@ TEST_F(SelectionEngineTest, WallWidthsByCriterionLayerAndStory) {
         criterion(tree).setDoubleValue(k.value);
         EXPECT_EQ(select(tree), two) << "operator " << k.op << " value " << k.value;
     }
-    {  // greater than 0.3: the thick wall; not equal 0.24 the same
+    { // greater than 0.3: the thick wall; not equal 0.24 the same
         JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 5, 3, JnBPProp::kKindDouble);
         criterion(tree).setDoubleValue(0.3);
         EXPECT_EQ(select(tree), (std::vector<std::pair<KvDbObjectId, int>>{{b, 41}}));
     }
-    {  // another story selects nothing by criteria
+    { // another story selects nothing by criteria
         JnDbExtMatSelectionData tree = style({L"A-Wall"}, 41, 5, 0, JnBPProp::kKindDouble);
         criterion(tree).setDoubleValue(0.24);
         tree.getObjectSelection().getStoryArray().stringArray[0].setName(L"OG");
@@ -149,7 +149,8 @@ TEST_F(SelectionEngineTest, TickedStylesHandPickedObjectsAndRoomMode) {
     vars->close();
 
     const int wallStyleKind = QzDbDefinesManager::instance().objectStyle(41);
-    EXPECT_EQ(select(tree), (std::vector<std::pair<KvDbObjectId, int>>{{a, 41}, {picked, 41}, {wallStyle, wallStyleKind}}));
+    EXPECT_EQ(select(tree),
+              (std::vector<std::pair<KvDbObjectId, int>>{{a, 41}, {picked, 41}, {wallStyle, wallStyleKind}}));
     EXPECT_TRUE(select(tree, 2).empty()) << "room mode: no rooms, no walls, no styles";
     KvDbObjectIdArray ids;
     QzArray<int> kinds;
@@ -183,7 +184,7 @@ TEST_F(SelectionEngineTest, MaterialTextsAndDoorTypesFromTheirLists) {
     criterion(tree).setIntValue(7);
     criterion(tree).setValueList(24);
     EXPECT_EQ(select(tree), (std::vector<std::pair<KvDbObjectId, int>>{{doorId, 42}}));
-    criterion(tree).setIntValue(8);  // the value itself is no entry's position: 8 means 9
+    criterion(tree).setIntValue(8); // the value itself is no entry's position: 8 means 9
     EXPECT_TRUE(select(tree).empty());
 }
 
@@ -221,7 +222,7 @@ TEST_F(SelectionEngineTest, RefurbishmentClassesOnlyWithTheService) {
     JnDbSelectionDataStrings& classes = tree.getObjectSelection().getRefurbishClassificationArray();
     classes.setStatus(JnDbExtCatalogDataStatus::kSelected, false, false);
     JnDbSelectionDataString demolished;
-    demolished.setRefurbishClassification(1);  // state code 0
+    demolished.setRefurbishClassification(1); // state code 0
     classes.stringArray.Add(demolished);
     EXPECT_EQ(select(tree).size(), 2u) << "without the refurbishment module everything passes";
 

@@ -57,12 +57,12 @@ void writeHead(CountedTape& tape, short dataVersion, short classVersion = 80) {
 void writeKinds(CountedTape& tape, short dataVersion, int bpKind, std::initializer_list<int> kinds) {
     writeHead(tape, dataVersion);
     auto& defines = QzDbDefinesManager::instance();
-    tape.writeBool(true);   // criteria ticked: no lists
-    tape.writeBool(false);  // building parts
+    tape.writeBool(true);  // criteria ticked: no lists
+    tape.writeBool(false); // building parts
     tape.writeUInt16(1);
     tape.writeUInt32(defines.objectDbCode(static_cast<QzDbDefinesManager::Object>(bpKind)));
     tape.writeUInt16(0);
-    tape.writeBool(false);  // style branch
+    tape.writeBool(false); // style branch
     tape.writeUInt16(static_cast<Korv::UInt16>(kinds.size()));
     for (int kind : kinds) {
         tape.writeUInt32(defines.objectDbCode(static_cast<QzDbDefinesManager::Object>(kind)));
@@ -85,7 +85,7 @@ TEST_F(SelectionStyleTest, KeepsTheTickedPartOfATree) {
     tree.setDescription(L"text");
     JnDbSelectionDataObjects& criteria = tree.getObjectSelection();
     criteria.getStoryArray().stringArray.Add(named(L"EG"));
-    criteria.getStoryArray().setStatus(St::kSelected, true, false);  // ticked: names not kept
+    criteria.getStoryArray().setStatus(St::kSelected, true, false); // ticked: names not kept
     criteria.getLayerArray().stringArray.Add(named(L"A-Wall"));
     criteria.getLayerArray().stringArray.Add(named(L"X"));
     JnDbSelectionDataString renovated;
@@ -103,7 +103,7 @@ TEST_F(SelectionStyleTest, KeepsTheTickedPartOfATree) {
     JnDbSelectionDataBPProp pNone = criterion(8, JnBPProp::kKindNone);
     for (const auto* p : {&p16, &pDouble, &pText, &pNone}) wall.propArray.Add(*p);
     criteria.getBuildPartsArray().propsArray.Add(wall);
-    criteria.getBuildPartsArray().setStatus(St::kSelected, true, false);  // criteria filed all the same
+    criteria.getBuildPartsArray().setStatus(St::kSelected, true, false); // criteria filed all the same
     tree.getStyleSelection().objectTypeArray.Add(kindWithStyles(41, {L"W1", L"W2"}));
     tree.getStyleSelection().objectTypeArray.Add(kindWithStyles(49, {L"S1"}));
     tree.getStyleSelection().objectTypeArray[1].setStatus(St::kSelected, true, false);
@@ -173,9 +173,9 @@ TEST_F(SelectionStyleTest, OlderDataVersionsDropKindsTheyDidNotKnow) {
         std::size_t bpKinds;
     };
     const Case cases[] = {
-        {1, 67, {41}, 0},          // area rooms were no building part in version 1
-        {2, 67, {41}, 1},          // openings, roofs and rooms in the style branch are unknown
-        {3, 41, {41, 44, 51}, 1},  // openings and roofs known from 3
+        {1, 67, {41}, 0},         // area rooms were no building part in version 1
+        {2, 67, {41}, 1},         // openings, roofs and rooms in the style branch are unknown
+        {3, 41, {41, 44, 51}, 1}, // openings and roofs known from 3
         {4, 41, {37, 41, 44, 51}, 1},
         {5, 41, {37, 41, 44, 51, 67}, 1},
     };
@@ -185,8 +185,9 @@ TEST_F(SelectionStyleTest, OlderDataVersionsDropKindsTheyDidNotKnow) {
         ZevaDbExtMatSelection back;
         ASSERT_EQ(back.dwgInFields(&tape), Korv::eOk) << c.version;
         EXPECT_EQ(styleKinds(back), c.styleKinds) << "data version " << c.version;
-        EXPECT_EQ(static_cast<std::size_t>(back.getData().getObjectSelection().getBuildPartsArray().propsArray.GetSize()),
-                  c.bpKinds)
+        EXPECT_EQ(
+            static_cast<std::size_t>(back.getData().getObjectSelection().getBuildPartsArray().propsArray.GetSize()),
+            c.bpKinds)
             << "data version " << c.version;
     }
 }
@@ -208,7 +209,7 @@ TEST_F(SelectionStyleTest, RefusesNewerAndBrokenStreams) {
         writeHead(tape, 5, 81);
         EXPECT_EQ(record.dwgInFields(&tape), Korv::eNewerVersion);
     }
-    {  // class version 25 carries one boolean more, which is dropped
+    { // class version 25 carries one boolean more, which is dropped
         CountedTape tape;
         writeKinds(tape, 5, 41, {41});
         CountedTape older;
@@ -218,7 +219,7 @@ TEST_F(SelectionStyleTest, RefusesNewerAndBrokenStreams) {
         ASSERT_EQ(back.dwgInFields(&older), Korv::eOk);
         EXPECT_EQ(styleKinds(back), std::vector<int>{41});
     }
-    {  // a huge count on a short stream: an error, the tree as it was, no endless loop
+    { // a huge count on a short stream: an error, the tree as it was, no endless loop
         CountedTape tape;
         writeHead(tape, 5);
         tape.writeBool(false);
@@ -228,7 +229,7 @@ TEST_F(SelectionStyleTest, RefusesNewerAndBrokenStreams) {
         EXPECT_NE(record.dwgInFields(&tape), Korv::eOk);
         EXPECT_EQ(layers(), 1);
     }
-    {  // a stream that ends in the style branch
+    { // a stream that ends in the style branch
         CountedTape tape;
         writeKinds(tape, 5, 41, {41, 49});
         tape.tape.pop_back();

@@ -86,7 +86,7 @@ TEST(SelectionTreeStatus, MarkForDeleteMarksTickedMaterialsAndClearsContainers) 
     JnDbSelectionDataComponent& comp = b.objectTypeArray[0].styleArray[0].objectArray[0].componentArray[0];
     comp.materialArray[0].setStatus(St::kSelected, true, false);
     comp.materialArray[0].setStatus(St::kApplied, true, false);
-    b.setStatus(St::kOverridden, true, true);  // containers carry a bit that must go
+    b.setStatus(St::kOverridden, true, true); // containers carry a bit that must go
     ASSERT_EQ(b.markForDelete(), Korv::eOk);
     EXPECT_EQ(comp.materialArray[0].getStatus().modified(), St::kRemove);
     EXPECT_EQ(comp.materialArray[1].getStatus().modified(), St::kOverridden) << "an unticked material keeps its bits";
@@ -111,8 +111,8 @@ TEST(SelectionTreeCounts, EntriesUnderAStyleEntryInheritUnlessDropped) {
     EXPECT_EQ(drop.objectTypeArray[0].styleArray[0].objectArray.GetSize(), 1);
 
     // Under an object entry, empty entries go; empty styles and kinds always go.
-    JnDbSelectionData_ objects = branch({entry(JnDbSelectionDataObject::kObjectEntry, {L"A"}),
-                                         entry(JnDbSelectionDataObject::kObjectEntry, {})});
+    JnDbSelectionData_ objects = branch(
+        {entry(JnDbSelectionDataObject::kObjectEntry, {L"A"}), entry(JnDbSelectionDataObject::kObjectEntry, {})});
     JnDbSelectionDataStyle empty;
     objects.objectTypeArray[0].styleArray.Add(empty);
     JnDbSelectionDataObjectType emptyKind;
@@ -151,13 +151,13 @@ TEST(SelectionTreeCounts, StyleBranchCountsKindsWithStyles) {
     b.objectTypeArray[0].styleArray[0].objectArray[0].componentArray[0].setStatus(St::kSelected, true, false);
     JnDbSelectionDataObjectType noStyles;
     noStyles.setType(42);
-    b.objectTypeArray.Add(noStyles);  // neither counted nor making the branch unticked
+    b.objectTypeArray.Add(noStyles); // neither counted nor making the branch unticked
     EXPECT_EQ(b.calculateSelectedChildNumber(false, true), 1);
     EXPECT_FALSE(ticked(b));
     EXPECT_TRUE(ticked(b.objectTypeArray[0]));
 
     EXPECT_EQ(b.calculateSelectedChildNumber(true, true), 1);
-    EXPECT_EQ(b.objectTypeArray.GetSize(), 2);  // the unticked kind is pruned, the one without styles stays
+    EXPECT_EQ(b.objectTypeArray.GetSize(), 2); // the unticked kind is pruned, the one without styles stays
 }
 
 TEST(SelectionTreeCounts, KindCriteriaFollowTheKind) {
@@ -167,7 +167,7 @@ TEST(SelectionTreeCounts, KindCriteriaFollowTheKind) {
     p.property = 5;
     kind.propArray.Add(p);
     kind.propArray.Add(p);
-    kind.setStatus(St::kSelected, true, true);  // never passed on
+    kind.setStatus(St::kSelected, true, true); // never passed on
     EXPECT_FALSE(ticked(kind.propArray[0]));
     kind.propArray[0].setStatus(St::kSelected, true, false);
     kind.propArray[1].setStatus(St::kSelected, true, false);
@@ -204,8 +204,8 @@ TEST(SelectionTreeCopies, CopiesCompareEqualAndParentsAreFoundByIdentity) {
     EXPECT_EQ(assigned.getSelectionDataType(), kSelectionStyles);
 
     JnDbExtMatSelectionData root;
-    root.getStyleSelection() = branch({entry(JnDbSelectionDataObject::kObjectEntry, {L"A"}),
-                                       entry(JnDbSelectionDataObject::kObjectEntry, {L"B"})});
+    root.getStyleSelection() = branch(
+        {entry(JnDbSelectionDataObject::kObjectEntry, {L"A"}), entry(JnDbSelectionDataObject::kObjectEntry, {L"B"})});
     JnDbExtMatSelectionData other = root;
     EXPECT_TRUE(other == root);
     JnDbSelectionDataStyle& style = root.getStyleSelection().objectTypeArray[0].styleArray[0];
@@ -248,7 +248,7 @@ TEST(SelectionTreeCriteria, ValuesCompareByTheirKind) {
     b.setDoubleValue(std::nan(""));
     EXPECT_FALSE(a == b);
     a.valueKind = b.valueKind = JnBPProp::kKindNone;
-    EXPECT_TRUE(a == b);  // no value compared
+    EXPECT_TRUE(a == b); // no value compared
     a.valueKind = b.valueKind = JnBPProp::kKindInt16;
     a.setIntValue(-5);
     b.setIntValue(-5);

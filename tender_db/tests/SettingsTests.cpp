@@ -49,8 +49,8 @@ TEST_F(SettingsTest, ANewObjectHasTheDefaultsAndSetToStandardKeepsTheClientTexts
     v->setAutoRefreshSelection(false);
     ASSERT_EQ(v->setToStandard(db.get()), Korv::eOk);
     const std::vector<std::wstring> kept = texts(v->getGAOownerInfo());
-    EXPECT_EQ(kept, (std::vector<std::wstring>{L"__", L"1", L"2", L"3", L"4", L"__", L"6", L"7", L"8", L"9", L"10",
-                                               L"11"}));
+    EXPECT_EQ(kept,
+              (std::vector<std::wstring>{L"__", L"1", L"2", L"3", L"4", L"__", L"6", L"7", L"8", L"9", L"10", L"11"}));
     EXPECT_TRUE(v->getAutoRefreshSelection());
     v->close();
 }
@@ -179,7 +179,8 @@ TEST_F(SettingsMigrationTest, BothWaysAndOncePerDrawing) {
                               "refresh": false}})");
     ZevaDbVarsGaebExport::migrateFromOldVars(db.get());
     ZevaDbVarsGaebExport* v = vars(KvDb::kForRead);
-    EXPECT_EQ(texts(v->getGAOgaebInfo()), (std::vector<std::wstring>{L"D81", L"Haus", L"CHF Franken", L"1", L"2000", L"1"}));
+    EXPECT_EQ(texts(v->getGAOgaebInfo()),
+              (std::vector<std::wstring>{L"D81", L"Haus", L"CHF Franken", L"1", L"2000", L"1"}));
     EXPECT_EQ(texts(v->getGAOownerInfo()), (std::vector<std::wstring>{L"X", L"Y", L"Z"}));
     EXPECT_FALSE(v->getAutoRefreshSelection());
     QzArray<CString> builds;
@@ -189,7 +190,8 @@ TEST_F(SettingsMigrationTest, BothWaysAndOncePerDrawing) {
     v->close();
 
     ZevaDbVarsGaebExport::migrateToOldVars(db.get());
-    auto phase = reinterpret_cast<const wchar_t* (*)()>(reinterpret_cast<void*>(GetProcAddress(module, "kvFakeMigratorLastGaebPhase")));
+    auto phase = reinterpret_cast<const wchar_t* (*)()>(
+        reinterpret_cast<void*>(GetProcAddress(module, "kvFakeMigratorLastGaebPhase")));
     EXPECT_STREQ(phase(), L"D81");
 
     const int before = calls("getVarsDataGaebExport");

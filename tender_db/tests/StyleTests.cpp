@@ -87,9 +87,9 @@ TEST_F(StyleTest, RecordRoundTripAndOldStreams) {
     old.tape.back() = Korv::Int16(3);
     old.writeUInt8(1);
     old.writeString(L"alt");
-    old.writeInt32(1);           // groups
-    old.writeString(L"G");       // group name (no code below 4)
-    old.writeInt32(2);           // positions
+    old.writeInt32(1);     // groups
+    old.writeString(L"G"); // group name (no code below 4)
+    old.writeInt32(2);     // positions
     for (int i = 0; i < 2; ++i) {
         for (const wchar_t* t : {L"n", L"c", L"EUR", L"Length"}) old.writeString(t);
         old.writeDouble(2.5);
@@ -113,7 +113,8 @@ TEST_F(StyleTest, RecordRoundTripAndOldStreams) {
         CountedTape newer;
         ASSERT_EQ(style->dwgOutFields(&newer), Korv::eOk);
         for (auto& item : newer.tape)
-            if (item.type() == typeid(Korv::Int16) && std::any_cast<Korv::Int16>(item) == ZevaDbExtMaterialStyle::kVersion)
+            if (item.type() == typeid(Korv::Int16) &&
+                std::any_cast<Korv::Int16>(item) == ZevaDbExtMaterialStyle::kVersion)
                 item = Korv::Int16(version);
         EXPECT_EQ(style->dwgInFields(&newer), Korv::eNewerVersion);
     }
@@ -185,7 +186,8 @@ TEST_F(StyleTest, ANewCatalogueFileAndItsStyles) {
     JnDbExtMaterialStyleData mauerwerk;
     mauerwerk.setName(L"Mauerwerk");
     mauerwerk.setCatalogType(type);
-    mauerwerk.getMaterials() = gaebtest::group(L"", {gaebtest::group(L"F", {gaebtest::group(L"G", {gaebtest::position(L"p", L"1")})})});
+    mauerwerk.getMaterials() =
+        gaebtest::group(L"", {gaebtest::group(L"F", {gaebtest::group(L"G", {gaebtest::position(L"p", L"1")})})});
     KvDbObjectId id;
     ASSERT_TRUE(m.createStyle(mauerwerk, id));
     EXPECT_FALSE(id.isNull());
@@ -211,7 +213,8 @@ TEST_F(StyleTest, ANewCatalogueFileAndItsStyles) {
     for (const JnDbExtMaterialStyleData& cached : m.getExtMatCatalogCache())
         if (cached.getName() == L"Mauerwerk") {
             found = true;
-            EXPECT_EQ(cached.getMaterials().getChilds()[0].getChilds()[0].getChilds()[0].getWPSource(), L"F\\G (Mauerwerk)");
+            EXPECT_EQ(cached.getMaterials().getChilds()[0].getChilds()[0].getChilds()[0].getWPSource(),
+                      L"F\\G (Mauerwerk)");
         }
     EXPECT_TRUE(found);
 

@@ -69,8 +69,9 @@ TEST_F(TreeTest, GroupLevelLimit) {
 }
 
 TEST_F(TreeTest, CopyOfOneTickedPositionAndTwoPastes) {
-    openCatalogue();  // the internal codes count in the catalogue
-    JnDbExtCatalogDataGroup root = group(L"root", {group(L"a", {group(L"b", {position(L"p", L"1"), position(L"q", L"2")})})});
+    openCatalogue(); // the internal codes count in the catalogue
+    JnDbExtCatalogDataGroup root =
+        group(L"root", {group(L"a", {group(L"b", {position(L"p", L"1"), position(L"q", L"2")})})});
     tick(root.getChilds()[0].getChilds()[0].getChilds()[0]);
     ASSERT_EQ(root.doOperation(JnDbExtCatalogDataGroup::kCopy, nullptr), Korv::eOk);
     JnDbExtCatalogDataGroup& clipboard = JnDbExtCatalogDataGroup::clipboard();
@@ -100,7 +101,7 @@ TEST_F(TreeTest, CutIsPastedOnce) {
     ASSERT_EQ(root.doOperation(JnDbExtCatalogDataGroup::kPaste, nullptr), Korv::eOk);
     EXPECT_EQ(root.getChilds()[1].getChilds().GetSize(), 1);
     EXPECT_EQ(offered(root)[3], 3) << "the clipboard is empty";
-    root.getChilds()[1].getChilds()[0].getStatus().setNoneModified();  // the pasted position keeps its tick
+    root.getChilds()[1].getChilds()[0].getStatus().setNoneModified(); // the pasted position keeps its tick
     ASSERT_EQ(root.doOperation(JnDbExtCatalogDataGroup::kPaste, nullptr), Korv::eOk);
     EXPECT_EQ(root.getChilds()[1].getChilds().GetSize(), 1);
 }
@@ -126,7 +127,8 @@ TEST_F(TreeTest, PastedGroupsGetUniqueNames) {
 }
 
 TEST_F(TreeTest, DeleteAndSelectedCounts) {
-    JnDbExtCatalogDataGroup root = group(L"root", {group(L"a", {position(L"p", L"1"), position(L"q", L"2")}), group(L"b")});
+    JnDbExtCatalogDataGroup root =
+        group(L"root", {group(L"a", {position(L"p", L"1"), position(L"q", L"2")}), group(L"b")});
     tick(root.getChilds()[0].getChilds()[1]);
     EXPECT_EQ(root.calculateChildNumber(false), 2);
     EXPECT_EQ(root.calculateSelectedChildNumber(false, true), 1);
@@ -135,7 +137,7 @@ TEST_F(TreeTest, DeleteAndSelectedCounts) {
     JnDbExtCatalogDataGroup pruned(root);
     EXPECT_EQ(pruned.calculateSelectedChildNumber(true, false), 1);
     EXPECT_EQ(pruned.getChilds()[0].getChilds().GetSize(), 1);
-    root.getChilds()[0].getStatus().setNoneModified();  // the group was ticked by the count
+    root.getChilds()[0].getStatus().setNoneModified(); // the group was ticked by the count
     ASSERT_EQ(root.doOperation(JnDbExtCatalogDataGroup::kDelete, nullptr), Korv::eOk);
     ASSERT_EQ(root.getChilds()[0].getChilds().GetSize(), 1);
     EXPECT_EQ(root.getChilds()[0].getChilds()[0].getName(), L"p");
@@ -145,8 +147,8 @@ TEST_F(TreeTest, MergingAHeinzeReplyTwiceAddsItsCataloguePositionsOnce) {
     JnDbExtCatalogDataGroup style = group(L"style");
     style.setCatalogType(JnDbExtCatalogData::kHBO);
     auto reply = [] {
-        JnDbExtCatalogDataGroup r = group(L"reply", {group(L"Mauern", {position(L"Ziegel", L"ab,cd,1")}),
-                                                     position(L"Putz", L"ab,cd,2")});
+        JnDbExtCatalogDataGroup r =
+            group(L"reply", {group(L"Mauern", {position(L"Ziegel", L"ab,cd,1")}), position(L"Putz", L"ab,cd,2")});
         r.getChilds()[1].setCurrency(L"EUR");
         return r;
     };

@@ -29,10 +29,10 @@ void gaebMaterial() {
     material.setFormula(formula);
     material.setPrice(price);
     material.setCurrency(L"EUR");
-    material.getPlies().setPliesAsString(L"0 (Wand)");  // ply 0: the whole wall
+    material.getPlies().setPliesAsString(L"0 (Wand)"); // ply 0: the whole wall
     JnDbMatId key = material.getMatId();
     key.setApplySrc(JnDbMatId::kObjectSelection);
-    key.setObjectType(41);  // walls
+    key.setObjectType(41); // walls
     material.setMatId(key);
     JnDbExtMaterialStyleManager::instance().readDefaults();
     JnDbExtMaterialStyleManager::instance().getUnknownParams(&material, true);
@@ -42,7 +42,8 @@ void gaebMaterial() {
     int assigned = 0;
     for (int i = 0; i < walls->QelStrObjIdList::length(); ++i) {
         KvDbObjectId set;
-        if (JnDbPropertySetManager::instance().setPropertySetDefinitionOnObject(walls->idAt(i), material, set) == Korv::eOk)
+        if (JnDbPropertySetManager::instance().setPropertySetDefinitionOnObject(walls->idAt(i), material, set) ==
+            Korv::eOk)
             ++assigned;
     }
     kvutPrintf(L"\"%s\" (%s, %s, %.2f) assigned to %d wall(s)\n", name, formula, unit, price, assigned);

@@ -10,9 +10,9 @@
 // on the object-selection-style page the style "Aussenwände" (made first when missing)
 // gets the object type of walls and the style "Aussenwand" ticked and is saved; on the
 // apply page the materials of "Mauerwerk" are assigned to the four outer walls of the style
-// "Aussenwand" and applied, then assigned once more (the conflict dialog answered OK) and applied; the apply page and the
-// applied-materials page are written as C:\out\tender-objects.png and tender-grid.png.
-// GAEBSELSTYLE prints the ticked object types and styles of the selection style "Aussenwände".
+// "Aussenwand" and applied, then assigned once more (the conflict dialog answered OK) and applied; the apply page and
+// the applied-materials page are written as C:\out\tender-objects.png and tender-grid.png. GAEBSELSTYLE prints the
+// ticked object types and styles of the selection style "Aussenwände".
 #include "ZevaGaebExportDb/JnDbDataCacheObjects.h"
 #include "ZevaGaebExportDb/JnDbSelectionData_.h"
 #include "ZevaGaebExportDb/QzDbObjectIdManager.h"
@@ -94,7 +94,7 @@ void printObjectRows(JnUiGaebObjectsTreeGrid& grid, const wchar_t* heading) {
         const QzCellID cell(row, 0);
         const UINT state = grid.itemState(cell);
         const wchar_t* tick = (state & QzUiGridCtrl::cellNoCheckBox) != 0 ? L"-"
-                              : (state & QzUiGridCtrl::cellChecked) != 0 ? L"ticked"
+                              : (state & QzUiGridCtrl::cellChecked) != 0  ? L"ticked"
                                                                           : L"unticked";
         kvutPrintf(L"  %d %s | %s | 0x%06X\n", node != nullptr ? node->level : -1,
                    static_cast<const wchar_t*>(grid.itemText(cell)), tick,
@@ -269,10 +269,11 @@ void assignMaterials(kvui::DialogDriver& d, JnUiGaebApplyPage& page) {
         });
         d.click(JnUiGaebApplyPage::kAssign);
         if (conflicts == 0) kvui::UiDriver::instance().clearHandlers();
-        kvutPrintf(L"apply page, assignment %d: to %d wall(s), conflict dialog answered %d time(s), %s\n", round,
-                   walls, conflicts, page.isDirty() ? L"not yet applied" : L"nothing assigned");
+        kvutPrintf(L"apply page, assignment %d: to %d wall(s), conflict dialog answered %d time(s), %s\n", round, walls,
+                   conflicts, page.isDirty() ? L"not yet applied" : L"nothing assigned");
         d.click(JnUiGaebApplyPage::kApply);
-        kvutPrintf(L"apply page, assignment %d: %s\n", round, page.isDirty() ? L"not applied" : L"applied to the drawing");
+        kvutPrintf(L"apply page, assignment %d: %s\n", round,
+                   page.isDirty() ? L"not applied" : L"applied to the drawing");
     }
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 void tenderSetting() {
     wchar_t section[256] = {}, name[256] = {}, text[512] = {};
-    if (kvedGetString(1, L"\nSection: ", section, 256) != RTNORM || kvedGetString(1, L"\nValue: ", name, 256) != RTNORM ||
-        kvedGetString(1, L"\nText: ", text, 512) != RTNORM)
+    if (kvedGetString(1, L"\nSection: ", section, 256) != RTNORM ||
+        kvedGetString(1, L"\nValue: ", name, 256) != RTNORM || kvedGetString(1, L"\nText: ", text, 512) != RTNORM)
         return;
     QzRegistry_ registry(section, KvDb::kForWrite, CString(), false);
     kvutPrintf(registry.setString(name, text) ? L"%s\\%s: %s\n" : L"%s\\%s: %s not kept.\n", section, name, text);

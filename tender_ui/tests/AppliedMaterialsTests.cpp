@@ -61,9 +61,9 @@ JnDbSelectionDataObjectType wallType(std::initializer_list<JnDbSelectionDataStyl
 // Rows: 1 style, 2 entry, 3 component, 4 Putz, 5 Kalk, 6 Wand 1, 7 component, 8 Farbe,
 // 9 Lack, 10 Kleber.
 JnDbSelectionDataObjectType sampleType() {
-    return wallType({wallStyle(L"Aussenwand", {wall(L"Aussenwand", 0, {priced(L"Putz", 5), priced(L"Kalk", 2)}),
-                                           wall(L"Wand 1", 1,
-                                                  {priced(L"Farbe", 5), priced(L"Lack", 2), priced(L"Kleber", 0)})})});
+    return wallType({wallStyle(L"Aussenwand",
+                               {wall(L"Aussenwand", 0, {priced(L"Putz", 5), priced(L"Kalk", 2)}),
+                                wall(L"Wand 1", 1, {priced(L"Farbe", 5), priced(L"Lack", 2), priced(L"Kleber", 0)})})});
 }
 
 const JnDbExtCatalogData& materialOf(MaterialsGrid& grid, int object, int index) {
@@ -124,10 +124,10 @@ TEST_F(AppliedMaterialsTest, CellsFollowStateKindAndLayout) {
 TEST_F(AppliedMaterialsTest, TheOverrideCheckTakesMaterialsOverByKind) {
     MaterialsGrid grid(1033);
     fillExpanded(grid, sampleType());
-    clickCheck(grid, 5, 5, 5);  // "Kalk", created on the style entry
+    clickCheck(grid, 5, 5, 5); // "Kalk", created on the style entry
     EXPECT_EQ(materialOf(grid, 0, 1).getState(), 5);
     grid.fillGrid();
-    clickCheck(grid, 8, 8, 9);  // "Farbe" (5) and "Lack" (2) on the wall
+    clickCheck(grid, 8, 8, 9); // "Farbe" (5) and "Lack" (2) on the wall
     EXPECT_EQ(materialOf(grid, 1, 0).getState(), 6);
     EXPECT_EQ(materialOf(grid, 1, 1).getState(), 6);
     EXPECT_EQ(materialOf(grid, 1, 2).getState(), 0) << "not selected";
@@ -150,9 +150,7 @@ TEST_F(AppliedMaterialsTest, TheOverrideCheckTakesMaterialsOverByKind) {
 
 TEST_F(AppliedMaterialsTest, GivingBackAsksOnceForAllSelectedRows) {
     MaterialsGrid grid(1033);
-    auto overriddenStyle = [](const wchar_t* name) {
-        return wallStyle(name, {wall(name, 0, {priced(L"Putz", 3)})});
-    };
+    auto overriddenStyle = [](const wchar_t* name) { return wallStyle(name, {wall(name, 0, {priced(L"Putz", 3)})}); };
     grid.setVal(wallType({overriddenStyle(L"A"), overriddenStyle(L"B"), overriddenStyle(L"C")}));
     grid.fillGrid();
     for (int row = 1; row <= 3; ++row) ASSERT_EQ(grid.itemImage(QzCellID(row, grid.columns().override_)), 24) << row;

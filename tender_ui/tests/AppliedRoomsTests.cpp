@@ -222,7 +222,8 @@ protected:
         tender->setCalculationData(nullptr);
     }
     static JnUiGaebObjectMaterialsRmmTreeGrid& grid(JnUiGaebAppliedMaterialsPageRMM& page) {
-        return *dynamic_cast<JnUiGaebObjectMaterialsRmmTreeGrid*>(page.getProperty(JnUiGaebAppliedMaterialsPage::kRoomsGrid));
+        return *dynamic_cast<JnUiGaebObjectMaterialsRmmTreeGrid*>(
+            page.getProperty(JnUiGaebAppliedMaterialsPage::kRoomsGrid));
     }
 };
 
@@ -265,7 +266,7 @@ TEST_F(RoomPageTest, EditsInTwoRoomsAskOnceAndAreBothWritten) {
         onRoomPage({a, b}, [&](kvui::DialogDriver& d, JnUiGaebAppliedMaterialsPageRMM& page) {
             ASSERT_EQ(page.rooms().GetSize(), 2);
             priceEverywhere(grid(page).getVal(), 12.5);
-            d.select(JnUiGaebAppliedMaterialsPageRMM::kRoomNumber, 1);  // stores the first room's edits
+            d.select(JnUiGaebAppliedMaterialsPageRMM::kRoomNumber, 1); // stores the first room's edits
             ASSERT_EQ(page.roomIndex(), 1);
             priceEverywhere(grid(page).getVal(), 20.0);
             ui().expectMessageBox([&questions, answer](const kvui::MessageBoxRequest& r) {
@@ -313,7 +314,8 @@ protected:
         EXPECT_TRUE(ran);
     }
     static JnUiGaebObjectMaterialsRmmTreeGrid& grid(JnUiGaebAppliedMaterialsPage& page) {
-        return *dynamic_cast<JnUiGaebObjectMaterialsRmmTreeGrid*>(page.getProperty(JnUiGaebAppliedMaterialsPage::kRoomsGrid));
+        return *dynamic_cast<JnUiGaebObjectMaterialsRmmTreeGrid*>(
+            page.getProperty(JnUiGaebAppliedMaterialsPage::kRoomsGrid));
     }
     // The ids of the rooms of the model, description by description.
     static std::vector<KvDbObjectId> roomsOf(const JnDbDataRMM& model) {
@@ -332,7 +334,7 @@ TEST_F(RoomViewTest, RefreshingBringsNewRoomsIntoBothModelsAndKeepsTheEdits) {
     const KvDbObjectId c = room(L"0.03", L"Flur", {wall(0, 9, 4, 9)});
     JnDbExtMatSelectionManager& engine = JnDbExtMatSelectionManager::instance();
     engine.clearRoomsCache();
-    engine.initRoomsCache(a);  // only the first room has been measured so far
+    engine.initRoomsCache(a); // only the first room has been measured so far
     onAppliedPage([&](kvui::DialogDriver& d, JnUiGaebAppliedMaterialsPage& page) {
         d.select(JnUiGaebAppliedMaterialsPage::kView, gaebuitest::moduleText(L"ZevaGaebExportUi", 5373));
         ASSERT_TRUE(page.isRoomsView());

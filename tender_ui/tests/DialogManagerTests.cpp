@@ -49,7 +49,8 @@ TEST_F(TenderDialogManagerTest, CatalogueSettingsFromTheRegistry) {
         CString expectedName;
     } cases[] = {
         {L"Mein.dwg", hbo, folder + L"Catalog\\Mein.dwg", hbo},
-        {L"D:\\Kataloge\\Mein.dwg", JnDbExtCatalogsManager::getExtCatalogName(1, false), L"D:\\Kataloge\\Mein.dwg", dbd},
+        {L"D:\\Kataloge\\Mein.dwg", JnDbExtCatalogsManager::getExtCatalogName(1, false), L"D:\\Kataloge\\Mein.dwg",
+         dbd},
         {L"\\\\srv\\k\\Mein.dwg", lowerDbd, L"\\\\srv\\k\\Mein.dwg", dbd},
     };
     for (const Case& c : cases) {

@@ -57,8 +57,8 @@ TEST_F(Gaeb2000ReplacementTest, AFailedWriteKeepsTheOldBill) {
     ASSERT_GT(whole.size(), 4096u);
     struct Case {
         const char* name;
-        int failingWrite;      // the n-th write fails (0: none)
-        rlim_t fileSizeLimit;  // bytes a file may grow to (0: no limit)
+        int failingWrite;     // the n-th write fails (0: none)
+        rlim_t fileSizeLimit; // bytes a file may grow to (0: no limit)
     } cases[] = {{"write error", 100, 0}, {"disk full", 0, 2048}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -116,7 +116,8 @@ TEST_F(Gaeb2000WriterTest, HeaderFrameAndEncoding) {
     auto w2 = writer(owner);
     const std::string second = writeBill(*w2, walls);
     EXPECT_NE(second.find("\r\n  #begin[AG]\r\n   #begin[Adresse]\r\n    [Name1]Bauherr[end]"), std::string::npos);
-    EXPECT_NE(second.find("\r\n    [Fax][end]\r\n    [Email][end]\r\n   #end[Adresse]\r\n  #end[AG]"), std::string::npos);
+    EXPECT_NE(second.find("\r\n    [Fax][end]\r\n    [Email][end]\r\n   #end[Adresse]\r\n  #end[AG]"),
+              std::string::npos);
     EXPECT_NE(second.find("[Wae]EUR[end]\r\n  [WaeBez]EUR[end]"), std::string::npos);
     EXPECT_NE(second.find("[Name]Haus \xE4 \x80[end]"), std::string::npos);
 }
@@ -134,8 +135,8 @@ TEST_F(Gaeb2000WriterTest, PositionsByTable) {
     } cases[] = {
         {L"unscaled metres", 12.3456, L"m", false, 6, 0, 0, L"", "[Menge]12.346[end]\r\n         [ME]m[end]\r\n"},
         {L"scaled square mm", 2500000, L"m2", true, 4, 0, 0, L"", "[Menge]2.500[end]"},
-        {L"longer unit not scaled", 2, L"m3xyz", true, 4, 0, 0, L"", "[Menge]2.000[end]\r\n         [ME]" +
-                                                                         uiText(5331) + "xy[end]"},
+        {L"longer unit not scaled", 2, L"m3xyz", true, 4, 0, 0, L"",
+         "[Menge]2.000[end]\r\n         [ME]" + uiText(5331) + "xy[end]"},
         {L"negative", -1.5, L"m", true, 6, 0, 0, L"", "[Menge]-1.500[end]"},
         {L"tiny total", 1, L"St", true, 6, 0, 2e-6, L"", "[EP]0.000[end]\r\n         [GB]0.00[end]"},
         {L"long text", 1, L"St", true, 6, 0, 0, L"a\nb", "[Langtext]a\r\n          b[end]"},
@@ -194,7 +195,7 @@ TEST_F(Gaeb2000WriterTest, SectionsOutlineNumbersAndTotals) {
     const size_t kindTotal = full.find(kindTotalHead);
     ASSERT_NE(kindTotal, std::string::npos);
     EXPECT_NE(full.find(uiText(5021) + ": 20.000 m2\r\n     " + uiText(5022) + ": 4.000 m3\r\n     " + uiText(5026) +
-                        ": 3.000 St[end]\r\n    #end[LVBereich]\r\n   #end[LVBereich]",
+                            ": 3.000 St[end]\r\n    #end[LVBereich]\r\n   #end[LVBereich]",
                         kindTotal),
               std::string::npos);
     EXPECT_EQ(full.find("#begin[Position]", kindTotal), std::string::npos);
@@ -210,7 +211,8 @@ TEST_F(Gaeb2000WriterTest, SectionsOutlineNumbersAndTotals) {
         }
     }
     size_t begun = 0;
-    for (size_t p = full.find("#begin[Position]"); p != std::string::npos; p = full.find("#begin[Position]", p + 1)) ++begun;
+    for (size_t p = full.find("#begin[Position]"); p != std::string::npos; p = full.find("#begin[Position]", p + 1))
+        ++begun;
     EXPECT_EQ(positions, begun);
     EXPECT_GT(positions, 0u);
     // The whole-wall section carries the story line of its description.
@@ -229,8 +231,8 @@ TEST_F(Gaeb2000WriterTest, IdentifierLinesAreUnsignedAndSkipALoneZero) {
     q.mainIds.Add(5);
     q.mainIds.Add(2147483648u);
     q.mainIds.Add(4294967295u);
-    EXPECT_EQ(w.quantityIdText(&q),
-              L"\n" + CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5323).c_str()) + L": 5, 2147483648, 4294967295\n");
+    EXPECT_EQ(w.quantityIdText(&q), L"\n" + CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5323).c_str()) +
+                                        L": 5, 2147483648, 4294967295\n");
 }
 
 TEST_F(Gaeb2000WriterTest, WallPlySectionsWholeWallAndTotals) {
@@ -563,7 +565,7 @@ TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
     auto withArea = writer(settings(), 0x80000000u);
     EXPECT_EQ(quantities(writeBill(*withArea, solids), "1010101010"), Q({"4.000"}));
 
-    QzQntMVBlockData block;  // the multi-view block shares the block writer
+    QzQntMVBlockData block; // the multi-view block shares the block writer
     for (unsigned id : {1u, 2u, 3u, 4u}) block.mainIds.Add(id);
     QzArray<QzQntEntityData> blocks;
     blocks.Add(entity(12, block, L"Tisch"));
@@ -701,7 +703,7 @@ TEST_F(Gaeb2000WriterTest, FileLifecycle) {
         // A write that fails after the first position leaves no partial file.
         auto w = writer(settings());
         GaebAreasScope areas(true);
-        mfcx::failNthFileWrite(100);  // inside the third position
+        mfcx::failNthFileWrite(100); // inside the third position
         w->writeBuildingParts(walls, L"C:\\g2k\\broken.p81");
         mfcx::failNthFileWrite(0);
         EXPECT_FALSE(w->success);
@@ -713,10 +715,12 @@ TEST_F(Gaeb2000WriterTest, CataloguePositionsPricedByPhase) {
     struct Case {
         double quantity, price;
         const wchar_t* phase;
-        std::string menge, ep, gb;  // empty ep: no price lines
+        std::string menge, ep, gb; // empty ep: no price lines
     } cases[] = {
-        {12.5, 12.34, L"D82", "12.500", "12.340", "154.25"}, {100, 1.0004, L"D82", "100.000", "1.000", "100.00"},
-        {0.0004, 1000, L"D82", "0.000", "1000.000", "0.00"}, {2.5, -3, L"D82", "2.500", "", ""},
+        {12.5, 12.34, L"D82", "12.500", "12.340", "154.25"},
+        {100, 1.0004, L"D82", "100.000", "1.000", "100.00"},
+        {0.0004, 1000, L"D82", "0.000", "1000.000", "0.00"},
+        {2.5, -3, L"D82", "2.500", "", ""},
         {2.5, 3, L"D81", "2.500", "", ""},
     };
     for (const Case& c : cases) {
@@ -737,7 +741,8 @@ TEST_F(Gaeb2000WriterTest, CataloguePositionsPricedByPhase) {
         w->file.reset();
         EXPECT_EQ(number, 3);
         const std::string file = bytes(L"C:\\g2k\\cat.p81");
-        EXPECT_NE(file.find("[OZ]101010202[end]\r\n        [Bez]" + uiText(5242) + "Wand[end]"), std::string::npos) << file;
+        EXPECT_NE(file.find("[OZ]101010202[end]\r\n        [Bez]" + uiText(5242) + "Wand[end]"), std::string::npos)
+            << file;
         EXPECT_NE(file.find("[OZ]1010102020001[end]\r\n         [Menge]" + c.menge + "[end]\r\n         [ME]" +
                             uiText(5330) + "[end]"),
                   std::string::npos)
@@ -861,18 +866,17 @@ TEST_F(Gaeb2000RoomBillTest, SubAreaDescriptionPrintsIdentifiersUnsigned) {
     subArea.setSubEntity(2);
     subArea.setSurface(L"Fliesen");
     subArea.setQuantities(&record);
-    EXPECT_EQ(w.describeRoomSubArea(subArea, 1), L"\n" + CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5323).c_str()) +
-                                                     L": 7, 3000000000\n" +
-                                                     CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5257).c_str()) +
-                                                     L": Fliesen\n");
-    subArea.setSubEntity(4);  // a polyline never gets the identifier line
+    EXPECT_EQ(w.describeRoomSubArea(subArea, 1),
+              L"\n" + CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5323).c_str()) + L": 7, 3000000000\n" +
+                  CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5257).c_str()) + L": Fliesen\n");
+    subArea.setSubEntity(4); // a polyline never gets the identifier line
     EXPECT_EQ(w.describeRoomSubArea(subArea, 5).Find(L"3000000000"), -1);
 }
 
 TEST_F(Gaeb2000WriterTest, OutlineNumbersOfACrowdedStyleGroupFitTheirLevels) {
     // 4,000 walls of one story and one style.
     QzArray<QzQntEntityData> walls;
-    for (unsigned i = 1; i <= 4000; ++i) walls.Add(wallEntity(wallRecord({i}, 10 + i, 2)));  // unequal: not merged
+    for (unsigned i = 1; i <= 4000; ++i) walls.Add(wallEntity(wallRecord({i}, 10 + i, 2))); // unequal: not merged
     auto w = writer(settings());
     const std::string file = writeBill(*w, walls);
     ASSERT_TRUE(w->success);

@@ -40,12 +40,13 @@ inline std::string u8(const CString& text) {
 inline std::string uiText(unsigned id) { return u8(CString(gaebuitest::moduleText(L"ZevaGaebExportUi", id).c_str())); }
 
 // Fixed clock, a metre drawing, the folder C:\g2k, and the records the bills are made of.
-template <class Writer> class GaebBillTest : public gaebuitest::TenderHostTest {
+template <class Writer>
+class GaebBillTest : public gaebuitest::TenderHostTest {
 protected:
     void SetUp() override {
         TenderHostTest::SetUp();
         ::setenv("KORVEX_FIXED_TIME", "2024-03-05T09:07:00", 1);
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // metres
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk); // metres
         (void)::CreateDirectoryW(L"C:\\g2k", nullptr);
     }
     void TearDown() override {

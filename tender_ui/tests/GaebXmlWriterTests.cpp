@@ -142,7 +142,8 @@ protected:
     }
     static std::string native(const wchar_t* path) { return kv::WinPath::toNative(path); }
     static std::string schemaOf(const std::string& file) {
-        return std::string(GAEBUI_SCHEMA_DIR) + (file.substr(file.size() - 3) == "x81" ? "/x81-subset.xsd" : "/x82-subset.xsd");
+        return std::string(GAEBUI_SCHEMA_DIR) +
+               (file.substr(file.size() - 3) == "x81" ? "/x81-subset.xsd" : "/x82-subset.xsd");
     }
     // What every written file must be: well-formed, of the phase's namespace and `DP`,
     // valid against the reduced schema, with unique IDs and no empty RNoPart.
@@ -170,7 +171,8 @@ protected:
             levels += type == "Lot" || type == "BoQLevel";
         EXPECT_EQ(levels, 5u);
         for (xmlNodePtr item : doc.nodes("//g:Item"))
-            EXPECT_EQ(doc.nodes("ancestor::g:BoQCtgy", item).size(), levels) << file << " " << GaebXmlDoc::attribute(item, "ID");
+            EXPECT_EQ(doc.nodes("ancestor::g:BoQCtgy", item).size(), levels)
+                << file << " " << GaebXmlDoc::attribute(item, "ID");
     }
     // The building-part bill of `entities` (checked as every file is); its native path.
     std::string writeBill(JnUiGaebXMLOutput& w, const QzArray<QzQntEntityData>& entities,
@@ -187,7 +189,7 @@ protected:
     // characters can number.
     static QzArray<QzQntEntityData> crowdedStyleGroup() {
         QzArray<QzQntEntityData> walls;
-        for (unsigned i = 1; i <= 4000; ++i) walls.Add(wallEntity(wallRecord({i}, 10 + i, 2)));  // unequal: not merged
+        for (unsigned i = 1; i <= 4000; ++i) walls.Add(wallEntity(wallRecord({i}, 10 + i, 2))); // unequal: not merged
         return walls;
     }
     // The wall "Aussenwand" from (0, 0) to (5, 0), 0.30 thick and 2.50 high.
@@ -226,7 +228,8 @@ TEST_F(GaebXmlWriterTest, HeaderOfPhase81WithOwnerData) {
     ASSERT_TRUE(w->success);
     GaebXmlDoc doc(file);
     EXPECT_EQ(doc.values("/g:GAEB/g:GAEBInfo/*"),
-              Q({"3.3", "2021-05", "2024-05-01", "10:00:00", kv::toUtf8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5220).c_str())}));
+              Q({"3.3", "2021-05", "2024-05-01", "10:00:00",
+                 kv::toUtf8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5220).c_str())}));
     EXPECT_EQ(doc.values("/g:GAEB/g:PrjInfo/*"), Q({"Haus M\xc3\xbcller \xc3\xa4", "EUR", "Euro"}));
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -363,7 +366,15 @@ TEST_F(GaebXmlWriterTest, ItemsQuantitiesUnitsTextsAndPrices) {
     } cases[] = {
         {L"rounded", 1.23456, L"m", 0, 0, L"L", L"", {"Qty", "QU", "Description"}, {"1.235"}, {}},
         {L"unscaled", 2, L"Stk", 0, 0, L"", L"", {"Qty", "QU", "Description"}, {"2.000"}, {}},
-        {L"priced", 3.142, L"m2", 2.718, 8.54, L"Putz", L"A\nB\nC", {"Qty", "QU", "UP", "IT", "Description"}, {"3.142"},
+        {L"priced",
+         3.142,
+         L"m2",
+         2.718,
+         8.54,
+         L"Putz",
+         L"A\nB\nC",
+         {"Qty", "QU", "UP", "IT", "Description"},
+         {"3.142"},
          {"A", "B", "C"}},
         {L"tiny price", 1, L"m", 1e-6, 0, L"X", L"", {"Qty", "QU", "Description"}, {"1.000"}, {}},
     };
@@ -375,7 +386,8 @@ TEST_F(GaebXmlWriterTest, ItemsQuantitiesUnitsTextsAndPrices) {
         w.writeHeader();
         w.openSection(1, 1, L"Art", CString(), true);
         w.positionNumber = 1;
-        w.writePosition(JnDbGAEBxmlItemData(c.shortText, c.quantity, c.unit, c.longText, c.unitPrice, c.total), 1, true);
+        w.writePosition(JnDbGAEBxmlItemData(c.shortText, c.quantity, c.unit, c.longText, c.unitPrice, c.total), 1,
+                        true);
         w.closeSection(1, true);
         w.writeClosing();
         w.endDocument(L"C:\\g2k\\item.x82", true);
@@ -454,7 +466,7 @@ TEST_F(GaebXmlWriterTest, ACostEstimateStatesTheTotalsOfItsCategoriesAndOfTheBil
         entities.Add(wallEntity(record, L"Aussenwand"));
     }
     auto estimate = writer(xmlSettings(L"D82"));
-    const std::string file = writeBill(*estimate, entities, L"C:\\g2k\\estimate.x82");  // valid against the schema
+    const std::string file = writeBill(*estimate, entities, L"C:\\g2k\\estimate.x82"); // valid against the schema
     ASSERT_TRUE(estimate->success);
     EXPECT_EQ(estimate->writtenPath, CString(L"C:\\g2k\\estimate.x82"));
     GaebXmlDoc doc(file);
@@ -562,8 +574,7 @@ TEST_F(GaebXmlWriterTest, PositionsOfTheDataStepLieOnTheWholeWallAndAreBilledByT
     EXPECT_EQ(billed["Mauerwerk 24/36"], "12.500");
     EXPECT_EQ(billed["Sockelleiste"], "10.000");
     const std::wstring unplaced = gaebuitest::moduleText(L"ZevaGaebExportUi", 5391);
-    EXPECT_EQ(kv::Transcript::instance().text().find(unplaced.substr(0, unplaced.find(L'%'))),
-              std::wstring::npos);
+    EXPECT_EQ(kv::Transcript::instance().text().find(unplaced.substr(0, unplaced.find(L'%'))), std::wstring::npos);
 }
 
 TEST_F(GaebXmlWriterTest, WallLayersFillingsWholeWallAndTotals) {
@@ -609,8 +620,9 @@ TEST_F(GaebXmlWriterTest, WallLayersFillingsWholeWallAndTotals) {
     EXPECT_TRUE(doc.qty("1/01/01/03/01").empty());
     EXPECT_EQ(doc.sums("1/01/01/04"), whole) << "only the whole wall adds to the style totals";
     // The part's area item carries the deduction note as its detail text.
-    EXPECT_EQ(doc.values(GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item[3]//g:DetailTxt//g:span")[0],
-              utf8Text(5251) + ": " + kv::toUtf8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5135).c_str()));
+    EXPECT_EQ(
+        doc.values(GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item[3]//g:DetailTxt//g:span")[0],
+        utf8Text(5251) + ": " + kv::toUtf8(gaebuitest::moduleText(L"ZevaGaebExportDb", 5135).c_str()));
 
     // Row 0 with only the area bit: connected entries write area and pieces alone.
     auto areaOnly = writer(xmlSettings(), 0x2000);
@@ -690,7 +702,7 @@ TEST_F(GaebXmlWriterTest, RoofsMassElementRoofsAndStairs) {
     roofs.RemoveAll();
     roofs.Add(composite);
     auto rows = writer(xmlSettings());
-    rows->bpRangeFlags1[12] = 0x40;  // the roof row: volume only (and the pieces)
+    rows->bpRangeFlags1[12] = 0x40; // the roof row: volume only (and the pieces)
     GaebXmlDoc massDoc(writeBill(*rows, roofs));
     EXPECT_EQ(massDoc.sums("1/01/01/01/02"), Q({"30.000", "27.000", "6.000", "3.000"}));
     EXPECT_EQ(massDoc.sums("1/01/01/02"), Q({"6.000", "3.000"})) << "the totals follow row 12";
@@ -744,7 +756,7 @@ TEST_F(GaebXmlWriterTest, DoorsBeamsBlocksAndBreakthroughs) {
     parts.Add(entity(24, opening, L"Neu"));
     parts.Add(entity(25, opening, L"Zu"));
     auto w = writer(xmlSettings());
-    w->bpRangeFlags1[21] = 0x2000;  // closed breakthroughs: area (and pieces) only
+    w->bpRangeFlags1[21] = 0x2000; // closed breakthroughs: area (and pieces) only
     GaebXmlDoc doc(writeBill(*w, parts));
     // Kinds in table order: beams 1, doors 2, new 3, closed 4.
     // The beam's width, depth, height, length and pieces describe it; its surfaces and
@@ -849,7 +861,8 @@ TEST_F(GaebXmlWriterTest, TotalsCategoriesAddUp) {
                     // Walls feed their totals through the whole-wall category alone.
                     const bool wholeElement = !doc.nodes("g:LblTx/g:p/g:br", elements[e]).empty();
                     for (xmlNodePtr material : doc.nodes("g:BoQBody/g:BoQCtgy", elements[e]))
-                        if (wholeElement || GaebXmlDoc::attribute(kind, "RNoPart") == "2") fed.push_back(itemsOf(material));
+                        if (wholeElement || GaebXmlDoc::attribute(kind, "RNoPart") == "2")
+                            fed.push_back(itemsOf(material));
                 }
                 styleTotals.push_back(itemsOf(elements.back()));
                 expectSum(styleTotals.back(), fed, "style");
@@ -975,9 +988,7 @@ TEST_F(GaebXmlWriterTest, FileLifecycleAndRefusedSaves) {
     // A read-only target and a file held against writing: not written, the old file kept.
     for (const bool held : {false, true}) {
         const std::string target = native(L"C:\\g2k\\old.x81");
-        {
-            std::ofstream(target) << "old";
-        }
+        { std::ofstream(target) << "old"; }
         uint64_t token = 0;
         DWORD error = 0;
         int fd = -1;
@@ -1073,7 +1084,7 @@ protected:
 
 TEST_F(GaebXmlWriterTest, OutlineNumbersOfACrowdedStyleGroupFitTheDeclaredBreakdown) {
     auto w = writer(xmlSettings());
-    const std::string file = writeBill(*w, crowdedStyleGroup());  // checked against the schema
+    const std::string file = writeBill(*w, crowdedStyleGroup()); // checked against the schema
     ASSERT_TRUE(w->success);
     GaebXmlDoc doc(file);
     std::vector<int> lengths;

@@ -109,16 +109,16 @@ TEST_F(MaterialDialogsTest, TickingAGroupMarksItsSubtreeAndGroupsAboveFollow) {
     const JnDbExtCatalogDataGroup& root = grid.getVal();
     const JnDbExtCatalogDataGroup& walls = root.getChilds()[0];
 
-    tick(grid, 1, true);  // the group Mauerwerk
+    tick(grid, 1, true); // the group Mauerwerk
     EXPECT_TRUE(ticked(walls));
     EXPECT_TRUE(ticked(walls.getChilds()[0]));
     EXPECT_TRUE(ticked(walls.getChilds()[1]));
     EXPECT_FALSE(ticked(root.getChilds()[1])) << "a sibling group is untouched";
 
-    tick(grid, 2, false);  // one material below: the group above loses its tick
+    tick(grid, 2, false); // one material below: the group above loses its tick
     EXPECT_FALSE(ticked(walls.getChilds()[0]));
     EXPECT_FALSE(ticked(walls));
-    tick(grid, 2, true);  // ticked again: every node below has a flag, the group follows
+    tick(grid, 2, true); // ticked again: every node below has a flag, the group follows
     EXPECT_TRUE(ticked(walls));
 
     tick(grid, 1, false);
@@ -132,7 +132,7 @@ TEST_F(MaterialDialogsTest, TickingAGroupMarksItsSubtreeAndGroupsAboveFollow) {
     EXPECT_FALSE(ticked(grid.getVal().getChilds()[2]));
     EXPECT_TRUE(grid.getVal() == before);
 
-    tick(grid, 6, true);  // a top-level material changes only itself
+    tick(grid, 6, true); // a top-level material changes only itself
     EXPECT_TRUE(ticked(grid.getVal().getChilds()[2]));
     EXPECT_FALSE(ticked(grid.getVal().getChilds()[0]));
 }
@@ -168,10 +168,8 @@ TEST_F(MaterialDialogsTest, DescriptionDialogReturnsTheEditUnlessReadOnlyOrCance
         ui().expectDialog({L"ZevaGaebExportUi", 10004}, [&c](kvui::DialogDriver& d) {
             EXPECT_EQ(d.edit(10003).text(), L"Alt");
             d.type(10003, L"Neu");
-            if (c.ok)
-                d.ok();
-            else
-                d.cancel();
+            if (c.ok) d.ok();
+            else d.cancel();
         });
         JnUiGaebMatDescDialog dialog;
         dialog.setDescription(L"Alt", c.readOnly);
@@ -282,7 +280,8 @@ TEST_F(MaterialDialogsTest, ConflictOkReplacesKeepingKeyPliesAndHandFlagUnlessKe
             auto* grid = dynamic_cast<JnUiGaebMaterialsColisionGrid*>(dialog->getProperty(1089));
             ASSERT_NE(grid, nullptr);
             grid->chosen()[0] = 1;
-            (void)grid->setItemText(QzCellID(1, 6), gaebuitest::moduleText(L"ZevaGaebExportUi", c.keep ? 5343 : 5344).c_str());
+            (void)grid->setItemText(QzCellID(1, 6),
+                                    gaebuitest::moduleText(L"ZevaGaebExportUi", c.keep ? 5343 : 5344).c_str());
             (void)grid->setCurrentCell(QzCellID(1, 6));
             (void)grid->afterEndInPlaceEdit(QzCellID(1, 6), VK_RETURN);
             d.ok();
@@ -307,7 +306,8 @@ TEST_F(MaterialDialogsTest, ConflictOkReplacesKeepingKeyPliesAndHandFlagUnlessKe
 
 namespace {
 
-JnDbExtCatalogDataGroup position(const wchar_t* formula, int state, std::initializer_list<JnDbDataParameters::JnDbParamData> params) {
+JnDbExtCatalogDataGroup position(const wchar_t* formula, int state,
+                                 std::initializer_list<JnDbDataParameters::JnDbParamData> params) {
     JnDbExtCatalogDataGroup p;
     p.setType(JnDbExtCatalogDataGroup::kPosition);
     p.setName(L"Pos");
@@ -353,25 +353,26 @@ TEST_F(MaterialDialogsTest, DifferingFormulasOpenWithTheVariesEntryUntilAFormula
     handed.Add(position(L"L*H", 1, {param(L"L", 4), param(L"H", 5)}));
     JnUiGaebMatFormDialog dialog;
     dialog.setMaterials(handed, false, false);
-    EXPECT_EQ(runFormulaDialog(ui(), dialog, [&](kvui::DialogDriver& d, QzUiStringComboBox& formulas,
-                                                 JnUiGaebMatParametersGrid& grid) {
-                  CString first;
-                  formulas.GetLBText(0, first);
-                  EXPECT_EQ(first, varies);
-                  EXPECT_EQ(formulas.getVal(), varies);
-                  // L differs between the two positions; B and H come from one each.
-                  ASSERT_EQ(grid.rows(), 4);
-                  EXPECT_EQ(grid.itemText(QzCellID(1, 2)), varies);
+    EXPECT_EQ(
+        runFormulaDialog(ui(), dialog,
+                         [&](kvui::DialogDriver& d, QzUiStringComboBox& formulas, JnUiGaebMatParametersGrid& grid) {
+                             CString first;
+                             formulas.GetLBText(0, first);
+                             EXPECT_EQ(first, varies);
+                             EXPECT_EQ(formulas.getVal(), varies);
+                             // L differs between the two positions; B and H come from one each.
+                             ASSERT_EQ(grid.rows(), 4);
+                             EXPECT_EQ(grid.itemText(QzCellID(1, 2)), varies);
 
-                  chooseFormula(dialog, formulas, L"L*B");
-                  EXPECT_EQ(formulas.FindStringExact(-1, varies), CB_ERR) << "the varies entry went";
-                  ASSERT_EQ(grid.rows(), 3) << "both copies now have L and B";
+                             chooseFormula(dialog, formulas, L"L*B");
+                             EXPECT_EQ(formulas.FindStringExact(-1, varies), CB_ERR) << "the varies entry went";
+                             ASSERT_EQ(grid.rows(), 3) << "both copies now have L and B";
 
-                  chooseFormula(dialog, formulas, noFormula);
-                  EXPECT_EQ(grid.rows(), 1) << "no formula, no parameters";
-                  d.ok();
-              }),
-              IDOK);
+                             chooseFormula(dialog, formulas, noFormula);
+                             EXPECT_EQ(grid.rows(), 1) << "no formula, no parameters";
+                             d.ok();
+                         }),
+        IDOK);
     QzArray<JnDbExtCatalogDataGroup> result;
     dialog.getMaterials(result);
     ASSERT_EQ(result.GetSize(), 2);
@@ -392,21 +393,22 @@ TEST_F(MaterialDialogsTest, FormulaDialogValuesAutomaticAndReadOnly) {
         handed.Add(position(L"A*L", 0, {param(L"A", 0, true), param(L"L", 2)}));
         JnUiGaebMatFormDialog dialog;
         dialog.setMaterials(handed, false, c.gridReadOnly);
-        EXPECT_EQ(runFormulaDialog(ui(), dialog, [&](kvui::DialogDriver& d, QzUiStringComboBox& formulas,
-                                                     JnUiGaebMatParametersGrid& grid) {
-                      // A copy as delivered by the catalogue keeps its formula at OK.
-                      chooseFormula(dialog, formulas, L"A*L*3");
-                      ASSERT_EQ(grid.rows(), 3);
-                      EXPECT_EQ(grid.itemText(QzCellID(1, 2)),
-                                CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5355).c_str()));
-                      EXPECT_EQ(grid.itemEditType(QzCellID(1, 2)), 0u) << "automatic: no editor";
-                      EXPECT_EQ(grid.itemEditType(QzCellID(2, 2)), c.gridReadOnly ? 0u : 1u);
-                      (void)grid.setItemText(QzCellID(2, 2), c.typed);
-                      (void)grid.setCurrentCell(QzCellID(2, 2));
-                      dialog.UpdateData(TRUE);
-                      d.ok();
-                  }),
-                  IDOK);
+        EXPECT_EQ(
+            runFormulaDialog(ui(), dialog,
+                             [&](kvui::DialogDriver& d, QzUiStringComboBox& formulas, JnUiGaebMatParametersGrid& grid) {
+                                 // A copy as delivered by the catalogue keeps its formula at OK.
+                                 chooseFormula(dialog, formulas, L"A*L*3");
+                                 ASSERT_EQ(grid.rows(), 3);
+                                 EXPECT_EQ(grid.itemText(QzCellID(1, 2)),
+                                           CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5355).c_str()));
+                                 EXPECT_EQ(grid.itemEditType(QzCellID(1, 2)), 0u) << "automatic: no editor";
+                                 EXPECT_EQ(grid.itemEditType(QzCellID(2, 2)), c.gridReadOnly ? 0u : 1u);
+                                 (void)grid.setItemText(QzCellID(2, 2), c.typed);
+                                 (void)grid.setCurrentCell(QzCellID(2, 2));
+                                 dialog.UpdateData(TRUE);
+                                 d.ok();
+                             }),
+            IDOK);
         QzArray<JnDbExtCatalogDataGroup> result;
         dialog.getMaterials(result);
         ASSERT_EQ(result.GetSize(), 1);
@@ -423,7 +425,7 @@ namespace {
 // A selection tree with the kinds "Wände" (two objects picked by hand) and "Decken" (one).
 JnDbSelectionData_ manualTree(KvDbDatabase* db) {
     JnDbSelectionData_ tree;
-    tree.setSelectionDataType(kSelectionStyles);  // the tree of an object-selection style
+    tree.setSelectionDataType(kSelectionStyles); // the tree of an object-selection style
     const wchar_t* names[2] = {L"Wände", L"Decken"};
     for (int k = 0; k < 2; ++k) {
         JnDbSelectionDataObjectType type;
@@ -460,10 +462,8 @@ TEST_F(MaterialDialogsTest, ManualSelectionCountsAndRemoveAllOnTheCopyOnly) {
                 EXPECT_EQ(grid->itemText(QzCellID(1, 1)), CString(L"0"));
                 EXPECT_EQ(grid->itemText(QzCellID(2, 1)), CString(L"0"));
             }
-            if (c.ok)
-                d.ok();
-            else
-                d.cancel();
+            if (c.ok) d.ok();
+            else d.cancel();
         });
         EXPECT_EQ(dialog.DoModal(), c.ok ? IDOK : IDCANCEL);
         JnDbSelectionData_ result;

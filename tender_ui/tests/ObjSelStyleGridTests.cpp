@@ -40,7 +40,8 @@ protected:
         grid.fillGrid();
         kindRow = -1;
         for (int row = 1; row < grid.rows(); ++row)
-            if (grid.rowOf(grid.nodeOfRow(row)).kind != nullptr && grid.rowOf(grid.nodeOfRow(row)).depth == 2) kindRow = row;
+            if (grid.rowOf(grid.nodeOfRow(row)).kind != nullptr && grid.rowOf(grid.nodeOfRow(row)).depth == 2)
+                kindRow = row;
     }
     void tick(SelGrid& grid, int row, bool on) {
         grid.setSelectedRange(row, 0, row, 2);
@@ -63,7 +64,9 @@ protected:
         }
         return true;
     }
-    JnDbSelectionDataBPProps& kind(SelGrid& grid) { return grid.getVal().getObjectSelection().getBuildPartsArray().propsArray[0]; }
+    JnDbSelectionDataBPProps& kind(SelGrid& grid) {
+        return grid.getVal().getObjectSelection().getBuildPartsArray().propsArray[0];
+    }
 };
 
 TEST_F(ObjSelStyleGridTest, WithoutRefurbishmentTheThirdListEditsTheBuildingParts) {
@@ -218,10 +221,11 @@ TEST_F(SelectionStylePageTest, CancelWhileChoosingKeepsTheEditsAndDeletingAsksNo
             ++asked;
             return IDCANCEL;
         });
-        page->chooser()->combo()->setVal(L"Decken");  // the user's choice
+        page->chooser()->combo()->setVal(L"Decken"); // the user's choice
         page->childWasChanged(page->chooser(), QzUiCatalogGroup::kSelectionChanged);
         EXPECT_EQ(asked, 1);
-        EXPECT_EQ(page->chooser()->getSelectedName(), CString(L"Aussenwände")) << "Cancel keeps the style and its edits";
+        EXPECT_EQ(page->chooser()->getSelectedName(), CString(L"Aussenwände"))
+            << "Cancel keeps the style and its edits";
         EXPECT_TRUE(page->isModified());
 
         ASSERT_TRUE(page->deleteStyle(L"Aussenwände"));

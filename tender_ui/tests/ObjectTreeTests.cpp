@@ -63,8 +63,8 @@ JnDbSelectionData_ oneWallTree() {
 
 // A style entry holding "Putz" and two walls without materials.
 JnDbSelectionData_ styleEntryTree() {
-    return partsTree({object(L"Aussenwand", 0, {material(L"Putz", L"P")}), object(L"Wand 1", 1, {}),
-                      object(L"Wand 2", 1, {})});
+    return partsTree(
+        {object(L"Aussenwand", 0, {material(L"Putz", L"P")}), object(L"Wand 1", 1, {}), object(L"Wand 2", 1, {})});
 }
 
 bool ticked(const JnDbTreeItem& item) { return item.getStatus().isModified(Status::kSelected); }
@@ -135,7 +135,7 @@ TEST_F(ObjectTreeTest, PartsTreeCellsColoursAndToolTips) {
     EXPECT_EQ(grid.itemText(QzCellID(0, 3)), dbText(1015));
 
     const COLORREF windowText = ::GetSysColor(COLOR_WINDOWTEXT);
-    for (int row = 1; row <= 3; ++row) {  // object type, style, object: no tick box
+    for (int row = 1; row <= 3; ++row) { // object type, style, object: no tick box
         EXPECT_EQ(grid.itemState(QzCellID(row, 0)) & 0xC0u, 0x40u) << row;
         EXPECT_EQ(grid.itemFgColour(QzCellID(row, 0)), windowText) << row;
         EXPECT_EQ(grid.itemImage(QzCellID(row, 1)), -1) << row;
@@ -170,7 +170,7 @@ TEST_F(ObjectTreeTest, PartsTreeCellsColoursAndToolTips) {
 TEST_F(ObjectTreeTest, PartsTreeTicksEverySelectedComponentAndMaterialOnly) {
     Parts grid(1018);
     fillExpanded(grid, oneWallTree());
-    tick(grid, 4, true, 1, 7);  // the component, rows 1..7 selected
+    tick(grid, 4, true, 1, 7); // the component, rows 1..7 selected
     const JnDbSelectionDataObjectType& type = grid.getVal().objectTypeArray[0];
     const JnDbSelectionDataComponent& component = type.styleArray[0].objectArray[0].componentArray[0];
     EXPECT_FALSE(ticked(type));
@@ -180,7 +180,8 @@ TEST_F(ObjectTreeTest, PartsTreeTicksEverySelectedComponentAndMaterialOnly) {
     EXPECT_TRUE(ticked(component.materialArray[3])) << "outside the selection: ticked before";
 
     tick(grid, 5, false, 5, 6);
-    EXPECT_FALSE(ticked(grid.getVal().objectTypeArray[0].styleArray[0].objectArray[0].componentArray[0].materialArray[0]));
+    EXPECT_FALSE(
+        ticked(grid.getVal().objectTypeArray[0].styleArray[0].objectArray[0].componentArray[0].materialArray[0]));
     EXPECT_TRUE(ticked(grid.getVal().objectTypeArray[0].styleArray[0].objectArray[0].componentArray[0]));
 }
 
@@ -241,9 +242,9 @@ TEST_F(ObjectTreeTest, PartsTreeMenuEnablesByTheSelectedRows) {
     EXPECT_TRUE(greyed(s, Parts::kCopyStyleMaterialsToObjects));
     EXPECT_FALSE(greyed(s, Parts::kTakeStyleMaterials));
     EXPECT_FALSE(greyed(s, Parts::kShowObjects));
-    s = menuStates(grid, 2, 3);  // a style row in the selection
+    s = menuStates(grid, 2, 3); // a style row in the selection
     for (UINT id = 17; id <= 20; ++id) EXPECT_TRUE(greyed(s, id)) << id;
-    std::vector<UINT> order;  // the style entry with its component, Putz and a wall: mixed
+    std::vector<UINT> order; // the style entry with its component, Putz and a wall: mixed
     s = menuStates(grid, 3, 6, &order);
     for (UINT id = 17; id <= 20; ++id) EXPECT_TRUE(greyed(s, id)) << id;
     const std::vector<UINT> tail = {12, 13, 0, 14, 15, 16, 0, 17, 18, 0, 19, 20};
@@ -258,7 +259,7 @@ TEST_F(ObjectTreeTest, PartsTreeCopiesAndRemovesTheStyleEntrysMaterials) {
     (void)grid.expandTreeNode(0, false);
     (void)grid.expandTreeNode(1, false);
     grid.fillGrid();
-    ASSERT_EQ(grid.nodeCount(), 5);  // type, style, entry, Wand 1, Wand 2
+    ASSERT_EQ(grid.nodeCount(), 5); // type, style, entry, Wand 1, Wand 2
     grid.setSelectedRange(3, 0, 3, 3);
     grid.OnCopyStyleMaterialsToObjects();
     const JnDbSelectionDataStyle& style = grid.getVal().objectTypeArray[0].styleArray[0];
@@ -286,9 +287,16 @@ TEST_F(ObjectTreeTest, PartsTreeCopiesAndRemovesTheStyleEntrysMaterials) {
     grid.resetSelectedRange();
     grid.setSelectedRange(3, 0, 3, 3);
     grid.OnRemoveStyleMaterialsFromObjects();
-    EXPECT_TRUE(grid.getVal().objectTypeArray[0].styleArray[0].objectArray[1].componentArray[0].materialArray.GetSize() == 0 ||
-                grid.getVal().objectTypeArray[0].styleArray[0].objectArray[1].componentArray[0].materialArray[0]
-                    .getStatus().isModified(Status::kRemove));
+    EXPECT_TRUE(
+        grid.getVal().objectTypeArray[0].styleArray[0].objectArray[1].componentArray[0].materialArray.GetSize() == 0 ||
+        grid.getVal()
+            .objectTypeArray[0]
+            .styleArray[0]
+            .objectArray[1]
+            .componentArray[0]
+            .materialArray[0]
+            .getStatus()
+            .isModified(Status::kRemove));
 }
 
 // ---- the room tree
@@ -381,7 +389,7 @@ TEST_F(ObjectTreeTest, RoomTreeMenuOrderAndStates) {
     EXPECT_FALSE(greyed(Rooms::kCopyStyleMaterialsToSelected)) << "a single object of a style with an entry";
     EXPECT_TRUE(greyed(Rooms::kCopyStyleMaterialsToAll));
     EXPECT_TRUE(greyed(Rooms::kDetectObjects));
-    s = menuStates(grid, 6, 9);  // the entry, its area, Putz and a wall: not objects only
+    s = menuStates(grid, 6, 9); // the entry, its area, Putz and a wall: not objects only
     for (UINT id = 17; id <= 20; ++id) EXPECT_TRUE(greyed(id)) << id;
     s = menuStates(grid, 2, 2);
     EXPECT_FALSE(greyed(Rooms::kDetectObjects));
@@ -411,8 +419,9 @@ TEST_F(ObjectTreeTest, RoomTreeCopiesTheStyleEntrysMaterialsWithOneConflictDialo
     fillExpanded(lone, roomTree({roomObject(L"Aussenwand", 0, {material(L"Putz", L"P", Status::kSelected)})}));
     lone.setSelectedRange(6, 0, 6, 3);
     lone.OnCopyStyleMaterialsToAll();
-    EXPECT_FALSE(ticked(lone.getVal().children[0].children[0].children[0].children[0].children[0].children[0]
-                            .children[0].materialArray[0]));
+    EXPECT_FALSE(ticked(
+        lone.getVal().children[0].children[0].children[0].children[0].children[0].children[0].children[0].materialArray
+            [0]));
 }
 
 // ---- the apply page
@@ -493,7 +502,7 @@ TEST_F(ApplyPageTest, AssignWritesIntoTheTreeAndCancelledConflictsTickAgain) {
     mPage.setDirty(false);
     fillExpanded(parts(), partsTree({object(L"Wand 1", 1, {material(L"Putz alt", L"P")})}));
     wallComponent().setStatus(Status::kSelected, true, false);
-    offer(L"P");  // an assignment takes the ticks of the materials it collects
+    offer(L"P"); // an assignment takes the ticks of the materials it collects
     int dialogs = 0;
     ui().expectDialog({L"ZevaGaebExportUi", 10008}, [&dialogs](kvui::DialogDriver& d) {
         ++dialogs;

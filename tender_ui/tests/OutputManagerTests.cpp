@@ -17,12 +17,32 @@ TEST(TenderOutlineNumbers, EveryWidthAndTheNumbersTheAlphabetCannotCarry) {
         int number, width;
         const wchar_t* text;
     } cases[] = {
-        {7, 2, L"07"},     {99, 2, L"99"},     {100, 2, L"0A"},   {151, 2, L"0z"},   {152, 2, L"1A"},
-        {200, 2, L"1w"},   {567, 2, L"8z"},    {568, 2, L"9A"},   {620, 2, L"A0"},   {1000, 2, L"G8"},
-        {3843, 2, L"zz"},  {0, 1, L"0"},       {10, 1, L"A"},     {61, 1, L"z"},     {62, 1, L"0"},
-        {63, 1, L"1"},     {12, 4, L"0012"},   {12345, 4, L"12345"}, {151, 3, L"0z"}, {7, 0, L"07"},
+        {7, 2, L"07"},
+        {99, 2, L"99"},
+        {100, 2, L"0A"},
+        {151, 2, L"0z"},
+        {152, 2, L"1A"},
+        {200, 2, L"1w"},
+        {567, 2, L"8z"},
+        {568, 2, L"9A"},
+        {620, 2, L"A0"},
+        {1000, 2, L"G8"},
+        {3843, 2, L"zz"},
+        {0, 1, L"0"},
+        {10, 1, L"A"},
+        {61, 1, L"z"},
+        {62, 1, L"0"},
+        {63, 1, L"1"},
+        {12, 4, L"0012"},
+        {12345, 4, L"12345"},
+        {151, 3, L"0z"},
+        {7, 0, L"07"},
         // Beyond two characters and below zero: the decimal text, never a read past the alphabet.
-        {3844, 2, L"3844"}, {100000, 2, L"100000"}, {-1, 2, L"-1"}, {-5, 1, L"-5"}, {-12, 4, L"-12"},
+        {3844, 2, L"3844"},
+        {100000, 2, L"100000"},
+        {-1, 2, L"-1"},
+        {-5, 1, L"-5"},
+        {-12, 4, L"-12"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Manager::formatOutlineNumber(c.number, c.width), CString(c.text)) << c.number << "/" << c.width;
@@ -36,9 +56,9 @@ TEST(TenderOutlineNumbers, LevelsOfAnyWidthNumberWithoutCollisions) {
         int number, width;
         const wchar_t* text;
     } cases[] = {
-        {5, 1, L"5"},       {61, 1, L"z"},        {7, 3, L"007"},     {999, 3, L"999"},  {1000, 3, L"00A"},
-        {1051, 3, L"00z"},  {1052, 3, L"01A"},    {238327, 3, L"zzz"}, {238328, 3, L""},   {3844, 2, L""},
-        {-1, 2, L""},       {12, 4, L"0012"},     {9999, 4, L"9999"},  {10000, 4, L"000A"},
+        {5, 1, L"5"},      {61, 1, L"z"},     {7, 3, L"007"},      {999, 3, L"999"},    {1000, 3, L"00A"},
+        {1051, 3, L"00z"}, {1052, 3, L"01A"}, {238327, 3, L"zzz"}, {238328, 3, L""},    {3844, 2, L""},
+        {-1, 2, L""},      {12, 4, L"0012"},  {9999, 4, L"9999"},  {10000, 4, L"000A"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Manager::formatOutlineLevel(c.number, c.width), CString(c.text)) << c.number << "/" << c.width;
@@ -76,7 +96,7 @@ TEST(TenderOutlineNumbers, BreakdownsThatHoldTheLargestNumbers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Breakdown b;
-        b.levels[0] = 9;  // left as it is on refusal
+        b.levels[0] = 9; // left as it is on refusal
         int overflow = -7;
         EXPECT_EQ(Manager::chooseOutlineBreakdown(c.largest, c.item, b, c.maxLength, &overflow), c.fits);
         if (!c.fits) {
@@ -110,10 +130,10 @@ TEST(TenderRounding, HalfAwayFromZeroAndClampedTo32Bits) {
 }
 
 TEST(TenderOptionRows, KindsToRowsAndKindsWithoutRow) {
-    const int rows[][2] = {{1, 0},  {16, 1},  {17, 2},  {9, 3},   {10, 4},  {11, 5},  {18, 6},  {2, 7},
-                           {3, 8},  {4, 9},   {5, 9},   {23, 10}, {22, 11}, {6, 12},  {21, 13}, {7, 14},
-                           {8, 15}, {12, 17}, {13, 18}, {19, 19}, {24, 20}, {25, 21}, {14, 22}, {15, 22},
-                           {20, 22}, {0, 22}, {26, 22}, {-3, 22}};
+    const int rows[][2] = {{1, 0},   {16, 1},  {17, 2},  {9, 3},   {10, 4},  {11, 5},  {18, 6},
+                           {2, 7},   {3, 8},   {4, 9},   {5, 9},   {23, 10}, {22, 11}, {6, 12},
+                           {21, 13}, {7, 14},  {8, 15},  {12, 17}, {13, 18}, {19, 19}, {24, 20},
+                           {25, 21}, {14, 22}, {15, 22}, {20, 22}, {0, 22},  {26, 22}, {-3, 22}};
     for (const auto& r : rows) EXPECT_EQ(Manager::getOptionIndex(r[0]), r[1]) << r[0];
     for (int kind = -5; kind < 40; ++kind) EXPECT_NE(Manager::getOptionIndex(kind), 16) << "row 16 stays unused";
 }
@@ -149,14 +169,14 @@ TEST_F(TenderOutputManagerTest, FactorsOfAMillimetreDrawingAndTheKindTable) {
     EXPECT_EQ(fresh.getObjectKindName(7), CString());
 
     ASSERT_EQ(db->setInsunits(6), Korv::eOk);
-    fresh.initOutputData();  // the factors follow the drawing; the table is rebuilt, not doubled
+    fresh.initOutputData(); // the factors follow the drawing; the table is rebuilt, not doubled
     EXPECT_DOUBLE_EQ(fresh.lengthFactor(), 1.0);
     EXPECT_EQ(fresh.kindCodes().GetSize(), 21);
 }
 
 TEST_F(TenderOutputManagerTest, ProgressOnlyWithAMeterAndDescriptionTexts) {
     Manager fresh;
-    fresh.beginProgress(3);  // without a meter nothing happens
+    fresh.beginProgress(3); // without a meter nothing happens
     fresh.stepProgress();
     fresh.endProgress();
     EXPECT_EQ(fresh.progress(), nullptr);
@@ -164,7 +184,7 @@ TEST_F(TenderOutputManagerTest, ProgressOnlyWithAMeterAndDescriptionTexts) {
     const struct {
         int code;
         const wchar_t* name;
-    } forms[] = {{1, L"Mansarddach"}, {2, L"Flachdach"}, {3, L"Satteldach"}, {4, L"Walmdach"},
+    } forms[] = {{1, L"Mansarddach"}, {2, L"Flachdach"}, {3, L"Satteldach"},  {4, L"Walmdach"},
                  {5, L"Pultdach"},    {9, L"Walmdach"},  {7, L"Freies Dach"}, {11, L"Freies Dach"}};
     for (const auto& f : forms) EXPECT_EQ(Manager::getRoofSubTypeText(f.code), CString(f.name)) << f.code;
     EXPECT_EQ(Manager::getOpeningShapeText(13), CString());

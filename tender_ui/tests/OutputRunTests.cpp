@@ -115,7 +115,8 @@ protected:
         ASSERT_EQ(kvedSetVar(name, &rb), RTNORM);
     }
     static void setComparison(bool on) {
-        if (QelDwgCompareState* state = QelCore::dwgCompareService()->stateFor(KvApDocManager::instance().curDocument()))
+        if (QelDwgCompareState* state =
+                QelCore::dwgCompareService()->stateFor(KvApDocManager::instance().curDocument()))
             state->setActive(on);
     }
     static void setTenderFolder(const wchar_t* folder) {
@@ -149,7 +150,9 @@ protected:
     static std::wstring notWritten(const std::wstring& path, const wchar_t* reason) {
         return path + L" konnte nicht geschrieben werden: " + reason;
     }
-    static bool exists(const CString& path) { return ::GetFileAttributesW(path.GetString()) != INVALID_FILE_ATTRIBUTES; }
+    static bool exists(const CString& path) {
+        return ::GetFileAttributesW(path.GetString()) != INVALID_FILE_ATTRIBUTES;
+    }
     Manager& output() { return *Manager::instance(); }
     const QzArray<JnUiGaebOutputWriter::Handed>& log() const { return mWrites.writes; }
 
@@ -176,7 +179,7 @@ TEST_F(TenderOutputRunTest, FileNamesByFolderFormatAndPhase) {
         const wchar_t* phase;
         int format;
         const wchar_t* extension;
-    } extensions[] = {{L"D81", 1, L".x81"}, {L"d81", 1, L".x82"}, {L"", 1, L".x82"}, {L"D82", 1, L".x82"},
+    } extensions[] = {{L"D81", 1, L".x81"}, {L"d81", 1, L".x82"}, {L"", 1, L".x82"},   {L"D82", 1, L".x82"},
                       {L"D81", 2, L".p81"}, {L"D82", 2, L".p82"}, {L"D81", 3, L".x81"}};
     for (const Ext& e : extensions)
         EXPECT_EQ(Manager::outputExtension(settings(e.phase, e.format)), CString(e.extension)) << e.phase << e.format;
@@ -241,7 +244,7 @@ TEST_F(TenderOutputRunTest, NothingWrittenGivesTheMessageAndNoFile) {
     {
         FakeTenderAreas areas;
         AreasServiceSwap swap(&areas);
-        setTenderFolder(L"C:\\Missing\\Deeper\\");  // two levels: the folder cannot be made
+        setTenderFolder(L"C:\\Missing\\Deeper\\"); // two levels: the folder cannot be made
         const std::wstring* box = expectBox();
         EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 1)));
         // The building-part bill had positions but no folder: it is named as not written.
@@ -252,14 +255,14 @@ TEST_F(TenderOutputRunTest, NothingWrittenGivesTheMessageAndNoFile) {
         EXPECT_FALSE(log()[0].success);
     }
     {
-        AreasServiceSwap none(nullptr);  // no quantities module: the writers write nothing
+        AreasServiceSwap none(nullptr); // no quantities module: the writers write nothing
         setTenderFolder(L"C:\\Out2\\");
         const std::wstring* box = expectBox();
         EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 1)));
         EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052));
     }
     const std::wstring* box = expectBox();
-    EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 7)));  // a format without writer
+    EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 7))); // a format without writer
     EXPECT_EQ(*box, gaebuitest::moduleText(L"ZevaGaebExportUi", 4052));
 }
 
@@ -268,7 +271,7 @@ TEST_F(TenderOutputRunTest, RunsPrintNothingPerRecordAndKeepNothingOfTheirWrites
     AreasServiceSwap swap(&areas);
     db->setFilename(L"C:\\Plans\\House.dwg");
     setTenderFolder(L"C:\\Out\\");
-    JnUiGaebOutputWriter::setObserver(nullptr);  // as in the product
+    JnUiGaebOutputWriter::setObserver(nullptr); // as in the product
     // What one run adds to the command line and the transcript (its message box), for
     // one wall and for 200 walls, ten runs in a row: always the same.
     std::vector<size_t> added;
@@ -313,9 +316,7 @@ TEST_F(TenderOutputRunTest, AnUnwritableTargetKeepsThePreviousBill) {
         EXPECT_FALSE(log()[log().GetSize() - 1].success);
     }
     // A folder that is a file: nothing can be written below it.
-    {
-        std::ofstream(kv::WinPath::toNative(L"C:\\Blocked")) << "a file";
-    }
+    { std::ofstream(kv::WinPath::toNative(L"C:\\Blocked")) << "a file"; }
     setTenderFolder(L"C:\\Blocked\\");
     const std::wstring* box = expectBox();
     EXPECT_TRUE(output().writeOutputFiles(settings(L"D81", 2)));
@@ -341,10 +342,10 @@ TEST_F(TenderOutputRunTest, ABillThatCannotBeWrittenKeepsItsOldFileAndIsNamed) {
     const std::string old = kv::WinPath::toNative(L"C:\\Out\\House_btm_D82.p81");
     const struct {
         const char* what;
-        int failedWrite;  // the n-th file write fails (0: none)
-        rlim_t fileSizeLimit;  // 0: none
+        int failedWrite;      // the n-th file write fails (0: none)
+        rlim_t fileSizeLimit; // 0: none
         bool readOnly;
-        bool heldOpen;  // another program reads the old bill and shares no writes
+        bool heldOpen; // another program reads the old bill and shares no writes
         const wchar_t* reason;
     } cases[] = {
         {"a failed write", 3, 0, false, false, L"Kein Speicherplatz mehr frei"},
@@ -455,7 +456,7 @@ JnUiDlgGaebSettings* settingsDialog(kvui::DialogDriver& d) {
 
 TEST_F(TenderOutputRunTest, SettingsDialogShowsTheStoredValuesAndStoresOnOk) {
     JnUiGaebOutputSettingsData stored = settings(L"D82", 2);
-    stored.projectName = L"Neubau-Haus";  // 11 characters
+    stored.projectName = L"Neubau-Haus"; // 11 characters
     stored.currency = L"XYZ Testgeld";
     ASSERT_TRUE(output().saveOutputSettings(stored));
     ui().expectDialog({L"ZevaGaebExportUi", 1026}, [](kvui::DialogDriver& d) {
@@ -484,7 +485,7 @@ TEST_F(TenderOutputRunTest, SettingsDialogRefusesWhatItCannotStore) {
     ui().expectDialog({L"ZevaGaebExportUi", 1026}, [](kvui::DialogDriver& d) {
         d.type(1031, L"   ").ok();
         EXPECT_FALSE(d.ended());
-        d.type(1031, L" Bau").check(1032).ok();  // the address needs name 1 and the postal code
+        d.type(1031, L" Bau").check(1032).ok(); // the address needs name 1 and the postal code
         EXPECT_FALSE(d.ended());
         d.cancel();
     });

@@ -38,7 +38,9 @@ protected:
         EXPECT_EQ(w->set(KvGePoint3d(0, y, 0), KvGePoint3d(5, y, 0), 0.3, 2.5), Korv::eOk);
         return testkit::addEntity(db, w);
     }
-    KvDbObjectId circle() { return testkit::addEntity(db, new KvDbCircle(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, 1), 1.0)); }
+    KvDbObjectId circle() {
+        return testkit::addEntity(db, new KvDbCircle(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, 1), 1.0));
+    }
     static std::wstring entryName() { return gaebuitest::moduleText(L"ZevaGaebExportUi", 10005); }
     static bool inList(int list, const KvRxClass* c) {
         std::list<KvRxClass*> classes;
@@ -135,7 +137,7 @@ TEST_F(TenderObjectsTest, HighlightingShowingAndPicking) {
     dialogs->highlightObjects(ids, false);
     EXPECT_TRUE(kvcore::displayRecord().highlighted.empty());
 
-    type(L"");  // Enter ends the show
+    type(L""); // Enter ends the show
     dialogs->showObjects(ids);
     EXPECT_TRUE(kvcore::displayRecord().highlighted.empty());
 
@@ -226,7 +228,7 @@ TEST_F(TenderObjectsTest, TheReactorForwardsItsNotifications) {
     (void)sets.initMaterialDefinitionCache(true);
     reactor->documentBecameCurrent(nullptr);
     EXPECT_EQ(sets.cachedDefinitions(), 0);
-    reactor->commandCancelled(L"LINE");  // the queue is empty: nothing to do, nothing breaks
+    reactor->commandCancelled(L"LINE"); // the queue is empty: nothing to do, nothing breaks
     reactor->modelessOperationEnded(L"x");
     reactor->beginQuit();
 }

@@ -24,7 +24,9 @@ protected:
         JnDbExtCatalogsManager::instance().objects().clear();
         TenderHostTest::TearDown();
     }
-    KvDbObjectId newObject() { return testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0))); }
+    KvDbObjectId newObject() {
+        return testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    }
 
     // A wall record of the object with one entry; `materials` are cached on the object under their codes.
     QzQntEntityData wall(const KvDbObjectId& id, const wchar_t* description, double area,
@@ -81,8 +83,7 @@ TEST_F(TenderCollectionTest, MergedWallsAddTheirIdentifiersAndDescriptionsInThei
         const wchar_t* name;
         double area;
         unsigned id;
-    } walls[] = {{L"A", 10.0, 1}, {L"B", 10.0, 2}, {L"X", 12.0, 3},
-                 {L"C", 10.0, 4}, {L"Y", 12.0, 5}, {L"D", 10.0, 6}};
+    } walls[] = {{L"A", 10.0, 1}, {L"B", 10.0, 2}, {L"X", 12.0, 3}, {L"C", 10.0, 4}, {L"Y", 12.0, 5}, {L"D", 10.0, 6}};
     for (const auto& w : walls) {
         QzQntEntityData e = wall(newObject(), w.name, w.area, {L"M1"});
         QzQntSubAreaData sub;
@@ -154,13 +155,13 @@ TEST_F(TenderCollectionTest, RecordsWithoutQuantitiesAndKindsTheTenderDrops) {
     QzArray<QzQntEntityData> records;
     records.Add(ofKind(9));
     records.Add(ofKind(15));
-    records.Add(ofKind(9));  // both without quantities: equal, nothing to append
+    records.Add(ofKind(9)); // both without quantities: equal, nothing to append
     records.Add(ofKind(20));
     QzQntEntityData withQuantities = ofKind(9);
     QzQntWindowData window;
     window.mainIds.Add(7);
     withQuantities.setQuantities(&window);
-    records.Add(withQuantities);  // one record missing: different
+    records.Add(withQuantities); // one record missing: different
     records.Add(ofKind(15));
     output().collectEntityMaterials(records);
     ASSERT_EQ(records.GetSize(), 2);
@@ -178,7 +179,7 @@ TEST_F(TenderCollectionTest, RecordsWithoutQuantitiesAndKindsTheTenderDrops) {
 TEST_F(TenderCollectionTest, DroppedKindsBetweenMergedWallsLeaveTheGroupsInOrder) {
     struct Case {
         const char* name;
-        std::vector<int> kinds;  // 1 a wall (area 10 + the next wall number % 3), else a bare record
+        std::vector<int> kinds; // 1 a wall (area 10 + the next wall number % 3), else a bare record
         std::vector<const wchar_t*> kept;
     };
     // Walls W0..: area 10 + i % 3, so W3 merges into W0, W4 into W1; bare kind-9 records merge too.

@@ -65,10 +65,10 @@ TEST_F(TenderFormulaTest, WallKeywordsInOutputUnitsAndMergedRecords) {
     wall.volume = 3e9;
     JnDbExtCatalogData twice = material(kWallRow, L"LENGTH*2");
     EXPECT_NEAR(output().computeMaterialQuantity(&twice, &wall, 1, -1), 10.0, 1e-9);
-    JnDbExtCatalogData area = material(kWallRow, L"area");  // the formula counts in upper case
+    JnDbExtCatalogData area = material(kWallRow, L"area"); // the formula counts in upper case
     EXPECT_NEAR(output().computeMaterialQuantity(&area, &wall, 1, -1), 12.5, 1e-9);
 
-    entries(wall, 3);  // a record standing for three walls
+    entries(wall, 3); // a record standing for three walls
     JnDbExtCatalogData volume = material(kWallRow, L"VOLUME");
     EXPECT_NEAR(output().computeMaterialQuantity(&volume, &wall, 1, -1), 9.0, 1e-9);
 
@@ -95,9 +95,9 @@ TEST_F(TenderFormulaTest, SlabSurfaceAndPlies) {
 
 TEST_F(TenderFormulaTest, ColumnKeywordsAreWholeNames) {
     QzQntColumnData column;
-    column.width = 300;       // A
-    column.thickness = 1500;  // C
-    column.height = 2750;     // length and height
+    column.width = 300;      // A
+    column.thickness = 1500; // C
+    column.height = 2750;    // length and height
     column.footingArea = 90000;
     column.circumference = 1200;
     struct Case {
@@ -139,7 +139,7 @@ TEST_F(TenderFormulaTest, RoomSurfacesLessTheirVobSubAreas) {
     counted.setType(2);
     counted.setVobArea(true, 0);
     automatic = counted;
-    automatic.setType(1);  // automatic sub-areas are not taken off
+    automatic.setType(1); // automatic sub-areas are not taken off
     surface.addSubArea(counted);
     surface.addSubArea(automatic);
     JnDbExtCatalogData m = roomMaterial(1, L"AREA");

@@ -8,11 +8,11 @@ class ResizeLayoutTest : public uitest::ResizeLayoutFixture {};
 
 TEST_F(ResizeLayoutTest, EveryLayoutThePlugInPassesMovesOrGrowsItsControls) {
     const std::vector<uitest::LayoutCase> cases = {
-        {1059, 1024}, {1061, 1013}, {1062, 1023}, {1063, 10004}, {1064, 1026}, {1065, 1027}, {1066, 1025},
-        {10013, 10006}, {10014, 10005}, {10015, 10007}, {10016, 10008}, {10017, 10009},
+        {1059, 1024}, {1061, 1013},   {1062, 1023},   {1063, 10004},  {1064, 1026},   {1065, 1027},
+        {1066, 1025}, {10013, 10006}, {10014, 10005}, {10015, 10007}, {10016, 10008}, {10017, 10009},
     };
-    checkModule(L"ZevaGaebExportUi", ZEVA_SOURCE_ROOT "/tender_ui", "ZevaGaebExportUi.kvr",
-                ZEVA_SOURCE_ROOT "/base_ui", cases);
+    checkModule(L"ZevaGaebExportUi", ZEVA_SOURCE_ROOT "/tender_ui", "ZevaGaebExportUi.kvr", ZEVA_SOURCE_ROOT "/base_ui",
+                cases);
 }
 
 } // namespace

@@ -55,7 +55,8 @@ protected:
         EXPECT_EQ(JnDbPropertySetManager::instance().setPropertySetDefinitionOnObject(object, m, set), Korv::eOk);
         JnDbExtCatalogDataGroup group;
         QzArray<CString> names;
-        EXPECT_EQ(JnDbPropertySetManager::instance().getPropertySetDataNamedFromObject(object, group, names), Korv::eOk);
+        EXPECT_EQ(JnDbPropertySetManager::instance().getPropertySetDataNamedFromObject(object, group, names),
+                  Korv::eOk);
         return names.GetSize() > 0 ? names[0] : CString();
     }
     ZevaIfUiGaeDbUiInterface services;
@@ -136,15 +137,16 @@ TEST(TenderPlies, QuantitiesLandAtTheMaterialsPlies) {
         int count;
         std::vector<double> expected;
     } cases[] = {
-        {{2, 3}, 4, {0, 0, 11, 12}},  // ply p takes the quantity of ply index p - 1
-        {{0}, 4, {-1, 0, 0, 0}},      // the whole part at index 0
-        {{1, 5}, 3, {0, 10, 0}},      // a number at or above the count is left out
+        {{2, 3}, 4, {0, 0, 11, 12}}, // ply p takes the quantity of ply index p - 1
+        {{0}, 4, {-1, 0, 0, 0}},     // the whole part at index 0
+        {{1, 5}, 3, {0, 10, 0}},     // a number at or above the count is left out
     };
     for (const Case& c : cases) {
         QzArray<int> plies;
         for (int p : c.plies) plies.Add(p);
         QzArray<double> q, costs;
-        ZevaIfUiGaeDbUiInterface::spreadOverPlies(plies, c.count, 2.0, [](int ply) { return 10.0 + ply; }, q, costs);
+        ZevaIfUiGaeDbUiInterface::spreadOverPlies(
+            plies, c.count, 2.0, [](int ply) { return 10.0 + ply; }, q, costs);
         ASSERT_EQ(q.GetSize(), c.count);
         for (int i = 0; i < c.count; ++i) {
             const double want = c.expected[static_cast<size_t>(i)] == -1 ? 9.0 : c.expected[static_cast<size_t>(i)];

@@ -59,7 +59,7 @@ struct StylePageCase {
     unsigned pageId;
     int keynoteButton;
     const KvRxClass* styleClass;
-    bool inCatalogue;  // the styles live in the outside catalogue, not in the drawing
+    bool inCatalogue; // the styles live in the outside catalogue, not in the drawing
 };
 
 class StyleKeynoteTest : public gaebuitest::TenderHostTest {

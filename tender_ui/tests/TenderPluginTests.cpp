@@ -60,10 +60,12 @@ TEST_F(TenderPluginTest, RegistersBothCommandsInOrderAndForDemandLoading) {
 TEST_F(TenderPluginTest, RequiredModulesWithAndWithoutTheGuiService) {
     ZevaUiAppGaebExport* app = ZevaUiAppGaebExport::getApp();
     ASSERT_NE(app, nullptr);
-    const wchar_t* seven[] = {L"ZevaBaseDb",  L"QelBase80",        L"QelCore80",   L"ZevaGaebExportDb",
+    const wchar_t* seven[] = {L"ZevaBaseDb", L"QelBase80",        L"QelCore80",   L"ZevaGaebExportDb",
                               L"ZevaBaseUi", L"ZevaPrioritiesUi", L"ZevaPlanesUi"};
     const bool hadService = KvRxService::cast(kvrxServiceDictionary()->at(L"QelGuiBase80")) != nullptr;
-    if (hadService) { ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80")); }
+    if (hadService) {
+        ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80"));
+    }
     QelRmCStringArray without;
     app->getRequiredModules(without);
     ASSERT_EQ(without.GetSize(), 7);
@@ -79,9 +81,8 @@ TEST_F(TenderPluginTest, RequiredModulesWithAndWithoutTheGuiService) {
 }
 
 TEST_F(TenderPluginTest, HandsItsServicesToTheTenderDatabaseAndTakesThemBack) {
-    ASSERT_TRUE(loadModule(L"ZevaGaebExportDb"));  // stays loaded when the plug-in goes
-    auto* service = dynamic_cast<ZevaIfGaebExportImp*>(
-        zevaQueryService<ZevaIfGaebExport>(L"ZevaDbVarsGaebExport"));
+    ASSERT_TRUE(loadModule(L"ZevaGaebExportDb")); // stays loaded when the plug-in goes
+    auto* service = dynamic_cast<ZevaIfGaebExportImp*>(zevaQueryService<ZevaIfGaebExport>(L"ZevaDbVarsGaebExport"));
     ASSERT_NE(service, nullptr);
     EXPECT_NE(dynamic_cast<ZevaIfUiGaeDbUiInterface*>(service->uiInterface()), nullptr);
     ASSERT_TRUE(unloadModule(L"ZevaGaebExportUi"));
@@ -89,7 +90,7 @@ TEST_F(TenderPluginTest, HandsItsServicesToTheTenderDatabaseAndTakesThemBack) {
 }
 
 TEST_F(TenderPluginTest, StartsWithoutTheTenderServiceAndStillRegistersPaletteAndReactor) {
-    ASSERT_TRUE(loadModule(L"ZevaGaebExportDb"));  // stays loaded when the plug-in goes
+    ASSERT_TRUE(loadModule(L"ZevaGaebExportDb")); // stays loaded when the plug-in goes
     ASSERT_TRUE(unloadModule(L"ZevaGaebExportUi"));
     KvRxDictionary* classes = kvrxClassDictionary();
     auto* settings = dynamic_cast<KvRxClass*>(classes->at(L"ZevaDbVarsGaebExport"));

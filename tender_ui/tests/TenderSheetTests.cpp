@@ -151,7 +151,7 @@ TEST_F(TenderSheetTest, ATypedFileThatDoesNotOpenKeepsThePreviousCatalogue) {
         main->catalogFileChanged();
         EXPECT_EQ(file->getVal(), CString(L"C:\\Katalog.dwg"));
         file->setVal(L"C:\\Katalog.dwg");
-        main->catalogFileChanged();  // the accepted file again: nothing happens
+        main->catalogFileChanged(); // the accepted file again: nothing happens
         d.cancel();
     });
     JnUiCmdGaebExport::externalCatalogs();
@@ -233,16 +233,14 @@ namespace {
 
 TEST_F(TenderSheetTest, ImportChoiceByButtonAndNoneWhenClosed) {
     struct Case {
-        int button;  // 0: the close box
+        int button; // 0: the close box
         int choice;
         INT_PTR result;
     } cases[] = {{10017, 0, IDOK}, {10019, 1, IDOK}, {0, -1, IDCANCEL}};
     for (const Case& c : cases) {
         ui().expectDialog({L"ZevaGaebExportUi", 10018}, [&c](kvui::DialogDriver& d) {
-            if (c.button != 0)
-                d.click(c.button);
-            else
-                d.closeBox();
+            if (c.button != 0) d.click(c.button);
+            else d.closeBox();
         });
         JnUiGaebHBOImportDialog dialog;
         EXPECT_EQ(dialog.DoModal(), c.result) << c.button;
@@ -296,7 +294,7 @@ TEST_F(TenderSheetTest, TheMaterialStylePageStoresEditsUnderTheStyleLeftAndDelet
             ++questions;
             return IDYES;
         });
-        page->chooser()->combo()->setVal(L"Innen");  // as the user's choice in the combo
+        page->chooser()->combo()->setVal(L"Innen"); // as the user's choice in the combo
         page->childWasChanged(page->chooser(), QzUiCatalogGroup::kSelectionChanged);
         EXPECT_EQ(questions, 1);
         EXPECT_DOUBLE_EQ(firstPrice(L"Aussen"), 11.0);
@@ -430,7 +428,7 @@ TEST_F(AppliedSheetTest, TheDrawingsWallsFillTheGridAndEditsSurviveATypeSwitch) 
 
         const CString first = grid.getVal().getName();
         const CString second = page.editedSelection().objectTypeArray[1].getName();
-        grid.getVal().styleArray[0].setName(L"Bearbeitet");  // an edit of the first type
+        grid.getVal().styleArray[0].setName(L"Bearbeitet"); // an edit of the first type
         page.switchObjectType(second);
         EXPECT_EQ(grid.getVal().getName(), second);
         page.switchObjectType(first);
@@ -452,7 +450,7 @@ TEST_F(AppliedSheetTest, AMaterialOnALayeredObjectIsListedUnderThePliesItNames) 
     attachPutz(onPly, 0, L"Mauerwerk", 21);
     attachPutz(s, -1, L"", 0);
     onAppliedPage([&](kvui::DialogDriver&, JnUiGaebAppliedMaterialsPage& page) {
-        std::map<KvDbObjectId, std::vector<int>> listed;  // object: the component indexes holding "Putz"
+        std::map<KvDbObjectId, std::vector<int>> listed; // object: the component indexes holding "Putz"
         for (const auto& type : page.editedSelection().objectTypeArray)
             for (const auto& style : type.styleArray)
                 for (const auto& object : style.objectArray)
@@ -519,7 +517,8 @@ TEST_F(TenderSheetTest, ACancelledEditInTheDbdCatalogueAddsNothingAndSaysNothing
     wchar_t folder[260] = {};
     ::GetWindowsDirectoryW(folder, 260);
     const std::string windows = kv::WinPath::toNative(std::wstring(folder));
-    for (size_t p = 1; (p = windows.find('/', p)) != std::string::npos; ++p) ::mkdir(windows.substr(0, p).c_str(), 0755);
+    for (size_t p = 1; (p = windows.find('/', p)) != std::string::npos; ++p)
+        ::mkdir(windows.substr(0, p).c_str(), 0755);
     ::mkdir(windows.c_str(), 0755);
     std::ofstream(windows + "/dbdui.redirect.dll") << "library";
 
@@ -616,7 +615,8 @@ protected:
         wchar_t folder[260] = {};
         ::GetWindowsDirectoryW(folder, 260);
         const std::string native = kv::WinPath::toNative(std::wstring(folder));
-        for (size_t p = 1; (p = native.find('/', p)) != std::string::npos; ++p) ::mkdir(native.substr(0, p).c_str(), 0755);
+        for (size_t p = 1; (p = native.find('/', p)) != std::string::npos; ++p)
+            ::mkdir(native.substr(0, p).c_str(), 0755);
         ::mkdir(native.c_str(), 0755);
         std::ofstream(native + "/bdbtrans.ini") << "[ProgrammPfad]\r\nBDBProgPfad=" << kv::toUtf8(program) << "\r\n";
     }
@@ -629,7 +629,7 @@ protected:
         ui().expectDialog({L"ZevaGaebExportUi", 1013}, [&](kvui::DialogDriver& d) {
             ASSERT_EQ(JnDbExtCatalogsManager::instance().setExtCatalog(2), Korv::eOk);
             JnDbExtMaterialStyleData style = styleWith(L"Aussen", 10.0);
-            style.setCatalogType(2);  // the styles of each outside catalogue are kept apart
+            style.setCatalogType(2); // the styles of each outside catalogue are kept apart
             ASSERT_EQ(JnDbExtMaterialStyleManager::instance().applyStyleData(L"Aussen", style), Korv::eOk);
             ASSERT_TRUE(d.page(1));
             auto* page = dynamic_cast<JnUiGaebMatStylePage*>(tenderSheet(d)->getProperty(1023));
@@ -642,10 +642,8 @@ protected:
                 if (waitForProgram) {
                     EXPECT_TRUE(waitFor([this] { return listening(); })) << "the program comes up";
                 }
-                if (choice != 0)
-                    import.click(choice);
-                else
-                    import.closeBox();
+                if (choice != 0) import.click(choice);
+                else import.closeBox();
             });
             d.click(1004);
             check(*page, !(page->grid()->getVal() == before));

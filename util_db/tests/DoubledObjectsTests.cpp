@@ -20,7 +20,7 @@ struct DoubledObjectsTest : UtilTest {
         UtilTest::SetUp();
         for (const wchar_t* layer : {L"A", L"B"})
             ASSERT_EQ(QzDbLayerManager_::instance().createLayer(layer, L"", 7, L"Continuous", -3, L"Normal", true,
-                                                                 false, false, false, false),
+                                                                false, false, false, false),
                       Korv::eOk);
     }
     void TearDown() override {
@@ -65,7 +65,7 @@ TEST_F(DoubledObjectsTest, EqualLinesOnOneLayerAreDoubledAndTheLaterOneMoves) {
 
 TEST_F(DoubledObjectsTest, ThreeEqualCirclesGiveTwoDoublesAndATakenNameGetsASuffix) {
     ASSERT_EQ(QzDbLayerManager_::instance().createLayer(L"Doubles", L"", 7, L"Continuous", -3, L"Normal", true, false,
-                                                         false, false, false),
+                                                        false, false, false),
               Korv::eOk);
     std::vector<KvDbObjectId> ids;
     for (int i = 0; i < 3; ++i)
@@ -90,16 +90,14 @@ TEST_F(DoubledObjectsTest, RaysAndConstructionLinesAreDoubledByDirectionAndBase)
         KvGePoint3d base;
         KvGeVector3d dir;
         bool doubled;
-    } cases[] = {{true, base, dir * 3, true},      {true, {3, 4, 0}, dir, false},
-                 {true, base, -dir, false},        {false, {3, 4, 0}, dir * 2, true},
-                 {false, {3, 4.1, 0}, dir, false}, {false, base, -dir, false}};
+    } cases[] = {{true, base, dir * 3, true},       {true, {3, 4, 0}, dir, false},    {true, base, -dir, false},
+                 {false, {3, 4, 0}, dir * 2, true}, {false, {3, 4.1, 0}, dir, false}, {false, base, -dir, false}};
     for (const auto& c : cases) {
         KvDbEntity* other =
             c.isRay ? static_cast<KvDbEntity*>(new KvDbRay(c.base, c.dir)) : new KvDbXline(c.base, c.dir);
         const KvDbObjectId id = onLayer(other, L"A");
         EXPECT_EQ(check({c.isRay ? KvDbRay::desc() : KvDbXline::desc()}), c.doubled ? 1 : 0)
-            << (c.isRay ? "ray " : "xline ") << c.base.x << "," << c.base.y << " dir " << c.dir.x << ","
-            << c.dir.y;
+            << (c.isRay ? "ray " : "xline ") << c.base.x << "," << c.base.y << " dir " << c.dir.x << "," << c.dir.y;
         EXPECT_EQ(layerOf(c.isRay ? ray : xline), L"A");
         EXPECT_EQ(layerOf(id) != L"A", c.doubled) << "a double moves to the doubles layer";
         KvDbEntity* e = nullptr;
@@ -168,8 +166,8 @@ TEST_F(DoubledObjectsTest, APolygonIsDoubledByLocationNormalRotationAndOutline) 
     auto polygon = [&](KvGePoint3d at, double turn, bool down, double holeX) {
         auto rect = [](double x0, double y0, double x1, double y1) {
             KvArray<KvGePoint2d> corners;
-            for (const KvGePoint2d& p : {KvGePoint2d(x0, y0), KvGePoint2d(x1, y0), KvGePoint2d(x1, y1),
-                                         KvGePoint2d(x0, y1)})
+            for (const KvGePoint2d& p :
+                 {KvGePoint2d(x0, y0), KvGePoint2d(x1, y0), KvGePoint2d(x1, y1), KvGePoint2d(x0, y1)})
                 corners.append(p);
             return corners;
         };

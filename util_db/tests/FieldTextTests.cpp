@@ -25,7 +25,7 @@ private:
 
 struct FieldTextTest : UtilTest {
     std::map<std::wstring, std::wstring> vars;
-    std::string folder;  // native folder of the drawing, with its trailing '/'
+    std::string folder; // native folder of the drawing, with its trailing '/'
     void SetUp() override {
         UtilTest::SetUp();
         ZevaDbMText::deleteSVInstance();
@@ -94,7 +94,8 @@ TEST_F(FieldTextTest, ProjectValuesAreTrimmedAndAnEmptyOneShowsQuotes) {
 
 TEST_F(FieldTextTest, DetailItemsAreNumberedAndRenumberedWhenTheProjectChanges) {
     testkit::FixedClock clock("2024-03-05T10:00:00");
-    writeProject(folder, "drawing=plan.dwg\n[details]\nitem=Client|Miller\nitem=Architect|Hahn\n[details]\nitem=Plot|12/3\n");
+    writeProject(folder,
+                 "drawing=plan.dwg\n[details]\nitem=Client|Miller\nitem=Architect|Hahn\n[details]\nitem=Plot|12/3\n");
     ZevaDbMText architect, client;
     EXPECT_EQ(show(L"<g1d1>, <g1d2>, <g2d1>"), L"Miller, Hahn, 12/3");
     EXPECT_EQ(show(L"<g1d2>", &architect), L"Hahn");
@@ -150,7 +151,7 @@ TEST_F(FieldTextTest, TheProviderIsInstalledOnceAndDrawingFillsTheContents) {
     std::map<std::wstring, std::wstring> none;
     auto* second = new VariablesDouble(&none);
     EXPECT_FALSE(ZevaDbMText::setSVInstance(second));
-    delete second;  // refused: the caller keeps it
+    delete second; // refused: the caller keeps it
 
     auto* text = new ZevaDbMText;
     ASSERT_EQ(text->setContents(L"<dwgname>"), Korv::eOk);

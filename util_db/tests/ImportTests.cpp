@@ -81,9 +81,9 @@ TEST_F(ImportTest, RoundingKeepsTheNextDecimalDecidingHalvesUpward) {
         int digits;
         double in, out;
     };
-    for (const Case& c : {Case{1, 1.24, 1.2}, Case{1, 1.25, 1.3}, Case{1, -1.26, -1.3}, Case{1, -1.25, -1.2},
-                          Case{0, 2.5, 3}, Case{0, 2.49, 2}, Case{2, 4.00312, 4.0}, Case{2, 2.99987, 3.0},
-                          Case{3, 1e300, 1e300}}) {
+    for (const Case& c :
+         {Case{1, 1.24, 1.2}, Case{1, 1.25, 1.3}, Case{1, -1.26, -1.3}, Case{1, -1.25, -1.2}, Case{0, 2.5, 3},
+          Case{0, 2.49, 2}, Case{2, 4.00312, 4.0}, Case{2, 2.99987, 3.0}, Case{3, 1e300, 1e300}}) {
         data.digitsAfterValue = c.digits;
         manager().setImportData(data);
         EXPECT_DOUBLE_EQ(manager().getRound(c.in), c.out) << c.digits << " " << c.in;
@@ -117,7 +117,7 @@ TEST_F(ImportTest, ThicknessReachesTheLinesOfInsertedBlocksAndASelfInsertingBloc
     def->close();
     table->close();
     const KvDbObjectId inner = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), defId);
-    add(new KvDbBlockReference(KvGePoint3d(5, 5, 0), defId), defId);  // the block inserts itself
+    add(new KvDbBlockReference(KvGePoint3d(5, 5, 0), defId), defId); // the block inserts itself
     const KvDbObjectId ref = add(new KvDbBlockReference(KvGePoint3d(0, 0, 0), defId));
     const KvDbObjectId loose = add(new KvDbCircle(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, 1), 1));
     JnDbImportData data;
@@ -141,7 +141,7 @@ TEST_F(ImportTest, LooseLinesOfARectangleBecomeOneClosedPolylineAndOddOnesStay) 
     for (int i = 0; i < 4; ++i) add(new KvDbLine(c[i], c[(i + 1) % 4]));
     auto* red = new KvDbLine(KvGePoint3d(4000, 0, 0), KvGePoint3d(5000, 0, 0));
     ASSERT_EQ(red->setColorIndex(1), Korv::eOk);
-    add(red);  // another colour: not joined with the rectangle, and alone it stays
+    add(red); // another colour: not joined with the rectangle, and alone it stays
     JnDbImportData data;
     data.doConnect = 1;
     data.connectValue = 0.5;
@@ -296,13 +296,12 @@ TEST_F(ImportTest, TheCopyLeavesOutExternalReferencesWhatDependsOnThemAndReferen
         const wchar_t* name;
         bool present;
     };
-    for (const Look& l : {Look{KvDbBlockTableRecord::desc(), L"X", false},
-                          Look{KvDbLayerTableRecord::desc(), L"X|WALLS", false},
-                          Look{KvDbTextStyleTableRecord::desc(), L"X|ROMAN", false},
-                          Look{KvDbLinetypeTableRecord::desc(), L"X|DASHED", false},
-                          Look{KvDbRegAppTableRecord::desc(), L"X|APP", false},
-                          Look{KvDbBlockTableRecord::desc(), L"KEPT", true},
-                          Look{KvDbViewportTableRecord::desc(), L"VIEW2", true}}) {
+    for (const Look& l :
+         {Look{KvDbBlockTableRecord::desc(), L"X", false}, Look{KvDbLayerTableRecord::desc(), L"X|WALLS", false},
+          Look{KvDbTextStyleTableRecord::desc(), L"X|ROMAN", false},
+          Look{KvDbLinetypeTableRecord::desc(), L"X|DASHED", false},
+          Look{KvDbRegAppTableRecord::desc(), L"X|APP", false}, Look{KvDbBlockTableRecord::desc(), L"KEPT", true},
+          Look{KvDbViewportTableRecord::desc(), L"VIEW2", true}}) {
         KvDbSymbolTable* table = nullptr;
         ASSERT_EQ(copy->getSymbolTable(table, l.record, KvDb::kForRead), Korv::eOk);
         EXPECT_EQ(table->has(l.name), l.present) << kv::toUtf8(l.name);
@@ -430,30 +429,30 @@ TEST_F(ImportTest, ReferencePointsOfTheFurtherKindsComeFromTheirGripsVerticesAnd
     ASSERT_EQ(clipped->setOrientation(KvGePoint3d(0, 0, 1), KvGeVector3d(4, 0, 0), KvGeVector3d(0, 2, 0)), Korv::eOk);
     ASSERT_EQ(clipped->setClipBoundary(arrayOf<KvGePoint2d>({{0.5, 0.5}, {1, 0.5}, {1, 1}})), Korv::eOk);
     auto fcf = std::make_unique<KvDbFcf>(L"{\\Fgdt;j}%%v0.1", KvGePoint3d(9, 8, 8));
-    auto dimension = std::make_unique<KvDbAlignedDimension>(KvGePoint3d(0, 0, 6), KvGePoint3d(5, 0, 6),
-                                                           KvGePoint3d(2, 1, 6));
+    auto dimension =
+        std::make_unique<KvDbAlignedDimension>(KvGePoint3d(0, 0, 6), KvGePoint3d(5, 0, 6), KvGePoint3d(2, 1, 6));
     ASSERT_EQ(dimension->setTextPosition(KvGePoint3d(2.5, 1, 6)), Korv::eOk);
     auto ray = std::make_unique<KvDbRay>(KvGePoint3d(1, 2, 3), KvGeVector3d(1, 1, 1));
     auto xline = std::make_unique<KvDbXline>(KvGePoint3d(4, 5, 6), KvGeVector3d(0, 1, 0));
-    auto mesh = std::make_unique<KvDbPolygonMesh>(
-        2, 2, arrayOf<KvGePoint3d>({{7, 1, 0.5}, {8, 1, 1}, {7, 2, 1}, {8, 2, 2}}));
+    auto mesh =
+        std::make_unique<KvDbPolygonMesh>(2, 2, arrayOf<KvGePoint3d>({{7, 1, 0.5}, {8, 1, 1}, {7, 2, 1}, {8, 2, 2}}));
     auto faces = std::make_unique<KvDbPolyFaceMesh>(arrayOf<KvGePoint3d>({{3, 1, 0.25}, {4, 1, 1}, {4, 2, 1}}),
                                                     arrayOf<int>({1, 2, 3, 0}));
     auto empty = std::make_unique<KvDbHatch>();
     const struct {
         KvDbEntity* entity;
         KvGePoint3d point;
-    } cases[] = {{hatch.get(), {2, 1, 7}},      {region.get(), {1, 1, 4}},     {solid.get(), {3, 0, 3}},
-                 {shape.get(), {5, 6, 2}},      {leader.get(), {1, 2, 1.5}},   {image.get(), {2, 3, 2.5}},
-                 {clipped.get(), {2, 1, 1}},    {fcf.get(), {9, 8, 8}},        {dimension.get(), {0, 0, 6}},
-                 {ray.get(), {1, 2, 3}},        {xline.get(), {4, 5, 6}},      {mesh.get(), {7, 1, 0.5}},
-                 {faces.get(), {3, 1, 0.25}},   {empty.get(), {-1, -1, -1}}};
+    } cases[] = {{hatch.get(), {2, 1, 7}},    {region.get(), {1, 1, 4}},   {solid.get(), {3, 0, 3}},
+                 {shape.get(), {5, 6, 2}},    {leader.get(), {1, 2, 1.5}}, {image.get(), {2, 3, 2.5}},
+                 {clipped.get(), {2, 1, 1}},  {fcf.get(), {9, 8, 8}},      {dimension.get(), {0, 0, 6}},
+                 {ray.get(), {1, 2, 3}},      {xline.get(), {4, 5, 6}},    {mesh.get(), {7, 1, 0.5}},
+                 {faces.get(), {3, 1, 0.25}}, {empty.get(), {-1, -1, -1}}};
     for (const auto& c : cases) {
         EXPECT_TRUE(JnDbImportAlienDwgManager::isKorvEnt(c.entity)) << c.entity->isA()->name();
         KvGePoint3d point(-1, -1, -1);
         JnDbImportAlienDwgManager::getPointFrom(c.entity, point);
-        EXPECT_TRUE(point.isEqualTo(c.point)) << c.entity->isA()->name() << " " << point.x << "," << point.y << ","
-                                              << point.z;
+        EXPECT_TRUE(point.isEqualTo(c.point))
+            << c.entity->isA()->name() << " " << point.x << "," << point.y << "," << point.z;
     }
 }
 
@@ -497,8 +496,7 @@ TEST_F(ImportTest, ProxiesOfAnAttachedReferenceStayInItsBlockAndItsFile) {
     }
     KvDbObjectId refBlock;
     const KvGePoint3d at(0, 0, 0);
-    ASSERT_EQ(kvedXrefAttach(refPath.c_str(), L"REF", &refBlock, nullptr, &at, nullptr, nullptr, true,
-                             db.get()),
+    ASSERT_EQ(kvedXrefAttach(refPath.c_str(), L"REF", &refBlock, nullptr, &at, nullptr, nullptr, true, db.get()),
               Korv::eOk);
     const size_t shownBefore = ofClass(KvDbProxyEntity::desc(), refBlock).size();
     ASSERT_EQ(shownBefore, 1u) << "the reference block shows its drawing's proxy";
@@ -520,7 +518,7 @@ TEST_F(ImportTest, ProxiesOfAnAttachedReferenceStayInItsBlockAndItsFile) {
 
 TEST_F(ImportTest, AnEllipseIsRoundedThroughItsCentreAndAxisEndPoints) {
     const KvDbObjectId id = add(new KvDbEllipse(KvGePoint3d(1.234, 2.345, 0), KvGeVector3d(0, 0, 1),
-                                               KvGeVector3d(2.004, 0, 0), 0.5, 0.25, 3.0));
+                                                KvGeVector3d(2.004, 0, 0), 0.5, 0.25, 3.0));
     JnDbImportData data;
     data.doDigitsAfter = 1;
     data.digitsAfterValue = 1;

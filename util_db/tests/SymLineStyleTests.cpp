@@ -59,7 +59,8 @@ TEST(SymLineStyleData, CurvesBecomePatternPolylinesAndOtherEntitiesAddNothing) {
     };
     const std::vector<std::vector<Vertex>> expected = {
         {{1, 2, 0}, {4, 5, 0}},
-        {{std::cos(350 * kPi / 180), std::sin(350 * kPi / 180), 0.0874887}, {std::cos(10 * kPi / 180), std::sin(10 * kPi / 180), 0}},
+        {{std::cos(350 * kPi / 180), std::sin(350 * kPi / 180), 0.0874887},
+         {std::cos(10 * kPi / 180), std::sin(10 * kPi / 180), 0}},
         {{3.5, 3, 1}, {0.5, 3, 1}, {3.5, 3, 0}}};
     for (size_t p = 0; p < expected.size(); ++p) {
         const KvDbPolyline* poly = data.mPolylines[p];
@@ -161,7 +162,7 @@ TEST(SymLineStyleFiling, PatternsComeBackAndSplinesKeepTheirForm) {
     for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0}) knots.append(k);
     KvDbSpline nurbs(2, false, false, false, ctrl, knots, weights);
     data.addPattern(&nurbs);
-    data.mSplines.push_back(new KvDbSpline);  // a null spline
+    data.mSplines.push_back(new KvDbSpline); // a null spline
     ASSERT_EQ(style.setStyleData(data), Korv::eOk);
 
     TapeFiler tape(KvDb::kFileFiler);

@@ -26,9 +26,7 @@ struct SymLineTest : UtilTest {
         EXPECT_TRUE(JnDbSymLineStyleManager::instance()->createStyle(data, id));
         return id;
     }
-    KvDbObjectId dashStyle() {
-        return makeStyle(L"Dash", {new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0))});
-    }
+    KvDbObjectId dashStyle() { return makeStyle(L"Dash", {new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0))}); }
     /// A symbol line along the points with the style, in the model space on layer "0".
     KvDbObjectId makeLine(std::initializer_list<KvGePoint2d> path, const wchar_t* style, double factor = 1,
                           bool adjust = false, bool turn = false, double elevation = 0) {
@@ -313,9 +311,9 @@ TEST_F(SymLineTest, CopyCurveMakesSymbolLinesOfPlainCurvesOnly) {
     (void)poly.addVertexAt(1, KvGePoint2d(1, 1), 0.5);
     poly.setClosed(true);
     poly.setElevation(7);
-    for (const auto& [curve, verts, elevation] :
-         {std::make_tuple(static_cast<KvDbCurve*>(&line), 2u, 2.0), std::make_tuple(static_cast<KvDbCurve*>(&circle), 3u, 4.0),
-          std::make_tuple(static_cast<KvDbCurve*>(&poly), 2u, 7.0)}) {
+    for (const auto& [curve, verts, elevation] : {std::make_tuple(static_cast<KvDbCurve*>(&line), 2u, 2.0),
+                                                  std::make_tuple(static_cast<KvDbCurve*>(&circle), 3u, 4.0),
+                                                  std::make_tuple(static_cast<KvDbCurve*>(&poly), 2u, 7.0)}) {
         ZevaDbSymLine* out = nullptr;
         ZevaDbSymLine::copyCurve(curve, out);
         std::unique_ptr<ZevaDbSymLine> owned(out);

@@ -23,12 +23,14 @@ namespace {
 using UtilStartUpTest = UtilTest;
 
 // An object as the earlier product filed it: the same data under its legacy class.
-template <class Current> class Legacy : public Current {
+template <class Current>
+class Legacy : public Current {
 public:
     static KvRxClass* legacyClass;
     KvRxClass* isA() const override { return legacyClass; }
 };
-template <class Current> KvRxClass* Legacy<Current>::legacyClass = nullptr;
+template <class Current>
+KvRxClass* Legacy<Current>::legacyClass = nullptr;
 
 bool hasRegistryKey(const std::wstring& path) {
     HKEY key = nullptr;

@@ -138,8 +138,8 @@ void detailReport() {
         }
         model->close();
     }
-    kvutPrintf(L"detail detach block \"%s\" entities %d at %.6g,%.6g marker %s vertices %u\n",
-               detailName.c_str(), entities, at.x, at.y, marked ? L"yes" : L"no", vertices);
+    kvutPrintf(L"detail detach block \"%s\" entities %d at %.6g,%.6g marker %s vertices %u\n", detailName.c_str(),
+               entities, at.x, at.y, marked ? L"yes" : L"no", vertices);
 }
 
 } // namespace
@@ -147,13 +147,14 @@ void detailReport() {
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     KvEdCommandStack& commands = KvEdCommandStack::instance();
     if (msg == KvRx::kInitAppMsg) {
-        if (commands.addCommand(L"KVDEMOTOOLS", L"TOOLSREPORT", L"TOOLSREPORT", KvEd::kModal, &toolsReport) != Korv::eOk)
+        if (commands.addCommand(L"KVDEMOTOOLS", L"TOOLSREPORT", L"TOOLSREPORT", KvEd::kModal, &toolsReport) !=
+            Korv::eOk)
             return KvRx::kRetError;
         if (commands.addCommand(L"KVDEMOTOOLS", L"DETACHREPORT", L"DETACHREPORT", KvEd::kModal, &detachReport) !=
             Korv::eOk)
             return KvRx::kRetError;
-        if (commands.addCommand(L"KVDEMOTOOLS", L"DETAILREPORT", L"DETAILREPORT", KvEd::kModal,
-                                &detailReport) != Korv::eOk)
+        if (commands.addCommand(L"KVDEMOTOOLS", L"DETAILREPORT", L"DETAILREPORT", KvEd::kModal, &detailReport) !=
+            Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
         (void)commands.removeGroup(L"KVDEMOTOOLS");

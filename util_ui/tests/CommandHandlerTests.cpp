@@ -85,8 +85,7 @@ TEST_F(CommandHandlerTest, CopyAndRotateTurnsTheCopiesAboutTheSecondPoint) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(near(now[i].first, P(0, i, 0)) && near(now[i].second, P(1, i, 0))) << "the source stays";
         // (10 + 0, i) about (10,0) by 90° gives (10 - i, 0); (11, i) gives (10 - i, 1).
-        EXPECT_TRUE(near(now[3 + i].first, P(10 - i, 0, 0)))
-            << now[3 + i].first.x << "," << now[3 + i].first.y;
+        EXPECT_TRUE(near(now[3 + i].first, P(10 - i, 0, 0))) << now[3 + i].first.x << "," << now[3 + i].first.y;
         EXPECT_TRUE(near(now[3 + i].second, P(10 - i, 1, 0)));
     }
     EXPECT_EQ(shortVar(L"TEXTEVAL"), 1);
@@ -224,7 +223,7 @@ TEST_F(CommandHandlerTest, TheRefurbishmentModulesVetoStopsTheConversionBeforeIt
 
     refurbish.veto = false;
     bool shown = false;
-    ui().expectMessageBox([](const kvui::MessageBoxRequest&) { return IDOK; });  // no stored format yet
+    ui().expectMessageBox([](const kvui::MessageBoxRequest&) { return IDOK; }); // no stored format yet
     ui().expectDialog({L"ZevaUtilUi", static_cast<int>(JnUi2DElementsDialog::kTemplateId)}, [&](kvui::DialogDriver& d) {
         shown = true;
         d.cancel();

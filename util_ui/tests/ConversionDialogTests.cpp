@@ -133,8 +133,8 @@ TEST_F(ConversionDialogTest, WithNothingStoredModeOneThenTheFormatsAndNameFollow
 }
 
 TEST_F(ConversionDialogTest, TheStoredFolderStaysATypedNameGetsTheModesExtensionAndAMissingFolderKeepsTheDialogOpen) {
-    store({{L"CommandDWG", true}, {L"CheckIncludeXRefs", true}, {L"CheckBPartsToBlocks", true}},
-          L"D:\\plans\\old.dxf", L"2018_dwg");
+    store({{L"CommandDWG", true}, {L"CheckIncludeXRefs", true}, {L"CheckBPartsToBlocks", true}}, L"D:\\plans\\old.dxf",
+          L"2018_dwg");
     std::vector<std::wstring> boxes;
     collectBoxes(boxes, 1);
     D dialog;
@@ -245,8 +245,11 @@ TEST_F(ConversionDialogTest, LayoutsCountOnlyWithEntitiesAndExternalReferencesUn
     ASSERT_EQ(kvedXrefAttach(L"C:\\plans\\ref.dwg", L"REF"), Korv::eOk);
     EXPECT_TRUE(hasExternalReferences());
 
-    store({{L"CommandQZP", true}, {L"CheckIncludeXRefs", true}, {L"CheckIncludeAllLayouts", true},
-           {L"CheckBind", true}, {L"CheckInsert", true}},
+    store({{L"CommandQZP", true},
+           {L"CheckIncludeXRefs", true},
+           {L"CheckIncludeAllLayouts", true},
+           {L"CheckBind", true},
+           {L"CheckInsert", true}},
           L"", L"2018_dwg");
     D dialog;
     ui().expectDialog({L"ZevaUtilUi", 10056}, [&](kvui::DialogDriver& d) {
@@ -280,12 +283,19 @@ TEST(ConversionFormats, CodesAndTextsAreFoundExactly) {
 namespace {
 TEST(ObjectFreeJob, OnlyTheSystemsPrefixesWithTheirCaseMakeASystemClass) {
     const std::pair<const wchar_t*, bool> cases[] = {
-        {L"ZevaDbAreaRoom", true},     {L"ZevaDictAreaRoomStyle", true}, {L"ZevaQntIdentifier", true},
-        {L"ZevaGeProfile", true},      {L"ZevaUiAppD2utilities", false}, {L"zevaDbX", false},
-        {L"ZevaIfAreas", false},       {L"QelDbWall", false},            {L"Zeva", false},
+        {L"ZevaDbAreaRoom", true},
+        {L"ZevaDictAreaRoomStyle", true},
+        {L"ZevaQntIdentifier", true},
+        {L"ZevaGeProfile", true},
+        {L"ZevaUiAppD2utilities", false},
+        {L"zevaDbX", false},
+        {L"ZevaIfAreas", false},
+        {L"QelDbWall", false},
+        {L"Zeva", false},
         {L"", false},
     };
-    for (const auto& [name, system] : cases) EXPECT_EQ(JnUiObjectFreeJob::isSystemClass(name), system) << kv::toUtf8(name);
+    for (const auto& [name, system] : cases)
+        EXPECT_EQ(JnUiObjectFreeJob::isSystemClass(name), system) << kv::toUtf8(name);
     EXPECT_FALSE(JnUiObjectFreeJob::isSystemClass(nullptr));
     JnUiObjectFreeJob job;
     EXPECT_EQ(job.settings.saveFormat, -1);

@@ -209,7 +209,7 @@ TEST_F(ConversionJobSupportTest, TheOutputIsWrittenInTheFormOfItsCodeAndOnlyCode
     const struct {
         int code;
         const char* file;
-        const char* head;  // how the file starts (the host writes a comment first in a DXF file)
+        const char* head; // how the file starts (the host writes a comment first in a DXF file)
         bool backup;
         Korv::ErrorStatus status;
     } cases[] = {

@@ -254,8 +254,7 @@ TEST_F(ConversionRunTest, AFileRunAuditsFirstAndLeavesTheRefurbishmentModulesObj
 // and the write counts as failed, so a korvex script run ends with status 1.
 TEST_F(ConversionRunTest, AFailedWriteNamesTheFileAndTheReasonAndKeepsTheOldFile) {
     testkit::TempDir dir("conversion-failed-write");
-    for (int i = 0; i < 200; ++i)
-        testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, i, 0), KvGePoint3d(5, i, 0)));
+    for (int i = 0; i < 200; ++i) testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, i, 0), KvGePoint3d(5, i, 0)));
     ASSERT_EQ(::mkdir(dir.native("ro").c_str(), 0755), 0);
     // The run copies the drawing through a drawing file of its own first: the limit lets that
     // copy through and stops the DXF, which is larger.
@@ -265,7 +264,7 @@ TEST_F(ConversionRunTest, AFailedWriteNamesTheFileAndTheReasonAndKeepsTheOldFile
         ASSERT_EQ(db->wblock(probe), Korv::eOk);
         std::unique_ptr<KvDbDatabase> owned(probe);
         ASSERT_EQ(probe->saveAs(probes.file("probe.dwg").c_str()), Korv::eOk);
-        }
+    }
     // What the run writes without a limit.
     ZevaUiConversionJob job(3);
     job.settings.saveFormat = 13;
@@ -273,7 +272,8 @@ TEST_F(ConversionRunTest, AFailedWriteNamesTheFileAndTheReasonAndKeepsTheOldFile
     job.outputKind = ZevaUiConversionJob::kDxfOrSelection;
     ZevaUiConversionJob::resetClassSets();
     ASSERT_EQ(job.runToFile(), Korv::eOk);
-    struct stat dwg {}, dxf {};
+    struct stat dwg {
+    }, dxf{};
     ASSERT_EQ(::stat(probes.native("probe.dwg").c_str(), &dwg), 0);
     ASSERT_EQ(::stat(probes.native("probe.dxf").c_str(), &dxf), 0);
     ASSERT_GT(dxf.st_size, dwg.st_size + dwg.st_size / 2) << "the DXF is the larger file";
@@ -284,12 +284,12 @@ TEST_F(ConversionRunTest, AFailedWriteNamesTheFileAndTheReasonAndKeepsTheOldFile
         std::replace(path.begin(), path.end(), L'/', L'\\');
         return path;
     };
-    const std::wstring folder = win("ro").substr(0, win("ro").size() - 2);  // ends in "\\"
+    const std::wstring folder = win("ro").substr(0, win("ro").size() - 2); // ends in "\\"
     const struct {
         const char* what;
         std::wstring path;
         std::string oldFile;  // native; empty: none
-        rlim_t fileSizeLimit;  // 0: none
+        rlim_t fileSizeLimit; // 0: none
         bool readOnly;
         const wchar_t* reason;
     } cases[] = {
@@ -316,11 +316,10 @@ TEST_F(ConversionRunTest, AFailedWriteNamesTheFileAndTheReasonAndKeepsTheOldFile
         const std::string warning = &c == &cases[0] ? "@msgbox ok\n" : "";
         auto limit = std::make_unique<testkit::FileSizeLimit>(c.fileSizeLimit);
         ASSERT_TRUE(limit->set());
-        const bool ran = runScriptText(warning + "@dialog ZevaUtilUi:10056 { click 12198; select 12206 1; set 12204 \"" +
-                                           kv::toUtf8(c.path) +
-                                           "\"; ok }\n" + (c.oldFile.empty() ? "" : "@msgbox yes\n") +
-                                           "ZEVA_2DCONVERSIONS\n",
-                                       &error);
+        const bool ran = runScriptText(
+            warning + "@dialog ZevaUtilUi:10056 { click 12198; select 12206 1; set 12204 \"" + kv::toUtf8(c.path) +
+                "\"; ok }\n" + (c.oldFile.empty() ? "" : "@msgbox yes\n") + "ZEVA_2DCONVERSIONS\n",
+            &error);
         limit.reset();
         ::chmod(dir.native("ro").c_str(), 0755);
         EXPECT_TRUE(ran) << kv::toUtf8(error);

@@ -94,8 +94,7 @@ protected:
         EXPECT_EQ(source.saveAs(path.c_str()), Korv::eOk);
         KvDbObjectId block;
         const P at(3, 4, 0);
-        EXPECT_EQ(kvedXrefAttach(path.c_str(), L"X", &block, nullptr, &at, nullptr, nullptr, true, db),
-                  Korv::eOk);
+        EXPECT_EQ(kvedXrefAttach(path.c_str(), L"X", &block, nullptr, &at, nullptr, nullptr, true, db), Korv::eOk);
         return block;
     }
     KvDbObjectId blockNamed(const wchar_t* name) {
@@ -124,7 +123,8 @@ protected:
         }
         return {status, at};
     }
-    template <class T> std::vector<KvDbObjectId> modelSpaceOf() {
+    template <class T>
+    std::vector<KvDbObjectId> modelSpaceOf() {
         std::vector<KvDbObjectId> out;
         for (const KvDbObjectId& id : utilui_testing::modelSpaceIds(db)) {
             KvDbEntity* e = nullptr;
@@ -221,7 +221,7 @@ TEST_F(DetachCommandTest, AnEdgeTwoObjectsShareIsWrittenOnceInTheDetail) {
     struct Pair {
         double x0, offset;
         bool reversed;
-        int edgesAt25;  // lines along y 2.5 (within 0.01): 1.5 in the detail, whose base is the window's corner
+        int edgesAt25; // lines along y 2.5 (within 0.01): 1.5 in the detail, whose base is the window's corner
     };
     const Pair pairs[] = {{2.0, 0.0, false, 1}, {4.0, 0.5 * tol, true, 1}, {6.5, 0.001, false, 2}};
     for (const Pair& p : pairs) {
@@ -299,8 +299,7 @@ TEST_F(DetachCommandTest, AnOpenPolylineIsRefusedAndAClosedOneOutlinesADetailWit
         auto* p = new KvDbPolyline;
         const double dx = closed ? 0 : 100; // the open one away from the detail
         const double xy[][2] = {{1, 1}, {9, 1}, {9, 5}, {1, 5}};
-        for (const auto& v : xy)
-            EXPECT_EQ(p->addVertexAt(p->numVerts(), KvGePoint2d(v[0] + dx, v[1])), Korv::eOk);
+        for (const auto& v : xy) EXPECT_EQ(p->addVertexAt(p->numVerts(), KvGePoint2d(v[0] + dx, v[1])), Korv::eOk);
         p->setClosed(closed);
         return testkit::addEntity(db, p);
     };
@@ -343,8 +342,7 @@ TEST_F(DetachCommandTest, EachDrawingTargetGetsTheDetailAndTheMarkerNamesItsFile
     const std::string plans = tempDir() + "/plans";
     ASSERT_EQ(::mkdir(plans.c_str(), 0755), 0);
     KvApDocument* source = kvDocManager()->curDocument();
-    ASSERT_EQ(kvDocManager()->saveDocumentAs(source, (detachCommandWin(plans) + L"\\house.dwg").c_str()),
-              Korv::eOk);
+    ASSERT_EQ(kvDocManager()->saveDocumentAs(source, (detachCommandWin(plans) + L"\\house.dwg").c_str()), Korv::eOk);
     const auto sideDrawing = [&](const std::string& name) {
         KvDbDatabase side(true, true);
         testkit::addEntity(&side, new KvDbLine(P(0, 0, 0), P(0, 9, 0)));
@@ -412,7 +410,9 @@ TEST_F(DetachCommandTest, EachDrawingTargetGetsTheDetailAndTheMarkerNamesItsFile
         for (KvApDocument* doc : kvDocManager()->documents())
             if (_wcsicmp(doc->fileName(), c.file.c_str()) == 0) shown = doc;
         ASSERT_NE(shown, nullptr) << "the drawing is open";
-        if (c.mode == 2) { ASSERT_EQ(kvDocManager()->saveDocument(shown), Korv::eOk); }
+        if (c.mode == 2) {
+            ASSERT_EQ(kvDocManager()->saveDocument(shown), Korv::eOk);
+        }
         KvDbDatabase disk(false, true);
         ASSERT_EQ(disk.readDwgFile(c.file.c_str()), Korv::eOk);
         std::vector<P> at;
@@ -448,8 +448,7 @@ TEST_F(DetachCommandTest, ACancelledRunToADrawingTargetWritesAndOpensNothing) {
     const std::string plans = tempDir() + "/plans";
     ASSERT_EQ(::mkdir(plans.c_str(), 0755), 0);
     KvApDocument* source = kvDocManager()->curDocument();
-    ASSERT_EQ(kvDocManager()->saveDocumentAs(source, (detachCommandWin(plans) + L"\\house.dwg").c_str()),
-              Korv::eOk);
+    ASSERT_EQ(kvDocManager()->saveDocumentAs(source, (detachCommandWin(plans) + L"\\house.dwg").c_str()), Korv::eOk);
     const int documents = kvDocManager()->documentCount();
     const std::size_t entities = utilui_testing::modelSpaceIds(db).size();
     auto& input = kvcore::InputQueue::instance();
@@ -483,8 +482,7 @@ TEST_F(DetachCommandTest, AHatchMovesWithTheLinesItFillsIntoTheDetail) {
     const std::string plans = tempDir() + "/plans";
     ASSERT_EQ(::mkdir(plans.c_str(), 0755), 0);
     KvApDocument* source = kvDocManager()->curDocument();
-    ASSERT_EQ(kvDocManager()->saveDocumentAs(source, (detachCommandWin(plans) + L"\\house.dwg").c_str()),
-              Korv::eOk);
+    ASSERT_EQ(kvDocManager()->saveDocumentAs(source, (detachCommandWin(plans) + L"\\house.dwg").c_str()), Korv::eOk);
     const std::vector<KvGePoint2d> rectangle{{2, 1.5}, {6, 1.5}, {6, 2.5}, {2, 2.5}};
     const std::vector<KvGePoint2d> triangle{{3, 3}, {5, 3}, {4, 4}};
     for (const auto* outline : {&rectangle, &triangle}) {
@@ -558,7 +556,8 @@ TEST_F(DetachCommandTest, AHatchMovesWithTheLinesItFillsIntoTheDetail) {
                     for (int k = 0; k < vertices.length(); ++k) points.push_back(vertices[k]);
                 } else if (h->getLoopAt(i, type, loopEdges, loopKinds) == Korv::eOk) {
                     for (int k = 0; k < loopEdges.length(); ++k)
-                        if (const auto* side = dynamic_cast<const KvGeLineSeg2d*>(static_cast<KvGeEntity2d*>(loopEdges[k])))
+                        if (const auto* side =
+                                dynamic_cast<const KvGeLineSeg2d*>(static_cast<KvGeEntity2d*>(loopEdges[k])))
                             points.push_back(side->startPoint());
                 }
             }
@@ -577,9 +576,11 @@ TEST_F(DetachCommandTest, AHatchMovesWithTheLinesItFillsIntoTheDetail) {
         for (const auto& points : hatchLoops) {
             bool all = !points.empty();
             for (const KvGePoint2d& p : points)
-                all = all && std::any_of(expected.begin(), expected.end(), [&](const KvGePoint2d& q) { return near(p, q); });
+                all = all &&
+                      std::any_of(expected.begin(), expected.end(), [&](const KvGePoint2d& q) { return near(p, q); });
             for (const KvGePoint2d& q : expected)
-                all = all && std::any_of(points.begin(), points.end(), [&](const KvGePoint2d& p) { return near(p, q); });
+                all =
+                    all && std::any_of(points.begin(), points.end(), [&](const KvGePoint2d& p) { return near(p, q); });
             found = found || all;
         }
         EXPECT_TRUE(found) << "a hatch at (" << expected[0].x << ", " << expected[0].y << ")";

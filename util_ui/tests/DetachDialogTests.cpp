@@ -35,9 +35,9 @@ TEST(DetachDialog, ScaleTextsAreTwoWholeNumbersWithAColon) {
         bool valid;
         double value;
     } cases[] = {
-        {L"1:10", true, 0.1},  {L"1: 10", true, 0.1}, {L" 1:10 ", true, 0.1}, {L"1:0", true, 1.0},
-        {L"1 :10", false, 0},  {L"1:10m", false, 0},  {L"1.5:10", false, 0},  {L"1:10.5", false, 0},
-        {L"0:10", false, 0},   {L"", false, 0},       {L"10", false, 0},
+        {L"1:10", true, 0.1}, {L"1: 10", true, 0.1}, {L" 1:10 ", true, 0.1}, {L"1:0", true, 1.0},
+        {L"1 :10", false, 0}, {L"1:10m", false, 0},  {L"1.5:10", false, 0},  {L"1:10.5", false, 0},
+        {L"0:10", false, 0},  {L"", false, 0},       {L"10", false, 0},
     };
     for (const auto& c : cases) {
         double value = -1;
@@ -53,8 +53,8 @@ TEST(DetachDialog, ANameNeedsACharacterAndNoneABlockNameCannotHold) {
         const wchar_t* text;
         unsigned problem;
     } cases[] = {
-        {L"Detail 01", 0}, {L"Detail 01 ", 0}, {L"A|B", 10440}, {L"a:b", 10440}, {L"x?", 10440},
-        {L"   ", 4005},    {L"", 4005},
+        {L"Detail 01", 0}, {L"Detail 01 ", 0}, {L"A|B", 10440}, {L"a:b", 10440},
+        {L"x?", 10440},    {L"   ", 4005},     {L"", 4005},
     };
     for (const auto& c : cases) EXPECT_EQ(Dd::checkName(CString(c.text)), c.problem) << kv::toUtf8(c.text);
 }
@@ -114,18 +114,16 @@ struct DetachDialogTemplateRoot {
         HKEY key = nullptr;
         wchar_t buffer[512] = {0};
         DWORD size = sizeof(buffer) - sizeof(wchar_t);
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-            return std::wstring();
-        const bool read = RegQueryValueExW(key, L"ToolContentRoot", nullptr, nullptr,
-                                           reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::wstring();
+        const bool read = RegQueryValueExW(key, L"ToolContentRoot", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer),
+                                           &size) == ERROR_SUCCESS;
         RegCloseKey(key);
         return read ? std::wstring(buffer) : std::wstring();
     }
     static std::wstring localRoot() {
         resbuf rb{};
         std::wstring root;
-        if (kvedGetVar(L"LOCALROOTPREFIX", &rb) == RTNORM && rb.restype == RTSTR &&
-            rb.resval.rstring != nullptr) {
+        if (kvedGetVar(L"LOCALROOTPREFIX", &rb) == RTNORM && rb.restype == RTSTR && rb.resval.rstring != nullptr) {
             root = rb.resval.rstring;
             kvutDelString(rb.resval.rstring);
         }
@@ -133,11 +131,9 @@ struct DetachDialogTemplateRoot {
     }
     static void set(const std::wstring& contentRoot, const std::wstring& localRoot) {
         HKEY key = nullptr;
-        ASSERT_EQ(
-            RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-        EXPECT_EQ(RegSetValueExW(key, L"ToolContentRoot", 0, REG_SZ,
-                                 reinterpret_cast<const BYTE*>(contentRoot.c_str()),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExW(key, L"ToolContentRoot", 0, REG_SZ, reinterpret_cast<const BYTE*>(contentRoot.c_str()),
                                  static_cast<DWORD>((contentRoot.size() + 1) * sizeof(wchar_t))),
                   ERROR_SUCCESS);
         RegCloseKey(key);
@@ -162,7 +158,7 @@ TEST_F(DetachDialogTest, OkChecksTheScalesAndTheTargetAndGivesTheFactor) {
         d.click(Dd::kScaleDetail);
         EXPECT_TRUE(IsWindowEnabled(d.control(Dd::kTargetScale)));
         d.setText(Dd::kTargetScale, L"1 :10");
-        d.ok();  // refused: 4003
+        d.ok(); // refused: 4003
         d.setText(Dd::kTargetScale, L"1:1");
         d.click(Dd::kInsertTemplate);
         d.ok(); // refused: the default template's file is missing, 4006
@@ -201,8 +197,7 @@ TEST_F(DetachDialogTest, TheShippedDetailTemplateIsTheDefaultAndHoldsTheDetailsL
         ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80"));
         DetachDialogTemplateRoot restore(L"");
         DetachDialogTemplateRoot::set(L"C:\\content\\", L"C:\\local\\");
-        EXPECT_EQ(std::wstring(Dd::defaultTemplatePath().GetString()),
-                  L"C:\\local\\Template\\" + detachTestText(5005));
+        EXPECT_EQ(std::wstring(Dd::defaultTemplatePath().GetString()), L"C:\\local\\Template\\" + detachTestText(5005));
         ASSERT_NE(kvrxRegisterService(L"QelGuiBase80"), nullptr);
         EXPECT_EQ(std::wstring(Dd::defaultTemplatePath().GetString()),
                   L"C:\\content\\Template\\" + detachTestText(5005));
@@ -311,7 +306,7 @@ TEST_F(DetachDialogTest, TheDrawingChoiceStartsAmongTheProjectsAndTheTemplateCho
     for (int i = 0; i < 2; ++i)
         ui().expectFile([&proposed](const kvui::FileRequest& r) -> std::optional<std::wstring> {
             proposed.push_back(r.proposed);
-            return std::nullopt;  // cancelled: nothing changes
+            return std::nullopt; // cancelled: nothing changes
         });
     Dd dialog;
     ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {

@@ -71,12 +71,12 @@ TEST_F(DetachGeometryTest, ALineKeepsItsInsidePieceAndATouchAtItsEndDoesNotSplit
         int kept;
         KvGePoint3d keptA, keptB;
     } cases[] = {
-        {{-5, 5, 0}, {15, 5, 0}, 1, {0, 5, 0}, {10, 5, 0}},  // crosses twice
-        {{2, 2, 0}, {8, 3, 0}, 1, {2, 2, 0}, {8, 3, 0}},     // wholly inside: whole
-        {{12, 2, 0}, {18, 3, 0}, 0, {}, {}},                 // wholly outside
-        {{5, 5, 0}, {10, 5, 0}, 1, {5, 5, 0}, {10, 5, 0}},   // ends on the outline
-        {{10, 5, 0}, {15, 5, 0}, 0, {}, {}},                 // starts on it, runs outside
-        {{5, 5, 0}, {10 + 1e-8, 5, 0}, 1, {5, 5, 0}, {10 + 1e-8, 5, 0}},  // ends a hair beyond it
+        {{-5, 5, 0}, {15, 5, 0}, 1, {0, 5, 0}, {10, 5, 0}},              // crosses twice
+        {{2, 2, 0}, {8, 3, 0}, 1, {2, 2, 0}, {8, 3, 0}},                 // wholly inside: whole
+        {{12, 2, 0}, {18, 3, 0}, 0, {}, {}},                             // wholly outside
+        {{5, 5, 0}, {10, 5, 0}, 1, {5, 5, 0}, {10, 5, 0}},               // ends on the outline
+        {{10, 5, 0}, {15, 5, 0}, 0, {}, {}},                             // starts on it, runs outside
+        {{5, 5, 0}, {10 + 1e-8, 5, 0}, 1, {5, 5, 0}, {10 + 1e-8, 5, 0}}, // ends a hair beyond it
     };
     for (const auto& c : cases) {
         manager->clearEntities();
@@ -165,7 +165,7 @@ TEST_F(DetachGeometryTest, AHatchKeepsOnlyItsInsidePartAndTheInsulationOriginCom
 
 TEST_F(DetachGeometryTest, AFaceGivesItsRunsOfVisibleEdges) {
     KvDbFace face(KvGePoint3d(1, 1, 0), KvGePoint3d(4, 1, 0), KvGePoint3d(4, 4, 0), KvGePoint3d(1, 4, 0));
-    ASSERT_EQ(face.setInvisibleEdges(2), Korv::eOk);  // corner 1 to corner 2
+    ASSERT_EQ(face.setInvisibleEdges(2), Korv::eOk); // corner 1 to corner 2
     EXPECT_EQ(manager->clipToBoundary(&face, key), Korv::eOk);
     const auto kept = lines();
     ASSERT_EQ(kept.size(), 3u);
@@ -250,11 +250,11 @@ TEST_F(DetachGeometryTest, AProfileRingNeedsTwoPiecesBeforeTheClosingLineOfAnOpe
         bool ring;
     };
     const Case cases[] = {
-        {{{0, 0}, {4, 0}}, false, false},            // one piece: no ring of its own
-        {{{0, 0}, {4, 0}}, true, true},              // there and back
-        {{{0, 0}, {4, 0}, {4, 3}}, false, true},     // closed by a line back to (0,0)
-        {{{0, 0}, {4, 0}, {0, 0}}, false, true},     // ends on its start
-        {{{0, 0}, {0, 0}, {4, 0}}, false, false},    // the coincident piece adds nothing
+        {{{0, 0}, {4, 0}}, false, false},         // one piece: no ring of its own
+        {{{0, 0}, {4, 0}}, true, true},           // there and back
+        {{{0, 0}, {4, 0}, {4, 3}}, false, true},  // closed by a line back to (0,0)
+        {{{0, 0}, {4, 0}, {0, 0}}, false, true},  // ends on its start
+        {{{0, 0}, {0, 0}, {4, 0}}, false, false}, // the coincident piece adds nothing
         {{{0, 0}}, true, false},
     };
     for (const Case& c : cases) {
@@ -318,8 +318,7 @@ TEST_F(DetachCollectionTest, TheRunExplodesNestedBlocksAndClosed3dPolylinesIntoC
     KvArray<KvGePoint3d> corners;
     for (const auto& p : {KvGePoint3d(1, 1, 0), KvGePoint3d(4, 1, 1), KvGePoint3d(4, 4, 2), KvGePoint3d(1, 4, 3)})
         corners.append(p);
-    const KvDbObjectId poly3d =
-        testkit::addEntity(db, new KvDb3dPolyline(KvDb::k3dSimplePoly, corners, true));
+    const KvDbObjectId poly3d = testkit::addEntity(db, new KvDb3dPolyline(KvDb::k3dSimplePoly, corners, true));
     KvArray<KvDbObjectId> ids;
     ids.append(reference);
     ids.append(poly3d);
@@ -385,7 +384,8 @@ TEST_F(DetachOutputTest, TheBlockTakesAFreeNameAndItsReferenceIsScaledAboutTheBa
     (void)block->close();
 
     // The run's reference takes its own block along, never a user's block or its reference.
-    const KvDbObjectId userRefInDetail = testkit::addEntity(db, new KvDbBlockReference(KvGePoint3d(), userBlock), detailBlock);
+    const KvDbObjectId userRefInDetail =
+        testkit::addEntity(db, new KvDbBlockReference(KvGePoint3d(), userBlock), detailBlock);
     ASSERT_EQ(eraseDeep(refId), Korv::eOk);
     EXPECT_TRUE(refId.isErased());
     EXPECT_TRUE(detailBlock.isErased());
@@ -487,7 +487,8 @@ namespace {
 TEST_F(DetachCollectionTest, TheSecondMeterOfFiftyEntriesStepsThroughEachPositionBelow99ThenEnds) {
     KvArray<KvDbObjectId> ids;
     for (int i = 0; i < 50; ++i)
-        ids.append(testkit::addEntity(db, new KvDbLine(KvGePoint3d(1, 0.1 * i + 1, 0), KvGePoint3d(2, 0.1 * i + 1, 0))));
+        ids.append(
+            testkit::addEntity(db, new KvDbLine(KvGePoint3d(1, 0.1 * i + 1, 0), KvGePoint3d(2, 0.1 * i + 1, 0))));
     (void)manager->runDetach(ids);
     ASSERT_EQ(manager->entities.size(), 50u);
     std::vector<int> expected;

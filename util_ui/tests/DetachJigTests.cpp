@@ -75,7 +75,7 @@ protected:
         };
         std::vector<Text> texts;
         std::vector<KvGePoint3d> lineStarts;
-        std::vector<int> lineColours;  // beside the starts
+        std::vector<int> lineColours; // beside the starts
     };
     DetailContents detailContents(const std::wstring& blockName) {
         DetailContents out;
@@ -92,7 +92,7 @@ protected:
             r->close();
             KvDbBlockTableRecord* groupBlock = nullptr;
             if (kvdbOpenObject(groupBlock, group, KvDb::kForRead) != Korv::eOk) continue;
-            const double* origin = groupBlock->originXYZ();  // a group block's origin sits on its reference
+            const double* origin = groupBlock->originXYZ(); // a group block's origin sits on its reference
             toDetail = toDetail * KvGeMatrix3d::translation(KvGeVector3d(-origin[0], -origin[1], -origin[2]));
             groupBlock->close();
             for (const KvDbObjectId& id : idsIn(group)) {
@@ -118,7 +118,7 @@ TEST_F(DetachJigTest, EnterTakesTheVisibleObjectsIntoNumberedBlocksPlacedWhereTh
     testkit::addEntity(db, hidden);
     testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0)));
     testkit::addEntity(db, new KvDbText(KvGePoint3d(1, 1, 0), L"A", db->textstyle(), 0.2, 0.0));
-    testkit::addBlock(*db, (prefix + L"0").c_str());  // taken: the first run uses 1
+    testkit::addBlock(*db, (prefix + L"0").c_str()); // taken: the first run uses 1
 
     auto& input = kvcore::InputQueue::instance();
     input.enter();
@@ -222,17 +222,16 @@ TEST_F(DetachJigTest, AttributesOfPlainAndMultiViewReferencesBecomeTextsWhereThe
     // The detail moves everything by one base point, so each text is checked against its own line.
     const struct {
         const wchar_t* text;
-        KvGePoint3d lineStart;  // in the drawing
+        KvGePoint3d lineStart; // in the drawing
         double scale;
     } cases[] = {{L"7", {10, 5, 0}, 1.0}, {L"P", {20, 5, 0}, 1.0}, {L"8", {30, 5, 0}, 2.0}};
-    const KvGeVector3d shift =
-        *std::min_element(detail.lineStarts.begin(), detail.lineStarts.end(),
-                          [](const KvGePoint3d& a, const KvGePoint3d& b) { return a.x < b.x; }) -
-        KvGePoint3d(10, 5, 0);
+    const KvGeVector3d shift = *std::min_element(detail.lineStarts.begin(), detail.lineStarts.end(),
+                                                 [](const KvGePoint3d& a, const KvGePoint3d& b) { return a.x < b.x; }) -
+                               KvGePoint3d(10, 5, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto found = std::find_if(detail.texts.begin(), detail.texts.end(),
-                                        [&](const auto& t) { return t.text == c.text; });
+        const auto found =
+            std::find_if(detail.texts.begin(), detail.texts.end(), [&](const auto& t) { return t.text == c.text; });
         ASSERT_NE(found, detail.texts.end());
         EXPECT_TRUE(found->position.isEqualTo(c.lineStart + KvGeVector3d(0.5, 0.25, 0) * c.scale + shift))
             << found->position.x << ", " << found->position.y;

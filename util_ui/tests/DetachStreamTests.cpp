@@ -176,7 +176,7 @@ TEST_F(DetachStreamTest, LinesAreCutAtTheInnermostClipRingInPlanViewOnly) {
     inner.points = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     const struct {
         KvGePoint3d a, b;
-        std::vector<std::pair<double, double>> xs;  // expected pieces (x of start, x of end) at y = 5
+        std::vector<std::pair<double, double>> xs; // expected pieces (x of start, x of end) at y = 5
         const char* what;
     } cases[] = {
         {{5, 5, 0}, {15, 5, 0}, {{5, 10}}, "one crossing keeps the inner end to the crossing"},
@@ -238,7 +238,7 @@ TEST_F(DetachStreamTest, ArcsInTheViewPlaneStayArcsAndTiltedOnesComeAsPieces) {
     KvDbEntity* owner = nullptr;
     ASSERT_EQ(kvdbOpenObject(owner, arc, KvDb::kForRead), Korv::eOk);
     stream.pushObject(owner);
-    stream.stream(owner);  // opens a group for what follows
+    stream.stream(owner); // opens a group for what follows
     stream.streamWcsArc(KvGePoint3d(0, 0, 0), 2, KvGeVector3d::kZAxis, KvGePoint3d(2, 0, 0), KvGePoint3d(0, 2, 0));
     stream.streamWcsCircle(KvGePoint3d(5, 0, 0), 1, KvGeVector3d::kZAxis);
     stream.streamWcsArc(KvGePoint3d(0, 0, 0), 2, KvGeVector3d(1, 0, 0), KvGePoint3d(0, 2, 0), KvGePoint3d(0, 0, 2));
@@ -270,8 +270,8 @@ TEST_F(DetachStreamTest, AreaTestAndShellFacesOfOtherObjectsAsRunsOfLines) {
         {{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, true},
         {{{0, 0}, {1, 0}, {0, 1}}, true},
         {{{0, 0}, {1, 0}}, false},
-        {{{0, 0}, {0.001, 0}, {0.001, 0.0015}, {0, 0}}, false},  // area 7.5e-7 lies inside (0, 2e-6)
-        {{{0, 0}, {0, 1}, {1, 1}, {0, 0}}, true},                // clockwise, any size
+        {{{0, 0}, {0.001, 0}, {0.001, 0.0015}, {0, 0}}, false}, // area 7.5e-7 lies inside (0, 2e-6)
+        {{{0, 0}, {0, 1}, {1, 1}, {0, 0}}, true},               // clockwise, any size
     };
     for (const auto& c : cases) {
         KvArray<KvGePoint2d> pts;
@@ -395,7 +395,8 @@ public:
     void streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) override { segments.emplace_back(a, b); }
     void streamShellWcs(int, const KvGePoint3d*, int, const int*, const KvGiEdgeData* edges, const KvGiFaceData*,
                         const KvGiVertexData*, const resbuf*, bool) override {
-        if (edges != nullptr && edges->visibility != nullptr) lastVisibility.assign(edges->visibility, edges->visibility + 4);
+        if (edges != nullptr && edges->visibility != nullptr)
+            lastVisibility.assign(edges->visibility, edges->visibility + 4);
         ++shells;
     }
     using QelStreamKorv::streamWcs;
@@ -606,7 +607,7 @@ TEST_F(DetachStreamTest, DependentDimensionStylesAreCopiedOnceWithTheirSettings)
 TEST_F(DetachStreamTest, ABodyWhoseHiddenLinesFailOnTrialIsLeftOutOfTheDetail) {
     // Three boxes of three objects; the hidden-line drawing of one body fails once.
     const struct {
-        int failAfter;  // drawings that pass before the failing one
+        int failAfter; // drawings that pass before the failing one
         size_t blocks;
         const char* what;
     } cases[] = {
@@ -670,7 +671,8 @@ TEST_F(DetachStreamTest, APolygonsOutlineAndShellHatchesMoveTogetherWithTheBaseP
             const KvDbHatch* hatch = KvDbHatch::cast(inner);
             KvDbExtents extents;
             if (hatch == nullptr || kvdbGetGeomExtents(hatch, extents) != Korv::eOk) return;
-            hatches.emplace_back(hatch->numLoops(), KvDbExtents(place * extents.minPoint(), place * extents.maxPoint()));
+            hatches.emplace_back(hatch->numLoops(),
+                                 KvDbExtents(place * extents.minPoint(), place * extents.maxPoint()));
         });
     });
     ASSERT_EQ(hatches.size(), 3u) << "two ring outlines and the shell";
@@ -678,7 +680,7 @@ TEST_F(DetachStreamTest, APolygonsOutlineAndShellHatchesMoveTogetherWithTheBaseP
     const KvGePoint3d high = KvGePoint3d(20, 10, 0) - stream.basePoint().asVector();
     int outer = 0;
     for (const auto& [loops, extents] : hatches) {
-        if (extents.maxPoint().x - extents.minPoint().x < 5) continue;  // the hole's outline
+        if (extents.maxPoint().x - extents.minPoint().x < 5) continue; // the hole's outline
         ++outer;
         EXPECT_NEAR(extents.minPoint().distanceTo(KvGePoint3d(low.x, low.y, 0)), 0, 1e-6) << loops << " loops";
         EXPECT_NEAR(extents.maxPoint().distanceTo(KvGePoint3d(high.x, high.y, 0)), 0, 1e-6) << loops << " loops";

@@ -122,8 +122,7 @@ protected:
         manager->entities.emplace(ownLine, new KvDbLine(KvGePoint3d(1, 1, 0), KvGePoint3d(4, 5, 0)));
         manager->entities.emplace(ownLine, new KvDbCircle(KvGePoint3d(2, 2, 0), KvGeVector3d::kZAxis, 0.5));
         auto* outline = new KvDbPolyline;
-        for (const KvGePoint2d& p :
-             {KvGePoint2d(1, 1), KvGePoint2d(6, 1), KvGePoint2d(6, 6), KvGePoint2d(1, 6)})
+        for (const KvGePoint2d& p : {KvGePoint2d(1, 1), KvGePoint2d(6, 1), KvGePoint2d(6, 6), KvGePoint2d(1, 6)})
             (void)outline->addVertexAt(outline->numVerts(), p);
         outline->setClosed(true);
         manager->entities.emplace(KvDbObjectId(), new ZevaDbDetailMarker(outline));
@@ -187,12 +186,10 @@ TEST_F(DetachTargetsTest, ANewDrawingFromTheTemplateIsSavedBesideTheSourceWithTh
     KvApDocument* made = kvDocManager()->curDocument();
     ASSERT_NE(made, source);
     EXPECT_EQ(std::wstring(made->fileName()), written) << "the new drawing stays open under its name";
-    EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), db)
-        << "the command goes on in its own drawing";
+    EXPECT_EQ(kvdbHostApplicationServices()->workingDatabase(), db) << "the command goes on in its own drawing";
     EXPECT_EQ(drainSentText(), (std::vector<std::wstring>{L"_Zoom", L"_e"}));
     expectSourceUnchanged();
-    EXPECT_EQ(detachTargetsFileBytes(tempDir() + "/detail.dwt"), templateBytes)
-        << "the template is never written";
+    EXPECT_EQ(detachTargetsFileBytes(tempDir() + "/detail.dwt"), templateBytes) << "the template is never written";
 
     std::unique_ptr<KvDbDatabase> disk = detachTargetsReopen(written);
     ASSERT_NE(disk, nullptr);
@@ -213,8 +210,7 @@ TEST_F(DetachTargetsTest, ANewDrawingFromTheTemplateIsSavedBesideTheSourceWithTh
     ASSERT_EQ(kvDocManager()->setCurDocument(source), Korv::eOk);
     manager->label = L"Detail 01";
     ASSERT_EQ(manager->outputToNewDrawing(templatePath.c_str()), Korv::eOk);
-    EXPECT_EQ(std::wstring(manager->getFileName().GetString()),
-              detachTargetsWin(plans) + L"\\Detail 01_1.dwg");
+    EXPECT_EQ(std::wstring(manager->getFileName().GetString()), detachTargetsWin(plans) + L"\\Detail 01_1.dwg");
     EXPECT_TRUE(detachTargetsFileExists(plans + "/Detail 01.dwg"));
 }
 
@@ -262,8 +258,7 @@ TEST_F(DetachTargetsTest, AnExistingDrawingTakesTheDetailAtThePickedPointUnderAF
     KvApDocument* doc = kvDocManager()->curDocument();
     ASSERT_NE(doc, source);
     EXPECT_EQ(std::wstring(manager->getFileName().GetString()), target);
-    EXPECT_EQ(std::wstring(manager->getLabel().GetString()), L"Detail 01_1")
-        << "the target's own block keeps its name";
+    EXPECT_EQ(std::wstring(manager->getLabel().GetString()), L"Detail 01_1") << "the target's own block keeps its name";
     EXPECT_EQ(drainSentText(), std::vector<std::wstring>{L"ZEVA_DUMMY"});
     expectSourceUnchanged();
 
@@ -359,8 +354,7 @@ TEST_F(DetachTargetsTest, ALinkedDrawingIsShownAndNamedWithoutABlock) {
     EXPECT_EQ(std::wstring(manager->getFileName().GetString()), linked);
     KvApDocument* shown = kvDocManager()->curDocument();
     ASSERT_NE(shown, source);
-    EXPECT_EQ(drainSentText(), (std::vector<std::wstring>{L"_Zoom", L"_e"}))
-        << "opened: zoomed to its extents";
+    EXPECT_EQ(drainSentText(), (std::vector<std::wstring>{L"_Zoom", L"_e"})) << "opened: zoomed to its extents";
     EXPECT_TRUE(detachTargetsRead(shown->database()).blocks.empty());
     ASSERT_EQ(kvDocManager()->setCurDocument(source), Korv::eOk);
     expectSourceUnchanged();
@@ -483,7 +477,7 @@ TEST_F(DetachTargetsTest, ADetailDrawingThatCannotBeWrittenIsNamedWithTheReason)
     const struct {
         const char* what;
         std::wstring label;
-        rlim_t fileSizeLimit;  // 0: none
+        rlim_t fileSizeLimit; // 0: none
         bool readOnlyFolder;
         const wchar_t* reason;
     } cases[] = {

@@ -38,7 +38,8 @@ protected:
             for (int32_t i = 0; i < n; ++i) {
                 ads_name e = {0, 0};
                 KvDbObjectId id;
-                if (kvedSSName(set->resval.rlname, i, e) == RTNORM && kvdbGetObjectId(id, e) == Korv::eOk) out.push_back(id);
+                if (kvedSSName(set->resval.rlname, i, e) == RTNORM && kvdbGetObjectId(id, e) == Korv::eOk)
+                    out.push_back(id);
             }
         kvedSSFree(set->resval.rlname);
         kvutRelRb(set);

@@ -50,7 +50,9 @@ protected:
                           [&](kvui::DialogDriver& d) { drive(d, dialog); });
         (void)dialog.DoModal();
     }
-    static bool enabled(kvui::DialogDriver& d, UINT id) { return ::IsWindowEnabled(d.control(static_cast<int>(id))) != 0; }
+    static bool enabled(kvui::DialogDriver& d, UINT id) {
+        return ::IsWindowEnabled(d.control(static_cast<int>(id))) != 0;
+    }
 };
 
 // At start all kinds are on and AllTypes off; AllTypes on locks them on, off unlocks them and
@@ -71,7 +73,7 @@ TEST_F(DoubleCheckDialogTest, AllTypesLocksTheKindsAndTheStartNeedsASwitch) {
             EXPECT_EQ(d.checked(static_cast<int>(D::kSwitchButtons[i])), 1) << i;
             EXPECT_TRUE(enabled(d, D::kSwitchButtons[i])) << i;
         }
-        d.click(D::kAllTypes);  // on again, to see that closing does not store it
+        d.click(D::kAllTypes); // on again, to see that closing does not store it
         d.click(D::kAllTypes);
         for (int i = 1; i < D::kSwitchCount; ++i) d.click(static_cast<int>(D::kSwitchButtons[i]));
         EXPECT_FALSE(enabled(d, D::kStart));

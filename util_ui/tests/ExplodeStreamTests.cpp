@@ -100,7 +100,7 @@ TEST_F(ExplodeStreamTest, TheModuleRegistersTheClassOnceAndAForeignClassUnderIts
     EXPECT_EQ(kvrxFindKvRxClass(L"ZevaUiExplodeStream"), cls) << "registering again changes nothing";
 
     kv::setAbortThrows(true);
-    deleteKvRxClass(cls);  // gone behind the module's back: registered anew
+    deleteKvRxClass(cls); // gone behind the module's back: registered anew
     ZevaUiExplodeStream::rxInit();
     ASSERT_NE(kvrxFindKvRxClass(L"ZevaUiExplodeStream"), nullptr);
 
@@ -280,7 +280,7 @@ TEST_F(ExplodeStreamTest, AnArcUnderAMirroringScaleCoversTheSameQuarter) {
 }
 
 TEST_F(ExplodeStreamTest, AnArcThroughThreePointsRunsThroughThemWhereverTheTransformPutsThem) {
-    KvGeMatrix3d turned;  // a quarter turn about Z, then a shift by (5, 5)
+    KvGeMatrix3d turned; // a quarter turn about Z, then a shift by (5, 5)
     turned.setToRotation(M_PI / 2, KvGeVector3d::kZAxis);
     turned = KvGeMatrix3d::translation(KvGeVector3d(5, 5, 0)) * turned;
     KvGeMatrix3d mirrored;
@@ -325,7 +325,7 @@ TEST_F(ExplodeStreamTest, AnArcThroughThreePointsRunsThroughThemWhereverTheTrans
 TEST_F(ExplodeStreamTest, CopiedClassesAreClonedKeyedBySourceAndTakeTheReferencesColour) {
     const KvDbObjectId red = layer(L"RED", 1);
     const KvDbObjectId block = testkit::addBlock(*db, L"PARTS");
-    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), block);  // layer 0, by layer
+    testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), block); // layer 0, by layer
     auto* byBlock = new KvDbLine(KvGePoint3d(0, 1, 0), KvGePoint3d(1, 1, 0));
     (void)byBlock->setColorIndex(KVDB_COLOR_BYBLOCK);
     testkit::addEntity(db, byBlock, block);
@@ -573,7 +573,8 @@ TEST_F(ExplodeStreamTest, ACopiedFaceDrawnAsLinesGivesItsVisibleEdgesWithItsTrai
     ASSERT_EQ(quad->setInvisibleEdges(2), Korv::eOk);
     (void)quad->setLayer(red);
     OpenEntity face(testkit::addEntity(db, quad));
-    OpenEntity triangle(testkit::addEntity(db, new KvDbFace(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), KvGePoint3d(0, 1, 0))));
+    OpenEntity triangle(
+        testkit::addEntity(db, new KvDbFace(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), KvGePoint3d(0, 1, 0))));
     ZevaUiExplodeStream stream(db, nullptr, &output, false, true, false, false);
     stream.stream(face.entity);
     EXPECT_EQ(count<KvDbLine>(), 3);

@@ -39,7 +39,9 @@ protected:
         l->setDatabaseDefaults(db);
         return testkit::addEntity(db, l);
     }
-    static bool enabled(kvui::DialogDriver& d, UINT id) { return ::IsWindowEnabled(d.control(static_cast<int>(id))) != 0; }
+    static bool enabled(kvui::DialogDriver& d, UINT id) {
+        return ::IsWindowEnabled(d.control(static_cast<int>(id))) != 0;
+    }
 };
 
 TEST(ImportDialog, TheNumberFieldsAndTheCopyName) {
@@ -47,9 +49,9 @@ TEST(ImportDialog, TheNumberFieldsAndTheCopyName) {
         UINT field;
         const wchar_t* text;
         UINT message;
-    } cases[] = {{D::kDigitsValue, L"16", 0},      {D::kDigitsValue, L"17", 5025},  {D::kDigitsValue, L"-1", 5025},
-                 {D::kDigitsValue, L"2.5", 5025},  {D::kDigitsValue, L".5", 0},     {D::kConnectValue, L"-1", 5027},
-                 {D::kMoveZValue, L"-1", 0},       {D::kSetZValue, L"abc", 5026},   {D::kConnectValue, L" 2 ", 0}};
+    } cases[] = {{D::kDigitsValue, L"16", 0},     {D::kDigitsValue, L"17", 5025}, {D::kDigitsValue, L"-1", 5025},
+                 {D::kDigitsValue, L"2.5", 5025}, {D::kDigitsValue, L".5", 0},    {D::kConnectValue, L"-1", 5027},
+                 {D::kMoveZValue, L"-1", 0},      {D::kSetZValue, L"abc", 5026},  {D::kConnectValue, L" 2 ", 0}};
     for (const auto& c : cases) EXPECT_EQ(D::checkValue(c.field, c.text), c.message) << kv::toUtf8(c.text);
     EXPECT_EQ(std::wstring(D::proposedCopyName(L"plan.dwg").GetString()), L"plan" + utilText(5029));
     EXPECT_EQ(std::wstring(D::proposedCopyName(L"plan").GetString()), utilText(5029));

@@ -189,7 +189,7 @@ TEST_F(InsulationTest, InsulationReplacesThePolylineAndABarrierKeepsIt) {
     ASSERT_EQ(db->setInsunits(4), Korv::eOk);
     const KvDbObjectId source = polyline({{0, 0}, {1000, 0}});
     in().type(L"_ZEVA_D2U_POLY_KW");
-    in().pick(source, P(500, 1000, 0));  // more than 0.9 m off: asked again
+    in().pick(source, P(500, 1000, 0)); // more than 0.9 m off: asked again
     in().pick(source, P(500, 0, 0));
     in().type(L"100");
     in().point(P(500, 300, 0));

@@ -42,7 +42,8 @@ Flags flagsOf(const KvDbObjectId& layer) {
     return f;
 }
 
-template <class F> void change(const KvDbObjectId& id, F f) {
+template <class F>
+void change(const KvDbObjectId& id, F f) {
     KvDbLayerTableRecord* l = nullptr;
     ASSERT_EQ(kvdbOpenObject(l, id, KvDb::kForWrite), Korv::eOk);
     f(l);
@@ -118,7 +119,7 @@ TEST_F(LayerCommandsTest, TheSwapTogglesPerDrawing) {
     const KvDbObjectIdArray remembered = lt::getOffLayers(db);
     ASSERT_EQ(remembered.length(), 2) << "each layer once";
     EXPECT_EQ(remembered[0], a);
-    ASSERT_EQ(run(L"ZEVA_2D_SWAP_LAYERS"), Korv::eOk);  // no input queued: no prompt may come
+    ASSERT_EQ(run(L"ZEVA_2D_SWAP_LAYERS"), Korv::eOk); // no input queued: no prompt may come
     EXPECT_FALSE(flagsOf(a).off || flagsOf(b).off);
     EXPECT_TRUE(lt::getOffLayers(db).isEmpty());
     select({onA});
@@ -232,7 +233,7 @@ TEST_F(LayerCommandsTest, SwitchingOnKeepsTheChosenHiddenObjectsVisible) {
     kvcore::InputQueue::instance().escape();
     ASSERT_EQ(run(L"ZEVA_2D_SWITCH_ON"), Korv::eOk);
     for (const KvDbObjectId& id : {onZero, onA, onB}) EXPECT_EQ(visibility(id), 0);
-    ASSERT_EQ(run(L"ZEVA_2D_SWITCH_ON"), Korv::eOk);  // nothing hidden: no prompt
+    ASSERT_EQ(run(L"ZEVA_2D_SWITCH_ON"), Korv::eOk); // nothing hidden: no prompt
     select({onB});
     ASSERT_EQ(run(L"ZEVA_2D_SWITCH_OFF"), Korv::eOk);
     ASSERT_EQ(run(L"ZEVA_2D_SWITCH_ALL_ON"), Korv::eOk);

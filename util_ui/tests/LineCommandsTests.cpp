@@ -84,7 +84,7 @@ TEST_F(LineCommandsTest, HealJoinsColinearLinesShortensOrMakesACorner) {
     for (const auto& c : cases) {
         const KvDbObjectId first = line(c.s1, c.e1), second = line(c.s2, c.e2);
         pick(first);
-        pick(first);  // the same line again: asked again
+        pick(first); // the same line again: asked again
         pick(second);
         run(L"ZEVA_2D_HEAL_LINES");
         expectEnds(first, c.rs, c.re, c.what);
@@ -215,10 +215,10 @@ TEST(LineTools, LargestIndexAndDirectionClasses) {
         int code;
         bool negated;
     } cases[] = {
-        {{0, 0, 0}, {0, 1, 0}, {-1, 0, 0}, 3, true}, {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 2, false},
-        {{0, 0, 0}, {10, 0, 0}, {5, 3, 0}, 0, true},  {{0, 0, 0}, {10, 0, 0}, {5, -3, 0}, 1, false},
+        {{0, 0, 0}, {0, 1, 0}, {-1, 0, 0}, 3, true},    {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, 2, false},
+        {{0, 0, 0}, {10, 0, 0}, {5, 3, 0}, 0, true},    {{0, 0, 0}, {10, 0, 0}, {5, -3, 0}, 1, false},
         {{0, 0, 0}, {10, 1e-7, 0}, {5, 3, 0}, 0, true}, {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}, 6, true},
-        {{0, 0, 0}, {1, -1, 0}, {1, 1, 0}, 4, true},  {{0, 0, 0}, {2, 2, 0}, {1, 1, 0}, 8, false},
+        {{0, 0, 0}, {1, -1, 0}, {1, 1, 0}, 4, true},    {{0, 0, 0}, {2, 2, 0}, {1, 1, 0}, 8, false},
     };
     for (const auto& c : cases) {
         double angle = 1;

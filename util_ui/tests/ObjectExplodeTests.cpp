@@ -76,10 +76,7 @@ TEST_F(ObjectExplodeTest, ASolidBecomesASolidHatchOverItsOutlineInOutlineOrderAn
         double area;
     };
     const Case cases[] = {
-        {"four corners",
-         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
-         {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}},
-         1.0},
+        {"four corners", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, 1.0},
         {"third and fourth alike", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 0}}, {{0, 0}, {1, 0}, {0, 1}, {0, 0}}, 0.5},
         {"a corner within 1e-5 of the one before, at a height",
          {{0, 0, 2}, {1, 0, 2}, {1, 0.000001, 2}, {1, 1, 2}},
@@ -144,7 +141,7 @@ TEST_F(ObjectExplodeTest, ObjectsAreTreatedByClassAndTheListKeepsOnlyWhatWasConv
         int mode, saveFormat;
         std::vector<KvDbObjectId> left;
         int lights, converted;
-        std::map<std::wstring, int> notDrawn;  // streamed but drew nothing: not converted
+        std::map<std::wstring, int> notDrawn; // streamed but drew nothing: not converted
     };
     const Case cases[] = {
         // Outside the drawing the symbol line, drawn by nothing here, is named, not counted.
@@ -478,8 +475,8 @@ TEST_F(BlockExplodeTest, AProducedDimensionsOwnRecordsGoOverToTheirCounterpartsW
         source[i] = testkit::addBlock(*db, (L"S" + std::to_wstring(i)).c_str());
         counterpart[i] = testkit::addBlock(target, (L"T" + std::to_wstring(i)).c_str());
     }
-    auto* dimension = new KvDbRotatedDimension(0.0, KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0),
-                                               KvGePoint3d(2, 1, 0), L"", KvDbObjectId());
+    auto* dimension = new KvDbRotatedDimension(0.0, KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), KvGePoint3d(2, 1, 0),
+                                               L"", KvDbObjectId());
     ASSERT_EQ(dimension->setDimensionTextStyle(source[0]), Korv::eOk);
     ASSERT_EQ(dimension->setArrowBlock(KvDbDimension::kArrowBoth, source[1]), Korv::eOk);
     ASSERT_EQ(dimension->setArrowBlock(KvDbDimension::kArrowFirst, source[2]), Korv::eOk);
@@ -504,7 +501,8 @@ TEST_F(BlockExplodeTest, AProducedDimensionsOwnRecordsGoOverToTheirCounterpartsW
     job.outputKind = ZevaUiConversionJob::kDwg;
     job.settings.dimsSuperscriptNumbers = true;
     // The leader's arrow block has no counterpart: it stays as it was.
-    for (int i : {0, 1, 2, 3, 5, 6}) ASSERT_EQ(job.idMapping.assign(KvDbIdPair(source[i], counterpart[i], true)), Korv::eOk);
+    for (int i : {0, 1, 2, 3, 5, 6})
+        ASSERT_EQ(job.idMapping.assign(KvDbIdPair(source[i], counterpart[i], true)), Korv::eOk);
     ZevaUiConversionJob::resetClassSets();
     ASSERT_EQ(job.explodeBlock(db, &target, parts), Korv::eOk);
 

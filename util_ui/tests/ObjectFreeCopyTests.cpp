@@ -80,8 +80,8 @@ protected:
 
     KvDbObjectId addRoom(double x, double y, double w, double h) {
         KvArray<KvGePoint2d> points;
-        for (const KvGePoint2d& p : {KvGePoint2d(x, y), KvGePoint2d(x + w, y), KvGePoint2d(x + w, y + h),
-                                     KvGePoint2d(x, y + h)})
+        for (const KvGePoint2d& p :
+             {KvGePoint2d(x, y), KvGePoint2d(x + w, y), KvGePoint2d(x + w, y + h), KvGePoint2d(x, y + h)})
             points.append(p);
         QelGeProfile profile;
         EXPECT_EQ(profile.appendRing(QelGeRing(points)), Korv::eOk);
@@ -272,8 +272,8 @@ TEST_F(ObjectFreeCopyTest, TheFileHoldsPlainReplacementsAndNoObjectOrDataOfTheSy
         int contours = 0;
         for (KvDbEntity* e : parts) {
             double area = 0;
-            if (auto* p = KvDbPolyline::cast(e); p != nullptr && p->isClosed() && p->getArea(area) == Korv::eOk &&
-                                                 std::fabs(area - 20'000'000.0) < 1e-3)
+            if (auto* p = KvDbPolyline::cast(e);
+                p != nullptr && p->isClosed() && p->getArea(area) == Korv::eOk && std::fabs(area - 20'000'000.0) < 1e-3)
                 ++contours;
         }
         closeAll(parts);
@@ -303,8 +303,8 @@ TEST_F(ObjectFreeCopyTest, TheFileHoldsPlainReplacementsAndNoObjectOrDataOfTheSy
             EXPECT_TRUE(line->startPoint().isEqualTo(KvGePoint3d(0, 6000, 0)));
             EXPECT_TRUE(line->endPoint().isEqualTo(KvGePoint3d(3000, 6000, 0)));
         }
-        if (auto* reference = KvDbBlockReference::cast(e); reference != nullptr &&
-                                                         reference->blockTableRecord() == blockNamed(out.get(), L"SymLine001")) {
+        if (auto* reference = KvDbBlockReference::cast(e);
+            reference != nullptr && reference->blockTableRecord() == blockNamed(out.get(), L"SymLine001")) {
             ++symbolReferences;
             EXPECT_TRUE(reference->position().isEqualTo(KvGePoint3d(10, 20, 0)));
         }
@@ -454,8 +454,8 @@ TEST_F(ObjectFreeCopyTest, AFailingStepWritesNoFileAndLeavesTheDrawingAsItWas) {
     const std::wstring before = dumpOf(db);
     const struct {
         const char* why;
-        bool refuseCopy;      // the copy of the side drawing into the output is refused
-        std::wstring target;  // the file; empty: the fixture's
+        bool refuseCopy;     // the copy of the side drawing into the output is refused
+        std::wstring target; // the file; empty: the fixture's
     } cases[] = {
         {"the drawing copy fails", true, L""},
         {"the target folder is missing", false, dir.file("missing/plan.dwg")},
@@ -633,10 +633,8 @@ TEST_F(ObjectFreeCopyTest, SystemRepresentationsGiveWayToHostCopiesInTheSets) {
             const std::wstring hostName = host->name();
             if (hostName == L"QelsDbDispRepMemberPlan" || hostName == L"QelsDbDispRepMemberModel")
                 EXPECT_EQ(std::wstring(rep->isA()->name()), hostName + L"Design");
-            else if (const KvRxClass* standIn = qelarch::standardDispRepClassFor(host))
-                EXPECT_EQ(rep->isA(), standIn);
-            else
-                EXPECT_EQ(rep->isA(), host);
+            else if (const KvRxClass* standIn = qelarch::standardDispRepClassFor(host)) EXPECT_EQ(rep->isA(), standIn);
+            else EXPECT_EQ(rep->isA(), host);
             rep->close();
             ++replaced;
         }
@@ -925,16 +923,13 @@ TEST_F(ObjectFreeCopyTest, TheHostRepresentationIsFoundByTheStandardNameOfItsVie
     EXPECT_EQ(find(L"ZevaDbDispRepWallPlan", found), Korv::eOk);
     EXPECT_TRUE(found.isNull()) << "none of the standard name";
     KvDbObjectId copy;
-    ASSERT_EQ(QelDispRepManager::duplicateDispRep(db, standard, L"pLaN", L"QelDbDispRepWallPlan$x", copy),
-              Korv::eOk);
+    ASSERT_EQ(QelDispRepManager::duplicateDispRep(db, standard, L"pLaN", L"QelDbDispRepWallPlan$x", copy), Korv::eOk);
     EXPECT_EQ(find(L"ZevaDbDispRepWallPlan", found), Korv::eOk);
     EXPECT_EQ(found, copy);
     QelDbDispRep* system = nullptr;
-    ASSERT_EQ(
-        kvdbOpenObject(system, QelDispRepManager::getDispRep(db, L"ZevaDbDispRepWallPlan"), KvDb::kForRead),
-        Korv::eOk);
-    EXPECT_EQ(JnUiObjectFreeJob::findHostDisplayRep(nullptr, system, found),
-              Korv::eBadInput);
+    ASSERT_EQ(kvdbOpenObject(system, QelDispRepManager::getDispRep(db, L"ZevaDbDispRepWallPlan"), KvDb::kForRead),
+              Korv::eOk);
+    EXPECT_EQ(JnUiObjectFreeJob::findHostDisplayRep(nullptr, system, found), Korv::eBadInput);
     system->close();
     EXPECT_EQ(JnUiObjectFreeJob::findHostDisplayRep(db, nullptr, found), Korv::eBadInput);
 }
@@ -966,8 +961,7 @@ TEST_F(ObjectFreeCopyTest, TheStandardNamesOfTheResourcesAreTheHostsInEveryLangu
     for (const auto& c : standard) {
         ASSERT_NE(c.repClass, nullptr);
         QelDbDispRep* rep = nullptr;
-        ASSERT_EQ(kvdbOpenObject(rep, QelDispRepManager::getDispRep(db, c.repClass), KvDb::kForRead),
-                  Korv::eOk);
+        ASSERT_EQ(kvdbOpenObject(rep, QelDispRepManager::getDispRep(db, c.repClass), KvDb::kForRead), Korv::eOk);
         EXPECT_STREQ(rep->displayName(), c.name) << kv::toUtf8(c.repClass->name());
         rep->close();
     }
@@ -986,9 +980,9 @@ TEST_F(ObjectFreeCopyTest, MembersOfADrawingWithoutTheDesignRepresentationsGetTh
         const wchar_t* designClass;
         const wchar_t* plainClass;
         const wchar_t* set;
-    } cases[] = {{L"ZevaDbDispRepMemberPlan", L"QelsDbDispRepMemberPlanDesign", L"QelsDbDispRepMemberPlan", L"Plan"},
-                 {L"ZevaDbDispRepMemberModel", L"QelsDbDispRepMemberModelDesign", L"QelsDbDispRepMemberModel",
-                  L"Model"}};
+    } cases[] = {
+        {L"ZevaDbDispRepMemberPlan", L"QelsDbDispRepMemberPlanDesign", L"QelsDbDispRepMemberPlan", L"Plan"},
+        {L"ZevaDbDispRepMemberModel", L"QelsDbDispRepMemberModelDesign", L"QelsDbDispRepMemberModel", L"Model"}};
     std::map<std::wstring, KvDbObjectId> systemReps;
     for (const auto& c : cases) {
         const KvDbObjectId systemRep = QelDispRepManager::getDispRep(db, c.systemClass);

@@ -49,8 +49,8 @@ class PlanLabellingTest : public utilui_testing::UtilUiDrawingTest {
 protected:
     void SetUp() override {
         UtilUiDrawingTest::SetUp();
-        QzUiPlanLabelling::releaseInstance();  // every test starts with a fresh tool and reactor
-        ASSERT_EQ(db->setInsunits(4), Korv::eOk);  // millimetres
+        QzUiPlanLabelling::releaseInstance();     // every test starts with a fresh tool and reactor
+        ASSERT_EQ(db->setInsunits(4), Korv::eOk); // millimetres
     }
     void TearDown() override {
         QzUiPlanLabelling::releaseInstance();
@@ -215,7 +215,8 @@ TEST_F(PlanLabellingTest, ModifyRescalesOnlyWithTheRightSwitches) {
     const struct {
         bool h, t, s;
         double expected;
-    } cases[] = {{true, false, false, 180}, {true, true, false, 90}, {false, true, true, 90}, {false, true, false, 180}};
+    } cases[] = {
+        {true, false, false, 180}, {true, true, false, 90}, {false, true, true, 90}, {false, true, false, 180}};
     QzUiPlanLabelling& tool = QzUiPlanLabelling::instance();
     for (const auto& c : cases) {
         const KvDbObjectId id = text(L"A", 180, db->textstyle());

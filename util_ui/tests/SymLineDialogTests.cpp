@@ -112,8 +112,8 @@ TEST_F(SymLineDialogTest, TheStandardAndAUsedStyleStayAndAFreeOneIsDeleted) {
                   d.cancel();
               }),
               IDCANCEL);
-    const std::vector<std::wstring> expected = {baseText(10422), baseText(10420), baseText(10422),
-                                                baseText(10420), baseText(10422)};
+    const std::vector<std::wstring> expected = {baseText(10422), baseText(10420), baseText(10422), baseText(10420),
+                                                baseText(10422)};
     EXPECT_EQ(boxes, expected);
     KvDbObjectId id;
     EXPECT_EQ(JnDbSymLineStyleManager::instance()->getStyleId(L"Dash", id), Korv::eOk);
@@ -153,7 +153,7 @@ TEST_F(SymLineDialogTest, AnUnsavedPatternAsksBeforeAnotherStyleIsChosen) {
     input.point(KvGePoint3d(0, 0, 0));
     input.point(KvGePoint3d(0, 0, 0));
     input.point(KvGePoint3d(2, 0, 0));
-    input.type(utilText(2011));  // keep the picked entities
+    input.type(utilText(2011)); // keep the picked entities
     ui().expectMessageBox([this](const kvui::MessageBoxRequest& r) {
         boxes.push_back(r.text);
         return IDCANCEL;
@@ -223,8 +223,8 @@ TEST_F(SymLineDialogTest, TheCommandTurnsTheChosenCurvesIntoSymbolLines) {
     input.pick(line, KvGePoint3d(1, 0, 0));
     input.pick(arc, KvGePoint3d(2, 0, 0));
     input.enter();
-    input.type(utilText(2012));  // erase the chosen
-    input.enter();               // back from the trial
+    input.type(utilText(2012)); // erase the chosen
+    input.enter();              // back from the trial
     auto symLines = [this] {
         KvArray<KvDbObjectId> ids;
         (void)JnDbSymLineStyleManager::getEntityIds(db->modelSpaceId(), ZevaDbSymLine::desc(), ids);
@@ -277,7 +277,7 @@ TEST_F(SymLineDialogTest, TheCommandErasesOnlyTheSourcesThatGaveASymbolLine) {
     input.pick(usedLine, KvGePoint3d(5, -5, 0));
     input.pick(markerId, KvGePoint3d(4, 4, 0));
     input.enter();
-    input.type(utilText(2012));  // erase the chosen
+    input.type(utilText(2012)); // erase the chosen
     ui().expectDialog({L"ZevaUtilUi", static_cast<int>(D::kTemplateId)}, [&](kvui::DialogDriver& d) {
         d.select(D::kStyleList, L"Free");
         d.click(D::kSelect);
@@ -320,7 +320,7 @@ TEST_F(SymLineDialogTest, ACurveWhoseSymbolLineCannotBeAddedStaysTheOthersAreCon
     input.pick(refused, KvGePoint3d(1, 1, 0));
     input.pick(third, KvGePoint3d(2, 0, 0));
     input.enter();
-    input.type(utilText(2012));  // erase the chosen
+    input.type(utilText(2012)); // erase the chosen
     ui().expectDialog({L"ZevaUtilUi", static_cast<int>(D::kTemplateId)}, [&](kvui::DialogDriver& d) {
         d.select(D::kStyleList, L"Free");
         d.click(D::kSelect);

@@ -38,7 +38,8 @@ protected:
         ASSERT_NE(line, nullptr);
         lineId = testkit::addEntity(db, line);
     }
-    template <class F> void withLine(F f) {
+    template <class F>
+    void withLine(F f) {
         ZevaDbSymLine* line = nullptr;
         ASSERT_EQ(kvdbOpenObject(line, lineId, KvDb::kForRead), Korv::eOk);
         f(line);

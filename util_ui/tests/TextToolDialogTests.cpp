@@ -45,7 +45,7 @@ TEST(TextTool, ScaleTextsAndOfferedNumbers) {
         const wchar_t* text;
         bool ok;
         double factor;
-    } cases[] = {{L"1:100", true, 0.01}, {L"1:50", true, 0.02}, {L"2:1", true, 2},  {L"0.02", true, 0.02},
+    } cases[] = {{L"1:100", true, 0.01}, {L"1:50", true, 0.02}, {L"2:1", true, 2},   {L"0.02", true, 0.02},
                  {L"1:0", false, 0},     {L"0:5", false, 0},    {L":100", false, 0}, {L"abc", false, 0}};
     for (const auto& c : cases) {
         double factor = -7;
@@ -102,14 +102,14 @@ TEST_F(TextToolDialogTest, EscapeClosesAndTheModifyFormStartsSwitchedOff) {
     settings.setAction(QzUiTextToolData::kClose);
     EXPECT_NE(run(true, [](kvui::DialogDriver& d) { d.key(VK_ESCAPE); }), IDOK);
     EXPECT_EQ(settings.action(), QzUiTextToolData::kClose);
-    settings.setApplyAll(false);  // as the modify command does
+    settings.setApplyAll(false); // as the modify command does
     EXPECT_NE(run(false,
                   [](kvui::DialogDriver& d) {
                       for (UINT box : {D::kUseHeight, D::kUseScale, D::kUseSourceScale, D::kUseColor, D::kUseFont,
                                        D::kUseWidth, D::kUseStyle})
                           EXPECT_EQ(d.checked(static_cast<int>(box)), 0);
-                      for (UINT field : {D::kModHeight, D::kModScale, D::kModSourceScale, D::kModColor,
-                                         D::kModFont, D::kModWidth, D::kModStyle})
+                      for (UINT field : {D::kModHeight, D::kModScale, D::kModSourceScale, D::kModColor, D::kModFont,
+                                         D::kModWidth, D::kModStyle})
                           EXPECT_FALSE(::IsWindowEnabled(d.control(static_cast<int>(field))));
                       d.click(D::kUseHeight);
                       EXPECT_TRUE(::IsWindowEnabled(d.control(D::kModHeight)));

@@ -91,7 +91,7 @@ TEST_F(UtilUiShellTest, SupportFilesAreWrittenWholeAndKeptWhileTheirFirstLineCar
     EXPECT_EQ(patterns.rfind("; v1.0\r\n; Hatch pattern file used by Zeva\r\n", 0), 0u);
 
     struct Case {
-        const char* linFirst;  // the linetype file's contents before the start
+        const char* linFirst; // the linetype file's contents before the start
         bool linKept;
         const char* patFirst;
         bool patKept;
@@ -161,7 +161,9 @@ TEST_F(UtilUiShellTest, RequiredModulesWithAndWithoutTheGuiService) {
         return out;
     };
     const bool hadService = KvRxService::cast(kvrxServiceDictionary()->at(L"QelGuiBase80")) != nullptr;
-    if (hadService) { ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80")); }
+    if (hadService) {
+        ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80"));
+    }
     EXPECT_EQ(required(), seven);
     ASSERT_NE(kvrxRegisterService(L"QelGuiBase80"), nullptr);
     std::vector<std::wstring> eight = seven;

@@ -42,7 +42,8 @@ protected:
         }
         return id;
     }
-    KvDbObjectId reference(const KvDbObjectId& blockId, const KvDbObjectId& owner, P at, double scale, double rotation) {
+    KvDbObjectId reference(const KvDbObjectId& blockId, const KvDbObjectId& owner, P at, double scale,
+                           double rotation) {
         auto* ref = new KvDbBlockReference(at, blockId);
         EXPECT_EQ(ref->setScaleFactors(KvGeScale3d(scale, scale, scale)), Korv::eOk);
         EXPECT_EQ(ref->setRotation(rotation), Korv::eOk);

@@ -140,8 +140,7 @@ void showStyles() {
     QzDbStrStyleData record;
     const Korv::ErrorStatus es = service().getStyleDataByName(L"Konsole", record);
     kvdbHostApplicationServices()->setWorkingDatabase(db);
-    if (es != Korv::eOk)
-        kvutPrintf(L"Copy of Konsole: %ls\n", Korv::korvErrorStatusText(es));
+    if (es != Korv::eOk) kvutPrintf(L"Copy of Konsole: %ls\n", Korv::korvErrorStatusText(es));
     else
         kvutPrintf(L"Copy of Konsole: member type %d (%ls), %d component(s)\n", record.memberType,
                    typeName(record.memberType), static_cast<int>(record.components.GetSize()));

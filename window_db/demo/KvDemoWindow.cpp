@@ -51,12 +51,12 @@ void printStyle(const wchar_t* name) {
     }
     JnDbAssemblyStyleData record;
     const Korv::ErrorStatus es = manager().getStyleData(id, record);
-    kvutPrintf(L"Style %ls: parametric %ls, read %ls\n", name,
-               manager().isParametricStyle(id) ? L"yes" : L"no", Korv::korvErrorStatusText(es));
+    kvutPrintf(L"Style %ls: parametric %ls, read %ls\n", name, manager().isParametricStyle(id) ? L"yes" : L"no",
+               Korv::korvErrorStatusText(es));
     kvutPrintf(L"  type %ls, grid %ls, height %.4f, width %.4f\n",
                record.getType() == JnDbAssemblyStyleData::kParametric ? L"parametric" : L"standard",
-               record.getGridType() == JnDbAssemblyStyleData::kGridCustom ? L"custom" : L"standard",
-               record.getHeight(), record.getWidth());
+               record.getGridType() == JnDbAssemblyStyleData::kGridCustom ? L"custom" : L"standard", record.getHeight(),
+               record.getWidth());
     for (INT_PTR i = 0; i < record.getInfills().GetSize(); ++i) {
         const JnDbAssemblyStyleInfillData& infill = record.getInfills()[i];
         kvutPrintf(L"  infill %d: %ls, width %.4f, height %.4f, parapet %.4f, slot %d\n", static_cast<int>(i),
@@ -73,8 +73,8 @@ void printStyle(const wchar_t* name) {
         KvGePoint2d lo, hi;
         def->profile().getExtents(lo, hi);
         def->close();
-        kvutPrintf(L"  outline (%.4f, %.4f) to (%.4f, %.4f), %.4f x %.4f\n", lo.x, lo.y, hi.x, hi.y,
-                   hi.x - lo.x, hi.y - lo.y);
+        kvutPrintf(L"  outline (%.4f, %.4f) to (%.4f, %.4f), %.4f x %.4f\n", lo.x, lo.y, hi.x, hi.y, hi.x - lo.x,
+                   hi.y - lo.y);
     } else {
         kvutPrintf(L"  outline: none (shape %d)\n", shape);
     }
@@ -103,8 +103,8 @@ void printSettings() {
     }
     QzArray<QzVarsVersionData> history;
     vars->getVersionHistory(history);
-    kvutPrintf(L"Window settings: version %d, projection number %u, history %d entry(ies)\n",
-               vars->getVersion(), vars->windowProjectionNumber(), static_cast<int>(history.GetSize()));
+    kvutPrintf(L"Window settings: version %d, projection number %u, history %d entry(ies)\n", vars->getVersion(),
+               vars->windowProjectionNumber(), static_cast<int>(history.GetSize()));
     for (INT_PTR i = 0; i < history.GetSize(); ++i) {
         const QzVarsVersionData& e = history[i];
         kvutPrintf(L"  %ls %ls %ls %ls %ls %ls\n", e.symbolicVersion.GetString(), e.majorVersion.GetString(),

@@ -146,12 +146,10 @@ TEST(AssembliesStyleDataRecordTest, IndexSpecifierPresets) {
 
 TEST(AssembliesStyleDataRecordTest, AssignedBoundaryCurvesBelongToTheTarget) {
     Grid target;
-    for (int i = 0; i < 2; ++i)
-        target.boundaryCurves.Add(new KvGeLineSeg2d(KvGePoint2d(0, 0), KvGePoint2d(i + 1, 0)));
+    for (int i = 0; i < 2; ++i) target.boundaryCurves.Add(new KvGeLineSeg2d(KvGePoint2d(0, 0), KvGePoint2d(i + 1, 0)));
     {
         Grid source;
-        for (int i = 0; i < 3; ++i)
-            source.boundaryCurves.Add(new KvGeLineSeg2d(KvGePoint2d(0, i), KvGePoint2d(1, i)));
+        for (int i = 0; i < 3; ++i) source.boundaryCurves.Add(new KvGeLineSeg2d(KvGePoint2d(0, i), KvGePoint2d(1, i)));
         target = source;
         ASSERT_EQ(target.boundaryCurves.GetSize(), 3);
         for (int i = 0; i < 3; ++i) EXPECT_NE(target.boundaryCurves[i], source.boundaryCurves[i]) << i;

@@ -186,9 +186,9 @@ TEST_F(AssemblyBaseManagerTest, NewFrameAssignmentsGetIdsAboveHostAndRecord) {
     };
     // The busy style's host frame list holds 9 (gone when the record lacks it); its defaults
     // have 1 and 2.
-    for (const Case& c : {Case{"a kept one and a new one", {9, 14}, {9, 15}},
-                          Case{"not given: the host's highest + 1", {0xFFFF}, {3}},
-                          Case{"the default's id is added as new", {1}, {3}}}) {
+    for (const Case& c :
+         {Case{"a kept one and a new one", {9, 14}, {9, 15}}, Case{"not given: the host's highest + 1", {0xFFFF}, {3}},
+          Case{"the default's id is added as new", {1}, {3}}}) {
         SCOPED_TRACE(c.name);
         BusyStyle style;
         Data data = standardRecord(db.get());
@@ -201,8 +201,7 @@ TEST_F(AssemblyBaseManagerTest, NewFrameAssignmentsGetIdsAboveHostAndRecord) {
         ASSERT_EQ(manager().applyBaseStyleData(&style, data), Korv::eOk);
         const QelGaList<QelGeNgEdgeAssignment>& frames = style.gridDefinition()->boundaryEdgeAssignments();
         ASSERT_EQ(frames.count(), static_cast<int>(c.expected.size()));
-        for (int i = 0; i < frames.count(); ++i)
-            EXPECT_EQ(frames.at(i)->id(), c.expected[static_cast<size_t>(i)]) << i;
+        for (int i = 0; i < frames.count(); ++i) EXPECT_EQ(frames.at(i)->id(), c.expected[static_cast<size_t>(i)]) << i;
     }
 }
 
@@ -225,8 +224,7 @@ TEST_F(AssemblyBaseManagerTest, IdsTheHostChangesOnAddingAreFollowed) {
     const QelGeGridAssemblyDef* grid = style.gridDefinition();
     const QelGeNestedGridDef* nested = grid->defaultCellAssignment()->nestedGridDef();
     ASSERT_NE(nested, nullptr);
-    EXPECT_EQ(nested->defaultCellAssignment()->divisionRef().divisionId(), division)
-        << "in the nested grid too";
+    EXPECT_EQ(nested->defaultCellAssignment()->divisionRef().divisionId(), division) << "in the nested grid too";
     EXPECT_EQ(grid->cellAssignments().at(0)->infillId(), 22) << "the infill kept its id";
     const uint16_t mullion = cs->mullionEdgeDefs().at(0)->id;
     EXPECT_NE(mullion, 31);
@@ -236,9 +234,8 @@ TEST_F(AssemblyBaseManagerTest, IdsTheHostChangesOnAddingAreFollowed) {
     EXPECT_EQ(style.cellOverrides().at(0)->infillId, 22);
 
     QelDbGridAssemblyStyle* asStyle = &style;
-    EXPECT_EQ(
-        QzDbAssemblyBaseManager::replaceComponentSetAt(asStyle, 22, 99, QzDbAssemblyBaseManager::kDivisions),
-        Korv::eOk);
+    EXPECT_EQ(QzDbAssemblyBaseManager::replaceComponentSetAt(asStyle, 22, 99, QzDbAssemblyBaseManager::kDivisions),
+              Korv::eOk);
     EXPECT_EQ(style.cellOverrides().at(0)->infillId, 22) << "divisions change nothing on the style";
     QelGeGridAssemblyDef* none = nullptr;
     EXPECT_EQ(QzDbAssemblyBaseManager::replaceComponentSetAt(none, 1, 2, QzDbAssemblyBaseManager::kInfills),
@@ -300,14 +297,12 @@ TEST_F(AssemblyBaseManagerTest, EdgeOverridesDeriveTheHighIndexFlagAndCellsTheir
     // The reader fills a fresh record per entry: a one-element path keeps the standard value (false).
     ASSERT_EQ(manager().getBaseStyleData(&style, data), Korv::eOk);
     ASSERT_EQ(data.edgeOverrides.GetSize(), 5);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(data.edgeOverrides[i].isHighIndex, i == 3 ? false : cases[i].expected) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(data.edgeOverrides[i].isHighIndex, i == 3 ? false : cases[i].expected) << i;
     ASSERT_EQ(data.grid.cellAssignments.GetSize(), 2);
     EXPECT_TRUE(data.grid.cellAssignments[0].position.useFlags);
     EXPECT_EQ(data.grid.cellAssignments[0].position.flags, 16);
     EXPECT_EQ(data.grid.cellAssignments[0].kind, Cell::kInfill);
-    EXPECT_EQ(data.grid.cellAssignments[1].kind, Cell::kNestedGrid)
-        << "a nested grid decides, whatever the infill";
+    EXPECT_EQ(data.grid.cellAssignments[1].kind, Cell::kNestedGrid) << "a nested grid decides, whatever the infill";
 }
 
 TEST_F(AssemblyBaseManagerTest, CustomShapesReadOnceAndWriteTheirCurves) {

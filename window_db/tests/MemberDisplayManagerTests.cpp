@@ -51,9 +51,12 @@ TEST_F(MemberDisplayManagerTest, EachRepresentationKindGetsItsRecordAndHeldRecor
         const wchar_t* rep;
         Expect record;
     } cases[] = {
-        {L"QelsDbDispRepMemberPlanSketch", kSketch}, {L"QelsDbDispRepMemberPlan", kPlan},
-        {L"QelsDbDispRepMemberPlanDesign", kPlan},   {L"QelsDbDispRepMemberModel", kMember},
-        {L"QelsDbDispRepMember", kMember},           {L"QelDbDispRepMemberXSection", kNone},
+        {L"QelsDbDispRepMemberPlanSketch", kSketch},
+        {L"QelsDbDispRepMemberPlan", kPlan},
+        {L"QelsDbDispRepMemberPlanDesign", kPlan},
+        {L"QelsDbDispRepMemberModel", kMember},
+        {L"QelsDbDispRepMember", kMember},
+        {L"QelDbDispRepMemberXSection", kNone},
         {L"QelDbDispRepMassElem", kNone},
     };
     QzDbTree classNode(L"QelsDbMember");
@@ -104,13 +107,10 @@ TEST_F(MemberDisplayManagerTest, NodeIsWrittenOnlyIntoPropertiesOfItsRecordsKind
         const QzDbAbstractOtherData* record;
         Korv::ErrorStatus status;
     } cases[] = {
-        {kSketchProps, &planRecord, Korv::eNothingThere},  // a plain plan record on sketch properties
-        {kSketchProps, &memberRecord, Korv::eNothingThere},
-        {kSketchProps, nullptr, Korv::eNothingThere},
-        {kSketchProps, &sketchRecord, Korv::eOk},
-        {kPlanProps, &planRecord, Korv::eOk},
-        {kPlanProps, &memberRecord, Korv::eNothingThere},
-        {kMemberProps, &memberRecord, Korv::eOk},
+        {kSketchProps, &planRecord, Korv::eNothingThere}, // a plain plan record on sketch properties
+        {kSketchProps, &memberRecord, Korv::eNothingThere}, {kSketchProps, nullptr, Korv::eNothingThere},
+        {kSketchProps, &sketchRecord, Korv::eOk},           {kPlanProps, &planRecord, Korv::eOk},
+        {kPlanProps, &memberRecord, Korv::eNothingThere},   {kMemberProps, &memberRecord, Korv::eOk},
         {kOtherProps, &memberRecord, Korv::eWrongClass},
     };
     for (const auto& c : cases) {
@@ -205,7 +205,7 @@ TEST_F(MemberDisplayManagerTest, AViewOfTheDrawingGetsTheRecordsOfItsRepresentat
 TEST_F(MemberDisplayManagerTest, LookUpsThatFindNothingOpenNothing) {
     EXPECT_EQ(manager().loadStyleDisplayProps(L"NoSuchStyle"), Korv::eKeyAbsent);
     EXPECT_FALSE(manager().attachViewOtherData(L"NoSuchView"));
-    KvDbObject* notMember = nullptr;  // the model space: neither member nor member style
+    KvDbObject* notMember = nullptr; // the model space: neither member nor member style
     ASSERT_EQ(kvdbOpenObject(notMember, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
     // A drawing without a display system holds no member representations: the class load
     // yields no node.
@@ -217,4 +217,4 @@ TEST_F(MemberDisplayManagerTest, LookUpsThatFindNothingOpenNothing) {
     EXPECT_EQ(&QzDbStructuralMemberDisplayManager::baseInstance(), &QzDbDispPropsManager::instance());
 }
 
-}  // namespace
+} // namespace

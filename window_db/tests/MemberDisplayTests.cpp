@@ -107,4 +107,4 @@ TEST_F(MemberDisplayTest, SketchValuesOnlyOnSketchPropertiesAndOtherKindsSkipped
     untouched.getData(nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -97,7 +97,7 @@ TEST_F(MemberLookupTest, ReadingByNameLeavesTheRecordAloneWhenNotFound) {
 }
 
 TEST_F(MemberLookupTest, OnlyUnusedPlainSingleComponentStylesBecomeRegular) {
-    plain(L"Standard", 1);  // the drawing's default member style
+    plain(L"Standard", 1); // the drawing's default member style
     plain(L"Einzeln", 1);
     plain(L"Zwei", 2);
     const KvDbObjectId used = plain(L"Benutzt", 1);
@@ -141,4 +141,4 @@ TEST_F(MemberLookupTest, OnlyUnusedPlainSingleComponentStylesBecomeRegular) {
     EXPECT_EQ(service().convertToParametricStyle(&loose), Korv::eNotApplicable);
 }
 
-}  // namespace
+} // namespace

@@ -84,4 +84,4 @@ TEST_F(MemberNodeShapesTest, StyleNamedShapesAreRecognisedByTheirExactNames) {
     EXPECT_FALSE(exists(L"X"));
 }
 
-}  // namespace
+} // namespace

@@ -105,13 +105,14 @@ TEST_F(MemberPreviewTest, ThePreviewIsCutAtItsOwnPlaneInPlanRepresentations) {
             service().createPreviewMember(member(QelsDbMember::kBeam), console(), materials, &node, styleId, rep));
         ASSERT_NE(preview, nullptr);
         QelDbDispProps* props = nullptr;
-        EXPECT_EQ(QzDbDispPropsManager::instance().openDispProps(QzDispPropSourceData::kEntity, KvDb::kForRead,
-                                                                 styleId, rep.repClass, rep.name, props, preview),
+        EXPECT_EQ(QzDbDispPropsManager::instance().openDispProps(QzDispPropSourceData::kEntity, KvDb::kForRead, styleId,
+                                                                 rep.repClass, rep.name, props, preview),
                   Korv::eOk);
         auto* own = QelsDbDispPropsMemberPlan::cast(props);
         ASSERT_NE(own, nullptr) << "the member's own plan properties";
         EXPECT_EQ(own->cutPlaneElevation(), 1.399999976158142);
-        EXPECT_EQ(own->flags() & QelsDbDispPropsMemberPlan::kConfigCutPlane, 0) << "its own plane, not the configuration's";
+        EXPECT_EQ(own->flags() & QelsDbDispPropsMemberPlan::kConfigCutPlane, 0)
+            << "its own plane, not the configuration's";
         if (auto* drawnSketch = QelsDbDispPropsMemberPlanSketch::cast(props); c.record == &sketch) {
             ASSERT_NE(drawnSketch, nullptr);
             EXPECT_TRUE(drawnSketch->sketchFlag());
@@ -136,7 +137,7 @@ TEST_F(MemberPreviewTest, DrawingThePreviewLeavesNoTemporaryStyle) {
                                             RGB(255, 255, 255), L"", rep));
     EXPECT_FALSE(previewStyleExists());
     QzDbStrStyleData broken = console();
-    broken.console.lowerFaceHeight = 5.0;  // above lowerTop: nothing to preview
+    broken.console.lowerFaceHeight = 5.0; // above lowerTop: nothing to preview
     EXPECT_FALSE(service().drawStylePreview(member(1), broken, materials, &node, &canvas.dc, &canvas.rect,
                                             RGB(255, 255, 255), L"", rep));
     EXPECT_FALSE(previewStyleExists());
@@ -173,10 +174,8 @@ TEST_F(MemberPreviewTest, ThePreviewPictureShowsTheMemberThroughItsPlanRepresent
                                              &canvas.rect, white, L"", rep),
                   outlineShown);
         const int drawn = 200 * 200 - canvas.count(white);
-        if (outlineShown)
-            EXPECT_GT(drawn, 100) << "the member's outline is drawn";
-        else
-            EXPECT_EQ(drawn, 0);
+        if (outlineShown) EXPECT_GT(drawn, 100) << "the member's outline is drawn";
+        else EXPECT_EQ(drawn, 0);
     }
 }
 
@@ -255,4 +254,4 @@ TEST_F(MemberPreviewTest, TheSolidOfAWrittenStyleHasTheStylesSizes) {
     }
 }
 
-}  // namespace
+} // namespace

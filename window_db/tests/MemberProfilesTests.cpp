@@ -52,7 +52,7 @@ TEST_F(MemberProfilesTest, SectionStreamGivesOneProfilePerPlaneOrNone) {
     EXPECT_NEAR(profiles[1]->area(), 0.06, 1e-9);
     release(profiles);
 
-    planes.Add(at(5.0));  // misses the body: no valid profile, the whole list goes
+    planes.Add(at(5.0)); // misses the body: no valid profile, the whole list goes
     EXPECT_EQ(manager.sectionProfiles(box(), planes, profiles), Korv::eNotApplicable);
     EXPECT_EQ(profiles.GetSize(), 0);
     EXPECT_EQ(manager.sectionProfiles(Volumod::Body(), planes, profiles), Korv::eBadInput);
@@ -153,8 +153,7 @@ TEST_F(MemberProfilesTest, ConsoleProfileCarriesInsetVerticesOnItsConsoleSides) 
 
 TEST_F(MemberProfilesTest, SplittingHalvesStraightEdgesAndKeepsArcs) {
     KvArray<KvGePoint2d> square;
-    for (const auto& p : {KvGePoint2d(0, 0), KvGePoint2d(1, 0), KvGePoint2d(1, 1), KvGePoint2d(0, 1)})
-        square.append(p);
+    for (const auto& p : {KvGePoint2d(0, 0), KvGePoint2d(1, 0), KvGePoint2d(1, 1), KvGePoint2d(0, 1)}) square.append(p);
     QelGeRing ring(square);
     ASSERT_EQ(manager.splitLineSegments(ring), Korv::eOk);
     EXPECT_EQ(ring.numSegments(), 8);
@@ -191,7 +190,7 @@ TEST_F(MemberProfilesTest, ThePrioritiesServiceIsAskedAfreshSoADetachedOneIsNeve
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -212,7 +211,7 @@ TEST_F(MemberComponentsTest, RecordBecomesComponentWithNodesOffsetsAndNumber) {
     data.name = L"Schaft";
     data.componentNumber = 4;
     data.value = 9;
-    data.startOffset = 0.7;  // the component's offsets come from the nodes
+    data.startOffset = 0.7; // the component's offsets come from the nodes
     data.start.shapeName = L"Col_0";
     data.start.offset = 0.25;
     data.start.x = 0.01, data.start.y = -0.02;
@@ -246,9 +245,9 @@ TEST_F(MemberComponentsTest, RecordBecomesComponentWithNodesOffsetsAndNumber) {
     (void)style.close();
     KvDbObjectPointer<QelsDbMemberStyle> reading(styleId, KvDb::kForRead);
     EXPECT_EQ(manager.setComponent(reading.object(), data), Korv::eNeedsWriteOpen);
-    EXPECT_EQ(manager.createComponent(reading.object(), CString(L"x"), shapeId, shapeId, 0.0, 0.0, 0, 1,
-                                      KvDbObjectId()),
-              Korv::eNeedsWriteOpen);
+    EXPECT_EQ(
+        manager.createComponent(reading.object(), CString(L"x"), shapeId, shapeId, 0.0, 0.0, 0, 1, KvDbObjectId()),
+        Korv::eNeedsWriteOpen);
 }
 
 TEST_F(MemberComponentsTest, MadeComponentAttachesAnEndWithoutNodeShapeAllTheSame) {
@@ -270,4 +269,4 @@ TEST_F(MemberComponentsTest, MadeComponentAttachesAnEndWithoutNodeShapeAllTheSam
     EXPECT_EQ(end.nodeId().relativeEnd, QelsMemberNodeId::kFromStart) << "nothing set";
 }
 
-}  // namespace
+} // namespace

@@ -84,7 +84,7 @@ TEST_F(MemberReaderTest, UntouchedStylesReadBackWithTheirMemberType) {
         const QzDbStrStyleData back = read(id);
         EXPECT_EQ(back.memberType, c.data.memberType);
         EXPECT_EQ(std::wstring(back.name), c.name);
-        const int components[5] = {4, 7, 1, 4, 1};  // capitel, console, polygonal, Y, regular
+        const int components[5] = {4, 7, 1, 4, 1}; // capitel, console, polygonal, Y, regular
         EXPECT_EQ(back.components.GetSize(), components[c.data.memberType]);
         if (QzDbStrStyleManagerImp::queryIfPriorities() == nullptr) {
             EXPECT_EQ(back.priority, 100) << "no priorities module: the record's own";
@@ -118,27 +118,33 @@ TEST_F(MemberReaderTest, HostChangesThatMakeAStyleCustomAndThoseThatDoNot) {
         std::function<void(QelsDbMemberStyle&)> edit;
         bool parametric;
     } cases[] = {
-        {"end-shape switch", [](QelsDbMemberStyle& s) {
+        {"end-shape switch",
+         [](QelsDbMemberStyle& s) {
              QelsMemberEndShape end = s.memberComponent(1)->ends[0];
              end.setFlag(true);
              EXPECT_EQ(end.setSecondReal(0.5), Korv::eOk);
              EXPECT_EQ(s.setMemberEndShape(1, 0, end), Korv::eOk);
-         }, true},
-        {"offset by 2e-6", [](QelsDbMemberStyle& s) {
+         },
+         true},
+        {"offset by 2e-6",
+         [](QelsDbMemberStyle& s) {
              const QelsMemberComponent* c = s.memberComponent(0);
              EXPECT_EQ(s.setMemberComponentOffsets(0, c->startOffset + 2.5e-6, c->endOffset), Korv::eOk);
-         }, false},
+         },
+         false},
         {"component number", [](QelsDbMemberStyle& s) { EXPECT_EQ(s.setMemberComponentNumber(2, 7, 0), Korv::eOk); },
          false},
         {"one more component", [](QelsDbMemberStyle& s) { s.addMemberComponent(L"x", KvDbObjectId(), KvDbObjectId()); },
          false},
         {"one fewer component", [](QelsDbMemberStyle& s) { EXPECT_EQ(s.removeMemberComponentAt(3), Korv::eOk); },
          false},
-        {"another node shape", [](QelsDbMemberStyle& s) {
+        {"another node shape",
+         [](QelsDbMemberStyle& s) {
              QelsMemberEndShape end = s.memberComponent(0)->ends[0];
              end.setNodeShape(s.memberComponent(3)->ends[1].nodeShape());
              EXPECT_EQ(s.setMemberEndShape(0, 0, end), Korv::eOk);
-         }, false},
+         },
+         false},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -180,4 +186,4 @@ TEST_F(MemberReaderTest, TheWorkingDrawingIsTheCallersAgain) {
     EXPECT_EQ(untouched.memberType, QzDbStructureStyleData::kRegular);
 }
 
-}  // namespace
+} // namespace

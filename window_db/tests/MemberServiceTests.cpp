@@ -170,7 +170,7 @@ TEST_F(MemberServiceTest, CurvedRecordsArePlacedAlongTheirCurveAndFailuresReport
     QzDbStrData curved;
     curved.setGeomType(QzDbStrData::kArc);
     curved.setBaseCurve(&arc);
-    curved.setNotes(L"Bogen");  // no point bit: a field written later brings the arc in all the same
+    curved.setNotes(L"Bogen"); // no point bit: a field written later brings the arc in all the same
     EXPECT_EQ(apply(member, curved), Korv::eOk);
     EXPECT_EQ(member->shapeType(), QelsDbMember::kCurved);
     EXPECT_TRUE(member->startPoint().isEqualTo(KvGePoint3d(2, 0, 0)));
@@ -192,4 +192,4 @@ TEST_F(MemberServiceTest, CurvedRecordsArePlacedAlongTheirCurveAndFailuresReport
     member->close();
 }
 
-}  // namespace
+} // namespace

@@ -72,7 +72,7 @@ TEST_F(MemberShapesTest, SizesUpToTwoMillionthsAreTooSmallAndNegativeOnesRefused
         }
     }
     QzStructureShapeIBeam beam;
-    EXPECT_EQ(beam.setThickness(-0.01), Korv::eEndOfFile);  // 29
+    EXPECT_EQ(beam.setThickness(-0.01), Korv::eEndOfFile); // 29
     EXPECT_EQ(beam.setWidth(-1.0), Korv::eEndOfFile);
     EXPECT_EQ(beam.setDepth(-1.0), Korv::eEndOfFile);
     QzStructureShapeCircular circle;
@@ -112,7 +112,8 @@ TEST_F(MemberShapesTest, CircleEllipseAndIBeamColumns) {
     expectBox(body, {-0.15, 0, -0.1}, {0.15, 1, 0.1});
 
     // Circles and ellipses make no beams.
-    for (QzStructureShape* round : {static_cast<QzStructureShape*>(&circle), static_cast<QzStructureShape*>(&ellipse)}) {
+    for (QzStructureShape* round :
+         {static_cast<QzStructureShape*>(&circle), static_cast<QzStructureShape*>(&ellipse)}) {
         ASSERT_EQ(round->beamEngine(1.0, body, outline, bulges), Korv::eOk);
         EXPECT_TRUE(body.isNull());
         EXPECT_EQ(outline.length(), 0);
@@ -151,7 +152,7 @@ TEST_F(MemberShapesTest, CustomProfilesResizeAndFailWithoutTouchingTheOutputs) {
     ASSERT_EQ(custom.beamEngine(1.0, body, outline, bulges), Korv::eOk);
     expectBox(body, {-0.2, 0, -0.1}, {0.2, 1, 0.1});
     ASSERT_EQ(custom.slabEngine(0.1, body), Korv::eOk);
-    expectBox(body, {-1, -0.5, 0}, {1, 0.5, 0.1});  // the slab keeps the profile's own size
+    expectBox(body, {-1, -0.5, 0}, {1, 0.5, 0.1}); // the slab keeps the profile's own size
     QzStructureShapeCustom copied;
     ASSERT_EQ(copied.copy(&custom), Korv::eOk);
     EXPECT_EQ(copied.profileId(), defId);
@@ -172,4 +173,4 @@ TEST_F(MemberShapesTest, CustomProfilesResizeAndFailWithoutTouchingTheOutputs) {
     EXPECT_NE(custom.columnEngine(1.0, body, outline, bulges), Korv::eOk);
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,7 @@ struct MemberTest : WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         ASSERT_EQ(db->setMeasurement(KvDb::kMetric), Korv::eOk);
-        ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // metres
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk); // metres
     }
     /// The body's extents (lower and upper corner).
     static Volumod::Interval3d extents(const Volumod::Body& body) { return body.interval(); }

@@ -72,7 +72,7 @@ TEST_F(MemberTypesTest, CapitelFlankWidensFromTheShaftToItsHeight) {
         double angle, height, radius;
         Korv::ErrorStatus status;
     } refused[] = {
-        {0.1, 0.075, 0.075, Korv::eModelerFailed},  // height not above the radius
+        {0.1, 0.075, 0.075, Korv::eModelerFailed}, // height not above the radius
         {0.1, 0.05, 0.075, Korv::eModelerFailed},
         {-0.1, 0.25, 0.075, Korv::eBadInput},
         {KvGe::kHalfPi + 0.01, 0.25, 0.075, Korv::eBadInput},
@@ -90,8 +90,8 @@ TEST_F(MemberTypesTest, ConsolesSitOnTheFacesTheCountNames) {
     const double d = console.depth, w = console.width;
     // Points just outside the middle of each face, at a lower console's height.
     const double z = console.lowerTop - 0.1;
-    const Volumod::Point3d faces[4] = {{-d / 2 - 0.05, 0, z}, {d / 2 + 0.05, 0, z}, {0, -w / 2 - 0.05, z},
-                                       {0, w / 2 + 0.05, z}};
+    const Volumod::Point3d faces[4] = {
+        {-d / 2 - 0.05, 0, z}, {d / 2 + 0.05, 0, z}, {0, -w / 2 - 0.05, z}, {0, w / 2 + 0.05, z}};
     const struct {
         int16_t count;
         bool on[4];
@@ -110,7 +110,7 @@ TEST_F(MemberTypesTest, ConsolesSitOnTheFacesTheCountNames) {
     ASSERT_EQ(engines.columnEngineConsole(x, body, outline, bulges), Korv::eOk);
     EXPECT_FALSE(holds({-d / 2 - 0.05, 0, x - console.upperOffset - 0.05}));
     EXPECT_TRUE(holds(faces[0]));
-    console.lowerFaceHeight = 1.1;  // above lowerTop 1.0
+    console.lowerFaceHeight = 1.1; // above lowerTop 1.0
     EXPECT_EQ(engines.columnEngineConsole(x, body, outline, bulges), Korv::eBadInput);
 }
 
@@ -129,12 +129,15 @@ TEST_F(MemberTypesTest, YColumnForksIntoTwoArmsOrIsRefused) {
 
     const struct {
         double shaftWidth, angle, armHeight;
-    } refused[] = {{1.4, KvGe::kPi / 6, 2.05}, {0.15, 0.0, 2.05}, {0.15, KvGe::kPi / 6, 0.0},
-                   {0.15, -0.1, 2.05},        {0.15, KvGe::kPi + 0.1, 2.05}};
+    } refused[] = {{1.4, KvGe::kPi / 6, 2.05},
+                   {0.15, 0.0, 2.05},
+                   {0.15, KvGe::kPi / 6, 0.0},
+                   {0.15, -0.1, 2.05},
+                   {0.15, KvGe::kPi + 0.1, 2.05}};
     for (const auto& r : refused) {
         fork.shaftWidth = r.shaftWidth, fork.angle = r.angle, fork.armHeight = r.armHeight;
         EXPECT_EQ(engines.columnEngineY(x, body, outline, bulges), Korv::eBadInput) << r.shaftWidth << " " << r.angle;
     }
 }
 
-}  // namespace
+} // namespace

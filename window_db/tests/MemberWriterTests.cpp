@@ -132,7 +132,7 @@ TEST_F(MemberWriterTest, CapitelNodeShapesAreSimpleRingsAndTheTopOneIsTheWholeTo
         EXPECT_FALSE(ring.isClockwise());
         EXPECT_EQ(ring.numSegments(), 20) << "one corner per step of the revolution, none at the axis";
     }
-    const double r = data.capitel.height;  // the top face's radius
+    const double r = data.capitel.height; // the top face's radius
     EXPECT_NEAR(rings[4].area(), 10 * r * r * std::sin(3.14159265358979323846 / 10), 1e-9);
     // The top ring starts the way the ring below does, so the flank's last piece is not twisted.
     const KvGeVector2d below = rings[3].ringAt(0)->startPoint().asVector();
@@ -223,8 +223,8 @@ TEST_F(MemberWriterTest, MaterialsArePaddedWithTheFirstAndThePreviewTakesTheReco
     const struct {
         int type;
         int components;
-    } cases[] = {{QzDbStructureStyleData::kConsole, 7}, {QzDbStructureStyleData::kCapitel, 4},
-                 {QzDbStructureStyleData::kY, 4}};
+    } cases[] = {
+        {QzDbStructureStyleData::kConsole, 7}, {QzDbStructureStyleData::kCapitel, 4}, {QzDbStructureStyleData::kY, 4}};
     for (const auto& c : cases) {
         const std::wstring name = L"M" + std::to_wstring(c.type);
         const KvDbObjectId id = newStyle(name.c_str());
@@ -270,7 +270,7 @@ TEST_F(MemberWriterTest, FreeComponentsAndRegularStylesKeepTheirOwnCount) {
         ASSERT_EQ(write(profiled, section), Korv::eOk);
         EXPECT_EQ(count(profiled), 1);
     }
-    QzDbStrStyleData empty = section;  // a copy keeps its own selector and profile
+    QzDbStrStyleData empty = section; // a copy keeps its own selector and profile
     empty.columnSelector = 0;
     EXPECT_EQ(write(profiled, empty), Korv::eNotApplicable);
 
@@ -292,7 +292,7 @@ TEST_F(MemberWriterTest, AFailingEngineLeavesStyleAndNodeShapesAsTheyWere) {
     ASSERT_EQ(write(id, data), Korv::eOk);
     const KvDbObjectId shape = shapes().getAt(L"Kon_0");
     QzDbStrStyleData broken = data;
-    broken.console.lowerFaceHeight = 1.1;  // above lowerTop
+    broken.console.lowerFaceHeight = 1.1; // above lowerTop
     EXPECT_EQ(write(id, broken), Korv::eBadInput);
     EXPECT_EQ(shapes().getAt(L"Kon_0"), shape) << "no shape purged before the body existed";
     EXPECT_EQ(count(id), 7);
@@ -332,4 +332,4 @@ TEST_F(MemberWriterTest, StoredValuesNeedAFiledStyle) {
     EXPECT_EQ(back.priority, 100) << "the stored record keeps the earlier priority";
 }
 
-}  // namespace
+} // namespace

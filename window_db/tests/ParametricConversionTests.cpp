@@ -59,10 +59,8 @@ struct ParametricConversionTest : WindowTest {
             CInfill infill;
             infill.setToStandard(s.type, style);
             infill.setWidth(s.width);
-            if (s.parameter == CInfill::kHeight)
-                EXPECT_EQ(infill.setHeight(s.height, style), Korv::eOk);
-            else
-                EXPECT_EQ(infill.setParapet(s.parapet, style), Korv::eOk);
+            if (s.parameter == CInfill::kHeight) EXPECT_EQ(infill.setHeight(s.height, style), Korv::eOk);
+            else EXPECT_EQ(infill.setParapet(s.parapet, style), Korv::eOk);
             infill.setHeightParameter(s.parameter);
             style.getInfills().Add(infill);
         }
@@ -83,14 +81,10 @@ struct ParametricConversionTest : WindowTest {
         style->close();
         for (resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) {
             double v = 0;
-            if (rb->restype == 70)
-                v = rb->resval.rint;
-            else if (rb->restype == 40)
-                v = rb->resval.rreal;
-            else if (rb->restype == 290)
-                v = rb->resval.rint;
-            else if (rb->restype == 330)
-                v = 1;
+            if (rb->restype == 70) v = rb->resval.rint;
+            else if (rb->restype == 40) v = rb->resval.rreal;
+            else if (rb->restype == 290) v = rb->resval.rint;
+            else if (rb->restype == 330) v = 1;
             items.emplace_back(rb->restype, v);
         }
         kvutRelRb(chain);
@@ -110,14 +104,16 @@ TEST_F(ParametricConversionTest, TheMarkerHoldsTheSlotsAndReadsBackWithTheEmptyS
     ASSERT_EQ(style.setDataToWindowAssemblyStyleData(data), Korv::eOk);
     EXPECT_EQ(style.getInfills().GetSize(), 2) << "the empty slot left the list";
     EXPECT_DOUBLE_EQ(style.getWidth(), 2200);
-    const std::vector<std::pair<int, double>> expected = {
-        {70, 4}, {70, 2}, {70, 0},    {70, 1},  {70, 1}, {40, 1260}, {40, 0},  {70, 0}, {70, 2},
-        {70, 1}, {70, 1}, {40, 1100}, {330, 0}, {70, 0}, {40, 1260}, {290, 1}, {290, 1}};
+    const std::vector<std::pair<int, double>> expected = {{70, 4},  {70, 2}, {70, 0},    {70, 1},  {70, 1}, {40, 1260},
+                                                          {40, 0},  {70, 0}, {70, 2},    {70, 1},  {70, 1}, {40, 1100},
+                                                          {330, 0}, {70, 0}, {40, 1260}, {290, 1}, {290, 1}};
     const auto items = markerItems();
     ASSERT_EQ(items.size(), 17u);
     for (size_t i = 0; i < items.size(); ++i) {
         EXPECT_EQ(items[i].first, expected[i].first) << i;
-        if (items[i].first != 330) { EXPECT_DOUBLE_EQ(items[i].second, expected[i].second) << i; }
+        if (items[i].first != 330) {
+            EXPECT_DOUBLE_EQ(items[i].second, expected[i].second) << i;
+        }
     }
     EXPECT_TRUE(JnDbAssemblyStyleManager::instance().isParametricStyle(styleId));
 
@@ -188,8 +184,7 @@ TEST_F(ParametricConversionTest, ADamagedOrForeignMarkerReadsAsDefaultsAndLosesN
         {"a negative count", kvutBuildList(70, 4, 70, -1, 0)},
         {"more empty slots than are left", kvutBuildList(70, 4, 70, 1, 70, 0, 70, 0, 70, 0, 70, 3, 0)},
         {"a negative empty-slot count", kvutBuildList(70, 4, 70, 1, 70, 0, 70, 0, 70, 0, 70, -2, 0)},
-        {"a slot index beyond the slots",
-         kvutBuildList(70, 4, 70, 1, 70, 0, 70, 0, 70, 7, 70, 0, 290, 1, 290, 1, 0)},
+        {"a slot index beyond the slots", kvutBuildList(70, 4, 70, 1, 70, 0, 70, 0, 70, 7, 70, 0, 290, 1, 290, 1, 0)},
         {"a real where a code belongs", kvutBuildList(70, 4, 40, 2.0, 0)},
         {"an unknown version", kvutBuildList(70, 9, 70, 1, 70, 0, 0)},
         {"an unknown height parameter", kvutBuildList(70, 4, 70, 1, 70, 5, 0)},
@@ -232,11 +227,9 @@ TEST_F(ParametricConversionTest, TheOutlineOfADoorAndAWindowOnAParapet) {
     ASSERT_EQ(def->profile().numRings(), 1);
     KvArray<KvGePoint2d> points;
     KvArray<double> bulges;
-    ASSERT_EQ(QzDbProfileUtils::convertRingToVertices(const_cast<QelGeRing*>(def->profile().ringAt(0)),
-                                                      points, bulges),
+    ASSERT_EQ(QzDbProfileUtils::convertRingToVertices(const_cast<QelGeRing*>(def->profile().ringAt(0)), points, bulges),
               Korv::eOk);
-    const KvGePoint2d expected[] = {{-60, 1950}, {-60, -60},  {970, -60},
-                                    {970, 740},  {2140, 740}, {2140, 1950}};
+    const KvGePoint2d expected[] = {{-60, 1950}, {-60, -60}, {970, -60}, {970, 740}, {2140, 740}, {2140, 1950}};
     ASSERT_EQ(points.length(), 7);
     for (int i = 0; i < 6; ++i) {
         EXPECT_NEAR(points[i].x, expected[i].x, 1e-9) << i;
@@ -416,14 +409,12 @@ TEST_F(ParametricConversionTest, TheKindsOfTheInfillsReadBackAsWritten) {
             infill.setToStandard(p.type, style);
             if (p.held == kNoStyle) infill.setStyle(KvDbObjectId());
             if (p.held == kOther)
-                infill.setStyle(CInfill::getStandardInfillId(p.type == CInfill::kDoor ? CInfill::kWindow
-                                                                                      : CInfill::kDoor));
+                infill.setStyle(
+                    CInfill::getStandardInfillId(p.type == CInfill::kDoor ? CInfill::kWindow : CInfill::kDoor));
             infill.setWidth(800);
             infill.setHeightParameter(p.parameter);
-            if (p.parameter == CInfill::kHeight)
-                EXPECT_EQ(infill.setHeight(1000, style), Korv::eOk);
-            else
-                EXPECT_EQ(infill.setParapet(1000, style), Korv::eOk);
+            if (p.parameter == CInfill::kHeight) EXPECT_EQ(infill.setHeight(1000, style), Korv::eOk);
+            else EXPECT_EQ(infill.setParapet(1000, style), Korv::eOk);
             style.getInfills().Add(infill);
         }
         CRecord data = hostRecord();

@@ -33,12 +33,10 @@ struct ParametricStyleDataTest : WindowTest {
         wchar_t name[1024] = {};
         GetModuleFileNameW(base, name, 1024);
         oldModuleName = name;
-        ASSERT_TRUE(
-            kvwin::setModuleFileName(base, kv::WinPath::toWindows(folder.native("ZevaBaseDb.mox")).c_str()));
+        ASSERT_TRUE(kvwin::setModuleFileName(base, kv::WinPath::toWindows(folder.native("ZevaBaseDb.mox")).c_str()));
     }
     void TearDown() override {
-        if (HMODULE base = GetModuleHandleW(L"ZevaBaseDb.mox"))
-            kvwin::setModuleFileName(base, oldModuleName.c_str());
+        if (HMODULE base = GetModuleHandleW(L"ZevaBaseDb.mox")) kvwin::setModuleFileName(base, oldModuleName.c_str());
         WindowTest::TearDown();
     }
     void use(bool metric, int insunits) {
@@ -76,9 +74,8 @@ TEST_F(ParametricStyleDataTest, TheStandardRecordInMillimetresAndMetres) {
         double height, parapet;
         bool hasStyle;
     };
-    const Slot slots[] = {{PInfill::kDoor, 2010, 0, true},
-                          {PInfill::kWindow, 1260, 750, true},
-                          {PInfill::kNone, 1260, 750, false}};
+    const Slot slots[] = {
+        {PInfill::kDoor, 2010, 0, true}, {PInfill::kWindow, 1260, 750, true}, {PInfill::kNone, 1260, 750, false}};
     for (int i = 0; i < 3; ++i) {
         const PInfill& infill = style.getInfills()[i];
         EXPECT_EQ(infill.getType(), slots[i].type) << i;
@@ -122,8 +119,7 @@ TEST_F(ParametricStyleDataTest, InfillHeightsAndParapetsAreClamped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         PInfill infill;
-        const Korv::ErrorStatus es =
-            c.isHeight ? infill.setHeight(c.value, style) : infill.setParapet(c.value, style);
+        const Korv::ErrorStatus es = c.isHeight ? infill.setHeight(c.value, style) : infill.setParapet(c.value, style);
         EXPECT_EQ(es, c.status);
         EXPECT_DOUBLE_EQ(infill.getHeight(), c.height);
         EXPECT_DOUBLE_EQ(infill.getParapet(), c.parapet);
@@ -193,8 +189,7 @@ TEST_F(ParametricStyleDataTest, TheMinimumInfillHeightByUnitAndTheStandardName) 
         int insunits;
         double expected;
     };
-    for (const Case& c :
-         {Case{true, 5, 25.0}, Case{true, 4, 250.0}, Case{true, 6, 0.25}, Case{false, 1, 9.84252}}) {
+    for (const Case& c : {Case{true, 5, 25.0}, Case{true, 4, 250.0}, Case{true, 6, 0.25}, Case{false, 1, 9.84252}}) {
         use(c.metric, c.insunits);
         EXPECT_NEAR(minimum(), c.expected, 1e-9) << c.insunits;
     }

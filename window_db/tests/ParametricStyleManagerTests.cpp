@@ -36,7 +36,9 @@ struct ParametricStyleManagerTest : WindowTest {
         auto* assembly = new QelDbWindowAssembly;
         EXPECT_EQ(assembly->setBaseline(KvGePoint3d(0, 0, 0), KvGePoint3d(500, 0, 0)), Korv::eOk);
         EXPECT_EQ(assembly->setHeight(700), Korv::eOk);
-        if (!style.isNull()) { EXPECT_EQ(assembly->setStyleId(style), Korv::eOk); }
+        if (!style.isNull()) {
+            EXPECT_EQ(assembly->setStyleId(style), Korv::eOk);
+        }
         return testkit::appendToModelSpace(*db, assembly);
     }
     void sizeOf(const KvDbObjectId& id, double& width, double& height, KvDbObjectId& style) {

@@ -17,8 +17,7 @@ namespace {
 using Vars = ZevaDbVarsWindow;
 using WindowSettingsTest = WindowTest;
 
-QzVarsVersionData entry(const wchar_t* year, const wchar_t* major, const wchar_t* minor,
-                        const wchar_t* build) {
+QzVarsVersionData entry(const wchar_t* year, const wchar_t* major, const wchar_t* minor, const wchar_t* build) {
     QzVarsVersionData e;
     e.symbolicVersion = year;
     e.majorVersion = major;
@@ -60,13 +59,12 @@ Korv::ErrorStatus writeStandInAndRead(WindowTest& t, const std::string& name, Kv
     {
         Vars::rxUninit();
         StandInVars::standIn = newKvRxClass(
-            L"ZevaDbVarsWindow", L"QelDbVars", 33, 0, 895,
-            [] { return static_cast<KvRxObject*>(new StandInVars); }, nullptr, nullptr);
+            L"ZevaDbVarsWindow", L"QelDbVars", 33, 0, 895, [] { return static_cast<KvRxObject*>(new StandInVars); },
+            nullptr, nullptr);
         KvDbDatabase side;
         kvdbHostApplicationServices()->setWorkingDatabase(&side);
         KvDbObject* vars = nullptr;
-        EXPECT_EQ(ZevaDbApp::getVarsObject(Vars::key(), &side, vars, StandInVars::standIn, KvDb::kForRead),
-                  Korv::eOk);
+        EXPECT_EQ(ZevaDbApp::getVarsObject(Vars::key(), &side, vars, StandInVars::standIn, KvDb::kForRead), Korv::eOk);
         if (vars) vars->close();
         kvdbHostApplicationServices()->setWorkingDatabase(t.db.get());
         EXPECT_EQ(side.saveAs(path.c_str()), Korv::eOk);
@@ -115,9 +113,8 @@ TEST_F(WindowSettingsTest, ANewDrawingGetsDefaultsAndEachBuildStampsOnce) {
     vars->getVersionHistory(history);
     ASSERT_EQ(history.GetSize(), 1) << "the second save adds nothing";
     const wchar_t* stamp[6] = {L"2020", L"22", L"0", L"101", L"00", L"VTRN"};
-    const CString* texts[6] = {&history[0].symbolicVersion, &history[0].majorVersion,
-                               &history[0].minorVersion,    &history[0].buildNumber,
-                               &history[0].patchNumber,     &history[0].comment};
+    const CString* texts[6] = {&history[0].symbolicVersion, &history[0].majorVersion, &history[0].minorVersion,
+                               &history[0].buildNumber,     &history[0].patchNumber,  &history[0].comment};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(std::wstring(texts[i]->GetString()), stamp[i]) << i;
     vars->cleanBuildHistory();
     vars->getVersionHistory(history);
@@ -227,8 +224,7 @@ TEST_F(WindowMigrationTest, TheMigratorsNumberAndHistoryAreTakenAndHandedBack) {
     vars->close();
 
     // A false answer of the data function changes nothing.
-    answer(
-        R"({"needMigration": {"Window": true}, "data": {"Window": false}, "window": {"projectionNumber": 9}})");
+    answer(R"({"needMigration": {"Window": true}, "data": {"Window": false}, "window": {"projectionNumber": 9}})");
     Vars::migrateFromOldVars(db.get());
     ASSERT_NE(vars = Vars::get(KvDb::kForWrite), nullptr);
     EXPECT_EQ(vars->windowProjectionNumber(), 7u);

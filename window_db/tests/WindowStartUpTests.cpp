@@ -19,9 +19,8 @@ TEST_F(WindowStartUpTest, ClassesRegisterWithTheirKindsNamesAndParents) {
         int proxyFlags;
         const wchar_t* dxf;
     };
-    for (const Row& r :
-         {Row{L"ZevaDbVarsWindow", L"QelDbVars", 895, L"ZEVADBVARSWINDOW"},
-          Row{L"ZevaIfWindow", L"KvRxObject", 0, L""}, Row{L"ZevaDbAppWindow", L"QelAppMox", 0, L""}}) {
+    for (const Row& r : {Row{L"ZevaDbVarsWindow", L"QelDbVars", 895, L"ZEVADBVARSWINDOW"},
+                         Row{L"ZevaIfWindow", L"KvRxObject", 0, L""}, Row{L"ZevaDbAppWindow", L"QelAppMox", 0, L""}}) {
         KvRxClass* cls = kvrxFindKvRxClass(r.name);
         ASSERT_NE(cls, nullptr) << kv::toUtf8(r.name);
         EXPECT_EQ(std::wstring(cls->parentName()), r.parent) << kv::toUtf8(r.name);
@@ -57,14 +56,15 @@ TEST_F(WindowStartUpTest, RegisteringTwiceIsSilentAndAForeignClassOfTheSameNameA
     };
     for (const Case& c :
          {Case{L"ZevaDbAppWindow", L"QelAppMox", &ZevaDbAppWindow::rxInit, &ZevaDbAppWindow::rxUninit},
-          Case{L"ZevaDbVarsWindow", L"QelDbVars", [] { ZevaDbVarsWindow::rxInit(); },
-               &ZevaDbVarsWindow::rxUninit}}) {
+          Case{L"ZevaDbVarsWindow", L"QelDbVars", [] { ZevaDbVarsWindow::rxInit(); }, &ZevaDbVarsWindow::rxUninit}}) {
         c.rxUninit();
         KvRxClass* foreign = newKvRxClass(c.name, c.parent, 0, 0, 0, nullptr, nullptr, nullptr);
         try {
             c.rxInit();
             ADD_FAILURE() << "no abort for " << kv::toUtf8(c.name);
-        } catch (const kv::HostAbort& abort) { EXPECT_EQ(abort.message, L"Class mismatch"); }
+        } catch (const kv::HostAbort& abort) {
+            EXPECT_EQ(abort.message, L"Class mismatch");
+        }
         deleteKvRxClass(foreign);
         c.rxInit();
         EXPECT_NE(kvrxFindKvRxClass(c.name), nullptr);

@@ -89,8 +89,7 @@ void show() {
                            L"custom blocks %d\n",
                            handle, static_cast<int>(r.quoin), static_cast<int>(r.bevel), static_cast<int>(r.finish),
                            static_cast<int>(r.side), r.distance2, r.distance3, r.distance4, blocks);
-            else
-                kvutPrintf(L"Window %ls: no reveal; custom blocks %d\n", handle, blocks);
+            else kvutPrintf(L"Window %ls: no reveal; custom blocks %d\n", handle, blocks);
             continue;
         }
         if (auto* assembly = QelDbWindowAssembly::cast(e)) {
@@ -117,11 +116,10 @@ void showAssemblyStyle() {
     wchar_t name[256] = {0};
     if (kvedGetString(1, L"\nWindow-assembly style: ", name, 256) != RTNORM) return;
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    const KvDbObjectId style = db == nullptr
-                                   ? KvDbObjectId()
-                                   : QelDict(qelarch::styleDictionaryName(QelDbWindowAssemblyStyle::desc()),
-                                             QelDbWindowAssemblyStyle::desc(), db)
-                                         .getAt(name);
+    const KvDbObjectId style = db == nullptr ? KvDbObjectId()
+                                             : QelDict(qelarch::styleDictionaryName(QelDbWindowAssemblyStyle::desc()),
+                                                       QelDbWindowAssemblyStyle::desc(), db)
+                                                   .getAt(name);
     if (style.isNull()) {
         kvutPrintf(L"Assembly style %ls: not in the drawing\n", name);
         return;
@@ -139,27 +137,27 @@ void showAssemblyStyle() {
         if (part.getType() == JnDbAssemblyStyleInfillData::kNone) continue;
         wchar_t one[128] = {0};
         std::swprintf(one, 128, L"%ls%ls %.3f x %.3f on %.3f", count == 0 ? L"" : L", ",
-                      part.getType() == JnDbAssemblyStyleInfillData::kDoor ? L"door" : L"window",
-                      part.getWidth(), part.getHeight(), part.getParapet());
+                      part.getType() == JnDbAssemblyStyleInfillData::kDoor ? L"door" : L"window", part.getWidth(),
+                      part.getHeight(), part.getParapet());
         parts += one;
         ++count;
     }
     kvutPrintf(L"Assembly style %ls: %ls, %.3f x %.3f, %d component(s): %ls\n", name,
-               styles.isParametricStyle(style) ? L"parametric" : L"standard", record.getWidth(),
-               record.getHeight(), count, parts.c_str());
+               styles.isParametricStyle(style) ? L"parametric" : L"standard", record.getWidth(), record.getHeight(),
+               count, parts.c_str());
 }
 
 } // namespace
 
 extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*) {
     if (msg == KvRx::kInitAppMsg) {
-        if (KvEdCommandStack::instance().addCommand(L"KVDEMOWINDOWUI", L"WINDOWUISHOW", L"WINDOWUISHOW",
-                                                    KvEd::kModal, &show) != Korv::eOk ||
-            KvEdCommandStack::instance().addCommand(L"KVDEMOWINDOWUI", L"WINDOWUISTYLE", L"WINDOWUISTYLE",
-                                                    KvEd::kModal, &showAssemblyStyle) != Korv::eOk)
+        if (KvEdCommandStack::instance().addCommand(L"KVDEMOWINDOWUI", L"WINDOWUISHOW", L"WINDOWUISHOW", KvEd::kModal,
+                                                    &show) != Korv::eOk ||
+            KvEdCommandStack::instance().addCommand(L"KVDEMOWINDOWUI", L"WINDOWUISTYLE", L"WINDOWUISTYLE", KvEd::kModal,
+                                                    &showAssemblyStyle) != Korv::eOk)
             return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
-        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOWINDOWUI");  // a group already gone is removed
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMOWINDOWUI"); // a group already gone is removed
     }
     return KvRx::kRetOK;
 }

@@ -32,8 +32,8 @@ public:
                                      {10013, 1054, 1055, 1056, 1057, 1058, 1079, 1080, 1062, 7001},
                                      {10014, 1084, 1085, 1086, 1087, 1088, 1077, 1078, 1092, 7002}};
         for (const auto& g : ids)
-            addProperty(new JnUiParamWDAComponentGroup(this, g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7], g[8],
-                                                       g[9]));
+            addProperty(
+                new JnUiParamWDAComponentGroup(this, g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7], g[8], g[9]));
     }
     unsigned getHelpId() override { return 0; }
     void childWasChanged(QzUiAbstractProperty* child, unsigned int code) override {
@@ -151,7 +151,7 @@ TEST_F(AssemblyComponentGroupTest, ATypeEnablesItsControlsAndSwitchesTheStyleLis
 TEST_F(AssemblyComponentGroupTest, TheInfillRecordIsShownAndFilled) {
     JnDbAssemblyStyleData style;
     ASSERT_EQ(style.setHeight(2000), Korv::eOk);
-    JnDbAssemblyStyleInfillData empty;  // empty, but still naming a window style
+    JnDbAssemblyStyleInfillData empty; // empty, but still naming a window style
     empty.setType(JnDbAssemblyStyleInfillData::kNone);
     empty.setStyle(windowStyle);
     empty.setWidth(900);

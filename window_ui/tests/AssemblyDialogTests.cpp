@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(runScriptText("@new\n", &error)) << kv::toUtf8(error);
         db = kvdbHostApplicationServices()->workingDatabase();
         ASSERT_EQ(db->setInsunits(4), Korv::eOk) << "a millimetre drawing";
-        KvDbObjectId made;  // a creation leaves it null: the style is looked up by name
+        KvDbObjectId made; // a creation leaves it null: the style is looked up by name
         ASSERT_EQ(JnDbAssemblyStyleManager::instance().getParametricStandardStyle(made), Korv::eOk);
         ASSERT_EQ(JnDbAssemblyStyleManager::getStandardParametricStyleName(standardName), Korv::eOk);
         KvDbObjectId standard;
@@ -57,7 +57,8 @@ protected:
             Infill::Type type;
             Infill::HeightParameter mode;
             double value;
-        } parts[] = {{Infill::kWindow, Infill::kHeight, 1000}, {Infill::kDoor, Infill::kHeight, 1000},
+        } parts[] = {{Infill::kWindow, Infill::kHeight, 1000},
+                     {Infill::kDoor, Infill::kHeight, 1000},
                      {Infill::kWindow, Infill::kParapet, 1000}};
         for (const auto& p : parts) {
             Infill infill;
@@ -124,11 +125,13 @@ TEST_F(AssemblyDialogTest, ComponentHeightsAndParapetsStayWithinTheOverallHeight
             double warningValue;
             double height, parapet;
         } cases[] = {
-            {1046, L"2100", 4019, 2000, 1000, 1000}, {1046, L"200", 4018, 250, 1000, 1000},
-            {1046, L"1500", 0, 0, 1500, 500},        {1058, L"1800", 4021, 1750, 1000, 1000},
+            {1046, L"2100", 4019, 2000, 1000, 1000},
+            {1046, L"200", 4018, 250, 1000, 1000},
+            {1046, L"1500", 0, 0, 1500, 500},
+            {1058, L"1800", 4021, 1750, 1000, 1000},
             {1058, L"0", 0, 0, 2000, 0},
         };
-        d.click(1080);  // the middle component is given by its parapet
+        d.click(1080); // the middle component is given by its parapet
         for (const auto& c : cases) {
             const size_t before = shown.size();
             if (c.warningId != 0) expectWarning(shown);
@@ -173,8 +176,8 @@ TEST_F(AssemblyDialogTest, AnOverallHeightThatAComponentCannotFollowIsUndone) {
 
 TEST_F(AssemblyDialogTest, EveryComponentFollowsALowerOverallHeightThatItFits) {
     run([&](JnUiParamWDADialog& dialog, Driver& d) {
-        d.click(1080);            // the middle component stands on its parapet
-        commit(d, 1058, L"300");  // parapet 300, height 1700
+        d.click(1080);           // the middle component stands on its parapet
+        commit(d, 1058, L"300"); // parapet 300, height 1700
         EXPECT_DOUBLE_EQ(value(d, 1057), 1700);
         commit(d, 1094, L"1800");
         EXPECT_DOUBLE_EQ(value(d, 1094), 1800);
@@ -199,7 +202,7 @@ TEST_F(AssemblyDialogTest, EnterInARefusedFieldKeepsTheDialogAndOkAsksBeforeWrit
     // which asks: Cancel stays, Yes writes.
     std::vector<std::wstring> shown;
     EXPECT_EQ(run([&](JnUiParamWDADialog&, Driver& d) {
-                  commit(d, 1045, L"700");  // a change: the left window 700 wide
+                  commit(d, 1045, L"700"); // a change: the left window 700 wide
                   d.type(1046, L"2100");
                   expectWarning(shown);
                   d.key(VK_RETURN);
@@ -241,7 +244,7 @@ TEST_F(AssemblyDialogTest, TheStandardParametricStyleCannotBecomeAStandardStyle)
         standardName.GetString());
     run([&](JnUiParamWDADialog&, Driver& d) {
         EXPECT_TRUE(IsWindowEnabled(d.control(1036)));
-        d.click(1036);  // a standard style: nothing parametric can be edited
+        d.click(1036); // a standard style: nothing parametric can be edited
         for (int id : {1039, 1041, 1094, 1063, 1064, 1065, 1043, 1054, 1057, 1084})
             EXPECT_FALSE(IsWindowEnabled(d.control(id))) << id;
         d.cancel();
@@ -300,10 +303,11 @@ TEST_F(AssemblyDialogTest, DeletingAStyleDeletesItsOutlineProfile) {
     ASSERT_FALSE(profileName.IsEmpty());
     QelDict profiles(L"QEL_PROFILE_DEFS", QelDbProfileDef::desc(), db);
     for (const CString& name : {profileName, otherName}) {
-        if (profiles.has(name.GetString())) continue;  // written with the style
+        if (profiles.has(name.GetString())) continue; // written with the style
         QelGeProfile outline;
         KvArray<KvGePoint2d> corners;
-        for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(1000, 0), KvGePoint2d(1000, 2000), KvGePoint2d(0, 2000)})
+        for (const KvGePoint2d& p :
+             {KvGePoint2d(0, 0), KvGePoint2d(1000, 0), KvGePoint2d(1000, 2000), KvGePoint2d(0, 2000)})
             corners.append(p);
         ASSERT_EQ(outline.appendRing(QelGeRing(corners)), Korv::eOk);
         auto* def = new QelDbProfileDef;

@@ -86,7 +86,7 @@ TEST_F(AssemblyPaletteTest, TheFilterNarrowsTheListsAndIsKeptWithTheStyle) {
 }
 
 TEST_F(AssemblyPaletteTest, AKeywordButtonTypesItsKeyword) {
-    KvEdCommandStack::Scope running(L"ZEVA_PARAMETRICALWDA");  // the prompt the keyword goes to
+    KvEdCommandStack::Scope running(L"ZEVA_PARAMETRICALWDA"); // the prompt the keyword goes to
     JnUiParamWDAModeless palette(nullptr);
     ASSERT_TRUE(palette.Create(1050, kvedGetKorvFrame()));
     click(palette, 1076);

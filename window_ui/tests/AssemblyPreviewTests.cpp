@@ -44,7 +44,7 @@ protected:
 
 TEST_F(AssemblyPreviewTest, ThePictureFillsTheWindowOverTheButtonFace) {
     JnUiParamWDAPreviewWnd preview;
-    const RECT twice = {0, 0, 64, 96};  // the pictures are 32 x 48
+    const RECT twice = {0, 0, 64, 96}; // the pictures are 32 x 48
     ASSERT_TRUE(preview.CreateEx(0, nullptr, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER,
                                  twice, kvedGetKorvFrame(), 7001));
     RECT client;

@@ -92,8 +92,8 @@ protected:
         HKEY key = nullptr;
         DWORD value = 0, type = 0, bytes = sizeof(value);
         if (RegOpenKeyExW(HKEY_CURRENT_USER, opmKey().c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return 99;
-        if (RegQueryValueExW(key, L"QelDbWindowAssembly", nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                             &bytes) != ERROR_SUCCESS)
+        if (RegQueryValueExW(key, L"QelDbWindowAssembly", nullptr, &type, reinterpret_cast<BYTE*>(&value), &bytes) !=
+            ERROR_SUCCESS)
             value = 0;
         RegCloseKey(key);
         return value;
@@ -101,15 +101,14 @@ protected:
     void createKeys() {
         ASSERT_TRUE(kvui::AddWindowAssemblySettings::createKeys(profile));
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, opmKey().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  &key, nullptr),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegCreateKeyExW(HKEY_CURRENT_USER, opmKey().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
         RegCloseKey(key);
     }
     std::vector<std::wstring> pendingLines() {
         std::vector<std::wstring> lines;
-        kvDocManagerPtr()->runPendingCommandText(
-            [&](const std::wstring& line, bool) { lines.push_back(line); });
+        kvDocManagerPtr()->runPendingCommandText([&](const std::wstring& line, bool) { lines.push_back(line); });
         return lines;
     }
 
@@ -147,8 +146,7 @@ TEST_F(AssemblyPromptTest, TwoPicksUndoneTwiceRestoreTheOriginalStyleAndSizeNewe
     EXPECT_EQ(prompt.undoDepth(), 0);
 
     // What is no window assembly: 4022, nothing recorded.
-    const KvDbObjectId line =
-        testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    const KvDbObjectId line = testkit::addEntity(db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
     prompt.applyStyleToPicked(line);
     EXPECT_EQ(prompt.undoDepth(), 0);
     EXPECT_NE(transcript().find(zeva::window::text(4022).GetString()), std::wstring::npos);

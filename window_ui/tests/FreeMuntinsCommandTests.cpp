@@ -259,7 +259,7 @@ TEST_F(FreeMuntinsCommandTest, TwoPanesTakeTwoPassesWithAPointEachAndAPointInNoP
 
     type(keyword(2004));
     q().select(first);
-    q().point(KvGePoint3d(500, 500, 0));  // in no pane
+    q().point(KvGePoint3d(500, 500, 0)); // in no pane
     q().point(KvGePoint3d(1030, 1900, 0));
     q().select({right});
     q().point(KvGePoint3d(1070, 1900, 0));

@@ -63,7 +63,7 @@ TEST_F(FreeMuntinsWorksheetTest, FirstUseShowsTheDefaultsInDrawingUnits) {
         EXPECT_EQ(static_cast<CButton*>(sheet.GetDlgItem(1008))->GetCheck(), BST_UNCHECKED);
         EXPECT_EQ(sheet.eraseGeometry(), 1);
         EXPECT_EQ(sheet.getHelpId(), 24007u);
-        sheet.setWasCanceled(true);  // nothing stored: the next case sees a fresh profile too
+        sheet.setWasCanceled(true); // nothing stored: the next case sees a fresh profile too
     }
     EXPECT_TRUE(stored(L"Width").IsEmpty());
 }
@@ -92,7 +92,7 @@ TEST_F(FreeMuntinsWorksheetTest, ClosingStoresTheValuesForTheMeasurementSystemAn
         static_cast<CButton*>(sheet.GetDlgItem(1011))->SetCheck(BST_UNCHECKED);
         EXPECT_NEAR(sheet.width(), 0.03, 1e-12) << "the command reads the controls while it runs";
         EXPECT_EQ(sheet.applyTo(), 0);
-        sheet.setClosedByPrompt(true);  // the command ends it
+        sheet.setClosedByPrompt(true); // the command ends it
     }
     EXPECT_NEAR(std::wcstod(stored(L"Width").GetString(), nullptr), 30.0, 1e-9) << "stored in millimetres";
     EXPECT_NEAR(std::wcstod(stored(L"Depth").GetString(), nullptr), 50.0, 1e-9);
@@ -100,7 +100,7 @@ TEST_F(FreeMuntinsWorksheetTest, ClosingStoresTheValuesForTheMeasurementSystemAn
     EXPECT_STREQ(stored(L"EraseGeometry").GetString(), L"0");
 
     {
-        KvEdCommandStack::Scope running(L"ZEVA_MUNTINS");  // what the Escape cancels
+        KvEdCommandStack::Scope running(L"ZEVA_MUNTINS"); // what the Escape cancels
         JnUiFreeMuntinsModeless sheet(kvedGetKorvFrame());
         ASSERT_TRUE(open(sheet));
         EXPECT_NEAR(value(sheet.widthEdit()), 0.03, 1e-12);

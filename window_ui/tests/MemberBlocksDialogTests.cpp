@@ -45,8 +45,7 @@ protected:
         node.setDispCompCustomMemberData(blocks);
     }
     // Runs the dialog on the node; `handler` answers it; applied after OK.
-    INT_PTR run(QzDbPropsData& node,
-                const std::function<void(QzUiStructuralMembersOtherDlg&, Driver&)>& handler) {
+    INT_PTR run(QzDbPropsData& node, const std::function<void(QzUiStructuralMembersOtherDlg&, Driver&)>& handler) {
         QzUiStructuralMembersOtherDlg dialog(L"Plan", nullptr);
         EXPECT_TRUE(dialog.loadFromProps(node));
         ui().expectDialog({L"ZevaWindowUi", 11018}, [&](Driver& d) { handler(dialog, d); });
@@ -169,8 +168,7 @@ TEST_F(MemberBlocksDialogTest, EachRepresentationWritesBackOnlyItsOwnPlanSetting
         bool trueCutEnabled = false;
         EXPECT_EQ(run(node,
                       [&](QzUiStructuralMembersOtherDlg& dialog, Driver& d) {
-                          trueCutEnabled =
-                              ::IsWindowEnabled(dialog.GetDlgItem(12106)->GetSafeHwnd()) != FALSE;
+                          trueCutEnabled = ::IsWindowEnabled(dialog.GetDlgItem(12106)->GetSafeHwnd()) != FALSE;
                           d.setCheck(12106, true);
                           d.setCheck(12215, true);
                           d.setText(12107, L"500");

@@ -55,8 +55,7 @@ protected:
         return out;
     }
     static int selection(Dialog& dialog) {
-        return static_cast<int>(
-            ::SendMessageW(::GetDlgItem(dialog.GetSafeHwnd(), 12076), LB_GETCURSEL, 0, 0));
+        return static_cast<int>(::SendMessageW(::GetDlgItem(dialog.GetSafeHwnd(), 12076), LB_GETCURSEL, 0, 0));
     }
     static bool enabled(Dialog& dialog, int id) {
         return ::IsWindowEnabled(::GetDlgItem(dialog.GetSafeHwnd(), id)) != FALSE;
@@ -167,8 +166,7 @@ TEST_F(MemberComponentsDialogTest, AClickOnTheSelectedNameRenamesIt) {
         const char* how;
         UINT key; // 0: a click outside the editor
         const wchar_t* name;
-    } cases[] = {
-        {"Enter", VK_RETURN, L"Pfosten"}, {"Escape", VK_ESCAPE, L"A"}, {"click outside", 0, L"Pfosten"}};
+    } cases[] = {{"Enter", VK_RETURN, L"Pfosten"}, {"Escape", VK_ESCAPE, L"A"}, {"click outside", 0, L"Pfosten"}};
     for (const auto& c : cases) {
         Dialog dialog(Dialog::kDialogId, 13003, nullptr);
         EXPECT_EQ(run(dialog, named({L"A", L"B"}),

@@ -69,8 +69,7 @@ TEST(MemberPreviewPicture, ThePictureFollowsTypeShapeAndTheSheetsMemberType) {
         {Style::kConsole, Style::kIBeam, true, 12012, 12012},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "type " << c.type << " shape " << c.shape << " profile " << c.profile);
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " shape " << c.shape << " profile " << c.profile);
         QzDbStrStyleData style;
         style.memberType = c.type;
         style.shapeKind = c.shape;

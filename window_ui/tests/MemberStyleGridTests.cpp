@@ -57,16 +57,15 @@ protected:
     static void show(Grid& grid, QzUiStructuralMembersStylePage& page, int layout) {
         using T = QzDbStructureStyleData::Type;
         using S = QzDbStructureStyleData::Shape;
-        static const std::pair<int, int> lists[] = {
-            {T::kCapitel, S::kCircular},   {T::kConsole, S::kCircular},        {T::kPolygonal, S::kCircular},
-            {T::kY, S::kCircular},         {T::kRegular, S::kCustom},          {T::kRegular, S::kElliptical},
-            {T::kRegular, S::kIBeam},      {T::kFreeComponents, S::kCircular}, {T::kRegular, S::kCircular},
-            {T::kRegular, S::kRectangular}};
+        static const std::pair<int, int> lists[] = {{T::kCapitel, S::kCircular},   {T::kConsole, S::kCircular},
+                                                    {T::kPolygonal, S::kCircular}, {T::kY, S::kCircular},
+                                                    {T::kRegular, S::kCustom},     {T::kRegular, S::kElliptical},
+                                                    {T::kRegular, S::kIBeam},      {T::kFreeComponents, S::kCircular},
+                                                    {T::kRegular, S::kCircular},   {T::kRegular, S::kRectangular}};
         using List = QzUiEnumCombo<int32_t>;
         if (auto* types = dynamic_cast<List*>(page.getProperty(QzUiStructuralMembersStylePage::kTypeListId)))
             types->setVal(lists[layout].first);
-        if (auto* shapes =
-                dynamic_cast<List*>(page.getProperty(QzUiStructuralMembersStylePage::kShapeListId)))
+        if (auto* shapes = dynamic_cast<List*>(page.getProperty(QzUiStructuralMembersStylePage::kShapeListId)))
             shapes->setVal(lists[layout].second);
         ASSERT_EQ(page.getGridLayout(), layout);
         grid.setLayout(layout);

@@ -80,8 +80,7 @@ protected:
     }
     KvDbObjectId addMember(const KvDbObjectId& style) {
         auto* member = new QelsDbMember;
-        EXPECT_EQ(member->set(KvGePoint3d(5, 5, 0), KvGePoint3d(5, 5, 3000), QelsDbMember::kColumn),
-                  Korv::eOk);
+        EXPECT_EQ(member->set(KvGePoint3d(5, 5, 0), KvGePoint3d(5, 5, 3000), QelsDbMember::kColumn), Korv::eOk);
         EXPECT_EQ(member->setStyleId(style), Korv::eOk);
         return testkit::addEntity(db, member);
     }
@@ -99,8 +98,7 @@ protected:
         ASSERT_TRUE(reg.setString(name, value));
     }
     // Runs the sheet on a record of `style`; `handler` answers it.
-    bool runSheet(QzDbStrData& member, const KvDbObjectId& style,
-                  const std::function<void(Driver&)>& handler) {
+    bool runSheet(QzDbStrData& member, const KvDbObjectId& style, const std::function<void(Driver&)>& handler) {
         member.setStyleId(style);
         QzDbMaterialData materials;
         ui().expectDialog({L"ZevaWindowUi", 11019}, handler);
@@ -110,15 +108,13 @@ protected:
     KvDbObjectId addProfile(const wchar_t* name) {
         QelGeProfile profile;
         KvArray<KvGePoint2d> corners;
-        for (const KvGePoint2d& p :
-             {KvGePoint2d(0, 0), KvGePoint2d(2, 0), KvGePoint2d(2, 1), KvGePoint2d(0, 1)})
+        for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(2, 0), KvGePoint2d(2, 1), KvGePoint2d(0, 1)})
             corners.append(p);
         EXPECT_EQ(profile.appendRing(QelGeRing(corners)), Korv::eOk);
         auto* def = new QelDbProfileDef;
         EXPECT_EQ(def->setProfile(profile), Korv::eOk);
         KvDbObjectId id;
-        EXPECT_EQ(QelDict(L"QEL_PROFILE_DEFS", QelDbProfileDef::desc(), db).addNewRecord(name, def, id),
-                  Korv::eOk);
+        EXPECT_EQ(QelDict(L"QEL_PROFILE_DEFS", QelDbProfileDef::desc(), db).addNewRecord(name, def, id), Korv::eOk);
         return id;
     }
     static QzUiStructuralMembersSheet* sheetOf(Driver& d) {
@@ -146,12 +142,10 @@ TEST_F(MemberStyleSheetTest, RecentStylesRoundTripAndNamesTheDrawingLacksAreDrop
         caption = d.caption();
         d.ok();
     }));
-    EXPECT_EQ(caption, std::wstring(zeva::window::text(11501).GetString()))
-        << "member type 1 takes the column caption";
+    EXPECT_EQ(caption, std::wstring(zeva::window::text(11501).GetString())) << "member type 1 takes the column caption";
     EXPECT_EQ(mruEntry(0), L"Holz");
     EXPECT_EQ(mruEntry(1), L"Stahl") << "the unknown name is skipped, the buttons keep registry order";
-    for (int i = 2; i <= 8; ++i)
-        EXPECT_EQ(mruEntry(i), L"") << "every button is written, empty ones as empty text";
+    for (int i = 2; i <= 8; ++i) EXPECT_EQ(mruEntry(i), L"") << "every button is written, empty ones as empty text";
     EXPECT_EQ(member.styleId(), styleId(L"Stahl"));
 }
 
@@ -192,8 +186,8 @@ TEST_F(MemberStyleSheetTest, OkWritesTheFixedValuesOfANewMemberInDrawingUnits) {
 
 TEST_F(MemberStyleSheetTest, TheMaterialPageReadsTheChosenStyleAndKeepsTheRecordsFlag) {
     QzUiStructuralMembersSheet sheet(1, nullptr, 0);
-    auto* page = dynamic_cast<QzUiStructuralMembersMaterialPage*>(
-        sheet.getProperty(QzUiPropertySheet::kMaterialPageId));
+    auto* page =
+        dynamic_cast<QzUiStructuralMembersMaterialPage*>(sheet.getProperty(QzUiPropertySheet::kMaterialPageId));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->getGridFlags(), 14);
     EXPECT_FALSE(page->isInit()) << "the page binds at the first data exchange";
@@ -298,8 +292,7 @@ TEST_F(MemberStyleSheetTest, TheStoreRefusesEmptyNamesOtherClassesAndUnknownStyl
     stored.memberType = QzDbStructureStyleData::kPolygonal;
     stored.polygonal.sideCount = 7;
     ASSERT_TRUE(store().saveStyle(stored, QelsDbMemberStyle::desc()));
-    ASSERT_TRUE(store().saveStyle(stored, QelsDbMemberStyle::desc()))
-        << "a second store updates the same style";
+    ASSERT_TRUE(store().saveStyle(stored, QelsDbMemberStyle::desc())) << "a second store updates the same style";
     QzArray<CString> names;
     ASSERT_TRUE(QzUiStyleManager::instance().getStyleNames(QelsDbMemberStyle::desc(), names, nullptr));
     int beton = 0;
@@ -405,7 +398,8 @@ TEST_F(MemberStyleSheetTest, TheCommandConvertsPlainSingleComponentStylesBeforeI
         EXPECT_EQ(QelDbStyle::create(db, QelsDbMemberStyle::desc(), name, id), Korv::eOk);
         QelsDbMemberStyle* style = nullptr;
         EXPECT_EQ(kvdbOpenObject(style, id, KvDb::kForWrite), Korv::eOk);
-        for (int i = 0; i < components; ++i) style->addMemberComponent(i == 0 ? L"a" : L"b", KvDbObjectId(), KvDbObjectId());
+        for (int i = 0; i < components; ++i)
+            style->addMemberComponent(i == 0 ? L"a" : L"b", KvDbObjectId(), KvDbObjectId());
         style->close();
         return id;
     };
@@ -462,8 +456,7 @@ TEST_F(MemberStyleSheetTest, ALayerMadeWhileTheSheetIsOpenGoesToTheObjectUpdate)
     std::vector<KvDbObjectId>& updated = kvcore::displayRecord().updatedObjects;
     updated.clear();
     ui().expectDialog({L"ZevaWindowUi", 11019}, [&](Driver& d) {
-        EXPECT_EQ(layers.createLayer(name.c_str(), L"", 3, L"Continuous", -3, L"", true, false, false, false,
-                                     false),
+        EXPECT_EQ(layers.createLayer(name.c_str(), L"", 3, L"Continuous", -3, L"", true, false, false, false, false),
                   Korv::eOk);
         d.ok();
     });
@@ -506,8 +499,8 @@ TEST_F(MemberStyleSheetTest, ALevelSwitchMakesTheMissingLevelFromTheStylesOwnPro
         ASSERT_TRUE(d.page(2)) << "the display page";
         const int reps = static_cast<int>(::SendMessageW(d.control(12133), CB_GETCOUNT, 0, 0));
         ASSERT_GE(reps, 2) << "the member representations of the drawing";
-        auto* repCombo = dynamic_cast<QzUiDispRepsCombo1*>(
-            sheetOf(d)->displayPage()->getProperty(QzUiDispPropPage::kRepCombo));
+        auto* repCombo =
+            dynamic_cast<QzUiDispRepsCombo1*>(sheetOf(d)->displayPage()->getProperty(QzUiDispPropPage::kRepCombo));
         ASSERT_NE(repCombo, nullptr);
         d.select(12133, 0);
         view = repCombo->getVal();
@@ -534,11 +527,9 @@ TEST_F(MemberStyleSheetTest, ALevelSwitchMakesTheMissingLevelFromTheStylesOwnPro
     KvDbObjectId repId;
     ASSERT_EQ(QzDbDispPropsManager::instance().findDispRepId(view, QelsDbMember::desc(), repId), Korv::eOk);
     KvRxClass* objectClass = nullptr;
-    ASSERT_EQ(QzDbDispPropsManager::instance().getDispRepInfo(repId, name, viewClass, objectClass),
-              Korv::eOk);
+    ASSERT_EQ(QzDbDispPropsManager::instance().getDispRepInfo(repId, name, viewClass, objectClass), Korv::eOk);
     ASSERT_EQ(QzDbDispPropsManager::instance().openDispProps(QzDispPropSourceData::kStyle, KvDb::kForRead,
-                                                             styleId(L"Stahl"), viewClass, view, props,
-                                                             nullptr),
+                                                             styleId(L"Stahl"), viewClass, view, props, nullptr),
               Korv::eOk)
         << "the style carries its own properties of the representation";
     props->close();
@@ -548,8 +539,7 @@ TEST_F(MemberStyleSheetTest, ALevelSwitchMakesTheMissingLevelFromTheStylesOwnPro
 // shape list, profile list, shape choice, profile choice.
 std::string enabledControls(Driver& d) {
     std::string shown;
-    for (int id : {12075, 12047, 12048, 12049, 12054, 12055})
-        shown += ::IsWindowEnabled(d.control(id)) ? '1' : '0';
+    for (int id : {12075, 12047, 12048, 12049, 12054, 12055}) shown += ::IsWindowEnabled(d.control(id)) ? '1' : '0';
     return shown;
 }
 
@@ -573,19 +563,16 @@ TEST_F(MemberStyleSheetTest, TheControlsFollowTheTypeAndTheShapeOrProfileChoice)
             d.select(12047, 3); // regular
             if (withProfile) {
                 d.click(12055);
-                EXPECT_EQ(d.text(12048), std::wstring(custom.GetString()))
-                    << "the custom entry is added and chosen";
+                EXPECT_EQ(d.text(12048), std::wstring(custom.GetString())) << "the custom entry is added and chosen";
                 EXPECT_EQ(enabledControls(d), "010111");
                 EXPECT_EQ(page->grid()->layout(), QzUiStructuralMembersStyleGrid::kRegularProfile);
                 d.click(12054);
             }
-            EXPECT_EQ(
-                ::SendMessageW(d.control(12048), CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(custom.GetString())),
-                CB_ERR)
+            EXPECT_EQ(::SendMessageW(d.control(12048), CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(custom.GetString())),
+                      CB_ERR)
                 << "the shape choice drops the custom entry";
-            EXPECT_EQ(page->getGridLayout(), withProfile
-                                                 ? QzUiStructuralMembersStyleGrid::kRegularCircular
-                                                 : QzUiStructuralMembersStyleGrid::kRegularRectangular);
+            EXPECT_EQ(page->getGridLayout(), withProfile ? QzUiStructuralMembersStyleGrid::kRegularCircular
+                                                         : QzUiStructuralMembersStyleGrid::kRegularRectangular);
             d.cancel();
         }));
     }
@@ -610,9 +597,8 @@ TEST_F(MemberStyleSheetTest, AProfileChoiceStoresTheCustomShapeWithItsProfileAnd
         EXPECT_EQ(d.text(12049), L"Winkel");
         EXPECT_EQ(d.checked(12055), 1);
         EXPECT_EQ(d.checked(12054), 0);
-        EXPECT_EQ(
-            d.text(12048),
-            std::wstring(zeva::window::text(QzUiStructuralMembersStylePage::kCustomShapeText).GetString()));
+        EXPECT_EQ(d.text(12048),
+                  std::wstring(zeva::window::text(QzUiStructuralMembersStylePage::kCustomShapeText).GetString()));
         EXPECT_FALSE(enabled(d, 12048));
         d.ok();
     }));

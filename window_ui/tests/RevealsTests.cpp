@@ -159,10 +159,8 @@ TEST_F(RevealsTest, EachCombinationShowsItsPicturesAndDimensions) {
         UINT bevelPicture, finishPicture;
         const wchar_t* editable;
     } cases[] = {
-        {1, 1, 0, false, 1035, 1029, L"ABCD+check"},
-        {1, 1, 0, true, 1035, 1029, L"BCD+check+angle"},
-        {2, 0, 2, false, 1032, 1028, L"BCEF"},
-        {0, 2, 0, false, 1036, 1038, L"AD+check"},
+        {1, 1, 0, false, 1035, 1029, L"ABCD+check"}, {1, 1, 0, true, 1035, 1029, L"BCD+check+angle"},
+        {2, 0, 2, false, 1032, 1028, L"BCEF"},       {0, 2, 0, false, 1036, 1038, L"AD+check"},
         {0, 0, 1, false, 1039, 1024, L"EF"},
     };
     for (const auto& c : cases) {
@@ -175,7 +173,7 @@ TEST_F(RevealsTest, EachCombinationShowsItsPicturesAndDimensions) {
             EXPECT_EQ(editable(d), c.editable);
             EXPECT_TRUE(enabled(d, 2042)) << "the sides";
             if (c.bevel != 0) {
-                d.click(2051);  // the other way round
+                d.click(2051); // the other way round
                 EXPECT_EQ(enabled(d, 2050), !c.angle);
                 EXPECT_EQ(enabled(d, 2044), c.angle);
             }
@@ -191,15 +189,15 @@ TEST_F(RevealsTest, NoRevealMeansAllSidesAndMetreDrawingsTakeMetres) {
     int applyTo = 1;
     ASSERT_EQ(runDialog(data, applyTo,
                         [&](Driver& d) {
-                            d.select(2043, 0);  // no quoin: nothing to edit
+                            d.select(2043, 0); // no quoin: nothing to edit
                             EXPECT_EQ(d.selection(2042), 2);
                             EXPECT_FALSE(enabled(d, 2042));
                             EXPECT_EQ(editable(d), L"");
                             EXPECT_TRUE(shows(d, 2054, 1039));
                             d.select(2043, 1);
-                            d.type(2045, L"0,065");  // B, a length in drawing units
+                            d.type(2045, L"0,065"); // B, a length in drawing units
                             d.select(2041, 1).check(2051);
-                            d.type(2050, L"95");  // outside 0 to 90: the angle stays
+                            d.type(2050, L"95"); // outside 0 to 90: the angle stays
                             d.select(2041, 0);
                             d.check(1008);
                             d.select(2043, 0);

@@ -96,8 +96,8 @@ TEST_F(WindowUiModuleTest, RegistersItsFourCommandsInTableOrderAndForDemandLoadi
 TEST_F(WindowUiModuleTest, RequiredModulesWithAndWithoutTheGuiService) {
     ZevaUiAppWindow* app = ZevaUiAppWindow::getApp();
     ASSERT_NE(app, nullptr);
-    const std::vector<std::wstring> seven = {L"ZevaBaseDb",   L"QelBase80",  L"QelCore80",       L"ZevaWindowDb",
-                                             L"ZevaBaseUi",   L"ZevaPrioritiesUi", L"ZevaPlanesUi"};
+    const std::vector<std::wstring> seven = {L"ZevaBaseDb", L"QelBase80",        L"QelCore80",   L"ZevaWindowDb",
+                                             L"ZevaBaseUi", L"ZevaPrioritiesUi", L"ZevaPlanesUi"};
     auto required = [app] {
         QelRmCStringArray names;
         app->getRequiredModules(names);
@@ -106,7 +106,9 @@ TEST_F(WindowUiModuleTest, RequiredModulesWithAndWithoutTheGuiService) {
         return out;
     };
     const bool hadService = KvRxService::cast(kvrxServiceDictionary()->at(L"QelGuiBase80")) != nullptr;
-    if (hadService) { ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80")); }
+    if (hadService) {
+        ASSERT_TRUE(kvrxUnregisterService(L"QelGuiBase80"));
+    }
     EXPECT_EQ(required(), seven);
 
     ASSERT_NE(kvrxRegisterService(L"QelGuiBase80"), nullptr);
@@ -171,7 +173,7 @@ TEST_F(WindowUiModuleTest, MenuItemsRunTheirCommands) {
     EXPECT_EQ(cmd()->getMenuCommand(32771), nullptr) << "no command 7005 in this group";
     EXPECT_FALSE(cmd()->onMenuCommand(32771)) << "an unknown identifier is not done";
     EXPECT_FALSE(cmd()->onMenuCommand(40000));
-    type(L"^C");  // the reveals command's selection prompt
+    type(L"^C"); // the reveals command's selection prompt
     EXPECT_TRUE(cmd()->onMenuCommand(1041));
 
     // Project and create type the muntins command with the keyword answered.
@@ -203,7 +205,8 @@ TEST_F(WindowUiModuleTest, ModifyPicksTheFlowOfTheFirstAssemblyOrMember) {
         for (const KvDbObjectId& id : c.ids) ids.append(id);
         EXPECT_EQ(JnUiCmdWindow::modifyFlow(ids), c.flow);
         // The assembly flow asks in the assembly dialog (cancelled here).
-        if (c.flow == Flow::Assemblies) ui().expectDialog({L"ZevaWindowUi", 1051}, [](kvui::DialogDriver& d) { d.cancel(); });
+        if (c.flow == Flow::Assemblies)
+            ui().expectDialog({L"ZevaWindowUi", 1051}, [](kvui::DialogDriver& d) { d.cancel(); });
         int result = 0;
         EXPECT_TRUE(cmd()->modifyObjects(nullptr, ids, false, result));
     }

@@ -44,8 +44,7 @@ protected:
     double insertRoomSketch(IDispatch* sheet, const KvDbObjectId& roomId, const CString& number, wchar_t column,
                             int row, ZevaDbRoomGroup* group);
     /// The area block of one open room from `row` on; the room total.
-    double writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, ZevaDbAreaRoom* room, int& row,
-                          ZevaDbRoomGroup* group);
+    double writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, ZevaDbAreaRoom* room, int& row, ZevaDbRoomGroup* group);
 
     QzArray<RoomTypeTotal> m_firstSheetTotals;
     QzArray<RoomTypeTotal> m_secondSheetTotals;
@@ -54,8 +53,8 @@ protected:
 private:
     /// The rows of one room (number, description, type, areas, sketch); false when
     /// the room does not open.
-    bool writeRoomRows(KvDbDatabase* db, IDispatch* sheet, const KvDbObjectId& roomId, int& row,
-                       ZevaDbRoomGroup* group, QzArray<RoomTypeTotal>& section, const SubRoomGroup* placed);
+    bool writeRoomRows(KvDbDatabase* db, IDispatch* sheet, const KvDbObjectId& roomId, int& row, ZevaDbRoomGroup* group,
+                       QzArray<RoomTypeTotal>& section, const SubRoomGroup* placed);
     /// The lines of a totals list from `row` on (type, area, unit, count); their sum.
     double writeTypeLines(IDispatch* sheet, const QzArray<RoomTypeTotal>& totals, int& row);
     int sketchOffset() const { return m_sketchColumn ? 1 : 0; }

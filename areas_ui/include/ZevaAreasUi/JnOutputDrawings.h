@@ -23,9 +23,9 @@ class KvDbObject;
 struct KV_EXPORT SubRoomGroup {
     KvDbObjectId objectId;
     KvDbHandle handle;
-    CString dwgPath;  ///< empty for the current drawing
+    CString dwgPath; ///< empty for the current drawing
     KvDbObjectId xrefBlockId;
-    QzArray<KvDbHandle> handlePath;  ///< nested reference objects, outermost first
+    QzArray<KvDbHandle> handlePath; ///< nested reference objects, outermost first
 
     bool operator==(const SubRoomGroup& other) const;
     bool operator!=(const SubRoomGroup& other) const { return !(*this == other); }

@@ -29,8 +29,8 @@ public:
     virtual void prepareSheet(IDispatch* sheet);
     void writeHeader(IDispatch* sheet);
     void writeSheet(IDispatch* sheet);
-    void writeVolumeRoom(KvDbDatabase* database, IDispatch* sheet, const KvDbObjectId& id, double& sumA,
-                         double& sumB, double& sumC);
+    void writeVolumeRoom(KvDbDatabase* database, IDispatch* sheet, const KvDbObjectId& id, double& sumA, double& sumB,
+                         double& sumC);
 
     /// Distinct story names in order of first appearance (case counts).
     QzArray<CString> storyNames() const;

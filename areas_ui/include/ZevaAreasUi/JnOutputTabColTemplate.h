@@ -42,8 +42,7 @@ protected:
                         double unreducedArea);
     /// One room's block from `row` on; zeros (and nothing written or listed)
     /// when the room cannot be opened.
-    Totals writeRoom(KvDbDatabase* db, IDispatch* sheet, int& row, const KvDbObjectId& roomId,
-                     ZevaDbRoomGroup* group);
+    Totals writeRoom(KvDbDatabase* db, IDispatch* sheet, int& row, const KvDbObjectId& roomId, ZevaDbRoomGroup* group);
     /// The area rows of the open room from `row` on in column L and right of it.
     Totals writeRoomAreaRows(KvDbDatabase* db, IDispatch* sheet, ZevaDbAreaRoom* room, int& row,
                              ZevaDbRoomGroup* group);

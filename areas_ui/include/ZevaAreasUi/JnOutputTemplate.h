@@ -67,8 +67,8 @@ public:
     /// Draws the room's outline into a temporary metafile and places it as
     /// insertRoomPicture does; its height. A room that cannot be drawn is
     /// reported on the command line by its number and gets no picture (0).
-    static double placeRoomSketch(const KvDbObjectId& roomId, const CString& roomNumber, HWND window,
-                                  wchar_t column, int row, IDispatch* sheet);
+    static double placeRoomSketch(const KvDbObjectId& roomId, const CString& roomNumber, HWND window, wchar_t column,
+                                  int row, IDispatch* sheet);
     /// Next to the drawing-header marker: the current drawing's path and, below
     /// it as text, the level list. Nothing without the marker.
     void writeDrawingHeader(IDispatch* sheet);

@@ -16,8 +16,19 @@ class QzDispCompData;
 class KV_EXPORT JnUiAreaDispPropGrid : public QzUiGridProperty<QzDbPropsDataPtr> {
 public:
     enum Column : int {
-        colLabel = 0, colVisible, colOrder, colLayer, colColor, colFont, colHeight, colWidth, colType,
-        colAlignment, colPattern, colScale, colAngle
+        colLabel = 0,
+        colVisible,
+        colOrder,
+        colLayer,
+        colColor,
+        colFont,
+        colHeight,
+        colWidth,
+        colType,
+        colAlignment,
+        colPattern,
+        colScale,
+        colAngle
     };
 
     JnUiAreaDispPropGrid(unsigned int id, bool hatchColumns);

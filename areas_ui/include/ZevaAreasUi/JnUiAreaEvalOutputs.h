@@ -22,17 +22,17 @@ public:
     // The spreadsheet outputs: true when they ran.
     virtual bool formWofl(const CString& templatePath, const CString& outputPath, const QzArray<AreaEvalData>& rooms,
                           const QzArray<AreaEvalData>& groups);
-    virtual bool formLiving(const CString& templatePath, const CString& outputPath,
-                            const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups);
-    virtual bool template2BV(const CString& templatePath, const CString& outputPath,
-                             const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups, CWnd* sheet);
+    virtual bool formLiving(const CString& templatePath, const CString& outputPath, const QzArray<AreaEvalData>& rooms,
+                            const QzArray<AreaEvalData>& groups);
+    virtual bool template2BV(const CString& templatePath, const CString& outputPath, const QzArray<AreaEvalData>& rooms,
+                             const QzArray<AreaEvalData>& groups, CWnd* sheet);
     virtual bool nfaDin277(const CString& templatePath, const CString& outputPath, const QzArray<AreaEvalData>& rooms,
                            const QzArray<AreaEvalData>& groups, CWnd* sheet);
     virtual bool gfaDin277(const CString& templatePath, const CString& outputPath);
     virtual bool tableColumns(const CString& templatePath, const CString& outputPath,
                               const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups);
-    virtual bool grossVolume(const CString& templatePath, const CString& outputPath,
-                             const QzArray<VolumeEvalData>& own, const QzArray<VolumeEvalData>& others);
+    virtual bool grossVolume(const CString& templatePath, const CString& outputPath, const QzArray<VolumeEvalData>& own,
+                             const QzArray<VolumeEvalData>& others);
     /// The XML file of the table-columns evaluation; 0 when written.
     virtual int xml(const CString& path, const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups);
 };

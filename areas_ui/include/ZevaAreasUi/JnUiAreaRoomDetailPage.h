@@ -8,8 +8,7 @@
 
 class KV_EXPORT JnUiAreaRoomDetailPage : public QzUiPropertyPage {
 public:
-    JnUiAreaRoomDetailPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId,
-                           UINT hostResourceId = 0);
+    JnUiAreaRoomDetailPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId, UINT hostResourceId = 0);
     ~JnUiAreaRoomDetailPage() override;
 
     unsigned getHelpId() override { return getId() + 10000; }

@@ -30,8 +30,7 @@ class ZevaDbRoomGroup;
 
 /// One row of the room-parameter table, in its column order.
 struct JnUiRoomParameterRow {
-    CString description, roomType, accountability, usageType, detailedUsage, nfaDivision, sectorCode,
-        materialStyle;
+    CString description, roomType, accountability, usageType, detailedUsage, nfaDivision, sectorCode, materialStyle;
 };
 
 class KV_EXPORT JnUiAreasDialogManager : public QzUiDialogManager {
@@ -265,8 +264,8 @@ public:
     void selectSubRoomsFromDrawing(const CString& path, QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms,
                                    const double& number);
     /// The same for the area evaluation: rooms of the current collection type and room groups.
-    void selectEvalObjectsFromDrawing(const CString& path, QzArray<AreaEvalData>& rooms,
-                                      QzArray<AreaEvalData>& groups, const double& number);
+    void selectEvalObjectsFromDrawing(const CString& path, QzArray<AreaEvalData>& rooms, QzArray<AreaEvalData>& groups,
+                                      const double& number);
     /// Volume rooms hit along the view direction.
     void selectVolumesFromDrawing(const CString& path, QzArray<VolumeEvalData>& volumes);
     /// With `off`, remembers in `layerStates` which layers are on and switches

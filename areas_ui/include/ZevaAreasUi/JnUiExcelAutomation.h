@@ -82,8 +82,7 @@ public:
     static JnXl::Ref rangeOf(IDispatch* sheet, const CString& address);
     /// Finds `what` in the range (search direction next, all else omitted); false
     /// when absent, else the found cell's row and, when asked, column. Throws.
-    static bool find(IDispatch* sheet, const CString& address, const CString& what, int& row,
-                     int* column = nullptr);
+    static bool find(IDispatch* sheet, const CString& address, const CString& what, int& row, int* column = nullptr);
 
     static void putText(IDispatch* sheet, const CString& address, const CString& text);
     static void putInt(IDispatch* sheet, const CString& address, int value);

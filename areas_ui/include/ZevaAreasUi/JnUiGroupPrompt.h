@@ -54,8 +54,7 @@ private:
     /// The member for an object of the drawing (`containers` empty) or seen
     /// through external references (outermost first); false when the nesting
     /// is not one of an external reference.
-    JnDbAreaRoomGroupData::SubRoom member(const KvDbObjectId& id,
-                                          const std::vector<KvDbObjectId>& containers) const;
+    JnDbAreaRoomGroupData::SubRoom member(const KvDbObjectId& id, const std::vector<KvDbObjectId>& containers) const;
     bool hasMember(const JnDbAreaRoomGroupData::SubRoom& member);
     /// Asks for the stamp point; false when cancelled.
     bool askStampPoint();

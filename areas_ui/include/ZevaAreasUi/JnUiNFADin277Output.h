@@ -23,15 +23,15 @@ class ZevaDbRoomGroup;
 
 /// One shape of a room's area dissection.
 struct KV_EXPORT SubAreaDissection {
-    CString number;   ///< running number within the room, as decimal text
-    CString formula;  ///< sign, blank and the shape's formula
+    CString number;  ///< running number within the room, as decimal text
+    CString formula; ///< sign, blank and the shape's formula
     double area = 0.0;
 };
 
 /// One area entry of a room: its main area first, then its counted sub-areas.
 struct KV_EXPORT SubArea {
     CString name;
-    double area = 0.0;  ///< signed: subtracted sub-areas are negative
+    double area = 0.0; ///< signed: subtracted sub-areas are negative
     CString heightClass;
     QzArray<SubAreaDissection> dissections;
     QzArray<double> edgeReductions;
@@ -46,7 +46,7 @@ struct KV_EXPORT NFADin277Output {
     QzArray<double> edgeReductions;
     double reductionArea = 0.0;
     CString story;
-    CString drawingPath;  ///< empty for the current drawing
+    CString drawingPath; ///< empty for the current drawing
     QzArray<SubArea> subAreas;
     KvDbObjectId roomId;
     KvDbHandle roomHandle;
@@ -95,8 +95,8 @@ public:
                                        QzArray<CString>& list);
     static void sumOfUsageAndHeightClass(const QzArray<NFADin277Output>& rows, const CString& heightClass,
                                          const CString& usage, wchar_t sector, bool areaSource, double& sum);
-    static void sumOfUsage(const QzArray<NFADin277Output>& rows, const CString& usage, wchar_t sector,
-                           bool areaSource, double& sum);
+    static void sumOfUsage(const QzArray<NFADin277Output>& rows, const CString& usage, wchar_t sector, bool areaSource,
+                           double& sum);
     static void sumOfDivisionAndHeightClass(const QzArray<NFADin277Output>& rows, const CString& heightClass,
                                             const CString& division, wchar_t sector, bool areaSource,
                                             int collectionType, double& sum);

@@ -135,7 +135,7 @@ struct XmlFloorArea {
 
 struct XmlRFLData : XmlStory {
     QzArray<XmlFloorArea> floorAreas;
-    XmlTotalRFL totals[3];  ///< net, construction, gross floor area
+    XmlTotalRFL totals[3]; ///< net, construction, gross floor area
 };
 
 struct XmlSubVolume {
@@ -291,7 +291,7 @@ private:
     QzArray<XmlStory> grvStories_;
     XmlTotalSectors grvTotal_;
     QzProgressMeter* progressMeter_ = nullptr;
-    JnOutputDrawings extDrawings_;  ///< drawing files read once per path
+    JnOutputDrawings extDrawings_; ///< drawing files read once per path
     QzArray<KvDbHandle> refPath_;
     int collectionType_ = 0;
     bool comStarted_ = false;

@@ -26,8 +26,8 @@ KvGePoint3d convertPoint(const KvGePoint3d& point, int from, int to) {
     return KvGePoint3d(out[0], out[1], out[2]);
 }
 
-KvArray<KvDbObjectId> selectObjects(unsigned promptId, const wchar_t* classes, bool* cancelled,
-                                    const wchar_t* keywords, CString* keyword) {
+KvArray<KvDbObjectId> selectObjects(unsigned promptId, const wchar_t* classes, bool* cancelled, const wchar_t* keywords,
+                                    CString* keyword) {
     return selectObjects(text(promptId), classes, cancelled, keywords, keyword);
 }
 
@@ -85,9 +85,8 @@ CString askKeyword(const CString& message, const std::vector<PromptKeyword>& wor
     const bool hasDefault = defaultIndex >= 0 && static_cast<size_t>(defaultIndex) < words.size();
     const CString prompt =
         L"\n" + message + L" [" + shown + L"]" +
-        (hasDefault
-             ? L" <" + QzUiUtils::formatStr4QelUiPr(words[static_cast<size_t>(defaultIndex)].local) + L">"
-             : CString()) +
+        (hasDefault ? L" <" + QzUiUtils::formatStr4QelUiPr(words[static_cast<size_t>(defaultIndex)].local) + L">"
+                    : CString()) +
         L": ";
     const CString list = local + L"_" + global;
     for (;;) {

@@ -28,10 +28,14 @@ void JnUiAreasDialogManager::initNameCounters(const QzArray<JnDbFloorPlanAreaDwg
         int* counter;
         long highest;
     };
-    Kind kinds[] = {{5011, true, &polylineCounter, 0},       {5053, true, &contourCounter, 0},
-                    {5052, false, &wallCounter, 0},          {5012, false, &columnCounter, 0},
-                    {5066, false, &curtainWallUnitCounter, 0}, {5065, false, &curtainWallCounter, 0},
-                    {5067, false, &windowAssemblyCounter, 0}, {5060, false, &memberCounter, 0}};
+    Kind kinds[] = {{5011, true, &polylineCounter, 0},
+                    {5053, true, &contourCounter, 0},
+                    {5052, false, &wallCounter, 0},
+                    {5012, false, &columnCounter, 0},
+                    {5066, false, &curtainWallUnitCounter, 0},
+                    {5065, false, &curtainWallCounter, 0},
+                    {5067, false, &windowAssemblyCounter, 0},
+                    {5060, false, &memberCounter, 0}};
     CString prefixes[sizeof(kinds) / sizeof(kinds[0])];
     for (size_t k = 0; k < sizeof(kinds) / sizeof(kinds[0]); ++k) prefixes[k] = zeva::areas::text(kinds[k].prefixId);
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
@@ -62,8 +66,8 @@ void JnUiAreasDialogManager::initSubAreaCounters(const QzArray<JnDbAreaRoomData:
         int* counter;
         long highest;
     };
-    Kind kinds[] = {{5011, &polylineCounter, 0},   {5083, &circleCounter, 0},       {5084, &ellipseCounter, 0},
-                    {5012, &columnCounter, 0},     {5060, &memberCounter, 0},       {5068, &memberType0Counter, 0},
+    Kind kinds[] = {{5011, &polylineCounter, 0},     {5083, &circleCounter, 0},         {5084, &ellipseCounter, 0},
+                    {5012, &columnCounter, 0},       {5060, &memberCounter, 0},         {5068, &memberType0Counter, 0},
                     {5014, &drawnOutlineCounter, 0}, {5013, &subAreaContourCounter, 0}, {5061, &slabHoleCounter, 0},
                     {5054, &roofRegionCounter, 0}};
     CString prefixes[sizeof(kinds) / sizeof(kinds[0])];

@@ -95,8 +95,7 @@ HMENU JnUiCmdAreas::getContextMenu(const CString& context, const KvDbObjectIdArr
 bool JnUiCmdAreas::onMenuCommand(UINT menuItem) {
     ZevaDbAppQuantities::readPrefixFromReg();
     if (menuItem != 32771 && menuItem != 32772) return false;
-    const CString text =
-        zeva::areas::text(7021) + L"\n" + zeva::areas::text(menuItem == 32771 ? 1052 : 1053) + L"\n";
+    const CString text = zeva::areas::text(7021) + L"\n" + zeva::areas::text(menuItem == 32771 ? 1052 : 1053) + L"\n";
     KvApDocManager* docs = kvDocManagerPtr();
     if (docs == nullptr) return false;
     return docs->sendStringToExecute(docs->curDocument(), text.GetString(), true, false, true) == Korv::eOk;
@@ -131,6 +130,8 @@ bool JnUiCmdAreas::runCaught(const std::function<void()>& body) {
         CString message;
         message.Format(zeva::areas::text(10418).GetString(), Korv::korvErrorStatusText(es));
         kvutPrintf(L"\n%s", message.GetString());
-    } catch (...) { kvutPrintf(L"\n%s", zeva::areas::text(10419).GetString()); }
+    } catch (...) {
+        kvutPrintf(L"\n%s", zeva::areas::text(10419).GetString());
+    }
     return false;
 }

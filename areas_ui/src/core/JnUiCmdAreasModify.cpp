@@ -48,29 +48,21 @@ struct Recalculation {
     void run(ZevaDbAreaRoom* room, bool automaticChanged, bool autoUpdate) {
         QzGeContourEng::setDirty(true);
         bool ok = true;
-        if (automaticChanged && !autoUpdate && !room->getIsAutomatic())
-            room->resetContourObjects();
-        else
-            ok = room->updateDirtyAreaRoom(false, !automaticChanged, false) == Korv::eOk;
+        if (automaticChanged && !autoUpdate && !room->getIsAutomatic()) room->resetContourObjects();
+        else ok = room->updateDirtyAreaRoom(false, !automaticChanged, false) == Korv::eOk;
         if (automaticChanged) {
-            if (!room->getIsAutomatic())
-                toManual = true;
-            else if (ok)
-                succeeded = true;
-            else
-                failed = true;
+            if (!room->getIsAutomatic()) toManual = true;
+            else if (ok) succeeded = true;
+            else failed = true;
         }
         QzGeContourEng::setDirty(true);
     }
 
     void print() const {
         if (toManual) zeva::areas::printMessage(1047);
-        if (succeeded && failed)
-            zeva::areas::printMessage(1049);
-        else if (succeeded)
-            zeva::areas::printMessage(1048);
-        else if (failed)
-            zeva::areas::printMessage(1050);
+        if (succeeded && failed) zeva::areas::printMessage(1049);
+        else if (succeeded) zeva::areas::printMessage(1048);
+        else if (failed) zeva::areas::printMessage(1050);
     }
 };
 
@@ -187,10 +179,8 @@ void editAreaRooms(const KvArray<KvDbObjectId>& ids) {
         readLevel(room, data);
         room->close();
         data.resetModifiedFlag();
-        if (records.empty())
-            merged = data;
-        else
-            (void)merged.multipleSelectionAdd(data);
+        if (records.empty()) merged = data;
+        else (void)merged.multipleSelectionAdd(data);
         records.push_back(data);
         ++i;
     }
@@ -219,8 +209,8 @@ void editAreaRooms(const KvArray<KvDbObjectId>& ids) {
         (void)data.multipleSelectionCheck(merged);
         // The sector codes belong to the edition.
         if (collectionChanged) data.setSector(merged.sector());
-        const bool automaticChanged = (data.state() & JnDbAreaRoomData::kIsAutomatic) != 0 &&
-                                      room->getIsAutomatic() != merged.isAutomatic();
+        const bool automaticChanged =
+            (data.state() & JnDbAreaRoomData::kIsAutomatic) != 0 && room->getIsAutomatic() != merged.isAutomatic();
         const std::uint64_t written = data.state();
         (void)manager.writeRoomData(room, data);
         if (displayChanged) {
@@ -299,9 +289,8 @@ void editVirtualBoundaries(const KvDbObjectIdArray& objects) {
     for (int i = 0; i < objects.length(); ++i) ids.append(objects[i]);
     QzArray<JnDbVBData> records;
     (void)manager->getVBDataById(ids, records);
-    if (!manager->isEqual(records) &&
-        MessageBoxW(nullptr, zeva::areas::baseUiText(10428).GetString(), L"Korvex", MB_ICONQUESTION | MB_YESNO) !=
-            IDYES)
+    if (!manager->isEqual(records) && MessageBoxW(nullptr, zeva::areas::baseUiText(10428).GetString(), L"Korvex",
+                                                  MB_ICONQUESTION | MB_YESNO) != IDYES)
         return;
     ZevaDbVB* first = nullptr;
     if (ZevaDbVB::open(first, ids[0], KvDb::kForRead) != Korv::eOk) return;
@@ -440,10 +429,8 @@ VolumeEdit editVolumeRoom(const KvDbObjectId& id) {
     group = nullptr;
     const QelRmCString story = data.story();
     bool edited = false;
-    if (memberCount <= 0)
-        zeva::areas::printMessage(4041);
-    else
-        edited = dialogs.editVolumeRoom(1, data, data.is3dSolid());
+    if (memberCount <= 0) zeva::areas::printMessage(4041);
+    else edited = dialogs.editVolumeRoom(1, data, data.is3dSolid());
     if (!edited || kvdbOpenObject(group, id, KvDb::kForWrite) != Korv::eOk) return VolumeEdit::kDone;
     (void)manager.setVolumeRoomData(group, data);
     (void)JnDbVolumeRoomDisplayManager::instance().setDispPropsData(group);
@@ -467,17 +454,14 @@ bool JnUiCmdAreas::modifyObjects(KvRxClass*, const KvDbObjectIdArray& objects, b
         KvRxClass* cls = first->isA();
         first->close();
         if (cls != ZevaDbVB::desc() && cls != ZevaDbAreaRoom::desc() && objects.length() > 1) {
-            MessageBoxW(nullptr, zeva::areas::baseUiText(10426).GetString(), L"Korvex",
-                        MB_ICONWARNING | MB_OK);
+            MessageBoxW(nullptr, zeva::areas::baseUiText(10426).GetString(), L"Korvex", MB_ICONWARNING | MB_OK);
             handled = false;
             return;
         }
         ZevaDbApp::updateXRefsData();
         if (cls == ZevaDbAreaRoom::desc()) {
-            if (objects.length() == 1)
-                editOneRoom(objects[0]);
-            else
-                editAreaRooms(objects);
+            if (objects.length() == 1) editOneRoom(objects[0]);
+            else editAreaRooms(objects);
         } else if (cls == ZevaDbRoomGroup::desc()) {
             editRoomGroup(objects[0]);
         } else if (cls == ZevaDbFloorArea::desc()) {

@@ -33,10 +33,8 @@ void showOnly(CWnd* editor, const CString& text) {
 
 CString gridEditorText(CWnd* editor) {
     CString text;
-    if (CComboBox* combo = editorList(editor); combo != nullptr && combo->GetCount() == 1)
-        combo->GetLBText(0, text);
-    else if (editor != nullptr && editor->GetSafeHwnd() != nullptr)
-        editor->GetWindowText(text);
+    if (CComboBox* combo = editorList(editor); combo != nullptr && combo->GetCount() == 1) combo->GetLBText(0, text);
+    else if (editor != nullptr && editor->GetSafeHwnd() != nullptr) editor->GetWindowText(text);
     return text;
 }
 

@@ -22,9 +22,8 @@
 namespace {
 
 bool hasEntries(const JnDbAreaFloorData& data) {
-    return data.getGFA().dwgData.GetSize() + data.getGFA().extData.GetSize() +
-               data.getCFA().dwgData.GetSize() + data.getCFA().extData.GetSize() +
-               data.getNFA().dwgData.GetSize() + data.getNFA().extData.GetSize() >
+    return data.getGFA().dwgData.GetSize() + data.getGFA().extData.GetSize() + data.getCFA().dwgData.GetSize() +
+               data.getCFA().extData.GetSize() + data.getNFA().dwgData.GetSize() + data.getNFA().extData.GetSize() >
            0;
 }
 
@@ -100,8 +99,7 @@ void areaNetGross() {
     ZevaDbApp::updateXRefsData();
     ZevaDbAppQuantities::readPrefixFromReg();
     KvArray<KvDbObjectId> ids;
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false,
-                                                  ids);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, ids);
     if (!ids.isEmpty()) {
         ZevaUiAppAreas* app = ZevaUiAppAreas::getApp();
         if (app == nullptr || app->cmdObjects().empty()) return;

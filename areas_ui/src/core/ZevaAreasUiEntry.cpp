@@ -10,9 +10,8 @@ HINSTANCE gAreasInstance = nullptr;
 AFX_EXTENSION_MODULE gAreasExtensionModule;
 ZevaUiAppAreas* gAreasApp = nullptr;
 
-const QelAppClassRegistrar gAreasAppRegistrar(typeid(ZevaUiAppAreas), typeid(QelAppPvx),
-                                              &ZevaUiAppAreas::rxInit, &ZevaUiAppAreas::desc, &gAreasInstance,
-                                              -1, -1);
+const QelAppClassRegistrar gAreasAppRegistrar(typeid(ZevaUiAppAreas), typeid(QelAppPvx), &ZevaUiAppAreas::rxInit,
+                                              &ZevaUiAppAreas::desc, &gAreasInstance, -1, -1);
 
 } // namespace
 

@@ -21,8 +21,8 @@ const wchar_t* const kAreasModuleName = L"ZevaAreasUi";
 
 // The language object of the base is a temporary: the base keeps only its tag.
 ZevaUiAppAreas::ZevaUiAppAreas()
-    : QelAppPvx(kAreasModuleName, zevaAreasUiInstance(), zeva::areas::extensionModule(),
-                QelLanguage(L"de-DE").tag(), nullptr) {}
+    : QelAppPvx(kAreasModuleName, zevaAreasUiInstance(), zeva::areas::extensionModule(), QelLanguage(L"de-DE").tag(),
+                nullptr) {}
 
 ZevaUiAppAreas::~ZevaUiAppAreas() {
     // A plug-in detached without exitApp must not leave its collector with the room manager.
@@ -80,8 +80,8 @@ void ZevaUiAppAreas::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons& 
 void ZevaUiAppAreas::getRequiredModules(QelRmCStringArray& names) {
     QelAppPvx::getRequiredModules(names);
     ZevaUiAppBase::addFrameworkModules(names);
-    for (const wchar_t* name : {L"ZevaQuantitiesDb", L"ZevaBaseUi", L"ZevaPrioritiesUi", L"ZevaPlanesUi",
-                                L"QelRoomBookDb", L"QelRoomBookUi"})
+    for (const wchar_t* name :
+         {L"ZevaQuantitiesDb", L"ZevaBaseUi", L"ZevaPrioritiesUi", L"ZevaPlanesUi", L"QelRoomBookDb", L"QelRoomBookUi"})
         names.Add(name);
 }
 

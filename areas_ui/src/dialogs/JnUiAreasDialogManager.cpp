@@ -23,8 +23,7 @@ JnUiAreasDialogManager& JnUiAreasDialogManager::instance() {
 
 JnUiAreasDialogManager::~JnUiAreasDialogManager() = default;
 
-void JnUiAreasDialogManager::getPrecisions(double& length, double& area, double& volume,
-                                           short* roundingType) {
+void JnUiAreasDialogManager::getPrecisions(double& length, double& area, double& volume, short* roundingType) {
     double l = 2, a = 2, v = 2;
     short type = 0;
     if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
@@ -43,10 +42,9 @@ void JnUiAreasDialogManager::getPrecisions(double& length, double& area, double&
     if (roundingType != nullptr) *roundingType = type;
 }
 
-void JnUiAreasDialogManager::roundArea(short roundingType, double stepOrPrecision, double value,
-                                       double& rounded, double* decimals) {
-    (void)JnDbAreaRoomManager::instance().roundAreaValues(roundingType, stepOrPrecision, value, rounded,
-                                                          decimals);
+void JnUiAreasDialogManager::roundArea(short roundingType, double stepOrPrecision, double value, double& rounded,
+                                       double* decimals) {
+    (void)JnDbAreaRoomManager::instance().roundAreaValues(roundingType, stepOrPrecision, value, rounded, decimals);
 }
 
 bool JnUiAreasDialogManager::editAreaRoom(JnDbAreaRoomData& data, int mode, bool* displayChanged) {

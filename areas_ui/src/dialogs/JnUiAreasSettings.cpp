@@ -29,8 +29,7 @@ bool undecided(const CString& text) { return text == QzUiUtils::getMultipleSelec
 KvDbObjectId styleByName(KvRxClass* dictClass, const CString& name, KvDbObjectId (*standard)(KvDbDatabase*)) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     KvDbObjectId id;
-    if (!name.IsEmpty() && QzUiStyleManager::instance().getStyleId(dictClass, name, id, db) && !id.isNull())
-        return id;
+    if (!name.IsEmpty() && QzUiStyleManager::instance().getStyleId(dictClass, name, id, db) && !id.isNull()) return id;
     return db != nullptr ? standard(db) : KvDbObjectId();
 }
 
@@ -44,10 +43,8 @@ CString styleName(KvRxClass* dictClass, const KvDbObjectId& id) {
 void storeNumber(const CString& number, bool group) {
     ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
     if (vars == nullptr) return;
-    if (group)
-        vars->setGroupNumber(number);
-    else
-        vars->setRoomNumber(number);
+    if (group) vars->setGroupNumber(number);
+    else vars->setRoomNumber(number);
     vars->close();
     ZevaDbVarsAreasQuantities::migrateToOldVars(kvdbHostApplicationServices()->workingDatabase());
 }
@@ -77,8 +74,7 @@ bool JnUiAreasDialogManager::loadRoomSettings(JnDbAreaRoomData& data) {
     reg.getString(L"Level", text, CString());
     data.setLevel(text);
     reg.getShort(L"Accountability", number, first(table.percentages));
-    data.setAccountability(static_cast<unsigned short>(number) > 100 ? 100
-                                                                     : static_cast<unsigned short>(number));
+    data.setAccountability(static_cast<unsigned short>(number) > 100 ? 100 : static_cast<unsigned short>(number));
     reg.getString(L"RoomType", text, first(table.roomTypes));
     data.setRoomType(text);
     reg.getString(L"UsageType", text, first(table.usageTypes));
@@ -91,10 +87,8 @@ bool JnUiAreasDialogManager::loadRoomSettings(JnDbAreaRoomData& data) {
 
     reg.getString(L"Sector", text, CString(L"a"));
     wchar_t sector = text.IsEmpty() ? L'a' : text[0];
-    if (edition == 2 && (sector == L'a' || sector == L'b' || sector == L'c'))
-        sector = L'R';
-    else if (edition != 2 && (sector == L'R' || sector == L'S'))
-        sector = L'a';
+    if (edition == 2 && (sector == L'a' || sector == L'b' || sector == L'c')) sector = L'R';
+    else if (edition != 2 && (sector == L'R' || sector == L'S')) sector = L'a';
     data.setSector(sector);
 
     reg.getBool(L"Proportional", flag, CString(L"1"));
@@ -119,8 +113,7 @@ bool JnUiAreasDialogManager::loadRoomSettings(JnDbAreaRoomData& data) {
     data.setTLUF(text);
     CString style;
     (void)reg.getString(L"Style", style);
-    data.setStyleId(
-        styleByName(ZevaDictAreaRoomStyle::desc(), style, &ZevaDictAreaRoomStyle::getStandardStyle));
+    data.setStyleId(styleByName(ZevaDictAreaRoomStyle::desc(), style, &ZevaDictAreaRoomStyle::getStandardStyle));
     data.setMainAreaName(zeva::areas::text(5049));
     data.setHeight(static_cast<JnDbAreaRoomData::SubAreaData::HeightLimit>(1));
     reg.getBool(L"Skip Column", flag, CString(L"FALSE"));
@@ -160,8 +153,7 @@ bool JnUiAreasDialogManager::saveRoomSettings(const JnDbAreaRoomData& data) {
     reg.setString(L"Style", styleName(ZevaDictAreaRoomStyle::desc(), data.styleId()).GetString());
     reg.setBool(L"Skip Column", data.skipColumns());
     reg.setDouble(L"Rotation", data.rotation());
-    if (!undecided(data.surfMaterialStyle()))
-        reg.setString(L"SurfMaterialStyle", data.surfMaterialStyle().GetString());
+    if (!undecided(data.surfMaterialStyle())) reg.setString(L"SurfMaterialStyle", data.surfMaterialStyle().GetString());
     if (mode() == 0) reg.setShort(L"FilterBoundarySet", static_cast<short>(data.boundarySet()));
     reg.setBool(L"ConsiderBoundSpacesFlag", data.considerBoundSpaces());
     return true;
@@ -190,8 +182,8 @@ bool JnUiAreasDialogManager::loadRoomGroupSettings(JnDbAreaRoomGroupData& data) 
     data.setGlobalReduction(real);
     CString style;
     (void)reg.getString(L"Style", style);
-    data.setStyleId(styleByName(ZevaDictAreaRoomGroupStyle::desc(), style,
-                                &ZevaDictAreaRoomGroupStyle::getStandardStyle));
+    data.setStyleId(
+        styleByName(ZevaDictAreaRoomGroupStyle::desc(), style, &ZevaDictAreaRoomGroupStyle::getStandardStyle));
     reg.getDouble(L"Rotation", real, CString(L"0.0"));
     data.setRotation(real);
     return true;
@@ -233,16 +225,17 @@ CString JnUiAreasDialogManager::loadXmlPath() {
 }
 
 bool JnUiAreasDialogManager::loadEvaluationSettings(short& activePage, bool& roomsAll, bool& groupsAll, bool& rooms,
-                                                    bool& groups, bool& allInternal, bool& allExternal,
-                                                    bool& internal, bool& external) {
+                                                    bool& groups, bool& allInternal, bool& allExternal, bool& internal,
+                                                    bool& external) {
     QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForRead, CString(L"AREA_EVAL"), false);
     activePage = 0;
     (void)reg.getShort(L"ActivePage", activePage, CString(L"0"));
-    const std::pair<const wchar_t*, bool*> offs[] = {{L"RoomsAll", &roomsAll}, {L"GroupsAll", &groupsAll},
+    const std::pair<const wchar_t*, bool*> offs[] = {{L"RoomsAll", &roomsAll},
+                                                     {L"GroupsAll", &groupsAll},
                                                      {L"AllInternalGRV", &allInternal},
                                                      {L"AllExternalGRV", &allExternal}};
-    const std::pair<const wchar_t*, bool*> ons[] = {{L"Rooms", &rooms}, {L"Groups", &groups},
-                                                    {L"InternalGRV", &internal}, {L"ExternalGRV", &external}};
+    const std::pair<const wchar_t*, bool*> ons[] = {
+        {L"Rooms", &rooms}, {L"Groups", &groups}, {L"InternalGRV", &internal}, {L"ExternalGRV", &external}};
     for (const auto& [name, value] : offs) {
         *value = false;
         (void)reg.getBool(name, *value, CString(L"FALSE"));
@@ -260,9 +253,9 @@ bool JnUiAreasDialogManager::saveEvaluationSettings(short activePage, bool rooms
     QzRegistry_ reg(CString(L"Area_Eval"), KvDb::kForWrite, CString(), false);
     (void)reg.setShort(L"ActivePage", activePage);
     const std::pair<const wchar_t*, bool> values[] = {
-        {L"RoomsAll", roomsAll},           {L"GroupsAll", groupsAll},           {L"Rooms", rooms},
-        {L"Groups", groups},               {L"AllInternalGRV", allInternal},    {L"AllExternalGRV", allExternal},
-        {L"InternalGRV", internal},        {L"ExternalGRV", external}};
+        {L"RoomsAll", roomsAll},    {L"GroupsAll", groupsAll},        {L"Rooms", rooms},
+        {L"Groups", groups},        {L"AllInternalGRV", allInternal}, {L"AllExternalGRV", allExternal},
+        {L"InternalGRV", internal}, {L"ExternalGRV", external}};
     for (const auto& [name, value] : values) (void)reg.setBool(name, value);
     return true;
 }
@@ -279,8 +272,7 @@ bool JnUiAreasDialogManager::loadOutputPaths(CString& iiBV, CString& dinNfa, CSt
         {L"TableColPath", &tableCol, L"\\Projects\\V+U Veredevozuri\\F Tabellenspalten\\"},
         {L"GRVPath", &grv, L"\\Projects\\V+U Veredevozuri\\F BRI\\"},
         {L"Din2016GfaPath", &din2016Gfa, L"\\Projects\\V+U Veredevozuri\\F DIN277_2016 BGF\\"},
-        {L"Din2016TableColPath", &din2016TableCol,
-         L"\\Projects\\V+U Veredevozuri\\F DIN277_2016_Tabellenspalten\\"},
+        {L"Din2016TableColPath", &din2016TableCol, L"\\Projects\\V+U Veredevozuri\\F DIN277_2016_Tabellenspalten\\"},
         {L"Din2016GRVPath", &din2016Grv, L"\\Projects\\V+U Veredevozuri\\F DIN277_2016 BRI\\"}};
     for (const auto& [name, value, fallback] : folders) (void)reg.getString(name, *value, CString(fallback));
     return true;

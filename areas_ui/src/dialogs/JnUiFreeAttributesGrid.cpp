@@ -96,7 +96,7 @@ void JnUiFreeAttribGridBase::getComboBoxItems(CStringArray& items) const {
 
 void JnUiFreeAttribGridBase::commitIndexes() {
     if (ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp())
-        for (int index : mRemoved) (void)app->removeFreeAttrIndex(index, mRooms);  // 24: not recorded, nothing to do
+        for (int index : mRemoved) (void)app->removeFreeAttrIndex(index, mRooms); // 24: not recorded, nothing to do
     mRemoved.clear();
     mAdded.clear();
 }

@@ -19,8 +19,8 @@ JnUiEvalPage::JnUiEvalPage(const CString& moduleName, UINT templateId, UINT resi
 
 JnUiEvalPage::~JnUiEvalPage() = default;
 
-JnUiEvalStoryDialog::JnUiEvalStoryDialog(UINT templateId, UINT resizeLayoutId, CWnd* parent,
-                                         const CString& drawingPath, int variant)
+JnUiEvalStoryDialog::JnUiEvalStoryDialog(UINT templateId, UINT resizeLayoutId, CWnd* parent, const CString& drawingPath,
+                                         int variant)
     : QzUiDialog(L"ZevaAreasUi", templateId, parent, 2, false, false, 0, 0, false, resizeLayoutId),
       mDrawingPath(drawingPath), mVariant(variant), mTemplateId(templateId) {
     addProperty(new QzUiStringComboBox(kStories));

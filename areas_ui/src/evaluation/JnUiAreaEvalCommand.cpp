@@ -13,7 +13,7 @@ bool JnUiAreasDialogManager::editAreaEvaluation() {
     QzArray<VolumeEvalData> own, files;
     int groupCount = 0;
     JnDbAreaRoomGroupManager& groupManager = JnDbAreaRoomGroupManager::instance();
-    (void)groupManager.getAreaEvaluation(groups, groupCount);  // what was found is shown
+    (void)groupManager.getAreaEvaluation(groups, groupCount); // what was found is shown
     for (INT_PTR i = groupCount; i < groups.GetSize(); ++i) rooms.Add(groups[i]);
     if (groups.GetSize() > groupCount) groups.SetSize(groupCount);
     JnDbVolumeRoomManager* volumes = JnDbVolumeRoomManager::instance();

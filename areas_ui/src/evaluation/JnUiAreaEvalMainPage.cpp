@@ -20,24 +20,44 @@ namespace {
 
 // The bound children of the page, in the order they are made.
 enum : unsigned {
-    kTypeCombo = 1344, kReadOther = 1343, kPickRooms = 1161, kPickVolumes = 1193, kRooms = 1079, kGroups = 1158,
-    kRoomsAll = 1163, kGroupsAll = 1162, kRoomsHere = 1159, kRoomsOther = 1165, kGroupsHere = 1160,
-    kGroupsOther = 1166, kRoomsGrid = 1154, kGroupsGrid = 1164, kAllInternal = 1348, kInternal = 1357,
-    kAllExternal = 1352, kExternal = 1211, kVolumesHere = 1349, kVolumesOther = 1353, kLabelHere = 1128,
-    kLabelOther = 1201, kVolumesGrid = 1350, kOtherVolumesGrid = 1351
+    kTypeCombo = 1344,
+    kReadOther = 1343,
+    kPickRooms = 1161,
+    kPickVolumes = 1193,
+    kRooms = 1079,
+    kGroups = 1158,
+    kRoomsAll = 1163,
+    kGroupsAll = 1162,
+    kRoomsHere = 1159,
+    kRoomsOther = 1165,
+    kGroupsHere = 1160,
+    kGroupsOther = 1166,
+    kRoomsGrid = 1154,
+    kGroupsGrid = 1164,
+    kAllInternal = 1348,
+    kInternal = 1357,
+    kAllExternal = 1352,
+    kExternal = 1211,
+    kVolumesHere = 1349,
+    kVolumesOther = 1353,
+    kLabelHere = 1128,
+    kLabelOther = 1201,
+    kVolumesGrid = 1350,
+    kOtherVolumesGrid = 1351
 };
 
 // Where each grid keeps its column widths and sort order.
 constexpr std::pair<unsigned, const wchar_t*> kGridSections[] = {{kRoomsGrid, L"Areas_Room\\Dialog"},
-                                                                {kGroupsGrid, L"Areas_RoomGroup\\Dialog"},
-                                                                {kVolumesGrid, L"Areas_FloorAreas\\Dialog"},
-                                                                {kOtherVolumesGrid, L"Areas_FloorAreas\\Dialog"}};
+                                                                 {kGroupsGrid, L"Areas_RoomGroup\\Dialog"},
+                                                                 {kVolumesGrid, L"Areas_FloorAreas\\Dialog"},
+                                                                 {kOtherVolumesGrid, L"Areas_FloorAreas\\Dialog"}};
 
-constexpr unsigned kRoomModeIds[] = {kPickRooms, kRooms, kGroups, kRoomsAll, kGroupsAll, kRoomsHere, kRoomsOther,
-                                     kGroupsHere, kGroupsOther, kRoomsGrid, 1360, 1194, 1361, 1199, kGroupsGrid};
-constexpr unsigned kVolumeModeIds[] = {kPickVolumes, kAllInternal, kInternal, kAllExternal, kExternal,
-                                       kVolumesHere, kVolumesOther, kLabelHere, kLabelOther, kVolumesGrid,
-                                       kOtherVolumesGrid};
+constexpr unsigned kRoomModeIds[] = {kPickRooms, kRooms,      kGroups,     kRoomsAll,    kGroupsAll,
+                                     kRoomsHere, kRoomsOther, kGroupsHere, kGroupsOther, kRoomsGrid,
+                                     1360,       1194,        1361,        1199,         kGroupsGrid};
+constexpr unsigned kVolumeModeIds[] = {kPickVolumes, kAllInternal, kInternal,        kAllExternal,
+                                       kExternal,    kVolumesHere, kVolumesOther,    kLabelHere,
+                                       kLabelOther,  kVolumesGrid, kOtherVolumesGrid};
 
 // The path an entry is seen through: its reference path and its own handle.
 QzArray<KvDbHandle> entryPath(const QzArray<KvDbHandle>& refPath, const KvDbHandle& own) {
@@ -161,7 +181,8 @@ void JnUiAreaEvalMainPage::enableVolumeControls() {
         return true;
     };
     if (all({kInternal, kAllInternal, kVolumesHere, kLabelHere, kVolumesGrid}))
-        for (unsigned id : {kAllInternal, kVolumesHere, kLabelHere, kVolumesGrid}) enableBound(id, checkState(kInternal) > 0);
+        for (unsigned id : {kAllInternal, kVolumesHere, kLabelHere, kVolumesGrid})
+            enableBound(id, checkState(kInternal) > 0);
     if (all({kExternal, kAllExternal, kVolumesOther, kLabelOther, kOtherVolumesGrid}))
         for (unsigned id : {kAllExternal, kVolumesOther, kLabelOther, kOtherVolumesGrid})
             enableBound(id, checkState(kExternal) > 0);
@@ -249,9 +270,9 @@ void JnUiAreaEvalMainPage::selectGroupRooms(const AreaEvalData& group, QzArray<A
 }
 
 bool JnUiAreaEvalMainPage::initialize() {
-    (void)JnUiAreasDialogManager::instance().loadEvaluationSettings(mActivePage, mRoomsAll, mGroupsAll, mRooms,
-                                                                    mGroups, mAllInternalGRV, mAllExternalGRV,
-                                                                    mInternalGRV, mExternalGRV);
+    (void)JnUiAreasDialogManager::instance().loadEvaluationSettings(mActivePage, mRoomsAll, mGroupsAll, mRooms, mGroups,
+                                                                    mAllInternalGRV, mAllExternalGRV, mInternalGRV,
+                                                                    mExternalGRV);
     if (auto* combo = dynamic_cast<QzUiStringComboBox*>(getProperty(kTypeCombo))) {
         const bool din2016 = ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType() == 2;
         QzArray<CString> texts;
@@ -312,8 +333,8 @@ bool JnUiAreaEvalMainPage::initialize() {
             ScreenToClient(&r);
             return true;
         };
-        const std::pair<int, int> rows[] = {{kInternal, kRooms}, {kAllInternal, kRooms}, {kVolumesHere, kRooms},
-                                            {kLabelHere, kRooms}, {kExternal, kGroups}, {kAllExternal, kGroups},
+        const std::pair<int, int> rows[] = {{kInternal, kRooms},      {kAllInternal, kRooms}, {kVolumesHere, kRooms},
+                                            {kLabelHere, kRooms},     {kExternal, kGroups},   {kAllExternal, kGroups},
                                             {kVolumesOther, kGroups}, {kLabelOther, kGroups}};
         for (const auto& [id, ref] : rows) {
             CRect own, reference;
@@ -392,27 +413,21 @@ void JnUiAreaEvalMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned
             updateRoomAndGroupCounts();
         }
         break;
-    case kReadOther:
-        readFromOtherDrawing();
-        break;
+    case kReadOther: readFromOtherDrawing(); break;
     case kInternal:
-    case kExternal:
-        enableVolumeControls();
-        break;
+    case kExternal: enableVolumeControls(); break;
     case kAllInternal:
     case kAllExternal: {
-        auto* grid = dynamic_cast<JnUiAreaEvalGRVGrid*>(getProperty(id == kAllInternal ? kVolumesGrid : kOtherVolumesGrid));
+        auto* grid =
+            dynamic_cast<JnUiAreaEvalGRVGrid*>(getProperty(id == kAllInternal ? kVolumesGrid : kOtherVolumesGrid));
         if (grid != nullptr)
             for (int i = 0; i < grid->getVal().GetSize(); ++i) grid->getVal()[i].selected = checkState(id) >= 1;
         updateVolumeCounts();
         break;
     }
     case kVolumesGrid:
-    case kOtherVolumesGrid:
-        updateVolumeCounts();
-        break;
-    default:
-        break;
+    case kOtherVolumesGrid: updateVolumeCounts(); break;
+    default: break;
     }
     if (GetSafeHwnd() != nullptr) UpdateData(FALSE);
     if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(child, code);

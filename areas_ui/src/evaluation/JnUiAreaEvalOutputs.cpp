@@ -71,7 +71,7 @@ bool JnUiAreaEvalOutputs::grossVolume(const CString& templatePath, const CString
 
 int JnUiAreaEvalOutputs::xml(const CString& path, const QzArray<AreaEvalData>& rooms,
                              const QzArray<AreaEvalData>& groups) {
-    CString outputPath = path;  // the writer may add its template's suffix
+    CString outputPath = path; // the writer may add its template's suffix
     JnUiXMLOutput output(&outputPath, 0, rooms, groups, QzArray<VolumeEvalData>(), QzArray<VolumeEvalData>());
     return output.write();
 }

@@ -34,12 +34,7 @@
 
 namespace {
 
-enum : unsigned {
-    kSheetMainPage = 1011,
-    kSheetTemplatePage = 1064,
-    kSheetTypeCombo = 1344,
-    kSheetOutputButton = 1167
-};
+enum : unsigned { kSheetMainPage = 1011, kSheetTemplatePage = 1064, kSheetTypeCombo = 1344, kSheetOutputButton = 1167 };
 enum : unsigned {
     kSheetRoomsGrid = 1154,
     kSheetGroupsGrid = 1164,
@@ -59,7 +54,8 @@ int collectionType() {
     return ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType();
 }
 
-template <class T> T* boundAs(const QzUiCompositeProperty& sheet, unsigned id) {
+template <class T>
+T* boundAs(const QzUiCompositeProperty& sheet, unsigned id) {
     return dynamic_cast<T*>(sheet.getProperty(id));
 }
 
@@ -71,8 +67,7 @@ int boxState(const QzUiCompositeProperty& sheet, unsigned id, bool* exists = nul
 
 } // namespace
 
-JnUiAreaEvalPropSheet::JnUiAreaEvalPropSheet(CWnd* parent)
-    : QzUiPropertySheet(parent, 0, 0, 3, CString(), 12051) {
+JnUiAreaEvalPropSheet::JnUiAreaEvalPropSheet(CWnd* parent) : QzUiPropertySheet(parent, 0, 0, 3, CString(), 12051) {
     // No styles are chosen here: the standard OK, Cancel and Help row.
     enableMruAndPreview(false);
     auto* main = new JnUiAreaEvalMainPage(L"ZevaAreasUi", kSheetMainPage, 1520, 0);
@@ -95,8 +90,7 @@ JnUiAreaEvalTableColPage* JnUiAreaEvalPropSheet::templatePage() const {
     return boundAs<JnUiAreaEvalTableColPage>(*this, kSheetTemplatePage);
 }
 
-bool JnUiAreaEvalPropSheet::setEvaluationLists(const QzArray<AreaEvalData>& rooms,
-                                               const QzArray<AreaEvalData>& groups,
+bool JnUiAreaEvalPropSheet::setEvaluationLists(const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups,
                                                const QzArray<VolumeEvalData>& ownVolumes,
                                                const QzArray<VolumeEvalData>& otherVolumes) {
     auto* roomsGrid = boundAs<JnUiAreaEvalRoomsGrid>(*this, kSheetRoomsGrid);
@@ -123,8 +117,7 @@ bool JnUiAreaEvalPropSheet::getEvaluationLists(QzArray<AreaEvalData>& rooms, QzA
     if (roomsGrid != nullptr) rooms = roomsGrid->getVal();
     if (groupsGrid != nullptr) groups = groupsGrid->getVal();
     if (auto* grid = boundAs<JnUiAreaEvalGRVGrid>(*this, kSheetVolumesGrid)) ownVolumes = grid->getVal();
-    if (auto* grid = boundAs<JnUiAreaEvalGRVGrid>(*this, kSheetOtherVolumesGrid))
-        otherVolumes = grid->getVal();
+    if (auto* grid = boundAs<JnUiAreaEvalGRVGrid>(*this, kSheetOtherVolumesGrid)) otherVolumes = grid->getVal();
     return roomsGrid != nullptr && groupsGrid != nullptr;
 }
 
@@ -134,16 +127,13 @@ BOOL JnUiAreaEvalPropSheet::OnInitDialog() {
     return TRUE;
 }
 
-QelRmCString JnUiAreaEvalPropSheet::getHelpFileName() {
-    return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb();
-}
+QelRmCString JnUiAreaEvalPropSheet::getHelpFileName() { return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb(); }
 
 void JnUiAreaEvalPropSheet::retitleTemplatePage() {
     JnUiAreaEvalTableColPage* page = templatePage();
     if (page == nullptr) return;
     RemovePage(page);
-    mTemplateTitle =
-        mEvaluationType != 0 ? zeva::areas::text(static_cast<unsigned>(mEvaluationType)) : CString();
+    mTemplateTitle = mEvaluationType != 0 ? zeva::areas::text(static_cast<unsigned>(mEvaluationType)) : CString();
     if (!mTemplateTitle.IsEmpty()) {
         page->m_psp.pszTitle = mTemplateTitle.GetString();
         page->m_psp.dwFlags |= PSP_USETITLE;
@@ -241,8 +231,7 @@ void JnUiAreaEvalPropSheet::updateOutputButton() {
         bool volumes = true;
         const double own = value(1349, volumes), other = value(1353, volumes);
         bool internal = false, external = false;
-        const int internalState = boxState(*this, 1357, &internal),
-                  externalState = boxState(*this, 1211, &external);
+        const int internalState = boxState(*this, 1357, &internal), externalState = boxState(*this, 1211, &external);
         if (volumes && internal && external)
             enable = (own != 0 && internalState == 1) || (other != 0 && externalState == 1);
     }
@@ -296,20 +285,15 @@ bool JnUiAreaEvalPropSheet::saveDialogSettings() {
     short index = 1;
     if (auto* combo = boundAs<QzUiStringComboBox>(*this, kSheetTypeCombo)) {
         const CString text = combo->getVal();
-        if (text == zeva::areas::text(5032))
-            index = 0;
-        else if (text == zeva::areas::text(5033) || text == zeva::areas::text(5116))
-            index = 1;
-        else if (text == zeva::areas::text(5034))
-            index = 2;
-        else if (text == zeva::areas::text(5035))
-            index = 3;
-        else
-            index = 4;
+        if (text == zeva::areas::text(5032)) index = 0;
+        else if (text == zeva::areas::text(5033) || text == zeva::areas::text(5116)) index = 1;
+        else if (text == zeva::areas::text(5034)) index = 2;
+        else if (text == zeva::areas::text(5035)) index = 3;
+        else index = 4;
     }
     const auto on = [this](unsigned id) { return boxState(*this, id) == 1; };
-    return JnUiAreasDialogManager::instance().saveEvaluationSettings(
-        index, on(1163), on(1162), on(1079), on(1158), on(1348), on(1352), on(1357), on(1211));
+    return JnUiAreasDialogManager::instance().saveEvaluationSettings(index, on(1163), on(1162), on(1079), on(1158),
+                                                                     on(1348), on(1352), on(1357), on(1211));
 }
 
 CString JnUiAreaEvalPropSheet::proposedXmlPath(const CString& root, const CString& xmlFolder,
@@ -319,16 +303,15 @@ CString JnUiAreaEvalPropSheet::proposedXmlPath(const CString& root, const CStrin
     return root + xmlFolder + drawingName.Left(keep) + L"_Fla.xml";
 }
 
-void JnUiAreaEvalPropSheet::writeXml(const QzArray<AreaEvalData>& rooms,
-                                     const QzArray<AreaEvalData>& groups) {
+void JnUiAreaEvalPropSheet::writeXml(const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups) {
     CString drawing;
     resbuf rb = {};
     if (kvedGetVar(L"DWGNAME", &rb) == RTNORM && rb.restype == RTSTR) {
         drawing = rb.resval.rstring;
         kvutDelString(rb.resval.rstring);
     }
-    const CString proposed = proposedXmlPath(zeva::areas::evaluationOutputRoot(),
-                                             JnUiAreasDialogManager::instance().loadXmlPath(), drawing);
+    const CString proposed =
+        proposedXmlPath(zeva::areas::evaluationOutputRoot(), JnUiAreasDialogManager::instance().loadXmlPath(), drawing);
     CFileDialog dialog(FALSE, L"*.xml", proposed.GetString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        L"XML Files (*.xml)|*.xml|All Files (*.*)|*.*||", nullptr);
     if (dialog.DoModal() != IDOK) return;
@@ -362,17 +345,13 @@ void JnUiAreaEvalPropSheet::runOutput() {
     bool exists = false;
     const int roomsBox = boxState(*this, 1079, &exists);
     if (exists) {
-        if (roomsBox == 1)
-            keepSelected(rooms);
-        else
-            rooms.RemoveAll();
+        if (roomsBox == 1) keepSelected(rooms);
+        else rooms.RemoveAll();
     }
     const int groupsBox = boxState(*this, 1158, &exists);
     if (exists) {
-        if (groupsBox == 1)
-            keepSelected(groups);
-        else
-            groups.RemoveAll();
+        if (groupsBox == 1) keepSelected(groups);
+        else groups.RemoveAll();
     }
 
     // The representations are put back however the output ends.
@@ -391,8 +370,7 @@ void JnUiAreaEvalPropSheet::runOutput() {
     case 5035:
         if (templatePath.GetLength() >= 10 && templatePath.Right(10) == zeva::areas::text(5070))
             writeXml(rooms, groups);
-        else
-            (void)outputs.tableColumns(templatePath, outputPath, rooms, groups);
+        else (void)outputs.tableColumns(templatePath, outputPath, rooms, groups);
         break;
     case 8042: (void)outputs.grossVolume(templatePath, outputPath, own, others); break;
     default: break;
@@ -448,8 +426,7 @@ Korv::ErrorStatus JnUiAreaEvalPropSheet::restoreRoomRepresentations() {
     }
     for (int i = 0; i < mKeptRepresentations.length(); ++i) {
         int index = -1;
-        if (!set->containsDispRep(mKeptRepresentations[i], index))
-            es = set->addDispRep(mKeptRepresentations[i]);
+        if (!set->containsDispRep(mKeptRepresentations[i], index)) es = set->addDispRep(mKeptRepresentations[i]);
     }
     set->close();
     mKeptRepresentations.setLogicalLength(0);
@@ -465,8 +442,7 @@ namespace {
 using Paths = QzArray<QzArray<KvDbHandle>>;
 
 // Appended unless the same id with the same path is listed already.
-void appendPick(const KvDbObjectId& id, const QzArray<KvDbHandle>& path, KvArray<KvDbObjectId>& ids,
-                Paths& paths) {
+void appendPick(const KvDbObjectId& id, const QzArray<KvDbHandle>& path, KvArray<KvDbObjectId>& ids, Paths& paths) {
     for (int i = 0; i < ids.length(); ++i)
         if (ids[i] == id && i < paths.GetSize() && paths[i] == path) return;
     ids.append(id);
@@ -516,9 +492,8 @@ bool selectEvaluated(unsigned promptId, const wchar_t* classes, std::vector<kvco
 
 } // namespace
 
-void JnUiAreasDialogManager::selectEvalRoomsAndGroups(KvArray<KvDbObjectId>& roomIds,
-                                                      KvArray<KvDbObjectId>& groupIds, Paths& roomPaths,
-                                                      Paths& groupPaths) {
+void JnUiAreasDialogManager::selectEvalRoomsAndGroups(KvArray<KvDbObjectId>& roomIds, KvArray<KvDbObjectId>& groupIds,
+                                                      Paths& roomPaths, Paths& groupPaths) {
     for (;;) {
         std::vector<kvcore::NestedPick> items;
         if (!selectEvaluated(1022, L"ZevaDbAreaRoom,ZevaDbRoomGroup", items)) return;
@@ -531,10 +506,8 @@ void JnUiAreasDialogManager::selectEvalRoomsAndGroups(KvArray<KvDbObjectId>& roo
             if (kvdbOpenObject(object, item.id, KvDb::kForRead) != Korv::eOk) return;
             const bool room = object->isA() == ZevaDbAreaRoom::desc();
             object->close();
-            if (room)
-                appendPick(item.id, zeva::areas::referencePathOf(item), roomIds, roomPaths);
-            else
-                appendPick(item.id, zeva::areas::referencePathOf(item), groupIds, groupPaths);
+            if (room) appendPick(item.id, zeva::areas::referencePathOf(item), roomIds, roomPaths);
+            else appendPick(item.id, zeva::areas::referencePathOf(item), groupIds, groupPaths);
         }
         return;
     }

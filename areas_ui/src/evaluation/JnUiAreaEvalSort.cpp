@@ -9,8 +9,7 @@ void sortAreaEvalEntries(const QzArray<AreaEvalData>& source, QzArray<AreaEvalDa
         const AreaEvalData& entry = source.GetAt(i);
         int at = 0;
         // Before the first entry whose number is greater: equal numbers stay in source order.
-        while (at < target.GetSize() &&
-               std::wcscmp(entry.number.GetString(), target.GetAt(at).number.GetString()) >= 0)
+        while (at < target.GetSize() && std::wcscmp(entry.number.GetString(), target.GetAt(at).number.GetString()) >= 0)
             ++at;
         target.InsertAt(at, entry);
     }

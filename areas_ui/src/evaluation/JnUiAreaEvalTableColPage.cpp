@@ -84,8 +84,7 @@ void JnUiAreaEvalTableColPage::showDescription() {
 CString JnUiAreaEvalTableColPage::getTemplateDescription() const {
     const CString path = templatePath();
     const CString xmlEntry = zeva::areas::text(5070);
-    if (!path.IsEmpty() && path.GetLength() >= xmlEntry.GetLength() &&
-        path.Right(xmlEntry.GetLength()) == xmlEntry)
+    if (!path.IsEmpty() && path.GetLength() >= xmlEntry.GetLength() && path.Right(xmlEntry.GetLength()) == xmlEntry)
         return zeva::areas::text(5071);
     if (path.IsEmpty()) return zeva::areas::text(4012);
     SUMMARYINFO info = {};

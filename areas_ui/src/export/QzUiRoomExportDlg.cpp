@@ -52,7 +52,7 @@ void fillList(HWND dialog, int id, const unsigned (&labels)[4], const int (&coun
 } // namespace
 
 BEGIN_MESSAGE_MAP(QzUiRoomExportDlg, QzUiDialog)
-    ON_WM_SIZE()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 QzUiRoomExportDlg::QzUiRoomExportDlg(CWnd* parent) : QzUiDialog(L"ZevaAreasUi", kTemplate, parent) {}
@@ -124,8 +124,7 @@ void QzUiRoomExportDlg::refresh() {
 
     fillList(m_hWnd, kToExportList, {5102, 5103, 5104, 5111},
              {state.areaRooms, state.virtualBoundaries, state.roomGroups, -1});
-    fillList(m_hWnd, kExportedList, {5105, 5106, 5107, 5112},
-             {state.spaces, state.lines, state.zones, state.other2d});
+    fillList(m_hWnd, kExportedList, {5105, 5106, 5107, 5112}, {state.spaces, state.lines, state.zones, state.other2d});
 }
 
 void QzUiRoomExportDlg::run() {
@@ -133,8 +132,8 @@ void QzUiRoomExportDlg::run() {
     if (exportMode()) {
         if (mOptions.material == 1 && !catalogReadable(mOptions.catalog))
             (void)QzUiTaskDialog::ShowDialog(this, zeva::areas::text(5099), zeva::areas::text(5100),
-                                             zeva::areas::text(5101), CString(L"CatalogReadOnly"),
-                                             getHelpFileName(), getHelpId(), 48, true);
+                                             zeva::areas::text(5101), CString(L"CatalogReadOnly"), getHelpFileName(),
+                                             getHelpId(), 48, true);
         int32_t result = 0;
         {
             QzProgressBar bar;
@@ -147,11 +146,12 @@ void QzUiRoomExportDlg::run() {
         mExported = true;
         mVisibility = static_cast<int>(mOptions.hide);
         if (result == 0) {
-            if (mOptions.material == 1) manager->showMissingMaterials(reinterpret_cast<uintptr_t>(static_cast<CWnd*>(this)));
+            if (mOptions.material == 1)
+                manager->showMissingMaterials(reinterpret_cast<uintptr_t>(static_cast<CWnd*>(this)));
             if (mOptions.areaMismatch)
                 (void)QzUiTaskDialog::ShowDialog(this, zeva::areas::text(5099), zeva::areas::text(5114),
-                                                 zeva::areas::text(5115), CString(L"AreaMissmatch"),
-                                                 getHelpFileName(), getHelpId(), 48, true);
+                                                 zeva::areas::text(5115), CString(L"AreaMissmatch"), getHelpFileName(),
+                                                 getHelpId(), 48, true);
         }
     } else {
         QzProgressBar bar;
@@ -175,17 +175,10 @@ BOOL QzUiRoomExportDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
         case kExportRadio:
-        case kRemoveRadio:
-            refresh();
-            return TRUE;
-        case kRunButton:
-            run();
-            return TRUE;
-        case kSettingsButton:
-            settings();
-            return TRUE;
-        default:
-            break;
+        case kRemoveRadio: refresh(); return TRUE;
+        case kRunButton: run(); return TRUE;
+        case kSettingsButton: settings(); return TRUE;
+        default: break;
         }
     }
     return QzUiDialog::OnCommand(wParam, lParam);

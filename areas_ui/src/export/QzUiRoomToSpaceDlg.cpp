@@ -37,8 +37,8 @@ struct Choice {
     uint32_t JnDbExportOptions::*field;
 };
 const Choice kChoices[] = {
-    {kMaterial, 5120, 3, &JnDbExportOptions::material},   {kSubareas, 5123, 2, &JnDbExportOptions::subareas},
-    {kDisplay, 5125, 3, &JnDbExportOptions::display},     {kStampRoom, 5128, 3, &JnDbExportOptions::stampRoom},
+    {kMaterial, 5120, 3, &JnDbExportOptions::material},     {kSubareas, 5123, 2, &JnDbExportOptions::subareas},
+    {kDisplay, 5125, 3, &JnDbExportOptions::display},       {kStampRoom, 5128, 3, &JnDbExportOptions::stampRoom},
     {kStampGroup, 5128, 3, &JnDbExportOptions::stampGroup}, {kHide, 5131, 3, &JnDbExportOptions::hide},
 };
 
@@ -196,8 +196,8 @@ BOOL QzUiRoomToSpaceDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         // Only switching it on warns: the area objects are gone after the export.
         if (IsDlgButtonChecked(kErase) == BST_CHECKED)
             (void)QzUiTaskDialog::ShowDialog(this, zeva::areas::text(5088), zeva::areas::text(5089),
-                                             zeva::areas::text(5090), CString(L"RoomExportWarning"),
-                                             getHelpFileName(), 10000 + kDialogId, 48, true);
+                                             zeva::areas::text(5090), CString(L"RoomExportWarning"), getHelpFileName(),
+                                             10000 + kDialogId, 48, true);
         return TRUE;
     }
     if (id == kDefaults && code == BN_CLICKED) {

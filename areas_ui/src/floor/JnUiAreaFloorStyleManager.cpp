@@ -71,7 +71,7 @@ bool JnUiAreaFloorStyleManager::saveStyleData(const JnDbAreaFloorStyleData& data
     std::unique_ptr<ZevaDbAreaFloorStyle> style(created);
     (void)style->setDescription(data.description.GetString());
     if (dict.addNewRecord(data.name.GetString(), style.get(), id) != Korv::eOk) return false;
-    style.release();  // filed and closed by the dictionary
+    style.release(); // filed and closed by the dictionary
     ZevaDbAreaFloorStyle* filed = nullptr;
     if (ZevaDbAreaFloorStyle::open(filed, id, KvDb::kForWrite) != Korv::eOk) return true;
     KvDbObject* object = filed;

@@ -129,11 +129,10 @@ bool JnUiExtFPGrid::afterInsertRowCol(const QzCellID& cell) {
         (void)JnUiAreasDialogManager::instance().checkXRefCollectionTypeConflict(nullptr, path);
         const areaType type = getId() == 1120 ? kCFA : getId() == 1121 ? kNFA : kGFA;
         const Korv::ErrorStatus es = entry.initData(type);
-        if (es == Korv::eOk)
-            getVal().Add(entry);
+        if (es == Korv::eOk) getVal().Add(entry);
         else if (es == 335) // a drawing without a floor area; any other failure adds nothing silently
-            MessageBoxW(parent->GetSafeHwnd(), zeva::areas::text(5048).GetString(),
-                        zeva::areas::text(5036).GetString(), MB_OK);
+            MessageBoxW(parent->GetSafeHwnd(), zeva::areas::text(5048).GetString(), zeva::areas::text(5036).GetString(),
+                        MB_OK);
     }
     (void)QzUiGridProperty::afterInsertRowCol(cell);
     return true;

@@ -21,10 +21,9 @@ JnUiExtFPGridComposite::~JnUiExtFPGridComposite() = default;
 
 void JnUiExtFPGridComposite::updateTotals() {
     auto* grid = dynamic_cast<JnUiExtFPGrid*>(getProperty(mGridId));
-    QzUiDistPrecStatic* counters[4] = {dynamic_cast<QzUiDistPrecStatic*>(getProperty(mTotalId)),
-                                       dynamic_cast<QzUiDistPrecStatic*>(getProperty(mAId)),
-                                       dynamic_cast<QzUiDistPrecStatic*>(getProperty(mBId)),
-                                       dynamic_cast<QzUiDistPrecStatic*>(getProperty(mCId))};
+    QzUiDistPrecStatic* counters[4] = {
+        dynamic_cast<QzUiDistPrecStatic*>(getProperty(mTotalId)), dynamic_cast<QzUiDistPrecStatic*>(getProperty(mAId)),
+        dynamic_cast<QzUiDistPrecStatic*>(getProperty(mBId)), dynamic_cast<QzUiDistPrecStatic*>(getProperty(mCId))};
     if (grid == nullptr) return;
     for (QzUiDistPrecStatic* counter : counters)
         if (counter == nullptr) return;
@@ -39,8 +38,7 @@ void JnUiExtFPGridComposite::updateTotals() {
             sums[k + 1] += parts[k];
             sums[0] += parts[k];
         }
-        if (mRoundingType > 0)
-            zeva::areas::floor::roundRunningSums(mRoundingType, mAreaValue, sums, counters, 4);
+        if (mRoundingType > 0) zeva::areas::floor::roundRunningSums(mRoundingType, mAreaValue, sums, counters, 4);
     }
     for (int k = 0; k < 4; ++k) counters[k]->setVal(sums[k]);
 }

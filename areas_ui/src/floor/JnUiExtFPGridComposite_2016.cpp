@@ -7,15 +7,13 @@
 
 #include "ZevaAreasUi/JnUiExtFPGrid.h"
 
-JnUiExtFPGridComposite_2016::JnUiExtFPGridComposite_2016(unsigned int id, unsigned int gridId,
-                                                         unsigned int totalId, unsigned int rId,
-                                                         unsigned int sId)
+JnUiExtFPGridComposite_2016::JnUiExtFPGridComposite_2016(unsigned int id, unsigned int gridId, unsigned int totalId,
+                                                         unsigned int rId, unsigned int sId)
     : QzUiCompositeProperty(id), mGridId(gridId), mTotalId(totalId), mRId(rId), mSId(sId) {
     double length = 2, volume = 2;
     JnUiAreasDialogManager::instance().getPrecisions(length, mAreaValue, volume, &mRoundingType);
     addProperty(new JnUiExtFPGrid(gridId, 5));
-    for (unsigned counterId : {totalId, rId, sId})
-        zeva::areas::floor::addAreaCounter(*this, counterId, mAreaValue);
+    for (unsigned counterId : {totalId, rId, sId}) zeva::areas::floor::addAreaCounter(*this, counterId, mAreaValue);
 }
 
 JnUiExtFPGridComposite_2016::~JnUiExtFPGridComposite_2016() = default;
@@ -36,8 +34,7 @@ void JnUiExtFPGridComposite_2016::updateTotals() {
         sums[1] += r;
         sums[2] += s;
         sums[0] += r + s;
-        if (mRoundingType > 0)
-            zeva::areas::floor::roundRunningSums(mRoundingType, mAreaValue, sums, counters, 3);
+        if (mRoundingType > 0) zeva::areas::floor::roundRunningSums(mRoundingType, mAreaValue, sums, counters, 3);
     }
     for (int k = 0; k < 3; ++k) counters[k]->setVal(sums[k]);
 }

@@ -44,7 +44,8 @@ JnUiFloorAreaGrid::JnUiFloorAreaGrid(unsigned int id, int signColumn)
     zeva::areas::setGridTextCell(*this, 0, columnOf(kName), zeva::areas::text(1852), editNone);
     if (hasSignColumn()) zeva::areas::setGridTextCell(*this, 0, columnOf(kSign), L"+/-", editNone);
     zeva::areas::setGridTextCell(*this, 0, columnOf(kDescription), zeva::areas::text(1853), editNone);
-    zeva::areas::setGridTextCell(*this, 0, columnOf(kArea), zeva::areas::text(1860) + L" " + zeva::areas::areaUnitText(), editNone);
+    zeva::areas::setGridTextCell(*this, 0, columnOf(kArea),
+                                 zeva::areas::text(1860) + L" " + zeva::areas::areaUnitText(), editNone);
     zeva::areas::setGridTextCell(*this, 0, columnOf(kCategory), zeva::areas::text(din2016 ? 1873 : 1872), editNone);
     setEditable(true);
     // In the list mode a new row is how the user asks for more floor plans.
@@ -88,7 +89,8 @@ CString JnUiFloorAreaGrid::areaText(double area) const {
         area *= f * f;
     }
     double decimals = mAreaPrecision;
-    if (mRoundingType > 0) JnUiAreasDialogManager::instance().roundArea(mRoundingType, mAreaPrecision, area, area, &decimals);
+    if (mRoundingType > 0)
+        JnUiAreasDialogManager::instance().roundArea(mRoundingType, mAreaPrecision, area, area, &decimals);
     CString text;
     text.Format(L"%.*f", static_cast<int>(decimals), area);
     return text;
@@ -115,14 +117,16 @@ void JnUiFloorAreaGrid::updateGridFromValue() {
             if (!own.empty()) e.story = own.c_str();
             else if (!stories.empty()) e.story = stories.front().c_str();
         }
-        zeva::areas::setGridTextCell(*this, row, columnOf(kStory), computed ? CString() : e.story, computed ? editNone : editComboBox);
+        zeva::areas::setGridTextCell(*this, row, columnOf(kStory), computed ? CString() : e.story,
+                                     computed ? editNone : editComboBox);
         zeva::areas::setGridTextCell(*this, row, columnOf(kName), e.name, editText);
         if (hasSignColumn())
-            zeva::areas::setGridTextCell(*this, row, columnOf(kSign), CString(std::wstring(1, e.sign == '-' ? L'-' : L'+').c_str()),
-                      editComboBox);
+            zeva::areas::setGridTextCell(*this, row, columnOf(kSign),
+                                         CString(std::wstring(1, e.sign == '-' ? L'-' : L'+').c_str()), editComboBox);
         zeva::areas::setGridTextCell(*this, row, columnOf(kDescription), e.remark, editText);
         zeva::areas::setGridTextCell(*this, row, columnOf(kArea), areaText(e.area), editNone);
-        zeva::areas::setGridTextCell(*this, row, columnOf(kCategory), CString(std::wstring(1, e.areaClass).c_str()), editComboBox);
+        zeva::areas::setGridTextCell(*this, row, columnOf(kCategory), CString(std::wstring(1, e.areaClass).c_str()),
+                                     editComboBox);
     }
     setVal(list);
 }

@@ -71,8 +71,7 @@ void showSelectedEntry(JnUiFloorPlanPage& page, unsigned gridId, Show show) {
 // ---- gross floor area ----
 
 JnUiGFAPage::JnUiGFAPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId, UINT)
-    : JnUiFloorPlanPage(moduleName, templateId, resizeLayoutId,
-                        {1071, 1072, 1098, 1119, 1062, {1073, 0}, 11047}) {
+    : JnUiFloorPlanPage(moduleName, templateId, resizeLayoutId, {1071, 1072, 1098, 1119, 1062, {1073, 0}, 11047}) {
     addProperty(new QzUiBitmapButton(1073));
     addProperty(new QzUiBitmapButton(1062, moduleName));
     if (isDin2016()) {
@@ -95,8 +94,9 @@ void JnUiGFAPage::onChildChanged(unsigned int id) {
         showSelectedEntry<JnUiFloorAreaGrid>(*this, mIds.grid, [](const JnDbFloorPlanAreaDwgData& plan) {
             QzArray<QzArray<KvDbHandle>> partPaths;
             for (INT_PTR i = 0; i < plan.partIds.length(); ++i)
-                partPaths.Add(referencePath(i < plan.partXrefPaths.GetSize() ? plan.partXrefPaths[i] : QzArray<KvDbHandle>(),
-                                            i < plan.partXrefHandles.GetSize() ? plan.partXrefHandles[i] : KvDbHandle()));
+                partPaths.Add(
+                    referencePath(i < plan.partXrefPaths.GetSize() ? plan.partXrefPaths[i] : QzArray<KvDbHandle>(),
+                                  i < plan.partXrefHandles.GetSize() ? plan.partXrefHandles[i] : KvDbHandle()));
             JnUiAreasDialogManager::instance().showGrossFloorContour(plan.partIds, partPaths, plan.objectId,
                                                                      referencePath(plan.xrefPath, plan.xrefHandle));
         });
@@ -105,8 +105,7 @@ void JnUiGFAPage::onChildChanged(unsigned int id) {
 // ---- construction floor area ----
 
 JnUiCFAPage::JnUiCFAPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId, UINT)
-    : JnUiFloorPlanPage(moduleName, templateId, resizeLayoutId,
-                        {1078, 1074, 1308, 1120, 1082, {1080, 1310}, 11057}) {
+    : JnUiFloorPlanPage(moduleName, templateId, resizeLayoutId, {1078, 1074, 1308, 1120, 1082, {1080, 1310}, 11057}) {
     for (unsigned id : {1080u, 1310u, 1082u}) addProperty(new QzUiBitmapButton(id, moduleName));
     if (isDin2016()) {
         addProperty(new JnUiGridTotalsComposite_2016(1304, 1308, 1132, 1526, 1525, 0));
@@ -143,23 +142,18 @@ const unsigned kNfaCounters[] = {1117, 1100, 1101};
 } // namespace
 
 JnUiNFAPage::JnUiNFAPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId, UINT)
-    : JnUiFloorPlanPage(moduleName, templateId, resizeLayoutId,
-                        {1086, 1090, 1309, 1121, 1085, {1087, 0}, 11052}),
+    : JnUiFloorPlanPage(moduleName, templateId, resizeLayoutId, {1086, 1090, 1309, 1121, 1085, {1087, 0}, 11052}),
       mDin2016(isDin2016()) {
     double length = 0.01, volume = 0.01;
     JnUiAreasDialogManager::instance().getPrecisions(length, mAreaValue, volume, &mRoundingType);
     addProperty(new QzUiBitmapButton(1085, moduleName));
     addProperty(new QzUiBitmapButton(1087, moduleName));
     std::vector<unsigned> counters{kNfaTotal};
-    if (mDin2016)
-        counters.insert(counters.end(), std::begin(kNfaCounters2016), std::end(kNfaCounters2016));
-    else
-        counters.insert(counters.end(), std::begin(kNfaCounters), std::end(kNfaCounters));
+    if (mDin2016) counters.insert(counters.end(), std::begin(kNfaCounters2016), std::end(kNfaCounters2016));
+    else counters.insert(counters.end(), std::begin(kNfaCounters), std::end(kNfaCounters));
     for (unsigned id : counters) zeva::areas::floor::addAreaCounter(*this, id, mAreaValue);
-    if (mDin2016)
-        addProperty(new JnUiExtFPGridComposite_2016(1307, 1121, 1104, 1516, 1519));
-    else
-        addProperty(new JnUiExtFPGridComposite(1307, 1121, 1104, 1107, 1089, 1093));
+    if (mDin2016) addProperty(new JnUiExtFPGridComposite_2016(1307, 1121, 1104, 1516, 1519));
+    else addProperty(new JnUiExtFPGridComposite(1307, 1121, 1104, 1107, 1089, 1093));
     addProperty(new JnUiNFACurrentFloorPlanGrid(1309, mDin2016 ? 9 : 10));
 }
 
@@ -212,11 +206,11 @@ void JnUiNFAPage::updateTotals() {
     const QzArray<JnDbFloorPlanAreaDwgDataNFA> entries = grid->getVal();
     const wchar_t* sectors = mDin2016 ? L"RS" : L"abc";
     const int n = mDin2016 ? 3 : 4; // the total, then one per sector
-    QzUiDistPrecStatic* counters[4] = {dynamic_cast<QzUiDistPrecStatic*>(getProperty(kNfaTotal)), nullptr,
-                                       nullptr, nullptr};
+    QzUiDistPrecStatic* counters[4] = {dynamic_cast<QzUiDistPrecStatic*>(getProperty(kNfaTotal)), nullptr, nullptr,
+                                       nullptr};
     for (int k = 1; k < n; ++k)
-        counters[k] = dynamic_cast<QzUiDistPrecStatic*>(
-            getProperty(mDin2016 ? kNfaCounters2016[k - 1] : kNfaCounters[k - 1]));
+        counters[k] =
+            dynamic_cast<QzUiDistPrecStatic*>(getProperty(mDin2016 ? kNfaCounters2016[k - 1] : kNfaCounters[k - 1]));
     for (int k = 0; k < n; ++k)
         if (counters[k] == nullptr && entries.GetSize() > 0) return;
     double sums[4] = {0, 0, 0, 0};

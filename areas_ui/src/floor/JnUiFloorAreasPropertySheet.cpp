@@ -32,7 +32,8 @@ const unsigned kNfaList = 1086, kNfaComputed = 1090, kNfaGrid = 1309, kNfaExt = 
 const unsigned kStyleCombo = 1182, kFloorDisplayPage = 1054;
 const unsigned kApplyButton = 12321, kHelpButton = 9;
 
-template <class C> C* floorControl(const QzUiCompositeProperty& sheet, unsigned id) {
+template <class C>
+C* floorControl(const QzUiCompositeProperty& sheet, unsigned id) {
     return dynamic_cast<C*>(sheet.getProperty(id));
 }
 
@@ -98,18 +99,16 @@ bool JnUiFloorAreasPropertySheet::setData(const JnDbAreaFloorData& data) {
     if (auto* style = floorControl<QzUiLeafProperty<CString>>(*this, kStyleCombo)) {
         if (data.styleId().isValid() && !data.styleId().isNull()) {
             CString name;
-            ok = QzUiStyleManager::instance().getStyleName(ZevaDictAreaFloorStyle::desc(), data.styleId(),
-                                                           name, nullptr) &&
+            ok = QzUiStyleManager::instance().getStyleName(ZevaDictAreaFloorStyle::desc(), data.styleId(), name,
+                                                           nullptr) &&
                  ok;
             style->setVal(name);
         }
     } else {
         ok = false;
     }
-    if (auto* display = floorControl<JnUiFA_DispPropPage>(*this, kFloorDisplayPage))
-        display->setLayerData(data);
-    else
-        ok = false;
+    if (auto* display = floorControl<JnUiFA_DispPropPage>(*this, kFloorDisplayPage)) display->setLayerData(data);
+    else ok = false;
     // Only one area may be computed: a record that says otherwise keeps the
     // first and shows the others as their lists, so no area is computed from
     // another computed area.
@@ -120,10 +119,8 @@ bool JnUiFloorAreasPropertySheet::setData(const JnDbAreaFloorData& data) {
         computedSeen = true;
         return 1;
     };
-    const int types[3] = {mode(data.getGFA().byDifference), mode(data.getCFA().byDifference),
-                          mode(nfa.byDifference)};
-    const unsigned radios[3][2] = {
-        {kGfaList, kGfaComputed}, {kCfaList, kCfaComputed}, {kNfaList, kNfaComputed}};
+    const int types[3] = {mode(data.getGFA().byDifference), mode(data.getCFA().byDifference), mode(nfa.byDifference)};
+    const unsigned radios[3][2] = {{kGfaList, kGfaComputed}, {kCfaList, kCfaComputed}, {kNfaList, kNfaComputed}};
     for (int k = 0; k < 3; ++k) {
         auto* list = floorControl<QzUiButton>(*this, radios[k][0]);
         auto* computed = floorControl<QzUiButton>(*this, radios[k][1]);
@@ -154,17 +151,14 @@ bool JnUiFloorAreasPropertySheet::getData(JnDbAreaFloorData& data) {
     bool ok = true;
     if (auto* style = floorControl<QzUiLeafProperty<CString>>(*this, kStyleCombo)) {
         KvDbObjectId id;
-        if (QzUiStyleManager::instance().getStyleId(ZevaDictAreaFloorStyle::desc(), style->getVal(), id,
-                                                    nullptr) &&
+        if (QzUiStyleManager::instance().getStyleId(ZevaDictAreaFloorStyle::desc(), style->getVal(), id, nullptr) &&
             id.isValid() && !id.isNull())
             data.setStyleId(id);
     } else {
         ok = false;
     }
-    if (auto* display = floorControl<JnUiFA_DispPropPage>(*this, kFloorDisplayPage))
-        display->getLayerData(data);
-    else
-        ok = false;
+    if (auto* display = floorControl<JnUiFA_DispPropPage>(*this, kFloorDisplayPage)) display->getLayerData(data);
+    else ok = false;
     const unsigned ids[2][3] = {{kGfaList, kGfaGrid, kGfaExt}, {kCfaList, kCfaGrid, kCfaExt}};
     for (int k = 0; k < 2; ++k) {
         auto* list = floorControl<QzUiButton>(*this, ids[k][0]);
@@ -178,10 +172,8 @@ bool JnUiFloorAreasPropertySheet::getData(JnDbAreaFloorData& data) {
         area.byDifference = list->getVal() == 1 ? 0 : 1;
         area.dwgData = grid->getVal();
         area.extData = ext->getVal();
-        if (k == 0)
-            data.setGFA(area);
-        else
-            data.setCFA(area);
+        if (k == 0) data.setGFA(area);
+        else data.setCFA(area);
     }
     auto* list = floorControl<QzUiButton>(*this, kNfaList);
     auto* grid = floorControl<JnUiNFACurrentFloorPlanGrid>(*this, kNfaGrid);
@@ -249,9 +241,7 @@ bool JnUiFloorAreasPropertySheet::computeArea(Area area, double& value) {
 }
 
 bool JnUiFloorAreasPropertySheet::computeGFA(double& value) { return computeArea(Area::kGross, value); }
-bool JnUiFloorAreasPropertySheet::computeCFA(double& value) {
-    return computeArea(Area::kConstruction, value);
-}
+bool JnUiFloorAreasPropertySheet::computeCFA(double& value) { return computeArea(Area::kConstruction, value); }
 bool JnUiFloorAreasPropertySheet::computeNFA(double& value) { return computeArea(Area::kNet, value); }
 
 JnDbFloorPlanAreaDwgDataNFA JnUiFloorAreasPropertySheet::computedNFARow(double value) const {
@@ -276,10 +266,8 @@ void JnUiFloorAreasPropertySheet::childWasChanged(QzUiAbstractProperty* child, u
         setListMode(id);
     } else if (id == kGfaComputed || id == kCfaComputed || id == kNfaComputed) {
         if (!checkSingleComputed(id)) return;
-        if (id == kNfaComputed)
-            setNFAMode(id);
-        else
-            setComputedMode(id);
+        if (id == kNfaComputed) setNFAMode(id);
+        else setComputedMode(id);
     } else if (id == kNfaList) {
         setNFAMode(id);
     } else if (id == kGfaExt || id == kCfaExt || id == kNfaExt) {
@@ -300,8 +288,7 @@ bool JnUiFloorAreasPropertySheet::checkSingleComputed(unsigned int computedRadio
         if (computed[k] == computedRadio) position = k;
     }
     if (count <= 1) return true;
-    MessageBoxW(GetSafeHwnd(), zeva::areas::text(4010).GetString(), zeva::areas::text(5036).GetString(),
-                MB_OK);
+    MessageBoxW(GetSafeHwnd(), zeva::areas::text(4010).GetString(), zeva::areas::text(5036).GetString(), MB_OK);
     setRadio(computedRadio, 0);
     if (position >= 0) setRadio(lists[position], 1);
     if (GetSafeHwnd()) UpdateData(FALSE);
@@ -309,19 +296,17 @@ bool JnUiFloorAreasPropertySheet::checkSingleComputed(unsigned int computedRadio
 }
 
 bool JnUiFloorAreasPropertySheet::askDiscardRows() {
-    return MessageBoxW(GetSafeHwnd(), zeva::areas::text(4011).GetString(),
-                       zeva::areas::baseUiText(10901).GetString(), MB_YESNO | MB_ICONWARNING) == IDYES;
+    return MessageBoxW(GetSafeHwnd(), zeva::areas::text(4011).GetString(), zeva::areas::baseUiText(10901).GetString(),
+                       MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 void JnUiFloorAreasPropertySheet::updateCurrentTotals(unsigned compositeId) {
     if (auto* plain = floorControl<JnUiGridTotalsComposite>(*this, compositeId)) plain->updateTotals();
-    if (auto* din2016 = floorControl<JnUiGridTotalsComposite_2016>(*this, compositeId))
-        din2016->updateTotals();
+    if (auto* din2016 = floorControl<JnUiGridTotalsComposite_2016>(*this, compositeId)) din2016->updateTotals();
 }
 
 void JnUiFloorAreasPropertySheet::updateNFATotals() {
-    if (auto* page = floorControl<JnUiNFAPage>(*this, mCollectionType == 2 ? 11073 : 1052))
-        page->updateTotals();
+    if (auto* page = floorControl<JnUiNFAPage>(*this, mCollectionType == 2 ? 11073 : 1052)) page->updateTotals();
 }
 
 void JnUiFloorAreasPropertySheet::setComputedMode(unsigned int computedRadio) {
@@ -449,10 +434,8 @@ void JnUiFloorAreasPropertySheet::syncExternalFloorPlans(unsigned int gridId) {
             if (row < other->getVal().GetSize()) other->getVal().RemoveAt(row);
     }
     for (unsigned id : others) {
-        if (auto* plain = floorControl<JnUiExtFPGridComposite>(*this, extComposite(id)))
-            plain->updateTotals();
-        if (auto* din2016 = floorControl<JnUiExtFPGridComposite_2016>(*this, extComposite(id)))
-            din2016->updateTotals();
+        if (auto* plain = floorControl<JnUiExtFPGridComposite>(*this, extComposite(id))) plain->updateTotals();
+        if (auto* din2016 = floorControl<JnUiExtFPGridComposite_2016>(*this, extComposite(id))) din2016->updateTotals();
     }
 }
 
@@ -469,8 +452,7 @@ void JnUiFloorAreasPropertySheet::enablePickButtons(bool enable, unsigned int ra
     for (CWnd* b : buttons)
         if (b->GetSafeHwnd()) b->EnableWindow(enable ? TRUE : FALSE);
     // The show button follows the selection: this call can only switch it off.
-    if (showButton->GetSafeHwnd() && showButton->IsWindowEnabled())
-        showButton->EnableWindow(enable ? TRUE : FALSE);
+    if (showButton->GetSafeHwnd() && showButton->IsWindowEnabled()) showButton->EnableWindow(enable ? TRUE : FALSE);
 }
 
 void JnUiFloorAreasPropertySheet::enableNFAButtons(bool enable) {

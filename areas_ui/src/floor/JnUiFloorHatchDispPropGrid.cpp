@@ -109,7 +109,8 @@ bool JnUiFloorHatchDispPropGrid::storeCell(CDataExchange* pDX) {
     case 1: hatch->visible = itemImage(cell) == kVisibleImage; break;
     case 2: {
         KvDbObjectId layer;
-        if (QzDbLayerManager_::instance().getLayerKeyStyleId(layer, text.GetString()) == Korv::eOk) hatch->layer = layer;
+        if (QzDbLayerManager_::instance().getLayerKeyStyleId(layer, text.GetString()) == Korv::eOk)
+            hatch->layer = layer;
         break;
     }
     case 3: hatch->color = itemColor(cell); break;

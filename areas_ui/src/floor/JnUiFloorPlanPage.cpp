@@ -8,8 +8,7 @@ namespace {
 const wchar_t kFloorGridSection[] = L"Areas_FloorAreas\\Dialog";
 } // namespace
 
-JnUiFloorPlanPage::JnUiFloorPlanPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId,
-                                     const Ids& ids)
+JnUiFloorPlanPage::JnUiFloorPlanPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId, const Ids& ids)
     : QzUiPropertyPage(moduleName, templateId, 0, resizeLayoutId), mIds(ids) {
     for (unsigned id : {ids.listRadio, ids.computedRadio}) {
         auto* radio = new QzUiButton(id, false);
@@ -25,9 +24,7 @@ int JnUiFloorPlanPage::radioValue(unsigned id) const {
     return radio != nullptr ? radio->getVal() : 0;
 }
 
-QzUiGridCtrl* JnUiFloorPlanPage::currentGrid() const {
-    return dynamic_cast<QzUiGridCtrl*>(getProperty(mIds.grid));
-}
+QzUiGridCtrl* JnUiFloorPlanPage::currentGrid() const { return dynamic_cast<QzUiGridCtrl*>(getProperty(mIds.grid)); }
 
 void JnUiFloorPlanPage::enableControl(unsigned id, bool enable) {
     auto* window = dynamic_cast<CWnd*>(getProperty(id));
@@ -60,8 +57,7 @@ void JnUiFloorPlanPage::enableShowButton(bool enable, int row) {
     enableControl(mIds.show, enable);
 }
 
-void JnUiFloorPlanPage::gridSelectionChanged(int firstRow, int lastRow, int firstColumn, int lastColumn,
-                                             bool shows) {
+void JnUiFloorPlanPage::gridSelectionChanged(int firstRow, int lastRow, int firstColumn, int lastColumn, bool shows) {
     enableShowButton(firstRow == lastRow && firstColumn < lastColumn && shows, firstRow);
     if (GetSafeHwnd()) UpdateData(FALSE);
 }

@@ -41,8 +41,8 @@ inline void addAreaCounter(QzUiCompositeProperty& owner, unsigned id, double pre
 
 // Rounds the first `n` sums in place with the drawing's area rounding and
 // gives each counter the precision the rounding used.
-inline void roundRunningSums(short roundingType, double areaValue, double* sums,
-                             QzUiDistPrecStatic* const* counters, int n) {
+inline void roundRunningSums(short roundingType, double areaValue, double* sums, QzUiDistPrecStatic* const* counters,
+                             int n) {
     JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
     for (int k = 0; k < n; ++k) {
         double decimals = areaValue, rounded = sums[k];
@@ -54,8 +54,7 @@ inline void roundRunningSums(short roundingType, double areaValue, double* sums,
 
 // Rounds finished sums once: without a rounding type to the area precision,
 // keeping the counters' precision; with one like the running sums.
-inline void roundSums(short roundingType, double areaValue, double* sums, QzUiDistPrecStatic* const* counters,
-                      int n) {
+inline void roundSums(short roundingType, double areaValue, double* sums, QzUiDistPrecStatic* const* counters, int n) {
     if (roundingType > 0) {
         roundRunningSums(roundingType, areaValue, sums, counters, n);
         return;

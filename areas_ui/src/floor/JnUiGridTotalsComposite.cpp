@@ -7,8 +7,7 @@
 #include "ZevaAreasUi/JnUiFloorAreaGrid.h"
 
 JnUiGridTotalsComposite::JnUiGridTotalsComposite(unsigned int id, unsigned int gridId, unsigned int totalId,
-                                                 unsigned int aId, unsigned int bId, unsigned int cId,
-                                                 int signColumn)
+                                                 unsigned int aId, unsigned int bId, unsigned int cId, int signColumn)
     : QzUiCompositeProperty(id), mGridId(gridId), mTotalId(totalId), mAId(aId), mBId(bId), mCId(cId),
       mSignColumn(signColumn) {
     double length = 0.01, volume = 0.01;
@@ -28,10 +27,9 @@ void JnUiGridTotalsComposite::updateTotals() {
     const QzArray<JnDbFloorPlanAreaDwgData> entries = grid->getVal();
     double factor = 1.0;
     (void)zeva::areas::floor::drawingAreaFactor(CString(), factor);
-    QzUiDistPrecStatic* counters[4] = {dynamic_cast<QzUiDistPrecStatic*>(getProperty(mTotalId)),
-                                       dynamic_cast<QzUiDistPrecStatic*>(getProperty(mAId)),
-                                       dynamic_cast<QzUiDistPrecStatic*>(getProperty(mBId)),
-                                       dynamic_cast<QzUiDistPrecStatic*>(getProperty(mCId))};
+    QzUiDistPrecStatic* counters[4] = {
+        dynamic_cast<QzUiDistPrecStatic*>(getProperty(mTotalId)), dynamic_cast<QzUiDistPrecStatic*>(getProperty(mAId)),
+        dynamic_cast<QzUiDistPrecStatic*>(getProperty(mBId)), dynamic_cast<QzUiDistPrecStatic*>(getProperty(mCId))};
     for (QzUiDistPrecStatic* counter : counters)
         if (counter == nullptr && entries.GetSize() > 0) return;
     double sums[4] = {0, 0, 0, 0}; // total, a, b, c

@@ -5,18 +5,15 @@
 
 #include "ZevaAreasUi/JnUiFloorAreaGrid.h"
 
-JnUiGridTotalsComposite_2016::JnUiGridTotalsComposite_2016(unsigned int id, unsigned int gridId,
-                                                           unsigned int totalId, unsigned int rId,
-                                                           unsigned int sId, int signColumn)
-    : QzUiCompositeProperty(id), mGridId(gridId), mTotalId(totalId), mRId(rId), mSId(sId),
-      mSignColumn(signColumn) {
+JnUiGridTotalsComposite_2016::JnUiGridTotalsComposite_2016(unsigned int id, unsigned int gridId, unsigned int totalId,
+                                                           unsigned int rId, unsigned int sId, int signColumn)
+    : QzUiCompositeProperty(id), mGridId(gridId), mTotalId(totalId), mRId(rId), mSId(sId), mSignColumn(signColumn) {
     double length = 2, volume = 2;
     JnUiAreasDialogManager::instance().getPrecisions(length, mAreaValue, volume, &mRoundingType);
     auto* grid = new JnUiFloorAreaGrid(gridId, signColumn);
     grid->setColumnCount(signColumn != 0 ? 7 : 6, true);
     addProperty(grid);
-    for (unsigned counterId : {totalId, rId, sId})
-        zeva::areas::floor::addAreaCounter(*this, counterId, mAreaValue);
+    for (unsigned counterId : {totalId, rId, sId}) zeva::areas::floor::addAreaCounter(*this, counterId, mAreaValue);
 }
 
 JnUiGridTotalsComposite_2016::~JnUiGridTotalsComposite_2016() = default;

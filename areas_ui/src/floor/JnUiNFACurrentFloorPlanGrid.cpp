@@ -85,8 +85,7 @@ JnUiNFACurrentFloorPlanGrid::JnUiNFACurrentFloorPlanGrid(unsigned int id, int co
 
 JnUiNFACurrentFloorPlanGrid::~JnUiNFACurrentFloorPlanGrid() = default;
 
-void JnUiNFACurrentFloorPlanGrid::setNumberCell(int row, int col, double value, double precision,
-                                               UINT numberMask) {
+void JnUiNFACurrentFloorPlanGrid::setNumberCell(int row, int col, double value, double precision, UINT numberMask) {
     QzCellData cell;
     cell.cell = QzCellID(row, col);
     cell.mask = maskFormat | maskEditType | numberMask;
@@ -126,8 +125,7 @@ void JnUiNFACurrentFloorPlanGrid::fillRow(int row, const JnDbFloorPlanAreaDwgDat
     const double lengthFactor = convert ? factor : 1.0;
     if (room.isGlobalFixedReduction)
         setNumberCell(row, col, room.fixedReduction * lengthFactor, mLengthPrecision, maskRoundedValue);
-    else
-        setGridTextCell(*this, row, col, edgeReductionText(room, lengthFactor, mLengthPrecision));
+    else setGridTextCell(*this, row, col, edgeReductionText(room, lengthFactor, mLengthPrecision));
 }
 
 void JnUiNFACurrentFloorPlanGrid::updateGridFromValue() {

@@ -219,8 +219,7 @@ bool JnUiAreasDialogManager::showSubVolume(const JnDbVolumeRoomData& data, int r
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     KvDbBlockTableRecord* space = nullptr;
     KvDbObjectId copyId;
-    if (copy == nullptr || db == nullptr ||
-        kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk) {
+    if (copy == nullptr || db == nullptr || kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk) {
         delete copy;
         return false;
     }
@@ -257,9 +256,9 @@ int JnUiAreasDialogManager::selectProjectionObjects(JnDbVolumeRoomData& data, bo
         if (rc == RTCAN) return 0;
         if (rc == RTNORM) {
             const KvRxClass* kind = QzDbUtils::getClass(first.id);
-            if (kind != nullptr && (kind->isDerivedFrom(KvDbPolyline::desc()) || kind->isDerivedFrom(QelDbRoof::desc()) ||
-                                    kind->isDerivedFrom(QelDbMassElem::desc()) ||
-                                    kind->isDerivedFrom(QelDbRoofSlab::desc())))
+            if (kind != nullptr &&
+                (kind->isDerivedFrom(KvDbPolyline::desc()) || kind->isDerivedFrom(QelDbRoof::desc()) ||
+                 kind->isDerivedFrom(QelDbMassElem::desc()) || kind->isDerivedFrom(QelDbRoofSlab::desc())))
                 break;
             // An erased object or one of an unloaded reference has no class: it cannot be opened.
             if (kind == nullptr) break;

@@ -28,8 +28,7 @@ void grvRefresh(CWnd& page) {
 
 // ---- main page -------------------------------------------------------------------
 
-JnUiGRVMainPage::JnUiGRVMainPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId,
-                                 UINT hostResourceId)
+JnUiGRVMainPage::JnUiGRVMainPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId, UINT hostResourceId)
     : QzUiPropertyPage(moduleName, templateId, hostResourceId, resizeLayoutId) {
     mStoryComboId = JnDbAreaStoryManager::instance().getUseVmrStory() ? 2138 : 2137;
     addProperty(new QzUiStringEdit(2136));
@@ -178,7 +177,7 @@ void JnUiGRVProjectPage::childWasChanged(QzUiAbstractProperty* child, unsigned i
         JnDbVolumeRoomData record = grid->currentRecord();
         const bool roof = id == 1369;
         if (JnUiAreasDialogManager::instance().selectProjectionObjects(record, roof,
-                                                                      roof ? mRoofOption : mFloorOption) == 1) {
+                                                                       roof ? mRoofOption : mFloorOption) == 1) {
             grid->setVal(record);
             (void)sheet->setVolumeRoomData(record);
         }

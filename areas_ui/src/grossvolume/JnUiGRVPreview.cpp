@@ -68,7 +68,9 @@ void JnUiGRVPreviewWnd::OnPaint() {
 JnUiGRVPreviewGroup::JnUiGRVPreviewGroup(CWnd* parent, unsigned groupId, unsigned first, unsigned second,
                                          unsigned third, unsigned previewId)
     : QzUiMainPreviewGroup(parent, groupId, first, second, third, previewId) {
-    HWND placeholder = parent != nullptr && parent->GetSafeHwnd() ? ::GetDlgItem(parent->GetSafeHwnd(), static_cast<int>(previewId)) : nullptr;
+    HWND placeholder = parent != nullptr && parent->GetSafeHwnd()
+                           ? ::GetDlgItem(parent->GetSafeHwnd(), static_cast<int>(previewId))
+                           : nullptr;
     if (placeholder == nullptr) return;
     CWnd* place = CWnd::FromHandle(placeholder);
     CRect client;

@@ -205,8 +205,7 @@ void JnUiGRVPrompt::connectStory() {
     }
 }
 
-int JnUiGRVPrompt::finishVolumeRoom(const KvDbObjectId& picked, Source source, bool solid,
-                                    const CString& solidStory) {
+int JnUiGRVPrompt::finishVolumeRoom(const KvDbObjectId& picked, Source source, bool solid, const CString& solidStory) {
     (void)mVolumeRoom->downgradeOpen();
     if (!askEraseSource(picked)) {
         if (mVolumeRoom != nullptr) mVolumeRoom->close();
@@ -369,8 +368,8 @@ int JnUiGRVPrompt::selectSolid(QzUiPromptItem*) {
         if (!body) continue;
         newRecord();
         if (!appendVolumeRoom()) return kCancel;
-        const Korv::ErrorStatus es = JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(
-            *mRecord, mVolumeRoom, pick.id, pick.matrix);
+        const Korv::ErrorStatus es =
+            JnDbVolumeRoomManager::instance()->createVolumeRoomFromObject(*mRecord, mVolumeRoom, pick.id, pick.matrix);
         if (es != Korv::eOk) {
             eraseVolumeRoom();
             print(es == 3 ? 8041 : 5047);

@@ -31,7 +31,8 @@ using Sub = JnDbVolumeRoomData::SubVolumeData;
 
 using namespace grvid;
 
-template <class C> C* grvFind(const QzUiCompositeProperty& sheet, unsigned id) {
+template <class C>
+C* grvFind(const QzUiCompositeProperty& sheet, unsigned id) {
     return dynamic_cast<C*>(sheet.getProperty(id));
 }
 
@@ -122,7 +123,8 @@ bool JnUiGRVPropertySheet::setVolumeRoomData(JnDbVolumeRoomData& data) {
     (void)enableProperty(kAllowance, !fixed);
     if (auto* e = grvFind<QzUiDistPrecEdit>(*this, kAllowance)) e->setVal(data.finishing());
     else complete = false;
-    if (auto* e = grvFind<QzUiDistPrecEdit>(*this, kThickness)) e->setVal(data.fixedFinishingVal() * thicknessFactor(0));
+    if (auto* e = grvFind<QzUiDistPrecEdit>(*this, kThickness))
+        e->setVal(data.fixedFinishingVal() * thicknessFactor(0));
     else complete = false;
     if (JnUiGRVSubVolumesGrid* g = grid()) {
         g->setVal(data);
@@ -130,10 +132,8 @@ bool JnUiGRVPropertySheet::setVolumeRoomData(JnDbVolumeRoomData& data) {
     } else {
         complete = false;
     }
-    if (auto* display = dynamic_cast<JnUiGRVDispProps*>(getProperty(kDisplayPage)))
-        display->setLayerName(data.layer());
-    else
-        complete = false;
+    if (auto* display = dynamic_cast<JnUiGRVDispProps*>(getProperty(kDisplayPage))) display->setLayerName(data.layer());
+    else complete = false;
     return complete;
 }
 
@@ -171,7 +171,8 @@ bool JnUiGRVPropertySheet::getVolumeRoomData(JnDbVolumeRoomData& data) {
     }
     data.setFixedFinishing(!grvChecked(*this, kProportional));
     if (auto* e = grvFind<QzUiDistPrecEdit>(*this, kAllowance)) data.setFinishing(e->getVal());
-    if (auto* e = grvFind<QzUiDistPrecEdit>(*this, kThickness)) data.setFixedFinishingVal(e->getVal() * thicknessFactor(1));
+    if (auto* e = grvFind<QzUiDistPrecEdit>(*this, kThickness))
+        data.setFixedFinishingVal(e->getVal() * thicknessFactor(1));
     if (auto* display = dynamic_cast<JnUiGRVDispProps*>(getProperty(kDisplayPage))) {
         CString layer;
         display->getLayerName(layer);
@@ -190,8 +191,8 @@ int JnUiGRVPropertySheet::storyIndex(const CString& name) {
         std::vector<std::wstring> names;
         KvDbObjectIdArray ids;
         long long own = -1;
-        (void)JnDbAreaStoryManager::instance().getStoryList(
-            JnUiAreasDialogManager::instance().currentVolumeRoom(), names, ids, own);
+        (void)JnDbAreaStoryManager::instance().getStoryList(JnUiAreasDialogManager::instance().currentVolumeRoom(),
+                                                            names, ids, own);
         index = static_cast<int>(own);
     } else {
         for (INT_PTR i = 0; i < mStoryNames.GetSize() && index < 0; ++i)

@@ -266,8 +266,8 @@ bool JnUiGRVSubVolumesPage::initialize() {
 
 BOOL JnUiGRVSubVolumesPage::OnKillActive() {
     // An open cell editor is ended as by Enter; a refused value keeps the page.
-    if (auto* grid = dynamic_cast<JnUiGRVSubVolumesGrid*>(getProperty(kGrid)); grid != nullptr &&
-                                                                               grid->GetSafeHwnd() != nullptr && grid->GetDlgItem(QzUiGridCtrl::kEditorId) != nullptr)
+    if (auto* grid = dynamic_cast<JnUiGRVSubVolumesGrid*>(getProperty(kGrid));
+        grid != nullptr && grid->GetSafeHwnd() != nullptr && grid->GetDlgItem(QzUiGridCtrl::kEditorId) != nullptr)
         if (!grid->endInPlaceEdit(grid->currentCell(), 13)) return FALSE;
     return QzUiPropertyPage::OnKillActive();
 }

@@ -36,8 +36,7 @@ END_MESSAGE_MAP()
 
 JnUiGroupModeless::JnUiGroupModeless(JnUiGroupPrompt* prompt, JnDbAreaRoomGroupData* data)
     : QzUiModeless(L"ZevaAreasUi", 1008, prompt, false, 0, 0, 1525),
-      storyControlId(JnDbAreaStoryManager::instance().getUseVmrStory() ? kIdPalHostStories
-                                                                       : kIdPalOwnStories),
+      storyControlId(JnDbAreaStoryManager::instance().getUseVmrStory() ? kIdPalHostStories : kIdPalOwnStories),
       mData(data), mPrompt(prompt) {
     addProperty(new QzUiBitmapButton(1076, L"ZevaAreasUi"));
     addProperty(new QzUiBitmapButton(1176, L"ZevaAreasUi"));
@@ -102,10 +101,8 @@ void JnUiGroupModeless::fillStoryList() {
 }
 
 void JnUiGroupModeless::updateControls() {
-    if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, kIdPalDescription))
-        c->setVal(mData->description());
-    if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, kIdPalNumber))
-        c->setVal(mData->roomGroupNo());
+    if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, kIdPalDescription)) c->setVal(mData->description());
+    if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, kIdPalNumber)) c->setVal(mData->roomGroupNo());
     auto* attribute = zeva::areas::boundControl<QzUiComboBox>(*this, kIdPalAttribute);
     QzArray<CString> attributes;
     JnDbAreaRoomGroupManager::instance().collectFreeAttributes(attributes);
@@ -124,8 +121,7 @@ void JnUiGroupModeless::updateControls() {
         filter->setVal(mData->filter() != 0 ? 1 : 0);
         enableProperty(kIdPalAttribute, mData->filter() != 0 && attributes.GetSize() > 0);
     }
-    if (auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, storyControlId);
-        story && story->GetSafeHwnd()) {
+    if (auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, storyControlId); story && story->GetSafeHwnd()) {
         CString level = mData->level();
         int found = story->FindStringExact(-1, mData->level().GetString());
         level.Trim();

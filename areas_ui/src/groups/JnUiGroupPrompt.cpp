@@ -47,8 +47,7 @@ JnUiGroupPrompt::JnUiGroupPrompt() : QzUiSelectPrompt(L"", zeva::areas::text(102
     mGroupData.setLayer(QelRmCString(getLayerName(L"ROOMGROUP").GetString()));
     JnDbAreaRoomGroupManager::FreeAttrs styleAttributes;
     (void)JnDbAreaRoomGroupManager::instance().mergeStyleFreeAttributes(mGroupData, styleAttributes);
-    addItem(new QzUiPromptItem(zeva::areas::text(2003),
-                               static_cast<QzUiPromptHandler>(&JnUiGroupPrompt::selectRooms)));
+    addItem(new QzUiPromptItem(zeva::areas::text(2003), static_cast<QzUiPromptHandler>(&JnUiGroupPrompt::selectRooms)));
     addItem(new QzUiPromptItem(zeva::areas::baseUiText(10206),
                                static_cast<QzUiPromptHandler>(&JnUiGroupPrompt::undoLastGroup)));
     addItem(new QzUiPromptItem(zeva::areas::baseUiText(10205),
@@ -144,8 +143,7 @@ bool JnUiGroupPrompt::postRoomGroup() {
         long long index = 0;
         (void)JnDbAreaStoryManager::instance().getStoryList(nullptr, names, storyIds, index);
         const int story = mGroupData.storyIndex();
-        const KvDbObjectId storyId =
-            story >= 0 && story < storyIds.length() ? storyIds[story] : KvDbObjectId();
+        const KvDbObjectId storyId = story >= 0 && story < storyIds.length() ? storyIds[story] : KvDbObjectId();
         (void)mGroupData.applyStoryConnectionData(mGroup, storyId);
         mGroupData.setStoryConnectionInfo(mGroup);
     } else {
@@ -173,8 +171,7 @@ bool JnUiGroupPrompt::finishGroup(bool roomAdded) {
         return false;
     }
     bool hatching = false;
-    if (roomAdded && manager.getGroupHatching(hatching) == Korv::eOk && hatching)
-        manager.updateAllRoomGroups(false);
+    if (roomAdded && manager.getGroupHatching(hatching) == Korv::eOk && hatching) manager.updateAllRoomGroups(false);
     CString number = mGroupData.roomGroupNo();
     mGroupData.setRoomGroupNo(stepRoomNumber(number, false));
     mGroupData.setSubRooms(QzArray<JnDbAreaRoomGroupData::SubRoom>());

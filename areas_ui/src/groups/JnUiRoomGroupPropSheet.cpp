@@ -48,8 +48,7 @@ enum : unsigned {
 };
 
 void passOn(QzUiCompositeProperty& page, QzUiAbstractProperty* child, unsigned int code) {
-    if (auto* sheet = dynamic_cast<JnUiRoomGroupPropSheet*>(page.getContainer()))
-        sheet->childWasChanged(child, code);
+    if (auto* sheet = dynamic_cast<JnUiRoomGroupPropSheet*>(page.getContainer())) sheet->childWasChanged(child, code);
 }
 
 } // namespace
@@ -74,8 +73,7 @@ JnUiRoomGroupMainPage::JnUiRoomGroupMainPage(const CString& moduleName, UINT tem
 JnUiRoomGroupMainPage::~JnUiRoomGroupMainPage() = default;
 
 bool JnUiRoomGroupMainPage::initialize() {
-    if (auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, storyControlId);
-        story && story->GetSafeHwnd()) {
+    if (auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, storyControlId); story && story->GetSafeHwnd()) {
         std::vector<std::wstring> stories;
         (void)JnDbAreaStoryManager::instance().getStories(stories, false);
         const unsigned hidden = storyControlId == kIdHostStories ? kIdOwnStories : kIdHostStories;
@@ -141,8 +139,7 @@ bool JnUiRoomGroupMainPage::saveDialogSettings() {
 bool JnUiRoomGroupMainPage::restoreDialogSettings() {
     if (auto* grid = zeva::areas::boundControl<JnUiRGFreeAtribGrid>(*this, kIdGroupAttributes)) {
         grid->restoreColumnSizesFromReg(kIdGroupAttributes, L"Areas_RoomGroup\\Dialog");
-        if (grid->allowSorting())
-            grid->restoreSortOrderFromReg(kIdGroupAttributes, L"Areas_RoomGroup\\Dialog");
+        if (grid->allowSorting()) grid->restoreSortOrderFromReg(kIdGroupAttributes, L"Areas_RoomGroup\\Dialog");
     }
     return true;
 }
@@ -187,17 +184,13 @@ void setNotFoundCell(QzUiGridCtrl& grid, int row, int col, const CString& text) 
 
 } // namespace
 
-JnUiSubRoomGrid::JnUiSubRoomGrid(unsigned int id)
-    : QzUiGridProperty(L"ZevaAreasUi", id, 1, 6, 1, 1, CString(), true) {
+JnUiSubRoomGrid::JnUiSubRoomGrid(unsigned int id) : QzUiGridProperty(L"ZevaAreasUi", id, 1, 6, 1, 1, CString(), true) {
     double length = 2, area = 2, volume = 2;
     JnUiAreasDialogManager::instance().getPrecisions(length, area, volume, &mRoundingType);
     mPrecision = area;
-    const CString headers[6] = {zeva::areas::text(1850),
-                                zeva::areas::text(1813),
-                                zeva::areas::text(1851),
-                                zeva::areas::text(1856) + L" " + zeva::areas::areaUnitText(),
-                                zeva::areas::text(1858),
-                                zeva::areas::text(1857)};
+    const CString headers[6] = {zeva::areas::text(1850), zeva::areas::text(1813),
+                                zeva::areas::text(1851), zeva::areas::text(1856) + L" " + zeva::areas::areaUnitText(),
+                                zeva::areas::text(1858), zeva::areas::text(1857)};
     for (int c = 0; c < 6; ++c) zeva::areas::setGridTextCell(*this, 0, c, headers[c]);
     setEditable(true);
     setAllowAddRows(true);
@@ -371,8 +364,7 @@ void JnUiSubRoomPage::childWasChanged(QzUiAbstractProperty* child, unsigned int 
 
 // ---- style page --------------------------------------------------------------------
 
-JnUiRoomGroupDispProps::JnUiRoomGroupDispProps(const CString& moduleName, UINT templateId,
-                                               UINT resizeLayoutId)
+JnUiRoomGroupDispProps::JnUiRoomGroupDispProps(const CString& moduleName, UINT templateId, UINT resizeLayoutId)
     : JnUiAreaRoomDispProps(moduleName, templateId, resizeLayoutId, ZevaDictAreaRoomGroupStyle::desc()) {}
 
 JnUiRoomGroupDispProps::~JnUiRoomGroupDispProps() = default;
@@ -469,40 +461,30 @@ bool JnUiRoomGroupPropSheet::setGroupData(JnDbAreaRoomGroupData& data) {
     if (auto* style = zeva::areas::boundControl<QzUiLeafProperty<CString>>(*this, kIdGroupStyle)) {
         CString name;
         if (data.styleId().isValid() && !data.styleId().isNull() &&
-            QzUiStyleManager::instance().getStyleName(ZevaDictAreaRoomGroupStyle::desc(), data.styleId(),
-                                                      name, nullptr))
+            QzUiStyleManager::instance().getStyleName(ZevaDictAreaRoomGroupStyle::desc(), data.styleId(), name,
+                                                      nullptr))
             style->setVal(name);
     } else {
         complete = false;
     }
     auto text = [&](unsigned id, const CString& value) {
-        if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, id))
-            c->setVal(value);
-        else
-            complete = false;
+        if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, id)) c->setVal(value);
+        else complete = false;
     };
     text(kIdGroupNumber, data.roomGroupNo());
     text(kIdGroupDescription, data.description());
     if (auto* c = zeva::areas::boundControl<QzUiButton>(*this, kIdGlobalSwitch))
         c->setVal(data.isGlobalReduction() ? 1 : 0);
-    else
-        complete = false;
-    if (auto* c = zeva::areas::boundControl<QzUiDistEdit>(*this, kIdGlobalPercent))
-        c->setVal(data.globalReduction());
-    else
-        complete = false;
+    else complete = false;
+    if (auto* c = zeva::areas::boundControl<QzUiDistEdit>(*this, kIdGlobalPercent)) c->setVal(data.globalReduction());
+    else complete = false;
     if (auto* c = zeva::areas::boundControl<JnUiRGFreeAtribGrid>(*this, kIdGroupAttributes))
         c->setVal(data.freeAttributes());
-    else
-        complete = false;
-    if (auto* c = zeva::areas::boundControl<JnUiSubRoomGrid>(*this, kIdMembers))
-        c->setVal(data.subRooms());
-    else
-        complete = false;
-    if (JnUiRoomGroupMainPage* page = mainPage())
-        page->level = data.level();
-    else
-        complete = false;
+    else complete = false;
+    if (auto* c = zeva::areas::boundControl<JnUiSubRoomGrid>(*this, kIdMembers)) c->setVal(data.subRooms());
+    else complete = false;
+    if (JnUiRoomGroupMainPage* page = mainPage()) page->level = data.level();
+    else complete = false;
     if (auto* display = zeva::areas::boundControl<JnUiRoomGroupDispProps>(*this, kIdDisplayPage))
         display->setLayerData(data);
     return complete;
@@ -512,37 +494,28 @@ bool JnUiRoomGroupPropSheet::getGroupData(JnDbAreaRoomGroupData& data) {
     bool complete = true;
     if (auto* style = zeva::areas::boundControl<QzUiLeafProperty<CString>>(*this, kIdGroupStyle)) {
         KvDbObjectId id;
-        if (QzUiStyleManager::instance().getStyleId(ZevaDictAreaRoomGroupStyle::desc(), style->getVal(), id,
-                                                    nullptr) &&
+        if (QzUiStyleManager::instance().getStyleId(ZevaDictAreaRoomGroupStyle::desc(), style->getVal(), id, nullptr) &&
             id.isValid() && !id.isNull())
             data.setStyleId(id);
     } else {
         complete = false;
     }
-    if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, kIdGroupNumber))
-        data.setRoomGroupNo(c->getVal());
-    else
-        complete = false;
+    if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, kIdGroupNumber)) data.setRoomGroupNo(c->getVal());
+    else complete = false;
     if (auto* c = zeva::areas::boundControl<QzUiStringEdit>(*this, kIdGroupDescription))
         data.setDescription(c->getVal());
-    else
-        complete = false;
+    else complete = false;
     if (auto* c = zeva::areas::boundControl<QzUiButton>(*this, kIdGlobalSwitch))
         data.setIsGlobalReduction(c->getVal() == 1);
-    else
-        complete = false;
+    else complete = false;
     if (auto* c = zeva::areas::boundControl<QzUiDistEdit>(*this, kIdGlobalPercent))
         data.setGlobalReduction(c->getVal());
-    else
-        complete = false;
+    else complete = false;
     if (auto* c = zeva::areas::boundControl<JnUiRGFreeAtribGrid>(*this, kIdGroupAttributes))
         data.setFreeAttributes(c->getVal());
-    else
-        complete = false;
-    if (auto* c = zeva::areas::boundControl<JnUiSubRoomGrid>(*this, kIdMembers))
-        data.setSubRooms(c->getVal());
-    else
-        complete = false;
+    else complete = false;
+    if (auto* c = zeva::areas::boundControl<JnUiSubRoomGrid>(*this, kIdMembers)) data.setSubRooms(c->getVal());
+    else complete = false;
     if (auto* display = zeva::areas::boundControl<JnUiRoomGroupDispProps>(*this, kIdDisplayPage))
         display->getLayerData(data);
     const JnUiRoomGroupMainPage* page = mainPage();
@@ -573,9 +546,7 @@ BOOL JnUiRoomGroupPropSheet::OnInitDialog() {
     return TRUE;
 }
 
-QelRmCString JnUiRoomGroupPropSheet::getHelpFileName() {
-    return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb();
-}
+QelRmCString JnUiRoomGroupPropSheet::getHelpFileName() { return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb(); }
 
 // ---- the dialog manager's part -----------------------------------------------------
 

@@ -36,7 +36,8 @@ void redrawObjects(KvRxClass* cls, bool everySpace) {
 // The guard, the label prefixes, the switch, the redraw of the objects that
 // show it (of `shownBy`, in the model space only when `modelSpaceOnly`) and of
 // every block reference.
-template <class Toggle> void toggleCommand(Toggle toggle, KvRxClass* shownBy, bool modelSpaceOnly = false) {
+template <class Toggle>
+void toggleCommand(Toggle toggle, KvRxClass* shownBy, bool modelSpaceOnly = false) {
     if (!JnUiCmdAreas::editGuard()) return;
     ZevaDbAppQuantities::readPrefixFromReg();
     (void)toggle();
@@ -104,23 +105,20 @@ bool chooseHatchedGroups(JnDbAreaRoomGroupManager& groups) {
 namespace zeva::areas::cmd {
 
 void areaDissection() {
-    toggleCommand([] { return JnDbAreaRoomManager::instance().toggleAreasDissection(); },
-                  ZevaDbAreaRoom::desc());
+    toggleCommand([] { return JnDbAreaRoomManager::instance().toggleAreasDissection(); }, ZevaDbAreaRoom::desc());
 }
 
 void areaFloorHatch() {
-    toggleCommand([] { return JnDbAreaFloorManager::instance().toggleFloorAreaHatching(); },
-                  ZevaDbFloorArea::desc(), true);
+    toggleCommand([] { return JnDbAreaFloorManager::instance().toggleFloorAreaHatching(); }, ZevaDbFloorArea::desc(),
+                  true);
 }
 
 void areaRoomHatch() {
-    toggleCommand([] { return JnDbAreaRoomManager::instance().toggleRoomHatching(); },
-                  ZevaDbAreaRoom::desc());
+    toggleCommand([] { return JnDbAreaRoomManager::instance().toggleRoomHatching(); }, ZevaDbAreaRoom::desc());
 }
 
 void areaRoomGroupInfo() {
-    toggleCommand([] { return JnDbAreaRoomGroupManager::instance().toggleRoomGroupInfo(); },
-                  ZevaDbRoomGroup::desc());
+    toggleCommand([] { return JnDbAreaRoomGroupManager::instance().toggleRoomGroupInfo(); }, ZevaDbRoomGroup::desc());
 }
 
 void roomGroupHatch() {

@@ -11,7 +11,8 @@
 namespace {
 
 // Every object of the class in the drawing, opened for write, handed to `touch`.
-template <class Touch> void forEachOf(KvRxClass* cls, Touch touch) {
+template <class Touch>
+void forEachOf(KvRxClass* cls, Touch touch) {
     KvArray<KvDbObjectId> ids;
     QzDbCacheManager::instance().getObjectsOfType(cls, true, true, true, false, false, ids);
     for (int i = 0; i < ids.length(); ++i) {

@@ -112,8 +112,7 @@ void JnUiCalcOptAreasPage::addRoundingValue(const CString& text) {
 
 bool JnUiCalcOptAreasPage::initialize() {
     if (exists(*this, 11053)) (void)enableProperty(11053, isOn(*this, 11051));
-    if (exists(*this, 11315) &&
-        qel::projectOfDrawing(kvdbHostApplicationServices()->workingDatabase()) != Korv::eOk)
+    if (exists(*this, 11315) && qel::projectOfDrawing(kvdbHostApplicationServices()->workingDatabase()) != Korv::eOk)
         (void)enableProperty(11315, false);
     if (exists(*this, 11317) && exists(*this, 1000) && exists(*this, 1001)) {
         enableRounding();
@@ -153,12 +152,12 @@ namespace {
 constexpr struct {
     unsigned switchId, editId;
     bool enabledWhenOn;
-} kQuantityRules[] = {{11055, 11089, true}, {11057, 11091, true}, {11081, 11098, true},
-                      {11084, 11101, true}, {11395, 11095, false}};
+} kQuantityRules[] = {
+    {11055, 11089, true}, {11057, 11091, true}, {11081, 11098, true}, {11084, 11101, true}, {11395, 11095, false}};
 } // namespace
 
-JnUiCalcOptQuantitiesPage::JnUiCalcOptQuantitiesPage(const CString& moduleName, UINT templateId,
-                                                     UINT hostResourceId, UINT resizeLayoutId)
+JnUiCalcOptQuantitiesPage::JnUiCalcOptQuantitiesPage(const CString& moduleName, UINT templateId, UINT hostResourceId,
+                                                     UINT resizeLayoutId)
     : QzUiPropertyPage(moduleName, templateId, hostResourceId, resizeLayoutId) {
     for (unsigned id : {11089u, 11091u, 11098u, 11101u, 11095u}) addProperty(valueEdit(id, 2));
     for (unsigned id : {11055u, 11057u, 11081u, 11084u, 11395u}) addProperty(new QzUiButton(id, false));
@@ -186,8 +185,8 @@ void JnUiCalcOptQuantitiesPage::childWasChanged(QzUiAbstractProperty* child, uns
 
 // ---- refurbishment ---------------------------------------------------------------
 
-JnUiCalcOptRenovationPage::JnUiCalcOptRenovationPage(const CString& moduleName, UINT templateId,
-                                                     UINT hostResourceId, UINT resizeLayoutId)
+JnUiCalcOptRenovationPage::JnUiCalcOptRenovationPage(const CString& moduleName, UINT templateId, UINT hostResourceId,
+                                                     UINT resizeLayoutId)
     : QzUiPropertyPage(moduleName, templateId, hostResourceId, resizeLayoutId) {
     for (unsigned id = 1123; id <= 1128; ++id) addProperty(new QzUiButton(id, false));
 }

@@ -61,7 +61,8 @@ double roundingValue(CString text) {
 class Controls {
 public:
     explicit Controls(QzUiCompositeProperty& sheet) : mSheet(sheet) {}
-    template <class C> C* find(unsigned id, bool counts = true) {
+    template <class C>
+    C* find(unsigned id, bool counts = true) {
         auto* c = dynamic_cast<C*>(mSheet.getProperty(id));
         if (c == nullptr && counts) mComplete = false;
         return c;
@@ -138,7 +139,8 @@ bool JnUiCalcOptPropSheet::readOptions() {
     c.setCheck(11315, vars->useVmrStory());
     c.setCheck(11317, vars->useAreaRounding(), false);
     if (auto* combo = c.find<RoundingCombo>(1000, false)) combo->setVal(vars->areaRoundingType());
-    if (auto* combo = c.find<QzUiStringComboBoxValidate>(1001, false)) combo->setVal(roundingText(vars->areaRoundingValue()));
+    if (auto* combo = c.find<QzUiStringComboBoxValidate>(1001, false))
+        combo->setVal(roundingText(vars->areaRoundingValue()));
     c.setCheck(11055, vars->wallArea());
     c.setDouble(11089, vars->minWallArea() * f * f);
     c.setCheck(11057, vars->wallVolume());
@@ -173,10 +175,8 @@ bool JnUiCalcOptPropSheet::writeOptions() {
     if (auto* e = c.find<QzUiIntEdit>(kVolumePrecision)) vars->setVolumePrecision(e->getVal());
     bool confirmed = true;
     if (auto* combo = c.find<CollectionCombo>(kCollectionType)) {
-        if (mConfirmed == 1)
-            vars->setCollectionType(combo->getVal());
-        else
-            confirmed = combo->getVal() == vars->collectionType();
+        if (mConfirmed == 1) vars->setCollectionType(combo->getVal());
+        else confirmed = combo->getVal() == vars->collectionType();
     }
     if (auto* b = c.find<QzUiButton>(kConflictWarning)) {
         QzRegistry_ reg(CString(L"General"), KvDb::kForWrite, CString(), false);
@@ -236,11 +236,14 @@ bool JnUiCalcOptPropSheet::writeOptions() {
     vars->close();
     Vars::migrateToOldVars(kvdbHostApplicationServices()->workingDatabase());
     // The managers' switches last: the room switch brings rooms up to date at once.
-    if (auto* b = c.find<QzUiButton>(11314, false)) (void)JnDbAreaRoomManager::instance().setRoomAutoUpdate(b->getVal() == 1);
+    if (auto* b = c.find<QzUiButton>(11314, false))
+        (void)JnDbAreaRoomManager::instance().setRoomAutoUpdate(b->getVal() == 1);
     if (auto* b = c.find<QzUiButton>(11077, false))
         (void)JnDbAreaRoomGroupManager::instance().setGroupAutoUpdate(b->getVal() == 1);
-    if (auto* b = c.find<QzUiButton>(11316, false)) (void)JnDbAreaFloorManager::instance().setFloorAutoUpdate(b->getVal() == 1);
-    if (auto* b = c.find<QzUiButton>(11079, false)) (void)JnDbAreaRoomManager::instance().setAutomaticStamp(b->getVal() == 1);
+    if (auto* b = c.find<QzUiButton>(11316, false))
+        (void)JnDbAreaFloorManager::instance().setFloorAutoUpdate(b->getVal() == 1);
+    if (auto* b = c.find<QzUiButton>(11079, false))
+        (void)JnDbAreaRoomManager::instance().setAutomaticStamp(b->getVal() == 1);
     return c.complete() && confirmed;
 }
 
@@ -252,10 +255,11 @@ void JnUiCalcOptPropSheet::updatePrecisions() {
     const struct {
         unsigned id;
         double precision;
-    } edits[] = {{11089, mAreaPrecision}, {11053, mAreaPrecision},   {11098, mAreaPrecision},
+    } edits[] = {{11089, mAreaPrecision},   {11053, mAreaPrecision},   {11098, mAreaPrecision},
                  {11091, mVolumePrecision}, {11101, mVolumePrecision}, {11095, 3}};
     for (const auto& e : edits)
-        if (auto* edit = c.find<QzUiDistPreciseEdit>(e.id)) edit->setPrecision(static_cast<int>(std::trunc(e.precision)));
+        if (auto* edit = c.find<QzUiDistPreciseEdit>(e.id))
+            edit->setPrecision(static_cast<int>(std::trunc(e.precision)));
 }
 
 BOOL JnUiCalcOptPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {

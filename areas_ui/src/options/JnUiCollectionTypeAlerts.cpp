@@ -5,8 +5,8 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 
 BEGIN_MESSAGE_MAP(JnUiDIN277AlertDlg, QzUiDialog)
-    ON_BN_CLICKED(IDYES, OnYes)
-    ON_BN_CLICKED(IDNO, OnNo)
+ON_BN_CLICKED(IDYES, OnYes)
+ON_BN_CLICKED(IDNO, OnNo)
 END_MESSAGE_MAP()
 
 JnUiDIN277AlertDlg::JnUiDIN277AlertDlg(CWnd* parent) : QzUiDialog(L"ZevaAreasUi", 11074, parent, 0) {}
@@ -45,6 +45,4 @@ BOOL JnUiCollectionTypeAlertDlg::OnInitDialog() {
 
 void JnUiCollectionTypeAlertDlg::OnOK() { CDialog::OnOK(); }
 
-QelRmCString JnUiCollectionTypeAlertDlg::getHelpFileName() {
-    return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb();
-}
+QelRmCString JnUiCollectionTypeAlertDlg::getHelpFileName() { return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb(); }

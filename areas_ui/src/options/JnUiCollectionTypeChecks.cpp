@@ -77,8 +77,7 @@ bool floorAreaReachesOther(const KvDbObjectId& id, int current) {
         const std::unique_ptr<KvDbDatabase> side = readSide(entries[i].path);
         if (side == nullptr) continue;
         ZevaDbFloorArea* there = nullptr;
-        if (kvdbOpenObject(there, idIn(side.get(), entries[i].floorAreaHandle), KvDb::kForRead) != Korv::eOk)
-            continue;
+        if (kvdbOpenObject(there, idIn(side.get(), entries[i].floorAreaHandle), KvDb::kForRead) != Korv::eOk) continue;
         const QzArray<JnDbFloorPlanAreaDwgDataNFA> rooms = there->getNFA().dwgData;
         there->close();
         for (INT_PTR r = 0; r < rooms.GetSize(); ++r)

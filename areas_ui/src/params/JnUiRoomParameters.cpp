@@ -68,10 +68,8 @@ CString sector2016(const CString& field) {
 std::wstring increment(std::wstring digits) {
     int i = static_cast<int>(digits.size()) - 1;
     while (i >= 0 && digits[i] == L'9') digits[i--] = L'0';
-    if (i < 0)
-        digits.insert(digits.begin(), L'1');
-    else
-        ++digits[i];
+    if (i < 0) digits.insert(digits.begin(), L'1');
+    else ++digits[i];
     return digits;
 }
 
@@ -117,8 +115,7 @@ JnUiRoomParameters::JnUiRoomParameters()
     }
 }
 
-JnUiRoomParameters::JnUiRoomParameters(int collectionType, const CString& text)
-    : mCollectionType(collectionType) {
+JnUiRoomParameters::JnUiRoomParameters(int collectionType, const CString& text) : mCollectionType(collectionType) {
     if (parse(text + L"\n") == 0) setDefaultRow();
 }
 
@@ -161,8 +158,8 @@ void JnUiRoomParameters::append(int column, const CString& field) {
 }
 
 void JnUiRoomParameters::truncate(int rows) {
-    for (QzArray<CString>* c : {&descriptions, &roomTypes, &percentages, &usageTypes, &detailedUsages,
-                                &nfaDivisions, &sectors, &materialStyles})
+    for (QzArray<CString>* c : {&descriptions, &roomTypes, &percentages, &usageTypes, &detailedUsages, &nfaDivisions,
+                                &sectors, &materialStyles})
         if (c->GetSize() > rows) c->SetSize(rows);
 }
 
@@ -227,10 +224,8 @@ CString stepRoomNumber(CString& number, bool decrement) {
     size_t zeros = firstNonZero == std::wstring::npos ? run.size() : firstNonZero;
     const std::wstring value = firstNonZero == std::wstring::npos ? std::wstring() : run.substr(firstNonZero);
     std::wstring next;
-    if (!decrement)
-        next = increment(value.empty() ? L"0" : value);
-    else
-        next = value.size() > 1 || (value.size() == 1 && value[0] > L'1') ? ::decrement(value) : value;
+    if (!decrement) next = increment(value.empty() ? L"0" : value);
+    else next = value.size() > 1 || (value.size() == 1 && value[0] > L'1') ? ::decrement(value) : value;
     if (next.empty()) next = L"0";
     if ((next == L"10" || next == L"100") && zeros > 0) --zeros;
     const std::wstring result = text.substr(0, begin) + std::wstring(zeros, L'0') + next + text.substr(end);

@@ -82,8 +82,7 @@ unsigned long roomShapeBackground(int colorIndex) {
 // Only the contour, the dissection and its labels are shown; the labels are
 // sized by the room's extents.
 void showOnlyRoomShape(QelDbDispProps* props, double extent) {
-    const QelRmCString contour = quantitiesText(8100), dissection = quantitiesText(8101),
-                       labels = quantitiesText(8129);
+    const QelRmCString contour = quantitiesText(8100), dissection = quantitiesText(8101), labels = quantitiesText(8129);
     std::vector<std::wstring> names;
     std::vector<QelDispComp*> comps;
     props->getDisplayComponents(names, comps);
@@ -137,7 +136,7 @@ Korv::ErrorStatus drawRoomShape(const KvDbObjectId& roomId, int colorIndex, cons
     if (uniform) {
         copy->setFixedReduction(distance);
         copy->setIsGlobalFixedReduction(true);
-        (void)updateFixedReductionProfiles(copy.get());  // a copy without fixed reduction stays as it is
+        (void)updateFixedReductionProfiles(copy.get()); // a copy without fixed reduction stays as it is
     }
     copy->makeMeManual();
 
@@ -238,9 +237,7 @@ Korv::ErrorStatus drawRoomShape(const KvDbObjectId& roomId, int colorIndex, cons
     }
     for (int i = subAreas.GetSize(); i-- > 0;) {
         const ZevaDbAreaRoom::SubAreaData& sub = subAreas.GetAt(i);
-        if (refurbish != nullptr && considerRFB &&
-            sub.refurbishClassification == (ignoreDemolished ? 1 : 2))
-            continue;
+        if (refurbish != nullptr && considerRFB && sub.refurbishClassification == (ignoreDemolished ? 1 : 2)) continue;
         for (int r = 0; r < sub.profile.numRings(); ++r)
             if (const QelGeRing* ring = sub.profile.ringAt(r)) (void)extents.appendRing(*ring);
         kept.InsertAt(0, sub);
@@ -266,8 +263,7 @@ bool writeWinMetafile(HENHMETAFILE metafile, const wchar_t* path) {
     HDC screen = GetDC(nullptr);
     const UINT size = GetWinMetaFileBits(metafile, 0, nullptr, MM_ANISOTROPIC, screen);
     std::vector<BYTE> bytes(size);
-    const bool converted =
-        size > 0 && GetWinMetaFileBits(metafile, size, bytes.data(), MM_ANISOTROPIC, screen) == size;
+    const bool converted = size > 0 && GetWinMetaFileBits(metafile, size, bytes.data(), MM_ANISOTROPIC, screen) == size;
     ReleaseDC(nullptr, screen);
     if (!converted) return false;
     const std::string native = kv::WinPath::toNative(path);
@@ -275,7 +271,7 @@ bool writeWinMetafile(HENHMETAFILE metafile, const wchar_t* path) {
     if (file == nullptr) return false;
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     written = std::fclose(file) == 0 && written;
-    if (!written) std::remove(native.c_str());  // no partial picture
+    if (!written) std::remove(native.c_str()); // no partial picture
     return written;
 }
 

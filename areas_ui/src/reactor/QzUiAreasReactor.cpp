@@ -33,7 +33,6 @@ void QzUiAreasReactor::xrefSubcommandDetachItem(KvDbDatabase*, int activity, KvD
 }
 
 void QzUiAreasReactor::documentBecameCurrent(KvApDocument*) {
-    if (ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp())
-        (void)app->updateFreeAttrIndexesLists(false);
+    if (ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp()) (void)app->updateFreeAttrIndexesLists(false);
     JnDbAreaRoomGroupManager::instance().updateAllRoomGroups(false);
 }

@@ -261,8 +261,7 @@ void ZevaUiRoofLinesCollector::streamPolyline(const KvArray<KvGePoint3d>& points
     mNextIsFirst = !mNextIsFirst;
 }
 
-void ZevaUiRoofLinesCollector::streamArc(const KvGePoint3d& centre, double, const KvGeVector3d&, double,
-                                         double) {
+void ZevaUiRoofLinesCollector::streamArc(const KvGePoint3d& centre, double, const KvGeVector3d&, double, double) {
     (mArcToggle ? mFirstHeight : mSecondHeight) = (currentTransform() * centre).z;
     mArcToggle = !mArcToggle;
 }
@@ -277,15 +276,11 @@ void ZevaUiRoofLinesCollector::getRoofZone(const KvGePoint2d& point, QelGeProfil
     const Loc posA = mFirst.isEmpty() ? QelGeProfile::kOutside : mFirst.pointLocation(point, tol);
     const Loc posB = mSecond.isEmpty() ? QelGeProfile::kOutside : mSecond.pointLocation(point, tol);
     if (mFirst.isEmpty()) {
-        if (posB == QelGeProfile::kInside)
-            region = mSecond;
-        else if (posB == QelGeProfile::kOutside)
-            takeResult(region, mOutline.subtract(mSecond, tol));
+        if (posB == QelGeProfile::kInside) region = mSecond;
+        else if (posB == QelGeProfile::kOutside) takeResult(region, mOutline.subtract(mSecond, tol));
     } else if (mSecond.isEmpty()) {
-        if (posA == QelGeProfile::kInside)
-            region = mFirst;
-        else if (posA == QelGeProfile::kOutside)
-            takeResult(region, mOutline.subtract(mFirst, tol));
+        if (posA == QelGeProfile::kInside) region = mFirst;
+        else if (posA == QelGeProfile::kOutside) takeResult(region, mOutline.subtract(mFirst, tol));
     } else if (posA == QelGeProfile::kInside && posB != QelGeProfile::kOnBoundary) {
         takeResult(region, mFirst.intersect(mOutline, tol));
     } else if (posA == QelGeProfile::kOutside && posB == QelGeProfile::kInside) {
@@ -305,8 +300,8 @@ void ZevaUiRoofLinesCollector::getRoofZone(const KvGePoint2d& point, QelGeProfil
         for (int i = region.numRings() - 1; i >= 0; --i) {
             const QelGeRing* ring = region.ringAt(i);
             const auto where = ring->pointLocation(point, tol);
-            const bool kept = where == QelGeRing::kInside || where == QelGeRing::kOnVertex ||
-                              where == QelGeRing::kOnSegment;
+            const bool kept =
+                where == QelGeRing::kInside || where == QelGeRing::kOnVertex || where == QelGeRing::kOnSegment;
             if (!kept) (void)region.removeRingAt(i);
         }
     }

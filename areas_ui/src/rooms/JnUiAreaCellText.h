@@ -27,14 +27,12 @@ inline CString areaUnitText() {
 // The length unit shown in length headers: the shown unit in unit mode 1,
 // else inches.
 inline CString lengthUnitText() {
-    return QelUnit::unitMode(kvdbHostApplicationServices()->workingDatabase()) == 1 ? qntDbText(8221)
-                                                                                    : CString(L"In.");
+    return QelUnit::unitMode(kvdbHostApplicationServices()->workingDatabase()) == 1 ? qntDbText(8221) : CString(L"In.");
 }
 
 // A room's number and description with its story and "-" in front where the
 // room's style adds the story to them.
-inline void storyNamedTexts(const KvDbObjectId& roomId, const CString& level, CString& number,
-                            CString& description) {
+inline void storyNamedTexts(const KvDbObjectId& roomId, const CString& level, CString& number, CString& description) {
     bool toName = false, toNumber = false;
     if (!roomId.isNull()) (void)JnDbAreaRoomManager::instance().getStoryNamingOfObject(roomId, toName, toNumber);
     if (toNumber) number = level + L"-" + number;

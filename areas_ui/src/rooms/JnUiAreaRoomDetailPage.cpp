@@ -59,9 +59,8 @@ private:
 double displayFactor() { return JnUiAreaRoomPropSheet::fixedReductionToShown(1.0); }
 
 CString lengthUnitText() {
-    return QelUnit::unitMode(kvdbHostApplicationServices()->workingDatabase()) == 1
-               ? zeva::areas::qntDbText(8221)
-               : CString(L"In.");
+    return QelUnit::unitMode(kvdbHostApplicationServices()->workingDatabase()) == 1 ? zeva::areas::qntDbText(8221)
+                                                                                    : CString(L"In.");
 }
 
 void appendEdges(QzArray<double>& to, const QzArray<double>& from) {
@@ -70,8 +69,8 @@ void appendEdges(QzArray<double>& to, const QzArray<double>& from) {
 
 } // namespace
 
-JnUiAreaRoomDetailPage::JnUiAreaRoomDetailPage(const CString& moduleName, UINT templateId,
-                                               UINT resizeLayoutId, UINT hostResourceId)
+JnUiAreaRoomDetailPage::JnUiAreaRoomDetailPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId,
+                                               UINT hostResourceId)
     : QzUiPropertyPage(moduleName, templateId, hostResourceId, resizeLayoutId) {
     addProperty(new QzUiStringEdit(kIdTlff));
     addProperty(new QzUiStringEdit(kIdTluf));
@@ -103,10 +102,8 @@ bool JnUiAreaRoomDetailPage::edgeValuesDiffer(const QzArray<double>& values) {
     for (INT_PTR i = 0; i < values.GetSize(); ++i) {
         CString text;
         (void)QzUiUtils::round(3.0, values[i], text, false);
-        if (i == 0)
-            first = text;
-        else if (text != first)
-            return true;
+        if (i == 0) first = text;
+        else if (text != first) return true;
     }
     return false;
 }
@@ -200,13 +197,10 @@ void JnUiAreaRoomDetailPage::runPerEdgeDialog() {
     } else if (existing) {
         QzArray<double> edges;
         appendEdges(edges, d.perEdgeValues);
-        for (INT_PTR i = 1; i < d.subAreas.GetSize(); ++i)
-            appendEdges(edges, d.subAreas[i].fixedReductionByEdgesArray);
+        for (INT_PTR i = 1; i < d.subAreas.GetSize(); ++i) appendEdges(edges, d.subAreas[i].fixedReductionByEdgesArray);
         edgesUniform = !edgeValuesDiffer(edges);
-        if (!edgesUniform)
-            field->setVaries(true, true);
-        else if (d.perEdgeValues.GetSize() > 0)
-            field->setVal(d.perEdgeValues[0] * displayFactor());
+        if (!edgesUniform) field->setVaries(true, true);
+        else if (d.perEdgeValues.GetSize() > 0) field->setVal(d.perEdgeValues[0] * displayFactor());
     }
 }
 
@@ -243,8 +237,7 @@ void JnUiAreaRoomDetailPage::childWasChanged(QzUiAbstractProperty* child, unsign
         break;
     case kIdProportional:
         if (reductionControls)
-            if (auto* b = zeva::areas::boundControl<QzUiButton>(*this, kIdProportional);
-                b && b->getVal() == 1)
+            if (auto* b = zeva::areas::boundControl<QzUiButton>(*this, kIdProportional); b && b->getVal() == 1)
                 enableReductions(true);
         break;
     case kIdFixed:
@@ -258,8 +251,7 @@ void JnUiAreaRoomDetailPage::childWasChanged(QzUiAbstractProperty* child, unsign
             CString typed;
             finish->GetWindowText(typed);
             if (!typed.IsEmpty()) {
-                if (finish->FindStringExact(-1, typed.GetString()) < 0)
-                    (void)finish->AddString(typed.GetString());
+                if (finish->FindStringExact(-1, typed.GetString()) < 0) (void)finish->AddString(typed.GetString());
                 finish->setVal(typed);
             }
         }
@@ -276,16 +268,15 @@ BOOL JnUiAreaRoomDetailPage::OnKillActive() {
     auto* fixed = zeva::areas::boundControl<QzUiButton>(*this, kIdFixed);
     auto* field = zeva::areas::boundControl<FixedReductionEdit>(*this, kIdFixedValue);
     auto* finish = zeva::areas::boundControl<QzUiStringComboBox>(*this, kIdFloorFinish);
-    if (sheet == nullptr || proportional == nullptr || fixed == nullptr || field == nullptr ||
-        finish == nullptr || getProperty(kIdPercent) == nullptr)
+    if (sheet == nullptr || proportional == nullptr || fixed == nullptr || field == nullptr || finish == nullptr ||
+        getProperty(kIdPercent) == nullptr)
         return QzUiPropertyPage::OnKillActive();
     // Whether the user touched the field, judged before the exchange reads it.
     const bool edited = field->edited();
     if (!UpdateData(TRUE)) return FALSE;
     if (proportional->getVal() != proportional->getOldVal() || fixed->getVal() != fixed->getOldVal())
         childWasChanged(fixed, 0);
-    else if (finish->getVal() != finish->getOldVal())
-        childWasChanged(finish, 0);
+    else if (finish->getVal() != finish->getOldVal()) childWasChanged(finish, 0);
 
     JnUiFixedReductionData& d = sheet->fixedReductionData;
     const double b = field->getVal();

@@ -80,9 +80,14 @@ bool JnUiAreaRoomMainPage::initialize() {
         unsigned id;
         const QzArray<CString>* values;
     };
-    const Column columns[] = {{1021, &table.roomTypes},      {1053, &table.materialStyles}, {1026, nullptr},
-                              {1054, nullptr},               {1055, nullptr},               {1034, &table.usageTypes},
-                              {1105, &table.detailedUsages}, {1108, &table.nfaDivisions}};
+    const Column columns[] = {{1021, &table.roomTypes},
+                              {1053, &table.materialStyles},
+                              {1026, nullptr},
+                              {1054, nullptr},
+                              {1055, nullptr},
+                              {1034, &table.usageTypes},
+                              {1105, &table.detailedUsages},
+                              {1108, &table.nfaDivisions}};
     for (const Column& column : columns) {
         if (column.id == 1108 && mCollectionType == 2) continue;
         auto* combo = zeva::areas::boundControl<QzUiStringComboBox>(*this, column.id);
@@ -127,8 +132,7 @@ bool JnUiAreaRoomMainPage::initialize() {
             combo->ResetContent();
             for (int i = 0; i < table.rowCount(); ++i) combo->AddString(table.descriptions[i].GetString());
             if (table.descriptions.find(description) < 0) combo->AddString(description.GetString());
-            if (combo->isMultiSelect())
-                combo->AddString(QzUiUtils::getMultipleSelectionString().GetString());
+            if (combo->isMultiSelect()) combo->AddString(QzUiUtils::getMultipleSelectionString().GetString());
             QzUiUtils::setComboBoxDropDownSize(*combo, 14);
         }
         combo->setVal(row);
@@ -176,10 +180,8 @@ void JnUiAreaRoomMainPage::applyRoomParameters(ApplyMode mode) {
         return;
     }
     CString text;
-    if (description->GetSafeHwnd())
-        description->GetLBText(selected, text);
-    else if (owner)
-        text = owner->description();
+    if (description->GetSafeHwnd()) description->GetLBText(selected, text);
+    else if (owner) text = owner->description();
     if (mode == kUserChange) {
         if (selected >= sectorCodes.GetSize()) {
             setSectorButtons(L'\0');
@@ -233,7 +235,8 @@ void JnUiAreaRoomMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned
     if (child == nullptr) return;
     const unsigned id = child->getId();
     if (id == 1024) {
-        if (auto* number = zeva::areas::boundControl<QzUiStringEdit>(*this, 1024)) number->setVal(normaliseRoomNumber(number->getVal()));
+        if (auto* number = zeva::areas::boundControl<QzUiStringEdit>(*this, 1024))
+            number->setVal(normaliseRoomNumber(number->getVal()));
     } else if (id == 1026) {
         auto* percent = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1026);
         if (percent && !percent->getVal().IsEmpty()) {

@@ -77,10 +77,8 @@ JnUiAreaRoomPropSheet::JnUiAreaRoomPropSheet(CWnd* parent, UINT selectPage, UINT
     : QzUiPropertySheet(parent, selectPage, bindingId, 3, CString(), 12051) {
     collectionType = static_cast<int>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType());
     const CString module(L"ZevaAreasUi");
-    if (collectionType == 2)
-        addPage(new JnUiAreaRoomMainPage(module, 11070, 1562));
-    else
-        addPage(new JnUiAreaRoomMainPage(module, 1013, 1540));
+    if (collectionType == 2) addPage(new JnUiAreaRoomMainPage(module, 11070, 1562));
+    else addPage(new JnUiAreaRoomMainPage(module, 1013, 1540));
     addPage(new JnUiAreaRoomDetailPage(module, 1191, 1537));
     addPage(new JnUiSubAreasPage(module, 1023, 1544));
     addPage(new JnUiRoomDispPropsPage(module, 1025, 1538));
@@ -124,8 +122,7 @@ void JnUiAreaRoomPropSheet::setRoomData(JnDbAreaRoomData& data) {
         const bool varies = markVaries(*style, data, JnDbAreaRoomData::kStyleId, multi);
         if (!varies && data.styleId().isValid() && !data.styleId().isNull()) {
             CString name;
-            if (QzUiStyleManager::instance().getStyleName(ZevaDictAreaRoomStyle::desc(), data.styleId(), name,
-                                                          nullptr))
+            if (QzUiStyleManager::instance().getStyleName(ZevaDictAreaRoomStyle::desc(), data.styleId(), name, nullptr))
                 style->setVal(name);
         }
     }
@@ -177,10 +174,8 @@ void JnUiAreaRoomPropSheet::setRoomData(JnDbAreaRoomData& data) {
         if ((sectors[i] = zeva::areas::boundControl<QzUiButton>(*this, sectorIds[i])) != nullptr) sectors[i]->setVal(0);
     if (!(multi && (data.multipleSelState() & JnDbAreaRoomData::kSector) != 0)) {
         int on = 0;
-        if (collectionType == 2)
-            on = data.sector() == L'S' ? 1 : 0;
-        else
-            on = data.sector() == L'c' ? 2 : data.sector() == L'b' ? 1 : 0;
+        if (collectionType == 2) on = data.sector() == L'S' ? 1 : 0;
+        else on = data.sector() == L'c' ? 2 : data.sector() == L'b' ? 1 : 0;
         if (sectors[on] != nullptr) sectors[on]->setVal(1);
     }
 
@@ -364,10 +359,8 @@ bool JnUiAreaRoomPropSheet::getRoomData(JnDbAreaRoomData& data) {
     if (auto* c = stringEdit(1134, JnDbAreaRoomData::kTLFF)) data.setTLFF(c->getVal());
     if (auto* c = stringEdit(1130, JnDbAreaRoomData::kTLUF)) data.setTLUF(c->getVal());
     if (auto* c = textCombo(1103, JnDbAreaRoomData::kFloorFinish)) data.setFloorFinish(c->getVal());
-    if (auto* c = zeva::areas::boundControl<JnUiFreeAttributesGrid>(*this, 1152))
-        data.setFreeAttributes(c->getVal());
-    else
-        complete = false;
+    if (auto* c = zeva::areas::boundControl<JnUiFreeAttributesGrid>(*this, 1152)) data.setFreeAttributes(c->getVal());
+    else complete = false;
 
     if (auto* grid = zeva::areas::boundControl<JnUiSubAreasGrid>(*this, 1114)) {
         JnDbAreaRoomData& rows = grid->getVal();
@@ -430,11 +423,8 @@ void JnUiAreaRoomPropSheet::childWasChanged(QzUiAbstractProperty* child, unsigne
     case 1048:
         if (grid && fixed) grid->getVal().setIsFixedReduction(fixed->getVal() == 1);
         break;
-    case 2145:
-        (void)initialize();
-        break;
-    default:
-        break;
+    case 2145: (void)initialize(); break;
+    default: break;
     }
     if (GetSafeHwnd()) UpdateData(FALSE);
 }

@@ -30,9 +30,7 @@ const UINT kPreviewId = 60000;
 const double kEdgeValueLimit = 1000000.0;
 
 // The drawing's length factor, drawing units to shown units.
-double lengthFactor() {
-    return QelUnit::lengthFactor(kvdbHostApplicationServices()->workingDatabase(), 2, 0, 0);
-}
+double lengthFactor() { return QelUnit::lengthFactor(kvdbHostApplicationServices()->workingDatabase(), 2, 0, 0); }
 
 } // namespace
 
@@ -141,15 +139,13 @@ END_MESSAGE_MAP()
 
 bool JnUiAreaRoomSRPreviewWnd::draw(CDC& dc, const CRect& rect) {
     KvColorSettings colours{};
-    const std::uint32_t background = kvedGetCurrentColors(&colours)
-                                         ? static_cast<std::uint32_t>(colours.dwGfxModelBkColor)
-                                         : RGB(255, 255, 255);
+    const std::uint32_t background =
+        kvedGetCurrentColors(&colours) ? static_cast<std::uint32_t>(colours.dwGfxModelBkColor) : RGB(255, 255, 255);
     bool drawn = false;
     if (mOwner != nullptr && mOwner->currentProfile != nullptr) {
         QzArray<int> edges;
         edges.Copy(mOwner->selectedEdges);
-        drawn =
-            JnDbAreaRoomManager::instance().drawPreview(*mOwner->currentProfile, edges, dc, rect, background);
+        drawn = JnDbAreaRoomManager::instance().drawPreview(*mOwner->currentProfile, edges, dc, rect, background);
     }
     if (!drawn) dc.FillSolidRect(&rect, ::GetSysColor(COLOR_BTNFACE));
     return drawn;
@@ -181,9 +177,7 @@ JnUiAreaRoomSRDialog::~JnUiAreaRoomSRDialog() {
     if (mPreview.GetSafeHwnd()) mPreview.DestroyWindow();
 }
 
-QelRmCString JnUiAreaRoomSRDialog::getHelpFileName() {
-    return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb();
-}
+QelRmCString JnUiAreaRoomSRDialog::getHelpFileName() { return QzUiUtils::getHelpFileNameAreasQuantitiesGaeb(); }
 
 BOOL JnUiAreaRoomSRDialog::OnInitDialog() {
     QzUiDialog::OnInitDialog();
@@ -229,17 +223,15 @@ bool JnUiAreaRoomSRDialog::initialize() {
     if (JnUiAreasDialogManager::instance().editMode == 0) enableProperty(kIdByEdges, false);
     if (auto* combo = zeva::areas::boundControl<QzUiStringComboBox>(*this, kIdArea)) {
         QzArray<CString> names;
-        for (INT_PTR i = 0; i < reductionData.subAreas.GetSize(); ++i)
-            names.Add(reductionData.subAreas[i].name);
+        for (INT_PTR i = 0; i < reductionData.subAreas.GetSize(); ++i) names.Add(reductionData.subAreas[i].name);
         combo->AddStrings(names);
         if (names.GetSize() > 0) combo->setVal(names[0]);
     }
     if (CWnd* frame = GetDlgItem(static_cast<int>(kIdFrame)); frame != nullptr && !mPreview.GetSafeHwnd()) {
         CRect client;
         frame->GetClientRect(&client);
-        if (mPreview.CreateEx(0, L"Static", L"",
-                              WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, client,
-                              frame, kPreviewId)) {
+        if (mPreview.CreateEx(0, L"Static", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                              client, frame, kPreviewId)) {
             ::SetParent(mPreview.GetSafeHwnd(), GetSafeHwnd());
             CRect placed;
             frame->GetWindowRect(&placed);
@@ -283,10 +275,8 @@ void JnUiAreaRoomSRDialog::childWasChanged(QzUiAbstractProperty* child, unsigned
         const int shown = areaIndex(combo->getOldVal(), true);
         const int chosen = areaIndex(combo->getVal(), true);
         // The values typed so far go back to the area they belong to.
-        if (shown > 0)
-            areas[shown].fixedReductionByEdgesArray = grid->getVal();
-        else if (shown == 0)
-            reductionData.perEdgeValues = grid->getVal();
+        if (shown > 0) areas[shown].fixedReductionByEdgesArray = grid->getVal();
+        else if (shown == 0) reductionData.perEdgeValues = grid->getVal();
         if (chosen <= 0) {
             grid->setVal(reductionData.perEdgeValues);
             currentProfile = reductionData.mainAreaProfile;
@@ -321,14 +311,11 @@ void JnUiAreaRoomSRDialog::getData(JnUiFixedReductionData& data) {
     data.subAreas = reductionData.subAreas;
     data.perEdgeValues = reductionData.perEdgeValues;
     const int shown = areaIndex(combo->getVal(), false);
-    if (shown > 0)
-        data.subAreas[shown].fixedReductionByEdgesArray = grid->getVal();
-    else
-        data.perEdgeValues = grid->getVal();
+    if (shown > 0) data.subAreas[shown].fixedReductionByEdgesArray = grid->getVal();
+    else data.perEdgeValues = grid->getVal();
     for (INT_PTR i = 0; i < data.perEdgeValues.GetSize(); ++i) {
         double rounded = data.perEdgeValues[i];
-        if (QzDbUtils::round(3.0, data.perEdgeValues[i], rounded) == Korv::eOk)
-            data.perEdgeValues[i] = rounded;
+        if (QzDbUtils::round(3.0, data.perEdgeValues[i], rounded) == Korv::eOk) data.perEdgeValues[i] = rounded;
     }
 }
 

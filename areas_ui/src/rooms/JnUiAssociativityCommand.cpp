@@ -164,13 +164,9 @@ private:
             const bool consider = room->considerBoundSpaces();
             KvGePoint3d interior;
             switch (askInteriorPoint(room, pointPrompt, keywords, interior)) {
-            case Answer::kEndCommand:
-                room->close();
-                return;
-            case Answer::kNextRoom:
-                continue;
-            case Answer::kPoint:
-                break;
+            case Answer::kEndCommand: room->close(); return;
+            case Answer::kNextRoom: continue;
+            case Answer::kPoint: break;
             }
             if (room->upgradeOpen() != Korv::eOk) {
                 room->close();
@@ -286,14 +282,12 @@ namespace zeva::areas::cmd {
 
 void areaRoomAssociativity() {
     if (!JnUiCmdAreas::editGuard()) return;
-    const CString mode = askKeyword(
-        text(1051), {{L"ZEVA_AREAS_MANUAL_KW", text(1052)}, {L"ZEVA_AREAS_AUTOMATIC_KW", text(1053)}}, 0);
+    const CString mode =
+        askKeyword(text(1051), {{L"ZEVA_AREAS_MANUAL_KW", text(1052)}, {L"ZEVA_AREAS_AUTOMATIC_KW", text(1053)}}, 0);
     if (mode.IsEmpty()) return;
     ZevaDbApp::updateXRefsData();
-    if (mode == L"ZEVA_AREAS_AUTOMATIC_KW")
-        AutomaticMode().run();
-    else
-        manualMode();
+    if (mode == L"ZEVA_AREAS_AUTOMATIC_KW") AutomaticMode().run();
+    else manualMode();
 }
 
 } // namespace zeva::areas::cmd

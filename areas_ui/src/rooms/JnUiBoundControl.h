@@ -16,10 +16,8 @@ C* boundControl(const QzUiCompositeProperty& tree, unsigned id) {
 // the index selected here, or -1 when the combo's selection was left alone.
 inline int takeStoryText(QzUiComboBox& story, CString& text) {
     const int selected = story.GetCurSel();
-    if (selected >= 0)
-        story.GetLBText(selected, text);
-    else
-        story.GetWindowText(text);
+    if (selected >= 0) story.GetLBText(selected, text);
+    else story.GetWindowText(text);
     text.Trim();
     if (text.IsEmpty()) {
         if (story.GetCount() > 0) story.GetLBText(0, text);

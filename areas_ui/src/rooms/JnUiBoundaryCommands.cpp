@@ -26,9 +26,9 @@ namespace {
 const std::vector<KvRxClass*>& boundaryClasses() {
     static const std::vector<KvRxClass*> classes = [] {
         std::vector<KvRxClass*> list;
-        for (const wchar_t* name : {L"QelDbWall", L"QelDbCurtainWallLayout", L"QelDbCurtainWallUnit",
-                                    L"QelDbWindowAssembly", L"QelsDbMember", L"ZevaDbVB", L"KvDbPolyline",
-                                    L"KvDbLine", L"KvDbCircle", L"KvDbArc", L"KvDbEllipse"})
+        for (const wchar_t* name :
+             {L"QelDbWall", L"QelDbCurtainWallLayout", L"QelDbCurtainWallUnit", L"QelDbWindowAssembly", L"QelsDbMember",
+              L"ZevaDbVB", L"KvDbPolyline", L"KvDbLine", L"KvDbCircle", L"KvDbArc", L"KvDbEllipse"})
             if (KvRxClass* cls = kvrxFindKvRxClass(name)) list.push_back(cls);
         return list;
     }();
@@ -42,7 +42,8 @@ bool isBoundaryClass(const KvRxClass* cls) {
 }
 
 // Opens the object for write as T and runs `update` on it; skipped when it does not open.
-template <class T, class Update> void updateObject(const KvDbObjectId& id, Update update) {
+template <class T, class Update>
+void updateObject(const KvDbObjectId& id, Update update) {
     T* object = nullptr;
     if (kvdbOpenObject(object, id, KvDb::kForWrite) != Korv::eOk) return;
     update(object);
@@ -85,8 +86,7 @@ namespace zeva::areas::cmd {
 
 void areaManualUpdate() {
     if (!JnUiCmdAreas::editGuard()) return;
-    const KvArray<KvDbObjectId> objects =
-        selectObjects(1039, L"ZevaDbAreaRoom,ZevaDbRoomGroup,ZevaDbFloorArea");
+    const KvArray<KvDbObjectId> objects = selectObjects(1039, L"ZevaDbAreaRoom,ZevaDbRoomGroup,ZevaDbFloorArea");
     if (objects.isEmpty()) return;
     ZevaDbApp::updateXRefsData();
     QzGeContourEng::setDirty(true);
@@ -97,15 +97,12 @@ void areaManualUpdate() {
         const KvRxClass* cls = object->isA();
         object->close();
         if (cls == ZevaDbAreaRoom::desc()) {
-            updateObject<ZevaDbAreaRoom>(objects[i], [](ZevaDbAreaRoom* room) {
-                (void)room->updateDirtyAreaRoom(false, true, false);
-            });
+            updateObject<ZevaDbAreaRoom>(
+                objects[i], [](ZevaDbAreaRoom* room) { (void)room->updateDirtyAreaRoom(false, true, false); });
         } else if (cls == ZevaDbRoomGroup::desc()) {
-            updateObject<ZevaDbRoomGroup>(objects[i],
-                                          [](ZevaDbRoomGroup* group) { (void)group->updateData(); });
+            updateObject<ZevaDbRoomGroup>(objects[i], [](ZevaDbRoomGroup* group) { (void)group->updateData(); });
         } else if (cls == ZevaDbFloorArea::desc()) {
-            updateObject<ZevaDbFloorArea>(objects[i],
-                                          [](ZevaDbFloorArea* floor) { (void)floor->updateData(); });
+            updateObject<ZevaDbFloorArea>(objects[i], [](ZevaDbFloorArea* floor) { (void)floor->updateData(); });
         }
     }
     QzGeContourEng::setDirty(true);

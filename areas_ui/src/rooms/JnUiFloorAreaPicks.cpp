@@ -369,8 +369,7 @@ public:
                 const auto temporary = made.find(id);
                 if (temporary != made.end()) id = temporary->second.id;
                 else if (id == working) id = pick.id;
-                if (std::find(contour.bounding.begin(), contour.bounding.end(), id) != contour.bounding.end())
-                    continue;
+                if (std::find(contour.bounding.begin(), contour.bounding.end(), id) != contour.bounding.end()) continue;
                 Reference seen;
                 const auto entries = objects->find(id);
                 if (entries != objects->end() && entries->second.GetSize() > 0) {

@@ -137,10 +137,8 @@ void runOtherDrawingPick(const CString& path, const OtherDrawingPick& kind) {
         if (kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForWrite) == Korv::eOk) {
             auto* insert = new KvDbBlockReference(KvGePoint3d(0, 0, 0), block);
             KvDbObjectId insertId;
-            if (space->appendKvDbEntity(insertId, insert) == Korv::eOk)
-                insert->close();
-            else
-                delete insert;
+            if (space->appendKvDbEntity(insertId, insert) == Korv::eOk) insert->close();
+            else delete insert;
             space->close();
         }
     }

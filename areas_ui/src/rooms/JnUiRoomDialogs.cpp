@@ -39,7 +39,7 @@ CString steppedNumber(CString text, int count, bool down) {
 } // namespace
 
 BEGIN_MESSAGE_MAP(JnUiRoomRenumberDlg, QzUiDialog)
-    ON_NOTIFY(UDN_DELTAPOS, 1471, OnStartNumberDeltaPos)
+ON_NOTIFY(UDN_DELTAPOS, 1471, OnStartNumberDeltaPos)
 END_MESSAGE_MAP()
 
 JnUiRoomRenumberDlg::JnUiRoomRenumberDlg(UINT templateId, UINT resizeLayoutId, CWnd* parent)
@@ -70,7 +70,7 @@ BOOL JnUiRoomRenumberDlg::OnInitDialog() {
     if (mStartSpin.GetSafeHwnd() != nullptr) {
         mStartSpin.SetBuddy(GetDlgItem(kStartNumber));
         mStartSpin.SetRange32(0, 65535);
-        mStartSpin.SetPos32(32767);  // mid-range: clicks both ways are always reported
+        mStartSpin.SetPos32(32767); // mid-range: clicks both ways are always reported
     }
     if (mStepSpin.GetSafeHwnd() != nullptr) {
         mStepSpin.SetBuddy(GetDlgItem(kStep));

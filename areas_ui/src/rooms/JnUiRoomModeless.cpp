@@ -32,9 +32,7 @@ namespace {
 
 using BoundaryCombo = QzUiEnumCombo<JnDbAreaRoomData::BoundarySet>;
 
-int paletteInteger(const CString& text) {
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
+int paletteInteger(const CString& text) { return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10)); }
 
 CString decimal(int value) {
     CString text;
@@ -60,10 +58,8 @@ ON_CONTROL(CBN_SETFOCUS, 1355, OnSetfocusEdit)
 ON_CONTROL(CBN_SETFOCUS, 1373, OnSetfocusEdit)
 END_MESSAGE_MAP()
 
-JnUiRoomModeless::JnUiRoomModeless(UINT templateId, UINT resizeLayoutId, JnUiRoomPrompt* prompt,
-                                   JnDbAreaRoomData* data)
-    : QzUiModeless(L"ZevaAreasUi", templateId, prompt, false, 0, 0, resizeLayoutId), mData(data),
-      mPrompt(prompt) {
+JnUiRoomModeless::JnUiRoomModeless(UINT templateId, UINT resizeLayoutId, JnUiRoomPrompt* prompt, JnDbAreaRoomData* data)
+    : QzUiModeless(L"ZevaAreasUi", templateId, prompt, false, 0, 0, resizeLayoutId), mData(data), mPrompt(prompt) {
     mCollectionType = static_cast<int>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType());
     storyControlId = JnDbAreaStoryManager::instance().getUseVmrStory() ? 1355u : 1354u;
     const std::pair<unsigned, const wchar_t*> buttons[] = {{1175, L"ZevaBaseUi"}, {1176, L"ZevaAreasUi"},
@@ -95,15 +91,13 @@ BOOL JnUiRoomModeless::OnInitDialog() {
     QzUiModeless::OnInitDialog();
     EnableSaveRestore(L"Areas\\Dialog", L"AreaRoomPCP Position");
     (void)JnUiAreasDialogManager::instance().loadRoomSettings(*mData);
-    if (auto* rotation = zeva::areas::boundControl<QzUiAngleEdit>(*this, 2147))
-        rotation->setRangeLimits(0.0, 360.0);
+    if (auto* rotation = zeva::areas::boundControl<QzUiAngleEdit>(*this, 2147)) rotation->setRangeLimits(0.0, 360.0);
 
     JnUiRoomParameters table;
     if (auto* name = zeva::areas::boundControl<QzUiComboBox>(*this, 1179)) {
         name->ResetContent();
         for (int i = 0; i < table.rowCount(); ++i) name->AddString(table.descriptions[i].GetString());
-        if (table.descriptions.find(mData->description()) < 0)
-            name->AddString(mData->description().GetString());
+        if (table.descriptions.find(mData->description()) < 0) name->AddString(mData->description().GetString());
         QzUiUtils::setComboBoxDropDownSize(*name, 14);
     }
     const CString percent = decimal(mData->accountability());
@@ -128,8 +122,7 @@ BOOL JnUiRoomModeless::OnInitDialog() {
         if (table.descriptions[i] != mData->description()) continue;
         if (firstOfName < 0) firstOfName = i;
         if (paletteInteger(table.percentages[i]) == mData->accountability() &&
-            table.roomTypes[i] == mData->roomType() &&
-            table.materialStyles[i] == mData->surfMaterialStyle() &&
+            table.roomTypes[i] == mData->roomType() && table.materialStyles[i] == mData->surfMaterialStyle() &&
             table.usageTypes[i] == mData->usageType() && table.detailedUsages[i] == mData->detailedUsage() &&
             table.nfaDivisions[i] == mData->NFADivision() && table.sectors[i] == CString(mData->sector())) {
             currentParameterRow = i;
@@ -138,8 +131,7 @@ BOOL JnUiRoomModeless::OnInitDialog() {
         }
     }
     if (firstOfName >= 0) currentParameterRow = firstOfName;
-    if (auto* combo = zeva::areas::boundControl<BoundaryCombo>(*this, 1373))
-        combo->setVal(mData->boundarySet());
+    if (auto* combo = zeva::areas::boundControl<BoundaryCombo>(*this, 1373)) combo->setVal(mData->boundarySet());
     if (auto* combo = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1181)) {
         QzArray<CString> list;
         list.Add(zeva::areas::baseUiText(10614));
@@ -317,8 +309,7 @@ void JnUiRoomModeless::childWasChanged(QzUiAbstractProperty* child, unsigned int
             }
             updateControls();
         } else if (id == storyControlId) {
-            if (auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, id);
-                story && story->GetSafeHwnd()) {
+            if (auto* story = zeva::areas::boundControl<QzUiComboBox>(*this, id); story && story->GetSafeHwnd()) {
                 CString text;
                 (void)zeva::areas::takeStoryText(*story, text);
                 story->setVal(story->GetCurSel());
@@ -328,17 +319,14 @@ void JnUiRoomModeless::childWasChanged(QzUiAbstractProperty* child, unsigned int
         } else if (id == 1322 || id == 1323 || id == 1324) {
             auto* a = zeva::areas::boundControl<QzUiButton>(*this, 1322);
             auto* b = zeva::areas::boundControl<QzUiButton>(*this, 1323);
-            if (a && b && getProperty(1324))
-                mData->setSector(a->getVal() == 1 ? L'a' : b->getVal() == 1 ? L'b' : L'c');
+            if (a && b && getProperty(1324)) mData->setSector(a->getVal() == 1 ? L'a' : b->getVal() == 1 ? L'b' : L'c');
         } else if (id == 1508 || id == 1509) {
             auto* r = zeva::areas::boundControl<QzUiButton>(*this, 1508);
             if (r && getProperty(1509)) mData->setSector(r->getVal() == 1 ? L'R' : L'S');
         } else if (id == 2147) {
-            if (auto* c = zeva::areas::boundControl<QzUiAngleEdit>(*this, 2147))
-                mData->setRotation(c->getVal());
+            if (auto* c = zeva::areas::boundControl<QzUiAngleEdit>(*this, 2147)) mData->setRotation(c->getVal());
         } else if (id == 1373) {
-            if (auto* c = zeva::areas::boundControl<BoundaryCombo>(*this, 1373))
-                mData->setBoundarySet(c->getVal());
+            if (auto* c = zeva::areas::boundControl<BoundaryCombo>(*this, 1373)) mData->setBoundarySet(c->getVal());
             QzGeContourEng::setDirty(true);
         } else if (id == 1181) {
             if (auto* c = zeva::areas::boundControl<QzUiStringComboBox>(*this, 1181))

@@ -123,10 +123,8 @@ int JnUiRoomPrompt::onSettings(QzUiPromptItem*) {
     showPalette(false);
     // The sector takes a letter of the drawing's edition.
     const wchar_t sector = mRoomData.sector();
-    if (mCollectionType == 2 && (sector == L'a' || sector == L'b' || sector == L'c'))
-        mRoomData.setSector(L'R');
-    else if (mCollectionType != 2 && (sector == L'R' || sector == L'S'))
-        mRoomData.setSector(L'a');
+    if (mCollectionType == 2 && (sector == L'a' || sector == L'b' || sector == L'c')) mRoomData.setSector(L'R');
+    else if (mCollectionType != 2 && (sector == L'R' || sector == L'S')) mRoomData.setSector(L'a');
     // The sheet shows the display properties of the next room, so there is one.
     if (mRoom == nullptr) {
         mRoom = new ZevaDbAreaRoom;
@@ -244,8 +242,7 @@ int JnUiRoomPrompt::doPrompt() {
 
 bool JnUiRoomPrompt::pickRoom(const KvGePoint3d& worldPoint) {
     JnDbAreaRoomManager& manager = JnDbAreaRoomManager::instance();
-    const Korv::ErrorStatus es =
-        manager.createAreaRoom(mRoomData, mRoom, worldPoint, KvDbObjectId(), mFirstPick);
+    const Korv::ErrorStatus es = manager.createAreaRoom(mRoomData, mRoom, worldPoint, KvDbObjectId(), mFirstPick);
     QzGeContourEng::setDirty(false);
     mFirstPick = false;
     if (es != Korv::eOk) {
@@ -345,8 +342,7 @@ bool JnUiRoomPrompt::appendRoom(bool holdBottomMove) {
     (void)JnDbAreaStoryManager::instance().getStoryList(nullptr, names, storyIds, index);
     if (ZevaDbApp::isLoadedPlanesUi()) {
         const int story = mRoomData.storyIndex();
-        const KvDbObjectId storyId =
-            story >= 0 && story < storyIds.length() ? storyIds[story] : KvDbObjectId();
+        const KvDbObjectId storyId = story >= 0 && story < storyIds.length() ? storyIds[story] : KvDbObjectId();
         mRoomData.setConnected(true);
         (void)mRoomData.applyStoryConnectionData(mRoom, storyId);
         mRoomData.setStoryConnectionInfo(mRoom);
@@ -394,8 +390,7 @@ int JnUiRoomPrompt::onUndo(QzUiPromptItem*) {
         ZevaDbAreaRoom* room = nullptr;
         if (ZevaDbAreaRoom::open(room, group[i], KvDb::kForWrite) != Korv::eOk) continue;
         JnDbAreaRoomData data;
-        if (JnDbAreaRoomManager::instance().readRoomData(room, data) == Korv::eOk)
-            mRoomData.setRoomNo(data.roomNo());
+        if (JnDbAreaRoomManager::instance().readRoomData(room, data) == Korv::eOk) mRoomData.setRoomNo(data.roomNo());
         (void)room->erase();
         room->close();
     }

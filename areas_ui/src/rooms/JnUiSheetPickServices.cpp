@@ -95,8 +95,7 @@ bool JnUiAreasDialogManager::isGroupMember(const QzArray<JnDbAreaRoomGroupData::
     return false;
 }
 
-void JnUiAreasDialogManager::selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms,
-                                            const double* number) {
+void JnUiAreasDialogManager::selectSubRooms(QzArray<JnDbAreaRoomGroupData::SubRoom>& subRooms, const double* number) {
     KvDbObjectId heldGroup;
     if (mEditedRoomGroup != nullptr) {
         heldGroup = mEditedRoomGroup->objectId();
@@ -194,8 +193,8 @@ void JnUiAreasDialogManager::showFloorAreaObject(const KvDbObjectId& id, QzArray
 }
 
 void JnUiAreasDialogManager::showGrossFloorContour(KvArray<KvDbObjectId> bounding,
-                                                   QzArray<QzArray<KvDbHandle>> boundingPaths,
-                                                   const KvDbObjectId& id, QzArray<KvDbHandle> path) {
+                                                   QzArray<QzArray<KvDbHandle>> boundingPaths, const KvDbObjectId& id,
+                                                   QzArray<KvDbHandle> path) {
     KvDbObject* object = nullptr;
     if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return;
     const bool polyline = object->isA() == KvDbPolyline::desc();
@@ -262,8 +261,8 @@ void JnUiAreasDialogManager::showSubArea(int row) {
         const int roomColor = mEditedRoom->colorIndex();
         for (int r = 0; r < placed.numRings(); ++r) {
             const QelGeRing* ring = placed.ringAt(r);
-            const KvDbObjectId id = ring != nullptr ? addRingOutline(*ring, ring->isClockwise() ? 0 : roomColor)
-                                                    : KvDbObjectId();
+            const KvDbObjectId id =
+                ring != nullptr ? addRingOutline(*ring, ring->isClockwise() ? 0 : roomColor) : KvDbObjectId();
             if (id.isNull()) break;
             outlines.push_back(id);
             highlights.add(id, {});

@@ -131,8 +131,7 @@ const xref* referenceEntry(const Reference& reference) {
     if (reference.reference.isNull()) return nullptr;
     const QzArray<xref>& references = ZevaDbApp::getXRefsMap();
     for (INT_PTR i = 0; i < references.GetSize(); ++i)
-        if (references[i].refId == reference.reference && references[i].path == reference.path)
-            return &references[i];
+        if (references[i].refId == reference.reference && references[i].path == reference.path) return &references[i];
     return nullptr;
 }
 
@@ -266,8 +265,12 @@ namespace {
 const wchar_t* const kBoundarySetKeyword = L"ZEVA_ROOM_BOUNDARYSET_KW";
 const wchar_t* const kBoundarySetKeywords[3] = {L"ZEVA_ROOM_BOUNDARY_BP_KW", L"ZEVA_ROOM_BOUNDARY_2D_KW",
                                                 L"ZEVA_ROOM_BOUNDARY_ALL_KW"};
-const wchar_t* const kBuildingPartClasses[] = {L"QelDbWall",           L"QelDbCurtainWallLayout", L"QelDbCurtainWallUnit",
-                                               L"QelDbWindowAssembly", L"QelsDbMember",           L"ZevaDbVB",
+const wchar_t* const kBuildingPartClasses[] = {L"QelDbWall",
+                                               L"QelDbCurtainWallLayout",
+                                               L"QelDbCurtainWallUnit",
+                                               L"QelDbWindowAssembly",
+                                               L"QelsDbMember",
+                                               L"ZevaDbVB",
                                                L"QelDbSlab"};
 const wchar_t* const k2dClasses[] = {L"KvDbPolyline", L"KvDbLine",    L"KvDbCircle",
                                      L"KvDbArc",      L"KvDbEllipse", L"QelDbSlab"};
@@ -284,7 +287,8 @@ CString boundarySetClasses(short value) {
         for (const wchar_t* name : kBuildingPartClasses) classes += (classes.IsEmpty() ? L"" : L",") + CString(name);
     if (value == 1 || value == 2)
         for (const wchar_t* name : k2dClasses)
-            if (value == 1 || CString(name) != L"QelDbSlab") classes += (classes.IsEmpty() ? L"" : L",") + CString(name);
+            if (value == 1 || CString(name) != L"QelDbSlab")
+                classes += (classes.IsEmpty() ? L"" : L",") + CString(name);
     return classes;
 }
 
@@ -308,12 +312,9 @@ SubAreaData closedElementRecord(const KvDbObject* object, const QelGeProfile& co
                                 const KvDbObjectId& ownId) {
     JnUiAreasDialogManager& manager = JnUiAreasDialogManager::instance();
     SubAreaData record;
-    if (object->isA() == KvDbPolyline::desc())
-        record.name = nextName(5011, manager.polylineCounter);
-    else if (object->isA() == KvDbCircle::desc())
-        record.name = nextName(5083, manager.circleCounter);
-    else if (object->isA() == KvDbEllipse::desc())
-        record.name = nextName(5084, manager.ellipseCounter);
+    if (object->isA() == KvDbPolyline::desc()) record.name = nextName(5011, manager.polylineCounter);
+    else if (object->isA() == KvDbCircle::desc()) record.name = nextName(5083, manager.circleCounter);
+    else if (object->isA() == KvDbEllipse::desc()) record.name = nextName(5084, manager.ellipseCounter);
     record.profile = contour;
     record.profile.transformBy(context.toRoom);
     record.refurbishClassification = singleObjectClass(context, ownId);
@@ -411,8 +412,8 @@ bool SubAreaSelection::memberSubArea(QelsDbMember* member, const KvDbObjectId& c
             room->close();
             Volumod::Body body;
             // Without a display configuration the member's own solid stands in.
-            const bool built = QzDbBodyUtils::getBody(member, body, true) ||
-                               (member->bodyWorld(body) == Korv::eOk && !body.isNull());
+            const bool built =
+                QzDbBodyUtils::getBody(member, body, true) || (member->bodyWorld(body) == Korv::eOk && !body.isNull());
             if (built) {
                 const Volumod::Interval3d extent = body.interval(10 * Volumod::gEpsAbs);
                 if (extent.isEmpty() || z < extent.lower().z || z > extent.upper().z) {
@@ -431,7 +432,7 @@ bool SubAreaSelection::memberSubArea(QelsDbMember* member, const KvDbObjectId& c
         return false;
     }
     SubAreaData record;
-    record.name = type == QelsDbMember::kColumn ? nextName(5012, manager.columnCounter)
+    record.name = type == QelsDbMember::kColumn  ? nextName(5012, manager.columnCounter)
                   : type == QelsDbMember::kBrace ? nextName(5060, manager.memberCounter)
                                                  : nextName(5068, manager.memberType0Counter);
     if (outline->numRings() < 2) {
@@ -622,12 +623,9 @@ void JnUiAreasDialogManager::defineSubAreas(const QzArray<JnDbAreaRoomData::SubA
         // A boundary set that names no classes accepts nothing.
         SubAreaSelection selection(context, roomId);
         switch (selection.process(classes.IsEmpty() ? std::vector<kvcore::NestedPick>() : selected)) {
-        case SelectionResult::kPromptAgain:
-            break;
+        case SelectionResult::kPromptAgain: break;
         case SelectionResult::kFinish:
-        case SelectionResult::kEnd:
-            done = true;
-            break;
+        case SelectionResult::kEnd: done = true; break;
         }
     }
     mEditedRoom = nullptr;

@@ -103,8 +103,8 @@ private:
         auto* polyline = new KvDbPolyline;
         if (db != nullptr) polyline->setDatabaseDefaults(db);
         for (size_t i = 0; i < mPoints.size(); ++i)
-            (void)polyline->addVertexAt(static_cast<unsigned>(i), KvGePoint2d(mPoints[i].x, mPoints[i].y), 0.0,
-                                        -1.0, -1.0);
+            (void)polyline->addVertexAt(static_cast<unsigned>(i), KvGePoint2d(mPoints[i].x, mPoints[i].y), 0.0, -1.0,
+                                        -1.0);
         KvDbBlockTableRecord* space = nullptr;
         if (db == nullptr || kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk ||
             space->appendKvDbEntity(mId, polyline) != Korv::eOk) {
@@ -248,8 +248,7 @@ void pickSlabHoles(const Context& context) {
                 continue;
             }
         }
-        const std::vector<KvDbObjectId> containers =
-            pick.nesting == 2 ? pick.containers : std::vector<KvDbObjectId>();
+        const std::vector<KvDbObjectId> containers = pick.nesting == 2 ? pick.containers : std::vector<KvDbObjectId>();
         highlights.add(pick.id, containers);
         const Reference reference = referenceOf(containers);
         const xref* entry = matchingEntry(context, pick.id, reference.reference, reference.path);
@@ -423,9 +422,8 @@ void pickRoofRegions(const Context& context) {
         KvDbObject* object = nullptr;
         if (kvdbOpenObject(object, own, KvDb::kForRead) != Korv::eOk) continue;
         QelGeProfile region;
-        const bool made =
-            JnDbAreaRoomManager::instance().getRoofEdgeContour(point, object, region, transformation) &&
-            region.numRings() > 0;
+        const bool made = JnDbAreaRoomManager::instance().getRoofEdgeContour(point, object, region, transformation) &&
+                          region.numRings() > 0;
         object->close();
         if (!made) continue;
         bool bounding = context.onlyBoundingObjects;

@@ -113,7 +113,7 @@ public:
 private:
     struct Item {
         KvDbObjectId id;
-        std::vector<KvDbObjectId> path;  // containers, then the object; empty for a direct one
+        std::vector<KvDbObjectId> path; // containers, then the object; empty for a direct one
     };
     std::vector<Item> mItems;
 };

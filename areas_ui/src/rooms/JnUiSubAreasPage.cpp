@@ -72,9 +72,9 @@ JnUiSubAreasGrid::JnUiSubAreasGrid(unsigned int id)
     JnUiAreasDialogManager::instance().getPrecisions(length, area, volume, &mRoundingType);
     mPrecision = area;
     const CString unit = zeva::areas::areaUnitText();
-    const CString headers[7] = {zeva::areas::text(1850),        zeva::areas::text(1852), CString(L"+/-"),
-                                zeva::areas::text(1854),        zeva::areas::text(1855),
-                                zeva::areas::text(1874) + unit, zeva::areas::text(1887) + unit};
+    const CString headers[7] = {zeva::areas::text(1850),       zeva::areas::text(1852), CString(L"+/-"),
+                                zeva::areas::text(1854),       zeva::areas::text(1855), zeva::areas::text(1874) + unit,
+                                zeva::areas::text(1887) + unit};
     for (int c = 0; c < 7; ++c) zeva::areas::setGridTextCell(*this, 0, c, headers[c], editNone);
     setEditable(true);
     setAllowAddRows(true);
@@ -113,7 +113,7 @@ void JnUiSubAreasGrid::valueToGrid() {
         percent.Format(L"%d", static_cast<int>(e.accountability));
         const CString height = e.heightLimit == JnDbAreaRoomData::SubAreaData::kBelow150   ? CString(kBelow150)
                                : e.heightLimit == JnDbAreaRoomData::SubAreaData::kAbove150 ? CString(kAbove150)
-                                                                                          : CString();
+                                                                                           : CString();
         zeva::areas::setGridTextCell(*this, row, 0, number, editNone);
         zeva::areas::setGridTextCell(*this, row, 1, e.name, editText);
         // The main area always adds.
@@ -138,9 +138,7 @@ bool JnUiSubAreasGrid::gridToValue(CDataExchange* pDX) {
     CString text = itemText(cell);
     JnDbAreaRoomData::SubAreaData& e = list[index];
     switch (cell.col) {
-    case 1:
-        e.name = text;
-        break;
+    case 1: e.name = text; break;
     case 2:
         text.Trim();
         if (text == L"+" || text == L"-") {
@@ -161,11 +159,10 @@ bool JnUiSubAreasGrid::gridToValue(CDataExchange* pDX) {
         break;
     }
     case 4:
-        e.heightLimit = text == kAbove150 ? JnDbAreaRoomData::SubAreaData::kAbove150
-                                          : JnDbAreaRoomData::SubAreaData::kBelow150;
+        e.heightLimit =
+            text == kAbove150 ? JnDbAreaRoomData::SubAreaData::kAbove150 : JnDbAreaRoomData::SubAreaData::kBelow150;
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }
@@ -233,8 +230,7 @@ void JnUiSubAreasGrid::getComboBoxItems(CStringArray& items) const {
     }
 }
 
-JnUiSubAreasPage::JnUiSubAreasPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId,
-                                   UINT hostResourceId)
+JnUiSubAreasPage::JnUiSubAreasPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId, UINT hostResourceId)
     : QzUiPropertyPage(moduleName, templateId, hostResourceId, resizeLayoutId) {
     addProperty(new QzUiBitmapButton(1301, moduleName), kSingleObjectOnly);
     addProperty(new QzUiBitmapButton(1112, moduleName), kSingleObjectOnly);
@@ -262,8 +258,7 @@ BOOL JnUiSubAreasPage::OnSetActive() {
 
 BOOL JnUiSubAreasPage::OnKillActive() {
     auto* grid = dynamic_cast<JnUiSubAreasGrid*>(getProperty(kSubAreasGridId));
-    if (grid != nullptr && grid->isEditControlCreated() && !grid->endInPlaceEdit(grid->currentCell(), 13))
-        return FALSE;
+    if (grid != nullptr && grid->isEditControlCreated() && !grid->endInPlaceEdit(grid->currentCell(), 13)) return FALSE;
     return QzUiPropertyPage::OnKillActive();
 }
 

@@ -41,8 +41,7 @@ ON_CONTROL(CBN_SETFOCUS, 1357, OnSetfocusEdit)
 END_MESSAGE_MAP()
 
 JnUiVRBModeless::JnUiVRBModeless(int mode, JnUiJigPromptVRB* prompt, JnDbVBData* record)
-    : QzUiModeless(L"ZevaAreasUi", 1508, prompt, false, 0, 0, 1545), mRecord(record), mMode(mode),
-      mPrompt(prompt),
+    : QzUiModeless(L"ZevaAreasUi", 1508, prompt, false, 0, 0, 1545), mRecord(record), mMode(mode), mPrompt(prompt),
       mStoryControlId(JnDbAreaStoryManager::instance().getUseVmrStory() ? kVrbHostStories : kVrbOwnStories) {
     mPresetStory = mRecord->story();
     // In the jig the host's stories decide; an edit keeps the boundary's own.
@@ -88,8 +87,7 @@ void JnUiVRBModeless::fillStories() {
     mStoryList.clear();
     for (const std::wstring& name : names) mStoryList.emplace_back(name.c_str());
     mStoryList.insert(mStoryList.end(), mExtraStories.begin(), mExtraStories.end());
-    if (!mPresetStory.IsEmpty() &&
-        std::find(mStoryList.begin(), mStoryList.end(), mPresetStory) == mStoryList.end())
+    if (!mPresetStory.IsEmpty() && std::find(mStoryList.begin(), mStoryList.end(), mPresetStory) == mStoryList.end())
         mStoryList.push_back(mPresetStory);
     int selected = -1;
     for (size_t i = 0; i < mStoryList.size(); ++i)
@@ -128,7 +126,8 @@ void JnUiVRBModeless::updateControls() {
         }
         lineTypes->setVal(CString(mRecord->lineType().GetString()));
     }
-    if (auto* scale = zeva::areas::boundControl<QzUiDistEdit>(*this, kVrbScale)) scale->setVal(mRecord->lineTypeScale());
+    if (auto* scale = zeva::areas::boundControl<QzUiDistEdit>(*this, kVrbScale))
+        scale->setVal(mRecord->lineTypeScale());
     if (auto* color = zeva::areas::boundControl<QzUiTrueColorCombo>(*this, kVrbColor))
         color->setTrueColor(mRecord->trueColor());
     fillStories();

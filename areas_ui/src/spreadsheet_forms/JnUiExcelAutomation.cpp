@@ -106,8 +106,7 @@ CString JnUiExcelAutomation::cleanSheetName(const CString& name) {
     return clean.GetLength() > kMaxSheetName ? clean.Left(kMaxSheetName) : clean;
 }
 
-CString JnUiExcelAutomation::uniqueSheetName(const CString& base, const std::vector<CString>& taken,
-                                             int firstSuffix) {
+CString JnUiExcelAutomation::uniqueSheetName(const CString& base, const std::vector<CString>& taken, int firstSuffix) {
     CString clean = cleanSheetName(base);
     // The application refuses empty names and apostrophes at either end.
     clean.Trim(L'\'');
@@ -152,14 +151,12 @@ JnXl::Ref JnUiExcelAutomation::rangeOf(IDispatch* sheet, const CString& address)
     return r;
 }
 
-bool JnUiExcelAutomation::find(IDispatch* sheet, const CString& address, const CString& what, int& row,
-                               int* column) {
+bool JnUiExcelAutomation::find(IDispatch* sheet, const CString& address, const CString& what, int& row, int* column) {
     const JnXl::Ref where = rangeOf(sheet, address);
-    const JnXl::Ref found =
-        JnXl::object(where.get(), XlD::Find,
-                     {_variant_t(what.GetString()), JnXl::missing(), JnXl::missing(), JnXl::missing(),
-                      JnXl::missing(), _variant_t(static_cast<long>(1))},
-                     DISPATCH_METHOD);
+    const JnXl::Ref found = JnXl::object(where.get(), XlD::Find,
+                                         {_variant_t(what.GetString()), JnXl::missing(), JnXl::missing(),
+                                          JnXl::missing(), JnXl::missing(), _variant_t(static_cast<long>(1))},
+                                         DISPATCH_METHOD);
     if (!found) return false;
     row = static_cast<int>(JnXl::get(found.get(), XlD::Row));
     if (column != nullptr) *column = static_cast<int>(JnXl::get(found.get(), XlD::Column));
@@ -212,8 +209,7 @@ void JnUiExcelAutomation::borderLine(IDispatch* sheet, const CString& address, i
     JnXl::put(border.get(), XlD::LineStyle, JnXl::constant(lineStyle));
 }
 
-void JnUiExcelAutomation::outline(IDispatch* sheet, const CString& address, bool innerHorizontal,
-                                  bool innerVertical) {
+void JnUiExcelAutomation::outline(IDispatch* sheet, const CString& address, bool innerHorizontal, bool innerVertical) {
     frame(sheet, address);
     if (innerHorizontal) borderLine(sheet, address, JnXl::kInsideHorizontal, JnXl::kLineNone);
     if (innerVertical) borderLine(sheet, address, JnXl::kInsideVertical, JnXl::kLineNone);

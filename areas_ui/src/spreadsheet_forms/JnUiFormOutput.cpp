@@ -188,7 +188,8 @@ void JnUiFormOutput::writeRoomRow(const FormRowData& row, int r, int offset, IDi
         Xl::borderLine(sheet, Xl::range(L'C', r, L'E', r), JnXl::kInsideVertical, JnXl::kLineNone);
         Xl::borderLine(sheet, Xl::range(L'F', r, L'H', r), JnXl::kInsideVertical, JnXl::kLineNone);
         // The new row's right column takes the form's own line weight.
-        const JnXl::Ref templateBorders = JnXl::object(Xl::rangeOf(sheet, Xl::cell(L'J', m)).get(), JnXl::disp::Borders);
+        const JnXl::Ref templateBorders =
+            JnXl::object(Xl::rangeOf(sheet, Xl::cell(L'J', m)).get(), JnXl::disp::Borders);
         const JnXl::Ref leftEdge = JnXl::object(templateBorders.get(), JnXl::disp::Item, {_variant_t(Xl::kEdgeLeft)});
         const _variant_t weight = JnXl::get(leftEdge.get(), JnXl::disp::Weight);
         const JnXl::Ref borders = JnXl::object(Xl::rangeOf(sheet, Xl::cell(L'J', r)).get(), JnXl::disp::Borders);
@@ -289,8 +290,8 @@ void JnUiFormOutput::writeGroupSheet(ZevaDbRoomGroup* group, IDispatch* sheet, c
                 }
                 QzArray<KvDbHandle> handlePath = m_handlePath;
                 for (INT_PTR h = 0; h < member.refPath.GetSize(); ++h) handlePath.Add(member.refPath[h]);
-                const SubRoomGroup identity = SubRoomGroup::make(room->objectId(), room->objectId().handle(),
-                                                                 roomPath, xrefId, handlePath, member.xrefHandle);
+                const SubRoomGroup identity = SubRoomGroup::make(room->objectId(), room->objectId().handle(), roomPath,
+                                                                 xrefId, handlePath, member.xrefHandle);
                 const auto range = m_identityIndex.equal_range(formIdentityKey(identity));
                 for (auto it = range.first; it != range.second; ++it)
                     if (m_roomIdentities[it->second] == identity) m_written[it->second] = true;

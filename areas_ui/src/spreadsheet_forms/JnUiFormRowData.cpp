@@ -112,8 +112,7 @@ void JnUiFormOutput::fillRowData(KvDbDatabase* db, const ZevaDbAreaRoom* room, F
         CString part;
         if (!room->isFixedReduction() && !roomFormula.IsEmpty())
             part = formWrap(length, room->propReduction() / 100.0, roomFormula);
-        else
-            (void)QzUiUtils::round(area, finishing, part, true);
+        else (void)QzUiUtils::round(area, finishing, part, true);
         formAppendPart(deductionFormula, part);
         deduction += finishing;
     }

@@ -99,8 +99,7 @@ JnUiNFADin277Output::JnUiNFADin277Output(const CString& templatePath, const CStr
 
 JnUiNFADin277Output::~JnUiNFADin277Output() = default;
 
-KvDbDatabase* JnUiNFADin277Output::openDrawingOfPath(const CString& path, const KvDbHandle& handle,
-                                                     KvDbObjectId& id) {
+KvDbDatabase* JnUiNFADin277Output::openDrawingOfPath(const CString& path, const KvDbHandle& handle, KvDbObjectId& id) {
     return m_drawings.openSideDatabase(path, handle, id);
 }
 
@@ -182,7 +181,7 @@ void JnUiNFADin277Output::collectGroupRooms(ZevaDbRoomGroup* group, KvDbDatabase
         KvDbObjectId id = m.roomId;
         CString path;
         bool viaXref = false;
-        KvDbDatabase* home = db;  // the database the member's reference is resolved in
+        KvDbDatabase* home = db; // the database the member's reference is resolved in
         if (!m.xrefName.IsEmpty()) {
             if (m.xrefName != current) {
                 if (m.xrefMissing) continue;
@@ -225,8 +224,8 @@ void JnUiNFADin277Output::collectGroupRooms(ZevaDbRoomGroup* group, KvDbDatabase
                 for (INT_PTR h = 0; h < m.refPath.GetSize(); ++h) m_handlePath.Add(m.refPath[h]);
                 if (!m.xrefHandle.isNull()) m_handlePath.Add(m.xrefHandle);
                 chain.push_back(object->objectId());
-                collectGroupRooms(static_cast<ZevaDbRoomGroup*>(object), m.xrefName.IsEmpty() && !viaXref ? db : memberDb,
-                                  rooms, chain);
+                collectGroupRooms(static_cast<ZevaDbRoomGroup*>(object),
+                                  m.xrefName.IsEmpty() && !viaXref ? db : memberDb, rooms, chain);
                 chain.pop_back();
                 m_handlePath = saved;
             }
@@ -356,8 +355,7 @@ void JnUiNFADin277Output::collectStories(const QzArray<NFADin277Output>& rows, Q
             room->close();
         }
         std::vector<std::wstring> names;
-        if (path.IsEmpty())
-            (void)JnDbAreaStoryManager::instance().getStories(nullptr, names);
+        if (path.IsEmpty()) (void)JnDbAreaStoryManager::instance().getStories(nullptr, names);
         else
             (void)JnDbAreaStoryManager::instance().getStories(
                 seenThroughReference ? current.GetString() : path.GetString(), names);

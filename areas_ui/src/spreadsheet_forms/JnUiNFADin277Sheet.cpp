@@ -77,7 +77,7 @@ void JnUiNFADin277Output::run() {
             try {
                 unused = Xl::sheetByText(sheets.get(), textId);
             } catch (const _com_error&) {
-                continue;  // not in this template
+                continue; // not in this template
             }
             Xl::deleteQuietly(application.get(), unused.get());
         }
@@ -129,9 +129,8 @@ void JnUiNFADin277Output::prepareSheet(IDispatch* sheet) {
         m_sketchColumn = false;
     }
     Xl::putNumberFormat(sheet, Xl::range(L'A', r, static_cast<wchar_t>(71 + m_sketchOffset), 2000), L"@");
-    const CString numbers =
-        Xl::range(static_cast<wchar_t>(72 + m_sketchOffset), r,
-                  static_cast<wchar_t>(75 + m_sketchOffset - m_edition2016), 2000);
+    const CString numbers = Xl::range(static_cast<wchar_t>(72 + m_sketchOffset), r,
+                                      static_cast<wchar_t>(75 + m_sketchOffset - m_edition2016), 2000);
     double length = 0.01, area = 0.01, volume = 0.01;
     short rounding = 0;
     JnUiAreasDialogManager::instance().getPrecisions(length, area, volume, &rounding);
@@ -160,8 +159,7 @@ void JnUiNFADin277Output::writeSheet(const QzArray<NFADin277Output>& rows, IDisp
     int m = 0;
     if (!Xl::find(sheet, L"A1:A100", zeva::areas::text(8003), m)) return;
     int r = m + 5;
-    if (m_sketchColumn)
-        JnXl::put(Xl::rangeOf(sheet, Xl::cell(L'E', m + 5)).get(), kNfaColumnWidth, _variant_t(18.2));
+    if (m_sketchColumn) JnXl::put(Xl::rangeOf(sheet, Xl::cell(L'E', m + 5)).get(), kNfaColumnWidth, _variant_t(18.2));
     for (INT_PTR i = 0; i < m_stories.GetSize(); ++i)
         writeStoryBlock(m_stories[i], rows, sheet, first, collectionType, calculationType, r);
     Xl::bold(sheet, Xl::cell(L'A', r));
@@ -176,9 +174,8 @@ void JnUiNFADin277Output::writeSheet(const QzArray<NFADin277Output>& rows, IDisp
     Xl::frame(sheet, Xl::range(col(L'E'), m + 4, col(L'F'), m + 4));
 }
 
-void JnUiNFADin277Output::writeStoryBlock(const Story& story, const QzArray<NFADin277Output>& rows,
-                                          IDispatch* sheet, bool first, int collectionType, int calculationType,
-                                          int& r) {
+void JnUiNFADin277Output::writeStoryBlock(const Story& story, const QzArray<NFADin277Output>& rows, IDispatch* sheet,
+                                          bool first, int collectionType, int calculationType, int& r) {
     const wchar_t last = col(L'L', true, true);
     const int c = r;
     CString caption = story.name.IsEmpty() ? zeva::areas::text(8036) : story.name;
@@ -197,8 +194,8 @@ void JnUiNFADin277Output::writeStoryBlock(const Story& story, const QzArray<NFAD
     writeSummary(selected, &story, sheet, first, collectionType, calculationType, r);
 }
 
-void JnUiNFADin277Output::writeRoomBlock(const NFADin277Output& row, IDispatch* sheet, bool first,
-                                         int collectionType, int calculationType, int& r) {
+void JnUiNFADin277Output::writeRoomBlock(const NFADin277Output& row, IDispatch* sheet, bool first, int collectionType,
+                                         int calculationType, int& r) {
     const wchar_t subCol = col(L'E'), totalCol = col(L'K', true, true), classCol = col(L'L', true, true);
     Xl::putText(sheet, Xl::cell(L'B', r), row.roomNumber);
     CString description = row.description;
@@ -320,9 +317,9 @@ void JnUiNFADin277Output::writeSummary(const QzArray<NFADin277Output>& rows, con
         wchar_t letter;
         wchar_t column;
     };
-    const std::vector<Sector> sectors = edition2016
-                                            ? std::vector<Sector>{{L'R', col(L'H')}, {L'S', col(L'I')}}
-                                            : std::vector<Sector>{{L'a', col(L'H')}, {L'b', col(L'I')}, {L'c', col(L'J')}};
+    const std::vector<Sector> sectors =
+        edition2016 ? std::vector<Sector>{{L'R', col(L'H')}, {L'S', col(L'I')}}
+                    : std::vector<Sector>{{L'a', col(L'H')}, {L'b', col(L'I')}, {L'c', col(L'J')}};
 
     const auto sumOf = [&](const CString& group, wchar_t sector, const CString* heightClass) {
         double sum = 0.0;
@@ -332,8 +329,7 @@ void JnUiNFADin277Output::writeSummary(const QzArray<NFADin277Output>& rows, con
         } else {
             if (heightClass != nullptr)
                 sumOfDivisionAndHeightClass(rows, *heightClass, group, sector, areaSource, collectionType, sum);
-            else
-                sumOfDivision(rows, group, sector, areaSource, collectionType, sum);
+            else sumOfDivision(rows, group, sector, areaSource, collectionType, sum);
         }
         return sum;
     };

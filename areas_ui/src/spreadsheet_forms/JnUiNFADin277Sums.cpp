@@ -104,8 +104,7 @@ void JnUiNFADin277Output::divisionsByHeightClass(const QzArray<NFADin277Output>&
 }
 
 void JnUiNFADin277Output::sumOfUsageAndHeightClass(const QzArray<NFADin277Output>& rows, const CString& heightClass,
-                                                   const CString& usage, wchar_t sector, bool areaSource,
-                                                   double& sum) {
+                                                   const CString& usage, wchar_t sector, bool areaSource, double& sum) {
     sum = nfaSum(rows, usage, sector, areaSource, &heightClass,
                  [](const NFADin277Output& row) -> const CString& { return row.usageType; });
 }
@@ -116,20 +115,17 @@ void JnUiNFADin277Output::sumOfUsage(const QzArray<NFADin277Output>& rows, const
                  [](const NFADin277Output& row) -> const CString& { return row.usageType; });
 }
 
-void JnUiNFADin277Output::sumOfDivisionAndHeightClass(const QzArray<NFADin277Output>& rows,
-                                                      const CString& heightClass, const CString& division,
-                                                      wchar_t sector, bool areaSource, int collectionType,
-                                                      double& sum) {
-    sum = nfaSum(rows, division, sector, areaSource, &heightClass,
-                 [collectionType](const NFADin277Output& row) -> const CString& {
-                     return nfaDivisionKey(row, collectionType);
-                 });
+void JnUiNFADin277Output::sumOfDivisionAndHeightClass(const QzArray<NFADin277Output>& rows, const CString& heightClass,
+                                                      const CString& division, wchar_t sector, bool areaSource,
+                                                      int collectionType, double& sum) {
+    sum = nfaSum(
+        rows, division, sector, areaSource, &heightClass,
+        [collectionType](const NFADin277Output& row) -> const CString& { return nfaDivisionKey(row, collectionType); });
 }
 
-void JnUiNFADin277Output::sumOfDivision(const QzArray<NFADin277Output>& rows, const CString& division,
-                                        wchar_t sector, bool areaSource, int collectionType, double& sum) {
-    sum = nfaSum(rows, division, sector, areaSource, nullptr,
-                 [collectionType](const NFADin277Output& row) -> const CString& {
-                     return nfaDivisionKey(row, collectionType);
-                 });
+void JnUiNFADin277Output::sumOfDivision(const QzArray<NFADin277Output>& rows, const CString& division, wchar_t sector,
+                                        bool areaSource, int collectionType, double& sum) {
+    sum = nfaSum(
+        rows, division, sector, areaSource, nullptr,
+        [collectionType](const NFADin277Output& row) -> const CString& { return nfaDivisionKey(row, collectionType); });
 }

@@ -271,11 +271,9 @@ bool JnOutput2BVTemplate::writeRoomRows(KvDbDatabase* db, IDispatch* sheet, cons
         if (m_sketchColumn) {
             const double picture = insertRoomSketch(sheet, roomId, number, L'G', first, group);
             // The rows' own heights summed: one height for rows of different heights is not defined.
-            const double block =
-                static_cast<double>(JnXl::get(Xl::rangeOf(sheet, rangeAddress(kSketchColumn, first, kSketchColumn,
-                                                                              row - 1))
-                                                  .get(),
-                                              JnXl::disp::Height));
+            const double block = static_cast<double>(
+                JnXl::get(Xl::rangeOf(sheet, rangeAddress(kSketchColumn, first, kSketchColumn, row - 1)).get(),
+                          JnXl::disp::Height));
             if (picture > block) {
                 const double extra = picture - block + (group != nullptr ? 2.0 : 5.0);
                 JnXl::put(Xl::rangeOf(sheet, cell2BV(0, row)).get(), JnXl::disp::RowHeight, _variant_t(extra));
@@ -337,7 +335,7 @@ void JnOutput2BVTemplate::writeGroupFooter(KvDbDatabase* db, IDispatch* sheet, Z
 
 double JnOutput2BVTemplate::insertRoomSketch(IDispatch* sheet, const KvDbObjectId& roomId, const CString& number,
                                              wchar_t column, int row, ZevaDbRoomGroup* group) {
-    (void)group;  // the group's reduction is a percentage of the area, not a distance to shrink the sketch by
+    (void)group; // the group's reduction is a percentage of the area, not a distance to shrink the sketch by
     HWND window = m_evalSheet != nullptr ? m_evalSheet->GetSafeHwnd() : nullptr;
     return placeRoomSketch(roomId, number, window, column, row, sheet);
 }

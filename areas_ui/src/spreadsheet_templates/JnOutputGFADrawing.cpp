@@ -29,7 +29,7 @@ using gfa::Xl;
 using zeva::areas::text;
 using Plans = QzArray<JnDbFloorPlanAreaDwgData>;
 
-constexpr unsigned kTextNoStory = 5039;  // of the quantities module
+constexpr unsigned kTextNoStory = 5039; // of the quantities module
 constexpr unsigned kTextStoryUnnamed = 8036;
 constexpr unsigned kTextGfaPrefix = 8031;
 constexpr unsigned kTextCfaPrefix = 8032;
@@ -83,8 +83,8 @@ struct StorySums {
 
 } // namespace
 
-bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDispatch* sheet2,
-                                             QzArray<int>& storyRows, int& row1, int& row2) {
+bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDispatch* sheet2, QzArray<int>& storyRows,
+                                             int& row1, int& row2) {
     const Drawing entry = m_drawings[index];
     const bool current = entry.dwgName == ZevaDbApp::getCurDwgPathAndName();
     std::vector<std::wstring> stories;
@@ -318,8 +318,8 @@ void JnOutputGFADIN277Template::writeStoryTotals(IDispatch* sheet1, IDispatch* s
     const wchar_t last1 = scheme.last1(), last2 = scheme.last2();
     auto total = [sums](int kind) { return sums[kind][0] + sums[kind][1] + sums[kind][2] + sums[kind][3]; };
     gfa::edge(sheet1, span(L'A', row1 - 1, last1, row1 - 1), gfa::kBottom, JnXl::kLineContinuous);
-    for (wchar_t column : {L'C', gfa::Scheme::column1(scheme.totalIndex(gfa::kNfa)),
-                           gfa::Scheme::column1(scheme.totalIndex(gfa::kCfa))})
+    for (wchar_t column :
+         {L'C', gfa::Scheme::column1(scheme.totalIndex(gfa::kNfa)), gfa::Scheme::column1(scheme.totalIndex(gfa::kCfa))})
         gfa::edge(sheet1, span(column, row1, column, row1 + 2), gfa::kRight, JnXl::kLineContinuous);
     // The values of the totals row, by value index (categories, then the kind's total).
     double values[kTotals] = {};
@@ -331,8 +331,7 @@ void JnOutputGFADIN277Template::writeStoryTotals(IDispatch* sheet1, IDispatch* s
 
     const CString label = at(L'A', row1);
     Xl::putNumberFormat(sheet1, label, L"@");
-    Xl::putText(sheet1, label,
-                (story.IsEmpty() ? text(kTextStoryUnnamed) : story) + L" " + text(kTextStoryTotals));
+    Xl::putText(sheet1, label, (story.IsEmpty() ? text(kTextStoryUnnamed) : story) + L" " + text(kTextStoryTotals));
     Xl::bold(sheet1, label);
     row1 += 1;
 

@@ -34,8 +34,8 @@ constexpr unsigned kGrvTextSheet = 8057;
 constexpr unsigned kGrvTextFixed = 8058;
 constexpr unsigned kGrvTextPercent = 8059;
 constexpr unsigned kGrvTextNoStory = 8036;
-constexpr int grvColA = 0, grvColB = 1, grvColC = 2, grvColD = 3, grvColE = 4, grvColF = 5, grvColG = 6, grvColH = 7, grvColI = 8, grvColJ = 9,
-              grvColK = 10;
+constexpr int grvColA = 0, grvColB = 1, grvColC = 2, grvColD = 3, grvColE = 4, grvColF = 5, grvColG = 6, grvColH = 7,
+              grvColI = 8, grvColJ = 9, grvColK = 10;
 
 double grvFinite(double v) { return std::isfinite(v) ? v : 0.0; }
 
@@ -264,7 +264,9 @@ void JnOutputGRVTemplate::writeVolumeRoom(KvDbDatabase* database, IDispatch* she
     grvText(sheet, grvColB, m_nextRow + 1, description);
     // A fixed finishing is a length: converted once, before any row shows it.
     if (fixed && convert) finishing *= f;
-    const int column = (sector == L'a' || sector == L'R') ? grvColH : (sector == L'b' || sector == L'S') ? grvColI : grvColJ;
+    const int column = (sector == L'a' || sector == L'R')   ? grvColH
+                       : (sector == L'b' || sector == L'S') ? grvColI
+                                                            : grvColJ;
     const int sumIndex = column - grvColH;
     for (INT_PTR i = 0; i < infos.GetSize(); ++i) {
         const SubVolumeInfo& info = infos[i];

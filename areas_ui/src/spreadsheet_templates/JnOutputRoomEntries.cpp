@@ -60,8 +60,7 @@ double shareOf(const Entry& entry, INT_PTR index) {
     return entry.factor / 100.0;
 }
 
-bool isDropped(const Entry& entry, INT_PTR index, const ZevaDbAreaRoom& room, double areaFactor,
-               const Filter& filter) {
+bool isDropped(const Entry& entry, INT_PTR index, const ZevaDbAreaRoom& room, double areaFactor, const Filter& filter) {
     if (filter.considerRefurbish && refurbishService() != nullptr &&
         ((entry.refurbishClass == 1 && filter.ignoreDemolished) ||
          (entry.refurbishClass == 2 && !filter.ignoreDemolished)))
@@ -89,10 +88,8 @@ CString entryName(const Entry& entry, const ZevaDbAreaRoom& room, bool fixedShow
 
 CString signText(char sign, double& value) {
     CString s;
-    if (value < 0.0)
-        s = sign == '+' ? L"-" : L"+";
-    else
-        s = CString(static_cast<wchar_t>(sign));
+    if (value < 0.0) s = sign == '+' ? L"-" : L"+";
+    else s = CString(static_cast<wchar_t>(sign));
     if (sign == '-') value = -value;
     return s;
 }

@@ -47,8 +47,7 @@ double shareOf(const Entry& entry, INT_PTR index);
 /// Whether entry `index` is left out: by its refurbishment state (with the service
 /// present) or, for a sub-area, by an area (times its share unless adding) below
 /// the negligible area. Areas of the room's own contours, times `areaFactor`.
-bool isDropped(const Entry& entry, INT_PTR index, const ZevaDbAreaRoom& room, double areaFactor,
-               const Filter& filter);
+bool isDropped(const Entry& entry, INT_PTR index, const ZevaDbAreaRoom& room, double areaFactor, const Filter& filter);
 /// The entry's name without trailing blanks, with the fixed-reduction remark when
 /// the room's fixed reduction is shown and not zero for this entry.
 CString entryName(const Entry& entry, const ZevaDbAreaRoom& room, bool fixedShown);

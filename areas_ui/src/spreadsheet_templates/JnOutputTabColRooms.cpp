@@ -36,8 +36,7 @@ CString storyPrefixed(bool add, const std::wstring& level, const CString& value)
 } // namespace
 
 JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoom(KvDbDatabase* db, IDispatch* sheet, int& row,
-                                                                 const KvDbObjectId& roomId,
-                                                                 ZevaDbRoomGroup* group) {
+                                                                 const KvDbObjectId& roomId, ZevaDbRoomGroup* group) {
     const int collection = static_cast<int>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType());
     const bool convert = QelUnit::unitMode(db) == 1;
     const double factor = convert ? QelUnit::lengthFactor(db, 2, 0, 0) : 1.0;
@@ -87,10 +86,15 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoom(KvDbDatabase* d
     (isFirstSheet(sheet) ? m_firstSheetTotals : m_secondSheetTotals).Add(result);
     row = std::max(row, attributeEnd);
     const int last = row - 1;
-    for (const auto& span : {std::pair<int, int>{kColNumber, kColNumber}, {kColDescription, kColDescription},
-                             {kColFloorFinish, kColFloorFinish}, {kColLevelLabel, kColLevel},
-                             {kColAttrName, kColAttrValue}, {kColRoomType, kColRoomType}, {kColUsage, kColUsage},
-                             {kColDivision, kColDivision}, {kColPerimeter, kColPerimeter}})
+    for (const auto& span : {std::pair<int, int>{kColNumber, kColNumber},
+                             {kColDescription, kColDescription},
+                             {kColFloorFinish, kColFloorFinish},
+                             {kColLevelLabel, kColLevel},
+                             {kColAttrName, kColAttrValue},
+                             {kColRoomType, kColRoomType},
+                             {kColUsage, kColUsage},
+                             {kColDivision, kColDivision},
+                             {kColPerimeter, kColPerimeter}})
         frameRange(sheet, span.first, first, span.second, last);
     return result;
 }
@@ -104,8 +108,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
     const double squared = length * length;
     const tabcol::Columns c = tabcol::columnsOf(m_extraColumns);
 
-    const double groupReduction =
-        group != nullptr && group->isGlobalReduction() ? group->globalReduction() : 0.0;
+    const double groupReduction = group != nullptr && group->isGlobalReduction() ? group->globalReduction() : 0.0;
     const bool fixedMode = room->isFixedReduction() && groupReduction == 0.0;
     QzArray<JnOutputRooms::Entry> entries = JnOutputRooms::entriesOf(*room, fixedMode);
     QzArray<JnOutputRooms::Entry> unreduced;
@@ -201,10 +204,8 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                 floorSum += floor;
             }
             const double w = e.factor / 100.0;
-            if (w != 0.0)
-                weighted = entryArea * w;
-            else if (e.sign == '+')
-                weighted = 0.0;
+            if (w != 0.0) weighted = entryArea * w;
+            else if (e.sign == '+') weighted = 0.0;
             number(weighted, c.weighted.value, row);
             setCellBorders(sheet, c.weighted.value, row);
             setCellBorders(sheet, c.weighted.label, row);
@@ -263,8 +264,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                 writeText(sheet, c.floor.label, row + 1, reduction);
                 number(areaReduction, c.floor.value, row + 1);
             }
-            frameRange(sheet, m_extraColumns ? c.unreduced.number : c.unreduced.label, row, c.unreduced.value,
-                       row + 1);
+            frameRange(sheet, m_extraColumns ? c.unreduced.number : c.unreduced.label, row, c.unreduced.value, row + 1);
             if (living || area) row += 2;
             floorTotal = floorSum + areaReduction;
             weightedTotal = weightedSum + livingReduction;

@@ -32,7 +32,7 @@ constexpr int kColNumber = 0, kColDescription = 1, kColFloorFinish = 2, kColLeve
 
 // The three blocks right of column L. Calculation type 1 has no number columns.
 struct Block {
-    int number;  ///< -1 without
+    int number; ///< -1 without
     int label;
     int value;
 };

@@ -282,7 +282,7 @@ void JnOutputTabColTemplate::writeGroupFooter(KvDbDatabase* db, IDispatch* sheet
 
 void JnOutputTabColTemplate::writeTotalsRow(IDispatch* sheet, int& row, double perimeter, double area,
                                             double weightedArea, double unreducedArea) {
-    int collection = 2;  // without settings the 2016 labels
+    int collection = 2; // without settings the 2016 labels
     if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
         collection = static_cast<int>(vars->collectionType());
         vars->close();

@@ -39,8 +39,8 @@ JnXl::Ref sheetNamed(IDispatch* sheets, unsigned textId) {
 
 } // namespace
 
-JnOutputTemplate::JnOutputTemplate(const CString& templatePath, CString* outputPath,
-                                   const QzArray<AreaEvalData>& rooms, const QzArray<AreaEvalData>& groups)
+JnOutputTemplate::JnOutputTemplate(const CString& templatePath, CString* outputPath, const QzArray<AreaEvalData>& rooms,
+                                   const QzArray<AreaEvalData>& groups)
     : m_groups(groups), m_rooms(rooms), m_templatePath(templatePath), m_outputPath(outputPath) {
     ZevaIfRefurbish* refurbish = JnOutputRooms::refurbishService();
 
@@ -148,8 +148,8 @@ void JnOutputTemplate::collectGroups(SubRoomGroupList& groups) {
         }
         ZevaDbRoomGroup* group = nullptr;
         if (ZevaDbRoomGroup::open(group, e.objectId, KvDb::kForRead) != Korv::eOk) continue;
-        const SubRoomGroup identity = SubRoomGroup::make(e.objectId, group->objectId().handle(), e.xrefName,
-                                                         e.xrefId, e.refPath, e.xrefHandle);
+        const SubRoomGroup identity =
+            SubRoomGroup::make(e.objectId, group->objectId().handle(), e.xrefName, e.xrefId, e.refPath, e.xrefHandle);
         if (groups.contains(identity)) {
             group->close();
             continue;
@@ -179,7 +179,8 @@ void JnOutputTemplate::collectSubGroups(ZevaDbRoomGroup* group, KvDbDatabase* db
             if (const xref* x = ZevaDbApp::firstXRefFor(m.roomId)) {
                 m.xrefId = x->defId;
                 bool selected = false;
-                for (INT_PTR g = 0; g < m_groups.GetSize() && !selected; ++g) selected = m_groups[g].objectId == m.roomId;
+                for (INT_PTR g = 0; g < m_groups.GetSize() && !selected; ++g)
+                    selected = m_groups[g].objectId == m.roomId;
                 if (!selected) m.xrefName = JnOutputDrawings::xrefPath(m.xrefId);
             }
         }
@@ -187,7 +188,7 @@ void JnOutputTemplate::collectSubGroups(ZevaDbRoomGroup* group, KvDbDatabase* db
         KvDbDatabase* next = nullptr;
         CString path;
         KvDbObjectId id = m.roomId;
-        bool byId = false;  // opened by id or handle: a failure ends the walk of this group
+        bool byId = false; // opened by id or handle: a failure ends the walk of this group
         if (db == nullptr) {
             path = m.xrefName;
             next = working;
@@ -213,7 +214,7 @@ void JnOutputTemplate::collectSubGroups(ZevaDbRoomGroup* group, KvDbDatabase* db
                 if (x == nullptr) continue;
                 id = object->objectId();
                 path = JnOutputDrawings::xrefPath(m.xrefId);
-                if (!m.xrefName.IsEmpty()) next = x;  // a member without path keeps the group's drawing
+                if (!m.xrefName.IsEmpty()) next = x; // a member without path keeps the group's drawing
             } else {
                 byId = true;
                 if (home != working) {
@@ -293,10 +294,8 @@ CString JnOutputTemplate::numberOf(const SubRoomGroup& identity, bool& readable)
     CString number;
     KvDbObject* object = nullptr;
     if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return number;
-    if (object->isA() == ZevaDbRoomGroup::desc())
-        number = static_cast<ZevaDbRoomGroup*>(object)->roomGroupNumber();
-    else if (object->isA() == ZevaDbAreaRoom::desc())
-        number = static_cast<ZevaDbAreaRoom*>(object)->roomNumber();
+    if (object->isA() == ZevaDbRoomGroup::desc()) number = static_cast<ZevaDbRoomGroup*>(object)->roomGroupNumber();
+    else if (object->isA() == ZevaDbAreaRoom::desc()) number = static_cast<ZevaDbAreaRoom*>(object)->roomNumber();
     object->close();
     return number;
 }
@@ -310,7 +309,7 @@ void JnOutputTemplate::sortGroupsByNumber(const QzArray<SubRoomGroup>& input, Qz
     for (INT_PTR i = 0; i < input.GetSize(); ++i) {
         bool readable = true;
         const CString number = numberOf(input[i], readable);
-        if (i > 0 && !readable) continue;  // dropped
+        if (i > 0 && !readable) continue; // dropped
         INT_PTR at = output.GetSize();
         if (i > 0) {
             for (INT_PTR k = 0; k < output.GetSize(); ++k) {

@@ -292,10 +292,10 @@ void JnUiAreaDispPropGrid::fillRow(int row) {
                     0, editComboBox);
             break;
         default:
-            setCell(*this, row, c,
-                    zeva::areas::text(
-                        kAlignmentTexts[text->alignment >= 0 && text->alignment <= 5 ? text->alignment : 0]),
-                    0, editComboBox);
+            setCell(
+                *this, row, c,
+                zeva::areas::text(kAlignmentTexts[text->alignment >= 0 && text->alignment <= 5 ? text->alignment : 0]),
+                0, editComboBox);
             break;
         }
     }
@@ -342,8 +342,7 @@ bool JnUiAreaDispPropGrid::swapFieldOrder(unsigned short newOrder, unsigned shor
     const int64_t end = kind == 1 ? kRoomComponents : countDisplayComponents(data);
     bool written = false;
     for (int64_t i = begin; i < end; ++i) {
-        if (mCollectionType == 2 && ((kind == 1 && i == 8) || (kind == 2 && (i == 8 || i == 11 || i == 14))))
-            continue;
+        if (mCollectionType == 2 && ((kind == 1 && i == 8) || (kind == 2 && (i == 8 || i == 11 || i == 14)))) continue;
         std::unique_ptr<QzDispCompData> comp = componentAt(data, i);
         auto* field = dynamic_cast<QzDispCompFieldData*>(comp.get());
         if (field == nullptr || field->order != newOrder) continue;

@@ -52,15 +52,17 @@ struct Kind {
 
 Kind kindOf(const KvRxClass* dictionary) {
     if (dictionary == ZevaDictAreaRoomStyle::desc())
-        return {ZevaDbAreaRoom::desc(), L"ROOM", 5005, 5006, 5037, true,
-                [] { return static_cast<JnDbAreaDisplayOperations*>(&JnDbAreaRoomDisplayManager::instance()); }};
+        return {ZevaDbAreaRoom::desc(), L"ROOM", 5005, 5006, 5037, true, [] {
+                    return static_cast<JnDbAreaDisplayOperations*>(&JnDbAreaRoomDisplayManager::instance());
+                }};
     if (dictionary == ZevaDictAreaRoomGroupStyle::desc())
         return {ZevaDbRoomGroup::desc(), L"ROOMGROUP", 5007, 5008, 5038, true, [] {
                     return static_cast<JnDbAreaDisplayOperations*>(&JnDbAreaRoomGroupDisplayManager::instance());
                 }};
     if (dictionary == ZevaDictAreaFloorStyle::desc())
-        return {ZevaDbFloorArea::desc(), L"FLOORAREA", 5009, 5010, 5036, false,
-                [] { return static_cast<JnDbAreaDisplayOperations*>(&JnDbAreaFloorDisplayManager::instance()); }};
+        return {ZevaDbFloorArea::desc(), L"FLOORAREA", 5009, 5010, 5036, false, [] {
+                    return static_cast<JnDbAreaDisplayOperations*>(&JnDbAreaFloorDisplayManager::instance());
+                }};
     return {};
 }
 
@@ -177,10 +179,9 @@ void JnUiAreaRoomDispProps::multipleSelectionCheck() {
                 KvDbObjectPointer<KvDbObject> object(ids[i], KvDb::kForRead);
                 if (object.openStatus() != Korv::eOk) continue;
                 QelDbDispProps* props = nullptr;
-                const bool has =
-                    manager().openOverrideDispProps(object.object(), viewClass, tested, props, KvDb::kForRead) ==
-                        Korv::eOk &&
-                    props != nullptr;
+                const bool has = manager().openOverrideDispProps(object.object(), viewClass, tested, props,
+                                                                 KvDb::kForRead) == Korv::eOk &&
+                                 props != nullptr;
                 if (props != nullptr) props->close();
                 (has ? someHave : someLack) = true;
             }
@@ -291,8 +292,8 @@ bool JnUiAreaRoomDispProps::confirmStyleChange() {
     QzUiCatalogGroup* group = catalogGroup();
     if (mReloading) return true;
     auto* sheet = dynamic_cast<QzUiPropertySheet*>(getContainer());
-    const bool nameChanged = sheet != nullptr && sheet->isModified() && group != nullptr &&
-                             group->getSelectedName() != group->getOldName();
+    const bool nameChanged =
+        sheet != nullptr && sheet->isModified() && group != nullptr && group->getSelectedName() != group->getOldName();
     if (!isModified() && !nameChanged && sheet != nullptr && !sheet->isDispPropsModified()) return true;
     setModified(false);
     if (sheet != nullptr) sheet->setModified(false);
@@ -393,8 +394,8 @@ void JnUiAreaRoomDispProps::handleCatalogGroup(unsigned int code) {
         (void)group->remove(group->getSelectedName());
         setModified(false);
         CString first;
-        if (QzUiStyleCombo* list = group->combo(); list != nullptr && list->GetSafeHwnd() != nullptr &&
-                                                   list->GetCount() > 0)
+        if (QzUiStyleCombo* list = group->combo();
+            list != nullptr && list->GetSafeHwnd() != nullptr && list->GetCount() > 0)
             list->GetLBText(0, first);
         (void)changeStyle(first);
         break;
@@ -438,6 +439,5 @@ void JnUiAreaRoomDispProps::setLayerData(const QzDbData& record) {
     if (group == nullptr) return;
     if (isMultiSelectModeEnabled() && (record.multipleSelState() & QzDbData::layerMod()) != 0)
         group->setToLayer(QzUiUtils::getMultipleSelectionString());
-    else
-        group->setToLayer(record.layer());
+    else group->setToLayer(record.layer());
 }

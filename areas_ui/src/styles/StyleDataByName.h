@@ -66,7 +66,7 @@ bool writeStyleByName(const typename Kind::Data& data) {
     if (made != Korv::eOk || style == nullptr) return false;
     (void)style->setDescription(data.description.GetString());
     if (dict.addNewRecord(data.name.GetString(), style.get(), id) != Korv::eOk) return false;
-    style.release();  // filed and closed by the dictionary
+    style.release(); // filed and closed by the dictionary
     typename Kind::Style* filed = nullptr;
     if (Kind::open(filed, id, KvDb::kForWrite) != Korv::eOk) return true;
     KvDbObject* object = filed;

@@ -12,7 +12,7 @@ struct JnUiXMLOutput::SubVolumeInfo {
     KvDbObjectId id;
     double volume = 0.0;
     int sign = 0;
-    int kind = 0;  ///< 0 main volume, 1 roof or floor projection, 2 sub-volume
+    int kind = 0; ///< 0 main volume, 1 roof or floor projection, 2 sub-volume
     Volumod::Body body;
     double height = 0.0;
     double area = 0.0;

@@ -84,8 +84,7 @@ int collectWithBar(const KvRxClass* dictionaryClass, Collect collect) {
     QelRmCString name;
     (void)name.loadString(L"ZevaAreasUi", 8501);
     KvDbObjectId calculation;
-    const bool found = QzUiStyleManager::instance().getStyleId(dictionaryClass, CString(name.GetString()),
-                                                               calculation,
+    const bool found = QzUiStyleManager::instance().getStyleId(dictionaryClass, CString(name.GetString()), calculation,
                                                                kvdbHostApplicationServices()->workingDatabase());
     const int result = collect(found, calculation);
     if (installed) manager.setProgressMeter(nullptr);
@@ -409,8 +408,7 @@ void JnUiQuaXMLOutput::writeRoomSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc
     case 10: {
         start(true);
         bool h1 = false, h2 = false, h3 = false, h6 = false;
-        const double v1 = numberAt(q, 0, h1), v2 = numberAt(q, 1, h2), v3 = numberAt(q, 2, h3),
-                     v6 = numberAt(q, 5, h6);
+        const double v1 = numberAt(q, 0, h1), v2 = numberAt(q, 1, h2), v3 = numberAt(q, 2, h3), v6 = numberAt(q, 5, h6);
         if (h1) putLength(e, L"Length", v1);
         if (h2) putLength(e, L"Height", v2);
         if (h6) putLength(e, L"Rise", v6);

@@ -26,8 +26,8 @@ using zeva::quaxml::as;
 
 // The roof form of the record (QzQntRoofData::formName names the same forms).
 CString roofShapeWord(int code) {
-    return wordOf(code, {L"None", L"Mansard", L"Flat", L"Gable", L"Hip", L"Shed", L"Complex", L"", L"SingleSlope",
-                       L"Hip"});
+    return wordOf(code,
+                  {L"None", L"Mansard", L"Flat", L"Gable", L"Hip", L"Shed", L"Complex", L"", L"SingleSlope", L"Hip"});
 }
 
 // A value whose magnitude minus 1e-6 is not above 1e-6 counts as zero.
@@ -52,8 +52,8 @@ HRESULT JnUiQuaXMLOutput::buildBuildPartsDocument(IXMLDOMDocument* doc, const Qz
         CString name = stories[s];
         if (name == L"_Unconnected") {
             const JnUiQuaXMLOutputConfig& c = config();
-            name = c.text(JnDbAreaStoryManager::instance().getUseVmrStory() ? c.unconnectedHostText
-                                                                            : c.unconnectedText);
+            name =
+                c.text(JnDbAreaStoryManager::instance().getUseVmrStory() ? c.unconnectedHostText : c.unconnectedText);
         }
         setAttrString(story.get(), L"Name", name);
         last = zeva::xmlout::append(drawing.get(), story);
@@ -140,7 +140,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     }
     case 4: name = L"Slab"; break;
     case 6:
-    case 7: name = L"Roof"; break;  // composite roofs come with the roof module
+    case 7: name = L"Roof"; break; // composite roofs come with the roof module
     case 8: name = L"Solid3D"; break;
     case 9: name = L"Window"; break;
     case 10: name = L"Door"; break;
@@ -179,13 +179,11 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     if (auto* s = as<QzQntStairData>(q)) material = s->material;
     if (auto* slab = as<QzQntSlabData>(q)) {
         material.Empty();
-        for (INT_PTR m = 0; m < slab->plies.GetSize(); ++m)
-            material += (m ? L"; " : L"") + slab->plies[m].material;
+        for (INT_PTR m = 0; m < slab->plies.GetSize(); ++m) material += (m ? L"; " : L"") + slab->plies[m].material;
     }
     if (auto* roof = as<QzQntRoofSlabData>(q)) {
         material.Empty();
-        for (INT_PTR m = 0; m < roof->plies.GetSize(); ++m)
-            material += (m ? L"; " : L"") + roof->plies[m].material;
+        for (INT_PTR m = 0; m < roof->plies.GetSize(); ++m) material += (m ? L"; " : L"") + roof->plies[m].material;
     }
     if (kind == 12 || kind == 13 || kind == 11) hasMaterial = false;
     if (kind == 19) {
@@ -290,11 +288,11 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             len(L"Depth", o->wallDepth);
             setAttrString(e, L"RecessType",
                           wordOf(o->recessType, {L"Undefined", L"WallOpening", L"FloorOpening", L"SlabOpening",
-                                               L"WallChase", L"WallRecess"}));
+                                                 L"WallChase", L"WallRecess"}));
             setAttrString(e, L"Shape",
                           wordOf(o->shape, {L"Rect", L"Round", L"HalfRound", L"QuarterRound", L"Oval", L"Arched",
-                                          L"Trapezoid", L"Gothic", L"IsocTriangle", L"RightTriangle",
-                                          L"PeakPentagon", L"Octagon", L"Hexagon", L"Custom", L"Circle"}));
+                                            L"Trapezoid", L"Gothic", L"IsocTriangle", L"RightTriangle", L"PeakPentagon",
+                                            L"Octagon", L"Hexagon", L"Custom", L"Circle"}));
         }
         break;
     case 16:

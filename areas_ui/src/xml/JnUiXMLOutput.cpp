@@ -73,10 +73,7 @@ CString JnUiXMLOutput::stylesheetOf(int templateIndex, const CString& language) 
     case 1: return L"Area2BV_Template.xslt";
     case 2: return L"AREA_Form_LivingAreaCalculation.xslt";
     case 3: return L"AREA_TableColumns.xslt";
-    case 4:
-        return language.CompareNoCase(L"Deu") == 0
-                   ? L"Trelvo_Flachen_DIN277_NRF.xslt"
-                   : L"Area_DIN277_NETFA.xslt";
+    case 4: return language.CompareNoCase(L"Deu") == 0 ? L"Trelvo_Flachen_DIN277_NRF.xslt" : L"Area_DIN277_NETFA.xslt";
     case 5: return L"AREA_DIN277_GrossFA.xslt";
     case 6: return L"AREA_GRV_Template.xslt";
     default: return L"default.xslt";

@@ -60,8 +60,7 @@ void JnUiXMLOutput::addFloorAreaDwg(const wchar_t* dwgName, KvDbHandle handle, K
 
 bool JnUiXMLOutput::collectFloorAreas(QzArray<XmlRFLData>& rflData) {
     KvArray<KvDbObjectId> ids;
-    (void)QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false,
-                                                        ids);
+    (void)QzDbCacheManager::instance().getObjectsOfType(ZevaDbFloorArea::desc(), true, false, false, false, false, ids);
     KvDbObjectId floorArea;
     for (int i = ids.length() - 1; i >= 0 && floorArea.isNull(); --i)
         if (!ids[i].isNull() && !ids[i].isErased()) floorArea = ids[i];

@@ -113,8 +113,7 @@ KvDbDatabase* JnUiXMLOutput::openXrefObject(KvDbObjectId xrefId, KvDbHandle hand
 CString JnUiXMLOutput::xrefPathOf(KvDbObjectId xrefId) { return JnOutputDrawings::xrefPath(xrefId); }
 
 bool JnUiXMLOutput::openReferenced(const CString& path, bool missing, const KvDbObjectId& xrefId,
-                                   const KvDbHandle& handle, KvDbObjectId& id, KvDbObject*& object,
-                                   CString& pathText) {
+                                   const KvDbHandle& handle, KvDbObjectId& id, KvDbObject*& object, CString& pathText) {
     object = nullptr;
     pathText.Empty();
     if (!path.IsEmpty() && missing) return false;
@@ -182,7 +181,7 @@ void JnUiXMLOutput::collectNestedGroups(ZevaDbRoomGroup* group, KvDbDatabase* db
         KvDbObject* object = nullptr;
         KvDbDatabase* next = nullptr;
         CString pathText;
-        bool opened = false;  // the final open was tried (its failure ends the scan)
+        bool opened = false; // the final open was tried (its failure ends the scan)
         if (db == nullptr) {
             KvDbObjectId id = m.roomId;
             next = working;
@@ -212,8 +211,7 @@ void JnUiXMLOutput::collectNestedGroups(ZevaDbRoomGroup* group, KvDbDatabase* db
                 if (db->getKvDbObjectId(id, false, m.handle) == Korv::eOk &&
                     kvdbOpenObject(object, id, KvDb::kForRead) == Korv::eOk)
                     m.roomId = id;
-                else
-                    object = nullptr;
+                else object = nullptr;
                 pathText = JnOutputDrawings::attachedPathOf(db);
             }
         } else if (!m.xrefId.isNull()) {
@@ -229,8 +227,7 @@ void JnUiXMLOutput::collectNestedGroups(ZevaDbRoomGroup* group, KvDbDatabase* db
             if (next->getKvDbObjectId(id, false, m.handle) == Korv::eOk &&
                 kvdbOpenObject(object, id, KvDb::kForRead) == Korv::eOk)
                 m.roomId = id;
-            else
-                object = nullptr;
+            else object = nullptr;
             pathText = m.xrefName;
         }
         if (object == nullptr) {
@@ -293,8 +290,7 @@ void JnUiXMLOutput::collectRooms(QzArray<AreaEvalData> rooms, QzArray<AreaEvalDa
     for (INT_PTR i = 0; i < subRoomGroups_.GetSize(); ++i) {
         const XmlSubRoomGroup g = subRoomGroups_[i];
         KvDbObjectId id = g.id;
-        if (!g.path.IsEmpty() && g.xrefId.isNull() && getExternalDatabase(g.path, g.handle, id) == nullptr)
-            continue;
+        if (!g.path.IsEmpty() && g.xrefId.isNull() && getExternalDatabase(g.path, g.handle, id) == nullptr) continue;
         ZevaDbRoomGroup* group = nullptr;
         if (ZevaDbRoomGroup::open(group, id, KvDb::kForRead) != Korv::eOk) continue;
         refPath_ = g.refPath;
@@ -431,8 +427,7 @@ void JnUiXMLOutput::collectGroups(QzArray<XmlSubRoomGroup> refs, QzArray<XmlGrou
     for (INT_PTR i = 0; i < refs.GetSize(); ++i) {
         const XmlSubRoomGroup& g = refs[i];
         KvDbObjectId id = g.id;
-        if (!g.path.IsEmpty() && g.xrefId.isNull() && getExternalDatabase(g.path, g.handle, id) == nullptr)
-            continue;
+        if (!g.path.IsEmpty() && g.xrefId.isNull() && getExternalDatabase(g.path, g.handle, id) == nullptr) continue;
         ZevaDbRoomGroup* group = nullptr;
         if (ZevaDbRoomGroup::open(group, id, KvDb::kForRead) != Korv::eOk) continue;
         XmlGroupData rec;
@@ -461,8 +456,7 @@ void JnUiXMLOutput::collectGroups(QzArray<XmlSubRoomGroup> refs, QzArray<XmlGrou
             if (!g.path.IsEmpty() && m.xrefName.IsEmpty()) m.xrefName = g.path;
             KvDbObject* object = nullptr;
             CString pathText;
-            if (!openReferenced(m.xrefName, m.xrefMissing, m.xrefId, m.handle, m.roomId, object, pathText))
-                continue;
+            if (!openReferenced(m.xrefName, m.xrefMissing, m.xrefId, m.handle, m.roomId, object, pathText)) continue;
             const XmlSubRoomGroup q = makeRef(m.handle, pathText, m.roomId, m.xrefId, m.refPath, m.xrefHandle);
             if (object->isA() == ZevaDbAreaRoom::desc()) rec.rooms.Add(q);
             else if (object->isA() == ZevaDbRoomGroup::desc()) rec.subGroups.Add(q);

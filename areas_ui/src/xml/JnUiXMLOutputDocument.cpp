@@ -301,8 +301,8 @@ long JnUiXMLOutput::buildDocument(IXMLDOMDocument* doc) {
     BuildResult result;
     const bool rs = collectionType_ == 2;
     if (progressMeter_ != nullptr) {
-        const INT_PTR upper = rooms_.GetSize() + groups_.GetSize() + grvData_.GetSize() + rflData_.GetSize() +
-                              roomRefs_.GetSize();
+        const INT_PTR upper =
+            rooms_.GetSize() + groups_.GetSize() + grvData_.GetSize() + rflData_.GetSize() + roomRefs_.GetSize();
         progressMeter_->start(zeva::areas::text(8500), 0, static_cast<int>(upper));
     }
     const CString suffix = suffixOf(templateIndex_);
@@ -354,7 +354,8 @@ long JnUiXMLOutput::buildDocument(IXMLDOMDocument* doc) {
         // The totals of the groups with a global reduction stand beside the others only
         // where there is such a group: the drawing has one total, not a second one of zeros.
         bool globalReduction = false;
-        for (INT_PTR i = 0; i < groups_.GetSize(); ++i) globalReduction = globalReduction || groups_[i].isGlobalReduction;
+        for (INT_PTR i = 0; i < groups_.GetSize(); ++i)
+            globalReduction = globalReduction || groups_[i].isGlobalReduction;
         if (globalReduction) result.record(writeAreaTotals(doc, drawing.get(), globalReductionTotals_, true));
     }
     // A drawing of one story has its story's totals once, in the story: the drawing's would

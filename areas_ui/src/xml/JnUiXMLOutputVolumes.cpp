@@ -98,8 +98,7 @@ Volumod::Body facetedWorkingSolid(const QelDbMassElem* member) {
 // Member kind from the first item of its property record (code 70); false without one.
 bool memberKind(KvDbObject* member, int& value) {
     resbuf* rb = nullptr;
-    if (QzVoDRecordManager::instance().getXRecord(member, 0, rb, L"ZINTARELX2000_PROPS") != Korv::eOk ||
-        rb == nullptr)
+    if (QzVoDRecordManager::instance().getXRecord(member, 0, rb, L"ZINTARELX2000_PROPS") != Korv::eOk || rb == nullptr)
         return false;
     const bool ok = rb->restype == 70;
     if (ok) value = rb->resval.rint;
@@ -221,8 +220,7 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
         try {
             Volumod::Body result = sign > 0 ? into + other : into - other;
             into = std::move(result);
-        } catch (...) {
-        }
+        } catch (...) {}
     };
     for (INT_PTR i = 0; i < merged.GetSize(); ++i) combine(B, infos[merged[i]].body, 1);
     main.body = B.copy();
@@ -234,8 +232,7 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
     for (INT_PTR i = 0; i < infos.GetSize(); ++i) {
         if (infos[i].kind != 2 || infos[i].body.isNull()) continue;
         const Volumod::Interval3d box = infos[i].body.interval();
-        if (box.isEmpty() || box.upper().x - box.lower().x <= least || box.upper().y - box.lower().y <= least)
-            continue;
+        if (box.isEmpty() || box.upper().x - box.lower().x <= least || box.upper().y - box.lower().y <= least) continue;
         combine(B, infos[i].body, infos[i].sign);
     }
     if (fixed) {
@@ -277,7 +274,8 @@ void JnUiXMLOutput::collectGrossVolumes(QzArray<XmlGRVData>& grvData) {
         CString name;
         // A volume room that is none, or whose data cannot be read, gives an empty record.
         if (grossvolume::collectSubVolumes(id, infos, finishing, fixed, sector, name,
-                                           grossvolume::FixedFinishing::growsSolids) == 0) record.name = name;
+                                           grossvolume::FixedFinishing::growsSolids) == 0)
+            record.name = name;
         for (INT_PTR k = 0; k < infos.GetSize(); ++k) {
             if (infos[k].kind == 1) continue;
             XmlSubVolume row;

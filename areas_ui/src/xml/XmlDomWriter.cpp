@@ -9,8 +9,7 @@ namespace {
 
 void setAttr(IXMLDOMNode* node, const wchar_t* name, VARIANT& value) {
     IXMLDOMElement* element = nullptr;
-    if (node != nullptr &&
-        SUCCEEDED(node->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(&element))) &&
+    if (node != nullptr && SUCCEEDED(node->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(&element))) &&
         element != nullptr) {
         BSTR key = SysAllocString(name);
         (void)element->setAttribute(key, value);

@@ -22,8 +22,8 @@ namespace jnwindow {
 /// The tagged polylines of one projection of the window: visible ones are outer
 /// contours, invisible ones pane contours ordered by contour index (equal
 /// indexes in model-space order). 335 unless both lists have an entry.
-[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getProjectionContours(KvDbObjectId windowId, int projectionNumber,
-                                                                     KvDbObjectIdArray& outer, KvDbObjectIdArray& panes);
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus
+getProjectionContours(KvDbObjectId windowId, int projectionNumber, KvDbObjectIdArray& outer, KvDbObjectIdArray& panes);
 /// The body of the window (a temporary copy showing frame, sash and glass) laid
 /// into the projection plane at the point: turned by -90 degrees about the X
 /// axis through the point, its depth centred on the point's z. 3 not an entity,
@@ -35,10 +35,9 @@ namespace jnwindow {
 /// object or number, 6/15/24/335 and passed-through statuses as the steps fail
 /// (polylines drawn before a failure stay); the temporary window never stays.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus projectWindow(KvDbEntity* object, const KvGePoint3d& point,
-                                                             const int32_t* number);
-[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getWindowBodyInProjection(KvDbObjectId windowId,
-                                                                         const KvGePoint3d& point,
-                                                                         Volumod::Body& body);
+                                                              const int32_t* number);
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus
+getWindowBodyInProjection(KvDbObjectId windowId, const KvGePoint3d& point, Volumod::Body& body);
 /// The width of a polyline segment: its start width when start and end agree
 /// within 1e-6, else half the absolute sum; 500 when the widths cannot be read.
 ZEVA_BASEDB_API double getSegmentWidth(const KvDbPolyline* polyline, unsigned int index);
@@ -64,6 +63,6 @@ ZEVA_BASEDB_API bool pickPaneContour(const KvGePoint2d& point, const KvDbObjectI
 /// As addLargestRingFirst; with more than two rings and `keep` off the ring of
 /// the second-largest area is left out.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus addLargestRingFirstDropSecond(const QelGeProfile& profile, bool keep,
-                                                                             QelGeProfile& target);
+                                                                              QelGeProfile& target);
 
 } // namespace jnwindow

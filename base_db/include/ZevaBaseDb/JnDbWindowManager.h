@@ -121,8 +121,8 @@ protected:
 namespace jnwindow {
 
 /// Xrecord keys.
-ZEVA_BASEDB_API const wchar_t* revealsDataKey();      ///< "REVEALS_DATA"
-ZEVA_BASEDB_API const wchar_t* freeMuntinsDataKey();  ///< "FREEMUNTINS_DATA"
+ZEVA_BASEDB_API const wchar_t* revealsDataKey();     ///< "REVEALS_DATA"
+ZEVA_BASEDB_API const wchar_t* freeMuntinsDataKey(); ///< "FREEMUNTINS_DATA"
 
 /// Whether a reveal is switched on (quoin, bevel or finish nonzero).
 ZEVA_BASEDB_API bool isRevealOn(const JnDbRevealsData& data);

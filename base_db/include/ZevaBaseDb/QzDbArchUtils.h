@@ -28,7 +28,7 @@ class QelWallInterference;
 namespace QzDbEntityUtils {
 
 /// Name of the xrecord that keeps an object's visibility flag.
-ZEVA_BASEDB_API extern const wchar_t* const kVisibilityXRecord;  // "ZINTARELX2003_VISIBILITY"
+ZEVA_BASEDB_API extern const wchar_t* const kVisibilityXRecord; // "ZINTARELX2003_VISIBILITY"
 
 /// Roof shape codes of getRoofShape.
 enum RoofShape : short {
@@ -76,8 +76,8 @@ ZEVA_BASEDB_API bool isVisible(const QelDbGeo* object);
 /// three railings (null ones are skipped). 45 when a railing cannot be made
 /// writable, 335 when a path is refused.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus splitRailing(QelDbRailing* first, QelDbRailing* second,
-                                                            QelDbRailing* third, const KvDbObjectId& railing,
-                                                            const KvGePoint3d& pointA, const KvGePoint3d& pointB);
+                                                             QelDbRailing* third, const KvDbObjectId& railing,
+                                                             const KvGePoint3d& pointA, const KvGePoint3d& pointB);
 /// A new copy of the polyline owned by the caller (an old copy is deleted). 15
 /// for a null source; the status of the last append.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus copyPolyline(const QelGePolyline2d* source, QelGePolyline2d*& copy);

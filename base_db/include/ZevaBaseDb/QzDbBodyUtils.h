@@ -41,14 +41,13 @@ public:
     static bool safeBodyBoolOperation(Volumod::Body& body, Volumod::Body& tool, Volumod::BoolOperType kind);
     /// A new heap body first kind tool (the caller deletes it); empty when both
     /// attempts fail, never null.
-    static Volumod::Body* safeBodyBoolOperation1(Volumod::Body& first, Volumod::Body& tool,
-                                                 Volumod::BoolOperType kind);
+    static Volumod::Body* safeBodyBoolOperation1(Volumod::Body& first, Volumod::Body& tool, Volumod::BoolOperType kind);
     /// Cuts the body by two planes (both) or keeps the part on P1's kept side
     /// together with the part beyond P1 that lies on P2's kept side (exterior form).
     /// A modeler failure leaves the body as it was (the union of the exterior form
     /// excepted: it leaves the body empty).
-    static void sectionBodyExterior(Volumod::Body* body, KvGePoint3d origin1, KvGeVector3d normal1,
-                                    KvGePoint3d origin2, KvGeVector3d normal2, bool both);
+    static void sectionBodyExterior(Volumod::Body* body, KvGePoint3d origin1, KvGeVector3d normal1, KvGePoint3d origin2,
+                                    KvGeVector3d normal2, bool both);
     /// A prism between two loops of equal length, the top above the bottom.
     static void makeBody(const KvArray<KvGePoint3d>& bottom, const KvArray<KvGePoint3d>& top, Volumod::Body& body);
     static void killBodyArray(QzArray<Volumod::Body*>& list);
@@ -62,22 +61,23 @@ public:
     // ---- face matching and interior faces
 
     static bool getFaces(Volumod::Body* a, Volumod::Body* b, KvArray<void*>& freeFaces, KvArray<void*>& contactFaces);
-    [[nodiscard]] static Korv::ErrorStatus getInteriorFaces(const Volumod::Body& body, const KvArray<void*>& exteriorFaces,
-                                              KvArray<void*>& interiorFaces);
+    [[nodiscard]] static Korv::ErrorStatus
+    getInteriorFaces(const Volumod::Body& body, const KvArray<void*>& exteriorFaces, KvArray<void*>& interiorFaces);
     [[nodiscard]] static Korv::ErrorStatus getInteriorFaces(Volumod::Face* first, const KvArray<void*>& exteriorFaces,
-                                              KvArray<void*>& interiorFaces);
+                                                            KvArray<void*>& interiorFaces);
     [[nodiscard]] static Korv::ErrorStatus isInsideFace(const Volumod::Face* face, bool& inside);
 
     // ---- face classification and contours
 
-    [[nodiscard]] static Korv::ErrorStatus getExteriorFaces(const Volumod::Body& body, KvArray<void*>& faces, bool keepLevelFaces);
-    [[nodiscard]] static Korv::ErrorStatus getConvexLinearFaces(QelDbWall* wall, const Volumod::Body* body, KvArray<void*>& side1,
-                                                  KvArray<void*>& side2);
-    [[nodiscard]] static Korv::ErrorStatus getConcavLinearFaces(const QelDbWall* wall, Volumod::Body* body, KvArray<void*>& side1,
-                                                  KvArray<void*>& side2);
+    [[nodiscard]] static Korv::ErrorStatus getExteriorFaces(const Volumod::Body& body, KvArray<void*>& faces,
+                                                            bool keepLevelFaces);
+    [[nodiscard]] static Korv::ErrorStatus getConvexLinearFaces(QelDbWall* wall, const Volumod::Body* body,
+                                                                KvArray<void*>& side1, KvArray<void*>& side2);
+    [[nodiscard]] static Korv::ErrorStatus getConcavLinearFaces(const QelDbWall* wall, Volumod::Body* body,
+                                                                KvArray<void*>& side1, KvArray<void*>& side2);
     [[nodiscard]] static Korv::ErrorStatus getArcFaces(Volumod::Body* body, const KvGePoint3d& centre,
-                                         const KvGeVector3d& referenceDirection, const KvGeTol& tol,
-                                         KvArray<void*>& firstList, KvArray<void*>& arcFaces);
+                                                       const KvGeVector3d& referenceDirection, const KvGeTol& tol,
+                                                       KvArray<void*>& firstList, KvArray<void*>& arcFaces);
     /// The holes first, in the order they close, then the outer boundary.
     static void getFaceContours(Volumod::Face* face, std::list<std::vector<KvGePoint3d>>& contours);
 
@@ -114,11 +114,10 @@ public:
     static void getGRVBody(const QelDbMassGroup* group, Volumod::Body& body);
     /// Lets the priorities service cut the bodies when the model display set
     /// shows the object's class with one of its representations.
-    static void updateDisplayedGeometry(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies,
-                                        KvArray<int>& indices, QelStreamKorv* stream);
-    static void updateDisplayedGeometry(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies,
-                                        KvArray<int>& indices, QzArray<KvRxClass*> classes, QelStreamKorv* stream,
-                                        CString text);
+    static void updateDisplayedGeometry(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies, KvArray<int>& indices,
+                                        QelStreamKorv* stream);
+    static void updateDisplayedGeometry(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies, KvArray<int>& indices,
+                                        QzArray<KvRxClass*> classes, QelStreamKorv* stream, CString text);
 
     /// The body the framework generates for the object under the current model
     /// display set; true when it is not empty and valid.
@@ -127,24 +126,25 @@ public:
     /// Any entity (block references go to the block form): eOk, 15 no entity and
     /// no id or no display set, 335 empty or invalid body (also when the modeler
     /// throws), or the status of the open.
-    [[nodiscard]] static Korv::ErrorStatus getBody(Volumod::Body& body, KvDbEntity* entity, KvDbObjectId* id, bool a, bool b,
-                                     bool cutting, KvGeMatrix3d* transform, bool c);
+    [[nodiscard]] static Korv::ErrorStatus getBody(Volumod::Body& body, KvDbEntity* entity, KvDbObjectId* id, bool a,
+                                                   bool b, bool cutting, KvGeMatrix3d* transform, bool c);
     /// Unites the bodies of the reference's entities (nested references too) into
     /// the body; the status of the last entity handled.
     [[nodiscard]] static Korv::ErrorStatus getBody(Volumod::Body& body, KvDbBlockReference* reference, KvDbObjectId* id,
-                                     KvGeMatrix3d transform, bool a, bool b, bool cutting);
+                                                   KvGeMatrix3d transform, bool a, bool b, bool cutting);
     static void getBodyFromMassGroup(const QelDbMassGroup* group, Volumod::Body& body);
 
     /// Width of the body across a path and the length of the path (moved to the
     /// middle of that width) over the body's outline. 15 no path, 3 no start point.
     [[nodiscard]] static Korv::ErrorStatus getBodyLengthWidth(Volumod::Body& body, KvGeCurve3d* path, double& length,
-                                                double& width, const KvGeVector3d& normal);
+                                                              double& width, const KvGeVector3d& normal);
     [[nodiscard]] static Korv::ErrorStatus getBodyTouchIntersection(const Volumod::Body& a, const Volumod::Body& b,
-                                                      QzArray<KvGePlane>& planes, QzArray<QelGeProfile*>& outlines);
+                                                                    QzArray<KvGePlane>& planes,
+                                                                    QzArray<QelGeProfile*>& outlines);
     [[nodiscard]] static Korv::ErrorStatus getFaceIntersection(Volumod::Face* f, Volumod::Face* g, KvGePlane& plane,
-                                                 QelGeProfile*& outline);
-    [[nodiscard]] static Korv::ErrorStatus getBodyTouchLength(const Volumod::Body& a, const Volumod::Body& b, KvGeCurve3d* path,
-                                                double& length);
+                                                               QelGeProfile*& outline);
+    [[nodiscard]] static Korv::ErrorStatus getBodyTouchLength(const Volumod::Body& a, const Volumod::Body& b,
+                                                              KvGeCurve3d* path, double& length);
     /// The plan of every face of the body, projected to the plane (the body is left as it is).
     static bool getBodyProjection(const Volumod::Body& body, QelGeProfile& profile, KvGePlane plane);
     static bool getBodyProjection2(Volumod::Body& body, QelGeProfile& profile, KvGePlane plane);
@@ -152,27 +152,31 @@ public:
     /// First hit of the ray: eOk; 2 crossed edge and ray do not meet; 3 the
     /// modeler throws; 15 nothing hit.
     [[nodiscard]] static Korv::ErrorStatus intersect(Volumod::Line3d& ray, Volumod::Body& body, Volumod::Point3d& hit,
-                                       Volumod::Entity*& entity, Volumod::Face*& face);
+                                                     Volumod::Entity*& entity, Volumod::Face*& face);
     /// Point and face of the body under the pick along the direction: eOk; 3 empty
     /// or invalid body (also when the modeler throws); 15 no face; ZevaDb::eSinglePoint
     /// (155) the body's extent along the line is a single point.
-    [[nodiscard]] static Korv::ErrorStatus getPointOnEntity(Volumod::Body* body, const KvGePoint3d& pick, KvGePoint3d& point,
-                                              Volumod::Face*& face, KvGeVector3d direction);
-    [[nodiscard]] static Korv::ErrorStatus getPickedEdge(const KvGePoint3d& pick, const KvGeMatrix3d& view, const double& size,
-                                           const Volumod::Face* face, short& edgeIndex, KvGePoint3d& start,
-                                           KvGePoint3d& end);
-    [[nodiscard]] static Korv::ErrorStatus getPickedEdge(const KvGePoint3d& pick, const KvGeMatrix3d& view, const double& size,
-                                           const Volumod::Body& body, short& bodyIndex, short& faceIndex,
-                                           short& edgeIndex, KvGePoint3d& start, KvGePoint3d& end);
-    [[nodiscard]] static Korv::ErrorStatus setEdgeInvisible(const KvGePoint3d& pick, const KvGeMatrix3d& view, const double& size,
-                                              Volumod::Body& body, short& bodyIndex, short& faceIndex,
-                                              short& edgeIndex, int& oldColour, KvGePoint3d& start, KvGePoint3d& end);
+    [[nodiscard]] static Korv::ErrorStatus getPointOnEntity(Volumod::Body* body, const KvGePoint3d& pick,
+                                                            KvGePoint3d& point, Volumod::Face*& face,
+                                                            KvGeVector3d direction);
+    [[nodiscard]] static Korv::ErrorStatus getPickedEdge(const KvGePoint3d& pick, const KvGeMatrix3d& view,
+                                                         const double& size, const Volumod::Face* face,
+                                                         short& edgeIndex, KvGePoint3d& start, KvGePoint3d& end);
+    [[nodiscard]] static Korv::ErrorStatus getPickedEdge(const KvGePoint3d& pick, const KvGeMatrix3d& view,
+                                                         const double& size, const Volumod::Body& body,
+                                                         short& bodyIndex, short& faceIndex, short& edgeIndex,
+                                                         KvGePoint3d& start, KvGePoint3d& end);
+    [[nodiscard]] static Korv::ErrorStatus setEdgeInvisible(const KvGePoint3d& pick, const KvGeMatrix3d& view,
+                                                            const double& size, Volumod::Body& body, short& bodyIndex,
+                                                            short& faceIndex, short& edgeIndex, int& oldColour,
+                                                            KvGePoint3d& start, KvGePoint3d& end);
 
     /// The point of the sloped body surface at the height on the fall line through
     /// the start point, walking from face to face (statuses in the register; the
     /// module's own: ZevaDb::eStoppedAtSteepFace, ePointOutsideBody, eSinglePoint).
-    [[nodiscard]] static Korv::ErrorStatus getBodyPoint(Volumod::Face* face, Volumod::Body& body, const KvGePoint3d& start,
-                                          double height, KvGePoint3d& result, QzArray<Volumod::Face*>& visited,
-                                          bool addOnlyNew, bool crossRidges, bool seenAgain);
+    [[nodiscard]] static Korv::ErrorStatus getBodyPoint(Volumod::Face* face, Volumod::Body& body,
+                                                        const KvGePoint3d& start, double height, KvGePoint3d& result,
+                                                        QzArray<Volumod::Face*>& visited, bool addOnlyNew,
+                                                        bool crossRidges, bool seenAgain);
     // ---- end bodies of drawing objects, measures, picking, roof heights ----
 };

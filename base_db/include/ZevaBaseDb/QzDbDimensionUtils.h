@@ -25,19 +25,17 @@ public:
     /// A new dimension (not in a drawing; the caller adds or deletes it) like the
     /// template, with the given location, style and manual points. 15 for a
     /// missing template or a dimension that cannot be made.
-    [[nodiscard]] static Korv::ErrorStatus createDimension(const QelDbDimensionGroup* templ,
-                                                           QelDbDimensionGroup*& created,
-                                                           KvGePoint3d* location = nullptr,
-                                                           KvDbObjectId* style = nullptr,
-                                                           KvArray<KvGePoint3d>* points = nullptr,
-                                                           KvArray<int>* chains = nullptr);
+    [[nodiscard]] static Korv::ErrorStatus
+    createDimension(const QelDbDimensionGroup* templ, QelDbDimensionGroup*& created, KvGePoint3d* location = nullptr,
+                    KvDbObjectId* style = nullptr, KvArray<KvGePoint3d>* points = nullptr,
+                    KvArray<int>* chains = nullptr);
     /// The dimension's extension-line records without consecutive duplicates,
     /// with the override points of each chain left out, and the chain of each.
     /// 15 null dimension, 335 no usable records.
-    [[nodiscard]] static Korv::ErrorStatus processExtLinePoints(
-        QelDbDimensionGroup* dimension, int chainCount,
-        std::vector<QelDimensionBasicTypes::ExtensionLinePoints>& records, QzArray<int>& chainOfPoint,
-        bool applyOverrides);
+    [[nodiscard]] static Korv::ErrorStatus
+    processExtLinePoints(QelDbDimensionGroup* dimension, int chainCount,
+                         std::vector<QelDimensionBasicTypes::ExtensionLinePoints>& records, QzArray<int>& chainOfPoint,
+                         bool applyOverrides);
     /// The dimension's override object, open for read. 15 null dimension or no
     /// overrides dictionary, 22 none in it.
     [[nodiscard]] static Korv::ErrorStatus getDimOverride(QelDbDimensionGroup* dimension,

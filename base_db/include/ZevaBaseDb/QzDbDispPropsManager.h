@@ -46,7 +46,7 @@ public:
     // ---- the page: views, sources, working copy -------------------------------------
     virtual bool getViewOfData(const QzDbAbstractNodeData* data, QelRmCString& viewName, KvRxClass*& viewClass) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getViewNames(const KvRxClass* cls, QzArray<CString>& names,
-                                                        QzArray<bool>& active) = 0;
+                                                         QzArray<bool>& active) = 0;
     virtual Source getCurrentSource(const CString& view, const bool& inCurrent) = 0;
     virtual bool changeSource(const CString& view, const Source& source) = 0;
     virtual void getCurrentDispProps(const CString& view, QzDbPropsData*& data, const bool& inCurrent) = 0;
@@ -80,12 +80,12 @@ public:
     virtual bool isUserView(const CString& view) = 0;
     /// 3 input, 15 no working copy, 358 new name taken, 357 no source view, 356/340 not made or refused.
     [[nodiscard]] virtual Korv::ErrorStatus copyView(const KvRxClass* cls, const CString& source,
-                                                    const CString& newName) = 0;
+                                                     const CString& newName) = 0;
     /// 3 input, 15 no working copy, 345 not user-defined; 0 also when there is no such view.
     [[nodiscard]] virtual Korv::ErrorStatus deleteView(const KvRxClass* cls, const CString& view) = 0;
     /// 3 input, 15 no working copy, 348 no such view, 358 new name taken, 352 not user-defined.
     [[nodiscard]] virtual Korv::ErrorStatus renameView(const KvRxClass* cls, const CString& oldName,
-                                                      const CString& newName) = 0;
+                                                       const CString& newName) = 0;
     virtual QzDbTree* findClassNode(const KvRxClass* cls, int64_t& index) = 0;
 
     // ---- writing back ---------------------------------------------------------------------
@@ -110,40 +110,40 @@ public:
     /// in the mode; the caller closes it. 3 for a null object, otherwise the
     /// status of the open; the pointer stays null when there is no such dictionary.
     [[nodiscard]] virtual Korv::ErrorStatus getOverridesDictionary(const KvDbObject* object, KvDbDictionary*& dict,
-                                                                  KvDb::OpenMode mode) = 0;
+                                                                   KvDb::OpenMode mode) = 0;
     /// Takes the properties over: on success `props` is the stored properties,
     /// open for read; 26 (still the caller's) when the representation has one.
     [[nodiscard]] virtual Korv::ErrorStatus addOverride(KvDbObject* object, QelDbDispProps*& props,
-                                                       const KvDbObjectId& rep) = 0;
+                                                        const KvDbObjectId& rep) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus removeOverride(const KvRxClass* viewClass, const CString& view,
-                                                          KvDbObject* object) = 0;
+                                                           KvDbObject* object) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus cleanOverrides(KvDbObject* object, bool erase, bool ownOnly) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus findOverrideIndex(KvDbObject* object, const KvDbObjectId& props,
-                                                             int& index) = 0;
+                                                              int& index) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus openOverrideDispProps(KvDbObject* object, const KvRxClass* viewClass,
-                                                                 const CString& view, QelDbDispProps*& props,
-                                                                 KvDb::OpenMode mode) = 0;
+                                                                  const CString& view, QelDbDispProps*& props,
+                                                                  KvDb::OpenMode mode) = 0;
     virtual void transformOverrides(const KvGeMatrix3d& xform, KvDbObject* object) = 0;
 
     // ---- defaults --------------------------------------------------------------------------
     [[nodiscard]] virtual Korv::ErrorStatus addDefaultDispProps(QelDbDispProps*& props, KvDbDatabase* db) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus removeDefaultDispProps(const KvRxClass* viewClass, const CString& view,
-                                                                  KvDbDatabase* db) = 0;
+                                                                   KvDbDatabase* db) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus openDefaultDispProps(const KvRxClass* viewClass, const CString& view,
-                                                                QelDbDispProps*& props, KvDb::OpenMode mode) = 0;
+                                                                 QelDbDispProps*& props, KvDb::OpenMode mode) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getDefaultDispPropsKey(KvDbDictionary* dict, const KvRxClass* viewClass,
-                                                                  const CString& view, CString& key) = 0;
+                                                                   const CString& view, CString& key) = 0;
     virtual void transformDefaultDispProps(const KvGeMatrix3d& xform) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus createDefaultDispPropDictionary(KvDbObjectId& id, KvDbDatabase* db) = 0;
 
     // ---- by source (1 system default, 2 style, 4 object) -------------------------------------
     [[nodiscard]] virtual Korv::ErrorStatus openDispProps(const Source& source, KvDb::OpenMode mode,
-                                                         const KvDbObjectId& style, const KvRxClass* viewClass,
-                                                         const CString& view, QelDbDispProps*& props,
-                                                         KvDbObject* object) = 0;
+                                                          const KvDbObjectId& style, const KvRxClass* viewClass,
+                                                          const CString& view, QelDbDispProps*& props,
+                                                          KvDbObject* object) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus addDispProps(const KvDbObjectId& style, const KvDbObjectId& rep,
-                                                        const Source& source, QelDbDispProps*& props,
-                                                        KvDbObject* object) = 0;
+                                                         const Source& source, QelDbDispProps*& props,
+                                                         KvDbObject* object) = 0;
     virtual void attachDispProps(const Source& source, QelDbDispRep* rep, QelDbDispProps* props) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus applyData(const QzDbPropsData* data, QelDbDispProps* props) = 0;
 
@@ -152,18 +152,18 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getDispRepConfigName(const KvDbObjectId& id, QelRmCString& name) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getDispRepSetName(const KvDbObjectId& id, QelRmCString& name) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getSystemDefaultDispConfig(const KvDbObjectId& object, KvDbObjectId& config,
-                                                                      QelRmCString& name, KvDbDatabase* db) = 0;
+                                                                       QelRmCString& name, KvDbDatabase* db) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getDispRepSetOfConfig(const wchar_t* config, KvDbObjectId& set,
-                                                                 QelRmCString& name) = 0;
+                                                                  QelRmCString& name) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus openDispRep(KvDbDatabase* db, const KvRxClass* objectClass,
-                                                       const KvRxClass* viewClass, const CString& name,
-                                                       QelDbDispRep*& rep, KvDb::OpenMode mode) = 0;
+                                                        const KvRxClass* viewClass, const CString& name,
+                                                        QelDbDispRep*& rep, KvDb::OpenMode mode) = 0;
     virtual QelDbDispRepSet* openDispRepSet(const wchar_t* name, KvDb::OpenMode mode, KvDbDatabase* db) = 0;
     virtual KvDbObjectId getDispRepSetId(const wchar_t* name) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getDispRepInfo(const KvDbObjectId& id, CString& name, KvRxClass*& viewClass,
-                                                          KvRxClass*& objectClass) = 0;
+                                                           KvRxClass*& objectClass) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus findDispRepId(const CString& name, const KvRxClass* objectClass,
-                                                         KvDbObjectId& id) = 0;
+                                                          KvDbObjectId& id) = 0;
     virtual bool isOwnDispRepSet(const KvDbObjectId& set) = 0;
 
 protected:

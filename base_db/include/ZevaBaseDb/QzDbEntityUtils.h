@@ -43,18 +43,18 @@ struct ZEVA_BASEDB_API blockData {
 
 /// Which block table records getDbBlocks takes.
 enum BlockMode : int {
-    kOwnAndModelSpace = 0,  ///< model space and every record that is no layout; no references
+    kOwnAndModelSpace = 0, ///< model space and every record that is no layout; no references
     kAllButXrefs = 1,
     kXrefsOnly = 2,
     kAll = 3,
     kLayoutsOnly = 4,
     kAllButPaperLayouts = 5,
-    kOwnBlocks = 6,  ///< no layouts, no references, nothing dependent or resolved
+    kOwnBlocks = 6, ///< no layouts, no references, nothing dependent or resolved
 };
 
 // ---- reactors ---------------------------------------------------------------------
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus addPersistentReactor(const KvDbObjectId& object,
-                                                                    const KvDbObjectId& reactor);
+                                                                     const KvDbObjectId& reactor);
 /// 15 for a null reactor (or object); a reactor already attached is not added twice.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus addReactor(const KvDbObjectId& object, KvDbObjectReactor* reactor);
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus addReactor(KvDbObject* object, KvDbObjectReactor* reactor);
@@ -67,9 +67,9 @@ enum BlockMode : int {
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus eraseObjects(const QzArray<KvDbObjectId>& ids, bool erase);
 /// Only the objects of exactly the class (or one of the classes).
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus eraseObjects(const KvArray<KvDbObjectId>& ids, KvRxClass* cls,
-                                                            bool erase);
+                                                             bool erase);
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus eraseObjects(const KvArray<KvDbObjectId>& ids,
-                                                            QzArray<KvRxClass*>& classes, bool erase);
+                                                             QzArray<KvRxClass*>& classes, bool erase);
 
 // ---- cloning and classes ------------------------------------------------------------
 /// A deep clone of the object within its drawing under `owner` (else its own
@@ -96,8 +96,8 @@ ZEVA_BASEDB_API void getReferenceOfClass(const KvDbObject* object, KvRxClass* cl
 /// Appends the entities of every block the mode selects, optionally of given
 /// classes only, without duplicates: 15 without a drawing.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getDbEntities(KvArray<KvDbObjectId>& ids,
-                                                             const std::list<KvRxClass*>* classes, KvDbDatabase* db,
-                                                             int mode, bool withErased);
+                                                              const std::list<KvRxClass*>* classes, KvDbDatabase* db,
+                                                              int mode, bool withErased);
 /// Whether display properties of the working drawing draw the block as a custom block.
 ZEVA_BASEDB_API bool isCustomBlock(KvDbObjectId block);
 /// Whether a reference belongs to a reference being edited in place (true when it cannot be told).
@@ -114,19 +114,17 @@ ZEVA_BASEDB_API bool compareDbBlocks(KvDbBlockTableRecord* first, KvDbBlockTable
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus filterEntities(KvArray<void*>& entities);
 /// Explodes the entity down to plain entities (block references always,
 /// framework objects with `explodeArchObjects`); the parts belong to the caller.
-[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus explodeComplexEntity(KvDbEntity* entity, KvArray<void*>& parts,
-                                                                    bool explodeArchObjects,
-                                                                    std::map<KvDbObject*, double>* dimScales = nullptr);
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus
+explodeComplexEntity(KvDbEntity* entity, KvArray<void*>& parts, bool explodeArchObjects,
+                     std::map<KvDbObject*, double>* dimScales = nullptr);
 /// The lines, arcs and circles the entity draws under the current view set; the caller owns them.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getEntityCurves(KvDbEntity* entity, KvArray<void*>& curves);
 /// A hatch of one loop; a self-crossing four-sided loop becomes two triangles
 /// (the second in `second`). What is not handed back is deleted.
-[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus createHatch(KvDbHatch*& hatch, KvDbHatch*& second, int loopType,
-                                                           const KvArray<KvGePoint2d>& vertices,
-                                                           const KvArray<double>& bulges, KvGeVector3d normal,
-                                                           double elevation, int patternType,
-                                                           const wchar_t* patternName, int style,
-                                                           const KvCmColor& color, KvDbObjectId layer);
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus
+createHatch(KvDbHatch*& hatch, KvDbHatch*& second, int loopType, const KvArray<KvGePoint2d>& vertices,
+            const KvArray<double>& bulges, KvGeVector3d normal, double elevation, int patternType,
+            const wchar_t* patternName, int style, const KvCmColor& color, KvDbObjectId layer);
 /// The transformation of a nested entity from the block references of its pick path.
 ZEVA_BASEDB_API void getEcsFromArray(KvGeMatrix3d& ecs, KvArray<KvDbObjectId> path);
 /// Gives the target the annotation scales of the source: 15 for a null object or
@@ -136,9 +134,8 @@ ZEVA_BASEDB_API void getEcsFromArray(KvGeMatrix3d& ecs, KvArray<KvDbObjectId> pa
 ZEVA_BASEDB_API bool isLinked(KvDbCurve* first, KvDbCurve* second);
 /// The lowest edge of a lightweight polyline and the unit direction from it
 /// towards the vertices' centroid: 3 for fewer than two vertices.
-[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getBaseLineFromPolyline(const KvDbObjectId& polyline,
-                                                                       KvGePoint3d& start, KvGePoint3d& end,
-                                                                       KvGeVector3d& inward);
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus
+getBaseLineFromPolyline(const KvDbObjectId& polyline, KvGePoint3d& start, KvGePoint3d& end, KvGeVector3d& inward);
 
 // ---- levels of a project and side drawings ---------------------------------------------
 /// The names of the current project's levels the drawing's file lies on: 3 null
@@ -148,9 +145,9 @@ ZEVA_BASEDB_API bool isLinked(KvDbCurve* first, KvDbCurve* second);
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getLevel(KvDbDatabase* db, QelRmCString& name);
 /// Appends the names and elevations of the project's levels the file lies on.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getLevel(QelDbProject* project, const QelRmCString& file,
-                                                        QzArray<CString>& names, QzArray<double>& elevations);
+                                                         QzArray<CString>& names, QzArray<double>& elevations);
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getLevel(QelDbProject* project, const QelRmCString& file,
-                                                        QelRmCStringArray& names);
+                                                         QelRmCStringArray& names);
 /// The lowest elevation of the file's levels: 0.0 outside the project, 1000000.0 without an element.
 ZEVA_BASEDB_API double minimumElevation(QelDbProject* project, const QelRmCString& file);
 /// The element's file name as the project keeps it; unchanged when there is none.
@@ -165,5 +162,5 @@ ZEVA_BASEDB_API bool readDrawingFromFile(const QelRmCString& path, KvDbDatabase*
 ZEVA_BASEDB_API bool saveDrawingToFile(const QelRmCString& path, KvDbDatabase* db);
 
 } // namespace QzDbEntityUtils
-#include "ZevaBaseDb/QzDbArchUtils.h"  // the architecture-object functions of the namespace
-#include "ZevaBaseDb/QzDbEntityUtilsScale.h"  // scaling a drawing between units
+#include "ZevaBaseDb/QzDbArchUtils.h"        // the architecture-object functions of the namespace
+#include "ZevaBaseDb/QzDbEntityUtilsScale.h" // scaling a drawing between units

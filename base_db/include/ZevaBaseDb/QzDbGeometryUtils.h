@@ -34,7 +34,7 @@ namespace Volumod {
 class Body;
 class Face;
 class PolygonVertexData;
-}  // namespace Volumod
+} // namespace Volumod
 
 class ZEVA_BASEDB_API QzDbGeometryUtils {
 public:
@@ -78,9 +78,12 @@ public:
 
     // ---- arcs sampled -------------------------------------------------------------
     /// 40 points per full turn (an even count), at least minCount, from start to end.
-    [[nodiscard]] static Korv::ErrorStatus getArcSegments(const KvGeCircArc2d& arc, KvArray<KvGePoint2d>& pts, int minCount);
-    [[nodiscard]] static Korv::ErrorStatus getArcSegments(const KvGeCircArc3d& arc, KvArray<KvGePoint3d>& pts, int minCount);
-    [[nodiscard]] static Korv::ErrorStatus getArcSegments(const KvGeEllipArc3d& arc, KvArray<KvGePoint3d>& pts, int minCount);
+    [[nodiscard]] static Korv::ErrorStatus getArcSegments(const KvGeCircArc2d& arc, KvArray<KvGePoint2d>& pts,
+                                                          int minCount);
+    [[nodiscard]] static Korv::ErrorStatus getArcSegments(const KvGeCircArc3d& arc, KvArray<KvGePoint3d>& pts,
+                                                          int minCount);
+    [[nodiscard]] static Korv::ErrorStatus getArcSegments(const KvGeEllipArc3d& arc, KvArray<KvGePoint3d>& pts,
+                                                          int minCount);
 
     // ---- profiles as polylines --------------------------------------------------------
     /// One closed lightweight polyline per ring (at elevation 0, the ring's arcs as
@@ -97,7 +100,8 @@ public:
     [[nodiscard]] static Korv::ErrorStatus removePolylineArcs(KvDbPolyline& polyline);
     /// Puts the polyline into the plane: normal, elevation, vertices projected along the
     /// normal; 15 for null.
-    [[nodiscard]] static Korv::ErrorStatus projectPoly(KvDbPolyline* polyline, double elevation, const KvGePlane& plane);
+    [[nodiscard]] static Korv::ErrorStatus projectPoly(KvDbPolyline* polyline, double elevation,
+                                                       const KvGePlane& plane);
     /// Closed flag, or start and end within 2e-6.
     static bool isClosed(const KvDbPolyline* polyline);
 
@@ -105,10 +109,12 @@ public:
     /// The point in the plane's coordinates with x negated; 3 for a point off the plane.
     [[nodiscard]] static Korv::ErrorStatus pointFromWCSToXYPlane(KvGePoint3d& point, const KvGePlane& plane);
     /// Radial projection onto the arc's full circle.
-    [[nodiscard]] static Korv::ErrorStatus projectOnCurve(const KvGeCircArc3d& arc, const KvGePoint3d& point, KvGePoint3d& out);
+    [[nodiscard]] static Korv::ErrorStatus projectOnCurve(const KvGeCircArc3d& arc, const KvGePoint3d& point,
+                                                          KvGePoint3d& out);
     /// Projection onto the plane through the segment's start whose normal is the
     /// perpendicular of the segment's direction.
-    [[nodiscard]] static Korv::ErrorStatus projectOnCurve(const KvGeLineSeg3d& seg, const KvGePoint3d& point, KvGePoint3d& out);
+    [[nodiscard]] static Korv::ErrorStatus projectOnCurve(const KvGeLineSeg3d& seg, const KvGePoint3d& point,
+                                                          KvGePoint3d& out);
     /// Splits the segment's curve at the fraction of its parameter range: first and
     /// second become new segments owned by the caller (the old first is not freed).
     static void splitSegment(const double& fraction, QelGeSegment2d*& first, QelGeSegment2d*& second);
@@ -166,7 +172,7 @@ public:
     /// A red circle through p1 and p2 with a cross of two diameters, appended to the
     /// working drawing and left open; the status of the last append.
     [[nodiscard]] static Korv::ErrorStatus createRedCrossCircle(const KvGePoint3d& p1, const KvGePoint3d& p2,
-                                                  QzArray<KvDbEntity*>& entities);
+                                                                QzArray<KvDbEntity*>& entities);
     /// Whether the framework object is attached through the framework's infill anchor.
     static bool isInfillEntity(const QelDbGeo* entity);
     /// Ring counts, then the rings pairwise in order (under the tolerance in force).
@@ -183,8 +189,8 @@ public:
     /// The ring's start points (elevation 0) and one modeler arc record per arc
     /// segment (null for straight ones), for building extrusion bodies.
     static void ringToVertexData(const QelGeRing& ring, KvArray<KvGePoint3d>& points,
-                                 QzArray<Volumod::PolygonVertexData*>& vertexData, int& count,
-                                 KvGePoint3d& lastEnd, int approximation);
+                                 QzArray<Volumod::PolygonVertexData*>& vertexData, int& count, KvGePoint3d& lastEnd,
+                                 int approximation);
     /// Transforms the body and every body chained after it.
     static void transformBy(Volumod::Body*& body, const KvGeMatrix3d& m);
     /// Transforms every chain of the list.

@@ -63,20 +63,20 @@ public:
 
     /// 200 for an empty name; an existing layer is left as it is (success).
     [[nodiscard]] virtual Korv::ErrorStatus createLayer(const wchar_t* name, const wchar_t* description, int colorIndex,
-                                                       const wchar_t* linetype, int lineweight,
-                                                       const wchar_t* plotStyle, bool plottable, bool frozen, bool off,
-                                                       bool frozenInNewViewports, bool locked) = 0;
+                                                        const wchar_t* linetype, int lineweight,
+                                                        const wchar_t* plotStyle, bool plottable, bool frozen, bool off,
+                                                        bool frozenInNewViewports, bool locked) = 0;
     /// Makes sure the layer exists and gives it the standard's properties for the
     /// object's key (or the layer name); 3 for an empty name.
     [[nodiscard]] virtual Korv::ErrorStatus createStandardLayer(const wchar_t* layerName, KvDbObject* object) = 0;
     /// The entities of one layer, from the per-drawing cache unless `useCache`
     /// is false (then the drawing is walked with the block mode).
     [[nodiscard]] virtual Korv::ErrorStatus getEntitiesOnLayer(KvArray<KvDbObjectId>& ids, KvDbObjectId& layerId,
-                                                              const wchar_t* layerName, int mode, bool useCache) = 0;
+                                                               const wchar_t* layerName, int mode, bool useCache) = 0;
     virtual bool getLayerStates(KvArray<KvDbObjectId>& offIds, KvArray<KvDbObjectId>& lockedIds,
                                 KvArray<KvDbObjectId>& frozenIds) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getLayerNamesAndIds(KvArray<KvDbObjectId>& ids, QzArray<CString>& names,
-                                                               bool ownOnly) = 0;
+                                                                bool ownOnly) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getLayerNames(QzArray<CString>& names, bool ownOnly) = 0;
     /// 16 when there is no such layer.
     [[nodiscard]] virtual Korv::ErrorStatus getLayerId(KvDbObjectId& id, const wchar_t* name) = 0;
@@ -133,9 +133,9 @@ public:
     /// Moves the entities of one layer onto another (made after the first when
     /// missing): 3 no from-layer, 87 a locked layer, 22 nothing to move, 335 failed.
     [[nodiscard]] virtual Korv::ErrorStatus moveEntitiesToLayer(const wchar_t* fromName, KvDbObjectId fromId,
-                                                               const wchar_t* toName, KvDbObjectId* toId,
-                                                               bool useCache, EntityFilter filter,
-                                                               KvArray<KvDbObjectId>* movedIds) = 0;
+                                                                const wchar_t* toName, KvDbObjectId* toId,
+                                                                bool useCache, EntityFilter filter,
+                                                                KvArray<KvDbObjectId>* movedIds) = 0;
 
 protected:
     QzDbLayerManager_() = default;

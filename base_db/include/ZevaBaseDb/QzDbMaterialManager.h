@@ -64,40 +64,39 @@ public:
 
     /// The object's own components and their material names: 3 for no object.
     [[nodiscard]] virtual Korv::ErrorStatus getMaterial(QelDbGeo* object, QelRmCStringArray& names,
-                                                       QelRmCStringArray& materials) = 0;
+                                                        QelRmCStringArray& materials) = 0;
     /// One entry per component of the style (both lists emptied first): the components
     /// of a wall, slab or roof-slab style with their own material names (a component
     /// without one takes the material of the style's material component of the same
     /// name, the object's overrides applied); for other styles, or such a style without
     /// components, the style's material components. 3 without a style.
-    [[nodiscard]] virtual Korv::ErrorStatus getComponentMaterials(QelDbGeo* object, QelDbStyle* style,
-                                                                 QelRmCStringArray& names,
-                                                                 QelRmCStringArray& materials);
+    [[nodiscard]] virtual Korv::ErrorStatus
+    getComponentMaterials(QelDbGeo* object, QelDbStyle* style, QelRmCStringArray& names, QelRmCStringArray& materials);
     /// The materials of object and style (those of getComponentMaterials) as one text:
     /// "component: material" lines with `withNames`, else each material name not yet
     /// contained in the text. 335 when names and materials differ in number.
     [[nodiscard]] virtual Korv::ErrorStatus getMaterialText(QelDbGeo* object, QelDbStyle* style, CString& text,
-                                                           bool withNames) = 0;
+                                                            bool withNames) = 0;
     /// The style's components with the object's material overrides applied: 3 without both.
-    [[nodiscard]] virtual Korv::ErrorStatus getStyleMaterials(QelDbGeo* object, QelDbStyle* style,
-                                                             QelRmCStringArray& names, QelRmCStringArray& materials) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus
+    getStyleMaterials(QelDbGeo* object, QelDbStyle* style, QelRmCStringArray& names, QelRmCStringArray& materials) = 0;
     /// The material data of an object, a style, or a style with an object's
     /// overrides (sources 2 style, 1 object): 3 without either, 44 not open for read.
     [[nodiscard]] virtual Korv::ErrorStatus getMaterialData(QelDbGeo* object, QelDbStyle* style,
-                                                           QzDbMaterialData& data) = 0;
+                                                            QzDbMaterialData& data) = 0;
     /// Writes material data back: source 2 into the style, source 1 as material
     /// overrides of the object (replacing its old ones): 3 without either, 45 not open for write.
     [[nodiscard]] virtual Korv::ErrorStatus setMaterialData(QelDbGeo* object, QelDbStyle* style,
-                                                           const QzDbMaterialData& data) = 0;
+                                                            const QzDbMaterialData& data) = 0;
     /// The material definitions of names (a null id for a missing name): 335 without the dictionary.
     [[nodiscard]] virtual Korv::ErrorStatus getMaterialIds(KvDbDatabase* db, const QelRmCStringArray& names,
-                                                          KvArray<KvDbObjectId>& ids) = 0;
+                                                           KvArray<KvDbObjectId>& ids) = 0;
     /// As getStyleMaterials, with component indices and material identifiers.
     [[nodiscard]] virtual Korv::ErrorStatus getStyleMaterialIds(QelDbGeo* object, QelDbStyle* style,
-                                                               KvArray<int>& indices, KvArray<KvDbObjectId>& ids) = 0;
+                                                                KvArray<int>& indices, KvArray<KvDbObjectId>& ids) = 0;
     /// Replaces the object's material overrides (component index i, material i): 15 for no object.
     [[nodiscard]] virtual Korv::ErrorStatus setMaterialOverrides(QelDbGeo* object, const KvArray<int>& indices,
-                                                                const KvArray<KvDbObjectId>& ids) = 0;
+                                                                 const KvArray<KvDbObjectId>& ids) = 0;
 
     // ---- material definitions ------------------------------------------------------------
     /// Fills a definition from the record (a new one when `def` is null): 6 not made.
@@ -116,9 +115,10 @@ public:
     /// A block of one unit mass element whose components all show the render
     /// material through an anonymous material definition: 3 empty name, 124 no
     /// drawing, 26 the block exists, 335 the preview could not be built.
-    [[nodiscard]] virtual Korv::ErrorStatus createPreviewBlock(const wchar_t* blockName, const KvDbObjectId& renderMaterial);
+    [[nodiscard]] virtual Korv::ErrorStatus createPreviewBlock(const wchar_t* blockName,
+                                                               const KvDbObjectId& renderMaterial);
     [[nodiscard]] virtual Korv::ErrorStatus setPreviewRenderMaterial(const wchar_t* blockName,
-                                                                    const KvDbObjectId& renderMaterial);
+                                                                     const KvDbObjectId& renderMaterial);
     /// Removes the block, its style and its anonymous material definition, and
     /// every anonymous definition made for previews (never a user's material).
     [[nodiscard]] virtual Korv::ErrorStatus removePreviewBlock(const wchar_t* blockName);

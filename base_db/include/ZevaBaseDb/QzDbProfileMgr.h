@@ -28,7 +28,7 @@ struct ZEVA_BASEDB_API QzDbProfileDefData {
     void dataSetProfile(const QelGeProfile* source);
 
 private:
-    std::unique_ptr<QelGeProfile> mOwned;  ///< set only in the record that made the profile
+    std::unique_ptr<QelGeProfile> mOwned; ///< set only in the record that made the profile
 };
 
 class ZEVA_BASEDB_API QzDbProfileMgr {

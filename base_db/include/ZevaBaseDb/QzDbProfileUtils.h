@@ -24,7 +24,7 @@ class QelStreamKorv;
 namespace Volumod {
 class Body;
 class Face;
-}
+} // namespace Volumod
 #ifndef KV_GI_VISIBILITY_DEFINED
 enum KvGiVisibility : int;
 #endif
@@ -58,7 +58,8 @@ public:
                                                                                 KvArray<KvGePoint2d>& points,
                                                                                 KvArray<double>& bulges);
     /// The middle point of a three-point arc from p1 to p2 on the bulge's side; always 0.
-    [[nodiscard]] static Korv::ErrorStatus getCurvePoint(KvGePoint3d& p1, KvGePoint3d& p2, double bulge, KvGePoint3d& point);
+    [[nodiscard]] static Korv::ErrorStatus getCurvePoint(KvGePoint3d& p1, KvGePoint3d& p2, double bulge,
+                                                         KvGePoint3d& point);
 
     // ---- clipping ---------------------------------------------------------------------
     /// Cuts the entity down to its part inside the profile (XY plane, results at
@@ -67,11 +68,15 @@ public:
     /// first are new entities of the same class appended to newEntities (owned by the
     /// caller). The entity may be replaced (the old one deleted) or, for a hatch with
     /// nothing inside, deleted and the pointer set to null.
-    [[nodiscard]] static Korv::ErrorStatus clipEntity(KvDbEntity*& entity, QelGeProfile* profile, KvArray<void*>& newEntities);
-    [[nodiscard]] static Korv::ErrorStatus clipLine(KvDbLine*& line, QelGeProfile* profile, KvArray<void*>& newEntities);
+    [[nodiscard]] static Korv::ErrorStatus clipEntity(KvDbEntity*& entity, QelGeProfile* profile,
+                                                      KvArray<void*>& newEntities);
+    [[nodiscard]] static Korv::ErrorStatus clipLine(KvDbLine*& line, QelGeProfile* profile,
+                                                    KvArray<void*>& newEntities);
     [[nodiscard]] static Korv::ErrorStatus clipArc(KvDbArc*& arc, QelGeProfile* profile, KvArray<void*>& newEntities);
-    [[nodiscard]] static Korv::ErrorStatus clipPolyline(KvDbPolyline*& polyline, QelGeProfile* profile, KvArray<void*>& newEntities);
-    [[nodiscard]] static Korv::ErrorStatus clipHatch(KvDbHatch*& hatch, QelGeProfile* profile, KvArray<void*>& newEntities);
+    [[nodiscard]] static Korv::ErrorStatus clipPolyline(KvDbPolyline*& polyline, QelGeProfile* profile,
+                                                        KvArray<void*>& newEntities);
+    [[nodiscard]] static Korv::ErrorStatus clipHatch(KvDbHatch*& hatch, QelGeProfile* profile,
+                                                     KvArray<void*>& newEntities);
 
     // ---- whole profiles ---------------------------------------------------------------
     /// Replaces the rings by their union (every ring a filled region); unchanged when a
@@ -100,9 +105,11 @@ public:
     // ---- profiles of faces and bodies ------------------------------------------------------
     /// The face projected onto the plane as one counter-clockwise ring in the plane's
     /// 2D coordinates: 20 no face, 6 the ring cannot be made.
-    [[nodiscard]] static Korv::ErrorStatus getFaceProfile(Volumod::Face* face, const KvGePlane& plane, QelGeProfile& profile);
+    [[nodiscard]] static Korv::ErrorStatus getFaceProfile(Volumod::Face* face, const KvGePlane& plane,
+                                                          QelGeProfile& profile);
     /// The union of the face profiles of the body; always 0.
-    [[nodiscard]] static Korv::ErrorStatus getBodyProfile(Volumod::Body& body, const KvGePlane& plane, QelGeProfile& profile);
+    [[nodiscard]] static Korv::ErrorStatus getBodyProfile(Volumod::Body& body, const KvGePlane& plane,
+                                                          QelGeProfile& profile);
     /// The section outline of the object's body (after the displayed-geometry update)
     /// in the plane, lifted 0.001 above the body's lowest point when the body lies
     /// wholly above the plane. The outline is in the plane's 2D coordinates (its
@@ -110,6 +117,7 @@ public:
     /// coordinate system unless `keepSectionCoordinates`. A new profile for the
     /// caller; 3 for a null object, 153 (profile null) when the section fails or
     /// yields no valid outline.
-    [[nodiscard]] static Korv::ErrorStatus getProfile(const QelDbGeo* entity, Volumod::Body& body, QelStreamKorv* stream,
-                                        const KvGePlane& plane, QelGeProfile*& profile, bool keepSectionCoordinates);
+    [[nodiscard]] static Korv::ErrorStatus getProfile(const QelDbGeo* entity, Volumod::Body& body,
+                                                      QelStreamKorv* stream, const KvGePlane& plane,
+                                                      QelGeProfile*& profile, bool keepSectionCoordinates);
 };

@@ -22,7 +22,7 @@ namespace QzDbStructureStyleData {
 enum Shape : int32_t { kCircular = 0, kElliptical = 1, kCustom = 2, kIBeam = 3, kRectangular = 4 };
 /// Member type.
 enum Type : int32_t { kCapitel = 0, kConsole = 1, kPolygonal = 2, kY = 3, kRegular = 4, kFreeComponents = 5 };
-}  // namespace QzDbStructureStyleData
+} // namespace QzDbStructureStyleData
 
 /// Lengths of the parameter records are in drawing units; their standard values are
 /// given in metres and converted for the drawing's linear unit. Without a working

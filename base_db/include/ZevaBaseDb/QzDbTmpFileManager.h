@@ -49,6 +49,6 @@ private:
     QelRmCString mPrefix;
     QelRmCString mTrashDirName;
     QelRmCString mTrashDirPath;
-    QelRmCString mBaseDirPath;  // the name before a count is appended
-    bool mCreated = false;      // the folder was made by this manager
+    QelRmCString mBaseDirPath; // the name before a count is appended
+    bool mCreated = false;     // the folder was made by this manager
 };

@@ -55,9 +55,9 @@ ZEVA_BASEDB_API bool colorStringToBytes(const CString& text, std::vector<uint8_t
 /// truncated); with `localized` the user locale's decimal separator replaces
 /// "." and ",". 3 (text unchanged) for a negative count or more than 16 decimals.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus round(const double& decimals, const double& value, QelRmCString& text,
-                                                     const bool& localized);
+                                                      const bool& localized);
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus round(const double& decimals, const double& value, CString& text,
-                                                     const bool& localized);
+                                                      const bool& localized);
 /// The value rounded to a number of decimals, as a number.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus round(const double& decimals, const double& value, double& result);
 /// The value as a file shows it with `decimals` decimals (0 to 9), as a number: half away
@@ -73,9 +73,9 @@ ZEVA_BASEDB_API bool colorStringToBytes(const CString& text, std::vector<uint8_t
 /// mode 1 towards zero, 2 up, 3 half up (both towards zero for negative
 /// values); mode 0 prints the value with `step` decimals.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus round(const unsigned short& mode, const double& step,
-                                                     const double& value, QelRmCString& text);
+                                                      const double& value, QelRmCString& text);
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus round(const unsigned short& mode, const double& step,
-                                                     const double& value, CString& text);
+                                                      const double& value, CString& text);
 
 /// Converts a length in metres into the linear unit of the working drawing,
 /// in place; unchanged without a working drawing or in a metre drawing.
@@ -93,7 +93,7 @@ ZEVA_BASEDB_API int dwgUnitCode(KvDbDatabase* db);
 /// Opens an object through the working drawing's transaction manager: 124
 /// without a drawing, 251 without a manager, else the manager's result.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus openTrans(KvDbObject*& object, KvDbObjectId id, KvDb::OpenMode mode,
-                                                         bool openErased = false);
+                                                          bool openErased = false);
 
 /// Makes sure "ZintarelXData" is registered in the drawing: 124 for no
 /// drawing, 6 when the record cannot be created, otherwise the status of
@@ -121,8 +121,7 @@ ZEVA_BASEDB_API void makeStrRecordNameValid(CString& text);
 
 /// The objects of exactly one class in model space and, unless
 /// `modelSpaceOnly`, in layouts and blocks (through the object cache).
-ZEVA_BASEDB_API void getObjectsOfType(KvRxClass* cls, KvArray<KvDbObjectId>& ids, bool withErased,
-                                      bool modelSpaceOnly);
+ZEVA_BASEDB_API void getObjectsOfType(KvRxClass* cls, KvArray<KvDbObjectId>& ids, bool withErased, bool modelSpaceOnly);
 
 /// Whether the arc runs clockwise: 2 when the chord's perpendicular does not
 /// meet the arc in one point.
@@ -142,4 +141,4 @@ ZEVA_BASEDB_API std::wstring firstFreeBlockName(const KvDbBlockTable* table, con
 
 // The picture functions of the namespace (bitmaps, clipboard, previews).
 #include "ZevaBaseDb/QzDbUtilsPictures.h"
-#include "ZevaBaseDb/QzDbUtilsUsage.h"  // usage tests, clean-up and debug output
+#include "ZevaBaseDb/QzDbUtilsUsage.h" // usage tests, clean-up and debug output

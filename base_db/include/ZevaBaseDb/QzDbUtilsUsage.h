@@ -30,14 +30,12 @@ ZEVA_BASEDB_API bool isDispPropsCustomBlock(const KvDbObjectId& block);
 /// Whether a plain named block has no reference (besides `ignored`) and no user
 /// (display properties, styles, multi-view block definitions). 3 null id, 335
 /// no relation graph; open statuses. A null graph is the drawing's.
-[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus isFreeBlock(const KvDbObjectId& block,
-                                                           const KvArray<KvDbObjectId>& ignored, QelObjRelGraph* graph,
-                                                           bool& free);
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus
+isFreeBlock(const KvDbObjectId& block, const KvArray<KvDbObjectId>& ignored, QelObjRelGraph* graph, bool& free);
 /// Whether no object (besides `ignored`) uses the framework object: with
 /// `userClass` an object of exactly that class, else by the object's kind.
-[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus isFree(const KvDbObjectId& object,
-                                                      const KvArray<KvDbObjectId>& ignored,
-                                                      const KvRxClass* userClass, QelObjRelGraph* graph, bool& free);
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus isFree(const KvDbObjectId& object, const KvArray<KvDbObjectId>& ignored,
+                                                       const KvRxClass* userClass, QelObjRelGraph* graph, bool& free);
 /// Removes the object's "QEL_OVERRIDES" dictionary when it is empty. 3 null
 /// object, 16 no extension dictionary; the look-up's status when there is none.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus deleteOverrideDictionary(KvDbObject* object);
@@ -46,13 +44,11 @@ ZEVA_BASEDB_API bool isDispPropsCustomBlock(const KvDbObjectId& block);
 /// Unites the solids of the block's architecture objects into `body` and lists
 /// the other entities. 153 when `body` is empty at the end.
 [[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getBlockTableRecordObjectsAndBody(KvDbBlockTableRecord* block,
-                                                                                 Volumod::Body& body,
-                                                                                 KvArray<KvDbObjectId>& others,
-                                                                                 bool unused);
-[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus getBlockTableRecordObjectsAndBody(KvDbObjectId block,
-                                                                                 Volumod::Body& body,
-                                                                                 KvArray<KvDbObjectId>& others,
-                                                                                 bool unused);
+                                                                                  Volumod::Body& body,
+                                                                                  KvArray<KvDbObjectId>& others,
+                                                                                  bool unused);
+[[nodiscard]] ZEVA_BASEDB_API Korv::ErrorStatus
+getBlockTableRecordObjectsAndBody(KvDbObjectId block, Volumod::Body& body, KvArray<KvDbObjectId>& others, bool unused);
 
 // ---- debug output into the working drawing's model space ------------------------------------
 ZEVA_BASEDB_API void addArcToDatabase(KvGePoint3d start, KvGePoint3d middle, KvGePoint3d end, int colourIndex);

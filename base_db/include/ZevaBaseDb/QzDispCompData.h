@@ -184,10 +184,10 @@ public:
     const wchar_t* blockName() const { return mBlockName; }
     void setBlockName(const wchar_t* name);
 
-    int patternMode = 0;     // 0 top-pane pattern, 1 lites pattern, 2 lites pattern with a count
-    int topPanePattern = 0;  // a QelWindowMuntinsBlock::WindowTopPaneLitesPattern
-    int litesPattern = 0;    // a QelMuntinsBlock::LitesPattern
-    int hubStyle = 0;        // a QelMuntinsBlock::HubStyle
+    int patternMode = 0;    // 0 top-pane pattern, 1 lites pattern, 2 lites pattern with a count
+    int topPanePattern = 0; // a QelWindowMuntinsBlock::WindowTopPaneLitesPattern
+    int litesPattern = 0;   // a QelMuntinsBlock::LitesPattern
+    int hubStyle = 0;       // a QelMuntinsBlock::HubStyle
     unsigned char patternCount = 0;
     unsigned char litesCountA = 0;
     unsigned char litesCountB = 0;

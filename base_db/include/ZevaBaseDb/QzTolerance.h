@@ -13,8 +13,8 @@ public:
     /// `db` null: the tolerances are taken as they are; otherwise they are scaled to
     /// the units of that drawing. The modeler epsilon is given in metres and converted
     /// into the working drawing's units.
-    explicit QzTolerance(KvDbDatabase* db = nullptr, const double& pointTol = 1e-5,
-                         const double& vectorTol = 1e-6, const double& modelerEpsMetres = 1e-5);
+    explicit QzTolerance(KvDbDatabase* db = nullptr, const double& pointTol = 1e-5, const double& vectorTol = 1e-6,
+                         const double& modelerEpsMetres = 1e-5);
     virtual ~QzTolerance();
     QzTolerance(const QzTolerance&) = delete;
     QzTolerance& operator=(const QzTolerance&) = delete;

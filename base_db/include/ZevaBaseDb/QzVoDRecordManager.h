@@ -31,12 +31,16 @@ public:
 
     /// Files a new xrecord holding the chain under the key (replacing one of the
     /// same key). 15 without key, 6 without chain; lock, open and host statuses.
-    [[nodiscard]] virtual Korv::ErrorStatus setXRecord(KvDbObject*& object, const resbuf* chain, const wchar_t* key) = 0;
-    [[nodiscard]] virtual Korv::ErrorStatus setXRecord(const KvDbObjectId& id, const resbuf* chain, const wchar_t* key) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus setXRecord(KvDbObject*& object, const resbuf* chain,
+                                                       const wchar_t* key) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus setXRecord(const KvDbObjectId& id, const resbuf* chain,
+                                                       const wchar_t* key) = 0;
     /// 15 without key; 137 when the object has no extension dictionary; else the
     /// status of the dictionary look-up (22 for a missing key).
-    [[nodiscard]] virtual Korv::ErrorStatus getXRecordId(KvDbObject*& object, KvDbObjectId& result, const wchar_t* key) = 0;
-    [[nodiscard]] virtual Korv::ErrorStatus getXRecordId(const KvDbObjectId& id, KvDbObjectId& result, const wchar_t* key) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus getXRecordId(KvDbObject*& object, KvDbObjectId& result,
+                                                         const wchar_t* key) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus getXRecordId(const KvDbObjectId& id, KvDbObjectId& result,
+                                                         const wchar_t* key) = 0;
     virtual bool hasXRecord(KvDbObject*& object, const wchar_t* key) = 0;
     virtual bool hasXRecord(const KvDbObjectId& id, const wchar_t* key) = 0;
     /// A chain of several items replaces all stored items; a chain of one item
@@ -44,30 +48,33 @@ public:
     /// the end). Creates the xrecord when it is missing. 137 for an object or
     /// identifier that is not valid.
     [[nodiscard]] virtual Korv::ErrorStatus setXRecordAt(KvDbObject*& object, const int& position, const resbuf* chain,
-                                           const wchar_t* key) = 0;
-    [[nodiscard]] virtual Korv::ErrorStatus setXRecordAt(const KvDbObjectId& id, const int& position, const resbuf* chain,
-                                           const wchar_t* key) = 0;
+                                                         const wchar_t* key) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus setXRecordAt(const KvDbObjectId& id, const int& position,
+                                                         const resbuf* chain, const wchar_t* key) = 0;
     /// A copy of the stored items from `position` on (the last item for a position
     /// at or past the end); the caller releases it with kvutRelRb.
     [[nodiscard]] virtual Korv::ErrorStatus getXRecord(KvDbObject*& object, const int& position, resbuf*& result,
-                                         const wchar_t* key) = 0;
+                                                       const wchar_t* key) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getXRecord(const KvDbObjectId& id, const int& position, resbuf*& result,
-                                         const wchar_t* key) = 0;
+                                                       const wchar_t* key) = 0;
     /// Erases the xrecord; 0 also when there is nothing to remove.
     [[nodiscard]] virtual Korv::ErrorStatus removeXRecord(KvDbObject*& object, const wchar_t* key) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus removeXRecord(const KvDbObjectId& id, const wchar_t* key) = 0;
 
     // ---- appending: each links new items behind `tail` and moves it ---------------
-    [[nodiscard]] virtual Korv::ErrorStatus appendObjectId(resbuf*& tail, const KvDbObjectId& id, const KvDbObjectId& nullSubstitute) = 0;
-    [[nodiscard]] virtual Korv::ErrorStatus appendObjectIds(resbuf*& tail, resbuf*& first, const KvArray<KvDbObjectId>& ids,
-                                              const KvDbObjectId& nullSubstitute) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus appendObjectId(resbuf*& tail, const KvDbObjectId& id,
+                                                           const KvDbObjectId& nullSubstitute) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus appendObjectIds(resbuf*& tail, resbuf*& first,
+                                                            const KvArray<KvDbObjectId>& ids,
+                                                            const KvDbObjectId& nullSubstitute) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus appendBool(resbuf*& tail, bool value) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus appendInt32(resbuf*& tail, int32_t value) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus appendInt16(resbuf*& tail, int value) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus appendInt8(resbuf*& tail, int value) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus appendDouble(resbuf*& tail, double value) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus appendMatrix(resbuf*& first, resbuf*& tail, const KvGeMatrix3d& m) = 0;
-    [[nodiscard]] virtual Korv::ErrorStatus appendPoint3d(resbuf*& tail, const KvGePoint3d& p, resbuf** first = nullptr) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus appendPoint3d(resbuf*& tail, const KvGePoint3d& p,
+                                                          resbuf** first = nullptr) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus appendPoint2d(resbuf*& tail, const KvGePoint2d& p) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus appendVector3d(resbuf*& tail, const KvGeVector3d& v) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus appendVector2d(resbuf*& tail, const KvGeVector2d& v) = 0;
@@ -78,9 +85,10 @@ public:
 
     // ---- reading: each consumes the item under `cursor` and moves it on --------------
     /// 15 at the end of the chain, 50 for an item of another code (cursor kept).
-    [[nodiscard]] virtual Korv::ErrorStatus readObjectId(resbuf*& cursor, KvDbObjectId& id, const KvDbObjectId& nullSubstitute) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus readObjectId(resbuf*& cursor, KvDbObjectId& id,
+                                                         const KvDbObjectId& nullSubstitute) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus readObjectIds(resbuf*& cursor, KvArray<KvDbObjectId>& ids,
-                                            const KvDbObjectId& nullSubstitute) = 0;
+                                                          const KvDbObjectId& nullSubstitute) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus readBool(resbuf*& cursor, bool& value) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus readInt32(resbuf*& cursor, int32_t& value) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus readInt16(resbuf*& cursor, int& value) = 0;

@@ -138,8 +138,9 @@ public:
     /// and exactly of `settingsClass`; otherwise the object is null and the
     /// status is 506 (key or class missing), 124 (no drawing), 46 (wrong class,
     /// a proxy included), 15 (no object) or the failing open's status.
-    [[nodiscard]] static Korv::ErrorStatus getVarsObject(const wchar_t* key, KvDbDatabase* database, KvDbObject*& object,
-                                           KvRxClass* settingsClass, KvDb::OpenMode mode);
+    [[nodiscard]] static Korv::ErrorStatus getVarsObject(const wchar_t* key, KvDbDatabase* database,
+                                                         KvDbObject*& object, KvRxClass* settingsClass,
+                                                         KvDb::OpenMode mode);
     /// True when the drawing's settings data must be treated as foreign (a future
     /// drawing, proxies); otherwise false with the object open for read (or null).
     static bool isVarsAProxy(const wchar_t* key, KvDbDatabase* database, KvDbObject*& object);
@@ -168,8 +169,7 @@ public:
     /// Asks the migrator module whether the drawing's data must be migrated and
     /// hands back history, migration record and the migrator's fetch function.
     static bool needVarsMigration(KvDbDatabase* database, const char* testExport, const char* fetchExport,
-                                  QzArray<QzVarsVersionData>& history, QzVarsMigrationData& migration,
-                                  FARPROC& fetch);
+                                  QzArray<QzVarsVersionData>& history, QzVarsMigrationData& migration, FARPROC& fetch);
     /// False when the migrator is not loaded; otherwise true with its export
     /// (null when it has none).
     static bool getMigrationToOldVarsFunc(const char* exportName, FARPROC& function);
@@ -227,8 +227,7 @@ private:
     static void setObjFromXRefsMap(QzXRefObjMap* map);
     static void getXRefsFromBlkTblRec(KvDbBlockTableRecord* block, const KvGeMatrix3d& transform,
                                       const QzArray<KvDbHandle>& path, QzArray<xref>& out);
-    static void getXRefsObjFromBlkTblRec(KvDbBlockTableRecord* block, QzXRefObjMap* out,
-                                         const QzArray<xref*>& group);
+    static void getXRefsObjFromBlkTblRec(KvDbBlockTableRecord* block, QzXRefObjMap* out, const QzArray<xref*>& group);
     static const xref* findXRefFor(const KvDbObjectId& id, const KvDbHandle& xrefHandle,
                                    const QzArray<KvDbHandle>& refPath);
 

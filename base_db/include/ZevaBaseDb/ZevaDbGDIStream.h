@@ -60,8 +60,7 @@ public:
     bool init(const unsigned long& background, const QelDbDispRepSet* set, QelDbDispProps* props);
     /// For the object on top of the object stack, or for the profile when the
     /// stack is empty; the matrix, when given, applies to the extents.
-    bool init(const unsigned long& background, const QelDbDispRepSet* set, QelGeProfile* profile,
-              KvGeMatrix3d* matrix);
+    bool init(const unsigned long& background, const QelDbDispRepSet* set, QelGeProfile* profile, KvGeMatrix3d* matrix);
     /// For one object handed directly: the object stack holds entities only, so
     /// a block table record to fit (with an optional matrix) comes this way.
     bool init(const unsigned long& background, const QelDbDispRepSet* set, const KvDbObject* object,

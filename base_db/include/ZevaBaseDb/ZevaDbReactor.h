@@ -58,7 +58,8 @@ public:
 
 private:
     friend class ZevaDbReactor;
-    [[nodiscard]] Korv::ErrorStatus collect(KvArray<KvDbObjectId> ZevaDbReactor::*list, KvArray<KvDbObjectId>& ids, bool reset);
+    [[nodiscard]] Korv::ErrorStatus collect(KvArray<KvDbObjectId> ZevaDbReactor::*list, KvArray<KvDbObjectId>& ids,
+                                            bool reset);
     ZevaDbReactor* mReactor = nullptr;
     KvDbDatabase* mDatabase = nullptr;
     bool mDatabaseGone = false;

@@ -33,7 +33,8 @@ struct ClassRow {
     KvRxClass* (*desc)();
 };
 /// The class table's row of a module class.
-#define ZEVA_CLASS_ROW(CLASS_NAME) zeva::ClassRow{&CLASS_NAME::rxInit, &CLASS_NAME::rxUninit, &CLASS_NAME::desc}
+#define ZEVA_CLASS_ROW(CLASS_NAME)                                                                                     \
+    zeva::ClassRow { &CLASS_NAME::rxInit, &CLASS_NAME::rxUninit, &CLASS_NAME::desc }
 
 /// Registers the table's classes in table order: a parent stands before its children.
 ZEVA_BASEDB_API void registerClassRows(const ClassRow* rows, size_t count);
@@ -56,9 +57,9 @@ void unregisterClassRows(const ClassRow (&rows)[N]) {
 /// One class name of an earlier release: a second run-time class beside a current class whose
 /// creation function builds an object of the current class, so old drawings open with live objects.
 struct LegacyClassRow {
-    const wchar_t* suffix;  ///< the legacy name is the table's prefix + suffix
-    const wchar_t* parent;  ///< as registered
-    bool database;          ///< database kind (format 33/0, flags 0, DXF name, description); else plain (80)
+    const wchar_t* suffix; ///< the legacy name is the table's prefix + suffix
+    const wchar_t* parent; ///< as registered
+    bool database;         ///< database kind (format 33/0, flags 0, DXF name, description); else plain (80)
     KvRxPseudoConstructor ctor;
 };
 
@@ -88,56 +89,56 @@ private:
 
 /// The run-time class members of a module class, registered through REGISTER_EXPR with the guarded
 /// rule above; desc() hands out the cached class only while the class dictionary still holds it.
-#define ZEVA_DEFINE_RX(CLASS_NAME, REGISTER_EXPR)                                                              \
-    KvRxClass* CLASS_NAME::gpDesc = nullptr;                                                                   \
-    static unsigned long gDescChecked##CLASS_NAME = 0;                                                         \
-    KvRxClass* CLASS_NAME::desc() { return zeva::validDesc(L## #CLASS_NAME, gpDesc, gDescChecked##CLASS_NAME); } \
-    KvRxClass* CLASS_NAME::isA() const { return CLASS_NAME::desc(); }                                          \
-    const wchar_t* CLASS_NAME::className() { return L## #CLASS_NAME; }                                         \
-    void CLASS_NAME::rxInit() {                                                                                \
-        if (zeva::alreadyRegistered(L## #CLASS_NAME, gpDesc)) return;                                          \
-        gpDesc = REGISTER_EXPR;                                                                                \
-    }                                                                                                          \
-    void CLASS_NAME::rxUninit() {                                                                              \
-        if (gpDesc != nullptr && kvrxFindKvRxClass(L## #CLASS_NAME) == gpDesc) deleteKvRxClass(gpDesc);        \
-        gpDesc = nullptr;                                                                                      \
+#define ZEVA_DEFINE_RX(CLASS_NAME, REGISTER_EXPR)                                                                      \
+    KvRxClass* CLASS_NAME::gpDesc = nullptr;                                                                           \
+    static unsigned long gDescChecked##CLASS_NAME = 0;                                                                 \
+    KvRxClass* CLASS_NAME::desc() { return zeva::validDesc(L## #CLASS_NAME, gpDesc, gDescChecked##CLASS_NAME); }       \
+    KvRxClass* CLASS_NAME::isA() const { return CLASS_NAME::desc(); }                                                  \
+    const wchar_t* CLASS_NAME::className() { return L## #CLASS_NAME; }                                                 \
+    void CLASS_NAME::rxInit() {                                                                                        \
+        if (zeva::alreadyRegistered(L## #CLASS_NAME, gpDesc)) return;                                                  \
+        gpDesc = REGISTER_EXPR;                                                                                        \
+    }                                                                                                                  \
+    void CLASS_NAME::rxUninit() {                                                                                      \
+        if (gpDesc != nullptr && kvrxFindKvRxClass(L## #CLASS_NAME) == gpDesc) deleteKvRxClass(gpDesc);                \
+        gpDesc = nullptr;                                                                                              \
     }
 
 /// In the class body of a module class: the host's run-time members and the class's one creation
 /// function (shared with its legacy registrations).
-#define ZEVA_DECLARE_RX_MEMBERS(CLASS_NAME) \
-    KV_DECLARE_MEMBERS(CLASS_NAME);         \
-                                            \
-public:                                     \
+#define ZEVA_DECLARE_RX_MEMBERS(CLASS_NAME)                                                                            \
+    KV_DECLARE_MEMBERS(CLASS_NAME);                                                                                    \
+                                                                                                                       \
+public:                                                                                                                \
     static KvRxObject* pseudoConstructor()
 
 /// The typed open of a module class (zeva::openAs: 16 null id, 46 another class).
-#define ZEVA_DECLARE_OPEN(CLASS_NAME)                                                                   \
-    [[nodiscard]] static Korv::ErrorStatus open(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode, \
-                                                bool openErased = false) {                              \
-        return zeva::openAs(out, id, mode, openErased);                                                 \
+#define ZEVA_DECLARE_OPEN(CLASS_NAME)                                                                                  \
+    [[nodiscard]] static Korv::ErrorStatus open(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode,                \
+                                                bool openErased = false) {                                             \
+        return zeva::openAs(out, id, mode, openErased);                                                                \
     }
 
 /// The typed fetch of a module class from its drawing's top transaction (zeva::openTransAs).
-#define ZEVA_DECLARE_OPEN_TRANS(CLASS_NAME)                                                                  \
-    [[nodiscard]] static Korv::ErrorStatus openTrans(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode, \
-                                                     bool openErased = false) {                              \
-        return zeva::openTransAs(out, id, mode, openErased);                                                 \
+#define ZEVA_DECLARE_OPEN_TRANS(CLASS_NAME)                                                                            \
+    [[nodiscard]] static Korv::ErrorStatus openTrans(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode,           \
+                                                     bool openErased = false) {                                        \
+        return zeva::openTransAs(out, id, mode, openErased);                                                           \
     }
 
 /// The run-time members, the creation function and both typed opens.
-#define ZEVA_DECLARE_MEMBERS(CLASS_NAME)   \
-    ZEVA_DECLARE_RX_MEMBERS(CLASS_NAME);   \
-    ZEVA_DECLARE_OPEN(CLASS_NAME)          \
+#define ZEVA_DECLARE_MEMBERS(CLASS_NAME)                                                                               \
+    ZEVA_DECLARE_RX_MEMBERS(CLASS_NAME);                                                                               \
+    ZEVA_DECLARE_OPEN(CLASS_NAME)                                                                                      \
     ZEVA_DECLARE_OPEN_TRANS(CLASS_NAME)
 
 /// The creation function: a new object built from the arguments; null when construction fails (a
 /// constructor that finds no working drawing, or no memory).
-#define ZEVA_DEFINE_CTOR(CLASS_NAME, ...)             \
-    KvRxObject* CLASS_NAME::pseudoConstructor() {     \
-        try {                                         \
-            return new CLASS_NAME(__VA_ARGS__);       \
-        } catch (...) {                               \
-            return nullptr;                           \
-        }                                             \
+#define ZEVA_DEFINE_CTOR(CLASS_NAME, ...)                                                                              \
+    KvRxObject* CLASS_NAME::pseudoConstructor() {                                                                      \
+        try {                                                                                                          \
+            return new CLASS_NAME(__VA_ARGS__);                                                                        \
+        } catch (...) {                                                                                                \
+            return nullptr;                                                                                            \
+        }                                                                                                              \
     }

@@ -82,8 +82,7 @@ void stampBuild(KvDbDatabase* db) {
                 (void)vars->cancel();
             }
         }
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 } // namespace zeva

@@ -66,15 +66,15 @@ protected:
 
 /// The typed side of the settings class Vars (which derives from ZevaDbVarsOf<Vars>): its
 /// look-up, its newer-build check and the steps around its exchange with the migrator module.
-template <class Vars> class ZevaDbVarsOf : public ZevaDbVarsBase {
+template <class Vars>
+class ZevaDbVarsOf : public ZevaDbVarsBase {
 public:
     /// The settings object of class Vars under Vars::key() of the drawing (null: the working
     /// drawing), created on demand with its standard values, opened in `mode`; null when it
     /// cannot be had or is not of the class (a proxy). The caller closes it.
     static Vars* get(KvDb::OpenMode mode, KvDbDatabase* database = nullptr) {
         KvDbObject* obj = nullptr;
-        if (ZevaDbApp::getVarsObject(Vars::key(), database, obj, Vars::desc(), mode) != Korv::eOk ||
-            obj == nullptr)
+        if (ZevaDbApp::getVarsObject(Vars::key(), database, obj, Vars::desc(), mode) != Korv::eOk || obj == nullptr)
             return nullptr;
         auto* vars = Vars::cast(obj);
         if (vars == nullptr) obj->close();
@@ -84,16 +84,13 @@ public:
     /// Whether the working drawing's settings of class Vars are a proxy or were last saved by a
     /// newer build (judged only for an object of this build's version with a history).
     static bool getIsAProxy() {
-        KvDbDatabase* db =
-            kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
-        return ZevaDbApp::isVarsAProxy(
-            Vars::key(), db, [](KvDbObject* object) -> const QzArray<QzVarsVersionData>* {
-                const Vars* vars = Vars::cast(object);
-                return vars != nullptr && vars->mVersion == vars->mCurrentVersion &&
-                               vars->mHistory.GetSize() > 0
-                           ? &vars->mHistory
-                           : nullptr;
-            });
+        KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+        return ZevaDbApp::isVarsAProxy(Vars::key(), db, [](KvDbObject* object) -> const QzArray<QzVarsVersionData>* {
+            const Vars* vars = Vars::cast(object);
+            return vars != nullptr && vars->mVersion == vars->mCurrentVersion && vars->mHistory.GetSize() > 0
+                       ? &vars->mHistory
+                       : nullptr;
+        });
     }
 
 protected:
@@ -105,14 +102,13 @@ protected:
     /// which gets the migrated history and migration record as well. Stops silently at the first
     /// missing piece.
     template <class Fetch, class Apply>
-    static void migrateFrom(KvDbDatabase* database, const char* testExport, const char* fetchExport,
-                            Fetch fetch, Apply apply) {
+    static void migrateFrom(KvDbDatabase* database, const char* testExport, const char* fetchExport, Fetch fetch,
+                            Apply apply) {
         QzArray<QzVarsVersionData> history;
         history.SetSize(0, 8);
         QzVarsMigrationData migration;
         FARPROC fn = nullptr;
-        if (!ZevaDbApp::needVarsMigration(database, testExport, fetchExport, history, migration, fn) ||
-            fn == nullptr)
+        if (!ZevaDbApp::needVarsMigration(database, testExport, fetchExport, history, migration, fn) || fn == nullptr)
             return;
         if (!fetch(fn)) return;
         Vars* vars = Vars::get(KvDb::kForWrite, database);

@@ -35,7 +35,7 @@ public:
     virtual QelDict* createDictStyle(const KvRxClass* styleClass, KvDbDatabase* database);
     /// Copies a style's module data from `source` to `target`; the default reports 1 (not implemented).
     [[nodiscard]] virtual Korv::ErrorStatus copyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source,
-                                            QelDbDictRecord* target);
+                                                          QelDbDictRecord* target);
     /// Switches an area room to a manual contour. The defaults of this and the
     /// further status operations report 1 (not implemented).
     [[nodiscard]] virtual Korv::ErrorStatus convertToManual(KvDbObject* object);

@@ -17,5 +17,5 @@ public:
     virtual QelDict* createDictStyle(const KvRxClass* styleClass, KvDbDatabase* database);
     /// Copies a style's module data from `source` to `target`; the default reports 1 (not implemented).
     [[nodiscard]] virtual Korv::ErrorStatus copyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source,
-                                            QelDbDictRecord* target);
+                                                          QelDbDictRecord* target);
 };

@@ -46,8 +46,7 @@ public:
     /// Quantity and cost of the material in property set `index` of the record, per ply
     /// (index 0 the whole part or the first ply, as the plies say); 3 without data.
     [[nodiscard]] virtual Korv::ErrorStatus getMaterialQuantities(QzQuantitiesData* record, short kind, int index,
-                                                                  QzArray<double>& quantities,
-                                                                  QzArray<double>& costs) {
+                                                                  QzArray<double>& quantities, QzArray<double>& costs) {
         (void)record, (void)kind, (void)index, (void)quantities, (void)costs;
         return Korv::eBadInput;
     }

@@ -97,9 +97,8 @@ public:
     /// 27: subtracts the opening and cut bodies of the roof's dormers and roof windows from the
     /// bodies (roof coordinates) they overlap; a refused subtraction leaves the body. Nothing by
     /// default.
-    virtual void subtractOpeningBodies(const KvDbObject* roof, const double& thickness,
-                                       QzArray<Volumod::Body*>& bodies, bool allStates,
-                                       QzArray<unsigned short> states);
+    virtual void subtractOpeningBodies(const KvDbObject* roof, const double& thickness, QzArray<Volumod::Body*>& bodies,
+                                       bool allStates, QzArray<unsigned short> states);
     /// 28: the planes of the dormer roof that cut a wall anchored to a dormer (a section keeps
     /// the part below). Empties `planes`; false (none) by default.
     virtual bool getDormerWallCuttingPlanes(KvDbObject* wall, QzArray<KvGePlane>& planes);
@@ -162,10 +161,10 @@ public:
                   const double& roofThickness, const short& shape, const double& wallFrontElevation,
                   const bool& wallFrontReversed, const double& wallSideElevation, const bool& wallSideReversed,
                   const bool& wallsOnTop, const bool& windowAdjustSize, const short& windowBuildingPart,
-                  const double& windowDistFromBottom, const double& windowDistFromSide,
-                  const double& windowDistFromTop, const double& length, const double& width,
-                  const bool& frontWallCleanup, const bool& sideWallsCleanup, const double& frontWallCleanupRadius,
-                  const double& sideWallsCleanupRadius, const double& windowFrameDistance);
+                  const double& windowDistFromBottom, const double& windowDistFromSide, const double& windowDistFromTop,
+                  const double& length, const double& width, const bool& frontWallCleanup, const bool& sideWallsCleanup,
+                  const double& frontWallCleanupRadius, const double& sideWallsCleanupRadius,
+                  const double& windowFrameDistance);
     /// 38: gives the dormer (open for write) the roof, wall and window ids that a clone operation
     /// made of its own (`idMap`: old id to new id; ids without an entry stay), then regenerates
     /// it. 15 for a missing argument, 3 for an object that is no dormer or not open for write,

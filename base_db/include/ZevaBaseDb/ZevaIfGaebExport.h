@@ -28,7 +28,7 @@ public:
     virtual QelDict* createDictStyle(const KvRxClass* styleClass, KvDbDatabase* database);
     /// Copies a style's module data from `source` to `target`; the default reports 1 (not implemented).
     [[nodiscard]] virtual Korv::ErrorStatus copyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source,
-                                            QelDbDictRecord* target);
+                                                          QelDbDictRecord* target);
     /// Whether the tender module stores work-position data with the property-set definition (its
     /// "QZ_WORK_POSITION" xrecord) whose material key applies from source 2; false for a null definition
     /// or unreadable data, and without the tender module (the default).

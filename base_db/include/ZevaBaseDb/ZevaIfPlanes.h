@@ -33,8 +33,8 @@ public:
                                          bool flag);
     /// Places a connected entity at the given planes (ids validated) plus offsets with the type;
     /// false without a connection or planes manager (the default answer).
-    virtual bool setConnection(KvDbEntity* entity, double& bottom, double& top, double& bottomOffset,
-                               double& topOffset, Korv::UInt32& topPlaneId, Korv::UInt32& bottomPlaneId, int type);
+    virtual bool setConnection(KvDbEntity* entity, double& bottom, double& top, double& bottomOffset, double& topOffset,
+                               Korv::UInt32& topPlaneId, Korv::UInt32& bottomPlaneId, int type);
     /// Connects (type 1) or disconnects an entity; false when the planes manager cannot be
     /// opened, which is what the default answers.
     virtual bool connectEntity(KvDbEntity* entity, bool connect);

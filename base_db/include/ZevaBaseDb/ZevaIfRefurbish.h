@@ -82,9 +82,8 @@ public:
     /// Whether a mass element marks a profile ring of a slab or roof slab.
     virtual bool isRingMarker(const KvDbObjectId& id);
     /// The object and ring a marker mass element marks: 0, else 2 (outputs untouched).
-    [[nodiscard]] virtual Korv::ErrorStatus getRingMarkerTarget(const KvDbObjectId& id, KvDbObjectId& target,
-                                                                int& ring, void* reserved1, void* reserved2,
-                                                                void* reserved3);
+    [[nodiscard]] virtual Korv::ErrorStatus getRingMarkerTarget(const KvDbObjectId& id, KvDbObjectId& target, int& ring,
+                                                                void* reserved1, void* reserved2, void* reserved3);
     /// How numbered descriptions show the states 1, 0 and 2 (in this order): whether
     /// the text goes in front, the prefix texts and the suffix texts. All empty by default.
     virtual void getRefurbishLabels(bool& prefixFirst1, bool& prefixFirst0, bool& prefixFirst2, CString& prefix1,

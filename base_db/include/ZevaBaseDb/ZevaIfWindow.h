@@ -15,5 +15,5 @@ public:
 
     /// Copies a style's module data from `source` to `target`; the default reports 1 (not implemented).
     [[nodiscard]] virtual Korv::ErrorStatus copyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source,
-                                            QelDbDictRecord* target);
+                                                          QelDbDictRecord* target);
 };

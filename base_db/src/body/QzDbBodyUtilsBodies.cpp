@@ -7,15 +7,14 @@ using Volumod::Body;
 
 namespace {
 
-Volumod::Plane modelerPlane(const KvGePoint3d& origin, const KvGeVector3d& normal)
-{
-    return Volumod::Plane(Volumod::Point3d(origin.x, origin.y, origin.z), Volumod::Vector3d(normal.x, normal.y, normal.z));
+Volumod::Plane modelerPlane(const KvGePoint3d& origin, const KvGeVector3d& normal) {
+    return Volumod::Plane(Volumod::Point3d(origin.x, origin.y, origin.z),
+                          Volumod::Vector3d(normal.x, normal.y, normal.z));
 }
 
-}  // namespace
+} // namespace
 
-bool QzDbBodyUtils::safeBodyBoolOperation(Body& body, Body& tool, Volumod::BoolOperType kind)
-{
+bool QzDbBodyUtils::safeBodyBoolOperation(Body& body, Body& tool, Volumod::BoolOperType kind) {
     Body saved = body.copy();
     Body toolCopy = tool.copy();
     try {
@@ -27,21 +26,18 @@ bool QzDbBodyUtils::safeBodyBoolOperation(Body& body, Body& tool, Volumod::BoolO
             if (std::fabs(std::fabs(v0) - std::fabs(v1)) < 1e-5) body = saved;
         }
         return true;
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         Body first = saved.copy();
         Body toolAgain = tool.copy();
         body = first.boolOper(toolAgain, kind, true, nullptr, Volumod::keepInputBodiesWhenBooleanOperationsFail());
         return true;
-    } catch (...) {
-    }
+    } catch (...) {}
     body = saved;
     return false;
 }
 
-Body* QzDbBodyUtils::safeBodyBoolOperation1(Body& first, Body& tool, Volumod::BoolOperType kind)
-{
+Body* QzDbBodyUtils::safeBodyBoolOperation1(Body& first, Body& tool, Volumod::BoolOperType kind) {
     Body* result = new Body();
     result->init(true);
     Body saved = first.copy();
@@ -49,22 +45,19 @@ Body* QzDbBodyUtils::safeBodyBoolOperation1(Body& first, Body& tool, Volumod::Bo
     try {
         *result = first.boolOper(toolCopy, kind, true, nullptr, Volumod::keepInputBodiesWhenBooleanOperationsFail());
         return result;
-    } catch (...) {
-    }
+    } catch (...) {}
     try {
         Body again = saved.copy();
         Body r = again.boolOper(toolCopy, kind, true, nullptr, Volumod::keepInputBodiesWhenBooleanOperationsFail());
         *result = r.copy();
         return result;
-    } catch (...) {
-    }
+    } catch (...) {}
     result->init(true);
     return result;
 }
 
 void QzDbBodyUtils::sectionBodyExterior(Body* body, KvGePoint3d origin1, KvGeVector3d normal1, KvGePoint3d origin2,
-                                        KvGeVector3d normal2, bool both)
-{
+                                        KvGeVector3d normal2, bool both) {
     if (!body) return;
     if (both) {
         // A failing cut must not escape to the caller nor leave a half-cut body.
@@ -97,12 +90,10 @@ void QzDbBodyUtils::sectionBodyExterior(Body* body, KvGePoint3d origin1, KvGeVec
         body->setNext(next);
         if (aCut) *body = a + b;
         else *body = b;
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
-void QzDbBodyUtils::makeBody(const KvArray<KvGePoint3d>& bottom, const KvArray<KvGePoint3d>& top, Body& body)
-{
+void QzDbBodyUtils::makeBody(const KvArray<KvGePoint3d>& bottom, const KvArray<KvGePoint3d>& top, Body& body) {
     body.init(true);
     int n = bottom.length();
     if (n < 3 || top.length() < n) return;
@@ -119,8 +110,7 @@ void QzDbBodyUtils::makeBody(const KvArray<KvGePoint3d>& bottom, const KvArray<K
     body.stitchFaces(false, false, false);
 }
 
-void QzDbBodyUtils::killBodyArray(QzArray<Body*>& list)
-{
+void QzDbBodyUtils::killBodyArray(QzArray<Body*>& list) {
     for (INT_PTR i = list.GetSize() - 1; i >= 0; --i) {
         Body* b = list.GetAt(i);
         while (b) {
@@ -133,27 +123,23 @@ void QzDbBodyUtils::killBodyArray(QzArray<Body*>& list)
     }
 }
 
-Body* QzDbBodyUtils::lastBody(const Body& body)
-{
+Body* QzDbBodyUtils::lastBody(const Body& body) {
     const Body* b = &body;
     while (b->next()) b = b->next();
     return const_cast<Body*>(b);
 }
 
-void QzDbBodyUtils::transformBy(QzArray<Body*>& list, const KvGeMatrix3d& m)
-{
+void QzDbBodyUtils::transformBy(QzArray<Body*>& list, const KvGeMatrix3d& m) {
     Volumod::Transf3d t(m);
     for (INT_PTR i = 0; i < list.GetSize(); ++i)
         if (Body* b = list.GetAt(i)) b->transform(t);
 }
 
-void QzDbBodyUtils::translateBy(Body*& chain, const KvGeVector3d& v)
-{
+void QzDbBodyUtils::translateBy(Body*& chain, const KvGeVector3d& v) {
     for (Body* b = chain; b; b = b->next()) b->translate(Volumod::Vector3d(v));
 }
 
-void QzDbBodyUtils::translateBy(KvArray<void*>& list, const KvGeVector3d& v)
-{
+void QzDbBodyUtils::translateBy(KvArray<void*>& list, const KvGeVector3d& v) {
     for (int i = 0; i < list.length(); ++i) {
         Body* b = static_cast<Body*>(list[i]);
         if (b) translateBy(b, v);
@@ -162,15 +148,13 @@ void QzDbBodyUtils::translateBy(KvArray<void*>& list, const KvGeVector3d& v)
 
 // ---------------------------------------------------------------- chains
 
-short QzDbBodyUtils::countBodies(const Body& first)
-{
+short QzDbBodyUtils::countBodies(const Body& first) {
     short n = 0;
     for (const Body* b = &first; b; b = b->next()) ++n;
     return n;
 }
 
-Body* QzDbBodyUtils::getBodyAt(Body* first, const int& position)
-{
+Body* QzDbBodyUtils::getBodyAt(Body* first, const int& position) {
     int i = 1;
     Body* b = first;
     while (b && i < position) {
@@ -180,8 +164,7 @@ Body* QzDbBodyUtils::getBodyAt(Body* first, const int& position)
     return (b && i == position) ? b : nullptr;
 }
 
-short QzDbBodyUtils::deleteBodies(Body* first)
-{
+short QzDbBodyUtils::deleteBodies(Body* first) {
     short n = 0;
     Body* b = first;
     while (b) {
@@ -194,14 +177,12 @@ short QzDbBodyUtils::deleteBodies(Body* first)
     return n;
 }
 
-void QzDbBodyUtils::cleanupComponents(QzArray<Body*>& list)
-{
+void QzDbBodyUtils::cleanupComponents(QzArray<Body*>& list) {
     for (INT_PTR i = list.GetSize() - 1; i >= 0; --i) deleteBodies(list.GetAt(i));
     list.RemoveAll();
 }
 
-static short copyChain(int limit, const Body& source, Body& destination)
-{
+static short copyChain(int limit, const Body& source, Body& destination) {
     QzDbBodyUtils::deleteBodies(destination.next());
     destination.init(true);
     destination = source.copy();
@@ -217,13 +198,11 @@ static short copyChain(int limit, const Body& source, Body& destination)
     return n;
 }
 
-unsigned short QzDbBodyUtils::copyBody(const Body& source, Body& destination)
-{
+unsigned short QzDbBodyUtils::copyBody(const Body& source, Body& destination) {
     return static_cast<unsigned short>(copyChain(1 << 30, source, destination));
 }
 
-short QzDbBodyUtils::copyNumBodies(const short& count, const Body& source, Body& destination)
-{
+short QzDbBodyUtils::copyNumBodies(const short& count, const Body& source, Body& destination) {
     if (count <= 0 || source.isNull()) return 0;
     return copyChain(count, source, destination);
 }

@@ -12,8 +12,7 @@ using Volumod::Face;
 
 namespace QzBodyInternal {
 
-std::vector<Edge*> loopEdges(const Face* face)
-{
+std::vector<Edge*> loopEdges(const Face* face) {
     std::vector<Edge*> edges;
     if (!face || !face->edgeLoop()) return edges;
     Edge* e = face->edgeLoop();
@@ -25,8 +24,7 @@ std::vector<Edge*> loopEdges(const Face* face)
     return edges;
 }
 
-[[nodiscard]] Korv::ErrorStatus faceCentrePlane(Face* face, KvGePlane& plane)
-{
+[[nodiscard]] Korv::ErrorStatus faceCentrePlane(Face* face, KvGePlane& plane) {
     if (!face) return Korv::eBadInput;
     Volumod::Point3d c = face->interval().mid();
     double d = face->plane().dist(c);
@@ -36,8 +34,7 @@ std::vector<Edge*> loopEdges(const Face* face)
 }
 
 void linearFacesBySide(const Body* body, const KvGeVector3d& s1, const KvGeVector3d& s2, KvArray<void*>& side1,
-                       KvArray<void*>& side2)
-{
+                       KvArray<void*>& side2) {
     KvGeTol tol(1e-6, 1e-6);
     for (Face* f = body->faceList(); f; f = f->next()) {
         KvGeVector3d n = toKv(f->plane().normal());
@@ -47,9 +44,8 @@ void linearFacesBySide(const Body* body, const KvGeVector3d& s1, const KvGeVecto
     }
 }
 
-[[nodiscard]] Korv::ErrorStatus concavFacesBySide(Body* body, const KvGeVector3d& s1, const KvGeVector3d& s2, KvArray<void*>& side1,
-                                    KvArray<void*>& side2)
-{
+[[nodiscard]] Korv::ErrorStatus concavFacesBySide(Body* body, const KvGeVector3d& s1, const KvGeVector3d& s2,
+                                                  KvArray<void*>& side1, KvArray<void*>& side2) {
     if (!body) return Korv::eBadInput;
     KvGeTol tol(1e-6, 1e-6);
     auto unitNormal = [&](const Face* f) {
@@ -89,7 +85,7 @@ void linearFacesBySide(const Body* body, const KvGeVector3d& s1, const KvGeVecto
     return es;
 }
 
-}  // namespace QzBodyInternal
+} // namespace QzBodyInternal
 
 using QzBodyInternal::concavFacesBySide;
 using QzBodyInternal::faceCentrePlane;
@@ -99,8 +95,7 @@ using QzBodyInternal::toKv;
 
 // ---------------------------------------------------------------- face matching
 
-bool QzDbBodyUtils::getFaces(Body* a, Body* b, KvArray<void*>& freeFaces, KvArray<void*>& contactFaces)
-{
+bool QzDbBodyUtils::getFaces(Body* a, Body* b, KvArray<void*>& freeFaces, KvArray<void*>& contactFaces) {
     freeFaces.removeAll();
     contactFaces.removeAll();
     if (!a || !b) return false;
@@ -119,8 +114,14 @@ bool QzDbBodyUtils::getFaces(Body* a, Body* b, KvArray<void*>& freeFaces, KvArra
             for (Edge* e : loopEdges(g)) {
                 bool found = false;
                 for (const Volumod::Point3d& p : fp)
-                    if (e->point().isEqual(p, 1e-6)) { found = true; break; }
-                if (!found) { all = false; break; }
+                    if (e->point().isEqual(p, 1e-6)) {
+                        found = true;
+                        break;
+                    }
+                if (!found) {
+                    all = false;
+                    break;
+                }
             }
             if (!all) continue;
             contactFaces.append(g);
@@ -135,9 +136,8 @@ bool QzDbBodyUtils::getFaces(Body* a, Body* b, KvArray<void*>& freeFaces, KvArra
 
 static bool inList(const KvArray<void*>& list, const Face* f) { return list.contains(const_cast<Face*>(f)); }
 
-[[nodiscard]] static Korv::ErrorStatus collectInteriorFaces(Face* first, const KvArray<void*>& exterior, KvArray<void*>& interior,
-                                       bool bodyMember)
-{
+[[nodiscard]] static Korv::ErrorStatus collectInteriorFaces(Face* first, const KvArray<void*>& exterior,
+                                                            KvArray<void*>& interior, bool bodyMember) {
     interior.removeAll();
     if (!first || exterior.isEmpty()) return Korv::eBadInput;
     KvGeTol tol(1e-6, 1e-6);
@@ -175,19 +175,16 @@ static bool inList(const KvArray<void*>& list, const Face* f) { return list.cont
 }
 
 Korv::ErrorStatus QzDbBodyUtils::getInteriorFaces(const Body& body, const KvArray<void*>& exteriorFaces,
-                                                  KvArray<void*>& interiorFaces)
-{
+                                                  KvArray<void*>& interiorFaces) {
     return collectInteriorFaces(body.faceList(), exteriorFaces, interiorFaces, true);
 }
 
 Korv::ErrorStatus QzDbBodyUtils::getInteriorFaces(Face* first, const KvArray<void*>& exteriorFaces,
-                                                  KvArray<void*>& interiorFaces)
-{
+                                                  KvArray<void*>& interiorFaces) {
     return collectInteriorFaces(first, exteriorFaces, interiorFaces, false);
 }
 
-Korv::ErrorStatus QzDbBodyUtils::isInsideFace(const Face* face, bool& inside)
-{
+Korv::ErrorStatus QzDbBodyUtils::isInsideFace(const Face* face, bool& inside) {
     if (!face) return Korv::eBadInput;
     int count = 0;
     Edge* e = face->edgeLoop();
@@ -199,8 +196,7 @@ Korv::ErrorStatus QzDbBodyUtils::isInsideFace(const Face* face, bool& inside)
 
 // ---------------------------------------------------------------- classification
 
-Korv::ErrorStatus QzDbBodyUtils::getExteriorFaces(const Body& body, KvArray<void*>& faces, bool keepLevelFaces)
-{
+Korv::ErrorStatus QzDbBodyUtils::getExteriorFaces(const Body& body, KvArray<void*>& faces, bool keepLevelFaces) {
     faces.removeAll();
     if (!body.isValid(-1)) return Korv::eBadInput;
     if (std::fabs(body.volume() - 1e-6) <= 1e-6) return Korv::eBadInput;
@@ -231,7 +227,10 @@ Korv::ErrorStatus QzDbBodyUtils::getExteriorFaces(const Body& body, KvArray<void
                         if (j == i) continue;
                         for (Edge* e : loopEdges(c)) {
                             for (Edge* o : loopEdges(candidates[j]))
-                                if (e->point().isEqual(o->point(), 1e-6)) { shares = true; break; }
+                                if (e->point().isEqual(o->point(), 1e-6)) {
+                                    shares = true;
+                                    break;
+                                }
                             if (shares) break;
                         }
                     }
@@ -243,8 +242,7 @@ Korv::ErrorStatus QzDbBodyUtils::getExteriorFaces(const Body& body, KvArray<void
             }
             for (Face* c : candidates) faces.append(c);
         } while (false);
-    } catch (...) {
-    }
+    } catch (...) {}
     for (int i = faces.length() - 1; i >= 0; --i) {
         bool inside = false;
         if (isInsideFace(static_cast<Face*>(faces[i]), inside) != Korv::eOk || inside) faces.removeAt(i);
@@ -252,9 +250,9 @@ Korv::ErrorStatus QzDbBodyUtils::getExteriorFaces(const Body& body, KvArray<void
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QzDbBodyUtils::getArcFaces(Body* body, const KvGePoint3d& centre, const KvGeVector3d& referenceDirection,
-                                             const KvGeTol& tol, KvArray<void*>&, KvArray<void*>& arcFaces)
-{
+Korv::ErrorStatus QzDbBodyUtils::getArcFaces(Body* body, const KvGePoint3d& centre,
+                                             const KvGeVector3d& referenceDirection, const KvGeTol& tol,
+                                             KvArray<void*>&, KvArray<void*>& arcFaces) {
     if (!body) return Korv::eOk;
     KvGeVector3d ref = referenceDirection;
     auto horizontal = [&](KvGeVector3d v) {
@@ -268,7 +266,7 @@ Korv::ErrorStatus QzDbBodyUtils::getArcFaces(Body* body, const KvGePoint3d& cent
     };
     auto radial = [&](Face* f) {
         KvGePlane pl;
-        (void)faceCentrePlane(f, pl);  // a face without a plane leaves the default plane: not radial
+        (void)faceCentrePlane(f, pl); // a face without a plane leaves the default plane: not radial
         KvGePoint3d p = pl.pointOnPlane();
         return horizontal(KvGeVector3d(p.x - centre.x, p.y - centre.y, 0));
     };
@@ -300,8 +298,7 @@ Korv::ErrorStatus QzDbBodyUtils::getArcFaces(Body* body, const KvGePoint3d& cent
                 }
             }
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     double zmin = 1e300, zmax = -1e300;
     for (Volumod::Vertex* v = body->vertexList(); v; v = v->next()) {
         zmin = std::min(zmin, v->point().z);
@@ -332,8 +329,7 @@ Korv::ErrorStatus QzDbBodyUtils::getArcFaces(Body* body, const KvGePoint3d& cent
     return Korv::eOk;
 }
 
-void QzDbBodyUtils::getFaceContours(Face* face, std::list<std::vector<KvGePoint3d>>& contours)
-{
+void QzDbBodyUtils::getFaceContours(Face* face, std::list<std::vector<KvGePoint3d>>& contours) {
     if (!face || !face->edgeLoop()) return;
     Edge* first = face->edgeLoop();
     Edge* e = first;

@@ -23,17 +23,15 @@ namespace {
 // The drawing tolerance of the outline functions (no drawing: the stated values).
 KvGeTol outlineTolerance() { return KvGeTol(1e-5, 1e-6); }
 
-void appendRing(QelGeProfile& profile, KvArray<KvGePoint2d>& pts)
-{
+void appendRing(QelGeProfile& profile, KvArray<KvGePoint2d>& pts) {
     auto* ring = new QelGeRing(pts);
     if (profile.appendRing(ring) != Korv::eOk) delete ring;
 }
 
-}  // namespace
+} // namespace
 
 void QzDbBodyUtils::bodyFaceToProfile(const Face* face, const KvGePoint3d& origin, QelGeProfile& profile,
-                                      bool splitAtBridges, bool dropShortPieces, KvGeVector3d* normal)
-{
+                                      bool splitAtBridges, bool dropShortPieces, KvGeVector3d* normal) {
     if (!face || !face->edgeLoop()) return;
     KvGeTol tol = outlineTolerance();
     KvGePlane ref(origin, normal ? *normal : toKv(face->plane().normal()));
@@ -75,8 +73,7 @@ void QzDbBodyUtils::bodyFaceToProfile(const Face* face, const KvGePoint3d& origi
     }
 }
 
-void QzDbBodyUtils::bodyFaceWithoutHolesToProfile(const Face* face, QelGeProfile& profile)
-{
+void QzDbBodyUtils::bodyFaceWithoutHolesToProfile(const Face* face, QelGeProfile& profile) {
     if (!face || !face->edgeLoop()) return;
     QzTolerance scope(nullptr, 1e-5, 1e-6, 1e-5);
     KvGeVector3d z = toKv(face->plane().normal());
@@ -100,13 +97,11 @@ void QzDbBodyUtils::bodyFaceWithoutHolesToProfile(const Face* face, QelGeProfile
 
 // ---------------------------------------------------------------- lifted bodies
 
-bool QzDbBodyUtils::getLiftedBody(const Body& source, Body& result, double height)
-{
+bool QzDbBodyUtils::getLiftedBody(const Body& source, Body& result, double height) {
     return getLiftedBody(source, result, height, KvGeVector3d(0, 0, 1));
 }
 
-bool QzDbBodyUtils::getLiftedBody(const Body& source, Body& result, double height, KvGeVector3d direction)
-{
+bool QzDbBodyUtils::getLiftedBody(const Body& source, Body& result, double height, KvGeVector3d direction) {
     result.init(true);
     if (source.isNull()) return false;
     QzTolerance scope(nullptr, 1e-5, 1e-6, 1e-5);
@@ -152,8 +147,8 @@ bool QzDbBodyUtils::getLiftedBody(const Body& source, Body& result, double heigh
             bottom.push_back(e->point());
             top.push_back(e->point() + lift);
         }
-        Face* bottomFace = new Face(bottom.data(), static_cast<int>(bottom.size()), height < 0 ? 1 : 0, false,
-                                    piece.get(), nullptr);
+        Face* bottomFace =
+            new Face(bottom.data(), static_cast<int>(bottom.size()), height < 0 ? 1 : 0, false, piece.get(), nullptr);
         Face* topFace = new Face(top.data(), static_cast<int>(top.size()), sideFlag, false, piece.get(), nullptr);
         // Mark the bridges of the source loop on the new bottom and top loops.
         Edge* bc = bottomFace->edgeLoop();

@@ -13,8 +13,7 @@ using QzBodyInternal::loopEdges;
 using QzBodyInternal::toKv;
 
 bool QzDbGeometryUtils::getIntersectionPnts(const Volumod::Face* face, const KvGePlane& plane, const KvGeTol& tol,
-                                            KvArray<KvGePoint3d>& pts)
-{
+                                            KvArray<KvGePoint3d>& pts) {
     pts.removeAll();
     if (!face) return false;
     KvGeVector3d n = toKv(face->plane().normal());
@@ -58,8 +57,7 @@ bool QzDbGeometryUtils::getIntersectionPnts(const Volumod::Face* face, const KvG
 
 void QzDbGeometryUtils::ringToVertexData(const QelGeRing& ring, KvArray<KvGePoint3d>& points,
                                          QzArray<Volumod::PolygonVertexData*>& vertexData, int& count,
-                                         KvGePoint3d& lastEnd, int approximation)
-{
+                                         KvGePoint3d& lastEnd, int approximation) {
     QzTolerance scope(nullptr, 1e-5, 1e-6, 1e-5);
     int n = ring.numSegments();
     bool closed = n > 0 && ring.segmentAt(0)->startPoint().isEqualTo(ring.segmentAt(n - 1)->endPoint());
@@ -96,21 +94,18 @@ void QzDbGeometryUtils::ringToVertexData(const QelGeRing& ring, KvArray<KvGePoin
     }
 }
 
-void QzDbGeometryUtils::transformBy(Volumod::Body*& body, const KvGeMatrix3d& m)
-{
+void QzDbGeometryUtils::transformBy(Volumod::Body*& body, const KvGeMatrix3d& m) {
     Volumod::Transf3d t(m);
     for (Volumod::Body* b = body; b; b = b->next()) b->transform(t);
 }
 
-void QzDbGeometryUtils::transformBy(KvArray<void*>& bodies, const KvGeMatrix3d& m)
-{
+void QzDbGeometryUtils::transformBy(KvArray<void*>& bodies, const KvGeMatrix3d& m) {
     for (int i = 0; i < bodies.length(); ++i) {
         auto* b = static_cast<Volumod::Body*>(bodies[i]);
         if (b) transformBy(b, m);
     }
 }
 
-void QzDbGeometryUtils::cleanUpVertexDataPtrArray(QzArray<Volumod::PolygonVertexData*>& records)
-{
+void QzDbGeometryUtils::cleanUpVertexDataPtrArray(QzArray<Volumod::PolygonVertexData*>& records) {
     for (INT_PTR i = records.GetSize() - 1; i >= 0; --i) delete records.GetAt(i);
 }

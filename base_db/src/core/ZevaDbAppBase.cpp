@@ -34,16 +34,32 @@ const ClassGroup kClassDefiningModules[] = {
     {L"ZevaPrioritiesDb",
      {L"ZevaDbRelManager", L"ZevaDbDispRepDoorPlan", L"ZevaDbDispRepMassElemModel", L"ZevaDbDispRepMassElemPlan",
       L"ZevaDbDispRepMemberModel", L"ZevaDbDispRepMemberPlan", L"ZevaDbDispRepOpening", L"ZevaDbDispRepRoofModel",
-      L"ZevaDbDispRepRoofPlan", L"ZevaDbDispRepRoofSlabModel", L"ZevaDbDispRepRoofSlabPlan",
-      L"ZevaDbDispRepSlabModel", L"ZevaDbDispRepSlabPlan", L"ZevaDbDispRepWallModel", L"ZevaDbDispRepWallPlan",
-      L"ZevaDbDispRepWindowAssemblyPlan", L"ZevaDbDispRepWindowPlan"}},
+      L"ZevaDbDispRepRoofPlan", L"ZevaDbDispRepRoofSlabModel", L"ZevaDbDispRepRoofSlabPlan", L"ZevaDbDispRepSlabModel",
+      L"ZevaDbDispRepSlabPlan", L"ZevaDbDispRepWallModel", L"ZevaDbDispRepWallPlan", L"ZevaDbDispRepWindowAssemblyPlan",
+      L"ZevaDbDispRepWindowPlan"}},
     {L"ZevaQuantitiesDb",
-     {L"ZevaDbAreaRoom", L"ZevaDbRoomGroup", L"ZevaDbFloorArea", L"ZevaDbVB", L"ZevaDbQuantityId",
-      L"ZevaDbAreaRoomStyle", L"ZevaDbAreaRoomGroupStyle", L"ZevaDbAreaFloorStyle", L"ZevaDbDispRepAreaRoom",
-      L"ZevaDbDispRepAreaRoomGroup", L"ZevaDbDispRepAreaFloor", L"ZevaDbDispRepVB", L"ZevaDbDispRepQuantityId",
-      L"ZevaDbDispRepVolumeRoomModel", L"ZevaDbDispRepVolumeRoomPlan", L"ZevaDbQntCalculation",
-      L"ZevaDbBuildPartsRange", L"ZevaDbRoomRange", L"ZevaDbSelection", L"ZevaDbAreasGroupingManager",
-      L"ZevaDbGlobalAreasRecord", L"ZevaDbSurfaceIdRecord"}},
+     {L"ZevaDbAreaRoom",
+      L"ZevaDbRoomGroup",
+      L"ZevaDbFloorArea",
+      L"ZevaDbVB",
+      L"ZevaDbQuantityId",
+      L"ZevaDbAreaRoomStyle",
+      L"ZevaDbAreaRoomGroupStyle",
+      L"ZevaDbAreaFloorStyle",
+      L"ZevaDbDispRepAreaRoom",
+      L"ZevaDbDispRepAreaRoomGroup",
+      L"ZevaDbDispRepAreaFloor",
+      L"ZevaDbDispRepVB",
+      L"ZevaDbDispRepQuantityId",
+      L"ZevaDbDispRepVolumeRoomModel",
+      L"ZevaDbDispRepVolumeRoomPlan",
+      L"ZevaDbQntCalculation",
+      L"ZevaDbBuildPartsRange",
+      L"ZevaDbRoomRange",
+      L"ZevaDbSelection",
+      L"ZevaDbAreasGroupingManager",
+      L"ZevaDbGlobalAreasRecord",
+      L"ZevaDbSurfaceIdRecord"}},
     {L"ZevaRoofDb",
      {L"ZevaDbDormer", L"ZevaDbRoofWindow", L"ZevaDbDispRepDormer", L"ZevaDbDispRepRoofWindowModel",
       L"ZevaDbDispRepRoofWindowPlan", L"ZevaDbDispRepRoofWindowSection"}},
@@ -54,7 +70,8 @@ const ClassGroup kClassDefiningModules[] = {
 } // namespace
 
 ZevaDbAppBase::ZevaDbAppBase()
-    : QelAppMox(L"ZevaBaseDb", zevaBaseDbInstance(), zeva::baseDbExtensionModule(), QelSystemTools::createLanguage(L"de-DE")) {}
+    : QelAppMox(L"ZevaBaseDb", zevaBaseDbInstance(), zeva::baseDbExtensionModule(),
+                QelSystemTools::createLanguage(L"de-DE")) {}
 
 ZevaDbAppBase::~ZevaDbAppBase() {
     mDbApplications.RemoveAll();

@@ -25,7 +25,7 @@ std::wstring upperDxfName(const wchar_t* name) {
 
 bool alreadyRegistered(const wchar_t* name, KvRxClass* cached) {
     KvRxClass* existing = kvrxFindKvRxClass(name);
-    if (existing != nullptr && std::wcscmp(existing->name(), name) != 0) existing = nullptr;  // a DXF-name match
+    if (existing != nullptr && std::wcscmp(existing->name(), name) != 0) existing = nullptr; // a DXF-name match
     if (cached != nullptr && existing == cached) return true;
     if (existing != nullptr) kvrx_abort(L"Class mismatch");
     return false;

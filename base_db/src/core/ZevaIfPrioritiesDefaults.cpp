@@ -9,8 +9,8 @@ void ZevaIfPriorities::message(const KvDbObject*) {}
 Korv::Int64 ZevaIfPriorities::messageCount() { return 0; }
 void ZevaIfPriorities::refurbModified(const KvDbObject*, Korv::Int8) {}
 
-void ZevaIfPriorities::subtractCuttingBody(const QelDbGeo*, QzArray<Volumod::Body*>&,
-                                           const QzArray<KvRxClass*>&, const CString&) {}
+void ZevaIfPriorities::subtractCuttingBody(const QelDbGeo*, QzArray<Volumod::Body*>&, const QzArray<KvRxClass*>&,
+                                           const CString&) {}
 void ZevaIfPriorities::subtractCuttingBody(const QelDbGeo* object, QzArray<Volumod::Body*>& bodies) {
     subtractCuttingBody(object, bodies, QzArray<KvRxClass*>(), CString());
 }
@@ -34,18 +34,13 @@ bool ZevaIfPriorities::getPrioritySettings(bool&, unsigned int[6]) { return fals
 void ZevaIfPriorities::setPrioritySettings(bool, const unsigned int[6]) {}
 bool ZevaIfPriorities::isWallMassElemRelationOff() { return false; }
 
-void ZevaIfPriorities::applyRoofRepToDormer(const KvDbObjectId&, double, const KvDbObjectId&,
-                                            const KvDbObjectIdArray&, const KvDbObjectIdArray&) {}
+void ZevaIfPriorities::applyRoofRepToDormer(const KvDbObjectId&, double, const KvDbObjectId&, const KvDbObjectIdArray&,
+                                            const KvDbObjectIdArray&) {}
 bool ZevaIfPriorities::isGermanRepOn() { return false; }
 void ZevaIfPriorities::toggleGermanRep() {}
-Korv::ErrorStatus ZevaIfPriorities::setRepAccToGermanStd(const KvDbObjectIdArray&) {
-    return Korv::eNotImplemented;
-}
-Korv::ErrorStatus ZevaIfPriorities::removeRepAccToGermanStd(const KvDbObjectIdArray&) {
-    return Korv::eNotImplemented;
-}
-Korv::ErrorStatus ZevaIfPriorities::writeRoofRepData(const KvDbObjectIdArray&, double,
-                                                     const QelDbDispProps*) {
+Korv::ErrorStatus ZevaIfPriorities::setRepAccToGermanStd(const KvDbObjectIdArray&) { return Korv::eNotImplemented; }
+Korv::ErrorStatus ZevaIfPriorities::removeRepAccToGermanStd(const KvDbObjectIdArray&) { return Korv::eNotImplemented; }
+Korv::ErrorStatus ZevaIfPriorities::writeRoofRepData(const KvDbObjectIdArray&, double, const QelDbDispProps*) {
     return Korv::eNotImplemented;
 }
 bool ZevaIfPriorities::hasPriorityModelRep(const KvDbObjectId&, const KvRxClass*) { return false; }

@@ -78,26 +78,25 @@ Korv::ErrorStatus ZevaIfDormex::getRoofWindowData(const KvDbObject*, short&, dou
 }
 Korv::ErrorStatus ZevaIfDormex::setRoofWindowData(KvDbObject*, const short&, const double&, const double&, const bool&,
                                                   const bool&, const bool&, const KvDbObjectId&, const double&,
-                                                  const double&, const double&, const bool&, const bool&,
-                                                  const short&, const short&) {
+                                                  const double&, const double&, const bool&, const bool&, const short&,
+                                                  const short&) {
     return Korv::eWrongClass;
 }
 Korv::ErrorStatus ZevaIfDormex::getDormerData(const KvDbObject*, bool&, bool&, bool&, double&, bool&, double&, short&,
                                               double&, double&, double&, double&, double&, double&, double&, double&,
                                               double&, KvDbObjectId&, double&, short&, double&, bool&, double&, bool&,
-                                              bool&, bool&, short&, double&, double&, double&, double&, double&,
-                                              bool&, bool&, double&, double&, double&) {
+                                              bool&, bool&, short&, double&, double&, double&, double&, double&, bool&,
+                                              bool&, double&, double&, double&) {
     return Korv::eNotImplemented;
 }
 Korv::ErrorStatus ZevaIfDormex::setDormerData(KvDbObject*, const bool&, const bool&, const bool&, const double&,
                                               const bool&, const double&, const short&, const double&, const double&,
-                                              const double&, const double&, const double&, const double&,
-                                              const double&, const double&, const double&, const KvDbObjectId&,
-                                              const double&, const short&, const double&, const bool&, const double&,
-                                              const bool&, const bool&, const bool&, const short&, const double&,
-                                              const double&, const double&, const double&, const double&,
-                                              const bool&, const bool&, const double&, const double&,
-                                              const double&) {
+                                              const double&, const double&, const double&, const double&, const double&,
+                                              const double&, const double&, const KvDbObjectId&, const double&,
+                                              const short&, const double&, const bool&, const double&, const bool&,
+                                              const bool&, const bool&, const short&, const double&, const double&,
+                                              const double&, const double&, const double&, const bool&, const bool&,
+                                              const double&, const double&, const double&) {
     return Korv::eNotImplemented;
 }
 Korv::ErrorStatus ZevaIfDormex::remapDormerElementIds(KvDbObject*, const std::map<KvDbObjectId, KvDbObjectId>*) {
@@ -180,8 +179,7 @@ Korv::ErrorStatus ZevaIfRefurbish::getComponentLists(const KvDbObject*, KvArray<
     return Korv::eOk;
 }
 int ZevaIfRefurbish::getRefurbishMode(const KvDbObject*, int) { return 0; }
-Korv::ErrorStatus ZevaIfRefurbish::getBreakThroughData(const KvDbObject*, KvDbObjectId*, int, int*, CString*,
-                                                       double*) {
+Korv::ErrorStatus ZevaIfRefurbish::getBreakThroughData(const KvDbObject*, KvDbObjectId*, int, int*, CString*, double*) {
     return Korv::eNotApplicable;
 }
 unsigned short ZevaIfRefurbish::getRefurbishState(const KvDbObject*) { return 0; }
@@ -240,19 +238,18 @@ bool ZevaIfRefurbish::isReusedObject(const KvDbObjectId& id) {
 bool ZevaIfRefurbish::isElementReused(const KvDbObjectId& id) { return isReusedObject(id); }
 bool ZevaIfRefurbish::isRingMarker(const KvDbObjectId&) { return false; }
 Korv::Int64 ZevaIfRefurbish::getDrawingMode(KvDbDatabase*) { return 0; }
-Korv::ErrorStatus ZevaIfRefurbish::getRingMarkerTarget(const KvDbObjectId&, KvDbObjectId&, int&, void*, void*,
-                                                       void*) {
+Korv::ErrorStatus ZevaIfRefurbish::getRingMarkerTarget(const KvDbObjectId&, KvDbObjectId&, int&, void*, void*, void*) {
     return Korv::eNotApplicable;
 }
-void ZevaIfRefurbish::getRefurbishLabels(bool& prefixFirst1, bool& prefixFirst0, bool& prefixFirst2,
-                                         CString& prefix1, CString& prefix0, CString& prefix2, CString& suffix1,
-                                         CString& suffix0, CString& suffix2, void*) {
+void ZevaIfRefurbish::getRefurbishLabels(bool& prefixFirst1, bool& prefixFirst0, bool& prefixFirst2, CString& prefix1,
+                                         CString& prefix0, CString& prefix2, CString& suffix1, CString& suffix0,
+                                         CString& suffix2, void*) {
     prefixFirst1 = prefixFirst0 = prefixFirst2 = false;
     prefix1 = prefix0 = prefix2 = suffix1 = suffix0 = suffix2 = CString();
 }
-void ZevaIfRefurbish::getRefurbishAffixes(bool& prefixFirst1, bool& prefixFirst0, bool& prefixFirst2,
-                                          CString& prefix1, CString& prefix0, CString& prefix2, CString& suffix1,
-                                          CString& suffix0, CString& suffix2, int) {
+void ZevaIfRefurbish::getRefurbishAffixes(bool& prefixFirst1, bool& prefixFirst0, bool& prefixFirst2, CString& prefix1,
+                                          CString& prefix0, CString& prefix2, CString& suffix1, CString& suffix0,
+                                          CString& suffix2, int) {
     getRefurbishLabels(prefixFirst1, prefixFirst0, prefixFirst2, prefix1, prefix0, prefix2, suffix1, suffix0, suffix2,
                        nullptr);
 }

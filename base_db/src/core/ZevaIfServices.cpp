@@ -20,18 +20,18 @@ QelDict* defaultCreateDictStyle(const KvRxClass*, KvDbDatabase*) { return nullpt
 
 } // namespace zeva
 
-#define ZEVA_IF_SPECIAL_MEMBERS(CLASS_NAME) \
-    CLASS_NAME::CLASS_NAME() = default;     \
+#define ZEVA_IF_SPECIAL_MEMBERS(CLASS_NAME)                                                                            \
+    CLASS_NAME::CLASS_NAME() = default;                                                                                \
     CLASS_NAME::~CLASS_NAME() = default;
 
-#define ZEVA_IF_CREATE_DICT_STYLE(CLASS_NAME)                                                        \
-    QelDict* CLASS_NAME::createDictStyle(const KvRxClass* styleClass, KvDbDatabase* database) {      \
-        return zeva::defaultCreateDictStyle(styleClass, database);                                   \
+#define ZEVA_IF_CREATE_DICT_STYLE(CLASS_NAME)                                                                          \
+    QelDict* CLASS_NAME::createDictStyle(const KvRxClass* styleClass, KvDbDatabase* database) {                        \
+        return zeva::defaultCreateDictStyle(styleClass, database);                                                     \
     }
-#define ZEVA_IF_COPY_FROM_STYLE(CLASS_NAME)                                                          \
-    Korv::ErrorStatus CLASS_NAME::copyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source, \
-                                                QelDbDictRecord* target) {                           \
-        return zeva::defaultCopyFromStyle(styleClass, source, target);                               \
+#define ZEVA_IF_COPY_FROM_STYLE(CLASS_NAME)                                                                            \
+    Korv::ErrorStatus CLASS_NAME::copyFromStyle(const KvRxClass* styleClass, QelDbDictRecord* source,                  \
+                                                QelDbDictRecord* target) {                                             \
+        return zeva::defaultCopyFromStyle(styleClass, source, target);                                                 \
     }
 
 ZEVA_IF_DEFINE_MEMBERS(ZevaIfAreas)
@@ -58,7 +58,9 @@ Korv::ErrorStatus ZevaIfAreas::createIdentifierReplacement(KvDbBlockTableRecord*
     id = KvDbObjectId();
     return Korv::eNotImplemented;
 }
-Korv::ErrorStatus ZevaIfAreas::convertToBlock(KvDbBlockTableRecord*, KvDbEntity*, bool) { return Korv::eNotImplemented; }
+Korv::ErrorStatus ZevaIfAreas::convertToBlock(KvDbBlockTableRecord*, KvDbEntity*, bool) {
+    return Korv::eNotImplemented;
+}
 Korv::ErrorStatus ZevaIfAreas::getAreaProfile(const KvDbObject*, QelGeProfile&) { return Korv::eNotImplemented; }
 Korv::ErrorStatus ZevaIfAreas::getWallAreaBelowHeight(const QzQntEntityData&, double, double&) {
     return Korv::eNotImplemented;
@@ -108,8 +110,7 @@ Korv::ErrorStatus ZevaIfPlanes::getConnection(const KvDbEntity*, bool&, double&,
     return Korv::eNothingThere;
 }
 void ZevaIfPlanes::getConnectionElevations(const KvDbEntity*, bool&, double&, double&, bool) {}
-bool ZevaIfPlanes::setConnection(KvDbEntity*, double&, double&, double&, double&, Korv::UInt32&, Korv::UInt32&,
-                                 int) {
+bool ZevaIfPlanes::setConnection(KvDbEntity*, double&, double&, double&, double&, Korv::UInt32&, Korv::UInt32&, int) {
     return false;
 }
 bool ZevaIfPlanes::connectEntity(KvDbEntity*, bool) { return false; }

@@ -112,7 +112,7 @@ void removeDuplicateRings(QelGeProfile& profile, double tol) {
                     }
                 }
             }
-            if (same) (void)profile.removeRingAt(s);  // s is a valid index: cannot fail
+            if (same) (void)profile.removeRingAt(s); // s is a valid index: cannot fail
             else ++s;
         }
     }

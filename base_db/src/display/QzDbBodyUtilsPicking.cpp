@@ -54,8 +54,8 @@ bool segmentsMeet(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3d&
 void clean(KvGePoint3d& p) { QzDbGeometryUtils::checkEps(p, 1e-5); }
 
 [[nodiscard]] Korv::ErrorStatus pickedEdgeOfFace(const KvGePoint3d& pick, const KvGeMatrix3d& view, double size,
-                                   const Volumod::Face* face, short& edgeIndex, KvGePoint3d& start,
-                                   KvGePoint3d& end) {
+                                                 const Volumod::Face* face, short& edgeIndex, KvGePoint3d& start,
+                                                 KvGePoint3d& end) {
     if (face == nullptr) return Korv::eBadInput;
     QzTolerance scope(nullptr, 1e-5, 1e-6, 1e-5);
     edgeIndex = -1;
@@ -145,8 +145,7 @@ Korv::ErrorStatus QzDbBodyUtils::intersect(Volumod::Line3d& ray, Volumod::Body& 
         face = edge->face();
         hit = edge->point();
         return Korv::eOk;
-    default:
-        return Korv::eOk;
+    default: return Korv::eOk;
     }
 }
 

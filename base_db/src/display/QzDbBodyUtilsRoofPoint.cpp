@@ -20,8 +20,7 @@ bool sameReal(double a, double b) { return QzDbGeometryUtils::compareDouble(a, b
 
 // The point where the unbounded line p + t v meets the segment a-b; false when
 // parallel or apart by more than tol.
-bool lineMeetsSegment(const Point3d& p, const Vector3d& v, const Point3d& a, const Point3d& b, double tol,
-                      Point3d& x) {
+bool lineMeetsSegment(const Point3d& p, const Vector3d& v, const Point3d& a, const Point3d& b, double tol, Point3d& x) {
     Vector3d u = b - a, w = p - a;
     double vv = v.dot(v), uu = u.dot(u), vu = v.dot(u), vw = v.dot(w), uw = u.dot(w);
     double den = vv * uu - vu * vu;
@@ -45,7 +44,7 @@ bool spannedPlane(const Vector3d& a, const Vector3d& b, KvGePlane& plane) {
 }
 
 [[nodiscard]] Korv::ErrorStatus shoot(Volumod::Body& body, const Point3d& from, const Vector3d& dir, Point3d& hit,
-                        Volumod::Face*& face, Volumod::Entity*& entity) {
+                                      Volumod::Face*& face, Volumod::Entity*& entity) {
     Volumod::Line3d ray(from, dir);
     return QzDbBodyUtils::intersect(ray, body, hit, entity, face);
 }
@@ -55,7 +54,7 @@ bool spannedPlane(const Vector3d& a, const Vector3d& b, KvGePlane& plane) {
 Korv::ErrorStatus QzDbBodyUtils::getBodyPoint(Volumod::Face* face, Volumod::Body& body, const KvGePoint3d& startIn,
                                               double h, KvGePoint3d& result, QzArray<Volumod::Face*>& visited,
                                               bool addOnlyNew, bool crossRidges, bool seenAgain) {
-    const KvGePoint3d start = startIn;  // the result may be the start point itself
+    const KvGePoint3d start = startIn; // the result may be the start point itself
     QzTolerance scope(nullptr, 1e-5, 1e-6, 1e-5);
     double step = 1e-5;
     QzDbUtils::transfFromMetersInDWGUnit(step);
@@ -83,7 +82,7 @@ Korv::ErrorStatus QzDbBodyUtils::getBodyPoint(Volumod::Face* face, Volumod::Body
     bool stoppedNoPlanePoint = false;
     int passes = body.faceCount();
     for (int k = 0; k < passes; ++k) {
-        if (cur == nullptr) return Korv::eInvalidDrawing;  // 20: no face to start from
+        if (cur == nullptr) return Korv::eInvalidDrawing; // 20: no face to start from
         // Visited list.
         bool add = !addOnlyNew || !visited.contains(cur);
         if (crossRidges && visited.GetSize() > 0) {

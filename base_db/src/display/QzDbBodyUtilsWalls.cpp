@@ -46,7 +46,7 @@ void combineMembers(const QelDbMassGroup* group, Volumod::Body& body, Filter mar
             continue;
         }
         Volumod::Body copy;
-        (void)member->bodyLocal(copy);  // a member without a body adds nothing (copy stays empty)
+        (void)member->bodyLocal(copy); // a member without a body adds nothing (copy stays empty)
         int op = group->memberOperation(ids[i]);
         copy.transform(Volumod::Transf3d(member->getEcs()));
         try {
@@ -67,8 +67,8 @@ void combineMembers(const QelDbMassGroup* group, Volumod::Body& body, Filter mar
 
 } // namespace
 
-Korv::ErrorStatus QzDbBodyUtils::getConvexLinearFaces(QelDbWall* wall, const Volumod::Body* body,
-                                                      KvArray<void*>& side1, KvArray<void*>& side2) {
+Korv::ErrorStatus QzDbBodyUtils::getConvexLinearFaces(QelDbWall* wall, const Volumod::Body* body, KvArray<void*>& side1,
+                                                      KvArray<void*>& side2) {
     if (wall == nullptr || body == nullptr) return Korv::eBadInput;
     if (wall->baselineKind() != 1) return Korv::eNotApplicable;
     KvGeVector3d s1, s2;
@@ -77,8 +77,8 @@ Korv::ErrorStatus QzDbBodyUtils::getConvexLinearFaces(QelDbWall* wall, const Vol
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QzDbBodyUtils::getConcavLinearFaces(const QelDbWall* wall, Volumod::Body* body,
-                                                      KvArray<void*>& side1, KvArray<void*>& side2) {
+Korv::ErrorStatus QzDbBodyUtils::getConcavLinearFaces(const QelDbWall* wall, Volumod::Body* body, KvArray<void*>& side1,
+                                                      KvArray<void*>& side2) {
     if (wall == nullptr || body == nullptr) return Korv::eBadInput;
     KvGeVector3d s1, s2;
     sideDirections(wall, s1, s2);
@@ -99,8 +99,7 @@ Korv::ErrorStatus QzDbBodyUtils::getWallArea(QelDbWall* wall, Volumod::Body& bod
         } catch (...) {
             convex = false;
         }
-        es = convex ? getConvexLinearFaces(wall, &body, side1, side2)
-                    : getConcavLinearFaces(wall, &body, side1, side2);
+        es = convex ? getConvexLinearFaces(wall, &body, side1, side2) : getConcavLinearFaces(wall, &body, side1, side2);
     } else if (kind == 2) {
         std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
         if (!arc) return Korv::eDataMissing;
@@ -133,9 +132,8 @@ double QzDbBodyUtils::height(const Volumod::Body& body) {
 
 void QzDbBodyUtils::getGRVBody(const QelDbMassGroup* group, Volumod::Body& body) {
     QzDbAreasBodyOps* ops = areasBodyOps(queryIfAreas());
-    combineMembers(group, body, [ops](const QelDbMassElem* member) {
-        return (ops ? ops->getLegacyProps(member) : -1) == 0;
-    });
+    combineMembers(group, body,
+                   [ops](const QelDbMassElem* member) { return (ops ? ops->getLegacyProps(member) : -1) == 0; });
 }
 
 void QzDbBodyUtils::getBodyFromMassGroup(const QelDbMassGroup* group, Volumod::Body& body) {

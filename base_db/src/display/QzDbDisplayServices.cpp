@@ -16,5 +16,3 @@ ZevaIfAreas* queryIfAreas() { return zevaQueryService<ZevaIfAreas>(L"ZevaDbVarsA
 ZevaIfPriorities* queryIfPriorities() { return zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities"); }
 
 QzDbAreasBodyOps* areasBodyOps(ZevaIfAreas* service) { return dynamic_cast<QzDbAreasBodyOps*>(service); }
-
-

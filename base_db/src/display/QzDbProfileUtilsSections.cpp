@@ -21,7 +21,7 @@ Korv::ErrorStatus QzDbProfileUtils::getProfile(const QelDbGeo* entity, Volumod::
     indices.append(0);
     QzDbBodyUtils::updateDisplayedGeometry(entity, bodies, indices, stream);
 
-    const Korv::ErrorStatus failed = Korv::eModelerFailed;  // 153
+    const Korv::ErrorStatus failed = Korv::eModelerFailed; // 153
     try {
         KvGePoint3d origin;
         KvGeVector3d u, v;
@@ -36,8 +36,8 @@ Korv::ErrorStatus QzDbProfileUtils::getProfile(const QelDbGeo* entity, Volumod::
         }
         origin += n * (through - origin).dotProduct(n);
         KvGeMatrix3d toPlane;
-        toPlane.setToAlignCoordSys(origin, u, v, n, KvGePoint3d::kOrigin, KvGeVector3d::kXAxis,
-                                   KvGeVector3d::kYAxis, KvGeVector3d::kZAxis);
+        toPlane.setToAlignCoordSys(origin, u, v, n, KvGePoint3d::kOrigin, KvGeVector3d::kXAxis, KvGeVector3d::kYAxis,
+                                   KvGeVector3d::kZAxis);
         Volumod::Body inPlane(body);
         inPlane.transform(Volumod::Transf3d(toPlane));
         std::unique_ptr<QelGeProfile> result(new QelGeProfile());

@@ -37,7 +37,7 @@ void addExtents(const KvDbObject* object, KvDbExtents& ext, Korv::ErrorStatus& l
         return;
     }
     KvArray<KvDbObjectId> ids;
-    (void)QzDbEntityUtils::getEntitiesFromBlock(block, ids, true);  // a block is never null here
+    (void)QzDbEntityUtils::getEntitiesFromBlock(block, ids, true); // a block is never null here
     for (const KvDbObjectId& id : ids) {
         KvDbEntity* e = nullptr;
         last = kvdbOpenObject(e, id, KvDb::kForRead);
@@ -136,8 +136,8 @@ bool ZevaDbGDIStream::init(const unsigned long& background, const QelDbDispRepSe
 }
 
 bool ZevaDbGDIStream::fit(const unsigned long& background, const QelDbDispRepSet* set,
-                          const KvArray<const KvDbObject*>& objects, QelGeProfile* profile,
-                          const KvGeMatrix3d* matrix, Form form) {
+                          const KvArray<const KvDbObject*>& objects, QelGeProfile* profile, const KvGeMatrix3d* matrix,
+                          Form form) {
     if (mDC == nullptr || mDC->GetSafeHdc() == nullptr || database() == nullptr || mRect == nullptr) return false;
     if (set != nullptr) pushDisplaySet(set->objectId());
     const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
@@ -175,7 +175,7 @@ bool ZevaDbGDIStream::fit(const unsigned long& background, const QelDbDispRepSet
         for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
             pushComponent(*it);
             ++mPushedComponents;
-            (*it)->close();  // objects of a drawing stay in memory while it lives
+            (*it)->close(); // objects of a drawing stay in memory while it lives
         }
     }
 
@@ -200,8 +200,8 @@ bool ZevaDbGDIStream::fit(const unsigned long& background, const QelDbDispRepSet
     if (form == Form::Props) {
         // Model y up becomes device y up; the centre lands on the rectangle's middle row.
         device.entry[1][1] = -device.entry[1][1];
-        const double centreY = device.entry[1][0] * centre.x + device.entry[1][1] * centre.y +
-                               device.entry[1][2] * centre.z;
+        const double centreY =
+            device.entry[1][0] * centre.x + device.entry[1][1] * centre.y + device.entry[1][2] * centre.z;
         device.entry[1][3] = static_cast<int>((rect.top + rect.bottom) / 2) - centreY;
     }
     mDevice = device;
@@ -294,8 +294,10 @@ void ZevaDbGDIStream::flushTextOnDC() {
     if (spanX > 0.0 && spanY > 0.0) {
         for (INT_PTR i = 0; i < mTexts.GetSize(); ++i) {
             const QzDbTextInfo& t = mTexts.GetAt(i);
-            const int x = static_cast<int>(std::fabs(t.position.x - mFirst.x) * std::abs(mRight - mLeft) / spanX) + mLeft;
-            const int y = static_cast<int>(std::fabs(t.position.y - mFirst.y) * std::abs(mTop - mBottom) / spanY) + mBottom;
+            const int x =
+                static_cast<int>(std::fabs(t.position.x - mFirst.x) * std::abs(mRight - mLeft) / spanX) + mLeft;
+            const int y =
+                static_cast<int>(std::fabs(t.position.y - mFirst.y) * std::abs(mTop - mBottom) / spanY) + mBottom;
             const CSize size = mDC->GetTextExtent(t.text);
             mDC->SetTextColor(static_cast<COLORREF>(mForeground));
             mDC->TextOut(x, y - size.cy / 2 - 1, t.text);
@@ -315,8 +317,7 @@ unsigned long ZevaDbGDIStream::indexToRGB(const unsigned short& colorIndex) {
 }
 
 unsigned long ZevaDbGDIStream::colorToRGB(const KvCmColor& color) {
-    if (color.isByACI())
-        return rgbOf(KvCmEntityColor::lookUpRGB(static_cast<Korv::UInt8>(color.colorIndex())));
+    if (color.isByACI()) return rgbOf(KvCmEntityColor::lookUpRGB(static_cast<Korv::UInt8>(color.colorIndex())));
     return static_cast<unsigned long>(color.red()) | static_cast<unsigned long>(color.green()) << 8 |
            static_cast<unsigned long>(color.blue()) << 16;
 }

@@ -133,7 +133,8 @@ const QzDbObjectKindData kKindTable[QzDbDefinesManager::kObjectKindCount] = {
     {L"", CString(), L"", false, 74, 1028, nullptr, 4031, -1},
 };
 
-const int kBuildingPartKinds[] = {41, 49, 50, 48, 51, 43, 42, 44, 45, 46, 47, 52, 53, 63, 56, 37, 67, 66, 71, 72, 73, 74};
+const int kBuildingPartKinds[] = {41, 49, 50, 48, 51, 43, 42, 44, 45, 46, 47,
+                                  52, 53, 63, 56, 37, 67, 66, 71, 72, 73, 74};
 const int kCurveKinds[] = {12, 13, 10, 8, 9, 23};
 
 // The per-object record the areas and roof modules keep on mass elements.
@@ -252,13 +253,13 @@ QzDbDefinesManager::Object QzDbDefinesManager::objectFromDbCode(int code) const 
 }
 
 QzDbDefinesManager::Object QzDbDefinesManager::objectFromClass(const KvRxClass* cls) const {
-    (void)row(0);  // classes taken again when the class dictionary changed
+    (void)row(0); // classes taken again when the class dictionary changed
     auto it = mClassIndex.find(cls);
     return it == mClassIndex.end() ? kNone : it->second;
 }
 
 QzDbDefinesManager::Object QzDbDefinesManager::objectFromStyleClass(const KvRxClass* cls) const {
-    (void)row(0);  // classes taken again when the class dictionary changed
+    (void)row(0); // classes taken again when the class dictionary changed
     auto it = mStyleClassIndex.find(cls);
     return it == mStyleClassIndex.end() ? kNone : it->second;
 }

@@ -70,7 +70,7 @@ QzDbDispPropsManager::Source QzDbDispPropsManagerImp::effectiveSource(int16_t co
 namespace {
 const wchar_t* levelNameOf(QzDispPropSourceData::Source source) {
     return source == QzDispPropSourceData::kStyle ? L"kStyle"
-                                                   : (source == QzDispPropSourceData::kEntity ? L"kEntity" : L"kSysDef");
+                                                  : (source == QzDispPropSourceData::kEntity ? L"kEntity" : L"kSysDef");
 }
 } // namespace
 
@@ -584,7 +584,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::renameView(const KvRxClass* cls, cons
 // ---- overrides of an object ------------------------------------------------------------
 
 Korv::ErrorStatus QzDbDispPropsManagerImp::getOverridesDictionary(const KvDbObject* object, KvDbDictionary*& dict,
-                                                               KvDb::OpenMode mode) {
+                                                                  KvDb::OpenMode mode) {
     dict = nullptr;
     if (object == nullptr) return Korv::eBadInput;
     KvDbDictionary* ext = nullptr;

@@ -62,8 +62,8 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::findDispRepId(const CString& name, co
     return Korv::eCannotAdd;
 }
 
-Korv::ErrorStatus QzDbDispPropsManagerImp::getDispRepInfo(const KvDbObjectId& id, CString& name,
-                                                          KvRxClass*& viewClass, KvRxClass*& objectClass) {
+Korv::ErrorStatus QzDbDispPropsManagerImp::getDispRepInfo(const KvDbObjectId& id, CString& name, KvRxClass*& viewClass,
+                                                          KvRxClass*& objectClass) {
     QelDbDispRep* rep = nullptr;
     Korv::ErrorStatus es = kvdbOpenObject(rep, id, KvDb::kForRead);
     if (es != Korv::eOk) return es;
@@ -97,7 +97,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::openDispRep(KvDbDatabase* db, const K
 }
 
 QelDbDispRepConfig* QzDbDispPropsManagerImp::openDispRepConfig(const wchar_t* name, KvDb::OpenMode mode,
-                                                                KvDbDatabase* db) {
+                                                               KvDbDatabase* db) {
     QelDict dict(kDispRepConfigsDict, QelDbDispRepConfig::desc(), dbOrWorking(db));
     if (!dict.isUsable() || !name) return nullptr;
     KvDbObjectId id = dict.getAt(name);

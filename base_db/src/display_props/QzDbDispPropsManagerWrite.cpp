@@ -57,7 +57,7 @@ const QzDbPropsData* levelData(QzDbTree* view, QzDispPropSourceData::Source sour
 void eraseObject(const KvDbObjectId& id) {
     KvDbObject* obj = nullptr;
     if (kvdbOpenObject(obj, id, KvDb::kForWrite) != Korv::eOk) return;
-    (void)obj->erase();  // open for write: cannot fail
+    (void)obj->erase(); // open for write: cannot fail
     obj->close();
 }
 
@@ -75,7 +75,7 @@ public:
         if (mGraph && !mGraph->isHeld(id) && mGraph->hold(id) == Korv::eOk) mHeld = true;
     }
     ~GraphHold() {
-        if (mHeld) (void)mGraph->release(mId);  // held above: the release is found
+        if (mHeld) (void)mGraph->release(mId); // held above: the release is found
     }
     GraphHold(const GraphHold&) = delete;
     GraphHold& operator=(const GraphHold&) = delete;
@@ -88,15 +88,18 @@ private:
 
 // The classes whose foreign overrides an own-only clean-up still removes.
 bool onExemptList(const KvRxClass* cls, bool style) {
-    static const wchar_t* const styles[] = {L"QelDbWallStyle", L"QelDbWindowStyle", L"QelDbDoorStyle",
-                                            L"QelDbSlabStyle", L"QelDbRoofSlabStyle", L"QelDbMassElemStyle",
+    static const wchar_t* const styles[] = {L"QelDbWallStyle",  L"QelDbWindowStyle",   L"QelDbDoorStyle",
+                                            L"QelDbSlabStyle",  L"QelDbRoofSlabStyle", L"QelDbMassElemStyle",
                                             L"QelDbMaterialDef"};
-    static const wchar_t* const objects[] = {L"QelDbWall", L"QelDbWindow", L"QelDbDoor", L"QelDbOpening",
-                                             L"QelDbSlab", L"QelDbRoofSlab", L"QelDbRoof", L"QelDbMassElem",
+    static const wchar_t* const objects[] = {L"QelDbWall",           L"QelDbWindow",   L"QelDbDoor", L"QelDbOpening",
+                                             L"QelDbSlab",           L"QelDbRoofSlab", L"QelDbRoof", L"QelDbMassElem",
                                              L"QelDbWindowAssembly", L"QelDbStair"};
     if (cls == nullptr) return false;
-    if (style) return std::any_of(std::begin(styles), std::end(styles), [&](const wchar_t* n) { return std::wcscmp(n, cls->name()) == 0; });
-    return std::any_of(std::begin(objects), std::end(objects), [&](const wchar_t* n) { return std::wcscmp(n, cls->name()) == 0; });
+    if (style)
+        return std::any_of(std::begin(styles), std::end(styles),
+                           [&](const wchar_t* n) { return std::wcscmp(n, cls->name()) == 0; });
+    return std::any_of(std::begin(objects), std::end(objects),
+                       [&](const wchar_t* n) { return std::wcscmp(n, cls->name()) == 0; });
 }
 
 bool ownPropsClass(const KvRxClass* cls) {
@@ -172,10 +175,8 @@ int QzDbDispPropsManagerImp::collectViewsOfLevel(int16_t type, QzDbTree* node, Q
         const bool taken = type == 4 ? bits == 1 : (type == 5 ? (bits & 2) && !(bits & 4) : (bits & 4) != 0);
         if (!taken) continue;
         KvDbObjectId id;
-        if (findDispRepId(CString(views[i]->name()), objFor->object(), id) == Korv::eOk)
-            ids.append(id);
-        else
-            missing.Add(views[i]);
+        if (findDispRepId(CString(views[i]->name()), objFor->object(), id) == Korv::eOk) ids.append(id);
+        else missing.Add(views[i]);
     }
     return ids.length();
 }
@@ -212,14 +213,14 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::applySystemDefaults(bool ownOnly) {
                 QelDbDispProps* props = nullptr;
                 const QzDbPropsData* data = levelData(view, QzDispPropSourceData::kSysDef);
                 if (data && kvdbOpenObject(props, defaults, KvDb::kForRead) == Korv::eOk) {
-                    (void)applyData(data, props);  // a failed write leaves the defaults as they were
+                    (void)applyData(data, props); // a failed write leaves the defaults as they were
                     props->close();
                 }
             }
             if (!found) missing.Add(view);
         }
         if (QzDbDispPropsManager::instance().allowDispRepDeletion())
-            for (int r = 0; r < toDelete.length(); ++r) (void)deleteDispRep(toDelete[r]);  // the rest go on
+            for (int r = 0; r < toDelete.length(); ++r) (void)deleteDispRep(toDelete[r]); // the rest go on
         for (INT_PTR m = 0; m < missing.GetSize(); ++m) {
             QzDbViewData* d = viewNodeData(missing[m]);
             QzArray<QzDbTree*> siblings;
@@ -233,7 +234,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::applySystemDefaults(bool ownOnly) {
             QelDbDispProps* props = nullptr;
             const QzDbPropsData* data = levelData(missing[m], QzDispPropSourceData::kSysDef);
             if (data && kvdbOpenObject(props, newProps, KvDb::kForWrite) == Korv::eOk) {
-                (void)applyData(data, props);  // the copy keeps its template's values otherwise
+                (void)applyData(data, props); // the copy keeps its template's values otherwise
                 props->close();
             }
         }
@@ -296,20 +297,20 @@ void QzDbDispPropsManagerImp::addNewOverride(KvDbObject*& object, QelDbDispRep* 
     const KvDbObjectId repId = rep->objectId();
     if (!fresh) return;
     QelDbDispProps* props = fresh.get();
-    if (addOverride(object, props, repId) != Korv::eOk) return;  // refused: `fresh` still ours, deleted here
+    if (addOverride(object, props, repId) != Korv::eOk) return; // refused: `fresh` still ours, deleted here
     (void)fresh.release();
     const KvDbObjectId propsId = props->objectId(), objectId = object->objectId();
     props->close();
     object->close();
     if (kvdbOpenObject(props, propsId, KvDb::kForWrite) == Korv::eOk) {
-        (void)applyData(data, props);  // the override keeps its defaults otherwise
+        (void)applyData(data, props); // the override keeps its defaults otherwise
         props->close();
     }
-    (void)reopenForWrite(object, objectId);  // null when it cannot be reopened
+    (void)reopenForWrite(object, objectId); // null when it cannot be reopened
 }
 
 Korv::ErrorStatus QzDbDispPropsManagerImp::applyToObject(const KvRxClass* cls, KvDbObject*& object, bool ownOnly,
-                                                        Source source, const KvRxClass* excludedRep) {
+                                                         Source source, const KvRxClass* excludedRep) {
     if (object == nullptr || !object->isWriteEnabled()) return Korv::eBadInput;
     QzDbTree* classNode = getClassNode(cls);
     if (classNode == nullptr) return Korv::eWrongClass;
@@ -326,7 +327,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::applyToObject(const KvRxClass* cls, K
     if (hasDict && !anyView) return cleanOverrides(object, true, ownOnly);
     if (hasDict) {
         QzArray<QzDbTree*> views;
-        (void)getViewNodes(cls, nullptr, views, false);  // a framework class: the count is not -1
+        (void)getViewNodes(cls, nullptr, views, false); // a framework class: the count is not -1
         std::vector<int> toRemove;
         const int n = qeldisplay::numDispPropsOverrides(object);
         for (int i = 0; i < n; ++i) {
@@ -350,11 +351,11 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::applyToObject(const KvRxClass* cls, K
                     continue;
                 }
             }
-            if (data == nullptr) continue;  // an override whose representation has no view keeps its values
+            if (data == nullptr) continue; // an override whose representation has no view keeps its values
             object->close();
             QelDbDispProps* props = nullptr;
             if (kvdbOpenObject(props, rec->dispPropsId(), KvDb::kForRead) == Korv::eOk) {
-                (void)applyData(data, props);  // a failed write leaves the override as it was
+                (void)applyData(data, props); // a failed write leaves the override as it was
                 props->close();
             }
             Korv::ErrorStatus es = reopenForWrite(object, objectId);
@@ -403,7 +404,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::applyToObject(const KvRxClass* cls, K
 // ---- override primitives ----------------------------------------------------------------------
 
 Korv::ErrorStatus QzDbDispPropsManagerImp::addOverride(KvDbObject* object, QelDbDispProps*& props,
-                                                      const KvDbObjectId& rep) {
+                                                       const KvDbObjectId& rep) {
     if (object == nullptr || props == nullptr) return Korv::eBadInput;
     if (!qeldisplay::takesDispPropsOverrides(object)) return Korv::eWrongClass;
     KvDbDatabase* db = object->database();
@@ -444,7 +445,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::addOverride(KvDbObject* object, QelDb
 }
 
 Korv::ErrorStatus QzDbDispPropsManagerImp::removeOverride(const KvRxClass* viewClass, const CString& view,
-                                                         KvDbObject* object) {
+                                                          KvDbObject* object) {
     if (object == nullptr || viewClass == nullptr) return Korv::eBadInput;
     if (!object->isWriteEnabled()) return Korv::eNotFound;
     if (!qeldisplay::takesDispPropsOverrides(object)) return Korv::eWrongClass;
@@ -458,7 +459,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::removeOverride(const KvRxClass* viewC
         }
         break;
     }
-    (void)cleanOverrides(object, false, false);  // drops an emptied dictionary; nothing else
+    (void)cleanOverrides(object, false, false); // drops an emptied dictionary; nothing else
     return Korv::eOk;
 }
 
@@ -503,7 +504,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::cleanOverrides(KvDbObject* object, bo
 }
 
 Korv::ErrorStatus QzDbDispPropsManagerImp::findOverrideIndex(KvDbObject* object, const KvDbObjectId& props,
-                                                            int& index) {
+                                                             int& index) {
     if (object == nullptr || props.isNull()) return Korv::eBadInput;
     if (!qeldisplay::takesDispPropsOverrides(object)) return Korv::eWrongClass;
     const int n = qeldisplay::numDispPropsOverrides(object);
@@ -516,8 +517,8 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::findOverrideIndex(KvDbObject* object,
 }
 
 Korv::ErrorStatus QzDbDispPropsManagerImp::openOverrideDispProps(KvDbObject* object, const KvRxClass* viewClass,
-                                                                const CString& view, QelDbDispProps*& props,
-                                                                KvDb::OpenMode mode) {
+                                                                 const CString& view, QelDbDispProps*& props,
+                                                                 KvDb::OpenMode mode) {
     props = nullptr;
     if (object == nullptr || viewClass == nullptr || view.IsEmpty()) return Korv::eBadInput;
     if (object->database() == nullptr) return Korv::eCannotAdd;
@@ -539,7 +540,7 @@ void transformEntries(KvDbDictionary* dict, const KvGeMatrix3d& xform) {
     for (; !it->done(); it->next()) {
         QelDbDispProps* props = nullptr;
         if (kvdbOpenObject(props, it->objectId(), KvDb::kForWrite) != Korv::eOk) continue;
-        if (!props->isAProxy()) (void)props->transformBy(xform);  // a matrix without scale changes nothing
+        if (!props->isAProxy()) (void)props->transformBy(xform); // a matrix without scale changes nothing
         props->close();
     }
     delete it;
@@ -575,7 +576,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::addDefaultDispProps(QelDbDispProps*& 
 }
 
 Korv::ErrorStatus QzDbDispPropsManagerImp::removeDefaultDispProps(const KvRxClass* viewClass, const CString& view,
-                                                                 KvDbDatabase* db) {
+                                                                  KvDbDatabase* db) {
     if (viewClass == nullptr || view.IsEmpty()) return Korv::eBadInput;
     KvDbDictionary* dict = nullptr;
     Korv::ErrorStatus es = openDefaults(dbOrWorking(db), dict, KvDb::kForWrite);
@@ -596,7 +597,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::removeDefaultDispProps(const KvRxClas
 }
 
 Korv::ErrorStatus QzDbDispPropsManagerImp::openDefaultDispProps(const KvRxClass* viewClass, const CString& view,
-                                                               QelDbDispProps*& props, KvDb::OpenMode mode) {
+                                                                QelDbDispProps*& props, KvDb::OpenMode mode) {
     props = nullptr;
     if (viewClass == nullptr || view.IsEmpty()) return Korv::eBadInput;
     KvDbDictionary* dict = nullptr;
@@ -606,10 +607,8 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::openDefaultDispProps(const KvRxClass*
     for (; !it->done() && props == nullptr; it->next()) {
         QelDbDispProps* p = nullptr;
         if (kvdbOpenObject(p, it->objectId(), mode) != Korv::eOk) continue;
-        if (propsOfView(p, viewClass, view))
-            props = p;
-        else
-            p->close();
+        if (propsOfView(p, viewClass, view)) props = p;
+        else p->close();
     }
     delete it;
     dict->close();
@@ -617,7 +616,7 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::openDefaultDispProps(const KvRxClass*
 }
 
 Korv::ErrorStatus QzDbDispPropsManagerImp::getDefaultDispPropsKey(KvDbDictionary* dict, const KvRxClass* viewClass,
-                                                                 const CString& view, CString& key) {
+                                                                  const CString& view, CString& key) {
     key.Empty();
     if (dict == nullptr || viewClass == nullptr || view.IsEmpty()) return Korv::eBadInput;
     if (!dict->isReadEnabled()) return Korv::eNeedsReadOpen;
@@ -647,9 +646,9 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::createDefaultDispPropDictionary(KvDbO
 // ---- by source ----------------------------------------------------------------------------------
 
 Korv::ErrorStatus QzDbDispPropsManagerImp::openDispProps(const Source& source, KvDb::OpenMode mode,
-                                                        const KvDbObjectId& style, const KvRxClass* viewClass,
-                                                        const CString& view, QelDbDispProps*& props,
-                                                        KvDbObject* object) {
+                                                         const KvDbObjectId& style, const KvRxClass* viewClass,
+                                                         const CString& view, QelDbDispProps*& props,
+                                                         KvDbObject* object) {
     props = nullptr;
     if (viewClass == nullptr || view.IsEmpty()) return Korv::eBadInput;
     switch (source) {
@@ -669,8 +668,8 @@ Korv::ErrorStatus QzDbDispPropsManagerImp::openDispProps(const Source& source, K
 }
 
 Korv::ErrorStatus QzDbDispPropsManagerImp::addDispProps(const KvDbObjectId& style, const KvDbObjectId& rep,
-                                                       const Source& source, QelDbDispProps*& props,
-                                                       KvDbObject* object) {
+                                                        const Source& source, QelDbDispProps*& props,
+                                                        KvDbObject* object) {
     if (props == nullptr) return Korv::eBadInput;
     switch (source) {
     case QzDispPropSourceData::kSysDef: return addDefaultDispProps(props, workingDb());
@@ -695,12 +694,12 @@ void QzDbDispPropsManagerImp::attachDispProps(const Source& source, QelDbDispRep
         if (!props->objectId().isNull() && rep->isWriteEnabled()) (void)rep->setDefaultDispPropsId(props->objectId());
         return;
     }
-    (void)rep->attachDispProps(props);  // properties of another class stay as they are
+    (void)rep->attachDispProps(props); // properties of another class stay as they are
 }
 
 Korv::ErrorStatus QzDbDispPropsManagerImp::applyData(const QzDbPropsData* data, QelDbDispProps* props) {
     if (props == nullptr) return Korv::eNothingThere;
     if (data == nullptr) return Korv::eOk;
-    (void)data->applyData(props);  // the level data writes itself; the status is not the result
+    (void)data->applyData(props); // the level data writes itself; the status is not the result
     return Korv::eOk;
 }

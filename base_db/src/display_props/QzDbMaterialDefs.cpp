@@ -32,7 +32,7 @@ using zeva::display_props::materialDict;
 void eraseById(const KvDbObjectId& id) {
     KvDbObject* obj = nullptr;
     if (id.isNull() || id.isErased() || kvdbOpenObject(obj, id, KvDb::kForWrite) != Korv::eOk) return;
-    (void)obj->erase();  // open for write: cannot fail
+    (void)obj->erase(); // open for write: cannot fail
     obj->close();
 }
 
@@ -47,7 +47,7 @@ Korv::ErrorStatus findPreview(KvDbDatabase* db, const wchar_t* name, KvDbObjectI
     KvDbBlockTableRecord* rec = nullptr;
     if ((es = kvdbOpenObject(rec, block, KvDb::kForRead)) != Korv::eOk) return es;
     KvArray<KvDbObjectId> ids;
-    (void)QzDbEntityUtils::getEntitiesFromBlock(rec, ids, true);  // an open record is never null
+    (void)QzDbEntityUtils::getEntitiesFromBlock(rec, ids, true); // an open record is never null
     rec->close();
     for (const KvDbObjectId& id : ids)
         if (QzDbUtils::getClass(id) == QelDbMassElem::desc()) {
@@ -94,17 +94,15 @@ Korv::ErrorStatus assignRenderMaterial(const KvDbObjectId& defId, const KvDbObje
     if (es != Korv::eOk) return es;
     if (qeldisplay::numDispPropsOverrides(def) == 0) {
         KvDbObjectIdArray reps;
-        (void)QelDispRepManager::getDispReps(db, QelDbMaterialDef::desc(), reps);  // none: nothing to add
+        (void)QelDispRepManager::getDispReps(db, QelDbMaterialDef::desc(), reps); // none: nothing to add
         for (int i = 0; i < reps.length(); ++i) {
             QelDbDispRep* rep = nullptr;
             if (qeldisplay::openDispRep(reps[i], rep, KvDb::kForRead) != Korv::eOk) continue;
             QelDbDispProps* props = rep->createDefaultDispProps();
             rep->close();
             if (props == nullptr) continue;
-            if (QzDbDispPropsManager::instance().addOverride(def, props, reps[i]) == Korv::eOk)
-                props->close();
-            else
-                delete props;
+            if (QzDbDispPropsManager::instance().addOverride(def, props, reps[i]) == Korv::eOk) props->close();
+            else delete props;
         }
     }
     const int n = qeldisplay::numDispPropsOverrides(def);
@@ -114,8 +112,8 @@ Korv::ErrorStatus assignRenderMaterial(const KvDbObjectId& defId, const KvDbObje
         if (!rec || kvdbOpenObject(props, rec->dispPropsId(), KvDb::kForWrite) != Korv::eOk) continue;
         for (auto set : {&QelDbDispPropsMaterial::setMaterialId, &QelDbDispPropsMaterial::setCutSurfaceMaterialId,
                          &QelDbDispPropsMaterial::setBodyMaterialId})
-            (void)(props->*set)(renderMaterial);  // identifiers are stored as given
-        (void)props->setMappingType(QelDbDispPropsMaterial::kPlanarMapping);  // a valid value
+            (void)(props->*set)(renderMaterial);                             // identifiers are stored as given
+        (void)props->setMappingType(QelDbDispPropsMaterial::kPlanarMapping); // a valid value
         props->close();
     }
     def->close();
@@ -151,10 +149,10 @@ Korv::ErrorStatus QzDbMaterialManager::getMaterialDefData(QelDbMaterialDef* def,
 namespace {
 // Description and the material display tree into an open definition.
 void writeDefinition(QzDbMaterialManager& manager, KvDbObject*& def, const QzDbMaterialDefInfo& info) {
-    (void)manager.setMaterialDefData(QelDbMaterialDef::cast(def), info);  // open for write here
+    (void)manager.setMaterialDefData(QelDbMaterialDef::cast(def), info); // open for write here
     QzDbDispPropsManager& base = QzDbMaterialDisplayManager::baseInstance();
-    (void)base.saveCurrentContent();  // without a working copy there is nothing to merge
-    (void)base.applyToStyle(QelDbMaterialDef::desc(), def, false);  // the definition keeps what it had otherwise
+    (void)base.saveCurrentContent();                               // without a working copy there is nothing to merge
+    (void)base.applyToStyle(QelDbMaterialDef::desc(), def, false); // the definition keeps what it had otherwise
 }
 } // namespace
 
@@ -182,7 +180,7 @@ bool QzDbMaterialManager::saveMaterialDef(const QzDbMaterialDefInfo& info) {
         delete fresh;
         return false;
     }
-    if (kvdbOpenObject(def, id, KvDb::kForWrite) != Korv::eOk) return true;  // added: written as far as it goes
+    if (kvdbOpenObject(def, id, KvDb::kForWrite) != Korv::eOk) return true; // added: written as far as it goes
     writeDefinition(*this, def, info);
     if (def) def->close();
     return true;
@@ -196,14 +194,15 @@ bool QzDbMaterialManager::readMaterialDef(QzDbMaterialDefInfo& info) {
     const KvDbObjectId id = info.name.IsEmpty() ? KvDbObjectId() : dict.getAt(info.name);
     QelDbMaterialDef* def = nullptr;
     if (id.isNull() || kvdbOpenObject(def, id, KvDb::kForRead) != Korv::eOk) return false;
-    (void)getMaterialDefData(def, info);  // open for read: name and description are read
+    (void)getMaterialDefData(def, info); // open for read: name and description are read
     def->close();
     return true;
 }
 
 // ---- previews ---------------------------------------------------------------------------------
 
-Korv::ErrorStatus QzDbMaterialManager::createPreviewBlock(const wchar_t* blockName, const KvDbObjectId& renderMaterial) {
+Korv::ErrorStatus QzDbMaterialManager::createPreviewBlock(const wchar_t* blockName,
+                                                          const KvDbObjectId& renderMaterial) {
     if (blockName == nullptr || *blockName == 0) return Korv::eBadInput;
     KvDbDatabase* db = workingDb();
     if (db == nullptr) return Korv::eNoDrawing;
@@ -248,10 +247,8 @@ Korv::ErrorStatus QzDbMaterialManager::createPreviewBlock(const wchar_t* blockNa
             mass->transformBy(KvGeMatrix3d::translation(KvGeVector3d(0, 0, -0.5))) == Korv::eOk;
     KvDbBlockTableRecord* block = nullptr;
     if (built && kvdbOpenObject(block, blockId, KvDb::kForWrite) == Korv::eOk) {
-        if (block->appendKvDbEntity(mass) == Korv::eOk)
-            mass->close();
-        else
-            delete mass;
+        if (block->appendKvDbEntity(mass) == Korv::eOk) mass->close();
+        else delete mass;
         block->close();
     } else {
         delete mass;
@@ -260,14 +257,14 @@ Korv::ErrorStatus QzDbMaterialManager::createPreviewBlock(const wchar_t* blockNa
     ZevaDbApp::popSuppressNotification();
     if (!built) {
         eraseById(styleId);
-        (void)removePreviewBlock(blockName);  // takes back the block made above
+        (void)removePreviewBlock(blockName); // takes back the block made above
         return Korv::eDataMissing;
     }
     return setPreviewRenderMaterial(blockName, renderMaterial);
 }
 
 Korv::ErrorStatus QzDbMaterialManager::setPreviewRenderMaterial(const wchar_t* blockName,
-                                                               const KvDbObjectId& renderMaterial) {
+                                                                const KvDbObjectId& renderMaterial) {
     if (blockName == nullptr || *blockName == 0) return Korv::eBadInput;
     KvDbDatabase* db = workingDb();
     if (db == nullptr) return Korv::eNoDrawing;
@@ -282,7 +279,7 @@ Korv::ErrorStatus QzDbMaterialManager::setPreviewRenderMaterial(const wchar_t* b
     const KvDbObjectId styleId = QelDbGeo::cast(mass)->styleId();
     if (qeldisplay::numDispPropsOverrides(mass) == 0) {
         // A fresh preview: overrides that show the material, and an anonymous definition for the style.
-        (void)addPreviewDispProps(mass);  // without representations the block shows the style alone
+        (void)addPreviewDispProps(mass); // without representations the block shows the style alone
         QelDbMaterialDef* anon = nullptr;
         KvDbObjectId anonId;
         if ((es = createMaterialDef(QzDbMaterialDefInfo(), anon)) == Korv::eOk)
@@ -338,8 +335,8 @@ Korv::ErrorStatus QzDbMaterialManager::removePreviewBlock(const wchar_t* blockNa
                 KvArray<int> indices;
                 QelRmCStringArray names;
                 KvDbObjectIdArray ids;
-                (void)style->getMaterialComponents(indices, names, ids);  // none: nothing to erase below
-                (void)style->erase();  // open for write: cannot fail
+                (void)style->getMaterialComponents(indices, names, ids); // none: nothing to erase below
+                (void)style->erase();                                    // open for write: cannot fail
                 style->close();
                 // Only an anonymous definition made for a preview goes, never a user's material.
                 if (ids.length() > 0 && tmpMaterialDefIds.contains(ids[0])) eraseById(ids[0]);
@@ -348,7 +345,7 @@ Korv::ErrorStatus QzDbMaterialManager::removePreviewBlock(const wchar_t* blockNa
         }
     }
     if (!blockId.isNull()) eraseById(blockId);
-    for (const KvDbObjectId& id : tmpMaterialDefIds) eraseById(id);  // each erased once: erased ids are skipped
+    for (const KvDbObjectId& id : tmpMaterialDefIds) eraseById(id); // each erased once: erased ids are skipped
     tmpMaterialDefIds.removeAll();
     ZevaDbApp::popSuppressNotification();
     return es;

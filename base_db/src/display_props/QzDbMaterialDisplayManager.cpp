@@ -31,7 +31,7 @@ public:
         QzDbDispPropsManager& base = baseInstance();
         Korv::ErrorStatus last = Korv::eOk;
         try {
-            (void)base.applySystemDefaults(false);  // the definition's own levels below decide the result
+            (void)base.applySystemDefaults(false); // the definition's own levels below decide the result
             last = base.applyToStyle(QelDbMaterialDef::desc(), materialDef, false);
         } catch (...) {
             // A host failure ends the write-back with the status of the last finished step.
@@ -45,7 +45,7 @@ public:
         Korv::ErrorStatus es = base.readClassFromDwg(QelDbMaterialDef::desc(), classNode, false);
         if (es != Korv::eOk) return es;
         if (attachToClass(classNode) == Korv::eOk)
-            (void)base.readClassFromDwg(QelDbMaterialDef::desc(), classNode, false);  // refills the attached data
+            (void)base.readClassFromDwg(QelDbMaterialDef::desc(), classNode, false); // refills the attached data
         return Korv::eOk;
     }
 

@@ -225,8 +225,10 @@ public:
         KvArray<KvDbObjectId> objMat, styMat;
         for (int i = 0; i < ids.length(); ++i) {
             if (ids[i].isNull()) continue;
-            int index = i < styleIndices.length() ? styleIndices[i] : (i < data.compIndices.length() ? data.compIndices[i] : i);
-            QzDbMaterialCompData::Source source = i < data.sources.GetSize() ? data.sources[i] : QzDbMaterialCompData::kNone;
+            int index =
+                i < styleIndices.length() ? styleIndices[i] : (i < data.compIndices.length() ? data.compIndices[i] : i);
+            QzDbMaterialCompData::Source source =
+                i < data.sources.GetSize() ? data.sources[i] : QzDbMaterialCompData::kNone;
             if (source == QzDbMaterialCompData::kObject) {
                 objIdx.append(index);
                 objMat.append(ids[i]);

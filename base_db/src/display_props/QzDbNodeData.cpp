@@ -123,9 +123,7 @@ QzDbPropsData* QzDbViewData::entityDispPropsData() const { return level(L"kEntit
 
 QzCustomBlockData::~QzCustomBlockData() { QzCustomBlockData::clear(); }
 
-void QzCustomBlockData::setName(const wchar_t* text) {
-    replaceText(name, text);
-}
+void QzCustomBlockData::setName(const wchar_t* text) { replaceText(name, text); }
 
 QzCustomBlockData* QzCustomBlockData::clone() const {
     auto* c = new QzCustomBlockData();
@@ -405,8 +403,7 @@ void QzDbPropsData::setDispCompCustomWindowBlockData(const QzArray<QzDispCompCus
         if (isKind<QzDispCompCustomWindowBlockData>(copy, QzDispCompData::kCustomWindowBlock) ||
             isKind<QzDispCompCustomOpenFillerBlockData>(copy, QzDispCompData::kCustomOpenFillerBlock))
             addCustomBlockData(copy);
-        else
-            delete copy;
+        else delete copy;
     }
     markModified();
 }

@@ -50,8 +50,7 @@ Korv::ErrorStatus QzDbPropsData::getData(QelDbDispProps* props) {
         KvRxClass* cls = c->isA();
         if (cls == QelDispComp::desc()) mComps.Add(readAs<QzDispCompData, QelDispComp>(name, c));
         else if (cls == QelDispCompEnt::desc()) mComps.Add(readAs<QzDispCompEntData, QelDispCompEnt>(name, c));
-        else if (cls == QelDispCompHatch::desc())
-            mComps.Add(readAs<QzDispCompHatchData, QelDispCompHatch>(name, c));
+        else if (cls == QelDispCompHatch::desc()) mComps.Add(readAs<QzDispCompHatchData, QelDispCompHatch>(name, c));
         else if (cls == QelCustomOpeningBlock::desc())
             addCustomBlockData(readAs<QzDispCompCustomOpeningBlockData, QelCustomOpeningBlock>(name, c));
         else if (cls == QelCustomOpenFillerBlock::desc())
@@ -146,7 +145,8 @@ Korv::ErrorStatus QzDbPropsData::applyData(QelDbDispProps* props) const {
         if (cls == QelDispComp::desc()) {
             (void)copy->setDispComp(*c);
         } else if (cls == QelDispCompEnt::desc()) {
-            if (auto* r = dynamic_cast<QzDispCompEntData*>(copy)) (void)r->setDispComp(*static_cast<QelDispCompEnt*>(c));
+            if (auto* r = dynamic_cast<QzDispCompEntData*>(copy))
+                (void)r->setDispComp(*static_cast<QelDispCompEnt*>(c));
         } else if (cls == QelDispCompHatch::desc()) {
             if (auto* r = dynamic_cast<QzDispCompHatchData*>(copy))
                 (void)r->setDispComp(*static_cast<QelDispCompHatch*>(c));

@@ -24,8 +24,7 @@ void QzDbAbstractNodeData::clear() {}
 
 void QzDbAbstractNodeData::markModified() const {
     // The owner node is the tree's; marking it is the one change data makes there.
-    if (mOwnerNode)
-        const_cast<QzDbAbstractTree*>(mOwnerNode)->modifyStatus(QzDbAbstractTree::kModified, true);
+    if (mOwnerNode) const_cast<QzDbAbstractTree*>(mOwnerNode)->modifyStatus(QzDbAbstractTree::kModified, true);
 }
 
 // ---- abstract node ----------------------------------------------------------------------

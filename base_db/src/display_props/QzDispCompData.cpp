@@ -39,9 +39,7 @@ QzDispCompData::QzDispCompData(const QzDispCompData& other)
     : mName(copyText(other.mName)), mFlag1(other.mFlag1), mFlag2(other.mFlag2), mType(kDispComp) {}
 QzDispCompData::~QzDispCompData() { delete[] mName; }
 
-void QzDispCompData::setName(const wchar_t* name) {
-    replaceText(mName, name);
-}
+void QzDispCompData::setName(const wchar_t* name) { replaceText(mName, name); }
 
 QzDispCompData* QzDispCompData::clone() const {
     auto* c = new QzDispCompData();
@@ -153,9 +151,7 @@ CString QzDispCompHatchData::userDefinedLabel() { return label(5224, L"User defi
 CString QzDispCompHatchData::userDefinedDoubleLabel() { return label(5225, L"User defined double"); }
 
 QzDispCompHatchData::QzDispCompHatchData(const wchar_t* name) : QzDispCompEntData(name, kDispCompHatch) {}
-QzDispCompHatchData::QzDispCompHatchData(const QzDispCompHatchData& other) : QzDispCompEntData(other) {
-    *this = other;
-}
+QzDispCompHatchData::QzDispCompHatchData(const QzDispCompHatchData& other) : QzDispCompEntData(other) { *this = other; }
 
 QzDispCompData* QzDispCompHatchData::clone() const {
     auto* c = new QzDispCompHatchData();
@@ -269,8 +265,8 @@ QzDispCompCustomOpeningBlockData& QzDispCompCustomOpeningBlockData::operator=(co
     return *this;
 }
 
-QzDispCompCustomOpeningBlockData& QzDispCompCustomOpeningBlockData::operator=(
-    const QzDispCompCustomOpeningBlockData& o) {
+QzDispCompCustomOpeningBlockData&
+QzDispCompCustomOpeningBlockData::operator=(const QzDispCompCustomOpeningBlockData& o) {
     if (this == &o) return *this;
     QzDispCompEntData::operator=(static_cast<const QzDispCompEntData&>(o));
     block = o.block;
@@ -301,15 +297,14 @@ Korv::ErrorStatus QzDispCompCustomOpenFillerBlockData::setDispComp(QelCustomOpen
     return out.es;
 }
 
-QzDispCompCustomOpenFillerBlockData& QzDispCompCustomOpenFillerBlockData::operator=(
-    const QelCustomOpenFillerBlock& c) {
+QzDispCompCustomOpenFillerBlockData& QzDispCompCustomOpenFillerBlockData::operator=(const QelCustomOpenFillerBlock& c) {
     QzDispCompCustomOpeningBlockData::operator=(static_cast<const QelCustomOpeningBlock&>(c));
     fillerValue = c.fillerPosition();
     return *this;
 }
 
-QzDispCompCustomOpenFillerBlockData& QzDispCompCustomOpenFillerBlockData::operator=(
-    const QzDispCompCustomOpenFillerBlockData& o) {
+QzDispCompCustomOpenFillerBlockData&
+QzDispCompCustomOpenFillerBlockData::operator=(const QzDispCompCustomOpenFillerBlockData& o) {
     if (this == &o) return *this;
     QzDispCompCustomOpeningBlockData::operator=(static_cast<const QzDispCompCustomOpeningBlockData&>(o));
     fillerValue = o.fillerValue;
@@ -348,8 +343,7 @@ QzDispCompCustomWindowBlockData& QzDispCompCustomWindowBlockData::operator=(cons
     return *this;
 }
 
-QzDispCompCustomWindowBlockData& QzDispCompCustomWindowBlockData::operator=(
-    const QzDispCompCustomWindowBlockData& o) {
+QzDispCompCustomWindowBlockData& QzDispCompCustomWindowBlockData::operator=(const QzDispCompCustomWindowBlockData& o) {
     if (this == &o) return *this;
     QzDispCompCustomOpeningBlockData::operator=(static_cast<const QzDispCompCustomOpeningBlockData&>(o));
     windowValue = o.windowValue;
@@ -369,9 +363,7 @@ QzDispCompWindowMuntinsBlockData::QzDispCompWindowMuntinsBlockData(const QzDispC
 }
 QzDispCompWindowMuntinsBlockData::~QzDispCompWindowMuntinsBlockData() { delete[] mBlockName; }
 
-void QzDispCompWindowMuntinsBlockData::setBlockName(const wchar_t* name) {
-    replaceText(mBlockName, name);
-}
+void QzDispCompWindowMuntinsBlockData::setBlockName(const wchar_t* name) { replaceText(mBlockName, name); }
 
 QzDispCompData* QzDispCompWindowMuntinsBlockData::clone() const {
     auto* c = new QzDispCompWindowMuntinsBlockData();
@@ -419,8 +411,8 @@ QzDispCompWindowMuntinsBlockData& QzDispCompWindowMuntinsBlockData::operator=(co
     return *this;
 }
 
-QzDispCompWindowMuntinsBlockData& QzDispCompWindowMuntinsBlockData::operator=(
-    const QzDispCompWindowMuntinsBlockData& o) {
+QzDispCompWindowMuntinsBlockData&
+QzDispCompWindowMuntinsBlockData::operator=(const QzDispCompWindowMuntinsBlockData& o) {
     if (this == &o) return *this;
     QzDispCompEntData::operator=(static_cast<const QzDispCompEntData&>(o));
     patternMode = o.patternMode;
@@ -488,8 +480,7 @@ QzDispCompCustomMemberBlockData& QzDispCompCustomMemberBlockData::operator=(cons
     return *this;
 }
 
-QzDispCompCustomMemberBlockData& QzDispCompCustomMemberBlockData::operator=(
-    const QzDispCompCustomMemberBlockData& o) {
+QzDispCompCustomMemberBlockData& QzDispCompCustomMemberBlockData::operator=(const QzDispCompCustomMemberBlockData& o) {
     if (this == &o) return *this;
     QzDispCompEntData::operator=(static_cast<const QzDispCompEntData&>(o));
     block = o.block;

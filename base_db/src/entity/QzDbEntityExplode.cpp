@@ -30,14 +30,16 @@ void appendChords(const KvDbArc& arc, KvArray<void*>& out) {
     if (t1 < t0) t1 += 2.0 * M_PI;
     double s = arc.normal().z < 0 ? -1.0 : 1.0;
     KvGePoint3d c = arc.center();
-    auto at = [&](double t) { return KvGePoint3d(c.x + s * arc.radius() * std::cos(t), c.y + arc.radius() * std::sin(t), c.z); };
+    auto at = [&](double t) {
+        return KvGePoint3d(c.x + s * arc.radius() * std::cos(t), c.y + arc.radius() * std::sin(t), c.z);
+    };
     KvGePoint3d prev = at(t0);
     for (int k = 1; k <= 20; ++k) {
         KvGePoint3d next = at(t0 + k * (t1 - t0) / 20.0);
         KvDbLine* l = new (std::nothrow) KvDbLine(prev, next);
         if (l) {
-            (void)l->setLayer(arc.layerId(), false);  // values of a valid entity: accepted
-            (void)l->setColor(arc.color(), false);  // values of a valid entity: accepted
+            (void)l->setLayer(arc.layerId(), false); // values of a valid entity: accepted
+            (void)l->setColor(arc.color(), false);   // values of a valid entity: accepted
             out.append(l);
         }
         prev = next;
@@ -48,14 +50,13 @@ KvArray<void*> explodeBody(const KvDbBody* body, bool dropNamedBlocks) {
     KvArray<void*> result;
     std::unique_ptr<KvDb3dSolid> solid(new (std::nothrow) KvDb3dSolid());
     if (!solid) return result;
-    (void)solid->setBody(body->body());  // values of a valid entity: accepted
+    (void)solid->setBody(body->body()); // values of a valid entity: accepted
     KvDbExtents ext;
     if (kvdbGetGeomExtents(solid.get(), ext) != Korv::eOk) return result;
     KvGePoint3d mid((ext.minPoint().x + ext.maxPoint().x) / 2, (ext.minPoint().y + ext.maxPoint().y) / 2,
                     (ext.minPoint().z + ext.maxPoint().z) / 2);
     KvDbRegion* region = nullptr;
-    if (solid->getSection(KvGePlane(mid, KvGeVector3d::kXAxis, KvGeVector3d::kYAxis), region) != Korv::eOk ||
-        !region)
+    if (solid->getSection(KvGePlane(mid, KvGeVector3d::kXAxis, KvGeVector3d::kYAxis), region) != Korv::eOk || !region)
         return result;
     result = QzDbGeometryUtils::explodeEnt(region, dropNamedBlocks);
     delete region;
@@ -80,10 +81,10 @@ KvArray<void*> QzDbGeometryUtils::explodeEnt(KvDbEntity* entity, bool dropNamedB
     if (hasExactClass(entity, KvDbFace::desc())) {
         KvGePoint3d A, B, C, D;
         auto* f = static_cast<KvDbFace*>(entity);
-        (void)f->getVertexAt(0, A);  // an index below the count: cannot fail
-        (void)f->getVertexAt(1, B);  // an index below the count: cannot fail
-        (void)f->getVertexAt(2, C);  // an index below the count: cannot fail
-        (void)f->getVertexAt(3, D);  // an index below the count: cannot fail
+        (void)f->getVertexAt(0, A); // an index below the count: cannot fail
+        (void)f->getVertexAt(1, B); // an index below the count: cannot fail
+        (void)f->getVertexAt(2, C); // an index below the count: cannot fail
+        (void)f->getVertexAt(3, D); // an index below the count: cannot fail
         auto add = [&](const KvGePoint3d& p, const KvGePoint3d& q) {
             if (KvDbLine* l = new (std::nothrow) KvDbLine(p, q)) L.append(l);
         };
@@ -137,7 +138,7 @@ Korv::ErrorStatus QzDbGeometryUtils::createRedCrossCircle(const KvGePoint3d& p1,
     double r = p1.distanceTo(p2) / 2.0;
     KvGePoint3d c((p1.x + p2.x) / 2, (p1.y + p2.y) / 2, (p1.z + p2.z) / 2);
     KvGeVector3d v = p2 - p1;
-    KvGeVector3d d(-v.y, v.x, 0.0);  // a quarter turn about +Z
+    KvGeVector3d d(-v.y, v.x, 0.0); // a quarter turn about +Z
     if (d.length() > 0) d = d.normal();
     if (KvDbCircle* circle = new (std::nothrow) KvDbCircle(c, KvGeVector3d::kZAxis, r)) entities.Add(circle);
     if (KvDbLine* l = new (std::nothrow) KvDbLine(p1, p2)) entities.Add(l);
@@ -146,7 +147,7 @@ Korv::ErrorStatus QzDbGeometryUtils::createRedCrossCircle(const KvGePoint3d& p1,
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     for (INT_PTR i = 0; i < entities.GetSize(); ++i) {
         KvDbEntity* e = entities[i];
-        (void)e->setColorIndex(1, true);  // values of a valid entity: accepted
+        (void)e->setColorIndex(1, true); // values of a valid entity: accepted
         if (!db) {
             es = Korv::eNoDrawing;
             continue;

@@ -25,7 +25,7 @@ KvDbEntity* cloneEntity(const KvDbEntity* e) { return KvDbEntity::cast(e->clone(
 // The common entity properties (layer, colour, linetype, scale, weight, visibility).
 void copyProperties(KvDbEntity* to, const KvDbEntity* from) {
     if (!from->layerId().isNull()) (void)to->setLayer(from->layerId());
-    (void)to->setColor(from->color());  // a true colour stays true
+    (void)to->setColor(from->color()); // a true colour stays true
     if (!from->linetypeId().isNull()) (void)to->setLinetype(from->linetypeId());
     (void)to->setLinetypeScale(from->linetypeScale());
     (void)to->setLineWeight(from->lineWeight());
@@ -63,8 +63,7 @@ std::vector<std::pair<KvGePoint2d, KvGePoint2d>> auxPieces(const QelGeProfile& p
         const QelGeRing* ring = p.ringAt(r);
         for (int i = ring->numSegments() - 1; i >= 0; --i) {
             const KvGeCircArc2d* a = ring->segmentAt(i)->arc();
-            if (!a || !a->center().isEqualTo(aux.center()) ||
-                G::compareDouble(a->radius(), aux.radius(), 0) != 0)
+            if (!a || !a->center().isEqualTo(aux.center()) || G::compareDouble(a->radius(), aux.radius(), 0) != 0)
                 continue;
             KvGePoint2d s = a->startPoint(), e = a->endPoint();
             if (counterClockwise && a->isClockWise()) std::swap(s, e);
@@ -73,7 +72,7 @@ std::vector<std::pair<KvGePoint2d, KvGePoint2d>> auxPieces(const QelGeProfile& p
     }
     return out;
 }
-}  // namespace
+} // namespace
 
 // ================================================================ profiles and polylines
 void QzDbGeometryUtils::convertProfileToPoly(const QelGeProfile* profile, QzArray<KvDbPolyline*>& polylines) {
@@ -131,7 +130,7 @@ bool planarNotLinear(const std::vector<KvGePoint3d>& pts) {
         if (std::fabs((p - pts[0]).dotProduct(n)) > KvGeContext::gTol.equalPoint()) return false;
     return true;
 }
-}  // namespace
+} // namespace
 
 void QzDbGeometryUtils::plineToVertexData(const KvDbEntity* entity, KvArray<KvGePoint3d>& points) {
     points.removeAll();
@@ -250,7 +249,7 @@ bool QzDbProfileUtils::dbPolylineToRing(const KvDbPolyline& pl, QelGeRing& ring)
             }
             curve = arc;
         } else {
-            continue;  // coincident end points
+            continue; // coincident end points
         }
         (void)ring.appendSegment(new QelGeSegment2d(curve));
     }
@@ -304,7 +303,8 @@ void QzDbProfileUtils::convertProfilesToHatchLoops(KvDbHatch* hatch, QzArray<Qel
 }
 
 // ================================================================ clipping
-Korv::ErrorStatus QzDbProfileUtils::clipEntity(KvDbEntity*& entity, QelGeProfile* profile, KvArray<void*>& newEntities) {
+Korv::ErrorStatus QzDbProfileUtils::clipEntity(KvDbEntity*& entity, QelGeProfile* profile,
+                                               KvArray<void*>& newEntities) {
     if (!entity) return Korv::eBadInput;
     if (auto* h = KvDbHatch::cast(entity)) {
         Korv::ErrorStatus es = clipHatch(h, profile, newEntities);
@@ -326,7 +326,7 @@ Korv::ErrorStatus QzDbProfileUtils::clipEntity(KvDbEntity*& entity, QelGeProfile
         entity = p;
         return es;
     }
-    return Korv::eOk;  // other classes stay as they are, unclipped
+    return Korv::eOk; // other classes stay as they are, unclipped
 }
 
 Korv::ErrorStatus QzDbProfileUtils::clipLine(KvDbLine*& line, QelGeProfile* profile, KvArray<void*>& newEntities) {
@@ -378,9 +378,8 @@ Korv::ErrorStatus QzDbProfileUtils::clipLine(KvDbLine*& line, QelGeProfile* prof
     }
     for (auto& pc : pieces)
         if ((pc.second - pc.first).dotProduct(E - S) < 0) std::swap(pc.first, pc.second);
-    std::sort(pieces.begin(), pieces.end(), [&](const auto& a, const auto& b) {
-        return (a.first - S).dotProduct(d) < (b.first - S).dotProduct(d);
-    });
+    std::sort(pieces.begin(), pieces.end(),
+              [&](const auto& a, const auto& b) { return (a.first - S).dotProduct(d) < (b.first - S).dotProduct(d); });
     if (pieces.empty()) return Korv::eBadInput;
     for (size_t k = 0; k < pieces.size(); ++k) {
         KvDbLine* target = line;
@@ -406,7 +405,8 @@ Korv::ErrorStatus QzDbProfileUtils::clipArc(KvDbArc*& arc, QelGeProfile* profile
     while (a1 <= a0) a1 += KvGe::kTwoPi;
     double mid = 0.5 * (a0 + a1);
     double sx = arc->normal().z < 0 ? -1.0 : 1.0;
-    KvGePoint2d M(arc->center().x + sx * arc->radius() * std::cos(mid), arc->center().y + arc->radius() * std::sin(mid));
+    KvGePoint2d M(arc->center().x + sx * arc->radius() * std::cos(mid),
+                  arc->center().y + arc->radius() * std::sin(mid));
     KvGeCircArc2d aux;
     if (!aux.set(S, M, E)) return Korv::eBadInput;
     auto* ring = new QelGeRing();
@@ -440,7 +440,8 @@ Korv::ErrorStatus QzDbProfileUtils::clipArc(KvDbArc*& arc, QelGeProfile* profile
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QzDbProfileUtils::clipPolyline(KvDbPolyline*& pl, QelGeProfile* profile, KvArray<void*>& newEntities) {
+Korv::ErrorStatus QzDbProfileUtils::clipPolyline(KvDbPolyline*& pl, QelGeProfile* profile,
+                                                 KvArray<void*>& newEntities) {
     if (!pl || !profile) return Korv::eBadInput;
     KvArray<KvGePoint2d> pts;
     KvArray<double> bulges;
@@ -480,7 +481,7 @@ Korv::ErrorStatus QzDbProfileUtils::clipHatch(KvDbHatch*& hatch, QelGeProfile* p
     for (INT_PTR i = 0; i < loops.GetSize(); ++i) {
         std::unique_ptr<QelGeProfile> loop(loops[i]);
         std::unique_ptr<QelGeProfile> inter(profile->intersect(*loop));
-        if (!inter) continue;  // the loop lies outside
+        if (!inter) continue; // the loop lies outside
         // Every ring of the result becomes a loop of its own.
         while (inter->numRings() > 0) {
             auto* one = new QelGeProfile();
@@ -502,7 +503,7 @@ double pointTol() { return KvGeContext::gTol.equalPoint(); }
 double vectorTol() { return KvGeContext::gTol.equalVector(); }
 bool leq(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
 bool lt(double a, double b, double tol) { return std::fabs(a - b) < tol; }
-}  // namespace
+} // namespace
 
 bool QzDbGeometryUtils::equalLines(const KvDbLine& a, const KvDbLine& b) {
     if (!a.normal().isEqualTo(b.normal())) return false;
@@ -583,7 +584,7 @@ bool walkVertices(const KvDbHeavyPolyline& a, const KvDbHeavyPolyline& b, Cmp cm
     }
     return ia->done() && ib->done();
 }
-}  // namespace
+} // namespace
 
 bool QzDbGeometryUtils::equal2dPolylines(const KvDb2dPolyline& a, const KvDb2dPolyline& b) {
     QzTolerance scope;
@@ -694,7 +695,7 @@ bool QzDbGeometryUtils::equalHatches(const KvDbHatch& a, const KvDbHatch& b) {
                     return false;
                 if (!leq(aa->radius(), ab->radius(), t)) return false;
             } else {
-                return false;  // elliptical arcs are not held by our hatches; splines never compare equal
+                return false; // elliptical arcs are not held by our hatches; splines never compare equal
             }
         }
     }

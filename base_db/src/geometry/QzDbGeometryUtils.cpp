@@ -20,7 +20,7 @@ constexpr double kFixedTol = 1e-6;
 void zeroRule(double& c, double eps) {
     if (std::fabs(c) < eps) c = 0.0;
 }
-}  // namespace
+} // namespace
 
 // ================================================================ reals and coordinates
 int QzDbGeometryUtils::compareDouble(double a, double b, int equalResult) {
@@ -161,7 +161,7 @@ template <typename Arc, typename Point>
     sampleByParam(arc, t0, t1, sampleCount(turns, minCount), pts);
     return Korv::eOk;
 }
-}  // namespace
+} // namespace
 
 Korv::ErrorStatus QzDbGeometryUtils::getArcSegments(const KvGeCircArc2d& arc, KvArray<KvGePoint2d>& pts, int minCount) {
     return circArcSegments(arc, pts, minCount);
@@ -169,7 +169,8 @@ Korv::ErrorStatus QzDbGeometryUtils::getArcSegments(const KvGeCircArc2d& arc, Kv
 Korv::ErrorStatus QzDbGeometryUtils::getArcSegments(const KvGeCircArc3d& arc, KvArray<KvGePoint3d>& pts, int minCount) {
     return circArcSegments(arc, pts, minCount);
 }
-Korv::ErrorStatus QzDbGeometryUtils::getArcSegments(const KvGeEllipArc3d& arc, KvArray<KvGePoint3d>& pts, int minCount) {
+Korv::ErrorStatus QzDbGeometryUtils::getArcSegments(const KvGeEllipArc3d& arc, KvArray<KvGePoint3d>& pts,
+                                                    int minCount) {
     double t0 = arc.startAng(), t1 = arc.endAng();
     double sweep = t1 - t0;
     if (sweep < 1e-5) {
@@ -193,14 +194,16 @@ Korv::ErrorStatus QzDbGeometryUtils::pointFromWCSToXYPlane(KvGePoint3d& point, c
     point.set(-v.dotProduct(ax), v.dotProduct(ay), 0.0);
     return Korv::eOk;
 }
-Korv::ErrorStatus QzDbGeometryUtils::projectOnCurve(const KvGeCircArc3d& arc, const KvGePoint3d& point, KvGePoint3d& out) {
+Korv::ErrorStatus QzDbGeometryUtils::projectOnCurve(const KvGeCircArc3d& arc, const KvGePoint3d& point,
+                                                    KvGePoint3d& out) {
     double r = arc.center().distanceTo(arc.startPoint());
     double d = arc.center().distanceTo(point);
     KvGeVector3d u = (point - arc.center()).normal();
     out = point + u * (r - d);
     return Korv::eOk;
 }
-Korv::ErrorStatus QzDbGeometryUtils::projectOnCurve(const KvGeLineSeg3d& seg, const KvGePoint3d& point, KvGePoint3d& out) {
+Korv::ErrorStatus QzDbGeometryUtils::projectOnCurve(const KvGeLineSeg3d& seg, const KvGePoint3d& point,
+                                                    KvGePoint3d& out) {
     KvGePlane plane(seg.startPoint(), (seg.endPoint() - seg.startPoint()).perpVector());
     out = point.orthoProject(plane);
     return Korv::eOk;
@@ -286,7 +289,7 @@ int QzDbGeometryUtils::cleanColinearElements(KvArray<KvGePoint3d>& P) {
         P.removeAt((c + 1) % n);
         n = P.length();
         if (n < 3) return endWithTwo();
-        --c;  // test the same corner again with its new neighbour
+        --c; // test the same corner again with its new neighbour
     }
     return n;
 }
@@ -320,7 +323,7 @@ void replaceSegments(QelGeRing& w, std::vector<int> idx, QelGeSegment2d* seg) {
     for (auto it = idx.rbegin(); it != idx.rend(); ++it) (void)w.removeSegmentAt(*it);
     (void)w.insertSegmentAt(firstIdx - below, seg);
 }
-}  // namespace
+} // namespace
 
 Korv::ErrorStatus QzDbGeometryUtils::joinCocircularSegments(QelGeRing& ring) {
     QzTolerance scope;
@@ -376,7 +379,10 @@ Korv::ErrorStatus QzDbGeometryUtils::joinCocircularSegments(QelGeRing& ring) {
 // ================================================================ ring sides
 namespace {
 enum : unsigned {
-    kSideBottom = 0x1, kSideLeft = 0x2, kSideTop = 0x4, kSideRight = 0x8,
+    kSideBottom = 0x1,
+    kSideLeft = 0x2,
+    kSideTop = 0x4,
+    kSideRight = 0x8,
 };
 unsigned startBit(unsigned side) { return side << 4; }
 unsigned endBit(unsigned side) { return side << 8; }
@@ -390,11 +396,11 @@ unsigned neighbourRule(unsigned w) {
 }
 KvArray<int>* listOf(unsigned side, KvArray<int>& b, KvArray<int>& t, KvArray<int>& l, KvArray<int>& r) {
     switch (side) {
-        case kSideBottom: return &b;
-        case kSideTop: return &t;
-        case kSideLeft: return &l;
-        case kSideRight: return &r;
-        default: return nullptr;
+    case kSideBottom: return &b;
+    case kSideTop: return &t;
+    case kSideLeft: return &l;
+    case kSideRight: return &r;
+    default: return nullptr;
     }
 }
 void insertAscending(KvArray<int>& list, int m) {
@@ -411,7 +417,7 @@ void insertAscending(KvArray<int>& list, int m) {
         if (list[i] < m) pos = i + 1;
     list.insertAt(pos, m);
 }
-}  // namespace
+} // namespace
 
 bool QzDbGeometryUtils::getSegmentIndexesBySides(const QelGeRing* ring, KvArray<int>& bottom, KvArray<int>& top,
                                                  KvArray<int>& left, KvArray<int>& right) {
@@ -427,8 +433,13 @@ bool QzDbGeometryUtils::getSegmentIndexesBySides(const QelGeRing* ring, KvArray<
     const int n = ring->numSegments();
     std::vector<unsigned> flags(n, 0);
     auto on = [](double c, double line) { return std::fabs(c - line) < 1e-5; };
-    struct Line { unsigned side; bool vertical; double value; };
-    const Line lines[4] = {{kSideTop, false, hi.y}, {kSideBottom, false, lo.y}, {kSideLeft, true, lo.x}, {kSideRight, true, hi.x}};
+    struct Line {
+        unsigned side;
+        bool vertical;
+        double value;
+    };
+    const Line lines[4] = {
+        {kSideTop, false, hi.y}, {kSideBottom, false, lo.y}, {kSideLeft, true, lo.x}, {kSideRight, true, hi.x}};
     for (int m = 0; m < n; ++m) {
         KvGePoint2d a = ring->segmentAt(m)->startPoint(), b = ring->segmentAt(m)->endPoint();
         unsigned f = 0;
@@ -481,7 +492,8 @@ bool QzDbGeometryUtils::getSegmentIndexesBySides(const QelGeRing* ring, KvArray<
     }
     return total() == n;
 }
-void QzDbGeometryUtils::getExtentTranslateToOrigin(QelGeProfile& profile, KvGePoint2d& minPoint, KvGePoint2d& maxPoint) {
+void QzDbGeometryUtils::getExtentTranslateToOrigin(QelGeProfile& profile, KvGePoint2d& minPoint,
+                                                   KvGePoint2d& maxPoint) {
     QzTolerance scope;
     profile.getExtents(minPoint, maxPoint);
     if (std::fabs(minPoint.x) > 1e-5 || std::fabs(maxPoint.y) > 1e-5) {

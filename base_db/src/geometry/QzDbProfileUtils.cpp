@@ -30,24 +30,20 @@ double arcBulge(const KvGeCurve2d& curve) {
     if ((m - c).normal().isEqualTo(leftNormal)) bulge = -bulge;
     return bulge;
 }
-}  // namespace
+} // namespace
 
 Korv::ErrorStatus QzDbProfileUtils::getBulge(KvGeCurve2d* curve, double& bulge) {
     if (!curve) return Korv::eNothingThere;
     switch (curve->type()) {
-        case KvGe::kLineSeg2d: {
-            auto* l = static_cast<KvGeLineSeg2d*>(curve);
-            bulge = l->midPoint().distanceTo(curveMidPoint2d(*curve));
-            return Korv::eOk;
-        }
-        case KvGe::kCircArc2d:
-        case KvGe::kEllipArc2d:
-            bulge = arcBulge(*curve);
-            return Korv::eOk;
-        case KvGe::kSplineEnt2d:
-            return Korv::eNotImplemented;  // a spline has no bulge
-        default:
-            return Korv::eBadInput;
+    case KvGe::kLineSeg2d: {
+        auto* l = static_cast<KvGeLineSeg2d*>(curve);
+        bulge = l->midPoint().distanceTo(curveMidPoint2d(*curve));
+        return Korv::eOk;
+    }
+    case KvGe::kCircArc2d:
+    case KvGe::kEllipArc2d: bulge = arcBulge(*curve); return Korv::eOk;
+    case KvGe::kSplineEnt2d: return Korv::eNotImplemented; // a spline has no bulge
+    default: return Korv::eBadInput;
     }
 }
 
@@ -72,7 +68,7 @@ Korv::ErrorStatus QzDbProfileUtils::createProfile(KvArray<KvGePoint2d>& points, 
                 if (arc && arc->set(points[i], points[i + 1], b)) {
                     curve = arc;
                 } else {
-                    delete arc;  // a segment whose curve cannot be made is left out
+                    delete arc; // a segment whose curve cannot be made is left out
                 }
             }
             if (curve) (void)ring->appendSegment(new QelGeSegment2d(curve));
@@ -181,7 +177,8 @@ bool QzDbProfileUtils::splitProfile(const QelGeProfile* profile, QzArray<QelGePr
         (void)p->appendRing(*outer);
         for (int j = 0; j < profile->numRings(); ++j) {
             if (j == i) continue;
-            if (profile->ringAt(j)->relationTo(*outer) == QelGeRing::kRelInside) (void)p->appendRing(*profile->ringAt(j));
+            if (profile->ringAt(j)->relationTo(*outer) == QelGeRing::kRelInside)
+                (void)p->appendRing(*profile->ringAt(j));
         }
         profiles.Add(p);
     }

@@ -62,7 +62,7 @@ bool QzDbProfileUtils::getProfileSize(const KvDbObjectId& definition, double& wi
 }
 
 Korv::ErrorStatus QzDbProfileUtils::getFaceProfile(Volumod::Face* face, const KvGePlane& plane, QelGeProfile& profile) {
-    if (face == nullptr) return Korv::eInvalidDrawing;  // 20: no face
+    if (face == nullptr) return Korv::eInvalidDrawing; // 20: no face
     KvGePoint3d origin;
     KvGeVector3d u, v;
     plane.getCoordSystem(origin, u, v);

@@ -22,4 +22,4 @@ double metresToDrawingUnits(const KvDbDatabase* db);
 KvDbDatabase* workingDatabase();
 /// The tolerance for a drawing: both values (given in metres) scaled to its units.
 KvGeTol toleranceForDatabase(const KvDbDatabase* db, double pointTol, double vectorTol);
-}  // namespace qzgeom
+} // namespace qzgeom

@@ -39,12 +39,11 @@ KvGeTol toleranceForDatabase(const KvDbDatabase* db, double pointTol, double vec
     double f = metresToDrawingUnits(db);
     return KvGeTol(std::fabs(pointTol) * f, std::fabs(vectorTol) * f);
 }
-}  // namespace qzgeom
+} // namespace qzgeom
 
 QzTolerance::QzTolerance(KvDbDatabase* db, const double& pointTol, const double& vectorTol,
                          const double& modelerEpsMetres)
-    : mSavedEqualPoint(KvGeContext::gTol.equalPoint()),
-      mSavedEqualVector(KvGeContext::gTol.equalVector()),
+    : mSavedEqualPoint(KvGeContext::gTol.equalPoint()), mSavedEqualVector(KvGeContext::gTol.equalVector()),
       mSavedEpsAbs(Volumod::gEpsAbs) {
     // The modeler epsilon is converted with the working drawing's units.
     double eps = modelerEpsMetres * qzgeom::metresToDrawingUnits(qzgeom::workingDatabase());

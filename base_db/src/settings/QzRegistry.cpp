@@ -137,8 +137,8 @@ const CString& QzRegistry_::get_current_language_abreviation() {
 }
 
 const wchar_t* QzRegistry_::get_key_QZ_OPTRA() {
-    static const CString key = CString(L"Trelvo Extensions") + L"\\R" + L"22" + L"\\" +
-                               get_current_language_abreviation() + L"2020";
+    static const CString key =
+        CString(L"Trelvo Extensions") + L"\\R" + L"22" + L"\\" + get_current_language_abreviation() + L"2020";
     return key;
 }
 
@@ -174,8 +174,8 @@ unsigned long QzRegistry_::getStringFromIniFile(const wchar_t* section, const wc
 HKEY QzRegistry_::openCurrentProfileRegistryKey(unsigned long access) {
     // The host keeps its profile below the user's product key; it exists once the host ran.
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kvdbHostApplicationServices()->getCurrentProfileRegistryKey(), 0,
-                        nullptr, 0, static_cast<REGSAM>(access), nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kvdbHostApplicationServices()->getCurrentProfileRegistryKey(), 0, nullptr, 0,
+                        static_cast<REGSAM>(access), nullptr, &key, nullptr) != ERROR_SUCCESS)
         return nullptr;
     return key;
 }

@@ -23,7 +23,7 @@ constexpr DWORD kIniTextChars = 1023;
 // Arrays are stored only when their joined text is shorter than this.
 constexpr int kMaxArrayText = 512;
 
-CString wide(const char* name) { return CString(name); }  // ANSI code page
+CString wide(const char* name) { return CString(name); } // ANSI code page
 
 // The C conversions of wide text: leading blanks, sign, digits; 0 when nothing converts.
 int64_t toInteger(const CString& text) {
@@ -103,7 +103,8 @@ bool QzRegistry_::writeText(const wchar_t* name, const CString& text) {
 double QzRegistry_::scaleFactor(bool toStored) const {
     const int stored = mMeasurement != 0 ? zeva::settings::kUnitMillimetre : zeva::settings::kUnitInch;
     if (mDrawingUnit == stored) return 1.0;
-    return toStored ? zeva::settings::unitFactor(mDrawingUnit, stored) : zeva::settings::unitFactor(stored, mDrawingUnit);
+    return toStored ? zeva::settings::unitFactor(mDrawingUnit, stored)
+                    : zeva::settings::unitFactor(stored, mDrawingUnit);
 }
 
 // ---- reads
@@ -135,8 +136,8 @@ bool QzRegistry_::getLong(const wchar_t* name, long& value, const CString& defau
     if (!readText(name, text)) text = readIni(name, defaultText, kIniNumberChars);
     int64_t v = toInteger(text);
     // a long of the settings is 32 bits wide
-    value = mMeasurementDep ? clampToward<int32_t>(static_cast<double>(v) * scaleFactor(false))
-                            : clampInteger<int32_t>(v);
+    value =
+        mMeasurementDep ? clampToward<int32_t>(static_cast<double>(v) * scaleFactor(false)) : clampInteger<int32_t>(v);
     return true;
 }
 

@@ -46,7 +46,7 @@ std::wstring frameworkModuleFolder() {
     DWORD n = m ? GetModuleFileNameW(m, path, MAX_PATH * 4) : 0;
     if (n == 0 || n >= MAX_PATH * 4) return std::wstring();
     std::wstring folder = kv::WinPath::folderOf(std::wstring(path, n));
-    if (!folder.empty()) folder.pop_back();  // cut the trailing backslash
+    if (!folder.empty()) folder.pop_back(); // cut the trailing backslash
     return folder;
 }
 

@@ -7,12 +7,18 @@
 namespace zeva::settings {
 
 // Unit codes of the architecture framework.
-enum UnitCode { kUnitMetre = 2, kUnitDecimetre = 23, kUnitCentimetre = 24, kUnitMillimetre = 25,
-                kUnitFoot = 30, kUnitInch = 31 };
+enum UnitCode {
+    kUnitMetre = 2,
+    kUnitDecimetre = 23,
+    kUnitCentimetre = 24,
+    kUnitMillimetre = 25,
+    kUnitFoot = 30,
+    kUnitInch = 31
+};
 
 struct DrawingUnits {
-    int measurement = 1;      // 0 imperial, 1 metric; metric without a drawing
-    int linearUnit = kUnitMetre;  // kUnitMetre when the drawing's unit cannot be told
+    int measurement = 1;         // 0 imperial, 1 metric; metric without a drawing
+    int linearUnit = kUnitMetre; // kUnitMetre when the drawing's unit cannot be told
 };
 
 // Measurement and linear unit of the working drawing, read under its document lock.

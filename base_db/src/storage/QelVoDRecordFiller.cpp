@@ -78,7 +78,8 @@ ErrorStatus QelVoDRecordFiller::writeDataToObj(KvDbObject* object) {
         fail(Korv::eDataMissing);
         return mStatus;
     }
-    if (object->extensionDictionary().isNull()) (void)object->createExtensionDictionary();  // open for write here; a missing dictionary shows below
+    if (object->extensionDictionary().isNull())
+        (void)object->createExtensionDictionary(); // open for write here; a missing dictionary shows below
     if (object->extensionDictionary().isNull()) {
         fail(Korv::eNullId);
         return mStatus;

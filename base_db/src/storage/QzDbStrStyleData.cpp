@@ -74,7 +74,7 @@ private:
     const resbuf* mItem;
     int mTaken = 0;
 };
-}  // namespace
+} // namespace
 
 // ---- parameter records -------------------------------------------------------------
 
@@ -87,9 +87,7 @@ Korv::ErrorStatus QzTypeRegularData::setToStandard(KvDbDatabase* drawing) {
     strStyleSetLengths(drawing, {{&depth, 0.24}, {&width, 0.24}, {&thickness, 0.01}});
     return Korv::eOk;
 }
-void QzTypeRegularData::scaleBy(const double& factor) {
-    depth *= factor, width *= factor, thickness *= factor;
-}
+void QzTypeRegularData::scaleBy(const double& factor) { depth *= factor, width *= factor, thickness *= factor; }
 
 QzTypeCapitelData::QzTypeCapitelData() : angle(kStrStylePi / 12.0) { (void)setToStandard(strStyleWorkingDrawing()); }
 Korv::ErrorStatus QzTypeCapitelData::setToStandard(KvDbDatabase* drawing) {
@@ -102,9 +100,16 @@ void QzTypeCapitelData::scaleBy(const double& factor) { height *= factor, radius
 QzTypeConsoleData::QzTypeConsoleData() { (void)setToStandard(strStyleWorkingDrawing()); }
 Korv::ErrorStatus QzTypeConsoleData::setToStandard(KvDbDatabase* drawing) {
     if (!drawing) return Korv::eNoDrawing;
-    strStyleSetLengths(drawing, {{&width, 0.2}, {&depth, 0.2}, {&inset, 0.025}, {&upperOffset, 0.3},
-                                 {&lowerTop, 1.0}, {&upperFaceHeight, 0.5}, {&lowerFaceHeight, 0.5},
-                                 {&upperEndHeight, 0.3}, {&lowerEndHeight, 0.25}, {&upperProjection, 0.2},
+    strStyleSetLengths(drawing, {{&width, 0.2},
+                                 {&depth, 0.2},
+                                 {&inset, 0.025},
+                                 {&upperOffset, 0.3},
+                                 {&lowerTop, 1.0},
+                                 {&upperFaceHeight, 0.5},
+                                 {&lowerFaceHeight, 0.5},
+                                 {&upperEndHeight, 0.3},
+                                 {&lowerEndHeight, 0.25},
+                                 {&upperProjection, 0.2},
                                  {&lowerProjection, 0.35}});
     return Korv::eOk;
 }
@@ -125,8 +130,9 @@ void QzTypePolygonalData::scaleBy(const double& factor) { radius *= factor; }
 QzTypeYData::QzTypeYData() : angle(kStrStylePi / 6.0) { (void)setToStandard(strStyleWorkingDrawing()); }
 Korv::ErrorStatus QzTypeYData::setToStandard(KvDbDatabase* drawing) {
     if (!drawing) return Korv::eNoDrawing;
-    strStyleSetLengths(drawing, {{&shaftWidth, 0.15}, {&armWidth, 0.15}, {&thickness, 0.15}, {&armHeight, 2.05},
-                                 {&transitionHeight, 0.2}});
+    strStyleSetLengths(
+        drawing,
+        {{&shaftWidth, 0.15}, {&armWidth, 0.15}, {&thickness, 0.15}, {&armHeight, 2.05}, {&transitionHeight, 0.2}});
     return Korv::eOk;
 }
 void QzTypeYData::scaleBy(const double& factor) {
@@ -237,18 +243,18 @@ int QzDbStrStyleData::getNewData(const resbuf* list, int, KvDbDatabase* drawing)
         complete = cursor.reals({&capitel.angle, &capitel.height, &capitel.radius});
         break;
     case QzDbStructureStyleData::kConsole:
-        complete = cursor.reals({&console.width, &console.depth, &console.inset, &console.upperOffset,
-                                 &console.lowerTop, &console.upperFaceHeight, &console.lowerFaceHeight,
-                                 &console.upperEndHeight, &console.lowerEndHeight, &console.upperProjection,
-                                 &console.lowerProjection}) &&
-                   cursor.integer(70, console.count);
+        complete =
+            cursor.reals({&console.width, &console.depth, &console.inset, &console.upperOffset, &console.lowerTop,
+                          &console.upperFaceHeight, &console.lowerFaceHeight, &console.upperEndHeight,
+                          &console.lowerEndHeight, &console.upperProjection, &console.lowerProjection}) &&
+            cursor.integer(70, console.count);
         break;
     case QzDbStructureStyleData::kPolygonal:
         complete = cursor.integer(70, polygonal.sideCount) && cursor.real(polygonal.radius);
         break;
     case QzDbStructureStyleData::kY:
-        complete = cursor.reals({&y.shaftWidth, &y.armWidth, &y.thickness, &y.armHeight, &y.transitionHeight,
-                                 &y.angle});
+        complete =
+            cursor.reals({&y.shaftWidth, &y.armWidth, &y.thickness, &y.armHeight, &y.transitionHeight, &y.angle});
         break;
     case QzDbStructureStyleData::kRegular: {
         short shape = 0;

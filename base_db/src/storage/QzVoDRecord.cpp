@@ -169,7 +169,7 @@ Korv::ErrorStatus QzVoDRecord::write(const wchar_t* v) {
     return Korv::eOk;
 }
 Korv::ErrorStatus QzVoDRecord::write(const KvDbObjectId& v) {
-    (void)getQzNullObjectId();  // for the substitute it fills in; its status is the last one, not its own
+    (void)getQzNullObjectId(); // for the substitute it fills in; its status is the last one, not its own
     const KvDbObjectId& id = v.isNull() ? mNullSubstitute : v;
     mLastStatus = kvdbGetAdsName(mEntityName, id);
     if (mLastStatus != Korv::eOk && mLastStatus != Korv::eNullId) throw mCounter;
@@ -220,7 +220,7 @@ Korv::ErrorStatus QzVoDRecord::read(KvDbObjectId& v) {
     // A zero name (written without a working drawing) stands for null.
     if (mLastStatus != Korv::eOk && mLastStatus != Korv::eNullId) throw mCounter;
     take(330);
-    (void)getQzNullObjectId();  // for the substitute it fills in; its status is the last one, not its own
+    (void)getQzNullObjectId(); // for the substitute it fills in; its status is the last one, not its own
     v = (id == mNullSubstitute) ? KvDbObjectId() : id;
     return Korv::eOk;
 }
@@ -237,12 +237,36 @@ void QzVoDRecord::readDoubles(double* v, int n) {
     c.finish();
 }
 
-Korv::ErrorStatus QzVoDRecord::write(const KvGePoint2d& v) { double d[2] = {v.x, v.y}; writeDoubles(d, 2); return Korv::eOk; }
-Korv::ErrorStatus QzVoDRecord::write(const KvGeVector2d& v) { double d[2] = {v.x, v.y}; writeDoubles(d, 2); return Korv::eOk; }
-Korv::ErrorStatus QzVoDRecord::write(const KvGeScale2d& v) { double d[2] = {v.sx, v.sy}; writeDoubles(d, 2); return Korv::eOk; }
-Korv::ErrorStatus QzVoDRecord::write(const KvGePoint3d& v) { double d[3] = {v.x, v.y, v.z}; writeDoubles(d, 3); return Korv::eOk; }
-Korv::ErrorStatus QzVoDRecord::write(const KvGeVector3d& v) { double d[3] = {v.x, v.y, v.z}; writeDoubles(d, 3); return Korv::eOk; }
-Korv::ErrorStatus QzVoDRecord::write(const KvGeScale3d& v) { double d[3] = {v.sx, v.sy, v.sz}; writeDoubles(d, 3); return Korv::eOk; }
+Korv::ErrorStatus QzVoDRecord::write(const KvGePoint2d& v) {
+    double d[2] = {v.x, v.y};
+    writeDoubles(d, 2);
+    return Korv::eOk;
+}
+Korv::ErrorStatus QzVoDRecord::write(const KvGeVector2d& v) {
+    double d[2] = {v.x, v.y};
+    writeDoubles(d, 2);
+    return Korv::eOk;
+}
+Korv::ErrorStatus QzVoDRecord::write(const KvGeScale2d& v) {
+    double d[2] = {v.sx, v.sy};
+    writeDoubles(d, 2);
+    return Korv::eOk;
+}
+Korv::ErrorStatus QzVoDRecord::write(const KvGePoint3d& v) {
+    double d[3] = {v.x, v.y, v.z};
+    writeDoubles(d, 3);
+    return Korv::eOk;
+}
+Korv::ErrorStatus QzVoDRecord::write(const KvGeVector3d& v) {
+    double d[3] = {v.x, v.y, v.z};
+    writeDoubles(d, 3);
+    return Korv::eOk;
+}
+Korv::ErrorStatus QzVoDRecord::write(const KvGeScale3d& v) {
+    double d[3] = {v.sx, v.sy, v.sz};
+    writeDoubles(d, 3);
+    return Korv::eOk;
+}
 Korv::ErrorStatus QzVoDRecord::write(const KvGeMatrix3d& m) {
     double d[12];
     for (int r = 0; r < 3; ++r)
@@ -251,12 +275,43 @@ Korv::ErrorStatus QzVoDRecord::write(const KvGeMatrix3d& m) {
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QzVoDRecord::read(KvGePoint2d& v) { double d[2]; readDoubles(d, 2); v.set(d[0], d[1]); return Korv::eOk; }
-Korv::ErrorStatus QzVoDRecord::read(KvGeVector2d& v) { double d[2]; readDoubles(d, 2); v.set(d[0], d[1]); return Korv::eOk; }
-Korv::ErrorStatus QzVoDRecord::read(KvGeScale2d& v) { double d[2]; readDoubles(d, 2); v.sx = d[0]; v.sy = d[1]; return Korv::eOk; }
-Korv::ErrorStatus QzVoDRecord::read(KvGePoint3d& v) { double d[3]; readDoubles(d, 3); v.set(d[0], d[1], d[2]); return Korv::eOk; }
-Korv::ErrorStatus QzVoDRecord::read(KvGeVector3d& v) { double d[3]; readDoubles(d, 3); v.set(d[0], d[1], d[2]); return Korv::eOk; }
-Korv::ErrorStatus QzVoDRecord::read(KvGeScale3d& v) { double d[3]; readDoubles(d, 3); v.set(d[0], d[1], d[2]); return Korv::eOk; }
+Korv::ErrorStatus QzVoDRecord::read(KvGePoint2d& v) {
+    double d[2];
+    readDoubles(d, 2);
+    v.set(d[0], d[1]);
+    return Korv::eOk;
+}
+Korv::ErrorStatus QzVoDRecord::read(KvGeVector2d& v) {
+    double d[2];
+    readDoubles(d, 2);
+    v.set(d[0], d[1]);
+    return Korv::eOk;
+}
+Korv::ErrorStatus QzVoDRecord::read(KvGeScale2d& v) {
+    double d[2];
+    readDoubles(d, 2);
+    v.sx = d[0];
+    v.sy = d[1];
+    return Korv::eOk;
+}
+Korv::ErrorStatus QzVoDRecord::read(KvGePoint3d& v) {
+    double d[3];
+    readDoubles(d, 3);
+    v.set(d[0], d[1], d[2]);
+    return Korv::eOk;
+}
+Korv::ErrorStatus QzVoDRecord::read(KvGeVector3d& v) {
+    double d[3];
+    readDoubles(d, 3);
+    v.set(d[0], d[1], d[2]);
+    return Korv::eOk;
+}
+Korv::ErrorStatus QzVoDRecord::read(KvGeScale3d& v) {
+    double d[3];
+    readDoubles(d, 3);
+    v.set(d[0], d[1], d[2]);
+    return Korv::eOk;
+}
 Korv::ErrorStatus QzVoDRecord::read(KvGeMatrix3d& m) {
     double d[12];
     readDoubles(d, 12);

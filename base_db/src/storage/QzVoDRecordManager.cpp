@@ -80,7 +80,7 @@ public:
                 upgraded = true;
             }
             ErrorStatus es = object->createExtensionDictionary();
-            if (upgraded) (void)object->downgradeOpen();  // open for write here: cannot fail
+            if (upgraded) (void)object->downgradeOpen(); // open for write here: cannot fail
             if (es != Korv::eOk) return es;
         }
         KvDbDictionary* dict = nullptr;
@@ -200,11 +200,13 @@ public:
         return es;
     }
 
-    ErrorStatus setXRecordAt(KvDbObject*& object, const int& position, const resbuf* chain, const wchar_t* key) override {
+    ErrorStatus setXRecordAt(KvDbObject*& object, const int& position, const resbuf* chain,
+                             const wchar_t* key) override {
         if (!object || !QzDbUtils::checkId(object->objectId())) return Korv::eCannotAdd;
         return setAt(object, position, chain, key);
     }
-    ErrorStatus setXRecordAt(const KvDbObjectId& id, const int& position, const resbuf* chain, const wchar_t* key) override {
+    ErrorStatus setXRecordAt(const KvDbObjectId& id, const int& position, const resbuf* chain,
+                             const wchar_t* key) override {
         if (!QzDbUtils::checkId(id)) return Korv::eCannotAdd;
         KvDbObjectId target = id;
         return setAt(target, position, chain, key);
@@ -262,7 +264,7 @@ public:
         KvDbObject* xr = nullptr;
         es = kvdbOpenObject(xr, xid, KvDb::kForWrite);
         if (es != Korv::eOk) return es;
-        (void)xr->erase();  // an object already erased needs nothing more
+        (void)xr->erase(); // an object already erased needs nothing more
         xr->close();
         return Korv::eOk;
     }
@@ -298,7 +300,7 @@ public:
             KvDbObject* xr = nullptr;
             es = tm->getObject(xr, xid, KvDb::kForWrite);
             if (es != Korv::eOk) return es;
-            (void)xr->erase();  // an object already erased needs nothing more
+            (void)xr->erase(); // an object already erased needs nothing more
             return Korv::eOk;
         }
         KvDbObject* obj = nullptr;
@@ -476,7 +478,9 @@ public:
     ErrorStatus readPoint2d(resbuf*& cursor, KvGePoint2d& p) override { return readEach(cursor, {&p.x, &p.y}); }
     ErrorStatus readVector3d(resbuf*& cursor, KvGeVector3d& p) override { return readEach(cursor, {&p.x, &p.y, &p.z}); }
     ErrorStatus readVector2d(resbuf*& cursor, KvGeVector2d& p) override { return readEach(cursor, {&p.x, &p.y}); }
-    ErrorStatus readScale3d(resbuf*& cursor, KvGeScale3d& s) override { return readEach(cursor, {&s.sx, &s.sy, &s.sz}); }
+    ErrorStatus readScale3d(resbuf*& cursor, KvGeScale3d& s) override {
+        return readEach(cursor, {&s.sx, &s.sy, &s.sz});
+    }
     ErrorStatus readScale2d(resbuf*& cursor, KvGeScale2d& s) override { return readEach(cursor, {&s.sx, &s.sy}); }
     ErrorStatus readCurve(resbuf*& cursor, KvGeCurve3d*& curve) override {
         if (!cursor) return Korv::eNothingThere;

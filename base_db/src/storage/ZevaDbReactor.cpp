@@ -69,8 +69,8 @@ Korv::ErrorStatus ZevaDbReactorInstance::eraseDatabaseReactor() {
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaDbReactorInstance::collect(KvArray<KvDbObjectId> ZevaDbReactor::*list,
-                                                 KvArray<KvDbObjectId>& ids, bool reset) {
+Korv::ErrorStatus ZevaDbReactorInstance::collect(KvArray<KvDbObjectId> ZevaDbReactor::*list, KvArray<KvDbObjectId>& ids,
+                                                 bool reset) {
     if (!mReactor) return Korv::eNothingThere;
     ids = mReactor->*list;
     if (reset) {

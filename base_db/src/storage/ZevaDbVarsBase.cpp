@@ -6,8 +6,7 @@
 #include "ZevaBaseDb/ZevaDbFiling.h"
 #include "kvdb/KvDbDwgFiler.h"
 
-ZevaDbVarsBase::ZevaDbVarsBase(short currentVersion)
-    : mCurrentVersion(currentVersion), mVersion(currentVersion) {
+ZevaDbVarsBase::ZevaDbVarsBase(short currentVersion) : mCurrentVersion(currentVersion), mVersion(currentVersion) {
     mHistory.SetSize(0, 8);
 }
 ZevaDbVarsBase::~ZevaDbVarsBase() = default;
@@ -42,8 +41,7 @@ void ZevaDbVarsBase::setBuild() {
     mHistory.Add(QzVarsVersionData::current());
 }
 
-void ZevaDbVarsBase::setMigrationData(const QzVarsMigrationData& data,
-                                      const QzArray<QzVarsVersionData>& history) {
+void ZevaDbVarsBase::setMigrationData(const QzVarsMigrationData& data, const QzArray<QzVarsVersionData>& history) {
     assertWriteEnabled();
     mMigration = data;
     mHistory = history;
@@ -59,8 +57,7 @@ Korv::ErrorStatus ZevaDbVarsBase::dwgOutFields(KvDbDwgFiler* filer) const {
     return filer->filerStatus();
 }
 
-Korv::ErrorStatus ZevaDbVarsBase::readVersionHead(KvDbDwgFiler* filer, short& frameworkVersion,
-                                                  short& objectVersion) {
+Korv::ErrorStatus ZevaDbVarsBase::readVersionHead(KvDbDwgFiler* filer, short& frameworkVersion, short& objectVersion) {
     return zeva::readVersions(filer, frameworkVersion, objectVersion, mCurrentVersion);
 }
 

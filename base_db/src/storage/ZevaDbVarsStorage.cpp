@@ -57,7 +57,7 @@ void writeEntry(KvDbDwgFiler* f, const QzVarsVersionData& e) {
 
 bool readEntry(KvDbDwgFiler* f, QzVarsVersionData& e) {
     CString* fields[] = {&e.symbolicVersion, &e.majorVersion, &e.minorVersion,
-                         &e.buildNumber, &e.patchNumber, &e.comment};
+                         &e.buildNumber,     &e.patchNumber,  &e.comment};
     for (CString* field : fields) {
         std::wstring s;
         if (f->readString(s) != Korv::eOk) return false;
@@ -93,8 +93,9 @@ Korv::ErrorStatus ZevaDbApp::getVarsObject(const wchar_t* key, KvDbDatabase* dat
     object = nullptr;
     if (!key || !settingsClass) return Korv::eKeyOrClassMissing;
     const wchar_t* name = nullptr;
-    KvDbDatabase* db = (database && database->getFilename(name) == Korv::eOk) ? database
-                                                                              : kvdbHostApplicationServices()->workingDatabase();
+    KvDbDatabase* db = (database && database->getFilename(name) == Korv::eOk)
+                           ? database
+                           : kvdbHostApplicationServices()->workingDatabase();
     if (!db) return Korv::eNoDrawing;
 
     KvDbDictionary* nod = nullptr;
@@ -139,7 +140,7 @@ Korv::ErrorStatus ZevaDbApp::getVarsObject(const wchar_t* key, KvDbDatabase* dat
             if (es == Korv::eOk) es = vars->setAt(key, created);
             if (es == Korv::eOk) {
                 obj = created;
-                if (mode != KvDb::kForWrite) (void)obj->downgradeOpen();  // open for write here: cannot fail
+                if (mode != KvDb::kForWrite) (void)obj->downgradeOpen(); // open for write here: cannot fail
             } else {
                 delete created;
             }
@@ -179,8 +180,8 @@ bool ZevaDbApp::isVarsAProxy(const wchar_t* key, KvDbDatabase* database, KvDbObj
     KvDbDictionary* vars = KvDbDictionary::cast(varsObj);
     KvDbObject* kemu = nullptr;
     if (vars) {
-        (void)vars->getAt(L"KEMU_VARS6", kemu, KvDb::kForRead);  // a missing entry answers null
-        (void)vars->getAt(key, object, KvDb::kForRead);  // a missing entry answers null
+        (void)vars->getAt(L"KEMU_VARS6", kemu, KvDb::kForRead); // a missing entry answers null
+        (void)vars->getAt(key, object, KvDb::kForRead);         // a missing entry answers null
     }
     varsObj->close();
     bool foreign = (migratorLoaded && kemu && isProxy(kemu)) || (object && isProxy(object));
@@ -259,8 +260,7 @@ int ZevaDbApp::varsVersion(const QzArray<QzVarsVersionData>& history, const QzVa
         const QzVarsVersionData& last = history[n - 1];
         const QzVarsVersionData& before = history[n - 2];
         if (last.comment == L"MIGRATED" && last.symbolicVersion == L"2010" &&
-            _wtoi(before.symbolicVersion.GetString()) <= 2010 && migration.migrated &&
-            migration.persistentVersion > 0)
+            _wtoi(before.symbolicVersion.GetString()) <= 2010 && migration.migrated && migration.persistentVersion > 0)
             return migration.persistentVersion;
     }
     return classVersion;
@@ -271,15 +271,14 @@ bool ZevaDbApp::isCurrentBuildLast(const QzArray<QzVarsVersionData>& history) {
 }
 
 bool ZevaDbApp::needVarsMigration(KvDbDatabase* database, const char* testExport, const char* fetchExport,
-                                  QzArray<QzVarsVersionData>& history, QzVarsMigrationData& migration,
-                                  FARPROC& fetch) {
+                                  QzArray<QzVarsVersionData>& history, QzVarsMigrationData& migration, FARPROC& fetch) {
     HMODULE module = migrator();
     if (!module || !testExport) return false;
     typedef bool (*TestFn)(KvDbDatabase*);
     TestFn test = reinterpret_cast<TestFn>(reinterpret_cast<void*>(GetProcAddress(module, testExport)));
     if (!test || !test(database)) return false;
-    typedef bool (*HistoryFn)(KvDbDatabase*, CStringArray&, CStringArray&, CStringArray&, CStringArray&,
-                              CStringArray&, CStringArray&, short*, bool*, bool*);
+    typedef bool (*HistoryFn)(KvDbDatabase*, CStringArray&, CStringArray&, CStringArray&, CStringArray&, CStringArray&,
+                              CStringArray&, short*, bool*, bool*);
     HistoryFn getHistory =
         reinterpret_cast<HistoryFn>(reinterpret_cast<void*>(GetProcAddress(module, "getVarsVersionHistory")));
     if (!getHistory) return false;

@@ -360,7 +360,8 @@ bool perClassQuery(QzDbCacheManager& cache, bool active, const QzArray<KvRxClass
     for (INT_PTR i = 0; i < perClass.GetSize(); ++i)
         if (!perClass[i]) return true;
     if (!active) return false;
-    for (INT_PTR i = 0; i < classes.GetSize(); ++i) cache.getObjectsOfType(classes[i], ms, lo, bl, xr, er, *perClass[i]);
+    for (INT_PTR i = 0; i < classes.GetSize(); ++i)
+        cache.getObjectsOfType(classes[i], ms, lo, bl, xr, er, *perClass[i]);
     return true;
 }
 } // namespace

@@ -90,7 +90,7 @@ Korv::ErrorStatus QzDbDimensionUtils::processExtLinePoints(QelDbDimensionGroup* 
     chainOfPoint.SetSize(static_cast<INT_PTR>(records.size()));
     for (INT_PTR i = 0; i < chainOfPoint.GetSize(); ++i) chainOfPoint[i] = 0;
     QelDbDimensionGroupOverride* override = nullptr;
-    if (applyOverrides) (void)getDimOverride(dimension, override);  // none: nothing is left out
+    if (applyOverrides) (void)getDimOverride(dimension, override); // none: nothing is left out
 
     size_t cursor = 0;
     KvGePoint3d base = records[0].third();
@@ -118,7 +118,7 @@ Korv::ErrorStatus QzDbDimensionUtils::processExtLinePoints(QelDbDimensionGroup* 
             }
         }
     }
-    if (override) (void)override->close();
+    if (override) (void) override->close();
     return Korv::eOk;
 }
 
@@ -163,7 +163,7 @@ Korv::ErrorStatus QzDbDimensionUtils::convertQelDimToManualQelDim(KvDbEntity* en
     QzArray<int> chainOfPoint;
     if (Korv::ErrorStatus es = processExtLinePoints(dimension, chainCount, records, chainOfPoint, true);
         es != Korv::eOk || records.size() < 2)
-        return es == Korv::eDataMissing ? Korv::eOk : es;  // fewer than two distinct points: not converted
+        return es == Korv::eDataMissing ? Korv::eOk : es; // fewer than two distinct points: not converted
     if (Korv::ErrorStatus es = dimension->upgradeOpen(); es != Korv::eOk) return es;
     if (Korv::ErrorStatus es = QzDbEntityUtils::explodeComplexEntity(dimension, newEntities, true); es != Korv::eOk)
         return es;
@@ -174,7 +174,7 @@ Korv::ErrorStatus QzDbDimensionUtils::convertQelDimToManualQelDim(KvDbEntity* en
     Korv::ErrorStatus status = kvdbOpenObject(style, dimension->styleId(), KvDb::kForRead);
     if (status != Korv::eOk) return status;
     std::wstring name;
-    (void)styles.nameOf(style->objectId(), name);  // a style outside the dictionary gives no name
+    (void)styles.nameOf(style->objectId(), name); // a style outside the dictionary gives no name
     if (style->count() > 1) name += L"_1";
 
     // f. The style under that name, made once per drawing as a copy of the dimension's.
@@ -188,7 +188,7 @@ Korv::ErrorStatus QzDbDimensionUtils::convertQelDimToManualQelDim(KvDbEntity* en
         KvDbObjectId copyId;
         status = copy ? styles.addNewRecord(name.c_str(), copy, copyId) : Korv::eNotCreated;
         if (status != Korv::eOk) {
-            delete copy;  // refused: still the caller's
+            delete copy; // refused: still the caller's
         } else if ((status = kvdbOpenObject(copy, copyId, KvDb::kForWrite)) == Korv::eOk) {
             status = QzDbEntityUtils::copyOverrides(style, copy);
             (void)copy->close();
@@ -211,7 +211,7 @@ Korv::ErrorStatus QzDbDimensionUtils::convertQelDimToManualQelDim(KvDbEntity* en
     if (planView) location.z = 0.0;
     QelDbDimensionGroup* created = nullptr;
     status = createDimension(dimension, created, &location, &styleId);
-    std::unique_ptr<QelDbDimensionGroup> pending(created);  // until the drawing takes it
+    std::unique_ptr<QelDbDimensionGroup> pending(created); // until the drawing takes it
     if (!created) return status;
     for (size_t i = 0; i < records.size(); ++i)
         status = created->addManualPoint(chainOfPoint[static_cast<INT_PTR>(i)], records[i].first());

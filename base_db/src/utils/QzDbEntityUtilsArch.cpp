@@ -56,7 +56,7 @@ Korv::ErrorStatus attachRefAnchor(QelDbGeo* object, const KvDbObjectId& referenc
     if (es == Korv::eOk) es = anchor->setRefEcs(refEcs);
     if (es == Korv::eOk) es = object->setAnchor(anchor);
     if (es != Korv::eOk) {
-        delete anchor;  // refused: the object did not take it over
+        delete anchor; // refused: the object did not take it over
         return es;
     }
     return anchor->close();
@@ -98,11 +98,11 @@ Korv::ErrorStatus copyFromWithAnchor(QelDbGeo*& target, QelDbGeo* source) {
     QelDbGeo* reference = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(reference, referenceId, KvDb::kForRead); es != Korv::eOk) return es;
     const KvGeMatrix3d refEcs = reference->getEcs();
-    (void)reference->close();  // read open: closing cannot fail in a way that matters here
+    (void)reference->close(); // read open: closing cannot fail in a way that matters here
     if (Korv::ErrorStatus es = attachRefAnchor(target, referenceId, refEcs); es != Korv::eOk) return es;
     const KvDbObjectId targetId = target->objectId();
     (void)target->close();
-    target = nullptr;  // never hand back a pointer to an object that is no longer open
+    target = nullptr; // never hand back a pointer to an object that is no longer open
     QelDbGeo* reopened = nullptr;
     Korv::ErrorStatus es = kvdbOpenObject(reopened, targetId, KvDb::kForWrite);
     if (es == Korv::eOk) target = reopened;
@@ -133,7 +133,7 @@ void setEcs(QelDbGeo* object, const KvGeMatrix3d& ecs) {
                 return;
             }
             if (auto* writable = QelDbAnchorToRef::cast(anchor)) {
-                KvGeMatrix3d refEcs;  // identity when the reference cannot be read
+                KvGeMatrix3d refEcs; // identity when the reference cannot be read
                 if (kvdbOpenObject(reference, writable->referenceId(), KvDb::kForRead) == Korv::eOk) {
                     refEcs = reference->getEcs();
                     (void)reference->close();
@@ -198,10 +198,10 @@ Korv::ErrorStatus setStyleId(QelDbGeo* object, const KvDbObjectId& style) {
     // The door and window base also carries plain openings; slabs and roof slabs
     // stand for the slab base the stand-in does not have.
     static const wchar_t* const kinds[] = {
-        L"QelDb2dSection", L"QelDbSpace",        L"QelDbZone",  L"QelDbCurtainWallLayout", L"QelDbDimensionGroup",
-        L"QelDbGridAssembly", L"QelDbMassElem",  L"QelDbOpeningBase", L"QelDbPolygon",     L"QelDbRailing",
-        L"QelDbScheduleTable", L"QelDbSlab",     L"QelDbRoofSlab", L"QelDbStair",          L"QelDbWall",
-        L"QelsDbMember"};
+        L"QelDb2dSection",      L"QelDbSpace",        L"QelDbZone",          L"QelDbCurtainWallLayout",
+        L"QelDbDimensionGroup", L"QelDbGridAssembly", L"QelDbMassElem",      L"QelDbOpeningBase",
+        L"QelDbPolygon",        L"QelDbRailing",      L"QelDbScheduleTable", L"QelDbSlab",
+        L"QelDbRoofSlab",       L"QelDbStair",        L"QelDbWall",          L"QelsDbMember"};
     for (const wchar_t* kind : kinds)
         if (isOfKind(object, kind)) return object->setStyleId(style);
     return Korv::eBadInput;
@@ -212,7 +212,7 @@ Korv::ErrorStatus setStyleId(QelDbGeo* object, const KvDbObjectId& style) {
 bool isVisible(const QelDbGeo* object) {
     if (!object) return false;
     if (gIgnoreVisibility) return true;
-    KvDbObject* obj = const_cast<QelDbGeo*>(object);  // read only: the manager takes a mutable pointer
+    KvDbObject* obj = const_cast<QelDbGeo*>(object); // read only: the manager takes a mutable pointer
     resbuf* chain = nullptr;
     if (QzVoDRecordManager::instance().getXRecord(obj, 0, chain, kVisibilityXRecord) != Korv::eOk || !chain)
         return true;
@@ -283,7 +283,7 @@ Korv::ErrorStatus splitRailing(QelDbRailing* first, QelDbRailing* second, QelDbR
     QelDbRailing* railing = nullptr;
     if ((es = kvdbOpenObject(railing, railingId, KvDb::kForRead)) == Korv::eOk) {
         double ta = 0.0, tb = 0.0;
-        (void)railing->getParameterAtPoint(pointA, ta);  // an empty path gives no pieces below
+        (void)railing->getParameterAtPoint(pointA, ta); // an empty path gives no pieces below
         (void)railing->getParameterAtPoint(pointB, tb);
         std::vector<KvGePoint3d> at{pointA};
         if (!same) at.insert(ta - tb > kTol ? at.begin() : at.end(), pointB);
@@ -357,7 +357,7 @@ bool isQelDimensionManual(KvDbEntity* entity) {
     if (graph->getReferenced(entity->objectId(), referenced) != Korv::eOk) return true;
     const KvDbObjectId style = QelDbGeo::cast(entity)->styleId();
     for (int i = 0; i < referenced.length(); ++i) {
-        if (referenced[i] == style) continue;  // the style is a setting, not a measured object
+        if (referenced[i] == style) continue; // the style is a setting, not a measured object
         KvDbObject* obj = nullptr;
         if (kvdbOpenObject(obj, referenced[i], KvDb::kForRead) != Korv::eOk) continue;
         const bool point = obj->isA() == KvDbPoint::desc();

@@ -63,7 +63,7 @@ KvDbObjectId layerZero(KvDbDatabase* db) {
     KvDbLayerTable* t = nullptr;
     KvDbObjectId id;
     if (db->getLayerTable(t, KvDb::kForRead) == Korv::eOk) {
-        (void)t->getAt(L"0", id);  // every drawing has layer "0"; a miss leaves null
+        (void)t->getAt(L"0", id); // every drawing has layer "0"; a miss leaves null
         t->close();
     }
     return id;

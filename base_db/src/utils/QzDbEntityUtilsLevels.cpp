@@ -52,8 +52,7 @@ Korv::ErrorStatus QzDbEntityUtils::getLevel(QelDbProject* project, const QelRmCS
     return names.GetSize() > 0 ? Korv::eOk : Korv::eNotApplicable;
 }
 
-Korv::ErrorStatus QzDbEntityUtils::getLevel(QelDbProject* project, const QelRmCString& file,
-                                            QelRmCStringArray& names) {
+Korv::ErrorStatus QzDbEntityUtils::getLevel(QelDbProject* project, const QelRmCString& file, QelRmCStringArray& names) {
     names.RemoveAll();
     bool member = walkLevels(project, file, [&](int level) { names.append(project->levelName(level).c_str()); });
     return member && names.GetSize() > 0 ? Korv::eOk : Korv::eNotApplicable;

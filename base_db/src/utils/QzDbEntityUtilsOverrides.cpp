@@ -48,7 +48,7 @@ int firstRecordFor(const KvDbObject* object, const KvDbObjectId& rep, Record* fo
 void eraseProps(const KvDbObjectId& id) {
     QelDbDispProps* p = nullptr;
     if (kvdbOpenObject(p, id, KvDb::kForWrite) != Korv::eOk) return;
-    (void)p->erase();  // open for write: an erase cannot fail
+    (void)p->erase(); // open for write: an erase cannot fail
     p->close();
 }
 
@@ -89,7 +89,7 @@ Korv::ErrorStatus storeWithRecord(KvDbObject* object, QelDbDispPropsOverride* re
         delete rec;
         return es;
     }
-    props = nullptr;  // the drawing owns them now
+    props = nullptr; // the drawing owns them now
     if ((es = rec->setDispPropsId(propsId)) == Korv::eOk) es = qeldisplay::appendDispPropsOverride(object, rec);
     if (es != Korv::eOk) {
         delete rec;
@@ -160,7 +160,8 @@ Korv::ErrorStatus copyOverridesImp(T* x, T* y) {
         std::unique_ptr<QelDbDispProps> fresh(t->createDefaultDispProps());
         const KvDbObjectId tid = t->objectId();
         t->close();
-        if (std::find(handled.begin(), handled.end(), tid) != handled.end()) continue;  // only the first per representation
+        if (std::find(handled.begin(), handled.end(), tid) != handled.end())
+            continue; // only the first per representation
         handled.push_back(tid);
         if (!fresh) continue;
         QelDbDispProps* s = nullptr;
@@ -179,7 +180,7 @@ Korv::ErrorStatus copyOverridesImp(T* x, T* y) {
         QelDbDispProps* p = fresh.release();
         KvDbObjectId pid;
         last = storeWithRecord(y, made, p, pid);
-        delete p;  // left to us only when the drawing did not take them
+        delete p; // left to us only when the drawing did not take them
     }
     return last;
 }
@@ -209,7 +210,7 @@ Korv::ErrorStatus copyOverrideImp(T* object, const KvDbObjectId& a, const KvDbOb
     }
     KvDbObjectId pid;
     es = storeWithRecord(object, rec, fresh, pid);
-    delete fresh;  // null once the drawing took them
+    delete fresh; // null once the drawing took them
     return es;
 }
 
@@ -244,10 +245,8 @@ void dropDanglingRecords(KvDbObject* object) {
         if (!rec) continue;
         QelDbDispRep* rep = nullptr;
         const Korv::ErrorStatus es = qeldisplay::openDispRep(rec->dispRepId(), rep, KvDb::kForRead);
-        if (es == Korv::eOk)
-            rep->close();
-        else if (es == Korv::eNullId)
-            gone.push_back(i);
+        if (es == Korv::eOk) rep->close();
+        else if (es == Korv::eNullId) gone.push_back(i);
     }
     if (gone.empty() || object->upgradeOpen() != Korv::eOk) return;
     for (auto it = gone.rbegin(); it != gone.rend(); ++it) dropRecordAt(object, *it);
@@ -275,7 +274,7 @@ Korv::ErrorStatus addDispPropObjectOverride(KvDbObject*& object, QelDbDispProps*
     if (qeldisplay::openDispRep(rep, r, KvDb::kForRead) == Korv::eOk) {
         if (object->isA() == QelDbMassElem::desc() || object->isA() == QelDbRoofSlab::desc()) {
             defaults.reset(object->isA() == QelDbMassElem::desc() ? r->createDefaultDispProps()
-                                                                   : r->createNewDispProps());
+                                                                  : r->createNewDispProps());
             if (defaults && defaults->copyValuesFrom(props) != Korv::eOk) defaults.reset();
         }
         r->close();
@@ -322,7 +321,7 @@ Korv::ErrorStatus addOverride(KvDbObject* object, const KvDbObjectId& rep, QelDb
         }
     }
     collection.release();
-    if (raised) (void)object->downgradeOpen();  // raised above: lowering cannot fail
+    if (raised) (void)object->downgradeOpen(); // raised above: lowering cannot fail
     return es;
 }
 
@@ -350,14 +349,14 @@ Korv::ErrorStatus createDispPropsOverride(KvRxClass* cls, KvDbObject* object, Qe
     if (qeldisplay::openDispRep(repId, rep, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
     if (cls == QelDbRoof::desc() || cls == QelDbMassElem::desc() || cls == QelDbRoofSlab::desc()) {
         props = cls == QelDbRoofSlab::desc() ? rep->createNewDispProps() : rep->createDefaultDispProps();
-        if (props && source) (void)props->copyValuesFrom(source);  // another class keeps the defaults
+        if (props && source) (void)props->copyValuesFrom(source); // another class keeps the defaults
     }
     rep->close();
     if (props == nullptr) return Korv::eBadInput;
     const bool raised = !object->isWriteEnabled();
     if (raised && (es = object->upgradeOpen()) != Korv::eOk) return es;
     es = addDispPropObjectOverride(object, props, repId);
-    if (raised) (void)object->downgradeOpen();  // raised above: lowering cannot fail
+    if (raised) (void)object->downgradeOpen(); // raised above: lowering cannot fail
     return es;
 }
 
@@ -478,8 +477,7 @@ Korv::ErrorStatus cleanDispPropsOverrides(KvDbDatabase* db) {
                 for (; !it->done(); it->step(true, true)) {
                     KvDbObjectId id;
                     QelDbEntity* ent = nullptr;
-                    if (it->getEntityId(id) != Korv::eOk ||
-                        kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk)
+                    if (it->getEntityId(id) != Korv::eOk || kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk)
                         continue;
                     dropDanglingRecords(ent);
                     ent->close();

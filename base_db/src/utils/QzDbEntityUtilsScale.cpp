@@ -77,7 +77,7 @@ KvDbObjectIdArray recordsOf(KvDbDatabase* db, KvRxClass* recordClass) {
 
 // The seven length-valued settings of a dimension style.
 void scaleDimStyle(KvDbDimStyleTableRecord* dim, double f) {
-    (void)dim->setDimasz(dim->dimasz() * f);  // lengths stay non-negative: cannot be refused
+    (void)dim->setDimasz(dim->dimasz() * f); // lengths stay non-negative: cannot be refused
     (void)dim->setDimcen(dim->dimcen() * f);
     (void)dim->setDimdli(dim->dimdli() * f);
     (void)dim->setDimexe(dim->dimexe() * f);
@@ -129,7 +129,7 @@ bool scaleCollectedObjects(KvDbBlockTableRecord& record, const QelScaleInfo& sca
         // Closed on every way out, so that a step that throws leaves nothing open.
         KvDbObjectPointer<KvDbObject> object(ids[i], KvDb::kForWrite);
         if (object.openStatus() != Korv::eOk) continue;
-        (void)qelbase::scaleObject(object, scale);  // one object that cannot scale does not stop the rest
+        (void)qelbase::scaleObject(object, scale); // one object that cannot scale does not stop the rest
         if (withOverrides) scaleDispPropsOverride(object, scale);
         // An anchor placing the object by axis components keeps lengths of its own.
         scaleAnchorAxes(KvDbEntity::cast(object.object()), scale);
@@ -148,7 +148,7 @@ void scaleAnchorAxes(KvDbEntity* entity, const QelScaleInfo& scale) {
     if (!geo || geo->openAnchor(anchor, KvDb::kForRead) != Korv::eOk) return;
     if (auto* axes = QelDbAnchorEntToCurve::cast(anchor); axes && anchor->upgradeOpen() == Korv::eOk) {
         for (QelAnchorAxisComponent* c : {axes->xComponent(), axes->yComponent(), axes->zComponent()})
-            if (c) (void)c->scaleBy(scale);  // a plain multiplication
+            if (c) (void)c->scaleBy(scale); // a plain multiplication
     }
     geo->closeAnchor(anchor);
 }
@@ -176,7 +176,7 @@ void scaleSymbolTables(QelScaleInfo scale, KvDbDatabase* db) {
 
 void scaleDispProps(QelScaleInfo scale) {
     KvDbObjectId id;
-    (void)createDefaultDispPropDictionary(id);  // 26: it is there already, and id names it
+    (void)createDefaultDispPropDictionary(id); // 26: it is there already, and id names it
     KvDbDictionary* dict = nullptr;
     if (id.isNull() || kvdbOpenObject(dict, id, KvDb::kForWrite) != Korv::eOk) return;
     scaleEntries(dict, scale);

@@ -203,7 +203,7 @@ Korv::ErrorStatus getSystemDefaultDispConfig(KvDbObjectId object, KvDbObjectId& 
 double getConfigCutPlaneElevation() {
     KvDbObjectId id;
     QelRmCString name;
-    (void)getSystemDefaultDispConfig(KvDbObjectId(), id, name);  // a missing name opens nothing below
+    (void)getSystemDefaultDispConfig(KvDbObjectId(), id, name); // a missing name opens nothing below
     QelDbDispRepConfig* cfg = QzDbDispPropsManager::instance().openDispRepConfig(name, KvDb::kForRead, nullptr);
     if (cfg == nullptr) return 0.0;
     const double h = cfg->cutPlaneHeight();
@@ -215,12 +215,10 @@ Korv::ErrorStatus getView(KvRxClass* cls, QelDbDispRep*& rep, const wchar_t* set
     rep = nullptr;
     if (cls == nullptr) return Korv::eNothingThere;
     QelDbDispRepSet* set = nullptr;
-    if (setName)
-        set = QzDbDispPropsManager::instance().openDispRepSet(setName, KvDb::kForRead, nullptr);
+    if (setName) set = QzDbDispPropsManager::instance().openDispRepSet(setName, KvDb::kForRead, nullptr);
     else if (cls == kvrxFindKvRxClass(L"QelDbDimensionGroup"))
         set = getCurrentPlanSet(KvDb::kForRead, dbOrWorking(nullptr));
-    else
-        set = getViewSetCurrent();
+    else set = getViewSetCurrent();
     if (set == nullptr) return Korv::eNothingThere;
     const Korv::ErrorStatus es = findInSet(set, cls, rep);
     set->close();
@@ -259,8 +257,8 @@ Korv::ErrorStatus getViews(QelDbGeo* object, KvArray<KvDbObjectId>& ids) {
 
 Korv::ErrorStatus getViewsCurrent(KvRxClass* cls, KvArray<KvDbObjectId>& ids) { return viewsOfCurrentSet(cls, ids); }
 
-Korv::ErrorStatus getViewsForEnt(KvRxClass* cls, KvArray<KvDbObjectId>& ids, QzArray<CString>& names,
-                                 bool displayNames, bool clear) {
+Korv::ErrorStatus getViewsForEnt(KvRxClass* cls, KvArray<KvDbObjectId>& ids, QzArray<CString>& names, bool displayNames,
+                                 bool clear) {
     KvDbDatabase* db = dbOrWorking(nullptr);
     if (cls == nullptr || db == nullptr) return Korv::eNothingThere;
     if (clear) {

@@ -551,9 +551,9 @@ public:
             return Korv::eKeyAbsent;
         }
         if (target.isNull()) {
-            Korv::ErrorStatus es = createLayer(toName, from->description().c_str(), from->colorIndex(), L"",
-                                               from->lineWeight(), from->plotStyleName().c_str(), from->isPlottable(),
-                                               false, false, false, false);
+            Korv::ErrorStatus es =
+                createLayer(toName, from->description().c_str(), from->colorIndex(), L"", from->lineWeight(),
+                            from->plotStyleName().c_str(), from->isPlottable(), false, false, false, false);
             if (es != Korv::eOk || getLayerId(target, toName) != Korv::eOk) {
                 from->close();
                 return Korv::eDataMissing;
@@ -648,8 +648,8 @@ private:
         KvDbObjectId id;
         if (!name || !*name) return continuous(db);
         if (getLinetypeId(id, name, db) == Korv::eOk) return id;
-        const wchar_t* file = db->measurement() == KvDb::kMetric ? qelbase::metricLinetypeFile()
-                                                                   : qelbase::imperialLinetypeFile();
+        const wchar_t* file =
+            db->measurement() == KvDb::kMetric ? qelbase::metricLinetypeFile() : qelbase::imperialLinetypeFile();
         if (db->loadLineTypeFile(name, file) == Korv::eUndefinedLinetype) return continuous(db);
         (void)getLinetypeId(id, name, db);
         return id;

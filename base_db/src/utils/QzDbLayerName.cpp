@@ -14,7 +14,9 @@ namespace {
 
 using zevadb::workingDb;
 
-QelDict keyStyles(KvDbDatabase* db) { return QelDict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), db); }
+QelDict keyStyles(KvDbDatabase* db) {
+    return QelDict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), db);
+}
 
 bool generalBool(const wchar_t* name) {
     QzRegistry_ reg(L"General", KvDb::kForWrite, CString(), false);

@@ -31,7 +31,7 @@ Korv::ErrorStatus QzDbProfileMgrImp::getProfileDefData(QelDbProfileDef* definiti
 
 Korv::ErrorStatus QzDbProfileMgrImp::setProfileDefData(QelDbProfileDef* definition, const QzDbProfileDefData& data) {
     if (!definition) return Korv::eNothingThere;
-    (void)definition->setInsertionPoint(data.insertionPoint);  // the result is 0 whatever the steps report
+    (void)definition->setInsertionPoint(data.insertionPoint); // the result is 0 whatever the steps report
     (void)setProfile(data.profile, definition, data.insertionPoint);
     return Korv::eOk;
 }
@@ -71,7 +71,7 @@ Korv::ErrorStatus QzDbProfileMgrImp::createProfileDefinition(const QelGeProfile*
     (void)def->subSetDatabaseDefaults(defs.database());
     KvDbObjectId newId;
     if (Korv::ErrorStatus es = defs.addNewRecord(key, def, newId); es != Korv::eOk) {
-        delete def;  // refused: still ours
+        delete def; // refused: still ours
         return es;
     }
     if (kvdbOpenObject(def, newId, KvDb::kForWrite) == Korv::eOk) {
@@ -99,7 +99,7 @@ QzDbProfileDefData& QzDbProfileDefData::operator=(const QzDbProfileDefData& othe
     if (this == &other) return *this;
     name = other.name;
     insertionPoint = other.insertionPoint;
-    if (profile != other.profile) mOwned.reset();  // a profile this record made is dropped with the pointer
+    if (profile != other.profile) mOwned.reset(); // a profile this record made is dropped with the pointer
     profile = other.profile;
     return *this;
 }

@@ -44,7 +44,8 @@ unsigned long folderProcess(const CString& name, const CString& stem) {
     if (i == 0) return 0;
     if (i == rest.GetLength()) return pid;
     // " (n)": a folder made when the plain name was taken.
-    if (rest[i] != L' ' || rest.GetLength() < i + 4 || rest[i + 1] != L'(' || rest[rest.GetLength() - 1] != L')') return 0;
+    if (rest[i] != L' ' || rest.GetLength() < i + 4 || rest[i + 1] != L'(' || rest[rest.GetLength() - 1] != L')')
+        return 0;
     for (int k = i + 2; k < rest.GetLength() - 1; ++k)
         if (!std::iswdigit(rest[k])) return 0;
     return pid;
@@ -57,7 +58,7 @@ bool processEnded(unsigned long pid) { return ::kill(static_cast<pid_t>(pid), 0)
 QzDbTmpFileManager& QzDbTmpFileManager::instance() {
     if (!mInstance) {
         mInstance.reset(new QzDbTmpFileManager());
-        (void)mInstance->createTrashDir();  // a missing folder is made again by the first name
+        (void)mInstance->createTrashDir(); // a missing folder is made again by the first name
     }
     return *mInstance;
 }
@@ -163,7 +164,8 @@ void QzDbTmpFileManager::removeAllTmpFiles() {
         // Still there (held by another program): later names go above its number.
         int number = 0;
         const CString digits = entry.Mid(mPrefix.GetLength(), 6);
-        for (int i = 0; i < digits.GetLength() && std::iswdigit(digits[i]); ++i) number = number * 10 + (digits[i] - L'0');
+        for (int i = 0; i < digits.GetLength() && std::iswdigit(digits[i]); ++i)
+            number = number * 10 + (digits[i] - L'0');
         if (number > mCounter) mCounter = number;
     } while (FindNextFileW(h, &found));
     FindClose(h);

@@ -137,8 +137,7 @@ Korv::ErrorStatus QzDbUtils::roundToStep(int mode, double step, double value, do
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QzDbUtils::round(const unsigned short& mode, const double& step, const double& value,
-                                   CString& text) {
+Korv::ErrorStatus QzDbUtils::round(const unsigned short& mode, const double& step, const double& value, CString& text) {
     if (mode == 0) return round(step, value, text, false);
     double v = value;
     Korv::ErrorStatus es = roundToStep(mode, step, value, v);
@@ -306,8 +305,8 @@ Korv::ErrorStatus QzDbUtils::isClockwise(const KvGeCircArc3d& arc, bool& clockwi
     int count = 0;
     KvGePoint3d p1, p2;
     if (!arc.intersectWith(perpendicular, count, p1, p2) || count != 1) return Korv::eNotApplicable;
-    clockwise = QzDbGeometryUtils::isUp(KvGePoint2d(start.x, start.y), KvGePoint2d(end.x, end.y),
-                                        KvGePoint2d(p1.x, p1.y));
+    clockwise =
+        QzDbGeometryUtils::isUp(KvGePoint2d(start.x, start.y), KvGePoint2d(end.x, end.y), KvGePoint2d(p1.x, p1.y));
     return Korv::eOk;
 }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr DWORD kHeaderSize = sizeof(BITMAPINFOHEADER);  // 40
+constexpr DWORD kHeaderSize = sizeof(BITMAPINFOHEADER); // 40
 
 // Colour-table entries: 2^(bits per pixel), the shift taken modulo 32 (one
 // entry for 32 bits).
@@ -71,7 +71,7 @@ bool drawObject(ZevaDbGDIStream& stream, const KvDbObject* object, bool withOwnC
     auto* block = KvDbBlockTableRecord::cast(object);
     if (block == nullptr) return false;
     KvArray<KvDbObjectId> ids;
-    (void)QzDbEntityUtils::getEntitiesFromBlock(block, ids, true);  // a block is never null here
+    (void)QzDbEntityUtils::getEntitiesFromBlock(block, ids, true); // a block is never null here
     for (const KvDbObjectId& id : ids) {
         KvDbEntity* e = nullptr;
         if (kvdbOpenObject(e, id, KvDb::kForRead) != Korv::eOk) continue;
@@ -95,7 +95,7 @@ QelDbDispRepSet* previewSet(const QelRmCString& viewName, bool useCurrentPlanSet
     if (useCurrentPlanSet) return QzDbEntityUtils::getCurrentPlanSet(KvDb::kForRead, db);
     QzArray<CString> names;
     KvArray<KvDbObjectId> ids;
-    (void)QzDbEntityUtils::getDispRepSetsFor(viewName, names, db, &ids, ownOnly);  // the count is the list's
+    (void)QzDbEntityUtils::getDispRepSetsFor(viewName, names, db, &ids, ownOnly); // the count is the list's
     if (ids.isEmpty() || names.GetSize() != ids.length()) return QzDbEntityUtils::getCurrentPlanSet(KvDb::kForRead, db);
     QelRmCString plan, model;
     plan.loadString(L"ZevaBaseDb", 8234);
@@ -119,7 +119,7 @@ void drawById(ZevaDbGDIStream& stream, const KvDbObjectId& id) {
     KvDbObject* o = nullptr;
     if (kvdbOpenObject(o, id, KvDb::kForRead) != Korv::eOk) return;
     pushIfEntity(stream, o);
-    (void)drawObject(stream, o, false);  // an object of another kind draws nothing
+    (void)drawObject(stream, o, false); // an object of another kind draws nothing
     popIfEntity(stream, o);
     o->close();
 }
@@ -207,7 +207,7 @@ HGLOBAL DDBToDIB(CBitmap& bitmap, DWORD compression, CPalette* palette) {
 
     HDC screen = GetDC(nullptr);
     HPALETTE oldPalette = SelectPalette(screen, pal, FALSE);
-    (void)RealizePalette(screen);  // no device here has a system palette to map into
+    (void)RealizePalette(screen); // no device here has a system palette to map into
     auto release = [&] {
         if (oldPalette != nullptr) SelectPalette(screen, oldPalette, FALSE);
         ReleaseDC(nullptr, screen);
@@ -234,8 +234,8 @@ HGLOBAL DDBToDIB(CBitmap& bitmap, DWORD compression, CPalette* palette) {
     auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
     info = reinterpret_cast<BITMAPINFO*>(bytes);
     std::memcpy(info, &header, sizeof header);
-    const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(header.biHeight), bytes + headerPart, info,
-                                DIB_RGB_COLORS);
+    const int lines =
+        GetDIBits(screen, bitmap, 0, static_cast<UINT>(header.biHeight), bytes + headerPart, info, DIB_RGB_COLORS);
     release();
     if (lines == 0) {
         GlobalFree(block);
@@ -252,9 +252,10 @@ bool writeDIB(const wchar_t* path, HGLOBAL dib) {
     BITMAPINFOHEADER header{};
     std::memcpy(&header, block, sizeof header);
     unsigned char fileHeader[14] = {};
-    put16(fileHeader, 0x4D42);  // "BM"
+    put16(fileHeader, 0x4D42); // "BM"
     put32(fileHeader + 2, static_cast<uint32_t>(size + sizeof fileHeader));
-    put32(fileHeader + 10, static_cast<uint32_t>(sizeof fileHeader + header.biSize + 4 * colourEntries(header.biBitCount)));
+    put32(fileHeader + 10,
+          static_cast<uint32_t>(sizeof fileHeader + header.biSize + 4 * colourEntries(header.biBitCount)));
 
     const CString target(path);
     const CString part = target + L".part";
@@ -267,7 +268,7 @@ bool writeDIB(const wchar_t* path, HGLOBAL dib) {
     } catch (CFileException* e) {
         e->Delete();
         file.Abort();
-        (void)DeleteFileW(part);  // the partial file goes; a refused delete leaves only the side file
+        (void)DeleteFileW(part); // the partial file goes; a refused delete leaves only the side file
         return false;
     }
     if (!MoveFileExW(part, target, MOVEFILE_REPLACE_EXISTING)) {
@@ -303,7 +304,7 @@ void copyWndToClipboard(CWnd* wnd) {
     memory.SelectObject(old);
     if (!OpenClipboard(wnd->GetSafeHwnd())) return;
     EmptyClipboard();
-    SetClipboardData(CF_BITMAP, bitmap.Detach());  // the clipboard owns it now
+    SetClipboardData(CF_BITMAP, bitmap.Detach()); // the clipboard owns it now
     CloseClipboard();
 }
 

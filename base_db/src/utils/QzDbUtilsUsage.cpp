@@ -81,7 +81,7 @@ void appendDebugEntity(KvDbEntity* entity, int colourIndex, bool defaults = true
         return;
     }
     if (defaults) entity->setDatabaseDefaults(db);
-    (void)entity->setColorIndex(colourIndex);  // an index outside the palette keeps the default
+    (void)entity->setColorIndex(colourIndex); // an index outside the palette keeps the default
     KvDbObjectId id;
     if (ms->appendKvDbEntity(id, entity) != Korv::eOk) delete entity;
     else (void)entity->close();
@@ -107,7 +107,8 @@ bool isDepotviewData(const KvDbObjectId& id) {
     resbuf* xdata = obj->xData();
     (void)obj->close();
     const bool marker = xdata && xdata->restype == 1001 && xdata->rbnext && xdata->rbnext->restype == 1000 &&
-                        xdata->rbnext->resval.rstring && std::wcscmp(xdata->rbnext->resval.rstring, L"Depotview Data") == 0;
+                        xdata->rbnext->resval.rstring &&
+                        std::wcscmp(xdata->rbnext->resval.rstring, L"Depotview Data") == 0;
     kvutRelRb(xdata);
     return marker;
 }
@@ -119,7 +120,7 @@ bool isDispPropsCustomBlock(const KvDbObjectId& block) {
     if (block.isNull() || !graph || kvdbOpenObject(obj, block, KvDb::kForRead) != Korv::eOk) return false;
     KvDbObjectIdArray referrers;
     const bool isBlock = obj->isA() == KvDbBlockTableRecord::desc();
-    if (isBlock) (void)graph->getReferrers(block, referrers);  // a failing question finds no user
+    if (isBlock) (void)graph->getReferrers(block, referrers); // a failing question finds no user
     (void)obj->close();
     for (int i = 0; i < referrers.length(); ++i) {
         KvDbObject* user = nullptr;
@@ -146,12 +147,15 @@ Korv::ErrorStatus isFreeBlock(const KvDbObjectId& blockId, const KvArray<KvDbObj
     const bool candidate = !block->isLayout() && !block->isFromExternalReference() && !block->isAnonymous() &&
                            !block->isDependent() && (name.empty() || name[0] != L'*') && refs.length() == 0;
     KvDbObjectIdArray referrers;
-    if (candidate) (void)graph->getReferrers(blockId, referrers);  // none found: no user
+    if (candidate) (void)graph->getReferrers(blockId, referrers); // none found: no user
     (void)block->close();
     if (!candidate) return Korv::eOk;
-    return findUser(referrers, ignored, [](const KvDbObject* user) {
-        return QelDbDispProps::cast(user) || QelDbStyle::cast(user) || QelDbMvBlockDef::cast(user);
-    }, free);
+    return findUser(
+        referrers, ignored,
+        [](const KvDbObject* user) {
+            return QelDbDispProps::cast(user) || QelDbStyle::cast(user) || QelDbMvBlockDef::cast(user);
+        },
+        free);
 }
 
 Korv::ErrorStatus isFree(const KvDbObjectId& objectId, const KvArray<KvDbObjectId>& ignored, const KvRxClass* userClass,
@@ -166,21 +170,24 @@ Korv::ErrorStatus isFree(const KvDbObjectId& objectId, const KvArray<KvDbObjectI
     // Profile definitions are used by the architecture objects that take their shapes.
     const bool entityUsed = !material && QelDbProfileDef::cast(obj) != nullptr;
     KvDbObjectIdArray referrers;
-    (void)graph->getReferrers(objectId, referrers);  // none found: no user
+    (void)graph->getReferrers(objectId, referrers); // none found: no user
     (void)obj->close();
 
     KvDbObjectId roofWindowBlock;
     if (userClass && userClass == kvrxFindKvRxClass(L"QelDbWindow"))
         if (ZevaIfDormex* roof = queryIfDormex()) roofWindowBlock = roof->getRoofWindowBlockId(objectId.database());
-    return findUser(referrers, ignored, [&](const KvDbObject* user) -> bool {
-        if (userClass) {
-            // The window a roof window wraps lives in the roof module's block and uses no style of its own.
-            return user->isA() == userClass && (roofWindowBlock.isNull() || user->ownerId() != roofWindowBlock);
-        }
-        if (material) return QelDbEntity::cast(user) || QelDbStyle::cast(user) || QelDbDispProps::cast(user);
-        if (entityUsed) return QelDbEntity::cast(user) != nullptr;
-        return QelDbStyle::cast(user) != nullptr;
-    }, free);
+    return findUser(
+        referrers, ignored,
+        [&](const KvDbObject* user) -> bool {
+            if (userClass) {
+                // The window a roof window wraps lives in the roof module's block and uses no style of its own.
+                return user->isA() == userClass && (roofWindowBlock.isNull() || user->ownerId() != roofWindowBlock);
+            }
+            if (material) return QelDbEntity::cast(user) || QelDbStyle::cast(user) || QelDbDispProps::cast(user);
+            if (entityUsed) return QelDbEntity::cast(user) != nullptr;
+            return QelDbStyle::cast(user) != nullptr;
+        },
+        free);
 }
 
 Korv::ErrorStatus deleteOverrideDictionary(KvDbObject* object) {
@@ -222,13 +229,13 @@ Korv::ErrorStatus releaseAnchor(KvArray<KvDbObjectId> entities) {
             (void)geo->close();
             continue;
         }
-        (void)geo->releaseAnchor(true);  // the anchor id is valid: it releases
+        (void)geo->releaseAnchor(true); // the anchor id is valid: it releases
         (void)geo->close();
         QelDbAnchor* anchor = nullptr;
         last = kvdbOpenObject(anchor, anchorId, KvDb::kForWrite);
         if (last != Korv::eOk) continue;
         const KvDbObjectIdArray tied = anchor->tiedObjects();
-        if (tied.length() <= 1) (void)anchor->erase();  // an erase refused leaves a harmless anchor
+        if (tied.length() <= 1) (void)anchor->erase(); // an erase refused leaves a harmless anchor
         (void)anchor->close();
         // The objects still tied are asked again, which lets them follow the change.
         for (int t = 0; t < tied.length(); ++t) {
@@ -243,7 +250,7 @@ Korv::ErrorStatus releaseAnchor(KvArray<KvDbObjectId> entities) {
 Korv::ErrorStatus getBlockTableRecordObjectsAndBody(KvDbBlockTableRecord* block, Volumod::Body& body,
                                                     KvArray<KvDbObjectId>& others, bool) {
     KvArray<KvDbObjectId> ids;
-    (void)QzDbEntityUtils::getEntitiesFromBlock(block, ids, true);  // null block: no entities
+    (void)QzDbEntityUtils::getEntitiesFromBlock(block, ids, true); // null block: no entities
     for (int i = 0; i < ids.length(); ++i) {
         KvDbEntity* entity = nullptr;
         if (kvdbOpenObject(entity, ids[i], KvDb::kForRead) != Korv::eOk) continue;
@@ -251,7 +258,9 @@ Korv::ErrorStatus getBlockTableRecordObjectsAndBody(KvDbBlockTableRecord* block,
             Volumod::Body solid;
             if (QzDbBodyUtils::getBody(geo, solid, false) && !solid.isNull()) {
                 if (body.isNull()) body = solid;
-                else (void)QzDbBodyUtils::safeBodyBoolOperation(body, solid, Volumod::kBoolOperUnite);  // a failed union keeps body
+                else
+                    (void)QzDbBodyUtils::safeBodyBoolOperation(body, solid,
+                                                               Volumod::kBoolOperUnite); // a failed union keeps body
             }
         } else {
             others.append(ids[i]);
@@ -297,7 +306,7 @@ void addStringToDatabase(KvGePoint3d point, const CString& text, int colourIndex
 namespace {
 void appendBody(Volumod::Body& body, int colourIndex, bool locate) {
     auto* mass = new QelDbMassElem();
-    (void)mass->setDisplacement(500.0);  // a finite value
+    (void)mass->setDisplacement(500.0); // a finite value
     if (mass->setBody(body) != Korv::eOk) {
         delete mass;
         return;
@@ -386,7 +395,7 @@ void saveFace(const CString& path, Volumod::Face* face) {
             file.WriteString(line);
         }
     } catch (CFileException* e) {
-        e->Delete();  // a debug file that could not be written is left as far as it got
+        e->Delete(); // a debug file that could not be written is left as far as it got
     }
     file.Close();
 }

@@ -133,7 +133,8 @@ KvDbEntity* openForWriteUnlocking(KvDbObjectId id) {
     if (kvdbOpenObject(layer, e->layerId(), KvDb::kForWrite) == Korv::eOk) {
         if (layer->isLocked()) {
             layer->setIsLocked(false);
-            if (e->upgradeOpen() != Korv::eOk) { /* stays read-only */ }
+            if (e->upgradeOpen() != Korv::eOk) { /* stays read-only */
+            }
             layer->setIsLocked(true);
         }
         layer->close();
@@ -199,7 +200,7 @@ Korv::ErrorStatus showTemporaryWindow(const KvDbEntity* object, KvDbObjectId& te
         es = ms->appendKvDbEntity(tempId, temp.get());
         ms->close();
     }
-    if (es != Korv::eOk) return es;  // the temporary window goes with its pointer
+    if (es != Korv::eOk) return es; // the temporary window goes with its pointer
     QelDbWindow* tw = temp.release();
     // The properties the object shows in the model view: its own, its style's, the defaults.
     const KvGeVector3d model = jnwindow::viewDirections()[0];
@@ -269,7 +270,7 @@ Korv::ErrorStatus projectWindowBody(KvDbObjectId windowId, bool panePass, bool k
         KvArray<double> mirrored;
         for (int k = 0; k < ordered.ringAt(i)->numSegments(); ++k) {
             moved.append(KvGePoint2d(hi.x - points[k].x, points[k].y - hi.y));
-            mirrored.append(k < bulges.length() ? -bulges[k] : 0.0);  // a mirror turns every arc
+            mirrored.append(k < bulges.length() ? -bulges[k] : 0.0); // a mirror turns every arc
         }
         (void)profile.appendRing(new QelGeRing(moved, mirrored));
     }
@@ -304,7 +305,7 @@ Korv::ErrorStatus drawProjectionRing(KvDbDatabase* db, const QelGeRing& ring, co
     es = light->convertFrom(pl, true);
     if (es != Korv::eOk) {
         delete light;
-        pl->close();  // stays in the drawing as the 2D polyline
+        pl->close(); // stays in the drawing as the 2D polyline
         return es;
     }
     (void)light->transformBy(KvGeMatrix3d::translation(at - KvGePoint3d(0, 0, 0)));
@@ -400,7 +401,7 @@ bool createMuntinWalls(const KvDbObjectIdArray& lines, double width, double dept
     auto style = std::make_unique<QelDbWallStyle>();
     KvDbObjectId styleId;
     if (QelDict(kWallStyles, QelDbWallStyle::desc(), db).addNewRecord(kTempStyle, style.get(), styleId) != Korv::eOk)
-        return false;  // the style is still ours and goes with the pointer
+        return false; // the style is still ours and goes with the pointer
     style.release();
     walls.setLogicalLength(0);
     int made = 0;
@@ -490,7 +491,7 @@ bool createMuntinBody(const KvDbObjectIdArray& walls, const KvDbObjectIdArray& p
 void eraseMuntinWalls(const KvDbObjectIdArray& walls) {
     for (int i = 0; i < walls.length(); ++i) {
         KvDbEntity* e = openForWriteUnlocking(walls[i]);
-        if (e == nullptr) continue;  // stays invisible in the drawing
+        if (e == nullptr) continue; // stays invisible in the drawing
         (void)e->erase();
         e->close();
     }
@@ -537,7 +538,9 @@ bool pickPaneContour(const KvGePoint2d& point, const KvDbObjectIdArray& paneCont
                 break;
             }
     } else if (hit != nullptr) {
-        auto rounded = [](KvGePoint2d c) { return KvGePoint2d(std::round(c.x * 1e5) / 1e5, std::round(c.y * 1e5) / 1e5); };
+        auto rounded = [](KvGePoint2d c) {
+            return KvGePoint2d(std::round(c.x * 1e5) / 1e5, std::round(c.y * 1e5) / 1e5);
+        };
         const double mine = rounded(hit->ring->centroid()).distanceTo(corner);
         for (const Pane& p : panes)
             if (&p != hit && rounded(p.ring->centroid()).distanceTo(corner) < mine) ++paneNumber;
@@ -564,7 +567,7 @@ Korv::ErrorStatus addLargestRingFirstDropSecond(const QelGeProfile& profile, boo
             a2 = a;
         }
     }
-    if (first < 0) return Korv::eInvalidKey;  // 24: no ring with an area
+    if (first < 0) return Korv::eInvalidKey; // 24: no ring with an area
     const bool drop = !keep && profile.numRings() > 2;
     if (drop && second < 0) return Korv::eInvalidKey;
     (void)target.appendRing(*profile.ringAt(first));
@@ -636,7 +639,7 @@ Korv::ErrorStatus projectWindow(KvDbEntity* object, const KvGePoint3d& point, co
     QzTolerance tol(db, 1e-8, 1e-8, 1e-8);
     for (int i = 0; i < profile.numRings(); ++i) {
         if (profile.ringAt(i)->numSegments() <= 2) continue;
-        tag.contourIndex = i;  // skipped rings leave gaps
+        tag.contourIndex = i; // skipped rings leave gaps
         es = drawProjectionRing(db, *profile.ringAt(i), point, tag, true);
         if (es != Korv::eOk) return es;
     }

@@ -50,7 +50,7 @@ Korv::ErrorStatus setOpeningEndcapStyle(KvDbObjectId openingId, KvDbObjectId sty
     QelDbAnchor* anchorObj = nullptr;
     Korv::ErrorStatus es = opening->openAnchor(anchorObj, KvDb::kForWrite);
     auto* anchor = es == Korv::eOk ? QelDbAnchorOpeningToWall::cast(anchorObj) : nullptr;
-    if (anchor) anchor->setEndcapOverride(styleId);  // closing hands the changed anchor back
+    if (anchor) anchor->setEndcapOverride(styleId); // closing hands the changed anchor back
     es = anchor ? Korv::eOk : Korv::eNothingThere;
     opening->closeAnchor(anchorObj);
     opening->close();
@@ -76,25 +76,23 @@ Korv::ErrorStatus setWallStyleOpeningEndcap(KvDbObjectId wallId, const KvRxClass
     return es;
 }
 
-void collectOpeningsOfWallStyle(KvDbObjectId styleId, const std::vector<KvRxClass*>& classes,
-                                KvDbObjectIdArray& out) {
+void collectOpeningsOfWallStyle(KvDbObjectId styleId, const std::vector<KvRxClass*>& classes, KvDbObjectIdArray& out) {
     out.setLogicalLength(0);
     KvArray<KvDbObjectId> walls;
     QzDbCacheManager::instance().getObjectsOfType(QelDbWall::desc(), true, true, true, false, false, walls);
     for (int w = 0; w < walls.length(); ++w) {
         QelDbWall* wall = nullptr;
         if (kvdbOpenObject(wall, walls[w], KvDb::kForRead) != Korv::eOk) continue;
-        const std::vector<KvDbObjectId> anchored = wall->styleId() == styleId ? wall->openings()
-                                                                              : std::vector<KvDbObjectId>();
+        const std::vector<KvDbObjectId> anchored =
+            wall->styleId() == styleId ? wall->openings() : std::vector<KvDbObjectId>();
         wall->close();
         for (const KvDbObjectId& id : anchored) {
             QelDbGeo* object = nullptr;
             if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) {
-                out.append(id);  // what cannot be looked at stays
+                out.append(id); // what cannot be looked at stays
                 continue;
             }
-            const bool ofClass =
-                std::find(classes.begin(), classes.end(), object->isA()) != classes.end();
+            const bool ofClass = std::find(classes.begin(), classes.end(), object->isA()) != classes.end();
             bool overridden = false;
             QelDbAnchor* anchorObj = nullptr;
             if (ofClass && object->openAnchor(anchorObj, KvDb::kForRead) == Korv::eOk) {
@@ -132,8 +130,8 @@ Korv::ErrorStatus applyRevealsToOpening(KvDbObjectId openingId, const JnDbReveal
 }
 
 Korv::ErrorStatus applyRevealsData(const JnDbRevealsData& data, const KvDbObjectIdArray& ids, int perObject) {
-    const StyleNumberScope numbering;  // the end caps of all groups are named in one run
-    std::map<KvDbObjectId, KvDbObjectIdArray> groups;  // by wall, in the host's identifier order
+    const StyleNumberScope numbering;                 // the end caps of all groups are named in one run
+    std::map<KvDbObjectId, KvDbObjectIdArray> groups; // by wall, in the host's identifier order
     for (int i = 0; i < ids.length(); ++i) {
         QelDbGeo* object = nullptr;
         if (kvdbOpenObject(object, ids[i], KvDb::kForRead) != Korv::eOk) continue;
@@ -150,7 +148,7 @@ Korv::ErrorStatus applyRevealsData(const JnDbRevealsData& data, const KvDbObject
         bool buildCaps;
         std::vector<KvRxClass*> classes;
     };
-    std::vector<StyleStep> styleSteps;  // in the order the styles are met
+    std::vector<StyleStep> styleSteps; // in the order the styles are met
     auto stepOf = [&styleSteps](KvDbObjectId styleId, bool buildCaps) -> StyleStep& {
         for (StyleStep& step : styleSteps)
             if (step.style == styleId) return step;

@@ -88,7 +88,7 @@ void appendNextNumber(const wchar_t* dictName, std::wstring& name, KvDbDatabase*
         try {
             const long v = std::stol(rest);
             if (v != 0 && v > n) n = v;
-        } catch (...) {  // not a number at its start: no number to count
+        } catch (...) { // not a number at its start: no number to count
         }
     }
     name += std::to_wstring(n + 1);

@@ -89,9 +89,10 @@ bool buildLayersMiddleD(KvDbObjectId id, double ret, const WallLayers& L, const 
     for (size_t k = 0; k < L.widths.size() && ok; ++k) {
         const int ki = static_cast<int>(k);
         const double wk = L.widths[k];
-        Points pts = ki == L.A ? a : ki == L.B ? b
-                   : D < -jnwindow::kLengthTol ? Points{{0, 0}, {-D, 0}, {-D, wk}, {0, wk}}
-                                               : Points{{0, 0}, {0, wk}};
+        Points pts = ki == L.A                   ? a
+                     : ki == L.B                 ? b
+                     : D < -jnwindow::kLengthTol ? Points{{0, 0}, {-D, 0}, {-D, wk}, {0, wk}}
+                                                 : Points{{0, 0}, {0, wk}};
         ok = style->setComponentProfile(ki, chainOf(pts)) == Korv::eOk;
     }
     style->setReturnValue(ret);
@@ -161,8 +162,7 @@ Korv::ErrorStatus buildRevealEndcap(KvDbObjectId wallId, const JnDbRevealsData& 
             const Points b = D < -kLengthTol ? Points{{0, 0}, {-D, 0}, {-D, y1}, {Q, y1}, {Q, wB}, {0, wB}}
                                              : Points{{0, 0}, {0, y1}, {F1, y1}, {F1, wB}, {0, wB}};
             ok = buildLayersMiddleD(capId, ret, L, a, b, D);
-        } else
-            ok = buildLayers(capId, ret, L, pointP, {{0, 0}, {Q, 0}, {Q, wB}, {0, wB}}, pointP);
+        } else ok = buildLayers(capId, ret, L, pointP, {{0, 0}, {Q, 0}, {Q, wB}, {0, wB}}, pointP);
     } else if (d.quoin == 1 && d.bevel == 1) {
         ok = buildBanded(capId, ret, L,
                          {{0, 0}, {BW, W - QD - BD}, {BW, W - QD}, {BW + Q, W - QD}, {BW + Q, W}, {0, W}});
@@ -176,8 +176,7 @@ Korv::ErrorStatus buildRevealEndcap(KvDbObjectId wallId, const JnDbRevealsData& 
         } else if (d.finish == 2)
             ok = buildLayers(capId, ret, L, {{0, 0}, {F1 + Q, 0}, {F1 + Q, wA}, {0, wA}},
                              {{0, 0}, {0, y1}, {F1, y1}, {F1, wB}, {0, wB}}, pointP);
-        else
-            ok = buildLayers(capId, ret, L, {{0, 0}, {Q, 0}, {Q, wA}, {0, wA}}, pointP, pointP);
+        else ok = buildLayers(capId, ret, L, {{0, 0}, {Q, 0}, {Q, wA}, {0, wA}}, pointP, pointP);
     } else if (d.quoin == 2 && d.bevel == 2) {
         ok = buildBanded(capId, ret, L,
                          {{0, 0}, {BW + Q, 0}, {BW + Q, W - QD - BD}, {BW, W - QD - BD}, {BW, W - QD}, {0, W}});

@@ -117,7 +117,7 @@ void restoreRevealsFromWallStyle(const KvDbObjectIdArray& ids) {
             haveStyle = kvdbOpenObject(style, wall->styleId(), KvDb::kForRead) == Korv::eOk;
             wall->close();
         }
-        if (!haveStyle) {  // the override stays cleared
+        if (!haveStyle) { // the override stays cleared
             object->closeAnchor(anchorObj);
             object->close();
             continue;

@@ -203,17 +203,17 @@ Korv::ErrorStatus createDisplayPropsOverride(const KvRxClass* cls, KvDbObject* o
     QelDbDispProps* props = fresh.release();
     const Korv::ErrorStatus es = addDisplayPropsOverride(object, props, rep);
     if (es != Korv::eOk) {
-        delete props;  // not handed to the drawing
+        delete props; // not handed to the drawing
         props = nullptr;
     }
-    if (upgraded) (void)object->downgradeOpen();  // back to read, as it came
+    if (upgraded) (void)object->downgradeOpen(); // back to read, as it came
     out = props;
     return es;
 }
 
 Korv::ErrorStatus removeDisplayPropsOverride(KvDbObjectId rep, KvDbObject* object) {
-    if (object == nullptr || !object->isWriteEnabled()) return Korv::eNotFound;  // 100: not open for write
-    (void)qeldisplay::removeOverride(object, rep);  // 22: there was none
+    if (object == nullptr || !object->isWriteEnabled()) return Korv::eNotFound; // 100: not open for write
+    (void)qeldisplay::removeOverride(object, rep);                              // 22: there was none
     return Korv::eOk;
 }
 
@@ -243,7 +243,7 @@ void makeUniqueBlockName(const std::wstring& base, std::wstring& name) {
         if (rest.empty() || !std::iswdigit(rest.back())) continue;
         try {
             n = std::max(n, std::stol(rest));
-        } catch (...) {  // no number at its start
+        } catch (...) { // no number at its start
         }
     }
     delete it;
@@ -270,7 +270,7 @@ Korv::ErrorStatus createMuntinBlock(const Volumod::Body& body, const KvGePoint3d
     if (es == Korv::eOk) es = table->add(recId, rec.get());
     table->close();
     if (es != Korv::eOk) return es;
-    KvDbBlockTableRecord* block = rec.release();  // the drawing owns it now
+    KvDbBlockTableRecord* block = rec.release(); // the drawing owns it now
     KvDbObjectId massId;
     es = block->appendKvDbEntity(massId, mass.get());
     if (es != Korv::eOk) {
@@ -372,7 +372,8 @@ Korv::ErrorStatus attachCustomWindowBlock(KvDbObject* window, QelCustomWindowBlo
                 openAs<QelDbDispProps>(QelDispRepManager::dispPropsFor(nullptr, rep), KvDb::kForRead);
             if (!defaults) continue;
             QelDbDispProps* made = nullptr;
-            if (Korv::ErrorStatus es = createDisplayPropsOverride(cls, style.get(), defaults.get(), made, configs[c], dir);
+            if (Korv::ErrorStatus es =
+                    createDisplayPropsOverride(cls, style.get(), defaults.get(), made, configs[c], dir);
                 es != Korv::eOk)
                 return es;
             record(made->objectId());

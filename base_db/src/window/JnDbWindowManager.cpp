@@ -24,7 +24,8 @@ public:
     Korv::ErrorStatus readFreeMuntinsData(KvDbObject* object, JnDbFreeMuntinsData& data) override {
         if (!object) return Korv::eBadInput;
         ChainGuard items;
-        Korv::ErrorStatus es = QzVoDRecordManager::instance().getXRecord(object, 0, items.chain, jnwindow::freeMuntinsDataKey());
+        Korv::ErrorStatus es =
+            QzVoDRecordManager::instance().getXRecord(object, 0, items.chain, jnwindow::freeMuntinsDataKey());
         if (es != Korv::eOk) return es;
         for (resbuf* rb = items.chain; rb; rb = rb->rbnext) {
             switch (rb->restype) {
@@ -61,8 +62,9 @@ public:
                           const Volumod::Body& windowBody, Volumod::Body& body) override {
         return jnwindow::createMuntinBody(walls, paneContours, windowBody, body);
     }
-    Korv::ErrorStatus createMuntinBlock(const Volumod::Body& body, const KvGePoint3d& point, const std::wstring& baseName,
-                                        KvDbObjectId windowId, KvDbObjectId& blockId) override {
+    Korv::ErrorStatus createMuntinBlock(const Volumod::Body& body, const KvGePoint3d& point,
+                                        const std::wstring& baseName, KvDbObjectId windowId,
+                                        KvDbObjectId& blockId) override {
         return jnwindow::createMuntinBlock(body, point, baseName, windowId, blockId);
     }
     Korv::ErrorStatus createCustomWindowBlock(KvDbObjectId blockId, int paneNumber,
@@ -81,10 +83,11 @@ public:
     Korv::ErrorStatus readRevealsData(KvDbObject* object, JnDbRevealsData& data) override {
         if (!object) return Korv::eBadInput;
         ChainGuard items;
-        Korv::ErrorStatus es = QzVoDRecordManager::instance().getXRecord(object, 0, items.chain, jnwindow::revealsDataKey());
+        Korv::ErrorStatus es =
+            QzVoDRecordManager::instance().getXRecord(object, 0, items.chain, jnwindow::revealsDataKey());
         if (es != Korv::eOk) return es;
         resbuf* rb = items.chain;
-        if (rb && rb->restype == 70 && rb->resval.rint > 1) return Korv::eFileNotFound;  // a newer format
+        if (rb && rb->restype == 70 && rb->resval.rint > 1) return Korv::eFileNotFound; // a newer format
         double* doubles[] = {&data.distance1, &data.distance2, &data.distance3, &data.distance4, &data.distance5,
                              &data.distance6, &data.distance7, &data.distance8, &data.angle};
         int position = 1;

@@ -43,8 +43,7 @@ void resetWallStyleReveals(KvDbObjectId wallStyleId, const std::vector<KvRxClass
 [[nodiscard]] Korv::ErrorStatus setOpeningEndcapStyle(KvDbObjectId openingId, KvDbObjectId styleId);
 [[nodiscard]] Korv::ErrorStatus setWallStyleOpeningEndcap(KvDbObjectId wallId, const KvRxClass* cls,
                                                           KvDbObjectId styleId);
-void collectOpeningsOfWallStyle(KvDbObjectId styleId, const std::vector<KvRxClass*>& classes,
-                                KvDbObjectIdArray& out);
+void collectOpeningsOfWallStyle(KvDbObjectId styleId, const std::vector<KvRxClass*>& classes, KvDbObjectIdArray& out);
 [[nodiscard]] Korv::ErrorStatus applyRevealsToOpening(KvDbObjectId openingId, const JnDbRevealsData& data);
 [[nodiscard]] Korv::ErrorStatus applyRevealsData(const JnDbRevealsData& data, const KvDbObjectIdArray& ids,
                                                  int perObject);

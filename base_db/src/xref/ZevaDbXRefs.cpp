@@ -156,8 +156,7 @@ void ZevaDbApp::initObjFromXRefsMap(QzXRefObjMap* out) {
     }
 }
 
-void ZevaDbApp::getXRefsObjFromBlkTblRec(KvDbBlockTableRecord* block, QzXRefObjMap* out,
-                                         const QzArray<xref*>& group) {
+void ZevaDbApp::getXRefsObjFromBlkTblRec(KvDbBlockTableRecord* block, QzXRefObjMap* out, const QzArray<xref*>& group) {
     if (!block || !out) return;
     KvDbObjectIdArray ids = block->entityIds();
     bool wasEmpty = out->empty();
@@ -204,8 +203,7 @@ const KvGeMatrix3d& ZevaDbApp::getMatFor(const KvDbObjectId& id, const KvDbHandl
 const KvGeMatrix3d& ZevaDbApp::getMatFor(const QzDbObjectId& id) {
     return getMatFor(id.getId(), id.getXRefHandle(), id.getRefPath());
 }
-const KvDbObjectId& ZevaDbApp::getXRefIdFor(const KvDbObjectId& id, const KvDbHandle& h,
-                                            const QzArray<KvDbHandle>& p) {
+const KvDbObjectId& ZevaDbApp::getXRefIdFor(const KvDbObjectId& id, const KvDbHandle& h, const QzArray<KvDbHandle>& p) {
     const xref* rec = findXRefFor(id, h, p);
     return rec ? rec->refId : kNullId;
 }

@@ -13,8 +13,7 @@ namespace {
 void cutIfOverlapping(Volumod::Body& body, const Volumod::Body& cutter) {
     try {
         if (!body.isNull() && !cutter.isNull() && body.interfere(cutter) == 2) body -= cutter;
-    } catch (const Volumod::ErrorCode&) {
-    }
+    } catch (const Volumod::ErrorCode&) {}
 }
 } // namespace
 
@@ -111,12 +110,9 @@ bool RoofDouble::getDormerCutBodies(const KvDbObjectIdArray& dormerIds, QzArray<
     for (int i = 0; i < dormerIds.length(); ++i) {
         const auto onTop = wallsOnTopCutBodies.find(dormerIds[i]);
         const auto plain = dormerCutBodies.find(dormerIds[i]);
-        if (wallsOnTop && onTop != wallsOnTopCutBodies.end())
-            bodies.Add(onTop->second);
-        else if (plain != dormerCutBodies.end())
-            bodies.Add(plain->second);
-        else
-            continue;
+        if (wallsOnTop && onTop != wallsOnTopCutBodies.end()) bodies.Add(onTop->second);
+        else if (plain != dormerCutBodies.end()) bodies.Add(plain->second);
+        else continue;
         interruptsEave.Add(true);
     }
     return bodies.GetSize() > 0;
@@ -209,7 +205,8 @@ KvDbObjectId RoofDouble::getDormerRoofId(const KvDbObjectId& dormerId) {
 void RoofDouble::getDormerEaveInterruption(const KvDbObjectIdArray& dormerIds, QzArray<QelGeProfile>& profiles) {
     profiles.RemoveAll();
     profiles.SetSize(dormerIds.length());
-    for (int i = 0; i < dormerIds.length(); ++i) profiles[i] = scripted(eaveInterruptions, dormerIds[i], QelGeProfile());
+    for (int i = 0; i < dormerIds.length(); ++i)
+        profiles[i] = scripted(eaveInterruptions, dormerIds[i], QelGeProfile());
 }
 
 bool RoofDouble::getDormerWallsOutline(const KvDbObjectId& dormerId, QelGeProfile& outline, bool) {
@@ -344,9 +341,9 @@ Korv::ErrorStatus RefurbishDouble::getRingMarkerTarget(const KvDbObjectId& id, K
     return Korv::eOk;
 }
 
-void RefurbishDouble::getRefurbishLabels(bool& prefixFirst1, bool& prefixFirst0, bool& prefixFirst2,
-                                         CString& prefix1, CString& prefix0, CString& prefix2, CString& suffix1,
-                                         CString& suffix0, CString& suffix2, void*) {
+void RefurbishDouble::getRefurbishLabels(bool& prefixFirst1, bool& prefixFirst0, bool& prefixFirst2, CString& prefix1,
+                                         CString& prefix0, CString& prefix2, CString& suffix1, CString& suffix0,
+                                         CString& suffix2, void*) {
     prefixFirst1 = labels.prefixFirst[0];
     prefixFirst0 = labels.prefixFirst[1];
     prefixFirst2 = labels.prefixFirst[2];

@@ -80,7 +80,7 @@ Korv::ErrorStatus roofDoubleReplace(KvDbBlockTableRecord* block, KvDbEntity* ent
 } // namespace
 
 Korv::ErrorStatus AreasDouble::createIdentifierReplacement(KvDbBlockTableRecord* owner, KvDbEntity* identifier,
-                                                          KvDbObjectId& id) {
+                                                           KvDbObjectId& id) {
     std::vector<KvDbObjectId> made;
     const Korv::ErrorStatus es = roofDoubleReplace(owner, identifier, id, made);
     if (es != Korv::eOk) return es;

@@ -30,7 +30,7 @@ TEST(ServiceDoublesTest, ServicesAreFoundOnlyWhileAttached) {
         EXPECT_EQ(zevaQueryService<ZevaIfDormex>(L"ZevaDbVarsRoof"), &roof);
         EXPECT_EQ(zevaQueryService<ZevaIfPriorities>(L"ZevaDbVarsPriorities"), &priorities);
         EXPECT_FALSE(priorities.hideQELReps());
-        ZevaIfPriorities absent;  // the answers of a drawing without the priorities module
+        ZevaIfPriorities absent; // the answers of a drawing without the priorities module
         EXPECT_EQ(absent.setObjPriority(nullptr, 7), Korv::eOk);
         EXPECT_FALSE(absent.hideQELReps());
         priorities.hideReps = true;

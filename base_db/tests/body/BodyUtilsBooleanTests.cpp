@@ -11,8 +11,7 @@ namespace {
 
 struct BodyUtilsBoolean : ::testing::Test {
     void SetUp() override { Volumod::resetEpsilons(); }
-    void TearDown() override
-    {
+    void TearDown() override {
         Volumod::testing::failNextBooleans(0);
         Volumod::testing::failNextSections(0);
         Volumod::resetEpsilons();
@@ -20,8 +19,7 @@ struct BodyUtilsBoolean : ::testing::Test {
 };
 
 // A box with a stray triangle: not closed, which the modeler refuses.
-Body openBody()
-{
+Body openBody() {
     Body b = boxBody(1, 0, 0, 2, 1, 1);
     Volumod::Point3d tri[3] = {Volumod::Point3d(5, 5, 5), Volumod::Point3d(6, 5, 5), Volumod::Point3d(5, 6, 5)};
     new Volumod::Face(tri, 3, 0, true, &b);
@@ -29,8 +27,7 @@ Body openBody()
 }
 
 // Same faces in the same order with the same first points.
-bool sameBody(const Body& a, const Body& b)
-{
+bool sameBody(const Body& a, const Body& b) {
     if (a.faceCount() != b.faceCount() || a.edgeCount() != b.edgeCount()) return false;
     for (Volumod::Face *f = a.faceList(), *g = b.faceList(); f; f = f->next(), g = g->next())
         if (!f->edgeLoop()->point().isEqual(g->edgeLoop()->point(), 0.0)) return false;
@@ -38,16 +35,15 @@ bool sameBody(const Body& a, const Body& b)
 }
 
 
-TEST_F(BodyUtilsBoolean, SafeBooleanResultsAndRestores)
-{
+TEST_F(BodyUtilsBoolean, SafeBooleanResultsAndRestores) {
     struct Case {
         const char* name;
         Body tool;
         Volumod::BoolOperType kind;
-        int failures;      // forced modeler failures before the call
+        int failures; // forced modeler failures before the call
         bool ok;
         double volume;
-        bool restored;     // body exactly as before
+        bool restored; // body exactly as before
     } cases[] = {
         {"subtract overlapping", boxBody(1, 0, 0, 2, 1, 1), Volumod::kBoolOperSubtract, 0, true, 1, false},
         {"subtract outside", boxBody(5, 0, 0, 1, 1, 1), Volumod::kBoolOperSubtract, 0, true, 2, true},
@@ -75,8 +71,7 @@ TEST_F(BodyUtilsBoolean, SafeBooleanResultsAndRestores)
     }
 }
 
-TEST_F(BodyUtilsBoolean, SafeBooleanOnNewBody)
-{
+TEST_F(BodyUtilsBoolean, SafeBooleanOnNewBody) {
     Body first = boxBody(0, 0, 0, 2, 1, 1), tool = boxBody(1, 0, 0, 2, 1, 1);
     Body* r = QzDbBodyUtils::safeBodyBoolOperation1(first, tool, Volumod::kBoolOperUnite);
     ASSERT_NE(r, nullptr);
@@ -94,8 +89,7 @@ TEST_F(BodyUtilsBoolean, SafeBooleanOnNewBody)
     EXPECT_NEAR(tool.volume(), 2, 1e-12);
 }
 
-TEST_F(BodyUtilsBoolean, SectionBodyExterior)
-{
+TEST_F(BodyUtilsBoolean, SectionBodyExterior) {
     // Both planes: the part below z = 0.5 and left of x = 1.
     Body b = boxBody(0, 0, 0, 2, 1, 1);
     QzDbBodyUtils::sectionBodyExterior(&b, KvGePoint3d(0, 0, 0.5), KvGeVector3d(0, 0, 1), KvGePoint3d(1, 0, 0),
@@ -127,8 +121,7 @@ TEST_F(BodyUtilsBoolean, SectionBodyExterior)
     EXPECT_NEAR(e.volume(), 1, 1e-9);
 }
 
-TEST_F(BodyUtilsBoolean, MakeBodyAndLists)
-{
+TEST_F(BodyUtilsBoolean, MakeBodyAndLists) {
     KvArray<KvGePoint3d> bottom, top;
     for (auto p : {KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0), KvGePoint3d(0, 2, 0)}) {
         bottom.append(p);

@@ -15,14 +15,10 @@ using Volumod::Vector3d;
 namespace {
 
 // The unit box with its lowest corner at (x, 0, 0).
-Body unitBoxAt(double x)
-{
-    return Body::box(Point3d(x, 0, 0), Vector3d(1, 1, 1));
-}
+Body unitBoxAt(double x) { return Body::box(Point3d(x, 0, 0), Vector3d(1, 1, 1)); }
 
 // A heap chain of n unit boxes at x = 0, 2, 4 ...
-Body* chain(int n)
-{
+Body* chain(int n) {
     Body* first = nullptr;
     for (int i = n - 1; i >= 0; --i) {
         Body* b = new Body(unitBoxAt(2.0 * i));
@@ -32,16 +28,14 @@ Body* chain(int n)
     return first;
 }
 
-void ringPoints(const QelGeRing* r, KvArray<KvGePoint2d>& pts)
-{
+void ringPoints(const QelGeRing* r, KvArray<KvGePoint2d>& pts) {
     KvArray<double> bulges;
     r->getVertices(pts, bulges);
 }
 
-}  // namespace
+} // namespace
 
-TEST(BodyUtilsChains, CountAddressCopyDelete)
-{
+TEST(BodyUtilsChains, CountAddressCopyDelete) {
     Body* c = chain(3);
     EXPECT_EQ(QzDbBodyUtils::countBodies(*c), 3);
     EXPECT_EQ(QzDbBodyUtils::getBodyAt(c, 1), c);
@@ -78,8 +72,7 @@ TEST(BodyUtilsChains, CountAddressCopyDelete)
     EXPECT_EQ(QzDbBodyUtils::deleteBodies(nullptr), 0);
 }
 
-TEST(BodyUtilsChains, FaceOutlines)
-{
+TEST(BodyUtilsChains, FaceOutlines) {
     // B..A, bridge B -> h1, hole h1..h4, bridge h1 -> B, in the z = 0 plane.
     Point3d buf[10] = {Point3d(4, 0, 0), Point3d(4, 4, 0), Point3d(0, 4, 0), Point3d(0, 0, 0), Point3d(4, 0, 0),
                        Point3d(3, 1, 0), Point3d(1, 1, 0), Point3d(1, 3, 0), Point3d(3, 3, 0), Point3d(3, 1, 0)};

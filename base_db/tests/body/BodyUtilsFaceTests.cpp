@@ -23,15 +23,13 @@ struct BodyUtilsFaces : ::testing::Test {
 
 // A gable prism along y, 2 long: base 0..4 in x, ridge at x = 9/8 so that the
 // slopes are 3 and 4 long and the sloped faces have areas 6 and 8.
-Body gable()
-{
+Body gable() {
     Point3d outline[3] = {Point3d(0, 0, 0), Point3d(4, 0, 0), Point3d(1.125, 0, std::sqrt(9 - 1.125 * 1.125))};
     return Body::extrusion(outline, nullptr, 3, Vector3d(0, 2, 0));
 }
 
 
-TEST_F(BodyUtilsFaces, FacesFaceToFace)
-{
+TEST_F(BodyUtilsFaces, FacesFaceToFace) {
     Body a = boxBody(0, 0, 0, 1, 1, 1), b = boxBody(1, 0, 0, 1, 1, 1), c = boxBody(1, 0.5, 0, 1, 1, 1);
     KvArray<void*> freeFaces, contact;
     ASSERT_TRUE(QzDbBodyUtils::getFaces(&a, &b, freeFaces, contact));
@@ -54,8 +52,7 @@ TEST_F(BodyUtilsFaces, FacesFaceToFace)
     EXPECT_EQ(QzDbBodyUtils::isInsideFace(nullptr, inside), Korv::eBadInput);
 }
 
-TEST_F(BodyUtilsFaces, InteriorFacesOfAFlatBox)
-{
+TEST_F(BodyUtilsFaces, InteriorFacesOfAFlatBox) {
     // Exterior = the top: the four sides touch it, only the bottom is interior.
     Body b = boxBody(0, 0, 0, 2, 2, 1);
     KvArray<void*> ext, interior;
@@ -67,8 +64,7 @@ TEST_F(BodyUtilsFaces, InteriorFacesOfAFlatBox)
     EXPECT_EQ(interior.length(), 1);
 }
 
-TEST_F(BodyUtilsFaces, AdjacentFacesWithinTwoMillionths)
-{
+TEST_F(BodyUtilsFaces, AdjacentFacesWithinTwoMillionths) {
     // Exterior: the top of a 2 x 2 x 1 box. A separate triangle with an edge whose
     // line passes d from the top's corners counts as adjacent for d up to 2e-6.
     for (double d : {1.5e-6, 3e-6}) {
@@ -82,8 +78,7 @@ TEST_F(BodyUtilsFaces, AdjacentFacesWithinTwoMillionths)
     }
 }
 
-TEST_F(BodyUtilsFaces, ExteriorFaces)
-{
+TEST_F(BodyUtilsFaces, ExteriorFaces) {
     KvArray<void*> faces;
     // Gable prism with unequal slopes: the larger sloped face.
     Body g = gable();
@@ -91,7 +86,7 @@ TEST_F(BodyUtilsFaces, ExteriorFaces)
     ASSERT_EQ(QzDbBodyUtils::getExteriorFaces(g, faces, false), Korv::eOk);
     ASSERT_EQ(faces.length(), 1);
     Face* big = static_cast<Face*>(faces[0]);
-    EXPECT_GT(big->plane().normal().x, 0);  // the long slope faces +x
+    EXPECT_GT(big->plane().normal().x, 0); // the long slope faces +x
     EXPECT_NEAR(big->area(), 8, 1e-9);
 
     // Flat box: the top; a normal of exactly +Z counts as level, so keeping level
@@ -114,8 +109,7 @@ TEST_F(BodyUtilsFaces, ExteriorFaces)
     EXPECT_EQ(QzDbBodyUtils::getExteriorFaces(boxBody(0, 0, 0, 1e-3, 1e-3, 1e-3), faces, false), Korv::eBadInput);
 }
 
-TEST_F(BodyUtilsFaces, WallSides)
-{
+TEST_F(BodyUtilsFaces, WallSides) {
     // A straight wall along +x: S1 = perp(+x) = (0, 1, 0).
     KvGeVector3d s1 = KvGeVector3d(1, 0, 0).perpVector(), s2 = -s1;
     Body wall = boxBody(0, 0, 0, 6, 0.3, 2.5);
@@ -134,15 +128,16 @@ TEST_F(BodyUtilsFaces, WallSides)
     EXPECT_EQ(side2.length(), 1);
 }
 
-TEST_F(BodyUtilsFaces, ArcFacesOfACurvedWall)
-{
+TEST_F(BodyUtilsFaces, ArcFacesOfACurvedWall) {
     // A quarter ring between radius 4.7 and 5 round the origin, 3 high, its arcs
     // in 10 facets each.
     const double t = std::tan(Volumod::kPi / 8);
     Point3d pts[4] = {Point3d(4.7, 0, 0), Point3d(5, 0, 0), Point3d(0, 5, 0), Point3d(0, 4.7, 0)};
-    Volumod::PolygonVertexData outer(Volumod::PolygonVertexData::kArc3d, Volumod::Circle3d(Point3d(0, 0, 0), Vector3d(0, 0, 1), 5), 40);
+    Volumod::PolygonVertexData outer(Volumod::PolygonVertexData::kArc3d,
+                                     Volumod::Circle3d(Point3d(0, 0, 0), Vector3d(0, 0, 1), 5), 40);
     outer.bulge = t;
-    Volumod::PolygonVertexData inner(Volumod::PolygonVertexData::kArc3d, Volumod::Circle3d(Point3d(0, 0, 0), Vector3d(0, 0, 1), 4.7), 40);
+    Volumod::PolygonVertexData inner(Volumod::PolygonVertexData::kArc3d,
+                                     Volumod::Circle3d(Point3d(0, 0, 0), Vector3d(0, 0, 1), 4.7), 40);
     inner.bulge = -t;
     Volumod::PolygonVertexData* data[4] = {nullptr, &outer, nullptr, &inner};
     Body wall = Body::extrusion(pts, data, 4, Vector3d(0, 0, 3));
@@ -156,13 +151,12 @@ TEST_F(BodyUtilsFaces, ArcFacesOfACurvedWall)
     for (int i = 0; i < arcs.length(); ++i) {
         Face* f = static_cast<Face*>(arcs[i]);
         Point3d c = f->interval().mid();
-        EXPECT_GT(f->plane().normal().dot(Vector3d(c.x, c.y, 0)), 0);  // facing away from the centre
+        EXPECT_GT(f->plane().normal().dot(Vector3d(c.x, c.y, 0)), 0); // facing away from the centre
     }
     EXPECT_TRUE(first.isEmpty());
 }
 
-TEST_F(BodyUtilsFaces, FaceContoursAndBridges)
-{
+TEST_F(BodyUtilsFaces, FaceContoursAndBridges) {
     // A..D, bridge A -> h1, hole h1..h4, bridge h1 -> A.
     Point3d buf[10] = {Point3d(0, 0, 0), Point3d(4, 0, 0), Point3d(4, 4, 0), Point3d(0, 4, 0), Point3d(0, 0, 0),
                        Point3d(1, 1, 0), Point3d(1, 3, 0), Point3d(3, 3, 0), Point3d(3, 1, 0), Point3d(1, 1, 0)};
@@ -186,23 +180,24 @@ TEST_F(BodyUtilsFaces, FaceContoursAndBridges)
     for (auto& c : contours) EXPECT_EQ(c.size(), 4u);
 }
 
-TEST_F(BodyUtilsFaces, IntersectionPointsOfFaceAndPlane)
-{
+TEST_F(BodyUtilsFaces, IntersectionPointsOfFaceAndPlane) {
     // A roof face sloping at 45 degrees, a horizontal plane through its middle.
     Point3d roof[4] = {Point3d(0, 0, 0), Point3d(0, 4, 0), Point3d(-2, 4, 2), Point3d(-2, 0, 2)};
     Body b;
     Face* f = new Face(roof, 4, 0, true, &b);
     KvGeTol tol(1e-6, 1e-6);
     KvArray<KvGePoint3d> pts;
-    EXPECT_TRUE(QzDbGeometryUtils::getIntersectionPnts(f, KvGePlane(KvGePoint3d(0, 0, 1), KvGeVector3d(0, 0, 1)), tol, pts));
+    EXPECT_TRUE(
+        QzDbGeometryUtils::getIntersectionPnts(f, KvGePlane(KvGePoint3d(0, 0, 1), KvGeVector3d(0, 0, 1)), tol, pts));
     ASSERT_EQ(pts.length(), 2);
     EXPECT_NEAR(pts[0].x, -1, 1e-12);
     EXPECT_NEAR(pts[1].x, -1, 1e-12);
     Body w = boxBody(0, 0, 0, 1, 1, 1);
     Face* side = faceWithNormal(w, Vector3d(1, 0, 0));
-    EXPECT_FALSE(QzDbGeometryUtils::getIntersectionPnts(side, KvGePlane(KvGePoint3d(0, 0, 0.5), KvGeVector3d(0, 0, 1)), tol, pts));
-    EXPECT_FALSE(QzDbGeometryUtils::getIntersectionPnts(faceWithNormal(w, Vector3d(0, 0, 1)),
-                                                        KvGePlane(KvGePoint3d(0, 0, 0.5), KvGeVector3d(0, 0, 1)), tol, pts));
+    EXPECT_FALSE(QzDbGeometryUtils::getIntersectionPnts(side, KvGePlane(KvGePoint3d(0, 0, 0.5), KvGeVector3d(0, 0, 1)),
+                                                        tol, pts));
+    EXPECT_FALSE(QzDbGeometryUtils::getIntersectionPnts(
+        faceWithNormal(w, Vector3d(0, 0, 1)), KvGePlane(KvGePoint3d(0, 0, 0.5), KvGeVector3d(0, 0, 1)), tol, pts));
     EXPECT_TRUE(pts.isEmpty());
     EXPECT_FALSE(QzDbGeometryUtils::getIntersectionPnts(nullptr, KvGePlane(), tol, pts));
 
@@ -211,13 +206,13 @@ TEST_F(BodyUtilsFaces, IntersectionPointsOfFaceAndPlane)
                     Point3d(4, 1, 1), Point3d(2, 1, 1), Point3d(2, 2, 2), Point3d(0, 2, 2)};
     Body ub;
     Face* uf = new Face(u, 8, 0, true, &ub);
-    ASSERT_TRUE(QzDbGeometryUtils::getIntersectionPnts(uf, KvGePlane(KvGePoint3d(0, 0, 1.5), KvGeVector3d(0, 0, 1)), tol, pts));
+    ASSERT_TRUE(
+        QzDbGeometryUtils::getIntersectionPnts(uf, KvGePlane(KvGePoint3d(0, 0, 1.5), KvGeVector3d(0, 0, 1)), tol, pts));
     ASSERT_EQ(pts.length(), 4);
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(pts[i].x, 2.0 * i, 1e-9);
 }
 
-TEST_F(BodyUtilsFaces, RingToVertexData)
-{
+TEST_F(BodyUtilsFaces, RingToVertexData) {
     KvArray<KvGePoint2d> square;
     for (auto p : {KvGePoint2d(0, 0), KvGePoint2d(2, 0), KvGePoint2d(2, 2), KvGePoint2d(0, 2)}) square.append(p);
     QelGeRing ring(square);
@@ -253,8 +248,7 @@ TEST_F(BodyUtilsFaces, RingToVertexData)
     EXPECT_EQ(arcs.GetSize(), 2);
 }
 
-TEST_F(BodyUtilsFaces, LiftedBodies)
-{
+TEST_F(BodyUtilsFaces, LiftedBodies) {
     Body cube = boxBody(0, 0, 0, 1, 1, 1);
     Body r;
     ASSERT_TRUE(QzDbBodyUtils::getLiftedBody(cube, r, 2));

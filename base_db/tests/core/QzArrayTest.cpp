@@ -34,8 +34,8 @@ TEST(QzArray, EqualityIgnoresOrderAndCountsAndIsNotSymmetric) {
     const Case cases[] = {
         {{}, {}, true},
         {{1, 2, 3}, {3, 1, 2}, true},
-        {{1, 2}, {1, 1}, true},   // every right-hand element occurs on the left
-        {{1, 1}, {1, 2}, false},  // 2 does not occur on the left
+        {{1, 2}, {1, 1}, true},  // every right-hand element occurs on the left
+        {{1, 1}, {1, 2}, false}, // 2 does not occur on the left
         {{1, 2}, {1, 2, 3}, false},
     };
     for (const Case& c : cases) {
@@ -70,7 +70,7 @@ TEST(QzArray, AddingByMoveHandsTheElementOverEvenFromTheArrayItself) {
     EXPECT_EQ(lists[9], make({1, 2, 3}));
     EXPECT_TRUE(lists[0].IsEmpty());
     QzArray<int> copied = make({7});
-    lists.Add(copied);  // an lvalue is still copied
+    lists.Add(copied); // an lvalue is still copied
     EXPECT_EQ(copied.GetSize(), 1);
     // Move-assigned arrays keep growing in steps of 8.
     QzArray<int> target;

@@ -77,14 +77,11 @@ TEST_F(ZevaDbAppBaseTest, StartRegistersPrintsAndWritesTheClassTableOnce) {
         const wchar_t* cls;
         const wchar_t* module;
     };
-    const Probe probes[] = {{L"ZevaDbDetailMarker", L"ZevaUtilDb"},
-                            {L"ZevaDbExtMatSelection", L"ZevaGaebExportDb"},
-                            {L"ZevaDbPlanesManager", L"ZevaPlanesDb"},
-                            {L"ZevaDbDispRepWindowPlan", L"ZevaPrioritiesDb"},
-                            {L"ZevaDbSurfaceIdRecord", L"ZevaQuantitiesDb"},
-                            {L"ZevaDbDispRepRoofWindowSection", L"ZevaRoofDb"},
-                            {L"ZevaDbShadowStyle", L"ZevaShadowDb"},
-                            {L"ZevaDbMessageManager", L"ZevaMigratorDb"}};
+    const Probe probes[] = {
+        {L"ZevaDbDetailMarker", L"ZevaUtilDb"},          {L"ZevaDbExtMatSelection", L"ZevaGaebExportDb"},
+        {L"ZevaDbPlanesManager", L"ZevaPlanesDb"},       {L"ZevaDbDispRepWindowPlan", L"ZevaPrioritiesDb"},
+        {L"ZevaDbSurfaceIdRecord", L"ZevaQuantitiesDb"}, {L"ZevaDbDispRepRoofWindowSection", L"ZevaRoofDb"},
+        {L"ZevaDbShadowStyle", L"ZevaShadowDb"},         {L"ZevaDbMessageManager", L"ZevaMigratorDb"}};
     for (const Probe& p : probes) EXPECT_EQ(readString(HKEY_LOCAL_MACHINE, kTableKey, p.cls), p.module);
 
     // An administrator's change stays, a removed value comes back, nothing is doubled.
@@ -102,12 +99,14 @@ TEST_F(ZevaDbAppBaseTest, StartRegistersPrintsAndWritesTheClassTableOnce) {
 
 TEST_F(ZevaDbAppBaseTest, WithoutTheRedirectedAppnamesKeyNothingIsWritten) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Korvex\\R24\\Korvex", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Korvex\\R24\\Korvex", 0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
     ASSERT_EQ(RegDeleteKeyW(key, L"RedirectedAppnames"), ERROR_SUCCESS);
     RegCloseKey(key);
     ASSERT_TRUE(loadModule(L"ZevaBaseDb"));
-    EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Korvex\\R24\\Korvex\\RedirectedAppnames", 0, KEY_READ, &key),
-              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Korvex\\R24\\Korvex\\RedirectedAppnames", 0, KEY_READ, &key),
+        ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(ZevaDbAppBaseTest, UnloadRestoresClassesAndServices) {

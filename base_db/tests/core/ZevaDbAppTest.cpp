@@ -92,7 +92,7 @@ TEST_F(ZevaDbAppTest, RegisterViewsAddsHostClassesOnceAndRegistersThem) {
 
     QzArray<KvRxClass*> model, plan, elevation;
     model.Add(own);
-    model.Add(door);  // added by the module itself: not added twice
+    model.Add(door); // added by the module itself: not added twice
     ZevaDbApp::registerViews(model, plan, elevation);
     EXPECT_EQ(model.GetAt(0), own) << "the module's own classes stay first";
     EXPECT_EQ(count(model, door), 1);
@@ -129,7 +129,7 @@ TEST_F(ZevaDbAppTest, HelpPathIsBesideTheModuleFolder) {
     ASSERT_TRUE(loadModule(L"ZevaBaseDb"));
     wchar_t file[1024] = {0};
     GetModuleFileNameW(GetModuleHandleW(L"ZevaBaseDb.mox"), file, 1024);
-    std::wstring module = file;  // ...\product\Bin\ZevaBaseDb.mox
+    std::wstring module = file; // ...\product\Bin\ZevaBaseDb.mox
     std::wstring bin = module.substr(0, module.rfind(L'\\'));
     std::wstring product = bin.substr(0, bin.rfind(L'\\') + 1);
     EXPECT_STREQ(ZevaDbApp::helpPath().GetString(), (product + L"Help\\").c_str());
@@ -156,15 +156,17 @@ TEST_F(ZevaDbAppTest, VersionsFutureDrawingAndResourceModule) {
 
 TEST_F(ZevaDbAppTest, ScheduleServiceExclusionsBecomeEmptySubKeys) {
     ZevaDbApp::unregisterFromScheduleServices(names({L"ZevaDbAreaRoom", L"ZevaDbRoomGroup"}));
-    ZevaDbApp::unregisterFromScheduleServices(names({L"ZevaDbAreaRoom"}));  // present: opened, not doubled
+    ZevaDbApp::unregisterFromScheduleServices(names({L"ZevaDbAreaRoom"})); // present: opened, not doubled
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE,
-                            L"Software\\Korvex\\R24\\Korvex\\QEL\\8.2\\QelBase80\\Unwanted Class Filter\\ZevaDbRoomGroup", 0,
-                            KEY_READ, &key),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                      L"Software\\Korvex\\R24\\Korvex\\QEL\\8.2\\QelBase80\\Unwanted Class Filter\\ZevaDbRoomGroup", 0,
+                      KEY_READ, &key),
+        ERROR_SUCCESS);
     RegCloseKey(key);
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Korvex\\R24\\Korvex\\QEL\\8.2\\QelBase80\\Unwanted Class Filter",
-                            0, KEY_READ, &key),
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                            L"Software\\Korvex\\R24\\Korvex\\QEL\\8.2\\QelBase80\\Unwanted Class Filter", 0, KEY_READ,
+                            &key),
               ERROR_SUCCESS);
     DWORD subKeys = 0, values = 0;
     RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr, nullptr, nullptr,

@@ -52,7 +52,6 @@ struct BodiesOfObjects : DisplayDrawing {
 };
 
 
-
 TEST_F(BodiesOfObjects, WallWithOpeningSideAreaAndHeight) {
     KvDbObjectId wallId = wallWithOpening();
     Volumod::Body body;
@@ -118,10 +117,8 @@ TEST_F(BodiesOfObjects, BodiesOfObjectsIdentifiersAndEntities) {
     // An entity without a body: 335; no entity and no id: 15; an id that is no
     // framework object: false with an empty body.
     KvDbObjectId lineId = append(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
-    EXPECT_EQ(QzDbBodyUtils::getBody(body, nullptr, &lineId, false, false, false, nullptr, false),
-              Korv::eDataMissing);
-    EXPECT_EQ(QzDbBodyUtils::getBody(body, nullptr, nullptr, false, false, false, nullptr, false),
-              Korv::eNothingThere);
+    EXPECT_EQ(QzDbBodyUtils::getBody(body, nullptr, &lineId, false, false, false, nullptr, false), Korv::eDataMissing);
+    EXPECT_EQ(QzDbBodyUtils::getBody(body, nullptr, nullptr, false, false, false, nullptr, false), Korv::eNothingThere);
     body = boxBody(0, 0, 0, 1, 1, 1);
     EXPECT_FALSE(QzDbBodyUtils::getBody(lineId, body, false));
     EXPECT_TRUE(body.isNull());
@@ -169,7 +166,7 @@ TEST_F(BodiesOfObjects, BlockReferencesUniteNestedEntities) {
     // Union of the two overlapping boxes (3 x 2 x 2) and the nested box (2 x 2 x 2).
     EXPECT_NEAR(body.volume(), 12 + 8, 1e-9);
     Volumod::Interval3d box = body.interval();
-    EXPECT_NEAR(box.upper().x, 12.0, 1e-12);  // outer x inner: (0,0,5) + (10,0,0)
+    EXPECT_NEAR(box.upper().x, 12.0, 1e-12); // outer x inner: (0,0,5) + (10,0,0)
     EXPECT_NEAR(box.lower().z, 5.0, 1e-12);
     // The block form needs the reference or its identifier.
     Volumod::Body none;
@@ -192,10 +189,11 @@ TEST_F(BodiesOfObjects, MassGroupBodies) {
     KvDbObjectId c = massBox(3, 0, 0, 2, 4, 2);
     KvDbObjectId d = massBox(0, 0, 0, 100, 100, 100);
     QelDbMassGroup* g = new QelDbMassGroup();
-    EXPECT_EQ(g->addMember(a, QelDbMassGroup::kSubtract), Korv::eOk);   // the first member starts the body whatever its operation
+    EXPECT_EQ(g->addMember(a, QelDbMassGroup::kSubtract),
+              Korv::eOk); // the first member starts the body whatever its operation
     EXPECT_EQ(g->addMember(b, QelDbMassGroup::kSubtract), Korv::eOk);
     EXPECT_EQ(g->addMember(c, QelDbMassGroup::kAdd), Korv::eOk);
-    EXPECT_EQ(g->addMember(d, QelDbMassGroup::kIntersect), Korv::eOk);  // ignored
+    EXPECT_EQ(g->addMember(d, QelDbMassGroup::kIntersect), Korv::eOk); // ignored
     KvDbObjectId gId = append(g, false);
     Volumod::Body body;
     QzDbBodyUtils::getBodyFromMassGroup(g, body);

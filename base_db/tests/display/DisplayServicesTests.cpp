@@ -27,7 +27,8 @@ struct FakePriorities : ZevaIfPriorities {
     void subtractCuttingBody(const QelDbGeo*, QzArray<Volumod::Body*>& bodies, const QzArray<KvRxClass*>&,
                              const CString&) override {
         ++cuts;
-        for (int i = 0; i < bodies.GetSize(); ++i) bodies[i]->section(Volumod::Plane(Volumod::Point3d(0, 0, 1), Volumod::Vector3d(0, 0, 1)));
+        for (int i = 0; i < bodies.GetSize(); ++i)
+            bodies[i]->section(Volumod::Plane(Volumod::Point3d(0, 0, 1), Volumod::Vector3d(0, 0, 1)));
     }
 };
 
@@ -88,7 +89,7 @@ TEST_F(DisplayServices, AreasServiceMarksMassGroupMembers) {
     QelDbMassGroup* g = new QelDbMassGroup();
     EXPECT_EQ(g->addMember(a, QelDbMassGroup::kAdd), Korv::eOk);
     EXPECT_EQ(g->addMember(b, QelDbMassGroup::kSubtract), Korv::eOk);
-    EXPECT_EQ(g->addMember(c, QelDbMassGroup::kAdd), Korv::eOk);  // not marked
+    EXPECT_EQ(g->addMember(c, QelDbMassGroup::kAdd), Korv::eOk); // not marked
     append(g, false);
     Volumod::Body body;
     QzDbBodyUtils::getGRVBody(g, body);
@@ -101,7 +102,7 @@ TEST_F(DisplayServices, AreasServiceMarksMassGroupMembers) {
 }
 
 TEST_F(DisplayServices, OverridesDictionaryOfAnObject) {
-        EXPECT_EQ(&QzDbDispPropsManager::instance(), &QzDbDispPropsManager::instance());
+    EXPECT_EQ(&QzDbDispPropsManager::instance(), &QzDbDispPropsManager::instance());
     KvDbDictionary* dict = nullptr;
     EXPECT_EQ(QzDbDispPropsManager::instance().getOverridesDictionary(nullptr, dict, KvDb::kForRead), Korv::eBadInput);
     KvDbLine* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));

@@ -76,8 +76,8 @@ KvRxClass* AreaRoomStub::cls = nullptr;
 
 TEST_F(GDIStream, AnAreaRoomKeepsMarginAroundItsExtents) {
     KvRxClass* existing = kvrxFindKvRxClass(L"ZevaDbAreaRoom");
-    AreaRoomStub::cls = existing ? existing
-                                 : newKvRxClass(L"ZevaDbAreaRoom", L"KvDbLine", 0, 0, 0, nullptr, nullptr, nullptr);
+    AreaRoomStub::cls =
+        existing ? existing : newKvRxClass(L"ZevaDbAreaRoom", L"KvDbLine", 0, 0, 0, nullptr, nullptr, nullptr);
     // 100 x 50 widened by 0.6 on each side in 210 x 110: s = 100 / 51.2, so the
     // start (0, 0) lands at x = 105 - 50 s = 7, not at the margin 5.
     Canvas c(210, 110), plain(210, 110);
@@ -106,7 +106,8 @@ TEST_F(GDIStream, ContrastColourFollowsTheMeanOfTheBackground) {
     struct Case {
         COLORREF background;
         COLORREF lines;
-    } cases[] = {{RGB(100, 150, 200), RGB(0, 0, 0)}, {RGB(120, 120, 120), RGB(255, 255, 255)},
+    } cases[] = {{RGB(100, 150, 200), RGB(0, 0, 0)},
+                 {RGB(120, 120, 120), RGB(255, 255, 255)},
                  {RGB(0, 0, 128), RGB(255, 255, 255)}};
     KvDbLine line(KvGePoint3d(0, 0, 0), KvGePoint3d(10, 10, 0));
     for (const Case& k : cases) {
@@ -119,8 +120,8 @@ TEST_F(GDIStream, ContrastColourFollowsTheMeanOfTheBackground) {
         EXPECT_EQ(s.foreground(), k.lines);
     }
     // Lines by layer or by block take the contrast colour too; a colour of their own stays.
-    for (const auto& [index, lines] : {std::pair<int, COLORREF>{256, RGB(255, 255, 255)}, {0, RGB(255, 255, 255)},
-                                       {1, RGB(255, 0, 0)}}) {
+    for (const auto& [index, lines] :
+         {std::pair<int, COLORREF>{256, RGB(255, 255, 255)}, {0, RGB(255, 255, 255)}, {1, RGB(255, 0, 0)}}) {
         Canvas c(40, 40);
         ZevaDbGDIStream s(&db, &c.dc, &c.rect);
         ASSERT_TRUE(s.init(RGB(0, 0, 0), nullptr, listOf(&line), nullptr));
@@ -189,7 +190,7 @@ TEST_F(GDIStream, WriteOnDcRecordsTheBoxAndWritesTextsMappedThroughTheExtensionP
     CFont font;
     font.CreateFontIndirect(&lf);
     CFont* old = expected.dc.SelectObject(&font);
-    const CSize size = expected.dc.GetTextExtent(L"Raum 1");  // the host's fixed metric
+    const CSize size = expected.dc.GetTextExtent(L"Raum 1"); // the host's fixed metric
     expected.dc.SetBkMode(TRANSPARENT);
     expected.dc.SetTextColor(RGB(0, 0, 0));
     expected.dc.TextOut(70, 35 - size.cy / 2 - 1, L"Raum 1");
@@ -276,7 +277,7 @@ TEST_F(GDIStream, RegisteredUnderItsNameBelowTheFrameworkStream) {
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->isStreamClass(L"ZevaDbGDIStream"));
     delete made;
-    ZevaDbGDIStream::rxInit();  // again: nothing happens
+    ZevaDbGDIStream::rxInit(); // again: nothing happens
     EXPECT_EQ(kvrxFindKvRxClass(L"ZevaDbGDIStream"), cls);
 }
 
@@ -381,9 +382,9 @@ TEST_F(GDIStream, APreviewOfOneObjectPrefersThePlanThenTheModelSetOfTheView) {
         w->close();
         return countColour(c, RGB(0, 0, 0));
     };
-    addSet(db, L"A-Entwurf", {plan});  // first listed by name, "Plan" first by age: both draw the outline
+    addSet(db, L"A-Entwurf", {plan}); // first listed by name, "Plan" first by age: both draw the outline
     EXPECT_GT(blackPixels(), 20) << "no preferred set yet: the first listed";
-    addSet(db, modelName, {plan, model});  // of two wall representations the later one draws
+    addSet(db, modelName, {plan, model}); // of two wall representations the later one draws
     EXPECT_EQ(blackPixels(), 0) << "the model set of text 8238, before the first listed";
     addSet(db, planName, {plan});
     EXPECT_GT(blackPixels(), 20) << "the plan set of text 8234 wins";

@@ -101,7 +101,8 @@ TEST_F(Measures, TouchOutlinesAndTouchLength) {
     EXPECT_EQ(QzDbBodyUtils::getBodyTouchLength(a, b, &path, length), Korv::eOk);
     EXPECT_NEAR(length, 10 * 2 * std::atan(0.05), 1e-6);
     KvArray<KvGePoint3d> pts;
-    for (auto p : {KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), KvGePoint3d(1, 1, 0), KvGePoint3d(1, 1, 1)}) pts.append(p);
+    for (auto p : {KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0), KvGePoint3d(1, 1, 0), KvGePoint3d(1, 1, 1)})
+        pts.append(p);
     KvGePolyline3d bent(pts);
     EXPECT_EQ(QzDbBodyUtils::getBodyTouchLength(a, b, &bent, length), Korv::eBadInput);
     EXPECT_EQ(QzDbBodyUtils::getBodyTouchLength(a, b, nullptr, length), Korv::eNothingThere);
@@ -208,7 +209,7 @@ TEST_F(Measures, ModelerFailuresWhilePickingGiveStatuses) {
     struct Case {
         const char* name;
         KvGePoint3d pick;
-        int after, fail;  // queries that still work, then queries that throw
+        int after, fail; // queries that still work, then queries that throw
         Korv::ErrorStatus status;
     } cases[] = {
         {"point location fails", KvGePoint3d(1, 1, 1), 0, 1, Korv::eBadInput},
@@ -246,7 +247,7 @@ TEST_F(Measures, ModelerFailuresWhilePickingGiveStatuses) {
 TEST_F(Measures, PickedEdgesAndHiddenEdges) {
     Volumod::Body box = boxBody(0, 0, 0, 1, 1, 1);
     Volumod::Face* top = faceWithNormal(box, Volumod::Vector3d(0, 0, 1));
-    KvGeMatrix3d view;  // plan view: x and y of the world
+    KvGeMatrix3d view; // plan view: x and y of the world
     short edge = -1;
     KvGePoint3d start, end;
     // A pick box of 0.2 round the middle of the edge y = 0 of the top face.
@@ -320,9 +321,9 @@ TEST_F(Measures, HeightPointOnAMonoPitchRoof) {
     }
     // No face and a vertical line that misses the body: the status of intersect.
     visited.RemoveAll();
-    EXPECT_EQ(QzDbBodyUtils::getBodyPoint(nullptr, roof, KvGePoint3d(50, 50, 0), 3.5, result, visited, false, false,
-                                          false),
-              Korv::eNothingThere);
+    EXPECT_EQ(
+        QzDbBodyUtils::getBodyPoint(nullptr, roof, KvGePoint3d(50, 50, 0), 3.5, result, visited, false, false, false),
+        Korv::eNothingThere);
 }
 
 TEST_F(Measures, HeightPointWalksOntoTheNextFace) {
@@ -375,9 +376,9 @@ TEST_F(Measures, HeightPointWalkThatRunsOutOfPasses) {
     QzArray<Volumod::Face*> visited;
     visited.Add(faceX);
     KvGePoint3d result(-1, -1, -1);
-    EXPECT_EQ(QzDbBodyUtils::getBodyPoint(faceA, sheet, KvGePoint3d(5, 2, 2), 100.0, result, visited, false, true,
-                                          false),
-              Korv::eBadInput);
+    EXPECT_EQ(
+        QzDbBodyUtils::getBodyPoint(faceA, sheet, KvGePoint3d(5, 2, 2), 100.0, result, visited, false, true, false),
+        Korv::eBadInput);
     EXPECT_TRUE(result.isEqualTo(KvGePoint3d(-1, -1, -1))) << "no result is written";
     EXPECT_EQ(visited.GetSize(), 1);
 }
@@ -399,9 +400,9 @@ TEST_F(Measures, EmptyBodiesGiveStatusesNotCrashes) {
     EXPECT_EQ(length, 0.0);
     QzArray<Volumod::Face*> visited;
     KvGePoint3d result;
-    EXPECT_NE(QzDbBodyUtils::getBodyPoint(nullptr, empty, KvGePoint3d(0, 0, 0), 1.0, result, visited, false, false,
-                                          false),
-              Korv::eOk);
+    EXPECT_NE(
+        QzDbBodyUtils::getBodyPoint(nullptr, empty, KvGePoint3d(0, 0, 0), 1.0, result, visited, false, false, false),
+        Korv::eOk);
     Volumod::Line3d ray(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, 1));
     Volumod::Point3d hit;
     Volumod::Entity* ent = nullptr;

@@ -35,8 +35,8 @@ TEST_F(ProfileDefinitions, CustomProfileScaledToTheRequestedSize) {
     ASSERT_TRUE(QzDbProfileUtils::getCustomProfile(def, 4.0, 4.0, p));
     KvGePoint2d lo, hi;
     p.getExtents(lo, hi);
-    EXPECT_NEAR(std::fabs(hi.x - lo.x), 4.0, 1e-9);  // x scaled by 2
-    EXPECT_NEAR(std::fabs(hi.y - lo.y), 4.0, 1e-9);  // y scaled by 4
+    EXPECT_NEAR(std::fabs(hi.x - lo.x), 4.0, 1e-9); // x scaled by 2
+    EXPECT_NEAR(std::fabs(hi.y - lo.y), 4.0, 1e-9); // y scaled by 4
     double w = 0, h = 0;
     ASSERT_TRUE(QzDbProfileUtils::getProfileSize(def, w, h));
     EXPECT_NEAR(w, 2.0, 1e-12);
@@ -106,15 +106,20 @@ TEST_F(ProfileDefinitions, SectionProfilesOfObjectBodies) {
         KvGePlane plane;
         bool keep;
         double area;
-        KvGePoint2d lo, hi;  // extents (not checked when lo.x > hi.x)
+        KvGePoint2d lo, hi; // extents (not checked when lo.x > hi.x)
     } cases[] = {
         {"section coordinates", boxBody(0, 0, 0, 4, 2, 3), halfHeight, true, 8, {0, 0}, {4, 2}},
         {"placed by the object", boxBody(0, 0, 0, 4, 2, 3), halfHeight, false, 8, {10, 5}, {14, 7}},
         // Wholly above the plane: cut 0.001 above its lowest point.
         {"lifted", boxBody(1, 1, 2, 1, 3, 4), KvGePlane::kXYPlane, true, 3, {1, 1}, {2, 4}},
         // A vertical plane x = 1 cuts a 2 x 3 rectangle.
-        {"vertical plane", boxBody(0, 0, 0, 4, 2, 3), KvGePlane(KvGePoint3d(1, 0, 0), KvGeVector3d(1, 0, 0)), true,
-         6, {1, 0}, {0, 0}},
+        {"vertical plane",
+         boxBody(0, 0, 0, 4, 2, 3),
+         KvGePlane(KvGePoint3d(1, 0, 0), KvGeVector3d(1, 0, 0)),
+         true,
+         6,
+         {1, 0},
+         {0, 0}},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);

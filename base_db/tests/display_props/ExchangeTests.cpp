@@ -158,7 +158,7 @@ TEST(PropsDataExchange, ComponentsAndBlocksByKindAndName) {
     QzDbPropsData d;
     ASSERT_EQ(d.getData(p.object()), Korv::eOk);
     ASSERT_EQ(d.getData(p.object()), Korv::eOk) << "a second read replaces, it does not add";
-    QzArray<QzDispCompData*> plain = d.data();  // copies: the caller frees them
+    QzArray<QzDispCompData*> plain = d.data(); // copies: the caller frees them
     EXPECT_EQ(plain.GetSize(), 3);
     QzArray<QzCustomBlockData*> blocks = d.customBlockData();
     ASSERT_EQ(blocks.GetSize(), 2);

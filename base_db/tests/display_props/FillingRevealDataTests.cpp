@@ -31,7 +31,7 @@ void expectDefaults(const QzDbFillingStyleData& d) {
 
 TEST(FillingStyleData, EveryFieldStartsAtItsDefaultAndInitRestoresIt) {
     QzDbFillingStyleData fresh;
-    expectDefaults(fresh);  // initialised without init
+    expectDefaults(fresh); // initialised without init
     QzDbFillingStyleData d;
     d.frameType = 0;
     d.styleName = L"Fenster";

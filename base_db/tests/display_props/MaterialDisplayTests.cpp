@@ -44,8 +44,9 @@ struct MaterialDisplayTest : ::testing::Test {
     int anonymousDefinitions() {
         std::vector<std::wstring> names;
         KvDbObjectIdArray ids;
-        EXPECT_EQ(QelDict(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), db.get()).getNameList(names, ids),
-                  Korv::eOk);
+        EXPECT_EQ(
+            QelDict(QelDbMaterialDef::dictionaryName(), QelDbMaterialDef::desc(), db.get()).getNameList(names, ids),
+            Korv::eOk);
         int n = 0;
         for (const std::wstring& s : names)
             if (!s.empty() && s[0] == L'*') ++n;
@@ -54,15 +55,14 @@ struct MaterialDisplayTest : ::testing::Test {
 };
 
 // The material representation goes by the host's standard name of its (model) view.
-CString materialView() {
-    return CString(qeldisplay::kStandardModelName);
-}
+CString materialView() { return CString(qeldisplay::kStandardModelName); }
 
 
 TEST_F(MaterialDisplayTest, TheDefinitionsOwnLevelWritesSidesMaterialsAndSwitches) {
     const KvDbObjectId brick = material(L"Ziegel"), render = material(L"Render");
     ASSERT_EQ(QzDbMaterialDisplayManager::instance().readMaterialDefs(), Korv::eOk);
-    EXPECT_TRUE(QzDbDispPropsManager::instance().getObjForData(false).GetSize() == 0) << "the main manager is untouched";
+    EXPECT_TRUE(QzDbDispPropsManager::instance().getObjForData(false).GetSize() == 0)
+        << "the main manager is untouched";
     ASSERT_NE(base().getCurrentContent(QelDbMaterialDef::desc(), true), nullptr);
     EXPECT_TRUE(QzDbMaterialDisplayManager::instance().attachMaterialData(materialView()));
     EXPECT_FALSE(QzDbMaterialDisplayManager::instance().attachMaterialData(L"NoSuchView"));
@@ -86,8 +86,7 @@ TEST_F(MaterialDisplayTest, TheDefinitionsOwnLevelWritesSidesMaterialsAndSwitche
     ASSERT_NE(def, nullptr);
     ASSERT_EQ(qeldisplay::numDispPropsOverrides(def), 1);
     QelDbDispPropsMaterial* props = nullptr;
-    ASSERT_EQ(kvdbOpenObject(props, qeldisplay::dispPropsOverrideAt(def, 0)->dispPropsId(), KvDb::kForRead),
-              Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(props, qeldisplay::dispPropsOverrideAt(def, 0)->dispPropsId(), KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(props->sideMask(), QelDbDispPropsMaterial::kTop | QelDbDispPropsMaterial::kFront);
     EXPECT_EQ(props->materialId(), render);
     EXPECT_TRUE(props->displayHidden());

@@ -81,8 +81,8 @@ TEST_F(MaterialTest, MaterialTextWithoutNames) {
         const wchar_t* first;
         const wchar_t* second;
         const wchar_t* text;
-    } cases[] = {{L"Beton", L"Stahlbeton", L"BetonStahlbeton"}, {L"Stahlbeton", L"Beton", L"Stahlbeton"},
-                 {L"A", L"A", L"A"}};
+    } cases[] = {
+        {L"Beton", L"Stahlbeton", L"BetonStahlbeton"}, {L"Stahlbeton", L"Beton", L"Stahlbeton"}, {L"A", L"A", L"A"}};
     int n = 0;
     for (const Case& c : cases) {
         KvDbObjectId sid;

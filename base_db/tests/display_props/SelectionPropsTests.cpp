@@ -116,7 +116,8 @@ TEST_F(SelectionLists, BreakthroughStylesOncePerElementAndRoomDescriptionsOnce) 
     refurbish.closedBreakThroughs.insert(elements[3]);
 
     KvRxClass* existing = kvrxFindKvRxClass(L"ZevaDbAreaRoom");
-    RoomStub::cls = existing ? existing : newKvRxClass(L"ZevaDbAreaRoom", L"KvDbLine", 0, 0, 0, nullptr, nullptr, nullptr);
+    RoomStub::cls =
+        existing ? existing : newKvRxClass(L"ZevaDbAreaRoom", L"KvDbLine", 0, 0, 0, nullptr, nullptr, nullptr);
     testkit::AreasDouble areas;
     for (const wchar_t* text : {L"Kueche", L"Kueche", L"Bad"}) areas.descriptions[append(new RoomStub())] = text;
     {

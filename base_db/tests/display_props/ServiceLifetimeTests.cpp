@@ -80,12 +80,13 @@ TEST_F(ServiceLifetimeTest, EachCallAnswersFromTheServiceAttachedAtThatMoment) {
     KvDbObjectPointer<QelDbMassElem> e(element, KvDb::kForRead);
     ASSERT_EQ(e.openStatus(), Korv::eOk);
 
-    {  // refurbishment: the object kinds and the display sets
+    { // refurbishment: the object kinds and the display sets
         testkit::RefurbishDouble first, second;
         first.breakThroughs = {element};
-        EXPECT_EQ(answersOverTwoLifetimes<ZevaIfRefurbish>(L"ZevaDbVarsRenovation", &first, &second,
-                                                           [&] { return QzDbDefinesManager::isBreakThrough(e.object()); }),
-                  (Answers{false, true, false, false, false}));
+        EXPECT_EQ(
+            answersOverTwoLifetimes<ZevaIfRefurbish>(L"ZevaDbVarsRenovation", &first, &second,
+                                                     [&] { return QzDbDefinesManager::isBreakThrough(e.object()); }),
+            (Answers{false, true, false, false, false}));
         KnowingRefurbish knowing;
         testkit::RefurbishDouble unknowing;
         const KvDbObjectId plan = QzDbDispPropsManager::instance().getDispRepSetId(L"Plan");
@@ -95,19 +96,20 @@ TEST_F(ServiceLifetimeTest, EachCallAnswersFromTheServiceAttachedAtThatMoment) {
                       [&] { return QzDbDispPropsManager::instance().isOwnDispRepSet(plan); }),
                   (Answers{false, true, false, false, false}));
     }
-    {  // areas: a volume room is one only while the areas module is there
+    { // areas: a volume room is one only while the areas module is there
         testkit::AreasDouble first, second;
-        EXPECT_EQ(answersOverTwoLifetimes<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities", &first, &second,
-                                                       [&] { return QzDbDefinesManager::isVolumeRoom(e.object(), true); }),
-                  (Answers{false, true, false, true, false}));
+        EXPECT_EQ(
+            answersOverTwoLifetimes<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities", &first, &second,
+                                                 [&] { return QzDbDefinesManager::isVolumeRoom(e.object(), true); }),
+            (Answers{false, true, false, true, false}));
     }
-    {  // roof
+    { // roof
         testkit::RoofDouble first, second;
         EXPECT_EQ(answersOverTwoLifetimes<ZevaIfDormex>(L"ZevaDbVarsRoof", &first, &second,
                                                         [] { return QzDbUtils::queryIfDormex(); }),
                   (std::vector<ZevaIfDormex*>{nullptr, &first, nullptr, &second, nullptr}));
     }
-    {  // priorities: whether the layer standard's key style becomes the drawing's
+    { // priorities: whether the layer standard's key style becomes the drawing's
         QzRegistry_ reg(L"General", KvDb::kForWrite, CString(), false);
         ASSERT_TRUE(reg.setBool(L"Layer SetQZStyleCurrent", true));
         testkit::PrioritiesDouble old, recent;
@@ -116,8 +118,9 @@ TEST_F(ServiceLifetimeTest, EachCallAnswersFromTheServiceAttachedAtThatMoment) {
         QzVarsVersionData build;
         build.buildNumber = L"200";
         recent.history.Add(build);
-        EXPECT_EQ(answersOverTwoLifetimes<ZevaIfPriorities>(L"ZevaDbVarsPriorities", &old, &recent,
-                                                            [] { return QzDbLayerManager_::instance().useSystemLayerKeyStyle(); }),
+        EXPECT_EQ(answersOverTwoLifetimes<ZevaIfPriorities>(
+                      L"ZevaDbVarsPriorities", &old, &recent,
+                      [] { return QzDbLayerManager_::instance().useSystemLayerKeyStyle(); }),
                   (Answers{false, true, false, false, false}));
     }
 }

@@ -53,8 +53,7 @@ KvDbObjectId firstWall(KvDbDatabase* db) {
 // The line weight of the first component of the object's plan override; -100 without one.
 int overrideWeight(KvDbObject* object, KvDbDatabase* db) {
     KvDbObjectId props;
-    if (qeldisplay::getOverride(object, QelDispRepManager::getDispRep(db, L"QelDbDispRepWallPlan"), props) !=
-        Korv::eOk)
+    if (qeldisplay::getOverride(object, QelDispRepManager::getDispRep(db, L"QelDbDispRepWallPlan"), props) != Korv::eOk)
         return -100;
     QelDbDispProps* p = nullptr;
     EXPECT_EQ(kvdbOpenObject(p, props, KvDb::kForRead), Korv::eOk);
@@ -252,12 +251,13 @@ TEST_F(WriteBackTest, OverrideAndDefaultsPrimitives) {
     KvDbDictionary* dict = nullptr;
     EXPECT_NE(manager().getOverridesDictionary(w, dict, KvDb::kForRead), Korv::eOk);
     w->close();
-    EXPECT_EQ(manager().removeOverride(QelDbDispRepWallPlan::desc(), kPlan, w), Korv::eNotFound) << "not open for write";
+    EXPECT_EQ(manager().removeOverride(QelDbDispRepWallPlan::desc(), kPlan, w), Korv::eNotFound)
+        << "not open for write";
 
     // Defaults: adding what the dictionary holds adds nothing; by source 2 a style that does not open is 292.
     QelDbDispProps* defaults = nullptr;
-    ASSERT_EQ(manager().openDefaultDispProps(QelDbDispRepWallPlan::desc(), kPlan, defaults, KvDb::kForRead),
-              Korv::eOk) << "the representation's defaults are bound to it";
+    ASSERT_EQ(manager().openDefaultDispProps(QelDbDispRepWallPlan::desc(), kPlan, defaults, KvDb::kForRead), Korv::eOk)
+        << "the representation's defaults are bound to it";
     defaults->close();
     ASSERT_EQ(manager().addDefaultDispProps(defaults, db.get()), Korv::eOk);
     KvDbDictionary* defaultsDict = nullptr;
@@ -274,8 +274,8 @@ TEST_F(WriteBackTest, OverrideAndDefaultsPrimitives) {
     EXPECT_EQ(defaultsDict->numEntries(), entries);
     defaultsDict->close();
     QelDbDispProps* none = nullptr;
-    EXPECT_EQ(manager().openDispProps(QzDispPropSourceData::kStyle, KvDb::kForRead, plan,
-                                      QelDbDispRepWallPlan::desc(), kPlan, none, nullptr),
+    EXPECT_EQ(manager().openDispProps(QzDispPropSourceData::kStyle, KvDb::kForRead, plan, QelDbDispRepWallPlan::desc(),
+                                      kPlan, none, nullptr),
               Korv::eCannotAdd)
         << "a representation opens as a style but has no override";
     EXPECT_EQ(manager().openDispProps(QzDispPropSourceData::kStyle, KvDb::kForRead, KvDbObjectId(),

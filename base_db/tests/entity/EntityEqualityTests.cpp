@@ -26,7 +26,7 @@ TEST(EntityEquality, TwoDPolylinesWalkTheirVertices) {
     KvDbDatabase db;
     auto square = pts({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
     KvDbObjectId a = add(db, new KvDb2dPolyline(KvDb::k2dSimplePoly, square, 0, false));
-    KvDbObjectId b = add(db, new KvDb2dPolyline(KvDb::k2dSimplePoly, square, 0, true));  // closed: not compared
+    KvDbObjectId b = add(db, new KvDb2dPolyline(KvDb::k2dSimplePoly, square, 0, true)); // closed: not compared
     auto moved = square;
     moved[2].x += 8e-6;
     KvDbObjectId near = add(db, new KvDb2dPolyline(KvDb::k2dSimplePoly, moved, 0, false));
@@ -36,8 +36,10 @@ TEST(EntityEquality, TwoDPolylinesWalkTheirVertices) {
     KvDbObjectId higher = add(db, new KvDb2dPolyline(KvDb::k2dSimplePoly, square, 1.0, false));
 
     KvDbObjectPointer<KvDb2dPolyline> pa(a, KvDb::kForRead);
-    struct { KvDbObjectId other; bool equal; } cases[] = {
-        {b, true}, {near, true}, {far, false}, {shorter, false}, {higher, false}};
+    struct {
+        KvDbObjectId other;
+        bool equal;
+    } cases[] = {{b, true}, {near, true}, {far, false}, {shorter, false}, {higher, false}};
     for (auto& c : cases) {
         KvDbObjectPointer<KvDb2dPolyline> pb(c.other, KvDb::kForRead);
         EXPECT_EQ(QzDbGeometryUtils::equal2dPolylines(*pa, *pb), c.equal);
@@ -87,16 +89,24 @@ TEST(EntityEquality, ThreeDPolylinesSplinesAndMultilines) {
 
 TEST(EntityEquality, VertexDataOfHeavyPolylines) {
     KvDbDatabase db;
-    KvDbObjectId a = add(db, new KvDb2dPolyline(KvDb::k2dSimplePoly, pts({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}), 3.0, true));
-    KvDbObjectId planar = add(db, new KvDb3dPolyline(KvDb::k3dSimplePoly, pts({{0, 0, 0}, {1, 0, 1}, {1, 1, 1}, {0, 1, 0}})));
-    KvDbObjectId skew = add(db, new KvDb3dPolyline(KvDb::k3dSimplePoly, pts({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}})));
+    KvDbObjectId a =
+        add(db, new KvDb2dPolyline(KvDb::k2dSimplePoly, pts({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}), 3.0, true));
+    KvDbObjectId planar =
+        add(db, new KvDb3dPolyline(KvDb::k3dSimplePoly, pts({{0, 0, 0}, {1, 0, 1}, {1, 1, 1}, {0, 1, 0}})));
+    KvDbObjectId skew =
+        add(db, new KvDb3dPolyline(KvDb::k3dSimplePoly, pts({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 1}})));
     KvDbObjectId line = add(db, new KvDb3dPolyline(KvDb::k3dSimplePoly, pts({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}})));
-    struct { KvDbObjectId id; int count; } cases[] = {{a, 3}, {planar, 4}, {skew, 0}, {line, 0}};
+    struct {
+        KvDbObjectId id;
+        int count;
+    } cases[] = {{a, 3}, {planar, 4}, {skew, 0}, {line, 0}};
     for (auto& c : cases) {
         KvDbObjectPointer<KvDbEntity> e(c.id, KvDb::kForRead);
         KvArray<KvGePoint3d> out;
         QzDbGeometryUtils::plineToVertexData(e.object(), out);
         EXPECT_EQ(out.length(), c.count);
-        if (c.id == a) { EXPECT_TRUE(out[2].isEqualTo(KvGePoint3d(2, 2, 3))); }
+        if (c.id == a) {
+            EXPECT_TRUE(out[2].isEqualTo(KvGePoint3d(2, 2, 3)));
+        }
     }
 }

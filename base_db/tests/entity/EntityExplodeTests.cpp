@@ -66,7 +66,7 @@ struct ExplodeTest : ::testing::Test {
 TEST_F(ExplodeTest, PolylineArcsBecomeTwentyChords) {
     KvDbPolyline pl;
     EXPECT_EQ(pl.addVertexAt(0, {0, 0}), Korv::eOk);
-    EXPECT_EQ(pl.addVertexAt(1, {4, 0}, 1.0), Korv::eOk);  // half circle to (4,4)
+    EXPECT_EQ(pl.addVertexAt(1, {4, 0}, 1.0), Korv::eOk); // half circle to (4,4)
     EXPECT_EQ(pl.addVertexAt(2, {4, 4}), Korv::eOk);
     EXPECT_EQ(pl.addVertexAt(3, {0, 4}), Korv::eOk);
     Pieces p;
@@ -93,7 +93,10 @@ TEST_F(ExplodeTest, CurvesComeBackAsThemselvesFacesAsLines) {
     ASSERT_EQ(r.length(), 1);
     EXPECT_EQ(r[0], &circle);
 
-    struct { KvDbFace face; int lines; } cases[] = {
+    struct {
+        KvDbFace face;
+        int lines;
+    } cases[] = {
         {KvDbFace({0, 0, 0}, {1, 0, 0}, {1, 1, 0}), 3},
         {KvDbFace({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}), 4},
     };
@@ -233,9 +236,9 @@ TEST_F(ExplodeTest, WhatIsDrawnUnderAClipBoundaryExplodesAsTheBoundaryKeepsIt) {
         stream->pushClipBoundary(&window);
         stream->stream(KvGePoint3d(-1, 0, 0), KvGePoint3d(4, 0, 0));
         stream->streamWcsCircle(KvGePoint3d(2, 0, 0), 0.5, KvGeVector3d(0, 0, 1));
-        stream->streamWcsHatch({{KvGePoint3d(-1, -1, 0), KvGePoint3d(1, -1, 0), KvGePoint3d(1, 1, 0),
-                                 KvGePoint3d(-1, 1, 0)}},
-                               L"SOLID", 1.0, 0.0);
+        stream->streamWcsHatch(
+            {{KvGePoint3d(-1, -1, 0), KvGePoint3d(1, -1, 0), KvGePoint3d(1, 1, 0), KvGePoint3d(-1, 1, 0)}}, L"SOLID",
+            1.0, 0.0);
         stream->popClipBoundary();
         stream->stream(KvGePoint3d(-1, 5, 0), KvGePoint3d(4, 5, 0));
         return true;
@@ -267,8 +270,10 @@ TEST_F(ExplodeTest, WhatIsDrawnUnderAClipBoundaryExplodesAsTheBoundaryKeepsIt) {
     // The lines: the kept piece, the far line whole, and the hatch's loop 0..1 x -1..1 (perimeter 6).
     bool piece = false, far = false;
     for (KvDbLine* l : lines) {
-        if (l->startPoint().isEqualTo(KvGePoint3d(0, 0, 0)) && l->endPoint().isEqualTo(KvGePoint3d(2, 0, 0))) piece = true;
-        else if (l->startPoint().isEqualTo(KvGePoint3d(-1, 5, 0)) && l->endPoint().isEqualTo(KvGePoint3d(4, 5, 0))) far = true;
+        if (l->startPoint().isEqualTo(KvGePoint3d(0, 0, 0)) && l->endPoint().isEqualTo(KvGePoint3d(2, 0, 0)))
+            piece = true;
+        else if (l->startPoint().isEqualTo(KvGePoint3d(-1, 5, 0)) && l->endPoint().isEqualTo(KvGePoint3d(4, 5, 0)))
+            far = true;
         else hatchEdges += l->startPoint().distanceTo(l->endPoint());
     }
     EXPECT_TRUE(piece);

@@ -25,4 +25,4 @@ inline QelGeRing* ring(std::vector<KvGePoint2d> pts, std::vector<double> bulges 
     for (auto v : bulges) b.append(v);
     return new QelGeRing(p, b);
 }
-}  // namespace geomtest
+} // namespace geomtest

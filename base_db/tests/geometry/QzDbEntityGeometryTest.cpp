@@ -64,7 +64,7 @@ TEST(QzDbProfileClip, Lines) {
         QelGeProfile* profile;
         KvGePoint3d s, e;
         Korv::ErrorStatus status;
-        std::vector<std::pair<double, double>> xs;  // pieces as x ranges at y = 5
+        std::vector<std::pair<double, double>> xs; // pieces as x ranges at y = 5
     };
     const Case cases[] = {
         {"inside", sq.get(), {1, 5, 0}, {9, 5, 0}, Korv::eOk, {{1, 9}}},
@@ -191,7 +191,7 @@ TEST(QzDbProfileClip, Polylines) {
     EXPECT_TRUE(more.isEmpty());
     QelGeRing r;
     ASSERT_TRUE(P::dbPolylineToRing(*tri, r));
-    EXPECT_NEAR(std::fabs(r.area()), 50 - 12.5, 1e-9);  // the part x ≥ 0 of the triangle
+    EXPECT_NEAR(std::fabs(r.area()), 50 - 12.5, 1e-9); // the part x ≥ 0 of the triangle
     delete tri;
     // A band across the U falls into two pieces: the second is a new polyline.
     KvDbPolyline* band = polyline({{-1, 4}, {11, 4}, {11, 6}, {-1, 6}}, {}, true);
@@ -215,7 +215,8 @@ TEST(QzDbProfileClip, Hatches) {
     auto u = uShape();
     KvArray<void*> more;
     KvDbHatch* h = new KvDbHatch();
-    (void)h->appendLoop(KvDbHatchDefs::kPolyline, arr<KvGePoint2d>({{1, 1}, {4, 1}, {4, 4}, {1, 4}}), KvArray<double>());
+    (void)h->appendLoop(KvDbHatchDefs::kPolyline, arr<KvGePoint2d>({{1, 1}, {4, 1}, {4, 4}, {1, 4}}),
+                        KvArray<double>());
     (void)h->appendLoop(KvDbHatchDefs::kPolyline, arr<KvGePoint2d>({{20, 1}, {24, 1}, {24, 4}}), KvArray<double>());
     EXPECT_EQ(P::clipHatch(h, sq.get(), more), Korv::eOk);
     ASSERT_NE(h, nullptr);
@@ -256,7 +257,7 @@ TEST(QzDbProfileUtils, PolylinesAndHatchLoopsAsRings) {
     P::convertHatchLoopsToProfiles(&h, profiles);
     ASSERT_EQ(profiles.GetSize(), 2);
     EXPECT_NEAR(profiles[0]->area(), 100, 1e-9);
-    EXPECT_NEAR(profiles[1]->area(), kPi / 2, 1e-9);  // made counter-clockwise
+    EXPECT_NEAR(profiles[1]->area(), kPi / 2, 1e-9); // made counter-clockwise
     P::convertProfilesToHatchLoops(&h, profiles);
     ASSERT_EQ(h.numLoops(), 2);
     EXPECT_EQ(h.loopTypeAt(0), KvDbHatchDefs::kPolyline);
@@ -272,7 +273,7 @@ TEST(QzDbGeometryUtils, ProfilesAsPolylinesAndPolylinePoints) {
     (void)prof.appendRing(new QelGeRing(arr<KvGePoint2d>({{1, 1}, {1, 2}, {2, 2}, {2, 1}})));
     QzArray<KvDbPolyline*> polys;
     G::convertProfileToPoly(&prof, polys);
-    EXPECT_EQ(polys.GetSize(), 0);  // no working drawing
+    EXPECT_EQ(polys.GetSize(), 0); // no working drawing
     {
         WorkingDrawing wd;
         G::convertProfileToPoly(&prof, polys);
@@ -298,7 +299,7 @@ TEST(QzDbGeometryUtils, ProfilesAsPolylinesAndPolylinePoints) {
 
     std::unique_ptr<KvDbPolyline> q(polyline({{1, 0}, {0, 1}}, {std::tan(kPi / 8)}, false));
     EXPECT_EQ(G::removePolylineArcs(*q), Korv::eOk);
-    EXPECT_EQ(q->numVerts(), 10u);  // nine samples of the quarter circle, then its end
+    EXPECT_EQ(q->numVerts(), 10u); // nine samples of the quarter circle, then its end
     EXPECT_FALSE(q->hasBulges());
     KvGePoint2d p5;
     (void)q->getPointAt(5, p5);
@@ -326,7 +327,12 @@ TEST(QzDbGeometryUtils, EntityEquality) {
     (void)b.setNormal(KvGeVector3d(0, 1, 0));
     EXPECT_FALSE(G::equalLines(a, b));
 
-    struct Case { const char* name; double dy; bool closedB; bool equal; };
+    struct Case {
+        const char* name;
+        double dy;
+        bool closedB;
+        bool equal;
+    };
     const Case cases[] = {
         {"same, one closed", 0, true, true},
         {"8e-6 apart", 8e-6, false, true},
@@ -351,7 +357,8 @@ TEST(QzDbGeometryUtils, EntityEquality) {
 
     KvDbHatch h1, h2;
     for (KvDbHatch* h : {&h1, &h2})
-        (void)h->appendLoop(KvDbHatchDefs::kPolyline, arr<KvGePoint2d>({{0, 0}, {2, 0}, {2, 2}}), arr<double>({0, 0.5, 0}));
+        (void)h->appendLoop(KvDbHatchDefs::kPolyline, arr<KvGePoint2d>({{0, 0}, {2, 0}, {2, 2}}),
+                            arr<double>({0, 0.5, 0}));
     (void)h2.setPattern(KvDbHatchDefs::kPreDefined, L"ANSI31");
     (void)h2.setPatternScale(3.0);
     EXPECT_TRUE(G::equalHatches(h1, h2));
@@ -359,7 +366,7 @@ TEST(QzDbGeometryUtils, EntityEquality) {
     (void)h2.appendLoop(KvDbHatchDefs::kDefault, arr<void*>({&e}), arr<int>({1}));
     EXPECT_FALSE(G::equalHatches(h1, h2));
 }
-}  // namespace
+} // namespace
 
 namespace {
 // The process's tolerances, put back when the test that sets its own ends.
@@ -381,7 +388,12 @@ TEST(QzTolerance, ScopesForDrawingsInOtherUnits) {
     KvDbDatabase mm, metres;
     (void)mm.setInsunits(4);
     (void)metres.setInsunits(6);
-    struct Case { const char* name; KvDbDatabase* db; KvDbDatabase* working; double point, vector, eps; };
+    struct Case {
+        const char* name;
+        KvDbDatabase* db;
+        KvDbDatabase* working;
+        double point, vector, eps;
+    };
     const Case cases[] = {
         // Scaled to millimetres; the modeler epsilon once more by the same factor.
         {"millimetre drawing, no working drawing", &mm, nullptr, 1e-2, 1e-3, 1e-2},
@@ -404,4 +416,4 @@ TEST(QzTolerance, ScopesForDrawingsInOtherUnits) {
     }
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
 }
-}  // namespace
+} // namespace

@@ -28,7 +28,9 @@ TEST(QzDbGeometryUtils, CompareAndCheckDouble) {
     EXPECT_EQ(G::compareDouble(1.0, 1.0000005, 7), 7);
     EXPECT_EQ(G::compareDouble(1.0, 1.00001, 0), -1);
     EXPECT_EQ(G::compareDouble(2.0, 1.0, 0), 1);
-    struct Case { double in, out; };
+    struct Case {
+        double in, out;
+    };
     const Case cases[] = {{0.0000005, 0}, {2.9999995, 3}, {-2.9999995, -3}, {4.0000004, 4}, {2.5, 2.5}, {0, 0}};
     for (const auto& c : cases) {
         double v = c.in;
@@ -64,14 +66,14 @@ TEST(QzDbGeometryUtils, SmallMeasures) {
 
     // isUp decides by the real cross product in every direction; walking in −Y a point
     // 0.4 to the right of the walker's x is on the left (the truncated area said no).
-    struct Up { KvGePoint2d a, b, c; bool up; };
+    struct Up {
+        KvGePoint2d a, b, c;
+        bool up;
+    };
     const Up ups[] = {
-        {{0, 0}, {0, -1}, {1, -0.5}, true},
-        {{0, 0}, {0, -1}, {0.4, -0.5}, true},
-        {{0, 0}, {0, -1}, {-0.4, -0.5}, false},
-        {{0, 0}, {1, 0}, {0.5, 0.3}, true},
-        {{0, 0}, {1, 0}, {0.5, -0.3}, false},
-        {{0, 0}, {1, 0}, {2, 0}, false},
+        {{0, 0}, {0, -1}, {1, -0.5}, true},     {{0, 0}, {0, -1}, {0.4, -0.5}, true},
+        {{0, 0}, {0, -1}, {-0.4, -0.5}, false}, {{0, 0}, {1, 0}, {0.5, 0.3}, true},
+        {{0, 0}, {1, 0}, {0.5, -0.3}, false},   {{0, 0}, {1, 0}, {2, 0}, false},
     };
     for (const auto& u : ups) EXPECT_EQ(G::isUp(u.a, u.b, u.c), u.up) << u.c.x << "," << u.c.y;
 
@@ -90,7 +92,11 @@ TEST(QzDbGeometryUtils, SmallMeasures) {
 }
 
 TEST(QzDbGeometryUtils, ArcSampling) {
-    struct Case { double sweepDeg; int minCount; int expected; };
+    struct Case {
+        double sweepDeg;
+        int minCount;
+        int expected;
+    };
     const Case cases[] = {{180, 0, 20}, {90, 3, 10}, {360, 0, 40}, {5, 3, 3}, {10, 0, 0}};
     for (const auto& c : cases) {
         double sw = c.sweepDeg * kPi / 180;
@@ -116,7 +122,7 @@ TEST(QzDbGeometryUtils, ArcSampling) {
 TEST(QzDbGeometryUtils, ProjectionsSortAndTransforms) {
     KvGePoint3d p(2, 3, 0);
     EXPECT_EQ(G::pointFromWCSToXYPlane(p, KvGePlane::kXYPlane), Korv::eOk);
-    EXPECT_TRUE(p.isEqualTo(KvGePoint3d(-2, 3, 0)));  // x negated, as callers expect
+    EXPECT_TRUE(p.isEqualTo(KvGePoint3d(-2, 3, 0))); // x negated, as callers expect
     KvGePoint3d off(2, 3, 1);
     EXPECT_EQ(G::pointFromWCSToXYPlane(off, KvGePlane::kXYPlane), Korv::eBadInput);
     EXPECT_TRUE(off.isEqualTo(KvGePoint3d(2, 3, 1)));
@@ -134,7 +140,7 @@ TEST(QzDbGeometryUtils, ProjectionsSortAndTransforms) {
     EXPECT_EQ(pts[2].x, 5);
     KvArray<KvGePoint3d> close = points({{1, 0, 0}, {0, 1 - 5e-7, 0}});
     G::sortPnts(KvGePoint3d::kOrigin, true, close);
-    EXPECT_EQ(close[0].x, 1);  // within 1e-6: order kept
+    EXPECT_EQ(close[0].x, 1); // within 1e-6: order kept
 
     KvGeMatrix3d m = KvGeMatrix3d::scaling(2.0);
     m.setTranslation(KvGeVector3d(4, 0, 0));
@@ -155,7 +161,11 @@ TEST(QzDbGeometryUtils, ProjectionsSortAndTransforms) {
 }
 
 TEST(QzDbGeometryUtils, CleanColinearElements) {
-    struct Case { std::string name; std::vector<KvGePoint3d> in; int left; };
+    struct Case {
+        std::string name;
+        std::vector<KvGePoint3d> in;
+        int left;
+    };
     const std::vector<Case> cases = {
         {"straight corner", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}, 4},
         {"doubled point", {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 4},
@@ -244,7 +254,7 @@ TEST(QzDbGeometryUtils, SegmentSides) {
     G::getExtentTranslateToOrigin(prof, lo, hi);
     EXPECT_TRUE(lo.isEqualTo(KvGePoint2d(0, -3)));
     EXPECT_TRUE(hi.isEqualTo(KvGePoint2d(2, 0)));
-    G::getExtentTranslateToOrigin(prof, lo, hi);  // already there: unchanged
+    G::getExtentTranslateToOrigin(prof, lo, hi); // already there: unchanged
     EXPECT_TRUE(lo.isEqualTo(KvGePoint2d(0, -3)));
 }
 
@@ -257,7 +267,7 @@ TEST(QzDbGeometryUtils, RingAndProfileEquality) {
     EXPECT_TRUE(G::equalRings(*a, *shifted));
     EXPECT_FALSE(G::equalRings(*a, *reversed));
     EXPECT_TRUE(G::equalRings(*a, *near));
-    EXPECT_TRUE(G::equalRings(*a, *curved));  // segment kinds are not compared
+    EXPECT_TRUE(G::equalRings(*a, *curved)); // segment kinds are not compared
     QelGeProfile p1, p2, e1, e2;
     (void)p1.appendRing(*a);
     (void)p1.appendRing(*reversed);
@@ -267,4 +277,4 @@ TEST(QzDbGeometryUtils, RingAndProfileEquality) {
     EXPECT_TRUE(G::equalProfiles(e1, e2));
     EXPECT_TRUE(G::equalProfiles(p1, p1));
 }
-}  // namespace
+} // namespace

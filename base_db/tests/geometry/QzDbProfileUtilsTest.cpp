@@ -42,7 +42,7 @@ TEST(QzDbProfileUtils, Bulges) {
     (void)P::getCurvePoint(p1, p2, 0.5, c);
     (void)P::getCurvePoint(p1, p2, -0.5, d);
     EXPECT_TRUE(a.isEqualTo(c));
-    EXPECT_TRUE(a.isEqualTo(KvGePoint3d(1, -1, 0)));  // a counter-clockwise arc bulges right
+    EXPECT_TRUE(a.isEqualTo(KvGePoint3d(1, -1, 0))); // a counter-clockwise arc bulges right
     EXPECT_TRUE(d.isEqualTo(KvGePoint3d(1, 1, 0)));
 }
 
@@ -66,7 +66,7 @@ TEST(QzDbProfileUtils, CreateProfileAndBack) {
     EXPECT_NEAR(p2->area(), 6, 1e-12);
 
     std::unique_ptr<QelGeRing> r(ring({{0, 0}, {4, 0}, {4, 3}}, {0, 0.5, 0}));
-    (void)r->removeSegmentAt(2);  // a line and an arc
+    (void)r->removeSegmentAt(2); // a line and an arc
     KvArray<KvGePoint2d> vp;
     KvArray<double> vb;
     ASSERT_EQ(P::convertRingToVertices(r.get(), vp, vb), Korv::eOk);
@@ -85,7 +85,7 @@ TEST(QzDbProfileUtils, CreateProfileAndBack) {
     KvArray<int> types = arr<int>({1, 2});
     ASSERT_EQ(P::convertHatchPathLoopsToPolylineLoops(curves, types, vp, vb), Korv::eOk);
     ASSERT_EQ(vp.length(), 3);
-    EXPECT_NEAR(vb[1], -1, 1e-12);  // runs back below the chord: clockwise
+    EXPECT_NEAR(vb[1], -1, 1e-12); // runs back below the chord: clockwise
     KvArray<int> shortTypes = arr<int>({1});
     EXPECT_EQ(P::convertHatchPathLoopsToPolylineLoops(curves, shortTypes, vp, vb), Korv::eBadInput);
 }
@@ -102,7 +102,7 @@ TEST(QzDbProfileUtils, JoinAndSplit) {
     (void)holed.appendRing(ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
     (void)holed.appendRing(ring({{2, 2}, {2, 4}, {4, 4}, {4, 2}}));
     P::joinRings(holed);
-    ASSERT_EQ(holed.numRings(), 1);  // the hole is filled in
+    ASSERT_EQ(holed.numRings(), 1); // the hole is filled in
     EXPECT_NEAR(holed.area(), 100, 1e-9);
 
     QelGeProfile mixed;
@@ -145,4 +145,4 @@ TEST(QzDbProfileUtils, OffsetNonuniform) {
     (void)bad.appendRing(ring({{0, 0}, {2, 2}, {2, 0}, {0, 2}}));
     EXPECT_EQ(P::offsetNonuniform(&bad, d, true), nullptr);
 }
-}  // namespace
+} // namespace

@@ -33,7 +33,9 @@ TEST(QzTolerance, NestedScopesRestoreExactly) {
     KvGeContext::gTol.setEqualVector(7.7e-13);
     Volumod::setEpsAbs(1.234567e-7);
     const Snapshot before = Snapshot::now();
-    struct Level { double p, v, e; };
+    struct Level {
+        double p, v, e;
+    };
     const Level levels[] = {{1e-5, 1e-6, 1e-5}, {1e-4, 1e-7, 2e-5}, {1e-11, 1e-11, 1e-9}};
     {
         QzTolerance outer(nullptr, levels[0].p, levels[0].v, levels[0].e);
@@ -65,7 +67,7 @@ TEST(QzTolerance, DefaultScopeAndDebugSwitches) {
         QzTolerance scope;
         EXPECT_EQ(KvGeContext::gTol.equalPoint(), 1e-5);
         EXPECT_EQ(KvGeContext::gTol.equalVector(), 1e-6);
-        EXPECT_EQ(Volumod::gEpsAbs, 1e-5);  // no working drawing: metres as they are
+        EXPECT_EQ(Volumod::gEpsAbs, 1e-5); // no working drawing: metres as they are
     }
     EXPECT_EQ(Snapshot::now().p, before.p);
     QzDbDialogDebugData& d = QzDbDebug::data();
@@ -76,4 +78,4 @@ TEST(QzTolerance, DefaultScopeAndDebugSwitches) {
     d.setPrintf(false);
 }
 
-}  // namespace
+} // namespace

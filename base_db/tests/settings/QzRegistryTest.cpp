@@ -19,9 +19,13 @@ class QzRegistryTest : public SettingsFixture {};
 TEST_F(QzRegistryTest, KeyLayoutFollowsLanguageAndMeasurement) {
     EXPECT_EQ(QzRegistry_::get_current_language_abreviation(), L"Deu");
     EXPECT_EQ(std::wstring(QzRegistry_::get_key_QZ_OPTRA_PATH()), kProduct);
-    struct Case { int measurement; const wchar_t* section; std::wstring key; };
+    struct Case {
+        int measurement;
+        const wchar_t* section;
+        std::wstring key;
+    };
     const Case cases[] = {
-        {-1, L"General", kProduct + L"General\\UNIT_MM"},  // no drawing: metric
+        {-1, L"General", kProduct + L"General\\UNIT_MM"}, // no drawing: metric
         {1, L"General", kProduct + L"General\\UNIT_MM"},
         {0, L"General", kProduct + L"General\\UNIT_IN"},
         {0, L"General\\TaskDialogs", kProduct + L"General\\TaskDialogs\\UNIT_IN"},
@@ -41,7 +45,7 @@ TEST_F(QzRegistryTest, OpeningForReadCreatesEveryLevel) {
         QzRegistry_ reg(L"Shadow\\Data", KvDb::kForRead, L"", false);
         CString v;
         EXPECT_FALSE(reg.getString(L"missing", v));
-        EXPECT_FALSE(reg.setString(L"x", L"read-only object"));  // no right to set values
+        EXPECT_FALSE(reg.setString(L"x", L"read-only object")); // no right to set values
     }
     EXPECT_TRUE(keyExists(kProduct + L"Shadow\\Data\\UNIT_MM"));
     EXPECT_EQ(stored(L"Shadow\\Data\\UNIT_MM", L"x"), L"<missing>");
@@ -65,7 +69,8 @@ TEST_F(QzRegistryTest, RemoveSubkeysEmptiesTheWholeTreeButKeepsTheKey) {
     HKEY k = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
     DWORD subKeys = 9, values = 9;
-    RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr, nullptr, nullptr, nullptr);
+    RegQueryInfoKeyW(k, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                     nullptr);
     RegCloseKey(k);
     EXPECT_EQ(subKeys, 0u);
     EXPECT_EQ(values, 0u);
@@ -73,7 +78,7 @@ TEST_F(QzRegistryTest, RemoveSubkeysEmptiesTheWholeTreeButKeepsTheKey) {
 
 TEST_F(QzRegistryTest, WithoutAKeyReadsUseDefaultsAndWritesFail) {
     writeDefaults("DefaultsIso.ini", "[GENERAL]\nLayer=AIA(256)\n");
-    kvwin::registryFailWrites(1000);  // the key path cannot be created
+    kvwin::registryFailWrites(1000); // the key path cannot be created
     QzRegistry_ reg(L"Nowhere", KvDb::kForWrite, L"GENERAL", false);
     kvwin::registryFailWrites(0);
     CString v;
@@ -92,13 +97,12 @@ TEST_F(QzRegistryTest, HostKeys) {
     // The host's current profile: a key of its own below the user's product key.
     HKEY profile = QzRegistry_::openCurrentProfileRegistryKey(0x2001F);
     ASSERT_NE(profile, nullptr);
-    EXPECT_EQ(RegSetValueExW(profile, L"Probe", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"1"),
-                             2 * sizeof(wchar_t)),
+    EXPECT_EQ(RegSetValueExW(profile, L"Probe", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"1"), 2 * sizeof(wchar_t)),
               ERROR_SUCCESS);
     RegCloseKey(profile);
     HKEY again = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kvdbHostApplicationServices()->getCurrentProfileRegistryKey(),
-                            0, KEY_READ, &again),
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kvdbHostApplicationServices()->getCurrentProfileRegistryKey(), 0,
+                            KEY_READ, &again),
               ERROR_SUCCESS);
     RegCloseKey(again);
 }
@@ -109,7 +113,7 @@ TEST_F(QzRegistryTest, DirectIniReadFollowsTheCurrentDrawing) {
     CString result = L"unchanged";
     EXPECT_EQ(QzRegistry_::getStringFromIniFile(L"GENERAL", L"Name", L"", result), 6u);
     EXPECT_EQ(result, L"metric");
-    EXPECT_EQ(QzRegistry_::getStringFromIniFile(L"GENERAL", L"Long", L"", result), 63u);  // 64-character buffer
+    EXPECT_EQ(QzRegistry_::getStringFromIniFile(L"GENERAL", L"Long", L"", result), 63u); // 64-character buffer
     result = L"unchanged";
     EXPECT_EQ(QzRegistry_::getStringFromIniFile(L"GENERAL", L"None", L"", result), 0u);
     EXPECT_EQ(result, L"unchanged");
@@ -123,12 +127,15 @@ TEST_F(QzRegistryTest, DirectIniReadFollowsTheCurrentDrawing) {
 // The abbreviation is computed once per process, so each case runs in a fresh
 // process of this test program that only runs the probe below.
 TEST(QzRegistryLanguage, AbbreviationFromTheFoldersBesideTheModule) {
-    struct Case { bool de, en, deAsFile; const char* want; };
+    struct Case {
+        bool de, en, deAsFile;
+        const char* want;
+    };
     const Case cases[] = {
         {true, true, false, "Deu"},
         {false, true, false, "Eng"},
         {false, false, false, "Neu"},
-        {true, false, true, "Deu"},  // an entry named de-DE, not only a folder
+        {true, false, true, "Deu"}, // an entry named de-DE, not only a folder
     };
     for (const auto& c : cases) {
         testkit::TempDir tmp("zeva-settings-lang");

@@ -31,14 +31,17 @@ TEST_F(QzRegistryValuesTest, BooleansFromRegistryDefaultsFileAndDefaultText) {
     rawDword(L"General", L"One", 1);
     rawDword(L"General", L"Two", 2);
     rawDword(L"General", L"Zero", 0);
-    rawText(L"General", L"IniFalse", L"1");  // a boolean stored as text falls back to the defaults file
+    rawText(L"General", L"IniFalse", L"1"); // a boolean stored as text falls back to the defaults file
     QzRegistry_ reg(L"General", KvDb::kForRead, L"GENERAL", false);
-    struct Case { const wchar_t* name; const wchar_t* dflt; bool want; };
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* dflt;
+        bool want;
+    };
     const Case cases[] = {
-        {L"One", L"0", true},        {L"Two", L"1", false},      {L"Zero", L"1", false},
-        {L"IniFalse", L"1", false},  {L"IniLower", L"0", true},  {L"IniZero", L"1", false},
-        {L"IniEmpty", L"0", true},   {L"IniTwo", L"0", true},    {L"Missing", L"", true},
-        {L"Missing", L"FALSE", false}, {L"Missing", L"0", false},
+        {L"One", L"0", true},      {L"Two", L"1", false},         {L"Zero", L"1", false},    {L"IniFalse", L"1", false},
+        {L"IniLower", L"0", true}, {L"IniZero", L"1", false},     {L"IniEmpty", L"0", true}, {L"IniTwo", L"0", true},
+        {L"Missing", L"", true},   {L"Missing", L"FALSE", false}, {L"Missing", L"0", false},
     };
     for (const auto& c : cases) {
         bool v = !c.want;
@@ -46,7 +49,7 @@ TEST_F(QzRegistryValuesTest, BooleansFromRegistryDefaultsFileAndDefaultText) {
         EXPECT_EQ(v, c.want) << kv::toUtf8(c.name) << " default " << kv::toUtf8(c.dflt);
     }
     bool v = true;
-    EXPECT_TRUE(reg.getValue(L"Missing", v));  // getValue reads with the default "0"
+    EXPECT_TRUE(reg.getValue(L"Missing", v)); // getValue reads with the default "0"
     EXPECT_FALSE(v);
 }
 
@@ -56,7 +59,8 @@ TEST_F(QzRegistryValuesTest, StoredFormsOfEveryKind) {
     EXPECT_TRUE(reg.setShort(L"s", static_cast<short>(-12)));
     EXPECT_TRUE(reg.setLong(L"l", 70000L));
     EXPECT_TRUE(reg.setDouble(L"d", 0.1));
-    EXPECT_TRUE(reg.setString(L"t", L"Stra\xDF" L"e"));
+    EXPECT_TRUE(reg.setString(L"t", L"Stra\xDF"
+                                    L"e"));
     EXPECT_FALSE(reg.setString(L"t", static_cast<const wchar_t*>(nullptr)));
     KvArray<int> ints;
     for (int i : {3, -4, 0}) ints.append(i);
@@ -69,10 +73,19 @@ TEST_F(QzRegistryValuesTest, StoredFormsOfEveryKind) {
     EXPECT_TRUE(reg.setIntArray(L"ia", ints));
     EXPECT_TRUE(reg.setDoubleArray(L"da", doubles));
     EXPECT_TRUE(reg.setStringArray(L"sa", texts));
-    struct Case { const wchar_t* name; std::wstring text; };
+    struct Case {
+        const wchar_t* name;
+        std::wstring text;
+    };
     const Case cases[] = {
-        {L"s", L"-12"}, {L"l", L"70000"}, {L"d", L"0.10000000000000000555"}, {L"t", L"Stra\xDF" L"e"},
-        {L"ia", L"3$-4$0"}, {L"da", L"0.1$2.5$1.23457e+06"}, {L"sa", L"a$$b c"},
+        {L"s", L"-12"},
+        {L"l", L"70000"},
+        {L"d", L"0.10000000000000000555"},
+        {L"t", L"Stra\xDF"
+               L"e"},
+        {L"ia", L"3$-4$0"},
+        {L"da", L"0.1$2.5$1.23457e+06"},
+        {L"sa", L"a$$b c"},
     };
     for (const auto& c : cases) EXPECT_EQ(stored(L"Forms\\UNIT_MM", c.name), c.text) << kv::toUtf8(c.name);
     bool b = false;
@@ -92,25 +105,25 @@ TEST_F(QzRegistryValuesTest, StoredFormsOfEveryKind) {
 }
 
 TEST_F(QzRegistryValuesTest, NumbersTextsAndDefaults) {
-    writeDefaults("DefaultsIso.ini", "[AREA_EVAL]\nWidth=250\nFactor=1.5e2x\nName=\"Raum\"\nLong=" +
-                                         std::string(30, '7') + "\n");
+    writeDefaults("DefaultsIso.ini",
+                  "[AREA_EVAL]\nWidth=250\nFactor=1.5e2x\nName=\"Raum\"\nLong=" + std::string(30, '7') + "\n");
     rawText(L"Area_Eval", L"Partial", L"  42abc");
     rawText(L"Area_Eval", L"Word", L"abc");
     rawDword(L"Area_Eval", L"Dword", 5);
     QzRegistry_ reg(L"Area_Eval", KvDb::kForRead, L"AREA_EVAL", false);
     long l = -1;
     reg.getLong(L"Width", l, L"0");
-    EXPECT_EQ(l, 250);  // from the defaults file
+    EXPECT_EQ(l, 250); // from the defaults file
     reg.getLong(L"Partial", l, L"0");
-    EXPECT_EQ(l, 42);   // leading convertible part
+    EXPECT_EQ(l, 42); // leading convertible part
     reg.getLong(L"Word", l, L"9");
-    EXPECT_EQ(l, 0);    // registry text that does not convert
+    EXPECT_EQ(l, 0); // registry text that does not convert
     reg.getLong(L"Dword", l, L"9");
-    EXPECT_EQ(l, 9);    // another type counts as missing
+    EXPECT_EQ(l, 9); // another type counts as missing
     reg.getLong(L"Missing", l, L"-17");
     EXPECT_EQ(l, -17);
     reg.getLong(L"Long", l, L"0");
-    EXPECT_EQ(l, 2147483647L);  // 19 characters of the 20-character buffer, clamped to 32 bits
+    EXPECT_EQ(l, 2147483647L); // 19 characters of the 20-character buffer, clamped to 32 bits
     double d = 0;
     reg.getDouble(L"Factor", d, L"0");
     EXPECT_DOUBLE_EQ(d, 150.0);
@@ -118,7 +131,7 @@ TEST_F(QzRegistryValuesTest, NumbersTextsAndDefaults) {
     EXPECT_FALSE(reg.getString(L"Name", s));
     EXPECT_EQ(s, L"unchanged");
     EXPECT_TRUE(reg.getString(L"Name", s, L"x"));
-    EXPECT_EQ(s, L"Raum");  // quotes removed by the profile read
+    EXPECT_EQ(s, L"Raum"); // quotes removed by the profile read
     EXPECT_TRUE(reg.getString(L"None", s, L"caller"));
     EXPECT_EQ(s, L"caller");
     short sh = 0;
@@ -137,7 +150,7 @@ TEST_F(QzRegistryValuesTest, ArraysSplitAppendAndKeepTheirLimit) {
     EXPECT_EQ(t[1], L"");
     EXPECT_EQ(t[2], L"b");
     EXPECT_TRUE(reg.getStringArray(L"texts", t));
-    EXPECT_EQ(t.GetSize(), 6);  // reads append
+    EXPECT_EQ(t.GetSize(), 6); // reads append
     CStringArray e;
     EXPECT_TRUE(reg.getStringArray(L"empty", e));
     EXPECT_EQ(e.GetSize(), 1);
@@ -148,7 +161,7 @@ TEST_F(QzRegistryValuesTest, ArraysSplitAppendAndKeepTheirLimit) {
     KvArray<double> ds;
     EXPECT_TRUE(reg.getDoubleArray(L"trail", ds));
     EXPECT_EQ(ds.length(), 3);
-    EXPECT_FALSE(reg.getDoubleArray(L"missing", ds));  // no defaults-file fallback for arrays
+    EXPECT_FALSE(reg.getDoubleArray(L"missing", ds)); // no defaults-file fallback for arrays
 
     // joined text of 511 characters is stored and reads back whole; 512 is refused
     for (int length : {511, 512}) {
@@ -167,7 +180,7 @@ TEST_F(QzRegistryValuesTest, ArraysSplitAppendAndKeepTheirLimit) {
 }
 
 TEST_F(QzRegistryValuesTest, MeasurementDependentValuesAreInDrawingUnits) {
-    useDrawing(1, 6);  // metric drawing in metres: stored millimetres
+    useDrawing(1, 6); // metric drawing in metres: stored millimetres
     {
         QzRegistry_ reg(L"Shadow\\Data", KvDb::kForWrite, L"", true);
         EXPECT_TRUE(reg.setDouble(L"Height", 2.75));
@@ -179,7 +192,7 @@ TEST_F(QzRegistryValuesTest, MeasurementDependentValuesAreInDrawingUnits) {
         EXPECT_EQ(stored(L"Shadow\\Data\\UNIT_MM", L"Width"), L"2000");
         KvArray<double> arr;
         arr.append(1.5);
-        reg.setDoubleArray(L"Arr", arr);  // arrays are never converted
+        reg.setDoubleArray(L"Arr", arr); // arrays are never converted
         EXPECT_EQ(stored(L"Shadow\\Data\\UNIT_MM", L"Arr"), L"1.5");
     }
     rawText(L"Shadow\\Data", L"Stored", L"2500");
@@ -187,7 +200,7 @@ TEST_F(QzRegistryValuesTest, MeasurementDependentValuesAreInDrawingUnits) {
         QzRegistry_ reg(L"Shadow\\Data", KvDb::kForRead, L"", true);
         long l = 0;
         reg.getLong(L"Stored", l, L"0");
-        EXPECT_EQ(l, 2);  // 2.5 m truncated toward zero
+        EXPECT_EQ(l, 2); // 2.5 m truncated toward zero
         short s = 0;
         reg.getShort(L"Stored", s, L"0");
         EXPECT_EQ(s, 2);
@@ -195,7 +208,7 @@ TEST_F(QzRegistryValuesTest, MeasurementDependentValuesAreInDrawingUnits) {
         reg.getLong(L"Stored", l, L"0");
         EXPECT_EQ(l, 2500);
     }
-    useDrawing(1, 4);  // millimetre drawing: no conversion
+    useDrawing(1, 4); // millimetre drawing: no conversion
     {
         QzRegistry_ reg(L"Shadow\\Data", KvDb::kForRead, L"", true);
         long l = 0;
@@ -208,13 +221,13 @@ TEST_F(QzRegistryValuesTest, MeasurementDependentValuesAreInDrawingUnits) {
     QzRegistry_ reg(L"Shadow\\Data", KvDb::kForWrite, L"SHADOW", true);
     double d = 0;
     reg.getDouble(L"Offset", d, L"0");
-    EXPECT_NEAR(d, 2.0, 1e-12);  // 24 inches from the defaults file are 2 feet
+    EXPECT_NEAR(d, 2.0, 1e-12); // 24 inches from the defaults file are 2 feet
     EXPECT_TRUE(reg.setDouble(L"Offset", 1.5));
     EXPECT_EQ(stored(L"Shadow\\Data\\UNIT_IN", L"Offset"), L"18");
 }
 
 TEST_F(QzRegistryValuesTest, OutOfRangeConversionsAreClamped) {
-    useDrawing(0, 4);  // imperial measurement, millimetre drawing: 25.4 per stored inch
+    useDrawing(0, 4); // imperial measurement, millimetre drawing: 25.4 per stored inch
     writeDefaults("Defaults.ini", "[CLAMP]\nBig=2000\nHuge=100000000\nNegHuge=-100000000\n");
     QzRegistry_ reg(L"Clamp", KvDb::kForWrite, L"CLAMP", true);
     short s = 0;
@@ -225,14 +238,14 @@ TEST_F(QzRegistryValuesTest, OutOfRangeConversionsAreClamped) {
     EXPECT_EQ(l, 2147483647L);
     reg.getLong(L"NegHuge", l, L"0");
     EXPECT_EQ(l, -2147483647L - 1);
-    useDrawing(1, 6);  // metre drawing: writing multiplies by 1000
+    useDrawing(1, 6); // metre drawing: writing multiplies by 1000
     QzRegistry_ metric(L"Clamp", KvDb::kForWrite, L"", true);
     EXPECT_TRUE(metric.setShort(L"s", static_cast<short>(30000)));
     EXPECT_EQ(stored(L"Clamp\\UNIT_MM", L"s"), L"32767");
     EXPECT_TRUE(metric.setLong(L"l", 3000000L));
     EXPECT_EQ(stored(L"Clamp\\UNIT_MM", L"l"), L"2147483647");
     metric.setMeasurementDep(false);
-    EXPECT_TRUE(metric.setLong(L"wide", 5000000000L));  // a settings long is 32 bits
+    EXPECT_TRUE(metric.setLong(L"wide", 5000000000L)); // a settings long is 32 bits
     EXPECT_EQ(stored(L"Clamp\\UNIT_MM", L"wide"), L"2147483647");
     metric.setString(L"t", L"70000");
     metric.getShort(L"t", s, L"0");

@@ -16,7 +16,8 @@ TEST_F(MigratorTest, HistoryRecordAndFetchFunction) {
     QzArray<QzVarsVersionData> history;
     QzVarsMigrationData m;
     FARPROC fetch = nullptr;
-    ASSERT_TRUE(ZevaDbApp::needVarsMigration(db.get(), "needVarsMigrationToRoof", "getVarsDataRoof", history, m, fetch));
+    ASSERT_TRUE(
+        ZevaDbApp::needVarsMigration(db.get(), "needVarsMigrationToRoof", "getVarsDataRoof", history, m, fetch));
     ASSERT_EQ(history.GetSize(), 2);
     EXPECT_EQ(CString(L"MID"), history[1].comment);
     EXPECT_TRUE(m.lastVersion == history[1]);
@@ -25,8 +26,9 @@ TEST_F(MigratorTest, HistoryRecordAndFetchFunction) {
     EXPECT_FALSE(m.fromSendral);
     EXPECT_EQ(m.persistentVersion, 3);
     EXPECT_NE(fetch, nullptr);
-    EXPECT_FALSE(ZevaDbApp::needVarsMigration(db.get(), "needVarsMigrationToPlanes", "getVarsDataPlanes", history,
-                                              m, fetch)) << "no migration asked for that module";
+    EXPECT_FALSE(
+        ZevaDbApp::needVarsMigration(db.get(), "needVarsMigrationToPlanes", "getVarsDataPlanes", history, m, fetch))
+        << "no migration asked for that module";
     EXPECT_TRUE(ZevaDbApp::getMigrationToOldVarsFunc("setVarsDataRoof", fetch));
     EXPECT_NE(fetch, nullptr);
     EXPECT_TRUE(ZevaDbApp::getMigrationToOldVarsFunc("noSuchExport", fetch));
@@ -40,14 +42,16 @@ TEST_F(MigratorTest, ListsOfDifferentLengthsChangeNothing) {
     history.Add(QzVarsVersionData::current());
     QzVarsMigrationData m;
     FARPROC fetch = nullptr;
-    EXPECT_FALSE(ZevaDbApp::needVarsMigration(db.get(), "needVarsMigrationToRoof", "getVarsDataRoof", history, m, fetch));
+    EXPECT_FALSE(
+        ZevaDbApp::needVarsMigration(db.get(), "needVarsMigrationToRoof", "getVarsDataRoof", history, m, fetch));
     EXPECT_EQ(history.GetSize(), 1);
     EXPECT_FALSE(m.migrated);
     EXPECT_EQ(fetch, nullptr);
 
     answer(R"({"needMigration": {"Roof": true}, "history": []})");
     m.lastVersion = QzVarsVersionData::current();
-    EXPECT_TRUE(ZevaDbApp::needVarsMigration(db.get(), "needVarsMigrationToRoof", "getVarsDataRoof", history, m, fetch));
+    EXPECT_TRUE(
+        ZevaDbApp::needVarsMigration(db.get(), "needVarsMigrationToRoof", "getVarsDataRoof", history, m, fetch));
     EXPECT_EQ(history.GetSize(), 0);
     EXPECT_TRUE(m.migrated);
     EXPECT_TRUE(m.lastVersion == QzVarsVersionData::current()) << "an empty history leaves lastVersion";

@@ -84,8 +84,7 @@ TEST_F(StrStyleDataTest, StoredValuesRoundTripForEveryMemberType) {
         EXPECT_EQ(back.memberType, type);
         EXPECT_STREQ(static_cast<const wchar_t*>(back.extraText), L"Zeile 4");
         EXPECT_EQ(back.priority, 250);
-        EXPECT_EQ(back.shapeKind,
-                  type == 4 ? QzDbStructureStyleData::kIBeam : QzDbStructureStyleData::kRectangular);
+        EXPECT_EQ(back.shapeKind, type == 4 ? QzDbStructureStyleData::kIBeam : QzDbStructureStyleData::kRectangular);
         EXPECT_DOUBLE_EQ(back.regular.width, type == 4 ? 0.48 : 0.24);
         EXPECT_DOUBLE_EQ(back.capitel.angle, type == 0 ? 0.3 : M_PI / 12.0);
         EXPECT_DOUBLE_EQ(back.console.lowerTop, type == 1 ? 2.0 : 1.0);
@@ -120,8 +119,7 @@ TEST_F(StrStyleDataTest, LaterVersionsAndShortListsChangeOnlyWhatWasRead) {
 
     // One handle half only: the profile stays null and that item counts alone; an item
     // of the wrong kind ends the list like a missing one.
-    resbuf* halfHandle =
-        kvutBuildList(70, 1, 280, 4, 280, 4, 40, 0.1, 40, 0.2, 40, 0.3, 90, 7, 1, L"x", 70, 9, 0);
+    resbuf* halfHandle = kvutBuildList(70, 1, 280, 4, 280, 4, 40, 0.1, 40, 0.2, 40, 0.3, 90, 7, 1, L"x", 70, 9, 0);
     EXPECT_EQ(data.getNewData(halfHandle, 0, db.get()), 8);
     EXPECT_TRUE(data.customProfileId.isNull());
     EXPECT_STREQ(static_cast<const wchar_t*>(data.extraText), L"x");
@@ -158,8 +156,7 @@ TEST_F(StrStyleDataTest, ValuesFiledWithAStyleAndItsProfile) {
         data.customProfileId = stored;
         resbuf* list = nullptr;
         data.buildNewDataList(list);
-        ASSERT_EQ(QzVoDRecordManager::instance().setXRecord(ownerId, list, L"ZINTARELX2000_PROPS"),
-                  Korv::eOk);
+        ASSERT_EQ(QzVoDRecordManager::instance().setXRecord(ownerId, list, L"ZINTARELX2000_PROPS"), Korv::eOk);
         kvutRelRb(list);
         KvDbObjectPointer<KvDbObject> filed(ownerId, KvDb::kForRead);
         QzDbStrStyleData back;

@@ -10,7 +10,8 @@ std::vector<std::wstring> items(const resbuf* chain) {
     for (const resbuf* p = chain; p; p = p->rbnext) {
         std::wstring t = std::to_wstring(p->restype) + L":";
         switch (p->restype) {
-        case 1000: case 1001: t += p->resval.rstring; break;
+        case 1000:
+        case 1001: t += p->resval.rstring; break;
         case 1040: t += std::to_wstring(p->resval.rreal); break;
         case 1070: t += std::to_wstring(p->resval.rint); break;
         case 1071: t += std::to_wstring(p->resval.rlong); break;

@@ -130,7 +130,7 @@ TEST_F(RecordTest, FailuresRaiseTheItemCounter) {
         EXPECT_EQ(counter, 2);
     }
     int i;
-    r.read(i) ;
+    r.read(i);
     EXPECT_EQ(i, 7) << "the cursor stayed on the item";
     wchar_t buf[8] = {0};
     EXPECT_THROW(r.read(buf, 0), int) << "capacity 0 is refused";
@@ -168,7 +168,8 @@ TEST_F(RecordTest, ArraysLongerThanTheCountAllowRaise) {
     EXPECT_EQ(kinds.objectDbCode(105), 4031);
     EXPECT_EQ(kinds.objectFromDbCode(2023), 64);
     EXPECT_EQ(kinds.objectFromDbCode(4000), -1);
-    for (int k = 0; k < QzDbDefinesManager::kObjectKindCount; ++k) EXPECT_EQ(kinds.objectFromDbCode(kinds.objectDbCode(k)), k);
+    for (int k = 0; k < QzDbDefinesManager::kObjectKindCount; ++k)
+        EXPECT_EQ(kinds.objectFromDbCode(kinds.objectDbCode(k)), k);
 }
 
 } // namespace

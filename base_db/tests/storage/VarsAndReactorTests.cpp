@@ -77,9 +77,11 @@ TEST_F(VarsTest, CreatedReplacedWhenErasedAndClassChecked) {
     o->close();
 
     EXPECT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_ROOF", nullptr, o, OtherVars::desc(), KvDb::kForRead),
-              Korv::eWrongClass) << "a subclass is not the class asked for";
+              Korv::eWrongClass)
+        << "a subclass is not the class asked for";
     EXPECT_EQ(o, nullptr);
-    EXPECT_EQ(ZevaDbApp::getVarsObject(nullptr, nullptr, o, TestVars::desc(), KvDb::kForRead), Korv::eKeyOrClassMissing);
+    EXPECT_EQ(ZevaDbApp::getVarsObject(nullptr, nullptr, o, TestVars::desc(), KvDb::kForRead),
+              Korv::eKeyOrClassMissing);
     EXPECT_EQ(ZevaDbApp::getVarsObject(L"K", nullptr, o, nullptr, KvDb::kForRead), Korv::eKeyOrClassMissing);
     EXPECT_EQ(ZevaDbApp::getVarsObject(L"K", nullptr, o, KvDbObject::desc(), KvDb::kForRead), Korv::eNothingThere)
         << "a class without creation function yields no object";
@@ -89,7 +91,7 @@ TEST_F(VarsTest, CreatedReplacedWhenErasedAndClassChecked) {
 
 TEST_F(VarsTest, ANewSettingsObjectCarriesItsStandardValuesAndTheBaseFieldsThroughSaveAndReopen) {
     KvDbObject* o = nullptr;
-    ASSERT_EQ(db->setInsunits(4), Korv::eOk);  // millimetres
+    ASSERT_EQ(db->setInsunits(4), Korv::eOk); // millimetres
     ASSERT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_ROOF", nullptr, o, TestVars::desc(), KvDb::kForRead), Korv::eOk);
     TestVars* v = TestVars::cast(o);
     EXPECT_EQ(v->standardCalls, 1);
@@ -98,7 +100,7 @@ TEST_F(VarsTest, ANewSettingsObjectCarriesItsStandardValuesAndTheBaseFieldsThrou
     EXPECT_EQ(v->createdByRelease(), L"Korvex R24");
     o->close();
     saveAndReopen();
-    ASSERT_EQ(db->setInsunits(6), Korv::eOk);  // the drawing changes to metres later
+    ASSERT_EQ(db->setInsunits(6), Korv::eOk); // the drawing changes to metres later
     ASSERT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_ROOF", nullptr, o, TestVars::desc(), KvDb::kForRead), Korv::eOk);
     v = TestVars::cast(o);
     EXPECT_EQ(v->standardCalls, 0) << "an existing object keeps its values";
@@ -150,7 +152,8 @@ TEST_F(VarsTest, ProxiesAndFutureDrawingsAreForeign) {
     EXPECT_TRUE(ZevaDbApp::isVarsAProxy(L"ZEVA_VARS_SHADOW", db.get(), o)) << "a settings object of a missing class";
     EXPECT_EQ(o, nullptr);
     EXPECT_EQ(ZevaDbApp::getVarsObject(L"ZEVA_VARS_SHADOW", nullptr, o, TestVars::desc(), KvDb::kForRead),
-              Korv::eKeyOrClassMissing) << "the class is gone";
+              Korv::eKeyOrClassMissing)
+        << "the class is gone";
     db->setOriginalFileVersion(static_cast<KvDb::DwgVersion>(KvDb::kDHL_Current + 1));
     EXPECT_TRUE(ZevaDbApp::isVarsAProxy(L"ANY", db.get(), o));
 }
@@ -159,8 +162,8 @@ TEST(ZevaDbVersions, NewerReleasesCompareNumerically) {
     struct Case {
         const wchar_t *sym, *major, *minor;
         bool newer;
-    } cases[] = {{L"2021", L"0", L"0", true},  {L"2020", L"23", L"0", true}, {L"2020", L"22", L"1", true},
-                 {L"2020", L"22", L"0", false}, {L"2019", L"99", L"9", false}, {L"2020", L"3", L"0", false},
+    } cases[] = {{L"2021", L"0", L"0", true},   {L"2020", L"23", L"0", true},   {L"2020", L"22", L"1", true},
+                 {L"2020", L"22", L"0", false}, {L"2019", L"99", L"9", false},  {L"2020", L"3", L"0", false},
                  {L"2020", L"100", L"0", true}, {L"2020", L"022", L"0", false}, {L"2020", L"22b", L"0", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(kv::toUtf8(std::wstring(c.sym) + L"." + c.major + L"." + c.minor));
@@ -177,7 +180,8 @@ TEST(ZevaDbMigration, WithoutMigratorNothingIsMigrated) {
     QzArray<QzVarsVersionData> history;
     QzVarsMigrationData m;
     FARPROC fetch = nullptr;
-    EXPECT_FALSE(ZevaDbApp::needVarsMigration(nullptr, "needVarsMigrationToRoof", "getVarsDataRoof", history, m, fetch));
+    EXPECT_FALSE(
+        ZevaDbApp::needVarsMigration(nullptr, "needVarsMigrationToRoof", "getVarsDataRoof", history, m, fetch));
     EXPECT_FALSE(m.migrated);
     EXPECT_FALSE(ZevaDbApp::getMigrationToOldVarsFunc("setVarsDataRoof", fetch));
 }

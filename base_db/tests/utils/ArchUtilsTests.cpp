@@ -147,7 +147,7 @@ TEST_F(ArchUtilsTest, SetEcsOfAnAnchoredObjectLandsOnTheGivenSystem) {
     EXPECT_DOUBLE_EQ(geo->getEcs()(1, 3), 3.0);
     geo->close();
     ASSERT_EQ(kvdbOpenObject(geo, obj, KvDb::kForRead), Korv::eOk);
-    setEcs(geo, moved(9, 9));  // not open for write: left alone
+    setEcs(geo, moved(9, 9)); // not open for write: left alone
     EXPECT_DOUBLE_EQ(geo->getEcs()(0, 3), 7.0);
     geo->close();
     setEcs(nullptr, moved(1, 1));
@@ -306,8 +306,10 @@ TEST(ArchUtilsStreams, WhichStreamsLeaveOutTheClipBoundary) {
     struct Case {
         int drawingMode;
         bool passThrough, skip;
-    } cases[] = {{QelStreamGi::kGiNormal, false, false}, {1, false, false},
-                 {QelStreamGi::kGiHiddenLine, false, true}, {QelStreamGi::kGiThumbnail, false, true},
+    } cases[] = {{QelStreamGi::kGiNormal, false, false},
+                 {1, false, false},
+                 {QelStreamGi::kGiHiddenLine, false, true},
+                 {QelStreamGi::kGiThumbnail, false, true},
                  {QelStreamGi::kGiNormal, true, true}};
     for (const Case& c : cases) {
         QelStreamGi gi;

@@ -48,7 +48,7 @@ struct CacheTest : ::testing::Test {
     std::unique_ptr<KvDbDatabase> db;
     QzDbCacheManager& cache = QzDbCacheManager::instance();
     KvDbObjectId wallMs1, wallMs2, wallBlock, wallLayout, opening;
-    KvDbHandle xrefWall;  // the wall's handle in the attached drawing
+    KvDbHandle xrefWall; // the wall's handle in the attached drawing
 
     void SetUp() override {
         db.reset(new KvDbDatabase());
@@ -91,7 +91,7 @@ struct CacheTest : ::testing::Test {
     }
     KvArray<KvDbObjectId> ids(bool ms, bool lo, bool bl, bool xr, bool er, KvRxClass* cls = QelDbWall::desc()) {
         KvArray<KvDbObjectId> out;
-        out.append(KvDbObjectId());  // the query empties its output first
+        out.append(KvDbObjectId()); // the query empties its output first
         cache.getObjectsOfType(cls, ms, lo, bl, xr, er, out);
         return out;
     }

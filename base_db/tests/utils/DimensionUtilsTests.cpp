@@ -126,7 +126,7 @@ TEST_F(DimensionTest, CoincidingPointsGiveAManualDimensionOfDistinctPoints) {
 
 TEST_F(DimensionTest, AnOverrideSuppressesAPointOfItsChain) {
     const KvDbObjectId dim = dimension({{0.0, 3.0, 7.5}});
-    suppress(dim, 0, {3.0, 5.0, 0.0});  // the same place along the direction
+    suppress(dim, 0, {3.0, 5.0, 0.0}); // the same place along the direction
     KvArray<void*> parts;
     ASSERT_EQ(convert(dim, parts), Korv::eOk);
     freeParts(parts);

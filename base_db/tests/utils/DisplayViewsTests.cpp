@@ -44,9 +44,7 @@ TEST_F(DisplayViewsTest, AModelSetScopeKeepsEachDrawingsSetUntilItEnds) {
         QzDbEntityUtils::ModelSetScope scope;
         EXPECT_EQ(idAndClose(QzDbEntityUtils::getCurrentModelSet(KvDb::kForRead)), set(L"Model"));
         ASSERT_EQ(QelDispRepManager::setCurrentConfiguration(db.get(), plan), Korv::eOk);
-        {
-            QzDbEntityUtils::ModelSetScope inner;
-        }
+        { QzDbEntityUtils::ModelSetScope inner; }
         // Found once per drawing while the outer scope lives, each drawing its own.
         EXPECT_EQ(idAndClose(QzDbEntityUtils::getCurrentModelSet(KvDb::kForRead)), set(L"Model"));
         EXPECT_EQ(idAndClose(QzDbEntityUtils::getCurrentModelSet(KvDb::kForRead, other.get())), otherModel);

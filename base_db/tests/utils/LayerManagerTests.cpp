@@ -214,8 +214,7 @@ TEST_F(LayerTest, MovingEntitiesAndItsRefusals) {
     KvDbObjectId to;
     EXPECT_EQ(layers().moveEntitiesToLayer(L"NOSUCH", {}, L"TO", &to, false, nullptr, nullptr), Korv::eBadInput);
     EXPECT_EQ(layers().moveEntitiesToLayer(L"LOCKED", {}, L"TO", &to, false, nullptr, nullptr), Korv::eNotOwner);
-    EXPECT_EQ(layers().moveEntitiesToLayer(L"FROM", {}, L"LOCKED", nullptr, false, nullptr, nullptr),
-              Korv::eNotOwner);
+    EXPECT_EQ(layers().moveEntitiesToLayer(L"FROM", {}, L"LOCKED", nullptr, false, nullptr, nullptr), Korv::eNotOwner);
     EXPECT_EQ(layers().moveEntitiesToLayer(L"EMPTYLAYER", {}, L"TO", &to, false, nullptr, nullptr), Korv::eKeyAbsent);
     KvArray<KvDbObjectId> moved;
     ASSERT_EQ(layers().moveEntitiesToLayer(L"FROM", {}, L"TO", &to, false, nullptr, &moved), Korv::eOk);
@@ -272,9 +271,7 @@ TEST_F(LayerTest, ImportingKeyStylesFromTheCatalogue) {
     QzRegistry_ reg(L"General", KvDb::kForWrite, CString(), false);
     ASSERT_TRUE(reg.setString(L"Catalog name", tmp.file("missing.dwg").c_str()));
     EXPECT_EQ(layers().importLayerKeyStyles(true), Korv::eBadInput);
-    {
-        std::ofstream(tmp.native("damaged.dwg")) << "not a drawing";
-    }
+    { std::ofstream(tmp.native("damaged.dwg")) << "not a drawing"; }
     ASSERT_TRUE(reg.setString(L"Catalog name", tmp.file("damaged.dwg").c_str()));
     EXPECT_NE(layers().importLayerKeyStyles(true), Korv::eOk) << "an unreadable catalogue is a failure";
     ASSERT_TRUE(reg.setString(L"Catalog name", tmp.file("catalog.dwg").c_str()));

@@ -108,8 +108,7 @@ TEST(OverridesTest, CopyAcrossDrawingsMapsByNameAndTakesTheFirstPerRepresentatio
     KvDbObject* w = nullptr;
     ASSERT_EQ(kvdbOpenObject(w, from, KvDb::kForWrite), Korv::eOk);
     // Two records for one representation: only the first is copied.
-    ASSERT_EQ(qeldisplay::setOverride(w, plan, *std::unique_ptr<QelDbDispProps>(propsFor(plan, shared, 3))),
-              Korv::eOk);
+    ASSERT_EQ(qeldisplay::setOverride(w, plan, *std::unique_ptr<QelDbDispProps>(propsFor(plan, shared, 3))), Korv::eOk);
     std::unique_ptr<QelDbDispProps> second(propsFor(plan, missing, 4));
     KvDbObjectId secondId;
     ASSERT_EQ(qeldisplay::storeOverrideDispProps(w, second.get(), secondId), Korv::eOk);
@@ -243,10 +242,11 @@ TEST(OverridesTest, CleaningWalksEveryEntityOfTheBlockOnce) {
         KvDbObject* w = nullptr;
         ASSERT_EQ(kvdbOpenObject(w, walls.back(), KvDb::kForWrite), Korv::eOk);
         for (KvDbObjectId r : c.records)
-            ASSERT_EQ(qeldisplay::setOverride(
-                          w, r, *std::unique_ptr<QelDbDispProps>(propsFor(r, KvDbObjectId(), 3))),
+            ASSERT_EQ(qeldisplay::setOverride(w, r, *std::unique_ptr<QelDbDispProps>(propsFor(r, KvDbObjectId(), 3))),
                       Korv::eOk);
-        if (c.erased) { ASSERT_EQ(w->erase(), Korv::eOk); }
+        if (c.erased) {
+            ASSERT_EQ(w->erase(), Korv::eOk);
+        }
         w->close();
     }
     QelDbDispRep* rep = nullptr;

@@ -36,8 +36,8 @@ HWND popup(int w, int h) {
         RegisterClassExW(&wc);
         registered = true;
     }
-    return CreateWindowExW(0, L"QzPicturesTest", L"", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr, nullptr,
-                           nullptr, nullptr);
+    return CreateWindowExW(0, L"QzPicturesTest", L"", WS_POPUP | WS_VISIBLE, 0, 0, w, h, nullptr, nullptr, nullptr,
+                           nullptr);
 }
 
 } // namespace
@@ -93,7 +93,7 @@ TEST(QzDbPictures, AFailedWriteLeavesNoPartialFileAndTheOldOneIntact) {
     EXPECT_EQ(GetFileAttributesW(dir.file("missing").c_str()), INVALID_FILE_ATTRIBUTES);
 
     std::ofstream(dir.native("old.bmp")) << "old";
-    mfcx::failNthFileWrite(2);  // the header goes out, the block fails
+    mfcx::failNthFileWrite(2); // the header goes out, the block fails
     EXPECT_FALSE(QzDbUtils::writeDCToDIB(dir.file("old.bmp").c_str(), &c.dc, CRect(0, 0, 8, 8)));
     mfcx::failNthFileWrite(0);
     std::ifstream back(dir.native("old.bmp"));
@@ -117,7 +117,8 @@ TEST(QzDbPictures, WindowsAsFilesAndOnTheClipboard) {
     QzDbUtils::copyWndToClipboard(&wnd);
     ASSERT_TRUE(OpenClipboard(nullptr));
     BITMAP bm{};
-    ASSERT_EQ(GetObjectW(static_cast<HGDIOBJ>(GetClipboardData(CF_BITMAP)), sizeof bm, &bm), static_cast<int>(sizeof bm));
+    ASSERT_EQ(GetObjectW(static_cast<HGDIOBJ>(GetClipboardData(CF_BITMAP)), sizeof bm, &bm),
+              static_cast<int>(sizeof bm));
     EXPECT_EQ(bm.bmWidth, 198);
     EXPECT_EQ(bm.bmHeight, 98);
     EmptyClipboard();

@@ -78,7 +78,7 @@ TEST_F(TmpFiles, NamesCountUpInTheSystemsFolderAndSkipTakenNames) {
 TEST_F(TmpFiles, EachUserAndRunHasItsOwnFolderAndRemovesOnlyItsOwnFiles) {
     QzDbTmpFileManager first;
     ASSERT_TRUE(first.createTrashDir());
-    touch("JnTmp000001.wmf");  // the first user's picture, still in use
+    touch("JnTmp000001.wmf"); // the first user's picture, still in use
 
     setenv("KORVEX_USER", "zweiter", 1);
     QzDbTmpFileManager second;
@@ -104,7 +104,7 @@ TEST_F(TmpFiles, EachUserAndRunHasItsOwnFolderAndRemovesOnlyItsOwnFiles) {
     third.removeAllTmpFiles();
     chmod(stale.c_str(), 0700);
 
-    QzDbTmpFileManager unused;  // made no folder: removes nothing
+    QzDbTmpFileManager unused; // made no folder: removes nothing
     unused.removeAllTmpFiles();
     EXPECT_TRUE(present("JnTmp000001.wmf"));
 }
@@ -138,7 +138,7 @@ TEST_F(TmpFiles, AFolderDeletedFromOutsideComesBackAndAnImpossibleOneFails) {
     QelRmCString wmf = L"wmf", kept = L"kept";
     EXPECT_FALSE(nowhere.getNewFileName(wmf, kept));
     EXPECT_EQ(text(kept), L"kept");
-    nowhere.removeAllTmpFiles();  // nothing to search: nothing happens
+    nowhere.removeAllTmpFiles(); // nothing to search: nothing happens
 
     // A temporary path longer than the 200-character buffer: C:\ instead.
     setenv("TMPDIR", (dir.path + "/" + std::string(220, 'x')).c_str(), 1);

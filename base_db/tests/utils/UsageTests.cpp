@@ -225,7 +225,7 @@ TEST_F(UsageTest, DebugOutputLandsInModelSpace) {
     KvArray<KvGePoint2d> pts;
     pts.append(KvGePoint2d(0, 0));
     pts.append(KvGePoint2d(0, 1));
-    pts.append(KvGePoint2d(1, 1));  // clockwise
+    pts.append(KvGePoint2d(1, 1)); // clockwise
     QelGeProfile profile;
     ASSERT_EQ(profile.appendRing(new QelGeRing(pts)), Korv::eOk);
     dbgDisplayProfile(&profile, 1, 2);
@@ -264,5 +264,5 @@ TEST_F(UsageTest, AFaceIsSavedAsItsLoopVertices) {
     const std::string content = text.str();
     EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 3) << "four vertices, no break after the last";
     EXPECT_NE(content.find("0.000000 0.000000 0.000000"), std::string::npos);
-    saveFace(CString(folder.file("missing/face.txt").c_str()), body.faceList());  // no folder: nothing
+    saveFace(CString(folder.file("missing/face.txt").c_str()), body.faceList()); // no folder: nothing
 }

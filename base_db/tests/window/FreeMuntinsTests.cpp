@@ -130,7 +130,7 @@ TEST_F(FreeMuntins, WallsTakeTheSegmentWidthAndTheTemporaryStyleComesAndGoes) {
 
 TEST_F(FreeMuntins, ArcSegmentsMakeCurvedWalls) {
     auto* pl = new KvDbPolyline();
-    ASSERT_EQ(pl->addVertexAt(0, KvGePoint2d(0, 0), 1.0), Korv::eOk);  // a half circle
+    ASSERT_EQ(pl->addVertexAt(0, KvGePoint2d(0, 0), 1.0), Korv::eOk); // a half circle
     ASSERT_EQ(pl->addVertexAt(1, KvGePoint2d(100, 0)), Korv::eOk);
     KvDbObjectIdArray lines, walls;
     lines.append(append(pl));
@@ -256,7 +256,7 @@ TEST_F(FreeMuntins, WindowBodyInProjectionShowsEveryPartAndLeavesNoTemporaryWind
     EXPECT_NEAR(body.volume(), frame + sash + glass, 1e-6);
     const Volumod::Interval3d box = body.interval();
     EXPECT_NEAR(box.lower().x, 10, 1e-9);
-    EXPECT_NEAR(box.lower().y, 20, 1e-9);   // the height runs along +Y
+    EXPECT_NEAR(box.lower().y, 20, 1e-9); // the height runs along +Y
     EXPECT_NEAR(box.upper().y, 170, 1e-9);
     EXPECT_NEAR((box.lower().z + box.upper().z) / 2, 5, 1e-9);
     EXPECT_EQ(jnwindow::getWindowBodyInProjection(KvDbObjectId(), KvGePoint3d(), body), Korv::eBadInput);

@@ -14,9 +14,9 @@ struct RevealApply : WindowDrawing {
     }
     static JnDbRevealsData quoinWithFinish() {
         JnDbRevealsData d = reveal(1, 0, 1);
-        d.distance2 = 30;  // Q
-        d.distance5 = 20;  // F1
-        d.distance6 = 10;  // F2
+        d.distance2 = 30; // Q
+        d.distance5 = 20; // F1
+        d.distance6 = 10; // F2
         d.side = JnDbRevealsData::kSide0;
         return d;
     }
@@ -84,7 +84,7 @@ TEST_F(RevealApply, PerWallStyleOnePairPerWallAndClass) {
 TEST_F(RevealApply, PerWallStyleOnceForAllWallsOfTheStyleAsWallByWall) {
     struct Scene {
         std::vector<KvDbObjectId> walls, styles, openings;
-        std::vector<KvDbObjectIdArray> groups;  // the selected openings of each wall, in wall order
+        std::vector<KvDbObjectIdArray> groups; // the selected openings of each wall, in wall order
     };
     auto build = [this](Scene& s) {
         // Three walls of one two-layer style (the third's window not selected), one of a
@@ -119,10 +119,12 @@ TEST_F(RevealApply, PerWallStyleOnceForAllWallsOfTheStyleAsWallByWall) {
             std::vector<std::wstring> names;
             KvDbObjectIdArray ids;
             EXPECT_EQ(QelDict(dict, nullptr, db.get()).getNameList(names, ids), Korv::eOk);
-            for (int i = 0; i < ids.length(); ++i) out.push_back(names[static_cast<size_t>(i)] + L"=" + ids[i].handle().ascii());
+            for (int i = 0; i < ids.length(); ++i)
+                out.push_back(names[static_cast<size_t>(i)] + L"=" + ids[i].handle().ascii());
         }
         for (const KvDbObjectId& w : s.walls)
-            for (auto kind : {QelDbLayeredWallStyle::kWindow, QelDbLayeredWallStyle::kDoor, QelDbLayeredWallStyle::kOpening})
+            for (auto kind :
+                 {QelDbLayeredWallStyle::kWindow, QelDbLayeredWallStyle::kDoor, QelDbLayeredWallStyle::kOpening})
                 out.push_back(L"cap " + styleCap(w, kind).handle().ascii());
         for (const KvDbObjectId& o : s.openings) {
             const Placement p = placement(o);

@@ -13,16 +13,16 @@ TEST_F(RevealPosition, FramesTouchTheQuoinPlane) {
     const KvDbObjectId follows = framedStyle(QelDbWindowStyle::desc(), L"Follows", 80, true);
     const KvDbObjectId deep100 = framedStyle(QelDbDoorStyle::desc(), L"D100", 100, false);
     JnDbRevealsData d = reveal(1, 0, 0);
-    d.distance3 = 30;  // quoin depth
-    d.distance4 = 15;  // bevel depth
-    d.distance6 = 10;  // F2
+    d.distance3 = 30; // quoin depth
+    d.distance4 = 15; // bevel depth
+    d.distance6 = 10; // F2
     const struct {
         int quoin, bevel, finish;
         bool twoLayers, door;
         double want;
     } cases[] = {
-        {1, 0, 0, false, false, -30.0},            // frame as deep as the wall: -quoinDepth
-        {1, 0, 1, true, true, 150 - 100 - 50.0},   // W/2 - wB - D/2
+        {1, 0, 0, false, false, -30.0},          // frame as deep as the wall: -quoinDepth
+        {1, 0, 1, true, true, 150 - 100 - 50.0}, // W/2 - wB - D/2
         {1, 0, 2, true, true, 200 + 10 - 150 - 50.0},
         {1, 1, 0, true, true, 150 - 30 - 50.0},
         {2, 0, 0, false, true, 150 - 30 + 50.0},
@@ -51,7 +51,7 @@ TEST_F(RevealPosition, UnchangedOffsetLeavesTheAnchorAlone) {
     const KvDbObjectId follows = framedStyle(QelDbWindowStyle::desc(), L"Follows", 80, true);
     const KvDbObjectId id = anchored(new QelDbWindow, follows, one);
     JnDbRevealsData d = reveal(2, 0, 0);
-    d.distance3 = 300;  // W/2 - 300 + W/2 = 0: the centre the window already has
+    d.distance3 = 300; // W/2 - 300 + W/2 = 0: the centre the window already has
     KvDbObjectIdArray ids;
     ids.append(id);
     EXPECT_TRUE(JnDbWindowManager::instance().applyRevealsPosition(ids, d));

@@ -124,7 +124,8 @@ TEST_F(WindowDisplay, MuntinBlockTakesTheMuntinsMaterialOfTheWindowItsStyleOrThe
         KvDbEntity* e = firstEntityOf(blockId);
         KvDbObjectId got;
         const QelDbGeo* m = QelDbGeo::cast(e);
-        const QelDbMaterialOverride* o = m && m->numOverrides() == 1 ? QelDbMaterialOverride::cast(m->overrideAt(0)) : nullptr;
+        const QelDbMaterialOverride* o =
+            m && m->numOverrides() == 1 ? QelDbMaterialOverride::cast(m->overrideAt(0)) : nullptr;
         EXPECT_NE(o, nullptr);
         if (o) {
             EXPECT_EQ(o->componentIndex(), 1);
@@ -184,7 +185,7 @@ TEST_F(WindowDisplay, CustomWindowBlockIsBoundToItsPane) {
     EXPECT_FALSE(b->isFramePart());
     ASSERT_EQ(jnwindow::createCustomWindowBlock(blk, 0, b), Korv::eOk);
     owned.reset(b);
-    EXPECT_EQ(b->paneMode(), 0);  // the whole window
+    EXPECT_EQ(b->paneMode(), 0); // the whole window
 }
 
 TEST_F(WindowDisplay, AttachingToTheObjectGivesEachDistinctPropertiesTheBlockOnce) {
@@ -238,8 +239,8 @@ TEST_F(WindowDisplay, AttachingToTheStyleRemovesTheWindowsOwnOverrideFirst) {
     style->close();
     // The found properties of the window are now its style's.
     KvDbObjectId found;
-    EXPECT_TRUE(jnwindow::findDisplayProps(QelDbWindow::desc(), nullptr, found, KvDbObjectId(),
-                                           jnwindow::viewDirections()[0]));
+    EXPECT_TRUE(
+        jnwindow::findDisplayProps(QelDbWindow::desc(), nullptr, found, KvDbObjectId(), jnwindow::viewDirections()[0]));
     EXPECT_FALSE(found.isNull());
 }
 

@@ -7,17 +7,15 @@
 
 using namespace windowtest;
 
-TEST_F(WindowDrawing, ServiceIsOneObject) {
-    EXPECT_EQ(&JnDbWindowManager::instance(), &JnDbWindowManager::instance());
-}
+TEST_F(WindowDrawing, ServiceIsOneObject) { EXPECT_EQ(&JnDbWindowManager::instance(), &JnDbWindowManager::instance()); }
 
 TEST_F(WindowDrawing, RevealsDataSurvivesSaveAndReopenWithAllItems) {
     const KvDbObjectId cap = endcap(L"cap");
     JnDbRevealsData d = reveal(2, 2, 1);
     d.side = JnDbRevealsData::kSide2;
     double v = 1.5;
-    for (double* f : {&d.distance1, &d.distance2, &d.distance3, &d.distance4, &d.distance5, &d.distance6,
-                      &d.distance7, &d.distance8, &d.angle})
+    for (double* f : {&d.distance1, &d.distance2, &d.distance3, &d.distance4, &d.distance5, &d.distance6, &d.distance7,
+                      &d.distance8, &d.angle})
         *f = (v += 1.0);
     d.useAngle = true;
     KvDbObject* o = nullptr;
@@ -30,8 +28,8 @@ TEST_F(WindowDrawing, RevealsDataSurvivesSaveAndReopenWithAllItems) {
     ASSERT_EQ(readReveals(QelDict(qelarch::endcapStylesDictionary(), nullptr, db.get()).getAt(name), back), Korv::eOk);
     EXPECT_TRUE(back == d);
     resbuf* items = nullptr;
-    ASSERT_EQ(QzVoDRecordManager::instance().getXRecord(QelDict(qelarch::endcapStylesDictionary(), nullptr, db.get()).getAt(name), 0, items,
-                                                        L"REVEALS_DATA"),
+    ASSERT_EQ(QzVoDRecordManager::instance().getXRecord(
+                  QelDict(qelarch::endcapStylesDictionary(), nullptr, db.get()).getAt(name), 0, items, L"REVEALS_DATA"),
               Korv::eOk);
     int n = 0;
     for (resbuf* rb = items; rb; rb = rb->rbnext) ++n;
@@ -116,9 +114,9 @@ TEST_F(WindowDrawing, EndcapProfilesFollowTheWallLayers) {
     const KvDbObjectId w = wall(300, {200, 100});
     const KvDbObjectId cap = endcap(L"c");
     JnDbRevealsData d = reveal(1, 0, 1);
-    d.distance5 = 20;  // F1
-    d.distance2 = 30;  // Q
-    d.distance6 = 10;  // F2
+    d.distance5 = 20; // F1
+    d.distance2 = 30; // Q
+    d.distance6 = 10; // F2
     ASSERT_EQ(jnwindow::buildRevealEndcap(w, d, cap), Korv::eOk);
     QelDbEndcapStyle* s = nullptr;
     ASSERT_EQ(kvdbOpenObject(s, cap, KvDb::kForRead), Korv::eOk);
@@ -130,7 +128,7 @@ TEST_F(WindowDrawing, EndcapProfilesFollowTheWallLayers) {
     ASSERT_EQ(readReveals(cap, back), Korv::eOk);
     EXPECT_TRUE(back == d) << "the record is filed on the end-cap style";
 
-    d.finish = JnDbRevealsData::kFinish2;  // D = -10: the quoin layer B takes the recess
+    d.finish = JnDbRevealsData::kFinish2; // D = -10: the quoin layer B takes the recess
     ASSERT_EQ(jnwindow::buildRevealEndcap(w, d, cap), Korv::eOk);
     ASSERT_EQ(kvdbOpenObject(s, cap, KvDb::kForRead), Korv::eOk);
     expectPoints(s->componentProfile(0), {{0, 0}, {0, 200}}, "A, finish 2");
@@ -238,8 +236,8 @@ TEST_F(WindowDrawing, EndcapStyleNumbersCountedOnWithinOneApplyAsLookedUp) {
         }
         runs.push_back(names);
     }
-    EXPECT_EQ(runs[0], (std::vector<std::wstring>{L"4C1_1", L"4C1_2", L"4C1_8", L"4C1_9", L"4C1_9", L"4C1_10",
-                                                  L"4C1_11"}));
+    EXPECT_EQ(runs[0],
+              (std::vector<std::wstring>{L"4C1_1", L"4C1_2", L"4C1_8", L"4C1_9", L"4C1_9", L"4C1_10", L"4C1_11"}));
     EXPECT_EQ(runs[1], runs[0]) << "counted on within the scope";
 }
 

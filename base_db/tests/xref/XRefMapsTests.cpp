@@ -119,7 +119,7 @@ TEST_F(XRefMapsTest, DrawingAttachedTwiceGivesOneGroupOfTwoRecords) {
 TEST_F(XRefMapsTest, TwoLevelsComposeTransformsAndPaths) {
     KvDbHandle innerHandle;
     makeDrawing("C.dwg");
-    makeDrawing("B.dwg", "C.dwg", &innerHandle);  // C at (100,0,0) turned 90 degrees inside B
+    makeDrawing("B.dwg", "C.dwg", &innerHandle); // C at (100,0,0) turned 90 degrees inside B
     KvDbObjectId blk = attach("B.dwg", L"B");
     KvDbObjectId r1 = addRef(host.get(), blk, {10, 0, 0});
     ZevaDbApp::updateXRefsData();
@@ -139,8 +139,8 @@ TEST_F(XRefMapsTest, TwoLevelsComposeTransformsAndPaths) {
     ASSERT_FALSE(cLine.isNull());
     QzArray<KvDbHandle> wrong;
     wrong.Add(KvDbHandle(0x999));
-    EXPECT_TRUE(carried(ZevaDbApp::getMatFor(cLine, KvDbHandle(0x1), wrong), {1, 0, 0})
-                    .isEqualTo(KvGePoint3d(110, 1, 0)));
+    EXPECT_TRUE(
+        carried(ZevaDbApp::getMatFor(cLine, KvDbHandle(0x1), wrong), {1, 0, 0}).isEqualTo(KvGePoint3d(110, 1, 0)));
     EXPECT_EQ(ZevaDbApp::getXRefIdFor(cLine, innerHandle, wrong), inner.refId);
 }
 
@@ -179,10 +179,15 @@ TEST_F(XRefMapsTest, LookUpMatchesPathsElementByElement) {
     list.RemoveAll();
     const KvDbHandle a(0x21), b(0x22), ref(0x30);
     QzArray<KvDbHandle> paths[4];
-    paths[0].Add(a); paths[0].Add(b);
-    paths[1].Add(b); paths[1].Add(a);
-    paths[2].Add(a); paths[2].Add(a);
-    paths[3].Add(a); paths[3].Add(b); paths[3].Add(b);
+    paths[0].Add(a);
+    paths[0].Add(b);
+    paths[1].Add(b);
+    paths[1].Add(a);
+    paths[2].Add(a);
+    paths[2].Add(a);
+    paths[3].Add(a);
+    paths[3].Add(b);
+    paths[3].Add(b);
     for (int i = 0; i < 4; ++i) {
         xref r;
         r.refHandle = ref;
@@ -195,13 +200,22 @@ TEST_F(XRefMapsTest, LookUpMatchesPathsElementByElement) {
     objs.clear();
     for (int i = 0; i < 4; ++i) objs[line].Add(&list[i]);
 
-    struct Case { QzArray<KvDbHandle> path; double expectX; };
+    struct Case {
+        QzArray<KvDbHandle> path;
+        double expectX;
+    };
     QzArray<KvDbHandle> ba, aa, ab, abb, bb;
-    ba.Add(b); ba.Add(a);
-    aa.Add(a); aa.Add(a);
-    ab.Add(a); ab.Add(b);
-    abb.Add(a); abb.Add(b); abb.Add(b);
-    bb.Add(b); bb.Add(b);
+    ba.Add(b);
+    ba.Add(a);
+    aa.Add(a);
+    aa.Add(a);
+    ab.Add(a);
+    ab.Add(b);
+    abb.Add(a);
+    abb.Add(b);
+    abb.Add(b);
+    bb.Add(b);
+    bb.Add(b);
     Case cases[] = {{ab, 1}, {ba, 2}, {aa, 3}, {abb, 4}, {bb, 0}};
     for (const Case& c : cases) {
         const KvGeMatrix3d& m = ZevaDbApp::getMatFor(QzDbObjectId(line, ref, c.path));

@@ -7,8 +7,8 @@
 
 class KV_EXPORT JnUiDlgWorksheet : public QzUiDialog {
 public:
-    JnUiDlgWorksheet(const CString& moduleName, UINT templateId, UINT resizeLayoutId, CWnd* parent,
-                     int resizeFlags, bool clearCancelOnClose);
+    JnUiDlgWorksheet(const CString& moduleName, UINT templateId, UINT resizeLayoutId, CWnd* parent, int resizeFlags,
+                     bool clearCancelOnClose);
     // A modeless worksheet destroys its window; drawing switching comes back exactly once.
     ~JnUiDlgWorksheet() override;
 

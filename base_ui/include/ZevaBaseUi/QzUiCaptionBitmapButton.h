@@ -21,8 +21,8 @@
 #include "mfcx/gdi.h"
 
 // Window style bits of a button window (low word).
-#define CBBS_CAPTION 0x0001     // the button lives in an owner's caption
-#define CBBS_FIXEDWIDTH 0x0002  // the layout keeps the width of the button's rectangle
+#define CBBS_CAPTION 0x0001    // the button lives in an owner's caption
+#define CBBS_FIXEDWIDTH 0x0002 // the layout keeps the width of the button's rectangle
 
 #ifndef NM_RDBLCLK
 #define NM_RDBLCLK (NM_FIRST - 6)

@@ -41,5 +41,5 @@ private:
 
     QzUiComboHelper mHelper;
     bool showTooltips = true;
-    std::map<std::wstring, CString> mNames;  // name -> display text, by name (ordinal)
+    std::map<std::wstring, CString> mNames; // name -> display text, by name (ordinal)
 };

@@ -25,8 +25,7 @@ public:
 
     /// `unused` and `body` have no effect. A placeholder on a framework sheet
     /// makes the preview a child of the sheet over the placeholder's area.
-    QzUiDynPreview(int unused, Volumod::Body* body, bool notify, const CRect& rect, CWnd* placeholder,
-                   bool readOnly);
+    QzUiDynPreview(int unused, Volumod::Body* body, bool notify, const CRect& rect, CWnd* placeholder, bool readOnly);
     ~QzUiDynPreview() override;
 
     /// An entity with attached objects is shown with them; one without is first seen from
@@ -38,8 +37,7 @@ public:
     void setStandardView();
     /// A command as chosen from the context menu.
     void runCommand(UINT id);
-    void relayout(int unused, Volumod::Body* body, bool notify, const CRect& rect, CWnd* placeholder,
-                  bool readOnly);
+    void relayout(int unused, Volumod::Body* body, bool notify, const CRect& rect, CWnd* placeholder, bool readOnly);
     /// Gives the configuration the display set of the view direction; true when it changed.
     bool updateDisplaySet();
     /// The box of the objects' exploded curves; pieces made for it are gone afterwards.

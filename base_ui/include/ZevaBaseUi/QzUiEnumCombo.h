@@ -7,7 +7,8 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "mfcx/CDialog.h"
 
-template <class E> class QzUiEnumCombo : public QzUiHelperCombo, public QzUiLeafProperty<E> {
+template <class E>
+class QzUiEnumCombo : public QzUiHelperCombo, public QzUiLeafProperty<E> {
 public:
     explicit QzUiEnumCombo(unsigned int id) : QzUiLeafProperty<E>(id) { this->initVal(static_cast<E>(0)); }
 
@@ -63,10 +64,8 @@ public:
         if (pDX->m_bSaveAndValidate) {
             CString shown;
             const int selected = GetCurSel();
-            if (selected >= 0)
-                GetLBText(selected, shown);
-            else
-                GetWindowText(shown);
+            if (selected >= 0) GetLBText(selected, shown);
+            else GetWindowText(shown);
             if (this->isMultiSelectModeEnabled()) {
                 if (shown == multiple) {
                     this->setMultiSelect();

@@ -19,7 +19,7 @@
 
 /// The style state of the text.
 struct KV_EXPORT QzUiExtToolTipStyle {
-    std::wstring name;  ///< pairing name of the tag that pushed this state
+    std::wstring name; ///< pairing name of the tag that pushed this state
     int fontSize = 16;
     int fontWeight = 400;
     bool italic = false;
@@ -33,8 +33,8 @@ struct KV_EXPORT QzUiExtToolTipStyle {
     COLORREF borderColorDark = 0;
     std::wstring backgroundImage;
     int backMode = TRANSPARENT;
-    int hAlign = 0;  ///< 0 left, 1 center, 2 right, 3 justify
-    int vAlign = 3;  ///< 0 top, 1 middle, 2 bottom, 3 baseline
+    int hAlign = 0; ///< 0 left, 1 center, 2 right, 3 justify
+    int vAlign = 3; ///< 0 top, 1 middle, 2 bottom, 3 baseline
     int borderStyle = 0;
     int borderWidth = 0;
     int width = 0;
@@ -56,7 +56,7 @@ struct KV_EXPORT QzUiExtToolTipLine {
 
 /// One grid position of a table.
 struct KV_EXPORT QzUiExtToolTipCell {
-    int colSpan = 1;  ///< -1: covered by another cell's span
+    int colSpan = 1; ///< -1: covered by another cell's span
     int rowSpan = 1;
     int contentWidth = 0;
     int contentHeight = 0;
@@ -67,7 +67,7 @@ struct KV_EXPORT QzUiExtToolTipCell {
 
 /// One table of the measuring pass.
 struct KV_EXPORT QzUiExtToolTipTable {
-    std::vector<std::vector<QzUiExtToolTipCell>> cells;  ///< rows of columns
+    std::vector<std::vector<QzUiExtToolTipCell>> cells; ///< rows of columns
     std::vector<int> columnWidths;
     std::vector<int> rowHeights;
     std::vector<int> columnFixed;
@@ -169,8 +169,9 @@ private:
     /// The top of an image box of that height in the current line (painting).
     int imageTop(int boxHeight) const;
     SIZE tableBlock(const std::wstring& text, const RECT& area);
-    void rowLayout(const std::wstring& rowTag, const std::wstring& text, const RECT& content, QzUiExtToolTipTable& table,
-                   int row, const std::vector<int>& widths, const std::vector<int>& heights);
+    void rowLayout(const std::wstring& rowTag, const std::wstring& text, const RECT& content,
+                   QzUiExtToolTipTable& table, int row, const std::vector<int>& widths,
+                   const std::vector<int>& heights);
     void cellLayout(const std::wstring& cellTag, const std::wstring& text, const RECT& cell,
                     QzUiExtToolTipCell& record);
     /// Reads table, row or cell attributes into the current style; the spans
@@ -197,18 +198,18 @@ private:
     QzUiExtToolTipStyle mStyle;
     std::vector<QzUiExtToolTipStyle> mStack;
     std::vector<QzUiExtToolTipLine> mLines;
-    std::deque<QzUiExtToolTipTable> mTables;  // a deque: nested tables are added while an outer one is laid out
+    std::deque<QzUiExtToolTipTable> mTables; // a deque: nested tables are added while an outer one is laid out
     int mTableIndex = -1;
     std::vector<RECT> mPaintedCells;
-    QzUiExtToolTipLine mLine;  // the line being built (measuring) or used (painting)
+    QzUiExtToolTipLine mLine; // the line being built (measuring) or used (painting)
     size_t mLineIndex = 0;
     RECT mArea{0, 0, 0, 0};
     bool mMeasuring = true;
     int mX = 0, mY = 0;
     int mLineStartX = 0;
     int mBlockWidth = 0;
-    int mFree = 0;           // painting: the line's width not yet painted
-    int mSpacesToCome = 0;   // painting: spaces of the line not yet painted
+    int mFree = 0;         // painting: the line's width not yet painted
+    int mSpacesToCome = 0; // painting: spaces of the line not yet painted
     HFONT mFont = nullptr;
     HGDIOBJ mOldFont = nullptr;
     int mOldBkMode = 0;

@@ -490,6 +490,7 @@ private:
     int limitFixedColumnWidth(int col, int width) const;
     bool noteCopy(int kind, int index);
     void setCursorForMode();
+
 public:
     // Closed editors are deleted from the message loop, never while one of
     // their own handlers may still be running.

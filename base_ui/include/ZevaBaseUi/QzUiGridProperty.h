@@ -19,8 +19,8 @@ public:
 
     // `defaultColumnWidths`: widths separated by "$" or ",", used when the
     // registry holds none (callers that have none pass an empty text).
-    QzUiGridProperty(const CString& resourceModule, unsigned id, int rows, int columns, int fixedRows,
-                     int fixedColumns, const CString& defaultColumnWidths, bool buttonKeepsText)
+    QzUiGridProperty(const CString& resourceModule, unsigned id, int rows, int columns, int fixedRows, int fixedColumns,
+                     const CString& defaultColumnWidths, bool buttonKeepsText)
         : GridBase(resourceModule, rows, columns, fixedRows, fixedColumns, defaultColumnWidths, buttonKeepsText),
           QzUiLeafProperty<T>(id), lastSelectedRow(fixedRows - 1) {}
 

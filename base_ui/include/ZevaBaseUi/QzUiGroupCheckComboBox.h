@@ -17,7 +17,7 @@ struct tagCHECKCOMBOITEM {
     COLORREF textColor = 0;
     COLORREF selTextColor = 0;
     int group = 0;
-    DWORD flags = 0;  // bit 0 header, bit 1 checked
+    DWORD flags = 0; // bit 0 header, bit 1 checked
     CString text;
     unsigned long long itemData = 0;
 };

@@ -14,9 +14,9 @@ class KvRxClass;
 class KV_EXPORT QzUiImportExportDialog : public QzUiDialog {
 public:
     static constexpr UINT kTemplate = 10000, kResizeLayout = 12038;
-    static constexpr UINT kDrawingList = 12102, kCatalogList = 12103, kImportButton = 12073,
-                          kExportButton = 12074, kBrowseButton = 12075, kDrawingCaption = 12194,
-                          kCatalogCaption = 12195, kDrawingNameEdit = 12196, kPathCombo = 12141;
+    static constexpr UINT kDrawingList = 12102, kCatalogList = 12103, kImportButton = 12073, kExportButton = 12074,
+                          kBrowseButton = 12075, kDrawingCaption = 12194, kCatalogCaption = 12195,
+                          kDrawingNameEdit = 12196, kPathCombo = 12141;
 
     /// `drawingName` names the side drawing a caller made the working drawing
     /// (side-drawing mode, `isCurrentDrawing` false); empty with true otherwise.

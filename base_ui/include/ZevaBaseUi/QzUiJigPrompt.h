@@ -24,9 +24,9 @@ public:
     virtual void applyDataChanges() = 0;
     virtual void updatePromptKeywords(int keyword);
 
-    DragStatus sampler() override;  // kNull
-    bool update() override;         // true
-    KvDbEntity* entity() const override;  // null
+    DragStatus sampler() override;       // kNull
+    bool update() override;              // true
+    KvDbEntity* entity() const override; // null
 
     bool escape() const { return mEscape; }
     void setEscape(bool escape) { mEscape = escape; }
@@ -49,9 +49,9 @@ protected:
     /// (`lastSampled`, kept by the deriving prompt's sampler) was no cancel; else 0.
     int dragRunningKeywords(const int& lastSampled);
 
-    intptr_t mUserValue = 0;  // kept for the deriving prompt
+    intptr_t mUserValue = 0; // kept for the deriving prompt
     QzUiModeless* mpModeless = nullptr;
-    CString mDisplayText;  // the deriving prompt's display text and keyword list
+    CString mDisplayText; // the deriving prompt's display text and keyword list
     CString mKeywordList;
 
 private:

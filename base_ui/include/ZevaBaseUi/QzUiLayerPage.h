@@ -10,10 +10,10 @@ class KvDbDatabase;
 class KV_EXPORT QzUiLayerPage : public QzUiPropertyPage {
 public:
     static constexpr UINT kTemplate = 12057, kResizeLayout = 12054;
-    static constexpr UINT kLayerFileEdit = 2110, kBrowseButton = 2113, kKeyStyleCombo = 2111,
-                          kKeyStyleText = 2094, kKeyStyleDescription = 2114, kImportCheck = 2112,
-                          kKeysToDefaultCheck = 2081, kSetCurrentCheck = 2080, kStandardCombo = 2059,
-                          kStandardText = 2096, kStandardDescription = 2115;
+    static constexpr UINT kLayerFileEdit = 2110, kBrowseButton = 2113, kKeyStyleCombo = 2111, kKeyStyleText = 2094,
+                          kKeyStyleDescription = 2114, kImportCheck = 2112, kKeysToDefaultCheck = 2081,
+                          kSetCurrentCheck = 2080, kStandardCombo = 2059, kStandardText = 2096,
+                          kStandardDescription = 2115;
 
     QzUiLayerPage(const CString& moduleName, UINT templateId, UINT captionId);
     ~QzUiLayerPage() override;

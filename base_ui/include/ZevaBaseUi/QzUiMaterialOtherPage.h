@@ -13,11 +13,10 @@ class QzUiMaterialMainPage;
 class KV_EXPORT QzUiMaterialOtherPage : public QzUiPropertyPage {
 public:
     static constexpr UINT kTemplate = 12027, kResizeLayout = 12060;
-    static constexpr UINT kTop = 12173, kFront = 12174, kLeft = 12175, kBottom = 12176, kRight = 12177,
-                          kBack = 12178, kExcludeFrom2D = 12179, kSurfaceBrowse = 12180,
-                          kSurfaceMaterial = 12181, kCutMaterial = 12182, kBodyMaterial = 12183,
-                          kCutBrowse = 12184, kMergeCommon = 12185, kBodyBrowse = 12186, kMapping = 12187,
-                          kDisplayHidden = 12188;
+    static constexpr UINT kTop = 12173, kFront = 12174, kLeft = 12175, kBottom = 12176, kRight = 12177, kBack = 12178,
+                          kExcludeFrom2D = 12179, kSurfaceBrowse = 12180, kSurfaceMaterial = 12181,
+                          kCutMaterial = 12182, kBodyMaterial = 12183, kCutBrowse = 12184, kMergeCommon = 12185,
+                          kBodyBrowse = 12186, kMapping = 12187, kDisplayHidden = 12188;
 
     QzUiMaterialOtherPage(const CString& moduleName, UINT templateId, UINT resizeLayoutId, UINT captionId);
     ~QzUiMaterialOtherPage() override;

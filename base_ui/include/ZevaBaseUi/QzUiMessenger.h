@@ -13,12 +13,12 @@ class KV_EXPORT QzUiMessenger {
 public:
     // Which bounds of the leaf's range are accepted.
     enum IntervalType {
-        kClosed = 0,           // low <= value <= high
-        kClosedOpen = 1,       // low <= value < high
-        kOpenClosed = 2,       // low < value <= high
-        kOpen = 3,             // low < value < high
-        kNotLow = 4,           // every value except low
-        kNotLowNorHigh = 5     // every value except low and high
+        kClosed = 0,       // low <= value <= high
+        kClosedOpen = 1,   // low <= value < high
+        kOpenClosed = 2,   // low < value <= high
+        kOpen = 3,         // low < value < high
+        kNotLow = 4,       // every value except low
+        kNotLowNorHigh = 5 // every value except low and high
     };
 
     QzUiMessenger();

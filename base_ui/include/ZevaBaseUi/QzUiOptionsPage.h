@@ -16,8 +16,7 @@ public:
     static constexpr UINT kRegisteredCatalogEdit = 2093, kDrawingCatalogEdit = 2094, kRegisteredBrowse = 2079,
                           kDrawingBrowse = 2080, kRegisteredRadio = 12276, kDrawingRadio = 12277,
                           kCustomStylesCheck = 2110, kUnitDetailsButton = 2082, kForgetAnswersButton = 12286,
-                          kSetupSwitchCheck = 2078, kArchSwitchCheck = 2075, kHideRepsCheck = 2109,
-                          kUnitCombo = 2058;
+                          kSetupSwitchCheck = 2078, kArchSwitchCheck = 2075, kHideRepsCheck = 2109, kUnitCombo = 2058;
 
     QzUiOptionsPage(const CString& moduleName, UINT templateId, UINT captionId);
     ~QzUiOptionsPage() override;

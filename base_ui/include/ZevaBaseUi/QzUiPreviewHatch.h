@@ -33,7 +33,7 @@ public:
     /// The boundary becomes the client rectangle less one pixel; re-evaluates.
     void resetBoundary();
 
-    int highlighted = 0;  // set by the dialog
+    int highlighted = 0; // set by the dialog
     bool isUsable() const { return mUsable; }
     /// The preview's hatch (for the dialog's tests and the benchmark).
     const KvDbHatch* hatch() const { return mHatch.get(); }

@@ -12,11 +12,11 @@ class QzUiPromptItem;
 /// Result codes of handlers and prompt loops.
 namespace QzUiPromptResult {
 enum : int {
-    kDone = 10,          // the loop ends with 10
-    kCancel = 20,        // the loop ends with 20
-    kAskAgain = 30,      // the loop asks again
-    kBackToParent = 40,  // the loop ends with 30: the parent asks again
-    kSelectEnd = 50      // a selection prompt's loop ends with 50
+    kDone = 10,         // the loop ends with 10
+    kCancel = 20,       // the loop ends with 20
+    kAskAgain = 30,     // the loop asks again
+    kBackToParent = 40, // the loop ends with 30: the parent asks again
+    kSelectEnd = 50     // a selection prompt's loop ends with 50
 };
 } // namespace QzUiPromptResult
 
@@ -45,8 +45,8 @@ private:
     friend class QzUiPrompt;
     uint32_t mKind;
     CString mItemString;
-    QzUiPromptItemBase* mpNext;    // the following sibling; not owned here
-    QzUiPromptItemBase* mpParent;  // the prompt whose list holds the item
+    QzUiPromptItemBase* mpNext;   // the following sibling; not owned here
+    QzUiPromptItemBase* mpParent; // the prompt whose list holds the item
 };
 
 class KV_EXPORT QzUiPromptItem : public QzUiPromptItemBase {

@@ -16,7 +16,7 @@ struct QzUiResizeItemData {
     int horizontalMode = 0;
     int verticalMode = 0;
     bool flag = true;
-    CRect rect;  // client coordinates
+    CRect rect; // client coordinates
     double horizontal1 = 1.0;
     double horizontal2 = 1.0;
     double vertical1 = 1.0;

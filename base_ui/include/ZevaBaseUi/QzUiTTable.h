@@ -23,7 +23,10 @@ public:
     QzUiTPosition(const QzUiTPosition&) = default;
     QzUiTPosition& operator=(const QzUiTPosition&) = default;
     virtual ~QzUiTPosition() = default;
-    void set(long long x, long long y) { mX = x; mY = y; }
+    void set(long long x, long long y) {
+        mX = x;
+        mY = y;
+    }
     long long getx() const { return mX; }
     long long gety() const { return mY; }
     bool operator==(const QzUiTPosition& o) const { return mX == o.mX && mY == o.mY; }
@@ -53,8 +56,8 @@ public:
 private:
     bool mBorder = true;
     bool mBold = false;
-    int mVertSpan = 0;   // extra rows below the cell
-    int mHorzSpan = 0;   // extra columns to the right
+    int mVertSpan = 0; // extra rows below the cell
+    int mHorzSpan = 0; // extra columns to the right
     double mPrecision = -1.0;
 };
 
@@ -129,7 +132,7 @@ public:
 
 private:
     CString mLabel;
-    QzUiTGenericContainer* mParent = nullptr;  // not owned
+    QzUiTGenericContainer* mParent = nullptr; // not owned
 };
 
 class KV_EXPORT QzUiTUtilities {
@@ -164,7 +167,7 @@ protected:
     void writeHead(QzUiTOutputImpl& sink, const QzUiTPosition& topLeft, const QzUiTPosition& bottomRight) const;
 
 private:
-    long long mPosition = 0;  // relative to the parent column
+    long long mPosition = 0; // relative to the parent column
     CString mLabelLook;
 };
 
@@ -240,12 +243,12 @@ protected:
     void rebind(QzUiTTable* table, QzUiTGenericContainer* parent);
 
 private:
-    std::map<long long, QzUiTCell> mCells;  // by absolute column position
+    std::map<long long, QzUiTCell> mCells; // by absolute column position
     long long mLabelPosition = 0;
     bool mAllowBorders = true;
     bool mAllWithBold = false;
     bool mBorderAround = false;
-    QzUiTTable* mTable = nullptr;  // not owned
+    QzUiTTable* mTable = nullptr; // not owned
 };
 
 class KV_EXPORT QzUiTSimpleRow : public QzUiTGenericRow {
@@ -309,7 +312,7 @@ private:
     std::vector<CString> expandRow(const CString& rowPattern);
 
     std::vector<QzUiTFormula> mFormulas;
-    QzUiTComplexRow* mFormulaRow = nullptr;  // owned
+    QzUiTComplexRow* mFormulaRow = nullptr; // owned
 };
 
 // ---- the table

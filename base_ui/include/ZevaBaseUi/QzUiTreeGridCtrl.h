@@ -12,11 +12,11 @@
 
 /// One node of the outline; created and deleted only by the control.
 struct KV_EXPORT QzTreeGridNode {
-    int level = -1;          // 0 top level, -1 only in the temporary root
-    int indexInParent = -1;  // position among the parent's children
-    int isLast = 0;          // 1 for the last child of its parent
-    int state = 0;           // 0 leaf, 1 collapsed with children, 2 expanded
-    QzTreeGridNode* parent = nullptr;  // not owned
+    int level = -1;                   // 0 top level, -1 only in the temporary root
+    int indexInParent = -1;           // position among the parent's children
+    int isLast = 0;                   // 1 for the last child of its parent
+    int state = 0;                    // 0 leaf, 1 collapsed with children, 2 expanded
+    QzTreeGridNode* parent = nullptr; // not owned
 
     /// Same level and index and, when both have a parent, equal parents.
     bool operator==(const QzTreeGridNode& other) const;

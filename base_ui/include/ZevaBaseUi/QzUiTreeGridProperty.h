@@ -26,10 +26,8 @@ public:
     virtual void rebuildTree(bool keepNodeState, bool redraw) {
         if (keepNodeState) this->saveNodeState();
         this->clearTree(false, redraw);
-        if (keepNodeState)
-            (void)this->restoreNodeState();
-        else
-            (void)this->expandTreeNode(-1, false);
+        if (keepNodeState) (void)this->restoreNodeState();
+        else (void)this->expandTreeNode(-1, false);
         fillGrid();
     }
 

@@ -44,8 +44,7 @@ public:
     int isThemeBackgroundPartiallyTransparent(int part, int state);
     // A bitmap of the current visual style ("\" and "." of the name read as "_"); null when none.
     HBITMAP loadThemeBitmap(const wchar_t* resourceName);
-    int gradientFill(HDC dc, TRIVERTEX* vertices, unsigned vertexCount, void* mesh, unsigned meshCount,
-                     unsigned mode);
+    int gradientFill(HDC dc, TRIVERTEX* vertices, unsigned vertexCount, void* mesh, unsigned meshCount, unsigned mode);
     int transparentBlt(HDC destination, int x, int y, int width, int height, HDC source, int xSource, int ySource,
                        int widthSource, int heightSource, unsigned transparentColour);
 

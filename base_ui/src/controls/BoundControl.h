@@ -30,7 +30,7 @@ bool beginEditExchange(CEdit& edit, QzUiLeafProperty<T>& leaf, CDataExchange* pD
             CString text;
             edit.GetWindowText(text);
             if (text == QzUiUtils::getMultipleSelectionString()) {
-                leaf.setMultiSelect();  // the value keeps its old content
+                leaf.setMultiSelect(); // the value keeps its old content
                 return false;
             }
             leaf.resetMultiSelect();
@@ -50,7 +50,7 @@ void finishEditing(CEdit& edit, QzUiLeafProperty<T>& leaf, Extra alsoNotify) {
     if (!leaf.isModified()) return;
     CWnd* parent = edit.GetParent();
     if (!parent || !parent->UpdateData(TRUE)) return;
-    const bool changed = !(leaf.getVal() == leaf.getOldVal());  // a NaN counts as changed
+    const bool changed = !(leaf.getVal() == leaf.getOldVal()); // a NaN counts as changed
     if ((changed || alsoNotify()) && leaf.getContainer()) leaf.getContainer()->childWasChanged(&leaf, 0);
     leaf.setModified(false);
 }
@@ -74,40 +74,40 @@ bool staticBeginExchange(CStatic& control, QzUiLeafProperty<unsigned int>& leaf,
 // a tooltip switch (`showTooltips`) shares: drop-down, close-up, mouse and
 // hover go to the helper while the switch is on; the hooks are installed when
 // the window is subclassed.
-#define ZEVA_UI_COMBO_HELPER_HANDLERS(Class, Base)                            \
-    void Class::OnDropDown() {                                                \
-        if (showTooltips) mHelper.HandleOnDropDown();                         \
-    }                                                                         \
-    void Class::OnCloseUp() {                                                 \
-        if (showTooltips) mHelper.HandleOnCloseUp();                          \
-    }                                                                         \
+#define ZEVA_UI_COMBO_HELPER_HANDLERS(Class, Base)                                                                     \
+    void Class::OnDropDown() {                                                                                         \
+        if (showTooltips) mHelper.HandleOnDropDown();                                                                  \
+    }                                                                                                                  \
+    void Class::OnCloseUp() {                                                                                          \
+        if (showTooltips) mHelper.HandleOnCloseUp();                                                                   \
+    }                                                                                                                  \
     ZEVA_UI_COMBO_HELPER_MOUSE(Class, Base)
 
 // The mouse, hover and subclassing part of the handlers above.
-#define ZEVA_UI_COMBO_HELPER_MOUSE(Class, Base)                               \
-    void Class::OnMouseMove(UINT flags, CPoint point) {                       \
-        if (showTooltips) mHelper.HandleOnMouseMove(flags, point);            \
-        Default();                                                            \
-    }                                                                         \
-    void Class::OnLButtonDown(UINT flags, CPoint point) {                     \
-        if (showTooltips) mHelper.HandleOnLButtonDown(flags, point);          \
-        Default();                                                            \
-    }                                                                         \
-    void Class::OnLButtonUp(UINT, CPoint) { Default(); }                      \
-    LRESULT Class::OnMouseOver(WPARAM wParam, LPARAM lParam) {                \
-        return showTooltips ? mHelper.HandleOnMouseOver(wParam, lParam) : -1; \
-    }                                                                         \
-    void Class::PreSubclassWindow() {                                         \
-        Base::PreSubclassWindow();                                            \
-        if (showTooltips) mHelper.InstallHookForListboxAndEditbox();          \
+#define ZEVA_UI_COMBO_HELPER_MOUSE(Class, Base)                                                                        \
+    void Class::OnMouseMove(UINT flags, CPoint point) {                                                                \
+        if (showTooltips) mHelper.HandleOnMouseMove(flags, point);                                                     \
+        Default();                                                                                                     \
+    }                                                                                                                  \
+    void Class::OnLButtonDown(UINT flags, CPoint point) {                                                              \
+        if (showTooltips) mHelper.HandleOnLButtonDown(flags, point);                                                   \
+        Default();                                                                                                     \
+    }                                                                                                                  \
+    void Class::OnLButtonUp(UINT, CPoint) { Default(); }                                                               \
+    LRESULT Class::OnMouseOver(WPARAM wParam, LPARAM lParam) {                                                         \
+        return showTooltips ? mHelper.HandleOnMouseOver(wParam, lParam) : -1;                                          \
+    }                                                                                                                  \
+    void Class::PreSubclassWindow() {                                                                                  \
+        Base::PreSubclassWindow();                                                                                     \
+        if (showTooltips) mHelper.InstallHookForListboxAndEditbox();                                                   \
     }
 
-#define ZEVA_UI_COMBO_HELPER_MESSAGES()               \
-    ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDown)      \
-    ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUp)        \
-    ON_WM_MOUSEMOVE()                                 \
-    ON_WM_LBUTTONDOWN()                               \
-    ON_WM_LBUTTONUP()                                 \
+#define ZEVA_UI_COMBO_HELPER_MESSAGES()                                                                                \
+    ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDown)                                                                       \
+    ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUp)                                                                         \
+    ON_WM_MOUSEMOVE()                                                                                                  \
+    ON_WM_LBUTTONDOWN()                                                                                                \
+    ON_WM_LBUTTONUP()                                                                                                  \
     ON_MESSAGE(WM_MOUSEHOVER, OnMouseOver)
 
 namespace zeva::ui::detail {

@@ -13,13 +13,13 @@ using zeva::ui::detail::liveDialog;
 
 namespace {
 
-constexpr DWORD kBalloonTip = 0x40;  // TTS_BALLOON
+constexpr DWORD kBalloonTip = 0x40; // TTS_BALLOON
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(QzUiButton, CButton)
-    ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
-    ON_WM_LBUTTONUP()
+ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
+ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 QzUiButton::QzUiButton(unsigned int id, bool fixForVista) : QzUiLeafProperty<int>(id), mFixForVista(fixForVista) {}
@@ -35,7 +35,7 @@ void QzUiButton::OnClicked() {
 
 void QzUiButton::OnLButtonUp(UINT, CPoint) {
     mInsideButtonUp = true;
-    Default();  // toggles the state and sends the click notification
+    Default(); // toggles the state and sends the click notification
     mInsideButtonUp = false;
     if (mFixForVista) {
         mAcceptNotification = false;
@@ -77,8 +77,8 @@ void QzUiButton::syncronizeData(CDataExchange* pDX) {
 }
 
 BEGIN_MESSAGE_MAP(QzUiBitmapButton, CWqUiBitmapButton)
-    ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
-    ON_WM_DESTROY()
+ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 QzUiBitmapButton::QzUiBitmapButton(unsigned int id) : QzUiBitmapButton(id, zeva::ui::kResourceModule) {}
@@ -121,8 +121,7 @@ BOOL QzUiBitmapButton::PreTranslateMessage(MSG* msg) {
     return CWnd::PreTranslateMessage(msg);
 }
 
-bool zeva::ui::detail::loadCentredBitmap(CWqUiBitmapButton& button, const CString& moduleName, UINT id,
-                                         CWnd* parent) {
+bool zeva::ui::detail::loadCentredBitmap(CWqUiBitmapButton& button, const CString& moduleName, UINT id, CWnd* parent) {
     QelRmResourceSwitch scope(moduleName.GetString());
     button.SetAutoSizeToBitmap(FALSE);
     const BOOL loaded = button.AutoLoad(id, parent);

@@ -11,7 +11,7 @@
 namespace {
 
 #ifndef CS_VREDRAW
-constexpr UINT kClassStyle = 0x0001 | 0x0002 | 0x0008;  // CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS
+constexpr UINT kClassStyle = 0x0001 | 0x0002 | 0x0008; // CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS
 #else
 constexpr UINT kClassStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
 #endif
@@ -43,17 +43,17 @@ TOOLINFOW toolInfo(HWND toolWindow, UINT id, const RECT& rect, const wchar_t* te
 } // namespace
 
 BEGIN_MESSAGE_MAP(QzUiCaptionBitmapButton, CWnd)
-    ON_WM_ERASEBKGND()
-    ON_WM_PAINT()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_RBUTTONDOWN()
-    KV_MOUSE(WM_RBUTTONDBLCLK, OnRButtonDblClk)
-    ON_WM_LBUTTONUP()
-    ON_WM_RBUTTONUP()
-    ON_WM_MOUSEMOVE()
-    ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
-    ON_MESSAGE(WM_THEMECHANGED, OnThemeChanged)
+ON_WM_ERASEBKGND()
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+KV_MOUSE(WM_RBUTTONDBLCLK, OnRButtonDblClk)
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+ON_MESSAGE(WM_THEMECHANGED, OnThemeChanged)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------- life
@@ -382,9 +382,7 @@ LRESULT QzUiCaptionBitmapButton::captionWindowProc(HWND window, UINT message, WP
         self->setActive(LOWORD(wParam) != 0);
         self->redrawFrame();
         return 0;
-    case WM_SETTEXT:
-        self->redrawFrame();
-        break;
+    case WM_SETTEXT: self->redrawFrame(); break;
     case WM_GETMINMAXINFO: {
         int height = 0, part = 0, extent = 0;
         CFont font;
@@ -461,9 +459,7 @@ LRESULT QzUiCaptionBitmapButton::captionWindowProc(HWND window, UINT message, WP
             return self->release(self->windowPointOfScreen(screen), screen, lParam);
         }
         break;
-    case WM_THEMECHANGED:
-        self->reopenTheme();
-        break;
+    case WM_THEMECHANGED: self->reopenTheme(); break;
     default: break;
     }
     return self->passOn(window, message, wParam, lParam);
@@ -478,7 +474,7 @@ int QzUiCaptionBitmapButton::layoutCaption(QzUiCaptionBitmapButton* manager, CWn
     CRect window;
     owner->GetWindowRect(&window);
     NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = static_cast<UINT>(KV_NONCLIENTMETRICS_CLASSIC_SIZE);  // the classic record
+    metrics.cbSize = static_cast<UINT>(KV_NONCLIENTMETRICS_CLASSIC_SIZE); // the classic record
     if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, 0, &metrics, 0)) return -1;
     const int iconWidth = ::GetSystemMetrics(SM_CXSMICON);
     const bool thick = (style & WS_THICKFRAME) != 0;
@@ -492,9 +488,9 @@ int QzUiCaptionBitmapButton::layoutCaption(QzUiCaptionBitmapButton* manager, CWn
     if (captionPart) *captionPart = tool ? 2 : 1;
     const int buttonWidth = ::GetSystemMetrics(tool ? SM_CXSMSIZE : SM_CXSIZE) - (themed ? 4 : 2);
     const int buttonHeight = ::GetSystemMetrics(tool ? SM_CYSMSIZE : SM_CYSIZE) - 4;
-    const CRect strip = themed ? CRect(0, 0, window.Width(), height + borderHeight)
-                               : CRect(borderWidth, borderHeight, window.Width() - borderWidth,
-                                       height + borderHeight - 1);
+    const CRect strip = themed
+                            ? CRect(0, 0, window.Width(), height + borderHeight)
+                            : CRect(borderWidth, borderHeight, window.Width() - borderWidth, height + borderHeight - 1);
     int used = themed ? borderWidth : 0;
     const int top = themed ? borderHeight + 2 : 2;
     auto place = [&](QzUiCaptionBitmapButton* b, int width, int gap) {
@@ -584,8 +580,7 @@ void QzUiCaptionBitmapButton::childRelease(CPoint point, bool right) {
                                          static_cast<UINT>(NM_RCLICK), static_cast<UINT>(NM_RDBLCLK)};
             const UINT id = static_cast<UINT>(GetDlgCtrlID());
             NMHDR header{m_hWnd, id, codes[m_pressMode]};
-            if (CWnd* parent = GetParent())
-                parent->SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&header));
+            if (CWnd* parent = GetParent()) parent->SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&header));
             if (m_hWnd) {
                 POINT cursor{};
                 ::GetCursorPos(&cursor);

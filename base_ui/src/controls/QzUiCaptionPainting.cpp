@@ -127,7 +127,8 @@ struct BorderSize {
 };
 BorderSize borderOf(DWORD style) {
     const bool thick = (style & WS_THICKFRAME) != 0;
-    return {::GetSystemMetrics(thick ? SM_CXFRAME : SM_CXDLGFRAME), ::GetSystemMetrics(thick ? SM_CYFRAME : SM_CYDLGFRAME)};
+    return {::GetSystemMetrics(thick ? SM_CXFRAME : SM_CXDLGFRAME),
+            ::GetSystemMetrics(thick ? SM_CYFRAME : SM_CYDLGFRAME)};
 }
 
 // The small icon of the caption, or null.
@@ -216,7 +217,8 @@ void QzUiCaptionBitmapButton::paintCaptionClassic(QzUiCaptionBitmapButton* manag
         ::DrawFrameControl(dc, &r, DFC_CAPTION, (restore ? DFCS_CAPTIONRESTORE : kParts[i]) | flags);
     });
     HGDIOBJ oldFont = ::SelectObject(dc, static_cast<HFONT>(font));
-    const COLORREF oldColour = ::SetTextColor(dc, ::GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    const COLORREF oldColour =
+        ::SetTextColor(dc, ::GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     RECT title{4 + ((style & WS_SYSMENU) ? iconWidth : 0), 0, all.Width() - extent - 2, all.Height()};
     const std::wstring text = windowText(window, kMaxTitle);
@@ -317,7 +319,8 @@ void QzUiCaptionBitmapButton::paintCaptionThemed(QzUiCaptionBitmapButton* manage
 void QzUiCaptionBitmapButton::drawButton(CDC* target) {
     if (!target || !target->m_hDC) return;
     if (!m_frameStrip) {
-        for (int i = 0; i < 8; ++i) m_glyphColors[i] = ::GetSysColor((i == 3 || i == 7) ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+        for (int i = 0; i < 8; ++i)
+            m_glyphColors[i] = ::GetSysColor((i == 3 || i == 7) ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
     }
     CRect rect;
     POINT origin{0, 0};
@@ -352,8 +355,7 @@ void QzUiCaptionBitmapButton::drawButton(CDC* target) {
     if (m_frameStrip && m_stripTransparent)
         (void)m_theme.transparentBlt(target->m_hDC, origin.x, origin.y, rect.Width(), rect.Height(), dc, 0, 0,
                                      rect.Width(), rect.Height(), m_transparentColor);
-    else
-        ::BitBlt(target->m_hDC, origin.x, origin.y, rect.Width(), rect.Height(), dc, 0, 0, SRCCOPY);
+    else ::BitBlt(target->m_hDC, origin.x, origin.y, rect.Width(), rect.Height(), dc, 0, 0, SRCCOPY);
     ::SelectObject(dc, oldBitmap);
     ::DeleteDC(dc);
 }
@@ -493,7 +495,8 @@ void QzUiCaptionBitmapButton::loadThemeImages() {
             }
         } else {
             for (int k = 0; k < 8; ++k)
-                if (!frameColour(scan, k * extent / 8, (k + 1) * extent / 8, horizontal, m_glyphColors[k])) return false;
+                if (!frameColour(scan, k * extent / 8, (k + 1) * extent / 8, horizontal, m_glyphColors[k]))
+                    return false;
         }
         return true;
     };

@@ -9,16 +9,16 @@ using zeva::ui::detail::comboBeginExchange;
 // ---- QzUiComboBox ------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiComboBox, CComboBox)
-    ON_CONTROL_REFLECT(CBN_KILLFOCUS, OnCBKillfocus)
-    ON_CONTROL_REFLECT(CBN_SELENDOK, OnCBSelendOk)
-    ON_CONTROL_REFLECT(CBN_EDITUPDATE, OnCBEditUpdate)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
-    ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDown)
-    ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUp)
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_MESSAGE(WM_MOUSEHOVER, OnMouseOver)
+ON_CONTROL_REFLECT(CBN_KILLFOCUS, OnCBKillfocus)
+ON_CONTROL_REFLECT(CBN_SELENDOK, OnCBSelendOk)
+ON_CONTROL_REFLECT(CBN_EDITUPDATE, OnCBEditUpdate)
+ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
+ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDown)
+ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUp)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_MESSAGE(WM_MOUSEHOVER, OnMouseOver)
 END_MESSAGE_MAP()
 
 QzUiComboBox::QzUiComboBox(unsigned int id) : QzUiLeafProperty<int>(id), mHelper(this) { initVal(0); }
@@ -81,13 +81,13 @@ ZEVA_UI_COMBO_HELPER_MOUSE(QzUiComboBox, CComboBox)
 // ---- QzUiHelperCombo ---------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiHelperCombo, CComboBox)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
-    ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDown)
-    ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUp)
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_MESSAGE(WM_MOUSEHOVER, OnMouseOver)
+ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
+ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDown)
+ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUp)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_MESSAGE(WM_MOUSEHOVER, OnMouseOver)
 END_MESSAGE_MAP()
 
 QzUiHelperCombo::QzUiHelperCombo() : mHelper(this) {}
@@ -102,7 +102,7 @@ ZEVA_UI_COMBO_HELPER_HANDLERS(QzUiHelperCombo, CComboBox)
 // ---- QzUiHelperImageCombo ----------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiHelperImageCombo, CComboBoxEx)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
+ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
 END_MESSAGE_MAP()
 
 QzUiHelperImageCombo::QzUiHelperImageCombo() = default;

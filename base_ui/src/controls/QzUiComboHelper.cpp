@@ -10,8 +10,8 @@ namespace {
 // The helper the mouse is over or whose list is open (module-wide, not a member).
 QzUiComboHelper* s_activeComboHelper = nullptr;
 
-constexpr UINT kMeasureFlags = 0xC25;  // single line, centred both ways, no prefix, calculate
-constexpr UINT kPaintFlags = 0x825;    // the same without calculating
+constexpr UINT kMeasureFlags = 0xC25; // single line, centred both ways, no prefix, calculate
+constexpr UINT kPaintFlags = 0x825;   // the same without calculating
 constexpr const wchar_t* kTipClass = L"QzUiComboHelperTip";
 
 } // namespace
@@ -109,9 +109,9 @@ void QzUiComboHelper::CreateTooltipWnd() {
     wc.lpfnWndProc = DefWindowProcW;
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kTipClass;
-    (void)::RegisterClassW(&wc);  // a second registration fails harmlessly
-    m_tipWnd = ::CreateWindowExW(WS_EX_TOOLWINDOW, kTipClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
-                                 nullptr);
+    (void)::RegisterClassW(&wc); // a second registration fails harmlessly
+    m_tipWnd =
+        ::CreateWindowExW(WS_EX_TOOLWINDOW, kTipClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     if (!m_tipWnd) return;
     auto previous = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(m_tipWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&QzUiComboHelper::HookTipWndProc)));
@@ -172,8 +172,8 @@ void QzUiComboHelper::InstallHookForListboxAndEditbox() {
     mButtonRect = mInfo.rcButton;
     const auto hook = [this](HWND window, WNDPROC procedure) {
         if (!window || m_mapCombo.count(window)) return;
-        auto previous = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+        auto previous =
+            reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
         m_mapWndProc.emplace(window, previous);
         m_mapCombo.emplace(window, this);
     };
@@ -186,7 +186,7 @@ BOOL QzUiComboHelper::OnTrackMouseEvent(HWND window, DWORD flags) {
     track.cbSize = sizeof(track);
     track.dwFlags = flags;
     track.hwndTrack = window;
-    track.dwHoverTime = 0xFFFFFFFF;  // the system's default hover time
+    track.dwHoverTime = 0xFFFFFFFF; // the system's default hover time
     return ::TrackMouseEvent(&track);
 }
 
@@ -235,10 +235,8 @@ LRESULT QzUiComboHelper::HookListboxWndProc(HWND window, UINT message, WPARAM wP
             RECT client{};
             ::GetClientRect(window, &client);
             const CPoint p(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-            if (::PtInRect(&client, p))
-                HandleListboxMouseMove(window, static_cast<UINT>(wParam), p);
-            else
-                ::SendMessageW(window, WM_MOUSELEAVE, wParam, lParam);
+            if (::PtInRect(&client, p)) HandleListboxMouseMove(window, static_cast<UINT>(wParam), p);
+            else ::SendMessageW(window, WM_MOUSELEAVE, wParam, lParam);
             if (m_isMouseOver == 0) {
                 (void)OnTrackMouseEvent(window, TME_HOVER | TME_LEAVE);
                 m_isMouseOver = 1;
@@ -386,9 +384,9 @@ void QzUiComboHelper::HandleListboxMouseMove(HWND list, UINT, CPoint point) {
 
 void QzUiComboHelper::HandleOnTimer(UINT_PTR id) {
     if (id != kTimerId) return;
-    const bool comboGone = s_activeComboHelper && s_activeComboHelper->mCombo &&
-                           !(s_activeComboHelper->mCombo->GetSafeHwnd() &&
-                             ::IsWindowVisible(s_activeComboHelper->mCombo->GetSafeHwnd()));
+    const bool comboGone =
+        s_activeComboHelper && s_activeComboHelper->mCombo &&
+        !(s_activeComboHelper->mCombo->GetSafeHwnd() && ::IsWindowVisible(s_activeComboHelper->mCombo->GetSafeHwnd()));
     if (!s_activeComboHelper || comboGone) {
         ::KillTimer(m_tipWnd, kTimerId);
         hideTip();

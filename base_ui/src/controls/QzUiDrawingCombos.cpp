@@ -43,10 +43,10 @@ bool listHoldsNoCase(CComboBox& combo, const CString& text) {
 // ---- QzUiLayerCombo -----------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiLayerCombo, CComboBox)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
-    ON_CONTROL_REFLECT(CBN_EDITCHANGE, OnEditChange)
-    ON_CONTROL_REFLECT(CBN_KILLFOCUS, OnCBKillfocus)
-    ZEVA_UI_COMBO_HELPER_MESSAGES()
+ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
+ON_CONTROL_REFLECT(CBN_EDITCHANGE, OnEditChange)
+ON_CONTROL_REFLECT(CBN_KILLFOCUS, OnCBKillfocus)
+ZEVA_UI_COMBO_HELPER_MESSAGES()
 END_MESSAGE_MAP()
 
 ZEVA_UI_COMBO_HELPER_HANDLERS(QzUiLayerCombo, CComboBox)
@@ -122,22 +122,18 @@ void QzUiLayerCombo::OnCBKillfocus() {
 // ---- QzUiStyleCombo -----------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiStyleCombo, CComboBox)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
-    ON_CONTROL_REFLECT(CBN_SELENDOK, OnCBSelendOk)
-    ON_CONTROL_REFLECT(CBN_KILLFOCUS, OnCBKillfocus)
-    ZEVA_UI_COMBO_HELPER_MESSAGES()
+ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
+ON_CONTROL_REFLECT(CBN_SELENDOK, OnCBSelendOk)
+ON_CONTROL_REFLECT(CBN_KILLFOCUS, OnCBKillfocus)
+ZEVA_UI_COMBO_HELPER_MESSAGES()
 END_MESSAGE_MAP()
 
 ZEVA_UI_COMBO_HELPER_HANDLERS(QzUiStyleCombo, CComboBox)
 
-QzUiStyleCombo::QzUiStyleCombo(unsigned int id, const KvRxClass* styleClass, bool withXRefStyles,
-                               KvDbDatabase* drawing, bool notifyOnCommit)
-    : QzUiLeafProperty<CString>(id),
-      mHelper(this),
-      mStyleClass(styleClass),
-      mWithXRefStyles(withXRefStyles),
-      mNotifyOnCommit(notifyOnCommit),
-      mDrawing(drawing) {}
+QzUiStyleCombo::QzUiStyleCombo(unsigned int id, const KvRxClass* styleClass, bool withXRefStyles, KvDbDatabase* drawing,
+                               bool notifyOnCommit)
+    : QzUiLeafProperty<CString>(id), mHelper(this), mStyleClass(styleClass), mWithXRefStyles(withXRefStyles),
+      mNotifyOnCommit(notifyOnCommit), mDrawing(drawing) {}
 QzUiStyleCombo::~QzUiStyleCombo() = default;
 
 void QzUiStyleCombo::setCallbackValidStyleName(NameFilter filter) {
@@ -162,10 +158,8 @@ bool QzUiStyleCombo::initialize() {
     ResetContent();
     QzArray<CString> names;
     QzUiStyleManager& styles = QzUiStyleManager::instance();
-    if (mWithXRefStyles)
-        (void)styles.getStyleNamesWithXRefs(mStyleClass, names, mDrawing);
-    else
-        (void)styles.getStyleNames(mStyleClass, names, mDrawing);
+    if (mWithXRefStyles) (void)styles.getStyleNamesWithXRefs(mStyleClass, names, mDrawing);
+    else (void)styles.getStyleNames(mStyleClass, names, mDrawing);
     EnableWindow(names.GetSize() > 0);
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
         if (names[i] == kSentinelStyleName) continue;
@@ -199,10 +193,8 @@ void QzUiStyleCombo::exchangeData(CDataExchange* pDX) {
         if (isMultiSelectModeEnabled()) {
             CString text;
             const int selected = GetCurSel();
-            if (selected >= 0)
-                GetLBText(selected, text);
-            else
-                GetWindowText(text);
+            if (selected >= 0) GetLBText(selected, text);
+            else GetWindowText(text);
             if (text == varies) {
                 // The first time the varies text is taken, the value holds it too.
                 if (!isMultiSelect()) {
@@ -256,8 +248,8 @@ void QzUiStyleCombo::OnCBKillfocus() { informTheParent(1); }
 // ---- QzUiDispRepsCombo1 -------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiDispRepsCombo1, CComboBox)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
-    ZEVA_UI_COMBO_HELPER_MESSAGES()
+ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
+ZEVA_UI_COMBO_HELPER_MESSAGES()
 END_MESSAGE_MAP()
 
 ZEVA_UI_COMBO_HELPER_HANDLERS(QzUiDispRepsCombo1, CComboBox)
@@ -276,7 +268,7 @@ void QzUiDispRepsCombo1::prepareComboContent(const KvRxClass* objectClass) {
     for (INT_PTR i = 0; i < names.GetSize(); ++i) {
         CString display = names[i];
         if (i < flags.GetSize() && flags[i]) display += suffix;
-        mNames.emplace(std::wstring(names[i].GetString()), display);  // the first display text stays
+        mNames.emplace(std::wstring(names[i].GetString()), display); // the first display text stays
     }
     getVal().Empty();
     for (const auto& entry : mNames) {
@@ -303,10 +295,8 @@ void QzUiDispRepsCombo1::convert(CDataExchange* pDX) {
         (void)pDX->PrepareEditCtrl(static_cast<int>(getId()));
         CString text;
         const int selected = GetCurSel();
-        if (GetDroppedState() && selected >= 0)
-            GetLBText(selected, text);
-        else
-            GetWindowText(text);
+        if (GetDroppedState() && selected >= 0) GetLBText(selected, text);
+        else GetWindowText(text);
         getVal() = getRealString(text);
         return;
     }

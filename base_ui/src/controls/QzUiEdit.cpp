@@ -42,8 +42,8 @@ bool rangeApplies(const QzUiLeafProperty<double>& leaf, CDataExchange* pDX) {
 // ---- QzUiDistEdit ---------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiDistEdit, CEdit)
-    ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
-    ON_CONTROL_REFLECT(EN_KILLFOCUS, OnEditKillfocus)
+ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
+ON_CONTROL_REFLECT(EN_KILLFOCUS, OnEditKillfocus)
 END_MESSAGE_MAP()
 
 QzUiDistEdit::QzUiDistEdit(unsigned int id, const wchar_t*) : QzUiLeafProperty<double>(id) { initVal(0.0); }
@@ -109,7 +109,7 @@ void QzUiDistEdit::OnEditKillfocus() {
 // ---- QzUiDistEditVaries ---------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiDistEditVaries, QzUiDistEdit)
-    ON_CONTROL_REFLECT(EN_KILLFOCUS, OnEditKillfocus)
+ON_CONTROL_REFLECT(EN_KILLFOCUS, OnEditKillfocus)
 END_MESSAGE_MAP()
 
 QzUiDistEditVaries::QzUiDistEditVaries(unsigned int id, const wchar_t* text)
@@ -169,8 +169,8 @@ bool QzUiDistPreciseEdit::formatValue(double value, CString& text) {
 // ---- QzUiAngleEdit ----------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiAngleEdit, CEdit)
-    ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
-    ON_CONTROL_REFLECT(EN_KILLFOCUS, OnEditKillfocus)
+ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
+ON_CONTROL_REFLECT(EN_KILLFOCUS, OnEditKillfocus)
 END_MESSAGE_MAP()
 
 QzUiAngleEdit::QzUiAngleEdit(int id) : QzUiLeafProperty<double>(static_cast<unsigned int>(id)) { initVal(0.0); }
@@ -201,8 +201,7 @@ void QzUiAngleEdit::checkRange(CDataExchange* pDX) {
         (void)QzUiUtils::angToString(value, text);
         return text;
     };
-    if (!passesInterval(pDX, getIntervalType(), getVal(), getLowRange(), getHighRange(), 0.0, 0.0, format))
-        pDX->Fail();
+    if (!passesInterval(pDX, getIntervalType(), getVal(), getLowRange(), getHighRange(), 0.0, 0.0, format)) pDX->Fail();
 }
 
 void QzUiAngleEdit::OnChange() { setModified(true); }
@@ -219,8 +218,8 @@ void QzUiAngleEdit::OnEditKillfocus() {
 // ---- QzUiIntEdit ------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiIntEdit, CEdit)
-    ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
-    ON_CONTROL_REFLECT(EN_KILLFOCUS, OnEditKillfocus)
+ON_CONTROL_REFLECT(EN_CHANGE, OnChange)
+ON_CONTROL_REFLECT(EN_KILLFOCUS, OnEditKillfocus)
 END_MESSAGE_MAP()
 
 QzUiIntEdit::QzUiIntEdit(unsigned int id) : QzUiLeafProperty<int>(id) { initVal(0); }
@@ -238,7 +237,7 @@ bool QzUiIntEdit::parse(const CString& text, int& value) {
     const wchar_t first = *p;
     wchar_t* end = nullptr;
     const long parsed = std::wcstol(p, &end, 10);
-    if (parsed == 0 && first != L'0') return false;  // "-0", "+0" and no digits at all
+    if (parsed == 0 && first != L'0') return false; // "-0", "+0" and no digits at all
     while (*end == L' ' || *end == L'\t') ++end;
     if (*end != L'\0') return false;
     // Out-of-range numbers saturate, as the C library's conversion does for long.

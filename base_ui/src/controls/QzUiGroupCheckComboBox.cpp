@@ -104,18 +104,18 @@ LRESULT QzUiGroupCheckComboHelper::ListBoxWndProc(HWND list, UINT message, WPARA
 // ---- the combo box ----------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiGroupCheckComboBox, CComboBox)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheel)
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_MESSAGE(WM_MOUSEHOVER, OnMouseOver)
-    ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
-    ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDown)
-    ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUp)
-    ON_MESSAGE(QzUiGroupCheckComboBox::kSelectionChanged, OnSelectionChanged)
-    ON_WM_CTLCOLOR_REFLECT()
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheel)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_MESSAGE(WM_MOUSEHOVER, OnMouseOver)
+ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDown)
+ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUp)
+ON_MESSAGE(QzUiGroupCheckComboBox::kSelectionChanged, OnSelectionChanged)
+ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
 QzUiGroupCheckComboBox::QzUiGroupCheckComboBox(unsigned int id, CWnd* messageOwner)
@@ -181,8 +181,7 @@ int QzUiGroupCheckComboBox::AddString(const wchar_t* text, int group, COLORREF t
         return -1;
     }
     if (group >= 0) {
-        if (static_cast<size_t>(group) >= m_groupSizes.size())
-            m_groupSizes.resize(static_cast<size_t>(group) + 1, 0);
+        if (static_cast<size_t>(group) >= m_groupSizes.size()) m_groupSizes.resize(static_cast<size_t>(group) + 1, 0);
         ++m_groupSizes[static_cast<size_t>(group)];
     }
     m_curListItem = record;
@@ -198,8 +197,7 @@ int QzUiGroupCheckComboBox::memberPosition(int group) {
     const int count = GetCount();
     if (group >= 0) {
         int expected = 0;
-        for (size_t g = 0; g <= static_cast<size_t>(group) && g < m_groupSizes.size(); ++g)
-            expected += m_groupSizes[g];
+        for (size_t g = 0; g <= static_cast<size_t>(group) && g < m_groupSizes.size(); ++g) expected += m_groupSizes[g];
         if (expected <= count) {
             const tagCHECKCOMBOITEM* before = expected > 0 ? GetCustomItemData(expected - 1) : nullptr;
             const tagCHECKCOMBOITEM* after = expected < count ? GetCustomItemData(expected) : nullptr;
@@ -213,10 +211,8 @@ int QzUiGroupCheckComboBox::memberPosition(int group) {
         const int middle = low + (high - low) / 2;
         const tagCHECKCOMBOITEM* other = GetCustomItemData(middle);
         if (!other) return -2;
-        if (other->group > group)
-            high = middle;
-        else
-            low = middle + 1;
+        if (other->group > group) high = middle;
+        else low = middle + 1;
     }
     return low < count ? low : -1;
 }

@@ -46,8 +46,8 @@ int widestRow(CListBox& list) {
 // ---- QzUiCheckListBox ------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiCheckListBox, CCheckListBox)
-    ON_CONTROL_REFLECT(LBN_SELCHANGE, OnCLSelChange)
-    ON_CONTROL_REFLECT(CLBN_CHKCHANGE, OnLBCheckSelChange)
+ON_CONTROL_REFLECT(LBN_SELCHANGE, OnCLSelChange)
+ON_CONTROL_REFLECT(CLBN_CHKCHANGE, OnLBCheckSelChange)
 END_MESSAGE_MAP()
 
 QzUiCheckListBox::QzUiCheckListBox(unsigned int id) : QzUiLeafProperty<QzArray<bool>>(id) {}
@@ -130,7 +130,7 @@ void QzUiCheckListBox::OnLBCheckSelChange() {
 // ---- JnUiCheckListBoxEx ----------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(JnUiCheckListBoxEx, QzUiCheckListBox)
-    ON_WM_VSCROLL()
+ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 JnUiCheckListBoxEx::JnUiCheckListBoxEx(unsigned int id) : QzUiCheckListBox(id) {}
@@ -245,7 +245,7 @@ void JnUiCheckListBoxEx::OnVScroll(UINT, UINT, CScrollBar* bar) {
 // ---- QzUiListBox -----------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiListBox, CListBox)
-    ON_CONTROL_REFLECT(LBN_SELCHANGE, OnLBSelChange)
+ON_CONTROL_REFLECT(LBN_SELCHANGE, OnLBSelChange)
 END_MESSAGE_MAP()
 
 QzUiListBox::QzUiListBox(unsigned int id) : QzUiLeafProperty<int>(id) { initVal(0); }
@@ -325,8 +325,8 @@ void QzUiListBox::DrawItem(LPDRAWITEMSTRUCT dis) {
         const COLORREF oldBack = ::SetBkColor(dis->hDC, back);
         CString label;
         GetText(row, label);
-        ::ExtTextOutW(dis->hDC, dis->rcItem.left + 2, dis->rcItem.top + 2, ETO_OPAQUE, &dis->rcItem,
-                      label.GetString(), static_cast<UINT>(label.GetLength()), nullptr);
+        ::ExtTextOutW(dis->hDC, dis->rcItem.left + 2, dis->rcItem.top + 2, ETO_OPAQUE, &dis->rcItem, label.GetString(),
+                      static_cast<UINT>(label.GetLength()), nullptr);
         ::SetTextColor(dis->hDC, oldText);
         ::SetBkColor(dis->hDC, oldBack);
     }
@@ -351,8 +351,8 @@ void JnUiProgressCtrl::exchangeData(CDataExchange* pDX) { bindControl(*this, *th
 // ---- QzUiSliderCtrl --------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiSliderCtrl, CSliderCtrl)
-    KV_MSG_ENTRY(WM_REFLECT_BASE + WM_HSCROLL, 0, 0, 0, self_->HScroll(LOWORD(w_), HIWORD(w_)); return true;)
-    KV_MSG_ENTRY(WM_REFLECT_BASE + WM_VSCROLL, 0, 0, 0, self_->HScroll(LOWORD(w_), HIWORD(w_)); return true;)
+KV_MSG_ENTRY(WM_REFLECT_BASE + WM_HSCROLL, 0, 0, 0, self_->HScroll(LOWORD(w_), HIWORD(w_)); return true;)
+KV_MSG_ENTRY(WM_REFLECT_BASE + WM_VSCROLL, 0, 0, 0, self_->HScroll(LOWORD(w_), HIWORD(w_)); return true;)
 END_MESSAGE_MAP()
 
 QzUiSliderCtrl::QzUiSliderCtrl(unsigned int id) : QzUiLeafProperty<int>(id) { initVal(0); }

@@ -74,7 +74,7 @@ QzUiMRUButton* QzUiMRUButtonCollection::add(const CString& name) {
         if (to && from) to->copyData(from);
     }
     QzUiMRUButton* zero = buttonAt(0);
-    if (!zero) return nullptr;  // position 0 holds another kind of child
+    if (!zero) return nullptr; // position 0 holds another kind of child
     zero->setVal(name);
     if (QzUiMRUButton* last = getLastPressed()) last->press(false);
     else releaseAll();
@@ -208,7 +208,7 @@ void QzUiMRUButtonCollection::childWasChanged(QzUiAbstractProperty* child, unsig
 // ---------------------------------------------------------------- one button
 
 BEGIN_MESSAGE_MAP(QzUiMRUButton, CButton)
-    ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
+ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
 END_MESSAGE_MAP()
 
 QzUiMRUButton::QzUiMRUButton(unsigned int id, Mode mode) : QzUiLeafProperty<CString>(id), mMode(mode) {}

@@ -21,7 +21,7 @@ BOOL QzUiNotesDialog::OnInitDialog() {
 }
 
 BEGIN_MESSAGE_MAP(QzUiNotesButton, CWqUiBitmapButton)
-    ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
+ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
 END_MESSAGE_MAP()
 
 QzUiNotesButton::QzUiNotesButton(unsigned int id) : QzUiNotesButton(id, zeva::ui::kResourceModule) {}

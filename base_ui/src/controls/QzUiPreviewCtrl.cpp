@@ -26,9 +26,9 @@ struct FixedView {
     double up[3];
 };
 constexpr FixedView kFixedViews[10] = {
-    {{0, 0, 2}, {0, -1, 0}},   {{0, 0, -2}, {0, 1, 0}},    {{-2, 0, 0}, {0, 0, -1}}, {{2, 0, 0}, {0, 0, 1}},
-    {{0, 2, 0}, {0, 0, 1}},    {{0, -2, 0}, {0, 0, -1}},   {{1, -1, -1}, {0, 0, -1}}, {{-1, -1, -1}, {0, 0, -1}},
-    {{1, 1, 1}, {0, 0, 1}},    {{-1, 1, 1}, {0, 0, 1}},
+    {{0, 0, 2}, {0, -1, 0}}, {{0, 0, -2}, {0, 1, 0}},  {{-2, 0, 0}, {0, 0, -1}},  {{2, 0, 0}, {0, 0, 1}},
+    {{0, 2, 0}, {0, 0, 1}},  {{0, -2, 0}, {0, 0, -1}}, {{1, -1, -1}, {0, 0, -1}}, {{-1, -1, -1}, {0, 0, -1}},
+    {{1, 1, 1}, {0, 0, 1}},  {{-1, 1, 1}, {0, 0, 1}},
 };
 
 // A pointer offset from the trackball's centre as a point on the ball; outside
@@ -48,20 +48,20 @@ KvGeVector3d ballPoint(float x, float y, float radius) {
 } // namespace
 
 BEGIN_MESSAGE_MAP(QzUiPreviewCtrl, CStatic)
-    ON_WM_SIZE()
-    ON_WM_CONTEXTMENU()
-    ON_WM_PAINT()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_WM_MOUSEMOVE()
-    ON_MESSAGE(WM_NCHITTEST, OnNcHitTest)
-    ON_WM_SETFOCUS()
-    ON_MESSAGE(WM_SETCURSOR, OnSetCursor)
-    ON_MESSAGE(WM_MOUSEACTIVATE, OnMouseActivate)
-    ON_COMMAND_RANGE(1025, 1029, OnMode)
-    ON_COMMAND_RANGE(1031, 1032, OnImage)
-    ON_COMMAND_RANGE(1033, 1042, OnFixedView)
-    ON_COMMAND_RANGE(1043, 1047, OnZoomCommand)
+ON_WM_SIZE()
+ON_WM_CONTEXTMENU()
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_MESSAGE(WM_NCHITTEST, OnNcHitTest)
+ON_WM_SETFOCUS()
+ON_MESSAGE(WM_SETCURSOR, OnSetCursor)
+ON_MESSAGE(WM_MOUSEACTIVATE, OnMouseActivate)
+ON_COMMAND_RANGE(1025, 1029, OnMode)
+ON_COMMAND_RANGE(1031, 1032, OnImage)
+ON_COMMAND_RANGE(1033, 1042, OnFixedView)
+ON_COMMAND_RANGE(1043, 1047, OnZoomCommand)
 END_MESSAGE_MAP()
 
 QzUiPreviewCtrl::QzUiPreviewCtrl() = default;
@@ -149,8 +149,7 @@ bool QzUiPreviewCtrl::showBlock(const KvDbObjectId& block) {
         KvDbEntity* entity = nullptr;
         if (ids[i].isErased() || kvdbOpenObject(entity, ids[i], KvDb::kForRead) != Korv::eOk) continue;
         Volumod::Body body;
-        if (auto* geo = dynamic_cast<QelDbGeo*>(entity);
-            geo && geo->bodyWorld(body) == Korv::eOk && !body.isNull()) {
+        if (auto* geo = dynamic_cast<QelDbGeo*>(entity); geo && geo->bodyWorld(body) == Korv::eOk && !body.isNull()) {
             mModel->addBody(body, RGB(0, 0, 0));
         } else if (auto* curve = KvDbCurve::cast(entity)) {
             KvGePoint3d from, to;
@@ -176,9 +175,7 @@ void QzUiPreviewCtrl::OnSize(UINT type, int cx, int cy) {
 }
 
 void QzUiPreviewCtrl::OnPaint() {
-    {
-        CPaintDC dc(this);
-    }
+    { CPaintDC dc(this); }
     redraw();
 }
 
@@ -261,11 +258,8 @@ void QzUiPreviewCtrl::OnMouseMove(UINT flags, CPoint point) {
         }
         case kOrbit:
         case kOrbitHorizontal:
-        case kOrbitVertical:
-            orbitTo(point);
-            break;
-        default:
-            break;
+        case kOrbitVertical: orbitTo(point); break;
+        default: break;
         }
     }
     Default();
@@ -349,7 +343,6 @@ void QzUiPreviewCtrl::OnZoomCommand(UINT id) {
         mView->zoom(mZoomFactor);
         redraw();
         break;
-    default:
-        break;
+    default: break;
     }
 }

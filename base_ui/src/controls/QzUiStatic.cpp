@@ -119,6 +119,6 @@ void QzUiBitmapStatic::syncronize(CDataExchange* pDX) {
         QelRmResourceSwitch scope(moduleName.GetString());
         bitmap = ::LoadBitmapW(AfxGetResourceHandle(), MAKEINTRESOURCEW(getVal() & 0xFFFF));
     }
-    if (!bitmap) return;  // a missing bitmap keeps the image shown
+    if (!bitmap) return; // a missing bitmap keeps the image shown
     if (HBITMAP previous = SetBitmap(bitmap)) (void)::DeleteObject(previous);
 }

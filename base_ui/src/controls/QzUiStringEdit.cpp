@@ -43,10 +43,8 @@ bool comboMultiSelect(CComboBox& combo, QzUiLeafProperty<T>& leaf, CDataExchange
         if (!leaf.isMultiSelectModeEnabled()) return true;
         CString text;
         const int selected = combo.GetCurSel();
-        if (selected >= 0)
-            combo.GetLBText(selected, text);
-        else
-            combo.GetWindowText(text);
+        if (selected >= 0) combo.GetLBText(selected, text);
+        else combo.GetWindowText(text);
         if (text == varies) {
             leaf.setMultiSelect();
             return false;
@@ -86,7 +84,7 @@ bool staticBeginExchange(CStatic& control, QzUiLeafProperty<unsigned int>& leaf,
 // ---- QzUiStringEdit ----------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiStringEdit, CStatic)
-    ON_CONTROL_REFLECT(EN_KILLFOCUS, OnEditKillfocus)
+ON_CONTROL_REFLECT(EN_KILLFOCUS, OnEditKillfocus)
 END_MESSAGE_MAP()
 
 QzUiStringEdit::QzUiStringEdit(unsigned int id) : QzUiLeafProperty<CString>(id) {}
@@ -143,7 +141,7 @@ BOOL QzUiStringEdit::PreTranslateMessage(MSG* msg) {
 // ---- QzUiStringEditValidate --------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiStringEditValidate, QzUiStringEdit)
-    ON_CONTROL_REFLECT(EN_KILLFOCUS, OnEditKillfocus)
+ON_CONTROL_REFLECT(EN_KILLFOCUS, OnEditKillfocus)
 END_MESSAGE_MAP()
 
 QzUiStringEditValidate::QzUiStringEditValidate(unsigned int id) : QzUiStringEdit(id) {}
@@ -152,10 +150,8 @@ QzUiStringEditValidate::~QzUiStringEditValidate() = default;
 void QzUiStringEditValidate::exchangeData(CDataExchange* pDX) {
     if (!beginExchange(pDX)) return;
     // Saving takes the text as it is; only loading checks the name.
-    if (pDX->m_bSaveAndValidate)
-        QzUiStringEdit::syncronizeText(pDX);
-    else
-        syncronize(pDX);
+    if (pDX->m_bSaveAndValidate) QzUiStringEdit::syncronizeText(pDX);
+    else syncronize(pDX);
 }
 
 void QzUiStringEditValidate::syncronize(CDataExchange* pDX) {
@@ -181,15 +177,15 @@ void QzUiStringEditValidate::OnEditKillfocus() {
 // ---- QzUiStringComboBox ------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiStringComboBox, CComboBox)
-    ON_CONTROL_REFLECT(CBN_KILLFOCUS, OnCBKillfocus)
-    ON_CONTROL_REFLECT(CBN_SELENDOK, OnCBSelendOk)
-    ON_CONTROL_REFLECT(CBN_EDITUPDATE, OnCBEditUpdate)
-    ON_WM_MOUSEMOVE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONUP()
-    ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDown)
-    ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUp)
-    ON_MESSAGE(WM_MOUSEHOVER, OnMouseOver)
+ON_CONTROL_REFLECT(CBN_KILLFOCUS, OnCBKillfocus)
+ON_CONTROL_REFLECT(CBN_SELENDOK, OnCBSelendOk)
+ON_CONTROL_REFLECT(CBN_EDITUPDATE, OnCBEditUpdate)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDown)
+ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUp)
+ON_MESSAGE(WM_MOUSEHOVER, OnMouseOver)
 END_MESSAGE_MAP()
 
 QzUiStringComboBox::QzUiStringComboBox(unsigned int id) : QzUiLeafProperty<CString>(id), mHelper(this) {}
@@ -216,10 +212,8 @@ void QzUiStringComboBox::convert(CDataExchange* pDX) {
         save();
         CString text;
         const int selected = GetCurSel();
-        if (GetDroppedState() && selected >= 0)
-            GetLBText(selected, text);
-        else
-            GetWindowText(text);
+        if (GetDroppedState() && selected >= 0) GetLBText(selected, text);
+        else GetWindowText(text);
         setVal(text);
         return;
     }
@@ -267,8 +261,8 @@ ZEVA_UI_COMBO_HELPER_HANDLERS(QzUiStringComboBox, CComboBox)
 // ---- QzUiStringComboBoxValidate ----------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiStringComboBoxValidate, QzUiStringComboBox)
-    ON_CONTROL_REFLECT(CBN_KILLFOCUS, OnCBKillfocus)
-    ON_WM_KILLFOCUS()
+ON_CONTROL_REFLECT(CBN_KILLFOCUS, OnCBKillfocus)
+ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 QzUiStringComboBoxValidate::QzUiStringComboBoxValidate(unsigned int id) : QzUiStringComboBox(id) {

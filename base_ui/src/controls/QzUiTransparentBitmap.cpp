@@ -67,7 +67,7 @@ void zeva::ui::detail::drawTransparent(HDC target, int x, int y, HBITMAP bitmap,
 }
 
 BEGIN_MESSAGE_MAP(QzUiTransparentBitmap, CWnd)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 QzUiTransparentBitmap::QzUiTransparentBitmap(unsigned int id, unsigned int bitmapId, CString moduleName,

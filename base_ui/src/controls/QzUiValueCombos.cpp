@@ -103,8 +103,8 @@ CString QzUiTrueColorComboHelper::GetEditText() {
 // ---- QzUiColorCombo ------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiColorCombo, CKvUiColorComboBox)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
-    ON_WM_MOUSEMOVE()
+ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
+ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 QzUiColorCombo::QzUiColorCombo(unsigned int id) : QzUiLeafProperty<int>(id), mHelper(this) { initVal(0); }
@@ -159,8 +159,8 @@ void QzUiColorCombo::PreSubclassWindow() {
 // ---- QzUiTrueColorCombo --------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiTrueColorCombo, CKvUiTrueColorComboBox)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
-    ON_WM_MOUSEMOVE()
+ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
+ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 QzUiTrueColorCombo::QzUiTrueColorCombo(unsigned int id) : QzUiLeafProperty<int>(id), mHelper(this) { initVal(0); }
@@ -216,8 +216,8 @@ void QzUiTrueColorCombo::PreSubclassWindow() {
 // ---- QzUiFontsCombo ------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiFontsCombo, CComboBox)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
-    ZEVA_UI_COMBO_HELPER_MESSAGES()
+ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
+ZEVA_UI_COMBO_HELPER_MESSAGES()
 END_MESSAGE_MAP()
 
 ZEVA_UI_COMBO_HELPER_HANDLERS(QzUiFontsCombo, CComboBox)
@@ -250,8 +250,8 @@ void QzUiFontsCombo::OnSelChange() { reportChange(*this, *this, true); }
 // ---- QzUiSizesCombo ------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiSizesCombo, CComboBox)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
-    ZEVA_UI_COMBO_HELPER_MESSAGES()
+ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
+ZEVA_UI_COMBO_HELPER_MESSAGES()
 END_MESSAGE_MAP()
 
 ZEVA_UI_COMBO_HELPER_HANDLERS(QzUiSizesCombo, CComboBox)
@@ -279,8 +279,8 @@ void QzUiSizesCombo::OnSelChange() { reportChange(*this, *this, true); }
 // ---- QzUiPathCombo -------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiPathCombo, CComboBox)
-    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
-    ZEVA_UI_COMBO_HELPER_MESSAGES()
+ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelChange)
+ZEVA_UI_COMBO_HELPER_MESSAGES()
 END_MESSAGE_MAP()
 
 ZEVA_UI_COMBO_HELPER_HANDLERS(QzUiPathCombo, CComboBox)

@@ -14,7 +14,7 @@ JnOPMProperty::JnOPMProperty() { VariantInit(&mDefault); }
 JnOPMProperty::JnOPMProperty(const JnOPMProperty& other)
     : CQelDynamicProperty(other), mKey(other.mKey), mRememberLast(other.mRememberLast) {
     VariantInit(&mDefault);
-    (void)VariantCopy(&mDefault, &other.mDefault);  // a copy of a plain VARIANT cannot fail here
+    (void)VariantCopy(&mDefault, &other.mDefault); // a copy of a plain VARIANT cannot fail here
 }
 
 JnOPMProperty& JnOPMProperty::operator=(const JnOPMProperty& other) {
@@ -43,7 +43,9 @@ VARIANT JnOPMProperty::getDefaultVal() {
     return copy;
 }
 
-bool JnOPMProperty::isStorable(VARTYPE type) { return type == VT_I2 || type == VT_I4 || type == VT_R8 || type == VT_BSTR; }
+bool JnOPMProperty::isStorable(VARTYPE type) {
+    return type == VT_I2 || type == VT_I4 || type == VT_R8 || type == VT_BSTR;
+}
 
 void JnOPMProperty::openEntity(IUnknown* object, QelDbEntity*& entity, KvDb::OpenMode mode, bool& fromMemory,
                                bool open) {
@@ -99,7 +101,7 @@ void JnOPMProperty::xDataToVariant(const resbuf* chain, VARIANT& value) {
         value.vt = VT_BSTR;
         value.bstrVal = SysAllocString(item->resval.rstring != nullptr ? item->resval.rstring : L"");
         break;
-    default: break;  // a group code no VARIANT stands for: the output keeps what it had
+    default: break; // a group code no VARIANT stands for: the output keeps what it had
     }
 }
 
@@ -111,14 +113,14 @@ HRESULT JnOPMProperty::GetCurrentValueData(IUnknown* object, VARIANT* value) {
     bool fromMemory = false;
     openEntity(object, entity, KvDb::kForWrite, fromMemory, true);
     if (entity == nullptr) return E_FAIL;
-    if (entity->database() != nullptr) (void)QzDbUtils::registerQZApp(entity->database());  // setXData needs it
+    if (entity->database() != nullptr) (void)QzDbUtils::registerQZApp(entity->database()); // setXData needs it
     VariantInit(value);
     resbuf* data = entity->xData(QzDbUtils::qzAppName());
     if (data == nullptr) data = QzDbXdata::createQzChain();
     xDataToVariant(data, *value);
     if (value->vt == VT_EMPTY) {
         // The object has no value yet: it gets the default.
-        if (variantToxData(mDefault, data)) (void)entity->setXData(data);  // a refused write still reads the default
+        if (variantToxData(mDefault, data)) (void)entity->setXData(data); // a refused write still reads the default
         (void)VariantCopy(value, &mDefault);
     }
     QzDbXdata::killChain(data);

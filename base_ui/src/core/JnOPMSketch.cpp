@@ -14,7 +14,7 @@ HRESULT JnOPMSketch::loadImage(CPictureHolder& holder, UINT resourceId, IPicture
     *picture = nullptr;
     if (holder.IsEmpty() || reload) {
         auto* bitmap = static_cast<HBITMAP>(LoadImageW(mInstance, MAKEINTRESOURCEW(static_cast<WORD>(resourceId)),
-                                                      IMAGE_BITMAP, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
+                                                       IMAGE_BITMAP, 0, 0, LR_SHARED | LR_DEFAULTSIZE));
         if (bitmap == nullptr || !holder.CreateFromBitmap(bitmap, nullptr, TRUE)) return E_FAIL;
     }
     *picture = holder.GetPictureDispatch();
@@ -29,7 +29,7 @@ HRESULT JnOPMSketch::GetCurrentValueData(IUnknown* object, VARIANT* value) {
     if (SUCCEEDED(hr)) {
         VariantInit(value);
         value->vt = VT_DISPATCH;
-        value->pdispVal = picture;  // the reference loadImage handed out
+        value->pdispVal = picture; // the reference loadImage handed out
     }
     return hr;
 }

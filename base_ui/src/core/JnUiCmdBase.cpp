@@ -38,8 +38,8 @@ constexpr const wchar_t* kUiModule = L"ZevaBaseUi";
 
 // The classes the modify command edits, for the context menu.
 const std::vector<std::wstring>& contextMenuClasses() {
-    static const std::vector<std::wstring> names = {L"QelDbMassGroup",  L"ZevaDbAreaRoom", L"ZevaDbRoomGroup",
-                                                    L"ZevaDbFloorArea", L"ZevaDbVB",       L"ZevaDbDormer",
+    static const std::vector<std::wstring> names = {L"QelDbMassGroup",   L"ZevaDbAreaRoom",     L"ZevaDbRoomGroup",
+                                                    L"ZevaDbFloorArea",  L"ZevaDbVB",           L"ZevaDbDormer",
                                                     L"ZevaDbRoofWindow", L"QelDbWindowAssembly"};
     return names;
 }
@@ -104,7 +104,7 @@ HMENU JnUiCmdBase::getContextMenu(const CString& context, const KvDbObjectIdArra
     MENUITEMINFOW info = {};
     info.cbSize = sizeof(info);
     info.fMask = MIIM_DATA;
-    info.dwItemData = 255;  // both 4-bit fields 15
+    info.dwItemData = 255; // both 4-bit fields 15
     SetMenuItemInfoW(menu, kModifyMenuItem, FALSE, &info);
     return menu;
 }
@@ -119,9 +119,12 @@ void JnUiCmdBase::resetRegistryKey(HKEY key, const CString& path) {
     const CString product = QzRegistry_::get_key_QZ_OPTRA_PATH();
     const CString taskDialogs = product + L"General\\TaskDialogs\\";
     const CString unitMm = product + L"General\\UNIT_MM\\";
-    static const wchar_t* const kFileValues[] = {L"Dummy stories file",         L"Materials file",
-                                                 L"Room parameters file",       L"Room parameters file old",
-                                                 L"Room parameters file old 2005", L"Room parameters file old 1987"};
+    static const wchar_t* const kFileValues[] = {L"Dummy stories file",
+                                                 L"Materials file",
+                                                 L"Room parameters file",
+                                                 L"Room parameters file old",
+                                                 L"Room parameters file old 2005",
+                                                 L"Room parameters file old 1987"};
     const REGSAM access = KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
     std::vector<CString> toDelete;
     for (DWORD index = 0;; ++index) {
@@ -129,7 +132,7 @@ void JnUiCmdBase::resetRegistryKey(HKEY key, const CString& path) {
         DWORD length = 512;
         if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
         const CString subPath = path + name + L"\\";
-        if (subPath.CompareNoCase(taskDialogs) == 0) continue;  // remembered answers survive
+        if (subPath.CompareNoCase(taskDialogs) == 0) continue; // remembered answers survive
         HKEY sub = nullptr;
         if (subPath.CompareNoCase(unitMm) == 0) {
             if (RegOpenKeyExW(key, name, 0, access, &sub) == ERROR_SUCCESS) {
@@ -150,8 +153,8 @@ void JnUiCmdBase::resetRegistryKey(HKEY key, const CString& path) {
 void JnUiCmdBase::resetRegistry() {
     const CString product = QzRegistry_::get_key_QZ_OPTRA_PATH();
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, product.GetString(), 0, KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY,
-                      &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, product.GetString(), 0, KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY, &key) !=
+        ERROR_SUCCESS)
         return;
     resetRegistryKey(key, product);
     RegCloseKey(key);
@@ -175,8 +178,7 @@ void JnUiCmdBase::printVersion() {
     for (INT_PTR i = 0; i < history.GetSize(); ++i) {
         QzVarsVersionData& v = history[i];
         if (v.majorVersion.GetLength() == 1) v.majorVersion = L" " + v.majorVersion;
-        if (v.symbolicVersion.IsEmpty())
-            kvutPrintf(L"\n %s %s", v.buildNumber.GetString(), v.comment.GetString());
+        if (v.symbolicVersion.IsEmpty()) kvutPrintf(L"\n %s %s", v.buildNumber.GetString(), v.comment.GetString());
         else
             kvutPrintf(L"\n %s %s.%s.%s.%s %s", v.symbolicVersion.GetString(), v.majorVersion.GetString(),
                        v.minorVersion.GetString(), v.buildNumber.GetString(), v.patchNumber.GetString(),
@@ -231,13 +233,13 @@ void JnUiCmdBase::utilities() {
         resbuf* tokens = kvutBuildList(RTSTR, L"_.REGENALL", 0);
         resbuf result = {};
         result.restype = RTSTR;
-        (void)kvedCmdS(tokens, false, &result);  // a regeneration has nothing to report
+        (void)kvedCmdS(tokens, false, &result); // a regeneration has nothing to report
         kvutRelRb(tokens);
         return;
     }
     if (!noted || QelDbVarsDwgSetup::open(db, setup, KvDb::kForWrite) != Korv::eOk) return;
-    (void)setup->setLinearUnit(unit);             // the values read before cannot be refused
-    (void)setup->setMeasurement(metric ? 2 : 4);  // the drawing setup's codes: 2 metric, 4 imperial
+    (void)setup->setLinearUnit(unit);            // the values read before cannot be refused
+    (void)setup->setMeasurement(metric ? 2 : 4); // the drawing setup's codes: 2 metric, 4 imperial
     setup->close();
 }
 
@@ -267,9 +269,9 @@ void JnUiCmdBase::modify() {
             KvDbObject* w = nullptr;
             const Korv::ErrorStatus es = kvdbOpenObject(w, id, KvDb::kForWrite);
             if (es == Korv::eOk) {
-                (void)w->cancel();  // only the test of the write open was wanted
+                (void)w->cancel(); // only the test of the write open was wanted
                 ids.append(id);
-            } else if (es == Korv::eNotOwner) {  // 87: on a locked layer
+            } else if (es == Korv::eNotOwner) { // 87: on a locked layer
                 ++locked;
             } else {
                 ids.append(id);
@@ -281,7 +283,7 @@ void JnUiCmdBase::modify() {
             const CString format = CString(L"\n%d ") + which;
             kvutPrintf(format.GetString(), locked);
         }
-        if (locked < count) break;  // every object locked: select again (the pick-first set is used up)
+        if (locked < count) break; // every object locked: select again (the pick-first set is used up)
     }
     if (ids.isEmpty()) return;
     KvRxClass* cls = QzDbUtils::getClass(ids[0]);
@@ -312,10 +314,8 @@ void JnUiCmdBase::modify() {
             assemblies = true;
             const KvDbObjectId style = assembly->styleId();
             obj->close();
-            if (QzVoDRecordManager::instance().hasXRecord(style, L"QZ_DB_ASSEMBLY_PARAMETRIC_STYLE"))
-                parametric = true;
-            else
-                nonParametric = true;
+            if (QzVoDRecordManager::instance().hasXRecord(style, L"QZ_DB_ASSEMBLY_PARAMETRIC_STYLE")) parametric = true;
+            else nonParametric = true;
             continue;
         }
         if (QelsDbMember::cast(obj) != nullptr) members = true;

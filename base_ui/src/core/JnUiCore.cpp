@@ -52,11 +52,21 @@ JnUiEditorReactor::~JnUiEditorReactor() {
     clearList();
 }
 
-void JnUiEditorReactor::commandWillStart(const wchar_t* c) { fanOut([&](QzUiReactor* r) { r->commandWillStart(c); }); }
-void JnUiEditorReactor::commandEnded(const wchar_t* c) { fanOut([&](QzUiReactor* r) { r->commandEnded(c); }); }
-void JnUiEditorReactor::commandCancelled(const wchar_t* c) { fanOut([&](QzUiReactor* r) { r->commandCancelled(c); }); }
-void JnUiEditorReactor::commandFailed(const wchar_t* c) { fanOut([&](QzUiReactor* r) { r->commandFailed(c); }); }
-void JnUiEditorReactor::beginQuit() { fanOut([&](QzUiReactor* r) { r->beginQuit(); }); }
+void JnUiEditorReactor::commandWillStart(const wchar_t* c) {
+    fanOut([&](QzUiReactor* r) { r->commandWillStart(c); });
+}
+void JnUiEditorReactor::commandEnded(const wchar_t* c) {
+    fanOut([&](QzUiReactor* r) { r->commandEnded(c); });
+}
+void JnUiEditorReactor::commandCancelled(const wchar_t* c) {
+    fanOut([&](QzUiReactor* r) { r->commandCancelled(c); });
+}
+void JnUiEditorReactor::commandFailed(const wchar_t* c) {
+    fanOut([&](QzUiReactor* r) { r->commandFailed(c); });
+}
+void JnUiEditorReactor::beginQuit() {
+    fanOut([&](QzUiReactor* r) { r->beginQuit(); });
+}
 void JnUiEditorReactor::beginInsert(KvDbDatabase* to, const wchar_t* name, KvDbDatabase* from) {
     fanOut([&](QzUiReactor* r) { r->beginInsert(to, name, from); });
 }
@@ -79,8 +89,12 @@ void JnUiEditorReactor::beginWblock(KvDbDatabase* to, KvDbDatabase* from, const 
 void JnUiEditorReactor::beginWblock(KvDbDatabase* to, KvDbDatabase* from) {
     fanOut([&](QzUiReactor* r) { r->beginWblock(to, from); });
 }
-void JnUiEditorReactor::abortWblock(KvDbDatabase* to) { fanOut([&](QzUiReactor* r) { r->abortWblock(to); }); }
-void JnUiEditorReactor::endWblock(KvDbDatabase* to) { fanOut([&](QzUiReactor* r) { r->endWblock(to); }); }
+void JnUiEditorReactor::abortWblock(KvDbDatabase* to) {
+    fanOut([&](QzUiReactor* r) { r->abortWblock(to); });
+}
+void JnUiEditorReactor::endWblock(KvDbDatabase* to) {
+    fanOut([&](QzUiReactor* r) { r->endWblock(to); });
+}
 void JnUiEditorReactor::beginWblockObjects(KvDbDatabase* from, KvDbIdMapping& m) {
     fanOut([&](QzUiReactor* r) { r->beginWblockObjects(from, m); });
 }
@@ -112,7 +126,9 @@ JnUiDocMgrReactor::~JnUiDocMgrReactor() {
     clearList();
 }
 
-void JnUiDocMgrReactor::documentCreated(KvApDocument* doc) { fanOut([&](QzUiReactor* r) { r->documentCreated(doc); }); }
+void JnUiDocMgrReactor::documentCreated(KvApDocument* doc) {
+    fanOut([&](QzUiReactor* r) { r->documentCreated(doc); });
+}
 
 void JnUiDocMgrReactor::documentToBeDestroyed(KvApDocument* doc) {
     CString name = doc != nullptr ? CString(doc->fileName()) : CString();
@@ -168,7 +184,7 @@ bool JnUiDwgManager::readDrawing(const CString path, KvDbDatabase*& database, in
     if (database->readDwgFile(path.GetString(), static_cast<KvDb::OpenFileMode>(sharingMode), false, nullptr) ==
         Korv::eOk)
         return true;
-    delete database;  // a failed read leaves no side database behind
+    delete database; // a failed read leaves no side database behind
     database = nullptr;
     return false;
 }

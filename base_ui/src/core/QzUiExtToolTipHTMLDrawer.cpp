@@ -10,22 +10,21 @@
 
 namespace {
 
-const wchar_t* const kStyleSheet =
-    L"body {font-size: 10pt; color:black; font-family:Verdana}\r\n"
-    L"p {font-size: 10pt; color:black; font-family:Verdana; font-weight:bold}\r\n"
-    L"h1 {font-size: 14pt; color:black; font-family:Verdana; font-weight:bold}\r\n"
-    L"h2 {font-size: 13pt; color:#ff9900; font-family:Verdana; font-weight:bold}\r\n"
-    L"h3 {font-size: 12pt; color:#ff9900; font-family:Arial; font-weight:bold}\r\n"
-    L"h4 {font-size: 10pt; color:black; font-family:Verdana; font-weight:bold}\r\n"
-    L"h5 {font-size: 9pt; color:#ff9900; font-family:Verdana; font-weight:bold}\r\n"
-    L"h6 {font-size: 65%; color:#626262; font-family:Verdana; font-weight:normal}\r\n"
-    L"pre {font-size: 9pt; font-family:\"Courier\"; background-color:#fbedbb}\r\n"
-    L"code {color:#990000; font-family:Arial}\r\n"
-    L"sub {font-size:65%; vertical-align:bottom}\r\n"
-    L"sup {font-size:65%; vertical-align:top}\r\n"
-    L"big {font-size:125%}\r\n"
-    L"small {font-size:75%}\r\n"
-    L".cpp-comment {color:green; font-style:italic}\r\n";
+const wchar_t* const kStyleSheet = L"body {font-size: 10pt; color:black; font-family:Verdana}\r\n"
+                                   L"p {font-size: 10pt; color:black; font-family:Verdana; font-weight:bold}\r\n"
+                                   L"h1 {font-size: 14pt; color:black; font-family:Verdana; font-weight:bold}\r\n"
+                                   L"h2 {font-size: 13pt; color:#ff9900; font-family:Verdana; font-weight:bold}\r\n"
+                                   L"h3 {font-size: 12pt; color:#ff9900; font-family:Arial; font-weight:bold}\r\n"
+                                   L"h4 {font-size: 10pt; color:black; font-family:Verdana; font-weight:bold}\r\n"
+                                   L"h5 {font-size: 9pt; color:#ff9900; font-family:Verdana; font-weight:bold}\r\n"
+                                   L"h6 {font-size: 65%; color:#626262; font-family:Verdana; font-weight:normal}\r\n"
+                                   L"pre {font-size: 9pt; font-family:\"Courier\"; background-color:#fbedbb}\r\n"
+                                   L"code {color:#990000; font-family:Arial}\r\n"
+                                   L"sub {font-size:65%; vertical-align:bottom}\r\n"
+                                   L"sup {font-size:65%; vertical-align:top}\r\n"
+                                   L"big {font-size:125%}\r\n"
+                                   L"small {font-size:75%}\r\n"
+                                   L".cpp-comment {color:green; font-style:italic}\r\n";
 
 bool isNameStart(wchar_t c) { return std::iswalnum(c) != 0 || c == L'.'; }
 
@@ -70,14 +69,14 @@ size_t findBefore(const std::wstring& t, const std::wstring& needle, size_t from
     const auto it = std::search(t.begin() + static_cast<std::ptrdiff_t>(from),
                                 t.begin() + static_cast<std::ptrdiff_t>(limit), needle.begin(), needle.end());
     return it == t.begin() + static_cast<std::ptrdiff_t>(limit) ? std::wstring::npos
-                                                                 : static_cast<size_t>(it - t.begin());
+                                                                : static_cast<size_t>(it - t.begin());
 }
 
 size_t matchingClose(const std::wstring& t, size_t open, const wchar_t* closeTag) {
     const std::wstring close = closeTag;
     const std::wstring table = L"<table";
     const size_t npos = std::wstring::npos;
-    if (close == L"</table>") {  // nested tables are counted
+    if (close == L"</table>") { // nested tables are counted
         int depth = 0;
         size_t p = open;
         while (p < t.size()) {
@@ -94,7 +93,7 @@ size_t matchingClose(const std::wstring& t, size_t open, const wchar_t* closeTag
         }
         return t.size();
     }
-    size_t p = open + 1;  // another element: its closing tag outside nested tables
+    size_t p = open + 1; // another element: its closing tag outside nested tables
     while (p < t.size()) {
         const size_t c = t.find(close, p);
         if (c == npos) return t.size();
@@ -167,15 +166,15 @@ int weightOf(const std::wstring& v, int current) {
 // The pixels of a bitmap, 32 bits top-down; false when it is no readable bitmap.
 bool tooltipBitmapPixels(HDC dc, HBITMAP source, int& width, int& height, std::vector<uint32_t>& pixels) {
     BITMAP bm{};
-    if (source == nullptr || GetObjectW(source, sizeof(bm), &bm) != static_cast<int>(sizeof(bm)) ||
-        bm.bmWidth <= 0 || bm.bmHeight == 0)
+    if (source == nullptr || GetObjectW(source, sizeof(bm), &bm) != static_cast<int>(sizeof(bm)) || bm.bmWidth <= 0 ||
+        bm.bmHeight == 0)
         return false;
     width = bm.bmWidth;
     height = std::abs(bm.bmHeight);
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;  // top-down
+    bi.bmiHeader.biHeight = -height; // top-down
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
@@ -201,29 +200,45 @@ QzUiExtToolTipHTMLDrawer::QzUiExtToolTipHTMLDrawer() {
         const wchar_t* name;
         int code;
         const wchar_t* pairing;
-    } tags[] = {{L"b", 1, L"bold"},         {L"i", 2, L"italic"},      {L"em", 2, L"italic"},
-                {L"u", 3, L"underline"},    {L"s", 4, L"strikeout"},   {L"strike", 4, L"strikeout"},
-                {L"font", 5, L"font"},      {L"hr", 6, L""},           {L"br", 7, L""},
-                {L"t", 8, L""},             {L"left", 9, L"left"},     {L"center", 10, L"center"},
-                {L"right", 11, L"right"},   {L"justify", 12, L"justify"}, {L"baseline", 13, L"baseline"},
-                {L"top", 14, L"top"},       {L"vcenter", 15, L"vcenter"}, {L"middle", 15, L"vcenter"},
-                {L"bottom", 16, L"bottom"}, {L"bmp", 17, L""},         {L"icon", 18, L""},
-                {L"ilst", 19, L""},         {L"string", 20, L""},      {L"span", 22, L"span"}};
+    } tags[] = {{L"b", 1, L"bold"},
+                {L"i", 2, L"italic"},
+                {L"em", 2, L"italic"},
+                {L"u", 3, L"underline"},
+                {L"s", 4, L"strikeout"},
+                {L"strike", 4, L"strikeout"},
+                {L"font", 5, L"font"},
+                {L"hr", 6, L""},
+                {L"br", 7, L""},
+                {L"t", 8, L""},
+                {L"left", 9, L"left"},
+                {L"center", 10, L"center"},
+                {L"right", 11, L"right"},
+                {L"justify", 12, L"justify"},
+                {L"baseline", 13, L"baseline"},
+                {L"top", 14, L"top"},
+                {L"vcenter", 15, L"vcenter"},
+                {L"middle", 15, L"vcenter"},
+                {L"bottom", 16, L"bottom"},
+                {L"bmp", 17, L""},
+                {L"icon", 18, L""},
+                {L"ilst", 19, L""},
+                {L"string", 20, L""},
+                {L"span", 22, L"span"}};
     for (const auto& t : tags) mTags[t.name] = Tag{t.code, t.pairing};
-    for (const wchar_t* n : {L"body", L"h1", L"h2", L"h3", L"h4", L"h5", L"h6", L"code", L"pre", L"big", L"small",
-                             L"sub", L"sup"})
+    for (const wchar_t* n :
+         {L"body", L"h1", L"h2", L"h3", L"h4", L"h5", L"h6", L"code", L"pre", L"big", L"small", L"sub", L"sup"})
         mTags[n] = Tag{21, n};
-    mEntities = {{L"&amp;", L"&"},        {L"&bull;", L"\u2022"}, {L"&copy;", L"\u00A9"},  {L"&euro;", L"\u20AC"},
-                 {L"&gt;", L">"},         {L"&iquest;", L"\u00BF"}, {L"&lt;", L"<<"},     {L"&nbsp;", L" "},
-                 {L"&para;", L"\u00B6"},  {L"&pound;", L"\u00A3"}, {L"&quot;", L"\""},    {L"&reg;", L"\u00AE"},
+    mEntities = {{L"&amp;", L"&"},       {L"&bull;", L"\u2022"},   {L"&copy;", L"\u00A9"}, {L"&euro;", L"\u20AC"},
+                 {L"&gt;", L">"},        {L"&iquest;", L"\u00BF"}, {L"&lt;", L"<<"},       {L"&nbsp;", L" "},
+                 {L"&para;", L"\u00B6"}, {L"&pound;", L"\u00A3"},  {L"&quot;", L"\""},     {L"&reg;", L"\u00AE"},
                  {L"&trade;", L"\u2122"}};
-    mColors = {{L"aqua", RGB(0, 255, 255)},   {L"black", RGB(0, 0, 0)},       {L"blue", RGB(0, 0, 255)},
-               {L"brown", RGB(165, 42, 42)},  {L"cyan", RGB(0, 255, 255)},    {L"gold", RGB(255, 215, 0)},
-               {L"gray", RGB(128, 128, 128)}, {L"green", RGB(0, 128, 0)},     {L"magenta", RGB(255, 0, 255)},
-               {L"maroon", RGB(128, 0, 0)},   {L"navy", RGB(0, 0, 128)},      {L"olive", RGB(128, 128, 0)},
-               {L"orange", RGB(255, 165, 0)}, {L"pink", RGB(255, 192, 203)},  {L"purple", RGB(128, 0, 128)},
-               {L"red", RGB(255, 0, 0)},      {L"silver", RGB(192, 192, 192)}, {L"snow", RGB(255, 250, 250)},
-               {L"violet", RGB(238, 130, 238)}, {L"white", RGB(255, 255, 255)}, {L"yellow", RGB(255, 255, 0)}};
+    mColors = {{L"aqua", RGB(0, 255, 255)},     {L"black", RGB(0, 0, 0)},        {L"blue", RGB(0, 0, 255)},
+               {L"brown", RGB(165, 42, 42)},    {L"cyan", RGB(0, 255, 255)},     {L"gold", RGB(255, 215, 0)},
+               {L"gray", RGB(128, 128, 128)},   {L"green", RGB(0, 128, 0)},      {L"magenta", RGB(255, 0, 255)},
+               {L"maroon", RGB(128, 0, 0)},     {L"navy", RGB(0, 0, 128)},       {L"olive", RGB(128, 128, 0)},
+               {L"orange", RGB(255, 165, 0)},   {L"pink", RGB(255, 192, 203)},   {L"purple", RGB(128, 0, 128)},
+               {L"red", RGB(255, 0, 0)},        {L"silver", RGB(192, 192, 192)}, {L"snow", RGB(255, 250, 250)},
+               {L"violet", RGB(238, 130, 238)}, {L"white", RGB(255, 255, 255)},  {L"yellow", RGB(255, 255, 0)}};
     const struct {
         const wchar_t* name;
         int index;
@@ -373,7 +388,7 @@ int QzUiExtToolTipHTMLDrawer::lengthOf(const std::wstring& value, int current, b
         return static_cast<int>(std::lround(static_cast<double>(current) * n / 100.0));
     }
     std::wstring v = value;
-    if (v[0] == L'+' || v[0] == L'-') v.erase(0, 1);  // the sign is recognised and dropped
+    if (v[0] == L'+' || v[0] == L'-') v.erase(0, 1); // the sign is recognised and dropped
     const int dpi = mDC != nullptr ? GetDeviceCaps(mDC, LOGPIXELSY) : 96;
     if (v.size() >= 2) {
         const std::wstring unit = v.substr(v.size() - 2);
@@ -475,10 +490,8 @@ void QzUiExtToolTipHTMLDrawer::updateFont() {
     wcsncpy(lf.lfFaceName, mStyle.fontFace.c_str(), 31);
     HFONT font = CreateFontIndirectW(&lf);
     HGDIOBJ previous = SelectObject(mDC, font);
-    if (mFont != nullptr)
-        DeleteObject(mFont);
-    else
-        mOldFont = previous;
+    if (mFont != nullptr) DeleteObject(mFont);
+    else mOldFont = previous;
     mFont = font;
     GetTextMetricsW(mDC, &mMetrics);
     SetBkMode(mDC, mStyle.backMode);
@@ -510,7 +523,7 @@ SIZE QzUiExtToolTipHTMLDrawer::runPass(bool measuring, const RECT& area) {
         for (;;) {
             table = mText.find(L"<table", table);
             if (table == std::wstring::npos || table == 0 || mText[table - 1] != L'<') break;
-            table += 6;  // an escaped "<<table" is text
+            table += 6; // an escaped "<<table" is text
         }
         const size_t textEnd = table == std::wstring::npos ? mText.size() : table;
         if (textEnd > pos) {
@@ -525,7 +538,7 @@ SIZE QzUiExtToolTipHTMLDrawer::runPass(bool measuring, const RECT& area) {
         result.cx = std::max(result.cx, s.cx);
         result.cy += s.cy;
         blockArea.top += s.cy;
-        pos = end;  // the closing tag is read with the following text (an unknown tag)
+        pos = end; // the closing tag is read with the following text (an unknown tag)
     }
     resetJustification();
     if (mOldFont != nullptr) SelectObject(mDC, mOldFont);
@@ -556,13 +569,13 @@ SIZE QzUiExtToolTipHTMLDrawer::textBlock(const std::wstring& text, const RECT& a
             ++i;
             continue;
         }
-        if (i + 1 >= t.size() || t[i + 1] == L'<') {  // a literal "<"
+        if (i + 1 >= t.size() || t[i + 1] == L'<') { // a literal "<"
             run += L'<';
             i += 2;
             continue;
         }
         const size_t gt = t.find(L'>', i + 1);
-        if (gt == std::wstring::npos || gt == i + 1) {  // no tag: the "<" is dropped
+        if (gt == std::wstring::npos || gt == i + 1) { // no tag: the "<" is dropped
             ++i;
             continue;
         }
@@ -579,7 +592,8 @@ SIZE QzUiExtToolTipHTMLDrawer::textBlock(const std::wstring& text, const RECT& a
     for (size_t l = firstLine; l < mLineIndex && l < mLines.size(); ++l) width = std::max(width, mLines[l].lineWidth);
     const int base = width;
     for (size_t l = firstLine; l < mLineIndex && l < mLines.size(); ++l)
-        if (mLines[l].percentWidth != 0) width = std::max(width, mLines[l].lineWidth + base * mLines[l].percentWidth / 100);
+        if (mLines[l].percentWidth != 0)
+            width = std::max(width, mLines[l].lineWidth + base * mLines[l].percentWidth / 100);
     s.cx = std::max(width, mBlockWidth);
     return s;
 }
@@ -615,14 +629,14 @@ void QzUiExtToolTipHTMLDrawer::wrap(const std::wstring& run, int room, std::wstr
         rest = first == std::wstring::npos ? std::wstring() : rest.substr(first);
         return;
     }
-    if (room == W) {  // nothing on the line yet: cut between characters
+    if (room == W) { // nothing on the line yet: cut between characters
         size_t n = 1;
         while (n < run.size() && textWidth(run.substr(0, n + 1)) <= room) ++n;
         piece = run.substr(0, n);
         rest = run.substr(n);
         return;
     }
-    piece.clear();  // the run moves to the next line
+    piece.clear(); // the run moves to the next line
     rest = run;
 }
 
@@ -702,16 +716,14 @@ void QzUiExtToolTipHTMLDrawer::lineStart() {
     if (mMeasuring) {
         mLine.hAlign = mStyle.hAlign;
         if (mLineIndex < mLines.size())
-            mLines[mLineIndex] = mLine;  // a line started but left empty by the previous block
-        else
-            mLines.push_back(mLine);
+            mLines[mLineIndex] = mLine; // a line started but left empty by the previous block
+        else mLines.push_back(mLine);
     } else if (mLineIndex < mLines.size()) {
         mLine = mLines[mLineIndex];
         if (mLine.percentWidth != 0) mLine.lineWidth += W * mLine.percentWidth / 100;
         if (mLine.hAlign == 3 && mLine.justifiable && mLine.breakCount > 0)
             SetTextJustification(mDC, W - mLine.lineWidth, mLine.breakCount);
-        else
-            resetJustification();
+        else resetJustification();
         if (mLine.hAlign == 1) mX = mArea.left + (W - mLine.lineWidth) / 2;
         else if (mLine.hAlign == 2) mX = mArea.left + W - mLine.lineWidth;
         mFree = mLine.lineWidth;
@@ -727,7 +739,7 @@ void QzUiExtToolTipHTMLDrawer::handleTag(const std::wstring& tag) {
     std::wstring name = tag.substr(0, split);
     std::wstring attributes;
     if (split != std::wstring::npos) {
-        attributes = tag.substr(split);  // "<br=3>": the attribute string is "=3"
+        attributes = tag.substr(split); // "<br=3>": the attribute string is "=3"
         const size_t first = attributes.find_first_not_of(L' ');
         attributes = first == std::wstring::npos ? std::wstring() : attributes.substr(first);
     }
@@ -735,7 +747,7 @@ void QzUiExtToolTipHTMLDrawer::handleTag(const std::wstring& tag) {
     if (closing) name.erase(0, 1);
     mStyle.name.clear();
     auto it = mTags.find(name);
-    if (it == mTags.end()) return;  // unknown tags are ignored
+    if (it == mTags.end()) return; // unknown tags are ignored
     const Tag& t = it->second;
     mStyle.name = t.pairing;
     if (t.pairing.empty()) {
@@ -760,7 +772,7 @@ void QzUiExtToolTipHTMLDrawer::handleTag(const std::wstring& tag) {
         case 17:
         case 18:
         case 19: placeImage(t.code, attributes); break;
-        default: (void)parseAttributes(attributes); break;  // string: read, nothing drawn
+        default: (void)parseAttributes(attributes); break; // string: read, nothing drawn
         }
         return;
     }
@@ -777,7 +789,8 @@ void QzUiExtToolTipHTMLDrawer::handleTag(const std::wstring& tag) {
     }
 }
 
-void QzUiExtToolTipHTMLDrawer::applyTagEffect(const std::wstring& name, const Tag& tag, const std::wstring& attributes) {
+void QzUiExtToolTipHTMLDrawer::applyTagEffect(const std::wstring& name, const Tag& tag,
+                                              const std::wstring& attributes) {
     QzUiExtToolTipStyle& st = mStyle;
     switch (tag.code) {
     case 1: st.fontWeight = std::min(900, st.fontWeight * 2); break;
@@ -896,7 +909,7 @@ void QzUiExtToolTipHTMLDrawer::placeImage(int code, const std::wstring& attribut
             if (c == L'g') flags |= 1;
             else if (c == L'd') flags |= 2;
             else if (c == L'l') flags |= 4;
-            else if (c == L's' && (shadowOffset().cx != 0 || shadowOffset().cy != 0)) flags |= 0x200;  // soft shadow
+            else if (c == L's' && (shadowOffset().cx != 0 || shadowOffset().cy != 0)) flags |= 0x200; // soft shadow
         }
         return flags;
     };
@@ -1010,7 +1023,9 @@ bool tooltipAnyAlpha(const std::vector<uint32_t>& pixels) {
 void tooltipBlendPixel(HDC dc, int x, int y, COLORREF picture, unsigned alpha) {
     const COLORREF under = GetPixel(dc, x, y);
     if (under == CLR_INVALID) return;
-    auto mix = [alpha](unsigned p, unsigned d) { return static_cast<BYTE>((p * alpha + d * (255 - alpha) + 127) / 255); };
+    auto mix = [alpha](unsigned p, unsigned d) {
+        return static_cast<BYTE>((p * alpha + d * (255 - alpha) + 127) / 255);
+    };
     SetPixel(dc, x, y,
              RGB(mix(GetRValue(picture), GetRValue(under)), mix(GetGValue(picture), GetGValue(under)),
                  mix(GetBValue(picture), GetBValue(under))));
@@ -1018,8 +1033,8 @@ void tooltipBlendPixel(HDC dc, int x, int y, COLORREF picture, unsigned alpha) {
 
 } // namespace
 
-void QzUiExtToolTipDrawManager::DrawIcon(HDC dc, int x, int y, int width, int height, HICON icon,
-                                         const ICONINFO& info, int effects) {
+void QzUiExtToolTipDrawManager::DrawIcon(HDC dc, int x, int y, int width, int height, HICON icon, const ICONINFO& info,
+                                         int effects) {
     hasAlpha = false;
     if (info.hbmColor == nullptr) {
         // An icon without pixels of its own (a loaded one): the system draws it.
@@ -1035,7 +1050,8 @@ void QzUiExtToolTipDrawManager::DrawIcon(HDC dc, int x, int y, int width, int he
     std::vector<uint32_t> picture(static_cast<size_t>(width) * height);
     for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i)
-            picture[static_cast<size_t>(j) * width + i] = colour[static_cast<size_t>(j * ch / height) * cw + i * cw / width];
+            picture[static_cast<size_t>(j) * width + i] =
+                colour[static_cast<size_t>(j * ch / height) * cw + i * cw / width];
     hasAlpha = tooltipAnyAlpha(picture);
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < width; ++i) {
@@ -1208,8 +1224,9 @@ SIZE QzUiExtToolTipHTMLDrawer::tableBlock(const std::wstring& text, const RECT& 
             columns = std::max(columns, count);
             if (rowEnd >= text.size()) break;
         }
-        record.cells.assign(static_cast<size_t>(rows),
-                            std::vector<QzUiExtToolTipCell>(static_cast<size_t>(columns), QzUiExtToolTipCell{0, 0, 0, 0, 0, 0, 0}));
+        record.cells.assign(
+            static_cast<size_t>(rows),
+            std::vector<QzUiExtToolTipCell>(static_cast<size_t>(columns), QzUiExtToolTipCell{0, 0, 0, 0, 0, 0, 0}));
         record.columnWidths.assign(static_cast<size_t>(columns), 0);
         record.rowHeights.assign(static_cast<size_t>(rows), 0);
         record.columnFixed.assign(static_cast<size_t>(columns), 0);
@@ -1260,10 +1277,12 @@ SIZE QzUiExtToolTipHTMLDrawer::tableBlock(const std::wstring& text, const RECT& 
             DeleteObject(brush);
         }
         if (mStyle.borderWidth > 0)
-            drawFrame(tableRect, mStyle.borderColorLight, mStyle.borderColorDark, mStyle.borderStyle, mStyle.borderWidth);
+            drawFrame(tableRect, mStyle.borderColorLight, mStyle.borderColorDark, mStyle.borderStyle,
+                      mStyle.borderWidth);
     }
     const int inset = doubleBorder ? 3 : mStyle.borderWidth;
-    const RECT content{tableRect.left + inset, tableRect.top + inset, tableRect.right - inset, tableRect.bottom - inset};
+    const RECT content{tableRect.left + inset, tableRect.top + inset, tableRect.right - inset,
+                       tableRect.bottom - inset};
     size_t p = bodyStart;
     for (int r = 0; r < rows; ++r) {
         const size_t row = findTopLevel(text, L"<tr", p);
@@ -1342,7 +1361,7 @@ void QzUiExtToolTipHTMLDrawer::rowLayout(const std::wstring& rowAttributes, cons
         size_t cellContent = 0;
         const std::wstring cellAttributes = tagAttributes(text, p, 3, cellContent);
         while (c < columns && gridRow[static_cast<size_t>(c)].colSpan < 0) ++c;
-        if (c >= columns) break;  // beyond the grid: not placed
+        if (c >= columns) break; // beyond the grid: not placed
         QzUiExtToolTipCell& record = gridRow[static_cast<size_t>(c)];
         RECT cell{0, 0, 0, 0};
         if (!mMeasuring) {

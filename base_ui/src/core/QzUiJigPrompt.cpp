@@ -10,7 +10,7 @@ void qzUiClosePromptDialog(QzUiModeless*& dialog) {
     if (dialog == nullptr) return;
     QzUiModeless* d = dialog;
     dialog = nullptr;
-    d->setClosedByPrompt(true);  // the prompt ends anyway: closing must not cancel the input
+    d->setClosedByPrompt(true); // the prompt ends anyway: closing must not cancel the input
     if (d->GetSafeHwnd() != nullptr) d->SendMessage(WM_CLOSE);
     delete d;
 }

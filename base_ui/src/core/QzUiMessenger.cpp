@@ -12,17 +12,11 @@
 #include "mfcx/CWnd.h"
 
 QzUiMessenger::QzUiMessenger()
-    : mCaption(zeva::ui::text(zeva::ui::kTextCaption)),
-      mInvalidFormat(zeva::ui::text(10404)),
-      mInvalidContext(zeva::ui::text(10405)),
-      mNoNull(zeva::ui::text(10406)),
-      mNoNegative(zeva::ui::text(10407)),
-      mInvalidValue(zeva::ui::text(10408)),
-      mRangeUnderflow(zeva::ui::text(10410)),
-      mClosedRangeUnderflow(zeva::ui::text(10412)),
-      mRangeOverflow(zeva::ui::text(10414)),
-      mClosedRangeOverflow(zeva::ui::text(10416)),
-      mRange(zeva::ui::text(10427)) {}
+    : mCaption(zeva::ui::text(zeva::ui::kTextCaption)), mInvalidFormat(zeva::ui::text(10404)),
+      mInvalidContext(zeva::ui::text(10405)), mNoNull(zeva::ui::text(10406)), mNoNegative(zeva::ui::text(10407)),
+      mInvalidValue(zeva::ui::text(10408)), mRangeUnderflow(zeva::ui::text(10410)),
+      mClosedRangeUnderflow(zeva::ui::text(10412)), mRangeOverflow(zeva::ui::text(10414)),
+      mClosedRangeOverflow(zeva::ui::text(10416)), mRange(zeva::ui::text(10427)) {}
 
 QzUiMessenger::~QzUiMessenger() = default;
 

@@ -30,8 +30,8 @@ QzUiPrompt::QzUiPrompt(CString itemString, const CString& baseText, QzUiPromptIt
                        QzUiPromptItemBase* next)
     : QzUiPrompt(kPrompt | kPlain, itemString, baseText, firstItem, next) {}
 
-QzUiPrompt::QzUiPrompt(uint32_t kind, const CString& itemString, const CString& baseText,
-                       QzUiPromptItemBase* firstItem, QzUiPromptItemBase* next)
+QzUiPrompt::QzUiPrompt(uint32_t kind, const CString& itemString, const CString& baseText, QzUiPromptItemBase* firstItem,
+                       QzUiPromptItemBase* next)
     : QzUiPromptItemBase(kind, itemString, next), mpFirst(firstItem), mBaseText(baseText) {
     for (QzUiPromptItemBase* it = mpFirst; it != nullptr; it = it->mpNext) it->mpParent = this;
 }
@@ -79,7 +79,7 @@ bool QzUiPrompt::insertItem(int position, QzUiPromptItemBase* item) {
     }
     QzUiPromptItemBase* after = mpFirst;
     for (int i = 1; i < position && after != nullptr; ++i) after = after->mpNext;
-    if (after == nullptr) return false;  // fewer than `position` items: the item stays the caller's
+    if (after == nullptr) return false; // fewer than `position` items: the item stays the caller's
     item->mpNext = after->mpNext;
     item->mpParent = this;
     after->mpNext = item;
@@ -130,8 +130,8 @@ CString QzUiPrompt::keywordOf(const CString& itemString) {
     int start = 0;
     while (start < n) {
         int blank = text.Find(L' ', start);
-        int end = blank < 0 ? n : blank + 1;  // a word runs up to and including the next blank
-        if (end >= n) break;                  // the last word
+        int end = blank < 0 ? n : blank + 1; // a word runs up to and including the next blank
+        if (end >= n) break;                 // the last word
         for (int i = start; i < end; ++i)
             if (isUpperLetter(text[i])) return text.Mid(start, end - start);
         start = end;
@@ -156,10 +156,8 @@ void QzUiPrompt::getPromptStrings(CString& display, CString& keywords) const {
         } else {
             display += it->mItemString;
         }
-        if (it->mpNext != nullptr)
-            display += L"/";
-        else
-            display += mBaseText.IsEmpty() ? L":" : L"]:";
+        if (it->mpNext != nullptr) display += L"/";
+        else display += mBaseText.IsEmpty() ? L":" : L"]:";
     }
 }
 
@@ -219,10 +217,8 @@ int QzUiPrompt::doPrompt() {
         const int rc = kvedGetKword(display.GetString(), buffer, sizeof(buffer) / sizeof(buffer[0]));
         int result = QzUiPromptResult::kAskAgain;
         if (rc == RTCAN) return QzUiPromptResult::kCancel;
-        if (rc == RTNONE)
-            result = callDefault();
-        else if (rc == RTNORM)
-            result = callSelectedItem(CString(buffer));
+        if (rc == RTNONE) result = callDefault();
+        else if (rc == RTNORM) result = callSelectedItem(CString(buffer));
         int loopResult = 0;
         if (endsLoop(result, loopResult)) return loopResult;
     }

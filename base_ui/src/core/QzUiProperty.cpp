@@ -68,8 +68,7 @@ bool QzUiCompositeProperty::removeProperty(unsigned int id) {
         QzUiAbstractProperty* child = mChildren[i];
         if (child->getId() != id) continue;
         if (!child->getComposite()) {
-            if (auto* window = dynamic_cast<CWnd*>(child); window && window->GetSafeHwnd())
-                window->UnsubclassWindow();
+            if (auto* window = dynamic_cast<CWnd*>(child); window && window->GetSafeHwnd()) window->UnsubclassWindow();
         }
         mChildren.RemoveAt(i);
         if (i < mKinds.GetSize()) mKinds.RemoveAt(i);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr unsigned kZOrderTopFrom = 60000;   // such controls are brought to the top
+constexpr unsigned kZOrderTopFrom = 60000; // such controls are brought to the top
 constexpr WORD kOemSizeGrip = 32766;
 constexpr WORD kCursorSizeNwSe = 32642;
 constexpr WPARAM kSizeFromBottomRight = SC_SIZE + WMSZ_BOTTOMRIGHT;
@@ -28,7 +28,7 @@ std::wstring className(HWND hwnd) {
 }
 
 struct Axis {
-    int near, far;  // left/right or top/bottom
+    int near, far; // left/right or top/bottom
 };
 
 // One direction of an entry: the new near and far edge.
@@ -57,8 +57,8 @@ Axis layoutAxis(int mode, Axis stored, Axis live, bool active, int change, int t
 } // namespace
 
 BEGIN_MESSAGE_MAP(QzUiResizeIcon, CStatic)
-    ON_MESSAGE(WM_SETCURSOR, OnSetCursorMessage)
-    ON_WM_LBUTTONDOWN()
+ON_MESSAGE(WM_SETCURSOR, OnSetCursorMessage)
+ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 LRESULT QzUiResizeIcon::OnSetCursorMessage(WPARAM, LPARAM) {
@@ -209,8 +209,8 @@ void QzUiResizeManager::StringToFlag(CString token, QzUiResizeItemData& entry, b
     }
 }
 
-void QzUiResizeManager::AddControl(unsigned id, int horizontalMode, int verticalMode, bool flag, double hp1,
-                                   double hp2, double vp1, double vp2) {
+void QzUiResizeManager::AddControl(unsigned id, int horizontalMode, int verticalMode, bool flag, double hp1, double hp2,
+                                   double vp1, double vp2) {
     if (!mWindow || !mWindow->GetSafeHwnd()) return;
     HWND control = ::GetDlgItem(mWindow->GetSafeHwnd(), static_cast<int>(id));
     if (!control) return;
@@ -263,9 +263,9 @@ void QzUiResizeManager::RM_OnSize(unsigned, int, int) {
         const Axis h = layoutAxis(entry.horizontalMode, {entry.rect.left, entry.rect.right}, {live.left, live.right},
                                   horizontalActive, dx, totalDx, now.Width(), mInitial.Width(), entry.horizontal1,
                                   entry.horizontal2);
-        const Axis v = layoutAxis(entry.verticalMode, {entry.rect.top, entry.rect.bottom}, {live.top, live.bottom},
-                                  verticalActive, dy, totalDy, now.Height(), mInitial.Height(), entry.vertical1,
-                                  entry.vertical2);
+        const Axis v =
+            layoutAxis(entry.verticalMode, {entry.rect.top, entry.rect.bottom}, {live.top, live.bottom}, verticalActive,
+                       dy, totalDy, now.Height(), mInitial.Height(), entry.vertical1, entry.vertical2);
         const CRect target(h.near, v.near, h.far, v.far);
         CRect current = live;
         const bool followsH = entry.horizontalMode < kZoom, followsV = entry.verticalMode < kZoom;
@@ -288,8 +288,8 @@ void QzUiResizeManager::RM_OnSize(unsigned, int, int) {
             combo->MoveWindow(&target, TRUE);
             combo->SetEditSel(0, 0);
         } else if (batch) {
-            batch = ::DeferWindowPos(batch, control, nullptr, target.left, target.top, target.Width(),
-                                     target.Height(), flags);
+            batch = ::DeferWindowPos(batch, control, nullptr, target.left, target.top, target.Width(), target.Height(),
+                                     flags);
         }
         if (followsH) {
             entry.rect.left = target.left;
@@ -343,8 +343,8 @@ int QzUiResizeManager::LikesClipping(HWND hwnd) {
     const LONG kind = style & 0x1F;
     if (name == L"ToolbarWindow32") return (style & 0x8000) ? 0 : 1;
     if (name == L"Button") {
-        if (kind == 7) return 0;                                  // group box
-        if ((style & 0xB) != 0xB && (style & 2) == 0) return 0;   // neither owner-drawn nor check/radio-like
+        if (kind == 7) return 0;                                // group box
+        if ((style & 0xB) != 0xB && (style & 2) == 0) return 0; // neither owner-drawn nor check/radio-like
         return 1;
     }
     if (name == L"Static") {
@@ -358,8 +358,15 @@ int QzUiResizeManager::NeedsRefresh(HWND hwnd) {
     if (className(hwnd) != L"Static") return 0;
     const LONG style = ::GetWindowLongW(hwnd, GWL_STYLE);
     switch (style & 0x1F) {
-    case 0: case 1: case 2: case 14: case 15: return 1;
-    case 3: case 11: case 16: case 17: return 0;
+    case 0:
+    case 1:
+    case 2:
+    case 14:
+    case 15: return 1;
+    case 3:
+    case 11:
+    case 16:
+    case 17: return 0;
     default: return (style & 0x200) ? 1 : 0;
     }
 }

@@ -368,8 +368,7 @@ void QzUiUtils::useKorvHelp(unsigned long value) {
     HKEY general = nullptr;
     if (::RegOpenKeyExW(profile, L"General", 0, KEY_WRITE, &general) == ERROR_SUCCESS) {
         const DWORD data = static_cast<DWORD>(value);
-        ::RegSetValueExW(general, L"UseKorvHelpFile", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
-                         sizeof data);
+        ::RegSetValueExW(general, L"UseKorvHelpFile", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
         ::RegCloseKey(general);
     }
     ::RegCloseKey(profile);

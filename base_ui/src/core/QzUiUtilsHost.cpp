@@ -87,7 +87,7 @@ double QzUiUtils::scaleFactor(KvDbDatabase* drawing, bool inverse) {
     if (drawingUnit == measurementUnit) return 1.0;
     const double from = QelUnit::unitsPerMeter(measurementUnit);
     const double to = QelUnit::unitsPerMeter(drawingUnit);
-    if (from <= 0.0 || to <= 0.0) return 1.0;  // a unit without a size converts nothing
+    if (from <= 0.0 || to <= 0.0) return 1.0; // a unit without a size converts nothing
     return inverse ? from / to : to / from;
 }
 
@@ -95,7 +95,7 @@ void QzUiUtils::initSurftabsFromReg(long& pathResolution, long& profileResolutio
     pathResolution = 18;
     profileResolution = 24;
     QzRegistry_ registry(L"Freeform\\MSA", KvDb::kForRead, L"FREEFORM_MSA", false);
-    (void)registry.getLong(L"PathResolution", pathResolution, L"18");       // the default stays when unreadable
+    (void)registry.getLong(L"PathResolution", pathResolution, L"18"); // the default stays when unreadable
     (void)registry.getLong(L"ProfileResolution", profileResolution, L"24");
 }
 
@@ -105,7 +105,7 @@ KvDbObjectId& QzUiUtils::getBlockIdFromName(const QelRmCString& name, KvDbObject
 }
 
 Korv::ErrorStatus QzUiUtils::fillPrompt(QelUiPrEntitySet& prompt, const QzArray<KvRxClass*>* classes) {
-    if (classes == nullptr) return Korv::eNothingThere;  // 15
+    if (classes == nullptr) return Korv::eNothingThere; // 15
     for (INT_PTR i = 0; i < classes->GetSize(); ++i)
         if (KvRxClass* c = classes->GetAt(i)) (void)prompt.addAllowedClass(c, false);
     return Korv::eOk;
@@ -115,7 +115,7 @@ Korv::ErrorStatus QzUiUtils::fillPrompt(QelUiPrEntitySet& prompt, const QzArray<
 
 namespace {
 
-const int kLineWeights[27] = {-1, -2, -3, 0,  5,  9,  13, 15,  18,  20,  25,  30,  35,  40,
+const int kLineWeights[27] = {-1, -2, -3, 0,  5,  9,  13,  15,  18,  20,  25,  30,  35, 40,
                               50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
 
 const std::vector<CString>& lineWeightNames() {
@@ -195,7 +195,7 @@ void setField(wchar_t* field, const std::wstring& text) {
 void readSummary(IStream* stream, SUMMARYINFO* info) {
     ULONGLONG size = 0;
     if (stream->GetSize(&size) != S_OK) return;
-    unsigned char header[48];  // 28-byte header, format identifier and offset of the first section
+    unsigned char header[48]; // 28-byte header, format identifier and offset of the first section
     if (!readAt(stream, size, 0, header, sizeof header)) return;
     const ULONGLONG section = le32(header + 44);
     unsigned char sectionHead[8];
@@ -285,7 +285,7 @@ const wchar_t* fitTextToWidth(CDC* dc, const wchar_t* text, int availableWidth, 
     for (size_t k = kept > 0 ? kept - 1 : 0; k >= 1; --k) {
         buffer[k] = 0;
         CString candidate(buffer);
-        candidate += L" ..";  // the kept characters, the blank and the first two dots
+        candidate += L" .."; // the kept characters, the blank and the first two dots
         if (dc->GetTextExtent(candidate).cx < availableWidth) break;
     }
     wcscat(buffer, L" ...");
@@ -302,12 +302,12 @@ Korv::ErrorStatus QzUiUtils::getModelDispRep(KvRxClass* objectClass, const KvDbO
     KvDbObjectIdArray reps;
     if (Korv::ErrorStatus es = QelDispRepManager::getDispReps(drawing, objectClass, reps); es != Korv::eOk) return es;
     QelDbDispRepConfig* config = nullptr;
-    if (kvdbOpenObject(config, configuration, KvDb::kForRead) != Korv::eOk) return Korv::eBadInput;  // 3
+    if (kvdbOpenObject(config, configuration, KvDb::kForRead) != Korv::eOk) return Korv::eBadInput; // 3
     KvDbObjectIdArray own;
     for (int i = 0; i < reps.length(); ++i)
         if (config->usesDispRep(reps[i])) own.append(reps[i]);
     config->close();
-    if (own.isEmpty()) return Korv::eDataMissing;  // 335
+    if (own.isEmpty()) return Korv::eDataMissing; // 335
     representation = own[0];
     return Korv::eOk;
 }
@@ -351,7 +351,7 @@ Korv::ErrorStatus QzUiUtils::setDoorOpeningPercent(QelDbDoor* door, bool overrid
     KvDbObjectId props;
     KvRxClass* doorClass = door->isA();
     if (!getDispProps(doorClass, door, props, drawing) && !getDispProps(doorClass, style, props, drawing))
-        (void)getDispProps(doorClass, nullptr, props, drawing);  // the representation's defaults, when there are any
+        (void)getDispProps(doorClass, nullptr, props, drawing); // the representation's defaults, when there are any
     style->close();
     QelDbDispPropsDoorPlan50* doorProps = nullptr;
     KvDbObject* propsObject = nullptr;
@@ -361,7 +361,7 @@ Korv::ErrorStatus QzUiUtils::setDoorOpeningPercent(QelDbDoor* door, bool overrid
             oldOverride = doorProps->isOpeningPercentOverridden();
             oldPercent = static_cast<unsigned char>(doorProps->openingPercent());
             doorProps->setOpeningPercentOverridden(override);
-            (void)doorProps->setOpeningPercent(std::min<int>(percent, 100));  // within 0..100: cannot be refused
+            (void)doorProps->setOpeningPercent(std::min<int>(percent, 100)); // within 0..100: cannot be refused
         }
         propsObject->close();
     }

@@ -161,8 +161,8 @@ int QzUiXPThemeUtil::getThemePosition(int part, int state, int property, POINT* 
 }
 
 int QzUiXPThemeUtil::isThemeBackgroundPartiallyTransparent(int part, int state) {
-    auto get = mTheme ? themeEntry<IsThemeBackgroundPartiallyTransparentFn>("IsThemeBackgroundPartiallyTransparent")
-                      : nullptr;
+    auto get =
+        mTheme ? themeEntry<IsThemeBackgroundPartiallyTransparentFn>("IsThemeBackgroundPartiallyTransparent") : nullptr;
     if (!get) return -1;
     return get(mTheme, part, state) ? 1 : 0;
 }

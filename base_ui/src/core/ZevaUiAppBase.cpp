@@ -28,7 +28,8 @@ const wchar_t* const kModuleName = L"ZevaBaseUi";
 
 } // namespace
 
-ZevaUiAppBase::ZevaUiAppBase() : QelAppPvx(kModuleName, zevaBaseUiInstance(), zeva::baseUiExtensionModule(), L"de-DE", nullptr) {
+ZevaUiAppBase::ZevaUiAppBase()
+    : QelAppPvx(kModuleName, zevaBaseUiInstance(), zeva::baseUiExtensionModule(), L"de-DE", nullptr) {
     AfxEnableControlContainer();
 }
 
@@ -47,8 +48,9 @@ KvRx::AppRetCode ZevaUiAppBase::initApp() {
     if (KvRxDynamicLinker* linker = KvRxDynamicLinker::cast(kvrxSysRegistry()->at(L"DynamicLinker")))
         linker->registerModule(appPacket());
 
-    ZevaDbApp::registerAppLoader(zevaBaseUiInstance(), kModuleName,
-                                 static_cast<KorvApp::LoadReasons>(KorvApp::kOnKorvexStartup | KorvApp::kOnCommandInvocation));
+    ZevaDbApp::registerAppLoader(
+        zevaBaseUiInstance(), kModuleName,
+        static_cast<KorvApp::LoadReasons>(KorvApp::kOnKorvexStartup | KorvApp::kOnCommandInvocation));
 
     QelRmCString banner;
     banner.loadString(kModuleName, 10102);
@@ -114,7 +116,8 @@ KvRx::AppRetCode ZevaUiAppBase::initDwg() {
     {
         QzRegistry_ reg(CString(L"General"), KvDb::kForWrite, CString(L"GENERAL"), false);
         // Read with the default and written back, so that all three exist afterwards.
-        for (const wchar_t* name : {L"Layer ImportQZStyle", L"Layer ImportQZKeysToDefStyle", L"Layer SetQZStyleCurrent"}) {
+        for (const wchar_t* name :
+             {L"Layer ImportQZStyle", L"Layer ImportQZKeysToDefStyle", L"Layer SetQZStyleCurrent"}) {
             bool value = true;
             reg.getBool(name, value, CString(L"1"));
             reg.setBool(name, value);
@@ -188,7 +191,7 @@ void ZevaUiAppBase::dispatchModify(const KvDbObjectIdArray& ids) {
         QelAppPvx* app = mUiApplications.GetAt(i);
         if (app == nullptr || app->cmdObjects().empty()) return;
         int result = 0;
-        (void)app->cmdObjects().front()->modifyObjects(cls, ids, false, result);  // its answer is not used
+        (void)app->cmdObjects().front()->modifyObjects(cls, ids, false, result); // its answer is not used
         return;
     }
 }

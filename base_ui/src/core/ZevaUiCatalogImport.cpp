@@ -31,15 +31,14 @@ namespace {
 // The system's own style dictionaries, in import order; a class whose module is
 // not loaded is not registered and is skipped.
 const wchar_t* const kSystemDictionaries[] = {
-    L"ZevaDictAreaRoomStyle",   L"ZevaDictAreaRoomGroupStyle", L"ZevaDictAreaFloorStyle",
-    L"ZevaDictSelection",       L"ZevaDictBuildPartsRange",    L"ZevaDictRoomRange",
-    L"ZevaDictRoomCalculation", L"ZevaDictQntBpCalculation",   L"ZevaDictSymLineStyle",
-    L"ZevaDictExtMaterialStyle", L"ZevaDictExtMatSelection",   L"ZevaDictShadowStyle",
+    L"ZevaDictAreaRoomStyle",   L"ZevaDictAreaRoomGroupStyle", L"ZevaDictAreaFloorStyle",  L"ZevaDictSelection",
+    L"ZevaDictBuildPartsRange", L"ZevaDictRoomRange",          L"ZevaDictRoomCalculation", L"ZevaDictQntBpCalculation",
+    L"ZevaDictSymLineStyle",    L"ZevaDictExtMaterialStyle",   L"ZevaDictExtMatSelection", L"ZevaDictShadowStyle",
 };
 
 struct HostKind {
     const KvRxClass* cls;
-    const wchar_t* filter;  // empty: every style; else a name prefix or an xrecord key
+    const wchar_t* filter; // empty: every style; else a name prefix or an xrecord key
 };
 
 // Looked up on every import: a cached service would outlive the module that offers it.
@@ -72,8 +71,8 @@ bool passesFilter(const std::wstring& name, KvDbObjectId id, const wchar_t* filt
 
 // Clones the side drawing's entries of `cls` that the target lacks into the
 // target's dictionary; cloned framework records are remembered for scaling.
-void importKind(const KvRxClass* cls, const wchar_t* filter, KvDbDatabase* side, KvDbDatabase* target,
-                bool scale, KvDbObjectIdArray& toScale) {
+void importKind(const KvRxClass* cls, const wchar_t* filter, KvDbDatabase* side, KvDbDatabase* target, bool scale,
+                KvDbObjectIdArray& toScale) {
     if (cls == nullptr) return;
     QzUiStyleManager& styles = QzUiStyleManager::instance();
     std::unique_ptr<QelDict> from(styles.getStyleDictionary(cls, side));
@@ -85,7 +84,8 @@ void importKind(const KvRxClass* cls, const wchar_t* filter, KvDbDatabase* side,
     KvDbObjectIdArray collected;
     for (size_t i = 0; i < sideNames.size(); ++i) {
         if (to->has(sideNames[i].c_str())) continue;
-        if (passesFilter(sideNames[i], sideIds[static_cast<int>(i)], filter)) collected.append(sideIds[static_cast<int>(i)]);
+        if (passesFilter(sideNames[i], sideIds[static_cast<int>(i)], filter))
+            collected.append(sideIds[static_cast<int>(i)]);
     }
     if (collected.length() == 0) return;
     KvDbObjectId destDict;

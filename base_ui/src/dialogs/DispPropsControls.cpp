@@ -22,9 +22,7 @@ QzDispPropSourceData::Source DispPropsControls::source() const {
     return combo ? combo->getVal() : QzDispPropSourceData::kSysDef;
 }
 
-QzUiDispPropGrid* DispPropsControls::grid() const {
-    return dynamic_cast<QzUiDispPropGrid*>(mPage.getProperty(kGrid));
-}
+QzUiDispPropGrid* DispPropsControls::grid() const { return dynamic_cast<QzUiDispPropGrid*>(mPage.getProperty(kGrid)); }
 
 QzDbPropsData* DispPropsControls::data() const {
     QzUiDispPropGrid* g = grid();

@@ -7,17 +7,16 @@
 #include "kvcore/KvEdFrame.h"
 
 BEGIN_MESSAGE_MAP(JnUiDlgWorksheet, QzUiDialog)
-    ON_WM_CLOSE()
-    ON_WM_SYSCOMMAND()
-    ON_MESSAGE(KV_WM_KEEPFOCUS, onKorvKeepFocus)
+ON_WM_CLOSE()
+ON_WM_SYSCOMMAND()
+ON_MESSAGE(KV_WM_KEEPFOCUS, onKorvKeepFocus)
 END_MESSAGE_MAP()
 
 JnUiDlgWorksheet::JnUiDlgWorksheet(const CString& moduleName, UINT templateId, UINT resizeLayoutId, CWnd* parent,
                                    int resizeFlags, bool clearCancel)
     : QzUiDialog(moduleName, templateId, parent, resizeFlags, false, false, 0, 0, false, resizeLayoutId, CString(),
                  false),
-      mTemplateId(templateId),
-      clearCancelOnClose(clearCancel) {
+      mTemplateId(templateId), clearCancelOnClose(clearCancel) {
     mActivationDisabled = KvApDocManager::instance().disableDocumentActivation() == Korv::eOk;
 }
 
@@ -87,8 +86,8 @@ void JnUiDlgWorksheet::OnClose() {
 }
 
 BEGIN_MESSAGE_MAP(JnUiDlgWorksheetModal, JnUiDlgWorksheet)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
 BOOL JnUiDlgWorksheetModal::OnInitDialog() {

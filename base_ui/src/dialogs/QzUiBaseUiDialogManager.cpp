@@ -48,8 +48,7 @@ bool QzUiBaseUiDialogManager::setLastMaterialDefinition(const KvDbObjectId& id) 
 
 bool QzUiBaseUiDialogManager::editMaterialDefinition(CWnd* parent, KvDbObjectId& id) {
     QzDbDispPropsManager& base = QzDbMaterialDisplayManager::baseInstance();
-    (void)QzDbMaterialDisplayManager::instance()
-        .readMaterialDefs(); // a failure leaves an empty grid, no more
+    (void)QzDbMaterialDisplayManager::instance().readMaterialDefs(); // a failure leaves an empty grid, no more
     bool ok = false;
     {
         QzUiMaterialDefPropSheet sheet(parent, 0, QzUiMaterialDefPropSheet::kSheetId);

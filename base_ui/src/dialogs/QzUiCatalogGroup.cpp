@@ -25,14 +25,8 @@ QzUiCatalogGroup::QzUiCatalogGroup(unsigned int groupId, unsigned int comboId, u
                                    unsigned int saveAsId, unsigned int deleteId, unsigned int importExportId,
                                    unsigned int keynoteId, const KvRxClass* styleClass, KvDbDatabase* drawing,
                                    bool notifyOnCommit)
-    : QzUiCompositeProperty(groupId),
-      mComboId(comboId),
-      mDescriptionId(descriptionId),
-      mSaveAsId(saveAsId),
-      mDeleteId(deleteId),
-      mImportExportId(importExportId),
-      mKeynoteId(keynoteId),
-      mStyleClass(styleClass),
+    : QzUiCompositeProperty(groupId), mComboId(comboId), mDescriptionId(descriptionId), mSaveAsId(saveAsId),
+      mDeleteId(deleteId), mImportExportId(importExportId), mKeynoteId(keynoteId), mStyleClass(styleClass),
       mDrawing(drawing) {
     mStandardNames.Add(qelarch::standardStyleName());
     addProperty(new QzUiStyleCombo(comboId, styleClass, false, drawing, notifyOnCommit));

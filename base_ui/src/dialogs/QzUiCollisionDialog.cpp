@@ -4,8 +4,7 @@
 #include "ZevaBaseUi/QzUiResources.h"
 
 QzUiCollisionDialog::QzUiCollisionDialog(const QzArray<CString>& names, CWnd* parent)
-    : QzUiDialog(zeva::ui::kResourceModule, kTemplate, parent, 3, false, false, 0, 0, false, 12041),
-      mNames(names) {}
+    : QzUiDialog(zeva::ui::kResourceModule, kTemplate, parent, 3, false, false, 0, 0, false, 12041), mNames(names) {}
 
 QzUiCollisionDialog::~QzUiCollisionDialog() = default;
 

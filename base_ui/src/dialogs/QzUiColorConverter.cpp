@@ -67,7 +67,10 @@ void QzUiColorConverter::GetKorvColorIndex(int& index) const { index = mIndex; }
 void QzUiColorConverter::korv_rgb(int index, float* red, float* green, float* blue) {
     double r = 1.0, g = 1.0, b = 1.0, brightness = 1.0;
     switch (index) {
-    case 0: r = g = b = 0.0; brightness = 0.0; break;
+    case 0:
+        r = g = b = 0.0;
+        brightness = 0.0;
+        break;
     case 1: g = b = 0.0; break;
     case 2: b = 0.0; break;
     case 3: r = b = 0.0; break;
@@ -91,12 +94,36 @@ void QzUiColorConverter::korv_rgb(int index, float* red, float* green, float* bl
             brightness = kBrightness[shade / 2];
             const double s = (shade % 2) ? 0.5 : 1.0;
             switch (sector) {
-            case 0: r = 1; g = 1 - s * (1 - f); b = 1 - s; break;
-            case 1: r = 1 - s * f; g = 1; b = 1 - s; break;
-            case 2: r = 1 - s; g = 1; b = 1 - s * (1 - f); break;
-            case 3: r = 1 - s; g = 1 - s * f; b = 1; break;
-            case 4: r = 1 - s * (1 - f); g = 1 - s; b = 1; break;
-            default: r = 1; g = 1 - s; b = 1 - s * f; break;
+            case 0:
+                r = 1;
+                g = 1 - s * (1 - f);
+                b = 1 - s;
+                break;
+            case 1:
+                r = 1 - s * f;
+                g = 1;
+                b = 1 - s;
+                break;
+            case 2:
+                r = 1 - s;
+                g = 1;
+                b = 1 - s * (1 - f);
+                break;
+            case 3:
+                r = 1 - s;
+                g = 1 - s * f;
+                b = 1;
+                break;
+            case 4:
+                r = 1 - s * (1 - f);
+                g = 1 - s;
+                b = 1;
+                break;
+            default:
+                r = 1;
+                g = 1 - s;
+                b = 1 - s * f;
+                break;
             }
         } else {
             brightness = 0.33 + (index - 250) * 0.134;
@@ -144,12 +171,9 @@ void QzUiColorConverter::rgb_hsv(float red, float green, float blue, float* hue,
     }
     const float rc = (max - red) / delta, gc = (max - green) / delta, bc = (max - blue) / delta;
     float h = 0.0f;
-    if (red == max)
-        h = bc - gc;
-    else if (green == max)
-        h = 2.0f + rc - bc;
-    else
-        h = 4.0f + gc - rc;
+    if (red == max) h = bc - gc;
+    else if (green == max) h = 2.0f + rc - bc;
+    else h = 4.0f + gc - rc;
     h *= 60.0f;
     if (h < 0.0f) h += 360.0f;
     *hue = h;
@@ -166,12 +190,36 @@ void QzUiColorConverter::hsv_rgb(float hue, float saturation, float value, float
         const float q = value * (1.0f - saturation * f);
         const float t = value * (1.0f - saturation * (1.0f - f));
         switch (i) {
-        case 0: r = value; g = t; b = p; break;
-        case 1: r = q; g = value; b = p; break;
-        case 2: r = p; g = value; b = t; break;
-        case 3: r = p; g = q; b = value; break;
-        case 4: r = t; g = p; b = value; break;
-        case 5: r = value; g = p; b = q; break;
+        case 0:
+            r = value;
+            g = t;
+            b = p;
+            break;
+        case 1:
+            r = q;
+            g = value;
+            b = p;
+            break;
+        case 2:
+            r = p;
+            g = value;
+            b = t;
+            break;
+        case 3:
+            r = p;
+            g = q;
+            b = value;
+            break;
+        case 4:
+            r = t;
+            g = p;
+            b = value;
+            break;
+        case 5:
+            r = value;
+            g = p;
+            b = q;
+            break;
         default: return;
         }
     } else if (hue < 0.0f) {

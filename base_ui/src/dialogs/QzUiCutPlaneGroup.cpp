@@ -27,7 +27,8 @@ void QzUiCutPlaneGroup::checkBoxChanged() {
     if (!isInit() || !box || !edit) return;
     const bool on = box->getVal() != 0;
     CWnd* companion = nullptr;
-    if (box->GetSafeHwnd() && box->GetParent()) companion = box->GetParent()->GetDlgItem(static_cast<int>(mCompanionId));
+    if (box->GetSafeHwnd() && box->GetParent())
+        companion = box->GetParent()->GetDlgItem(static_cast<int>(mCompanionId));
     if (edit->GetSafeHwnd()) edit->EnableWindow(on);
     if (companion) companion->EnableWindow(on);
     edit->setRangeLimits(mNonNegative && on ? 0.0 : -zeva::ui::groups::kLimit, zeva::ui::groups::kLimit);

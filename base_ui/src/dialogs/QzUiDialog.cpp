@@ -26,34 +26,27 @@ CString suffixed(const CString& valueName, const wchar_t* suffix) {
 } // namespace
 
 BEGIN_MESSAGE_MAP(QzUiDialog, QelRmCDialog)
-    KV_MSG_ENTRY(WM_HELP, 0, 0, 0, *r_ = self_->OnHelpInfo(reinterpret_cast<HELPINFO*>(l_)); return true;)
-    ON_WM_DESTROY()
-    ON_WM_CLOSE()
-    ON_WM_SYSCOMMAND()
-    ON_COMMAND(ID_HELP, OnHelp)
-    KV_MSG_ENTRY(WM_SIZING, 0, 0, 0, self_->OnSizing(static_cast<UINT>(w_), reinterpret_cast<RECT*>(l_));
-                 *r_ = TRUE; return true;)
-    ON_WM_SIZE()
-    KV_MSG_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, self_->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(l_)); return true;)
-    ON_NOTIFY(NM_CLICK, QzUiDialog::kRollUpButtonId, OnRollUpDialog)
-    KV_MSG_ENTRY(WM_NCCREATE, 0, 0, 0, *r_ = self_->OnNcCreate(reinterpret_cast<CREATESTRUCTW*>(l_)); return true;)
+KV_MSG_ENTRY(WM_HELP, 0, 0, 0, *r_ = self_->OnHelpInfo(reinterpret_cast<HELPINFO*>(l_)); return true;)
+ON_WM_DESTROY()
+ON_WM_CLOSE()
+ON_WM_SYSCOMMAND()
+ON_COMMAND(ID_HELP, OnHelp)
+KV_MSG_ENTRY(WM_SIZING, 0, 0, 0, self_->OnSizing(static_cast<UINT>(w_), reinterpret_cast<RECT*>(l_)); *r_ = TRUE;
+             return true;)
+ON_WM_SIZE()
+KV_MSG_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, self_->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(l_)); return true;)
+ON_NOTIFY(NM_CLICK, QzUiDialog::kRollUpButtonId, OnRollUpDialog)
+KV_MSG_ENTRY(WM_NCCREATE, 0, 0, 0, *r_ = self_->OnNcCreate(reinterpret_cast<CREATESTRUCTW*>(l_)); return true;)
 END_MESSAGE_MAP()
 
 QzUiDialog::QzUiDialog(const CString& moduleName, UINT templateId, CWnd* parent, int resizeFlags, bool ignoreEscape,
                        bool collapsible, UINT dividerId, UINT collapseButtonId, bool rollUp, UINT resizeLayoutId,
                        CString defaultSize, bool placeAtFrame)
-    : QelRmCDialog(moduleName.GetString(), templateId, parent),
-      QzUiCompositeProperty(templateId),
-      QzUiResizeManager(resizeFlags),
-      mResizeFlags(resizeFlags),
+    : QelRmCDialog(moduleName.GetString(), templateId, parent), QzUiCompositeProperty(templateId),
+      QzUiResizeManager(resizeFlags), mResizeFlags(resizeFlags),
       // A resizable dialog cannot be cut at a divider.
-      mCollapsible(collapsible && resizeFlags == 0),
-      mDividerId(dividerId),
-      mCollapseButtonId(collapseButtonId),
-      mRollUpEnabled(rollUp),
-      mDefaultSize(defaultSize),
-      mPlaceAtFrame(placeAtFrame),
-      mIgnoreEscape(ignoreEscape) {
+      mCollapsible(collapsible && resizeFlags == 0), mDividerId(dividerId), mCollapseButtonId(collapseButtonId),
+      mRollUpEnabled(rollUp), mDefaultSize(defaultSize), mPlaceAtFrame(placeAtFrame), mIgnoreEscape(ignoreEscape) {
     RM_Initialize(this, moduleName, resizeLayoutId);
 }
 
@@ -99,8 +92,8 @@ BOOL QzUiDialog::OnInitDialog() {
         showRollUpButton(mRolledUp);
     }
     if (!mToolTip) {
-        mToolTip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, L"", TTS_ALWAYSTIP | TTS_BALLOON, 0, 0, 0, 0, m_hWnd,
-                                     nullptr, nullptr, nullptr);
+        mToolTip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, L"", TTS_ALWAYSTIP | TTS_BALLOON, 0, 0, 0, 0, m_hWnd, nullptr,
+                                     nullptr, nullptr);
     }
     return TRUE;
 }
@@ -281,8 +274,8 @@ void QzUiDialog::disableControlsOnCollapse(bool collapsed) {
 void QzUiDialog::rollUpDialog() {
     if (!mRollUpEnabled) return;
     mRolledUp = true;
-    const int caption = (GetExStyle() & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CXSMSIZE)
-                                                          : GetSystemMetrics(SM_CYCAPTION);
+    const int caption =
+        (GetExStyle() & WS_EX_TOOLWINDOW) ? GetSystemMetrics(SM_CXSMSIZE) : GetSystemMetrics(SM_CYCAPTION);
     const int border = (GetStyle() & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME) : GetSystemMetrics(SM_CXDLGFRAME);
     GetWindowRect(&unrolledRect);
     SetWindowPos(nullptr, unrolledRect.left, unrolledRect.top, unrolledRect.Width(), caption + 2 * border, 0);
@@ -302,11 +295,11 @@ void QzUiDialog::showRollUpButton(bool rolledUp) {
     HBITMAP glyph = nullptr;
     {
         QelRmResourceSwitch scope(L"ZevaBaseUi");
-        glyph = static_cast<HBITMAP>(::LoadImageW(nullptr, rolledUp ? L"BMP_ROLLDOWN" : L"BMP_ROLLUP", IMAGE_BITMAP, 0,
-                                                  0, LR_LOADMAP3DCOLORS));
+        glyph = static_cast<HBITMAP>(
+            ::LoadImageW(nullptr, rolledUp ? L"BMP_ROLLDOWN" : L"BMP_ROLLUP", IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
     }
     (void)button->setToolTipText(rolledUp ? L"RollDown dialog" : L"RollUp dialog");
-    (void)button->setGlyph(glyph);  // a copy is kept
+    (void)button->setGlyph(glyph); // a copy is kept
     if (glyph) ::DeleteObject(glyph);
 }
 

@@ -11,8 +11,7 @@
 
 QzUiDialogKeynotes::QzUiDialogKeynotes(CWnd* parent)
     : QzUiDialog(zeva::ui::kResourceModule, kTemplate, parent, 2, false, false, 0, 0, false, 12063),
-      mBrowse(new QzUiButton(kBrowseButton, false)),
-      mKeynoteEdit(new QzUiStringEdit(kKeynoteEdit)),
+      mBrowse(new QzUiButton(kBrowseButton, false)), mKeynoteEdit(new QzUiStringEdit(kKeynoteEdit)),
       mTextStatic(new QzUiStringStatic(kTextStatic)) {
     addProperty(mBrowse);
     addProperty(mKeynoteEdit);

@@ -131,8 +131,8 @@ QzUiDynPreview::QzUiDynPreview(int /*unused*/, Volumod::Body* /*body*/, bool not
             placed.DeflateRect(3, 3);
         }
         if (!parent) return;
-        if (!Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, placed,
-                    parent, kWindowId))
+        if (!Create(L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, placed, parent,
+                    kWindowId))
             return;
         if (sheet) {
             // A window made on the sheet comes below all its children, the placeholder among
@@ -229,15 +229,12 @@ void QzUiDynPreview::showEntity(KvDbEntity* entity) {
     // A single object is first seen from its own diagonal: the offset turns with the
     // object's coordinate system (its placement does not matter to a direction).
     KvGeVector3d offset(1, 1, 1);
-    if (const auto* geo = dynamic_cast<const QelDbGeo*>(entity))
-        offset.transformBy(geo->getEcs());
-    else if (const auto* reference = KvDbBlockReference::cast(entity))
-        offset.transformBy(reference->blockTransform());
+    if (const auto* geo = dynamic_cast<const QelDbGeo*>(entity)) offset.transformBy(geo->getEcs());
+    else if (const auto* reference = KvDbBlockReference::cast(entity)) offset.transformBy(reference->blockTransform());
     fill(objects, offset);
 }
 
-void QzUiDynPreview::computeExtents(const KvArray<KvDbObject*>& objects, KvGePoint3d& minimum,
-                                    KvGePoint3d& maximum) {
+void QzUiDynPreview::computeExtents(const KvArray<KvDbObject*>& objects, KvGePoint3d& minimum, KvGePoint3d& maximum) {
     mLines.clear();
     KvDbDatabase* db = workingDb();
     ZevaDbReactorInstance reactor;
@@ -303,15 +300,13 @@ void QzUiDynPreview::fill(const KvArray<KvDbObject*>& objects, const KvGeVector3
         for (int i = 0; i < objects.length(); ++i) {
             Volumod::Body body;
             auto* geo = dynamic_cast<QelDbGeo*>(objects[i]);
-            if (geo && geo->bodyWorld(body) == Korv::eOk && !body.isNull())
-                model->addBody(body, RGB(0, 0, 0));
+            if (geo && geo->bodyWorld(body) == Korv::eOk && !body.isNull()) model->addBody(body, RGB(0, 0, 0));
         }
         for (const auto& line : mLines) model->addLine(line.first, line.second, RGB(0, 0, 128));
     }
     if (!mViewInitialized && getView()) {
         mViewInitialized = true;
-        (void)getView()->setView(centre + firstOffset, centre, KvGeVector3d(0, 0, 1), 1.0, 1.0,
-                                 mReadOnly);
+        (void)getView()->setView(centre + firstOffset, centre, KvGeVector3d(0, 0, 1), 1.0, 1.0, mReadOnly);
     }
     zoomToBox();
 }
@@ -342,8 +337,7 @@ void QzUiDynPreview::zoomToBox() {
     width = std::max({width, height * aspect, 1e-9});
     height = width / aspect;
     const double distance = std::max((eye - target).length(), 1e-6);
-    (void)view->setView(centre + z * distance, centre, view->upVector(), width, height,
-                        view->isPerspective());
+    (void)view->setView(centre + z * distance, centre, view->upVector(), width, height, view->isPerspective());
     redraw();
 }
 

@@ -39,8 +39,8 @@ CString hatchSysVar(const wchar_t* name) {
     return value;
 }
 
-QzUiHatchDialog::QzHatchDef makeDef(const CString& name, const CString& description, double scale,
-                                    const CString& path, bool usable) {
+QzUiHatchDialog::QzHatchDef makeDef(const CString& name, const CString& description, double scale, const CString& path,
+                                    bool usable) {
     QzUiHatchDialog::QzHatchDef def;
     def.name = name;
     def.description = description;
@@ -101,8 +101,7 @@ BOOL QzUiHatchDialog::OnInitDialog() {
         }
     }
     for (auto& list : mLists) list.RemoveAll();
-    mLists[predefined].Add(makeDef(dbText(kTextSolid), dbText(kTextSolidDescription), solidScale,
-                                   CString(), true));
+    mLists[predefined].Add(makeDef(dbText(kTextSolid), dbText(kTextSolidDescription), solidScale, CString(), true));
     const CString root = hatchSysVar(L"ROAMABLEROOTPREFIX");
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     const bool metric = !working || working->measurement() != KvDb::kEnglish;
@@ -217,7 +216,7 @@ bool QzUiHatchDialog::getPatternSettings(QzArray<CString> lines, CString& name, 
     const double kPi = 3.14159265358979323846;
     bool collecting = false;
     int count = 0;
-    double values[5] = {0, 0, 0, 0, 0};  // angle, x, y, dx, dy, held across lines
+    double values[5] = {0, 0, 0, 0, 0}; // angle, x, y, dx, dy, held across lines
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     double largestX = 0, largestY = 0, rx = 0, ry = 0;
     auto extend = [&](double x, double y) {
@@ -298,14 +297,10 @@ bool QzUiHatchDialog::getPatternSettings(QzArray<CString> lines, CString& name, 
     double r = std::max(rx, ry);
     if (rx != 0 && ry != 0 && std::max(rx / ry, ry / rx) > 5000) r = std::min(rx, ry);
     double f = 0;
-    if (r >= 45)
-        f = r / 25;
-    else if (r <= 0.1)
-        f = count * 0.08;
-    else if (r <= 1)
-        f = count > 8 ? 1 : 0.3;
-    else
-        f = count > 14 ? count * 0.035 : count * 0.07;
+    if (r >= 45) f = r / 25;
+    else if (r <= 0.1) f = count * 0.08;
+    else if (r <= 1) f = count > 8 ? 1 : 0.3;
+    else f = count > 14 ? count * 0.035 : count * 0.07;
     previewScale = (1.0 / extent) * f * 115;
     // A pattern whose lines give no extent has no usable scale: drawn without lines.
     if (count == 0 || !(extent > 0) || !std::isfinite(previewScale)) previewScale = 0.0;
@@ -394,10 +389,8 @@ void QzUiHatchDialog::OnSetfocusListHatch() {
     while (selection > mPage * kPerPage + 19) ++mPage;
     int k = selection - mPage * kPerPage;
     if (k < 0 || k > 19) k = 0;
-    if (mPage != oldPage)
-        updateButtons(k);
-    else
-        unhighlight(mHighlighted);
+    if (mPage != oldPage) updateButtons(k);
+    else unhighlight(mHighlighted);
     highlight(k);
     mHighlighted = k;
 }

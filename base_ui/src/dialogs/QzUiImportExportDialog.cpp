@@ -54,8 +54,8 @@ ON_LBN_SELCHANGE(12102, OnSelchangeIdcListCurent)
 ON_LBN_SELCHANGE(12103, OnSelchangeIdcListExternal)
 END_MESSAGE_MAP()
 
-QzUiImportExportDialog::QzUiImportExportDialog(const KvRxClass* styleClass, CWnd* parent,
-                                               const CString& drawingName, bool isCurrentDrawing)
+QzUiImportExportDialog::QzUiImportExportDialog(const KvRxClass* styleClass, CWnd* parent, const CString& drawingName,
+                                               bool isCurrentDrawing)
     : QzUiDialog(zeva::ui::kResourceModule, kTemplate, parent, 3, false, false, 0, 0, false, kResizeLayout),
       styleClass(styleClass), drawingName(drawingName), isCurrentDrawing(isCurrentDrawing) {
     addProperty(new QzUiButton(kImportButton, false));
@@ -81,10 +81,8 @@ QzUiImportExportDialog::QzUiImportExportDialog(const KvRxClass* styleClass, CWnd
 QzUiImportExportDialog::~QzUiImportExportDialog() = default;
 
 void QzUiImportExportDialog::DoDataExchange(CDataExchange* pDX) {
-    if (!catalogList.GetSafeHwnd())
-        (void)catalogList.SubclassWindow(pDX->PrepareCtrl(static_cast<int>(kCatalogList)));
-    if (!drawingList.GetSafeHwnd())
-        (void)drawingList.SubclassWindow(pDX->PrepareCtrl(static_cast<int>(kDrawingList)));
+    if (!catalogList.GetSafeHwnd()) (void)catalogList.SubclassWindow(pDX->PrepareCtrl(static_cast<int>(kCatalogList)));
+    if (!drawingList.GetSafeHwnd()) (void)drawingList.SubclassWindow(pDX->PrepareCtrl(static_cast<int>(kDrawingList)));
     QzUiDialog::DoDataExchange(pDX);
 }
 
@@ -103,8 +101,7 @@ void QzUiImportExportDialog::setExternalCatalog(const CString& path) {
 }
 
 void QzUiImportExportDialog::restoreExternalCatalog() {
-    if (auto* combo = dynamic_cast<QzUiPathCombo*>(getProperty(kPathCombo)))
-        combo->getVal() = combo->getOldVal();
+    if (auto* combo = dynamic_cast<QzUiPathCombo*>(getProperty(kPathCombo))) combo->getVal() = combo->getOldVal();
 }
 
 bool QzUiImportExportDialog::restoreDialogSettings() {
@@ -158,13 +155,10 @@ BOOL QzUiImportExportDialog::OnInitDialog() {
     auto* catalogCaption = dynamic_cast<QzUiStringStatic*>(getProperty(kCatalogCaption));
     auto* nameEdit = dynamic_cast<QzUiStringEdit*>(getProperty(kDrawingNameEdit));
     if (drawingCaption)
-        drawingCaption->getVal() =
-            zeva::ui::text(isCurrentDrawing ? kIeTextDrawingList : kIeTextSideDrawingList);
+        drawingCaption->getVal() = zeva::ui::text(isCurrentDrawing ? kIeTextDrawingList : kIeTextSideDrawingList);
     if (catalogCaption)
-        catalogCaption->getVal() =
-            zeva::ui::text(isCurrentDrawing ? kIeTextCatalogList : kIeTextSideCatalogList);
-    if (nameEdit)
-        nameEdit->getVal() = isCurrentDrawing ? ieSysVar(L"DWGPREFIX") + ieSysVar(L"DWGNAME") : drawingName;
+        catalogCaption->getVal() = zeva::ui::text(isCurrentDrawing ? kIeTextCatalogList : kIeTextSideCatalogList);
+    if (nameEdit) nameEdit->getVal() = isCurrentDrawing ? ieSysVar(L"DWGPREFIX") + ieSysVar(L"DWGNAME") : drawingName;
     if (initialCatalogPath.IsEmpty()) (void)enableProperty(kPathCombo, false);
     UpdateData(FALSE);
     return TRUE;
@@ -172,8 +166,7 @@ BOOL QzUiImportExportDialog::OnInitDialog() {
 
 void QzUiImportExportDialog::updateDrawingList() {
     QzArray<CString> names;
-    if (!QzUiStyleManager::instance().getStyleNamesFromFile(CString(), styleClass, names) ||
-        !drawingList.GetSafeHwnd())
+    if (!QzUiStyleManager::instance().getStyleNamesFromFile(CString(), styleClass, names) || !drawingList.GetSafeHwnd())
         return;
     drawingList.ResetContent();
     for (INT_PTR i = 0; i < names.GetSize(); ++i)
@@ -339,9 +332,8 @@ bool QzUiImportExportDialog::closeExternalCatalog(const CString& path) {
     if (catalogModified) {
         CString question;
         question.Format(zeva::ui::text(kIeTextCloseChanged).GetString(), path.GetString());
-        const int answer =
-            ::MessageBoxW(GetSafeHwnd(), question.GetString(), zeva::ui::text(kIeTextCaption).GetString(),
-                          MB_YESNOCANCEL | MB_TASKMODAL);
+        const int answer = ::MessageBoxW(GetSafeHwnd(), question.GetString(),
+                                         zeva::ui::text(kIeTextCaption).GetString(), MB_YESNOCANCEL | MB_TASKMODAL);
         if (answer == IDCANCEL) return false;
         // Yes discards the exports (the catalogue's earlier state is written back), No keeps them.
         const bool closed = styles.closeCatalogIE(answer != IDYES);
@@ -366,8 +358,7 @@ void QzUiImportExportDialog::selectNewCatalog() {
     if (opened) return;
     CString message;
     message.Format(zeva::ui::text(kIeTextOpenFailed).GetString(), path.GetString(), 0);
-    (void)::MessageBoxW(GetSafeHwnd(), message.GetString(), zeva::ui::text(kIeTextCaption).GetString(),
-                        MB_ICONWARNING);
+    (void)::MessageBoxW(GetSafeHwnd(), message.GetString(), zeva::ui::text(kIeTextCaption).GetString(), MB_ICONWARNING);
     restoreExternalCatalog();
     const CString previous = getExternalCatalog();
     if (!previous.IsEmpty()) (void)openExternalCatalog(previous);

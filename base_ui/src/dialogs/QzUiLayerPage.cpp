@@ -49,8 +49,7 @@ bool layerFileExists(const CString& path) {
 CString setupLayerFile() {
     CString file;
     QelDbVarsDwgSetup* setup = nullptr;
-    if (KvDbDatabase* db = layerPageDrawing();
-        db && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) == Korv::eOk) {
+    if (KvDbDatabase* db = layerPageDrawing(); db && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) == Korv::eOk) {
         file = setup->layerStandardsFile().c_str();
         setup->close();
     }
@@ -165,10 +164,8 @@ CString QzUiLayerPage::comboText(UINT id) const {
 }
 
 void QzUiLayerPage::setText(UINT id, const CString& text) {
-    if (auto* edit = dynamic_cast<QzUiStringEdit*>(getProperty(id)))
-        edit->getVal() = text;
-    else if (auto* label = dynamic_cast<QzUiStringStatic*>(getProperty(id)))
-        label->getVal() = text;
+    if (auto* edit = dynamic_cast<QzUiStringEdit*>(getProperty(id))) edit->getVal() = text;
+    else if (auto* label = dynamic_cast<QzUiStringStatic*>(getProperty(id))) label->getVal() = text;
 }
 
 int QzUiLayerPage::buttonValue(UINT id) const {
@@ -199,8 +196,7 @@ void QzUiLayerPage::showSelectionTexts() {
 }
 
 void QzUiLayerPage::enableStandardGroup(bool on) {
-    for (UINT id :
-         {kStandardCombo, kStandardText, kStandardDescription, kKeysToDefaultCheck, kSetCurrentCheck})
+    for (UINT id : {kStandardCombo, kStandardText, kStandardDescription, kKeysToDefaultCheck, kSetCurrentCheck})
         (void)enableProperty(id, on);
 }
 
@@ -209,8 +205,7 @@ bool QzUiLayerPage::initialize() {
     fillKeyStyleList();
     CString current;
     QelDbVarsDwgSetup* setup = nullptr;
-    if (KvDbDatabase* db = layerPageDrawing();
-        db && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) == Korv::eOk) {
+    if (KvDbDatabase* db = layerPageDrawing(); db && QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) == Korv::eOk) {
         current = setup->layerKeyStyleName().c_str();
         setup->close();
     }
@@ -255,8 +250,7 @@ bool QzUiLayerPage::initialize() {
     const std::pair<UINT, bool> checks[] = {
         {kKeysToDefaultCheck, keysToDefault}, {kSetCurrentCheck, setCurrent}, {kImportCheck, import}};
     for (const auto& check : checks)
-        if (auto* button = dynamic_cast<QzUiButton*>(getProperty(check.first)))
-            button->getVal() = check.second ? 1 : 0;
+        if (auto* button = dynamic_cast<QzUiButton*>(getProperty(check.first))) button->getVal() = check.second ? 1 : 0;
     enableStandardGroup(import);
     return true;
 }
@@ -302,11 +296,10 @@ void QzUiLayerPage::childWasChanged(QzUiAbstractProperty* child, unsigned int co
 
 BOOL QzUiLayerPage::OnSetActive() {
     QzUiCompositeProperty* sheet = getContainer();
-    auto* options =
-        sheet ? dynamic_cast<QzUiOptionsPage*>(sheet->getProperty(QzUiOptionsPage::kTemplate)) : nullptr;
+    auto* options = sheet ? dynamic_cast<QzUiOptionsPage*>(sheet->getProperty(QzUiOptionsPage::kTemplate)) : nullptr;
     if (options) {
-        const UINT field = options->useDrawingCatalog ? QzUiOptionsPage::kDrawingCatalogEdit
-                                                      : QzUiOptionsPage::kRegisteredCatalogEdit;
+        const UINT field =
+            options->useDrawingCatalog ? QzUiOptionsPage::kDrawingCatalogEdit : QzUiOptionsPage::kRegisteredCatalogEdit;
         auto* edit = dynamic_cast<QzUiStringEdit*>(options->getProperty(field));
         const CString chosen = edit ? edit->getVal() : CString();
         if (chosen.CompareNoCase(catalogPath.GetString()) != 0) {
@@ -342,8 +335,8 @@ void QzUiLayerPage::OnOK() {
             const CString subKey =
                 CString(L"Defaults\\") + L"QelBase80" + L"\\DwgSetup\\" + (metric ? L"Metric" : L"Imperial");
             HKEY setupKey = nullptr;
-            if (RegCreateKeyExW(profile, subKey.GetString(), 0, nullptr, 0, KEY_WRITE, nullptr, &setupKey,
-                                nullptr) == ERROR_SUCCESS) {
+            if (RegCreateKeyExW(profile, subKey.GetString(), 0, nullptr, 0, KEY_WRITE, nullptr, &setupKey, nullptr) ==
+                ERROR_SUCCESS) {
                 (void)RegSetValueExW(setupKey, L"LayerFile", 0, REG_SZ,
                                      reinterpret_cast<const BYTE*>(layerFile.GetString()),
                                      static_cast<DWORD>((layerFile.GetLength() + 1) * sizeof(wchar_t)));
@@ -363,8 +356,7 @@ void QzUiLayerPage::OnOK() {
         }
     } else if (db && !keyStyle.IsEmpty()) {
         // 22: the drawing lacks the style; it comes from the layer file.
-        if (qelarch::setCurrentLayerKeyStyle(db, keyStyle.GetString()) == Korv::eKeyAbsent &&
-            layerFileValid) {
+        if (qelarch::setCurrentLayerKeyStyle(db, keyStyle.GetString()) == Korv::eKeyAbsent && layerFileValid) {
             if (std::unique_ptr<KvDbDatabase> side = readSideDrawing(layerFile);
                 side && qelarch::importLayerKeyStyle(db, side.get(), keyStyle.GetString()) == Korv::eOk)
                 (void)qelarch::setCurrentLayerKeyStyle(db, keyStyle.GetString());
@@ -386,8 +378,7 @@ void QzUiLayerPage::OnOK() {
         std::unique_ptr<KvDbDatabase> side = readSideDrawing(catalogPath);
         QelDict into(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), db);
         KvDbObjectId intoId;
-        if (side && !standard.IsEmpty() && into.dictionaryId(intoId, true) == Korv::eOk &&
-            !into.has(standard)) {
+        if (side && !standard.IsEmpty() && into.dictionaryId(intoId, true) == Korv::eOk && !into.has(standard)) {
             QelDict from(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), side.get());
             const KvDbObjectId style = from.getAt(standard.GetString());
             if (!style.isNull()) {

@@ -122,25 +122,20 @@ void QzUiMainPreviewGroup::createPreview() {
     try {
         if (!mDynPreview)
             mDynPreview = std::make_unique<QzUiDynPreview>(1, mBody.get(), mNotify, rect, placeholder, false);
-        else
-            mDynPreview->relayout(1, mBody.get(), mNotify, rect, placeholder, false);
-        if (mEntity)
-            mDynPreview->showEntity(mEntity);
-        else
-            mDynPreview->showObjects(mObjects);
+        else mDynPreview->relayout(1, mBody.get(), mNotify, rect, placeholder, false);
+        if (mEntity) mDynPreview->showEntity(mEntity);
+        else mDynPreview->showObjects(mObjects);
     } catch (...) {
         // The group goes on without a preview.
         mDynPreview.reset();
     }
-    if (mDynPreview && mDynPreview->GetSafeHwnd())
-        mDynPreview->ShowWindow(mType == kDynamic ? SW_SHOW : SW_HIDE);
+    if (mDynPreview && mDynPreview->GetSafeHwnd()) mDynPreview->ShowWindow(mType == kDynamic ? SW_SHOW : SW_HIDE);
     previewChanged();
 }
 
 int QzUiMainPreviewGroup::viewOfDirection(const KvGeVector3d& d) {
     const double x = d.x, y = d.y;
-    if (d.isCodirectionalTo(KvGeVector3d(1, 0, 0)) || (x > 0 && y >= 0 && y < 0.5) || (x > 0.5 && y < 0))
-        return 1039;
+    if (d.isCodirectionalTo(KvGeVector3d(1, 0, 0)) || (x > 0 && y >= 0 && y < 0.5) || (x > 0.5 && y < 0)) return 1039;
     if (d.isCodirectionalTo(KvGeVector3d(-1, 0, 0)) || x < -0.5) return 1041;
     if (d.isCodirectionalTo(KvGeVector3d(0, 1, 0)) || (x > 0 && y >= 0.5) || (x < 0 && y > 0)) return 1040;
     if (d.isCodirectionalTo(KvGeVector3d(0, -1, 0)) || (x < 0 && y < 0) || (x > 0 && y < 0)) return 1042;

@@ -35,8 +35,7 @@ QzUiMaterialOtherPage* QzUiMaterialDefPropSheet::otherPage() const {
 
 KvDbObjectId QzUiMaterialDefPropSheet::standardDefinitionId() {
     KvDbObjectId id;
-    if (!QzUiStyleManager::instance().getStyleId(QelDbMaterialDef::desc(), qelarch::standardStyleName(), id,
-                                                 nullptr))
+    if (!QzUiStyleManager::instance().getStyleId(QelDbMaterialDef::desc(), qelarch::standardStyleName(), id, nullptr))
         return KvDbObjectId();
     return id;
 }
@@ -54,8 +53,7 @@ void QzUiMaterialDefPropSheet::setStyleId(const KvDbObjectId& id) {
 
 bool QzUiMaterialDefPropSheet::getSelectedStyleId(KvDbObjectId& id) const {
     QzUiMaterialMainPage* main = mainPage();
-    auto* combo =
-        main ? dynamic_cast<QzUiStyleCombo*>(main->getProperty(QzUiMaterialMainPage::kStyleCombo)) : nullptr;
+    auto* combo = main ? dynamic_cast<QzUiStyleCombo*>(main->getProperty(QzUiMaterialMainPage::kStyleCombo)) : nullptr;
     if (!combo) return false;
     KvDbObjectId found;
     if (QzUiStyleManager::instance().getStyleId(QelDbMaterialDef::desc(), combo->getVal(), found, nullptr) &&
@@ -79,8 +77,7 @@ BOOL QzUiMaterialDefPropSheet::OnInitDialog() {
 bool QzUiMaterialDefPropSheet::initialize() {
     (void)QzDbMaterialDisplayManager::baseInstance().getCurrentContent(QelDbMaterialDef::desc(), true);
     QzUiMaterialMainPage* main = mainPage();
-    auto* combo =
-        main ? dynamic_cast<QzUiStyleCombo*>(main->getProperty(QzUiMaterialMainPage::kStyleCombo)) : nullptr;
+    auto* combo = main ? dynamic_cast<QzUiStyleCombo*>(main->getProperty(QzUiMaterialMainPage::kStyleCombo)) : nullptr;
     if (combo) (void)selectStyle(combo->getVal());
     return true;
 }
@@ -100,8 +97,8 @@ void QzUiMaterialDefPropSheet::childWasChanged(QzUiAbstractProperty* child, unsi
     case QzUiCatalogGroup::kDeleted: {
         (void)group->remove(group->getSelectedName());
         CString standard;
-        (void)QzUiStyleManager::instance().getStyleName(QelDbMaterialDef::desc(), standardDefinitionId(),
-                                                        standard, nullptr);
+        (void)QzUiStyleManager::instance().getStyleName(QelDbMaterialDef::desc(), standardDefinitionId(), standard,
+                                                        nullptr);
         (void)selectStyle(standard);
         break;
     }

@@ -39,8 +39,8 @@ QzUiMaterialMainPage::QzUiMaterialMainPage(const CString& moduleName, UINT templ
                                            UINT captionId)
     : QzUiPropertyPage(moduleName, templateId, captionId, resizeLayoutId) {
     setModified(false);
-    addProperty(new QzUiCatalogGroup(kCatalogGroup, kStyleCombo, kDescription, kSaveAs, kDelete,
-                                     kImportExport, kKeynote, QelDbMaterialDef::desc(), nullptr, false));
+    addProperty(new QzUiCatalogGroup(kCatalogGroup, kStyleCombo, kDescription, kSaveAs, kDelete, kImportExport,
+                                     kKeynote, QelDbMaterialDef::desc(), nullptr, false));
     auto* reps = new QzUiDispRepsCombo1(kRepCombo);
     reps->prepareComboContent(QelDbMaterialDef::desc());
     addProperty(reps);
@@ -61,12 +61,8 @@ QzUiCatalogGroup* QzUiMaterialMainPage::catalogGroup() const {
 }
 
 QzDbPropsData* QzUiMaterialMainPage::getCurrentData() const { return mainPageControls(*this).data(); }
-CString QzUiMaterialMainPage::getCurrentRepresentation() const {
-    return mainPageControls(*this).representation();
-}
-QzDispPropSourceData::Source QzUiMaterialMainPage::getCurrentSource() const {
-    return mainPageControls(*this).source();
-}
+CString QzUiMaterialMainPage::getCurrentRepresentation() const { return mainPageControls(*this).representation(); }
+QzDispPropSourceData::Source QzUiMaterialMainPage::getCurrentSource() const { return mainPageControls(*this).source(); }
 void QzUiMaterialMainPage::changeRepresentation() { mainPageControls(*this).changeRepresentation(); }
 
 void QzUiMaterialMainPage::changeSource() {
@@ -77,9 +73,8 @@ bool QzUiMaterialMainPage::setGridContent() { return mainPageControls(*this).set
 
 bool QzUiMaterialMainPage::setGridVisibility() {
     // Material definitions have no optional-flag column.
-    return mainPageControls(*this).setGridVisibility(QzUiDispPropGrid::kEntityColumns &
-                                                         QzUiDispPropGrid::kNoMaterialColumns,
-                                                     QzUiDispPropGrid::kNoMaterialColumns);
+    return mainPageControls(*this).setGridVisibility(
+        QzUiDispPropGrid::kEntityColumns & QzUiDispPropGrid::kNoMaterialColumns, QzUiDispPropGrid::kNoMaterialColumns);
 }
 
 void QzUiMaterialMainPage::saveCurrentContent() {
@@ -105,8 +100,7 @@ void QzUiMaterialMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned
     switch (child ? child->getId() : 0u) {
     case kGrid:
         // Edits of the drawing defaults leave the flag as it was.
-        if (getCurrentSource() == QzDispPropSourceData::kStyle ||
-            getCurrentSource() == QzDispPropSourceData::kEntity)
+        if (getCurrentSource() == QzDispPropSourceData::kStyle || getCurrentSource() == QzDispPropSourceData::kEntity)
             setModified(true);
         break;
     case kRepCombo:
@@ -173,8 +167,7 @@ void QzUiMaterialMainPage::discardChanges() {
 
 bool QzUiMaterialMainPage::askSaveChanges() {
     QzUiCompositeProperty* container = getContainer();
-    QzUiAbstractProperty* other =
-        container ? container->getProperty(QzUiMaterialOtherPage::kTemplate) : nullptr;
+    QzUiAbstractProperty* other = container ? container->getProperty(QzUiMaterialOtherPage::kTemplate) : nullptr;
     if (!isModified() && other && !other->isModified()) return true;
     CWnd* owner = GetParent() ? GetParent() : this;
     const int answer =

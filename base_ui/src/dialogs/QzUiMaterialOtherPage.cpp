@@ -43,12 +43,9 @@ struct OtherPageBox {
 const OtherPageBox kOtherPageBoxes[] = {
     {QzUiMaterialOtherPage::kTop, &QzDbDispPropsMaterialOther::top, &QzDbDispPropsMaterialOther::setTop},
     {QzUiMaterialOtherPage::kLeft, &QzDbDispPropsMaterialOther::left, &QzDbDispPropsMaterialOther::setLeft},
-    {QzUiMaterialOtherPage::kFront, &QzDbDispPropsMaterialOther::front,
-     &QzDbDispPropsMaterialOther::setFront},
-    {QzUiMaterialOtherPage::kBottom, &QzDbDispPropsMaterialOther::bottom,
-     &QzDbDispPropsMaterialOther::setBottom},
-    {QzUiMaterialOtherPage::kRight, &QzDbDispPropsMaterialOther::right,
-     &QzDbDispPropsMaterialOther::setRight},
+    {QzUiMaterialOtherPage::kFront, &QzDbDispPropsMaterialOther::front, &QzDbDispPropsMaterialOther::setFront},
+    {QzUiMaterialOtherPage::kBottom, &QzDbDispPropsMaterialOther::bottom, &QzDbDispPropsMaterialOther::setBottom},
+    {QzUiMaterialOtherPage::kRight, &QzDbDispPropsMaterialOther::right, &QzDbDispPropsMaterialOther::setRight},
     {QzUiMaterialOtherPage::kBack, &QzDbDispPropsMaterialOther::back, &QzDbDispPropsMaterialOther::setBack},
     {QzUiMaterialOtherPage::kExcludeFrom2D, &QzDbDispPropsMaterialOther::excludeFrom2D,
      &QzDbDispPropsMaterialOther::setExcludeFrom2D},
@@ -97,8 +94,7 @@ KvDbDictionary* openRenderMaterials(bool& ok) {
 // The combo's text as a render material: null for the no-material entry and for a name no longer there.
 KvDbObjectId renderIdOfText(const CString& text) {
     KvDbObjectId id;
-    if (text != zeva::ui::text(kOtherPageNoRenderText))
-        (void)QzUiMaterialOtherPage::getRenderMaterialId(text, id);
+    if (text != zeva::ui::text(kOtherPageNoRenderText)) (void)QzUiMaterialOtherPage::getRenderMaterialId(text, id);
     return id;
 }
 
@@ -140,8 +136,7 @@ bool QzUiMaterialOtherPage::getRenderMaterials(QzArray<CString>& names, QzArray<
     std::vector<std::pair<CString, KvDbObjectId>> entries;
     std::unique_ptr<KvDbDictionaryIterator> it(dict->newIterator());
     for (; it && !it->done(); it->next())
-        if (!it->objectId().isNull() && !it->objectId().isErased())
-            entries.emplace_back(it->name(), it->objectId());
+        if (!it->objectId().isNull() && !it->objectId().isErased()) entries.emplace_back(it->name(), it->objectId());
     dict->close();
     // Names that collate equal keep the dictionary's order.
     std::stable_sort(entries.begin(), entries.end(),
@@ -187,8 +182,8 @@ bool QzUiMaterialOtherPage::initialize() {
         (void)combo->AddString(none.GetString());
         for (INT_PTR i = 0; i < names.GetSize(); ++i) (void)combo->AddString(names[i].GetString());
         if (width < 0)
-            width = zeva::ui::detail::textExtentWithMargin(*combo, names, 1) +
-                    ::GetSystemMetrics(SM_CXVSCROLL) + 2 * ::GetSystemMetrics(SM_CXEDGE);
+            width = zeva::ui::detail::textExtentWithMargin(*combo, names, 1) + ::GetSystemMetrics(SM_CXVSCROLL) +
+                    2 * ::GetSystemMetrics(SM_CXEDGE);
         (void)combo->SetDroppedWidth(static_cast<UINT>(width));
     }
     return true;
@@ -196,8 +191,7 @@ bool QzUiMaterialOtherPage::initialize() {
 
 QzUiMaterialMainPage* QzUiMaterialOtherPage::mainPage() const {
     QzUiCompositeProperty* sheet = getContainer();
-    return sheet ? dynamic_cast<QzUiMaterialMainPage*>(sheet->getProperty(QzUiMaterialMainPage::kTemplate))
-                 : nullptr;
+    return sheet ? dynamic_cast<QzUiMaterialMainPage*>(sheet->getProperty(QzUiMaterialMainPage::kTemplate)) : nullptr;
 }
 
 void QzUiMaterialOtherPage::markModified() {
@@ -207,8 +201,7 @@ void QzUiMaterialOtherPage::markModified() {
 
 void QzUiMaterialOtherPage::loadFromData(const QzDbDispPropsMaterialOther& data) {
     for (const OtherPageBox& box : kOtherPageBoxes)
-        if (auto* button = dynamic_cast<QzUiButton*>(getProperty(box.id)))
-            button->getVal() = (data.*box.get)() ? 1 : 0;
+        if (auto* button = dynamic_cast<QzUiButton*>(getProperty(box.id))) button->getVal() = (data.*box.get)() ? 1 : 0;
     for (const OtherPageMaterialCombo& entry : kOtherPageCombos)
         if (auto* combo = dynamic_cast<QzUiStringComboBox*>(getProperty(entry.id)))
             combo->getVal() = renderTextOfId((data.*entry.get)());
@@ -219,8 +212,7 @@ void QzUiMaterialOtherPage::loadFromData(const QzDbDispPropsMaterialOther& data)
 
 void QzUiMaterialOtherPage::storeToData(QzDbDispPropsMaterialOther& data) {
     for (const OtherPageBox& box : kOtherPageBoxes)
-        if (auto* button = dynamic_cast<QzUiButton*>(getProperty(box.id)))
-            (data.*box.set)(button->getVal() != 0);
+        if (auto* button = dynamic_cast<QzUiButton*>(getProperty(box.id))) (data.*box.set)(button->getVal() != 0);
     for (const OtherPageMaterialCombo& entry : kOtherPageCombos)
         if (auto* combo = dynamic_cast<QzUiStringComboBox*>(getProperty(entry.id)))
             (data.*entry.set)(renderIdOfText(combo->getVal()));
@@ -261,8 +253,8 @@ void QzUiMaterialOtherPage::browse(UINT comboId) {
     QzArray<KvDbObjectId> ids;
     (void)getRenderMaterials(names, ids);
     const KvDbObjectId current = renderIdOfText(combo->getVal());
-    QzUiSelectRenderingMaterialDlg dialog(zeva::ui::kResourceModule, kRenderDialogTemplate,
-                                          kRenderDialogLayout, nullptr);
+    QzUiSelectRenderingMaterialDlg dialog(zeva::ui::kResourceModule, kRenderDialogTemplate, kRenderDialogLayout,
+                                          nullptr);
     (void)dialog.setData(current, names, ids);
     if (dialog.DoModal() == IDOK) {
         KvDbObjectId chosen;
@@ -280,10 +272,8 @@ void QzUiMaterialOtherPage::childWasChanged(QzUiAbstractProperty* child, unsigne
         const OtherPageMaterialCombo* browsed = nullptr;
         for (const OtherPageMaterialCombo& entry : kOtherPageCombos)
             if (entry.browse == id) browsed = &entry;
-        if (browsed)
-            browse(browsed->id);
-        else
-            markModified();
+        if (browsed) browse(browsed->id);
+        else markModified();
     }
     UpdateData(FALSE);
     if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(child, code);

@@ -70,8 +70,7 @@ void QzUiMaterialPage::callDialog() {
         // A vanished name gives a null id: the sheet opens on the standard definition.
         (void)styles.getStyleId(QelDbMaterialDef::desc(), comp.materialName, id, nullptr);
     }
-    if (!dialogs.editMaterialDefinition(this, id) || !rowSelected || index < 0 || index >= copy.length())
-        return;
+    if (!dialogs.editMaterialDefinition(this, id) || !rowSelected || index < 0 || index >= copy.length()) return;
     CString name;
     if (!styles.getStyleName(QelDbMaterialDef::desc(), id, name, nullptr)) return;
     comp.materialName = name;

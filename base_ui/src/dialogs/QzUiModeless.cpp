@@ -32,10 +32,10 @@ CRect parentClientOnScreen(CWnd& dialog) {
 } // namespace
 
 BEGIN_MESSAGE_MAP(QzUiModeless, QzUiDialog)
-    ON_WM_CLOSE()
-    KV_MSG_ENTRY(WM_HELP, 0, 0, 0, *r_ = self_->OnHelpInfo(reinterpret_cast<HELPINFO*>(l_)); return true;)
-    ON_WM_SYSCOMMAND()
-    ON_MESSAGE(KV_WM_KEEPFOCUS, onKorvKeepFocus)
+ON_WM_CLOSE()
+KV_MSG_ENTRY(WM_HELP, 0, 0, 0, *r_ = self_->OnHelpInfo(reinterpret_cast<HELPINFO*>(l_)); return true;)
+ON_WM_SYSCOMMAND()
+ON_MESSAGE(KV_WM_KEEPFOCUS, onKorvKeepFocus)
 END_MESSAGE_MAP()
 
 QzUiModeless::QzUiModeless(const CString& moduleName, UINT templateId, CWnd* parent)
@@ -91,10 +91,8 @@ void QzUiModeless::OnSysCommand(UINT id, LPARAM lParam) {
 BOOL QzUiModeless::PreTranslateMessage(MSG* msg) {
     if (msg && msg->message == WM_KEYDOWN &&
         (msg->wParam == VK_ESCAPE || msg->wParam == VK_CANCEL || msg->wParam == VK_RETURN)) {
-        if (mPrompt)
-            mPrompt->setEscape(true);
-        else
-            mModelessWasClosed = true;
+        if (mPrompt) mPrompt->setEscape(true);
+        else mModelessWasClosed = true;
         SendMessage(WM_CLOSE);
         return TRUE;
     }

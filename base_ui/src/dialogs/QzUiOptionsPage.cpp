@@ -107,7 +107,7 @@ using ArchHolder = VarsHolder<QelDbVarsArchBase>;
 // The drawing unit, with the format that goes with its unit system (2
 // decimal for metric units, 4 architectural for imperial ones).
 void writeDrawingUnit(QelDbVarsDwgSetup& setup, int unit) {
-    (void)setup.setLinearUnit(unit);  // a code of the list is always a length unit
+    (void)setup.setLinearUnit(unit); // a code of the list is always a length unit
     (void)setup.setUnitFormat(setup.unitSystem() ? 2 : 4);
 }
 
@@ -219,13 +219,14 @@ void QzUiOptionsPage::enableItem(UINT id, bool enable) {
 BOOL QzUiOptionsPage::OnInitDialog() {
     QzUiPropertyPage::OnInitDialog();
     if (!ZevaDbApp::isLoadedPrioritiesUi()) {
-        for (UINT id : {kUnitDetailsButton, kSetupSwitchCheck, kArchSwitchCheck, kHideRepsCheck, kUnitCombo, 12235u,
-                        12237u})
+        for (UINT id :
+             {kUnitDetailsButton, kSetupSwitchCheck, kArchSwitchCheck, kHideRepsCheck, kUnitCombo, 12235u, 12237u})
             if (CWnd* item = GetDlgItem(static_cast<int>(id))) item->ShowWindow(SW_HIDE);
     }
     UpdateData(FALSE);
     if (useDrawingCatalog) {
-        if (auto* drawing = optionsChild<QzUiStringEdit>(*this, kDrawingCatalogEdit)) warnMissingCatalog(drawing->getVal());
+        if (auto* drawing = optionsChild<QzUiStringEdit>(*this, kDrawingCatalogEdit))
+            warnMissingCatalog(drawing->getVal());
         enableItem(kRegisteredCatalogEdit, false);
         enableItem(kRegisteredBrowse, false);
     } else {
@@ -316,10 +317,8 @@ void QzUiOptionsPage::OnOK() {
             priorities->setCatalogFromDrawing(useDrawingCatalog);
             std::wstring current;
             priorities->styleCatalogName(current);
-            if (optionsFileExists(drawing->getVal()))
-                priorities->setStyleCatalogName(drawing->getVal().GetString());
-            else if (current.empty() && registered)
-                priorities->setStyleCatalogName(registered->getVal().GetString());
+            if (optionsFileExists(drawing->getVal())) priorities->setStyleCatalogName(drawing->getVal().GetString());
+            else if (current.empty() && registered) priorities->setStyleCatalogName(registered->getVal().GetString());
         }
         if (auto* custom = optionsChild<QzUiButton>(*this, kCustomStylesCheck))
             (void)general.setBool(L"Style ImportCustomStyles", custom->getVal() == 1);

@@ -19,15 +19,11 @@ QzUiOptionsPropSheet::QzUiOptionsPropSheet(CWnd* parent, UINT selectPage, UINT s
     }
     if (!ZevaDbApp::isLoadedPrioritiesUi()) return;
     auto* performance = new QzUiPerformancePage(zeva::ui::kResourceModule, QzUiPerformancePage::kTemplate, 0);
-    if (addProperty(performance))
-        AddPage(performance);
-    else
-        delete performance;
+    if (addProperty(performance)) AddPage(performance);
+    else delete performance;
     auto* layers = new QzUiLayerPage(zeva::ui::kResourceModule, QzUiLayerPage::kTemplate, 0);
-    if (addProperty(layers))
-        AddPage(layers);
-    else
-        delete layers;
+    if (addProperty(layers)) AddPage(layers);
+    else delete layers;
 }
 
 QzUiOptionsPropSheet::~QzUiOptionsPropSheet() = default;

@@ -17,8 +17,8 @@ const unsigned kKindTexts[7] = {10605, 10608, 10609, 10610, 10616, 10617, 10618}
 
 // The partners each kind lists, in order.
 const std::vector<int>& partnersOf(int kind) {
-    static const std::vector<int> table[6] = {{1, 2, 3, 4, 5},       {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5, 6},
-                                              {0, 1, 2, 4, 5},       {0, 1, 2, 3, 5},    {0, 1, 2, 3, 4, 5}};
+    static const std::vector<int> table[6] = {{1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5, 6},
+                                              {0, 1, 2, 4, 5}, {0, 1, 2, 3, 5},    {0, 1, 2, 3, 4, 5}};
     return table[kind >= 0 && kind < 6 ? kind : 0];
 }
 
@@ -102,7 +102,7 @@ bool QzUiPerformancePage::initialize() {
     }
     fillPartners(selectedKind());
     showStates(selectedKind());
-    return true;  // the composite moves the values into the controls again
+    return true; // the composite moves the values into the controls again
 }
 
 void QzUiPerformancePage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {

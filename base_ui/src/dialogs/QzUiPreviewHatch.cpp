@@ -96,7 +96,7 @@ void QzUiPreviewHatch::setPreviewPattern(CString& patternName, double previewSca
         if (hatch.evaluateHatch(false) == Korv::eOk) {
             // Dense patterns are drawn coarser, judged on the 100 x 100 square.
             const int lines = hatch.numHatchLines();
-            const double factor = lines > 10000 ? lines / 4000.0
+            const double factor = lines > 10000  ? lines / 4000.0
                                   : lines > 3000 ? lines / 2000.0
                                   : lines > 800  ? lines / 700.0
                                                  : 1.0;
@@ -109,10 +109,8 @@ void QzUiPreviewHatch::setPreviewPattern(CString& patternName, double previewSca
         outcome = hatch.setPattern(KvDbHatchDefs::kPreDefined, name);
     }
     if (outcome != Korv::eOk) return;
-    if (name != solid)
-        resetBoundary();
-    else
-        (void)hatch.evaluateHatch(false);
+    if (name != solid) resetBoundary();
+    else (void)hatch.evaluateHatch(false);
 }
 
 void QzUiPreviewHatch::resetBoundary() {
@@ -171,10 +169,8 @@ void QzUiPreviewHatch::OnPaint() {
             KvGePoint2d a, b;
             if (mHatch->getHatchLineDataAt(i, a, b) != Korv::eOk) continue;
             memory.MoveTo(static_cast<int>(a.x), static_cast<int>(a.y));
-            if (a != b)
-                memory.LineTo(static_cast<int>(b.x), static_cast<int>(b.y));
-            else
-                memory.LineTo(static_cast<int>(a.x) + 1, static_cast<int>(a.y) + 1);
+            if (a != b) memory.LineTo(static_cast<int>(b.x), static_cast<int>(b.y));
+            else memory.LineTo(static_cast<int>(a.x) + 1, static_cast<int>(a.y) + 1);
             ++mDrawnLines;
         }
     }

@@ -42,16 +42,14 @@ CRect windowRect(HWND window) {
 // ---- QzUiPropertyPage --------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiPropertyPage, QelRmCPropertyPage)
-    KV_MSG_ENTRY(WM_SIZING, 0, 0, 0, self_->OnSizing(static_cast<UINT>(w_), reinterpret_cast<RECT*>(l_));
-                 *r_ = TRUE; return true;)
-    ON_WM_SIZE()
-    KV_MSG_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, self_->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(l_)); return true;)
+KV_MSG_ENTRY(WM_SIZING, 0, 0, 0, self_->OnSizing(static_cast<UINT>(w_), reinterpret_cast<RECT*>(l_)); *r_ = TRUE;
+             return true;)
+ON_WM_SIZE()
+KV_MSG_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, self_->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(l_)); return true;)
 END_MESSAGE_MAP()
 
-QzUiPropertyPage::QzUiPropertyPage(const CString& moduleName, UINT templateId, UINT hostResourceId,
-                                   UINT resizeLayoutId)
-    : QelRmCPropertyPage(moduleName.GetString(), templateId, hostResourceId),
-      QzUiCompositeProperty(templateId),
+QzUiPropertyPage::QzUiPropertyPage(const CString& moduleName, UINT templateId, UINT hostResourceId, UINT resizeLayoutId)
+    : QelRmCPropertyPage(moduleName.GetString(), templateId, hostResourceId), QzUiCompositeProperty(templateId),
       QzUiResizeManager(0) {
     RM_Initialize(this, moduleName, resizeLayoutId);
 }
@@ -61,7 +59,7 @@ QzUiPropertyPage::~QzUiPropertyPage() = default;
 BOOL QzUiPropertyPage::OnInitDialog() {
     (void)QelRmCPropertyPage::OnInitDialog();
     (void)RM_OnInitDialog(0);
-    HideSizeIcon();  // a page never shows a size grip
+    HideSizeIcon(); // a page never shows a size grip
     return TRUE;
 }
 
@@ -105,23 +103,20 @@ void QzUiPropertyPage::OnGetMinMaxInfo(MINMAXINFO* info) { RM_OnGetMinMaxInfo(in
 // ---- QzUiPropertySheet -------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(QzUiPropertySheet, QelRmCPropertySheet)
-    KV_MSG_ENTRY(WM_SIZING, 0, 0, 0, self_->OnSizing(static_cast<UINT>(w_), reinterpret_cast<RECT*>(l_));
-                 *r_ = TRUE; return true;)
-    ON_WM_SIZE()
-    KV_MSG_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, self_->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(l_)); return true;)
-    ON_WM_ERASEBKGND()
-    KV_MSG_ENTRY(WM_HELP, 0, 0, 0, *r_ = self_->OnHelpInfo(reinterpret_cast<HELPINFO*>(l_)); return true;)
-    ON_COMMAND(ID_HELP, OnHelp)
-    ON_WM_CREATE()
+KV_MSG_ENTRY(WM_SIZING, 0, 0, 0, self_->OnSizing(static_cast<UINT>(w_), reinterpret_cast<RECT*>(l_)); *r_ = TRUE;
+             return true;)
+ON_WM_SIZE()
+KV_MSG_ENTRY(WM_GETMINMAXINFO, 0, 0, 0, self_->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(l_)); return true;)
+ON_WM_ERASEBKGND()
+KV_MSG_ENTRY(WM_HELP, 0, 0, 0, *r_ = self_->OnHelpInfo(reinterpret_cast<HELPINFO*>(l_)); return true;)
+ON_COMMAND(ID_HELP, OnHelp)
+ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-QzUiPropertySheet::QzUiPropertySheet(CWnd* parent, UINT selectPage, UINT sheetId, UINT resizeFlags,
-                                     CString defaultSize, UINT resizeLayoutId)
-    : QelRmCPropertySheet(zeva::ui::kResourceModule, kSheetCaption, parent, selectPage),
-      QzUiCompositeProperty(sheetId),
-      QzUiResizeManager(static_cast<int>(resizeFlags)),
-      mDefaultSize(defaultSize),
-      mResizeFlags(resizeFlags),
+QzUiPropertySheet::QzUiPropertySheet(CWnd* parent, UINT selectPage, UINT sheetId, UINT resizeFlags, CString defaultSize,
+                                     UINT resizeLayoutId)
+    : QelRmCPropertySheet(zeva::ui::kResourceModule, kSheetCaption, parent, selectPage), QzUiCompositeProperty(sheetId),
+      QzUiResizeManager(static_cast<int>(resizeFlags)), mDefaultSize(defaultSize), mResizeFlags(resizeFlags),
       mResizeLayoutId(resizeLayoutId) {
     // The sheet has a Help button of its own until the side panel brings one.
     m_psh.dwFlags |= PSH_HASHELP;
@@ -140,7 +135,7 @@ int QzUiPropertySheet::OnCreate(CREATESTRUCTW* /*cs*/) {
         CRect rect;
         GetClientRect(&rect);
         ModifyStyle(DS_MODALFRAME, WS_POPUP | WS_THICKFRAME);
-        ::AdjustWindowRectEx(&rect, GetStyle(), FALSE, GetExStyle());  // sheets have no menu bar
+        ::AdjustWindowRectEx(&rect, GetStyle(), FALSE, GetExStyle()); // sheets have no menu bar
         SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(),
                      SWP_NOOWNERZORDER | SWP_FRAMECHANGED | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE);
     }

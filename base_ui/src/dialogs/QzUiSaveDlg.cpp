@@ -16,16 +16,13 @@ constexpr const wchar_t* kSentinelName = L"Sfbmo383";
 } // namespace
 
 BEGIN_MESSAGE_MAP(QzUiSaveDlg, QzUiDialog)
-    ON_CONTROL(CBN_EDITUPDATE, QzUiSaveDlg::kNameCombo, OnSaveCBEditUpdate)
+ON_CONTROL(CBN_EDITUPDATE, QzUiSaveDlg::kNameCombo, OnSaveCBEditUpdate)
 END_MESSAGE_MAP()
 
 QzUiSaveDlg::QzUiSaveDlg(const KvRxClass* styleClass, CWnd* parent, KvDbDatabase* drawing)
     : QzUiDialog(zeva::ui::kResourceModule, kTemplate, parent, 2, false, false, 0, 0, false, 12048),
-      mStyleClass(styleClass),
-      mDrawing(drawing),
-      mNameCombo(new QzUiStringComboBox(kNameCombo)),
-      mDescriptionEdit(new QzUiStringEdit(kDescriptionEdit)),
-      mMessage(new QzUiStringStatic(kMessageStatic)) {
+      mStyleClass(styleClass), mDrawing(drawing), mNameCombo(new QzUiStringComboBox(kNameCombo)),
+      mDescriptionEdit(new QzUiStringEdit(kDescriptionEdit)), mMessage(new QzUiStringStatic(kMessageStatic)) {
     addProperty(mNameCombo);
     addProperty(mDescriptionEdit);
     addProperty(mMessage);

@@ -34,12 +34,12 @@ struct ButtonSet {
 };
 
 constexpr ButtonSet kButtonSets[] = {
-    {{0, 0, IDOK}, {0, 0, 10681}, QzUiTaskDialog::kLastButtonId},                                  // OK
-    {{0, IDOK, IDCANCEL}, {0, 10681, 10682}, QzUiTaskDialog::kSecondButtonId},                    // OK, Cancel
-    {{IDABORT, IDRETRY, IDIGNORE}, {10686, 10687, 10685}, QzUiTaskDialog::kFirstButtonId},       // Abort, Retry, Ignore
-    {{IDYES, IDNO, IDCANCEL}, {10683, 10684, 10682}, QzUiTaskDialog::kFirstButtonId},            // Yes, No, Cancel
-    {{0, IDYES, IDNO}, {0, 10683, 10684}, QzUiTaskDialog::kSecondButtonId},                      // Yes, No
-    {{0, IDRETRY, IDCANCEL}, {0, 10687, 10682}, QzUiTaskDialog::kSecondButtonId},                // Retry, Cancel
+    {{0, 0, IDOK}, {0, 0, 10681}, QzUiTaskDialog::kLastButtonId},                          // OK
+    {{0, IDOK, IDCANCEL}, {0, 10681, 10682}, QzUiTaskDialog::kSecondButtonId},             // OK, Cancel
+    {{IDABORT, IDRETRY, IDIGNORE}, {10686, 10687, 10685}, QzUiTaskDialog::kFirstButtonId}, // Abort, Retry, Ignore
+    {{IDYES, IDNO, IDCANCEL}, {10683, 10684, 10682}, QzUiTaskDialog::kFirstButtonId},      // Yes, No, Cancel
+    {{0, IDYES, IDNO}, {0, 10683, 10684}, QzUiTaskDialog::kSecondButtonId},                // Yes, No
+    {{0, IDRETRY, IDCANCEL}, {0, 10687, 10682}, QzUiTaskDialog::kSecondButtonId},          // Retry, Cancel
 };
 
 const ButtonSet* buttonSet(unsigned style) {
@@ -107,7 +107,7 @@ void deriveFont(CWnd& control, const NONCLIENTMETRICSW& metrics, LONG height, CF
     LOGFONTW description{};
     if (CFont* current = control.GetFont()) current->GetLogFont(&description);
     description.lfHeight = height;
-    description.lfWeight = 0;  // FW_DONTCARE: the face's own weight
+    description.lfWeight = 0; // FW_DONTCARE: the face's own weight
     std::wcsncpy(description.lfFaceName, metrics.lfMessageFont.lfFaceName, LF_FACESIZE - 1);
     description.lfFaceName[LF_FACESIZE - 1] = L'\0';
     font.DeleteObject();
@@ -117,11 +117,11 @@ void deriveFont(CWnd& control, const NONCLIENTMETRICSW& metrics, LONG height, CF
 } // namespace
 
 BEGIN_MESSAGE_MAP(QzUiTaskDialog, QelRmCDialog)
-    ON_WM_CTLCOLOR()
-    ON_WM_CLOSE()
-    ON_WM_PAINT()
-    ON_COMMAND_RANGE(QzUiTaskDialog::kFirstButtonId, QzUiTaskDialog::kLastButtonId, OnAnswer)
-    KV_MSG_ENTRY(WM_HELP, 0, 0, 0, *r_ = self_->OnHelpInfo(reinterpret_cast<HELPINFO*>(l_)); return true;)
+ON_WM_CTLCOLOR()
+ON_WM_CLOSE()
+ON_WM_PAINT()
+ON_COMMAND_RANGE(QzUiTaskDialog::kFirstButtonId, QzUiTaskDialog::kLastButtonId, OnAnswer)
+KV_MSG_ENTRY(WM_HELP, 0, 0, 0, *r_ = self_->OnHelpInfo(reinterpret_cast<HELPINFO*>(l_)); return true;)
 END_MESSAGE_MAP()
 
 QzUiTaskDialog::QzUiTaskDialog(CWnd* parent) : QelRmCDialog(zeva::ui::kResourceModule, kTemplateId, parent) {}
@@ -130,7 +130,7 @@ QzUiTaskDialog::~QzUiTaskDialog() = default;
 
 unsigned int QzUiTaskDialog::answerFor(unsigned int style, int pressed) {
     const ButtonSet* set = buttonSet(style);
-    if (!set) return IDCANCEL;  // sets 6 to 15 answer 2 whatever ends them
+    if (!set) return IDCANCEL; // sets 6 to 15 answer 2 whatever ends them
     if (pressed == kFirstButtonId && set->answers[0] != 0) return set->answers[0];
     if (pressed == kSecondButtonId && set->answers[1] != 0) return set->answers[1];
     return set->answers[2];
@@ -150,7 +150,7 @@ unsigned int QzUiTaskDialog::ShowDialog(CWnd* parent, const CString& caption, co
     dialog.mShowCheckBox = allowRemember;
     dialog.mHelpFile = helpFile;
     dialog.mHelpContextId = helpContextId;
-    (void)dialog.DoModal();  // the answer comes from the button that ended it
+    (void)dialog.DoModal(); // the answer comes from the button that ended it
 
     answer = answerFor(style, dialog.mPressedButton);
     if (dialog.mChecked) {

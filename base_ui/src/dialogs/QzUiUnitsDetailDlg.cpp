@@ -15,8 +15,8 @@ const UnitEntry kAreaUnits[] = {{10634, QelUnit::kSquareFoot},       {10635, Qel
                                 {10636, QelUnit::kSquareYard},       {10637, QelUnit::kSquareMillimeter},
                                 {10638, QelUnit::kSquareCentimeter}, {10639, QelUnit::kSquareDecimeter},
                                 {10640, QelUnit::kSquareMeter}};
-const UnitEntry kVolumeUnits[] = {{10641, QelUnit::kCubicFoot},      {10642, QelUnit::kCubicInch},
-                                  {10643, QelUnit::kCubicYard},      {10644, QelUnit::kCubicMillimeter},
+const UnitEntry kVolumeUnits[] = {{10641, QelUnit::kCubicFoot},       {10642, QelUnit::kCubicInch},
+                                  {10643, QelUnit::kCubicYard},       {10644, QelUnit::kCubicMillimeter},
                                   {10645, QelUnit::kCubicCentimeter}, {10647, QelUnit::kCubicMeter}};
 
 void registerPrecisions(QzUiEnumCombo<QzUiUnitsDetailDlg::AreaPrecision>& combo) {
@@ -35,8 +35,7 @@ QzUiUnitsDetailDlg::QzUiUnitsDetailDlg(CWnd* parent)
       mVolumeUnit(new QzUiEnumCombo<QelUnit::BuiltinUnits>(kVolumeUnitCombo)),
       mAreaPrecision(new QzUiEnumCombo<AreaPrecision>(kAreaPrecisionCombo)),
       mVolumePrecision(new QzUiEnumCombo<AreaPrecision>(kVolumePrecisionCombo)),
-      mAreaSuffix(new QzUiStringEdit(kAreaSuffixEdit)),
-      mVolumeSuffix(new QzUiStringEdit(kVolumeSuffixEdit)) {
+      mAreaSuffix(new QzUiStringEdit(kAreaSuffixEdit)), mVolumeSuffix(new QzUiStringEdit(kVolumeSuffixEdit)) {
     for (const UnitEntry& e : kAreaUnits) mAreaUnit->registerString(zeva::ui::text(e.text), e.unit);
     for (const UnitEntry& e : kVolumeUnits) mVolumeUnit->registerString(zeva::ui::text(e.text), e.unit);
     registerPrecisions(*mAreaPrecision);

@@ -60,4 +60,3 @@ void QzUiGridCtrl::restoreWidthsByTitle(UINT id, const CString& key, bool storeW
     }
     updateScrollBars();
 }
-

@@ -41,9 +41,7 @@ std::unique_ptr<QzDispCompData> dispComponentAt(QzDbPropsData* data, int index) 
     return std::unique_ptr<QzDispCompData>(copy);
 }
 
-bool dispIsEntity(const QzDispCompData& comp) {
-    return dynamic_cast<const QzDispCompEntData*>(&comp) != nullptr;
-}
+bool dispIsEntity(const QzDispCompData& comp) { return dynamic_cast<const QzDispCompEntData*>(&comp) != nullptr; }
 
 // Puts a text into an in-place editor: a list is emptied and gets the text,
 // then the text is selected exactly, by prefix, or typed into the edit field.
@@ -115,9 +113,8 @@ void QzUiDispPropGrid::fillRow(int index, QzDbPropsData* data) {
     const auto shown = componentTexts.find(name);
     set(cell(colName), shown != componentTexts.end() ? shown->second : CString(name.c_str()), -1, 0, editNone);
     set(cell(colVisible), CString(), ent.visible ? kImageTicked : kImageUnticked, 1, editCheckBox);
-    set(cell(colByMaterial), CString(),
-        ent.byMaterialAllowed ? (ent.byMaterial ? kImageTicked : kImageUnticked) : -1, 1,
-        ent.byMaterialAllowed ? editCheckBox : editNone);
+    set(cell(colByMaterial), CString(), ent.byMaterialAllowed ? (ent.byMaterial ? kImageTicked : kImageUnticked) : -1,
+        1, ent.byMaterialAllowed ? editCheckBox : editNone);
     CString text;
     if (layers.getLayerName(ent.layer, text) != Korv::eOk) text.Empty();
     set(cell(colLayer), text, -1, 0, edit(editComboBox));
@@ -240,10 +237,8 @@ void QzUiDispPropGrid::callButtonDialog(CWnd* editor) {
         if (!parent) return;
         CString name = previous;
         QzUiHatchDialog dialog(name, parent);
-        if (dialog.DoModal() == IDOK)
-            dispPutEditorText(editor, dialog.patternName);
-        else
-            dispReselect(editor, previous);
+        if (dialog.DoModal() == IDOK) dispPutEditorText(editor, dialog.patternName);
+        else dispReselect(editor, previous);
     }
 }
 
@@ -298,9 +293,7 @@ void QzUiDispPropGrid::updateValueFromGrid(CDataExchange* pDX) {
             if (layers.getLayerKeyStyleId(id, itemText(cell)) == Korv::eOk && !id.isNull()) ent.layer = id;
             break;
         }
-        case colColor:
-            ent.color = itemColor(cell);
-            break;
+        case colColor: ent.color = itemColor(cell); break;
         case colLinetype: {
             KvDbObjectId id;
             if (layers.getLinetypeId(id, itemText(cell), kvdbHostApplicationServices()->workingDatabase()) ==
@@ -309,12 +302,8 @@ void QzUiDispPropGrid::updateValueFromGrid(CDataExchange* pDX) {
                 ent.linetype = id;
             break;
         }
-        case colLinetypeScale:
-            ent.linetypeScale = positiveDistance(read);
-            break;
-        case colLineweight:
-            ent.lineweight = QzUiUtils::getLineWeightFromName(itemText(cell));
-            break;
+        case colLinetypeScale: ent.linetypeScale = positiveDistance(read); break;
+        case colLineweight: ent.lineweight = QzUiUtils::getLineWeightFromName(itemText(cell)); break;
         case colHatchPattern:
             if (hatch) {
                 const CString text = itemText(cell);

@@ -100,10 +100,8 @@ CMenu* QzUiGridCtrl::buildContextMenu() {
             menu->AppendMenu(MF_STRING, cmdInsertRowAbove, zeva::ui::text(kTextInsertRowAbove));
             menu->AppendMenu(MF_STRING, cmdInsertRowBelow, zeva::ui::text(kTextInsertRowBelow));
         }
-        if (shape.severalRows)
-            menu->AppendMenu(MF_STRING, cmdDeleteRows, zeva::ui::text(kTextDeleteRows));
-        else
-            menu->AppendMenu(MF_STRING, cmdDeleteRow, zeva::ui::text(kTextDeleteRow));
+        if (shape.severalRows) menu->AppendMenu(MF_STRING, cmdDeleteRows, zeva::ui::text(kTextDeleteRows));
+        else menu->AppendMenu(MF_STRING, cmdDeleteRow, zeva::ui::text(kTextDeleteRow));
         addCopyPaste(menu);
     } else if (mAllowAddColumns && shape.columnLine) {
         menu = new CMenu;
@@ -270,7 +268,8 @@ void QzUiGridCtrl::OnEditPaste() {
     if (!::OpenClipboard(m_hWnd)) return;
     HANDLE data = ::GetClipboardData(clipboardFormat());
     // Only a record of the grid's own size, made by this grid and unchanged since.
-    bool usable = data && ::GlobalSize(data) == sizeof(record) && lastCopy().source == m_hWnd && lastCopy().record == data;
+    bool usable =
+        data && ::GlobalSize(data) == sizeof(record) && lastCopy().source == m_hWnd && lastCopy().record == data;
     if (usable) {
         const void* bytes = ::GlobalLock(data);
         usable = bytes != nullptr;

@@ -46,16 +46,11 @@ LOGFONTW messageFont() {
 // A displayed name of a host colour.
 CString colourName(const KvCmColor& colour) {
     CString text;
-    if (colour.isByLayer())
-        text = L"VONLAYER";
-    else if (colour.isByBlock())
-        text = L"VONBLOCK";
-    else if (colour.isByColor())
-        text.Format(L"%d,%d,%d", colour.red(), colour.green(), colour.blue());
-    else if (colour.isNone())
-        text = L"";
-    else
-        text.Format(L"%d", colour.colorIndex());
+    if (colour.isByLayer()) text = L"VONLAYER";
+    else if (colour.isByBlock()) text = L"VONBLOCK";
+    else if (colour.isByColor()) text.Format(L"%d,%d,%d", colour.red(), colour.green(), colour.blue());
+    else if (colour.isNone()) text = L"";
+    else text.Format(L"%d", colour.colorIndex());
     return text;
 }
 
@@ -220,7 +215,7 @@ void QzUiGridCtrl::DDX_GridControl(CDataExchange* dx, int id, QzUiGridCtrl& grid
         dx->m_hWndLastControl = item;
         dx->m_bEditLastControl = FALSE;
     } else {
-        item = dx->PrepareCtrl(id);  // the host's missing-control assertion
+        item = dx->PrepareCtrl(id); // the host's missing-control assertion
     }
     if (!grid.SubclassWindow(item)) AfxThrowNotSupportedException();
 }
@@ -367,10 +362,8 @@ bool QzUiGridCtrl::deleteRow(int row) {
     mRowHeights.RemoveAt(row);
     mRowCount -= 1;
     if (row < mFixedRowCount) mFixedRowCount -= 1;
-    if (mCurrentCell.row == row)
-        mCurrentCell = QzCellID();
-    else if (mCurrentCell.row > row)
-        mCurrentCell.row -= 1;
+    if (mCurrentCell.row == row) mCurrentCell = QzCellID();
+    else if (mCurrentCell.row > row) mCurrentCell.row -= 1;
     resetScrollBars();
     setIsModified(true);
     return true;
@@ -389,10 +382,8 @@ bool QzUiGridCtrl::deleteColumn(int col) {
     mColumnWidths.RemoveAt(col);
     mColumnCount -= 1;
     if (col < mFixedColumnCount) mFixedColumnCount -= 1;
-    if (mCurrentCell.col == col)
-        mCurrentCell = QzCellID();
-    else if (mCurrentCell.col > col)
-        mCurrentCell.col -= 1;
+    if (mCurrentCell.col == col) mCurrentCell = QzCellID();
+    else if (mCurrentCell.col > col) mCurrentCell.col -= 1;
     resetScrollBars();
     setIsModified(true);
     return true;
@@ -679,8 +670,10 @@ bool QzUiGridCtrl::getItemData(QzCellData* data) const {
     constexpr UINT readsText =
         maskIntValue | maskDistValue | maskCurrencyValue | maskLocaleDouble | maskAngValue | maskDoubleValue;
     const UINT firstTyped = mask & (readsText | maskColour | maskTipText);
-    const bool textFirst = (firstTyped & readsText) && !((mask & maskColour) && !(mask & (maskIntValue | maskDistValue |
-                               maskCurrencyValue | maskLocaleDouble | maskAngValue)));
+    const bool textFirst =
+        (firstTyped & readsText) &&
+        !((mask & maskColour) &&
+          !(mask & (maskIntValue | maskDistValue | maskCurrencyValue | maskLocaleDouble | maskAngValue)));
     if (textFirst && text.IsEmpty()) return false;
 
     if (mask & maskIntValue) {

@@ -15,10 +15,8 @@ enum CheckText : unsigned { kTextChecked = 10535, kTextUnchecked = 10536, kTextO
 // Keys 1 (left button), Return and Backspace put the caret behind the text;
 // any other key selects all of it.
 void placeCaret(CEdit& edit, UINT key) {
-    if (key == 1 || key == VK_RETURN || key == VK_BACK)
-        edit.SetSel(edit.GetWindowTextLength(), -1);
-    else
-        edit.SetSel(0, -1);
+    if (key == 1 || key == VK_RETURN || key == VK_BACK) edit.SetSel(edit.GetWindowTextLength(), -1);
+    else edit.SetSel(0, -1);
 }
 
 bool ctrlHeld() { return (GetKeyState(VK_CONTROL) & 0x8000) != 0; }
@@ -36,10 +34,8 @@ int blankWidth(QzUiGridCtrl* grid) {
 // Hands a closed editor to its grid for deleting, or deletes it when the grid
 // object is gone.
 void retire(CWnd* editor, const QzUiGridEditState& state) {
-    if (QzUiGridCtrl* grid = state.grid())
-        grid->retireEditor(editor);
-    else
-        delete editor;
+    if (QzUiGridCtrl* grid = state.grid()) grid->retireEditor(editor);
+    else delete editor;
 }
 
 // Stores the editor's text into its grid with the key that ended the edit; the
@@ -176,10 +172,8 @@ int QzUiGridCtrl::saveInPlaceEdit(const QzCellID& cell, UINT key) {
     HWND editorWindow = ::GetDlgItem(m_hWnd, kEditorId);
     CWnd* editor = CWnd::FromHandlePermanent(editorWindow);
     if (!editor) return -1;
-    if (mClickSaveState == 1)
-        mClickSaveState = 2;
-    else if (mClickSaveState == 2)
-        return -1;
+    if (mClickSaveState == 1) mClickSaveState = 2;
+    else if (mClickSaveState == 2) return -1;
 
     CString text;
     editor->GetWindowText(text);
@@ -432,10 +426,8 @@ void QzUiGridInPlaceFieldEdit::OnKillFocus(CWnd* newWindow) {
     if (mButtonOwner && static_cast<QzUiGridInPlaceButton*>(mOwner)->inDialog()) return;
     if (ending) return;
     const HWND self = m_hWnd;
-    if (mButtonOwner)
-        static_cast<QzUiGridInPlaceButton*>(mOwner)->endStep();
-    else
-        static_cast<QzUiGridInPlaceComboBox*>(mOwner)->endStep();
+    if (mButtonOwner) static_cast<QzUiGridInPlaceButton*>(mOwner)->endStep();
+    else static_cast<QzUiGridInPlaceComboBox*>(mOwner)->endStep();
     // The owner (and this field with it) may be gone by now.
     if (::IsWindow(self)) ending = true;
 }
@@ -492,10 +484,8 @@ QzUiGridInPlaceComboBox::QzUiGridInPlaceComboBox(QzUiGridCtrl* grid, CRect& rect
             SetItemData(index, images[i]);
     }
     SendMessage(CB_SETHORIZONTALEXTENT, 0);
-    if (FindStringExact(-1, text) >= 0)
-        SetCurSel(FindStringExact(-1, text));
-    else if (SelectString(-1, text) < 0)
-        SetWindowText(text);
+    if (FindStringExact(-1, text) >= 0) SetCurSel(FindStringExact(-1, text));
+    else if (SelectString(-1, text) < 0) SetWindowText(text);
     if ((style & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST) {
         SetFocus();
         return;
@@ -520,9 +510,7 @@ void QzUiGridInPlaceComboBox::PostNcDestroy() {
     retire(this, state);
 }
 
-void QzUiGridInPlaceComboBox::endStep() {
-    storeAndClose(m_hWnd, state);
-}
+void QzUiGridInPlaceComboBox::endStep() { storeAndClose(m_hWnd, state); }
 
 void QzUiGridInPlaceComboBox::OnKillFocus(CWnd* newWindow) {
     Default();
@@ -561,10 +549,8 @@ void QzUiGridInPlaceComboBox::OnEditUpdate() {
         SetWindowText(typed);
         if (known) SetEditSel(start, end);
     }
-    if (!known || end >= length)
-        SetEditSel(length, -1);
-    else
-        SetEditSel(start, end);
+    if (!known || end >= length) SetEditSel(length, -1);
+    else SetEditSel(start, end);
     if (QzUiGridCtrl* grid = state.grid()) grid->afterEndInPlaceEdit(QzCellID(state.row, state.col), 0);
 }
 
@@ -574,7 +560,8 @@ void QzUiGridInPlaceComboBox::OnSelChange() {
     const int selected = GetCurSel();
     if (selected >= 0) GetLBText(selected, text);
     SetWindowText(text);
-    if (QzUiGridCtrl* grid = state.grid()) grid->saveInPlaceEdit(QzCellID(state.row, state.col), QzUiGridCtrl::kStoreOnlyKey);
+    if (QzUiGridCtrl* grid = state.grid())
+        grid->saveInPlaceEdit(QzCellID(state.row, state.col), QzUiGridCtrl::kStoreOnlyKey);
 }
 
 void QzUiGridInPlaceComboBox::DrawItem(LPDRAWITEMSTRUCT dis) {
@@ -667,9 +654,7 @@ void QzUiGridInPlaceButton::PostNcDestroy() {
     retire(this, state);
 }
 
-void QzUiGridInPlaceButton::endStep() {
-    storeAndClose(m_hWnd, state);
-}
+void QzUiGridInPlaceButton::endStep() { storeAndClose(m_hWnd, state); }
 
 void QzUiGridInPlaceButton::OnKillFocus(CWnd* newWindow) {
     Default();

@@ -40,8 +40,8 @@ protected:
 
 class QzUiGridInPlaceSpin : public QzUiGridInPlaceEdit {
 public:
-    QzUiGridInPlaceSpin(QzUiGridCtrl* grid, CRect& rect, DWORD style, DWORD side, const CString& text, int row,
-                        int col, UINT firstKey);
+    QzUiGridInPlaceSpin(QzUiGridCtrl* grid, CRect& rect, DWORD style, DWORD side, const CString& text, int row, int col,
+                        UINT firstKey);
     ~QzUiGridInPlaceSpin() override;
 
 private:

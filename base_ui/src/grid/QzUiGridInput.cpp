@@ -120,14 +120,10 @@ void QzUiGridCtrl::OnMouseMove(UINT flags, CPoint point) {
     const bool buttonDown = (flags & MK_LBUTTON) != 0;
     if (!buttonDown || mMouseMode == 0) {
         int mode = 0;
-        if (mColumnResize && mouseOverColumnResizeArea(point))
-            mode = 4;
-        else if (mRowResize && mouseOverRowResizeArea(point))
-            mode = 3;
-        else if (point.y < fixedRowHeight())
-            mode = 2;
-        else if (point.x < fixedColumnWidth())
-            mode = 1;
+        if (mColumnResize && mouseOverColumnResizeArea(point)) mode = 4;
+        else if (mRowResize && mouseOverRowResizeArea(point)) mode = 3;
+        else if (point.y < fixedRowHeight()) mode = 2;
+        else if (point.x < fixedColumnWidth()) mode = 1;
         if (mode != mMouseMode) {
             mMouseMode = mode;
             setCursorForMode();
@@ -136,8 +132,7 @@ void QzUiGridCtrl::OnMouseMove(UINT flags, CPoint point) {
             CRect textRect, cellRect;
             if (getTextRect(cell, &textRect) && getCellRect(cell, &cellRect)) {
                 const bool hasTip = (data.item.state & cellHasTip) != 0;
-                if (mTitleTips && !hasTip)
-                    mTitleTip.Show(textRect, data.item.text, 0, &cellRect, itemFont(cell));
+                if (mTitleTips && !hasTip) mTitleTip.Show(textRect, data.item.text, 0, &cellRect, itemFont(cell));
                 else if (mExtTitleTips && hasTip)
                     mExtTooltip.Show(cellRect, data.item.tipText, 0, &cellRect, itemFont(cell), 0);
             }
@@ -174,8 +169,8 @@ void QzUiGridCtrl::OnLButtonDown(UINT flags, CPoint point) {
     }
     if (mMouseMode < 1 || mMouseMode > 4) {
         setCurrentCell(QzCellID());
-        setCurrentCell(QzCellID(std::max(mClickDownCell.row, mFixedRowCount),
-                                std::max(mClickDownCell.col, mFixedColumnCount)));
+        setCurrentCell(
+            QzCellID(std::max(mClickDownCell.row, mFixedRowCount), std::max(mClickDownCell.col, mFixedColumnCount)));
     }
     SetCapture();
     if (mMouseMode == 0) {
@@ -409,15 +404,11 @@ void QzUiGridCtrl::OnKeyDown(UINT key, UINT, UINT) {
         const bool columnLine = range.minRow < range.maxRow && range.minCol == range.maxCol;
         const bool ctrl = keyHeld(VK_CONTROL);
         if (key == VK_DELETE && !ctrl) {
-            if (mAllowAddRows && rowLine)
-                OnDeleteRow();
-            else if (mAllowAddColumns && columnLine)
-                OnDeleteCol();
+            if (mAllowAddRows && rowLine) OnDeleteRow();
+            else if (mAllowAddColumns && columnLine) OnDeleteCol();
         } else if (key == VK_INSERT && !ctrl) {
-            if (mAllowAddRows && (rowLine || range.maxRow == -1))
-                OnInsertRowBelow();
-            else if (mAllowAddColumns && columnLine)
-                OnInsertColRight();
+            if (mAllowAddRows && (rowLine || range.maxRow == -1)) OnInsertRowBelow();
+            else if (mAllowAddColumns && columnLine) OnInsertColRight();
         } else if (ctrl && (rowLine || columnLine) && (key == 'X' || key == 'C' || key == 'V')) {
             if (key == 'X') OnEditCut();
             if (key == 'C') OnEditCopy();
@@ -460,10 +451,8 @@ void QzUiGridCtrl::OnKeyDown(UINT key, UINT, UINT) {
         const int before = topleftNonFixedCell().row;
         SendMessage(WM_VSCROLL, key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0);
         const int d = topleftNonFixedCell().row - before;
-        if (key == VK_PRIOR)
-            next.row = d != 0 ? std::max(next.row + d, mFixedRowCount) : mFixedRowCount;
-        else
-            next.row = d != 0 ? std::min(next.row + d, mRowCount - 1) : mRowCount - 1;
+        if (key == VK_PRIOR) next.row = d != 0 ? std::max(next.row + d, mFixedRowCount) : mFixedRowCount;
+        else next.row = d != 0 ? std::min(next.row + d, mRowCount - 1) : mRowCount - 1;
         break;
     }
     case VK_END:
@@ -497,9 +486,7 @@ void QzUiGridCtrl::OnKeyDown(UINT key, UINT, UINT) {
             redrawCell(mCurrentCell);
         }
         break;
-    default:
-        Default();
-        break;
+    default: Default(); break;
     }
     if (next == mCurrentCell) return;
     if (mMouseMode == 0) {
@@ -613,9 +600,7 @@ void QzUiGridCtrl::OnVScroll(UINT code, UINT, CScrollBar* bar) {
         }
         Invalidate();
         break;
-    default:
-        Invalidate();
-        break;
+    default: Invalidate(); break;
     }
 }
 
@@ -673,8 +658,7 @@ void QzUiGridCtrl::OnHScroll(UINT code, UINT, CScrollBar*) {
             Invalidate();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -710,8 +694,7 @@ void QzUiGridCtrl::applyFont(const LOGFONTW& font) {
 LRESULT QzUiGridCtrl::OnSetFont(WPARAM font, LPARAM) {
     const LRESULT result = Default();
     LOGFONTW described{};
-    if (font && ::GetObjectW(reinterpret_cast<HGDIOBJ>(font), sizeof(described), &described) != 0)
-        applyFont(described);
+    if (font && ::GetObjectW(reinterpret_cast<HGDIOBJ>(font), sizeof(described), &described) != 0) applyFont(described);
     if (!m_hWnd) return result;
     CClientDC dc(this);
     mFontObject.DeleteObject();

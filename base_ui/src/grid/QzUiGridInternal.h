@@ -63,7 +63,9 @@ namespace zeva::grid {
 // The user's lines per wheel notch, -1 for a page per notch, at most 100.
 int wheelLines();
 // Whether a key leaves an in-place editor or moves the current cell.
-inline bool isNavigationKey(unsigned key) { return key == VK_PRIOR || key == VK_NEXT || (key >= VK_LEFT && key <= VK_DOWN); }
+inline bool isNavigationKey(unsigned key) {
+    return key == VK_PRIOR || key == VK_NEXT || (key >= VK_LEFT && key <= VK_DOWN);
+}
 } // namespace zeva::grid
 #ifndef UDS_ALIGNLEFT
 #define UDS_ALIGNLEFT 0x0008

@@ -167,8 +167,7 @@ void QzUiGridCtrl::autoSize(bool keepColumnWidths) {
     for (int col = 0; col < mColumnCount; ++col) {
         for (int row = 0; row < mRowCount; ++row) {
             const CSize extent = cellExtent(QzCellID(row, col), &dc);
-            if (!keepColumnWidths)
-                mColumnWidths[col] = std::max(mColumnWidths[col], static_cast<UINT>(extent.cx));
+            if (!keepColumnWidths) mColumnWidths[col] = std::max(mColumnWidths[col], static_cast<UINT>(extent.cx));
             mRowHeights[row] = std::max(mRowHeights[row], static_cast<UINT>(extent.cy));
         }
     }
@@ -293,8 +292,7 @@ namespace {
 // The index of the cell under coordinate p along one axis: fixed cells count from 0,
 // scrolled ones from the first visible; -1 outside (or on a fixed cell when not allowed).
 template <class Extent>
-int indexAlong(int p, int fixedExtent, bool allowFixed, int firstScrolled, int count, int fixedCount,
-               Extent extent) {
+int indexAlong(int p, int fixedExtent, bool allowFixed, int firstScrolled, int count, int fixedCount, Extent extent) {
     if (p < 0 || (p < fixedExtent && !allowFixed)) return -1;
     const bool inFixed = p < fixedExtent;
     int pos = inFixed ? 0 : fixedExtent;
@@ -432,10 +430,11 @@ bool QzUiGridCtrl::eraseBkgnd(CDC* dc) {
         dc->FillSolidRect(CRect(fixedWidth - 1, clip.top, visible.right, fixedHeight), mFixedBkColour);
     CRect both;
     if (both.IntersectRect(&visible, &clip))
-        dc->FillSolidRect(CRect(std::max<int>(both.left, fixedWidth), std::max<int>(both.top, fixedHeight), both.right,
-                                both.bottom),
-                          mTextBkColour);
-    if (visible.right < clip.right) dc->FillSolidRect(CRect(visible.right, clip.top, clip.right, clip.bottom), mGridBkColour);
+        dc->FillSolidRect(
+            CRect(std::max<int>(both.left, fixedWidth), std::max<int>(both.top, fixedHeight), both.right, both.bottom),
+            mTextBkColour);
+    if (visible.right < clip.right)
+        dc->FillSolidRect(CRect(visible.right, clip.top, clip.right, clip.bottom), mGridBkColour);
     if (visible.bottom < clip.bottom && clip.left < visible.right)
         dc->FillSolidRect(CRect(clip.left, visible.bottom, visible.right, clip.bottom), mGridBkColour);
     return true;
@@ -476,10 +475,8 @@ void QzUiGridCtrl::drawGrid(CDC* dc) {
                     if (left > clip.right) break;
                     if (right >= clip.left) {
                         const CRect rect(left, rowTop, right, rowBottom);
-                        if (fixed)
-                            drawFixedCell(dc, QzCellID(row, col), rect, false);
-                        else
-                            drawCell(dc, QzCellID(row, col), rect, false);
+                        if (fixed) drawFixedCell(dc, QzCellID(row, col), rect, false);
+                        else drawCell(dc, QzCellID(row, col), rect, false);
                     }
                     left = right + 1;
                 }

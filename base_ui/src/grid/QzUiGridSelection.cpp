@@ -42,7 +42,7 @@ void QzUiGridCtrl::setSelectedRange(int minRow, int minCol, int maxRow, int maxC
     const bool valid = isValid(range);
     for (auto it = mSelectedCells.begin(); it != mSelectedCells.end();) {
         const QzCellID cell = it->second;
-        ++it;  // the entry goes with the state change below
+        ++it; // the entry goes with the state change below
         if (!isValid(cell)) continue;
         setItemState(cell, itemState(cell) & ~(cellFocused | cellSelected));
         if (!valid || !range.contains(cell.row, cell.col)) redrawCell(cell);

@@ -223,7 +223,7 @@ void QzUiExtTooltip::Show(CRect rect, const CString& text, int, const RECT* hove
     if (IsWindowVisible() || !::GetFocus()) return;
     mTitleRect = CRect(0, 0, rect.Width(), rect.Height());
     PAINTSTRUCT ps{};
-    ::BeginPaint(m_hWnd, &ps);  // whatever was pending is painted by this call
+    ::BeginPaint(m_hWnd, &ps); // whatever was pending is painted by this call
     HDC windowDc = ::GetDC(m_hWnd);
     HDC memoryDc = ::CreateCompatibleDC(windowDc);
     CString shown = text;
@@ -234,7 +234,7 @@ void QzUiExtTooltip::Show(CRect rect, const CString& text, int, const RECT* hove
     if (mOwner && mOwner->m_hWnd) mOwner->ClientToScreen(&title);
     CRect window(title.left, title.bottom, title.left + size.cx, title.bottom + size.cy);
     RECT desk{};
-    if (!::GetWindowRect(::GetDesktopWindow(), &desk) || desk.right <= desk.left)  // the primary display
+    if (!::GetWindowRect(::GetDesktopWindow(), &desk) || desk.right <= desk.left) // the primary display
         desk = RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
     const int deskWidth = desk.right - desk.left, deskHeight = desk.bottom - desk.top;
     int cx = size.cx, cy = size.cy;
@@ -292,5 +292,5 @@ void QzUiExtTooltip::Show(CRect rect, const CString& text, int, const RECT* hove
     ::DeleteDC(memoryDc);
     ::ReleaseDC(m_hWnd, windowDc);
     ::EndPaint(m_hWnd, &ps);
-    ::ValidateRect(m_hWnd, nullptr);  // painted once: no later paint covers it
+    ::ValidateRect(m_hWnd, nullptr); // painted once: no later paint covers it
 }

@@ -97,10 +97,8 @@ void QzUiMaterialAssignGrid::fillRow(int index, const QzDbMaterialCompData& comp
     if (columnMask & colMaterial) set(CString(comp.materialName.GetString()), editComboBox);
     if (columnMask & colSource) {
         const QzCellID at(row, column++);
-        if (comp.source == QzDbMaterialCompData::kStyle)
-            setItemText(at, zeva::ui::text(kTextFromStyle));
-        else if (comp.source == QzDbMaterialCompData::kObject)
-            setItemText(at, zeva::ui::text(kTextFromObject));
+        if (comp.source == QzDbMaterialCompData::kStyle) setItemText(at, zeva::ui::text(kTextFromStyle));
+        else if (comp.source == QzDbMaterialCompData::kObject) setItemText(at, zeva::ui::text(kTextFromObject));
         setItemFormat(at, 0);
         setItemEditType(at, objectSourceAllowed ? static_cast<UINT>(editComboBox) : static_cast<UINT>(editNone));
     }
@@ -164,10 +162,8 @@ void QzUiMaterialAssignGrid::updateValueFromGrid(CDataExchange*) {
                 case colComponent: comp.compName = text.GetString(); break;
                 case colMaterial: comp.materialName = text.GetString(); break;
                 case colSource:
-                    if (text == zeva::ui::text(kTextFromStyle))
-                        comp.source = QzDbMaterialCompData::kStyle;
-                    else if (text == zeva::ui::text(kTextFromObject))
-                        comp.source = QzDbMaterialCompData::kObject;
+                    if (text == zeva::ui::text(kTextFromStyle)) comp.source = QzDbMaterialCompData::kStyle;
+                    else if (text == zeva::ui::text(kTextFromObject)) comp.source = QzDbMaterialCompData::kObject;
                     break;
                 default: break;
                 }
@@ -237,9 +233,7 @@ void QzUiMaterialAssignGrid::OnMenuCommand(UINT id) {
     if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(this, 0);
 }
 
-void QzUiMaterialAssignGrid::saveColumnSizesToReg(UINT id, const CString& section) {
-    saveWidthsByTitle(id, section);
-}
+void QzUiMaterialAssignGrid::saveColumnSizesToReg(UINT id, const CString& section) { saveWidthsByTitle(id, section); }
 
 void QzUiMaterialAssignGrid::restoreColumnSizesFromReg(UINT id, const CString& section) {
     autoSize(false);

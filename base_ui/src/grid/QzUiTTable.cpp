@@ -19,7 +19,9 @@ namespace {
 // Splits a copy of the path: the first section and the rest; an empty first
 // section means that the path is a single label.
 struct Split {
-    explicit Split(const CString& path) : rest(path) { first = QzUiTUtilities::sectionString(rest, QzUiTUtilities::Separator); }
+    explicit Split(const CString& path) : rest(path) {
+        first = QzUiTUtilities::sectionString(rest, QzUiTUtilities::Separator);
+    }
     bool single() const { return first.IsEmpty(); }
     CString first;
     CString rest;
@@ -29,12 +31,23 @@ bool hasRange(const QzUiTPosition& a, const QzUiTPosition& b) { return b.getx() 
 
 bool takesColumnPrecision(VARTYPE vt) {
     switch (vt) {
-    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_I8: case VT_UI8:
-    case VT_INT: case VT_UINT: case VT_R4: case VT_R8: case VT_DECIMAL: case VT_BSTR: case VT_LPSTR:
-    case VT_VARIANT:
-        return true;
-    default:
-        return false;
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT:
+    case VT_R4:
+    case VT_R8:
+    case VT_DECIMAL:
+    case VT_BSTR:
+    case VT_LPSTR:
+    case VT_VARIANT: return true;
+    default: return false;
     }
 }
 
@@ -130,10 +143,8 @@ void QzUiTComplexColumn::addColumn(QzUiTGenericColumn* column) {
     mSubColumns.push_back(column);
 
     std::vector<QzUiTGenericColumn*> siblings;
-    if (auto* table = dynamic_cast<QzUiTTable*>(getParent()))
-        siblings = table->getAllColumns();
-    else if (auto* parent = dynamic_cast<QzUiTComplexColumn*>(getParent()))
-        siblings = parent->getAllSubColumns();
+    if (auto* table = dynamic_cast<QzUiTTable*>(getParent())) siblings = table->getAllColumns();
+    else if (auto* parent = dynamic_cast<QzUiTComplexColumn*>(getParent())) siblings = parent->getAllSubColumns();
     const auto self = std::find(siblings.begin(), siblings.end(), this);
     if (self == siblings.end()) return;
     for (auto it = self + 1; it != siblings.end(); ++it)
@@ -342,8 +353,7 @@ void QzUiTComplexWithFormula::processFormulas() {
         if (!target) continue;
         QzUiTCell cell;
         target->getCell(formula.getTarget().column, cell);
-        const CString text =
-            interpret(formula.getOperator(), formula.getOperand().row, formula.getOperand().column);
+        const CString text = interpret(formula.getOperator(), formula.getOperand().row, formula.getOperand().column);
         cell.setValue(_variant_t(static_cast<const wchar_t*>(text)));
         target->setCell(formula.getTarget().column, cell);
     }
@@ -357,10 +367,8 @@ CString QzUiTComplexWithFormula::interpret(const CString& op, const CString& row
         const CString address = cell.getTopLeft();
         // An operand without address would leave "=+C5" behind.
         if (address.IsEmpty()) continue;
-        if (result.IsEmpty())
-            result = CString(L"=") + address;
-        else
-            result += op + address;
+        if (result.IsEmpty()) result = CString(L"=") + address;
+        else result += op + address;
     }
     return result;
 }
@@ -426,8 +434,7 @@ void QzUiTTable::copyFrom(const QzUiTTable& other) {
 void QzUiTTable::addColumn(QzUiTGenericColumn* column) {
     if (!column) return;
     long long position = 0;
-    if (!mColumns.empty())
-        position = mColumns.back()->getHorizontalPosition() + mColumns.back()->getHorizontalExtent();
+    if (!mColumns.empty()) position = mColumns.back()->getHorizontalPosition() + mColumns.back()->getHorizontalExtent();
     column->setHorizontalPosition(position);
     column->setParent(this);
     mColumns.push_back(column);
@@ -518,7 +525,7 @@ void QzUiTTable::flushHeader(QzUiTOutputImpl& sink, long long& row) {
 void QzUiTTable::flushColumnHeads(QzUiTOutputImpl& sink, long long& row, const long long& column) {
     const long long depth = getMaxColumnDepth();
     const long long bottom = row + depth - 1;
-    long long x = column;  // the heads advance their own copy
+    long long x = column; // the heads advance their own copy
     for (const QzUiTGenericColumn* head : mColumns) head->flushHead(sink, row, x, bottom);
     row += depth;
 }

@@ -223,7 +223,7 @@ QzArray<QzTreeGridNode*> QzUiTreeGridCtrl::getNodeParents(QzTreeGridNode* wanted
     std::vector<QzTreeGridNode*> upwards;
     for (QzTreeGridNode* at = wanted; at->level > 0;) {
         at = at->parent;
-        if (!at) return chain;  // broken chain
+        if (!at) return chain; // broken chain
         upwards.push_back(at);
     }
     for (auto it = upwards.rbegin(); it != upwards.rend(); ++it) chain.Add(*it);
@@ -277,8 +277,7 @@ int QzUiTreeGridCtrl::updateTree(bool redraw) {
 
 int QzUiTreeGridCtrl::getSelectedRows(QzArray<int>& rows, bool includeCurrent) {
     rows.RemoveAll();
-    if (includeCurrent && currentCell().isValid() && isValid(currentCell()))
-        rows.Add(currentCell().row - fixedRows());
+    if (includeCurrent && currentCell().isValid() && isValid(currentCell())) rows.Add(currentCell().row - fixedRows());
     for (const auto& entry : selectedCellMap()) {
         const int index = entry.second.row - fixedRows();
         if (index >= 0 && !rows.contains(index)) rows.Add(index);
@@ -441,7 +440,9 @@ bool QzUiTreeGridCtrl::setRowCount(int count, bool redraw) {
 bool QzUiTreeGridCtrl::setColumnCount(int count, bool redraw) { return QzUiGridCtrl::setColumnCount(count, redraw); }
 bool QzUiTreeGridCtrl::setFixedRowCount(int count) { return QzUiGridCtrl::setFixedRowCount(count); }
 bool QzUiTreeGridCtrl::setFixedColumnCount(int count) { return QzUiGridCtrl::setFixedColumnCount(count); }
-bool QzUiTreeGridCtrl::setItemState(const QzCellID& cell, UINT state) { return QzUiGridCtrl::setItemState(cell, state); }
+bool QzUiTreeGridCtrl::setItemState(const QzCellID& cell, UINT state) {
+    return QzUiGridCtrl::setItemState(cell, state);
+}
 void QzUiTreeGridCtrl::drawGrid(CDC* dc) { QzUiGridCtrl::drawGrid(dc); }
 bool QzUiTreeGridCtrl::redrawCell(const QzCellID& cell, CDC* dc) { return QzUiGridCtrl::redrawCell(cell, dc); }
 CSize QzUiTreeGridCtrl::textExtent(const CString& text, bool bold) { return QzUiGridCtrl::textExtent(text, bold); }
@@ -538,8 +539,7 @@ bool QzUiTreeGridCtrl::treeCellHit(const QzCellID& cell, CPoint point) {
     // The row may have gone with a collapse above it; look again.
     if (!isValid(cell) || nodeOfRow(cell.row) != at) return handled;
     const UINT state = itemState(cell);
-    if (!(state & cellNoCheckBox) &&
-        treeInside(checkBoxRect(rect, height, at->level, itemImage(cell) >= 0), point)) {
+    if (!(state & cellNoCheckBox) && treeInside(checkBoxRect(rect, height, at->level, itemImage(cell) >= 0), point)) {
         handled = true;
         setItemState(cell, state ^ cellChecked);
         setCurrentCell(cell);

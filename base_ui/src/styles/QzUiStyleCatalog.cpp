@@ -153,8 +153,7 @@ bool QzUiStyleManager::closeCatalogIE(bool keepChanges) {
             const DWORD attributes = GetFileAttributesW(mCatalogPath.GetString());
             if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
                 status = Korv::eAlreadyWriteOpen;
-            else
-                status = zeva::ui::writeDrawingFile(backup.get(), mCatalogPath);
+            else status = zeva::ui::writeDrawingFile(backup.get(), mCatalogPath);
         }
     } catch (...) {
         (void)backup.get()->closeInput(true);

@@ -46,9 +46,8 @@ bool presentDict(const QelDict* dict) { return dict && dict->isPresent(); }
 std::wstring freeTemporaryName(const QelDict& source, const QelDict& destination) {
     std::wstring name = L"ZevaTmpStyle";
     KvDbObjectId id;
-    for (int n = 1; source.getIdExact(name.c_str(), id) == Korv::eOk ||
-                    destination.getIdExact(name.c_str(), id) == Korv::eOk;
-         ++n)
+    for (int n = 1;
+         source.getIdExact(name.c_str(), id) == Korv::eOk || destination.getIdExact(name.c_str(), id) == Korv::eOk; ++n)
         name = L"ZevaTmpStyle" + std::to_wstring(n);
     return name;
 }
@@ -69,7 +68,7 @@ Korv::ErrorStatus copyThroughModule(const KvRxClass* cls, QelDbDictRecord* sourc
         const wchar_t* dictionaryClass;
         const wchar_t* requiredClass;
         const wchar_t* settingsClass;
-        int service;  // 0 areas, 1 2D utilities, 2 tender export, 3 shadow
+        int service; // 0 areas, 1 2D utilities, 2 tender export, 3 shadow
     };
     static const Kind kinds[] = {
         {L"ZevaDictAreaRoomStyle", L"ZevaDbAreaRoom", L"ZevaDbVarsAreasQuantities", 0},
@@ -89,7 +88,8 @@ Korv::ErrorStatus copyThroughModule(const KvRxClass* cls, QelDbDictRecord* sourc
         if (!kvrxFindKvRxClass(kind.requiredClass)) return Korv::eNotApplicable;
         switch (kind.service) {
         case 0:
-            if (auto* s = zevaQueryService<ZevaIfAreas>(kind.settingsClass)) return s->copyFromStyle(cls, source, target);
+            if (auto* s = zevaQueryService<ZevaIfAreas>(kind.settingsClass))
+                return s->copyFromStyle(cls, source, target);
             break;
         case 1:
             if (auto* s = zevaQueryService<ZevaIfD2Utilities>(kind.settingsClass))
@@ -100,7 +100,8 @@ Korv::ErrorStatus copyThroughModule(const KvRxClass* cls, QelDbDictRecord* sourc
                 return s->copyFromStyle(cls, source, target);
             break;
         default:
-            if (auto* s = zevaQueryService<ZevaIfShadow>(kind.settingsClass)) return s->copyFromStyle(cls, source, target);
+            if (auto* s = zevaQueryService<ZevaIfShadow>(kind.settingsClass))
+                return s->copyFromStyle(cls, source, target);
             break;
         }
         return Korv::eNotApplicable;
@@ -156,15 +157,12 @@ bool QzUiStyleManager::copyStyleData(const KvRxClass* cls, QelDbDictRecord* sour
     Korv::ErrorStatus status = Korv::eNotApplicable;
     if (cls == QelDbWindowStyle::desc() || cls == QelDbDoorStyle::desc())
         status = copyHostRecord<QelDbFramedOpeningStyle>(source, target);
-    else if (cls == QelDbWindowAssemblyStyle::desc())
-        status = copyHostRecord<QelDbWindowAssemblyStyle>(source, target);
-    else if (cls == QelDbMaterialDef::desc())
-        status = copyHostRecord<QelDbMaterialDef>(source, target);
+    else if (cls == QelDbWindowAssemblyStyle::desc()) status = copyHostRecord<QelDbWindowAssemblyStyle>(source, target);
+    else if (cls == QelDbMaterialDef::desc()) status = copyHostRecord<QelDbMaterialDef>(source, target);
     else if (cls == QelsDbMemberStyle::desc()) {
         if (auto* window = zevaQueryService<ZevaIfWindow>(L"ZevaDbVarsWindow"))
             status = window->copyFromStyle(cls, source, target);
-    } else
-        status = copyThroughModule(cls, source, target);
+    } else status = copyThroughModule(cls, source, target);
     return status == Korv::eOk;
 }
 
@@ -204,10 +202,8 @@ void QzUiStyleManager::scaleStyleBlocks(QelDbDictRecord* style, const QelScaleIn
             auto* mass = QelDbMassElem::cast(object);
             if (mass && object->isA() == QelDbMassElem::desc() && mass->shape() == QelDbMassElem::kFreeForm)
                 scaleFreeFormMassElement(mass, origin, scale.scaleFactor());
-            else if (auto* framework = QelDbGeo::cast(object))
-                (void)framework->scaleBy(scale);
-            else
-                (void)object->transformBy(scale.matrix());
+            else if (auto* framework = QelDbGeo::cast(object)) (void)framework->scaleBy(scale);
+            else (void)object->transformBy(scale.matrix());
         }
     }
 }
@@ -269,8 +265,8 @@ bool QzUiStyleManager::copyStyles(const CString& sourcePath, const CString& dest
                 if (clone.openStatus() == Korv::eOk && existing.openStatus() == Korv::eOk) {
                     (void)copyStyleData(cls, clone.object(), existing.object());
                     if (rescale)
-                        (void)scaleStyle(cls, existing.object(), QelScaleInfo(destination.get(), sourceUnit,
-                                                                               destinationUnit));
+                        (void)scaleStyle(cls, existing.object(),
+                                         QelScaleInfo(destination.get(), sourceUnit, destinationUnit));
                 }
             }
             // Whatever happened above, the source entry gets its name back and the

@@ -53,13 +53,11 @@ const SystemKind kSystemKinds[] = {
     {L"ZevaDictRoomRange", L"ZevaDbRoomRange", L"ZevaDbVarsAreasQuantities", &createThrough<ZevaIfAreas>},
     {L"ZevaDictRoomCalculation", L"ZevaDbQntRoomCalculation", L"ZevaDbVarsAreasQuantities",
      &createThrough<ZevaIfAreas>},
-    {L"ZevaDictQntBpCalculation", L"ZevaDbQntBpCalculation", L"ZevaDbVarsAreasQuantities",
-     &createThrough<ZevaIfAreas>},
+    {L"ZevaDictQntBpCalculation", L"ZevaDbQntBpCalculation", L"ZevaDbVarsAreasQuantities", &createThrough<ZevaIfAreas>},
     {L"ZevaDictSymLineStyle", L"ZevaDictSymLineStyle", L"ZevaDbVarsUtil", &createThrough<ZevaIfD2Utilities>},
     {L"ZevaDictExtMaterialStyle", L"ZevaDictExtMaterialStyle", L"ZevaDbVarsGaebExport",
      &createThrough<ZevaIfGaebExport>},
-    {L"ZevaDictExtMatSelection", L"ZevaDictExtMatSelection", L"ZevaDbVarsGaebExport",
-     &createThrough<ZevaIfGaebExport>},
+    {L"ZevaDictExtMatSelection", L"ZevaDictExtMatSelection", L"ZevaDbVarsGaebExport", &createThrough<ZevaIfGaebExport>},
     {L"ZevaDictShadowStyle", L"ZevaDictShadowStyle", L"ZevaDbVarsShadow", &createThrough<ZevaIfShadow>},
 };
 
@@ -94,7 +92,7 @@ public:
         forEachReferenceDrawing([&](KvDbDatabase& side) {
             QzArray<CString> more;
             result = getStyleNames(cls, more, &side);
-            names.SetSize(names.GetSize(), more.GetSize() > 8 ? more.GetSize() : 8);  // at most one more growth
+            names.SetSize(names.GetSize(), more.GetSize() > 8 ? more.GetSize() : 8); // at most one more growth
             for (INT_PTR k = 0; k < more.GetSize(); ++k)
                 if (listed.insert(more[k].GetString()).second) names.Add(more[k]);
         });
@@ -110,8 +108,8 @@ public:
             return true;
         }
         std::vector<std::wstring> listed;
-        (void)qelarch::listBlocks(kvdbHostApplicationServices()->workingDatabase(),
-                                  qelarch::BlockListKind::kUserBlocks, ids, listed);
+        (void)qelarch::listBlocks(kvdbHostApplicationServices()->workingDatabase(), qelarch::BlockListKind::kUserBlocks,
+                                  ids, listed);
         if (!withXRefs) {
             for (const auto& name : listed) names.Add(CString(name.c_str()));
             return true;

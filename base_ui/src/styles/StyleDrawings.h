@@ -36,8 +36,7 @@ private:
 
 class WorkingDrawingSwitch {
 public:
-    explicit WorkingDrawingSwitch(KvDbDatabase* drawing)
-        : mPrevious(kvdbHostApplicationServices()->workingDatabase()) {
+    explicit WorkingDrawingSwitch(KvDbDatabase* drawing) : mPrevious(kvdbHostApplicationServices()->workingDatabase()) {
         kvdbHostApplicationServices()->setWorkingDatabase(drawing);
     }
     ~WorkingDrawingSwitch() { kvdbHostApplicationServices()->setWorkingDatabase(mPrevious); }

@@ -40,8 +40,8 @@ protected:
         UiFixture::SetUp();
         mDb = std::make_unique<KvDbDatabase>(true, true);
         kvdbHostApplicationServices()->setWorkingDatabase(mDb.get());
-        mRoot.SubclassWindow(CreateWindowExW(0, L"STATIC", L"Dialog", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300,
-                                             nullptr, nullptr, nullptr, nullptr));
+        mRoot.SubclassWindow(CreateWindowExW(0, L"STATIC", L"Dialog", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                                             nullptr, nullptr, nullptr));
         mOther = child(L"BUTTON", 0, 1999, 300, 10, 40, 20);
     }
     void TearDown() override {
@@ -69,7 +69,7 @@ protected:
     bool save(std::wstring* message = nullptr) {
         answerMessageBoxes(message);
         ::SetFocus(mOther);
-        if (message) message->clear();  // only what the save itself shows
+        if (message) message->clear(); // only what the save itself shows
         const bool saved = mRoot.UpdateData(TRUE) != FALSE;
         ui().clearHandlers();
         return saved;

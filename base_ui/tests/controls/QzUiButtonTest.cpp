@@ -126,7 +126,8 @@ void writeBitmap(const std::string& path, int width, int height) {
     b[29] = 0;
     for (size_t i = 30; i < 54; ++i) b[i] = 0;
     put32(34, dataSize);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 // Bitmaps come from the resource module named at construction, under the resource root.
@@ -153,7 +154,7 @@ TEST(BitmapButton, CentresItsBitmapAndShowsItsValue) {
         EXPECT_EQ(button->bitmapOffsets(), CPoint(-4, -5));
         CRect rect;
         button->GetWindowRect(&rect);
-        EXPECT_EQ(rect.Width(), 24);  // not sized to the bitmap
+        EXPECT_EQ(rect.Width(), 24); // not sized to the bitmap
         EXPECT_TRUE(button->GetState() & BST_PUSHED);
 
         SendMessageW(button->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, 0);

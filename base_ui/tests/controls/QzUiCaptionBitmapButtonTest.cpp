@@ -130,7 +130,7 @@ TEST_F(CaptionButtonTest, AttachesOnlyToOwnersWithACaptionAndOnce) {
     EXPECT_EQ(mManager.buttonById(7)->kind(), QzUiCaptionBitmapButton::kStandardLook);
     EXPECT_EQ(mManager.buttonById(8)->kind(), QzUiCaptionBitmapButton::kStandardLook);
     EXPECT_EQ(mManager.buttonById(9), nullptr);
-    EXPECT_FALSE(mManager.setGlyph(nullptr));  // a manager has no glyph
+    EXPECT_FALSE(mManager.setGlyph(nullptr)); // a manager has no glyph
     ASSERT_TRUE(mManager.detachFromWindow());
     EXPECT_EQ(::GetWindowLongPtrW(mOwner.m_hWnd, GWLP_WNDPROC), before);
     EXPECT_EQ(mManager.buttonCount(), 0);
@@ -147,7 +147,7 @@ TEST_F(CaptionButtonTest, HitTestAnswersCaptionOverACustomButtonAndCloseOverTheC
     };
     EXPECT_EQ(hit(kCustomCentre), HTCAPTION);
     EXPECT_EQ(hit(kCloseCentre), HTCLOSE);
-    EXPECT_EQ(hit(POINT{200, 150}), HTCLIENT);  // no button: the owner's own answer
+    EXPECT_EQ(hit(POINT{200, 150}), HTCLIENT); // no button: the owner's own answer
 }
 
 TEST_F(CaptionButtonTest, LayoutWithoutSystemMenuAndWithMinimizeBoxOnly) {
@@ -155,7 +155,8 @@ TEST_F(CaptionButtonTest, LayoutWithoutSystemMenuAndWithMinimizeBoxOnly) {
     ASSERT_TRUE(mManager.attachToWindow(&mOwner, 0));
     ASSERT_TRUE(mManager.addButton(CRect(0, 0, 0, 0), kCustomId, 0, 0));
     paint();
-    for (int i = 0; i < QzUiCaptionBitmapButton::kFirstCustom; ++i) EXPECT_TRUE(mManager.buttonAt(i)->buttonRect().IsRectEmpty());
+    for (int i = 0; i < QzUiCaptionBitmapButton::kFirstCustom; ++i)
+        EXPECT_TRUE(mManager.buttonAt(i)->buttonRect().IsRectEmpty());
     EXPECT_EQ(mManager.buttonById(kCustomId)->buttonRect().right, 3 + 394 - 2);
     ASSERT_TRUE(mManager.detachFromWindow());
     mOwner.DestroyWindow();
@@ -166,7 +167,7 @@ TEST_F(CaptionButtonTest, LayoutWithoutSystemMenuAndWithMinimizeBoxOnly) {
     QzUiCaptionBitmapButton* maximize = mManager.buttonAt(QzUiCaptionBitmapButton::kMaximizeIndex);
     QzUiCaptionBitmapButton* minimize = mManager.buttonAt(QzUiCaptionBitmapButton::kMinimizeIndex);
     EXPECT_EQ(maximize->state(), QzUiCaptionBitmapButton::kDisabled);
-    EXPECT_EQ(minimize->buttonRect().right, maximize->buttonRect().left);  // classic: they touch
+    EXPECT_EQ(minimize->buttonRect().right, maximize->buttonRect().left); // classic: they touch
     const CRect r = maximize->buttonRect();
     mouse(WM_LBUTTONDOWN, r.CenterPoint());
     mouse(WM_LBUTTONUP, r.CenterPoint());
@@ -258,14 +259,14 @@ TEST_F(CaptionButtonTest, ClassicStripIsOneColourWithoutGradientAndEndsInColourT
     const COLORREF one = ::GetSysColor(COLOR_ACTIVECAPTION);
     EXPECT_EQ(pixel(10, 13), one);
     EXPECT_EQ(pixel(200, 4), one);
-    EXPECT_EQ(pixel(3 + 372, 13), one);  // the gap between the custom button and the close box
+    EXPECT_EQ(pixel(3 + 372, 13), one); // the gap between the custom button and the close box
 
     ::SystemParametersInfoW(SPI_SETGRADIENTCAPTIONS, 0, reinterpret_cast<void*>(1), 0);
     paint();
     const COLORREF two = ::GetSysColor(COLOR_GRADIENTACTIVECAPTION);
-    EXPECT_EQ(pixel(3, 13), one);           // the gradient starts at the strip's left end
-    EXPECT_EQ(pixel(3 + 372, 13), two);     // within the last `extent` columns, between buttons
-    EXPECT_EQ(pixel(3 + 393, 3), two);      // right of the close box
+    EXPECT_EQ(pixel(3, 13), one);       // the gradient starts at the strip's left end
+    EXPECT_EQ(pixel(3 + 372, 13), two); // within the last `extent` columns, between buttons
+    EXPECT_EQ(pixel(3 + 393, 3), two);  // right of the close box
     EXPECT_NE(pixel(3 + 100, 13), two);
 
     // Inactive: the inactive caption colours.
@@ -290,12 +291,12 @@ TEST_F(CaptionButtonTest, TheTitleStaysLeftOfTheButtonsAndAlignsRightWithTheRigh
     attachWithCustomButton();
     int first = 0, last = 0;
     textColumns(first, last);
-    EXPECT_GE(first, 3 + 4 + 16);  // after the room of the icon
+    EXPECT_GE(first, 3 + 4 + 16); // after the room of the icon
     EXPECT_LT(last, 200);
     mOwner.SetWindowText(CString(L"Raumdaten eines sehr langen Dialogtitels, der nicht in die Titelleiste passt"));
     paint();
     textColumns(first, last);
-    EXPECT_LT(last, 3 + 352 - 2);  // ends before the custom button (with "...")
+    EXPECT_LT(last, 3 + 352 - 2); // ends before the custom button (with "...")
     EXPECT_GT(last, 300);
     mOwner.SetWindowText(CString(L"Raumdaten"));
     mOwner.ModifyStyleEx(0, WS_EX_RIGHT);
@@ -324,8 +325,8 @@ TEST_F(CaptionButtonTest, ACustomButtonDrawsItsGlyphInTheButtonTextColour) {
     paint();
     // Button (355, 5)-(374, 22): the glyph's top-left at (355 + 7, 5 + 6).
     EXPECT_EQ(pixel(362, 11), ::GetSysColor(COLOR_BTNTEXT));
-    EXPECT_EQ(pixel(364, 13), ::GetSysColor(COLOR_BTNFACE));  // the white centre shows the face
-    EXPECT_FALSE(custom->hasFrameStrip());                    // no visual style: the system look
+    EXPECT_EQ(pixel(364, 13), ::GetSysColor(COLOR_BTNFACE)); // the white centre shows the face
+    EXPECT_FALSE(custom->hasFrameStrip());                   // no visual style: the system look
     EXPECT_EQ(mManager.toolTip().GetToolCount(), 1);
     ASSERT_TRUE(custom->setGlyph(nullptr));
     EXPECT_FALSE(custom->hasGlyph());
@@ -371,7 +372,7 @@ HRESULT styleDraw(HTHEME, HDC dc, int part, int state, const RECT* r, const RECT
     return 0;
 }
 HRESULT styleEnum(HTHEME, int, int, int property, int* value) {
-    *value = property == 4011 || property == 4012 ? 1 : 0;  // horizontal strip, image glyph; image background
+    *value = property == 4011 || property == 4012 ? 1 : 0; // horizontal strip, image glyph; image background
     return 0;
 }
 HRESULT styleInt(HTHEME, int part, int, int, int* value) {
@@ -432,31 +433,36 @@ protected:
         writeStyle(tempDir());
         // The style's pictures lie beside its resource file.
         const std::wstring folder = kv::fromUtf8(tempDir());
-        kvwin::setResourceFinder([folder](const std::wstring& module, const std::wstring& section,
-                                          kvwin::ResourceSection& out) {
-            if (module != L"KvCaptionStyle" || section.rfind(L"bitmap ", 0) != 0) return false;
-            const std::wstring name = section.substr(7);
-            const std::wstring file = name == L"Strip_bmp" ? L"strip.bmp" : name == L"Glyphs_bmp" ? L"glyphs.bmp" : L"empty.bmp";
-            out.file = folder + L"/KvCaptionStyle.kvr";
-            out.lines = {L"file = " + file};
-            return true;
-        });
+        kvwin::setResourceFinder(
+            [folder](const std::wstring& module, const std::wstring& section, kvwin::ResourceSection& out) {
+                if (module != L"KvCaptionStyle" || section.rfind(L"bitmap ", 0) != 0) return false;
+                const std::wstring name = section.substr(7);
+                const std::wstring file = name == L"Strip_bmp"    ? L"strip.bmp"
+                                          : name == L"Glyphs_bmp" ? L"glyphs.bmp"
+                                                                  : L"empty.bmp";
+                out.file = folder + L"/KvCaptionStyle.kvr";
+                out.lines = {L"file = " + file};
+                return true;
+            });
         kvwin::registerPseudoModule(L"KvCaptionStyle.msstyles");
-        kvwin::registerPseudoModule(
-            L"UxTheme.dll",
-            {{"IsThemeActive", proc(&styleActive)}, {"OpenThemeData", proc(&styleOpen)},
-             {"CloseThemeData", proc(&styleClose)}, {"GetCurrentThemeName", proc(&styleName)},
-             {"DrawThemeBackground", proc(&styleDraw)}, {"GetThemeEnumValue", proc(&styleEnum)},
-             {"GetThemeInt", proc(&styleInt)}, {"GetThemeFilename", proc(&styleFile)},
-             {"GetThemeMargins", proc(&styleMargins)}, {"GetThemeColor", proc(&styleColour)},
-             {"GetThemePosition", proc(&stylePosition)},
-             {"IsThemeBackgroundPartiallyTransparent", proc(&stylePartial)}});
+        kvwin::registerPseudoModule(L"UxTheme.dll", {{"IsThemeActive", proc(&styleActive)},
+                                                     {"OpenThemeData", proc(&styleOpen)},
+                                                     {"CloseThemeData", proc(&styleClose)},
+                                                     {"GetCurrentThemeName", proc(&styleName)},
+                                                     {"DrawThemeBackground", proc(&styleDraw)},
+                                                     {"GetThemeEnumValue", proc(&styleEnum)},
+                                                     {"GetThemeInt", proc(&styleInt)},
+                                                     {"GetThemeFilename", proc(&styleFile)},
+                                                     {"GetThemeMargins", proc(&styleMargins)},
+                                                     {"GetThemeColor", proc(&styleColour)},
+                                                     {"GetThemePosition", proc(&stylePosition)},
+                                                     {"IsThemeBackgroundPartiallyTransparent", proc(&stylePartial)}});
         gDrawn.clear();
         gEmptyGlyphFrame = false;
         gStyleActive = true;
     }
     void TearDown() override {
-        gStyleActive = false;  // later tests in this process see no visual style
+        gStyleActive = false; // later tests in this process see no visual style
         CaptionButtonTest::TearDown();
     }
     bool drawn(int part, int state) const {
@@ -469,7 +475,7 @@ protected:
 
 TEST_F(ThemedCaptionTest, ButtonsTakeTheStylesFramesAndGlyphColoursAndFollowTheActivation) {
     createOwner();
-    QzUiCaptionBitmapButton manager;  // made after the style library is there
+    QzUiCaptionBitmapButton manager; // made after the style library is there
     ASSERT_TRUE(manager.attachToWindow(&mOwner, 0));
     ASSERT_TRUE(manager.addButton(CRect(0, 0, 0, 0), kCustomId, 0, 0));
     QzUiCaptionBitmapButton* custom = manager.buttonById(kCustomId);
@@ -478,16 +484,16 @@ TEST_F(ThemedCaptionTest, ButtonsTakeTheStylesFramesAndGlyphColoursAndFollowTheA
     paint();
     // Themed layout: buttons 17 wide from the window's right edge less the frame.
     EXPECT_EQ(custom->buttonRect(), CRect(359, 5, 376, 22));
-    EXPECT_TRUE(drawn(7, 1) && drawn(8, 1) && drawn(9, 1));  // frame left, right, bottom, active
-    EXPECT_TRUE(drawn(1, 1));                                 // caption
-    EXPECT_TRUE(drawn(18, 1));                                // close button
-    EXPECT_EQ(pixel(367, 13), RGB(10, 100, 100));             // strip frame 0: active, normal
+    EXPECT_TRUE(drawn(7, 1) && drawn(8, 1) && drawn(9, 1)); // frame left, right, bottom, active
+    EXPECT_TRUE(drawn(1, 1));                               // caption
+    EXPECT_TRUE(drawn(18, 1));                              // close button
+    EXPECT_EQ(pixel(367, 13), RGB(10, 100, 100));           // strip frame 0: active, normal
     ::SendMessageW(mOwner.m_hWnd, WM_ACTIVATE, 0, 0);
     gDrawn.clear();
     paint();
     EXPECT_TRUE(drawn(7, 2) && drawn(1, 2));
-    EXPECT_TRUE(drawn(18, 5));                     // an inactive system button: state + 4
-    EXPECT_EQ(pixel(367, 13), RGB(90, 100, 100));  // strip frame 4: inactive, normal
+    EXPECT_TRUE(drawn(18, 5));                    // an inactive system button: state + 4
+    EXPECT_EQ(pixel(367, 13), RGB(90, 100, 100)); // strip frame 4: inactive, normal
     ASSERT_TRUE(manager.detachFromWindow());
 }
 
@@ -505,8 +511,8 @@ TEST_F(ThemedCaptionTest, NarrowButtonsGetNoBackgroundOrOnlyTheSidePieces) {
     createOwner();
     QzUiCaptionBitmapButton manager;
     ASSERT_TRUE(manager.attachToWindow(&mOwner, 0));
-    ASSERT_TRUE(manager.addButton(CRect(0, 0, 3, 10), kCustomId, 0, 1));      // 3 < 2 + 2: no background
-    ASSERT_TRUE(manager.addButton(CRect(0, 0, 6, 10), kCustomId + 1, 0, 1));  // 6 < 2 (2 + 2): the sides only
+    ASSERT_TRUE(manager.addButton(CRect(0, 0, 3, 10), kCustomId, 0, 1));     // 3 < 2 + 2: no background
+    ASSERT_TRUE(manager.addButton(CRect(0, 0, 6, 10), kCustomId + 1, 0, 1)); // 6 < 2 (2 + 2): the sides only
     paint();
     const CRect narrow = manager.buttonById(kCustomId)->buttonRect();
     const CRect side = manager.buttonById(kCustomId + 1)->buttonRect();

@@ -57,7 +57,7 @@ TEST_F(ComboControlsTest, VaryingValueAndIndexBinding) {
     c->setMultiSelect();
     ASSERT_TRUE(mRoot.UpdateData(FALSE));
     ASSERT_TRUE(mRoot.UpdateData(FALSE));
-    EXPECT_EQ(c->GetCount(), 3);  // the varies text once
+    EXPECT_EQ(c->GetCount(), 3); // the varies text once
     ASSERT_TRUE(mRoot.UpdateData(TRUE));
     EXPECT_EQ(c->getVal(), 1);
     EXPECT_TRUE(c->isMultiSelect());
@@ -70,7 +70,7 @@ TEST_F(ComboControlsTest, VaryingValueAndIndexBinding) {
     ASSERT_TRUE(mRoot.UpdateData(TRUE));
     EXPECT_EQ(c->getVal(), -1);
     EXPECT_EQ(c->getOldVal(), 0);
-    c->setVal(7);  // beyond the list: nothing selected
+    c->setVal(7); // beyond the list: nothing selected
     ASSERT_TRUE(mRoot.UpdateData(FALSE));
     EXPECT_EQ(c->GetCurSel(), -1);
 }
@@ -137,7 +137,7 @@ TEST_F(ComboControlsTest, ListTooltipAtTheEdgeAndEditTooltipBeyondTheLimit) {
     ASSERT_TRUE(::GetComboBoxInfo(c->GetSafeHwnd(), &info));
     ASSERT_EQ(info.hwndList, c->helper().getComboInfo().hwndList);
     c->ShowDropDown(TRUE);
-    c->helper().HandleOnDropDown();  // the list is open: this helper is the active one
+    c->helper().HandleOnDropDown(); // the list is open: this helper is the active one
     const int w = textWidth(longText, false);
     const auto listTipAt = [&](int clientWidth) {
         RECT r{}, client{};
@@ -145,7 +145,7 @@ TEST_F(ComboControlsTest, ListTooltipAtTheEdgeAndEditTooltipBeyondTheLimit) {
         ::GetClientRect(info.hwndList, &client);
         const int frame = (r.right - r.left) - client.right;
         ::SetWindowPos(info.hwndList, nullptr, 0, 0, clientWidth + frame, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
-        ::SendMessageW(info.hwndList, WM_MOUSELEAVE, 0, 0);  // the same item is worked out again
+        ::SendMessageW(info.hwndList, WM_MOUSELEAVE, 0, 0); // the same item is worked out again
         ::SendMessageW(info.hwndList, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
         return QzUiComboHelper::isWindowVisible() != 0;
     };
@@ -166,7 +166,7 @@ TEST_F(ComboControlsTest, ListTooltipAtTheEdgeAndEditTooltipBeyondTheLimit) {
     };
     EXPECT_FALSE(editTipAt(limit));
     EXPECT_TRUE(editTipAt(limit - 1));
-    EXPECT_FALSE(QzUiComboHelper::getBoldFont());  // an edit tip paints normal weight
+    EXPECT_FALSE(QzUiComboHelper::getBoldFont()); // an edit tip paints normal weight
     ::ReleaseCapture();
 }
 

@@ -37,7 +37,7 @@ protected:
     }
     void addLayer(const wchar_t* name) {
         ASSERT_EQ(QzDbLayerManager_::instance().createLayer(name, L"", 7, L"Continuous", -3, L"", true, false, false,
-                                                          false, false),
+                                                            false, false),
                   Korv::eOk);
     }
 };
@@ -47,7 +47,7 @@ TEST_F(DrawingCombosTest, StyleComboLeavesOutTheSentinelAndFilteredNames) {
     child(WC_COMBOBOXW, CBS_DROPDOWNLIST, 1001, 10, 10, 150, 100);
     auto* c = new QzUiStyleCombo(1001, QelDbWallStyle::desc());
     c->setCallbackValidStyleName([](const CString& name) { return name != L"Innenwand"; });
-    c->setCallbackValidStyleName(nullptr);  // keeps the filter
+    c->setCallbackValidStyleName(nullptr); // keeps the filter
     c->setVal(CString(L"Dach"));
     bind(c);
     const auto listed = items(*c);

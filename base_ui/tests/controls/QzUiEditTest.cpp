@@ -94,9 +94,9 @@ TEST_F(EditTest, IntEditReadsOnlyWholeDecimalNumbers) {
         int value;
     };
     const Case cases[] = {
-        {L" 15 ", true, 15}, {L"+3", true, 3},      {L"0042", true, 42},   {L"0", true, 0},  {L"\t-8", true, -8},
-        {L"-0", false, 0},   {L"+0", false, 0},     {L"7kg", false, 0},    {L"0x1F", false, 0},
-        {L"", false, 0},     {L"abc", false, 0},    {L"1 2", false, 0},
+        {L" 15 ", true, 15}, {L"+3", true, 3},  {L"0042", true, 42}, {L"0", true, 0},
+        {L"\t-8", true, -8}, {L"-0", false, 0}, {L"+0", false, 0},   {L"7kg", false, 0},
+        {L"0x1F", false, 0}, {L"", false, 0},   {L"abc", false, 0},  {L"1 2", false, 0},
     };
     QzUiIntEdit* edit = bind(new QzUiIntEdit(1001), 1001);
     for (const Case& c : cases) {
@@ -119,7 +119,7 @@ TEST_F(EditTest, IntEditReadsOnlyWholeDecimalNumbers) {
         EXPECT_EQ(start, 0);
         EXPECT_EQ(end, static_cast<int>(wcslen(c.text)));
     }
-    EXPECT_TRUE(save(*edit, L"1"));  // a refused text would be validated again when the focus leaves
+    EXPECT_TRUE(save(*edit, L"1")); // a refused text would be validated again when the focus leaves
 }
 
 TEST_F(EditTest, IntEditTestsTheClosedRangeWhateverTheIntervalType) {
@@ -188,14 +188,12 @@ TEST_F(EditTest, DistanceRangesByIntervalTypeWithTheToleranceOfThePlainEdit) {
         EXPECT_EQ(save(*edit, c.text, &message), c.message == 0);
         if (c.message != 0) {
             // The argument is the bound, or the refused value, formatted as the field shows it.
-            const double argument = c.message == 10408                      ? edit->getVal()
+            const double argument = c.message == 10408                         ? edit->getVal()
                                     : c.message == 10410 || c.message == 10412 ? c.low
                                                                                : c.high;
             CString text;
-            if (kind == "prec")
-                ASSERT_TRUE(QzUiUtils::round(0.01, argument, text, false));
-            else
-                ASSERT_TRUE(QzUiUtils::distToString(argument, text));
+            if (kind == "prec") ASSERT_TRUE(QzUiUtils::round(0.01, argument, text, false));
+            else ASSERT_TRUE(QzUiUtils::distToString(argument, text));
             EXPECT_EQ(message, filled(c.message, text.GetString()));
         }
         mRoot.removeProperty(edit->getId());
@@ -312,19 +310,19 @@ TEST_F(EditTest, LeavingAFieldReportsChangedValues) {
     EXPECT_EQ(mRoot.getLastModifiedChild(), 1001u);
     EXPECT_EQ(mRoot.changed, (std::vector<unsigned>{1001}));
     mRoot.changed.clear();
-    leave(*dist, L"2.5");  // the same value again: nothing to report
+    leave(*dist, L"2.5"); // the same value again: nothing to report
     EXPECT_TRUE(mRoot.changed.empty());
 
-    leave(*varies, nullptr);  // not typed: still heard once
+    leave(*varies, nullptr); // not typed: still heard once
     EXPECT_EQ(mRoot.changed, (std::vector<unsigned>{1002}));
     mRoot.changed.clear();
-    leave(*varies, L"3");  // changed: heard twice
+    leave(*varies, L"3"); // changed: heard twice
     EXPECT_EQ(mRoot.changed, (std::vector<unsigned>{1002, 1002}));
     mRoot.changed.clear();
 
     leave(*count, L"4");
     EXPECT_EQ(mRoot.changed, (std::vector<unsigned>{1003}));
-    EXPECT_EQ(mRoot.getLastModifiedChild(), 1002u);  // only the distance edits record themselves
+    EXPECT_EQ(mRoot.getLastModifiedChild(), 1002u); // only the distance edits record themselves
     mRoot.changed.clear();
 
     // A failing exchange reports nothing and keeps the field modified.

@@ -94,33 +94,14 @@ TEST_F(GroupCheckComboTest, MembersLandBehindTheirGroupInEveryFillOrder) {
         int index; // expected AddString answer
     };
     const std::vector<std::vector<Step>> fills = {
-        {{L"H1", 1, 0},
-         {L"H2", 2, 1},
-         {L"H3", 3, 2},
-         {L"a", 1, 1},
-         {L"c", 3, 4},
-         {L"b", 2, 3},
-         {L"a2", 1, 2}},
-        {{L"H1", 1, 0},
-         {L"a", 1, 1},
-         {L"a2", 1, 2},
-         {L"H2", 2, 3},
-         {L"b", 2, 4},
-         {L"a3", 1, 3},
-         {L"b2", 2, 6}},
-        {{L"z", 0, 0},
-         {L"H1", 1, 1},
-         {L"z2", 0, 1},
-         {L"a", 1, 3},
-         {L"H2", 2, 4},
-         {L"z3", 0, 2},
-         {L"a2", 1, 5}},
+        {{L"H1", 1, 0}, {L"H2", 2, 1}, {L"H3", 3, 2}, {L"a", 1, 1}, {L"c", 3, 4}, {L"b", 2, 3}, {L"a2", 1, 2}},
+        {{L"H1", 1, 0}, {L"a", 1, 1}, {L"a2", 1, 2}, {L"H2", 2, 3}, {L"b", 2, 4}, {L"a3", 1, 3}, {L"b2", 2, 6}},
+        {{L"z", 0, 0}, {L"H1", 1, 1}, {L"z2", 0, 1}, {L"a", 1, 3}, {L"H2", 2, 4}, {L"z3", 0, 2}, {L"a2", 1, 5}},
     };
     for (size_t f = 0; f < fills.size(); ++f) {
         mCombo->ResetContent();
         for (const Step& step : fills[f])
-            EXPECT_EQ(mCombo->AddString(step.text, step.group), step.index)
-                << "fill " << f << " " << step.text;
+            EXPECT_EQ(mCombo->AddString(step.text, step.group), step.index) << "fill " << f << " " << step.text;
         for (int i = 1; i < mCombo->GetCount(); ++i)
             EXPECT_LE(mCombo->GetItemGroup(i - 1), mCombo->GetItemGroup(i)) << "fill " << f << " row " << i;
     }
@@ -165,11 +146,9 @@ TEST_F(GroupCheckComboTest, LongFillsInEveryOrderMatchTheGroupRule) {
             reference.insert(reference.begin() + static_cast<std::ptrdiff_t>(at), {group, text});
             return got == static_cast<int>(at);
         };
-        for (int g = 1; g <= fill.groups; ++g)
-            ASSERT_TRUE(add(L"H" + std::to_wstring(g), g, true)) << fill.name;
+        for (int g = 1; g <= fill.groups; ++g) ASSERT_TRUE(add(L"H" + std::to_wstring(g), g, true)) << fill.name;
         for (int i = 0; i < fill.items; ++i) {
-            ASSERT_TRUE(add(L"m" + std::to_wstring(i), fill.groupOf(i, fill.groups), false))
-                << fill.name << " " << i;
+            ASSERT_TRUE(add(L"m" + std::to_wstring(i), fill.groupOf(i, fill.groups), false)) << fill.name << " " << i;
             if (fill.deleteEvery && i % fill.deleteEvery == 0) {
                 const int at = static_cast<int>((static_cast<size_t>(i) * 31) % reference.size());
                 if (mCombo->isHeader(at)) continue;
@@ -181,11 +160,9 @@ TEST_F(GroupCheckComboTest, LongFillsInEveryOrderMatchTheGroupRule) {
         for (int i = 0; i < mCombo->GetCount(); ++i) {
             ASSERT_EQ(std::wstring(mCombo->GetText(i).GetString()), reference[static_cast<size_t>(i)].second)
                 << fill.name << " row " << i;
-            ASSERT_EQ(mCombo->GetItemGroup(i), reference[static_cast<size_t>(i)].first)
-                << fill.name << " row " << i;
+            ASSERT_EQ(mCombo->GetItemGroup(i), reference[static_cast<size_t>(i)].first) << fill.name << " row " << i;
         }
-        for (int g = 1; g <= fill.groups; ++g)
-            EXPECT_TRUE(mCombo->isHeader(mCombo->GetHeaderPos(g))) << fill.name;
+        for (int g = 1; g <= fill.groups; ++g) EXPECT_TRUE(mCombo->isHeader(mCombo->GetHeaderPos(g))) << fill.name;
     }
 }
 
@@ -293,7 +270,7 @@ TEST_F(GroupCheckComboTest, TheSelectionInTheSettingsKeepsOnlyRowsTheListHolds) 
 TEST_F(GroupCheckComboTest, ClosingWithNothingCheckedWarnsOnlyWhenAsked) {
     fillWoodAndMetal();
     mCombo->ShowDropDown(TRUE);
-    mCombo->ShowDropDown(FALSE);  // off by default: no warning
+    mCombo->ShowDropDown(FALSE); // off by default: no warning
     mCombo->showErrorOnEmptySelection(true);
     std::wstring shown;
     ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {

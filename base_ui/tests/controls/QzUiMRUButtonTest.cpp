@@ -41,12 +41,12 @@ protected:
     }
     // Windows for the buttons, bound by the first exchange.
     void createWindows() {
-        mRoot.SubclassWindow(::CreateWindowExW(0, L"STATIC", L"Dialog", WS_POPUP | WS_VISIBLE, 0, 0, 400, 100,
-                                               nullptr, nullptr, nullptr, nullptr));
+        mRoot.SubclassWindow(::CreateWindowExW(0, L"STATIC", L"Dialog", WS_POPUP | WS_VISIBLE, 0, 0, 400, 100, nullptr,
+                                               nullptr, nullptr, nullptr));
         for (int i = 0; i < kButtons; ++i)
             ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 5 + 40 * i, 10, 36, 30,
-                              mRoot.GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + i)),
-                              nullptr, nullptr);
+                              mRoot.GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + i)), nullptr,
+                              nullptr);
         ASSERT_TRUE(mRoot.UpdateData(FALSE));
     }
     std::vector<CString> names() const {
@@ -99,7 +99,7 @@ TEST_F(MRUButtonTest, SelectIgnoresTheDisplayMarkerButNotTheCase) {
     EXPECT_FALSE(mButtons[1]->isPressed());
     EXPECT_FALSE(mRow->select(L"wand"));
     EXPECT_TRUE(mButtons[0]->isPressed());
-    EXPECT_TRUE(mRow->select(L"[y]Decke"));  // and the reverse
+    EXPECT_TRUE(mRow->select(L"[y]Decke")); // and the reverse
     EXPECT_EQ(mRow->getSelectedName(), L"Decke");
 }
 
@@ -112,7 +112,7 @@ TEST_F(MRUButtonTest, RestoreLastSelectionPressesThePreviousButtonOnce) {
     EXPECT_TRUE(mButtons[2]->isPressed());
     EXPECT_FALSE(mButtons[0]->isPressed());
     EXPECT_EQ(mRow->getSelectedName(), L"C");
-    mRow->restoreLastSelection();  // a second call changes nothing
+    mRow->restoreLastSelection(); // a second call changes nothing
     EXPECT_TRUE(mButtons[2]->isPressed());
     EXPECT_EQ(pressedCount(), 1);
 }
@@ -120,16 +120,16 @@ TEST_F(MRUButtonTest, RestoreLastSelectionPressesThePreviousButtonOnce) {
 TEST_F(MRUButtonTest, RemovingMovesTheFollowingNamesUpAndKeepsThePressedPlace) {
     mRow->add(L"A");
     mRow->add(L"B");
-    mRow->add(L"C");  // pressed: position 2
+    mRow->add(L"C"); // pressed: position 2
     EXPECT_FALSE(mRow->remove(L"X"));
     ASSERT_TRUE(mRow->remove(L"A"));
     EXPECT_EQ(names()[0], L"B");
     EXPECT_EQ(names()[1], L"C");
     EXPECT_TRUE(names()[2].IsEmpty());
-    EXPECT_TRUE(mButtons[2]->isPressed());  // the flag stays at its place
-    ASSERT_TRUE(mRow->remove(L"C"));        // a name that is not pressed
+    EXPECT_TRUE(mButtons[2]->isPressed()); // the flag stays at its place
+    ASSERT_TRUE(mRow->remove(L"C"));       // a name that is not pressed
     ASSERT_TRUE(mRow->select(L"B"));
-    ASSERT_TRUE(mRow->remove(L"B"));        // the pressed name: position 0 is pressed
+    ASSERT_TRUE(mRow->remove(L"B")); // the pressed name: position 0 is pressed
     EXPECT_TRUE(mButtons[0]->isPressed());
     EXPECT_EQ(mRow->lastPressedId(), kFirstId);
 
@@ -145,7 +145,7 @@ TEST_F(MRUButtonTest, AClickPressesANamedButtonAndTellsTheDialogAnEmptyOneDoesNo
     mRow->add(L"A");
     mRow->add(L"B");
     mRow->refresh();
-    EXPECT_EQ(mButtons[0]->tooltipText(), L"A");  // without a style class the name itself
+    EXPECT_EQ(mButtons[0]->tooltipText(), L"A"); // without a style class the name itself
     kvwin::postClick(mButtons[0]->m_hWnd);
     MSG m{};
     while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&m);
@@ -170,10 +170,10 @@ TEST_F(MRUButtonTest, PressedButtonsDrawSunkenAndReleasedOnesRaised) {
     DRAWITEMSTRUCT dis{ODT_BUTTON, kFirstId, 0, ODA_DRAWENTIRE, 0, mButtons[0]->m_hWnd, dc, RECT{0, 0, 40, 30}, 0};
     mButtons[0]->DrawItem(&dis);
     EXPECT_EQ(::GetPixel(dc, 1, 10), ::GetSysColor(COLOR_BTNSHADOW));     // sunken: shadow on the left
-    EXPECT_EQ(::GetPixel(dc, 39, 10), ::GetSysColor(COLOR_BTNHIGHLIGHT));  // highlight on the right
+    EXPECT_EQ(::GetPixel(dc, 39, 10), ::GetSysColor(COLOR_BTNHIGHLIGHT)); // highlight on the right
     mButtons[0]->press(false);
     mButtons[0]->DrawItem(&dis);
-    EXPECT_EQ(::GetPixel(dc, 0, 10), ::GetSysColor(COLOR_BTNHIGHLIGHT));  // raised: highlight on the left
+    EXPECT_EQ(::GetPixel(dc, 0, 10), ::GetSysColor(COLOR_BTNHIGHLIGHT)); // raised: highlight on the left
     EXPECT_EQ(::GetPixel(dc, 38, 10), ::GetSysColor(COLOR_BTNSHADOW));
     ::SelectObject(dc, old);
     ::DeleteObject(bitmap);

@@ -33,14 +33,13 @@ TEST_F(StringControlsTest, RangeOfTheTextComboIsAWholeNumberOfTheTypedText) {
     c->setRangeLimits(CString(L"1"), CString(L"10"));
     struct Case {
         const wchar_t* typed;
-        unsigned message;  // 0: accepted
+        unsigned message; // 0: accepted
         const wchar_t* argument;
     };
     const Case cases[] = {
-        {L"5", 0, nullptr},        {L"5.9", 0, nullptr},      {L"10", 0, nullptr},
-        {L"0.5", 10408, L"0.5"},   {L"", 10408, L""},         {L"00", 10408, L"00"},
-        {L"0", 10412, L"1"},       {L"11", 10416, L"10"},     {L"5.", 10408, L"5."},
-        {L"5\"", 10408, L"5\""},   {L"abc", 10408, L"abc"},
+        {L"5", 0, nullptr},    {L"5.9", 0, nullptr},    {L"10", 0, nullptr},     {L"0.5", 10408, L"0.5"},
+        {L"", 10408, L""},     {L"00", 10408, L"00"},   {L"0", 10412, L"1"},     {L"11", 10416, L"10"},
+        {L"5.", 10408, L"5."}, {L"5\"", 10408, L"5\""}, {L"abc", 10408, L"abc"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << CString(k.typed).GetString());
@@ -63,7 +62,7 @@ TEST_F(StringControlsTest, ValidatingComboChecksNumbersOrNames) {
     c->setDoubleType(true);
     struct Case {
         const wchar_t* typed;
-        std::wstring message;  // empty: accepted
+        std::wstring message; // empty: accepted
     };
     const Case numbers[] = {
         {L"0", L""},
@@ -107,7 +106,7 @@ TEST_F(StringControlsTest, ComboSelectionsNotifyOnlyWhenChangedUnlessTold) {
     items.Add(CString(L"Beta"));
     ASSERT_TRUE(plain->AddStrings(items));
     ASSERT_TRUE(validating->AddStrings(items));
-    validating->SetWindowText(L"Alpha");  // a valid name: the dialog's exchanges pass
+    validating->SetWindowText(L"Alpha"); // a valid name: the dialog's exchanges pass
     QzArray<CString> none;
     ASSERT_TRUE(plain->AddStrings(none));
     EXPECT_EQ(plain->GetCount(), 0);
@@ -116,7 +115,7 @@ TEST_F(StringControlsTest, ComboSelectionsNotifyOnlyWhenChangedUnlessTold) {
     ASSERT_TRUE(controltest::selectItem(plain->GetSafeHwnd(), 1));
     EXPECT_EQ(mRoot.changed, (std::vector<std::pair<unsigned, unsigned>>{{1001, 0}}));
     mRoot.changed.clear();
-    ASSERT_TRUE(controltest::selectItem(plain->GetSafeHwnd(), 1));  // the same again
+    ASSERT_TRUE(controltest::selectItem(plain->GetSafeHwnd(), 1)); // the same again
     EXPECT_TRUE(mRoot.changed.empty());
     plain->setCheckOldVal(false);
     ASSERT_TRUE(controltest::selectItem(plain->GetSafeHwnd(), 1));

@@ -111,7 +111,8 @@ TEST_F(ValueCombosTest, ColourCombosListTheirValueAndReportChoices) {
 TEST_F(ValueCombosTest, OnlyTrueTypeFamiliesAreListedAndAtMostFiveHundred) {
     std::vector<kvwin::FontFamily> families;
     families.push_back({L"Raster", RASTER_FONTTYPE, ANSI_CHARSET});
-    for (int i = 0; i < 600; ++i) families.push_back({L"Schrift " + std::to_wstring(i), TRUETYPE_FONTTYPE, ANSI_CHARSET});
+    for (int i = 0; i < 600; ++i)
+        families.push_back({L"Schrift " + std::to_wstring(i), TRUETYPE_FONTTYPE, ANSI_CHARSET});
     kvwin::setFontFamilies(families);
     child(WC_COMBOBOXW, CBS_DROPDOWN | CBS_HASSTRINGS, 1001, 10, 10, 150, 200);
     auto* fonts = new QzUiFontsCombo(1001);
@@ -123,7 +124,8 @@ TEST_F(ValueCombosTest, OnlyTrueTypeFamiliesAreListedAndAtMostFiveHundred) {
     EXPECT_EQ(listed.back(), L"Schrift 499");
     CString text;
     fonts->GetWindowText(text);
-    EXPECT_EQ(std::wstring(text.GetString()), L"Schrift 49") << "loading selects the first item beginning with the value";
+    EXPECT_EQ(std::wstring(text.GetString()), L"Schrift 49")
+        << "loading selects the first item beginning with the value";
     ASSERT_TRUE(save());
     EXPECT_EQ(std::wstring(fonts->getVal().GetString()), L"Schrift 49");
 

@@ -117,10 +117,12 @@ TEST_F(JnOPMPropertyTest, OtherValuesStayAndMemoryObjectsAreNotClosed) {
     palette.select({first});
     EXPECT_EQ(palette.value(L"Priorität").text(), L"5");
     using Chain = std::vector<std::pair<int, std::wstring>>;
-    EXPECT_EQ(chainOf(first), (Chain{{1001, L"ZintarelXData"}, {1000, L"QZ_OTHER"}, {1000, L"bleibt"},
-                                     {1000, L"QZ_PRIORITY"}, {1071, L"5"}}));
+    EXPECT_EQ(
+        chainOf(first),
+        (Chain{
+            {1001, L"ZintarelXData"}, {1000, L"QZ_OTHER"}, {1000, L"bleibt"}, {1000, L"QZ_PRIORITY"}, {1071, L"5"}}));
 
-    QelDbMassElem memory;  // held by the palette's caller, in no drawing
+    QelDbMassElem memory; // held by the palette's caller, in no drawing
     palette.selectMemoryObjects({&memory});
     _variant_t text(L"Straße");
     ASSERT_EQ(palette.setValue(L"Priorität", text), kvopm::PaletteStatus::kOk);
@@ -147,7 +149,7 @@ TEST_F(JnOPMPropertyTest, SketchIsAReadOnlyFullWidthPicture) {
     EXPECT_TRUE(palette.isReadOnly(L"Skizze"));
     EXPECT_EQ(palette.display(L"Priorität").progId, L"") << "the palette's own control";
 
-    QelRmResourceSwitch resources(L"ZevaBaseUi");  // the bitmap's resource module
+    QelRmResourceSwitch resources(L"ZevaBaseUi"); // the bitmap's resource module
     const kvopm::PaletteValue v = palette.value(L"Skizze");
     ASSERT_EQ(v.value.vt, VT_DISPATCH);
     EXPECT_NE(v.text().find(L"<picture "), std::wstring::npos);

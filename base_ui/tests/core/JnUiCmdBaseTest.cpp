@@ -58,8 +58,9 @@ bool hasKey(const std::wstring& keyPath) {
 
 void setValue(const std::wstring& keyPath, const wchar_t* name) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     const wchar_t text[] = L"x";
     RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof(text));
     RegCloseKey(key);
@@ -124,10 +125,8 @@ protected:
 TEST_F(JnUiCmdBaseTest, RegistryResetKeepsAnswersAndUnitFilesOnly) {
     const std::wstring product = QzRegistry_::get_key_QZ_OPTRA_PATH();
     HKEY probe = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, product.c_str(), 0, KEY_READ, &probe) == ERROR_SUCCESS)
-        RegCloseKey(probe);
-    else
-        EXPECT_EQ(run(L"ZEVA_REGISTRY"), Korv::eOk) << "a product key that does not open: nothing to reset";
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, product.c_str(), 0, KEY_READ, &probe) == ERROR_SUCCESS) RegCloseKey(probe);
+    else EXPECT_EQ(run(L"ZEVA_REGISTRY"), Korv::eOk) << "a product key that does not open: nothing to reset";
     setValue(product, L"ProductValue");
     setValue(product + L"General", L"Own");
     setValue(product + L"General\\TaskDialogs", L"Frage");
@@ -155,7 +154,7 @@ TEST_F(JnUiCmdBaseTest, VersionPrintAddsTheDrawingsHistory) {
         << "without the priorities service only the version lines";
 
     testkit::PrioritiesDouble priorities;
-    priorities.version = 1;  // the drawing has priorities settings
+    priorities.version = 1; // the drawing has priorities settings
     QzVarsVersionData full;
     full.symbolicVersion = L"2019";
     full.majorVersion = L"9";
@@ -171,7 +170,8 @@ TEST_F(JnUiCmdBaseTest, VersionPrintAddsTheDrawingsHistory) {
     testkit::AttachedService<ZevaIfPriorities> attached(L"ZevaDbVarsPriorities", &priorities);
     ASSERT_EQ(run(L"ZEVA_BNO"), Korv::eOk);
     const std::wstring t = transcript();
-    EXPECT_NE(t.find(L"\n 2019  9.1.77.3 Test"), std::wstring::npos) << kv::toUtf8(t.substr(t.size() > 400 ? t.size() - 400 : 0));
+    EXPECT_NE(t.find(L"\n 2019  9.1.77.3 Test"), std::wstring::npos)
+        << kv::toUtf8(t.substr(t.size() > 400 ? t.size() - 400 : 0));
     EXPECT_NE(t.find(L"\n 77 Test\n"), std::wstring::npos);
 }
 
@@ -185,10 +185,12 @@ TEST_F(JnUiCmdBaseTest, HelpOpensTheStartPageOrTheInterruptedCommandsKeyword) {
     EXPECT_EQ(help[0], helpFile + L"||0");
 
     // Transparently during a command the host knows: a keyword look-up of its local name.
-    ASSERT_EQ(KvEdCommandStack::instance().addCommand(L"T", L"ASKING", L"FRAGEN", 0, [] {
-        wchar_t text[512];
-        (void)kvedGetString(0, L"Text: ", text);
-    }), Korv::eOk);
+    ASSERT_EQ(KvEdCommandStack::instance().addCommand(L"T", L"ASKING", L"FRAGEN", 0,
+                                                      [] {
+                                                          wchar_t text[512];
+                                                          (void)kvedGetString(0, L"Text: ", text);
+                                                      }),
+              Korv::eOk);
     type(L"'ZEVA_HELP");
     type(L"fertig");
     ASSERT_EQ(run(L"ASKING"), Korv::eOk);
@@ -317,7 +319,7 @@ TEST_F(JnUiCmdBaseTest, ModifyAsksAgainWhenEverySelectedObjectIsLocked) {
     ASSERT_EQ(line->setLayer(layerId), Korv::eOk);
     const KvDbObjectId locked = testkit::addEntity(db, line);
     kvcore::setPickFirst({locked});
-    kvcore::InputQueue::instance().escape();  // the repeated selection asks the user, who cancels
+    kvcore::InputQueue::instance().escape(); // the repeated selection asks the user, who cancels
     JnUiCmdBase::modify();
     EXPECT_NE(transcript().find(L"\n1 " + uiText(10437) + uiText(10435)), std::wstring::npos);
     EXPECT_TRUE(kvcore::InputQueue::instance().empty()) << "the second selection asked and read the Escape";

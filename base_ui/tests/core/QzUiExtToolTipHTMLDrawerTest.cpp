@@ -83,8 +83,9 @@ TEST_F(HtmlDrawerTest, StyleTagsSwitchAndCloseOnlyWhatTheyOpened) {
         int weight;
         bool italic;
     } cases[] = {
-        {L"<b>x</b>", L"x", 800, false},  {L"<b><b>x</b></b>", L"x", 900, false}, {L"<i><i>x</i></i>", L"x", 400, false},
-        {L"<B>x", L"x", 400, false},       {L"<b>x</i>y", L"y", 800, false},       {L"<em>x</em>", L"x", 400, true},
+        {L"<b>x</b>", L"x", 800, false},        {L"<b><b>x</b></b>", L"x", 900, false},
+        {L"<i><i>x</i></i>", L"x", 400, false}, {L"<B>x", L"x", 400, false},
+        {L"<b>x</i>y", L"y", 800, false},       {L"<em>x</em>", L"x", 400, true},
         {L"<i>x</i>y", L"y", 400, false},
     };
     for (const Case& c : cases) {
@@ -103,10 +104,15 @@ TEST_F(HtmlDrawerTest, FontSizesColoursAndStyleSheetRules) {
         int size;
         COLORREF color;
     } cases[] = {
-        {L"<font size=7>x", 36, 0},         {L"<font size=10pt>x", 13, 0},   {L"<font size=200%>x", 26, 0},
-        {L"<font color=#ff0000>x", 13, RGB(255, 0, 0)}, {L"<font color=red>x", 13, RGB(255, 0, 0)},
-        {L"<font color=255>x", 13, RGB(255, 0, 0)},      {L"<font color=#f00>x", 13, 0},
-        {L"<font color=nocolour>x", 13, 0}, {L"<font size=+1>x", 8, 0},
+        {L"<font size=7>x", 36, 0},
+        {L"<font size=10pt>x", 13, 0},
+        {L"<font size=200%>x", 26, 0},
+        {L"<font color=#ff0000>x", 13, RGB(255, 0, 0)},
+        {L"<font color=red>x", 13, RGB(255, 0, 0)},
+        {L"<font color=255>x", 13, RGB(255, 0, 0)},
+        {L"<font color=#f00>x", 13, 0},
+        {L"<font color=nocolour>x", 13, 0},
+        {L"<font size=+1>x", 8, 0},
     };
     for (const Case& c : cases) {
         render(c.text);

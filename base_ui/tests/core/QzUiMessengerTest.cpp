@@ -85,7 +85,7 @@ TEST_F(MessengerTest, NothingIsShownWithoutALiveDialog) {
     CDataExchange dx(&gone, TRUE);
     gone.DestroyWindow();
     m.invalidFormatMessage(&dx);
-    EXPECT_TRUE(mShown.empty());  // the fixture fails the test on any unexpected box
+    EXPECT_TRUE(mShown.empty()); // the fixture fails the test on any unexpected box
 }
 
 } // namespace

@@ -63,7 +63,7 @@ protected:
 TEST_F(QzUiPromptTest, PromptStringsFollowTheKeywordRule) {
     struct Case {
         const wchar_t* base;
-        std::vector<std::pair<const wchar_t*, bool>> items;  // string, default
+        std::vector<std::pair<const wchar_t*, bool>> items; // string, default
         const wchar_t* display;
         const wchar_t* keywords;
     };
@@ -115,17 +115,17 @@ TEST_F(QzUiPromptTest, ItemListOperationsStayWithinTheList) {
     EXPECT_EQ(p.getItem(L"C")->getParentItem(), &p);
     EXPECT_EQ(p.getItem(L"Q"), nullptr);
 
-    p.deleteItem(0);   // Z
-    p.deleteItem(2);   // the item after the second: B
-    p.deleteItem(9);   // nothing
+    p.deleteItem(0); // Z
+    p.deleteItem(2); // the item after the second: B
+    p.deleteItem(9); // nothing
     p.getPromptStrings(display, keywords);
     EXPECT_EQ(std::wstring(display.GetString()), L"P[Y/A/C/E]:");
 }
 
 TEST_F(QzUiPromptTest, CallsFindItemsByPositionWordStartAndDefault) {
-    RecordingPrompt p(L"P", new QzUiPromptItem(L"Neu laden", rec(),
-                                               new QzUiPromptItem(L"zweiter_Punkt", rec(),
-                                                                  new QzUiDefPromptItem(L"Ende", rec()))));
+    RecordingPrompt p(
+        L"P", new QzUiPromptItem(L"Neu laden", rec(),
+                                 new QzUiPromptItem(L"zweiter_Punkt", rec(), new QzUiDefPromptItem(L"Ende", rec()))));
     EXPECT_EQ(p.callSelectedItem(2), QzUiPromptResult::kDone);
     EXPECT_EQ(p.callSelectedItem(0), 30);
     EXPECT_EQ(p.callSelectedItem(4), 30);
@@ -145,8 +145,8 @@ TEST_F(QzUiPromptTest, CallsFindItemsByPositionWordStartAndDefault) {
 TEST_F(QzUiPromptTest, KeywordLoopAsksAgainUntilAnItemEndsIt) {
     RecordingPrompt p(L"Option", new QzUiPromptItem(L"Neu", rec(), new QzUiPromptItem(L"zweiter_Punkt", rec())));
     enter();          // no default: asked again
-    type(L"Quatsch");  // any text is accepted, matches nothing: asked again
-    type(L"Punkt");    // chosen through its keyword after the underscore
+    type(L"Quatsch"); // any text is accepted, matches nothing: asked again
+    type(L"Punkt");   // chosen through its keyword after the underscore
     EXPECT_EQ(p.doPrompt(), 10);
     EXPECT_EQ(RecordingPrompt::calls(), std::vector<std::wstring>{L"zweiter_Punkt"});
     EXPECT_EQ(count(L"Option[Neu/zweiter_Punkt]:"), 3);
@@ -186,8 +186,8 @@ TEST_F(QzUiPromptTest, SubPromptBackToParentMakesTheParentAskAgain) {
 // A drag prompt whose drag answers from a list.
 class ScriptedJig : public QzUiJigPrompt {
 public:
-    ScriptedJig(std::vector<int> answers) : QzUiJigPrompt(L"", L"Ziehen", new QzUiPromptItem(L"Basis", nullptr)),
-                                            mAnswers(std::move(answers)) {}
+    ScriptedJig(std::vector<int> answers)
+        : QzUiJigPrompt(L"", L"Ziehen", new QzUiPromptItem(L"Basis", nullptr)), mAnswers(std::move(answers)) {}
     int jigHandler() override {
         prompts.push_back(dispPrompt());
         int a = mAnswers.empty() ? 20 : mAnswers.front();
@@ -218,20 +218,21 @@ TEST_F(QzUiPromptTest, DragLoopTreatsTheJigResultByTheCodeTable) {
 class SelectWithKeywords : public QzUiSelectPrompt {
 public:
     SelectWithKeywords()
-        : QzUiSelectPrompt(L"", L"Objekt", new QzUiPromptItem(L"Liste", static_cast<QzUiPromptHandler>(&SelectWithKeywords::list))) {}
+        : QzUiSelectPrompt(L"", L"Objekt",
+                           new QzUiPromptItem(L"Liste", static_cast<QzUiPromptHandler>(&SelectWithKeywords::list))) {}
     int list(QzUiPromptItem*) { return ++lists == 1 ? 30 : 50; }
     int lists = 0;
 };
 
 TEST_F(QzUiPromptTest, SelectionLoopEndsOnAPickOrAHandlerFifty) {
     SelectWithKeywords s;
-    type(L"Liste");  // 30: asked again
-    type(L"Liste");  // 50: the loop ends with 50
+    type(L"Liste"); // 30: asked again
+    type(L"Liste"); // 50: the loop ends with 50
     EXPECT_EQ(s.doPrompt(), 50);
     EXPECT_EQ(s.lists, 2);
     EXPECT_EQ(count(L"Objekt[Liste]:"), 2);
     EXPECT_TRUE(s.selectedEntity().isNull());
-    enter();  // no default: asked again
+    enter(); // no default: asked again
     kvcore::InputQueue::instance().escape();
     EXPECT_EQ(s.doPrompt(), 20);
 }
@@ -251,7 +252,7 @@ TEST_F(QzUiPromptTest, PromptClosesItsDialogWithoutCancelling) {
     {
         SelectWithKeywords s;
         s.setSelectDialog(dialog);
-    }  // the destructor closes and deletes the dialog
+    } // the destructor closes and deletes the dialog
     EXPECT_TRUE(kvcore::InputQueue::instance().empty()) << "no Escape sent";
 
     Palette byHand;

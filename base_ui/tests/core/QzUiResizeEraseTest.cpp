@@ -26,8 +26,8 @@ protected:
         }
         mWindow.Attach(::CreateWindowExW(0, L"KvEraseDialog", L"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr,
                                          nullptr, nullptr, nullptr));
-        child(1001, 10, 10, BS_PUSHBUTTON);  // push button: erased around, not clipped
-        child(1002, 10, 50, BS_CHECKBOX);    // check box: erased over, clipped
+        child(1001, 10, 10, BS_PUSHBUTTON); // push button: erased around, not clipped
+        child(1002, 10, 50, BS_CHECKBOX);   // check box: erased over, clipped
         mManager.RM_Initialize(&mWindow, L"", 0);
         mManager.AddControl(1001, 0, 0, true, 1, 1, 1, 1);
         mManager.AddControl(1002, 0, 0, true, 1, 1, 1, 1);
@@ -58,12 +58,12 @@ protected:
 
 
 TEST_F(ResizeEraseTest, EraseFillsTheClientAroundControlsWithoutLowStyleBits) {
-    ::IntersectClipRect(mDc.m_hDC, 0, 0, 5, 5);  // a clip of the caller is removed first
+    ::IntersectClipRect(mDc.m_hDC, 0, 0, 5, 5); // a clip of the caller is removed first
     EXPECT_EQ(mManager.RM_OnEraseBkgnd(&mDc, QzUiResizeManager::kEraseBackground), 1);
     const COLORREF window = ::GetSysColor(COLOR_WINDOW);
     EXPECT_EQ(at(150, 80), window);
-    EXPECT_EQ(at(20, 15), RGB(0, 0, 0));  // inside the push button
-    EXPECT_EQ(at(20, 55), window);        // the check box has style bits
+    EXPECT_EQ(at(20, 15), RGB(0, 0, 0)); // inside the push button
+    EXPECT_EQ(at(20, 55), window);       // the check box has style bits
     EXPECT_EQ(mManager.RM_OnEraseBkgnd(&mDc, QzUiResizeManager::kNone), 0);
 }
 
@@ -71,8 +71,8 @@ TEST_F(ResizeEraseTest, ClippingKeepsTheControlsThatLikeItOutOfLaterDrawing) {
     EXPECT_EQ(mManager.RM_OnEraseBkgnd(&mDc, QzUiResizeManager::kClipControls), 1);
     fill(RGB(255, 0, 0));
     EXPECT_EQ(at(150, 80), RGB(255, 0, 0));
-    EXPECT_EQ(at(20, 15), RGB(255, 0, 0));  // a plain push button does not like clipping
-    EXPECT_EQ(at(20, 55), RGB(0, 0, 0));    // the check box is clipped out
+    EXPECT_EQ(at(20, 15), RGB(255, 0, 0)); // a plain push button does not like clipping
+    EXPECT_EQ(at(20, 55), RGB(0, 0, 0));   // the check box is clipped out
     HRGN clip = ::CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(::GetClipRgn(mDc.m_hDC, clip), 1);
     EXPECT_FALSE(::PtInRegion(clip, 20, 55));

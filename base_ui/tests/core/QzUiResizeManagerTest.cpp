@@ -16,20 +16,20 @@ protected:
         addResourceModule(L"KvTestResize",
                           "[resize 7]\n"
                           "1001|resize|MOVE|\n"
-                          "1002|resize|MOVE\n"          // no closing bar: nothing
+                          "1002|resize|MOVE\n" // no closing bar: nothing
                           "1003|FIXED|FIXED|\n"
-                          "1003|MOVE|FIXED|rest\n"      // the later line wins
+                          "1003|MOVE|FIXED|rest\n" // the later line wins
                           "1004|RELATIVE 30|NONE|\n"
-                          "50|FIXED|FIXED|\n"           // replaced by the grip's own entry
+                          "50|FIXED|FIXED|\n" // replaced by the grip's own entry
                           "0|MOVE|MOVE|\n"
                           "[resize 8]\n"
                           "1005|DELTARESIZE 150 50|DELTARESIZE 50|\n");
-        mWindow.Attach(CreateWindowExW(0, L"STATIC", L"Dialog", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr,
-                                       nullptr, nullptr, nullptr));
+        mWindow.Attach(CreateWindowExW(0, L"STATIC", L"Dialog", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                                       nullptr, nullptr));
         child(1001, 10, 10, 100, 20);
         child(1002, 10, 40, 100, 20);
         child(1003, 10, 70, 100, 20);
-        child(1004, 140, 100, 40, 20);  // centre at 160 = 40 % of 400
+        child(1004, 140, 100, 40, 20); // centre at 160 = 40 % of 400
         child(1005, 10, 130, 100, 20);
     }
     void TearDown() override {
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(ResizeTest, LayoutLinesGiveModesAndParameters) {
     QzUiResizeManager m(QzUiResizeManager::kVertical | QzUiResizeManager::kHorizontal);
-    EXPECT_EQ(m.RM_OnInitDialog(0), 0);  // no window yet
+    EXPECT_EQ(m.RM_OnInitDialog(0), 0); // no window yet
     m.RM_Initialize(&mWindow, L"KvTestResize", 7);
     EXPECT_EQ(m.RM_OnInitDialog(8), 1);
     EXPECT_EQ(m.entries().size(), 5u);
@@ -135,7 +135,7 @@ TEST_F(ResizeTest, SizeLimitsKeepTheInitialSizeInAFixedDirection) {
     MINMAXINFO info{};
     info.ptMaxTrackSize = {9999, 9999};
     info.ptMaxSize = {9999, 9999};
-    m.RM_OnGetMinMaxInfo(&info);  // nothing before the grip exists
+    m.RM_OnGetMinMaxInfo(&info); // nothing before the grip exists
     EXPECT_EQ(info.ptMinTrackSize.x, 0);
     m.RM_Initialize(&mWindow, L"KvTestResize", 0);
     ASSERT_EQ(m.RM_OnInitDialog(0), 1);
@@ -160,8 +160,9 @@ TEST_F(ResizeTest, ClippingAndRefreshByClassAndStyle) {
         DWORD style;
         int clips, refresh;
     } cases[] = {
-        {L"Button", BS_GROUPBOX, 0, 0},   {L"Button", BS_PUSHBUTTON, 0, 0}, {L"Button", BS_OWNERDRAW, 1, 0},
-        {L"Static", SS_LEFT, 0, 1},       {L"Static", SS_BITMAP, 1, 1},     {L"Static", SS_ICON, 1, 0},
+        {L"Button", BS_GROUPBOX, 0, 0},     {L"Button", BS_PUSHBUTTON, 0, 0},
+        {L"Button", BS_OWNERDRAW, 1, 0},    {L"Static", SS_LEFT, 0, 1},
+        {L"Static", SS_BITMAP, 1, 1},       {L"Static", SS_ICON, 1, 0},
         {L"Static", SS_ICON | 0x200, 0, 0}, {L"Edit", 0, 1, 0},
     };
     int id = 2000;

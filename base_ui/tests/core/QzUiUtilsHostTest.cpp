@@ -61,13 +61,12 @@ TEST_F(QzUiUtilsHostTest, FilesEndingWithAnEndingInAnyCase) {
 
 TEST_F(QzUiUtilsHostTest, SummaryInformationOfACompoundFile) {
     const std::string path = tempDir() + "/plan.doc";
-    ASSERT_TRUE(
-        testkit::writeCompoundFile(path, "\005SummaryInformation",
-                                   testkit::summaryInformation({{2, testkit::textProperty("Plan EG")},
-                                                                {4, testkit::textProperty("Anna Muster")},
-                                                                {15, testkit::intProperty(1234)},
-                                                                {16, testkit::intProperty(-5)},
-                                                                {99, testkit::intProperty(1)}})));
+    ASSERT_TRUE(testkit::writeCompoundFile(path, "\005SummaryInformation",
+                                           testkit::summaryInformation({{2, testkit::textProperty("Plan EG")},
+                                                                        {4, testkit::textProperty("Anna Muster")},
+                                                                        {15, testkit::intProperty(1234)},
+                                                                        {16, testkit::intProperty(-5)},
+                                                                        {99, testkit::intProperty(1)}})));
     SUMMARYINFO info;
     std::memset(&info, 0x55, sizeof info);
     ASSERT_EQ(QzUiUtils::Get_SummaryInfo(kv::WinPath::toWindows(path).c_str(), &info), 1);
@@ -89,16 +88,16 @@ TEST_F(QzUiUtilsHostTest, SummaryInformationOfACompoundFile) {
     // Byte counts and offsets from the file that point past the stream, and a
     // text longer than a field: bounded, nothing overrun.
     const std::string bad = tempDir() + "/bad.doc";
-    ASSERT_TRUE(testkit::writeCompoundFile(
-        bad, "\005SummaryInformation",
-        testkit::summaryInformation({{2, testkit::textProperty("x", 0xFFFFFFF0u)},
-                                     {3, testkit::textProperty(std::string(900, 'L'))},
-                                     {4, testkit::textProperty("Ende")}})));
+    ASSERT_TRUE(
+        testkit::writeCompoundFile(bad, "\005SummaryInformation",
+                                   testkit::summaryInformation({{2, testkit::textProperty("x", 0xFFFFFFF0u)},
+                                                                {3, testkit::textProperty(std::string(900, 'L'))},
+                                                                {4, testkit::textProperty("Ende")}})));
     ASSERT_EQ(QzUiUtils::Get_SummaryInfo(kv::WinPath::toWindows(bad).c_str(), &info), 1);
     EXPECT_EQ(std::wcslen(info.subject), 511u);
     EXPECT_EQ(std::wstring(info.author), L"Ende");
     std::string cut = testkit::summaryInformation({{2, testkit::textProperty("Plan")}});
-    cut[44] = '\x70';  // the section offset points past the stream
+    cut[44] = '\x70'; // the section offset points past the stream
     ASSERT_TRUE(testkit::writeCompoundFile(bad, "\005SummaryInformation", cut));
     EXPECT_EQ(QzUiUtils::Get_SummaryInfo(kv::WinPath::toWindows(bad).c_str(), &info), 1);
     EXPECT_EQ(info.title[0], 0);
@@ -169,7 +168,8 @@ TEST_F(QzUiUtilsHostTest, DropDownHeightAndShortenedTexts) {
     EXPECT_EQ(fitted.substr(fitted.size() - 4), L" ...");
     EXPECT_LE(fitted.size(), 259u);
     EXPECT_LT(dc.GetTextExtent(CString(fitted.substr(0, fitted.size() - 1).c_str())).cx, 200);
-    EXPECT_EQ(std::wstring(fitTextToWidth(&dc, longText.c_str(), 1, 0)), L"W ...") << "nothing fits: the first character";
+    EXPECT_EQ(std::wstring(fitTextToWidth(&dc, longText.c_str(), 1, 0)), L"W ...")
+        << "nothing fits: the first character";
 }
 
 TEST_F(QzUiUtilsHostTest, DoorOpeningPercentOnTheDisplayPropertiesInForce) {
@@ -207,7 +207,7 @@ TEST_F(QzUiUtilsHostTest, DoorOpeningPercentOnTheDisplayPropertiesInForce) {
               Korv::eNothingThere);
     open->close();
 
-    auto* bare = new QelDbDoor();  // a door without a door style
+    auto* bare = new QelDbDoor(); // a door without a door style
     const KvDbObjectId bareId = testkit::addEntity(&db, bare);
     ASSERT_EQ(kvdbOpenObject(open, bareId, KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(QzUiUtils::setDoorOpeningPercent(open, false, 75, oldOverride, oldPercent, nullptr, nullptr, &db),

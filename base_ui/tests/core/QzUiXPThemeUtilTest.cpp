@@ -38,13 +38,13 @@ using uitest::proc;
 
 void installFakeThemeLibrary() {
     kvwin::registerPseudoModule(L"FakeStyle.msstyles");
-    kvwin::registerPseudoModule(L"UxTheme.dll", {{"IsThemeActive", proc(&fakeIsThemeActive)},
-                                                 {"OpenThemeData", proc(&fakeOpenThemeData)},
-                                                 {"CloseThemeData", proc(&fakeCloseThemeData)},
-                                                 {"GetCurrentThemeName", proc(&fakeGetCurrentThemeName)},
-                                                 {"GetThemeColor", proc(&fakeGetThemeColor)},
-                                                 {"IsThemeBackgroundPartiallyTransparent",
-                                                  proc(&fakePartiallyTransparent)}});
+    kvwin::registerPseudoModule(L"UxTheme.dll",
+                                {{"IsThemeActive", proc(&fakeIsThemeActive)},
+                                 {"OpenThemeData", proc(&fakeOpenThemeData)},
+                                 {"CloseThemeData", proc(&fakeCloseThemeData)},
+                                 {"GetCurrentThemeName", proc(&fakeGetCurrentThemeName)},
+                                 {"GetThemeColor", proc(&fakeGetThemeColor)},
+                                 {"IsThemeBackgroundPartiallyTransparent", proc(&fakePartiallyTransparent)}});
 }
 
 HWND makeWindow() {

@@ -48,7 +48,8 @@ void dumpKey(HKEY key, const std::wstring& path, std::wstring& out) {
         DWORD got = bytes;
         len = 512;
         (void)RegEnumValueW(key, i, name, &len, nullptr, &type, data.data(), &got);
-        out += path + L"|" + name + L"|" + std::to_wstring(type) + L"|" + std::wstring(data.begin(), data.end()) + L"\n";
+        out +=
+            path + L"|" + name + L"|" + std::to_wstring(type) + L"|" + std::wstring(data.begin(), data.end()) + L"\n";
     }
     for (DWORD i = 0;; ++i) {
         wchar_t name[512];
@@ -247,7 +248,7 @@ TEST_F(ZevaUiAppBaseTest, AModuleLoadWritesEachHiveOnceAndAnotherProcessReadsItB
     const std::wstring here = dumpRegistry();
     pid_t pid = ::fork();
     if (pid == 0) {
-        kvwin::registrySetFolder(registryDir());  // nothing in memory: the files only
+        kvwin::registrySetFolder(registryDir()); // nothing in memory: the files only
         ::_exit(dumpRegistry() == here ? 0 : 1);
     }
     int status = 0;
@@ -266,7 +267,7 @@ TEST_F(ZevaUiAppBaseTest, AModuleLoadWritesEachHiveOnceAndAnotherProcessReadsItB
 
 TEST_F(ZevaUiAppBaseTest, ReactorsAndManagersCanBeTakenBackByTheirPlugIn) {
     QzUiReactor early;
-    ZevaUiApp::registerEditorReactor(&early);  // before the framework started: dropped
+    ZevaUiApp::registerEditorReactor(&early); // before the framework started: dropped
     ASSERT_TRUE(loadModule(L"ZevaBaseUi"));
     ZevaUiAppBase* app = ZevaUiAppBase::getApp();
     EXPECT_TRUE(app->editorReactor()->reactors().empty());

@@ -119,7 +119,7 @@ protected:
 };
 
 TEST_F(CatalogImportTest, ADrawingFromATemplateTakesOnlyTheStylesItLacksScaledOnce) {
-    testkit::RoofDouble roof;  // window styles travel when the roof service is there
+    testkit::RoofDouble roof; // window styles travel when the roof service is there
     testkit::AttachedService<ZevaIfDormex> roofService(L"ZevaDbVarsRoof", &roof);
     writeCatalog();
     KvDbObjectId standard;

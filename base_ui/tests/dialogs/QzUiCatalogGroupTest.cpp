@@ -75,13 +75,12 @@ TEST_F(CatalogGroupTest, ChoosingAndSavingUnderANewName) {
                       [](kvui::DialogDriver& d) { d.cancel(); });
     click(kSaveAs);
     EXPECT_EQ(codes().size(), 1u);
-    ui().expectDialog({zeva::ui::kResourceModule, static_cast<int>(QzUiSaveDlg::kTemplate)},
-                      [](kvui::DialogDriver& d) {
-                          const HWND name = d.control(QzUiSaveDlg::kNameCombo);
-                          ::SendMessageW(name, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-                          ::SetWindowTextW(name, L"[x]Neuer Stil");
-                          d.ok();
-                      });
+    ui().expectDialog({zeva::ui::kResourceModule, static_cast<int>(QzUiSaveDlg::kTemplate)}, [](kvui::DialogDriver& d) {
+        const HWND name = d.control(QzUiSaveDlg::kNameCombo);
+        ::SendMessageW(name, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        ::SetWindowTextW(name, L"[x]Neuer Stil");
+        d.ok();
+    });
     click(kSaveAs);
     EXPECT_EQ(codes(), (std::vector<unsigned>{1, 2}));
     EXPECT_EQ(std::wstring(g->getSelectedName().GetString()), L"Neuer Stil");

@@ -68,14 +68,13 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         kvwin::registrySetFolder(mRegistry.path);
-        addResourceModule(kModule,
-                          "[dialog 100]\n"
-                          "caption = Raum\n"
-                          "size = 200, 120\n"
-                          "control = 1001, Edit, WS_TABSTOP, 7, 7, 50, 14, \"\"\n"
-                          "control = IDOK, Button, BS_DEFPUSHBUTTON, 7, 90, 50, 14, OK\n"
-                          "control = IDCANCEL, Button, 0, 60, 90, 50, 14, Abbrechen\n"
-                          "control = 1050, Static, 0, 7, 60, 180, 2, \"\"\n");
+        addResourceModule(kModule, "[dialog 100]\n"
+                                   "caption = Raum\n"
+                                   "size = 200, 120\n"
+                                   "control = 1001, Edit, WS_TABSTOP, 7, 7, 50, 14, \"\"\n"
+                                   "control = IDOK, Button, BS_DEFPUSHBUTTON, 7, 90, 50, 14, OK\n"
+                                   "control = IDCANCEL, Button, 0, 60, 90, 50, 14, Abbrechen\n"
+                                   "control = 1050, Static, 0, 7, 60, 180, 2, \"\"\n");
         useDrawing(KvDb::kMetric);
     }
     void TearDown() override {
@@ -162,26 +161,22 @@ TEST_F(DialogTest, ShortGarbageOrForeignFontPlacementsGiveTheDefault) {
         {L"1,2,300,200,1,0", true},
         {L"a,b,c,d,e,f,g", true},
         {L"", true},
-        {L"1,2,300,200,1,0,99", false},  // another font: left where the template put it
+        {L"1,2,300,200,1,0,99", false}, // another font: left where the template put it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << CString(c.text).GetString());
         store(c.text);
         TestDialog dialog(false, false, L"400,300");
         CRect placed;
-        dialog.onInit = [&](TestDialog& d) {
-            placed = windowRect(d.GetSafeHwnd());
-        };
+        dialog.onInit = [&](TestDialog& d) { placed = windowRect(d.GetSafeHwnd()); };
         ui().expectDialog({kModule, static_cast<int>(kTemplate)}, [](kvui::DialogDriver& d) { d.cancel(); });
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         RECT desktop{};
         ::GetClientRect(::GetDesktopWindow(), &desktop);
         const CRect centred((desktop.right - 400) / 2, (desktop.bottom - 300) / 2, (desktop.right - 400) / 2 + 400,
                             (desktop.bottom - 300) / 2 + 300);
-        if (c.defaultPlacement)
-            EXPECT_EQ(placed, centred);
-        else
-            EXPECT_NE(placed, centred);
+        if (c.defaultPlacement) EXPECT_EQ(placed, centred);
+        else EXPECT_NE(placed, centred);
     }
 }
 
@@ -253,9 +248,7 @@ TEST_F(DialogTest, RollUpShrinksToTheCaptionWithoutMovingControlsAndIsRemembered
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     TestDialog again(false, true);
-    again.onInit = [](TestDialog& d) {
-        EXPECT_TRUE(d.isRolledUp());
-    };
+    again.onInit = [](TestDialog& d) { EXPECT_TRUE(d.isRolledUp()); };
     ui().expectDialog({kModule, static_cast<int>(kTemplate)}, [](kvui::DialogDriver& d) { d.cancel(); });
     EXPECT_EQ(again.DoModal(), IDCANCEL);
 }
@@ -332,7 +325,8 @@ TEST_F(DialogTest, F1OpensTheFrameworkHelpWithTheDialogsContext) {
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     const auto calls = kvwin::helpCalls();
     ASSERT_EQ(calls.size(), 3u);
-    const std::wstring file = std::wstring(ZevaDbApp::helpPath().GetString()) + QzUiUtils::getHelpFileNameBase().GetString();
+    const std::wstring file =
+        std::wstring(ZevaDbApp::helpPath().GetString()) + QzUiUtils::getHelpFileNameBase().GetString();
     for (const auto& call : calls) {
         EXPECT_EQ(call.file, file);
         EXPECT_EQ(call.command, 15u);

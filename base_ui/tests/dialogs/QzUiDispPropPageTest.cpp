@@ -77,8 +77,7 @@ TEST_F(DispPropPageTest, SourceChangesMarkThePageAndTheGridFollowsTheRepresentat
     WallDispPage& page = *sheet.page;
     run(sheet, [&](kvui::DialogDriver& d) {
         ASSERT_NE(page.grid(), nullptr);
-        const int reps =
-            static_cast<int>(::SendMessageW(d.control(QzUiDispPropPage::kRepCombo), CB_GETCOUNT, 0, 0));
+        const int reps = static_cast<int>(::SendMessageW(d.control(QzUiDispPropPage::kRepCombo), CB_GETCOUNT, 0, 0));
         ASSERT_GT(reps, 0);
         for (int i = 0; i < reps; ++i) {
             d.select(QzUiDispPropPage::kRepCombo, i);

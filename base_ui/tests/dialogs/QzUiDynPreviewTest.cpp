@@ -35,8 +35,7 @@ struct ConfigState {
     int code = 0;
     KvDbObjectId fixedSet, defaultSet;
     bool operator==(const ConfigState& o) const {
-        return fixedView == o.fixedView && code == o.code && fixedSet == o.fixedSet &&
-               defaultSet == o.defaultSet;
+        return fixedView == o.fixedView && code == o.code && fixedSet == o.fixedSet && defaultSet == o.defaultSet;
     }
 };
 

@@ -67,7 +67,7 @@ protected:
 
 TEST_F(GroupsTest, CutPlaneLimitLayerOnCurrentAndStoryHeight) {
     GroupsDialog dialog;
-    dialog.layer->setToLayer(L"0");  // the drawing's current layer
+    dialog.layer->setToLayer(L"0"); // the drawing's current layer
     dialog.story->setStoryData(storyData(0.0, 2.75));
     dialog.story->setBottomOffset(0.1);
     dialog.story->setTopOffset(-0.2);

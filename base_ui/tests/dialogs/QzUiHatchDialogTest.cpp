@@ -100,42 +100,41 @@ TEST_F(HatchDialogTest, FamiliesPagesAndChoice) {
 
     CString chosen = L"P20";
     QzUiHatchDialog* seen = nullptr;
-    ui().expectDialog({zeva::ui::kResourceModule, static_cast<int>(QzUiHatchDialog::kTemplate)},
-                      [&](kvui::DialogDriver& d) {
-                          QzUiHatchDialog& dlg = *seen;
-                          EXPECT_EQ(dlg.hatchType(), QzUiHatchDialog::predefined)
-                              << "ANSI31 is in the standard file, the first family in order";
-                          d.select(QzUiHatchDialog::kTypeCombo, 1);
-                          ASSERT_EQ(dlg.hatchType(), QzUiHatchDialog::custom);
-                          const auto& custom = dlg.patterns(QzUiHatchDialog::custom);
-                          EXPECT_EQ(custom.GetSize(), 24) << "21 + KORV + ansi31 + brick; korv.pat skipped";
-                          bool sawLower = false, sawUpper = false;
-                          for (INT_PTR i = 0; i < custom.GetSize(); ++i) {
-                              sawLower |= custom[i].name == L"KORVONLY";
-                              sawUpper |= custom[i].name == L"KORV";
-                              if (custom[i].name == L"ANSI31") {
-                                  EXPECT_NEAR(custom[i].previewScale, 2.8976, 1e-4);
-                              }
-                          }
-                          EXPECT_FALSE(sawLower);
-                          EXPECT_TRUE(sawUpper);
-                          EXPECT_TRUE(::IsWindowEnabled(d.control(QzUiHatchDialog::kNextButton)));
-                          EXPECT_FALSE(::IsWindowEnabled(d.control(QzUiHatchDialog::kPrevButton)));
-                          d.click(QzUiHatchDialog::kNextButton);
-                          EXPECT_EQ(dlg.page(), 1);
-                          EXPECT_FALSE(::IsWindowEnabled(d.control(QzUiHatchDialog::kNextButton)));
-                          EXPECT_EQ(CString(dlg.preview(4)->hatch()->patternName()), CString(L"SOLID"))
-                              << "empty slots show SOLID";
-                          EXPECT_TRUE(dlg.toolTipText(4).IsEmpty());
-                          // A brick entry's tip: description, blank, line break, full file name.
-                          d.select(QzUiHatchDialog::kPatternList, L"BRICK");
-                          const int k = dlg.highlightedButton();
-                          EXPECT_EQ(dlg.toolTipText(k).Left(8), CString(L"Bricks \n"));
-                          EXPECT_NE(dlg.toolTipText(k).Find(L"brick.pat"), -1);
-                          // Clicking a preview picks its entry.
-                          d.click(QzUiHatchDialog::kFirstPreview);
-                          d.ok();
-                      });
+    ui().expectDialog(
+        {zeva::ui::kResourceModule, static_cast<int>(QzUiHatchDialog::kTemplate)}, [&](kvui::DialogDriver& d) {
+            QzUiHatchDialog& dlg = *seen;
+            EXPECT_EQ(dlg.hatchType(), QzUiHatchDialog::predefined)
+                << "ANSI31 is in the standard file, the first family in order";
+            d.select(QzUiHatchDialog::kTypeCombo, 1);
+            ASSERT_EQ(dlg.hatchType(), QzUiHatchDialog::custom);
+            const auto& custom = dlg.patterns(QzUiHatchDialog::custom);
+            EXPECT_EQ(custom.GetSize(), 24) << "21 + KORV + ansi31 + brick; korv.pat skipped";
+            bool sawLower = false, sawUpper = false;
+            for (INT_PTR i = 0; i < custom.GetSize(); ++i) {
+                sawLower |= custom[i].name == L"KORVONLY";
+                sawUpper |= custom[i].name == L"KORV";
+                if (custom[i].name == L"ANSI31") {
+                    EXPECT_NEAR(custom[i].previewScale, 2.8976, 1e-4);
+                }
+            }
+            EXPECT_FALSE(sawLower);
+            EXPECT_TRUE(sawUpper);
+            EXPECT_TRUE(::IsWindowEnabled(d.control(QzUiHatchDialog::kNextButton)));
+            EXPECT_FALSE(::IsWindowEnabled(d.control(QzUiHatchDialog::kPrevButton)));
+            d.click(QzUiHatchDialog::kNextButton);
+            EXPECT_EQ(dlg.page(), 1);
+            EXPECT_FALSE(::IsWindowEnabled(d.control(QzUiHatchDialog::kNextButton)));
+            EXPECT_EQ(CString(dlg.preview(4)->hatch()->patternName()), CString(L"SOLID")) << "empty slots show SOLID";
+            EXPECT_TRUE(dlg.toolTipText(4).IsEmpty());
+            // A brick entry's tip: description, blank, line break, full file name.
+            d.select(QzUiHatchDialog::kPatternList, L"BRICK");
+            const int k = dlg.highlightedButton();
+            EXPECT_EQ(dlg.toolTipText(k).Left(8), CString(L"Bricks \n"));
+            EXPECT_NE(dlg.toolTipText(k).Find(L"brick.pat"), -1);
+            // Clicking a preview picks its entry.
+            d.click(QzUiHatchDialog::kFirstPreview);
+            d.ok();
+        });
     QzUiHatchDialog dialog(chosen, nullptr);
     seen = &dialog;
     chosen = L"ANSI31";
@@ -170,7 +169,7 @@ TEST_F(HatchDialogTest, CaseDiffersNotFoundAndAnUnopenableFileIsReported) {
     setSupportPath(folder());
     writePattern("broken.pat", "*BROKEN, x\n0,0,0,0,1\n");
     ::chmod(mSupport.native("broken.pat").c_str(), 0);
-    const bool readable = std::ifstream(mSupport.native("broken.pat")).good();  // root reads anyway
+    const bool readable = std::ifstream(mSupport.native("broken.pat")).good(); // root reads anyway
     std::wstring reported;
     if (!readable)
         ui().expectMessageBox([&](const kvui::MessageBoxRequest& r) {
@@ -222,7 +221,7 @@ TEST_F(PreviewHatchTest, DenseUserDefinedAndFlippedPreviews) {
     preview.GetWindowRect(&rect);
     mParent.ScreenToClient(&rect);
     EXPECT_EQ(rect, CRect(10, 10, 72, 72)) << "in the placeholder's place";
-    CString coarser = L"DENSE2";  // 5000 lines at scale 0.5
+    CString coarser = L"DENSE2"; // 5000 lines at scale 0.5
     preview.setPreviewPattern(coarser, 0.5, true);
     EXPECT_NEAR(preview.hatch()->patternScale(), 2.5, 1e-9) << "five times 0.5";
 

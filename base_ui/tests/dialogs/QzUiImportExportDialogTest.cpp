@@ -58,8 +58,8 @@ protected:
     static void pick(kvui::DialogDriver& d, int list, std::initializer_list<const wchar_t*> names) {
         const HWND h = d.control(list);
         for (const wchar_t* name : names) {
-            const LRESULT at = ::SendMessageW(h, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                              reinterpret_cast<LPARAM>(name));
+            const LRESULT at =
+                ::SendMessageW(h, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
             ASSERT_GE(at, 0) << kv::toUtf8(name);
             ::SendMessageW(h, LB_SETSEL, TRUE, at);
         }
@@ -70,8 +70,7 @@ protected:
     }
     CString description(const wchar_t* name) {
         KvDbObjectId id;
-        if (!QzUiStyleManager::instance().getStyleId(QelDbWallStyle::desc(), name, id, nullptr))
-            return L"<none>";
+        if (!QzUiStyleManager::instance().getStyleId(QelDbWallStyle::desc(), name, id, nullptr)) return L"<none>";
         KvDbObjectPointer<QelDbDictRecord> record(id, KvDb::kForRead);
         return record.openStatus() == Korv::eOk ? CString(record->description().c_str()) : CString(L"<none>");
     }
@@ -120,8 +119,7 @@ TEST_F(ImportExportDialogTest, AKeptNameStillImportsTheOthersAndCancelUndoesTheI
             pick(d, Dialog::kCatalogList, {L"Beton", L"Innen"});
             keepOnCollision();
             d.click(Dialog::kImportButton);
-            EXPECT_EQ(items(d, Dialog::kDrawingList),
-                      (std::vector<std::wstring>{L"Aussen", L"Beton", L"Innen"}));
+            EXPECT_EQ(items(d, Dialog::kDrawingList), (std::vector<std::wstring>{L"Aussen", L"Beton", L"Innen"}));
             EXPECT_EQ(description(L"Innen"), CString(L"Zeichnung")) << "the kept style is the drawing's";
             ok ? d.ok() : d.cancel();
         });
@@ -214,8 +212,7 @@ TEST_F(ImportExportDialogTest, RecentCataloguesOfMissingFilesAreNotOfferedAndNoB
         d.ok();
     });
     const CString backup = QzUiStyleManager::instance().backupPath();
-    EXPECT_EQ(::GetFileAttributesW(backup.GetString()), INVALID_FILE_ATTRIBUTES)
-        << "the backup copy was removed";
+    EXPECT_EQ(::GetFileAttributesW(backup.GetString()), INVALID_FILE_ATTRIBUTES) << "the backup copy was removed";
     QzRegistry_ settings(L"GaebExport", KvDb::kForRead, CString(), false);
     CString saved;
     ASSERT_TRUE(settings.getString(L"GAEBImpExpCatPath", saved));

@@ -43,9 +43,7 @@ protected:
         writeDrawing("catalog.dwg", {L"DIN276", L"BS1192"});
         store(L"General", L"Catalog name", path("catalog.dwg").c_str());
         addKeyStyle(mDb.get(), L"DIN");
-        setup([&](QelDbVarsDwgSetup& s) {
-            ASSERT_EQ(s.setLayerStandardsFile(path("layers.dwg").c_str()), Korv::eOk);
-        });
+        setup([&](QelDbVarsDwgSetup& s) { ASSERT_EQ(s.setLayerStandardsFile(path("layers.dwg").c_str()), Korv::eOk); });
     }
     void TearDown() override {
         ZevaDbApp::setLoadedUiModules(mSavedModules);
@@ -100,9 +98,7 @@ protected:
         QzRegistry_ registry(L"General", KvDb::kForWrite, CString(), false);
         ASSERT_TRUE(registry.setBool(name, on));
     }
-    static std::wstring suffixed(const wchar_t* name) {
-        return std::wstring(name) + zeva::ui::text(10648).GetString();
-    }
+    static std::wstring suffixed(const wchar_t* name) { return std::wstring(name) + zeva::ui::text(10648).GetString(); }
 
     testkit::TempDir mFiles{"zeva-layer-page"};
     QzArray<CString> mSavedModules;
@@ -136,24 +132,21 @@ TEST_F(LayerPageTest, OkClearsTheKeyStyleOrTakesItFromTheLayerFile) {
               }),
               IDOK);
     EXPECT_EQ(currentKeyStyle(), CString());
-    EXPECT_FALSE(
-        QelDict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), mDb.get()).has(L"Buero"));
+    EXPECT_FALSE(QelDict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), mDb.get()).has(L"Buero"));
     EXPECT_EQ(run([&](kvui::DialogDriver& d, QzUiLayerPage&) {
                   d.select(QzUiLayerPage::kKeyStyleCombo, L"Buero");
                   d.ok();
               }),
               IDOK);
     EXPECT_EQ(currentKeyStyle(), CString(L"Buero")) << "imported from the layer file and made current";
-    EXPECT_TRUE(
-        QelDict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), mDb.get()).has(L"Buero"));
+    EXPECT_TRUE(QelDict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), mDb.get()).has(L"Buero"));
 }
 
 TEST_F(LayerPageTest, AMissingStandardIsWrittenAtOnceAndOkWithoutImportKeepsIt) {
     ASSERT_EQ(stored(L"General", L"Layer standard"), CString(L"<missing>"));
     EXPECT_EQ(run([&](kvui::DialogDriver& d, QzUiLayerPage& page) {
                   EXPECT_EQ(page.standardNames.GetSize(), 2);
-                  EXPECT_EQ(d.text(QzUiLayerPage::kStandardCombo), L"BS1192")
-                      << "the first catalogue standard";
+                  EXPECT_EQ(d.text(QzUiLayerPage::kStandardCombo), L"BS1192") << "the first catalogue standard";
                   EXPECT_FALSE(::IsWindowEnabled(d.control(QzUiLayerPage::kStandardCombo)));
                   d.cancel();
               }),
@@ -169,8 +162,7 @@ TEST_F(LayerPageTest, AMissingStandardIsWrittenAtOnceAndOkWithoutImportKeepsIt) 
     EXPECT_EQ(storedSwitch(L"Layer ImportQZStyle"), 0);
     EXPECT_EQ(storedSwitch(L"Layer ImportQZKeysToDefStyle"), 1) << "kept";
     EXPECT_EQ(storedSwitch(L"Layer SetQZStyleCurrent"), 0);
-    EXPECT_FALSE(
-        QelDict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), mDb.get()).has(L"BS1192"));
+    EXPECT_FALSE(QelDict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), mDb.get()).has(L"BS1192"));
 }
 
 TEST_F(LayerPageTest, WithImportTheChosenStandardComesFromTheCatalogue) {
@@ -185,8 +177,7 @@ TEST_F(LayerPageTest, WithImportTheChosenStandardComesFromTheCatalogue) {
     EXPECT_EQ(storedSwitch(L"Layer ImportQZStyle"), 1);
     EXPECT_EQ(stored(L"General", L"Layer standard"), CString(L"DIN276"));
     EXPECT_EQ(storedSwitch(L"Layer SetQZStyleCurrent"), 1);
-    EXPECT_TRUE(
-        QelDict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), mDb.get()).has(L"DIN276"));
+    EXPECT_TRUE(QelDict(QelDbLayerKeyStyle::dictionaryName(), QelDbLayerKeyStyle::desc(), mDb.get()).has(L"DIN276"));
 }
 
 } // namespace

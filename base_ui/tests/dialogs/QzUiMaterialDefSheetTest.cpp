@@ -109,8 +109,7 @@ TEST_F(MaterialDefSheetTest, TheSaveQuestionStoresDropsOrReturns) {
         const wchar_t* shownAfter;
         bool modifiedAfter;
     };
-    const Case cases[] = {
-        {IDYES, 1, L"Holz", false}, {IDNO, 0, L"Holz", false}, {IDCANCEL, 0, L"Beton", true}};
+    const Case cases[] = {{IDYES, 1, L"Holz", false}, {IDNO, 0, L"Holz", false}, {IDCANCEL, 0, L"Beton", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         // A fresh drawing's definition has no own level yet.
@@ -139,8 +138,7 @@ TEST_F(MaterialDefSheetTest, TheSaveQuestionStoresDropsOrReturns) {
             d.cancel();
         }));
         EXPECT_EQ(asked, 1);
-        EXPECT_EQ(overrides(concrete) > 0, c.overridesOfConcrete > 0)
-            << "Yes stores the edits under the old name";
+        EXPECT_EQ(overrides(concrete) > 0, c.overridesOfConcrete > 0) << "Yes stores the edits under the old name";
         EXPECT_EQ(overrides(mWood), 0);
         EXPECT_EQ(id, concrete);
     }
@@ -198,8 +196,7 @@ TEST_F(MaterialDefSheetTest, TheOtherPageLoadsAndStoresTheShownComponentsMateria
         d.select(QzUiMaterialMainPage::kSourceCombo, zeva::ui::text(10599).GetString());
         ASSERT_NE(main->getCurrentData(), nullptr);
         ASSERT_TRUE(d.page(1)) << "the shown component carries material data";
-        EXPECT_EQ(d.text(QzUiMaterialOtherPage::kSurfaceMaterial),
-                  std::wstring(zeva::ui::text(10602).GetString()));
+        EXPECT_EQ(d.text(QzUiMaterialOtherPage::kSurfaceMaterial), std::wstring(zeva::ui::text(10602).GetString()));
         QzUiMaterialOtherPage* other = sheet->otherPage();
         other->setModified(false);
         d.check(QzUiMaterialOtherPage::kTop);
@@ -221,8 +218,7 @@ TEST_F(MaterialDefSheetTest, TheOtherPageLoadsAndStoresTheShownComponentsMateria
     ASSERT_EQ(kvdbOpenObject(def, mConcrete, KvDb::kForRead), Korv::eOk);
     ASSERT_GE(qeldisplay::numDispPropsOverrides(def), 1) << "OK wrote the definition's own level";
     QelDbDispPropsMaterial* props = nullptr;
-    ASSERT_EQ(kvdbOpenObject(props, qeldisplay::dispPropsOverrideAt(def, 0)->dispPropsId(), KvDb::kForRead),
-              Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(props, qeldisplay::dispPropsOverrideAt(def, 0)->dispPropsId(), KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(props->materialId(), render);
     props->close();
     def->close();
@@ -290,8 +286,7 @@ TEST_F(MaterialDefSheetTest, TheMaterialPageReplacesOnlyTheFirstSelectedRowsMate
                               inner.ok();
                           });
                           d.click(QzUiMaterialPage::kDefinitionButton);
-                          for (int i = 0; i < 3; ++i)
-                              EXPECT_EQ(grid->getVal().materialNames[i], CString(L"Beton"));
+                          for (int i = 0; i < 3; ++i) EXPECT_EQ(grid->getVal().materialNames[i], CString(L"Beton"));
                           // Rows 1 and 2: the sheet opens on row 1's material, only that row changes.
                           grid->setSelectedRange(QzCellRange(1, 0, 2, grid->columns() - 1));
                           ui().expectDialog(kSheetKey, [&](kvui::DialogDriver& inner) {

@@ -14,10 +14,9 @@
 
 namespace {
 
-constexpr const char* kSheets =
-    "[dialog 1000]\ncaption = Blatt\nsize = 120, 60\n"
-    "control = IDOK, Button, BS_DEFPUSHBUTTON, 7, 40, 50, 14, OK\n"
-    "control = IDCANCEL, Button, 0, 60, 40, 50, 14, Abbrechen\n";
+constexpr const char* kSheets = "[dialog 1000]\ncaption = Blatt\nsize = 120, 60\n"
+                                "control = IDOK, Button, BS_DEFPUSHBUTTON, 7, 40, 50, 14, OK\n"
+                                "control = IDCANCEL, Button, 0, 60, 40, 50, 14, Abbrechen\n";
 
 class Sheet : public JnUiDlgWorksheet {
 public:
@@ -76,7 +75,7 @@ protected:
 };
 
 TEST_F(ModelessTest, EnterClosesAModelessWorksheetAndCancelsTheCommand) {
-    KvEdCommandStack::Scope running(L"TESTSHEET");  // what the Escape cancels
+    KvEdCommandStack::Scope running(L"TESTSHEET"); // what the Escape cancels
     {
         Sheet sheet;
         EXPECT_FALSE(switching());
@@ -158,11 +157,11 @@ TEST_F(ModelessTest, ButtonsTypeTheirKeywordAndKeysEndThePrompt) {
         const wchar_t* keyword;
     };
     const Case cases[] = {{L"Pick point", L"Pick"}, {L"select Room", L"Room"}, {L"abc def", L"def"},
-                          {L"abc ", L"abc"},        {L"einzeln", L"einzeln"}, {L"a b c", L"c"}};
+                          {L"abc ", L"abc"},        {L"einzeln", L"einzeln"},  {L"a b c", L"c"}};
     for (const Case& c : cases)
         EXPECT_EQ(std::wstring(ModelessPalette::getKeywordFromStrings(c.text).GetString()), c.keyword) << c.text;
 
-    KvEdCommandStack::Scope running(L"TESTPALETTE");  // the prompt the keyword goes to
+    KvEdCommandStack::Scope running(L"TESTPALETTE"); // the prompt the keyword goes to
     ModelessPalette palette;
     ASSERT_TRUE(palette.Create(1000, kvedGetKorvFrame()));
     palette.doButtonAction(10202);

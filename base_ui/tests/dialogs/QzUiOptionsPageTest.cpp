@@ -139,7 +139,7 @@ TEST_F(OptionsTest, WithoutThePrioritiesUiOkWritesOnlyCatalogueAndCustomStyles) 
     EXPECT_FALSE(setup->neverCleanupWalls()) << "the drawing switches are not written";
     setup->close();
     EXPECT_TRUE(autoUpdateRelated());
-    takeUiFailures();  // the hidden page-1 probe
+    takeUiFailures(); // the hidden page-1 probe
 }
 
 // The unit list offers inch, foot, millimetre, centimetre, decimetre and metre,
@@ -187,7 +187,7 @@ TEST_F(OptionsTest, UnitPickedAtOnceScaledOnOkAndForgottenAnswers) {
     const INT_PTR result = runSheet([&](kvui::DialogDriver& d) {
         d.click(QzUiOptionsPage::kForgetAnswersButton);
         d.click(QzUiOptionsPage::kForgetAnswersButton);
-        d.select(QzUiOptionsPage::kUnitCombo, zeva::ui::text(10630).GetString());  // millimetres
+        d.select(QzUiOptionsPage::kUnitCombo, zeva::ui::text(10630).GetString()); // millimetres
         unitDuring = drawingUnit();
         d.check(QzUiOptionsPage::kHideRepsCheck, true);
         EXPECT_EQ(::SendMessageW(d.control(QzUiOptionsPage::kArchSwitchCheck), BM_GETCHECK, 0, 0), BST_UNCHECKED)
@@ -279,7 +279,7 @@ TEST_F(OptionsTest, UnitChangeScalesLockedObjectsAndTheirAnchorsOnce) {
     ASSERT_EQ(mass->setLayer(locked), Korv::eOk);
     mass->close();
 
-    switchUnit(10630);  // millimetres
+    switchUnit(10630); // millimetres
 
     EXPECT_TRUE(testkit::isLayerLocked(locked)) << "locked again after the run";
     EXPECT_EQ(areas.scaleVarsCalls, 1);

@@ -37,8 +37,8 @@ protected:
     }
     static int checked(kvui::DialogDriver& d, const wchar_t* kind) {
         HWND list = d.control(QzUiPerformancePage::kPartnerList);
-        const LRESULT at = ::SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                          reinterpret_cast<LPARAM>(kind));
+        const LRESULT at =
+            ::SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(kind));
         auto* box = dynamic_cast<CCheckListBox*>(CWnd::FromHandlePermanent(list));
         return box && at >= 0 ? box->GetCheck(static_cast<int>(at)) : -1;
     }
@@ -50,13 +50,13 @@ protected:
 TEST_F(PerformancePageTest, TicksKeepPairsSymmetricAndTheStairOneSided) {
     const CString slab = zeva::ui::text(10609), stair = zeva::ui::text(10618);
     EXPECT_EQ(run([&](kvui::DialogDriver& d) {
-                  d.select(QzUiPerformancePage::kKindList, 0);  // walls
+                  d.select(QzUiPerformancePage::kKindList, 0); // walls
                   d.select(QzUiPerformancePage::kPartnerList, slab.GetString());
-                  d.chars(L" ");  // the space ticks the selected row
-                  d.select(QzUiPerformancePage::kKindList, 2);  // slabs
+                  d.chars(L" ");                               // the space ticks the selected row
+                  d.select(QzUiPerformancePage::kKindList, 2); // slabs
                   EXPECT_EQ(checked(d, zeva::ui::text(10605).GetString()), 1) << "the wall is ticked for slabs too";
                   d.select(QzUiPerformancePage::kPartnerList, stair.GetString());
-                  d.chars(L" ");  // the space ticks the selected row
+                  d.chars(L" "); // the space ticks the selected row
                   d.ok();
               }),
               IDOK);
@@ -67,10 +67,10 @@ TEST_F(PerformancePageTest, TicksKeepPairsSymmetricAndTheStairOneSided) {
 }
 
 TEST_F(PerformancePageTest, IgnoreAllAndAsymmetricMasks) {
-    mPriorities.relationMasks[0] = 0x2;  // wall: the member is off, not the other way round
+    mPriorities.relationMasks[0] = 0x2; // wall: the member is off, not the other way round
     EXPECT_EQ(run([&](kvui::DialogDriver& d) {
                   EXPECT_EQ(checked(d, zeva::ui::text(10608).GetString()), 1);
-                  d.select(QzUiPerformancePage::kKindList, 1);  // structural members
+                  d.select(QzUiPerformancePage::kKindList, 1); // structural members
                   EXPECT_EQ(checked(d, zeva::ui::text(10605).GetString()), 0) << "as stored";
                   d.check(QzUiPerformancePage::kIgnoreAllCheck);
                   EXPECT_FALSE(::IsWindowEnabled(d.control(QzUiPerformancePage::kKindList)));

@@ -45,8 +45,7 @@ public:
 
 class TestSheet : public QzUiPropertySheet {
 public:
-    TestSheet(int pages, bool sidePanel, UINT resizeFlags = 0)
-        : QzUiPropertySheet(nullptr, 0, 10008, resizeFlags) {
+    TestSheet(int pages, bool sidePanel, UINT resizeFlags = 0) : QzUiPropertySheet(nullptr, 0, 10008, resizeFlags) {
         enableMruAndPreview(sidePanel);
         if (sidePanel) addMRUButtons(QelDbWallStyle::desc());
         for (int i = 0; i < pages; ++i) {
@@ -296,7 +295,7 @@ TEST_F(SheetTest, EnablePageSwitchesOnlyBoundControlsAndAResizableSheetGetsASizi
 TEST_F(SheetTest, NamedPagesAnswerForTheirModifiedFlags) {
     TestSheet plain(1, true);
     EXPECT_FALSE(plain.isMaterialPageModified());
-    plain.setMaterialPageModified(true);  // no such page: nothing happens
+    plain.setMaterialPageModified(true); // no such page: nothing happens
     EXPECT_FALSE(plain.isMaterialPageModified());
     EXPECT_FALSE(plain.isDispPropsModified());
     EXPECT_EQ(plain.getMaterialData(), nullptr);

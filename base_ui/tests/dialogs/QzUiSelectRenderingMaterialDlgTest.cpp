@@ -54,23 +54,21 @@ TEST_F(SelectRenderingMaterialTest, StartsOnTheGivenMaterialAndOkOnTheFirstEntry
                       EXPECT_EQ(d.selection(QzUiSelectRenderingMaterialDlg::kMaterialList), 2);
                       EXPECT_EQ(d.text(QzUiSelectRenderingMaterialDlg::kChosenName), L"Stahl && Glas")
                           << "the ampersand shows literally";
-                      EXPECT_EQ(::SendMessageW(d.control(QzUiSelectRenderingMaterialDlg::kMaterialList), LB_GETCOUNT,
-                                               0, 0),
-                                3);
+                      EXPECT_EQ(
+                          ::SendMessageW(d.control(QzUiSelectRenderingMaterialDlg::kMaterialList), LB_GETCOUNT, 0, 0),
+                          3);
                       EXPECT_TRUE(hasBlock(QzUiSelectRenderingMaterialDlg::kNewBlock));
                       EXPECT_TRUE(hasBlock(QzUiSelectRenderingMaterialDlg::kOldBlock));
                       // Both previews show their block's sample body in the host's visual style 8.
-                      for (UINT id : {QzUiSelectRenderingMaterialDlg::kNewPreview,
-                                      QzUiSelectRenderingMaterialDlg::kOldPreview}) {
-                          auto* preview =
-                              dynamic_cast<QzUiPreviewCtrl*>(CWnd::FromHandlePermanent(d.control(id)));
+                      for (UINT id :
+                           {QzUiSelectRenderingMaterialDlg::kNewPreview, QzUiSelectRenderingMaterialDlg::kOldPreview}) {
+                          auto* preview = dynamic_cast<QzUiPreviewCtrl*>(CWnd::FromHandlePermanent(d.control(id)));
                           ASSERT_NE(preview, nullptr);
                           ASSERT_NE(preview->getModel(), nullptr);
                           EXPECT_EQ(preview->getModel()->lines().size(), 24u)
                               << "the four edges of each face of the unit box";
                           EXPECT_EQ(preview->getView()->visualStyle().type(), 8);
-                          EXPECT_EQ(preview->getView()->visualStyle().traitOperation(7),
-                                    KvGiVisualStyle::kDisable);
+                          EXPECT_EQ(preview->getView()->visualStyle().traitOperation(7), KvGiVisualStyle::kDisable);
                       }
                       d.select(QzUiSelectRenderingMaterialDlg::kMaterialList, 0);
                       d.ok();

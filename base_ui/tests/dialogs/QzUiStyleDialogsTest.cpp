@@ -138,28 +138,35 @@ TEST_F(StyleDialogsTest, KeynoteDialogLooksUpEmptyTextsAtOnceAndReportsUnknownOn
         EXPECT_EQ(dialog->DoModal(), expected);
         return dialog;
     };
-    auto found = runWith(L"04.100", [](kvui::DialogDriver& d) {
-        EXPECT_EQ(itemText(d.control(QzUiDialogKeynotes::kTextStatic)), L"Mauerwerk");
-        d.ok();
-    }, IDOK);
+    auto found = runWith(
+        L"04.100",
+        [](kvui::DialogDriver& d) {
+            EXPECT_EQ(itemText(d.control(QzUiDialogKeynotes::kTextStatic)), L"Mauerwerk");
+            d.ok();
+        },
+        IDOK);
     EXPECT_TRUE(found->isKeynoteChanged());
     CString keynote, text;
     found->getKeynoteData(keynote, text);
     EXPECT_EQ(std::wstring(text.GetString()), L"Mauerwerk");
 
-    auto unknown = runWith(L"99", [](kvui::DialogDriver& d) {
-        EXPECT_EQ(itemText(d.control(QzUiDialogKeynotes::kTextStatic)),
-                  std::wstring(zeva::ui::text(10447).GetString()));
-        d.click(QzUiDialogKeynotes::kBrowseButton);
-        EXPECT_EQ(itemText(d.control(QzUiDialogKeynotes::kTextStatic)), L"Beton");
-        d.ok();
-    }, IDOK);
+    auto unknown = runWith(
+        L"99",
+        [](kvui::DialogDriver& d) {
+            EXPECT_EQ(itemText(d.control(QzUiDialogKeynotes::kTextStatic)),
+                      std::wstring(zeva::ui::text(10447).GetString()));
+            d.click(QzUiDialogKeynotes::kBrowseButton);
+            EXPECT_EQ(itemText(d.control(QzUiDialogKeynotes::kTextStatic)), L"Beton");
+            d.ok();
+        },
+        IDOK);
     unknown->getKeynoteData(keynote, text);
     EXPECT_EQ(std::wstring(keynote.GetString()), L"05.200");
 
     // An empty keynote looks nothing up.
     service.lookups = 0;
-    auto empty = runWith(L"", [](kvui::DialogDriver& d) { d.cancel(); }, IDCANCEL);
+    auto empty = runWith(
+        L"", [](kvui::DialogDriver& d) { d.cancel(); }, IDCANCEL);
     EXPECT_EQ(service.lookups, 0);
     empty->getKeynoteData(keynote, text);
     EXPECT_TRUE(keynote.IsEmpty());

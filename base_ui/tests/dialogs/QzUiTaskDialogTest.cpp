@@ -54,8 +54,7 @@ TEST_F(TaskDialogTest, ATickedAnswerIsRememberedPerUnitAndReturnedWithoutADialog
     EXPECT_EQ(stored(), CString(L"7"));
     // Kept below the metric unit key.
     HKEY key = nullptr;
-    const std::wstring path =
-        std::wstring(QzRegistry_::get_key_QZ_OPTRA_PATH()) + L"\\General\\TaskDialogs\\UNIT_MM";
+    const std::wstring path = std::wstring(QzRegistry_::get_key_QZ_OPTRA_PATH()) + L"\\General\\TaskDialogs\\UNIT_MM";
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
     if (key) RegCloseKey(key);
 
@@ -91,7 +90,7 @@ TEST_F(TaskDialogTest, StoredTextsThatAreNoAnswerShowTheDialog) {
         expectTaskDialog([](kvui::DialogDriver& d) { d.click(QzUiTaskDialog::kLastButtonId); });
         EXPECT_EQ(show(4, true), static_cast<unsigned>(IDNO));
     }
-    store(L"42");  // a number is returned as stored, answer or not
+    store(L"42"); // a number is returned as stored, answer or not
     EXPECT_EQ(show(4, true), 42u);
 }
 
@@ -111,12 +110,18 @@ TEST_F(TaskDialogTest, ButtonSetsAnswerByTheButtonThatEndedTheDialog) {
         unsigned answer;
     };
     const Case cases[] = {
-        {0, QzUiTaskDialog::kLastButtonId, IDOK},     {1, QzUiTaskDialog::kSecondButtonId, IDOK},
-        {1, 0, IDCANCEL},                             {2, QzUiTaskDialog::kFirstButtonId, IDABORT},
-        {2, QzUiTaskDialog::kSecondButtonId, IDRETRY}, {2, 0, IDIGNORE},
-        {3, QzUiTaskDialog::kFirstButtonId, IDYES},   {3, QzUiTaskDialog::kLastButtonId, IDCANCEL},
-        {4, QzUiTaskDialog::kSecondButtonId, IDYES},  {5, QzUiTaskDialog::kSecondButtonId, IDRETRY},
-        {5, 0, IDCANCEL},                             {7, QzUiTaskDialog::kFirstButtonId, IDCANCEL},
+        {0, QzUiTaskDialog::kLastButtonId, IDOK},
+        {1, QzUiTaskDialog::kSecondButtonId, IDOK},
+        {1, 0, IDCANCEL},
+        {2, QzUiTaskDialog::kFirstButtonId, IDABORT},
+        {2, QzUiTaskDialog::kSecondButtonId, IDRETRY},
+        {2, 0, IDIGNORE},
+        {3, QzUiTaskDialog::kFirstButtonId, IDYES},
+        {3, QzUiTaskDialog::kLastButtonId, IDCANCEL},
+        {4, QzUiTaskDialog::kSecondButtonId, IDYES},
+        {5, QzUiTaskDialog::kSecondButtonId, IDRETRY},
+        {5, 0, IDCANCEL},
+        {7, QzUiTaskDialog::kFirstButtonId, IDCANCEL},
         {48 + 4, QzUiTaskDialog::kLastButtonId, IDNO},
     };
     for (const Case& c : cases)
@@ -149,7 +154,7 @@ TEST_F(TaskDialogTest, TheLayoutGrowsWithTheTextsUpToTheContentLimit) {
         HWND h = d.window();
         EXPECT_EQ(rectOf(h, QzUiTaskDialog::kContentId).Height(), 300);
         EXPECT_NE(::GetWindowLongW(::GetDlgItem(h, QzUiTaskDialog::kContentId), GWL_STYLE) & WS_VSCROLL, 0);
-        EXPECT_EQ(rectOf(h, QzUiTaskDialog::kMainInstructionId).Width(), 150);  // one word
+        EXPECT_EQ(rectOf(h, QzUiTaskDialog::kMainInstructionId).Width(), 150); // one word
         // The buttons stay on one row below the content.
         const CRect first = rectOf(h, QzUiTaskDialog::kFirstButtonId);
         EXPECT_EQ(first.top, rectOf(h, QzUiTaskDialog::kLastButtonId).top);

@@ -39,29 +39,26 @@ TEST_F(UnitsDialogsTest, AreaUnitBringsItsPrecisionAndSuffix) {
     QzUiUnitsDetailDlg dialog;
     dialog.areaPrecision = static_cast<QzUiUnitsDetailDlg::AreaPrecision>(4);
     dialog.areaSuffix = L"qm";
-    ui().expectDialog({zeva::ui::kResourceModule, static_cast<int>(QzUiUnitsDetailDlg::kTemplate)},
-                      [&](kvui::DialogDriver& d) {
-                          EXPECT_EQ(windowText(d.control(QzUiUnitsDetailDlg::kAreaSuffixEdit)), L"qm");
-                          EXPECT_EQ(::SendMessageW(d.control(QzUiUnitsDetailDlg::kVolumeUnitCombo), CB_GETCOUNT, 0, 0),
-                                    6)
-                              << "no 177 among the volumes";
-                          // A value without an entry keeps the selection.
-                          auto* volume = dynamic_cast<QzUiEnumCombo<QelUnit::BuiltinUnits>*>(
-                              dialog.getProperty(QzUiUnitsDetailDlg::kVolumeUnitCombo));
-                          ASSERT_NE(volume, nullptr);
-                          const LRESULT before =
-                              ::SendMessageW(d.control(QzUiUnitsDetailDlg::kVolumeUnitCombo), CB_GETCURSEL, 0, 0);
-                          volume->setVal(QelUnit::kCubicDecimeter);
-                          dialog.UpdateData(FALSE);
-                          EXPECT_EQ(::SendMessageW(d.control(QzUiUnitsDetailDlg::kVolumeUnitCombo), CB_GETCURSEL, 0, 0),
-                                    before);
-                          volume->setVal(QelUnit::kCubicMeter);
-                          dialog.UpdateData(FALSE);
+    ui().expectDialog(
+        {zeva::ui::kResourceModule, static_cast<int>(QzUiUnitsDetailDlg::kTemplate)}, [&](kvui::DialogDriver& d) {
+            EXPECT_EQ(windowText(d.control(QzUiUnitsDetailDlg::kAreaSuffixEdit)), L"qm");
+            EXPECT_EQ(::SendMessageW(d.control(QzUiUnitsDetailDlg::kVolumeUnitCombo), CB_GETCOUNT, 0, 0), 6)
+                << "no 177 among the volumes";
+            // A value without an entry keeps the selection.
+            auto* volume = dynamic_cast<QzUiEnumCombo<QelUnit::BuiltinUnits>*>(
+                dialog.getProperty(QzUiUnitsDetailDlg::kVolumeUnitCombo));
+            ASSERT_NE(volume, nullptr);
+            const LRESULT before = ::SendMessageW(d.control(QzUiUnitsDetailDlg::kVolumeUnitCombo), CB_GETCURSEL, 0, 0);
+            volume->setVal(QelUnit::kCubicDecimeter);
+            dialog.UpdateData(FALSE);
+            EXPECT_EQ(::SendMessageW(d.control(QzUiUnitsDetailDlg::kVolumeUnitCombo), CB_GETCURSEL, 0, 0), before);
+            volume->setVal(QelUnit::kCubicMeter);
+            dialog.UpdateData(FALSE);
 
-                          d.select(QzUiUnitsDetailDlg::kAreaUnitCombo, zeva::ui::text(10635).GetString());
-                          EXPECT_EQ(windowText(d.control(QzUiUnitsDetailDlg::kAreaSuffixEdit)), L" Sq.In.");
-                          d.ok();
-                      });
+            d.select(QzUiUnitsDetailDlg::kAreaUnitCombo, zeva::ui::text(10635).GetString());
+            EXPECT_EQ(windowText(d.control(QzUiUnitsDetailDlg::kAreaSuffixEdit)), L" Sq.In.");
+            d.ok();
+        });
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.areaUnit, QelUnit::kSquareInch);
     EXPECT_EQ(static_cast<int>(dialog.areaPrecision), 2);
@@ -72,13 +69,12 @@ TEST_F(UnitsDialogsTest, AreaUnitBringsItsPrecisionAndSuffix) {
 
 TEST_F(UnitsDialogsTest, ScaleQuestionWithTheBoxCleared) {
     QzUiUnitsScaleDlg dialog;
-    ui().expectDialog({zeva::ui::kResourceModule, static_cast<int>(QzUiUnitsScaleDlg::kTemplate)},
-                      [](kvui::DialogDriver& d) {
-                          EXPECT_EQ(::SendMessageW(d.control(QzUiUnitsScaleDlg::kScaleCheck), BM_GETCHECK, 0, 0),
-                                    BST_CHECKED);
-                          d.check(QzUiUnitsScaleDlg::kScaleCheck, false);
-                          d.ok();
-                      });
+    ui().expectDialog(
+        {zeva::ui::kResourceModule, static_cast<int>(QzUiUnitsScaleDlg::kTemplate)}, [](kvui::DialogDriver& d) {
+            EXPECT_EQ(::SendMessageW(d.control(QzUiUnitsScaleDlg::kScaleCheck), BM_GETCHECK, 0, 0), BST_CHECKED);
+            d.check(QzUiUnitsScaleDlg::kScaleCheck, false);
+            d.ok();
+        });
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.scaleObjects, 0);
 }

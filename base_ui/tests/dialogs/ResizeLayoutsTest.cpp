@@ -72,7 +72,8 @@ protected:
             ::SetWindowPos(h, nullptr, 0, 0, outer.Width() + 100, outer.Height() + 80, SWP_NOMOVE | SWP_NOZORDER);
             sheet.RM_OnSize(0, 0, 0);
             for (auto& [id, b] : before) {
-                const CRect a = id == 0 ? rectOf(h, sheet.GetActivePage()->GetSafeHwnd()) : rectOf(h, ::GetDlgItem(h, id));
+                const CRect a =
+                    id == 0 ? rectOf(h, sheet.GetActivePage()->GetSafeHwnd()) : rectOf(h, ::GetDlgItem(h, id));
                 out[id] = {a.left - b.left, a.top - b.top, a.Width() - b.Width(), a.Height() - b.Height()};
             }
             d.cancel();

@@ -82,9 +82,7 @@ protected:
 };
 
 TEST_F(DispPropGridTest, ColumnsFollowTheMaskAndCellsTheComponent) {
-    const struct {
-        int mask, columns, layerColumn;
-    } masks[] = {{0x0FF, 8, 3}, {0xFFF, 12, 3}, {0xFFB, 11, 2}};
+    const struct { int mask, columns, layerColumn; } masks[] = {{0x0FF, 8, 3}, {0xFFF, 12, 3}, {0xFFB, 11, 2}};
     for (const auto& m : masks) {
         SCOPED_TRACE(m.mask);
         QzUiDispPropGrid& grid = load(m.mask);

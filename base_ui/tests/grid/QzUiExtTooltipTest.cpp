@@ -13,7 +13,8 @@ class ExtTooltipTest : public testkit::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        ASSERT_TRUE(mParent.CreateEx(0, L"STATIC", L"Grid", WS_POPUP | WS_VISIBLE, CRect(100, 100, 1900, 1060), nullptr, 0));
+        ASSERT_TRUE(
+            mParent.CreateEx(0, L"STATIC", L"Grid", WS_POPUP | WS_VISIBLE, CRect(100, 100, 1900, 1060), nullptr, 0));
         mParent.SetFocus();
         ASSERT_TRUE(mTip.Create(&mParent));
     }

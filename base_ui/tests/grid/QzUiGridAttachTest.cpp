@@ -24,7 +24,7 @@ TEST_F(GridAttachTest, ItemInAGroupWindowAttachesAndATakenItemIsRefused) {
     QzUiGridCtrl::DDX_GridControl(&loading, 1114, grid);
     EXPECT_EQ(grid.GetSafeHwnd(), item);
     EXPECT_EQ(loading.m_hWndLastControl, item) << "a failed validation still finds the grid";
-    QzUiGridCtrl::DDX_GridControl(&loading, 1114, grid);  // attached already: nothing
+    QzUiGridCtrl::DDX_GridControl(&loading, 1114, grid); // attached already: nothing
     EXPECT_EQ(grid.GetSafeHwnd(), item);
 
     // The same item again, now owned by the first grid: subclassing fails.

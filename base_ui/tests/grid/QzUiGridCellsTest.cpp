@@ -87,7 +87,7 @@ TEST(QzUiGridCellModelTest, TypedValuesBecomeTexts) {
         ASSERT_TRUE(grid.setItemData(&data));
         EXPECT_EQ(grid.itemText(cell), CString(c.text)) << c.mask << " " << c.value;
     }
-    EXPECT_EQ(grid.itemParam(cell), 98765);  // set by the currency, left by the rounded modes
+    EXPECT_EQ(grid.itemParam(cell), 98765); // set by the currency, left by the rounded modes
     QzCellData both = dataOf(cell, QzUiGridCtrl::maskIntValue | QzUiGridCtrl::maskDistValue);
     both.intValue = 7;
     both.doubleValue = 2.5;
@@ -259,7 +259,7 @@ TEST_F(QzUiGridLayoutTest, AGridWiderThanItsWindowScrollsToItsLastColumn) {
                  last.right < client.right)
         << "the last column is cut before scrolling";
 
-    CPoint arrow(290, 141);  // below the client area: the bar's right arrow (x 283 ... 300)
+    CPoint arrow(290, 141); // below the client area: the bar's right arrow (x 283 ... 300)
     kvwin::postClick(grid.GetSafeHwnd(), &arrow);
     kvwin::pumpMessages();
     EXPECT_EQ(grid.scrollPos32(SB_HORZ), 100);
@@ -319,7 +319,7 @@ TEST_F(QzUiGridSelectionTest, RangesSelectOnlyWhatIsValid) {
 
     grid.setCanMultiCellRange(true);
     grid.setSelectedMultiCellRange(2, 3);
-    EXPECT_EQ(grid.selectedCount(), 8);  // heading columns included
+    EXPECT_EQ(grid.selectedCount(), 8); // heading columns included
     grid.setSelectedMultiCellRange(5, 3);
     EXPECT_EQ(grid.selectedCount(), 0);
 }
@@ -371,7 +371,7 @@ TEST_F(QzUiGridSelectionTest, BadStoredValuesChangeNothing) {
     grid.restoreColumnSizesFromReg(8, section);
     EXPECT_EQ(grid.columnWidth(0), 75);
     const int contentWidth = grid.columnWidth(1);
-    EXPECT_EQ(contentWidth, grid.columnWidth(2));  // both sized to their (empty) content
+    EXPECT_EQ(contentWidth, grid.columnWidth(2)); // both sized to their (empty) content
 
     grid.setSortingColumn(2);
     grid.setSortingDirection(1);
@@ -383,9 +383,9 @@ TEST_F(QzUiGridSelectionTest, BadStoredValuesChangeNothing) {
 TEST_F(QzUiGridLayoutTest, CellImagesLeaveTheirMaskColourOut) {
     kvwin::Image picture;
     picture.width = picture.height = 16;
-    picture.pixels.assign(256, 0xFF00FF00u);  // green: the mask colour
+    picture.pixels.assign(256, 0xFF00FF00u); // green: the mask colour
     for (int y = 6; y < 10; ++y)
-        for (int x = 6; x < 10; ++x) picture.pixels[static_cast<size_t>(y * 16 + x)] = 0xFFFF0000u;  // red
+        for (int x = 6; x < 10; ++x) picture.pixels[static_cast<size_t>(y * 16 + x)] = 0xFFFF0000u; // red
     CBitmap bitmap;
     ASSERT_TRUE(bitmap.Attach(kvwin::bitmapOfImage(picture)));
     auto* images = new CImageList;
@@ -416,7 +416,7 @@ TEST_F(QzUiGridSelectionTest, WheelLinesComeFromTheUsersSettingWithinBounds) {
                        static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t)));
         RegCloseKey(key);
     };
-    EXPECT_EQ(QzUiGridCtrl().mouseWheelScrollLines(), 3);  // a fresh profile
+    EXPECT_EQ(QzUiGridCtrl().mouseWheelScrollLines(), 3); // a fresh profile
     struct Case {
         const wchar_t* stored;
         int lines;

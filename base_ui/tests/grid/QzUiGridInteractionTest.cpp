@@ -163,7 +163,7 @@ TEST_F(InteractionTest, WheelNotchesScrollByTheUsersSetting) {
 
 TEST_F(InteractionTest, DraggingABorderWidensTheColumn) {
     const int before = mGrid->columnWidth(1);
-    const int border = mGrid->columnWidth(0) + before;  // left edge of column 2
+    const int border = mGrid->columnWidth(0) + before; // left edge of column 2
     mGrid->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(border, 5));
     EXPECT_EQ(mGrid->mouseMode(), 4);
     mGrid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(border, 5));
@@ -213,7 +213,7 @@ TEST_F(InteractionTest, CopyAndPasteARow) {
 
     mGrid->setSelectedRange(1, 0, 1, 2);
     mGrid->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
-    EXPECT_EQ(mGrid->pastes, 0);  // onto itself
+    EXPECT_EQ(mGrid->pastes, 0); // onto itself
 
     mGrid->setSelectedRange(3, 0, 1, 2);
     mGrid->setSelectedRange(3, 0, 3, 2);
@@ -240,9 +240,9 @@ TEST_F(InteractionTest, PasteTakesOnlyItsOwnWholeRecords) {
         mGrid->setSelectedRange(2, 0, 2, 2);
         mGrid->SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
     };
-    offer({1, 1}, 8);  // well formed, but no grid made it
+    offer({1, 1}, 8); // well formed, but no grid made it
     pasteOnRow2();
-    offer({1}, 4);  // short
+    offer({1}, 4); // short
     pasteOnRow2();
     EXPECT_EQ(mGrid->pastes, 0);
     EXPECT_EQ(mGrid->itemText(QzCellID(2, 1)), CString(L"abc"));
@@ -270,9 +270,7 @@ TEST_F(InteractionTest, DestroyingAGridEmptiesOnlyItsOwnClipboardFormat) {
     other.setSelectedRange(1, 0, 1, 2);
     other.OnEditCopy();
     ASSERT_TRUE(IsClipboardFormatAvailable(QzUiGridCtrl::clipboardFormat()));
-    {
-        CountingGrid gone(1, 1, 0, 0);
-    }
+    { CountingGrid gone(1, 1, 0, 0); }
     EXPECT_FALSE(IsClipboardFormatAvailable(QzUiGridCtrl::clipboardFormat()));
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
 }
@@ -421,7 +419,7 @@ TEST_F(InteractionTest, ScrollingMovesTheFirstVisibleRowAndKeysFollow) {
     mGrid->SendMessage(WM_KEYDOWN, VK_END, 0);
     EXPECT_EQ(mGrid->currentCell(), QzCellID(39, 1));
     EXPECT_TRUE(mGrid->isCellVisible(QzCellID(39, 1)));
-    mGrid->SendMessage(WM_KEYDOWN, VK_NEXT, 0);  // no further page: the last row
+    mGrid->SendMessage(WM_KEYDOWN, VK_NEXT, 0); // no further page: the last row
     EXPECT_EQ(mGrid->currentCell(), QzCellID(39, 1));
     mGrid->SendMessage(WM_KEYDOWN, VK_HOME, 0);
     EXPECT_EQ(mGrid->currentCell(), QzCellID(1, 1));
@@ -435,7 +433,7 @@ TEST_F(InteractionTest, DeletingSelectedRowsStopsAtTheHeadings) {
     mGrid->setSelectedRange(0, 0, 3, 0);
     mParent.codes.clear();
     mGrid->OnDeleteRows();
-    EXPECT_EQ(mGrid->rows(), 3);  // rows 3, 2 and 1 went, the heading stayed
+    EXPECT_EQ(mGrid->rows(), 3); // rows 3, 2 and 1 went, the heading stayed
     EXPECT_EQ(mParent.codes, std::vector<int>(3, static_cast<int>(LVN_DELETEITEM)));
     EXPECT_EQ(mParent.cells.back(), QzCellID(1, -1));
 
@@ -451,7 +449,7 @@ TEST_F(InteractionTest, TheButtonEditorsDialogWritesAColourOnlyWhenChosen) {
     mGrid->beginInPlaceEdit(cell, 1);
     ASSERT_NE(editor(), nullptr);
 
-    ui().expectColor([](COLORREF) { return std::optional<COLORREF>(); });  // Cancel
+    ui().expectColor([](COLORREF) { return std::optional<COLORREF>(); }); // Cancel
     SendMessageW(editor(), CB_SHOWDROPDOWN, TRUE, 0);
     kvwin::pumpMessages();
     wchar_t text[32] = {};

@@ -139,7 +139,7 @@ TEST_F(GridPropertyTest, OnlyTheFirstClickIntoANewRowIsReported) {
     mGrid->editable = false;
     mHost.UpdateData(FALSE);
     click(QzCellID(2, 0));
-    EXPECT_TRUE(mHost.changes.empty());  // not asked to report selections
+    EXPECT_TRUE(mHost.changes.empty()); // not asked to report selections
 
     mGrid->notifyOnSelections();
     click(QzCellID(3, 0));

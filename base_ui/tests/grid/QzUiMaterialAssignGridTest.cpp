@@ -40,8 +40,8 @@ protected:
         }
         mHost.CreateEx(0, L"STATIC", L"Material", WS_POPUP | WS_VISIBLE, CRect(0, 0, 600, 400), nullptr, 0);
         mGrid = new QzUiMaterialAssignGrid();
-        ASSERT_TRUE(mGrid->Create(CRect(0, 0, 500, 300), &mHost, QzUiMaterialAssignGrid::kGridId,
-                                  WS_CHILD | WS_VISIBLE));
+        ASSERT_TRUE(
+            mGrid->Create(CRect(0, 0, 500, 300), &mHost, QzUiMaterialAssignGrid::kGridId, WS_CHILD | WS_VISIBLE));
         mHost.addProperty(mGrid);
         const QzDbMaterialCompData::Source sources[3] = {QzDbMaterialCompData::kStyle, QzDbMaterialCompData::kObject,
                                                          QzDbMaterialCompData::kStyle};
@@ -76,9 +76,9 @@ protected:
         std::vector<UINT> ids;
         if (shown)
             ui().expectMenu([&](HMENU m) -> UINT {
-            for (int i = 0; i < ::GetMenuItemCount(m); ++i) ids.push_back(::GetMenuItemID(m, i));
-            return answer;
-        });
+                for (int i = 0; i < ::GetMenuItemCount(m); ++i) ids.push_back(::GetMenuItemID(m, i));
+                return answer;
+            });
         mGrid->OnContextMenu(mGrid, CPoint(10, 10));
         return ids;
     }
@@ -184,9 +184,9 @@ TEST_F(MaterialAssignGridTest, EditsOfStyleMaterialsMarkThePage) {
         const wchar_t* text;
         bool marks;
     } cases[] = {
-        {1, 1, L"Holz", true},     // source 2: the style changes
-        {2, 1, L"Holz", false},    // source 1: only the object
-        {2, 2, nullptr, false},    // the source cell from 1 to 2 is judged by its old source
+        {1, 1, L"Holz", true},  // source 2: the style changes
+        {2, 1, L"Holz", false}, // source 1: only the object
+        {2, 2, nullptr, false}, // the source cell from 1 to 2 is judged by its old source
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row * 10 + c.col);
@@ -221,7 +221,7 @@ TEST_F(MaterialAssignGridTest, WidthsByTitleFirstStoredThenApplied) {
     EXPECT_EQ(stored[0], zeva::ui::text(10302));
     grid.setColumnWidth(1, 111);
     grid.saveColumnSizesToReg(QzUiMaterialAssignGrid::kGridId, L"RoofWindow\\Dialog");
-    load(15);  // the material column moves to index 2 and keeps its width
+    load(15); // the material column moves to index 2 and keeps its width
     EXPECT_EQ(grid.columnWidth(2), 111);
 
     // A stored list that ends in a head text is put back in pairs, never read past its end.

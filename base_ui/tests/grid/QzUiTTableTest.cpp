@@ -68,8 +68,8 @@ TEST(QzUiTUtilitiesTest, SectionStringTakesTheFirstSection) {
         const wchar_t* first;
         const wchar_t* rest;
     };
-    for (const Case& c : {Case{L"A|B|C", L"A", L"B|C"}, Case{L"A", L"", L"A"}, Case{L"|B", L"", L"B"},
-                          Case{L"", L"", L""}}) {
+    for (const Case& c :
+         {Case{L"A|B|C", L"A", L"B|C"}, Case{L"A", L"", L"A"}, Case{L"|B", L"", L"B"}, Case{L"", L"", L""}}) {
         CString path(c.path);
         EXPECT_EQ(QzUiTUtilities::sectionString(path, QzUiTUtilities::Separator), CString(c.first)) << c.path;
         EXPECT_EQ(path, CString(c.rest)) << c.path;
@@ -212,7 +212,7 @@ TEST(QzUiTTableTest, ComplexHeadsSpansAndFootnotes) {
     table.addColumn(complex);
     complex->addColumn(new QzUiTSimpleColumn(L"a", L"a"));
     complex->addColumn(new QzUiTSimpleColumn(L"b", L"b"));
-    table.addColumn(new QzUiTComplexColumn(L"E", L"E"));  // no sub-columns: no head
+    table.addColumn(new QzUiTComplexColumn(L"E", L"E")); // no sub-columns: no head
 
     auto* row = new QzUiTSimpleRow(L"r", &table, CString(), nullptr);
     QzUiTCell wide = textCell(L"w");
@@ -230,14 +230,10 @@ TEST(QzUiTTableTest, ComplexHeadsSpansAndFootnotes) {
     Sink sink;
     table.flush(sink);
     const std::vector<std::string> expected = {
-        "value (1,1)-(1,2) L p-1 border",
-        "value (2,1)-(3,1) K p-1 border",
-        "value (2,2)-(2,2) a p-99 border",
-        "value (3,2)-(3,2) b p-99 border",
-        "cell (1,3)-(3,3) w p-1 border",
-        "cell (2,3)-(2,3) c p-1 border",
-        "cell (1,4)-(1,4) n p-1 bold",
-        "frame (1,1)-(3,4)",
+        "value (1,1)-(1,2) L p-1 border",  "value (2,1)-(3,1) K p-1 border",
+        "value (2,2)-(2,2) a p-99 border", "value (3,2)-(3,2) b p-99 border",
+        "cell (1,3)-(3,3) w p-1 border",   "cell (2,3)-(2,3) c p-1 border",
+        "cell (1,4)-(1,4) n p-1 bold",     "frame (1,1)-(3,4)",
     };
     EXPECT_EQ(sink.calls, expected);
 }
@@ -256,7 +252,7 @@ TEST(QzUiTTableTest, FormulasJoinTheAddressesOfTheSubRows) {
     for (int i = 0; i < 4; ++i) {
         auto* floor = new QzUiTSimpleRow(labels[i], &table, L"Name", rooms);
         QzUiTCell cell = numberCell(i);
-        cell.setTopLeft(addresses[i]);  // an empty address is skipped
+        cell.setTopLeft(addresses[i]); // an empty address is skipped
         floor->addCell(L"Menge", cell);
     }
     rooms->addFormula(QzUiTFormula(QzUiTCellRef(L"S", L"Menge"), L"+", QzUiTCellRef(L"*", L"Menge")));
@@ -268,7 +264,7 @@ TEST(QzUiTTableTest, FormulasJoinTheAddressesOfTheSubRows) {
 
     Sink sink;
     table.flush(sink);
-    ASSERT_EQ(sink.calls.size(), 12u);  // two heads, four floors of two cells, the sum, the frame
+    ASSERT_EQ(sink.calls.size(), 12u); // two heads, four floors of two cells, the sum, the frame
     EXPECT_EQ(sink.calls[10], "cell (2,6)-(2,6) =D7+D8+D9 p-1 border");
     EXPECT_EQ(sink.calls.back(), "frame (1,1)-(2,6)");
 }

@@ -157,7 +157,7 @@ TEST_F(TreeGridTest, ExpandSelectedShiftsLaterRows) {
 TEST_F(TreeGridTest, ExpandNodesWhereMatchesForwardWalk) {
     const struct {
         const char* name;
-        std::vector<std::string> open;  // opened before the pass
+        std::vector<std::string> open; // opened before the pass
         std::vector<std::string> wanted;
     } cases[] = {
         {"none", {}, {}},
@@ -226,7 +226,8 @@ TEST_F(TreeGridTest, RowsAfterCollapsingAndExpandingAgainAreThoseOfAFreshGrid) {
              g.setSelectedRange(1, 0, g.rows() - 1, 1);
              g.collapseSelected();
          }},
-        {"twice over", [](OutlineGrid& g) {
+        {"twice over",
+         [](OutlineGrid& g) {
              g.collapseAll();
              g.expandAll();
              g.collapseTreeNode(0);
@@ -284,7 +285,8 @@ std::vector<std::string> inkIn(const kvwin::Image& image, const CRect& r, COLORR
         if (first != std::string::npos || !rows.empty()) rows.push_back(row);
     }
     while (!rows.empty() && rows.back().find('#') == std::string::npos) rows.pop_back();
-    for (std::string& row : rows) row = row.substr(static_cast<size_t>(left - r.left), static_cast<size_t>(right - left + 1));
+    for (std::string& row : rows)
+        row = row.substr(static_cast<size_t>(left - r.left), static_cast<size_t>(right - left + 1));
     return rows;
 }
 
@@ -311,12 +313,12 @@ TEST_F(TreeGridTest, ATreeColumnShowsItsTextWholeOrEndsInAnEllipsisOnWholeWords)
     };
     const struct {
         const wchar_t* text;
-        int room;  // the pixels the column leaves for its text
+        int room; // the pixels the column leaves for its text
         const wchar_t* shows;
     } cases[] = {
-        {L"Außenwand Nord", width(L"Außenwand Nord"), L"Außenwand Nord"},            // just wide enough
-        {L"Innenwand Treppenhaus", width(L"Innenwand Trepp..."), L"Innenwand..."},  // whole words only
-        {L"Treppenhauswand", width(L"Treppen..."), L"Treppen..."},                  // a first word too long alone
+        {L"Außenwand Nord", width(L"Außenwand Nord"), L"Außenwand Nord"},          // just wide enough
+        {L"Innenwand Treppenhaus", width(L"Innenwand Trepp..."), L"Innenwand..."}, // whole words only
+        {L"Treppenhauswand", width(L"Treppen..."), L"Treppen..."},                 // a first word too long alone
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(kv::toUtf8(c.text));

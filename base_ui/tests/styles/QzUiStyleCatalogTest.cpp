@@ -214,7 +214,7 @@ TEST_F(StyleCatalogTest, TheUndoBracketEndsOnTheDrawingItWasStartedOn) {
     EXPECT_EQ(windowStyles(mWorking.get()), std::vector<std::wstring>{L"Aus dem Katalog"});
     EXPECT_EQ(manager().openUndoMarks(), 1);
 
-    KvApDocument* doc = nullptr;  // the pick-first set belongs to the current document
+    KvApDocument* doc = nullptr; // the pick-first set belongs to the current document
     ASSERT_EQ(KvApDocManager::instance().newDocument(doc), Korv::eOk);
     kvdbHostApplicationServices()->setWorkingDatabase(mWorking.get());
     kvcore::setPickFirst({picked});

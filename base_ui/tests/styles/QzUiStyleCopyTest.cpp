@@ -300,7 +300,7 @@ TEST_F(StyleCopyTest, DisplaySetsClonedWithAStyleGoMaterialRepresentationsStay) 
     KvDbObjectPointer<KvDbDictionary> xdict(xdictId, KvDb::kForRead);
     ASSERT_EQ(xdict.openStatus(), Korv::eOk) << "the style came with its extension dictionary";
     KvDbObjectId set, material;
-    (void)xdict->getAt(L"Satz", set);  // gone: no entry, or an erased one
+    (void)xdict->getAt(L"Satz", set); // gone: no entry, or an erased one
     EXPECT_TRUE(set.isNull() || set.isErased()) << "a representation set never travels with a style";
     ASSERT_EQ(xdict->getAt(L"Material", material), Korv::eOk);
     EXPECT_FALSE(material.isErased());

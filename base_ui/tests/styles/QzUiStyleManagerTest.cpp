@@ -87,7 +87,7 @@ protected:
 };
 
 TEST(StyleNames, TheBackupCopyLivesInTheVersionsTemporaryFolder) {
-    testkit::usePrivateTempFolder();  // asking for the path makes the folder
+    testkit::usePrivateTempFolder(); // asking for the path makes the folder
     wchar_t temp[200] = {};
     ASSERT_NE(::GetTempPathW(200, temp), 0u);
     EXPECT_EQ(std::wstring(styles().backupPath().GetString()),
@@ -100,8 +100,8 @@ TEST(StyleNames, RemoveNamePrefixTakesOnlyAWholeMarker) {
         const wchar_t* out;
         bool removed;
     } cases[] = {
-        {L"[x]Decke", L"Decke", true}, {L"[x]", L"", true},           {L"[xy]Decke", L"[xy]Decke", false},
-        {L"ab]Decke", L"ab]Decke", false}, {L"[]", L"[]", false},    {L"", L"", false},
+        {L"[x]Decke", L"Decke", true},     {L"[x]", L"", true},   {L"[xy]Decke", L"[xy]Decke", false},
+        {L"ab]Decke", L"ab]Decke", false}, {L"[]", L"[]", false}, {L"", L"", false},
     };
     for (const auto& c : cases) {
         CString name = c.in;
@@ -115,8 +115,8 @@ TEST(StyleNames, ValidNamesHaveNoReservedCharactersAndNoOuterBlanks) {
         const wchar_t* name;
         bool valid;
     } cases[] = {
-        {L"Wand|A", false}, {L"Wand ", false}, {L"\tWand", false}, {L"Wand/A", false}, {L"a<b", false},
-        {L"Wand A", true},  {L"", true},       {L"Außenwand 36,5", false},
+        {L"Wand|A", false}, {L"Wand ", false}, {L"\tWand", false}, {L"Wand/A", false},
+        {L"a<b", false},    {L"Wand A", true}, {L"", true},        {L"Außenwand 36,5", false},
     };
     for (const auto& c : cases) EXPECT_EQ(styles().isValidStyleName(c.name), c.valid) << CString(c.name).GetString();
 }

@@ -58,7 +58,7 @@ inline constexpr USHORT kInOut = PARAMFLAG_FIN | PARAMFLAG_FOUT;
 inline constexpr VARTYPE kVariantRef = VT_VARIANT | VT_BYREF;
 
 inline constexpr kvcom::DispatchParam kProcessXMLParams[] = {
-    {L"catalogId", kVariantRef, kIn},  {L"request", kVariantRef, kIn},   {L"result1", kVariantRef, kInOut},
+    {L"catalogId", kVariantRef, kIn},  {L"request", kVariantRef, kIn},    {L"result1", kVariantRef, kInOut},
     {L"result2", kVariantRef, kInOut}, {L"result3", kVariantRef, kInOut},
 };
 inline constexpr kvcom::DispatchParam kGetBTProductListParams[] = {{L"list", kVariantRef, kInOut}};
@@ -73,9 +73,15 @@ inline constexpr kvcom::DispatchMethod kMethods[] = {
     {kFreeApiLibrary, L"FreeApiLibrary", 11, 0, nullptr},
 };
 inline constexpr kvcom::DispatchInterface kInterface = {IID_IGaebProxyServer, L"IGaebProxyServer", 5, kMethods};
-inline constexpr kvcom::TypeLibDescription kTypeLib = {
-    LIBID_GaebProxyServer, 1, 0, 0, L"GaebProxyServerLib", L"GaebProxyServer object",
-    &kInterface,           CLSID_GaebProxyServer, L"GaebProxyServer"};
+inline constexpr kvcom::TypeLibDescription kTypeLib = {LIBID_GaebProxyServer,
+                                                       1,
+                                                       0,
+                                                       0,
+                                                       L"GaebProxyServerLib",
+                                                       L"GaebProxyServer object",
+                                                       &kInterface,
+                                                       CLSID_GaebProxyServer,
+                                                       L"GaebProxyServer"};
 
 /// The client side of an object in the server's process: each operation is one
 /// Invoke with the arguments by reference, so that the results come back.

@@ -31,8 +31,7 @@ CGaebFactory gFactory;
 CGaebFactory& classFactory() { return gFactory; }
 
 void exitRule() {
-    if (objectCount().load() == 0 && lockCount().load() == 0)
-        PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, 0, 0);
+    if (objectCount().load() == 0 && lockCount().load() == 0) PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, 0, 0);
 }
 
 Mode modeOf(const char* commandLine) {
@@ -49,8 +48,8 @@ Mode modeOf(const char* commandLine) {
 void runServer() {
     (void)CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     DWORD cookie = 0;
-    const HRESULT hr = CoRegisterClassObject(CLSID_GaebProxyServer, &classFactory(), CLSCTX_SERVER,
-                                             REGCLS_MULTIPLEUSE, &cookie);
+    const HRESULT hr =
+        CoRegisterClassObject(CLSID_GaebProxyServer, &classFactory(), CLSCTX_SERVER, REGCLS_MULTIPLEUSE, &cookie);
     if (SUCCEEDED(hr)) {
         MSG msg{};
         while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -85,10 +85,10 @@ ITypeLib* loadLibraryOf(const std::wstring& programPath, std::wstring& loadedFro
 } // namespace
 
 // Each step in order; the first that fails is recorded with its line.
-#define KV_REG_STEP(call)      \
-    if (rc == ERROR_SUCCESS) { \
-        rc = (call);           \
-        line = __LINE__;       \
+#define KV_REG_STEP(call)                                                                                              \
+    if (rc == ERROR_SUCCESS) {                                                                                         \
+        rc = (call);                                                                                                   \
+        line = __LINE__;                                                                                               \
     }
 
 void writeErrorRecord(DWORD code, DWORD line, const wchar_t* location) {

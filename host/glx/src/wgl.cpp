@@ -22,7 +22,7 @@
 struct HGLRC__ {
     OSMesaContext mesa = nullptr;
     int format = 0;
-    std::vector<uint32_t> pixels;  // BGRA, top row first
+    std::vector<uint32_t> pixels; // BGRA, top row first
     int width = 0, height = 0;
     bool current = false;
 };

@@ -94,7 +94,7 @@ TEST(Glx, DrawingReachesTheBitmapOnSwapAndKeepsUndrawnPixels) {
     glViewport(0, 0, 64, 48);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluOrtho2D(0, 64, 0, 48);  // GLU's matrix calls reach the same renderer
+    gluOrtho2D(0, 64, 0, 48); // GLU's matrix calls reach the same renderer
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     // A red quad over the left half, lower two thirds (OpenGL's y runs upwards).

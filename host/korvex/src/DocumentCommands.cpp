@@ -90,9 +90,9 @@ FileStamp stampOf(const std::wstring& path) {
     return stamp;
 }
 bool sameStamp(const FileStamp& a, const FileStamp& b) {
-    return a.known == b.known && (!a.known || (a.modified.tv_sec == b.modified.tv_sec &&
-                                               a.modified.tv_nsec == b.modified.tv_nsec && a.size == b.size &&
-                                               a.inode == b.inode));
+    return a.known == b.known &&
+           (!a.known || (a.modified.tv_sec == b.modified.tv_sec && a.modified.tv_nsec == b.modified.tv_nsec &&
+                         a.size == b.size && a.inode == b.inode));
 }
 // False, with `error` naming the file, when `path` is the file `doc` was read from or last
 // saved to and another process has written it since.
@@ -152,7 +152,9 @@ using kv::trimmed;
 void typeLine(const std::wstring& line, bool echo = true) {
     std::wstring t = trimmed(line);
     kvcore::InputItem item;
-    item.kind = t.empty() ? kvcore::InputItem::kEnter : t == L"^C" ? kvcore::InputItem::kEscape : kvcore::InputItem::kText;
+    item.kind = t.empty()    ? kvcore::InputItem::kEnter
+                : t == L"^C" ? kvcore::InputItem::kEscape
+                             : kvcore::InputItem::kText;
     if (item.kind == kvcore::InputItem::kText) item.text = t;
     item.echoed = echo;
     kvcore::InputQueue::instance().push(std::move(item));
@@ -166,8 +168,7 @@ namespace {
 // included) in the order the space holds them. Handles follow creation order
 // across the whole drawing, so every object a new drawing gains before the
 // sample objects moves them; the n-th wall of a space stays the n-th wall.
-bool objectByClassIndex(const KvDbObjectId& spaceId, const std::wstring& token, KvDbObjectId& id,
-                        std::wstring& error) {
+bool objectByClassIndex(const KvDbObjectId& spaceId, const std::wstring& token, KvDbObjectId& id, std::wstring& error) {
     const std::wstring named = token.substr(6);
     const size_t hash = named.find(L'#');
     const std::wstring cls = named.substr(0, hash);
@@ -470,17 +471,18 @@ void installInputCommands() {
 void loadObjectLibraries() {
     // Linked libraries, not modules: mapped for the rest of the process, as the
     // first module that links them would keep them.
-    static void* const handle = ::dlopen((kvwin::productBinFolder() + "/libqelproject.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+    static void* const handle =
+        ::dlopen((kvwin::productBinFolder() + "/libqelproject.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
     (void)handle;
 }
 
 // Runs a command line: the first word names the command, further words are
 // its first answers (a blank ends an input, as on the command line).
-Host* gHost = nullptr;  // the host whose script the commands run in
+Host* gHost = nullptr; // the host whose script the commands run in
 
 bool runCommandLine(const std::wstring& line, std::wstring& error, bool echo = true) {
     std::vector<std::wstring> words = splitTerms(line, L" \t");
-    if (words.empty()) return true;  // Enter with nothing waiting
+    if (words.empty()) return true; // Enter with nothing waiting
     const std::wstring name = words[0];
     KvEdCommandStack& commands = KvEdCommandStack::instance();
     if (!commands.lookupCmd(name.c_str()) && !loadApplicationOfCommand(name)) {
@@ -527,7 +529,8 @@ void installDocumentCommands(Host& host) {
     // A plain script line names a registered command; an unknown one loads the
     // application registered for it first. Its prompts read the next script
     // lines.
-    setCommandExecutor([](Host&, const std::wstring& line, std::wstring& error) { return runCommandLine(line, error); });
+    setCommandExecutor(
+        [](Host&, const std::wstring& line, std::wstring& error) { return runCommandLine(line, error); });
     Host* hp = &host;
     gHost = hp;
     kvcore::InputQueue::instance().clear();
@@ -615,7 +618,8 @@ void installDocumentCommands(Host& host) {
     registerScriptCommand(L"commands", [](Host&, const std::wstring&, std::wstring&) {
         for (const KvEdCommandStack::CommandInfo& c : KvEdCommandStack::instance().commands()) {
             const std::wstring local = _wcsicmp(c.local.c_str(), c.global.c_str()) == 0 ? L"" : L" (" + c.local + L")";
-            kv::Transcript::instance().write((c.module.empty() ? L"korvex" : c.module) + L" " + c.global + local + L"\n");
+            kv::Transcript::instance().write((c.module.empty() ? L"korvex" : c.module) + L" " + c.global + local +
+                                             L"\n");
         }
         return true;
     });
@@ -676,7 +680,8 @@ bool documentsIdle(Host&, std::wstring& error) {
         kvcore::InputItem item;
         if (!q.peek(item, L"") || !item.sentToExecute) break;
         (void)q.next(item, L"");
-        if (item.kind == kvcore::InputItem::kText && !item.text.empty() && !runCommandLine(item.text, error, item.echoed))
+        if (item.kind == kvcore::InputItem::kText && !item.text.empty() &&
+            !runCommandLine(item.text, error, item.echoed))
             ok = false;
     }
     return ok;

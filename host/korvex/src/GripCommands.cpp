@@ -71,15 +71,13 @@ bool gripCommand(Host&, const std::wstring& args, std::wstring& error) {
             return false;
         }
         es = qelgrips::typeGripDimension(id, static_cast<int>(index), value, verb == L"delta", result);
-        if (es == Korv::eOk)
-            kvutPrintf(L"[grip] %s %ld: %d\n", verb.c_str(), index, static_cast<int>(result));
+        if (es == Korv::eOk) kvutPrintf(L"[grip] %s %ld: %d\n", verb.c_str(), index, static_cast<int>(result));
     } else {
         error = L"@grip takes h:<handle> [N drag dx,dy,dz | N value X | N delta X | N click]";
         return false;
     }
     if (es != Korv::eOk) {
-        error = L"@grip: grip " + indexText + L" cannot be edited (" + std::to_wstring(static_cast<int>(es)) +
-                L")";
+        error = L"@grip: grip " + indexText + L" cannot be edited (" + std::to_wstring(static_cast<int>(es)) + L")";
         return false;
     }
     return true;

@@ -90,8 +90,7 @@ void createInstallationKeys() {
         {HKEY_CURRENT_USER, KorvAppInfo::applicationsKey()}};
     for (const auto& [hive, sub] : keys) {
         HKEY key = nullptr;
-        if (RegCreateKeyExW(hive, sub.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
-            ERROR_SUCCESS)
+        if (RegCreateKeyExW(hive, sub.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS)
             RegCloseKey(key);
     }
     // Where the host is installed: the product folder (above Bin), in Windows form
@@ -103,9 +102,8 @@ void createInstallationKeys() {
     std::wstring location = product.empty() ? std::wstring() : kv::WinPath::toWindows(product);
     while (location.size() > 3 && location.back() == L'\\') location.pop_back();
     HKEY key = nullptr;
-    if (!location.empty() &&
-        RegCreateKeyExW(HKEY_LOCAL_MACHINE, root.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
-            ERROR_SUCCESS) {
+    if (!location.empty() && RegCreateKeyExW(HKEY_LOCAL_MACHINE, root.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                             &key, nullptr) == ERROR_SUCCESS) {
         RegSetValueExW(key, L"KorvLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(location.c_str()),
                        static_cast<DWORD>((location.size() + 1) * sizeof(wchar_t)));
         RegCloseKey(key);
@@ -114,9 +112,8 @@ void createInstallationKeys() {
     // templates) is the same product folder, with a trailing backslash.
     std::wstring contentRoot = location;
     if (!contentRoot.empty() && contentRoot.back() != L'\\') contentRoot += L'\\';
-    if (!contentRoot.empty() &&
-        RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Veltrane\\Veltrane Plinthor\\82", 0, nullptr, 0,
-                        KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+    if (!contentRoot.empty() && RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Veltrane\\Veltrane Plinthor\\82", 0,
+                                                nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) == ERROR_SUCCESS) {
         RegSetValueExW(key, L"ToolContentRoot", 0, REG_SZ, reinterpret_cast<const BYTE*>(contentRoot.c_str()),
                        static_cast<DWORD>((contentRoot.size() + 1) * sizeof(wchar_t)));
         RegCloseKey(key);
@@ -124,8 +121,7 @@ void createInstallationKeys() {
 #ifdef KVHOST_HAS_UI
     // The settings of the host's add-window-assembly dialog: plug-ins preset them in keys they
     // open, never create.
-    (void)kvui::AddWindowAssemblySettings::createKeys(
-        kvdbHostApplicationServices()->getCurrentProfileRegistryKey());
+    (void)kvui::AddWindowAssemblySettings::createKeys(kvdbHostApplicationServices()->getCurrentProfileRegistryKey());
 #endif
 }
 
@@ -182,8 +178,7 @@ void dumpKey(HKEY hive, const std::wstring& hiveName, const std::wstring& path) 
             kvutPrintf(L"  %s = \"%s\"\n", name, reinterpret_cast<const wchar_t*>(data.data()));
         else if (type == REG_DWORD)
             kvutPrintf(L"  %s = dword:%u\n", name, *reinterpret_cast<const DWORD*>(data.data()));
-        else
-            kvutPrintf(L"  %s = (type %u, %u bytes)\n", name, type, bytes);
+        else kvutPrintf(L"  %s = (type %u, %u bytes)\n", name, type, bytes);
     }
     std::vector<std::wstring> subs;
     for (DWORD i = 0;; ++i) {
@@ -202,13 +197,19 @@ void installBuiltInCommands() {
     done = true;
     auto& t = scriptCommands();
     t[L"load"] = [](Host&, const std::wstring& args, std::wstring& error) {
-        if (args.empty()) { error = L"@load needs a module name"; return false; }
+        if (args.empty()) {
+            error = L"@load needs a module name";
+            return false;
+        }
         if (linker()->loadModule(args.c_str(), true)) return true;
         error = linker()->lastError();
         return false;
     };
     t[L"unload"] = [](Host&, const std::wstring& args, std::wstring& error) {
-        if (args.empty()) { error = L"@unload needs a module name"; return false; }
+        if (args.empty()) {
+            error = L"@unload needs a module name";
+            return false;
+        }
         if (linker()->unloadModule(args.c_str())) return true;
         error = linker()->lastError();
         return false;
@@ -366,7 +367,7 @@ bool Host::runLine(const std::wstring& rawLine) {
     std::wstring line = rawLine;
     if (!line.empty() && line.back() == L'\r') line.pop_back();
     std::wstring t = kv::trimmed(line);
-    if (!t.empty() && t[0] == L'#') return true;  // comment
+    if (!t.empty() && t[0] == L'#') return true; // comment
     if (!t.empty() && t[0] == L'@') {
         size_t sp = t.find_first_of(L" \t");
         std::wstring name = t.substr(1, sp == std::wstring::npos ? std::wstring::npos : sp - 1);
@@ -383,7 +384,7 @@ bool Host::runLine(const std::wstring& rawLine) {
         }
         return true;
     }
-    if (t.empty() && !commandExecutor()) return true;  // Enter with nothing waiting
+    if (t.empty() && !commandExecutor()) return true; // Enter with nothing waiting
     if (!commandExecutor()) {
         mError = L"unknown command: " + t;
         return false;
@@ -439,7 +440,7 @@ void Host::failAtLine(int line, const std::wstring& message) {
 std::wstring Host::where() const { return kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(mLineNo) + L": "; }
 
 bool Host::feedInput() {
-    if (mErrorPlaced) return false;  // a bad line ended the input already
+    if (mErrorPlaced) return false; // a bad line ended the input already
     std::wstring line;
     if (!readScriptLine(line, true)) return false;
     std::wstring t = kv::trimmed(line);
@@ -497,8 +498,7 @@ bool Host::runScript(const std::string& nativePath) {
     while (ok && readScriptLine(line)) {
         const int lineNo = mLineNo;
         if (!runLine(line)) {
-            if (!mErrorPlaced)
-                mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(lineNo) + L": " + mError;
+            if (!mErrorPlaced) mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(lineNo) + L": " + mError;
             // At a terminal the user reads the error and types the next command.
             if (mInteractive) {
                 std::fprintf(stderr, "korvex: error: %s\n", kv::toUtf8(mError).c_str());
@@ -583,10 +583,9 @@ bool Host::shutdown() {
 
 namespace {
 
-const char* kUsage =
-    "usage: korvex [--product DIR] [--registry DIR] [--drive C=DIR]... [--load MODULE]...\n"
-    "              [--open FILE]... [--script FILE.kvs] [--transcript FILE] [--strict-modules]\n"
-    "              [--ui-policy fail|cancel] [--xl-save DIR] [--support DIR] [--commands]\n";
+const char* kUsage = "usage: korvex [--product DIR] [--registry DIR] [--drive C=DIR]... [--load MODULE]...\n"
+                     "              [--open FILE]... [--script FILE.kvs] [--transcript FILE] [--strict-modules]\n"
+                     "              [--ui-policy fail|cancel] [--xl-save DIR] [--support DIR] [--commands]\n";
 
 // What each option does; --help prints it after the usage.
 const char* kOptionHelp =
@@ -619,13 +618,13 @@ const char* kOptionHelp =
 std::wstring unfinishedCommandsError(int failedWrites, int refusedCommands) {
     std::wstring error;
     if (failedWrites > 0)
-        error = L"a command could not write " + std::to_wstring(failedWrites) +
-                (failedWrites == 1 ? L" file" : L" files");
+        error =
+            L"a command could not write " + std::to_wstring(failedWrites) + (failedWrites == 1 ? L" file" : L" files");
     if (refusedCommands > 0) {
         if (!error.empty()) error += L" and ";
-        error += std::to_wstring(refusedCommands) + (refusedCommands == 1
-                                                         ? L" command could not do what it was asked"
-                                                         : L" commands could not do what they were asked");
+        error +=
+            std::to_wstring(refusedCommands) + (refusedCommands == 1 ? L" command could not do what it was asked"
+                                                                     : L" commands could not do what they were asked");
     }
     return error + L" (see the messages above)";
 }

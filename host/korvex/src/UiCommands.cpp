@@ -75,10 +75,10 @@ bool toInt(const std::wstring& s, int& out) {
 
 bool keyCode(const std::wstring& name, UINT& vk) {
     static const std::pair<const wchar_t*, UINT> keys[] = {
-        {L"ESC", VK_ESCAPE}, {L"ESCAPE", VK_ESCAPE}, {L"ENTER", VK_RETURN}, {L"RETURN", VK_RETURN}, {L"TAB", VK_TAB},
-        {L"SPACE", VK_SPACE}, {L"UP", VK_UP},         {L"DOWN", VK_DOWN},     {L"LEFT", VK_LEFT},     {L"RIGHT", VK_RIGHT},
-        {L"HOME", VK_HOME},   {L"END", VK_END},       {L"DELETE", VK_DELETE}, {L"BACK", VK_BACK},     {L"F1", VK_F1},
-        {L"INSERT", VK_INSERT}};
+        {L"ESC", VK_ESCAPE},    {L"ESCAPE", VK_ESCAPE}, {L"ENTER", VK_RETURN}, {L"RETURN", VK_RETURN},
+        {L"TAB", VK_TAB},       {L"SPACE", VK_SPACE},   {L"UP", VK_UP},        {L"DOWN", VK_DOWN},
+        {L"LEFT", VK_LEFT},     {L"RIGHT", VK_RIGHT},   {L"HOME", VK_HOME},    {L"END", VK_END},
+        {L"DELETE", VK_DELETE}, {L"BACK", VK_BACK},     {L"F1", VK_F1},        {L"INSERT", VK_INSERT}};
     for (const auto& [n, code] : keys)
         if (_wcsicmp(n, name.c_str()) == 0) {
             vk = code;
@@ -187,7 +187,7 @@ bool parseAction(const std::wstring& text, Action& action, std::wstring& error) 
             error = L"page needs a page index: page 2";
             return false;
         }
-        action = [index](kvui::DialogDriver& d) { (void)d.page(index); };  // a refusal is reported by the driver
+        action = [index](kvui::DialogDriver& d) { (void)d.page(index); }; // a refusal is reported by the driver
         return true;
     }
     if (is(L"click") && w.size() == 3) {
@@ -236,7 +236,7 @@ bool parseAction(const std::wstring& text, Action& action, std::wstring& error) 
             return false;
         }
         std::string path = kv::toUtf8(w[1]);
-        action = [path](kvui::DialogDriver& d) { (void)d.snapshot(path); };  // a failure is recorded by the driver
+        action = [path](kvui::DialogDriver& d) { (void)d.snapshot(path); }; // a failure is recorded by the driver
         return true;
     }
     error = L"unknown dialog action \"" + verb + L"\"";
@@ -275,7 +275,8 @@ bool dialogCommand(Host& host, const std::wstring& args, std::wstring& error) {
         const std::vector<std::wstring>& boxes = ui().unansweredBoxTexts();
         // A box answered with a button it does not have is named as it is, with its @msgbox line.
         const bool refused = boxes.size() > boxesBefore;
-        const bool stillOpen = !d.ended() && ui().policy() == kvui::UiPolicy::Fail && ui().failures().size() == failuresBefore;
+        const bool stillOpen =
+            !d.ended() && ui().policy() == kvui::UiPolicy::Fail && ui().failures().size() == failuresBefore;
         if (line > 0 && (refused || stillOpen)) {
             kvcore::InputQueue::Refusal refusal;
             refusal.line = line;
@@ -339,9 +340,9 @@ bool windowCommand(Host&, const std::wstring& args, std::wstring& error) {
 }
 
 bool msgboxCommand(Host& host, const std::wstring& args, std::wstring& error) {
-    static const std::pair<const wchar_t*, int> answers[] = {{L"ok", IDOK},       {L"cancel", IDCANCEL}, {L"abort", IDABORT},
-                                                            {L"retry", IDRETRY}, {L"ignore", IDIGNORE}, {L"yes", IDYES},
-                                                            {L"no", IDNO}};
+    static const std::pair<const wchar_t*, int> answers[] = {
+        {L"ok", IDOK},         {L"cancel", IDCANCEL}, {L"abort", IDABORT}, {L"retry", IDRETRY},
+        {L"ignore", IDIGNORE}, {L"yes", IDYES},       {L"no", IDNO}};
     for (const auto& [name, id] : answers)
         if (_wcsicmp(name, args.c_str()) == 0) {
             ui().expectMessageBox(id, L"@msgbox " + args + L" of line " + std::to_wstring(host.scriptLine()));
@@ -356,10 +357,8 @@ bool fileCommand(Host&, const std::wstring& args, std::wstring& error) {
         error = L"@file needs a path or cancel";
         return false;
     }
-    if (_wcsicmp(args.c_str(), L"cancel") == 0)
-        ui().expectFileCancel();
-    else
-        ui().expectFile(args);
+    if (_wcsicmp(args.c_str(), L"cancel") == 0) ui().expectFileCancel();
+    else ui().expectFile(args);
     return true;
 }
 
@@ -394,8 +393,10 @@ bool timeCommand(Host&, const std::wstring& args, std::wstring& error) {
     std::wstring a = kv::trimmed(args);
     long long factor = 1;
     if (a.size() > 2 && a.compare(a.size() - 2, 2, L"ms") == 0) a.resize(a.size() - 2);
-    else if (!a.empty() && a.back() == L's') { a.pop_back(); factor = 1000; }
-    else a.clear();
+    else if (!a.empty() && a.back() == L's') {
+        a.pop_back();
+        factor = 1000;
+    } else a.clear();
     if (!a.empty() && a.front() == L'+') a.erase(0, 1);
     int n = 0;
     if (a.empty() || !toInt(a, n) || n < 0) {

@@ -31,7 +31,7 @@ DateTime fromMillis(int64_t ms) {
     t.minute = static_cast<int>(rem / 60000 % 60);
     t.second = static_cast<int>(rem / 1000 % 60);
     t.millisecond = static_cast<int>(rem % 1000);
-    t.dayOfWeek = static_cast<int>(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
+    t.dayOfWeek = static_cast<int>(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
     int64_t z = days + 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned doe = static_cast<unsigned>(z - era * 146097);
@@ -45,8 +45,10 @@ DateTime fromMillis(int64_t ms) {
 }
 
 int64_t toMillis(const DateTime& t) {
-    return (daysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) * 86400
-            + t.hour * 3600 + t.minute * 60 + t.second) * 1000 + t.millisecond;
+    return (daysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) * 86400 +
+            t.hour * 3600 + t.minute * 60 + t.second) *
+               1000 +
+           t.millisecond;
 }
 
 bool fixedMillis(int64_t& ms) {
@@ -83,7 +85,13 @@ bool Clock::parse(const char* text, DateTime& out) {
     if (*rest) return false;
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60) return false;
     DateTime t;
-    t.year = y; t.month = mo; t.day = d; t.hour = h; t.minute = mi; t.second = s; t.millisecond = ms;
+    t.year = y;
+    t.month = mo;
+    t.day = d;
+    t.hour = h;
+    t.minute = mi;
+    t.second = s;
+    t.millisecond = ms;
     out = fromMillis(toMillis(t));
     return true;
 }
@@ -94,17 +102,15 @@ DateTime Clock::now() {
     return fromMillis(localNowMillis() + gVirtualMs.load());
 }
 
-int64_t Clock::unixSeconds() {
-    return toMillis(now()) / 1000;
-}
+int64_t Clock::unixSeconds() { return toMillis(now()) / 1000; }
 
 void Clock::advance(int64_t milliseconds) { gVirtualMs += milliseconds; }
 
 int64_t processMillis() {
     int64_t ms;
     if (fixedMillis(ms)) return gVirtualMs.load();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gStart).count()
-           + gVirtualMs.load();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - gStart).count() +
+           gVirtualMs.load();
 }
 
 } // namespace kv

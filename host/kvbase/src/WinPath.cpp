@@ -120,12 +120,13 @@ std::string WinPath::driveFolder(wchar_t letter) {
 
 std::string WinPath::toNative(const std::wstring& winPathIn) {
     std::wstring p = winPathIn;
-    for (auto& c : p) if (c == L'/') c = L'\\';
+    for (auto& c : p)
+        if (c == L'/') c = L'\\';
     if (p.rfind(L"\\\\?\\", 0) == 0) p = p.substr(4);
     if (p.empty()) return std::string();
     bool trailing = p.back() == L'\\';
 
-    std::string root;   // native folder the components hang from; empty = relative
+    std::string root; // native folder the components hang from; empty = relative
     size_t pos = 0;
     if (p.size() >= 2 && p[1] == L':' && std::iswalpha(static_cast<wint_t>(p[0]))) {
         root = driveFolder(p[0]);
@@ -156,7 +157,7 @@ std::string WinPath::toNative(const std::wstring& winPathIn) {
         if (lookup && part != L"..") {
             std::string found = lookupComponent(out, name);
             std::string candidate = (out.empty() ? std::string() : (out == "/" ? "/" : out + "/")) + found;
-            if (!exists(candidate)) lookup = false;  // below a missing folder nothing can match
+            if (!exists(candidate)) lookup = false; // below a missing folder nothing can match
             name = found;
         }
         if (out.empty()) out = name;
@@ -181,7 +182,10 @@ std::wstring WinPath::toWindows(const std::string& nativeIn) {
         std::string part = n.substr(pos, next - pos);
         pos = next + 1;
         if (part.empty() || part == ".") continue;
-        if (part == "..") { if (!parts.empty()) parts.pop_back(); continue; }
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
         parts.push_back(part);
     }
     std::string clean = "/";
@@ -195,9 +199,19 @@ std::wstring WinPath::toWindows(const std::string& nativeIn) {
         std::string var = std::string("KORVEX_DRIVE_") + static_cast<char>(d);
         if (d != L'C' && d != L'Z' && !std::getenv(var.c_str())) continue;
         std::string r = driveFolder(d);
-        if (r == "/") { if (bestLen == 0) { bestDrive = d; bestRoot = r; } continue; }
+        if (r == "/") {
+            if (bestLen == 0) {
+                bestDrive = d;
+                bestRoot = r;
+            }
+            continue;
+        }
         if (clean == r || (clean.size() > r.size() && clean.compare(0, r.size(), r) == 0 && clean[r.size()] == '/')) {
-            if (r.size() > bestLen) { bestLen = r.size(); bestDrive = d; bestRoot = r; }
+            if (r.size() > bestLen) {
+                bestLen = r.size();
+                bestDrive = d;
+                bestRoot = r;
+            }
         }
     }
     std::string rest = bestRoot == "/" ? clean.substr(1) : clean.substr(std::min(clean.size(), bestRoot.size() + 1));
@@ -205,7 +219,8 @@ std::wstring WinPath::toWindows(const std::string& nativeIn) {
     out += bestDrive;
     out += L":\\";
     std::wstring w = fromUtf8(rest);
-    for (auto& c : w) if (c == L'/') c = L'\\';
+    for (auto& c : w)
+        if (c == L'/') c = L'\\';
     out += w;
     if (trailing && out.back() != L'\\') out += L'\\';
     return out;

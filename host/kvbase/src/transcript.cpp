@@ -10,18 +10,46 @@ namespace kv {
 static std::wstring toGlibcWideFormat(const wchar_t* f) {
     std::wstring out;
     for (const wchar_t* p = f; *p; ++p) {
-        if (*p != L'%') { out += *p; continue; }
+        if (*p != L'%') {
+            out += *p;
+            continue;
+        }
         out += *p++;
-        if (*p == L'%') { out += *p; continue; }
+        if (*p == L'%') {
+            out += *p;
+            continue;
+        }
         while (*p && std::wcschr(L"-+ #0123456789.*", *p)) out += *p++;
         bool wideMod = false, narrowMod = false;
         for (;;) {
-            if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') { out += L"ll"; p += 3; continue; }
-            if (p[0] == L'I' && p[1] == L'3' && p[2] == L'2') { p += 3; continue; }
-            if (*p == L'l' && (p[1] == L's' || p[1] == L'c')) { wideMod = true; ++p; continue; }
-            if (*p == L'h' && (p[1] == L's' || p[1] == L'c')) { narrowMod = true; ++p; continue; }
-            if (*p == L'I') { out += L"z"; ++p; continue; }
-            if (*p == L'l' || *p == L'h' || *p == L'L' || *p == L'z' || *p == L'j' || *p == L't') { out += *p++; continue; }
+            if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') {
+                out += L"ll";
+                p += 3;
+                continue;
+            }
+            if (p[0] == L'I' && p[1] == L'3' && p[2] == L'2') {
+                p += 3;
+                continue;
+            }
+            if (*p == L'l' && (p[1] == L's' || p[1] == L'c')) {
+                wideMod = true;
+                ++p;
+                continue;
+            }
+            if (*p == L'h' && (p[1] == L's' || p[1] == L'c')) {
+                narrowMod = true;
+                ++p;
+                continue;
+            }
+            if (*p == L'I') {
+                out += L"z";
+                ++p;
+                continue;
+            }
+            if (*p == L'l' || *p == L'h' || *p == L'L' || *p == L'z' || *p == L'j' || *p == L't') {
+                out += *p++;
+                continue;
+            }
             break;
         }
         if (!*p) break;
@@ -46,7 +74,7 @@ std::wstring vformatWin(const wchar_t* format, va_list args) {
         int n = std::vswprintf(buf.data(), buf.size(), f.c_str(), copy);
         va_end(copy);
         if (n >= 0 && static_cast<size_t>(n) < buf.size()) return std::wstring(buf.data(), n);
-        if (buf.size() > (1u << 20)) return f;  // malformed format: give the text back
+        if (buf.size() > (1u << 20)) return f; // malformed format: give the text back
         buf.resize(buf.size() * 4);
     }
 }

@@ -14,10 +14,13 @@
 #include "testkit/TempDir.h"
 
 TEST(CodePage, Cp1252HighBytes) {
-    struct Case { unsigned char byte; wchar_t ch; };
+    struct Case {
+        unsigned char byte;
+        wchar_t ch;
+    };
     const Case cases[] = {
         {0x80, L'\x20AC'}, {0x84, L'\x201E'}, {0x93, L'\x201C'}, {0x9F, L'\x0178'},
-        {0x81, L'\x0081'}, {0xE4, L'\xE4'}, {0xDF, L'\xDF'}, {0x41, L'A'},
+        {0x81, L'\x0081'}, {0xE4, L'\xE4'},   {0xDF, L'\xDF'},   {0x41, L'A'},
     };
     for (const auto& c : cases) {
         std::string b(1, static_cast<char>(c.byte));
@@ -53,11 +56,14 @@ protected:
 };
 
 TEST_F(WinPathTest, MapsWindowsFormToNative) {
-    struct Case { const wchar_t* win; std::string native; };
+    struct Case {
+        const wchar_t* win;
+        std::string native;
+    };
     const Case cases[] = {
         {L"C:\\Projects\\Gaeb\\Out.X84", mRoot + "/Projects/Gaeb/Out.X84"},
-        {L"c:/projects/GAEB/out.x84", mRoot + "/Projects/Gaeb/Out.X84"},   // case-insensitive lookup
-        {L"\\Projects\\Gaeb\\", mRoot + "/Projects/Gaeb/"},                // rooted without drive: C:
+        {L"c:/projects/GAEB/out.x84", mRoot + "/Projects/Gaeb/Out.X84"},    // case-insensitive lookup
+        {L"\\Projects\\Gaeb\\", mRoot + "/Projects/Gaeb/"},                 // rooted without drive: C:
         {L"C:\\projects\\new\\File.txt", mRoot + "/Projects/new/File.txt"}, // missing parts stay as given
         {L"C:\\Projects\\..\\Projects\\.\\Gaeb", mRoot + "/Projects/Gaeb"},
         {L"Z:\\etc\\hostname", "/etc/hostname"},
@@ -69,13 +75,21 @@ TEST_F(WinPathTest, MapsWindowsFormToNative) {
 // A name that is not there as given is matched without regard to case: plain names and
 // names with other characters, the first by byte order of several, none of another length.
 TEST_F(WinPathTest, NamesAreLookedUpWithoutRegardToCase) {
-    for (const char* name : {"Case.txt", "CASE.txt", "Gr\xC3\xB6\xC3\x9F" "e.txt"})
+    for (const char* name : {"Case.txt", "CASE.txt",
+                             "Gr\xC3\xB6\xC3\x9F"
+                             "e.txt"})
         std::ofstream(mRoot + "/Projects/" + name) << "x";
-    struct Case { const wchar_t* win; std::string native; };
+    struct Case {
+        const wchar_t* win;
+        std::string native;
+    };
     const Case cases[] = {
         {L"C:\\Projects\\Case.txt", mRoot + "/Projects/Case.txt"},
         {L"C:\\Projects\\case.TXT", mRoot + "/Projects/CASE.txt"},
-        {L"C:\\Projects\\gR\xF6\xDF" L"E.TXT", mRoot + "/Projects/Gr\xC3\xB6\xC3\x9F" "e.txt"},
+        {L"C:\\Projects\\gR\xF6\xDF"
+         L"E.TXT",
+         mRoot + "/Projects/Gr\xC3\xB6\xC3\x9F"
+                 "e.txt"},
         {L"C:\\Projects\\case.tx", mRoot + "/Projects/case.tx"},
         {L"C:\\Projects\\cases.txt", mRoot + "/Projects/cases.txt"},
     };
@@ -98,7 +112,7 @@ TEST(ClockTest, FixedTimeWithMillisecondsAndVirtualAdvance) {
     EXPECT_EQ(t.day, 1);
     EXPECT_EQ(t.hour, 10);
     EXPECT_EQ(t.millisecond, 250);
-    EXPECT_EQ(t.dayOfWeek, 3);  // a Wednesday
+    EXPECT_EQ(t.dayOfWeek, 3); // a Wednesday
     int64_t before = kv::processMillis();
     kv::Clock::advance(1000);
     EXPECT_EQ(kv::processMillis() - before, 1000);
@@ -128,7 +142,7 @@ TEST(Crt, SecurePrintfAndNumberTexts) {
     wchar_t buf[8];
     EXPECT_EQ(swprintf_s(buf, L"%s%d", L"ab", 12), 4);
     EXPECT_EQ(std::wstring(buf), L"ab12");
-    EXPECT_EQ(swprintf_s(buf, 8, L"%S", "narrow!!"), -1);  // does not fit: empty
+    EXPECT_EQ(swprintf_s(buf, 8, L"%S", "narrow!!"), -1); // does not fit: empty
     EXPECT_EQ(buf[0], L'\0');
     EXPECT_EQ(_snwprintf_s(buf, _TRUNCATE, L"%s", L"truncated"), -1);
     EXPECT_EQ(std::wstring(buf), L"truncat");
@@ -139,5 +153,5 @@ TEST(Crt, SecurePrintfAndNumberTexts) {
     EXPECT_EQ(std::wstring(_i64tow(-42, n, 10)), L"-42");
     EXPECT_EQ(std::wstring(_itow(-1, n, 16)), L"ffffffff");
     EXPECT_EQ(std::wstring(_ui64tow(0, n, 2)), L"0");
-    EXPECT_EQ(_itow_s(123, n, 3, 10), 34);  // ERANGE
+    EXPECT_EQ(_itow_s(123, n, 3, 10), 34); // ERANGE
 }

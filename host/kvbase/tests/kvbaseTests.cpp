@@ -8,7 +8,9 @@
 #include "kvbase/strings.h"
 
 TEST(Format, WideStringsAndMsvcSpecifiers) {
-    struct Case { std::wstring got, want; };
+    struct Case {
+        std::wstring got, want;
+    };
     const Case cases[] = {
         {kv::format(L"%s %d", L"Raum", 3), L"Raum 3"},
         {kv::format(L"%S", "narrow"), L"narrow"},
@@ -25,7 +27,10 @@ TEST(Strings, Utf8AndUtf16RoundTrip) {
     EXPECT_EQ(kv::fromUtf8(kv::toUtf8(s)), s);
     EXPECT_EQ(kv::fromUtf16(kv::toUtf16(s)), s);
     EXPECT_EQ(kv::toUtf16(L"\U0001F600").size(), 2u);
-    EXPECT_EQ(kv::fromUtf8("\xff" "a"), L"\xFFFD" L"a");
+    EXPECT_EQ(kv::fromUtf8("\xff"
+                           "a"),
+              L"\xFFFD"
+              L"a");
 }
 
 // Bytes that are no UTF-8 become U+FFFD, so that reading and writing a text
@@ -35,12 +40,15 @@ TEST(Strings, MalformedUtf8BecomesReplacementCharacters) {
         const char* bytes;
         std::wstring text;
     } cases[] = {
-        {"a\xC0\x80" "b", L"a\xFFFD\xFFFD" L"b"},                // overlong NUL
-        {"\xE0\x80\xAF", L"\xFFFD\xFFFD\xFFFD"},                // overlong '/'
-        {"\xED\xA0\x80", L"\xFFFD\xFFFD\xFFFD"},                // a surrogate
-        {"\xF4\x98\x98\x98", L"\xFFFD\xFFFD\xFFFD\xFFFD"},     // beyond U+10FFFF
-        {"\xF4\x8F\xBF\xBF", L"\U0010FFFF"},                   // the last character
-        {"\xE2\x82", L"\xFFFD"},                                // cut off
+        {"a\xC0\x80"
+         "b",
+         L"a\xFFFD\xFFFD"
+         L"b"},                                            // overlong NUL
+        {"\xE0\x80\xAF", L"\xFFFD\xFFFD\xFFFD"},           // overlong '/'
+        {"\xED\xA0\x80", L"\xFFFD\xFFFD\xFFFD"},           // a surrogate
+        {"\xF4\x98\x98\x98", L"\xFFFD\xFFFD\xFFFD\xFFFD"}, // beyond U+10FFFF
+        {"\xF4\x8F\xBF\xBF", L"\U0010FFFF"},               // the last character
+        {"\xE2\x82", L"\xFFFD"},                           // cut off
     };
     for (const auto& c : cases) {
         const std::wstring got = kv::fromUtf8(c.bytes);
@@ -103,7 +111,8 @@ TEST(WriteFailure, TheMessageNamesTheFileAndTheReasonAndEachReportCounts) {
     kv::reportFailedWrite(L"C:\\ro\\a.dwg");
     kv::countFailedWrite();
     EXPECT_EQ(kv::failedWriteCount(), 2);
-    EXPECT_EQ(kv::Transcript::instance().text(), L"\nC:\\ro\\a.dwg konnte nicht geschrieben werden: Zugriff verweigert\n");
+    EXPECT_EQ(kv::Transcript::instance().text(),
+              L"\nC:\\ro\\a.dwg konnte nicht geschrieben werden: Zugriff verweigert\n");
     EXPECT_EQ(kv::lastWriteError(), 0) << "a report forgets the error it named";
     kv::resetFailedWrites();
     EXPECT_EQ(kv::failedWriteCount(), 0);

@@ -12,8 +12,8 @@ _com_error::_com_error(HRESULT hr, std::wstring description, std::wstring source
 
 std::wstring _com_error::ErrorMessage() const {
     wchar_t buf[512] = {};
-    if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                       static_cast<DWORD>(mHr), 0, buf, 512, nullptr) > 0) {
+    if (FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, static_cast<DWORD>(mHr), 0,
+                       buf, 512, nullptr) > 0) {
         std::wstring text = buf;
         while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r')) text.pop_back();
         return text;
@@ -23,8 +23,7 @@ std::wstring _com_error::ErrorMessage() const {
     // Codes of the dispatch-exception range carry their number, as servers raise them.
     if (code >= 0x80040200u && code <= 0x8004FFFFu)
         std::snprintf(hex, sizeof hex, "IDispatch error #%u", static_cast<unsigned>(code - 0x80040200u));
-    else
-        std::snprintf(hex, sizeof hex, "Unknown error 0x%0X", static_cast<unsigned>(code));
+    else std::snprintf(hex, sizeof hex, "Unknown error 0x%0X", static_cast<unsigned>(code));
     return kv::fromUtf8(hex);
 }
 

@@ -134,8 +134,8 @@ bool readAll(int fd, char* data, size_t size, int timeoutMs) {
     while (size > 0) {
         int wait = -1;
         if (timeoutMs >= 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
         }
         if (!waitReadable(fd, wait)) return false;
@@ -185,7 +185,8 @@ bool receiveFrame(int fd, std::string& payload, int timeoutMs) {
     if (n > limit) {
         // The channel is given up like one whose peer went away (either side
         // may read here, on any thread: the standard error stream says it).
-        std::fprintf(stderr, "local server: a frame of %u bytes exceeds %u bytes (KORVEX_COM_FRAME_LIMIT); the call failed\n",
+        std::fprintf(stderr,
+                     "local server: a frame of %u bytes exceeds %u bytes (KORVEX_COM_FRAME_LIMIT); the call failed\n",
                      n, limit);
         return false;
     }

@@ -11,10 +11,10 @@
 namespace kvcom::wire {
 
 enum Kind : uint8_t {
-    kReady = 1,    // server -> client: the class object is registered (clsid, flags)
-    kCreate = 2,   // clsid, iid -> hr, object id
-    kInvoke = 3,   // object id, dispid, flags, lcid, arguments -> hr, result, by-reference values, exception
-    kRelease = 4,  // object id -> remaining references
+    kReady = 1,   // server -> client: the class object is registered (clsid, flags)
+    kCreate = 2,  // clsid, iid -> hr, object id
+    kInvoke = 3,  // object id, dispid, flags, lcid, arguments -> hr, result, by-reference values, exception
+    kRelease = 4, // object id -> remaining references
 };
 
 class Writer {

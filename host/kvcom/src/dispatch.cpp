@@ -39,7 +39,7 @@ _variant_t invoke(IDispatch* target, DISPID id, WORD flags, const std::vector<_v
     if (target == nullptr) throw _com_error(E_POINTER);
     std::vector<VARIANT> reversed;
     reversed.reserve(args.size());
-    for (auto it = args.rbegin(); it != args.rend(); ++it) reversed.push_back(*it);  // shallow: args keep ownership
+    for (auto it = args.rbegin(); it != args.rend(); ++it) reversed.push_back(*it); // shallow: args keep ownership
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS params{reversed.empty() ? nullptr : reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
     if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {

@@ -50,7 +50,7 @@ std::atomic<int> gServerTimeout{30000};
 struct Children {
     std::mutex m;
     std::condition_variable cv;
-    std::map<int, int> ended;  // pid -> exit code (128 + signal when killed)
+    std::map<int, int> ended; // pid -> exit code (128 + signal when killed)
     std::vector<int> started;
     int last = 0;
 };
@@ -164,8 +164,8 @@ public:
         return E_NOTIMPL;
     }
     HRESULT GetIDsOfNames(REFIID, LPWSTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID id, REFIID, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, UINT* argErr) override;
+    HRESULT Invoke(DISPID id, REFIID, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+                   UINT* argErr) override;
 
 private:
     virtual ~RemoteDispatch() = default;
@@ -288,7 +288,7 @@ std::shared_ptr<Connection> startServer(REFCLSID clsid, const std::wstring& line
     struct stat st {};
     if (program.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
         ::access(native.c_str(), X_OK) != 0) {
-        hr = KV_HR(0x80070002);  // the file is missing
+        hr = KV_HR(0x80070002); // the file is missing
         return nullptr;
     }
     int sv[2] = {-1, -1};
@@ -373,10 +373,10 @@ struct ClassEntry {
 };
 struct ServedObject {
     IUnknown* object = nullptr;
-    IDispatch* dispatch = nullptr;  // asked for at the first call
+    IDispatch* dispatch = nullptr; // asked for at the first call
 };
 struct ServerState {
-    int fd = -2;  // -2: not looked up yet, -1: no channel
+    int fd = -2; // -2: not looked up yet, -1: no channel
     bool announced = false;
     bool closed = false;
     DWORD nextCookie = 1;
@@ -744,7 +744,8 @@ int lastLocalServerProcess() {
 bool waitLocalServerEnd(int pid, int timeoutMs, int* exitCode) {
     Children& c = children();
     std::unique_lock<std::mutex> lock(c.m);
-    const bool ended = c.cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return c.ended.count(pid) > 0; });
+    const bool ended =
+        c.cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return c.ended.count(pid) > 0; });
     if (ended && exitCode) *exitCode = c.ended[pid];
     return ended;
 }

@@ -46,10 +46,8 @@ BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
     if (!block) return nullptr;
     *reinterpret_cast<size_t*>(block) = length;
     auto* chars = reinterpret_cast<wchar_t*>(block + sizeof(size_t));
-    if (text)
-        std::wmemcpy(chars, text, length);
-    else
-        std::wmemset(chars, 0, length);
+    if (text) std::wmemcpy(chars, text, length);
+    else std::wmemset(chars, 0, length);
     chars[length] = 0;
     return chars;
 }
@@ -121,11 +119,21 @@ std::wstring localeText(LCID lcid, LCTYPE what, const wchar_t* fallback) {
 
 bool isNumeric(VARTYPE vt) {
     switch (vt) {
-    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_INT: case VT_UINT:
-    case VT_I8: case VT_UI8: case VT_R4: case VT_R8: case VT_BOOL: case VT_DATE:
-        return true;
-    default:
-        return false;
+    case VT_I1:
+    case VT_UI1:
+    case VT_I2:
+    case VT_UI2:
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_I8:
+    case VT_UI8:
+    case VT_R4:
+    case VT_R8:
+    case VT_BOOL:
+    case VT_DATE: return true;
+    default: return false;
     }
 }
 
@@ -167,8 +175,8 @@ bool parseNumber(const std::wstring& text, LCID lcid, long double& out) {
         if (std::iswdigit(text[i])) {
             plain += static_cast<char>(text[i++]);
             digits = true;
-        } else if (!fraction && digits && !grp.empty() && text.compare(i, grp.size(), grp) == 0 &&
-                   i + grp.size() < n && std::iswdigit(text[i + grp.size()]) && dec != grp) {
+        } else if (!fraction && digits && !grp.empty() && text.compare(i, grp.size(), grp) == 0 && i + grp.size() < n &&
+                   std::iswdigit(text[i + grp.size()]) && dec != grp) {
             i += grp.size();
         } else if (!fraction && !dec.empty() && text.compare(i, dec.size(), dec) == 0) {
             plain += '.';
@@ -213,10 +221,8 @@ std::wstring formatNumber(const VARIANT& v, LCID lcid, USHORT flags) {
         std::wstring s;
         const std::wstring dec = localeText(lcid, LOCALE_SDECIMAL, L".");
         for (const char* p = buf; *p; ++p) {
-            if (*p == '.')
-                s += dec;
-            else
-                s += static_cast<wchar_t>(*p);
+            if (*p == '.') s += dec;
+            else s += static_cast<wchar_t>(*p);
         }
         if (s == L"-0") s = L"0";
         return s;
@@ -246,10 +252,22 @@ HRESULT storeNumber(long double n, VARTYPE vt, VARIANT& out) {
     VariantInit(&v);
     v.vt = vt;
     switch (vt) {
-    case VT_I1: if (!inRange(-128, 127)) return DISP_E_OVERFLOW; v.cVal = static_cast<char>(r); break;
-    case VT_UI1: if (!inRange(0, 255)) return DISP_E_OVERFLOW; v.bVal = static_cast<BYTE>(r); break;
-    case VT_I2: if (!inRange(-32768, 32767)) return DISP_E_OVERFLOW; v.iVal = static_cast<SHORT>(r); break;
-    case VT_UI2: if (!inRange(0, 65535)) return DISP_E_OVERFLOW; v.uiVal = static_cast<USHORT>(r); break;
+    case VT_I1:
+        if (!inRange(-128, 127)) return DISP_E_OVERFLOW;
+        v.cVal = static_cast<char>(r);
+        break;
+    case VT_UI1:
+        if (!inRange(0, 255)) return DISP_E_OVERFLOW;
+        v.bVal = static_cast<BYTE>(r);
+        break;
+    case VT_I2:
+        if (!inRange(-32768, 32767)) return DISP_E_OVERFLOW;
+        v.iVal = static_cast<SHORT>(r);
+        break;
+    case VT_UI2:
+        if (!inRange(0, 65535)) return DISP_E_OVERFLOW;
+        v.uiVal = static_cast<USHORT>(r);
+        break;
     case VT_I4:
     case VT_INT:
         if (!inRange(-2147483648.0L, 2147483647.0L)) return DISP_E_OVERFLOW;
@@ -300,12 +318,9 @@ HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* src, LCID lcid, USHORT
         result.vt = VT_NULL;
     } else if (vt == VT_BSTR) {
         std::wstring text;
-        if (from->vt == VT_EMPTY)
-            text.clear();
-        else if (isNumeric(from->vt))
-            text = formatNumber(*from, lcid, flags);
-        else
-            return DISP_E_TYPEMISMATCH;
+        if (from->vt == VT_EMPTY) text.clear();
+        else if (isNumeric(from->vt)) text = formatNumber(*from, lcid, flags);
+        else return DISP_E_TYPEMISMATCH;
         result.vt = VT_BSTR;
         result.bstrVal = SysAllocString(text.c_str());
     } else if (isNumeric(vt)) {
@@ -314,8 +329,7 @@ HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* src, LCID lcid, USHORT
             std::wstring text = from->bstrVal ? from->bstrVal : L"";
             if (vt == VT_BOOL && (_wcsicmp(text.c_str(), L"True") == 0 || _wcsicmp(text.c_str(), L"False") == 0))
                 n = _wcsicmp(text.c_str(), L"True") == 0 ? -1 : 0;
-            else if (!parseNumber(text, lcid, n))
-                return DISP_E_TYPEMISMATCH;
+            else if (!parseNumber(text, lcid, n)) return DISP_E_TYPEMISMATCH;
         } else if (!numberOf(*from, n)) {
             return DISP_E_TYPEMISMATCH;
         }
@@ -340,7 +354,7 @@ HRESULT VariantChangeTypeEx(VARIANT* dest, const VARIANT* src, LCID lcid, USHORT
     } else {
         return DISP_E_BADVARTYPE;
     }
-    VariantClear(dest);  // after the conversion: dest may be src
+    VariantClear(dest); // after the conversion: dest may be src
     *dest = result;
     return S_OK;
 }

@@ -50,8 +50,10 @@ public:
         return n == count ? S_OK : S_FALSE;
     }
     HRESULT Seek(LONGLONG move, DWORD origin, ULONGLONG* position) override {
-        const GSeekType whence = origin == STREAM_SEEK_CUR ? G_SEEK_CUR : origin == STREAM_SEEK_END ? G_SEEK_END : G_SEEK_SET;
-        if (gsf_input_seek(mInput, move, whence)) return STG_E_INVALIDPOINTER;  // gsf answers TRUE on failure
+        const GSeekType whence = origin == STREAM_SEEK_CUR   ? G_SEEK_CUR
+                                 : origin == STREAM_SEEK_END ? G_SEEK_END
+                                                             : G_SEEK_SET;
+        if (gsf_input_seek(mInput, move, whence)) return STG_E_INVALIDPOINTER; // gsf answers TRUE on failure
         if (position) *position = static_cast<ULONGLONG>(gsf_input_tell(mInput));
         return S_OK;
     }
@@ -113,7 +115,7 @@ HRESULT StgOpenStorage(const wchar_t* path, IStorage*, DWORD, void*, DWORD, ISto
         return STG_E_FILENOTFOUND;
     }
     GsfInfile* infile = gsf_infile_msole_new(input, &error);
-    g_object_unref(input);  // the reader keeps its own reference
+    g_object_unref(input); // the reader keeps its own reference
     if (!infile) {
         if (error) g_error_free(error);
         return STG_E_INVALIDHEADER;

@@ -67,8 +67,8 @@ public:
     std::vector<MethodInfo> methods;
 
     HRESULT GetIDsOfNames(LPWSTR* names, UINT count, MEMBERID* ids) override;
-    HRESULT Invoke(void* instance, MEMBERID id, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, UINT* argErr) override;
+    HRESULT Invoke(void* instance, MEMBERID id, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+                   UINT* argErr) override;
     HRESULT GetGuid(GUID* guid) override {
         if (guid == nullptr) return E_POINTER;
         *guid = iid;
@@ -110,8 +110,7 @@ public:
         return S_OK;
     }
     void ReleaseTLibAttr(TLIBATTR* a) override { delete a; }
-    HRESULT GetDocumentation(INT index, BSTR* outName, BSTR* docString, DWORD* helpContext,
-                             BSTR* helpFile) override {
+    HRESULT GetDocumentation(INT index, BSTR* outName, BSTR* docString, DWORD* helpContext, BSTR* helpFile) override {
         if (index != -1 && (index < 0 || index >= static_cast<INT>(infos.size()))) return TYPE_E_ELEMENTNOTFOUND;
         if (outName) *outName = SysAllocString(index == -1 ? name.c_str() : infos[index]->name.c_str());
         if (docString) *docString = SysAllocString(index == -1 ? description.c_str() : L"");
@@ -135,7 +134,8 @@ HRESULT TypeInfoImpl::GetIDsOfNames(LPWSTR* names, UINT count, MEMBERID* ids) {
         bool all = true;
         for (UINT i = 1; i < count; ++i) {
             for (size_t p = 0; p < m.params.size(); ++p)
-                if (names[i] != nullptr && _wcsicmp(m.params[p].name.c_str(), names[i]) == 0) ids[i] = static_cast<DISPID>(p);
+                if (names[i] != nullptr && _wcsicmp(m.params[p].name.c_str(), names[i]) == 0)
+                    ids[i] = static_cast<DISPID>(p);
             all = all && ids[i] != DISPID_UNKNOWN;
         }
         return all ? S_OK : DISP_E_UNKNOWNNAME;
@@ -154,8 +154,8 @@ HRESULT callSlot(void* instance, UINT slot, const std::vector<uintptr_t>& a) {
     case 3:
         return reinterpret_cast<HRESULT (*)(void*, uintptr_t, uintptr_t, uintptr_t)>(fn)(instance, a[0], a[1], a[2]);
     case 4:
-        return reinterpret_cast<HRESULT (*)(void*, uintptr_t, uintptr_t, uintptr_t, uintptr_t)>(fn)(
-            instance, a[0], a[1], a[2], a[3]);
+        return reinterpret_cast<HRESULT (*)(void*, uintptr_t, uintptr_t, uintptr_t, uintptr_t)>(fn)(instance, a[0],
+                                                                                                    a[1], a[2], a[3]);
     case 5:
         return reinterpret_cast<HRESULT (*)(void*, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t)>(fn)(
             instance, a[0], a[1], a[2], a[3], a[4]);
@@ -387,8 +387,8 @@ HRESULT UnRegisterTypeLib(REFGUID guid, WORD major, WORD minor, LCID, SYSKIND) {
     HKEY lib = nullptr;
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, (L"TypeLib\\" + library).c_str(), 0, KEY_READ, &lib) == ERROR_SUCCESS) {
         DWORD subKeys = 0;
-        RegQueryInfoKeyW(lib, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr, nullptr,
-                         nullptr, nullptr);
+        RegQueryInfoKeyW(lib, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr);
         RegCloseKey(lib);
         if (subKeys == 0) RegDeleteKeyW(HKEY_CLASSES_ROOT, (L"TypeLib\\" + library).c_str());
     }
@@ -411,8 +411,7 @@ namespace kvcom {
 bool writeTypeLib(const TypeLibDescription& d, const std::string& nativePath, std::wstring* error) {
     std::ostringstream out;
     out << kMagic << "\n";
-    out << "library " << kv::toUtf8(guidToString(d.libid)) << " " << d.major << " " << d.minor << " " << d.lcid
-        << "\n";
+    out << "library " << kv::toUtf8(guidToString(d.libid)) << " " << d.major << " " << d.minor << " " << d.lcid << "\n";
     out << "name " << kv::toUtf8(d.name ? d.name : L"") << "\n";
     out << "description " << kv::toUtf8(d.description ? d.description : L"") << "\n";
     if (const DispatchInterface* i = d.dispatchInterface) {

@@ -31,8 +31,7 @@ public:
         ids[0] = 1;
         return S_OK;
     }
-    HRESULT Invoke(DISPID id, REFIID, LCID, WORD f, DISPPARAMS* p, VARIANT* result, EXCEPINFO* info,
-                   UINT*) override {
+    HRESULT Invoke(DISPID id, REFIID, LCID, WORD f, DISPPARAMS* p, VARIANT* result, EXCEPINFO* info, UINT*) override {
         flags = f;
         if (id == 1) {
             seen.clear();
@@ -53,7 +52,8 @@ public:
 
 TEST(Dispatch, ArgumentsGoInNaturalOrderWithTheMissingOne) {
     Recorder r;
-    _variant_t n = kvcom::invoke(&r, 1, DISPATCH_METHOD, {_variant_t(L"A1"), vtMissing, _variant_t(short(-4152), VT_I2)});
+    _variant_t n =
+        kvcom::invoke(&r, 1, DISPATCH_METHOD, {_variant_t(L"A1"), vtMissing, _variant_t(short(-4152), VT_I2)});
     EXPECT_EQ(static_cast<long>(n), 3);
     ASSERT_EQ(r.seen.size(), 3u);
     EXPECT_EQ(r.seen[0].vt, VT_BSTR);
@@ -91,9 +91,9 @@ TEST(Dispatch, ErrorMessagesOfCodes) {
         const wchar_t* text;
     };
     const Case cases[] = {
-        {0x80020003u, L"Member not found."},           // the system's text, line break removed
-        {0x800A03ECu, L"Unknown error 0x800A03EC"},    // no system text
-        {0x80040201u, L"IDispatch error #1"},          // the dispatch-exception range
+        {0x80020003u, L"Member not found."},        // the system's text, line break removed
+        {0x800A03ECu, L"Unknown error 0x800A03EC"}, // no system text
+        {0x80040201u, L"IDispatch error #1"},       // the dispatch-exception range
         {0x80040200u, L"IDispatch error #0"},
     };
     for (const Case& c : cases) EXPECT_EQ(_com_error(KV_HR(c.code)).ErrorMessage(), c.text) << std::hex << c.code;

@@ -55,7 +55,8 @@ TEST(CompoundFile, StreamsOfAFileWrittenByAnOleWriterAreRead) {
     const HRESULT hr = StgOpenStorage(kv::WinPath::toWindows(cut).c_str(), nullptr, STGM_READ, nullptr, 0, &storage);
     EXPECT_EQ(hr, STG_E_INVALIDHEADER);
     EXPECT_EQ(storage, nullptr);
-    EXPECT_EQ(StgOpenStorage(kv::WinPath::toWindows(plain).c_str(), nullptr, STGM_READ, nullptr, 0, &storage), STG_E_INVALIDHEADER);
+    EXPECT_EQ(StgOpenStorage(kv::WinPath::toWindows(plain).c_str(), nullptr, STGM_READ, nullptr, 0, &storage),
+              STG_E_INVALIDHEADER);
 }
 
 } // namespace

@@ -34,10 +34,10 @@ const kvcom::DispatchParam kFive[] = {{L"a", VT_VARIANT | VT_BYREF, PARAMFLAG_FI
                                       {L"c", VT_VARIANT | VT_BYREF, PARAMFLAG_FIN},
                                       {L"d", VT_VARIANT | VT_BYREF, PARAMFLAG_FIN},
                                       {L"e", VT_VARIANT | VT_BYREF, PARAMFLAG_FOUT}};
-const kvcom::DispatchMethod kMethods[] = {{10, L"Join", 7, 2, kJoin}, {20, L"Fail", 8, 1, kFail},
-                                          {30, L"Five", 9, 5, kFive}};
+const kvcom::DispatchMethod kMethods[] = {
+    {10, L"Join", 7, 2, kJoin}, {20, L"Fail", 8, 1, kFail}, {30, L"Five", 9, 5, kFive}};
 const kvcom::DispatchInterface kInterface = {kIid, L"ICalc", 3, kMethods};
-const kvcom::TypeLibDescription kDescription = {kLib, 2, 1, 0, L"CalcLib", L"Calc test library",
+const kvcom::TypeLibDescription kDescription = {kLib,        2,      1,      0, L"CalcLib", L"Calc test library",
                                                 &kInterface, kClass, L"Calc"};
 
 class Calc : public ICalc {
@@ -94,7 +94,8 @@ TEST_F(TypeLibTest, WhatIsWrittenReadsBackAndOtherFilesDoNot) {
     ITypeInfo* none = nullptr;
     EXPECT_EQ(mLib->GetTypeInfoOfGuid(kClass, &none), TYPE_E_ELEMENTNOTFOUND);
 
-    std::ofstream(mDir.native("program.exe")) << "\x7f" "ELF binary";
+    std::ofstream(mDir.native("program.exe")) << "\x7f"
+                                                 "ELF binary";
     std::ofstream(mDir.native("bad.tlb")) << "KVTYPELIB 1\nlibrary {not a guid} 1 0 0\n";
     ITypeLib* lib = nullptr;
     for (const char* name : {"program.exe", "bad.tlb", "missing.tlb"})

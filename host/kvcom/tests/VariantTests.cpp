@@ -17,10 +17,8 @@ public:
         setenv("KORVEX_LOCALE", name, 1);
     }
     ~LocaleScope() {
-        if (mHad)
-            setenv("KORVEX_LOCALE", mOld.c_str(), 1);
-        else
-            unsetenv("KORVEX_LOCALE");
+        if (mHad) setenv("KORVEX_LOCALE", mOld.c_str(), 1);
+        else unsetenv("KORVEX_LOCALE");
     }
 
 private:
@@ -55,8 +53,11 @@ TEST(VariantChangeType, NumbersAndTextFollowTheUserLocale) {
         double value;
         const wchar_t* text;
     };
-    const Case cases[] = {{"de-DE", 12.5, L"12,5"}, {"en-US", 12.5, L"12.5"}, {"de-DE", -0.0, L"0"},
-                          {"de-DE", 0.1 + 0.2, L"0,3"}, {"de-DE", 1e20, L"1E+20"}};
+    const Case cases[] = {{"de-DE", 12.5, L"12,5"},
+                          {"en-US", 12.5, L"12.5"},
+                          {"de-DE", -0.0, L"0"},
+                          {"de-DE", 0.1 + 0.2, L"0,3"},
+                          {"de-DE", 1e20, L"1E+20"}};
     for (const Case& c : cases) {
         LocaleScope scope(c.locale);
         _variant_t v(c.value);

@@ -35,7 +35,8 @@ std::vector<KvEdCommandStack::CommandInfo> KvEdCommandStack::commands() const {
 
 Korv::ErrorStatus KvEdCommandStack::removeCmd(const wchar_t* group, const wchar_t* global) {
     for (auto it = mEntries.begin(); it != mEntries.end(); ++it)
-        if (compareNoCase(it->group, group ? group : L"") == 0 && compareNoCase(it->global, global ? global : L"") == 0) {
+        if (compareNoCase(it->group, group ? group : L"") == 0 &&
+            compareNoCase(it->global, global ? global : L"") == 0) {
             mEntries.erase(it);
             return Korv::eOk;
         }
@@ -110,9 +111,9 @@ Korv::ErrorStatus KvEdCommandStack::runCommand(const wchar_t* name) {
         KvApDocManager& dm = KvApDocManager::instance();
         KvApDocument* doc = (flags & KvEd::kTransparent) || (flags & KvEd::kSession) ? nullptr : dm.curDocument();
         KvDbDatabase* db = doc ? doc->database() : nullptr;
-        if (doc) (void)dm.lockDocument(doc, KvAp::kWrite, global.c_str());  // fails for no document only
+        if (doc) (void)dm.lockDocument(doc, KvAp::kWrite, global.c_str()); // fails for no document only
         const bool undoGroup = db && !(flags & KvEd::kNoUndoMarker);
-        if (undoGroup) (void)db->beginUndoGroup(global.c_str());  // cannot fail
+        if (undoGroup) (void)db->beginUndoGroup(global.c_str()); // cannot fail
         try {
             if (handler) handler();
         } catch (const std::exception& ex) {
@@ -136,8 +137,8 @@ Korv::ErrorStatus KvEdCommandStack::runCommand(const wchar_t* name) {
         KvApDocument* still = nullptr;
         for (KvApDocument* d : dm.documents())
             if (doc && d == doc && d->database() == db) still = d;
-        if (still && undoGroup && db->undoGroupDepth() > 0) (void)db->endUndoGroup();  // a group is open: cannot fail
-        if (still) (void)dm.unlockDocument(still);  // the lock taken above
+        if (still && undoGroup && db->undoGroupDepth() > 0) (void)db->endUndoGroup(); // a group is open: cannot fail
+        if (still) (void)dm.unlockDocument(still);                                    // the lock taken above
     }
     const bool cancelled = mLastOutcome == kCancelled;
     if (outermost) input.endCommand();

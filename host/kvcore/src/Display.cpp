@@ -38,9 +38,18 @@ int kvedRedraw(const ads_name entity, int mode) {
     if (kvdbGetObjectId(id, entity) != Korv::eOk || id.isNull()) return RTERROR;
     auto drop = [&](std::vector<KvDbObjectId>& v) { v.erase(std::remove(v.begin(), v.end(), id), v.end()); };
     switch (mode) {
-    case 1: drop(rec.hidden); ++rec.redraws; break;
-    case 2: drop(rec.hidden); rec.hidden.push_back(id); break;
-    case 3: drop(rec.highlighted); rec.highlighted.push_back(id); break;
+    case 1:
+        drop(rec.hidden);
+        ++rec.redraws;
+        break;
+    case 2:
+        drop(rec.hidden);
+        rec.hidden.push_back(id);
+        break;
+    case 3:
+        drop(rec.highlighted);
+        rec.highlighted.push_back(id);
+        break;
     case 4: drop(rec.highlighted); break;
     default: return RTERROR;
     }
@@ -100,7 +109,7 @@ KvDbObjectId kvedActiveViewportId() {
     KvDbViewportTable* vt = nullptr;
     if (db->getViewportTable(vt, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
     KvDbObjectId id;
-    (void)vt->getAt(L"*Active", id);  // a missing entry answers null
+    (void)vt->getAt(L"*Active", id); // a missing entry answers null
     vt->close();
     return id;
 }

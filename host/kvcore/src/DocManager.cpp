@@ -117,7 +117,7 @@ std::wstring KvApDocManager::defaultDrawingFolder() {
     }
     folder = kv::WinPath::toWindows(kv::WinPath::toNative(folder));
     while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
-    std::error_code ignored;  // a folder that cannot be made fails the save into it, which names it
+    std::error_code ignored; // a folder that cannot be made fails the save into it, which names it
     std::filesystem::create_directories(kv::WinPath::toNative(folder), ignored);
     return folder + L"\\";
 }
@@ -139,7 +139,7 @@ Korv::ErrorStatus KvApDocManager::newDocumentFromTemplate(const wchar_t* templat
     if (!templatePath || !*templatePath) return Korv::eBadInput;
     std::unique_ptr<KvDbDatabase> db(new KvDbDatabase(false, false));
     if (Korv::ErrorStatus es = db->readDwgFile(templatePath, _SH_DENYWR); es != Korv::eOk) return es;
-    (void)db->closeInput();  // the template is read completely: nothing is kept open
+    (void)db->closeInput(); // the template is read completely: nothing is kept open
     std::vector<KvApDocManagerReactor*> rs = mReactors;
     for (auto* r : rs) r->documentCreateStarted(nullptr);
     std::wstring name = L"Drawing" + std::to_wstring(++mNewCounter) + L".dwg";
@@ -234,7 +234,7 @@ Korv::ErrorStatus KvApDocManager::closeDocument(KvApDocument* doc) {
         KvApDocument* next = nullptr;
         for (const auto& d : mDocs)
             if (d.get() != doc) next = d.get();
-        (void)setCurDocument(next);  // another listed document, or none: cannot fail
+        (void)setCurDocument(next); // another listed document, or none: cannot fail
     }
     std::wstring name = doc->fileName();
     std::unique_ptr<KvApDocument> gone = std::move(*it);
@@ -245,7 +245,7 @@ Korv::ErrorStatus KvApDocManager::closeDocument(KvApDocument* doc) {
 }
 
 void KvApDocManager::closeAll() {
-    while (!mDocs.empty()) (void)closeDocument(mDocs.back().get());  // a listed document: cannot fail
+    while (!mDocs.empty()) (void)closeDocument(mDocs.back().get()); // a listed document: cannot fail
     mNewCounter = 0;
 }
 
@@ -296,9 +296,8 @@ void KvApDocManager::executeInApplicationContext(void (*function)(void*), void* 
 Korv::ErrorStatus KvApDocManager::sendStringToExecute(KvApDocument* doc, const wchar_t* text, bool activate, bool,
                                                       bool echoString) {
     if (!doc || !text) return Korv::eBadInput;
-    if (std::none_of(mDocs.begin(), mDocs.end(), [&](const auto& d) { return d.get() == doc; }))
-        return Korv::eBadInput;
-    if (activate && doc != mCurrent) (void)activateDocument(doc);  // listed, checked above: cannot fail
+    if (std::none_of(mDocs.begin(), mDocs.end(), [&](const auto& d) { return d.get() == doc; })) return Korv::eBadInput;
+    if (activate && doc != mCurrent) (void)activateDocument(doc); // listed, checked above: cannot fail
     // Split into inputs: a line end (or carriage return) ends one, the
     // character 27 is Escape; text after the last line end is one input too.
     std::vector<kvcore::InputItem> items;
@@ -341,7 +340,7 @@ Korv::ErrorStatus KvApDocManager::sendStringToExecute(KvApDocument* doc, const w
         return Korv::eOk;
     }
     for (const auto& it : items) {
-        if (it.kind == kvcore::InputItem::kEscape) continue;  // nothing to cancel
+        if (it.kind == kvcore::InputItem::kEscape) continue; // nothing to cancel
         mPending.emplace_back(it.kind == kvcore::InputItem::kText ? it.text : std::wstring(), echoString);
     }
     return Korv::eOk;
@@ -374,5 +373,5 @@ void KvAxDocLock::lock(KvApDocument* doc) {
     mLocked = mStatus == Korv::eOk;
 }
 KvAxDocLock::~KvAxDocLock() {
-    if (mLocked) (void)KvApDocManager::instance().unlockDocument(mDoc);  // the lock taken by the constructor
+    if (mLocked) (void)KvApDocManager::instance().unlockDocument(mDoc); // the lock taken by the constructor
 }

@@ -67,7 +67,7 @@ KvEditor* KvEditor::instance() {
         KvEditor::rxInit();
         KvEditorReactor::rxInit();
         KvEdJig::rxInit();
-        auto* e = new KvEditor();  // lives until the process ends
+        auto* e = new KvEditor(); // lives until the process ends
         kvrxSysRegistry()->atPut(L"KvEditor", e);
         return e;
     }();

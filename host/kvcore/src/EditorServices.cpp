@@ -33,7 +33,9 @@ const std::vector<KvDbObjectId>& transformedObjects() { return transformSet(); }
 const std::vector<KvDbObjectId>& selectedObjects() { return selectionSet(); }
 bool isGripDragInProgress() { return gGripDrags > 0; }
 
-SelectionScope::SelectionScope(const std::vector<KvDbObjectId>& ids) : mPrevious(selectionSet()) { selectionSet() = ids; }
+SelectionScope::SelectionScope(const std::vector<KvDbObjectId>& ids) : mPrevious(selectionSet()) {
+    selectionSet() = ids;
+}
 SelectionScope::~SelectionScope() { selectionSet() = mPrevious; }
 
 GripDragScope::GripDragScope() { ++gGripDrags; }

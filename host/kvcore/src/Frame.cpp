@@ -20,7 +20,8 @@ CWnd* gCommandLine = nullptr;
 
 bool commandLineExists() {
     CWnd* frame = kvedGetKorvFrame();
-    return gCommandLine && frame && ::IsWindow(gCommandLine->m_hWnd) && ::GetParent(gCommandLine->m_hWnd) == frame->m_hWnd;
+    return gCommandLine && frame && ::IsWindow(gCommandLine->m_hWnd) &&
+           ::GetParent(gCommandLine->m_hWnd) == frame->m_hWnd;
 }
 
 std::vector<std::wstring>& copiedTexts() {
@@ -61,7 +62,7 @@ CWnd* kvedGetKorvFrame() {
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = &frameProc;
     wc.lpszClassName = kFrameClass;
-    ::RegisterClassExW(&wc);  // a second registration fails harmlessly
+    ::RegisterClassExW(&wc); // a second registration fails harmlessly
     if (!frame) frame = new CWnd();
     if (!frame->CreateEx(0, kFrameClass, L"Korvex", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(0, 0, 1920, 1080),
                          nullptr, 0))
@@ -78,7 +79,7 @@ CWnd* kvedGetKorvDockCmdLine() {
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = &frameProc;
     wc.lpszClassName = kCommandLineClass;
-    ::RegisterClassExW(&wc);  // a second registration fails harmlessly
+    ::RegisterClassExW(&wc); // a second registration fails harmlessly
     if (!gCommandLine) gCommandLine = new CWnd();
     CRect client;
     frame->GetClientRect(&client);
@@ -118,8 +119,8 @@ int kvedGetFileNavDialog(const wchar_t* title, const wchar_t* defaultName, const
     // "DWG-Dateien (*.dwg)\0*.dwg\0\0"
     std::wstring upper = ext;
     for (auto& c : upper) c = static_cast<wchar_t>(std::towupper(c));
-    std::wstring filter = upper + L"-Dateien (*." + ext + L")" + std::wstring(1, L'\0') + L"*." + ext +
-                          std::wstring(2, L'\0');
+    std::wstring filter =
+        upper + L"-Dateien (*." + ext + L")" + std::wstring(1, L'\0') + L"*." + ext + std::wstring(2, L'\0');
     std::wstring buffer(defaultName ? defaultName : L"");
     buffer.resize(std::max<size_t>(buffer.size() + 1, 1024), L'\0');
     OPENFILENAMEW ofn{};

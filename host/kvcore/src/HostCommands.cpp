@@ -71,11 +71,11 @@ void commandUndo() {
         std::wstring k = kw;
         if (k == L"BEgin" || k == L"Group") {
             // The group stays open after UNDO returns; later commands nest in it.
-            (void)db->beginUndoGroup(L"GROUP");  // cannot fail
+            (void)db->beginUndoGroup(L"GROUP"); // cannot fail
         } else if (k == L"End") {
-            if (db->undoGroupDepth() > 0) (void)db->endUndoGroup();  // a group is open: cannot fail
+            if (db->undoGroupDepth() > 0) (void)db->endUndoGroup(); // a group is open: cannot fail
         } else if (k == L"Mark") {
-            (void)db->setUndoMark();  // outside a group: cannot fail
+            (void)db->setUndoMark(); // outside a group: cannot fail
         } else if (k == L"Back") {
             int undone = 0;
             Korv::ErrorStatus es = db->undoBack(&undone);
@@ -129,7 +129,7 @@ void commandErase() {
     for (const auto& id : ids) {
         KvDbObject* o = nullptr;
         if (kvdbOpenObject(o, id, KvDb::kForWrite) != Korv::eOk) continue;
-        (void)o->erase();  // an object already erased needs nothing more
+        (void)o->erase(); // an object already erased needs nothing more
         o->close();
     }
     kvcore::setPickFirst({});
@@ -278,7 +278,7 @@ void commandExplode() {
         }
         block->close();
         if (kvdbOpenObject(e, id, KvDb::kForWrite) == Korv::eOk) {
-            (void)e->erase();  // exploded: the pieces stand for it
+            (void)e->erase(); // exploded: the pieces stand for it
             e->close();
         }
     }
@@ -389,7 +389,10 @@ void commandGripMirror() {
 // window corner …) as the real one does, so text sent after it is not taken for a command.
 void commandZoom() {
     wchar_t option[512] = {0};
-    (void)kvedGetString(0, L"Specify corner of window, enter a scale factor, or [All/Center/Dynamic/Extents/Previous/Scale/Window/Object] <real time>: ", option, 512);
+    (void)kvedGetString(0,
+                        L"Specify corner of window, enter a scale factor, or "
+                        L"[All/Center/Dynamic/Extents/Previous/Scale/Window/Object] <real time>: ",
+                        option, 512);
 }
 
 // LINE: one line per segment from the first point through every next point, in the
@@ -431,17 +434,18 @@ void placeText(bool multiline) {
         record->close();
     }
     resbuf value;
-    if (height <= 0.0 && kvedGetVar(L"TEXTSIZE", &value) == RTNORM && value.restype == RTREAL) height = value.resval.rreal;
+    if (height <= 0.0 && kvedGetVar(L"TEXTSIZE", &value) == RTNORM && value.restype == RTREAL)
+        height = value.resval.rreal;
     KvCmColor color;
     if (kvedGetVar(L"CECOLOR", &value) == RTNORM && value.restype == RTSTR) {
-        (void)kvcore::colorFromText(value.resval.rstring, color);  // CECOLOR holds only valid texts
+        (void)kvcore::colorFromText(value.resval.rstring, color); // CECOLOR holds only valid texts
         kvutDelString(value.resval.rstring);
     }
     KvDbEntity* made = nullptr;
     const KvGePoint3d where(at[0], at[1], at[2]);
     if (multiline) {
         auto* m = new KvDbMText();
-        (void)m->setLocation(where);  // a fresh entity takes any value
+        (void)m->setLocation(where); // a fresh entity takes any value
         (void)m->setContents(text);
         (void)m->setTextHeight(height);
         (void)m->setTextStyle(style);
@@ -521,14 +525,14 @@ int quickSelectPick(HWND /*owner*/) {
     set.resval.rlname[0] = ss[0];
     set.resval.rlname[1] = ss[1];
     set.rbnext = nullptr;
-    (void)kvedSSSetFirst(&set, nullptr);  // the set was just made
+    (void)kvedSSSetFirst(&set, nullptr); // the set was just made
     kvedSSFree(ss);
     return RTNORM;
 }
 
 const bool gRegistered = [] {
-    (void)kvwin::registerPseudoModule(L"kvopm.pvx",
-                                {{"QuickSelectPick", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&quickSelectPick))}});
+    (void)kvwin::registerPseudoModule(
+        L"kvopm.pvx", {{"QuickSelectPick", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&quickSelectPick))}});
     KvEdCommandStack& cs = KvEdCommandStack::instance();
     // The host's own names are unique in their group, so a refusal is a bug here.
     auto add = [&cs](const wchar_t* name, int flags, void (*handler)()) {

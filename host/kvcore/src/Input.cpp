@@ -73,7 +73,8 @@ std::wstring InputItem::echo() const {
     }
     case kSample: return L"[drag " + pointText(point) + L"]";
     case kPause: return L"\\";
-    case kHover: return L"[hover " + (id.isNull() ? std::wstring() : id.handle().ascii() + L" @ ") + pointText(point) + L"]";
+    case kHover:
+        return L"[hover " + (id.isNull() ? std::wstring() : id.handle().ascii() + L" @ ") + pointText(point) + L"]";
     }
     return L"";
 }
@@ -222,8 +223,7 @@ bool InputQueue::fetchAt(size_t level, InputItem& item, bool take) {
     if (level == 0) {
         if (mItems.empty() && !mStarved && mFeeder) {
             // The feeder may run lines that queue nothing (comments, @echo).
-            while (mItems.empty() && mFeeder()) {
-            }
+            while (mItems.empty() && mFeeder()) {}
         }
         if (mItems.empty()) return false;
         item = mItems.front();
@@ -249,8 +249,7 @@ bool InputQueue::fetch(InputItem& item, const std::wstring& prompt, bool take) {
         return false;
     }
     if (fetchAt(mFrames.size(), item, take)) return true;
-    if (++mStarvedPrompts > kMaxStarvedPrompts)
-        throw std::runtime_error("a command keeps prompting without input");
+    if (++mStarvedPrompts > kMaxStarvedPrompts) throw std::runtime_error("a command keeps prompting without input");
     if (!mStarved) {
         mUnexpectedPrompts.push_back(prompt);
         if (mUnexpected) mUnexpected(prompt);
@@ -265,7 +264,7 @@ bool InputQueue::takeEnterIfNext() {
     for (size_t level = mFrames.size(); level > 0; --level) {
         std::deque<InputItem>& frame = mFrames[level - 1];
         if (frame.empty()) continue;
-        if (frame.front().kind == InputItem::kPause) break;  // the user answers: look below
+        if (frame.front().kind == InputItem::kPause) break; // the user answers: look below
         if (frame.front().kind != InputItem::kEnter) return false;
         frame.pop_front();
         return true;
@@ -500,7 +499,7 @@ bool ask(const wchar_t* prompt, const wchar_t* fallback, InputItem& item) {
         if (!stack.isCommandActive() || !stack.lookupCmd(item.text.c_str() + 1, nullptr, &global) ||
             !stack.lookupGlobalCmd(global.c_str(), nullptr, &flags) || !(flags & KvEd::kTransparent))
             break;
-        (void)stack.runCommand(item.text.c_str() + 1);  // its outcome is its own; the prompt goes on
+        (void)stack.runCommand(item.text.c_str() + 1); // its outcome is its own; the prompt goes on
         out(p);
         if (!InputQueue::instance().next(item, p)) {
             out(L"*Cancel*\n");
@@ -605,7 +604,7 @@ int getPointImpl(const ads_point base, const wchar_t* prompt, ads_point result, 
 } // namespace
 
 void kvedAnswerRefused(const wchar_t* message) {
-    (void)InputQueue::instance().refuseLastAnswer(message ? message : L"");  // a user's answer: asked again
+    (void)InputQueue::instance().refuseLastAnswer(message ? message : L""); // a user's answer: asked again
 }
 
 KvEdInputContextReactor::~KvEdInputContextReactor() { kvedRemoveInputContextReactor(this); }
@@ -923,7 +922,9 @@ int kvedEntSel(const wchar_t* prompt, ads_name entity, ads_point pickPoint) {
     kvcore::NestedPick pick;
     int rc = entSelImpl(prompt, false, pick);
     if (rc == RTNORM) {
-        if (entity) (void)kvdbGetAdsName(*reinterpret_cast<ads_name*>(entity), pick.id);  // a null or foreign object gives the zero name, which means none
+        if (entity)
+            (void)kvdbGetAdsName(*reinterpret_cast<ads_name*>(entity),
+                                 pick.id); // a null or foreign object gives the zero name, which means none
         if (pickPoint) toAds(pick.point, pickPoint);
     }
     return rc;
@@ -940,9 +941,11 @@ int kvedNEntSelP(const wchar_t* prompt, ads_name entity, ads_point pickPoint, in
     kvcore::NestedPick pick;
     int rc = entSelImpl(prompt, true, pick);
     if (rc != RTNORM) return rc;
-    if (entity) (void)kvdbGetAdsName(*reinterpret_cast<ads_name*>(entity), pick.id);  // a null or foreign object gives the zero name, which means none
+    if (entity)
+        (void)kvdbGetAdsName(*reinterpret_cast<ads_name*>(entity),
+                             pick.id); // a null or foreign object gives the zero name, which means none
     if (pickPoint) toAds(pick.point, pickPoint);
-    KvGeMatrix3d m;  // identity
+    KvGeMatrix3d m; // identity
     for (const auto& c : pick.containers) {
         KvDbBlockReference* ref = nullptr;
         if (kvdbOpenObject(ref, c, KvDb::kForRead) != Korv::eOk) continue;
@@ -954,11 +957,12 @@ int kvedNEntSelP(const wchar_t* prompt, ads_name entity, ads_point pickPoint, in
             for (int col = 0; col < 4; ++col) xform[r][col] = m(r, col);
     if (containers) {
         resbuf* head = nullptr;
-        for (const auto& c : pick.containers) {  // innermost first
+        for (const auto& c : pick.containers) { // innermost first
             resbuf* rb = kvutNewRb(RTENAME);
             if (!rb) break;
             rb->restype = RTENAME;
-            (void)kvdbGetAdsName(rb->resval.rlname, c);  // a null or foreign object gives the zero name, which means none
+            (void)kvdbGetAdsName(rb->resval.rlname,
+                                 c); // a null or foreign object gives the zero name, which means none
             rb->rbnext = head;
             head = rb;
         }
@@ -976,7 +980,7 @@ int kvedOsnap(const ads_point point, const wchar_t* mode, ads_point result) {
     const kvcore::NestedPick& pick = gLastEntityPick;
     const KvGePoint3d at(point[0], point[1], point[2]);
     if (pick.id.isNull() || !pick.point.isEqualTo(at, KvGeTol(1e-9, 1e-9))) return RTERROR;
-    KvGeMatrix3d toWorld;  // identity
+    KvGeMatrix3d toWorld; // identity
     for (const auto& c : pick.containers) {
         KvDbBlockReference* ref = nullptr;
         if (kvdbOpenObject(ref, c, KvDb::kForRead) != Korv::eOk) return RTERROR;
@@ -1001,7 +1005,7 @@ int kvedOsnap(const ads_point point, const wchar_t* mode, ads_point result) {
 
 namespace {
 
-constexpr int64_t kSetMark = 0x5353;  // second word of a selection-set name
+constexpr int64_t kSetMark = 0x5353; // second word of a selection-set name
 std::map<int64_t, std::vector<KvDbObjectId>>& sets() {
     static auto* m = new std::map<int64_t, std::vector<KvDbObjectId>>();
     return *m;
@@ -1027,7 +1031,7 @@ bool idOf(const ads_name ent, KvDbObjectId& id) {
 }
 
 struct Filter {
-    std::vector<std::wstring> classes;  // upper case; "*" any
+    std::vector<std::wstring> classes; // upper case; "*" any
     std::vector<std::wstring> layers;
     bool accepts(const KvDbObjectId& id) const {
         if (classes.empty() && layers.empty()) return true;
@@ -1044,8 +1048,9 @@ struct Filter {
         }
         if (ok && !layers.empty()) {
             std::wstring layer = e->layer();
-            ok = std::any_of(layers.begin(), layers.end(),
-                             [&](const std::wstring& l) { return l == L"*" || _wcsicmp(l.c_str(), layer.c_str()) == 0; });
+            ok = std::any_of(layers.begin(), layers.end(), [&](const std::wstring& l) {
+                return l == L"*" || _wcsicmp(l.c_str(), layer.c_str()) == 0;
+            });
         }
         e->close();
         return ok;
@@ -1218,7 +1223,7 @@ void collectNested(const KvDbObjectId& blockId, std::vector<KvDbObjectId>& path,
         if (inner.isNull() || kvdbOpenObject(shown, inner, KvDb::kForRead) != Korv::eOk) continue;
         const bool attached = shown->isFromExternalReference();
         shown->close();
-        const kvdb::BlockNestingGuard guard(inner);  // a block that contains itself is walked once
+        const kvdb::BlockNestingGuard guard(inner); // a block that contains itself is walked once
         if (!guard.entered()) continue;
         path.push_back(ids[i]);
         collectNested(inner, path, external || attached, out);
@@ -1262,9 +1267,9 @@ std::vector<kvcore::NestedPick> nestedSelection(const InputItem& item) {
             for (const auto& c : item.classes) take = take || kvcore::classMatches(cls, c);
             if (!take) continue;
             const auto at = listedAt.find(p.id);
-            const bool listed = at != listedAt.end() &&
-                                std::any_of(at->second.begin(), at->second.end(),
-                                            [&](std::size_t k) { return out[k].containers == p.containers; });
+            const bool listed =
+                at != listedAt.end() && std::any_of(at->second.begin(), at->second.end(),
+                                                    [&](std::size_t k) { return out[k].containers == p.containers; });
             if (!listed) list(p);
         }
     return out;
@@ -1272,8 +1277,7 @@ std::vector<kvcore::NestedPick> nestedSelection(const InputItem& item) {
 
 } // namespace
 
-int kvcore::getNestedSelection(const wchar_t* prompt, const wchar_t* classes,
-                               std::vector<NestedPick>& picks) {
+int kvcore::getNestedSelection(const wchar_t* prompt, const wchar_t* classes, std::vector<NestedPick>& picks) {
     const InitGet st = takeInit();
     gHaveLastInput = false;
     picks.clear();
@@ -1346,7 +1350,9 @@ int kvedSSLength(const ads_name ss, int32_t* length) {
 int kvedSSName(const ads_name ss, int32_t index, ads_name entity) {
     auto* s = findSet(ss);
     if (!s || !entity || index < 0 || static_cast<size_t>(index) >= s->size()) return RTERROR;
-    return kvdbGetAdsName(*reinterpret_cast<ads_name*>(entity), (*s)[static_cast<size_t>(index)]) == Korv::eOk ? RTNORM : RTERROR;
+    return kvdbGetAdsName(*reinterpret_cast<ads_name*>(entity), (*s)[static_cast<size_t>(index)]) == Korv::eOk
+               ? RTNORM
+               : RTERROR;
 }
 
 int kvedSSAdd(const ads_name entity, const ads_name ss, ads_name result) {
@@ -1463,11 +1469,8 @@ bool tokenItem(const resbuf* rb, InputItem& it) {
         it.ids = *s;
         return true;
     }
-    case RTNONE:
-        it.kind = InputItem::kEnter;
-        return true;
-    default:
-        return false;
+    case RTNONE: it.kind = InputItem::kEnter; return true;
+    default: return false;
     }
 }
 
@@ -1553,8 +1556,7 @@ int kvedEntLast(ads_name result) {
 int kvedEntNext(const ads_name entity, ads_name result) {
     if (!result) return RTERROR;
     KvDbObjectId from;
-    if (entity && (entity[0] != 0 || entity[1] != 0) && kvdbGetObjectId(from, entity) != Korv::eOk)
-        return RTERROR;
+    if (entity && (entity[0] != 0 || entity[1] != 0) && kvdbGetObjectId(from, entity) != Korv::eOk) return RTERROR;
     const std::vector<KvDbObjectId> ids = entityWalkOf(from);
     size_t i = 0;
     if (!from.isNull()) {
@@ -1564,7 +1566,6 @@ int kvedEntNext(const ads_name entity, ads_name result) {
     }
     for (; i < ids.size(); ++i)
         if (kvcore::isLiveEntity(ids[i]))
-            return kvdbGetAdsName(*reinterpret_cast<ads_name*>(result), ids[i]) == Korv::eOk ? RTNORM
-                                                                                             : RTERROR;
+            return kvdbGetAdsName(*reinterpret_cast<ads_name*>(result), ids[i]) == Korv::eOk ? RTNORM : RTERROR;
     return RTERROR;
 }

@@ -48,7 +48,7 @@ void KvEdInputPointManager::notify(const KvGePoint3d& raw, const KvDbObjectId& p
     for (auto* m : copy) {
         if (std::find(mMonitors.begin(), mMonitors.end(), m) == mMonitors.end()) continue;
         KvEdInputPointMonitorResult result;
-        (void)m->monitorInputPoint(input, result);  // one monitor's status is its own: the others still run
+        (void)m->monitorInputPoint(input, result); // one monitor's status is its own: the others still run
         if (tooltip && *result.additionalTooltipString()) *tooltip += result.additionalTooltipString();
     }
 }

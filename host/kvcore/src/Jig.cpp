@@ -60,7 +60,7 @@ KvEdJig::DragStatus KvEdJig::drag() {
             if (status == kNormal) update();
             continue;
         }
-        if (status == kNoChange) status = kNormal;  // the click gave the point the preview shows
+        if (status == kNoChange) status = kNormal; // the click gave the point the preview shows
         if (status == kNormal) update();
         break;
     }
@@ -89,9 +89,7 @@ KvEdJig::DragStatus KvEdJig::acquire(Want want, const KvGePoint3d* base, KvGePoi
             mFinal = true;
             out(it.shown() + L"\n");
             switch (it.kind) {
-            case InputItem::kEscape:
-                q.setCancelled(true);
-                return kCancel;
+            case InputItem::kEscape: q.setCancelled(true); return kCancel;
             case InputItem::kEnter:
                 if (mControls & kNullResponseAccepted) return kNull;
                 out(L"Requires a value.\n" + mPrompt);
@@ -134,9 +132,7 @@ KvEdJig::DragStatus KvEdJig::acquire(Want want, const KvGePoint3d* base, KvGePoi
                 out((want == Want::kPoint ? L"Invalid point.\n" : L"Requires a value or a point.\n") + mPrompt);
                 continue;
             }
-            default:
-                out(L"Invalid point.\n" + mPrompt);
-                continue;
+            default: out(L"Invalid point.\n" + mPrompt); continue;
             }
         }
         if (!havePoint) continue;

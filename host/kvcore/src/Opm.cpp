@@ -20,9 +20,12 @@ const IID IID_IQelWallJustification = {0xE8C6E401, 0xBF69, 0x431B, {0x91, 0x53, 
 const IID IID_IQelMemberJustification = {0xE8C6E501, 0xBF69, 0x431B, {0x91, 0x53, 0x1F, 0xF0, 0xDE, 0xF8, 0xF6, 0x13}};
 const IID IID_IQelStairJustification = {0xE8C6E405, 0xBF69, 0x431B, {0x91, 0x53, 0x1F, 0xF0, 0xDE, 0xF8, 0xF6, 0x13}};
 const IID IID_IDynamicDialogProperty = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x03}};
-const IID IID_IKvPiCategorizeProperties = {0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x04}};
-const IID IID_IKvDynamicPropertyDisplay = {0x6B8C5A11, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x05}};
-const IID IID_IKvDynamicPropertyUnspecified = {0x6B8C5A12, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x06}};
+const IID IID_IKvPiCategorizeProperties = {
+    0x6B8C5A10, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x04}};
+const IID IID_IKvDynamicPropertyDisplay = {
+    0x6B8C5A11, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x05}};
+const IID IID_IKvDynamicPropertyUnspecified = {
+    0x6B8C5A12, 0x3D2E, 0x4F71, {0x9A, 0x11, 0x4B, 0x56, 0x0C, 0x21, 0x7E, 0x06}};
 
 namespace kvopm {
 
@@ -67,14 +70,10 @@ public:
     HRESULT QueryInterface(REFIID riid, void** out) override {
         if (!out) return E_POINTER;
         *out = nullptr;
-        if (riid == IID_IUnknown || riid == IID_IKvBaseObject)
-            *out = static_cast<IKvBaseObject*>(this);
-        else if (riid == IID_IKvBaseObject2)
-            *out = static_cast<IKvBaseObject2*>(this);
-        else if ((*out = justificationFor(riid)) != nullptr)
-            return S_OK;
-        else
-            return E_NOINTERFACE;
+        if (riid == IID_IUnknown || riid == IID_IKvBaseObject) *out = static_cast<IKvBaseObject*>(this);
+        else if (riid == IID_IKvBaseObject2) *out = static_cast<IKvBaseObject2*>(this);
+        else if ((*out = justificationFor(riid)) != nullptr) return S_OK;
+        else return E_NOINTERFACE;
         AddRef();
         return S_OK;
     }
@@ -248,7 +247,7 @@ std::wstring PaletteValue::text() const {
         if (!value.pdispVal || FAILED(value.pdispVal->QueryInterface(IID_IPictureDisp, reinterpret_cast<void**>(&pic))))
             return L"<object>";
         LONG w = 0, h = 0;
-        (void)pic->get_Size(&w, &h);  // a picture without bitmap reads 0 x 0
+        (void)pic->get_Size(&w, &h); // a picture without bitmap reads 0 x 0
         pic->Release();
         return L"<picture " + std::to_wstring(w) + L" x " + std::to_wstring(h) + L">";
     }
@@ -282,7 +281,7 @@ public:
     }
     HRESULT GetItem(LONG index, IUnknown** object) override;
     const std::vector<PaletteObject*>* objects = nullptr;
-    ULONG AddRef() override { return 1; }  // lives as long as the palette
+    ULONG AddRef() override { return 1; } // lives as long as the palette
     ULONG Release() override { return 1; }
     HRESULT OnChanged(IUnknown*) override {
         ++changes;
@@ -400,7 +399,8 @@ std::vector<std::wstring> Palette::categories() const {
         if (!cat) continue;
         PROPCAT c = 0;
         BSTR name = nullptr;
-        if (SUCCEEDED(cat->MapPropertyToCategory(0, &c)) && SUCCEEDED(cat->GetCategoryName(c, LOCALE_USER_DEFAULT, &name))) {
+        if (SUCCEEDED(cat->MapPropertyToCategory(0, &c)) &&
+            SUCCEEDED(cat->GetCategoryName(c, LOCALE_USER_DEFAULT, &name))) {
             std::wstring n = bstrText(name);
             if (!n.empty() && std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
         }
@@ -484,7 +484,7 @@ PaletteStatus Palette::openDialog(const std::wstring& name) {
     HRESULT hr = S_OK;
     for (auto* o : mImpl->objects) {
         hr = d->OpenDialog(o->unknown());
-        break;  // the palette opens the dialog once, for the first object
+        break; // the palette opens the dialog once, for the first object
     }
     d->Release();
     return SUCCEEDED(hr) ? PaletteStatus::kOk : PaletteStatus::kWriteFailed;

@@ -37,14 +37,13 @@ bool askNumber(const wchar_t* what, double low, double high, double& value) {
 
 // Two or three whole numbers separated by `separator` ("21.6.2020", "12:00"), each in its
 // range; Enter keeps `values`, anything else is "Invalid <noun>." and asked again. False on Escape.
-bool askParts(const wchar_t* what, const wchar_t* noun, wchar_t separator, const int (&low)[3], const int (&high)[3], int count,
-              int (&values)[3]) {
+bool askParts(const wchar_t* what, const wchar_t* noun, wchar_t separator, const int (&low)[3], const int (&high)[3],
+              int count, int (&values)[3]) {
     for (;;) {
         wchar_t shown[64];
         if (count == 3)
             std::swprintf(shown, 64, L"%d%lc%d%lc%d", values[0], separator, values[1], separator, values[2]);
-        else
-            std::swprintf(shown, 64, L"%d%lc%02d", values[0], separator, values[1]);
+        else std::swprintf(shown, 64, L"%d%lc%02d", values[0], separator, values[1]);
         wchar_t prompt[160];
         std::swprintf(prompt, 160, L"\n%ls <%ls>: ", what, shown);
         wchar_t typed[128] = {0};
@@ -77,8 +76,7 @@ KvDbObjectId viewportSun(KvDbDatabase* db) {
         if (db->getNamedObjectsDictionary(nod, KvDb::kForWrite) == Korv::eOk) {
             if (nod->getAt(L"SUN", id) != Korv::eOk) {
                 auto* sun = new KvDbSun();
-                if (nod->setAt(L"SUN", sun, id) == Korv::eOk)
-                    sun->close();
+                if (nod->setAt(L"SUN", sun, id) == Korv::eOk) sun->close();
                 else {
                     delete sun;
                     id = KvDbObjectId();

@@ -39,8 +39,18 @@ std::wstring roamableRoot() {
 std::map<std::wstring, Var, NoCase>& table() {
     static std::map<std::wstring, Var, NoCase> t = [] {
         std::map<std::wstring, Var, NoCase> m;
-        auto s16 = [&](const wchar_t* n, int v) { Var x; x.type = RTSHORT; x.i = v; m[n] = x; };
-        auto str = [&](const wchar_t* n, const wchar_t* v) { Var x; x.type = RTSTR; x.s = v; m[n] = x; };
+        auto s16 = [&](const wchar_t* n, int v) {
+            Var x;
+            x.type = RTSHORT;
+            x.i = v;
+            m[n] = x;
+        };
+        auto str = [&](const wchar_t* n, const wchar_t* v) {
+            Var x;
+            x.type = RTSTR;
+            x.s = v;
+            m[n] = x;
+        };
         s16(L"CMDECHO", 1);
         s16(L"TEXTEVAL", 0);
         s16(L"SURFTAB1", 6);
@@ -61,22 +71,40 @@ std::map<std::wstring, Var, NoCase>& table() {
         // templates); same form as ROAMABLEROOTPREFIX. Tests point it elsewhere.
         str(L"LOCALROOTPREFIX", roamableRoot().c_str());
         str(L"MODEMACRO", L"");
-        Var e; e.type = RTREAL; m[L"ELEVATION"] = e;
+        Var e;
+        e.type = RTREAL;
+        m[L"ELEVATION"] = e;
         // Tests switch these states: a reference edited in place, the block editor.
         str(L"REFEDITNAME", L"");
         s16(L"BLOCKEDITOR", 0);
-        Var c; c.type = RT3DPOINT; m[L"VIEWCTR"] = c;
-        Var lts; lts.type = RTREAL; lts.r = 1.0; m[L"LTSCALE"] = lts;
+        Var c;
+        c.type = RT3DPOINT;
+        m[L"VIEWCTR"] = c;
+        Var lts;
+        lts.type = RTREAL;
+        lts.r = 1.0;
+        m[L"LTSCALE"] = lts;
         s16(L"OSMODE", 0);
         // The colour, height and (through the drawing) style that new texts and entities take.
         str(L"CECOLOR", L"BYLAYER");
-        Var ts; ts.type = RTREAL; ts.r = 2.5; m[L"TEXTSIZE"] = ts;
+        Var ts;
+        ts.type = RTREAL;
+        ts.r = 2.5;
+        m[L"TEXTSIZE"] = ts;
         // The origin of the snap grid and of hatch patterns drawn by command.
-        Var sb; sb.type = RTPOINT; m[L"SNAPBASE"] = sb;
+        Var sb;
+        sb.type = RTPOINT;
+        m[L"SNAPBASE"] = sb;
         // The size points are drawn at: positive in drawing units, 0 or less relative to the view.
-        Var pd; pd.type = RTREAL; m[L"PDSIZE"] = pd;
+        Var pd;
+        pd.type = RTREAL;
+        m[L"PDSIZE"] = pd;
         // The height of the current view in drawing units; the headless view is 100 high.
-        Var vs; vs.type = RTREAL; vs.r = 100.0; vs.readOnly = true; m[L"VIEWSIZE"] = vs;
+        Var vs;
+        vs.type = RTREAL;
+        vs.r = 100.0;
+        vs.readOnly = true;
+        m[L"VIEWSIZE"] = vs;
         return m;
     }();
     return t;
@@ -116,7 +144,8 @@ std::wstring colorText(const KvCmColor& color) {
 // Yes/no and 16-bit settings are shorts (a yes/no takes 0 or 1 only), reals reals (a short is
 // taken as well), points 3D or 2D points, the colour its text. Kinds of line weight, end caps
 // and joins have no editor form here.
-template <class T> int headerToResbuf(const T& value, resbuf* out) {
+template <class T>
+int headerToResbuf(const T& value, resbuf* out) {
     if constexpr (std::is_enum_v<T>) {
         return RTERROR;
     } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, Korv::Int16>) {
@@ -138,11 +167,10 @@ template <class T> int headerToResbuf(const T& value, resbuf* out) {
     return RTNORM;
 }
 
-template <class T> bool headerFromResbuf(const resbuf* in, T& value) {
+template <class T>
+bool headerFromResbuf(const resbuf* in, T& value) {
     const bool integral = in->restype == RTSHORT || in->restype == RTLONG;
-    const long whole = in->restype == RTSHORT  ? in->resval.rint
-                       : in->restype == RTLONG ? in->resval.rlong
-                                               : 0;
+    const long whole = in->restype == RTSHORT ? in->resval.rint : in->restype == RTLONG ? in->resval.rlong : 0;
     if constexpr (std::is_enum_v<T>) {
         return false;
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -152,18 +180,14 @@ template <class T> bool headerFromResbuf(const resbuf* in, T& value) {
         if (!integral || whole < -32768 || whole > 32767) return false;
         value = static_cast<Korv::Int16>(whole);
     } else if constexpr (std::is_same_v<T, double>) {
-        if (in->restype == RTREAL)
-            value = in->resval.rreal;
-        else if (integral)
-            value = static_cast<double>(whole);
-        else
-            return false;
+        if (in->restype == RTREAL) value = in->resval.rreal;
+        else if (integral) value = static_cast<double>(whole);
+        else return false;
     } else if constexpr (std::is_same_v<T, KvGePoint3d> || std::is_same_v<T, KvGePoint2d>) {
         if (in->restype != RT3DPOINT && in->restype != RTPOINT) return false;
         value.x = in->resval.rpoint[0];
         value.y = in->resval.rpoint[1];
-        if constexpr (std::is_same_v<T, KvGePoint3d>)
-            value.z = in->restype == RT3DPOINT ? in->resval.rpoint[2] : 0.0;
+        if constexpr (std::is_same_v<T, KvGePoint3d>) value.z = in->restype == RT3DPOINT ? in->resval.rpoint[2] : 0.0;
     } else {
         if (in->restype != RTSTR || !kvcore::colorFromText(in->resval.rstring, value)) return false;
     }
@@ -178,14 +202,13 @@ struct HeaderSetting {
 const std::map<std::wstring, HeaderSetting, NoCase>& headerSettings() {
     static const std::map<std::wstring, HeaderSetting, NoCase> settings = [] {
         std::map<std::wstring, HeaderSetting, NoCase> m;
-#define KVDB_HEADER_VAR(getter, setter, Type, name, dxfCode, inR12, initial)                                 \
-    if (!std::is_enum_v<Type>)                                                                               \
-        m[L"" name] = {                                                                                      \
-            [](const KvDbDatabase* db, resbuf* out) { return headerToResbuf<Type>(db->getter(), out); },     \
-            [](KvDbDatabase* db, const resbuf* in) {                                                         \
-                Type value{};                                                                                \
-                return headerFromResbuf(in, value) && db->setter(value) == Korv::eOk ? RTNORM : RTERROR;     \
-            }};
+#define KVDB_HEADER_VAR(getter, setter, Type, name, dxfCode, inR12, initial)                                           \
+    if (!std::is_enum_v<Type>)                                                                                         \
+        m[L"" name] = {[](const KvDbDatabase* db, resbuf* out) { return headerToResbuf<Type>(db->getter(), out); },    \
+                       [](KvDbDatabase* db, const resbuf* in) {                                                        \
+                           Type value{};                                                                               \
+                           return headerFromResbuf(in, value) && db->setter(value) == Korv::eOk ? RTNORM : RTERROR;    \
+                       }};
 #include "kvdb/KvDbHeaderVars.def"
 #undef KVDB_HEADER_VAR
         return m;
@@ -204,7 +227,8 @@ bool kvcore::colorFromText(const wchar_t* text, KvCmColor& color) {
         if (swscanf(t.c_str() + 4, L"%d,%d,%d%lc", &rgb[0], &rgb[1], &rgb[2], &tail) != 3) return false;
         for (int c : rgb)
             if (c < 0 || c > 255) return false;
-        color.setRGB(static_cast<Korv::UInt8>(rgb[0]), static_cast<Korv::UInt8>(rgb[1]), static_cast<Korv::UInt8>(rgb[2]));
+        color.setRGB(static_cast<Korv::UInt8>(rgb[0]), static_cast<Korv::UInt8>(rgb[1]),
+                     static_cast<Korv::UInt8>(rgb[2]));
         return true;
     }
     if (t.empty() || t.size() > 3 || t.find_first_not_of(L"0123456789") != std::wstring::npos) return false;

@@ -34,7 +34,7 @@ int kvedTrans(const ads_point point, const resbuf* from, const resbuf* to, int d
     int f = systemOf(from), t = systemOf(to);
     if (f < 0 || t < 0 || !point || !result) return RTERROR;
     KvGeMatrix3d ucs = kvcore::currentUcs();
-    KvGeMatrix3d m;  // identity
+    KvGeMatrix3d m; // identity
     if (f == 1 && t == 0) m = ucs;
     else if (f == 0 && t == 1) m = ucs.inverse();
     double in[3] = {point[0], point[1], point[2]};

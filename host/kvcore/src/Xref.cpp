@@ -45,8 +45,9 @@ void fire(F f) {
 } // namespace
 
 [[nodiscard]] Korv::ErrorStatus kvedXrefAttach(const wchar_t* path, const wchar_t* blockName, KvDbObjectId* blockIdOut,
-                                 KvDbObjectId* refIdOut, const KvGePoint3d* insertPoint, const KvGeScale3d* scale,
-                                 const double* rotation, bool quiet, KvDbDatabase* hostDb, const wchar_t*) {
+                                               KvDbObjectId* refIdOut, const KvGePoint3d* insertPoint,
+                                               const KvGeScale3d* scale, const double* rotation, bool quiet,
+                                               KvDbDatabase* hostDb, const wchar_t*) {
     KvDbDatabase* db = hostOf(hostDb);
     if (!db || !path || !blockName) return Korv::eBadInput;
     std::wstring p = path;
@@ -67,8 +68,8 @@ void fire(F f) {
             es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite);
             if (es == Korv::eOk) {
                 auto* ref = new KvDbBlockReference(*insertPoint, blockId);
-                if (scale) (void)ref->setScaleFactors(*scale);  // values of a valid entity: accepted
-                if (rotation) (void)ref->setRotation(*rotation);  // values of a valid entity: accepted
+                if (scale) (void)ref->setScaleFactors(*scale);   // values of a valid entity: accepted
+                if (rotation) (void)ref->setRotation(*rotation); // values of a valid entity: accepted
                 KvDbObjectId refId;
                 es = ms->appendKvDbEntity(refId, ref);
                 if (es == Korv::eOk) {
@@ -85,8 +86,7 @@ void fire(F f) {
     if (es == Korv::eOk && blockIdOut) *blockIdOut = blockId;
     fire([&](KvEditorReactor* r) { r->xrefSubcommandAttachItem(db, es == Korv::eOk ? 3 : 5, p.c_str()); });
     fire([&](KvEditorReactor* r) { r->xrefSubcommandAttachItem(db, 4, p.c_str()); });
-    if (!quiet && es != Korv::eOk)
-        kvutPrintf(L"Cannot attach %s (status %d).\n", path, static_cast<int>(es));
+    if (!quiet && es != Korv::eOk) kvutPrintf(L"Cannot attach %s (status %d).\n", path, static_cast<int>(es));
     return es;
 }
 
@@ -97,7 +97,8 @@ using ItemEvent = void (KvEditorReactor::*)(KvDbDatabase*, int, KvDbObjectId);
 // Bind and detach run the same course around their work on one reference block:
 // announce (0, 2), run, report done (3) or failed (5), close (4).
 template <typename Run>
-[[nodiscard]] Korv::ErrorStatus runOnXref(const wchar_t* blockName, bool quiet, KvDbDatabase* hostDb, ItemEvent item, Run run) {
+[[nodiscard]] Korv::ErrorStatus runOnXref(const wchar_t* blockName, bool quiet, KvDbDatabase* hostDb, ItemEvent item,
+                                          Run run) {
     KvDbDatabase* db = hostOf(hostDb);
     KvDbObjectId id;
     Korv::ErrorStatus es = findXref(db, blockName, id);
@@ -115,7 +116,8 @@ template <typename Run>
 
 } // namespace
 
-[[nodiscard]] Korv::ErrorStatus kvedXrefBind(const wchar_t* blockName, bool insertBind, bool quiet, KvDbDatabase* hostDb) {
+[[nodiscard]] Korv::ErrorStatus kvedXrefBind(const wchar_t* blockName, bool insertBind, bool quiet,
+                                             KvDbDatabase* hostDb) {
     return runOnXref(blockName, quiet, hostDb, &KvEditorReactor::xrefSubcommandBindItem,
                      [&](KvDbDatabase* db, const KvDbObjectId& id) {
                          KvDbObjectIdArray ids;
@@ -132,7 +134,8 @@ template <typename Run>
 namespace {
 
 // Reload and unload hand the one block to the drawing's function for a list of them.
-[[nodiscard]] Korv::ErrorStatus runOnXrefList(const wchar_t* blockName, bool quiet, KvDbDatabase* hostDb, ItemEvent item,
+[[nodiscard]] Korv::ErrorStatus runOnXrefList(const wchar_t* blockName, bool quiet, KvDbDatabase* hostDb,
+                                              ItemEvent item,
                                               Korv::ErrorStatus (*run)(KvDbDatabase*, const KvDbObjectIdArray&)) {
     return runOnXref(blockName, quiet, hostDb, item, [run](KvDbDatabase* db, const KvDbObjectId& id) {
         KvDbObjectIdArray ids;
@@ -225,9 +228,10 @@ void xrefFromPrompts() {
     XrefOperation operation = &kvedXrefReload;
     if (chosen == L"Detach") operation = &kvedXrefDetach;
     else if (chosen == L"Unload") operation = &kvedXrefUnload;
-    else if (chosen == L"Bind") operation = [](const wchar_t* name, bool quiet, KvDbDatabase* db) {
-        return kvedXrefBind(name, false, quiet, db);
-    };
+    else if (chosen == L"Bind")
+        operation = [](const wchar_t* name, bool quiet, KvDbDatabase* db) {
+            return kvedXrefBind(name, false, quiet, db);
+        };
     wchar_t typed[1024] = L"";
     const std::wstring prompt = L"Enter xref name(s) to " + chosen + L": ";
     if (kvedGetString(1, prompt.c_str(), typed, 1024) != RTNORM) return;

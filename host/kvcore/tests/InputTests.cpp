@@ -96,12 +96,12 @@ TEST_F(InputTest, PromptsAnswerTypedInput) {
     // wrong input re-prompts with the next item.
     struct Case {
         const char* name;
-        std::vector<std::wstring> typed;  // L"<enter>" and L"^C" are Enter and Escape
+        std::vector<std::wstring> typed; // L"<enter>" and L"^C" are Enter and Escape
         int flags;
         const wchar_t* keywords;
-        char prompt;  // p point, k kword, r real, i int, d dist, s string, a angle
+        char prompt; // p point, k kword, r real, i int, d dist, s string, a angle
         int rc;
-        double value;  // x of the point, the number
+        double value; // x of the point, the number
         const wchar_t* text;
     } cases[] = {
         {"point", {L"12.5,3,0"}, 0, L"", 'p', RTNORM, 12.5, nullptr},
@@ -149,18 +149,28 @@ TEST_F(InputTest, PromptsAnswerTypedInput) {
         wchar_t buf[512] = {0};
         int rc = 0;
         switch (c.prompt) {
-        case 'p': rc = kvedGetPoint(base, L"\nPoint: ", pt); v = pt[0]; break;
+        case 'p':
+            rc = kvedGetPoint(base, L"\nPoint: ", pt);
+            v = pt[0];
+            break;
         case 'k': rc = kvedGetKword(L"\nOption: ", buf); break;
         case 'r': rc = kvedGetReal(L"\nNumber: ", &v); break;
-        case 'i': rc = kvedGetInt(L"\nInteger: ", &iv); v = iv; break;
+        case 'i':
+            rc = kvedGetInt(L"\nInteger: ", &iv);
+            v = iv;
+            break;
         case 'd': rc = kvedGetDist(base, L"\nDistance: ", &v); break;
         case 'a': rc = kvedGetAngle(nullptr, L"\nAngle: ", &v); break;
         case 's': rc = kvedGetString(0, L"\nText: ", buf); break;
         }
         EXPECT_EQ(rc, c.rc);
-        if (c.rc == RTNORM && c.prompt != 'k' && c.prompt != 's') { EXPECT_NEAR(v, c.value, 1e-12); }
+        if (c.rc == RTNORM && c.prompt != 'k' && c.prompt != 's') {
+            EXPECT_NEAR(v, c.value, 1e-12);
+        }
         if (c.text) {
-            if (rc == RTKWORD) { ASSERT_EQ(kvedGetInput(buf), RTNORM); }
+            if (rc == RTKWORD) {
+                ASSERT_EQ(kvedGetInput(buf), RTNORM);
+            }
             EXPECT_EQ(std::wstring(buf), c.text);
         }
         EXPECT_TRUE(q.empty()) << "every queued answer was read";
@@ -215,7 +225,7 @@ TEST_F(InputTest, EntSelAndSelectionSets) {
     // Class filter in the answer and in the prompt.
     ads_name ss;
     q.selectClass(L"KvDbCurve");
-    resbuf* filter = kvutNewRb(0);  // group 0: class or DXF names
+    resbuf* filter = kvutNewRb(0); // group 0: class or DXF names
     ASSERT_NE(filter, nullptr);
     filter->resval.rstring = kvutNewString(L"LINE,KvDbLine");
     ASSERT_EQ(kvedSSGet(nullptr, nullptr, nullptr, filter, ss), RTNORM);
@@ -292,7 +302,7 @@ struct TestJig : KvEdJig {
 TEST_F(InputTest, JigStatuses) {
     struct Case {
         const char* name;
-        std::vector<std::wstring> answers;  // "d x,y" is a drag sample
+        std::vector<std::wstring> answers; // "d x,y" is a drag sample
         int extra;
         int status;
         size_t updates;
@@ -347,17 +357,21 @@ TEST_F(InputTest, CommandEventsAndTokenLists) {
     ed->addReactor(&log);
     KvEdCommandStack& cs = KvEdCommandStack::instance();
     std::vector<double> got;
-    EXPECT_EQ(cs.addCommand(L"T", L"ASKTWO", L"ASKTWO", 0, [&] {
-        ads_point p;
-        for (int i = 0; i < 2; ++i)
-            if (kvedGetPoint(nullptr, L"Point: ", p) == RTNORM) got.push_back(p[0]);
-    }), Korv::eOk);
+    EXPECT_EQ(cs.addCommand(L"T", L"ASKTWO", L"ASKTWO", 0,
+                            [&] {
+                                ads_point p;
+                                for (int i = 0; i < 2; ++i)
+                                    if (kvedGetPoint(nullptr, L"Point: ", p) == RTNORM) got.push_back(p[0]);
+                            }),
+              Korv::eOk);
     EXPECT_EQ(cs.addCommand(L"T", L"BOOM", L"BOOM", 0, [] { throw std::runtime_error("boom"); }), Korv::eOk);
-    EXPECT_EQ(cs.addCommand(L"T", L"OUTER", L"OUTER", 0, [&] {
-        resbuf* tokens = kvutBuildList(RTSTR, L"ASKTWO", RTSTR, L"\\", RTSTR, L"8,0", 0);
-        EXPECT_EQ(kvedCommandS(tokens), RTNORM);
-        kvutRelRb(tokens);
-    }), Korv::eOk);
+    EXPECT_EQ(cs.addCommand(L"T", L"OUTER", L"OUTER", 0,
+                            [&] {
+                                resbuf* tokens = kvutBuildList(RTSTR, L"ASKTWO", RTSTR, L"\\", RTSTR, L"8,0", 0);
+                                EXPECT_EQ(kvedCommandS(tokens), RTNORM);
+                                kvutRelRb(tokens);
+                            }),
+              Korv::eOk);
 
     q.type(L"1,0");
     q.type(L"2,0");
@@ -374,22 +388,24 @@ TEST_F(InputTest, CommandEventsAndTokenLists) {
     q.type(L"7,0");
     EXPECT_EQ(cs.runCommand(L"OUTER"), Korv::eOk);
     EXPECT_EQ(got, (std::vector<double>{1, 2, 3, 7, 8}));
-    EXPECT_EQ(log.seen, (std::vector<std::wstring>{L"start ASKTWO", L"ended ASKTWO", L"start ASKTWO",
-                                                   L"cancelled ASKTWO", L"start BOOM", L"failed BOOM",
-                                                   L"unknown NOSUCH", L"start OUTER", L"start ASKTWO",
-                                                   L"ended ASKTWO", L"ended OUTER"}));
+    EXPECT_EQ(log.seen,
+              (std::vector<std::wstring>{L"start ASKTWO", L"ended ASKTWO", L"start ASKTWO", L"cancelled ASKTWO",
+                                         L"start BOOM", L"failed BOOM", L"unknown NOSUCH", L"start OUTER",
+                                         L"start ASKTWO", L"ended ASKTWO", L"ended OUTER"}));
     resbuf* unknown = kvutBuildList(RTSTR, L"NOSUCH", 0);
     EXPECT_EQ(kvedCommandS(unknown), RTERROR);
     kvutRelRb(unknown);
 
     // Text sent to the command line while a command runs answers its prompts.
-    EXPECT_EQ(cs.addCommand(L"T", L"SENDS", L"SENDS", 0, [&] {
-        EXPECT_EQ(kvDocManagerPtr()->sendStringToExecute(doc, L"9,0\n\x1b"), Korv::eOk);
-        ads_point p;
-        EXPECT_EQ(kvedGetPoint(nullptr, L"Point: ", p), RTNORM);
-        EXPECT_EQ(p[0], 9);
-        EXPECT_EQ(kvedGetPoint(nullptr, L"Point: ", p), RTCAN);
-    }), Korv::eOk);
+    EXPECT_EQ(cs.addCommand(L"T", L"SENDS", L"SENDS", 0,
+                            [&] {
+                                EXPECT_EQ(kvDocManagerPtr()->sendStringToExecute(doc, L"9,0\n\x1b"), Korv::eOk);
+                                ads_point p;
+                                EXPECT_EQ(kvedGetPoint(nullptr, L"Point: ", p), RTNORM);
+                                EXPECT_EQ(p[0], 9);
+                                EXPECT_EQ(kvedGetPoint(nullptr, L"Point: ", p), RTCAN);
+                            }),
+              Korv::eOk);
     EXPECT_EQ(cs.runCommand(L"SENDS"), Korv::eOk);
     EXPECT_EQ(cs.lastOutcome(), KvEdCommandStack::kCancelled);
     // Outside a command it waits for the next idle.
@@ -413,15 +429,18 @@ TEST_F(InputTest, CommandEventsAndTokenLists) {
 TEST_F(InputTest, TextSentWithoutEchoAnswersThePromptUnseen) {
     KvEdCommandStack& cs = KvEdCommandStack::instance();
     std::vector<std::wstring> answers;
-    EXPECT_EQ(cs.addCommand(L"T", L"ASKS", L"ASKS", 0, [&] {
-        wchar_t text[512] = {};
-        for (const bool echo : {false, true}) {
-            EXPECT_EQ(kvDocManagerPtr()->sendStringToExecute(doc, echo ? L"Loud\n" : L"Quiet\n", false, true, echo),
-                      Korv::eOk);
-            EXPECT_EQ(kvedGetString(0, L"Name: ", text), RTNORM);
-            answers.push_back(text);
-        }
-    }), Korv::eOk);
+    EXPECT_EQ(cs.addCommand(L"T", L"ASKS", L"ASKS", 0,
+                            [&] {
+                                wchar_t text[512] = {};
+                                for (const bool echo : {false, true}) {
+                                    EXPECT_EQ(kvDocManagerPtr()->sendStringToExecute(doc, echo ? L"Loud\n" : L"Quiet\n",
+                                                                                     false, true, echo),
+                                              Korv::eOk);
+                                    EXPECT_EQ(kvedGetString(0, L"Name: ", text), RTNORM);
+                                    answers.push_back(text);
+                                }
+                            }),
+              Korv::eOk);
     EXPECT_EQ(cs.runCommand(L"ASKS"), Korv::eOk);
     EXPECT_EQ(answers, (std::vector<std::wstring>{L"Quiet", L"Loud"}));
     const std::wstring said = kv::Transcript::instance().text();
@@ -447,12 +466,14 @@ TEST_F(InputTest, UndoesWhatACommandDid) {
     KvDbObjectId made;
     EXPECT_EQ(cs.addCommand(L"T", L"ADDLINE", L"ADDLINE", 0, [&] { made = addLine(1); }), Korv::eOk);
     KvDbObjectId first = addLine(0);
-    EXPECT_EQ(cs.addCommand(L"T", L"MOVEFIRST", L"MOVEFIRST", 0, [&] {
-        KvDbLine* l = nullptr;
-        ASSERT_EQ(kvdbOpenObject(l, first, KvDb::kForWrite), Korv::eOk);
-        EXPECT_EQ(l->setStartPoint(KvGePoint3d(5, 5, 0)), Korv::eOk);
-        l->close();
-    }), Korv::eOk);
+    EXPECT_EQ(cs.addCommand(L"T", L"MOVEFIRST", L"MOVEFIRST", 0,
+                            [&] {
+                                KvDbLine* l = nullptr;
+                                ASSERT_EQ(kvdbOpenObject(l, first, KvDb::kForWrite), Korv::eOk);
+                                EXPECT_EQ(l->setStartPoint(KvGePoint3d(5, 5, 0)), Korv::eOk);
+                                l->close();
+                            }),
+              Korv::eOk);
     ASSERT_EQ(cs.runCommand(L"ADDLINE"), Korv::eOk);
     ASSERT_EQ(cs.runCommand(L"MOVEFIRST"), Korv::eOk);
     EXPECT_EQ(cs.runCommand(L"U"), Korv::eOk);
@@ -575,9 +596,9 @@ TEST_F(InputTest, SaveAndSystemVariableEvents) {
     EXPECT_EQ(kvedSetVar(L"CMDECHO", &v), RTNORM);
     EXPECT_NE(kvedSetVar(L"DWGNAME", &v), RTNORM) << "read-only";
     kvedEditor()->removeReactor(&log);
-    EXPECT_EQ(log.seen, (std::vector<std::wstring>{L"beginSave " + file, L"saveComplete", L"will CMDECHO",
-                                                   L"changed CMDECHO ok", L"will DWGNAME",
-                                                   L"changed DWGNAME refused"}));
+    EXPECT_EQ(log.seen,
+              (std::vector<std::wstring>{L"beginSave " + file, L"saveComplete", L"will CMDECHO", L"changed CMDECHO ok",
+                                         L"will DWGNAME", L"changed DWGNAME refused"}));
 }
 
 namespace {
@@ -801,7 +822,7 @@ TEST_F(InputTest, OneOccurrenceThroughBlockReferencesIsHighlighted) {
 
 namespace {
 struct Monitor : KvEdInputPointMonitor {
-    std::vector<std::pair<double, size_t>> seen;  // x of the point, number of entities
+    std::vector<std::pair<double, size_t>> seen; // x of the point, number of entities
     Korv::ErrorStatus monitorInputPoint(const KvEdInputPoint& in, KvEdInputPointMonitorResult&) override {
         seen.emplace_back(in.rawPoint().x, static_cast<size_t>(in.pickedEntities().length()));
         return Korv::eOk;
@@ -858,7 +879,7 @@ TEST_F(InputTest, EditCommandsFromTokenLists) {
     copy->rbnext = &picks;
     picks.rbnext = kvutBuildList(RTSTR, L"", 0);
     picks.rbnext->rbnext = &point;
-    point.rbnext = tail->rbnext;  // pause, "", ""
+    point.rbnext = tail->rbnext; // pause, "", ""
     tail->rbnext = nullptr;
     q.type(L"5,0");
     EXPECT_EQ(kvedCommandS(copy), RTNORM);
@@ -925,7 +946,7 @@ public:
 } // namespace
 
 TEST_F(InputTest, MirrorCopiesOrMirrorsTheSourcesWithTheCommandVisible) {
-    const KvDbObjectId a = addLine(2);  // (2,0)-(2,1)
+    const KvDbObjectId a = addLine(2); // (2,0)-(2,1)
     CommandWatch watch;
     doc->database()->addReactor(&watch);
     // Sources kept: a copy mirrored about the Y axis.
@@ -1025,12 +1046,11 @@ TEST_F(InputTest, NearSnapMovesThePickedPointOntoThePickedCurve) {
         KvGePoint3d picked, snapped;
     } cases[] = {
         {line, {0.2, 0.5, 0}, {0, 0.5, 0}},
-        {line, {-0.3, 1.4, 0}, {0, 1, 0}},                                 // beyond its end
-        {circle, {6.2, 0, 0}, {6, 0, 0}},                                  // outside the circle
-        {polyline, {12, 0.2, 0}, {12, 0, 0}},                              // the straight side
-        {polyline, {12, 2.2, 0}, {12, 2, 0}},                              // the arc
-        {polyline, {12 + 2.2 * std::cos(0.5), 2.2 * std::sin(0.5), 0},
-         {12 + 2 * std::cos(0.5), 2 * std::sin(0.5), 0}},
+        {line, {-0.3, 1.4, 0}, {0, 1, 0}},    // beyond its end
+        {circle, {6.2, 0, 0}, {6, 0, 0}},     // outside the circle
+        {polyline, {12, 0.2, 0}, {12, 0, 0}}, // the straight side
+        {polyline, {12, 2.2, 0}, {12, 2, 0}}, // the arc
+        {polyline, {12 + 2.2 * std::cos(0.5), 2.2 * std::sin(0.5), 0}, {12 + 2 * std::cos(0.5), 2 * std::sin(0.5), 0}},
     };
     for (const auto& c : cases) {
         ads_name en;
@@ -1066,12 +1086,12 @@ public:
 
 TEST_F(InputTest, EditCommandsAndGripModesShowTheirNameSelectionAndDrag) {
     struct Case {
-        const wchar_t* command;  // as typed
+        const wchar_t* command; // as typed
         const wchar_t* global;
         bool pickFirst;
-        std::vector<const wchar_t*> answers;  // after the selection
-        int objects;                          // in the drawing afterwards
-        KvGePoint3d start;                    // of the line moved or of the newest copy
+        std::vector<const wchar_t*> answers; // after the selection
+        int objects;                         // in the drawing afterwards
+        KvGePoint3d start;                   // of the line moved or of the newest copy
         bool grip;
     } cases[] = {
         {L"GRIP_MOVE", L"GRIP_MOVE", true, {L"0,0", L"3,0"}, 1, KvGePoint3d(5, 0, 0), true},
@@ -1099,7 +1119,7 @@ TEST_F(InputTest, EditCommandsAndGripModesShowTheirNameSelectionAndDrag) {
             }
             kvedSSFree(all);
         }
-        const KvDbObjectId a = addLine(2);  // (2,0)-(2,1)
+        const KvDbObjectId a = addLine(2); // (2,0)-(2,1)
         EditWatch watch;
         doc->database()->addReactor(&watch);
         if (c.pickFirst) {
@@ -1126,13 +1146,13 @@ TEST_F(InputTest, EditCommandsAndGripModesShowTheirNameSelectionAndDrag) {
         kvedSSFree(all);
         KvDbLine* l = nullptr;
         ASSERT_EQ(kvdbOpenObject(l, lastId, KvDb::kForRead), Korv::eOk);
-        EXPECT_TRUE(l->startPoint().isEqualTo(c.start)) << c.command << ": " << l->startPoint().x << ","
-                                                        << l->startPoint().y;
+        EXPECT_TRUE(l->startPoint().isEqualTo(c.start))
+            << c.command << ": " << l->startPoint().x << "," << l->startPoint().y;
         l->close();
         EXPECT_EQ(watch.grip, c.grip) << c.command;
         EXPECT_FALSE(kvcore::isGripDragInProgress());
         EXPECT_TRUE(kvcore::selectedObjects().empty()) << "only while the command runs";
-        if (c.objects == 1 && !c.grip) continue;  // nothing was changed
+        if (c.objects == 1 && !c.grip) continue; // nothing was changed
         EXPECT_EQ(watch.selected, 1) << c.command;
         ASSERT_FALSE(watch.names.empty()) << c.command;
         for (const std::wstring& name : watch.names) EXPECT_EQ(name, c.global) << c.command;

@@ -69,8 +69,8 @@ TEST_F(DocTest, NewSaveOpenClose) {
     EXPECT_NE(opened->database(), nullptr);
     EXPECT_EQ(dm->openDocument(file("missing.dwg").c_str(), opened), Korv::eAlreadyOpen);
     EXPECT_EQ(ev.seen, (std::vector<std::string>{"created", "current", "save", "created", "deactivate", "current",
-                                                 "deactivate", "current", "destroy", "deactivate", "current",
-                                                 "created", "deactivate", "current"}));
+                                                 "deactivate", "current", "destroy", "deactivate", "current", "created",
+                                                 "deactivate", "current"}));
     dm->removeReactor(&ev);
 }
 
@@ -152,8 +152,7 @@ TEST_F(DocTest, LocksNestAndGuardWriteOpens) {
 TEST_F(DocTest, SystemVariables) {
     KvApDocument* doc = nullptr;
     ASSERT_EQ(kvDocManagerPtr()->newDocument(doc), Korv::eOk);
-    ASSERT_EQ(kvDocManagerPtr()->saveDocumentAs(doc, file("b.dwg").c_str()),
-              Korv::eOk);
+    ASSERT_EQ(kvDocManagerPtr()->saveDocumentAs(doc, file("b.dwg").c_str()), Korv::eOk);
     resbuf rb = {};
     ASSERT_EQ(kvedGetVar(L"dwgname", &rb), RTNORM);
     EXPECT_EQ(rb.restype, RTSTR);
@@ -189,14 +188,10 @@ struct EditorValue {
     resbuf rb() const {
         resbuf v = {};
         v.restype = type;
-        if (type == RTSHORT)
-            v.resval.rint = static_cast<short>(number);
-        else if (type == RTREAL)
-            v.resval.rreal = number;
-        else if (type == RTSTR)
-            v.resval.rstring = const_cast<wchar_t*>(text);
-        else
-            v.resval.rpoint[0] = v.resval.rpoint[1] = v.resval.rpoint[2] = number;
+        if (type == RTSHORT) v.resval.rint = static_cast<short>(number);
+        else if (type == RTREAL) v.resval.rreal = number;
+        else if (type == RTSTR) v.resval.rstring = const_cast<wchar_t*>(text);
+        else v.resval.rpoint[0] = v.resval.rpoint[1] = v.resval.rpoint[2] = number;
         return v;
     }
 };
@@ -204,16 +199,13 @@ std::string editorText(const wchar_t* name) {
     resbuf rb = {};
     if (kvedGetVar(name, &rb) != RTNORM) return "error";
     std::string text = std::to_string(rb.restype) + ":";
-    if (rb.restype == RTSHORT)
-        text += std::to_string(rb.resval.rint);
-    else if (rb.restype == RTREAL)
-        text += std::to_string(rb.resval.rreal);
+    if (rb.restype == RTSHORT) text += std::to_string(rb.resval.rint);
+    else if (rb.restype == RTREAL) text += std::to_string(rb.resval.rreal);
     else if (rb.restype == RTSTR) {
         text += kv::toUtf8(rb.resval.rstring);
         kvutDelString(rb.resval.rstring);
     } else {
-        for (int k = 0; k < (rb.restype == RT3DPOINT ? 3 : 2); ++k)
-            text += std::to_string(rb.resval.rpoint[k]) + ",";
+        for (int k = 0; k < (rb.restype == RT3DPOINT ? 3 : 2); ++k) text += std::to_string(rb.resval.rpoint[k]) + ",";
     }
     return text;
 }
@@ -242,10 +234,7 @@ TEST_F(DocTest, DrawingSettingsOfTheEditorAreThoseOfTheCurrentDrawing) {
         {L"TEXTSIZE", {RTREAL, 0.2, nullptr}, "5001:0.200000", "5001:2.500000"},
         {L"CECOLOR", {RTSTR, 0, L"RGB:1,2,3"}, "5005:RGB:1,2,3", "5005:BYLAYER"},
         {L"PDMODE", {RTSHORT, 3, nullptr}, "5003:3", "5003:0"},
-        {L"INSBASE",
-         {RT3DPOINT, 4, nullptr},
-         "5009:4.000000,4.000000,4.000000,",
-         "5009:0.000000,0.000000,0.000000,"},
+        {L"INSBASE", {RT3DPOINT, 4, nullptr}, "5009:4.000000,4.000000,4.000000,", "5009:0.000000,0.000000,0.000000,"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(kv::toUtf8(c.name));
@@ -254,8 +243,7 @@ TEST_F(DocTest, DrawingSettingsOfTheEditorAreThoseOfTheCurrentDrawing) {
         ASSERT_EQ(kvedSetVar(c.name, &value), RTNORM);
         EXPECT_EQ(editorText(c.name), c.shown);
         std::wstring filed;
-        EXPECT_EQ(first->database()->getHeaderVar(c.name, filed), Korv::eOk)
-            << "kept in the drawing's header";
+        EXPECT_EQ(first->database()->getHeaderVar(c.name, filed), Korv::eOk) << "kept in the drawing's header";
         ASSERT_EQ(dm->setCurDocument(second), Korv::eOk);
         EXPECT_EQ(editorText(c.name), c.untouched);
         ASSERT_EQ(dm->setCurDocument(first), Korv::eOk);
@@ -287,7 +275,12 @@ TEST(KvEdCommandStack, RegisterLookUpRun) {
     KvEdCommandStack& s = KvEdCommandStack::instance();
     int runs = 0;
     bool active = false;
-    ASSERT_EQ(s.addCommand(L"G", L"HELLO", L"HALLO", 0, [&] { ++runs; active = s.isCommandActive(); }), Korv::eOk);
+    ASSERT_EQ(s.addCommand(L"G", L"HELLO", L"HALLO", 0,
+                           [&] {
+                               ++runs;
+                               active = s.isCommandActive();
+                           }),
+              Korv::eOk);
     EXPECT_EQ(s.addCommand(L"G", L"hello", L"x", 0, nullptr), Korv::eDuplicateKey);
     std::wstring global;
     EXPECT_TRUE(s.lookupCmd(L"hallo", nullptr, &global));
@@ -327,11 +320,16 @@ TEST(KvHostClasses, CatalogueDerivesAsModulesExpect) {
     kvcore::registerHostClassCatalogue();
     struct Case {
         const wchar_t *name, *ancestor;
-    } cases[] = {{L"QelDbEntity", L"KvDbCurve"},         {L"QelDbWall", L"QelDbGeo"},
-                 {L"QelDbWindow", L"QelDbOpeningBase"},  {L"QelDbWindowAssembly", L"QelDbGridAssembly"},
-                 {L"KvDbMInsertBlock", L"KvDbBlockReference"}, {L"QelDbDispRepWallPlan", L"QelDbDispRep"},
-                 {L"QelDbDispRepDoorThresholdSymbolPlan", L"QelDbObject"}, {L"KvDbRotatedDimension", L"KvDbEntity"},
-                 {L"QelDbVarsDwgSetup", L"KvDbObject"}, {L"KvDbLine", L"KvDbCurve"}};
+    } cases[] = {{L"QelDbEntity", L"KvDbCurve"},
+                 {L"QelDbWall", L"QelDbGeo"},
+                 {L"QelDbWindow", L"QelDbOpeningBase"},
+                 {L"QelDbWindowAssembly", L"QelDbGridAssembly"},
+                 {L"KvDbMInsertBlock", L"KvDbBlockReference"},
+                 {L"QelDbDispRepWallPlan", L"QelDbDispRep"},
+                 {L"QelDbDispRepDoorThresholdSymbolPlan", L"QelDbObject"},
+                 {L"KvDbRotatedDimension", L"KvDbEntity"},
+                 {L"QelDbVarsDwgSetup", L"KvDbObject"},
+                 {L"KvDbLine", L"KvDbCurve"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(kv::toUtf8(c.name));
         KvRxClass* cls = kvrxFindKvRxClass(c.name);
@@ -396,12 +394,14 @@ TEST(KvEdCommandStack, TransparentCommandRunsWhileAPromptWaits) {
     int modalRuns = 0;
     wchar_t answer[512] = {0};
     int rc = 0;
-    ASSERT_EQ(s.addCommand(L"T", L"PEEK", L"SCHAU", KvEd::kTransparent, [&] {
-        resbuf rb = {};
-        ASSERT_EQ(kvedGetVar(L"cmdnames", &rb), RTNORM);
-        seen = rb.resval.rstring;
-        kvutDelString(rb.resval.rstring);
-    }), Korv::eOk);
+    ASSERT_EQ(s.addCommand(L"T", L"PEEK", L"SCHAU", KvEd::kTransparent,
+                           [&] {
+                               resbuf rb = {};
+                               ASSERT_EQ(kvedGetVar(L"cmdnames", &rb), RTNORM);
+                               seen = rb.resval.rstring;
+                               kvutDelString(rb.resval.rstring);
+                           }),
+              Korv::eOk);
     ASSERT_EQ(s.addCommand(L"T", L"MODAL", L"MODAL", 0, [&] { ++modalRuns; }), Korv::eOk);
     ASSERT_EQ(s.addCommand(L"T", L"ASK", L"FRAGE", 0, [&] { rc = kvedGetString(0, L"Text: ", answer); }), Korv::eOk);
     q.type(L"'schau");
@@ -550,8 +550,8 @@ TEST(KvEdWblock, AWriteBlockIsAnnouncedAndAReactorsRefusalAbortsIt) {
     events.answer = Korv::eNotApplicable;
     EXPECT_EQ(kvcore::wblockObjects(&to, ids, KvGePoint3d()), Korv::eNotApplicable);
     kvedEditor()->removeReactor(&events);
-    EXPECT_EQ(events.heard, (std::vector<std::string>{"begin objects", "xlation 7", "end", "begin drawing",
-                                                      "xlation 7", "end", "begin objects", "xlation 7", "abort"}));
+    EXPECT_EQ(events.heard, (std::vector<std::string>{"begin objects", "xlation 7", "end", "begin drawing", "xlation 7",
+                                                      "end", "begin objects", "xlation 7", "abort"}));
     ASSERT_EQ(kvdbOpenObject(ms, to.modelSpaceId(), KvDb::kForRead), Korv::eOk);
     EXPECT_EQ(ms->entityIds().length(), 3) << "a refused translation leaves its copies: the caller decides";
     ms->close();

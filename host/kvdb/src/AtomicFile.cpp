@@ -164,7 +164,7 @@ bool keepAsBackup(const std::string& path) {
     std::string link;
     int fd = createTemporary(backup, link);
     if (fd < 0) return false;
-    ::unlink(link.c_str());  // only the unique name is wanted; the lock goes with the close
+    ::unlink(link.c_str()); // only the unique name is wanted; the lock goes with the close
     // A save of the same path that renames its file over the path at this
     // moment leaves the file looked up without a name, and the link answers
     // ENOENT: the path then names the other save's file, which is linked instead.
@@ -213,7 +213,8 @@ std::string backupPathOf(const std::string& nativePath) {
 bool removeStaleTemporary(const std::string& nativePath) {
     const std::string folder = folderOf(nativePath);
     const size_t slash = nativePath.find_last_of('/');
-    const std::string prefix = temporaryPrefixOf(slash == std::string::npos ? nativePath : nativePath.substr(slash + 1));
+    const std::string prefix =
+        temporaryPrefixOf(slash == std::string::npos ? nativePath : nativePath.substr(slash + 1));
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return false;
     bool removed = false;
@@ -266,7 +267,7 @@ Korv::ErrorStatus replaceFileAtomically(const std::string& nativePath, const std
                                         bool keepBackup) {
     if (nativePath.empty()) return Korv::eBadInput;
     if (isFolder(nativePath)) return Korv::eIsDirectory;
-    (void)removeStaleTemporary(nativePath);  // what killed saves of this path left
+    (void)removeStaleTemporary(nativePath); // what killed saves of this path left
     std::string tmp;
     if (!writeSynced(nativePath, tmp, pieces, true)) return Korv::eFileAccess;
     return putInPlace(nativePath, tmp, keepBackup);

@@ -46,7 +46,7 @@ KvDbAttributeDefinition::KvDbAttributeDefinition() = default;
 KvDbAttributeDefinition::KvDbAttributeDefinition(const KvGePoint3d& position, const wchar_t* text, const wchar_t* tag,
                                                  const wchar_t* prompt, KvDbObjectId style)
     : KvDbText(position, text, style), mPrompt(prompt ? prompt : L"") {
-    (void)normalTag(tag, mTag);  // a refused tag stays empty, as setTag would leave it
+    (void)normalTag(tag, mTag); // a refused tag stays empty, as setTag would leave it
 }
 KvDbAttributeDefinition::~KvDbAttributeDefinition() = default;
 wchar_t* KvDbAttributeDefinition::tag() const { return kvutNewString(tagConst()); }
@@ -56,7 +56,9 @@ Korv::ErrorStatus KvDbAttributeDefinition::setTag(const wchar_t* tag) {
     if (!normalTag(tag, t)) return Korv::eBadInput;
     KV_SET(mTag, t);
 }
-Korv::ErrorStatus KvDbAttributeDefinition::setPrompt(const wchar_t* prompt) { KV_SET(mPrompt, std::wstring(prompt ? prompt : L"")); }
+Korv::ErrorStatus KvDbAttributeDefinition::setPrompt(const wchar_t* prompt) {
+    KV_SET(mPrompt, std::wstring(prompt ? prompt : L""));
+}
 Korv::ErrorStatus KvDbAttributeDefinition::setConstant(bool constant) { KV_SET(mConstant, constant); }
 Korv::ErrorStatus KvDbAttributeDefinition::setInvisible(bool invisible) { KV_SET(mInvisible, invisible); }
 Korv::ErrorStatus KvDbAttributeDefinition::dwgOutFields(KvDbDwgFiler* f) const {
@@ -82,7 +84,7 @@ Korv::ErrorStatus KvDbAttributeDefinition::dwgInFields(KvDbDwgFiler* f) {
 KvDbAttribute::KvDbAttribute() = default;
 KvDbAttribute::KvDbAttribute(const KvGePoint3d& position, const wchar_t* text, const wchar_t* tag, KvDbObjectId style)
     : KvDbText(position, text, style) {
-    (void)normalTag(tag, mTag);  // a refused tag stays empty, as setTag would leave it
+    (void)normalTag(tag, mTag); // a refused tag stays empty, as setTag would leave it
 }
 KvDbAttribute::~KvDbAttribute() = default;
 wchar_t* KvDbAttribute::tag() const { return kvutNewString(tagConst()); }
@@ -92,7 +94,8 @@ Korv::ErrorStatus KvDbAttribute::setTag(const wchar_t* tag) {
     KV_SET(mTag, t);
 }
 Korv::ErrorStatus KvDbAttribute::setInvisible(bool invisible) { KV_SET(mInvisible, invisible); }
-Korv::ErrorStatus KvDbAttribute::setAttributeFromBlock(const KvDbAttributeDefinition* d, const KvGeMatrix3d& blockToWorld) {
+Korv::ErrorStatus KvDbAttribute::setAttributeFromBlock(const KvDbAttributeDefinition* d,
+                                                       const KvGeMatrix3d& blockToWorld) {
     if (!d) return Korv::eBadInput;
     assertWriteEnabled();
     mTag = d->tagConst();
@@ -166,8 +169,9 @@ int KvDbBlockReference::attributeCount() const {
 }
 KvDbAttribute* KvDbBlockReference::attributeAt(int index) const {
     assertReadEnabled();
-    return index >= 0 && index < static_cast<int>(mLocalAttributes.size()) ? mLocalAttributes[static_cast<size_t>(index)]
-                                                                             : nullptr;
+    return index >= 0 && index < static_cast<int>(mLocalAttributes.size())
+               ? mLocalAttributes[static_cast<size_t>(index)]
+               : nullptr;
 }
 void KvDbBlockReference::joinDatabase() {
     if (!database() || mLocalAttributes.empty()) return;
@@ -184,17 +188,18 @@ void KvDbBlockReference::joinDatabase() {
     }
 }
 Korv::ErrorStatus KvDbBlockReference::subErase(bool erasing) {
-    for (const KvDbObjectId& id : mAttributeIds) (void)kvdbi::eraseOwned(id, erasing);  // one already erased needs nothing more
+    for (const KvDbObjectId& id : mAttributeIds)
+        (void)kvdbi::eraseOwned(id, erasing); // one already erased needs nothing more
     return KvDbEntity::subErase(erasing);
 }
 // Moves the attributes with the reference (those in memory and those in its drawing).
 void KvDbBlockReference::transformAttributes(const KvGeMatrix3d& m) {
-    for (KvDbAttribute* a : mLocalAttributes) (void)a->transformBy(m);  // texts take any transform
+    for (KvDbAttribute* a : mLocalAttributes) (void)a->transformBy(m); // texts take any transform
     for (const KvDbObjectId& id : mAttributeIds) {
         if (id.isErased() || !kvdbi::objectOf(id)) continue;
         KvDbObject* o = nullptr;
         if (kvdbOpenObject(o, id, KvDb::kForWrite, true) != Korv::eOk) continue;
-        (void)KvDbEntity::cast(o)->transformBy(m);  // texts take any transform
+        (void)KvDbEntity::cast(o)->transformBy(m); // texts take any transform
         o->close();
     }
 }

@@ -19,7 +19,7 @@ Korv::ErrorStatus kvdbAuditObject(const KvDbObject* object, KvDbAuditInfo* info)
     if (object == nullptr || info == nullptr) return Korv::eBadInput;
     if (object->database() == nullptr) return Korv::eNotInDatabase;
     const KvDbObjectId owner = object->ownerId();
-    if (owner.isNull()) return Korv::eOk;  // the drawing's roots own themselves
+    if (owner.isNull()) return Korv::eOk; // the drawing's roots own themselves
     if (!owner.isValid() || owner.isErased() || owner.database() != object->database()) {
         info->errorsFound(1);
         info->printError(object, L"its owner is erased or lies outside the drawing");

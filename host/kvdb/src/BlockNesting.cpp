@@ -23,7 +23,7 @@ std::wstring blockName(const KvDbObjectId& id) {
     KvDbBlockTableRecord* b = nullptr;
     std::wstring name;
     if (kvdbOpenObject(b, id, KvDb::kForRead) == Korv::eOk) {
-        (void)b->getName(name);  // a record without a name stays ""
+        (void)b->getName(name); // a record without a name stays ""
         b->close();
     }
     return name;
@@ -88,7 +88,7 @@ int repairBlockNesting(KvDbDatabase* db, std::vector<std::wstring>& messages) {
     // stack goes): a reference to a block on the walk's path closes a cycle and is removed.
     enum State { kNew, kOnPath, kDone };
     std::unordered_map<KvDbObjectId, State> state;
-    std::unordered_map<KvDbObjectId, int> depth;  // the deepest nesting below a finished block
+    std::unordered_map<KvDbObjectId, int> depth; // the deepest nesting below a finished block
     struct Frame {
         KvDbObjectId block;
         Edges edges;
@@ -154,8 +154,8 @@ int repairBlockNesting(KvDbDatabase* db, std::vector<std::wstring>& messages) {
     }
     if (deepest > kMaxBlockNesting)
         messages.push_back(L"blocks nest " + std::to_wstring(deepest) + L" deep below block \"" +
-                           blockName(deepestTop) + L"\": what lies deeper than " +
-                           std::to_wstring(kMaxBlockNesting) + L" is not drawn or measured");
+                           blockName(deepestTop) + L"\": what lies deeper than " + std::to_wstring(kMaxBlockNesting) +
+                           L" is not drawn or measured");
     return removed;
 }
 

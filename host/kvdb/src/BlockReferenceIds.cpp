@@ -44,8 +44,7 @@ Korv::ErrorStatus KvDbBlockTableRecord::getBlockReferenceIds(KvDbObjectIdArray& 
         KvDbBlockTableRecord* block = nullptr;
         if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) continue;
         // The entities an attached drawing lends its reference are not this drawing's.
-        const KvDbObjectIdArray entities =
-            block->isFromExternalReference() ? KvDbObjectIdArray() : block->entityIds();
+        const KvDbObjectIdArray entities = block->isFromExternalReference() ? KvDbObjectIdArray() : block->entityIds();
         block->close();
         for (const KvDbObjectId& id : entities) {
             KvDbBlockReference* ref = nullptr;

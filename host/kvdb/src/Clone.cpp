@@ -106,7 +106,7 @@ struct Cloner {
     static std::vector<uint8_t> filed(const KvDbObject* o) {
         ++kvdbi::gFiling;
         kvdbi::ItemFiler f(KvDb::kDeepCloneFiler, kvdbi::ItemFiler::kMemory, o->database());
-        (void)o->dwgOutFields(&f);  // writing to memory cannot fail
+        (void)o->dwgOutFields(&f); // writing to memory cannot fail
         --kvdbi::gFiling;
         return std::move(f.output());
     }
@@ -115,9 +115,9 @@ struct Cloner {
     KvDbObjectId destTableOf(const KvDbSymbolTableRecord* rec) {
         KvDbObject* table = objectOf(rec->ownerId());
         if (!table) return KvDbObjectId();
-        KvDbObjectId ids[] = {dest->blockTableId(), dest->layerTableId(), dest->linetypeTableId(),
+        KvDbObjectId ids[] = {dest->blockTableId(),     dest->layerTableId(),    dest->linetypeTableId(),
                               dest->textStyleTableId(), dest->dimStyleTableId(), dest->regAppTableId(),
-                              dest->viewTableId(), dest->UCSTableId(), dest->viewportTableId()};
+                              dest->viewTableId(),      dest->UCSTableId(),      dest->viewportTableId()};
         for (const KvDbObjectId& id : ids)
             if (KvDbObject* t = objectOf(id))
                 if (t->isA() == table->isA()) return id;
@@ -132,13 +132,14 @@ struct Cloner {
         KvDbSymbolTable* table = KvDbSymbolTable::cast(objectOf(tableId));
         if (!table) return KvDbObjectId();
         std::wstring name;
-        (void)src->getName(name);  // an open record always has a name
+        (void)src->getName(name); // an open record always has a name
         KvDbObjectId existing;
         bool taken = table->getAt(name.c_str(), existing) == Korv::eOk;
         auto* btr = KvDbBlockTableRecord::cast(src);
         bool layout = btr && btr->isLayout();
         if (taken && (layout || (drc != KvDb::kDrcMangleName && drc != KvDb::kDrcXrefMangleName))) {
-            (void)map.assign(KvDbIdPair(src->objectId(), existing, false, false, true));  // the key is a live object: never null
+            (void)map.assign(
+                KvDbIdPair(src->objectId(), existing, false, false, true)); // the key is a live object: never null
             if (drc == KvDb::kDrcReplace && !layout) work.push_back({src, objectOf(existing)});
             // The block's entities come along when a block record is copied, not when it is mapped.
             return existing;
@@ -153,7 +154,7 @@ struct Cloner {
                 if (!table->has(newName.c_str())) break;
             }
         }
-        (void)copy->setName(newName.c_str());  // a name taken from a valid record: accepted
+        (void)copy->setName(newName.c_str()); // a name taken from a valid record: accepted
         KvDbObjectId id;
         kvdbi::setWriteOpen(table->state(), true);
         Korv::ErrorStatus es = table->add(id, copy);
@@ -164,7 +165,7 @@ struct Cloner {
         }
         kvdbi::setWriteOpen(copy->state(), false);
         copy->state()->modified = false;
-        (void)map.assign(KvDbIdPair(src->objectId(), id, true, false, true));  // the key is a live object: never null
+        (void)map.assign(KvDbIdPair(src->objectId(), id, true, false, true)); // the key is a live object: never null
         work.push_back({src, copy});
         follow(src, copy);
         return id;
@@ -196,7 +197,7 @@ struct Cloner {
     // Copies one object under an owner of the destination; `primary` for the
     // caller's objects. The copy is appended and registered; its data comes later.
     KvDbObject* copyDirect(KvDbObject* src, const KvDbObjectId& owner, bool primary) {
-        if (KvDbProxyObject::cast(src) || KvDbProxyEntity::cast(src)) return nullptr;  // proxies are not cloned
+        if (KvDbProxyObject::cast(src) || KvDbProxyEntity::cast(src)) return nullptr; // proxies are not cloned
         KvRxClass* cls = src->isA();
         KvDbObject* copy = cls ? KvDbObject::cast(cls->create()) : nullptr;
         if (!copy) return nullptr;
@@ -229,7 +230,8 @@ struct Cloner {
             if (d->getAt(key.c_str(), existing) == Korv::eOk && key != L"*U") {
                 if (drc == KvDb::kDrcIgnore || drc == KvDb::kDrcNotApplicable || drc == KvDb::kDrcUnmangleName) {
                     delete copy;
-                    (void)map.assign(KvDbIdPair(src->objectId(), existing, false, true, true));  // the key is a live object: never null
+                    (void)map.assign(KvDbIdPair(src->objectId(), existing, false, true,
+                                                true)); // the key is a live object: never null
                     return nullptr;
                 }
                 if (drc == KvDb::kDrcMangleName || drc == KvDb::kDrcXrefMangleName) {
@@ -251,7 +253,7 @@ struct Cloner {
         }
         kvdbi::setWriteOpen(copy->state(), false);
         copy->state()->modified = false;
-        (void)map.assign(KvDbIdPair(src->objectId(), id, true, primary, true));  // the key is a live object: never null
+        (void)map.assign(KvDbIdPair(src->objectId(), id, true, primary, true)); // the key is a live object: never null
         work.push_back({src, copy});
         follow(src, copy);
         return copy;
@@ -296,18 +298,18 @@ struct Cloner {
                 KvDbStub* s = kvdbi::stubBySerial(static_cast<int64_t>(v));
                 KvDbObjectId m = s ? mapped(KvDbObjectId(s)) : KvDbObjectId();
                 if (!m.isNull()) v = static_cast<uint64_t>(m.asOldId());
-                else if (s && s->database == orig && orig != dest) v = 0;  // nothing to point at over there
+                else if (s && s->database == orig && orig != dest) v = 0; // nothing to point at over there
             });
             std::wstring keepName;
             auto* rec = KvDbSymbolTableRecord::cast(copy);
-            if (rec) (void)rec->getName(keepName);  // an open record always has a name
+            if (rec) (void)rec->getName(keepName); // an open record always has a name
             KvDbObjectId keepOwner = copy->ownerId();
             KvDbObjectId keepXdict = copy->state()->xdict;
             ++kvdbi::gFiling;
             kvdbi::ItemFiler f(KvDb::kDeepCloneFiler, kvdbi::ItemFiler::kMemory, dest);
             f.setInput(data.data(), data.size());
-            (void)copy->dwgInFields(&f);  // a memory filer of bytes just written: cannot fail
-            if (rec) (void)rec->setName(keepName.c_str());  // a name taken from a valid record: accepted
+            (void)copy->dwgInFields(&f);                   // a memory filer of bytes just written: cannot fail
+            if (rec) (void)rec->setName(keepName.c_str()); // a name taken from a valid record: accepted
             --kvdbi::gFiling;
             copy->state()->owner = keepOwner;
             copy->state()->xdict = keepXdict;
@@ -330,7 +332,7 @@ struct Cloner {
         KvDbRegAppTable* t = KvDbRegAppTable::cast(objectOf(dest->regAppTableId()));
         if (!t) return;
         auto* r = new KvDbRegAppTableRecord();
-        (void)r->setName(name.c_str());  // a name taken from a valid record: accepted
+        (void)r->setName(name.c_str()); // a name taken from a valid record: accepted
         kvdbi::setWriteOpen(t->state(), true);
         if (t->add(r) == Korv::eOk) r->close();
         else delete r;
@@ -341,8 +343,8 @@ struct Cloner {
 // Copies groups of objects of one database, each under its owner, in one pass: references
 // among all copies are translated, whichever group they joined.
 [[nodiscard]] Korv::ErrorStatus cloneGroups(KvDbDatabase* dest, const std::vector<kvdbi::CloneGroup>& groups,
-                              KvDbIdMapping& map, KvDb::DuplicateRecordCloning drc, KvDb::DeepCloneType ctx,
-                              bool wblock) {
+                                            KvDbIdMapping& map, KvDb::DuplicateRecordCloning drc,
+                                            KvDb::DeepCloneType ctx, bool wblock) {
     KvDbDatabase* orig = nullptr;
     for (const kvdbi::CloneGroup& g : groups) {
         if (g.ids.isEmpty()) return Korv::eBadInput;
@@ -352,7 +354,7 @@ struct Cloner {
         if (g.owner.database() != dest || !objectOf(g.owner)) return Korv::eWrongDatabase;
     }
     if (orig == nullptr) return Korv::eBadInput;
-    (void)map.setDestDb(dest);  // cannot fail
+    (void)map.setDestDb(dest); // cannot fail
     map.setOrigDb(orig);
     map.setContext(ctx);
     map.setDuplicateRecordCloning(drc);
@@ -376,9 +378,9 @@ struct Cloner {
     return c.status;
 }
 
-[[nodiscard]] Korv::ErrorStatus cloneObjects(KvDbDatabase* dest, const KvDbObjectIdArray& ids, const KvDbObjectId& owner,
-                               KvDbIdMapping& map, KvDb::DuplicateRecordCloning drc, KvDb::DeepCloneType ctx,
-                               bool wblock) {
+[[nodiscard]] Korv::ErrorStatus cloneObjects(KvDbDatabase* dest, const KvDbObjectIdArray& ids,
+                                             const KvDbObjectId& owner, KvDbIdMapping& map,
+                                             KvDb::DuplicateRecordCloning drc, KvDb::DeepCloneType ctx, bool wblock) {
     return cloneGroups(dest, {kvdbi::CloneGroup{ids, owner}}, map, drc, ctx, wblock);
 }
 
@@ -417,7 +419,7 @@ Korv::ErrorStatus KvDbObject::swapReferences(const KvDbIdMapping& map) {
     ++kvdbi::gFiling;
     kvdbi::ItemFiler f(KvDb::kDeepCloneFiler, kvdbi::ItemFiler::kMemory, database());
     f.setInput(data.data(), data.size());
-    (void)dwgInFields(&f);  // the bytes just written, with ids changed: cannot fail
+    (void)dwgInFields(&f); // the bytes just written, with ids changed: cannot fail
     if (rec) (void)rec->setName(keepName.c_str());
     --kvdbi::gFiling;
     state()->owner = keepOwner;
@@ -428,7 +430,7 @@ Korv::ErrorStatus KvDbObject::swapReferences(const KvDbIdMapping& map) {
 Korv::ErrorStatus KvDbObject::subDeepClone(KvDbObject* owner, KvDbObject*& clone, KvDbIdMapping&, bool primary) const {
     clone = nullptr;
     Cloner* cloner = Cloner::current();
-    if (cloner == nullptr || owner == nullptr) return Korv::eNotApplicable;  // only inside a deep clone
+    if (cloner == nullptr || owner == nullptr) return Korv::eNotApplicable; // only inside a deep clone
     const Korv::ErrorStatus before = cloner->status;
     clone = cloner->copyDirect(const_cast<KvDbObject*>(this), owner->objectId(), primary);
     if (clone != nullptr) return Korv::eOk;
@@ -449,7 +451,7 @@ Korv::ErrorStatus KvDbDatabase::wblockCloneObjects(const KvDbObjectIdArray& ids,
     return cloneObjects(this, ids, owner, map, drc, ctx, true);
 }
 
-Korv::ErrorStatus kvdbi::wblockCloneGroups(KvDbDatabase* dest, const std::vector<CloneGroup>& groups, KvDbIdMapping& map,
-                                          KvDb::DuplicateRecordCloning drc) {
+Korv::ErrorStatus kvdbi::wblockCloneGroups(KvDbDatabase* dest, const std::vector<CloneGroup>& groups,
+                                           KvDbIdMapping& map, KvDb::DuplicateRecordCloning drc) {
     return cloneGroups(dest, groups, map, drc, KvDb::kDcInsert, true);
 }

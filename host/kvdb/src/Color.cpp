@@ -13,31 +13,54 @@ using Rgb = std::array<Korv::UInt8, 3>;
 // The palette: 1 to 9 the named colours, 10 to 249 twenty-four hues in ten
 // shades each (full, half-saturated, at five brightness steps), 250 to 255 greys.
 Rgb paletteEntry(int index) {
-    static const Rgb named[10] = {{0, 0, 0},       {255, 0, 0},     {255, 255, 0}, {0, 255, 0},
-                                  {0, 255, 255},   {0, 0, 255},     {255, 0, 255}, {255, 255, 255},
-                                  {128, 128, 128}, {192, 192, 192}};
+    static const Rgb named[10] = {{0, 0, 0},   {255, 0, 0},   {255, 255, 0},   {0, 255, 0},     {0, 255, 255},
+                                  {0, 0, 255}, {255, 0, 255}, {255, 255, 255}, {128, 128, 128}, {192, 192, 192}};
     if (index < 10) return named[index < 0 ? 0 : index];
     if (index >= 250) {
-        const int grey = 51 + (index - 250) * 40;  // 51, 91, 131, 171, 211, 251
+        const int grey = 51 + (index - 250) * 40; // 51, 91, 131, 171, 211, 251
         return {static_cast<Korv::UInt8>(grey), static_cast<Korv::UInt8>(grey), static_cast<Korv::UInt8>(grey)};
     }
-    const int hue = (index - 10) / 10;        // 0..23, 15 degrees apart
-    const int shade = (index - 10) % 10;      // even: full saturation, odd: half
+    const int hue = (index - 10) / 10;   // 0..23, 15 degrees apart
+    const int shade = (index - 10) % 10; // even: full saturation, odd: half
     const double brightness[5] = {1.0, 0.8, 0.6, 0.5, 0.3};
     const double v = brightness[shade / 2];
     const double sat = (shade % 2 == 0) ? 1.0 : 0.5;
-    const double h = hue * 15.0 / 60.0;       // sector 0..6
+    const double h = hue * 15.0 / 60.0; // sector 0..6
     const int sector = static_cast<int>(h) % 6;
     const double f = h - static_cast<int>(h);
     const double p = v * (1 - sat), q = v * (1 - sat * f), t = v * (1 - sat * (1 - f));
     double r = v, g = t, b = p;
     switch (sector) {
-    case 0: r = v; g = t; b = p; break;
-    case 1: r = q; g = v; b = p; break;
-    case 2: r = p; g = v; b = t; break;
-    case 3: r = p; g = q; b = v; break;
-    case 4: r = t; g = p; b = v; break;
-    default: r = v; g = p; b = q; break;
+    case 0:
+        r = v;
+        g = t;
+        b = p;
+        break;
+    case 1:
+        r = q;
+        g = v;
+        b = p;
+        break;
+    case 2:
+        r = p;
+        g = v;
+        b = t;
+        break;
+    case 3:
+        r = p;
+        g = q;
+        b = v;
+        break;
+    case 4:
+        r = t;
+        g = p;
+        b = v;
+        break;
+    default:
+        r = v;
+        g = p;
+        b = q;
+        break;
     }
     auto byte = [](double x) { return static_cast<Korv::UInt8>(x * 255.0 + 0.5); };
     return {byte(r), byte(g), byte(b)};
@@ -164,7 +187,7 @@ Korv::ErrorStatus KvCmColor::setColor(Korv::UInt32 value) {
 }
 
 const std::wstring& KvCmColor::noName() {
-    static const std::wstring* none = new std::wstring();  // never destroyed: colours outlive static destruction
+    static const std::wstring* none = new std::wstring(); // never destroyed: colours outlive static destruction
     return *none;
 }
 
@@ -185,7 +208,7 @@ bool KvCmColor::operator==(const KvCmColor& other) const {
 Korv::ErrorStatus KvCmColor::serializeOut(void* buff, int* pBuflen, KvDb::DwgVersion ver) const {
     if (!buff || !pBuflen || ver < KvDb::kDHL_1015) return Korv::eBadInput;
     const int method = mColor.mMethod;
-    const int n = 1 + valueBytes(method);  // bytes after byte 0
+    const int n = 1 + valueBytes(method); // bytes after byte 0
     if (*pBuflen < n + 1) return Korv::eOutOfRange;
     Korv::UInt8 out[5] = {static_cast<Korv::UInt8>(n), static_cast<Korv::UInt8>(method), 0, 0, 0};
     if (method == KvCmEntityColor::kByACI) {

@@ -80,7 +80,7 @@ constexpr long long kFold2048Low = 0x11542778a, kFold2048High = 0x1322d1430;
 KV_CRC_WIDE inline __m512i fold4(__m512i x, __m512i k, __m512i next) {
     const __m512i low = _mm512_clmulepi64_epi128(x, k, 0x00);
     const __m512i high = _mm512_clmulepi64_epi128(x, k, 0x11);
-    return _mm512_ternarylogic_epi64(low, high, next, 0x96);  // the three added
+    return _mm512_ternarylogic_epi64(low, high, next, 0x96); // the three added
 }
 
 // The same with four 128-bit lanes to a register, 256 bytes a round; `size`
@@ -106,8 +106,8 @@ bool foldingAvailable() {
 }
 
 bool wideFoldingAvailable() {
-    static const bool available = foldingAvailable() && __builtin_cpu_supports("avx512f") &&
-                                  __builtin_cpu_supports("vpclmulqdq");
+    static const bool available =
+        foldingAvailable() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq");
     return available;
 }
 #endif

@@ -29,7 +29,7 @@ bool offsetPiece(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, doubl
     const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
     out.bulge = bulge;
     if (bulge == 0.0) {
-        const double rx = dy / len, ry = -dx / len;  // to the right of travel
+        const double rx = dy / len, ry = -dx / len; // to the right of travel
         out.start = plus(a, d * rx, d * ry);
         out.end = plus(b, d * rx, d * ry);
         return true;
@@ -37,12 +37,12 @@ bool offsetPiece(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, doubl
     // The arc's centre lies left of the chord for a counter-clockwise (positive) bulge.
     const double theta = 4.0 * std::atan(bulge);
     const double radius = len / (2.0 * std::fabs(std::sin(theta / 2.0)));
-    const double h = radius * std::cos(theta / 2.0);  // signed distance of the centre from the chord's middle
+    const double h = radius * std::cos(theta / 2.0); // signed distance of the centre from the chord's middle
     const KvGePoint2d mid((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
-    const double lx = -dy / len, ly = dx / len;  // to the left of travel
+    const double lx = -dy / len, ly = dx / len; // to the left of travel
     const double side = bulge > 0.0 ? 1.0 : -1.0;
     const KvGePoint2d c = plus(mid, side * h * lx, side * h * ly);
-    const double grown = bulge > 0.0 ? radius + d : radius - d;  // right of travel: outward when counter-clockwise
+    const double grown = bulge > 0.0 ? radius + d : radius - d; // right of travel: outward when counter-clockwise
     if (!(grown > kTiny)) return false;
     const double k = grown / radius;
     out.start = KvGePoint2d(c.x + (a.x - c.x) * k, c.y + (a.y - c.y) * k);
@@ -114,7 +114,7 @@ Korv::ErrorStatus kvdbGetOffsetCurves(const KvDbCurve* curve, double distance, K
     if (const KvDbLine* line = KvDbLine::cast(curve)) {
         const KvGePoint3d a = line->startPoint(), b = line->endPoint();
         const double len = std::hypot(b.x - a.x, b.y - a.y);
-        if (len < kTiny) return Korv::eBadInput;  // no direction in plan
+        if (len < kTiny) return Korv::eBadInput; // no direction in plan
         const KvGeVector3d right((b.y - a.y) / len * distance, -(b.x - a.x) / len * distance, 0.0);
         offsetCurves.append(new KvDbLine(a + right, b + right));
         return Korv::eOk;

@@ -221,8 +221,8 @@ KvDbArc* planArc(const KvGePoint3d& c, double r, double from, double sweep) {
 
 // An arc, circle or ellipse as centre and two conjugate half axes u, v with its parameter
 // range: P(t) = c + u cos t + v sin t.
-bool conicOf(const KvDbCurve* curve, KvGePoint3d& c, KvGeVector3d& u, KvGeVector3d& v, KvGeVector3d& n,
-             double& t0, double& t1) {
+bool conicOf(const KvDbCurve* curve, KvGePoint3d& c, KvGeVector3d& u, KvGeVector3d& v, KvGeVector3d& n, double& t0,
+             double& t1) {
     if (const KvDbEllipse* el = KvDbEllipse::cast(curve)) {
         c = el->center();
         u = el->majorAxis();
@@ -467,8 +467,7 @@ Korv::ErrorStatus kvdbSplitCurve(const KvDbCurve* curve, const KvArray<KvGePoint
             pieces.append(piece);
         } else if (pl != nullptr) {
             auto* piece = new KvDbPolyline(static_cast<unsigned>(verts.size()));
-            for (const V& v : verts)
-                (void)piece->addVertexAt(piece->numVerts(), KvGePoint2d(v.p.x, v.p.y), v.bulge);
+            for (const V& v : verts) (void)piece->addVertexAt(piece->numVerts(), KvGePoint2d(v.p.x, v.p.y), v.bulge);
             piece->setElevation(pl->elevation());
             copyCurveOpsProps(curve, piece);
             pieces.append(piece);
@@ -495,7 +494,7 @@ Korv::ErrorStatus kvdbGetOrthoProjectedCurve(const KvDbCurve* curve, const KvGeP
     KvDbCurve* made = nullptr;
     if (auto* line = KvDbLine::cast(curve)) {
         auto* copy = new KvDbLine(onPlane(line->startPoint()), onPlane(line->endPoint()));
-        (void)copy->setNormal(plane.normal().normal());  // a unit vector: accepted
+        (void)copy->setNormal(plane.normal().normal()); // a unit vector: accepted
         (void)copy->setThickness(line->thickness());
         made = copy;
     } else if (auto* spline = KvDbSpline::cast(curve)) {
@@ -564,7 +563,8 @@ Korv::ErrorStatus kvdbSampleCurve2d(const KvGeCurve2d* curve, double intervalTol
             double worst = 0;
             for (int i = 0; i < n; ++i) {
                 const double a = lo + (hi - lo) * i / n, b = lo + (hi - lo) * (i + 1) / n;
-                const KvGePoint2d pa = curve->evalPoint(a), pb = curve->evalPoint(b), pm = curve->evalPoint((a + b) / 2);
+                const KvGePoint2d pa = curve->evalPoint(a), pb = curve->evalPoint(b),
+                                  pm = curve->evalPoint((a + b) / 2);
                 const KvGePoint2d chordMid((pa.x + pb.x) / 2, (pa.y + pb.y) / 2);
                 worst = std::max(worst, pm.distanceTo(chordMid));
             }

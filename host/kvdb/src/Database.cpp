@@ -22,7 +22,7 @@ namespace kvdbi {
 int compareNoCase(std::wstring_view a, std::wstring_view b) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        if (a[i] == b[i]) continue;  // the same letter folds the same
+        if (a[i] == b[i]) continue; // the same letter folds the same
         wint_t x = std::towupper(static_cast<wint_t>(a[i]));
         wint_t y = std::towupper(static_cast<wint_t>(b[i]));
         if (x != y) return x < y ? -1 : 1;
@@ -78,7 +78,7 @@ ReadAppends::ReadAppends(KvDbDatabase* db) : mDb(db) {
 ReadAppends::~ReadAppends() {
     if (mNext < kRun) dropStubs(mStubs + mNext, kRun - mNext);
     if (mAppended == 0) return;
-    mDb->imp()->changes += mAppended;  // what notifyAppended counts for each
+    mDb->imp()->changes += mAppended; // what notifyAppended counts for each
     mDb->setModified(true);
 }
 
@@ -139,10 +139,10 @@ static KvDbObjectId addRecord(KvDbObjectId tableId, const wchar_t* name, std::ve
     }
     if (!rec) rec = new R();
     kvdbi::gFiling++;
-    (void)rec->setName(name);  // a name taken from a valid record: accepted
+    (void)rec->setName(name); // a name taken from a valid record: accepted
     kvdbi::gFiling--;
     kvdbi::setWriteOpen(t->state(), true);
-    (void)t->add(id, rec);  // a free name in the drawing's own table: cannot fail
+    (void)t->add(id, rec); // a free name in the drawing's own table: cannot fail
     kvdbi::setWriteOpen(t->state(), false);
     t->state()->modified = false;
     rec->close();
@@ -157,7 +157,7 @@ static void addTable(KvDbDatabase* db, KvDbObjectId& id, const wchar_t* name, st
     if (s && (s->flags & KvDbStub::kPendingRead)) kvdbi::loadPending(s);
     if (s && T::cast(s->object) && !(s->flags & KvDbStub::kErased)) return;
     T* t = new T();
-    (void)kvdbi::appendObject(db, t, KvDbObjectId(), id);  // a new object of the drawing: cannot fail
+    (void)kvdbi::appendObject(db, t, KvDbObjectId(), id); // a new object of the drawing: cannot fail
     t->close();
     if (made) made->push_back(std::wstring(L"table ") + name);
 }
@@ -211,7 +211,7 @@ void kvdbi::buildDefaultDrawing(KvDbDatabase* self) {
     // The two paper-space layouts of a new drawing; a drawing read from a file has what it holds.
     const KvDbObjectId paper0 =
         addRecord<KvDbBlockTableRecord>(self->imp()->blockTable, KVDB_PAPER_SPACE L"0", nullptr, L"block");
-    (void)addDefaultLayouts(self, self->paperSpaceId(), paper0);  // a new drawing's own dictionary: cannot fail
+    (void)addDefaultLayouts(self, self->paperSpaceId(), paper0); // a new drawing's own dictionary: cannot fail
     self->imp()->modified = false;
 }
 
@@ -229,7 +229,7 @@ void kvdbi::completeDrawing(KvDbDatabase* db, std::vector<std::wstring>* made, s
     KvDbStub* nodStub = m->nod.stub();
     if (!nodStub || !KvDbDictionary::cast(nodStub->object) || (nodStub->flags & KvDbStub::kErased)) {
         KvDbDictionary* nod = new KvDbDictionary();
-        (void)kvdbi::appendObject(db, nod, KvDbObjectId(), m->nod);  // a new object of the drawing: cannot fail
+        (void)kvdbi::appendObject(db, nod, KvDbObjectId(), m->nod); // a new object of the drawing: cannot fail
         nod->close();
         if (made) made->push_back(L"named-objects dictionary");
     }
@@ -243,7 +243,7 @@ void kvdbi::completeDrawing(KvDbDatabase* db, std::vector<std::wstring>* made, s
     addRecord<KvDbLinetypeTableRecord>(m->linetypeTable, L"ByLayer", made, L"linetype");
     KvDbLinetypeTableRecord* cont = new KvDbLinetypeTableRecord();
     kvdbi::gFiling++;
-    (void)cont->setComments(L"Solid line");  // cannot fail
+    (void)cont->setComments(L"Solid line"); // cannot fail
     kvdbi::gFiling--;
     KvDbObjectId contId = addRecord<KvDbLinetypeTableRecord>(m->linetypeTable, L"Continuous", made, L"linetype", cont);
     KvDbLayerTableRecord* zero = new KvDbLayerTableRecord();
@@ -265,7 +265,7 @@ KvDbDatabase::~KvDbDatabase() {
     mImp->reactors.clear();
     if (kvdbHostApplicationServices()->workingDatabase() == this)
         kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    (void)closeInput(true);  // the drawing is dropped anyway
+    (void)closeInput(true); // the drawing is dropped anyway
     // Objects learn first, then go; stubs stay and answer "no object".
     for (const auto& e : mImp->byHandle) {
         KvDbStub* s = e.second;
@@ -359,29 +359,53 @@ template <class T>
     if (id.isNull()) return Korv::eNullId;
     return kvdbOpenObject(out, id, mode);
 }
-Korv::ErrorStatus KvDbDatabase::getBlockTable(KvDbBlockTable*& t, KvDb::OpenMode m) const { return openAs(mImp->blockTable, t, m); }
-Korv::ErrorStatus KvDbDatabase::getLayerTable(KvDbLayerTable*& t, KvDb::OpenMode m) const { return openAs(mImp->layerTable, t, m); }
-Korv::ErrorStatus KvDbDatabase::getLinetypeTable(KvDbLinetypeTable*& t, KvDb::OpenMode m) const { return openAs(mImp->linetypeTable, t, m); }
-Korv::ErrorStatus KvDbDatabase::getTextStyleTable(KvDbTextStyleTable*& t, KvDb::OpenMode m) const { return openAs(mImp->textStyleTable, t, m); }
-Korv::ErrorStatus KvDbDatabase::getDimStyleTable(KvDbDimStyleTable*& t, KvDb::OpenMode m) const { return openAs(mImp->dimStyleTable, t, m); }
-Korv::ErrorStatus KvDbDatabase::getRegAppTable(KvDbRegAppTable*& t, KvDb::OpenMode m) const { return openAs(mImp->regAppTable, t, m); }
-Korv::ErrorStatus KvDbDatabase::getViewTable(KvDbViewTable*& t, KvDb::OpenMode m) const { return openAs(mImp->viewTable, t, m); }
-Korv::ErrorStatus KvDbDatabase::getUCSTable(KvDbUCSTable*& t, KvDb::OpenMode m) const { return openAs(mImp->ucsTable, t, m); }
-Korv::ErrorStatus KvDbDatabase::getViewportTable(KvDbViewportTable*& t, KvDb::OpenMode m) const { return openAs(mImp->viewportTable, t, m); }
-Korv::ErrorStatus KvDbDatabase::getNamedObjectsDictionary(KvDbDictionary*& d, KvDb::OpenMode m) const { return openAs(mImp->nod, d, m); }
+Korv::ErrorStatus KvDbDatabase::getBlockTable(KvDbBlockTable*& t, KvDb::OpenMode m) const {
+    return openAs(mImp->blockTable, t, m);
+}
+Korv::ErrorStatus KvDbDatabase::getLayerTable(KvDbLayerTable*& t, KvDb::OpenMode m) const {
+    return openAs(mImp->layerTable, t, m);
+}
+Korv::ErrorStatus KvDbDatabase::getLinetypeTable(KvDbLinetypeTable*& t, KvDb::OpenMode m) const {
+    return openAs(mImp->linetypeTable, t, m);
+}
+Korv::ErrorStatus KvDbDatabase::getTextStyleTable(KvDbTextStyleTable*& t, KvDb::OpenMode m) const {
+    return openAs(mImp->textStyleTable, t, m);
+}
+Korv::ErrorStatus KvDbDatabase::getDimStyleTable(KvDbDimStyleTable*& t, KvDb::OpenMode m) const {
+    return openAs(mImp->dimStyleTable, t, m);
+}
+Korv::ErrorStatus KvDbDatabase::getRegAppTable(KvDbRegAppTable*& t, KvDb::OpenMode m) const {
+    return openAs(mImp->regAppTable, t, m);
+}
+Korv::ErrorStatus KvDbDatabase::getViewTable(KvDbViewTable*& t, KvDb::OpenMode m) const {
+    return openAs(mImp->viewTable, t, m);
+}
+Korv::ErrorStatus KvDbDatabase::getUCSTable(KvDbUCSTable*& t, KvDb::OpenMode m) const {
+    return openAs(mImp->ucsTable, t, m);
+}
+Korv::ErrorStatus KvDbDatabase::getViewportTable(KvDbViewportTable*& t, KvDb::OpenMode m) const {
+    return openAs(mImp->viewportTable, t, m);
+}
+Korv::ErrorStatus KvDbDatabase::getNamedObjectsDictionary(KvDbDictionary*& d, KvDb::OpenMode m) const {
+    return openAs(mImp->nod, d, m);
+}
 
 Korv::ErrorStatus KvDbDatabase::getSymbolTable(KvDbSymbolTable*& table, KvRxClass* recordClass,
-                                              KvDb::OpenMode mode) const {
+                                               KvDb::OpenMode mode) const {
     table = nullptr;
     if (!recordClass) return Korv::eBadInput;
     const struct {
         KvRxClass* record;
         KvDbObjectId table;
     } tables[] = {
-        {KvDbBlockTableRecord::desc(), mImp->blockTable},       {KvDbLayerTableRecord::desc(), mImp->layerTable},
-        {KvDbLinetypeTableRecord::desc(), mImp->linetypeTable}, {KvDbTextStyleTableRecord::desc(), mImp->textStyleTable},
-        {KvDbDimStyleTableRecord::desc(), mImp->dimStyleTable}, {KvDbRegAppTableRecord::desc(), mImp->regAppTable},
-        {KvDbViewTableRecord::desc(), mImp->viewTable},         {KvDbUCSTableRecord::desc(), mImp->ucsTable},
+        {KvDbBlockTableRecord::desc(), mImp->blockTable},
+        {KvDbLayerTableRecord::desc(), mImp->layerTable},
+        {KvDbLinetypeTableRecord::desc(), mImp->linetypeTable},
+        {KvDbTextStyleTableRecord::desc(), mImp->textStyleTable},
+        {KvDbDimStyleTableRecord::desc(), mImp->dimStyleTable},
+        {KvDbRegAppTableRecord::desc(), mImp->regAppTable},
+        {KvDbViewTableRecord::desc(), mImp->viewTable},
+        {KvDbUCSTableRecord::desc(), mImp->ucsTable},
         {KvDbViewportTableRecord::desc(), mImp->viewportTable},
     };
     for (const auto& t : tables)
@@ -395,7 +419,7 @@ static KvDbObjectId recordIn(KvDbObjectId tableId, const wchar_t* name) {
     if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
     KvDbSymbolTable* t = KvDbSymbolTable::cast(s->object);
     KvDbObjectId id;
-    if (t) (void)t->getAt(name, id);  // a missing entry answers null
+    if (t) (void)t->getAt(name, id); // a missing entry answers null
     return id;
 }
 KvDbObjectId KvDbDatabase::modelSpaceId() const { return recordIn(mImp->blockTable, KVDB_MODEL_SPACE); }
@@ -415,7 +439,9 @@ template <class T, class V>
     return Korv::eOk;
 }
 
-KvDb::MeasurementValue KvDbDatabase::measurement() const { return static_cast<KvDb::MeasurementValue>(mImp->measurement); }
+KvDb::MeasurementValue KvDbDatabase::measurement() const {
+    return static_cast<KvDb::MeasurementValue>(mImp->measurement);
+}
 Korv::ErrorStatus KvDbDatabase::setMeasurement(KvDb::MeasurementValue v) {
     if (v != KvDb::kEnglish && v != KvDb::kMetric) return Korv::eOutOfRange;
     return setVar(this, L"MEASUREMENT", mImp->measurement, static_cast<int>(v));
@@ -515,8 +541,8 @@ bool KvDbDatabaseSummaryInfo::Fields::operator==(const Fields& o) const {
     else f.reset();
     return Korv::eOk;
 }
-#define KV_SUMMARY_FIELD(NAME, member)                                                                  \
-    Korv::ErrorStatus KvDbDatabaseSummaryInfo::get##NAME(wchar_t*& t) const { return getField(fields.member, t); } \
+#define KV_SUMMARY_FIELD(NAME, member)                                                                                 \
+    Korv::ErrorStatus KvDbDatabaseSummaryInfo::get##NAME(wchar_t*& t) const { return getField(fields.member, t); }     \
     Korv::ErrorStatus KvDbDatabaseSummaryInfo::set##NAME(const wchar_t* t) { return setField(fields.member, t); }
 KV_SUMMARY_FIELD(Title, title)
 KV_SUMMARY_FIELD(Subject, subject)

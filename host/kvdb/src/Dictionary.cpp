@@ -24,8 +24,8 @@ struct DictionaryJournal {
         std::unique_ptr<DictionaryEntries> before;
     };
     std::deque<Step> steps;
-    uint64_t base = 0;             // the position of steps.front()
-    std::map<uint64_t, int> held;  // the positions kept states hold, with their numbers
+    uint64_t base = 0;            // the position of steps.front()
+    std::map<uint64_t, int> held; // the positions kept states hold, with their numbers
     uint64_t end() const { return base + steps.size(); }
     bool recording() const { return !held.empty(); }
     void release(uint64_t at) {
@@ -46,7 +46,7 @@ struct DictionaryJournalHold : KeptPart {
         ++journal->held[at];
     }
     ~DictionaryJournalHold() override { journal->release(at); }
-    std::shared_ptr<DictionaryJournal> journal;  // outlives the dictionary while a state holds it
+    std::shared_ptr<DictionaryJournal> journal; // outlives the dictionary while a state holds it
     uint64_t at;
 };
 
@@ -62,7 +62,7 @@ using JournalHold = kvdbi::DictionaryJournalHold;
 
 struct KvDbDictionaryImp {
     Entries entries;
-    std::shared_ptr<Journal> journal;  // made when a state is first kept
+    std::shared_ptr<Journal> journal; // made when a state is first kept
 
     bool recording() const { return journal && journal->recording(); }
     void add(const std::wstring& key, KvDbObjectId id) {
@@ -194,7 +194,7 @@ Korv::ErrorStatus KvDbDictionary::setAt(const wchar_t* key, KvDbObject* obj, KvD
     if (it != mImp->entries.end()) {
         KvDbObjectId old = it->second;
         mImp->erase(it);
-        if (old != newId) (void)kvdbi::eraseOwned(old, true);  // an owned object already erased needs nothing more
+        if (old != newId) (void)kvdbi::eraseOwned(old, true); // an owned object already erased needs nothing more
     }
     mImp->add(k, newId);
     return Korv::eOk;
@@ -264,7 +264,8 @@ bool KvDbDictionary::isEmpty() const {
 }
 
 Korv::ErrorStatus KvDbDictionary::subErase(bool erasing) {
-    for (const auto& e : mImp->entries) (void)kvdbi::eraseOwned(e.second, erasing);  // an owned object already erased needs nothing more
+    for (const auto& e : mImp->entries)
+        (void)kvdbi::eraseOwned(e.second, erasing); // an owned object already erased needs nothing more
     return Korv::eOk;
 }
 

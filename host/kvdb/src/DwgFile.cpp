@@ -77,10 +77,26 @@ struct Reader {
         std::memcpy(dst, p + pos, k);
         pos += k;
     }
-    uint8_t u8() { uint8_t v = 0; raw(&v, 1); return v; }
-    uint32_t u32() { uint32_t v = 0; raw(&v, 4); return v; }
-    int32_t i32() { int32_t v = 0; raw(&v, 4); return v; }
-    uint64_t u64() { uint64_t v = 0; raw(&v, 8); return v; }
+    uint8_t u8() {
+        uint8_t v = 0;
+        raw(&v, 1);
+        return v;
+    }
+    uint32_t u32() {
+        uint32_t v = 0;
+        raw(&v, 4);
+        return v;
+    }
+    int32_t i32() {
+        int32_t v = 0;
+        raw(&v, 4);
+        return v;
+    }
+    uint64_t u64() {
+        uint64_t v = 0;
+        raw(&v, 8);
+        return v;
+    }
     std::wstring str() {
         uint32_t len = u32();
         if (!need(len)) return std::wstring();
@@ -126,7 +142,7 @@ public:
         DWORD error = 0;
         const int fd = kvwin::openShared(native, O_RDONLY, true, false, share, mToken, error);
         if (fd >= 0) ::close(fd);
-        mGranted = fd >= 0 || error != ERROR_SHARING_VIOLATION;  // other failures show when the file is read
+        mGranted = fd >= 0 || error != ERROR_SHARING_VIOLATION; // other failures show when the file is read
     }
     ~WindowsShare() { kvwin::shareClose(mToken); }
     WindowsShare(const WindowsShare&) = delete;
@@ -169,7 +185,7 @@ public:
     }
 
 private:
-    std::vector<uint32_t> mCrcs;  // of the whole stretches, in order
+    std::vector<uint32_t> mCrcs; // of the whole stretches, in order
 };
 
 // The whole file, read without first zero-filling the buffer, and the
@@ -187,11 +203,13 @@ bool readWholeFile(const std::string& path, kvdbi::ByteSink& out, StretchChecksu
     uint8_t* data = out.grow(size);
     size_t got = 0, hashed = 0;
     while (got < size) {
-        ssize_t n = ::read(fd, data + got, std::min(size - got, StretchChecksums::kStretch - got % StretchChecksums::kStretch));
+        ssize_t n =
+            ::read(fd, data + got, std::min(size - got, StretchChecksums::kStretch - got % StretchChecksums::kStretch));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
-        for (; got - hashed >= StretchChecksums::kStretch; hashed += StretchChecksums::kStretch) checksums.read(data + hashed);
+        for (; got - hashed >= StretchChecksums::kStretch; hashed += StretchChecksums::kStretch)
+            checksums.read(data + hashed);
     }
     ::close(fd);
     return got == size;
@@ -214,7 +232,7 @@ struct KvDbDatabaseImp::PendingRecord {
     PendingRecord() {}
     uint64_t handle;
     KvDbStub* stub;
-    const uint8_t* reactors;  // reactorCount handles (u64) in the file
+    const uint8_t* reactors; // reactorCount handles (u64) in the file
     size_t xdataLen, dataLen;
     uint32_t classIndex, reactorCount;
     // The owner (u64) and the reactor count (u32) come just before the reactors;
@@ -261,7 +279,7 @@ struct LoadContext {
     std::vector<ClassEntry> classes;
     std::vector<KvRxClass*> resolved; // per class index, looked up once
     std::vector<bool> lookedUp;
-    std::vector<PendingRecord, kvdbi::LargeAllocator<PendingRecord>> records;  // ascending handles
+    std::vector<PendingRecord, kvdbi::LargeAllocator<PendingRecord>> records; // ascending handles
     // One filer for the fields of every record, and one for extended data.
     std::unique_ptr<kvdbi::ItemFiler> fields, xdata;
     // The owner last translated: most records share a few owners.
@@ -271,7 +289,7 @@ struct LoadContext {
 
 KvDbObjectId idOf(KvDbDatabase* db, uint64_t h) {
     KvDbObjectId id;
-    if (h) (void)db->getKvDbObjectId(id, true, KvDbHandle(h));  // an unknown handle gives the null id
+    if (h) (void)db->getKvDbObjectId(id, true, KvDbHandle(h)); // an unknown handle gives the null id
     return id;
 }
 
@@ -371,7 +389,8 @@ const PendingRecord* findRecord(const LoadContext& ctx, uint64_t h) {
     if (rs.empty() || h < rs.front().handle) return nullptr;
     uint64_t guess = h - rs.front().handle;
     if (guess < rs.size() && rs[static_cast<size_t>(guess)].handle == h) return &rs[static_cast<size_t>(guess)];
-    auto it = std::lower_bound(rs.begin(), rs.end(), h, [](const PendingRecord& r, uint64_t v) { return r.handle < v; });
+    auto it =
+        std::lower_bound(rs.begin(), rs.end(), h, [](const PendingRecord& r, uint64_t v) { return r.handle < v; });
     return it != rs.end() && it->handle == h ? &*it : nullptr;
 }
 
@@ -446,7 +465,7 @@ struct HeadData {
 };
 
 std::optional<std::wstring>* summaryField(KvDbDatabaseSummaryInfo::Fields& f, int i) {
-    std::optional<std::wstring>* all[] = {&f.title, &f.subject, &f.author, &f.keywords,
+    std::optional<std::wstring>* all[] = {&f.title,    &f.subject,     &f.author,         &f.keywords,
                                           &f.comments, &f.lastSavedBy, &f.revisionNumber, &f.hyperlinkBase};
     return all[i];
 }
@@ -526,7 +545,7 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
         rec.handle = word(at);
         uint32_t nr;
         std::memcpy(&rec.classIndex, at + 8, 4);
-        std::memcpy(&nr, at + 20, 4);  // the owner is read from the file when the object is made
+        std::memcpy(&nr, at + 20, 4); // the owner is read from the file when the object is made
         at += 24;
         if (nr > size_t(end - at) / 8) return false;
         rec.reactors = at;
@@ -552,7 +571,7 @@ bool readRecords(const std::pair<const uint8_t*, size_t>& section, uint64_t hand
     }
     if (at != end) return false;
     auto byHandle = [](const PendingRecord& a, const PendingRecord& b) { return a.handle < b.handle; };
-    if (sorted) return true;  // each handle above the one before: none twice
+    if (sorted) return true; // each handle above the one before: none twice
     std::stable_sort(ctx.records.begin(), ctx.records.end(), byHandle);
     for (size_t i = 1; i < ctx.records.size(); ++i)
         if (ctx.records[i - 1].handle == ctx.records[i].handle) return false;
@@ -592,8 +611,7 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     {
         std::lock_guard<std::mutex> lock(gShareMutex);
         for (const Holder& h : holders()[native])
-            if (h.db != this && deniesRead(h.share))
-                return Korv::eAlreadyWriteOpen; // 72: access refused
+            if (h.db != this && deniesRead(h.share)) return Korv::eAlreadyWriteOpen; // 72: access refused
     }
     // The read open counts in the process's Windows sharing table as well, so
     // that a file open for writing refuses a reader that denies writing, and a
@@ -614,8 +632,9 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     Korv::ErrorStatus es = parse(file.data(), file.size(), checksums, inflated, sections, saveCode, release);
     if (es != Korv::eOk) return es;
     // The next save expects its records where this file has them.
-    const uintptr_t objsAt = reinterpret_cast<uintptr_t>(sections["OBJS"].first) - reinterpret_cast<uintptr_t>(file.data());
-    mImp->lastObjsAt = objsAt < file.size() ? objsAt : 0;  // not of a deflated section
+    const uintptr_t objsAt =
+        reinterpret_cast<uintptr_t>(sections["OBJS"].first) - reinterpret_cast<uintptr_t>(file.data());
+    mImp->lastObjsAt = objsAt < file.size() ? objsAt : 0; // not of a deflated section
     mImp->lastObjsBytes = sections["OBJS"].second;
 
     HeadData head;
@@ -651,8 +670,10 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
     ctx.fields->setPlain();
     mImp->loader = [&ctx](KvDbStub* s) {
         // A record read out of turn uses filers of its own: the running one is busy.
-        std::unique_ptr<kvdbi::ItemFiler> fields(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, ctx.db));
-        std::unique_ptr<kvdbi::ItemFiler> xdata(new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, ctx.db));
+        std::unique_ptr<kvdbi::ItemFiler> fields(
+            new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, ctx.db));
+        std::unique_ptr<kvdbi::ItemFiler> xdata(
+            new kvdbi::ItemFiler(KvDb::kFileFiler, kvdbi::ItemFiler::kFile, ctx.db));
         fields->setResolver(stubOfRecord, &ctx);
         xdata->setResolver(stubOfRecord, &ctx);
         fields->setPlain();
@@ -666,9 +687,9 @@ Korv::ErrorStatus KvDbDatabase::readDwgFile(const wchar_t* fileName, int shareMo
         if (rec.stub->flags & KvDbStub::kPendingRead) loadRecord(ctx, rec);
     mImp->loader = nullptr;
 
-    KvDbObjectId* targets[12] = {&mImp->blockTable, &mImp->layerTable, &mImp->linetypeTable, &mImp->textStyleTable,
-                                 &mImp->dimStyleTable, &mImp->regAppTable, &mImp->viewTable, &mImp->ucsTable,
-                                 &mImp->viewportTable, &mImp->nod, &mImp->clayer, &mImp->textstyle};
+    KvDbObjectId* targets[12] = {&mImp->blockTable,    &mImp->layerTable,  &mImp->linetypeTable, &mImp->textStyleTable,
+                                 &mImp->dimStyleTable, &mImp->regAppTable, &mImp->viewTable,     &mImp->ucsTable,
+                                 &mImp->viewportTable, &mImp->nod,         &mImp->clayer,        &mImp->textstyle};
     for (int i = 0; i < 12; ++i) *targets[i] = idOf(this, head.ids[i]);
     mImp->measurement = head.measurement;
     mImp->insunits = head.insunits;
@@ -716,9 +737,9 @@ namespace {
 // The sections of a file being written; the file is their pieces in order,
 // written without copying the payloads together.
 struct FileImage {
-    Writer start;                 // magic, version, save code, release
+    Writer start; // magic, version, save code, release
     Writer head, clas, objs, xref;
-    Writer headers[5];            // each section's tag, length, CRC and flags
+    Writer headers[5]; // each section's tag, length, CRC and flags
     // What lies in front of the object section's payload, and what follows it.
     std::vector<kvdb::FilePiece> front() const {
         return {{start.b.data(), start.b.size()}, {headers[0].b.data(), headers[0].b.size()},
@@ -774,7 +795,7 @@ private:
     }
     const kvdbi::ByteSink& mObjs;
     size_t mHashed = kCountBytes;
-    uint64_t mBefore = 0;  // bytes of the section that left the sink
+    uint64_t mBefore = 0; // bytes of the section that left the sink
     uint32_t mRest = 0;
 };
 
@@ -801,7 +822,7 @@ public:
         mChecksum.sinkEmptied();
         if (!mFile.begun()) {
             if (Korv::ErrorStatus es = mFile.begin(); es != Korv::eOk) return es;
-            mFile.reserve(mAt + mGuessBytes);  // the file most likely gets as long as the last
+            mFile.reserve(mAt + mGuessBytes); // the file most likely gets as long as the last
         }
         if (mFile.writeAt(mAt + mSent, {{mObjs.data(), mObjs.size()}}) != Korv::eOk) return Korv::eFileAccess;
         mFile.startWriteOut(mAt + mSent, mObjs.size());
@@ -855,9 +876,9 @@ private:
     kvdb::FileReplacement& mFile;
     kvdbi::ByteSink& mObjs;
     ObjectsChecksum& mChecksum;
-    const uint64_t mAt;  // where the payload is thought to begin; 0: kept whole in memory
+    const uint64_t mAt; // where the payload is thought to begin; 0: kept whole in memory
     const uint64_t mGuessBytes;
-    uint64_t mSent = 0;  // bytes of the payload already in the file
+    uint64_t mSent = 0; // bytes of the payload already in the file
 };
 
 // The class table of a file being written: an index per filed class name.
@@ -1016,9 +1037,9 @@ inline __attribute__((always_inline)) void fetchAhead(const kvdbi::HandleIndex::
 
 void writeHead(KvDbDatabaseImp* imp, Writer& head) {
     head.u64(imp->handseed);
-    const KvDbObjectId* ids[12] = {&imp->blockTable, &imp->layerTable, &imp->linetypeTable, &imp->textStyleTable,
-                                   &imp->dimStyleTable, &imp->regAppTable, &imp->viewTable, &imp->ucsTable,
-                                   &imp->viewportTable, &imp->nod, &imp->clayer, &imp->textstyle};
+    const KvDbObjectId* ids[12] = {&imp->blockTable,    &imp->layerTable,  &imp->linetypeTable, &imp->textStyleTable,
+                                   &imp->dimStyleTable, &imp->regAppTable, &imp->viewTable,     &imp->ucsTable,
+                                   &imp->viewportTable, &imp->nod,         &imp->clayer,        &imp->textstyle};
     for (const KvDbObjectId* id : ids) head.u64(id->isNull() || id->isErased() ? 0 : id->handle().value());
     head.i32(imp->measurement);
     head.i32(imp->insunits);
@@ -1121,7 +1142,7 @@ Korv::ErrorStatus KvDbDatabase::saveAs(const wchar_t* fileName, bool makeBackup,
     }
     image.objs.b.reserve(guessAt ? ObjectsOut::kPart + (size_t(64) << 10)
                                  : std::max<size_t>(mImp->lastObjsBytes, mImp->byHandle.size() * 192 + 64));
-    image.objs.u32(0);  // the number of records, known at the end
+    image.objs.u32(0); // the number of records, known at the end
     ObjectsChecksum objsChecksum(image.objs.b);
     ObjectsOut objsOut(file, image.objs.b, objsChecksum, guessAt, guessBytes);
     uint32_t count = 0;

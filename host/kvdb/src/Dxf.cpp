@@ -135,7 +135,7 @@ void KvDbDxfFiler::setRawItems(const RawItem* items, size_t count, Decoder decod
     mPos = 0;
     mCanPushBack = false;
     if (!mFirstOf) mFirstOf.reset(new uint64_t[kGroupCodes]());
-    if (++mRecord == 0) {  // the numbers came round: no entry may pass for this record's
+    if (++mRecord == 0) { // the numbers came round: no entry may pass for this record's
         std::fill(mFirstOf.get(), mFirstOf.get() + kGroupCodes, uint64_t(0));
         mRecord = 1;
     }
@@ -281,7 +281,7 @@ std::wstring recordName(KvDbObjectId id) {
     if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
     KvDbSymbolTableRecord* r = KvDbSymbolTableRecord::cast(s->object);
     std::wstring n;
-    if (r) (void)r->getName(n);  // an open record always has a name
+    if (r) (void)r->getName(n); // an open record always has a name
     return n;
 }
 KvDbObjectId recordByName(KvDbObjectId table, const std::wstring& name) {
@@ -290,7 +290,7 @@ KvDbObjectId recordByName(KvDbObjectId table, const std::wstring& name) {
     if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
     KvDbSymbolTable* t = KvDbSymbolTable::cast(s->object);
     KvDbObjectId id;
-    if (t) (void)t->getAt(name.c_str(), id);  // a missing entry answers null
+    if (t) (void)t->getAt(name.c_str(), id); // a missing entry answers null
     return id;
 }
 // The lengths a dimension style models and their group codes.
@@ -369,13 +369,14 @@ void entityCommonValues(KvDbEntity* e, long long index, long long rgb, long long
                         long long visibility, bool fresh) {
     // A new entity has these values already (by layer, scale 1, visible): a
     // value of the file that is the same changes nothing and is not set.
-    if (!fresh || index != KVDB_COLOR_BYLAYER) kvdbi::keepDefaultIfRefused(e->setColorIndex(static_cast<int>(index), false));
+    if (!fresh || index != KVDB_COLOR_BYLAYER)
+        kvdbi::keepDefaultIfRefused(e->setColorIndex(static_cast<int>(index), false));
     // A true colour (420, 0x00RRGGBB) replaces the index that stands in for it.
     if (rgb >= 0 && rgb <= 0xFFFFFF) {
         KvCmColor c;
         c.setRGB(static_cast<Korv::UInt8>(rgb >> 16), static_cast<Korv::UInt8>((rgb >> 8) & 0xFF),
                  static_cast<Korv::UInt8>(rgb & 0xFF));
-        (void)e->setColor(c, false);  // any colour is accepted
+        (void)e->setColor(c, false); // any colour is accepted
     }
     if (!fresh || weight != -1) kvdbi::keepDefaultIfRefused(e->setLineWeight(static_cast<int>(weight), false));
     if (!fresh || !(scale == 1.0)) kvdbi::keepDefaultIfRefused(e->setLinetypeScale(scale, false));
@@ -406,7 +407,7 @@ void entityOut(const KvDbEntity* e, KvDbDxfFiler* f, KvDb::DwgVersion version) {
     if (version >= KvDb::kDHL_1021 && inFile(e->materialId(), f)) f->writeObjectId(347, e->materialId());
     KvDbEntity::PlotStyleNameType type = KvDbEntity::kPlotStyleNameByLayer;
     const KvDbObjectId plotStyle = e->plotStyleNameId(type);
-    if (type == KvDbEntity::kPlotStyleNameById && !inFile(plotStyle, f)) return;  // by id of nothing: left out
+    if (type == KvDbEntity::kPlotStyleNameById && !inFile(plotStyle, f)) return; // by id of nothing: left out
     if (type != KvDbEntity::kPlotStyleNameByLayer) f->writeInt(380, type);
     if (type == KvDbEntity::kPlotStyleNameById) f->writeObjectId(390, plotStyle);
 }
@@ -437,7 +438,7 @@ void textStyleOut(const KvDbTextStyleTableRecord* s, KvDbDxfFiler* f) {
     f->writeInt(71, 0);
     f->writeDouble(42, 2.5);
     const wchar_t* file = nullptr;
-    (void)s->fileName(file);  // always answers
+    (void)s->fileName(file); // always answers
     f->writeItem(3, file && *file ? std::wstring(file) : std::wstring(L"txt"));
     f->writeItem(4, L"");
 }
@@ -459,7 +460,7 @@ namespace kvdbi {
 KvGeVector3d ocsXAxis(const KvGeVector3d& n) {
     const double limit = 1.0 / 64.0;
     KvGeVector3d ax = (std::fabs(n.x) < limit && std::fabs(n.y) < limit) ? KvGeVector3d::kYAxis.crossProduct(n)
-                                                                            : KvGeVector3d::kZAxis.crossProduct(n);
+                                                                         : KvGeVector3d::kZAxis.crossProduct(n);
     return ax.normal();
 }
 // Whether a normal is the z axis: most entities of a file have it exactly
@@ -553,7 +554,7 @@ struct HatchGroups {
     double angle = 0, scale = 1;
     struct Edge {
         int kind = 0;
-        KvGePoint2d a, b;  // line: ends; arc: centre
+        KvGePoint2d a, b; // line: ends; arc: centre
         double radius = 0, start = 0, end = 0;
         bool ccw = true;
     };
@@ -611,7 +612,7 @@ bool parseHatch(const KvDbDxfFiler* f, HatchGroups& h) {
         if (type & KvDbHatchDefs::kPolyline) {
             double bulged = 0, closed = 1;
             if (!num(72, bulged)) return false;
-            if (!num(73, closed) || closed == 0) return false;  // open boundaries have no place in the host
+            if (!num(73, closed) || closed == 0) return false; // open boundaries have no place in the host
             if (!count(93, n)) return false;
             for (long long k = 0; k < n; ++k) {
                 KvGePoint2d p;
@@ -636,12 +637,12 @@ bool parseHatch(const KvDbDxfFiler* f, HatchGroups& h) {
                         return false;
                     e.ccw = ccw != 0;
                 } else {
-                    return false;  // elliptic and spline edges
+                    return false; // elliptic and spline edges
                 }
                 loop.edges.push_back(e);
             }
         }
-        if (!count(97, sources) || sources != 0) return false;  // boundary objects are not kept
+        if (!count(97, sources) || sources != 0) return false; // boundary objects are not kept
         h.loops.push_back(std::move(loop));
     }
     long long style = 0, patternType = 1, seeds = 0;
@@ -656,17 +657,17 @@ bool parseHatch(const KvDbDxfFiler* f, HatchGroups& h) {
     }
     if (i < items.size() && items[i].first == 78) {
         long long lines = 0;
-        if (!count(78, lines) || lines != 0) return false;  // definition lines are not kept
+        if (!count(78, lines) || lines != 0) return false; // definition lines are not kept
     }
     if (i < items.size() && items[i].first == 47 && !num(47, v)) return false;
-    if (!count(98, seeds) || seeds != 0) return false;  // seed points are not kept
+    if (!count(98, seeds) || seeds != 0) return false; // seed points are not kept
     // Then only the groups of a gradient that is off (450 0), which say nothing,
     // and extended data; a gradient that is on is not kept.
     for (; i < items.size() && items[i].first < 1000; ++i) {
         int c = items[i].first;
         if (c == 450 && (!parseDouble(items[i].second, v) || v != 0)) return false;
-        if (c != 450 && c != 451 && c != 452 && c != 453 && c != 460 && c != 461 && c != 462 && c != 463 &&
-            c != 421 && c != 63 && c != 470)
+        if (c != 450 && c != 451 && c != 452 && c != 453 && c != 460 && c != 461 && c != 462 && c != 463 && c != 421 &&
+            c != 63 && c != 470)
             return false;
     }
     return true;
@@ -686,7 +687,7 @@ void writeHatchGroups(const KvDbHatch* h, KvDbDxfFiler* f) {
         if (type & KvDbHatchDefs::kPolyline) {
             KvArray<KvGePoint2d> pts;
             KvArray<double> bulges;
-            (void)h->getLoopAt(i, type, pts, bulges);  // a polyline loop below the count: cannot fail
+            (void)h->getLoopAt(i, type, pts, bulges); // a polyline loop below the count: cannot fail
             bool bulged = false;
             for (double b : bulges) bulged = bulged || b != 0;
             f->writeInt(72, bulged ? 1 : 0);
@@ -700,7 +701,7 @@ void writeHatchGroups(const KvDbHatch* h, KvDbDxfFiler* f) {
         } else {
             KvArray<void*> edges;
             KvArray<int> kinds;
-            (void)h->getLoopAt(i, type, edges, kinds);  // an edge loop below the count: cannot fail
+            (void)h->getLoopAt(i, type, edges, kinds); // an edge loop below the count: cannot fail
             f->writeInt(93, edges.length());
             for (int k = 0; k < edges.length(); ++k) {
                 f->writeInt(72, kinds[k]);
@@ -759,8 +760,9 @@ void readHatchGroups(KvDbHatch* h, KvDbDxfFiler* f) {
             KvArray<int> kinds;
             for (const HatchGroups::Edge& e : l.edges) {
                 if (e.kind == KvDbHatchDefs::kLine) owned.emplace_back(new KvGeLineSeg2d(e.a, e.b));
-                else owned.emplace_back(new KvGeCircArc2d(e.a, e.radius, e.start * kRad, e.end * kRad,
-                                                          KvGeVector2d::kXAxis, !e.ccw));
+                else
+                    owned.emplace_back(
+                        new KvGeCircArc2d(e.a, e.radius, e.start * kRad, e.end * kRad, KvGeVector2d::kXAxis, !e.ccw));
                 edges.append(owned.back().get());
                 kinds.append(e.kind);
             }
@@ -825,7 +827,9 @@ void readDimensionGroups(D* d, KvDbDxfFiler* f) {
     (void)d->setXLine1Point(f->getPoint3d(13));
     (void)d->setXLine2Point(f->getPoint3d(14));
 }
-bool hasDimBlock(const KvDbObject* o) { return !recordName(static_cast<const KvDbDimension*>(o)->dimBlockId()).empty(); }
+bool hasDimBlock(const KvDbObject* o) {
+    return !recordName(static_cast<const KvDbDimension*>(o)->dimBlockId()).empty();
+}
 KvRxClass* dimensionClass(const KvDbDxfFiler* f) {
     return (f->getInt(70) & 7) == 1 ? KvDbAlignedDimension::desc() : KvDbRotatedDimension::desc();
 }
@@ -850,7 +854,7 @@ std::vector<MlineFrame> mlineFrames(const std::vector<KvGePoint3d>& v, bool clos
     std::vector<MlineFrame> out(n);
     if (n < 2) return out;
     KvGeVector3d z = normal.normal();
-    auto segment = [&](size_t k) { return (v[(k + 1) % n] - v[k]).normal(); };  // from vertex k on
+    auto segment = [&](size_t k) { return (v[(k + 1) % n] - v[k]).normal(); }; // from vertex k on
     for (size_t k = 0; k < n; ++k) {
         bool last = k + 1 == n, first = k == 0;
         bool hasOut = !last || closed, hasIn = !first || closed;
@@ -883,9 +887,11 @@ struct MlineGroups {
     int justification = 0, flags = 0;
     KvGeVector3d normal = KvGeVector3d::kZAxis;
     std::vector<KvGePoint3d> vertices;
-    std::vector<std::vector<double>> offsets;  // per vertex, per element: first parameter / stretch
+    std::vector<std::vector<double>> offsets; // per vertex, per element: first parameter / stretch
 };
-bool nearly(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::max(std::fabs(a), std::fabs(b))); }
+bool nearly(double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
+}
 bool parseMline(const KvDbDxfFiler* f, MlineGroups& m) {
     const auto& items = f->items();
     if (f->find(2, m.style) && m.style.empty()) return false;
@@ -946,7 +952,8 @@ std::vector<double> mlineFileOffsets(const KvDbDxfFiler* f) {
 
 const std::vector<DxfForm>& dxfForms() {
     static const std::vector<DxfForm> forms = {
-        {L"LINE", &KvDbLine::desc,
+        {L"LINE",
+         &KvDbLine::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* l = static_cast<const KvDbLine*>(o);
              f->writeSubclass(L"AcDbLine");
@@ -965,15 +972,13 @@ const std::vector<DxfForm>& dxfForms() {
              if (!sameValue(n, KvGeVector3d::kZAxis)) kvdbi::keepDefaultIfRefused(l->setNormal(n));
          },
          {10, 20, 30, 11, 21, 31, 39, 210, 220, 230}},
-        {L"CIRCLE", &KvDbCircle::desc,
-         [](const KvDbObject* o, KvDbDxfFiler* f) {
-             writeCircleGroups(static_cast<const KvDbCircle*>(o), f);
-         },
-         [](KvDbObject* o, KvDbDxfFiler* f) {
-             readCircleGroups(static_cast<KvDbCircle*>(o), f);
-         },
+        {L"CIRCLE",
+         &KvDbCircle::desc,
+         [](const KvDbObject* o, KvDbDxfFiler* f) { writeCircleGroups(static_cast<const KvDbCircle*>(o), f); },
+         [](KvDbObject* o, KvDbDxfFiler* f) { readCircleGroups(static_cast<KvDbCircle*>(o), f); },
          {10, 20, 30, 40, 39, 210, 220, 230}},
-        {L"ARC", &KvDbArc::desc,
+        {L"ARC",
+         &KvDbArc::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* a = static_cast<const KvDbArc*>(o);
              writeCircleGroups(a, f);
@@ -988,24 +993,25 @@ const std::vector<DxfForm>& dxfForms() {
              kvdbi::keepDefaultIfRefused(a->setEndAngle(f->getDouble(51) * kRad));
          },
          {10, 20, 30, 40, 39, 210, 220, 230, 50, 51}},
-        {L"LWPOLYLINE", &KvDbPolyline::desc,
+        {L"LWPOLYLINE",
+         &KvDbPolyline::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<const KvDbPolyline*>(o);
              f->writeSubclass(L"AcDbPolyline");
              f->writeInt(90, p->numVerts());
              f->writeInt(70, p->isClosed() ? 1 : 0);
              double w = 0;
-             (void)p->getConstantWidth(w);  // cannot fail for a polyline
+             (void)p->getConstantWidth(w); // cannot fail for a polyline
              if (w != 0) f->writeDouble(43, w);
              if (p->elevation() != 0) f->writeDouble(38, p->elevation());
              if (p->thickness() != 0) f->writeDouble(39, p->thickness());
              for (unsigned i = 0; i < p->numVerts(); ++i) {
                  KvGePoint2d pt;
                  double b = 0;
-                 (void)p->getPointAt(i, pt);  // an index below the count: cannot fail
+                 (void)p->getPointAt(i, pt); // an index below the count: cannot fail
                  (void)p->getBulgeAt(i, b);  // an index below the count: cannot fail
                  double sw = 0, ew = 0;
-                 (void)p->getWidthsAt(i, sw, ew);  // an index below the count: cannot fail
+                 (void)p->getWidthsAt(i, sw, ew); // an index below the count: cannot fail
                  f->writeDouble(10, pt.x);
                  f->writeDouble(20, pt.y);
                  if (sw != w || ew != w) {
@@ -1038,19 +1044,23 @@ const std::vector<DxfForm>& dxfForms() {
                      kvdbi::keepDefaultIfRefused(p->setBulgeAt(n - 1, f->doubleAt(i)));
                  } else if ((c == 40 || c == 41) && n > 0) {
                      double sw = 0, ew = 0;
-                     (void)p->getWidthsAt(n - 1, sw, ew);  // an index below the count: cannot fail
+                     (void)p->getWidthsAt(n - 1, sw, ew); // an index below the count: cannot fail
                      (c == 40 ? sw : ew) = f->doubleAt(i);
                      kvdbi::keepDefaultIfRefused(p->setWidthsAt(n - 1, sw, ew));
                  }
              }
          },
-         {90, 70, 43, 38, 39, 10, 20, 40, 41, 42, 210, 220, 230}, nullptr, nullptr, nullptr,
+         {90, 70, 43, 38, 39, 10, 20, 40, 41, 42, 210, 220, 230},
+         nullptr,
+         nullptr,
+         nullptr,
          [](const KvDbDxfFiler* f) -> KvDbObject* {
              unsigned points = 0;
              for (size_t i = 0; i < f->itemCount(); ++i) points += f->codeAt(i) == 10 ? 1 : 0;
              return new KvDbPolyline(points);
          }},
-        {L"TEXT", &KvDbText::desc,
+        {L"TEXT",
+         &KvDbText::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* t = static_cast<const KvDbText*>(o);
              f->writeSubclass(L"AcDbText");
@@ -1063,7 +1073,8 @@ const std::vector<DxfForm>& dxfForms() {
              std::wstring style = recordName(t->textStyle());
              if (!style.empty()) f->writeItem(7, style);
              if (t->horizontalMode() != 0) f->writeInt(72, t->horizontalMode());
-             if (t->horizontalMode() != 0 || t->verticalMode() != 0) f->writePoint3d(11, toOcs(t->alignmentPoint(), t->normal()));
+             if (t->horizontalMode() != 0 || t->verticalMode() != 0)
+                 f->writePoint3d(11, toOcs(t->alignmentPoint(), t->normal()));
              if (!t->normal().isEqualTo(KvGeVector3d::kZAxis)) f->writeVector3d(210, t->normal());
              f->writeSubclass(L"AcDbText");
              if (t->verticalMode() != 0) f->writeInt(73, t->verticalMode());
@@ -1094,7 +1105,8 @@ const std::vector<DxfForm>& dxfForms() {
              }
          },
          {10, 20, 30, 40, 1, 50, 41, 51, 7, 72, 73, 11, 21, 31, 210, 220, 230}},
-        {L"INSERT", &KvDbBlockReference::desc,
+        {L"INSERT",
+         &KvDbBlockReference::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* r = static_cast<const KvDbBlockReference*>(o);
              f->writeSubclass(L"AcDbBlockReference");
@@ -1120,11 +1132,13 @@ const std::vector<DxfForm>& dxfForms() {
              KvGeVector3d n = f->getVector3d(210, KvGeVector3d::kZAxis);
              kvdbi::keepDefaultIfRefused(r->setNormal(n));
              kvdbi::keepDefaultIfRefused(r->setPosition(fromOcs(f->getPoint3d(10), n)));
-             kvdbi::keepDefaultIfRefused(r->setScaleFactors(KvGeScale3d(f->getDouble(41, 1), f->getDouble(42, 1), f->getDouble(43, 1))));
+             kvdbi::keepDefaultIfRefused(
+                 r->setScaleFactors(KvGeScale3d(f->getDouble(41, 1), f->getDouble(42, 1), f->getDouble(43, 1))));
              kvdbi::keepDefaultIfRefused(r->setRotation(f->getDouble(50) * kRad));
          },
          {2, 10, 20, 30, 41, 42, 43, 50, 210, 220, 230, 66, 70, 71, 44, 45}},
-        {L"ELLIPSE", &KvDbEllipse::desc,
+        {L"ELLIPSE",
+         &KvDbEllipse::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* e = static_cast<const KvDbEllipse*>(o);
              f->writeSubclass(L"AcDbEllipse");
@@ -1143,7 +1157,8 @@ const std::vector<DxfForm>& dxfForms() {
                  f->setFilerStatus(Korv::eBadInput);
          },
          {10, 20, 30, 11, 21, 31, 210, 220, 230, 40, 41, 42}},
-        {L"3DFACE", &KvDbFace::desc,
+        {L"3DFACE",
+         &KvDbFace::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* face = static_cast<const KvDbFace*>(o);
              writeCorners(face, &KvDbFace::getVertexAt, L"AcDbFace", f);
@@ -1152,26 +1167,25 @@ const std::vector<DxfForm>& dxfForms() {
          [](KvDbObject* o, KvDbDxfFiler* f) {
              auto* face = static_cast<KvDbFace*>(o);
              readCorners(face, &KvDbFace::setVertexAt, f);
-             (void)face->setInvisibleEdges(static_cast<int>(f->getInt(70) & 15));  // cannot fail for 0..15
+             (void)face->setInvisibleEdges(static_cast<int>(f->getInt(70) & 15)); // cannot fail for 0..15
          },
          {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33, 70}},
-        {L"SOLID", &KvDbSolid::desc,
+        {L"SOLID",
+         &KvDbSolid::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              writeCorners(static_cast<const KvDbSolid*>(o), &KvDbSolid::getPointAt, L"AcDbTrace", f);
          },
-         [](KvDbObject* o, KvDbDxfFiler* f) {
-             readCorners(static_cast<KvDbSolid*>(o), &KvDbSolid::setPointAt, f);
-         },
+         [](KvDbObject* o, KvDbDxfFiler* f) { readCorners(static_cast<KvDbSolid*>(o), &KvDbSolid::setPointAt, f); },
          {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33}},
-        {L"TRACE", &KvDbTrace::desc,
+        {L"TRACE",
+         &KvDbTrace::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              writeCorners(static_cast<const KvDbSolid*>(o), &KvDbSolid::getPointAt, L"AcDbTrace", f);
          },
-         [](KvDbObject* o, KvDbDxfFiler* f) {
-             readCorners(static_cast<KvDbSolid*>(o), &KvDbSolid::setPointAt, f);
-         },
+         [](KvDbObject* o, KvDbDxfFiler* f) { readCorners(static_cast<KvDbSolid*>(o), &KvDbSolid::setPointAt, f); },
          {10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33}},
-        {L"SPLINE", &KvDbSpline::desc,
+        {L"SPLINE",
+         &KvDbSpline::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* sp = static_cast<const KvDbSpline*>(o);
              int degree = 3;
@@ -1179,7 +1193,8 @@ const std::vector<DxfForm>& dxfForms() {
              KvArray<KvGePoint3d> ctrl;
              KvArray<double> knots, weights;
              double ctrlTol = 0, knotTol = 0;
-             (void)sp->getNurbsData(degree, rational, closed, periodic, ctrl, knots, weights, ctrlTol, knotTol);  // cannot fail
+             (void)sp->getNurbsData(degree, rational, closed, periodic, ctrl, knots, weights, ctrlTol,
+                                    knotTol); // cannot fail
              f->writeSubclass(L"AcDbSpline");
              f->writeInt(70, (closed ? 1 : 0) | (periodic ? 2 : 0) | (rational ? 4 : 0));
              f->writeInt(71, sp->degree());
@@ -1193,7 +1208,7 @@ const std::vector<DxfForm>& dxfForms() {
              for (const KvGePoint3d& p : ctrl) f->writePoint3d(10, p);
              for (int i = 0; i < sp->numFitPoints(); ++i) {
                  KvGePoint3d p;
-                 (void)sp->getFitPointAt(i, p);  // an index below the count: cannot fail
+                 (void)sp->getFitPointAt(i, p); // an index below the count: cannot fail
                  f->writePoint3d(11, p);
              }
          },
@@ -1214,9 +1229,8 @@ const std::vector<DxfForm>& dxfForms() {
                  else if (c == 21 && fit.length() > 0) fit[fit.length() - 1].y = f->toDouble(it.second);
                  else if (c == 31 && fit.length() > 0) fit[fit.length() - 1].z = f->toDouble(it.second);
              }
-             if (ctrl.length() > 0 &&
-                 sp->setNurbsData(degree, (flags & 4) != 0, (flags & 1) != 0, (flags & 2) != 0, ctrl, knots, weights) !=
-                     Korv::eOk)
+             if (ctrl.length() > 0 && sp->setNurbsData(degree, (flags & 4) != 0, (flags & 1) != 0, (flags & 2) != 0,
+                                                       ctrl, knots, weights) != Korv::eOk)
                  f->setFilerStatus(Korv::eBadInput);
              if (fit.length() > 0 && sp->setFitData(fit, degree, f->getDouble(44)) != Korv::eOk)
                  f->setFilerStatus(Korv::eBadInput);
@@ -1227,10 +1241,12 @@ const std::vector<DxfForm>& dxfForms() {
          [](const KvDbDxfFiler* f) {
              if (f->getInt(70) & ~7LL) return false;
              for (const auto& it : f->items())
-                 if (it.first == 12 || it.first == 13 || it.first == 42 || it.first == 43 || it.first == 210) return false;
+                 if (it.first == 12 || it.first == 13 || it.first == 42 || it.first == 43 || it.first == 210)
+                     return false;
              return true;
          }},
-        {L"MTEXT", &KvDbMText::desc,
+        {L"MTEXT",
+         &KvDbMText::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* t = static_cast<const KvDbMText*>(o);
              f->writeSubclass(L"AcDbMText");
@@ -1261,28 +1277,27 @@ const std::vector<DxfForm>& dxfForms() {
              kvdbi::keepDefaultIfRefused(t->setTextHeight(f->getDouble(40, 2.5)));
              kvdbi::keepDefaultIfRefused(t->setWidth(f->getDouble(41)));
              kvdbi::keepDefaultIfRefused(t->setAttachment(static_cast<int>(f->getInt(71, 1))));
-             (void)t->setFlowDirection(static_cast<int>(f->getInt(72, 1)));  // cannot fail
+             (void)t->setFlowDirection(static_cast<int>(f->getInt(72, 1))); // cannot fail
              std::wstring text, v;
              for (const auto& it : f->items())
                  if (it.first == 3) text += it.second;
              if (f->find(1, v)) text += v;
-             (void)t->setContents(text.c_str());  // cannot fail
+             (void)t->setContents(text.c_str()); // cannot fail
              if (f->find(7, v) && f->database()) {
                  KvDbObjectId s = recordByName(f->database()->textStyleTableId(), v);
-                 if (!s.isNull()) (void)t->setTextStyle(s);  // cannot fail
+                 if (!s.isNull()) (void)t->setTextStyle(s); // cannot fail
              }
              kvdbi::keepDefaultIfRefused(t->setNormal(f->getVector3d(210, KvGeVector3d::kZAxis)));
-             (void)t->setDirection(f->getVector3d(11, KvGeVector3d(0, 0, 0)));  // cannot fail
-             (void)t->setRotation(f->getDouble(50) * kRad);  // cannot fail
-             (void)t->setLineSpacing(static_cast<int>(f->getInt(73, 1)), f->getDouble(44, 1.0));  // cannot fail
+             (void)t->setDirection(f->getVector3d(11, KvGeVector3d(0, 0, 0)));                   // cannot fail
+             (void)t->setRotation(f->getDouble(50) * kRad);                                      // cannot fail
+             (void)t->setLineSpacing(static_cast<int>(f->getInt(73, 1)), f->getDouble(44, 1.0)); // cannot fail
          },
          {10, 20, 30, 40, 41, 71, 72, 1, 3, 7, 210, 220, 230, 11, 21, 31, 50, 73, 44},
          // Background fills, columns, measured extents and a style the drawing
          // lacks have no place in the host's multiline text.
          [](const KvDbDxfFiler* f) {
              std::wstring style;
-             if (f->find(7, style) && f->database() &&
-                 recordByName(f->database()->textStyleTableId(), style).isNull())
+             if (f->find(7, style) && f->database() && recordByName(f->database()->textStyleTableId(), style).isNull())
                  return false;
              for (const auto& it : f->items()) {
                  int c = it.first;
@@ -1292,16 +1307,18 @@ const std::vector<DxfForm>& dxfForms() {
              }
              return true;
          }},
-        {L"HATCH", &KvDbHatch::desc,
+        {L"HATCH",
+         &KvDbHatch::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) { writeHatchGroups(static_cast<const KvDbHatch*>(o), f); },
          [](KvDbObject* o, KvDbDxfFiler* f) { readHatchGroups(static_cast<KvDbHatch*>(o), f); },
-         {10, 20, 30, 210, 220, 230, 2, 70, 71, 91, 92, 72, 73, 93, 42, 11, 21, 40, 50, 51, 97, 75, 76, 52, 41, 77, 78,
-          98},
+         {10, 20, 30, 210, 220, 230, 2,  70, 71, 91, 92, 72, 73, 93,
+          42, 11, 21, 40,  50,  51,  97, 75, 76, 52, 41, 77, 78, 98},
          [](const KvDbDxfFiler* f) {
              HatchGroups g;
              return parseHatch(f, g);
          }},
-        {L"DIMENSION", &KvDbRotatedDimension::desc,
+        {L"DIMENSION",
+         &KvDbRotatedDimension::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* d = static_cast<const KvDbRotatedDimension*>(o);
              writeDimensionGroups(d, true, f);
@@ -1311,27 +1328,33 @@ const std::vector<DxfForm>& dxfForms() {
          [](KvDbObject* o, KvDbDxfFiler* f) {
              if (auto* d = KvDbRotatedDimension::cast(o)) {
                  readDimensionGroups(d, f);
-                 (void)d->setRotation(f->getDouble(50) * kRad);  // any angle is taken
+                 (void)d->setRotation(f->getDouble(50) * kRad); // any angle is taken
              } else if (auto* a = KvDbAlignedDimension::cast(o)) {
                  readDimensionGroups(a, f);
              }
          },
-         {2, 3, 10, 20, 30, 11, 21, 31, 70, 71, 1, 13, 23, 33, 14, 24, 34, 50, 280, 12, 22, 32, 15, 25, 35, 16, 26, 36,
-          72, 41, 51, 52, 53, 210, 220, 230},
-         &dimensionFits, &dimensionClass, &hasDimBlock},
-        {L"DIMENSION", &KvDbAlignedDimension::desc,
+         {2,   3,  10, 20, 30, 11, 21, 31, 70, 71, 1,  13, 23, 33, 14, 24,  34,  50,
+          280, 12, 22, 32, 15, 25, 35, 16, 26, 36, 72, 41, 51, 52, 53, 210, 220, 230},
+         &dimensionFits,
+         &dimensionClass,
+         &hasDimBlock},
+        {L"DIMENSION",
+         &KvDbAlignedDimension::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              writeDimensionGroups(static_cast<const KvDbAlignedDimension*>(o), false, f);
          },
          [](KvDbObject* o, KvDbDxfFiler* f) { readDimensionGroups(static_cast<KvDbAlignedDimension*>(o), f); },
          {},
-         &dimensionFits, &dimensionClass, &hasDimBlock},
-        {L"MLINE", &KvDbMline::desc,
+         &dimensionFits,
+         &dimensionClass,
+         &hasDimBlock},
+        {L"MLINE",
+         &KvDbMline::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* m = static_cast<const KvDbMline*>(o);
              std::vector<double> style;
              std::wstring name;
-             (void)mlineStyleOffsets(m->style(), style, name);  // checked by the form's `writes`
+             (void)mlineStyleOffsets(m->style(), style, name); // checked by the form's `writes`
              std::vector<KvGePoint3d> verts;
              for (int k = 0; k < m->numVertices(); ++k) verts.push_back(m->vertexAt(k));
              std::vector<MlineFrame> frames = mlineFrames(verts, m->closedMline(), m->normal());
@@ -1384,7 +1407,8 @@ const std::vector<DxfForm>& dxfForms() {
              std::wstring name;
              return mlineStyleOffsets(static_cast<const KvDbMline*>(o)->style(), offsets, name);
          }},
-        {L"POINT", &KvDbPoint::desc,
+        {L"POINT",
+         &KvDbPoint::desc,
          [](const KvDbObject* o, KvDbDxfFiler* f) {
              auto* p = static_cast<const KvDbPoint*>(o);
              f->writeSubclass(L"AcDbPoint");
@@ -1438,7 +1462,16 @@ using Raw = KvDbDxfFiler::RawItem;
 // What a code is to a one-pass reader: a value of its own (slots 0 to 19), a common group, one
 // passed over as the general way does, or one it leaves to the general way.
 enum : int8_t { kNotPlain = -1, kPassed = -2 };
-enum CommonSlot : int8_t { kLayerSlot = 20, kLinetypeSlot, kColorSlot, kWeightSlot, kScaleSlot, kVisibilitySlot, kSpaceSlot, kSlots };
+enum CommonSlot : int8_t {
+    kLayerSlot = 20,
+    kLinetypeSlot,
+    kColorSlot,
+    kWeightSlot,
+    kScaleSlot,
+    kVisibilitySlot,
+    kSpaceSlot,
+    kSlots
+};
 struct PlainCodes {
     static constexpr int kCodes = 1072;
     int8_t of[kCodes];
@@ -1467,7 +1500,7 @@ bool takeGroups(const Raw* g, size_t n, const PlainCodes& codes, const Raw* (&at
             if (s == kNotPlain) return false;
             continue;
         }
-        if (s == 0) ++firstCount;  // the first code of the form: a polyline counts its vertices so
+        if (s == 0) ++firstCount; // the first code of the form: a polyline counts its vertices so
         if (!at[s]) at[s] = &g[i];
     }
     return true;
@@ -1511,7 +1544,7 @@ bool commonValues(const Raw* const (&at)[kSlots], PlainNumbers& num, DxfPlainCom
     c.weight = num.integer(at[kWeightSlot], -1);
     c.scale = num.number(at[kScaleSlot], 1.0);
     c.visibility = num.integer(at[kVisibilitySlot], 0);
-    if (c.space) (void)num.integer(c.space, 0);  // read where it counts; here only whether it reads
+    if (c.space) (void)num.integer(c.space, 0); // read where it counts; here only whether it reads
     return num.ok;
 }
 
@@ -1606,7 +1639,7 @@ KvDbEntity* plainPolyline(const Raw* g, size_t n, DxfPlainCommon& c, const DxfCo
             kvdbi::keepDefaultIfRefused(p->setBulgeAt(k - 1, num.number(&g[i], 0)));
         } else if ((code == 40 || code == 41) && k > 0) {
             double sw = 0, ew = 0;
-            (void)p->getWidthsAt(k - 1, sw, ew);  // an index below the count: cannot fail
+            (void)p->getWidthsAt(k - 1, sw, ew); // an index below the count: cannot fail
             (code == 40 ? sw : ew) = num.number(&g[i], 0);
             kvdbi::keepDefaultIfRefused(p->setWidthsAt(k - 1, sw, ew));
         }
@@ -1633,7 +1666,7 @@ KvDbEntity* plainTextEntity(const Raw* g, size_t n, DxfPlainCommon& c, const Dxf
     if (!sameValue(width, 1.0)) kvdbi::keepDefaultIfRefused(t->setWidthFactor(width));
     if (!sameValue(oblique, 0.0)) kvdbi::keepDefaultIfRefused(t->setOblique(oblique));
     kvdbi::keepDefaultIfRefused(t->setHeight(height));
-    static thread_local std::wstring v;  // kept with its buffer, as in the form's `in`
+    static thread_local std::wstring v; // kept with its buffer, as in the form's `in`
     if (at[15]) {
         codec.decode(at[15]->value(), v);
         kvdbi::keepDefaultIfRefused(t->setTextString(v.c_str()));
@@ -1662,7 +1695,7 @@ KvDbEntity* plainInsert(const Raw* g, size_t n, DxfPlainCommon& c, const DxfCode
     const KvGeScale3d scale(num.number(at[3], 1), num.number(at[4], 1), num.number(at[5], 1));
     const double rotation = num.number(at[6], 0) * kRad;
     if (!commonValues(at, num, c)) return nullptr;
-    static thread_local std::wstring name;  // kept with its buffer from reference to reference
+    static thread_local std::wstring name; // kept with its buffer from reference to reference
     codec.decode(at[10]->value(), name);
     const KvDbObjectId block = recordByName(db->blockTableId(), name);
     if (block.isNull()) return nullptr;
@@ -1715,10 +1748,10 @@ KvDbObject* live(KvDbObjectId id) { return kvdbi::liveObject(id); }
 std::vector<KvDbSymbolTableRecord*> liveRecords(KvDbSymbolTable* t) {
     std::vector<KvDbSymbolTableRecord*> recs;
     KvDbSymbolTableIterator* it = nullptr;
-    (void)t->newIterator(it);  // a table can always be iterated
+    (void)t->newIterator(it); // a table can always be iterated
     for (; it && !it->done(); it->step()) {
         KvDbObjectId id;
-        (void)it->getRecordId(id);  // the iterator is not done: cannot fail
+        (void)it->getRecordId(id); // the iterator is not done: cannot fail
         if (auto* r = KvDbSymbolTableRecord::cast(live(id))) recs.push_back(r);
     }
     delete it;
@@ -1747,7 +1780,7 @@ struct DxfWriter {
         int flags = 0;
         bool entity = false;
     };
-    std::map<std::wstring, CustomClass> custom;  // by DXF type name
+    std::map<std::wstring, CustomClass> custom; // by DXF type name
     uint64_t extraHandle = 0;
     KvDb::DwgVersion version;
 
@@ -1942,8 +1975,8 @@ struct DxfWriter {
         KvDbDxfFiler probe(db, f.precision());
         Korv::ErrorStatus own = form ? Korv::eOk : o->dxfOutFields(&probe);
         if (!form && own == Korv::eNotImplemented) {
-            warnings->push_back(L"object " + kv::fromUtf8(hexOf(o->handle().value())) + L" (" +
-                                o->filedClassName() + L") has no DXF form and was left out");
+            warnings->push_back(L"object " + kv::fromUtf8(hexOf(o->handle().value())) + L" (" + o->filedClassName() +
+                                L") has no DXF form and was left out");
             return false;
         }
         size_t mark = f.out().size();
@@ -2003,7 +2036,7 @@ struct DxfWriter {
         f.writeSubclass(L"AcDbSymbolTableRecord");
         f.writeSubclass(k.subclass);
         std::wstring name;
-        (void)r->getName(name);  // an open record always has a name
+        (void)r->getName(name); // an open record always has a name
         f.writeItem(2, name);
         auto* layer = KvDbLayerTableRecord::cast(r);
         f.writeInt(70, layer ? (layer->isFrozen() ? 1 : 0) | (layer->isLocked() ? 4 : 0) : 0);
@@ -2066,14 +2099,14 @@ struct DxfWriter {
         KvDbSymbolTable* bt = KvDbSymbolTable::cast(live(db->blockTableId()));
         if (!bt) return;
         KvDbSymbolTableIterator* it = nullptr;
-        (void)bt->newIterator(it);  // a table can always be iterated
+        (void)bt->newIterator(it); // a table can always be iterated
         for (; it && !it->done(); it->step()) {
             KvDbObjectId id;
-            (void)it->getRecordId(id);  // the iterator is not done: cannot fail
+            (void)it->getRecordId(id); // the iterator is not done: cannot fail
             auto* b = KvDbBlockTableRecord::cast(live(id));
             if (!b) continue;
             std::wstring name;
-            (void)b->getName(name);  // an open record always has a name
+            (void)b->getName(name); // an open record always has a name
             f.writeItem(0, L"BLOCK");
             f.writeItem(5, kv::fromUtf8(hexOf(nextExtra())));
             f.writeObjectId(330, id);
@@ -2175,7 +2208,7 @@ struct R12Writer {
             for (unsigned i = 0; i < p->numVerts(); ++i) {
                 KvGePoint3d pt;
                 double b = 0;
-                (void)p->getPointAt(i, pt);  // an index below the count: cannot fail
+                (void)p->getPointAt(i, pt); // an index below the count: cannot fail
                 (void)p->getBulgeAt(i, b);  // an index below the count: cannot fail
                 vertex(e, pt, b, 0);
             }
@@ -2241,7 +2274,7 @@ struct R12Writer {
     // A record's type, name and no flags.
     void recordHead(const wchar_t* type, const KvDbSymbolTableRecord* r) {
         std::wstring n;
-        (void)r->getName(n);  // an open record always has a name
+        (void)r->getName(n); // an open record always has a name
         f.writeItem(0, type);
         f.writeItem(2, n);
         f.writeInt(70, 0);
@@ -2283,7 +2316,7 @@ struct R12Writer {
         });
         table(L"LTYPE", db->linetypeTableId(), [&](KvDbSymbolTableRecord* r) {
             std::wstring n;
-            (void)r->getName(n);  // an open record always has a name
+            (void)r->getName(n); // an open record always has a name
             if (kvdbi::compareNoCase(n, L"ByLayer") == 0 || kvdbi::compareNoCase(n, L"ByBlock") == 0) return;
             f.writeItem(0, L"LTYPE");
             f.writeItem(2, n);
@@ -2293,7 +2326,7 @@ struct R12Writer {
         table(L"LAYER", db->layerTableId(), [&](KvDbSymbolTableRecord* r) {
             auto* l = KvDbLayerTableRecord::cast(r);
             std::wstring n;
-            (void)r->getName(n);  // an open record always has a name
+            (void)r->getName(n); // an open record always has a name
             f.writeItem(0, L"LAYER");
             f.writeItem(2, n);
             f.writeInt(70, l ? (l->isFrozen() ? 1 : 0) | (l->isLocked() ? 4 : 0) : 0);
@@ -2318,14 +2351,14 @@ struct R12Writer {
         f.writeItem(2, L"BLOCKS");
         KvDbSymbolTable* bt = KvDbSymbolTable::cast(live(db->blockTableId()));
         KvDbSymbolTableIterator* it = nullptr;
-        if (bt) (void)bt->newIterator(it);  // a table can always be iterated
+        if (bt) (void)bt->newIterator(it); // a table can always be iterated
         for (; it && !it->done(); it->step()) {
             KvDbObjectId id;
-            (void)it->getRecordId(id);  // the iterator is not done: cannot fail
+            (void)it->getRecordId(id); // the iterator is not done: cannot fail
             auto* b = KvDbBlockTableRecord::cast(live(id));
             if (!b || b->isLayout() || b->isFromExternalReference()) continue;
             std::wstring name;
-            (void)b->getName(name);  // an open record always has a name
+            (void)b->getName(name); // an open record always has a name
             f.writeItem(0, L"BLOCK");
             f.writeItem(8, L"0");
             f.writeItem(2, name);
@@ -2366,8 +2399,8 @@ kvdbi::DxfCodec codecOf(const KvDbDatabase* db) {
 
 Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, KvDb::DwgVersion version) {
     if (!fileName || !*fileName) return Korv::eBadInput;
-    kvdbi::HostReadScope hostReads;  // the writer looks at every object without opening it
-    kvdbi::HostReadScope reads;  // the writer reads every object as it is
+    kvdbi::HostReadScope hostReads; // the writer looks at every object without opening it
+    kvdbi::HostReadScope reads;     // the writer reads every object as it is
     std::vector<std::wstring> warnings;
     if (version >= 0 && version <= KvDb::kDHL_1009) {
         R12Writer r12(this, precision, &warnings);
@@ -2446,7 +2479,7 @@ Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, K
     }
     kvdbi::writeTypedHeaderVars(this, h, false);
     for (const auto& v : mImp->headerVars) {
-        if (kvdbi::typedHeaderDxfCode(v.first) != 0) continue;  // written above in its DXF form
+        if (kvdbi::typedHeaderDxfCode(v.first) != 0) continue; // written above in its DXF form
         h.writeItem(9, kvdbi::kHeaderVarPrefix + v.first);
         h.writeItem(1, v.second);
     }
@@ -2468,4 +2501,3 @@ Korv::ErrorStatus KvDbDatabase::dxfOut(const wchar_t* fileName, int precision, K
 
     return writeAtomically(fileName, kvdbi::encodeOutput(text, codec));
 }
-

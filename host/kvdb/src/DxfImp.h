@@ -73,7 +73,7 @@ struct HexDigits {
     uint8_t of[256];
     constexpr HexDigits() : of() {
         for (int c = 0; c < 256; ++c)
-            of[c] = c >= '0' && c <= '9' ? uint8_t(c - '0')
+            of[c] = c >= '0' && c <= '9'   ? uint8_t(c - '0')
                     : c >= 'a' && c <= 'f' ? uint8_t(c - 'a' + 10)
                     : c >= 'A' && c <= 'F' ? uint8_t(c - 'A' + 10)
                                            : uint8_t(16);
@@ -130,8 +130,8 @@ bool isDxfGroupsProxy(const KvDbProxyData* d);
 
 /// Typed items (extended data, xrecords) from group items and back; handles of
 /// the file go through `handleOf` (null id when unknown).
-void itemsFromGroups(const std::vector<KvDbDxfFiler::Item>& groups, size_t from, size_t to,
-                     std::vector<KvDbItem>& out, const std::function<KvDbObjectId(uint64_t)>& handleOf);
+void itemsFromGroups(const std::vector<KvDbDxfFiler::Item>& groups, size_t from, size_t to, std::vector<KvDbItem>& out,
+                     const std::function<KvDbObjectId(uint64_t)>& handleOf);
 void groupsFromItems(const std::vector<KvDbItem>& items, KvDbDxfFiler* f);
 
 // ---- the DXF forms of the classes ------------------------------------------------------------
@@ -161,7 +161,7 @@ const DxfForm* formOf(const std::wstring& type);
 /// linetype and space groups as the file has them, the numbers read.
 struct DxfPlainCommon {
     const KvDbDxfFiler::RawItem *layer = nullptr, *linetype = nullptr, *space = nullptr;
-    long long color = 256, weight = -1, visibility = 0;  // by layer, by layer, visible
+    long long color = 256, weight = -1, visibility = 0; // by layer, by layer, visible
     double scale = 1.0;
 };
 /// Reads a plain record of its type (its groups after the type) in one pass into a new

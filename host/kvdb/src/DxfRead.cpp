@@ -44,7 +44,16 @@ using kvdbi::recordByName;
 
 namespace {
 
-enum Section : uint8_t { kSecNone, kSecHeader, kSecClasses, kSecTables, kSecBlocks, kSecEntities, kSecObjects, kSecOther };
+enum Section : uint8_t {
+    kSecNone,
+    kSecHeader,
+    kSecClasses,
+    kSecTables,
+    kSecBlocks,
+    kSecEntities,
+    kSecObjects,
+    kSecOther
+};
 
 // A group of the file: its code and the value's text.
 using Group = KvDbDxfFiler::RawItem;
@@ -107,8 +116,8 @@ struct DxfRecord {
     size_t groupCount = 0;
     int line = 0;
     Section section = kSecNone;
-    bool hasFiled = false;  // what digest() finds (our own files)
-    bool raw = false;  // an entity kept with its groups (no filed data), with the records of its sequence
+    bool hasFiled = false; // what digest() finds (our own files)
+    bool raw = false;      // an entity kept with its groups (no filed data), with the records of its sequence
     std::unique_ptr<OwnData> own;
     DxfRecord() : firstGroup(0) {}
     std::string_view type() const { return std::string_view(typeText, typeSize); }
@@ -122,16 +131,16 @@ struct DxfRecord {
 
 struct HeaderVar {
     std::string_view name, value;
-    kvdbi::DxfHeaderValue typed;  // value and the groups after it
+    kvdbi::DxfHeaderValue typed; // value and the groups after it
 };
 
 struct Parsed {
-    std::vector<HeaderVar> header;  // $NAME, first value
+    std::vector<HeaderVar> header; // $NAME, first value
     std::vector<DxfRecord>& records;
-    GroupList& groups;  // the groups of every record, in file order
+    GroupList& groups; // the groups of every record, in file order
     Parsed(std::vector<DxfRecord>& r, GroupList& g) : records(r), groups(g) {}
     std::vector<std::wstring> messages;
-    int lastGroupLine = 0;  // the code line of the last group read
+    int lastGroupLine = 0; // the code line of the last group read
     bool sawSection = false;
     bool damaged = false;
     void damage(int line, const std::wstring& text) {
@@ -226,7 +235,7 @@ public:
         mCodeLine = mLine;
         int code = 0;
         if (!groupCode(mCodeText, code)) {
-            if (trimmed(mCodeText).empty() && mPos >= mEnd) return kEnd;  // a blank last line
+            if (trimmed(mCodeText).empty() && mPos >= mEnd) return kEnd; // a blank last line
             return kBadLine;
         }
         g.code = static_cast<uint16_t>(code);
@@ -251,9 +260,9 @@ public:
         zero = false;
         while (pos < end) {
             const char* const c = pos;
-            const char* ce = c + 3;  // a code line is three places and its newline
+            const char* ce = c + 3; // a code line is three places and its newline
             if (ce >= end || *ce != '\n') {
-                ce = lineEndIn(c, end, blockAt, mask);  // or ends in "\r\n"
+                ce = lineEndIn(c, end, blockAt, mask); // or ends in "\r\n"
                 if (ce - c != 4 || c[3] != '\r' || ce >= end) break;
             }
             const unsigned a = static_cast<unsigned>(c[0] - '0'), b = static_cast<unsigned>(c[1] - '0'),
@@ -338,8 +347,8 @@ private:
     }
     const char* mPos;
     const char* mEnd;
-    uintptr_t mBlockAt = 0;  // where the 64 bytes of mMask begin (0: none yet)
-    uint64_t mMask = 0;  // their newlines, bit k for byte k
+    uintptr_t mBlockAt = 0; // where the 64 bytes of mMask begin (0: none yet)
+    uint64_t mMask = 0;     // their newlines, bit k for byte k
     const char* mCodeStart = nullptr;
     int mLine = 0, mCodeLine = 0;
     std::string_view mCodeText;
@@ -358,7 +367,7 @@ void scan(std::string_view text, Parsed& p) {
     p.groups.resize(kStretch);
     Group* g = p.groups.data();
     Group* gEnd = g + p.groups.size();
-    auto grow = [&]() {  // when the spare place has come to the end
+    auto grow = [&]() { // when the spare place has come to the end
         const size_t at = p.groups.size();
         p.groups.resize(at + std::max(kStretch, at / 2));
         g = p.groups.data() + at;
@@ -391,7 +400,8 @@ void scan(std::string_view text, Parsed& p) {
             GroupReader::Step s = rd.next(*g);
             if (s == GroupReader::kBadLine) {
                 if (bad++ < 20)
-                    badLines.push_back(dxfMessageAt(rd.codeLine(), L"\"" + wide(rd.codeText()) + L"\" is no group code; skipped"));
+                    badLines.push_back(
+                        dxfMessageAt(rd.codeLine(), L"\"" + wide(rd.codeText()) + L"\" is no group code; skipped"));
                 continue;
             }
             if (s == GroupReader::kCut) {
@@ -481,7 +491,8 @@ void scan(std::string_view text, Parsed& p) {
             cur->line = gLine;
             cur->section = section;
         } else if (!cur) {
-            p.messages.push_back(dxfMessageAt(gLine, L"group before the first record of " + wide(sectionName) + L"; skipped"));
+            p.messages.push_back(
+                dxfMessageAt(gLine, L"group before the first record of " + wide(sectionName) + L"; skipped"));
             continue;
         } else {
             keep();
@@ -501,8 +512,7 @@ void scan(std::string_view text, Parsed& p) {
         }
         if (rd.line() != linesBefore) gLine = p.lastGroupLine = rd.line() - 1;
     }
-    while (next()) {
-    }  // what follows EOF: its bad lines and a cut are reported too
+    while (next()) {} // what follows EOF: its bad lines and a cut are reported too
     if (bad > 20) badLines.push_back(L"... " + std::to_wstring(bad - 20) + L" more lines that are no group codes");
     p.messages.insert(p.messages.begin(), badLines.begin(), badLines.end());
     int lastLine = rd.line();
@@ -517,7 +527,7 @@ void scan(std::string_view text, Parsed& p) {
         p.damage(lastLine, L"the file ends inside section " + wide(sectionName));
     }
     if (!sawEof && p.sawSection) p.damage(lastLine, L"the file ends without EOF");
-    p.groups.resize(kept());  // without the spare place
+    p.groups.resize(kept()); // without the spare place
     for (DxfRecord& r : p.records) {
         const size_t first = r.firstGroup;
         r.groupsAt = p.groups.data() + first;
@@ -544,7 +554,7 @@ bool hexBytes(std::string_view s, std::vector<uint8_t>& out) {
 // Handle, owner, reactors, extension dictionary and our own subclass.
 void digest(DxfRecord& r, std::vector<std::wstring>& messages) {
     bool inReactors = false, inXdict = false, inFiled = false;
-    bool badHex = false;  // a 310 or 311 value that is no hex text
+    bool badHex = false; // a 310 or 311 value that is no hex text
     std::vector<uint8_t> data, xdata;
     long long dataLen = -1, xdataLen = -1;
     bool ownerSeen = false;
@@ -570,7 +580,7 @@ void digest(DxfRecord& r, std::vector<std::wstring>& messages) {
             ownerSeen = true;
         } else if (inFiled && c == 301) r.o().filedClass = wide(trimmed(v));
         else if (inFiled && c == 90) (void)parseInt(v, dataLen);  // a bad length fails the check below
-        else if (inFiled && c == 91) (void)parseInt(v, xdataLen);  // a bad length fails the check below
+        else if (inFiled && c == 91) (void)parseInt(v, xdataLen); // a bad length fails the check below
         else if (inFiled && c == 310 && !hexBytes(v, data)) badHex = true;
         else if (inFiled && c == 311 && !hexBytes(v, xdata)) badHex = true;
     }
@@ -600,17 +610,17 @@ KvRxClass* nativeClass(const DxfRecord& r) {
     std::wstring type = wide(r.type());
     if (const kvdbi::DxfForm* f = kvdbi::formOf(type)) return f->cls();
     static const std::map<std::wstring, KvRxClass* (*)()> map = {
-        {L"DICTIONARY", &KvDbDictionary::desc}, {L"XRECORD", &KvDbXrecord::desc},
-        {L"VPORT", &KvDbViewportTableRecord::desc}, {L"LTYPE", &KvDbLinetypeTableRecord::desc},
-        {L"LAYER", &KvDbLayerTableRecord::desc}, {L"STYLE", &KvDbTextStyleTableRecord::desc},
-        {L"VIEW", &KvDbViewTableRecord::desc}, {L"UCS", &KvDbUCSTableRecord::desc},
-        {L"APPID", &KvDbRegAppTableRecord::desc}, {L"DIMSTYLE", &KvDbDimStyleTableRecord::desc},
+        {L"DICTIONARY", &KvDbDictionary::desc},        {L"XRECORD", &KvDbXrecord::desc},
+        {L"VPORT", &KvDbViewportTableRecord::desc},    {L"LTYPE", &KvDbLinetypeTableRecord::desc},
+        {L"LAYER", &KvDbLayerTableRecord::desc},       {L"STYLE", &KvDbTextStyleTableRecord::desc},
+        {L"VIEW", &KvDbViewTableRecord::desc},         {L"UCS", &KvDbUCSTableRecord::desc},
+        {L"APPID", &KvDbRegAppTableRecord::desc},      {L"DIMSTYLE", &KvDbDimStyleTableRecord::desc},
         {L"BLOCK_RECORD", &KvDbBlockTableRecord::desc}};
     static const std::map<std::wstring, KvRxClass* (*)()> tables = {
-        {L"VPORT", &KvDbViewportTable::desc}, {L"LTYPE", &KvDbLinetypeTable::desc},
-        {L"LAYER", &KvDbLayerTable::desc}, {L"STYLE", &KvDbTextStyleTable::desc},
-        {L"VIEW", &KvDbViewTable::desc}, {L"UCS", &KvDbUCSTable::desc},
-        {L"APPID", &KvDbRegAppTable::desc}, {L"DIMSTYLE", &KvDbDimStyleTable::desc},
+        {L"VPORT", &KvDbViewportTable::desc},    {L"LTYPE", &KvDbLinetypeTable::desc},
+        {L"LAYER", &KvDbLayerTable::desc},       {L"STYLE", &KvDbTextStyleTable::desc},
+        {L"VIEW", &KvDbViewTable::desc},         {L"UCS", &KvDbUCSTable::desc},
+        {L"APPID", &KvDbRegAppTable::desc},      {L"DIMSTYLE", &KvDbDimStyleTable::desc},
         {L"BLOCK_RECORD", &KvDbBlockTable::desc}};
     if (type == L"TABLE") {
         auto t = tables.find(tableName(r));
@@ -663,7 +673,8 @@ void addSubclassMarkers(const std::wstring& type, std::vector<KvDbDxfFiler::Item
     else if (type == L"INSERT") {
         bool multi = false;
         for (size_t i = from; i < items.size(); ++i)
-            if ((items[i].first == 70 || items[i].first == 71) && std::wcstoll(items[i].second.c_str(), nullptr, 10) > 1)
+            if ((items[i].first == 70 || items[i].first == 71) &&
+                std::wcstoll(items[i].second.c_str(), nullptr, 10) > 1)
                 multi = true;
         classes = {multi ? L"AcDbMInsertBlock" : L"AcDbBlockReference"};
     } else if (type == L"ATTDEF" || type == L"ATTRIB") {
@@ -672,13 +683,17 @@ void addSubclassMarkers(const std::wstring& type, std::vector<KvDbDxfFiler::Item
             return (c == 2 || c == 3 || c == 70 || c == 73 || c == 74 || c == 280) ? size_t(1) : size_t(0);
         };
     } else if (type == L"POLYLINE") {
-        classes = {(flags & 8) ? L"AcDb3dPolyline" : (flags & 16) ? L"AcDbPolygonMesh"
-                                                     : (flags & 64) ? L"AcDbPolyFaceMesh" : L"AcDb2dPolyline"};
+        classes = {(flags & 8)    ? L"AcDb3dPolyline"
+                   : (flags & 16) ? L"AcDbPolygonMesh"
+                   : (flags & 64) ? L"AcDbPolyFaceMesh"
+                                  : L"AcDb2dPolyline"};
     } else if (type == L"VERTEX") {
         if ((flags & 128) && !(flags & 64)) classes = {L"AcDbFaceRecord"};
         else {
-            classes = {L"AcDbVertex", (flags & 32) ? L"AcDb3dPolylineVertex" : (flags & 128) ? L"AcDbPolyFaceMeshVertex"
-                                                   : (flags & 64) ? L"AcDbPolygonMeshVertex" : L"AcDb2dVertex"};
+            classes = {L"AcDbVertex", (flags & 32)    ? L"AcDb3dPolylineVertex"
+                                      : (flags & 128) ? L"AcDbPolyFaceMeshVertex"
+                                      : (flags & 64)  ? L"AcDbPolygonMeshVertex"
+                                                      : L"AcDb2dVertex"};
             sub = [](int) { return size_t(1); };
         }
     } else if (type == L"SEQEND") {
@@ -698,7 +713,7 @@ void addSubclassMarkers(const std::wstring& type, std::vector<KvDbDxfFiler::Item
             return size_t(0);
         };
     } else {
-        return;  // a type whose later form we do not know stays as it is
+        return; // a type whose later form we do not know stays as it is
     }
     std::vector<KvDbDxfFiler::Item> head(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(from));
     std::vector<KvDbDxfFiler::Item> common, xdata;
@@ -788,13 +803,13 @@ struct Importer {
     KvDbObjectId openId;
     KvDbBlockTableRecord* openBlock = nullptr;
     KvDbObjectId modelSpace, paperSpace, byLayer;
-    std::wstring layerName, lt;  // kept between entities with their buffers
+    std::wstring layerName, lt; // kept between entities with their buffers
 
     const std::map<std::wstring, ClassInfo>& classes;
-    std::vector<KvDbObjectId> proxies;  // their pointers are translated at the end
+    std::vector<KvDbObjectId> proxies; // their pointers are translated at the end
     // Multilines get their style (a kept MLINESTYLE) once the objects are read.
     std::vector<std::pair<KvDbObjectId, uint64_t>> mlineStyles;
-    std::unordered_map<uint64_t, std::vector<double>> mlineStyleOffsets;  // by the style's handle
+    std::unordered_map<uint64_t, std::vector<double>> mlineStyleOffsets; // by the style's handle
     void readMlineStyles() {
         for (const DxfRecord& r : p.records) {
             if (r.section != kSecObjects || r.type() != "MLINESTYLE") continue;
@@ -813,7 +828,8 @@ struct Importer {
         if (!f.find(340, h) || !parseHex(kv::toUtf8(h), handle)) return false;
         auto it = mlineStyleOffsets.find(handle);
         if (it == mlineStyleOffsets.end()) return false;
-        std::vector<double> want = kvdbi::mlineElementOffsets(it->second, static_cast<int>(f.getInt(70)), f.getDouble(40, 1));
+        std::vector<double> want =
+            kvdbi::mlineElementOffsets(it->second, static_cast<int>(f.getInt(70)), f.getDouble(40, 1));
         std::vector<double> have = kvdbi::mlineFileOffsets(&f);
         if (want.size() != static_cast<size_t>(f.getInt(73))) return false;
         if (have.empty()) return f.getInt(72) == 0;
@@ -826,7 +842,7 @@ struct Importer {
         for (const auto& m : mlineStyles) {
             KvDbObject* o = nullptr;
             if (kvdbOpenObject(o, m.first, KvDb::kForWrite) != Korv::eOk) continue;
-            if (auto* ml = KvDbMline::cast(o)) (void)ml->setStyle(foreign(m.second));  // any object is taken
+            if (auto* ml = KvDbMline::cast(o)) (void)ml->setStyle(foreign(m.second)); // any object is taken
             o->close();
         }
     }
@@ -838,7 +854,7 @@ struct Importer {
         int line = 0;
         uint64_t material = 0, plotStyle = 0;
         long long plotStyleType = -1;
-        std::vector<std::pair<int, uint64_t>> dimension;  // (DIMSTYLE code, handle)
+        std::vector<std::pair<int, uint64_t>> dimension; // (DIMSTYLE code, handle)
     };
     std::vector<OwnRecords> ownRecords;
     // What the reader asks of the classes it makes; the last ones asked (a file
@@ -868,16 +884,18 @@ struct Importer {
         o.line = r.line;
         std::wstring v;
         if (f.find(347, v)) (void)parseHex(kv::toUtf8(v), o.material);  // no number: none
-        if (f.find(390, v)) (void)parseHex(kv::toUtf8(v), o.plotStyle);  // no number: none
+        if (f.find(390, v)) (void)parseHex(kv::toUtf8(v), o.plotStyle); // no number: none
         o.plotStyleType = f.getInt(380, -1);
         if (dimension) dimensionOverrides(o.dimension);
-        if (o.material || o.plotStyle || o.plotStyleType != -1 || !o.dimension.empty()) ownRecords.push_back(std::move(o));
+        if (o.material || o.plotStyle || o.plotStyleType != -1 || !o.dimension.empty())
+            ownRecords.push_back(std::move(o));
     }
     // The (code, handle) pairs of the record's "ACAD" "DSTYLE" list that name a dimension's own records.
     void dimensionOverrides(std::vector<std::pair<int, uint64_t>>& out) {
         const auto& items = f.items();
         size_t i = f.indexOf(1001);
-        while (i < items.size() && !(items[i].first == 1001 && kvdbi::compareNoCase(items[i].second, L"ACAD") == 0)) ++i;
+        while (i < items.size() && !(items[i].first == 1001 && kvdbi::compareNoCase(items[i].second, L"ACAD") == 0))
+            ++i;
         for (++i; i + 1 < items.size() && items[i].first != 1001; ++i)
             if (items[i].first == 1000 && kvdbi::compareNoCase(items[i].second, L"DSTYLE") == 0 &&
                 items[i + 1].first == 1002 && items[i + 1].second == L"{")
@@ -888,7 +906,8 @@ struct Importer {
             if (items[i + 1].first != 1005 || !parseInt(kv::toUtf8(items[i].second), code) ||
                 !parseHex(kv::toUtf8(items[i + 1].second), h) || !h)
                 continue;
-            if (code == kvdbi::kDimTextStyleCode || std::count(std::begin(kvdbi::kDimArrowCodes), std::end(kvdbi::kDimArrowCodes), code))
+            if (code == kvdbi::kDimTextStyleCode ||
+                std::count(std::begin(kvdbi::kDimArrowCodes), std::end(kvdbi::kDimArrowCodes), code))
                 out.emplace_back(static_cast<int>(code), h);
         }
     }
@@ -899,32 +918,40 @@ struct Importer {
             const std::wstring what = L"entity " + kv::fromUtf8(hexOf(e->handle().value()));
             if (o.material) {
                 const KvDbObjectId id = foreign(o.material);
-                if (id.isNull()) msg.push_back(dxfMessageAt(o.line, what + L": its material is not in the file; by layer"));
-                else (void)e->setMaterial(id);  // any id is taken
+                if (id.isNull())
+                    msg.push_back(dxfMessageAt(o.line, what + L": its material is not in the file; by layer"));
+                else (void)e->setMaterial(id); // any id is taken
             }
-            const long long type = o.plotStyleType == -1 && o.plotStyle ? static_cast<long long>(KvDbEntity::kPlotStyleNameById) : o.plotStyleType;
+            const long long type = o.plotStyleType == -1 && o.plotStyle
+                                       ? static_cast<long long>(KvDbEntity::kPlotStyleNameById)
+                                       : o.plotStyleType;
             if (type >= KvDbEntity::kPlotStyleNameByLayer && type < KvDbEntity::kPlotStyleNameById) {
-                (void)e->setPlotStyleName(static_cast<KvDbEntity::PlotStyleNameType>(type));  // a kind in range
+                (void)e->setPlotStyleName(static_cast<KvDbEntity::PlotStyleNameType>(type)); // a kind in range
             } else if (type == KvDbEntity::kPlotStyleNameById) {
                 const KvDbObjectId id = o.plotStyle ? foreign(o.plotStyle) : KvDbObjectId();
-                if (id.isNull()) msg.push_back(dxfMessageAt(o.line, what + L": its plot style is not in the file; by layer"));
-                else (void)e->setPlotStyleName(KvDbEntity::kPlotStyleNameById, id);  // a kind in range
+                if (id.isNull())
+                    msg.push_back(dxfMessageAt(o.line, what + L": its plot style is not in the file; by layer"));
+                else (void)e->setPlotStyleName(KvDbEntity::kPlotStyleNameById, id); // a kind in range
             } else if (type != -1) {
-                msg.push_back(dxfMessageAt(o.line, what + L": plot style kind " + std::to_wstring(type) + L" is unknown; by layer"));
+                msg.push_back(dxfMessageAt(o.line, what + L": plot style kind " + std::to_wstring(type) +
+                                                       L" is unknown; by layer"));
             }
             auto* d = KvDbDimension::cast(e);
-            std::vector<std::pair<int, KvDbObjectId>> taken;  // overrides that became the dimension's records
+            std::vector<std::pair<int, KvDbObjectId>> taken; // overrides that became the dimension's records
             for (const auto& [code, handle] : o.dimension) {
                 const KvDbObjectId id = foreign(handle);
                 KvDbObject* target = kvdbi::liveObject(id);
-                if (!d || !target) continue;  // stays among the overrides, as it came
+                if (!d || !target) continue; // stays among the overrides, as it came
                 if (code == kvdbi::kDimTextStyleCode) {
                     if (!KvDbTextStyleTableRecord::cast(target)) continue;
-                    (void)d->setDimensionTextStyle(id);  // any id is taken
+                    (void)d->setDimensionTextStyle(id); // any id is taken
                 } else {
                     if (!KvDbBlockTableRecord::cast(target)) continue;
-                    const auto* at = std::find(std::begin(kvdbi::kDimArrowCodes), std::end(kvdbi::kDimArrowCodes), code);
-                    (void)d->setArrowBlock(static_cast<KvDbDimension::ArrowBlock>(at - std::begin(kvdbi::kDimArrowCodes)), id);  // an index in range
+                    const auto* at =
+                        std::find(std::begin(kvdbi::kDimArrowCodes), std::end(kvdbi::kDimArrowCodes), code);
+                    (void)d->setArrowBlock(
+                        static_cast<KvDbDimension::ArrowBlock>(at - std::begin(kvdbi::kDimArrowCodes)),
+                        id); // an index in range
                 }
                 taken.emplace_back(code, KvDbObjectId());
             }
@@ -942,8 +969,8 @@ struct Importer {
     static void decodeWith(const void* codec, std::string_view bytes, std::wstring& out) {
         static_cast<const kvdbi::DxfCodec*>(codec)->decode(bytes, out);
     }
-    GroupSpan groups;  // the filer's
-    std::string_view typeText;  // the file's text of `type`
+    GroupSpan groups;          // the filer's
+    std::string_view typeText; // the file's text of `type`
     // The types decoded so far (a file has few, and its records take turns),
     // with their DXF form once an entity of the type asked for it.
     struct KnownType {
@@ -952,13 +979,13 @@ struct Importer {
         const kvdbi::DxfForm* form = nullptr;
         bool formFound = false;
         bool insert = false, polyline = false, mline = false;
-        kvdbi::DxfPlainReader plain = nullptr;  // its one-pass reader, once asked for
+        kvdbi::DxfPlainReader plain = nullptr; // its one-pass reader, once asked for
         bool plainFound = false;
     };
     static constexpr size_t kKnownTypes = 64;
     std::vector<KnownType> knownTypes = std::vector<KnownType>(kKnownTypes);
     size_t knownTypeCount = 0;
-    KnownType* known = nullptr;  // the type of the record the filer holds, when it is one of them
+    KnownType* known = nullptr; // the type of the record the filer holds, when it is one of them
     void fill(const DxfRecord& r) {
         groups = r.groups();
         f.setRawItems(groups.first, groups.count, &decodeWith, &codec);
@@ -994,7 +1021,7 @@ struct Importer {
         for (size_t i = 0; i < first.size() && i < 3; ++i) {
             const Group& g = first[i];
             if (g.code == 5 || g.code == 105) {
-                (void)kvdbi::handleHex(g.value(), h);  // no number: the record has no handle
+                (void)kvdbi::handleHex(g.value(), h); // no number: the record has no handle
                 break;
             }
         }
@@ -1049,23 +1076,24 @@ struct Importer {
             long long flags = f.getInt(70);
             if (type == L"LTYPE") {
                 if (!recordByName(m->linetypeTable, name).isNull()) continue;
-                recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(linetypes, m->linetypeTable, name,
-                                                                      [&](KvDbLinetypeTableRecord* lt) {
-                    std::wstring text;
-                    if (f.find(3, text)) kvdbi::keepDefaultIfRefused(lt->setComments(text.c_str()));
-                    lt->setPatternLength(f.getDouble(40));
-                    std::vector<double> dashes;
-                    bool complex = false;
-                    for (const auto& it : f.items()) {
-                        if (it.first == 49) dashes.push_back(f.toDouble(it.second));
-                        if (it.first == 74 && f.toInt(it.second) != 0) complex = true;
-                    }
-                    lt->setNumDashes(static_cast<int>(dashes.size()));
-                    for (size_t k = 0; k < dashes.size(); ++k) lt->setDashLengthAt(static_cast<int>(k), dashes[k]);
-                    if (complex)
-                        msg.push_back(dxfMessageAt(r.line, L"linetype \"" + name +
-                                                               L"\": its texts and shapes were left out, the dashes kept"));
-                });
+                recordFor<KvDbLinetypeTable, KvDbLinetypeTableRecord>(
+                    linetypes, m->linetypeTable, name, [&](KvDbLinetypeTableRecord* lt) {
+                        std::wstring text;
+                        if (f.find(3, text)) kvdbi::keepDefaultIfRefused(lt->setComments(text.c_str()));
+                        lt->setPatternLength(f.getDouble(40));
+                        std::vector<double> dashes;
+                        bool complex = false;
+                        for (const auto& it : f.items()) {
+                            if (it.first == 49) dashes.push_back(f.toDouble(it.second));
+                            if (it.first == 74 && f.toInt(it.second) != 0) complex = true;
+                        }
+                        lt->setNumDashes(static_cast<int>(dashes.size()));
+                        for (size_t k = 0; k < dashes.size(); ++k) lt->setDashLengthAt(static_cast<int>(k), dashes[k]);
+                        if (complex)
+                            msg.push_back(
+                                dxfMessageAt(r.line, L"linetype \"" + name +
+                                                         L"\": its texts and shapes were left out, the dashes kept"));
+                    });
             } else if (type == L"LAYER") {
                 if (!recordByName(m->layerTable, name).isNull()) {
                     layers.emplace(kvdbi::upperCase(name), recordByName(m->layerTable, name));
@@ -1087,7 +1115,7 @@ struct Importer {
                             trueColor.setRGB(static_cast<Korv::UInt8>(rgb >> 16),
                                              static_cast<Korv::UInt8>((rgb >> 8) & 0xFF),
                                              static_cast<Korv::UInt8>(rgb & 0xFF));
-                            (void)rec->setColor(trueColor);  // a true colour is a layer colour
+                            (void)rec->setColor(trueColor); // a true colour is a layer colour
                         }
                         if (flags & 1) kvdbi::keepDefaultIfRefused(rec->setIsFrozen(true));
                         if (flags & 4) rec->setIsLocked(true);
@@ -1101,13 +1129,13 @@ struct Importer {
                 std::wstring font;
                 f.find(3, font);
                 double size = f.getDouble(40), width = f.getDouble(41, 1.0), oblique = f.getDouble(50);
-                recordFor<KvDbTextStyleTable, KvDbTextStyleTableRecord>(styles, m->textStyleTable, name,
-                                                                        [&](KvDbTextStyleTableRecord* s) {
-                    if (!font.empty()) kvdbi::keepDefaultIfRefused(s->setFileName(font.c_str()));
-                    s->setTextSize(size);
-                    s->setXScale(width);
-                    s->setObliquingAngle(oblique * 3.14159265358979323846 / 180.0);
-                });
+                recordFor<KvDbTextStyleTable, KvDbTextStyleTableRecord>(
+                    styles, m->textStyleTable, name, [&](KvDbTextStyleTableRecord* s) {
+                        if (!font.empty()) kvdbi::keepDefaultIfRefused(s->setFileName(font.c_str()));
+                        s->setTextSize(size);
+                        s->setXScale(width);
+                        s->setObliquingAngle(oblique * 3.14159265358979323846 / 180.0);
+                    });
             } else if (type == L"VPORT") {
                 viewport(r, name);
             } else if (type == L"APPID") {
@@ -1124,13 +1152,13 @@ struct Importer {
             fill(r);
             std::wstring name;
             if (!f.find(2, name)) continue;
-            KvDbObjectId table = type == L"LAYER"    ? m->layerTable
-                                 : type == L"LTYPE"  ? m->linetypeTable
-                                 : type == L"STYLE"  ? m->textStyleTable
-                                 : type == L"APPID"  ? m->regAppTable
-                                 : type == L"DIMSTYLE" ? m->dimStyleTable
+            KvDbObjectId table = type == L"LAYER"          ? m->layerTable
+                                 : type == L"LTYPE"        ? m->linetypeTable
+                                 : type == L"STYLE"        ? m->textStyleTable
+                                 : type == L"APPID"        ? m->regAppTable
+                                 : type == L"DIMSTYLE"     ? m->dimStyleTable
                                  : type == L"BLOCK_RECORD" ? m->blockTable
-                                                       : KvDbObjectId();
+                                                           : KvDbObjectId();
             if (!table.isNull()) recordHandles.push_back({h, table, name});
         }
     }
@@ -1149,7 +1177,8 @@ struct Importer {
         const bool hasX = f.find(12, x), hasY = f.find(22, y);
         if ((hasX || hasY) && !((!hasX || parseDouble(x, cx)) && (!hasY || parseDouble(y, cy)) &&
                                 vp->setCenterPoint(KvGePoint2d(cx, cy)) == Korv::eOk))
-            msg.push_back(dxfMessageAt(r.line, L"viewport \"" + name + L"\": its centre is no point; the default stays"));
+            msg.push_back(
+                dxfMessageAt(r.line, L"viewport \"" + name + L"\": its centre is no point; the default stays"));
         if (f.find(40, height) && (!parseDouble(height, h) || vp->setHeight(h) != Korv::eOk))
             msg.push_back(dxfMessageAt(r.line, L"viewport \"" + name + L"\": height \"" + height +
                                                    L"\" is no positive number; the default stays"));
@@ -1189,7 +1218,8 @@ struct Importer {
                 uint64_t h = 0;
                 KvDbObjectId text;
                 if (g->first != kvdbi::kDimTextStyleCode || !parseHex(kv::toUtf8(g->second), h) || !h ||
-                    db->getKvDbObjectId(text, false, KvDbHandle(h)) != Korv::eOk || style->setDimtxsty(text) != Korv::eOk)
+                    db->getKvDbObjectId(text, false, KvDbHandle(h)) != Korv::eOk ||
+                    style->setDimtxsty(text) != Korv::eOk)
                     continue;
                 groups.erase(g);
                 changed = true;
@@ -1233,7 +1263,8 @@ struct Importer {
                                 KvGePoint3d o = f.getPoint3d(10);
                                 b->setOriginXYZ(o.x, o.y, o.z);
                                 std::wstring path;
-                                if ((f.getInt(70) & 4) && f.find(1, path) && !path.empty()) kvdbi::keepDefaultIfRefused(b->setPathName(path.c_str()));
+                                if ((f.getInt(70) & 4) && f.find(1, path) && !path.empty())
+                                    kvdbi::keepDefaultIfRefused(b->setPathName(path.c_str()));
                                 b->close();
                             } else {
                                 msg.push_back(dxfMessageAt(r.line, L"block \"" + name + L"\" could not be added"));
@@ -1258,7 +1289,7 @@ struct Importer {
     }
 
     // The block record stays open for write while its entities come in.
-    std::unordered_map<KvDbStub*, size_t> incoming;  // entities still to come, by block
+    std::unordered_map<KvDbStub*, size_t> incoming; // entities still to come, by block
     KvDbBlockTableRecord* blockFor(KvDbObjectId id) {
         if (openBlock && openId == id) return openBlock;
         closeBlock();
@@ -1344,7 +1375,8 @@ struct Importer {
         auto it = takenCodes.find(&form);
         if (it == takenCodes.end()) {
             Taken taken{};
-            for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67, 347, 380, 390}) taken[static_cast<size_t>(c)] = true;
+            for (int c : {0, 5, 105, 330, 360, 102, 100, 8, 6, 62, 370, 48, 60, 67, 347, 380, 390})
+                taken[static_cast<size_t>(c)] = true;
             for (int c : form.codes)
                 if (c >= 0 && c < 1000) taken[static_cast<size_t>(c)] = true;
             it = takenCodes.emplace(&form, taken).first;
@@ -1367,7 +1399,7 @@ struct Importer {
     }
 
     // Extended data (from the first 1001 group) and the extension dictionary.
-    std::wstring value;  // a value asked for, kept with its buffer
+    std::wstring value; // a value asked for, kept with its buffer
     void extras(KvDbObject* o, const DxfRecord& r) {
         const size_t n = f.itemCount();
         for (size_t i = f.indexOf(102); i + 1 < n; ++i) {
@@ -1385,7 +1417,8 @@ struct Importer {
         kvdbi::itemsFromGroups(items, x, items.size(), xdata, [this](uint64_t h) { return foreign(h); });
         for (const KvDbItem& it : xdata)
             if (it.code == 1001 && regApp(it.s).isNull())
-                msg.push_back(dxfMessageAt(r.line, L"application \"" + it.s + L"\" of extended data could not be registered"));
+                msg.push_back(
+                    dxfMessageAt(r.line, L"application \"" + it.s + L"\" of extended data could not be registered"));
         o->state()->xdata = std::move(xdata);
     }
     KvDbObjectId foreign(uint64_t h) {
@@ -1403,7 +1436,7 @@ struct Importer {
         entityHandles.reserve(list.size());
         m->byHandle.reserve(m->byHandle.size() + list.size() + 64);
         kvdbi::ReadAppends appends(db);
-        for (size_t i = 0, run = 0; i < list.size(); i += run) {  // a run of one block is counted at once
+        for (size_t i = 0, run = 0; i < list.size(); i += run) { // a run of one block is counted at once
             run = 1;
             while (i + run < list.size() && list[i + run].first == list[i].first) ++run;
             incoming[list[i].first.stub()] += run;
@@ -1419,7 +1452,8 @@ struct Importer {
             // The records that belong to this one: vertices up to SEQEND, attributes.
             size_t end = ti;
             const bool insert = known ? known->insert : type == L"INSERT";
-            const bool polyline = known ? known->polyline : type == L"POLYLINE", mline = known ? known->mline : type == L"MLINE";
+            const bool polyline = known ? known->polyline : type == L"POLYLINE",
+                       mline = known ? known->mline : type == L"MLINE";
             bool sequence = polyline || (insert && f.getInt(66) == 1);
             if (sequence) {
                 while (end + 1 < list.size() && list[end + 1].second->type() != "SEQEND" &&
@@ -1430,7 +1464,9 @@ struct Importer {
                 } else {
                     msg.push_back(dxfMessageAt(r.line, type + L" without SEQEND: left out with its " +
                                                            std::to_wstring(end - ti) + L" following records"));
-                    if (p.damaged) p.messages.back() = dxfMessageAt(r.line, L"damaged file: " + type + L" is cut off and was left out");
+                    if (p.damaged)
+                        p.messages.back() =
+                            dxfMessageAt(r.line, L"damaged file: " + type + L" is cut off and was left out");
                     ti = end;
                     continue;
                 }
@@ -1501,7 +1537,8 @@ struct Importer {
                 uint64_t sh = 0;
                 if (f.find(340, style) && parseHex(kv::toUtf8(style), sh)) mlineStyles.push_back({id, sh});
             }
-            if (auto* heavy = polyline ? KvDbHeavyPolyline::cast(e) : nullptr) vertexProperties(heavy, list, first, end);
+            if (auto* heavy = polyline ? KvDbHeavyPolyline::cast(e) : nullptr)
+                vertexProperties(heavy, list, first, end);
             e->close();
         }
         closeBlock();
@@ -1522,14 +1559,16 @@ struct Importer {
         KvDbEntity* e = known->plain(g.first, g.count, c, codec, db);
         if (!e) return false;
         long long space = 0;
-        if (block == modelSpace && c.space && kvdbi::plainInt(c.space->value(), space) && space == 1) block = paperSpace;
+        if (block == modelSpace && c.space && kvdbi::plainInt(c.space->value(), space) && space == 1)
+            block = paperSpace;
         if (c.layer) {
             const KvDbObjectId l = layerNamed(c.layer->value());
             if (!l.isNull()) kvdbi::keepDefaultIfRefused(e->setLayer(l, false));
         }
         if (c.linetype) codec.decode(c.linetype->value(), lt);
         setLinetype(e, c.linetype != nullptr);
-        kvdbi::entityCommonValues(e, c.color, -1, c.weight, c.scale, c.visibility, true);  // a true colour takes the general way
+        kvdbi::entityCommonValues(e, c.color, -1, c.weight, c.scale, c.visibility,
+                                  true); // a true colour takes the general way
         KvDbBlockTableRecord* b = blockFor(block);
         KvDbObjectId id;
         if (!b || appends.append(b, e, id) != Korv::eOk) {
@@ -1555,12 +1594,13 @@ struct Importer {
     RecentLayer recentLayers[kRecentLayers];
     static size_t recentLayerPlace(std::string_view name) {
         if (name.empty()) return 0;
-        return (name.size() * 7 + static_cast<unsigned char>(name.back()) * 3 + static_cast<unsigned char>(name.front())) %
+        return (name.size() * 7 + static_cast<unsigned char>(name.back()) * 3 +
+                static_cast<unsigned char>(name.front())) %
                kRecentLayers;
     }
     // The layer the record the filer holds names (its first group 8); false without one.
     bool layerOfRecord(KvDbObjectId& id) {
-        const size_t at = f.indexOf(8);  // the filer holds the record's groups, in their order
+        const size_t at = f.indexOf(8); // the filer holds the record's groups, in their order
         if (at >= groups.size()) return false;
         id = layerNamed(groups[at].value());
         return true;
@@ -1593,8 +1633,8 @@ struct Importer {
     }
     // Vertices joined the drawing with their polyline's properties; each takes
     // those of its own VERTEX record (a value that is no number keeps the default).
-    void vertexProperties(KvDbHeavyPolyline* polyline, const std::vector<std::pair<KvDbObjectId, const DxfRecord*>>& list,
-                          size_t from, size_t to) {
+    void vertexProperties(KvDbHeavyPolyline* polyline,
+                          const std::vector<std::pair<KvDbObjectId, const DxfRecord*>>& list, size_t from, size_t to) {
         std::unique_ptr<KvDbObjectIterator> it(polyline->vertexIterator());
         for (size_t k = from + 1; k <= to && !it->done(); ++k) {
             if (list[k].second->type() != "VERTEX") continue;
@@ -1645,8 +1685,8 @@ struct Importer {
             auto* pl = new KvDb2dPolyline(KvDb::k2dSimplePoly, pts, elevation, closed, sw0, ew0, &bulges);
             for (int k = 0; k < pl->vertexCount() && k < static_cast<int>(verts.size()); ++k)
                 if (auto* v = KvDb2dVertex::cast(pl->vertexAt(k))) {
-                    (void)v->setStartWidth(verts[static_cast<size_t>(k)].sw);  // a vertex of a new polyline: not refused
-                    (void)v->setEndWidth(verts[static_cast<size_t>(k)].ew);  // a vertex of a new polyline: not refused
+                    (void)v->setStartWidth(verts[static_cast<size_t>(k)].sw); // a vertex of a new polyline: not refused
+                    (void)v->setEndWidth(verts[static_cast<size_t>(k)].ew);   // a vertex of a new polyline: not refused
                 }
             kvdbi::keepDefaultIfRefused(pl->setNormal(normal));
             kvdbi::keepDefaultIfRefused(pl->setThickness(f.getDouble(39)));
@@ -1689,12 +1729,12 @@ struct Importer {
             kvdbi::FileLayout layout;
             layout.name = e.first;
             uint64_t block = 0;
-            bool ours = false;  // the groups of the layout's own subclass
+            bool ours = false; // the groups of the layout's own subclass
             for (const auto& g : f.items()) {
                 if (g.first == 100) ours = g.second == L"AcDbLayout";
                 else if (ours && g.first == 1 && !g.second.empty()) layout.name = g.second;
                 else if (ours && g.first == 71) layout.tab = static_cast<int>(f.toInt(g.second));
-                else if (ours && g.first == 330) (void)parseHex(kv::toUtf8(g.second), block);  // no number: missing
+                else if (ours && g.first == 330) (void)parseHex(kv::toUtf8(g.second), block); // no number: missing
             }
             layout.block = block ? foreign(block) : KvDbObjectId();
             bool isLayoutBlock = false;
@@ -1725,76 +1765,77 @@ struct Importer {
     void objects() {
         std::unordered_map<uint64_t, const DxfRecord*> byHandle;
         const DxfRecord* root = nullptr;
-        const DxfRecord* layoutDict = nullptr;  // "ACAD_LAYOUT", read once the dictionary is closed
+        const DxfRecord* layoutDict = nullptr; // "ACAD_LAYOUT", read once the dictionary is closed
         for (const DxfRecord& r : p.records) {
             if (r.section != kSecObjects) continue;
             if (uint64_t h = handleOf(r)) byHandle[h] = &r;
             if (!root && r.type() == "DICTIONARY") root = &r;
         }
-        std::function<void(KvDbDictionary*, const DxfRecord&, int, bool)> entries =
-            [&](KvDbDictionary* dict, const DxfRecord& r, int depth, bool top) {
-                for (auto& e : dictionaryEntries(r)) {
-                    // Plot settings are the drawing's own; the layouts are read on their own.
-                    if (top && e.first == L"ACAD_LAYOUT") {
-                        auto it = byHandle.find(e.second);
-                        if (it != byHandle.end() && it->second->type() == "DICTIONARY") layoutDict = it->second;
+        std::function<void(KvDbDictionary*, const DxfRecord&, int, bool)> entries = [&](KvDbDictionary* dict,
+                                                                                        const DxfRecord& r, int depth,
+                                                                                        bool top) {
+            for (auto& e : dictionaryEntries(r)) {
+                // Plot settings are the drawing's own; the layouts are read on their own.
+                if (top && e.first == L"ACAD_LAYOUT") {
+                    auto it = byHandle.find(e.second);
+                    if (it != byHandle.end() && it->second->type() == "DICTIONARY") layoutDict = it->second;
+                    continue;
+                }
+                if (top && (e.first == L"ACAD_PLOTSETTINGS" || e.first == L"ACAD_PLOTSTYLENAME")) continue;
+                auto it = byHandle.find(e.second);
+                if (it == byHandle.end()) continue;
+                const DxfRecord& child = *it->second;
+                KvDbObjectId existing;
+                if (dict->getAt(e.first.c_str(), existing) == Korv::eOk) continue;
+                if (child.type() == "XRECORD") {
+                    fill(child);
+                    size_t from = 0;
+                    auto& items = f.items();
+                    while (from < items.size() && !(items[from].first == 100 && items[from].second == L"AcDbXrecord"))
+                        ++from;
+                    if (from < items.size()) ++from;
+                    if (from < items.size() && items[from].first == 280) ++from;
+                    std::vector<KvDbItem> data;
+                    kvdbi::itemsFromGroups(items, from, items.size(), data, [this](uint64_t h) { return foreign(h); });
+                    auto* x = new KvDbXrecord();
+                    resbuf* chain = kvdbi::chainFromItems(data);
+                    Korv::ErrorStatus es = x->setFromRbChain(chain);
+                    kvutRelRb(chain);
+                    KvDbObjectId id;
+                    if (es != Korv::eOk || dict->setAt(e.first.c_str(), x, id) != Korv::eOk) {
+                        delete x;
+                        msg.push_back(dxfMessageAt(child.line, L"xrecord \"" + e.first + L"\" could not be added"));
                         continue;
                     }
-                    if (top && (e.first == L"ACAD_PLOTSETTINGS" || e.first == L"ACAD_PLOTSTYLENAME")) continue;
-                    auto it = byHandle.find(e.second);
-                    if (it == byHandle.end()) continue;
-                    const DxfRecord& child = *it->second;
-                    KvDbObjectId existing;
-                    if (dict->getAt(e.first.c_str(), existing) == Korv::eOk) continue;
-                    if (child.type() == "XRECORD") {
-                        fill(child);
-                        size_t from = 0;
-                        auto& items = f.items();
-                        while (from < items.size() && !(items[from].first == 100 && items[from].second == L"AcDbXrecord"))
-                            ++from;
-                        if (from < items.size()) ++from;
-                        if (from < items.size() && items[from].first == 280) ++from;
-                        std::vector<KvDbItem> data;
-                        kvdbi::itemsFromGroups(items, from, items.size(), data, [this](uint64_t h) { return foreign(h); });
-                        auto* x = new KvDbXrecord();
-                        resbuf* chain = kvdbi::chainFromItems(data);
-                        Korv::ErrorStatus es = x->setFromRbChain(chain);
-                        kvutRelRb(chain);
-                        KvDbObjectId id;
-                        if (es != Korv::eOk || dict->setAt(e.first.c_str(), x, id) != Korv::eOk) {
-                            delete x;
-                            msg.push_back(dxfMessageAt(child.line, L"xrecord \"" + e.first + L"\" could not be added"));
-                            continue;
-                        }
-                        byForeignHandle[e.second] = id;
-                        x->close();
-                    } else if (child.type() == "DICTIONARY" && depth < 16) {
-                        auto* d = new KvDbDictionary();
-                        KvDbObjectId id;
-                        if (dict->setAt(e.first.c_str(), d, id) != Korv::eOk) {
-                            delete d;
-                            continue;
-                        }
-                        byForeignHandle[e.second] = id;
-                        entries(d, child, depth + 1, false);
-                        d->close();
-                    } else {
-                        std::vector<KvDbDxfFiler::Item> groups;
-                        keptGroups(codec, child, false, groups);
-                        auto* po = new KvDbProxyObject();
-                        setupProxy(po->proxyData(), wide(child.type()), std::move(groups));
-                        KvDbObjectId id;
-                        if (dict->setAt(e.first.c_str(), po, id) != Korv::eOk) {
-                            delete po;
-                            ++left[wide(child.type())];
-                            continue;
-                        }
-                        byForeignHandle[e.second] = id;
-                        proxies.push_back(id);
-                        po->close();
+                    byForeignHandle[e.second] = id;
+                    x->close();
+                } else if (child.type() == "DICTIONARY" && depth < 16) {
+                    auto* d = new KvDbDictionary();
+                    KvDbObjectId id;
+                    if (dict->setAt(e.first.c_str(), d, id) != Korv::eOk) {
+                        delete d;
+                        continue;
                     }
+                    byForeignHandle[e.second] = id;
+                    entries(d, child, depth + 1, false);
+                    d->close();
+                } else {
+                    std::vector<KvDbDxfFiler::Item> groups;
+                    keptGroups(codec, child, false, groups);
+                    auto* po = new KvDbProxyObject();
+                    setupProxy(po->proxyData(), wide(child.type()), std::move(groups));
+                    KvDbObjectId id;
+                    if (dict->setAt(e.first.c_str(), po, id) != Korv::eOk) {
+                        delete po;
+                        ++left[wide(child.type())];
+                        continue;
+                    }
+                    byForeignHandle[e.second] = id;
+                    proxies.push_back(id);
+                    po->close();
                 }
-            };
+            }
+        };
         for (const PendingXdict& x : xdicts) {
             auto it = byHandle.find(x.dict);
             if (it == byHandle.end()) continue;
@@ -1851,31 +1892,34 @@ namespace {
 
 // Entities that we wrote with their groups only: proxies again.
 void markKeptGroups(Parsed& p) {
-    auto member = [](const DxfRecord& r) { return r.type() == "VERTEX" || r.type() == "ATTRIB" || r.type() == "SEQEND"; };
+    auto member = [](const DxfRecord& r) {
+        return r.type() == "VERTEX" || r.type() == "ATTRIB" || r.type() == "SEQEND";
+    };
     for (size_t i = 0; i < p.records.size(); ++i) {
         DxfRecord& r = p.records[i];
-        if (r.hasFiled || !r.handle() || (r.section != kSecEntities && r.section != kSecBlocks && r.section != kSecObjects))
+        if (r.hasFiled || !r.handle() ||
+            (r.section != kSecEntities && r.section != kSecBlocks && r.section != kSecObjects))
             continue;
         if (r.type() == "BLOCK" || r.type() == "ENDBLK" || member(r)) continue;
         r.raw = true;
         r.o().rawEnd = i;
-        while (r.o().rawEnd + 1 < p.records.size() && member(p.records[r.o().rawEnd + 1]) && !p.records[r.o().rawEnd + 1].hasFiled) {
+        while (r.o().rawEnd + 1 < p.records.size() && member(p.records[r.o().rawEnd + 1]) &&
+               !p.records[r.o().rawEnd + 1].hasFiled) {
             ++r.o().rawEnd;
             if (p.records[r.o().rawEnd].type() == "SEQEND") break;
         }
     }
 }
 
-void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const std::map<std::wstring, ClassInfo>& classes,
-             uint64_t seed, std::vector<std::wstring>& msg) {
+void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec,
+             const std::map<std::wstring, ClassInfo>& classes, uint64_t seed, std::vector<std::wstring>& msg) {
     KvDbDatabaseImp* m = db->imp();
     markKeptGroups(p);
     std::unordered_map<uint64_t, DxfRecord*> byHandle;
     for (DxfRecord& r : p.records) {
         // Every record we write has its handle: one without (its group 5 is no
         // number) cannot be found by its owner, which would keep a dangling entry.
-        if (r.hasFiled && r.handle() == 0)
-            p.damage(r.line, wide(r.type()) + L" has no handle; it was left out");
+        if (r.hasFiled && r.handle() == 0) p.damage(r.line, wide(r.type()) + L" has no handle; it was left out");
         if ((!r.hasFiled && !r.raw) || r.handle() == 0) continue;
         if (!byHandle.emplace(r.handle(), &r).second) {
             msg.push_back(dxfMessageAt(r.line, L"handle used twice; the object was left out"));
@@ -1898,7 +1942,7 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
     for (const auto& e : stubs) m->byHandle.insert(e.first, e.second);
     auto idOf = [db](uint64_t h) {
         KvDbObjectId id;
-        if (h) (void)db->getKvDbObjectId(id, true, KvDbHandle(h));  // an unknown handle gives the null id
+        if (h) (void)db->getKvDbObjectId(id, true, KvDbHandle(h)); // an unknown handle gives the null id
         return id;
     };
     std::function<void(KvDbStub*)> load = [&](KvDbStub* stub) {
@@ -2031,11 +2075,10 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
     // Records that no table lists would be lost with the next save.
     if (const size_t unlisted = kvdbi::unlistedRecords(db).size())
         p.damage(p.lastGroupLine, std::to_wstring(unlisted) + L" symbol records are listed by no table");
-    KvDbObjectId tables[] = {m->blockTable, m->layerTable, m->linetypeTable, m->textStyleTable, m->dimStyleTable,
-                             m->regAppTable, m->viewTable, m->ucsTable, m->viewportTable, m->nod};
+    KvDbObjectId tables[] = {m->blockTable,  m->layerTable, m->linetypeTable, m->textStyleTable, m->dimStyleTable,
+                             m->regAppTable, m->viewTable,  m->ucsTable,      m->viewportTable,  m->nod};
     if (std::any_of(std::begin(tables), std::end(tables), [](const KvDbObjectId& id) { return id.isNull(); }))
-        p.damage(p.lastGroupLine,
-                 L"the drawing's tables or named-objects dictionary are missing");
+        p.damage(p.lastGroupLine, L"the drawing's tables or named-objects dictionary are missing");
     // A damaged file: the blocks list only the entities that were read.
     if (p.damaged) {
         for (const auto& e : m->byHandle) {
@@ -2067,14 +2110,14 @@ void readOwn(KvDbDatabase* db, Parsed& p, const kvdbi::DxfCodec& codec, const st
 const std::vector<std::wstring>& KvDbDatabase::dxfInMessages() const { return mImp->dxfMessages; }
 
 Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* logFileName) {
-    kvdbi::HostReadScope hostReads;  // names of records are looked up without opening them
+    kvdbi::HostReadScope hostReads; // names of records are looked up without opening them
     kvdbi::ReadingAsWorking reading(this);
     mImp->dxfMessages.clear();
     if (!fileName || !*fileName) return Korv::eBadInput;
     if (!mImp->byHandle.empty()) return Korv::eInvalidDrawing;
     std::string native = kv::WinPath::toNative(fileName);
     struct stat sb;
-    if (stat(native.c_str(), &sb) != 0) return Korv::eAlreadyOpen;  // 76: not found
+    if (stat(native.c_str(), &sb) != 0) return Korv::eAlreadyOpen; // 76: not found
     if (S_ISDIR(sb.st_mode)) return Korv::eIsDirectory;
     if (!S_ISREG(sb.st_mode)) return Korv::eAlreadyOpen;
     // The whole file in one buffer, read without filling it first, in the
@@ -2089,7 +2132,7 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
         buffer.clear();
         buffer.grow(capacity);
         for (;;) {
-            if (size == capacity) {  // the file grew since it was measured
+            if (size == capacity) { // the file grew since it was measured
                 buffer.grow(capacity);
                 capacity *= 2;
             }
@@ -2099,7 +2142,7 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
             size += static_cast<size_t>(got);
         }
         ::close(fd);
-        if (capacity - size < kTextSlack) buffer.grow(kTextSlack);  // the file grew to fill it
+        if (capacity - size < kTextSlack) buffer.grow(kTextSlack); // the file grew to fill it
         std::memset(buffer.data() + size, 0, kTextSlack);
     }
     const std::string_view text(reinterpret_cast<const char*>(buffer.data()), size);
@@ -2183,7 +2226,7 @@ Korv::ErrorStatus KvDbDatabase::dxfIn(const wchar_t* fileName, const wchar_t* lo
 
     if (own) {
         uint64_t seed = 0;
-        if (headerValue("$KVHANDSEED", hv)) (void)parseHex(kv::toUtf8(hv), seed);  // no number: the records give it
+        if (headerValue("$KVHANDSEED", hv)) (void)parseHex(kv::toUtf8(hv), seed); // no number: the records give it
         readOwn(this, p, codec, classes, seed, msg);
     } else {
         Importer imp(this, p, codec, msg, classes);

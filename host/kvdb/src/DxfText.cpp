@@ -22,7 +22,7 @@ std::string hexOf(uint64_t v) {
 
 namespace {
 inline std::string_view trim(std::string_view s) {
-    if (!s.empty() && s.front() > ' ' && s.back() > ' ') return s;  // nothing to trim (most values)
+    if (!s.empty() && s.front() > ' ' && s.back() > ' ') return s; // nothing to trim (most values)
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
@@ -58,7 +58,7 @@ bool parseHex(std::string_view s, uint64_t& v) {
     s = trim(s);
     if (s.empty()) return false;
     uint64_t r = 0;
-    int significant = 0;  // digits after the leading zeros
+    int significant = 0; // digits after the leading zeros
     size_t i = 0;
     for (; i < s.size(); ++i) {
         const char c = s[i];
@@ -82,10 +82,14 @@ std::wstring dxfMessageAt(int line, const std::wstring& text) {
 
 const std::vector<SummaryVar>& summaryVars() {
     using F = KvDbDatabaseSummaryInfo::Fields;
-    static const std::vector<SummaryVar> vars = {
-        {L"$KVTITLE", &F::title},           {L"$KVSUBJECT", &F::subject},   {L"$KVAUTHOR", &F::author},
-        {L"$KVKEYWORDS", &F::keywords},     {L"$KVCOMMENTS", &F::comments}, {L"$KVLASTSAVEDBY", &F::lastSavedBy},
-        {L"$KVREVISIONNUMBER", &F::revisionNumber}, {L"$KVHYPERLINKBASE", &F::hyperlinkBase}};
+    static const std::vector<SummaryVar> vars = {{L"$KVTITLE", &F::title},
+                                                 {L"$KVSUBJECT", &F::subject},
+                                                 {L"$KVAUTHOR", &F::author},
+                                                 {L"$KVKEYWORDS", &F::keywords},
+                                                 {L"$KVCOMMENTS", &F::comments},
+                                                 {L"$KVLASTSAVEDBY", &F::lastSavedBy},
+                                                 {L"$KVREVISIONNUMBER", &F::revisionNumber},
+                                                 {L"$KVHYPERLINKBASE", &F::hyperlinkBase}};
     return vars;
 }
 const wchar_t* const kHeaderVarPrefix = L"$KV_";
@@ -128,8 +132,7 @@ void unescape(std::wstring& s) {
     std::wstring out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == L'\\' && i + 6 < s.size() && (s[i + 1] == L'U' || s[i + 1] == L'u') &&
-            s[i + 2] == L'+') {
+        if (s[i] == L'\\' && i + 6 < s.size() && (s[i + 1] == L'U' || s[i + 1] == L'u') && s[i + 2] == L'+') {
             unsigned v = 0;
             bool ok = true;
             for (size_t k = 3; k < 7; ++k) {
@@ -211,9 +214,7 @@ std::string encodeOutput(const std::string& utf8, const DxfCodec& codec) {
 // ---- group items as text -----------------------------------------------------------------------
 const wchar_t* const kDxfGroupsPrefix = L"DxfGroups.";
 
-bool isDxfGroupsProxy(const KvDbProxyData* d) {
-    return d && d->className.rfind(kDxfGroupsPrefix, 0) == 0;
-}
+bool isDxfGroupsProxy(const KvDbProxyData* d) { return d && d->className.rfind(kDxfGroupsPrefix, 0) == 0; }
 
 std::vector<uint8_t> groupsToBytes(const std::vector<KvDbDxfFiler::Item>& items) {
     std::string s;
@@ -259,16 +260,19 @@ void itemsFromGroups(const std::vector<KvDbDxfFiler::Item>& g, size_t from, size
         std::string a = kv::toUtf8(v);
         long long n = 0;
         switch (kvdbGroupCodeType(g[i].first)) {
-        case RTSHORT: case RTLONG: case RTINT64:
+        case RTSHORT:
+        case RTLONG:
+        case RTINT64:
             if (parseInt(a, n)) it.i = n;
             break;
-        case RTREAL: (void)parseDouble(a, it.r[0]); break;  // a value that is no number reads as 0
+        case RTREAL: (void)parseDouble(a, it.r[0]); break; // a value that is no number reads as 0
         case RT3DPOINT:
-            (void)parseDouble(a, it.r[0]);  // a value that is no number reads as 0
+            (void)parseDouble(a, it.r[0]); // a value that is no number reads as 0
             if (isPointCode(g[i].first)) {
                 int base = g[i].first;
                 for (int k = 1; k < 3; ++k)
-                    if (i + 1 < to && g[i + 1].first == base + 10 * k) (void)parseDouble(kv::toUtf8(g[++i].second), it.r[k]);  // no number: 0
+                    if (i + 1 < to && g[i + 1].first == base + 10 * k)
+                        (void)parseDouble(kv::toUtf8(g[++i].second), it.r[k]); // no number: 0
             }
             break;
         case RTENAME: {
@@ -292,7 +296,9 @@ void itemsFromGroups(const std::vector<KvDbDxfFiler::Item>& g, size_t from, size
 void groupsFromItems(const std::vector<KvDbItem>& items, KvDbDxfFiler* f) {
     for (const KvDbItem& it : items) {
         switch (kvdbGroupCodeType(it.code)) {
-        case RTSHORT: case RTLONG: case RTINT64: f->writeInt(it.code, it.i); break;
+        case RTSHORT:
+        case RTLONG:
+        case RTINT64: f->writeInt(it.code, it.i); break;
         case RTREAL: f->writeDouble(it.code, it.r[0]); break;
         case RT3DPOINT:
             if (isPointCode(it.code)) f->writePoint3d(it.code, KvGePoint3d(it.r[0], it.r[1], it.r[2]));
@@ -323,8 +329,7 @@ bool acadBlock(const std::vector<KvDbItem>& x, size_t& from, size_t& to) {
     for (from = 0; from < x.size(); ++from)
         if (x[from].code == 1001 && compareNoCase(x[from].s, L"ACAD") == 0) break;
     if (from == x.size()) return false;
-    for (to = from + 1; to < x.size() && x[to].code != 1001; ++to) {
-    }
+    for (to = from + 1; to < x.size() && x[to].code != 1001; ++to) {}
     return true;
 }
 } // namespace
@@ -345,7 +350,7 @@ bool dimStyleOverrideList(const std::vector<KvDbItem>& x, size_t& open, size_t& 
                 return true;
             }
         }
-        return false;  // a list without its end: left as it is
+        return false; // a list without its end: left as it is
     }
     return false;
 }
@@ -382,7 +387,8 @@ void putDimStyleOverrides(std::vector<KvDbItem>& x, const std::vector<std::pair<
         x = std::move(kept);
         // An empty list goes, and so does an "ACAD" block left with nothing.
         if (dimStyleOverrideList(x, open, close) && close == open + 1) {
-            x.erase(x.begin() + static_cast<std::ptrdiff_t>(open) - 1, x.begin() + static_cast<std::ptrdiff_t>(close) + 1);
+            x.erase(x.begin() + static_cast<std::ptrdiff_t>(open) - 1,
+                    x.begin() + static_cast<std::ptrdiff_t>(close) + 1);
             size_t from = 0, to = 0;
             if (acadBlock(x, from, to) && to == from + 1) x.erase(x.begin() + static_cast<std::ptrdiff_t>(from));
         }

@@ -34,7 +34,8 @@ std::wstring KvDbEntity::layer() const { return kvdbi::tableRecordName(mLayer); 
 
 std::wstring KvDbEntity::linetype() const { return kvdbi::tableRecordName(mLinetype); }
 
-[[nodiscard]] static Korv::ErrorStatus lookUp(KvDbDatabase* db, KvDbObjectId tableId, const wchar_t* name, KvDbObjectId& id) {
+[[nodiscard]] static Korv::ErrorStatus lookUp(KvDbDatabase* db, KvDbObjectId tableId, const wchar_t* name,
+                                              KvDbObjectId& id) {
     KvDbStub* s = tableId.stub();
     if (!db || !s || !s->object) return Korv::eNoDrawing;
     KvDbSymbolTable* t = KvDbSymbolTable::cast(s->object);
@@ -43,7 +44,7 @@ std::wstring KvDbEntity::linetype() const { return kvdbi::tableRecordName(mLinet
 // The record of that name in one table of the entity's database, or of the
 // working database while the entity is in none.
 [[nodiscard]] static Korv::ErrorStatus lookUpFor(const KvDbEntity* e, KvDbObjectId (KvDbDatabase::*table)() const,
-                                   const wchar_t* name, KvDbObjectId& id) {
+                                                 const wchar_t* name, KvDbObjectId& id) {
     KvDbDatabase* db = e->database();
     if (!db) db = kvdbHostApplicationServices()->workingDatabase();
     return lookUp(db, db ? (db->*table)() : KvDbObjectId(), name, id);
@@ -59,7 +60,7 @@ Korv::ErrorStatus KvDbEntity::setLayer(KvDbObjectId layer, bool) { KV_SET(mLayer
 Korv::ErrorStatus KvDbEntity::setColorIndex(int index, bool) {
     if (index < 0 || index > 257) return Korv::eOutOfRange;
     KvCmColor c;
-    (void)c.setColorIndex(static_cast<Korv::UInt16>(index));  // in range: accepted
+    (void)c.setColorIndex(static_cast<Korv::UInt16>(index)); // in range: accepted
     KV_SET(mColor, c);
 }
 Korv::ErrorStatus KvDbEntity::setColor(const KvCmColor& color, bool) { KV_SET(mColor, color); }
@@ -168,8 +169,8 @@ Korv::ErrorStatus KvDbEntity::dwgInFields(KvDbDwgFiler* f) {
         if (at && Items::isItem(at, Items::tHardPtr) && Items::isItem(at + 9, Items::tHardPtr) &&
             Items::isItem(at + 18, Items::tUInt8) && Items::isItem(at + 20, Items::tUInt32) &&
             Items::isItem(at + 25, Items::tDouble) && Items::isItem(at + 34, Items::tInt16) &&
-            Items::isItem(at + 37, Items::tInt16) && (Items::value(at + 18, method), Items::value(at + 20, value),
-                                                      KvCmColor::isFiledColor(method, value))) {
+            Items::isItem(at + 37, Items::tInt16) &&
+            (Items::value(at + 18, method), Items::value(at + 20, value), KvCmColor::isFiledColor(method, value))) {
             uint64_t layer = 0, lt = 0;
             int16_t w = -1, v = 0;
             Items::value(at, layer);
@@ -205,7 +206,8 @@ void KvDbEntity::readEntityExtras(KvDbDwgFiler* f) {
     f->readHardPointerId(&plotStyle);
     mMaterial = material;
     mPlotStyle = plotStyle;
-    if (type >= kPlotStyleNameByLayer && type <= kPlotStyleNameById) mPlotStyleType = static_cast<PlotStyleNameType>(type);
+    if (type >= kPlotStyleNameByLayer && type <= kPlotStyleNameById)
+        mPlotStyleType = static_cast<PlotStyleNameType>(type);
 }
 
 KvDbCurve::KvDbCurve() = default;
@@ -282,7 +284,7 @@ Korv::ErrorStatus KvDbCircle::setThickness(double t) { KV_SET(mThickness, t); }
 Korv::ErrorStatus KvDbCircle::transformBy(const KvGeMatrix3d& m) {
     assertWriteEnabled();
     KvGePoint3d rim = mCenter + KvGeVector3d(mRadius, 0, 0);
-    KvGePoint3d tip = mCenter + mNormal;  // the normal turns with the circle
+    KvGePoint3d tip = mCenter + mNormal; // the normal turns with the circle
     mCenter.transformBy(m);
     rim.transformBy(m);
     tip.transformBy(m);
@@ -571,8 +573,7 @@ Korv::ErrorStatus KvDbHatch::appendLoop(int type, const KvArray<KvGePoint2d>& ve
 Korv::ErrorStatus KvDbHatch::insertLoopAt(int index, int type, const KvArray<KvGePoint2d>& vertices,
                                           const KvArray<double>& bulges) {
     if (index < 0 || index > numLoops()) return Korv::eInvalidIndex;
-    if (vertices.length() < 2 || (bulges.length() != 0 && bulges.length() != vertices.length()))
-        return Korv::eBadInput;
+    if (vertices.length() < 2 || (bulges.length() != 0 && bulges.length() != vertices.length())) return Korv::eBadInput;
     assertWriteEnabled();
     Loop l;
     l.type = type | KvDbHatchDefs::kPolyline;
@@ -591,8 +592,7 @@ Korv::ErrorStatus KvDbHatch::appendLoop(int type, const KvArray<void*>& edges, c
             l.edges.emplace_back(new KvGeLineSeg2d(*static_cast<const KvGeLineSeg2d*>(edges[i])));
         else if (edgeTypes[i] == KvDbHatchDefs::kCirArc)
             l.edges.emplace_back(new KvGeCircArc2d(*static_cast<const KvGeCircArc2d*>(edges[i])));
-        else
-            return Korv::eNotImplemented;
+        else return Korv::eNotImplemented;
         l.edgeTypes.push_back(edgeTypes[i]);
     }
     assertWriteEnabled();
@@ -608,7 +608,8 @@ Korv::ErrorStatus KvDbHatch::removeLoopAt(int index) {
 int KvDbHatch::loopTypeAt(int index) const {
     return index >= 0 && index < numLoops() ? mLoops[static_cast<size_t>(index)].type : 0;
 }
-Korv::ErrorStatus KvDbHatch::getLoopAt(int index, int& type, KvArray<KvGePoint2d>& vertices, KvArray<double>& bulges) const {
+Korv::ErrorStatus KvDbHatch::getLoopAt(int index, int& type, KvArray<KvGePoint2d>& vertices,
+                                       KvArray<double>& bulges) const {
     if (index < 0 || index >= numLoops()) return Korv::eInvalidIndex;
     const Loop& l = mLoops[static_cast<size_t>(index)];
     if (!(l.type & KvDbHatchDefs::kPolyline)) return Korv::eWrongItemType;

@@ -139,7 +139,7 @@ void KvDbExtents::addExt(const KvDbExtents& e) {
         ext.addPoint(c->center() + KvGeVector3d(r, r, 0));
     } else if (auto* a = KvDbArc::cast(e)) {
         KvGePoint3d s, t;
-        (void)a->getStartPoint(s);  // a curve always has its end points
+        (void)a->getStartPoint(s); // a curve always has its end points
         (void)a->getEndPoint(t);
         ext.addPoint(s);
         ext.addPoint(t);
@@ -147,7 +147,8 @@ void KvDbExtents::addExt(const KvDbExtents& e) {
         if (a1 < a0) a1 += kTwoPi;
         for (int k = -4; k <= 8; ++k) {
             double q = k * kTwoPi / 4;
-            if (q > a0 && q < a1) ext.addPoint(a->center() + KvGeVector3d(a->radius() * std::cos(q), a->radius() * std::sin(q), 0));
+            if (q > a0 && q < a1)
+                ext.addPoint(a->center() + KvGeVector3d(a->radius() * std::cos(q), a->radius() * std::sin(q), 0));
         }
     } else if (auto* p = KvDbPolyline::cast(e)) {
         KvArray<void*> parts;
@@ -167,13 +168,13 @@ void KvDbExtents::addExt(const KvDbExtents& e) {
     } else if (auto* f = KvDbFace::cast(e)) {
         for (int i = 0; i < 4; ++i) {
             KvGePoint3d q;
-            (void)f->getVertexAt(i, q);  // an index below the count: cannot fail
+            (void)f->getVertexAt(i, q); // an index below the count: cannot fail
             ext.addPoint(q);
         }
     } else if (auto* so = KvDbSolid::cast(e)) {
         for (int i = 0; i < 4; ++i) {
             KvGePoint3d q;
-            (void)so->getPointAt(i, q);  // an index below the count: cannot fail
+            (void)so->getPointAt(i, q); // an index below the count: cannot fail
             ext.addPoint(q);
         }
     } else if (auto* pt = KvDbPoint::cast(e)) {
@@ -215,16 +216,16 @@ void KvDbExtents::addExt(const KvDbExtents& e) {
 
 // ---- ellipse ---------------------------------------------------------------------------
 KvDbEllipse::KvDbEllipse() = default;
-KvDbEllipse::KvDbEllipse(const KvGePoint3d& c, const KvGeVector3d& n, const KvGeVector3d& major, double ratio,
-                         double s, double e)
+KvDbEllipse::KvDbEllipse(const KvGePoint3d& c, const KvGeVector3d& n, const KvGeVector3d& major, double ratio, double s,
+                         double e)
     : mCenter(c), mNormal(n), mMajor(major), mRatio(ratio), mStart(s), mEnd(e) {}
 KvDbEllipse::~KvDbEllipse() = default;
 KvGeVector3d KvDbEllipse::minorAxis() const {
     KvGeVector3d n = mNormal;
     return n.crossProduct(mMajor) * mRatio;
 }
-Korv::ErrorStatus KvDbEllipse::set(const KvGePoint3d& c, const KvGeVector3d& n, const KvGeVector3d& major,
-                                   double ratio, double s, double e) {
+Korv::ErrorStatus KvDbEllipse::set(const KvGePoint3d& c, const KvGeVector3d& n, const KvGeVector3d& major, double ratio,
+                                   double s, double e) {
     if (ratio <= 0 || ratio > 1 || major.length() <= 0) return Korv::eBadInput;
     assertWriteEnabled();
     mCenter = c;
@@ -235,9 +236,7 @@ Korv::ErrorStatus KvDbEllipse::set(const KvGePoint3d& c, const KvGeVector3d& n, 
     mEnd = e;
     return Korv::eOk;
 }
-KvGePoint3d KvDbEllipse::pointAt(double t) const {
-    return mCenter + mMajor * std::cos(t) + minorAxis() * std::sin(t);
-}
+KvGePoint3d KvDbEllipse::pointAt(double t) const { return mCenter + mMajor * std::cos(t) + minorAxis() * std::sin(t); }
 bool KvDbEllipse::isClosed() const { return std::fabs(mEnd - mStart - kTwoPi) < 1e-10; }
 Korv::ErrorStatus KvDbEllipse::getStartPoint(KvGePoint3d& p) const {
     p = pointAt(mStart);
@@ -378,8 +377,8 @@ Korv::ErrorStatus KvDbSpline::getFitPointAt(int i, KvGePoint3d& p) const {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbSpline::getNurbsData(int& degree, bool& rational, bool& closed, bool& periodic,
-                                           KvArray<KvGePoint3d>& ctrl, KvArray<double>& knots,
-                                           KvArray<double>& weights, double& ctrlTol, double& knotTol) const {
+                                           KvArray<KvGePoint3d>& ctrl, KvArray<double>& knots, KvArray<double>& weights,
+                                           double& ctrlTol, double& knotTol) const {
     degree = mDegree;
     rational = isRational();
     closed = mClosed;
@@ -587,9 +586,7 @@ void KvDbObjectIterator::step(bool backwards, bool skipErased) {
         mPos += backwards ? -1 : 1;
     } while (skipErased && !done() && mIds[static_cast<size_t>(mPos)].isErased());
 }
-KvDbObjectId KvDbObjectIterator::objectId() const {
-    return done() ? KvDbObjectId() : mIds[static_cast<size_t>(mPos)];
-}
+KvDbObjectId KvDbObjectIterator::objectId() const { return done() ? KvDbObjectId() : mIds[static_cast<size_t>(mPos)]; }
 
 // ---- heavy polylines -------------------------------------------------------------------
 KvDbHeavyPolyline::KvDbHeavyPolyline() = default;
@@ -610,7 +607,8 @@ int KvDbHeavyPolyline::vertexCount() const {
     return n;
 }
 KvDbVertex* KvDbHeavyPolyline::vertexAt(int index) const {
-    if (!mLocal.empty()) return index >= 0 && index < static_cast<int>(mLocal.size()) ? mLocal[static_cast<size_t>(index)] : nullptr;
+    if (!mLocal.empty())
+        return index >= 0 && index < static_cast<int>(mLocal.size()) ? mLocal[static_cast<size_t>(index)] : nullptr;
     int n = 0;
     for (const KvDbObjectId& id : mVertexIds) {
         if (id.isErased()) continue;
@@ -658,7 +656,7 @@ Korv::ErrorStatus KvDbHeavyPolyline::makeClosed() { KV_SET(mClosed, true); }
 Korv::ErrorStatus KvDbHeavyPolyline::makeOpen() { KV_SET(mClosed, false); }
 Korv::ErrorStatus KvDbHeavyPolyline::transformBy(const KvGeMatrix3d& m) {
     assertWriteEnabled();
-    for (KvDbVertex* v : mLocal) (void)v->transformBy(m);  // vertices take any transform
+    for (KvDbVertex* v : mLocal) (void)v->transformBy(m); // vertices take any transform
     for (const KvDbObjectId& id : mVertexIds) {
         KvDbStub* s = id.stub();
         if (!s) continue;
@@ -666,13 +664,14 @@ Korv::ErrorStatus KvDbHeavyPolyline::transformBy(const KvGeMatrix3d& m) {
         if (!s->object) continue;
         KvDbObject* o = nullptr;
         if (kvdbOpenObject(o, id, KvDb::kForWrite, true) != Korv::eOk) continue;
-        (void)KvDbEntity::cast(o)->transformBy(m);  // vertices take any transform
+        (void)KvDbEntity::cast(o)->transformBy(m); // vertices take any transform
         o->close();
     }
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbHeavyPolyline::subErase(bool erasing) {
-    for (const KvDbObjectId& id : mVertexIds) (void)kvdbi::eraseOwned(id, erasing);  // an owned object already erased needs nothing more
+    for (const KvDbObjectId& id : mVertexIds)
+        (void)kvdbi::eraseOwned(id, erasing); // an owned object already erased needs nothing more
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbHeavyPolyline::dwgOutFields(KvDbDwgFiler* f) const {
@@ -702,13 +701,13 @@ Korv::ErrorStatus KvDbHeavyPolyline::dwgInFields(KvDbDwgFiler* f) {
 }
 
 KvDb2dPolyline::KvDb2dPolyline() = default;
-KvDb2dPolyline::KvDb2dPolyline(KvDb::Poly2dType type, const KvArray<KvGePoint3d>& verts, double elevation,
-                               bool closed, double sw, double ew, const KvArray<double>* bulges)
+KvDb2dPolyline::KvDb2dPolyline(KvDb::Poly2dType type, const KvArray<KvGePoint3d>& verts, double elevation, bool closed,
+                               double sw, double ew, const KvArray<double>* bulges)
     : mType(type), mElevation(elevation), mStartWidth(sw), mEndWidth(ew) {
     mClosed = closed;
     for (int i = 0; i < verts.length(); ++i) {
         double b = bulges && i < bulges->length() ? (*bulges)[i] : 0.0;
-        (void)appendVertex(new KvDb2dVertex(verts[i], b, sw, ew));  // new vertices of this entity: never refused
+        (void)appendVertex(new KvDb2dVertex(verts[i], b, sw, ew)); // new vertices of this entity: never refused
     }
 }
 KvDb2dPolyline::~KvDb2dPolyline() = default;
@@ -728,14 +727,14 @@ KvGePoint3d KvDb2dPolyline::vertexPosition(const KvDb2dVertex& v) const {
     return KvGePoint3d(p.x, p.y, mElevation);
 }
 Korv::ErrorStatus KvDb2dPolyline::getStartPoint(KvGePoint3d& p) const {
-    kvdbi::HostReadScope reads;  // a polyline reads its own vertices
+    kvdbi::HostReadScope reads; // a polyline reads its own vertices
     KvDb2dVertex* v = KvDb2dVertex::cast(vertexAt(0));
     if (!v) return Korv::eNotApplicable;
     p = vertexPosition(*v);
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDb2dPolyline::getEndPoint(KvGePoint3d& p) const {
-    kvdbi::HostReadScope reads;  // a polyline reads its own vertices
+    kvdbi::HostReadScope reads; // a polyline reads its own vertices
     int n = vertexCount();
     KvDb2dVertex* v = KvDb2dVertex::cast(vertexAt(mClosed ? 0 : n - 1));
     if (!v) return Korv::eNotApplicable;
@@ -743,7 +742,7 @@ Korv::ErrorStatus KvDb2dPolyline::getEndPoint(KvGePoint3d& p) const {
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDb2dPolyline::explode(KvArray<void*>& out) const {
-    kvdbi::HostReadScope reads;  // a polyline reads its own vertices
+    kvdbi::HostReadScope reads; // a polyline reads its own vertices
     int n = vertexCount();
     if (n < 2) return n == 0 ? Korv::eOk : Korv::eNotApplicable;
     int segs = mClosed ? n : n - 1;
@@ -786,7 +785,8 @@ Korv::ErrorStatus KvDb2dPolyline::dwgInFields(KvDbDwgFiler* f) {
 KvDb3dPolyline::KvDb3dPolyline() = default;
 KvDb3dPolyline::KvDb3dPolyline(KvDb::Poly3dType type, const KvArray<KvGePoint3d>& verts, bool closed) : mType(type) {
     mClosed = closed;
-    for (int i = 0; i < verts.length(); ++i) (void)appendVertex(new KvDb3dPolylineVertex(verts[i]));  // new vertices of this entity: never refused
+    for (int i = 0; i < verts.length(); ++i)
+        (void)appendVertex(new KvDb3dPolylineVertex(verts[i])); // new vertices of this entity: never refused
 }
 KvDb3dPolyline::~KvDb3dPolyline() = default;
 Korv::ErrorStatus KvDb3dPolyline::setPolyType(KvDb::Poly3dType t) { KV_SET(mType, t); }
@@ -798,21 +798,21 @@ Korv::ErrorStatus KvDb3dPolyline::appendVertex(KvDbObjectId& id, KvDb3dPolylineV
     return appendVertexImp(id, v);
 }
 Korv::ErrorStatus KvDb3dPolyline::getStartPoint(KvGePoint3d& p) const {
-    kvdbi::HostReadScope reads;  // a polyline reads its own vertices
+    kvdbi::HostReadScope reads; // a polyline reads its own vertices
     auto* v = KvDb3dPolylineVertex::cast(vertexAt(0));
     if (!v) return Korv::eNotApplicable;
     p = v->position();
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDb3dPolyline::getEndPoint(KvGePoint3d& p) const {
-    kvdbi::HostReadScope reads;  // a polyline reads its own vertices
+    kvdbi::HostReadScope reads; // a polyline reads its own vertices
     auto* v = KvDb3dPolylineVertex::cast(vertexAt(mClosed ? 0 : vertexCount() - 1));
     if (!v) return Korv::eNotApplicable;
     p = v->position();
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDb3dPolyline::explode(KvArray<void*>& out) const {
-    kvdbi::HostReadScope reads;  // a polyline reads its own vertices
+    kvdbi::HostReadScope reads; // a polyline reads its own vertices
     int n = vertexCount();
     if (n < 2) return n == 0 ? Korv::eOk : Korv::eNotApplicable;
     int segs = mClosed ? n : n - 1;
@@ -859,7 +859,8 @@ KvGePoint3d KvDbMline::vertexAt(int i) const {
 Korv::ErrorStatus KvDbMline::explode(KvArray<void*>& out) const {
     int n = numVertices();
     if (n < 2) return Korv::eOk;
-    for (int i = 0; i + 1 < n; ++i) addLine(out, mVerts[static_cast<size_t>(i)], mVerts[static_cast<size_t>(i + 1)], this);
+    for (int i = 0; i + 1 < n; ++i)
+        addLine(out, mVerts[static_cast<size_t>(i)], mVerts[static_cast<size_t>(i + 1)], this);
     if (mClosed && n > 2) addLine(out, mVerts.back(), mVerts.front(), this);
     return Korv::eOk;
 }
@@ -1159,7 +1160,8 @@ Korv::ErrorStatus KvDbRegion::dwgInFields(KvDbDwgFiler* f) {
     f->readVector3d(&mNormal);
     uint32_t n = 0;
     mLoops.clear();
-    if (f->readUInt32(&n) != Korv::eOk || n > 1000000) return f->filerStatus() != Korv::eOk ? f->filerStatus() : Korv::eBadInput;
+    if (f->readUInt32(&n) != Korv::eOk || n > 1000000)
+        return f->filerStatus() != Korv::eOk ? f->filerStatus() : Korv::eBadInput;
     for (uint32_t i = 0; i < n; ++i) {
         std::vector<KvGePoint3d> loop;
         if (!readPoints(f, loop)) return f->filerStatus() != Korv::eOk ? f->filerStatus() : Korv::eBadInput;
@@ -1189,7 +1191,7 @@ Korv::ErrorStatus KvDbModelerEntity::getSection(const KvGePlane& plane, KvDbRegi
     }
     KvGeVector3d n = plane.normal();
     KvDbRegion* r = new KvDbRegion();
-    (void)r->setNormal(n);  // values of a valid entity: accepted
+    (void)r->setNormal(n); // values of a valid entity: accepted
     for (Volumod::Face* f = cut.faceList(); f; f = f->next()) {
         KvGeVector3d fn(f->plane().normal().x, f->plane().normal().y, f->plane().normal().z);
         if (!fn.isCodirectionalTo(n)) continue;
@@ -1209,7 +1211,7 @@ Korv::ErrorStatus KvDbModelerEntity::getSection(const KvGePlane& plane, KvDbRegi
                 Volumod::Point3d p = e->point();
                 pts.append(KvGePoint3d(p.x, p.y, p.z));
             }
-            if (pts.length() >= 3) (void)r->appendLoop(pts);  // new vertices of this entity: never refused
+            if (pts.length() >= 3) (void)r->appendLoop(pts); // new vertices of this entity: never refused
         }
     }
     if (r->isNull()) {
@@ -1346,56 +1348,56 @@ Korv::ErrorStatus KvDbDimension::dwgInFields(KvDbDwgFiler* f) {
     return f->filerStatus();
 }
 
-#define KVDB_LINEAR_DIMENSION_IMPL(CLASS)                                                            \
-    Korv::ErrorStatus CLASS::setXLine1Point(const KvGePoint3d& p) { KV_SET(mP1, p); }                \
-    Korv::ErrorStatus CLASS::setXLine2Point(const KvGePoint3d& p) { KV_SET(mP2, p); }                \
-    Korv::ErrorStatus CLASS::setDimLinePoint(const KvGePoint3d& p) { KV_SET(mDim, p); }              \
-    double CLASS::measurement() const {                                                              \
-        double a = direction();                                                                      \
-        KvGeVector3d d(std::cos(a), std::sin(a), 0);                                                 \
-        return std::fabs((mP2 - mP1).dotProduct(d));                                                 \
-    }                                                                                                \
-    Korv::ErrorStatus CLASS::transformBy(const KvGeMatrix3d& m) {                                    \
-        assertWriteEnabled();                                                                        \
-        KvGePoint3d o(0, 0, 0), x(std::cos(mRotation), std::sin(mRotation), 0);                      \
-        o.transformBy(m);                                                                            \
-        x.transformBy(m);                                                                            \
-        mRotation = std::atan2(x.y - o.y, x.x - o.x);                                                \
-        mP1.transformBy(m);                                                                          \
-        mP2.transformBy(m);                                                                          \
-        mDim.transformBy(m);                                                                         \
-        KvGePoint3d t = textPosition();                                                              \
-        t.transformBy(m);                                                                            \
-        (void)setTextPosition(t);                                                                          \
-        return Korv::eOk;                                                                            \
-    }                                                                                                \
-    void CLASS::drawnLines(std::vector<std::pair<KvGePoint3d, KvGePoint3d>>& lines) const {          \
-        double a = direction();                                                                      \
-        KvGeVector3d d(std::cos(a), std::sin(a), 0);                                                 \
-        /* The dimension line runs along d through mDim; extension lines drop onto it. */            \
-        auto foot = [&](const KvGePoint3d& p) { return mDim + d * (p - mDim).dotProduct(d); };       \
-        KvGePoint3d f1 = foot(mP1), f2 = foot(mP2);                                                  \
-        lines.push_back({mP1, f1});                                                                  \
-        lines.push_back({mP2, f2});                                                                  \
-        lines.push_back({f1, f2});                                                                   \
-    }                                                                                                \
-    Korv::ErrorStatus CLASS::dwgOutFields(KvDbDwgFiler* f) const {                                   \
-        if (Korv::ErrorStatus es = KvDbDimension::dwgOutFields(f); es != Korv::eOk) return es;       \
-        f->writePoint3d(mP1);                                                                        \
-        f->writePoint3d(mP2);                                                                        \
-        f->writePoint3d(mDim);                                                                       \
-        f->writeDouble(mRotation);                                                                   \
-        dwgOutOverrides(f);                                                                          \
-        return f->filerStatus();                                                                     \
-    }                                                                                                \
-    Korv::ErrorStatus CLASS::dwgInFields(KvDbDwgFiler* f) {                                          \
-        if (Korv::ErrorStatus es = KvDbDimension::dwgInFields(f); es != Korv::eOk) return es;        \
-        f->readPoint3d(&mP1);                                                                        \
-        f->readPoint3d(&mP2);                                                                        \
-        f->readPoint3d(&mDim);                                                                       \
-        f->readDouble(&mRotation);                                                                   \
-        dwgInOverrides(f);                                                                           \
-        return f->filerStatus();                                                                     \
+#define KVDB_LINEAR_DIMENSION_IMPL(CLASS)                                                                              \
+    Korv::ErrorStatus CLASS::setXLine1Point(const KvGePoint3d& p) { KV_SET(mP1, p); }                                  \
+    Korv::ErrorStatus CLASS::setXLine2Point(const KvGePoint3d& p) { KV_SET(mP2, p); }                                  \
+    Korv::ErrorStatus CLASS::setDimLinePoint(const KvGePoint3d& p) { KV_SET(mDim, p); }                                \
+    double CLASS::measurement() const {                                                                                \
+        double a = direction();                                                                                        \
+        KvGeVector3d d(std::cos(a), std::sin(a), 0);                                                                   \
+        return std::fabs((mP2 - mP1).dotProduct(d));                                                                   \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS::transformBy(const KvGeMatrix3d& m) {                                                      \
+        assertWriteEnabled();                                                                                          \
+        KvGePoint3d o(0, 0, 0), x(std::cos(mRotation), std::sin(mRotation), 0);                                        \
+        o.transformBy(m);                                                                                              \
+        x.transformBy(m);                                                                                              \
+        mRotation = std::atan2(x.y - o.y, x.x - o.x);                                                                  \
+        mP1.transformBy(m);                                                                                            \
+        mP2.transformBy(m);                                                                                            \
+        mDim.transformBy(m);                                                                                           \
+        KvGePoint3d t = textPosition();                                                                                \
+        t.transformBy(m);                                                                                              \
+        (void)setTextPosition(t);                                                                                      \
+        return Korv::eOk;                                                                                              \
+    }                                                                                                                  \
+    void CLASS::drawnLines(std::vector<std::pair<KvGePoint3d, KvGePoint3d>>& lines) const {                            \
+        double a = direction();                                                                                        \
+        KvGeVector3d d(std::cos(a), std::sin(a), 0);                                                                   \
+        /* The dimension line runs along d through mDim; extension lines drop onto it. */                              \
+        auto foot = [&](const KvGePoint3d& p) { return mDim + d * (p - mDim).dotProduct(d); };                         \
+        KvGePoint3d f1 = foot(mP1), f2 = foot(mP2);                                                                    \
+        lines.push_back({mP1, f1});                                                                                    \
+        lines.push_back({mP2, f2});                                                                                    \
+        lines.push_back({f1, f2});                                                                                     \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS::dwgOutFields(KvDbDwgFiler* f) const {                                                     \
+        if (Korv::ErrorStatus es = KvDbDimension::dwgOutFields(f); es != Korv::eOk) return es;                         \
+        f->writePoint3d(mP1);                                                                                          \
+        f->writePoint3d(mP2);                                                                                          \
+        f->writePoint3d(mDim);                                                                                         \
+        f->writeDouble(mRotation);                                                                                     \
+        dwgOutOverrides(f);                                                                                            \
+        return f->filerStatus();                                                                                       \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS::dwgInFields(KvDbDwgFiler* f) {                                                            \
+        if (Korv::ErrorStatus es = KvDbDimension::dwgInFields(f); es != Korv::eOk) return es;                          \
+        f->readPoint3d(&mP1);                                                                                          \
+        f->readPoint3d(&mP2);                                                                                          \
+        f->readPoint3d(&mDim);                                                                                         \
+        f->readDouble(&mRotation);                                                                                     \
+        dwgInOverrides(f);                                                                                             \
+        return f->filerStatus();                                                                                       \
     }
 
 KVDB_LINEAR_DIMENSION_IMPL(KvDbRotatedDimension)
@@ -1409,8 +1411,8 @@ KvDbRotatedDimension::KvDbRotatedDimension(double rotation, const KvGePoint3d& p
     mP1 = p1;
     mP2 = p2;
     mDim = dim;
-    (void)setDimensionText(text);  // values of a valid entity: accepted
-    (void)setDimensionStyle(style);  // values of a valid entity: accepted
+    (void)setDimensionText(text);   // values of a valid entity: accepted
+    (void)setDimensionStyle(style); // values of a valid entity: accepted
 }
 KvDbRotatedDimension::~KvDbRotatedDimension() = default;
 Korv::ErrorStatus KvDbRotatedDimension::setRotation(double r) { KV_SET(mRotation, r); }
@@ -1422,8 +1424,8 @@ KvDbAlignedDimension::KvDbAlignedDimension(const KvGePoint3d& p1, const KvGePoin
     mP1 = p1;
     mP2 = p2;
     mDim = dim;
-    (void)setDimensionText(text);  // values of a valid entity: accepted
-    (void)setDimensionStyle(style);  // values of a valid entity: accepted
+    (void)setDimensionText(text);   // values of a valid entity: accepted
+    (void)setDimensionStyle(style); // values of a valid entity: accepted
 }
 KvDbAlignedDimension::~KvDbAlignedDimension() = default;
 double KvDbAlignedDimension::direction() const { return std::atan2(mP2.y - mP1.y, mP2.x - mP1.x); }

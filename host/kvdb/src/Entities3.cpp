@@ -41,8 +41,7 @@ Korv::ErrorStatus KvDbEntity::getGripPoints(KvArray<KvGePoint3d>&, KvArray<int>&
     return Korv::eOk;
 }
 
-Korv::ErrorStatus KvDbHatch::getGripPoints(KvArray<KvGePoint3d>& points, KvArray<int>& modes,
-                                           KvArray<int>& ids) const {
+Korv::ErrorStatus KvDbHatch::getGripPoints(KvArray<KvGePoint3d>& points, KvArray<int>& modes, KvArray<int>& ids) const {
     assertReadEnabled();
     double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
     auto take = [&](const KvGePoint2d& p) {
@@ -80,8 +79,7 @@ Korv::ErrorStatus KvDbRegion::getGripPoints(KvArray<KvGePoint3d>& points, KvArra
     return Korv::eOk;
 }
 
-Korv::ErrorStatus KvDbSolid::getGripPoints(KvArray<KvGePoint3d>& points, KvArray<int>& modes,
-                                           KvArray<int>& ids) const {
+Korv::ErrorStatus KvDbSolid::getGripPoints(KvArray<KvGePoint3d>& points, KvArray<int>& modes, KvArray<int>& ids) const {
     assertReadEnabled();
     for (const KvGePoint3d& p : mPts) appendGrip(points, modes, ids, p, 0);
     return Korv::eOk;
@@ -161,8 +159,7 @@ KvDbFcf::~KvDbFcf() = default;
 Korv::ErrorStatus KvDbFcf::setText(const wchar_t* text) { KV_SET(mText, text != nullptr ? text : L""); }
 Korv::ErrorStatus KvDbFcf::setLocation(const KvGePoint3d& p) { KV_SET(mLocation, p); }
 Korv::ErrorStatus KvDbFcf::setOrientation(const KvGeVector3d& normal, const KvGeVector3d& direction) {
-    if (normal.isZeroLength() || direction.isZeroLength() || normal.isParallelTo(direction))
-        return Korv::eBadInput;
+    if (normal.isZeroLength() || direction.isZeroLength() || normal.isParallelTo(direction)) return Korv::eBadInput;
     assertWriteEnabled();
     mNormal = normal.normal();
     mDirection = direction.normal();

@@ -11,11 +11,11 @@
 namespace kvdbi {
 
 void takeProperties(KvDbEntity* to, const KvDbEntity* from) {
-    (void)to->setLayer(from->layerId(), false);  // values of a valid entity: accepted
-    (void)to->setLinetype(from->linetypeId(), false);  // values of a valid entity: accepted
-    (void)to->setColor(from->color(), false);  // a true colour stays true
-    (void)to->setLinetypeScale(from->linetypeScale(), false);  // values of a valid entity: accepted
-    (void)to->setLineWeight(from->lineWeight(), false);  // values of a valid entity: accepted
+    (void)to->setLayer(from->layerId(), false);               // values of a valid entity: accepted
+    (void)to->setLinetype(from->linetypeId(), false);         // values of a valid entity: accepted
+    (void)to->setColor(from->color(), false);                 // a true colour stays true
+    (void)to->setLinetypeScale(from->linetypeScale(), false); // values of a valid entity: accepted
+    (void)to->setLineWeight(from->lineWeight(), false);       // values of a valid entity: accepted
 }
 
 KvDbEntity* newArcFromBulge(const KvGePoint3d& p1, const KvGePoint3d& p2, double bulge) {
@@ -61,11 +61,11 @@ Korv::ErrorStatus KvDbPolyline::explode(KvArray<void*>& out) const {
     unsigned int segs = isClosed() ? n : n - 1;
     for (unsigned int i = 0; i < segs; ++i) {
         KvGePoint3d a, b;
-        (void)getPointAt(i, a);  // an index below the count: cannot fail
-        (void)getPointAt((i + 1) % n, b);  // an index below the count: cannot fail
+        (void)getPointAt(i, a);           // an index below the count: cannot fail
+        (void)getPointAt((i + 1) % n, b); // an index below the count: cannot fail
         if (a.isEqualTo(b)) continue;
         double bulge = 0;
-        (void)getBulgeAt(i, bulge);  // an index below the count: cannot fail
+        (void)getBulgeAt(i, bulge); // an index below the count: cannot fail
         KvDbEntity* e = nullptr;
         if (std::fabs(bulge) > 1e-12) e = kvdbi::newArcFromBulge(a, b, bulge);
         if (!e) e = new KvDbLine(a, b);
@@ -81,7 +81,7 @@ Korv::ErrorStatus KvDbHatch::explode(KvArray<void*>& out) const {
         if (type & KvDbHatchDefs::kPolyline) {
             KvArray<KvGePoint2d> v;
             KvArray<double> b;
-            (void)getLoopAt(i, type, v, b);  // an index below the count: cannot fail
+            (void)getLoopAt(i, type, v, b); // an index below the count: cannot fail
             int n = v.length();
             for (int k = 0; k < n; ++k) {
                 KvGePoint3d p(v[k].x, v[k].y, elevation()), q(v[(k + 1) % n].x, v[(k + 1) % n].y, elevation());
@@ -96,7 +96,7 @@ Korv::ErrorStatus KvDbHatch::explode(KvArray<void*>& out) const {
         }
         KvArray<void*> edges;
         KvArray<int> types;
-        (void)getLoopAt(i, type, edges, types);  // an index below the count: cannot fail
+        (void)getLoopAt(i, type, edges, types); // an index below the count: cannot fail
         for (int k = 0; k < edges.length(); ++k) {
             KvDbEntity* e = nullptr;
             if (types[k] == KvDbHatchDefs::kLine) {
@@ -140,7 +140,7 @@ Korv::ErrorStatus KvDbBlockReference::explode(KvArray<void*>& out) const {
         KvDbEntity* c = cls ? KvDbEntity::cast(cls->create()) : nullptr;
         if (c && c->copyFrom(e) == Korv::eOk && c->transformBy(xf) == Korv::eOk) {
             // Pieces on layer "0" and of colour "by block" take the reference's.
-            if (c->color().isByBlock()) (void)c->setColor(color(), false);  // any colour is accepted
+            if (c->color().isByBlock()) (void)c->setColor(color(), false); // any colour is accepted
             out.append(c);
         } else {
             delete c;
@@ -155,7 +155,7 @@ Korv::ErrorStatus KvDbBlockReference::explode(KvArray<void*>& out) const {
 Korv::ErrorStatus KvDbArc::transformBy(const KvGeMatrix3d& m) {
     KvGePoint3d c = center();
     KvGePoint3d s, e;
-    (void)getStartPoint(s);  // a curve always has its end points
+    (void)getStartPoint(s); // a curve always has its end points
     (void)getEndPoint(e);
     c.transformBy(m);
     s.transformBy(m);
@@ -170,10 +170,10 @@ Korv::ErrorStatus KvDbArc::transformBy(const KvGeMatrix3d& m) {
     if (a1 < 0) a1 += 2 * M_PI;
     if (a2 < 0) a2 += 2 * M_PI;
     assertWriteEnabled();
-    (void)setNormal(KvGeVector3d(0, 0, 1));  // values of a valid entity: accepted
-    (void)setCenter(c);  // values of a valid entity: accepted
-    (void)setRadius(r1);  // values of a valid entity: accepted
-    (void)setStartAngle(a1);  // values of a valid entity: accepted
-    (void)setEndAngle(a2);  // values of a valid entity: accepted
+    (void)setNormal(KvGeVector3d(0, 0, 1)); // values of a valid entity: accepted
+    (void)setCenter(c);                     // values of a valid entity: accepted
+    (void)setRadius(r1);                    // values of a valid entity: accepted
+    (void)setStartAngle(a1);                // values of a valid entity: accepted
+    (void)setEndAngle(a2);                  // values of a valid entity: accepted
     return Korv::eOk;
 }

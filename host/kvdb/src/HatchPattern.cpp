@@ -134,11 +134,10 @@ Korv::ErrorStatus findHatchPattern(const wchar_t* name, const KvDbDatabase* db, 
     // A pattern's own file is looked up by the pattern's name, which comes from drawings and
     // callers: only a plain name is, so that the name cannot lead outside the search folders.
     const std::wstring plain(name);
-    if (plain == L"." || plain == L".." || plain.find_first_of(L"\\/:") != std::wstring::npos)
-        return Korv::eNotFound;
+    if (plain == L"." || plain == L".." || plain.find_first_of(L"\\/:") != std::wstring::npos) return Korv::eNotFound;
     std::wstring path;
-    if (kvdbHostApplicationServices()->findFile(path, (plain + L".pat").c_str(),
-                                                const_cast<KvDbDatabase*>(db)) == Korv::eOk) {
+    if (kvdbHostApplicationServices()->findFile(path, (plain + L".pat").c_str(), const_cast<KvDbDatabase*>(db)) ==
+        Korv::eOk) {
         std::vector<HatchPatternDef> patterns;
         (void)readHatchPatternFile(path, patterns);
         if (findPatternIn(patterns, name, out)) return Korv::eOk;
@@ -168,9 +167,9 @@ void KvDbHatch::modified(const KvDbObject* dbObj) {
     KvDbHatch* self = nullptr;
     if (kvdbOpenObject(self, objectId(), KvDb::kForWrite) != Korv::eOk) return;
     if (self->associative() && vertices.length() >= 3) {
-        while (self->numLoops() > 0) (void)self->removeLoopAt(0);  // index in range
+        while (self->numLoops() > 0) (void)self->removeLoopAt(0); // index in range
         (void)self->appendLoop(KvDbHatchDefs::kExternal | KvDbHatchDefs::kPolyline, vertices, bulges);
-        (void)self->evaluateHatch();  // a pattern that cannot be evaluated leaves no lines
+        (void)self->evaluateHatch(); // a pattern that cannot be evaluated leaves no lines
     }
     self->close();
 }
@@ -236,9 +235,11 @@ public:
         const bool spaced = std::fabs(dAcross) > 1e-12;
         double far = std::fabs(bx) + std::fabs(by);
         for (const Edge& e : edges)
-            far = std::max({far, std::fabs(e.first.x) + std::fabs(e.first.y), std::fabs(e.second.x) + std::fabs(e.second.y)});
+            far = std::max(
+                {far, std::fabs(e.first.x) + std::fabs(e.first.y), std::fabs(e.second.x) + std::fabs(e.second.y)});
         const double rows = std::max(std::fabs(static_cast<double>(first)), std::fabs(static_cast<double>(last)));
-        const double margin = spaced ? 2.0 + 1e-12 * (far + rows * (std::fabs(dAlong) + std::fabs(dAcross))) / std::fabs(dAcross) : 0.0;
+        const double margin =
+            spaced ? 2.0 + 1e-12 * (far + rows * (std::fabs(dAlong) + std::fabs(dAcross))) / std::fabs(dAcross) : 0.0;
         std::vector<long long> start(edges.size(), first);
         for (size_t i = 0; i < edges.size() && spaced; ++i) {
             const Edge& e = edges[i];
@@ -246,8 +247,12 @@ public:
             const double a2 = ((e.second.x - bx) * nx + (e.second.y - by) * ny) / dAcross;
             const double lo = std::floor(std::min(a1, a2) - margin), hi = std::ceil(std::max(a1, a2) + margin);
             if (!std::isfinite(lo) || !std::isfinite(hi)) continue; // every row
-            start[i] = lo <= static_cast<double>(first) ? first : lo > static_cast<double>(last) ? last + 1 : static_cast<long long>(lo);
-            mEnd[i] = hi >= static_cast<double>(last) ? last : hi < static_cast<double>(first) ? first - 1 : static_cast<long long>(hi);
+            start[i] = lo <= static_cast<double>(first) ? first
+                       : lo > static_cast<double>(last) ? last + 1
+                                                        : static_cast<long long>(lo);
+            mEnd[i] = hi >= static_cast<double>(last)   ? last
+                      : hi < static_cast<double>(first) ? first - 1
+                                                        : static_cast<long long>(hi);
         }
         mOrder.resize(edges.size());
         for (size_t i = 0; i < edges.size(); ++i) mOrder[i] = i;
@@ -317,7 +322,7 @@ Korv::ErrorStatus KvDbHatch::evaluateHatch(bool) {
             families.push_back(line);
         }
     } else {
-        if (upper(mPatternName) == L"SOLID") return Korv::eOk;  // a fill: no lines
+        if (upper(mPatternName) == L"SOLID") return Korv::eOk; // a fill: no lines
         if (!(mPatternScale > 0.0)) return Korv::eBadInput;
         kvdb::HatchPatternDef def;
         if (kvdb::findHatchPattern(mPatternName.c_str(), database(), def) != Korv::eOk) return Korv::eNotFound;
@@ -340,8 +345,8 @@ Korv::ErrorStatus KvDbHatch::evaluateHatch(bool) {
     std::vector<double> crossings;
     for (const kvdb::HatchFamily& family : families) {
         const double angle = (family.angle * kPi / 180.0) + mPatternAngle;
-        const double ux = std::cos(angle), uy = std::sin(angle);   // along the lines
-        const double nx = -uy, ny = ux;                             // across
+        const double ux = std::cos(angle), uy = std::sin(angle); // along the lines
+        const double nx = -uy, ny = ux;                          // across
         // The pattern's base point and offset, turned by the hatch's angle.
         const double ca = std::cos(mPatternAngle), sa = std::sin(mPatternAngle);
         const double bx = mOrigin.x + scale * (family.baseX * ca - family.baseY * sa);
@@ -396,7 +401,7 @@ Korv::ErrorStatus KvDbHatch::evaluateHatch(bool) {
                 const Edge& e = edges[i];
                 const double da = (e.first.x - px) * nx + (e.first.y - py) * ny;
                 const double db = (e.second.x - px) * nx + (e.second.y - py) * ny;
-                if ((da > 0) == (db > 0)) continue;  // half-open: a vertex counts once
+                if ((da > 0) == (db > 0)) continue; // half-open: a vertex counts once
                 const double t = da / (da - db);
                 const double x = e.first.x + (e.second.x - e.first.x) * t;
                 const double y = e.first.y + (e.second.y - e.first.y) * t;
@@ -416,8 +421,7 @@ Korv::ErrorStatus KvDbHatch::evaluateHatch(bool) {
                         const double a = t, b = t + len;
                         if (dashes[d] > 0 && b > t0 && a < t1)
                             result.emplace_back(point(std::max(a, t0)), point(std::min(b, t1)));
-                        else if (dashes[d] == 0 && a >= t0 && a <= t1)
-                            result.emplace_back(point(a), point(a));
+                        else if (dashes[d] == 0 && a >= t0 && a <= t1) result.emplace_back(point(a), point(a));
                         t = b;
                         if (result.size() > static_cast<size_t>(KvDbHatch::kMaxHatchLines)) break;
                     }

@@ -72,7 +72,7 @@ T hvGet(const KvDbDatabase* db, const wchar_t* name, const wchar_t* initial) {
     T value{};
     std::wstring text;
     if (db->getHeaderVar(name, text) == Korv::eOk && hvParse(text, value)) return value;
-    (void)hvParse(initial, value);  // the table's defaults all read
+    (void)hvParse(initial, value); // the table's defaults all read
     return value;
 }
 
@@ -88,12 +88,12 @@ template <class T>
 Korv::ErrorStatus hvSet(KvDbDatabase* db, const wchar_t* name, const T& value, const wchar_t* initial) {
     if (!hvFinite(value)) return Korv::eOutOfRange;
     T standard{};
-    (void)hvParse(initial, standard);  // the table's defaults all read
+    (void)hvParse(initial, standard); // the table's defaults all read
     const std::wstring text = hvFiled(value);
     if (text != hvFiled(standard)) return db->setHeaderVar(name, text.c_str());
     auto& vars = db->imp()->headerVars;
-    const auto kept = std::find_if(vars.begin(), vars.end(),
-                                   [&](const auto& v) { return kvdbi::compareNoCase(v.first, name) == 0; });
+    const auto kept =
+        std::find_if(vars.begin(), vars.end(), [&](const auto& v) { return kvdbi::compareNoCase(v.first, name) == 0; });
     if (kept == vars.end()) return Korv::eOk;
     for (KvDbDatabaseReactor* r : db->reactors()) r->headerSysVarWillChange(db, name);
     vars.erase(kept);
@@ -158,14 +158,14 @@ bool hvRead(const kvdbi::DxfHeaderValue& h, KvCmColor& c) {
 
 } // namespace
 
-#define KVDB_HEADER_VAR(getter, setter, Type, name, dxfCode, inR12, initial)                                   \
-    Type KvDbDatabase::getter() const { return hvGet<Type>(this, L"" name, L"" initial); }                    \
+#define KVDB_HEADER_VAR(getter, setter, Type, name, dxfCode, inR12, initial)                                           \
+    Type KvDbDatabase::getter() const { return hvGet<Type>(this, L"" name, L"" initial); }                             \
     Korv::ErrorStatus KvDbDatabase::setter(Type value) { return hvSet(this, L"" name, value, L"" initial); }
 #include "kvdb/KvDbHeaderVars.def"
 #undef KVDB_HEADER_VAR
 
 int kvdbi::typedHeaderDxfCode(const std::wstring& name) {
-#define KVDB_HEADER_VAR(getter, setter, Type, varName, dxfCode, inR12, initial) \
+#define KVDB_HEADER_VAR(getter, setter, Type, varName, dxfCode, inR12, initial)                                        \
     if (kvdbi::compareNoCase(name, L"" varName) == 0) return dxfCode;
 #include "kvdb/KvDbHeaderVars.def"
 #undef KVDB_HEADER_VAR
@@ -173,10 +173,10 @@ int kvdbi::typedHeaderDxfCode(const std::wstring& name) {
 }
 
 void kvdbi::writeTypedHeaderVars(const KvDbDatabase* db, KvDbDxfFiler& f, bool oldest) {
-#define KVDB_HEADER_VAR(getter, setter, Type, name, dxfCode, inR12, initial)        \
-    if (dxfCode != 0 && (!oldest || inR12)) {                                      \
-        f.writeItem(9, L"$" name);                                                  \
-        hvWrite(f, dxfCode, db->getter());                                          \
+#define KVDB_HEADER_VAR(getter, setter, Type, name, dxfCode, inR12, initial)                                           \
+    if (dxfCode != 0 && (!oldest || inR12)) {                                                                          \
+        f.writeItem(9, L"$" name);                                                                                     \
+        hvWrite(f, dxfCode, db->getter());                                                                             \
     }
 #include "kvdb/KvDbHeaderVars.def"
 #undef KVDB_HEADER_VAR
@@ -184,12 +184,12 @@ void kvdbi::writeTypedHeaderVars(const KvDbDatabase* db, KvDbDxfFiler& f, bool o
 
 void kvdbi::readTypedHeaderVars(KvDbDatabase* db, const std::function<const DxfHeaderValue*(const char*)>& find,
                                 std::vector<std::wstring>& messages) {
-#define KVDB_HEADER_VAR(getter, setter, Type, name, dxfCode, inR12, initial)                     \
-    if (dxfCode != 0)                                                                           \
-        if (const DxfHeaderValue* h = find("$" name)) {                                         \
-            Type value{};                                                                        \
-            if (!hvRead(*h, value) || db->setter(value) != Korv::eOk)                            \
-                messages.push_back(L"header variable $" name L" is unreadable; the default stays"); \
+#define KVDB_HEADER_VAR(getter, setter, Type, name, dxfCode, inR12, initial)                                           \
+    if (dxfCode != 0)                                                                                                  \
+        if (const DxfHeaderValue* h = find("$" name)) {                                                                \
+            Type value{};                                                                                              \
+            if (!hvRead(*h, value) || db->setter(value) != Korv::eOk)                                                  \
+                messages.push_back(L"header variable $" name L" is unreadable; the default stays");                    \
         }
 #include "kvdb/KvDbHeaderVars.def"
 #undef KVDB_HEADER_VAR

@@ -82,7 +82,7 @@ void mergeDictionary(const KvDbObjectId& srcId, const KvDbObjectId& destId, bool
             a->close();
         }
         // The source's entry stands for this drawing's one in the copies' references.
-        (void)map.assign(KvDbIdPair(it->objectId(), existing, false, false, true));  // a live key: never null
+        (void)map.assign(KvDbIdPair(it->objectId(), existing, false, false, true)); // a live key: never null
         if (dictionaries) both.push_back({it->objectId(), existing});
     }
     delete it;
@@ -96,10 +96,10 @@ void mergeDictionary(const KvDbObjectId& srcId, const KvDbObjectId& destId, bool
 void drawingRecords(KvDbDatabase* dest, KvDbDatabase* source, KvDbIdMapping& map,
                     std::vector<kvdbi::CloneGroup>& groups) {
     const std::pair<KvDbObjectId, KvDbObjectId> tables[] = {
-        {source->linetypeTableId(), dest->linetypeTableId()},   {source->textStyleTableId(), dest->textStyleTableId()},
-        {source->layerTableId(), dest->layerTableId()},         {source->dimStyleTableId(), dest->dimStyleTableId()},
-        {source->regAppTableId(), dest->regAppTableId()},       {source->viewTableId(), dest->viewTableId()},
-        {source->UCSTableId(), dest->UCSTableId()},             {source->blockTableId(), dest->blockTableId()}};
+        {source->linetypeTableId(), dest->linetypeTableId()}, {source->textStyleTableId(), dest->textStyleTableId()},
+        {source->layerTableId(), dest->layerTableId()},       {source->dimStyleTableId(), dest->dimStyleTableId()},
+        {source->regAppTableId(), dest->regAppTableId()},     {source->viewTableId(), dest->viewTableId()},
+        {source->UCSTableId(), dest->UCSTableId()},           {source->blockTableId(), dest->blockTableId()}};
     for (const auto& t : tables) {
         kvdbi::CloneGroup g{recordsOf(t.first), t.second};
         if (!g.ids.isEmpty() && !t.second.isNull()) groups.push_back(g);
@@ -140,11 +140,11 @@ void dropBlock(const KvDbObjectId& id, bool layout) {
         const KvDbObjectId layoutId = kvdbLayoutOfBlock(id);
         KvDbObject* object = nullptr;
         if (!layoutId.isNull() && kvdbOpenObject(object, layoutId, KvDb::kForWrite) == Korv::eOk) {
-            (void)object->erase();  // open for write: cannot fail
+            (void)object->erase(); // open for write: cannot fail
             object->close();
         }
     }
-    (void)kvdbi::eraseBlockRecord(id);  // a block this insert made: nothing else holds it
+    (void)kvdbi::eraseBlockRecord(id); // a block this insert made: nothing else holds it
 }
 
 Korv::ErrorStatus cloneInto(KvDbDatabase* dest, std::vector<kvdbi::CloneGroup>& groups, KvDbIdMapping& map) {
@@ -236,7 +236,7 @@ Korv::ErrorStatus KvDbDatabase::insert(const KvGeMatrix3d& xform, KvDbDatabase* 
         if (!map.compute(pair) || !pair.isCloned()) continue;
         KvDbEntity* copy = nullptr;
         if (kvdbOpenObject(copy, pair.value(), KvDb::kForWrite) != Korv::eOk) continue;
-        (void)copy->transformBy(xform);  // an entity that cannot take the transform stays where it was
+        (void)copy->transformBy(xform); // an entity that cannot take the transform stays where it was
         copy->close();
     }
     return Korv::eOk;

@@ -44,7 +44,7 @@ using Hits = std::vector<std::pair<double, KvGePoint3d>>;
 void lineLine(const Line& l, const Line& m, Hits& hits) {
     const double den = l.dx() * m.dy() - l.dy() * m.dx();
     const double scale = std::hypot(l.dx(), l.dy()) * std::hypot(m.dx(), m.dy());
-    if (scale == 0 || std::fabs(den) <= 1e-12 * scale) return;  // parallel (or colinear)
+    if (scale == 0 || std::fabs(den) <= 1e-12 * scale) return; // parallel (or colinear)
     const double qx = m.p0.x - l.p0.x, qy = m.p0.y - l.p0.y;
     const double t = (qx * m.dy() - qy * m.dx()) / den;
     const double u = (qx * l.dy() - qy * l.dx()) / den;
@@ -136,8 +136,7 @@ Korv::ErrorStatus KvDbEntity::intersectWith(const KvDbEntity* other, KvDb::Inter
             isect::Hits segment;
             if (std::fabs(bulge) < 1e-12 || (a.x == b.x && a.y == b.y))
                 isect::lineLine(l, isect::Line{KvGePoint3d(a.x, a.y, 0), KvGePoint3d(b.x, b.y, 0), false}, segment);
-            else
-                isect::lineCircle(l, isect::bulgeArc(a, b, bulge), segment);
+            else isect::lineCircle(l, isect::bulgeArc(a, b, bulge), segment);
             for (const auto& hit : segment) {
                 // A vertex shared by two segments counts once.
                 const bool seen = std::any_of(hits.begin(), hits.end(), [&](const auto& h) {

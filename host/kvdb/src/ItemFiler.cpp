@@ -61,16 +61,16 @@ void ItemFiler::append(const void* src, size_t n) {
     mOut.insert(mOut.end(), p, p + n);
 }
 
-#define KV_SIMPLE(NAME, TYPE, TAG)                                                   \
-    Korv::ErrorStatus ItemFiler::read##NAME(TYPE* v) {                              \
-        TYPE t{};                                                                   \
-        if (!take(TAG, &t, sizeof(TYPE))) return mStatus;                           \
-        if (v) *v = t;                                                              \
-        return Korv::eOk;                                                           \
-    }                                                                               \
-    Korv::ErrorStatus ItemFiler::write##NAME(TYPE v) {                              \
-        put(TAG, &v, sizeof(TYPE));                                                 \
-        return Korv::eOk;                                                           \
+#define KV_SIMPLE(NAME, TYPE, TAG)                                                                                     \
+    Korv::ErrorStatus ItemFiler::read##NAME(TYPE* v) {                                                                 \
+        TYPE t{};                                                                                                      \
+        if (!take(TAG, &t, sizeof(TYPE))) return mStatus;                                                              \
+        if (v) *v = t;                                                                                                 \
+        return Korv::eOk;                                                                                              \
+    }                                                                                                                  \
+    Korv::ErrorStatus ItemFiler::write##NAME(TYPE v) {                                                                 \
+        put(TAG, &v, sizeof(TYPE));                                                                                    \
+        return Korv::eOk;                                                                                              \
     }
 
 KV_SIMPLE(Boolean, Korv::Boolean, tBoolean)
@@ -202,7 +202,7 @@ KvDbObjectId ItemFiler::idOfFiled(uint64_t value) {
         } else {
             KvDbStub* s = mResolve ? mResolve(mResolveContext, value) : nullptr;
             if (s) id = KvDbObjectId(s);
-            else (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value));  // an unknown handle gives the null id
+            else (void)mDb->getKvDbObjectId(id, true, KvDbHandle(value)); // an unknown handle gives the null id
             mLastHandle[1] = mLastHandle[0];
             mLastStub[1] = mLastStub[0];
             mLastHandle[0] = value;
@@ -307,16 +307,29 @@ static bool payloadSize(const uint8_t* data, size_t size, size_t pos, size_t& n)
     uint8_t tag = data[pos];
     size_t rest = size - pos - 1;
     switch (tag) {
-    case ItemFiler::tBool: case ItemFiler::tInt8: case ItemFiler::tUInt8: n = 1; break;
-    case ItemFiler::tInt16: case ItemFiler::tUInt16: n = 2; break;
-    case ItemFiler::tBoolean: case ItemFiler::tInt32: case ItemFiler::tUInt32: n = 4; break;
-    case ItemFiler::tInt64: case ItemFiler::tUInt64: case ItemFiler::tDouble: case ItemFiler::tHandle:
-    case ItemFiler::tSoftPtr: case ItemFiler::tHardPtr: case ItemFiler::tSoftOwn: case ItemFiler::tHardOwn:
-        n = 8;
-        break;
-    case ItemFiler::tPoint2d: case ItemFiler::tVector2d: n = 16; break;
-    case ItemFiler::tPoint3d: case ItemFiler::tVector3d: case ItemFiler::tScale3d: n = 24; break;
-    case ItemFiler::tString: case ItemFiler::tBChunk: {
+    case ItemFiler::tBool:
+    case ItemFiler::tInt8:
+    case ItemFiler::tUInt8: n = 1; break;
+    case ItemFiler::tInt16:
+    case ItemFiler::tUInt16: n = 2; break;
+    case ItemFiler::tBoolean:
+    case ItemFiler::tInt32:
+    case ItemFiler::tUInt32: n = 4; break;
+    case ItemFiler::tInt64:
+    case ItemFiler::tUInt64:
+    case ItemFiler::tDouble:
+    case ItemFiler::tHandle:
+    case ItemFiler::tSoftPtr:
+    case ItemFiler::tHardPtr:
+    case ItemFiler::tSoftOwn:
+    case ItemFiler::tHardOwn: n = 8; break;
+    case ItemFiler::tPoint2d:
+    case ItemFiler::tVector2d: n = 16; break;
+    case ItemFiler::tPoint3d:
+    case ItemFiler::tVector3d:
+    case ItemFiler::tScale3d: n = 24; break;
+    case ItemFiler::tString:
+    case ItemFiler::tBChunk: {
         if (rest < 4) return false;
         uint32_t len;
         std::memcpy(&len, data + pos + 1, 4);
@@ -402,10 +415,10 @@ Korv::ErrorStatus readFieldsWith(KvDbObject*& obj, KvDbStub* stub, ItemFiler& f,
     }
     return es;
 }
-}  // namespace
+} // namespace
 
-[[nodiscard]] Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db, const uint8_t* data,
-                                   size_t size, ItemFiler* reuse) {
+[[nodiscard]] Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db,
+                                                 const uint8_t* data, size_t size, ItemFiler* reuse) {
     // A filer of its own only when none is lent (a file's records share one);
     // the lent filer's path makes no room for one, which would be cleared for
     // every record.
@@ -413,4 +426,4 @@ Korv::ErrorStatus readFieldsWith(KvDbObject*& obj, KvDbStub* stub, ItemFiler& f,
     ItemFiler own(KvDb::kFileFiler, ItemFiler::kFile, db);
     return readFieldsWith(obj, stub, own, data, size);
 }
-}  // namespace kvdbi
+} // namespace kvdbi

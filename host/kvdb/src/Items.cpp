@@ -6,8 +6,8 @@
 #include "KvDbImp.h"
 
 bool KvDbItem::operator==(const KvDbItem& o) const {
-    return code == o.code && i == o.i && r[0] == o.r[0] && r[1] == o.r[1] && r[2] == o.r[2] && s == o.s &&
-           id == o.id && bin == o.bin;
+    return code == o.code && i == o.i && r[0] == o.r[0] && r[1] == o.r[1] && r[2] == o.r[2] && s == o.s && id == o.id &&
+           bin == o.bin;
 }
 
 namespace kvdbi {
@@ -61,7 +61,9 @@ resbuf* chainFromItems(const std::vector<KvDbItem>& items, size_t from, size_t t
             break;
         case RTSTR: rb->resval.rstring = kvutNewString(it.s.c_str()); break;
         case RTENAME:
-            if (!it.id.isNull()) (void)kvdbGetAdsName(rb->resval.rlname, it.id);  // a null or foreign object gives the zero name, which means none
+            if (!it.id.isNull())
+                (void)kvdbGetAdsName(rb->resval.rlname,
+                                     it.id); // a null or foreign object gives the zero name, which means none
             break;
         case RTBINARY:
             if (!it.bin.empty()) {
@@ -167,9 +169,7 @@ void writeItems(KvDbDwgFiler* f, const std::vector<KvDbItem>& items) {
             delete[] chunk.buf;
             break;
         }
-        default:
-            f->setFilerStatus(Korv::eWrongItemType);
-            return f->filerStatus();
+        default: f->setFilerStatus(Korv::eWrongItemType); return f->filerStatus();
         }
         if (f->filerStatus() != Korv::eOk) return f->filerStatus();
         items.push_back(std::move(it));

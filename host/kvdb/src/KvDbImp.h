@@ -52,10 +52,10 @@ static_assert(sizeof(KvDbStub) == 32, "a stub is four words");
 /// One typed item of an xrecord or of extended data.
 struct KvDbItem {
     short code = 0;
-    int64_t i = 0;          // RTSHORT, RTLONG, RTINT64
-    double r[3] = {0, 0, 0}; // RTREAL (r[0]), RT3DPOINT
-    std::wstring s;         // RTSTR
-    KvDbObjectId id;        // RTENAME
+    int64_t i = 0;            // RTSHORT, RTLONG, RTINT64
+    double r[3] = {0, 0, 0};  // RTREAL (r[0]), RT3DPOINT
+    std::wstring s;           // RTSTR
+    KvDbObjectId id;          // RTENAME
     std::vector<uint8_t> bin; // RTBINARY
     bool operator==(const KvDbItem& o) const;
 };
@@ -203,9 +203,13 @@ struct LargeAllocator {
         else ::operator delete(p);
     }
     template <class U>
-    bool operator==(const LargeAllocator<U>&) const { return true; }
+    bool operator==(const LargeAllocator<U>&) const {
+        return true;
+    }
     template <class U>
-    bool operator!=(const LargeAllocator<U>&) const { return false; }
+    bool operator!=(const LargeAllocator<U>&) const {
+        return false;
+    }
 };
 
 /// Bytes of a file being written: grows without zero-filling what it is about
@@ -256,7 +260,7 @@ private:
     void release();
     uint8_t* mData = nullptr;
     size_t mSize = 0, mCapacity = 0;
-    bool mMapped = false;  // mData is mapLarge memory
+    bool mMapped = false; // mData is mapLarge memory
 };
 
 // Memory a thread's previous file (a save or a read) or object copy used, lent
@@ -272,7 +276,7 @@ public:
     KeptBuffer(ByteSink& b, Use use) : mIn(b), mUse(use) { mIn.swap(kept(mUse)); }
     ~KeptBuffer() {
         mIn.clear();
-        if (mIn.capacity() <= (size_t(256) << 20)) mIn.swap(kept(mUse));  // a huge one goes
+        if (mIn.capacity() <= (size_t(256) << 20)) mIn.swap(kept(mUse)); // a huge one goes
     }
     KeptBuffer(const KeptBuffer&) = delete;
     KeptBuffer& operator=(const KeptBuffer&) = delete;
@@ -408,9 +412,31 @@ public:
 
     // Item tags.
     enum Tag : uint8_t {
-        tBool = 1, tBoolean, tInt8, tUInt8, tInt16, tUInt16, tInt32, tUInt32, tInt64, tUInt64, tDouble,
-        tString, tBChunk, tBytes, tHandle, tSoftPtr, tHardPtr, tSoftOwn, tHardOwn, tPoint2d, tPoint3d,
-        tVector2d, tVector3d, tScale3d, tLast = tScale3d
+        tBool = 1,
+        tBoolean,
+        tInt8,
+        tUInt8,
+        tInt16,
+        tUInt16,
+        tInt32,
+        tUInt32,
+        tInt64,
+        tUInt64,
+        tDouble,
+        tString,
+        tBChunk,
+        tBytes,
+        tHandle,
+        tSoftPtr,
+        tHardPtr,
+        tSoftOwn,
+        tHardOwn,
+        tPoint2d,
+        tPoint3d,
+        tVector2d,
+        tVector3d,
+        tScale3d,
+        tLast = tScale3d
     };
     /// Items laid out by hand at `at`, as put would file them.
     template <class T>
@@ -571,8 +597,8 @@ private:
 /// its stub. When reading fails or throws, the object is taken off the stub and
 /// deleted (obj becomes null); the status is returned.
 /// `reuse`, when given, is a file filer of `db` used for many records.
-[[nodiscard]] Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db, const uint8_t* data,
-                                   size_t size, ItemFiler* reuse = nullptr);
+[[nodiscard]] Korv::ErrorStatus readRecordFields(KvDbObject*& obj, KvDbStub* stub, KvDbDatabase* db,
+                                                 const uint8_t* data, size_t size, ItemFiler* reuse = nullptr);
 
 bool isRegisteredApp(KvDbDatabase* db, const std::wstring& app);
 int compareNoCase(std::wstring_view a, std::wstring_view b);
@@ -599,7 +625,8 @@ struct CloneGroup {
                                                   KvDbIdMapping& map, KvDb::DuplicateRecordCloning drc);
 /// Erases a block record with its entities, a layout's block too (its layout stays).
 [[nodiscard]] Korv::ErrorStatus eraseBlockRecord(const KvDbObjectId& id);
-[[nodiscard]] Korv::ErrorStatus addDefaultLayouts(KvDbDatabase* db, const KvDbObjectId& paper, const KvDbObjectId& paper0);
+[[nodiscard]] Korv::ErrorStatus addDefaultLayouts(KvDbDatabase* db, const KvDbObjectId& paper,
+                                                  const KvDbObjectId& paper0);
 /// A layout as a file lists it.
 struct FileLayout {
     std::wstring name;
@@ -681,7 +708,7 @@ public:
     class Iterator {
     public:
         explicit Iterator(const HandleIndex* index) : mIndex(index) { step(); }
-        Iterator() = default;  // the end
+        Iterator() = default; // the end
         Entry operator*() const { return mEntry; }
         Iterator& operator++() {
             step();
@@ -711,8 +738,8 @@ public:
             mStarted = true;
         }
         const HandleIndex* mIndex = nullptr;
-        size_t mAt = 0;  // the array's next entry
-        Entry mEntry{0, nullptr};  // the entry visited
+        size_t mAt = 0;           // the array's next entry
+        Entry mEntry{0, nullptr}; // the entry visited
         bool mStarted = false;
     };
     Iterator begin() const { return empty() ? Iterator() : Iterator(this); }
@@ -729,8 +756,8 @@ struct KvDbDatabaseImp {
     uint64_t serial = 0;
     kvdbi::HandleIndex byHandle;
     uint64_t handseed = 1;
-    KvDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, regAppTable, viewTable,
-        ucsTable, viewportTable, nod, clayer, textstyle;
+    KvDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, dimStyleTable, regAppTable, viewTable, ucsTable,
+        viewportTable, nod, clayer, textstyle;
     int measurement = 1;
     int insunits = 4;
     int lunits = 2;
@@ -743,7 +770,7 @@ struct KvDbDatabaseImp {
     std::wstring filename;
     std::string heldNative;
     int heldShare = 0;
-    uint64_t heldWindowsShare = 0;  // the read open in the Windows sharing table
+    uint64_t heldWindowsShare = 0; // the read open in the Windows sharing table
     KvDb::DwgVersion originalVersion = KvDb::kDHL_Current;
     std::wstring savedByRelease;
     bool modified = false;
@@ -807,9 +834,9 @@ struct KvDbDatabaseImp {
 
 // Setter body for entity classes: marks the entity modified, stores the value
 // and returns eOk.
-#define KV_SET(member, value) \
-    do {                      \
-        assertWriteEnabled(); \
-        member = value;       \
-    } while (0);              \
+#define KV_SET(member, value)                                                                                          \
+    do {                                                                                                               \
+        assertWriteEnabled();                                                                                          \
+        member = value;                                                                                                \
+    } while (0);                                                                                                       \
     return Korv::eOk

@@ -90,9 +90,7 @@ Korv::ErrorStatus KvDbLayout::dxfOutFields(KvDbDxfFiler* filer) const {
 
 namespace kvlayouts {
 
-KvDbDatabase* dbOr(KvDbDatabase* db) {
-    return db != nullptr ? db : kvdbHostApplicationServices()->workingDatabase();
-}
+KvDbDatabase* dbOr(KvDbDatabase* db) { return db != nullptr ? db : kvdbHostApplicationServices()->workingDatabase(); }
 
 // A layout name the tabs can show.
 bool validLayoutName(const wchar_t* name) {
@@ -114,7 +112,7 @@ Korv::ErrorStatus openLayouts(KvDbDatabase* db, KvDbDictionary*& dict, KvDb::Ope
         KvDbObjectId id;
         es = named->setAt(KVDB_LAYOUT_DICTIONARY, made, id);
         if (es != Korv::eOk) delete made;
-        else object = made;  // a new entry stays open for write
+        else object = made; // a new entry stays open for write
     }
     named->close();
     if (es != Korv::eOk) return es;
@@ -162,9 +160,9 @@ const LayoutEntry* byName(const std::vector<LayoutEntry>& all, const wchar_t* na
 Korv::ErrorStatus addLayoutTo(KvDbDictionary* dict, const wchar_t* name, int tab, const KvDbObjectId& block,
                               KvDbObjectId& id) {
     auto* layout = new KvDbLayout();
-    (void)layout->setLayoutName(name);  // a new object is open for write; the name was checked
+    (void)layout->setLayoutName(name); // a new object is open for write; the name was checked
     layout->setTabOrder(tab);
-    (void)layout->setBlockTableRecordId(block);  // open for write
+    (void)layout->setBlockTableRecordId(block); // open for write
     Korv::ErrorStatus es = dict->setAt(name, layout, id);
     if (es == Korv::eOk) layout->close();
     else delete layout;
@@ -203,8 +201,7 @@ Korv::ErrorStatus kvdbi::eraseBlockRecord(const KvDbObjectId& id) {
 
 Korv::ErrorStatus kvdbi::addDefaultLayouts(KvDbDatabase* db, const KvDbObjectId& paper, const KvDbObjectId& paper0) {
     KvDbObjectId id;
-    if (Korv::ErrorStatus es = addLayout(db, KVDB_MODEL_LAYOUT, 0, db->modelSpaceId(), id); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = addLayout(db, KVDB_MODEL_LAYOUT, 0, db->modelSpaceId(), id); es != Korv::eOk) return es;
     if (Korv::ErrorStatus es = addLayout(db, L"Layout1", 1, paper, id); es != Korv::eOk) return es;
     return addLayout(db, L"Layout2", 2, paper0, id);
 }
@@ -291,8 +288,7 @@ Korv::ErrorStatus KvDbLayoutManager::renameLayout(const wchar_t* oldName, const 
     if ((es = kvdbOpenObject(layout, e->id, KvDb::kForWrite)) != Korv::eOk) return es;
     es = layout->setLayoutName(newName);
     layout->close();
-    if (es == Korv::eOk && kvdbi::compareNoCase(db->activeLayoutName(), e->name) == 0)
-        db->setActiveLayoutName(newName);
+    if (es == Korv::eOk && kvdbi::compareNoCase(db->activeLayoutName(), e->name) == 0) db->setActiveLayoutName(newName);
     return es;
 }
 
@@ -315,7 +311,7 @@ Korv::ErrorStatus KvDbLayoutManager::deleteLayout(const wchar_t* name, KvDbDatab
     if (es != Korv::eOk) return es;
     if (kvdbi::compareNoCase(db->activeLayoutName(), e->name) == 0) {
         db->setActiveLayoutName(KVDB_MODEL_LAYOUT);
-        (void)db->setTilemode(true);  // a switch takes any value
+        (void)db->setTilemode(true); // a switch takes any value
     }
     return Korv::eOk;
 }
@@ -348,7 +344,7 @@ Korv::ErrorStatus KvDbLayoutManager::createLayout(const wchar_t* name, KvDbObjec
     es = addLayout(db, name, tab, blockId, layoutId);
     if (es != Korv::eOk) {
         // No paper-space block without its layout.
-        (void)kvdbi::eraseBlockRecord(blockId);  // a block just made: cannot fail
+        (void)kvdbi::eraseBlockRecord(blockId); // a block just made: cannot fail
         blockId.setNull();
     }
     return es;

@@ -15,7 +15,7 @@ KvDbLeader::~KvDbLeader() = default;
 KvGePoint3d KvDbLeader::vertexAt(int index) const {
     assertReadEnabled();
     return index >= 0 && index < static_cast<int>(mVertices.size()) ? mVertices[static_cast<size_t>(index)]
-                                                                      : KvGePoint3d();
+                                                                    : KvGePoint3d();
 }
 
 Korv::ErrorStatus KvDbLeader::appendVertex(const KvGePoint3d& point) {

@@ -141,7 +141,7 @@ KeptState snapshot(const KvDbObject* obj) {
     f.writeUInt32(static_cast<uint32_t>(st->persistentReactors.size()));
     for (const KvDbObjectId& id : st->persistentReactors) f.writeSoftPointerId(id);
     writeItems(&f, st->xdata);
-    (void)obj->dwgOutFields(&f);  // writing to memory cannot fail
+    (void)obj->dwgOutFields(&f); // writing to memory cannot fail
     KeptState kept;
     kept.bytes = std::move(f.output());
     kept.part = std::move(f.kept);
@@ -169,7 +169,7 @@ void restore(KvDbObject* obj, const KeptState& state) {
         f.readSoftPointerId(&id);
         st->persistentReactors.push_back(id);
     }
-    (void)readItems(&f, st->xdata);  // a memory filer of bytes just written: cannot fail
+    (void)readItems(&f, st->xdata); // a memory filer of bytes just written: cannot fail
     st->owner = owner;
     st->xdict = xdict;
     bool wasErased = st->erased;
@@ -178,7 +178,7 @@ void restore(KvDbObject* obj, const KeptState& state) {
         if (erased) st->stub->flags |= KvDbStub::kErased;
         else st->stub->flags &= ~KvDbStub::kErased;
     }
-    (void)obj->dwgInFields(&f);  // a memory filer of bytes just written: cannot fail
+    (void)obj->dwgInFields(&f); // a memory filer of bytes just written: cannot fail
     if (wasErased != erased) notifyErased(obj, erased);
 }
 
@@ -260,7 +260,7 @@ void KvDbObject::assertNotifyEnabled() const {
 
 void KvDbObject::assertWriteEnabledSlow(bool, bool recordModified) {
     if (state()->stub && state()->writeOpen && state()->modified) return;
-    if (!state()->stub) {  // a new object: no checks, only its own modified flag
+    if (!state()->stub) { // a new object: no checks, only its own modified flag
         if (recordModified && !state()->modified && kvdbi::gFiling == 0) state()->modified = true;
         return;
     }
@@ -287,7 +287,7 @@ Korv::ErrorStatus KvDbObject::close() {
         st->hasCancelSnapshot = false;
         st->cancelSnapshot.clear();
         kvdbi::releaseHeldOpens(st);
-        (void)subClose();  // a class's closing hook cannot refuse the close
+        (void)subClose(); // a class's closing hook cannot refuse the close
         if (st->modified) {
             st->modified = false;
             kvdbi::notifyModified(this);
@@ -387,7 +387,8 @@ Korv::ErrorStatus KvDbObject::downgradeToNotify(Korv::Boolean wasWritable) {
         else st->stub->flags &= ~KvDbStub::kErased;
     }
     if (!st->xdict.isNull() && st->xdict.stub() && st->xdict.stub()->object)
-        (void)eraseInternal(st->xdict.stub()->object, erasing);  // the owner's change stands even if its dictionary refuses
+        (void)eraseInternal(st->xdict.stub()->object,
+                            erasing); // the owner's change stands even if its dictionary refuses
     kvdbi::notifyErased(obj, erasing);
     if (KvDbDatabase* db = obj->database())
         if (KvDbTransactionManager* tm = db->transactionManager()) tm->noteErased(obj, erasing);
@@ -590,13 +591,12 @@ std::map<KvDbStub*, Korv::ErrorStatus>& pendingOpenAnswers() {
 
 void kvdbTestAnswerNextOpen(KvDbObjectId id, Korv::ErrorStatus status) {
     if (id.stub() == nullptr) return;
-    if (status == Korv::eOk)
-        pendingOpenAnswers().erase(id.stub());
-    else
-        pendingOpenAnswers()[id.stub()] = status;
+    if (status == Korv::eOk) pendingOpenAnswers().erase(id.stub());
+    else pendingOpenAnswers()[id.stub()] = status;
 }
 
-[[nodiscard]] Korv::ErrorStatus kvdbOpenObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased) {
+[[nodiscard]] Korv::ErrorStatus kvdbOpenObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode,
+                                               bool openErased) {
     obj = nullptr;
     KvDbStub* s = id.stub();
     if (!s) return Korv::eNullId;
@@ -618,9 +618,7 @@ void kvdbTestAnswerNextOpen(KvDbObjectId id, Korv::ErrorStatus status) {
         if (st->writeOpen) return Korv::eNeedsReadOpen;
         ++st->readers;
         break;
-    case KvDb::kForNotify:
-        ++st->notifiers;
-        break;
+    case KvDb::kForNotify: ++st->notifiers; break;
     case KvDb::kForWrite: {
         if (st->writeOpen) return Korv::eAlreadyWriteOpen;
         if (st->readers > 0 || st->notifiers > 0) return Korv::eCannotRead;

@@ -36,8 +36,8 @@ private:
 #if defined(__SANITIZE_ADDRESS__)
         return new KvDbStub[kChunk];
 #else
-        void* mem = ::mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
-                           -1, 0);
+        void* mem =
+            ::mmap(nullptr, kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (mem == MAP_FAILED) throw std::bad_alloc();
         KvDbStub* chunk = static_cast<KvDbStub*>(mem);
         for (size_t i = 0; i < kChunk; ++i) new (chunk + i) KvDbStub();
@@ -148,7 +148,9 @@ bool KvDbObjectId::isValid() const {
     return mStub != nullptr && mStub->database != nullptr && !(mStub->flags & KvDbStub::kDbGone);
 }
 bool KvDbObjectId::isErased() const { return mStub != nullptr && (mStub->flags & KvDbStub::kErased); }
-bool KvDbObjectId::isResident() const { return isValid() && (mStub->object != nullptr || (mStub->flags & KvDbStub::kPendingRead)); }
+bool KvDbObjectId::isResident() const {
+    return isValid() && (mStub->object != nullptr || (mStub->flags & KvDbStub::kPendingRead));
+}
 KvDbDatabase* KvDbObjectId::database() const { return mStub ? mStub->database : nullptr; }
 KvDbHandle KvDbObjectId::handle() const { return mStub ? KvDbHandle(mStub->handle) : KvDbHandle(); }
 int64_t KvDbObjectId::asOldId() const { return mStub ? mStub->serial : 0; }

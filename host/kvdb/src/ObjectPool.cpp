@@ -54,7 +54,7 @@ private:
 struct Pool {
     SpinLock mutex;
     FreeBlock* free[kPooledLargest / kGranule + 1] = {};
-    std::vector<void*> slabs;  // kept for the process: blocks go back to the lists, not to the heap
+    std::vector<void*> slabs; // kept for the process: blocks go back to the lists, not to the heap
     char* next = nullptr;
     size_t left = 0;
 };
@@ -149,7 +149,7 @@ void* mapLarge(size_t bytes) {
     if (aligned > start) ::munmap(raw, aligned - start);
     if (const size_t tail = start + spare - (aligned + bytes)) ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
     void* p = reinterpret_cast<void*>(aligned);
-    (void)::madvise(p, bytes, MADV_HUGEPAGE);  // advice only: small pages serve as well
+    (void)::madvise(p, bytes, MADV_HUGEPAGE); // advice only: small pages serve as well
     return p;
 }
 void unmapLarge(void* p, size_t bytes) {

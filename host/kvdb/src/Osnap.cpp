@@ -20,8 +20,8 @@ KvGeVector3d ocsXAxis(const KvGeVector3d& normal) {
     return x.normal();
 }
 
-KvGePoint3d nearestOnArc(const KvGePoint3d& centre, const KvGeVector3d& normal, double radius, double start,
-                         double end, const KvGePoint3d& p) {
+KvGePoint3d nearestOnArc(const KvGePoint3d& centre, const KvGeVector3d& normal, double radius, double start, double end,
+                         const KvGePoint3d& p) {
     while (end <= start) end += 2.0 * M_PI;
     const KvGeCircArc3d arc(centre, normal, ocsXAxis(normal), radius, start, end);
     return arc.closestPointTo(p);
@@ -57,7 +57,7 @@ bool nearestOnCurves(const KvDbEntity* entity, const KvGePoint3d& p, KvGePoint3d
             delete piece;
         }
         if (!found && polyline->numVerts() > 0) {
-            (void)polyline->getPointAt(0, best);  // an index below the count: cannot fail
+            (void)polyline->getPointAt(0, best); // an index below the count: cannot fail
             found = true;
         }
         return found;

@@ -17,8 +17,7 @@ bool finite(const KvGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p
 } // namespace
 
 KvDbPolygonMesh::KvDbPolygonMesh() = default;
-KvDbPolygonMesh::KvDbPolygonMesh(int mSize, int nSize, const KvArray<KvGePoint3d>& vertices, bool mClosed,
-                                 bool nClosed)
+KvDbPolygonMesh::KvDbPolygonMesh(int mSize, int nSize, const KvArray<KvGePoint3d>& vertices, bool mClosed, bool nClosed)
     : mMClosed(mClosed), mNClosed(nClosed) {
     (void)setVertices(mSize, nSize, vertices); // a wrong grid leaves the mesh empty
 }

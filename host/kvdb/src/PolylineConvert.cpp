@@ -20,7 +20,7 @@ Korv::ErrorStatus KvDbPolyline::convertFrom(KvDbEntity*& source, bool transferId
     if (transferId && old->objectId().isNull()) return Korv::eNotInDatabase;
     reset(false, 0);
     {
-        kvdbi::HostReadScope reads;  // the vertices belong to the polyline open for write
+        kvdbi::HostReadScope reads; // the vertices belong to the polyline open for write
         for (int i = 0; i < old->vertexCount(); ++i) {
             const auto* v = KvDb2dVertex::cast(old->vertexAt(i));
             if (!v) continue;
@@ -30,7 +30,7 @@ Korv::ErrorStatus KvDbPolyline::convertFrom(KvDbEntity*& source, bool transferId
     }
     setClosed(old->isClosed());
     setElevation(old->elevation());
-    (void)setNormal(old->normal());  // a polyline's own normal is never refused
+    (void)setNormal(old->normal()); // a polyline's own normal is never refused
     (void)setThickness(old->thickness());
     (void)setLayer(old->layerId());
     (void)setColor(old->color());
@@ -39,7 +39,7 @@ Korv::ErrorStatus KvDbPolyline::convertFrom(KvDbEntity*& source, bool transferId
     (void)setLineWeight(old->lineWeight());
     (void)setVisibility(old->visibility());
     if (!transferId) return Korv::eOk;
-    (void)old->subErase(true);  // its vertices go with it
+    (void)old->subErase(true); // its vertices go with it
     if (Korv::ErrorStatus es = old->handOverTo(this); es != Korv::eOk) return es;
     delete old;
     source = this;

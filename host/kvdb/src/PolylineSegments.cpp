@@ -53,10 +53,8 @@ Korv::ErrorStatus KvDbPolyline::getLength(double& length) const {
     for (unsigned int i = 0; i < numSegs(); ++i) {
         KvGeLineSeg2d line;
         KvGeCircArc2d arc;
-        if (getLineSegAt(i, line) == Korv::eOk)
-            length += line.length();
-        else if (getArcSegAt(i, arc) == Korv::eOk)
-            length += arc.length(arc.startAng(), arc.endAng());
+        if (getLineSegAt(i, line) == Korv::eOk) length += line.length();
+        else if (getArcSegAt(i, arc) == Korv::eOk) length += arc.length(arc.startAng(), arc.endAng());
     }
     return Korv::eOk;
 }

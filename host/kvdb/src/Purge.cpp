@@ -80,8 +80,8 @@ public:
 };
 
 bool isStandardRecord(const KvDbSymbolTableRecord* rec) {
-    static const wchar_t* names[] = {L"0",        L"Defpoints",    L"ByLayer",       L"ByBlock",
-                                     L"Continuous", L"Standard", KVDB_MODEL_SPACE, KVDB_PAPER_SPACE};
+    static const wchar_t* names[] = {L"0",          L"Defpoints", L"ByLayer",       L"ByBlock",
+                                     L"Continuous", L"Standard",  KVDB_MODEL_SPACE, KVDB_PAPER_SPACE};
     for (const wchar_t* n : names)
         if (kvdbi::compareNoCase(rec->name(), n) == 0) return true;
     if (rec->isDependent()) return true;
@@ -134,7 +134,7 @@ Korv::ErrorStatus KvDbDatabase::storedReferences(const KvDbObjectId& object, KvD
     if (s->flags & KvDbStub::kPendingRead) kvdbi::loadPending(s);
     if (!s->object || (s->flags & KvDbStub::kErased)) return Korv::eWasErased;
     ReferenceCollector refs(const_cast<KvDbDatabase*>(this));
-    (void)s->object->dwgOutFields(&refs);  // a failure leaves what was filed before it
+    (void)s->object->dwgOutFields(&refs); // a failure leaves what was filed before it
     KvDbObjectId layer, linetype;
     if (const KvDbEntity* ent = KvDbEntity::cast(s->object)) {
         layer = ent->layerId();
@@ -148,7 +148,7 @@ Korv::ErrorStatus KvDbDatabase::storedReferences(const KvDbObjectId& object, KvD
 Korv::ErrorStatus KvDbDatabase::purge(KvDbObjectIdArray& ids) const {
     for (int i = 0; i < ids.length(); ++i)
         if (!ids[i].isNull() && ids[i].database() != this) return Korv::eWrongDatabase;
-    kvdbi::HostReadScope reads;  // the host scans its own objects, opened or not
+    kvdbi::HostReadScope reads; // the host scans its own objects, opened or not
     ReferenceCollector refs(const_cast<KvDbDatabase*>(this));
     refs.refs.insert(clayer());
     refs.refs.insert(textstyle());

@@ -28,7 +28,7 @@ const std::wstring& tableRecordName(KvDbObjectId id) {
     if (!s) return empty;
     if (s->flags & KvDbStub::kPendingRead) loadPending(s);
     KvDbSymbolTableRecord* r = KvDbSymbolTableRecord::cast(s->object);
-    HostReadScope reads;  // an open entity or a table reads the names of its records as they are
+    HostReadScope reads; // an open entity or a table reads the names of its records as they are
     return r ? r->name() : empty;
 }
 } // namespace kvdbi
@@ -126,8 +126,7 @@ void KvDbSymbolTable::renameRecord(const std::wstring& oldName, const std::wstri
     mImp->byName[newName] = id;
 }
 
-Korv::ErrorStatus KvDbSymbolTable::newIterator(KvDbSymbolTableIterator*& it, bool atBeginning,
-                                               bool skipDeleted) const {
+Korv::ErrorStatus KvDbSymbolTable::newIterator(KvDbSymbolTableIterator*& it, bool atBeginning, bool skipDeleted) const {
     it = new KvDbSymbolTableIterator(mImp->order, skipDeleted);
     it->start(atBeginning, skipDeleted);
     return Korv::eOk;
@@ -227,10 +226,14 @@ void kvdbi::adoptUnlistedRecords(KvDbDatabase* db, std::vector<std::wstring>* mo
         KvDbObjectId table;
         const wchar_t* name;
     };
-    const Kind kinds[] = {{m->blockTable, L"block"},          {m->layerTable, L"layer"},
-                          {m->linetypeTable, L"linetype"},    {m->textStyleTable, L"text style"},
-                          {m->dimStyleTable, L"dimension style"}, {m->regAppTable, L"application"},
-                          {m->viewTable, L"view"},            {m->ucsTable, L"UCS"},
+    const Kind kinds[] = {{m->blockTable, L"block"},
+                          {m->layerTable, L"layer"},
+                          {m->linetypeTable, L"linetype"},
+                          {m->textStyleTable, L"text style"},
+                          {m->dimStyleTable, L"dimension style"},
+                          {m->regAppTable, L"application"},
+                          {m->viewTable, L"view"},
+                          {m->ucsTable, L"UCS"},
                           {m->viewportTable, L"viewport"}};
     for (const KvDbObjectId& id : ids) {
         KvDbSymbolTableRecord* rec = KvDbSymbolTableRecord::cast(id.stub()->object);
@@ -341,17 +344,17 @@ Korv::ErrorStatus KvDbSymbolTableRecord::dwgInFields(KvDbDwgFiler* filer) {
 }
 
 // ---- tables ---------------------------------------------------------------------------
-#define KVDB_DEFINE_TABLE(TABLE, RECORD, DXF)                                                        \
-    KV_DEFINE_MEMBERS_CREATABLE(TABLE, KvDbSymbolTable, 0, 0, 0, DXF, nullptr)                      \
-    TABLE::TABLE() = default;                                                                        \
-    TABLE::~TABLE() = default;                                                                       \
-    KvRxClass* TABLE::recordClass() const { return RECORD::desc(); }                                \
-    Korv::ErrorStatus TABLE::getAt(const wchar_t* name, RECORD*& rec, KvDb::OpenMode mode, bool openErased) const { \
-        rec = nullptr;                                                                               \
-        KvDbObjectId id;                                                                             \
-        Korv::ErrorStatus es = KvDbSymbolTable::getAt(name, id, openErased);                         \
-        if (es != Korv::eOk) return es;                                                              \
-        return kvdbOpenObject(rec, id, mode, openErased);                                            \
+#define KVDB_DEFINE_TABLE(TABLE, RECORD, DXF)                                                                          \
+    KV_DEFINE_MEMBERS_CREATABLE(TABLE, KvDbSymbolTable, 0, 0, 0, DXF, nullptr)                                         \
+    TABLE::TABLE() = default;                                                                                          \
+    TABLE::~TABLE() = default;                                                                                         \
+    KvRxClass* TABLE::recordClass() const { return RECORD::desc(); }                                                   \
+    Korv::ErrorStatus TABLE::getAt(const wchar_t* name, RECORD*& rec, KvDb::OpenMode mode, bool openErased) const {    \
+        rec = nullptr;                                                                                                 \
+        KvDbObjectId id;                                                                                               \
+        Korv::ErrorStatus es = KvDbSymbolTable::getAt(name, id, openErased);                                           \
+        if (es != Korv::eOk) return es;                                                                                \
+        return kvdbOpenObject(rec, id, mode, openErased);                                                              \
     }
 
 KVDB_DEFINE_TABLE(KvDbBlockTable, KvDbBlockTableRecord, L"BLOCK_TABLE")
@@ -365,9 +368,9 @@ KVDB_DEFINE_TABLE(KvDbUCSTable, KvDbUCSTableRecord, L"UCS_TABLE")
 KVDB_DEFINE_TABLE(KvDbViewportTable, KvDbViewportTableRecord, L"VPORT_TABLE")
 #undef KVDB_DEFINE_TABLE
 
-#define KVDB_DEFINE_PLAIN_RECORD(RECORD, DXF)                                           \
-    KV_DEFINE_MEMBERS_CREATABLE(RECORD, KvDbSymbolTableRecord, 0, 0, 0, DXF, nullptr)   \
-    RECORD::RECORD() = default;                                                         \
+#define KVDB_DEFINE_PLAIN_RECORD(RECORD, DXF)                                                                          \
+    KV_DEFINE_MEMBERS_CREATABLE(RECORD, KvDbSymbolTableRecord, 0, 0, 0, DXF, nullptr)                                  \
+    RECORD::RECORD() = default;                                                                                        \
     RECORD::~RECORD() = default;
 
 KV_DEFINE_MEMBERS_CREATABLE(KvDbDimStyleTableRecord, KvDbSymbolTableRecord, 0, 0, 0, L"DIMSTYLE", nullptr)
@@ -511,7 +514,7 @@ Korv::ErrorStatus KvDbBlockTableRecord::appendKvDbEntity(KvDbObjectId& id, KvDbE
 // attached drawing's model space), erased ones only when asked for.
 static std::vector<KvDbObjectId> blockEntities(const KvDbBlockTableRecord* block, bool withErased) {
     const KvDbBlockTableRecord* owner = block;
-    std::optional<kvdbi::HostReadScope> reads;  // the attached drawing's model space, as it is
+    std::optional<kvdbi::HostReadScope> reads; // the attached drawing's model space, as it is
     if (block->isFromExternalReference()) {
         reads.emplace();
         KvDbDatabase* x = block->xrefDatabase();
@@ -562,7 +565,8 @@ Korv::ErrorStatus KvDbBlockTableRecord::setComments(const wchar_t* text) {
 
 Korv::ErrorStatus KvDbBlockTableRecord::subErase(bool erasing) {
     if (isLayout() && erasing && kvdbi::gLayoutDeletion == 0) return Korv::eNotApplicable;
-    for (const KvDbObjectId& id : mEntities) (void)kvdbi::eraseOwned(id, erasing);  // an owned object already erased needs nothing more
+    for (const KvDbObjectId& id : mEntities)
+        (void)kvdbi::eraseOwned(id, erasing); // an owned object already erased needs nothing more
     return Korv::eOk;
 }
 
@@ -615,14 +619,15 @@ Korv::ErrorStatus KvDbBlockTableRecord::dwgInFields(KvDbDwgFiler* filer) {
     mEntities.clear();
     uint32_t n = 0;
     if (filer->readUInt32(&n) != Korv::eOk) return filer->filerStatus();
-    mEntities.reserve(std::min<uint32_t>(n, 1u << 20));  // a damaged count reserves little
+    mEntities.reserve(std::min<uint32_t>(n, 1u << 20)); // a damaged count reserves little
     if (kvdbi::ItemFiler* items = filer->plainItemFiler()) {
         // From the drawing file: the identifiers in one piece when they are all
         // there as filed; anything else is read item by item below.
         const size_t bytes = 9 * size_t(n);
         const uint8_t* at = items->ahead(bytes);
         bool whole = at != nullptr;
-        for (size_t k = 0; whole && k < bytes; k += 9) whole = kvdbi::ItemFiler::isItem(at + k, kvdbi::ItemFiler::tHardOwn);
+        for (size_t k = 0; whole && k < bytes; k += 9)
+            whole = kvdbi::ItemFiler::isItem(at + k, kvdbi::ItemFiler::tHardOwn);
         if (whole) {
             items->skip(bytes);
             for (size_t k = 0; k < bytes; k += 9) {
@@ -675,15 +680,32 @@ Korv::ErrorStatus KvDbBlockTableRecordIterator::getEntity(KvDbEntity*& entity, K
 KV_DEFINE_MEMBERS_CREATABLE(KvDbLayerTableRecord, KvDbSymbolTableRecord, 0, 0, 0, L"LAYER", nullptr)
 KvDbLayerTableRecord::KvDbLayerTableRecord() = default;
 KvDbLayerTableRecord::~KvDbLayerTableRecord() = default;
-void KvDbLayerTableRecord::setIsOff(bool v) { assertWriteEnabled(); mOff = v; }
-Korv::ErrorStatus KvDbLayerTableRecord::setIsFrozen(bool v) { assertWriteEnabled(); mFrozen = v; return Korv::eOk; }
-void KvDbLayerTableRecord::setIsLocked(bool v) { assertWriteEnabled(); mLocked = v; }
-Korv::ErrorStatus KvDbLayerTableRecord::setIsPlottable(bool v) { assertWriteEnabled(); mPlottable = v; return Korv::eOk; }
+void KvDbLayerTableRecord::setIsOff(bool v) {
+    assertWriteEnabled();
+    mOff = v;
+}
+Korv::ErrorStatus KvDbLayerTableRecord::setIsFrozen(bool v) {
+    assertWriteEnabled();
+    mFrozen = v;
+    return Korv::eOk;
+}
+void KvDbLayerTableRecord::setIsLocked(bool v) {
+    assertWriteEnabled();
+    mLocked = v;
+}
+Korv::ErrorStatus KvDbLayerTableRecord::setIsPlottable(bool v) {
+    assertWriteEnabled();
+    mPlottable = v;
+    return Korv::eOk;
+}
 void KvDbLayerTableRecord::setColorIndex(int index) {
     assertWriteEnabled();
-    if (index >= 1 && index <= 255) (void)mColor.setColorIndex(static_cast<Korv::UInt16>(index));  // in range
+    if (index >= 1 && index <= 255) (void)mColor.setColorIndex(static_cast<Korv::UInt16>(index)); // in range
 }
-void KvDbLayerTableRecord::setVPDFLT(bool v) { assertWriteEnabled(); mVPDFLT = v; }
+void KvDbLayerTableRecord::setVPDFLT(bool v) {
+    assertWriteEnabled();
+    mVPDFLT = v;
+}
 Korv::ErrorStatus KvDbLayerTableRecord::setColor(const KvCmColor& color) {
     if (color.isByLayer() || color.isByBlock()) return Korv::eBadInput;
     assertWriteEnabled();
@@ -709,8 +731,15 @@ bool KvDbLayerTableRecord::isResolved() const {
     blocks->close();
     return resolved;
 }
-void KvDbLayerTableRecord::setLinetypeObjectId(KvDbObjectId id) { assertWriteEnabled(); mLinetype = id; }
-Korv::ErrorStatus KvDbLayerTableRecord::setLineWeight(int weight) { assertWriteEnabled(); mLineWeight = weight; return Korv::eOk; }
+void KvDbLayerTableRecord::setLinetypeObjectId(KvDbObjectId id) {
+    assertWriteEnabled();
+    mLinetype = id;
+}
+Korv::ErrorStatus KvDbLayerTableRecord::setLineWeight(int weight) {
+    assertWriteEnabled();
+    mLineWeight = weight;
+    return Korv::eOk;
+}
 Korv::ErrorStatus KvDbLayerTableRecord::setDescription(const wchar_t* text) {
     assertWriteEnabled();
     mDescription = text ? text : L"";
@@ -757,8 +786,14 @@ Korv::ErrorStatus KvDbLinetypeTableRecord::setComments(const wchar_t* text) {
     mComments = text ? text : L"";
     return Korv::eOk;
 }
-void KvDbLinetypeTableRecord::setPatternLength(double v) { assertWriteEnabled(); mPatternLength = v; }
-void KvDbLinetypeTableRecord::setNumDashes(int n) { assertWriteEnabled(); mDashes.resize(static_cast<size_t>(std::max(n, 0))); }
+void KvDbLinetypeTableRecord::setPatternLength(double v) {
+    assertWriteEnabled();
+    mPatternLength = v;
+}
+void KvDbLinetypeTableRecord::setNumDashes(int n) {
+    assertWriteEnabled();
+    mDashes.resize(static_cast<size_t>(std::max(n, 0)));
+}
 void KvDbLinetypeTableRecord::setDashLengthAt(int i, double v) {
     assertWriteEnabled();
     if (i >= 0 && i < numDashes()) mDashes[static_cast<size_t>(i)] = v;
@@ -790,15 +825,16 @@ KV_DEFINE_MEMBERS_CREATABLE(KvDbTextStyleTableRecord, KvDbSymbolTableRecord, 0, 
 KvDbTextStyleTableRecord::KvDbTextStyleTableRecord() = default;
 KvDbTextStyleTableRecord::~KvDbTextStyleTableRecord() = default;
 bool kvdbIsKnownFont(const std::wstring& name) {
-    static const wchar_t* const kFonts[] = {L"txt.shx",   L"simplex.shx", L"romans.shx", L"isocp.shx",
-                                            L"gdt.shx",   L"arial.ttf",   L"arialbd.ttf", L"times.ttf",
-                                            L"cour.ttf",  L"calibri.ttf", L"verdana.ttf"};
+    static const wchar_t* const kFonts[] = {L"txt.shx",  L"simplex.shx", L"romans.shx",  L"isocp.shx",
+                                            L"gdt.shx",  L"arial.ttf",   L"arialbd.ttf", L"times.ttf",
+                                            L"cour.ttf", L"calibri.ttf", L"verdana.ttf"};
     std::wstring lower = name;
     for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(c));
     for (const wchar_t* font : kFonts)
         if (lower == font) return true;
     std::error_code error;
-    return name.find(L'\\') != std::wstring::npos && std::filesystem::is_regular_file(kv::WinPath::toNative(name), error);
+    return name.find(L'\\') != std::wstring::npos &&
+           std::filesystem::is_regular_file(kv::WinPath::toNative(name), error);
 }
 
 Korv::ErrorStatus KvDbTextStyleTableRecord::setFileName(const wchar_t* name) {
@@ -813,9 +849,18 @@ Korv::ErrorStatus KvDbTextStyleTableRecord::setFileName(const wchar_t* name) {
     mFileName = font;
     return Korv::eOk;
 }
-void KvDbTextStyleTableRecord::setTextSize(double v) { assertWriteEnabled(); mTextSize = v; }
-void KvDbTextStyleTableRecord::setXScale(double v) { assertWriteEnabled(); mXScale = v; }
-void KvDbTextStyleTableRecord::setObliquingAngle(double v) { assertWriteEnabled(); mOblique = v; }
+void KvDbTextStyleTableRecord::setTextSize(double v) {
+    assertWriteEnabled();
+    mTextSize = v;
+}
+void KvDbTextStyleTableRecord::setXScale(double v) {
+    assertWriteEnabled();
+    mXScale = v;
+}
+void KvDbTextStyleTableRecord::setObliquingAngle(double v) {
+    assertWriteEnabled();
+    mOblique = v;
+}
 Korv::ErrorStatus KvDbTextStyleTableRecord::dwgOutFields(KvDbDwgFiler* filer) const {
     if (Korv::ErrorStatus es = KvDbSymbolTableRecord::dwgOutFields(filer); es != Korv::eOk) return es;
     filer->writeString(mFileName.c_str());

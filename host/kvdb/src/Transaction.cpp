@@ -12,7 +12,7 @@ struct KvDbTransactionImp {
     KvDbDatabase* db = nullptr;
     std::vector<KvDbObject*> opened;
     std::vector<std::pair<KvDbObject*, kvdbi::KeptState>> snapshots;
-    std::unordered_set<KvDbObject*> snapshotted;  // the objects of snapshots, asked once per write open
+    std::unordered_set<KvDbObject*> snapshotted; // the objects of snapshots, asked once per write open
     std::vector<KvDbObjectId> appended;
     bool hasSnapshot(KvDbObject* o) const { return snapshotted.count(o) != 0; }
     void addSnapshot(KvDbObject* o, kvdbi::KeptState state) {
@@ -39,7 +39,9 @@ KvDbTransaction* KvDbTransactionManager::startTransaction() {
 }
 
 int KvDbTransactionManager::numActiveTransactions() const { return static_cast<int>(mStack.size()); }
-KvDbTransaction* KvDbTransactionManager::topTransaction() const { return mStack.empty() ? nullptr : mStack.back().get(); }
+KvDbTransaction* KvDbTransactionManager::topTransaction() const {
+    return mStack.empty() ? nullptr : mStack.back().get();
+}
 
 Korv::ErrorStatus KvDbTransactionManager::getObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode,
                                                     bool openErased) {
@@ -163,7 +165,7 @@ Korv::ErrorStatus KvDbTransactionManager::abortTransaction() {
     for (auto it = imp->appended.rbegin(); it != imp->appended.rend(); ++it) {
         if (KvDbStub* s = it->stub())
             if (s->object) closeQuietly(s->object);
-        (void)kvdbi::eraseOwned(*it, true);  // an owned object already erased needs nothing more
+        (void)kvdbi::eraseOwned(*it, true); // an owned object already erased needs nothing more
     }
     return Korv::eOk;
 }

@@ -82,7 +82,7 @@ Korv::ErrorStatus KvDbDatabase::endUndoGroup() {
     if (--mImp->undoDepth > 0) return Korv::eOk;
     if (!mImp->undoOpen.entries.empty()) {
         mImp->undoGroups.push_back(std::move(mImp->undoOpen));
-        mImp->undoGroups.back().recorded = {};  // asked only while the group is open
+        mImp->undoGroups.back().recorded = {}; // asked only while the group is open
     }
     mImp->undoOpen = KvDbDatabaseImp::UndoGroup();
     return Korv::eOk;
@@ -133,7 +133,7 @@ static void undoGroup(KvDbDatabaseImp::UndoGroup& g) {
         KvDbObject* o = s->object;
         if (!o) continue;
         if (it->appended) {
-            (void)kvdbi::eraseOwned(KvDbObjectId(s), true);  // an owned object already erased needs nothing more
+            (void)kvdbi::eraseOwned(KvDbObjectId(s), true); // an owned object already erased needs nothing more
             continue;
         }
         kvdbi::restore(o, it->state);
@@ -150,7 +150,7 @@ static void resolveRestoredXrefs(KvDbDatabase* db, const KvDbDatabaseImp::UndoGr
         auto* b = s && !(s->flags & KvDbStub::kDbGone) ? KvDbBlockTableRecord::cast(s->object) : nullptr;
         if (b && !b->isErased() && b->isFromExternalReference() && b->xrefStatus() != KvDb::kXrfResolved &&
             !b->isUnloaded()) {
-            (void)kvdbResolveCurrentXRefs(db, false, true);  // an unresolved reference stays marked so; undo goes on
+            (void)kvdbResolveCurrentXRefs(db, false, true); // an unresolved reference stays marked so; undo goes on
             return;
         }
     }
@@ -175,7 +175,7 @@ static bool groupBusy(const KvDbDatabaseImp::UndoGroup& g) {
 Korv::ErrorStatus KvDbDatabase::undo(int count, int* undone) {
     if (undone) *undone = 0;
     if (count < 1) return Korv::eBadInput;
-    while (mImp->undoDepth > 0) (void)endUndoGroup();  // a group is open: cannot fail
+    while (mImp->undoDepth > 0) (void)endUndoGroup(); // a group is open: cannot fail
     auto& gs = mImp->undoGroups;
     // Drop marks at the end: U steps over them.
     int done = 0;
@@ -197,7 +197,7 @@ Korv::ErrorStatus KvDbDatabase::undo(int count, int* undone) {
 
 Korv::ErrorStatus KvDbDatabase::undoBack(int* undone) {
     if (undone) *undone = 0;
-    while (mImp->undoDepth > 0) (void)endUndoGroup();  // a group is open: cannot fail
+    while (mImp->undoDepth > 0) (void)endUndoGroup(); // a group is open: cannot fail
     auto& gs = mImp->undoGroups;
     int done = 0;
     while (!gs.empty()) {

@@ -81,7 +81,8 @@ Korv::ErrorStatus KvDbViewport::dwgInFields(KvDbDwgFiler* f) {
 
 // ---- layer states --------------------------------------------------------------------------
 namespace {
-template <class F> Korv::ErrorStatus forEachLayer(KvDbDatabase* db, KvDb::OpenMode mode, F f) {
+template <class F>
+Korv::ErrorStatus forEachLayer(KvDbDatabase* db, KvDb::OpenMode mode, F f) {
     if (db == nullptr) return Korv::eBadInput;
     KvDbLayerTable* table = nullptr;
     if (Korv::ErrorStatus es = db->getLayerTable(table, KvDb::kForRead); es != Korv::eOk) return es;

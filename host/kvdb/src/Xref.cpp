@@ -56,10 +56,10 @@ std::vector<KvDbBlockTableRecord*> xrefRecords(KvDbDatabase* db) {
     if (!bt) return out;
     kvdbi::HostReadScope reads;
     KvDbSymbolTableIterator* it = nullptr;
-    (void)bt->newIterator(it);  // a table can always be iterated
+    (void)bt->newIterator(it); // a table can always be iterated
     for (; it && !it->done(); it->step()) {
         KvDbObjectId id;
-        (void)it->getRecordId(id);  // the iterator is not done: cannot fail
+        (void)it->getRecordId(id); // the iterator is not done: cannot fail
         KvDbBlockTableRecord* r = KvDbBlockTableRecord::cast(objectOf(id));
         if (r && r->isFromExternalReference()) out.push_back(r);
     }
@@ -99,7 +99,7 @@ void resolveOne(KvDbDatabase* host, KvDbBlockTableRecord* rec) {
         return;
     }
     if (std::find(gResolving.begin(), gResolving.end(), native) != gResolving.end()) {
-        st.status = KvDb::kXrfUnresolved;  // a cycle
+        st.status = KvDb::kXrfUnresolved; // a cycle
         return;
     }
     std::unique_ptr<KvDbDatabase> side(new KvDbDatabase(false, true));
@@ -126,7 +126,7 @@ KvDbObjectId mapRecord(KvDbDatabase* host, KvDbObjectId tableId, KvDbObjectId fo
     Record* fr = Record::cast(objectOf(foreign));
     if (!fr) return KvDbObjectId();
     std::wstring name;
-    (void)fr->getName(name);  // an open record always has a name
+    (void)fr->getName(name); // an open record always has a name
     if (!insertBind && name != L"0" && kvdbi::compareNoCase(name, L"ByLayer") != 0 &&
         kvdbi::compareNoCase(name, L"ByBlock") != 0 && kvdbi::compareNoCase(name, L"Continuous") != 0)
         name = prefix + L"$0$" + name;
@@ -135,8 +135,8 @@ KvDbObjectId mapRecord(KvDbDatabase* host, KvDbObjectId tableId, KvDbObjectId fo
     KvDbObjectId id;
     if (t->getAt(name.c_str(), id) != Korv::eOk) {
         Record* r = new Record();
-        (void)r->copyFrom(fr);  // records of one class: cannot fail
-        (void)r->setName(name.c_str());  // a name taken from a valid record: accepted
+        (void)r->copyFrom(fr);          // records of one class: cannot fail
+        (void)r->setName(name.c_str()); // a name taken from a valid record: accepted
         if (t->add(id, r) == Korv::eOk) r->close();
         else delete r;
     }
@@ -187,7 +187,7 @@ Korv::ErrorStatus KvDbBlockTableRecord::setIsUnloaded(bool unloaded) {
 
 // ---- functions -------------------------------------------------------------------
 [[nodiscard]] Korv::ErrorStatus kvdbAttachXref(KvDbDatabase* db, const wchar_t* path, const wchar_t* blockName,
-                                 KvDbObjectId& blockId) {
+                                               KvDbObjectId& blockId) {
     blockId.setNull();
     if (!db || !blockName) return Korv::eBadInput;
     if (!path || !*path) return Korv::eBadInput;
@@ -231,7 +231,7 @@ static KvDbBlockTableRecord* xrefRecordOf(KvDbDatabase* db, KvDbObjectId id) {
     KvDbBlockTableRecord* r = nullptr;
     Korv::ErrorStatus es = kvdbOpenObject(r, id, KvDb::kForWrite);
     if (es != Korv::eOk) return es;
-    if (r->isUnloaded() != unloaded) (void)r->setIsUnloaded(unloaded);  // values of a valid entity: accepted
+    if (r->isUnloaded() != unloaded) (void)r->setIsUnloaded(unloaded); // values of a valid entity: accepted
     return r->close();
 }
 
@@ -270,10 +270,10 @@ static KvDbBlockTableRecord* xrefRecordOf(KvDbDatabase* db, KvDbObjectId id) {
     kvdbi::HostReadScope reads;
     KvDbBlockTable* bt = KvDbBlockTable::cast(objectOf(db->blockTableId()));
     KvDbSymbolTableIterator* it = nullptr;
-    if (bt) (void)bt->newIterator(it);  // a table can always be iterated
+    if (bt) (void)bt->newIterator(it); // a table can always be iterated
     for (; it && !it->done(); it->step()) {
         KvDbObjectId bid;
-        (void)it->getRecordId(bid);  // the iterator is not done: cannot fail
+        (void)it->getRecordId(bid); // the iterator is not done: cannot fail
         KvDbBlockTableRecord* b = KvDbBlockTableRecord::cast(objectOf(bid));
         if (!b || b->isFromExternalReference()) continue;
         for (const KvDbObjectId& eid : b->entityIds()) {
@@ -281,7 +281,7 @@ static KvDbBlockTableRecord* xrefRecordOf(KvDbDatabase* db, KvDbObjectId id) {
             if (!ref || ref->blockTableRecord() != id) continue;
             KvDbObject* o = nullptr;
             if (kvdbOpenObject(o, eid, KvDb::kForWrite) == Korv::eOk) {
-                (void)o->erase();  // an object already erased needs nothing more
+                (void)o->erase(); // an object already erased needs nothing more
                 o->close();
             }
         }
@@ -299,14 +299,14 @@ static KvDbBlockTableRecord* xrefRecordOf(KvDbDatabase* db, KvDbObjectId id) {
 
 [[nodiscard]] Korv::ErrorStatus kvdbBindXrefs(KvDbDatabase* db, const KvDbObjectIdArray& ids, bool insertBind) {
     if (!db) return Korv::eNoDrawing;
-    kvdbi::HostReadScope reads;  // the host walks the records it binds
+    kvdbi::HostReadScope reads; // the host walks the records it binds
     for (const KvDbObjectId& id : ids) {
         KvDbBlockTableRecord* r = xrefRecordOf(db, id);
         if (!r) return Korv::eNotApplicable;
         KvDbDatabase* x = r->xrefDatabase();
         if (!x) return Korv::eNotApplicable;
         std::wstring prefix;
-        (void)r->getName(prefix);  // an open record always has a name
+        (void)r->getName(prefix); // an open record always has a name
         std::vector<KvDbEntity*> copies;
         for (const KvDbObjectId& eid : r->entityIds()) {
             KvDbEntity* e = KvDbEntity::cast(objectOf(eid));
@@ -319,11 +319,12 @@ static KvDbBlockTableRecord* xrefRecordOf(KvDbDatabase* db, KvDbObjectId id) {
                 continue;
             }
             KvDbObjectId layer = mapRecord<KvDbLayerTable, KvDbLayerTableRecord>(db, db->layerTableId(), e->layerId(),
-                                                                                  prefix, insertBind);
+                                                                                 prefix, insertBind);
             KvDbObjectId ltype = mapRecord<KvDbLinetypeTable, KvDbLinetypeTableRecord>(
                 db, db->linetypeTableId(), e->linetypeId(), prefix, insertBind);
-            (void)c->setLayer(layer.isNull() ? db->clayer() : layer, false);  // values of a valid entity: accepted
-            (void)c->setLinetype(ltype.isNull() ? db->byLayerLinetype() : ltype, false);  // values of a valid entity: accepted
+            (void)c->setLayer(layer.isNull() ? db->clayer() : layer, false); // values of a valid entity: accepted
+            (void)c->setLinetype(ltype.isNull() ? db->byLayerLinetype() : ltype,
+                                 false); // values of a valid entity: accepted
             copies.push_back(c);
         }
         KvDbBlockTableRecord* w = nullptr;
@@ -333,15 +334,15 @@ static KvDbBlockTableRecord* xrefRecordOf(KvDbDatabase* db, KvDbObjectId id) {
             return es;
         }
         db->imp()->xrefs.erase(id.stub());
-        (void)w->setPathName(L"");  // values of a valid entity: accepted
+        (void)w->setPathName(L""); // values of a valid entity: accepted
         for (KvDbEntity* c : copies) {
             KvDbObjectId layer = c->layerId(), ltype = c->linetypeId();
             if (w->appendKvDbEntity(c) != Korv::eOk) {
                 delete c;
                 continue;
             }
-            (void)c->setLayer(layer, false);  // values of a valid entity: accepted
-            (void)c->setLinetype(ltype, false);  // values of a valid entity: accepted
+            (void)c->setLayer(layer, false);    // values of a valid entity: accepted
+            (void)c->setLinetype(ltype, false); // values of a valid entity: accepted
             c->close();
         }
         w->close();
@@ -356,6 +357,4 @@ static KvDbBlockTableRecord* xrefRecordOf(KvDbDatabase* db, KvDbObjectId id) {
     return Korv::eOk;
 }
 
-KvDbDatabase* kvdbXrefHostDatabase(const KvDbDatabase* xrefDb) {
-    return xrefDb ? xrefDb->imp()->xrefHost : nullptr;
-}
+KvDbDatabase* kvdbXrefHostDatabase(const KvDbDatabase* xrefDb) { return xrefDb ? xrefDb->imp()->xrefHost : nullptr; }

@@ -7,14 +7,25 @@
 
 int kvdbGroupCodeType(int code) {
     switch (code) {
-    case RTSHORT: case RTLONG: case RTINT64: case RTREAL: case RTSTR: case RTENAME: case RT3DPOINT:
-    case RTBINARY:
-        return code;
+    case RTSHORT:
+    case RTLONG:
+    case RTINT64:
+    case RTREAL:
+    case RTSTR:
+    case RTENAME:
+    case RT3DPOINT:
+    case RTBINARY: return code;
     case RTPOINT: return RT3DPOINT;
     // A selection set travels by its name, like an entity.
     case RTPICKS: return RTENAME;
     case RTANG: return RTREAL;
-    case RTNONE: case RTVOID: case RTLB: case RTLE: case RTNIL: case RTT: case RTDXF0: return RTNONE;
+    case RTNONE:
+    case RTVOID:
+    case RTLB:
+    case RTLE:
+    case RTNIL:
+    case RTT:
+    case RTDXF0: return RTNONE;
     default: break;
     }
     if (code >= 0 && code <= 9) return RTSTR;
@@ -108,7 +119,8 @@ void kvutCopyRbValue(resbuf* dst, const resbuf* src) {
         dst->resval.rbinary.buf = nullptr;
         if (src->resval.rbinary.clen > 0 && src->resval.rbinary.buf) {
             dst->resval.rbinary.buf = new char[static_cast<size_t>(src->resval.rbinary.clen)];
-            std::memcpy(dst->resval.rbinary.buf, src->resval.rbinary.buf, static_cast<size_t>(src->resval.rbinary.clen));
+            std::memcpy(dst->resval.rbinary.buf, src->resval.rbinary.buf,
+                        static_cast<size_t>(src->resval.rbinary.clen));
         }
     } else {
         dst->resval = src->resval;

@@ -19,7 +19,7 @@ KvDbObjectId mappedOf(const KvDbIdMapping& m, KvDbObjectId key) {
 TEST(KvDbClone, DeepCloneBetweenDrawingsMapsEveryReference) {
     KvDbDatabase src, dst;
     KvDbObjectId wand = addLayer(&src, L"WAND", 5);
-    addLayer(&dst, L"WAND", 1);  // exists there already
+    addLayer(&dst, L"WAND", 1); // exists there already
     KvDbObjectId decke = addLayer(&src, L"DECKE", 3);
     // A block with a line, a reference to it, a line with an extension
     // dictionary holding an xrecord, and a 3D polyline with its vertices.
@@ -73,8 +73,12 @@ TEST(KvDbClone, DeepCloneBetweenDrawingsMapsEveryReference) {
         EXPECT_EQ(p.value().database(), &dst);
         KvDbObject* o = nullptr;
         ASSERT_EQ(kvdbOpenObject(o, p.value(), KvDb::kForRead), Korv::eOk);
-        if (!o->ownerId().isNull()) { EXPECT_EQ(o->ownerId().database(), &dst) << kv::toUtf8(o->isA()->name()); }
-        if (auto* en = KvDbEntity::cast(o)) { EXPECT_EQ(en->layerId().database(), &dst); }
+        if (!o->ownerId().isNull()) {
+            EXPECT_EQ(o->ownerId().database(), &dst) << kv::toUtf8(o->isA()->name());
+        }
+        if (auto* en = KvDbEntity::cast(o)) {
+            EXPECT_EQ(en->layerId().database(), &dst);
+        }
         o->close();
     }
     EXPECT_TRUE(mappedOf(map, refId).database() == &dst && mappedOf(map, refId) != refId);
@@ -139,8 +143,11 @@ TEST(KvDbClone, SameDrawingCopyAndDuplicateRecords) {
     auto* x1 = new KvDbXrecord();
     KvDbObjectId srcX = addToNod(&db, L"EINTRAG", x1);
     addToNod(&other, L"EINTRAG", new KvDbXrecord());
-    struct { KvDb::DuplicateRecordCloning drc; bool cloned; const wchar_t* key; } cases[] = {
-        {KvDb::kDrcIgnore, false, L"EINTRAG"}, {KvDb::kDrcMangleName, true, L"$0$EINTRAG"}};
+    struct {
+        KvDb::DuplicateRecordCloning drc;
+        bool cloned;
+        const wchar_t* key;
+    } cases[] = {{KvDb::kDrcIgnore, false, L"EINTRAG"}, {KvDb::kDrcMangleName, true, L"$0$EINTRAG"}};
     for (auto& c : cases) {
         KvDbIdMapping m;
         KvDbObjectIdArray one;
@@ -177,9 +184,8 @@ TEST(KvDbClone, EntriesClonedTogetherKeepTheirFiledKeys) {
     const Case cases[] = {{&other, L""}, {&db, L"$0$"}};
     for (const Case& c : cases) {
         KvDbIdMapping m;
-        ASSERT_EQ(
-            c.into->wblockCloneObjects(ids, c.into->namedObjectsDictionaryId(), m, KvDb::kDrcMangleName),
-            Korv::eOk);
+        ASSERT_EQ(c.into->wblockCloneObjects(ids, c.into->namedObjectsDictionaryId(), m, KvDb::kDrcMangleName),
+                  Korv::eOk);
         KvDbObjectPointer<KvDbDictionary> nod(c.into->namedObjectsDictionaryId(), KvDb::kForRead);
         for (int i = 0; i < ids.length(); ++i) {
             KvDbIdPair pr;

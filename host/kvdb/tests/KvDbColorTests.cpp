@@ -29,9 +29,10 @@ TEST(KvCmColorTest, EveryMethodSurvivesItsByteForm) {
         const char* name;
         KvCmColor color;
         int bytes;
-    } cases[] = {{"by layer", KvCmColor(), 2}, {"by block", byBlock, 2}, {"none", none, 2},
-                 {"index 1", indexed(1), 4},   {"index 255", indexed(255), 4}, {"true 10,20,30", rgb(10, 20, 30), 5},
-                 {"true white", rgb(255, 255, 255), 5}};
+    } cases[] = {
+        {"by layer", KvCmColor(), 2},         {"by block", byBlock, 2},       {"none", none, 2},
+        {"index 1", indexed(1), 4},           {"index 255", indexed(255), 4}, {"true 10,20,30", rgb(10, 20, 30), 5},
+        {"true white", rgb(255, 255, 255), 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         unsigned char buf[260] = {};
@@ -52,12 +53,9 @@ TEST(KvCmColorTest, DamagedByteFormsAreRefusedAndLeaveTheColour) {
         const char* name;
         std::vector<unsigned char> bytes;
         int count;
-    } cases[] = {{"negative first byte", {0xFF, 0xC0}, -1},
-                 {"count differs from byte 0", {1, 0xC0}, 2},
-                 {"unknown method", {1, 0x42}, 1},
-                 {"index 0", {3, 0xC3, 0, 0}, 3},
-                 {"index 300", {3, 0xC3, 44, 1}, 3},
-                 {"bytes left over", {3, 0xC0, 0, 0}, 3},
+    } cases[] = {{"negative first byte", {0xFF, 0xC0}, -1}, {"count differs from byte 0", {1, 0xC0}, 2},
+                 {"unknown method", {1, 0x42}, 1},          {"index 0", {3, 0xC3, 0, 0}, 3},
+                 {"index 300", {3, 0xC3, 44, 1}, 3},        {"bytes left over", {3, 0xC0, 0, 0}, 3},
                  {"true colour cut short", {2, 0xC2, 5}, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,9 +96,15 @@ TEST(KvCmColorTest, DisplayNamesOfEveryMethod) {
     const struct {
         KvCmColor color;
         const wchar_t* name;
-    } cases[] = {{KvCmColor(), L"VonLayer"}, {byBlock, L"VonBlock"},   {none, L"Keine"},
-                 {indexed(1), L"Rot"},       {indexed(7), L"Weiß"},     {indexed(8), L"Farbe 8"},
-                 {indexed(255), L"Farbe 255"}, {rgb(255, 128, 0), L"255,128,0"}, {rgb(0, 0, 0), L"0,0,0"}};
+    } cases[] = {{KvCmColor(), L"VonLayer"},
+                 {byBlock, L"VonBlock"},
+                 {none, L"Keine"},
+                 {indexed(1), L"Rot"},
+                 {indexed(7), L"Weiß"},
+                 {indexed(8), L"Farbe 8"},
+                 {indexed(255), L"Farbe 255"},
+                 {rgb(255, 128, 0), L"255,128,0"},
+                 {rgb(0, 0, 0), L"0,0,0"}};
     for (const auto& c : cases) EXPECT_EQ(c.color.colorNameForDisplay(), c.name);
 }
 
@@ -255,8 +259,8 @@ TEST_F(LayerAndLinetypeTest, BlockIteratorsShowErasedEntitiesOnlyWhenAsked) {
             seen.push_back(id);
         }
         delete it;
-        const std::vector<KvDbObjectId> expected = skip ? std::vector<KvDbObjectId>{kept}
-                                                        : std::vector<KvDbObjectId>{kept, gone};
+        const std::vector<KvDbObjectId> expected =
+            skip ? std::vector<KvDbObjectId>{kept} : std::vector<KvDbObjectId>{kept, gone};
         EXPECT_EQ(seen, expected) << (skip ? "skipping" : "with erased");
     }
     EXPECT_EQ(ms->entityIds().length(), 1);
@@ -282,11 +286,10 @@ TEST(KvCmColorTest, ExplodedPiecesKeepATrueColour) {
 TEST_F(LayerAndLinetypeTest, TrueColoursComeFromDxfGroup420) {
     // A file from elsewhere (no filed data): the layer and the line carry a true
     // colour in group 420 beside the index that stands in for it.
-    const char* text =
-        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
-        "  0\nLAYER\n  2\nWAND\n 70\n0\n 62\n3\n420\n660510\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
-        "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nWAND\n 62\n1\n420\n13112350\n"
-        " 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n1.0\n 21\n0.0\n 31\n0.0\n  0\nENDSEC\n  0\nEOF\n";
+    const char* text = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n 70\n1\n"
+                       "  0\nLAYER\n  2\nWAND\n 70\n0\n 62\n3\n420\n660510\n  6\nCONTINUOUS\n  0\nENDTAB\n  0\nENDSEC\n"
+                       "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nWAND\n 62\n1\n420\n13112350\n"
+                       " 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n1.0\n 21\n0.0\n 31\n0.0\n  0\nENDSEC\n  0\nEOF\n";
     std::ofstream(dir.native("foreign.dxf")) << text;
     KvDbDatabase back(false, true);
     ASSERT_EQ(back.dxfIn(dir.file("foreign.dxf").c_str()), Korv::eOk);

@@ -83,14 +83,14 @@ TEST(KvDbCurveOffsets, PolylinesAreMitredAndKeepTheirArcs) {
     ASSERT_EQ(pl.addVertexAt(1, KvGePoint2d(4, 0)), Korv::eOk);
     ASSERT_EQ(pl.addVertexAt(2, KvGePoint2d(4, 2), 1.0), Korv::eOk);
     ASSERT_EQ(pl.addVertexAt(3, KvGePoint2d(2, 2)), Korv::eOk);
-    ASSERT_EQ(pl.addVertexAt(4, KvGePoint2d(2, 2)), Korv::eOk);  // no length: left out
+    ASSERT_EQ(pl.addVertexAt(4, KvGePoint2d(2, 2)), Korv::eOk); // no length: left out
     pl.setElevation(0.5);
     auto right = offsetOf<KvDbPolyline>(pl, 0.5);
     ASSERT_NE(right, nullptr);
     ASSERT_EQ(right->numVerts(), 4u);
     expectVertex(*right, 0, 0, -0.5, 0);
-    expectVertex(*right, 1, 4.5, -0.5, 0);  // the corner's crossing
-    expectVertex(*right, 2, 4.5, 2, 1.0);   // the arc turns counter-clockwise: outward, radius 1.5
+    expectVertex(*right, 1, 4.5, -0.5, 0); // the corner's crossing
+    expectVertex(*right, 2, 4.5, 2, 1.0);  // the arc turns counter-clockwise: outward, radius 1.5
     expectVertex(*right, 3, 1.5, 2, 0);
     EXPECT_DOUBLE_EQ(right->elevation(), 0.5);
     EXPECT_FALSE(right->isClosed());
@@ -109,13 +109,13 @@ TEST(KvDbCurveOffsets, PolylinesAreMitredAndKeepTheirArcs) {
         ASSERT_EQ(square.addVertexAt(i, KvGePoint2d(x, y)), Korv::eOk);
     }
     square.setClosed(true);
-    auto grown = offsetOf<KvDbPolyline>(square, -0.25);  // counter-clockwise: left is inside
+    auto grown = offsetOf<KvDbPolyline>(square, -0.25); // counter-clockwise: left is inside
     ASSERT_NE(grown, nullptr);
     ASSERT_EQ(grown->numVerts(), 4u);
     expectVertex(*grown, 0, 0.25, 0.25, 0);
     expectVertex(*grown, 2, 1.75, 1.75, 0);
     EXPECT_TRUE(grown->isClosed());
-    offsetOf<KvDbPolyline>(square, -1.5, Korv::eNotApplicable);  // the sides turn round
+    offsetOf<KvDbPolyline>(square, -1.5, Korv::eNotApplicable); // the sides turn round
 
     // A corner between a straight and an arc segment that no longer meet is refused.
     KvDbPolyline kink;

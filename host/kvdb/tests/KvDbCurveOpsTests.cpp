@@ -59,8 +59,8 @@ TEST(KvDbCurveOps, SplittingKeepsElevationAndExactArcsAndTheMiddleIsByLength) {
     std::unique_ptr<KvDbPolyline> poly(hook());
     KvArray<KvGePoint3d> at;
     at.append(KvGePoint3d(1, 0, 0));
-    at.append(KvGePoint3d(3, 1, 0));  // the top of the half circle
-    at.append(KvGePoint3d(0, 0, 0));  // the start: passed over
+    at.append(KvGePoint3d(3, 1, 0)); // the top of the half circle
+    at.append(KvGePoint3d(0, 0, 0)); // the start: passed over
     KvArray<void*> pieces;
     ASSERT_EQ(kvdbSplitCurve(poly.get(), at, pieces), Korv::eOk);
     ASSERT_EQ(pieces.length(), 3);
@@ -265,7 +265,7 @@ TEST(KvDbCurveOps, LinesArcsAndCirclesMeetAPolylineAndSplitIntoTheirOwnKind) {
     for (void* p : arcs) delete static_cast<KvDbEntity*>(p);
 
     // An arc with a downward normal runs clockwise in the plan; its pieces are upward arcs.
-    KvDbArc down(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, -1), 1, 0, M_PI);  // (−1,0) over (0,1) to (1,0)
+    KvDbArc down(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, -1), 1, 0, M_PI); // (−1,0) over (0,1) to (1,0)
     KvArray<KvGePoint3d> top;
     top.append(KvGePoint3d(0, 1, 0));
     KvArray<void*> halves;

@@ -79,8 +79,8 @@ TEST(KvDbXrecord, ChainsKeepEveryItemType) {
     double pt[3] = {1.5, -2, 3};
     char bytes[3] = {1, 0, 2};
     ads_binary bin = {3, bytes};
-    resbuf* in = kvutBuildList(1, L"Text ä", 40, 0.1, 70, -3, 90, 123456789, 160, int64_t(1) << 40, 170, 7,
-                               280, -5, 290, 1, 330, en, 340, en, 10, pt, 310, &bin, 1000, L"x", 0);
+    resbuf* in = kvutBuildList(1, L"Text ä", 40, 0.1, 70, -3, 90, 123456789, 160, int64_t(1) << 40, 170, 7, 280, -5,
+                               290, 1, 330, en, 340, en, 10, pt, 310, &bin, 1000, L"x", 0);
     ASSERT_NE(in, nullptr);
     KvDbXrecord* x = new KvDbXrecord();
     KvDbObjectId id = addToNod(&db, L"X", x);
@@ -186,9 +186,9 @@ TEST(KvDbSymbolTable, NamesFoundInAnyCaseAmongLikeNames) {
     }
     const struct {
         const wchar_t* asked;
-        const wchar_t* found;  // null: absent
-    } cases[] = {{L"eBeNe", L"Ebene"},    {L"ebene2", L"EBENE2"}, {L"EBENE10", L"ebene10"}, {L"eb", L"Eb"},
-                 {L"EBENE_A", L"eBenE_a"}, {L"Ebene1", nullptr},  {L"E", nullptr},          {L"Ebenen", nullptr}};
+        const wchar_t* found; // null: absent
+    } cases[] = {{L"eBeNe", L"Ebene"},     {L"ebene2", L"EBENE2"}, {L"EBENE10", L"ebene10"}, {L"eb", L"Eb"},
+                 {L"EBENE_A", L"eBenE_a"}, {L"Ebene1", nullptr},   {L"E", nullptr},          {L"Ebenen", nullptr}};
     for (const auto& c : cases) {
         KvDbObjectId got;
         const Korv::ErrorStatus es = t->getAt(c.asked, got);
@@ -232,8 +232,8 @@ namespace {
 using Entries = std::vector<std::pair<std::wstring, KvDbObjectId>>;
 
 // Every key the cases below file under (keys compare without regard to case).
-const wchar_t* const kKeys[] = {L"Alpha", L"beta", L"Gamma", L"delta", L"epsilon", L"omega", L"zeta",
-                                L"*U1",   L"*U2",  L"*U3",   L"x1",    L"x2"};
+const wchar_t* const kKeys[] = {L"Alpha", L"beta", L"Gamma", L"delta", L"epsilon", L"omega",
+                                L"zeta",  L"*U1",  L"*U2",   L"*U3",   L"x1",      L"x2"};
 
 // What a dictionary holds: every entry as filed (erased objects' too) in key
 // order, the entry count, and what an iterator lists.
@@ -268,10 +268,11 @@ Held held(KvDbObjectId dictId) {
     for (const wchar_t* k : kKeys)
         if (const wchar_t* filed = d->filedKey(k)) {
             KvDbObjectId id;
-            (void)d->getAt(k, id);  // an erased object's entry answers 81 and hands out its id
+            (void)d->getAt(k, id); // an erased object's entry answers 81 and hands out its id
             h.all.emplace_back(filed, id);
         }
-    std::sort(h.all.begin(), h.all.end(), [](const auto& a, const auto& b) { return folded(a.first) < folded(b.first); });
+    std::sort(h.all.begin(), h.all.end(),
+              [](const auto& a, const auto& b) { return folded(a.first) < folded(b.first); });
     h.count = d->numEntries();
     KvDbDictionaryIterator* it = d->newIterator();
     for (; !it->done(); it->next()) h.listed.emplace_back(it->name(), it->objectId());
@@ -389,7 +390,7 @@ TEST(KvDbDictionary, KeptStatesGiveBackWhatAFullCopyHolds) {
              const Held mid = held(id);
              d = openWrite(id);
              file(d, L"epsilon");
-             (void)d->remove(L"beta");  // 22 where the change took it already
+             (void)d->remove(L"beta"); // 22 where the change took it already
              ASSERT_EQ(d->cancel(), Korv::eOk);
              EXPECT_EQ(held(id), listedNow(mid)) << at << ": the second open cancelled";
              d = openWrite(id);
@@ -411,7 +412,7 @@ TEST(KvDbDictionary, KeptStatesGiveBackWhatAFullCopyHolds) {
              ASSERT_EQ(db.beginUndoGroup(L"TWO"), Korv::eOk);
              d = openWrite(id);
              file(d, L"epsilon");
-             (void)d->setName(L"epsilon", L"omega");  // 23 where the change filed omega
+             (void)d->setName(L"epsilon", L"omega"); // 23 where the change filed omega
              d->close();
              ASSERT_EQ(db.endUndoGroup(), Korv::eOk);
              ASSERT_EQ(db.undo(), Korv::eOk);
@@ -485,7 +486,7 @@ TEST(KvDbDictionary, PrefixIteratorAndEmptiness) {
     const struct {
         const wchar_t* prefix;
         std::vector<std::wstring> listed;
-    } cases[] = {{L"ab", {L"Ab", L"ab1", L"AB2"}},  // abc's object is erased below
+    } cases[] = {{L"ab", {L"Ab", L"ab1", L"AB2"}}, // abc's object is erased below
                  {L"A", {L"a", L"Aa9", L"Ab", L"ab1", L"AB2"}},
                  {L"aB2", {L"AB2"}},
                  {L"ab22", {}},

@@ -38,7 +38,7 @@ std::wstring win(const std::string& native) { return kv::WinPath::toWindows(nati
 std::string nameOf(KvDbObjectId id) {
     KvDbObjectPointer<KvDbSymbolTableRecord> r(id, KvDb::kForRead);
     std::wstring name;
-    if (r.openStatus() == Korv::eOk) (void)r->getName(name);  // an open record always has a name
+    if (r.openStatus() == Korv::eOk) (void)r->getName(name); // an open record always has a name
     return kv::toUtf8(name);
 }
 
@@ -147,10 +147,10 @@ TEST(KvDbDxfExchange, ACutOffFileOpensWhatWasReadCompletelyAndSaysWhere) {
     const std::string line = "  0\nLINE\n";
     struct Case {
         const char* name;
-        size_t cut;          // bytes kept
-        int damageLine;      // the line the report names first
-        int lines;           // the complete lines of model space
-        bool secondLayer;    // the layer DECKE came in
+        size_t cut;       // bytes kept
+        int damageLine;   // the line the report names first
+        int lines;        // the complete lines of model space
+        bool secondLayer; // the layer DECKE came in
     };
     Case cases[] = {
         {"inside the header", after("$ACADVER\n", 1), lineOf(full, "$ACADVER"), 0, false},
@@ -225,8 +225,9 @@ TEST(KvDbDxfExchange, AnUnknownClassIsKeptGroupForGroupThroughOurDrawingFile) {
     // The groups of the entity and of the object come out as they went in (the
     // handles are the drawing's; the object's pointer names the line's new handle).
     std::string out = readAll(dir.path + "/c.dxf");
-    const std::string entity = "100\nAcDbEntity\n  8\n0\n100\nFooEntity\n 10\n1.5\n 20\n2.5\n 30\n0.0\n  1\nFu\xDF\n 90\n42\n 40\n"
-                               "0.125\n310\nDEADBEEF\n1001\nACAD\n1000\nxdata of foo\n  0\n";
+    const std::string entity =
+        "100\nAcDbEntity\n  8\n0\n100\nFooEntity\n 10\n1.5\n 20\n2.5\n 30\n0.0\n  1\nFu\xDF\n 90\n42\n 40\n"
+        "0.125\n310\nDEADBEEF\n1001\nACAD\n1000\nxdata of foo\n  0\n";
     EXPECT_NE(out.find(entity), std::string::npos) << out;
     EXPECT_NE(out.find("100\nFooData\n  1\nWert\n 70\n7\n340\n"), std::string::npos) << out;
     EXPECT_NE(out.find("  1\nKVFOO\n  2\nFooEntity\n  3\nFoo Application\n 90\n1025\n"), std::string::npos) << out;
@@ -289,16 +290,24 @@ TEST(KvDbDxfExchange, OurOwnFileWithADamagedRecordNamesItAndKeepsTheRest) {
     ASSERT_NE(second, std::string::npos);
     struct Case {
         const char* name;
-        std::string from, to;  // replaced once in the second line's record
+        std::string from, to; // replaced once in the second line's record
         Korv::ErrorStatus status;
         std::string message;
         std::vector<std::string> classes;
     };
     const std::vector<Case> cases = {
-        {"filed data that is no hex text", "310\n", "310\nXY", Korv::eOk,
-         "the filed data of object " + handle + " (LINE) is damaged", {"KvDbLine", "DxfGroups.LINE", "KvDbLine"}},
-        {"a handle that is no number", "  5\n" + handle + "\n", "  5\nXY\n", Korv::eFileCorrupt,
-         "damaged file: LINE has no handle; it was left out", {"KvDbLine", "KvDbLine"}},
+        {"filed data that is no hex text",
+         "310\n",
+         "310\nXY",
+         Korv::eOk,
+         "the filed data of object " + handle + " (LINE) is damaged",
+         {"KvDbLine", "DxfGroups.LINE", "KvDbLine"}},
+        {"a handle that is no number",
+         "  5\n" + handle + "\n",
+         "  5\nXY\n",
+         Korv::eFileCorrupt,
+         "damaged file: LINE has no handle; it was left out",
+         {"KvDbLine", "KvDbLine"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,11 +327,13 @@ TEST(KvDbDxfExchange, OurOwnFileWithADamagedRecordNamesItAndKeepsTheRest) {
 // hatch cannot: a gradient that is off says nothing; a gradient that is on, an
 // elliptic edge or seed points keep it as it came.
 TEST(KvDbDxfExchange, AHatchIsTheHostsOwnOnlyWhenItHoldsNothingElse) {
-    const std::string head = "  0\nHATCH\n  5\n30\n100\nAcDbEntity\n  8\n0\n100\nAcDbHatch\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
-                             "210\n0.0\n220\n0.0\n230\n1.0\n  2\nSOLID\n 70\n1\n 71\n0\n 91\n1\n 92\n1\n 93\n2\n";
+    const std::string head =
+        "  0\nHATCH\n  5\n30\n100\nAcDbEntity\n  8\n0\n100\nAcDbHatch\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+        "210\n0.0\n220\n0.0\n230\n1.0\n  2\nSOLID\n 70\n1\n 71\n0\n 91\n1\n 92\n1\n 93\n2\n";
     const std::string line = " 72\n1\n 10\n0.0\n 20\n0.0\n 11\n4.0\n 21\n0.0\n";
     const std::string arc = " 72\n2\n 10\n2.0\n 20\n0.0\n 40\n2.0\n 50\n0.0\n 51\n180.0\n 73\n1\n";
-    const std::string ellipse = " 72\n3\n 10\n2.0\n 20\n0.0\n 11\n2.0\n 21\n0.0\n 40\n0.5\n 50\n0.0\n 51\n180.0\n 73\n1\n";
+    const std::string ellipse =
+        " 72\n3\n 10\n2.0\n 20\n0.0\n 11\n2.0\n 21\n0.0\n 40\n0.5\n 50\n0.0\n 51\n180.0\n 73\n1\n";
     const std::string tail = " 97\n0\n 75\n0\n 76\n1\n 98\n0\n";
     struct Case {
         const char* name;
@@ -331,10 +342,10 @@ TEST(KvDbDxfExchange, AHatchIsTheHostsOwnOnlyWhenItHoldsNothingElse) {
     };
     Case cases[] = {
         {"lines and arcs", head + line + arc + tail, true},
-        {"a gradient that is off", head + line + arc + tail + "450\n0\n451\n0\n452\n0\n453\n0\n460\n0.0\n461\n0.0\n470\nLINEAR\n",
-         true},
-        {"a gradient that is on", head + line + arc + tail + "450\n1\n451\n0\n452\n0\n453\n2\n460\n0.0\n461\n0.0\n470\nLINEAR\n",
-         false},
+        {"a gradient that is off",
+         head + line + arc + tail + "450\n0\n451\n0\n452\n0\n453\n0\n460\n0.0\n461\n0.0\n470\nLINEAR\n", true},
+        {"a gradient that is on",
+         head + line + arc + tail + "450\n1\n451\n0\n452\n0\n453\n2\n460\n0.0\n461\n0.0\n470\nLINEAR\n", false},
         {"an elliptic edge", head + line + ellipse + tail, false},
         {"a seed point", head + line + arc + " 97\n0\n 75\n0\n 76\n1\n 98\n1\n 10\n1.0\n 20\n1.0\n", false},
     };
@@ -342,7 +353,8 @@ TEST(KvDbDxfExchange, AHatchIsTheHostsOwnOnlyWhenItHoldsNothingElse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = dir.path + "/hatch.dxf";
-        std::ofstream(path, std::ios::binary) << "  0\nSECTION\n  2\nENTITIES\n" << c.record << "  0\nENDSEC\n  0\nEOF\n";
+        std::ofstream(path, std::ios::binary) << "  0\nSECTION\n  2\nENTITIES\n"
+                                              << c.record << "  0\nENDSEC\n  0\nEOF\n";
         KvDbDatabase db(false, true);
         ASSERT_EQ(db.dxfIn(win(path).c_str()), Korv::eOk) << report(db);
         std::vector<std::string> classes = modelSpaceClasses(db);
@@ -436,9 +448,12 @@ TEST(KvDbDxfExchange, ADimensionStyleKeepsItsValuesAndOtherSettings) {
         "  0\nSTYLE\n  5\n30\n330\n3\n100\nAcDbSymbolTableRecord\n100\nAcDbTextStyleTableRecord\n  2\nNorm\n 70\n0\n"
         " 40\n0.0\n 41\n1.0\n  3\ntxt\n  0\nENDTAB\n"
         "  0\nTABLE\n  2\nDIMSTYLE\n  5\nA\n 70\n2\n"
-        "  0\nDIMSTYLE\n105\n31\n330\nA\n" + record +
+        "  0\nDIMSTYLE\n105\n31\n330\nA\n" +
+        record +
         "  2\nPlan\n 70\n0\n  3\nmm\n 41\n0.5\n 42\n-1.0\n 77\n1\n140\n3.5\n147\nabc\n340\n30\n341\n99\n"
-        "  0\nDIMSTYLE\n105\n32\n330\nA\n" + record + "  2\nStandard\n 70\n0\n140\n2.5\n"
+        "  0\nDIMSTYLE\n105\n32\n330\nA\n" +
+        record +
+        "  2\nStandard\n 70\n0\n140\n2.5\n"
         "  0\nENDTAB\n  0\nENDSEC\n  0\nEOF\n";
     TempDir dir;
     const std::string in = dir.path + "/styles.dxf";
@@ -447,7 +462,8 @@ TEST(KvDbDxfExchange, ADimensionStyleKeepsItsValuesAndOtherSettings) {
         KvDbDatabase db(false, true);
         ASSERT_EQ(db.dxfIn(win(in).c_str()), Korv::eOk) << report(db);
         std::string all = report(db);
-        EXPECT_NE(all.find("dimension style \"Plan\": group 42 \"-1.0\" is no length; the default stays"), std::string::npos)
+        EXPECT_NE(all.find("dimension style \"Plan\": group 42 \"-1.0\" is no length; the default stays"),
+                  std::string::npos)
             << all;
         EXPECT_NE(all.find("dimension style \"Plan\": group 147 \"abc\" is no length"), std::string::npos) << all;
     }
@@ -476,7 +492,8 @@ TEST(KvDbDxfExchange, ADimensionStyleKeepsItsValuesAndOtherSettings) {
     // Name, flags, the lengths and the style's own text style (ours), then the other groups
     // as they came; a pointer to an object the file lacks names none.
     const std::string out = readAll(dir.path + "/back.dxf");
-    const std::string plan_ = record + "  2\nPlan\n 70\n0\n 41\n0.5\n141\n0.09\n 43\n0.38\n 44\n0.18\n 42\n0.0625\n"
+    const std::string plan_ = record +
+                              "  2\nPlan\n 70\n0\n 41\n0.5\n141\n0.09\n 43\n0.38\n 44\n0.18\n 42\n0.0625\n"
                               "147\n0.09\n140\n3.5\n340\n" +
                               kv::toUtf8(norm.handle().ascii()) + "\n  3\nmm\n 77\n1\n341\n0\n100\nKvDbFiledData\n";
     EXPECT_NE(out.find(plan_), std::string::npos) << out;
@@ -590,8 +607,8 @@ TEST(KvDbDxfExchange, ADrawingThatOpensSavesAsADxfThatOpens) {
         {"the fixture", fixture},
         {"a misspelt table", replacedOnce(fixture, "  0\nTABLE\n", "  0\ntABLE\n")},
         {"a misspelt end of table", replacedOnce(fixture, "  0\nENDTAB\n", "  0\neNDTAB\n")},
-        {"a misspelt layer table", replacedOnce(fixture, "  0\nLAYER\n",
-                                                "  0\ntABLE\n  2\nLAYER\n  5\n2\n 70\n1\n  0\nLAYER\n")},
+        {"a misspelt layer table",
+         replacedOnce(fixture, "  0\nLAYER\n", "  0\ntABLE\n  2\nLAYER\n  5\n2\n 70\n1\n  0\nLAYER\n")},
         // An entity kept with its groups among which are a block's filed data:
         // written back, they made an unlisted block.
         {"filed data in kept groups", readAll(kDxfTests + "/hand/damaged-kept-filed-data.dxf")},
@@ -635,7 +652,9 @@ struct AppendCount : KvDbDatabaseReactor {
 std::string manyKinds() {
     std::string t = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
                     "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n";
-    for (int l = 0; l < 3; ++l) t += "  0\nLAYER\n  2\nEBENE" + std::to_string(l) + "\n 70\n0\n 62\n" + std::to_string(l + 1) + "\n  6\nCONTINUOUS\n";
+    for (int l = 0; l < 3; ++l)
+        t += "  0\nLAYER\n  2\nEBENE" + std::to_string(l) + "\n 70\n0\n 62\n" + std::to_string(l + 1) +
+             "\n  6\nCONTINUOUS\n";
     t += "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n"
          "  0\nBLOCK\n  8\n0\n  2\nTUER\n 70\n2\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
          "  0\nLINE\n  8\n0\n 10\n0.0\n 20\n0.0\n 30\n0.0\n 11\n0.885\n 21\n0.0\n 31\n0.0\n"
@@ -644,32 +663,52 @@ std::string manyKinds() {
     for (int n = 0; n < 40; ++n) {
         const std::string layer = "EBENE" + std::to_string(n % 3), x = std::to_string(n) + ".5";
         switch (n % 8) {
-        case 0: t += "  0\nLINE\n  8\n" + layer + "\n 10\n" + x + "\n 20\n1.25\n 30\n0.0\n 11\n" + x + "\n 21\n3.75\n 31\n-2\n"; break;
+        case 0:
+            t += "  0\nLINE\n  8\n" + layer + "\n 10\n" + x + "\n 20\n1.25\n 30\n0.0\n 11\n" + x +
+                 "\n 21\n3.75\n 31\n-2\n";
+            break;
         case 1: t += "  0\nCIRCLE\n  8\n" + layer + "\n 62\n5\n 10\n" + x + "\n 20\n2.0\n 30\n0.0\n 40\n0.75\n"; break;
         case 2:
-            t += "  0\nLWPOLYLINE\n  8\n" + layer + "\n 90\n3\n 70\n1\n 10\n" + x + "\n 20\n0.0\n 10\n1.0\n 20\n1.0\n 42\n0.5\n"
-                 " 10\n" + x + "\n 20\n2.0\n";
+            t += "  0\nLWPOLYLINE\n  8\n" + layer + "\n 90\n3\n 70\n1\n 10\n" + x +
+                 "\n 20\n0.0\n 10\n1.0\n 20\n1.0\n 42\n0.5\n"
+                 " 10\n" +
+                 x + "\n 20\n2.0\n";
             break;
-        case 3: t += "  0\nTEXT\n  8\n" + layer + "\n 10\n" + x + "\n 20\n5.0\n 30\n0.0\n 40\n2.5\n  1\nRaum " + std::to_string(n) + "\n"; break;
+        case 3:
+            t += "  0\nTEXT\n  8\n" + layer + "\n 10\n" + x + "\n 20\n5.0\n 30\n0.0\n 40\n2.5\n  1\nRaum " +
+                 std::to_string(n) + "\n";
+            break;
         case 4:
-            t += "  0\nPOLYLINE\n  8\n" + layer + "\n 66\n1\n 70\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
-                 "  0\nVERTEX\n  8\n" + layer + "\n 10\n" + x + "\n 20\n0.0\n 42\n0.25\n"
-                 "  0\nVERTEX\n  8\nEBENE2\n 10\n" + x + "\n 20\n4.0\n  0\nVERTEX\n  8\n" + layer + "\n 10\n1.0\n 20\n4.0\n"
-                 "  0\nSEQEND\n  8\n" + layer + "\n";
+            t += "  0\nPOLYLINE\n  8\n" + layer +
+                 "\n 66\n1\n 70\n1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                 "  0\nVERTEX\n  8\n" +
+                 layer + "\n 10\n" + x +
+                 "\n 20\n0.0\n 42\n0.25\n"
+                 "  0\nVERTEX\n  8\nEBENE2\n 10\n" +
+                 x + "\n 20\n4.0\n  0\nVERTEX\n  8\n" + layer +
+                 "\n 10\n1.0\n 20\n4.0\n"
+                 "  0\nSEQEND\n  8\n" +
+                 layer + "\n";
             break;
         case 5:
             t += "  0\nPOLYLINE\n  8\n" + layer + "\n 66\n1\n 70\n8\n  0\nVERTEX\n  8\n" + layer + "\n 10\n" + x +
-                 "\n 20\n0.0\n 30\n1.0\n 70\n32\n  0\nVERTEX\n  8\n" + layer + "\n 10\n2.0\n 20\n3.0\n 30\n4.0\n 70\n32\n"
-                 "  0\nSEQEND\n  8\n" + layer + "\n";
+                 "\n 20\n0.0\n 30\n1.0\n 70\n32\n  0\nVERTEX\n  8\n" + layer +
+                 "\n 10\n2.0\n 20\n3.0\n 30\n4.0\n 70\n32\n"
+                 "  0\nSEQEND\n  8\n" +
+                 layer + "\n";
             break;
         case 6:
-            t += "  0\nINSERT\n  8\n" + layer + "\n 66\n1\n  2\nTUER\n 10\n" + x + "\n 20\n7.0\n 30\n0.0\n 50\n90\n"
-                 "  0\nATTRIB\n  8\n" + layer + "\n 10\n" + x + "\n 20\n7.2\n 30\n0.0\n 40\n0.25\n  1\nT" + std::to_string(n) +
+            t += "  0\nINSERT\n  8\n" + layer + "\n 66\n1\n  2\nTUER\n 10\n" + x +
+                 "\n 20\n7.0\n 30\n0.0\n 50\n90\n"
+                 "  0\nATTRIB\n  8\n" +
+                 layer + "\n 10\n" + x + "\n 20\n7.2\n 30\n0.0\n 40\n0.25\n  1\nT" + std::to_string(n) +
                  "\n  2\nNR\n 70\n0\n  0\nSEQEND\n  8\n" + layer + "\n";
             break;
         default:
-            t += "  0\nINSERT\n  8\n" + layer + "\n 67\n1\n  2\nTUER\n 10\n" + x + "\n 20\n9.0\n 30\n0.0\n"
-                 "  0\nSURVEYMARK\n  8\n" + layer + "\n 10\n" + x + "\n 20\n1.0\n 30\n0.5\n";
+            t += "  0\nINSERT\n  8\n" + layer + "\n 67\n1\n  2\nTUER\n 10\n" + x +
+                 "\n 20\n9.0\n 30\n0.0\n"
+                 "  0\nSURVEYMARK\n  8\n" +
+                 layer + "\n 10\n" + x + "\n 20\n1.0\n 30\n0.5\n";
             break;
         }
     }
@@ -726,8 +765,8 @@ std::string plainKindsWithEachGroup() {
         for (const char* extra : extras) {
             char h[16];
             std::snprintf(h, sizeof h, "%X", handle++);
-            t += std::string("  0\n") + k.type + "\n  5\n" + h + "\n100\nAcDbEntity\n  8\nEBENE" + std::to_string(handle % 3) +
-                 "\n" + k.own + extra;
+            t += std::string("  0\n") + k.type + "\n  5\n" + h + "\n100\nAcDbEntity\n  8\nEBENE" +
+                 std::to_string(handle % 3) + "\n" + k.own + extra;
         }
         // Its own groups damaged one at a time: the first value of each code and, for the
         // polyline, a vertex's.
@@ -735,7 +774,7 @@ std::string plainKindsWithEachGroup() {
         std::istringstream in(k.own);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         for (size_t v = 1; v < lines.size(); v += 2) {
-            if (lines[v - 1] == "  1" || lines[v - 1] == "  7") continue;  // texts: any value is one
+            if (lines[v - 1] == "  1" || lines[v - 1] == "  7") continue; // texts: any value is one
             t += std::string("  0\n") + k.type + "\n  8\n0\n";
             for (size_t i = 0; i < lines.size(); ++i) t += (i == v ? std::string("1,5") : lines[i]) + "\n";
         }
@@ -813,8 +852,13 @@ TEST(KvDbDxfExchange, EntitiesFiledStraightIntoTheirBlocksMakeTheDrawingOfAppend
         KvDbDatabase plain(false, true);
         ASSERT_EQ(plain.dxfIn(win(cases[1].path).c_str()), Korv::eOk);
         const std::string all = report(plain);
-        for (const auto& refused : std::vector<std::pair<std::string, int>>{
-                 {"LINE", 13}, {"CIRCLE", 11}, {"ARC", 13}, {"POINT", 11}, {"LWPOLYLINE", 19}, {"TEXT", 18}, {"INSERT", 14}}) {
+        for (const auto& refused : std::vector<std::pair<std::string, int>>{{"LINE", 13},
+                                                                            {"CIRCLE", 11},
+                                                                            {"ARC", 13},
+                                                                            {"POINT", 11},
+                                                                            {"LWPOLYLINE", 19},
+                                                                            {"TEXT", 18},
+                                                                            {"INSERT", 14}}) {
             const std::string text = ": " + refused.first + " with damaged values; left out\n";
             int n = 0;
             for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;

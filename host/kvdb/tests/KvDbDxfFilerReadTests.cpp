@@ -21,11 +21,11 @@ TEST(DxfFilerRead, ItemsInOrderWithOneStepBack) {
     ASSERT_EQ(f.readItem(item), Korv::eOk);
     EXPECT_EQ(item.first, 170);
     f.pushBackItem();
-    f.pushBackItem();  // once only
+    f.pushBackItem(); // once only
     EXPECT_EQ(f.readPosition(), 1u);
     ASSERT_EQ(f.readItem(item), Korv::eOk);
     EXPECT_TRUE(f.atSubclassData(L"Inner"));
-    f.pushBackItem();  // a marker taken by atSubclassData is not stepped back over
+    f.pushBackItem(); // a marker taken by atSubclassData is not stepped back over
     EXPECT_EQ(f.readPosition(), 3u);
     EXPECT_EQ(f.readItem(item), Korv::eEndOfFile);
     EXPECT_EQ(f.filerStatus(), Korv::eOk) << "the end of the items is no fault";
@@ -68,16 +68,39 @@ void widen(const void*, std::string_view bytes, std::wstring& out) { out.assign(
 TEST(DxfFilerRead, NumbersReadToTheBitAsTheGeneralRuleReadsThem) {
     std::mt19937_64 rnd(20261219);
     auto pick = [&](int n) { return static_cast<int>(rnd() % static_cast<uint64_t>(n)); };
-    std::vector<std::string> texts = {"0", "-0", "0.", ".0", ".", "-", "+", "-.5", "+1.5", "00012.500", " 7 ", "1e3",
-                                      "123456789012345", "1234567890123456", "0.0000000000000000000001",
-                                      "0.00000000000000000000001", "9007199254740993", "-999999999999999.9",
-                                      std::string(70, '0') + "1", "1.5\r", "\t2", "1..2",
-                                      "--1", "1-", "inf", "nan", "0x10", "1,5"};
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "0.",
+                                      ".0",
+                                      ".",
+                                      "-",
+                                      "+",
+                                      "-.5",
+                                      "+1.5",
+                                      "00012.500",
+                                      " 7 ",
+                                      "1e3",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "0.0000000000000000000001",
+                                      "0.00000000000000000000001",
+                                      "9007199254740993",
+                                      "-999999999999999.9",
+                                      std::string(70, '0') + "1",
+                                      "1.5\r",
+                                      "\t2",
+                                      "1..2",
+                                      "--1",
+                                      "1-",
+                                      "inf",
+                                      "nan",
+                                      "0x10",
+                                      "1,5"};
     char b[96];
     for (int n = 0; n < 200000; ++n) {
         std::string t;
         switch (pick(3)) {
-        case 0: {  // a decimal of random digits
+        case 0: { // a decimal of random digits
             if (pick(4) == 0) t += pick(2) ? '-' : '+';
             t.append(static_cast<size_t>(pick(4)), '0');
             for (int k = pick(19); k > 0; --k) t += static_cast<char>('0' + pick(10));
@@ -87,16 +110,17 @@ TEST(DxfFilerRead, NumbersReadToTheBitAsTheGeneralRuleReadsThem) {
             }
             break;
         }
-        case 1: {  // a double as writers print it
+        case 1: { // a double as writers print it
             double d;
             uint64_t bits = rnd();
             std::memcpy(&d, &bits, sizeof d);
-            if (!std::isfinite(d) || std::fabs(d) > 1e20 || std::fabs(d) < 1e-20) d = static_cast<double>(rnd() % 2000000) / 64.0 - 15000.0;
+            if (!std::isfinite(d) || std::fabs(d) > 1e20 || std::fabs(d) < 1e-20)
+                d = static_cast<double>(rnd() % 2000000) / 64.0 - 15000.0;
             std::snprintf(b, sizeof b, pick(2) ? "%.*f" : "%.*g", pick(18), d);
             t = b;
             break;
         }
-        default: {  // text of number characters in any order
+        default: { // text of number characters in any order
             static const char kChars[] = "0123456789.-+e ";
             for (int k = 1 + pick(12); k > 0; --k) t += kChars[pick(sizeof kChars - 1)];
             break;

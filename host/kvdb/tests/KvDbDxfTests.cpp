@@ -170,8 +170,8 @@ TEST(KvDbDxf, AnOutsideReaderReadsItWithACleanAudit) {
 
     // The oldest form: old-style polylines, no handles; read back as a file from elsewhere.
     ASSERT_EQ(db.dxfOut(dir.file("r12.dxf").c_str(), 16, KvDb::kDHL_1009), Korv::eOk);
-    rc = std::system((py + " " + script + " '" + kv::WinPath::toNative(dir.file("r12.dxf")) + "' > '" + out +
-                      "' 2>&1").c_str());
+    rc = std::system(
+        (py + " " + script + " '" + kv::WinPath::toNative(dir.file("r12.dxf")) + "' > '" + out + "' 2>&1").c_str());
     std::ifstream r2(out);
     std::string report2((std::istreambuf_iterator<char>(r2)), {});
     EXPECT_EQ(rc, 0) << report2;
@@ -207,7 +207,7 @@ TEST(KvDbDxf, EachVersionNamesItselfCarriesTheExtentsAndReadsBackHereAndOutside)
     addEntity(&db, new KvDbLine({0, 0, 0}, {10, 5, 0}));
     addEntity(&db, new KvDbLine({-3, 2, 1}, {1, 7, -2}));
     const std::wstring umlauts = L"Grundriss \x00e4\x00f6\x00fc";
-    addEntity(&db, new KvDbText({-2, 3, 0}, umlauts.c_str(), KvDbObjectId(), 0.1));  // inside the lines' box
+    addEntity(&db, new KvDbText({-2, 3, 0}, umlauts.c_str(), KvDbObjectId(), 0.1)); // inside the lines' box
     struct Case {
         KvDb::DwgVersion version;
         const char* name;
@@ -253,7 +253,8 @@ TEST(KvDbDxf, EachVersionNamesItselfCarriesTheExtentsAndReadsBackHereAndOutside)
 
         if (py.empty()) continue;
         std::string out = dir.path + "/out.txt";
-        int rc = std::system((py + " " + script + " '" + kv::WinPath::toNative(name) + "' > '" + out + "' 2>&1").c_str());
+        int rc =
+            std::system((py + " " + script + " '" + kv::WinPath::toNative(name) + "' > '" + out + "' 2>&1").c_str());
         std::ifstream r(out);
         std::string report((std::istreambuf_iterator<char>(r)), {});
         EXPECT_EQ(rc, 0) << report;
@@ -261,7 +262,7 @@ TEST(KvDbDxf, EachVersionNamesItselfCarriesTheExtentsAndReadsBackHereAndOutside)
         EXPECT_NE(report.find("EXTENTS -3.000000 0.000000 10.000000 7.000000"), std::string::npos) << report;
         EXPECT_NE(report.find("TEXT 4772756e64726973732"), std::string::npos) << report;
         EXPECT_NE(report.find("c3a4c3b6c3bc"), std::string::npos) << "the umlauts as an outside reader sees them\n"
-                                                                   << report;
+                                                                  << report;
     }
 }
 
@@ -280,20 +281,26 @@ TEST(KvDbDxf, ForeignFilesAreReadAsFarAsTheyAreSound) {
         "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  2\nWAND\n 62\n-5\n  0\nENDTAB\n  0\nENDSEC\n";
     Case cases[] = {
         {"plain", "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nENDSEC\n  0\nEOF\n", Korv::eOk, 1, 0, nullptr},
-        {"layers", layers + "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nENDSEC\n  0\nEOF\n", Korv::eOk, 1, 0, nullptr},
+        {"layers", layers + "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nENDSEC\n  0\nEOF\n", Korv::eOk, 1, 0,
+         nullptr},
         {"unknown entity", "  0\nSECTION\n  2\nENTITIES\n  0\nWIPEOUT\n  8\n0\n" + line + "  0\nENDSEC\n  0\nEOF\n",
          Korv::eOk, 1, 1, "kept as proxy with all its groups: WIPEOUT (1)"},
-        {"unknown class", "  0\nSECTION\n  2\nCLASSES\n  0\nCLASS\n  1\nFOO\n  2\nFooBar\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nFOO\n" +
-         line + "  0\nENDSEC\n  0\nEOF\n", Korv::eOk, 1, 1, "kept as proxy with all its groups: FOO (1)"},
-        {"no section end", "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nSECTION\n  2\nOBJECTS\n  0\nEOF\n", Korv::eOk, 1, 0,
-         "has no end"},
-        {"truncated", "  0\nSECTION\n  2\nENTITIES\n" + line, Korv::eFileCorrupt, 0, 0, "line 5: damaged file: LINE is cut off"},
+        {"unknown class",
+         "  0\nSECTION\n  2\nCLASSES\n  0\nCLASS\n  1\nFOO\n  2\nFooBar\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  "
+         "0\nFOO\n" +
+             line + "  0\nENDSEC\n  0\nEOF\n",
+         Korv::eOk, 1, 1, "kept as proxy with all its groups: FOO (1)"},
+        {"no section end", "  0\nSECTION\n  2\nENTITIES\n" + line + "  0\nSECTION\n  2\nOBJECTS\n  0\nEOF\n", Korv::eOk,
+         1, 0, "has no end"},
+        {"truncated", "  0\nSECTION\n  2\nENTITIES\n" + line, Korv::eFileCorrupt, 0, 0,
+         "line 5: damaged file: LINE is cut off"},
         {"garbage codes", "  0\nSECTION\n  2\nENTITIES\nxyz\n" + line + "  0\nLINE\n 10\nabc\n  0\nENDSEC\n  0\nEOF\n",
          Korv::eOk, 1, 0, "no group code"},
         {"insert of a missing block", "  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n  2\nNIX\n  0\nENDSEC\n  0\nEOF\n",
          Korv::eOk, 0, 0, "damaged values"},
-        {"groups the host does not keep", "  0\nSECTION\n  2\nENTITIES\n" + line + "420\n255\n440\n33554687\n  0\nENDSEC\n  0\nEOF\n",
-         Korv::eOk, 1, 0, "groups left out of LINE: 420 (1) 440 (1)"},
+        {"groups the host does not keep",
+         "  0\nSECTION\n  2\nENTITIES\n" + line + "420\n255\n440\n33554687\n  0\nENDSEC\n  0\nEOF\n", Korv::eOk, 1, 0,
+         "groups left out of LINE: 420 (1) 440 (1)"},
         {"not dxf", "hello world\n", Korv::eWrongFileFormat, 0, 0, "not a DXF"},
     };
     for (const Case& c : cases) {
@@ -304,7 +311,9 @@ TEST(KvDbDxf, ForeignFilesAreReadAsFarAsTheyAreSound) {
         EXPECT_EQ(db.dxfIn(dir.file("in.dxf").c_str(), dir.file("in.log").c_str()), c.status);
         std::string all;
         for (const std::wstring& m : db.dxfInMessages()) all += kv::toUtf8(m) + "\n";
-        if (c.message) { EXPECT_NE(all.find(c.message), std::string::npos) << all; }
+        if (c.message) {
+            EXPECT_NE(all.find(c.message), std::string::npos) << all;
+        }
         if (c.status == Korv::eWrongFileFormat) continue;
         KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
         ASSERT_TRUE(ms.object());
@@ -350,12 +359,11 @@ TEST(KvDbDxf, LineEndsOfEitherKindAndGroupsOfAnyFormReadAlike) {
             KvDbObjectPointer<KvDbEntity> e(ms->entityIds()[i], KvDb::kForRead);
             char b[160];
             if (auto* l = KvDbLine::cast(e.object()))
-                std::snprintf(b, sizeof b, "line %g %g %g %g %d;", l->startPoint().x, l->startPoint().y, l->endPoint().x,
-                              l->endPoint().y, l->colorIndex());
+                std::snprintf(b, sizeof b, "line %g %g %g %g %d;", l->startPoint().x, l->startPoint().y,
+                              l->endPoint().x, l->endPoint().y, l->colorIndex());
             else if (auto* c = KvDbCircle::cast(e.object()))
                 std::snprintf(b, sizeof b, "circle %g %g %g;", c->center().x, c->center().y, c->radius());
-            else
-                std::snprintf(b, sizeof b, "other;");
+            else std::snprintf(b, sizeof b, "other;");
             seen += b;
         }
         return seen;
@@ -425,17 +433,35 @@ TEST(KvDbDxf, NumbersAndGroupCodesReadInEveryForm) {
         const char* value;
     };
     const Case cases[] = {
-        {" 10", "0.1"}, {" 10", "-12.375"}, {" 10", "1234567.891"}, {" 10", "0.000000000000000000001"},
-        {" 10", "123456789012345.6"}, {" 10", "123456789012345678"}, {" 10", ".5"}, {" 10", "5."},
-        {" 10", "-0.0"}, {" 10", "1e3"}, {" 10", "  2.50  "}, {" 10", "+7.25"}, {" 10", "0.30000000000000004"},
-        {" 10", "9007199254740993"}, {" 10", "-.25"}, {" 10", "0.0000000000000000000001234"},
-        {"10", "3.5"}, {"010", "3.5"}, {"+10", "3.5"}, {"10 ", "3.5"}, {"\t10", "3.5"}, {" 10\r", "3.5\r"},
+        {" 10", "0.1"},
+        {" 10", "-12.375"},
+        {" 10", "1234567.891"},
+        {" 10", "0.000000000000000000001"},
+        {" 10", "123456789012345.6"},
+        {" 10", "123456789012345678"},
+        {" 10", ".5"},
+        {" 10", "5."},
+        {" 10", "-0.0"},
+        {" 10", "1e3"},
+        {" 10", "  2.50  "},
+        {" 10", "+7.25"},
+        {" 10", "0.30000000000000004"},
+        {" 10", "9007199254740993"},
+        {" 10", "-.25"},
+        {" 10", "0.0000000000000000000001234"},
+        {"10", "3.5"},
+        {"010", "3.5"},
+        {"+10", "3.5"},
+        {"10 ", "3.5"},
+        {"\t10", "3.5"},
+        {" 10\r", "3.5\r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.value);
         std::ofstream(dir.path + "/n.dxf", std::ios::binary)
-            << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n" << c.code << "\n" << c.value
-            << "\n 20\n1.0\n 11\n4.0\n 21\n3.0\n  0\nENDSEC\n  0\nEOF\n";
+            << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n0\n"
+            << c.code << "\n"
+            << c.value << "\n 20\n1.0\n 11\n4.0\n 21\n3.0\n  0\nENDSEC\n  0\nEOF\n";
         KvDbDatabase db(false, true);
         ASSERT_EQ(db.dxfIn(dir.file("n.dxf").c_str()), Korv::eOk);
         KvDbObjectPointer<KvDbBlockTableRecord> ms(db.modelSpaceId(), KvDb::kForRead);
@@ -468,14 +494,16 @@ TEST(KvDbDxf, HandlesOfAFileFromElsewhereReadInEveryForm) {
         const char* handle;
         bool found;
     } cases[] = {
-        {"1A", true}, {"1a", true}, {"001A", true}, {" 1A", true}, {"1A ", true},
-        {"0000000000000001A", true},  // 17 places, 15 of them leading zeros
-        {"1G", false}, {"1 A", false}, {"11A", false}, {"G1A", false},
+        {"1A", true},   {"1a", true},   {"001A", true},
+        {" 1A", true},  {"1A ", true},  {"0000000000000001A", true}, // 17 places, 15 of them leading zeros
+        {"1G", false},  {"1 A", false}, {"11A", false},
+        {"G1A", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.handle + "\"");
         std::ofstream(dir.path + "/h.dxf", std::ios::binary)
-            << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n" << c.handle
+            << "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  5\n"
+            << c.handle
             << "\n  8\n0\n 10\n1.0\n 20\n1.0\n 11\n4.0\n 21\n3.0\n"
                "  0\nSURVEYMARK\n  5\n2B\n  8\n0\n340\n1A\n 10\n1.0\n  0\nENDSEC\n  0\nEOF\n";
         KvDbDatabase db(false, true);
@@ -521,7 +549,7 @@ template <class Table>
 KvDbObjectId recordNamed(KvDbObjectId table, const wchar_t* name) {
     KvDbObjectPointer<Table> t(table, KvDb::kForRead);
     KvDbObjectId id;
-    if (t.openStatus() == Korv::eOk) (void)t->getAt(name, id);  // a missing record stays null
+    if (t.openStatus() == Korv::eOk) (void)t->getAt(name, id); // a missing record stays null
     return id;
 }
 } // namespace
@@ -554,8 +582,8 @@ TEST(KvDbDxf, EntityDimensionAndTableFieldsTravelInTheirStandardGroups) {
         ASSERT_EQ(dims->add(dimStyle, d), Korv::eOk);
         d->close();
         dims->close();
-        KvDbObjectPointer<KvDbViewportTableRecord> active(recordNamed<KvDbViewportTable>(db.viewportTableId(), L"*Active"),
-                                                          KvDb::kForWrite);
+        KvDbObjectPointer<KvDbViewportTableRecord> active(
+            recordNamed<KvDbViewportTable>(db.viewportTableId(), L"*Active"), KvDb::kForWrite);
         ASSERT_EQ(active.openStatus(), Korv::eOk);
         ASSERT_EQ(active->setCenterPoint(KvGePoint2d(12.5, -4)), Korv::eOk);
         ASSERT_EQ(active->setHeight(42), Korv::eOk);
@@ -599,7 +627,8 @@ TEST(KvDbDxf, EntityDimensionAndTableFieldsTravelInTheirStandardGroups) {
              "for e in audit.errors: print('ERROR', e.code, e.message)\n"
              "for f in audit.fixes: print('FIX', f.code, f.message)\n"
              "for e in doc.modelspace():\n"
-             "    print(e.dxftype(), e.dxf.get('material_handle'), e.dxf.get('plotstyle_enum'), e.dxf.get('plotstyle_handle'))\n"
+             "    print(e.dxftype(), e.dxf.get('material_handle'), e.dxf.get('plotstyle_enum'), "
+             "e.dxf.get('plotstyle_handle'))\n"
              "    if e.dxftype() == 'DIMENSION' and doc.dimstyles.has_entry(e.dxf.dimstyle):\n"
              "        o = e.get_acad_dstyle(doc.dimstyles.get(e.dxf.dimstyle))\n"
              "        print('OVERRIDES', ' '.join('%s=%s' % (k, o[k]) for k in sorted(o)))\n"
@@ -609,13 +638,14 @@ TEST(KvDbDxf, EntityDimensionAndTableFieldsTravelInTheirStandardGroups) {
              "vp = doc.viewports.get('*Active')[0]\n"
              "print('VIEW %.3f %.3f %.3f' % (vp.dxf.center[0], vp.dxf.center[1], vp.dxf.height))\n"
              "st = doc.styles.get('Schrift')\n"
-             "print('STYLE %s %.3f %.3f %.3f %d' % (st.dxf.font, st.dxf.height, st.dxf.width, st.dxf.oblique, st.dxf.flags))\n"
+             "print('STYLE %s %.3f %.3f %.3f %d' % (st.dxf.font, st.dxf.height, st.dxf.width, st.dxf.oblique, "
+             "st.dxf.flags))\n"
              "sys.exit(1 if audit.has_errors or audit.has_fixes else 0)\n";
     }
     struct Case {
         KvDb::DwgVersion version;
         const char* name;
-        bool plotStyle, material;  // the version has them (and the overrides, the style's text style)
+        bool plotStyle, material; // the version has them (and the overrides, the style's text style)
     };
     const Case cases[] = {{KvDb::kDHL_1009, "AC1009", false, false},
                           {KvDb::kDHL_1015, "AC1015", true, false},
@@ -634,9 +664,11 @@ TEST(KvDbDxf, EntityDimensionAndTableFieldsTravelInTheirStandardGroups) {
         EXPECT_EQ(out.find("380\n1\n") != std::string::npos, c.plotStyle) << "by block has a kind and no handle";
         EXPECT_EQ(out.find("1000\nDSTYLE\n1002\n{\n1070\n340\n1005\n" + hex(text) + "\n1070\n342\n1005\n" +
                            hex(arrows[0]) + "\n1070\n343\n1005\n" + hex(arrows[1]) + "\n1070\n344\n1005\n" +
-                           hex(arrows[2]) + "\n1070\n341\n1005\n" + hex(arrows[3]) + "\n1002\n}\n") != std::string::npos,
+                           hex(arrows[2]) + "\n1070\n341\n1005\n" + hex(arrows[3]) + "\n1002\n}\n") !=
+                      std::string::npos,
                   c.plotStyle);
-        EXPECT_EQ(out.find("340\n" + hex(text) + "\n") != std::string::npos, c.plotStyle) << "the dimension style's text style";
+        EXPECT_EQ(out.find("340\n" + hex(text) + "\n") != std::string::npos, c.plotStyle)
+            << "the dimension style's text style";
         EXPECT_NE(out.find(" 12\n12.5\n 22\n-4"), std::string::npos);
         EXPECT_NE(out.find(" 40\n42"), std::string::npos);
         EXPECT_NE(out.find("Schrift\n 70\n0\n 40\n2.5\n 41\n0.8"), std::string::npos);
@@ -645,7 +677,8 @@ TEST(KvDbDxf, EntityDimensionAndTableFieldsTravelInTheirStandardGroups) {
         // From our file (R12 has no filed data) and from the standard groups alone.
         const std::string groupsOnly = dir.path + "/" + c.name + "-groups.dxf";
         std::ofstream(groupsOnly, std::ios::binary) << withoutFiledData(out);
-        for (const std::string& path : r12 ? std::vector<std::string>{file} : std::vector<std::string>{file, groupsOnly}) {
+        for (const std::string& path :
+             r12 ? std::vector<std::string>{file} : std::vector<std::string>{file, groupsOnly}) {
             SCOPED_TRACE(path);
             KvDbDatabase back(false, true);
             ASSERT_EQ(back.dxfIn(kv::WinPath::toWindows(path).c_str()), Korv::eOk);
@@ -668,7 +701,7 @@ TEST(KvDbDxf, EntityDimensionAndTableFieldsTravelInTheirStandardGroups) {
                 EXPECT_EQ(v->centerPoint(), KvGePoint2d(12.5, -4));
                 EXPECT_EQ(v->height(), 42);
             }
-            if (r12) continue;  // no handles, no plot styles or overrides
+            if (r12) continue; // no handles, no plot styles or overrides
             {
                 KvDbObjectPointer<KvDbDimStyleTableRecord> s(
                     recordNamed<KvDbDimStyleTable>(back.dimStyleTableId(), L"Bemassung"), KvDb::kForRead);
@@ -681,8 +714,9 @@ TEST(KvDbDxf, EntityDimensionAndTableFieldsTravelInTheirStandardGroups) {
             KvDbEntity::PlotStyleNameType type = KvDbEntity::kPlotStyleNameByLayer;
             {
                 KvDbObjectPointer<KvDbEntity> e(ids[0], KvDb::kForRead);
-                EXPECT_EQ(e->materialId(), c.material || path == file ? namedObject(back, {KvDbMaterial::dictionaryName(), L"Beton"})
-                                                      : KvDbObjectId());
+                EXPECT_EQ(e->materialId(), c.material || path == file
+                                               ? namedObject(back, {KvDbMaterial::dictionaryName(), L"Beton"})
+                                               : KvDbObjectId());
                 EXPECT_EQ(e->plotStyleNameId(type), namedObject(back, {L"KV_PLOTSTILE", L"Grau"}));
                 EXPECT_EQ(type, KvDbEntity::kPlotStyleNameById);
             }
@@ -709,12 +743,14 @@ TEST(KvDbDxf, EntityDimensionAndTableFieldsTravelInTheirStandardGroups) {
         const std::string seen((std::istreambuf_iterator<char>(r)), {});
         EXPECT_EQ(rc, 0) << seen;
         if (c.plotStyle) {
-            EXPECT_NE(seen.find("LINE " + (c.material ? hex(material) : std::string("None")) + " 3 " + hex(placeholder)),
-                      std::string::npos)
+            EXPECT_NE(
+                seen.find("LINE " + (c.material ? hex(material) : std::string("None")) + " 3 " + hex(placeholder)),
+                std::string::npos)
                 << seen;
             EXPECT_NE(seen.find("LINE None 1 None"), std::string::npos) << seen;
-            EXPECT_NE(seen.find("OVERRIDES dimblk=Pfeil0 dimblk1=Pfeil1 dimblk2=Pfeil2 dimldrblk=Pfeil3 dimtxsty=Schrift"),
-                      std::string::npos)
+            EXPECT_NE(
+                seen.find("OVERRIDES dimblk=Pfeil0 dimblk1=Pfeil1 dimblk2=Pfeil2 dimldrblk=Pfeil3 dimtxsty=Schrift"),
+                std::string::npos)
                 << seen;
             EXPECT_NE(seen.find("DIMTXSTY Schrift"), std::string::npos) << seen;
         }
@@ -790,8 +826,9 @@ TEST(KvDbDxf, OwnRecordsShareTheOverrideListAndWhatNamesNothingIsKeptOrReported)
     ASSERT_EQ(back.dxfIn(kv::WinPath::toWindows(foreign).c_str()), Korv::eOk);
     std::string messages;
     for (const std::wstring& m : back.dxfInMessages()) messages += kv::toUtf8(m) + "\n";
-    for (const char* expected : {"viewport \"*Active\": height \"-5\" is no positive number; the default stays",
-                                 ": its material is not in the file; by layer", ": plot style kind 7 is unknown; by layer"})
+    for (const char* expected :
+         {"viewport \"*Active\": height \"-5\" is no positive number; the default stays",
+          ": its material is not in the file; by layer", ": plot style kind 7 is unknown; by layer"})
         EXPECT_NE(messages.find(expected), std::string::npos) << expected << "\n" << messages;
     {
         KvDbObjectPointer<KvDbViewportTableRecord> v(recordNamed<KvDbViewportTable>(back.viewportTableId(), L"*Active"),

@@ -47,7 +47,9 @@ TEST(KvDbEntities2, HeavyPolylinesSplinesBodiesSurviveTheFile) {
         KvDbObjectPointer<KvDb2dVertex> v(it->objectId(), KvDb::kForRead);
         ASSERT_TRUE(v.object());
         EXPECT_EQ(v->ownerId(), ids[0]);
-        if (n == 1) { EXPECT_EQ(v->bulge(), 1.0); }
+        if (n == 1) {
+            EXPECT_EQ(v->bulge(), 1.0);
+        }
     }
     EXPECT_EQ(n, 3);
     KvArray<void*> parts;
@@ -149,7 +151,8 @@ TEST(KvDbEntities2, ShapesFramesAndRasterImagesSurviveTheFileAndBodiesGripAtThei
         addEntity(&db, new KvDbFcf(L"%%v0.1", KvGePoint3d(4, 5, 6), KvGeVector3d(0, 0, 1), KvGeVector3d(0, 1, 0)));
         auto* image = new KvDbRasterImage;
         EXPECT_EQ(image->setOrientation(KvGePoint3d(1, 1, 0), KvGeVector3d(2, 0, 0), KvGeVector3d(4, 0, 0)),
-                  Korv::eBadInput) << "parallel edges";
+                  Korv::eBadInput)
+            << "parallel edges";
         EXPECT_EQ(image->setOrientation(KvGePoint3d(1, 1, 0), KvGeVector3d(2, 0, 0), KvGeVector3d(0, 4, 0)), Korv::eOk);
         KvArray<KvGePoint2d> clip;
         clip.append(KvGePoint2d(0, 0));

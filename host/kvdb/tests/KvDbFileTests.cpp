@@ -35,8 +35,8 @@ public:
     int value = 0;
     std::wstring text;
     KvDbObjectId ref;
-    int seenRefValue = -1;       // value of the referenced thing, read while loading
-    static int inResult;         // status dwgInFields answers (301: newer version)
+    int seenRefValue = -1; // value of the referenced thing, read while loading
+    static int inResult;   // status dwgInFields answers (301: newer version)
     static bool outFails;
     Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {
         if (outFails) return Korv::eNotImplemented;
@@ -172,8 +172,8 @@ void buildRichDrawing(KvDbDatabase& db) {
     ads_name en;
     EXPECT_EQ(kvdbGetAdsName(en, lineId), Korv::eOk);
     double p[3] = {1, 2, 3};
-    resbuf* chain = kvutBuildList(1, L"a\r\nb", 40, 1.0 / 3, 70, -7, 90, 99999, 170, 2, 280, 1, 290, 0, 330, en,
-                                  340, en, 10, p, 160, int64_t(-5), 0);
+    resbuf* chain = kvutBuildList(1, L"a\r\nb", 40, 1.0 / 3, 70, -7, 90, 99999, 170, 2, 280, 1, 290, 0, 330, en, 340,
+                                  en, 10, p, 160, int64_t(-5), 0);
     EXPECT_EQ(xr->setFromRbChain(chain), Korv::eOk);
     kvutRelRb(chain);
     xr->close();
@@ -222,8 +222,8 @@ TEST_F(FileTest, EveryItemTypeAndEntitySurvivesSaveAndReopen) {
     std::wstring after = kvdump::dumpDatabase(&db);
     EXPECT_EQ(after, before);
     EXPECT_EQ(db.numberOfProxies(), 0);
-    for (const wchar_t* needle : {L"KvDbHatch", L"KvDbBlockReference", L"KvDbPolyline", L"\"Küche 12,5 m²\"",
-                                  L"1070=5", L"summary comments \"line one\\r\\nline two\"", L"KvTestThing"})
+    for (const wchar_t* needle : {L"KvDbHatch", L"KvDbBlockReference", L"KvDbPolyline", L"\"Küche 12,5 m²\"", L"1070=5",
+                                  L"summary comments \"line one\\r\\nline two\"", L"KvTestThing"})
         EXPECT_NE(after.find(needle), std::wstring::npos) << kv::toUtf8(needle);
 
     // The reference was followed while the file was read (on demand).
@@ -341,7 +341,7 @@ TEST_F(FileTest, AClassAppNameCallbackDecidesTheNameWrittenPerFormat) {
             addToNod(&db, L"T", new KvTestThing());
             ASSERT_EQ(db.saveAs(dir.file("named.dwg").c_str(), c.version), Korv::eOk);
         }
-        deleteKvRxClass(kvrxFindKvRxClass(L"KvTestThing"));  // read back as a proxy, which keeps the name
+        deleteKvRxClass(kvrxFindKvRxClass(L"KvTestThing")); // read back as a proxy, which keeps the name
         {
             KvDbDatabase db(false, true);
             ASSERT_EQ(db.readDwgFile(dir.file("named.dwg").c_str()), Korv::eOk);
@@ -385,7 +385,8 @@ TEST_F(FileTest, DamagedFilesAreRefusedWithoutTouchingTheDatabase) {
     std::string huge = std::string(bytes, 0, 8) + std::string("\x01\0\0\0\x21\0\0\0\0\0\0\0", 12);
     {
         std::string payload = "x";
-        uint32_t crc = static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(payload.data()), 1));
+        uint32_t crc =
+            static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(payload.data()), 1));
         uint64_t len = 1, raw = uint64_t(1) << 40;
         huge += "HEAD" + std::string(reinterpret_cast<char*>(&len), 8) + std::string(reinterpret_cast<char*>(&crc), 4) +
                 std::string("\x01", 1) + std::string(reinterpret_cast<char*>(&raw), 8) + payload;
@@ -469,8 +470,8 @@ TEST_F(FileTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewDrawing) {
     using S = kvdb::ReplaceStep;
     const struct {
         S step;
-        bool newAtPath;       // the path holds the new drawing
-        bool temporaryLeft;   // the save's temporary file stays behind
+        bool newAtPath;     // the path holds the new drawing
+        bool temporaryLeft; // the save's temporary file stays behind
     } cases[] = {
         {S::kTemporaryOpened, false, true}, {S::kPartWritten, false, true}, {S::kTemporarySynced, false, true},
         {S::kBackupLinked, false, true},    {S::kRenamed, true, false},     {S::kFolderSynced, true, false},
@@ -496,7 +497,7 @@ TEST_F(FileTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewDrawing) {
         if (pid == 0) {
             gKillAt = c.step;
             kvdb::setReplaceStepHook(killAtStep);
-            (void)db.saveAs(dir.file("k.dwg").c_str(), true);  // ends in the hook
+            (void)db.saveAs(dir.file("k.dwg").c_str(), true); // ends in the hook
             _exit(3);
         }
         int status = 0;
@@ -546,11 +547,11 @@ TEST_F(FileTest, OnlyAbandonedTemporaryFilesGoAtTheNextSave) {
         bool removed;
     } cases[] = {
         {dead, true},
-        {deadHeld, false},                                              // its lock is held
-        {prefix + std::to_string(getpid()) + "-mine00", false},         // this process's own
-        {prefix + std::to_string(getppid()) + "-alive0", false},        // a running process
-        {prefix + std::to_string(endedProcess()) + "-short", false},    // not the pattern
-        {path + ".tmp", false},                                         // not the pattern
+        {deadHeld, false},                                           // its lock is held
+        {prefix + std::to_string(getpid()) + "-mine00", false},      // this process's own
+        {prefix + std::to_string(getppid()) + "-alive0", false},     // a running process
+        {prefix + std::to_string(endedProcess()) + "-short", false}, // not the pattern
+        {path + ".tmp", false},                                      // not the pattern
     };
     for (const auto& c : cases) std::ofstream(c.name) << "half a drawing";
     int held = open(deadHeld.c_str(), O_RDONLY);
@@ -580,7 +581,7 @@ TEST_F(FileTest, FourSaversOfOnePathEachWriteTheirOwnTemporaryFile) {
                 KvDbDatabase db;
                 auto* t = new KvTestThing();
                 t->value = 100 * round + i;
-                t->text.assign(static_cast<size_t>(2000 + 500 * i), L'x');  // sizes differ, so writes overlap
+                t->text.assign(static_cast<size_t>(2000 + 500 * i), L'x'); // sizes differ, so writes overlap
                 addToNod(&db, L"T", t);
                 const Korv::ErrorStatus saved = db.saveAs(dir.file("c.dwg").c_str(), backup);
                 _exit(saved == Korv::eOk ? 0 : 1);
@@ -763,8 +764,8 @@ TEST_F(FileTest, AnEntitysMaterialAndPlotStyleAndADimensionsOwnRecordsSurviveCop
         ASSERT_EQ(line->setPlotStyleName(KvDbEntity::kPlotStyleNameById, records[1]), Korv::eOk);
         EXPECT_EQ(line->setPlotStyleName(static_cast<KvDbEntity::PlotStyleNameType>(4)), Korv::eBadInput);
         dressed = addEntity(&db, line);
-        auto* dim = new KvDbRotatedDimension(0.0, KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), KvGePoint3d(2, 1, 0),
-                                             L"", KvDbObjectId());
+        auto* dim = new KvDbRotatedDimension(0.0, KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), KvGePoint3d(2, 1, 0), L"",
+                                             KvDbObjectId());
         ASSERT_EQ(dim->setDimensionTextStyle(records[2]), Korv::eOk);
         for (int i = 0; i < 4; ++i)
             ASSERT_EQ(dim->setArrowBlock(static_cast<KvDbDimension::ArrowBlock>(i), records[3 + i]), Korv::eOk);
@@ -879,7 +880,7 @@ TEST_F(FileTest, LinesFiledInOnePieceComeBackWholeDamagedOnesAsProxiesAndBrokenR
     // method 2 and value 5, linetype scale 9, lineweight 3, visibility 3), then the
     // line's, its start point first (tag and three doubles).
     const auto lineAt = [&bytes](double x) {
-        char start[25] = {static_cast<char>(21)};  // the tag of a 3D point
+        char start[25] = {static_cast<char>(21)}; // the tag of a 3D point
         const double p[3] = {x, 0.5, -2};
         std::memcpy(start + 1, p, 24);
         const size_t at = bytes.find(std::string(start, 25));
@@ -904,9 +905,9 @@ TEST_F(FileTest, LinesFiledInOnePieceComeBackWholeDamagedOnesAsProxiesAndBrokenR
     };
     struct Damage {
         const char* what;
-        double line;       // the line's start x
-        size_t offset;     // of the changed bytes in its record
-        std::string with;  // the bytes put there
+        double line;      // the line's start x
+        size_t offset;    // of the changed bytes in its record
+        std::string with; // the bytes put there
     };
     const Damage damages[] = {
         {"a colour method no colour has", 0, 19, std::string(1, '\x63')},
@@ -948,7 +949,7 @@ TEST_F(FileTest, LinesFiledInOnePieceComeBackWholeDamagedOnesAsProxiesAndBrokenR
     const auto u32Bytes = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
     const struct Broken {
         const char* what;
-        size_t before;  // bytes before the line's fields
+        size_t before; // bytes before the line's fields
         std::string with;
     } broken[] = {
         {"a reactor count past the section", 28, u32Bytes(0x10000000u)},
@@ -1135,8 +1136,8 @@ TEST_F(FileTest, ADrawingSavedAgainIsWrittenToTheBytesOfOneSave) {
 // drawing saved again, and a new drawing saved over the file the first time.
 TEST_F(FileTest, ASaveFailingAfterRecordsWentToTheFileLeavesTheOldFile) {
     const struct {
-        bool objectFails;  // else the disk is full
-        bool firstSave;    // a new drawing of its own is saved over the file
+        bool objectFails; // else the disk is full
+        bool firstSave;   // a new drawing of its own is saved over the file
         Korv::ErrorStatus status;
     } cases[] = {{true, false, Korv::eNotImplemented},
                  {false, false, Korv::eFileAccess},
@@ -1147,7 +1148,7 @@ TEST_F(FileTest, ASaveFailingAfterRecordsWentToTheFileLeavesTheOldFile) {
                      (c.firstSave ? ", first save" : ", saved again"));
         const auto build = [](KvDbDatabase& db) {
             for (int i = 0; i < 12000; ++i) addEntity(&db, new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 2.5, 0)));
-            addToNod(&db, L"T", new KvTestThing());  // filed after the lines
+            addToNod(&db, L"T", new KvTestThing()); // filed after the lines
         };
         KvDbDatabase db;
         build(db);

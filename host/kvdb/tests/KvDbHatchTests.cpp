@@ -14,8 +14,8 @@ namespace {
 
 void square(KvDbHatch& hatch, double size) {
     KvArray<KvGePoint2d> pts;
-    for (auto p : {KvGePoint2d(0, 0), KvGePoint2d(size, 0), KvGePoint2d(size, size), KvGePoint2d(0, size),
-                   KvGePoint2d(0, 0)})
+    for (auto p :
+         {KvGePoint2d(0, 0), KvGePoint2d(size, 0), KvGePoint2d(size, size), KvGePoint2d(0, size), KvGePoint2d(0, 0)})
         pts.append(p);
     KvArray<double> bulges;
     for (int i = 0; i < 5; ++i) bulges.append(0.0);
@@ -131,7 +131,8 @@ TEST(KvDbHatch, RowsAskOnlyTheEdgesSpanningThemAndGiveTheLinesOfTheWalk) {
                     for (int i = 0; i < 15; ++i) {
                         const double x = far + 1.2 * i, y = far + 0.9 * j, w = 1.0 + 0.01 * (i % 3);
                         loops.push_back({{x, y}, {x + w, y}, {x + w, y + 0.8}, {x, y + 0.8}, {x, y}});
-                        if ((i + j) % 4 == 0) loops.push_back({{x + 0.2, y + 0.1}, {x + 0.7, y + 0.4}, {x + 0.3, y + 0.7}});
+                        if ((i + j) % 4 == 0)
+                            loops.push_back({{x + 0.2, y + 0.1}, {x + 0.7, y + 0.4}, {x + 0.3, y + 0.7}});
                     }
                 loops.push_back({{far - 1, far - 1}, {far + 19, far + 11}, {far + 19.5, far + 11}});
                 const double space = 0.2;
@@ -141,7 +142,8 @@ TEST(KvDbHatch, RowsAskOnlyTheEdgesSpanningThemAndGiveTheLinesOfTheWalk) {
                     KvArray<KvGePoint2d> pts;
                     KvArray<double> bulges;
                     for (const KvGePoint2d& p : loop) pts.append(p), bulges.append(0.0);
-                    ASSERT_EQ(hatch.appendLoop(KvDbHatchDefs::kExternal | KvDbHatchDefs::kPolyline, pts, bulges), Korv::eOk);
+                    ASSERT_EQ(hatch.appendLoop(KvDbHatchDefs::kExternal | KvDbHatchDefs::kPolyline, pts, bulges),
+                              Korv::eOk);
                 }
                 ASSERT_EQ(hatch.setPattern(KvDbHatchDefs::kUserDefined, L""), Korv::eOk);
                 ASSERT_EQ(hatch.setPatternSpace(space), Korv::eOk);
@@ -150,7 +152,8 @@ TEST(KvDbHatch, RowsAskOnlyTheEdgesSpanningThemAndGiveTheLinesOfTheWalk) {
                 ASSERT_EQ(hatch.setOriginPoint(origin), Korv::eOk);
                 ASSERT_EQ(hatch.evaluateHatch(), Korv::eOk);
                 const auto walked = linesByWalk(loops, space, angle, twice, origin);
-                ASSERT_EQ(hatch.numHatchLines(), static_cast<int>(walked.size())) << far << " " << angle << " " << twice;
+                ASSERT_EQ(hatch.numHatchLines(), static_cast<int>(walked.size()))
+                    << far << " " << angle << " " << twice;
                 for (int i = 0; i < hatch.numHatchLines(); ++i) {
                     KvGePoint2d a, b;
                     ASSERT_EQ(hatch.getHatchLineDataAt(i, a, b), Korv::eOk);

@@ -2,7 +2,7 @@
 #include <map>
 #include <memory>
 
-#include "../src/KvDbImp.h"  // the handle index, tested on its own at the end
+#include "../src/KvDbImp.h" // the handle index, tested on its own at the end
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbXrecord.h"
 
@@ -171,10 +171,10 @@ TEST(KvDbHandleIndex, AWalkThatAddsHandlesVisitsEachOnceInOrder) {
         visited.push_back(e.first);
         EXPECT_EQ(e.second, &stubs[e.first]);
         if (e.first == 30) {
-            index.insert(5, &stubs[5]);    // before the walk's place: not visited
-            index.insert(25, &stubs[25]);  // just before it
-            index.insert(35, &stubs[35]);  // after it: visited
-            index.insert(60, &stubs[60]);  // at the end
+            index.insert(5, &stubs[5]);   // before the walk's place: not visited
+            index.insert(25, &stubs[25]); // just before it
+            index.insert(35, &stubs[35]); // after it: visited
+            index.insert(60, &stubs[60]); // at the end
         }
     }
     EXPECT_EQ(visited, (std::vector<uint64_t>{10, 20, 30, 35, 40, 50, 60}));

@@ -124,9 +124,8 @@ using namespace layout_tests;
 
 TEST(KvDbLayouts, ANewDrawingHoldsModelAndTwoLayoutsThatTravelWithTheDrawing) {
     KvDbDatabase db;
-    const std::vector<Tab> fresh = {{L"Model", 0, L"*Model_Space"},
-                                    {L"Layout1", 1, L"*Paper_Space"},
-                                    {L"Layout2", 2, L"*Paper_Space0"}};
+    const std::vector<Tab> fresh = {
+        {L"Model", 0, L"*Model_Space"}, {L"Layout1", 1, L"*Paper_Space"}, {L"Layout2", 2, L"*Paper_Space0"}};
     EXPECT_EQ(tabs(&db), fresh);
     EXPECT_FALSE(kvdbLayoutOfBlock(db.paperSpaceId()).isNull());
     KvDbObjectId model;
@@ -137,9 +136,8 @@ TEST(KvDbLayouts, ANewDrawingHoldsModelAndTwoLayoutsThatTravelWithTheDrawing) {
     // A renamed layout with another tab order is filed, copied and written as it is.
     ASSERT_EQ(manager().renameLayout(L"Layout2", L"Ground floor", &db), Korv::eOk);
     setTab(&db, L"Ground floor", 5);
-    const std::vector<Tab> changed = {{L"Model", 0, L"*Model_Space"},
-                                      {L"Layout1", 1, L"*Paper_Space"},
-                                      {L"Ground floor", 5, L"*Paper_Space0"}};
+    const std::vector<Tab> changed = {
+        {L"Model", 0, L"*Model_Space"}, {L"Layout1", 1, L"*Paper_Space"}, {L"Ground floor", 5, L"*Paper_Space0"}};
     TempDir dir;
     ASSERT_EQ(db.saveAs(dir.file("tabs.dwg").c_str()), Korv::eOk);
     KvDbDatabase back(false, true);
@@ -175,7 +173,7 @@ TEST(KvDbLayouts, TheManagerRenamesAndDeletesWhatItMayAndRefusesTheRest) {
     struct Case {
         const char* what;
         const wchar_t* from;
-        const wchar_t* to;  // null: delete
+        const wchar_t* to; // null: delete
         Korv::ErrorStatus status;
     };
     const Case cases[] = {
@@ -250,7 +248,7 @@ TEST(KvDbInsert, TheModelSpaceComesAsABlockOrStraightIntoModelSpaceWithTheSource
 
     {
         KvDbDatabase target;
-        addLayer(&target, L"WALL", 1);  // kept: the source's layer maps onto it
+        addLayer(&target, L"WALL", 1); // kept: the source's layer maps onto it
         KvDbObjectId houseId;
         ASSERT_EQ(target.insert(houseId, L"HOUSE", &source), Korv::eOk);
         KvDbObjectPointer<KvDbBlockTableRecord> house(houseId, KvDb::kForRead);
@@ -295,7 +293,7 @@ TEST(KvDbInsert, TheModelSpaceComesAsABlockOrStraightIntoModelSpaceWithTheSource
     KvDbObjectPointer<KvDbLine> moved(ms->entityIds()[0], KvDb::kForRead);
     EXPECT_EQ(moved->startPoint(), KvGePoint3d(10, 0, 0));
     EXPECT_EQ(moved->endPoint(), KvGePoint3d(14, 0, 0));
-    EXPECT_EQ(blockName(moved->layerId()), L"<none>");  // a layer, not a block
+    EXPECT_EQ(blockName(moved->layerId()), L"<none>"); // a layer, not a block
     EXPECT_EQ(layerColour(&target, L"WALL"), 5);
     KvDbObjectPointer<KvDbBlockReference> ref(ms->entityIds()[1], KvDb::kForRead);
     EXPECT_EQ(blockName(ref->blockTableRecord()), L"DOOR");
@@ -310,9 +308,9 @@ TEST(KvDbInsert, TheModelSpaceComesAsABlockOrStraightIntoModelSpaceWithTheSource
         ASSERT_EQ(p->getAt(L"A", a), Korv::eOk);
         EXPECT_EQ(a, ownA) << "an entry of the same name stays the target's";
     }
-    EXPECT_EQ(tabs(&target), (std::vector<Tab>{{L"Model", 0, L"*Model_Space"},
-                                               {L"Sheet", 1, L"*Paper_Space"},
-                                               {L"Layout2", 2, L"*Paper_Space0"}}))
+    EXPECT_EQ(tabs(&target),
+              (std::vector<Tab>{
+                  {L"Model", 0, L"*Model_Space"}, {L"Sheet", 1, L"*Paper_Space"}, {L"Layout2", 2, L"*Paper_Space0"}}))
         << "the layouts stay the target's";
     KvDbObjectPointer<KvDbBlockTableRecord> ps(target.paperSpaceId(), KvDb::kForRead);
     EXPECT_TRUE(ps->entityIds().isEmpty());
@@ -385,8 +383,8 @@ TEST(KvDbLayouts, ADxfFileBringsItsOwnLayoutsInTheirTabOrder) {
         std::vector<Tab> want;
     };
     for (const Case& c : {Case{&db, written}, Case{&fewer, one}}) {
-        for (KvDb::DwgVersion v : {KvDb::kDHL_1015, KvDb::kDHL_1018, KvDb::kDHL_1021, KvDb::kDHL_1024,
-                                   KvDb::kDHL_1027, KvDb::kDHL_1032}) {
+        for (KvDb::DwgVersion v :
+             {KvDb::kDHL_1015, KvDb::kDHL_1018, KvDb::kDHL_1021, KvDb::kDHL_1024, KvDb::kDHL_1027, KvDb::kDHL_1032}) {
             SCOPED_TRACE("version " + std::to_string(v) + ", " + std::to_string(c.want.size()) + " tabs");
             ASSERT_EQ(c.source->dxfOut(path.c_str(), 16, v), Korv::eOk);
             std::ofstream(groups8, std::ios::binary) << withoutFiledData(readText(path8));

@@ -8,8 +8,8 @@ namespace {
 // A unit square at z 1 and a triangle over its right edge to (2, 0.5, 2).
 KvArray<KvGePoint3d> fiveVertices() {
     KvArray<KvGePoint3d> v;
-    for (const KvGePoint3d& p : {KvGePoint3d(0, 0, 1), KvGePoint3d(1, 0, 1), KvGePoint3d(1, 1, 1),
-                                 KvGePoint3d(0, 1, 1), KvGePoint3d(2, 0.5, 2)})
+    for (const KvGePoint3d& p : {KvGePoint3d(0, 0, 1), KvGePoint3d(1, 0, 1), KvGePoint3d(1, 1, 1), KvGePoint3d(0, 1, 1),
+                                 KvGePoint3d(2, 0.5, 2)})
         v.append(p);
     return v;
 }
@@ -22,8 +22,8 @@ KvArray<int> corners(std::initializer_list<int> numbers) {
 TEST(KvDbPolyFaceMesh, AWrongFaceListIsRefusedAndExplodeGivesOneFacePerFace) {
     KvDbPolyFaceMesh mesh(fiveVertices(), corners({1, 2, 3, 4, 2, 5, 3, 0}));
     ASSERT_EQ(mesh.numFaces(), 2);
-    for (const KvArray<int>& wrong : {corners({1, 2, 3}), corners({1, 2, 6, 0}), corners({1, 0, 3, 4}),
-                                      corners({1, 2, 3, -1})}) {
+    for (const KvArray<int>& wrong :
+         {corners({1, 2, 3}), corners({1, 2, 6, 0}), corners({1, 0, 3, 4}), corners({1, 2, 3, -1})}) {
         EXPECT_EQ(mesh.setMesh(fiveVertices(), wrong), Korv::eBadInput) << wrong.length();
         EXPECT_EQ(mesh.numFaces(), 2);
         EXPECT_EQ(mesh.numVertices(), 5);

@@ -31,14 +31,14 @@ TEST(KvDbPolylineSegments, KindsOfSegmentsAndTheirGeometry) {
     EXPECT_EQ(p->segType(0), KvDbPolyline::kLine);
     EXPECT_EQ(p->segType(1), KvDbPolyline::kArc);
     EXPECT_EQ(p->segType(2), KvDbPolyline::kCoincident);
-    EXPECT_EQ(p->segType(3), KvDbPolyline::kEmpty);  // past the last segment of an open polyline
+    EXPECT_EQ(p->segType(3), KvDbPolyline::kEmpty); // past the last segment of an open polyline
 
     KvGeLineSeg2d line;
     ASSERT_EQ(p->getLineSegAt(0, line), Korv::eOk);
     EXPECT_TRUE(line.endPoint().isEqualTo(KvGePoint2d(3, 0)));
     EXPECT_EQ(p->getLineSegAt(1, line), Korv::eNotApplicable);
     EXPECT_EQ(p->getLineSegAt(3, line), Korv::eOutOfRange);
-    EXPECT_TRUE(line.endPoint().isEqualTo(KvGePoint2d(3, 0)));  // unchanged by the failures
+    EXPECT_TRUE(line.endPoint().isEqualTo(KvGePoint2d(3, 0))); // unchanged by the failures
 
     KvGeCircArc2d arc;
     ASSERT_EQ(p->getArcSegAt(1, arc), Korv::eOk);
@@ -60,13 +60,14 @@ TEST(KvDbPolylineSegments, KindsOfSegmentsAndTheirGeometry) {
     std::unique_ptr<KvDbPolyline> cw(makePolyline({{0, 0, -1}, {0, 4, 0}}, false));
     ASSERT_EQ(cw->getArcSegAt(0, arc), Korv::eOk);
     EXPECT_TRUE(arc.isClockWise());
-    EXPECT_TRUE(arc.evalPoint(0.5 * (arc.startAng() + arc.endAng())).isEqualTo(KvGePoint2d(-2, 2), KvGeTol(1e-9, 1e-9)));
+    EXPECT_TRUE(
+        arc.evalPoint(0.5 * (arc.startAng() + arc.endAng())).isEqualTo(KvGePoint2d(-2, 2), KvGeTol(1e-9, 1e-9)));
     ASSERT_EQ(point->getArea(area), Korv::eOk);
     EXPECT_EQ(area, 0.0);
 }
 
 TEST(KvDbPolylineSegments, AreaWithArcsOutwardAndInwardInBothDirections) {
-    const double half = 0.5 * M_PI * 1.0;  // half circle of radius 1 on a side 2 long
+    const double half = 0.5 * M_PI * 1.0; // half circle of radius 1 on a side 2 long
     struct Case {
         const char* what;
         std::initializer_list<V> verts;

@@ -93,5 +93,7 @@ struct Recorder : KvDbDatabaseReactor {
     void objectModified(const KvDbDatabase*, const KvDbObject* o) override { add("modified", o); }
     void objectErased(const KvDbDatabase*, const KvDbObject* o, bool e) override { add(e ? "erased" : "unerased", o); }
     void goodbye(const KvDbDatabase*) override { events.push_back("goodbye"); }
-    void add(const char* what, const KvDbObject* o) { events.push_back(std::string(what) + ":" + std::to_string(o->handle().value())); }
+    void add(const char* what, const KvDbObject* o) {
+        events.push_back(std::string(what) + ":" + std::to_string(o->handle().value()));
+    }
 };

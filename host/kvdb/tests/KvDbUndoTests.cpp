@@ -123,7 +123,9 @@ TEST(KvDbUndo, GroupsNestMarksAndStatuses) {
     EXPECT_EQ(db.numUndoGroups(), 0) << "a group that recorded nothing is dropped";
 
     for (int i = 1; i <= 3; ++i) {
-        if (i == 2) { EXPECT_EQ(db.setUndoMark(), Korv::eOk); }
+        if (i == 2) {
+            EXPECT_EQ(db.setUndoMark(), Korv::eOk);
+        }
         EXPECT_EQ(db.beginUndoGroup(L"MOVE"), Korv::eOk);
         EXPECT_EQ(db.beginUndoGroup(L"INNER"), Korv::eOk);
         {
@@ -163,7 +165,7 @@ TEST(KvDbExplode, PolylineBlockReferenceAndCurves) {
     KvDbDatabase db;
     KvDbPolyline pl;
     EXPECT_EQ(pl.addVertexAt(0, {0, 0}), Korv::eOk);
-    EXPECT_EQ(pl.addVertexAt(1, {2, 0}, 1.0), Korv::eOk);  // half circle to (2,2), centre (2,1)
+    EXPECT_EQ(pl.addVertexAt(1, {2, 0}, 1.0), Korv::eOk); // half circle to (2,2), centre (2,1)
     EXPECT_EQ(pl.addVertexAt(2, {2, 2}), Korv::eOk);
     EXPECT_EQ(pl.addVertexAt(3, {0, 2}), Korv::eOk);
     KvArray<void*> parts;

@@ -33,8 +33,7 @@ TEST(KvDbXline, PointsOnTheLineAndOnlyAheadOfARaysBaseAnswerTheirDistance) {
     EXPECT_EQ(ray.setUnitDir(KvGeVector3d(0, 0, 0)), Korv::eBadInput);
     EXPECT_TRUE(ray.unitDir().isEqualTo(KvGeVector3d(1, 0, 0)));
 
-    ASSERT_EQ(ray.transformBy(KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d(0, 0, 1)) *
-                              KvGeMatrix3d::scaling(3)),
+    ASSERT_EQ(ray.transformBy(KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d(0, 0, 1)) * KvGeMatrix3d::scaling(3)),
               Korv::eOk);
     EXPECT_TRUE(ray.basePoint().isEqualTo(KvGePoint3d(-3, 3, 0)));
     EXPECT_TRUE(ray.unitDir().isEqualTo(KvGeVector3d(0, 1, 0))) << "still a unit vector";

@@ -25,7 +25,7 @@ static int statusOf(KvDbObjectId blk) {
 TEST(KvDbXref, AttachNestedResolveAndFullPath) {
     TempDir dir;
     makeDrawing(dir.file("C.kvd"), 3);
-    makeDrawing(dir.file("B.kvd"), 2, L"C.kvd");  // relative: beside B
+    makeDrawing(dir.file("B.kvd"), 2, L"C.kvd"); // relative: beside B
     KvDbDatabase host;
     KvDbObjectId blk;
     ASSERT_EQ(kvdbAttachXref(&host, dir.file("B.kvd").c_str(), L"B", blk), Korv::eOk);

@@ -22,13 +22,12 @@ using kvge::detail::wrapTwoPi;
 // The first axis of the coordinate system of a normal by the arbitrary-axis rule.
 KvGeVector3d arbitraryXAxis(const KvGeVector3d& n) {
     const double limit = 1.0 / 64.0;
-    KvGeVector3d ax = (std::fabs(n.x) < limit && std::fabs(n.y) < limit)
-                          ? KvGeVector3d::kYAxis.crossProduct(n)
-                          : KvGeVector3d::kZAxis.crossProduct(n);
+    KvGeVector3d ax = (std::fabs(n.x) < limit && std::fabs(n.y) < limit) ? KvGeVector3d::kYAxis.crossProduct(n)
+                                                                         : KvGeVector3d::kZAxis.crossProduct(n);
     double len = ax.length();
     return len > 0 ? ax / len : ax;
 }
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- 2D vector
 const KvGeVector2d KvGeVector2d::kIdentity(1.0, 0.0);
@@ -62,9 +61,7 @@ KvGeVector2d& KvGeVector2d::mirror(const KvGeVector2d& line) {
     return set(k * d.x - x, k * d.y - y);
 }
 bool KvGeVector2d::isZeroLength(const KvGeTol& tol) const { return length() <= tol.equalVector(); }
-bool KvGeVector2d::isUnitLength(const KvGeTol& tol) const {
-    return std::fabs(length() - 1.0) <= tol.equalVector();
-}
+bool KvGeVector2d::isUnitLength(const KvGeTol& tol) const { return std::fabs(length() - 1.0) <= tol.equalVector(); }
 bool KvGeVector2d::isEqualTo(const KvGeVector2d& v, const KvGeTol& tol) const {
     return (*this - v).length() <= tol.equalVector();
 }
@@ -97,9 +94,7 @@ KvGePoint2d& KvGePoint2d::rotateBy(double angle, const KvGePoint2d& wrt) {
 KvGePoint2d& KvGePoint2d::scaleBy(double f, const KvGePoint2d& wrt) {
     return set(wrt.x + (x - wrt.x) * f, wrt.y + (y - wrt.y) * f);
 }
-KvGePoint2d& KvGePoint2d::mirror(const KvGeLine2d& line) {
-    return transformBy(KvGeMatrix2d::mirroring(line));
-}
+KvGePoint2d& KvGePoint2d::mirror(const KvGeLine2d& line) { return transformBy(KvGeMatrix2d::mirroring(line)); }
 
 // ---------------------------------------------------------------- 3D vector
 const KvGeVector3d KvGeVector3d::kIdentity(1.0, 0.0, 0.0);
@@ -151,9 +146,7 @@ KvGeVector3d KvGeVector3d::orthoProject(const KvGeVector3d& planeNormal) const {
     return *this - n * dotProduct(n);
 }
 bool KvGeVector3d::isZeroLength(const KvGeTol& tol) const { return length() <= tol.equalVector(); }
-bool KvGeVector3d::isUnitLength(const KvGeTol& tol) const {
-    return std::fabs(length() - 1.0) <= tol.equalVector();
-}
+bool KvGeVector3d::isUnitLength(const KvGeTol& tol) const { return std::fabs(length() - 1.0) <= tol.equalVector(); }
 bool KvGeVector3d::isEqualTo(const KvGeVector3d& v, const KvGeTol& tol) const {
     return (*this - v).length() <= tol.equalVector();
 }
@@ -192,8 +185,7 @@ KvGePoint2d KvGePoint3d::convert2d(const KvGePlanarEnt& plane) const {
 }
 KvGePoint3d& KvGePoint3d::transformBy(const KvGeMatrix3d& m) {
     const auto& e = m.entry;
-    return set(e[0][0] * x + e[0][1] * y + e[0][2] * z + e[0][3],
-               e[1][0] * x + e[1][1] * y + e[1][2] * z + e[1][3],
+    return set(e[0][0] * x + e[0][1] * y + e[0][2] * z + e[0][3], e[1][0] * x + e[1][1] * y + e[1][2] * z + e[1][3],
                e[2][0] * x + e[2][1] * y + e[2][2] * z + e[2][3]);
 }
 KvGePoint3d& KvGePoint3d::rotateBy(double angle, const KvGeVector3d& axis, const KvGePoint3d& wrt) {
@@ -201,9 +193,7 @@ KvGePoint3d& KvGePoint3d::rotateBy(double angle, const KvGeVector3d& axis, const
     v.rotateBy(angle, axis);
     return *this = wrt + v;
 }
-KvGePoint3d& KvGePoint3d::scaleBy(double f, const KvGePoint3d& wrt) {
-    return *this = wrt + (*this - wrt) * f;
-}
+KvGePoint3d& KvGePoint3d::scaleBy(double f, const KvGePoint3d& wrt) { return *this = wrt + (*this - wrt) * f; }
 KvGePoint3d KvGePoint3d::orthoProject(const KvGePlanarEnt& plane) const {
     KvGeVector3d n = plane.normal();
     return *this - n * (*this - plane.pointOnPlane()).dotProduct(n);
@@ -234,40 +224,50 @@ KvGeMatrix2d& KvGeMatrix2d::setToTranslation(const KvGeVector2d& v) {
 KvGeMatrix2d& KvGeMatrix2d::setToRotation(double a, const KvGePoint2d& c) {
     setToIdentity();
     double co = std::cos(a), si = std::sin(a);
-    entry[0][0] = co; entry[0][1] = -si;
-    entry[1][0] = si; entry[1][1] = co;
+    entry[0][0] = co;
+    entry[0][1] = -si;
+    entry[1][0] = si;
+    entry[1][1] = co;
     entry[0][2] = c.x - co * c.x + si * c.y;
     entry[1][2] = c.y - si * c.x - co * c.y;
     return *this;
 }
 KvGeMatrix2d& KvGeMatrix2d::setToScaling(double s, const KvGePoint2d& c) {
     setToIdentity();
-    entry[0][0] = s; entry[1][1] = s;
+    entry[0][0] = s;
+    entry[1][1] = s;
     entry[0][2] = c.x * (1 - s);
     entry[1][2] = c.y * (1 - s);
     return *this;
 }
 KvGeMatrix2d& KvGeMatrix2d::setToMirroring(const KvGePoint2d& p) {
     setToIdentity();
-    entry[0][0] = -1; entry[1][1] = -1;
-    entry[0][2] = 2 * p.x; entry[1][2] = 2 * p.y;
+    entry[0][0] = -1;
+    entry[1][1] = -1;
+    entry[0][2] = 2 * p.x;
+    entry[1][2] = 2 * p.y;
     return *this;
 }
 KvGeMatrix2d& KvGeMatrix2d::setToMirroring(const KvGeLine2d& line) {
     KvGeVector2d d = line.direction();
     KvGePoint2d p = line.pointOnLine();
     setToIdentity();
-    entry[0][0] = 2 * d.x * d.x - 1; entry[0][1] = 2 * d.x * d.y;
-    entry[1][0] = 2 * d.x * d.y;     entry[1][1] = 2 * d.y * d.y - 1;
+    entry[0][0] = 2 * d.x * d.x - 1;
+    entry[0][1] = 2 * d.x * d.y;
+    entry[1][0] = 2 * d.x * d.y;
+    entry[1][1] = 2 * d.y * d.y - 1;
     entry[0][2] = p.x - (entry[0][0] * p.x + entry[0][1] * p.y);
     entry[1][2] = p.y - (entry[1][0] * p.x + entry[1][1] * p.y);
     return *this;
 }
-KvGeMatrix2d& KvGeMatrix2d::setCoordSystem(const KvGePoint2d& o, const KvGeVector2d& xa,
-                                           const KvGeVector2d& ya) {
+KvGeMatrix2d& KvGeMatrix2d::setCoordSystem(const KvGePoint2d& o, const KvGeVector2d& xa, const KvGeVector2d& ya) {
     setToIdentity();
-    entry[0][0] = xa.x; entry[0][1] = ya.x; entry[0][2] = o.x;
-    entry[1][0] = xa.y; entry[1][1] = ya.y; entry[1][2] = o.y;
+    entry[0][0] = xa.x;
+    entry[0][1] = ya.x;
+    entry[0][2] = o.x;
+    entry[1][0] = xa.y;
+    entry[1][1] = ya.y;
+    entry[1][2] = o.y;
     return *this;
 }
 void KvGeMatrix2d::getCoordSystem(KvGePoint2d& o, KvGeVector2d& xa, KvGeVector2d& ya) const {
@@ -281,8 +281,7 @@ KvGeMatrix2d KvGeMatrix2d::scaling(double s, const KvGePoint2d& c) { return KvGe
 KvGeMatrix2d KvGeMatrix2d::mirroring(const KvGeLine2d& l) { return KvGeMatrix2d().setToMirroring(l); }
 double KvGeMatrix2d::det() const {
     const auto& e = entry;
-    return e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) -
-           e[0][1] * (e[1][0] * e[2][2] - e[1][2] * e[2][0]) +
+    return e[0][0] * (e[1][1] * e[2][2] - e[1][2] * e[2][1]) - e[0][1] * (e[1][0] * e[2][2] - e[1][2] * e[2][0]) +
            e[0][2] * (e[1][0] * e[2][1] - e[1][1] * e[2][0]);
 }
 double KvGeMatrix2d::scale() const {
@@ -291,8 +290,8 @@ double KvGeMatrix2d::scale() const {
 bool KvGeMatrix2d::isSingular(const KvGeTol& tol) const { return std::fabs(det()) <= tol.equalVector(); }
 bool KvGeMatrix2d::isUniScaledOrtho(const KvGeTol& tol) const {
     KvGeVector2d a(entry[0][0], entry[1][0]), b(entry[0][1], entry[1][1]);
-    return std::fabs(a.length() - b.length()) <= tol.equalVector() &&
-           std::fabs(a.dotProduct(b)) <= tol.equalVector() && a.length() > tol.equalVector();
+    return std::fabs(a.length() - b.length()) <= tol.equalVector() && std::fabs(a.dotProduct(b)) <= tol.equalVector() &&
+           a.length() > tol.equalVector();
 }
 bool KvGeMatrix2d::isEqualTo(const KvGeMatrix2d& m, const KvGeTol& tol) const {
     for (int r = 0; r < 3; ++r)
@@ -325,7 +324,7 @@ bool invertGauss(const double (&in)[N][N], double (&out)[N][N]) {
         for (int c = 0; c < N; ++c) out[r][c] = a[r][c + N];
     return true;
 }
-}  // namespace
+} // namespace
 KvGeMatrix2d KvGeMatrix2d::inverse() const {
     KvGeMatrix2d r;
     if (!invertGauss<3>(entry, r.entry)) return *this;
@@ -362,16 +361,24 @@ KvGeMatrix3d& KvGeMatrix3d::setToTranslation(const KvGeVector3d& v) {
     return setTranslation(v);
 }
 KvGeMatrix3d& KvGeMatrix3d::setTranslation(const KvGeVector3d& v) {
-    entry[0][3] = v.x; entry[1][3] = v.y; entry[2][3] = v.z;
+    entry[0][3] = v.x;
+    entry[1][3] = v.y;
+    entry[2][3] = v.z;
     return *this;
 }
 KvGeMatrix3d& KvGeMatrix3d::setToRotation(double a, const KvGeVector3d& axis, const KvGePoint3d& c) {
     setToIdentity();
     KvGeVector3d k = axis.normal();
     double co = std::cos(a), si = std::sin(a), t = 1 - co;
-    entry[0][0] = t * k.x * k.x + co;       entry[0][1] = t * k.x * k.y - si * k.z; entry[0][2] = t * k.x * k.z + si * k.y;
-    entry[1][0] = t * k.x * k.y + si * k.z; entry[1][1] = t * k.y * k.y + co;       entry[1][2] = t * k.y * k.z - si * k.x;
-    entry[2][0] = t * k.x * k.z - si * k.y; entry[2][1] = t * k.y * k.z + si * k.x; entry[2][2] = t * k.z * k.z + co;
+    entry[0][0] = t * k.x * k.x + co;
+    entry[0][1] = t * k.x * k.y - si * k.z;
+    entry[0][2] = t * k.x * k.z + si * k.y;
+    entry[1][0] = t * k.x * k.y + si * k.z;
+    entry[1][1] = t * k.y * k.y + co;
+    entry[1][2] = t * k.y * k.z - si * k.x;
+    entry[2][0] = t * k.x * k.z - si * k.y;
+    entry[2][1] = t * k.y * k.z + si * k.x;
+    entry[2][2] = t * k.z * k.z + co;
     KvGeVector3d cv = c.asVector();
     KvGeVector3d rc = cv;
     rc.transformBy(*this);
@@ -416,8 +423,8 @@ KvGeMatrix3d& KvGeMatrix3d::setToProjection(const KvGePlane& plane, const KvGeVe
     double on = plane.pointOnPlane().asVector().dotProduct(n);
     return setTranslation(dir * (on / dn));
 }
-KvGeMatrix3d& KvGeMatrix3d::setCoordSystem(const KvGePoint3d& o, const KvGeVector3d& xa,
-                                           const KvGeVector3d& ya, const KvGeVector3d& za) {
+KvGeMatrix3d& KvGeMatrix3d::setCoordSystem(const KvGePoint3d& o, const KvGeVector3d& xa, const KvGeVector3d& ya,
+                                           const KvGeVector3d& za) {
     setToIdentity();
     for (int r = 0; r < 3; ++r) {
         entry[r][0] = xa[r];
@@ -427,8 +434,7 @@ KvGeMatrix3d& KvGeMatrix3d::setCoordSystem(const KvGePoint3d& o, const KvGeVecto
     }
     return *this;
 }
-void KvGeMatrix3d::getCoordSystem(KvGePoint3d& o, KvGeVector3d& xa, KvGeVector3d& ya,
-                                  KvGeVector3d& za) const {
+void KvGeMatrix3d::getCoordSystem(KvGePoint3d& o, KvGeVector3d& xa, KvGeVector3d& ya, KvGeVector3d& za) const {
     for (int r = 0; r < 3; ++r) {
         xa[r] = entry[r][0];
         ya[r] = entry[r][1];
@@ -436,9 +442,8 @@ void KvGeMatrix3d::getCoordSystem(KvGePoint3d& o, KvGeVector3d& xa, KvGeVector3d
         o[r] = entry[r][3];
     }
 }
-KvGeMatrix3d& KvGeMatrix3d::setToAlignCoordSys(const KvGePoint3d& o1, const KvGeVector3d& x1,
-                                               const KvGeVector3d& y1, const KvGeVector3d& z1,
-                                               const KvGePoint3d& o2, const KvGeVector3d& x2,
+KvGeMatrix3d& KvGeMatrix3d::setToAlignCoordSys(const KvGePoint3d& o1, const KvGeVector3d& x1, const KvGeVector3d& y1,
+                                               const KvGeVector3d& z1, const KvGePoint3d& o2, const KvGeVector3d& x2,
                                                const KvGeVector3d& y2, const KvGeVector3d& z2) {
     KvGeMatrix3d from, to;
     from.setCoordSystem(o1, x1, y1, z1);
@@ -470,9 +475,8 @@ KvGeMatrix3d KvGeMatrix3d::mirroring(const KvGeLine3d& l) { return KvGeMatrix3d(
 KvGeMatrix3d KvGeMatrix3d::projection(const KvGePlane& p, const KvGeVector3d& d) {
     return KvGeMatrix3d().setToProjection(p, d);
 }
-KvGeMatrix3d KvGeMatrix3d::alignCoordSys(const KvGePoint3d& o1, const KvGeVector3d& x1,
-                                         const KvGeVector3d& y1, const KvGeVector3d& z1,
-                                         const KvGePoint3d& o2, const KvGeVector3d& x2,
+KvGeMatrix3d KvGeMatrix3d::alignCoordSys(const KvGePoint3d& o1, const KvGeVector3d& x1, const KvGeVector3d& y1,
+                                         const KvGeVector3d& z1, const KvGePoint3d& o2, const KvGeVector3d& x2,
                                          const KvGeVector3d& y2, const KvGeVector3d& z2) {
     return KvGeMatrix3d().setToAlignCoordSys(o1, x1, y1, z1, o2, x2, y2, z2);
 }
@@ -507,8 +511,7 @@ double KvGeMatrix3d::det() const {
 }
 double KvGeMatrix3d::scale() const {
     double s = 0;
-    for (int c = 0; c < 3; ++c)
-        s = std::max(s, KvGeVector3d(entry[0][c], entry[1][c], entry[2][c]).length());
+    for (int c = 0; c < 3; ++c) s = std::max(s, KvGeVector3d(entry[0][c], entry[1][c], entry[2][c]).length());
     return s;
 }
 bool KvGeMatrix3d::isSingular(const KvGeTol& tol) const { return std::fabs(det()) <= tol.equalVector(); }
@@ -541,7 +544,10 @@ KvGeMatrix3d& KvGeMatrix3d::transposeIt() {
         for (int c = r + 1; c < 4; ++c) std::swap(entry[r][c], entry[c][r]);
     return *this;
 }
-KvGeMatrix3d KvGeMatrix3d::transpose() const { KvGeMatrix3d m(*this); return m.transposeIt(); }
+KvGeMatrix3d KvGeMatrix3d::transpose() const {
+    KvGeMatrix3d m(*this);
+    return m.transposeIt();
+}
 KvGeMatrix3d KvGeMatrix3d::operator*(const KvGeMatrix3d& m) const {
     KvGeMatrix3d r;
     for (int i = 0; i < 4; ++i)
@@ -554,8 +560,12 @@ KvGeMatrix3d KvGeMatrix3d::operator*(const KvGeMatrix3d& m) const {
 }
 KvGeMatrix2d KvGeMatrix3d::convertToLocal2d() const {
     KvGeMatrix2d m;
-    m.entry[0][0] = entry[0][0]; m.entry[0][1] = entry[0][1]; m.entry[0][2] = entry[0][3];
-    m.entry[1][0] = entry[1][0]; m.entry[1][1] = entry[1][1]; m.entry[1][2] = entry[1][3];
+    m.entry[0][0] = entry[0][0];
+    m.entry[0][1] = entry[0][1];
+    m.entry[0][2] = entry[0][3];
+    m.entry[1][0] = entry[1][0];
+    m.entry[1][1] = entry[1][1];
+    m.entry[1][2] = entry[1][3];
     return m;
 }
 
@@ -626,9 +636,7 @@ const KvGePlane KvGePlane::kZXPlane(KvGePoint3d::kOrigin, KvGeVector3d(0, 0, 1),
 KvGePlane::KvGePlane() = default;
 KvGePlane::KvGePlane(const KvGePoint3d& o, const KvGeVector3d& n) { set(o, n); }
 KvGePlane::KvGePlane(const KvGePoint3d& o, const KvGeVector3d& u, const KvGeVector3d& v) { set(o, u, v); }
-KvGePlane::KvGePlane(const KvGePoint3d& p1, const KvGePoint3d& p2, const KvGePoint3d& p3) {
-    set(p1, p2 - p1, p3 - p1);
-}
+KvGePlane::KvGePlane(const KvGePoint3d& p1, const KvGePoint3d& p2, const KvGePoint3d& p3) { set(p1, p2 - p1, p3 - p1); }
 KvGePlane::KvGePlane(double a, double b, double c, double d) { set(a, b, c, d); }
 KvGePlane& KvGePlane::set(const KvGePoint3d& o, const KvGeVector3d& n) {
     origin_ = o;
@@ -651,7 +659,9 @@ KvGePlane& KvGePlane::set(double a, double b, double c, double d) {
     return set(KvGePoint3d::kOrigin + n * (-d / l2), n);
 }
 void KvGePlane::getCoefficients(double& a, double& b, double& c, double& d) const {
-    a = normal_.x; b = normal_.y; c = normal_.z;
+    a = normal_.x;
+    b = normal_.y;
+    c = normal_.z;
     d = -normal_.dotProduct(origin_.asVector());
 }
 double KvGePlane::signedDistanceTo(const KvGePoint3d& p) const { return (p - origin_).dotProduct(normal_); }

@@ -20,12 +20,10 @@ using KvGe::kTwoPi;
 using kvge::detail::wrapTwoPi;
 
 // 8-point Gauss-Legendre nodes and weights on [-1, 1].
-const double kGaussX[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,
-                           -0.1834346424956498, 0.1834346424956498,  0.5255324099163290,
-                           0.7966664774136267,  0.9602898564975363};
-const double kGaussW[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873,
-                           0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
-                           0.2223810344533745, 0.1012285362903763};
+const double kGaussX[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290, -0.1834346424956498,
+                           0.1834346424956498,  0.5255324099163290,  0.7966664774136267,  0.9602898564975363};
+const double kGaussW[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873, 0.3626837833783620,
+                           0.3626837833783620, 0.3137066458778873, 0.2223810344533745, 0.1012285362903763};
 
 template <typename F>
 double integrate(F speed, double a, double b, int pieces) {
@@ -45,14 +43,18 @@ double nearestParam(Dist dist, double lo, double hi, int samples) {
     for (int i = 1; i <= samples; ++i) {
         double t = lo + (hi - lo) * i / samples;
         double d = dist(t);
-        if (d < bestD) { bestD = d; best = t; }
+        if (d < bestD) {
+            bestD = d;
+            best = t;
+        }
     }
     double step = (hi - lo) / samples;
     double a = std::max(lo, best - step), b = std::min(hi, best + step);
     const double g = 0.6180339887498949;
     double c = b - g * (b - a), d = a + g * (b - a);
     for (int i = 0; i < 100 && b - a > 1e-15 * (1 + std::fabs(a)); ++i) {
-        if (dist(c) < dist(d)) b = d; else a = c;
+        if (dist(c) < dist(d)) b = d;
+        else a = c;
         c = b - g * (b - a);
         d = a + g * (b - a);
     }
@@ -80,7 +82,10 @@ bool boundedEndPoint(const C& c, P& p, bool upper) {
 template <typename C>
 double integratedLength(const C& c, double from, double to) {
     double sign = 1;
-    if (to < from) { std::swap(from, to); sign = -1; }
+    if (to < from) {
+        std::swap(from, to);
+        sign = -1;
+    }
     return sign * integrate([&c](double t) { return c.tangentAt(t).length(); }, from, to, 64);
 }
 template <typename C>
@@ -96,7 +101,10 @@ void evenSamples(const C& c, int n, KvArray<P>& pts) {
     KvGeInterval i;
     c.getInterval(i);
     if (n <= 0 || !i.isBounded()) return;
-    if (n == 1) { pts.append(c.evalPoint(i.lowerBound())); return; }
+    if (n == 1) {
+        pts.append(c.evalPoint(i.lowerBound()));
+        return;
+    }
     for (int k = 0; k < n; ++k)
         pts.append(c.evalPoint(i.lowerBound() + (i.upperBound() - i.lowerBound()) * k / (n - 1)));
 }
@@ -152,8 +160,7 @@ bool sweepContains(double start, double end, double t, double tol) {
 // Points where the line through b with unit direction u meets the circle
 // (centre, radius) lying in the line's plane: 0, 1 (tangent) or 2.
 template <typename P, typename V>
-int lineCircleCandidates(const P& center, double radius, const P& b, const V& u, const KvGeTol& tol,
-                         P cand[2]) {
+int lineCircleCandidates(const P& center, double radius, const P& b, const V& u, const KvGeTol& tol, P cand[2]) {
     P f = b + u * (center - b).dotProduct(u);
     double dist = f.distanceTo(center);
     if (dist > radius + tol.equalPoint()) return 0;
@@ -166,7 +173,7 @@ int lineCircleCandidates(const P& center, double radius, const P& b, const V& u,
     cand[1] = f + u * h;
     return 2;
 }
-}  // namespace
+} // namespace
 
 // ================================================================ 2D base
 KvGePoint2d KvGeCurve2d::closestPointTo(const KvGePoint2d& p, const KvGeTol& tol) const {
@@ -200,8 +207,7 @@ KvGeVector2d KvGeCurve2d::tangentAt(double t) const { return centralTangent(*thi
 KvGePoint3d KvGeCurve3d::closestPointTo(const KvGePoint3d& p, const KvGeTol& tol) const {
     return evalPoint(paramOf(p, tol));
 }
-void KvGeCurve3d::getClosestPointTo(const KvGePoint3d& p, KvGePoint3d& point, double& param,
-                                    const KvGeTol& tol) const {
+void KvGeCurve3d::getClosestPointTo(const KvGePoint3d& p, KvGePoint3d& point, double& param, const KvGeTol& tol) const {
     param = paramOf(p, tol);
     point = evalPoint(param);
 }
@@ -251,9 +257,7 @@ KvGeVector3d KvGeCurve3d::tangentAt(double t) const { return centralTangent(*thi
 
 // ================================================================ 2D lines
 KvGeVector2d KvGeLinearEnt2d::direction() const { return d_.normal(); }
-double KvGeLinearEnt2d::paramOf(const KvGePoint2d& p, const KvGeTol&) const {
-    return lineParam(*this, base_, d_, p);
-}
+double KvGeLinearEnt2d::paramOf(const KvGePoint2d& p, const KvGeTol&) const { return lineParam(*this, base_, d_, p); }
 bool KvGeLinearEnt2d::intersectWith(const KvGeLinearEnt2d& o, KvGePoint2d& p, const KvGeTol& tol) const {
     if (d_.isZeroLength(tol) || o.d_.isZeroLength(tol)) return false;
     if (d_.isParallelTo(o.d_, tol)) return false;
@@ -309,7 +313,10 @@ bool KvGeLine2d::isEqualTo(const KvGeEntity2d& other, const KvGeTol& tol) const 
     return isColinearTo(static_cast<const KvGeLine2d&>(other), tol);
 }
 
-KvGeLineSeg2d::KvGeLineSeg2d() { base_.set(0, 0); d_.set(1, 0); }
+KvGeLineSeg2d::KvGeLineSeg2d() {
+    base_.set(0, 0);
+    d_.set(1, 0);
+}
 KvGeLineSeg2d::KvGeLineSeg2d(const KvGePoint2d& s, const KvGePoint2d& e) { set(s, e); }
 KvGeLineSeg2d& KvGeLineSeg2d::set(const KvGePoint2d& s, const KvGePoint2d& e) {
     base_ = s;
@@ -325,15 +332,11 @@ bool KvGeLineSeg2d::isEqualTo(const KvGeEntity2d& other, const KvGeTol& tol) con
     const auto& o = static_cast<const KvGeLineSeg2d&>(other);
     return startPoint().isEqualTo(o.startPoint(), tol) && endPoint().isEqualTo(o.endPoint(), tol);
 }
-void KvGeLineSeg2d::getSplitCurves(double t, KvGeCurve2d*& a, KvGeCurve2d*& b) const {
-    splitSegment(*this, t, a, b);
-}
+void KvGeLineSeg2d::getSplitCurves(double t, KvGeCurve2d*& a, KvGeCurve2d*& b) const { splitSegment(*this, t, a, b); }
 
 // ================================================================ 3D lines
 KvGeVector3d KvGeLinearEnt3d::direction() const { return d_.normal(); }
-double KvGeLinearEnt3d::paramOf(const KvGePoint3d& p, const KvGeTol&) const {
-    return lineParam(*this, base_, d_, p);
-}
+double KvGeLinearEnt3d::paramOf(const KvGePoint3d& p, const KvGeTol&) const { return lineParam(*this, base_, d_, p); }
 // A line lies in every plane that contains it; the one given is the plane
 // whose normal is nearest +Z (the horizontal plane for a horizontal line),
 // or, for a vertical line, the one with the arbitrary-axis normal. Callers
@@ -419,7 +422,10 @@ bool KvGeLine3d::isEqualTo(const KvGeEntity3d& other, const KvGeTol& tol) const 
     return isColinearTo(static_cast<const KvGeLine3d&>(other), tol);
 }
 
-KvGeLineSeg3d::KvGeLineSeg3d() { base_.set(0, 0, 0); d_.set(1, 0, 0); }
+KvGeLineSeg3d::KvGeLineSeg3d() {
+    base_.set(0, 0, 0);
+    d_.set(1, 0, 0);
+}
 KvGeLineSeg3d::KvGeLineSeg3d(const KvGePoint3d& s, const KvGePoint3d& e) { set(s, e); }
 KvGeLineSeg3d& KvGeLineSeg3d::set(const KvGePoint3d& s, const KvGePoint3d& e) {
     base_ = s;
@@ -435,15 +441,12 @@ bool KvGeLineSeg3d::isEqualTo(const KvGeEntity3d& other, const KvGeTol& tol) con
     const auto& o = static_cast<const KvGeLineSeg3d&>(other);
     return startPoint().isEqualTo(o.startPoint(), tol) && endPoint().isEqualTo(o.endPoint(), tol);
 }
-void KvGeLineSeg3d::getSplitCurves(double t, KvGeCurve3d*& a, KvGeCurve3d*& b) const {
-    splitSegment(*this, t, a, b);
-}
+void KvGeLineSeg3d::getSplitCurves(double t, KvGeCurve3d*& a, KvGeCurve3d*& b) const { splitSegment(*this, t, a, b); }
 
 // ================================================================ 2D arcs
 KvGeCircArc2d::KvGeCircArc2d() = default;
 KvGeCircArc2d::KvGeCircArc2d(const KvGePoint2d& c, double r) : center_(c), radius_(r) {}
-KvGeCircArc2d::KvGeCircArc2d(const KvGePoint2d& c, double r, double s, double e,
-                             const KvGeVector2d& ref, bool cw) {
+KvGeCircArc2d::KvGeCircArc2d(const KvGePoint2d& c, double r, double s, double e, const KvGeVector2d& ref, bool cw) {
     set(c, r, s, e, ref, cw);
 }
 KvGeCircArc2d::KvGeCircArc2d(const KvGePoint2d& s, const KvGePoint2d& p, const KvGePoint2d& e) {
@@ -452,8 +455,8 @@ KvGeCircArc2d::KvGeCircArc2d(const KvGePoint2d& s, const KvGePoint2d& p, const K
 KvGeCircArc2d::KvGeCircArc2d(const KvGePoint2d& s, const KvGePoint2d& e, double bulge, bool) {
     if (!set(s, e, bulge)) radius_ = 0.0;
 }
-KvGeCircArc2d& KvGeCircArc2d::set(const KvGePoint2d& c, double r, double s, double e,
-                                  const KvGeVector2d& ref, bool cw) {
+KvGeCircArc2d& KvGeCircArc2d::set(const KvGePoint2d& c, double r, double s, double e, const KvGeVector2d& ref,
+                                  bool cw) {
     center_ = c;
     radius_ = std::fabs(r);
     ref_ = ref.normal();
@@ -518,9 +521,7 @@ KvGeVector2d KvGeCircArc2d::tangentAt(double t) const {
     KvGeVector2d perp = cw_ ? KvGeVector2d(ref_.y, -ref_.x) : KvGeVector2d(-ref_.y, ref_.x);
     return (ref_ * -std::sin(t) + perp * std::cos(t)) * radius_;
 }
-bool KvGeCircArc2d::containsAngle(double t, double tol) const {
-    return sweepContains(startAng_, endAng_, t, tol);
-}
+bool KvGeCircArc2d::containsAngle(double t, double tol) const { return sweepContains(startAng_, endAng_, t, tol); }
 double KvGeCircArc2d::paramOf(const KvGePoint2d& p, const KvGeTol&) const {
     KvGeVector2d v = p - center_;
     KvGeVector2d perp = cw_ ? KvGeVector2d(ref_.y, -ref_.x) : KvGeVector2d(-ref_.y, ref_.x);
@@ -557,8 +558,7 @@ bool KvGeCircArc2d::isEqualTo(const KvGeEntity2d& other, const KvGeTol& tol) con
     if (other.type() != KvGe::kCircArc2d) return false;
     const auto& o = static_cast<const KvGeCircArc2d&>(other);
     return center_.isEqualTo(o.center_, tol) && std::fabs(radius_ - o.radius_) <= tol.equalPoint() &&
-           startPoint().isEqualTo(o.startPoint(), tol) && endPoint().isEqualTo(o.endPoint(), tol) &&
-           cw_ == o.cw_;
+           startPoint().isEqualTo(o.startPoint(), tol) && endPoint().isEqualTo(o.endPoint(), tol) && cw_ == o.cw_;
 }
 void KvGeCircArc2d::getSplitCurves(double t, KvGeCurve2d*& a, KvGeCurve2d*& b) const {
     a = nullptr;
@@ -633,8 +633,8 @@ bool KvGeCircArc2d::intersectWith(const KvGeCircArc2d& o, int& num, KvGePoint2d&
 // ================================================================ 3D arcs
 KvGeCircArc3d::KvGeCircArc3d() = default;
 KvGeCircArc3d::KvGeCircArc3d(const KvGePoint3d& c, const KvGeVector3d& n, double r) { set(c, n, r); }
-KvGeCircArc3d::KvGeCircArc3d(const KvGePoint3d& c, const KvGeVector3d& n, const KvGeVector3d& ref,
-                             double r, double s, double e) {
+KvGeCircArc3d::KvGeCircArc3d(const KvGePoint3d& c, const KvGeVector3d& n, const KvGeVector3d& ref, double r, double s,
+                             double e) {
     set(c, n, ref, r, s, e);
 }
 KvGeCircArc3d::KvGeCircArc3d(const KvGePoint3d& s, const KvGePoint3d& p, const KvGePoint3d& e) {
@@ -649,8 +649,8 @@ KvGeCircArc3d& KvGeCircArc3d::set(const KvGePoint3d& c, const KvGeVector3d& n, d
     endAng_ = kTwoPi;
     return *this;
 }
-KvGeCircArc3d& KvGeCircArc3d::set(const KvGePoint3d& c, const KvGeVector3d& n, const KvGeVector3d& ref,
-                                  double r, double s, double e) {
+KvGeCircArc3d& KvGeCircArc3d::set(const KvGePoint3d& c, const KvGeVector3d& n, const KvGeVector3d& ref, double r,
+                                  double s, double e) {
     center_ = c;
     radius_ = std::fabs(r);
     setAxes(n, ref);
@@ -669,8 +669,7 @@ KvGeCircArc3d& KvGeCircArc3d::setAngles(double s, double e) {
 bool KvGeCircArc3d::set(const KvGePoint3d& a, const KvGePoint3d& p, const KvGePoint3d& c) {
     KvGeVector3d u = p - a, w = c - a;
     KvGeVector3d n = u.crossProduct(w);
-    if (a.isEqualTo(c) || n.length() <= KvGeContext::gTol.equalPoint() * w.length() || n.length() == 0.0)
-        return false;
+    if (a.isEqualTo(c) || n.length() <= KvGeContext::gTol.equalPoint() * w.length() || n.length() == 0.0) return false;
     KvGeVector3d off = (w * u.lengthSqrd() - u * w.lengthSqrd()).crossProduct(n) / (2.0 * n.lengthSqrd());
     // The formula above gives the circumcentre relative to a.
     center_ = a + off;
@@ -689,9 +688,7 @@ KvGePoint3d KvGeCircArc3d::evalPoint(double t) const {
 KvGeVector3d KvGeCircArc3d::tangentAt(double t) const {
     return (ref_ * -std::sin(t) + normal_.crossProduct(ref_) * std::cos(t)) * radius_;
 }
-bool KvGeCircArc3d::containsAngle(double t, double tol) const {
-    return sweepContains(startAng_, endAng_, t, tol);
-}
+bool KvGeCircArc3d::containsAngle(double t, double tol) const { return sweepContains(startAng_, endAng_, t, tol); }
 double KvGeCircArc3d::paramOf(const KvGePoint3d& p, const KvGeTol&) const {
     KvGeVector3d v = p - center_;
     double a = std::atan2(v.dotProduct(normal_.crossProduct(ref_)), v.dotProduct(ref_));
@@ -789,16 +786,16 @@ bool KvGeCircArc3d::intersectWith(const KvGeCircArc3d& o, int& num, KvGePoint3d&
 
 // ================================================================ elliptical arcs
 KvGeEllipArc3d::KvGeEllipArc3d() = default;
-KvGeEllipArc3d::KvGeEllipArc3d(const KvGePoint3d& c, const KvGeVector3d& maj, const KvGeVector3d& min,
-                               double a, double b, double s, double e) {
+KvGeEllipArc3d::KvGeEllipArc3d(const KvGePoint3d& c, const KvGeVector3d& maj, const KvGeVector3d& min, double a,
+                               double b, double s, double e) {
     set(c, maj, min, a, b, s, e);
 }
 KvGeEllipArc3d::KvGeEllipArc3d(const KvGeCircArc3d& arc) {
-    set(arc.center(), arc.refVec(), arc.normal().crossProduct(arc.refVec()), arc.radius(), arc.radius(),
-        arc.startAng(), arc.endAng());
+    set(arc.center(), arc.refVec(), arc.normal().crossProduct(arc.refVec()), arc.radius(), arc.radius(), arc.startAng(),
+        arc.endAng());
 }
-KvGeEllipArc3d& KvGeEllipArc3d::set(const KvGePoint3d& c, const KvGeVector3d& maj, const KvGeVector3d& min,
-                                    double a, double b, double s, double e) {
+KvGeEllipArc3d& KvGeEllipArc3d::set(const KvGePoint3d& c, const KvGeVector3d& maj, const KvGeVector3d& min, double a,
+                                    double b, double s, double e) {
     center_ = c;
     major_ = maj.normal();
     minor_ = min.normal();
@@ -843,16 +840,14 @@ KvGeEntity3d& KvGeEllipArc3d::transformBy(const KvGeMatrix3d& m) {
 bool KvGeEllipArc3d::isEqualTo(const KvGeEntity3d& other, const KvGeTol& tol) const {
     if (other.type() != KvGe::kEllipArc3d) return false;
     const auto& o = static_cast<const KvGeEllipArc3d&>(other);
-    return center_.isEqualTo(o.center_, tol) && major_.isEqualTo(o.major_, tol) &&
-           minor_.isEqualTo(o.minor_, tol) && std::fabs(a_ - o.a_) <= tol.equalPoint() &&
-           std::fabs(b_ - o.b_) <= tol.equalPoint() && std::fabs(startAng_ - o.startAng_) <= tol.equalVector() &&
+    return center_.isEqualTo(o.center_, tol) && major_.isEqualTo(o.major_, tol) && minor_.isEqualTo(o.minor_, tol) &&
+           std::fabs(a_ - o.a_) <= tol.equalPoint() && std::fabs(b_ - o.b_) <= tol.equalPoint() &&
+           std::fabs(startAng_ - o.startAng_) <= tol.equalVector() &&
            std::fabs(endAng_ - o.endAng_) <= tol.equalVector();
 }
 
 // ================================================================ polylines
-void KvGePolyline3d::getInterval(KvGeInterval& range) const {
-    range.set(0.0, std::max(0, pts_.length() - 1));
-}
+void KvGePolyline3d::getInterval(KvGeInterval& range) const { range.set(0.0, std::max(0, pts_.length() - 1)); }
 KvGePoint3d KvGePolyline3d::evalPoint(double t) const {
     int n = pts_.length();
     if (n == 0) return {};
@@ -868,13 +863,19 @@ double KvGePolyline3d::paramOf(const KvGePoint3d& p, const KvGeTol& tol) const {
         KvGeLineSeg3d s(pts_[i], pts_[i + 1]);
         double t = s.paramOf(p, tol);
         double d = s.evalPoint(t).distanceTo(p);
-        if (d < bestD) { bestD = d; best = i + t; }
+        if (d < bestD) {
+            bestD = d;
+            best = i + t;
+        }
     }
     return best;
 }
 double KvGePolyline3d::length(double from, double to, double) const {
     double sign = 1;
-    if (to < from) { std::swap(from, to); sign = -1; }
+    if (to < from) {
+        std::swap(from, to);
+        sign = -1;
+    }
     double sum = 0;
     KvGePoint3d prev = evalPoint(from);
     for (int i = static_cast<int>(std::floor(from)) + 1; i < to; ++i) {

@@ -18,7 +18,7 @@ bool finiteBox(const KvGePlanGrid::Box& b) {
 int gridExponentFor(double size) {
     if (!(size > 0)) return kSmallestGridExponent;
     int e = 0;
-    const double m = std::frexp(size, &e);  // size = m * 2^e, 0.5 <= m < 1
+    const double m = std::frexp(size, &e); // size = m * 2^e, 0.5 <= m < 1
     if (m == 0.5) --e;
     return std::max(e, kSmallestGridExponent);
 }

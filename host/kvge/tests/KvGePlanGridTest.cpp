@@ -40,11 +40,11 @@ TEST(KvGePlanGrid, FindsWhatALookAtEveryBoxFindsAfterAddsMovesAndErasures) {
         boxes[k] = randomBox();
         grid.insert(k, boxes[k]);
     }
-    for (std::uint64_t k = 0; k < 2000; k += 3) {  // moved
+    for (std::uint64_t k = 0; k < 2000; k += 3) { // moved
         boxes[k] = randomBox();
         grid.insert(k, boxes[k]);
     }
-    for (std::uint64_t k = 1; k < 2000; k += 7) {  // erased
+    for (std::uint64_t k = 1; k < 2000; k += 7) { // erased
         EXPECT_TRUE(grid.erase(k));
         boxes.erase(k);
     }
@@ -88,7 +88,7 @@ TEST(KvGePlanGrid, BoxesThatAreNotFiniteLeaveTheDecisionToTheCaller) {
     grid.insert(1, GridBox{0, 0, 1, 1});
     grid.insert(2, GridBox{nan, 0, 1, 1});
     grid.insert(3, GridBox{0, 0, inf, 1});
-    grid.insert(4, GridBox{1e300, 1e300, 1e300, 1e300});  // far out: still placed
+    grid.insert(4, GridBox{1e300, 1e300, 1e300, 1e300}); // far out: still placed
     EXPECT_EQ(sorted(grid.query(GridBox{5, 5, 6, 6})), (std::vector<std::uint64_t>{2, 3}));
     EXPECT_EQ(sorted(grid.query(GridBox{0.5, 0.5, 0.5, 0.5})), (std::vector<std::uint64_t>{1, 2, 3}));
     EXPECT_EQ(sorted(grid.query(GridBox{1e300, 1e300, 1e300, 1e300})), (std::vector<std::uint64_t>{2, 3, 4}));
@@ -96,4 +96,4 @@ TEST(KvGePlanGrid, BoxesThatAreNotFiniteLeaveTheDecisionToTheCaller) {
     EXPECT_TRUE(grid.erase(2));
     EXPECT_EQ(sorted(grid.query(GridBox{5, 5, 6, 6})), (std::vector<std::uint64_t>{3}));
 }
-}  // namespace
+} // namespace

@@ -32,7 +32,11 @@ TEST(KvGeVector, AnglesAndTolerances) {
 }
 
 TEST(KvGeCircArc2d, ThreePointAndBulgeForms) {
-    struct Case { KvGePoint2d s, m, e; bool cw; double bulge; };
+    struct Case {
+        KvGePoint2d s, m, e;
+        bool cw;
+        double bulge;
+    };
     const Case cases[] = {
         {{1, 0}, {0, 1}, {-1, 0}, false, 1.0},
         {{1, 0}, {0, -1}, {-1, 0}, true, -1.0},
@@ -76,7 +80,7 @@ TEST(KvGeCircArc2d, Intersections) {
     KvGeCircArc2d upper(KvGePoint2d(1, 0), KvGePoint2d(0, 1), KvGePoint2d(-1, 0));
     KvGeCircArc2d other(KvGePoint2d(1, 0), 1.0);
     EXPECT_TRUE(upper.intersectWith(other, n, p1, p2));
-    ASSERT_EQ(n, 1);  // the lower meeting point is not on the upper half
+    ASSERT_EQ(n, 1); // the lower meeting point is not on the upper half
     EXPECT_NEAR(p1.x, 0.5, kEps);
     EXPECT_NEAR(p1.y, std::sqrt(0.75), kEps);
     KvGeLineSeg2d a(KvGePoint2d(0, 0), KvGePoint2d(2, 2)), b(KvGePoint2d(0, 2), KvGePoint2d(2, 0));
@@ -86,8 +90,8 @@ TEST(KvGeCircArc2d, Intersections) {
 }
 
 TEST(KvGeMatrix3d, InverseAlignAndPlanes) {
-    KvGeMatrix3d m = KvGeMatrix3d::rotation(0.3, KvGeVector3d(1, 2, 3), KvGePoint3d(4, 5, 6)) *
-                     KvGeMatrix3d::scaling(2.0);
+    KvGeMatrix3d m =
+        KvGeMatrix3d::rotation(0.3, KvGeVector3d(1, 2, 3), KvGePoint3d(4, 5, 6)) * KvGeMatrix3d::scaling(2.0);
     EXPECT_TRUE((m * m.inverse()).isEqualTo(KvGeMatrix3d::kIdentity, KvGeTol(1e-12, 1e-12)));
     EXPECT_NEAR(m.scale(), 2.0, 1e-12);
     KvGePlane plane(KvGePoint3d(1, 2, 3), KvGeVector3d(0, 0, 1));
@@ -104,7 +108,7 @@ TEST(KvGeCurves, LinesArePlanar) {
     struct Case {
         const char* name;
         KvGePoint3d a, b;
-        KvGeVector3d normal;  // expected, up to sign
+        KvGeVector3d normal; // expected, up to sign
     } cases[] = {
         {"horizontal", KvGePoint3d(0, 0, 0), KvGePoint3d(20, 0, 0), KvGeVector3d(0, 0, 1)},
         {"horizontal, raised", KvGePoint3d(1, 1, 3), KvGePoint3d(1, 5, 3), KvGeVector3d(0, 0, 1)},
@@ -149,4 +153,4 @@ TEST(KvGeCurves, LengthsSamplesAndTypes) {
     EXPECT_EQ(n, 1);
     EXPECT_TRUE(q1.isEqualTo(KvGePoint3d(0, 1, 0)));
 }
-}  // namespace
+} // namespace

@@ -250,9 +250,7 @@ bool KvGiVisualStyle::setTrait(int trait, int value, int operation) {
     return true;
 }
 
-int KvGiVisualStyle::traitValue(int trait) const {
-    return trait >= 0 && trait < kTraitCount ? mValues[trait] : 0;
-}
+int KvGiVisualStyle::traitValue(int trait) const { return trait >= 0 && trait < kTraitCount ? mValues[trait] : 0; }
 
 int KvGiVisualStyle::traitOperation(int trait) const {
     return trait >= 0 && trait < kTraitCount ? mOperations[trait] : kInherit;

@@ -17,11 +17,13 @@ void expectNear(const KvGePoint3d& a, const KvGePoint3d& b) {
     EXPECT_NEAR(a.y, b.y, 1e-9);
     EXPECT_NEAR(a.z, b.z, 1e-9);
 }
-void expectNear(const KvGeVector3d& a, const KvGeVector3d& b) { expectNear(KvGePoint3d(a.x, a.y, a.z), KvGePoint3d(b.x, b.y, b.z)); }
+void expectNear(const KvGeVector3d& a, const KvGeVector3d& b) {
+    expectNear(KvGePoint3d(a.x, a.y, a.z), KvGePoint3d(b.x, b.y, b.z));
+}
 
 struct Window {
-    HWND hwnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr, nullptr,
-                                nullptr);
+    HWND hwnd =
+        CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr, nullptr, nullptr);
     ~Window() { DestroyWindow(hwnd); }
 };
 

@@ -17,7 +17,7 @@ unsigned long hierarchyStamp() { return gHierarchyStamp.load(std::memory_order_r
 
 void hierarchyChanged() {
     unsigned long next = gHierarchyStamp.load(std::memory_order_relaxed) + 1;
-    if (next == 0) next = 1;  // 0 marks a line never taken
+    if (next == 0) next = 1; // 0 marks a line never taken
     gHierarchyStamp.store(next, std::memory_order_relaxed);
 }
 
@@ -28,7 +28,7 @@ void ClassDictionary::relinkAll() {
 }
 
 ClassDictionary& classDictionary() {
-    static ClassDictionary* dict = new ClassDictionary();  // lives until the process ends
+    static ClassDictionary* dict = new ClassDictionary(); // lives until the process ends
     return *dict;
 }
 
@@ -53,8 +53,7 @@ KvRxClass* ClassDictionary::find(const wchar_t* name) const {
     if (name == nullptr) return nullptr;
     auto it = mByName.find(name);
     if (it != mByName.end()) return it->second;
-    if (!mRoot && std::wcscmp(name, L"KvRxObject") == 0)
-        return const_cast<ClassDictionary*>(this)->rootObjectClass();
+    if (!mRoot && std::wcscmp(name, L"KvRxObject") == 0) return const_cast<ClassDictionary*>(this)->rootObjectClass();
     if (!mClassClass && std::wcscmp(name, L"KvRxClass") == 0)
         return const_cast<ClassDictionary*>(this)->rootClassClass();
     return nullptr;

@@ -92,7 +92,7 @@ KvRxDictionary* kvrxSysRegistry() {
     if (reg != nullptr) return reg;
     KvRxDictionary::rxInit();
     KvRxService::rxInit();
-    reg = new KvRxDictionary();  // lives until the process ends
+    reg = new KvRxDictionary(); // lives until the process ends
     reg->atPut(L"ClassDictionary", new ClassDictionaryView());
     reg->atPut(L"ServiceDictionary", new KvRxDictionary());
 #ifdef KVRX_HAS_LINKER

@@ -14,21 +14,22 @@
 KV_DEFINE_MEMBERS(KvRxDynamicLinker, KvRxObject)
 
 struct KvRxDynamicLinker::Entry {
-    std::wstring name;  // file name without folder and extension
+    std::wstring name; // file name without folder and extension
     HMODULE module = nullptr;
     KvRxEntryPointFn entryPoint = nullptr;
-    bool explicitLoad = false;  // loaded by request, not only on behalf of others
+    bool explicitLoad = false; // loaded by request, not only on behalf of others
     bool registered = false;
-    int dependents = 0;                // loaded modules that require this one
-    std::vector<std::wstring> requires;  // modules this one holds a dependency on, in load order
+    int dependents = 0; // loaded modules that require this one
+    std::vector<std::wstring>
+    requires; // modules this one holds a dependency on, in load order
 };
 
 namespace {
 
 KvRxDynamicLinker::RequiredModulesQuery gRequiredQuery = nullptr;
 
-const wchar_t* const kHostModules[] = {L"QelBase80",     L"QelBaseEx80", L"QelArchBase80",
-                                       L"QelSchedule80", L"QelCore80",   L"QelGuiBase80",
+const wchar_t* const kHostModules[] = {L"QelBase80",     L"QelBaseEx80",   L"QelArchBase80",
+                                       L"QelSchedule80", L"QelCore80",     L"QelGuiBase80",
                                        L"QelSpaceExDb",  L"QelRoomBookDb", L"QelRoomBookUi"};
 
 std::wstring baseName(const std::wstring& path) {
@@ -171,7 +172,7 @@ bool KvRxDynamicLinker::load(const std::wstring& nameOrPath, bool explicitLoad, 
     }
 
     // Undo of everything this attempt started, for the failure paths below.
-    std::vector<Entry*> taken;  // dependencies this module now holds
+    std::vector<Entry*> taken; // dependencies this module now holds
     auto rollback = [&]() {
         for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
             Entry* d = *it;
@@ -220,8 +221,8 @@ bool KvRxDynamicLinker::load(const std::wstring& nameOrPath, bool explicitLoad, 
                     return false;
                 }
                 if (installed) {
-                    kvutPrintf(L"\nWarning: module %s requires %s, which could not be loaded; skipped.\n",
-                               name.c_str(), req.c_str());
+                    kvutPrintf(L"\nWarning: module %s requires %s, which could not be loaded; skipped.\n", name.c_str(),
+                               req.c_str());
                 } else if (std::none_of(mAbsentReported.begin(), mAbsentReported.end(),
                                         [&](const std::wstring& r) { return sameName(r, baseName(req)); })) {
                     mAbsentReported.push_back(baseName(req));
@@ -341,7 +342,7 @@ KvRx::AppRetCode KvRxDynamicLinker::sendMessage(const wchar_t* name, KvRx::AppMs
 }
 
 void KvRxDynamicLinker::sendToAll(KvRx::AppMsgCode msg, void* pkt) {
-    std::vector<Entry*> entries = mEntries;  // a handler may load or unload modules
+    std::vector<Entry*> entries = mEntries; // a handler may load or unload modules
     for (Entry* e : entries)
         if (std::find(mEntries.begin(), mEntries.end(), e) != mEntries.end()) e->entryPoint(msg, pkt);
 }
@@ -352,7 +353,10 @@ void KvRxDynamicLinker::unloadAll() {
         // Last loaded first; a module that others still require waits for them.
         Entry* victim = nullptr;
         for (auto it = mEntries.rbegin(); it != mEntries.rend(); ++it)
-            if ((*it)->dependents == 0) { victim = *it; break; }
+            if ((*it)->dependents == 0) {
+                victim = *it;
+                break;
+            }
         if (victim == nullptr) victim = mEntries.back();
         victim->dependents = 0;
         unload(victim, true);

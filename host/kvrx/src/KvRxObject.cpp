@@ -40,11 +40,11 @@ void KvRxObject::rxInit() { kvrx::classDictionary().rootObjectClass(); }
 
 // ---- KvRxClass -------------------------------------------------------------
 
-KvRxClass::KvRxClass(const wchar_t* name, const wchar_t* parentName, int dwgVersion, int maintVersion,
-                     int proxyFlags, KvRxPseudoConstructor ctor, const wchar_t* dxfName, const wchar_t* appName)
+KvRxClass::KvRxClass(const wchar_t* name, const wchar_t* parentName, int dwgVersion, int maintVersion, int proxyFlags,
+                     KvRxPseudoConstructor ctor, const wchar_t* dxfName, const wchar_t* appName)
     : mName(name ? name : L""), mParentName(parentName ? parentName : L""), mDxfName(dxfName ? dxfName : L""),
-      mAppName(appName ? appName : L""), mDwgVersion(dwgVersion), mMaintVersion(maintVersion),
-      mProxyFlags(proxyFlags), mCtor(ctor) {}
+      mAppName(appName ? appName : L""), mDwgVersion(dwgVersion), mMaintVersion(maintVersion), mProxyFlags(proxyFlags),
+      mCtor(ctor) {}
 
 KvRxClass::~KvRxClass() = default;
 
@@ -76,7 +76,7 @@ void KvRxClass::relink(unsigned long stamp) {
     mLineStamp = 0;
     int depth = 0;
     for (const KvRxClass* c = mParent; c != nullptr; c = c->mParent)
-        if (++depth >= kLineLength) return;  // a deeper class (or a loop of parents) walks
+        if (++depth >= kLineLength) return; // a deeper class (or a loop of parents) walks
     mDepth = depth;
     for (const KvRxClass* c = this; c != nullptr; c = c->mParent) mLine[depth--] = c;
     mLineStamp = stamp;
@@ -102,21 +102,19 @@ KvRxObject* KvRxClass::queryX(const KvRxClass* protocolClass) const {
 
 // ---- free functions ---------------------------------------------------------
 
-KvRxClass* newKvRxClass(const wchar_t* className, const wchar_t* parentClassName, int dwgVersion,
-                        int maintVersion, int proxyFlags, KvRxPseudoConstructor ctor, const wchar_t* dxfName,
-                        const wchar_t* appName) {
+KvRxClass* newKvRxClass(const wchar_t* className, const wchar_t* parentClassName, int dwgVersion, int maintVersion,
+                        int proxyFlags, KvRxPseudoConstructor ctor, const wchar_t* dxfName, const wchar_t* appName) {
     if (className == nullptr || *className == 0) return nullptr;
     auto& dict = kvrx::classDictionary();
     if (KvRxClass* existing = dict.find(className)) return existing;
-    auto* cls = new KvRxClass(className, parentClassName, dwgVersion, maintVersion, proxyFlags, ctor, dxfName,
-                              appName);
+    auto* cls = new KvRxClass(className, parentClassName, dwgVersion, maintVersion, proxyFlags, ctor, dxfName, appName);
     dict.add(cls);
     return cls;
 }
 
-KvRxClass* newKvRxClass(const wchar_t* className, const wchar_t* parentClassName, int dwgVersion,
-                        int maintVersion, int proxyFlags, KvRxPseudoConstructor ctor, const wchar_t* dxfName,
-                        const wchar_t* appName, KvRxAppNameChangeFuncPtr appNameChange) {
+KvRxClass* newKvRxClass(const wchar_t* className, const wchar_t* parentClassName, int dwgVersion, int maintVersion,
+                        int proxyFlags, KvRxPseudoConstructor ctor, const wchar_t* dxfName, const wchar_t* appName,
+                        KvRxAppNameChangeFuncPtr appNameChange) {
     if (className == nullptr || *className == 0) return nullptr;
     auto& dict = kvrx::classDictionary();
     if (KvRxClass* existing = dict.find(className)) return existing;
@@ -165,7 +163,7 @@ std::vector<KvRxClass*> kvrxAllClasses() { return kvrx::classDictionary().all();
 
 namespace kv {
 
-static int gAbortThrows = -1;  // -1: decide from KORVEX_TEST
+static int gAbortThrows = -1; // -1: decide from KORVEX_TEST
 
 void setAbortThrows(bool throws) { gAbortThrows = throws ? 1 : 0; }
 

@@ -45,7 +45,7 @@ TEST(KvRxClass, RegistrationCastAndProtocolExtensions) {
 TEST(KvRxClass, SecondClassObjectUnderSameNameAborts) {
     kv::setAbortThrows(true);
     TestBase::rxInit();
-    TestBase::rxInit();  // same class object: no abort
+    TestBase::rxInit(); // same class object: no abort
     TestBase::rxUninit();
     KvRxClass* intruder = newKvRxClass(L"TestBase", L"KvRxObject");
     EXPECT_THROW(TestBase::rxInit(), kv::HostAbort);
@@ -55,7 +55,7 @@ TEST(KvRxClass, SecondClassObjectUnderSameNameAborts) {
         EXPECT_EQ(a.message, L"Class mismatch");
     }
     deleteKvRxClass(intruder);
-    deleteKvRxClass(nullptr);  // no-op
+    deleteKvRxClass(nullptr); // no-op
     TestBase::rxInit();
     EXPECT_NE(kvrxFindKvRxClass(L"TestBase"), nullptr);
 }
@@ -74,7 +74,7 @@ TEST(KvRxClass, DxfNamesMatchIgnoringCaseAndTheFirstRegisteredAnswers) {
 }
 
 TEST(KvRxClass, TheDictionaryRevisionChangesExactlyWhenAClassComesOrGoes) {
-    (void)kvrxFindKvRxClass(L"KvRxObject");  // the root classes come into being on first use
+    (void)kvrxFindKvRxClass(L"KvRxObject"); // the root classes come into being on first use
     kvrxBuildClassHierarchy();
     const unsigned long start = kvrxClassDictionaryRevision();
     EXPECT_NE(start, 0UL);
@@ -94,7 +94,7 @@ TEST(KvRxClass, TheDictionaryRevisionChangesExactlyWhenAClassComesOrGoes) {
 // in the middle taken away, a parent set by hand (the walk answers until the
 // dictionary links again), a chain deeper than the line.
 TEST(KvRxClass, DerivationFollowsTheHierarchyAsClassesComeGoAndChangeParents) {
-    KvRxClass* leaf = newKvRxClass(L"LineLeaf", L"LineMiddle");  // before its parent
+    KvRxClass* leaf = newKvRxClass(L"LineLeaf", L"LineMiddle"); // before its parent
     KvRxClass* top = newKvRxClass(L"LineTop", L"KvRxObject");
     EXPECT_FALSE(leaf->isDerivedFrom(top)) << "the parent is not there yet";
     KvRxClass* middle = newKvRxClass(L"LineMiddle", L"LineTop");
@@ -107,10 +107,10 @@ TEST(KvRxClass, DerivationFollowsTheHierarchyAsClassesComeGoAndChangeParents) {
     EXPECT_FALSE(leaf->isDerivedFrom(nullptr));
 
     KvRxClass* other = newKvRxClass(L"LineOther", L"KvRxObject");
-    leaf->setParent(other);  // by hand: answered by walking the parents
+    leaf->setParent(other); // by hand: answered by walking the parents
     EXPECT_TRUE(leaf->isDerivedFrom(other));
     EXPECT_FALSE(leaf->isDerivedFrom(top));
-    kvrxBuildClassHierarchy();  // back to the registered parent
+    kvrxBuildClassHierarchy(); // back to the registered parent
     EXPECT_TRUE(leaf->isDerivedFrom(top));
     EXPECT_FALSE(leaf->isDerivedFrom(other));
 

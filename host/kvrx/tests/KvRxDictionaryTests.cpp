@@ -15,7 +15,7 @@ KV_DEFINE_MEMBERS(Thing, KvRxObject)
 
 TEST(KvRxDictionary, AtPutReplaceRemoveAndIterateInInsertionOrder) {
     KvRxDictionary d;
-    Thing a, b, c;  // the dictionary never owns what it holds
+    Thing a, b, c; // the dictionary never owns what it holds
     EXPECT_EQ(d.atPut(L"b", &b), nullptr);
     EXPECT_EQ(d.atPut(L"a", &a), nullptr);
     EXPECT_EQ(d.atPut(L"b", &c), &b) << "replacing returns the old object";

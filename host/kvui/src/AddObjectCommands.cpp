@@ -42,10 +42,8 @@ void appendToSpace(KvDbDatabase* db, KvDbEntity* entity) {
         return;
     }
     KvDbObjectId id;
-    if (space->appendKvDbEntity(id, entity) == Korv::eOk)
-        entity->close();
-    else
-        delete entity;
+    if (space->appendKvDbEntity(id, entity) == Korv::eOk) entity->close();
+    else delete entity;
     space->close();
 }
 
@@ -65,9 +63,8 @@ void addByTwoPoints(KvDbEntity* created, const std::function<bool(const KvGePoin
 
 void commandWallAdd() {
     auto* wall = new QelDbWall;
-    addByTwoPoints(wall, [wall](const KvGePoint3d& s, const KvGePoint3d& e) {
-        return wall->set(s, e, 0.24, 2.5) == Korv::eOk;
-    });
+    addByTwoPoints(
+        wall, [wall](const KvGePoint3d& s, const KvGePoint3d& e) { return wall->set(s, e, 0.24, 2.5) == Korv::eOk; });
 }
 
 // The drawing's member style "Standard", filed when the drawing has none: a member is drawn,
@@ -131,8 +128,8 @@ void commandSlabLike() {
     auto* slab = new T;
     addSlab(slab, [slab](const KvGePoint3d& a, const KvGePoint3d& b) {
         KvArray<KvGePoint2d> corners;
-        for (const KvGePoint2d& p : {KvGePoint2d(a.x, a.y), KvGePoint2d(b.x, a.y), KvGePoint2d(b.x, b.y),
-                                     KvGePoint2d(a.x, b.y)})
+        for (const KvGePoint2d& p :
+             {KvGePoint2d(a.x, a.y), KvGePoint2d(b.x, a.y), KvGePoint2d(b.x, b.y), KvGePoint2d(a.x, b.y)})
             corners.append(p);
         QelGeProfile outline;
         return outline.appendRing(QelGeRing(corners)) == Korv::eOk && slab->setOutline(outline) == Korv::eOk;
@@ -168,8 +165,7 @@ void commandRoofAdd() {
     const double y0 = std::min(first[1], second[1]), y1 = std::max(first[1], second[1]);
     QelRoofEdge edge;
     edge.slope = slope * 3.14159265358979323846 / 180.0;
-    if (roof->set({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::vector<QelRoofEdge>(4, edge), plate) !=
-        Korv::eOk) {
+    if (roof->set({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, std::vector<QelRoofEdge>(4, edge), plate) != Korv::eOk) {
         kvutPrintf(L"\nNo roof: the corners or the slope do not make one.");
         return;
     }

@@ -73,8 +73,7 @@ void commandDoorWinAssemblyAdd() {
     if (kvedGetPoint(nullptr, L"\nInsertion point: ", at) != RTNORM) return;
     QelDictWindowAssemblyStyle styles;
     KvDbObjectId styleId;
-    if (styles.openDictionary() != Korv::eOk ||
-        styles.getIdExact(settings.styleName.c_str(), styleId) != Korv::eOk) {
+    if (styles.openDictionary() != Korv::eOk || styles.getIdExact(settings.styleName.c_str(), styleId) != Korv::eOk) {
         kvutPrintf(L"\nThe style \"%s\" is not in the drawing.", settings.styleName.c_str());
         return;
     }
@@ -112,9 +111,8 @@ void commandDoorWinAssemblyAdd() {
 }
 
 const bool gAddRegistered = [] {
-    [[maybe_unused]] Korv::ErrorStatus es =
-        KvEdCommandStack::instance().addCommand(L"QEL_ARCH_UI", L"DoorWinAssemblyAdd", L"DoorWinAssemblyAdd",
-                                                KvEd::kModal, &commandDoorWinAssemblyAdd);
+    [[maybe_unused]] Korv::ErrorStatus es = KvEdCommandStack::instance().addCommand(
+        L"QEL_ARCH_UI", L"DoorWinAssemblyAdd", L"DoorWinAssemblyAdd", KvEd::kModal, &commandDoorWinAssemblyAdd);
     assert(es == Korv::eOk && "DoorWinAssemblyAdd is registered twice");
     return true;
 }();

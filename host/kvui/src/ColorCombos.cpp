@@ -63,7 +63,7 @@ int CKvUiColorComboBox::indexOfData(DWORD_PTR data) {
 void CKvUiColorComboBox::AddFixedItems() {
     for (int i = 1; i <= 7; ++i) {
         KvCmColor c;
-        (void)c.setColorIndex(static_cast<Korv::UInt16>(i));  // 1 to 7 are valid indexes
+        (void)c.setColorIndex(static_cast<Korv::UInt16>(i)); // 1 to 7 are valid indexes
         SetItemData(AddString(kvui::colorDisplayName(c).c_str()), static_cast<DWORD_PTR>(i));
     }
 }
@@ -99,14 +99,14 @@ void CKvUiColorComboBox::DrawItem(LPDRAWITEMSTRUCT dis) {
     GetLBText(static_cast<int>(dis->itemID), name);
     KvCmColor c;
     DWORD_PTR d = dis->itemData;
-    if (d != kOtherData) (void)c.setColorIndex(static_cast<Korv::UInt16>(indexOfData(d)));  // listed indexes are valid
+    if (d != kOtherData) (void)c.setColorIndex(static_cast<Korv::UInt16>(indexOfData(d))); // listed indexes are valid
     drawEntry(dis, name.GetString(), d == kOtherData ? nullptr : &c);
 }
 
 BOOL CKvUiColorComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (isSelChange(message, wParam) && GetCurSel() >= 0 && GetItemData(GetCurSel()) == kOtherData) {
         KvCmColor c;
-        (void)c.setColorIndex(7);  // the dialog starts on white
+        (void)c.setColorIndex(7); // the dialog starts on white
         if (chooseOther(GetParent(), c)) {
             int index = KvCmEntityColor::lookUpACI(c.red(), c.green(), c.blue());
             SetCurSel(AddColorToMRU(index));
@@ -138,7 +138,7 @@ KvCmColor CKvUiTrueColorComboBox::colorOfData(DWORD_PTR data) const {
 void CKvUiTrueColorComboBox::AddFixedItems() {
     for (int i = 1; i <= 7; ++i) {
         KvCmColor c;
-        (void)c.setColorIndex(static_cast<Korv::UInt16>(i));  // 1 to 7 are valid indexes
+        (void)c.setColorIndex(static_cast<Korv::UInt16>(i)); // 1 to 7 are valid indexes
         SetItemData(AddString(kvui::colorDisplayName(c).c_str()), dataOf(c));
     }
 }
@@ -175,11 +175,9 @@ void CKvUiTrueColorComboBox::DrawItem(LPDRAWITEMSTRUCT dis) {
 BOOL CKvUiTrueColorComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (isSelChange(message, wParam) && GetCurSel() >= 0 && GetItemData(GetCurSel()) == kOtherData) {
         KvCmColor c;
-        (void)c.setColorIndex(7);  // the dialog starts on white
-        if (chooseOther(GetParent(), c))
-            SetCurSel(AddColorToMRU(c));
-        else
-            SetCurSel(-1);
+        (void)c.setColorIndex(7); // the dialog starts on white
+        if (chooseOther(GetParent(), c)) SetCurSel(AddColorToMRU(c));
+        else SetCurSel(-1);
     }
     return CKvUiMRUComboBox::OnChildNotify(message, wParam, lParam, result);
 }

@@ -56,7 +56,7 @@ BOOL CWqUiOwnerDrawButton::LoadBitmaps(LPCWSTR up, LPCWSTR down, LPCWSTR focus, 
     // Under a scoped switch to a module's resources the bitmaps come from there.
     HINSTANCE res = QelResMgr::currentModule() ? nullptr : AfxGetResourceHandle();
     if (!up || !m_up.Attach(::LoadBitmapW(res, up))) return FALSE;
-    if (down) (void)m_down.Attach(::LoadBitmapW(res, down));  // the optional states fall back to up
+    if (down) (void)m_down.Attach(::LoadBitmapW(res, down)); // the optional states fall back to up
     if (focus) (void)m_focus.Attach(::LoadBitmapW(res, focus));
     if (disabled) (void)m_disabled.Attach(::LoadBitmapW(res, disabled));
     return TRUE;
@@ -121,7 +121,7 @@ void CWqUiBitmapButton::DrawItem(LPDRAWITEMSTRUCT dis) {
 // ---- combo boxes -----------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CWqUiComboBox, CComboBox)
-    ON_WM_MOUSEMOVE()
+ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
 void CWqUiComboBox::OnMouseMove(UINT, CPoint) {
@@ -163,7 +163,8 @@ BOOL CKvUiMRUComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
 }
 
 namespace {
-const int kLineWeights[] = {0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+const int kLineWeights[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                            53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
 }
 
 CString CKvUiLineWeightComboBox::lineWeightText(int lw) {
@@ -238,7 +239,7 @@ void CKvUiAngleComboBox::SetCurrentAngle(double radians) {
 // ---- numeric edits ------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CKvUiNumericEdit, CEdit)
-    ON_WM_CHAR()
+ON_WM_CHAR()
 END_MESSAGE_MAP()
 
 bool CKvUiNumericEdit::parse(const std::wstring& raw, int kind, double& value) {
@@ -280,12 +281,12 @@ void CKvUiNumericEdit::SetValue(double value) { SetWindowText(format(value, m_ki
 
 void CKvUiNumericEdit::OnChar(UINT ch, UINT, UINT) {
     auto c = static_cast<wchar_t>(ch);
-    bool allowed = std::iswdigit(c) || c == L'-' || c == L'+' || c < 0x20;  // control keys pass
+    bool allowed = std::iswdigit(c) || c == L'-' || c == L'+' || c < 0x20; // control keys pass
     if (m_kind != kInteger) {
         std::wstring dec = decimalSeparator();
         allowed = allowed || c == L'.' || c == L',' || (!dec.empty() && c == dec[0]) || c == L'e' || c == L'E';
     }
-    if (allowed) Default();  // a key that cannot belong to the number is dropped
+    if (allowed) Default(); // a key that cannot belong to the number is dropped
 }
 
 void DDX_KvLength(CDataExchange* dx, int id, CKvUiNumericEdit& edit, double& value) {

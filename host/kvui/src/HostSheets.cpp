@@ -52,9 +52,7 @@ std::vector<std::wstring>& styleCalls() {
     return *calls;
 }
 
-std::wstring handleText(KvDbObjectId id) {
-    return id.isNull() ? std::wstring(L"null") : L"h:" + id.handle().ascii();
-}
+std::wstring handleText(KvDbObjectId id) { return id.isNull() ? std::wstring(L"null") : L"h:" + id.handle().ascii(); }
 } // namespace
 
 INT_PTR StyleManager::editStyle(KvDbObjectId style, CWnd* parent) {
@@ -74,8 +72,8 @@ void StyleManager::clearCalls() { styleCalls().clear(); }
 
 namespace {
 const StyleManager::StyleKind* standardKind(int i) {
-    static const StyleManager::StyleKind kinds[] = {{L"Wandstile"}, {L"T\u00fcrstile"}, {L"Fensterstile"},
-                                                    {L"Fenstergruppenstile"}, {L"Bauteilstile"}};
+    static const StyleManager::StyleKind kinds[] = {
+        {L"Wandstile"}, {L"T\u00fcrstile"}, {L"Fensterstile"}, {L"Fenstergruppenstile"}, {L"Bauteilstile"}};
     return &kinds[i];
 }
 
@@ -147,7 +145,8 @@ std::wstring readText(HKEY key, const wchar_t* name) {
 
 bool AddWindowAssemblySettings::read(const std::wstring& profileKey, bool metric) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, dialogKey(profileKey).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, dialogKey(profileKey).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
     styleName = readText(key, L"StyleName");
     RegCloseKey(key);
     std::wstring unit = dialogKey(profileKey) + (metric ? L"\\UNIT_MM" : L"\\UNIT_IN");

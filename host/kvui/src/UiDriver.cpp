@@ -49,7 +49,7 @@ std::vector<INT_PTR> boxButtons(UINT style) {
     case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
     case MB_YESNO: return {IDYES, IDNO};
     case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
-    case 6: return {IDCANCEL, 10, 11};  // cancel, try again, continue
+    case 6: return {IDCANCEL, 10, 11}; // cancel, try again, continue
     default: return {IDOK};
     }
 }
@@ -122,7 +122,16 @@ UiDriver& UiDriver::instance() {
 }
 
 void UiDriver::expectDialog(const DialogKey& key, DialogHandler handler) {
-    Entry e{Entry::Dialog, key, {}, {}, std::move(handler), {}, {}, {}, {}, L"dialog " + key.module + L":" + std::to_wstring(key.id)};
+    Entry e{Entry::Dialog,
+            key,
+            {},
+            {},
+            std::move(handler),
+            {},
+            {},
+            {},
+            {},
+            L"dialog " + key.module + L":" + std::to_wstring(key.id)};
     mEntries->push_back(std::move(e));
 }
 
@@ -138,7 +147,8 @@ void UiDriver::expectDialogWithCaption(const std::wstring& caption, DialogHandle
 
 void UiDriver::expectMessageBox(int answer, const std::wstring& from) {
     expectMessageBox([answer](const MessageBoxRequest&) { return answer; });
-    mEntries->back().description = L"message box answered " + buttonName(answer) + (from.empty() ? L"" : L" (" + from + L")");
+    mEntries->back().description =
+        L"message box answered " + buttonName(answer) + (from.empty() ? L"" : L" (" + from + L")");
 }
 
 void UiDriver::expectMessageBox(MessageBoxHandler handler) {
@@ -269,7 +279,7 @@ kvwin::ModalAnswer UiDriver::answer(kvwin::ModalRequest& r) {
         return a;
     }
     Entry entry = std::move(*it);
-    mEntries->erase(it);  // taken before it runs: a handler may open nested dialogs
+    mEntries->erase(it); // taken before it runs: a handler may open nested dialogs
     kvwin::ModalAnswer a;
     a.outcome = kvwin::ModalOutcome::Answered;
     switch (entry.kind) {
@@ -284,11 +294,12 @@ kvwin::ModalAnswer UiDriver::answer(kvwin::ModalRequest& r) {
             if (std::find(buttons.begin(), buttons.end(), a.result) == buttons.end()) {
                 std::wstring names;
                 for (INT_PTR b : buttons) names += (names.empty() ? L"" : L", ") + buttonName(b);
-                return unanswered(r, L"it has no button " + buttonName(a.result) + L" (only " + names +
-                                         L") for the " + entry.description);
+                return unanswered(r, L"it has no button " + buttonName(a.result) + L" (only " + names + L") for the " +
+                                         entry.description);
             }
         }
-        kv::Transcript::instance().write(L"[ui] message box \"" + r.text + L"\" answered " + buttonName(a.result) + L"\n");
+        kv::Transcript::instance().write(L"[ui] message box \"" + r.text + L"\" answered " + buttonName(a.result) +
+                                         L"\n");
         return a;
     }
     case Entry::File: {
@@ -421,8 +432,8 @@ DialogDriver& DialogDriver::editCell(int id, POINT clientPoint, const std::wstri
     pump();
     HWND editor = ::GetFocus();
     if (editor == nullptr || editor == h || !::IsChild(h, editor)) {
-        fail(L"no in-place editor opened at " + std::to_wstring(clientPoint.x) + L"," +
-             std::to_wstring(clientPoint.y) + L" of control " + std::to_wstring(id));
+        fail(L"no in-place editor opened at " + std::to_wstring(clientPoint.x) + L"," + std::to_wstring(clientPoint.y) +
+             L" of control " + std::to_wstring(id));
         return *this;
     }
     ::SendMessageW(editor, EM_SETSEL, 0, -1);
@@ -473,7 +484,7 @@ DialogDriver& DialogDriver::select(int id, int index) {
     std::wstring cls = classOf(h);
     RECT r{};
     if (_wcsicmp(cls.c_str(), WC_COMBOBOXW) == 0) {
-        kvwin::postClick(h);  // drops the list down
+        kvwin::postClick(h); // drops the list down
         pump();
         HWND list = nullptr;
         for (HWND c = ::GetWindow(h, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
@@ -565,7 +576,7 @@ DialogDriver& DialogDriver::hover(int id) {
         c = centreOf(r);
         ::PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
         pump();
-        kvwin::advanceTime(500);  // the hover time passes
+        kvwin::advanceTime(500); // the hover time passes
     }
     return *this;
 }
@@ -595,8 +606,7 @@ DialogDriver& DialogDriver::leave() {
 bool DialogDriver::snapshot(const std::string& path) {
     std::string native = nativePath(path);
     kvwin::ImageStatus s = kvwin::savePng(kvwin::snapshot(mWindow), native);
-    if (s != kvwin::ImageStatus::Ok)
-        return fail(L"snapshot " + kv::fromUtf8(path) + L": " + kvwin::imageStatusText(s));
+    if (s != kvwin::ImageStatus::Ok) return fail(L"snapshot " + kv::fromUtf8(path) + L": " + kvwin::imageStatusText(s));
     kv::Transcript::instance().write(L"[ui] snapshot " + kv::fromUtf8(path) + L"\n");
     return true;
 }

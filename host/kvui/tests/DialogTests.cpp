@@ -73,7 +73,7 @@ private:
 };
 
 BEGIN_MESSAGE_MAP(DemoDialog, QelRmCDialog)
-    ON_BN_CLICKED(1002, OnChecked)
+ON_BN_CLICKED(1002, OnChecked)
 END_MESSAGE_MAP()
 
 class DialogTest : public testkit::UiFixture {
@@ -282,7 +282,7 @@ TEST_F(DialogTest, APageAddedAgainToAnOpenSheetShowsItsOwnTitle) {
         const HWND tabs = d.control(12320);
         const struct {
             Page* page;
-            const wchar_t* title;  // null: no use-title flag
+            const wchar_t* title; // null: no use-title flag
             std::vector<std::wstring> tabs;
         } steps[] = {
             {&p1, L"Wohnfl\u00e4chen", {L"Allgemein", L"Material", L"Wohnfl\u00e4chen"}},
@@ -365,9 +365,9 @@ TEST_F(DialogTest, ASaveOverAnExistingFileAsksBeforeReplacing) {
     const struct {
         BOOL open;
         DWORD flags;
-        std::vector<std::wstring> answers;  // the file dialog's answers in turn
-        std::vector<int> boxes;             // the replace question's answers in turn
-        std::wstring chosen;                // empty: cancelled
+        std::vector<std::wstring> answers; // the file dialog's answers in turn
+        std::vector<int> boxes;            // the replace question's answers in turn
+        std::wstring chosen;               // empty: cancelled
     } cases[] = {
         {FALSE, OFN_OVERWRITEPROMPT, {existing}, {IDYES}, existing},
         {FALSE, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, {existing, fresh}, {IDNO}, fresh},
@@ -460,7 +460,8 @@ TEST_F(DialogTest, HandlersMatchByWindowClassAndByCaption) {
 }
 
 TEST_F(DialogTest, CheckClicksOnlyWhenTheStateDiffersAndBoxesWithoutHandlerFail) {
-    ui().expectDialog({L"KvUiDemo", 100}, [](kvui::DialogDriver& d) { d.check(1002, true).check(1002, true).check(1002, false).ok(); });
+    ui().expectDialog({L"KvUiDemo", 100},
+                      [](kvui::DialogDriver& d) { d.check(1002, true).check(1002, true).check(1002, false).ok(); });
     DemoDialog dlg;
     ASSERT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(std::count(dlg.log.begin(), dlg.log.end(), std::wstring(L"BN_CLICKED")), 2);
@@ -524,7 +525,7 @@ TEST_F(DialogTest, AGridCellIsTypedOverThroughTheEditorTheClickOpens) {
                                     reinterpret_cast<HMENU>(1099), nullptr, nullptr),
                   nullptr);
         d.editCell(1099, POINT{50, 30}, L"1.18");
-        d.editCell(1099, POINT{50, 50}, L"9");  // below the cells: no editor opens
+        d.editCell(1099, POINT{50, 50}, L"9"); // below the cells: no editor opens
         d.cancel();
     });
     DemoDialog dlg;
@@ -533,8 +534,7 @@ TEST_F(DialogTest, AGridCellIsTypedOverThroughTheEditorTheClickOpens) {
     EXPECT_EQ(gridCells[0], L"1.10");
     const std::vector<std::wstring> f = takeUiFailures();
     ASSERT_EQ(f.size(), 1u);
-    EXPECT_NE(f[0].find(L"no in-place editor opened at 50,50 of control 1099"), std::wstring::npos)
-        << kv::toUtf8(f[0]);
+    EXPECT_NE(f[0].find(L"no in-place editor opened at 50,50 of control 1099"), std::wstring::npos) << kv::toUtf8(f[0]);
     ::UnregisterClassW(L"KvTestCellGrid", nullptr);
 }
 

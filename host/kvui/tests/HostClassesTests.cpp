@@ -87,9 +87,9 @@ TEST_F(HostClassesTest, NumericEditKindsReadAndDropKeys) {
         bool ok;
         double value;
     };
-    const Case cases[] = {{L"12", 8, true, 12},       {L"12,5", 8, false, 0},      {L"12,5", 2, true, 12.5},
-                          {L"0.365", 4, true, 0.365}, {L"-3e2", 2, true, -300},    {L"drei", 2, false, 0},
-                          {L"", 4, false, 0},         {L" 7 ", 8, true, 7},        {L"0,065", 1, true, 0.065},
+    const Case cases[] = {{L"12", 8, true, 12},       {L"12,5", 8, false, 0},   {L"12,5", 2, true, 12.5},
+                          {L"0.365", 4, true, 0.365}, {L"-3e2", 2, true, -300}, {L"drei", 2, false, 0},
+                          {L"", 4, false, 0},         {L" 7 ", 8, true, 7},     {L"0,065", 1, true, 0.065},
                           {L"65", 1, true, 65},       {L"lang", 1, false, 0}};
     for (const Case& c : cases) {
         double v = 0;
@@ -144,8 +144,9 @@ TEST_F(HostClassesTest, StyleManagerRecordsItsCallsAndAddWindowAssemblySettingsR
     EXPECT_FALSE(s.read(profile, true));
     ASSERT_TRUE(kvui::AddWindowAssemblySettings::createKeys(profile));
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (kvui::AddWindowAssemblySettings::dialogKey(profile) + L"\\UNIT_MM").c_str(),
-                            0, KEY_ALL_ACCESS, &key),
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER,
+                            (kvui::AddWindowAssemblySettings::dialogKey(profile) + L"\\UNIT_MM").c_str(), 0,
+                            KEY_ALL_ACCESS, &key),
               ERROR_SUCCESS);
     const wchar_t height[] = L"1260";
     RegSetValueExW(key, L"Height", 0, REG_SZ, reinterpret_cast<const BYTE*>(height), sizeof(height));
@@ -182,7 +183,8 @@ TEST_F(HostClassesTest, ColourCombosListIndexesAndTrueColoursAndAskForOthers) {
     ui().expectDialog({L"KvUiHost", 301}, [&](kvui::DialogDriver& d) {
         ASSERT_TRUE(indexes.SubclassWindow(d.control(3101)));
         ASSERT_TRUE(colours.SubclassWindow(d.control(3102)));
-        for (CKvUiMRUComboBox* c : {static_cast<CKvUiMRUComboBox*>(&indexes), static_cast<CKvUiMRUComboBox*>(&colours)}) {
+        for (CKvUiMRUComboBox* c :
+             {static_cast<CKvUiMRUComboBox*>(&indexes), static_cast<CKvUiMRUComboBox*>(&colours)}) {
             c->SetUseByLayer(true);
             c->SetUseByBlock(true);
             c->SetUseOther(true);

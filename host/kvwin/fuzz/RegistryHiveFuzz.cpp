@@ -6,7 +6,8 @@
 // Build and run (clang), with the fuzz tree of kvdbDwgReaderFuzz
 // (host/kvdb/fuzz/DwgReaderFuzz.cpp):
 //   ninja -C build-fuzz kvwinRegistryHiveFuzz
-//   build-fuzz/product/Bin/kvwinRegistryHiveFuzz -max_total_time=600 -rss_limit_mb=2048 CORPUS_DIR host/kvwin/fuzz/seeds
+//   build-fuzz/product/Bin/kvwinRegistryHiveFuzz -max_total_time=600 -rss_limit_mb=2048 CORPUS_DIR
+//   host/kvwin/fuzz/seeds
 // The seeds are hives as the registry writes them (every value type, escapes,
 // nested keys). The registry reports each malformed hive on stderr.
 #include <cstdio>
@@ -35,7 +36,8 @@ void dump(HKEY key, std::wstring& out, int depth) {
         DWORD got = bytes;
         if (RegQueryValueExW(key, name, nullptr, &type, data.data(), &got) != ERROR_SUCCESS) __builtin_trap();
         out += std::wstring(name, nameLen) + L"=" + std::to_wstring(type) + L":";
-        for (DWORD b = 0; b < got; ++b) out += static_cast<wchar_t>(L'a' + (data[b] & 15)), out += static_cast<wchar_t>(L'a' + (data[b] >> 4));
+        for (DWORD b = 0; b < got; ++b)
+            out += static_cast<wchar_t>(L'a' + (data[b] & 15)), out += static_cast<wchar_t>(L'a' + (data[b] >> 4));
         out += L"\n";
     }
     for (DWORD i = 0;; ++i) {
@@ -67,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
     kvwin::registrySetFolder(folder().path());
     const std::wstring before = dumpHive();
-    if (!kvwin::registryLastProblem().empty()) return 0;  // set aside as malformed
+    if (!kvwin::registryLastProblem().empty()) return 0; // set aside as malformed
     // A change writes the whole hive back; read afresh, it holds what it held.
     HKEY probe = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, L"FuzzProbe", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &probe, nullptr) !=

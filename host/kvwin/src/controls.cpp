@@ -18,8 +18,8 @@ constexpr int kItemHeight = 16;   // list box, combo list, list view and tree ro
 constexpr int kHeaderHeight = 20; // list-view column header
 constexpr int kTabHeight = 20;
 constexpr int kTreeIndent = 19;
-constexpr int kComboField = 21;   // height of a combo box's field
-constexpr int kHorzLine = 8;      // a line of a horizontal scroll: a character of the text font
+constexpr int kComboField = 21; // height of a combo box's field
+constexpr int kHorzLine = 8;    // a line of a horizontal scroll: a character of the text font
 
 template <typename T>
 T* stateOf(HWND hwnd) {
@@ -154,9 +154,7 @@ LRESULT buttonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_CHAR: return 0;
-    case WM_KILLFOCUS:
-        s->pushed = s->spaceDown = false;
-        return 0;
+    case WM_KILLFOCUS: s->pushed = s->spaceDown = false; return 0;
     case BM_GETCHECK: return s->check;
     case BM_SETCHECK:
         s->check = static_cast<UINT>(wParam) & 3;
@@ -193,8 +191,8 @@ struct EditState : ControlState {
     int selStart = 0, selEnd = 0;
     bool modified = false;
     int limit = 30000;
-    int top = 0;   // a multi-line edit's first shown line
-    int left = 0;  // and the pixels scrolled away to the left
+    int top = 0;  // a multi-line edit's first shown line
+    int left = 0; // and the pixels scrolled away to the left
 };
 
 // A multi-line edit breaks its lines at words to its width unless it scrolls sideways.
@@ -342,8 +340,14 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (s->selStart == s->selEnd && s->selEnd < len) ++s->selEnd;
             if (s->selStart != s->selEnd) editReplace(hwnd, L"", true);
             return 0;
-        case VK_LEFT: s->selStart = s->selEnd = std::max(0, std::min(s->selStart, s->selEnd) - (s->selStart == s->selEnd ? 1 : 0)); return 0;
-        case VK_RIGHT: s->selStart = s->selEnd = std::min(len, std::max(s->selStart, s->selEnd) + (s->selStart == s->selEnd ? 1 : 0)); return 0;
+        case VK_LEFT:
+            s->selStart = s->selEnd =
+                std::max(0, std::min(s->selStart, s->selEnd) - (s->selStart == s->selEnd ? 1 : 0));
+            return 0;
+        case VK_RIGHT:
+            s->selStart = s->selEnd =
+                std::min(len, std::max(s->selStart, s->selEnd) + (s->selStart == s->selEnd ? 1 : 0));
+            return 0;
         case VK_HOME: s->selStart = s->selEnd = 0; return 0;
         case VK_END: s->selStart = s->selEnd = len; return 0;
         default: return 0;
@@ -356,12 +360,16 @@ LRESULT editProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         int h = fontHeightOf(hwnd);
         int pos = 0;
         while (pos < len && kvwin::textWidth(w->text.substr(0, static_cast<size_t>(pos) + 1), h) -
-                                    kvwin::textWidth(w->text.substr(0, 1), h) / 2 <= x)
+                                    kvwin::textWidth(w->text.substr(0, 1), h) / 2 <=
+                                x)
             ++pos;
         s->selStart = s->selEnd = pos;
         return 0;
     }
-    case WM_LBUTTONDBLCLK: s->selStart = 0; s->selEnd = len; return 0;
+    case WM_LBUTTONDBLCLK:
+        s->selStart = 0;
+        s->selEnd = len;
+        return 0;
     case WM_SETFOCUS:
         w->needsPaint = true;
         notifyParent(hwnd, EN_SETFOCUS);
@@ -463,9 +471,7 @@ LRESULT editWithBars(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT:
     case WM_VSCROLL:
     case WM_HSCROLL:
-    case WM_MOUSEWHEEL:
-        editFit(hwnd);
-        break;
+    case WM_MOUSEWHEEL: editFit(hwnd); break;
     default: break;
     }
     return answer;
@@ -478,7 +484,7 @@ LRESULT staticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!w) return 0;
     switch (msg) {
     case WM_GETDLGCODE: return DLGC_STATIC;
-    case WM_NCHITTEST: return (w->style & SS_NOTIFY) ? HTCLIENT : -1;  // HTTRANSPARENT
+    case WM_NCHITTEST: return (w->style & SS_NOTIFY) ? HTCLIENT : -1; // HTTRANSPARENT
     case WM_LBUTTONDOWN:
         if (w->style & SS_NOTIFY) notifyParent(hwnd, STN_CLICKED);
         return 0;
@@ -547,7 +553,8 @@ public:
         mBlocks.clear();
         mCount = mHintBlock = mHintStart = 0;
     }
-    template <class F> void forEach(F&& f) {
+    template <class F>
+    void forEach(F&& f) {
         for (std::vector<ListItem>& block : mBlocks)
             for (ListItem& item : block) f(item);
     }
@@ -574,14 +581,14 @@ struct ListState : ControlState {
     int cur = -1;
     int top = 0;
     int anchor = -1;
-    HWND combo = nullptr;  // the owning combo box of a "ComboLBox"
-    int horizontalExtent = 0;  // the width its horizontal scroll bar scrolls over (pixels)
-    int pressed = -1;      // the item a button press in a "ComboLBox" chose
-    int left = 0;          // the pixels scrolled away to the left
-    DWORD bars = 0;        // the scroll bars it is to have when needed: made with or shown by ShowScrollBar
-    DWORD fitted = 0;      // the bars the last fit left shown
+    HWND combo = nullptr;     // the owning combo box of a "ComboLBox"
+    int horizontalExtent = 0; // the width its horizontal scroll bar scrolls over (pixels)
+    int pressed = -1;         // the item a button press in a "ComboLBox" chose
+    int left = 0;             // the pixels scrolled away to the left
+    DWORD bars = 0;           // the scroll bars it is to have when needed: made with or shown by ShowScrollBar
+    DWORD fitted = 0;         // the bars the last fit left shown
     bool barsKnown = false;
-    bool fitting = false;  // its bars are being fitted (the fit's own WM_SIZE asks for nothing)
+    bool fitting = false; // its bars are being fitted (the fit's own WM_SIZE asks for nothing)
 };
 
 int listRows(HWND hwnd) {
@@ -713,7 +720,13 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         else if (s->cur > static_cast<int>(wParam)) --s->cur;
         w->needsPaint = true;
         return n - 1;
-    case LB_RESETCONTENT: s->items.clear(); s->cur = -1; s->top = 0; s->left = 0; w->needsPaint = true; return 0;
+    case LB_RESETCONTENT:
+        s->items.clear();
+        s->cur = -1;
+        s->top = 0;
+        s->left = 0;
+        w->needsPaint = true;
+        return 0;
     case LB_GETCOUNT: return n;
     case LB_SETCURSEL:
         if (static_cast<int>(wParam) >= n) {
@@ -721,7 +734,7 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return LB_ERR;
         }
         listSelect(hwnd, static_cast<int>(static_cast<intptr_t>(wParam)), false);
-        s->top = rowIntoView(s->top, s->cur, listRows(hwnd));  // the selection is scrolled into view
+        s->top = rowIntoView(s->top, s->cur, listRows(hwnd)); // the selection is scrolled into view
         return s->cur;
     case LB_GETCURSEL: return s->cur;
     case LB_GETTEXT: {
@@ -848,9 +861,7 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS: listNotify(hwnd, LBN_KILLFOCUS); return 0;
     case WM_VSCROLL:
     case WM_HSCROLL:
-    case WM_MOUSEWHEEL:
-        scrollRowsBy(hwnd, w, *s, msg, wParam, [&] { return listRows(hwnd); });
-        return 0;
+    case WM_MOUSEWHEEL: scrollRowsBy(hwnd, w, *s, msg, wParam, [&] { return listRows(hwnd); }); return 0;
     default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }
@@ -961,9 +972,8 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                           (listBars & static_cast<DWORD>(WS_VSCROLL)) |
                           ((w->style & CBS_DISABLENOSCROLL) ? static_cast<DWORD>(LBS_DISABLENOSCROLL) : 0u);
         if (comboType(hwnd) == CBS_SIMPLE) listStyle |= WS_VISIBLE;
-        s->list = CreateWindowExW(0, WC_COMBOLBOXW, L"", listStyle, 0, c.bottom, c.right,
-                                  listHeight, hwnd, reinterpret_cast<HMENU>(static_cast<intptr_t>(1000)),
-                                  inst, nullptr);
+        s->list = CreateWindowExW(0, WC_COMBOLBOXW, L"", listStyle, 0, c.bottom, c.right, listHeight, hwnd,
+                                  reinterpret_cast<HMENU>(static_cast<intptr_t>(1000)), inst, nullptr);
         // A dropped list lies over the dialog below its field, as a pop-up.
         if (Window* list = win(s->list); list && comboType(hwnd) != CBS_SIMPLE) list->floating = true;
         return 0;
@@ -1067,14 +1077,14 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         w->rect.bottom = w->rect.top + kComboField;
         RECT list{};
         GetWindowRect(s->list, &list);
-        SetWindowPos(s->list, nullptr, 0, 0, list.right - list.left, std::max(height - kComboField, 2 * kItemHeight + 2),
-                     SWP_NOMOVE | SWP_NOZORDER);
+        SetWindowPos(s->list, nullptr, 0, 0, list.right - list.left,
+                     std::max(height - kComboField, 2 * kItemHeight + 2), SWP_NOMOVE | SWP_NOZORDER);
         return 0;
     }
     case CB_SHOWDROPDOWN: comboShowList(hwnd, wParam != 0); return TRUE;
     case CB_GETDROPPEDSTATE: return s->dropped ? TRUE : FALSE;
     case CB_GETITEMHEIGHT: return kItemHeight;
-    case CB_SETITEMHEIGHT: return 0;  // accepted; rows and field keep their fixed heights
+    case CB_SETITEMHEIGHT: return 0; // accepted; rows and field keep their fixed heights
     case CB_GETDROPPEDWIDTH: return std::max<LRESULT>(s->droppedWidth, w->rect.right - w->rect.left);
     case CB_SETDROPPEDWIDTH: {
         if (static_cast<int>(wParam) < 0) return CB_ERR;
@@ -1092,7 +1102,8 @@ LRESULT comboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         GetClientRect(hwnd, &c);
         info->rcButton = RECT{c.right > 17 ? c.right - 17 : 0, 0, c.right, c.bottom};
         info->rcItem = RECT{0, 0, info->rcButton.left, c.bottom};
-        info->stateButton = comboType(hwnd) == CBS_SIMPLE ? STATE_SYSTEM_INVISIBLE : (s->dropped ? STATE_SYSTEM_PRESSED : 0);
+        info->stateButton =
+            comboType(hwnd) == CBS_SIMPLE ? STATE_SYSTEM_INVISIBLE : (s->dropped ? STATE_SYSTEM_PRESSED : 0);
         info->hwndCombo = hwnd;
         info->hwndItem = s->edit;
         info->hwndList = s->list;
@@ -1126,7 +1137,7 @@ struct ListViewState : ControlState {
     std::vector<LvItem> items;
     DWORD exStyle = 0;
     int top = 0;
-    int left = 0;  // the pixels scrolled away to the left
+    int left = 0; // the pixels scrolled away to the left
 };
 
 int lvHeader(HWND hwnd) {
@@ -1182,7 +1193,7 @@ bool lvSetState(HWND hwnd, int i, UINT state, UINT mask) {
     return true;
 }
 
-constexpr int kCheckBox = 16;  // width of the check-box column of list views and trees
+constexpr int kCheckBox = 16; // width of the check-box column of list views and trees
 
 // State image 1 is unchecked, 2 checked (LVS_EX_CHECKBOXES, TVS_CHECKBOXES).
 UINT toggledCheck(UINT state) { return (state & 0xF000u) == 0x2000u ? 0x1000u : 0x2000u; }
@@ -1280,7 +1291,9 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (it->mask & LVIF_STATE) return lvSetState(hwnd, it->iItem, it->state, it->stateMask) ? TRUE : FALSE;
         } else {
             if (it->mask & LVIF_TEXT)
-                copyOut(static_cast<size_t>(it->iSubItem) < item.texts.size() ? item.texts[static_cast<size_t>(it->iSubItem)] : L"",
+                copyOut(static_cast<size_t>(it->iSubItem) < item.texts.size()
+                            ? item.texts[static_cast<size_t>(it->iSubItem)]
+                            : L"",
                         it->pszText, it->cchTextMax);
             if (it->mask & LVIF_PARAM) it->lParam = item.param;
             if (it->mask & LVIF_IMAGE) it->iImage = item.image;
@@ -1294,14 +1307,17 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!it || !valid(wParam) || it->iSubItem < 0) return msg == LVM_GETITEMTEXTW ? 0 : FALSE;
         LvItem& item = s->items[wParam];
         if (msg == LVM_SETITEMTEXTW) {
-            if (item.texts.size() <= static_cast<size_t>(it->iSubItem)) item.texts.resize(static_cast<size_t>(it->iSubItem) + 1);
+            if (item.texts.size() <= static_cast<size_t>(it->iSubItem))
+                item.texts.resize(static_cast<size_t>(it->iSubItem) + 1);
             item.texts[static_cast<size_t>(it->iSubItem)] = it->pszText ? it->pszText : L"";
             w->needsPaint = true;
             return TRUE;
         }
-        std::wstring t = static_cast<size_t>(it->iSubItem) < item.texts.size() ? item.texts[static_cast<size_t>(it->iSubItem)] : L"";
+        std::wstring t =
+            static_cast<size_t>(it->iSubItem) < item.texts.size() ? item.texts[static_cast<size_t>(it->iSubItem)] : L"";
         copyOut(t, it->pszText, it->cchTextMax);
-        return static_cast<LRESULT>(std::min<size_t>(t.size(), it->cchTextMax > 0 ? static_cast<size_t>(it->cchTextMax - 1) : 0));
+        return static_cast<LRESULT>(
+            std::min<size_t>(t.size(), it->cchTextMax > 0 ? static_cast<size_t>(it->cchTextMax - 1) : 0));
     }
     case LVM_DELETEITEM: {
         if (!valid(wParam)) return FALSE;
@@ -1315,7 +1331,11 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         w->needsPaint = true;
         return TRUE;
     }
-    case LVM_DELETEALLITEMS: s->items.clear(); s->top = 0; w->needsPaint = true; return TRUE;
+    case LVM_DELETEALLITEMS:
+        s->items.clear();
+        s->top = 0;
+        w->needsPaint = true;
+        return TRUE;
     case LVM_GETITEMCOUNT: return n;
     case LVM_SETITEMCOUNT: return TRUE;
     case LVM_GETNEXTITEM: {
@@ -1375,7 +1395,7 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LVM_ENSUREVISIBLE: {
         if (!valid(wParam)) return FALSE;
-        lvFit(hwnd);  // the rows that fit with the bars the items need
+        lvFit(hwnd); // the rows that fit with the bars the items need
         if ((s = stateOf<ListViewState>(hwnd)) == nullptr) return FALSE;
         s->top = rowIntoView(s->top, static_cast<int>(wParam), lvRows(hwnd));
         w->needsPaint = true;
@@ -1432,9 +1452,7 @@ LRESULT listViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_VSCROLL:
     case WM_HSCROLL:
-    case WM_MOUSEWHEEL:
-        scrollRowsBy(hwnd, w, *s, msg, wParam, [&] { return lvRows(hwnd); });
-        return 0;
+    case WM_MOUSEWHEEL: scrollRowsBy(hwnd, w, *s, msg, wParam, [&] { return lvRows(hwnd); }); return 0;
     default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }
@@ -1480,9 +1498,9 @@ struct TreeState : ControlState {
     uintptr_t next = 0x100;
     uintptr_t caret = 0;
     int top = 0;
-    int left = 0;                      // the pixels scrolled away to the left
-    HIMAGELIST images = nullptr;       // TVSIL_NORMAL: an icon before each text
-    HIMAGELIST stateImages = nullptr;  // TVSIL_STATE: drawn for a state image index above 0
+    int left = 0;                     // the pixels scrolled away to the left
+    HIMAGELIST images = nullptr;      // TVSIL_NORMAL: an icon before each text
+    HIMAGELIST stateImages = nullptr; // TVSIL_STATE: drawn for a state image index above 0
 };
 
 uintptr_t key(HTREEITEM h) { return reinterpret_cast<uintptr_t>(h); }
@@ -1606,8 +1624,9 @@ void treeFit(HWND hwnd) {
                           std::vector<std::pair<uintptr_t, int>> rows;
                           visibleRows(*now, now->roots, 0, rows);
                           for (const auto& [k, depth] : rows)
-                              widest = std::max(widest, treeIndentOf(hwnd, depth) + 2 +
-                                                            kvwin::textWidth(now->nodes[k].text, fontHeightOf(hwnd)) + 4);
+                              widest =
+                                  std::max(widest, treeIndentOf(hwnd, depth) + 2 +
+                                                       kvwin::textWidth(now->nodes[k].text, fontHeightOf(hwnd)) + 4);
                           count = static_cast<int>(rows.size());
                       }
                       v.range = count;
@@ -1656,9 +1675,8 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (ins->hInsertAfter == TVI_FIRST) {
             sib.insert(sib.begin(), k);
         } else if (ins->hInsertAfter == TVI_SORT) {
-            auto pos = std::find_if(sib.begin(), sib.end(), [&](uintptr_t o) {
-                return lowerOf(s->nodes[o].text) > lowerOf(n.text);
-            });
+            auto pos = std::find_if(sib.begin(), sib.end(),
+                                    [&](uintptr_t o) { return lowerOf(s->nodes[o].text) > lowerOf(n.text); });
             sib.insert(pos, k);
         } else if (ins->hInsertAfter == TVI_LAST || !ins->hInsertAfter) {
             sib.push_back(k);
@@ -1717,7 +1735,8 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (wParam != TVGN_CARET) return FALSE;
         if (lParam && !s->nodes.count(key(reinterpret_cast<HTREEITEM>(lParam)))) return FALSE;
         return treeSelect(hwnd, key(reinterpret_cast<HTREEITEM>(lParam)), TVC_UNKNOWN) ? TRUE : FALSE;
-    case TVM_EXPAND: return treeExpand(hwnd, key(reinterpret_cast<HTREEITEM>(lParam)), static_cast<UINT>(wParam) & 3) ? TRUE : FALSE;
+    case TVM_EXPAND:
+        return treeExpand(hwnd, key(reinterpret_cast<HTREEITEM>(lParam)), static_cast<UINT>(wParam) & 3) ? TRUE : FALSE;
     case TVM_GETITEMW:
     case TVM_SETITEMW: {
         auto* it = reinterpret_cast<TVITEMW*>(lParam);
@@ -1758,7 +1777,7 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TVM_GETITEMRECT: {
         if (!lParam) return FALSE;
         auto* r = reinterpret_cast<RECT*>(lParam);
-        HTREEITEM asked = nullptr;  // the caller put the item in the rectangle's first bytes
+        HTREEITEM asked = nullptr; // the caller put the item in the rectangle's first bytes
         std::memcpy(&asked, r, sizeof asked);
         uintptr_t k = key(asked);
         std::vector<std::pair<uintptr_t, int>> rows;
@@ -1808,8 +1827,7 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (msg == WM_LBUTTONDOWN && h.hItem && (win(hwnd)->style & TVS_CHECKBOXES)) {
             // A click left of the text toggles the item's check box.
             RECT tr{};
-            if (TreeView_GetItemRect(hwnd, h.hItem, &tr, TRUE) && h.pt.x < tr.left &&
-                h.pt.x >= tr.left - kCheckBox) {
+            if (TreeView_GetItemRect(hwnd, h.hItem, &tr, TRUE) && h.pt.x < tr.left && h.pt.x >= tr.left - kCheckBox) {
                 TreeNode& node = stateOf<TreeState>(hwnd)->nodes[key(h.hItem)];
                 node.state = (node.state & ~static_cast<UINT>(TVIS_STATEIMAGEMASK)) | toggledCheck(node.state);
                 win(hwnd)->needsPaint = true;
@@ -1843,21 +1861,16 @@ LRESULT treeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (rows[i].first == s->caret) cur = static_cast<int>(i);
         if (wParam == VK_DOWN && cur + 1 < static_cast<int>(rows.size()))
             treeSelect(hwnd, rows[static_cast<size_t>(cur + 1)].first, TVC_BYKEYBOARD);
-        else if (wParam == VK_UP && cur > 0)
-            treeSelect(hwnd, rows[static_cast<size_t>(cur - 1)].first, TVC_BYKEYBOARD);
-        else if (wParam == VK_RIGHT && s->caret)
-            treeExpand(hwnd, s->caret, TVE_EXPAND);
-        else if (wParam == VK_LEFT && s->caret)
-            treeExpand(hwnd, s->caret, TVE_COLLAPSE);
+        else if (wParam == VK_UP && cur > 0) treeSelect(hwnd, rows[static_cast<size_t>(cur - 1)].first, TVC_BYKEYBOARD);
+        else if (wParam == VK_RIGHT && s->caret) treeExpand(hwnd, s->caret, TVE_EXPAND);
+        else if (wParam == VK_LEFT && s->caret) treeExpand(hwnd, s->caret, TVE_COLLAPSE);
         if ((s = stateOf<TreeState>(hwnd)) != nullptr && s->caret)
             s->top = rowIntoView(s->top, treeRowOf(*s, s->caret), treeRows(hwnd));
         return 0;
     }
     case WM_VSCROLL:
     case WM_HSCROLL:
-    case WM_MOUSEWHEEL:
-        scrollRowsBy(hwnd, w, *s, msg, wParam, [&] { return treeRows(hwnd); });
-        return 0;
+    case WM_MOUSEWHEEL: scrollRowsBy(hwnd, w, *s, msg, wParam, [&] { return treeRows(hwnd); }); return 0;
     default: return controlDefaultProc(hwnd, msg, wParam, lParam);
     }
 }
@@ -1871,7 +1884,8 @@ LRESULT treeWithBars(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         auto* s = stateOf<TreeState>(hwnd);
         if (!answer || !s) break;
         bool shown = true;
-        for (uintptr_t p = s->nodes[key(reinterpret_cast<HTREEITEM>(answer))].parent; p && shown; p = s->nodes[p].parent)
+        for (uintptr_t p = s->nodes[key(reinterpret_cast<HTREEITEM>(answer))].parent; p && shown;
+             p = s->nodes[p].parent)
             shown = (s->nodes[p].state & TVIS_EXPANDED) != 0;
         if (shown) treeFit(hwnd);
         break;
@@ -1921,7 +1935,7 @@ struct TabItem {
 struct TabState : ControlState {
     std::vector<TabItem> items;
     int cur = -1;
-    int first = 0;  // the leftmost tab shown while the strip is scrolled
+    int first = 0; // the leftmost tab shown while the strip is scrolled
 };
 
 // Tabs that do not fit the strip: it scrolls, and two arrow buttons (each as wide as a
@@ -2030,7 +2044,11 @@ LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (s->cur >= static_cast<int>(s->items.size())) s->cur = static_cast<int>(s->items.size()) - 1;
         w->needsPaint = true;
         return TRUE;
-    case TCM_DELETEALLITEMS: s->items.clear(); s->cur = -1; s->first = 0; return TRUE;
+    case TCM_DELETEALLITEMS:
+        s->items.clear();
+        s->cur = -1;
+        s->first = 0;
+        return TRUE;
     case TCM_GETITEMCOUNT: return n;
     case TCM_GETCURSEL:
     case TCM_GETCURFOCUS: return s->cur;
@@ -2090,7 +2108,7 @@ LRESULT tabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (hit == s->cur) return 0;
         NMHDR nm{};
         nm.code = TCN_SELCHANGING;
-        if (notifyParent(hwnd, nm)) return 0;  // vetoed
+        if (notifyParent(hwnd, nm)) return 0; // vetoed
         if ((s = stateOf<TabState>(hwnd)) == nullptr) return 0;
         s->cur = hit;
         tabEnsureVisible(hwnd, hit);
@@ -2146,7 +2164,11 @@ LRESULT progressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case PBM_GETRANGE: return wParam ? s->lo : s->hi;
     case PBM_SETPOS: s->pos = std::clamp(static_cast<int>(wParam), s->lo, s->hi); break;
     case PBM_DELTAPOS: s->pos = std::clamp(s->pos + static_cast<int>(wParam), s->lo, s->hi); break;
-    case PBM_SETSTEP: { int o = s->step; s->step = static_cast<int>(wParam); return o; }
+    case PBM_SETSTEP: {
+        int o = s->step;
+        s->step = static_cast<int>(wParam);
+        return o;
+    }
     case PBM_STEPIT: s->pos = s->pos + s->step > s->hi ? s->lo + (s->pos + s->step - s->hi) : s->pos + s->step; break;
     case PBM_GETPOS: return s->pos;
     default: return controlDefaultProc(hwnd, msg, wParam, lParam);
@@ -2163,19 +2185,42 @@ LRESULT trackbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND parent = w->parent;
     auto scrollParent = [&](int code) {
         RangeState* now = stateOf<RangeState>(hwnd);
-        if (now) SendMessageW(parent, vert ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, now->pos), reinterpret_cast<LPARAM>(hwnd));
+        if (now)
+            SendMessageW(parent, vert ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, now->pos),
+                         reinterpret_cast<LPARAM>(hwnd));
     };
     switch (msg) {
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case TBM_GETPOS: return s->pos;
     case TBM_GETRANGEMIN: return s->lo;
     case TBM_GETRANGEMAX: return s->hi;
-    case TBM_SETPOS: s->pos = std::clamp(static_cast<int>(lParam), s->lo, s->hi); w->needsPaint = true; return 0;
-    case TBM_SETRANGE: s->lo = static_cast<SHORT>(LOWORD(lParam)); s->hi = static_cast<SHORT>(HIWORD(lParam)); s->pos = std::clamp(s->pos, s->lo, s->hi); return 0;
-    case TBM_SETRANGEMIN: s->lo = static_cast<int>(lParam); s->pos = std::max(s->pos, s->lo); return 0;
-    case TBM_SETRANGEMAX: s->hi = static_cast<int>(lParam); s->pos = std::min(s->pos, s->hi); return 0;
-    case TBM_SETPAGESIZE: { int o = s->page; s->page = static_cast<int>(lParam); return o; }
-    case TBM_SETLINESIZE: { int o = s->line; s->line = static_cast<int>(lParam); return o; }
+    case TBM_SETPOS:
+        s->pos = std::clamp(static_cast<int>(lParam), s->lo, s->hi);
+        w->needsPaint = true;
+        return 0;
+    case TBM_SETRANGE:
+        s->lo = static_cast<SHORT>(LOWORD(lParam));
+        s->hi = static_cast<SHORT>(HIWORD(lParam));
+        s->pos = std::clamp(s->pos, s->lo, s->hi);
+        return 0;
+    case TBM_SETRANGEMIN:
+        s->lo = static_cast<int>(lParam);
+        s->pos = std::max(s->pos, s->lo);
+        return 0;
+    case TBM_SETRANGEMAX:
+        s->hi = static_cast<int>(lParam);
+        s->pos = std::min(s->pos, s->hi);
+        return 0;
+    case TBM_SETPAGESIZE: {
+        int o = s->page;
+        s->page = static_cast<int>(lParam);
+        return o;
+    }
+    case TBM_SETLINESIZE: {
+        int o = s->line;
+        s->line = static_cast<int>(lParam);
+        return o;
+    }
     case TBM_SETTICFREQ: return 0;
     case WM_KEYDOWN: {
         int old = s->pos;
@@ -2214,7 +2259,7 @@ void updownStep(HWND hwnd, int delta) {
     nm.hdr.code = UDN_DELTAPOS;
     nm.iPos = s->pos;
     nm.iDelta = s->lo <= s->hi ? delta : -delta;
-    if (notifyParent(hwnd, nm.hdr)) return;  // vetoed
+    if (notifyParent(hwnd, nm.hdr)) return; // vetoed
     if ((s = stateOf<RangeState>(hwnd)) == nullptr) return;
     Window* w = win(hwnd);
     int lo = std::min(s->lo, s->hi), hi = std::max(s->lo, s->hi);
@@ -2239,9 +2284,15 @@ LRESULT updownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (prev) s->buddy = prev;
         }
         return 0;
-    case UDM_SETRANGE: s->lo = static_cast<SHORT>(HIWORD(lParam)); s->hi = static_cast<SHORT>(LOWORD(lParam)); return 0;
+    case UDM_SETRANGE:
+        s->lo = static_cast<SHORT>(HIWORD(lParam));
+        s->hi = static_cast<SHORT>(LOWORD(lParam));
+        return 0;
     case UDM_GETRANGE: return MAKELONG(s->hi, s->lo);
-    case UDM_SETRANGE32: s->lo = static_cast<int>(wParam); s->hi = static_cast<int>(lParam); return 0;
+    case UDM_SETRANGE32:
+        s->lo = static_cast<int>(wParam);
+        s->hi = static_cast<int>(lParam);
+        return 0;
     case UDM_GETRANGE32:
         if (wParam) *reinterpret_cast<int*>(wParam) = s->lo;
         if (lParam) *reinterpret_cast<int*>(lParam) = s->hi;
@@ -2255,7 +2306,11 @@ LRESULT updownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case UDM_GETPOS: return MAKELONG(s->pos, 0);
     case UDM_GETPOS32: return s->pos;
-    case UDM_SETBUDDY: { HWND o = s->buddy; s->buddy = reinterpret_cast<HWND>(wParam); return reinterpret_cast<LRESULT>(o); }
+    case UDM_SETBUDDY: {
+        HWND o = s->buddy;
+        s->buddy = reinterpret_cast<HWND>(wParam);
+        return reinterpret_cast<LRESULT>(o);
+    }
     case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(s->buddy);
     case WM_LBUTTONDOWN: {
         RECT c{};
@@ -2316,7 +2371,8 @@ LRESULT tooltipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!ti) return FALSE;
         Tool t{ti->hwnd, ti->uId, ti->uFlags, ti->rect,
                ti->lpszText && !IS_INTRESOURCE(ti->lpszText) && ti->lpszText != reinterpret_cast<LPWSTR>(-1)
-                   ? ti->lpszText : L""};
+                   ? ti->lpszText
+                   : L""};
         int i = find(ti);
         if (i >= 0) s->tools[static_cast<size_t>(i)] = t;
         else s->tools.push_back(t);
@@ -2337,7 +2393,8 @@ LRESULT tooltipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TTM_UPDATETIPTEXTW: {
         auto* ti = reinterpret_cast<const TOOLINFOW*>(lParam);
         int i = find(ti);
-        if (i >= 0) s->tools[static_cast<size_t>(i)].text = ti->lpszText && !IS_INTRESOURCE(ti->lpszText) ? ti->lpszText : L"";
+        if (i >= 0)
+            s->tools[static_cast<size_t>(i)].text = ti->lpszText && !IS_INTRESOURCE(ti->lpszText) ? ti->lpszText : L"";
         return 0;
     }
     case TTM_GETTEXTW: {
@@ -2361,7 +2418,7 @@ LRESULT tooltipProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             for (size_t i = 0; i < s->tools.size(); ++i)
                 if (toolContains(s->tools[i], m->hwnd, p)) s->current = static_cast<int>(i);
         } else if (m->message == WM_LBUTTONDOWN || m->message == WM_RBUTTONDOWN) {
-            s->current = -1;  // a click hides the tip
+            s->current = -1; // a click hides the tip
         }
         return 0;
     }
@@ -2390,9 +2447,13 @@ LRESULT scrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case SBM_SETPOS: return SetScrollPos(hwnd, SB_CTL, static_cast<int>(wParam), static_cast<BOOL>(lParam));
     case SBM_GETPOS: return GetScrollPos(hwnd, SB_CTL);
-    case SBM_SETRANGE: SetScrollRange(hwnd, SB_CTL, static_cast<int>(wParam), static_cast<int>(lParam), FALSE); return 0;
-    case SBM_GETRANGE: return GetScrollRange(hwnd, SB_CTL, reinterpret_cast<int*>(wParam), reinterpret_cast<int*>(lParam));
-    case SBM_SETSCROLLINFO: return SetScrollInfo(hwnd, SB_CTL, reinterpret_cast<const SCROLLINFO*>(lParam), static_cast<BOOL>(wParam));
+    case SBM_SETRANGE:
+        SetScrollRange(hwnd, SB_CTL, static_cast<int>(wParam), static_cast<int>(lParam), FALSE);
+        return 0;
+    case SBM_GETRANGE:
+        return GetScrollRange(hwnd, SB_CTL, reinterpret_cast<int*>(wParam), reinterpret_cast<int*>(lParam));
+    case SBM_SETSCROLLINFO:
+        return SetScrollInfo(hwnd, SB_CTL, reinterpret_cast<const SCROLLINFO*>(lParam), static_cast<BOOL>(wParam));
     case SBM_GETSCROLLINFO: return GetScrollInfo(hwnd, SB_CTL, reinterpret_cast<SCROLLINFO*>(lParam));
     case WM_LBUTTONDOWN: {
         RECT c{};
@@ -2423,8 +2484,12 @@ void registerOne(const wchar_t* name, WNDPROC proc, int colorIndex) {
 HBRUSH ctlColor(HWND hwnd, HDC dc, UINT msg) {
     Window* w = win(hwnd);
     HBRUSH b = nullptr;
-    if (w && w->parent) b = reinterpret_cast<HBRUSH>(SendMessageW(w->parent, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
-    if (!b) b = reinterpret_cast<HBRUSH>(DefWindowProcW(hwnd, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+    if (w && w->parent)
+        b = reinterpret_cast<HBRUSH>(
+            SendMessageW(w->parent, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+    if (!b)
+        b = reinterpret_cast<HBRUSH>(
+            DefWindowProcW(hwnd, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
     return b;
 }
 
@@ -2538,10 +2603,16 @@ void paintControl(HWND hwnd, HDC dc) {
         auto* s = stateOf<ButtonState>(hwnd);
         DWORD type = w->style & BS_TYPEMASK;
         if (type == BS_OWNERDRAW) {
-            DRAWITEMSTRUCT dis{ODT_BUTTON, static_cast<UINT>(w->id), 0, ODA_DRAWENTIRE,
+            DRAWITEMSTRUCT dis{ODT_BUTTON,
+                               static_cast<UINT>(w->id),
+                               0,
+                               ODA_DRAWENTIRE,
                                (s->pushed ? ODS_SELECTED : 0u) | (GetFocus() == hwnd ? ODS_FOCUS : 0u) |
                                    (enabled ? 0u : ODS_DISABLED),
-                               hwnd, dc, c, 0};
+                               hwnd,
+                               dc,
+                               c,
+                               0};
             SendMessageW(w->parent, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&dis));
             return;
         }
@@ -2582,7 +2653,8 @@ void paintControl(HWND hwnd, HDC dc) {
             FillRect(dc, &box, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
             DrawEdge(dc, &box, EDGE_SUNKEN, BF_RECT);
             if (s->check != BST_UNCHECKED) {
-                HPEN pen = CreatePen(PS_SOLID, 1, s->check == BST_INDETERMINATE ? GetSysColor(COLOR_GRAYTEXT) : RGB(0, 0, 0));
+                HPEN pen =
+                    CreatePen(PS_SOLID, 1, s->check == BST_INDETERMINATE ? GetSysColor(COLOR_GRAYTEXT) : RGB(0, 0, 0));
                 HGDIOBJ old = SelectObject(dc, pen);
                 bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
                 if (radio) {
@@ -2625,12 +2697,16 @@ void paintControl(HWND hwnd, HDC dc) {
             DeleteDC(mem);
         } else if (type <= SS_RIGHT) {
             SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-            drawTextAt(dc, w->text, c, DT_WORDBREAK | (type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : 0));
+            drawTextAt(dc, w->text, c,
+                       DT_WORDBREAK | (type == SS_CENTER  ? DT_CENTER
+                                       : type == SS_RIGHT ? DT_RIGHT
+                                                          : 0));
         }
         return;
     }
     if (cls == WC_EDITW) {
-        HBRUSH bg = (w->style & ES_READONLY) || !enabled ? GetSysColorBrush(COLOR_BTNFACE) : ctlColor(hwnd, dc, WM_CTLCOLOREDIT);
+        HBRUSH bg = (w->style & ES_READONLY) || !enabled ? GetSysColorBrush(COLOR_BTNFACE)
+                                                         : ctlColor(hwnd, dc, WM_CTLCOLOREDIT);
         FillRect(dc, &c, bg);
         std::wstring t = (w->style & ES_PASSWORD) ? std::wstring(w->text.size(), L'*') : w->text;
         auto* s = stateOf<EditState>(hwnd);
@@ -2672,9 +2748,14 @@ void paintControl(HWND hwnd, HDC dc) {
                 if ((s = stateOf<ListState>(hwnd)) == nullptr || i >= s->items.size()) return;
                 // Scrolled to the right, an item begins left of the client area.
                 DRAWITEMSTRUCT dis{static_cast<UINT>(inCombo ? ODT_COMBOBOX : ODT_LISTBOX),
-                                   static_cast<UINT>(GetDlgCtrlID(item)), static_cast<UINT>(i), ODA_DRAWENTIRE,
-                                   s->items[i].selected ? static_cast<UINT>(ODS_SELECTED) : 0u, item, dc,
-                                   RECT{-s->left, y, c.right, y + kItemHeight}, static_cast<ULONG_PTR>(s->items[i].data)};
+                                   static_cast<UINT>(GetDlgCtrlID(item)),
+                                   static_cast<UINT>(i),
+                                   ODA_DRAWENTIRE,
+                                   s->items[i].selected ? static_cast<UINT>(ODS_SELECTED) : 0u,
+                                   item,
+                                   dc,
+                                   RECT{-s->left, y, c.right, y + kItemHeight},
+                                   static_cast<ULONG_PTR>(s->items[i].data)};
                 SendMessageW(owner, WM_DRAWITEM, static_cast<WPARAM>(dis.CtlID), reinterpret_cast<LPARAM>(&dis));
             }
             return;
@@ -2689,7 +2770,8 @@ void paintControl(HWND hwnd, HDC dc) {
         RECT arrow{c.right - 17, c.top, c.right, c.bottom};
         FillRect(dc, &arrow, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &arrow, EDGE_RAISED, BF_RECT);
-        POINT tri[3] = {{arrow.left + 5, arrow.top + 7}, {arrow.right - 5, arrow.top + 7}, {arrow.left + 8, arrow.top + 10}};
+        POINT tri[3] = {
+            {arrow.left + 5, arrow.top + 7}, {arrow.right - 5, arrow.top + 7}, {arrow.left + 8, arrow.top + 10}};
         HGDIOBJ ob = SelectObject(dc, GetStockObject(BLACK_BRUSH));
         Polygon(dc, tri, 3);
         SelectObject(dc, ob);
@@ -2698,9 +2780,15 @@ void paintControl(HWND hwnd, HDC dc) {
             // The field of an owner-drawn combo box: the parent draws the current item.
             int cur = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
             LPARAM data = cur >= 0 ? SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(cur), 0) : 0;
-            DRAWITEMSTRUCT dis{ODT_COMBOBOX, static_cast<UINT>(w->id), static_cast<UINT>(cur), ODA_DRAWENTIRE,
-                               ODS_COMBOBOXEDIT | (GetFocus() == hwnd ? static_cast<UINT>(ODS_FOCUS) : 0u), hwnd, dc,
-                               RECT{c.left + 2, c.top + 2, c.right - 17, c.bottom - 2}, static_cast<ULONG_PTR>(data)};
+            DRAWITEMSTRUCT dis{ODT_COMBOBOX,
+                               static_cast<UINT>(w->id),
+                               static_cast<UINT>(cur),
+                               ODA_DRAWENTIRE,
+                               ODS_COMBOBOXEDIT | (GetFocus() == hwnd ? static_cast<UINT>(ODS_FOCUS) : 0u),
+                               hwnd,
+                               dc,
+                               RECT{c.left + 2, c.top + 2, c.right - 17, c.bottom - 2},
+                               static_cast<ULONG_PTR>(data)};
             SendMessageW(w->parent, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&dis));
         } else if (!stateOf<ComboState>(hwnd)->edit) {
             RECT tr{c.left + 3, c.top, c.right - 17, c.bottom};
@@ -2713,7 +2801,7 @@ void paintControl(HWND hwnd, HDC dc) {
         FillRect(dc, &c, GetSysColorBrush(COLOR_WINDOW));
         auto* s = stateOf<ListViewState>(hwnd);
         int hh = lvHeader(hwnd);
-        int x = -s->left;  // the header and the cells scroll together
+        int x = -s->left; // the header and the cells scroll together
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         for (auto& col : s->columns) {
             if (hh) {
@@ -2731,7 +2819,9 @@ void paintControl(HWND hwnd, HDC dc) {
             bool sel = (s->items[i].state & LVIS_SELECTED) != 0;
             if (sel) {
                 RECT rr{-s->left, y,
-                        (s->exStyle & LVS_EX_FULLROWSELECT) ? c.right : (s->columns.empty() ? c.right : s->columns[0].width - s->left),
+                        (s->exStyle & LVS_EX_FULLROWSELECT)
+                            ? c.right
+                            : (s->columns.empty() ? c.right : s->columns[0].width - s->left),
                         y + kItemHeight};
                 FillRect(dc, &rr, GetSysColorBrush(COLOR_HIGHLIGHT));
             }
@@ -2739,7 +2829,9 @@ void paintControl(HWND hwnd, HDC dc) {
             if (s->exStyle & LVS_EX_CHECKBOXES) drawCheck(dc, -s->left, y, s->items[i].state);
             for (size_t k = 0; k < std::max<size_t>(1, s->columns.size()); ++k) {
                 int cw = s->columns.empty() ? static_cast<int>(c.right) : s->columns[k].width;
-                SetTextColor(dc, GetSysColor(sel && (k == 0 || (s->exStyle & LVS_EX_FULLROWSELECT)) ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+                SetTextColor(dc,
+                             GetSysColor(sel && (k == 0 || (s->exStyle & LVS_EX_FULLROWSELECT)) ? COLOR_HIGHLIGHTTEXT
+                                                                                                : COLOR_WINDOWTEXT));
                 int shift = k == 0 && (s->exStyle & LVS_EX_CHECKBOXES) ? kCheckBox : 0;
                 RECT tr{cx + 4 + shift, y + 1, cx + cw - 2, y + kItemHeight};
                 // A column too narrow for its text ends in "..." after the whole words that fit.
@@ -2772,10 +2864,12 @@ void paintControl(HWND hwnd, HDC dc) {
             if (checks) drawCheck(dc, dx + indents[i] - iconRoom + 2 - kCheckBox, y, n.state);
             if (iconRoom > 0) {
                 const bool selected = s->caret == vis[i].first;
-                drawListImage(dc, s->images, selected ? n.selectedImage : n.image, dx + indents[i] + 2 - iconRoom + 1, y);
+                drawListImage(dc, s->images, selected ? n.selectedImage : n.image, dx + indents[i] + 2 - iconRoom + 1,
+                              y);
                 const int stateIndex = static_cast<int>((n.state & TVIS_STATEIMAGEMASK) >> 12);
                 if (stateIndex > 0 && s->stateImages)
-                    drawListImage(dc, s->stateImages, stateIndex, dx + indents[i] + 2 - iconRoom + 1 - s->stateImages->cx, y);
+                    drawListImage(dc, s->stateImages, stateIndex,
+                                  dx + indents[i] + 2 - iconRoom + 1 - s->stateImages->cx, y);
             }
             if (n.state & TVIS_BOLD) {
                 // Bold: the text once more, one pixel to the right.
@@ -2806,7 +2900,8 @@ void paintControl(HWND hwnd, HDC dc) {
             FillRect(dc, &back, GetSysColorBrush(COLOR_BTNFACE));
             RECT left{arrows.left, arrows.top, arrows.left + kTabArrow, arrows.bottom};
             RECT right{arrows.left + kTabArrow, arrows.top, arrows.right, arrows.bottom};
-            DrawFrameControl(dc, &left, DFC_SCROLL, DFCS_SCROLLLEFT | (s->first > 0 ? 0u : static_cast<UINT>(DFCS_INACTIVE)));
+            DrawFrameControl(dc, &left, DFC_SCROLL,
+                             DFCS_SCROLLLEFT | (s->first > 0 ? 0u : static_cast<UINT>(DFCS_INACTIVE)));
             DrawFrameControl(dc, &right, DFC_SCROLL,
                              DFCS_SCROLLRIGHT | (tabEndShown(hwnd, *s) ? static_cast<UINT>(DFCS_INACTIVE) : 0u));
         }
@@ -2887,7 +2982,8 @@ bool listItemRect(HWND control, int index, RECT& out) {
         if (index >= 0 && index < static_cast<int>(s->items.size()) &&
             (index < s->top || index >= s->top + listRows(control)))
             SendMessageW(control, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
-        return SendMessageW(control, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&out)) != LB_ERR;
+        return SendMessageW(control, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&out)) !=
+               LB_ERR;
     }
     if (cls == WC_LISTVIEWW) {
         SendMessageW(control, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
@@ -2924,7 +3020,8 @@ bool postSelect(HWND control, int index) {
         postClick(s->list, &p);
         return true;
     }
-    if ((cls == WC_LISTBOXW || cls == WC_COMBOLBOXW) && index >= static_cast<int>(stateOf<ListState>(control)->items.size()))
+    if ((cls == WC_LISTBOXW || cls == WC_COMBOLBOXW) &&
+        index >= static_cast<int>(stateOf<ListState>(control)->items.size()))
         return false;
     if (cls == WC_TABCONTROLW) {
         // A tab the strip does not show whole is scrolled into view first, as the arrows would.

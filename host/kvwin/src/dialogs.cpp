@@ -49,42 +49,108 @@ DWORD& commDlgError() {
 }
 
 const std::map<std::wstring, DWORD>& styleNames() {
-    static const std::map<std::wstring, DWORD> m = {
-        {L"WS_POPUP", WS_POPUP}, {L"WS_CHILD", WS_CHILD}, {L"WS_VISIBLE", WS_VISIBLE}, {L"WS_DISABLED", WS_DISABLED},
-        {L"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS}, {L"WS_CLIPCHILDREN", WS_CLIPCHILDREN}, {L"WS_CAPTION", WS_CAPTION},
-        {L"WS_BORDER", WS_BORDER}, {L"WS_DLGFRAME", WS_DLGFRAME}, {L"WS_VSCROLL", WS_VSCROLL},
-        {L"WS_HSCROLL", WS_HSCROLL}, {L"WS_SYSMENU", WS_SYSMENU}, {L"WS_THICKFRAME", WS_THICKFRAME},
-        {L"WS_GROUP", WS_GROUP}, {L"WS_TABSTOP", WS_TABSTOP}, {L"WS_OVERLAPPED", WS_OVERLAPPED},
-        {L"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE}, {L"WS_EX_STATICEDGE", WS_EX_STATICEDGE},
-        {L"WS_EX_DLGMODALFRAME", WS_EX_DLGMODALFRAME}, {L"WS_EX_TRANSPARENT", WS_EX_TRANSPARENT},
-        {L"WS_EX_CONTROLPARENT", WS_EX_CONTROLPARENT}, {L"WS_EX_TOOLWINDOW", WS_EX_TOOLWINDOW},
-        {L"DS_MODALFRAME", DS_MODALFRAME}, {L"DS_SETFONT", DS_SETFONT}, {L"DS_CENTER", DS_CENTER},
-        {L"DS_CONTROL", DS_CONTROL}, {L"DS_SHELLFONT", DS_SHELLFONT}, {L"DS_ABSALIGN", DS_ABSALIGN},
-        {L"BS_PUSHBUTTON", BS_PUSHBUTTON}, {L"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON}, {L"BS_CHECKBOX", BS_CHECKBOX},
-        {L"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX}, {L"BS_RADIOBUTTON", BS_RADIOBUTTON}, {L"BS_3STATE", BS_3STATE},
-        {L"BS_AUTO3STATE", BS_AUTO3STATE}, {L"BS_GROUPBOX", BS_GROUPBOX},
-        {L"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON}, {L"BS_OWNERDRAW", BS_OWNERDRAW},
-        {L"BS_LEFTTEXT", BS_LEFTTEXT}, {L"BS_BITMAP", BS_BITMAP}, {L"BS_PUSHLIKE", BS_PUSHLIKE}, {L"BS_FLAT", BS_FLAT},
-        {L"ES_LEFT", ES_LEFT}, {L"ES_CENTER", ES_CENTER}, {L"ES_RIGHT", ES_RIGHT}, {L"ES_MULTILINE", ES_MULTILINE},
-        {L"ES_UPPERCASE", ES_UPPERCASE}, {L"ES_LOWERCASE", ES_LOWERCASE}, {L"ES_PASSWORD", ES_PASSWORD},
-        {L"ES_AUTOVSCROLL", ES_AUTOVSCROLL}, {L"ES_AUTOHSCROLL", ES_AUTOHSCROLL}, {L"ES_NOHIDESEL", ES_NOHIDESEL},
-        {L"ES_READONLY", ES_READONLY}, {L"ES_WANTRETURN", ES_WANTRETURN}, {L"ES_NUMBER", ES_NUMBER},
-        {L"SS_LEFT", SS_LEFT}, {L"SS_CENTER", SS_CENTER}, {L"SS_RIGHT", SS_RIGHT}, {L"SS_ICON", SS_ICON},
-        {L"SS_BLACKRECT", SS_BLACKRECT}, {L"SS_OWNERDRAW", SS_OWNERDRAW}, {L"SS_BITMAP", SS_BITMAP},
-        {L"SS_ETCHEDFRAME", SS_ETCHEDFRAME}, {L"SS_NOTIFY", SS_NOTIFY}, {L"SS_SUNKEN", SS_SUNKEN},
-        {L"CBS_SIMPLE", CBS_SIMPLE}, {L"CBS_DROPDOWN", CBS_DROPDOWN}, {L"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST},
-        {L"CBS_OWNERDRAWFIXED", CBS_OWNERDRAWFIXED}, {L"CBS_OWNERDRAWVARIABLE", CBS_OWNERDRAWVARIABLE}, {L"CBS_AUTOHSCROLL", CBS_AUTOHSCROLL}, {L"CBS_SORT", CBS_SORT},
-        {L"CBS_HASSTRINGS", CBS_HASSTRINGS}, {L"CBS_DISABLENOSCROLL", CBS_DISABLENOSCROLL}, {L"LBS_NOTIFY", LBS_NOTIFY}, {L"LBS_SORT", LBS_SORT},
-        {L"LBS_MULTIPLESEL", LBS_MULTIPLESEL}, {L"LBS_EXTENDEDSEL", LBS_EXTENDEDSEL},
-        {L"LBS_OWNERDRAWFIXED", LBS_OWNERDRAWFIXED}, {L"LBS_HASSTRINGS", LBS_HASSTRINGS},
-        {L"LVS_REPORT", LVS_REPORT}, {L"LVS_LIST", LVS_LIST}, {L"LVS_SINGLESEL", LVS_SINGLESEL},
-        {L"LVS_SHOWSELALWAYS", LVS_SHOWSELALWAYS}, {L"LVS_NOCOLUMNHEADER", LVS_NOCOLUMNHEADER},
-        {L"LVS_OWNERDATA", LVS_OWNERDATA}, {L"TVS_HASBUTTONS", TVS_HASBUTTONS}, {L"TVS_HASLINES", TVS_HASLINES},
-        {L"TVS_LINESATROOT", TVS_LINESATROOT}, {L"TVS_SHOWSELALWAYS", TVS_SHOWSELALWAYS},
-        {L"TVS_CHECKBOXES", TVS_CHECKBOXES}, {L"UDS_WRAP", UDS_WRAP}, {L"UDS_SETBUDDYINT", UDS_SETBUDDYINT},
-        {L"UDS_ALIGNRIGHT", UDS_ALIGNRIGHT}, {L"UDS_AUTOBUDDY", UDS_AUTOBUDDY}, {L"UDS_ARROWKEYS", UDS_ARROWKEYS},
-        {L"UDS_NOTHOUSANDS", UDS_NOTHOUSANDS}, {L"TBS_HORZ", TBS_HORZ}, {L"TBS_VERT", TBS_VERT},
-        {L"SBS_HORZ", SBS_HORZ}, {L"SBS_VERT", SBS_VERT}, {L"TTS_ALWAYSTIP", TTS_ALWAYSTIP}};
+    static const std::map<std::wstring, DWORD> m = {{L"WS_POPUP", WS_POPUP},
+                                                    {L"WS_CHILD", WS_CHILD},
+                                                    {L"WS_VISIBLE", WS_VISIBLE},
+                                                    {L"WS_DISABLED", WS_DISABLED},
+                                                    {L"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS},
+                                                    {L"WS_CLIPCHILDREN", WS_CLIPCHILDREN},
+                                                    {L"WS_CAPTION", WS_CAPTION},
+                                                    {L"WS_BORDER", WS_BORDER},
+                                                    {L"WS_DLGFRAME", WS_DLGFRAME},
+                                                    {L"WS_VSCROLL", WS_VSCROLL},
+                                                    {L"WS_HSCROLL", WS_HSCROLL},
+                                                    {L"WS_SYSMENU", WS_SYSMENU},
+                                                    {L"WS_THICKFRAME", WS_THICKFRAME},
+                                                    {L"WS_GROUP", WS_GROUP},
+                                                    {L"WS_TABSTOP", WS_TABSTOP},
+                                                    {L"WS_OVERLAPPED", WS_OVERLAPPED},
+                                                    {L"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE},
+                                                    {L"WS_EX_STATICEDGE", WS_EX_STATICEDGE},
+                                                    {L"WS_EX_DLGMODALFRAME", WS_EX_DLGMODALFRAME},
+                                                    {L"WS_EX_TRANSPARENT", WS_EX_TRANSPARENT},
+                                                    {L"WS_EX_CONTROLPARENT", WS_EX_CONTROLPARENT},
+                                                    {L"WS_EX_TOOLWINDOW", WS_EX_TOOLWINDOW},
+                                                    {L"DS_MODALFRAME", DS_MODALFRAME},
+                                                    {L"DS_SETFONT", DS_SETFONT},
+                                                    {L"DS_CENTER", DS_CENTER},
+                                                    {L"DS_CONTROL", DS_CONTROL},
+                                                    {L"DS_SHELLFONT", DS_SHELLFONT},
+                                                    {L"DS_ABSALIGN", DS_ABSALIGN},
+                                                    {L"BS_PUSHBUTTON", BS_PUSHBUTTON},
+                                                    {L"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
+                                                    {L"BS_CHECKBOX", BS_CHECKBOX},
+                                                    {L"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX},
+                                                    {L"BS_RADIOBUTTON", BS_RADIOBUTTON},
+                                                    {L"BS_3STATE", BS_3STATE},
+                                                    {L"BS_AUTO3STATE", BS_AUTO3STATE},
+                                                    {L"BS_GROUPBOX", BS_GROUPBOX},
+                                                    {L"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
+                                                    {L"BS_OWNERDRAW", BS_OWNERDRAW},
+                                                    {L"BS_LEFTTEXT", BS_LEFTTEXT},
+                                                    {L"BS_BITMAP", BS_BITMAP},
+                                                    {L"BS_PUSHLIKE", BS_PUSHLIKE},
+                                                    {L"BS_FLAT", BS_FLAT},
+                                                    {L"ES_LEFT", ES_LEFT},
+                                                    {L"ES_CENTER", ES_CENTER},
+                                                    {L"ES_RIGHT", ES_RIGHT},
+                                                    {L"ES_MULTILINE", ES_MULTILINE},
+                                                    {L"ES_UPPERCASE", ES_UPPERCASE},
+                                                    {L"ES_LOWERCASE", ES_LOWERCASE},
+                                                    {L"ES_PASSWORD", ES_PASSWORD},
+                                                    {L"ES_AUTOVSCROLL", ES_AUTOVSCROLL},
+                                                    {L"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
+                                                    {L"ES_NOHIDESEL", ES_NOHIDESEL},
+                                                    {L"ES_READONLY", ES_READONLY},
+                                                    {L"ES_WANTRETURN", ES_WANTRETURN},
+                                                    {L"ES_NUMBER", ES_NUMBER},
+                                                    {L"SS_LEFT", SS_LEFT},
+                                                    {L"SS_CENTER", SS_CENTER},
+                                                    {L"SS_RIGHT", SS_RIGHT},
+                                                    {L"SS_ICON", SS_ICON},
+                                                    {L"SS_BLACKRECT", SS_BLACKRECT},
+                                                    {L"SS_OWNERDRAW", SS_OWNERDRAW},
+                                                    {L"SS_BITMAP", SS_BITMAP},
+                                                    {L"SS_ETCHEDFRAME", SS_ETCHEDFRAME},
+                                                    {L"SS_NOTIFY", SS_NOTIFY},
+                                                    {L"SS_SUNKEN", SS_SUNKEN},
+                                                    {L"CBS_SIMPLE", CBS_SIMPLE},
+                                                    {L"CBS_DROPDOWN", CBS_DROPDOWN},
+                                                    {L"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST},
+                                                    {L"CBS_OWNERDRAWFIXED", CBS_OWNERDRAWFIXED},
+                                                    {L"CBS_OWNERDRAWVARIABLE", CBS_OWNERDRAWVARIABLE},
+                                                    {L"CBS_AUTOHSCROLL", CBS_AUTOHSCROLL},
+                                                    {L"CBS_SORT", CBS_SORT},
+                                                    {L"CBS_HASSTRINGS", CBS_HASSTRINGS},
+                                                    {L"CBS_DISABLENOSCROLL", CBS_DISABLENOSCROLL},
+                                                    {L"LBS_NOTIFY", LBS_NOTIFY},
+                                                    {L"LBS_SORT", LBS_SORT},
+                                                    {L"LBS_MULTIPLESEL", LBS_MULTIPLESEL},
+                                                    {L"LBS_EXTENDEDSEL", LBS_EXTENDEDSEL},
+                                                    {L"LBS_OWNERDRAWFIXED", LBS_OWNERDRAWFIXED},
+                                                    {L"LBS_HASSTRINGS", LBS_HASSTRINGS},
+                                                    {L"LVS_REPORT", LVS_REPORT},
+                                                    {L"LVS_LIST", LVS_LIST},
+                                                    {L"LVS_SINGLESEL", LVS_SINGLESEL},
+                                                    {L"LVS_SHOWSELALWAYS", LVS_SHOWSELALWAYS},
+                                                    {L"LVS_NOCOLUMNHEADER", LVS_NOCOLUMNHEADER},
+                                                    {L"LVS_OWNERDATA", LVS_OWNERDATA},
+                                                    {L"TVS_HASBUTTONS", TVS_HASBUTTONS},
+                                                    {L"TVS_HASLINES", TVS_HASLINES},
+                                                    {L"TVS_LINESATROOT", TVS_LINESATROOT},
+                                                    {L"TVS_SHOWSELALWAYS", TVS_SHOWSELALWAYS},
+                                                    {L"TVS_CHECKBOXES", TVS_CHECKBOXES},
+                                                    {L"UDS_WRAP", UDS_WRAP},
+                                                    {L"UDS_SETBUDDYINT", UDS_SETBUDDYINT},
+                                                    {L"UDS_ALIGNRIGHT", UDS_ALIGNRIGHT},
+                                                    {L"UDS_AUTOBUDDY", UDS_AUTOBUDDY},
+                                                    {L"UDS_ARROWKEYS", UDS_ARROWKEYS},
+                                                    {L"UDS_NOTHOUSANDS", UDS_NOTHOUSANDS},
+                                                    {L"TBS_HORZ", TBS_HORZ},
+                                                    {L"TBS_VERT", TBS_VERT},
+                                                    {L"SBS_HORZ", SBS_HORZ},
+                                                    {L"SBS_VERT", SBS_VERT},
+                                                    {L"TTS_ALWAYSTIP", TTS_ALWAYSTIP}};
     return m;
 }
 
@@ -121,11 +187,10 @@ bool parseStyles(const std::wstring& text, DWORD& out, std::wstring& bad) {
 
 bool parseId(const std::wstring& t, int& out) {
     std::wstring s = trim(t);
-    static const std::map<std::wstring, int> names = {{L"IDOK", IDOK},         {L"IDCANCEL", IDCANCEL},
-                                                      {L"IDHELP", IDHELP},     {L"IDC_STATIC", IDC_STATIC},
-                                                      {L"IDYES", IDYES},       {L"IDNO", IDNO},
-                                                      {L"IDCLOSE", IDCLOSE},   {L"IDABORT", IDABORT},
-                                                      {L"IDRETRY", IDRETRY},   {L"IDIGNORE", IDIGNORE}};
+    static const std::map<std::wstring, int> names = {
+        {L"IDOK", IDOK},       {L"IDCANCEL", IDCANCEL}, {L"IDHELP", IDHELP},   {L"IDC_STATIC", IDC_STATIC},
+        {L"IDYES", IDYES},     {L"IDNO", IDNO},         {L"IDCLOSE", IDCLOSE}, {L"IDABORT", IDABORT},
+        {L"IDRETRY", IDRETRY}, {L"IDIGNORE", IDIGNORE}};
     auto it = names.find(s);
     if (it != names.end()) {
         out = it->second;
@@ -202,7 +267,8 @@ void processMessage(MSG& m, const ModalFrame* frame) {
 std::wstring identityText(HWND dialog) {
     Window* w = win(dialog);
     if (!w) return L"(gone)";
-    std::wstring id = w->dlgModule.empty() && !w->dlgId ? std::wstring(L"window") : w->dlgModule + L":" + std::to_wstring(w->dlgId);
+    std::wstring id =
+        w->dlgModule.empty() && !w->dlgId ? std::wstring(L"window") : w->dlgModule + L":" + std::to_wstring(w->dlgId);
     return id + L" \"" + w->text + L"\"";
 }
 
@@ -276,10 +342,9 @@ std::wstring moduleNameOf(HINSTANCE instance) {
 // ---------------------------------------------------------------- templates
 
 bool isStandardClass(const std::wstring& c) {
-    static const wchar_t* names[] = {WC_BUTTONW,     WC_EDITW,          WC_STATICW,      WC_COMBOBOXW,
-                                     WC_LISTBOXW,    WC_SCROLLBARW,     WC_LISTVIEWW,    WC_TREEVIEWW,
-                                     WC_TABCONTROLW, PROGRESS_CLASSW,   TRACKBAR_CLASSW, UPDOWN_CLASSW,
-                                     TOOLTIPS_CLASSW};
+    static const wchar_t* names[] = {WC_BUTTONW,      WC_EDITW,      WC_STATICW,     WC_COMBOBOXW,   WC_LISTBOXW,
+                                     WC_SCROLLBARW,   WC_LISTVIEWW,  WC_TREEVIEWW,   WC_TABCONTROLW, PROGRESS_CLASSW,
+                                     TRACKBAR_CLASSW, UPDOWN_CLASSW, TOOLTIPS_CLASSW};
     for (const wchar_t* n : names)
         if (_wcsicmp(n, c.c_str()) == 0) return true;
     return false;
@@ -312,8 +377,8 @@ bool parseDialogTemplate(const ResourceSection& section, DialogTemplate& out, st
         } else if (key == L"size") {
             auto f = splitFields(value, 3);
             long long cx = 0, cy = 0;
-            if (f.size() != 2 || !parseNumber(f[0], cx) || !parseNumber(f[1], cy) || cx <= 0 || cy <= 0 ||
-                cx > 4000 || cy > 4000) {
+            if (f.size() != 2 || !parseNumber(f[0], cx) || !parseNumber(f[1], cy) || cx <= 0 || cy <= 0 || cx > 4000 ||
+                cy > 4000) {
                 report(lineNo, L"malformed size (expected 'size = width, height' in dialog units): " + value);
             } else {
                 out.cx = static_cast<int>(cx);
@@ -340,7 +405,8 @@ bool parseDialogTemplate(const ResourceSection& section, DialogTemplate& out, st
             long long x = 0, y = 0, cx = 0, cy = 0;
             std::wstring bad;
             if (f.size() != 8) {
-                report(lineNo, L"malformed control line (expected id, class, styles, x, y, width, height, text): " + value);
+                report(lineNo,
+                       L"malformed control line (expected id, class, styles, x, y, width, height, text): " + value);
                 continue;
             }
             if (!parseId(f[0], c.id)) {
@@ -361,7 +427,8 @@ bool parseDialogTemplate(const ResourceSection& section, DialogTemplate& out, st
                 continue;
             }
             c.className = trim(f[1]);
-            c.units = RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + cx), static_cast<LONG>(y + cy)};
+            c.units =
+                RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + cx), static_cast<LONG>(y + cy)};
             if (c.id != IDC_STATIC && !ids.insert(c.id).second) {
                 report(lineNo, L"duplicate control id " + std::to_wstring(c.id));
                 continue;
@@ -414,7 +481,7 @@ HWND createDialogFromTemplate(const DialogTemplate& tpl, HINSTANCE instance, HWN
     std::wstring ident = tpl.module + L":" + std::to_wstring(tpl.id);
     RECT client = dialogUnitsToPixels(RECT{0, 0, tpl.cx, tpl.cy}, tpl.fontSize);
     DWORD style = tpl.style & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD);
-    if (tpl.style & WS_CHILD) style |= WS_CHILD;  // a page inside a sheet or tab
+    if (tpl.style & WS_CHILD) style |= WS_CHILD; // a page inside a sheet or tab
     // A modal frame is the dialog frame, also without a caption.
     const DWORD exStyle = tpl.exStyle | ((tpl.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
     RECT r = client;
@@ -424,8 +491,8 @@ HWND createDialogFromTemplate(const DialogTemplate& tpl, HINSTANCE instance, HWN
     if (style & WS_CHILD) x = y = 0;
     PendingDialog pending{proc, tpl.module, tpl.id, tpl.fontSize};
     pendingDialog() = &pending;
-    HWND dlg = CreateWindowExW(exStyle, WC_DIALOGW, tpl.caption.c_str(), style, x, y, w, h, parent, nullptr,
-                               instance, nullptr);
+    HWND dlg = CreateWindowExW(exStyle, WC_DIALOGW, tpl.caption.c_str(), style, x, y, w, h, parent, nullptr, instance,
+                               nullptr);
     pendingDialog() = nullptr;
     if (!dlg) {
         transcriptLine(L"[dialog] " + ident + L": the dialog window could not be created");
@@ -438,14 +505,14 @@ HWND createDialogFromTemplate(const DialogTemplate& tpl, HINSTANCE instance, HWN
         // Place and size are converted each on their own: converting the corners would let
         // the size round with the place (41 units wide at x 7 would come out 61 px, not 62).
         RECT px = dialogUnitsToPixels(c.units, tpl.fontSize);
-        RECT size = dialogUnitsToPixels(RECT{0, 0, c.units.right - c.units.left, c.units.bottom - c.units.top},
-                                        tpl.fontSize);
+        RECT size =
+            dialogUnitsToPixels(RECT{0, 0, c.units.right - c.units.left, c.units.bottom - c.units.top}, tpl.fontSize);
         HWND ctl = CreateWindowExW(c.exStyle, c.className.c_str(), c.text.c_str(), c.style | WS_CHILD | WS_VISIBLE,
                                    px.left, px.top, size.right, size.bottom, dlg,
                                    reinterpret_cast<HMENU>(static_cast<intptr_t>(c.id)), instance, nullptr);
         if (!ctl) {
-            transcriptLine(L"[dialog] " + ident + L": control " + std::to_wstring(c.id) + L" of class " +
-                           c.className + L" could not be created (class not registered)");
+            transcriptLine(L"[dialog] " + ident + L": control " + std::to_wstring(c.id) + L" of class " + c.className +
+                           L" could not be created (class not registered)");
             DestroyWindow(dlg);
             return nullptr;
         }
@@ -584,8 +651,9 @@ INT_PTR runModalLoop(HWND dialog, ModalRequest& request, const PreTranslate& pre
     }
     INT_PTR result = -1;
     if (IsWindow(dialog)) result = win(dialog)->endResult;
-    frames().erase(std::remove_if(frames().begin(), frames().end(), [&](const ModalFrame& f) { return f.dialog == dialog; }),
-                   frames().end());
+    frames().erase(
+        std::remove_if(frames().begin(), frames().end(), [&](const ModalFrame& f) { return f.dialog == dialog; }),
+        frames().end());
     if (ownerWasEnabled && IsWindow(owner)) EnableWindow(owner, TRUE);
     if (IsWindow(dialog)) ShowWindow(dialog, SW_HIDE);
     if (previousActive && IsWindow(previousActive)) SetActiveWindow(previousActive);
@@ -617,7 +685,8 @@ std::wstring dumpWindowTree(HWND root) {
         } else if (w->cls->name == WC_TABCONTROLW) {
             line += L" [tab " + std::to_wstring(SendMessageW(h, TCM_GETCURSEL, 0, 0)) + L"]";
         } else if (w->cls->name == WC_LISTVIEWW) {
-            line += L" [sel " + std::to_wstring(SendMessageW(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)) + L"]";
+            line += L" [sel " +
+                    std::to_wstring(SendMessageW(h, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)) + L"]";
         }
         out += line + L"\n";
         std::vector<HWND> kids = w->children;
@@ -654,9 +723,13 @@ LRESULT DefDlgProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (r) {
             switch (msg) {
             case WM_INITDIALOG:
-            case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-            case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
-                return r;
+            case WM_CTLCOLORMSGBOX:
+            case WM_CTLCOLOREDIT:
+            case WM_CTLCOLORLISTBOX:
+            case WM_CTLCOLORBTN:
+            case WM_CTLCOLORDLG:
+            case WM_CTLCOLORSCROLLBAR:
+            case WM_CTLCOLORSTATIC: return r;
             default: return (w = win(hwnd)) ? w->msgResult : 0;
             }
         }
@@ -822,7 +895,10 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
                 SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(h));
             return TRUE;
         }
-        case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
             if (code & DLGC_WANTARROWS) break;
             {
                 HWND next = GetNextDlgGroupItem(dialog, GetFocus(), msg->wParam == VK_LEFT || msg->wParam == VK_UP);
@@ -832,8 +908,7 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
         default: break;
         }
     }
-    if (msg->message == WM_CHAR && !wantsAll &&
-        (msg->wParam == L'\t' || msg->wParam == L'\r' || msg->wParam == 0x1B))
+    if (msg->message == WM_CHAR && !wantsAll && (msg->wParam == L'\t' || msg->wParam == L'\r' || msg->wParam == 0x1B))
         return TRUE;
     TranslateMessage(msg);
     DispatchMessageW(msg);
@@ -863,7 +938,8 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
     t = t.substr(a, b - a + 1);
     wchar_t* end = nullptr;
     long long v = std::wcstoll(t.c_str(), &end, 10);
-    if (!end || *end || (!isSigned && (t[0] == L'-' || v > 0xFFFFFFFFLL)) || (isSigned && (v < INT32_MIN || v > INT32_MAX)))
+    if (!end || *end || (!isSigned && (t[0] == L'-' || v > 0xFFFFFFFFLL)) ||
+        (isSigned && (v < INT32_MIN || v > INT32_MAX)))
         return 0;
     if (translated) *translated = TRUE;
     return static_cast<UINT>(v);
@@ -997,7 +1073,8 @@ BOOL fileDialog(LPOPENFILENAMEW ofn, kvwin::ModalKind kind) {
         if (kind != kvwin::ModalKind::FileSave || !(ofn->Flags & OFN_OVERWRITEPROMPT)) break;
         const DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) break;
-        const std::wstring question = path.substr(nameStart) + L" ist bereits vorhanden.\nM\u00f6chten Sie sie ersetzen?";
+        const std::wstring question =
+            path.substr(nameStart) + L" ist bereits vorhanden.\nM\u00f6chten Sie sie ersetzen?";
         if (MessageBoxW(ofn->hwndOwner, question.c_str(), L"Speichern unter best\u00e4tigen",
                         MB_YESNO | MB_ICONWARNING) == IDYES)
             break;
@@ -1094,7 +1171,7 @@ HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
     kvwin::ResourceSection s;
     std::wstring moduleName = kvwin::moduleNameOf(module);
     if (!kvwin::findResourceSection(moduleName, kind + L" " + n, s)) {
-        SetLastError(1814);  // ERROR_RESOURCE_NAME_NOT_FOUND
+        SetLastError(1814); // ERROR_RESOURCE_NAME_NOT_FOUND
         return nullptr;
     }
     static std::map<std::wstring, std::unique_ptr<Blob>> blobs;
@@ -1154,9 +1231,11 @@ HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
         std::wstring file = trim(line.substr(eq + 1));
         std::string folder = kv::toUtf8(s.file);
         size_t slash = folder.find_last_of('/');
-        std::string path = (slash == std::string::npos ? std::string() : folder.substr(0, slash + 1)) + kv::toUtf8(file);
+        std::string path =
+            (slash == std::string::npos ? std::string() : folder.substr(0, slash + 1)) + kv::toUtf8(file);
         kvwin::Image img;
-        bool png = path.size() > 4 && (path.compare(path.size() - 4, 4, ".png") == 0 || path.compare(path.size() - 4, 4, ".PNG") == 0);
+        bool png = path.size() > 4 &&
+                   (path.compare(path.size() - 4, 4, ".png") == 0 || path.compare(path.size() - 4, 4, ".PNG") == 0);
         kvwin::ImageStatus st = png ? kvwin::loadPng(path, img) : kvwin::loadBmp(path, img);
         if (st != kvwin::ImageStatus::Ok) return nullptr;
         return kvwin::bitmapOfImage(img);

@@ -146,8 +146,8 @@ bool copyOut(const std::wstring& s, LPWSTR buf, DWORD n, DWORD& result) {
 
 } // namespace
 
-HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES, DWORD disposition,
-                   DWORD, HANDLE) {
+HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
+                   DWORD disposition, DWORD, HANDLE) {
     if (!lpFileName || !*lpFileName) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
@@ -182,7 +182,7 @@ HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
         gFiles.insert(h);
     }
     SetLastError(existed && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) ? ERROR_ALREADY_EXISTS
-                                                                                          : ERROR_SUCCESS);
+                                                                                         : ERROR_SUCCESS);
     return h;
 }
 
@@ -200,7 +200,10 @@ BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD n, LPDWORD lpRead, LPVOID) {
     size_t done = 0;
     while (done < n) {
         ssize_t k = ::read(f->fd, static_cast<char*>(lpBuffer) + done, n - done);
-        if (k < 0) { if (errno == EINTR) continue; return failWith(errorOf(errno)); }
+        if (k < 0) {
+            if (errno == EINTR) continue;
+            return failWith(errorOf(errno));
+        }
         if (k == 0) break;
         done += static_cast<size_t>(k);
     }
@@ -215,7 +218,11 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD n, LPDWORD lpWritten, LPVOI
     size_t done = 0;
     while (done < n) {
         ssize_t k = ::write(f->fd, static_cast<const char*>(lpBuffer) + done, n - done);
-        if (k < 0) { if (errno == EINTR) continue; if (lpWritten) *lpWritten = static_cast<DWORD>(done); return failWith(errorOf(errno)); }
+        if (k < 0) {
+            if (errno == EINTR) continue;
+            if (lpWritten) *lpWritten = static_cast<DWORD>(done);
+            return failWith(errorOf(errno));
+        }
         done += static_cast<size_t>(k);
     }
     if (lpWritten) *lpWritten = static_cast<DWORD>(done);
@@ -235,11 +242,17 @@ DWORD GetFileSize(HANDLE hFile, LPDWORD high) {
 
 DWORD SetFilePointer(HANDLE hFile, LONG dist, PLONG distHigh, DWORD method) {
     FileHandle* f = fileOf(hFile);
-    if (!f) { SetLastError(ERROR_INVALID_HANDLE); return INVALID_SET_FILE_POINTER; }
+    if (!f) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return INVALID_SET_FILE_POINTER;
+    }
     int64_t d = distHigh ? (static_cast<int64_t>(*distHigh) << 32) | static_cast<uint32_t>(dist) : dist;
     int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : SEEK_END;
     off_t pos = ::lseek(f->fd, d, whence);
-    if (pos < 0) { SetLastError(ERROR_INVALID_PARAMETER); return INVALID_SET_FILE_POINTER; }
+    if (pos < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
     if (distHigh) *distHigh = static_cast<LONG>(static_cast<uint64_t>(pos) >> 32);
     SetLastError(ERROR_SUCCESS);
     return static_cast<DWORD>(pos);
@@ -288,24 +301,41 @@ BOOL DeleteFileW(LPCWSTR lpFileName) {
 namespace {
 bool copyFile(const std::string& from, const std::string& to, bool exclusive) {
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) { SetLastError(errno == ENOENT ? missingError(from) : errorOf(errno)); return false; }
+    if (in < 0) {
+        SetLastError(errno == ENOENT ? missingError(from) : errorOf(errno));
+        return false;
+    }
     struct stat st;
     ::fstat(in, &st);
-    if (S_ISDIR(st.st_mode)) { ::close(in); SetLastError(ERROR_ACCESS_DENIED); return false; }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(in);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     // Write beside the target and rename, so a failed copy leaves no partial file.
     std::string tmp = to + ".kvcopy." + std::to_string(::getpid());
     int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
-    if (out < 0) { ::close(in); SetLastError(errno == ENOENT ? missingError(to) : errorOf(errno)); return false; }
+    if (out < 0) {
+        ::close(in);
+        SetLastError(errno == ENOENT ? missingError(to) : errorOf(errno));
+        return false;
+    }
     char buf[65536];
     bool ok = true;
     for (;;) {
         ssize_t k = ::read(in, buf, sizeof buf);
-        if (k < 0) { ok = false; break; }
+        if (k < 0) {
+            ok = false;
+            break;
+        }
         if (k == 0) break;
         ssize_t off = 0;
         while (off < k) {
             ssize_t w = ::write(out, buf + off, static_cast<size_t>(k - off));
-            if (w <= 0) { ok = false; break; }
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
             off += w;
         }
         if (!ok) break;
@@ -315,13 +345,25 @@ bool copyFile(const std::string& from, const std::string& to, bool exclusive) {
     if (::close(out) != 0) ok = false;
     if (ok && exclusive) {
         // link fails when the target appeared meanwhile
-        if (::link(tmp.c_str(), to.c_str()) != 0) { err = errno; ok = false; }
+        if (::link(tmp.c_str(), to.c_str()) != 0) {
+            err = errno;
+            ok = false;
+        }
         ::unlink(tmp.c_str());
-        if (!ok) { SetLastError(errorOf(err)); return false; }
+        if (!ok) {
+            SetLastError(errorOf(err));
+            return false;
+        }
         return true;
     }
-    if (ok && ::rename(tmp.c_str(), to.c_str()) != 0) { err = errno; ok = false; }
-    if (!ok) { ::unlink(tmp.c_str()); SetLastError(errorOf(err)); }
+    if (ok && ::rename(tmp.c_str(), to.c_str()) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        SetLastError(errorOf(err));
+    }
     return ok;
 }
 } // namespace
@@ -408,14 +450,15 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW data) {
         return INVALID_HANDLE_VALUE;
     }
     std::wstring searchPath = lpFileName;
-    for (auto& c : searchPath) if (c == L'/') c = L'\\';
+    for (auto& c : searchPath)
+        if (c == L'/') c = L'\\';
     std::wstring folder = kv::WinPath::folderOf(searchPath);
     std::wstring pattern = kv::WinPath::fileNameOf(searchPath);
     if (folder.empty() && searchPath.size() >= 2 && searchPath[1] == L':') {
         folder = searchPath.substr(0, 2);
         pattern = searchPath.substr(2);
     }
-    if (pattern.empty()) {  // "C:\out\" names no entry
+    if (pattern.empty()) { // "C:\out\" names no entry
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
@@ -486,7 +529,10 @@ DWORD GetTempPathW(DWORD n, LPWSTR buf) {
 
 UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR out) {
     static std::atomic<unsigned> counter{static_cast<unsigned>(::getpid()) & 0xFFFF};
-    if (!lpPathName || !out) { SetLastError(ERROR_INVALID_PARAMETER); return 0; }
+    if (!lpPathName || !out) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     std::wstring folder = lpPathName;
     if (!folder.empty() && folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
     std::wstring prefix = lpPrefixString ? std::wstring(lpPrefixString).substr(0, 3) : std::wstring();
@@ -496,7 +542,10 @@ UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, 
         wchar_t hex[8];
         std::swprintf(hex, 8, L"%X", u & 0xFFFF);
         std::wstring name = folder + prefix + hex + L".TMP";
-        if (name.size() >= MAX_PATH) { SetLastError(ERROR_INVALID_NAME); return 0; }
+        if (name.size() >= MAX_PATH) {
+            SetLastError(ERROR_INVALID_NAME);
+            return 0;
+        }
         if (uUnique) {
             std::wmemcpy(out, name.c_str(), name.size() + 1);
             return uUnique;
@@ -508,7 +557,10 @@ UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, 
             std::wmemcpy(out, name.c_str(), name.size() + 1);
             return u;
         }
-        if (errno != EEXIST) { SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorOf(errno)); return 0; }
+        if (errno != EEXIST) {
+            SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : errorOf(errno));
+            return 0;
+        }
     }
     SetLastError(ERROR_FILE_EXISTS);
     return 0;
@@ -516,7 +568,10 @@ UINT GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, 
 
 DWORD GetCurrentDirectoryW(DWORD n, LPWSTR buf) {
     char cwd[4096];
-    if (!::getcwd(cwd, sizeof cwd)) { SetLastError(ERROR_PATH_NOT_FOUND); return 0; }
+    if (!::getcwd(cwd, sizeof cwd)) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return 0;
+    }
     std::wstring w = kv::WinPath::toWindows(cwd);
     if (w.size() > 3 && w.back() == L'\\') w.pop_back();
     DWORD r;
@@ -538,7 +593,10 @@ UINT GetWindowsDirectoryW(LPWSTR lpBuffer, UINT uSize) {
 }
 
 FILE* _wfopen(const wchar_t* filename, const wchar_t* mode) {
-    if (!filename || !mode) { errno = EINVAL; return nullptr; }
+    if (!filename || !mode) {
+        errno = EINVAL;
+        return nullptr;
+    }
     std::string m;
     for (const wchar_t* p = mode; *p && *p != L','; ++p)
         if (*p != L't' && *p != L' ') m += static_cast<char>(*p);
@@ -571,8 +629,8 @@ int _wstat64(const wchar_t* path, struct _stat64* buffer) {
     unsigned owner = _S_IREAD;
     if (st.st_mode & S_IWUSR) owner |= _S_IWRITE;
     if (S_ISDIR(st.st_mode)) owner |= _S_IEXEC;
-    buffer->st_mode = static_cast<unsigned short>((S_ISDIR(st.st_mode) ? _S_IFDIR : _S_IFREG) | owner | (owner >> 3) |
-                                                  (owner >> 6));
+    buffer->st_mode =
+        static_cast<unsigned short>((S_ISDIR(st.st_mode) ? _S_IFDIR : _S_IFREG) | owner | (owner >> 3) | (owner >> 6));
     buffer->st_nlink = 1;
     buffer->st_size = S_ISDIR(st.st_mode) ? 0 : static_cast<long long>(st.st_size);
     buffer->st_atime = st.st_atim.tv_sec;
@@ -623,7 +681,7 @@ void shareClose(uint64_t token) {
 bool mayReplace(const std::string& nativePath, DWORD& error) {
     error = ERROR_SUCCESS;
     struct stat st;
-    if (::stat(nativePath.c_str(), &st) != 0) return true;  // nothing there to replace
+    if (::stat(nativePath.c_str(), &st) != 0) return true; // nothing there to replace
     uint64_t token = 0;
     const int fd = openShared(nativePath, O_WRONLY, false, true, FILE_SHARE_READ | FILE_SHARE_WRITE, token, error);
     if (fd < 0) {

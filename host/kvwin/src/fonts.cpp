@@ -88,9 +88,10 @@ int EnumFontFamiliesExW(HDC dc, LPLOGFONTW font, FONTENUMPROCW proc, LPARAM lPar
         std::wcsncpy(elf.elfLogFont.lfFaceName, f.name.c_str(), LF_FACESIZE - 1);
         std::wcsncpy(elf.elfFullName, f.name.c_str(), LF_FULLFACESIZE - 1);
         std::wcsncpy(elf.elfStyle, L"Regular", LF_FACESIZE - 1);
-        std::wcsncpy(elf.elfScript, f.charSet == SYMBOL_CHARSET ? L"Symbol"
-                                    : f.charSet == OEM_CHARSET  ? L"OEM/DOS"
-                                                                : L"Western",
+        std::wcsncpy(elf.elfScript,
+                     f.charSet == SYMBOL_CHARSET ? L"Symbol"
+                     : f.charSet == OEM_CHARSET  ? L"OEM/DOS"
+                                                 : L"Western",
                      LF_FACESIZE - 1);
         NEWTEXTMETRICEXW ntm{};
         NEWTEXTMETRICW& n = ntm.ntmTm;

@@ -25,8 +25,8 @@ struct GdiObject {
     LOGFONTW font{};
     std::shared_ptr<Surface> surface;
     RECT rect{};
-    std::vector<PALETTEENTRY> entries;  // palettes
-    std::vector<RECT> parts;  // a complex region: disjoint rectangles; rect is their bounding box
+    std::vector<PALETTEENTRY> entries; // palettes
+    std::vector<RECT> parts;           // a complex region: disjoint rectangles; rect is their bounding box
     virtual ~GdiObject() = default;
 };
 
@@ -41,8 +41,8 @@ struct DcState {
     POINT pos{0, 0};
     POINT viewport{0, 0};
     bool hasClip = false;
-    RECT clip{};  // device coordinates (within the surface)
-    std::shared_ptr<std::vector<RECT>> clipParts;  // a complex clip: its parts (clip is their bounding box)
+    RECT clip{};                                  // device coordinates (within the surface)
+    std::shared_ptr<std::vector<RECT>> clipParts; // a complex clip: its parts (clip is their bounding box)
     int rop2 = R2_COPYPEN;
     int fillMode = ALTERNATE;
     UINT align = TA_LEFT | TA_TOP;
@@ -55,9 +55,9 @@ struct DcState {
 struct Metafile;
 
 struct Dc : GdiObject {
-    std::shared_ptr<Surface> surface;  // window DCs; memory DCs use the selected bitmap's
-    POINT origin{0, 0};                // device offset of logical (0, 0) before the viewport
-    RECT bounds{};                     // what the DC may touch (surface coordinates)
+    std::shared_ptr<Surface> surface; // window DCs; memory DCs use the selected bitmap's
+    POINT origin{0, 0};               // device offset of logical (0, 0) before the viewport
+    RECT bounds{};                    // what the DC may touch (surface coordinates)
     bool memory = false;
     DcState s;
     std::vector<DcState> saved;
@@ -124,11 +124,11 @@ GdiObject* stock(int index) {
         case DC_PEN: table[index] = makeStock(Kind::Pen, RGB(0, 0, 0), PS_SOLID); break;
         case DEFAULT_PALETTE: {
             // The twenty static colours of the classic system palette.
-            static const BYTE rgb[20][3] = {
-                {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128}, {0, 128, 128},
-                {192, 192, 192}, {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
-                {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {0, 0, 255}, {255, 0, 255},
-                {0, 255, 255}, {255, 255, 255}};
+            static const BYTE rgb[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                            {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                            {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                            {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                            {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
             GdiObject* p = makeStock(Kind::Palette, 0, 0);
             for (const auto& c : rgb) p->entries.push_back(PALETTEENTRY{c[0], c[1], c[2], 0});
             table[index] = p;
@@ -221,7 +221,7 @@ struct Painter {
         else if (rop2 == R2_XORPEN) d = (d ^ p) & kColourBits;
         else d = p;
     }
-    void span(int y, int x0, int x1, uint32_t p) {  // x0 inclusive, x1 exclusive
+    void span(int y, int x0, int x1, uint32_t p) { // x0 inclusive, x1 exclusive
         if (!sf || y < clip.top || y >= clip.bottom) return;
         x0 = std::max<int>(x0, clip.left);
         x1 = std::min<int>(x1, clip.right);
@@ -231,9 +231,7 @@ struct Painter {
 
 bool penVisible(Dc* dc) { return dc->s.pen && dc->s.pen->style != PS_NULL; }
 bool brushVisible(Dc* dc) { return dc->s.brush && dc->s.brush->style != BS_NULL; }
-uint32_t penPixel(Dc* dc) {
-    return pixelOf(dc->s.pen == stock(DC_PEN) ? dc->s.dcPen : dc->s.pen->color);
-}
+uint32_t penPixel(Dc* dc) { return pixelOf(dc->s.pen == stock(DC_PEN) ? dc->s.dcPen : dc->s.pen->color); }
 uint32_t brushPixel(Dc* dc, GdiObject* brush) {
     return pixelOf(brush == stock(DC_BRUSH) ? dc->s.dcBrush : brush->color);
 }
@@ -334,7 +332,7 @@ void line(Dc* dc, POINT a, POINT b, bool last = false) {
         const bool endKept = bx == b.x && by == b.y;
         a = POINT{static_cast<LONG>(std::lround(ax)), static_cast<LONG>(std::lround(ay))};
         b = POINT{static_cast<LONG>(std::lround(bx)), static_cast<LONG>(std::lround(by))};
-        last = last || !endKept;  // a cut end is no end point LineTo leaves out
+        last = last || !endKept; // a cut end is no end point LineTo leaves out
     }
     int x0 = a.x, y0 = a.y;
     const int dx = std::abs(b.x - a.x), sx = a.x < b.x ? 1 : -1;
@@ -443,8 +441,22 @@ struct Record {
     std::vector<int> v;
     std::wstring text;
 };
-enum Op { OpMoveTo = 1, OpLineTo, OpRect, OpEllipse, OpPolyline, OpPolygon, OpFillRect, OpText, OpPen, OpBrush,
-          OpTextColor, OpFont, OpBkMode, OpPolyPolygon };
+enum Op {
+    OpMoveTo = 1,
+    OpLineTo,
+    OpRect,
+    OpEllipse,
+    OpPolyline,
+    OpPolygon,
+    OpFillRect,
+    OpText,
+    OpPen,
+    OpBrush,
+    OpTextColor,
+    OpFont,
+    OpBkMode,
+    OpPolyPolygon
+};
 
 struct Metafile : GdiObject {
     RECT frame{};
@@ -547,8 +559,7 @@ BOOL DeleteObject(HGDIOBJ h) {
     for (GdiObject* x : objects()) {
         if (x->kind != Kind::Dc) continue;
         auto* d = static_cast<Dc*>(x);
-        if (d->s.pen == o || d->s.brush == o || d->s.font == o || d->s.bitmap == o || d->s.palette == o)
-            return FALSE;
+        if (d->s.pen == o || d->s.brush == o || d->s.font == o || d->s.bitmap == o || d->s.palette == o) return FALSE;
     }
     objects().erase(o);
     delete o;
@@ -609,8 +620,12 @@ int GetObjectW(HGDIOBJ h, int size, LPVOID out) {
         if (!out) return sizeof(BITMAP);
         if (size < static_cast<int>(sizeof(BITMAP))) return 0;
         const bool mono = o->surface->mono;
-        BITMAP b{0, o->surface->width, o->surface->height, mono ? (o->surface->width + 15) / 16 * 2 : o->surface->width * 4,
-                 1, static_cast<WORD>(mono ? 1 : 32),
+        BITMAP b{0,
+                 o->surface->width,
+                 o->surface->height,
+                 mono ? (o->surface->width + 15) / 16 * 2 : o->surface->width * 4,
+                 1,
+                 static_cast<WORD>(mono ? 1 : 32),
                  o->surface->pixels.empty() ? nullptr : o->surface->pixels.data()};
         std::memcpy(out, &b, sizeof b);
         return sizeof(BITMAP);
@@ -671,9 +686,18 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ o) {
     if (!d || !g) return nullptr;
     GdiObject* old = nullptr;
     switch (g->kind) {
-    case Kind::Pen: old = d->s.pen; d->s.pen = g; break;
-    case Kind::Brush: old = d->s.brush; d->s.brush = g; break;
-    case Kind::Font: old = d->s.font; d->s.font = g; break;
+    case Kind::Pen:
+        old = d->s.pen;
+        d->s.pen = g;
+        break;
+    case Kind::Brush:
+        old = d->s.brush;
+        d->s.brush = g;
+        break;
+    case Kind::Font:
+        old = d->s.font;
+        d->s.font = g;
+        break;
     case Kind::Bitmap:
         if (!d->memory) return nullptr;
         old = d->s.bitmap;
@@ -725,7 +749,8 @@ BOOL RestoreDC(HDC h, int saved) {
 
 int GetDeviceCaps(HDC h, int index) {
     switch (index) {
-    case LOGPIXELSX: case LOGPIXELSY: return 96;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
     case BITSPIXEL: return 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1;
@@ -740,15 +765,14 @@ int GetDeviceCaps(HDC h, int index) {
     }
 }
 
-#define KV_DC_SETTER(Name, Field, Type, Fail, Op)                 \
-    Type Name(HDC h, Type v) {                                    \
-        Dc* d = dcOf(h);                                          \
-        if (!d) return Fail;                                      \
-        Type old = static_cast<Type>(d->s.Field);                 \
-        d->s.Field = v;                                           \
-        if (d->recording && (Op) != 0)                            \
-            d->recording->records.push_back({Op, {static_cast<int>(v)}, {}}); \
-        return old;                                               \
+#define KV_DC_SETTER(Name, Field, Type, Fail, Op)                                                                      \
+    Type Name(HDC h, Type v) {                                                                                         \
+        Dc* d = dcOf(h);                                                                                               \
+        if (!d) return Fail;                                                                                           \
+        Type old = static_cast<Type>(d->s.Field);                                                                      \
+        d->s.Field = v;                                                                                                \
+        if (d->recording && (Op) != 0) d->recording->records.push_back({Op, {static_cast<int>(v)}, {}});               \
+        return old;                                                                                                    \
     }
 KV_DC_SETTER(SetTextColor, text, COLORREF, CLR_INVALID, OpTextColor)
 KV_DC_SETTER(SetBkColor, bk, COLORREF, CLR_INVALID, 0)
@@ -1024,7 +1048,10 @@ BOOL Rectangle(HDC h, int left, int top, int right, int bottom) {
         fillRectDevice(d, in, brushPixel(d, d->s.brush));
     }
     if (pen) {
-        POINT c[5] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1},
+        POINT c[5] = {{r.left, r.top},
+                      {r.right - 1, r.top},
+                      {r.right - 1, r.bottom - 1},
+                      {r.left, r.bottom - 1},
                       {r.left, r.top}};
         for (int i = 0; i < 4; ++i) line(d, c[i], c[i + 1]);
     }
@@ -1039,7 +1066,8 @@ namespace {
 // The left and right extent, on row y, of the ellipse inscribed in the device rectangle
 // (x0..x1-1, y0..y1-1).
 std::pair<int, int> ellipseSpan(const RECT& r, int y) {
-    const double a = (static_cast<double>(r.right) - r.left - 1) / 2.0, b = (static_cast<double>(r.bottom) - r.top - 1) / 2.0;
+    const double a = (static_cast<double>(r.right) - r.left - 1) / 2.0,
+                 b = (static_cast<double>(r.bottom) - r.top - 1) / 2.0;
     const double cx = r.left + a, cy = r.top + b;
     const double dy = b > 0 ? (y - cy) / b : 0;
     const double t = 1 - dy * dy;
@@ -1093,7 +1121,7 @@ BOOL Arc(HDC h, int left, int top, int right, int bottom, int xs, int ys, int xe
     double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
     double a = (right - left) / 2.0, b = (bottom - top) / 2.0;
     double t0 = std::atan2(-(ys - cy), xs - cx), t1 = std::atan2(-(ye - cy), xe - cx);
-    if (t1 <= t0) t1 += 2 * M_PI;  // counter-clockwise
+    if (t1 <= t0) t1 += 2 * M_PI; // counter-clockwise
     // About a step per pixel of the arc's length, and no more than 2^20 (an arc of a radius
     // beyond 160,000 pixels, from a damaged metafile, in chords of a few pixels; a step count
     // beyond what an int holds was undefined).
@@ -1117,7 +1145,8 @@ int FillRect(HDC h, const RECT* rect, HBRUSH brush) {
         b = obj(GetSysColorBrush(static_cast<int>(reinterpret_cast<uintptr_t>(brush)) - 1));
     if (!d || !rect || !b) return 0;
     if (Metafile* m = d->recording)
-        m->records.push_back({OpFillRect, {rect->left, rect->top, rect->right, rect->bottom, static_cast<int>(b->color)}, {}});
+        m->records.push_back(
+            {OpFillRect, {rect->left, rect->top, rect->right, rect->bottom, static_cast<int>(b->color)}, {}});
     if (b->style == BS_NULL) return 1;
     fillRectDevice(d, toDeviceRect(d, *rect), brushPixel(d, b));
     return 1;
@@ -1248,7 +1277,8 @@ BOOL GetTextExtentPoint32W(HDC h, LPCWSTR text, int count, LPSIZE size) {
 BOOL GetCharWidth32W(HDC h, UINT first, UINT last, int* widths) {
     if (!widths || last < first) return FALSE;
     int height = fontHeight(dcOf(h));
-    for (UINT c = first; c <= last; ++c) widths[c - first] = kvwin::textWidth(std::wstring(1, static_cast<wchar_t>(c)), height);
+    for (UINT c = first; c <= last; ++c)
+        widths[c - first] = kvwin::textWidth(std::wstring(1, static_cast<wchar_t>(c)), height);
     return TRUE;
 }
 
@@ -1438,7 +1468,7 @@ uint32_t rop(uint32_t src, uint32_t dst, DWORD op) {
     case SRCAND: return (src & dst) & kColourBits;
     case SRCINVERT: return (src ^ dst) & kColourBits;
     case NOTSRCCOPY: return ~src & kColourBits;
-    case 0x00220326: return (dst & ~src) & kColourBits;  // destination AND NOT source
+    case 0x00220326: return (dst & ~src) & kColourBits; // destination AND NOT source
     default: return src;
     }
 }
@@ -1450,8 +1480,10 @@ BOOL blit(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, 
     if (op == PATCOPY || op == BLACKNESS || op == WHITENESS || op == DSTINVERT) {
         RECT r = toDeviceRect(d, RECT{x, y, x + w, y + h});
         if (op == DSTINVERT) return InvertRect(dst, &r) ? TRUE : FALSE;
-        uint32_t c = op == BLACKNESS ? kBlackPixel : op == WHITENESS ? kWhitePixel
-                     : brushVisible(d) ? brushPixel(d, d->s.brush) : 0;
+        uint32_t c = op == BLACKNESS   ? kBlackPixel
+                     : op == WHITENESS ? kWhitePixel
+                     : brushVisible(d) ? brushPixel(d, d->s.brush)
+                                       : 0;
         if (op == PATCOPY && !brushVisible(d)) return TRUE;
         fillRectDevice(d, r, c);
         return TRUE;
@@ -1468,12 +1500,13 @@ BOOL blit(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, 
         for (int i = 0; i < w; ++i) {
             int sx = so.x + (ws == w ? i : static_cast<int>(static_cast<int64_t>(i) * ws / std::max(1, w)));
             int sy = so.y + (hs == h ? j : static_cast<int>(static_cast<int64_t>(j) * hs / std::max(1, h)));
-            if (sx < sr.left || sx >= sr.right || sy < sr.top || sy >= sr.bottom) continue;  // clipped source
+            if (sx < sr.left || sx >= sr.right || sy < sr.top || sy >= sr.bottom) continue; // clipped source
             uint32_t sp = ss->row(sy)[sx];
             // Monochrome to colour: black takes the text colour, white the background colour;
             // colour to monochrome: the source's background colour becomes white, all else black.
             if (ss->mono && !p.sf->mono) sp = pixelOf((sp & kColourBits) ? d->s.bk : d->s.text);
-            else if (!ss->mono && p.sf->mono) sp = (sp & kColourBits) == (pixelOf(s->s.bk) & kColourBits) ? kWhitePixel : kBlackPixel;
+            else if (!ss->mono && p.sf->mono)
+                sp = (sp & kColourBits) == (pixelOf(s->s.bk) & kColourBits) ? kWhitePixel : kBlackPixel;
             int dx = o.x + i, dy = o.y + j;
             if (dx < p.clip.left || dx >= p.clip.right || dy < p.clip.top || dy >= p.clip.bottom) continue;
             if (!p.inParts(dx, dy)) continue;
@@ -1508,7 +1541,8 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD 
 }
 
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD op) {
-    if (w < 0 || h < 0 || ws < 0 || hs < 0) return kvwin::detail::mirroredStretchBlt(dst, x, y, w, h, src, xs, ys, ws, hs, op);
+    if (w < 0 || h < 0 || ws < 0 || hs < 0)
+        return kvwin::detail::mirroredStretchBlt(dst, x, y, w, h, src, xs, ys, ws, hs, op);
     return blit(dst, x, y, w, h, src, xs, ys, ws, hs, op, nullptr, nullptr);
 }
 
@@ -1571,7 +1605,7 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int xSrc,
             int sx = xSrc + static_cast<int>(i);
             if (sx < 0 || sx >= bw) continue;
             POINT o = toDevice(d, x + static_cast<int>(i), y + static_cast<int>(j));
-            p.put(o.x, o.y, in[static_cast<size_t>(row) * bw + sx]);  // the program's alpha byte stays
+            p.put(o.x, o.y, in[static_cast<size_t>(row) * bw + sx]); // the program's alpha byte stays
         }
     }
     return static_cast<int>(lines ? lines : height);
@@ -1621,8 +1655,8 @@ bool parseMetafile(const std::string& text, Metafile& m) {
     };
     std::string line;
     if (!nextLine(line) || line != "KVEMF 1") return false;
-    if (!nextLine(line) || std::sscanf(line.c_str(), "frame %d %d %d %d", &m.frame.left, &m.frame.top,
-                                       &m.frame.right, &m.frame.bottom) != 4)
+    if (!nextLine(line) || std::sscanf(line.c_str(), "frame %d %d %d %d", &m.frame.left, &m.frame.top, &m.frame.right,
+                                       &m.frame.bottom) != 4)
         return false;
     while (nextLine(line)) {
         if (line.empty()) continue;
@@ -1717,12 +1751,28 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE mf, const RECT* rect) {
             return p;
         };
         switch (r.op) {
-        case OpMoveTo: if (v.size() >= 2) MoveToEx(dc, X(v[0]), Y(v[1]), nullptr); break;
-        case OpLineTo: if (v.size() >= 2) LineTo(dc, X(v[0]), Y(v[1])); break;
-        case OpRect: if (v.size() >= 4) Rectangle(dc, X(v[0]), Y(v[1]), X(v[2]), Y(v[3])); break;
-        case OpEllipse: if (v.size() >= 4) Ellipse(dc, X(v[0]), Y(v[1]), X(v[2]), Y(v[3])); break;
-        case OpPolyline: { auto p = pts(); Polyline(dc, p.data(), static_cast<int>(p.size())); break; }
-        case OpPolygon: { auto p = pts(); Polygon(dc, p.data(), static_cast<int>(p.size())); break; }
+        case OpMoveTo:
+            if (v.size() >= 2) MoveToEx(dc, X(v[0]), Y(v[1]), nullptr);
+            break;
+        case OpLineTo:
+            if (v.size() >= 2) LineTo(dc, X(v[0]), Y(v[1]));
+            break;
+        case OpRect:
+            if (v.size() >= 4) Rectangle(dc, X(v[0]), Y(v[1]), X(v[2]), Y(v[3]));
+            break;
+        case OpEllipse:
+            if (v.size() >= 4) Ellipse(dc, X(v[0]), Y(v[1]), X(v[2]), Y(v[3]));
+            break;
+        case OpPolyline: {
+            auto p = pts();
+            Polyline(dc, p.data(), static_cast<int>(p.size()));
+            break;
+        }
+        case OpPolygon: {
+            auto p = pts();
+            Polygon(dc, p.data(), static_cast<int>(p.size()));
+            break;
+        }
         case OpFillRect:
             if (v.size() >= 5) {
                 RECT rr{X(v[0]), Y(v[1]), X(v[2]), Y(v[3])};
@@ -1731,7 +1781,9 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE mf, const RECT* rect) {
                 DeleteObject(b);
             }
             break;
-        case OpText: if (v.size() >= 2) TextOutW(dc, X(v[0]), Y(v[1]), r.text.c_str(), static_cast<int>(r.text.size())); break;
+        case OpText:
+            if (v.size() >= 2) TextOutW(dc, X(v[0]), Y(v[1]), r.text.c_str(), static_cast<int>(r.text.size()));
+            break;
         case OpPen:
             if (v.size() >= 3) {
                 made.push_back(CreatePen(v[0], v[1], static_cast<COLORREF>(v[2])));
@@ -1749,7 +1801,8 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE mf, const RECT* rect) {
             if (!v.empty() && v[0] > 0 && v.size() >= static_cast<size_t>(1 + v[0])) {
                 std::vector<int> counts(v.begin() + 1, v.begin() + 1 + v[0]);
                 std::vector<POINT> p;
-                for (size_t i = 1 + static_cast<size_t>(v[0]); i + 1 < v.size(); i += 2) p.push_back(POINT{X(v[i]), Y(v[i + 1])});
+                for (size_t i = 1 + static_cast<size_t>(v[0]); i + 1 < v.size(); i += 2)
+                    p.push_back(POINT{X(v[i]), Y(v[i + 1])});
                 size_t need = 0;
                 for (int c : counts) need += static_cast<size_t>(std::max(0, c));
                 if (need == p.size()) PolyPolygon(dc, p.data(), counts.data(), v[0]);
@@ -1757,12 +1810,17 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE mf, const RECT* rect) {
             break;
         case OpFont:
             if (!v.empty()) {
-                made.push_back(CreateFontW(MulDiv(v[0], rh, fh), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, r.text.c_str()));
+                made.push_back(
+                    CreateFontW(MulDiv(v[0], rh, fh), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, r.text.c_str()));
                 SelectObject(dc, made.back());
             }
             break;
-        case OpTextColor: if (!v.empty()) SetTextColor(dc, static_cast<COLORREF>(v[0])); break;
-        case OpBkMode: if (!v.empty()) SetBkMode(dc, v[0]); break;
+        case OpTextColor:
+            if (!v.empty()) SetTextColor(dc, static_cast<COLORREF>(v[0]));
+            break;
+        case OpBkMode:
+            if (!v.empty()) SetBkMode(dc, v[0]);
+            break;
         default: break;
         }
     }
@@ -1817,10 +1875,10 @@ public:
         used.push_back(slot);
         maxObjects = std::max(maxObjects, static_cast<int>(used.size()));
         record(function, params);
-        record(0x012D, {static_cast<uint16_t>(slot)});  // SelectObject
+        record(0x012D, {static_cast<uint16_t>(slot)}); // SelectObject
         int& current = selected[kind];
         if (current >= 0) {
-            record(0x01F0, {static_cast<uint16_t>(current)});  // DeleteObject
+            record(0x01F0, {static_cast<uint16_t>(current)}); // DeleteObject
             used.erase(std::find(used.begin(), used.end(), current));
         }
         current = slot;
@@ -1846,7 +1904,8 @@ bool convertToWmf(const Metafile& m, int mapMode, std::vector<uint16_t>& out) {
         // No frame given: the bounds of what was drawn.
         bool any = false;
         for (const Record& r : m.records) {
-            if (r.op == OpPen || r.op == OpBrush || r.op == OpFont || r.op == OpTextColor || r.op == OpBkMode || r.op == 0)
+            if (r.op == OpPen || r.op == OpBrush || r.op == OpFont || r.op == OpTextColor || r.op == OpBkMode ||
+                r.op == 0)
                 continue;
             size_t from = r.op == OpPolyPolygon && !r.v.empty() ? 1 + static_cast<size_t>(std::max(0, r.v[0])) : 0;
             size_t to = r.op == OpFillRect ? 4 : r.v.size();
@@ -1862,14 +1921,18 @@ bool convertToWmf(const Metafile& m, int mapMode, std::vector<uint16_t>& out) {
         if (frame.right <= frame.left) frame.right = frame.left + 1;
         if (frame.bottom <= frame.top) frame.bottom = frame.top + 1;
     }
-    w.record(0x0103, {static_cast<uint16_t>(mapMode)});                      // SetMapMode
-    w.record(0x020B, {w.c(frame.top), w.c(frame.left)});                       // SetWindowOrg
-    w.record(0x020C, {w.c(frame.bottom - frame.top), w.c(frame.right - frame.left)});  // SetWindowExt
+    w.record(0x0103, {static_cast<uint16_t>(mapMode)});                               // SetMapMode
+    w.record(0x020B, {w.c(frame.top), w.c(frame.left)});                              // SetWindowOrg
+    w.record(0x020C, {w.c(frame.bottom - frame.top), w.c(frame.right - frame.left)}); // SetWindowExt
     for (const Record& r : m.records) {
         const std::vector<int>& v = r.v;
         switch (r.op) {
-        case OpMoveTo: if (v.size() >= 2) w.record(0x0214, {w.c(v[1]), w.c(v[0])}); break;
-        case OpLineTo: if (v.size() >= 2) w.record(0x0213, {w.c(v[1]), w.c(v[0])}); break;
+        case OpMoveTo:
+            if (v.size() >= 2) w.record(0x0214, {w.c(v[1]), w.c(v[0])});
+            break;
+        case OpLineTo:
+            if (v.size() >= 2) w.record(0x0213, {w.c(v[1]), w.c(v[0])});
+            break;
         case OpRect:
             if (v.size() >= 4) w.record(0x041B, {w.c(v[3]), w.c(v[2]), w.c(v[1]), w.c(v[0])});
             break;
@@ -1959,16 +2022,24 @@ bool convertToWmf(const Metafile& m, int mapMode, std::vector<uint16_t>& out) {
                 w.record(0x0209, p);
             }
             break;
-        case OpBkMode: if (!v.empty()) w.record(0x0102, {static_cast<uint16_t>(v[0]), 0}); break;
+        case OpBkMode:
+            if (!v.empty()) w.record(0x0102, {static_cast<uint16_t>(v[0]), 0});
+            break;
         default: break;
         }
     }
-    w.record(0x0000, {});  // end of file
+    w.record(0x0000, {}); // end of file
     if (!w.ok) return false;
     const uint32_t total = static_cast<uint32_t>(9 + w.words.size());
-    out = {1, 9, 0x0300, static_cast<uint16_t>(total & 0xFFFF), static_cast<uint16_t>(total >> 16),
-           static_cast<uint16_t>(w.maxObjects), static_cast<uint16_t>(w.maxRecord & 0xFFFF),
-           static_cast<uint16_t>(w.maxRecord >> 16), 0};
+    out = {1,
+           9,
+           0x0300,
+           static_cast<uint16_t>(total & 0xFFFF),
+           static_cast<uint16_t>(total >> 16),
+           static_cast<uint16_t>(w.maxObjects),
+           static_cast<uint16_t>(w.maxRecord & 0xFFFF),
+           static_cast<uint16_t>(w.maxRecord >> 16),
+           0};
     out.insert(out.end(), w.words.begin(), w.words.end());
     return true;
 }
@@ -2233,7 +2304,7 @@ void paintSubtree(HWND hwnd, bool force, std::vector<HWND>& floating, bool& pain
         else others.push_back(*it);
     }
     order.insert(order.end(), others.begin(), others.end());
-    std::vector<RECT> clipped;  // places of clip-siblings children that painted, in the parent's client
+    std::vector<RECT> clipped; // places of clip-siblings children that painted, in the parent's client
     for (HWND kid : order) {
         Window* k = win(kid);
         if (!k) continue;

@@ -216,7 +216,8 @@ BOOL GradientFill(HDC dc, TRIVERTEX* vertices, ULONG vertexCount, void* mesh, UL
             };
             HBRUSH brush = CreateSolidBrush(
                 RGB(channel(from.Red, to.Red), channel(from.Green, to.Green), channel(from.Blue, to.Blue)));
-            RECT line = horizontal ? RECT{left + i, top, left + i + 1, bottom} : RECT{left, top + i, right, top + i + 1};
+            RECT line =
+                horizontal ? RECT{left + i, top, left + i + 1, bottom} : RECT{left, top + i, right, top + i + 1};
             FillRect(dc, &line, brush);
             DeleteObject(brush);
         }
@@ -320,9 +321,15 @@ BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state) {
         for (int i = 0; i < half; ++i) {
             // Row (or column) i of the arrow, from its point outwards.
             switch (direction) {
-            case DFCS_SCROLLUP: solidRect(dc, RECT{cx - i, cy - half / 2 + i, cx + i + 1, cy - half / 2 + i + 1}, colour); break;
-            case DFCS_SCROLLDOWN: solidRect(dc, RECT{cx - i, cy + half / 2 - i, cx + i + 1, cy + half / 2 - i + 1}, colour); break;
-            case DFCS_SCROLLLEFT: solidRect(dc, RECT{cx - half / 2 + i, cy - i, cx - half / 2 + i + 1, cy + i + 1}, colour); break;
+            case DFCS_SCROLLUP:
+                solidRect(dc, RECT{cx - i, cy - half / 2 + i, cx + i + 1, cy - half / 2 + i + 1}, colour);
+                break;
+            case DFCS_SCROLLDOWN:
+                solidRect(dc, RECT{cx - i, cy + half / 2 - i, cx + i + 1, cy + half / 2 - i + 1}, colour);
+                break;
+            case DFCS_SCROLLLEFT:
+                solidRect(dc, RECT{cx - half / 2 + i, cy - i, cx - half / 2 + i + 1, cy + i + 1}, colour);
+                break;
             default: solidRect(dc, RECT{cx + half / 2 - i, cy - i, cx + half / 2 - i + 1, cy + i + 1}, colour); break;
             }
         }
@@ -359,7 +366,7 @@ namespace {
 
 struct IconPixels {
     kvwin::Image colour;
-    kvwin::Image mask;  // white: transparent
+    kvwin::Image mask; // white: transparent
 };
 
 std::map<HICON, std::unique_ptr<IconPixels>>& madeIcons() {
@@ -373,8 +380,8 @@ COLORREF stockIconColour(HICON icon) {
         LPCWSTR id;
         COLORREF colour;
     };
-    static const Stock stocks[] = {{IDI_HAND, RGB(200, 30, 30)},     {IDI_QUESTION, RGB(40, 90, 200)},
-                                   {IDI_EXCLAMATION, RGB(240, 200, 0)}, {IDI_ASTERISK, RGB(40, 90, 200)},
+    static const Stock stocks[] = {{IDI_HAND, RGB(200, 30, 30)},          {IDI_QUESTION, RGB(40, 90, 200)},
+                                   {IDI_EXCLAMATION, RGB(240, 200, 0)},   {IDI_ASTERISK, RGB(40, 90, 200)},
                                    {IDI_APPLICATION, RGB(128, 128, 128)}, {IDI_WINLOGO, RGB(128, 128, 128)}};
     for (const Stock& s : stocks)
         if (LoadIconW(nullptr, s.id) == icon) return s.colour;

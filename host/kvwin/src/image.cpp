@@ -80,8 +80,7 @@ void pngWarning(png_structp, png_const_charp) {}
 } // namespace
 
 ImageStatus savePng(const Image& image, const std::string& path) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() != static_cast<size_t>(image.width) * image.height)
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != static_cast<size_t>(image.width) * image.height)
         return ImageStatus::BadFormat;
     return writeAtomically(path, [&](FILE* f) {
         png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
@@ -151,8 +150,8 @@ ImageStatus loadPng(const std::string& path, Image& out) {
     if (w == 0 || h == 0 || static_cast<uint64_t>(w) * h > (1u << 28)) png_error(png, "size");
     // Everything becomes 8-bit RGBA; a file without alpha (no alpha channel, no
     // transparency chunk) keeps alpha 0, as a picture without alpha does.
-    const bool fileHasAlpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
-                              png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool fileHasAlpha =
+        (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
@@ -180,8 +179,7 @@ ImageStatus loadPng(const std::string& path, Image& out) {
 }
 
 ImageStatus saveBmp(const Image& image, const std::string& path) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() != static_cast<size_t>(image.width) * image.height)
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != static_cast<size_t>(image.width) * image.height)
         return ImageStatus::BadFormat;
     std::vector<unsigned char> b;
     uint32_t dataSize = static_cast<uint32_t>(image.width) * static_cast<uint32_t>(image.height) * 4;
@@ -192,7 +190,7 @@ ImageStatus saveBmp(const Image& image, const std::string& path) {
     put32(b, 54);
     put32(b, 40);
     put32(b, static_cast<uint32_t>(image.width));
-    put32(b, static_cast<uint32_t>(image.height));  // bottom-up rows
+    put32(b, static_cast<uint32_t>(image.height)); // bottom-up rows
     put16(b, 1);
     put16(b, 32);
     put32(b, BI_RGB);
@@ -202,7 +200,8 @@ ImageStatus saveBmp(const Image& image, const std::string& path) {
     put32(b, 0);
     put32(b, 0);
     for (int y = image.height - 1; y >= 0; --y)
-        for (int x = 0; x < image.width; ++x) put32(b, image.at(x, y) | 0xFF000000u);  // the files stay as they were: opaque
+        for (int x = 0; x < image.width; ++x)
+            put32(b, image.at(x, y) | 0xFF000000u); // the files stay as they were: opaque
     return writeAtomically(path, [&](FILE* f) { return std::fwrite(b.data(), 1, b.size(), f) == b.size(); });
 }
 
@@ -223,7 +222,8 @@ ImageStatus loadBmp(const std::string& path, Image& out) {
         return ImageStatus::BadFormat;
     int64_t ah = h < 0 ? -static_cast<int64_t>(h) : h;
     if (static_cast<int64_t>(w) * ah > (1 << 28)) return ImageStatus::BadFormat;
-    size_t stride = bits == 32 ? static_cast<size_t>(w) * 4 : (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
+    size_t stride =
+        bits == 32 ? static_cast<size_t>(w) * 4 : (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
     if (offset > b.size() || b.size() - offset < stride * static_cast<size_t>(ah)) return ImageStatus::BadFormat;
     Image img;
     img.width = w;

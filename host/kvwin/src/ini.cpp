@@ -35,7 +35,7 @@ struct IniFile {
 };
 
 std::mutex gIniMutex;
-std::set<std::string> gReported;  // path + stamp of files whose problems were shown
+std::set<std::string> gReported; // path + stamp of files whose problems were shown
 
 bool sameName(const std::wstring& a, const std::wstring& b) {
     return a.size() == b.size() && _wcsicmp(a.c_str(), b.c_str()) == 0;
@@ -60,7 +60,8 @@ IniFile load(const std::string& path) {
     ss << in.rdbuf();
     std::string bytes = ss.str();
     std::wstring text;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
         ini.enc = Encoding::Utf16LE;
     } else if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE &&
                static_cast<unsigned char>(bytes[1]) == 0xFF) {
@@ -72,7 +73,8 @@ IniFile load(const std::string& path) {
         text = kv::decodeCodePage(kv::kCodePageAnsi, bytes);
     }
     if (ini.enc == Encoding::Utf16LE || ini.enc == Encoding::Utf16BE) {
-        if (bytes.size() % 2) ini.problems.push_back("UTF-16 text with an odd number of bytes; the last byte is ignored");
+        if (bytes.size() % 2)
+            ini.problems.push_back("UTF-16 text with an odd number of bytes; the last byte is ignored");
         std::u16string u;
         for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
             unsigned char a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
@@ -107,7 +109,7 @@ void report(const std::string& path, const IniFile& ini) {
         SetLastError(ERROR_SUCCESS);
         return;
     }
-    struct stat st{};
+    struct stat st {};
     ::stat(path.c_str(), &st);
     std::string stamp = path + "|" + std::to_string(st.st_size) + "|" + std::to_string(st.st_mtim.tv_sec) + "." +
                         std::to_string(st.st_mtim.tv_nsec);
@@ -230,7 +232,7 @@ DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpD
     std::string path = nativeOf(lpFileName);
     IniFile ini = load(path);
     std::wstring def = lpDefault ? lpDefault : L"";
-    while (!def.empty() && def.back() == L' ') def.pop_back();  // Windows drops trailing blanks of the default
+    while (!def.empty() && def.back() == L' ') def.pop_back(); // Windows drops trailing blanks of the default
 
     if (!lpAppName) {
         std::vector<std::wstring> names;
@@ -270,13 +272,15 @@ DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpD
 
 UINT GetPrivateProfileIntW(LPCWSTR lpAppName, LPCWSTR lpKeyName, INT nDefault, LPCWSTR lpFileName) {
     wchar_t buf[256];
-    const wchar_t marker[] = L"\x1\x2";  // cannot come from a file line
+    const wchar_t marker[] = L"\x1\x2"; // cannot come from a file line
     GetPrivateProfileStringW(lpAppName, lpKeyName, marker, buf, 256, lpFileName);
     if (std::wcscmp(buf, marker) == 0) return static_cast<UINT>(nDefault);
     const wchar_t* p = buf;
     bool neg = false;
-    if (*p == L'-') { neg = true; ++p; }
-    else if (*p == L'+') ++p;
+    if (*p == L'-') {
+        neg = true;
+        ++p;
+    } else if (*p == L'+') ++p;
     uint64_t v = 0;
     while (*p >= L'0' && *p <= L'9' && v < 0x100000000ull) v = v * 10 + static_cast<uint64_t>(*p++ - L'0');
     if (neg) return 0;

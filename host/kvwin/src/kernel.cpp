@@ -186,7 +186,7 @@ BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size) {
         return FALSE;
     }
     std::wmemcpy(buffer, n.c_str(), n.size() + 1);
-    *size = static_cast<DWORD>(n.size());  // without the terminator, as Windows does here
+    *size = static_cast<DWORD>(n.size()); // without the terminator, as Windows does here
     return TRUE;
 }
 

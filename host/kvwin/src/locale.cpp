@@ -13,7 +13,7 @@ struct LocaleData {
     const char* name;
     LANGID langId;
     const wchar_t* sname;
-    const wchar_t* language;       // localized
+    const wchar_t* language; // localized
     const wchar_t* englishLanguage;
     const wchar_t* nativeLanguage;
     const wchar_t* abbrevLang;
@@ -23,7 +23,7 @@ struct LocaleData {
     const wchar_t* iso639;
     const wchar_t* iso3166;
     const wchar_t* list;
-    const wchar_t* measure;        // 0 metric, 1 US
+    const wchar_t* measure; // 0 metric, 1 US
     const wchar_t* decimal;
     const wchar_t* thousand;
     const wchar_t* grouping;
@@ -46,12 +46,48 @@ struct LocaleData {
 };
 
 const LocaleData kLocales[] = {
-    {"de-DE", 0x0407, L"de-DE", L"Deutsch (Deutschland)", L"German", L"Deutsch", L"DEU", L"Deutschland",
-     L"Germany", L"DEU", L"de", L"DE", L";", L"0", L",", L".", L"3;0", L"2", L"1", L"1", L"\x20AC", L"EUR",
-     L",", L".", L"3;0", L"2", L"3", L"8", L".", L":", L"dd.MM.yyyy", L"dddd, d. MMMM yyyy", L"HH:mm:ss"},
-    {"en-US", 0x0409, L"en-US", L"English (United States)", L"English", L"English", L"ENU", L"United States",
-     L"United States", L"USA", L"en", L"US", L",", L"1", L".", L",", L"3;0", L"2", L"1", L"1", L"$", L"USD",
-     L".", L",", L"3;0", L"2", L"0", L"0", L"/", L":", L"M/d/yyyy", L"dddd, MMMM d, yyyy", L"h:mm:ss tt"},
+    {"de-DE",    0x0407,     L"de-DE",      L"Deutsch (Deutschland)",
+     L"German",  L"Deutsch", L"DEU",        L"Deutschland",
+     L"Germany", L"DEU",     L"de",         L"DE",
+     L";",       L"0",       L",",          L".",
+     L"3;0",     L"2",       L"1",          L"1",
+     L"\x20AC",  L"EUR",     L",",          L".",
+     L"3;0",     L"2",       L"3",          L"8",
+     L".",       L":",       L"dd.MM.yyyy", L"dddd, d. MMMM yyyy",
+     L"HH:mm:ss"},
+    {"en-US",
+     0x0409,
+     L"en-US",
+     L"English (United States)",
+     L"English",
+     L"English",
+     L"ENU",
+     L"United States",
+     L"United States",
+     L"USA",
+     L"en",
+     L"US",
+     L",",
+     L"1",
+     L".",
+     L",",
+     L"3;0",
+     L"2",
+     L"1",
+     L"1",
+     L"$",
+     L"USD",
+     L".",
+     L",",
+     L"3;0",
+     L"2",
+     L"0",
+     L"0",
+     L"/",
+     L":",
+     L"M/d/yyyy",
+     L"dddd, MMMM d, yyyy",
+     L"h:mm:ss tt"},
 };
 
 // KORVEX_LOCALE, read at every call; an unknown name counts as de-DE.
@@ -144,7 +180,10 @@ int GetLocaleInfoW(LCID Locale, LCTYPE LCType, LPWSTR lpLCData, int cchData) {
         DWORD n = type == LOCALE_ILANGUAGE ? l.langId : static_cast<DWORD>(std::wcstoul(value.c_str(), nullptr, 10));
         int need = static_cast<int>((sizeof(DWORD) + sizeof(wchar_t) - 1) / sizeof(wchar_t));
         if (cchData == 0) return need;
-        if (!lpLCData || cchData < need) { SetLastError(ERROR_INSUFFICIENT_BUFFER); return 0; }
+        if (!lpLCData || cchData < need) {
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
         std::memcpy(lpLCData, &n, sizeof n);
         return need;
     }
@@ -220,7 +259,10 @@ bool splitNumber(const wchar_t* text, UINT decimals, bool& negative, std::wstrin
     if (!text) return false;
     const wchar_t* p = text;
     negative = false;
-    if (*p == L'-') { negative = true; ++p; }
+    if (*p == L'-') {
+        negative = true;
+        ++p;
+    }
     std::wstring w, f;
     while (*p >= L'0' && *p <= L'9') w += *p++;
     if (*p == L'.') {
@@ -245,7 +287,7 @@ bool splitNumber(const wchar_t* text, UINT decimals, bool& negative, std::wstrin
     while (f.size() < decimals) f += L'0';
     size_t nz = w.find_first_not_of(L'0');
     w = nz == std::wstring::npos ? std::wstring() : w.substr(nz);
-    if (w.empty() && f.find_first_not_of(L'0') == std::wstring::npos) negative = false;  // no "-0"
+    if (w.empty() && f.find_first_not_of(L'0') == std::wstring::npos) negative = false; // no "-0"
     whole = w;
     fraction = f;
     return true;
@@ -257,7 +299,8 @@ std::wstring grouped(const std::wstring& whole, UINT grouping, const wchar_t* se
     size_t first = whole.size() % grouping;
     if (first == 0) first = grouping;
     out = whole.substr(0, first);
-    for (size_t i = first; i < whole.size(); i += grouping) out += std::wstring(sep ? sep : L"") + whole.substr(i, grouping);
+    for (size_t i = first; i < whole.size(); i += grouping)
+        out += std::wstring(sep ? sep : L"") + whole.substr(i, grouping);
     return out;
 }
 
@@ -289,15 +332,20 @@ int GetNumberFormatW(LCID Locale, DWORD dwFlags, LPCWSTR lpValue, const NUMBERFM
         SetLastError(ERROR_INVALID_FLAGS);
         return 0;
     }
-    if (cchNumber < 0) { SetLastError(ERROR_INVALID_PARAMETER); return 0; }
+    if (cchNumber < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     const LocaleData& l = localeOf(Locale);
     NUMBERFMTW f;
     if (lpFormat) {
         f = *lpFormat;
     } else {
         f = NUMBERFMTW{static_cast<UINT>(std::wcstoul(l.digits, nullptr, 10)),
-                       static_cast<UINT>(std::wcstoul(l.leadingZero, nullptr, 10)), groupingOf(l.grouping),
-                       const_cast<LPWSTR>(l.decimal), const_cast<LPWSTR>(l.thousand),
+                       static_cast<UINT>(std::wcstoul(l.leadingZero, nullptr, 10)),
+                       groupingOf(l.grouping),
+                       const_cast<LPWSTR>(l.decimal),
+                       const_cast<LPWSTR>(l.thousand),
                        static_cast<UINT>(std::wcstoul(l.negNumber, nullptr, 10))};
     }
     bool neg;
@@ -315,23 +363,29 @@ int GetNumberFormatW(LCID Locale, DWORD dwFlags, LPCWSTR lpValue, const NUMBERFM
     return deliver(b, lpNumberStr, cchNumber);
 }
 
-int GetCurrencyFormatW(LCID Locale, DWORD dwFlags, LPCWSTR lpValue, const CURRENCYFMTW* lpFormat,
-                       LPWSTR lpCurrencyStr, int cchCurrency) {
+int GetCurrencyFormatW(LCID Locale, DWORD dwFlags, LPCWSTR lpValue, const CURRENCYFMTW* lpFormat, LPWSTR lpCurrencyStr,
+                       int cchCurrency) {
     if (lpFormat && (dwFlags & ~static_cast<DWORD>(LOCALE_NOUSEROVERRIDE))) {
         SetLastError(ERROR_INVALID_FLAGS);
         return 0;
     }
-    if (cchCurrency < 0) { SetLastError(ERROR_INVALID_PARAMETER); return 0; }
+    if (cchCurrency < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     const LocaleData& l = localeOf(Locale);
     CURRENCYFMTW f;
     if (lpFormat) {
         f = *lpFormat;
     } else {
         f = CURRENCYFMTW{static_cast<UINT>(std::wcstoul(l.currDigits, nullptr, 10)),
-                         static_cast<UINT>(std::wcstoul(l.leadingZero, nullptr, 10)), groupingOf(l.monGrouping),
-                         const_cast<LPWSTR>(l.monDecimal), const_cast<LPWSTR>(l.monThousand),
+                         static_cast<UINT>(std::wcstoul(l.leadingZero, nullptr, 10)),
+                         groupingOf(l.monGrouping),
+                         const_cast<LPWSTR>(l.monDecimal),
+                         const_cast<LPWSTR>(l.monThousand),
                          static_cast<UINT>(std::wcstoul(l.negCurr, nullptr, 10)),
-                         static_cast<UINT>(std::wcstoul(l.iCurrency, nullptr, 10)), const_cast<LPWSTR>(l.currency)};
+                         static_cast<UINT>(std::wcstoul(l.iCurrency, nullptr, 10)),
+                         const_cast<LPWSTR>(l.currency)};
     }
     bool neg;
     std::wstring whole, fraction;
@@ -342,7 +396,7 @@ int GetCurrencyFormatW(LCID Locale, DWORD dwFlags, LPCWSTR lpValue, const CURREN
     std::wstring num = body(whole, fraction, f.LeadingZero, f.Grouping, f.lpThousandSep, f.lpDecimalSep);
     std::wstring sym = f.lpCurrencySymbol ? f.lpCurrencySymbol : L"";
     static const wchar_t* const positive[] = {L"$#", L"#$", L"$ #", L"# $"};
-    static const wchar_t* const negative[] = {L"($#)", L"-$#", L"$-#", L"$#-", L"(#$)", L"-#$", L"#-$", L"#$-",
+    static const wchar_t* const negative[] = {L"($#)", L"-$#",  L"$-#",  L"$#-",  L"(#$)", L"-#$",  L"#-$",   L"#$-",
                                               L"-# $", L"-$ #", L"# $-", L"$ #-", L"$ -#", L"#- $", L"($ #)", L"(# $)"};
     std::wstring form = neg ? negative[f.NegativeOrder] : positive[f.PositiveOrder];
     if (sym.empty()) {

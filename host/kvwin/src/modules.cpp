@@ -37,7 +37,7 @@ struct Mapped {
     std::string path;
     uintptr_t base = 0;
     uintptr_t mapStart = 0;
-    std::vector<std::string> needed;  // DT_NEEDED file names
+    std::vector<std::string> needed; // DT_NEEDED file names
 };
 
 std::string lowerA(std::string s) {
@@ -57,7 +57,10 @@ std::string folderOf(const std::string& p) {
 
 bool isProductName(const std::string& file) {
     std::string l = lowerA(file);
-    auto ends = [&](const char* e) { size_t n = std::strlen(e); return l.size() > n && l.compare(l.size() - n, n, e) == 0; };
+    auto ends = [&](const char* e) {
+        size_t n = std::strlen(e);
+        return l.size() > n && l.compare(l.size() - n, n, e) == 0;
+    };
     return ends(".mox") || ends(".pvx") || ends(".dll");
 }
 
@@ -257,12 +260,14 @@ void closeLibraries(const std::vector<void*>& handles) {
 // Drops records whose library is no longer mapped.
 void prune() {
     auto mapped = mappedProductLibraries();
-    gRecords.erase(std::remove_if(gRecords.begin(), gRecords.end(), [&](const std::unique_ptr<KvModuleRecord>& r) {
-        if (r->pseudo || r.get() == gExe || r->dlHandle) return false;
-        for (const auto& m : mapped)
-            if (m.base == r->base) return false;
-        return true;
-    }), gRecords.end());
+    gRecords.erase(std::remove_if(gRecords.begin(), gRecords.end(),
+                                  [&](const std::unique_ptr<KvModuleRecord>& r) {
+                                      if (r->pseudo || r.get() == gExe || r->dlHandle) return false;
+                                      for (const auto& m : mapped)
+                                          if (m.base == r->base) return false;
+                                      return true;
+                                  }),
+                   gRecords.end());
 }
 
 void ensureExe() {
@@ -282,7 +287,7 @@ void ensureExe() {
 // executable), attached deepest first. Returns false when a DllMain failed.
 int countChanges(dl_phdr_info* info, size_t, void* data) {
     *static_cast<unsigned long long*>(data) = info->dlpi_adds * 1000003ull + info->dlpi_subs;
-    return 1;  // the counters are the same in every entry
+    return 1; // the counters are the same in every entry
 }
 
 bool discoverLinked() {
@@ -343,7 +348,10 @@ std::string findInFolder(const std::string& folder, const std::string& name) {
     if (!d) return std::string();
     std::string want = lowerA(name), found;
     while (dirent* e = ::readdir(d)) {
-        if (lowerA(e->d_name) == want) { found = folder + "/" + e->d_name; break; }
+        if (lowerA(e->d_name) == want) {
+            found = folder + "/" + e->d_name;
+            break;
+        }
     }
     ::closedir(d);
     return found.empty() || !fileExists(found) ? std::string() : found;
@@ -382,7 +390,7 @@ KvModuleRecord* findByName(const std::wstring& nameIn) {
     std::wstring name = lowerW(nameIn);
     bool hasExt = name.find(L'.') != std::wstring::npos;
     for (auto& r : gRecords) {
-        if (!r->pseudo && !held(r.get())) continue;  // freed, though the loader may keep it mapped
+        if (!r->pseudo && !held(r.get())) continue; // freed, though the loader may keep it mapped
         std::wstring file = lowerW(kv::WinPath::fileNameOf(r->fileName));
         if (file == name) return r.get();
         if (!hasExt) {
@@ -453,7 +461,8 @@ HMODULE loadModule(const wchar_t* nameOrPath, const void* callerAddress, std::ws
     if (!handle) {
         const char* why = ::dlerror();
         return fail(ERROR_MOD_NOT_FOUND,
-                    L"The module " + std::wstring(nameOrPath) + L" could not be loaded: " + kv::fromUtf8(why ? why : ""),
+                    L"The module " + std::wstring(nameOrPath) + L" could not be loaded: " +
+                        kv::fromUtf8(why ? why : ""),
                     error);
     }
     auto after = mappedProductLibraries();
@@ -611,9 +620,7 @@ void removeModuleObserver(int id) {
 
 } // namespace kvwin
 
-HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
-    return kvwin::loadModule(lpLibFileName, __builtin_return_address(0));
-}
+HMODULE LoadLibraryW(LPCWSTR lpLibFileName) { return kvwin::loadModule(lpLibFileName, __builtin_return_address(0)); }
 
 HMODULE LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE, DWORD) {
     return kvwin::loadModule(lpLibFileName, __builtin_return_address(0));
@@ -643,7 +650,7 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
         Dl_info di;
         if (sym && (!::dladdr(sym, &di) || (reinterpret_cast<uintptr_t>(di.dli_fbase) != hModule->base &&
                                             reinterpret_cast<uintptr_t>(di.dli_fbase) != hModule->mapStart)))
-            sym = nullptr;  // exported by a dependency, not by this module
+            sym = nullptr; // exported by a dependency, not by this module
     }
     if (!sym) SetLastError(ERROR_PROC_NOT_FOUND);
     return reinterpret_cast<FARPROC>(sym);

@@ -61,10 +61,12 @@ void fillNonClientMetrics(NONCLIENTMETRICSW& m, UINT size) {
 UINT wheelScrollLines() {
     constexpr UINT kDefault = 3;
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_READ, &key) != ERROR_SUCCESS) return kDefault;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return kDefault;
     wchar_t text[32] = {};
     DWORD type = 0, size = sizeof(text) - sizeof(wchar_t);
-    const LSTATUS status = RegQueryValueExW(key, L"WheelScrollLines", nullptr, &type, reinterpret_cast<LPBYTE>(text), &size);
+    const LSTATUS status =
+        RegQueryValueExW(key, L"WheelScrollLines", nullptr, &type, reinterpret_cast<LPBYTE>(text), &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS || type != REG_SZ) return kDefault;
     wchar_t* end = nullptr;
@@ -93,9 +95,7 @@ BOOL SystemParametersInfoW(UINT action, UINT, void* pvParam, UINT) {
         }
         *static_cast<BOOL*>(pvParam) = parameters().gradientCaptions ? TRUE : FALSE;
         return TRUE;
-    case SPI_SETGRADIENTCAPTIONS:
-        parameters().gradientCaptions = pvParam != nullptr;
-        return TRUE;
+    case SPI_SETGRADIENTCAPTIONS: parameters().gradientCaptions = pvParam != nullptr; return TRUE;
     case SPI_GETWHEELSCROLLLINES:
         if (!pvParam) {
             SetLastError(ERROR_INVALID_PARAMETER);
@@ -118,8 +118,8 @@ namespace {
 struct FrameLayout {
     int border = 0;
     bool caption = false;
-    RECT strip{};        // the caption bar
-    RECT buttons[4]{};   // close, maximize, minimize, help; empty when absent
+    RECT strip{};      // the caption bar
+    RECT buttons[4]{}; // close, maximize, minimize, help; empty when absent
     bool maxDisabled = false, minDisabled = false;
 };
 
@@ -202,9 +202,9 @@ ScrollBarLayout scrollBarLayout(HWND hwnd) {
 struct ScrollBarParts {
     RECT lowArrow{}, highArrow{}, thumb{};
     bool active = false;
-    bool lowOff = true, highOff = true;  // an arrow that is grey and answers no press
-    int trackStart = 0, track = 0, thumbLength = 0;  // along the bar, in window coordinates
-    long long span = 0;                              // the positions the thumb moves over
+    bool lowOff = true, highOff = true;             // an arrow that is grey and answers no press
+    int trackStart = 0, track = 0, thumbLength = 0; // along the bar, in window coordinates
+    long long span = 0;                             // the positions the thumb moves over
     int min = 0;
 };
 
@@ -212,7 +212,7 @@ ScrollBarParts scrollBarParts(HWND hwnd, int bar, const RECT& r) {
     ScrollBarParts p;
     const bool horz = bar == SB_HORZ;
     const int length = horz ? r.right - r.left : r.bottom - r.top;
-    const int arrow = std::min(GetSystemMetrics(SM_CXVSCROLL), length / 2);  // square arrows
+    const int arrow = std::min(GetSystemMetrics(SM_CXVSCROLL), length / 2); // square arrows
     if (horz) {
         p.lowArrow = RECT{r.left, r.top, r.left + arrow, r.bottom};
         p.highArrow = RECT{r.right - arrow, r.top, r.right, r.bottom};
@@ -236,7 +236,8 @@ ScrollBarParts scrollBarParts(HWND hwnd, int bar, const RECT& r) {
     int thumb = si.nPage > 0 ? static_cast<int>(track * static_cast<long long>(si.nPage) / range) : arrow;
     thumb = std::min(track, std::max(thumb, 8));
     const long long span = range - std::max<long long>(1, si.nPage);
-    const long long at = std::clamp<long long>(static_cast<long long>(si.nTrackPos) - si.nMin, 0, std::max<long long>(span, 0));
+    const long long at =
+        std::clamp<long long>(static_cast<long long>(si.nTrackPos) - si.nMin, 0, std::max<long long>(span, 0));
     const int offset = span > 0 ? static_cast<int>((track - thumb) * at / span) : 0;
     p.trackStart = (horz ? r.left : r.top) + arrow;
     p.track = track;
@@ -258,7 +259,8 @@ void drawScrollBar(HDC dc, HWND hwnd, int bar, const RECT& r) {
     const UINT grey = static_cast<UINT>(DFCS_INACTIVE);
     RECT low = p.lowArrow, high = p.highArrow, thumb = p.thumb;
     DrawFrameControl(dc, &low, DFC_SCROLL, (bar == SB_HORZ ? DFCS_SCROLLLEFT : DFCS_SCROLLUP) | (p.lowOff ? grey : 0u));
-    DrawFrameControl(dc, &high, DFC_SCROLL, (bar == SB_HORZ ? DFCS_SCROLLRIGHT : DFCS_SCROLLDOWN) | (p.highOff ? grey : 0u));
+    DrawFrameControl(dc, &high, DFC_SCROLL,
+                     (bar == SB_HORZ ? DFCS_SCROLLRIGHT : DFCS_SCROLLDOWN) | (p.highOff ? grey : 0u));
     if (!IsRectEmpty(&thumb)) {
         FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
         DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
@@ -313,7 +315,7 @@ void defaultNonClientPaint(HWND hwnd, HRGN region) {
     const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
     const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
     const RECT insets = nonClientInsets(style, exStyle);
-    if (insets.left == 0 && insets.top == 0 && insets.right == 0 && insets.bottom == 0) return;  // no frame
+    if (insets.left == 0 && insets.top == 0 && insets.right == 0 && insets.bottom == 0) return; // no frame
     const FrameLayout l = frameLayout(hwnd);
 
     // Drawn off-screen, then copied to the window where the region allows and outside the client area.
@@ -354,7 +356,8 @@ void defaultNonClientPaint(HWND hwnd, HRGN region) {
         NONCLIENTMETRICSW metrics{};
         metrics.cbSize = sizeof metrics;
         (void)SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, 0, &metrics, 0);
-        HFONT font = CreateFontIndirectW((exStyle & WS_EX_TOOLWINDOW) ? &metrics.lfSmCaptionFont : &metrics.lfCaptionFont);
+        HFONT font =
+            CreateFontIndirectW((exStyle & WS_EX_TOOLWINDOW) ? &metrics.lfSmCaptionFont : &metrics.lfCaptionFont);
         HGDIOBJ oldFont = SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
@@ -365,7 +368,8 @@ void defaultNonClientPaint(HWND hwnd, HRGN region) {
         std::wstring title(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
         title.resize(static_cast<size_t>(GetWindowTextW(hwnd, title.data(), static_cast<int>(title.size()))));
         DrawTextW(dc, title.c_str(), -1, &text,
-                  DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | ((exStyle & WS_EX_RIGHT) ? DT_RIGHT : 0));
+                  DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX |
+                      ((exStyle & WS_EX_RIGHT) ? DT_RIGHT : 0));
         SelectObject(dc, oldFont);
         DeleteObject(font);
         static const UINT parts[4] = {DFCS_CAPTIONCLOSE, DFCS_CAPTIONMAX, DFCS_CAPTIONMIN, DFCS_CAPTIONHELP};
@@ -421,7 +425,8 @@ void defaultNonClientPaint(HWND hwnd, HRGN region) {
                 continue;
             }
             if (sx < 0 || sx >= surface->width) continue;
-            if (child && ((barsOnly && !isBar(x, y)) || sx < shown.left || sx >= shown.right || sy < shown.top || sy >= shown.bottom))
+            if (child && ((barsOnly && !isBar(x, y)) || sx < shown.left || sx >= shown.right || sy < shown.top ||
+                          sy >= shown.bottom))
                 continue;
             if (clipped) {
                 const POINT at{wr.left + x, wr.top + y};
@@ -506,8 +511,7 @@ bool thumbDragTakes(const MSG& m) {
         const int room = parts.track - parts.thumbLength;
         const int offset = std::clamp(along - d.grab - parts.trackStart, 0, std::max(0, room));
         // The nearest position whose thumb stands there (the thumb is placed by rounding down).
-        const int position =
-            parts.min + (room > 0 ? static_cast<int>((offset * parts.span + room / 2) / room) : 0);
+        const int position = parts.min + (room > 0 ? static_cast<int>((offset * parts.span + room / 2) / room) : 0);
         if (parts.active && position != d.position) {
             d.position = position;
             if (Window* w = win(hwnd)) w->needsPaint = true;
@@ -575,12 +579,13 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
     }
     Tracking& t = tracking();
     if (track->dwFlags & TME_QUERY) {
-        *track = TRACKMOUSEEVENT{sizeof(TRACKMOUSEEVENT), t.window ? static_cast<DWORD>(TME_LEAVE | (t.nonClient ? TME_NONCLIENT : 0)) : 0u,
+        *track = TRACKMOUSEEVENT{sizeof(TRACKMOUSEEVENT),
+                                 t.window ? static_cast<DWORD>(TME_LEAVE | (t.nonClient ? TME_NONCLIENT : 0)) : 0u,
                                  t.window, 0};
         return TRUE;
     }
     if (!IsWindow(track->hwndTrack)) {
-        SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+        SetLastError(1400); // ERROR_INVALID_WINDOW_HANDLE
         return FALSE;
     }
     const bool nonClient = (track->dwFlags & TME_NONCLIENT) != 0;

@@ -57,8 +57,7 @@ UINT WinExec(LPCSTR lpCmdLine, UINT) {
     if (parts.empty()) return 0;
     const std::string program = kv::WinPath::toNative(parts[0]);
     struct stat st {};
-    if (::stat(program.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(program.c_str(), X_OK) != 0)
-        return 2;
+    if (::stat(program.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(program.c_str(), X_OK) != 0) return 2;
     std::vector<std::string> args;
     args.push_back(program);
     for (size_t i = 1; i < parts.size(); ++i) args.push_back(kv::toUtf8(parts[i]));
@@ -111,8 +110,8 @@ const std::wstring& commandLineText() {
         }
         char exe[4096] = {};
         const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-        std::wstring line = quotedArgument(kv::WinPath::toWindows(n > 0 ? std::string(exe, static_cast<size_t>(n))
-                                                                          : (args.empty() ? "" : args[0])));
+        std::wstring line = quotedArgument(
+            kv::WinPath::toWindows(n > 0 ? std::string(exe, static_cast<size_t>(n)) : (args.empty() ? "" : args[0])));
         for (size_t i = 1; i < args.size(); ++i) line += L" " + quotedArgument(kv::fromUtf8(args[i]));
         return line;
     }();

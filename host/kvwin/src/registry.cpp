@@ -36,8 +36,8 @@ struct Value {
 
 struct Key {
     std::wstring name;
-    std::map<std::wstring, std::unique_ptr<Key>> subkeys;  // by upper-case name
-    std::vector<Value> values;                             // in the order they were made
+    std::map<std::wstring, std::unique_ptr<Key>> subkeys; // by upper-case name
+    std::vector<Value> values;                            // in the order they were made
 
     Value* findValue(const std::wstring& n) {
         for (auto& v : values)
@@ -80,8 +80,8 @@ FileStamp stampOf(const std::string& path) {
 // them again over the file when another process rewrote the hive meanwhile.
 struct Change {
     enum Kind { kCreateKey, kSetValue, kDeleteValue, kDeleteKey } kind = kCreateKey;
-    std::vector<std::wstring> path;  // below the hive root, as the caller spelled it
-    Value value;                     // the value to set, or only its name to delete
+    std::vector<std::wstring> path; // below the hive root, as the caller spelled it
+    Value value;                    // the value to set, or only its name to delete
 };
 
 struct Hive {
@@ -90,19 +90,19 @@ struct Hive {
     Key root;
     bool loaded = false;
     FileStamp stamp;
-    std::vector<Change> pending;  // made in a batch, not yet in the file
+    std::vector<Change> pending; // made in a batch, not yet in the file
 };
 
 Hive gHives[2] = {{L"HKEY_CURRENT_USER", "HKCU.reg", {}, false, {}, {}},
                   {L"HKEY_LOCAL_MACHINE", "HKLM.reg", {}, false, {}, {}}};
 
 std::recursive_mutex gRegistryMutex;
-std::string gExplicitFolder;   // set by registrySetFolder
-std::string gLoadedFolder;     // folder the loaded hives came from
+std::string gExplicitFolder; // set by registrySetFolder
+std::string gLoadedFolder;   // folder the loaded hives came from
 bool gMachineReadOnly = false;
 int gFailWrites = 0;
-int gBatchDepth = 0;            // open RegistryBatch objects
-long long gHiveWrites = 0;      // hive files written by this process
+int gBatchDepth = 0;       // open RegistryBatch objects
+long long gHiveWrites = 0; // hive files written by this process
 std::wstring gLastProblem;
 std::set<KvRegKey*> gHandles;
 
@@ -110,7 +110,7 @@ std::set<KvRegKey*> gHandles;
 
 struct KvRegKey {
     int hive;
-    std::vector<std::wstring> path;  // upper-case components below the hive root
+    std::vector<std::wstring> path; // upper-case components below the hive root
     REGSAM access;
 };
 
@@ -226,7 +226,10 @@ std::vector<BYTE> bytesOfText(const std::wstring& s) {
 
 std::vector<BYTE> bytesOfMulti(const std::vector<std::wstring>& items) {
     std::wstring all;
-    for (const auto& s : items) { all += s; all += L'\0'; }
+    for (const auto& s : items) {
+        all += s;
+        all += L'\0';
+    }
     all += L'\0';
     std::vector<BYTE> d(all.size() * sizeof(wchar_t));
     std::memcpy(d.data(), all.data(), d.size());
@@ -299,7 +302,10 @@ std::wstring parseQuoted(const std::string& s, size_t& pos, int line) {
     std::string raw;
     for (++pos; pos < s.size(); ++pos) {
         char c = s[pos];
-        if (c == '"') { ++pos; return kv::fromUtf8(raw); }
+        if (c == '"') {
+            ++pos;
+            return kv::fromUtf8(raw);
+        }
         if (c == '\\') {
             if (++pos >= s.size()) break;
             switch (s[pos]) {
@@ -431,7 +437,10 @@ void parseHive(Hive& h, const std::string& text) {
             v.type = q ? REG_QWORD : REG_DWORD;
             v.data.resize(q ? 8 : 4);
             if (q) std::memcpy(v.data.data(), &x, 8);
-            else { uint32_t y = static_cast<uint32_t>(x); std::memcpy(v.data.data(), &y, 4); }
+            else {
+                uint32_t y = static_cast<uint32_t>(x);
+                std::memcpy(v.data.data(), &y, 4);
+            }
         } else if (rest.rfind("hex:", 0) == 0) {
             v.type = REG_BINARY;
             v.data = parseHex(rest.substr(4), n);
@@ -541,7 +550,7 @@ void refresh(Hive& h, bool haveLock) {
         Hive& hive;
         ~SeedSoftware() {
             descend(hive.root, {L"SOFTWARE"}, true);
-            if (&hive == &gHives[1]) descend(hive.root, {L"SOFTWARE", L"Classes"}, true);  // HKEY_CLASSES_ROOT
+            if (&hive == &gHives[1]) descend(hive.root, {L"SOFTWARE", L"Classes"}, true); // HKEY_CLASSES_ROOT
             // The user's wheel setting, lines per notch, as a fresh profile has it.
             if (&hive == &gHives[0]) {
                 Key* desktop = descend(hive.root, {L"Control Panel", L"Desktop"}, true);
@@ -574,11 +583,14 @@ bool writeHive(Hive& h) {
     std::string tmp = hivePath(h) + ".tmp." + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     bool ok = fd >= 0;
-    int error = ok ? 0 : errno;  // the reason of the first step that failed
+    int error = ok ? 0 : errno; // the reason of the first step that failed
     if (ok) {
         size_t todo = text.size();
         bool fail = gFailWrites > 0;
-        if (fail) { --gFailWrites; todo /= 2; }
+        if (fail) {
+            --gFailWrites;
+            todo /= 2;
+        }
         size_t done = 0;
         while (ok && done < todo) {
             ssize_t w = ::write(fd, text.data() + done, todo - done);
@@ -640,8 +652,16 @@ struct Target {
 
 LSTATUS resolve(HKEY h, Target& t) {
     uintptr_t v = reinterpret_cast<uintptr_t>(h);
-    if (v == 0x80000001u) { t.hive = 0; t.access = KEY_ALL_ACCESS; return ERROR_SUCCESS; }
-    if (v == 0x80000002u) { t.hive = 1; t.access = KEY_ALL_ACCESS; return ERROR_SUCCESS; }
+    if (v == 0x80000001u) {
+        t.hive = 0;
+        t.access = KEY_ALL_ACCESS;
+        return ERROR_SUCCESS;
+    }
+    if (v == 0x80000002u) {
+        t.hive = 1;
+        t.access = KEY_ALL_ACCESS;
+        return ERROR_SUCCESS;
+    }
     if (v == 0x80000000u) {
         t.hive = 1;
         t.path = {L"SOFTWARE", L"CLASSES"};
@@ -790,8 +810,7 @@ LSTATUS keyForReading(HKEY hKey, REGSAM need, LSTATUS argStatus, Key*& k) {
 }
 } // namespace
 
-LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData,
-                         LPDWORD lpcbData) {
+LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
     std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     Key* k = nullptr;
     LSTATUS args = lpData && !lpcbData ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
@@ -878,8 +897,8 @@ LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName
     return ERROR_SUCCESS;
 }
 
-LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD,
-                      LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
+LSTATUS RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD, LPDWORD lpType,
+                      LPBYTE lpData, LPDWORD lpcbData) {
     std::lock_guard<std::recursive_mutex> g(gRegistryMutex);
     Key* k = nullptr;
     LSTATUS args = lpData && !lpcbData ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;

@@ -48,10 +48,8 @@ BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip) {
     if (!IsWindow(hwnd)) return FALSE;
     RECT area{};
-    if (rect)
-        area = *rect;
-    else
-        GetClientRect(hwnd, &area);
+    if (rect) area = *rect;
+    else GetClientRect(hwnd, &area);
     if (clip) IntersectRect(&area, &area, clip);
     // No pixels are kept between paints: the moved part is painted again
     // along with the uncovered strip.
@@ -62,19 +60,15 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)
 }
 
 BOOL ClipCursor(const RECT* rect) {
-    if (rect)
-        clipped() = *rect;
-    else
-        clipped().reset();
+    if (rect) clipped() = *rect;
+    else clipped().reset();
     return TRUE;
 }
 
 BOOL GetClipCursor(LPRECT rect) {
     if (!rect) return FALSE;
-    if (clipped())
-        *rect = *clipped();
-    else
-        SetRect(rect, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    if (clipped()) *rect = *clipped();
+    else SetRect(rect, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     return TRUE;
 }
 
@@ -131,7 +125,8 @@ void fitScrollBars(HWND hwnd, BarContent vert, BarContent horz, const MeasureCon
         v = nv;
         h = nh;
     }
-    const DWORD style = (w->style & ~bars) | (v ? static_cast<DWORD>(WS_VSCROLL) : 0u) | (h ? static_cast<DWORD>(WS_HSCROLL) : 0u);
+    const DWORD style =
+        (w->style & ~bars) | (v ? static_cast<DWORD>(WS_VSCROLL) : 0u) | (h ? static_cast<DWORD>(WS_HSCROLL) : 0u);
     if (style != w->style) {
         w->style = style;
         w->needsPaint = true;
@@ -152,8 +147,13 @@ void fitScrollBars(HWND hwnd, BarContent vert, BarContent horz, const MeasureCon
         if (b.first) first = *b.first = std::clamp(*b.first, 0, std::max(0, b.range - std::max(1, page)));
         SCROLLINFO old{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
         GetScrollInfo(hwnd, bar, &old);
-        SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, b.range - 1),
-                      static_cast<UINT>(page), first, 0};
+        SCROLLINFO si{sizeof(SCROLLINFO),
+                      SIF_RANGE | SIF_PAGE | SIF_POS,
+                      0,
+                      std::max(0, b.range - 1),
+                      static_cast<UINT>(page),
+                      first,
+                      0};
         const bool changed = old.nMin != si.nMin || old.nMax != si.nMax || old.nPage != si.nPage || old.nPos != si.nPos;
         storeScrollInfo(hwnd, bar, &si, changed ? TRUE : FALSE);
     };

@@ -56,7 +56,8 @@ BOOL PathSetDlgItemPathW(HWND dialog, int id, LPCWSTR path) {
     HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(item, WM_GETFONT, 0, 0));
     HGDIOBJ before = font != nullptr ? SelectObject(dc, font) : nullptr;
     std::vector<wchar_t> text(path, path + std::wstring(path).size() + 1);
-    (void)PathCompactPathW(dc, text.data(), static_cast<UINT>(client.right - client.left > 0 ? client.right - client.left : 0));
+    (void)PathCompactPathW(dc, text.data(),
+                           static_cast<UINT>(client.right - client.left > 0 ? client.right - client.left : 0));
     if (before != nullptr) (void)SelectObject(dc, before);
     (void)ReleaseDC(item, dc);
     return SetWindowTextW(item, text.data());

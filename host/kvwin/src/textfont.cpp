@@ -42,8 +42,8 @@ public:
         // Above the cached sizes the fit is scaled from the largest cached one: checking every
         // letter at such a size would render (and keep) hundreds of glyphs of megabytes each.
         if (height > kCachedCell) {
-            const int em = std::max(1, static_cast<int>(std::lround(emPixels(kCachedCell) *
-                                                                   static_cast<double>(height) / kCachedCell)));
+            const int em = std::max(
+                1, static_cast<int>(std::lround(emPixels(kCachedCell) * static_cast<double>(height) / kCachedCell)));
             mEmOf[height] = em;
             return em;
         }
@@ -86,8 +86,8 @@ public:
             for (int y = 0; y < g.rows; ++y) {
                 const unsigned char* row = b.buffer + static_cast<ptrdiff_t>(y) * b.pitch;
                 for (int x = 0; x < g.width; ++x) {
-                    const bool on = b.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] & (0x80 >> (x & 7))) != 0
-                                                                       : row[x] >= 128;
+                    const bool on =
+                        b.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] & (0x80 >> (x & 7))) != 0 : row[x] >= 128;
                     g.ink[static_cast<size_t>(y) * g.width + x] = on ? 1 : 0;
                 }
             }
@@ -117,8 +117,10 @@ private:
             return;
         }
         if (FT_New_Face(mLibrary, kTextFontFile, 0, &mFace) != 0) {
-            std::fprintf(stderr, "kvwin: the text font %s is missing or unreadable (Debian package fonts-dejavu-core): "
-                                 "text is not drawn\n", kTextFontFile);
+            std::fprintf(stderr,
+                         "kvwin: the text font %s is missing or unreadable (Debian package fonts-dejavu-core): "
+                         "text is not drawn\n",
+                         kTextFontFile);
             mFace = nullptr;
         }
     }
@@ -130,7 +132,7 @@ private:
     FT_Face mFace = nullptr;
     static constexpr size_t kKeptInkBytes = size_t{64} << 20;
     std::map<std::pair<int, unsigned long>, Glyph> mGlyphs;
-    size_t mInkBytes = 0;  // the ink of the kept glyphs
+    size_t mInkBytes = 0; // the ink of the kept glyphs
     std::map<int, int> mEmOf;
     std::mutex mMutex;
 };

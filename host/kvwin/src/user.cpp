@@ -49,7 +49,7 @@ struct UserState {
     std::unordered_map<uintptr_t, std::unique_ptr<Window>> windows;
     uintptr_t nextHandle = 0x10000;
     std::map<ClassKey, std::shared_ptr<WindowClass>> classes;
-    std::vector<HWND> topLevel;  // creation order
+    std::vector<HWND> topLevel; // creation order
     std::deque<Queued> queue;
     bool quitPosted = false;
     int quitCode = 0;
@@ -57,7 +57,7 @@ struct UserState {
     UINT_PTR nextTimerId = 0x7000;
     HWND focus = nullptr;
     HWND capture = nullptr;
-    std::vector<HWND> active;  // activation order, last is active
+    std::vector<HWND> active; // activation order, last is active
     POINT cursor{0, 0};
     MSG current{};
     std::vector<std::unique_ptr<Hook>> hooks;
@@ -178,7 +178,7 @@ bool takeMessage(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
         s.cursor = m.pt;
         if (m.message == WM_LBUTTONUP) s.keyDown[VK_LBUTTON] = false;
         thumbDragTakes(m);
-        it = s.queue.begin();  // the drag's messages may have posted more
+        it = s.queue.begin(); // the drag's messages may have posted more
     }
     for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
         Queued q = *it;
@@ -215,8 +215,8 @@ bool takeMessage(MSG& out, HWND filter, UINT lo, UINT hi, bool remove) {
         if (!best || t.due < best->due) best = &t;
     }
     if (best) {
-        out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc),
-                  static_cast<DWORD>(now), s.cursor};
+        out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), static_cast<DWORD>(now),
+                  s.cursor};
         if (remove) best->due = now + best->elapse;
         return true;
     }
@@ -309,7 +309,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
     }
     ClassKey key{lower(wc->lpszClassName), wc->hInstance};
     if (st().classes.count(key)) {
-        SetLastError(1410);  // ERROR_CLASS_ALREADY_EXISTS
+        SetLastError(1410); // ERROR_CLASS_ALREADY_EXISTS
         return 0;
     }
     auto c = std::make_shared<WindowClass>();
@@ -326,8 +326,9 @@ ATOM RegisterClassExW(const WNDCLASSEXW* wc) {
 
 ATOM RegisterClassW(const WNDCLASSW* wc) {
     if (!wc) return 0;
-    WNDCLASSEXW ex{sizeof(WNDCLASSEXW), wc->style, wc->lpfnWndProc, wc->cbClsExtra, wc->cbWndExtra, wc->hInstance,
-                   wc->hIcon, wc->hCursor, wc->hbrBackground, wc->lpszMenuName, wc->lpszClassName, nullptr};
+    WNDCLASSEXW ex{sizeof(WNDCLASSEXW), wc->style,        wc->lpfnWndProc,   wc->cbClsExtra,
+                   wc->cbWndExtra,      wc->hInstance,    wc->hIcon,         wc->hCursor,
+                   wc->hbrBackground,   wc->lpszMenuName, wc->lpszClassName, nullptr};
     return RegisterClassExW(&ex);
 }
 
@@ -357,8 +358,9 @@ std::shared_ptr<WindowClass> findClass(LPCWSTR className, HINSTANCE instance) {
 BOOL GetClassInfoExW(HINSTANCE instance, LPCWSTR className, WNDCLASSEXW* out) {
     auto c = findClass(className, instance);
     if (!c || !out) return FALSE;
-    *out = WNDCLASSEXW{sizeof(WNDCLASSEXW), c->style, c->proc, 0, c->wndExtra, c->instance, nullptr, c->cursor,
-                       c->background, nullptr, c->name.c_str(), nullptr};
+    *out = WNDCLASSEXW{sizeof(WNDCLASSEXW), c->style,    c->proc,         0,
+                       c->wndExtra,         c->instance, nullptr,         c->cursor,
+                       c->background,       nullptr,     c->name.c_str(), nullptr};
     return TRUE;
 }
 
@@ -376,11 +378,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                      int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
     auto cls = findClass(className, instance);
     if (!cls) {
-        SetLastError(1407);  // ERROR_CANNOT_FIND_WND_CLASS
+        SetLastError(1407); // ERROR_CANNOT_FIND_WND_CLASS
         return nullptr;
     }
     if ((style & WS_CHILD) && !win(parent)) {
-        SetLastError(1406);  // ERROR_TLW_WITH_WSCHILD
+        SetLastError(1406); // ERROR_TLW_WITH_WSCHILD
         return nullptr;
     }
     auto& s = st();
@@ -416,8 +418,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     } else {
         s.topLevel.push_back(hwnd);
     }
-    CREATESTRUCTW cs{param, instance, menuOrId, parent, height, width, y, x, static_cast<LONG>(style), windowName,
-                     className, exStyle};
+    CREATESTRUCTW cs{param,      instance,  menuOrId, parent, height, width, y, x, static_cast<LONG>(style),
+                     windowName, className, exStyle};
     CBT_CREATEWNDW cbt{&cs, nullptr};
     if (callHooks(HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&cbt)) != 0) {
         DestroyWindow(hwnd);
@@ -481,7 +483,7 @@ void sendNcDestroyAndErase(HWND hwnd) {
 BOOL DestroyWindow(HWND hwnd) {
     Window* w = win(hwnd);
     if (!w) {
-        SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+        SetLastError(1400); // ERROR_INVALID_WINDOW_HANDLE
         return FALSE;
     }
     if (w->destroying) return TRUE;
@@ -635,7 +637,7 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
     }
     if (index >= 0 && static_cast<size_t>(index) / sizeof(LONG_PTR) < w->extra.size())
         return w->extra[static_cast<size_t>(index) / sizeof(LONG_PTR)];
-    SetLastError(1413);  // ERROR_INVALID_INDEX
+    SetLastError(1413); // ERROR_INVALID_INDEX
     return 0;
 }
 
@@ -676,9 +678,9 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
 
 LONG GetWindowLongW(HWND hwnd, int index) { return static_cast<LONG>(GetWindowLongPtrW(hwnd, index)); }
 LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
-    return static_cast<LONG>(SetWindowLongPtrW(hwnd, index, index == GWL_STYLE || index == GWL_EXSTYLE
-                                                                ? static_cast<LONG_PTR>(static_cast<DWORD>(value))
-                                                                : value));
+    return static_cast<LONG>(SetWindowLongPtrW(
+        hwnd, index,
+        index == GWL_STYLE || index == GWL_EXSTYLE ? static_cast<LONG_PTR>(static_cast<DWORD>(value)) : value));
 }
 
 BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE data) {
@@ -707,8 +709,8 @@ HANDLE RemovePropW(HWND hwnd, LPCWSTR name) {
 
 int GetWindowTextW(HWND hwnd, LPWSTR buffer, int maxCount) {
     if (!buffer || maxCount <= 0) return 0;
-    return static_cast<int>(SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount),
-                                         reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthW(HWND hwnd) { return static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
@@ -978,9 +980,8 @@ BOOL UnionRect(LPRECT out, const RECT* a, const RECT* b) {
     return IsRectEmpty(out) ? FALSE : TRUE;
 }
 BOOL EqualRect(const RECT* a, const RECT* b) {
-    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom
-               ? TRUE
-               : FALSE;
+    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom ? TRUE
+                                                                                                              : FALSE;
 }
 BOOL CopyRect(LPRECT out, const RECT* in) {
     if (!out || !in) return FALSE;
@@ -1124,7 +1125,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
         HBRUSH b = w->cls->background;
         if (!b) return 0;
-        if (reinterpret_cast<uintptr_t>(b) <= 64) b = GetSysColorBrush(static_cast<int>(reinterpret_cast<uintptr_t>(b)) - 1);
+        if (reinterpret_cast<uintptr_t>(b) <= 64)
+            b = GetSysColorBrush(static_cast<int>(reinterpret_cast<uintptr_t>(b)) - 1);
         RECT r{};
         GetClientRect(hwnd, &r);
         FillRect(reinterpret_cast<HDC>(wParam), &r, b);
@@ -1164,10 +1166,11 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
         SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-    case WM_MOUSEACTIVATE: return 1;  // MA_ACTIVATE
+    case WM_MOUSEACTIVATE: return 1; // MA_ACTIVATE
     case WM_KEYUP:
         // The context-menu key asks for the window's menu at no particular point.
-        if (wParam == 0x5D) return SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
+        if (wParam == 0x5D)
+            return SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
         return 0;
     case WM_HELP:
     case WM_CONTEXTMENU:
@@ -1352,8 +1355,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
     auto& t = st().timers;
     auto n = t.size();
-    t.erase(std::remove_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; }),
-            t.end());
+    t.erase(std::remove_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; }), t.end());
     return n != t.size() ? TRUE : FALSE;
 }
 
@@ -1367,9 +1369,8 @@ HHOOK SetWindowsHookExW(int idHook, HOOKPROC proc, HINSTANCE, DWORD) {
 
 BOOL UnhookWindowsHookEx(HHOOK hook) {
     auto& h = st().hooks;
-    auto it = std::find_if(h.begin(), h.end(), [&](const std::unique_ptr<Hook>& x) {
-        return reinterpret_cast<HHOOK>(x.get()) == hook;
-    });
+    auto it = std::find_if(h.begin(), h.end(),
+                           [&](const std::unique_ptr<Hook>& x) { return reinterpret_cast<HHOOK>(x.get()) == hook; });
     if (it == h.end()) return FALSE;
     h.erase(it);
     return TRUE;
@@ -1388,38 +1389,53 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
 // ---------------------------------------------------------------- system
 
 DWORD GetSysColor(int index) {
-    static const COLORREF palette[31] = {
-        RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219), RGB(240, 240, 240),
-        RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),
-        RGB(180, 180, 180), RGB(244, 247, 252), RGB(171, 171, 171), RGB(51, 153, 255),  RGB(255, 255, 255),
-        RGB(240, 240, 240), RGB(160, 160, 160), RGB(109, 109, 109), RGB(0, 0, 0),       RGB(67, 78, 84),
-        RGB(255, 255, 255), RGB(105, 105, 105), RGB(227, 227, 227), RGB(0, 0, 0),       RGB(255, 255, 225),
-        RGB(0, 0, 0),       RGB(0, 102, 204),   RGB(185, 209, 234), RGB(215, 228, 242), RGB(51, 153, 255),
-        RGB(240, 240, 240)};
+    static const COLORREF palette[31] = {RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219),
+                                         RGB(240, 240, 240), RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),
+                                         RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(180, 180, 180), RGB(244, 247, 252),
+                                         RGB(171, 171, 171), RGB(51, 153, 255),  RGB(255, 255, 255), RGB(240, 240, 240),
+                                         RGB(160, 160, 160), RGB(109, 109, 109), RGB(0, 0, 0),       RGB(67, 78, 84),
+                                         RGB(255, 255, 255), RGB(105, 105, 105), RGB(227, 227, 227), RGB(0, 0, 0),
+                                         RGB(255, 255, 225), RGB(0, 0, 0),       RGB(0, 102, 204),   RGB(185, 209, 234),
+                                         RGB(215, 228, 242), RGB(51, 153, 255),  RGB(240, 240, 240)};
     if (index < 0 || index >= 31) return 0;
     return palette[index];
 }
 
 int GetSystemMetrics(int index) {
     switch (index) {
-    case SM_CXSCREEN: case SM_CXFULLSCREEN: case SM_CXVIRTUALSCREEN: return 1920;
-    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return 1080;
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN:
+    case SM_CXVIRTUALSCREEN: return 1920;
+    case SM_CYSCREEN:
+    case SM_CYVIRTUALSCREEN: return 1080;
     case SM_CYFULLSCREEN: return 1080 - 22;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: return 17;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return 17;
     case SM_CYCAPTION: return 22;
-    case SM_CXSIZE: case SM_CYSIZE: return 21;
+    case SM_CXSIZE:
+    case SM_CYSIZE: return 21;
     case SM_CYSMCAPTION: return 18;
-    case SM_CXSMSIZE: case SM_CYSMSIZE: return 17;
-    case SM_CXBORDER: case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
-    case SM_CXFRAME: case SM_CYFRAME: return 4;
-    case SM_CXEDGE: case SM_CYEDGE: return 2;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
-    case SM_CXSMICON: case SM_CYSMICON: return 16;
+    case SM_CXSMSIZE:
+    case SM_CYSMSIZE: return 17;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON: return 16;
     case SM_CYMENU: return 20;
     case SM_CXMIN: return 136;
     case SM_CYMIN: return 39;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
     case SM_CMONITORS: return 1;
     default: return 0;
     }
@@ -1436,7 +1452,7 @@ struct GlobalBlock {
 struct Clipboard {
     bool open = false;
     std::map<UINT, HGLOBAL> data;
-    std::vector<std::wstring> formats;  // registered, from 0xC000
+    std::vector<std::wstring> formats; // registered, from 0xC000
 };
 // Never destroyed: what the clipboard holds at exit stays reachable.
 Clipboard& clip() {

@@ -32,7 +32,7 @@ struct Window {
     std::shared_ptr<WindowClass> cls;
     WNDPROC proc = nullptr;
     DWORD style = 0, exStyle = 0;
-    RECT rect{};  // in the parent's client coordinates (screen for top-level windows)
+    RECT rect{}; // in the parent's client coordinates (screen for top-level windows)
     HWND parent = nullptr, owner = nullptr;
     int id = 0;
     std::wstring text;
@@ -40,13 +40,13 @@ struct Window {
     LONG_PTR userData = 0;
     std::vector<LONG_PTR> extra;
     std::map<std::wstring, HANDLE> props;
-    std::vector<HWND> children;  // z-order: first is top
+    std::vector<HWND> children; // z-order: first is top
     std::unordered_map<int, HWND> childById;
     HFONT font = nullptr;
     bool destroying = false;
     bool needsPaint = true;
     SCROLLINFO scroll[2]{};
-    UINT scrollOff[2]{};  // the arrows EnableScrollBar disabled (ESB_DISABLE_LTUP / _RTDN) of each bar
+    UINT scrollOff[2]{}; // the arrows EnableScrollBar disabled (ESB_DISABLE_LTUP / _RTDN) of each bar
     // Drawn over its parent's siblings and beyond its parent's client area, and found there first
     // by the mouse, as a pop-up is: the dropped list of a combo box.
     bool floating = false;
@@ -91,7 +91,7 @@ void relayToTooltips(const MSG& m);
 struct Surface {
     int width = 0, height = 0;
     bool bottomUp = false;
-    bool mono = false;  // a 1-bpp bitmap: only black and white pixels
+    bool mono = false; // a 1-bpp bitmap: only black and white pixels
     std::vector<uint32_t> pixels;
     uint32_t* row(int y) { return pixels.data() + static_cast<size_t>(bottomUp ? height - 1 - y : y) * width; }
     const uint32_t* row(int y) const {
@@ -108,8 +108,7 @@ RECT childArea(HWND child);
 HDC createSurfaceDC(const std::shared_ptr<Surface>& surface, POINT origin, const RECT& clip);
 // The pixel GDI writes for a colour: colour only, alpha 0 (as drawing on a real device).
 inline uint32_t pixelOf(COLORREF c) {
-    return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) |
-           GetBValue(c);
+    return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
 }
 inline COLORREF colorOf(uint32_t p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
 
@@ -148,9 +147,9 @@ bool showWindowBars(HWND hwnd, DWORD bits, bool show);
 enum class BarShown { Never, WhenNeeded, Always };
 struct BarContent {
     BarShown shown = BarShown::Never;
-    int range = 0;          // the content's units: rows, lines or pixels
-    int page = 0;           // the units the client area shows
-    int* first = nullptr;   // the control's first shown unit, kept within 0 ... range - page
+    int range = 0;        // the content's units: rows, lines or pixels
+    int page = 0;         // the units the client area shows
+    int* first = nullptr; // the control's first shown unit, kept within 0 ... range - page
 };
 // Fills range and page of both bars for a client area of the given size.
 using MeasureContent = std::function<void(int width, int height, BarContent& vert, BarContent& horz)>;

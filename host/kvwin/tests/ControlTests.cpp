@@ -84,12 +84,12 @@ TEST_F(Controls, CheckBoxTogglesOnMouseUpInsideAndOnTheSpaceKey) {
     POINT in{5, 5}, out{500, 5};
     MSG m{};
     kvwin::postClick(c, &in);
-    PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE);  // drop the move
+    PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE); // drop the move
     PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE);
-    DispatchMessageW(&m);                        // down
+    DispatchMessageW(&m); // down
     PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE);
     m.lParam = MAKELPARAM(out.x, out.y);
-    DispatchMessageW(&m);                        // up, outside
+    DispatchMessageW(&m); // up, outside
     EXPECT_EQ(SendMessageW(c, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_FALSE(notified(1002, BN_CLICKED));
     SetFocus(c);
@@ -133,7 +133,8 @@ TEST_F(Controls, ComboOwnsItsEditAndListAndSelectsByClicks) {
     wchar_t cls[32];
     GetClassNameW(list, cls, 32);
     EXPECT_STREQ(cls, L"ComboLBox");
-    for (const wchar_t* t : {L"Beton", L"Holz", L"Stahl"}) SendMessageW(cb, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    for (const wchar_t* t : {L"Beton", L"Holz", L"Stahl"})
+        SendMessageW(cb, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
     ASSERT_TRUE(kvwin::postSelect(cb, 1));
     EXPECT_FALSE(kvwin::postSelect(cb, 3));
     kvwin::pumpMessages();
@@ -206,8 +207,10 @@ TEST_F(Controls, TabsThatDoNotFitScrollByTheirArrowsAndTheSelectedOneShowsWhole)
         MemDc ref(34, 20);
         RECT all{0, 0, 34, 20}, back{0, 0, 17, 20}, on{17, 0, 34, 20};
         FillRect(ref.dc, &all, GetSysColorBrush(COLOR_BTNFACE));
-        DrawFrameControl(ref.dc, &back, DFC_SCROLL, DFCS_SCROLLLEFT | (backActive ? 0u : static_cast<UINT>(DFCS_INACTIVE)));
-        DrawFrameControl(ref.dc, &on, DFC_SCROLL, DFCS_SCROLLRIGHT | (onActive ? 0u : static_cast<UINT>(DFCS_INACTIVE)));
+        DrawFrameControl(ref.dc, &back, DFC_SCROLL,
+                         DFCS_SCROLLLEFT | (backActive ? 0u : static_cast<UINT>(DFCS_INACTIVE)));
+        DrawFrameControl(ref.dc, &on, DFC_SCROLL,
+                         DFCS_SCROLLRIGHT | (onActive ? 0u : static_cast<UINT>(DFCS_INACTIVE)));
         const kvwin::Image shot = kvwin::snapshot(tab);
         int differ = 0;
         for (int y = 0; y < 20; ++y)
@@ -357,7 +360,8 @@ TEST_F(Controls, ScrollBarAndListBoxAnswerClicksAndKeys) {
     EXPECT_TRUE(notified(1050, 0x10000 + SB_ENDSCROLL));
 
     HWND lb = make(WC_LISTBOXW, LBS_NOTIFY | LBS_SORT, 1051, 40, 10, 100, 80);
-    for (const wchar_t* t : {L"Stahl", L"Beton", L"Holz"}) SendMessageW(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+    for (const wchar_t* t : {L"Stahl", L"Beton", L"Holz"})
+        SendMessageW(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
     wchar_t buf[16];
     SendMessageW(lb, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buf));
     EXPECT_STREQ(buf, L"Beton") << "sorted";
@@ -393,12 +397,10 @@ TEST_F(Controls, ListBoxOfThousandsKeepsItsOrderThroughInsertionsAndRemovalsAnyw
         const unsigned kind = next(10);
         const int n = static_cast<int>(reference.size());
         if (kind < 7 || n == 0) {
-            const int at = kind == 0   ? 0
-                           : kind == 1 ? -1
-                                       : static_cast<int>(next(static_cast<unsigned>(n) + 1));
+            const int at = kind == 0 ? 0 : kind == 1 ? -1 : static_cast<int>(next(static_cast<unsigned>(n) + 1));
             const std::wstring text = L"item " + std::to_wstring(step);
-            const LRESULT got = SendMessageW(lb, LB_INSERTSTRING, static_cast<WPARAM>(at),
-                                             reinterpret_cast<LPARAM>(text.c_str()));
+            const LRESULT got =
+                SendMessageW(lb, LB_INSERTSTRING, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text.c_str()));
             const int place = at < 0 ? n : at;
             ASSERT_EQ(got, place) << step;
             SendMessageW(lb, LB_SETITEMDATA, static_cast<WPARAM>(place), step);
@@ -447,7 +449,9 @@ TEST_F(Controls, CheckBoxesOfListViewsAndTreesToggleByClickAndSpace) {
         it.iItem = i;
         SendMessageW(lv, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it));
     }
-    auto checked = [&](int i) { return SendMessageW(lv, LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_STATEIMAGEMASK) == 0x2000; };
+    auto checked = [&](int i) {
+        return SendMessageW(lv, LVM_GETITEMSTATE, static_cast<WPARAM>(i), LVIS_STATEIMAGEMASK) == 0x2000;
+    };
     EXPECT_FALSE(checked(1));
     RECT r{};
     ASSERT_TRUE(kvwin::listItemRect(lv, 1, r));

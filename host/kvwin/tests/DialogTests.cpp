@@ -31,7 +31,8 @@ struct DemoValues {
 INT_PTR demoProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_INITDIALOG) {
         SetWindowLongPtrW(h, DWLP_USER, l);
-        for (const wchar_t* t : {L"Beton", L"Holz"}) SendDlgItemMessageW(h, 1003, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+        for (const wchar_t* t : {L"Beton", L"Holz"})
+            SendDlgItemMessageW(h, 1003, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
         return TRUE;
     }
     if (m == WM_COMMAND && (LOWORD(w) == IDOK || LOWORD(w) == IDCANCEL)) {
@@ -290,7 +291,7 @@ TEST_F(DialogRun, NestedDialogsTakeTheirHandlersInTurnAndActivationReturns) {
 namespace {
 INT_PTR selfDestroyingProc(HWND h, UINT m, WPARAM w, LPARAM) {
     if (m == WM_COMMAND && LOWORD(w) == 1002) {
-        DestroyWindow(h);  // instead of EndDialog
+        DestroyWindow(h); // instead of EndDialog
         return TRUE;
     }
     return m == WM_INITDIALOG ? TRUE : FALSE;
@@ -300,7 +301,7 @@ INT_PTR selfDestroyingProc(HWND h, UINT m, WPARAM w, LPARAM) {
 TEST_F(DialogRun, ADialogDestroyedByItsOwnHandlerEndsTheLoopWithoutACrash) {
     FunctionDriver driver([&](kvwin::ModalRequest& r) {
         kvwin::postClick(GetDlgItem(r.window, 1002));
-        kvwin::postClick(GetDlgItem(r.window, IDOK));  // its target is gone when it is read
+        kvwin::postClick(GetDlgItem(r.window, IDOK)); // its target is gone when it is read
         kvwin::pumpMessages();
         return answered();
     });
@@ -388,7 +389,8 @@ TEST(KvwinModal, MenuAnswerSendsTheCommandToItsOwner) {
     wc.lpfnWndProc = ownerProc;
     wc.lpszClassName = L"KvTestMenuOwner";
     RegisterClassExW(&wc);
-    HWND owner = CreateWindowExW(0, L"KvTestMenuOwner", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND owner =
+        CreateWindowExW(0, L"KvTestMenuOwner", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     UINT answer = 1033;
     FunctionDriver driver([&](kvwin::ModalRequest& r) {
         EXPECT_EQ(r.kind, kvwin::ModalKind::Menu);

@@ -56,8 +56,8 @@ TEST_F(FilesTest, SharingAcrossHandles) {
     EXPECT_EQ(CreateFileW(L"C:\\x.txt", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr),
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    HANDLE r = CreateFileW(L"C:\\x.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
+    HANDLE r =
+        CreateFileW(L"C:\\x.txt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     EXPECT_NE(r, INVALID_HANDLE_VALUE);
     // a second writer is refused: the first shares only reading
     EXPECT_EQ(CreateFileW(L"C:\\x.txt", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
@@ -78,7 +78,8 @@ TEST_F(FilesTest, FindFilesWithWildcardsSorted) {
         WIN32_FIND_DATAW d;
         HANDLE h = FindFirstFileW(pattern, &d);
         if (h == INVALID_HANDLE_VALUE) return names;
-        do names.push_back(d.cFileName); while (FindNextFileW(h, &d));
+        do names.push_back(d.cFileName);
+        while (FindNextFileW(h, &d));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
         FindClose(h);
         return names;
@@ -87,8 +88,8 @@ TEST_F(FilesTest, FindFilesWithWildcardsSorted) {
     EXPECT_EQ(find(L"C:\\OUT\\*.x84"), (V{L"A.x84", L"b.X84"}));
     EXPECT_EQ(find(L"C:\\out\\?.txt"), (V{L"c.txt"}));
     EXPECT_EQ(find(L"C:\\out\\*.*"), (V{L".", L"..", L"A.x84", L"b.X84", L"c.txt", L"noext"}));
-    EXPECT_EQ(find(L"C:\\out"), (V{L"out"}));  // a folder without wildcard is found
-    EXPECT_EQ(find(L"C:\\out\\"), V{});         // with a trailing backslash it is not
+    EXPECT_EQ(find(L"C:\\out"), (V{L"out"})); // a folder without wildcard is found
+    EXPECT_EQ(find(L"C:\\out\\"), V{});       // with a trailing backslash it is not
     EXPECT_EQ(find(L"C:\\out\\*.dwg"), V{});
 }
 
@@ -104,7 +105,7 @@ TEST_F(FilesTest, TempNamesAndWfopen) {
     std::wstring s = name;
     EXPECT_EQ(s.rfind(L"C:\\t\\qzx", 0), 0u);
     EXPECT_EQ(s.substr(s.size() - 4), L".TMP");
-    EXPECT_NE(GetFileAttributesW(name), INVALID_FILE_ATTRIBUTES);  // the file was made
+    EXPECT_NE(GetFileAttributesW(name), INVALID_FILE_ATTRIBUTES); // the file was made
     FILE* f = _wfopen(L"C:\\T\\w.txt", L"wt, ccs=UTF-8");
     ASSERT_NE(f, nullptr);
     std::fputs("x", f);
@@ -127,13 +128,17 @@ TEST_F(FilesTest, TempNamesAndWfopen) {
 }
 
 TEST(Locale, UserLocaleIsReadAtEveryCall) {
-    struct Case { const char* locale; LCTYPE type; std::wstring want; };
+    struct Case {
+        const char* locale;
+        LCTYPE type;
+        std::wstring want;
+    };
     const Case cases[] = {
-        {"de-DE", LOCALE_SDECIMAL, L","},   {"de-DE", LOCALE_STHOUSAND, L"."},
+        {"de-DE", LOCALE_SDECIMAL, L","},          {"de-DE", LOCALE_STHOUSAND, L"."},
         {"de-DE", LOCALE_SABBREVLANGNAME, L"DEU"}, {"de-DE", LOCALE_SCURRENCY, L"\x20AC"},
-        {"de-DE", LOCALE_SGROUPING, L"3;0"}, {"en-US", LOCALE_SDECIMAL, L"."},
+        {"de-DE", LOCALE_SGROUPING, L"3;0"},       {"en-US", LOCALE_SDECIMAL, L"."},
         {"en-US", LOCALE_SABBREVLANGNAME, L"ENU"}, {"en-US", LOCALE_IMEASURE, L"1"},
-        {nullptr, LOCALE_SDECIMAL, L","},  // default de-DE
+        {nullptr, LOCALE_SDECIMAL, L","}, // default de-DE
     };
     for (const auto& c : cases) {
         if (c.locale) ::setenv("KORVEX_LOCALE", c.locale, 1);
@@ -186,7 +191,7 @@ TEST(Locale, NumberAndCurrencyFormats) {
         return std::wstring(out.c_str());
     };
     EXPECT_EQ(number("de-DE", L"1234.5"), L"1.234,50");
-    EXPECT_EQ(number("de-DE", L"-1234567.005"), L"-1.234.567,01");  // half away from zero
+    EXPECT_EQ(number("de-DE", L"-1234567.005"), L"-1.234.567,01"); // half away from zero
     EXPECT_EQ(number("de-DE", L".999"), L"1,00");
     EXPECT_EQ(number("de-DE", L"-0.001"), L"0,00");
     EXPECT_EQ(number("en-US", L"1234.5"), L"1,234.50");
@@ -207,7 +212,7 @@ TEST(Locale, NumberAndCurrencyFormats) {
     EXPECT_EQ(currency("en-US", L"-3"), L"($3.00)");
     wchar_t d[] = L",", t[] = L".", none[] = L"";
     CURRENCYFMTW c{2, 1, 3, d, t, 8, 3, none};
-    EXPECT_EQ(currency("de-DE", L"1234.5", &c), L"1.234,50");  // empty symbol, no space
+    EXPECT_EQ(currency("de-DE", L"1234.5", &c), L"1.234,50"); // empty symbol, no space
     ::unsetenv("KORVEX_LOCALE");
 }
 
@@ -226,7 +231,7 @@ TEST(Kernel, TimeUserAndMessages) {
     EXPECT_EQ(back.wDay, 1);
     EXPECT_EQ(back.wMilliseconds, 125);
     DWORD before = GetTickCount();
-    Sleep(500);  // a fixed clock advances instead of sleeping
+    Sleep(500); // a fixed clock advances instead of sleeping
     EXPECT_EQ(GetTickCount() - before, 500u);
     ::unsetenv("KORVEX_FIXED_TIME");
 
@@ -248,7 +253,8 @@ TEST(Kernel, TimeUserAndMessages) {
 
     wchar_t* text = nullptr;
     ASSERT_GT(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER, nullptr, 0x80070005u, 0,
-                             reinterpret_cast<LPWSTR>(&text), 0, nullptr), 0u);
+                             reinterpret_cast<LPWSTR>(&text), 0, nullptr),
+              0u);
     EXPECT_EQ(std::wstring(text), L"Access is denied.\r\n");
     LocalFree(text);
     wchar_t buf[64];

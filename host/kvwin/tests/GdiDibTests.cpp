@@ -44,7 +44,7 @@ TEST(KvwinDib, GetDIBitsHandsOutRowsBottomUpOrTopDownAndRefusesOtherFormats) {
     Canvas c(4, 3);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) SetPixel(c.dc, x, y, RGB(10 * x, 100 + y, 7));
-    SelectObject(c.dc, c.old);  // as callers do: the bitmap leaves its context first
+    SelectObject(c.dc, c.old); // as callers do: the bitmap leaves its context first
 
     BITMAPINFO query{};
     query.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -59,9 +59,9 @@ TEST(KvwinDib, GetDIBitsHandsOutRowsBottomUpOrTopDownAndRefusesOtherFormats) {
     ASSERT_EQ(GetDIBits(c.dc, c.bmp, 0, 3, bits.data(), &bi, DIB_RGB_COLORS), 3);
     for (int row = 0; row < 3; ++row)
         for (int x = 0; x < 4; ++x) {
-            const int y = 2 - row;  // the first row is the bottom one
-            EXPECT_EQ(bits[row * 4 + x] & 0x00FFFFFFu, (static_cast<uint32_t>(10 * x) << 16) |
-                                                           (static_cast<uint32_t>(100 + y) << 8) | 7u)
+            const int y = 2 - row; // the first row is the bottom one
+            EXPECT_EQ(bits[row * 4 + x] & 0x00FFFFFFu,
+                      (static_cast<uint32_t>(10 * x) << 16) | (static_cast<uint32_t>(100 + y) << 8) | 7u)
                 << x << "," << y;
         }
     bi.bmiHeader.biHeight = -3;
@@ -138,7 +138,7 @@ TEST(KvwinDib, ViewportExtentsChangeNothingInTheTextMappingMode) {
 TEST(KvwinDib, ALineFarBeyondTheBitmapIsCutToIt) {
     const struct {
         POINT from, to;
-        RECT set;  // the pixels expected black
+        RECT set; // the pixels expected black
     } cases[] = {
         {{-2000000000, 3}, {2000000000, 3}, {0, 3, 20, 4}},
         {{5, -2000000000}, {5, 2000000000}, {5, 0, 6, 8}},
@@ -206,8 +206,8 @@ TEST(KvwinDib, AFillFarBeyondTheBitmapPaintsWhatLiesOnIt) {
     const struct {
         Shape shape;
         LONG l, t, r, b;
-        RECT set;  // expected black; for the small ellipse only row 4 is checked whole
-        int row;   // -1: every pixel is checked against set
+        RECT set; // expected black; for the small ellipse only row 4 is checked whole
+        int row;  // -1: every pixel is checked against set
     } cases[] = {
         {Poly, 2, 2, 6, 2000000000, {2, 2, 6, 8}, -1},
         {Rect, -2000000000, 4, 2000000000, 2000000000, {0, 4, 20, 8}, -1},
@@ -242,9 +242,9 @@ TEST(KvwinDib, AFillFarBeyondTheBitmapPaintsWhatLiesOnIt) {
 // An ellipse that leaves the bitmap paints on it what it paints there on a larger one: the
 // ellipse (2, -5) … (18, 13), black outline and red fill, on a 20 × 8 bitmap (its top and bottom
 // rows off it, its sides on it) gives the same pixels as the same ellipse moved by (10, 10) on a
-// 40 × 28 one gives in the window (10, 10) … (30, 18). One reaching far beyond it, (-1e9, -1e9) … (1e9, 1e9), covers all of a
-// 20 × 8 bitmap near its centre with its fill (its outline lies a billion pixels away), and
-// takes as long as a small one; so do a rectangle filled and inverted from -2e9 to 2e9.
+// 40 × 28 one gives in the window (10, 10) … (30, 18). One reaching far beyond it, (-1e9, -1e9) … (1e9, 1e9), covers
+// all of a 20 × 8 bitmap near its centre with its fill (its outline lies a billion pixels away), and takes as long as a
+// small one; so do a rectangle filled and inverted from -2e9 to 2e9.
 TEST(KvwinDib, AnEllipseBeyondTheBitmapPaintsOnlyWhatLiesOnIt) {
     const auto paint = [](HDC dc, int w, int h, RECT e) {
         RECT all{0, 0, w, h};
@@ -291,7 +291,7 @@ TEST(KvwinDib, AWindowContextStartsAtTheFrameAndAClientContextInsideIt) {
     HDC window = GetWindowDC(child);
     HDC client = GetDC(child);
     ASSERT_TRUE(window && client);
-    SetPixel(window, 0, 0, RGB(1, 2, 3));  // the frame's corner
+    SetPixel(window, 0, 0, RGB(1, 2, 3)); // the frame's corner
     SetPixel(window, 49, 39, RGB(4, 5, 6));
     EXPECT_EQ(GetPixel(client, -1, -1), CLR_INVALID) << "the client context ends at its own rectangle";
     HDC parent = GetDC(top);
@@ -379,15 +379,15 @@ TEST(KvwinDib, DrawingWritesColourWithoutAlphaAndOnlyPicturesWithAlphaKeepIt) {
     HBITMAP withAlpha = CreateBitmap(4, 2, 1, 32, picture.data());
     HDC src = CreateCompatibleDC(nullptr);
     HGDIOBJ oldSrc = SelectObject(src, withAlpha);
-    BitBlt(c.dc, 4, 0, 2, 1, src, 0, 0, SRCCOPY);   // a plain copy moves alpha along
-    BitBlt(c.dc, 6, 0, 2, 1, src, 0, 0, SRCPAINT);  // a raster operation writes none
+    BitBlt(c.dc, 4, 0, 2, 1, src, 0, 0, SRCCOPY);  // a plain copy moves alpha along
+    BitBlt(c.dc, 6, 0, 2, 1, src, 0, 0, SRCPAINT); // a raster operation writes none
     BitBlt(c.dc, 4, 1, 2, 1, src, 0, 0, SRCAND);
     BitBlt(c.dc, 6, 1, 2, 1, src, 0, 0, NOTSRCCOPY);
     BLENDFUNCTION perPixel{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     AlphaBlend(c.dc, 0, 2, 2, 1, src, 0, 0, 2, 1, perPixel);
     BLENDFUNCTION constant{AC_SRC_OVER, 0, 128, 0};
     SelectObject(c.dc, c.old);
-    HBITMAP plain = CreateCompatibleBitmap(c.dc, 2, 1);  // colour only
+    HBITMAP plain = CreateCompatibleBitmap(c.dc, 2, 1); // colour only
     SelectObject(src, plain);
     c.old = SelectObject(c.dc, c.bmp);
     AlphaBlend(c.dc, 2, 2, 2, 1, src, 0, 0, 2, 1, constant);
@@ -406,13 +406,13 @@ TEST(KvwinDib, DrawingWritesColourWithoutAlphaAndOnlyPicturesWithAlphaKeepIt) {
     EXPECT_EQ(at(6, 1), 0x00FF00FFu) << "NOTSRCCOPY";
     // Premultiplied green at alpha 0x80 over the red fill: the alpha byte blends as well.
     EXPECT_EQ(at(0, 2) >> 24, 0x80u);
-    EXPECT_EQ(at(0, 2) & 0x00FFFFFFu, (static_cast<uint32_t>(200 * 127 / 255) << 16) | 0xFF00u |
-                                          static_cast<uint32_t>(20 * 127 / 255));
+    EXPECT_EQ(at(0, 2) & 0x00FFFFFFu,
+              (static_cast<uint32_t>(200 * 127 / 255) << 16) | 0xFF00u | static_cast<uint32_t>(20 * 127 / 255));
     EXPECT_EQ(at(2, 2) >> 24, 0u) << "constant alpha of a picture without alpha";
     c.old = SelectObject(c.dc, c.bmp);
 
     Canvas text(8, 13);
-    TextOutW(text.dc, 0, 0, L"x", 1);  // its background and its strokes
+    TextOutW(text.dc, 0, 0, L"x", 1); // its background and its strokes
     SelectObject(text.dc, text.old);
     for (uint32_t p : rawPixels(text.bmp, 8, 13)) EXPECT_EQ(p >> 24, 0u);
     text.old = SelectObject(text.dc, text.bmp);
@@ -445,8 +445,8 @@ TEST(KvwinDib, LoadedPicturesHaveAlphaOnlyWhenTheirFileStoresIt) {
         put32(34, stride);
         b.insert(b.end(), row.begin(), row.end());
         b.resize(54 + stride, 0);
-        std::ofstream(dir.native(name), std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                                               static_cast<std::streamsize>(b.size()));
+        std::ofstream(dir.native(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
         return dir.native(name);
     };
     kvwin::Image img;

@@ -66,7 +66,8 @@ TEST(KvwinGdi, TextFontMeasuresSixTenthsOfTheHeight) {
     TextOutW(m.dc, 10, 10, L"Wand", 4);
     kvwin::Image img = m.image();
     EXPECT_GT(img.countColor(RECT{10, 10, 34, 20}, RGB(255, 0, 0)), 10);
-    EXPECT_EQ(img.countColor(RECT{0, 0, 100, 50}, RGB(255, 0, 0)), img.countColor(RECT{10, 10, 34, 20}, RGB(255, 0, 0)));
+    EXPECT_EQ(img.countColor(RECT{0, 0, 100, 50}, RGB(255, 0, 0)),
+              img.countColor(RECT{10, 10, 34, 20}, RGB(255, 0, 0)));
     SelectObject(m.dc, old);
     DeleteObject(f);
 }
@@ -125,8 +126,7 @@ TEST(KvwinGdi, ShapesFillAndFrameDeterministically) {
 
 TEST(KvwinGdi, OwnerDrawnButtonPaintsIntoAPngThatReadsBackEqual) {
     MemoryResources res;
-    res.sections[L"|dialog 100"] = {L"size = 100, 60",
-                                    L"control = 1007, Button, BS_OWNERDRAW, 0, 0, 27, 13, \"\""};
+    res.sections[L"|dialog 100"] = {L"size = 100, 60", L"control = 1007, Button, BS_OWNERDRAW, 0, 0, 27, 13, \"\""};
     kvwin::DialogTemplate t;
     ASSERT_TRUE(kvwin::findDialogTemplate(L"", 100, t));
     // 27 x 13 dialog units: 40.5 -> 41? No: MulDiv(27, 6, 4) = 41; use pixels directly instead.
@@ -180,7 +180,7 @@ TEST(KvwinGdi, AClipSiblingsChildNeverPaintsOverTheSiblingsOnIt) {
     POINT on = centre(1007), under = centre(1008);
     kvwin::Image whole = kvwin::snapshot(dlg);
     EXPECT_EQ(whole.colorAt(on.x, on.y), RGB(0, 128, 255));
-    EXPECT_EQ(whole.colorAt(under.x, under.y), GetSysColor(COLOR_BTNFACE));  // the plain tab covers it
+    EXPECT_EQ(whole.colorAt(under.x, under.y), GetSysColor(COLOR_BTNFACE)); // the plain tab covers it
     // The clipping tab repainted alone (a new current tab): the button on it paints again.
     ShowWindow(dlg, SW_SHOW);
     UpdateWindow(dlg);
@@ -196,8 +196,7 @@ TEST(KvwinGdi, AGroupBoxDrawsItsFrameAndCaptionAndLeavesWhatItGroupsShowing) {
     // The group box comes first in the template (the top of the z-order, painted last), an
     // owner-drawn button inside it after; their places in pixels are read from the windows.
     MemoryResources res;
-    res.sections[L"|dialog 100"] = {L"size = 120, 60",
-                                    L"control = 1001, Button, BS_GROUPBOX, 0, 0, 100, 50, \"Form\"",
+    res.sections[L"|dialog 100"] = {L"size = 120, 60", L"control = 1001, Button, BS_GROUPBOX, 0, 0, 100, 50, \"Form\"",
                                     L"control = 1007, Button, BS_OWNERDRAW, 10, 15, 20, 10, \"\""};
     kvwin::DialogTemplate t;
     ASSERT_TRUE(kvwin::findDialogTemplate(L"", 100, t));
@@ -242,8 +241,8 @@ TEST(KvwinGdi, AWindowGivenANewParentComesToTheTopOfItsChildren) {
     EXPECT_EQ(GetDlgItem(dlg, 1007), b);
     MoveWindow(b, 10, 10, 30, 20, FALSE);
     const kvwin::Image whole = kvwin::snapshot(dlg);
-    EXPECT_EQ(whole.colorAt(25, 20), RGB(0, 128, 255));  // over the frame
-    EXPECT_EQ(whole.colorAt(5, 5), RGB(0, 0, 0));        // the frame round it
+    EXPECT_EQ(whole.colorAt(25, 20), RGB(0, 128, 255)); // over the frame
+    EXPECT_EQ(whole.colorAt(5, 5), RGB(0, 0, 0));       // the frame round it
     DestroyWindow(other);
     DestroyWindow(dlg);
 }

@@ -27,15 +27,20 @@ TEST_F(IniTest, WindowsLookupSemantics) {
     writeFile(mDir + "/Defaults.ini",
               "; comment\r\n[GENERAL]\r\nLayer = AIA(256)\r\nLAYER=second wins never\r\nQuoted=\"  padded  \"\r\n"
               "Single='x'\r\nText=\x84quoted\x93 \x80\r\nEmpty=\r\n[general]\r\nOther=in duplicate section\r\n");
-    struct Case { const wchar_t* section; const wchar_t* key; const wchar_t* def; std::wstring want; };
+    struct Case {
+        const wchar_t* section;
+        const wchar_t* key;
+        const wchar_t* def;
+        std::wstring want;
+    };
     const Case cases[] = {
-        {L"general", L"layer", L"x", L"AIA(256)"},              // case-insensitive, first duplicate wins
-        {L"GENERAL", L"Quoted", L"x", L"  padded  "},           // quotes removed, inner blanks kept
+        {L"general", L"layer", L"x", L"AIA(256)"},    // case-insensitive, first duplicate wins
+        {L"GENERAL", L"Quoted", L"x", L"  padded  "}, // quotes removed, inner blanks kept
         {L"GENERAL", L"Single", L"x", L"x"},
         {L"GENERAL", L"Text", L"x", L"\x201Equoted\x201C \x20AC"},
         {L"GENERAL", L"Empty", L"x", L""},
         {L"GENERAL", L"Missing", L"def", L"def"},
-        {L"GENERAL", L"Missing", L"def  ", L"def"},              // trailing blanks of the default dropped
+        {L"GENERAL", L"Missing", L"def  ", L"def"}, // trailing blanks of the default dropped
         {L"GENERAL", L"Missing", nullptr, L""},
         {L"NOPE", L"Layer", L"fallback", L"fallback"},
     };
@@ -64,12 +69,16 @@ TEST_F(IniTest, BufferSizeIsHonoured) {
 TEST_F(IniTest, Utf16FileAndIntegers) {
     std::u16string text = u"\xFEFF[Zahlen]\r\nBreite=250 mm\r\nNeg=-5\r\nName=Stra\u00DFe\r\n";
     std::string bytes;
-    for (char16_t c : text) { bytes += static_cast<char>(c & 0xFF); bytes += static_cast<char>(c >> 8); }
+    for (char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
     writeFile(mDir + "/u.ini", bytes);
     EXPECT_EQ(GetPrivateProfileIntW(L"zahlen", L"breite", 7, L"C:\\u.ini"), 250u);
     EXPECT_EQ(GetPrivateProfileIntW(L"zahlen", L"Neg", 7, L"C:\\u.ini"), 0u);
     EXPECT_EQ(GetPrivateProfileIntW(L"zahlen", L"none", 7, L"C:\\u.ini"), 7u);
-    EXPECT_EQ(read(L"C:\\u.ini", L"Zahlen", L"Name", L""), L"Stra\xDF" L"e");
+    EXPECT_EQ(read(L"C:\\u.ini", L"Zahlen", L"Name", L""), L"Stra\xDF"
+                                                           L"e");
     // writing keeps UTF-16
     ASSERT_TRUE(WritePrivateProfileStringW(L"Zahlen", L"Neu", L"\x20AC", L"C:\\u.ini"));
     std::string after = readFile(mDir + "/u.ini");

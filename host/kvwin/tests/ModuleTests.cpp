@@ -32,7 +32,7 @@ TEST_F(ModuleTest, LoadAttachesDeepestFirstAfterConstructors) {
     ASSERT_EQ(mapped.size(), 2u);
     EXPECT_EQ(mapped[1], top);
     EXPECT_EQ(GetModuleHandleW(L"kvwintesttop.MOX"), top);
-    EXPECT_EQ(GetModuleHandleW(L"KvwinTestTop"), top);  // without extension
+    EXPECT_EQ(GetModuleHandleW(L"KvwinTestTop"), top); // without extension
     HMODULE leaf = GetModuleHandleW(L"KvwinTestLeaf.dll");
     ASSERT_NE(leaf, nullptr);
     // GetProcAddress finds only the module's own exports
@@ -75,7 +75,7 @@ TEST_F(ModuleTest, ExitDetachesTheModulesStillLoadedInReverseOrder) {
             if (write(fd, t.data(), t.size()) < 0) _exit(4);
         });
         if (!LoadLibraryW(L"KvwinTestTop.mox")) _exit(3);
-        std::exit(0);  // no FreeLibrary: exit has to detach
+        std::exit(0); // no FreeLibrary: exit has to detach
     }
     close(out[1]);
     std::string seen;
@@ -112,12 +112,12 @@ TEST_F(ModuleTest, KeepModulesLeavesAFreedModuleMappedAndAttachesItAgain) {
 }
 
 TEST_F(ModuleTest, ADependencyLoadedOnItsOwnStaysWhileNeeded) {
-    HMODULE leaf = LoadLibraryW(L"KvwinTestLeaf");  // ".dll" appended
+    HMODULE leaf = LoadLibraryW(L"KvwinTestLeaf"); // ".dll" appended
     ASSERT_NE(leaf, nullptr);
     HMODULE top = LoadLibraryW(L"KvwinTestTop.mox");
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(FreeLibrary(leaf));
-    EXPECT_EQ(GetModuleHandleW(L"KvwinTestLeaf.dll"), leaf);  // top still needs it
+    EXPECT_EQ(GetModuleHandleW(L"KvwinTestLeaf.dll"), leaf); // top still needs it
     kv::Transcript::instance().clear();
     EXPECT_TRUE(FreeLibrary(top));
     EXPECT_EQ(log(), L"top 0 constructed 1\nleaf 0\n");
@@ -141,7 +141,8 @@ TEST_F(ModuleTest, MissingModuleAndPseudoModules) {
     EXPECT_EQ(LoadLibraryW(L"C:\\nowhere\\x.dll"), nullptr);
 
     static int (*answer)() = [] { return 42; };
-    HMODULE p = kvwin::registerPseudoModule(L"QelBase80.dll", {{"answer", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(answer))}});
+    HMODULE p = kvwin::registerPseudoModule(L"QelBase80.dll",
+                                            {{"answer", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(answer))}});
     EXPECT_EQ(GetModuleHandleW(L"qelbase80"), p);
     EXPECT_EQ(GetModuleHandleW(L"QelBase80.DLL"), p);
     EXPECT_EQ(reinterpret_cast<int (*)()>(reinterpret_cast<void*>(GetProcAddress(p, "answer")))(), 42);

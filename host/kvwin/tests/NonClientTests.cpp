@@ -85,8 +85,9 @@ TEST(NonClient, ClientRectangleFollowsCaptionFrameAndToolWindowStyles) {
 TEST(NonClient, DialogTemplateWithModalFrameGetsADialogFrame) {
     MemoryResources res;
     res.sections[L"|dialog 10"] = {L"caption = x", L"size = 100, 50", L"style = WS_POPUP | DS_MODALFRAME"};
-    HWND dlg = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(10), nullptr,
-                                  [](HWND, UINT m, WPARAM, LPARAM) -> INT_PTR { return m == WM_INITDIALOG; }, 0);
+    HWND dlg = CreateDialogParamW(
+        nullptr, MAKEINTRESOURCEW(10), nullptr,
+        [](HWND, UINT m, WPARAM, LPARAM) -> INT_PTR { return m == WM_INITDIALOG; }, 0);
     ASSERT_TRUE(dlg);
     RECT wr{}, cr{};
     GetWindowRect(dlg, &wr);
@@ -158,10 +159,10 @@ TEST(NonClient, TrackingPostsOneLeaveWhenTheMouseLeavesTheTrackedArea) {
     TRACKMOUSEEVENT q{sizeof q, TME_QUERY, nullptr, 0};
     ASSERT_TRUE(TrackMouseEvent(&q));
     EXPECT_EQ(q.hwndTrack, h);
-    kvwin::postMouseAt(WM_MOUSEMOVE, POINT{200, 110});  // still over the caption
+    kvwin::postMouseAt(WM_MOUSEMOVE, POINT{200, 110}); // still over the caption
     pump();
     EXPECT_FALSE(got(WM_NCMOUSELEAVE, 0));
-    kvwin::postMouseAt(WM_MOUSEMOVE, POINT{250, 250});  // into the client area
+    kvwin::postMouseAt(WM_MOUSEMOVE, POINT{250, 250}); // into the client area
     kvwin::postMouseAt(WM_MOUSEMOVE, POINT{260, 250});
     pump();
     int leaves = 0;
@@ -170,7 +171,7 @@ TEST(NonClient, TrackingPostsOneLeaveWhenTheMouseLeavesTheTrackedArea) {
 
     t.dwFlags = TME_LEAVE;
     TrackMouseEvent(&t);
-    kvwin::postMouseAt(WM_MOUSEMOVE, POINT{1500, 900});  // over nothing
+    kvwin::postMouseAt(WM_MOUSEMOVE, POINT{1500, 900}); // over nothing
     pump();
     EXPECT_TRUE(got(WM_MOUSELEAVE, 0));
     DestroyWindow(h);
@@ -180,8 +181,8 @@ TEST(NonClient, DefaultPaintDrawsFrameAndCaptionOnlyInsideTheRegion) {
     HWND h = framedWindow(WS_POPUP | WS_CAPTION | WS_SYSMENU);
     SetActiveWindow(h);
     SendMessageW(h, WM_NCPAINT, 1, 0);
-    EXPECT_EQ(windowPixel(h, 3, 10), GetSysColor(COLOR_ACTIVECAPTION));  // gradient start
-    EXPECT_EQ(windowPixel(h, 0, 0), GetSysColor(COLOR_3DLIGHT));  // raised frame
+    EXPECT_EQ(windowPixel(h, 3, 10), GetSysColor(COLOR_ACTIVECAPTION)); // gradient start
+    EXPECT_EQ(windowPixel(h, 0, 0), GetSysColor(COLOR_3DLIGHT));        // raised frame
 
     SystemParametersInfoW(SPI_SETGRADIENTCAPTIONS, 0, nullptr, 0);
     // Only the left half of the window is in the region: the caption's right half keeps its pixels.
@@ -208,7 +209,7 @@ TEST(NonClient, ContextHelpCommandAsksForHelpOnTheWindow) {
     p.length = sizeof p;
     SetWindowLongW(h, GWL_STYLE, GetWindowLongW(h, GWL_STYLE) | WS_MINIMIZE);
     ASSERT_TRUE(GetWindowPlacement(h, &p));
-    EXPECT_EQ(p.showCmd, 2u);  // SW_SHOWMINIMIZED, as IsIconic says
+    EXPECT_EQ(p.showCmd, 2u); // SW_SHOWMINIMIZED, as IsIconic says
     EXPECT_TRUE(IsIconic(h));
     DestroyWindow(h);
 }
@@ -219,7 +220,7 @@ TEST(NonClient, SizingByAnEdgeAsksTheWindowAndKeepsTheMinimumTrackSize) {
     EXPECT_TRUE(got(WM_SIZING, WMSZ_LEFT));
     RECT wr{};
     GetWindowRect(h, &wr);
-    EXPECT_EQ(wr.right, 500);  // the dragged left edge gives way
+    EXPECT_EQ(wr.right, 500); // the dragged left edge gives way
     EXPECT_EQ(wr.left, 300);
     EXPECT_FALSE(kvwin::sizeByEdge(h, 0, wr));
     DestroyWindow(h);
@@ -262,11 +263,11 @@ TEST(GdiExtras, FrameControlsDrawFaceAndGlyphInTheStateColours) {
     RECT r{0, 0, 20, 20};
     ASSERT_TRUE(DrawFrameControl(m.dc, &r, DFC_CAPTION, DFCS_CAPTIONCLOSE));
     EXPECT_EQ(GetPixel(m.dc, 0, 0), GetSysColor(COLOR_3DLIGHT));
-    EXPECT_EQ(GetPixel(m.dc, 10, 10), GetSysColor(COLOR_BTNTEXT));  // the cross's centre
+    EXPECT_EQ(GetPixel(m.dc, 10, 10), GetSysColor(COLOR_BTNTEXT)); // the cross's centre
     EXPECT_EQ(GetPixel(m.dc, 3, 10), GetSysColor(COLOR_BTNFACE));
     ASSERT_TRUE(DrawFrameControl(m.dc, &r, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_INACTIVE | DFCS_PUSHED));
     EXPECT_EQ(GetPixel(m.dc, 11, 11), GetSysColor(COLOR_GRAYTEXT));
-    EXPECT_NE(GetPixel(m.dc, 0, 0), GetSysColor(COLOR_3DLIGHT));  // sunken
+    EXPECT_NE(GetPixel(m.dc, 0, 0), GetSysColor(COLOR_3DLIGHT)); // sunken
     EXPECT_TRUE(DrawFrameControl(m.dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH));
     EXPECT_FALSE(DrawFrameControl(m.dc, &r, DFC_CAPTION, 7));
 }
@@ -284,8 +285,8 @@ TEST(GdiExtras, MonochromeBitmapsFollowTheColourRules) {
     SetTextColor(colour.dc, RGB(10, 20, 30));
     SetBkColor(colour.dc, RGB(200, 100, 50));
     BitBlt(colour.dc, 0, 0, 8, 1, src, 0, 0, SRCCOPY);
-    EXPECT_EQ(GetPixel(colour.dc, 0, 0), RGB(200, 100, 50));  // white takes the background colour
-    EXPECT_EQ(GetPixel(colour.dc, 7, 0), RGB(10, 20, 30));    // black takes the text colour
+    EXPECT_EQ(GetPixel(colour.dc, 0, 0), RGB(200, 100, 50)); // white takes the background colour
+    EXPECT_EQ(GetPixel(colour.dc, 7, 0), RGB(10, 20, 30));   // black takes the text colour
 
     // Colour to mono: the source's background colour becomes white, everything else black.
     HBITMAP compatible = CreateCompatibleBitmap(src, 8, 1);
@@ -298,7 +299,7 @@ TEST(GdiExtras, MonochromeBitmapsFollowTheColourRules) {
     EXPECT_EQ(GetPixel(src, 0, 0), RGB(0, 0, 0));
     HBRUSH grey = CreateSolidBrush(RGB(200, 200, 200));
     RECT r{0, 0, 8, 1};
-    FillRect(src, &r, grey);  // drawing on mono keeps black and white only
+    FillRect(src, &r, grey); // drawing on mono keeps black and white only
     EXPECT_EQ(GetPixel(src, 3, 0), RGB(255, 255, 255));
     DeleteObject(grey);
     SelectObject(src, old);
@@ -312,7 +313,7 @@ TEST(GdiExtras, IconsDrawThroughTheirMaskAndStockIconsDrawAsSigns) {
     SetPixel(colourBits.dc, 0, 0, RGB(1, 2, 3));
     SetPixel(colourBits.dc, 1, 0, RGB(4, 5, 6));
     SetPixel(maskBits.dc, 0, 0, RGB(0, 0, 0));
-    SetPixel(maskBits.dc, 1, 0, RGB(255, 255, 255));  // transparent
+    SetPixel(maskBits.dc, 1, 0, RGB(255, 255, 255)); // transparent
     SelectObject(colourBits.dc, colourBits.old);
     SelectObject(maskBits.dc, maskBits.old);
     ICONINFO ii{TRUE, 0, 0, maskBits.bmp, colourBits.bmp};
@@ -363,14 +364,14 @@ TEST(GdiExtras, LoadImageMapsTheThreeDGreysAndTheTransparentCorner) {
         out.lines = {L"file = grey.bmp"};
         return true;
     });
-    auto bitmap = static_cast<HBITMAP>(
-        LoadImageW(nullptr, L"GREY", IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT));
+    auto bitmap =
+        static_cast<HBITMAP>(LoadImageW(nullptr, L"GREY", IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT));
     ASSERT_TRUE(bitmap);
     kvwin::Image out;
     ASSERT_TRUE(kvwin::imageOfBitmap(bitmap, out));
-    EXPECT_EQ(out.pixels[0] & 0xFFFFFFu, 0xFFFFFFu & (0xFF000000u | (GetRValue(GetSysColor(COLOR_3DFACE)) << 16) |
-                                                       (GetGValue(GetSysColor(COLOR_3DFACE)) << 8) |
-                                                       GetBValue(GetSysColor(COLOR_3DFACE))));
+    EXPECT_EQ(out.pixels[0] & 0xFFFFFFu,
+              0xFFFFFFu & (0xFF000000u | (GetRValue(GetSysColor(COLOR_3DFACE)) << 16) |
+                           (GetGValue(GetSysColor(COLOR_3DFACE)) << 8) | GetBValue(GetSysColor(COLOR_3DFACE))));
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
     EXPECT_EQ(GetPixel(dc, 1, 0), GetSysColor(COLOR_3DSHADOW));
@@ -407,7 +408,7 @@ TEST(Regions, ComplexClippingLeavesTheExcludedPartsAndWindowsKeepTheirRegion) {
 
     HWND h = framedWindow(WS_POPUP);
     EXPECT_EQ(GetWindowRgn(h, clip), ERROR_REGION);
-    ASSERT_TRUE(SetWindowRgn(h, hole, FALSE));  // the window owns it now
+    ASSERT_TRUE(SetWindowRgn(h, hole, FALSE)); // the window owns it now
     EXPECT_EQ(GetWindowRgn(h, clip), SIMPLEREGION);
     EXPECT_TRUE(PtInRegion(clip, 6, 6));
     DestroyWindow(h);

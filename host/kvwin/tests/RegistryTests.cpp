@@ -61,7 +61,7 @@ TEST_F(RegistryTest, ValuesOfEveryTypeSurviveAReload) {
               ERROR_SUCCESS);
     RegCloseKey(k);
 
-    kvwin::registrySetFolder(mDir);  // drop memory, read the file again
+    kvwin::registrySetFolder(mDir); // drop memory, read the file again
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"software\\VELTRANE\\test", 0, KEY_READ, &k), ERROR_SUCCESS);
     EXPECT_EQ(getText(k, L"layer STANDARD"), L"AIA(256) \"quoted\" \\ back");
     DWORD type = 0, size = 0;
@@ -112,7 +112,10 @@ TEST_F(RegistryTest, AccessRightsAreEnforced) {
     RegCloseKey(create(HKEY_CURRENT_USER, L"A\\B"));
     HKEY ro = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"A", 0, KEY_READ, &ro), ERROR_SUCCESS);
-    struct Case { const char* what; LSTATUS got; };
+    struct Case {
+        const char* what;
+        LSTATUS got;
+    };
     HKEY sub = nullptr;
     const Case cases[] = {
         {"set value", setText(ro, L"x", L"y")},
@@ -137,7 +140,7 @@ TEST_F(RegistryTest, AccessRightsAreEnforced) {
 TEST_F(RegistryTest, DeletingAKeyWithSubKeysFails) {
     RegCloseKey(create(HKEY_CURRENT_USER, L"Tree\\Branch\\Leaf"));
     EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, L"Tree\\Branch"), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, L"Tree\\Branch\\Leaf\\"), ERROR_SUCCESS);  // trailing backslash
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, L"Tree\\Branch\\Leaf\\"), ERROR_SUCCESS); // trailing backslash
     EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, L"Tree\\Branch\\Leaf"), ERROR_FILE_NOT_FOUND);
     HKEY open = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Tree\\Branch", 0, KEY_READ, &open), ERROR_SUCCESS);
@@ -166,8 +169,8 @@ TEST_F(RegistryTest, EnumerationAndInfo) {
         if (RegEnumValueW(k, i, name, &n, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
         values.push_back(name);
     }
-    EXPECT_EQ(keys, (std::vector<std::wstring>{L"Alpha", L"beta", L"gamma"}));  // sorted, spelling kept
-    EXPECT_EQ(values, (std::vector<std::wstring>{L"z", L"a", L"m"}));           // in the order made
+    EXPECT_EQ(keys, (std::vector<std::wstring>{L"Alpha", L"beta", L"gamma"})); // sorted, spelling kept
+    EXPECT_EQ(values, (std::vector<std::wstring>{L"z", L"a", L"m"}));          // in the order made
     wchar_t tiny[3];
     DWORD n = 3;
     EXPECT_EQ(RegEnumKeyExW(k, 0, tiny, &n, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
@@ -245,7 +248,7 @@ TEST_F(RegistryTest, AFailedWriteLosesNothing) {
     EXPECT_NE(err.find("konnte nicht geschrieben werden: Ein- oder Ausgabefehler; the registry change was dropped"),
               std::string::npos);
     EXPECT_EQ(readFile(mDir + "/HKCU.reg"), before);
-    EXPECT_EQ(getText(k, L"kept"), L"old");  // memory holds what the disk holds
+    EXPECT_EQ(getText(k, L"kept"), L"old"); // memory holds what the disk holds
     EXPECT_FALSE(kvwin::registryLastProblem().empty());
     EXPECT_EQ(setText(k, L"kept", L"new"), ERROR_SUCCESS);
     EXPECT_EQ(getText(k, L"kept"), L"new");
@@ -273,10 +276,10 @@ TEST_F(RegistryTest, MalformedHiveIsKeptAsideWithAMessage) {
 TEST_F(RegistryTest, NulInsideANameOrTextIsMalformed) {
     using namespace std::string_literals;
     const std::string lines[] = {
-        "\"W\0ide\"=\"x\"\n"s,            // in a value name
+        "\"W\0ide\"=\"x\"\n"s,             // in a value name
         "\"x\"=\"a\0b\"\n"s,               // in a text
-        "\"x\"=multi:\"a\",\"\0\"\n"s,   // in a list item
-        "[HKEY_CURRENT_USER\\A\\B\0C]\n"s,  // in a key name
+        "\"x\"=multi:\"a\",\"\0\"\n"s,     // in a list item
+        "[HKEY_CURRENT_USER\\A\\B\0C]\n"s, // in a key name
     };
     for (const std::string& line : lines) {
         const std::string bad = "KORVEX REGISTRY HIVE 1\n[HKEY_CURRENT_USER\\A]\n" + line;
@@ -292,16 +295,15 @@ TEST_F(RegistryTest, NulInsideANameOrTextIsMalformed) {
 }
 
 TEST_F(RegistryTest, SeededHiveInWindowsExportForm) {
-    writeFile(mDir + "/HKLM.reg",
-              "Windows Registry Editor Version 5.00\r\n\r\n"
-              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Veltrane Plinthor\\82]\r\n"
-              "\"ToolContentRoot\"=\"C:\\\\Content\\\\\"\r\n"
-              "\"WheelScrollLines\"=dword:00000003\r\n"
-              "\"Path\"=hex(2):25,00,41,00,25,00,00,00\r\n");
+    writeFile(mDir + "/HKLM.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
+                                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Veltrane Plinthor\\82]\r\n"
+                                  "\"ToolContentRoot\"=\"C:\\\\Content\\\\\"\r\n"
+                                  "\"WheelScrollLines\"=dword:00000003\r\n"
+                                  "\"Path\"=hex(2):25,00,41,00,25,00,00,00\r\n");
     HKEY k = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Veltrane Plinthor\\82", 0, KEY_READ, &k), ERROR_SUCCESS);
     EXPECT_EQ(getText(k, L"ToolContentRoot"), L"C:\\Content\\");
-    EXPECT_EQ(getText(k, L"Path"), L"%A%");  // UTF-16 bytes of an export
+    EXPECT_EQ(getText(k, L"Path"), L"%A%"); // UTF-16 bytes of an export
     RegCloseKey(k);
 }
 
@@ -311,8 +313,8 @@ TEST_F(RegistryTest, AnUnchangedValueWritesNothing) {
     HKEY k = create(HKEY_CURRENT_USER, L"Same");
     ASSERT_EQ(setText(k, L"v", L"one"), ERROR_SUCCESS);
     const long long before = kvwin::registryHiveWrites();
-    EXPECT_EQ(setText(k, L"V", L"one"), ERROR_SUCCESS);  // names are case-insensitive
-    RegCloseKey(create(HKEY_CURRENT_USER, L"Same"));     // the key is there already
+    EXPECT_EQ(setText(k, L"V", L"one"), ERROR_SUCCESS); // names are case-insensitive
+    RegCloseKey(create(HKEY_CURRENT_USER, L"Same"));    // the key is there already
     EXPECT_EQ(kvwin::registryHiveWrites(), before);
     EXPECT_EQ(setText(k, L"v", L"two"), ERROR_SUCCESS);
     EXPECT_EQ(kvwin::registryHiveWrites(), before + 1);
@@ -369,10 +371,11 @@ TEST_F(RegistryTest, ABatchWritesEachChangedHiveOnceAtItsEnd) {
         kvwin::registrySetFolder(mDir);
         HKEY c = nullptr, sub = nullptr;
         bool ok = RegOpenKeyExW(HKEY_CURRENT_USER, L"Batch", 0, KEY_READ, &c) == ERROR_SUCCESS;
-        for (int i = 0; ok && i < 50; ++i) ok = getText(c, (L"v" + std::to_wstring(i)).c_str()) == std::to_wstring(i * i);
+        for (int i = 0; ok && i < 50; ++i)
+            ok = getText(c, (L"v" + std::to_wstring(i)).c_str()) == std::to_wstring(i * i);
         ok = ok && getText(c, L"kept") == L"new" && getText(c, L"other") == L"child" &&
-             getText(c, L"gone") == L"<missing>" &&
-             RegOpenKeyExW(c, L"Sub", 0, KEY_READ, &sub) == ERROR_SUCCESS && getText(sub, L"deep") == L"yes";
+             getText(c, L"gone") == L"<missing>" && RegOpenKeyExW(c, L"Sub", 0, KEY_READ, &sub) == ERROR_SUCCESS &&
+             getText(sub, L"deep") == L"yes";
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;

@@ -29,7 +29,8 @@ TEST(KvwinScrolling, ShowingABarTakesItsRoomFromTheClientArea) {
     HWND window = plainWindow(300, 200);
     std::vector<UINT> seen;
     gSeen = &seen;
-    gBefore = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingSubclassProc)));
+    gBefore = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingSubclassProc)));
     RECT before{}, after{};
     GetClientRect(window, &before);
     ASSERT_TRUE(ShowScrollBar(window, SB_BOTH, TRUE));
@@ -37,7 +38,7 @@ TEST(KvwinScrolling, ShowingABarTakesItsRoomFromTheClientArea) {
     EXPECT_EQ(after.right, before.right - GetSystemMetrics(SM_CXVSCROLL));
     EXPECT_EQ(after.bottom, before.bottom - GetSystemMetrics(SM_CYHSCROLL));
     EXPECT_EQ(seen, std::vector<UINT>{WM_SIZE});
-    ASSERT_TRUE(ShowScrollBar(window, SB_BOTH, TRUE));  // no change, no message
+    ASSERT_TRUE(ShowScrollBar(window, SB_BOTH, TRUE)); // no change, no message
     EXPECT_EQ(seen.size(), 1u);
     ASSERT_TRUE(EnableScrollBar(window, SB_VERT, ESB_DISABLE_BOTH));
     EXPECT_NE(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL, 0) << "disabled, not hidden";
@@ -48,7 +49,7 @@ TEST(KvwinScrolling, ShowingABarTakesItsRoomFromTheClientArea) {
     SetScrollInfo(window, SB_HORZ, &info, TRUE);
     SCROLLINFO read{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
     ASSERT_TRUE(GetScrollInfo(window, SB_HORZ, &read));
-    EXPECT_EQ(read.nPos, 70000);  // 32-bit positions
+    EXPECT_EQ(read.nPos, 70000); // 32-bit positions
 
     seen.clear();
     DefWindowProcW(window, WM_KEYUP, 0x5D, 0);
@@ -58,8 +59,8 @@ TEST(KvwinScrolling, ShowingABarTakesItsRoomFromTheClientArea) {
 }
 
 namespace {
-std::vector<std::pair<UINT, int>> gScrolls;  // (message, request) as the scrolled window got them
-std::vector<std::pair<int, int>> gThumb;      // (request, position in the high word) of the thumb's requests
+std::vector<std::pair<UINT, int>> gScrolls; // (message, request) as the scrolled window got them
+std::vector<std::pair<int, int>> gThumb;    // (request, position in the high word) of the thumb's requests
 // A child that scrolls as a grid does: a line is 10 px, a page its client width or height, never
 // past the range less a page; a held thumb's position is its tracking position.
 LRESULT scrolledProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -167,21 +168,21 @@ TEST(KvwinScrolling, AChildsScrollBarIsPaintedAndScrollsItWhenPressed) {
     EXPECT_EQ(shot.colorAt(10 + 1 + 100, 20 + 1 + 40), GetSysColor(COLOR_WINDOW)) << "the client area is the child's";
 
     gScrolls.clear();
-    press(190);  // the right arrow
+    press(190); // the right arrow
     EXPECT_EQ(position(), 10);
     EXPECT_EQ(gScrolls, (std::vector<std::pair<UINT, int>>{{WM_HSCROLL, SB_LINEDOWN}, {WM_HSCROLL, SB_ENDSCROLL}}));
     EXPECT_EQ(barShows(true, 22, 103), 0);
-    press(150);  // the track right of the thumb: a page, as far as the end
+    press(150); // the track right of the thumb: a page, as far as the end
     EXPECT_EQ(position(), 202);
     EXPECT_EQ(barShows(true, 101, 182), 0);
     gScrolls.clear();
-    press(120);  // on the thumb: taken and let go where it is
+    press(120); // on the thumb: taken and let go where it is
     EXPECT_EQ(gScrolls, (std::vector<std::pair<UINT, int>>{
                             {WM_HSCROLL, SB_THUMBTRACK}, {WM_HSCROLL, SB_THUMBPOSITION}, {WM_HSCROLL, SB_ENDSCROLL}}));
     EXPECT_EQ(position(), 202);
-    press(50);  // left of it: a page back
+    press(50); // left of it: a page back
     EXPECT_EQ(position(), 4);
-    press(5);   // the left arrow
+    press(5); // the left arrow
     EXPECT_EQ(position(), 0);
 
     // New information with redraw has the bar painted again; without, it waits for a paint.
@@ -201,10 +202,11 @@ TEST(KvwinScrolling, AChildsScrollBarIsPaintedAndScrollsItWhenPressed) {
 
     // Without the bar the child's client area takes its room again.
     ShowScrollBar(child, SB_HORZ, FALSE);
-    EXPECT_EQ(differing(top, RECT{11, 102, 209, 118}, [](HDC dc) {
-                  RECT all{0, 0, 198, 16};
-                  FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
-              }),
+    EXPECT_EQ(differing(top, RECT{11, 102, 209, 118},
+                        [](HDC dc) {
+                            RECT all{0, 0, 198, 16};
+                            FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+                        }),
               0);
     DestroyWindow(top);
 }
@@ -225,7 +227,9 @@ TEST(KvwinScrolling, BothBarsMeetAtTheCorner) {
     SetScrollInfo(child, SB_VERT, &si, TRUE);
     SetScrollInfo(child, SB_HORZ, &si, TRUE);
     EXPECT_EQ(differing(top, RECT{20 + 102, 20 + 1, 20 + 119, 20 + 102},
-                        [](HDC dc) { drawBar(dc, RECT{0, 0, 17, 101}, false, true, 17, 39); }),
+                        [](HDC dc) {
+                            drawBar(dc, RECT{0, 0, 17, 101}, false, true, 17, 39);
+                        }),
               0);
     EXPECT_EQ(differing(top, RECT{20 + 102, 20 + 102, 20 + 119, 20 + 119},
                         [](HDC dc) {
@@ -234,7 +238,7 @@ TEST(KvwinScrolling, BothBarsMeetAtTheCorner) {
                         }),
               0);
     gScrolls.clear();
-    POINT down{110, 95};  // the down arrow: window x 111, y 96 (y 85 ... 102)
+    POINT down{110, 95}; // the down arrow: window x 111, y 96 (y 85 ... 102)
     kvwin::postClick(child, &down);
     kvwin::pumpMessages();
     ASSERT_FALSE(gScrolls.empty());
@@ -243,7 +247,7 @@ TEST(KvwinScrolling, BothBarsMeetAtTheCorner) {
 }
 
 namespace {
-std::vector<SIZE>* gSizes = nullptr;  // the client sizes WM_SIZE told the plain window
+std::vector<SIZE>* gSizes = nullptr; // the client sizes WM_SIZE told the plain window
 WNDPROC gPlainBefore = nullptr;
 LRESULT sizeRecordingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (gSizes && m == WM_SIZE) gSizes->push_back(SIZE{LOWORD(l), HIWORD(l)});
@@ -268,26 +272,64 @@ TEST(KvwinScrolling, APlainWindowsBarComesAndGoesWithWhatItHasToScroll) {
     struct Step {
         const char* what;
         std::function<void()> act;
-        bool vert, horz;  // shown afterwards
+        bool vert, horz; // shown afterwards
         std::vector<SIZE> told;
     };
     const std::vector<Step> steps = {
-        {"range 0 ... 99, page 50", [&] { auto si = info(SIF_RANGE | SIF_PAGE, 0, 99, 50); SetScrollInfo(window, SB_VERT, &si, TRUE); },
-         true, false, {{283, 200}}},
-        {"page 100 covers the range", [&] { auto si = info(SIF_PAGE, 0, 0, 100); SetScrollInfo(window, SB_VERT, &si, TRUE); },
-         false, false, {{300, 200}}},
+        {"range 0 ... 99, page 50",
+         [&] {
+             auto si = info(SIF_RANGE | SIF_PAGE, 0, 99, 50);
+             SetScrollInfo(window, SB_VERT, &si, TRUE);
+         },
+         true,
+         false,
+         {{283, 200}}},
+        {"page 100 covers the range",
+         [&] {
+             auto si = info(SIF_PAGE, 0, 0, 100);
+             SetScrollInfo(window, SB_VERT, &si, TRUE);
+         },
+         false,
+         false,
+         {{300, 200}}},
         {"kept by SIF_DISABLENOSCROLL",
-         [&] { auto si = info(SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, 99, 100); SetScrollInfo(window, SB_VERT, &si, TRUE); },
-         true, false, {{283, 200}}},
-        {"the position alone", [&] { auto si = info(SIF_POS, 0, 0, 0, 10); SetScrollInfo(window, SB_VERT, &si, TRUE); },
-         true, false, {}},
+         [&] {
+             auto si = info(SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, 99, 100);
+             SetScrollInfo(window, SB_VERT, &si, TRUE);
+         },
+         true,
+         false,
+         {{283, 200}}},
+        {"the position alone",
+         [&] {
+             auto si = info(SIF_POS, 0, 0, 0, 10);
+             SetScrollInfo(window, SB_VERT, &si, TRUE);
+         },
+         true,
+         false,
+         {}},
         {"SetScrollRange 0 ... 0", [&] { SetScrollRange(window, SB_VERT, 0, 0, TRUE); }, false, false, {{300, 200}}},
-        {"no page, still one position", [&] { auto si = info(SIF_PAGE, 0, 0, 0); SetScrollInfo(window, SB_VERT, &si, TRUE); },
-         false, false, {}},
+        {"no page, still one position",
+         [&] {
+             auto si = info(SIF_PAGE, 0, 0, 0);
+             SetScrollInfo(window, SB_VERT, &si, TRUE);
+         },
+         false,
+         false,
+         {}},
         {"SetScrollRange 0 ... 10", [&] { SetScrollRange(window, SB_VERT, 0, 10, TRUE); }, true, false, {{283, 200}}},
-        {"SetScrollRange 5 ... 5 of the hidden bar", [&] { SetScrollRange(window, SB_HORZ, 5, 5, TRUE); }, true, false, {}},
+        {"SetScrollRange 5 ... 5 of the hidden bar",
+         [&] { SetScrollRange(window, SB_HORZ, 5, 5, TRUE); },
+         true,
+         false,
+         {}},
         {"range 0 ... 299, page 283 sideways",
-         [&] { auto si = info(SIF_RANGE | SIF_PAGE, 0, 299, 283); SetScrollInfo(window, SB_HORZ, &si, TRUE); }, true, true,
+         [&] {
+             auto si = info(SIF_RANGE | SIF_PAGE, 0, 299, 283);
+             SetScrollInfo(window, SB_HORZ, &si, TRUE);
+         },
+         true,
+         true,
          {{283, 183}}},
     };
     for (const Step& s : steps) {
@@ -333,8 +375,8 @@ TEST(KvwinScrolling, GreyArrowsAnswerNoPressAndTheBarStays) {
     struct Case {
         const char* what;
         UINT arrows;
-        int thumbFrom, thumbTo;  // equal: no thumb
-        int up, down;            // the request a press on the arrow sends, -1 none
+        int thumbFrom, thumbTo; // equal: no thumb
+        int up, down;           // the request a press on the arrow sends, -1 none
     };
     const std::vector<Case> cases = {
         {"the down arrow grey", ESB_DISABLE_RTDN, 20, 52, SB_LINEUP, -1},
@@ -347,9 +389,10 @@ TEST(KvwinScrolling, GreyArrowsAnswerNoPressAndTheBarStays) {
         ASSERT_TRUE(EnableScrollBar(child, SB_VERT, c.arrows));
         EXPECT_TRUE(hasBar(child, SB_VERT));
         const bool active = c.thumbTo > c.thumbFrom;
-        EXPECT_EQ(differing(top, bar, [&](HDC dc) {
-                      drawBar(dc, RECT{0, 0, 17, 98}, false, active, c.thumbFrom, c.thumbTo, c.arrows);
-                  }),
+        EXPECT_EQ(differing(top, bar,
+                            [&](HDC dc) {
+                                drawBar(dc, RECT{0, 0, 17, 98}, false, active, c.thumbFrom, c.thumbTo, c.arrows);
+                            }),
                   0);
         EXPECT_EQ(press(8), c.up);
         SetScrollPos(child, SB_VERT, 10, TRUE);
@@ -380,7 +423,9 @@ TEST(KvwinScrolling, AListBoxsBarShowsAndScrollsItsRows) {
     (void)kvwin::snapshot(top);
     EXPECT_EQ(press(60), 1) << "the down arrow (y 48 ... 65)";
     EXPECT_EQ(differing(top, RECT{112, 11, 129, 75},
-                        [](HDC dc) { drawBar(dc, RECT{0, 0, 17, 64}, false, true, 20, 32); }),
+                        [](HDC dc) {
+                            drawBar(dc, RECT{0, 0, 17, 64}, false, true, 20, 32);
+                        }),
               0);
     EXPECT_EQ(press(40), 5) << "the track below the thumb: a page of four";
     // The thumb now 18 x 5 / 6 = 15 px down, y 33 ... 45: below it, a page again.
@@ -394,7 +439,7 @@ TEST(KvwinScrolling, AListBoxsBarShowsAndScrollsItsRows) {
     GetClientRect(list, &client);
     EXPECT_EQ(client.right, 118);
     EXPECT_EQ(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL, 0);
-    EXPECT_EQ(differing(top, RECT{112, 11 + 48, 129, 75},  // below the three rows
+    EXPECT_EQ(differing(top, RECT{112, 11 + 48, 129, 75}, // below the three rows
                         [](HDC dc) {
                             RECT all{0, 0, 17, 16};
                             FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
@@ -410,7 +455,7 @@ TEST(KvwinScrolling, AListBoxsBarShowsAndScrollsItsRows) {
 }
 
 namespace {
-int gColumnClicked = -1;  // the column of the last LVN_COLUMNCLICK the top window got
+int gColumnClicked = -1; // the column of the last LVN_COLUMNCLICK the top window got
 LRESULT notifiedProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     if (m == WM_NOTIFY && reinterpret_cast<NMHDR*>(l)->code == LVN_COLUMNCLICK)
         gColumnClicked = reinterpret_cast<NMLISTVIEW*>(l)->iSubItem;
@@ -428,7 +473,8 @@ HWND control(HWND top, const wchar_t* cls, DWORD style, int width, int height) {
 }
 HWND listBox(HWND top, DWORD style, int rows) {
     HWND list = control(top, WC_LISTBOXW, style, 120, 162);
-    for (int i = 0; i < rows; ++i) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(i).c_str()));
+    for (int i = 0; i < rows; ++i)
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(i).c_str()));
     return list;
 }
 HWND listView(HWND top, int width, int height, const std::vector<int>& columns, int items) {
@@ -534,46 +580,132 @@ TEST(KvwinScrolling, TheBarsOfListsTreesAndEditsFollowTheirContent) {
         bool shown;
         int max, page;
         SIZE client;
-        RECT place;    // the bar in the top window
-        int from, to;  // the thumb along the bar; equal: inactive
+        RECT place;   // the bar in the top window
+        int from, to; // the thumb along the bar; equal: inactive
     };
     const RECT listBar{112, 11, 129, 171};
     const std::vector<Case> cases = {
-        {"list box, 50 rows", [](HWND t) { return listBox(t, WS_VSCROLL, 50); }, SB_VERT, true, 49, 10, {101, 160}, listBar, 17, 42},
-        {"list box, 3 rows", [](HWND t) { return listBox(t, WS_VSCROLL, 3); }, SB_VERT, false, 2, 10, {118, 160}, {}, 0, 0},
-        {"list box kept", [](HWND t) { return listBox(t, WS_VSCROLL | LBS_DISABLENOSCROLL, 3); }, SB_VERT, true, 2, 10,
-         {101, 160}, listBar, 0, 0},
-        {"list view, 50 items", [](HWND t) { return listView(t, 200, 182, {80, 80}, 50); }, SB_VERT, true, 49, 10,
-         {181, 180}, {192, 11, 209, 191}, 17, 46},
-        {"list view, 8 items", [](HWND t) { return listView(t, 200, 182, {80, 80}, 8); }, SB_VERT, false, 7, 10, {198, 180},
-         {}, 0, 0},
-        {"list view, wide columns", [](HWND t) { return listView(t, 200, 100, {100, 100, 100}, 3); }, SB_HORZ, true, 299,
-         198, {198, 81}, {11, 92, 209, 109}, 17, 125},
+        {"list box, 50 rows",
+         [](HWND t) { return listBox(t, WS_VSCROLL, 50); },
+         SB_VERT,
+         true,
+         49,
+         10,
+         {101, 160},
+         listBar,
+         17,
+         42},
+        {"list box, 3 rows",
+         [](HWND t) { return listBox(t, WS_VSCROLL, 3); },
+         SB_VERT,
+         false,
+         2,
+         10,
+         {118, 160},
+         {},
+         0,
+         0},
+        {"list box kept",
+         [](HWND t) { return listBox(t, WS_VSCROLL | LBS_DISABLENOSCROLL, 3); },
+         SB_VERT,
+         true,
+         2,
+         10,
+         {101, 160},
+         listBar,
+         0,
+         0},
+        {"list view, 50 items",
+         [](HWND t) {
+             return listView(t, 200, 182, {80, 80}, 50);
+         },
+         SB_VERT,
+         true,
+         49,
+         10,
+         {181, 180},
+         {192, 11, 209, 191},
+         17,
+         46},
+        {"list view, 8 items",
+         [](HWND t) {
+             return listView(t, 200, 182, {80, 80}, 8);
+         },
+         SB_VERT,
+         false,
+         7,
+         10,
+         {198, 180},
+         {},
+         0,
+         0},
+        {"list view, wide columns",
+         [](HWND t) {
+             return listView(t, 200, 100, {100, 100, 100}, 3);
+         },
+         SB_HORZ,
+         true,
+         299,
+         198,
+         {198, 81},
+         {11, 92, 209, 109},
+         17,
+         125},
         {"tree, collapsed", [](HWND t) { return tree(t, false); }, SB_VERT, false, 4, 10, {118, 160}, {}, 0, 0},
         {"tree, expanded", [](HWND t) { return tree(t, true); }, SB_VERT, true, 24, 10, {101, 160}, listBar, 17, 67},
         {"edit, 3 lines", [](HWND t) { return edit(t, 3); }, SB_VERT, true, 2, 7, {101, 98}, {112, 11, 129, 109}, 0, 0},
-        {"edit, 20 lines", [](HWND t) { return edit(t, 20); }, SB_VERT, true, 19, 7, {101, 98}, {112, 11, 129, 109}, 17, 39},
+        {"edit, 20 lines",
+         [](HWND t) { return edit(t, 20); },
+         SB_VERT,
+         true,
+         19,
+         7,
+         {101, 98},
+         {112, 11, 129, 109},
+         17,
+         39},
         {"list box, wide items",
          [](HWND t) {
              HWND list = listBox(t, WS_HSCROLL, 3);
              SendMessageW(list, LB_SETHORIZONTALEXTENT, 300, 0);
              return list;
          },
-         SB_HORZ, true, 299, 118, {118, 143}, {11, 154, 129, 171}, 17, 50},
+         SB_HORZ,
+         true,
+         299,
+         118,
+         {118, 143},
+         {11, 154, 129, 171},
+         17,
+         50},
         {"tree, a long row",
          [](HWND t) {
              HWND tr = control(t, WC_TREEVIEWW, 0, 120, 162);
              treeItem(tr, TVI_ROOT, L"Ein sehr langer Eintrag im Baum");
              return tr;
          },
-         SB_HORZ, true, 247, 118, {118, 143}, {11, 154, 129, 171}, 17, 56},
+         SB_HORZ,
+         true,
+         247,
+         118,
+         {118, 143},
+         {11, 154, 129, 171},
+         17,
+         56},
         {"edit, a long line",
          [](HWND t) {
              HWND e = control(t, WC_EDITW, ES_MULTILINE | WS_HSCROLL, 120, 100);
              SetWindowTextW(e, (L"kurz\r\n" + std::wstring(40, L'x')).c_str());
              return e;
          },
-         SB_HORZ, true, 315, 118, {118, 81}, {11, 92, 129, 109}, 17, 48},
+         SB_HORZ,
+         true,
+         315,
+         118,
+         {118, 81},
+         {11, 92, 129, 109},
+         17,
+         48},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -611,7 +743,7 @@ void wheel(HWND hwnd, int delta) {
     kvwin::pumpMessages();
 }
 int listViewTop(HWND list) {
-    LVHITTESTINFO h{POINT{20, 20 + 8}, 0, -1, 0};  // the first row below the 20-px header
+    LVHITTESTINFO h{POINT{20, 20 + 8}, 0, -1, 0}; // the first row below the 20-px header
     return static_cast<int>(SendMessageW(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&h)));
 }
 } // namespace
@@ -765,17 +897,19 @@ TEST(KvwinScrolling, AThumbDraggedAlongItsBarTracksAndEndsWhereItIsLetGo) {
     EXPECT_EQ(tracked.nTrackPos, 100);
     // The thumb is drawn where it is held: 41 px into the track, x 59 ... 140 (bar x 58 ... 139).
     EXPECT_EQ(differing(top, RECT{11, 102, 209, 119},
-                        [](HDC dc) { drawBar(dc, RECT{0, 0, 198, 17}, true, true, 58, 139); }),
+                        [](HDC dc) {
+                            drawBar(dc, RECT{0, 0, 198, 17}, true, true, 58, 139);
+                        }),
               0);
     kvwin::postMouseAt(WM_MOUSEMOVE, at(280));
     kvwin::postMouseAt(WM_MOUSEMOVE, at(91));
     kvwin::postMouseAt(WM_LBUTTONUP, at(91));
     kvwin::pumpMessages();
     EXPECT_EQ(gThumb, (std::vector<std::pair<int, int>>{{SB_THUMBTRACK, 0},
-                                                         {SB_THUMBTRACK, 100},
-                                                         {SB_THUMBTRACK, 202},
-                                                         {SB_THUMBTRACK, 100},
-                                                         {SB_THUMBPOSITION, 100}}));
+                                                        {SB_THUMBTRACK, 100},
+                                                        {SB_THUMBTRACK, 202},
+                                                        {SB_THUMBTRACK, 100},
+                                                        {SB_THUMBPOSITION, 100}}));
     ASSERT_FALSE(gScrolls.empty());
     EXPECT_EQ(gScrolls.back(), (std::pair<UINT, int>{WM_HSCROLL, SB_ENDSCROLL}));
     EXPECT_EQ(GetScrollPos(child, SB_HORZ), 100);
@@ -784,9 +918,9 @@ TEST(KvwinScrolling, AThumbDraggedAlongItsBarTracksAndEndsWhereItIsLetGo) {
 }
 
 // A list view follows a dragged thumb. The list view of 50 items above, item 14 brought into view
-// (top 14 - 10 + 1 = 5, the thumb at window y 32 ... 61): taken at y 40 (8 px into it) and moved to y 98, the thumb starts 98 - 8 - 18 = 72 px
-// into the track: position (72 x 40 + 58) / 117 = 25 (the nearest of 72 x 40 / 117 = 24.6), and the
-// first row shows item 25 while the thumb is held and after it is let go.
+// (top 14 - 10 + 1 = 5, the thumb at window y 32 ... 61): taken at y 40 (8 px into it) and moved to y 98, the thumb
+// starts 98 - 8 - 18 = 72 px into the track: position (72 x 40 + 58) / 117 = 25 (the nearest of 72 x 40 / 117 = 24.6),
+// and the first row shows item 25 while the thumb is held and after it is let go.
 TEST(KvwinScrolling, AListViewFollowsItsDraggedThumb) {
     HWND top = controlsTop();
     HWND list = listView(top, 200, 182, {80, 80}, 50);
@@ -911,7 +1045,12 @@ TEST(KvwinScrolling, ADroppedComboListScrollsByItsBarTheWheelAndTheKeys) {
              kvwin::pumpMessages();
          },
          15, 52},
-        {"up arrow key", [] { kvwin::postKey(VK_UP); kvwin::pumpMessages(); }, 1, 19},
+        {"up arrow key",
+         [] {
+             kvwin::postKey(VK_UP);
+             kvwin::pumpMessages();
+         },
+         1, 19},
         {"two notches", [&] { wheel(cb, -2 * WHEEL_DELTA); }, 7, 33},
         {"closed and dropped again",
          [&] {
@@ -972,7 +1111,7 @@ TEST(KvwinScrolling, ScrollArrowsPointWhereAsked) {
     };
     const std::vector<int> down = arrowRows(DFCS_SCROLLDOWN);
     ASSERT_GE(down.size(), 2u);
-    EXPECT_GT(down.front(), down.back());  // wide at the top, the point below
+    EXPECT_GT(down.front(), down.back()); // wide at the top, the point below
     const std::vector<int> up = arrowRows(DFCS_SCROLLUP);
     ASSERT_GE(up.size(), 2u);
     EXPECT_LT(up.front(), up.back());
@@ -1002,7 +1141,7 @@ TEST(KvwinScrolling, NegativeExtentsMirrorTheImage) {
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x) EXPECT_EQ(mirrored.colorAt(x, y), picture.colorAt(3 - x, y)) << x << "," << y;
 
-    ASSERT_TRUE(StretchBlt(target, 0, 1, 4, -2, source, 0, 0, 4, 2, SRCCOPY));  // upside down
+    ASSERT_TRUE(StretchBlt(target, 0, 1, 4, -2, source, 0, 0, 4, 2, SRCCOPY)); // upside down
     ASSERT_TRUE(kvwin::imageOfBitmap(to, mirrored));
     EXPECT_EQ(mirrored.colorAt(0, 0), picture.colorAt(0, 1));
     EXPECT_EQ(mirrored.colorAt(0, 1), picture.colorAt(0, 0));

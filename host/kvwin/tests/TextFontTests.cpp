@@ -33,7 +33,8 @@ Ink cropped(const std::vector<std::string>& rows) {
     }
     Ink out;
     for (int y = top; top >= 0 && y <= bottom; ++y)
-        out.push_back(rows[static_cast<size_t>(y)].substr(static_cast<size_t>(left), static_cast<size_t>(right - left + 1)));
+        out.push_back(
+            rows[static_cast<size_t>(y)].substr(static_cast<size_t>(left), static_cast<size_t>(right - left + 1)));
     return out;
 }
 
@@ -69,8 +70,9 @@ Ink freetypeGlyph(wchar_t c, int height) {
             for (unsigned y = 0; y < b.rows; ++y) {
                 std::string row;
                 for (unsigned x = 0; x < b.width; ++x)
-                    row += (b.buffer[static_cast<int>(y) * b.pitch + static_cast<int>(x >> 3)] & (0x80 >> (x & 7))) ? '#'
-                                                                                                                    : '.';
+                    row += (b.buffer[static_cast<int>(y) * b.pitch + static_cast<int>(x >> 3)] & (0x80 >> (x & 7)))
+                               ? '#'
+                               : '.';
                 rows.push_back(row);
             }
             ink = cropped(rows);
@@ -209,7 +211,8 @@ TEST(KvwinTextFont, PictureButtonsShowTheirBitmapOrElseTheirCaption) {
 
 TEST(KvwinTextFont, AListViewColumnShowsItsTextWholeOrEndsInAnEllipsisOnWholeWords) {
     MemoryResources res;
-    res.sections[L"|dialog 100"] = {L"size = 300, 80", L"control = 1001, SysListView32, LVS_REPORT, 0, 0, 290, 70, \"\""};
+    res.sections[L"|dialog 100"] = {L"size = 300, 80",
+                                    L"control = 1001, SysListView32, LVS_REPORT, 0, 0, 290, 70, \"\""};
     kvwin::DialogTemplate t;
     ASSERT_TRUE(kvwin::findDialogTemplate(L"", 100, t));
     HWND dlg = kvwin::createDialogFromTemplate(t, nullptr, nullptr, quietProc, 0);
@@ -220,12 +223,12 @@ TEST(KvwinTextFont, AListViewColumnShowsItsTextWholeOrEndsInAnEllipsisOnWholeWor
     // A cell's text has 4 pixels before it and 2 after it.
     const struct {
         const wchar_t* text;
-        int room;  // the pixels the column leaves for its text
+        int room; // the pixels the column leaves for its text
         const wchar_t* shows;
     } cases[] = {
-        {L"Außenwand Nord", kvwin::textWidth(L"Außenwand Nord", h), L"Außenwand Nord"},            // just wide enough
-        {L"Innenwand Treppenhaus", kvwin::textWidth(L"Innenwand Trepp...", h), L"Innenwand..."},  // whole words only
-        {L"Treppenhauswand", kvwin::textWidth(L"Treppen...", h), L"Treppen..."},  // a first word too long alone
+        {L"Außenwand Nord", kvwin::textWidth(L"Außenwand Nord", h), L"Außenwand Nord"},          // just wide enough
+        {L"Innenwand Treppenhaus", kvwin::textWidth(L"Innenwand Trepp...", h), L"Innenwand..."}, // whole words only
+        {L"Treppenhauswand", kvwin::textWidth(L"Treppen...", h), L"Treppen..."}, // a first word too long alone
     };
     int x = 0;
     std::vector<int> starts;

@@ -26,15 +26,15 @@ class MemoryResources {
 public:
     std::map<std::wstring, std::vector<std::wstring>> sections;
     MemoryResources() {
-        kvwin::setResourceFinder([this](const std::wstring& module, const std::wstring& section,
-                                        kvwin::ResourceSection& out) {
-            auto it = sections.find(module + L"|" + section);
-            if (it == sections.end()) return false;
-            out.file = L"/res/de-DE/" + module + L".kvr";
-            out.lines = it->second;
-            for (size_t i = 0; i < out.lines.size(); ++i) out.lineNumbers.push_back(static_cast<int>(i) + 2);
-            return true;
-        });
+        kvwin::setResourceFinder(
+            [this](const std::wstring& module, const std::wstring& section, kvwin::ResourceSection& out) {
+                auto it = sections.find(module + L"|" + section);
+                if (it == sections.end()) return false;
+                out.file = L"/res/de-DE/" + module + L".kvr";
+                out.lines = it->second;
+                for (size_t i = 0; i < out.lines.size(); ++i) out.lineNumbers.push_back(static_cast<int>(i) + 2);
+                return true;
+            });
     }
     ~MemoryResources() { kvwin::setResourceFinder(nullptr); }
 };
@@ -76,8 +76,8 @@ inline void registerTestClass(const wchar_t* name, WNDPROC proc, int background 
 
 inline HWND plainWindow(int width = 300, int height = 200) {
     registerTestClass(L"KvTestPlain", plainProc, COLOR_BTNFACE);
-    return CreateWindowExW(0, L"KvTestPlain", L"top", WS_POPUP | WS_VISIBLE, 100, 100, width, height, nullptr,
-                           nullptr, nullptr, nullptr);
+    return CreateWindowExW(0, L"KvTestPlain", L"top", WS_POPUP | WS_VISIBLE, 100, 100, width, height, nullptr, nullptr,
+                           nullptr, nullptr);
 }
 
 } // namespace kvwintest

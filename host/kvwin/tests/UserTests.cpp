@@ -48,7 +48,8 @@ TEST(KvwinUser, ProcedureHookingSeesMessagesAndCallsThePrevious) {
     HWND top = plainWindow();
     std::vector<UINT> log;
     gLog = &log;
-    gPrevious = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(loggingProc)));
+    gPrevious =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(loggingProc)));
     ASSERT_TRUE(gPrevious);
     SetWindowTextW(top, L"neu");
     wchar_t buf[16];
@@ -210,7 +211,7 @@ TEST(KvwinUser, FixedPaletteMetricsAndRectangles) {
     EXPECT_EQ(MulDiv(7, 6, 4), 11) << "halves round away from zero";
     EXPECT_EQ(MulDiv(-7, 6, 4), -11);
     EXPECT_EQ(MulDiv(1, 2, 0), -1);
-    DestroyWindow(plainWindow());  // registers the class
+    DestroyWindow(plainWindow()); // registers the class
     HWND top = CreateWindowExW(0, L"KvTestPlain", L"", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 200, 100, nullptr,
                                nullptr, nullptr, nullptr);
     RECT c{};

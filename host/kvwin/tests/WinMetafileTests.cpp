@@ -14,9 +14,7 @@
 
 namespace {
 
-uint16_t wordAt(const std::vector<BYTE>& b, size_t i) {
-    return static_cast<uint16_t>(b[2 * i] | (b[2 * i + 1] << 8));
-}
+uint16_t wordAt(const std::vector<BYTE>& b, size_t i) { return static_cast<uint16_t>(b[2 * i] | (b[2 * i + 1] << 8)); }
 
 // The function numbers of the records, in file order.
 std::vector<uint16_t> recordFunctions(const std::vector<BYTE>& b) {
@@ -75,8 +73,8 @@ TEST(WinMetafileTest, HeaderRecordsAndEndRecord) {
     EXPECT_EQ(wordAt(b, n - 3), 3);
     EXPECT_EQ(wordAt(b, n - 2), 0);
     EXPECT_EQ(wordAt(b, n - 1), 0) << "end record";
-    const std::vector<uint16_t> expected{0x0103, 0x020B, 0x020C, 0x02FA, 0x012D, 0x02FC, 0x012D, 0x041B, 0x0325,
-                                         0x0538, 0x02FB, 0x012D, 0x0209, 0x0102, 0x0521, 0x0000};
+    const std::vector<uint16_t> expected{0x0103, 0x020B, 0x020C, 0x02FA, 0x012D, 0x02FC, 0x012D, 0x041B,
+                                         0x0325, 0x0538, 0x02FB, 0x012D, 0x0209, 0x0102, 0x0521, 0x0000};
     EXPECT_EQ(recordFunctions(b), expected);
     // The window extent is the frame.
     EXPECT_EQ(wordAt(b, 9 + 4 + 3), 0);

@@ -105,7 +105,8 @@ namespace mfcx {
 const wchar_t* wholeNumberMessage() { return L"Bitte geben Sie eine ganze Zahl ein."; }
 
 std::wstring rangeMessage(const std::wstring& lo, const std::wstring& hi, bool integral) {
-    return std::wstring(integral ? L"Bitte geben Sie eine ganze Zahl zwischen " : L"Bitte geben Sie eine Zahl zwischen ") +
+    return std::wstring(integral ? L"Bitte geben Sie eine ganze Zahl zwischen "
+                                 : L"Bitte geben Sie eine Zahl zwischen ") +
            lo + L" und " + hi + L" ein.";
 }
 
@@ -164,10 +165,8 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
 
 void DDX_Text(CDataExchange* dx, int id, CString& value) {
     HWND h = dx->PrepareEditCtrl(id);
-    if (dx->m_bSaveAndValidate)
-        CWnd::FromHandle(h)->GetWindowText(value);
-    else
-        ::SetWindowTextW(h, value);
+    if (dx->m_bSaveAndValidate) CWnd::FromHandle(h)->GetWindowText(value);
+    else ::SetWindowTextW(h, value);
 }
 
 void DDX_Text(CDataExchange* dx, int id, int& value) { exchangeInteger(dx, id, value, INT32_MIN, INT32_MAX); }
@@ -179,10 +178,8 @@ void DDX_Text(CDataExchange* dx, int id, float& value) { exchangeReal(dx, id, va
 
 void DDX_Check(CDataExchange* dx, int id, int& value) {
     HWND h = dx->PrepareCtrl(id);
-    if (dx->m_bSaveAndValidate)
-        value = static_cast<int>(::SendMessageW(h, BM_GETCHECK, 0, 0));
-    else
-        ::SendMessageW(h, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+    if (dx->m_bSaveAndValidate) value = static_cast<int>(::SendMessageW(h, BM_GETCHECK, 0, 0));
+    else ::SendMessageW(h, BM_SETCHECK, static_cast<WPARAM>(value), 0);
 }
 
 void DDX_Radio(CDataExchange* dx, int id, int& value) {
@@ -203,18 +200,16 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
 
 void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
     HWND h = dx->PrepareCtrl(id);
-    if (dx->m_bSaveAndValidate)
-        index = static_cast<int>(::SendMessageW(h, CB_GETCURSEL, 0, 0));
-    else
-        ::SendMessageW(h, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (dx->m_bSaveAndValidate) index = static_cast<int>(::SendMessageW(h, CB_GETCURSEL, 0, 0));
+    else ::SendMessageW(h, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void DDX_CBString(CDataExchange* dx, int id, CString& value) {
     HWND h = dx->PrepareCtrl(id);
     if (dx->m_bSaveAndValidate) {
         CWnd::FromHandle(h)->GetWindowText(value);
-    } else if (::SendMessageW(h, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString())) ==
-               CB_ERR) {
+    } else if (::SendMessageW(h, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                              reinterpret_cast<LPARAM>(value.GetString())) == CB_ERR) {
         ::SetWindowTextW(h, value);
     }
 }
@@ -225,19 +220,16 @@ void DDX_CBStringExact(CDataExchange* dx, int id, CString& value) {
         CWnd::FromHandle(h)->GetWindowText(value);
         return;
     }
-    LRESULT i = ::SendMessageW(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString()));
-    if (i == CB_ERR)
-        ::SetWindowTextW(h, value);
-    else
-        ::SendMessageW(h, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    LRESULT i =
+        ::SendMessageW(h, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString()));
+    if (i == CB_ERR) ::SetWindowTextW(h, value);
+    else ::SendMessageW(h, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
 }
 
 void DDX_LBIndex(CDataExchange* dx, int id, int& index) {
     HWND h = dx->PrepareCtrl(id);
-    if (dx->m_bSaveAndValidate)
-        index = static_cast<int>(::SendMessageW(h, LB_GETCURSEL, 0, 0));
-    else
-        ::SendMessageW(h, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    if (dx->m_bSaveAndValidate) index = static_cast<int>(::SendMessageW(h, LB_GETCURSEL, 0, 0));
+    else ::SendMessageW(h, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 void DDX_LBString(CDataExchange* dx, int id, CString& value) {
@@ -258,10 +250,8 @@ void DDX_LBString(CDataExchange* dx, int id, CString& value) {
 
 void DDX_Slider(CDataExchange* dx, int id, int& value) {
     HWND h = dx->PrepareCtrl(id);
-    if (dx->m_bSaveAndValidate)
-        value = static_cast<int>(::SendMessageW(h, TBM_GETPOS, 0, 0));
-    else
-        ::SendMessageW(h, TBM_SETPOS, TRUE, value);
+    if (dx->m_bSaveAndValidate) value = static_cast<int>(::SendMessageW(h, TBM_GETPOS, 0, 0));
+    else ::SendMessageW(h, TBM_SETPOS, TRUE, value);
 }
 
 void DDV_MinMaxInt(CDataExchange* dx, int value, int lo, int hi) {
@@ -298,7 +288,7 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate) {
     try {
         DoDataExchange(&dx);
     } catch (const CUserException&) {
-        return FALSE;  // Fail() told the user and put the focus back
+        return FALSE; // Fail() told the user and put the focus back
     }
     return TRUE;
 }
@@ -308,8 +298,8 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate) {
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
 CDialog::CDialog() = default;

@@ -55,7 +55,7 @@ void requireOpen(const std::FILE* file, const CString& path) {
 }
 
 [[noreturn]] void throwErrno(int e, const CString& path) {
-    kv::noteWriteError(e);  // a failed write names its reason (kv::reportFailedWrite)
+    kv::noteWriteError(e); // a failed write names its reason (kv::reportFailedWrite)
     throw new CFileException(causeOfErrno(e), osErrorOfErrno(e), path);
 }
 
@@ -93,14 +93,21 @@ int CException::ReportError(UINT, UINT) { return 1; }
 BOOL CFileException::GetErrorMessage(LPWSTR buffer, UINT maxChars, UINT* helpContext) const {
     if (helpContext) *helpContext = 0;
     if (!buffer || maxChars == 0) return FALSE;
-    static const wchar_t* const texts[] = {
-        L"No error occurred.", L"An unspecified error occurred.", L"was not found.", L"contains an incorrect path.",
-        L"could not be opened because there are too many open files.", L"Access to %s was denied.",
-        L"An incorrect file handle was used.", L"The current working directory cannot be removed.",
-        L"There are no more directory entries.", L"An error occurred while seeking in %s.",
-        L"A hardware I/O error was reported while accessing %s.", L"A sharing violation occurred while accessing %s.",
-        L"A locking violation occurred while accessing %s.", L"Disk full while accessing %s.",
-        L"An attempt was made to access %s past its end."};
+    static const wchar_t* const texts[] = {L"No error occurred.",
+                                           L"An unspecified error occurred.",
+                                           L"was not found.",
+                                           L"contains an incorrect path.",
+                                           L"could not be opened because there are too many open files.",
+                                           L"Access to %s was denied.",
+                                           L"An incorrect file handle was used.",
+                                           L"The current working directory cannot be removed.",
+                                           L"There are no more directory entries.",
+                                           L"An error occurred while seeking in %s.",
+                                           L"A hardware I/O error was reported while accessing %s.",
+                                           L"A sharing violation occurred while accessing %s.",
+                                           L"A locking violation occurred while accessing %s.",
+                                           L"Disk full while accessing %s.",
+                                           L"An attempt was made to access %s past its end."};
     CString text;
     int c = m_cause >= 0 && m_cause <= endOfFile ? m_cause : genericException;
     CString t = texts[c];
@@ -162,7 +169,11 @@ CString CTime::Format(const wchar_t* format) const {
     std::tm tm = fieldsOf(mTime);
     std::wstring f;
     for (const wchar_t* p = format; *p; ++p) {
-        if (*p == L'%' && p[1] == L'#') { f += L"%-"; ++p; continue; }  // "%#d": no leading zero
+        if (*p == L'%' && p[1] == L'#') {
+            f += L"%-";
+            ++p;
+            continue;
+        } // "%#d": no leading zero
         f += *p;
     }
     wchar_t buf[256];
@@ -199,7 +210,7 @@ BOOL CFile::Open(LPCWSTR fileName, UINT flags, CFileException* error) {
     case shareDenyWrite: share = FILE_SHARE_READ; break;
     case shareDenyRead: share = FILE_SHARE_WRITE; break;
     case shareDenyNone: share = FILE_SHARE_READ | FILE_SHARE_WRITE; break;
-    default: share = 0; break;  // shareCompat, shareExclusive
+    default: share = 0; break; // shareCompat, shareExclusive
     }
     struct stat st;
     int fd = -1;
@@ -207,8 +218,8 @@ BOOL CFile::Open(LPCWSTR fileName, UINT flags, CFileException* error) {
     if (::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         osError = ERROR_ACCESS_DENIED;
     } else {
-        fd = kvwin::openShared(native, oflags & ~O_CLOEXEC, access != modeWrite, access != modeRead, share,
-                               mShareToken, osError);
+        fd = kvwin::openShared(native, oflags & ~O_CLOEXEC, access != modeWrite, access != modeRead, share, mShareToken,
+                               osError);
     }
     if (fd < 0) {
         if (error) {
@@ -263,7 +274,8 @@ void CFile::Write(const void* buffer, UINT count) {
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
     requireOpen(mFile, mPath);
     int whence = from == begin ? SEEK_SET : from == current ? SEEK_CUR : SEEK_END;
-    if (::fseeko(mFile, offset, whence) != 0) throw new CFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, mPath);
+    if (::fseeko(mFile, offset, whence) != 0)
+        throw new CFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, mPath);
     return static_cast<ULONGLONG>(::ftello(mFile));
 }
 
@@ -360,7 +372,10 @@ LPWSTR CStdioFile::ReadString(LPWSTR buffer, UINT maxChars) {
     while (bytes.size() + 1 < maxChars && (c = std::fgetc(mFile)) != EOF) {
         if (c == '\r' && !(mFlags & typeBinary)) {
             int d = std::fgetc(mFile);
-            if (d == '\n') { bytes += '\n'; break; }
+            if (d == '\n') {
+                bytes += '\n';
+                break;
+            }
             if (d != EOF) std::ungetc(d, mFile);
         }
         bytes += static_cast<char>(c);
@@ -433,7 +448,9 @@ BOOL CFileFind::IsDots() const {
     return mHasCurrent && (std::wcscmp(mCurrent.cFileName, L".") == 0 || std::wcscmp(mCurrent.cFileName, L"..") == 0);
 }
 
-BOOL CFileFind::MatchesMask(DWORD mask) const { return mHasCurrent && (mCurrent.dwFileAttributes & mask) ? TRUE : FALSE; }
+BOOL CFileFind::MatchesMask(DWORD mask) const {
+    return mHasCurrent && (mCurrent.dwFileAttributes & mask) ? TRUE : FALSE;
+}
 
 BOOL CFileFind::GetLastWriteTime(FILETIME* time) const {
     if (!mHasCurrent || !time) return FALSE;
@@ -443,7 +460,8 @@ BOOL CFileFind::GetLastWriteTime(FILETIME* time) const {
 
 BOOL CFileFind::GetLastWriteTime(CTime& time) const {
     if (!mHasCurrent) return FALSE;
-    uint64_t t = (static_cast<uint64_t>(mCurrent.ftLastWriteTime.dwHighDateTime) << 32) | mCurrent.ftLastWriteTime.dwLowDateTime;
+    uint64_t t =
+        (static_cast<uint64_t>(mCurrent.ftLastWriteTime.dwHighDateTime) << 32) | mCurrent.ftLastWriteTime.dwLowDateTime;
     time = CTime(localSeconds(static_cast<std::time_t>(t / 10000000ull - 11644473600ull)));
     return TRUE;
 }
@@ -498,7 +516,8 @@ BYTE KvCFile::setEncodingOption(BYTE optionB) {
 
 bool KvCFile::writeBom() {
     if (!IsOpen() || GetPosition() != 0) return false;
-    static const char* const marks[] = {"", "", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF", "\xFF\xFE\x00\x00", "\x00\x00\xFE\xFF"};
+    static const char* const marks[] = {
+        "", "", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF", "\xFF\xFE\x00\x00", "\x00\x00\xFE\xFF"};
     static const UINT lengths[] = {0, 0, 3, 2, 2, 4, 4};
     if (mKind < 1 || mKind > 6 || lengths[mKind] == 0) return false;
     Write(marks[mKind], lengths[mKind]);
@@ -511,11 +530,19 @@ int KvCFile::detectEncoding() {
     ULONGLONG start = GetPosition();
     UINT n = Read(b, 4);
     int skip = 0;
-    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) { mKind = kUtf8; skip = 3; }
-    else if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) { mKind = kUtf16LE; skip = 2; }
-    else if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) { mKind = kUtf16BE; skip = 2; }
-    else if (n >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF) { mKind = kUtf32BE; skip = 4; }
-    else mKind = kAnsi;
+    if (n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) {
+        mKind = kUtf8;
+        skip = 3;
+    } else if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        mKind = kUtf16LE;
+        skip = 2;
+    } else if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        mKind = kUtf16BE;
+        skip = 2;
+    } else if (n >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF) {
+        mKind = kUtf32BE;
+        skip = 4;
+    } else mKind = kAnsi;
     Seek(static_cast<LONGLONG>(start) + skip, begin);
     return mKind;
 }
@@ -596,12 +623,26 @@ bool KvCFile::readRaw(wchar_t& ch) {
         return true;
     case kUtf8: {
         if (Read(b, 1) != 1) return false;
-        int len = b[0] < 0x80 ? 1 : (b[0] & 0xE0) == 0xC0 ? 2 : (b[0] & 0xF0) == 0xE0 ? 3 : (b[0] & 0xF8) == 0xF0 ? 4 : 0;
-        if (len == 0) { ch = L'\xFFFD'; return true; }
+        int len = b[0] < 0x80             ? 1
+                  : (b[0] & 0xE0) == 0xC0 ? 2
+                  : (b[0] & 0xF0) == 0xE0 ? 3
+                  : (b[0] & 0xF8) == 0xF0 ? 4
+                                          : 0;
+        if (len == 0) {
+            ch = L'\xFFFD';
+            return true;
+        }
         std::string s(1, static_cast<char>(b[0]));
         for (int i = 1; i < len; ++i) {
-            if (Read(b, 1) != 1) { ch = L'\xFFFD'; return true; }
-            if ((b[0] & 0xC0) != 0x80) { Seek(-1, current); ch = L'\xFFFD'; return true; }
+            if (Read(b, 1) != 1) {
+                ch = L'\xFFFD';
+                return true;
+            }
+            if ((b[0] & 0xC0) != 0x80) {
+                Seek(-1, current);
+                ch = L'\xFFFD';
+                return true;
+            }
             s += static_cast<char>(b[0]);
         }
         std::wstring w = kv::fromUtf8(s);
@@ -632,8 +673,7 @@ bool KvCFile::readRaw(wchar_t& ch) {
         ch = (u >= 0xDC00 && u <= 0xDFFF) ? L'\xFFFD' : static_cast<wchar_t>(u);
         return true;
     }
-    default:
-        return false;  // UTF-32 files carry no text here
+    default: return false; // UTF-32 files carry no text here
     }
 }
 
@@ -659,7 +699,10 @@ bool KvCFile::readChar(wchar_t& ch) {
         wchar_t c2;
         bool ok = true;
         for (int i = 0; i < 6 && ok; ++i) {
-            if (!next(c2)) { ok = false; break; }
+            if (!next(c2)) {
+                ok = false;
+                break;
+            }
             seen += c2;
             if (i == 0) ok = c2 == L'U' || c2 == L'u';
             else if (i == 1) ok = c2 == L'+';

@@ -131,7 +131,8 @@ bool CPropertySheet::createWindow(HWND parent, bool modal) {
     std::wstring module;
     int firstId = 0;
     for (auto* p : m_pages) {
-        std::wstring m = p->m_templateModule.empty() ? kvwin::moduleNameOf(AfxGetResourceHandle()) : p->m_templateModule;
+        std::wstring m =
+            p->m_templateModule.empty() ? kvwin::moduleNameOf(AfxGetResourceHandle()) : p->m_templateModule;
         kvwin::DialogTemplate pt;
         if (!kvwin::findDialogTemplate(m, static_cast<int>(p->m_nIDHelp), pt)) {
             for (CDynLinkLibrary* l : mfcx::resourceChain()) {
@@ -238,7 +239,8 @@ BOOL CPropertySheet::SetActivePage(int index) {
     if (index == m_active) return TRUE;
     if (CPropertyPage* cur = GetActivePage(); cur && cur->m_hWnd && !cur->OnKillActive()) {
         ++m_refusals;
-        kv::Transcript::instance().write(L"[property sheet] page " + std::to_wstring(m_active) + L" refused to be left\n");
+        kv::Transcript::instance().write(L"[property sheet] page " + std::to_wstring(m_active) +
+                                         L" refused to be left\n");
         return FALSE;
     }
     return showPage(index) ? TRUE : FALSE;
@@ -255,7 +257,7 @@ BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
                 kv::Transcript::instance().write(L"[property sheet] page " + std::to_wstring(m_active) +
                                                  L" refused to be left\n");
             }
-            *result = m_killRefused ? TRUE : FALSE;  // TRUE vetoes the change
+            *result = m_killRefused ? TRUE : FALSE; // TRUE vetoes the change
             return TRUE;
         }
         if (hdr->code == TCN_SELCHANGE) {
@@ -272,7 +274,7 @@ bool CPropertySheet::applyAll() {
     if (CPropertyPage* cur = GetActivePage(); cur && cur->m_hWnd && !cur->OnKillActive()) return false;
     for (size_t i = 0; i < m_pages.size(); ++i) {
         CPropertyPage* p = m_pages[i];
-        if (!p->m_hWnd) continue;  // never shown: nothing to exchange
+        if (!p->m_hWnd) continue; // never shown: nothing to exchange
         if (!p->OnApply()) {
             showPage(static_cast<int>(i));
             return false;
@@ -303,8 +305,7 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (applyAll())
             if (HWND apply = ::GetDlgItem(m_hWnd, ID_APPLY_NOW)) ::EnableWindow(apply, FALSE);
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

@@ -76,7 +76,8 @@ void setLoadStringHook(std::function<bool(HINSTANCE, UINT, CString&)> hook) { lo
 
 CString::CString(const char* s) : mStr(kv::decodeCodePage(kv::kCodePageAnsi, s ? s : "")) {}
 CString::CString(const char* s, int length)
-    : mStr(kv::decodeCodePage(kv::kCodePageAnsi, s ? std::string(s, static_cast<size_t>(length < 0 ? 0 : length)) : "")) {}
+    : mStr(kv::decodeCodePage(kv::kCodePageAnsi,
+                              s ? std::string(s, static_cast<size_t>(length < 0 ? 0 : length)) : "")) {}
 CString::CString(const CStringA& s) : mStr(kv::decodeCodePage(kv::kCodePageAnsi, s.str())) {}
 CString& CString::operator=(const CStringA& s) { return *this = CString(s); }
 
@@ -152,7 +153,10 @@ int CString::FindOneOf(const wchar_t* chars) const {
 int CString::Replace(wchar_t oldCh, wchar_t newCh) {
     int n = 0;
     for (auto& c : mStr)
-        if (c == oldCh) { c = newCh; ++n; }
+        if (c == oldCh) {
+            c = newCh;
+            ++n;
+        }
     return n;
 }
 
@@ -376,7 +380,10 @@ int CStringA::Replace(const char* oldText, const char* newText) {
 
 CStringA& CStringA::Trim() {
     size_t a = mStr.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) { mStr.clear(); return *this; }
+    if (a == std::string::npos) {
+        mStr.clear();
+        return *this;
+    }
     size_t b = mStr.find_last_not_of(" \t\r\n");
     mStr = mStr.substr(a, b - a + 1);
     return *this;

@@ -174,8 +174,8 @@ HWND CWnd::Detach() {
 BOOL CWnd::SubclassWindow(HWND hwnd) {
     if (!Attach(hwnd)) return FALSE;
     PreSubclassWindow();
-    auto old = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KvAfxWndProc)));
+    auto old =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&KvAfxWndProc)));
     m_pfnSuper = old == &KvAfxWndProc ? nullptr : old;
     return TRUE;
 }
@@ -226,10 +226,8 @@ void CWnd::CenterWindow(CWnd* alternate) {
     RECT desktop{};
     ::GetClientRect(::GetDesktopWindow(), &desktop);
     HWND over = alternate ? alternate->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
-    if (over && ::IsWindowVisible(over))
-        ::GetWindowRect(over, &area);
-    else
-        area = desktop;
+    if (over && ::IsWindowVisible(over)) ::GetWindowRect(over, &area);
+    else area = desktop;
     int left = area.left + (area.right - area.left - width) / 2;
     int top = area.top + (area.bottom - area.top - height) / 2;
     left = std::max(desktop.left, std::min(left, desktop.right - width));
@@ -242,8 +240,7 @@ void CWnd::DoDataExchange(CDataExchange*) {}
 BOOL CWnd::ContinueModal() { return m_hWnd && !kvwin::dialogEnded(m_hWnd); }
 void CWnd::EndModalLoop(int result) { ::EndDialog(m_hWnd, result); }
 
-BOOL CWnd::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
-                  void*) {
+BOOL CWnd::Create(LPCWSTR className, LPCWSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id, void*) {
     return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent, id);
 }
 
@@ -284,8 +281,7 @@ BOOL CWnd::DestroyWindow() {
     HWND h = m_hWnd;
     // A window whose messages come through the framework gets WM_NCDESTROY, which lets go of it
     // and may delete this object (PostNcDestroy): then nothing here may touch it afterwards.
-    const bool throughFramework =
-        reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(h, GWLP_WNDPROC)) == &KvAfxWndProc;
+    const bool throughFramework = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(h, GWLP_WNDPROC)) == &KvAfxWndProc;
     BOOL ok = ::DestroyWindow(h);
     // A window attached without subclassing never saw WM_NCDESTROY here.
     if (!throughFramework && m_hWnd == h && !::IsWindow(h)) Detach();
@@ -388,14 +384,11 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     }
     // Owner-draw and colour messages go to the control's object first.
     HWND child = nullptr;
-    if (message == WM_DRAWITEM && lParam)
-        child = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
-    else if (message == WM_MEASUREITEM && wParam)
-        child = ::GetDlgItem(m_hWnd, static_cast<int>(wParam));
-    else if (isCtlColor(message))
-        child = reinterpret_cast<HWND>(lParam);
+    if (message == WM_DRAWITEM && lParam) child = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
+    else if (message == WM_MEASUREITEM && wParam) child = ::GetDlgItem(m_hWnd, static_cast<int>(wParam));
+    else if (isCtlColor(message)) child = reinterpret_cast<HWND>(lParam);
     else if ((message == WM_HSCROLL || message == WM_VSCROLL) && lParam)
-        child = reinterpret_cast<HWND>(lParam);  // a scroll-bar control or a slider
+        child = reinterpret_cast<HWND>(lParam); // a scroll-bar control or a slider
     if (child && child != m_hWnd && ReflectChildNotify(child, message, wParam, lParam, result)) return TRUE;
     UINT key = isCtlColor(message) ? static_cast<UINT>(WM_CTLCOLORSTATIC) : message;
     return dispatchMaps(this, GetMessageMap(), key, 0, false, nullptr, message, wParam, lParam, result) ? TRUE : FALSE;

@@ -34,12 +34,13 @@ INT_PTR runModal(CWnd* wnd, kvwin::ModalRequest& request) {
     request.className = WC_DIALOGW;
     INT_PTR result = -1;
     try {
-        result = kvwin::runModalLoop(self, request, [self](MSG& msg) { return CWnd::WalkPreTranslateTree(self, &msg); });
+        result =
+            kvwin::runModalLoop(self, request, [self](MSG& msg) { return CWnd::WalkPreTranslateTree(self, &msg); });
     } catch (...) {
         if (wnd->m_hWnd) wnd->DestroyWindow();
         throw;
     }
-    if (wnd->m_hWnd) wnd->DestroyWindow();  // the virtual one: overrides see the end
+    if (wnd->m_hWnd) wnd->DestroyWindow(); // the virtual one: overrides see the end
     return result;
 }
 

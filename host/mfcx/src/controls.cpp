@@ -90,8 +90,8 @@ int CCheckListBox::GetCheck(int index) const {
 }
 
 BEGIN_MESSAGE_MAP(CCheckListBox, CListBox)
-    ON_WM_LBUTTONDOWN()
-    ON_WM_CHAR()
+ON_WM_LBUTTONDOWN()
+ON_WM_CHAR()
 END_MESSAGE_MAP()
 
 void CCheckListBox::Enable(int index, BOOL enabled) {
@@ -159,8 +159,9 @@ void CCheckListBox::DrawItem(LPDRAWITEMSTRUCT dis) {
     RECT text = dis->rcItem;
     text.left += kCheckWidth;
     const bool selected = enabled && (dis->itemState & ODS_SELECTED);
-    const COLORREF oldText = ::SetTextColor(dis->hDC, !enabled ? ::GetSysColor(COLOR_GRAYTEXT)
-                                                      : ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    const COLORREF oldText =
+        ::SetTextColor(dis->hDC, !enabled ? ::GetSysColor(COLOR_GRAYTEXT)
+                                          : ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     const COLORREF oldBack = ::SetBkColor(dis->hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     CString label;
     GetText(row, label);
@@ -283,8 +284,8 @@ CString CTreeCtrl::GetPath(HTREEITEM item, wchar_t separator) const {
 namespace mfcx {
 std::wstring treeItemPath(HWND tree, HTREEITEM item, wchar_t separator) {
     std::wstring path;
-    for (HTREEITEM i = item; i;
-         i = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(i)))) {
+    for (HTREEITEM i = item; i; i = reinterpret_cast<HTREEITEM>(
+                                    ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(i)))) {
         wchar_t buf[1024] = {};
         TVITEMW it{};
         it.mask = TVIF_TEXT | TVIF_HANDLE;
@@ -479,10 +480,8 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT pt, UINT) {
     if (!dc || !bmp) return FALSE;
     HDC mem = ::CreateCompatibleDC(dc->m_hDC);
     HGDIOBJ old = ::SelectObject(mem, bmp);
-    if (m_mask == 0xFFFFFFFF)
-        ::BitBlt(dc->m_hDC, pt.x, pt.y, m_cx, m_cy, mem, 0, 0, SRCCOPY);
-    else
-        ::TransparentBlt(dc->m_hDC, pt.x, pt.y, m_cx, m_cy, mem, 0, 0, m_cx, m_cy, m_mask);
+    if (m_mask == 0xFFFFFFFF) ::BitBlt(dc->m_hDC, pt.x, pt.y, m_cx, m_cy, mem, 0, 0, SRCCOPY);
+    else ::TransparentBlt(dc->m_hDC, pt.x, pt.y, m_cx, m_cy, mem, 0, 0, m_cx, m_cy, m_mask);
     ::SelectObject(mem, old);
     ::DeleteDC(mem);
     return TRUE;
@@ -607,7 +606,7 @@ void COleDataSource::CacheGlobalData(UINT format, HGLOBAL data) {
 BOOL COleDataSource::SetClipboard() {
     if (!::OpenClipboard(nullptr)) return FALSE;
     ::EmptyClipboard();
-    for (auto& [format, mem] : m_items) ::SetClipboardData(format, mem);  // the clipboard owns it now
+    for (auto& [format, mem] : m_items) ::SetClipboardData(format, mem); // the clipboard owns it now
     m_items.clear();
     ::CloseClipboard();
     return TRUE;

@@ -9,7 +9,7 @@
 namespace {
 
 std::recursive_mutex gMutex;
-std::vector<CDynLinkLibrary*> gChain;  // newest first
+std::vector<CDynLinkLibrary*> gChain; // newest first
 AFX_MODULE_STATE gState;
 bool gStateReady = false;
 int gMessageBoxAnswer = 0;
@@ -39,7 +39,7 @@ void AfxTermExtensionModule(AFX_EXTENSION_MODULE& st, BOOL) {
     std::vector<CDynLinkLibrary*> mine;
     for (auto* l : gChain)
         if (l->m_hModule == st.hModule) mine.push_back(l);
-    for (auto* l : mine) delete l;  // the destructor leaves the chain
+    for (auto* l : mine) delete l; // the destructor leaves the chain
     st.bInitialized = FALSE;
 }
 

@@ -16,7 +16,7 @@ TEST(CArrayTest, SizeGrowthInsertRemove) {
     a.RemoveAt(0, 5);
     EXPECT_EQ(a[0], 2);
     a.SetSize(25);
-    EXPECT_EQ(a[24], 0);  // new elements are value-initialised
+    EXPECT_EQ(a[24], 0); // new elements are value-initialised
     a.SetAtGrow(30, 7);
     EXPECT_EQ(a.GetSize(), 31);
     EXPECT_EQ(a.GetData()[30], 7);
@@ -24,7 +24,7 @@ TEST(CArrayTest, SizeGrowthInsertRemove) {
     b.Copy(a);
     EXPECT_EQ(b.Append(a), 31);
     EXPECT_EQ(b.GetSize(), 62);
-    b.Append(b);  // appending itself doubles it
+    b.Append(b); // appending itself doubles it
     EXPECT_EQ(b.GetSize(), 124);
     a.RemoveAll();
     EXPECT_TRUE(a.IsEmpty());
@@ -35,13 +35,13 @@ TEST(CArrayTest, AMovedArrayHandsItsElementsOverAndStaysUsable) {
     outer.SetSize(1);
     outer[0].Add(L"a");
     const CString* first = &outer[0][0];
-    for (int i = 1; i < 40; ++i) outer.SetAtGrow(i, outer[0]);  // growing moves, never drops
+    for (int i = 1; i < 40; ++i) outer.SetAtGrow(i, outer[0]); // growing moves, never drops
     EXPECT_EQ(outer[39][0], L"a");
     CArray<CStringArray, const CStringArray&> taken(std::move(outer));
     EXPECT_EQ(taken.GetSize(), 40);
     EXPECT_EQ(&taken[0][0], first) << "the inner arrays' elements are not copied";
     EXPECT_TRUE(outer.IsEmpty());
-    outer.Add(taken[1]);  // a moved-from array takes elements again
+    outer.Add(taken[1]); // a moved-from array takes elements again
     taken = std::move(outer);
     EXPECT_EQ(taken.GetSize(), 1);
     EXPECT_EQ(taken[0][0], L"a");
@@ -52,7 +52,7 @@ TEST(CArrayTest, ObjectsAndTypedArrays) {
     s.Add(L"eins");
     s.Add(CString(L"zwei"));
     s.InsertAt(0, CString(L"null"));
-    s.Add(s[0]);  // an element of the array itself
+    s.Add(s[0]); // an element of the array itself
     EXPECT_EQ(s.GetCount(), 4);
     EXPECT_EQ(s[3], L"null");
     s.ElementAt(1) += L"!";

@@ -49,7 +49,7 @@ TEST_F(FileTest, ModesAndExceptions) {
     CFileException e;
     CFile g;
     EXPECT_FALSE(g.Open(L"C:\\missing\\x.bin", CFile::modeRead, &e));
-    EXPECT_EQ(e.m_cause, CFileException::badPath);  // the folder is missing
+    EXPECT_EQ(e.m_cause, CFileException::badPath); // the folder is missing
     try {
         CFile h(L"C:\\missing.bin", CFile::modeRead);
         FAIL() << "no exception";
@@ -70,13 +70,16 @@ TEST_F(FileTest, ModesAndExceptions) {
         FAIL() << "no exception";
     } catch (CFileException* ex) {
         EXPECT_EQ(ex->m_cause, CFileException::fileNotFound);
-        ex->Delete();  // the catcher owns a thrown exception
+        ex->Delete(); // the catcher owns a thrown exception
     }
 }
 
 TEST_F(FileTest, ShareModesFollowTheWindowsTable) {
     { CFile make(L"C:\\s.txt", CFile::modeCreate | CFile::modeWrite); }
-    struct Case { UINT first, second; bool secondOpens; };
+    struct Case {
+        UINT first, second;
+        bool secondOpens;
+    };
     const Case cases[] = {
         {CFile::modeRead | CFile::shareDenyWrite, CFile::modeRead | CFile::shareDenyWrite, true},
         {CFile::modeRead | CFile::shareDenyWrite, CFile::modeWrite | CFile::shareDenyNone, false},
@@ -90,7 +93,8 @@ TEST_F(FileTest, ShareModesFollowTheWindowsTable) {
         CFile first(L"C:\\s.txt", c.first);
         CFile second;
         CFileException e;
-        EXPECT_EQ(second.Open(L"C:\\S.TXT", c.second, &e) != FALSE, c.secondOpens) << std::hex << c.first << " " << c.second;
+        EXPECT_EQ(second.Open(L"C:\\S.TXT", c.second, &e) != FALSE, c.secondOpens)
+            << std::hex << c.first << " " << c.second;
         if (!c.secondOpens) {
             EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
         }
@@ -104,7 +108,7 @@ TEST_F(FileTest, ShareModesFollowTheWindowsTable) {
         EXPECT_FALSE(other.Open(L"C:\\s.txt", CFile::modeCreate | CFile::modeWrite));
         EXPECT_EQ(holder.GetLength(), 4u);
     }
-    CFile again(L"C:\\s.txt", CFile::modeRead);  // closed opens no longer count
+    CFile again(L"C:\\s.txt", CFile::modeRead); // closed opens no longer count
 }
 
 TEST_F(FileTest, WriteFailureHookThrows) {
@@ -123,13 +127,16 @@ TEST_F(FileTest, WriteFailureHookThrows) {
 TEST_F(FileTest, StdioLinesInAnsi) {
     {
         CStdioFile f(L"C:\\t.txt", CFile::modeCreate | CFile::modeWrite | CFile::typeText);
-        f.WriteString(L"Stra\xDF" L"e \x20AC\nzweite\n");
+        f.WriteString(L"Stra\xDF"
+                      L"e \x20AC\nzweite\n");
     }
-    EXPECT_EQ(readAll(mDir + "/t.txt"), "Stra\xDF" "e \x80\r\nzweite\r\n");
+    EXPECT_EQ(readAll(mDir + "/t.txt"), "Stra\xDF"
+                                        "e \x80\r\nzweite\r\n");
     CStdioFile f(L"C:\\t.txt", CFile::modeRead | CFile::typeText);
     CString line;
     ASSERT_TRUE(f.ReadString(line));
-    EXPECT_EQ(line, L"Stra\xDF" L"e \x20AC");
+    EXPECT_EQ(line, L"Stra\xDF"
+                    L"e \x20AC");
     ASSERT_TRUE(f.ReadString(line));
     EXPECT_EQ(line, L"zweite");
     EXPECT_FALSE(f.ReadString(line));
@@ -149,7 +156,12 @@ TEST_F(FileTest, FileFind) {
 
 TEST_F(FileTest, KvCFileEncodingsRoundTrip) {
     const std::wstring text = L"Ma\xDF \x20AC \x201E\x201C \x1F600\r\nZeile";
-    struct Case { int kind; const char* bom; size_t bomLength; bool lossless; };
+    struct Case {
+        int kind;
+        const char* bom;
+        size_t bomLength;
+        bool lossless;
+    };
     const Case cases[] = {
         {KvCFile::kAnsi, "", 0, false},
         {KvCFile::kUtf8, "\xEF\xBB\xBF", 3, true},
@@ -161,7 +173,7 @@ TEST_F(FileTest, KvCFileEncodingsRoundTrip) {
             KvCFile f(L"C:\\e.txt", CFile::modeCreate | CFile::modeWrite);
             EXPECT_EQ(f.setEncoding(c.kind), KvCFile::kAnsi);
             EXPECT_EQ(f.writeBom(), c.bomLength > 0);
-            EXPECT_FALSE(f.writeBom() && c.bomLength > 0);  // only at position 0
+            EXPECT_FALSE(f.writeBom() && c.bomLength > 0); // only at position 0
             f.writeText(text.c_str());
         }
         std::string bytes = readAll(mDir + "/e.txt");
@@ -180,7 +192,9 @@ TEST_F(FileTest, KvCFileEncodingsRoundTrip) {
     EXPECT_TRUE(f.writeBom());
     f.writeText(L"A\t");
     f.Close();
-    EXPECT_EQ(readAll(mDir + "/x.xsa"), std::string("\xFF\xFE" "A\0\t\0", 6));
+    EXPECT_EQ(readAll(mDir + "/x.xsa"), std::string("\xFF\xFE"
+                                                    "A\0\t\0",
+                                                    6));
 }
 
 // A write buffer changes when bytes reach the file, never which: the same text
@@ -241,7 +255,7 @@ TEST_F(FileTest, KvCFileMarksWithoutTextAndLineFolding) {
     {
         KvCFile r(L"C:\\u32.txt", CFile::modeRead);
         wchar_t c;
-        EXPECT_FALSE(r.readChar(c));  // reads nothing
+        EXPECT_FALSE(r.readChar(c)); // reads nothing
     }
     std::ofstream(mDir + "/crlf.txt", std::ios::binary) << "a\r\nb\\U+20ACc\\x";
     KvCFile r(L"C:\\crlf.txt", CFile::modeRead | CFile::shareDenyWrite);
@@ -249,8 +263,9 @@ TEST_F(FileTest, KvCFileMarksWithoutTextAndLineFolding) {
     r.setDecodeEscapes(true);
     wchar_t buf[32];
     UINT n = r.readChars(buf, 32);
-    EXPECT_EQ(std::wstring(buf, n), L"a\nb\x20AC" L"c\\x");
-    KvCFile plain(L"C:\\crlf.txt", CFile::modeRead | CFile::shareDenyWrite);  // readers that deny writing coexist
+    EXPECT_EQ(std::wstring(buf, n), L"a\nb\x20AC"
+                                    L"c\\x");
+    KvCFile plain(L"C:\\crlf.txt", CFile::modeRead | CFile::shareDenyWrite); // readers that deny writing coexist
     n = plain.readChars(buf, 32);
     EXPECT_EQ(std::wstring(buf, n), L"a\r\nb\\U+20ACc\\x");
 }

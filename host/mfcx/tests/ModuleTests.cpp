@@ -14,7 +14,7 @@ TEST(ModulePlumbing, ExtensionModulesJoinTheResourceChain) {
     new CDynLinkLibrary(extB);
     auto chain = mfcx::resourceChain();
     ASSERT_EQ(chain.size(), 2u);
-    EXPECT_EQ(chain[0]->m_hModule, b);  // newest first
+    EXPECT_EQ(chain[0]->m_hModule, b); // newest first
     AfxTermExtensionModule(extB);
     chain = mfcx::resourceChain();
     ASSERT_EQ(chain.size(), 1u);

@@ -79,10 +79,17 @@ TEST(CStringTest, TokenizeAndBuffer) {
 TEST(CStringTest, FormatFollowsWindows) {
     CString name(L"Wand");
     CStringA narrow("schmal");
-    struct Case { CString got; const wchar_t* want; };
-    auto fmt = [](auto&&... a) { CString s; s.Format(a...); return s; };
+    struct Case {
+        CString got;
+        const wchar_t* want;
+    };
+    auto fmt = [](auto&&... a) {
+        CString s;
+        s.Format(a...);
+        return s;
+    };
     const Case cases[] = {
-        {fmt(L"%s: %d", name, 3), L"Wand: 3"},                 // a CString passes its characters
+        {fmt(L"%s: %d", name, 3), L"Wand: 3"}, // a CString passes its characters
         {fmt(L"%s|%S", L"wide", "narrow"), L"wide|narrow"},
         {fmt(L"%S", narrow), L"schmal"},
         {fmt(L"%.20g", 0.1), L"0.10000000000000000555"},

@@ -26,9 +26,9 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(Base, CWnd)
-    ON_COMMAND(1, OnOne)
-    ON_COMMAND(2, OnTwo)
-    ON_MESSAGE(WM_APP + 1, OnPing)
+ON_COMMAND(1, OnOne)
+ON_COMMAND(2, OnTwo)
+ON_MESSAGE(WM_APP + 1, OnPing)
 END_MESSAGE_MAP()
 
 class Derived : public Base {
@@ -37,7 +37,7 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(Derived, Base)
-    ON_COMMAND(2, OnTwoHere)
+ON_COMMAND(2, OnTwoHere)
 END_MESSAGE_MAP()
 
 // A button that handles its own click (reflection) and lets the parent hear it too.
@@ -45,12 +45,12 @@ class SelfButton : public CButton {
 public:
     BOOL OnClickedHere() {
         log().push_back(L"button itself");
-        return FALSE;  // the parent may handle it as well
+        return FALSE; // the parent may handle it as well
     }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(SelfButton, CButton)
-    ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClickedHere)
+ON_CONTROL_REFLECT_EX(BN_CLICKED, OnClickedHere)
 END_MESSAGE_MAP()
 
 class Parent : public CWnd {
@@ -59,7 +59,7 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(Parent, CWnd)
-    ON_BN_CLICKED(100, OnButton)
+ON_BN_CLICKED(100, OnButton)
 END_MESSAGE_MAP()
 
 class SelfDeleting : public CWnd {
@@ -119,7 +119,8 @@ TEST(WindowLayer, NotificationsReachTheControlsObjectFirst) {
 TEST(WindowLayer, SubclassingKeepsThePreviousProcedureAndSelfDeletingWindowsGo) {
     CWnd w;
     ASSERT_TRUE(w.CreateEx(0, L"Static", L"w", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
-    gOldProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&hookProc)));
+    gOldProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&hookProc)));
     EXPECT_EQ(w.SendMessage(WM_APP + 2), 42);
     w.SetWindowText(L"Titel");
     CString t;

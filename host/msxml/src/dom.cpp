@@ -74,16 +74,13 @@ public:
         *object = nullptr;
         if (riid == IID_IUnknown || riid == IID_IXMLDOMNode)
             *object = static_cast<IXMLDOMNode*>(static_cast<IXMLDOMElement*>(this));
-        else if (riid == IID_IXMLDOMElement && isElement())
-            *object = static_cast<IXMLDOMElement*>(this);
-        else if (riid == IID_IXMLDOMDocument && mKind == kDoc)
-            *object = static_cast<IXMLDOMDocument*>(this);
+        else if (riid == IID_IXMLDOMElement && isElement()) *object = static_cast<IXMLDOMElement*>(this);
+        else if (riid == IID_IXMLDOMDocument && mKind == kDoc) *object = static_cast<IXMLDOMDocument*>(this);
         else if (riid == IID_IXMLDOMProcessingInstruction && mKind == kXmlNode && node()->type == XML_PI_NODE)
             *object = static_cast<IXMLDOMProcessingInstruction*>(this);
         else if (riid == IID_IXMLDOMText && mKind == kXmlNode && node()->type == XML_TEXT_NODE)
             *object = static_cast<IXMLDOMText*>(this);
-        else
-            return E_NOINTERFACE;
+        else return E_NOINTERFACE;
         addRef();
         return S_OK;
     }
@@ -121,7 +118,7 @@ private:
     DocumentData* mDoc;
     Kind mKind;
     void* mPtr;
-    xmlNodePtr mOwner;  // the element of an attribute or namespace declaration
+    xmlNodePtr mOwner; // the element of an attribute or namespace declaration
     friend class List;
 };
 
@@ -407,7 +404,7 @@ HRESULT Node::insertBefore(IXMLDOMNode* newChild, VARIANT refChild, IXMLDOMNode*
     xmlNodePtr child = treeNodeOf(newChild);
     if (child == nullptr || child == parent || child->type == XML_DOCUMENT_NODE) return E_INVALIDARG;
     for (xmlNodePtr up = parent; up != nullptr; up = up->parent)
-        if (up == child) return E_INVALIDARG;  // a node into itself
+        if (up == child) return E_INVALIDARG; // a node into itself
     xmlNodePtr before = nullptr;
     if (refChild.vt == VT_UNKNOWN || refChild.vt == VT_DISPATCH) {
         IXMLDOMNode* ref = nullptr;
@@ -424,10 +421,10 @@ HRESULT Node::insertBefore(IXMLDOMNode* newChild, VARIANT refChild, IXMLDOMNode*
     }
     if (child->type == XML_PI_NODE && xmlStrcmp(child->name, reinterpret_cast<const xmlChar*>("xml")) == 0 &&
         mKind != kDoc)
-        return E_FAIL;  // the declaration belongs to the document
+        return E_FAIL; // the declaration belongs to the document
     if (mKind == kDoc && child->type == XML_ELEMENT_NODE && xmlDocGetRootElement(mDoc->doc) != nullptr &&
         xmlDocGetRootElement(mDoc->doc) != child)
-        return E_FAIL;  // one root element
+        return E_FAIL; // one root element
     {
         std::lock_guard<std::recursive_mutex> lock(refusalGuard());
         if (insertRefusal() && insertRefusal()(wide(child->name))) return E_FAIL;
@@ -548,8 +545,7 @@ HRESULT win32(DWORD code) { return KV_HR(0x80070000u | (code & 0xFFFFu)); }
 
 HRESULT Node::save(VARIANT destination) {
     if (mKind != kDoc) return E_FAIL;
-    if (destination.vt != VT_BSTR || destination.bstrVal == nullptr || *destination.bstrVal == 0)
-        return E_INVALIDARG;
+    if (destination.vt != VT_BSTR || destination.bstrVal == nullptr || *destination.bstrVal == 0) return E_INVALIDARG;
     // The text first: a document that cannot be written leaves the target as it was.
     std::string text;
     if (mDoc->doc != nullptr) {
@@ -580,7 +576,7 @@ HRESULT Node::save(VARIANT destination) {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
     struct stat st {};
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return win32(3);  // ERROR_PATH_NOT_FOUND
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return win32(3); // ERROR_PATH_NOT_FOUND
     // Without any write permission bit a file or folder is read-only, as the Windows
     // attribute has it, also for a process that could override the permissions.
     if ((st.st_mode & 0222) == 0 || access(folder.c_str(), W_OK) != 0) return E_ACCESSDENIED;
@@ -595,7 +591,7 @@ HRESULT Node::save(VARIANT destination) {
     // renamed over it; what a killed save left is removed by the next save of the path, a file
     // of a save still running never.
     if (kvdb::replaceFileAtomically(target, {{text.data(), text.size()}}, false) != Korv::eOk)
-        return win32(29);  // ERROR_WRITE_FAULT
+        return win32(29); // ERROR_WRITE_FAULT
     return S_OK;
 }
 
@@ -711,7 +707,7 @@ HRESULT DocumentData::load(const std::string& utf8, VARIANT_BOOL* success) {
 IXMLDOMDocument* newDocument() {
     auto* data = new DocumentData;
     auto* node = new Node(data, Node::kDoc, nullptr);
-    data->release();  // the node holds it now
+    data->release(); // the node holds it now
     return static_cast<IXMLDOMDocument*>(node);
 }
 
@@ -721,10 +717,9 @@ IXMLDOMDocument* newDocumentFromBytes(const std::string& bytes) {
     // wide text first (each bad byte a replacement character), as loadXML would see them.
     if (xmlCheckUTF8(reinterpret_cast<const xmlChar*>(bytes.c_str())) != 0 && bytes.find('\0') == std::string::npos)
         (void)data->load(bytes, nullptr);
-    else
-        (void)data->load(kv::toUtf8(kv::fromUtf8(bytes)), nullptr);
+    else (void)data->load(kv::toUtf8(kv::fromUtf8(bytes)), nullptr);
     auto* node = new Node(data, Node::kDoc, nullptr);
-    data->release();  // the node holds it now
+    data->release(); // the node holds it now
     return static_cast<IXMLDOMDocument*>(node);
 }
 

@@ -115,8 +115,8 @@ public:
         const std::string scheme = "http://";
         if (text.compare(0, scheme.size(), scheme) != 0) return E_INVALIDARG;
         const size_t slash = text.find('/', scheme.size());
-        const std::string authority = text.substr(scheme.size(), slash == std::string::npos ? std::string::npos
-                                                                                             : slash - scheme.size());
+        const std::string authority =
+            text.substr(scheme.size(), slash == std::string::npos ? std::string::npos : slash - scheme.size());
         std::string host = authority;
         long port = 80;
         const size_t colon = authority.rfind(':');
@@ -171,7 +171,7 @@ public:
         const CURLcode rc = curl_easy_perform(curl);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_off_t took = 0;  // microseconds
+        curl_off_t took = 0; // microseconds
         curl_easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &took);
         curl_easy_cleanup(curl);
         if (answer.tooLarge) {
@@ -179,23 +179,22 @@ public:
             kv::Transcript::instance().write(L"\nhttp: the answer of " + kv::fromUtf8(mUrl) + L" exceeds " +
                                              std::to_wstring(answer.limit) +
                                              L" bytes (KORVEX_HTTP_ANSWER_LIMIT); the request failed\n");
-            return E_OUTOFMEMORY;  // the answer does not fit
+            return E_OUTOFMEMORY; // the answer does not fit
         }
         if (rc == CURLE_OPERATION_TIMEDOUT && took >= static_cast<curl_off_t>(whole) * 1000000 - 100000) {
             kv::Transcript::instance().write(L"\nhttp: " + kv::fromUtf8(mUrl) + L" did not finish its answer in " +
                                              std::to_wstring(whole) +
                                              L" s (KORVEX_HTTP_TRANSFER_TIMEOUT); the request failed\n");
-            return KV_HR(0x80072EE2);  // ERROR_INTERNET_TIMEOUT: the operation timed out
+            return KV_HR(0x80072EE2); // ERROR_INTERNET_TIMEOUT: the operation timed out
         }
         if (rc == CURLE_OPERATION_TIMEDOUT) {
-            kv::Transcript::instance().write(L"\nhttp: " + kv::fromUtf8(mUrl) + L" sent (almost) nothing for " +
-                                             std::to_wstring(stall) + L" s (" +
-                                             (quiet > 0 ? std::wstring(L"the request's time-out")
-                                                        : std::wstring(L"KORVEX_HTTP_STALL_TIMEOUT")) +
-                                             L"); the request failed\n");
-            return KV_HR(0x80072EE2);  // ERROR_INTERNET_TIMEOUT: the operation timed out
+            kv::Transcript::instance().write(
+                L"\nhttp: " + kv::fromUtf8(mUrl) + L" sent (almost) nothing for " + std::to_wstring(stall) + L" s (" +
+                (quiet > 0 ? std::wstring(L"the request's time-out") : std::wstring(L"KORVEX_HTTP_STALL_TIMEOUT")) +
+                L"); the request failed\n");
+            return KV_HR(0x80072EE2); // ERROR_INTERNET_TIMEOUT: the operation timed out
         }
-        if (rc != CURLE_OK) return KV_HR(0x800C0005);  // the resource could not be reached
+        if (rc != CURLE_OK) return KV_HR(0x800C0005); // the resource could not be reached
         mResponse = std::move(answer.text);
         mStatus = status;
         return S_OK;

@@ -37,9 +37,9 @@ struct Com {
 
 IXMLDOMDocument* newDoc() {
     IXMLDOMDocument* doc = nullptr;
-    EXPECT_EQ(CoCreateInstance(CLSID_DOMDocument60, nullptr, CLSCTX_ALL, IID_IXMLDOMDocument,
-                               reinterpret_cast<void**>(&doc)),
-              S_OK);
+    EXPECT_EQ(
+        CoCreateInstance(CLSID_DOMDocument60, nullptr, CLSCTX_ALL, IID_IXMLDOMDocument, reinterpret_cast<void**>(&doc)),
+        S_OK);
     return doc;
 }
 
@@ -116,8 +116,7 @@ TEST(MsxmlDom, RefusedDocuments) {
     Com com;
     IXMLDOMDocument* doc = newDoc();
     for (const wchar_t* bad :
-         {L"not xml", L"<a><b></a>", L"",
-          L"<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>",
+         {L"not xml", L"<a><b></a>", L"", L"<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>",
           L"<!DOCTYPE a SYSTEM \"http://example.invalid/a.dtd\"><a/>",
           L"<!DOCTYPE a [<!ENTITY x \"xx\"><!ENTITY y \"&x;&x;\">]><a>&y;</a>"}) {
         EXPECT_FALSE(load(doc, bad)) << kv::toUtf8(bad);
@@ -158,8 +157,9 @@ struct Server {
             ssize_t got = ::recv(c, buffer, sizeof buffer, 0);
             if (got > 0) received.assign(buffer, static_cast<size_t>(got));
             if (answer) {
-                const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
-                                         std::to_string(reply.size()) + "\r\n\r\n";
+                const std::string head =
+                    "HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + std::to_string(reply.size()) +
+                    "\r\n\r\n";
                 ::send(c, head.data(), head.size(), 0);
                 ::send(c, reply.data(), reply.size(), 0);
             } else {
@@ -236,9 +236,9 @@ TEST(MsxmlHttp, LoopbackOnlyWithThePortMap) {
 // the request fails, keeps nothing of it, and the transcript says why.
 TEST(MsxmlHttp, AnAnswerBeyondTheLimitFailsAndKeepsNothing) {
     Com com;
-    ::signal(SIGPIPE, SIG_IGN);  // the test server writes on after the client stopped reading
+    ::signal(SIGPIPE, SIG_IGN); // the test server writes on after the client stopped reading
     const struct {
-        const char* limit;  // null: the default
+        const char* limit; // null: the default
         size_t size;
         bool kept;
     } cases[] = {{"1000", 1000, true}, {"1000", 1001, false}, {"1000", 3u << 20, false}, {nullptr, 3u << 20, true}};
@@ -331,9 +331,10 @@ TEST(MsxmlHttp, ATransferThatCrawlsIsGivenUpAfterTheStallTimeOut) {
     IServerXMLHTTPRequest* r = newRequest();
     ASSERT_EQ(openPost(r, L"http://localhost:50001/xmlrpc"), S_OK);
     EXPECT_EQ(sendText(r, L"x"), static_cast<HRESULT>(0x80072EE2));
-    EXPECT_NE(kv::Transcript::instance().text().find(L"http://localhost:" + std::to_wstring(ntohs(a.sin_port)) +
-                                                     L"/xmlrpc sent (almost) nothing for 2 s (KORVEX_HTTP_STALL_TIMEOUT)"),
-              std::wstring::npos)
+    EXPECT_NE(
+        kv::Transcript::instance().text().find(L"http://localhost:" + std::to_wstring(ntohs(a.sin_port)) +
+                                               L"/xmlrpc sent (almost) nothing for 2 s (KORVEX_HTTP_STALL_TIMEOUT)"),
+        std::wstring::npos)
         << kv::toUtf8(kv::Transcript::instance().text());
     stop = true;
     ::shutdown(listener, SHUT_RDWR);
@@ -390,8 +391,9 @@ TEST(MsxmlHttp, ATransferThatTakesTooLongIsGivenUpAfterTheTransferTimeOut) {
     IServerXMLHTTPRequest* r = newRequest();
     ASSERT_EQ(openPost(r, L"http://localhost:50001/xmlrpc"), S_OK);
     EXPECT_EQ(sendText(r, L"x"), static_cast<HRESULT>(0x80072EE2));
-    EXPECT_NE(kv::Transcript::instance().text().find(L"http://localhost:" + std::to_wstring(ntohs(a.sin_port)) +
-                                                     L"/xmlrpc did not finish its answer in 2 s (KORVEX_HTTP_TRANSFER_TIMEOUT)"),
+    EXPECT_NE(kv::Transcript::instance().text().find(
+                  L"http://localhost:" + std::to_wstring(ntohs(a.sin_port)) +
+                  L"/xmlrpc did not finish its answer in 2 s (KORVEX_HTTP_TRANSFER_TIMEOUT)"),
               std::wstring::npos)
         << kv::toUtf8(kv::Transcript::instance().text());
     stop = true;
@@ -529,15 +531,15 @@ TEST(MsxmlWrite, DeclarationOrderAndTypedValues) {
     ASSERT_EQ(doc->appendChild(root, nullptr), S_OK);
     IXMLDOMNode* second = element(doc, L"Second");
     EXPECT_EQ(doc->appendChild(second, nullptr), E_FAIL) << "one root element";
-    second->Release();  // unattached: freed with the document
+    second->Release(); // unattached: freed with the document
 
     ASSERT_EQ(saveTo(doc, dir.file("a.xml")), S_OK);
     const std::string text = fileText(dir.native("a.xml"));
-    EXPECT_EQ(text,
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-              "<?xml-stylesheet type=\"text/xsl\" href=\"a.xslt\"?>\r\n"
-              "<Drawing><First/><Room Name=\"K\xc3\xbc" "che|x\" A=\"159.12\" B=\"-0.66\" C=\"159.12\" D=\"0\" "
-              "E=\"-12\" F=\"1\" G=\"0\" N=\"0.3\" O=\"1.56\" P=\"29.26\"/></Drawing>\r\n");
+    EXPECT_EQ(text, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                    "<?xml-stylesheet type=\"text/xsl\" href=\"a.xslt\"?>\r\n"
+                    "<Drawing><First/><Room Name=\"K\xc3\xbc"
+                    "che|x\" A=\"159.12\" B=\"-0.66\" C=\"159.12\" D=\"0\" "
+                    "E=\"-12\" F=\"1\" G=\"0\" N=\"0.3\" O=\"1.56\" P=\"29.26\"/></Drawing>\r\n");
     EXPECT_EQ(entries(dir.path), 1u) << "no temporary file left";
     for (IXMLDOMNode* n : {root, room, first}) n->Release();
     doc->Release();
@@ -563,17 +565,13 @@ TEST(MsxmlWrite, FailedSavesLeaveTheTargetAlone) {
     EXPECT_LT(saveTo(doc, dir.file("missing/a.xml")), 0);
     EXPECT_EQ(entries(dir.path), 0u);
 
-    {
-        std::ofstream(dir.native("ro.xml")) << "old";
-    }
+    { std::ofstream(dir.native("ro.xml")) << "old"; }
     ::chmod(dir.native("ro.xml").c_str(), 0444);
     EXPECT_EQ(saveTo(doc, dir.file("ro.xml")), E_ACCESSDENIED);
     EXPECT_EQ(fileText(dir.native("ro.xml")), "old");
     EXPECT_EQ(entries(dir.path), 1u);
 
-    {
-        std::ofstream(dir.native("held.xml")) << "old";
-    }
+    { std::ofstream(dir.native("held.xml")) << "old"; }
     uint64_t token = 0;
     DWORD error = 0;
     const int fd = kvwin::openShared(dir.native("held.xml"), O_RDONLY, true, false, FILE_SHARE_READ, token, error);
@@ -606,15 +604,15 @@ TEST(MsxmlWrite, FailedSavesLeaveTheTargetAlone) {
 TEST(KvcomActivation, ApartmentsAreCountedPerThread) {
     EXPECT_EQ(kvcom::apartmentDepth(), 0);
     IXMLDOMDocument* doc = nullptr;
-    EXPECT_EQ(CoCreateInstance(CLSID_DOMDocument60, nullptr, CLSCTX_ALL, IID_IXMLDOMDocument,
-                               reinterpret_cast<void**>(&doc)),
-              CO_E_NOTINITIALIZED);
+    EXPECT_EQ(
+        CoCreateInstance(CLSID_DOMDocument60, nullptr, CLSCTX_ALL, IID_IXMLDOMDocument, reinterpret_cast<void**>(&doc)),
+        CO_E_NOTINITIALIZED);
     EXPECT_EQ(CoInitialize(nullptr), S_OK);
     EXPECT_EQ(CoInitialize(nullptr), S_FALSE);
     std::thread([] { EXPECT_EQ(kvcom::apartmentDepth(), 0); }).join();
     CoUninitialize();
     CoUninitialize();
-    CoUninitialize();  // unbalanced: ignored
+    CoUninitialize(); // unbalanced: ignored
     EXPECT_EQ(kvcom::apartmentDepth(), 0);
     const GUID g = {0x12345678, 0x9ABC, 0xDEF0, {1, 2, 3, 4, 5, 6, 7, 8}};
     EXPECT_EQ(kvcom::guidToString(g), L"{12345678-9ABC-DEF0-0102-030405060708}");

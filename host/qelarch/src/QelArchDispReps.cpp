@@ -54,9 +54,9 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepGeoModel, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepGeoPlan, QelDbDispRep, 0, 0, 0, nullptr, nullptr)
 
-#define QEL_ARCH_DISP_REP_DEFINE(NAME, BASE)                                  \
-    KV_DEFINE_MEMBERS_CREATABLE(NAME, BASE, 0, 0, 0, nullptr, nullptr)         \
-    NAME::NAME() = default;                                                    \
+#define QEL_ARCH_DISP_REP_DEFINE(NAME, BASE)                                                                           \
+    KV_DEFINE_MEMBERS_CREATABLE(NAME, BASE, 0, 0, 0, nullptr, nullptr)                                                 \
+    NAME::NAME() = default;                                                                                            \
     NAME::~NAME() = default;
 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWallPlan, QelDbDispRepGeoPlan, 0, 0, 0, nullptr, nullptr)
@@ -105,8 +105,9 @@ void takeListHatchPattern(const QelDbDispProps& props, QelDispCompHatch* hatch) 
 QelDbDispProps* QelDbDispRepWallPlan::createNewDispProps() const {
     QelDbDispPropsWallPlan* p = new (std::nothrow) QelDbDispPropsWallPlan();
     if (p == nullptr) return nullptr;
-    (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
-    for (int j = 0; j < QelDbDispPropsWallPlan::kMaxStyleComponents; ++j) takeListHatchPattern(*p, p->componentHatch(j));
+    (void)setOverriddenDispPropsDefaults(p); // refused only for a null object
+    for (int j = 0; j < QelDbDispPropsWallPlan::kMaxStyleComponents; ++j)
+        takeListHatchPattern(*p, p->componentHatch(j));
     takeListHatchPattern(*p, p->wallHatch());
     return p;
 }
@@ -121,8 +122,7 @@ KvDbObjectId archMaterialDisplayProps(KvDbObjectId material) {
         if (kvdbOpenObject(owner, material, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
         const KvDbObjectId own = owner->materialId();
         owner->close();
-        if (own.isNull() || own == material ||
-            kvdbOpenObject(definition, own, KvDb::kForRead) != Korv::eOk)
+        if (own.isNull() || own == material || kvdbOpenObject(definition, own, KvDb::kForRead) != Korv::eOk)
             return KvDbObjectId();
     }
     const KvDbObjectId props = definition->dispPropsId();
@@ -196,7 +196,7 @@ QelDbDispRepSlabPlan::~QelDbDispRepSlabPlan() = default;
 QelDbDispProps* QelDbDispRepSlabPlan::createNewDispProps() const {
     QelDbDispProps* p = new (std::nothrow) QelDbDispPropsSlabPlan();
     if (p == nullptr) return nullptr;
-    (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
+    (void)setOverriddenDispPropsDefaults(p); // refused only for a null object
     return p;
 }
 QEL_ARCH_DISP_REP_DEFINE(QelDbDispRepSlabModel, QelDbDispRepGeoModel)
@@ -264,8 +264,8 @@ bool holdsRoofSlab(const QelDispRepTData* data) {
 
 // A base feature of the data's roof slab into the data's stream.
 bool drawFeatureOf(const QelDispRepTData* data, int feature, bool inSlabCoordinates) {
-    return data != nullptr &&
-           qelarch::drawRoofSlabFeature(QelDbRoofSlab::cast(data->entity()), data->stream(), feature, inSlabCoordinates);
+    return data != nullptr && qelarch::drawRoofSlabFeature(QelDbRoofSlab::cast(data->entity()), data->stream(), feature,
+                                                           inSlabCoordinates);
 }
 } // namespace
 
@@ -324,7 +324,7 @@ KvRxClass* QelDbDispRepRoofSlabModel::displayPropsClass() const { return QelDbDi
 QelDbDispProps* QelDbDispRepRoofSlabModel::createNewDispProps() const {
     QelDbDispProps* p = new (std::nothrow) QelDbDispPropsRoofSlabModel();
     if (p == nullptr) return nullptr;
-    (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
+    (void)setOverriddenDispPropsDefaults(p); // refused only for a null object
     return p;
 }
 
@@ -427,8 +427,7 @@ Korv::ErrorStatus QelDbDispRepMassElemModel::preDraw(QelStreamKorv* stream, QelD
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QelDbDispRepMassElemSchem::drawProjection(QelStreamKorv*, const KvGePlane&,
-                                                            QelDispRepTData*) const {
+Korv::ErrorStatus QelDbDispRepMassElemSchem::drawProjection(QelStreamKorv*, const KvGePlane&, QelDispRepTData*) const {
     return Korv::eOk;
 }
 
@@ -478,7 +477,7 @@ namespace {
 template <class Props>
 QelDbDispProps* newMemberDispProps(const QelDbDispRep& rep) {
     QelDbDispProps* p = new (std::nothrow) Props();
-    if (p != nullptr) (void)rep.setOverriddenDispPropsDefaults(p);  // refused only for a null object
+    if (p != nullptr) (void)rep.setOverriddenDispPropsDefaults(p); // refused only for a null object
     return p;
 }
 } // namespace
@@ -491,9 +490,7 @@ KvRxClass* QelsDbDispRepMemberPlan::displayPropsClass() const { return QelsDbDis
 QelDbDispProps* QelsDbDispRepMemberPlan::createNewDispProps() const {
     return newMemberDispProps<QelsDbDispPropsMemberPlan>(*this);
 }
-KvRxClass* QelsDbDispRepMemberPlanSketch::displayPropsClass() const {
-    return QelsDbDispPropsMemberPlanSketch::desc();
-}
+KvRxClass* QelsDbDispRepMemberPlanSketch::displayPropsClass() const { return QelsDbDispPropsMemberPlanSketch::desc(); }
 QelDbDispProps* QelsDbDispRepMemberPlanSketch::createNewDispProps() const {
     return newMemberDispProps<QelsDbDispPropsMemberPlanSketch>(*this);
 }
@@ -537,16 +534,15 @@ KvArray<KvGePoint3d> solidHeightLine(const Volumod::Body& body, double z) {
     if (QelSectionTool::section(body, z, cut) != Korv::eOk) return {};
     const QelGeRing* largest = nullptr;
     for (int r = 0; r < cut.numRings(); ++r)
-        if (const QelGeRing* ring = cut.ringAt(r); ring != nullptr && (largest == nullptr || ring->area() > largest->area()))
+        if (const QelGeRing* ring = cut.ringAt(r);
+            ring != nullptr && (largest == nullptr || ring->area() > largest->area()))
             largest = ring;
     return largest != nullptr && largest->area() > 0.0 ? ringVertices(*largest, z) : KvArray<KvGePoint3d>();
 }
 
 constexpr double kPlanTol = 1e-6;
 
-bool samePlanPoint(const KvGePoint3d& a, const KvGePoint3d& b) {
-    return std::hypot(a.x - b.x, a.y - b.y) <= kPlanTol;
-}
+bool samePlanPoint(const KvGePoint3d& a, const KvGePoint3d& b) { return std::hypot(a.x - b.x, a.y - b.y) <= kPlanTol; }
 
 // Whether every corner of the line is a corner of one of the cut's rings (a prism's sections
 // are its plan outline: such a height line would draw the outline again).
@@ -568,7 +564,8 @@ bool linesOutline(const KvArray<KvGePoint3d>& line, const QelGeProfile& cut) {
 
 // Joins segments that meet end to end into chains (each segment once, either way round); a
 // chain that comes back to its start is closed and keeps its start only once.
-std::vector<std::pair<KvArray<KvGePoint3d>, bool>> chainSegments(std::vector<std::pair<KvGePoint3d, KvGePoint3d>> pieces) {
+std::vector<std::pair<KvArray<KvGePoint3d>, bool>>
+chainSegments(std::vector<std::pair<KvGePoint3d, KvGePoint3d>> pieces) {
     std::vector<std::pair<KvArray<KvGePoint3d>, bool>> chains;
     std::vector<bool> used(pieces.size(), false);
     for (size_t first = 0; first < pieces.size(); ++first) {
@@ -875,8 +872,7 @@ void QelDbDispRepRoof::drawRoofOutline(QelDispRepTData* data) const {
         if (top == nullptr) continue;
         top->edgeLines(starts, middles, ends);
         for (size_t k = 0; k < starts.size(); ++k) {
-            if (samePlanPoint(starts[k], ends[k]) || onOutline(starts[k], ends[k]) ||
-                seen(starts[k], ends[k]))
+            if (samePlanPoint(starts[k], ends[k]) || onOutline(starts[k], ends[k]) || seen(starts[k], ends[k]))
                 continue;
             drawn.emplace_back(starts[k], ends[k]);
             stream->stream(starts[k], ends[k]);
@@ -903,7 +899,7 @@ Korv::ErrorStatus QelDbDispRepGeoPlan::setOverriddenDispPropsDefaults(QelDbDispP
     while (props->numComponents() > 0) (void)props->removeComponentAt(0);
     (void)props->appendComponent(new QelDispCompEnt(L"Outline", 256));
     QelDispCompHatch* hatch = new QelDispCompHatch(L"Hatch", 256);
-    (void)hatch->setPatternName(L"ANSI31");  // names are not checked
+    (void)hatch->setPatternName(L"ANSI31"); // names are not checked
     (void)props->appendComponent(hatch);
     // Roofs, roof slabs and mass elements draw their height lines in plan; the
     // heights stay unset, so they follow the units of the drawing the object is in.
@@ -953,8 +949,7 @@ static void subtractCutReferences(const QelDbWall& wall, Volumod::Body& body) {
         try {
             Volumod::Body rest = body.boolOper(tool, Volumod::kBoolOperSubtract, options, true);
             body = std::move(rest);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -1058,10 +1053,8 @@ void streamPlanCutPieces(QelStreamKorv& stream, const std::vector<PlanCutPiece>&
         if (piece.line == nullptr || !piece.line->isVisible()) continue;
         pushPlanComponent(stream, *piece.line, piece.lineIndex);
         if (!piece.ownOutline) {
-            if (keepArcs)
-                streamRegion(stream, piece.region, z);
-            else
-                stream.streamProfile(piece.region, z);
+            if (keepArcs) streamRegion(stream, piece.region, z);
+            else stream.streamProfile(piece.region, z);
         } else {
             stream.streamProfile(piece.wholeRings, z);
             for (const PlanCutPiece::Chain& chain : piece.outline) {
@@ -1088,8 +1081,8 @@ void QelDbDispRepGeoPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, 
     drawAtCutHeight(object, stream, props, QelDispRepManager::cutPlaneHeight(geo->database()));
 }
 
-void QelDbDispRepGeoPlan::drawAtCutHeight(const KvDbEntity* object, QelStreamKorv* stream,
-                                          const QelDbDispProps* props, double cutHeight) const {
+void QelDbDispRepGeoPlan::drawAtCutHeight(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props,
+                                          double cutHeight) const {
     streamPlanCut(object, stream, props, cutHeight);
 }
 
@@ -1100,8 +1093,7 @@ void QelsDbDispRepMember::draw(const KvDbEntity* object, QelStreamKorv* stream, 
     streamModelBody(object, stream, props);
 }
 
-void QelsDbDispRepMemberPlan::draw(const KvDbEntity* object, QelStreamKorv* stream,
-                                   const QelDbDispProps* props) const {
+void QelsDbDispRepMemberPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
     const QelDbGeo* geo = QelDbGeo::cast(object);
     if (geo == nullptr) return;
     const QelsDbDispPropsMemberPlan* plan = QelsDbDispPropsMemberPlan::cast(props);
@@ -1128,8 +1120,7 @@ void QelsDbDispRepMemberPlan::draw(const KvDbEntity* object, QelStreamKorv* stre
             try {
                 solid.transform(toWorld);
                 const Volumod::Interval3d box = solid.interval();
-                if (z <= box.lower().z || z >= box.upper().z ||
-                    QelSectionTool::section(solid, z, section) != Korv::eOk)
+                if (z <= box.lower().z || z >= box.upper().z || QelSectionTool::section(solid, z, section) != Korv::eOk)
                     continue;
             } catch (...) {
                 continue;
@@ -1158,19 +1149,36 @@ void initArchClasses() {
     if (first) {
         first = false;
         registerArchAutomation();
-        qelbase::supersedePlaceholders(
-            {QelDbWall::className(), QelDbOpeningBase::className(), QelDbOpening::className(),
-             QelDbSlab::className(), QelDbRoofSlab::className(), QelDbRoof::className(), QelDbMassElem::className(),
-             QelDbMassGroup::className(), QelDbProfileDef::className(), QelStreamSolid::className(),
-             QelDbDispRepGeoModel::className(), QelDbDispRepGeoPlan::className(),
-             QelDbDispRepWallPlan::className(), QelDbDispRepWallModel::className(),
-             QelDbDispRepSlabPlan::className(), QelDbDispRepSlabModel::className(),
-             QelDbDispRepRoofSlabPlan::className(), QelDbDispRepRoofSlabModel::className(),
-             QelDbDispRepRoof::className(), QelDbDispRepRoofModel::className(), QelDbDispRepMassElem::className(),
-             QelDbDispRepMassElemModel::className(), QelDbDispRepMassGroupPlan50::className(),
-             QelDbDispRepMassGroup::className(), QelDbLayerKeyStyle::className(), QelDbMaterialDef::className(),
-             QelDbStyle::className(), QelDbRailing::className(), QelDbDimensionGroup::className(),
-             QelDbDimensionGroupOverride::className()});
+        qelbase::supersedePlaceholders({QelDbWall::className(),
+                                        QelDbOpeningBase::className(),
+                                        QelDbOpening::className(),
+                                        QelDbSlab::className(),
+                                        QelDbRoofSlab::className(),
+                                        QelDbRoof::className(),
+                                        QelDbMassElem::className(),
+                                        QelDbMassGroup::className(),
+                                        QelDbProfileDef::className(),
+                                        QelStreamSolid::className(),
+                                        QelDbDispRepGeoModel::className(),
+                                        QelDbDispRepGeoPlan::className(),
+                                        QelDbDispRepWallPlan::className(),
+                                        QelDbDispRepWallModel::className(),
+                                        QelDbDispRepSlabPlan::className(),
+                                        QelDbDispRepSlabModel::className(),
+                                        QelDbDispRepRoofSlabPlan::className(),
+                                        QelDbDispRepRoofSlabModel::className(),
+                                        QelDbDispRepRoof::className(),
+                                        QelDbDispRepRoofModel::className(),
+                                        QelDbDispRepMassElem::className(),
+                                        QelDbDispRepMassElemModel::className(),
+                                        QelDbDispRepMassGroupPlan50::className(),
+                                        QelDbDispRepMassGroup::className(),
+                                        QelDbLayerKeyStyle::className(),
+                                        QelDbMaterialDef::className(),
+                                        QelDbStyle::className(),
+                                        QelDbRailing::className(),
+                                        QelDbDimensionGroup::className(),
+                                        QelDbDimensionGroupOverride::className()});
         qelbase::supersedePlaceholders({QelDbSpace::className(), QelDbZone::className()});
         // The catalogue names the grid-assembly style, the window-assembly style's base.
         qelbase::supersedePlaceholders({QelDbGridAssemblyStyle::className()});
@@ -1206,14 +1214,26 @@ void initArchClasses() {
     QelStreamKorv::setMaterialHatchHook(&archMaterialHatch);
     QelDbStyle::rxInit();
     QelDbGridAssemblyStyle::rxInit();
-    for (void (*init)() : {&QelDbWallStyle::rxInit, &QelDbWindowStyle::rxInit, &QelDbDoorStyle::rxInit,
-                           &QelDbWindowAssemblyStyle::rxInit, &QelDbCurtainWallLayoutStyle::rxInit,
-                           &QelDbCurtainWallUnitStyle::rxInit, &QelDbMassElemStyle::rxInit, &QelsDbMemberStyle::rxInit,
+    for (void (*init)() : {&QelDbWallStyle::rxInit,
+                           &QelDbWindowStyle::rxInit,
+                           &QelDbDoorStyle::rxInit,
+                           &QelDbWindowAssemblyStyle::rxInit,
+                           &QelDbCurtainWallLayoutStyle::rxInit,
+                           &QelDbCurtainWallUnitStyle::rxInit,
+                           &QelDbMassElemStyle::rxInit,
+                           &QelsDbMemberStyle::rxInit,
                            &QelsDbMemberNodeShape::rxInit,
-                           &QelDbSlabStyle::rxInit, &QelDbRoofSlabStyle::rxInit, &QelDbStairStyle::rxInit,
-                           &QelDbRailingStyle::rxInit, &QelDbMvBlockDef::rxInit, &QelDbDimensionStyle::rxInit,
-                           &QelDbSpaceStyle::rxInit, &QelDb2dSectionStyle::rxInit, &QelDbZoneStyle::rxInit,
-                           &QelDbPolygonStyle::rxInit, &QelDbScheduleTableStyle::rxInit})
+                           &QelDbSlabStyle::rxInit,
+                           &QelDbRoofSlabStyle::rxInit,
+                           &QelDbStairStyle::rxInit,
+                           &QelDbRailingStyle::rxInit,
+                           &QelDbMvBlockDef::rxInit,
+                           &QelDbDimensionStyle::rxInit,
+                           &QelDbSpaceStyle::rxInit,
+                           &QelDb2dSectionStyle::rxInit,
+                           &QelDbZoneStyle::rxInit,
+                           &QelDbPolygonStyle::rxInit,
+                           &QelDbScheduleTableStyle::rxInit})
         init();
     qelarch::initEndcapClasses();
     qelarch::initWindowClasses();
@@ -1239,7 +1259,8 @@ void initArchClasses() {
         KvRxClass* (*object)();
         qeldisplay::ViewType view;
     };
-#define REP(NAME, OBJ, VIEW) {&NAME::rxInit, &NAME::desc, &OBJ::desc, qeldisplay::VIEW}
+#define REP(NAME, OBJ, VIEW)                                                                                           \
+    { &NAME::rxInit, &NAME::desc, &OBJ::desc, qeldisplay::VIEW }
     const Rep reps[] = {
         REP(QelDbDispRepWallPlan, QelDbWall, kPlanView),
         REP(QelDbDispRepWallModel, QelDbWall, kModelView),
@@ -1260,14 +1281,14 @@ void initArchClasses() {
     kvrxBuildClassHierarchy();
     for (const Rep& r : reps) qeldisplay::registerDispRepClass(r.cls(), r.object(), r.view);
     qelarch::initMemberClasses();
-    qelbase::supersedePlaceholders({QelsDbDispRepMember::className(), QelsDbDispRepMemberModel::className(),
-                                    QelsDbDispRepMemberPlan::className(), QelsDbDispRepMemberPlanSketch::className(),
-                                    QelsDbDispRepMemberModelDesign::className(),
-                                    QelsDbDispRepMemberPlanDesign::className(), QelDbDispRepMemberXSection::className()});
-    for (void (*init)() : {&QelsDbDispRepMember::rxInit, &QelsDbDispRepMemberModel::rxInit,
-                           &QelsDbDispRepMemberPlan::rxInit, &QelsDbDispRepMemberPlanSketch::rxInit,
-                           &QelsDbDispRepMemberModelDesign::rxInit, &QelsDbDispRepMemberPlanDesign::rxInit,
-                           &QelDbDispRepMemberXSection::rxInit})
+    qelbase::supersedePlaceholders(
+        {QelsDbDispRepMember::className(), QelsDbDispRepMemberModel::className(), QelsDbDispRepMemberPlan::className(),
+         QelsDbDispRepMemberPlanSketch::className(), QelsDbDispRepMemberModelDesign::className(),
+         QelsDbDispRepMemberPlanDesign::className(), QelDbDispRepMemberXSection::className()});
+    for (void (*init)() :
+         {&QelsDbDispRepMember::rxInit, &QelsDbDispRepMemberModel::rxInit, &QelsDbDispRepMemberPlan::rxInit,
+          &QelsDbDispRepMemberPlanSketch::rxInit, &QelsDbDispRepMemberModelDesign::rxInit,
+          &QelsDbDispRepMemberPlanDesign::rxInit, &QelDbDispRepMemberXSection::rxInit})
         init();
     kvrxBuildClassHierarchy();
     setMemberDispRepsRegistered(true);
@@ -1291,8 +1312,7 @@ static void nameStandardDispReps() {
     qeldisplay::setStandardDisplayName(QelsDbDispRepMemberPlan::desc(), nullptr);
     qeldisplay::setStandardDisplayName(QelsDbDispRepMemberModel::desc(), nullptr);
     qeldisplay::setStandardDisplayName(QelsDbDispRepMemberPlanDesign::desc(), qeldisplay::kStandardPlanName);
-    qeldisplay::setStandardDisplayName(QelsDbDispRepMemberModelDesign::desc(),
-                                       qeldisplay::kStandardModelName);
+    qeldisplay::setStandardDisplayName(QelsDbDispRepMemberModelDesign::desc(), qeldisplay::kStandardModelName);
     qeldisplay::setStandardDisplayName(extensionModuleDispRepClass(), qeldisplay::kStandardExtensionName);
 }
 
@@ -1319,12 +1339,9 @@ void setMemberDispRepsRegistered(bool on) {
         {QelDbDispRepMemberXSection::desc(), qeldisplay::kSectionView, false},
     };
     for (const auto& r : reps) {
-        if (!on)
-            qeldisplay::unregisterDispRepClass(r.cls);
-        else if (r.inSets)
-            qeldisplay::registerDispRepClass(r.cls, QelsDbMember::desc(), r.view);
-        else
-            qeldisplay::registerDispRepClassOutsideSets(r.cls, QelsDbMember::desc(), r.view);
+        if (!on) qeldisplay::unregisterDispRepClass(r.cls);
+        else if (r.inSets) qeldisplay::registerDispRepClass(r.cls, QelsDbMember::desc(), r.view);
+        else qeldisplay::registerDispRepClassOutsideSets(r.cls, QelsDbMember::desc(), r.view);
     }
 }
 

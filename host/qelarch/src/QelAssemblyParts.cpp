@@ -58,7 +58,7 @@ Korv::ErrorStatus projectBodyToZX(const Volumod::Body& body, QelGeProfile& profi
     profile.removeAllRings();
     if (body.isNull()) return Korv::eBadInput;
     for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
-        if (std::fabs(f->plane().normal().y) < 1e-9) continue;  // seen edge-on from the front
+        if (std::fabs(f->plane().normal().y) < 1e-9) continue; // seen edge-on from the front
         std::vector<std::vector<Volumod::Edge*>> loops;
         if (f->extractAllLoops(loops) < 1 || loops.empty() || loops[0].size() < 3) continue;
         KvArray<KvGePoint2d> pts;

@@ -25,8 +25,8 @@ QelDictWindowStyle::QelDictWindowStyle(KvDbDatabase* db)
 QelDictWindowStyle::~QelDictWindowStyle() = default;
 
 QelDictDoorStyle::QelDictDoorStyle(KvDbDatabase* db)
-    : QelDict(qelarch::styleDictionaryName(QelDbDoorStyle::desc()), QelDbDoorStyle::desc(), QelDbDoorStyle::desc(), true,
-              db) {}
+    : QelDict(qelarch::styleDictionaryName(QelDbDoorStyle::desc()), QelDbDoorStyle::desc(), QelDbDoorStyle::desc(),
+              true, db) {}
 QelDictDoorStyle::~QelDictDoorStyle() = default;
 
 QelDictCurtainWallLayoutStyle::QelDictCurtainWallLayoutStyle(KvDbDatabase* db)

@@ -8,8 +8,7 @@
 namespace qelarch {
 
 Korv::ErrorStatus addBodyPart(QelBodyPartList& list, int opCode, const Volumod::Body& body) {
-    if (opCode < QelBodyModifier::kAdd || opCode > QelBodyModifier::kReplace || body.isNull())
-        return Korv::eBadInput;
+    if (opCode < QelBodyModifier::kAdd || opCode > QelBodyModifier::kReplace || body.isNull()) return Korv::eBadInput;
     QelBodyModifier part;
     part.opCode = opCode;
     part.body = body;

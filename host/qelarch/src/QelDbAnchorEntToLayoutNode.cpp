@@ -13,7 +13,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbAnchorEntToLayoutNode, QelDbAnchorToRef, 0, 0, 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbAnchorEntToLayoutCell, QelDbAnchorEntToLayoutNode, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kLayoutAnchorVersion = 2;  // 2: the two switches and the rotation
+constexpr Korv::Int16 kLayoutAnchorVersion = 2; // 2: the two switches and the rotation
 } // namespace
 
 QelDbAnchorEntToLayoutNode::QelDbAnchorEntToLayoutNode() = default;

@@ -85,42 +85,40 @@ template class QelComponentTable<QelSlabComponent>;
 
 // ---- styles -------------------------------------------------------------------------------------
 
-#define QELARCH_DEFINE_COMPONENT_STYLE(NAME, COMP, SETTER, GETTER)                            \
-    NAME::NAME() = default;                                                                  \
-    NAME::~NAME() = default;                                                                 \
-    Korv::ErrorStatus NAME::SETTER(const std::vector<COMP>& comps) {                          \
-        QelComponentTable<COMP> next = mTable;                                               \
-        if (Korv::ErrorStatus es = next.set(comps); es != Korv::eOk) return es;              \
-        assertWriteEnabled();                                                                \
-        mTable = next;                                                                       \
-        return Korv::eOk;                                                                    \
-    }                                                                                        \
-    int NAME::componentIndexOfId(Korv::UInt16 id) const {                                    \
-        return qelarch::componentIndexOfId(GETTER(), id);                                    \
-    }                                                                                        \
-    Korv::ErrorStatus NAME::dwgOutFields(KvDbDwgFiler* f) const {                            \
-        if (Korv::ErrorStatus es = QelDbStyle::dwgOutFields(f); es != Korv::eOk) return es;  \
-        mTable.dwgOut(f);                                                                    \
-        return f->filerStatus();                                                             \
-    }                                                                                        \
-    Korv::ErrorStatus NAME::dwgInFields(KvDbDwgFiler* f) {                                   \
-        if (Korv::ErrorStatus es = QelDbStyle::dwgInFields(f); es != Korv::eOk) return es;   \
-        return mTable.dwgIn(f);                                                              \
+#define QELARCH_DEFINE_COMPONENT_STYLE(NAME, COMP, SETTER, GETTER)                                                     \
+    NAME::NAME() = default;                                                                                            \
+    NAME::~NAME() = default;                                                                                           \
+    Korv::ErrorStatus NAME::SETTER(const std::vector<COMP>& comps) {                                                   \
+        QelComponentTable<COMP> next = mTable;                                                                         \
+        if (Korv::ErrorStatus es = next.set(comps); es != Korv::eOk) return es;                                        \
+        assertWriteEnabled();                                                                                          \
+        mTable = next;                                                                                                 \
+        return Korv::eOk;                                                                                              \
+    }                                                                                                                  \
+    int NAME::componentIndexOfId(Korv::UInt16 id) const { return qelarch::componentIndexOfId(GETTER(), id); }          \
+    Korv::ErrorStatus NAME::dwgOutFields(KvDbDwgFiler* f) const {                                                      \
+        if (Korv::ErrorStatus es = QelDbStyle::dwgOutFields(f); es != Korv::eOk) return es;                            \
+        mTable.dwgOut(f);                                                                                              \
+        return f->filerStatus();                                                                                       \
+    }                                                                                                                  \
+    Korv::ErrorStatus NAME::dwgInFields(KvDbDwgFiler* f) {                                                             \
+        if (Korv::ErrorStatus es = QelDbStyle::dwgInFields(f); es != Korv::eOk) return es;                             \
+        return mTable.dwgIn(f);                                                                                        \
     }
 QELARCH_DEFINE_COMPONENT_STYLE(QelDbWallStyle, QelWallComponent, setWallComponents, wallComponents)
 QELARCH_DEFINE_COMPONENT_STYLE(QelDbSlabStyle, QelSlabComponent, setSlabComponents, slabComponents)
 QELARCH_DEFINE_COMPONENT_STYLE(QelDbRoofSlabStyle, QelSlabComponent, setSlabComponents, slabComponents)
 #undef QELARCH_DEFINE_COMPONENT_STYLE
 
-#define QELARCH_DEFINE_SLAB_STYLE_LAYERS(NAME)                                                              \
-    int NAME::numComponentsFor(double baseThickness) const {                                               \
-        return static_cast<int>(qelarch::effectiveSlabComponents(slabComponents(), baseThickness).size());  \
-    }                                                                                                      \
-    double NAME::componentThickness(int index, double baseThickness) const {                               \
-        return qelarch::slabComponentThickness(slabComponents(), index, baseThickness);                    \
-    }                                                                                                      \
-    double NAME::componentOffsetFromLocation(int index, double baseThickness) const {                      \
-        return qelarch::slabComponentOffsetFromLocation(slabComponents(), index, baseThickness);           \
+#define QELARCH_DEFINE_SLAB_STYLE_LAYERS(NAME)                                                                         \
+    int NAME::numComponentsFor(double baseThickness) const {                                                           \
+        return static_cast<int>(qelarch::effectiveSlabComponents(slabComponents(), baseThickness).size());             \
+    }                                                                                                                  \
+    double NAME::componentThickness(int index, double baseThickness) const {                                           \
+        return qelarch::slabComponentThickness(slabComponents(), index, baseThickness);                                \
+    }                                                                                                                  \
+    double NAME::componentOffsetFromLocation(int index, double baseThickness) const {                                  \
+        return qelarch::slabComponentOffsetFromLocation(slabComponents(), index, baseThickness);                       \
     }
 QELARCH_DEFINE_SLAB_STYLE_LAYERS(QelDbSlabStyle)
 QELARCH_DEFINE_SLAB_STYLE_LAYERS(QelDbRoofSlabStyle)

@@ -55,7 +55,7 @@ bool QelDbDimensionGroup::layerKey(std::wstring& key) const {
 void QelDbDimensionGroup::updateEcs() {
     KvGeMatrix3d m;
     m.setCoordSystem(mLocation, mDirection, mNormal.crossProduct(mDirection), mNormal);
-    (void)QelDbGeo::setEcs(m);  // write-enabled by every caller
+    (void)QelDbGeo::setEcs(m); // write-enabled by every caller
 }
 
 Korv::ErrorStatus QelDbDimensionGroup::setDimLocation(const KvGePoint3d& location) {
@@ -78,7 +78,9 @@ Korv::ErrorStatus QelDbDimensionGroup::setDirection(const KvGeVector3d& directio
     return setAxis(mDirection, direction, mNormal);
 }
 
-Korv::ErrorStatus QelDbDimensionGroup::setNormal(const KvGeVector3d& normal) { return setAxis(mNormal, normal, mDirection); }
+Korv::ErrorStatus QelDbDimensionGroup::setNormal(const KvGeVector3d& normal) {
+    return setAxis(mNormal, normal, mDirection);
+}
 
 Korv::ErrorStatus QelDbDimensionGroup::setChainSpacing(double spacing) {
     if (!(spacing > 0.0) || !std::isfinite(spacing)) return Korv::eBadInput;
@@ -114,9 +116,9 @@ Korv::ErrorStatus QelDbDimensionGroup::addManualPoint(int chain, const KvGePoint
 Korv::ErrorStatus QelDbDimensionGroup::finishChains() {
     assertWriteEnabled();
     if (mChains.empty()) mChains.emplace_back();
-    mChains.erase(std::remove_if(mChains.begin() + 1, mChains.end(),
-                                 [](const std::vector<ChainPoint>& c) { return c.empty(); }),
-                  mChains.end());
+    mChains.erase(
+        std::remove_if(mChains.begin() + 1, mChains.end(), [](const std::vector<ChainPoint>& c) { return c.empty(); }),
+        mChains.end());
     return Korv::eOk;
 }
 
@@ -162,12 +164,12 @@ bool QelDbDimensionGroup::isLeftUnchangedByManualConversion() const {
     return true;
 }
 
-Korv::ErrorStatus QelDbDimensionGroup::getExtensionLinePoints(
-    std::vector<QelDimensionBasicTypes::ExtensionLinePoints>& records) const {
+Korv::ErrorStatus
+QelDbDimensionGroup::getExtensionLinePoints(std::vector<QelDimensionBasicTypes::ExtensionLinePoints>& records) const {
     records.clear();
     std::vector<QelDimensionBasicTypes::ExtensionLinePoints> chain;
     for (int c = 0; c < numChains(); ++c) {
-        (void)getChainExtensionLinePoints(c, chain);  // in range
+        (void)getChainExtensionLinePoints(c, chain); // in range
         records.insert(records.end(), chain.begin(), chain.end());
     }
     return Korv::eOk;
@@ -198,13 +200,13 @@ Korv::ErrorStatus QelDbDimensionGroup::setAnnotationScale(double scale) {
 Korv::ErrorStatus QelDbDimensionGroup::explode(KvArray<void*>& entitySet) const {
     std::vector<QelDimensionBasicTypes::ExtensionLinePoints> records;
     for (int c = 0; c < numChains(); ++c) {
-        (void)getChainExtensionLinePoints(c, records);  // in range
+        (void)getChainExtensionLinePoints(c, records); // in range
         for (size_t i = 0; i < records.size(); ++i) {
             if (!records[i].first().isEqualTo(records[i].third()))
                 entitySet.append(new KvDbLine(records[i].first(), records[i].third()));
             if (i > 0)
-                entitySet.append(new KvDbAlignedDimension(records[i - 1].third(), records[i].third(),
-                                                          records[i].third()));
+                entitySet.append(
+                    new KvDbAlignedDimension(records[i - 1].third(), records[i].third(), records[i].third()));
         }
     }
     return Korv::eOk;

@@ -88,7 +88,7 @@ Korv::ErrorStatus QelDbDispPropsMassGroupPlan::setUseConfigCutPlane(bool on) {
 }
 
 Korv::ErrorStatus QelDbDispPropsMassGroupPlan::setCutPlaneElevation(double elevation) {
-    if (!(elevation == elevation)) return Korv::eBadInput;  // NaN
+    if (!(elevation == elevation)) return Korv::eBadInput; // NaN
     mElevation = elevation;
     return Korv::eOk;
 }

@@ -16,10 +16,10 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbAnchorOpeningToWall, QelDbAnchor, 0, 0, 0, null
 
 namespace {
 constexpr Korv::Int16 kEndcapVersion = 1;
-constexpr Korv::Int16 kOpeningEndcapVersion = 2;  // 2: the referenced object
+constexpr Korv::Int16 kOpeningEndcapVersion = 2; // 2: the referenced object
 constexpr Korv::Int16 kLayeredVersion = 1;
 // 2: the side the opening faces.
-constexpr Korv::Int16 kAnchorVersion = 4;  // 3: start and end end-cap styles, flips; 4: position settings
+constexpr Korv::Int16 kAnchorVersion = 4; // 3: start and end end-cap styles, flips; 4: position settings
 constexpr int kMaxComponents = 10000;
 constexpr int kMaxVertices = 100000;
 
@@ -115,7 +115,8 @@ void wallStyleLayersAt(const QelDbWallStyle* style, double W, std::vector<double
 
 Korv::ErrorStatus wallStyleOuterComponents(const QelDbWallStyle* style, double height, int& first, int& second) {
     if (!style) return Korv::eBadInput;
-    if (const auto* layered = QelDbLayeredWallStyle::cast(style)) return layered->outerComponents(height, first, second);
+    if (const auto* layered = QelDbLayeredWallStyle::cast(style))
+        return layered->outerComponents(height, first, second);
     if (style->numComponents() < 1) return Korv::eBadInput;
     first = 0;
     second = style->numComponents() - 1;

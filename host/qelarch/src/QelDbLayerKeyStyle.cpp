@@ -48,15 +48,15 @@ Korv::ErrorStatus QelLayerKey::canChange() {
     return Korv::eOk;
 }
 
-#define QELARCH_SET_TEXT(member, value)                                  \
-    if (sameNoCase(member, value)) return Korv::eOk;                     \
-    if (Korv::ErrorStatus es = canChange(); es != Korv::eOk) return es;  \
-    member = (value) ? (value) : L"";                                    \
+#define QELARCH_SET_TEXT(member, value)                                                                                \
+    if (sameNoCase(member, value)) return Korv::eOk;                                                                   \
+    if (Korv::ErrorStatus es = canChange(); es != Korv::eOk) return es;                                                \
+    member = (value) ? (value) : L"";                                                                                  \
     return Korv::eOk
-#define QELARCH_SET_VALUE(member, value)                                 \
-    if (member == (value)) return Korv::eOk;                             \
-    if (Korv::ErrorStatus es = canChange(); es != Korv::eOk) return es;  \
-    member = (value);                                                    \
+#define QELARCH_SET_VALUE(member, value)                                                                               \
+    if (member == (value)) return Korv::eOk;                                                                           \
+    if (Korv::ErrorStatus es = canChange(); es != Korv::eOk) return es;                                                \
+    member = (value);                                                                                                  \
     return Korv::eOk
 
 Korv::ErrorStatus QelLayerKey::setName(const wchar_t* name) {

@@ -39,15 +39,39 @@ Korv::ErrorStatus QelDbLayoutGrid2d::setLength(Axis axis, double AxisLayout::*fi
     return Korv::eOk;
 }
 
-double QelDbLayoutGrid2d::extent(Axis axis) const { assertReadEnabled(); const AxisLayout* a = axisOf(axis); return a ? a->extent : 0.0; }
-double QelDbLayoutGrid2d::cellSize(Axis axis) const { assertReadEnabled(); const AxisLayout* a = axisOf(axis); return a ? a->cellSize : 0.0; }
-double QelDbLayoutGrid2d::startOffset(Axis axis) const { assertReadEnabled(); const AxisLayout* a = axisOf(axis); return a ? a->start : 0.0; }
-double QelDbLayoutGrid2d::endOffset(Axis axis) const { assertReadEnabled(); const AxisLayout* a = axisOf(axis); return a ? a->end : 0.0; }
-Korv::ErrorStatus QelDbLayoutGrid2d::setExtent(Axis axis, double v) { return setLength(axis, &AxisLayout::extent, v, false); }
-Korv::ErrorStatus QelDbLayoutGrid2d::setCellSize(Axis axis, double v) { return setLength(axis, &AxisLayout::cellSize, v, false); }
+double QelDbLayoutGrid2d::extent(Axis axis) const {
+    assertReadEnabled();
+    const AxisLayout* a = axisOf(axis);
+    return a ? a->extent : 0.0;
+}
+double QelDbLayoutGrid2d::cellSize(Axis axis) const {
+    assertReadEnabled();
+    const AxisLayout* a = axisOf(axis);
+    return a ? a->cellSize : 0.0;
+}
+double QelDbLayoutGrid2d::startOffset(Axis axis) const {
+    assertReadEnabled();
+    const AxisLayout* a = axisOf(axis);
+    return a ? a->start : 0.0;
+}
+double QelDbLayoutGrid2d::endOffset(Axis axis) const {
+    assertReadEnabled();
+    const AxisLayout* a = axisOf(axis);
+    return a ? a->end : 0.0;
+}
+Korv::ErrorStatus QelDbLayoutGrid2d::setExtent(Axis axis, double v) {
+    return setLength(axis, &AxisLayout::extent, v, false);
+}
+Korv::ErrorStatus QelDbLayoutGrid2d::setCellSize(Axis axis, double v) {
+    return setLength(axis, &AxisLayout::cellSize, v, false);
+}
 // Offsets may be negative: a grid may reach out beyond its extent.
-Korv::ErrorStatus QelDbLayoutGrid2d::setStartOffset(Axis axis, double v) { return setLength(axis, &AxisLayout::start, v, true); }
-Korv::ErrorStatus QelDbLayoutGrid2d::setEndOffset(Axis axis, double v) { return setLength(axis, &AxisLayout::end, v, true); }
+Korv::ErrorStatus QelDbLayoutGrid2d::setStartOffset(Axis axis, double v) {
+    return setLength(axis, &AxisLayout::start, v, true);
+}
+Korv::ErrorStatus QelDbLayoutGrid2d::setEndOffset(Axis axis, double v) {
+    return setLength(axis, &AxisLayout::end, v, true);
+}
 
 void QelDbLayoutGrid2d::divide(AxisLayout& a) {
     a.bounds.setLogicalLength(0);
@@ -110,7 +134,7 @@ int QelDbLayoutGrid2d::cellAtPoint(const KvGePoint3d& point) const {
     const KvGePoint3d local = getEcs().inverse() * point;
     for (int i = 0; i < numCells(); ++i) {
         KvGePoint2d lower, upper;
-        (void)cellExtents(i, lower, upper);  // i is in range
+        (void)cellExtents(i, lower, upper); // i is in range
         if (local.x >= lower.x - kBorderTol && local.x <= upper.x + kBorderTol && local.y >= lower.y - kBorderTol &&
             local.y <= upper.y + kBorderTol)
             return i;
@@ -147,7 +171,7 @@ Korv::ErrorStatus QelDbLayoutGrid2d::setNormal(const KvGeVector3d& normal) {
     if (normal.length() < 1e-12) return Korv::eBadInput;
     const KvGeVector3d n = normal.normal();
     KvGeVector3d x = direction() - n * direction().dotProduct(n);
-    if (x.length() < 1e-12) x = n.perpVector();  // the old direction stands on the new plane
+    if (x.length() < 1e-12) x = n.perpVector(); // the old direction stands on the new plane
     x = x.normal();
     KvGeMatrix3d m;
     m.setCoordSystem(location(), x, n.crossProduct(x), n);
@@ -219,7 +243,7 @@ Korv::ErrorStatus QelDbLayoutGrid2d::dwgInFields(KvDbDwgFiler* filer) {
         a.mode = mode;
         if (filer->filerStatus() == Korv::eOk &&
             ((mode != kWholeLength && mode != kRepeatCellSize) || a.extent < 0.0 || a.cellSize < 0.0))
-            return Korv::eFileCorrupt;  // the grid keeps its layout
+            return Korv::eFileCorrupt; // the grid keeps its layout
     }
     double elevation = 0.0;
     filer->readDouble(&elevation);

@@ -16,7 +16,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbMassGroup, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 namespace {
 // 2: the displacement, 3: the rise, 4: the description, 5: the description filed by the framework object
 constexpr Korv::Int16 kElemVersion = 5;
-constexpr Korv::Int16 kGroupVersion = 3;  // 2: the description, 3: the description filed by the framework object
+constexpr Korv::Int16 kGroupVersion = 3; // 2: the description, 3: the description filed by the framework object
 
 // Versions of an element or group that filed the description themselves: theirs is the object's.
 void readOwnDescription(KvDbDwgFiler* f, QelDbGeo* object) {
@@ -132,30 +132,24 @@ Korv::ErrorStatus QelDbMassElem::setHeight(double h) {
 Korv::ErrorStatus QelDbMassElem::bodyLocal(Volumod::Body& body) const {
     body.init(true);
     switch (mShape) {
-    case kBox:
-        body = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(mW, mD, mH));
-        break;
+    case kBox: body = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(mW, mD, mH)); break;
     case kCylinder:
         body = Volumod::Body::cylinder(Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, mH)), mW / 2,
                                        kCylinderSides);
         break;
-    case kExtrusion:
-        return qelarch::extrudeProfile(mProfile, mH, body, database());
+    case kExtrusion: return qelarch::extrudeProfile(mProfile, mH, body, database());
     case kGable: {
         const Volumod::Point3d pts[5] = {Volumod::Point3d(0, 0, 0), Volumod::Point3d(mW, 0, 0),
                                          Volumod::Point3d(mW, 0, mH - mRise), Volumod::Point3d(mW / 2, 0, mH),
                                          Volumod::Point3d(0, 0, mH - mRise)};
-        const bool apex = mH - mRise <= 0.0;  // a triangle when the rise is the whole height
+        const bool apex = mH - mRise <= 0.0; // a triangle when the rise is the whole height
         const Volumod::Point3d tri[3] = {pts[0], pts[1], pts[3]};
         body = apex ? Volumod::Body::extrusion(tri, nullptr, 3, Volumod::Vector3d(0, mD, 0))
                     : Volumod::Body::extrusion(pts, nullptr, 5, Volumod::Vector3d(0, mD, 0));
         break;
     }
-    case kFreeForm:
-        body = mBody;
-        break;
-    default:
-        return Korv::eNotApplicable;
+    case kFreeForm: body = mBody; break;
+    default: return Korv::eNotApplicable;
     }
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
@@ -193,7 +187,7 @@ Korv::ErrorStatus QelDbMassElem::dwgInFields(KvDbDwgFiler* f) {
     mRise = 0.0;
     if (version >= 3) f->readDouble(&mRise);
     if (version == 4) readOwnDescription(f, this);
-    if (version < 4 && mShape == kFreeForm) mH = verticalExtent(mBody);  // older files kept 1 for free forms
+    if (version < 4 && mShape == kFreeForm) mH = verticalExtent(mBody); // older files kept 1 for free forms
     return f->filerStatus();
 }
 
@@ -280,7 +274,7 @@ Korv::ErrorStatus QelDbMassGroup::bodyWorldFromMembers(Volumod::Body& body) cons
             continue;
         }
         Volumod::Body b;
-        (void)e->bodyWorld(b);  // a member without a body adds nothing (b stays empty)
+        (void)e->bodyWorld(b); // a member without a body adds nothing (b stays empty)
         e->close();
         try {
             if (first) body = b;
@@ -289,8 +283,7 @@ Korv::ErrorStatus QelDbMassGroup::bodyWorldFromMembers(Volumod::Body& body) cons
                 else body += b;
             } else if (body.isNull()) {
                 // Subtracting from or intersecting with nothing leaves nothing.
-            }
-            else if (m.second == kSubtract) body -= b;
+            } else if (m.second == kSubtract) body -= b;
             else if (m.second == kIntersect) body *= b;
         } catch (...) {
             // A refused boolean keeps the body as it was.

@@ -33,10 +33,11 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallLayout, QelDbGridAssembly, 0, 0, 0, 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbCurtainWallUnit, QelDbGridAssembly, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kMemberVersion = 5;  // 2: the bend, 3: offsets, roll, justifications, y, notes, 4: joined members, 5: body-part lists
-constexpr Korv::Int16 kGridAssemblyVersion = 5;  // 2: the cut lines, 3: the baseline curve,
-                                                 // 4: the frame layout and the cells,
-                                                 // 5: arc edges and arc-sided cells
+constexpr Korv::Int16 kMemberVersion =
+    5; // 2: the bend, 3: offsets, roll, justifications, y, notes, 4: joined members, 5: body-part lists
+constexpr Korv::Int16 kGridAssemblyVersion = 5; // 2: the cut lines, 3: the baseline curve,
+                                                // 4: the frame layout and the cells,
+                                                // 5: arc edges and arc-sided cells
 
 bool finite(const KvGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 using qelarch::finitePositive;
@@ -91,7 +92,7 @@ Korv::ErrorStatus QelsDbMember::setBulge(double bulge) {
 double QelsDbMember::pathLength() const {
     const double chord = length();
     if (mBulge == 0.0) return chord;
-    const double half = 2.0 * std::atan(std::fabs(mBulge));  // half the arc's angle
+    const double half = 2.0 * std::atan(std::fabs(mBulge)); // half the arc's angle
     return chord / 2.0 / std::sin(half) * 2.0 * half;
 }
 
@@ -118,7 +119,7 @@ void QelsDbMember::updateEcs() {
     if (mYDir.length() < 1e-9 || x.length() < 1e-9) x = KvGeVector3d(0, 0, 1).crossProduct(z);
     x = x.length() < 1e-9 ? KvGeVector3d(1, 0, 0) : x / x.length();
     KvGeVector3d y = z.crossProduct(x);
-    if (mRoll != 0.0) {  // the roll turns the cross-section about the axis
+    if (mRoll != 0.0) { // the roll turns the cross-section about the axis
         const KvGeVector3d turned = x * std::cos(mRoll) + y * std::sin(mRoll);
         y = z.crossProduct(turned);
         x = turned;
@@ -137,7 +138,7 @@ Korv::ErrorStatus QelsDbMember::set(const KvGePoint3d& start, const KvGePoint3d&
     mEnd = end;
     mType = type;
     mShape = shape;
-    if (shape != kCurved) mBulge = 0.0;  // only a curved member bends
+    if (shape != kCurved) mBulge = 0.0; // only a curved member bends
     updateEcs();
     return Korv::eOk;
 }
@@ -164,14 +165,13 @@ Korv::ErrorStatus QelsDbMember::update() {
 
 Korv::ErrorStatus QelsDbMember::setArc(const KvGePoint3d& start, const KvGePoint3d& middle, const KvGePoint3d& end,
                                        const KvGeVector3d& normal, int type) {
-    if (!finite(start) || !finite(middle) || !finite(end) || !std::isfinite(normal.length()) ||
-        normal.length() < 1e-9)
+    if (!finite(start) || !finite(middle) || !finite(end) || !std::isfinite(normal.length()) || normal.length() < 1e-9)
         return Korv::eBadInput;
     const KvGeVector3d chord = end - start;
     const double L = chord.length();
     if (L < 1e-9 || std::fabs(normal.dotProduct(chord / L)) / normal.length() > 1e-6) return Korv::eBadInput;
     const KvGeVector3d off = middle - (start + chord / 2.0);
-    if ((middle - start).crossProduct(chord).length() < 1e-9 * L) return Korv::eBadInput;  // on one line
+    if ((middle - start).crossProduct(chord).length() < 1e-9 * L) return Korv::eBadInput; // on one line
     // The stand-in bends a member in the plane of its z and x only.
     const KvGeVector3d z = chord / L;
     KvGeVector3d x = KvGeVector3d(0, 0, 1).crossProduct(z);
@@ -182,7 +182,7 @@ Korv::ErrorStatus QelsDbMember::setArc(const KvGePoint3d& start, const KvGePoint
     if (std::fabs(bulge) > 1.0 + 1e-12) return Korv::eBadInput;
     assertWriteEnabled();
     const KvGeVector3d previous = mYDir;
-    mYDir = KvGeVector3d(0, 0, 0);  // the bend needs the axis rule's x
+    mYDir = KvGeVector3d(0, 0, 0); // the bend needs the axis rule's x
     if (Korv::ErrorStatus es = set(start, end, type, kCurved); es != Korv::eOk) {
         mYDir = previous;
         return es;
@@ -308,7 +308,8 @@ double QelsDbMember::height() const {
     return hi - lo;
 }
 
-Korv::ErrorStatus QelsDbMember::getPathCurves(double startOffset, double endOffset, int, std::vector<KvGeCurve3d*>& curves) const {
+Korv::ErrorStatus QelsDbMember::getPathCurves(double startOffset, double endOffset, int,
+                                              std::vector<KvGeCurve3d*>& curves) const {
     assertReadEnabled();
     curves.clear();
     const double len = length();
@@ -398,10 +399,8 @@ Korv::ErrorStatus QelsDbMember::planSection(double c, QelGeProfile& profile) con
             // Two arcs round the path's centre at the radii the stretch's ends keep along the
             // sweep, joined by the radial lines of the two end faces.
             const double a = 2.0 * std::atan(mBulge), r = L / 2.0 / std::sin(a), cx = mBulge * L / 2.0 - r;
-            if ((r + q0) * (r + q1) <= 0.0) return Korv::eNotApplicable;  // the section reaches past the centre
-            auto at = [&](double t, double rho) {
-                return plan(cx + rho * std::cos(t), L / 2.0 + rho * std::sin(t));
-            };
+            if ((r + q0) * (r + q1) <= 0.0) return Korv::eNotApplicable; // the section reaches past the centre
+            auto at = [&](double t, double rho) { return plan(cx + rho * std::cos(t), L / 2.0 + rho * std::sin(t)); };
             const KvGePoint2d centre = plan(cx, L / 2.0);
             auto bulgeOf = [&](const KvGePoint2d& from, const KvGePoint2d& middle) {
                 return std::tan(turn(from - centre, middle - centre) / 2.0);
@@ -417,7 +416,8 @@ Korv::ErrorStatus QelsDbMember::planSection(double c, QelGeProfile& profile) con
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QelsDbMember::section(const KvGePoint3d& point, const KvGeVector3d& normal, QelGeProfile*& profile) const {
+Korv::ErrorStatus QelsDbMember::section(const KvGePoint3d& point, const KvGeVector3d& normal,
+                                        QelGeProfile*& profile) const {
     assertReadEnabled();
     profile = nullptr;
     if (normal.length() < 1e-12) return Korv::eNotApplicable;
@@ -427,10 +427,10 @@ Korv::ErrorStatus QelsDbMember::section(const KvGePoint3d& point, const KvGeVect
     // Across a straight member's axis within the member; across a bent member's arc at one
     // of its points, or across its chord at an end.
     const double along = (point - mStart).dotProduct(z);
-    const bool across =
-        mBulge == 0.0 ? normal.isParallelTo(z) && along >= -1e-9 && along <= length() + 1e-9
-                      : (tangentAt(point, tangent) && nearlyAlong(normal, tangent)) ||
-                            (normal.isParallelTo(z) && (point.isEqualTo(mStart, atEnd) || point.isEqualTo(mEnd, atEnd)));
+    const bool across = mBulge == 0.0 ? normal.isParallelTo(z) && along >= -1e-9 && along <= length() + 1e-9
+                                      : (tangentAt(point, tangent) && nearlyAlong(normal, tangent)) ||
+                                            (normal.isParallelTo(z) &&
+                                             (point.isEqualTo(mStart, atEnd) || point.isEqualTo(mEnd, atEnd)));
     if (across) {
         profile = new QelGeProfile;
         crossSection(*profile);
@@ -573,7 +573,7 @@ Volumod::Body ruledLoft(std::vector<KvGePoint2d> a, std::vector<KvGePoint2d> b, 
     const auto at = [](const KvGePoint2d& p, double z) { return Volumod::Point3d(p.x, p.y, z); };
     Volumod::Body body;
     std::vector<Volumod::Point3d> cap;
-    for (size_t i = n; i-- > 0;) cap.push_back(at(a[i], z0));  // the bottom faces down
+    for (size_t i = n; i-- > 0;) cap.push_back(at(a[i], z0)); // the bottom faces down
     (void)new Volumod::Face(cap.data(), static_cast<int>(cap.size()), 0, true, &body);
     cap.clear();
     for (size_t i = 0; i < n; ++i) cap.push_back(at(b[i], z1));
@@ -629,10 +629,8 @@ Korv::ErrorStatus QelsDbMember::componentBodies(Volumod::Body& body, bool& built
     Volumod::Body result;
     try {
         for (auto& [component, piece] : pieces) {
-            if (result.isNull())
-                result = std::move(piece);
-            else
-                result += piece;
+            if (result.isNull()) result = std::move(piece);
+            else result += piece;
         }
     } catch (...) {
         return Korv::eModelerFailed;
@@ -657,7 +655,7 @@ Korv::ErrorStatus QelsDbMember::componentPiecesLocal(std::vector<std::pair<int, 
             const double z1 = endShapeStation(c->ends[1], c->endOffset, true, len);
             QelGeProfile shapes[2];
             const bool has0 = style->endProfile(k, 0, shapes[0]), has1 = style->endProfile(k, 1, shapes[1]);
-            if ((!has0 && !has1) || !(z1 > z0 + 1e-9)) continue;  // nothing to loft
+            if ((!has0 && !has1) || !(z1 > z0 + 1e-9)) continue; // nothing to loft
             // An end without a shape takes the other end's.
             if (!has0) shapes[0] = shapes[1];
             if (!has1) shapes[1] = shapes[0];
@@ -686,7 +684,7 @@ Korv::ErrorStatus QelsDbMember::componentPiecesLocal(std::vector<std::pair<int, 
                     if (h0.size() < 3 || h1.size() < 3) continue;
                     piece -= ruledLoft(h0, h1, z0, z1);
                 }
-                if (piece.isNull()) continue;  // the holes took it all
+                if (piece.isNull()) continue; // the holes took it all
             }
             pieces.emplace_back(k, std::move(piece));
         }
@@ -714,7 +712,7 @@ Korv::ErrorStatus QelsDbMember::ownBodyLocal(Volumod::Body& body) const {
         const std::vector<KvGePoint3d> path = pathPointsLocal(chords);
         if (section.numRings() == 0 || path.size() < 2) return Korv::eModelerFailed;
         const KvGeVector3d d0 = (path[1] - path[0]).normal();
-        const KvGeVector3d u = KvGeVector3d(0, 1, 0).crossProduct(d0).normal();  // the section's x
+        const KvGeVector3d u = KvGeVector3d(0, 1, 0).crossProduct(d0).normal(); // the section's x
         std::vector<Volumod::Point3d> ring;
         for (const KvGePoint2d& q : qelarch::ringPolygon(*section.ringAt(0), perTurn)) {
             const KvGePoint3d p = path[0] + u * q.x + KvGeVector3d(0, 1, 0) * q.y;
@@ -726,10 +724,9 @@ Korv::ErrorStatus QelsDbMember::ownBodyLocal(Volumod::Body& body) const {
             Volumod::Body face;
             (void)new Volumod::Face(ring.data(), static_cast<int>(ring.size()), 0, true, &face);
             std::vector<int> startIndices, endIndices;
-            body = Volumod::Body::extrusionAlongPath(face, Volumod::Body(), along.data(), nullptr,
-                                                     static_cast<int>(along.size()), false, true,
-                                                     Volumod::Point3d::kNull, 1.0, 0.0, Volumod::MorphingMap::kNull,
-                                                     false, startIndices, endIndices);
+            body = Volumod::Body::extrusionAlongPath(
+                face, Volumod::Body(), along.data(), nullptr, static_cast<int>(along.size()), false, true,
+                Volumod::Point3d::kNull, 1.0, 0.0, Volumod::MorphingMap::kNull, false, startIndices, endIndices);
             if (!body.isNull() && body.isNegated()) body.negate();
         } catch (...) {
             body.init(true);
@@ -737,10 +734,8 @@ Korv::ErrorStatus QelsDbMember::ownBodyLocal(Volumod::Body& body) const {
         return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
     }
     // The style's components lofted between their end shapes.
-    if (bool built = false; componentBodies(body, built) != Korv::eOk)
-        return Korv::eModelerFailed;
-    else if (built)
-        return Korv::eOk;
+    if (bool built = false; componentBodies(body, built) != Korv::eOk) return Korv::eModelerFailed;
+    else if (built) return Korv::eOk;
     // The style's cross-section swept along the (straight) axis.
     if (QelGeProfile section; styleSection(section)) {
         const Korv::ErrorStatus es = qelprofile::extrudeProfile(section, length(), body);
@@ -1045,14 +1040,15 @@ bool holdsOpening(const QelGridCell& cell) {
 Korv::ErrorStatus QelDbGridAssembly::cellHoleLocal(const QelGridCell& cell, Volumod::Body& hole) const {
     hole.init(true);
     const int perTurn = qelbase::facetChordsPerTurn(database());
-    const double across = depth();  // beyond both faces
+    const double across = depth(); // beyond both faces
     if (mBulge == 0.0) {
         // The cell's region in the elevation (x along, y up) swept across the assembly.
         const QelGeRing ring = cell.outlineRing();
         if (qelprofile::extrudeRing(ring, KvGeVector3d(0, 0, across), perTurn, true, hole) != Korv::eOk)
             return Korv::eModelerFailed;
         KvGeMatrix3d upright;
-        upright.setCoordSystem(KvGePoint3d::kOrigin, KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, 1), KvGeVector3d(0, -1, 0));
+        upright.setCoordSystem(KvGePoint3d::kOrigin, KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, 1),
+                               KvGeVector3d(0, -1, 0));
         hole.transform(Volumod::Transf3d(upright));
         return Korv::eOk;
     }
@@ -1084,7 +1080,8 @@ Korv::ErrorStatus QelDbGridAssembly::bodyLocal(Volumod::Body& body) const {
     body.init(true);
     QelGeProfile outline;
     if (Korv::ErrorStatus es = planOutlineLocal(outline); es != Korv::eOk) return es;
-    body = qelarch::prism(qelarch::ringPolygon(*outline.ringAt(0), qelbase::facetChordsPerTurn(database())), 0.0, height());
+    body = qelarch::prism(qelarch::ringPolygon(*outline.ringAt(0), qelbase::facetChordsPerTurn(database())), 0.0,
+                          height());
     if (body.isNull()) return Korv::eModelerFailed;
     // A door, window or opening in a cell replaces the cell's infill: the cell is open.
     for (const QelGridCell& cell : mCells) {
@@ -1109,8 +1106,7 @@ bool validEdge(const QelGridFrameEdge& e) {
 }
 
 bool validCell(const QelGridCell& c) {
-    if (!finitePoint(c.lower) || !finitePoint(c.upper) || c.lower.x > c.upper.x || c.lower.y > c.upper.y)
-        return false;
+    if (!finitePoint(c.lower) || !finitePoint(c.upper) || c.lower.x > c.upper.x || c.lower.y > c.upper.y) return false;
     if (!c.outline.empty() && c.outline.size() < 3) return false;
     if (!c.outlineBulges.empty() && c.outlineBulges.size() != c.outline.size()) return false;
     if (!std::all_of(c.outlineBulges.begin(), c.outlineBulges.end(), [](double b) { return std::isfinite(b); }))
@@ -1209,7 +1205,7 @@ Korv::ErrorStatus QelDbGridAssembly::scaleBy(const QelScaleInfo& scale) {
     mLength *= f;
     mDepth *= f;
     mFrameWidth *= f;
-    if (f != 1.0) mBuiltInSizes = 0;  // scaled sizes are meant in the units they are scaled to
+    if (f != 1.0) mBuiltInSizes = 0; // scaled sizes are meant in the units they are scaled to
     auto scaled = [f](KvGePoint2d& p) { p = KvGePoint2d(p.x * f, p.y * f); };
     for (QelGridFrameEdge& e : mEdges) {
         scaled(e.start);
@@ -1303,8 +1299,8 @@ Korv::ErrorStatus QelDbGridAssembly::dwgInFields(KvDbDwgFiler* filer) {
     return Korv::eOk;
 }
 
-#define QELARCH_GRID_ASSEMBLY_MEMBERS(CLASS_NAME) \
-    CLASS_NAME::CLASS_NAME() = default;           \
+#define QELARCH_GRID_ASSEMBLY_MEMBERS(CLASS_NAME)                                                                      \
+    CLASS_NAME::CLASS_NAME() = default;                                                                                \
     CLASS_NAME::~CLASS_NAME() = default;
 QELARCH_GRID_ASSEMBLY_MEMBERS(QelDbCurtainWallLayout)
 QELARCH_GRID_ASSEMBLY_MEMBERS(QelDbCurtainWallUnit)
@@ -1317,7 +1313,7 @@ Korv::ErrorStatus placeInCell(QelDbOpeningBase* opening, QelDbGridAssembly* asse
     if (opening->objectId().isNull() || assembly->objectId().isNull() || opening->database() != assembly->database())
         return Korv::eNotInDatabase;
     auto* anchor = new QelDbAnchorToRef;
-    (void)anchor->setReferenceId(assembly->objectId());  // not null
+    (void)anchor->setReferenceId(assembly->objectId()); // not null
     (void)anchor->setRefEcs(assembly->getEcs());
     if (Korv::ErrorStatus es = opening->setAnchor(anchor); es != Korv::eOk) {
         delete anchor;

@@ -34,7 +34,7 @@ bool drawMvBlockRef(const KvDbEntity* entity, QelStreamKorv* stream) {
     const QelDbMvBlockRef* ref = QelDbMvBlockRef::cast(entity);
     if (ref == nullptr || stream == nullptr) return false;
     KvDbObjectPointer<QelDbMvBlockDef> def(ref->definitionId(), KvDb::kForRead);
-    if (def.openStatus() != Korv::eOk) return true;  // a reference without definition shows nothing
+    if (def.openStatus() != Korv::eOk) return true; // a reference without definition shows nothing
     std::wstring view;
     KvDbObjectId blockId;
     if (def->getViewBlock(0, view, blockId) != Korv::eOk) return true;
@@ -232,7 +232,7 @@ Korv::ErrorStatus QelDbMvBlockRef::setAttributeText(const wchar_t* tag, const wc
     assertWriteEnabled();
     for (Container& container : mContainers)
         for (Entry& e : container)
-            if (sameTag(e.tag, tag)) (void)e.attribute->setTextString(text);  // an attribute in memory takes any text
+            if (sameTag(e.tag, tag)) (void)e.attribute->setTextString(text); // an attribute in memory takes any text
     return Korv::eOk;
 }
 
@@ -254,7 +254,7 @@ Korv::ErrorStatus QelDbMvBlockRef::createAttributes() {
         KvDbObjectId blockId;
         if (def->getViewBlock(v, view, blockId) != Korv::eOk) continue;
         KvDbObjectPointer<KvDbBlockTableRecord> block(blockId, KvDb::kForRead);
-        if (block.openStatus() != Korv::eOk) continue;  // a view without its block has no attributes
+        if (block.openStatus() != Korv::eOk) continue; // a view without its block has no attributes
         KvDbBlockTableRecordIterator* it = nullptr;
         if (block->newIterator(it) != Korv::eOk) continue;
         std::unique_ptr<KvDbBlockTableRecordIterator> own(it);
@@ -267,7 +267,7 @@ Korv::ErrorStatus QelDbMvBlockRef::createAttributes() {
                 e.tag = ad->tagConst();
                 e.prompt = ad->promptConst();
                 e.attribute = std::make_unique<KvDbAttribute>();
-                (void)e.attribute->setAttributeFromBlock(ad, toWorld);  // a new attribute takes a read definition
+                (void)e.attribute->setAttributeFromBlock(ad, toWorld); // a new attribute takes a read definition
                 made[static_cast<size_t>(v)].push_back(std::move(e));
             }
             ent->close();
@@ -283,7 +283,7 @@ Korv::ErrorStatus QelDbMvBlockRef::createAttributes() {
 Korv::ErrorStatus QelDbMvBlockRef::transformBy(const KvGeMatrix3d& xform) {
     if (Korv::ErrorStatus es = QelDbGeo::transformBy(xform); es != Korv::eOk) return es;
     for (Container& c : mContainers)
-        for (Entry& e : c) (void)e.attribute->transformBy(xform);  // texts take any transform
+        for (Entry& e : c) (void)e.attribute->transformBy(xform); // texts take any transform
     return Korv::eOk;
 }
 
@@ -292,8 +292,8 @@ Korv::ErrorStatus QelDbMvBlockRef::scaleBy(const QelScaleInfo& scale) {
     for (Container& c : mContainers)
         for (Entry& e : c) {
             KvDbAttribute& a = *e.attribute;
-            (void)a.transformBy(scale.matrix());  // texts take any transform
-            (void)a.setHeight(a.height() * scale.scaleFactor());  // a positive height stays positive
+            (void)a.transformBy(scale.matrix());                 // texts take any transform
+            (void)a.setHeight(a.height() * scale.scaleFactor()); // a positive height stays positive
         }
     return Korv::eOk;
 }

@@ -11,12 +11,12 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDoorStyle, QelDbStyle, 0, 0, 0, nullptr, nullpt
 KV_DEFINE_MEMBERS_CREATABLE(QelDbWindowAssemblyStyle, QelDbGridAssemblyStyle, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kFramedStyleVersion = 4;  // 2: type and profile definition; 3: sash depth;
-                                                // 4: glass thickness, further length, standard sizes
-constexpr Korv::Int16 kAssemblyStyleVersion = 6;  // 2: shape type, custom shape, profile; 3: custom grid;
-                                                  // 4: frame definition widths; 5: custom-shape data;
-                                                  // 6: defaults of new assemblies, third length,
-                                                  // code, nested grid
+constexpr Korv::Int16 kFramedStyleVersion = 4;   // 2: type and profile definition; 3: sash depth;
+                                                 // 4: glass thickness, further length, standard sizes
+constexpr Korv::Int16 kAssemblyStyleVersion = 6; // 2: shape type, custom shape, profile; 3: custom grid;
+                                                 // 4: frame definition widths; 5: custom-shape data;
+                                                 // 6: defaults of new assemblies, third length,
+                                                 // code, nested grid
 constexpr int kLastShapeType = QelOpenShape::kLastShape;
 
 bool lengthOk(double v) { return std::isfinite(v) && v >= 0.0; }

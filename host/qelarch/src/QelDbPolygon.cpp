@@ -118,8 +118,7 @@ void QelDbDispRepPolygonFill::draw(const KvDbEntity* object, QelStreamKorv* stre
 QelDbDispRepPolygonPlan::QelDbDispRepPolygonPlan() = default;
 QelDbDispRepPolygonPlan::~QelDbDispRepPolygonPlan() = default;
 
-void QelDbDispRepPolygonPlan::draw(const KvDbEntity* object, QelStreamKorv* stream,
-                                   const QelDbDispProps* props) const {
+void QelDbDispRepPolygonPlan::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
     const QelDbPolygon* polygon = QelDbPolygon::cast(object);
     if (polygon == nullptr || stream == nullptr) return;
     stream->pushTransform(polygon->getEcs());

@@ -10,7 +10,7 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbProfileDef, QelDbDictRecord, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kProfileDefVersion = 2;  // 2: the insertion point
+constexpr Korv::Int16 kProfileDefVersion = 2; // 2: the insertion point
 }
 
 QelDbProfileDef::QelDbProfileDef() = default;

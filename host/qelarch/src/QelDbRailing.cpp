@@ -49,7 +49,7 @@ QelGePolyline2d subPath(const QelGePolyline2d& path, double from, double to) {
                 const KvGePoint2d p = seg->startPoint(), q = seg->endPoint();
                 const double ta = (a - start) / len, tb = (b - start) / len;
                 (void)out.appendSegment(QelGeSegment2d(KvGePoint2d(p.x + ta * (q.x - p.x), p.y + ta * (q.y - p.y)),
-                                                      KvGePoint2d(p.x + tb * (q.x - p.x), p.y + tb * (q.y - p.y))));
+                                                       KvGePoint2d(p.x + tb * (q.x - p.x), p.y + tb * (q.y - p.y))));
             }
         }
         start = end;
@@ -101,7 +101,8 @@ Korv::ErrorStatus QelDbRailing::getParameterAtPoint(const KvGePoint3d& point, do
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QelDbRailing::split(const std::vector<KvGePoint3d>& points, std::vector<QelDbRailing*>& pieces) const {
+Korv::ErrorStatus QelDbRailing::split(const std::vector<KvGePoint3d>& points,
+                                      std::vector<QelDbRailing*>& pieces) const {
     assertReadEnabled();
     pieces.clear();
     if (mPath.isEmpty()) return Korv::eNotApplicable;
@@ -109,7 +110,7 @@ Korv::ErrorStatus QelDbRailing::split(const std::vector<KvGePoint3d>& points, st
     std::vector<double> cuts{0.0};
     for (const KvGePoint3d& p : points) {
         double t = 0.0;
-        (void)getParameterAtPoint(p, t);  // the path is not empty
+        (void)getParameterAtPoint(p, t); // the path is not empty
         if (t > cuts.back() + 1e-9 && t < total - 1e-9) cuts.push_back(t);
     }
     cuts.push_back(total);
@@ -117,7 +118,7 @@ Korv::ErrorStatus QelDbRailing::split(const std::vector<KvGePoint3d>& points, st
         auto* piece = new QelDbRailing;
         piece->mPath = subPath(mPath, cuts[i], cuts[i + 1]);
         piece->mHeight = mHeight;
-        (void)piece->QelDbGeo::setEcs(getEcs());  // a new object is open for write
+        (void)piece->QelDbGeo::setEcs(getEcs()); // a new object is open for write
         pieces.push_back(piece);
     }
     return Korv::eOk;
@@ -238,11 +239,11 @@ double QelDbRailingStyle::drawnHeight() const {
 QelDbRailing* QelDbRailingStyle::newRailingEntity() const {
     auto* r = new QelDbRailing;
     QelGePolyline2d path;
-    (void)path.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(1, 0)));  // two points apart
-    (void)r->setPath(path);  // a path of one line
+    (void)path.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(1, 0))); // two points apart
+    (void)r->setPath(path);                                                         // a path of one line
     const double h = drawnHeight();
-    if (h > 0.0) (void)r->setHeight(h);  // a positive height
-    if (database()) (void)r->setStyleId(objectId());  // a style in a drawing names itself
+    if (h > 0.0) (void)r->setHeight(h);              // a positive height
+    if (database()) (void)r->setStyleId(objectId()); // a style in a drawing names itself
     return r;
 }
 

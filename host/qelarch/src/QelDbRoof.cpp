@@ -12,8 +12,8 @@
 KV_DEFINE_MEMBERS_CREATABLE(QelDbRoof, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kRoofVersion = 6;  // 2: edge kinds and explicit faces; 3: overhangs, thickness; 4: mode;
-                                         // 5: thickness-measurement mode; 6: the roof's material
+constexpr Korv::Int16 kRoofVersion = 6; // 2: edge kinds and explicit faces; 3: overhangs, thickness; 4: mode;
+                                        // 5: thickness-measurement mode; 6: the roof's material
 // A roof without material is filed as before it could have one, so its record (and the DXF that
 // carries it) stays as it was.
 constexpr Korv::Int16 kRoofVersionWithoutMaterial = 5;
@@ -90,10 +90,8 @@ Korv::ErrorStatus QelDbRoof::bodyLocal(Volumod::Body& body) const {
                 Volumod::Body piece = qelarch::prism(plans[i], mPlate, h);
                 piece.section(Volumod::Plane(planes[i]), true);
                 if (piece.isNull()) continue;
-                if (body.isNull())
-                    body = std::move(piece);
-                else
-                    body += piece;
+                if (body.isNull()) body = std::move(piece);
+                else body += piece;
             }
         } catch (...) {
             body.init(true);

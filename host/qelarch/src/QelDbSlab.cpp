@@ -21,7 +21,7 @@ KvGePlane QelDbSlabBase::plane() const {
 }
 
 namespace {
-constexpr Korv::Int16 kSlabVersion = 5;  // 4: edge cuts, 5: auxiliary body lists
+constexpr Korv::Int16 kSlabVersion = 5; // 4: edge cuts, 5: auxiliary body lists
 
 bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
 
@@ -31,7 +31,7 @@ bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
     if (!validOutline(outline)) return Korv::eBadInput;
     obj.assertWriteEnabled();
     member = outline;
-    member.renumberRings();  // 0 the outline, then the holes in the order given
+    member.renumberRings(); // 0 the outline, then the holes in the order given
     return Korv::eOk;
 }
 [[nodiscard]] Korv::ErrorStatus storeThickness(KvDbObject& obj, double& member, double t) {
@@ -71,8 +71,7 @@ bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
     return f->filerStatus();
 }
 
-[[nodiscard]] Korv::ErrorStatus inFields(KvDbDwgFiler* f, QelGeProfile& outline, double& thickness,
-                                         QelSlabParts& parts,
+[[nodiscard]] Korv::ErrorStatus inFields(KvDbDwgFiler* f, QelGeProfile& outline, double& thickness, QelSlabParts& parts,
                                          std::vector<QelRoofSlabEdgeCut>* cuts = nullptr,
                                          std::vector<QelRoofSlabAuxiliaryBody>* auxiliary = nullptr) {
     Korv::Int16 version = 0;
@@ -80,7 +79,7 @@ bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
     f->readDouble(&thickness);
     qelarch::readProfile(f, outline);
     parts = QelSlabParts();
-    outline.renumberRings();  // drawings of before the ring numbers: numbered in ring order
+    outline.renumberRings(); // drawings of before the ring numbers: numbered in ring order
     if (version >= 2 && f->filerStatus() == Korv::eOk)
         if (Korv::ErrorStatus es = parts.dwgIn(f); es != Korv::eOk) return es;
     if (version >= 3)
@@ -128,9 +127,7 @@ bool validOutline(const QelGeProfile& p) { return !p.isEmpty() && p.isValid(); }
 QelDbSlab::QelDbSlab() = default;
 QelDbSlab::~QelDbSlab() = default;
 
-Korv::ErrorStatus QelDbSlab::setOutline(const QelGeProfile& outline) {
-    return storeOutline(*this, mOutline, outline);
-}
+Korv::ErrorStatus QelDbSlab::setOutline(const QelGeProfile& outline) { return storeOutline(*this, mOutline, outline); }
 
 Korv::ErrorStatus QelDbSlab::setThickness(double t) { return storeThickness(*this, mThickness, t); }
 

@@ -14,7 +14,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbStair, QelDbGeo, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelQueryQelDbStair, QelQuery, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kStairVersion = 2;  // 2: the body lists
+constexpr Korv::Int16 kStairVersion = 2; // 2: the body lists
 
 void writeCurve(KvDbDwgFiler* f, const QelGePolyline2d& c) {
     f->writeInt32(c.numSegments());
@@ -38,7 +38,7 @@ Korv::ErrorStatus readCurve(KvDbDwgFiler* f, QelGePolyline2d& c) {
         f->readPoint2d(&a);
         f->readPoint2d(&b);
         if (f->readDouble(&bulge) != Korv::eOk) return f->filerStatus();
-        (void)c.appendSegment(QelGeSegment2d(a, b, bulge));  // a filed segment has its curve
+        (void)c.appendSegment(QelGeSegment2d(a, b, bulge)); // a filed segment has its curve
     }
     return f->filerStatus();
 }
@@ -55,7 +55,8 @@ void initStairClasses() {
     QelDbStair::rxInit();
     QelQueryQelDbStair::rxInit();
     if (QelQueryRegistry* registry = QelQueryRegistry::instance())
-        if (!registry->isRegistered(QelQueryQelDbStair::desc())) (void)registry->registerQuery(QelQueryQelDbStair::desc());
+        if (!registry->isRegistered(QelQueryQelDbStair::desc()))
+            (void)registry->registerQuery(QelQueryQelDbStair::desc());
 }
 } // namespace qelarch
 
@@ -78,18 +79,18 @@ Korv::ErrorStatus QelDbStair::setStraight(const KvGePoint3d& start, const KvGePo
     ecs(0, 3) = start.x;
     ecs(1, 3) = start.y;
     ecs(2, 3) = start.z;
-    (void)QelDbGeo::setEcs(ecs);  // a translation is a valid coordinate system
+    (void)QelDbGeo::setEcs(ecs); // a translation is a valid coordinate system
     const KvGePoint2d a(start.x, start.y), b(end.x, end.y);
     const double nx = -dy / len * width / 2, ny = dx / len * width / 2;
     mPath.removeAllSegments();
-    (void)mPath.appendSegment(QelGeSegment2d(a, b));  // two points apart
+    (void)mPath.appendSegment(QelGeSegment2d(a, b)); // two points apart
     // The flight's boundaries are its first and last edge across the path.
     Flight f;
     for (int s = 0; s < 2; ++s) {
         const KvGePoint2d& at = s == 0 ? a : b;
         QelGePolyline2d edge;
-        (void)edge.appendSegment(QelGeSegment2d(KvGePoint2d(at.x + nx, at.y + ny),
-                                               KvGePoint2d(at.x - nx, at.y - ny)));  // two points apart
+        (void)edge.appendSegment(
+            QelGeSegment2d(KvGePoint2d(at.x + nx, at.y + ny), KvGePoint2d(at.x - nx, at.y - ny))); // two points apart
         f.side[s] = edge;
     }
     mFlights.assign(1, f);
@@ -150,7 +151,7 @@ Korv::ErrorStatus QelDbStair::planOutline(QelGeProfile& profile) const {
         }
         join(second.startPoint(), first.startPoint());
         if (ring.area() < 0) ring.reverse();
-        (void)profile.appendRing(ring);  // a ring of a flight's boundaries
+        (void)profile.appendRing(ring); // a ring of a flight's boundaries
     }
     return profile.numRings() > 0 ? Korv::eOk : Korv::eBadInput;
 }
@@ -263,20 +264,21 @@ KvRxClass* QelQueryQelDbStair::appliesTo() const { return QelDbStair::desc(); }
 
 Korv::ErrorStatus QelQueryQelDbStair::initProperties() {
     if (Korv::ErrorStatus es = QelQuery::initProperties(); es != Korv::eOk) return es;
-    for (const auto& p : {std::pair<int, const wchar_t*>{500, L"Width"}, {505, L"RiserHeight"}, {506, L"TreadDepth"},
-                          {507, L"Risers"}})
+    for (const auto& p :
+         {std::pair<int, const wchar_t*>{500, L"Width"}, {505, L"RiserHeight"}, {506, L"TreadDepth"}, {507, L"Risers"}})
         if (Korv::ErrorStatus es = registerProperty(p.first, p.second); es != Korv::eOk) return es;
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QelQueryQelDbStair::getValue(const KvDbObject* object, int number, VARIANT& value, QelUnitDesc& unit) {
+Korv::ErrorStatus QelQueryQelDbStair::getValue(const KvDbObject* object, int number, VARIANT& value,
+                                               QelUnitDesc& unit) {
     VariantClear(&value);
     unit = QelUnitDesc();
     const QelDbStair* stair = QelDbStair::cast(object);
     if (stair == nullptr) return Korv::eDataMissing;
     switch (number) {
     case 500:
-        if (stair->width() <= 0) return Korv::eOk;  // left to the flights: no value
+        if (stair->width() <= 0) return Korv::eOk; // left to the flights: no value
         V_VT(&value) = VT_R8;
         V_R8(&value) = stair->width();
         break;

@@ -16,9 +16,9 @@
 
 KV_DEFINE_MEMBERS(QelDbStyle, QelDbDictRecord)
 
-#define QELARCH_DEFINE_STYLE(NAME)                                              \
-    KV_DEFINE_MEMBERS_CREATABLE(NAME, QelDbStyle, 0, 0, 0, nullptr, nullptr)    \
-    NAME::NAME() = default;                                                     \
+#define QELARCH_DEFINE_STYLE(NAME)                                                                                     \
+    KV_DEFINE_MEMBERS_CREATABLE(NAME, QelDbStyle, 0, 0, 0, nullptr, nullptr)                                           \
+    NAME::NAME() = default;                                                                                            \
     NAME::~NAME() = default;
 QELARCH_DEFINE_STYLE(QelDbCurtainWallLayoutStyle)
 QELARCH_DEFINE_STYLE(QelDbCurtainWallUnitStyle)
@@ -150,7 +150,7 @@ Korv::ErrorStatus QelDbStyle::setComponentMaterial(int index, KvDbObjectId mater
     for (const QelMaterialComponents::Component& c : mComps.components())
         if (c.index == index) {
             assertWriteEnabled();
-            (void)mComps.set(index, nullptr, material);  // the index is there
+            (void)mComps.set(index, nullptr, material); // the index is there
             return Korv::eOk;
         }
     return Korv::eBadInput;
@@ -179,8 +179,7 @@ Korv::ErrorStatus QelDbStyle::completeCopy(const QelDbStyle* source) {
 
 Korv::ErrorStatus QelDbStyle::update() { return isWriteEnabled() ? Korv::eOk : Korv::eNeedsWriteOpen; }
 
-Korv::ErrorStatus QelDbStyle::create(KvDbDatabase* db, KvRxClass* styleClass, const wchar_t* name,
-                                     KvDbObjectId& id) {
+Korv::ErrorStatus QelDbStyle::create(KvDbDatabase* db, KvRxClass* styleClass, const wchar_t* name, KvDbObjectId& id) {
     id = KvDbObjectId();
     if (!db) return Korv::eNoDrawing;
     const wchar_t* dictName = qelarch::styleDictionaryName(styleClass);
@@ -270,7 +269,8 @@ Korv::ErrorStatus drawnMaterialComponents(const QelDbGeo* object, KvArray<int>& 
     for (int i = 0; i < object->numOverrides(); ++i) {
         const auto* o = QelDbMaterialOverride::cast(object->overrideAt(i));
         int k = 0;
-        if (o != nullptr && o->isMaterialOverridden() && indices.find(o->componentIndex(), k)) materials[k] = o->materialId();
+        if (o != nullptr && o->isMaterialOverridden() && indices.find(o->componentIndex(), k))
+            materials[k] = o->materialId();
     }
     return Korv::eOk;
 }
@@ -281,7 +281,7 @@ Korv::ErrorStatus drawnMaterialComponents(const QelDbGeo* object, KvArray<int>& 
 namespace {
 // 2: each component's start and end offsets and its shape entries' offsets.
 // 3: each end-shape's switch, two values and member node.
-constexpr Korv::Int16 kMemberStyleVersion = 4;  // 4: component number and value
+constexpr Korv::Int16 kMemberStyleVersion = 4; // 4: component number and value
 } // namespace
 
 Korv::ErrorStatus QelsMemberEndShape::setFirstReal(double value) {
@@ -396,7 +396,7 @@ Korv::ErrorStatus QelsDbMemberStyle::setMemberComponentNumber(int position, Korv
 Korv::ErrorStatus QelsDbMemberStyle::removeMemberComponentAt(int position) {
     if (position < 0 || position >= numMemberComponents()) return Korv::eInvalidIndex;
     assertWriteEnabled();
-    (void)removeComponentEntry(mMemberComps[static_cast<size_t>(position)].index);  // its material goes with it
+    (void)removeComponentEntry(mMemberComps[static_cast<size_t>(position)].index); // its material goes with it
     mMemberComps.erase(mMemberComps.begin() + position);
     return Korv::eOk;
 }
@@ -489,7 +489,7 @@ Korv::ErrorStatus QelsDbMemberStyle::dwgInFields(KvDbDwgFiler* f) {
         f->readInt32(&index);
         f->readHardPointerId(&first);
         f->readHardPointerId(&second);
-        if (version >= 2) {  // older styles' components run the member's whole length
+        if (version >= 2) { // older styles' components run the member's whole length
             f->readDouble(&c.startOffset);
             f->readDouble(&c.endOffset);
             f->readVector2d(&c.ends[0].mOffset);
@@ -506,7 +506,7 @@ Korv::ErrorStatus QelsDbMemberStyle::dwgInFields(KvDbDwgFiler* f) {
                 f->readUInt16(&end.mNode.index);
                 f->readInt16(&relativeEnd[e]);
             }
-        if (version >= 4) {  // older components keep number 1 and value 0
+        if (version >= 4) { // older components keep number 1 and value 0
             f->readUInt16(&c.componentNumber);
             f->readInt32(&c.value);
         }

@@ -24,9 +24,10 @@ KV_DEFINE_MEMBERS(QelDbOpeningBase, QelDbGeo)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbOpening, QelDbOpeningBase, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kWallVersion = 7;  // 4: the clean-up radius; 5: normal, justification, graph line, interferences, floor line; 7: the second body-part list
+constexpr Korv::Int16 kWallVersion = 7; // 4: the clean-up radius; 5: normal, justification, graph line, interferences,
+                                        // floor line; 7: the second body-part list
 // 6: the cutting references
-constexpr Korv::Int16 kOpeningVersion = 4;  // 2: rise, frame flag, own shape and profile; 3: splay; 4: its depth, rebate
+constexpr Korv::Int16 kOpeningVersion = 4; // 2: rise, frame flag, own shape and profile; 3: splay; 4: its depth, rebate
 
 using qelarch::finitePositive;
 
@@ -543,7 +544,8 @@ Korv::ErrorStatus QelDbOpeningBase::anchorTo(QelDbWall* wall, double offset, dou
     mWallWidth = wall->width();
     es = qelarch::tieToWall(this, wall);
     if (es != Korv::eOk) return es;
-    if (wall->baselineKind() == 1) return setEcs(wall->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(offset, 0, sill)));
+    if (wall->baselineKind() == 1)
+        return setEcs(wall->getEcs() * KvGeMatrix3d::translation(KvGeVector3d(offset, 0, sill)));
     // In a curved wall the left edge stands on the baseline at the arc length `offset`;
     // the opening runs along the chord to the point one width further on.
     KvGeVector3d wx, wy, wz;
@@ -645,10 +647,8 @@ Volumod::Body rebateRing(const std::vector<KvGePoint2d>& outline, double x0, dou
     Volumod::Body narrowed;
     for (const auto& [dx, dz] : shifts) {
         Volumod::Body moved = splayedPart(outline, x0 + dx, z0 + dz, ya, 0.0, yb, 0.0);
-        if (narrowed.isNull())
-            narrowed = moved;
-        else
-            narrowed *= moved;
+        if (narrowed.isNull()) narrowed = moved;
+        else narrowed *= moved;
         if (narrowed.isNull()) return Volumod::Body();
     }
     Volumod::Body ring = splayedPart(outline, x0, z0, y0, 0.0, y1, 0.0);
@@ -675,8 +675,8 @@ Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, double firstFac
     const std::vector<KvGePoint2d> outline = holeOutline(shapeCode(), mWidth, mHeight, mRise);
     if (!isConvex(outline)) return es;
     try {
-        const Volumod::Body ring =
-            rebateRing(outline, mOffset, mSill, face + out * 0.25 * depth, face - out * depth, mRebateWidth, mRebateSides);
+        const Volumod::Body ring = rebateRing(outline, mOffset, mSill, face + out * 0.25 * depth, face - out * depth,
+                                              mRebateWidth, mRebateSides);
         if (ring.isNull()) return es;
         Volumod::Body narrowed = body - ring;
         if (!narrowed.isNull()) body = std::move(narrowed);
@@ -704,7 +704,8 @@ Korv::ErrorStatus QelDbOpeningBase::throughHole(double wallWidth, double firstFa
             return Korv::eOk;
         }
     }
-    body = Volumod::Body::box(Volumod::Point3d(mOffset, -wallWidth, mSill), Volumod::Vector3d(mWidth, 2 * wallWidth, mHeight));
+    body = Volumod::Body::box(Volumod::Point3d(mOffset, -wallWidth, mSill),
+                              Volumod::Vector3d(mWidth, 2 * wallWidth, mHeight));
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
 
@@ -878,8 +879,8 @@ Korv::ErrorStatus QelDbWall::planGeometryPieces(std::vector<QelGeProfile>& piece
         const auto asIs = [](const KvGePoint2d& p) { return p; };
         QelGeProfile plan;
         if (plan.appendRing(qelarch::arcBand(KvGePoint2d(c.x, c.y), r, KvGePoint2d(mStart.x, mStart.y),
-                                             KvGePoint2d(mEnd.x, mEnd.y), mBulge, r + mWidth / 2.0,
-                                             r - mWidth / 2.0, asIs)) != Korv::eOk)
+                                             KvGePoint2d(mEnd.x, mEnd.y), mBulge, r + mWidth / 2.0, r - mWidth / 2.0,
+                                             asIs)) != Korv::eOk)
             return Korv::eBadInput;
         plan.transformBy(getEcs().inverse());
         pieces.push_back(plan);

@@ -29,8 +29,8 @@ QelDbWindowBlockLegacy::QelDbWindowBlockLegacy() = default;
 QelDbWindowBlockLegacy::~QelDbWindowBlockLegacy() = default;
 
 namespace {
-constexpr Korv::Int16 kWindowVersion = 3;  // 2: the corner record; 3: the prototype and real-window switches
-constexpr Korv::Int16 kAssemblyVersion = 3;  // 2: the rise; 3: the wall, offset, sill, hole setting
+constexpr Korv::Int16 kWindowVersion = 3;   // 2: the corner record; 3: the prototype and real-window switches
+constexpr Korv::Int16 kAssemblyVersion = 3; // 2: the rise; 3: the wall, offset, sill, hole setting
 const wchar_t* const kFrame = L"Frame";
 const wchar_t* const kSash = L"Sash";
 const wchar_t* const kGlass = L"Glass";
@@ -51,11 +51,12 @@ bool validCorner(const QelCornerWindowRecord& r, bool needWalls) {
 // inset leaves nothing inside.
 Volumod::Body rectRing(double x0, double x1, double z0, double z1, double inset, double depth) {
     if (!(x1 - x0 > 0.0) || !(z1 - z0 > 0.0) || !(depth > 0.0)) return Volumod::Body();
-    Volumod::Body outer = Volumod::Body::box(Volumod::Point3d(x0, -depth / 2.0, z0),
-                                             Volumod::Vector3d(x1 - x0, depth, z1 - z0));
+    Volumod::Body outer =
+        Volumod::Body::box(Volumod::Point3d(x0, -depth / 2.0, z0), Volumod::Vector3d(x1 - x0, depth, z1 - z0));
     if (2.0 * inset >= std::min(x1 - x0, z1 - z0)) return outer;
-    Volumod::Body inner = Volumod::Body::box(Volumod::Point3d(x0 + inset, -depth, z0 + inset),
-                                             Volumod::Vector3d(x1 - x0 - 2.0 * inset, 2.0 * depth, z1 - z0 - 2.0 * inset));
+    Volumod::Body inner =
+        Volumod::Body::box(Volumod::Point3d(x0 + inset, -depth, z0 + inset),
+                           Volumod::Vector3d(x1 - x0 - 2.0 * inset, 2.0 * depth, z1 - z0 - 2.0 * inset));
     outer -= inner;
     return outer;
 }
@@ -344,7 +345,7 @@ KvRxClass* QelDbDispRepWindowModel::displayPropsClass() const { return QelDbDisp
 
 QelDbDispProps* QelDbDispRepWindowModel::createNewDispProps() const {
     QelDbDispProps* p = new QelDbDispPropsWindow();
-    (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
+    (void)setOverriddenDispPropsDefaults(p); // refused only for a null object
     return p;
 }
 
@@ -368,7 +369,7 @@ KvRxClass* QelDbDispRepDoorModel::displayPropsClass() const { return QelDbDispPr
 
 QelDbDispProps* QelDbDispRepDoorModel::createNewDispProps() const {
     QelDbDispProps* p = new QelDbDispPropsDoorPlan50();
-    (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
+    (void)setOverriddenDispPropsDefaults(p); // refused only for a null object
     return p;
 }
 
@@ -522,8 +523,7 @@ void initWindowClasses() {
     if (first) {
         first = false;
         qelbase::supersedePlaceholders({QelDbWindow::className(), QelDbDoor::className(),
-                                        QelDbDispRepWindowModel::className(),
-                                        QelDbWindowBlockLegacy::className()});
+                                        QelDbDispRepWindowModel::className(), QelDbWindowBlockLegacy::className()});
     }
     QelDbWindow::rxInit();
     QelDbDoor::rxInit();
@@ -532,7 +532,7 @@ void initWindowClasses() {
     QelDbDispRepDoorModel::rxInit();
     QelDbDispRepGridAssemblyModel::rxInit();
     QelDbDispRepOpeningPlan::rxInit();
-    initMemberClasses();  // the grid-assembly class the representation works with
+    initMemberClasses(); // the grid-assembly class the representation works with
     qeldisplay::registerDispRepClass(QelDbDispRepWindowModel::desc(), QelDbWindow::desc(), qeldisplay::kModelView);
     qeldisplay::registerDispRepClass(QelDbDispRepDoorModel::desc(), QelDbDoor::desc(), qeldisplay::kModelView);
     qeldisplay::registerDispRepClass(QelDbDispRepGridAssemblyModel::desc(), QelDbGridAssembly::desc(),

@@ -27,7 +27,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepWindowAssemblyPlan, QelDbDispRep, 0, 0, 
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepCurtainWallLayoutPlan50, QelDbDispRepGeoPlan, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kDoorPropsVersion = 2;  // 2: the opening percentage and its override flag
+constexpr Korv::Int16 kDoorPropsVersion = 2; // 2: the opening percentage and its override flag
 }
 
 QelDbDispPropsDoorPlan50::QelDbDispPropsDoorPlan50() = default;
@@ -81,7 +81,7 @@ Korv::ErrorStatus QelDbDispPropsDoorPlan50::dwgInFields(KvDbDwgFiler* f) {
     if (frame < 0 || frame > 2) return Korv::eFileCorrupt;
     Korv::Int16 percent = 90;
     bool overridden = false;
-    if (version >= 2) {  // version 1 kept no opening: the defaults stand
+    if (version >= 2) { // version 1 kept no opening: the defaults stand
         f->readInt16(&percent);
         f->readBool(&overridden);
         if (f->filerStatus() != Korv::eOk) return f->filerStatus();
@@ -141,8 +141,8 @@ void QelDbDispRepDoorPlan50::draw(const KvDbEntity* object, QelStreamKorv* strea
 namespace {
 // The edges of the opening's plan cut with the line properties of `line` (nothing while it is
 // missing or invisible); the cut is handed back for a hatch.
-bool streamOpeningEdges(const KvDbEntity* object, QelStreamKorv* stream, const QelDispCompEnt* line,
-                        QelGeProfile& cut, double& z) {
+bool streamOpeningEdges(const KvDbEntity* object, QelStreamKorv* stream, const QelDispCompEnt* line, QelGeProfile& cut,
+                        double& z) {
     const QelDbGeo* geo = QelDbGeo::cast(object);
     if (stream == nullptr || geo == nullptr || !qelarch::planCut(*geo, cut, z)) return false;
     if (line == nullptr || !line->isVisible()) return true;
@@ -228,7 +228,7 @@ void QelDbDispRepWindowPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) 
 
 QelDbDispPropsOpening::QelDbDispPropsOpening() {
     for (const wchar_t* name : {L"Outline", L"Jamb 1", L"Jamb 2", L"Sill"})
-        (void)appendComponent(new QelDispCompEnt(name, 256));  // a new component: cannot fail
+        (void)appendComponent(new QelDispCompEnt(name, 256)); // a new component: cannot fail
     (void)appendComponent(new QelDispCompHatch(L"Hatch", 256));
 }
 QelDbDispPropsOpening::~QelDbDispPropsOpening() = default;
@@ -261,8 +261,10 @@ void QelDbDispRepOpening::draw(const KvDbEntity* object, QelStreamKorv* stream, 
 
 QelDbDispPropsWindowAssembly::QelDbDispPropsWindowAssembly() {
     // New components cannot fail to be appended.
-    for (int i = 0; i < 3; ++i) (void)appendComponent(new QelDispCompHatch((L"Hatch " + std::to_wstring(i)).c_str(), 256));
-    for (int i = 0; i < 3; ++i) (void)appendComponent(new QelDispCompEnt((L"Frame " + std::to_wstring(i)).c_str(), 256));
+    for (int i = 0; i < 3; ++i)
+        (void)appendComponent(new QelDispCompHatch((L"Hatch " + std::to_wstring(i)).c_str(), 256));
+    for (int i = 0; i < 3; ++i)
+        (void)appendComponent(new QelDispCompEnt((L"Frame " + std::to_wstring(i)).c_str(), 256));
     for (const wchar_t* name : {L"Mullion", L"Sill"}) (void)appendComponent(new QelDispCompEnt(name, 256));
 }
 QelDbDispPropsWindowAssembly::~QelDbDispPropsWindowAssembly() = default;
@@ -309,7 +311,7 @@ QelDbDispRepCurtainWallLayoutPlan50::QelDbDispRepCurtainWallLayoutPlan50() = def
 QelDbDispRepCurtainWallLayoutPlan50::~QelDbDispRepCurtainWallLayoutPlan50() = default;
 
 void QelDbDispRepCurtainWallLayoutPlan50::draw(const KvDbEntity* object, QelStreamKorv* stream,
-                                                const QelDbDispProps* props) const {
+                                               const QelDbDispProps* props) const {
     const QelDbGridAssembly* wall = QelDbGridAssembly::cast(object);
     if (wall == nullptr || stream == nullptr) return;
     bool drawn = true;

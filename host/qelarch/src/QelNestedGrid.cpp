@@ -46,9 +46,7 @@ void QelIndexListSpecifier::setToStandard(KvDbDatabase* db) {
 
 // ---- assignments ----
 
-QelGeNgEdgeAssignment::QelGeNgEdgeAssignment(const QelGeNgEdgeAssignment& other) : QelGaObject(other) {
-    *this = other;
-}
+QelGeNgEdgeAssignment::QelGeNgEdgeAssignment(const QelGeNgEdgeAssignment& other) : QelGaObject(other) { *this = other; }
 
 QelGeNgEdgeAssignment& QelGeNgEdgeAssignment::operator=(const QelGeNgEdgeAssignment& other) {
     if (this == &other) return *this;
@@ -83,9 +81,7 @@ Korv::ErrorStatus QelGeNgDivisionRef::setDivisionId(uint16_t id) {
 
 QelGeNgCellAssignment::QelGeNgCellAssignment() = default;
 
-QelGeNgCellAssignment::QelGeNgCellAssignment(const QelGeNgCellAssignment& other) : QelGaObject(other) {
-    *this = other;
-}
+QelGeNgCellAssignment::QelGeNgCellAssignment(const QelGeNgCellAssignment& other) : QelGaObject(other) { *this = other; }
 
 QelGeNgCellAssignment& QelGeNgCellAssignment::operator=(const QelGeNgCellAssignment& other) {
     if (this == &other) return *this;
@@ -128,9 +124,7 @@ Korv::ErrorStatus QelGeNgCellAssignment::setNestedGridDef(QelGeNestedGridDef* gr
 
 QelGeGridAssemblyDef::QelGeGridAssemblyDef() = default;
 
-QelGeGridAssemblyDef::QelGeGridAssemblyDef(const QelGeGridAssemblyDef& other) : QelGaObject(other) {
-    *this = other;
-}
+QelGeGridAssemblyDef::QelGeGridAssemblyDef(const QelGeGridAssemblyDef& other) : QelGaObject(other) { *this = other; }
 
 QelGeGridAssemblyDef& QelGeGridAssemblyDef::operator=(const QelGeGridAssemblyDef& other) {
     if (this == &other) return *this;
@@ -165,15 +159,15 @@ void QelGeGridAssemblyDef::setToStandard(KvDbDatabase* db) {
     mDefaultMullion->setToStandard(db);
 }
 
-QelGeNgEdgeAssignment* QelGeGridAssemblyDef::findById(const QelGaList<QelGeNgEdgeAssignment>& list,
-                                                      uint16_t id) {
+QelGeNgEdgeAssignment* QelGeGridAssemblyDef::findById(const QelGaList<QelGeNgEdgeAssignment>& list, uint16_t id) {
     for (int i = 0; i < list.count(); ++i)
         if (list.at(i) != nullptr && list.at(i)->id() == id) return list.at(i);
     return nullptr;
 }
 
 namespace {
-template <class Visit> void forEachCell(const QelGeGridAssemblyDef& def, Visit visit) {
+template <class Visit>
+void forEachCell(const QelGeGridAssemblyDef& def, Visit visit) {
     auto one = [&](const QelGeNgCellAssignment* cell) {
         if (cell == nullptr) return;
         visit(*cell);
@@ -208,8 +202,7 @@ uint16_t QelGeGridAssemblyDef::highestCellAssignmentId(uint16_t start) const {
 QelGeGridSegment::QelGeGridSegment(KvGeCurve2d* curve) : mCurve(curve) {}
 QelGeGridSegment::QelGeGridSegment(const QelGeGridSegment& other) { *this = other; }
 QelGeGridSegment& QelGeGridSegment::operator=(const QelGeGridSegment& other) {
-    if (this != &other)
-        mCurve.reset(other.mCurve ? static_cast<KvGeCurve2d*>(other.mCurve->copy()) : nullptr);
+    if (this != &other) mCurve.reset(other.mCurve ? static_cast<KvGeCurve2d*>(other.mCurve->copy()) : nullptr);
     return *this;
 }
 QelGeGridSegment::~QelGeGridSegment() = default;
@@ -470,18 +463,15 @@ Korv::ErrorStatus qelarch::completeStyleCopy(const QelDbStyle* source, QelDbStyl
     KvArray<int> indices;
     QelRmCStringArray names;
     KvDbObjectIdArray materials;
-    if (Korv::ErrorStatus es = source->getMaterialComponents(indices, names, materials); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = source->getMaterialComponents(indices, names, materials); es != Korv::eOk) return es;
     KvArray<int> own;
     QelRmCStringArray ownNames;
     KvDbObjectIdArray ownMaterials;
-    if (Korv::ErrorStatus es = target->getMaterialComponents(own, ownNames, ownMaterials); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = target->getMaterialComponents(own, ownNames, ownMaterials); es != Korv::eOk) return es;
     // Components the target lacks are added under the source's names; then the materials follow.
     for (int i = own.length(); i < indices.length(); ++i) (void)target->addComponent(names[i].GetString());
     KvArray<int> targetIndices;
-    if (Korv::ErrorStatus es = target->getMaterialComponents(targetIndices, ownNames, ownMaterials);
-        es != Korv::eOk)
+    if (Korv::ErrorStatus es = target->getMaterialComponents(targetIndices, ownNames, ownMaterials); es != Korv::eOk)
         return es;
     KvArray<int> pick;
     KvDbObjectIdArray picked;
@@ -524,14 +514,12 @@ bool readIndices(KvDbDwgFiler* f, KvArray<int>& a) {
 void writeSpecifier(KvDbDwgFiler* f, const QelIndexSpecifier* s) {
     f->writeInt16(s == nullptr ? Korv::Int16(-1) : Korv::Int16(s->kind()));
     if (s == nullptr) return;
-    if (const auto* e = dynamic_cast<const QelEdgePositionSpecifier*>(s))
-        f->writeInt16(Korv::Int16(e->mask()));
+    if (const auto* e = dynamic_cast<const QelEdgePositionSpecifier*>(s)) f->writeInt16(Korv::Int16(e->mask()));
     else if (const auto* c = dynamic_cast<const QelCellPositionSpecifier*>(s)) {
         f->writeBool(c->first());
         f->writeBool(c->second());
         f->writeBool(c->third());
-    } else if (const auto* l = dynamic_cast<const QelIndexListSpecifier*>(s))
-        writeIndices(f, l->indices());
+    } else if (const auto* l = dynamic_cast<const QelIndexListSpecifier*>(s)) writeIndices(f, l->indices());
 }
 
 bool readSpecifier(KvDbDwgFiler* f, KvDbDatabase* db, std::unique_ptr<QelIndexSpecifier>& out) {
@@ -718,8 +706,7 @@ void writeGrid(KvDbDwgFiler* f, const QelGeGridAssemblyDef* def) {
         f->writeBool(shape != nullptr);
         if (shape != nullptr) {
             f->writeInt32(shape->segments().count());
-            for (int i = 0; i < shape->segments().count(); ++i)
-                writeCurve(f, shape->segments().at(i)->curve());
+            for (int i = 0; i < shape->segments().count(); ++i) writeCurve(f, shape->segments().at(i)->curve());
         }
     }
 }
@@ -731,27 +718,21 @@ bool readGrid(KvDbDwgFiler* f, KvDbDatabase* db, std::unique_ptr<QelGeGridAssemb
     if (f->filerStatus() != Korv::eOk || depth > 64) return false;
     if (kind == -1) return true;
     QelGeCustomGridDef* custom = nullptr;
-    if (kind == QelGeGridAssemblyDef::kGrid)
-        out.reset(new QelGeGridAssemblyDef);
-    else if (kind == QelGeGridAssemblyDef::kNested)
-        out.reset(new QelGeNestedGridDef);
-    else if (kind == QelGeGridAssemblyDef::kCustomShape)
-        out.reset(custom = new QelGeCustomGridDef);
-    else
-        return false;
+    if (kind == QelGeGridAssemblyDef::kGrid) out.reset(new QelGeGridAssemblyDef);
+    else if (kind == QelGeGridAssemblyDef::kNested) out.reset(new QelGeNestedGridDef);
+    else if (kind == QelGeGridAssemblyDef::kCustomShape) out.reset(custom = new QelGeCustomGridDef);
+    else return false;
     out->setDatabaseDefaults(db);
     std::wstring name;
     f->readString(name);
     out->setName(name.c_str());
     std::unique_ptr<QelGeNgCellAssignment> cell;
     std::unique_ptr<QelGeNgEdgeAssignment> frame, mullion;
-    if (!readCellAss(f, db, cell, depth) || !readEdgeAss(f, db, frame) || !readEdgeAss(f, db, mullion))
-        return false;
+    if (!readCellAss(f, db, cell, depth) || !readEdgeAss(f, db, frame) || !readEdgeAss(f, db, mullion)) return false;
     out->setDefaultCellAssignment(cell.release());
     out->setDefaultBoundaryEdgeAssignment(frame.release());
     out->setDefaultInteriorEdgeAssignment(mullion.release());
-    for (QelGaList<QelGeNgEdgeAssignment>* list :
-         {&out->boundaryEdgeAssignments(), &out->interiorEdgeAssignments()}) {
+    for (QelGaList<QelGeNgEdgeAssignment>* list : {&out->boundaryEdgeAssignments(), &out->interiorEdgeAssignments()}) {
         Korv::Int32 n = 0;
         if (!readItemCount(f, n)) return false;
         for (Korv::Int32 i = 0; i < n; ++i) {
@@ -790,8 +771,8 @@ void writeEdgeDef(KvDbDwgFiler* f, const QelGeNestedGridEdgeDef& e) {
     f->writeUInt16(e.id);
     f->writeString(e.name);
     for (bool b : {e.flag0, e.flag1, e.flag2, e.flag3, e.flag4}) f->writeBool(b);
-    for (double d : {e.value1, e.value2, e.value3, e.value4, e.depth, e.value6, e.width, e.value8, e.value9,
-                     e.value10, e.profileValue})
+    for (double d : {e.value1, e.value2, e.value3, e.value4, e.depth, e.value6, e.width, e.value8, e.value9, e.value10,
+                     e.profileValue})
         f->writeDouble(d);
     f->writeSoftPointerId(KvDbSoftPointerId(e.profileId));
     f->writeSoftPointerId(KvDbSoftPointerId(e.objectId));
@@ -803,8 +784,8 @@ void readEdgeDef(KvDbDwgFiler* f, QelGeNestedGridEdgeDef& e) {
     e.id = id;
     f->readString(e.name);
     for (bool* b : {&e.flag0, &e.flag1, &e.flag2, &e.flag3, &e.flag4}) f->readBool(b);
-    for (double* d : {&e.value1, &e.value2, &e.value3, &e.value4, &e.depth, &e.value6, &e.width, &e.value8,
-                      &e.value9, &e.value10, &e.profileValue})
+    for (double* d : {&e.value1, &e.value2, &e.value3, &e.value4, &e.depth, &e.value6, &e.width, &e.value8, &e.value9,
+                      &e.value10, &e.profileValue})
         f->readDouble(d);
     KvDbSoftPointerId profile, object;
     f->readSoftPointerId(&profile);

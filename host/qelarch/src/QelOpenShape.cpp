@@ -36,10 +36,10 @@ bool QelOpenShape::hasArchedTop(int type) {
     return type == kArchedTop || type == kPointedArch || type == kSegmentArch || type == kFlatArch;
 }
 
-QelOpenShape::QelOpenShape(int type, double width, double height, double rise, double frameWidth,
-                           double frameDepth, double a, double b)
-    : mType(type), mWidth(width), mHeight(height), mRise(rise), mFrameWidth(frameWidth), mFrameDepth(frameDepth),
-      mA(a), mB(b) {}
+QelOpenShape::QelOpenShape(int type, double width, double height, double rise, double frameWidth, double frameDepth,
+                           double a, double b)
+    : mType(type), mWidth(width), mHeight(height), mRise(rise), mFrameWidth(frameWidth), mFrameDepth(frameDepth), mA(a),
+      mB(b) {}
 
 QelOpenShape::~QelOpenShape() = default;
 
@@ -79,7 +79,7 @@ Korv::ErrorStatus QelOpenShape::profile(QelGeProfile& out) const {
     // The arc from (W, top) over (W/2, H) to (0, top): its bulge is twice the rise over the chord.
     bulges.append(arched ? 2.0 * mRise / W : 0.0);
     bulges.append(0.0);
-    if (top <= 0.0) {  // the arc stands on the sill: no vertical sides
+    if (top <= 0.0) { // the arc stands on the sill: no vertical sides
         pts.removeAt(3);
         bulges.removeAt(3);
         pts.removeAt(2);

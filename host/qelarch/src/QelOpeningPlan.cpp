@@ -92,10 +92,10 @@ double planHeight(const QelDbOpeningBase& opening) {
 }
 
 void streamRectangle(QelStreamKorv& stream, double x0, double y0, double x1, double y1, double z) {
-    if (!(x1 - x0 > 0.0) || !(y1 - y0 > 0.0)) return;  // nothing of no size
+    if (!(x1 - x0 > 0.0) || !(y1 - y0 > 0.0)) return; // nothing of no size
     KvArray<KvGePoint3d> corners;
-    for (const KvGePoint3d& p : {KvGePoint3d(x0, y0, z), KvGePoint3d(x1, y0, z), KvGePoint3d(x1, y1, z),
-                                 KvGePoint3d(x0, y1, z)})
+    for (const KvGePoint3d& p :
+         {KvGePoint3d(x0, y0, z), KvGePoint3d(x1, y0, z), KvGePoint3d(x1, y1, z), KvGePoint3d(x0, y1, z)})
         corners.append(p);
     stream.streamPolyline(corners, true, 0);
 }
@@ -158,8 +158,8 @@ void streamAlongArc(QelStreamKorv& stream, const WallArc& arc, double x0, double
         streamLine(stream, KvGePoint3d(x0, y0, z), KvGePoint3d(x1, y0, z));
         return;
     }
-    const KvGeVector3d half = (from - KvGePoint3d(arc.centre.x, arc.centre.y, z)) +
-                              (to - KvGePoint3d(arc.centre.x, arc.centre.y, z));
+    const KvGeVector3d half =
+        (from - KvGePoint3d(arc.centre.x, arc.centre.y, z)) + (to - KvGePoint3d(arc.centre.x, arc.centre.y, z));
     if (half.length() <= 0.0) {
         streamLine(stream, from, to);
         return;
@@ -178,10 +178,8 @@ void streamWindowPlan(const QelDbWindow& window, QelStreamKorv& stream) {
     // opening's planes across the wall.
     const WallArc arc = wallArcOf(window);
     auto along = [&](double x0, double x1, double y, double height) {
-        if (arc.curved)
-            streamAlongArc(stream, arc, x0, x1, y, height);
-        else
-            streamLine(stream, KvGePoint3d(x0, y, height), KvGePoint3d(x1, y, height));
+        if (arc.curved) streamAlongArc(stream, arc, x0, x1, y, height);
+        else streamLine(stream, KvGePoint3d(x0, y, height), KvGePoint3d(x1, y, height));
     };
     stream.pushTransform(window.getEcs());
     streamJambFrames(stream, a, w, z);
@@ -212,9 +210,7 @@ void streamDoorPlan(const QelDbDoor& door, QelStreamKorv& stream, double swing) 
         // In the door's coordinates the leaf opens to +y; the flips mirror the plan in the opening.
         const double side = a.flipAcross ? -1.0 : 1.0;
         const double hingeY = a.middle + side * a.frameDepth / 2.0;
-        auto place = [&](double x, double y) {
-            return KvGePoint3d(a.flipAlong ? w - x : x, y, z);
-        };
+        auto place = [&](double x, double y) { return KvGePoint3d(a.flipAlong ? w - x : x, y, z); };
         for (int k = 0; k < leaves; ++k) {
             // Leaf k hinges at the left jamb (k = 0) or the right one (k = 1) and closes towards the middle.
             const double hingeX = k == 0 ? a.frameWidth : w - a.frameWidth;
@@ -244,9 +240,9 @@ bool streamCurtainWallPlan(const QelDbGridAssembly& wall, QelStreamKorv& stream)
         middles.push_back(std::clamp(edge.start.x + t * (edge.end.x - edge.start.x), fw / 2.0, L - fw / 2.0));
     }
     std::sort(middles.begin(), middles.end());
-    middles.erase(std::unique(middles.begin(), middles.end(),
-                              [](double a, double b) { return std::fabs(a - b) <= 1e-9; }),
-                  middles.end());
+    middles.erase(
+        std::unique(middles.begin(), middles.end(), [](double a, double b) { return std::fabs(a - b) <= 1e-9; }),
+        middles.end());
     auto opensAt = [&](double x) {
         for (const QelGridCell& cell : wall.cells()) {
             if (!cell.inGrid || cell.infillId.isNull() || x < cell.lower.x || x > cell.upper.x || h < cell.lower.y ||

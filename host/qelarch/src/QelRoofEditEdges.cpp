@@ -32,7 +32,7 @@ void commandRoofEditEdges() {
     int refused = 0;
     for (const KvDbObjectId& id : ids) {
         QelDbRoof* roof = nullptr;
-        if (kvdbOpenObject(roof, id, KvDb::kForWrite) != Korv::eOk) continue;  // not a roof
+        if (kvdbOpenObject(roof, id, KvDb::kForWrite) != Korv::eOk) continue; // not a roof
         std::vector<QelRoofEdge> edges = roof->edges();
         for (QelRoofEdge& e : edges)
             if (!e.gable) e.slope = slope;

@@ -148,12 +148,12 @@ std::vector<bool> roofPlaneTakenEarlier(const std::vector<Linear>& h, const std:
         return std::fabs(h[i].ax - h[j].ax) < 1e-12 && std::fabs(h[i].ay - h[j].ay) < 1e-12 &&
                std::fabs(h[i].c - h[j].c) < 1e-12;
     };
-    constexpr double kCell = 1e-11, kMaxFiled = 1e6;  // cell numbers of filed planes fit in 64 bits
+    constexpr double kCell = 1e-11, kMaxFiled = 1e6; // cell numbers of filed planes fit in 64 bits
     constexpr size_t kNoPlane = static_cast<size_t>(-1);
     bool filable = true;
     for (size_t i = 0; i < n; ++i)
-        if (sloped[i] && !(std::fabs(h[i].ax) < kMaxFiled && std::fabs(h[i].ay) < kMaxFiled &&
-                           std::fabs(h[i].c) < kMaxFiled))
+        if (sloped[i] &&
+            !(std::fabs(h[i].ax) < kMaxFiled && std::fabs(h[i].ay) < kMaxFiled && std::fabs(h[i].c) < kMaxFiled))
             filable = false;
     if (!filable) {
         for (size_t i = 0; i < n; ++i)
@@ -167,12 +167,12 @@ std::vector<bool> roofPlaneTakenEarlier(const std::vector<Linear>& h, const std:
     auto cell = [](double v) { return static_cast<long long>(std::floor(v / kCell)); };
     struct Cell {
         long long x = 0, y = 0, z = 0;
-        size_t head = kNoPlane;  // the last plane filed here
+        size_t head = kNoPlane; // the last plane filed here
     };
     size_t slots = 16;
     while (slots < 2 * n) slots *= 2;
     std::vector<Cell> table(slots);
-    std::vector<size_t> before(n, kNoPlane);  // the plane filed in the same cell before each
+    std::vector<size_t> before(n, kNoPlane); // the plane filed in the same cell before each
     auto slotOf = [&](long long x, long long y, long long z) {
         uint64_t key = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
         key ^= static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full + (key >> 29);
@@ -273,8 +273,8 @@ public:
             const double scale = mMaxAx * std::fabs(p.x) + mMaxAy * std::fabs(p.y) + mMaxC;
             const double bound = hi.at(p) - 1e-12 + 4e-15 * scale;
             if (!std::isfinite(bound)) return false;
-            mCorners.push_back({p, bound, {dx, dy, std::sqrt(dx * dx + dy * dy), std::fabs(dx) + std::fabs(dy)},
-                                p.x < 0, p.y < 0});
+            mCorners.push_back(
+                {p, bound, {dx, dy, std::sqrt(dx * dx + dy * dy), std::fabs(dx) + std::fabs(dy)}, p.x < 0, p.y < 0});
         }
         // A plane that may cut mostly does so next to the middle, where many planes meet: that
         // corner is asked first, so that a node which may cut is told so at once (the answer is
@@ -367,16 +367,14 @@ private:
     // needs no more than this: one cache line each, the near bound included.
     struct alignas(64) Box {
         Linear span[2] = {{kEmpty, kEmpty, kEmpty}, {-kEmpty, -kEmpty, -kEmpty}};
-        uint32_t l = 0, r = 0;  // the outline indices the node holds
+        uint32_t l = 0, r = 0; // the outline indices the node holds
         // Read only where the box cannot tell: at the outline corner in the middle of the node's
         // stretch (`nearRef`) none of the node's planes lies below this, which is already lowered
         // by the rounding of the values there. Not set for a leaf.
         double nearLeast = 0.0;
         bool any() const { return !(span[0].c > span[1].c); }
         // One plane (lo and hi alike): the box test tells exactly.
-        bool single() const {
-            return span[0].ax == span[1].ax && span[0].ay == span[1].ay && span[0].c == span[1].c;
-        }
+        bool single() const { return span[0].ax == span[1].ax && span[0].ay == span[1].ay && span[0].c == span[1].c; }
     };
     static_assert(sizeof(Box) == 64, "a node's box and near bound share one cache line");
     const KvGePoint2d& nearRef(const Box& box) const { return mOutline[box.l + (box.r - box.l) / 2]; }
@@ -389,7 +387,7 @@ private:
     // from direction `from` to `to` (less than half a turn, else `full`), sized tmin..tmax. All
     // of it is widened by more than its rounding. One cache line.
     struct alignas(64) Fan {
-        double least = -kEmpty;  // rules nothing out until built
+        double least = -kEmpty; // rules nothing out until built
         double fromX = 0, fromY = 0, toX = 0, toY = 0;
         double tmin = 0, tmax = 0;
         bool full = false;
@@ -400,7 +398,7 @@ private:
     // monotone in the angle, and free of trigonometry), and the slopes' sizes.
     struct Arc {
         bool any = false;
-        double start = 0, width = 0;  // diamond angles
+        double start = 0, width = 0; // diamond angles
         KvGePoint2d from, to;
         double tmin = 0, tmax = 0, least = kEmpty;
     };
@@ -416,7 +414,7 @@ private:
             const Linear& h = mPlanes[l];
             const double size = std::sqrt(h.ax * h.ax + h.ay * h.ay);
             if (!(size > 0) || !std::isfinite(size)) {
-                arc.any = true;  // no direction to speak of: a fan of every direction
+                arc.any = true; // no direction to speak of: a fan of every direction
                 arc.width = 4;
                 arc.tmin = 0;
                 arc.tmax = std::isfinite(size) ? size : kEmpty;
@@ -425,7 +423,7 @@ private:
                 arc = {true, diamond(h.ax, h.ay), 0.0, u, u, size, size, kEmpty};
             }
             arc.least = h.at(mMiddle);
-            return arc;  // a leaf is told by its plane alone
+            return arc; // a leaf is told by its plane alone
         }
         const size_t m = l + (r - l) / 2;
         const Arc a = buildFan(2 * node, l, m), b = buildFan(2 * node + 1, m + 1, r);
@@ -473,11 +471,9 @@ private:
     // least any slope of the arc adds from there, lowered by more than the rounding of it all.
     double fanLeast(const Fan& fan, const FromMiddle& q) const {
         const double dx = q.dx, dy = q.dy;
-        double e;  // the corner's distance times the least cosine of a slope direction against it
-        if (fan.full || (fan.fromY * dx - fan.fromX * dy >= 0 && dy * fan.toX - dx * fan.toY >= 0))
-            e = -q.length;
-        else
-            e = std::min(fan.fromX * dx + fan.fromY * dy, fan.toX * dx + fan.toY * dy);
+        double e; // the corner's distance times the least cosine of a slope direction against it
+        if (fan.full || (fan.fromY * dx - fan.fromX * dy >= 0 && dy * fan.toX - dx * fan.toY >= 0)) e = -q.length;
+        else e = std::min(fan.fromX * dx + fan.fromY * dy, fan.toX * dx + fan.toY * dy);
         const double rise = e < 0 ? fan.tmax * e : fan.tmin * e;
         const double slack = 1e-13 * fan.tmax * q.size + 1e-15 * (std::fabs(fan.least) + std::fabs(rise));
         return fan.least + rise - slack;
@@ -544,19 +540,19 @@ private:
     const std::vector<bool>& mSloped;
     const std::vector<KvGePoint2d>& mPlan;
     const std::vector<KvGePoint2d>& mOutline;
-    double mMaxT = 0;  // the steepest plane's slope
-    double mPlanFloor = -std::numeric_limits<double>::infinity();  // see planFloor
+    double mMaxT = 0;                                             // the steepest plane's slope
+    double mPlanFloor = -std::numeric_limits<double>::infinity(); // see planFloor
     std::vector<Box> mNodes;
-    std::vector<Fan> mFans;   // by node, read only where neither the box nor the near bound can
-    KvGePoint2d mMiddle{0, 0};  // the mean of the outline's corners
-    std::vector<size_t> mLeaf;  // the leaf node of each outline index
+    std::vector<Fan> mFans;    // by node, read only where neither the box nor the near bound can
+    KvGePoint2d mMiddle{0, 0}; // the mean of the outline's corners
+    std::vector<size_t> mLeaf; // the leaf node of each outline index
     double mMaxAx = 0, mMaxAy = 0, mMaxC = 0;
     // A corner of the polygon set last, the bound a plane must clear there, its offset from the middle.
     struct Corner {
         KvGePoint2d pt;
         double bound;
         FromMiddle fromMiddle;
-        bool negX, negY;  // which end of a box's slopes gives the lesser product here
+        bool negX, negY; // which end of a box's slopes gives the lesser product here
     };
     std::vector<Corner> mCorners;
 };
@@ -570,8 +566,8 @@ private:
 class RoofOutlinePieces {
 public:
     struct Piece {
-        size_t first = 0, last = 0;  // outline corners first..last, or
-        bool own = false;            // one point of its own
+        size_t first = 0, last = 0; // outline corners first..last, or
+        bool own = false;           // one point of its own
         KvGePoint2d pt;
         int label = 0;
         size_t size() const { return own ? 1 : last - first + 1; }
@@ -626,9 +622,9 @@ public:
         const Side side(f);
         const Sorted* known = sortedBy(f);
         for (const Piece& q : poly) {
-            if (q.own ? !side.keeps(q.pt)
-                      : known ? !knownKeepsRange(*known, q.first, q.last)
-                              : !keepsRange(1, 0, mPts.size() - 1, q.first, q.last, side)) {
+            if (q.own   ? !side.keeps(q.pt)
+                : known ? !knownKeepsRange(*known, q.first, q.last)
+                        : !keepsRange(1, 0, mPts.size() - 1, q.first, q.last, side)) {
                 return false;
             }
         }
@@ -639,8 +635,7 @@ public:
     // which then is settled; false when it is not, or the index could not tell: `plain` then
     // holds the clip's corners. `near` names a corner the line is expected to pass close to
     // (a guess that only saves work: the boxes holding it are split without being tested).
-    bool clip(const Polygon& in, const Linear& f, int clipLabel, Polygon& out, Labelled& plain,
-              size_t near = 0) const {
+    bool clip(const Polygon& in, const Linear& f, int clipLabel, Polygon& out, Labelled& plain, size_t near = 0) const {
         out.clear();
         const Side side(f);
         // The corners as runs of one side of the line: [first, last] of piece `piece`.
@@ -685,7 +680,9 @@ public:
             }
         }
         auto pointOf = [&](const Run& r, size_t k) { return in[r.piece].own ? in[r.piece].pt : mPts[k]; };
-        auto labelOf = [&](const Run& r, size_t k) { return in[r.piece].own ? in[r.piece].label : static_cast<int>(k); };
+        auto labelOf = [&](const Run& r, size_t k) {
+            return in[r.piece].own ? in[r.piece].label : static_cast<int>(k);
+        };
         auto own = [](const KvGePoint2d& p, int label) { return Piece{0, 0, true, p, label}; };
         for (size_t r = 0; r < rs.size(); ++r) {
             const Run& run = rs[r];
@@ -714,10 +711,8 @@ public:
                 if (wraps)
                     for (r = 0; dropped[r] && r < q;) ++r;
                 if (!coincide(lastOf(out[q]), firstOf(out[r]))) continue;
-                if (out[q].own || out[q].first == out[q].last)
-                    dropped[q] = true;
-                else
-                    --out[q].last;
+                if (out[q].own || out[q].first == out[q].last) dropped[q] = true;
+                else --out[q].last;
                 if (wraps) break;
             }
             size_t live = 0;
@@ -848,8 +843,8 @@ private:
     }
 
     const std::vector<KvGePoint2d>& mPts;
-    std::vector<int> mCoincide;  // edges of no length among outline edges 0..k-1
-    std::vector<double> mArea, mAbsArea;  // the area sum's terms of outline edges 0..k-1, and their sizes
+    std::vector<int> mCoincide;          // edges of no length among outline edges 0..k-1
+    std::vector<double> mArea, mAbsArea; // the area sum's terms of outline edges 0..k-1, and their sizes
     std::vector<Box> mBoxes;
     // Scratch of the clip: the corners as runs of one side of the line ([first, last] of piece
     // `piece`), the clip before its end, the pieces it drops.
@@ -869,15 +864,14 @@ private:
     };
     mutable Sorted mSorted[2];
     mutable int mNextSorted = 0;
-    mutable size_t mFar = 0;  // where the last whole-outline walk's line crossed away from its `near`
-    bool mConvex = false;     // the outline is convex for sure
-    double mXmax = 0, mYmax = 0;  // the largest sizes of the corners' coordinates
+    mutable size_t mFar = 0;     // where the last whole-outline walk's line crossed away from its `near`
+    bool mConvex = false;        // the outline is convex for sure
+    double mXmax = 0, mYmax = 0; // the largest sizes of the corners' coordinates
 
     static void addRun(std::vector<Run>& rs, size_t piece, size_t a, size_t b, bool inside) {
         if (!rs.empty() && rs.back().piece == piece && rs.back().in == inside && rs.back().last + 1 == a)
             rs.back().last = b;
-        else
-            rs.push_back({piece, a, b, inside});
+        else rs.push_back({piece, a, b, inside});
     }
     // The sorting kept for f, if any (the same coefficients sort every corner the same).
     const Sorted* sortedBy(const Linear& f) const {
@@ -890,7 +884,8 @@ private:
     static void knownRuns(const Sorted& known, size_t lo, size_t hi, Callback&& cb) {
         auto it = std::upper_bound(known.runs.begin(), known.runs.end(), lo,
                                    [](size_t k, const Run& r) { return k < r.first; });
-        for (--it; it != known.runs.end() && it->first <= hi; ++it) cb(std::max(it->first, lo), std::min(it->last, hi), it->in);
+        for (--it; it != known.runs.end() && it->first <= hi; ++it)
+            cb(std::max(it->first, lo), std::min(it->last, hi), it->in);
     }
     static bool knownKeepsRange(const Sorted& known, size_t lo, size_t hi) {
         bool all = true;
@@ -911,17 +906,19 @@ private:
         constexpr long kReach = 16;
         const size_t n = mPts.size();
         const double margin = side.limit + 8e-15 * (side.ax * mXmax + side.ay * mYmax + side.c);
-        auto sure = [&](double v) { return v < -margin ? 1 : v > margin ? -1 : 0; };  // 1 kept, -1 dropped
+        auto sure = [&](double v) { return v < -margin ? 1 : v > margin ? -1 : 0; }; // 1 kept, -1 dropped
         struct Window {
-            size_t start = 0, len = 0;      // corners start .. start + len - 1, round the outline
-            double value[2 * kReach + 1];   // f at them, in order
-            int first = 0, last = 0;        // how its ends are told
+            size_t start = 0, len = 0;    // corners start .. start + len - 1, round the outline
+            double value[2 * kReach + 1]; // f at them, in order
+            int first = 0, last = 0;      // how its ends are told
         };
         auto grow = [&](size_t guess, Window& w) {
             double around[2 * kReach + 1];
             long lo = 0, hi = 0;
             // The window stays shorter than the outline, so guess + k + n is never below 0.
-            auto at = [&](long k) { return side.f.at(mPts[(guess + static_cast<size_t>(k + static_cast<long>(n))) % n]); };
+            auto at = [&](long k) {
+                return side.f.at(mPts[(guess + static_cast<size_t>(k + static_cast<long>(n))) % n]);
+            };
             around[kReach] = at(0);
             for (;;) {
                 const int kl = sure(around[kReach + lo]), kh = sure(around[kReach + hi]);
@@ -955,7 +952,7 @@ private:
         // Round the outline from the first window's start: the window, a stretch told as its end,
         // the second window, a stretch told as its end. Called back in index order: the part past
         // the outline's end first, then the rest.
-        const size_t wrap = n - one.start;  // the first step round that is past the end
+        const size_t wrap = n - one.start; // the first step round that is past the end
         auto index = [&](size_t t) { return (one.start + t) % n; };
         for (const bool pastEnd : {true, false}) {
             const size_t from = pastEnd ? wrap : 0, to = pastEnd ? n : wrap;
@@ -991,7 +988,7 @@ private:
         struct Span {
             size_t node, l, r;
         };
-        Span stack[2 * 64 + 2];  // a span's right sibling waits at each level above it
+        Span stack[2 * 64 + 2]; // a span's right sibling waits at each level above it
         size_t top = 0;
         stack[top++] = {1, 0, mPts.size() - 1};
         while (top > 0) {
@@ -1047,7 +1044,7 @@ bool outerOutline(const std::vector<KvGePoint2d>& pts, const std::vector<QelRoof
         moved(k, p2, d2);
         const double den = d1.crossProduct(d2);
         if (std::fabs(den) < 1e-12) {
-            out.push_back(p2 + (pts[i] - pts[k]));  // in line: the corner moves straight out
+            out.push_back(p2 + (pts[i] - pts[k])); // in line: the corner moves straight out
             continue;
         }
         const double t = (p2 - p1).crossProduct(d2) / den;
@@ -1068,9 +1065,7 @@ bool turnsClockwise(const std::vector<KvGePoint2d>& pts) {
     return false;
 }
 
-Volumod::Plane planeOf(const KvGeVector3d& n, double d) {
-    return Volumod::Plane(n.x, n.y, n.z, d);
-}
+Volumod::Plane planeOf(const KvGeVector3d& n, double d) { return Volumod::Plane(n.x, n.y, n.z, d); }
 } // namespace
 
 bool qelarch::roofTakesSkeleton(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges) {
@@ -1307,9 +1302,9 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             const KvGePoint2d& p = poly.pts[k];
             // A corner on an eave without overhang lies at the plate height itself, not at its
             // rounding.
-            const bool onEave = mEdges[i].overhang == 0.0 &&
-                                (poly.label[k] == static_cast<int>(i) ||
-                                 poly.label[(k + corners - 1) % corners] == static_cast<int>(i));
+            const bool onEave =
+                mEdges[i].overhang == 0.0 && (poly.label[k] == static_cast<int>(i) ||
+                                              poly.label[(k + corners - 1) % corners] == static_cast<int>(i));
             const double height = onEave ? mPlate : z.at(p);
             under.emplace_back(p.x, p.y, height);
             top.emplace_back(p.x, p.y, height + rise);
@@ -1331,7 +1326,7 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             Labelled plan;
             plan.pts = std::move(plans[i]);
             plan.label.assign(plan.pts.size(), -1);
-            plan.label[0] = static_cast<int>(i);  // the loop starts along the face's own edge
+            plan.label[0] = static_cast<int>(i); // the loop starts along the face's own edge
             emitFace(i, plan);
         }
         return faces;
@@ -1360,29 +1355,25 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         // One side's first step from `from` whose edge may cut, or n.
         auto nextCutSide = [&](size_t from, bool down) {
             if (!down) {
-                const size_t upFrom = (from + 2) / 2, upTo = n / 2;  // distances after i
+                const size_t upFrom = (from + 2) / 2, upTo = n / 2; // distances after i
                 if (upFrom > upTo) return n;
                 size_t at = RoofCutFinder::kNone;
                 if (i + upFrom < n) {
                     at = finder->find(i + upFrom, n - 1, false);
-                    if (at == RoofCutFinder::kNone)
-                        downWrapClear = true;
-                    else if (at > i + upTo)
-                        at = RoofCutFinder::kNone;  // one for the other side only
+                    if (at == RoofCutFinder::kNone) downWrapClear = true;
+                    else if (at > i + upTo) at = RoofCutFinder::kNone; // one for the other side only
                 }
                 if (at == RoofCutFinder::kNone && i + upTo >= n && !upWrapClear)
                     at = finder->find(std::max(i + upFrom, n) - n, i + upTo - n, false);
                 return at != RoofCutFinder::kNone ? 2 * ((at + n - i) % n) - 1 : n;
             }
-            const size_t downFrom = (from + 1) / 2, downTo = (n - 1) / 2;  // distances before i
+            const size_t downFrom = (from + 1) / 2, downTo = (n - 1) / 2; // distances before i
             if (downFrom > downTo) return n;
             size_t at = RoofCutFinder::kNone;
             if (i >= downFrom) {
                 at = finder->find(0, i - downFrom, true);
-                if (at == RoofCutFinder::kNone)
-                    upWrapClear = true;
-                else if (at + downTo < i)
-                    at = RoofCutFinder::kNone;  // one for the other side only
+                if (at == RoofCutFinder::kNone) upWrapClear = true;
+                else if (at + downTo < i) at = RoofCutFinder::kNone; // one for the other side only
             }
             if (at == RoofCutFinder::kNone && i < downTo && !downWrapClear)
                 at = finder->find(n + i - downTo, i >= downFrom ? n - 1 : n + i - downFrom, true);
@@ -1391,7 +1382,7 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
         // Each side's last answer for the polygon the finder holds: while that polygon stays, an
         // answer at or past `from` is still that side's first, and a side with nothing left has
         // nothing for any later step either; so a side is asked again only once it is passed.
-        size_t upKnown = 0, downKnown = 0;  // a step, or n for none; 0 while not asked
+        size_t upKnown = 0, downKnown = 0; // a step, or n for none; 0 while not asked
         auto nextCut = [&](size_t from) {
             if (upKnown == 0 || (upKnown < n && upKnown < from)) upKnown = nextCutSide(from, false);
             if (downKnown == 0 || (downKnown < n && downKnown < from)) downKnown = nextCutSide(from, true);
@@ -1423,7 +1414,7 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             if (!sloped[j]) continue;
             const Linear f{heights[i].ax - heights[j].ax, heights[i].ay - heights[j].ay, heights[i].c - heights[j].c};
             if (std::fabs(f.ax) < 1e-12 && std::fabs(f.ay) < 1e-12 && std::fabs(f.c) < 1e-12)
-                continue;  // one plane for two edges: this, the first edge's face, takes it
+                continue; // one plane for two edges: this, the first edge's face, takes it
             if (held == kPieces && pieces->keepsAll(lazy, f)) continue;
             if (held == kCorners && isSettled != 0 && keepsAll(f, poly.pts)) {
                 if (isSettled < 0) isSettled = settled(poly) ? 1 : 0;
@@ -1448,7 +1439,8 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
                 }
                 held = kCorners;
             } else {
-                clipInto(poly.pts, [&](size_t k) { return poly.label[k]; }, f, static_cast<int>(n + j), next);
+                clipInto(
+                    poly.pts, [&](size_t k) { return poly.label[k]; }, f, static_cast<int>(n + j), next);
             }
             std::swap(poly, next);
             gone = poly.pts.empty();
@@ -1474,9 +1466,7 @@ Korv::ErrorStatus QelDbRoof::getRoofFace(int index, QelRoofFaceGeometry& face) c
     return Korv::eOk;
 }
 
-int QelDbRoof::numRoofFaces() const {
-    return static_cast<int>(currentRoofFaces().size());
-}
+int QelDbRoof::numRoofFaces() const { return static_cast<int>(currentRoofFaces().size()); }
 
 Korv::Int16 QelDbRoof::shapeCode() const {
     const int faces = numRoofFaces();

@@ -14,7 +14,7 @@ Korv::ErrorStatus QelDbRoof::getPieceBodies(std::vector<Volumod::Body>& bodies, 
     const Volumod::Transf3d toWorld(getEcs());
     for (const QelRoofFaceGeometry& face : roofFaces()) {
         Volumod::Body body;
-        if (face.buildBody(body) != 1) continue;  // a face without area has no piece
+        if (face.buildBody(body) != 1) continue; // a face without area has no piece
         body.transform(toWorld);
         bodies.push_back(std::move(body));
         pieceIndices.append(face.edgeIndex());

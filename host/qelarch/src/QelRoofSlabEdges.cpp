@@ -22,7 +22,7 @@ bool edgeRing(const QelDbRoofSlab* slab, int list, QelGeRing& ring) {
     double widest = 0.0;
     for (int i = 0; i < ring.numSegments(); ++i) {
         const double overhang = slab->edgeOverhang(i);
-        distances.append(-overhang);  // a positive distance moves inwards
+        distances.append(-overhang); // a positive distance moves inwards
         any = any || overhang != 0.0;
         widest = std::max(widest, std::fabs(overhang));
     }
@@ -34,7 +34,7 @@ bool edgeRing(const QelDbRoofSlab* slab, int list, QelGeRing& ring) {
         const KvGePoint2d first = ring.startPoint();
         ring = *out[0];
         // A corner moves by less than twice the widest overhang (corners at right angles and wider).
-        (void)ring.restartAt(first, KvGeTol(4.0 * widest + 1e-9, 1e-9));  // else the order stays
+        (void)ring.restartAt(first, KvGeTol(4.0 * widest + 1e-9, 1e-9)); // else the order stays
     }
     for (int i = 0; i < out.length(); ++i) delete out[i];
     return true;
@@ -225,7 +225,7 @@ Korv::ErrorStatus leaningSlabBody(const QelGeProfile& outline, double thickness,
         if (!shifted(prev, a, da) || !shifted(i, b, db2)) return Korv::eBadInput;
         const double cross = da.x * db2.y - da.y * db2.x;
         if (std::fabs(cross) < 1e-9) {
-            top[static_cast<size_t>(i)] = b;  // straight on: the shifted start of the edge
+            top[static_cast<size_t>(i)] = b; // straight on: the shifted start of the edge
         } else {
             const KvGeVector2d ab = b - a;
             const double s = (ab.x * db2.y - ab.y * db2.x) / cross;
@@ -235,8 +235,8 @@ Korv::ErrorStatus leaningSlabBody(const QelGeProfile& outline, double thickness,
     Volumod::Body result;
     std::vector<Volumod::Point3d> face(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        face[static_cast<size_t>(i)] = Volumod::Point3d(bottom[static_cast<size_t>(n - 1 - i)].x,
-                                                        bottom[static_cast<size_t>(n - 1 - i)].y, 0.0);
+        face[static_cast<size_t>(i)] =
+            Volumod::Point3d(bottom[static_cast<size_t>(n - 1 - i)].x, bottom[static_cast<size_t>(n - 1 - i)].y, 0.0);
     new Volumod::Face(face.data(), n, 0, false, &result);
     for (int i = 0; i < n; ++i)
         face[static_cast<size_t>(i)] =
@@ -244,10 +244,9 @@ Korv::ErrorStatus leaningSlabBody(const QelGeProfile& outline, double thickness,
     new Volumod::Face(face.data(), n, 0, false, &result);
     for (int i = 0; i < n; ++i) {
         const size_t a = static_cast<size_t>(i), b = static_cast<size_t>((i + 1) % n);
-        const Volumod::Point3d side[4] = {Volumod::Point3d(bottom[a].x, bottom[a].y, 0.0),
-                                          Volumod::Point3d(bottom[b].x, bottom[b].y, 0.0),
-                                          Volumod::Point3d(top[b].x, top[b].y, thickness),
-                                          Volumod::Point3d(top[a].x, top[a].y, thickness)};
+        const Volumod::Point3d side[4] = {
+            Volumod::Point3d(bottom[a].x, bottom[a].y, 0.0), Volumod::Point3d(bottom[b].x, bottom[b].y, 0.0),
+            Volumod::Point3d(top[b].x, top[b].y, thickness), Volumod::Point3d(top[a].x, top[a].y, thickness)};
         new Volumod::Face(side, 4, 0, false, &result);
     }
     result.stitchFaces();
@@ -277,11 +276,10 @@ Korv::ErrorStatus QelDbRoofSlab::getRoofBody(Volumod::Body& body, bool interfere
     body.init(true);
     if (mOutline.isEmpty()) return Korv::eOk;
     const QelGeProfile shape = cutHoles ? mOutline : QelSlabParts::outerRings(mOutline);
-    const bool leaning = std::any_of(mEdgeCuts.begin(), mEdgeCuts.end(),
-                                     [](const QelRoofSlabEdgeCut& cut) { return cut.angle != 0.0; });
-    const Korv::ErrorStatus es =
-        leaning ? qelarch::leaningSlabBody(shape, mThickness, mEdgeCuts, body, database())
-                : qelarch::extrudeProfile(shape, mThickness, body, database());
+    const bool leaning =
+        std::any_of(mEdgeCuts.begin(), mEdgeCuts.end(), [](const QelRoofSlabEdgeCut& cut) { return cut.angle != 0.0; });
+    const Korv::ErrorStatus es = leaning ? qelarch::leaningSlabBody(shape, mThickness, mEdgeCuts, body, database())
+                                         : qelarch::extrudeProfile(shape, mThickness, body, database());
     if (es != Korv::eOk) {
         body.init(true);
         return es;

@@ -12,7 +12,7 @@
 #include "QelArchInternal.h"
 
 namespace {
-constexpr Korv::Int16 kPartsVersion = 2;  // 2: the second body-part list
+constexpr Korv::Int16 kPartsVersion = 2; // 2: the second body-part list
 constexpr int kMaxFiled = 100000;
 
 void freeBodies(KvArray<Volumod::Body*>& bodies) {
@@ -75,7 +75,7 @@ void addNumberedHole(QelGeProfile& outline, const QelGeRing& ring) {
     auto* hole = new QelGeRing(ring);
     hole->setOrientation(false);
     hole->setId(highest + 1);
-    (void)outline.appendRing(hole);  // not null: cannot be refused
+    (void)outline.appendRing(hole); // not null: cannot be refused
 }
 
 Korv::ErrorStatus setPartsComponents(QelSlabParts& parts, const std::vector<QelSlabComponent>& comps) {
@@ -141,7 +141,7 @@ double QelSlabParts::overhang(int edge) const {
 Korv::ErrorStatus QelSlabParts::componentBodies(const QelDbGeo* owner, const QelGeProfile& outline,
                                                 double baseThickness, KvArray<Volumod::Body*>& bodies,
                                                 bool interference, bool applyModifiers, bool cutHoles) const {
-    bodies.setLogicalLength(0);  // what the caller left in the list stays the caller's
+    bodies.setLogicalLength(0); // what the caller left in the list stays the caller's
     qelarch::testing::bodyQueryHook();
     if (owner == nullptr) return Korv::eBadInput;
     const std::vector<QelSlabComponent> comps = effective(baseThickness);
@@ -154,7 +154,8 @@ Korv::ErrorStatus QelSlabParts::componentBodies(const QelDbGeo* owner, const Qel
             const double t = comps[k].thickness;
             top -= t;
             if (t <= 0.0) continue;
-            if (Korv::ErrorStatus es = qelarch::extrudeProfile(shape, t, out[k], rulesDrawing(owner)); es != Korv::eOk) return es;
+            if (Korv::ErrorStatus es = qelarch::extrudeProfile(shape, t, out[k], rulesDrawing(owner)); es != Korv::eOk)
+                return es;
             out[k].translate(Volumod::Vector3d(0, 0, top));
         }
         if (applyModifiers) {
@@ -183,10 +184,8 @@ Korv::ErrorStatus QelSlabParts::shrinkWrapBody(const QelDbGeo* owner, const QelG
     try {
         for (int i = 0; i < parts.length(); ++i) {
             if (parts[i] == nullptr) continue;
-            if (body.isNull())
-                body = *parts[i];
-            else
-                body += *parts[i];
+            if (body.isNull()) body = *parts[i];
+            else body += *parts[i];
         }
     } catch (const Volumod::ErrorCode&) {
         body.init(true);

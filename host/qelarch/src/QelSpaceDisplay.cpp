@@ -35,10 +35,10 @@ void fill(QelDbDispProps* props, std::initializer_list<QelDispComp*> comps) {
 
 void fillSpacePlan(QelDbDispProps* p) { fill(p, {entComp(L"Boundary"), hatchComp(L"Hatch")}); }
 void fillDecomposed(QelDbDispProps* p) {
-    fill(p, {entComp(L"Decomposition lines 1"), entComp(L"Decomposition lines 2"), entComp(L"Decomposition companion 1"),
-             entComp(L"Decomposition companion 2"), entComp(L"Decomposition label 1"),
-             entComp(L"Decomposition label 2"), entComp(L"Label text 1"), entComp(L"Label text 2"),
-             entComp(L"Warning 1"), entComp(L"Warning 2")});
+    fill(p,
+         {entComp(L"Decomposition lines 1"), entComp(L"Decomposition lines 2"), entComp(L"Decomposition companion 1"),
+          entComp(L"Decomposition companion 2"), entComp(L"Decomposition label 1"), entComp(L"Decomposition label 2"),
+          entComp(L"Label text 1"), entComp(L"Label text 2"), entComp(L"Warning 1"), entComp(L"Warning 2")});
 }
 void fillZone(QelDbDispProps* p) {
     fill(p, {entComp(L"Text"), entComp(L"Frame"), hatchComp(L"Hatch 1"), hatchComp(L"Hatch 2"),
@@ -78,7 +78,7 @@ QelDbDispPropsPlotted::~QelDbDispPropsPlotted() = default;
 QelDbDispPropsPlotted::PlotStyle QelDbDispPropsPlotted::plotStyle(int component) const {
     assertReadEnabled();
     return component >= 0 && component < static_cast<int>(mPlot.size()) ? mPlot[static_cast<size_t>(component)]
-                                                                         : PlotStyle();
+                                                                        : PlotStyle();
 }
 
 Korv::ErrorStatus QelDbDispPropsPlotted::setPlotStyle(int component, const PlotStyle& style) {
@@ -206,23 +206,23 @@ Korv::ErrorStatus QelDbDispPropsZone::dwgInFields(KvDbDwgFiler* f) {
     return f->filerStatus();
 }
 
-#define QEL_SPACE_DISP_REP_DEFINE(NAME, PROPS, FILL, DRAW)                                              \
-    KV_DEFINE_MEMBERS_CREATABLE(NAME, QelDbDispRep, 0, 0, 0, nullptr, nullptr)                          \
-    NAME::NAME() = default;                                                                             \
-    NAME::~NAME() = default;                                                                            \
-    KvRxClass* NAME::displayPropsClass() const { return PROPS::desc(); }                                \
-    QelDbDispProps* NAME::createNewDispProps() const {                                                  \
-        auto* p = new PROPS();                                                                          \
-        FILL(p);                                                                                        \
-        return p;                                                                                       \
-    }                                                                                                   \
-    Korv::ErrorStatus NAME::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {               \
-        if (props == nullptr) return Korv::eBadInput;                                                   \
-        FILL(props);                                                                                    \
-        return Korv::eOk;                                                                               \
-    }                                                                                                   \
-    void NAME::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const { \
-        DRAW(object, stream, props);                                                                    \
+#define QEL_SPACE_DISP_REP_DEFINE(NAME, PROPS, FILL, DRAW)                                                             \
+    KV_DEFINE_MEMBERS_CREATABLE(NAME, QelDbDispRep, 0, 0, 0, nullptr, nullptr)                                         \
+    NAME::NAME() = default;                                                                                            \
+    NAME::~NAME() = default;                                                                                           \
+    KvRxClass* NAME::displayPropsClass() const { return PROPS::desc(); }                                               \
+    QelDbDispProps* NAME::createNewDispProps() const {                                                                 \
+        auto* p = new PROPS();                                                                                         \
+        FILL(p);                                                                                                       \
+        return p;                                                                                                      \
+    }                                                                                                                  \
+    Korv::ErrorStatus NAME::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {                              \
+        if (props == nullptr) return Korv::eBadInput;                                                                  \
+        FILL(props);                                                                                                   \
+        return Korv::eOk;                                                                                              \
+    }                                                                                                                  \
+    void NAME::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {              \
+        DRAW(object, stream, props);                                                                                   \
     }
 
 namespace {

@@ -38,8 +38,7 @@ QelQueryQelDbZone::~QelQueryQelDbZone() = default;
 KvRxClass* QelQueryQelDbZone::appliesTo() const { return QelDbZone::desc(); }
 Korv::ErrorStatus QelQueryQelDbZone::initProperties() { return registerProperty(kArea, L"Area"); }
 
-Korv::ErrorStatus QelQueryQelDbZone::getValue(const KvDbObject* object, int number, VARIANT& value,
-                                              QelUnitDesc& unit) {
+Korv::ErrorStatus QelQueryQelDbZone::getValue(const KvDbObject* object, int number, VARIANT& value, QelUnitDesc& unit) {
     const QelDbZone* zone = QelDbZone::cast(object);
     if (zone == nullptr || number != kArea) return QelQuery::getValue(object, number, value, unit);
     double sum = 0.0;

@@ -13,9 +13,8 @@ KvDbObjectId qelarch::standardStyleId(KvDbDatabase* db, const KvRxClass* styleCl
     if (styleClass->isDerivedFrom(QelDbWallStyle::desc())) return QelDbWallStyle::standardStyleId(db);
     if (styleClass->isDerivedFrom(QelDbOpeningEndcapStyle::desc())) return standardOpeningEndcapStyle(db);
     // Clean-up group definitions are filed beside the styles, not among them.
-    const wchar_t* key = styleClass->isDerivedFrom(QelDbCleanupGroupDef::desc())
-                             ? QelDbCleanupGroupDef::dictionaryKey()
-                             : styleDictionaryName(styleClass);
+    const wchar_t* key = styleClass->isDerivedFrom(QelDbCleanupGroupDef::desc()) ? QelDbCleanupGroupDef::dictionaryKey()
+                                                                                 : styleDictionaryName(styleClass);
     if (key == nullptr) return KvDbObjectId();
     QelDict dict(key, const_cast<KvRxClass*>(styleClass), db);
     KvDbObjectId id = dict.getAt(standardStyleName());

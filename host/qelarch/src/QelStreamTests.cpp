@@ -5,9 +5,7 @@
 
 namespace qelarch {
 
-bool isCollectingStreamTest(const QelStreamKorv* stream) {
-    return stream != nullptr && stream->isCollectingStream();
-}
+bool isCollectingStreamTest(const QelStreamKorv* stream) { return stream != nullptr && stream->isCollectingStream(); }
 
 bool isSpecialStreamTest(const QelStreamKorv* stream) {
     if (stream == nullptr) return false;

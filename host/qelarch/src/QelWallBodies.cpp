@@ -72,12 +72,9 @@ long long bodyQueryCount() { return gQueries; }
 } // namespace testing
 
 void applyBodyModifier(const QelBodyModifier& m, Volumod::Body& body) {
-    if (m.opCode == QelBodyModifier::kReplace || (body.isNull() && m.opCode == QelBodyModifier::kAdd))
-        body = m.body;
-    else if (m.opCode == QelBodyModifier::kAdd)
-        body += m.body;
-    else if (!body.isNull())
-        body -= m.body;
+    if (m.opCode == QelBodyModifier::kReplace || (body.isNull() && m.opCode == QelBodyModifier::kAdd)) body = m.body;
+    else if (m.opCode == QelBodyModifier::kAdd) body += m.body;
+    else if (!body.isNull()) body -= m.body;
 }
 
 Korv::ErrorStatus applyWallParts(const QelDbWall& wall, Volumod::Body& body) {
@@ -177,7 +174,7 @@ bool sweepBody(const QelDbWall* wall, KvDbObjectId profileDef, Volumod::Body& bo
 
 Korv::ErrorStatus QelDbWall::getComponentBodies(KvArray<void*>& bodies, bool /*opt3d*/, bool optC, bool /*optM*/,
                                                 bool optO, bool /*optI*/, bool optBm, bool /*optOe*/) const {
-    bodies.setLogicalLength(0);  // what the caller left in the list stays the caller's
+    bodies.setLogicalLength(0); // what the caller left in the list stays the caller's
     qelarch::testing::bodyQueryHook();
     std::vector<Volumod::Body> comps(mComps.size());
     try {
@@ -204,7 +201,7 @@ Korv::ErrorStatus QelDbWall::getComponentBodies(KvArray<void*>& bodies, bool /*o
                 if (c.position == QelWallConnection::kMiddle || c.otherPosition != QelWallConnection::kMiddle) continue;
                 QelDbWall* other = nullptr;
                 if (kvdbOpenObject(other, c.other, KvDb::kForRead) != Korv::eOk) continue;
-                if (other->ownerId() != ownerId()) {  // a copy elsewhere cleans up with nothing
+                if (other->ownerId() != ownerId()) { // a copy elsewhere cleans up with nothing
                     other->close();
                     continue;
                 }
@@ -308,10 +305,8 @@ Korv::ErrorStatus QelDbWall::getShrinkWrapBody(Volumod::Body& body, bool optC, b
         for (int i = 0; i < parts.length(); ++i) {
             const auto* b = static_cast<const Volumod::Body*>(parts[i]);
             if (b == nullptr) continue;
-            if (body.isNull())
-                body = *b;
-            else
-                body += *b;
+            if (body.isNull()) body = *b;
+            else body += *b;
         }
     } catch (const Volumod::ErrorCode&) {
         es = Korv::eModelerFailed;
@@ -336,7 +331,7 @@ KvGeCurve2d* QelDbWall::componentEdge(int index, bool leftSide, double t0, doubl
     const KvGePoint3d ctr = arc->center();
     const double sign = mBulge > 0.0 ? -1.0 : 1.0, r = arc->radius() + sign * y;
     if (r <= 0.0) return nullptr;
-    const double a0 = std::atan2(-ctr.y, -ctr.x);  // the start point is the wall origin
+    const double a0 = std::atan2(-ctr.y, -ctr.x); // the start point is the wall origin
     const double sweep = 4.0 * std::atan(mBulge);
     const double s = a0 + sweep * t0, e = a0 + sweep * t1;
     const KvGePoint2d c2(ctr.x, ctr.y);
@@ -455,7 +450,7 @@ Korv::ErrorStatus QelDbWall::recomputeCleanupOfBlock(KvDbObjectId blockId) {
     // among walls whose extents overlap (a sweep along x).
     struct Held {
         QelDbWall* wall;
-        int order;  // position in the block
+        int order; // position in the block
         double x0, x1, y0, y1;
         std::vector<std::pair<int, QelWallConnection>> found;
     };
@@ -466,8 +461,13 @@ Korv::ErrorStatus QelDbWall::recomputeCleanupOfBlock(KvDbObjectId blockId) {
         // A curved wall connects only at its ends, which its chord's extent holds.
         const KvGePoint3d a = w->startPoint(), b = w->endPoint();
         constexpr double kTol = 1e-6;
-        walls.push_back({w, i, std::min(a.x, b.x) - kTol, std::max(a.x, b.x) + kTol, std::min(a.y, b.y) - kTol,
-                         std::max(a.y, b.y) + kTol, {}});
+        walls.push_back({w,
+                         i,
+                         std::min(a.x, b.x) - kTol,
+                         std::max(a.x, b.x) + kTol,
+                         std::min(a.y, b.y) - kTol,
+                         std::max(a.y, b.y) + kTol,
+                         {}});
     }
     std::vector<size_t> byX(walls.size());
     for (size_t i = 0; i < byX.size(); ++i) byX[i] = i;
@@ -502,14 +502,14 @@ Korv::ErrorStatus QelDbWall::recomputeCleanupOfBlock(KvDbObjectId blockId) {
 
 int QelDbWall::numSweepModifiers() const {
     assertReadEnabled();
-    return static_cast<int>(std::count_if(mModifiers.begin(), mModifiers.end(),
-                                          [](const QelBodyModifier& m) { return m.isSweep(); }));
+    return static_cast<int>(
+        std::count_if(mModifiers.begin(), mModifiers.end(), [](const QelBodyModifier& m) { return m.isSweep(); }));
 }
 
 const QelBodyModifier* QelDbWall::bodyModifier(int index) const {
     assertReadEnabled();
     return index >= 0 && index < static_cast<int>(mModifiers.size()) ? &mModifiers[static_cast<size_t>(index)]
-                                                                       : nullptr;
+                                                                     : nullptr;
 }
 
 Korv::ErrorStatus QelDbWall::addBodyModifier(int opCode, Korv::UInt16 componentId, const Volumod::Body& body) {
@@ -611,7 +611,7 @@ Korv::ErrorStatus QelDbWall::getPlanOutlineComponents(std::vector<QelGeProfile>&
         return es;
     // The component bodies stay centred on the base line; in plan they lie where the straight
     // wall's body lies across it, so the outline is the body's.
-    const double across = mBulge != 0.0 ? 0.0
+    const double across = mBulge != 0.0         ? 0.0
                           : mJustification == 0 ? mWidth / 2.0
                           : mJustification == 1 ? 0.0
                                                 : -mWidth / 2.0;

@@ -6,10 +6,8 @@
 namespace {
 constexpr double kOnWall = 1e-9;
 bool knownReferences(const QelWallCutLineVertex& v) {
-    return (v.positionReference == QelWallCutLine::kFromStart ||
-            v.positionReference == QelWallCutLine::kFromEnd) &&
-           v.heightReference == QelWallCutLine::kFromBaseLine && std::isfinite(v.position) &&
-           std::isfinite(v.height);
+    return (v.positionReference == QelWallCutLine::kFromStart || v.positionReference == QelWallCutLine::kFromEnd) &&
+           v.heightReference == QelWallCutLine::kFromBaseLine && std::isfinite(v.position) && std::isfinite(v.height);
 }
 } // namespace
 
@@ -41,8 +39,7 @@ Korv::ErrorStatus QelWallCutLine::insertVertexAt(int index, const QelWallCutLine
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QelWallCutLine::resolveVertex(int index, int referenceCode, double& distance,
-                                                double& height) const {
+Korv::ErrorStatus QelWallCutLine::resolveVertex(int index, int referenceCode, double& distance, double& height) const {
     if (index < 0 || index >= numVertices()) return Korv::eInvalidIndex;
     if (referenceCode != kFromBaseLine) return Korv::eBadInput;
     const QelWallCutLineVertex& v = mVertices[static_cast<size_t>(index)];

@@ -19,17 +19,15 @@ const QelWallCutReference* QelDbWall::cutReferenceAt(int index) const {
 Korv::ErrorStatus QelDbWall::addCutReference(const QelWallCutReference& reference) {
     assertWriteEnabled();
     if (reference.object.isNull()) return Korv::eBadInput;
-    const bool known =
-        std::any_of(mCutReferences.begin(), mCutReferences.end(),
-                    [&](const QelWallCutReference& r) { return r.object == reference.object; });
+    const bool known = std::any_of(mCutReferences.begin(), mCutReferences.end(),
+                                   [&](const QelWallCutReference& r) { return r.object == reference.object; });
     if (known) return Korv::eBadInput;
     if (gRefusedCutReferences > 0) {
         --gRefusedCutReferences;
         return Korv::eBadInput;
     }
     mCutReferences.push_back(reference);
-    if (mCutReferences.back().database == nullptr)
-        mCutReferences.back().database = reference.object.database();
+    if (mCutReferences.back().database == nullptr) mCutReferences.back().database = reference.object.database();
     return Korv::eOk;
 }
 

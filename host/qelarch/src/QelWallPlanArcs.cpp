@@ -17,7 +17,7 @@ namespace qelarch {
 namespace {
 struct Vertex {
     KvGePoint2d p;
-    int circle = -1;  // the circle the point lies on, -1 none
+    int circle = -1; // the circle the point lies on, -1 none
 };
 
 // The circle (index into radii) the point lies on, -1 none.
@@ -56,7 +56,8 @@ void restoreWallArcs(const QelDbWall& wall, QelGeProfile& cut) {
     std::vector<double> radii;
     auto add = [&](double offset) {
         const double radius = r + turn * offset;
-        if (radius > 0.0 && std::none_of(radii.begin(), radii.end(), [&](double q) { return std::fabs(q - radius) < 1e-9; }))
+        if (radius > 0.0 &&
+            std::none_of(radii.begin(), radii.end(), [&](double q) { return std::fabs(q - radius) < 1e-9; }))
             radii.push_back(radius);
     };
     double first = 0.0, second = 0.0;
@@ -116,7 +117,7 @@ void restoreWallArcs(const QelDbWall& wall, QelGeProfile& cut) {
         int start = 0;
         while (start < n && chord(start)) ++start;
         if (start == n) {
-            (void)result.appendRing(*ring);  // a whole circle of chords: left as it is
+            (void)result.appendRing(*ring); // a whole circle of chords: left as it is
             continue;
         }
         auto out = std::make_unique<QelGeRing>();

@@ -28,7 +28,7 @@ struct PlacedEntity {
 };
 
 struct BlockWallIndex {
-    KvGePlanGrid grid;  // keyed by sequence number
+    KvGePlanGrid grid; // keyed by sequence number
     std::size_t entities = 0;
     KvDbObjectId lastEntity;
 };
@@ -39,7 +39,7 @@ struct DrawingWallIndex {
     std::unordered_map<KvDbObjectId, PlacedEntity> placed;
     std::unordered_map<std::uint64_t, KvDbObjectId> bySeq;
     std::map<KvDbObjectId, BlockWallIndex> blocks;
-    std::unordered_set<KvDbObjectId> pending;  // to be looked at again before the next scan
+    std::unordered_set<KvDbObjectId> pending; // to be looked at again before the next scan
 
     void place(const KvDbObjectId& id, const KvDbObjectId& owner) {
         const std::uint64_t seq = nextSeq++;
@@ -68,7 +68,7 @@ struct WallIndexRegistry {
 
 WallIndexRegistry& wallIndexes() {
     static WallIndexRegistry* r = [] {
-        auto* made = new WallIndexRegistry;  // outlives every drawing, never destroyed
+        auto* made = new WallIndexRegistry; // outlives every drawing, never destroyed
 #if defined(__SANITIZE_ADDRESS__)
         // The library may be unmapped before the leak check at exit, taking the
         // only pointer with it; the registry is meant to live that long.

@@ -26,7 +26,7 @@ struct JoinedWall {
     std::vector<QelWallComponent> components;
     std::vector<QelGeProfile> pieces;
     KvDbObjectId style;
-    bool before = false;  // stands before the drawn wall in the block
+    bool before = false; // stands before the drawn wall in the block
 };
 
 bool sameComponent(const QelWallComponent& a, const QelWallComponent& b) {
@@ -49,8 +49,7 @@ bool joinable(const QelDbWall& wall) {
 
 bool joinedInWorld(const QelDbWall& wall, JoinedWall& out) {
     QelWallSection section;
-    if (joinedStraightSection(&wall, section) != Korv::eOk ||
-        section.components.size() != wall.components().size())
+    if (joinedStraightSection(&wall, section) != Korv::eOk || section.components.size() != wall.components().size())
         return false;
     const StraightWall f = describeStraightWall(&wall);
     KvGeMatrix2d toWorld;
@@ -125,7 +124,8 @@ void ringOutline(const QelGeRing& ring, const QelGeProfile& region, const LeftOu
         for (const QelGeProfile* other : leftOut.drawnElsewhere)
             if (onBoundary(p, *other)) return true;
         const KvGeVector2d across = KvGeVector2d(-along.y, along.x) * (10.0 * kOnLine);
-        const P2 outside = region.pointLocation(p + across, kBoolTol) == QelGeProfile::kInside ? p - across : p + across;
+        const P2 outside =
+            region.pointLocation(p + across, kBoolTol) == QelGeProfile::kInside ? p - across : p + across;
         for (const QelGeProfile* other : leftOut.joined)
             if (onBoundary(p, *other) && other->pointLocation(outside, kBoolTol) == QelGeProfile::kInside) return true;
         return false;
@@ -244,18 +244,15 @@ void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces
         for (const JoinedWall& other : others) {
             const bool sameWalls = sameStyle(wall, other);
             for (size_t k = 0; k < other.pieces.size(); ++k)
-                if (other.before)
-                    leftOut.drawnElsewhere.push_back(&other.pieces[k]);
+                if (other.before) leftOut.drawnElsewhere.push_back(&other.pieces[k]);
                 else if (sameWalls && static_cast<int>(k) == piece.component)
                     leftOut.joined.push_back(&other.pieces[k]);
         }
         piece.ownOutline = true;
         for (int r = 0; r < piece.region.numRings(); ++r) {
             const QelGeRing& ring = *piece.region.ringAt(r);
-            if (hasArcs(ring))
-                (void)piece.wholeRings.appendRing(ring);
-            else
-                ringOutline(ring, piece.region, leftOut, piece);
+            if (hasArcs(ring)) (void)piece.wholeRings.appendRing(ring);
+            else ringOutline(ring, piece.region, leftOut, piece);
         }
         // A ply whose line is hidden leaves the line it shares to the next ply.
         if (piece.line != nullptr && piece.line->isVisible()) earlier.push_back(&piece.region);

@@ -44,7 +44,7 @@ using qelarch::StraightWall;
 
 // The cut line at end `p` of wall a (`away` points into a) against a connected wall b.
 bool joinCut(const StraightWall& a, const P2& p, const V2& away, const StraightWall& b, const KvGeTol& tol, Line& cut) {
-    if (std::fabs(a.d.crossProduct(b.d)) < 1e-9) return false;  // in line: nothing to join
+    if (std::fabs(a.d.crossProduct(b.d)) < 1e-9) return false; // in line: nothing to join
     const bool atStartB = p.isEqualTo(b.s, tol), atEndB = p.isEqualTo(b.e, tol);
     if (atStartB || atEndB) {
         // L: mitre through the inner and the outer corner.
@@ -126,8 +126,8 @@ Korv::ErrorStatus curvedSection(const QelDbWall* wall, QelWallSection& section) 
     if (!arc) return Korv::eBadInput;
     const P2 c = xy(arc->center()), s = xy(wall->startPoint()), e = xy(wall->endPoint());
     const double r = arc->radius(), b = wall->bulge();
-    const double side = b > 0 ? -1.0 : 1.0;  // left of a counter-clockwise arc is towards the centre
-    const StraightWall frame = qelarch::describeStraightWall(wall);  // wall coordinates: x from start to end
+    const double side = b > 0 ? -1.0 : 1.0; // left of a counter-clockwise arc is towards the centre
+    const StraightWall frame = qelarch::describeStraightWall(wall); // wall coordinates: x from start to end
     for (const QelWallComponent& comp : wall->components()) {
         const double r0 = r + side * comp.edgeOffset, r1 = r + side * (comp.edgeOffset + comp.width);
         if (r0 <= 0 || r1 <= 0) return Korv::eBadInput;

@@ -55,7 +55,8 @@ void appendQuad(const P2 (&q)[4], QelGeProfile& out) {
 namespace qelarch {
 
 bool boxesApart(const P2& as, const P2& ae, const P2& bs, const P2& be, double margin) {
-    return std::max(as.x, ae.x) + margin < std::min(bs.x, be.x) || std::max(bs.x, be.x) + margin < std::min(as.x, ae.x) ||
+    return std::max(as.x, ae.x) + margin < std::min(bs.x, be.x) ||
+           std::max(bs.x, be.x) + margin < std::min(as.x, ae.x) ||
            std::max(as.y, ae.y) + margin < std::min(bs.y, be.y) || std::max(bs.y, be.y) + margin < std::min(as.y, ae.y);
 }
 

@@ -25,10 +25,8 @@ Korv::ErrorStatus QelDbWall::setBaseHeight(double height) {
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QelDbWall::setBaseLine(const KvGePoint3d& start, const KvGePoint3d& end,
-                                         const KvGeVector3d& normal) {
-    if (!std::isfinite(normal.x) || !std::isfinite(normal.y) || !std::isfinite(normal.z) ||
-        normal.length() < 1e-12)
+Korv::ErrorStatus QelDbWall::setBaseLine(const KvGePoint3d& start, const KvGePoint3d& end, const KvGeVector3d& normal) {
+    if (!std::isfinite(normal.x) || !std::isfinite(normal.y) || !std::isfinite(normal.z) || normal.length() < 1e-12)
         return Korv::eBadInput;
     if (Korv::ErrorStatus es = set(start, end, mWidth, mHeight, 0.0); es != Korv::eOk) return es;
     mNormal = normal / normal.length();
@@ -93,8 +91,7 @@ bool QelDbWall::floorLineBody(Volumod::Body& body, double left) const {
     Volumod::Body b = qelarch::prism(poly, -left - mWidth, mWidth);
     if (b.isNull()) return false;
     KvGeMatrix3d m;
-    m.setCoordSystem(KvGePoint3d::kOrigin, KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, 1),
-                     KvGeVector3d(0, -1, 0));
+    m.setCoordSystem(KvGePoint3d::kOrigin, KvGeVector3d(1, 0, 0), KvGeVector3d(0, 0, 1), KvGeVector3d(0, -1, 0));
     b.transform(Volumod::Transf3d(m));
     body = b;
     return true;
@@ -107,8 +104,7 @@ int QelDbWallStyle::widthDefinedByBaseWidth(int index) const {
     if (index < 0 || index >= static_cast<int>(comps.size())) return -1;
     if (const auto* layered = QelDbLayeredWallStyle::cast(this)) {
         const std::vector<QelWallStyleLayer>& layers = layered->layers();
-        return index < static_cast<int>(layers.size()) && layers[static_cast<size_t>(index)].width == 0.0 ? 1
-                                                                                                          : 0;
+        return index < static_cast<int>(layers.size()) && layers[static_cast<size_t>(index)].width == 0.0 ? 1 : 0;
     }
     return comps[static_cast<size_t>(index)].width == 0.0 ? 1 : 0;
 }
@@ -158,8 +154,8 @@ KvDbObjectId QelDbWallStyle::standardStyleId(KvDbDatabase* db) {
 namespace {
 // A layered style's fixed widths: those before the component, all of them, and whether the
 // remainder component (width 0) lies before it.
-void layeredWidthsBefore(const std::vector<QelWallStyleLayer>& layers, size_t index, double& before,
-                         double& fixedTotal, bool& remainderBefore) {
+void layeredWidthsBefore(const std::vector<QelWallStyleLayer>& layers, size_t index, double& before, double& fixedTotal,
+                         bool& remainderBefore) {
     before = fixedTotal = 0.0;
     remainderBefore = false;
     for (size_t i = 0; i < layers.size(); ++i) {

@@ -139,8 +139,8 @@ Korv::ErrorStatus ZevaDbVarsUtil::dwgOutFields(KvDbDwgFiler* f) const {
     f->writeInt16(kVersion);
     f->writeInt16(static_cast<Korv::Int16>(mHistory.size()));
     for (const ZevaVarsUtilVersion& v : mHistory) {
-        for (const std::wstring* s : {&v.productVersion, &v.majorVersion, &v.minorVersion, &v.buildNumber,
-                                      &v.patchNumber, &v.comment})
+        for (const std::wstring* s :
+             {&v.productVersion, &v.majorVersion, &v.minorVersion, &v.buildNumber, &v.patchNumber, &v.comment})
             writeText(f, *s);
     }
     f->writeBool(mMigrated);
@@ -161,8 +161,8 @@ Korv::ErrorStatus ZevaDbVarsUtil::dwgInFields(KvDbDwgFiler* f) {
     if (!readCount(f, n)) return f->filerStatus();
     for (Korv::Int16 i = 0; i < n; ++i) {
         ZevaVarsUtilVersion v;
-        for (std::wstring* s : {&v.productVersion, &v.majorVersion, &v.minorVersion, &v.buildNumber,
-                                &v.patchNumber, &v.comment})
+        for (std::wstring* s :
+             {&v.productVersion, &v.majorVersion, &v.minorVersion, &v.buildNumber, &v.patchNumber, &v.comment})
             f->readString(*s);
         history.push_back(v);
     }

@@ -31,7 +31,7 @@ public:
         ++updates;
         if (!ecs.isUpdatePending()) return;
         ecs.beginChange();
-        ecs.setOrigin(ecs.origin() + KvGeVector3d(0, 0, 1));  // lifted onto its reference
+        ecs.setOrigin(ecs.origin() + KvGeVector3d(0, 0, 1)); // lifted onto its reference
         ecs.finishChange();
     }
     static int updates;
@@ -70,12 +70,15 @@ TEST(QelAnchorChanges, TheBaseAnchorAnnouncesSetsAndCommitsTheRecord) {
         KvGePoint3d origin;
         KvGeVector3d xAxis;
     } cases[] = {
-        {"transformBy", [](QelDbAnchor& a, QelEcsData& d) { return a.transformBy(KvGeMatrix3d::translation(KvGeVector3d(0, 2, 0)), d); },
+        {"transformBy",
+         [](QelDbAnchor& a, QelEcsData& d) {
+             return a.transformBy(KvGeMatrix3d::translation(KvGeVector3d(0, 2, 0)), d);
+         },
          KvGePoint3d(1, 2, 0), KvGeVector3d::kXAxis},
         {"setLocation", [](QelDbAnchor& a, QelEcsData& d) { return a.setLocation(KvGePoint3d(5, 5, 5), d); },
          KvGePoint3d(5, 5, 5), KvGeVector3d::kXAxis},
-        {"setRotation", [](QelDbAnchor& a, QelEcsData& d) { return a.setRotation(M_PI / 2, d); },
-         KvGePoint3d(1, 0, 0), KvGeVector3d::kYAxis},
+        {"setRotation", [](QelDbAnchor& a, QelEcsData& d) { return a.setRotation(M_PI / 2, d); }, KvGePoint3d(1, 0, 0),
+         KvGeVector3d::kYAxis},
         {"setEcs", [](QelDbAnchor& a, QelEcsData& d) { return a.setEcs(KvGeMatrix3d::kIdentity, d); },
          KvGePoint3d(0, 0, 0), KvGeVector3d::kXAxis},
     };
@@ -357,9 +360,7 @@ TEST(QelAnchorChanges, TheUpdateBracketRegeneratesOnceAndRedrawsOnce) {
     EXPECT_TRUE(locationOf(box).isEqualTo(KvGePoint3d(2, 0, 0))) << "regenerated when it closed";
     EXPECT_EQ(record.redraws, redraws + 1) << "one redraw for two requests";
     EXPECT_FALSE(QelObjRelGraph::graphOf(&db)->isSuspended());
-    {
-        const QelUpdateBracket idle(&db);
-    }
+    { const QelUpdateBracket idle(&db); }
     EXPECT_EQ(record.redraws, redraws + 1) << "nothing asked, nothing redrawn";
     EXPECT_FALSE(QelUpdateBracket(nullptr).isOpen());
 }

@@ -255,8 +255,13 @@ TEST(QelDbStyleTest, MemberComponentOffsetsAreFiledAndOlderStylesReadWithout) {
 namespace {
 // An end-shape's fields, the lengths first.
 std::vector<double> endShapeFields(const QelsMemberEndShape& e) {
-    return {e.offset().x, e.offset().y, e.flag() ? 1.0 : 0.0, e.firstReal(), e.secondReal(),
-            static_cast<double>(e.nodeId().index), static_cast<double>(e.nodeId().relativeEnd),
+    return {e.offset().x,
+            e.offset().y,
+            e.flag() ? 1.0 : 0.0,
+            e.firstReal(),
+            e.secondReal(),
+            static_cast<double>(e.nodeId().index),
+            static_cast<double>(e.nodeId().relativeEnd),
             static_cast<double>(e.nodeShape().handle())};
 }
 } // namespace
@@ -309,7 +314,7 @@ TEST(QelDbStyleTest, MemberEndShapesAreFiledCopiedAndScaled) {
     const struct {
         const char* kind;
         KvDbObjectId id;
-        std::vector<double> end;  // the node shape's handle last, filled in below
+        std::vector<double> end; // the node shape's handle last, filled in below
     } cases[] = {
         {"current", current, {0.02, -0.03, 1.0, 0.5, 2.0, 7.0, 1.0, 0.0}},
         {"version 2", older, {0.02, -0.03, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0}},

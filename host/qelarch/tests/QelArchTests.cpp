@@ -181,7 +181,7 @@ TEST(QelArchSlabRoofMass, BodiesFollowTheirRules) {
     edges[2] = {std::atan(0.5), false};
     ASSERT_EQ(roof.set(pts, edges, 3.0), Korv::eOk);
     ASSERT_EQ(roof.bodyLocal(b), Korv::eOk);
-    EXPECT_NEAR(b.volume(), 10 * 4 * 1.0, 1e-9);  // mean height 1 above the plate
+    EXPECT_NEAR(b.volume(), 10 * 4 * 1.0, 1e-9); // mean height 1 above the plate
     EXPECT_NEAR(b.interval().upper().z, 5.0, 1e-9);
     auto planes = roof.facePlanes();
     ASSERT_EQ(planes.size(), 1u);
@@ -216,7 +216,7 @@ TEST(QelArchMassGroup, MembersAddAndSubtractInOrder) {
     EXPECT_EQ(d->setLocation(KvGePoint3d(3, 0, 0)), Korv::eOk);
     KvDbObjectId dId = append(db, d);
     QelDbMassGroup* g = new QelDbMassGroup();
-    EXPECT_EQ(g->addMember(aId, QelDbMassGroup::kSubtract), Korv::eOk);  // first: the start body whatever its operation
+    EXPECT_EQ(g->addMember(aId, QelDbMassGroup::kSubtract), Korv::eOk); // first: the start body whatever its operation
     EXPECT_EQ(g->addMember(cId, QelDbMassGroup::kSubtract), Korv::eOk);
     EXPECT_EQ(g->addMember(dId, QelDbMassGroup::kAdd), Korv::eOk);
     KvDbObjectId gId = append(db, g);
@@ -247,7 +247,8 @@ TEST(QelArchFiling, ObjectsSurviveSaveAndReopen) {
         EXPECT_EQ(slab->setThickness(0.2), Korv::eOk);
         slabH = append(db, slab).handle();
         QelDbRoof* roof = new QelDbRoof();
-        EXPECT_EQ(roof->set({{0, 0}, {6, 0}, {6, 4}, {0, 4}}, {{0.5, false}, {0, true}, {0.5, false}, {0, true}}, 2.75), Korv::eOk);
+        EXPECT_EQ(roof->set({{0, 0}, {6, 0}, {6, 4}, {0, 4}}, {{0.5, false}, {0, true}, {0.5, false}, {0, true}}, 2.75),
+                  Korv::eOk);
         roofH = append(db, roof).handle();
         QelDbMassElem* m = new QelDbMassElem();
         EXPECT_EQ(m->setBody(Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 2, 3))), Korv::eOk);

@@ -16,7 +16,8 @@ Volumod::Body partBox(double height) { return Volumod::Body::box({0, 0, 0}, {1, 
 
 // Fills every list of a new object with parts whose codes and sizes tell them apart, checks the
 // refusals, and checks that a copy has the same parts. `lists` is the object's number of lists.
-template <class T> void checkBodyPartLists(int lists) {
+template <class T>
+void checkBodyPartLists(int lists) {
     SCOPED_TRACE(T::desc()->name());
     T source;
     for (int list = 0; list < lists; ++list)
@@ -111,16 +112,16 @@ Volumod::Body boxAt(double x, double y, double z, double dx, double dy, double d
 } // namespace
 
 TEST(QelBodyParts, AWallsBodyQueriesAddAndRemoveItsPartsByTheirCodes) {
-    QelDbWall wall;  // 5 long, 0.3 wide, 3 high: 4.5 of its own
+    QelDbWall wall; // 5 long, 0.3 wide, 3 high: 4.5 of its own
     ASSERT_EQ(wall.set({0, 0, 0}, {5, 0, 0}, 0.3, 3.0), Korv::eOk);
     Volumod::Body plain;
     ASSERT_EQ(wall.bodyLocal(plain), Korv::eOk);
     const double own = plain.volume();
     ASSERT_NEAR(own, 4.5, 1e-9);
 
-    ASSERT_EQ(wall.addBodyPart(1, 0, boxAt(0, -0.15, 3, 5, 0.3, 0.2)), Korv::eOk);  // +0.3 on top
-    ASSERT_EQ(wall.addBodyPart(1, 2, boxAt(1, -0.2, 0, 1, 0.4, 2)), Korv::eOk);     // -0.6 taken away
-    ASSERT_EQ(wall.addBodyPart(0, 1, boxAt(4, -0.2, 0, 1, 0.4, 1)), Korv::eOk);     // -0.3, of no component
+    ASSERT_EQ(wall.addBodyPart(1, 0, boxAt(0, -0.15, 3, 5, 0.3, 0.2)), Korv::eOk); // +0.3 on top
+    ASSERT_EQ(wall.addBodyPart(1, 2, boxAt(1, -0.2, 0, 1, 0.4, 2)), Korv::eOk);    // -0.6 taken away
+    ASSERT_EQ(wall.addBodyPart(0, 1, boxAt(4, -0.2, 0, 1, 0.4, 1)), Korv::eOk);    // -0.3, of no component
     Volumod::Body body;
     ASSERT_EQ(wall.bodyLocal(body), Korv::eOk);
     EXPECT_NEAR(body.volume(), 4.5 + 0.3 - 0.6 - 0.3, 1e-9);
@@ -140,7 +141,7 @@ TEST(QelBodyParts, SlabsAndRoofSlabsTakeAwayTheirJoinPartsOfCodeOne) {
     KvArray<KvGePoint2d> corners;
     for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 2), KvGePoint2d(0, 2)})
         corners.append(p);
-    QelGeProfile outline;  // 4 x 2, 0.5 thick: 4 of its own
+    QelGeProfile outline; // 4 x 2, 0.5 thick: 4 of its own
     ASSERT_EQ(outline.appendRing(QelGeRing(corners)), Korv::eOk);
     auto check = [&](auto& slab) {
         SCOPED_TRACE(slab.isA()->name());
@@ -149,8 +150,8 @@ TEST(QelBodyParts, SlabsAndRoofSlabsTakeAwayTheirJoinPartsOfCodeOne) {
         Volumod::Body body;
         ASSERT_EQ(slab.bodyLocal(body), Korv::eOk);
         EXPECT_NEAR(body.volume(), 4.0, 1e-9);
-        ASSERT_EQ(slab.addBodyPart(1, 1, boxAt(0, 0, 0, 1, 1, 1)), Korv::eOk);  // -0.5
-        ASSERT_EQ(slab.addBodyPart(1, 2, boxAt(5, 0, 0, 1, 1, 1)), Korv::eOk);  // +1
+        ASSERT_EQ(slab.addBodyPart(1, 1, boxAt(0, 0, 0, 1, 1, 1)), Korv::eOk); // -0.5
+        ASSERT_EQ(slab.addBodyPart(1, 2, boxAt(5, 0, 0, 1, 1, 1)), Korv::eOk); // +1
         ASSERT_EQ(slab.bodyLocal(body), Korv::eOk);
         EXPECT_NEAR(body.volume(), 4.5, 1e-9);
         ASSERT_EQ(slab.getShrinkWrapBody(body, false, false, false, true, false), Korv::eOk);
@@ -163,20 +164,20 @@ TEST(QelBodyParts, SlabsAndRoofSlabsTakeAwayTheirJoinPartsOfCodeOne) {
 }
 
 TEST(QelBodyParts, AMembersBodyAppliesBothListsInOrder) {
-    QelsDbMember member;  // 0.2 x 0.4 x 3: 0.24 of its own
+    QelsDbMember member; // 0.2 x 0.4 x 3: 0.24 of its own
     ASSERT_EQ(member.set({0, 0, 0}, {0, 0, 3}, QelsDbMember::kColumn), Korv::eOk);
     ASSERT_EQ(member.setSection(0.2, 0.4), Korv::eOk);
     Volumod::Body body;
     ASSERT_EQ(member.bodyLocal(body), Korv::eOk);
     ASSERT_NEAR(body.volume(), 0.24, 1e-9);
 
-    ASSERT_EQ(member.addBodyPart(0, 1, boxAt(-1, -1, 0, 2, 2, 1)), Korv::eOk);  // -0.08
-    ASSERT_EQ(member.addBodyPart(1, 0, boxAt(1, 0, 0, 1, 1, 1)), Korv::eOk);    // +1
-    ASSERT_EQ(member.addBodyPart(1, 2, boxAt(1, 0, 0, 0.5, 1, 1)), Korv::eOk);  // -0.5
+    ASSERT_EQ(member.addBodyPart(0, 1, boxAt(-1, -1, 0, 2, 2, 1)), Korv::eOk); // -0.08
+    ASSERT_EQ(member.addBodyPart(1, 0, boxAt(1, 0, 0, 1, 1, 1)), Korv::eOk);   // +1
+    ASSERT_EQ(member.addBodyPart(1, 2, boxAt(1, 0, 0, 0.5, 1, 1)), Korv::eOk); // -0.5
     ASSERT_EQ(member.bodyLocal(body), Korv::eOk);
     EXPECT_NEAR(body.volume(), 0.24 - 0.08 + 1 - 0.5, 1e-9);
 
-    ASSERT_EQ(member.addBodyPart(0, 2, boxAt(0, 0, 0, 1, 1, 2)), Korv::eOk);  // replaces what list 0 had made
+    ASSERT_EQ(member.addBodyPart(0, 2, boxAt(0, 0, 0, 1, 1, 2)), Korv::eOk); // replaces what list 0 had made
     ASSERT_EQ(member.bodyLocal(body), Korv::eOk);
     EXPECT_NEAR(body.volume(), 2 + 1 - 0.5, 1e-9);
 }
@@ -190,9 +191,9 @@ TEST(QelBodyParts, AStairsBodyIsBuiltFromItsParts) {
     EXPECT_EQ(stair.bodyLocal(body), Korv::eNotApplicable) << "a part that only removes gives none";
 
     ASSERT_EQ(stair.addBodyPart(0, 0, boxAt(0, 0, 0, 1, 1, 1)), Korv::eOk);
-    ASSERT_EQ(stair.addBodyPart(3, 1, boxAt(2, 0, 0, 1, 1, 1)), Korv::eOk);    // own bodies add whatever the code
-    ASSERT_EQ(stair.addBodyPart(6, 1, boxAt(0, 0, 0, 0.5, 1, 1)), Korv::eOk);  // -0.5
-    ASSERT_EQ(stair.addBodyPart(7, 0, boxAt(4, 0, 0, 1, 1, 1)), Korv::eOk);    // +1
+    ASSERT_EQ(stair.addBodyPart(3, 1, boxAt(2, 0, 0, 1, 1, 1)), Korv::eOk);   // own bodies add whatever the code
+    ASSERT_EQ(stair.addBodyPart(6, 1, boxAt(0, 0, 0, 0.5, 1, 1)), Korv::eOk); // -0.5
+    ASSERT_EQ(stair.addBodyPart(7, 0, boxAt(4, 0, 0, 1, 1, 1)), Korv::eOk);   // +1
     ASSERT_EQ(stair.bodyLocal(body), Korv::eOk);
     // The removing part of list 7 took away the other half of the first box.
     EXPECT_NEAR(body.volume(), 2 - 0.5 + 1 - 0.5, 1e-9);

@@ -32,12 +32,11 @@ TEST(QelLayoutGrid, AxesAreDividedIntoWholeCellsBetweenTheOffsets) {
         int cells;
         double firstLower, lastUpper;
     } cases[] = {
-        {1, 5.0, 2.0, 0.0, 0.0, 2, 0.0, 4.0},   // whole cells only
-        {1, 5.0, 2.0, 0.5, 0.5, 2, 0.5, 4.5},
-        {1, 1.2, 1.2, 0.0, 0.0, 1, 0.0, 1.2},   // one cell as long as the grid
-        {1, 0.0, 0.0, 0.0, 0.0, 1, 0.0, 0.0},   // an empty grid still has its cell
-        {1, 1.0, 3.0, 0.0, 0.0, 1, 0.0, 3.0},   // shorter than a cell
-        {0, 5.0, 2.0, 1.0, 0.0, 1, 1.0, 5.0},   // the whole length
+        {1, 5.0, 2.0, 0.0, 0.0, 2, 0.0, 4.0},                                       // whole cells only
+        {1, 5.0, 2.0, 0.5, 0.5, 2, 0.5, 4.5}, {1, 1.2, 1.2, 0.0, 0.0, 1, 0.0, 1.2}, // one cell as long as the grid
+        {1, 0.0, 0.0, 0.0, 0.0, 1, 0.0, 0.0},                                       // an empty grid still has its cell
+        {1, 1.0, 3.0, 0.0, 0.0, 1, 0.0, 3.0},                                       // shorter than a cell
+        {0, 5.0, 2.0, 1.0, 0.0, 1, 1.0, 5.0},                                       // the whole length
     };
     for (const Case& c : cases) {
         QelDbLayoutGrid2d g;
@@ -83,7 +82,7 @@ TEST(QelLayoutGrid, PlacementCellLookUpAndFiling) {
         KvGeMatrix3d m;
         ASSERT_EQ(g->cellMatrix(3, m), Korv::eOk);
         EXPECT_TRUE((m * KvGePoint3d::kOrigin).isEqualTo(KvGePoint3d(8.5, 2.0, 1.25)));
-        ASSERT_EQ(g->nodeMatrix(8, m), Korv::eOk);  // the last node, (4, 3)
+        ASSERT_EQ(g->nodeMatrix(8, m), Korv::eOk); // the last node, (4, 3)
         EXPECT_TRUE((m * KvGePoint3d::kOrigin).isEqualTo(KvGePoint3d(7.0, 4.0, 1.25)));
         EXPECT_EQ(g->nodeMatrix(9, m), Korv::eInvalidIndex);
         handle = append(db, g).handle();
@@ -114,7 +113,7 @@ TEST(QelLayoutGrid, ObjectsFollowTheirCellOrNodeWithTheOffset) {
     struct Case {
         bool cell;
         int index;
-        KvGePoint3d expected;  // after the grid moved to (5, 0, 0)
+        KvGePoint3d expected; // after the grid moved to (5, 0, 0)
     } cases[] = {{true, 1, KvGePoint3d(7.5, 0.25, 0)}, {false, 2, KvGePoint3d(9.5, 0.25, 0)}};
     for (const Case& c : cases) {
         auto* box = new QelDbMassElem;

@@ -155,7 +155,7 @@ TEST_F(MassGroupDisplayTest, TheMassElementModelDataHoldsTheBodyComponentAndItsM
         QelDbMassElem* e = nullptr;
         ASSERT_EQ(kvdbOpenObject(e, memberId, KvDb::kForWrite), Korv::eOk);
         ASSERT_EQ(e->setMaterialComponent(0, L"Body", slate), Korv::eOk);
-        ASSERT_EQ(e->setStyleId(styleId), Korv::eOk);  // its own list comes first
+        ASSERT_EQ(e->setStyleId(styleId), Korv::eOk); // its own list comes first
         e->close();
     }
     QelDbDispProps props;
@@ -180,7 +180,7 @@ TEST_F(MassGroupDisplayTest, TheMassElementModelDataHoldsTheBodyComponentAndItsM
         std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
         auto* own = QelDispRepTDataMassElem::cast(data.get());
         ASSERT_NE(own, nullptr);
-        own->setComponentKey(memberId);  // whatever it held is replaced
+        own->setComponentKey(memberId); // whatever it held is replaced
         data->setEntity(e);
         data->setStream(&stream);
         data->setDispProps(c.props);

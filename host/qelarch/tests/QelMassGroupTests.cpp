@@ -90,7 +90,7 @@ TEST(QelMassGroup, FreeFormHeightScalesTheBodyAndTheDescriptionIsFiled) {
 TEST(QelMassGroup, FreeFormExtentsAreItsBodysBoxInTheWorld) {
     struct Shape {
         const char* name;
-        std::vector<Volumod::Point3d> section;  // in the XZ plane, extruded over the depth in y
+        std::vector<Volumod::Point3d> section; // in the XZ plane, extruded over the depth in y
         double depth;
     };
     const Shape shapes[] = {
@@ -106,9 +106,8 @@ TEST(QelMassGroup, FreeFormExtentsAreItsBodysBoxInTheWorld) {
             SCOPED_TRACE(testing::Message() << s.name << " at " << at.x << ", " << at.y << ", " << at.z);
             KvDbDatabase db;
             auto* e = new QelDbMassElem;
-            const Volumod::Body body = Volumod::Body::extrusion(s.section.data(), nullptr,
-                                                                static_cast<int>(s.section.size()),
-                                                                Volumod::Vector3d(0, s.depth, 0));
+            const Volumod::Body body = Volumod::Body::extrusion(
+                s.section.data(), nullptr, static_cast<int>(s.section.size()), Volumod::Vector3d(0, s.depth, 0));
             ASSERT_EQ(e->setBody(body), Korv::eOk);
             ASSERT_EQ(e->setLocation(at), Korv::eOk);
             const KvDbObjectId id = append(db, e);

@@ -140,9 +140,7 @@ TEST(QelsDbMember, StyleComponentsLoftBetweenTheirEndShapes) {
         std::vector<KvGePoint2d> start, end;
         double volume;
     };
-    const auto square = [](double r) {
-        return std::vector<KvGePoint2d>{{-r, -r}, {r, -r}, {r, r}, {-r, r}};
-    };
+    const auto square = [](double r) { return std::vector<KvGePoint2d>{{-r, -r}, {r, -r}, {r, r}, {-r, r}}; };
     // The square with a corner at the middle of each side that `sides` names (0 bottom, 1 right,
     // 2 top, 3 left).
     const auto splitSquare = [](double r, std::vector<int> sides) {
@@ -168,10 +166,16 @@ TEST(QelsDbMember, StyleComponentsLoftBetweenTheirEndShapes) {
         // h/3 (A0 + A1 + sqrt(A0 A1)) with A0 0.08, A1 0.02.
         {"a rectangle to one half its size: the frustum", wide, half, 0.14},
         // The prismatoid h/6 (A0 + 4 Am + A1), its middle section 0.3 x 0.3.
-        {"a wide to a deep rectangle", wide, {{-0.1, -0.2}, {0.1, -0.2}, {0.1, 0.2}, {-0.1, 0.2}}, 0.5 * (0.08 + 0.36 + 0.08)},
+        {"a wide to a deep rectangle",
+         wide,
+         {{-0.1, -0.2}, {0.1, -0.2}, {0.1, 0.2}, {-0.1, 0.2}},
+         0.5 * (0.08 + 0.36 + 0.08)},
         {"either winding", wide, {{-0.1, 0.05}, {0.1, 0.05}, {0.1, -0.05}, {-0.1, -0.05}}, 0.14},
         {"another start corner", wide, startingAt(half, 2), 0.14},
-        {"a repeated corner", wide, {{-0.1, -0.05}, {0.1, -0.05}, {0.1, -0.05}, {0.1, 0.05}, {-0.1, 0.05}, {-0.1, -0.05}}, 0.14},
+        {"a repeated corner",
+         wide,
+         {{-0.1, -0.05}, {0.1, -0.05}, {0.1, -0.05}, {0.1, 0.05}, {-0.1, 0.05}, {-0.1, -0.05}},
+         0.14},
         {"4 to 8 corners", square(0.15), splitSquare(0.3, {0, 1, 2, 3}), squareFrustum},
         {"6 to 8 corners", splitSquare(0.15, {1, 3}), startingAt(splitSquare(0.3, {0, 1, 2, 3}), 3), squareFrustum},
         {"8 to 6 corners", splitSquare(0.3, {0, 1, 2, 3}), splitSquare(0.15, {0, 2}), squareFrustum},
@@ -196,10 +200,10 @@ TEST(QelsDbMember, StyleComponentsLoftBetweenTheirEndShapes) {
 TEST(QelsDbMember, StyleComponentsLoftTheirHolesBetweenDifferentEndShapes) {
     using Rings = std::vector<std::vector<KvGePoint2d>>;
     const auto rect = [](double cx, double cy, double w, double d) {
-        return std::vector<KvGePoint2d>{{cx - w / 2, cy - d / 2}, {cx + w / 2, cy - d / 2}, {cx + w / 2, cy + d / 2},
-                                        {cx - w / 2, cy + d / 2}};
+        return std::vector<KvGePoint2d>{
+            {cx - w / 2, cy - d / 2}, {cx + w / 2, cy - d / 2}, {cx + w / 2, cy + d / 2}, {cx - w / 2, cy + d / 2}};
     };
-    const auto hole = [&](double cx, double cy, double w, double d) {  // clockwise, as a profile's holes
+    const auto hole = [&](double cx, double cy, double w, double d) { // clockwise, as a profile's holes
         std::vector<KvGePoint2d> r = rect(cx, cy, w, d);
         std::reverse(r.begin(), r.end());
         return r;
@@ -213,25 +217,42 @@ TEST(QelsDbMember, StyleComponentsLoftTheirHolesBetweenDifferentEndShapes) {
     };
     const KvGePoint2d leftHole(-0.5, 0.0);
     const Case cases[] = {
-        {"one holed shape at both ends: the prism", {rect(0, 0, 0.4, 0.2), hole(0, 0, 0.2, 0.1)},
-         {rect(0, 0, 0.4, 0.2), hole(0, 0, 0.2, 0.1)}, (0.08 - 0.02) * 3, nullptr},
+        {"one holed shape at both ends: the prism",
+         {rect(0, 0, 0.4, 0.2), hole(0, 0, 0.2, 0.1)},
+         {rect(0, 0, 0.4, 0.2), hole(0, 0, 0.2, 0.1)},
+         (0.08 - 0.02) * 3,
+         nullptr},
         // Two frustums, h/3 (A0 + A1 + sqrt(A0 A1)): 0.14 less 0.035.
-        {"a holed rectangle to one half its size", {rect(0, 0, 0.4, 0.2), hole(0, 0, 0.2, 0.1)},
-         {rect(0, 0, 0.2, 0.1), hole(0, 0, 0.1, 0.05)}, 0.14 - 0.035, nullptr},
+        {"a holed rectangle to one half its size",
+         {rect(0, 0, 0.4, 0.2), hole(0, 0, 0.2, 0.1)},
+         {rect(0, 0, 0.2, 0.1), hole(0, 0, 0.1, 0.05)},
+         0.14 - 0.035,
+         nullptr},
         // The end's one hole takes the start's right hole (its nearest): a frustum of 0.07 out
         // of the 2 x 1 prism; the left hole has no partner and is closed.
-        {"two holes to one", {rect(0, 0, 2, 1), hole(-0.5, 0, 0.2, 0.2), hole(0.5, 0, 0.2, 0.2)},
-         {rect(0, 0, 2, 1), hole(0.5, 0, 0.1, 0.1)}, 6.0 - 0.07, &leftHole},
-        {"one hole to two, the other way round", {rect(0, 0, 2, 1), hole(0.5, 0, 0.1, 0.1)},
-         {rect(0, 0, 2, 1), hole(-0.5, 0, 0.2, 0.2), hole(0.5, 0, 0.2, 0.2)}, 6.0 - 0.07, nullptr},
-        {"a holed shape to one without holes", {rect(0, 0, 2, 1), hole(-0.5, 0, 0.2, 0.2)}, {rect(0, 0, 2, 1)}, 6.0,
+        {"two holes to one",
+         {rect(0, 0, 2, 1), hole(-0.5, 0, 0.2, 0.2), hole(0.5, 0, 0.2, 0.2)},
+         {rect(0, 0, 2, 1), hole(0.5, 0, 0.1, 0.1)},
+         6.0 - 0.07,
+         &leftHole},
+        {"one hole to two, the other way round",
+         {rect(0, 0, 2, 1), hole(0.5, 0, 0.1, 0.1)},
+         {rect(0, 0, 2, 1), hole(-0.5, 0, 0.2, 0.2), hole(0.5, 0, 0.2, 0.2)},
+         6.0 - 0.07,
+         nullptr},
+        {"a holed shape to one without holes",
+         {rect(0, 0, 2, 1), hole(-0.5, 0, 0.2, 0.2)},
+         {rect(0, 0, 2, 1)},
+         6.0,
          &leftHole},
         // Frustums 0.6 to 1.2 less 0.1 to 0.2 over 3, the outline's 4 corners to 8 and the hole
         // starting at another corner.
-        {"a holed square to one twice its size, 4 to 8 corners", {rect(0, 0, 0.6, 0.6), hole(0, 0, 0.1, 0.1)},
+        {"a holed square to one twice its size, 4 to 8 corners",
+         {rect(0, 0, 0.6, 0.6), hole(0, 0, 0.1, 0.1)},
          {{{-0.6, -0.6}, {0, -0.6}, {0.6, -0.6}, {0.6, 0}, {0.6, 0.6}, {0, 0.6}, {-0.6, 0.6}, {-0.6, 0}},
           {{0.1, -0.1}, {-0.1, -0.1}, {-0.1, 0.1}, {0.1, 0.1}}},
-         2.52 - 0.07, nullptr},
+         2.52 - 0.07,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,8 +283,14 @@ TEST(QelsDbMember, AConsoleGrowsOutOfItsShaftAndUnitesWithTheNeighbouringPieces)
     const KvDbObjectId shaft = drawing.rectangle(L"Shaft", 0.2, 0.2);
     const KvDbObjectId split =
         drawing.shape(L"Split", {{-0.1, 0.1}, {-0.1, 0.075}, {-0.1, -0.075}, {-0.1, -0.1}, {0.1, -0.1}, {0.1, 0.1}});
-    const KvDbObjectId console = drawing.shape(L"Console", {{-0.45, -0.075}, {-0.1, -0.075}, {-0.1, -0.1}, {0.1, -0.1},
-                                                            {0.1, 0.1}, {-0.1, 0.1}, {-0.1, 0.075}, {-0.45, 0.075}});
+    const KvDbObjectId console = drawing.shape(L"Console", {{-0.45, -0.075},
+                                                            {-0.1, -0.075},
+                                                            {-0.1, -0.1},
+                                                            {0.1, -0.1},
+                                                            {0.1, 0.1},
+                                                            {-0.1, 0.1},
+                                                            {-0.1, 0.075},
+                                                            {-0.45, 0.075}});
     drawing.component(shaft, shaft, 0.0, 0, 0.5, 0);
     drawing.component(split, console, 0.5, 0, 0.75, 0);
     drawing.component(console, console, 0.75, 0, 1.0, 0);
@@ -291,8 +318,8 @@ TEST(QelsDbMember, StyleComponentsArePiecesAtTheirStations) {
     MemberLoft drawing;
     const KvDbObjectId r = drawing.rectangle(L"R", 0.4, 0.2);
     EXPECT_NEAR(drawing.body().volume(), 0.3 * 0.3 * 3, 1e-12) << "no components: the box";
-    drawing.component(r, r, 1.0, 0, 1.0, 0);  // no length: left out
-    drawing.component(KvDbObjectId(), KvDbObjectId());  // no shapes: left out
+    drawing.component(r, r, 1.0, 0, 1.0, 0);           // no length: left out
+    drawing.component(KvDbObjectId(), KvDbObjectId()); // no shapes: left out
     EXPECT_NEAR(drawing.body().volume(), 0.4 * 0.2 * 3, 1e-12) << "no piece: the first shape swept";
     drawing.component(r, r, 0.0, 0, 1.0, 0);
     drawing.component(r, r, 2.0, 0, -0.5, 1, KvGeVector2d(1, 0));
@@ -300,9 +327,8 @@ TEST(QelsDbMember, StyleComponentsArePiecesAtTheirStations) {
     EXPECT_NEAR(body.volume(), 0.08 * 1.0 + 0.08 * 0.5, 1e-9);
     std::vector<Volumod::Body*> lumps = body.decomposeIntoLumps();
     ASSERT_EQ(lumps.size(), 2u);
-    std::sort(lumps.begin(), lumps.end(), [](Volumod::Body* x, Volumod::Body* y) {
-        return x->interval().low().z < y->interval().low().z;
-    });
+    std::sort(lumps.begin(), lumps.end(),
+              [](Volumod::Body* x, Volumod::Body* y) { return x->interval().low().z < y->interval().low().z; });
     EXPECT_NEAR(lumps[0]->interval().high().z, 1.0, 1e-12);
     EXPECT_NEAR(lumps[1]->interval().low().z, 2.0, 1e-12);
     EXPECT_NEAR(lumps[1]->interval().high().z, 2.5, 1e-12) << "0.5 before the end";
@@ -349,7 +375,7 @@ TEST(QelsDbMember, ACurvedMemberRunsAlongItsArc) {
     EXPECT_EQ(m.setBulge(1.5), Korv::eBadInput);
     EXPECT_EQ(m.setBulge(std::numeric_limits<double>::infinity()), Korv::eBadInput);
     ASSERT_EQ(m.setSection(0.2, 0.4), Korv::eOk);
-    ASSERT_EQ(m.setBulge(1.0), Korv::eOk);  // a half circle of radius 2 bending towards +y
+    ASSERT_EQ(m.setBulge(1.0), Korv::eOk); // a half circle of radius 2 bending towards +y
     EXPECT_NEAR(m.pathLength(), 2.0 * kPi, 1e-12);
     std::vector<KvGeCurve3d*> curves;
     ASSERT_EQ(m.getPathCurves(0.0, 0.0, 0, curves), Korv::eOk);
@@ -423,7 +449,7 @@ TEST(QelsDbMember, SectionsAcrossThePathAndInPlan) {
     EXPECT_NEAR(hi.y, 2.1, 1e-9) << "the outer arc exact, relative to the start";
     EXPECT_NEAR(lo.x, -0.1, 1e-9);
     EXPECT_NEAR(hi.x, 4.1, 1e-9);
-    ASSERT_EQ(m.setBulge(-1.0), Korv::eOk);  // the same half circle on the other side
+    ASSERT_EQ(m.setBulge(-1.0), Korv::eOk); // the same half circle on the other side
     ASSERT_EQ(m.planSection(0.0, plan), Korv::eOk);
     plan.getExtents(lo, hi);
     EXPECT_NEAR(lo.y, -2.1, 1e-9);
@@ -462,8 +488,7 @@ TEST(QelsDbMember, BadInputIsRefusedAndKeepsTheMember) {
 TEST(QelsDbMember, PlacementsByDirectionArcAndPolyline) {
     QelsDbMember m;
     // A beam along +X with its y given as +Y: the direction wins over the axis rule (x = y x z).
-    ASSERT_EQ(m.set(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0), QelsDbMember::kBeam, KvGeVector3d(0, 1, 0)),
-              Korv::eOk);
+    ASSERT_EQ(m.set(KvGePoint3d(0, 0, 0), KvGePoint3d(2, 0, 0), QelsDbMember::kBeam, KvGeVector3d(0, 1, 0)), Korv::eOk);
     const KvGeMatrix3d ecs = m.getEcs();
     KvGePoint3d origin;
     KvGeVector3d x, y, z;
@@ -489,10 +514,10 @@ TEST(QelsDbMember, PlacementsByDirectionArcAndPolyline) {
         KvGePoint3d middle;
         KvGeVector3d normal;
     } refused[] = {
-        {{0, 0, 0}, {0, 0, 1}},      // on the chord
-        {{0, 1, 0}, {1, 0, 0}},      // a normal along the chord
-        {{0, 0, 1}, {0, 1, 0}},      // bent upwards: off the member's z-x plane
-        {{0, 1.5, 0}, {0, 0, 1}},    // more than a half circle
+        {{0, 0, 0}, {0, 0, 1}},   // on the chord
+        {{0, 1, 0}, {1, 0, 0}},   // a normal along the chord
+        {{0, 0, 1}, {0, 1, 0}},   // bent upwards: off the member's z-x plane
+        {{0, 1.5, 0}, {0, 0, 1}}, // more than a half circle
         {{0, 1, 0}, {0, 0, 0}},
     };
     for (const auto& r : refused)
@@ -620,19 +645,20 @@ TEST(QelDbGridAssembly, MembersAndAssembliesReopenWithEveryField) {
         EXPECT_EQ(cw->setFrameEdges({{{1, 1}, {1, 1}, 0, false}}), Korv::eBadInput) << "no length";
         EXPECT_EQ(cw->setFrameEdges({{{0, 0}, {nan, 0}, 0, false}}), Korv::eBadInput);
         EXPECT_EQ(cw->setFrameEdges({{{0, 0}, {4, 0}, -2, false}}), Korv::eBadInput);
-        EXPECT_EQ(cw->setFrameEdges({{{0, 0}, {4, 0}, 0, false, nan}}), Korv::eBadInput) << "a bulge that is not finite";
+        EXPECT_EQ(cw->setFrameEdges({{{0, 0}, {4, 0}, 0, false, nan}}), Korv::eBadInput)
+            << "a bulge that is not finite";
         QelGridCell panel, infill;
         panel.panel = true;
         panel.lower = KvGePoint2d(0, 0);
         panel.upper = KvGePoint2d(2, 2.75);
         infill.inGrid = false;
         infill.outline = {{2, 0}, {4, 0}, {4, 2.75}, {2, 2.75}};
-        infill.outlineBulges = {0.0, 0.0, 0.5, 0.0};  // an arc at the top
+        infill.outlineBulges = {0.0, 0.0, 0.5, 0.0}; // an arc at the top
         infill.lower = KvGePoint2d(2, 0);
         infill.upper = KvGePoint2d(4, 2.75);
         infill.infillId = append(db, new QelsDbMember);
         QelGridCell bad = panel;
-        bad.lower = KvGePoint2d(3, 0);  // right of its upper corner
+        bad.lower = KvGePoint2d(3, 0); // right of its upper corner
         EXPECT_EQ(cw->setCells({bad}), Korv::eBadInput);
         bad = panel;
         bad.outline = {{0, 0}, {1, 1}};
@@ -718,7 +744,7 @@ TEST(QelDbGridAssembly, ArcEdgesAndArcSidedCellsScaleWithTheAssembly) {
 
     QelGridCell cell;
     cell.outline = {{0, 0}, {2, 0}, {2, 3}, {0, 3}};
-    cell.outlineBulges = {0.0, 0.0, 1.0, 0.0};  // a half circle on the top
+    cell.outlineBulges = {0.0, 0.0, 1.0, 0.0}; // a half circle on the top
     cell.upper = KvGePoint2d(2, 4);
     EXPECT_NEAR(cell.outlineRing().area(), 6.0 + kPi / 2.0, 1e-9);
     QelGridCell clockwise = cell;
@@ -877,7 +903,7 @@ TEST(QelWallSectionCuts, CrossingWallsAndOpenings) {
     const KvDbObjectId w = addWall(db, 0, 10, 6, 10, 0.24);
     QelDbWall* wall = nullptr;
     ASSERT_EQ(kvdbOpenObject(wall, w, KvDb::kForWrite), Korv::eOk);
-    const double openings[2][4] = {{1.0, 0.0, 0.9, 2.1}, {3.0, 0.9, 1.5, 1.2}};  // offset, sill, width, height
+    const double openings[2][4] = {{1.0, 0.0, 0.9, 2.1}, {3.0, 0.9, 1.5, 1.2}}; // offset, sill, width, height
     for (const double* s : openings) {
         auto* o = new QelDbOpening;
         EXPECT_EQ(o->setSize(s[2], s[3]), Korv::eOk);
@@ -911,7 +937,7 @@ TEST(QelWallSectionCuts, CrossingWallsAndOpenings) {
 TEST(QelWallConnections, StackedWallsAreNotConnectedAndMovedWallsKeepTheirShape) {
     KvDbDatabase db(true, true);
     const KvDbObjectId a = addWall(db, 0, 0, 4, 0, 0.2);
-    auto* upper = new QelDbWall;  // same baseline, standing on a
+    auto* upper = new QelDbWall; // same baseline, standing on a
     ASSERT_EQ(upper->set(KvGePoint3d(0, 0, 2.5), KvGePoint3d(4, 0, 2.5), 0.2, 2.5), Korv::eOk);
     const KvDbObjectId up = append(db, upper);
     const KvDbObjectId b = addWall(db, 4, 0, 4, 3, 0.2);
@@ -1001,7 +1027,7 @@ TEST(QelsDbMember, ThePlanDrawsEachComponentsPartOfTheCutWithItsOwnLineAndHatch)
     ASSERT_EQ(props.componentEnt(1)->setColorIndex(3), Korv::eOk);
     ASSERT_EQ(props.componentHatch(1)->setIsVisible(true), Korv::eOk);
     // Per component: the boundary length drawn with its line, and whether a hatch came with its hatch.
-    auto draw = [&](double (&length)[2], bool (&hatched)[2]) {
+    auto draw = [&](double(&length)[2], bool(&hatched)[2]) {
         KvDbObjectPointer<QelsDbMember> member(id, KvDb::kForRead);
         testkit::RecordingStream plan;
         QelsDbDispRepMemberPlan().draw(member.object(), &plan, &props);

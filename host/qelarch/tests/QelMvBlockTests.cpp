@@ -44,7 +44,8 @@ KvDbObjectId addTable(KvDbDatabase& db) {
     return def;
 }
 
-std::wstring textAt(const QelDbMvBlockRef* r, int c, int i, std::wstring* tag = nullptr, std::wstring* prompt = nullptr) {
+std::wstring textAt(const QelDbMvBlockRef* r, int c, int i, std::wstring* tag = nullptr,
+                    std::wstring* prompt = nullptr) {
     std::wstring t, p;
     const KvDbAttribute* a = nullptr;
     if (r->getAttribute(c, i, t, p, a) != Korv::eOk || !a) return L"<none>";
@@ -162,7 +163,7 @@ TEST(QelDbMvBlock, BadInputIsRefusedAndChangesNothing) {
     KvDbAttribute untagged;
     auto* noTag = new KvDbAttribute;
     EXPECT_EQ(r.addAttribute(0, L"p", noTag), Korv::eBadInput);
-    delete noTag;  // refused: the caller keeps it
+    delete noTag; // refused: the caller keeps it
     auto* a = new KvDbAttribute(KvGePoint3d(), L"v", L"T");
     EXPECT_EQ(r.addAttribute(-1, L"p", a), Korv::eInvalidIndex);
     EXPECT_EQ(r.addAttribute(256, L"p", a), Korv::eInvalidIndex);

@@ -115,8 +115,7 @@ TEST(QelNestedGridTest, TheStandardStyleFilesAndReadsBackItsNestedGrid) {
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->defaultCellAssignment()->infillId(), 4);
         EXPECT_EQ(grid->defaultCellAssignment()->divisionRef().divisionId(), 3);
-        auto* outer =
-            dynamic_cast<QelEdgePositionSpecifier*>(grid->defaultBoundaryEdgeAssignment()->indexSpecifier());
+        auto* outer = dynamic_cast<QelEdgePositionSpecifier*>(grid->defaultBoundaryEdgeAssignment()->indexSpecifier());
         ASSERT_NE(outer, nullptr);
         EXPECT_EQ(outer->mask(), 0x0F);
 
@@ -124,12 +123,10 @@ TEST(QelNestedGridTest, TheStandardStyleFilesAndReadsBackItsNestedGrid) {
         auto* custom = new QelGeCustomGridDef;
         ASSERT_EQ(custom->copyFrom(grid), Korv::eOk);
         auto* shape = new QelGeGridShape;
-        ASSERT_EQ(shape->segments().add(
-                      new QelGeGridSegment(new KvGeLineSeg2d(KvGePoint2d(0, 0), KvGePoint2d(1, 0)))),
+        ASSERT_EQ(shape->segments().add(new QelGeGridSegment(new KvGeLineSeg2d(KvGePoint2d(0, 0), KvGePoint2d(1, 0)))),
                   Korv::eOk);
-        ASSERT_EQ(
-            shape->segments().add(new QelGeGridSegment(new KvGeCircArc2d(KvGePoint2d(1, 1), 1.0, 0, 1.5))),
-            Korv::eOk);
+        ASSERT_EQ(shape->segments().add(new QelGeGridSegment(new KvGeCircArc2d(KvGePoint2d(1, 1), 1.0, 0, 1.5))),
+                  Korv::eOk);
         custom->setShape(shape);
         auto* cell = cellWithId(5);
         cell->makeEmpty();

@@ -34,11 +34,11 @@ TEST(QelOpenShape, OutlinesOfTheShapeCodes) {
     };
     const double W = 1.2, H = 1.5;
     const Case cases[] = {
-        {QelOpenShape::kRectangular, 0.3, W * H, H},  // the rise does not shape a rectangle
+        {QelOpenShape::kRectangular, 0.3, W * H, H}, // the rise does not shape a rectangle
         {QelOpenShape::kArchedTop, 0.3, W * (H - 0.3) + arcSegmentArea(W, 0.3), H},
-        {QelOpenShape::kFlatArch, 0.0, W * H, H},      // no rise: the plain rectangle
+        {QelOpenShape::kFlatArch, 0.0, W * H, H}, // no rise: the plain rectangle
         {QelOpenShape::kWholeWindowBlock, 0.0, W * H, H},
-        {QelOpenShape::kOval, 0.0, 32.0 * std::sin(2.0 * M_PI / 64.0) * W * H / 4.0, H},  // 64 chords
+        {QelOpenShape::kOval, 0.0, 32.0 * std::sin(2.0 * M_PI / 64.0) * W * H / 4.0, H}, // 64 chords
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -61,7 +61,7 @@ TEST(QelOpenShape, OutlinesOfTheShapeCodes) {
     ASSERT_EQ(def.appendRing(qelarchtest::rectRing(5, 5, 7, 6)), Korv::eOk);
     custom.setCustomProfile(def);
     ASSERT_EQ(custom.profile(p), Korv::eOk);
-    EXPECT_NEAR(p.area(), W * H, 1e-9);  // fitted to W x H at the origin
+    EXPECT_NEAR(p.area(), W * H, 1e-9); // fitted to W x H at the origin
 }
 
 // The outline's segments carry their side: sill 6, head 7 (an arc too), jambs 5; a copy keeps them.
@@ -71,8 +71,9 @@ TEST(QelOpenShape, OutlineSegmentsCarryTheirSide) {
         double rise;
         std::vector<int> codes;
     };
-    for (const Case& c : {Case{QelOpenShape::kRectangular, 0.0, {6, 5, 7, 5}}, Case{QelOpenShape::kArchedTop, 0.3, {6, 5, 7, 5}},
-                          Case{QelOpenShape::kArchedTop, 1.5, {6, 7}}}) {
+    for (const Case& c :
+         {Case{QelOpenShape::kRectangular, 0.0, {6, 5, 7, 5}}, Case{QelOpenShape::kArchedTop, 0.3, {6, 5, 7, 5}},
+          Case{QelOpenShape::kArchedTop, 1.5, {6, 7}}}) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.rise);
         QelGeProfile p;
         ASSERT_EQ(QelOpenShape(c.type, 1.2, 1.5, c.rise, 0, 0).profile(p), Korv::eOk);
@@ -128,7 +129,7 @@ TEST(QelOpenShape, ArchedWindowCutsItsOutlineThroughTheWall) {
     ASSERT_EQ(bodies.length(), 1);
     auto* b = static_cast<Volumod::Body*>(bodies[0]);
     const double hole = 1.2 * 1.2 + arcSegmentArea(1.2, 0.3);
-    EXPECT_NEAR(b->volume(), (5.0 * 2.5 - hole) * 0.3, 5e-3);  // the arc is faceted
+    EXPECT_NEAR(b->volume(), (5.0 * 2.5 - hole) * 0.3, 5e-3); // the arc is faceted
     delete b;
 }
 
@@ -153,10 +154,10 @@ TEST(QelOpeningBase, SplayedHoleWidensTheJambsTowardsTheSplayedFace) {
     struct Case {
         double splay;
         bool second;
-        double yWide;  // the face where the hole is widest
+        double yWide; // the face where the hole is widest
     };
-    for (const Case& c : {Case{0.0, true, 0.15}, Case{0.10, true, 0.15}, Case{0.10, false, -0.15},
-                          Case{0.25, false, -0.15}}) {
+    for (const Case& c :
+         {Case{0.0, true, 0.15}, Case{0.10, true, 0.15}, Case{0.10, false, -0.15}, Case{0.25, false, -0.15}}) {
         SCOPED_TRACE(c.splay);
         SCOPED_TRACE(c.second);
         ASSERT_EQ(kvdbOpenObject(o, oId, KvDb::kForWrite), Korv::eOk);
@@ -196,13 +197,13 @@ TEST(QelOpeningBase, EveryOutlineSplaysOverItsDepthWithHeadAndSillLevel) {
         int shape;
         double rise, splay;
         bool second;
-        double depth, D;  // as set, and as it acts
+        double depth, D; // as set, and as it acts
     };
     const Case cases[] = {
         {QelOpenShape::kRectangular, 0.0, 0.10, true, 0.12, 0.12},
-        {QelOpenShape::kArchedTop, 0.3, 0.10, true, 0.0, 0.30},  // 10 chords, the top a vertex
-        {QelOpenShape::kArchedTop, 0.6, 0.05, false, 0.2, 0.2},  // a half circle on the jambs
-        {QelOpenShape::kSegmentArch, 0.24, 0.08, false, 0.5, 0.30},  // deeper than the wall: all of it
+        {QelOpenShape::kArchedTop, 0.3, 0.10, true, 0.0, 0.30},     // 10 chords, the top a vertex
+        {QelOpenShape::kArchedTop, 0.6, 0.05, false, 0.2, 0.2},     // a half circle on the jambs
+        {QelOpenShape::kSegmentArch, 0.24, 0.08, false, 0.5, 0.30}, // deeper than the wall: all of it
         {QelOpenShape::kOval, 0.0, 0.10, true, 0.06, 0.06},
     };
     const double W = 1.2, H = 1.5, x0 = 1.0, z0 = 0.9, span = 0.3;
@@ -244,7 +245,7 @@ TEST(QelOpeningBase, EveryOutlineSplaysOverItsDepthWithHeadAndSillLevel) {
         Volumod::Body straight, splayed;
         const double removedStraight = 5.0 * 2.5 * span - measure(0.0, straight);
         const double removedSplayed = 5.0 * 2.5 * span - measure(c.splay, splayed);
-        const double A = removedStraight / span;  // the faceted outline's area
+        const double A = removedStraight / span; // the faceted outline's area
         EXPECT_NEAR(removedSplayed - removedStraight, c.splay * H * c.D, 1e-9);
         // Sections: on the plain face and where the splay starts the outline; on the splayed face
         // the outline widened by the splay at each side, as high as the outline.
@@ -255,13 +256,14 @@ TEST(QelOpeningBase, EveryOutlineSplaysOverItsDepthWithHeadAndSillLevel) {
         for (const Section& sec : {Section{-splayedFace, 0.0}, Section{splayedFace - out * (c.D + 1e-3), 0.0},
                                    Section{splayedFace, c.splay}, Section{splayedFace - out * c.D / 2, c.splay / 2}}) {
             SCOPED_TRACE(sec.y);
-            Volumod::Body slab = Volumod::Body::box(Volumod::Point3d(0, sec.y - 1e-4, 0), Volumod::Vector3d(5, 2e-4, 2.5));
+            Volumod::Body slab =
+                Volumod::Body::box(Volumod::Point3d(0, sec.y - 1e-4, 0), Volumod::Vector3d(5, 2e-4, 2.5));
             slab *= splayed;
             EXPECT_NEAR(slab.volume() / 2e-4, A + 2 * sec.widening * H, 1e-4);
             const Volumod::Interval3d box = slab.interval();
             EXPECT_NEAR(box.lower().z, z0, 1e-9);
             EXPECT_NEAR(box.upper().z, z0 + H, 1e-9);
-            EXPECT_NEAR(box.lower().x, x0 - sec.widening, 2e-4);  // the slab's own depth
+            EXPECT_NEAR(box.lower().x, x0 - sec.widening, 2e-4); // the slab's own depth
             EXPECT_NEAR(box.upper().x, x0 + W + sec.widening, 2e-4);
         }
     }
@@ -287,11 +289,11 @@ TEST(QelOpeningBase, RebateNarrowsTheHoleOverItsDepth) {
         {0.05, 0.10, false, 4, 0.0, false, 0.0, straight - 0.10 * (W * H - 1.1 * 1.4)},
         {0.05, 0.10, true, 3, 0.0, false, 0.0, straight - 0.10 * (W * H - 1.1 * 1.45)},
         {0.05, 0.06, true, 2, 0.0, false, 0.0, straight - 0.06 * 2 * 0.05 * H},
-        {0.05, 0.5, true, 2, 0.0, false, 0.0, straight - span * 2 * 0.05 * H},  // through the wall
+        {0.05, 0.5, true, 2, 0.0, false, 0.0, straight - span * 2 * 0.05 * H}, // through the wall
         {0.05, 0.10, false, 4, 0.10, true, 0.12, straight + 0.10 * H * 0.12 - 0.10 * (W * H - 1.1 * 1.4)},
-        {0.05, 0.10, true, 4, 0.10, true, 0.12, straight + 0.10 * H * 0.12},   // meets the splay: none
-        {0.05, 0.20, false, 4, 0.10, true, 0.12, straight + 0.10 * H * 0.12},  // meets it inside
-        {0.60, 0.10, false, 2, 0.0, false, 0.0, straight},                     // closes the outline
+        {0.05, 0.10, true, 4, 0.10, true, 0.12, straight + 0.10 * H * 0.12},  // meets the splay: none
+        {0.05, 0.20, false, 4, 0.10, true, 0.12, straight + 0.10 * H * 0.12}, // meets it inside
+        {0.60, 0.10, false, 2, 0.0, false, 0.0, straight},                    // closes the outline
         {0.05, 0.0, false, 4, 0.0, false, 0.0, straight},
     };
     for (const Case& c : cases) {

@@ -74,8 +74,8 @@ TEST(QelAssemblyInWall, AnAnchoredAssemblyCutsItsBoxOnlyWithItsHoleSettingOn) {
 TEST(QelOpeningAnchor, PositionSettingsAreRecordedAndFiled) {
     KvDbDatabase db(true, true);
     QelDbAnchorOpeningToWall anchor;
-    for (auto kind : {QelDbAnchorOpeningToWall::kAlongWall, QelDbAnchorOpeningToWall::kInWall,
-                      QelDbAnchorOpeningToWall::kVertical})
+    for (auto kind :
+         {QelDbAnchorOpeningToWall::kAlongWall, QelDbAnchorOpeningToWall::kInWall, QelDbAnchorOpeningToWall::kVertical})
         EXPECT_FALSE(anchor.hasPositionSetting(kind));
     EXPECT_EQ(anchor.setPositionSetting(QelDbAnchorOpeningToWall::kVertical, 2, 0, kNaN), Korv::eBadInput);
     EXPECT_EQ(anchor.setPositionSetting(static_cast<QelDbAnchorOpeningToWall::PositionKind>(3), 0, 0, 1),
@@ -115,18 +115,15 @@ TEST(QelAssemblyStyle, CustomShapeDataIsFiledAndRefusesNonFiniteCurves) {
     EXPECT_EQ(style.customShapeData(), nullptr);
     auto bad = std::make_unique<QelAssemblyCustomShape>();
     QelAssemblyShapeElement element;
-    ASSERT_EQ(element.curve.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(kNaN, 1), 0.0)),
-              Korv::eOk);
+    ASSERT_EQ(element.curve.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(kNaN, 1), 0.0)), Korv::eOk);
     bad->elements().push_back(element);
     EXPECT_EQ(style.setCustomShapeData(std::move(bad)), Korv::eBadInput);
     EXPECT_EQ(style.customShapeData(), nullptr);
 
     auto shape = std::make_unique<QelAssemblyCustomShape>();
     QelAssemblyShapeElement arch;
-    ASSERT_EQ(arch.curve.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(1.2, 0), 0.0)),
-              Korv::eOk);
-    ASSERT_EQ(arch.curve.appendSegment(QelGeSegment2d(KvGePoint2d(1.2, 0), KvGePoint2d(0, 0), 1.0)),
-              Korv::eOk);
+    ASSERT_EQ(arch.curve.appendSegment(QelGeSegment2d(KvGePoint2d(0, 0), KvGePoint2d(1.2, 0), 0.0)), Korv::eOk);
+    ASSERT_EQ(arch.curve.appendSegment(QelGeSegment2d(KvGePoint2d(1.2, 0), KvGePoint2d(0, 0), 1.0)), Korv::eOk);
     shape->elements().push_back(arch);
     ASSERT_EQ(style.setCustomShapeData(std::move(shape)), Korv::eOk);
     QelDbWindowAssemblyStyle copy;
@@ -312,7 +309,7 @@ TEST(QelWallPlanCut, EachComponentsPartOfTheCutIsDrawnWithItsOwnLineAndHatch) {
         const char* name;
         bool line0, line1, hatch0;
         double length0, length1;  // the boundary drawn with each component's line
-        std::vector<int> hatches;  // the plan components the hatches come under
+        std::vector<int> hatches; // the plan components the hatches come under
     } cases[] = {{"as made", true, true, true, 8.4, 4.2, {20, 21}},
                  {"line 1 and hatch 0 hidden", true, false, false, 8.4, 0.0, {21}},
                  {"line 0 hidden", false, true, true, 0.0, 8.2, {20, 21}}};

@@ -124,8 +124,7 @@ TEST(QelOpeningPlanDraw, AWindowDrawsItsFrameGlassAndSillLines) {
         SCOPED_TRACE(testing::Message() << "wall " << c.wallWidth << ", window " << c.width << " at " << c.offset);
         PlanScene scene;
         scene.wall = addWall(scene.db, 0, 0, 8, 0, c.wallWidth);
-        const KvDbObjectId style =
-            scene.style(QelDbWindowStyle::desc(), L"W", c.frameWidth, c.frameDepth, c.follows);
+        const KvDbObjectId style = scene.style(QelDbWindowStyle::desc(), L"W", c.frameWidth, c.frameDepth, c.follows);
         const KvDbObjectId window = scene.place(new QelDbWindow, style, c.offset, c.sill, c.width);
         const double d = c.follows ? c.wallWidth : c.frameDepth, o = c.offset, w = c.width, fw = c.frameWidth;
         std::vector<Segment> expected;
@@ -195,8 +194,10 @@ TEST(QelOpeningPlanDraw, AWindowInACurvedWallDrawsGlassAndSillsAlongTheWall) {
             ASSERT_EQ(arc.points.size(), 3u);
             EXPECT_NEAR(arc.points[0].x, c.cx, 1e-9);
             EXPECT_NEAR(arc.points[0].y, c.cy, 1e-9);
-            const double radius = KvGePoint3d(arc.points[1].x, arc.points[1].y, 0).distanceTo(KvGePoint3d(c.cx, c.cy, 0));
-            EXPECT_NEAR(KvGePoint3d(arc.points[2].x, arc.points[2].y, 0).distanceTo(KvGePoint3d(c.cx, c.cy, 0)), radius, 1e-9);
+            const double radius =
+                KvGePoint3d(arc.points[1].x, arc.points[1].y, 0).distanceTo(KvGePoint3d(c.cx, c.cy, 0));
+            EXPECT_NEAR(KvGePoint3d(arc.points[2].x, arc.points[2].y, 0).distanceTo(KvGePoint3d(c.cx, c.cy, 0)), radius,
+                        1e-9);
             radii.push_back(radius);
             // The ends' places along the chord: 0 and w for a sill, fw and w - fw for the glass.
             const bool glass = std::fabs(radius - c.r) < 1e-6;
@@ -225,8 +226,8 @@ TEST(QelOpeningPlanDraw, AWindowInACurvedWallDrawsGlassAndSillsAlongTheWall) {
 TEST(QelOpeningPlanDraw, ACurvedWallDrawsItsFacesAsArcsAroundItsWindow) {
     const struct {
         double cx, cy, r, a0, sweep, offset, width;
-    } cases[] = {{10, 20, 5.7, 0.0, M_PI / 2, 1.0, 1.2}, {-30, 5, 3.0, M_PI, -M_PI, 1.0, 1.2},
-                 {5, 0, 5.0, 0.0, M_PI, 6.0, 2.0}};
+    } cases[] = {
+        {10, 20, 5.7, 0.0, M_PI / 2, 1.0, 1.2}, {-30, 5, 3.0, M_PI, -M_PI, 1.0, 1.2}, {5, 0, 5.0, 0.0, M_PI, 6.0, 2.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "r " << c.r << ", sweep " << c.sweep);
         PlanScene scene;
@@ -237,8 +238,7 @@ TEST(QelOpeningPlanDraw, ACurvedWallDrawsItsFacesAsArcsAroundItsWindow) {
         scene.wall = append(scene.db, w);
         {
             KvDbObjectPointer<QelDbWall> wall(scene.wall, KvDb::kForWrite);
-            ASSERT_EQ(wall->setComponents({{L"Core", 0.2, -0.15, 1, L""}, {L"Finish", 0.1, 0.05, 2, L""}}),
-                      Korv::eOk);
+            ASSERT_EQ(wall->setComponents({{L"Core", 0.2, -0.15, 1, L""}, {L"Finish", 0.1, 0.05, 2, L""}}), Korv::eOk);
         }
         auto* made = new QelDbWindow;
         ASSERT_EQ(made->setSize(c.width, 2.0), Korv::eOk);
@@ -252,7 +252,7 @@ TEST(QelOpeningPlanDraw, ACurvedWallDrawsItsFacesAsArcsAroundItsWindow) {
             host->close();
             o->close();
         }
-        const double left = c.sweep > 0 ? -1.0 : 1.0;  // the left side's radius turns this way
+        const double left = c.sweep > 0 ? -1.0 : 1.0; // the left side's radius turns this way
         const double radii[3] = {c.r + left * -0.15, c.r + left * 0.05, c.r + left * 0.15};
         const testkit::RecordingStream drawn = scene.plan(scene.wall);
         const KvGePoint3d centre(c.cx, c.cy, 0);
@@ -278,7 +278,8 @@ TEST(QelOpeningPlanDraw, ACurvedWallDrawsItsFacesAsArcsAroundItsWindow) {
         const double half = c.r * std::sin(c.width / 2 / c.r), t = std::fabs(c.sweep);
         for (const int k : {0, 2}) {
             const double R = radii[k];
-            EXPECT_NEAR(length[k], R * t - R * (std::asin((c.width - half) / R) + std::asin(half / R)), 1e-6) << "face " << R;
+            EXPECT_NEAR(length[k], R * t - R * (std::asin((c.width - half) / R) + std::asin(half / R)), 1e-6)
+                << "face " << R;
         }
         EXPECT_GT(length[1], 0.0) << "the plies' border";
     }
@@ -295,7 +296,7 @@ TEST(QelOpeningPlanDraw, ADoorDrawsItsFrameLeavesAndSwingArcsForEveryHandAndSide
         const char* what;
         int doorType;
         bool flipAlong, flipAcross;
-        int percent;  // -1: the default swing
+        int percent; // -1: the default swing
     } cases[] = {{"single, right angle", QelArch::kDoorSingle, false, false, -1},
                  {"single, flipped across", QelArch::kDoorSingle, false, true, -1},
                  {"single, flipped along", QelArch::kDoorSingle, true, false, -1},
@@ -333,8 +334,8 @@ TEST(QelOpeningPlanDraw, ADoorDrawsItsFrameLeavesAndSwingArcsForEveryHandAndSide
         else if (c.flipAlong) hinges = {{o + w - fw, -1.0}};
         else hinges = {{o + fw, 1.0}};
         for (const Leaf& h : hinges)
-            expected.push_back({h.hingeX, hingeY, h.hingeX + h.dir * leaf * std::cos(swing),
-                                hingeY + side * leaf * std::sin(swing)});
+            expected.push_back(
+                {h.hingeX, hingeY, h.hingeX + h.dir * leaf * std::cos(swing), hingeY + side * leaf * std::sin(swing)});
         const testkit::RecordingStream drawn = scene.plan(door);
         expectLines(drawn.ofKind("line"), expected);
         const auto arcs = drawn.ofKind("arc");
@@ -382,8 +383,8 @@ TEST(QelOpeningPlanDraw, AHipRoofDrawsItsOutlineRidgeHipsAndTrueHeightLines) {
         PlanScene scene;
         const double s = c.slopeDegrees * M_PI / 180;
         auto* roof = new QelDbRoof;
-        std::vector<KvGePoint2d> outline = {{c.x0, c.y0}, {c.x0 + c.a, c.y0}, {c.x0 + c.a, c.y0 + c.b},
-                                            {c.x0, c.y0 + c.b}};
+        std::vector<KvGePoint2d> outline = {
+            {c.x0, c.y0}, {c.x0 + c.a, c.y0}, {c.x0 + c.a, c.y0 + c.b}, {c.x0, c.y0 + c.b}};
         std::vector<QelRoofEdge> edges(4);
         for (QelRoofEdge& e : edges) e.slope = s;
         ASSERT_EQ(roof->set(outline, edges, c.plate), Korv::eOk);
@@ -483,47 +484,80 @@ TEST(QelWallPlanJoin, WallsJoinedAtAnLOrATDrawOneOutlineWithEachLineOnce) {
     };
     const struct Case {
         const char* name;
-        std::vector<Wall> walls;  // in block order
+        std::vector<Wall> walls; // in block order
         std::vector<Segment> lines;
-        std::vector<double> hatches;  // per wall and ply, in drawing order
-        bool closedOutline;           // one outline: every corner the end of exactly two lines
+        std::vector<double> hatches; // per wall and ply, in drawing order
+        bool closedOutline;          // one outline: every corner the end of exactly two lines
     } cases[] = {
         {"L of one style",
          {{0, 0, 4, 0, 0.3, false}, {0, 0, 0, 3, 0.3, false}},
-         {{-0.15, -0.15, 4, -0.15}, {4, -0.15, 4, 0.15}, {4, 0.15, 0.15, 0.15}, {0.15, 0.15, 0.15, 3},
-          {0.15, 3, -0.15, 3}, {-0.15, 3, -0.15, -0.15}},
+         {{-0.15, -0.15, 4, -0.15},
+          {4, -0.15, 4, 0.15},
+          {4, 0.15, 0.15, 0.15},
+          {0.15, 0.15, 0.15, 3},
+          {0.15, 3, -0.15, 3},
+          {-0.15, 3, -0.15, -0.15}},
          {1.2, 0.9},
          true},
         {"T of one style",
          {{0, 0, 6, 0, 0.3, false}, {3, 0, 3, 4, 0.3, false}},
-         {{0, -0.15, 6, -0.15}, {6, -0.15, 6, 0.15}, {6, 0.15, 3.15, 0.15}, {2.85, 0.15, 0, 0.15},
-          {0, 0.15, 0, -0.15}, {3.15, 0.15, 3.15, 4}, {3.15, 4, 2.85, 4}, {2.85, 4, 2.85, 0.15}},
+         {{0, -0.15, 6, -0.15},
+          {6, -0.15, 6, 0.15},
+          {6, 0.15, 3.15, 0.15},
+          {2.85, 0.15, 0, 0.15},
+          {0, 0.15, 0, -0.15},
+          {3.15, 0.15, 3.15, 4},
+          {3.15, 4, 2.85, 4},
+          {2.85, 4, 2.85, 0.15}},
          {1.8, 1.155},
          true},
         {"L of two plies",
          {{0, 3, 0, 0, 0.3, true}, {0, 0, 4, 0, 0.3, true}},
-         {{-0.15, 3, -0.15, -0.15}, {0.05, 0.05, 0.05, 3}, {0.05, 3, -0.15, 3}, {0.15, 0.15, 0.15, 3},
-          {0.15, 3, 0.05, 3}, {-0.15, -0.15, 4, -0.15}, {4, -0.15, 4, 0.05}, {4, 0.05, 0.05, 0.05},
-          {4, 0.05, 4, 0.15}, {4, 0.15, 0.15, 0.15}},
+         {{-0.15, 3, -0.15, -0.15},
+          {0.05, 0.05, 0.05, 3},
+          {0.05, 3, -0.15, 3},
+          {0.15, 0.15, 0.15, 3},
+          {0.15, 3, 0.05, 3},
+          {-0.15, -0.15, 4, -0.15},
+          {4, -0.15, 4, 0.05},
+          {4, 0.05, 0.05, 0.05},
+          {4, 0.05, 4, 0.15},
+          {4, 0.15, 0.15, 0.15}},
          {0.61, 0.29, 0.81, 0.39},
          false},
         {"T of two styles, the through wall first",
          {{0, 0, 6, 0, 0.3, false}, {3, 0, 3, 4, 0.2, false}},
-         {{0, -0.15, 6, -0.15}, {6, -0.15, 6, 0.15}, {6, 0.15, 0, 0.15}, {0, 0.15, 0, -0.15},
-          {3.1, 0.15, 3.1, 4}, {3.1, 4, 2.9, 4}, {2.9, 4, 2.9, 0.15}},
+         {{0, -0.15, 6, -0.15},
+          {6, -0.15, 6, 0.15},
+          {6, 0.15, 0, 0.15},
+          {0, 0.15, 0, -0.15},
+          {3.1, 0.15, 3.1, 4},
+          {3.1, 4, 2.9, 4},
+          {2.9, 4, 2.9, 0.15}},
          {1.8, 0.77},
          false},
         {"T of two styles, the joining wall first",
          {{3, 0, 3, 4, 0.2, false}, {0, 0, 6, 0, 0.3, false}},
-         {{2.9, 0.15, 3.1, 0.15}, {3.1, 0.15, 3.1, 4}, {3.1, 4, 2.9, 4}, {2.9, 4, 2.9, 0.15},
-          {0, -0.15, 6, -0.15}, {6, -0.15, 6, 0.15}, {6, 0.15, 3.1, 0.15}, {2.9, 0.15, 0, 0.15},
+         {{2.9, 0.15, 3.1, 0.15},
+          {3.1, 0.15, 3.1, 4},
+          {3.1, 4, 2.9, 4},
+          {2.9, 4, 2.9, 0.15},
+          {0, -0.15, 6, -0.15},
+          {6, -0.15, 6, 0.15},
+          {6, 0.15, 3.1, 0.15},
+          {2.9, 0.15, 0, 0.15},
           {0, 0.15, 0, -0.15}},
          {0.77, 1.8},
          false},
         {"L of two styles",
          {{0, 0, 4, 0, 0.3, false}, {0, 0, 0, 3, 0.2, false}},
-         {{-0.1, -0.15, 4, -0.15}, {4, -0.15, 4, 0.15}, {4, 0.15, 0.1, 0.15}, {0.1, 0.15, -0.1, -0.15},
-          {0.1, 0.15, 0.1, 3}, {0.1, 3, -0.1, 3}, {-0.1, 3, -0.1, -0.15}},
+         {{-0.1, -0.15, 4, -0.15},
+          {4, -0.15, 4, 0.15},
+          {4, 0.15, 0.1, 0.15},
+          {0.1, 0.15, -0.1, -0.15},
+          {0.1, 0.15, 0.1, 3},
+          {0.1, 3, -0.1, 3},
+          {-0.1, 3, -0.1, -0.15}},
          {1.2, 0.6},
          false},
         {"a wall doubled",
@@ -540,8 +574,7 @@ TEST(QelWallPlanJoin, WallsJoinedAtAnLOrATDrawOneOutlineWithEachLineOnce) {
             walls.push_back(addWall(scene.db, w.x0, w.y0, w.x1, w.y1, w.width));
             if (!w.twoPlies) continue;
             KvDbObjectPointer<QelDbWall> wall(walls.back(), KvDb::kForWrite);
-            ASSERT_EQ(wall->setComponents({{L"Core", 0.2, -0.15, 1, L""}, {L"Finish", 0.1, 0.05, 2, L""}}),
-                      Korv::eOk);
+            ASSERT_EQ(wall->setComponents({{L"Core", 0.2, -0.15, 1, L""}, {L"Finish", 0.1, 0.05, 2, L""}}), Korv::eOk);
         }
         std::vector<testkit::RecordedPrimitive> lines;
         std::vector<double> hatches;

@@ -133,7 +133,8 @@ TEST(QelRoofDependants, RoofModePiecesRepresentationAndPoints) {
         EXPECT_NE(planName, modelName) << "the plan and the model set draw it differently";
 
         QelDbDispRep* rep = nullptr;
-        ASSERT_EQ(kvdbOpenObject(rep, QelDispRepManager::getDispRep(&db, L"QelDbDispRepRoof"), KvDb::kForRead), Korv::eOk);
+        ASSERT_EQ(kvdbOpenObject(rep, QelDispRepManager::getDispRep(&db, L"QelDbDispRepRoof"), KvDb::kForRead),
+                  Korv::eOk);
         std::vector<KvGePoint3d> points;
         ASSERT_EQ(open->getDispRepPoints(rep, points), Korv::eOk);
         rep->close();
@@ -195,7 +196,7 @@ TEST(QelRoofDependants, RoofSlabEdgeListsAndRotation) {
     } cases[] = {
         {1, 0, 1, Korv::eOk, KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0)},
         {1, 0, 2, Korv::eOk, KvGePoint3d(0, 0, 0.3), KvGePoint3d(4, 0, 0.3)},
-        {2, 0, 1, Korv::eOk, KvGePoint3d(0, -0.5, 0), KvGePoint3d(4, -0.5, 0)},  // the eave
+        {2, 0, 1, Korv::eOk, KvGePoint3d(0, -0.5, 0), KvGePoint3d(4, -0.5, 0)}, // the eave
         {2, 1, 1, Korv::eOk, KvGePoint3d(4, -0.5, 0), KvGePoint3d(4, 3, 0)},
         {1, 4, 1, Korv::eInvalidIndex, {}, {}},
         {1, 0, 3, Korv::eBadInput, {}, {}},
@@ -306,7 +307,7 @@ TEST(QelRoofDependants, AnchorsSeeTheRunningCommandItsSelectionAndGripDragWhileT
     struct Case {
         const wchar_t* typed;
         const wchar_t* running;
-        std::vector<const wchar_t*> answers;  // after the selection ("" = Enter)
+        std::vector<const wchar_t*> answers; // after the selection ("" = Enter)
         bool grip;
     } cases[] = {
         {L"MOVE", L"MOVE", {L"0,0", L"1,0"}, false},

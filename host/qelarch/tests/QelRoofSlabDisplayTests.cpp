@@ -44,7 +44,7 @@ public:
         qelarch::writeProfile(f, outline());
         QelSlabParts().dwgOut(f);
         for (int i = 0; i < outline().numRings(); ++i) f->writeInt32(outline().ringAt(i)->id());
-        f->writeInt32(0);  // no edge cuts
+        f->writeInt32(0); // no edge cuts
         return f->filerStatus();
     }
 };
@@ -73,7 +73,7 @@ TEST(QelRoofSlabDisplay, AuxiliaryBodyListsKeepTheirBodiesAndMaterialsThroughFil
     EXPECT_EQ(slab->getAuxiliaryBodies(2, none), Korv::eBadInput);
     EXPECT_EQ(slab->numAuxiliaryBodies(2), 0);
 
-    QelDbRoofSlab copy;  // through the slab's filing
+    QelDbRoofSlab copy; // through the slab's filing
     ASSERT_EQ(copy.copyFrom(slab.get()), Korv::eOk);
     const struct {
         int list;
@@ -122,9 +122,9 @@ TEST(QelRoofSlabDisplay, TheBaseFeaturesAreTheEaveAndTheTopOutline) {
         bool inSlab;
         double length, z;
     } cases[] = {
-        {1, true, 22.0, 0.0},  // the eave ring, 0.50 out, at the underside
+        {1, true, 22.0, 0.0}, // the eave ring, 0.50 out, at the underside
         {1, false, 22.0, 3.0},
-        {2, true, 18.0, 0.3},  // the outline at the top
+        {2, true, 18.0, 0.3}, // the outline at the top
         {2, false, 18.0, 3.3},
     };
     for (const auto& c : cases) {
@@ -148,8 +148,9 @@ TEST(QelRoofSlabDisplay, ThePlanTransientDataHoldsTheSlabsMatricesIdAndComponent
     KvDbObjectId brick;
     ASSERT_EQ(QelDbMaterialDef::create(&db, L"Brick", L"", brick), Korv::eOk);
     std::unique_ptr<QelDbRoofSlab> made = flatSlab();
-    ASSERT_EQ(made->setSlabComponents({{L"Deck", 0.2, 1, L"Brick"}, {L"Felt", 0.1, 2, L""}, {L"Tile", 0.1, 3, L"None"}}),
-              Korv::eOk);
+    ASSERT_EQ(
+        made->setSlabComponents({{L"Deck", 0.2, 1, L"Brick"}, {L"Felt", 0.1, 2, L""}, {L"Tile", 0.1, 3, L"None"}}),
+        Korv::eOk);
     const KvDbObjectId id = append(db, made.release());
     QelDbDispRepRoofSlabPlan rep;
     std::unique_ptr<QelDispRepTData> data(rep.createTransientData());
@@ -186,7 +187,7 @@ TEST(QelRoofSlabDisplay, ModelPropertiesOfferTheirComponentsAndKeepThemThroughFi
     EXPECT_EQ(props->secondAuxiliaryComponent(2), nullptr);
     ASSERT_EQ(props->secondAuxiliaryComponent(1)->setColorIndex(4), Korv::eOk);
     ASSERT_EQ(props->firstBaseFeatureComponent()->setIsVisible(false), Korv::eOk);
-    QelDbDispPropsRoofSlabModel copy;  // through the properties' filing
+    QelDbDispPropsRoofSlabModel copy; // through the properties' filing
     ASSERT_EQ(copy.copyFrom(props), Korv::eOk);
     EXPECT_EQ(copy.secondAuxiliaryComponent(1)->colorIndex(), 4);
     EXPECT_FALSE(copy.firstBaseFeatureComponent()->isVisible());
@@ -275,7 +276,7 @@ TEST(QelRoofDisplay, TheRoofsMaterialIsADefinitionFiledAndCopiedWithTheRoof) {
     ASSERT_EQ(roof->setRoofMaterialId(slate), Korv::eOk);
     EXPECT_EQ(roof->roofMaterialId(), slate);
 
-    QelDbRoof copy;  // through the roof's filing
+    QelDbRoof copy; // through the roof's filing
     ASSERT_EQ(copy.copyFrom(roof), Korv::eOk);
     EXPECT_EQ(copy.roofMaterialId(), slate);
     EXPECT_DOUBLE_EQ(copy.plateHeight(), 2.5) << "the fields before the material read as they were";

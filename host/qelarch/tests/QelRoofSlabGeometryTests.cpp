@@ -189,7 +189,8 @@ TEST(QelRoofFaces, GableAndHipRoofsByTheLowerEnvelope) {
         double ridgeTop;
     };
     const double t = 0.25, s = 30 * kDeg, rise = 3.5 * std::tan(s);
-    for (const Case& c : {Case{"gable", true, 2, rise + t / std::cos(s)}, Case{"hip", false, 4, rise + t / std::cos(s)}}) {
+    for (const Case& c :
+         {Case{"gable", true, 2, rise + t / std::cos(s)}, Case{"hip", false, 4, rise + t / std::cos(s)}}) {
         SCOPED_TRACE(c.name);
         QelDbRoof roof;
         const QelRoofEdge sloped{s, false}, gable{0, true};
@@ -216,9 +217,9 @@ TEST(QelRoofFaces, GableAndHipRoofsByTheLowerEnvelope) {
             EXPECT_NEAR(f.section(0)->baseHeight(), 0.0, 1e-12);
         }
         EXPECT_NEAR(planArea, 84.0, 1e-9);
-        EXPECT_NEAR(under, 84.0 / std::cos(s), 1e-9);  // 96.995
-        EXPECT_NEAR(volume, 84.0 * t / std::cos(s), 1e-9);  // 24.249
-        EXPECT_NEAR(top, c.ridgeTop, 1e-9);  // 2.309 for the hip roof
+        EXPECT_NEAR(under, 84.0 / std::cos(s), 1e-9);      // 96.995
+        EXPECT_NEAR(volume, 84.0 * t / std::cos(s), 1e-9); // 24.249
+        EXPECT_NEAR(top, c.ridgeTop, 1e-9);                // 2.309 for the hip roof
     }
 }
 
@@ -229,7 +230,7 @@ TEST(QelRoofFaces, SectionsPlanesEdgeLinesAndOutline) {
               Korv::eOk);
     ASSERT_EQ(roof.setThickness(t), Korv::eOk);
     QelRoofFaceGeometry face;
-    ASSERT_EQ(roof.getRoofFace(0, face), Korv::eOk);  // the trapezoid over the edge y = 0
+    ASSERT_EQ(roof.getRoofFace(0, face), Korv::eOk); // the trapezoid over the edge y = 0
     EXPECT_EQ(roof.getRoofFace(4, face), Korv::eInvalidIndex);
     ASSERT_EQ(roof.getRoofFace(0, face), Korv::eOk);
     const QelRoofSection* under = face.section(0);
@@ -269,10 +270,8 @@ TEST(QelRoofFaces, SectionsPlanesEdgeLinesAndOutline) {
     double ridge = 0, hips = 0;
     for (size_t k = 0; k < st.size(); ++k) {
         const double len = st[k].distanceTo(en[k]);
-        if (std::fabs(st[k].z - en[k].z) < 1e-9)
-            ridge += len;
-        else
-            hips += len;
+        if (std::fabs(st[k].z - en[k].z) < 1e-9) ridge += len;
+        else hips += len;
     }
     EXPECT_NEAR(ridge, 5.0, 1e-9);
     EXPECT_NEAR(hips, 2 * std::sqrt(2 * 3.5 * 3.5 + std::pow(3.5 * std::tan(s), 2)), 1e-9);
@@ -384,7 +383,8 @@ TEST(QelRoofFaces, ManyEdgesGiveOneFacePerEdgeAndChangesRecomputeThem) {
         ASSERT_EQ(f.planPolygon().size(), 3u);
         for (size_t k = 0; k < 3; ++k)
             area += (f.planPolygon()[k].x * f.planPolygon()[(k + 1) % 3].y -
-                     f.planPolygon()[(k + 1) % 3].x * f.planPolygon()[k].y) / 2;
+                     f.planPolygon()[(k + 1) % 3].x * f.planPolygon()[k].y) /
+                    2;
     }
     EXPECT_NEAR(area, 0.5 * n * 100 * std::sin(2 * M_PI / n), 1e-7);
     // A repeated corner is an edge of no length: it carries no plane and takes no area.
@@ -418,7 +418,7 @@ TEST(QelRoofFaces, LargeOutlinesInMillimetresAndFarOutKeepTheLowestPlaneFaces) {
     // one plane only the first has a face.
     struct Case {
         const char* name;
-        int shape;  // 0 comb, 1 regular polygon, 2 star
+        int shape; // 0 comb, 1 regular polygon, 2 star
         double scale, offset;
     };
     for (const Case& c : {Case{"comb m", 0, 1, 0}, Case{"comb mm far", 0, 1000, 2e6}, Case{"pyramid mm", 1, 1000, 0},
@@ -437,7 +437,7 @@ TEST(QelRoofFaces, LargeOutlinesInMillimetresAndFarOutKeepTheLowestPlaneFaces) {
             }
             at(38, 0);
             at(38, 6);
-            split = static_cast<int>(pts.size()) - 1;  // the back edge in two collinear pieces
+            split = static_cast<int>(pts.size()) - 1; // the back edge in two collinear pieces
             at(20, 6);
             at(0, 6);
             gable = static_cast<int>(pts.size()) - 1;
@@ -465,7 +465,8 @@ TEST(QelRoofFaces, LargeOutlinesInMillimetresAndFarOutKeepTheLowestPlaneFaces) {
         double area = 0, outline = 0;
         for (size_t k = 0; k < n; ++k)
             outline += ((pts[k].x - c.offset) * (pts[(k + 1) % n].y - c.offset) -
-                        (pts[(k + 1) % n].x - c.offset) * (pts[k].y - c.offset)) / 2;
+                        (pts[(k + 1) % n].x - c.offset) * (pts[k].y - c.offset)) /
+                       2;
         for (const QelRoofFaceGeometry& f : faces) {
             const size_t i = static_cast<size_t>(f.edgeIndex());
             if (split >= 0) {
@@ -475,7 +476,8 @@ TEST(QelRoofFaces, LargeOutlinesInMillimetresAndFarOutKeepTheLowestPlaneFaces) {
             const std::vector<KvGePoint2d>& pl = f.planPolygon();
             for (size_t k = 0; k < pl.size(); ++k) {
                 area += ((pl[k].x - c.offset) * (pl[(k + 1) % pl.size()].y - c.offset) -
-                         (pl[(k + 1) % pl.size()].x - c.offset) * (pl[k].y - c.offset)) / 2;
+                         (pl[(k + 1) % pl.size()].x - c.offset) * (pl[k].y - c.offset)) /
+                        2;
                 for (size_t j = 0; j < n; ++j)
                     if (!edges[j].gable) {
                         ASSERT_LE(height(i, pl[k]), height(j, pl[k]) + 1e-6 * c.scale) << i << " " << j;
@@ -537,13 +539,14 @@ TEST(QelRoofFaces, ConvexOutlinesGiveEachEdgeTheFaceWhereItsPlaneIsLowest) {
     // the moved outline convex; mixed ones on so fine a polygon would make it cross itself.)
     struct Case {
         const char* name;
-        int shape;  // 0 regular polygon, 1 ellipse, 2 half disc
+        int shape; // 0 regular polygon, 1 ellipse, 2 half disc
         int n;
         double scale, x0, y0, turn, overhang;
     };
-    for (const Case& c : {Case{"pyramid of 200", 0, 200, 1, 0, 0, 0, 0}, Case{"pyramid of 1,000", 0, 1000, 1, 0, 0, 0, 0},
-                          Case{"ellipse", 1, 150, 1, 0, 0, 0, 0.3}, Case{"turned far out", 0, 120, 1, 5e3, -2e3, 0.7, 0.3},
-                          Case{"pyramid in mm", 0, 90, 1000, 0, 0, 0.2, 0}, Case{"half disc", 2, 100, 1, 3, 4, 0, 0}}) {
+    for (const Case& c :
+         {Case{"pyramid of 200", 0, 200, 1, 0, 0, 0, 0}, Case{"pyramid of 1,000", 0, 1000, 1, 0, 0, 0, 0},
+          Case{"ellipse", 1, 150, 1, 0, 0, 0, 0.3}, Case{"turned far out", 0, 120, 1, 5e3, -2e3, 0.7, 0.3},
+          Case{"pyramid in mm", 0, 90, 1000, 0, 0, 0.2, 0}, Case{"half disc", 2, 100, 1, 3, 4, 0, 0}}) {
         SCOPED_TRACE(c.name);
         std::vector<KvGePoint2d> pts;
         std::vector<QelRoofEdge> edges;
@@ -583,7 +586,9 @@ TEST(QelRoofFaces, ConvexOutlinesGiveEachEdgeTheFaceWhereItsPlaneIsLowest) {
             const std::vector<KvGePoint2d>& pl = f.planPolygon();
             for (size_t k = 0; k < pl.size(); ++k) {
                 const KvGePoint2d &p = pl[k], &q = pl[(k + 1) % pl.size()];
-                area += ((p.x - c.scale * c.x0) * (q.y - c.scale * c.y0) - (q.x - c.scale * c.x0) * (p.y - c.scale * c.y0)) / 2;
+                area += ((p.x - c.scale * c.x0) * (q.y - c.scale * c.y0) -
+                         (q.x - c.scale * c.x0) * (p.y - c.scale * c.y0)) /
+                        2;
                 for (size_t j = 0; j < n; ++j) ASSERT_LE(height(i, p), height(j, p) + tol) << i << " " << j;
             }
         }
@@ -617,7 +622,7 @@ TEST(QelRoofFaces, AnLOutlineIsRoofedWithHipsAndValleysLikeTwoJoinedWings) {
         const char* name;
         std::vector<KvGePoint2d> pts;
         double pitch, plate, eaves, ridges, hipsPlan, valleysPlan, plan, volumeAtUnitPitch;
-        std::vector<double> faceAreas;  // by edge; empty where not worked out
+        std::vector<double> faceAreas; // by edge; empty where not worked out
     };
     const double r2 = std::sqrt(2.0);
     auto moved = [](std::vector<KvGePoint2d> pts, double dx, double dy, bool halfTurn, size_t start) {
@@ -631,7 +636,16 @@ TEST(QelRoofFaces, AnLOutlineIsRoofedWithHipsAndValleysLikeTwoJoinedWings) {
     const std::vector<Case> cases{
         {"L1 at (20, 10), 30 degrees", moved(l1, 20, 10, false, 0), 30, 2.5, 36, 6, 14 * r2, 2 * r2, 64, 70, l1Areas},
         {"L1 at (20, 10), 45 degrees", moved(l1, 20, 10, false, 0), 45, 2.5, 36, 6, 14 * r2, 2 * r2, 64, 70, l1Areas},
-        {"L2 turned, 45 degrees", moved(l1, 50, 40, true, 2), 45, 3.1, 36, 6, 14 * r2, 2 * r2, 64, 70,
+        {"L2 turned, 45 degrees",
+         moved(l1, 50, 40, true, 2),
+         45,
+         3.1,
+         36,
+         6,
+         14 * r2,
+         2 * r2,
+         64,
+         70,
          {8, 11, 9, 15, 17, 4}},
         {"L3 at (-7, 3), 35 degrees", moved(l3, -7, 3, false, 0), 35, 0.0, 42, 7, 17 * r2, 3 * r2, 93, 0, {}},
     };
@@ -679,7 +693,7 @@ TEST(QelRoofFaces, AnLOutlineIsRoofedWithHipsAndValleysLikeTwoJoinedWings) {
             std::vector<KvGePoint3d> st, mi, en;
             under->edgeLines(st, mi, en);
             for (size_t e = 0; e < st.size(); ++e) {
-                const double len = st[e].distanceTo(en[e]) / 2;  // each line is met twice
+                const double len = st[e].distanceTo(en[e]) / 2; // each line is met twice
                 if (std::fabs(st[e].z - en[e].z) < 1e-9) {
                     ridges += len;
                     continue;
@@ -707,7 +721,7 @@ TEST(QelRoofFaces, AnLOutlineIsRoofedWithHipsAndValleysLikeTwoJoinedWings) {
         EXPECT_NEAR(valleys, c.valleysPlan * along, 1e-9);
         EXPECT_NEAR(plan, c.plan, 1e-9);
         EXPECT_NEAR(sloped, c.plan / std::cos(p), 1e-9);
-        EXPECT_NEAR(solids, c.plan * t / std::cos(p), 1e-6);  // each face t thick across its slope
+        EXPECT_NEAR(solids, c.plan * t / std::cos(p), 1e-6); // each face t thick across its slope
         Volumod::Body body;
         ASSERT_EQ(roof.bodyLocal(body), Korv::eOk);
         if (c.volumeAtUnitPitch > 0) {
@@ -784,8 +798,8 @@ TEST(QelSlabGeometry, RoofSlabFromPointsWithEdgeCutsAndHoles) {
         // A square 4 x 4 sloping at 45 degrees about the x axis, its first corner at (0, 0, 1).
         const double c = std::sqrt(0.5) * 4.0;
         KvArray<KvGePoint3d> square;
-        for (const KvGePoint3d& p : {KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), KvGePoint3d(4, c, 1 + c),
-                                     KvGePoint3d(0, c, 1 + c)})
+        for (const KvGePoint3d& p :
+             {KvGePoint3d(0, 0, 1), KvGePoint3d(4, 0, 1), KvGePoint3d(4, c, 1 + c), KvGePoint3d(0, c, 1 + c)})
             square.append(p);
         KvArray<KvGePoint3d> keyhole = square;
         // Into the middle and back along the same segment: refused, the slab unchanged.
@@ -859,8 +873,7 @@ TEST(QelRoofSlabGeometry, RoofBodySwitchesCutInterferenceModifiersAndHoles) {
     ASSERT_EQ(rs->setThickness(0.2), Korv::eOk);
     rs->updateEdges();
     ASSERT_EQ(rs->setEdgeAngle(0, M_PI / 4.0), Korv::eOk);
-    ASSERT_EQ(rs->addBodyModifier(QelBodyModifier::kSubtract, 0,
-                                  Volumod::Body::box({3.0, 3.0, -1.0}, {0.5, 0.5, 2.0})),
+    ASSERT_EQ(rs->addBodyModifier(QelBodyModifier::kSubtract, 0, Volumod::Body::box({3.0, 3.0, -1.0}, {0.5, 0.5, 2.0})),
               Korv::eOk);
     ASSERT_EQ(rs->addInterferenceItem(1, colId), Korv::eOk);
     const KvDbObjectId id = append(db, rs);
@@ -872,7 +885,7 @@ TEST(QelRoofSlabGeometry, RoofBodySwitchesCutInterferenceModifiersAndHoles) {
         double volume;
     };
     const Case cases[] = {
-        {false, true, false, leaning - modifier},  // as the roof queries ask
+        {false, true, false, leaning - modifier}, // as the roof queries ask
         {false, false, true, leaning - hole},
         {true, false, false, leaning - item},
         {true, true, true, leaning - hole - modifier - item},

@@ -48,11 +48,11 @@ TEST(QelSpaceZone, SpaceAnswersItsBoundaryInWorldAndKeepsSourcesThroughFiling) {
         EXPECT_EQ(space->setBoundaryMode(2), Korv::eBadInput);
         QelGeProfile world;
         ASSERT_EQ(space->getProfile(QelDbSpace::kBaseBoundaryWorld, world), Korv::eOk);
-        EXPECT_NEAR(world.area(), 11.0, 1e-9);  // the hole is cut out
+        EXPECT_NEAR(world.area(), 11.0, 1e-9); // the hole is cut out
         EXPECT_NEAR(world.startPoint().x, 10.0, 1e-9);
         KvGePoint2d lo, hi;
         world.getExtents(lo, hi);
-        EXPECT_NEAR(lo.x, 7.0, 1e-9);  // turned a quarter to the left about the location
+        EXPECT_NEAR(lo.x, 7.0, 1e-9); // turned a quarter to the left about the location
         EXPECT_NEAR(hi.y, 24.0, 1e-9);
         EXPECT_EQ(space->getProfile(5, world), Korv::eNotApplicable);
         EXPECT_NEAR(space->rotation(), M_PI / 2, 1e-12);

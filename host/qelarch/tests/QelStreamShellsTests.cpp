@@ -37,7 +37,7 @@ public:
         faces.push_back(faceList.length());
         for (int i = 0; i < points.length(); ++i) pts.push_back(points[i]);
     }
-    std::vector<int> faces;  // face-list sizes of the faces handed on
+    std::vector<int> faces; // face-list sizes of the faces handed on
     std::vector<KvGePoint3d> pts;
 };
 
@@ -54,7 +54,7 @@ TEST(QelStreamShells, ObjectShellsMeshesAndBadFaceListsReachTheWorldFaces) {
     for (int v : {3, 0, 1, 2}) list.append(v);
     s.streamShell(pts, list);
     ASSERT_EQ(s.faces, std::vector<int>({4}));
-    EXPECT_DOUBLE_EQ(s.pts[1].x, 11.0);  // transformed before the world shell
+    EXPECT_DOUBLE_EQ(s.pts[1].x, 11.0); // transformed before the world shell
     s.popTransform();
 
     // A 3 x 2 mesh has two cells; a single row or column has none.
@@ -76,13 +76,13 @@ TEST(QelStreamShells, ObjectShellsMeshesAndBadFaceListsReachTheWorldFaces) {
     s.streamShellWcs(6, grid, 4, badIndex);
     EXPECT_TRUE(s.faces.empty());
     s.streamShellWcs(6, grid, 8, holeAfterOuter);
-    EXPECT_EQ(s.faces, std::vector<int>({8}));  // outer ring and its hole together
+    EXPECT_EQ(s.faces, std::vector<int>({8})); // outer ring and its hole together
 }
 
 TEST(QelStreamShells, ColourStacksDrawingModeAndEntityProperties) {
     KvDbDatabase db(true, true);
     QelStreamKorv s;
-    EXPECT_TRUE(QelStreamKorv::isForegroundColor(s.currentCmColor()));  // by layer 0: colour 7
+    EXPECT_TRUE(QelStreamKorv::isForegroundColor(s.currentCmColor())); // by layer 0: colour 7
     s.pushColor(3);
     EXPECT_EQ(s.currentCmColor().colorIndex(), 3);
     s.pushTrueColor(0x102030);
@@ -90,7 +90,7 @@ TEST(QelStreamShells, ColourStacksDrawingModeAndEntityProperties) {
     EXPECT_FALSE(c.isByACI());
     EXPECT_EQ(c.red(), 0x10);
     EXPECT_EQ(c.blue(), 0x30);
-    s.pushColor(5);  // a later index hides the true colour
+    s.pushColor(5); // a later index hides the true colour
     EXPECT_EQ(s.currentCmColor().colorIndex(), 5);
     s.popColor();
     s.popTrueColor();
@@ -106,7 +106,7 @@ TEST(QelStreamShells, ColourStacksDrawingModeAndEntityProperties) {
     ASSERT_TRUE(map.lookup(42, got));
     s.pushEntityProps(got);
     EXPECT_EQ(s.currentColor(), 1);
-    EXPECT_TRUE(s.currentLayer().isNull());  // a null layer is not pushed
+    EXPECT_TRUE(s.currentLayer().isNull()); // a null layer is not pushed
     s.popEntityProps();
     EXPECT_EQ(s.currentColor(), 256);
 
@@ -123,12 +123,14 @@ TEST(QelCornerWindowAngle, LegsFollowTheWallsAndTheirFlips) {
     KvDbDatabase db(true, true);
     const KvDbObjectId a = qelarchtest::addWall(db, 0, 0, 5, 0, 0.3);
     const KvDbObjectId b = qelarchtest::addWall(db, 5, 0, 5, 4, 0.3);
-    const KvDbObjectId c = qelarchtest::addWall(db, 5, 0, 9, 4, 0.3);  // 45 degrees
+    const KvDbObjectId c = qelarchtest::addWall(db, 5, 0, 9, 4, 0.3); // 45 degrees
     struct Case {
         KvDbObjectId connected;
         bool flipCurrent, flipConnected;
         double angle;
-    } cases[] = {{b, true, false, M_PI / 2}, {b, false, false, M_PI / 2}, {c, true, false, 3 * M_PI / 4},
+    } cases[] = {{b, true, false, M_PI / 2},
+                 {b, false, false, M_PI / 2},
+                 {c, true, false, 3 * M_PI / 4},
                  {c, false, false, M_PI / 4}};
     for (const Case& k : cases) {
         QelDbWindow w;
@@ -170,7 +172,7 @@ TEST(QelGeoAttached, ObjectsAnchoredToAnElementAndOwnAxes) {
     EXPECT_EQ(attached[0], windows[0]);
     EXPECT_EQ(attached[1], windows[2]);
 
-    QelDbWindow loose;  // outside a drawing: nothing attached
+    QelDbWindow loose; // outside a drawing: nothing attached
     KvDbObjectIdArray none;
     EXPECT_EQ(loose.getAttachedObjects(none), Korv::eOk);
     EXPECT_EQ(none.length(), 0);
@@ -180,7 +182,7 @@ TEST(QelGeoAttached, ObjectsAnchoredToAnElementAndOwnAxes) {
     ASSERT_EQ(loose.setEcs(ecs * KvGeMatrix3d::scaling(2.0)), Korv::eOk);
     KvGeVector3d x, y, z;
     loose.getAxes(x, y, z);
-    EXPECT_NEAR(x.y, 1.0, 1e-12);  // unit length although the matrix scales
+    EXPECT_NEAR(x.y, 1.0, 1e-12); // unit length although the matrix scales
     EXPECT_NEAR(y.x, -1.0, 1e-12);
     EXPECT_NEAR(z.z, 1.0, 1e-12);
 }

@@ -94,7 +94,9 @@ TEST(QelStyleSupportTest, ExactLookUpTakesTheFiledSpellingAndSkipsErasedRecords)
     for (const Case& c : cases) {
         KvDbObjectId id = sentinel;
         EXPECT_EQ(dict.getIdExact(c.name, id), c.status) << (c.name ? c.name : L"(null)");
-        if (c.status != Korv::eOk) { EXPECT_EQ(id, sentinel) << "a miss leaves the id"; }
+        if (c.status != Korv::eOk) {
+            EXPECT_EQ(id, sentinel) << "a miss leaves the id";
+        }
     }
     KvDbObjectId id;
     ASSERT_EQ(dict.getIdExact(L"Wand 7", id), Korv::eOk);

@@ -104,7 +104,7 @@ TEST(QelWallBodies, OneEntryPerComponentAndOpeningsOnlyWithTheSwitch) {
     const KvDbObjectId a = addOpening(db, id, 1.0, 1.0, 1.0, 1.0), b = addOpening(db, id, 3.0, 0.8, 2.0, 0.0);
     (void)b;
 
-    const double v0 = 6 * 0.175 * 2.75, v2 = 6 * 0.065 * 2.75;  // 2.8875 and 1.0725
+    const double v0 = 6 * 0.175 * 2.75, v2 = 6 * 0.065 * 2.75; // 2.8875 and 1.0725
     std::vector<double> v = componentVolumes(id, false, false, false);
     ASSERT_EQ(v.size(), 3u);
     EXPECT_NEAR(v[0], v0, 1e-9);
@@ -212,9 +212,9 @@ TEST(QelWallBodies, TJunctionStopsAtTheThroughWallAndEndToEndIsNotTrimmed) {
     w->close();
     ASSERT_EQ(kvdbOpenObject(w, a, KvDb::kForRead), Korv::eOk);
     ASSERT_EQ(w->connections().size(), 2u);
-    EXPECT_EQ(w->connections()[0].position, 2);  // B's start lies on A's middle
+    EXPECT_EQ(w->connections()[0].position, 2); // B's start lies on A's middle
     EXPECT_EQ(w->connections()[0].otherPosition, 1);
-    EXPECT_EQ(w->connections()[1].position, 3);  // C starts where A ends
+    EXPECT_EQ(w->connections()[1].position, 3); // C starts where A ends
     EXPECT_EQ(w->connections()[1].otherPosition, 1);
     w->close();
 
@@ -233,8 +233,8 @@ TEST(QelWallBodies, TJunctionStopsAtTheThroughWallAndEndToEndIsNotTrimmed) {
     w->close();
     EXPECT_EQ(QelDbWall::recomputeCleanupOfBlock(KvDbObjectId()), Korv::eNullId);
 
-    EXPECT_NEAR(componentVolumes(a, true, false, false)[0], 8 * 0.24 * 2.75, 1e-9);  // 5.28
-    EXPECT_NEAR(componentVolumes(b, true, false, false)[0], 4.88 * 0.24 * 2.75, 1e-9);  // 3.2208
+    EXPECT_NEAR(componentVolumes(a, true, false, false)[0], 8 * 0.24 * 2.75, 1e-9);    // 5.28
+    EXPECT_NEAR(componentVolumes(b, true, false, false)[0], 4.88 * 0.24 * 2.75, 1e-9); // 3.2208
     EXPECT_NEAR(componentVolumes(c, true, false, false)[0], 4 * 0.24 * 2.75, 1e-9);
     EXPECT_NEAR(componentVolumes(b, false, false, false)[0], 5 * 0.24 * 2.75, 1e-9);
     // A copy in another block keeps the connection list but cleans up with nothing.
@@ -352,7 +352,7 @@ TEST(QelWallBodies, ComponentEdgesInWallCoordinates) {
     EXPECT_NEAR(a2->radius(), 3.0 + 0.18, 1e-9);
     std::unique_ptr<KvGeCircArc3d> own(w->getArc(true));
     ASSERT_NE(own, nullptr);
-    EXPECT_NEAR(own->center().x, 3.0, 1e-9);  // the start point is the origin, x runs to the end
+    EXPECT_NEAR(own->center().x, 3.0, 1e-9); // the start point is the origin, x runs to the end
     EXPECT_NEAR(w->midPoint().y, 3.0, 1e-9);
     w->close();
 }
@@ -612,7 +612,7 @@ TEST(QelWallBodies, ComponentsUniteToTheBodyOnlyWhereTheWallsDataShowsIt) {
         const char* what;
         std::vector<QelWallComponent> plies;
         bool tJunction, modifier, curved, unite;
-        double united;  // the union's volume (0: not compared)
+        double united; // the union's volume (0: not compared)
     };
     const Case cases[] = {
         {"one ply", {}, false, false, false, true, 4.80},

@@ -63,7 +63,7 @@ TEST(QelWallMeasuring, AnchoredOpeningsAndTheCopyFlag) {
         ASSERT_EQ(op->anchorTo(wall, offset, 0.0), Korv::eOk);
         op->close();
     }
-    ASSERT_EQ(wall->addOpening(made[1]), Korv::eOk);  // anchoring twice lists it once
+    ASSERT_EQ(wall->addOpening(made[1]), Korv::eOk); // anchoring twice lists it once
     EXPECT_EQ(wall->anchoredOpenings(), made);
 
     // The flag is the cache's marker on its own copies: a copy of a marked wall is a wall of its own.

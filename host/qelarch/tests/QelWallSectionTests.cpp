@@ -98,7 +98,7 @@ TEST(QelWallSection, ConnectionsFollowMovedErasedAndRestoredWallsInBlockOrder) {
     const KvDbObjectId far = addWall(db, 100, 100, 104, 100, 0.2);
     const KvDbObjectId a = addWall(db, 0, 0, 4, 0, 0.2);
     EXPECT_EQ(connectionsOf(a).length(), 0);
-    const KvDbObjectId d = addWall(db, 4, 0, 4, 3, 0.2);  // appended after the index was made
+    const KvDbObjectId d = addWall(db, 4, 0, 4, 3, 0.2); // appended after the index was made
     const KvDbObjectId c = addWall(db, 0, 0, 0, 3, 0.2);
     KvDbObjectIdArray got = connectionsOf(a);
     ASSERT_EQ(got.length(), 2);

@@ -48,15 +48,13 @@ TEST(QelWallSettings, AWallTakesAValidFloorLineItsBodyFollowsAndItsSettingsAreCo
     ASSERT_EQ(wall->setFloorLine(floor), Korv::eOk);
     Volumod::Body body;
     ASSERT_EQ(wall->bodyLocal(body), Korv::eOk);
-    EXPECT_NEAR(body.volume(), 0.2 * (4.0 * 2.0 - 0.5 * 4.0 * 1.0), 1e-9)
-        << "the bottom climbs to 1 at the end";
+    EXPECT_NEAR(body.volume(), 0.2 * (4.0 * 2.0 - 0.5 * 4.0 * 1.0), 1e-9) << "the bottom climbs to 1 at the end";
     ASSERT_EQ(wall->setJustification(0), Korv::eOk);
     EXPECT_EQ(wall->setJustification(4), Korv::eBadInput);
     wall->setGraphLine(true);
     const KvDbObjectId other = qelarchtest::addWall(db, 0, 1, 1, 1, 0.2);
     ASSERT_EQ(wall->addInterference(other), Korv::eOk);
-    ASSERT_EQ(wall->setBaseLine(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), KvGeVector3d(0, 0, 2)),
-              Korv::eOk);
+    ASSERT_EQ(wall->setBaseLine(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), KvGeVector3d(0, 0, 2)), Korv::eOk);
     const KvDbObjectId id = qelarchtest::appendOpen(db, wall);
     std::unique_ptr<QelDbWall> read(QelDbWall::cast(wall->clone()));
     wall->close();
@@ -84,8 +82,7 @@ TEST(QelWallSettings, AWallTakesAValidFloorLineItsBodyFollowsAndItsSettingsAreCo
 TEST(QelWallSettings, WallStylesAnswerTheirWidthForABaseWidth) {
     KvDbDatabase db;
     auto* style = new QelDbWallStyle;
-    ASSERT_EQ(style->setWallComponents({{L"Core", 0.0, 0.0, 0, L""}, {L"Skin", 0.05, 0.1, 0, L""}}),
-              Korv::eOk);
+    ASSERT_EQ(style->setWallComponents({{L"Core", 0.0, 0.0, 0, L""}, {L"Skin", 0.05, 0.1, 0, L""}}), Korv::eOk);
     EXPECT_EQ(style->widthDefinedByBaseWidth(0), 1);
     EXPECT_EQ(style->widthDefinedByBaseWidth(1), 0);
     EXPECT_EQ(style->widthDefinedByBaseWidth(2), -1);

@@ -49,9 +49,9 @@ TEST(QelWindow, BodyIsBuiltFromTheVisibleParts) {
     ASSERT_EQ(w->setStyleId(styleId), Korv::eOk);
     const KvDbObjectId id = appendOpen(db, w);
 
-    const double frame = (1.0 * 1.5 - 0.8 * 1.3) * 0.2;   // ring of width 0.1, 0.2 deep
-    const double sash = (0.8 * 1.3 - 0.7 * 1.2) * 0.1;    // ring of width 0.05, half as deep
-    const double glass = 0.7 * 1.2 * 0.02;                // a tenth of the frame depth
+    const double frame = (1.0 * 1.5 - 0.8 * 1.3) * 0.2; // ring of width 0.1, 0.2 deep
+    const double sash = (0.8 * 1.3 - 0.7 * 1.2) * 0.1;  // ring of width 0.05, half as deep
+    const double glass = 0.7 * 1.2 * 0.02;              // a tenth of the frame depth
     EXPECT_NEAR(volumeOf(w, {true, false, false}), frame, 1e-9);
     EXPECT_NEAR(volumeOf(w, {false, true, false}), sash, 1e-9);
     EXPECT_NEAR(volumeOf(w, {false, false, true}), glass, 1e-9);

@@ -39,14 +39,10 @@ CQelDynamicProperty::~CQelDynamicProperty() = default;
 HRESULT CQelDynamicProperty::QueryInterface(REFIID riid, void** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IDynamicProperty2)
-        *out = static_cast<IDynamicProperty2*>(this);
-    else if (riid == IID_IKvDynamicPropertyDisplay)
-        *out = static_cast<IKvDynamicPropertyDisplay*>(this);
-    else if (riid == IID_IKvDynamicPropertyUnspecified)
-        *out = static_cast<IKvDynamicPropertyUnspecified*>(this);
-    else
-        return E_NOINTERFACE;
+    if (riid == IID_IUnknown || riid == IID_IDynamicProperty2) *out = static_cast<IDynamicProperty2*>(this);
+    else if (riid == IID_IKvDynamicPropertyDisplay) *out = static_cast<IKvDynamicPropertyDisplay*>(this);
+    else if (riid == IID_IKvDynamicPropertyUnspecified) *out = static_cast<IKvDynamicPropertyUnspecified*>(this);
+    else return E_NOINTERFACE;
     AddRef();
     return S_OK;
 }
@@ -93,8 +89,8 @@ void CQelDynamicProperty::setWeightDescriptor(DISPID id, long weight) {
     mDescriptors.weight = weight;
 }
 
-void CQelDynamicProperty::setCategoryDescriptor(PROPCAT category, UINT nameText, UINT descriptionText,
-                                                PROPCAT parent, long weight) {
+void CQelDynamicProperty::setCategoryDescriptor(PROPCAT category, UINT nameText, UINT descriptionText, PROPCAT parent,
+                                                long weight) {
     mDescriptors.category = category;
     mDescriptors.categoryNameText = nameText;
     mDescriptors.categoryDescriptionText = descriptionText;

@@ -89,8 +89,7 @@ std::vector<std::pair<double, double>> clipRuns(const std::vector<KvGiClipBounda
         if (!kept) continue;
         if (!runs.empty() && std::fabs(runs.back().second - t0) <= 1e-12 * std::max(1.0, length))
             runs.back().second = t1;
-        else
-            runs.emplace_back(t0, t1);
+        else runs.emplace_back(t0, t1);
     }
     return runs;
 }
@@ -150,8 +149,7 @@ ClipArcFrame clipFrame(const KvGePoint3d& centre, double radius, const KvGeVecto
 }
 } // namespace
 
-std::vector<KvGiClipStack::Segment> KvGiClipStack::clipSegment(const KvGePoint3d& start,
-                                                               const KvGePoint3d& end) const {
+std::vector<KvGiClipStack::Segment> KvGiClipStack::clipSegment(const KvGePoint3d& start, const KvGePoint3d& end) const {
     if (mBoundaries.empty()) return {{start, end}};
     const KvGeVector3d along = end - start;
     std::vector<double> cuts;
@@ -176,8 +174,8 @@ std::vector<KvGiClipStack::ArcPiece> KvGiClipStack::clipArc(const KvGePoint3d& c
                                                             const KvGeVector3d& normal, const KvGePoint3d& start,
                                                             const KvGePoint3d& end) const {
     const KvGeVector3d toStart = start - centre;
-    if (radius <= 0.0 || toStart.length() < 1e-12) return mBoundaries.empty() ? std::vector<ArcPiece>{{start, end}}
-                                                                              : std::vector<ArcPiece>{};
+    if (radius <= 0.0 || toStart.length() < 1e-12)
+        return mBoundaries.empty() ? std::vector<ArcPiece>{{start, end}} : std::vector<ArcPiece>{};
     ClipArcFrame arc = clipFrame(centre, radius, normal, toStart);
     const KvGeVector3d toEnd = end - centre;
     double sweep = std::atan2(toEnd.dotProduct(arc.v) / radius, toEnd.dotProduct(arc.u) / radius);
@@ -198,7 +196,8 @@ std::vector<KvGiClipStack::ArcPiece> KvGiClipStack::clipCircle(const KvGePoint3d
     return clipArcPieces(mBoundaries, arc, true);
 }
 
-std::vector<std::vector<KvGePoint3d>> KvGiClipStack::clipLoops(const std::vector<std::vector<KvGePoint3d>>& loops) const {
+std::vector<std::vector<KvGePoint3d>>
+KvGiClipStack::clipLoops(const std::vector<std::vector<KvGePoint3d>>& loops) const {
     std::vector<std::vector<KvGePoint3d>> kept = loops;
     for (const KvGiClipBoundary& b : mBoundaries) {
         if (kept.empty()) break;

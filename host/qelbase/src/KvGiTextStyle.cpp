@@ -45,7 +45,7 @@ std::wstring typefaceOf(const std::wstring& file) {
     static const struct {
         const wchar_t* file;
         const wchar_t* face;
-    } kFaces[] = {{L"arial.ttf", L"Arial"},       {L"arialbd.ttf", L"Arial"},     {L"times.ttf", L"Times New Roman"},
+    } kFaces[] = {{L"arial.ttf", L"Arial"},      {L"arialbd.ttf", L"Arial"},   {L"times.ttf", L"Times New Roman"},
                   {L"cour.ttf", L"Courier New"}, {L"calibri.ttf", L"Calibri"}, {L"verdana.ttf", L"Verdana"}};
     for (const auto& f : kFaces)
         if (base == f.file) return f.face;
@@ -59,9 +59,7 @@ bool isDescender(wchar_t c) { return std::wstring(L"gjpqy,;").find(c) != std::ws
 
 KvGiTextStyle::KvGiTextStyle() = default;
 
-KvGiTextStyle::KvGiTextStyle(const wchar_t* fileName, double textSize) : mTextSize(textSize) {
-    setFileName(fileName);
-}
+KvGiTextStyle::KvGiTextStyle(const wchar_t* fileName, double textSize) : mTextSize(textSize) { setFileName(fileName); }
 
 void KvGiTextStyle::setFileName(const wchar_t* name) {
     mFileName = name ? name : L"";
@@ -77,10 +75,8 @@ int KvGiTextStyle::loadStyleRec() {
     int result = 0;
     const std::wstring file = mFileName.empty() ? std::wstring() : resolveFont(mFileName);
     mDefaultFont = file.empty();
-    if (mFileName.empty() || !file.empty())
-        result |= kLoaded;
-    else
-        result |= kFontFailed;
+    if (mFileName.empty() || !file.empty()) result |= kLoaded;
+    else result |= kFontFailed;
     if (!mBigFontFileName.empty() && resolveFont(mBigFontFileName).empty()) result |= kBigFontFailed;
     mLoaded = (result & kLoaded) != 0;
     if (!mTypefaceSet) mTypeface = mLoaded ? typefaceOf(file) : std::wstring();
@@ -114,10 +110,10 @@ std::wstring KvGiTextStyle::drawnText(const wchar_t* text, bool raw) {
     for (size_t i = 0; i < in.size(); ++i) {
         if (in[i] == L'%' && i + 2 < in.size() && in[i + 1] == L'%') {
             const wchar_t code = static_cast<wchar_t>(std::towlower(in[i + 2]));
-            const wchar_t* replacement = code == L'd'   ? L"\u00B0"
-                                         : code == L'p' ? L"\u00B1"
-                                         : code == L'c' ? L"\u2300"
-                                         : code == L'%' ? L"%"
+            const wchar_t* replacement = code == L'd'                     ? L"\u00B0"
+                                         : code == L'p'                   ? L"\u00B1"
+                                         : code == L'c'                   ? L"\u2300"
+                                         : code == L'%'                   ? L"%"
                                          : (code == L'u' || code == L'o') ? L""
                                                                           : nullptr;
             if (replacement) {
@@ -145,7 +141,8 @@ void KvGiTextStyle::extents(const wchar_t* text, bool penups, bool raw, KvGePoin
     double x = 0.0, x0 = 0.0, bottom = 1.0, top = kDescender;
     for (size_t i = 0; i < s.size() && i < last; ++i) {
         const wchar_t c = s[i];
-        const double advance = (c == kSuperscriptTwo ? kSuperscriptAdvance : kAdvance) * mTextSize * mXScale * mTracking;
+        const double advance =
+            (c == kSuperscriptTwo ? kSuperscriptAdvance : kAdvance) * mTextSize * mXScale * mTracking;
         if (i == first) x0 = x;
         if (i >= first) {
             const double lo = c == kSuperscriptTwo ? kSuperscriptBottom : isDescender(c) ? kDescender : 0.0;

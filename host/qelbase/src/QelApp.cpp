@@ -76,8 +76,8 @@ bool QelSystemTools::findResourceModule(const wchar_t* moduleName, const wchar_t
     std::wstring file = dir + language.tag() + L"\\" + moduleName + L".kvr";
     // Resource modules live in the product's language folders, which the
     // resource manager reads; the Windows-form folder only names the place.
-    std::string native = QelResMgr::resourceRoot() + "/" + kv::toUtf8(language.tag()) + "/" +
-                         kv::toUtf8(moduleName) + ".kvr";
+    std::string native =
+        QelResMgr::resourceRoot() + "/" + kv::toUtf8(language.tag()) + "/" + kv::toUtf8(moduleName) + ".kvr";
     std::error_code ec;
     bool exists = std::filesystem::exists(native, ec);
     if (!exists && baseName && *baseName && std::wcscmp(baseName, moduleName) != 0)
@@ -186,7 +186,7 @@ std::wstring QelAppMox::appFolder() const {
         const DWORD length = GetModuleFileNameW(mInstance, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) return std::wstring();
         if (length < buffer.size()) break;
-        buffer.resize(buffer.size() * 2);  // cut: read again with room for the whole path
+        buffer.resize(buffer.size() * 2); // cut: read again with room for the whole path
     }
     const std::wstring path(buffer.data());
     const size_t slash = path.find_last_of(L'\\');
@@ -285,7 +285,7 @@ KvRx::AppRetCode QelAppMox::startApp(void* pkt) {
         return KvRx::kRetError;
     }
     if (registerServices() != Korv::eOk) {
-        (void)exitApp();  // undoing a failed start: the failure is what we report
+        (void)exitApp(); // undoing a failed start: the failure is what we report
         unRegisterClasses();
         mSettings.reset();
         mPacket = nullptr;
@@ -325,12 +325,13 @@ KvRx::AppRetCode QelAppMox::entryDispatcher(QelAppMox* app, KvRx::AppMsgCode msg
         if (app->mStarted) return KvRx::kRetOK;
         if (app->startApp(pkt) != KvRx::kRetOK) return KvRx::kRetError;
         app->mStarted = true;
-        qel::forEachDocument([app](void*) { (void)initDwgLocked(app); });  // one drawing's refusal does not stop the start
+        qel::forEachDocument(
+            [app](void*) { (void)initDwgLocked(app); }); // one drawing's refusal does not stop the start
         return KvRx::kRetOK;
     }
     case KvRx::kUnloadAppMsg: {
         if (!app->mStarted) return KvRx::kRetOK;
-        qel::forEachDocument([app](void*) { (void)app->exitDwg(); });  // the stop goes on for every drawing
+        qel::forEachDocument([app](void*) { (void)app->exitDwg(); }); // the stop goes on for every drawing
         app->mStarted = false;
         return app->stopApp();
     }
@@ -369,7 +370,7 @@ KvRx::AppRetCode QelAppCrx::startApp(void* pkt) {
     if (QelAppMox::startApp(pkt) != KvRx::kRetOK) return KvRx::kRetError;
     if (createCmdObject() != Korv::eOk) {
         removeCmdObjects();
-        (void)QelAppMox::stopApp();  // undoing a failed start: the failure is what we report
+        (void)QelAppMox::stopApp(); // undoing a failed start: the failure is what we report
         return KvRx::kRetError;
     }
     return KvRx::kRetOK;
@@ -386,7 +387,7 @@ QelAppPvx::QelAppPvx(const wchar_t* moduleName, HINSTANCE instance, AFX_EXTENSIO
                      const wchar_t* language, const wchar_t* resourceModule)
     : QelAppCrx(moduleName, instance, extensionModule,
                 resourceModule && *resourceModule ? resourceModule : moduleName) {
-    (void)language;  // the resource manager's language decides; the default is de-DE either way
+    (void)language; // the resource manager's language decides; the default is de-DE either way
 }
 
 QelAppPvx::~QelAppPvx() = default;

@@ -54,7 +54,7 @@ Korv::ErrorStatus listBlocks(KvDbDatabase* db, int kind, std::vector<KvDbObjectI
         const bool layout = block->isLayout() && id != db->modelSpaceId();
         const bool xref = block->isFromExternalReference() || block->isDependent();
         std::wstring name;
-        (void)block->getName(name);  // an open record has a name
+        (void)block->getName(name); // an open record has a name
         block->close();
         bool take = false;
         switch (kind) {

@@ -15,10 +15,8 @@ QelDwgCompareState* QelDwgCompareService::stateFor(KvApDocument* document) {
 }
 
 void QelDwgCompareService::forget(KvApDocument* document) {
-    if (document == nullptr)
-        mStates.clear();
-    else
-        mStates.erase(document);
+    if (document == nullptr) mStates.clear();
+    else mStates.erase(document);
 }
 
 namespace QelCore {
@@ -27,12 +25,9 @@ bool lineWeightName(KvDb::LineWeight weight, wchar_t* buffer, size_t size) {
     if (buffer == nullptr || size == 0) return false;
     std::wstring name;
     const int w = static_cast<int>(weight);
-    if (w == KvDb::kLnWtByLayer)
-        name = L"VonLayer";
-    else if (w == KvDb::kLnWtByBlock)
-        name = L"VonBlock";
-    else if (w == KvDb::kLnWtByLwDefault)
-        name = L"Vorgabe";
+    if (w == KvDb::kLnWtByLayer) name = L"VonLayer";
+    else if (w == KvDb::kLnWtByBlock) name = L"VonBlock";
+    else if (w == KvDb::kLnWtByLwDefault) name = L"Vorgabe";
     else if (w >= 0 && w <= 211) {
         wchar_t text[32];
         std::swprintf(text, 32, L"%d,%02d mm", w / 100, w % 100);

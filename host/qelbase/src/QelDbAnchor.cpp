@@ -219,9 +219,9 @@ Korv::ErrorStatus QelDbGeo::setAnchor(QelDbAnchor* anchor) {
     KvDbDatabase* db = database();
     if (!db || objectId().isNull()) return Korv::eNotInDatabase;
     assertWriteEnabled();
-    if (!anchorId().isNull()) (void)releaseAnchor(true);  // a stale anchor does not stop the new one
+    if (!anchorId().isNull()) (void)releaseAnchor(true); // a stale anchor does not stop the new one
     if (Korv::ErrorStatus es = db->addKvDbObject(anchor); es != Korv::eOk) return es;
-    (void)anchor->addTiedObject(objectId());  // not null: the object is in the drawing
+    (void)anchor->addTiedObject(objectId()); // not null: the object is in the drawing
     // The object owns its anchor: a copy of the object brings a copy of the anchor along.
     (void)anchor->setOwnerId(objectId()); // open for write: accepted
     return setAnchorId(anchor->objectId());
@@ -238,10 +238,8 @@ void QelDbGeo::joinedDatabase() {
     QelDbEntity::joinedDatabase();
     if (!mHeldAnchor) return;
     QelDbAnchor* anchor = mHeldAnchor.release();
-    if (setAnchor(anchor) == Korv::eOk)
-        (void)anchor->close();
-    else
-        delete anchor;  // a drawing that refuses the anchor leaves the object free
+    if (setAnchor(anchor) == Korv::eOk) (void)anchor->close();
+    else delete anchor; // a drawing that refuses the anchor leaves the object free
 }
 
 Korv::ErrorStatus QelDbGeo::releaseAnchor(bool /*keepPosition*/) {
@@ -250,7 +248,7 @@ Korv::ErrorStatus QelDbGeo::releaseAnchor(bool /*keepPosition*/) {
     assertWriteEnabled();
     QelDbAnchor* anchor = nullptr;
     if (kvdbOpenObject(anchor, id, KvDb::kForWrite) == Korv::eOk) {
-        (void)anchor->removeTiedObject(objectId());  // an anchor that no longer lists it is as good
+        (void)anchor->removeTiedObject(objectId()); // an anchor that no longer lists it is as good
         (void)anchor->close();
     }
     return setAnchorId(KvDbObjectId());
@@ -262,8 +260,8 @@ void initAnchorClasses() {
     static bool first = true;
     if (first) {
         first = false;
-        supersedePlaceholders({QelDbAnchor::className(), QelDbAnchorToRef::className(),
-                               QelDbAnchorEntToCurve::className()});
+        supersedePlaceholders(
+            {QelDbAnchor::className(), QelDbAnchorToRef::className(), QelDbAnchorEntToCurve::className()});
     }
     QelDbAnchor::rxInit();
     QelDbAnchorToRef::rxInit();
@@ -373,7 +371,7 @@ Korv::ErrorStatus qel::setAnchoredRotation(QelDbGeo* entity, double angle) {
     Korv::ErrorStatus es;
     if (throughAnchor(entity, es, [&](QelDbAnchor* a, QelEcsData& d) { return a->setRotation(angle, d); })) return es;
     QelEcsData data(entity->objectId(), entity->getEcs());
-    QelDbAnchor plain;  // the base rule without an anchor
+    QelDbAnchor plain; // the base rule without an anchor
     if ((es = plain.setRotation(angle, data)) != Korv::eOk) return es;
     return entity->setEcs(data.ecs());
 }
@@ -423,7 +421,7 @@ Korv::ErrorStatus qel::requestRegen(const KvDbObjectId& entity) {
     QelDbGeo* geo = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(geo, entity, KvDb::kForWrite); es != Korv::eOk) return es;
     const KvGeMatrix3d before = geo->getEcs();
-    if (!geo->anchorId().isNull()) (void)updateAnchoredEcs(geo);  // an anchor that does not open keeps the place
+    if (!geo->anchorId().isNull()) (void)updateAnchoredEcs(geo); // an anchor that does not open keeps the place
     const bool moved = !geo->getEcs().isEqualTo(before);
     geo->close();
     // A moved object told its followers when it closed; one that stayed tells them

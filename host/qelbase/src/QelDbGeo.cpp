@@ -89,7 +89,7 @@ Korv::ErrorStatus QelDbGeo::setStyleId(KvDbObjectId style) {
 Korv::ErrorStatus QelDbGeo::removeOverrideAt(int index) {
     if (index < 0 || index >= mOverrides.length()) return Korv::eInvalidIndex;
     assertWriteEnabled();
-    (void)mOverrides.removeAt(index);  // in range
+    (void)mOverrides.removeAt(index); // in range
     return Korv::eOk;
 }
 
@@ -114,7 +114,8 @@ Korv::ErrorStatus QelDbGeo::setMaterialComponents(const KvArray<int>& indices, c
 
 Korv::ErrorStatus QelDbGeo::setMaterialComponent(int index, const wchar_t* name, KvDbObjectId material) {
     assertWriteEnabled();
-    if (!mMaterials.set(index, name, material)) mMaterials.append(index, name ? name : std::to_wstring(index).c_str(), material);
+    if (!mMaterials.set(index, name, material))
+        mMaterials.append(index, name ? name : std::to_wstring(index).c_str(), material);
     return Korv::eOk;
 }
 
@@ -248,7 +249,8 @@ void readBody(KvDbDwgFiler* filer, Volumod::Body& body) {
 void supersedePlaceholders(std::initializer_list<const wchar_t*> classNames) {
     for (const wchar_t* name : classNames) {
         KvRxClass* cls = kvrxFindKvRxClass(name);
-        if (cls != nullptr && std::wcscmp(cls->name(), name) == 0 && cls->constructor() == nullptr) deleteKvRxClass(cls);
+        if (cls != nullptr && std::wcscmp(cls->name(), name) == 0 && cls->constructor() == nullptr)
+            deleteKvRxClass(cls);
     }
 }
 
@@ -257,15 +259,13 @@ void initFrameworkClasses() {
     static bool first = true;
     if (first) {
         first = false;
-        supersedePlaceholders({QelDbObject::className(), QelDbEntity::className(), QelDbDictRecord::className(),
-                               QelDbVars::className(),
-                               QelDbGeo::className(), QelStreamKorv::className(), QelStreamExtent::className(),
-                               QelStreamCollectBodies::className(), QelStreamIntersect::className(),
-                               QelStreamOSnap::className(), QelStreamOSnapCache::className(),
-                               QelStreamCurves::className(), QelStreamGi::className(), QelStreamKvGi::className(),
-                               QelDbVarsDwgSetup::className(), QelDbVarsFaceting::className(),
-                               QelDbProject::className(), QelDbOverride::className(),
-                               QelDbMaterialOverride::className()});
+        supersedePlaceholders(
+            {QelDbObject::className(), QelDbEntity::className(), QelDbDictRecord::className(), QelDbVars::className(),
+             QelDbGeo::className(), QelStreamKorv::className(), QelStreamExtent::className(),
+             QelStreamCollectBodies::className(), QelStreamIntersect::className(), QelStreamOSnap::className(),
+             QelStreamOSnapCache::className(), QelStreamCurves::className(), QelStreamGi::className(),
+             QelStreamKvGi::className(), QelDbVarsDwgSetup::className(), QelDbVarsFaceting::className(),
+             QelDbProject::className(), QelDbOverride::className(), QelDbMaterialOverride::className()});
     }
     QelDbObject::rxInit();
     QelDbEntity::rxInit();

@@ -97,7 +97,8 @@ int QelDbProject::addSection(const wchar_t* name) {
 }
 
 std::wstring QelDbProject::sectionName(int sectionId) const {
-    return sectionId >= 1 && sectionId <= numSections() ? mSections[static_cast<size_t>(sectionId - 1)] : std::wstring();
+    return sectionId >= 1 && sectionId <= numSections() ? mSections[static_cast<size_t>(sectionId - 1)]
+                                                        : std::wstring();
 }
 
 Korv::ErrorStatus QelDbProject::setElementSections(const wchar_t* path, const std::vector<int>& sectionIds) {

@@ -64,8 +64,8 @@ Korv::ErrorStatus getAllObjectsOfClass(const KvRxClass* cls, KvDbObjectIdArray& 
     return Korv::eOk;
 }
 
-Korv::ErrorStatus listBlockDefinitions(KvDbDatabase* db, QelStrObjIdList& list, bool excludeLayouts,
-                                       bool excludeXrefs, bool excludeAnonymous) {
+Korv::ErrorStatus listBlockDefinitions(KvDbDatabase* db, QelStrObjIdList& list, bool excludeLayouts, bool excludeXrefs,
+                                       bool excludeAnonymous) {
     list.removeAll();
     if (db == nullptr && kvdbHostApplicationServices()) db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return Korv::eNoDrawing;

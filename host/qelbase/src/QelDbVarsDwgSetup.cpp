@@ -34,7 +34,14 @@ bool isAreaUnit(int code) { return code == 0 || QelUnit::squareMetersPerUnit(cod
 // 0 (the cube of the linear unit) or one of the framework's volume codes.
 bool isVolumeUnit(int code) {
     switch (code) {
-    case 0: case 96: case 103: case 130: case 135: case 143: case 153: case 177: return true;
+    case 0:
+    case 96:
+    case 103:
+    case 130:
+    case 135:
+    case 143:
+    case 153:
+    case 177: return true;
     default: return false;
     }
 }

@@ -8,8 +8,7 @@
 #include "qelbase/QelDbGeo.h"
 
 QelDict::QelDict(const wchar_t* key, KvRxClass* recordClass, KvDbDatabase* db)
-    : mKey(key ? key : L""), mClass(recordClass),
-      mDb(db ? db : kvdbHostApplicationServices()->workingDatabase()) {}
+    : mKey(key ? key : L""), mClass(recordClass), mDb(db ? db : kvdbHostApplicationServices()->workingDatabase()) {}
 
 Korv::ErrorStatus QelDict::dictionaryId(KvDbObjectId& id, bool create) const {
     id = KvDbObjectId();
@@ -41,7 +40,7 @@ KvDbObjectId QelDict::getAt(const wchar_t* name) const {
     if (!name || !*name || dictionaryId(dictId) != Korv::eOk) return id;
     KvDbDictionary* dict = nullptr;
     if (kvdbOpenObject(dict, dictId, KvDb::kForRead) != Korv::eOk) return id;
-    if (dict->getAt(name, id) != Korv::eOk) id = KvDbObjectId();  // missing or erased
+    if (dict->getAt(name, id) != Korv::eOk) id = KvDbObjectId(); // missing or erased
     dict->close();
     return id;
 }

@@ -23,7 +23,7 @@ struct StateRegistry {
 };
 
 StateRegistry& stateRegistry() {
-    static StateRegistry* r = new StateRegistry;  // outlives every drawing, never destroyed
+    static StateRegistry* r = new StateRegistry; // outlives every drawing, never destroyed
     return *r;
 }
 

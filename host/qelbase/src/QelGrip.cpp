@@ -16,8 +16,8 @@ KV_DEFINE_MEMBERS(QelGrip, KvRxObject)
 
 QelGripDim::QelGripDim(QelGrip* grip, std::shared_ptr<QelGripDimSetValue> deltaHandler,
                        std::shared_ptr<QelGripDimSetValue> valueHandler, double referenceValue,
-                       const KvGeVector3d& first, const KvGeVector3d& second, const KvGeVector3d& third,
-                       double offset, bool editable)
+                       const KvGeVector3d& first, const KvGeVector3d& second, const KvGeVector3d& third, double offset,
+                       bool editable)
     : mGrip(grip), mDelta(std::move(deltaHandler)), mValue(std::move(valueHandler)),
       mReference(referenceValue), mDirections{first, second, third}, mOffset(offset), mEditable(editable) {}
 
@@ -176,8 +176,7 @@ Korv::ErrorStatus qelgrips::listGrips(KvDbObjectId id, std::vector<std::shared_p
     return es;
 }
 
-Korv::ErrorStatus qelgrips::dragGrip(KvDbObjectId id, int index, const KvGeVector3d& v,
-                                     Korv::ErrorStatus& result) {
+Korv::ErrorStatus qelgrips::dragGrip(KvDbObjectId id, int index, const KvGeVector3d& v, Korv::ErrorStatus& result) {
     PendingGripEdit edit;
     edit.id = id;
     edit.vector = v;

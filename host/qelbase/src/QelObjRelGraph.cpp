@@ -31,7 +31,7 @@ struct Registry {
 };
 
 Registry& registry() {
-    static Registry* r = new Registry;  // outlives every drawing, never destroyed
+    static Registry* r = new Registry; // outlives every drawing, never destroyed
     return *r;
 }
 
@@ -88,7 +88,7 @@ void QelObjRelGraph::resume() {
     // A request may suspend and resume again: take the list first.
     const KvDbObjectIdArray deferred = mDeferredRegen;
     mDeferredRegen.setLogicalLength(0);
-    for (int i = 0; i < deferred.length(); ++i) (void)qel::requestRegen(deferred[i]);  // gone objects are passed over
+    for (int i = 0; i < deferred.length(); ++i) (void)qel::requestRegen(deferred[i]); // gone objects are passed over
 }
 
 void QelObjRelGraph::deferRegen(const KvDbObjectId& object) {

@@ -155,7 +155,8 @@ int QelObjRelGraph::notifyRelated(const KvDbObject* changed) const {
     for (int i = 0; i < referrers.length(); ++i) {
         KvRxClass* listenerClass = classOf(referrers[i]);
         for (const ClassRelation& r : mClassRelations) {
-            if (listenerClass == nullptr || !listenerClass->isDerivedFrom(r.cls) || !changedClass->isDerivedFrom(r.related))
+            if (listenerClass == nullptr || !listenerClass->isDerivedFrom(r.cls) ||
+                !changedClass->isDerivedFrom(r.related))
                 continue;
             auto m = messages().find(r.cls);
             auto h = handlers().find(r.cls);
@@ -178,7 +179,8 @@ int QelObjRelGraph::notifyRelated(const KvDbObject* changed) const {
         if (referrers.contains(blockReferrers[i])) continue;
         KvRxClass* listenerClass = classOf(blockReferrers[i]);
         for (const ClassRelation& r : mClassRelations) {
-            if (listenerClass == nullptr || !listenerClass->isDerivedFrom(r.cls) || !changedClass->isDerivedFrom(r.related))
+            if (listenerClass == nullptr || !listenerClass->isDerivedFrom(r.cls) ||
+                !changedClass->isDerivedFrom(r.related))
                 continue;
             auto o = objectMessages().find(r.cls);
             if (o == objectMessages().end()) continue;
@@ -283,8 +285,8 @@ bool QelObjRelGraph::hasMsgObject(const KvRxClass* cls, const QelMsgObject* msg)
 
 int QelObjRelGraph::notifyMsgObjects(const KvDbObject* appended) const {
     if (appended == nullptr || isSuspended() || mMsgObjects.empty()) return 0;
-    const int code = gCommandQuery != nullptr && gCommandQuery() ? QelMsgObject::kAppendedInCommand
-                                                                 : QelMsgObject::kAppended;
+    const int code =
+        gCommandQuery != nullptr && gCommandQuery() ? QelMsgObject::kAppendedInCommand : QelMsgObject::kAppended;
     // A handler may change the registrations: work on a copy, and tell only those still there.
     const std::vector<MsgRegistration> list = mMsgObjects;
     int told = 0;

@@ -101,7 +101,7 @@ struct QelObjRelGraph::ReferenceIndex {
         const uint64_t now = db->handseed().value();
         if (now > seed) {
             if (now - seed > refersTo.size() + 4096) {
-                build(db);  // a far jump of handles: one walk costs less than looking each up
+                build(db); // a far jump of handles: one walk costs less than looking each up
                 return;
             }
             for (uint64_t h = seed; h < now; ++h) {

@@ -8,8 +8,8 @@ namespace {
 void refreshProjectCommand() { QelProjectServices::noteRefresh(); }
 
 const bool gProjectCommandsRegistered = [] {
-    (void)KvEdCommandStack::instance().addCommand(L"QEL_FRAMEWORK", L"REFRESHPROJECT", L"REFRESHPROJECT",
-                                                  KvEd::kModal, &refreshProjectCommand);
+    (void)KvEdCommandStack::instance().addCommand(L"QEL_FRAMEWORK", L"REFRESHPROJECT", L"REFRESHPROJECT", KvEd::kModal,
+                                                  &refreshProjectCommand);
     return true;
 }();
 

@@ -48,7 +48,7 @@ double QelRegistrySection::readReal(const wchar_t* name, double defaultValue) co
             type == REG_SZ) {
             wchar_t* end = nullptr;
             const double parsed = std::wcstod(buf, &end);
-            if (end != buf && std::isfinite(parsed)) value = parsed;  // a text that is no number keeps the default
+            if (end != buf && std::isfinite(parsed)) value = parsed; // a text that is no number keeps the default
         }
         RegCloseKey(key);
     }

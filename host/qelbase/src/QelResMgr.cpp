@@ -28,7 +28,10 @@ std::wstring trim(const std::wstring& s) {
 bool unescape(const std::wstring& in, std::wstring& out) {
     out.clear();
     for (size_t i = 0; i < in.size(); ++i) {
-        if (in[i] != L'\\') { out += in[i]; continue; }
+        if (in[i] != L'\\') {
+            out += in[i];
+            continue;
+        }
         if (i + 1 >= in.size()) return false;
         wchar_t c = in[++i];
         switch (c) {
@@ -100,7 +103,8 @@ ResourceModule parseResourceText(const std::string& utf8, std::vector<ResourceIs
             continue;
         }
         unsigned id = static_cast<unsigned>(std::wcstoul(idText.c_str(), nullptr, 10));
-        if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"') value = value.substr(1, value.size() - 2);
+        if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"')
+            value = value.substr(1, value.size() - 2);
         std::wstring unescaped;
         if (!unescape(value, unescaped)) {
             report(L"text ends with a lone backslash: " + idText);
@@ -131,16 +135,16 @@ bool loadResourceFile(const std::string& nativePath, ResourceModule& out, std::v
 namespace {
 
 struct ResState {
-    std::wstring language;  // empty: environment or default
-    std::string root;       // empty: folder of this library
+    std::wstring language; // empty: environment or default
+    std::string root;      // empty: folder of this library
     std::map<std::wstring, std::wstring> aliases{{L"ZevaPlanesDb", L"ZevaBaseDb"}, {L"ZevaUtilDb", L"ZevaBaseDb"}};
-    std::map<std::wstring, std::unique_ptr<qel::ResourceModule>> cache;  // key: language|module
+    std::map<std::wstring, std::unique_ptr<qel::ResourceModule>> cache; // key: language|module
     std::vector<std::wstring> current;
     std::vector<std::wstring> chain;
 };
 
 ResState& state() {
-    static ResState* s = new ResState();  // lives until the process ends
+    static ResState* s = new ResState(); // lives until the process ends
     return *s;
 }
 

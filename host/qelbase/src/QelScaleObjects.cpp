@@ -25,7 +25,7 @@ void scaleLinetype(KvDbLinetypeTableRecord* lt, double f) {
 namespace qelbase {
 Korv::ErrorStatus scaleObject(KvDbObject* obj, const QelScaleInfo& scale) {
     if (!obj || !scale.isValid()) return Korv::eBadInput;
-    if (!obj->isWriteEnabled()) return Korv::eNeedsWriteOpen;  // read access only: nothing is changed
+    if (!obj->isWriteEnabled()) return Korv::eNeedsWriteOpen; // read access only: nothing is changed
     if (QelDbGeo* geo = QelDbGeo::cast(obj)) return geo->scaleBy(scale);
     if (QelDbObject* framework = QelDbObject::cast(obj)) return framework->scaleBy(scale);
     if (auto* lt = KvDbLinetypeTableRecord::cast(obj)) {
@@ -33,7 +33,7 @@ Korv::ErrorStatus scaleObject(KvDbObject* obj, const QelScaleInfo& scale) {
         return Korv::eOk;
     }
     if (KvDbEntity* ent = KvDbEntity::cast(obj)) return ent->transformBy(scale.matrix());
-    return Korv::eOk;  // records whose lengths their callers scale
+    return Korv::eOk; // records whose lengths their callers scale
 }
 
 Korv::ErrorStatus scaleObjects(const KvDbObjectIdArray& ids, const QelScaleInfo& scale, KvDbDatabase* db, int mode,
@@ -45,7 +45,7 @@ Korv::ErrorStatus scaleObjects(const KvDbObjectIdArray& ids, const QelScaleInfo&
         if (db && ids[i].database() != db) continue;
         KvDbObject* obj = nullptr;
         if (kvdbOpenObject(obj, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
-        (void)scaleObject(obj, scale);  // one object that cannot scale does not stop the rest
+        (void)scaleObject(obj, scale); // one object that cannot scale does not stop the rest
         (void)obj->close();
     }
     return Korv::eOk;

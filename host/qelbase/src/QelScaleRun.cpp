@@ -25,7 +25,7 @@ struct Runs {
 };
 
 Runs& runs() {
-    static Runs* r = new Runs;  // outlives every drawing, never destroyed
+    static Runs* r = new Runs; // outlives every drawing, never destroyed
     return *r;
 }
 
@@ -33,7 +33,7 @@ void RunDropper::goodbye(const KvDbDatabase* db) { runs().unlocked.erase(db); }
 
 void setLocked(const KvDbObjectId& layerId, bool locked) {
     KvDbLayerTableRecord* layer = nullptr;
-    if (kvdbOpenObject(layer, layerId, KvDb::kForWrite) != Korv::eOk) return;  // an erased layer holds nothing
+    if (kvdbOpenObject(layer, layerId, KvDb::kForWrite) != Korv::eOk) return; // an erased layer holds nothing
     layer->setIsLocked(locked);
     (void)layer->close();
 }

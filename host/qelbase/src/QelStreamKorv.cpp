@@ -22,9 +22,9 @@ KV_DEFINE_MEMBERS_CREATABLE(QelStreamKorv, KvRxObject, 0, 0, 0, nullptr, nullptr
 KV_DEFINE_MEMBERS_CREATABLE(QelStreamExtent, QelStreamKorv, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelStreamCollectBodies, QelStreamKorv, 0, 0, 0, nullptr, nullptr)
 
-#define QEL_SPECIAL_STREAM_DEFINE(NAME)                                      \
-    KV_DEFINE_MEMBERS_CREATABLE(NAME, QelStreamKorv, 0, 0, 0, nullptr, nullptr) \
-    NAME::NAME() = default;                                                  \
+#define QEL_SPECIAL_STREAM_DEFINE(NAME)                                                                                \
+    KV_DEFINE_MEMBERS_CREATABLE(NAME, QelStreamKorv, 0, 0, 0, nullptr, nullptr)                                        \
+    NAME::NAME() = default;                                                                                            \
     NAME::~NAME() = default;
 QEL_SPECIAL_STREAM_DEFINE(QelStreamIntersect)
 QEL_SPECIAL_STREAM_DEFINE(QelStreamOSnap)
@@ -386,11 +386,14 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
         for (unsigned i = 0; i < n; ++i) {
             KvGePoint2d a2, b2;
             double bulge = 0;
-            (void)p->getPointAt(i, a2);  // an index below the count: cannot fail
-            (void)p->getBulgeAt(i, bulge);  // an index below the count: cannot fail
-            if (i + 1 < n) (void)p->getPointAt(i + 1, b2);  // an index below the count: cannot fail
-            else if (p->isClosed()) (void)p->getPointAt(0, b2);  // an index below the count: cannot fail
-            else { pts.push_back(a2); break; }
+            (void)p->getPointAt(i, a2);                         // an index below the count: cannot fail
+            (void)p->getBulgeAt(i, bulge);                      // an index below the count: cannot fail
+            if (i + 1 < n) (void)p->getPointAt(i + 1, b2);      // an index below the count: cannot fail
+            else if (p->isClosed()) (void)p->getPointAt(0, b2); // an index below the count: cannot fail
+            else {
+                pts.push_back(a2);
+                break;
+            }
             sampleSegment(a2, b2, bulge, pts);
         }
         KvArray<KvGePoint3d> w;
@@ -409,13 +412,13 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
             KvArray<double> b;
             std::vector<KvGePoint2d> pts;
             if ((h->loopTypeAt(i) & KvDbHatchDefs::kPolyline) != 0) {
-                (void)h->getLoopAt(i, type, v, b);  // an index below the count: cannot fail
+                (void)h->getLoopAt(i, type, v, b); // an index below the count: cannot fail
                 for (int k = 0; k < v.length(); ++k)
                     sampleSegment(v[k], v[(k + 1) % v.length()], k < b.length() ? b[k] : 0.0, pts);
             } else {
                 KvArray<void*> edges;
                 KvArray<int> types;
-                (void)h->getLoopAt(i, type, edges, types);  // an index below the count: cannot fail
+                (void)h->getLoopAt(i, type, edges, types); // an index below the count: cannot fail
                 for (int k = 0; k < edges.length(); ++k) {
                     const KvGeCurve2d* cv = static_cast<const KvGeCurve2d*>(edges[k]);
                     KvArray<KvGePoint2d> s;
@@ -433,8 +436,7 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
         const KvGeMatrix3d& m = currentTransform();
         KvGeVector3d n = m * el->normal();
         if (n.length() > 0) n.normalize();
-        streamWcsEllipse(m * el->center(), n, m * el->majorAxis(), el->radiusRatio(), el->startAngle(),
-                         el->endAngle());
+        streamWcsEllipse(m * el->center(), n, m * el->majorAxis(), el->radiusRatio(), el->startAngle(), el->endAngle());
     } else if (const KvDbRay* ray = KvDbRay::cast(entity)) {
         const KvGeMatrix3d& m = currentTransform();
         streamRayWcs(m * ray->basePoint(), m * (ray->basePoint() + ray->unitDir()));
@@ -545,8 +547,7 @@ void QelStreamKorv::streamWcsArc(const KvGePoint3d&, double, const KvGeVector3d&
                                  const KvGePoint3d&) {}
 void QelStreamKorv::streamWcsText(const KvGePoint3d&, const wchar_t*, double, const KvGeVector3d&) {}
 
-void QelStreamKorv::streamWcsShell(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList,
-                                   KvGiVisibility) {
+void QelStreamKorv::streamWcsShell(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList, KvGiVisibility) {
     // One call per outer loop together with the holes that follow it.
     int i = 0;
     while (i < faceList.length()) {
@@ -677,9 +678,7 @@ void QelStreamKorv::popMaterials(int count) {
     for (; count > 0 && !mMaterials.empty(); --count) mMaterials.pop_back();
 }
 
-KvDbObjectId QelStreamKorv::currentMaterial() const {
-    return mMaterials.empty() ? KvDbObjectId() : mMaterials.back();
-}
+KvDbObjectId QelStreamKorv::currentMaterial() const { return mMaterials.empty() ? KvDbObjectId() : mMaterials.back(); }
 
 KvDbObjectId QelStreamKorv::materialDisplayProps() const {
     const KvDbObjectId material = currentMaterial();
@@ -697,9 +696,7 @@ void QelStreamKorv::streamHatchByMaterial(const QelGeProfile& profile, KvDbObjec
     const bool own = !material.isNull() && gMaterialHatchHook != nullptr &&
                      gMaterialHatchHook(material, materialPattern, materialScale, materialAngle);
     pushMaterial(material);
-    if (own)
-        streamHatch(profile, materialPattern.c_str(), materialScale, materialAngle, elevation);
-    else
-        streamHatch(profile, pattern, scale, angle, elevation);
+    if (own) streamHatch(profile, materialPattern.c_str(), materialScale, materialAngle, elevation);
+    else streamHatch(profile, pattern, scale, angle, elevation);
     popMaterials(1);
 }

@@ -91,7 +91,7 @@ KvCmColor QelStreamKorv::currentCmColor() const {
             index = lc.colorIndex();
         }
     }
-    (void)c.setColorIndex(static_cast<Korv::UInt16>(std::clamp(index, 1, 255)));  // within 1..255: accepted
+    (void)c.setColorIndex(static_cast<Korv::UInt16>(std::clamp(index, 1, 255))); // within 1..255: accepted
     return c;
 }
 
@@ -117,9 +117,9 @@ void QelStreamKorv::stream(const KvDbEntity* entity, bool pushEntProps) {
     popEntityProps();
 }
 
-void QelStreamKorv::streamShellWcs(int numVertices, const KvGePoint3d* vertices, int faceListSize,
-                                   const int* faceList, const KvGiEdgeData* edgeData, const KvGiFaceData*,
-                                   const KvGiVertexData*, const resbuf*, bool) {
+void QelStreamKorv::streamShellWcs(int numVertices, const KvGePoint3d* vertices, int faceListSize, const int* faceList,
+                                   const KvGiEdgeData* edgeData, const KvGiFaceData*, const KvGiVertexData*,
+                                   const resbuf*, bool) {
     if (numVertices <= 0 || vertices == nullptr || faceListSize <= 0 || faceList == nullptr) return;
     KvArray<KvGePoint3d> points;
     for (int i = 0; i < numVertices; ++i) points.append(vertices[i]);

@@ -11,20 +11,16 @@ void QelStreamKvGi::streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) 
 
 void QelStreamKvGi::streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) {
     clipCircle(centre, radius, normal, [&](const KvGePoint3d& a, const KvGePoint3d& b, bool full) {
-        if (full)
-            worldCircle(centre, radius, normal);
-        else
-            worldArc(centre, radius, normal, a, b);
+        if (full) worldCircle(centre, radius, normal);
+        else worldArc(centre, radius, normal, a, b);
     });
 }
 
 void QelStreamKvGi::streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
                                  const KvGePoint3d& start, const KvGePoint3d& end) {
     clipArc(centre, radius, normal, start, end, [&](const KvGePoint3d& a, const KvGePoint3d& b, bool full) {
-        if (full)
-            worldCircle(centre, radius, normal);
-        else
-            worldArc(centre, radius, normal, a, b);
+        if (full) worldCircle(centre, radius, normal);
+        else worldArc(centre, radius, normal, a, b);
     });
 }
 

@@ -34,9 +34,8 @@ void QelStreamKorv::streamStyledText(const KvGePoint3d& position, const KvGeVect
     streamWcsStyledText(m * position, m * normal, m * direction, text, raw, style);
 }
 
-void QelStreamKorv::streamWcsStyledText(const KvGePoint3d& position, const KvGeVector3d&,
-                                        const KvGeVector3d& direction, const wchar_t* text, bool raw,
-                                        const KvGiTextStyle& style) {
+void QelStreamKorv::streamWcsStyledText(const KvGePoint3d& position, const KvGeVector3d&, const KvGeVector3d& direction,
+                                        const wchar_t* text, bool raw, const KvGiTextStyle& style) {
     const std::wstring drawn = KvGiTextStyle::drawnText(text, raw);
     streamWcsText(position, drawn.c_str(), style.textSize(), direction);
 }

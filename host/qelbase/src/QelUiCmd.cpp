@@ -44,8 +44,8 @@ Korv::ErrorStatus QelUiCmd::addCommand(const wchar_t* globalName, int id, void (
     entry->flags = flags;
     entry->uiContext = uiContext ? uiContext : L"";
     std::wstring local;
-    if (id <= 0 || mResourceModule.empty() || !QelResMgr::loadString(mResourceModule.c_str(), static_cast<unsigned>(id), local) ||
-        local.empty())
+    if (id <= 0 || mResourceModule.empty() ||
+        !QelResMgr::loadString(mResourceModule.c_str(), static_cast<unsigned>(id), local) || local.empty())
         local = globalName;
     entry->localName = local;
     Korv::ErrorStatus es = KvEdCommandStack::instance().addCommand(entry->group.c_str(), entry->globalName.c_str(),
@@ -68,7 +68,7 @@ bool QelUiCmd::runCommand(int id) const {
 
 void QelUiCmd::removeCommands() {
     for (const auto& e : mCommands)
-        (void)KvEdCommandStack::instance().removeCmd(e->group.c_str(), e->globalName.c_str());  // gone already is fine
+        (void)KvEdCommandStack::instance().removeCmd(e->group.c_str(), e->globalName.c_str()); // gone already is fine
     mCommands.clear();
 }
 
@@ -110,7 +110,7 @@ UINT runObjectContextMenu(const KvDbObjectIdArray& selection) {
                 AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
                 continue;
             }
-            if (id == 0 || id == static_cast<UINT>(-1)) continue;  // sub-menus are not offered here
+            if (id == 0 || id == static_cast<UINT>(-1)) continue; // sub-menus are not offered here
             wchar_t text[256] = {0};
             GetMenuStringW(o.menu, static_cast<UINT>(pos), text, 256, MF_BYPOSITION);
             AppendMenuW(popup, MF_STRING | (state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)), id, text);
@@ -131,8 +131,8 @@ UINT runObjectContextMenu(const KvDbObjectIdArray& selection) {
     if (const QelCmdEntry* entry = owner->second->getMenuCommand(chosen)) {
         std::vector<KvDbObjectId> ids;
         for (int i = 0; i < selection.length(); ++i) ids.push_back(selection[i]);
-        kvcore::setPickFirst(ids);  // the command finds the right-clicked objects selected
-        (void)entry->run();         // how the command ended is its own business
+        kvcore::setPickFirst(ids); // the command finds the right-clicked objects selected
+        (void)entry->run();        // how the command ended is its own business
     } else {
         (void)owner->second->onMenuCommand(chosen);
     }

@@ -87,7 +87,7 @@ int qel::selectEntities(const wchar_t* prompt, const std::vector<KvRxClass*>& cl
 }
 
 int qel::selectEntity(const wchar_t* prompt, const std::vector<KvRxClass*>& classes, KvDbObjectId& id,
-                     const wchar_t* keywords) {
+                      const wchar_t* keywords) {
     for (;;) {
         // The keywords hold for every round of the prompt.
         if (keywords != nullptr) (void)kvedInitGet(0, keywords);
@@ -97,7 +97,7 @@ int qel::selectEntity(const wchar_t* prompt, const std::vector<KvRxClass*>& clas
         if (rc == RTCAN) return kSelectCancelled;
         if (rc == RTNONE) return kSelectNothing;
         if (rc == RTKWORD) return kSelectKeyword;
-        if (rc != RTNORM) continue;  // "Nothing selected." is the pick's own answer
+        if (rc != RTNORM) continue; // "Nothing selected." is the pick's own answer
         KvDbObjectId chosen;
         if (kvdbGetObjectId(chosen, picked) == Korv::eOk && ofClasses(chosen, classes)) {
             id = chosen;
@@ -126,7 +126,7 @@ int QelUiSingleEntityPrompt::run() {
         const int rc = kvcore::getNestedEntity(mMessage.c_str(), pick);
         if (rc == RTCAN) return kCancel;
         if (rc == RTNONE) return kEmpty;
-        if (rc != RTNORM) continue;  // a pick of nothing: the prompt's own answer, asked again
+        if (rc != RTNORM) continue; // a pick of nothing: the prompt's own answer, asked again
         if (ofClasses(pick.id, mClasses)) {
             mId = pick.id;
             mPoint = pick.point;

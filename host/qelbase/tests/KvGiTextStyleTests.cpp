@@ -16,13 +16,13 @@ TEST(KvGiTextStyle, LoadingReportsItsResultInBits) {
         bool defaultFont;
         const wchar_t* typeface;
     };
-    for (const Case& c : {Case{L"arial.ttf", L"", KvGiTextStyle::kLoaded, false, L"Arial"},
-                          Case{L"Times", L"", KvGiTextStyle::kLoaded, false, L"Times New Roman"},
-                          Case{L"romans.shx", L"", KvGiTextStyle::kLoaded, false, L""},
-                          Case{L"", L"", KvGiTextStyle::kLoaded, true, L""},
-                          Case{L"nosuch.ttf", L"", KvGiTextStyle::kFontFailed, true, L""},
-                          Case{L"romans.shx", L"nosuch.shx", KvGiTextStyle::kLoaded | KvGiTextStyle::kBigFontFailed,
-                               false, L""}}) {
+    for (const Case& c :
+         {Case{L"arial.ttf", L"", KvGiTextStyle::kLoaded, false, L"Arial"},
+          Case{L"Times", L"", KvGiTextStyle::kLoaded, false, L"Times New Roman"},
+          Case{L"romans.shx", L"", KvGiTextStyle::kLoaded, false, L""},
+          Case{L"", L"", KvGiTextStyle::kLoaded, true, L""},
+          Case{L"nosuch.ttf", L"", KvGiTextStyle::kFontFailed, true, L""},
+          Case{L"romans.shx", L"nosuch.shx", KvGiTextStyle::kLoaded | KvGiTextStyle::kBigFontFailed, false, L""}}) {
         KvGiTextStyle style(c.font, 2.5);
         style.setBigFontFileName(c.bigFont);
         EXPECT_EQ(style.loadStyleRec(), c.result) << c.font;
@@ -57,14 +57,10 @@ TEST(KvGiTextStyle, ExtentsFollowTheMetricFont) {
         bool penups, raw;
         double minX, minY, maxX, maxY;
     };
-    for (const Case& c : {Case{L"m", true, true, 0, 0, 1.2, 2},
-                          Case{L"m\u00B2", true, true, 0, 0, 2.0, 2},
-                          Case{L"\u00B2", true, true, 0, 0.8, 0.8, 2},
-                          Case{L"gy", true, true, 0, -0.6, 2.4, 2},
-                          Case{L" a ", true, true, 0, 0, 3.6, 2},
-                          Case{L" a ", false, true, 1.2, 0, 2.4, 2},
-                          Case{L"%%d", true, true, 0, 0, 3.6, 2},
-                          Case{L"%%d", true, false, 0, 0, 1.2, 2},
+    for (const Case& c : {Case{L"m", true, true, 0, 0, 1.2, 2}, Case{L"m\u00B2", true, true, 0, 0, 2.0, 2},
+                          Case{L"\u00B2", true, true, 0, 0.8, 0.8, 2}, Case{L"gy", true, true, 0, -0.6, 2.4, 2},
+                          Case{L" a ", true, true, 0, 0, 3.6, 2}, Case{L" a ", false, true, 1.2, 0, 2.4, 2},
+                          Case{L"%%d", true, true, 0, 0, 3.6, 2}, Case{L"%%d", true, false, 0, 0, 1.2, 2},
                           Case{L"", true, true, 0, 0, 0, 0}}) {
         KvGePoint2d lo, hi;
         style.extents(c.text, c.penups, c.raw, lo, hi);

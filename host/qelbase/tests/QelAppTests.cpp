@@ -48,16 +48,34 @@ public:
         gLog.push_back(std::string("exitApp classes=") + (kvrxFindKvRxClass(L"TestAppThing") ? "yes" : "no"));
         return QelAppPvx::exitApp();
     }
-    KvRx::AppRetCode initDwg() override { gLog.push_back("initDwg"); return KvRx::kRetOK; }
-    KvRx::AppRetCode exitDwg() override { gLog.push_back("exitDwg"); return KvRx::kRetOK; }
-    KvRx::AppRetCode saveDwg() override { gLog.push_back("saveDwg"); return KvRx::kRetOK; }
-    void registerClasses() override { gLog.push_back("registerClasses"); QelAppPvx::registerClasses(); }
-    void unRegisterClasses() override { gLog.push_back("unRegisterClasses"); QelAppPvx::unRegisterClasses(); }
+    KvRx::AppRetCode initDwg() override {
+        gLog.push_back("initDwg");
+        return KvRx::kRetOK;
+    }
+    KvRx::AppRetCode exitDwg() override {
+        gLog.push_back("exitDwg");
+        return KvRx::kRetOK;
+    }
+    KvRx::AppRetCode saveDwg() override {
+        gLog.push_back("saveDwg");
+        return KvRx::kRetOK;
+    }
+    void registerClasses() override {
+        gLog.push_back("registerClasses");
+        QelAppPvx::registerClasses();
+    }
+    void unRegisterClasses() override {
+        gLog.push_back("unRegisterClasses");
+        QelAppPvx::unRegisterClasses();
+    }
     Korv::ErrorStatus registerServices() override {
         gLog.push_back("registerServices");
         return QelAppPvx::registerServices();
     }
-    void unRegisterServices() override { gLog.push_back("unRegisterServices"); QelAppPvx::unRegisterServices(); }
+    void unRegisterServices() override {
+        gLog.push_back("unRegisterServices");
+        QelAppPvx::unRegisterServices();
+    }
     void registerViews() override { gLog.push_back("registerViews"); }
     void unRegisterViews() override { gLog.push_back("unRegisterViews"); }
     Korv::ErrorStatus createCmdObject() override {
@@ -96,9 +114,9 @@ TEST_F(QelAppTest, DispatcherRunsTheStartAndStopOrder) {
     EXPECT_EQ(QelAppMox::findApp(gTestInstance), &app);
     ASSERT_EQ(QelAppMox::entryDispatcher(&app, KvRx::kInitAppMsg, &gInstanceTag), KvRx::kRetOK);
     EXPECT_EQ(app.appPacket(), &gInstanceTag);
-    const std::vector<std::string> start = {"registerClasses", "initApp classes=yes", "registerServices",
-                                            "registerViews",   "createCmdObject",     "registerCommands",
-                                            "initDwg",         "initDwg"};
+    const std::vector<std::string> start = {
+        "registerClasses", "initApp classes=yes", "registerServices", "registerViews",
+        "createCmdObject", "registerCommands",    "initDwg",          "initDwg"};
     EXPECT_EQ(gLog, start);
     EXPECT_EQ(kvrxServiceDictionary()->at(L"QelTestApp"), &app);
     EXPECT_EQ(QelAppMox::findApp(L"QelTestApp"), &app);
@@ -114,8 +132,9 @@ TEST_F(QelAppTest, DispatcherRunsTheStartAndStopOrder) {
     gLog.clear();
     documents = 1;
     ASSERT_EQ(QelAppMox::entryDispatcher(&app, KvRx::kUnloadAppMsg, nullptr), KvRx::kRetOK);
-    const std::vector<std::string> stop = {"exitDwg",  "unRegisterCommands", "unRegisterServices", "exitApp classes=yes",
-                                           "unRegisterViews", "unRegisterClasses"};
+    const std::vector<std::string> stop = {
+        "exitDwg",         "unRegisterCommands", "unRegisterServices", "exitApp classes=yes",
+        "unRegisterViews", "unRegisterClasses"};
     EXPECT_EQ(gLog, stop);
     EXPECT_EQ(kvrxFindKvRxClass(L"TestAppThing"), nullptr) << "classes of the module are gone again";
     EXPECT_EQ(kvrxServiceDictionary()->at(L"QelTestApp"), nullptr);
@@ -216,7 +235,7 @@ TEST(QelAppWaitCursor, NestedPairsShowItOnceAndRestoreTheCursor) {
     TestApp app;
     HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     kv::Transcript::instance().clear();
-    app.EndWaitCursor();  // without a begin: ignored
+    app.EndWaitCursor(); // without a begin: ignored
     app.BeginWaitCursor();
     app.BeginWaitCursor();
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));

@@ -144,8 +144,8 @@ TEST(QelStyleKeynoteTest, KeynoteAndTextKeptWithTheRecordAndThroughAFile) {
         const wchar_t* wantText;
     };
     for (const Step& step : {Step{L"04 22 00.A1", L"Mauerwerk", L"Mauerwerk"},
-                             Step{L"04 22 00.A1", nullptr, L"Mauerwerk"},  // same keynote keeps its text
-                             Step{L"09 91 00.B2", nullptr, L""},           // another one does not
+                             Step{L"04 22 00.A1", nullptr, L"Mauerwerk"}, // same keynote keeps its text
+                             Step{L"09 91 00.B2", nullptr, L""},          // another one does not
                              Step{L"09 91 00.B2", L"Anstrich", L"Anstrich"}}) {
         ASSERT_EQ(style->setKeynote(step.keynote, step.text), Korv::eOk);
         ASSERT_EQ(style->getKeynote(key, text), Korv::eOk);

@@ -52,7 +52,7 @@ TEST(QelDictTest, RecordsAreFiledByNameWithoutRegardToCase) {
     KvDbObjectId none;
     EXPECT_EQ(dict.addNewRecord(L"BETON", dup, none), Korv::eDuplicateKey);
     EXPECT_EQ(dict.addNewRecord(L"", dup, none), Korv::eInvalidKey);
-    delete dup;  // refused records stay with the caller
+    delete dup; // refused records stay with the caller
     EXPECT_TRUE(dict.has(L"beton"));
     EXPECT_EQ(dict.getAt(L"AUSSEN"), a);
     EXPECT_TRUE(dict.getAt(L"Putz").isNull());
@@ -345,7 +345,7 @@ TEST(QelStreamKorvTest, ComponentsOfTheCurrentRepresentationAndPerEntitySetUp) {
     EXPECT_EQ(stream.stackDepth(), 1);
     EXPECT_EQ(stream.components().back(), &line);
     stream.popComponent();
-    stream.popComponent();  // an empty stack stays empty
+    stream.popComponent(); // an empty stack stays empty
     EXPECT_EQ(stream.stackDepth(), 0);
     stream.setupForEntity(&line);
     EXPECT_EQ(stream.setupEntity(), &line);
@@ -396,7 +396,7 @@ TEST(QelStreamKorvTest, FillLinetypeScaleAndScaleStacksAndTheOptionsAStreamKeeps
     stream.popFillMode();
     EXPECT_FALSE(stream.fillMode()) << "the pop brings the mode before back";
     stream.popFillMode();
-    stream.popFillMode();  // an empty stack keeps the current mode
+    stream.popFillMode(); // an empty stack keeps the current mode
     EXPECT_TRUE(stream.fillMode());
 
     EXPECT_FALSE(stream.hasTraits());
@@ -424,11 +424,11 @@ TEST(QelStreamKorvTest, FillLinetypeScaleAndScaleStacksAndTheOptionsAStreamKeeps
     EXPECT_FALSE(stream.cloningEnabled());
     EXPECT_TRUE(stream.drawingOption(0) && stream.drawingOption(1));
     stream.setDrawingOption(1, false);
-    stream.setDrawingOption(5, false);  // no such option
+    stream.setDrawingOption(5, false); // no such option
     EXPECT_TRUE(stream.drawingOption(0));
     EXPECT_FALSE(stream.drawingOption(1));
     EXPECT_FALSE(stream.drawingOption(5));
-    stream.pushClipBoundary(nullptr);  // the base keeps none
+    stream.pushClipBoundary(nullptr); // the base keeps none
     stream.popClipBoundary();
     EXPECT_EQ(stream.stackDepth(), 0);
 }

@@ -9,13 +9,13 @@
 
 TEST(QelGeTol, PointToleranceFollowsTheDrawingUnit) {
     struct Case {
-        int insunits;  // 4 mm, 5 cm, 6 m, 1 inch
+        int insunits; // 4 mm, 5 cm, 6 m, 1 inch
         double point;
         int mode;
         double factor;
     };
-    for (const Case& k : {Case{4, 1e-3, 1, 1e-3}, Case{5, 1e-4, 1, 1e-2}, Case{6, 1e-6, 0, 1.0},
-                          Case{1, 1e-6 / 0.0254, 1, 0.0254}}) {
+    for (const Case& k :
+         {Case{4, 1e-3, 1, 1e-3}, Case{5, 1e-4, 1, 1e-2}, Case{6, 1e-6, 0, 1.0}, Case{1, 1e-6 / 0.0254, 1, 0.0254}}) {
         KvDbDatabase db(true, true);
         ASSERT_EQ(db.setInsunits(k.insunits), Korv::eOk);
         const QelGeTol tol(1e-6, 1e-6, &db);
@@ -37,7 +37,7 @@ TEST(QelGeTol, PointToleranceFollowsTheDrawingUnit) {
 
 TEST(QelGeTol, UnitModeAndLengthFactorBothWays) {
     struct Case {
-        int insunits;  // 4 mm, 14 dm, 6 m, 0 none
+        int insunits; // 4 mm, 14 dm, 6 m, 0 none
         int mode;
         double toShown;
     };
@@ -85,17 +85,16 @@ TEST(QelGeTol, UnitModeAndLengthFactorBothWays) {
 // area unit (0 keeps the value), through square metres.
 TEST(QelGeTol, TheSetupConvertsAreasIntoItsAreaUnit) {
     struct Case {
-        int insunits;  // 6 m, 4 mm, 0 none, 1 inch
+        int insunits; // 6 m, 4 mm, 0 none, 1 inch
         int areaUnit;
         double stored, shown;
     };
     for (const Case& k : {Case{6, 0, 12.5, 12.5}, Case{6, QelUnit::kSquareMeter, 12.5, 12.5},
                           Case{6, QelUnit::kSquareCentimeter, 2.0, 20000.0},
-                          Case{6, QelUnit::kSquareFoot, 0.09290304, 1.0},
-                          Case{4, QelUnit::kSquareMeter, 2.5e6, 2.5}, Case{4, 0, 2.5e6, 2.5e6},
-                          Case{4, QelUnit::kSquareMillimeter, 7.0, 7.0}, Case{0, QelUnit::kSquareDecimeter, 1.0, 100.0},
-                          Case{1, QelUnit::kSquareFoot, 144.0, 1.0}, Case{1, QelUnit::kSquareYard, 1296.0, 1.0},
-                          Case{1, QelUnit::kSquareInch, 3.0, 3.0}}) {
+                          Case{6, QelUnit::kSquareFoot, 0.09290304, 1.0}, Case{4, QelUnit::kSquareMeter, 2.5e6, 2.5},
+                          Case{4, 0, 2.5e6, 2.5e6}, Case{4, QelUnit::kSquareMillimeter, 7.0, 7.0},
+                          Case{0, QelUnit::kSquareDecimeter, 1.0, 100.0}, Case{1, QelUnit::kSquareFoot, 144.0, 1.0},
+                          Case{1, QelUnit::kSquareYard, 1296.0, 1.0}, Case{1, QelUnit::kSquareInch, 3.0, 3.0}}) {
         KvDbDatabase db(true, true);
         ASSERT_EQ(db.setInsunits(k.insunits), Korv::eOk);
         QelDbVarsDwgSetup* setup = nullptr;

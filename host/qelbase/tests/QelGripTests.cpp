@@ -7,8 +7,7 @@ namespace {
 
 class NamedFactory : public QelGripFactory {
 public:
-    explicit NamedFactory(const wchar_t* module, int* deleted = nullptr)
-        : mModule(module), mDeleted(deleted) {}
+    explicit NamedFactory(const wchar_t* module, int* deleted = nullptr) : mModule(module), mDeleted(deleted) {}
     ~NamedFactory() override {
         if (mDeleted != nullptr) ++*mDeleted;
     }
@@ -136,8 +135,7 @@ TEST(QelGripEditTest, GripsAreListedDraggedTypedAndClickedAsTheGripCommand) {
     EXPECT_EQ(registry->findFactory(KvDbPoint::desc()), nullptr);
 
     KvDbDatabase db;
-    const KvDbObjectId line =
-        testkit::addEntity(&db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(10, 0, 0)));
+    const KvDbObjectId line = testkit::addEntity(&db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(10, 0, 0)));
     const KvDbObjectId point = testkit::addEntity(&db, new KvDbPoint(KvGePoint3d(1, 1, 0)));
     std::vector<std::shared_ptr<QelGrip>> grips;
     ASSERT_EQ(qelgrips::listGrips(point, grips), Korv::eOk);
@@ -171,9 +169,8 @@ TEST(QelGripEditTest, GripsAreListedDraggedTypedAndClickedAsTheGripCommand) {
     EXPECT_EQ(endOf(line), KvGePoint3d(0, 0, 0));
     kvedEditor()->removeReactor(&log);
 
-    const std::vector<std::wstring> expected{L"start GRIP_STRETCH", L"end GRIP_STRETCH 1",
-                                             L"start GRIP_STRETCH", L"end GRIP_STRETCH 1",
-                                             L"start GRIP_STRETCH", L"end GRIP_STRETCH 1"};
+    const std::vector<std::wstring> expected{L"start GRIP_STRETCH", L"end GRIP_STRETCH 1", L"start GRIP_STRETCH",
+                                             L"end GRIP_STRETCH 1", L"start GRIP_STRETCH", L"end GRIP_STRETCH 1"};
     EXPECT_EQ(log.log, expected) << "a click is no command";
     std::vector<KvDbObjectId> edited;
     qel::gripEditedObjects(&db, edited);

@@ -114,7 +114,7 @@ TEST(QelObjRelGraphClassesTest, ListenersAreToldInCreationOrderAmongOtherReferre
     const KvDbObjectId target = file(db, L"T", new Target), other = file(db, L"U", new Target);
     struct Case {
         const wchar_t* key;
-        int kind;  // 0 listener, 1 derived listener, 2 bystander
+        int kind; // 0 listener, 1 derived listener, 2 bystander
         bool refersToTarget;
     };
     const Case cases[] = {{L"A", 2, true}, {L"B", 0, true},  {L"C", 1, false}, {L"D", 1, true},
@@ -168,7 +168,7 @@ TEST(QelObjRelGraphClassesTest, ListenersAreFoundWhileOtherReferrersChangedSince
     kvrxBuildClassHierarchy();
     KvDbDatabase db;
     const KvDbObjectId target = file(db, L"T", new Target), other = file(db, L"U", new Target);
-    std::vector<KvDbObjectId> objects;  // bystander, listener, bystander, listener
+    std::vector<KvDbObjectId> objects; // bystander, listener, bystander, listener
     for (int i = 0; i < 4; ++i) {
         Referrer* obj = i % 2 == 0 ? static_cast<Referrer*>(new Bystander) : new Listener;
         obj->target = other;
@@ -190,7 +190,7 @@ TEST(QelObjRelGraphClassesTest, ListenersAreFoundWhileOtherReferrersChangedSince
     const struct {
         const char* what;
         std::vector<std::pair<size_t, bool>> aims;
-        bool everyReferrer;  // also ask for every referrer afterwards
+        bool everyReferrer; // also ask for every referrer afterwards
     } steps[] = {
         {"first question", {}, false},
         {"a bystander turns to the target", {{0, true}}, false},
@@ -244,12 +244,12 @@ TEST(QelObjRelGraphClassesTest, AWatchedClassReportsEveryAppendModificationAndEr
     QelObjRelGraph::setWatchMessage(Referrer::desc(), &watched);
     ASSERT_EQ(graph->watchClass(Target::desc(), Referrer::desc()), Korv::eOk);
     ASSERT_EQ(graph->watchClass(Listener::desc(), Referrer::desc()), Korv::eOk);
-    ASSERT_EQ(graph->watchClass(Listener::desc(), Referrer::desc()), Korv::eOk);  // counted, reported once
+    ASSERT_EQ(graph->watchClass(Listener::desc(), Referrer::desc()), Korv::eOk); // counted, reported once
     EXPECT_EQ(graph->classWatchCount(Listener::desc()), 2);
     gWatched.clear();
 
-    const KvDbObjectId target = file(db, L"T", new Target);  // nothing refers to it
-    (void)file(db, L"S", new SubListener);                    // a derived class is not reported
+    const KvDbObjectId target = file(db, L"T", new Target); // nothing refers to it
+    (void)file(db, L"S", new SubListener);                  // a derived class is not reported
     KvDbObject* o = nullptr;
     ASSERT_EQ(kvdbOpenObject(o, target, KvDb::kForWrite), Korv::eOk);
     o->assertWriteEnabled();
@@ -257,7 +257,7 @@ TEST(QelObjRelGraphClassesTest, AWatchedClassReportsEveryAppendModificationAndEr
     graph->suspend();
     ASSERT_EQ(kvdbOpenObject(o, target, KvDb::kForWrite), Korv::eOk);
     o->assertWriteEnabled();
-    o->close();  // not while suspended
+    o->close(); // not while suspended
     graph->resume();
     ASSERT_EQ(kvdbOpenObject(o, target, KvDb::kForWrite), Korv::eOk);
     ASSERT_EQ(o->erase(), Korv::eOk);
@@ -312,8 +312,8 @@ TEST(QelObjRelGraphClassesTest, MessageObjectsHearOfAppendedObjectsOfTheirClassW
     (void)file(db, L"T1", new Target);
     gInCommand = true;
     (void)file(db, L"T2", new Target);
-    (void)file(db, L"L1", new Listener);     // switched off
-    (void)file(db, L"S1", new SubListener);  // exact classes only
+    (void)file(db, L"L1", new Listener);    // switched off
+    (void)file(db, L"S1", new SubListener); // exact classes only
     gInCommand = false;
     using Event = std::pair<const KvRxClass*, int>;
     EXPECT_EQ(msg->told, (std::vector<Event>{{Target::desc(), 1}, {Target::desc(), 5}}));

@@ -106,25 +106,35 @@ TEST(QelObjRelGraphIndexTest, ReferrersMatchAFilingOfEveryObjectThroughEveryChan
     struct Step {
         const char* what;
         std::function<void()> run;
-        std::vector<size_t> ofT;  // which of r refer to t afterwards (the index's own answer is checked too)
+        std::vector<size_t> ofT; // which of r refer to t afterwards (the index's own answer is checked too)
     };
     const std::vector<Step> steps = {
         {"first question", [] {}, {0, 2, 4}},
         {"add", [&] { added = file(db, L"ADDED", t); }, {0, 2, 4}},
-        {"change", [&] { retarget(r[0], u); retarget(r[1], t); }, {1, 2, 4}},
-        {"open for write, changed, not closed", [&] {
+        {"change",
+         [&] {
+             retarget(r[0], u);
+             retarget(r[1], t);
+         },
+         {1, 2, 4}},
+        {"open for write, changed, not closed",
+         [&] {
              ASSERT_EQ(kvdbOpenObject(held, r[3], KvDb::kForWrite), Korv::eOk);
              held->setTarget(t);
-         }, {1, 2, 3, 4}},
+         },
+         {1, 2, 3, 4}},
         {"cancelled", [&] { ASSERT_EQ(held->cancel(), Korv::eOk); }, {1, 2, 4}},
-        {"erase in an undo group", [&] {
+        {"erase in an undo group",
+         [&] {
              ASSERT_EQ(db.beginUndoGroup(L"EDIT"), Korv::eOk);
              erase(r[2]);
              retarget(r[4], u);
              ASSERT_EQ(db.endUndoGroup(), Korv::eOk);
-         }, {1}},
+         },
+         {1}},
         {"undo", [&] { ASSERT_EQ(db.undo(), Korv::eOk); }, {1, 2, 4}},
-        {"copy", [&] {
+        {"copy",
+         [&] {
              KvDbDictionary* nod = nullptr;
              ASSERT_EQ(db.getNamedObjectsDictionary(nod, KvDb::kForWrite), Korv::eOk);
              auto* dict = new KvDbDictionary;
@@ -139,21 +149,23 @@ TEST(QelObjRelGraphIndexTest, ReferrersMatchAFilingOfEveryObjectThroughEveryChan
              KvDbIdPair pair(r[1], KvDbObjectId(), false);
              ASSERT_TRUE(map.compute(pair));
              copy = pair.value();
-         }, {1, 2, 4}},
+         },
+         {1, 2, 4}},
         {"the referred object erased", [&] { erase(t); }, {1, 2, 4}},
         {"and un-erased", [&] { erase(t, false); }, {1, 2, 4}},
-        {"changed in an aborted transaction", [&] {
+        {"changed in an aborted transaction",
+         [&] {
              KvDbTransactionManager* tm = db.transactionManager();
              ASSERT_NE(tm->startTransaction(), nullptr);
              retarget(r[5], t);
              EXPECT_EQ(indexed(db, t), scanned(db, t)) << "inside the transaction";
              ASSERT_EQ(tm->abortTransaction(), Korv::eOk);
-         }, {1, 2, 4}},
+         },
+         {1, 2, 4}},
     };
     for (const Step& step : steps) {
         step.run();
-        for (const KvDbObjectId& target : {t, u})
-            EXPECT_EQ(indexed(db, target), scanned(db, target)) << step.what;
+        for (const KvDbObjectId& target : {t, u}) EXPECT_EQ(indexed(db, target), scanned(db, target)) << step.what;
         std::vector<KvDbObjectId> expected;
         for (size_t i : step.ofT) expected.push_back(r[i]);
         if (!added.isNull()) expected.push_back(added);

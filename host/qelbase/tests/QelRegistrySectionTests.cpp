@@ -27,7 +27,7 @@ TEST_F(QelRegistrySectionTest, StoredMillimetresAndInchesComeBackInDrawingUnits)
     struct Case {
         int insunits;
         int imperial;
-        double expected;  // a stored 200 in drawing units
+        double expected; // a stored 200 in drawing units
     };
     // mm, m, inch (the reader switched to inches: 200 stays 200), foot.
     const Case cases[] = {{4, 0, 200.0}, {6, 0, 0.2}, {1, 1, 200.0}, {2, 1, 200.0 / 12.0}};
@@ -41,11 +41,11 @@ TEST_F(QelRegistrySectionTest, StoredMillimetresAndInchesComeBackInDrawingUnits)
         EXPECT_NEAR(section.readReal(L"TextHeight", 200.0), c.expected, 1e-12) << "default, " << c.insunits;
     }
 
-    setUnit(db, 6);  // metres
+    setUnit(db, 6); // metres
     QelRegistrySection section(&db, nullptr, L"AreaRoom\\DispProps");
     EXPECT_EQ(section.unitCode(), QelUnit::kMillimeter);
     EXPECT_FALSE(section.setUnitCode(0)) << "no length unit";
-    ASSERT_TRUE(section.writeReal(L"HatchScale", 0.05));  // 50 mm stored
+    ASSERT_TRUE(section.writeReal(L"HatchScale", 0.05)); // 50 mm stored
     EXPECT_NEAR(section.readReal(L"HatchScale", 30.0), 0.05, 1e-12);
     setUnit(db, 4);
     EXPECT_NEAR(QelRegistrySection(&db, nullptr, L"AreaRoom\\DispProps").readReal(L"HatchScale", 30.0), 50.0, 1e-9);
@@ -57,9 +57,9 @@ TEST_F(QelRegistrySectionTest, ATextThatIsNoNumberKeepsTheDefault) {
     setUnit(db, 4);
     QelRegistrySection section(&db, nullptr, L"Texts");
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, section.keyPath().c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, section.keyPath().c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     const wchar_t text[] = L"abc";
     ASSERT_EQ(RegSetValueExW(key, L"TextHeight", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof(text)),
               ERROR_SUCCESS);

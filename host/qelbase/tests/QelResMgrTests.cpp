@@ -16,7 +16,7 @@ TEST(QelResourceParser, LinesAndIssues) {
         const char* name;
         const char* text;
         unsigned id;
-        const wchar_t* expected;  // null: not present
+        const wchar_t* expected; // null: not present
         int issues;
     };
     const Case cases[] = {
@@ -24,7 +24,10 @@ TEST(QelResourceParser, LinesAndIssues) {
         {"trimmed and CRLF", "[strings]\r\n  7 =   text  \r\n", 7, L"text", 0},
         {"quoted keeps spaces", "[strings]\n7 = \"  a b  \"\n", 7, L"  a b  ", 0},
         {"escapes", "[strings]\n7 = a\\nb\\t\\\\c\\\"\n", 7, L"a\nb\t\\c\"", 0},
-        {"umlauts", "[strings]\n7 = Gr\xC3\xB6\xC3\x9F" "e\n", 7, L"Gr\u00f6\u00dfe", 0},
+        {"umlauts",
+         "[strings]\n7 = Gr\xC3\xB6\xC3\x9F"
+         "e\n",
+         7, L"Gr\u00f6\u00dfe", 0},
         {"empty text", "[strings]\n7 =\n", 7, L"", 0},
         {"comments", "# c\n; c\n[strings]\n# 7 = no\n", 7, nullptr, 0},
         {"duplicate keeps first", "[strings]\n7 = a\n7 = b\n", 7, L"a", 1},

@@ -101,11 +101,11 @@ TEST_F(QelUiCmdTest, ObjectContextMenuRunsTheChosenItemsCommandOnTheSelection) {
     EXPECT_EQ(offered, (std::vector<UINT>{601, 602}));
     EXPECT_EQ(gRuns, 1);
 
-    driver.expectMenu(602);  // an item without a command entry does nothing
+    driver.expectMenu(602); // an item without a command entry does nothing
     EXPECT_EQ(qel::runObjectContextMenu(selection), 602u);
     EXPECT_EQ(gRuns, 1);
 
-    app.cmd->offerFrom = 3;  // nothing offered: no menu is shown
+    app.cmd->offerFrom = 3; // nothing offered: no menu is shown
     EXPECT_EQ(qel::runObjectContextMenu(selection), 0u);
     EXPECT_EQ(qel::runObjectContextMenu(KvDbObjectIdArray()), 0u);
     ASSERT_EQ(QelAppMox::entryDispatcher(&app, KvRx::kUnloadAppMsg, nullptr), KvRx::kRetOK);

@@ -140,10 +140,8 @@ TEST_F(QelUiPromptsTest, KeywordsNamedByModuleTextsWithADefault) {
         const wchar_t* global;
     } cases[] = {{L"Yes", L"K_YES"}, {L"_K_NO", L"K_NO"}, {nullptr, L"K_NO"}};
     for (const auto& c : cases) {
-        if (c.typed != nullptr)
-            q.type(c.typed);
-        else
-            q.enter();
+        if (c.typed != nullptr) q.type(c.typed);
+        else q.enter();
         EXPECT_EQ(erase.run(), QelUiPrompt::kValid) << (c.typed ? c.typed : L"Enter");
         EXPECT_EQ(erase.keyword(), c.global);
     }

@@ -115,15 +115,20 @@ TEST_F(QelSelectEntityTest, PromptObjectsAnswerCancelEmptyOrValid) {
         QelUiPrompt* prompt;
         void (*valid)(InputQueue&, KvDbObjectId, KvDbObjectId);
     } prompts[] = {
-        {&entity, [](InputQueue& in, KvDbObjectId l, KvDbObjectId c) {
-             in.pick(l, KvGePoint3d(0.5, 0, 0));  // another class: asked again
+        {&entity,
+         [](InputQueue& in, KvDbObjectId l, KvDbObjectId c) {
+             in.pick(l, KvGePoint3d(0.5, 0, 0)); // another class: asked again
              in.pick(c, KvGePoint3d(1, 0, 0));
          }},
-        {&single, [](InputQueue& in, KvDbObjectId l, KvDbObjectId c) {
+        {&single,
+         [](InputQueue& in, KvDbObjectId l, KvDbObjectId c) {
              in.pick(l, KvGePoint3d(0.5, 0, 0));
              in.pick(c, KvGePoint3d(1, 0, 0));
          }},
-        {&selection, [](InputQueue& in, KvDbObjectId l, KvDbObjectId c) { in.select({l, c}); }},
+        {&selection,
+         [](InputQueue& in, KvDbObjectId l, KvDbObjectId c) {
+             in.select({l, c});
+         }},
         {&point, [](InputQueue& in, KvDbObjectId, KvDbObjectId) { in.point(KvGePoint3d(2, 3, 0)); }},
     };
     for (const auto& p : prompts) {
@@ -161,7 +166,8 @@ TEST_F(QelSelectEntityTest, PromptObjectsAnswerCancelEmptyOrValid) {
     const struct {
         const wchar_t* typed;
         const wchar_t* global;
-    } typed[] = {{L"Erzeugen", L"ZEVA_CREATEMUNTINS_KW"}, {L"P", L"ZEVA_PROJECTWINDOW_KW"},
+    } typed[] = {{L"Erzeugen", L"ZEVA_CREATEMUNTINS_KW"},
+                 {L"P", L"ZEVA_PROJECTWINDOW_KW"},
                  {L"_ZEVA_CREATEMUNTINS_KW", L"ZEVA_CREATEMUNTINS_KW"}};
     for (const auto& t : typed) {
         q.type(t.typed);

@@ -21,12 +21,9 @@ class XObjectTestPointer final : public IKvBaseObject, public IKvBaseObject2 {
 public:
     XObjectTestPointer(KvDbObjectId id, KvDbObject* memory) : mId(id), mMemory(memory) {}
     HRESULT QueryInterface(REFIID riid, void** out) override {
-        if (riid == IID_IUnknown || riid == IID_IKvBaseObject)
-            *out = static_cast<IKvBaseObject*>(this);
-        else if (riid == IID_IKvBaseObject2)
-            *out = static_cast<IKvBaseObject2*>(this);
-        else
-            return E_NOINTERFACE;
+        if (riid == IID_IUnknown || riid == IID_IKvBaseObject) *out = static_cast<IKvBaseObject*>(this);
+        else if (riid == IID_IKvBaseObject2) *out = static_cast<IKvBaseObject2*>(this);
+        else return E_NOINTERFACE;
         return S_OK;
     }
     ULONG AddRef() override { return 1; }
@@ -91,7 +88,7 @@ TEST_F(QelXObjectUnkPtrTest, DrawingObjectOpensByIdAndWriteLocksItsDocument) {
     {
         QelXObjectUnkPtr<QelDbEntity> entity(pointer.unknown(), KvDb::kForRead);
         ASSERT_EQ(entity.openStatus(), Korv::eOk);
-        EXPECT_EQ(doc->lockCount(), locksBefore);  // reading locks nothing
+        EXPECT_EQ(doc->lockCount(), locksBefore); // reading locks nothing
     }
 }
 
@@ -131,7 +128,7 @@ TEST_F(QelXObjectUnkPtrTest, WhatIsNoFrameworkEntityOrCannotOpenIsRefused) {
         EXPECT_EQ(entity.object(), nullptr) << c.what;
         EXPECT_EQ(doc->lockCount(), locksBefore) << c.what;
     }
-    EXPECT_EQ(lineInMemory.handedBack, 1);  // the refused memory object went back
+    EXPECT_EQ(lineInMemory.handedBack, 1); // the refused memory object went back
     // The refused line was closed again.
     KvDbObject* again = nullptr;
     ASSERT_EQ(kvdbOpenObject(again, line, KvDb::kForWrite), Korv::eOk);

@@ -20,9 +20,9 @@ KV_DEFINE_MEMBERS_CREATABLE(QelsDbDispPropsMember, QelDbDispProps, 0, 0, 0, null
 KV_DEFINE_MEMBERS_CREATABLE(QelsDbDispPropsMemberPlan, QelsDbDispPropsMember, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelsDbDispPropsMemberPlanSketch, QelsDbDispPropsMemberPlan, 0, 0, 0, nullptr, nullptr)
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispPropsMaterial, QelDbDispProps, 0, 0, 0, nullptr, nullptr)
-#define QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(NAME)                                  \
-    KV_DEFINE_MEMBERS_CREATABLE(NAME, QelDbDispProps, 0, 0, 0, nullptr, nullptr) \
-    NAME::NAME() = default;                                                      \
+#define QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(NAME)                                                                        \
+    KV_DEFINE_MEMBERS_CREATABLE(NAME, QelDbDispProps, 0, 0, 0, nullptr, nullptr)                                       \
+    NAME::NAME() = default;                                                                                            \
     NAME::~NAME() = default;
 QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsSlab)
 QEL_DISP_PROPS_WITH_BLOCKS_DEFINE(QelDbDispPropsRoof)
@@ -470,9 +470,9 @@ QelDbDispPropsWindow::QelDbDispPropsWindow() {
     mAlternatives.setOwner(this);
     for (int set = 1; set <= 2; ++set)
         for (int k = 0; k < 3; ++k)
-            mAlternatives.insertAt(-1, new QelDispCompEnt((L"Mode " + std::to_wstring(set + 1) + L" component " +
-                                                           std::to_wstring(k))
-                                                              .c_str()));
+            mAlternatives.insertAt(
+                -1, new QelDispCompEnt(
+                        (L"Mode " + std::to_wstring(set + 1) + L" component " + std::to_wstring(k)).c_str()));
 }
 QelDbDispPropsWindow::~QelDbDispPropsWindow() = default;
 
@@ -792,7 +792,9 @@ Korv::ErrorStatus QelDbDispPropsMaterial::setMappingType(SurfaceMappingType type
     if (type < kFaceMapping || type > kSphereMapping) return Korv::eBadInput;
     return store(this, mMapping, type);
 }
-Korv::ErrorStatus QelDbDispPropsMaterial::setCutSurfaceMaterialId(KvDbObjectId id) { return store(this, mCutMaterial, id); }
+Korv::ErrorStatus QelDbDispPropsMaterial::setCutSurfaceMaterialId(KvDbObjectId id) {
+    return store(this, mCutMaterial, id);
+}
 Korv::ErrorStatus QelDbDispPropsMaterial::setBodyMaterialId(KvDbObjectId id) { return store(this, mBodyMaterial, id); }
 Korv::ErrorStatus QelDbDispPropsMaterial::setExcludeFrom2D(bool on) { return store(this, mExclude2D, on); }
 Korv::ErrorStatus QelDbDispPropsMaterial::setDisplayHidden(bool on) { return store(this, mDisplayHidden, on); }
@@ -909,9 +911,7 @@ QelDbDispPropsMassElem::~QelDbDispPropsMassElem() = default;
 
 QelDispCompEnt* QelDbDispPropsMassElem::outlineComponent() const { return QelDispCompEnt::cast(mPlanComps.at(0)); }
 
-QelDispCompHatch* QelDbDispPropsMassElem::hatchComponent() const {
-    return QelDispCompHatch::cast(mPlanComps.at(1));
-}
+QelDispCompHatch* QelDbDispPropsMassElem::hatchComponent() const { return QelDispCompHatch::cast(mPlanComps.at(1)); }
 
 Korv::ErrorStatus QelDbDispPropsMassElem::copyFrom(const KvRxObject* other) {
     if (Korv::ErrorStatus es = QelDbDispProps::copyFrom(other); es != Korv::eOk) return es;

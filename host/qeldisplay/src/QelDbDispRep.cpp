@@ -125,8 +125,8 @@ KvRxClass* QelDbDispRep::displayPropsClass() const { return QelDbDispProps::desc
 
 QelDbDispProps* QelDbDispRep::createNewDispProps() const {
     QelDbDispProps* p = new (std::nothrow) QelDbDispProps();
-    if (p == nullptr) return nullptr;  // no memory: no properties
-    (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
+    if (p == nullptr) return nullptr;        // no memory: no properties
+    (void)setOverriddenDispPropsDefaults(p); // refused only for a null object
     return p;
 }
 
@@ -141,7 +141,7 @@ Korv::ErrorStatus QelDbDispRep::setOverriddenDispPropsDefaults(QelDbDispProps* p
 QelDbDispProps* QelDbDispRep::createDefaultDispProps() const {
     QelDbDispProps* p = createNewDispProps();
     if (p == nullptr) return nullptr;
-    (void)bindDispProps(p);  // not null, not in a drawing: accepted
+    (void)bindDispProps(p); // not null, not in a drawing: accepted
     return p;
 }
 
@@ -180,7 +180,7 @@ QelDbDispRepMaterial::~QelDbDispRepMaterial() = default;
 KvRxClass* QelDbDispRepMaterial::displayPropsClass() const { return QelDbDispPropsMaterial::desc(); }
 QelDbDispProps* QelDbDispRepMaterial::createNewDispProps() const {
     QelDbDispProps* p = new QelDbDispPropsMaterial();
-    (void)setOverriddenDispPropsDefaults(p);  // refused only for a null object
+    (void)setOverriddenDispPropsDefaults(p); // refused only for a null object
     return p;
 }
 
@@ -190,7 +190,7 @@ QelDispRepTData* QelDbDispRep::createTransientData() const {
     KvRxClass* kind = transientDataType();
     KvRxObject* made = kind != nullptr ? kind->create() : nullptr;
     if (auto* data = dynamic_cast<QelDispRepTData*>(made)) return data;
-    delete made;  // not transient data: the base kind serves
+    delete made; // not transient data: the base kind serves
     return new QelDispRepTData;
 }
 
@@ -312,10 +312,8 @@ const wchar_t* const kStandardExtensionName = L"Standard";
 
 void setStandardDisplayName(const KvRxClass* repClass, const wchar_t* name) {
     if (repClass == nullptr) return;
-    if (name == nullptr || *name == 0)
-        standardNames().erase(repClass);
-    else
-        standardNames()[repClass] = name;
+    if (name == nullptr || *name == 0) standardNames().erase(repClass);
+    else standardNames()[repClass] = name;
 }
 
 const wchar_t* standardDisplayName(const KvRxClass* repClass) {
@@ -328,39 +326,65 @@ void initDisplayClasses() {
     static bool first = true;
     if (first) {
         first = false;
-        qelbase::supersedePlaceholders(
-            {QelDbDispRep::className(), QelDbDispRepMaterial::className(), QelDispComp::className(), QelDispCompEnt::className(),
-             QelDispCompHatch::className(), QelCustomOpeningBlock::className(), QelCustomOpenFillerBlock::className(),
-             QelCustomWindowBlock::className(), QelMuntinsBlock::className(), QelWindowMuntinsBlock::className(),
-             QelCustomMemberBlock::className(), QelDbDispProps::className(), QelDbDispPropsOpeningBase::className(),
-             QelDbDispPropsWindow::className(), QelsDbDispPropsMember::className(),
-             QelsDbDispPropsMemberPlan::className(), QelsDbDispPropsMemberPlanSketch::className(),
-             QelDbDispPropsMassElem::className(),
-             QelDbDispPropsSlab::className(), QelDbDispPropsRoof::className(),
-             QelDbDispPropsSlabPlan::className(), QelDbDispPropsRoofSlabPlan::className(),
-             QelDbDispPropsRoofSlabModel::className(),
-             QelDbDispPropsEntRef::className(),
-             QelDbDispPropsMaterial::className(), QelDbDispPropsWallPlan::className(),
-             QelDbDispPropsOverride::className(),
-             QelDbDispRepSet::className(), QelDbDispRepConfig::className(),
-             QelDbDispPropsOverrideList::className()});
+        qelbase::supersedePlaceholders({QelDbDispRep::className(),
+                                        QelDbDispRepMaterial::className(),
+                                        QelDispComp::className(),
+                                        QelDispCompEnt::className(),
+                                        QelDispCompHatch::className(),
+                                        QelCustomOpeningBlock::className(),
+                                        QelCustomOpenFillerBlock::className(),
+                                        QelCustomWindowBlock::className(),
+                                        QelMuntinsBlock::className(),
+                                        QelWindowMuntinsBlock::className(),
+                                        QelCustomMemberBlock::className(),
+                                        QelDbDispProps::className(),
+                                        QelDbDispPropsOpeningBase::className(),
+                                        QelDbDispPropsWindow::className(),
+                                        QelsDbDispPropsMember::className(),
+                                        QelsDbDispPropsMemberPlan::className(),
+                                        QelsDbDispPropsMemberPlanSketch::className(),
+                                        QelDbDispPropsMassElem::className(),
+                                        QelDbDispPropsSlab::className(),
+                                        QelDbDispPropsRoof::className(),
+                                        QelDbDispPropsSlabPlan::className(),
+                                        QelDbDispPropsRoofSlabPlan::className(),
+                                        QelDbDispPropsRoofSlabModel::className(),
+                                        QelDbDispPropsEntRef::className(),
+                                        QelDbDispPropsMaterial::className(),
+                                        QelDbDispPropsWallPlan::className(),
+                                        QelDbDispPropsOverride::className(),
+                                        QelDbDispRepSet::className(),
+                                        QelDbDispRepConfig::className(),
+                                        QelDbDispPropsOverrideList::className()});
     }
     QelDbDispRep::rxInit();
     QelDbDispRepMaterial::rxInit();
     QelDispRepTData::rxInit();
-    for (void (*init)() : {&QelDispComp::rxInit, &QelDispCompEnt::rxInit, &QelDispCompHatch::rxInit,
+    for (void (*init)() : {&QelDispComp::rxInit,
+                           &QelDispCompEnt::rxInit,
+                           &QelDispCompHatch::rxInit,
                            &QelDispCompHeightLines::rxInit,
-                           &QelCustomOpeningBlock::rxInit, &QelCustomOpenFillerBlock::rxInit,
-                           &QelCustomWindowBlock::rxInit, &QelMuntinsBlock::rxInit, &QelWindowMuntinsBlock::rxInit,
-                           &QelCustomMemberBlock::rxInit, &QelDbDispProps::rxInit, &QelDbDispPropsOpeningBase::rxInit,
-                           &QelDbDispPropsWindow::rxInit, &QelsDbDispPropsMember::rxInit,
-                           &QelsDbDispPropsMemberPlan::rxInit, &QelsDbDispPropsMemberPlanSketch::rxInit,
+                           &QelCustomOpeningBlock::rxInit,
+                           &QelCustomOpenFillerBlock::rxInit,
+                           &QelCustomWindowBlock::rxInit,
+                           &QelMuntinsBlock::rxInit,
+                           &QelWindowMuntinsBlock::rxInit,
+                           &QelCustomMemberBlock::rxInit,
+                           &QelDbDispProps::rxInit,
+                           &QelDbDispPropsOpeningBase::rxInit,
+                           &QelDbDispPropsWindow::rxInit,
+                           &QelsDbDispPropsMember::rxInit,
+                           &QelsDbDispPropsMemberPlan::rxInit,
+                           &QelsDbDispPropsMemberPlanSketch::rxInit,
                            &QelDbDispPropsMassElem::rxInit,
-                           &QelDbDispPropsSlab::rxInit, &QelDbDispPropsRoof::rxInit,
-                           &QelDbDispPropsSlabPlan::rxInit, &QelDbDispPropsRoofSlabPlan::rxInit,
+                           &QelDbDispPropsSlab::rxInit,
+                           &QelDbDispPropsRoof::rxInit,
+                           &QelDbDispPropsSlabPlan::rxInit,
+                           &QelDbDispPropsRoofSlabPlan::rxInit,
                            &QelDbDispPropsRoofSlabModel::rxInit,
                            &QelDbDispPropsEntRef::rxInit,
-                           &QelDbDispPropsMaterial::rxInit, &QelDbDispPropsWallPlan::rxInit})
+                           &QelDbDispPropsMaterial::rxInit,
+                           &QelDbDispPropsWallPlan::rxInit})
         init();
     QelDbDispPropsOverride::rxInit();
     QelDbDispPropsOverrideList::rxInit();
@@ -390,8 +414,7 @@ bool QelDbDispRep::beginComponent(QelStreamKorv* stream, const QelDispComp* comp
     return true;
 }
 
-void QelDbDispRep::endComponent(QelStreamKorv* stream, const QelDispComp* component, KvDbObjectId material,
-                                int) const {
+void QelDbDispRep::endComponent(QelStreamKorv* stream, const QelDispComp* component, KvDbObjectId material, int) const {
     if (stream == nullptr || component == nullptr) return;
     stream->endDisplayComponent(component, material);
     stream->popLineweight();

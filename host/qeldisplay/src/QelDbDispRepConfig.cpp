@@ -10,7 +10,7 @@ KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepSet, QelDbObject, 0, 0, 0, nullptr, null
 KV_DEFINE_MEMBERS_CREATABLE(QelDbDispRepConfig, QelDbObject, 0, 0, 0, nullptr, nullptr)
 
 namespace {
-constexpr Korv::Int16 kSetVersion = 2; // 2: description and switches
+constexpr Korv::Int16 kSetVersion = 2;    // 2: description and switches
 constexpr Korv::Int16 kConfigVersion = 3; // 2: the fixed view; 3: description and display limits
 constexpr Korv::Int32 kMaxEntries = 100000;
 } // namespace

@@ -50,7 +50,7 @@ Korv::UInt8 readMuntinCount(KvDbDwgFiler* f) {
     if (f->filerStatus() != Korv::eOk) return 0;
     Korv::UInt8 n = 0;
     if (f->readUInt8(&n) == Korv::eOk) return n;
-    f->resetFilerStatus();  // a filer leaves a refused item to be read again
+    f->resetFilerStatus(); // a filer leaves a refused item to be read again
     return readFlag(f) ? 1 : 0;
 }
 double readReal(KvDbDwgFiler* f) {
@@ -67,13 +67,13 @@ KvGeVector3d readVector(KvDbDwgFiler* f) {
 
 // Filed properties are read through their setters; values a setter refuses
 // (from a damaged record) leave the default and mark the filer.
-#define QEL_READ(SETTER, VALUE)                                                  \
+#define QEL_READ(SETTER, VALUE)                                                                                        \
     if (SETTER(VALUE) != Korv::eOk) f->setFilerStatus(Korv::eFileCorrupt)
 
 // ---- the base -------------------------------------------------------------------------------
 QelDispComp::QelDispComp() = default;
 QelDispComp::QelDispComp(const wchar_t* n, int color) : mName(n ? n : L"") {
-    (void)setColorIndex(color);  // out of range: stays by layer
+    (void)setColorIndex(color); // out of range: stays by layer
 }
 QelDispComp::~QelDispComp() = default;
 
@@ -233,7 +233,8 @@ void QelDispCompHeightLines::dwgIn(KvDbDwgFiler* f) {
 void QelCustomOpeningBlock::dwgOut(KvDbDwgFiler* f) const {
     QelDispCompEnt::dwgOut(f);
     writeId(f, mBlock);
-    for (bool b : {mMirrorX, mMirrorY, mScaleWidth, mScaleHeight, mScaleDepth, mLockAspect, mFramePart}) f->writeBool(b);
+    for (bool b : {mMirrorX, mMirrorY, mScaleWidth, mScaleHeight, mScaleDepth, mLockAspect, mFramePart})
+        f->writeBool(b);
     for (int v : {mInsertX, mInsertY, mInsertZ}) f->writeInt32(v);
     f->writeVector3d(mOffset);
 }

@@ -71,9 +71,9 @@ void dropEmptyList(KvDbObject* object, QelDbDispPropsOverrideList* list) {
     if (list->records().length() != 0) return;
     KvDbDictionary* xd = nullptr;
     if (kvdbOpenObject(xd, object->extensionDictionary(), KvDb::kForWrite) != Korv::eOk) return;
-    (void)xd->remove(list->objectId());  // the holder is the entry: found
+    (void)xd->remove(list->objectId()); // the holder is the entry: found
     xd->close();
-    (void)list->erase();  // open for write: cannot fail
+    (void)list->erase(); // open for write: cannot fail
 }
 } // namespace
 
@@ -170,7 +170,7 @@ Korv::ErrorStatus removeDispPropsOverrideAt(KvDbObject* object, int index, QelDb
         return Korv::eInvalidIndex;
     }
     removed = QelDbDispPropsOverride::cast(rec->clone());
-    (void)list->records().removeAt(index);  // in range: checked above
+    (void)list->records().removeAt(index); // in range: checked above
     dropEmptyList(object, list);
     list->close();
     return Korv::eOk;
@@ -244,14 +244,14 @@ Korv::ErrorStatus setOverride(KvDbObject* object, KvDbObjectId rep, const QelDbD
     QelDbDispProps* p = QelDbDispProps::cast(props.isA()->create());
     if (p == nullptr) return Korv::eNotCreated;
     (void)p->copyFrom(&props);  // a new object of the same class: cannot fail
-    (void)p->setDispRepId(rep);  // not in a drawing: write enabled
+    (void)p->setDispRepId(rep); // not in a drawing: write enabled
     Korv::ErrorStatus es = storeOverrideDispProps(object, p, propsId);
     if (es != Korv::eOk) {
         delete p;
         return es;
     }
     auto* rec = new QelDbDispPropsOverride();
-    (void)rec->setDatabaseDefaults(object->database());  // a drawing: accepted
+    (void)rec->setDatabaseDefaults(object->database()); // a drawing: accepted
     (void)rec->setDispRepId(rep);
     (void)rec->setDispPropsId(propsId);
     es = appendDispPropsOverride(object, rec);
@@ -259,7 +259,7 @@ Korv::ErrorStatus setOverride(KvDbObject* object, KvDbObjectId rep, const QelDbD
         delete rec;
         // Nothing points to the stored properties: take them back out.
         if (kvdbOpenObject(p, propsId, KvDb::kForWrite) == Korv::eOk) {
-            (void)p->erase();  // open for write: cannot fail
+            (void)p->erase(); // open for write: cannot fail
             p->close();
         }
     }
@@ -285,7 +285,7 @@ Korv::ErrorStatus removeOverride(KvDbObject* object, KvDbObjectId rep) {
     if (es != Korv::eOk) return es;
     KvDbObject* p = nullptr;
     if (kvdbOpenObject(p, rec->dispPropsId(), KvDb::kForWrite) == Korv::eOk) {
-        (void)p->erase();  // an object already erased needs nothing more
+        (void)p->erase(); // an object already erased needs nothing more
         p->close();
     }
     delete rec;

@@ -13,9 +13,7 @@ Korv::ErrorStatus QelDbDispRep::getGripPoints(const QelDbEntity*, KvArray<KvGePo
 Korv::ErrorStatus QelDbDispRep::moveGripPointsAt(QelDbEntity*, const KvArray<int>&, const KvGeVector3d&) const {
     return Korv::eOk;
 }
-Korv::ErrorStatus QelDbDispRep::getStretchPoints(const QelDbEntity*, KvArray<KvGePoint3d>&) const {
-    return Korv::eOk;
-}
+Korv::ErrorStatus QelDbDispRep::getStretchPoints(const QelDbEntity*, KvArray<KvGePoint3d>&) const { return Korv::eOk; }
 Korv::ErrorStatus QelDbDispRep::moveStretchPointsAt(QelDbEntity*, const KvArray<int>&, const KvGeVector3d&) const {
     return Korv::eOk;
 }
@@ -51,17 +49,19 @@ struct InstallGripProvider {
         kvgrips::Provider p;
         p.getGripPoints = [](const KvDbEntity* e, KvArray<KvGePoint3d>& points, KvArray<int>& modes,
                              KvArray<int>& ids) {
-            return withRepFor(e, [&](QelDbDispRep* rep) { return rep->getGripPoints(framework(e), points, modes, ids); });
+            return withRepFor(e,
+                              [&](QelDbDispRep* rep) { return rep->getGripPoints(framework(e), points, modes, ids); });
         };
         p.moveGripPointsAt = [](KvDbEntity* e, const KvArray<int>& indices, const KvGeVector3d& offset) {
-            return withRepFor(e, [&](QelDbDispRep* rep) { return rep->moveGripPointsAt(framework(e), indices, offset); });
+            return withRepFor(e,
+                              [&](QelDbDispRep* rep) { return rep->moveGripPointsAt(framework(e), indices, offset); });
         };
         p.getStretchPoints = [](const KvDbEntity* e, KvArray<KvGePoint3d>& points) {
             return withRepFor(e, [&](QelDbDispRep* rep) { return rep->getStretchPoints(framework(e), points); });
         };
         p.moveStretchPointsAt = [](KvDbEntity* e, const KvArray<int>& indices, const KvGeVector3d& offset) {
-            return withRepFor(e,
-                              [&](QelDbDispRep* rep) { return rep->moveStretchPointsAt(framework(e), indices, offset); });
+            return withRepFor(
+                e, [&](QelDbDispRep* rep) { return rep->moveStretchPointsAt(framework(e), indices, offset); });
         };
         kvgrips::setProvider(p);
         kvgrips::setDragSourceHook([](KvDbEntity* copy, KvDbObjectId source) {

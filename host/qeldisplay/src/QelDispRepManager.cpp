@@ -60,14 +60,14 @@ KvDbObjectId entryOf(KvDbDatabase* db, const wchar_t* dictKey, const wchar_t* ke
     KvDbDictionary* d = nullptr;
     if (kvdbOpenObject(d, dictId, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
     KvDbObjectId id;
-    (void)d->getAt(key, id);  // a missing entry answers null
+    (void)d->getAt(key, id); // a missing entry answers null
     d->close();
     return id;
 }
 
 // Files obj under key in the named dictionary; the object stays open (caller closes).
 [[nodiscard]] Korv::ErrorStatus fileInto(KvDbDatabase* db, const wchar_t* dictKey, const wchar_t* key, KvDbObject* obj,
-                           KvDbObjectId& id) {
+                                         KvDbObjectId& id) {
     KvDbObjectId dictId = namedDict(db, dictKey, true);
     KvDbDictionary* d = nullptr;
     Korv::ErrorStatus es = kvdbOpenObject(d, dictId, KvDb::kForWrite);
@@ -170,7 +170,7 @@ void addToSet(const KvDbObjectId& setId, const std::vector<KvDbObjectId>& reps) 
     QelDbDispRepSet* set = nullptr;
     if (reps.empty() || kvdbOpenObject(set, setId, KvDb::kForWrite) != Korv::eOk) return;
     for (const KvDbObjectId& r : reps)
-        if (!set->isDisplayed(r)) (void)set->addDispRep(r);  // not in the set yet: cannot fail
+        if (!set->isDisplayed(r)) (void)set->addDispRep(r); // not in the set yet: cannot fail
     set->close();
 }
 
@@ -205,7 +205,7 @@ void addToDefaultSets(KvDbDatabase* db, RepsByView& reps) {
     for (const DefaultSet& d : kDefaultSets) {
         if (!entryOf(db, kSets, d.name).isNull()) continue;
         auto* set = new QelDbDispRepSet();
-        (void)set->setName(d.name);  // a fixed, valid name on a new set
+        (void)set->setName(d.name); // a fixed, valid name on a new set
         KvDbObjectId setId;
         Korv::ErrorStatus es = fileInto(db, kSets, d.name, set, setId);
         if (es != Korv::eOk) {
@@ -225,7 +225,7 @@ void addToDefaultSets(KvDbDatabase* db, RepsByView& reps) {
         if (!entryOf(db, kConfigs, c.name).isNull()) continue;
         QelDbDispRepConfig* cfg = new QelDbDispRepConfig();
         // Fixed names and view codes 0 to 5 on a new configuration: none of these can fail.
-        (void)cfg->setName(c.name);  // a name taken from a valid record: accepted
+        (void)cfg->setName(c.name); // a name taken from a valid record: accepted
         (void)cfg->setViewSet(0, c.top);
         for (int code = 1; code <= 5; ++code) (void)cfg->setViewSet(code, c.other);
         (void)cfg->setDefaultSet(c.other);
@@ -240,7 +240,7 @@ void addToDefaultSets(KvDbDatabase* db, RepsByView& reps) {
     std::wstring current;
     if (db->getHeaderVar(kCurrentVar, current) != Korv::eOk || current.empty() ||
         entryOf(db, kConfigs, current.c_str()).isNull())
-        (void)db->setHeaderVar(kCurrentVar, L"Standard");  // a fixed, valid name: cannot fail
+        (void)db->setHeaderVar(kCurrentVar, L"Standard"); // a fixed, valid name: cannot fail
     return Korv::eOk;
 }
 
@@ -380,7 +380,7 @@ KvDbObjectId currentConfiguration(KvDbDatabase* db) {
     // Without a display system there is no configuration: the look-up below answers null.
     if (namedDict(db, kConfigs, false).isNull()) (void)ensureDefaultDisplaySystem(db);
     std::wstring name;
-    (void)db->getHeaderVar(kCurrentVar, name);  // a missing variable leaves the text empty
+    (void)db->getHeaderVar(kCurrentVar, name); // a missing variable leaves the text empty
     KvDbObjectId id = name.empty() ? KvDbObjectId() : entryOf(db, kConfigs, name.c_str());
     return id.isNull() ? entryOf(db, kConfigs, L"Standard") : id;
 }
@@ -401,7 +401,7 @@ KvDbObjectId designatedSet(KvDbDatabase* db) {
     db = orWorking(db);
     if (db == nullptr) return KvDbObjectId();
     std::wstring name;
-    (void)db->getHeaderVar(kDesignatedVar, name);  // a missing variable leaves the text empty
+    (void)db->getHeaderVar(kDesignatedVar, name); // a missing variable leaves the text empty
     return name.empty() ? KvDbObjectId() : entryOf(db, kSets, name.c_str());
 }
 
@@ -570,8 +570,7 @@ Korv::ErrorStatus updateDisplay(KvDbDatabase* db, bool refreshObjects, bool redr
     for (int i = 0; i < entities.length(); ++i) {
         KvDbEntity* entity = nullptr;
         if (kvdbOpenObject(entity, entities[i], KvDb::kForRead) != Korv::eOk) continue;
-        if (redraw)
-            drawAnew(db, entity, refreshObjects);
+        if (redraw) drawAnew(db, entity, refreshObjects);
         else if (refreshObjects)
             if (const QelDbGeo* geo = QelDbGeo::cast(entity)) geo->refresh();
         entity->close();
@@ -591,10 +590,8 @@ Korv::ErrorStatus updateObject(const KvDbObjectId& id, bool redraw) {
     record.updatedObjects.push_back(id);
     record.lastUpdateDrawn.clear();
     KvDbObjectIdArray entities;
-    if (!isLayer)
-        entities.append(id);
-    else if (db != nullptr && qelbase::getLayoutEntities(db, entities) != Korv::eOk)
-        entities = KvDbObjectIdArray();
+    if (!isLayer) entities.append(id);
+    else if (db != nullptr && qelbase::getLayoutEntities(db, entities) != Korv::eOk) entities = KvDbObjectIdArray();
     for (int i = 0; i < entities.length(); ++i) {
         KvDbEntity* entity = nullptr;
         if (kvdbOpenObject(entity, entities[i], KvDb::kForRead) != Korv::eOk) continue;
@@ -611,8 +608,7 @@ namespace {
 // The editor's REGEN and REGENALL run the drawing-wide update from the time the library is loaded.
 struct InstallRegenHook {
     InstallRegenHook() {
-        kvcore::setRegenHook(
-            [](KvDbDatabase* db) { return QelDispRepManager::updateDisplay(db, true, true); });
+        kvcore::setRegenHook([](KvDbDatabase* db) { return QelDispRepManager::updateDisplay(db, true, true); });
     }
 } gInstallRegenHook;
 } // namespace

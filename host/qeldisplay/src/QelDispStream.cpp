@@ -5,8 +5,7 @@
 
 namespace qeldisplay {
 
-void streamHatch(QelStreamKorv* stream, const QelGeProfile& profile, const QelDispCompHatch& hatch,
-                 double elevation) {
+void streamHatch(QelStreamKorv* stream, const QelGeProfile& profile, const QelDispCompHatch& hatch, double elevation) {
     if (stream == nullptr) return;
     constexpr int kSolidFill = 3;
     const wchar_t* pattern = hatch.patternType() == kSolidFill ? L"SOLID" : hatch.patternName().c_str();

@@ -29,19 +29,15 @@ public:
     }
     void streamWcsCircle(const KvGePoint3d& c, double r, const KvGeVector3d& n) override {
         clipCircle(c, r, n, [&](const KvGePoint3d& s, const KvGePoint3d& e, bool full) {
-            if (full)
-                add(new (std::nothrow) KvDbCircle(c, n, r));
-            else
-                addArc(c, r, n, s, e);
+            if (full) add(new (std::nothrow) KvDbCircle(c, n, r));
+            else addArc(c, r, n, s, e);
         });
     }
     void streamWcsArc(const KvGePoint3d& c, double r, const KvGeVector3d& n, const KvGePoint3d& s,
                       const KvGePoint3d& e) override {
         clipArc(c, r, n, s, e, [&](const KvGePoint3d& from, const KvGePoint3d& to, bool full) {
-            if (full)
-                add(new (std::nothrow) KvDbCircle(c, n, r));
-            else
-                addArc(c, r, n, from, to);
+            if (full) add(new (std::nothrow) KvDbCircle(c, n, r));
+            else addArc(c, r, n, from, to);
         });
     }
     void streamWcsText(const KvGePoint3d& p, const wchar_t* text, double h, const KvGeVector3d& d) override {
@@ -90,8 +86,8 @@ private:
     void add(KvDbEntity* e) {
         if (!e) return;
         int c = currentColor();
-        if (c != KVDB_COLOR_BYLAYER) (void)e->setColorIndex(c, false);  // values of a valid entity: accepted
-        if (!currentLayer().isNull()) (void)e->setLayer(currentLayer(), false);  // values of a valid entity: accepted
+        if (c != KVDB_COLOR_BYLAYER) (void)e->setColorIndex(c, false);          // values of a valid entity: accepted
+        if (!currentLayer().isNull()) (void)e->setLayer(currentLayer(), false); // values of a valid entity: accepted
         mOut.append(e);
     }
     KvArray<void*>& mOut;

@@ -33,7 +33,7 @@ TEST(QelDispStream, HatchesTakePatternScaleAndAngleFromTheComponent) {
         EXPECT_EQ(stream.primitives[0].angle, 0.5);
     }
     QelDispCompHatch hatch;
-    qeldisplay::streamHatch(nullptr, profile, hatch);  // no stream: nothing, no crash
+    qeldisplay::streamHatch(nullptr, profile, hatch); // no stream: nothing, no crash
 }
 
 TEST(QelDispStream, TheBaseRepresentationHasNoGrips) {

@@ -80,7 +80,7 @@ TEST(QelOlderDispPropsRecords, WallPlanRecordsOfVersionsOneAndTwoReadTheLaterFie
     ASSERT_EQ(written.componentHatch(4)->setIsVisible(false), Korv::eOk);
     const struct {
         short version;
-        bool hatch4Visible;  // the record's components, or a new object's
+        bool hatch4Visible; // the record's components, or a new object's
     } cases[] = {{2, false}, {1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
@@ -110,7 +110,7 @@ TEST(QelOlderDispPropsRecords, MemberPlanRecordsWithoutComponentsReadThemAsANewO
     QelsDbDispPropsMemberPlan written;
     const struct {
         const char* name;
-        bool memberFields;  // a member record of version 1, else one that ends after the base's
+        bool memberFields; // a member record of version 1, else one that ends after the base's
         Korv::Int32 flags;
         double elevation;
     } cases[] = {{"member version 1", true, QelsDbDispPropsMemberPlan::kTrueCutBody, 0.8},
@@ -121,7 +121,7 @@ TEST(QelOlderDispPropsRecords, MemberPlanRecordsWithoutComponentsReadThemAsANewO
         ASSERT_EQ(written.QelDbDispProps::dwgOutFields(&tape), Korv::eOk);
         if (c.memberFields) {
             tape.tape.emplace_back(Korv::Int16(1));
-            tape.tape.emplace_back(true);  // custom blocks off
+            tape.tape.emplace_back(true); // custom blocks off
             tape.tape.emplace_back(c.flags);
             tape.tape.emplace_back(c.elevation);
         }

@@ -96,10 +96,8 @@ struct TDataTest : ::testing::Test {
         KvDbObjectId id;
         if (db.getNamedObjectsDictionary(nod, KvDb::kForWrite) != Korv::eOk) return id;
         auto* record = new QelDbDictRecord;
-        if (nod->setAt(name, record, id) == Korv::eOk)
-            record->close();
-        else
-            delete record;
+        if (nod->setAt(name, record, id) == Korv::eOk) record->close();
+        else delete record;
         nod->close();
         return id;
     }
@@ -269,7 +267,7 @@ TEST_F(TDataTest, APrivateSetOnTheStreamDecidesWhichRepresentationDraws) {
     ASSERT_FALSE(rep.isNull());
     const KvDbObjectId modelSet = QelDispRepManager::getDisplaySet(&db, L"Model");
     testkit::RecordingStream stream;
-    stream.pushDisplaySet(modelSet);  // a set without the test representation
+    stream.pushDisplaySet(modelSet); // a set without the test representation
     KvDbEntity* e = nullptr;
     ASSERT_EQ(kvdbOpenObject(e, id, KvDb::kForRead), Korv::eOk);
     EXPECT_FALSE(QelDispRepManager::drawThroughDispRep(e, &stream));

@@ -396,8 +396,7 @@ TEST(QelDisplaySystem, TheFixedViewOfAConfigurationAndItsFiling) {
     KvDbDatabase db(false, true);
     ASSERT_EQ(db.readDwgFile(dir.file("fixed.dwg").c_str()), Korv::eOk);
     QelDbDispRepConfig* cfg = nullptr;
-    ASSERT_EQ(kvdbOpenObject(cfg, QelDispRepManager::getConfiguration(&db, L"Standard"), KvDb::kForRead),
-              Korv::eOk);
+    ASSERT_EQ(kvdbOpenObject(cfg, QelDispRepManager::getConfiguration(&db, L"Standard"), KvDb::kForRead), Korv::eOk);
     EXPECT_FALSE(cfg->isFixedView());
     EXPECT_EQ(cfg->fixedViewCode(), QelDbDispRepConfig::kAnyView);
     EXPECT_EQ(setName(cfg->fixedDisplaySet()), L"Plan");
@@ -429,8 +428,10 @@ TEST(QelDisplaySystem, TheQueriesOfViewsSetsAndRepresentations) {
     const struct {
         KvGeVector3d view;
         const wchar_t* set;
-    } views[] = {{KvGeVector3d(0, 0, 1), L"Plan"},  {KvGeVector3d(0, 0, 5), L"Plan"},
-                 {KvGeVector3d(1, 1, 1), L"Model"}, {KvGeVector3d(0, -1, 0), L"Model"},
+    } views[] = {{KvGeVector3d(0, 0, 1), L"Plan"},
+                 {KvGeVector3d(0, 0, 5), L"Plan"},
+                 {KvGeVector3d(1, 1, 1), L"Model"},
+                 {KvGeVector3d(0, -1, 0), L"Model"},
                  {KvGeVector3d(1, 0, 0), L"Model"}};
     QelDbDispRepConfig* cfg = nullptr;
     ASSERT_EQ(kvdbOpenObject(cfg, QelDispRepManager::currentConfiguration(&db), KvDb::kForRead), Korv::eOk);
@@ -545,10 +546,8 @@ TEST(QelDisplaySystem, SectionSetsShowModelThenSectionRepresentationsAndAddsByNa
     const struct {
         const wchar_t* set;
         bool model, section;
-    } sets[] = {{L"Plan", false, false},
-                {L"Model", true, false},
-                {L"Section", true, true},
-                {L"Model Section", true, true}};
+    } sets[] = {
+        {L"Plan", false, false}, {L"Model", true, false}, {L"Section", true, true}, {L"Model Section", true, true}};
     for (const auto& s : sets) {
         QelDbDispRepSet* set = nullptr;
         ASSERT_EQ(kvdbOpenObject(set, QelDispRepManager::getDisplaySet(&db, s.set), KvDb::kForRead), Korv::eOk)
@@ -572,9 +571,12 @@ TEST(QelDisplaySystem, SectionSetsShowModelThenSectionRepresentationsAndAddsByNa
         const wchar_t* set;
         KvDbObjectId rep;
         Korv::ErrorStatus es;
-    } adds[] = {{L"Plan", model, Korv::eOk},          {L"plan", model, Korv::eOk},
-                {L"Plan", KvDbObjectId(), Korv::eNullId}, {L"", model, Korv::eBadInput},
-                {L"Elevation", model, Korv::eKeyAbsent},   {L"Plan", planSet, Korv::eWrongClass}};
+    } adds[] = {{L"Plan", model, Korv::eOk},
+                {L"plan", model, Korv::eOk},
+                {L"Plan", KvDbObjectId(), Korv::eNullId},
+                {L"", model, Korv::eBadInput},
+                {L"Elevation", model, Korv::eKeyAbsent},
+                {L"Plan", planSet, Korv::eWrongClass}};
     for (const auto& a : adds)
         EXPECT_EQ(QelDispRepManager::addDispRepToSet(&db, a.set, a.rep), a.es) << kv::toUtf8(a.set);
     ASSERT_EQ(kvdbOpenObject(plan, planSet, KvDb::kForRead), Korv::eOk);

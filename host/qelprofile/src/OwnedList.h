@@ -68,4 +68,4 @@ void extentsOfAll(const List& list, Skip skip, KvGePoint2d& lo, KvGePoint2d& hi)
     }
 }
 
-}  // namespace qelprofile_detail
+} // namespace qelprofile_detail

@@ -29,14 +29,14 @@ using KvGe::kTwoPi;
 
 struct Source {
     bool arc = false;
-    KvGePoint2d a, b;  // end points (exact)
-    KvGePoint2d c;     // arc centre
+    KvGePoint2d a, b; // end points (exact)
+    KvGePoint2d c;    // arc centre
     double r = 0;
     bool cw = false;
-    double sa = 0, sweep = 0;  // arc: start angle (ccw from +X) and signed sweep
-    double thr = 0;            // how far a vertex may lie from the curve and still be on it
-    KvGePoint2d lo, hi;        // extents grown by thr
-    const QelGeSegment2d* seg = nullptr;  // the operand's segment (alive during the operation)
+    double sa = 0, sweep = 0;            // arc: start angle (ccw from +X) and signed sweep
+    double thr = 0;                      // how far a vertex may lie from the curve and still be on it
+    KvGePoint2d lo, hi;                  // extents grown by thr
+    const QelGeSegment2d* seg = nullptr; // the operand's segment (alive during the operation)
 };
 
 struct VertexInfo {
@@ -218,7 +218,8 @@ public:
             int prev = ids[(i + n - 1) % n];
             KvGePoint2d s = seg->startPoint();
             IntPoint ip = toInt(s);
-            placed_.push_back({ip.X, ip.Y, ids[i], prev, static_cast<int>(exact_.size()), pathIndex, path.size() + 1, 0});
+            placed_.push_back(
+                {ip.X, ip.Y, ids[i], prev, static_cast<int>(exact_.size()), pathIndex, path.size() + 1, 0});
             exact_.push_back(s);
             path.push_back(ip);
             if (const KvGeCircArc2d* arc = seg->arc()) {
@@ -450,10 +451,16 @@ QelGeRing* Engine::rebuild(const Path& path) {
             }
         if (es[i] < 0) {
             for (int a : vs[i])
-                if (onSource(a, pts[j]) && onSource(a, m)) { es[i] = a; break; }
+                if (onSource(a, pts[j]) && onSource(a, m)) {
+                    es[i] = a;
+                    break;
+                }
             if (es[i] < 0)
                 for (int b : vs[j])
-                    if (onSource(b, pts[i]) && onSource(b, m)) { es[i] = b; break; }
+                    if (onSource(b, pts[i]) && onSource(b, m)) {
+                        es[i] = b;
+                        break;
+                    }
         }
     }
     // Runs of edges on one carrier. Start after a carrier change.
@@ -463,10 +470,14 @@ QelGeRing* Engine::rebuild(const Path& path) {
             start = i;
             break;
         }
-    struct Run { int src; int first; int count; };
+    struct Run {
+        int src;
+        int first;
+        int count;
+    };
     std::vector<Run> runs;
     if (start < 0) {
-        runs.push_back({es[0], 0, n});  // one closed carrier: a full circle
+        runs.push_back({es[0], 0, n}); // one closed carrier: a full circle
     } else {
         for (int k = 0; k < n;) {
             int i = (start + k) % n;
@@ -535,10 +546,13 @@ QelGeRing* Engine::rebuild(const Path& path) {
         }
         double st = cw ? wrap(kTwoPi - a0) : a0;
         if (sweep >= kTwoPi - 1e-12) {
-            (void)ring->appendSegment(made(r.src, new KvGeCircArc2d(s.c, s.r, st, st + KvGe::kPi, KvGeVector2d::kXAxis, cw)));
-            (void)ring->appendSegment(made(r.src, new KvGeCircArc2d(s.c, s.r, st + KvGe::kPi, st + kTwoPi, KvGeVector2d::kXAxis, cw)));
+            (void)ring->appendSegment(
+                made(r.src, new KvGeCircArc2d(s.c, s.r, st, st + KvGe::kPi, KvGeVector2d::kXAxis, cw)));
+            (void)ring->appendSegment(
+                made(r.src, new KvGeCircArc2d(s.c, s.r, st + KvGe::kPi, st + kTwoPi, KvGeVector2d::kXAxis, cw)));
         } else {
-            (void)ring->appendSegment(made(r.src, new KvGeCircArc2d(s.c, s.r, st, st + sweep, KvGeVector2d::kXAxis, cw)));
+            (void)ring->appendSegment(
+                made(r.src, new KvGeCircArc2d(s.c, s.r, st, st + sweep, KvGeVector2d::kXAxis, cw)));
         }
     }
     ring->removeShortSegments(t_);
@@ -573,7 +587,7 @@ void grow(const QelGeRing& r, KvGePoint2d& lo, KvGePoint2d& hi, bool& first) {
     lo.set(std::min(lo.x, a.x), std::min(lo.y, a.y));
     hi.set(std::max(hi.x, b.x), std::max(hi.y, b.y));
 }
-}  // namespace
+} // namespace
 
 double chordError(double radius, double sweep, double t) {
     return chordErrorOf(radius, sweep, arcChords(radius, sweep, t));
@@ -609,7 +623,8 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
         if (r) grow(*r, lo, hi, first);
     if (first) return nullptr;
     if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return nullptr;
-    double ext = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y), hi.x - lo.x, hi.y - lo.y});
+    double ext =
+        std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y), hi.x - lo.x, hi.y - lo.y});
     if (!std::isfinite(ext)) return nullptr;
     Engine eng(t);
     size_t segments = 0, rings = 0;
@@ -633,7 +648,7 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
             const Path& p = eng.path(eng.addRing(*r));
             if (p.size() >= 3) clipper.AddPath(p, ClipperLib::ptClip, true);
         }
-        ClipperLib::ClipType ct = op == Op::kUnion ? ClipperLib::ctUnion
+        ClipperLib::ClipType ct = op == Op::kUnion        ? ClipperLib::ctUnion
                                   : op == Op::kDifference ? ClipperLib::ctDifference
                                                           : ClipperLib::ctIntersection;
         ClipperLib::PolyFillType pf = fill == Fill::kPositive ? ClipperLib::pftPositive : ClipperLib::pftNonZero;
@@ -652,4 +667,4 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
     }
 }
 
-}  // namespace qelprofile
+} // namespace qelprofile

@@ -28,4 +28,4 @@ double thetaMinusSin(double th);
 /// Signed area between the arc and its chord (positive for counter-clockwise arcs).
 double arcSegmentArea(const KvGeCircArc2d& arc);
 
-}  // namespace qelprofile
+} // namespace qelprofile

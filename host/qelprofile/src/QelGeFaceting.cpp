@@ -10,11 +10,10 @@
 
 namespace qelprofile {
 
-int chordsPerTurn(double deviation, int maxSegments)
-{
+int chordsPerTurn(double deviation, int maxSegments) {
     const int cap = std::max(1, maxSegments);
     if (!(deviation >= 0.0) || !std::isfinite(deviation)) return cap;
-    if (deviation >= 2.0) return 1;  // 1 − cos(π) = 2: one chord per turn already meets it
+    if (deviation >= 2.0) return 1; // 1 − cos(π) = 2: one chord per turn already meets it
     if (deviation <= 0.0) return cap;
     const double estimate = kFacetAngle / std::acos(1.0 - deviation);
     if (!(estimate < static_cast<double>(cap))) return cap;
@@ -28,14 +27,12 @@ int chordsPerTurn(double deviation, int maxSegments)
 
 double deviationForChords(int chordsPerTurn) { return 1.0 - std::cos(kFacetAngle / std::max(1, chordsPerTurn)); }
 
-int chordsOfArc(double sweep, int chordsPerTurn)
-{
+int chordsOfArc(double sweep, int chordsPerTurn) {
     const double share = std::fabs(sweep) / (2.0 * kFacetAngle) * std::max(1, chordsPerTurn);
     return std::max(2, static_cast<int>(std::ceil(share - 1e-9)));
 }
 
-void ringVertices(const QelGeRing& ring, double deviation, KvArray<KvGePoint2d>& points, int maxSegments)
-{
+void ringVertices(const QelGeRing& ring, double deviation, KvArray<KvGePoint2d>& points, int maxSegments) {
     points.removeAll();
     const int perTurn = chordsPerTurn(deviation, maxSegments);
     for (int i = 0; i < ring.numSegments(); ++i) {

@@ -59,7 +59,8 @@ KvGePoint2d QelGeProfile::centroid() const {
     return {x / A, y / A};
 }
 void QelGeProfile::getExtents(KvGePoint2d& lo, KvGePoint2d& hi) const {
-    extentsOfAll(rings_, [](const QelGeRing& r) { return r.numSegments() == 0; }, lo, hi);
+    extentsOfAll(
+        rings_, [](const QelGeRing& r) { return r.numSegments() == 0; }, lo, hi);
 }
 bool QelGeProfile::isValid(const KvGeTol& tol) const {
     if (rings_.isEmpty()) return false;
@@ -83,7 +84,7 @@ double boundaryDistance(const QelGeProfile& pr, const KvGePoint2d& p) {
     for (int i = 0; i < pr.numRings(); ++i) d = std::min(d, pr.ringAt(i)->distanceTo(p));
     return d;
 }
-}  // namespace
+} // namespace
 
 bool QelGeProfile::centerPoint(KvGePoint2d& out, const KvGeTol& tol) const {
     if (rings_.isEmpty()) return false;
@@ -177,7 +178,7 @@ void QelGeProfile::cleanUp(const KvGeTol& tol) {
     for (int i = rings_.length() - 1; i >= 0; --i) {
         rings_[i]->cleanUp(tol);
         if (rings_[i]->numSegments() < 2 || std::fabs(rings_[i]->area()) <= tol.equalPoint() * tol.equalPoint())
-            (void)removeRingAt(i);  // a valid index: cannot fail
+            (void)removeRingAt(i); // a valid index: cannot fail
     }
 }
 
@@ -202,10 +203,10 @@ std::vector<const QelGeRing*> ringList(const QelGeProfile& p) {
     for (int i = 0; i < p.numRings(); ++i) v.push_back(p.ringAt(i));
     return v;
 }
-}  // namespace
+} // namespace
 
 QelGeProfile* QelGeProfile::booleanOp(const QelGeProfile& other, BoolOp op, const KvGeTol& tol) const {
-    qelprofile::Op o = op == kUnion ? qelprofile::Op::kUnion
+    qelprofile::Op o = op == kUnion      ? qelprofile::Op::kUnion
                        : op == kSubtract ? qelprofile::Op::kDifference
                                          : qelprofile::Op::kIntersection;
     return qelprofile::ringBoolean(ringList(*this), ringList(other), o, qelprofile::Fill::kNonZero, tol.equalPoint());
@@ -225,7 +226,7 @@ QelGeProfile* QelGeProfile::clipByLine(const KvGePoint2d& a, const KvGePoint2d& 
     QelGeRing half(box);
     half.setOrientation(true);
     QelGeProfile hp;
-    (void)hp.appendRing(half);  // a closed, oriented box ring: never refused
+    (void)hp.appendRing(half); // a closed, oriented box ring: never refused
     return intersect(hp, tol);
 }
 bool QelGeProfile::splitByLine(const KvGePoint2d& a, const KvGePoint2d& b, QelGeProfile*& right, QelGeProfile*& left,

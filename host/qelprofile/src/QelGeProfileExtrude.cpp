@@ -19,11 +19,10 @@ namespace qelprofile {
 
 namespace {
 
-Volumod::Body ringPrism(const QelGeRing& ring, const Volumod::Vector3d& direction, int chordsPerTurn)
-{
+Volumod::Body ringPrism(const QelGeRing& ring, const Volumod::Vector3d& direction, int chordsPerTurn) {
     std::vector<Volumod::Point3d> pts;
     std::vector<Volumod::PolygonVertexData> data;
-    std::vector<int> arcOf;  // index into data per point, -1 for a line
+    std::vector<int> arcOf; // index into data per point, -1 for a line
     for (int i = 0; i < ring.numSegments(); ++i) {
         const QelGeSegment2d* s = ring.segmentAt(i);
         if (s == nullptr || s->isEmpty()) continue;
@@ -32,10 +31,10 @@ Volumod::Body ringPrism(const QelGeRing& ring, const Volumod::Vector3d& directio
         const KvGeCircArc2d* arc = s->arc();
         if (arc != nullptr && std::fabs(s->bulge()) > 0) {
             KvGePoint2d c = arc->center();
-            Volumod::PolygonVertexData d(Volumod::PolygonVertexData::kArc3d,
-                                         Volumod::Circle3d(Volumod::Point3d(c.x, c.y, 0.0),
-                                                           Volumod::Vector3d(0, 0, 1), arc->radius()),
-                                         chordsPerTurn);
+            Volumod::PolygonVertexData d(
+                Volumod::PolygonVertexData::kArc3d,
+                Volumod::Circle3d(Volumod::Point3d(c.x, c.y, 0.0), Volumod::Vector3d(0, 0, 1), arc->radius()),
+                chordsPerTurn);
             d.bulge = s->bulge();
             arcOf.push_back(static_cast<int>(data.size()));
             data.push_back(d);
@@ -52,8 +51,8 @@ Volumod::Body ringPrism(const QelGeRing& ring, const Volumod::Vector3d& directio
 
 } // namespace
 
-[[nodiscard]] Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, int chordsPerTurn, Volumod::Body& body)
-{
+[[nodiscard]] Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, int chordsPerTurn,
+                                               Volumod::Body& body) {
     body.init(true);
     if (profile.isEmpty() || !(height > 0.0) || !std::isfinite(height) || chordsPerTurn < 1) return Korv::eBadInput;
     std::vector<const QelGeRing*> rings;
@@ -81,8 +80,7 @@ Volumod::Body ringPrism(const QelGeRing& ring, const Volumod::Vector3d& directio
 }
 
 Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body, double deviation,
-                                 int maxSegments)
-{
+                                 int maxSegments) {
     if (maxSegments < 1) {
         body.init(true);
         return Korv::eBadInput;
@@ -91,8 +89,7 @@ Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Vol
 }
 
 Korv::ErrorStatus profileBody(const QelGeProfile& profile, const KvGeVector3d& vector, double deviation,
-                              int maxSegments, bool /*flag*/, Volumod::Body& body)
-{
+                              int maxSegments, bool /*flag*/, Volumod::Body& body) {
     const double z = vector.z;
     if (vector.x != 0.0 || vector.y != 0.0 || !std::isfinite(z) || z == 0.0) {
         body.init(true);
@@ -103,9 +100,8 @@ Korv::ErrorStatus profileBody(const QelGeProfile& profile, const KvGeVector3d& v
     return es;
 }
 
-Korv::ErrorStatus extrudeRing(const QelGeRing& ring, const KvGeVector3d& direction, int chordsPerTurn,
-                              bool bothSides, Volumod::Body& body)
-{
+Korv::ErrorStatus extrudeRing(const QelGeRing& ring, const KvGeVector3d& direction, int chordsPerTurn, bool bothSides,
+                              Volumod::Body& body) {
     body.init(true);
     const double len = direction.length();
     if (!(len > 0.0) || !std::isfinite(len) || chordsPerTurn < 1 || std::fabs(ring.area()) <= 0.0)
@@ -123,9 +119,8 @@ Korv::ErrorStatus extrudeRing(const QelGeRing& ring, const KvGeVector3d& directi
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
 
-Korv::ErrorStatus extrudeRing(const QelGeRing& ring, const KvGeVector3d& direction, double deviation,
-                              int maxSegments, bool bothSides, Volumod::Body& body)
-{
+Korv::ErrorStatus extrudeRing(const QelGeRing& ring, const KvGeVector3d& direction, double deviation, int maxSegments,
+                              bool bothSides, Volumod::Body& body) {
     if (maxSegments < 1) {
         body.init(true);
         return Korv::eBadInput;

@@ -50,7 +50,7 @@ bool sameCarrier(const QelGeSegment2d& s1, const QelGeSegment2d& s2, const KvGeT
     }
     return false;
 }
-}  // namespace
+} // namespace
 
 QelGeRing::QelGeRing(const KvArray<KvGePoint2d>& pts) : QelGeRing(pts, KvArray<double>()) {}
 QelGeRing::QelGeRing(const KvArray<KvGePoint2d>& pts, const KvArray<double>& bulges) {
@@ -139,8 +139,7 @@ void QelGeRing::scaleBy(double sx, double sy, const KvGeTol& tol) {
             n = std::min(n, 4096);
             KvGePoint2d prev = arc->startPoint();
             for (int k = 1; k <= n; ++k) {
-                KvGePoint2d q = k == n ? arc->endPoint()
-                                       : arc->evalPoint(arc->startAng() + arc->sweep() * k / n);
+                KvGePoint2d q = k == n ? arc->endPoint() : arc->evalPoint(arc->startAng() + arc->sweep() * k / n);
                 auto* ns = new QelGeSegment2d(prev, q);
                 ns->transformBy(m);
                 out.append(ns);
@@ -200,16 +199,15 @@ bool QelGeRing::isSelfIntersecting(const KvGeTol& tol) const {
     boxes.reserve(static_cast<size_t>(n));
     double scale = 0.0;
     for (int i = 0; i < n; ++i) {
-        if (!segs_[i]->curve()) continue;  // meets nothing
+        if (!segs_[i]->curve()) continue; // meets nothing
         KvGePoint2d lo, hi;
         segs_[i]->getExtents(lo, hi);
         boxes.push_back({lo.x, lo.y, hi.x, hi.y, i});
         scale = std::max({scale, std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y)});
     }
     const double margin = 16.0 * tol.equalPoint() + 1e-9 * scale;
-    std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
-        return a.lox != b.lox ? a.lox < b.lox : a.seg < b.seg;
-    });
+    std::sort(boxes.begin(), boxes.end(),
+              [](const Box& a, const Box& b) { return a.lox != b.lox ? a.lox < b.lox : a.seg < b.seg; });
     for (size_t a = 0; a < boxes.size(); ++a)
         for (size_t b = a + 1; b < boxes.size() && boxes[b].lox <= boxes[a].hix + margin; ++b) {
             if (boxes[b].loy > boxes[a].hiy + margin || boxes[a].loy > boxes[b].hiy + margin) continue;
@@ -271,15 +269,15 @@ double profileArea(QelGeProfile* p) {
     delete p;
     return a;
 }
-}  // namespace
+} // namespace
 
 QelGeRing::Relation QelGeRing::relationTo(const QelGeRing& other, const KvGeTol& tol) const {
     const double t = tol.equalPoint() > 0 ? tol.equalPoint() : 1e-10;
     auto a = filled(*this), b = filled(other);
     double areaA = a->area(), areaB = b->area();
     double slack = t * (length() + other.length());
-    double inter = profileArea(qelprofile::ringBoolean({a.get()}, {b.get()}, qelprofile::Op::kIntersection,
-                                                       qelprofile::Fill::kNonZero, t));
+    double inter = profileArea(
+        qelprofile::ringBoolean({a.get()}, {b.get()}, qelprofile::Op::kIntersection, qelprofile::Fill::kNonZero, t));
     if (inter <= slack) return kRelDisjoint;
     bool aIn = std::fabs(areaA - inter) <= slack, bIn = std::fabs(areaB - inter) <= slack;
     if (aIn && bIn) return (area() < 0) == (other.area() < 0) ? kRelCoincident : kRelCoincidentReversed;
@@ -345,7 +343,7 @@ void QelGeRing::removeShortSegments(double minLength) {
     bool removed = false;
     for (int i = segs_.length() - 1; i >= 0 && segs_.length() > 1; --i) {
         if (segs_[i]->isEmpty() || segs_[i]->length() < minLength) {
-            (void)removeSegmentAt(i);  // a valid index: cannot fail
+            (void)removeSegmentAt(i); // a valid index: cannot fail
             removed = true;
         }
     }
@@ -368,11 +366,11 @@ void QelGeRing::mergeCollinear(const KvGeTol& tol) {
                 const KvGeCircArc2d* x = a->arc();
                 const KvGeCircArc2d* y = b->arc();
                 double sweep = x->sweep() + y->sweep();
-                if (sweep >= kTwoPi - 1e-9) continue;  // keep a full circle in two parts
+                if (sweep >= kTwoPi - 1e-9) continue; // keep a full circle in two parts
                 a->setCurve(new KvGeCircArc2d(x->center(), x->radius(), x->startAng(), x->startAng() + sweep,
                                               x->refVec(), x->isClockWise()));
             }
-            (void)removeSegmentAt(j);  // a valid index: cannot fail
+            (void)removeSegmentAt(j); // a valid index: cannot fail
             if (j < i) --i;
             changed = true;
             break;
@@ -388,11 +386,11 @@ void QelGeRing::cleanUp(const KvGeTol& tol) {
 namespace {
 struct OffsetCurve {
     bool arc = false;
-    KvGePoint2d a, b;   // line: shifted end points
-    KvGePoint2d c;      // arc: centre
-    double r = 0;       // arc: new radius
+    KvGePoint2d a, b; // line: shifted end points
+    KvGePoint2d c;    // arc: centre
+    double r = 0;     // arc: new radius
     bool cw = false;
-    KvGePoint2d s, e;   // arc: shifted start and end
+    KvGePoint2d s, e; // arc: shifted start and end
 };
 
 bool intersectCarriers(const OffsetCurve& u, const OffsetCurve& v, const KvGePoint2d& near, KvGePoint2d& out,
@@ -432,7 +430,7 @@ QelGeSegment2d* arcSegment(const KvGePoint2d& c, double r, bool cw, const KvGePo
     double start = cw ? std::fmod(kTwoPi - as, kTwoPi) : as;
     return new QelGeSegment2d(new KvGeCircArc2d(c, r, start, start + sweep, KvGeVector2d::kXAxis, cw));
 }
-}  // namespace
+} // namespace
 
 bool QelGeRing::offset(const KvArray<double>& dist, KvArray<QelGeRing*>& out, const KvGeTol& tol) const {
     int n = segs_.length();
@@ -447,7 +445,7 @@ bool QelGeRing::offset(const KvArray<double>& dist, KvArray<QelGeRing*>& out, co
         if (const KvGeCircArc2d* a = s->arc()) {
             // Left of travel: towards the centre for a counter-clockwise arc.
             double r = a->isClockWise() ? a->radius() + d : a->radius() - d;
-            if (r <= tol.equalPoint()) continue;  // the arc collapses
+            if (r <= tol.equalPoint()) continue; // the arc collapses
             oc.arc = true;
             oc.c = a->center();
             oc.r = r;

@@ -15,7 +15,7 @@ bool arcHoldsDirection(const KvGeCircArc2d& a, const KvGeVector2d& v) {
     KvGePoint2d p = a.center() + v.normal() * a.radius();
     return a.evalPoint(a.paramOf(p)).distanceTo(p) <= 1e-12 * (1 + a.radius());
 }
-}  // namespace
+} // namespace
 
 namespace qelprofile {
 double thetaMinusSin(double th) {
@@ -32,7 +32,7 @@ double arcSegmentArea(const KvGeCircArc2d& arc) {
     double seg = 0.5 * arc.radius() * arc.radius() * thetaMinusSin(arc.sweep());
     return arc.isClockWise() ? -seg : seg;
 }
-}  // namespace qelprofile
+} // namespace qelprofile
 
 QelGeSegment2d::QelGeSegment2d(const KvGePoint2d& s, const KvGePoint2d& e) : curve_(new KvGeLineSeg2d(s, e)) {}
 QelGeSegment2d::QelGeSegment2d(const KvGePoint2d& s, const KvGePoint2d& e, double bulge) {
@@ -157,18 +157,16 @@ double QelGeSegment2d::distanceTo(const KvGePoint2d& p) const {
     if (!curve_) return 1e300;
     return curve_->closestPointTo(p).distanceTo(p);
 }
-bool QelGeSegment2d::isOn(const KvGePoint2d& p, const KvGeTol& tol) const {
-    return distanceTo(p) <= tol.equalPoint();
-}
+bool QelGeSegment2d::isOn(const KvGePoint2d& p, const KvGeTol& tol) const { return distanceTo(p) <= tol.equalPoint(); }
 bool QelGeSegment2d::contains(const KvGePoint2d& a, const KvGePoint2d& b, const KvGeTol& tol) const {
     return isOn(a, tol) && isOn(b, tol);
 }
 namespace {
 // Overlap of two segments on one carrier (line or circle): the up to two
 // distinct ends of each that lie on the other, a's ends first.
-int endsOnEachOther(const QelGeSegment2d& a, const QelGeSegment2d& b, const KvGePoint2d& as,
-                    const KvGePoint2d& ae, const KvGePoint2d& bs, const KvGePoint2d& be, KvGePoint2d& p1,
-                    KvGePoint2d& p2, const KvGeTol& tol) {
+int endsOnEachOther(const QelGeSegment2d& a, const QelGeSegment2d& b, const KvGePoint2d& as, const KvGePoint2d& ae,
+                    const KvGePoint2d& bs, const KvGePoint2d& be, KvGePoint2d& p1, KvGePoint2d& p2,
+                    const KvGeTol& tol) {
     KvGePoint2d cand[4] = {as, ae, bs, be};
     KvGePoint2d out[2];
     int n = 0;
@@ -182,20 +180,20 @@ int endsOnEachOther(const QelGeSegment2d& a, const QelGeSegment2d& b, const KvGe
     p2 = out[1];
     return n;
 }
-}  // namespace
+} // namespace
 
-int QelGeSegment2d::intersectWith(const QelGeSegment2d& o, KvGePoint2d& p1, KvGePoint2d& p2,
-                                  const KvGeTol& tol) const {
+int QelGeSegment2d::intersectWith(const QelGeSegment2d& o, KvGePoint2d& p1, KvGePoint2d& p2, const KvGeTol& tol) const {
     if (!curve_ || !o.curve_) return 0;
     int n = 0;
     if (auto* l1 = line()) {
         if (auto* l2 = o.line()) {
             if (l1->isParallelTo(*l2, tol) || l1->length() <= tol.equalPoint() || l2->length() <= tol.equalPoint()) {
                 // Overlap of collinear segments: the ends lying on the other one.
-                if (!l1->isColinearTo(*l2, tol) && !(l1->length() <= tol.equalPoint() || l2->length() <= tol.equalPoint()))
+                if (!l1->isColinearTo(*l2, tol) &&
+                    !(l1->length() <= tol.equalPoint() || l2->length() <= tol.equalPoint()))
                     return 0;
-                return endsOnEachOther(*this, o, l1->startPoint(), l1->endPoint(), l2->startPoint(),
-                                       l2->endPoint(), p1, p2, tol);
+                return endsOnEachOther(*this, o, l1->startPoint(), l1->endPoint(), l2->startPoint(), l2->endPoint(), p1,
+                                       p2, tol);
             }
             return l1->intersectWith(*l2, p1, tol) ? 1 : 0;
         }
@@ -211,8 +209,8 @@ int QelGeSegment2d::intersectWith(const QelGeSegment2d& o, KvGePoint2d& p1, KvGe
     if (!a1 || !a2) return 0;
     if (a1->center().isEqualTo(a2->center(), tol) && std::fabs(a1->radius() - a2->radius()) <= tol.equalPoint()) {
         // Same circle: the ends lying on the other arc.
-        return endsOnEachOther(*this, o, a1->startPoint(), a1->endPoint(), a2->startPoint(),
-                               a2->endPoint(), p1, p2, tol);
+        return endsOnEachOther(*this, o, a1->startPoint(), a1->endPoint(), a2->startPoint(), a2->endPoint(), p1, p2,
+                               tol);
     }
     a1->intersectWith(*a2, n, p1, p2, tol);
     return n;
@@ -243,15 +241,11 @@ QelGePolyline2d& QelGePolyline2d::operator=(const QelGePolyline2d& o) {
     return *this;
 }
 QelGePolyline2d::~QelGePolyline2d() { removeAllSegments(); }
-QelGeSegment2d* QelGePolyline2d::segmentAt(int i) {
-    return qelprofile_detail::ownedAt<QelGeSegment2d>(segs_, i);
-}
+QelGeSegment2d* QelGePolyline2d::segmentAt(int i) { return qelprofile_detail::ownedAt<QelGeSegment2d>(segs_, i); }
 const QelGeSegment2d* QelGePolyline2d::segmentAt(int i) const {
     return qelprofile_detail::ownedAt<QelGeSegment2d>(segs_, i);
 }
-Korv::ErrorStatus QelGePolyline2d::appendSegment(QelGeSegment2d* s) {
-    return qelprofile_detail::appendOwned(segs_, s);
-}
+Korv::ErrorStatus QelGePolyline2d::appendSegment(QelGeSegment2d* s) { return qelprofile_detail::appendOwned(segs_, s); }
 Korv::ErrorStatus QelGePolyline2d::appendSegment(const QelGeSegment2d& s) { return appendSegment(s.clone()); }
 Korv::ErrorStatus QelGePolyline2d::insertSegmentAt(int i, QelGeSegment2d* s) {
     return qelprofile_detail::insertOwnedAt(segs_, i, s);
@@ -263,7 +257,9 @@ QelGeSegment2d* QelGePolyline2d::detachSegmentAt(int i) {
     return qelprofile_detail::detachOwnedAt<QelGeSegment2d>(segs_, i);
 }
 void QelGePolyline2d::removeAllSegments() { qelprofile_detail::removeAllOwned(segs_); }
-KvGePoint2d QelGePolyline2d::startPoint() const { return segs_.isEmpty() ? KvGePoint2d() : segs_.first()->startPoint(); }
+KvGePoint2d QelGePolyline2d::startPoint() const {
+    return segs_.isEmpty() ? KvGePoint2d() : segs_.first()->startPoint();
+}
 KvGePoint2d QelGePolyline2d::endPoint() const { return segs_.isEmpty() ? KvGePoint2d() : segs_.last()->endPoint(); }
 double QelGePolyline2d::length() const {
     double l = 0;
@@ -271,7 +267,8 @@ double QelGePolyline2d::length() const {
     return l;
 }
 void QelGePolyline2d::getExtents(KvGePoint2d& lo, KvGePoint2d& hi) const {
-    qelprofile_detail::extentsOfAll(segs_, [](const QelGeSegment2d& s) { return s.isEmpty(); }, lo, hi);
+    qelprofile_detail::extentsOfAll(
+        segs_, [](const QelGeSegment2d& s) { return s.isEmpty(); }, lo, hi);
 }
 void QelGePolyline2d::getVertices(KvArray<KvGePoint2d>& pts, KvArray<double>& bulges) const {
     pts.removeAll();

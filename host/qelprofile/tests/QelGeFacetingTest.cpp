@@ -14,8 +14,7 @@
 namespace {
 
 // A stadium 4 x 2 with half circles of radius 1 round (0, 1) and (4, 1).
-QelGeRing stadium()
-{
+QelGeRing stadium() {
     KvArray<KvGePoint2d> p;
     KvArray<double> b;
     for (KvGePoint2d q : {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 2), KvGePoint2d(0, 2)}) p.append(q);
@@ -25,8 +24,7 @@ QelGeRing stadium()
 
 } // namespace
 
-TEST(QelGeFaceting, ChordsPerTurnFollowTheDeviationRule)
-{
+TEST(QelGeFaceting, ChordsPerTurnFollowTheDeviationRule) {
     using qelprofile::chordsPerTurn;
     using qelprofile::deviationForChords;
     struct Case {
@@ -55,8 +53,7 @@ TEST(QelGeFaceting, ChordsPerTurnFollowTheDeviationRule)
     EXPECT_DOUBLE_EQ(deviationForChords(4), 1.0 - std::cos(qelprofile::kFacetAngle / 4));
 }
 
-TEST(QelGeFaceting, RingVerticesSampleArcsAtTheDeviation)
-{
+TEST(QelGeFaceting, RingVerticesSampleArcsAtTheDeviation) {
     const QelGeRing ring = stadium();
     KvArray<KvGePoint2d> pts;
     // 16 chords per turn: 8 per half circle, so 7 inner points on each arc.
@@ -82,8 +79,7 @@ TEST(QelGeFaceting, RingVerticesSampleArcsAtTheDeviation)
     EXPECT_EQ(pts.length(), 4);
 }
 
-TEST(QelGeFaceting, ExtrusionByDeviationAndMaximum)
-{
+TEST(QelGeFaceting, ExtrusionByDeviationAndMaximum) {
     QelGeProfile p;
     ASSERT_EQ(p.appendRing(new QelGeRing(stadium())), Korv::eOk);
     Volumod::Body standard, at16, explicit128;

@@ -56,7 +56,8 @@ void expectRingsAndCorners(const QelGeProfile& p, const std::vector<KvGePoint2d>
             const QelGeSegment2d* a = r->segmentAt((k + n - 1) % n);
             const QelGeSegment2d* b = r->segmentAt(k);
             EXPECT_LE(a->endPoint().distanceTo(b->startPoint()), validity.equalPoint()) << "gap before segment " << k;
-            bool sameCarrier = a->arc() && b->arc() && a->arc()->center().isEqualTo(b->arc()->center(), KvGeTol(1e-12, 1e-12)) &&
+            bool sameCarrier = a->arc() && b->arc() &&
+                               a->arc()->center().isEqualTo(b->arc()->center(), KvGeTol(1e-12, 1e-12)) &&
                                a->arc()->radius() == b->arc()->radius();
             if (sameCarrier) continue;
             double best = 1e300;
@@ -65,7 +66,7 @@ void expectRingsAndCorners(const QelGeProfile& p, const std::vector<KvGePoint2d>
         }
     }
 }
-}  // namespace
+} // namespace
 
 TEST(QelGeProfileExact, CirclePairsOverASweepOfDistances) {
     const double r1 = 3, r2 = 2;
@@ -86,8 +87,7 @@ TEST(QelGeProfileExact, CirclePairsOverASweepOfDistances) {
                        {QelGeProfile::kUnion, kPi * (r1 * r1 + r2 * r2) - lens},
                        {QelGeProfile::kSubtract, kPi * r1 * r1 - lens}};
             for (const Op& op : ops) {
-                SCOPED_TRACE(::testing::Message() << "t " << t << ", d " << d << ", op " <<
-                             static_cast<int>(op.op));
+                SCOPED_TRACE(::testing::Message() << "t " << t << ", d " << d << ", op " << static_cast<int>(op.op));
                 std::unique_ptr<QelGeProfile> r(a->booleanOp(*b, op.op, tol));
                 if (op.op == QelGeProfile::kIntersect && r1 + r2 - d < t) {
                     // Overlapping by less than the tolerance: the circles touch, nothing is common.
@@ -125,7 +125,9 @@ TEST(QelGeProfileExact, AnnulusHalvesAndQuarters) {
         };
         const double q = std::sqrt(0.5);
         // A diagonal cut through both circles away from their vertices.
-        Cut diagonal{"diagonal half", ring({{0, 0}, {10, -10}, {10, 10}, {-10, 10}}), 0.5,
+        Cut diagonal{"diagonal half",
+                     ring({{0, 0}, {10, -10}, {10, 10}, {-10, 10}}),
+                     0.5,
                      {{ri * q, -ri * q}, {ro * q, -ro * q}, {-ri * q, ri * q}, {-ro * q, ro * q}}};
         for (Cut& c : cuts) {
             SCOPED_TRACE(std::string(c.name) + ", t " + std::to_string(t));
@@ -163,12 +165,9 @@ TEST(QelGeProfileExact, CrossingsOfLinesWithCircles) {
         KvGePoint2d a, b;
         KvGePoint2d first, second;
     } probes[] = {
-        {{-10, 3}, {10, 3}, {-4, 3}, {4, 3}},
-        {{-1e6, 3}, {1e6, 3}, {-4, 3}, {4, 3}},
-        {{-2e7, 3}, {2e7, 3}, {-4, 3}, {4, 3}},
-        {{3, -10}, {3, 10}, {3, -4}, {3, 4}},
-        {{3, -1e7}, {3, 1e7}, {3, -4}, {3, 4}},
-        {{10, 3}, {-10, 3}, {4, 3}, {-4, 3}},
+        {{-10, 3}, {10, 3}, {-4, 3}, {4, 3}},   {{-1e6, 3}, {1e6, 3}, {-4, 3}, {4, 3}},
+        {{-2e7, 3}, {2e7, 3}, {-4, 3}, {4, 3}}, {{3, -10}, {3, 10}, {3, -4}, {3, 4}},
+        {{3, -1e7}, {3, 1e7}, {3, -4}, {3, 4}}, {{10, 3}, {-10, 3}, {4, 3}, {-4, 3}},
     };
     for (const Probe& p : probes) {
         SCOPED_TRACE(::testing::Message() << p.a.x << "," << p.a.y << " -> " << p.b.x << "," << p.b.y);

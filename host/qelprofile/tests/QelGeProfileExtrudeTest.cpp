@@ -19,12 +19,9 @@ double halfCircle(double r, int n) { return 0.5 * r * r * n * std::sin(M_PI / n)
 
 } // namespace
 
-TEST(QelGeProfileExtrude, VolumesAtAGivenFaceting)
-{
+TEST(QelGeProfileExtrude, VolumesAtAGivenFaceting) {
     // A stadium: 4 x 2 with half circles of radius 1 at both ends.
-    auto stadium = [] {
-        return ring({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {0, 1, 0, 1});
-    };
+    auto stadium = [] { return ring({{0, 0}, {4, 0}, {4, 2}, {0, 2}}, {0, 1, 0, 1}); };
     // A circular hole of radius 0.5 round (2, 1), clockwise (two half circles).
     auto hole = [] { return ring({{2.5, 1}, {1.5, 1}}, {-1, -1}); };
     // An island in the hole: a square 0.2 x 0.2.
@@ -33,7 +30,7 @@ TEST(QelGeProfileExtrude, VolumesAtAGivenFaceting)
         const char* name;
         int chordsPerTurn;
         bool withHole, withIsland;
-        double area;  // of the faceted cross-section
+        double area; // of the faceted cross-section
         int faces;
     } cases[] = {
         // n chords per half turn = ceil(chordsPerTurn / 2).
@@ -50,8 +47,12 @@ TEST(QelGeProfileExtrude, VolumesAtAGivenFaceting)
         SCOPED_TRACE(c.name);
         QelGeProfile p;
         // Rings in any order: the island first, the outer last.
-        if (c.withIsland) { EXPECT_EQ(p.appendRing(island()), Korv::eOk); }
-        if (c.withHole) { EXPECT_EQ(p.appendRing(hole()), Korv::eOk); }
+        if (c.withIsland) {
+            EXPECT_EQ(p.appendRing(island()), Korv::eOk);
+        }
+        if (c.withHole) {
+            EXPECT_EQ(p.appendRing(hole()), Korv::eOk);
+        }
         EXPECT_EQ(p.appendRing(stadium()), Korv::eOk);
         Volumod::Body body;
         ASSERT_EQ(qelprofile::extrudeProfile(p, 3.0, c.chordsPerTurn, body), Korv::eOk);
@@ -70,8 +71,7 @@ TEST(QelGeProfileExtrude, VolumesAtAGivenFaceting)
     EXPECT_NEAR(fine.volume(), p.area(), 1e-5);
 }
 
-TEST(QelGeProfileExtrude, BadInputGivesAnEmptyBody)
-{
+TEST(QelGeProfileExtrude, BadInputGivesAnEmptyBody) {
     QelGeProfile square, empty;
     EXPECT_EQ(square.appendRing(ring({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 0, 0, 0})), Korv::eOk);
     Volumod::Body body = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 1, 1));
@@ -98,8 +98,7 @@ TEST(QelGeProfileExtrude, BadInputGivesAnEmptyBody)
     EXPECT_NEAR(body.volume(), 7.0, 1e-9);
 }
 
-TEST(QelGeProfileExtrude, ResizedProfileBodyAlongZAboutItsReferencePoint)
-{
+TEST(QelGeProfileExtrude, ResizedProfileBodyAlongZAboutItsReferencePoint) {
     QelGeProfile p;
     ASSERT_EQ(p.appendRing(ring({{1, 1}, {3, 1}, {3, 2}, {1, 2}})), Korv::eOk);
     EXPECT_TRUE(p.referencePoint().isEqualTo(KvGePoint2d(2, 1.5)));

@@ -20,11 +20,15 @@ const KvGeTol kTol(1e-5, 1e-6);
 
 std::unique_ptr<QelGeProfile> profile(std::vector<QelGeRing*> rings) {
     auto p = std::make_unique<QelGeProfile>();
-    for (auto* r : rings) { EXPECT_EQ(p->appendRing(r), Korv::eOk); }
+    for (auto* r : rings) {
+        EXPECT_EQ(p->appendRing(r), Korv::eOk);
+    }
     return p;
 }
 
-struct Circle { double cx, cy, r; };
+struct Circle {
+    double cx, cy, r;
+};
 
 // Every arc of the profile lies on one of the source circles, exactly.
 void expectArcsOnSources(const QelGeProfile& p, const std::vector<Circle>& sources, int minArcs) {
@@ -45,12 +49,12 @@ void expectArcsOnSources(const QelGeProfile& p, const std::vector<Circle>& sourc
 }
 
 TEST(QelGeProfileBoolean, AreasWithArcsMatchAnalyticValues) {
-    const double lens = 2 * std::acos(0.5) - 0.5 * std::sqrt(3.0);  // two unit circles 1 apart
-    const double bulgeTop = 0.25;                                    // room wall bulging out
+    const double lens = 2 * std::acos(0.5) - 0.5 * std::sqrt(3.0); // two unit circles 1 apart
+    const double bulgeTop = 0.25;                                  // room wall bulging out
     // Segment area of the curved wall: chord 4, bulge b → θ = 4 atan b, r = c/(2 sin(θ/2)).
     const double th = 4 * std::atan(bulgeTop), rr = 4.0 / (2 * std::sin(th / 2));
     const double wallSeg = 0.5 * rr * rr * (th - std::sin(th));
-    const double wallCy = 3.0 - rr * std::cos(th / 2);  // centre below the chord
+    const double wallCy = 3.0 - rr * std::cos(th / 2); // centre below the chord
 
     struct Case {
         std::string name;
@@ -61,17 +65,63 @@ TEST(QelGeProfileBoolean, AreasWithArcsMatchAnalyticValues) {
         int minArcs;
     };
     std::vector<Case> cases = {
-        {"circles union", {circle(0, 0, 1)}, {circle(1, 0, 1)}, QelGeProfile::kUnion, 2 * kPi - lens, {{0, 0, 1}, {1, 0, 1}}, 2},
-        {"circles intersection", {circle(0, 0, 1)}, {circle(1, 0, 1)}, QelGeProfile::kIntersect, lens, {{0, 0, 1}, {1, 0, 1}}, 2},
-        {"circles subtraction", {circle(0, 0, 1)}, {circle(1, 0, 1)}, QelGeProfile::kSubtract, kPi - lens, {{0, 0, 1}, {1, 0, 1}}, 2},
+        {"circles union",
+         {circle(0, 0, 1)},
+         {circle(1, 0, 1)},
+         QelGeProfile::kUnion,
+         2 * kPi - lens,
+         {{0, 0, 1}, {1, 0, 1}},
+         2},
+        {"circles intersection",
+         {circle(0, 0, 1)},
+         {circle(1, 0, 1)},
+         QelGeProfile::kIntersect,
+         lens,
+         {{0, 0, 1}, {1, 0, 1}},
+         2},
+        {"circles subtraction",
+         {circle(0, 0, 1)},
+         {circle(1, 0, 1)},
+         QelGeProfile::kSubtract,
+         kPi - lens,
+         {{0, 0, 1}, {1, 0, 1}},
+         2},
         {"curved wall, half cut off",
-         {ring({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {0, 0, bulgeTop, 0})}, {rect(2, -1, 6, 10)}, QelGeProfile::kIntersect,
-         (12 + wallSeg) / 2, {{2, wallCy, rr}}, 1},
-        {"bay window", {rect(0, 0, 6, 4)}, {circle(6, 2, 1.5)}, QelGeProfile::kUnion, 24 + kPi * 1.5 * 1.5 / 2, {{6, 2, 1.5}}, 1},
-        {"hole touching the boundary", {rect(0, 0, 10, 10)}, {circle(5, 1, 1)}, QelGeProfile::kSubtract, 100 - kPi, {{5, 1, 1}}, 1},
+         {ring({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {0, 0, bulgeTop, 0})},
+         {rect(2, -1, 6, 10)},
+         QelGeProfile::kIntersect,
+         (12 + wallSeg) / 2,
+         {{2, wallCy, rr}},
+         1},
+        {"bay window",
+         {rect(0, 0, 6, 4)},
+         {circle(6, 2, 1.5)},
+         QelGeProfile::kUnion,
+         24 + kPi * 1.5 * 1.5 / 2,
+         {{6, 2, 1.5}},
+         1},
+        {"hole touching the boundary",
+         {rect(0, 0, 10, 10)},
+         {circle(5, 1, 1)},
+         QelGeProfile::kSubtract,
+         100 - kPi,
+         {{5, 1, 1}},
+         1},
         {"disjoint intersection is null", {rect(0, 0, 1, 1)}, {rect(5, 5, 6, 6)}, QelGeProfile::kIntersect, 0, {}, 0},
-        {"touching circles union", {circle(0, 0, 1)}, {circle(2, 0, 1)}, QelGeProfile::kUnion, 2 * kPi, {{0, 0, 1}, {2, 0, 1}}, 2},
-        {"touching circles meet in a point only", {circle(0, 0, 1)}, {circle(2, 0, 1)}, QelGeProfile::kIntersect, 0, {}, 0},
+        {"touching circles union",
+         {circle(0, 0, 1)},
+         {circle(2, 0, 1)},
+         QelGeProfile::kUnion,
+         2 * kPi,
+         {{0, 0, 1}, {2, 0, 1}},
+         2},
+        {"touching circles meet in a point only",
+         {circle(0, 0, 1)},
+         {circle(2, 0, 1)},
+         QelGeProfile::kIntersect,
+         0,
+         {},
+         0},
         {"annulus", {circle(0, 0, 2)}, {circle(0, 0, 1)}, QelGeProfile::kSubtract, 3 * kPi, {{0, 0, 2}, {0, 0, 1}}, 4},
         {"identical circles", {circle(1, 1, 1)}, {circle(1, 1, 1)}, QelGeProfile::kUnion, kPi, {{1, 1, 1}}, 2},
         {"tangent arc and wall", {rect(0, 0, 4, 4)}, {circle(2, 5, 1)}, QelGeProfile::kUnion, 16 + kPi, {{2, 5, 1}}, 1},
@@ -140,7 +190,7 @@ TEST(QelGeProfileBoolean, BadInputGivesNull) {
     auto a = profile({rect(0, 0, 2, 2)});
     auto b = profile({rect(1, 1, 3, 3)});
     QelGeProfile empty;
-    EXPECT_EQ(a->unite(*b, KvGeTol(0.0, 1e-6)), nullptr);  // zero tolerance
+    EXPECT_EQ(a->unite(*b, KvGeTol(0.0, 1e-6)), nullptr); // zero tolerance
     EXPECT_EQ(empty.intersect(*a, kTol), nullptr);
     std::unique_ptr<QelGeProfile> u(a->unite(empty, kTol));
     ASSERT_NE(u, nullptr);
@@ -176,11 +226,15 @@ TEST(QelGeRing, AreaInvariants) {
     // reversal flips its sign.
     std::unique_ptr<QelGeRing> r(ring({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {0, -0.3, 0.4, 0}));
     double a = r->area();
-    struct Case { const char* name; KvGeMatrix3d m; };
+    struct Case {
+        const char* name;
+        KvGeMatrix3d m;
+    };
     const Case cases[] = {
         {"translation", KvGeMatrix3d::translation(KvGeVector3d(1e3, -2e3, 0))},
         {"quarter turn", KvGeMatrix3d::rotation(kPi / 2, KvGeVector3d::kZAxis, KvGePoint3d(7, 3, 0))},
-        {"mirror and back", KvGeMatrix3d::mirroring(KvGePlane::kYZPlane) * KvGeMatrix3d::mirroring(KvGePlane::kYZPlane)},
+        {"mirror and back",
+         KvGeMatrix3d::mirroring(KvGePlane::kYZPlane) * KvGeMatrix3d::mirroring(KvGePlane::kYZPlane)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,14 +253,18 @@ TEST(QelGeRing, AreaInvariants) {
 
 TEST(QelGeRing, PointLocationCodes) {
     std::unique_ptr<QelGeRing> r(ring({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {0, 0.5, 0, 0}));
-    auto p = profile({rect(0, 0, 10, 10), ring({{2, 2}, {2, 4}, {4, 4}, {4, 2}})});  // hole
-    struct Case { KvGePoint2d pt; int ring; int prof; };
+    auto p = profile({rect(0, 0, 10, 10), ring({{2, 2}, {2, 4}, {4, 4}, {4, 2}})}); // hole
+    struct Case {
+        KvGePoint2d pt;
+        int ring;
+        int prof;
+    };
     const Case cases[] = {
         {{1, 1}, QelGeRing::kInside, QelGeProfile::kInside},
-        {{4.3, 2}, QelGeRing::kInside, QelGeProfile::kInside},  // inside the bulge
+        {{4.3, 2}, QelGeRing::kInside, QelGeProfile::kInside}, // inside the bulge
         {{0, 0}, QelGeRing::kOnVertex, QelGeProfile::kOnBoundary},
         {{2, 0}, QelGeRing::kOnSegment, QelGeProfile::kOnBoundary},
-        {{3, 3}, QelGeRing::kInside, QelGeProfile::kOutside},   // in the hole
+        {{3, 3}, QelGeRing::kInside, QelGeProfile::kOutside}, // in the hole
         {{-1, 1}, QelGeRing::kOutside, QelGeProfile::kOutside},
         {{3, 2}, QelGeRing::kInside, QelGeProfile::kOnBoundary},
     };
@@ -218,7 +276,12 @@ TEST(QelGeRing, PointLocationCodes) {
 }
 
 TEST(QelGeRing, OffsetSignConvention) {
-    struct Case { const char* name; bool ccw; double d; double area; };
+    struct Case {
+        const char* name;
+        bool ccw;
+        double d;
+        double area;
+    };
     const Case cases[] = {
         {"ccw inwards", true, 1.0, 4.0},
         {"ccw outwards", true, -1.0, 36.0},
@@ -243,11 +306,15 @@ TEST(QelGeRing, OffsetSignConvention) {
     delete out[0];
     // A rounded rectangle: lines meet their arcs tangentially, before and after.
     const double r = 1, w = 6, h = 4, t = std::tan(kPi / 8);
-    std::unique_ptr<QelGeRing> rounded(ring({{r, 0}, {w - r, 0}, {w, r}, {w, h - r}, {w - r, h}, {r, h}, {0, h - r}, {0, r}},
-                                            {0, t, 0, t, 0, t, 0, t}));
+    std::unique_ptr<QelGeRing> rounded(ring(
+        {{r, 0}, {w - r, 0}, {w, r}, {w, h - r}, {w - r, h}, {r, h}, {0, h - r}, {0, r}}, {0, t, 0, t, 0, t, 0, t}));
     auto roundedArea = [](double W, double H, double R) { return W * H - (4 - kPi) * R * R; };
     EXPECT_NEAR(rounded->area(), roundedArea(w, h, r), 1e-12);
-    struct Grow { double d; double area; int arcs; };
+    struct Grow {
+        double d;
+        double area;
+        int arcs;
+    };
     const Grow grows[] = {{-1.0, roundedArea(w + 2, h + 2, r + 1), 4}, {0.5, roundedArea(w - 1, h - 1, r - 0.5), 4}};
     for (const auto& g : grows) {
         SCOPED_TRACE(g.d);
@@ -299,7 +366,7 @@ TEST(QelGeProfile, CentroidAndCentrePoint) {
     // An L-shape: its centroid lies outside the shape near the inner corner.
     auto l = profile({ring({{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 10}, {0, 10}})});
     KvGePoint2d c = l->centroid();
-    double a1 = 10, a2 = 9;  // bottom bar 10×1, left bar 1×9
+    double a1 = 10, a2 = 9; // bottom bar 10×1, left bar 1×9
     EXPECT_NEAR(c.x, (a1 * 5 + a2 * 0.5) / (a1 + a2), 1e-12);
     EXPECT_NEAR(c.y, (a1 * 0.5 + a2 * 5.5) / (a1 + a2), 1e-12);
     KvGePoint2d p;
@@ -321,7 +388,7 @@ TEST(QelGeProfile, ClipByDirectedLineKeepsTheRightSide) {
     auto sq = profile({rect(0, 0, 4, 4)});
     std::unique_ptr<QelGeProfile> r(sq->clipByLine(KvGePoint2d(1, 0), KvGePoint2d(1, 4), kTol));
     ASSERT_NE(r, nullptr);
-    EXPECT_NEAR(r->area(), 12, 1e-9);  // x from 1 to 4
+    EXPECT_NEAR(r->area(), 12, 1e-9); // x from 1 to 4
     KvGePoint2d lo, hi;
     r->getExtents(lo, hi);
     EXPECT_NEAR(lo.x, 1, 1e-12);
@@ -346,7 +413,7 @@ TEST(QelGeRing, SegmentCrossingsAndExtents) {
     EXPECT_NEAR(lo.y, -1, 1e-12);
     EXPECT_NEAR(hi.y, 1, 1e-12);
 }
-}  // namespace
+} // namespace
 
 TEST(QelGeProfileNormalize, LargestRingFirstCounterClockwiseHolesClockwise) {
     QelGeProfile p;

@@ -11,7 +11,7 @@
 TEST(QelGeRingExtrude, PrismAlongAnyDirectionAndBothSides) {
     KvArray<KvGePoint2d> p;
     for (KvGePoint2d q : {KvGePoint2d(0, 0), KvGePoint2d(0, 2), KvGePoint2d(3, 2), KvGePoint2d(3, 0)})
-        p.append(q);  // clockwise: either orientation makes the same prism
+        p.append(q); // clockwise: either orientation makes the same prism
     const QelGeRing ring(p);
     Volumod::Body b;
     ASSERT_EQ(qelprofile::extrudeRing(ring, KvGeVector3d(0, 0, 4), 128, false, b), Korv::eOk);

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<QelDbProject> project;
     QelProjectConfig config;
     if (qelproject::openProjectFile(path.c_str(), project, config) != Korv::eOk) {
-        if (project != nullptr) __builtin_trap();  // nothing is handed out on a failure
+        if (project != nullptr) __builtin_trap(); // nothing is handed out on a failure
         return 0;
     }
     if (project == nullptr) __builtin_trap();

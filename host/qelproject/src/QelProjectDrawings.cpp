@@ -43,7 +43,8 @@ Korv::ErrorStatus drawingLabel(const QelDbProject* project, const wchar_t* path,
     return Korv::eOk;
 }
 
-Korv::ErrorStatus drawingLevelNames(const QelDbProject* project, const wchar_t* path, std::vector<std::wstring>& names) {
+Korv::ErrorStatus drawingLevelNames(const QelDbProject* project, const wchar_t* path,
+                                    std::vector<std::wstring>& names) {
     names.clear();
     if (Korv::ErrorStatus es = memberCheck(project, path); es != Korv::eOk) return es;
     const QelDbProjectElement* element = project->findElement(path);
@@ -55,11 +56,13 @@ Korv::ErrorStatus drawingLevelNames(const QelDbProject* project, const wchar_t* 
 Korv::ErrorStatus drawingLevelName(const QelDbProject* project, const wchar_t* path, std::wstring& name) {
     name.clear();
     if (Korv::ErrorStatus es = memberCheck(project, path); es != Korv::eOk) return es;
-    if (const int level = project->firstLevelOf(project->findElement(path)); level != 0) name = project->levelName(level);
+    if (const int level = project->firstLevelOf(project->findElement(path)); level != 0)
+        name = project->levelName(level);
     return Korv::eOk;
 }
 
-Korv::ErrorStatus drawingSectionNames(const QelDbProject* project, const wchar_t* path, std::vector<std::wstring>& names) {
+Korv::ErrorStatus drawingSectionNames(const QelDbProject* project, const wchar_t* path,
+                                      std::vector<std::wstring>& names) {
     names.clear();
     if (Korv::ErrorStatus es = memberCheck(project, path); es != Korv::eOk) return es;
     if (const QelDbProjectElement* element = project->findElement(path))

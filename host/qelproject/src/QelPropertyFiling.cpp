@@ -12,10 +12,8 @@ bool isStoredVariant(const VARIANT& v) {
     case VT_I4:
     case VT_R8:
     case VT_BOOL:
-    case VT_BSTR:
-        return true;
-    default:
-        return false;
+    case VT_BSTR: return true;
+    default: return false;
     }
 }
 

@@ -19,7 +19,7 @@ KV_DEFINE_MEMBERS(QelDictPropertySetDef, QelDict)
 
 namespace {
 constexpr Korv::Int16 kFormatVersion = 1;
-constexpr Korv::Int16 kDefVersion = 3;  // 3: applies to all, automatic sources by class
+constexpr Korv::Int16 kDefVersion = 3; // 3: applies to all, automatic sources by class
 constexpr Korv::Int16 kSetVersion = 1;
 
 bool knownDataType(QelPropertyDataType t) {
@@ -27,8 +27,7 @@ bool knownDataType(QelPropertyDataType t) {
     case QelPropertyDataType::kInteger:
     case QelPropertyDataType::kText:
     case QelPropertyDataType::kTrueFalse:
-    case QelPropertyDataType::kReal:
-        return true;
+    case QelPropertyDataType::kReal: return true;
     }
     return false;
 }
@@ -490,8 +489,14 @@ Korv::ErrorStatus QelDbPropertySet::getValueTextAt(int id, std::wstring& text) c
     if (Korv::ErrorStatus es = getValueAt(id, value); es != Korv::eOk) return es;
     wchar_t buffer[64];
     switch (value.vt) {
-    case VT_I4: std::swprintf(buffer, 64, L"%ld", static_cast<long>(value.lVal)); text = buffer; break;
-    case VT_R8: std::swprintf(buffer, 64, L"%.15g", value.dblVal); text = buffer; break;
+    case VT_I4:
+        std::swprintf(buffer, 64, L"%ld", static_cast<long>(value.lVal));
+        text = buffer;
+        break;
+    case VT_R8:
+        std::swprintf(buffer, 64, L"%.15g", value.dblVal);
+        text = buffer;
+        break;
     case VT_BOOL: text = value.boolVal ? L"1" : L"0"; break;
     case VT_BSTR: text = value.bstrVal ? value.bstrVal : L""; break;
     default: text.clear(); break;
@@ -688,8 +693,8 @@ void initPropertySetClasses() {
     static bool first = true;
     if (first) {
         first = false;
-        qelbase::supersedePlaceholders({QelDbPropertySet::className(), QelDbPropertySetDef::className(),
-                                        QelDbPropertyDataFormat::className()});
+        qelbase::supersedePlaceholders(
+            {QelDbPropertySet::className(), QelDbPropertySetDef::className(), QelDbPropertyDataFormat::className()});
     }
     QelDbPropertyDataFormat::rxInit();
     QelDbPropertySetDef::rxInit();

@@ -109,7 +109,8 @@ QelDbRbkStandardManager* QelDbRbkStandardManager::instance() {
     return &manager;
 }
 
-Korv::ErrorStatus QelDbRbkStandardManager::getSpaceDataEx(const KvDbObject* space, QelRbkExtendedDataSpace& data) const {
+Korv::ErrorStatus QelDbRbkStandardManager::getSpaceDataEx(const KvDbObject* space,
+                                                          QelRbkExtendedDataSpace& data) const {
     data = QelRbkExtendedDataSpace();
     if (space == nullptr) return Korv::eBadInput;
     KvDbDictionary* ext = nullptr;
@@ -162,8 +163,7 @@ Korv::ErrorStatus QelDbRbkStandardManager::setSpaceDataEx(KvDbObject* space, con
         es = rec->setFromRbChain(chain);
         kvutRelRb(chain);
         rec->close();
-    } else if (es == Korv::eOk)
-        es = Korv::eWrongClass;
+    } else if (es == Korv::eOk) es = Korv::eWrongClass;
     ext->close();
     return es;
 }

@@ -65,8 +65,7 @@ TEST(QelPropertySetTest, DefinitionsFormatsAndSetsOfObjectsAndStylesSurviveSaveA
         ASSERT_EQ(kvdbOpenObject(def, defId, KvDb::kForWrite), Korv::eOk);
         ASSERT_EQ(def->setAppliesToFilter({L"QelDbWall", L"QelDbSlab"}), Korv::eOk);
         ASSERT_EQ(def->addPropertyDef(prop(L"Anzahl", QelPropertyDataType::kInteger, _variant_t(3L))), Korv::eOk);
-        ASSERT_EQ(def->addPropertyDef(prop(L"Brandschutz", QelPropertyDataType::kText, _variant_t(L"F30"))),
-                  Korv::eOk);
+        ASSERT_EQ(def->addPropertyDef(prop(L"Brandschutz", QelPropertyDataType::kText, _variant_t(L"F30"))), Korv::eOk);
         ASSERT_EQ(def->addPropertyDef(prop(L"Tragend", QelPropertyDataType::kTrueFalse, _variant_t(true))), Korv::eOk);
         ASSERT_EQ(def->addPropertyDef(prop(L"Dicke", QelPropertyDataType::kReal, _variant_t(0.24), formatId)),
                   Korv::eOk);
@@ -172,10 +171,10 @@ TEST(QelPropertySetTest, DataFormatsGiveFixedDecimalsWithOptionalZeroSuppression
         const wchar_t* text;
     };
     const Case cases[] = {
-        {_variant_t(1.5), 2, false, false, L"1.50"},   {_variant_t(1.5), 2, true, false, L"1.5"},
-        {_variant_t(2.0), 3, true, false, L"2"},       {_variant_t(0.25), 2, false, true, L".25"},
-        {_variant_t(-0.25), 2, false, true, L"-.25"},  {_variant_t(7L), 2, true, true, L"7"},
-        {_variant_t(true), 2, false, false, L"1"},     {_variant_t(L"F30"), 0, false, false, L"F30"},
+        {_variant_t(1.5), 2, false, false, L"1.50"},  {_variant_t(1.5), 2, true, false, L"1.5"},
+        {_variant_t(2.0), 3, true, false, L"2"},      {_variant_t(0.25), 2, false, true, L".25"},
+        {_variant_t(-0.25), 2, false, true, L"-.25"}, {_variant_t(7L), 2, true, true, L"7"},
+        {_variant_t(true), 2, false, false, L"1"},    {_variant_t(L"F30"), 0, false, false, L"F30"},
         {_variant_t(), 2, false, false, L""},
     };
     for (const Case& c : cases) {
@@ -226,25 +225,25 @@ namespace {
 
 // Records that file hand-made streams in place of their own fields and read
 // them back through the real readers, keeping the reader's status.
-#define QELPROJECT_RAW_RECORD(NAME, BASE, PARENT_OF_BASE)                              \
-    class NAME : public BASE {                                                        \
-    public:                                                                           \
-        KV_DECLARE_MEMBERS(NAME);                                                     \
-        static std::function<void(KvDbDwgFiler*)> raw;                               \
-        static Korv::ErrorStatus lastRead;                                            \
-        Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {              \
-            if (!raw) return BASE::dwgOutFields(f);                                   \
-            if (Korv::ErrorStatus es = PARENT_OF_BASE::dwgOutFields(f); es != Korv::eOk) return es; \
-            raw(f);                                                                   \
-            return f->filerStatus();                                                  \
-        }                                                                             \
-        Korv::ErrorStatus dwgInFields(KvDbDwgFiler* f) override {                     \
-            lastRead = BASE::dwgInFields(f);                                          \
-            return Korv::eOk;                                                         \
-        }                                                                             \
-    };                                                                                \
-    KV_DEFINE_MEMBERS_CREATABLE(NAME, BASE, 0, 0, 0, nullptr, nullptr)                \
-    std::function<void(KvDbDwgFiler*)> NAME::raw;                                     \
+#define QELPROJECT_RAW_RECORD(NAME, BASE, PARENT_OF_BASE)                                                              \
+    class NAME : public BASE {                                                                                         \
+    public:                                                                                                            \
+        KV_DECLARE_MEMBERS(NAME);                                                                                      \
+        static std::function<void(KvDbDwgFiler*)> raw;                                                                 \
+        static Korv::ErrorStatus lastRead;                                                                             \
+        Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* f) const override {                                               \
+            if (!raw) return BASE::dwgOutFields(f);                                                                    \
+            if (Korv::ErrorStatus es = PARENT_OF_BASE::dwgOutFields(f); es != Korv::eOk) return es;                    \
+            raw(f);                                                                                                    \
+            return f->filerStatus();                                                                                   \
+        }                                                                                                              \
+        Korv::ErrorStatus dwgInFields(KvDbDwgFiler* f) override {                                                      \
+            lastRead = BASE::dwgInFields(f);                                                                           \
+            return Korv::eOk;                                                                                          \
+        }                                                                                                              \
+    };                                                                                                                 \
+    KV_DEFINE_MEMBERS_CREATABLE(NAME, BASE, 0, 0, 0, nullptr, nullptr)                                                 \
+    std::function<void(KvDbDwgFiler*)> NAME::raw;                                                                      \
     Korv::ErrorStatus NAME::lastRead = Korv::eOk;
 QELPROJECT_RAW_RECORD(RawSetDef, QelDbPropertySetDef, QelDbDictRecord)
 QELPROJECT_RAW_RECORD(RawSet, QelDbPropertySet, QelDbObject)
@@ -301,28 +300,62 @@ TEST(QelPropertySetTest, DamagedOrNewerStreamsAreRefusedAndLeaveTheRecordEmpty) 
         Writer write;
         Korv::ErrorStatus expected;
     } defCases[] = {
-        {"well formed", [&](KvDbDwgFiler* f) {
-             f->writeInt16(1); f->writeInt32(0); f->writeBool(false); f->writeInt32(1);
+        {"well formed",
+         [&](KvDbDwgFiler* f) {
+             f->writeInt16(1);
+             f->writeInt32(0);
+             f->writeBool(false);
+             f->writeInt32(1);
              property(f, 4, VT_R8);
-         }, Korv::eOk},
-        {"newer version", [&](KvDbDwgFiler* f) {
-             f->writeInt16(4); f->writeInt32(0); f->writeBool(false); f->writeInt32(1);
+         },
+         Korv::eOk},
+        {"newer version",
+         [&](KvDbDwgFiler* f) {
+             f->writeInt16(4);
+             f->writeInt32(0);
+             f->writeBool(false);
+             f->writeInt32(1);
              property(f, 4, VT_R8);
-         }, Korv::eNewerVersion},
-        {"ends early", [](KvDbDwgFiler* f) { f->writeInt16(1); f->writeInt32(0); f->writeBool(false); },
+         },
+         Korv::eNewerVersion},
+        {"ends early",
+         [](KvDbDwgFiler* f) {
+             f->writeInt16(1);
+             f->writeInt32(0);
+             f->writeBool(false);
+         },
          Korv::eEndOfFile},
-        {"count past the data", [](KvDbDwgFiler* f) {
-             f->writeInt16(1); f->writeInt32(1000000); f->writeString(L"QelDbWall");
-         }, Korv::eFileCorrupt},
-        {"negative count", [](KvDbDwgFiler* f) { f->writeInt16(1); f->writeInt32(-1); }, Korv::eFileCorrupt},
-        {"unknown data type", [&](KvDbDwgFiler* f) {
-             f->writeInt16(1); f->writeInt32(0); f->writeBool(false); f->writeInt32(1);
+        {"count past the data",
+         [](KvDbDwgFiler* f) {
+             f->writeInt16(1);
+             f->writeInt32(1000000);
+             f->writeString(L"QelDbWall");
+         },
+         Korv::eFileCorrupt},
+        {"negative count",
+         [](KvDbDwgFiler* f) {
+             f->writeInt16(1);
+             f->writeInt32(-1);
+         },
+         Korv::eFileCorrupt},
+        {"unknown data type",
+         [&](KvDbDwgFiler* f) {
+             f->writeInt16(1);
+             f->writeInt32(0);
+             f->writeBool(false);
+             f->writeInt32(1);
              property(f, 1, VT_EMPTY);
-         }, Korv::eFileCorrupt},
-        {"unknown value kind", [&](KvDbDwgFiler* f) {
-             f->writeInt16(1); f->writeInt32(0); f->writeBool(false); f->writeInt32(1);
+         },
+         Korv::eFileCorrupt},
+        {"unknown value kind",
+         [&](KvDbDwgFiler* f) {
+             f->writeInt16(1);
+             f->writeInt32(0);
+             f->writeBool(false);
+             f->writeInt32(1);
              property(f, 4, VT_DISPATCH);
-         }, Korv::eFileCorrupt},
+         },
+         Korv::eFileCorrupt},
     };
     for (const auto& c : defCases) {
         int props = -1;
@@ -336,18 +369,35 @@ TEST(QelPropertySetTest, DamagedOrNewerStreamsAreRefusedAndLeaveTheRecordEmpty) 
         Writer write;
         Korv::ErrorStatus expected;
     } setCases[] = {
-        {"well formed", [](KvDbDwgFiler* f) {
-             f->writeInt16(1); f->writeHardPointerId(KvDbHardPointerId()); f->writeInt32(1);
-             f->writeString(L"x"); f->writeBool(true); f->writeInt16(VT_BSTR); f->writeString(L"F30");
-         }, Korv::eOk},
+        {"well formed",
+         [](KvDbDwgFiler* f) {
+             f->writeInt16(1);
+             f->writeHardPointerId(KvDbHardPointerId());
+             f->writeInt32(1);
+             f->writeString(L"x");
+             f->writeBool(true);
+             f->writeInt16(VT_BSTR);
+             f->writeString(L"F30");
+         },
+         Korv::eOk},
         {"newer version", [](KvDbDwgFiler* f) { f->writeInt16(5); }, Korv::eNewerVersion},
-        {"count past the data", [](KvDbDwgFiler* f) {
-             f->writeInt16(1); f->writeHardPointerId(KvDbHardPointerId()); f->writeInt32(500000);
-         }, Korv::eFileCorrupt},
-        {"ends inside an item", [](KvDbDwgFiler* f) {
-             f->writeInt16(1); f->writeHardPointerId(KvDbHardPointerId()); f->writeInt32(1);
-             f->writeString(L"x"); f->writeBool(true); f->writeInt16(VT_BSTR);
-         }, Korv::eEndOfFile},
+        {"count past the data",
+         [](KvDbDwgFiler* f) {
+             f->writeInt16(1);
+             f->writeHardPointerId(KvDbHardPointerId());
+             f->writeInt32(500000);
+         },
+         Korv::eFileCorrupt},
+        {"ends inside an item",
+         [](KvDbDwgFiler* f) {
+             f->writeInt16(1);
+             f->writeHardPointerId(KvDbHardPointerId());
+             f->writeInt32(1);
+             f->writeString(L"x");
+             f->writeBool(true);
+             f->writeInt16(VT_BSTR);
+         },
+         Korv::eEndOfFile},
     };
     for (const auto& c : setCases) {
         int known = -1;

@@ -64,7 +64,7 @@ void markPoints() {
     int rc = kvedEntSel(L"\nSelect an object: ", ent, at);
     if (rc == RTNORM) {
         KvDbObjectId id;
-        (void)kvdbGetObjectId(id, ent);  // a zero or unknown name gives the null id, which means none
+        (void)kvdbGetObjectId(id, ent); // a zero or unknown name gives the null id, which means none
         KvDbObject* obj = nullptr;
         if (kvdbOpenObject(obj, id, KvDb::kForRead) == Korv::eOk) {
             kvutPrintf(L"Picked %s h:%s at %g,%g,%g\n", obj->isA()->name(), id.handle().ascii().c_str(), at[0], at[1],
@@ -84,7 +84,7 @@ void markPoints() {
     kvutRelRb(filter);
     if (rc == RTNORM) {
         int32_t n = 0;
-        (void)kvedSSLength(ss, &n);  // a set just made: cannot fail
+        (void)kvedSSLength(ss, &n); // a set just made: cannot fail
         kvutPrintf(L"Selected %d lines\n", n);
         kvedSSFree(ss);
     } else if (rc == RTCAN) {
@@ -104,7 +104,7 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
             KvEdCommandStack::instance().addCommand(L"KVDEMO", L"MARKPOINTS", L"MARKPOINTS", KvEd::kModal, &markPoints);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
-        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMO");  // a group already gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(L"KVDEMO"); // a group already gone is as good as removed
     }
     return KvRx::kRetOK;
 }

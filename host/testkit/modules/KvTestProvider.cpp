@@ -54,7 +54,8 @@ public:
 #ifdef KVTEST_HAS_COMMANDS
         Korv::ErrorStatus es =
             KvEdCommandStack::instance().addCommand(L"KVTEST", L"KVTESTANSWER", L"KVTESTANTWORT", KvEd::kModal, [] {
-                kvutPrintf(L"KvTestProvider: command answer %d\n", queryTestAnswer() ? queryTestAnswer()->answer() : -1);
+                kvutPrintf(L"KvTestProvider: command answer %d\n",
+                           queryTestAnswer() ? queryTestAnswer()->answer() : -1);
             });
         if (es != Korv::eOk) return KvRx::kRetError;
 #endif
@@ -63,7 +64,7 @@ public:
     KvRx::AppRetCode exitApp() override {
         kvutPrintf(L"KvTestProvider: exitApp\n");
 #ifdef KVTEST_HAS_COMMANDS
-        (void)KvEdCommandStack::instance().removeGroup(L"KVTEST");  // a group already gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(L"KVTEST"); // a group already gone is as good as removed
 #endif
         delete KvTestVarsProvider::desc()->delX(KvTestIfAnswer::desc());
         mImp = nullptr;

@@ -110,7 +110,7 @@ extern "C" KV_EXPORT KvRx::AppRetCode kvrxEntryPoint(KvRx::AppMsgCode msg, void*
                                                          &uiDemoBroken);
         if (es != Korv::eOk) return KvRx::kRetError;
     } else if (msg == KvRx::kUnloadAppMsg) {
-        (void)KvEdCommandStack::instance().removeGroup(L"KVUIDEMO");  // a group already gone is as good as removed
+        (void)KvEdCommandStack::instance().removeGroup(L"KVUIDEMO"); // a group already gone is as good as removed
     }
     return KvRx::kRetOK;
 }

@@ -26,7 +26,7 @@ std::vector<std::filesystem::path> seedFiles() {
              !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
             if (it->is_regular_file()) files.push_back(it->path());
     }
-    std::sort(files.begin(), files.end());  // the same order in every run
+    std::sort(files.begin(), files.end()); // the same order in every run
     return files;
 }
 

@@ -62,12 +62,9 @@ void usePrivateProduct() {
             const fs::path relative = it->path().lexically_relative(realRoot);
             const fs::path target = own / relative;
             std::error_code one;
-            if (it->is_directory(one))
-                fs::create_directories(target, one);
-            else if (*relative.begin() == "Projects")
-                fs::copy_file(it->path(), target, one);
-            else
-                fs::create_symlink(it->path(), target, one);
+            if (it->is_directory(one)) fs::create_directories(target, one);
+            else if (*relative.begin() == "Projects") fs::copy_file(it->path(), target, one);
+            else fs::create_symlink(it->path(), target, one);
             if (one) ADD_FAILURE() << "cannot give the test its own product: " << target << ": " << one.message();
         }
         if (ec) ADD_FAILURE() << "cannot read the product " << realRoot << ": " << ec.message();

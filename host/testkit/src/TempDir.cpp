@@ -92,8 +92,7 @@ WatchedTempDir::~WatchedTempDir() {
     // nothing. Waiting for it leaves no zombie in a long run.
     ::close(mPipe);
     int status = 0;
-    while (::waitpid(mWatcher, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(mWatcher, &status, 0) < 0 && errno == EINTR) {}
 }
 
 void usePrivateTempFolder() {

@@ -13,7 +13,8 @@ namespace testkit {
 namespace {
 
 // The lines of section `name` ("dialog 100") of .kvr text.
-bool sectionOf(const std::string& text, const std::wstring& name, const std::wstring& file, kvwin::ResourceSection& out) {
+bool sectionOf(const std::string& text, const std::wstring& name, const std::wstring& file,
+               kvwin::ResourceSection& out) {
     std::istringstream in(text);
     std::string raw;
     int line = 0;
@@ -48,10 +49,11 @@ void UiFixture::SetUp() {
     mDriver->setPolicy(kvui::UiPolicy::Fail);
     mDriver->setSnapshotFolder(mTemp->path);
     mDriver->install();
-    kvwin::setResourceFinder([this](const std::wstring& module, const std::wstring& section, kvwin::ResourceSection& out) {
-        auto it = mModules.find(module);
-        return it != mModules.end() && sectionOf(it->second, section, module + L".kvr", out);
-    });
+    kvwin::setResourceFinder(
+        [this](const std::wstring& module, const std::wstring& section, kvwin::ResourceSection& out) {
+            auto it = mModules.find(module);
+            return it != mModules.end() && sectionOf(it->second, section, module + L".kvr", out);
+        });
 }
 
 void UiFixture::TearDown() {
@@ -63,7 +65,9 @@ void UiFixture::TearDown() {
     mTemp.reset();
 }
 
-void UiFixture::addResourceModule(const std::wstring& module, const std::string& kvrText) { mModules[module] = kvrText; }
+void UiFixture::addResourceModule(const std::wstring& module, const std::string& kvrText) {
+    mModules[module] = kvrText;
+}
 
 bool UiFixture::addResourceFile(const std::wstring& module, const std::string& nativePath) {
     std::ifstream in(nativePath, std::ios::binary);

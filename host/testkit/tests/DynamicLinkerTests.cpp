@@ -44,9 +44,9 @@ TEST_F(DynamicLinker, RequiredModuleStartsFirstAndServiceIsFoundByClassName) {
     // DllMain of the client runs first (its application object answers the
     // required modules), then the provider loads and starts completely before
     // the client gets kInitAppMsg.
-    const std::vector<std::wstring> expected = {
-        L"KvTestClient: attach",           L"KvTestProvider: attach", L"KvTestProvider: registerClasses",
-        L"KvTestProvider: initApp",        L"KvTestClient: initApp answer 42"};
+    const std::vector<std::wstring> expected = {L"KvTestClient: attach", L"KvTestProvider: attach",
+                                                L"KvTestProvider: registerClasses", L"KvTestProvider: initApp",
+                                                L"KvTestClient: initApp answer 42"};
     EXPECT_EQ(lines(transcript()), expected);
     EXPECT_EQ(linker()->loadedModules(), (std::vector<std::wstring>{L"KvTestProvider", L"KvTestClient"}));
     EXPECT_TRUE(linker()->isModuleRegistered(L"KvTestClient"));
@@ -222,7 +222,7 @@ TEST_F(DynamicLinker, StubsStandInForRequiredModulesNotBuiltYet) {
 
 TEST_F(DynamicLinker, UnknownCommandLoadsItsRegisteredApplication) {
     if (!kvhost::hasScriptCommand(L"new")) GTEST_SKIP() << "built without the editor";
-    ASSERT_TRUE(loadModule(L"KvTestProvider"));  // writes its demand-load record
+    ASSERT_TRUE(loadModule(L"KvTestProvider")); // writes its demand-load record
     ASSERT_TRUE(unloadModule(L"KvTestProvider"));
     kv::Transcript::instance().clear();
     ASSERT_TRUE(host().runLine(L"kvtestantwort")) << kv::toUtf8(host().error());

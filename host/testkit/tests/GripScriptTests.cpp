@@ -61,10 +61,8 @@ TEST_F(GripScript, ListsDragsAndClicksAndRefusesWhatDoesNotFit) {
     } cases[] = {
         {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:1A\n@select all\n@grip h:1A 1 click\n",
          "@grip failed: @grip: grip 1 cannot be edited (8)"},
-        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:1A\n@select all\n@grip h:1A 0 drag up\n",
-         "expected a vector dx,dy[,dz]"},
-        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:1A\n@select all\n@grip h:1A 0 value 5\n",
-         "grip 0 cannot be edited (8)"},
+        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:1A\n@select all\n@grip h:1A 0 drag up\n", "expected a vector dx,dy[,dz]"},
+        {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:1A\n@select all\n@grip h:1A 0 value 5\n", "grip 0 cannot be edited (8)"},
         {"@new\nMARKPOINTS 0,0 4,0\n\n@pick h:1A\n@select all\n@grip h:1A x\n", "expected a grip number"},
     };
     for (const Case& c : cases) {

@@ -44,7 +44,8 @@ TEST_F(InstallLocation, KorvLocationNamesTheProductFolderWithItsShapeFonts) {
     ASSERT_FALSE(folder.empty());
     EXPECT_NE(folder.back(), L'\\');
     const std::wstring bin = folder + L"\\Bin\\";
-    EXPECT_EQ(kv::WinPath::toNative(bin), kv::WinPath::toNative(kv::WinPath::toWindows(kvwin::productBinFolder() + "/")));
+    EXPECT_EQ(kv::WinPath::toNative(bin),
+              kv::WinPath::toNative(kv::WinPath::toWindows(kvwin::productBinFolder() + "/")));
 
     const std::vector<std::wstring> fonts = filesMatching(folder + L"\\Fonts\\*.shx");
     EXPECT_NE(std::find(fonts.begin(), fonts.end(), L"simplex.shx"), fonts.end());
@@ -60,8 +61,7 @@ TEST_F(InstallLocation, TheAddWindowAssemblyDialogKeysExistWithTheirUnitSubKeys)
                                 L"\\Dialogs\\QelArchCore80-WinAssemblyAdd";
     for (const wchar_t* sub : {L"", L"\\UNIT_MM", L"\\UNIT_IN"}) {
         HKEY key = nullptr;
-        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (dialog + sub).c_str(), 0, KEY_SET_VALUE, &key),
-                  ERROR_SUCCESS)
+        EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (dialog + sub).c_str(), 0, KEY_SET_VALUE, &key), ERROR_SUCCESS)
             << kv::toUtf8(dialog + sub);
         if (key != nullptr) RegCloseKey(key);
     }

@@ -47,7 +47,7 @@ public:
         return E_NOINTERFACE;
     }
     ULONG AddRef() override { return ++refs; }
-    ULONG Release() override { return --refs; }  // owned by the test
+    ULONG Release() override { return --refs; } // owned by the test
     HRESULT GetGUID(GUID*) override { return E_NOTIMPL; }
     HRESULT GetDisplayName(BSTR* name) override {
         *name = SysAllocString(mKind == kWidth ? L"Breite" : L"Länge");
@@ -64,9 +64,18 @@ public:
         *readOnly = mKind == kLength;
         return S_OK;
     }
-    HRESULT GetDescription(BSTR* d) override { *d = nullptr; return S_OK; }
-    HRESULT GetCurrentValueName(BSTR* n) override { *n = nullptr; return E_NOTIMPL; }
-    HRESULT GetCurrentValueType(VARTYPE* t) override { *t = VT_R8; return S_OK; }
+    HRESULT GetDescription(BSTR* d) override {
+        *d = nullptr;
+        return S_OK;
+    }
+    HRESULT GetCurrentValueName(BSTR* n) override {
+        *n = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT GetCurrentValueType(VARTYPE* t) override {
+        *t = VT_R8;
+        return S_OK;
+    }
     HRESULT GetCurrentValueData(IUnknown* object, VARIANT* value) override {
         if (QelDbWall* m = memoryWall(object)) {
             VariantInit(value);
@@ -94,8 +103,14 @@ public:
         if (sink) sink->OnChanged(object);
         return es == Korv::eOk ? S_OK : E_INVALIDARG;
     }
-    HRESULT Connect(IDynamicPropertyNotify2* s) override { sink = s; return S_OK; }
-    HRESULT Disconnect() override { sink = nullptr; return S_OK; }
+    HRESULT Connect(IDynamicPropertyNotify2* s) override {
+        sink = s;
+        return S_OK;
+    }
+    HRESULT Disconnect() override {
+        sink = nullptr;
+        return S_OK;
+    }
 
     int writes = 0;
     ULONG refs = 1;
@@ -120,7 +135,7 @@ private:
             KvDbObject* obj = nullptr;
             HRESULT hr = mem->GetMemoryObject(&obj);
             mem->Release();
-            if (SUCCEEDED(hr) && obj) return nullptr;  // handled by memoryWall
+            if (SUCCEEDED(hr) && obj) return nullptr; // handled by memoryWall
         }
         if (!object || FAILED(object->QueryInterface(IID_IKvBaseObject, &p))) return nullptr;
         auto* base = static_cast<IKvBaseObject*>(p);
@@ -139,7 +154,7 @@ protected:
     void SetUp() override {
         setenv("KORVEX_LOCALE", "de-DE", 1);
         ASSERT_TRUE(kvopm::addProperty(L"QelDbWall", &width));
-        ASSERT_TRUE(kvopm::addProperty(L"QelDbGeo", &length));  // a parent class's property applies too
+        ASSERT_TRUE(kvopm::addProperty(L"QelDbGeo", &length)); // a parent class's property applies too
     }
     void TearDown() override { kvopm::removeAllProperties(); }
     WallProperty width{WallProperty::kWidth}, length{WallProperty::kLength};
@@ -203,7 +218,9 @@ TEST_F(PaletteTest, ObjectsHeldInMemoryAreShown) {
 
 namespace {
 // A property with a list of values, a category and a dialog of its own.
-class Finish final : public IDynamicProperty2, public IDynamicEnumProperty, public IDynamicDialogProperty,
+class Finish final : public IDynamicProperty2,
+                     public IDynamicEnumProperty,
+                     public IDynamicDialogProperty,
                      public IKvPiCategorizeProperties {
 public:
     HRESULT QueryInterface(REFIID riid, void** out) override {
@@ -220,22 +237,68 @@ public:
     ULONG AddRef() override { return 1; }
     ULONG Release() override { return 1; }
     HRESULT GetGUID(GUID*) override { return E_NOTIMPL; }
-    HRESULT GetDisplayName(BSTR* name) override { *name = SysAllocString(L"Oberfläche"); return S_OK; }
-    HRESULT IsPropertyEnabled(IUnknown*, BOOL* e) override { *e = TRUE; return S_OK; }
-    HRESULT IsPropertyReadOnly(BOOL* r) override { *r = FALSE; return S_OK; }
-    HRESULT GetDescription(BSTR* d) override { *d = nullptr; return S_OK; }
-    HRESULT GetCurrentValueName(BSTR* n) override { *n = nullptr; return E_NOTIMPL; }
-    HRESULT GetCurrentValueType(VARTYPE* t) override { *t = VT_I4; return S_OK; }
-    HRESULT GetCurrentValueData(IUnknown*, VARIANT* v) override { VariantInit(v); v->vt = VT_I4; v->lVal = value; return S_OK; }
-    HRESULT SetCurrentValueData(IUnknown*, const VARIANT v) override { value = v.lVal; return S_OK; }
+    HRESULT GetDisplayName(BSTR* name) override {
+        *name = SysAllocString(L"Oberfläche");
+        return S_OK;
+    }
+    HRESULT IsPropertyEnabled(IUnknown*, BOOL* e) override {
+        *e = TRUE;
+        return S_OK;
+    }
+    HRESULT IsPropertyReadOnly(BOOL* r) override {
+        *r = FALSE;
+        return S_OK;
+    }
+    HRESULT GetDescription(BSTR* d) override {
+        *d = nullptr;
+        return S_OK;
+    }
+    HRESULT GetCurrentValueName(BSTR* n) override {
+        *n = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT GetCurrentValueType(VARTYPE* t) override {
+        *t = VT_I4;
+        return S_OK;
+    }
+    HRESULT GetCurrentValueData(IUnknown*, VARIANT* v) override {
+        VariantInit(v);
+        v->vt = VT_I4;
+        v->lVal = value;
+        return S_OK;
+    }
+    HRESULT SetCurrentValueData(IUnknown*, const VARIANT v) override {
+        value = v.lVal;
+        return S_OK;
+    }
     HRESULT Connect(IDynamicPropertyNotify2*) override { return S_OK; }
     HRESULT Disconnect() override { return S_OK; }
-    HRESULT GetNumPropertyValues(LONG* n) override { *n = 2; return S_OK; }
-    HRESULT GetPropValueName(LONG i, BSTR* name) override { *name = SysAllocString(i ? L"Glatt" : L"Rau"); return S_OK; }
-    HRESULT GetPropValueData(LONG i, VARIANT* v) override { VariantInit(v); v->vt = VT_I4; v->lVal = i; return S_OK; }
-    HRESULT OpenDialog(IUnknown*) override { ++dialogs; return S_OK; }
-    HRESULT MapPropertyToCategory(DISPID, PROPCAT* c) override { *c = 3; return S_OK; }
-    HRESULT GetCategoryName(PROPCAT, LCID, BSTR* name) override { *name = SysAllocString(L"Material"); return S_OK; }
+    HRESULT GetNumPropertyValues(LONG* n) override {
+        *n = 2;
+        return S_OK;
+    }
+    HRESULT GetPropValueName(LONG i, BSTR* name) override {
+        *name = SysAllocString(i ? L"Glatt" : L"Rau");
+        return S_OK;
+    }
+    HRESULT GetPropValueData(LONG i, VARIANT* v) override {
+        VariantInit(v);
+        v->vt = VT_I4;
+        v->lVal = i;
+        return S_OK;
+    }
+    HRESULT OpenDialog(IUnknown*) override {
+        ++dialogs;
+        return S_OK;
+    }
+    HRESULT MapPropertyToCategory(DISPID, PROPCAT* c) override {
+        *c = 3;
+        return S_OK;
+    }
+    HRESULT GetCategoryName(PROPCAT, LCID, BSTR* name) override {
+        *name = SysAllocString(L"Material");
+        return S_OK;
+    }
     LONG value = 0;
     int dialogs = 0;
 };

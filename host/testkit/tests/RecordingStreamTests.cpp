@@ -96,8 +96,7 @@ TEST(RecordingStream, ClipBoundariesKeepWhatLiesInsideAndArcsStayArcs) {
     stream.streamWcs(KvGePoint3d(0, 0, 0), KvGePoint3d(10, 0, 0));    // along an edge: kept
     stream.streamWcs(KvGePoint3d(-5, -1, 0), KvGePoint3d(15, -1, 0)); // outside: nothing
     // About (0,5), radius 2, from 0° to 180°: the quarter inside, as one arc.
-    stream.streamWcsArc(KvGePoint3d(0, 5, 0), 2.0, KvGeVector3d(0, 0, 1), KvGePoint3d(2, 5, 0),
-                        KvGePoint3d(-2, 5, 0));
+    stream.streamWcsArc(KvGePoint3d(0, 5, 0), 2.0, KvGeVector3d(0, 0, 1), KvGePoint3d(2, 5, 0), KvGePoint3d(-2, 5, 0));
     // A circle on the corner (10,10) keeps its quarter from 180° to 270°; one inside stays whole.
     stream.streamWcsCircle(KvGePoint3d(10, 10, 0), 1.0, KvGeVector3d(0, 0, 1));
     stream.streamWcsCircle(KvGePoint3d(5, 5, 0), 1.0, KvGeVector3d(0, 0, 1));

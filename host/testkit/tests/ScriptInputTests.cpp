@@ -29,7 +29,7 @@ TEST_F(ScriptInput, CommandPromptsReadTheFollowingLines) {
                               "4,3,1\n"
                               "L\n"
                               "0,3\n"
-                              "\n"  // Enter ends the points
+                              "\n" // Enter ends the points
                               "# a comment between answers\n"
                               "@pick h:1A @ 2,0,0\n"
                               "@select all\n"
@@ -42,7 +42,7 @@ TEST_F(ScriptInput, CommandPromptsReadTheFollowingLines) {
         "\nPoint or [Line/Circle/Done]: 4,0\nPoint 2: 4,0,0 (Line)\nLine h:1A\n",
         "\nPoint or [Line/Circle/Done]: Circle\nMode: Circle\n",
         "Point 3: 4,3,1 (Circle)\n",
-        "\nPoint or [Line/Circle/Done]: L\nMode: Line\n",  // keyword abbreviation
+        "\nPoint or [Line/Circle/Done]: L\nMode: Line\n", // keyword abbreviation
         "Point 4: 0,3,0 (Line)\nLine h:1B\n\nPoint or [Line/Circle/Done]: \n",
         "\nSelect an object: [pick 1A @ 2,0,0]\nPicked KvDbLine h:1A at 2,0,0\n",
         "Select objects: [select all]\nSelected 2 lines\nMARKPOINTS: 4 points\ndone\n",
@@ -55,7 +55,7 @@ TEST_F(ScriptInput, ScriptsThatDoNotFitTheirCommandsFailWithTheLine) {
     struct Case {
         const char* name;
         const char* script;
-        const char* error;  // part of the message
+        const char* error; // part of the message
     } cases[] = {
         {"script ends while a command asks", "@new\nMARKPOINTS\n1,1\n",
          ":2: unexpected prompt \"Point or [Line/Circle/Done]:\" in command MARKPOINTS"},
@@ -71,9 +71,11 @@ TEST_F(ScriptInput, ScriptsThatDoNotFitTheirCommandsFailWithTheLine) {
         {"bad user coordinate system", "@new\n@ucs 1,2 north\n", ":2: @ucs failed: expected an angle in degrees"},
         {"index past the objects of the class", "@new\nMARKPOINTS 0,0 4,0 Done\n\n@pick class:KvDbLine#2\n",
          ":4: @pick failed: the space holds 1 object(s) of class KvDbLine, not 2"},
-        {"index from 1", "@new\n@select class:KvDbLine#0\n", ":2: @select failed: expected class:<name>#<number from 1>"},
+        {"index from 1", "@new\n@select class:KvDbLine#0\n",
+         ":2: @select failed: expected class:<name>#<number from 1>"},
         {"index without a number", "@new\n@pick class:KvDbLine#\n", ":2: @pick failed: expected class:<name>#<number"},
-        {"index of an unknown class", "@new\n@pick class:NoSuchClass#1\n", ":2: @pick failed: unknown class NoSuchClass"},
+        {"index of an unknown class", "@new\n@pick class:NoSuchClass#1\n",
+         ":2: @pick failed: unknown class NoSuchClass"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,20 +223,16 @@ namespace {
 // SENDON sends "SENDTARGET" to the command line and ends without reading it; SENDTARGET asks
 // for a point; SENDSELF sends a point and reads it with its own prompt.
 void scriptInputSendOn() {
-    (void)kvDocManagerPtr()->sendStringToExecute(kvDocManagerPtr()->curDocument(), L"SENDTARGET\r", true,
-                                                 false, false);
+    (void)kvDocManagerPtr()->sendStringToExecute(kvDocManagerPtr()->curDocument(), L"SENDTARGET\r", true, false, false);
 }
 void scriptInputAskPoint(const wchar_t* who) {
     ads_point p;
-    if (kvedGetPoint(nullptr, L"\nPoint: ", p) == RTNORM)
-        kvutPrintf(L"%ls got %g,%g\n", who, p[0], p[1]);
-    else
-        kvutPrintf(L"%ls got nothing\n", who);
+    if (kvedGetPoint(nullptr, L"\nPoint: ", p) == RTNORM) kvutPrintf(L"%ls got %g,%g\n", who, p[0], p[1]);
+    else kvutPrintf(L"%ls got nothing\n", who);
 }
 void scriptInputSendTarget() { scriptInputAskPoint(L"SENDTARGET"); }
 void scriptInputSendSelf() {
-    (void)kvDocManagerPtr()->sendStringToExecute(kvDocManagerPtr()->curDocument(), L"7,7\r", true, false,
-                                                 false);
+    (void)kvDocManagerPtr()->sendStringToExecute(kvDocManagerPtr()->curDocument(), L"7,7\r", true, false, false);
     scriptInputAskPoint(L"SENDSELF");
 }
 
@@ -244,12 +242,11 @@ TEST_F(ScriptInput, TextACommandSendsAndLeavesUnreadRunsAsTheNextCommandLine) {
     KvEdCommandStack& commands = KvEdCommandStack::instance();
     ASSERT_EQ(commands.addCommand(L"SCRIPTINPUTSEND", L"SENDON", L"SENDON", KvEd::kModal, &scriptInputSendOn),
               Korv::eOk);
-    ASSERT_EQ(commands.addCommand(L"SCRIPTINPUTSEND", L"SENDTARGET", L"SENDTARGET", KvEd::kModal,
-                                  &scriptInputSendTarget),
-              Korv::eOk);
     ASSERT_EQ(
-        commands.addCommand(L"SCRIPTINPUTSEND", L"SENDSELF", L"SENDSELF", KvEd::kModal, &scriptInputSendSelf),
+        commands.addCommand(L"SCRIPTINPUTSEND", L"SENDTARGET", L"SENDTARGET", KvEd::kModal, &scriptInputSendTarget),
         Korv::eOk);
+    ASSERT_EQ(commands.addCommand(L"SCRIPTINPUTSEND", L"SENDSELF", L"SENDSELF", KvEd::kModal, &scriptInputSendSelf),
+              Korv::eOk);
     std::wstring error;
     // SENDTARGET runs after SENDON and its prompt reads the script's next line; the point
     // SENDSELF sends is read by its own prompt and is not run again as a command line.

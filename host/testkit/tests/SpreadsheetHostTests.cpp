@@ -37,7 +37,8 @@ TEST_F(SpreadsheetHost, WorkbooksArePrintedAndSavedByScriptCommands) {
     _variant_t app;
     _variant_t sheet = newSheet(app);
     ASSERT_EQ(sheet.vt, VT_DISPATCH);
-    _variant_t cell = kvcom::invokeByName(sheet.pdispVal, L"Range", DISPATCH_PROPERTYGET, {_variant_t(L"B12"), vtMissing});
+    _variant_t cell =
+        kvcom::invokeByName(sheet.pdispVal, L"Range", DISPATCH_PROPERTYGET, {_variant_t(L"B12"), vtMissing});
     kvcom::invokeByName(cell.pdispVal, L"NumberFormat", DISPATCH_PROPERTYPUT, {_variant_t(L"0,00")});
     kvcom::invokeByName(cell.pdispVal, L"Value", DISPATCH_PROPERTYPUT, {_variant_t(12.5)});
 
@@ -60,7 +61,8 @@ TEST_F(SpreadsheetHost, ASaveOnAFullDiskKeepsTheOldWorkbookAndItsDump) {
     _variant_t app;
     _variant_t sheet = newSheet(app);
     ASSERT_EQ(sheet.vt, VT_DISPATCH);
-    _variant_t cell = kvcom::invokeByName(sheet.pdispVal, L"Range", DISPATCH_PROPERTYGET, {_variant_t(L"A1"), vtMissing});
+    _variant_t cell =
+        kvcom::invokeByName(sheet.pdispVal, L"Range", DISPATCH_PROPERTYGET, {_variant_t(L"A1"), vtMissing});
     kvcom::invokeByName(cell.pdispVal, L"Value", DISPATCH_PROPERTYPUT, {_variant_t(L"old")});
     const std::string folder = tempDir() + "/xl full";
     const std::string script = "@xlsave " + kv::toUtf8(kv::WinPath::toWindows(folder)) + "\n";
@@ -87,7 +89,8 @@ TEST_F(SpreadsheetHost, ASaveOnAFullDiskKeepsTheOldWorkbookAndItsDump) {
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, savedSignal);
     EXPECT_FALSE(ok);
-    EXPECT_NE(error.find(L"The workbook cannot be written: " + kv::fromUtf8(folder) + L"/Book1.xlsx"), std::wstring::npos)
+    EXPECT_NE(error.find(L"The workbook cannot be written: " + kv::fromUtf8(folder) + L"/Book1.xlsx"),
+              std::wstring::npos)
         << kv::toUtf8(error);
     EXPECT_EQ(bytes(folder + "/Book1.xlsx"), oldBook);
     EXPECT_EQ(bytes(folder + "/Book1.txt"), oldDump);

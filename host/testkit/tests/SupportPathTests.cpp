@@ -39,12 +39,10 @@ bool isFolder(const std::string& native) {
 
 // Starts a host of its own on `supportDir` (with KORVEX_SUPPORT_DIR = `env` when given);
 // false with the host's message when the start fails.
-bool startWith(const testkit::TempDir& dir, const std::string& supportDir, const char* env,
-               std::string& prefix, std::string& error) {
-    if (env != nullptr)
-        setenv("KORVEX_SUPPORT_DIR", env, 1);
-    else
-        unsetenv("KORVEX_SUPPORT_DIR");
+bool startWith(const testkit::TempDir& dir, const std::string& supportDir, const char* env, std::string& prefix,
+               std::string& error) {
+    if (env != nullptr) setenv("KORVEX_SUPPORT_DIR", env, 1);
+    else unsetenv("KORVEX_SUPPORT_DIR");
     kvhost::Options o;
     o.registryDir = dir.native("registry");
     o.echo = false;
@@ -69,8 +67,7 @@ TEST(SupportFolderAtStart, TheOptionThenTheEnvironmentThenTheHomeNameTheFolder) 
         std::string given;
         const char* env;
         std::string expected;
-    } cases[] = {
-        {option, env.c_str(), option}, {"", env.c_str(), env}, {"", nullptr, kv::korvexHome() + "/support"}};
+    } cases[] = {{option, env.c_str(), option}, {"", env.c_str(), env}, {"", nullptr, kv::korvexHome() + "/support"}};
     for (const auto& c : cases) {
         std::string prefix, error;
         ASSERT_TRUE(startWith(dir, c.given, c.env, prefix, error)) << error;

@@ -18,29 +18,23 @@ uint64_t reference(const std::deque<std::any>& items) {
     uint64_t bytes = 0;
     for (const std::any& a : items) {
         bytes += 1;
-        if (const auto* text = std::any_cast<std::wstring>(&a))
-            bytes += 4 + kv::toUtf8(*text).size();
-        else if (a.type() == typeid(Korv::Int16))
-            bytes += 2;
-        else if (a.type() == typeid(Korv::Int32) || a.type() == typeid(Korv::Boolean))
-            bytes += 4;
-        else if (a.type() == typeid(bool))
-            bytes += 1;
-        else if (a.type() == typeid(KvGePoint3d))
-            bytes += 24;
-        else
-            bytes += 8;
+        if (const auto* text = std::any_cast<std::wstring>(&a)) bytes += 4 + kv::toUtf8(*text).size();
+        else if (a.type() == typeid(Korv::Int16)) bytes += 2;
+        else if (a.type() == typeid(Korv::Int32) || a.type() == typeid(Korv::Boolean)) bytes += 4;
+        else if (a.type() == typeid(bool)) bytes += 1;
+        else if (a.type() == typeid(KvGePoint3d)) bytes += 24;
+        else bytes += 8;
     }
     return bytes;
 }
 
 void fill(TapeFiler& f) {
-    (void)f.writeInt16(7);                 // 1 + 2
-    (void)f.writeString(L"Dünnbett");      // 1 + 4 + 9 (ü is two bytes)
-    (void)f.writeDouble(2.5);              // 1 + 8
-    (void)f.writeInt32(-3);                // 1 + 4
-    (void)f.writePoint3d(KvGePoint3d(1, 2, 3));  // 1 + 24
-    (void)f.writeBool(true);               // 1 + 1
+    (void)f.writeInt16(7);                      // 1 + 2
+    (void)f.writeString(L"Dünnbett");           // 1 + 4 + 9 (ü is two bytes)
+    (void)f.writeDouble(2.5);                   // 1 + 8
+    (void)f.writeInt32(-3);                     // 1 + 4
+    (void)f.writePoint3d(KvGePoint3d(1, 2, 3)); // 1 + 24
+    (void)f.writeBool(true);                    // 1 + 1
 }
 
 TEST(TapeFiler, BytesLeftFollowWritesAndReads) {
@@ -60,7 +54,7 @@ TEST(TapeFiler, BytesLeftFollowWritesAndReads) {
     Korv::Int32 i32 = 0;
     EXPECT_NE(f.readInt32(&i32), Korv::eOk);
     EXPECT_EQ(f.bytesLeft(), 41u);
-    (void)f.writeInt16(1);  // written behind what is left
+    (void)f.writeInt16(1); // written behind what is left
     EXPECT_EQ(f.bytesLeft(), 44u);
 }
 
@@ -75,11 +69,13 @@ TEST(TapeFiler, BytesLeftAfterEditsByHand) {
         {"the last items dropped", [](TapeFiler& f) { f.tape.pop_back(), f.tape.pop_back(); }},
         {"a tape cut short", [](TapeFiler& f) { f.tape.resize(2); }},
         {"the tape replaced", [](TapeFiler& f) { f.tape = std::deque<std::any>{std::any(Korv::Int16(4))}; }},
-        {"edited as a deque", [](TapeFiler& f) {
+        {"edited as a deque",
+         [](TapeFiler& f) {
              std::deque<std::any>& d = f.tape;
              d[2] = std::wstring(L"xyz");
          }},
-        {"an item edited through the range", [](TapeFiler& f) {
+        {"an item edited through the range",
+         [](TapeFiler& f) {
              for (std::any& a : f.tape)
                  if (a.type() == typeid(double)) a = std::wstring(L"long text");
          }},
@@ -87,7 +83,7 @@ TEST(TapeFiler, BytesLeftAfterEditsByHand) {
     for (const Case& c : cases) {
         TapeFiler f(KvDb::kFileFiler);
         fill(f);
-        (void)f.bytesLeft();  // the count is there before the edit
+        (void)f.bytesLeft(); // the count is there before the edit
         c.edit(f);
         const std::deque<std::any>& items = f.tape;
         EXPECT_EQ(f.bytesLeft(), reference(items)) << c.name;
@@ -100,4 +96,4 @@ TEST(TapeFiler, BytesLeftAfterEditsByHand) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -37,8 +37,7 @@ TEST(TempDir, LivesUnderTmpdirAndGoesWithItsContent) {
         testkit::TempDir dir("probe");
         made = dir.path;
         throw std::runtime_error("a test stops early");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_FALSE(fs::exists(made)) << "also when the test stops early";
     if (old) ::setenv("TMPDIR", saved.c_str(), 1);
     else ::unsetenv("TMPDIR");

@@ -6,11 +6,10 @@
 //
 // A text is a JSON string, a number, {"de-DE": "...", "en-US": "..."} (the
 // wording of the language), or {"text": id, ...}: the resource text of that id
-// in RESOURCES.kvr, else the wording given for the language. Sheets: {"name": text, "columns": {"B": 18.2}, "rows": {"5": 30},
-// "merges": ["A1:J1"], "cells": [{"at": "B5" or "A6:J21", "value": text,
-// "formula": "=I24-I25", "format": "0.00", "bold": true, "align": "right"|"left"|"center",
-// "border": "thin"|"medium"|"thick"|"hair" (every edge of every cell),
-// "frame": weight (the outline of the range)}]}.
+// in RESOURCES.kvr, else the wording given for the language. Sheets: {"name": text, "columns": {"B": 18.2}, "rows":
+// {"5": 30}, "merges": ["A1:J1"], "cells": [{"at": "B5" or "A6:J21", "value": text, "formula": "=I24-I25", "format":
+// "0.00", "bold": true, "align": "right"|"left"|"center", "border": "thin"|"medium"|"thick"|"hair" (every edge of every
+// cell), "frame": weight (the outline of the range)}]}.
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -26,7 +25,7 @@
 
 namespace {
 
-constexpr LCID kInvariant = 0x0409;  // formulas and formats as written in the JSON
+constexpr LCID kInvariant = 0x0409; // formulas and formats as written in the JSON
 
 struct Failure {
     std::string message;
@@ -100,7 +99,8 @@ private:
         if (p.value("landscape", false)) call(page.pdispVal, L"Orientation", DISPATCH_PROPERTYPUT, {_variant_t(2L)});
         // "paper": "A4" (the spreadsheet's paper code 9); no other paper is asked for.
         if (p.contains("paper")) {
-            if (p.at("paper").get<std::string>() != "A4") throw Failure{"unknown paper " + p.at("paper").get<std::string>()};
+            if (p.at("paper").get<std::string>() != "A4")
+                throw Failure{"unknown paper " + p.at("paper").get<std::string>()};
             call(page.pdispVal, L"PaperSize", DISPATCH_PROPERTYPUT, {_variant_t(9L)});
         }
         if (p.contains("pagesWide") || p.contains("pagesTall")) {
@@ -114,24 +114,31 @@ private:
         call(sheet, L"Name", DISPATCH_PROPERTYPUT, {_variant_t(text(s.at("name")).c_str())});
         if (s.contains("columns"))
             for (const auto& [column, width] : s.at("columns").items())
-                call(range(sheet, column + "1").pdispVal, L"ColumnWidth", DISPATCH_PROPERTYPUT, {_variant_t(width.get<double>())});
+                call(range(sheet, column + "1").pdispVal, L"ColumnWidth", DISPATCH_PROPERTYPUT,
+                     {_variant_t(width.get<double>())});
         if (s.contains("rows"))
             for (const auto& [row, height] : s.at("rows").items())
-                call(range(sheet, "A" + row).pdispVal, L"RowHeight", DISPATCH_PROPERTYPUT, {_variant_t(height.get<double>())});
+                call(range(sheet, "A" + row).pdispVal, L"RowHeight", DISPATCH_PROPERTYPUT,
+                     {_variant_t(height.get<double>())});
         if (s.contains("merges"))
-            for (const auto& m : s.at("merges")) call(range(sheet, m.get<std::string>()).pdispVal, L"Merge", DISPATCH_METHOD);
+            for (const auto& m : s.at("merges"))
+                call(range(sheet, m.get<std::string>()).pdispVal, L"Merge", DISPATCH_METHOD);
         if (s.contains("print")) printSetup(sheet, s.at("print"));
         if (!s.contains("cells")) return;
         for (const auto& c : s.at("cells")) {
             _variant_t r = range(sheet, c.at("at").get<std::string>());
             IDispatch* d = r.pdispVal;
-            if (c.contains("format")) call(d, L"NumberFormat", DISPATCH_PROPERTYPUT, {_variant_t(kv::fromUtf8(c.at("format").get<std::string>()).c_str())});
+            if (c.contains("format"))
+                call(d, L"NumberFormat", DISPATCH_PROPERTYPUT,
+                     {_variant_t(kv::fromUtf8(c.at("format").get<std::string>()).c_str())});
             if (c.contains("value")) {
                 const auto& v = c.at("value");
                 if (v.is_number()) call(d, L"Value", DISPATCH_PROPERTYPUT, {_variant_t(v.get<double>())});
                 else call(d, L"Value", DISPATCH_PROPERTYPUT, {_variant_t(text(v).c_str())});
             }
-            if (c.contains("formula")) call(d, L"Formula", DISPATCH_PROPERTYPUT, {_variant_t(kv::fromUtf8(c.at("formula").get<std::string>()).c_str())});
+            if (c.contains("formula"))
+                call(d, L"Formula", DISPATCH_PROPERTYPUT,
+                     {_variant_t(kv::fromUtf8(c.at("formula").get<std::string>()).c_str())});
             if (c.value("bold", false)) {
                 _variant_t font = call(d, L"Font", DISPATCH_PROPERTYGET);
                 call(font.pdispVal, L"Bold", DISPATCH_PROPERTYPUT, {_variant_t(true)});
@@ -184,7 +191,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kvmkxlt: %s: %s\n", argv[1], f.message.c_str());
         return 1;
     } catch (const _com_error& e) {
-        std::fprintf(stderr, "kvmkxlt: %s: %s\n", argv[1], kv::toUtf8(e.Description().empty() ? e.ErrorMessage() : e.Description()).c_str());
+        std::fprintf(stderr, "kvmkxlt: %s: %s\n", argv[1],
+                     kv::toUtf8(e.Description().empty() ? e.ErrorMessage() : e.Description()).c_str());
         return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kvmkxlt: %s: %s\n", argv[1], e.what());

@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
                 std::vector<kvwin::TemplateIssue> tplIssues;
                 if (!kvwin::parseDialogTemplate(sec, tpl, &tplIssues)) {
                     for (const auto& is : tplIssues)
-                        found.push_back({is.line ? is.line : header,
-                                         "[" + kv::toUtf8(name) + "] " + kv::toUtf8(is.message)});
+                        found.push_back(
+                            {is.line ? is.line : header, "[" + kv::toUtf8(name) + "] " + kv::toUtf8(is.message)});
                 }
             } else if (name.rfind(L"bitmap ", 0) == 0) {
                 const auto& numbers = m.sectionLines.at(name);
@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
                     fs::path file = f.parent_path() / kv::toUtf8(trim(value));
                     std::error_code ec;
                     if (!fs::is_regular_file(file, ec))
-                        found.push_back({numbers[i], "[" + kv::toUtf8(name) + "] missing bitmap file " + file.string()});
+                        found.push_back(
+                            {numbers[i], "[" + kv::toUtf8(name) + "] missing bitmap file " + file.string()});
                 }
             }
         }
@@ -112,12 +113,12 @@ int main(int argc, char** argv) {
                 const size_t start = line.find_first_not_of(" \t", eq + 1);
                 if (start == std::string::npos || line[start] == '"') continue;
                 if (line.back() == ' ' || line.back() == '\t')
-                    found.push_back({number, "text " + line.substr(first, line.find_last_not_of(" \t", eq - 1) + 1 - first) +
+                    found.push_back({number, "text " +
+                                                 line.substr(first, line.find_last_not_of(" \t", eq - 1) + 1 - first) +
                                                  " ends with blanks that are dropped: quote it to keep them"});
             }
         }
-        std::stable_sort(found.begin(), found.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [line, text] : found) {
             std::fprintf(stderr, "%s:%d: %s\n", f.string().c_str(), line, text.c_str());
             ++problems;

@@ -21,15 +21,13 @@ const MorphingMap MorphingMap::kNull;
 // eps of a cell wall, in the neighbour beyond that wall (about two cells per look-up).
 PointIndex::PointIndex(double eps) : mEps(eps > 0 ? eps : 1e-12), mCell(8.0 * (eps > 0 ? eps : 1e-12)) {}
 
-void PointIndex::reserve(size_t n)
-{
+void PointIndex::reserve(size_t n) {
     mPoints.reserve(n);
     mNextInCell.reserve(n);
     if (mSlots.size() < 2 * n) grow(2 * n);
 }
 
-void PointIndex::grow(size_t slots)
-{
+void PointIndex::grow(size_t slots) {
     size_t size = 16;
     while (size < slots) size *= 2;
     std::vector<Slot> old;
@@ -44,14 +42,12 @@ void PointIndex::grow(size_t slots)
         }
 }
 
-PointIndex::Key PointIndex::key(const Point3d& p) const
-{
+PointIndex::Key PointIndex::key(const Point3d& p) const {
     return Key{static_cast<int64_t>(std::floor(p.x / mCell)), static_cast<int64_t>(std::floor(p.y / mCell)),
                static_cast<int64_t>(std::floor(p.z / mCell))};
 }
 
-size_t PointIndex::slotOf(const Key& k, size_t hash) const
-{
+size_t PointIndex::slotOf(const Key& k, size_t hash) const {
     const size_t mask = mSlots.size() - 1;
     const uint32_t tag = static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32);
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -63,8 +59,7 @@ size_t PointIndex::slotOf(const Key& k, size_t hash) const
 
 int PointIndex::headOf(const Key& k) const { return mSlots[slotOf(k, KeyHash()(k))].head; }
 
-int PointIndex::find(const Point3d& p) const
-{
+int PointIndex::find(const Point3d& p) const {
     if (mCells == 0) return -1;
     Key k = key(p);
     // Per axis the cells to look in: p's own, and the neighbour whose wall is within eps.
@@ -84,14 +79,16 @@ int PointIndex::find(const Point3d& p) const
                 // The chain runs from the newest point; the oldest of equal distance wins.
                 for (int i = headOf(Key{x, y, z}); i >= 0; i = mNextInCell[i]) {
                     double d = mPoints[i].dist(p);
-                    if (d < bestD || (d == bestD && (best < 0 || i < best))) { bestD = d; best = i; }
+                    if (d < bestD || (d == bestD && (best < 0 || i < best))) {
+                        bestD = d;
+                        best = i;
+                    }
                 }
             }
     return best;
 }
 
-int PointIndex::add(const Point3d& p)
-{
+int PointIndex::add(const Point3d& p) {
     int i = find(p);
     if (i >= 0) return i;
     if (2 * (mCells + 1) > mSlots.size()) grow(2 * (mCells + 1));
@@ -118,7 +115,7 @@ namespace {
 // shared lists when it ends. Chunks are never released, so a block may be freed
 // on another thread than the one that took it.
 constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = 16;  // blocks up to 240 bytes
+constexpr std::size_t kClasses = 16; // blocks up to 240 bytes
 constexpr std::size_t kChunk = 64 * 1024;
 constexpr std::size_t kLine = 64;
 
@@ -127,9 +124,8 @@ struct SharedPools {
     void* free[kClasses] = {};
     std::vector<void*> chunks;
 };
-SharedPools& shared()
-{
-    static SharedPools* p = new SharedPools();  // never destroyed: entities may outlive static objects
+SharedPools& shared() {
+    static SharedPools* p = new SharedPools(); // never destroyed: entities may outlive static objects
     return *p;
 }
 
@@ -147,8 +143,7 @@ VOLUMOD_POOL_TLS bool tLocalGone = false;
 
 struct LocalPools {
     void* free[kClasses] = {};
-    ~LocalPools()
-    {
+    ~LocalPools() {
         tLocalGone = true;
         SharedPools& s = shared();
         std::lock_guard<std::mutex> guard(s.lock);
@@ -159,18 +154,17 @@ struct LocalPools {
                 s.free[c] = b;
             }
     }
-    void refill(std::size_t c)
-    {
+    void refill(std::size_t c) {
         SharedPools& s = shared();
         std::lock_guard<std::mutex> guard(s.lock);
-        if (s.free[c]) {  // take the shared list of this class whole
+        if (s.free[c]) { // take the shared list of this class whole
             free[c] = s.free[c];
             s.free[c] = nullptr;
             return;
         }
         // Chunks start on a cache line: a vertex's block (64 bytes) then spans one
         // line, not two.
-        char* chunk = static_cast<char*>(::operator new(kChunk, std::align_val_t{kLine}));
+        char* chunk = static_cast<char*>(::operator new (kChunk, std::align_val_t{kLine}));
         s.chunks.push_back(chunk);
         std::size_t size = c * kGrain;
         for (std::size_t off = 0; off + size <= kChunk; off += size) {
@@ -183,11 +177,10 @@ VOLUMOD_POOL_TLS LocalPools tLocal;
 
 } // namespace
 
-void* Entity::operator new(std::size_t size)
-{
+void* Entity::operator new(std::size_t size) {
     std::size_t c = (size + kGrain - 1) / kGrain;
     if (c >= kClasses) return ::operator new(size);
-    if (tLocalGone) return ::operator new(c * kGrain);  // freed below into the shared lists
+    if (tLocalGone) return ::operator new(c* kGrain); // freed below into the shared lists
     if (!tLocal.free[c]) tLocal.refill(c);
     LocalPools& pools = tLocal;
     void* b = pools.free[c];
@@ -199,8 +192,7 @@ void* Entity::operator new(std::size_t size)
     return b;
 }
 
-void Entity::operator delete(void* p, std::size_t size)
-{
+void Entity::operator delete(void* p, std::size_t size) {
     if (!p) return;
     std::size_t c = (size + kGrain - 1) / kGrain;
     if (c >= kClasses) {
@@ -220,8 +212,7 @@ void Entity::operator delete(void* p, std::size_t size)
 
 // ---------------------------------------------------------------- helpers
 
-Vector3d newellNormal(const std::vector<Point3d>& pts)
-{
+Vector3d newellNormal(const std::vector<Point3d>& pts) {
     Vector3d n;
     size_t k = pts.size();
     for (size_t i = 0; i < k; ++i) {
@@ -234,13 +225,11 @@ Vector3d newellNormal(const std::vector<Point3d>& pts)
     return n;
 }
 
-double polygonSignedArea(const std::vector<Point3d>& pts, const Vector3d& n)
-{
+double polygonSignedArea(const std::vector<Point3d>& pts, const Vector3d& n) {
     return newellNormal(pts).dot(n.normal()) / 2.0;
 }
 
-static std::vector<Point3d> loopPoints(const Face* f)
-{
+static std::vector<Point3d> loopPoints(const Face* f) {
     std::vector<Point3d> pts;
     pts.reserve(f->edgeCount());
     Edge* e = f->edgeLoop();
@@ -252,8 +241,7 @@ static std::vector<Point3d> loopPoints(const Face* f)
     return pts;
 }
 
-std::vector<std::vector<Edge*>> faceLoops(const Face* f)
-{
+std::vector<std::vector<Edge*>> faceLoops(const Face* f) {
     std::vector<std::vector<Edge*>> loops;
     Edge* first = f->edgeLoop();
     if (!first) return loops;
@@ -284,7 +272,10 @@ std::vector<std::vector<Edge*>> faceLoops(const Face* f)
             size_t nxt = n;
             for (size_t k = 1; k <= n; ++k) {
                 size_t j = (cur + k) % n;
-                if (!edges[j]->isBridge() && edges[j]->vertex() == end && (!used[j] || j == s)) { nxt = j; break; }
+                if (!edges[j]->isBridge() && edges[j]->vertex() == end && (!used[j] || j == s)) {
+                    nxt = j;
+                    break;
+                }
             }
             if (nxt == n || nxt == s) break;
             cur = nxt;
@@ -299,7 +290,10 @@ std::vector<std::vector<Edge*>> faceLoops(const Face* f)
         std::vector<Point3d> pts;
         for (Edge* x : loops[i]) pts.push_back(x->point());
         double a = polygonSignedArea(pts, nrm);
-        if (a > bestA) { bestA = a; best = i; }
+        if (a > bestA) {
+            bestA = a;
+            best = i;
+        }
     }
     if (best != 0) std::swap(loops[0], loops[best]);
     return loops;
@@ -310,19 +304,16 @@ std::vector<std::vector<Edge*>> faceLoops(const Face* f)
 Point3d Edge::endPoint() const { return mNext ? mNext->point() : point(); }
 Line3d Edge::line() const { return Line3d(point(), endPoint() - point()); }
 
-void Edge::setColor(Color c, bool alsoPartner)
-{
+void Edge::setColor(Color c, bool alsoPartner) {
     mColor = c;
     if (alsoPartner && mPartner) mPartner->mColor = c;
 }
 
-Face::Face(const Point3d* points, int n, int flag, bool checkPlanarity, Body* owner, Edge** edgesOut)
-{
+Face::Face(const Point3d* points, int n, int flag, bool checkPlanarity, Body* owner, Edge** edgesOut) {
     build(std::vector<Point3d>(points, points + std::max(n, 0)), flag, checkPlanarity, owner, edgesOut);
 }
 
-void Face::build(std::vector<Point3d> pts, int flag, bool checkPlanarity, Body* owner, Edge** edgesOut)
-{
+void Face::build(std::vector<Point3d> pts, int flag, bool checkPlanarity, Body* owner, Edge** edgesOut) {
     if (flag == 1 && pts.size() > 1) std::reverse(pts.begin() + 1, pts.end());
     double eps = gEpsAbs;
     if (checkPlanarity) {
@@ -340,8 +331,14 @@ void Face::build(std::vector<Point3d> pts, int flag, bool checkPlanarity, Body* 
     for (const Point3d& p : pts) {
         Vertex* v = nullptr;
         for (Vertex* d : distinct)
-            if (d->point().isEqual(p, eps)) { v = d; break; }
-        if (!v) { v = owner->newVertex(p); distinct.push_back(v); }
+            if (d->point().isEqual(p, eps)) {
+                v = d;
+                break;
+            }
+        if (!v) {
+            v = owner->newVertex(p);
+            distinct.push_back(v);
+        }
         verts.push_back(v);
     }
     size_t k = verts.size();
@@ -373,8 +370,7 @@ void Face::build(std::vector<Point3d> pts, int flag, bool checkPlanarity, Body* 
         for (size_t i = 0; i < k; ++i) edgesOut[i] = edges[i];
 }
 
-double Face::area() const
-{
+double Face::area() const {
     // Newell's normal over the loop as it runs (bridges cancel), without a copy of the points.
     Vector3d n;
     const Edge* first = mLoop;
@@ -391,8 +387,7 @@ double Face::area() const
     return n.length() / 2.0;
 }
 
-Interval3d Face::interval(double tol) const
-{
+Interval3d Face::interval(double tol) const {
     Interval3d iv;
     Edge* e = mLoop;
     if (!e) return iv;
@@ -403,8 +398,7 @@ Interval3d Face::interval(double tol) const
     return iv.enlarge(tol);
 }
 
-void Face::massProperties(double& a, Point3d& centroid) const
-{
+void Face::massProperties(double& a, Point3d& centroid) const {
     std::vector<Point3d> pts = loopPoints(this);
     a = 0;
     centroid = Point3d();
@@ -423,14 +417,12 @@ void Face::massProperties(double& a, Point3d& centroid) const
     else centroid = pts[0];
 }
 
-int Face::extractAllLoops(std::vector<std::vector<Edge*>>& loops) const
-{
+int Face::extractAllLoops(std::vector<std::vector<Edge*>>& loops) const {
     loops = faceLoops(this);
     return static_cast<int>(loops.size());
 }
 
-static bool pointInLoop2d(const std::vector<Point3d>& poly, const Point3d& p, int ax, int ay)
-{
+static bool pointInLoop2d(const std::vector<Point3d>& poly, const Point3d& p, int ax, int ay) {
     bool in = false;
     size_t n = poly.size();
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
@@ -440,8 +432,7 @@ static bool pointInLoop2d(const std::vector<Point3d>& poly, const Point3d& p, in
     return in;
 }
 
-bool Face::isPointInside(const Point3d& p, bool boundaryCounts) const
-{
+bool Face::isPointInside(const Point3d& p, bool boundaryCounts) const {
     double eps = gEpsAbs;
     if (mPlane.absDist(p) > eps) return false;
     auto loops = faceLoops(this);
@@ -449,7 +440,9 @@ bool Face::isPointInside(const Point3d& p, bool boundaryCounts) const
         for (Edge* e : l)
             if (distanceToSegment(p, e->point(), e->endPoint()) <= eps) return boundaryCounts;
     const Vector3d& n = mPlane.normal();
-    int drop = (std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z)) ? 0 : (std::fabs(n.y) >= std::fabs(n.z) ? 1 : 2);
+    int drop = (std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z))
+                   ? 0
+                   : (std::fabs(n.y) >= std::fabs(n.z) ? 1 : 2);
     int ax = (drop + 1) % 3, ay = (drop + 2) % 3;
     bool in = false;
     for (auto& l : loops) {
@@ -460,8 +453,7 @@ bool Face::isPointInside(const Point3d& p, bool boundaryCounts) const
     return in;
 }
 
-void Face::negate()
-{
+void Face::negate() {
     Edge* first = mLoop;
     if (!first) {
         mPlane.negate();
@@ -493,8 +485,7 @@ Body::Body(const Body& other) { cloneFrom(other); }
 Body::Body(Body&& other) noexcept
     : mValidAt(other.mValidAt.load(std::memory_order_relaxed)),
       mFreeOfSelfIntersections(other.mFreeOfSelfIntersections), mFaces(std::move(other.mFaces)),
-      mEdges(std::move(other.mEdges)), mVertices(std::move(other.mVertices))
-{
+      mEdges(std::move(other.mEdges)), mVertices(std::move(other.mVertices)) {
     for (Face* f : mFaces) f->mBody = this;
     other.changed();
     other.mFaces.clear();
@@ -502,8 +493,7 @@ Body::Body(Body&& other) noexcept
     other.mVertices.clear();
 }
 
-Body& Body::operator=(const Body& other)
-{
+Body& Body::operator=(const Body& other) {
     if (this != &other) {
         Body tmp(other);
         *this = std::move(tmp);
@@ -511,8 +501,7 @@ Body& Body::operator=(const Body& other)
     return *this;
 }
 
-Body& Body::operator=(Body&& other) noexcept
-{
+Body& Body::operator=(Body&& other) noexcept {
     if (this != &other) {
         clear();
         mFaces = std::move(other.mFaces);
@@ -531,8 +520,7 @@ Body& Body::operator=(Body&& other) noexcept
 
 Body::~Body() { clear(); }
 
-void Body::clear()
-{
+void Body::clear() {
     changed();
     for (Face* f : mFaces) delete f;
     for (Edge* e : mEdges) delete e;
@@ -542,21 +530,18 @@ void Body::clear()
     mVertices.clear();
 }
 
-void Body::init(bool)
-{
+void Body::init(bool) {
     clear();
     mNextBody = nullptr;
 }
 
-Face* Body::newFaceShell()
-{
+Face* Body::newFaceShell() {
     Face* f = new Face();
     adoptFace(f);
     return f;
 }
 
-Edge* Body::newEdge()
-{
+Edge* Body::newEdge() {
     changed();
     Edge* e = new Edge();
     e->mIndex = static_cast<int>(mEdges.size());
@@ -564,8 +549,7 @@ Edge* Body::newEdge()
     return e;
 }
 
-Vertex* Body::newVertex(const Point3d& p)
-{
+Vertex* Body::newVertex(const Point3d& p) {
     changed();
     Vertex* v = new Vertex();
     v->mPoint = p;
@@ -575,8 +559,7 @@ Vertex* Body::newVertex(const Point3d& p)
     return v;
 }
 
-void Body::adoptFace(Face* f)
-{
+void Body::adoptFace(Face* f) {
     changed();
     f->mBody = this;
     f->mIndex = static_cast<int>(mFaces.size());
@@ -585,8 +568,7 @@ void Body::adoptFace(Face* f)
     mFaces.push_back(f);
 }
 
-void Body::cloneFrom(const Body& o)
-{
+void Body::cloneFrom(const Body& o) {
     clear();
     mFaces.reserve(o.mFaces.size());
     mEdges.reserve(o.mEdges.size());
@@ -624,8 +606,7 @@ void Body::cloneFrom(const Body& o)
     mFreeOfSelfIntersections = o.mFreeOfSelfIntersections;
 }
 
-void BodyBuilder::relinkFaces(Body& b)
-{
+void BodyBuilder::relinkFaces(Body& b) {
     b.changed();
     for (size_t i = 0; i < b.mFaces.size(); ++i) {
         b.mFaces[i]->mIndex = static_cast<int>(i);
@@ -633,8 +614,7 @@ void BodyBuilder::relinkFaces(Body& b)
     }
 }
 
-void BodyBuilder::relinkVertices(Body& b)
-{
+void BodyBuilder::relinkVertices(Body& b) {
     b.changed();
     for (size_t i = 0; i < b.mVertices.size(); ++i) {
         b.mVertices[i]->mIndex = static_cast<int>(i);
@@ -651,8 +631,7 @@ namespace {
 // edges where more than two faces meet then take the first such edge whether
 // free or not, without pairing back. -1: none.
 std::vector<int> matchPartners(size_t nv, const std::vector<int>& startV, const std::vector<int>& endV,
-                               const std::vector<const void*>& face, const std::vector<char>& bridge)
-{
+                               const std::vector<const void*>& face, const std::vector<char>& bridge) {
     const size_t ne = startV.size();
     // The edges leaving each vertex, in edge order, with their end vertex
     // (counted into one array: no sort and no node per edge).
@@ -660,11 +639,12 @@ std::vector<int> matchPartners(size_t nv, const std::vector<int>& startV, const 
     for (size_t e = 0; e < ne; ++e)
         if (endV[e] >= 0) ++start[static_cast<size_t>(startV[e]) + 1];
     for (size_t i = 0; i < nv; ++i) start[i + 1] += start[i];
-    std::vector<std::pair<int, int>> leaving(static_cast<size_t>(start[nv]));  // (end vertex, edge)
+    std::vector<std::pair<int, int>> leaving(static_cast<size_t>(start[nv])); // (end vertex, edge)
     {
         std::vector<int> fill(start.begin(), start.end() - 1);
         for (size_t e = 0; e < ne; ++e)
-            if (endV[e] >= 0) leaving[static_cast<size_t>(fill[static_cast<size_t>(startV[e])]++)] = {endV[e], static_cast<int>(e)};
+            if (endV[e] >= 0)
+                leaving[static_cast<size_t>(fill[static_cast<size_t>(startV[e])]++)] = {endV[e], static_cast<int>(e)};
     }
     std::vector<int> partner(ne, -1);
     auto match = [&](size_t e, bool requireFree) -> int {
@@ -697,8 +677,7 @@ std::vector<int> matchPartners(size_t nv, const std::vector<int>& startV, const 
 
 } // namespace
 
-void BodyBuilder::setPartners(Body& b)
-{
+void BodyBuilder::setPartners(Body& b) {
     b.changed();
     relinkVertices(b);
     const size_t ne = b.mEdges.size();
@@ -714,12 +693,12 @@ void BodyBuilder::setPartners(Body& b)
         bridge[i] = e->mBridge ? 1 : 0;
     }
     std::vector<int> partner = matchPartners(b.mVertices.size(), startV, endV, face, bridge);
-    for (size_t i = 0; i < ne; ++i) b.mEdges[i]->mPartner = partner[i] >= 0 ? b.mEdges[static_cast<size_t>(partner[i])] : nullptr;
+    for (size_t i = 0; i < ne; ++i)
+        b.mEdges[i]->mPartner = partner[i] >= 0 ? b.mEdges[static_cast<size_t>(partner[i])] : nullptr;
 }
 
 void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vector<IndexedFace> faces,
-                        bool removeCollinear, double eps)
-{
+                        bool removeCollinear, double eps) {
     body.clear();
     // Clean-up in place (no allocation per face): consecutive duplicates and a
     // closing repeat go; short holes go; a face whose outer loop is short goes.
@@ -844,7 +823,10 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
             for (size_t k = 0; k < outer.size(); ++k)
                 for (int h : f.loops[1]) {
                     double d = points[outer[k]].distSqrd(points[h]);
-                    if (d < bestD) { bestD = d; bestK = k; }
+                    if (d < bestD) {
+                        bestD = d;
+                        bestK = k;
+                    }
                 }
             std::rotate(outer.begin(), outer.begin() + static_cast<long>(bestK), outer.end());
             const Point3d& a = points[outer[0]];
@@ -854,7 +836,10 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
                 double hd = 1e300;
                 for (size_t k = 0; k < hole.size(); ++k) {
                     double d = points[hole[k]].distSqrd(a);
-                    if (d < hd) { hd = d; hk = k; }
+                    if (d < hd) {
+                        hd = d;
+                        hk = k;
+                    }
                 }
                 std::rotate(hole.begin(), hole.begin() + static_cast<long>(hk), hole.end());
             }
@@ -930,8 +915,7 @@ void BodyBuilder::build(Body& body, const std::vector<Point3d>& points, std::vec
 
 // ---------------------------------------------------------------- stitching
 
-void Body::stitchFaces(bool, bool, bool)
-{
+void Body::stitchFaces(bool, bool, bool) {
     changed();
     double eps = gEpsAbs;
     PointIndex index(eps);
@@ -943,7 +927,10 @@ void Body::stitchFaces(bool, bool, bool)
     std::vector<Vertex*> keep(index.points().size(), nullptr);
     std::vector<Vertex*> kept;
     for (size_t i = 0; i < mVertices.size(); ++i)
-        if (!keep[rep[i]]) { keep[rep[i]] = mVertices[i]; kept.push_back(mVertices[i]); }
+        if (!keep[rep[i]]) {
+            keep[rep[i]] = mVertices[i];
+            kept.push_back(mVertices[i]);
+        }
     for (Edge* e : mEdges) {
         e->mVertex = keep[rep[e->mVertex->mIndex]];
         if (e->mFlags & kEdgeFlagBridge) e->mBridge = true;
@@ -954,8 +941,7 @@ void Body::stitchFaces(bool, bool, bool)
     BodyBuilder::setPartners(*this);
 }
 
-bool Body::isValid(int) const
-{
+bool Body::isValid(int) const {
     if (mFaces.empty()) return false;
     double eps = gEpsAbs;
     if (mValidAt.load(std::memory_order_relaxed) == eps) return true;
@@ -972,8 +958,7 @@ bool Body::isValid(int) const
     return true;
 }
 
-int Body::triangleCount() const
-{
+int Body::triangleCount() const {
     int n = 0;
     for (const Face* f : mFaces) {
         auto loops = faceLoops(f);
@@ -986,8 +971,7 @@ int Body::triangleCount() const
 
 // ---------------------------------------------------------------- measures
 
-double Body::volume() const
-{
+double Body::volume() const {
     double v = 0;
     for (const Face* f : mFaces) {
         Edge* e0 = f->mLoop;
@@ -999,8 +983,7 @@ double Body::volume() const
     return v / 6.0;
 }
 
-void Body::massProperties(double& surfaceArea, Point3d& centroid, double* vol) const
-{
+void Body::massProperties(double& surfaceArea, Point3d& centroid, double* vol) const {
     surfaceArea = 0;
     double v = 0;
     Vector3d m;
@@ -1024,8 +1007,7 @@ void Body::massProperties(double& surfaceArea, Point3d& centroid, double* vol) c
     }
 }
 
-Interval3d Body::interval(double tol) const
-{
+Interval3d Body::interval(double tol) const {
     Interval3d iv;
     for (const Vertex* v : mVertices) iv.extend(v->mPoint);
     return iv.enlarge(tol);
@@ -1033,8 +1015,7 @@ Interval3d Body::interval(double tol) const
 
 // ---------------------------------------------------------------- changes
 
-Body& Body::transform(const Transf3d& t)
-{
+Body& Body::transform(const Transf3d& t) {
     changed();
     for (Vertex* v : mVertices) v->mPoint = t * v->mPoint;
     if (t.det() < 0)
@@ -1047,8 +1028,7 @@ Body& Body::transform(const Transf3d& t)
     return *this;
 }
 
-Body& Body::translate(const Vector3d& d)
-{
+Body& Body::translate(const Vector3d& d) {
     changed();
     for (Vertex* v : mVertices) v->mPoint += d;
     for (Face* f : mFaces) f->mPlane = Plane(f->mLoop ? f->mLoop->point() : Point3d(), f->mPlane.normal());
@@ -1059,21 +1039,18 @@ Body& Body::rotate(const Line3d& axis, double angle) { return transform(Transf3d
 
 Body& Body::mirror(const Plane& plane) { return transform(Transf3d::mirroring(plane)); }
 
-Body& Body::negate()
-{
+Body& Body::negate() {
     for (Face* f : mFaces) f->negate();
     return *this;
 }
 
-Body Body::operator-() const
-{
+Body Body::operator-() const {
     Body b(*this);
     b.negate();
     return b;
 }
 
-Face* findFace(const Body& body, const Plane& plane, const Point3d& p)
-{
+Face* findFace(const Body& body, const Plane& plane, const Point3d& p) {
     for (Face* f = body.faceList(); f; f = f->next())
         if (f->plane().isEqual(plane) && f->isPointInside(p)) return f;
     return nullptr;

@@ -36,15 +36,13 @@ void passLatch() {
     --gLatchWaiting;
 }
 
-bool sameAttrs(const FaceAttrs& a, const FaceAttrs& b)
-{
+bool sameAttrs(const FaceAttrs& a, const FaceAttrs& b) {
     return a.color == b.color && a.attribute == b.attribute && a.flags == b.flags;
 }
 
 // Points and indexed faces of a body (loops without bridges).
 void bodyToIndexed(const Body& b, std::vector<Point3d>& pts, std::vector<IndexedFace>& faces,
-                   const std::vector<char>* faceMask = nullptr)
-{
+                   const std::vector<char>* faceMask = nullptr) {
     std::unordered_map<const Vertex*, int> vmap;
     int fi = 0;
     for (Face* f = b.faceList(); f; f = f->next(), ++fi) {
@@ -74,8 +72,7 @@ void bodyToIndexed(const Body& b, std::vector<Point3d>& pts, std::vector<Indexed
 // their rank sequences after its outer loop, the faces by their rank sequences. The library's
 // triangles come in an order that follows where its allocations fell, and a body built in that
 // order would give its faces in another order from run to run.
-void putInGeometricOrder(std::vector<Point3d>& pts, std::vector<IndexedFace>& faces)
-{
+void putInGeometricOrder(std::vector<Point3d>& pts, std::vector<IndexedFace>& faces) {
     std::vector<int> order(pts.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return lexLess(pts[a], pts[b]); });
@@ -86,7 +83,9 @@ void putInGeometricOrder(std::vector<Point3d>& pts, std::vector<IndexedFace>& fa
         sorted[i] = pts[static_cast<size_t>(order[i])];
     }
     pts.swap(sorted);
-    const auto fromSmallest = [](auto& loop) { std::rotate(loop.begin(), std::min_element(loop.begin(), loop.end()), loop.end()); };
+    const auto fromSmallest = [](auto& loop) {
+        std::rotate(loop.begin(), std::min_element(loop.begin(), loop.end()), loop.end());
+    };
     for (IndexedFace& f : faces) {
         if (f.isTriangle()) {
             for (int& v : f.tri) v = rank[static_cast<size_t>(v)];
@@ -115,8 +114,7 @@ void putInGeometricOrder(std::vector<Point3d>& pts, std::vector<IndexedFace>& fa
     for (size_t i = 0; i < faces.size(); ++i) {
         const auto [begin, end] = key(faces[i]);
         ranked[i].face = static_cast<int>(i);
-        for (size_t k = 0; k < 3; ++k)
-            ranked[i].head[k] = begin + k < end ? begin[k] : -1;
+        for (size_t k = 0; k < 3; ++k) ranked[i].head[k] = begin + k < end ? begin[k] : -1;
     }
     std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked& x, const Ranked& y) {
         if (x.head != y.head) return x.head < y.head;
@@ -132,8 +130,7 @@ void putInGeometricOrder(std::vector<Point3d>& pts, std::vector<IndexedFace>& fa
     faces.swap(ordered);
 }
 
-Body combine(const Body& a, const Body& b)
-{
+Body combine(const Body& a, const Body& b) {
     std::vector<Point3d> pts;
     std::vector<IndexedFace> faces;
     bodyToIndexed(a, pts, faces);
@@ -143,8 +140,7 @@ Body combine(const Body& a, const Body& b)
     return r;
 }
 
-[[noreturn]] void failBoolean(Body& a, Body& b, bool keep, ErrorCode code)
-{
+[[noreturn]] void failBoolean(Body& a, Body& b, bool keep, ErrorCode code) {
     if (!keep) {
         a.init(true);
         b.init(true);
@@ -157,8 +153,7 @@ Body combine(const Body& a, const Body& b)
 // orientation (reversed for the tool of a difference), preferring one whose
 // triangles hold the triangle's centroid.
 void assignSources(TriMesh& m, const TriMesh& a, const TriMesh& b, bool toolReversed, const std::vector<Plane>& planes,
-                   double eps)
-{
+                   double eps) {
     std::vector<std::vector<const std::array<int, 3>*>> trisOf(planes.size());
     std::vector<const TriMesh*> meshOf(planes.size(), nullptr);
     for (const TriMesh* in : {&a, &b})
@@ -177,8 +172,13 @@ void assignSources(TriMesh& m, const TriMesh& a, const TriMesh& b, bool toolReve
             const Point3d& p2 = in.points[(*t)[2]];
             double twice = (p1 - p0).cross(p2 - p0).dot(n);
             double tolArea = eps * ((p1 - p0).length() + (p2 - p1).length() + (p0 - p2).length());
-            double s0 = (p1 - c).cross(p2 - c).dot(n), s1 = (p2 - c).cross(p0 - c).dot(n), s2 = (p0 - c).cross(p1 - c).dot(n);
-            if (twice < 0) { s0 = -s0; s1 = -s1; s2 = -s2; }
+            double s0 = (p1 - c).cross(p2 - c).dot(n), s1 = (p2 - c).cross(p0 - c).dot(n),
+                   s2 = (p0 - c).cross(p1 - c).dot(n);
+            if (twice < 0) {
+                s0 = -s0;
+                s1 = -s1;
+                s2 = -s2;
+            }
             if (s0 >= -tolArea && s1 >= -tolArea && s2 >= -tolArea) return true;
         }
         return false;
@@ -213,8 +213,7 @@ void assignSources(TriMesh& m, const TriMesh& a, const TriMesh& b, bool toolReve
 // boolean none of these can do fails.
 // `guard` false only when both operands are known to be free of self-intersections.
 bool runBoolean(const TriMesh& a, const TriMesh& b, detail::BoolOp op, const std::vector<Plane>& planes,
-                std::vector<TriMesh>& parts, double eps, bool guard = true)
-{
+                std::vector<TriMesh>& parts, double eps, bool guard = true) {
     parts.assign(1, TriMesh());
     if (detail::corefineInexact(a, b, op, parts[0], guard)) return true;
     if (detail::corefineExact(a, b, op, parts[0], guard)) return true;
@@ -224,8 +223,7 @@ bool runBoolean(const TriMesh& a, const TriMesh& b, detail::BoolOp op, const std
 }
 
 // The signed volume a closed triangle mesh encloses (negative for a cavity's shell).
-double meshVolume(const TriMesh& m)
-{
+double meshVolume(const TriMesh& m) {
     double six = 0;
     for (const auto& t : m.tris)
         six += (m.points[t[0]] - Point3d()).dot((m.points[t[1]] - Point3d()).cross(m.points[t[2]] - Point3d()));
@@ -234,8 +232,7 @@ double meshVolume(const TriMesh& m)
 
 // How often the closed mesh winds round p: about 1 inside, 0 outside, between on its surface
 // (the solid angles of its triangles seen from p over a full sphere).
-double windingNumber(const TriMesh& m, const Point3d& p)
-{
+double windingNumber(const TriMesh& m, const Point3d& p) {
     double sum = 0;
     for (const auto& t : m.tris) {
         const Vector3d a = m.points[t[0]] - p, b = m.points[t[1]] - p, c = m.points[t[2]] - p;
@@ -253,8 +250,7 @@ double windingNumber(const TriMesh& m, const Point3d& p)
 // no cavity (the tool of a difference whose faces lie on the body's, again as a shell of its own
 // beside the cut faces the outward shell already has): counted, it takes the tool's volume away
 // a second time.
-std::vector<const TriMesh*> trueShells(const std::vector<TriMesh>& parts)
-{
+std::vector<const TriMesh*> trueShells(const std::vector<TriMesh>& parts) {
     std::vector<const TriMesh*> outward, kept;
     std::vector<double> volumes;
     for (const TriMesh& part : parts) {
@@ -266,8 +262,9 @@ std::vector<const TriMesh*> trueShells(const std::vector<TriMesh>& parts)
         bool inside = volumes[i] > 0;
         for (size_t k = 0; k < part.tris.size() && !inside; ++k) {
             const auto& t = part.tris[k];
-            const Point3d mid = part.points[t[0]] + ((part.points[t[1]] - part.points[t[0]]) +
-                                                     (part.points[t[2]] - part.points[t[0]])) * (1.0 / 3.0);
+            const Point3d mid =
+                part.points[t[0]] +
+                ((part.points[t[1]] - part.points[t[0]]) + (part.points[t[2]] - part.points[t[0]])) * (1.0 / 3.0);
             double w = 0;
             for (const TriMesh* o : outward) w += windingNumber(*o, mid);
             if (w <= 0.75) break;
@@ -281,8 +278,7 @@ std::vector<const TriMesh*> trueShells(const std::vector<TriMesh>& parts)
 // One body of the result meshes; the shells of the exact path keep their own
 // vertices, so parts that touch stay separate lumps.
 void bodyOfParts(const std::vector<TriMesh>& parts, const std::vector<Plane>& planes,
-                 const std::vector<FaceAttrs>& attrs, Body& out, double eps)
-{
+                 const std::vector<FaceAttrs>& attrs, Body& out, double eps) {
     if (parts.size() == 1) {
         meshToBody(parts[0], planes, attrs, out, eps);
         return;
@@ -332,17 +328,15 @@ namespace {
 // exact points to one position); triangles that collapse are dropped. Mostly
 // nothing merges: then `mIn` itself is the answer and nothing is copied, else
 // the welded mesh is built in `m`.
-const TriMesh& weldPoints(const TriMesh& mIn, double eps, TriMesh& m)
-{
+const TriMesh& weldPoints(const TriMesh& mIn, double eps, TriMesh& m) {
     PointIndex idx(eps);
     idx.reserve(mIn.points.size());
     std::vector<int> remap(mIn.points.size());
     for (size_t i = 0; i < mIn.points.size(); ++i) remap[i] = idx.add(mIn.points[i]);
     // Each point its own vertex: the indices stay as they are.
     if (idx.points().size() == mIn.points.size() &&
-        std::none_of(mIn.tris.begin(), mIn.tris.end(), [](const std::array<int, 3>& t) {
-            return t[0] == t[1] || t[1] == t[2] || t[0] == t[2];
-        }))
+        std::none_of(mIn.tris.begin(), mIn.tris.end(),
+                     [](const std::array<int, 3>& t) { return t[0] == t[1] || t[1] == t[2] || t[0] == t[2]; }))
         return mIn;
     m.tris.reserve(mIn.tris.size());
     m.src.reserve(mIn.tris.size());
@@ -373,8 +367,7 @@ struct EdgeKey {
 // missing or flat itself stays. Mostly there is none: then `mIn` itself is the answer and nothing
 // is copied, else the mesh is built in `m` (the other triangles in their order, each split one as
 // a fan in its place).
-const TriMesh& splitAtFlatTriangles(const TriMesh& mIn, double eps, TriMesh& m)
-{
+const TriMesh& splitAtFlatTriangles(const TriMesh& mIn, double eps, TriMesh& m) {
     const std::vector<Point3d>& P = mIn.points;
     const size_t nt = mIn.tris.size();
     // The corner inside the longest edge of each flat triangle: (edge, corner, distance along it).
@@ -469,8 +462,7 @@ const TriMesh& splitAtFlatTriangles(const TriMesh& mIn, double eps, TriMesh& m)
 // The directed edges are counted into one array by start vertex (no sort, no
 // node per edge); where one directed edge belongs to several triangles, the
 // last one counts.
-std::vector<std::pair<int, int>> neighbourTriangles(const TriMesh& m)
-{
+std::vector<std::pair<int, int>> neighbourTriangles(const TriMesh& m) {
     size_t nt = m.tris.size(), np = m.points.size();
     if (m.across.size() == nt) {
         std::vector<std::pair<int, int>> adj;
@@ -484,12 +476,13 @@ std::vector<std::pair<int, int>> neighbourTriangles(const TriMesh& m)
     for (const auto& t : m.tris)
         for (int k = 0; k < 3; ++k) ++start[static_cast<size_t>(t[k]) + 1];
     for (size_t i = 0; i < np; ++i) start[i + 1] += start[i];
-    std::vector<std::pair<int, int>> leaving(static_cast<size_t>(start[np]));  // (end, triangle)
+    std::vector<std::pair<int, int>> leaving(static_cast<size_t>(start[np])); // (end, triangle)
     {
         std::vector<int> fill(start.begin(), start.end() - 1);
         for (size_t i = 0; i < nt; ++i)
             for (int k = 0; k < 3; ++k)
-                leaving[static_cast<size_t>(fill[static_cast<size_t>(m.tris[i][k])]++)] = {m.tris[i][(k + 1) % 3], static_cast<int>(i)};
+                leaving[static_cast<size_t>(fill[static_cast<size_t>(m.tris[i][k])]++)] = {m.tris[i][(k + 1) % 3],
+                                                                                           static_cast<int>(i)};
     }
     auto owner = [&](int a, int b) {
         int found = -1;
@@ -512,27 +505,25 @@ struct SourceFaces {
     const std::vector<Plane>& planes;
     const std::vector<FaceAttrs>& attrs;
     bool valid(int s) const { return s >= 0 && s < static_cast<int>(planes.size()); }
-    FaceAttrs attrsOf(const TriMesh& m, int tri) const
-    {
+    FaceAttrs attrsOf(const TriMesh& m, int tri) const {
         return valid(m.src[tri]) && m.src[tri] < static_cast<int>(attrs.size()) ? attrs[m.src[tri]] : FaceAttrs{};
     }
 };
 
 // The triangles grouped into the faces of the result.
 struct FaceGroups {
-    std::vector<int> root1;                             // each triangle's group of pass 1
-    std::vector<Plane> plane;                           // the plane of each group of pass 1 (at its root)
-    std::vector<int> order;        // the final groups, ascending
-    std::vector<int> memberStart;  // per final group (in order) where its triangles start in `members`
-    std::vector<int> members;      // the triangles of the final groups, group after group, ascending
+    std::vector<int> root1;       // each triangle's group of pass 1
+    std::vector<Plane> plane;     // the plane of each group of pass 1 (at its root)
+    std::vector<int> order;       // the final groups, ascending
+    std::vector<int> memberStart; // per final group (in order) where its triangles start in `members`
+    std::vector<int> members;     // the triangles of the final groups, group after group, ascending
 };
 
 // Pass 1 joins neighbouring triangles of the same source face and orients each
 // group's plane like its triangles; pass 2 joins neighbouring groups in one
 // plane with the same appearance.
-FaceGroups groupTriangles(const TriMesh& m, const std::vector<Vector3d>& tn, const std::vector<std::pair<int, int>>& adj,
-                          const SourceFaces& src, double eps)
-{
+FaceGroups groupTriangles(const TriMesh& m, const std::vector<Vector3d>& tn,
+                          const std::vector<std::pair<int, int>>& adj, const SourceFaces& src, double eps) {
     size_t nt = m.tris.size();
     FaceGroups g;
     UnionFind uf(nt);
@@ -580,8 +571,8 @@ FaceGroups groupTriangles(const TriMesh& m, const std::vector<Vector3d>& tn, con
 // The boundary loops of a group of triangles: its directed edges without a
 // partner running the other way, traced from the lowest start vertex; at a
 // vertex with several ways out take the first one clockwise from the way back.
-std::vector<std::vector<int>> boundaryLoops(const TriMesh& m, const int* tris, size_t ntris, EdgeKey key, const Vector3d& n)
-{
+std::vector<std::vector<int>> boundaryLoops(const TriMesh& m, const int* tris, size_t ntris, EdgeKey key,
+                                            const Vector3d& n) {
     // Groups are mostly a few triangles: sorted arrays instead of hash maps.
     std::vector<uint64_t> keys;
     keys.reserve(ntris * 3);
@@ -600,10 +591,13 @@ std::vector<std::vector<int>> boundaryLoops(const TriMesh& m, const int* tris, s
             if (std::binary_search(keys.begin(), keys.end(), key(b, a))) continue;
             outs.push_back({a, static_cast<int>(outs.size()), b});
         }
-    std::sort(outs.begin(), outs.end(), [](const Out& x, const Out& y) { return x.start != y.start ? x.start < y.start : x.seq < y.seq; });
+    std::sort(outs.begin(), outs.end(),
+              [](const Out& x, const Out& y) { return x.start != y.start ? x.start < y.start : x.seq < y.seq; });
     std::vector<char> used(outs.size(), 0);
     auto firstOf = [&](int v) {
-        return static_cast<size_t>(std::lower_bound(outs.begin(), outs.end(), v, [](const Out& o, int x) { return o.start < x; }) - outs.begin());
+        return static_cast<size_t>(
+            std::lower_bound(outs.begin(), outs.end(), v, [](const Out& o, int x) { return o.start < x; }) -
+            outs.begin());
     };
     std::vector<std::vector<int>> loops;
     for (size_t i = 0; i < outs.size();) {
@@ -613,7 +607,10 @@ std::vector<std::vector<int>> boundaryLoops(const TriMesh& m, const int* tris, s
         while (true) {
             size_t last = j;
             for (size_t q = j; q-- > i;)
-                if (!used[q]) { last = q; break; }
+                if (!used[q]) {
+                    last = q;
+                    break;
+                }
             if (last == j) break;
             used[last] = 1;
             std::vector<int> loop;
@@ -638,7 +635,10 @@ std::vector<std::vector<int>> boundaryLoops(const TriMesh& m, const int* tris, s
                         Vector3d d = m.points[outs[q].end] - m.points[cur];
                         double ang = std::atan2(back.cross(d).dot(n), back.dot(d));
                         double cw = ang <= 0 ? -ang : kTwoPi - ang;
-                        if (cw < best) { best = cw; pick = q; }
+                        if (cw < best) {
+                            best = cw;
+                            pick = q;
+                        }
                     }
                 }
                 used[pick] = 1;
@@ -657,8 +657,7 @@ std::vector<std::vector<int>> boundaryLoops(const TriMesh& m, const int* tris, s
 // plane of the other's, as two roofs' hip ends flush with each other). The corner at the tip
 // goes, and so does a corner the loop then passes twice in a row; what is left bounds the same
 // area without the spike, and the faces on the line's other side keep their own corners on it.
-void dropSpikes(const TriMesh& m, std::vector<int>& loop, double eps)
-{
+void dropSpikes(const TriMesh& m, std::vector<int>& loop, double eps) {
     bool changed = true;
     while (changed && loop.size() >= 3) {
         changed = false;
@@ -694,8 +693,7 @@ void dropSpikes(const TriMesh& m, std::vector<int>& loop, double eps)
 // plane's normal are outer loops, the others holes, each given to the smallest
 // outer loop around it.
 void addFacesOfLoops(const TriMesh& m, const std::vector<std::vector<int>>& loops, const Plane& plane,
-                     const FaceAttrs& attrs, std::vector<IndexedFace>& faces)
-{
+                     const FaceAttrs& attrs, std::vector<IndexedFace>& faces) {
     const Vector3d& n = plane.normal();
     std::vector<int> outers, holes;
     std::vector<double> areas(loops.size());
@@ -725,15 +723,19 @@ void addFacesOfLoops(const TriMesh& m, const std::vector<std::vector<int>>& loop
                 Point3d p = a + (b - a) * 0.5 + side;
                 std::vector<Point3d> poly;
                 for (int v : loops[outers[k]]) poly.push_back(m.points[v]);
-                int drop = (std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z)) ? 0
-                           : (std::fabs(n.y) >= std::fabs(n.z) ? 1 : 2);
+                int drop = (std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z))
+                               ? 0
+                               : (std::fabs(n.y) >= std::fabs(n.z) ? 1 : 2);
                 int ax = (drop + 1) % 3, ay = (drop + 2) % 3;
                 bool in = false;
                 for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
                     double yi = poly[i][ay], yj = poly[j][ay], xi = poly[i][ax], xj = poly[j][ax];
                     if ((yi > p[ay]) != (yj > p[ay]) && p[ax] < (xj - xi) * (p[ay] - yi) / (yj - yi) + xi) in = !in;
                 }
-                if (in && areas[outers[k]] < bestArea) { bestArea = areas[outers[k]]; target = k; }
+                if (in && areas[outers[k]] < bestArea) {
+                    bestArea = areas[outers[k]];
+                    target = k;
+                }
             }
         }
         made[target].loops.push_back(loops[h]);
@@ -747,8 +749,7 @@ void addFacesOfLoops(const TriMesh& m, const std::vector<std::vector<int>>& loop
 // while the faces on the other side run the same line through corners on it. Such an edge takes
 // the corners of the open edges that lie within eps inside it, faces of no area go, and the body
 // is built again. A valid result is left as it is.
-void booleanMendResult(Body& out, double eps)
-{
+void booleanMendResult(Body& out, double eps) {
     if (out.isNull() || out.isValid()) return;
     std::vector<char> faceMask;
     for (Face* f = out.faceList(); f; f = f->next()) faceMask.push_back(f->area() > eps * eps);
@@ -806,8 +807,7 @@ void booleanMendResult(Body& out, double eps)
 } // namespace
 
 void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs, Body& out,
-                double eps)
-{
+                double eps) {
     TriMesh welded, split;
     const TriMesh& m = splitAtFlatTriangles(weldPoints(mIn, eps, welded), eps, split);
     size_t nt = m.tris.size();
@@ -831,7 +831,10 @@ void meshToBody(const TriMesh& mIn, const std::vector<Plane>& planes, const std:
         double bestA = -1;
         for (size_t i = 0; i < ntris && ntris > 1; ++i) {
             double a = tn[tris[i]].length();
-            if (a > bestA) { bestA = a; rep = tris[i]; }
+            if (a > bestA) {
+                bestA = a;
+                rep = tris[i];
+            }
         }
         const Plane& plane = groups.plane[groups.root1[rep]];
         if (ntris == 1) {
@@ -881,8 +884,7 @@ namespace {
 // joining the pieces on either side of it. A vertex whose other faces share no line, or whose
 // line runs nearly along the face, leaves the face where it is. Whether a vertex moved.
 bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vector<Plane>& planes, double eps,
-                             bool pushOutOfBody)
-{
+                             bool pushOutOfBody) {
     const Interval3d boxB = b.interval();
     std::vector<const Face*> near;
     for (Face* f = a.faceList(); f; f = f->next())
@@ -999,8 +1001,7 @@ bool snapFacesOntoBodyPlanes(const Body& a, const Body& b, TriMesh& mb, std::vec
 }
 
 // The boolean of two bodies, which it only reads; failures throw ErrorCode.
-Body booleanOf(const Body& a, const Body& b, BoolOperType type, const BoolOptions& options = BoolOptions())
-{
+Body booleanOf(const Body& a, const Body& b, BoolOperType type, const BoolOptions& options = BoolOptions()) {
     const double eps = gEpsAbs;
     if (int ms = gDelayMs.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     passLatch();
@@ -1036,9 +1037,8 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type, const BoolOption
     bool toolMoved = false;
     {
         PointIndex idx(eps);
-        idx.reserve(
-            static_cast<size_t>(std::count_if(ma.points.begin(), ma.points.end(),
-                                              [&](const Point3d& p) { return boxB.contains(p, 2 * eps); })));
+        idx.reserve(static_cast<size_t>(std::count_if(ma.points.begin(), ma.points.end(),
+                                                      [&](const Point3d& p) { return boxB.contains(p, 2 * eps); })));
         for (const Point3d& p : ma.points)
             if (boxB.contains(p, 2 * eps)) idx.add(p);
         for (Point3d& p : mb.points) {
@@ -1050,11 +1050,10 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type, const BoolOption
             p = to;
         }
     }
-    const bool guard =
-        toolMoved || !a.knownFreeOfSelfIntersections() || !b.knownFreeOfSelfIntersections();
+    const bool guard = toolMoved || !a.knownFreeOfSelfIntersections() || !b.knownFreeOfSelfIntersections();
     // A tool so moved is guarded as after the vertex snap.
-    const bool snapped = options.snapNearlyCoincidentFaces &&
-                         snapFacesOntoBodyPlanes(a, b, mb, planes, eps, type == kBoolOperSubtract);
+    const bool snapped =
+        options.snapNearlyCoincidentFaces && snapFacesOntoBodyPlanes(a, b, mb, planes, eps, type == kBoolOperSubtract);
     std::vector<TriMesh> parts;
     if (!runBoolean(ma, mb, static_cast<detail::BoolOp>(type), planes, parts, eps, guard || snapped))
         throw eBooleanFailed;
@@ -1065,8 +1064,7 @@ Body booleanOf(const Body& a, const Body& b, BoolOperType type, const BoolOption
 
 // The boolean replacing `self`'s geometry (its `next` kept); on failure `self` is
 // emptied unless the inputs are kept.
-void booleanInPlace(Body& self, const Body& other, BoolOperType type)
-{
+void booleanInPlace(Body& self, const Body& other, BoolOperType type) {
     Body r;
     try {
         r = booleanOf(self, other, type);
@@ -1081,8 +1079,7 @@ void booleanInPlace(Body& self, const Body& other, BoolOperType type)
 
 } // namespace
 
-Body Body::boolOper(Body& other, BoolOperType type, bool, TopologyChangeCallback*, bool keepInputs)
-{
+Body Body::boolOper(Body& other, BoolOperType type, bool, TopologyChangeCallback*, bool keepInputs) {
     try {
         return booleanOf(*this, other, type);
     } catch (ErrorCode code) {
@@ -1090,8 +1087,7 @@ Body Body::boolOper(Body& other, BoolOperType type, bool, TopologyChangeCallback
     }
 }
 
-Body Body::boolOper(Body& other, BoolOperType type, const BoolOptions& options, bool keepInputs)
-{
+Body Body::boolOper(Body& other, BoolOperType type, const BoolOptions& options, bool keepInputs) {
     try {
         return booleanOf(*this, other, type, options);
     } catch (ErrorCode code) {
@@ -1104,20 +1100,17 @@ Body Body::operator+(const Body& other) const { return booleanOf(*this, other, k
 Body Body::operator-(const Body& other) const { return booleanOf(*this, other, kBoolOperSubtract); }
 Body Body::operator*(const Body& other) const { return booleanOf(*this, other, kBoolOperIntersect); }
 
-Body& Body::operator+=(const Body& other)
-{
+Body& Body::operator+=(const Body& other) {
     booleanInPlace(*this, other, kBoolOperUnite);
     return *this;
 }
 
-Body& Body::operator-=(const Body& other)
-{
+Body& Body::operator-=(const Body& other) {
     booleanInPlace(*this, other, kBoolOperSubtract);
     return *this;
 }
 
-Body& Body::operator*=(const Body& other)
-{
+Body& Body::operator*=(const Body& other) {
     booleanInPlace(*this, other, kBoolOperIntersect);
     return *this;
 }
@@ -1133,8 +1126,7 @@ namespace {
 // and no point, edge or face is added, whatever the shape of the plan. The faces keep their order
 // and the cap comes last (as a convex body's clip gives it), in the plane with the default
 // appearance. False when the body is no such prism (`out` then means nothing).
-bool sectionUpright(const Body& b, const Plane& plane, double eps, Body& out)
-{
+bool sectionUpright(const Body& b, const Plane& plane, double eps, Body& out) {
     const Vector3d& n = plane.normal();
     if (std::fabs(n.x) > 1e-12 || std::fabs(n.y) > 1e-12 || n.z == 0.0) return false;
     const double h = -plane.dist(Point3d(0, 0, 0)) / n.z;
@@ -1150,18 +1142,19 @@ bool sectionUpright(const Body& b, const Plane& plane, double eps, Body& out)
         if (level(v->point().z) < 0) return false;
     for (const Face* f = b.faceList(); f; f = f->next()) {
         const double nz = std::fabs(f->plane().normal().z);
-        if (std::fabs(nz - 1.0) <= gEpsNor) continue;  // level: all its vertices on one level
+        if (std::fabs(nz - 1.0) <= gEpsNor) continue; // level: all its vertices on one level
         if (nz > gEpsNor) return false;
         const Edge* first = f->edgeLoop();
         for (const Edge* e = first; e != nullptr;) {
             const Point3d &p = e->point(), &q = e->endPoint();
-            if (!e->isBridge() && level(p.z) != level(q.z) && (std::fabs(p.x - q.x) > eps || std::fabs(p.y - q.y) > eps))
+            if (!e->isBridge() && level(p.z) != level(q.z) &&
+                (std::fabs(p.x - q.x) > eps || std::fabs(p.y - q.y) > eps))
                 return false;
             e = e->next();
             if (e == first) break;
         }
     }
-    const int gone = n.z > 0 ? 1 : 0;  // the normal points to the side that goes
+    const int gone = n.z > 0 ? 1 : 0; // the normal points to the side that goes
     std::vector<Point3d> pts;
     std::vector<IndexedFace> faces;
     bodyToIndexed(b, pts, faces);
@@ -1185,8 +1178,7 @@ bool sectionUpright(const Body& b, const Plane& plane, double eps, Body& out)
 
 } // namespace
 
-Body& Body::section(const Plane& plane, bool keepInputs)
-{
+Body& Body::section(const Plane& plane, bool keepInputs) {
     const double eps = gEpsAbs;
     if (consumeOne(gFailSections)) {
         if (!keepInputs) init(true);
@@ -1199,8 +1191,8 @@ Body& Body::section(const Plane& plane, bool keepInputs)
         lo = std::min(lo, d);
         hi = std::max(hi, d);
     }
-    if (hi <= eps) return *this;          // wholly on the kept side (or grazing it)
-    if (lo >= -eps) {                     // wholly on the removed side
+    if (hi <= eps) return *this; // wholly on the kept side (or grazing it)
+    if (lo >= -eps) {            // wholly on the removed side
         Body* nx = mNextBody;
         init(true);
         mNextBody = nx;
@@ -1271,8 +1263,7 @@ Body& Body::section(const Plane& plane, bool keepInputs)
     return *this;
 }
 
-std::vector<Point3d> Body::slice(const Plane& plane) const
-{
+std::vector<Point3d> Body::slice(const Plane& plane) const {
     const double eps = gEpsAbs;
     std::vector<Point3d> pts;
     auto add = [&](const Point3d& p) {
@@ -1298,8 +1289,7 @@ std::vector<Point3d> Body::slice(const Plane& plane) const
     return pts;
 }
 
-bool Body::planeIntersectsBody(const Plane& plane) const
-{
+bool Body::planeIntersectsBody(const Plane& plane) const {
     const double eps = gEpsAbs;
     bool below = false, above = false;
     for (Vertex* v = vertexList(); v; v = v->next()) {
@@ -1315,8 +1305,7 @@ namespace {
 // 0 apart, 1 the surfaces meet, 2 the surfaces apart and one body inside the other. Two
 // convex bodies that are not apart answer 1 either way: the caller that tells touching from
 // overlapping measures the common part, which is then cheap.
-int contactOf(const Body& a, const Body& b)
-{
+int contactOf(const Body& a, const Body& b) {
     const double eps = gEpsAbs;
     if (a.isNull() || b.isNull()) return 0;
     if (!a.interval().intersects(b.interval(), eps)) return 0;
@@ -1333,8 +1322,7 @@ int contactOf(const Body& a, const Body& b)
 
 } // namespace
 
-int Body::interfere(const Body& other) const
-{
+int Body::interfere(const Body& other) const {
     const int contact = contactOf(*this, other);
     if (contact != 1) return contact;
     // The surfaces meet: touching or overlapping by the common volume.
@@ -1361,8 +1349,7 @@ namespace {
 // rebuilt from these faces has it). The plane goes through the smallest vertex with
 // the fan normal about it, so it does not depend on which triangles the face was
 // merged from (and is exact for axis-aligned faces).
-void buildInGeometricOrder(const Body& hull, Body& out)
-{
+void buildInGeometricOrder(const Body& hull, Body& out) {
     std::vector<Point3d> pts;
     std::vector<IndexedFace> faces;
     bodyToIndexed(hull, pts, faces);
@@ -1380,8 +1367,7 @@ void buildInGeometricOrder(const Body& hull, Body& out)
 
 } // namespace
 
-Body Body::convexHull(const Point3d* points, int n)
-{
+Body Body::convexHull(const Point3d* points, int n) {
     Body r;
     if (!points || n < 4) return r;
     // Sorted, the points within eps of each other keep the same representative
@@ -1396,7 +1382,8 @@ Body Body::convexHull(const Point3d* points, int n)
     std::vector<FaceAttrs> attrs(m.tris.size());
     for (size_t i = 0; i < m.tris.size(); ++i) {
         const auto& t = m.tris[i];
-        planes.push_back(Plane(m.points[t[0]], (m.points[t[1]] - m.points[t[0]]).cross(m.points[t[2]] - m.points[t[0]])));
+        planes.push_back(
+            Plane(m.points[t[0]], (m.points[t[1]] - m.points[t[0]]).cross(m.points[t[2]] - m.points[t[0]])));
         m.src[i] = static_cast<int>(i);
     }
     Body merged;
@@ -1421,15 +1408,13 @@ Body Body::convexHull(const Point3d* points, int n)
     return r;
 }
 
-Body Body::convexHull() const
-{
+Body Body::convexHull() const {
     std::vector<Point3d> pts;
     for (Vertex* v = vertexList(); v; v = v->next()) pts.push_back(v->point());
     return convexHull(pts.data(), static_cast<int>(pts.size()));
 }
 
-std::vector<Body*> Body::decomposeIntoLumps() const
-{
+std::vector<Body*> Body::decomposeIntoLumps() const {
     std::vector<Body*> lumps;
     int nf = faceCount();
     if (nf == 0) return lumps;

@@ -38,8 +38,8 @@ public:
     struct FaceEntry {
         Face* face;
         double lo[3], hi[3];
-        double spread;  // how far beyond its box a point the face holds may lie, per unit tolerance
-        double off;     // ... and the part of that from the points' distance from the plane
+        double spread; // how far beyond its box a point the face holds may lie, per unit tolerance
+        double off;    // ... and the part of that from the points' distance from the plane
     };
     const std::vector<EdgeEntry>& edges() const { return mEdges; }
     const std::vector<FaceEntry>& faces() const { return mFaces; }
@@ -50,7 +50,8 @@ public:
 
 private:
     int cellOf(int k, double v) const;
-    template <class Each> void cells(const double lo[3], const double hi[3], Each each) const;
+    template <class Each>
+    void cells(const double lo[3], const double hi[3], Each each) const;
 
     double mReach = 0.0;
     double mSlack = 1e-9;

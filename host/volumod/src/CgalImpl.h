@@ -24,8 +24,7 @@ struct CgalBoolean {
     // anew). False when the triangles do not make a closed manifold surface:
     // a degenerate triangle, an edge used twice the same way or not at all
     // the other way, or a vertex whose triangles form more than one fan.
-    static bool toMesh(const TriMesh& in, Mesh& m)
-    {
+    static bool toMesh(const TriMesh& in, Mesh& m) {
         using HalfD = typename Mesh::Halfedge_index;
         const size_t np = in.points.size(), nt = in.tris.size();
         // The directed edges by start point, counted into one array.
@@ -60,7 +59,7 @@ struct CgalBoolean {
             for (int k = start[a]; k < start[a + 1]; ++k) {
                 const auto [b, d] = leaving[static_cast<size_t>(k)];
                 for (int j = start[a]; j < k; ++j)
-                    if (leaving[static_cast<size_t>(j)].first == b) return false;  // a-b twice
+                    if (leaving[static_cast<size_t>(j)].first == b) return false; // a-b twice
                 if (half[static_cast<size_t>(d)] >= 0) continue;
                 int opp = -1;
                 for (int j = start[static_cast<size_t>(b)]; j < start[static_cast<size_t>(b) + 1]; ++j)
@@ -68,7 +67,7 @@ struct CgalBoolean {
                         if (opp >= 0) return false;
                         opp = leaving[static_cast<size_t>(j)].second;
                     }
-                if (opp < 0) return false;  // not closed
+                if (opp < 0) return false; // not closed
                 half[static_cast<size_t>(d)] = 2 * edges;
                 half[static_cast<size_t>(opp)] = 2 * edges + 1;
                 ++edges;
@@ -118,19 +117,19 @@ struct CgalBoolean {
         SrcMap* maps[3] = {nullptr, nullptr, nullptr};
         int current = -1;
         SrcMap& mapOf(const Mesh& tm) const { return tm_index(tm) >= 0 ? *maps[tm_index(tm)] : *maps[2]; }
-        int tm_index(const Mesh& tm) const { return &tm == meshes[0] ? 0 : &tm == meshes[1] ? 1 : &tm == meshes[2] ? 2 : -1; }
+        int tm_index(const Mesh& tm) const {
+            return &tm == meshes[0] ? 0 : &tm == meshes[1] ? 1 : &tm == meshes[2] ? 2 : -1;
+        }
         void before_subface_creations(FaceD f, Mesh& tm) { current = mapOf(tm)[f]; }
         void after_subface_created(FaceD f, Mesh& tm) { mapOf(tm)[f] = current; }
-        void after_face_copy(FaceD fOld, const Mesh& tmOld, FaceD fNew, Mesh& tmNew)
-        {
+        void after_face_copy(FaceD fOld, const Mesh& tmOld, FaceD fNew, Mesh& tmNew) {
             mapOf(tmNew)[fNew] = mapOf(tmOld)[fOld];
         }
     };
 
     // `guard`: refuse operands whose faces near the intersection cross each other (the caller
     // then takes the exact path) instead of returning a wrong result.
-    static bool run(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out, bool guard)
-    {
+    static bool run(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out, bool guard) {
         namespace PMP = CGAL::Polygon_mesh_processing;
         // The result goes into the body's own mesh: its kept faces stay where they
         // are with their source ids, and only the tool's kept faces are copied.

@@ -26,8 +26,7 @@ struct Shell {
     std::vector<IndexedFace> faces;
 };
 
-void shellOf(const Body& b, Shell& s)
-{
+void shellOf(const Body& b, Shell& s) {
     std::unordered_map<const Vertex*, int> index;
     for (const Vertex* v = b.vertexList(); v != nullptr; v = v->next()) {
         index.emplace(v, static_cast<int>(s.points.size()));
@@ -55,8 +54,7 @@ enum class Clip { kKept, kEmpty, kRefused };
 // Cuts the shell at the plane, keeping what lies behind it; the cap gets the plane and `cap`'s
 // appearance. kEmpty when nothing is left, kRefused (shell untouched) when the cut leaves no
 // cap of three points, which only a degenerate sliver gives: the library decides those.
-Clip clip(Shell& s, const Plane& plane, const FaceAttrs& cap, double eps)
-{
+Clip clip(Shell& s, const Plane& plane, const FaceAttrs& cap, double eps) {
     const size_t n = s.points.size();
     std::vector<double> d(n);
     double lo = 1e300, hi = -1e300;
@@ -65,7 +63,7 @@ Clip clip(Shell& s, const Plane& plane, const FaceAttrs& cap, double eps)
         lo = std::min(lo, d[i]);
         hi = std::max(hi, d[i]);
     }
-    if (hi <= eps) return Clip::kKept;  // wholly on the kept side (or grazing it)
+    if (hi <= eps) return Clip::kKept; // wholly on the kept side (or grazing it)
     if (lo >= -eps) return Clip::kEmpty;
     // Kept input points, then one new point per edge crossing the plane strictly.
     std::vector<int> remap(n, -1);
@@ -142,8 +140,7 @@ Clip clip(Shell& s, const Plane& plane, const FaceAttrs& cap, double eps)
 }
 
 // False when the faces do not close (the library then takes the operation over).
-bool build(Shell& s, Body& out, double eps)
-{
+bool build(Shell& s, Body& out, double eps) {
     out.init(true);
     BodyBuilder::build(out, s.points, std::move(s.faces), true, eps);
     return out.isValid();
@@ -158,15 +155,13 @@ namespace {
 // For a convex shell each face's plane touches the boxes about its own corners only.
 class PointBoxTree {
 public:
-    explicit PointBoxTree(const Body& b)
-    {
+    explicit PointBoxTree(const Body& b) {
         for (const Vertex* v = b.vertexList(); v != nullptr; v = v->next()) mPoints.push_back(v->point());
         if (!mPoints.empty()) build(0, static_cast<int>(mPoints.size()));
     }
 
     // Whether some point lies farther than eps in front of the plane (plane.dist > eps).
-    bool anyBeyond(const Plane& plane, double eps) const
-    {
+    bool anyBeyond(const Plane& plane, double eps) const {
         if (mNodes.empty()) return false;
         const Vector3d& n = plane.normal();
         int stack[128];
@@ -177,7 +172,8 @@ public:
             // The farthest the box reaches in front of the plane, widened by the rounding of
             // the sum so that a box is closed only where no point in it can be beyond.
             const Point3d c((node.lo.x + node.hi.x) / 2, (node.lo.y + node.hi.y) / 2, (node.lo.z + node.hi.z) / 2);
-            const double reach = std::fabs(n.x) * (node.hi.x - node.lo.x) / 2 + std::fabs(n.y) * (node.hi.y - node.lo.y) / 2 +
+            const double reach = std::fabs(n.x) * (node.hi.x - node.lo.x) / 2 +
+                                 std::fabs(n.y) * (node.hi.y - node.lo.y) / 2 +
                                  std::fabs(n.z) * (node.hi.z - node.lo.z) / 2;
             const double centre = plane.dist(c);
             const double slack = 1e-12 * (std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z) + reach + std::fabs(centre));
@@ -199,8 +195,7 @@ private:
         int begin = 0, end = 0, left = -1, right = -1;
     };
 
-    int build(int begin, int end)
-    {
+    int build(int begin, int end) {
         const int id = static_cast<int>(mNodes.size());
         mNodes.emplace_back();
         Point3d lo = mPoints[static_cast<size_t>(begin)], hi = lo;
@@ -238,8 +233,7 @@ private:
 // Whether two faces lie in one plane (Plane::isEqual with eps and the normal tolerance): the
 // normals sorted by cells as wide as that tolerance, each face compared only with the faces in
 // its own and the neighbouring cells (a run of the sorted list for each of nine columns).
-bool twoFacesInOnePlane(const Body& b, double eps)
-{
+bool twoFacesInOnePlane(const Body& b, double eps) {
     const double cell = std::max(gEpsNor, 1e-12);
     struct Filed {
         std::array<int64_t, 3> key;
@@ -262,7 +256,8 @@ bool twoFacesInOnePlane(const Body& b, double eps)
                 const std::array<int64_t, 3> from{k[0] + dx, k[1] + dy, k[2] - 1};
                 const std::array<int64_t, 3> to{k[0] + dx, k[1] + dy, k[2] + 1};
                 // Each pair once: only the faces filed after this one.
-                auto it = std::lower_bound(faces.begin() + static_cast<std::ptrdiff_t>(i) + 1, faces.end(), from, before);
+                auto it =
+                    std::lower_bound(faces.begin() + static_cast<std::ptrdiff_t>(i) + 1, faces.end(), from, before);
                 for (; it != faces.end() && !(to < it->key); ++it)
                     if (it->face->plane().isEqual(p, eps)) return true;
             }
@@ -272,8 +267,7 @@ bool twoFacesInOnePlane(const Body& b, double eps)
 
 } // namespace
 
-bool isConvexShell(const Body& b, double eps, bool anySize)
-{
+bool isConvexShell(const Body& b, double eps, bool anySize) {
     const int nf = b.faceCount(), nv = b.vertexCount();
     if (nf < 4) return false;
     if (!anySize && (nf > kMaxConvexFaces || static_cast<long>(nf) * nv > kMaxConvexWork)) return false;
@@ -282,7 +276,7 @@ bool isConvexShell(const Body& b, double eps, bool anySize)
     for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
         const Edge* first = f->edgeLoop();
         for (const Edge* e = first; e != nullptr;) {
-            if (e->isBridge()) return false;  // a face with holes
+            if (e->isBridge()) return false; // a face with holes
             ++halfEdges;
             e = e->next();
             if (e == first) break;
@@ -297,8 +291,7 @@ bool isConvexShell(const Body& b, double eps, bool anySize)
     return !twoFacesInOnePlane(b, eps);
 }
 
-bool sectionConvex(const Body& b, const Plane& plane, double eps, Body& out)
-{
+bool sectionConvex(const Body& b, const Plane& plane, double eps, Body& out) {
     Shell s;
     shellOf(b, s);
     switch (clip(s, plane, FaceAttrs{}, eps)) {
@@ -309,8 +302,7 @@ bool sectionConvex(const Body& b, const Plane& plane, double eps, Body& out)
     return build(s, out, eps);
 }
 
-bool intersectConvex(const Body& a, const Body& b, double eps, Body& out)
-{
+bool intersectConvex(const Body& a, const Body& b, double eps, Body& out) {
     Shell s;
     shellOf(a, s);
     for (const Face* f = b.faceList(); f != nullptr; f = f->next())
@@ -328,8 +320,7 @@ namespace {
 constexpr size_t kMaxAxisPairs = 4096;
 
 // The shell's edge directions, one per set of parallel edges.
-void edgeDirections(const Body& b, std::vector<Vector3d>& dirs)
-{
+void edgeDirections(const Body& b, std::vector<Vector3d>& dirs) {
     for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
         const Edge* first = f->edgeLoop();
         for (const Edge* e = first; e != nullptr;) {
@@ -350,8 +341,7 @@ void edgeDirections(const Body& b, std::vector<Vector3d>& dirs)
     }
 }
 
-void extentAlong(const Body& b, const Vector3d& axis, double& lo, double& hi)
-{
+void extentAlong(const Body& b, const Vector3d& axis, double& lo, double& hi) {
     lo = 1e300;
     hi = -1e300;
     for (const Vertex* v = b.vertexList(); v != nullptr; v = v->next()) {
@@ -363,8 +353,7 @@ void extentAlong(const Body& b, const Vector3d& axis, double& lo, double& hi)
 
 } // namespace
 
-bool convexShellsApart(const Body& a, const Body& b, double eps, bool& apart)
-{
+bool convexShellsApart(const Body& a, const Body& b, double eps, bool& apart) {
     // Any unit direction along which the two shadows keep a gap proves the bodies apart; for
     // convex shells the face normals and the edge-pair cross products are the only
     // directions that need trying (parallel edges add none).

@@ -15,8 +15,7 @@ std::atomic<bool> gKeepInputs{true};
 
 void setEpsAbs(double eps) { gEpsAbs = std::fabs(eps); }
 
-void setEpsNor(double eps)
-{
+void setEpsNor(double eps) {
     gEpsNor = std::fabs(eps);
     gEpsNorSqrd = gEpsNor * gEpsNor;
 }
@@ -25,8 +24,7 @@ bool keepInputBodiesWhenBooleanOperationsFail() { return gKeepInputs.load(); }
 
 void setKeepInputBodiesWhenBooleanOperationsFail(bool keep) { gKeepInputs.store(keep); }
 
-void resetEpsilons()
-{
+void resetEpsilons() {
     setEpsAbs(1e-6);
     setEpsNor(1e-6);
     setKeepInputBodiesWhenBooleanOperationsFail(true);

@@ -57,8 +57,8 @@ struct BodyBuilder {
 class PointIndex {
 public:
     explicit PointIndex(double eps);
-    int add(const Point3d& p);           // index of p or of the point within eps
-    int find(const Point3d& p) const;    // -1 when none
+    int add(const Point3d& p);        // index of p or of the point within eps
+    int find(const Point3d& p) const; // -1 when none
     void reserve(size_t n);
     const std::vector<Point3d>& points() const { return mPoints; }
     // To take the points away once the look-ups are done (the cells are found through them).
@@ -80,17 +80,17 @@ private:
     // A slot holds no key: the cell's points give it again. Eight bytes a slot keep
     // the table of a boolean's points in the nearer caches (the look-ups are random).
     struct Slot {
-        uint32_t tag;  // high bits of the cell's hash, to pass over most other cells unread
-        int head;      // the last point added to the cell, -1: a free slot
+        uint32_t tag; // high bits of the cell's hash, to pass over most other cells unread
+        int head;     // the last point added to the cell, -1: a free slot
     };
     Key key(const Point3d& p) const;
-    int headOf(const Key& k) const;    // -1 when the cell is empty
-    size_t slotOf(const Key& k, size_t hash) const;  // the cell's slot, or the free slot where it goes
+    int headOf(const Key& k) const;                 // -1 when the cell is empty
+    size_t slotOf(const Key& k, size_t hash) const; // the cell's slot, or the free slot where it goes
     void grow(size_t slots);
     double mEps, mCell;
     std::vector<Point3d> mPoints;
-    std::vector<int> mNextInCell;  // the next point of the same cell, -1 at the end
-    std::vector<Slot> mSlots;      // a power of two, at most half full
+    std::vector<int> mNextInCell; // the next point of the same cell, -1 at the end
+    std::vector<Slot> mSlots;     // a power of two, at most half full
     size_t mCells = 0;
 };
 
@@ -107,7 +107,7 @@ void triangulatePolygon(const std::vector<std::vector<Point3d>>& loops, const Ve
 struct TriMesh {
     std::vector<Point3d> points;
     std::vector<std::array<int, 3>> tris;
-    std::vector<int> src;   // source face id per triangle
+    std::vector<int> src; // source face id per triangle
     // Per triangle the triangle across each edge t[k] -> t[k + 1] (-1: none), where
     // the library's result gives it; empty otherwise.
     std::vector<std::array<int, 3>> across;
@@ -121,8 +121,8 @@ void bodyToMesh(const Body& b, int srcOffset, TriMesh& m, std::vector<Plane>* pl
 // Rebuilds a body from a mesh whose triangles carry source ids. `planes` and
 // `attrs` are indexed by source id. Coplanar neighbouring triangles with equal
 // appearance become one face.
-void meshToBody(const TriMesh& m, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs,
-                Body& out, double eps);
+void meshToBody(const TriMesh& m, const std::vector<Plane>& planes, const std::vector<FaceAttrs>& attrs, Body& out,
+                double eps);
 
 // Sets of 0 .. n - 1 joined pairwise; each set's root is its smallest member.
 struct UnionFind {
@@ -140,14 +140,12 @@ struct UnionFind {
 };
 
 // Points by x, then y, then z: an order that depends on the coordinates alone.
-inline bool lexLess(const Point3d& a, const Point3d& b)
-{
+inline bool lexLess(const Point3d& a, const Point3d& b) {
     return a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z < b.z);
 }
 
 // The distance of p from the segment a–b.
-inline double distanceToSegment(const Point3d& p, const Point3d& a, const Point3d& b)
-{
+inline double distanceToSegment(const Point3d& p, const Point3d& a, const Point3d& b) {
     Vector3d d = b - a;
     double l2 = d.lengthSqrd();
     double t = l2 > 0 ? std::clamp((p - a).dot(d) / l2, 0.0, 1.0) : 0.0;
@@ -155,8 +153,7 @@ inline double distanceToSegment(const Point3d& p, const Point3d& a, const Point3
 }
 
 // Takes one off a test hook's pending count; false when none was left.
-inline bool consumeOne(std::atomic<int>& counter)
-{
+inline bool consumeOne(std::atomic<int>& counter) {
     int n = counter.load();
     while (n > 0)
         if (counter.compare_exchange_weak(n, n - 1)) return true;

@@ -16,8 +16,7 @@ Point3d::operator KvGePoint3d() const { return KvGePoint3d(x, y, z); }
 Plane::Plane(const KvGePlane& p) : Plane(Point3d(p.pointOnPlane()), Vector3d(p.normal())) {}
 Plane::operator KvGePlane() const { return KvGePlane(KvGePoint3d(point()), KvGeVector3d(mNormal)); }
 
-Transf3d::Transf3d(const KvGeMatrix3d& mm)
-{
+Transf3d::Transf3d(const KvGeMatrix3d& mm) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) m[i][j] = mm(i, j);
 }

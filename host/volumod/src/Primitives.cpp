@@ -10,8 +10,7 @@ namespace {
 
 std::atomic<int> gFailArcExtrusions{0};
 
-void markApproxEdges(Body& b, const std::vector<char>& curvedFace)
-{
+void markApproxEdges(Body& b, const std::vector<char>& curvedFace) {
     for (Face* f = b.faceList(); f; f = f->next()) {
         Edge* e0 = f->edgeLoop();
         if (!e0) continue;
@@ -25,22 +24,23 @@ void markApproxEdges(Body& b, const std::vector<char>& curvedFace)
     }
 }
 
-void fixOrientation(Body& b)
-{
+void fixOrientation(Body& b) {
     if (b.volume() < 0) b.negate();
 }
 
 // The points of a polygon whose edges may be arcs; `fromArc` tells, per output
 // edge, whether it is a chord of an arc.
 void expandPolygon(const Point3d* pts, PolygonVertexData** data, int n, bool closed, std::vector<Point3d>& out,
-                   std::vector<char>& fromArc)
-{
+                   std::vector<char>& fromArc) {
     out.clear();
     fromArc.clear();
     int edges = closed ? n : n - 1;
     for (int i = 0; i < n; ++i) {
         out.push_back(pts[i]);
-        if (i >= edges) { fromArc.push_back(0); continue; }
+        if (i >= edges) {
+            fromArc.push_back(0);
+            continue;
+        }
         const PolygonVertexData* d = data ? data[i] : nullptr;
         if (!d || d->type != PolygonVertexData::kArc3d || d->circle.radius() <= 0) {
             fromArc.push_back(0);
@@ -53,7 +53,7 @@ void expandPolygon(const Point3d* pts, PolygonVertexData** data, int n, bool clo
         Vector3d ra = a - c, rb = b - c;
         Vector3d u = ra.normal(), v = nrm.cross(u).normal();
         double ang = std::atan2(rb.dot(v), rb.dot(u));
-        if (ang < 0) ang += kTwoPi;   // counter-clockwise sweep 0..2pi
+        if (ang < 0) ang += kTwoPi; // counter-clockwise sweep 0..2pi
         double sweep;
         if (d->bulge > 0) sweep = ang;
         else if (d->bulge < 0) sweep = ang - kTwoPi;
@@ -73,8 +73,7 @@ void expandPolygon(const Point3d* pts, PolygonVertexData** data, int n, bool clo
 } // namespace
 
 Face::Face(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& normal, int flag,
-           bool checkPlanarity, Body* owner)
-{
+           bool checkPlanarity, Body* owner) {
     std::vector<Point3d> pts;
     std::vector<char> arc;
     if (points && n > 0) {
@@ -97,8 +96,7 @@ Face::Face(const Point3d* points, PolygonVertexData** vertexData, int n, const V
     build(std::move(pts), flag, checkPlanarity, owner, nullptr);
 }
 
-Body Body::box(const Point3d& corner, const Vector3d& size)
-{
+Body Body::box(const Point3d& corner, const Vector3d& size) {
     Body b;
     if (std::fabs(size.x) <= 0 || std::fabs(size.y) <= 0 || std::fabs(size.z) <= 0) return b;
     Point3d lo(std::min(corner.x, corner.x + size.x), std::min(corner.y, corner.y + size.y),
@@ -108,20 +106,19 @@ Body Body::box(const Point3d& corner, const Vector3d& size)
     std::vector<Point3d> p(8);
     for (int i = 0; i < 8; ++i) p[i] = Point3d((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
     std::vector<IndexedFace> f(6);
-    f[0].loops = {{0, 2, 3, 1}};  // bottom
-    f[1].loops = {{4, 5, 7, 6}};  // top
-    f[2].loops = {{0, 1, 5, 4}};  // front (-y)
-    f[3].loops = {{1, 3, 7, 5}};  // right (+x)
-    f[4].loops = {{3, 2, 6, 7}};  // back (+y)
-    f[5].loops = {{2, 0, 4, 6}};  // left (-x)
+    f[0].loops = {{0, 2, 3, 1}}; // bottom
+    f[1].loops = {{4, 5, 7, 6}}; // top
+    f[2].loops = {{0, 1, 5, 4}}; // front (-y)
+    f[3].loops = {{1, 3, 7, 5}}; // right (+x)
+    f[4].loops = {{3, 2, 6, 7}}; // back (+y)
+    f[5].loops = {{2, 0, 4, 6}}; // left (-x)
     BodyBuilder::build(b, p, std::move(f), false, gEpsAbs);
     // Axis-parallel faces with exactly equal coordinates: nothing can cross.
     b.mFreeOfSelfIntersections = true;
     return b;
 }
 
-Body Body::cylinder(const Line3d& axis, double radius, int n)
-{
+Body Body::cylinder(const Line3d& axis, double radius, int n) {
     Body b;
     Vector3d dir = axis.direction();
     if (n < 3 || radius <= 0 || dir.length() <= gEpsAbs) return b;
@@ -144,13 +141,13 @@ Body Body::cylinder(const Line3d& axis, double radius, int n)
     return b;
 }
 
-Body Body::extrusion(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& dir)
-{
+Body Body::extrusion(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& dir) {
     Body b;
     if (!points || n < 2 || dir.length() <= gEpsAbs) return b;
-    if (vertexData != nullptr && std::any_of(vertexData, vertexData + n, [](const PolygonVertexData* d) {
-            return d != nullptr && d->type == PolygonVertexData::kArc3d;
-        }) && consumeOne(gFailArcExtrusions))
+    if (vertexData != nullptr &&
+        std::any_of(vertexData, vertexData + n,
+                    [](const PolygonVertexData* d) { return d != nullptr && d->type == PolygonVertexData::kArc3d; }) &&
+        consumeOne(gFailArcExtrusions))
         throw eInjectedFailure;
     std::vector<Point3d> poly;
     std::vector<char> arc;
@@ -159,8 +156,14 @@ Body Body::extrusion(const Point3d* points, PolygonVertexData** vertexData, int 
         std::vector<Point3d> c;
         std::vector<char> ca;
         for (size_t i = 0; i < poly.size(); ++i)
-            if (c.empty() || !c.back().isEqual(poly[i], gEpsAbs)) { c.push_back(poly[i]); ca.push_back(arc[i]); }
-        while (c.size() > 1 && c.back().isEqual(c.front(), gEpsAbs)) { c.pop_back(); ca.pop_back(); }
+            if (c.empty() || !c.back().isEqual(poly[i], gEpsAbs)) {
+                c.push_back(poly[i]);
+                ca.push_back(arc[i]);
+            }
+        while (c.size() > 1 && c.back().isEqual(c.front(), gEpsAbs)) {
+            c.pop_back();
+            ca.pop_back();
+        }
         poly.swap(c);
         arc.swap(ca);
     }
@@ -189,8 +192,7 @@ Body Body::extrusion(const Point3d* points, PolygonVertexData** vertexData, int 
 }
 
 Body Body::extrusion(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& planeNormal,
-                     const Vector3d& dir)
-{
+                     const Vector3d& dir) {
     if (planeNormal.length() <= gEpsAbs) throw eInvalidInput;
     if (points && n > 0) {
         const Plane plane(points[0], planeNormal);
@@ -202,8 +204,7 @@ Body Body::extrusion(const Point3d* points, PolygonVertexData** vertexData, int 
 
 Body Body::extrusionAlongPath(const Body& startProfile, const Body&, const Point3d* path, PolygonVertexData** pathData,
                               int n, bool closed, bool, const Point3d&, double, double, const MorphingMap&, bool,
-                              std::vector<int>&, std::vector<int>&)
-{
+                              std::vector<int>&, std::vector<int>&) {
     Body b;
     Face* pf = startProfile.faceList();
     if (!pf || !path || n < 2) return b;
@@ -261,7 +262,10 @@ Body Body::extrusionAlongPath(const Body& startProfile, const Body&, const Point
         std::vector<std::vector<int>> li;
         for (auto& l : sec) {
             std::vector<int> ids;
-            for (const Point3d& q : l) { ids.push_back(static_cast<int>(p.size())); p.push_back(q); }
+            for (const Point3d& q : l) {
+                ids.push_back(static_cast<int>(p.size()));
+                p.push_back(q);
+            }
             li.push_back(ids);
         }
         idx.push_back(li);
@@ -298,8 +302,7 @@ Body Body::extrusionAlongPath(const Body& startProfile, const Body&, const Point
 }
 
 Body Body::endpointRevolution(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& normal,
-                              double angle, int steps)
-{
+                              double angle, int steps) {
     if (normal.length() <= gEpsAbs) throw eInvalidInput;
     if (!points || n < 3) return Body();
     std::vector<Point3d> profile;
@@ -308,8 +311,7 @@ Body Body::endpointRevolution(const Point3d* points, PolygonVertexData** vertexD
     return endpointRevolution(profile.data(), static_cast<int>(profile.size()), angle, steps);
 }
 
-Body Body::endpointRevolution(const Point3d* points, int n, double angle, int steps)
-{
+Body Body::endpointRevolution(const Point3d* points, int n, double angle, int steps) {
     Body b;
     if (!points || n < 3 || steps < 3) return b;
     Point3d a0 = points[0], a1 = points[n - 1];

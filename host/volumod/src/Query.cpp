@@ -17,8 +17,7 @@ std::atomic<int> gPassHiddenLines{0};
 std::atomic<int> gFailHiddenLines{0};
 
 // Test hook: lets `after` queries pass, then throws while failures are pending.
-void maybeFailQuery()
-{
+void maybeFailQuery() {
     if (gFailQueries.load() <= 0 || consumeOne(gPassQueries)) return;
     if (consumeOne(gFailQueries)) throw eInjectedFailure;
 }
@@ -28,15 +27,14 @@ struct Tri {
     Face* face;
 };
 
-std::vector<Tri> triangles(const Body& body)
-{
+std::vector<Tri> triangles(const Body& body) {
     std::vector<Tri> out;
     struct Collect : OutputTriangleCallback {
         std::vector<Tri>* out;
-        void outputTriangle(Edge* e[], int n) override
-        {
+        void outputTriangle(Edge* e[], int n) override {
             if (n < 3) return;
-            for (int i = 1; i + 1 < n; ++i) out->push_back({e[0]->point(), e[i]->point(), e[i + 1]->point(), e[0]->face()});
+            for (int i = 1; i + 1 < n; ++i)
+                out->push_back({e[0]->point(), e[i]->point(), e[i + 1]->point(), e[0]->face()});
         }
     } cb;
     cb.out = &out;
@@ -47,8 +45,7 @@ std::vector<Tri> triangles(const Body& body)
 // Moeller-Trumbore; t of the hit, or kMiss (far behind every start).
 constexpr double kMiss = -1e300;
 
-double rayTri(const Point3d& o, const Vector3d& d, const Tri& t, double& u, double& v)
-{
+double rayTri(const Point3d& o, const Vector3d& d, const Tri& t, double& u, double& v) {
     Vector3d e1 = t.b - t.a, e2 = t.c - t.a;
     Vector3d p = d.cross(e2);
     double det = e1.dot(p);
@@ -63,8 +60,7 @@ double rayTri(const Point3d& o, const Vector3d& d, const Tri& t, double& u, doub
     return e2.dot(q) * inv;
 }
 
-Point3d closestOnTri(const Point3d& p, const Tri& t)
-{
+Point3d closestOnTri(const Point3d& p, const Tri& t) {
     Vector3d ab = t.b - t.a, ac = t.c - t.a, ap = p - t.a;
     double d1 = ab.dot(ap), d2 = ac.dot(ap);
     if (d1 <= 0 && d2 <= 0) return t.a;
@@ -86,14 +82,16 @@ Point3d closestOnTri(const Point3d& p, const Tri& t)
 
 // The boundary entity at p by the walk over every face: an edge starting at a vertex at p, an
 // edge through p, or a face containing p.
-PointInBodyLocation walkBoundary(const Body& body, const Point3d& p, double eps, Entity*& entity)
-{
+PointInBodyLocation walkBoundary(const Body& body, const Point3d& p, double eps, Entity*& entity) {
     for (Face* f = body.faceList(); f; f = f->next()) {
         Edge* e0 = f->edgeLoop();
         if (!e0) continue;
         Edge* e = e0;
         do {
-            if (!e->isBridge() && e->point().isEqual(p, eps)) { entity = e; return kPointAtVertex; }
+            if (!e->isBridge() && e->point().isEqual(p, eps)) {
+                entity = e;
+                return kPointAtVertex;
+            }
             e = e->next();
         } while (e != e0);
     }
@@ -102,20 +100,25 @@ PointInBodyLocation walkBoundary(const Body& body, const Point3d& p, double eps,
         if (!e0) continue;
         Edge* e = e0;
         do {
-            if (!e->isBridge() && distanceToSegment(p, e->point(), e->endPoint()) <= eps) { entity = e; return kPointOnEdge; }
+            if (!e->isBridge() && distanceToSegment(p, e->point(), e->endPoint()) <= eps) {
+                entity = e;
+                return kPointOnEdge;
+            }
             e = e->next();
         } while (e != e0);
     }
     for (Face* f = body.faceList(); f; f = f->next())
-        if (f->plane().absDist(p) <= eps && f->isPointInside(p, true)) { entity = f; return kPointOnFace; }
+        if (f->plane().absDist(p) <= eps && f->isPointInside(p, true)) {
+            entity = f;
+            return kPointOnFace;
+        }
     return kPointOutside;
 }
 
 // The same entity, looked for among the entities whose boxes come near p (by the walk without
 // an index, or for a tolerance beyond the index's reach).
 PointInBodyLocation boundaryLocation(const Body& body, const BoundaryIndex* index, const Point3d& p, double eps,
-                                     Entity*& entity)
-{
+                                     Entity*& entity) {
     if (!index || !(std::max(eps, gEpsAbs) <= index->reach())) return walkBoundary(body, p, eps, entity);
     std::vector<int> edgeIds, faceIds;
     if (!index->near(p, edgeIds, faceIds)) return kPointOutside;
@@ -128,7 +131,10 @@ PointInBodyLocation boundaryLocation(const Body& body, const BoundaryIndex* inde
     };
     for (int i : edgeIds) {
         const BoundaryIndex::EdgeEntry& e = edges[static_cast<size_t>(i)];
-        if (within(e.lo, e.hi, eps + slack) && e.edge->point().isEqual(p, eps)) { entity = e.edge; return kPointAtVertex; }
+        if (within(e.lo, e.hi, eps + slack) && e.edge->point().isEqual(p, eps)) {
+            entity = e.edge;
+            return kPointAtVertex;
+        }
     }
     for (int i : edgeIds) {
         const BoundaryIndex::EdgeEntry& e = edges[static_cast<size_t>(i)];
@@ -151,8 +157,7 @@ PointInBodyLocation boundaryLocation(const Body& body, const BoundaryIndex* inde
 
 } // namespace
 
-BoundaryIndex::BoundaryIndex(const Body& body, double reach) : mReach(reach)
-{
+BoundaryIndex::BoundaryIndex(const Body& body, double reach) : mReach(reach) {
     mBox = body.interval();
     for (Face* f = body.faceList(); f; f = f->next()) {
         FaceEntry entry{f, {1e300, 1e300, 1e300}, {-1e300, -1e300, -1e300}, 0.0, 0.0};
@@ -162,7 +167,8 @@ BoundaryIndex::BoundaryIndex(const Body& body, double reach) : mReach(reach)
             Edge* e = e0;
             do {
                 const Point3d a = e->point();
-                for (int k = 0; k < 3; ++k) entry.lo[k] = std::min(entry.lo[k], a[k]), entry.hi[k] = std::max(entry.hi[k], a[k]);
+                for (int k = 0; k < 3; ++k)
+                    entry.lo[k] = std::min(entry.lo[k], a[k]), entry.hi[k] = std::max(entry.hi[k], a[k]);
                 off = std::max(off, f->plane().absDist(a));
                 if (!e->isBridge()) {
                     const Point3d b = e->endPoint();
@@ -183,7 +189,7 @@ BoundaryIndex::BoundaryIndex(const Body& body, double reach) : mReach(reach)
     }
     if (mBox.isEmpty()) return;
     mSlack = 1e-9 * (1.0 + std::max({std::fabs(mBox.low()[0]), std::fabs(mBox.low()[1]), std::fabs(mBox.low()[2]),
-                                                 std::fabs(mBox.high()[0]), std::fabs(mBox.high()[1]), std::fabs(mBox.high()[2])}));
+                                     std::fabs(mBox.high()[0]), std::fabs(mBox.high()[1]), std::fabs(mBox.high()[2])}));
     const double slack = mSlack;
     double w[3], volume = 1.0, longest = 0.0;
     for (int k = 0; k < 3; ++k) {
@@ -214,14 +220,13 @@ BoundaryIndex::BoundaryIndex(const Body& body, double reach) : mReach(reach)
     }
 }
 
-int BoundaryIndex::cellOf(int k, double v) const
-{
+int BoundaryIndex::cellOf(int k, double v) const {
     const double c = std::floor((v - mLow[k]) / mCell[k]);
     return static_cast<int>(std::max(0.0, std::min(static_cast<double>(mSide[k] - 1), c)));
 }
 
-template <class Each> void BoundaryIndex::cells(const double lo[3], const double hi[3], Each each) const
-{
+template <class Each>
+void BoundaryIndex::cells(const double lo[3], const double hi[3], Each each) const {
     for (int z = cellOf(2, lo[2]); z <= cellOf(2, hi[2]); ++z)
         for (int y = cellOf(1, lo[1]); y <= cellOf(1, hi[1]); ++y)
             for (int x = cellOf(0, lo[0]); x <= cellOf(0, hi[0]); ++x)
@@ -230,8 +235,7 @@ template <class Each> void BoundaryIndex::cells(const double lo[3], const double
                      static_cast<size_t>(x));
 }
 
-bool BoundaryIndex::near(const Point3d& p, std::vector<int>& edgeIds, std::vector<int>& faceIds) const
-{
+bool BoundaryIndex::near(const Point3d& p, std::vector<int>& edgeIds, std::vector<int>& faceIds) const {
     edgeIds.clear();
     faceIds.clear();
     if (mEdgeCells.empty()) {
@@ -250,8 +254,7 @@ bool BoundaryIndex::near(const Point3d& p, std::vector<int>& edgeIds, std::vecto
     return true;
 }
 
-std::shared_ptr<const BoundaryIndex> Body::boundaryIndex() const
-{
+std::shared_ptr<const BoundaryIndex> Body::boundaryIndex() const {
     std::shared_ptr<const BoundaryIndex> index = std::atomic_load(&mBoundaryIndex);
     if (!index && mLocated.fetch_add(1, std::memory_order_relaxed) >= 1) {
         index = std::make_shared<const BoundaryIndex>(*this, std::max(gEpsAbs, 1e-6));
@@ -260,14 +263,12 @@ std::shared_ptr<const BoundaryIndex> Body::boundaryIndex() const
     return index;
 }
 
-PointInBodyLocation Body::contains(const Point3d& p) const
-{
+PointInBodyLocation Body::contains(const Point3d& p) const {
     Entity* e = nullptr;
     return contains(p, e);
 }
 
-PointInBodyLocation Body::contains(const Point3d& p, Entity*& entity) const
-{
+PointInBodyLocation Body::contains(const Point3d& p, Entity*& entity) const {
     entity = nullptr;
     maybeFailQuery();
     const double eps = gEpsAbs;
@@ -289,7 +290,10 @@ PointInBodyLocation Body::contains(const Point3d& p, Entity*& entity) const
             double u, v;
             double s = rayTri(p, d, t, u, v);
             if (s <= 0) continue;
-            if (u < 1e-9 || v < 1e-9 || u + v > 1 - 1e-9) { clean = false; break; }
+            if (u < 1e-9 || v < 1e-9 || u + v > 1 - 1e-9) {
+                clean = false;
+                break;
+            }
             ++count;
         }
         if (clean) return (count % 2) ? kPointInside : kPointOutside;
@@ -298,8 +302,7 @@ PointInBodyLocation Body::contains(const Point3d& p, Entity*& entity) const
     return inside >= 2 ? kPointInside : kPointOutside;
 }
 
-RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tol, Entity*& entity, Point3d* hit) const
-{
+RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tol, Entity*& entity, Point3d* hit) const {
     entity = nullptr;
     maybeFailQuery();
     Vector3d d = ray.direction().normal();
@@ -314,7 +317,10 @@ RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tol, Entity*
     for (const Tri& t : tris) {
         double u, v;
         double s = rayTri(ray.point(), d, t, u, v);
-        if (s >= -tolAt && s < best) { best = s; bt = &t; }
+        if (s >= -tolAt && s < best) {
+            best = s;
+            bt = &t;
+        }
     }
     if (!bt) return kRayMisses;
     Point3d h = ray.point() + d * best;
@@ -323,14 +329,19 @@ RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tol, Entity*
     double eps = std::max(tol, gEpsAbs);
     Entity* ent = nullptr;
     PointInBodyLocation loc = boundaryLocation(*this, boundaryIndex().get(), h, eps, ent);
-    if (loc == kPointAtVertex) { entity = ent; return enters ? kRayEntersAtVertex : kRayLeavesAtVertex; }
-    if (loc == kPointOnEdge) { entity = ent; return enters ? kRayEntersThroughEdge : kRayLeavesThroughEdge; }
+    if (loc == kPointAtVertex) {
+        entity = ent;
+        return enters ? kRayEntersAtVertex : kRayLeavesAtVertex;
+    }
+    if (loc == kPointOnEdge) {
+        entity = ent;
+        return enters ? kRayEntersThroughEdge : kRayLeavesThroughEdge;
+    }
     entity = bt->face;
     return enters ? kRayEntersThroughFace : kRayLeavesThroughFace;
 }
 
-Point3d Body::closestPointOnBody(const Point3d& p) const
-{
+Point3d Body::closestPointOnBody(const Point3d& p) const {
     maybeFailQuery();
     std::vector<Tri> tris = triangles(*this);
     Point3d best = p;
@@ -338,13 +349,15 @@ Point3d Body::closestPointOnBody(const Point3d& p) const
     for (const Tri& t : tris) {
         Point3d c = closestOnTri(p, t);
         double d = c.distSqrd(p);
-        if (d < bd) { bd = d; best = c; }
+        if (d < bd) {
+            bd = d;
+            best = c;
+        }
     }
     return best;
 }
 
-void Body::hideDisplay(const Transf3d& viewTransf, OutputPolylineCallback* cb, bool, int, const void*) const
-{
+void Body::hideDisplay(const Transf3d& viewTransf, OutputPolylineCallback* cb, bool, int, const void*) const {
     if (!cb || isNull()) return;
     if (gFailHiddenLines.load() > 0 && !consumeOne(gPassHiddenLines) && consumeOne(gFailHiddenLines))
         throw eInjectedFailure;
@@ -399,10 +412,16 @@ void Body::hideDisplay(const Transf3d& viewTransf, OutputPolylineCallback* cb, b
                 if (t.face == f1 || t.face == f2) continue;
                 double uu, vv;
                 double s = rayTri(m, -view, t, uu, vv);
-                if (s > eps * 10) { hidden = true; break; }
+                if (s > eps * 10) {
+                    hidden = true;
+                    break;
+                }
             }
             Point3d s0 = a + (b - a) * cuts[i], s1 = a + (b - a) * cuts[i + 1];
-            if (hidden) { flush(); continue; }
+            if (hidden) {
+                flush();
+                continue;
+            }
             if (run.empty()) run.push_back(s0);
             run.push_back(s1);
         }
@@ -411,13 +430,11 @@ void Body::hideDisplay(const Transf3d& viewTransf, OutputPolylineCallback* cb, b
 }
 
 namespace testing {
-void failNextQueries(int n, int after)
-{
+void failNextQueries(int n, int after) {
     gPassQueries.store(after > 0 ? after : 0);
     gFailQueries.store(n > 0 ? n : 0);
 }
-void failNextHiddenLineDrawings(int n, int after)
-{
+void failNextHiddenLineDrawings(int n, int after) {
     gPassHiddenLines.store(after > 0 ? after : 0);
     gFailHiddenLines.store(n > 0 ? n : 0);
 }

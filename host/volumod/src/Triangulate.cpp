@@ -16,8 +16,7 @@ struct P2 {
 
 double cross2(const P2& a, const P2& b, const P2& c) { return (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u); }
 
-double area2(const std::vector<P2>& pts, const std::vector<int>& idx)
-{
+double area2(const std::vector<P2>& pts, const std::vector<int>& idx) {
     double a = 0;
     size_t n = idx.size();
     for (size_t i = 0; i < n; ++i) {
@@ -28,23 +27,20 @@ double area2(const std::vector<P2>& pts, const std::vector<int>& idx)
     return a / 2;
 }
 
-bool segmentsCross(const P2& a, const P2& b, const P2& c, const P2& d)
-{
+bool segmentsCross(const P2& a, const P2& b, const P2& c, const P2& d) {
     double d1 = cross2(c, d, a), d2 = cross2(c, d, b), d3 = cross2(a, b, c), d4 = cross2(a, b, d);
     return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
 }
 
 // Whether the foot of q on the line a-b falls strictly between a and b (len2: the squared length
 // of a-b); with the caller's test that q lies on that line, whether q is on the open segment.
-bool withinOpenSpan(const P2& a, const P2& b, const P2& q, double len2)
-{
+bool withinOpenSpan(const P2& a, const P2& b, const P2& q, double len2) {
     double t = ((q.u - a.u) * (b.u - a.u) + (q.v - a.v) * (b.v - a.v)) / len2;
     return t > 0 && t < 1;
 }
 
 // Whether q lies on the open segment a-b (a cut through a vertex of another loop).
-bool passesThrough(const P2& a, const P2& b, const P2& q)
-{
+bool passesThrough(const P2& a, const P2& b, const P2& q) {
     if ((q.u == a.u && q.v == a.v) || (q.u == b.u && q.v == b.v)) return false;
     double len2 = (b.u - a.u) * (b.u - a.u) + (b.v - a.v) * (b.v - a.v);
     double c = cross2(a, b, q);
@@ -52,8 +48,7 @@ bool passesThrough(const P2& a, const P2& b, const P2& q)
     return withinOpenSpan(a, b, q, len2);
 }
 
-bool inTriangle(const P2& a, const P2& b, const P2& c, const P2& p)
-{
+bool inTriangle(const P2& a, const P2& b, const P2& c, const P2& p) {
     return cross2(a, b, p) >= 0 && cross2(b, c, p) >= 0 && cross2(c, a, p) >= 0;
 }
 
@@ -62,13 +57,13 @@ bool samePos(const P2& a, const P2& b) { return a.u == b.u && a.v == b.v; }
 } // namespace
 
 void triangulatePolygon(const std::vector<std::vector<Point3d>>& loops, const Vector3d& nIn,
-                        std::vector<std::array<int, 3>>& tris)
-{
+                        std::vector<std::array<int, 3>>& tris) {
     tris.clear();
     if (loops.empty() || loops[0].size() < 3) return;
     Vector3d n = nIn.length() > 0 ? nIn.normal() : newellNormal(loops[0]).normal();
-    int drop = (std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z)) ? 0
-               : (std::fabs(n.y) >= std::fabs(n.z) ? 1 : 2);
+    int drop = (std::fabs(n.x) >= std::fabs(n.y) && std::fabs(n.x) >= std::fabs(n.z))
+                   ? 0
+                   : (std::fabs(n.y) >= std::fabs(n.z) ? 1 : 2);
     int ax = (drop + 1) % 3, ay = (drop + 2) % 3;
     std::vector<P2> pts;
     std::vector<std::vector<int>> idx;
@@ -128,8 +123,9 @@ void triangulatePolygon(const std::vector<std::vector<Point3d>>& loops, const Ve
                 if (pts[h[i]].u > pts[h[best]].u) best = i;
             return best;
         };
-        std::sort(holes.begin(), holes.end(),
-                  [&](const std::vector<int>& a, const std::vector<int>& b) { return pts[a[maxU(a)]].u > pts[b[maxU(b)]].u; });
+        std::sort(holes.begin(), holes.end(), [&](const std::vector<int>& a, const std::vector<int>& b) {
+            return pts[a[maxU(a)]].u > pts[b[maxU(b)]].u;
+        });
         for (size_t hi = 0; hi < holes.size(); ++hi) {
             std::vector<int>& h = holes[hi];
             size_t mi = maxU(h);
@@ -143,15 +139,18 @@ void triangulatePolygon(const std::vector<std::vector<Point3d>>& loops, const Ve
                 bool blocked = false;
                 size_t k = poly.size();
                 for (size_t e = 0; e < k && !blocked; ++e)
-                    blocked = segmentsCross(m, p, pts[poly[e]], pts[poly[(e + 1) % k]]) ||
-                              passesThrough(m, p, pts[poly[e]]);
+                    blocked =
+                        segmentsCross(m, p, pts[poly[e]], pts[poly[(e + 1) % k]]) || passesThrough(m, p, pts[poly[e]]);
                 for (size_t oh = hi; oh < holes.size() && !blocked; ++oh) {
                     size_t hk = holes[oh].size();
                     for (size_t e = 0; e < hk && !blocked; ++e)
                         blocked = segmentsCross(m, p, pts[holes[oh][e]], pts[holes[oh][(e + 1) % hk]]) ||
                                   passesThrough(m, p, pts[holes[oh][e]]);
                 }
-                if (!blocked) { bestD = d; bestP = pi; }
+                if (!blocked) {
+                    bestD = d;
+                    bestP = pi;
+                }
             }
             if (bestP == poly.size()) bestP = 0;
             std::vector<int> merged(poly.begin(), poly.begin() + static_cast<long>(bestP) + 1);
@@ -189,7 +188,10 @@ void triangulatePolygon(const std::vector<std::vector<Point3d>>& loops, const Ve
             double best = -1e300;
             for (size_t i = 0; i < k; ++i) {
                 double cr = cross2(pts[poly[(i + k - 1) % k]], pts[poly[i]], pts[poly[(i + 1) % k]]);
-                if (cr > best) { best = cr; ear = i; }
+                if (cr > best) {
+                    best = cr;
+                    ear = i;
+                }
             }
         }
         tris.push_back({poly[(ear + k - 1) % k], poly[ear], poly[(ear + 1) % k]});
@@ -206,8 +208,7 @@ orient:
     }
 }
 
-void bodyToMesh(const Body& b, int srcOffset, TriMesh& m, std::vector<Plane>* planes, std::vector<FaceAttrs>* attrs)
-{
+void bodyToMesh(const Body& b, int srcOffset, TriMesh& m, std::vector<Plane>* planes, std::vector<FaceAttrs>* attrs) {
     m.points.clear();
     m.tris.clear();
     m.src.clear();
@@ -261,8 +262,7 @@ void bodyToMesh(const Body& b, int srcOffset, TriMesh& m, std::vector<Plane>* pl
 static void triangulateLoops(const std::vector<std::vector<Edge*>>& el, const Vector3d& normal,
                              OutputTriangleCallback* cb);
 
-void Face::triangulate(OutputTriangleCallback* cb) const
-{
+void Face::triangulate(OutputTriangleCallback* cb) const {
     if (!cb || !mLoop) return;
     auto el = faceLoops(this);
     if (el.empty()) return;
@@ -283,8 +283,7 @@ void Face::triangulate(OutputTriangleCallback* cb) const
     triangulateLoops(el, mPlane.normal(), cb);
 }
 
-void Face::triangulate(OutputTriangleCallback* cb, int type) const
-{
+void Face::triangulate(OutputTriangleCallback* cb, int type) const {
     if (!cb || !mLoop || (type != 0 && type != 1)) return;
     auto el = faceLoops(this);
     if (!el.empty()) triangulateLoops(el, mPlane.normal(), cb);
@@ -292,8 +291,7 @@ void Face::triangulate(OutputTriangleCallback* cb, int type) const
 
 // The triangles of a face's loops, one callback each.
 static void triangulateLoops(const std::vector<std::vector<Edge*>>& el, const Vector3d& normal,
-                             OutputTriangleCallback* cb)
-{
+                             OutputTriangleCallback* cb) {
     std::vector<std::vector<Point3d>> loops;
     std::vector<Edge*> flat;
     for (auto& l : el) {
@@ -312,8 +310,7 @@ static void triangulateLoops(const std::vector<std::vector<Edge*>>& el, const Ve
     }
 }
 
-void Body::triangulate(OutputTriangleCallback* cb, int type, bool) const
-{
+void Body::triangulate(OutputTriangleCallback* cb, int type, bool) const {
     if (!cb) return;
     for (Face* f = faceList(); f; f = f->next()) f->triangulate(cb);
     // Type 1 also hands the body's edges to a callback that takes polylines:
@@ -335,8 +332,7 @@ void Body::triangulate(OutputTriangleCallback* cb, int type, bool) const
 }
 
 namespace testing {
-void triangleMesh(const Body& b, std::vector<Point3d>& points, std::vector<int>& triangles)
-{
+void triangleMesh(const Body& b, std::vector<Point3d>& points, std::vector<int>& triangles) {
     TriMesh m;
     bodyToMesh(b, 0, m);
     points = m.points;

@@ -6,8 +6,7 @@
 
 namespace Volumod::detail {
 
-bool corefineExact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out, bool guard)
-{
+bool corefineExact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out, bool guard) {
     return CgalBoolean<CGAL::Exact_predicates_exact_constructions_kernel>::run(a, b, op, out, guard);
 }
 

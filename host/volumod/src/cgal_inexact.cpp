@@ -14,13 +14,11 @@ namespace Volumod::detail {
 
 using Epick = CGAL::Exact_predicates_inexact_constructions_kernel;
 
-bool corefineInexact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out, bool guard)
-{
+bool corefineInexact(const TriMesh& a, const TriMesh& b, BoolOp op, TriMesh& out, bool guard) {
     return CgalBoolean<Epick>::run(a, b, op, out, guard);
 }
 
-bool surfacesIntersect(const TriMesh& a, const TriMesh& b)
-{
+bool surfacesIntersect(const TriMesh& a, const TriMesh& b) {
     using M = CgalBoolean<Epick>::Mesh;
     M ma, mb;
     if (!CgalBoolean<Epick>::toMesh(a, ma) || !CgalBoolean<Epick>::toMesh(b, mb)) return true;
@@ -31,14 +29,14 @@ bool surfacesIntersect(const TriMesh& a, const TriMesh& b)
     }
 }
 
-bool freeOfSelfIntersections(const TriMesh& m, const std::vector<int>& suspects)
-{
+bool freeOfSelfIntersections(const TriMesh& m, const std::vector<int>& suspects) {
     using M = CgalBoolean<Epick>::Mesh;
     M mesh;
     if (!CgalBoolean<Epick>::toMesh(m, mesh)) return false;
     // A suspect can only cross a triangle whose box meets its own: those and the suspects
     // are the faces asked about (the mesh's face i is triangle i).
-    using Box = CGAL::Box_intersection_d::Box_with_info_d<double, 3, size_t, CGAL::Box_intersection_d::ID_FROM_BOX_ADDRESS>;
+    using Box =
+        CGAL::Box_intersection_d::Box_with_info_d<double, 3, size_t, CGAL::Box_intersection_d::ID_FROM_BOX_ADDRESS>;
     auto boxOf = [&](size_t t) {
         CGAL::Bbox_3 b;
         for (int k : m.tris[t]) {
@@ -69,8 +67,7 @@ bool freeOfSelfIntersections(const TriMesh& m, const std::vector<int>& suspects)
     }
 }
 
-bool convexHullMesh(const std::vector<Point3d>& pts, TriMesh& out)
-{
+bool convexHullMesh(const std::vector<Point3d>& pts, TriMesh& out) {
     using M = CGAL::Surface_mesh<Epick::Point_3>;
     std::vector<Epick::Point_3> in;
     in.reserve(pts.size());

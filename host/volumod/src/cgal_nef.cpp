@@ -30,8 +30,7 @@ using Mesh = CGAL::Surface_mesh<Epeck::Point_3>;
 // touching at a vertex or along an edge) gets a copy in each. The shells come in the order
 // of their first triangles, each with its points in the order they are first used. False
 // when the triangles do not close up.
-bool splitIntoShells(const TriMesh& in, std::vector<Mesh>& shells)
-{
+bool splitIntoShells(const TriMesh& in, std::vector<Mesh>& shells) {
     const size_t np = in.points.size(), nt = in.tris.size();
     for (const auto& t : in.tris)
         for (int v : t)
@@ -52,7 +51,7 @@ bool splitIntoShells(const TriMesh& in, std::vector<Mesh>& shells)
         size_t j = i;
         while (j < order.size() && key(order[j]) == key(order[i])) ++j;
         if (j - i == 2) {
-            if (from(order[i]) == from(order[i + 1])) return false;  // the same way twice
+            if (from(order[i]) == from(order[i + 1])) return false; // the same way twice
             join(order[i], order[i + 1]);
         } else {
             // Round the edge a -> b by angle: a triangle running a -> b has its solid on the
@@ -63,7 +62,8 @@ bool splitIntoShells(const TriMesh& in, std::vector<Mesh>& shells)
             const Vector3d d = in.points[static_cast<size_t>(b)] - pa;
             const Vector3d u = std::fabs(d.x) <= std::fabs(d.y) && std::fabs(d.x) <= std::fabs(d.z)
                                    ? d.cross(Vector3d(1, 0, 0))
-                                   : std::fabs(d.y) <= std::fabs(d.z) ? d.cross(Vector3d(0, 1, 0)) : d.cross(Vector3d(0, 0, 1));
+                               : std::fabs(d.y) <= std::fabs(d.z) ? d.cross(Vector3d(0, 1, 0))
+                                                                  : d.cross(Vector3d(0, 0, 1));
             const Vector3d v = d.cross(u);
             std::vector<std::pair<double, int>> round;
             for (size_t k = i; k < j; ++k) {
@@ -78,7 +78,7 @@ bool splitIntoShells(const TriMesh& in, std::vector<Mesh>& shells)
             for (size_t k = 0; k < n; ++k) {
                 const auto& [angle, h] = round[k];
                 const auto& [prevAngle, g] = round[(k + n - 1) % n];
-                if (angle == prevAngle) return false;  // faces on each other: no wedge to close
+                if (angle == prevAngle) return false; // faces on each other: no wedge to close
                 if ((from(h) == a) == (from(g) == a)) return false;
                 if (from(h) == a) join(h, g);
             }
@@ -100,7 +100,8 @@ bool splitIntoShells(const TriMesh& in, std::vector<Mesh>& shells)
         std::array<Mesh::Vertex_index, 3> f;
         for (size_t k = 0; k < 3; ++k) {
             const size_t p = static_cast<size_t>(in.tris[i][k]);
-            if (vs[p] == Mesh::null_vertex()) vs[p] = m.add_vertex(Epeck::Point_3(in.points[p].x, in.points[p].y, in.points[p].z));
+            if (vs[p] == Mesh::null_vertex())
+                vs[p] = m.add_vertex(Epeck::Point_3(in.points[p].x, in.points[p].y, in.points[p].z));
             f[k] = vs[p];
         }
         if (m.add_face(f[0], f[1], f[2]) == Mesh::null_face()) return false;
@@ -111,7 +112,8 @@ bool splitIntoShells(const TriMesh& in, std::vector<Mesh>& shells)
         std::vector<int> degree(m.number_of_vertices(), 0);
         for (auto h : m.halfedges()) ++degree[static_cast<size_t>(m.target(h))];
         for (auto v : m.vertices())
-            if (static_cast<int>(CGAL::halfedges_around_target(v, m).size()) != degree[static_cast<size_t>(v)]) return false;
+            if (static_cast<int>(CGAL::halfedges_around_target(v, m).size()) != degree[static_cast<size_t>(v)])
+                return false;
     }
     return true;
 }
@@ -119,12 +121,11 @@ bool splitIntoShells(const TriMesh& in, std::vector<Mesh>& shells)
 // The solid of a closed mesh: each shell must be closed and free of self-intersections. A
 // shell turned outward bounds a solid, one turned inward a cavity; the shells may touch but
 // not overlap (as the lumps of a body, and the cavities within them).
-bool toNef(const TriMesh& in, Nef& out)
-{
+bool toNef(const TriMesh& in, Nef& out) {
     std::vector<Mesh> shells;
     if (!splitIntoShells(in, shells)) return false;
     std::vector<Nef> solids;
-    std::vector<std::pair<Epeck::FT, size_t>> bySize;  // (enclosed volume, shell)
+    std::vector<std::pair<Epeck::FT, size_t>> bySize; // (enclosed volume, shell)
     bool cavities = false;
     for (const Mesh& m : shells) {
         if (!CGAL::is_closed(m) || CGAL::Polygon_mesh_processing::does_self_intersect(m)) return false;
@@ -177,11 +178,11 @@ bool lessXyz(const Epeck::Point_3& a, const Epeck::Point_3& b) { return CGAL::co
 // diagonals). The triangles turn against `normal` where `solid` (the facet bounds the solid),
 // about it where it bounds a void. False when the loops cross.
 bool triangulateFacet(const std::vector<Epeck::Point_3>& pts, const std::vector<std::vector<int>>& loops,
-                      const Epeck::Vector_3& normal, bool solid, std::vector<std::array<int, 3>>& tris)
-{
+                      const Epeck::Vector_3& normal, bool solid, std::vector<std::array<int, 3>>& tris) {
     using Traits = CGAL::Projection_traits_3<Epeck>;
     using Vb = CGAL::Triangulation_vertex_base_with_info_2<int, Traits>;
-    using Fb = CGAL::Constrained_triangulation_face_base_2<Traits, CGAL::Triangulation_face_base_with_info_2<int, Traits>>;
+    using Fb =
+        CGAL::Constrained_triangulation_face_base_2<Traits, CGAL::Triangulation_face_base_with_info_2<int, Traits>>;
     using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Traits, CGAL::Triangulation_data_structure_2<Vb, Fb>,
                                                            CGAL::Exact_predicates_tag>;
     Cdt cdt{Traits(normal)};
@@ -236,8 +237,7 @@ bool triangulateFacet(const std::vector<Epeck::Point_3>& pts, const std::vector<
 // sorted (exactly) by x, y, z; every facet's loops from their smallest point, the loops by
 // their point sequences; the triangles from their smallest point, sorted.
 bool shellTriangles(const Nef& nef, Nef::SFace_const_handle shell, std::vector<Epeck::Point_3>& pts,
-                    std::vector<std::array<int, 3>>& tris)
-{
+                    std::vector<std::array<int, 3>>& tris) {
     FacetsOfShell visited;
     nef.visit_shell_objects(shell, visited);
     struct Facet {
@@ -293,8 +293,7 @@ bool shellTriangles(const Nef& nef, Nef::SFace_const_handle shell, std::vector<E
 
 // A coordinate of the result rounded from its exact value (the library's approximation of it
 // is tighter or looser depending on what was computed before).
-double rounded(const Epeck::FT& x)
-{
+double rounded(const Epeck::FT& x) {
     x.exact();
     return CGAL::to_double(x);
 }
@@ -303,8 +302,7 @@ double rounded(const Epeck::FT& x)
 // triangles, each with its points in the shell's order and its triangles as sorted there. Each
 // shell keeps its own copies of the points, so shells that touch stay apart.
 void splitShell(const std::vector<Epeck::Point_3>& pts, const std::vector<std::array<int, 3>>& tris,
-                std::vector<TriMesh>& parts)
-{
+                std::vector<TriMesh>& parts) {
     UnionFind partSets(pts.size());
     for (const auto& t : tris)
         for (size_t k = 1; k < 3; ++k) partSets.unite(t[0], t[k]);
@@ -319,7 +317,7 @@ void splitShell(const std::vector<Epeck::Point_3>& pts, const std::vector<std::a
     std::vector<int> localIndex(pts.size(), -1);
     for (size_t v = 0; v < pts.size(); ++v) {
         const int part = partOf[partSets.find(static_cast<int>(v))];
-        if (part < 0) continue;  // on no triangle
+        if (part < 0) continue; // on no triangle
         TriMesh& s = parts[static_cast<size_t>(part)];
         localIndex[v] = static_cast<int>(s.points.size());
         s.points.emplace_back(rounded(pts[v].x()), rounded(pts[v].y()), rounded(pts[v].z()));
@@ -333,8 +331,7 @@ void splitShell(const std::vector<Epeck::Point_3>& pts, const std::vector<std::a
 
 } // namespace
 
-bool booleanNef(const TriMesh& a, const TriMesh& b, BoolOp op, std::vector<TriMesh>& shells)
-{
+bool booleanNef(const TriMesh& a, const TriMesh& b, BoolOp op, std::vector<TriMesh>& shells) {
     shells.clear();
     try {
         Nef na, nb;
@@ -358,9 +355,11 @@ bool booleanNef(const TriMesh& a, const TriMesh& b, BoolOp op, std::vector<TriMe
             splitShell(pts, tris, shells);
         }
         std::sort(shells.begin(), shells.end(), [](const TriMesh& x, const TriMesh& y) {
-            if (std::lexicographical_compare(x.points.begin(), x.points.end(), y.points.begin(), y.points.end(), lexLess))
+            if (std::lexicographical_compare(x.points.begin(), x.points.end(), y.points.begin(), y.points.end(),
+                                             lexLess))
                 return true;
-            if (std::lexicographical_compare(y.points.begin(), y.points.end(), x.points.begin(), x.points.end(), lexLess))
+            if (std::lexicographical_compare(y.points.begin(), y.points.end(), x.points.begin(), x.points.end(),
+                                             lexLess))
                 return false;
             return x.tris < y.tris;
         });

@@ -23,11 +23,11 @@ using Fbb = CGAL::Triangulation_face_base_with_info_2<FaceInfo, K>;
 using Fb = CGAL::Constrained_triangulation_face_base_2<K, Fbb>;
 using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
 // Crossing constraints throw instead of inventing a vertex.
-using Cdt = CGAL::Constrained_Delaunay_triangulation_2<K, Tds, CGAL::No_constraint_intersection_requiring_constructions_tag>;
+using Cdt =
+    CGAL::Constrained_Delaunay_triangulation_2<K, Tds, CGAL::No_constraint_intersection_requiring_constructions_tag>;
 
 // Nesting levels by flood fill across constrained edges; odd levels are inside.
-void markDomains(Cdt& cdt)
-{
+void markDomains(Cdt& cdt) {
     for (auto f : cdt.all_face_handles()) f->info().nesting = -1;
     std::list<Cdt::Edge> border;
     auto fill = [&](Cdt::Face_handle start, int level) {
@@ -57,8 +57,7 @@ void markDomains(Cdt& cdt)
 } // namespace
 
 bool triangulateConstrained(const std::vector<std::array<double, 2>>& pts, const std::vector<std::vector<int>>& loops,
-                            std::vector<std::array<int, 3>>& tris)
-{
+                            std::vector<std::array<int, 3>>& tris) {
     tris.clear();
     try {
         Cdt cdt;

@@ -17,8 +17,7 @@ namespace {
 
 // Every edge's partner pairs back, runs the other way and lies on another face
 // (bridges: on the same face).
-void expectSymmetricPartners(const Body& b)
-{
+void expectSymmetricPartners(const Body& b) {
     for (Face* f = b.faceList(); f; f = f->next()) {
         Edge* e = f->edgeLoop();
         int n = 0;
@@ -40,8 +39,7 @@ void expectSymmetricPartners(const Body& b)
     }
 }
 
-Body frameWithHole()
-{
+Body frameWithHole() {
     // A 4 x 4 x 1 slab with a 2 x 2 square hole through it: top and bottom faces have a hole.
     Body outer = Body::box(Point3d(0, 0, 0), Vector3d(4, 4, 1));
     Body hole = Body::box(Point3d(1, 1, -1), Vector3d(2, 2, 3));
@@ -50,8 +48,7 @@ Body frameWithHole()
 
 } // namespace
 
-TEST_F(BodyTest, EmptyBodyIsNullAndInvalid)
-{
+TEST_F(BodyTest, EmptyBodyIsNullAndInvalid) {
     Body b;
     EXPECT_TRUE(b.isNull());
     EXPECT_FALSE(b.isValid(-1));
@@ -63,8 +60,7 @@ TEST_F(BodyTest, EmptyBodyIsNullAndInvalid)
     EXPECT_TRUE(b.isNull());
 }
 
-TEST_F(BodyTest, PrimitivesHaveExpectedMeasures)
-{
+TEST_F(BodyTest, PrimitivesHaveExpectedMeasures) {
     struct Case {
         const char* name;
         Body body;
@@ -95,8 +91,7 @@ TEST_F(BodyTest, PrimitivesHaveExpectedMeasures)
     }
 }
 
-TEST_F(BodyTest, ExtrusionApproximatesArcsByTheCallersCount)
-{
+TEST_F(BodyTest, ExtrusionApproximatesArcsByTheCallersCount) {
     // A half disc of radius 1: straight diameter plus a counter-clockwise arc.
     Point3d pts[2] = {Point3d(1, 0, 0), Point3d(-1, 0, 0)};
     PolygonVertexData arc(PolygonVertexData::kArc3d, Circle3d(pts[0], pts[1], Vector3d(0, 0, 1), 1.0, true), 2000);
@@ -118,12 +113,12 @@ TEST_F(BodyTest, ExtrusionApproximatesArcsByTheCallersCount)
     EXPECT_GT(approx, 0);
 }
 
-TEST_F(BodyTest, FacesFromPointBuffersStitchIntoAClosedBody)
-{
+TEST_F(BodyTest, FacesFromPointBuffersStitchIntoAClosedBody) {
     // A tetrahedron from four point-buffer faces.
     Point3d p[4] = {Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(0, 1, 0), Point3d(0, 0, 1)};
     Body b;
-    Point3d f0[3] = {p[0], p[2], p[1]}, f1[3] = {p[0], p[1], p[3]}, f2[3] = {p[1], p[2], p[3]}, f3[3] = {p[0], p[3], p[2]};
+    Point3d f0[3] = {p[0], p[2], p[1]}, f1[3] = {p[0], p[1], p[3]}, f2[3] = {p[1], p[2], p[3]},
+            f3[3] = {p[0], p[3], p[2]};
     new Face(f0, 3, 0, true, &b);
     new Face(f1, 3, 0, true, &b);
     new Face(f2, 3, 0, true, &b);
@@ -141,14 +136,13 @@ TEST_F(BodyTest, FacesFromPointBuffersStitchIntoAClosedBody)
 // Thousands of faces whose shared corners each come a little apart (within eps of one
 // another, many of them on both sides of a wall of the index's cells) stitch into one
 // vertex per corner: the look-up finds the earlier copy however the table has grown.
-TEST_F(BodyTest, CornersWithinEpsStitchIntoOneVertexEach)
-{
+TEST_F(BodyTest, CornersWithinEpsStitchIntoOneVertexEach) {
     const int n = 24;
     const double eps = gEpsAbs;
     unsigned seed = 12345;
     auto jitter = [&] {
         seed = seed * 1103515245u + 12345u;
-        return (static_cast<double>((seed >> 8) & 0xFFFF) / 65535.0 - 0.5) * 0.5 * eps;  // within +-eps/4
+        return (static_cast<double>((seed >> 8) & 0xFFFF) / 65535.0 - 0.5) * 0.5 * eps; // within +-eps/4
     };
     // Per side the outward normal's axis and sign, and two axes turning about it.
     struct Side {
@@ -181,8 +175,7 @@ TEST_F(BodyTest, CornersWithinEpsStitchIntoOneVertexEach)
 // A body found valid remembers it; every change that can break it is seen again.
 // An arc face from two points: the circular segment between the arc and its chord, the arc
 // counter-clockwise about the face's normal and divided by the record's count per full turn.
-TEST_F(BodyTest, ArcFacesFromTwoPoints)
-{
+TEST_F(BodyTest, ArcFacesFromTwoPoints) {
     const double s18 = std::sin(kTwoPi / 20);
     struct Case {
         const char* name;
@@ -215,8 +208,7 @@ TEST_F(BodyTest, ArcFacesFromTwoPoints)
     }
 }
 
-TEST_F(BodyTest, ANewBodyKnowsItsValidityAsATestAfterwardsFindsIt)
-{
+TEST_F(BodyTest, ANewBodyKnowsItsValidityAsATestAfterwardsFindsIt) {
     // Bodies that come out of building answer at once; turning one inside out and back
     // changes nothing but makes it test itself again, and both answers must agree.
     Point3d slit[7] = {Point3d(0, 0, 0), Point3d(2, 0, 0), Point3d(2, 2, 0), Point3d(1, 2, 0),
@@ -224,18 +216,19 @@ TEST_F(BodyTest, ANewBodyKnowsItsValidityAsATestAfterwardsFindsIt)
     struct Case {
         const char* name;
         std::function<Body()> make;
-        int valid;  // -1: whatever the fresh test finds
+        int valid; // -1: whatever the fresh test finds
     };
     const Case cases[] = {
         {"unit box", [] { return Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1)); }, 1},
-        {"box with faces below the tolerance", [] { return Body::box(Point3d(0, 0, 0), Vector3d(1e-7, 1e-7, 1e-7)); }, 0},
+        {"box with faces below the tolerance", [] { return Body::box(Point3d(0, 0, 0), Vector3d(1e-7, 1e-7, 1e-7)); },
+         0},
         {"flat box", [] { return Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 0)); }, 0},
         {"prism of 40 sides", [] { return Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 1)), 1.0, 40); }, 1},
         {"prism of an outline with a slit", [&] { return Body::extrusion(slit, nullptr, 7, Vector3d(0, 0, 1)); }, -1},
         {"faces with holes", [] { return frameWithHole(); }, 1},
-        {"two boxes sharing an edge", [] {
-             return Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1)) + Body::box(Point3d(1, 1, 0), Vector3d(1, 1, 1));
-         }, -1},
+        {"two boxes sharing an edge",
+         [] { return Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1)) + Body::box(Point3d(1, 1, 0), Vector3d(1, 1, 1)); },
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,7 +236,7 @@ TEST_F(BodyTest, ANewBodyKnowsItsValidityAsATestAfterwardsFindsIt)
         try {
             b = c.make();
         } catch (ErrorCode) {
-            continue;  // refused: nothing was built
+            continue; // refused: nothing was built
         }
         const bool known = b.isValid();
         Body again(b);
@@ -256,8 +249,7 @@ TEST_F(BodyTest, ANewBodyKnowsItsValidityAsATestAfterwardsFindsIt)
     }
 }
 
-TEST_F(BodyTest, ValidityIsTestedAgainAfterEachChange)
-{
+TEST_F(BodyTest, ValidityIsTestedAgainAfterEachChange) {
     struct Case {
         const char* change;
         std::function<void(Body&)> apply;
@@ -266,10 +258,12 @@ TEST_F(BodyTest, ValidityIsTestedAgainAfterEachChange)
     const Case cases[] = {
         {"one face turned", [](Body& b) { b.faceList()->negate(); }, false},
         {"shrunk below the tolerance", [](Body& b) { b.transform(Transf3d::scaling(1e-5, 1e-5, 1e-5)); }, false},
-        {"a loose face added", [](Body& b) {
+        {"a loose face added",
+         [](Body& b) {
              Point3d q[3] = {Point3d(5, 5, 5), Point3d(6, 5, 5), Point3d(5, 6, 5)};
              new Face(q, 3, 0, true, &b);
-         }, false},
+         },
+         false},
         {"a stricter tolerance", [](Body&) { setEpsAbs(0.5); }, false},
         {"turned inside out whole", [](Body& b) { b.negate(); }, true},
     };
@@ -289,8 +283,7 @@ TEST_F(BodyTest, ValidityIsTestedAgainAfterEachChange)
     }
 }
 
-TEST_F(BodyTest, PointBufferRunningOutAndBackMakesBridges)
-{
+TEST_F(BodyTest, PointBufferRunningOutAndBackMakesBridges) {
     // Outer square A B C D, bridge A -> h1, hole h1..h4 (clockwise), bridge h1 -> A.
     Point3d buf[10] = {Point3d(0, 0, 0), Point3d(4, 0, 0), Point3d(4, 4, 0), Point3d(0, 4, 0), Point3d(0, 0, 0),
                        Point3d(1, 1, 0), Point3d(1, 3, 0), Point3d(3, 3, 0), Point3d(3, 1, 0), Point3d(1, 1, 0)};
@@ -312,8 +305,7 @@ TEST_F(BodyTest, PointBufferRunningOutAndBackMakesBridges)
     EXPECT_EQ(loops[1].size(), 4u);
 }
 
-TEST_F(BodyTest, FaceWithHoleHasOneLoopInTheBridgeLayout)
-{
+TEST_F(BodyTest, FaceWithHoleHasOneLoopInTheBridgeLayout) {
     Body b = frameWithHole();
     ASSERT_TRUE(b.isValid());
     EXPECT_NEAR(b.volume(), 12.0, 1e-9);
@@ -350,8 +342,7 @@ TEST_F(BodyTest, FaceWithHoleHasOneLoopInTheBridgeLayout)
     EXPECT_EQ(holed, 2);
 }
 
-TEST_F(BodyTest, CopyIsDeepAndKeepsFaceAttributes)
-{
+TEST_F(BodyTest, CopyIsDeepAndKeepsFaceAttributes) {
     Body a = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));
     auto* rb = reinterpret_cast<resbuf*>(0x1234);
     a.faceList()->setColor(5);
@@ -371,8 +362,7 @@ TEST_F(BodyTest, CopyIsDeepAndKeepsFaceAttributes)
     EXPECT_EQ(c.next(), nullptr);
 }
 
-TEST_F(BodyTest, TransformsKeepBodiesValid)
-{
+TEST_F(BodyTest, TransformsKeepBodiesValid) {
     Body b = Body::box(Point3d(0, 0, 0), Vector3d(1, 2, 3));
     b.mirror(Plane(Point3d(0, 0, 0), Vector3d(1, 0, 0)));
     EXPECT_TRUE(b.isValid());
@@ -388,15 +378,14 @@ TEST_F(BodyTest, TransformsKeepBodiesValid)
     EXPECT_NEAR(b.volume(), -12.0, 1e-9);
 }
 
-TEST_F(BodyTest, PointLocationCodes)
-{
+TEST_F(BodyTest, PointLocationCodes) {
     Body b = Body::box(Point3d(0, 0, 0), Vector3d(2, 2, 2));
     struct Case {
         Point3d p;
         PointInBodyLocation loc;
     } cases[] = {
-        {Point3d(1, 1, 1), kPointInside},   {Point3d(3, 1, 1), kPointOutside}, {Point3d(1, 1, 2), kPointOnFace},
-        {Point3d(1, 0, 0), kPointOnEdge},   {Point3d(2, 2, 2), kPointAtVertex},
+        {Point3d(1, 1, 1), kPointInside}, {Point3d(3, 1, 1), kPointOutside},  {Point3d(1, 1, 2), kPointOnFace},
+        {Point3d(1, 0, 0), kPointOnEdge}, {Point3d(2, 2, 2), kPointAtVertex},
     };
     for (const Case& c : cases) {
         Entity* e = nullptr;
@@ -410,12 +399,12 @@ TEST_F(BodyTest, PointLocationCodes)
     }
 }
 
-TEST_F(BodyTest, RaysAndClosestPoints)
-{
+TEST_F(BodyTest, RaysAndClosestPoints) {
     Body b = Body::box(Point3d(0, 0, 0), Vector3d(2, 2, 2));
     Entity* e = nullptr;
     Point3d hit;
-    EXPECT_EQ(b.rayIntersection(Line3d(Point3d(0.5, 0.7, 5), Vector3d(0, 0, -1)), 1e-6, e, &hit), kRayEntersThroughFace);
+    EXPECT_EQ(b.rayIntersection(Line3d(Point3d(0.5, 0.7, 5), Vector3d(0, 0, -1)), 1e-6, e, &hit),
+              kRayEntersThroughFace);
     EXPECT_NEAR(hit.z, 2.0, 1e-12);
     EXPECT_EQ(b.rayIntersection(Line3d(Point3d(0.5, 0.7, 1), Vector3d(0, 0, 1)), 1e-6, e, &hit), kRayLeavesThroughFace);
     EXPECT_EQ(b.rayIntersection(Line3d(Point3d(5, 5, 5), Vector3d(0, 0, 1)), 1e-6, e), kRayMisses);
@@ -423,8 +412,7 @@ TEST_F(BodyTest, RaysAndClosestPoints)
     EXPECT_TRUE(b.closestPointOnBody(Point3d(5, 5, 5)).isEqual(Point3d(2, 2, 2)));
 }
 
-TEST_F(BodyTest, RaysStartingOnTheBoundary)
-{
+TEST_F(BodyTest, RaysStartingOnTheBoundary) {
     // A ray from a point of a face meets that face at its start, whichever way
     // it runs; one that starts just off the face (within tol) too.
     Body b = Body::box(Point3d(0, 0, 0), Vector3d(2, 2, 2));
@@ -433,8 +421,8 @@ TEST_F(BodyTest, RaysStartingOnTheBoundary)
         Point3d from;
         Vector3d dir;
         RayBodyIntersection kind;
-        double z;        // hit height
-        double normalZ;  // of the face met (0: an edge is met)
+        double z;       // hit height
+        double normalZ; // of the face met (0: an edge is met)
     } cases[] = {
         {"on the top, down", Point3d(0.5, 0.7, 2), Vector3d(0, 0, -1), kRayEntersThroughFace, 2, 1},
         {"on the top, up", Point3d(0.5, 0.7, 2), Vector3d(0, 0, 1), kRayLeavesThroughFace, 2, 1},
@@ -469,8 +457,7 @@ TEST_F(BodyTest, RaysStartingOnTheBoundary)
     EXPECT_EQ(b.rayIntersection(Line3d(Point3d(5, 5, 5), Vector3d(0, 0, 1)), 2.0, e), kRayMisses);
 }
 
-TEST_F(BodyTest, QueryFailureHook)
-{
+TEST_F(BodyTest, QueryFailureHook) {
     Body b = Body::box(Point3d(0, 0, 0), Vector3d(2, 2, 2));
     Entity* e = nullptr;
     Line3d ray(Point3d(1, 1, 5), Vector3d(0, 0, -1));
@@ -486,8 +473,7 @@ TEST_F(BodyTest, QueryFailureHook)
     EXPECT_EQ(b.contains(Point3d(1, 1, 1)), kPointInside);
 }
 
-TEST_F(BodyTest, HullLumpsAndSlices)
-{
+TEST_F(BodyTest, HullLumpsAndSlices) {
     Body a = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));
     Body b = Body::box(Point3d(3, 0, 0), Vector3d(1, 1, 1));
     Body both = a + b;
@@ -506,14 +492,12 @@ TEST_F(BodyTest, HullLumpsAndSlices)
     EXPECT_EQ(a.slice(Plane(Point3d(0, 0, 0.5), Vector3d(0, 0, 1))).size(), 4u);
 }
 
-TEST_F(BodyTest, TriangulationAndHiddenLines)
-{
+TEST_F(BodyTest, TriangulationAndHiddenLines) {
     Body b = frameWithHole();
     struct Tris : OutputTriangleCallback {
         double area = 0;
         int polygons = 0, diagonals = 0;
-        void outputTriangle(Edge* e[], int n) override
-        {
+        void outputTriangle(Edge* e[], int n) override {
             ASSERT_TRUE(n == 3 || n == 4);
             ++polygons;
             for (int i = 1; i + 1 < n; ++i)
@@ -534,8 +518,7 @@ TEST_F(BodyTest, TriangulationAndHiddenLines)
 
     struct Lines : OutputPolylineCallback {
         double length = 0;
-        void outputPolyline(Edge* e[], const Point3d* p, const void*, int n, bool, bool draw) override
-        {
+        void outputPolyline(Edge* e[], const Point3d* p, const void*, int n, bool, bool draw) override {
             EXPECT_TRUE(draw);
             EXPECT_NE(e[0], nullptr);
             for (int i = 0; i + 1 < n; ++i) length += p[i].dist(p[i + 1]);
@@ -551,8 +534,7 @@ TEST_F(BodyTest, TriangulationAndHiddenLines)
     EXPECT_NEAR(lines.length, 9.0, 1e-9);
 }
 
-TEST_F(BodyTest, SweepsAndRevolutions)
-{
+TEST_F(BodyTest, SweepsAndRevolutions) {
     // A unit square centred on the path's start, swept with mitred joints: the
     // volume is the profile area times the length of the path.
     Point3d sq[4] = {Point3d(0, -0.5, -0.5), Point3d(0, 0.5, -0.5), Point3d(0, 0.5, 0.5), Point3d(0, -0.5, 0.5)};
@@ -602,8 +584,7 @@ TEST(ViewTransforms, RightAndIsometricViewsAreRotationsLookingAtTheOrigin) {
     EXPECT_NEAR(Transf3d::kIsometricView.det(), 1, 1e-12);
 }
 
-TEST(TriangulationWithEdges, TypeOneHandsEveryEdgeOnceWithoutBridges)
-{
+TEST(TriangulationWithEdges, TypeOneHandsEveryEdgeOnceWithoutBridges) {
     // A frame with a hole: the 24 edges of both boxes; the bridges of the two
     // holed faces are left out.
     Body b = frameWithHole();
@@ -611,8 +592,7 @@ TEST(TriangulationWithEdges, TypeOneHandsEveryEdgeOnceWithoutBridges)
         int polygons = 0, lines = 0, bridges = 0;
         double length = 0;
         void outputTriangle(Edge*[], int) override { ++polygons; }
-        void outputPolyline(Edge* e[], const Point3d* p, const void*, int n, bool closed, bool draw) override
-        {
+        void outputPolyline(Edge* e[], const Point3d* p, const void*, int n, bool closed, bool draw) override {
             ASSERT_EQ(n, 2);
             EXPECT_FALSE(closed);
             EXPECT_TRUE(draw);
@@ -622,16 +602,15 @@ TEST(TriangulationWithEdges, TypeOneHandsEveryEdgeOnceWithoutBridges)
         }
     } both;
     b.triangulate(&both, 0, false);
-    EXPECT_EQ(both.lines, 0);  // type 0: polygons only
+    EXPECT_EQ(both.lines, 0); // type 0: polygons only
     b.triangulate(&both, 1, false);
     EXPECT_GT(both.polygons, 0);
     EXPECT_GE(both.lines, 24);
-    EXPECT_NEAR(both.length, 2 * 16 + 4 + 2 * 8 + 4, 1e-9);  // outer and hole rings, verticals
+    EXPECT_NEAR(both.length, 2 * 16 + 4 + 2 * 8 + 4, 1e-9); // outer and hole rings, verticals
     EXPECT_EQ(both.bridges, 0);
 }
 
-TEST_F(BodyTest, ExtrusionWithAPlaneNormalTakesEitherWindingAndRefusesOtherPlanes)
-{
+TEST_F(BodyTest, ExtrusionWithAPlaneNormalTakesEitherWindingAndRefusesOtherPlanes) {
     const Point3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     const Point3d reversed[4] = {{0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}};
     for (const Vector3d& normal : {Vector3d(0, 0, 1), Vector3d(0, 0, -1)}) {
@@ -651,8 +630,7 @@ namespace {
 
 // An entity's place in the walk over the faces and their loops: faces by their number,
 // edges (bridges counted too) by theirs; -1 for none.
-int walkPosition(const Body& b, const Entity* entity)
-{
+int walkPosition(const Body& b, const Entity* entity) {
     int face = 0, edge = 0;
     for (Face* f = b.faceList(); f; f = f->next(), ++face) {
         if (f == entity) return 100000 + face;
@@ -674,8 +652,7 @@ int walkPosition(const Body& b, const Entity* entity)
 // first question, which walks): at vertices, half and twice the tolerance off them, on edges and
 // beside them, on faces and a little off, inside and outside, for prisms of 7 and 64 sides, a
 // box with a box taken out of it (faces with holes) and a turned prism, before and after a change.
-TEST_F(BodyTest, PointsLocatedByBoxesAnswerAsTheWalkOverEveryFace)
-{
+TEST_F(BodyTest, PointsLocatedByBoxesAnswerAsTheWalkOverEveryFace) {
     const double eps = gEpsAbs;
     std::vector<std::pair<const char*, Body>> bodies;
     bodies.emplace_back("prism of 7", Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 1)), 3.0, 7));
@@ -688,7 +665,7 @@ TEST_F(BodyTest, PointsLocatedByBoxesAnswerAsTheWalkOverEveryFace)
     int asked = 0, onBoundary = 0;
     for (auto& [name, body] : bodies) {
         for (int round = 0; round < 2; ++round) {
-            if (round == 1) body.transform(Transf3d::translation(Vector3d(0.5, -0.25, 0.125)));  // a change
+            if (round == 1) body.transform(Transf3d::translation(Vector3d(0.5, -0.25, 0.125))); // a change
             std::vector<Point3d> points;
             for (Face* f = body.faceList(); f; f = f->next()) {
                 Edge* e0 = f->edgeLoop();
@@ -708,7 +685,8 @@ TEST_F(BodyTest, PointsLocatedByBoxesAnswerAsTheWalkOverEveryFace)
                     e = e->next();
                 } while (e != e0);
                 const Point3d centre(sum.x / n, sum.y / n, sum.z / n);
-                for (double k : {0.0, 0.5, 2.0, -3.0, -100.0}) points.push_back(centre + f->plane().normal() * (k * eps));
+                for (double k : {0.0, 0.5, 2.0, -3.0, -100.0})
+                    points.push_back(centre + f->plane().normal() * (k * eps));
             }
             points.push_back(Point3d(100, 100, 100));
             for (const Point3d& p : points) {
@@ -718,7 +696,8 @@ TEST_F(BodyTest, PointsLocatedByBoxesAnswerAsTheWalkOverEveryFace)
                 Entity* walked = nullptr;
                 const PointInBodyLocation plain = fresh.contains(p, walked);
                 EXPECT_EQ(loc, plain) << name << " at " << p.x << " " << p.y << " " << p.z;
-                EXPECT_EQ(walkPosition(body, got), walkPosition(fresh, walked)) << name << " at " << p.x << " " << p.y << " " << p.z;
+                EXPECT_EQ(walkPosition(body, got), walkPosition(fresh, walked))
+                    << name << " at " << p.x << " " << p.y << " " << p.z;
                 ++asked;
                 onBoundary += plain == kPointAtVertex || plain == kPointOnEdge || plain == kPointOnFace;
             }

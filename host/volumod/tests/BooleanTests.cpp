@@ -25,8 +25,7 @@ namespace {
 using volumodtest::box;
 
 // Closed, and no two vertices at one position.
-void expectClosedWithDistinctVertices(const Body& b)
-{
+void expectClosedWithDistinctVertices(const Body& b) {
     volumodtest::expectClosed(b);
     for (Vertex* v = b.vertexList(); v; v = v->next())
         for (Vertex* w = v->next(); w; w = w->next()) EXPECT_FALSE(v->point().isEqual(w->point(), 1e-9));
@@ -34,8 +33,7 @@ void expectClosedWithDistinctVertices(const Body& b)
 
 } // namespace
 
-TEST_F(BooleanTest, VolumesAndFaceCounts)
-{
+TEST_F(BooleanTest, VolumesAndFaceCounts) {
     Point3d tri[3] = {Point3d(0, 0, 0), Point3d(2, 0, 0), Point3d(0, 2, 0)};
     Body prism = Body::extrusion(tri, nullptr, 3, Vector3d(0, 0, 2));
     const int n = 12;
@@ -46,7 +44,7 @@ TEST_F(BooleanTest, VolumesAndFaceCounts)
         Body a, b;
         BoolOperType op;
         double volume;
-        int faces;  // -1: not checked
+        int faces; // -1: not checked
     } cases[] = {
         {"overlapping boxes, unite", box(0, 0, 0, 2, 2, 2), box(1, 1, 1, 2, 2, 2), kBoolOperUnite, 15, 12},
         {"overlapping boxes, subtract", box(0, 0, 0, 2, 2, 2), box(1, 1, 1, 2, 2, 2), kBoolOperSubtract, 7, 9},
@@ -80,8 +78,7 @@ TEST_F(BooleanTest, VolumesAndFaceCounts)
     }
 }
 
-TEST_F(BooleanTest, OperatorsAndEmptyOperands)
-{
+TEST_F(BooleanTest, OperatorsAndEmptyOperands) {
     Body a = box(0, 0, 0, 2, 1, 1), b = box(1, 0, 0, 2, 1, 1), e;
     EXPECT_NEAR((a + b).volume(), 3, 1e-9);
     EXPECT_NEAR((a - b).volume(), 1, 1e-9);
@@ -104,8 +101,7 @@ TEST_F(BooleanTest, OperatorsAndEmptyOperands)
     EXPECT_THROW(a.boolOper(b, 7, true, nullptr, true), ErrorCode);
 }
 
-TEST_F(BooleanTest, FaceColoursAndAttributesSurvive)
-{
+TEST_F(BooleanTest, FaceColoursAndAttributesSurvive) {
     Body a = box(0, 0, 0, 2, 2, 2), b = box(1, 1, 1, 2, 2, 2);
     auto* rb = reinterpret_cast<resbuf*>(0x42);
     volumodtest::markOrigins(a, b, rb);
@@ -116,8 +112,7 @@ TEST_F(BooleanTest, FaceColoursAndAttributesSurvive)
     EXPECT_EQ(fromB, 3);
 }
 
-TEST_F(BooleanTest, FailuresThrowAndKeepInputsWhenAsked)
-{
+TEST_F(BooleanTest, FailuresThrowAndKeepInputsWhenAsked) {
     for (bool keep : {true, false}) {
         SCOPED_TRACE(keep);
         Body a = box(0, 0, 0, 2, 2, 2), b = box(1, 1, 1, 2, 2, 2);
@@ -172,8 +167,7 @@ TEST_F(BooleanTest, FailuresThrowAndKeepInputsWhenAsked)
     EXPECT_NEAR(t.volume(), 8, 1e-12);
 }
 
-TEST_F(BooleanTest, SectionKeepsTheSideOppositeTheNormal)
-{
+TEST_F(BooleanTest, SectionKeepsTheSideOppositeTheNormal) {
     struct Case {
         const char* name;
         Plane plane;
@@ -214,16 +208,14 @@ TEST_F(BooleanTest, SectionKeepsTheSideOppositeTheNormal)
     EXPECT_EQ(b.faceCount(), 6);
 }
 
-TEST_F(BooleanTest, SectionFailureKeepsTheBody)
-{
+TEST_F(BooleanTest, SectionFailureKeepsTheBody) {
     Body b = box(0, 0, 0, 2, 2, 1);
     Volumod::testing::failNextSections(1);
     EXPECT_THROW(b.section(Plane(Point3d(0, 0, 0.5), Vector3d(0, 0, 1)), true), ErrorCode);
     EXPECT_NEAR(b.volume(), 4, 1e-12);
 }
 
-TEST_F(BooleanTest, InterferenceKinds)
-{
+TEST_F(BooleanTest, InterferenceKinds) {
     Body a = box(0, 0, 0, 1, 1, 1);
     EXPECT_EQ(a.interfere(box(5, 0, 0, 1, 1, 1)), 0);
     EXPECT_EQ(a.interfere(box(1, 0, 0, 1, 1, 1)), 1);
@@ -234,8 +226,7 @@ TEST_F(BooleanTest, InterferenceKinds)
 }
 
 // How many planes of the operands' faces hold the point (within tol).
-int inputPlanesThrough(const Point3d& p, const Body& a, const Body& b, double tol)
-{
+int inputPlanesThrough(const Point3d& p, const Body& a, const Body& b, double tol) {
     int n = 0;
     for (const Body* body : {&a, &b})
         for (Face* f = body->faceList(); f; f = f->next())
@@ -243,20 +234,19 @@ int inputPlanesThrough(const Point3d& p, const Body& a, const Body& b, double to
     return n;
 }
 
-TEST_F(BooleanTest, TouchingPartsGiveExactResults)
-{
+TEST_F(BooleanTest, TouchingPartsGiveExactResults) {
     // Unit boxes touching the unit box at the origin along an edge, at a vertex or
     // along a face. Edge and vertex contacts make results that are not manifold:
     // the union keeps the boxes as two lumps of one body. Every result vertex is a
     // corner of an operand, so it lies on three of their planes; volumes are exact.
     struct Contact {
         const char* name;
-        Point3d corner;  // of the second unit box
+        Point3d corner; // of the second unit box
         bool face;
     } contacts[] = {
-        {"edge along z", Point3d(1, 1, 0), false},   {"edge along x", Point3d(0, 1, 1), false},
-        {"edge along y", Point3d(1, 0, 1), false},   {"edge along z, other side", Point3d(-1, 1, 0), false},
-        {"half an edge", Point3d(1, 1, 0.5), false}, {"vertex", Point3d(1, 1, 1), false},
+        {"edge along z", Point3d(1, 1, 0), false},    {"edge along x", Point3d(0, 1, 1), false},
+        {"edge along y", Point3d(1, 0, 1), false},    {"edge along z, other side", Point3d(-1, 1, 0), false},
+        {"half an edge", Point3d(1, 1, 0.5), false},  {"vertex", Point3d(1, 1, 1), false},
         {"vertex below", Point3d(-1, -1, -1), false}, {"vertex aside", Point3d(1, -1, 1), false},
         {"face x", Point3d(1, 0, 0), true},           {"face z", Point3d(0, 0, 1), true},
     };
@@ -293,8 +283,7 @@ TEST_F(BooleanTest, TouchingPartsGiveExactResults)
             }
 }
 
-TEST_F(BooleanTest, BodiesOfTouchingLumpsTakeFurtherBooleans)
-{
+TEST_F(BooleanTest, BodiesOfTouchingLumpsTakeFurtherBooleans) {
     // Two boxes sharing an edge, then a tool through that edge: a quarter of the
     // tool's square lies in each box.
     Body r = box(0, 0, 0, 1, 1, 1) + box(1, 1, 0, 1, 1, 1);
@@ -306,8 +295,7 @@ TEST_F(BooleanTest, BodiesOfTouchingLumpsTakeFurtherBooleans)
     EXPECT_TRUE(joined.isValid());
 }
 
-TEST_F(BooleanTest, BodiesOfLumpsTouchingAtAVertexOrAlongAnEdgeTakeFurtherBooleans)
-{
+TEST_F(BooleanTest, BodiesOfLumpsTouchingAtAVertexOrAlongAnEdgeTakeFurtherBooleans) {
     // Lumps meeting at one corner or along one edge: their triangles there make two fans, or
     // four triangles at one edge, which the corefinement cannot take; the exact path takes the
     // body apart into its lumps there. A tool round the shared place holds an eighth (a
@@ -318,7 +306,7 @@ TEST_F(BooleanTest, BodiesOfLumpsTouchingAtAVertexOrAlongAnEdgeTakeFurtherBoolea
     Body edge = box(0, 0, 0, 1, 1, 1) + box(1, 1, 0, 1, 1, 1);
     Body hollow = (box(0, 0, 0, 1, 1, 1) - box(0.1, 0.6, 0.6, 0.2, 0.2, 0.2)) + box(1, 1, 1, 1, 1, 1);
     ASSERT_NEAR(corner.volume(), 2, 1e-12);
-    ASSERT_EQ(corner.vertexCount(), 15);  // the corner is one vertex
+    ASSERT_EQ(corner.vertexCount(), 15); // the corner is one vertex
     ASSERT_NEAR(edge.volume(), 2, 1e-12);
     ASSERT_NEAR(hollow.volume(), 2 - 0.008, 1e-12);
     Body roundCorner = box(0.5, 0.5, 0.5, 1, 1, 1), roundEdge = box(0.5, 0.5, 0, 1, 1, 1);
@@ -329,7 +317,7 @@ TEST_F(BooleanTest, BodiesOfLumpsTouchingAtAVertexOrAlongAnEdgeTakeFurtherBoolea
         Body& tool;
         BoolOperType type;
         double volume;
-        size_t shells;  // its connected parts, cavities on their own
+        size_t shells; // its connected parts, cavities on their own
     } cases[] = {
         {"corner: round it, subtract", corner, roundCorner, kBoolOperSubtract, 1.75, 2},
         {"corner: round it, unite", corner, roundCorner, kBoolOperUnite, 2.75, 1},
@@ -369,8 +357,7 @@ TEST_F(BooleanTest, BodiesOfLumpsTouchingAtAVertexOrAlongAnEdgeTakeFurtherBoolea
     }
 }
 
-TEST_F(BooleanTest, ALumpTouchingItselfAlongAnEdgeGivesTheRightBodyOrFailsCleanly)
-{
+TEST_F(BooleanTest, ALumpTouchingItselfAlongAnEdgeGivesTheRightBodyOrFailsCleanly) {
     // Three boxes joined face to face into one lump that comes round to touch its first box
     // along an edge: taking the body apart into lumps leaves that one pinched, and the exact
     // path cannot take it. The boolean gives the right body or fails with its error and keeps
@@ -395,8 +382,7 @@ TEST_F(BooleanTest, ALumpTouchingItselfAlongAnEdgeGivesTheRightBodyOrFailsCleanl
     }
 }
 
-TEST_F(BooleanTest, NearlyCoincidentFacesAreSnapped)
-{
+TEST_F(BooleanTest, NearlyCoincidentFacesAreSnapped) {
     // The tool's face lies 1e-9 off the body's face: within the modeler epsilon
     // the two are one, and the difference is a clean box.
     setEpsAbs(1e-6);
@@ -412,8 +398,7 @@ TEST_F(BooleanTest, NearlyCoincidentFacesAreSnapped)
 // boolean puts those faces on the wall's and cuts the wall in two; by default it takes the tool
 // as it stands. Faces it cannot make exactly coplanar, and a tool thinner than the tolerance
 // across the shared plane, are left alone.
-TEST_F(BooleanTest, FlushToolFacesSnapOntoTheBodyOnlyWhenAsked)
-{
+TEST_F(BooleanTest, FlushToolFacesSnapOntoTheBodyOnlyWhenAsked) {
     const double c = std::cos(1.5707963267948966), s = std::sin(1.5707963267948966);
     const double turn[4][4] = {{c, -s, 0, 3}, {s, c, 0, -4}, {0, 0, 1, 0}, {0, 0, 0, 1}};
     Body wall = box(0, -0.15, 0, 5, 0.3, 2.5);
@@ -494,8 +479,7 @@ TEST_F(BooleanTest, FlushToolFacesSnapOntoTheBodyOnlyWhenAsked)
 // vertically by 1.0 (past the top, 0.2 / cos 30 = 0.231 above). Every section of it parallel to
 // the slab is that square moved, so each face of the slab loses 1.0 and the slab 1.0 x 0.2:
 // underside 15, top 15, volume 3.0, and no other face on either plane.
-TEST_F(BooleanTest, AFlushCutterWithSlantedSidesSlidesPastTheBodysFace)
-{
+TEST_F(BooleanTest, AFlushCutterWithSlantedSidesSlidesPastTheBodysFace) {
     const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
     const auto onPlane = [&](double u, double v) { return Point3d(u + 0.3, v * c - 0.7, v * s + 2.5); };
     const Vector3d n(0, -s, c);
@@ -530,8 +514,7 @@ TEST_F(BooleanTest, AFlushCutterWithSlantedSidesSlidesPastTheBodysFace)
     EXPECT_NEAR(against, 1.0, 1e-9);
 }
 
-TEST_F(BooleanTest, BooleansOnTwoThreadsShareTheirSource)
-{
+TEST_F(BooleanTest, BooleansOnTwoThreadsShareTheirSource) {
     // A worker thread unites copies of the same bodies while this thread does too.
     const Body a = box(0, 0, 0, 2, 2, 2), b = box(1, 1, 1, 2, 2, 2);
     double worker = 0, here = 0;
@@ -547,8 +530,7 @@ TEST_F(BooleanTest, BooleansOnTwoThreadsShareTheirSource)
 namespace {
 
 // A sphere faceted by the hull of n points spread evenly (a Fibonacci lattice).
-Body facetedSphere(const Point3d& c, double r, int n)
-{
+Body facetedSphere(const Point3d& c, double r, int n) {
     std::vector<Point3d> pts;
     const double golden = kPi * (3.0 - std::sqrt(5.0));
     for (int i = 0; i < n; ++i) {
@@ -561,8 +543,7 @@ Body facetedSphere(const Point3d& c, double r, int n)
 
 } // namespace
 
-TEST_F(BooleanTest, FinelyFacetedSolidsSplitWithoutLoss)
-{
+TEST_F(BooleanTest, FinelyFacetedSolidsSplitWithoutLoss) {
     // Thousands of triangles meet along a curve: the three booleans rebuild
     // closed bodies whose volumes add up exactly (the cut surface is one).
     Body a = facetedSphere(Point3d(0, 0, 0), 1.0, 1000);
@@ -580,8 +561,7 @@ namespace {
 
 // Faces in order with their plane, colour and loop of points, each edge's
 // partner as (face, position in its loop), and the vertices in order.
-std::string structureOf(const Body& b)
-{
+std::string structureOf(const Body& b) {
     std::vector<const Face*> faces;
     for (Face* f = b.faceList(); f; f = f->next()) faces.push_back(f);
     auto where = [&](const Edge* e) {
@@ -599,12 +579,13 @@ std::string structureOf(const Body& b)
     char buf[128];
     for (const Face* f : faces) {
         const Plane& p = f->plane();
-        std::snprintf(buf, sizeof buf, "F %a %a %a %a c%d:", p.normal().x, p.normal().y, p.normal().z, p.dist(Point3d(0, 0, 0)),
-                      static_cast<int>(f->color()));
+        std::snprintf(buf, sizeof buf, "F %a %a %a %a c%d:", p.normal().x, p.normal().y, p.normal().z,
+                      p.dist(Point3d(0, 0, 0)), static_cast<int>(f->color()));
         out += buf;
         const Edge* s = f->edgeLoop();
         for (const Edge* e = s; e; e = e->next()) {
-            std::snprintf(buf, sizeof buf, " (%a %a %a)%s>", e->point().x, e->point().y, e->point().z, e->isBridge() ? "b" : "");
+            std::snprintf(buf, sizeof buf, " (%a %a %a)%s>", e->point().x, e->point().y, e->point().z,
+                          e->isBridge() ? "b" : "");
             out += buf + where(e->partner());
             if (e->next() == s) break;
         }
@@ -623,12 +604,12 @@ std::string structureOf(const Body& b)
 // faces given again as loops (one lump rebuilt) make the same body: faces,
 // loops, partners and vertices in the same order. The counts and volumes are
 // those the booleans gave before the triangles were held compactly.
-TEST_F(BooleanTest, ResultsBuiltFromCompactTrianglesEqualThoseBuiltFromLoops)
-{
+TEST_F(BooleanTest, ResultsBuiltFromCompactTrianglesEqualThoseBuiltFromLoops) {
     // Spheres revolved from a half circle: quads, and triangles at the poles.
     auto sphere = [](const Point3d& c, double r, int n, int steps) {
         std::vector<Point3d> half;
-        for (int i = 0; i <= n; ++i) half.emplace_back(c.x + r * std::sin(kPi * i / n), c.y, c.z - r * std::cos(kPi * i / n));
+        for (int i = 0; i <= n; ++i)
+            half.emplace_back(c.x + r * std::sin(kPi * i / n), c.y, c.z - r * std::cos(kPi * i / n));
         half.front().x = half.back().x = c.x;
         return Body::endpointRevolution(half.data(), n + 1, kTwoPi, steps);
     };
@@ -640,7 +621,7 @@ TEST_F(BooleanTest, ResultsBuiltFromCompactTrianglesEqualThoseBuiltFromLoops)
     const Body prismB = Body::cylinder(Line3d(Point3d(0.5, -1.5, 1), Vector3d(0, 3, 0)), 0.8, 40);
     const Body wall = box(0, 0, 0, 5, 0.3, 2.5);
     const Body door = box(2.0, -1, 0.0, 1.0, 2.3, 2.1);
-    const Body recess = box(0.5, -0.1, 0.8, 1.0, 0.3, 1.2);  // the wall's front face gets a hole
+    const Body recess = box(0.5, -0.1, 0.8, 1.0, 0.3, 1.2); // the wall's front face gets a hole
     struct Case {
         const char* name;
         Body result;
@@ -670,8 +651,7 @@ TEST_F(BooleanTest, ResultsBuiltFromCompactTrianglesEqualThoseBuiltFromLoops)
     }
 }
 
-TEST_F(BooleanTest, OnlyBodiesBuiltFreeOfSelfIntersectionsSkipTheGuard)
-{
+TEST_F(BooleanTest, OnlyBodiesBuiltFreeOfSelfIntersectionsSkipTheGuard) {
     const Body hullA = facetedSphere(Point3d(0, 0, 0), 1.0, 400);
     const Body hullB = facetedSphere(Point3d(0.6, 0.3, 0.2), 0.9, 380);
     const Point3d cube[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
@@ -740,8 +720,7 @@ namespace {
 // the library's allocations after it land elsewhere.
 struct HeapNoise {
     std::vector<std::unique_ptr<char[]>> kept;
-    explicit HeapNoise(unsigned seed)
-    {
+    explicit HeapNoise(unsigned seed) {
         std::mt19937 rng(seed);
         std::vector<std::unique_ptr<char[]>> blocks;
         for (int i = 0; i < 400; ++i) blocks.emplace_back(new char[16 + rng() % 4096]);
@@ -751,27 +730,27 @@ struct HeapNoise {
 };
 
 // The same points in another order (a fixed shuffle per seed).
-std::vector<Point3d> shuffled(std::vector<Point3d> pts, unsigned seed)
-{
+std::vector<Point3d> shuffled(std::vector<Point3d> pts, unsigned seed) {
     std::mt19937 rng(seed);
     for (size_t i = pts.size(); i > 1; --i) std::swap(pts[i - 1], pts[rng() % i]);
     return pts;
 }
 
-bool lexLess(const Point3d& a, const Point3d& b)
-{
+bool lexLess(const Point3d& a, const Point3d& b) {
     return a.x != b.x ? a.x < b.x : (a.y != b.y ? a.y < b.y : a.z < b.z);
 }
 
 // Every loop from its smallest vertex (by coordinates), the faces by their loops (so by
 // their smallest vertex first), the vertex list in the order the faces first use them.
-void expectHullOrder(const Body& b)
-{
+void expectHullOrder(const Body& b) {
     std::vector<const Vertex*> verts, used;
     for (Vertex* v = b.vertexList(); v; v = v->next()) verts.push_back(v);
     std::vector<const Vertex*> byPosition = verts;
-    std::sort(byPosition.begin(), byPosition.end(), [](const Vertex* x, const Vertex* y) { return lexLess(x->point(), y->point()); });
-    auto rank = [&](const Vertex* v) { return std::find(byPosition.begin(), byPosition.end(), v) - byPosition.begin(); };
+    std::sort(byPosition.begin(), byPosition.end(),
+              [](const Vertex* x, const Vertex* y) { return lexLess(x->point(), y->point()); });
+    auto rank = [&](const Vertex* v) {
+        return std::find(byPosition.begin(), byPosition.end(), v) - byPosition.begin();
+    };
     std::vector<std::vector<long>> loops;
     for (Face* f = b.faceList(); f; f = f->next()) {
         std::vector<long> l;
@@ -793,15 +772,14 @@ void expectHullOrder(const Body& b)
 // A hull depends on its points alone: given in any order, after other allocations or
 // other bodies, it is the same body to the bit (faces, loops, partners, vertices, volume),
 // in the order of its geometry.
-TEST_F(BooleanTest, HullsDependOnTheirPointsAlone)
-{
+TEST_F(BooleanTest, HullsDependOnTheirPointsAlone) {
     std::vector<Point3d> cube;
     for (int i = 0; i < 8; ++i) cube.emplace_back(0.3 * (i & 1), 0.7 * ((i >> 1) & 1), 1.1 * ((i >> 2) & 1));
     std::vector<Point3d> withInterior = cube;
     for (int i = 0; i < 20; ++i) withInterior.emplace_back(0.01 + 0.014 * i, 0.05 + 0.03 * i, 0.9 - 0.04 * i);
     std::vector<Point3d> withFacePoints = cube;
     for (int i = 1; i < 4; ++i)
-        for (int j = 1; j < 4; ++j) withFacePoints.emplace_back(0.3 * i / 4, 0.7 * j / 4, 1.1);  // on the top
+        for (int j = 1; j < 4; ++j) withFacePoints.emplace_back(0.3 * i / 4, 0.7 * j / 4, 1.1); // on the top
     withFacePoints.emplace_back(0.15, 0, 0);                                                    // on an edge
     // A tilted box: its faces' planes come from points that are not axis-aligned.
     std::vector<Point3d> tilted;
@@ -838,13 +816,14 @@ TEST_F(BooleanTest, HullsDependOnTheirPointsAlone)
         // 0: the same order, 1: reversed, then shuffled.
         for (unsigned seed = 0; seed <= 6; ++seed) {
             SCOPED_TRACE(seed);
-            std::vector<Point3d> pts = seed == 0 ? c.points
+            std::vector<Point3d> pts = seed == 0   ? c.points
                                        : seed == 1 ? std::vector<Point3d>(c.points.rbegin(), c.points.rend())
                                                    : shuffled(c.points, seed);
             HeapNoise noise(seed);
             // Other bodies first, some of them gone again.
             std::vector<Body> others;
-            for (unsigned k = 0; k < seed; ++k) others.push_back(box(k, 0, 0, 1, 1 + k, 1) + box(k + 0.5, 0.5, 0.5, 1, 1, 1));
+            for (unsigned k = 0; k < seed; ++k)
+                others.push_back(box(k, 0, 0, 1, 1 + k, 1) + box(k + 0.5, 0.5, 0.5, 1, 1, 1));
             if (seed % 2) others.erase(others.begin());
             const Body hull = Body::convexHull(pts.data(), static_cast<int>(pts.size()));
             EXPECT_EQ(structureOf(hull), want);
@@ -858,8 +837,7 @@ TEST_F(BooleanTest, HullsDependOnTheirPointsAlone)
 // depends on the operands alone: built again after other bodies have come and gone and other
 // booleans ran, it is the same body to the bit (faces, each with the colour of the operand
 // face it comes from, loops, partners, vertices).
-TEST_F(BooleanTest, ExactPathResultsDependOnTheirOperandsAlone)
-{
+TEST_F(BooleanTest, ExactPathResultsDependOnTheirOperandsAlone) {
     // Every operand face its own colour: each result face shows which one it comes from.
     auto coloured = [](Body b, int first) {
         for (Face* f = b.faceList(); f; f = f->next()) f->setColor(static_cast<Color>(first++));
@@ -874,13 +852,14 @@ TEST_F(BooleanTest, ExactPathResultsDependOnTheirOperandsAlone)
         const char* name;
         std::function<Body()> run;
         double volume;
-        size_t shells;  // the bodies decomposeIntoLumps gives (a cavity's among them)
+        size_t shells; // the bodies decomposeIntoLumps gives (a cavity's among them)
     };
     const Case cases[] = {
         {"boxes sharing an edge, united",
          [&] { return coloured(box(0, 0, 0, 1, 1, 1), 1) + coloured(box(1, 1, 0, 1, 2, 1), 11); }, 3, 2},
         {"boxes sharing an edge, tilted, united",
-         [&] { return turned(coloured(box(0, 0, 0, 1, 1, 1), 1)) + turned(coloured(box(1, 1, 0, 2, 1, 1), 11)); }, 3, 2},
+         [&] { return turned(coloured(box(0, 0, 0, 1, 1, 1), 1)) + turned(coloured(box(1, 1, 0, 2, 1, 1), 11)); }, 3,
+         2},
         {"a slab minus two quarters, leaving two blocks on one edge",
          [&] {
              Body r = coloured(box(0, 0, 0, 2, 2, 1), 1) - coloured(box(1, 0, -1, 1, 1, 3), 11);
@@ -934,8 +913,7 @@ TEST_F(BooleanTest, ExactPathResultsDependOnTheirOperandsAlone)
 // plane runs on through the prism and meets its face at the frustum's edge, where the
 // library leaves a triangle within eps of that edge. It goes with the vertex it held; the
 // body stays closed whichever face cuts first, the prism losing a wedge of 0.1 x 0.15 / 2.
-TEST_F(BooleanTest, SectionAlongAFacesPlaneLeavesNoSliver)
-{
+TEST_F(BooleanTest, SectionAlongAFacesPlaneLeavesNoSliver) {
     const Point3d corners[] = {{0.5, 0, 0.5},    {1.5, 0, 0.5},    {1.5, 0, 1.5},    {0.5, 0, 1.5},
                                {0.4, 0.15, 0.4}, {1.6, 0.15, 0.4}, {1.6, 0.15, 1.6}, {0.4, 0.15, 1.6}};
     Body splayed = Body::convexHull(corners, 8);
@@ -958,8 +936,7 @@ TEST_F(BooleanTest, SectionAlongAFacesPlaneLeavesNoSliver)
 // Convex pieces of one roof body, each its part beyond one of six planes, overlap and meet along
 // the body's edges, where the library's exact result has flat triangles (a corner on the opposite
 // edge). Such a union was once an open body reported as done: an edge split on one side only.
-TEST_F(BooleanTest, PiecesOfOneBodyMeetingAlongLinesUniteIntoASolid)
-{
+TEST_F(BooleanTest, PiecesOfOneBodyMeetingAlongLinesUniteIntoASolid) {
     setEpsAbs(1e-5);
     const Point3d piece0[] = {
         Point3d(3.8267949192431114, 15.350100000000001, 3.4000000000000004),
@@ -1062,8 +1039,7 @@ TEST_F(BooleanTest, PiecesOfOneBodyMeetingAlongLinesUniteIntoASolid)
 namespace {
 
 // A body of planar faces given by their corners, each loop turning outward.
-Body bodyOfFaces(const std::vector<std::vector<Point3d>>& faces)
-{
+Body bodyOfFaces(const std::vector<std::vector<Point3d>>& faces) {
     Body b;
     for (const std::vector<Point3d>& f : faces) new Face(f.data(), static_cast<int>(f.size()), 0, true, &b);
     b.stitchFaces(false, false, false);
@@ -1076,32 +1052,95 @@ Body bodyOfFaces(const std::vector<std::vector<Point3d>>& faces)
 // to the rounding of the cuts, the corefinement refuses, and the exact path's result once held,
 // beside the right shell, the wedge again as a shell turned inward, taking its volume a second
 // time (a valid body of a quarter of the volume). A true cavity the exact path carries stays.
-TEST_F(BooleanTest, TheExactPathKeepsOnlyTheCavitiesThatLieInsideTheResult)
-{
+TEST_F(BooleanTest, TheExactPathKeepsOnlyTheCavitiesThatLieInsideTheResult) {
     setEpsAbs(1e-5);
     const std::vector<std::vector<Point3d>> roofFaces = {
-        {{5.0, 0.9577583430036842, 4.034778126215265}, {5.0, 2.1083136929501993, 4.034778126215265}, {3.9786619965076575, 1.4644469586056275, 3.6630414938191818}, {3.9786619965076575, 0.31389160865911503, 3.6630414938191818}},
-        {{3.8267949192431123, 0.14282032302755, 3.4000000000000012}, {3.969059892324148, 0.28508529610858613, 3.646410161513774}, {3.9786619965076575, 0.31389160865911503, 3.6630414938191818}, {3.9786619965076575, 1.4644469586056275, 3.6630414938191818}, {3.8267949192431123, 1.008845726811991, 3.4000000000000012}},
-        {{5.0, 2.1083136929501993, 4.034778126215265}, {5.0, 0.9577583430036842, 4.034778126215265}, {6.0213380034923425, 0.31389160865911503, 3.6630414938191818}, {6.0213380034923425, 1.4644469586056275, 3.6630414938191818}},
-        {{6.0213380034923425, 1.4644469586056275, 3.6630414938191818}, {6.0213380034923425, 0.31389160865911503, 3.6630414938191818}, {6.0309401076758515, 0.28508529610858613, 3.646410161513774}, {6.173205080756888, 0.14282032302754905, 3.399999999999999}, {6.173205080756888, 1.0088457268119857, 3.399999999999999}},
-        {{6.0309401076758515, 0.28508529610858613, 3.646410161513774}, {6.0213380034923425, 0.31389160865911503, 3.6630414938191818}, {5.0, 0.9577583430036842, 4.034778126215265}, {3.9786619965076575, 0.31389160865911503, 3.6630414938191818}, {3.969059892324148, 0.28508529610858613, 3.646410161513774}},
-        {{6.173205080756888, 0.14282032302754905, 3.399999999999999}, {6.0309401076758515, 0.28508529610858613, 3.646410161513774}, {3.969059892324148, 0.28508529610858613, 3.646410161513774}, {3.8267949192431123, 0.14282032302755, 3.4000000000000012}},
-        {{3.8267949192431123, 0.14282032302755, 3.4000000000000012}, {3.8267949192431123, 1.008845726811991, 3.4000000000000012}, {4.259807621135332, 0.5758330249197708, 3.1500000000000004}},
-        {{6.173205080756888, 1.0088457268119857, 3.399999999999999}, {6.173205080756888, 0.14282032302754905, 3.399999999999999}, {5.740192378864666, 0.5758330249197692, 3.1499999999999995}},
-        {{5.740192378864666, 0.5758330249197692, 3.1499999999999995}, {6.173205080756888, 0.14282032302754905, 3.399999999999999}, {3.8267949192431123, 0.14282032302755, 3.4000000000000012}, {4.259807621135332, 0.5758330249197708, 3.1500000000000004}},
-        {{6.173205080756888, 1.0088457268119857, 3.399999999999999}, {5.740192378864666, 0.5758330249197692, 3.1499999999999995}, {4.259807621135332, 0.5758330249197708, 3.1500000000000004}, {3.8267949192431123, 1.008845726811991, 3.4000000000000012}, {3.9786619965076575, 1.4644469586056275, 3.6630414938191818}, {5.0, 2.1083136929501993, 4.034778126215265}, {6.0213380034923425, 1.4644469586056275, 3.6630414938191818}},
+        {{5.0, 0.9577583430036842, 4.034778126215265},
+         {5.0, 2.1083136929501993, 4.034778126215265},
+         {3.9786619965076575, 1.4644469586056275, 3.6630414938191818},
+         {3.9786619965076575, 0.31389160865911503, 3.6630414938191818}},
+        {{3.8267949192431123, 0.14282032302755, 3.4000000000000012},
+         {3.969059892324148, 0.28508529610858613, 3.646410161513774},
+         {3.9786619965076575, 0.31389160865911503, 3.6630414938191818},
+         {3.9786619965076575, 1.4644469586056275, 3.6630414938191818},
+         {3.8267949192431123, 1.008845726811991, 3.4000000000000012}},
+        {{5.0, 2.1083136929501993, 4.034778126215265},
+         {5.0, 0.9577583430036842, 4.034778126215265},
+         {6.0213380034923425, 0.31389160865911503, 3.6630414938191818},
+         {6.0213380034923425, 1.4644469586056275, 3.6630414938191818}},
+        {{6.0213380034923425, 1.4644469586056275, 3.6630414938191818},
+         {6.0213380034923425, 0.31389160865911503, 3.6630414938191818},
+         {6.0309401076758515, 0.28508529610858613, 3.646410161513774},
+         {6.173205080756888, 0.14282032302754905, 3.399999999999999},
+         {6.173205080756888, 1.0088457268119857, 3.399999999999999}},
+        {{6.0309401076758515, 0.28508529610858613, 3.646410161513774},
+         {6.0213380034923425, 0.31389160865911503, 3.6630414938191818},
+         {5.0, 0.9577583430036842, 4.034778126215265},
+         {3.9786619965076575, 0.31389160865911503, 3.6630414938191818},
+         {3.969059892324148, 0.28508529610858613, 3.646410161513774}},
+        {{6.173205080756888, 0.14282032302754905, 3.399999999999999},
+         {6.0309401076758515, 0.28508529610858613, 3.646410161513774},
+         {3.969059892324148, 0.28508529610858613, 3.646410161513774},
+         {3.8267949192431123, 0.14282032302755, 3.4000000000000012}},
+        {{3.8267949192431123, 0.14282032302755, 3.4000000000000012},
+         {3.8267949192431123, 1.008845726811991, 3.4000000000000012},
+         {4.259807621135332, 0.5758330249197708, 3.1500000000000004}},
+        {{6.173205080756888, 1.0088457268119857, 3.399999999999999},
+         {6.173205080756888, 0.14282032302754905, 3.399999999999999},
+         {5.740192378864666, 0.5758330249197692, 3.1499999999999995}},
+        {{5.740192378864666, 0.5758330249197692, 3.1499999999999995},
+         {6.173205080756888, 0.14282032302754905, 3.399999999999999},
+         {3.8267949192431123, 0.14282032302755, 3.4000000000000012},
+         {4.259807621135332, 0.5758330249197708, 3.1500000000000004}},
+        {{6.173205080756888, 1.0088457268119857, 3.399999999999999},
+         {5.740192378864666, 0.5758330249197692, 3.1499999999999995},
+         {4.259807621135332, 0.5758330249197708, 3.1500000000000004},
+         {3.8267949192431123, 1.008845726811991, 3.4000000000000012},
+         {3.9786619965076575, 1.4644469586056275, 3.6630414938191818},
+         {5.0, 2.1083136929501993, 4.034778126215265},
+         {6.0213380034923425, 1.4644469586056275, 3.6630414938191818}},
     };
     const std::vector<std::vector<Point3d>> wedgeFaces = {
-        {{4.000000000000001, 0.8356406460551025, 3.3000000000000007}, {4.259807621135332, 0.5758330249197708, 3.1500000000000004}, {4.000000000000001, 0.31602540378443866, 3.3000000000000007}},
-        {{6.0, 0.31602540378443633, 3.3}, {5.740192378864666, 0.5758330249197692, 3.1499999999999995}, {6.0, 0.8356406460550998, 3.3}},
-        {{5.740192378864666, 0.5758330249197692, 3.1499999999999995}, {6.0, 0.31602540378443633, 3.3}, {4.000000000000001, 0.31602540378443866, 3.3000000000000007}, {4.259807621135332, 0.5758330249197708, 3.1500000000000004}},
-        {{6.0, 0.8356406460550998, 3.3}, {5.740192378864666, 0.5758330249197692, 3.1499999999999995}, {4.259807621135332, 0.5758330249197708, 3.1500000000000004}, {4.000000000000001, 0.8356406460551025, 3.3000000000000007}, {4.115470053837925, 1.1820508075688765, 3.5}, {5.0, 1.7396716989074463, 3.821942571720082}, {5.884529946162075, 1.182050807568877, 3.500000000000001}},
-        {{5.0, 0.989116348960932, 3.8219425717200814}, {5.0, 1.7396716989074463, 3.821942571720082}, {4.115470053837925, 1.1820508075688765, 3.5}, {4.115470053837925, 0.43149545762236285, 3.4999999999999996}},
-        {{4.000000000000001, 0.8356406460551025, 3.3000000000000007}, {4.000000000000001, 0.31602540378443866, 3.3000000000000007}, {4.115470053837925, 0.43149545762236285, 3.4999999999999996}, {4.115470053837925, 1.1820508075688765, 3.5}},
-        {{5.884529946162075, 1.182050807568877, 3.500000000000001}, {5.0, 1.7396716989074463, 3.821942571720082}, {5.0, 0.989116348960932, 3.8219425717200814}, {5.8845299461620755, 0.4314954576223641, 3.5000000000000004}},
-        {{6.0, 0.31602540378443633, 3.3}, {6.0, 0.8356406460550998, 3.3}, {5.884529946162075, 1.182050807568877, 3.500000000000001}, {5.8845299461620755, 0.4314954576223641, 3.5000000000000004}},
-        {{4.115470053837925, 0.43149545762236285, 3.4999999999999996}, {5.8845299461620755, 0.4314954576223641, 3.5000000000000004}, {5.0, 0.989116348960932, 3.8219425717200814}},
-        {{4.000000000000001, 0.31602540378443866, 3.3000000000000007}, {6.0, 0.31602540378443633, 3.3}, {5.8845299461620755, 0.4314954576223641, 3.5000000000000004}, {4.115470053837925, 0.43149545762236285, 3.4999999999999996}},
+        {{4.000000000000001, 0.8356406460551025, 3.3000000000000007},
+         {4.259807621135332, 0.5758330249197708, 3.1500000000000004},
+         {4.000000000000001, 0.31602540378443866, 3.3000000000000007}},
+        {{6.0, 0.31602540378443633, 3.3},
+         {5.740192378864666, 0.5758330249197692, 3.1499999999999995},
+         {6.0, 0.8356406460550998, 3.3}},
+        {{5.740192378864666, 0.5758330249197692, 3.1499999999999995},
+         {6.0, 0.31602540378443633, 3.3},
+         {4.000000000000001, 0.31602540378443866, 3.3000000000000007},
+         {4.259807621135332, 0.5758330249197708, 3.1500000000000004}},
+        {{6.0, 0.8356406460550998, 3.3},
+         {5.740192378864666, 0.5758330249197692, 3.1499999999999995},
+         {4.259807621135332, 0.5758330249197708, 3.1500000000000004},
+         {4.000000000000001, 0.8356406460551025, 3.3000000000000007},
+         {4.115470053837925, 1.1820508075688765, 3.5},
+         {5.0, 1.7396716989074463, 3.821942571720082},
+         {5.884529946162075, 1.182050807568877, 3.500000000000001}},
+        {{5.0, 0.989116348960932, 3.8219425717200814},
+         {5.0, 1.7396716989074463, 3.821942571720082},
+         {4.115470053837925, 1.1820508075688765, 3.5},
+         {4.115470053837925, 0.43149545762236285, 3.4999999999999996}},
+        {{4.000000000000001, 0.8356406460551025, 3.3000000000000007},
+         {4.000000000000001, 0.31602540378443866, 3.3000000000000007},
+         {4.115470053837925, 0.43149545762236285, 3.4999999999999996},
+         {4.115470053837925, 1.1820508075688765, 3.5}},
+        {{5.884529946162075, 1.182050807568877, 3.500000000000001},
+         {5.0, 1.7396716989074463, 3.821942571720082},
+         {5.0, 0.989116348960932, 3.8219425717200814},
+         {5.8845299461620755, 0.4314954576223641, 3.5000000000000004}},
+        {{6.0, 0.31602540378443633, 3.3},
+         {6.0, 0.8356406460550998, 3.3},
+         {5.884529946162075, 1.182050807568877, 3.500000000000001},
+         {5.8845299461620755, 0.4314954576223641, 3.5000000000000004}},
+        {{4.115470053837925, 0.43149545762236285, 3.4999999999999996},
+         {5.8845299461620755, 0.4314954576223641, 3.5000000000000004},
+         {5.0, 0.989116348960932, 3.8219425717200814}},
+        {{4.000000000000001, 0.31602540378443866, 3.3000000000000007},
+         {6.0, 0.31602540378443633, 3.3},
+         {5.8845299461620755, 0.4314954576223641, 3.5000000000000004},
+         {4.115470053837925, 0.43149545762236285, 3.4999999999999996}},
     };
     Body roof = bodyOfFaces(roofFaces), wedge = bodyOfFaces(wedgeFaces);
     ASSERT_TRUE(roof.isValid());
@@ -1134,11 +1173,10 @@ TEST_F(BooleanTest, TheExactPathKeepsOnlyTheCavitiesThatLieInsideTheResult)
 // L + 0.12:
 //   2.88..3: (1.12^2 - 1^2) / 2 = 0.1272;  3..5: (2^2 - 1.12^2) / 2 + 2 x 1.12 = 3.6128;
 //   5..5.12: 2 x 0.12 = 0.24;  V = 3.98 L + 0.12 x 3.6128 = 260833.713536 for L = 65536.
-TEST_F(BooleanTest, SectionOfALongPrismWithANotchedFront)
-{
+TEST_F(BooleanTest, SectionOfALongPrismWithANotchedFront) {
     const double L = 65536.0;
-    const Point3d p[8] = {Point3d(5.12, 5e-12, 0), Point3d(5, 0, 0),  Point3d(5, -0.12, 0), Point3d(3, -0.12, 0),
-                          Point3d(3, 0, 0),        Point3d(2.88, 0, 0), Point3d(2.88, L, 0), Point3d(5.12, L, 0)};
+    const Point3d p[8] = {Point3d(5.12, 5e-12, 0), Point3d(5, 0, 0),    Point3d(5, -0.12, 0), Point3d(3, -0.12, 0),
+                          Point3d(3, 0, 0),        Point3d(2.88, 0, 0), Point3d(2.88, L, 0),  Point3d(5.12, L, 0)};
     const Body prism = Body::extrusion(p, nullptr, 8, Vector3d(0, 0, 2));
     ASSERT_EQ(prism.faceCount(), 10);
     Body cut(prism);

@@ -21,21 +21,18 @@ namespace {
 using volumodtest::box;
 using volumodtest::expectClosed;
 
-Body turned(Body b, double angle)
-{
+Body turned(Body b, double angle) {
     b.rotate(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 1)), angle);
     return b;
 }
 
-Body moved(Body b, const Vector3d& v)
-{
+Body moved(Body b, const Vector3d& v) {
     b.translate(v);
     return b;
 }
 
 // A box far beyond the plane on its normal side, holding everything of `b` there.
-Body beyond(const Body& b, const Plane& plane)
-{
+Body beyond(const Body& b, const Plane& plane) {
     const double size = 4.0 * (b.interval().length() + 1.0);
     const Vector3d n = plane.normal(), u = n.perpVector().normal(), v = n.cross(u);
     const Point3d c = plane.project(b.interval().mid());
@@ -44,16 +41,14 @@ Body beyond(const Body& b, const Plane& plane)
 }
 
 
-double surface(const Body& b)
-{
+double surface(const Body& b) {
     double area = 0;
     for (Face* f = b.faceList(); f; f = f->next()) area += f->area();
     return area;
 }
 
 // A prism over a star of n points at radius `outer` between n notches at radius `inner`.
-Body star(int n, double outer, double inner, double height)
-{
+Body star(int n, double outer, double inner, double height) {
     std::vector<Point3d> pts;
     for (int i = 0; i < 2 * n; ++i) {
         const double a = kPi * i / n, r = i % 2 == 0 ? outer : inner;
@@ -64,8 +59,7 @@ Body star(int n, double outer, double inner, double height)
 
 // Whether two faces have the same plane, colour and loops, each loop the same corners in the
 // same turn (from any corner) within tol.
-bool sameFace(const Face& f, const Face& g, double tol)
-{
+bool sameFace(const Face& f, const Face& g, double tol) {
     if (!f.plane().isEqual(g.plane()) || f.color() != g.color()) return false;
     std::vector<std::vector<Edge*>> fl, gl;
     f.extractAllLoops(fl);
@@ -85,8 +79,7 @@ bool sameFace(const Face& f, const Face& g, double tol)
 
 } // namespace
 
-TEST_F(ConvexClipTest, SectionsMatchTheLibrarysSubtraction)
-{
+TEST_F(ConvexClipTest, SectionsMatchTheLibrarysSubtraction) {
     Point3d corners[4] = {Point3d(0, 0, 0), Point3d(2, 0, 0), Point3d(0, 2, 0), Point3d(0, 0, 2)};
     struct Case {
         const char* name;
@@ -98,7 +91,8 @@ TEST_F(ConvexClipTest, SectionsMatchTheLibrarysSubtraction)
         {"box through two opposite edges", box(0, 0, 0, 2, 2, 1), Plane(Point3d(2, 0, 0), Vector3d(1, 1, 0)), 5},
         {"box through three corners", box(0, 0, 0, 1, 1, 1), Plane(Point3d(1, 0, 0), Vector3d(1, 1, 1)), 4},
         {"box keeping a corner off", box(0, 0, 0, 1, 1, 1), Plane(Point3d(1, 1, 0.5), Vector3d(1, 1, 1)), 7},
-        {"turned box, oblique", turned(box(-1, -1, 0, 2, 2, 3), 0.3), Plane(Point3d(0, 0, 1), Vector3d(0.2, 0.1, 1)), 6},
+        {"turned box, oblique", turned(box(-1, -1, 0, 2, 2, 3), 0.3), Plane(Point3d(0, 0, 1), Vector3d(0.2, 0.1, 1)),
+         6},
         {"prism of 12 sides", Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 3)), 1.0, 12),
          Plane(Point3d(0, 0, 1.5), Vector3d(0.3, 0, 1)), 14},
         {"tetrahedron", Body::convexHull(corners, 4), Plane(Point3d(0.5, 0, 0), Vector3d(1, 0, 0)), 5},
@@ -134,8 +128,7 @@ TEST_F(ConvexClipTest, SectionsMatchTheLibrarysSubtraction)
     }
 }
 
-TEST_F(ConvexClipTest, FacesKeepTheirAppearanceAndIntersectionCapsTakeTheToolsFace)
-{
+TEST_F(ConvexClipTest, FacesKeepTheirAppearanceAndIntersectionCapsTakeTheToolsFace) {
     Body a = box(0, 0, 0, 2, 2, 2), b = box(1, 1, 1, 2, 2, 2);
     auto* rb = reinterpret_cast<resbuf*>(0x42);
     volumodtest::markOrigins(a, b, rb);
@@ -163,20 +156,19 @@ TEST_F(ConvexClipTest, FacesKeepTheirAppearanceAndIntersectionCapsTakeTheToolsFa
     EXPECT_EQ(order.back(), kNoColor) << "the cap last";
 }
 
-TEST_F(ConvexClipTest, IntersectionsMatchTheLibrarysSubtraction)
-{
+TEST_F(ConvexClipTest, IntersectionsMatchTheLibrarysSubtraction) {
     struct Case {
         const char* name;
         Body a, b;
-        double volume;  // < 0: the library's figure
+        double volume; // < 0: the library's figure
     } cases[] = {
         {"overlapping boxes", box(0, 0, 0, 2, 2, 2), box(1, 0.5, -1, 2, 1, 2), 1},
         {"box inside box", box(0, 0, 0, 4, 4, 4), box(1, 1, 1, 1, 1, 1), 1},
         {"touching faces", box(0, 0, 0, 1, 1, 1), box(1, 0, 0, 1, 1, 1), 0},
         {"sharing a face plane", box(0, 0, 0, 2, 1, 1), box(1, 0, 0, 2, 1, 1), 1},
         {"turned square on square", box(-1, -1, 0, 2, 2, 1), turned(box(-1, -1, -1, 2, 2, 3), 0.7853981633974483), -1},
-        {"prism and box", Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 3)), 1.0, 12),
-         box(0, -2, 1, 2, 4, 4), -1},
+        {"prism and box", Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 3)), 1.0, 12), box(0, -2, 1, 2, 4, 4),
+         -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,8 +185,7 @@ TEST_F(ConvexClipTest, IntersectionsMatchTheLibrarysSubtraction)
     }
 }
 
-TEST_F(ConvexClipTest, BodiesThatAreNotOneConvexShellAreStillCutRight)
-{
+TEST_F(ConvexClipTest, BodiesThatAreNotOneConvexShellAreStillCutRight) {
     // A hollow cube passes every face-plane test; an L-shape does not.
     const Body hollow = box(0, 0, 0, 3, 3, 3) - box(1, 1, 1, 1, 1, 1);
     const Body ell = box(0, 0, 0, 2, 1, 1) + box(0, 0, 0, 1, 2, 1);
@@ -226,8 +217,7 @@ TEST_F(ConvexClipTest, BodiesThatAreNotOneConvexShellAreStillCutRight)
 // and appearance, the cap in the plane with none). Figures: the star as above (area 300·sin(π/150), 1 high); the
 // square ring 4 × 4 less 2 × 2, 3 high (area 12); the L of 2 × 1 and 1 × 2 overlapping in 1 × 1
 // (area 3), 1 high. Faces: the sides, the level face kept and the cap (the ring's with its hole).
-TEST_F(ConvexClipTest, UprightPrismsAreCutAtALevelPlaneByMovingTheirVertices)
-{
+TEST_F(ConvexClipTest, UprightPrismsAreCutAtALevelPlaneByMovingTheirVertices) {
     const double starArea = 300.0 * std::sin(kPi / 150);
     const Body ring = box(0, 0, 0, 4, 4, 3) - box(1, 1, -1, 2, 2, 5);
     const Body ell = box(0, 0, 0, 2, 1, 1) + box(0, 0, 0, 1, 2, 1);
@@ -269,8 +259,8 @@ TEST_F(ConvexClipTest, UprightPrismsAreCutAtALevelPlaneByMovingTheirVertices)
             const bool cap = f->plane().isEqual(c.plane);
             caps += cap ? 1 : 0;
             EXPECT_EQ(f->color(), cap ? kNoColor : 3);
-            auto same = std::find_if(unmatched.begin(), unmatched.end(),
-                                     [&](Face* g) { return sameFace(*f, *g, 1e-9); });
+            auto same =
+                std::find_if(unmatched.begin(), unmatched.end(), [&](Face* g) { return sameFace(*f, *g, 1e-9); });
             ASSERT_NE(same, unmatched.end()) << "a face the library does not give";
             unmatched.erase(same);
         }
@@ -282,8 +272,7 @@ TEST_F(ConvexClipTest, UprightPrismsAreCutAtALevelPlaneByMovingTheirVertices)
 // star leaning over by 0.3 along x for each unit of height (no edge plumb: a shear keeps the
 // volume, 300·sin(π/150) per unit of height); a step of 2 × 1 × 1 with 1 × 1 × 1 on it (three
 // levels), the part below 1.5: 2 + 0.5.
-TEST_F(ConvexClipTest, BodiesThatOnlyLookUprightAreStillCutRight)
-{
+TEST_F(ConvexClipTest, BodiesThatOnlyLookUprightAreStillCutRight) {
     std::vector<Point3d> pts;
     for (int i = 0; i < 300; ++i) {
         const double a = kPi * i / 150, r = i % 2 == 0 ? 2.0 : 1.0;
@@ -311,19 +300,16 @@ TEST_F(ConvexClipTest, BodiesThatOnlyLookUprightAreStillCutRight)
 // Two tetrahedra whose nearest features are crossing edges: A's top edge runs along x at
 // z = 0, B's bottom edge along y at z = gap. Only the cross product of the two edges (z)
 // separates them; no face normal does.
-Body tetraA()
-{
+Body tetraA() {
     const Point3d p[4] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, -1}, {0, 1, -1}};
     return Body::convexHull(p, 4);
 }
-Body tetraB(double gap)
-{
+Body tetraB(double gap) {
     const Point3d p[4] = {{0, -1, gap}, {0, 1, gap}, {-1, 0, gap + 1}, {1, 0, gap + 1}};
     return Body::convexHull(p, 4);
 }
 
-TEST_F(ConvexClipTest, MeetsAnswersWhetherInterferenceIsOneOrTwo)
-{
+TEST_F(ConvexClipTest, MeetsAnswersWhetherInterferenceIsOneOrTwo) {
     const Body ell = box(0, 0, 0, 2, 1, 1) + box(0, 0, 0, 1, 2, 1);
     struct Case {
         const char* name;
@@ -343,8 +329,10 @@ TEST_F(ConvexClipTest, MeetsAnswersWhetherInterferenceIsOneOrTwo)
         {"crossing edges, within the tolerance", tetraA(), tetraB(1e-8), 1},
         {"crossing edges touching", tetraA(), tetraB(0), 1},
         {"crossing edges overlapping", tetraA(), tetraB(-0.1), 2},
-        {"turned box at a corner, apart", box(0, 0, 0, 1, 1, 1), moved(turned(box(0, 0, 0, 1, 1, 1), M_PI / 4), Vector3d(1.807, -0.207, 0)), 0},
-        {"turned box at a corner, overlapping", box(0, 0, 0, 1, 1, 1), moved(turned(box(0, 0, 0, 1, 1, 1), M_PI / 4), Vector3d(1.607, -0.207, 0)), 2},
+        {"turned box at a corner, apart", box(0, 0, 0, 1, 1, 1),
+         moved(turned(box(0, 0, 0, 1, 1, 1), M_PI / 4), Vector3d(1.807, -0.207, 0)), 0},
+        {"turned box at a corner, overlapping", box(0, 0, 0, 1, 1, 1),
+         moved(turned(box(0, 0, 0, 1, 1, 1), M_PI / 4), Vector3d(1.607, -0.207, 0)), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

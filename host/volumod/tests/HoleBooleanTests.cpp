@@ -21,8 +21,7 @@ using volumodtest::expectClosed;
 
 // The mesh a boolean hands to the library: every directed edge once and
 // paired with its reverse, and the triangles cover exactly the faces.
-void expectSoundMesh(const Body& b)
-{
+void expectSoundMesh(const Body& b) {
     std::vector<Point3d> pts;
     std::vector<int> tris;
     Volumod::testing::triangleMesh(b, pts, tris);
@@ -46,8 +45,7 @@ void expectSoundMesh(const Body& b)
 
 } // namespace
 
-TEST_F(HoleBooleanTest, BodiesWithOpenings)
-{
+TEST_F(HoleBooleanTest, BodiesWithOpenings) {
     // A 4 x 4 x 2 plate with a 1 x 1 through hole near a corner: the cut from
     // the hole to the nearest outer corner runs along the diagonal through
     // another corner of the hole.
@@ -63,7 +61,7 @@ TEST_F(HoleBooleanTest, BodiesWithOpenings)
         double volume;
         int faces;
     } starts[] = {
-        {"corner hole", corner, 30, 10}, {"centred hole", centred, 30, 10}, {"two holes", twoHoles, 28, 14},
+        {"corner hole", corner, 30, 10}, {"centred hole", centred, 30, 10},   {"two holes", twoHoles, 28, 14},
         {"blind hole", blind, 31, 11},   {"wall with window", wall, 2.7, 10},
     };
     for (const Start& s : starts) {
@@ -77,7 +75,7 @@ TEST_F(HoleBooleanTest, BodiesWithOpenings)
         const char* name;
         const Body& body;
         Body tool;
-        double unite, subtract, intersect;  // volumes
+        double unite, subtract, intersect; // volumes
         int uniteFaces, subtractFaces, intersectFaces;
     } cases[] = {
         // Overlapping the plate's corner over its full height: the outline
@@ -122,8 +120,7 @@ TEST_F(HoleBooleanTest, BodiesWithOpenings)
     }
 }
 
-TEST_F(HoleBooleanTest, FacesWithHolesKeepOneLoopWithBridges)
-{
+TEST_F(HoleBooleanTest, FacesWithHolesKeepOneLoopWithBridges) {
     Body twoHoles = box(0, 0, 0, 4, 4, 2) - box(0.5, 0.5, 0, 1, 1, 2) - box(2.5, 2.5, 0, 1, 1, 2);
     int holed = 0;
     for (Face* f = twoHoles.faceList(); f; f = f->next()) {
@@ -139,8 +136,7 @@ TEST_F(HoleBooleanTest, FacesWithHolesKeepOneLoopWithBridges)
     EXPECT_EQ(holed, 2);
 }
 
-TEST_F(HoleBooleanTest, SectionsAndInterferenceOfBodiesWithHoles)
-{
+TEST_F(HoleBooleanTest, SectionsAndInterferenceOfBodiesWithHoles) {
     Body corner = box(0, 0, 0, 4, 4, 2) - box(0.5, 0.5, 0, 1, 1, 2);
     // The lower half: the cap at z = 1 has the hole too.
     Body lower = corner.copy();

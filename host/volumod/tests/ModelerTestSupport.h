@@ -10,22 +10,19 @@ namespace volumodtest {
 
 struct ModelerTest : ::testing::Test {
     void SetUp() override { Volumod::resetEpsilons(); }
-    void TearDown() override
-    {
+    void TearDown() override {
         Volumod::resetEpsilons();
         Volumod::testing::failNextBooleans(0);
         Volumod::testing::failNextSections(0);
     }
 };
 
-inline Volumod::Body box(double x, double y, double z, double dx, double dy, double dz)
-{
+inline Volumod::Body box(double x, double y, double z, double dx, double dy, double dz) {
     return Volumod::Body::box(Volumod::Point3d(x, y, z), Volumod::Vector3d(dx, dy, dz));
 }
 
 // Valid, and every half-edge has a partner that has it back.
-inline void expectClosed(const Volumod::Body& b)
-{
+inline void expectClosed(const Volumod::Body& b) {
     EXPECT_TRUE(b.isValid());
     for (Volumod::Face* f = b.faceList(); f; f = f->next()) {
         Volumod::Edge* e = f->edgeLoop();
@@ -38,8 +35,7 @@ inline void expectClosed(const Volumod::Body& b)
 }
 
 // Faces of `a` get colour 1 and the attribute, faces of `b` colour 2 and none.
-inline void markOrigins(Volumod::Body& a, Volumod::Body& b, resbuf* attribute)
-{
+inline void markOrigins(Volumod::Body& a, Volumod::Body& b, resbuf* attribute) {
     for (Volumod::Face* f = a.faceList(); f; f = f->next()) {
         f->setColor(1);
         f->setAttribute(attribute);
@@ -49,8 +45,7 @@ inline void markOrigins(Volumod::Body& a, Volumod::Body& b, resbuf* attribute)
 
 // The faces of a result of bodies marked by markOrigins, counted by origin; each face
 // must carry its origin's colour and attribute.
-inline void countOrigins(const Volumod::Body& r, resbuf* attribute, int& fromA, int& fromB)
-{
+inline void countOrigins(const Volumod::Body& r, resbuf* attribute, int& fromA, int& fromB) {
     fromA = fromB = 0;
     for (Volumod::Face* f = r.faceList(); f; f = f->next()) {
         if (f->color() == 1) {

@@ -61,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // What opened must be readable as a whole: every cell's value (formulas
         // evaluated) and format.
         (void)xlauto::dumpOpenWorkbooks();
-    } catch (const _com_error&) {
-    }
+    } catch (const _com_error&) {}
     (void)kvcom::invokeByName(books.pdispVal, L"Close", DISPATCH_METHOD, {});
     return 0;
 }

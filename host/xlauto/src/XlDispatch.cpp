@@ -121,9 +121,9 @@ HRESULT XlObject::GetIDsOfNames(REFIID, LPWSTR* names, UINT count, LCID, DISPID*
     if (names == nullptr || ids == nullptr) return E_POINTER;
     HRESULT hr = S_OK;
     for (UINT i = 0; i < count; ++i) {
-        ids[i] = -1;  // DISPID_UNKNOWN
+        ids[i] = -1; // DISPID_UNKNOWN
         if (i > 0) {
-            hr = DISP_E_UNKNOWNNAME;  // named arguments are not offered
+            hr = DISP_E_UNKNOWNNAME; // named arguments are not offered
             continue;
         }
         bool found = false;
@@ -191,7 +191,7 @@ _variant_t cellVariant(const CellValue& v) {
         // The cell errors travel as VT_ERROR with the application's codes.
         _variant_t e;
         e.vt = VT_ERROR;
-        long code = 2015;  // #VALUE!
+        long code = 2015; // #VALUE!
         if (v.text == L"#DIV/0!") code = 2007;
         else if (v.text == L"#REF!") code = 2023;
         else if (v.text == L"#NAME?") code = 2029;

@@ -18,8 +18,8 @@ struct AppModel {
     std::vector<std::shared_ptr<Workbook>> workbooks;
     bool visible = false;
     bool displayAlerts = true;
-    int active = -1;        // index of the active workbook
-    std::map<std::wstring, int> newNames;  // the last number given to new workbooks per base name
+    int active = -1;                      // index of the active workbook
+    std::map<std::wstring, int> newNames; // the last number given to new workbooks per base name
     // "Book<n>", "<template><n>": the next number of that base name.
     std::wstring nextBookName(const std::wstring& base);
     DWORD registration = 0; // running-object table entry
@@ -43,9 +43,9 @@ public:
     bool get() const { return (flags & DISPATCH_PROPERTYGET) != 0 && !put(); }
     bool put() const { return (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0; }
     size_t count() const { return mArgs.size(); }
-    bool has(size_t i) const;             // present and not the missing argument
-    const VARIANT& arg(size_t i) const;   // by-reference variants read through
-    const VARIANT& value() const;         // the value of a put
+    bool has(size_t i) const;           // present and not the missing argument
+    const VARIANT& arg(size_t i) const; // by-reference variants read through
+    const VARIANT& value() const;       // the value of a put
     long integer(size_t i) const;
     double real(size_t i) const;
     std::wstring text(size_t i) const;
@@ -55,7 +55,7 @@ public:
     double realValue() const;
     std::wstring textValue() const;
     bool booleanValue() const;
-    void needPut() const;  // raises when the call is no put
+    void needPut() const; // raises when the call is no put
 
 private:
     std::vector<const VARIANT*> mArgs;

@@ -90,7 +90,7 @@ std::wstring displayText(const CellValue& v, const std::wstring& format) {
             percent = true;
             literal = L"%";
         } else if (c == L'_' || c == L'*') {
-            ++i;  // spacing and fill characters take the next one
+            ++i; // spacing and fill characters take the next one
         } else {
             literal = std::wstring(1, c);
         }

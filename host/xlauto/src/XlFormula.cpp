@@ -14,7 +14,7 @@ namespace {
 
 struct Token {
     enum Kind { Number, String, Ref, Colon, Op, LParen, RParen, Comma, Func, Other } kind;
-    std::wstring text;  // as written
+    std::wstring text; // as written
     // Ref: the parts of a cell reference
     bool colAbs = false, rowAbs = false;
     int row = 0, col = 0;
@@ -58,8 +58,8 @@ std::vector<Token> tokenize(const std::wstring& f) {
             i = j;
         } else if (c == L'$' || isLetter(c)) {
             size_t j = i;
-            while (j < f.size() && (isLetter(f[j]) || std::iswdigit(f[j]) || f[j] == L'$' || f[j] == L'_' ||
-                                    f[j] == L'.'))
+            while (j < f.size() &&
+                   (isLetter(f[j]) || std::iswdigit(f[j]) || f[j] == L'$' || f[j] == L'_' || f[j] == L'.'))
                 ++j;
             const std::wstring word = f.substr(i, j - i);
             Token t{Token::Other, word};
@@ -310,7 +310,8 @@ private:
                     continue;
                 }
                 const Rect& r = a.range;
-                for (auto it = mSheet.cells.lower_bound({r.r1, 0}); it != mSheet.cells.end() && it->first.first <= r.r2; ++it) {
+                for (auto it = mSheet.cells.lower_bound({r.r1, 0}); it != mSheet.cells.end() && it->first.first <= r.r2;
+                     ++it) {
                     if (it->first.second < r.c1 || it->first.second > r.c2) continue;
                     const CellValue v = cell(it->first.first, it->first.second);
                     if (v.kind == CellValue::Error) throw Fail{v.text};
@@ -386,8 +387,7 @@ void recalculate(Sheet& sheet) {
         if (!c.formula.empty()) c.value = e.cell(key.first, key.second);
 }
 
-std::wstring shiftFormula(const std::wstring& formula, bool rows, int at, int count,
-                          const std::pair<int, int>* band) {
+std::wstring shiftFormula(const std::wstring& formula, bool rows, int at, int count, const std::pair<int, int>* band) {
     if (formula.size() < 2) return formula;
     std::vector<Token> tokens = tokenize(formula.substr(1));
     std::wstring out = L"=";
@@ -398,8 +398,8 @@ std::wstring shiftFormula(const std::wstring& formula, bool rows, int at, int co
             continue;
         }
         // A range a:b shifts its two ends together, so a removal inside shrinks it.
-        const bool range = i + 2 < tokens.size() && tokens[i + 1].kind == Token::Colon &&
-                           tokens[i + 2].kind == Token::Ref;
+        const bool range =
+            i + 2 < tokens.size() && tokens[i + 1].kind == Token::Colon && tokens[i + 2].kind == Token::Ref;
         Token& end = range ? tokens[i + 2] : t;
         auto inBand = [&](const Token& x) {
             if (band == nullptr) return true;

@@ -115,7 +115,7 @@ void RowHeights::rowAt(double y, int& row, double& rest) const {
     }
     // Each row's top is compared as topOf gives it, so that a place at the top of a row lies in
     // that row whatever the rounding of the sums.
-    int first = 1;  // the first row of the stretch of default rows y falls in
+    int first = 1; // the first row of the stretch of default rows y falls in
     if (lo > 0) {
         const size_t k = lo - 1;
         if (rows_[k] >= kMaxRows || y < top(rows_[k] + 1, k + 1)) {
@@ -189,7 +189,8 @@ void Sheet::shiftLines(bool rows, int at, int count, const std::pair<int, int>* 
         auto offset = [&](int line) { return rows ? topOf(line) : leftOf(line); };
         const double start = offset(at);
         const double removed = count < 0 ? offset(at - count) - start : 0.0;
-        const double added = count > 0 ? count * (rows ? kDefaultRowHeight : std::floor(kDefaultColumnWidth * 7.0 + 5.5) * 0.75) : 0.0;
+        const double added =
+            count > 0 ? count * (rows ? kDefaultRowHeight : std::floor(kDefaultColumnWidth * 7.0 + 5.5) * 0.75) : 0.0;
         for (Picture& picture : pictures) {
             double& edge = rows ? picture.top : picture.left;
             if (edge < start) continue;
@@ -209,7 +210,7 @@ void Sheet::shiftLines(bool rows, int at, int count, const std::pair<int, int>* 
         int& first = rows ? m.r1 : m.c1;
         int& last = rows ? m.r2 : m.c2;
         const int a = movedLine(first, at, count), b = movedLine(last, at, count);
-        if (a == 0 || b == 0) continue;  // a merge cut by the removal goes
+        if (a == 0 || b == 0) continue; // a merge cut by the removal goes
         first = a;
         last = b;
         kept.push_back(m);
@@ -303,8 +304,8 @@ bool parseEnd(const std::wstring& t, int& row, int& col) {
     }
     if (digits > 0 && row == 0) zeroRow = true;
     if (i != t.size() || zeroRow || (letters == 0 && digits == 0)) return false;
-    if (letters == 0) col = 0;  // a whole row
-    if (digits == 0) row = 0;   // a whole column
+    if (letters == 0) col = 0; // a whole row
+    if (digits == 0) row = 0;  // a whole column
     return true;
 }
 
@@ -316,7 +317,8 @@ Rect parseAddress(const std::wstring& raw) {
     const std::wstring a = colon == std::wstring::npos ? text : text.substr(0, colon);
     const std::wstring b = colon == std::wstring::npos ? text : text.substr(colon + 1);
     int r1, c1, r2, c2;
-    if (text.empty() || !parseEnd(a, r1, c1) || !parseEnd(b, r2, c2) || (colon == std::wstring::npos && (r1 == 0 || c1 == 0)))
+    if (text.empty() || !parseEnd(a, r1, c1) || !parseEnd(b, r2, c2) ||
+        (colon == std::wstring::npos && (r1 == 0 || c1 == 0)))
         raise(L"The address is not valid: " + raw);
     // Whole rows and columns: both ends must be of the same kind.
     if ((r1 == 0) != (r2 == 0) || (c1 == 0) != (c2 == 0)) raise(L"The address is not valid: " + raw);

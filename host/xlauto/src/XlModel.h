@@ -15,8 +15,8 @@ namespace xlauto {
 
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
-constexpr double kDefaultColumnWidth = 8.43;  // characters
-constexpr double kDefaultRowHeight = 15.0;    // points
+constexpr double kDefaultColumnWidth = 8.43; // characters
+constexpr double kDefaultRowHeight = 15.0;   // points
 
 // Spreadsheet constants.
 constexpr short kLineNone = -4142;
@@ -39,12 +39,12 @@ struct XlError {
 #define XL_E_FAILED KV_HR(0x800A03EC)
 [[noreturn]] void raise(const std::wstring& description, HRESULT code = XL_E_FAILED);
 std::wstring lowered(const std::wstring& s);
-bool sameText(const std::wstring& a, const std::wstring& b);  // ignoring case
+bool sameText(const std::wstring& a, const std::wstring& b); // ignoring case
 
 struct CellValue {
     enum Kind { Empty, Number, Text, Bool, Error } kind = Empty;
     double number = 0.0;
-    std::wstring text;  // Text; for Error the error's text ("#REF!")
+    std::wstring text; // Text; for Error the error's text ("#REF!")
     static CellValue num(double v) {
         CellValue c;
         c.kind = Number;
@@ -63,9 +63,7 @@ struct CellValue {
         c.text = std::move(t);
         return c;
     }
-    bool operator==(const CellValue& o) const {
-        return kind == o.kind && number == o.number && text == o.text;
-    }
+    bool operator==(const CellValue& o) const { return kind == o.kind && number == o.number && text == o.text; }
 };
 
 struct Edge {
@@ -76,9 +74,9 @@ struct Edge {
 enum EdgeIndex { kLeft = 0, kTop = 1, kBottom = 2, kRight = 3 };
 
 struct Cell {
-    CellValue value;        // the constant, or the cached result of the formula
-    std::wstring formula;   // invariant, with its leading "="; empty for a constant
-    std::wstring format;    // invariant number format; empty is "General"
+    CellValue value;      // the constant, or the cached result of the formula
+    std::wstring formula; // invariant, with its leading "="; empty for a constant
+    std::wstring format;  // invariant number format; empty is "General"
     short align = kAlignGeneral;
     bool bold = false;
     Edge edges[4];
@@ -86,7 +84,7 @@ struct Cell {
     // The formatting members without a field of their own ("Font.Italic",
     // "Interior.Color", "Range.ShrinkToFit" ...); absent means the default.
     std::map<std::wstring, CellValue> styles;
-    bool blank() const;     // no content and no formatting at all
+    bool blank() const; // no content and no formatting at all
 };
 
 // Inclusive, 1-based.
@@ -99,9 +97,9 @@ struct Rect {
 
 struct Picture {
     std::wstring name;
-    std::vector<unsigned char> png;  // the picture as PNG
+    std::vector<unsigned char> png; // the picture as PNG
     int pixelWidth = 0, pixelHeight = 0;
-    double left = 0, top = 0, width = 0, height = 0;  // points
+    double left = 0, top = 0, width = 0, height = 0; // points
 };
 
 // Row heights in points by row (a row of the default height needs none), with the running sums
@@ -125,9 +123,7 @@ public:
     bool empty() const { return map_.empty(); }
     size_t erase(int r) { return edit().erase(r); }
     void clear() { edit().clear(); }
-    void swap(RowHeights& other) {
-        edit().swap(other.edit());
-    }
+    void swap(RowHeights& other) { edit().swap(other.edit()); }
 
     // Points above row r beyond r − 1 rows of the default height.
     double extraAbove(int r) const;
@@ -143,8 +139,8 @@ private:
     void sum() const;
     Map map_;
     mutable bool stale_ = false;
-    mutable std::vector<int> rows_;          // the rows with a height of their own, in order
-    mutable std::vector<double> points_;     // points above rows_[k] beyond the default heights
+    mutable std::vector<int> rows_;      // the rows with a height of their own, in order
+    mutable std::vector<double> points_; // points above rows_[k] beyond the default heights
 };
 
 // How a sheet prints: the range printed (none: the used range), the paper's
@@ -153,9 +149,9 @@ struct PageSetup {
     bool hasPrintArea = false;
     Rect printArea;
     bool landscape = false;
-    bool fitToPages = false;  // false: printed at 100 %
+    bool fitToPages = false; // false: printed at 100 %
     int pagesWide = 1, pagesTall = 1;
-    int paperSize = 0;  // the spreadsheet's paper code (9 A4, 1 Letter); 0: the printer's default
+    int paperSize = 0; // the spreadsheet's paper code (9 A4, 1 Letter); 0: the printer's default
     bool operator==(const PageSetup& o) const {
         return hasPrintArea == o.hasPrintArea && (!hasPrintArea || printArea == o.printArea) &&
                landscape == o.landscape && fitToPages == o.fitToPages && paperSize == o.paperSize &&
@@ -169,9 +165,9 @@ public:
     std::wstring name;
     bool visible = true;
     bool deleted = false;
-    std::map<std::pair<int, int>, Cell> cells;  // (row, column), row-major order
-    std::map<int, double> columnWidths;          // characters
-    RowHeights rowHeights;                       // points
+    std::map<std::pair<int, int>, Cell> cells; // (row, column), row-major order
+    std::map<int, double> columnWidths;        // characters
+    RowHeights rowHeights;                     // points
     std::vector<Rect> merges;
     std::vector<Picture> pictures;
     int pictureCounter = 0;
@@ -184,8 +180,8 @@ public:
     // Sizes in points from the fixed metrics: a column of w characters is
     // round(7w + 5) pixels of 0.75 points.
     double columnPoints(int c) const;
-    double leftOf(int c) const;  // points from the sheet's left edge to column c
-    double topOf(int r) const;   // points from the top to row r
+    double leftOf(int c) const; // points from the sheet's left edge to column c
+    double topOf(int r) const;  // points from the top to row r
 
     // Moves cells, sizes, merges and formula references for rows or columns
     // inserted before `at` (count > 0) or removed from `at` on (count < 0).
@@ -199,19 +195,19 @@ private:
 
 class Workbook {
 public:
-    std::wstring name;      // "Book1", or the file name
-    std::wstring path;      // native path of the file it was opened from or saved to; empty when new
+    std::wstring name; // "Book1", or the file name
+    std::wstring path; // native path of the file it was opened from or saved to; empty when new
     std::vector<std::shared_ptr<Sheet>> sheets;
     int active = 0;
     bool closed = false;
 
     int visibleCount() const;
     int indexOf(const Sheet* s) const;
-    std::shared_ptr<Sheet> byName(const std::wstring& name) const;  // ignoring case
+    std::shared_ptr<Sheet> byName(const std::wstring& name) const; // ignoring case
     // Raises when the name is empty, longer than 31 characters, has a forbidden
     // character or an apostrophe at an edge, or is taken by another sheet.
     void checkName(const std::wstring& name, const Sheet* self) const;
-    std::wstring freeSheetName() const;  // "Sheet<n>"
+    std::wstring freeSheetName() const; // "Sheet<n>"
 };
 
 // ---- addresses ------------------------------------------------------------------
@@ -230,8 +226,7 @@ CellValue evaluate(const Sheet& sheet, const std::wstring& formula);
 // Recomputes the cached result of every formula of the sheet.
 void recalculate(Sheet& sheet);
 // Rewrites the references of a formula for rows (columns) inserted or removed.
-std::wstring shiftFormula(const std::wstring& formula, bool rows, int at, int count,
-                          const std::pair<int, int>* band);
+std::wstring shiftFormula(const std::wstring& formula, bool rows, int at, int count, const std::pair<int, int>* band);
 // Converts between the caller's locale and the invariant form outside texts:
 // the decimal separator and the list separator.
 std::wstring formulaToInvariant(const std::wstring& text, wchar_t decimal, wchar_t list);

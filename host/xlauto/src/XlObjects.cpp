@@ -25,13 +25,12 @@ std::wstring fileName(const std::string& native) {
     return kv::fromUtf8(std::filesystem::path(native).filename().string());
 }
 
-std::wstring fileStem(const std::string& native) {
-    return kv::fromUtf8(std::filesystem::path(native).stem().string());
-}
+std::wstring fileStem(const std::string& native) { return kv::fromUtf8(std::filesystem::path(native).stem().string()); }
 
 bool isTemplatePath(const std::string& native) {
     std::string ext = std::filesystem::path(native).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     return ext == ".xlt" || ext == ".xltx" || ext == ".xltm";
 }
 
@@ -79,11 +78,18 @@ public:
 
 protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> m = {
-            {L"Visible", disp::Visible},         {L"Workbooks", disp::Workbooks},     {L"DisplayAlerts", disp::DisplayAlerts},
-            {L"Version", disp::Version},         {L"Sheets", disp::Sheets},           {L"Worksheets", disp::Worksheets},
-            {L"ActiveSheet", disp::ActiveSheet}, {L"ActiveWorkbook", disp::ActiveWorkbook}, {L"Quit", disp::Quit},
-            {L"Application", disp::Application}, {L"Range", disp::Range},             {L"Cells", disp::Cells}};
+        static const std::vector<Member> m = {{L"Visible", disp::Visible},
+                                              {L"Workbooks", disp::Workbooks},
+                                              {L"DisplayAlerts", disp::DisplayAlerts},
+                                              {L"Version", disp::Version},
+                                              {L"Sheets", disp::Sheets},
+                                              {L"Worksheets", disp::Worksheets},
+                                              {L"ActiveSheet", disp::ActiveSheet},
+                                              {L"ActiveWorkbook", disp::ActiveWorkbook},
+                                              {L"Quit", disp::Quit},
+                                              {L"Application", disp::Application},
+                                              {L"Range", disp::Range},
+                                              {L"Cells", disp::Cells}};
         return m;
     }
 
@@ -162,8 +168,9 @@ public:
 
 protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> m = {{L"Count", disp::Count}, {L"Item", disp::Item},   {L"Open", disp::Open},
-                                              {L"Add", disp::Add},     {L"Close", disp::Close}, {L"Application", disp::Application},
+        static const std::vector<Member> m = {{L"Count", disp::Count},     {L"Item", disp::Item},
+                                              {L"Open", disp::Open},       {L"Add", disp::Add},
+                                              {L"Close", disp::Close},     {L"Application", disp::Application},
                                               {L"_Default", disp::Default}};
         return m;
     }
@@ -242,11 +249,11 @@ public:
 
 protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> m = {
-            {L"Sheets", disp::Sheets},   {L"Worksheets", disp::Worksheets}, {L"Close", disp::Close},
-            {L"SaveAs", disp::SaveAs},   {L"Name", disp::Name},             {L"FullName", disp::FullName},
-            {L"Path", disp::Path},       {L"ActiveSheet", disp::ActiveSheet}, {L"Activate", disp::Activate},
-            {L"Application", disp::Application}};
+        static const std::vector<Member> m = {{L"Sheets", disp::Sheets},     {L"Worksheets", disp::Worksheets},
+                                              {L"Close", disp::Close},       {L"SaveAs", disp::SaveAs},
+                                              {L"Name", disp::Name},         {L"FullName", disp::FullName},
+                                              {L"Path", disp::Path},         {L"ActiveSheet", disp::ActiveSheet},
+                                              {L"Activate", disp::Activate}, {L"Application", disp::Application}};
         return m;
     }
 
@@ -271,7 +278,9 @@ protected:
         }
         case disp::ActiveSheet:
             if (book.sheets.empty()) result = object(nullptr);
-            else result = object(newWorksheet(mApp, mBook, book.sheets[std::min<size_t>(book.active, book.sheets.size() - 1)]));
+            else
+                result = object(
+                    newWorksheet(mApp, mBook, book.sheets[std::min<size_t>(book.active, book.sheets.size() - 1)]));
             return true;
         case disp::Activate: activate(*mApp, mBook); return true;
         case disp::Application: result = object(newApplication(mApp)); return true;
@@ -312,8 +321,11 @@ public:
 
 protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> m = {{L"Item", disp::Item}, {L"Count", disp::Count}, {L"Add", disp::Add},
-                                              {L"Application", disp::Application}, {L"_Default", disp::Default}};
+        static const std::vector<Member> m = {{L"Item", disp::Item},
+                                              {L"Count", disp::Count},
+                                              {L"Add", disp::Add},
+                                              {L"Application", disp::Application},
+                                              {L"_Default", disp::Default}};
         return m;
     }
 
@@ -486,11 +498,19 @@ public:
 
 protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> m = {
-            {L"Name", disp::Name},         {L"Activate", disp::Activate}, {L"Copy", disp::Copy},       {L"Delete", disp::Delete},
-            {L"Range", disp::Range},       {L"Cells", disp::Cells},       {L"Application", disp::Application},
-            {L"Shapes", disp::Shapes},     {L"Pictures", disp::Pictures}, {L"Index", disp::Index},     {L"Visible", disp::Visible},
-            {L"Parent", disp::Parent},     {L"PageSetup", disp::PageSetup}};
+        static const std::vector<Member> m = {{L"Name", disp::Name},
+                                              {L"Activate", disp::Activate},
+                                              {L"Copy", disp::Copy},
+                                              {L"Delete", disp::Delete},
+                                              {L"Range", disp::Range},
+                                              {L"Cells", disp::Cells},
+                                              {L"Application", disp::Application},
+                                              {L"Shapes", disp::Shapes},
+                                              {L"Pictures", disp::Pictures},
+                                              {L"Index", disp::Index},
+                                              {L"Visible", disp::Visible},
+                                              {L"Parent", disp::Parent},
+                                              {L"PageSetup", disp::PageSetup}};
         return m;
     }
 
@@ -544,8 +564,9 @@ protected:
             }
             if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns)
                 raise(L"The cell lies outside the sheet.");
-            result = object(newRange(mApp, mBook, mSheet, Rect{static_cast<int>(row), static_cast<int>(column),
-                                                                static_cast<int>(row), static_cast<int>(column)}));
+            result = object(newRange(mApp, mBook, mSheet,
+                                     Rect{static_cast<int>(row), static_cast<int>(column), static_cast<int>(row),
+                                          static_cast<int>(column)}));
             return true;
         }
         case disp::Copy: copy(c); return true;
@@ -554,7 +575,8 @@ protected:
         case disp::Pictures: {
             _variant_t pictures = object(newShapes(mApp, mSheet, true));
             // Pictures(index) is the picture itself.
-            if (c.has(0)) result = kvcom::invoke(pictures.pdispVal, disp::Item, DISPATCH_PROPERTYGET, {_variant_t(c.integer(0))});
+            if (c.has(0))
+                result = kvcom::invoke(pictures.pdispVal, disp::Item, DISPATCH_PROPERTYGET, {_variant_t(c.integer(0))});
             else result = pictures;
             return true;
         }
@@ -600,8 +622,7 @@ private:
     void remove(_variant_t& result) {
         Workbook& book = *mBook;
         Sheet& sheet = *mSheet;
-        if (sheet.visible && book.visibleCount() <= 1)
-            raise(L"A workbook must contain at least one visible sheet.");
+        if (sheet.visible && book.visibleCount() <= 1) raise(L"A workbook must contain at least one visible sheet.");
         if (mApp->displayAlerts && !sheet.cells.empty())
             kv::Transcript::instance().write(L"[spreadsheet] asks to confirm deleting the sheet \"" + sheet.name +
                                              L"\" and deletes it\n");

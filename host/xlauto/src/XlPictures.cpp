@@ -24,12 +24,15 @@ namespace {
 
 struct Rgba {
     int width = 0, height = 0;
-    std::vector<unsigned char> pixels;  // RGBA, top-down
+    std::vector<unsigned char> pixels; // RGBA, top-down
 };
 
-uint16_t le16(const std::vector<unsigned char>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint16_t le16(const std::vector<unsigned char>& b, size_t at) {
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
 uint32_t le32(const std::vector<unsigned char>& b, size_t at) {
-    return static_cast<uint32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24));
+    return static_cast<uint32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+                                 (static_cast<uint32_t>(b[at + 3]) << 24));
 }
 
 std::vector<unsigned char> encodePng(const Rgba& img) {
@@ -78,8 +81,8 @@ Rgba decodeBmp(const std::vector<unsigned char>& b) {
     const int32_t rawHeight = static_cast<int32_t>(le32(b, 22));
     const uint16_t bits = le16(b, 28);
     const uint32_t compression = le32(b, 30);
-    if (width <= 0 || rawHeight == 0 || width > 20000 || std::abs(rawHeight) > 20000 || (compression != 0 && compression != 3) ||
-        (bits != 8 && bits != 24 && bits != 32))
+    if (width <= 0 || rawHeight == 0 || width > 20000 || std::abs(rawHeight) > 20000 ||
+        (compression != 0 && compression != 3) || (bits != 8 && bits != 24 && bits != 32))
         raise(L"The bitmap has a form that cannot be read.");
     const bool bottomUp = rawHeight > 0;
     const int height = std::abs(rawHeight);
@@ -112,7 +115,7 @@ Rgba decodeBmp(const std::vector<unsigned char>& b) {
 // into a white bitmap of the window extent's size, at most 1024 pixels.
 Rgba rasterWmf(const std::vector<unsigned char>& b) {
     size_t at = 0;
-    if (b.size() >= 22 && le32(b, 0) == 0x9AC6CDD7u) at = 22;  // placeable header
+    if (b.size() >= 22 && le32(b, 0) == 0x9AC6CDD7u) at = 22; // placeable header
     if (b.size() < at + 18 || le16(b, at) > 2 || le16(b, at + 2) != 9) raise(L"The picture file is no metafile.");
     at += 18;
     struct Record {
@@ -178,33 +181,44 @@ Rgba rasterWmf(const std::vector<unsigned char>& b) {
     for (const Record& r : records) {
         const auto& p = r.p;
         switch (r.function) {
-        case 0x02FA:  // CreatePenIndirect
-            if (p.size() >= 5) addObject(CreatePen(p[0], std::max(1, static_cast<int>(std::lround(p[1] * scale))), color(p, 3)));
+        case 0x02FA: // CreatePenIndirect
+            if (p.size() >= 5)
+                addObject(CreatePen(p[0], std::max(1, static_cast<int>(std::lround(p[1] * scale))), color(p, 3)));
             break;
-        case 0x02FC:  // CreateBrushIndirect
+        case 0x02FC: // CreateBrushIndirect
             if (p.size() >= 3) {
                 LOGBRUSH lb{static_cast<UINT>(p[0]), color(p, 1), 0};
                 addObject(p[0] == BS_NULL ? GetStockObject(NULL_BRUSH) : CreateBrushIndirect(&lb));
             }
             break;
-        case 0x02FB:  // CreateFontIndirect
-            if (!p.empty()) addObject(CreateFontW(static_cast<int>(std::lround(p[0] * scale)), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, L"Arial"));
+        case 0x02FB: // CreateFontIndirect
+            if (!p.empty())
+                addObject(CreateFontW(static_cast<int>(std::lround(p[0] * scale)), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0,
+                                      0, 0, L"Arial"));
             break;
-        case 0x012D:  // SelectObject
+        case 0x012D: // SelectObject
             if (!p.empty() && static_cast<size_t>(p[0]) < table.size() && table[p[0]] != nullptr)
                 SelectObject(dc, table[p[0]]);
             break;
-        case 0x01F0:  // DeleteObject
+        case 0x01F0: // DeleteObject
             // Selected objects are freed at the end, when the context lets them go.
             if (!p.empty() && static_cast<size_t>(p[0]) < table.size() && table[p[0]] != nullptr) {
                 retired.push_back(table[p[0]]);
                 table[p[0]] = nullptr;
             }
             break;
-        case 0x0214: if (p.size() >= 2) MoveToEx(dc, X(p[1]), Y(p[0]), nullptr); break;
-        case 0x0213: if (p.size() >= 2) LineTo(dc, X(p[1]), Y(p[0])); break;
-        case 0x041B: if (p.size() >= 4) Rectangle(dc, X(p[3]), Y(p[2]), X(p[1]), Y(p[0])); break;
-        case 0x0418: if (p.size() >= 4) Ellipse(dc, X(p[3]), Y(p[2]), X(p[1]), Y(p[0])); break;
+        case 0x0214:
+            if (p.size() >= 2) MoveToEx(dc, X(p[1]), Y(p[0]), nullptr);
+            break;
+        case 0x0213:
+            if (p.size() >= 2) LineTo(dc, X(p[1]), Y(p[0]));
+            break;
+        case 0x041B:
+            if (p.size() >= 4) Rectangle(dc, X(p[3]), Y(p[2]), X(p[1]), Y(p[0]));
+            break;
+        case 0x0418:
+            if (p.size() >= 4) Ellipse(dc, X(p[3]), Y(p[2]), X(p[1]), Y(p[0]));
+            break;
         case 0x0324:
         case 0x0325:
             if (!p.empty()) {
@@ -236,8 +250,12 @@ Rgba rasterWmf(const std::vector<unsigned char>& b) {
                 }
             }
             break;
-        case 0x0209: if (p.size() >= 2) SetTextColor(dc, color(p, 0)); break;
-        case 0x0102: if (!p.empty()) SetBkMode(dc, p[0]); break;
+        case 0x0209:
+            if (p.size() >= 2) SetTextColor(dc, color(p, 0));
+            break;
+        case 0x0102:
+            if (!p.empty()) SetBkMode(dc, p[0]);
+            break;
         default: break;
         }
     }
@@ -270,9 +288,14 @@ public:
 
 protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> m = {{L"Left", disp::Left},     {L"Top", disp::Top},   {L"Width", disp::Width},
-                                              {L"Height", disp::Height}, {L"Name", disp::Name}, {L"Delete", disp::Delete},
-                                              {L"ScaleHeight", disp::ScaleHeight}, {L"ScaleWidth", disp::ScaleWidth}};
+        static const std::vector<Member> m = {{L"Left", disp::Left},
+                                              {L"Top", disp::Top},
+                                              {L"Width", disp::Width},
+                                              {L"Height", disp::Height},
+                                              {L"Name", disp::Name},
+                                              {L"Delete", disp::Delete},
+                                              {L"ScaleHeight", disp::ScaleHeight},
+                                              {L"ScaleWidth", disp::ScaleWidth}};
         return m;
     }
     bool call(DISPID id, Call& c, _variant_t& result) override {
@@ -339,8 +362,10 @@ public:
 
 protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> shapes = {{L"AddPicture", disp::AddPicture}, {L"Count", disp::Count}, {L"Item", disp::Item}};
-        static const std::vector<Member> pictures = {{L"Insert", disp::Insert}, {L"Count", disp::Count}, {L"Item", disp::Item}};
+        static const std::vector<Member> shapes = {
+            {L"AddPicture", disp::AddPicture}, {L"Count", disp::Count}, {L"Item", disp::Item}};
+        static const std::vector<Member> pictures = {
+            {L"Insert", disp::Insert}, {L"Count", disp::Count}, {L"Item", disp::Item}};
         return mPictures ? pictures : shapes;
     }
     bool call(DISPID id, Call& c, _variant_t& result) override {
@@ -359,7 +384,8 @@ protected:
                 raise(L"There is no picture named " + name + L".", DISP_E_BADINDEX);
             }
             const long n = c.integer(0);
-            if (n < 1 || n > static_cast<long>(mSheet->pictures.size())) raise(L"There is no such picture.", DISP_E_BADINDEX);
+            if (n < 1 || n > static_cast<long>(mSheet->pictures.size()))
+                raise(L"There is no such picture.", DISP_E_BADINDEX);
             result = object(new ShapeObject(mSheet, mSheet->pictures[n - 1].name));
             return true;
         }

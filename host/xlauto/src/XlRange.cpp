@@ -69,7 +69,7 @@ void putText(Cell& cell, const std::wstring& text, const CallLocale& loc) {
         std::wstring t = text;
         for (wchar_t& ch : t)
             if (ch == loc.decimal) ch = L'.';
-            else if (ch == L'.') ch = L'#';  // a "." of another locale makes no number
+            else if (ch == L'.') ch = L'#'; // a "." of another locale makes no number
         size_t i = 0;
         if (i < t.size() && (t[i] == L'+' || t[i] == L'-')) ++i;
         bool digits = false;
@@ -114,7 +114,8 @@ void putVariant(Cell& cell, const VARIANT& v, const CallLocale& loc) {
     }
     default: {
         _variant_t d;
-        if (FAILED(VariantChangeType(&d, &v, 0, VT_R8))) raise(L"The value has a type a cell cannot hold.", DISP_E_TYPEMISMATCH);
+        if (FAILED(VariantChangeType(&d, &v, 0, VT_R8)))
+            raise(L"The value has a type a cell cannot hold.", DISP_E_TYPEMISMATCH);
         cell.formula.clear();
         cell.value = CellValue::num(d.dblVal);
         return;
@@ -151,10 +152,18 @@ std::vector<EdgeRef> edgesOf(const Rect& r, long index) {
     const long long area = static_cast<long long>(r.r2 - r.r1 + 1) * (r.c2 - r.c1 + 1);
     if (area > 100000) raise(L"Borders of so large a range are not supported.");
     switch (index) {
-    case 7: for (int row = r.r1; row <= r.r2; ++row) out.push_back({row, r.c1, kLeft}); break;
-    case 8: for (int col = r.c1; col <= r.c2; ++col) out.push_back({r.r1, col, kTop}); break;
-    case 9: for (int col = r.c1; col <= r.c2; ++col) out.push_back({r.r2, col, kBottom}); break;
-    case 10: for (int row = r.r1; row <= r.r2; ++row) out.push_back({row, r.c2, kRight}); break;
+    case 7:
+        for (int row = r.r1; row <= r.r2; ++row) out.push_back({row, r.c1, kLeft});
+        break;
+    case 8:
+        for (int col = r.c1; col <= r.c2; ++col) out.push_back({r.r1, col, kTop});
+        break;
+    case 9:
+        for (int col = r.c1; col <= r.c2; ++col) out.push_back({r.r2, col, kBottom});
+        break;
+    case 10:
+        for (int row = r.r1; row <= r.r2; ++row) out.push_back({row, r.c2, kRight});
+        break;
     case 11:
         for (int row = r.r1; row <= r.r2; ++row)
             for (int col = r.c1; col < r.c2; ++col) out.push_back({row, col, kRight});
@@ -164,7 +173,7 @@ std::vector<EdgeRef> edgesOf(const Rect& r, long index) {
             for (int col = r.c1; col <= r.c2; ++col) out.push_back({row, col, kBottom});
         break;
     case 5:
-    case 6: break;  // diagonals are not kept
+    case 6: break; // diagonals are not kept
     default: raise(L"There is no border with the index " + std::to_wstring(index) + L".", DISP_E_BADINDEX);
     }
     return out;
@@ -174,14 +183,24 @@ void checkBorderIndex(long index) { (void)edgesOf(Rect{1, 1, 1, 1}, index); }
 
 short checkedLineStyle(long v) {
     switch (v) {
-    case 1: case -4115: case -4118: case -4119: case 4: case 5: case 13: case -4142: return static_cast<short>(v);
+    case 1:
+    case -4115:
+    case -4118:
+    case -4119:
+    case 4:
+    case 5:
+    case 13:
+    case -4142: return static_cast<short>(v);
     default: raise(L"The line style " + std::to_wstring(v) + L" is not valid.");
     }
 }
 
 short checkedWeight(long v) {
     switch (v) {
-    case kWeightHairline: case kWeightThin: case kWeightMedium: case kWeightThick: return static_cast<short>(v);
+    case kWeightHairline:
+    case kWeightThin:
+    case kWeightMedium:
+    case kWeightThick: return static_cast<short>(v);
     default: raise(L"The border weight " + std::to_wstring(v) + L" is not valid.");
     }
 }
@@ -196,9 +215,11 @@ public:
 
 protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> item = {{L"LineStyle", disp::LineStyle}, {L"Weight", disp::Weight}, {L"Value", disp::Value}};
-        static const std::vector<Member> all = {{L"LineStyle", disp::LineStyle}, {L"Weight", disp::Weight}, {L"Value", disp::Value},
-                                                {L"Item", disp::Item},           {L"Count", disp::Count},   {L"_Default", disp::Default}};
+        static const std::vector<Member> item = {
+            {L"LineStyle", disp::LineStyle}, {L"Weight", disp::Weight}, {L"Value", disp::Value}};
+        static const std::vector<Member> all = {{L"LineStyle", disp::LineStyle}, {L"Weight", disp::Weight},
+                                                {L"Value", disp::Value},         {L"Item", disp::Item},
+                                                {L"Count", disp::Count},         {L"_Default", disp::Default}};
         return mIndex == 0 ? all : item;
     }
 
@@ -274,7 +295,7 @@ struct StyleMember {
     StyleOwner owner;
     const wchar_t* name;
     DISPID id;
-    CellValue::Kind kind;  // Bool, Number (whole when `whole`) or Text
+    CellValue::Kind kind; // Bool, Number (whole when `whole`) or Text
     bool whole;
     double number;
     const wchar_t* text;
@@ -419,23 +440,48 @@ public:
 
 protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> m = {
-            {L"Value", disp::Value},           {L"_Default", disp::Default},          {L"Formula", disp::Formula},
-            {L"NumberFormat", disp::NumberFormat}, {L"HorizontalAlignment", disp::HorizontalAlignment},
-            {L"Font", disp::Font},             {L"Borders", disp::Borders},           {L"Find", disp::Find},
-            {L"Row", disp::Row},               {L"Column", disp::Column},             {L"EntireRow", disp::EntireRow},
-            {L"EntireColumn", disp::EntireColumn}, {L"Insert", disp::Insert},         {L"Delete", disp::Delete},
-            {L"Clear", disp::Clear},           {L"ClearContents", disp::ClearContents}, {L"ClearNotes", disp::ClearNotes},
-            {L"ClearComments", disp::ClearComments}, {L"ClearOutline", disp::ClearOutline},
-            {L"AddComment", disp::AddComment}, {L"Merge", disp::Merge},
-            {L"MergeCells", disp::MergeCells}, {L"ColumnWidth", disp::ColumnWidth},   {L"RowHeight", disp::RowHeight},
-            {L"Width", disp::Width},           {L"Height", disp::Height},             {L"Left", disp::Left},
-            {L"Top", disp::Top},               {L"Text", disp::Text},                 {L"Address", disp::Address},
-            {L"Count", disp::Count},           {L"Cells", disp::Cells},               {L"Item", disp::Item},
-            {L"Activate", disp::Activate},     {L"Application", disp::Application},   {L"Worksheet", disp::Worksheet},
-            {L"Interior", disp::Interior},     {L"BorderAround", disp::BorderAround}, {L"ShrinkToFit", disp::ShrinkToFit},
-            {L"Orientation", disp::Orientation}, {L"UseStandardWidth", disp::UseStandardWidth},
-            {L"VerticalAlignment", disp::VerticalAlignment}};
+        static const std::vector<Member> m = {{L"Value", disp::Value},
+                                              {L"_Default", disp::Default},
+                                              {L"Formula", disp::Formula},
+                                              {L"NumberFormat", disp::NumberFormat},
+                                              {L"HorizontalAlignment", disp::HorizontalAlignment},
+                                              {L"Font", disp::Font},
+                                              {L"Borders", disp::Borders},
+                                              {L"Find", disp::Find},
+                                              {L"Row", disp::Row},
+                                              {L"Column", disp::Column},
+                                              {L"EntireRow", disp::EntireRow},
+                                              {L"EntireColumn", disp::EntireColumn},
+                                              {L"Insert", disp::Insert},
+                                              {L"Delete", disp::Delete},
+                                              {L"Clear", disp::Clear},
+                                              {L"ClearContents", disp::ClearContents},
+                                              {L"ClearNotes", disp::ClearNotes},
+                                              {L"ClearComments", disp::ClearComments},
+                                              {L"ClearOutline", disp::ClearOutline},
+                                              {L"AddComment", disp::AddComment},
+                                              {L"Merge", disp::Merge},
+                                              {L"MergeCells", disp::MergeCells},
+                                              {L"ColumnWidth", disp::ColumnWidth},
+                                              {L"RowHeight", disp::RowHeight},
+                                              {L"Width", disp::Width},
+                                              {L"Height", disp::Height},
+                                              {L"Left", disp::Left},
+                                              {L"Top", disp::Top},
+                                              {L"Text", disp::Text},
+                                              {L"Address", disp::Address},
+                                              {L"Count", disp::Count},
+                                              {L"Cells", disp::Cells},
+                                              {L"Item", disp::Item},
+                                              {L"Activate", disp::Activate},
+                                              {L"Application", disp::Application},
+                                              {L"Worksheet", disp::Worksheet},
+                                              {L"Interior", disp::Interior},
+                                              {L"BorderAround", disp::BorderAround},
+                                              {L"ShrinkToFit", disp::ShrinkToFit},
+                                              {L"Orientation", disp::Orientation},
+                                              {L"UseStandardWidth", disp::UseStandardWidth},
+                                              {L"VerticalAlignment", disp::VerticalAlignment}};
         return m;
     }
 
@@ -499,15 +545,16 @@ protected:
                     else if (f != seen) mixed = true;
                 });
                 result = mixed ? nullVariant()
-                               : _variant_t(seen.empty() ? L"General"
-                                                         : formatToLocale(seen, c.locale.decimal, c.locale.thousands).c_str());
+                               : _variant_t(seen.empty()
+                                                ? L"General"
+                                                : formatToLocale(seen, c.locale.decimal, c.locale.thousands).c_str());
             }
             return true;
         case disp::HorizontalAlignment:
             if (c.put()) {
                 const long a = c.integerValue();
-                if (a != kAlignGeneral && a != kAlignLeft && a != kAlignRight && a != kAlignCenter && a != 5 && a != 7 &&
-                    a != -4130)
+                if (a != kAlignGeneral && a != kAlignLeft && a != kAlignRight && a != kAlignCenter && a != 5 &&
+                    a != 7 && a != -4130)
                     raise(L"The alignment " + std::to_wstring(a) + L" is not valid.");
                 eachCell(s, r, [&](int, int, Cell& x) { x.align = static_cast<short>(a); });
             } else {
@@ -561,8 +608,12 @@ protected:
             result = _variant_t(a.c_str());
             return true;
         }
-        case disp::EntireRow: result = object(newRange(mApp, mBook, mSheet, Rect{r.r1, 1, r.r2, kMaxColumns})); return true;
-        case disp::EntireColumn: result = object(newRange(mApp, mBook, mSheet, Rect{1, r.c1, kMaxRows, r.c2})); return true;
+        case disp::EntireRow:
+            result = object(newRange(mApp, mBook, mSheet, Rect{r.r1, 1, r.r2, kMaxColumns}));
+            return true;
+        case disp::EntireColumn:
+            result = object(newRange(mApp, mBook, mSheet, Rect{1, r.c1, kMaxRows, r.c2}));
+            return true;
         case disp::Cells:
         case disp::Item: {
             if (!c.has(0)) {
@@ -573,12 +624,19 @@ protected:
             const long col = c.has(1) ? c.integer(1) : 1;
             const long rr = r.r1 + row - 1, cc = r.c1 + col - 1;
             if (rr < 1 || cc < 1 || rr > kMaxRows || cc > kMaxColumns) raise(L"The cell lies outside the sheet.");
-            result = object(newRange(mApp, mBook, mSheet, Rect{static_cast<int>(rr), static_cast<int>(cc),
-                                                                static_cast<int>(rr), static_cast<int>(cc)}));
+            result = object(
+                newRange(mApp, mBook, mSheet,
+                         Rect{static_cast<int>(rr), static_cast<int>(cc), static_cast<int>(rr), static_cast<int>(cc)}));
             return true;
         }
-        case disp::Insert: insert(c); result = _variant_t(true); return true;
-        case disp::Delete: remove(c); result = _variant_t(true); return true;
+        case disp::Insert:
+            insert(c);
+            result = _variant_t(true);
+            return true;
+        case disp::Delete:
+            remove(c);
+            result = _variant_t(true);
+            return true;
         case disp::ClearContents:
             eachExisting(s, r, [](int, int, Cell& x) {
                 x.formula.clear();
@@ -588,12 +646,14 @@ protected:
         case disp::Clear:
             eachExisting(s, r, [](int, int, Cell& x) { x = Cell(); });
             s.merges.erase(std::remove_if(s.merges.begin(), s.merges.end(),
-                                          [&](const Rect& m) { return m.r1 >= r.r1 && m.r2 <= r.r2 && m.c1 >= r.c1 && m.c2 <= r.c2; }),
+                                          [&](const Rect& m) {
+                                              return m.r1 >= r.r1 && m.r2 <= r.r2 && m.c1 >= r.c1 && m.c2 <= r.c2;
+                                          }),
                            s.merges.end());
             return true;
         case disp::ClearNotes:
         case disp::ClearComments: eachExisting(s, r, [](int, int, Cell& x) { x.comment.clear(); }); return true;
-        case disp::ClearOutline: return true;  // the model keeps no outline grouping
+        case disp::ClearOutline: return true; // the model keeps no outline grouping
         case disp::AddComment: {
             Cell& x = s.at(r.r1, r.c1);
             if (!x.comment.empty()) raise(L"The cell already has a comment.");
@@ -723,7 +783,7 @@ private:
         long shift = c.has(0) ? c.integer(0) : 0;
         if (wholeRows(r)) shift = kShiftUp;
         else if (wholeColumns(r)) shift = kShiftToLeft;
-        else if (shift == 0) shift = kShiftUp;  // the default shift moves the cells below up
+        else if (shift == 0) shift = kShiftUp; // the default shift moves the cells below up
         if (shift == kShiftUp) {
             const std::pair<int, int> band{r.c1, r.c2};
             mSheet->shiftRows(r.r1, -(r.r2 - r.r1 + 1), wholeRows(r) ? nullptr : &band);
@@ -825,7 +885,7 @@ CellValue currentValue(Sheet& sheet, int r, int c) {
     if (x == nullptr) return CellValue();
     if (x->formula.empty()) return x->value;
     CellValue v = evaluate(sheet, x->formula);
-    sheet.at(r, c).value = v;  // the cached result
+    sheet.at(r, c).value = v; // the cached result
     return v;
 }
 

@@ -35,9 +35,9 @@ class Formats {
 public:
     explicit Formats(lxw_workbook* book) : mBook(book) {}
     lxw_format* of(const Cell& c) {
-        const auto key = std::make_tuple(c.format, c.bold, c.align, borderStyle(c.edges[kLeft]),
-                                         borderStyle(c.edges[kTop]), borderStyle(c.edges[kBottom]),
-                                         borderStyle(c.edges[kRight]));
+        const auto key =
+            std::make_tuple(c.format, c.bold, c.align, borderStyle(c.edges[kLeft]), borderStyle(c.edges[kTop]),
+                            borderStyle(c.edges[kBottom]), borderStyle(c.edges[kRight]));
         if (std::get<0>(key).empty() && !c.bold && c.align == kAlignGeneral && std::get<3>(key) == 0 &&
             std::get<4>(key) == 0 && std::get<5>(key) == 0 && std::get<6>(key) == 0)
             return nullptr;
@@ -121,8 +121,7 @@ std::string shortestNumbers(const std::string& xml) {
         const auto printed = std::to_chars(text, text + sizeof text, d);
         if (parsed.ec == std::errc() && parsed.ptr == last && std::isfinite(d) && printed.ec == std::errc())
             out.append(text, printed.ptr);
-        else
-            out.append(first, last);
+        else out.append(first, last);
         at = vEnd;
     }
     out.append(xml, at, std::string::npos);
@@ -173,8 +172,9 @@ void writeXlsx(Workbook& book, const std::string& nativePath) {
             if (ws == nullptr) raise(L"The sheet cannot be written: " + s.name);
             if (!s.visible) worksheet_hide(ws);
             for (const auto& [c, w] : s.columnWidths)
-                check(worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1), w, nullptr),
-                      L"column width");
+                check(
+                    worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1), w, nullptr),
+                    L"column width");
             for (const auto& [r, h] : s.rowHeights)
                 check(worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1), h, nullptr), L"row height");
             for (const Rect& m : s.merges) {
@@ -194,20 +194,27 @@ void writeXlsx(Workbook& book, const std::string& nativePath) {
                     if (c.value.kind == CellValue::Number)
                         e = worksheet_write_formula_num(ws, r, col, formula.c_str(), f, written(c.value.number));
                     else if (c.value.kind == CellValue::Text || c.value.kind == CellValue::Error)
-                        e = worksheet_write_formula_str(ws, r, col, formula.c_str(), f, kv::toUtf8(c.value.text).c_str());
-                    else
-                        e = worksheet_write_formula(ws, r, col, formula.c_str(), f);
+                        e = worksheet_write_formula_str(ws, r, col, formula.c_str(), f,
+                                                        kv::toUtf8(c.value.text).c_str());
+                    else e = worksheet_write_formula(ws, r, col, formula.c_str(), f);
                 } else {
                     switch (c.value.kind) {
                     case CellValue::Number: e = worksheet_write_number(ws, r, col, written(c.value.number), f); break;
-                    case CellValue::Text: e = worksheet_write_string(ws, r, col, kv::toUtf8(c.value.text).c_str(), f); break;
+                    case CellValue::Text:
+                        e = worksheet_write_string(ws, r, col, kv::toUtf8(c.value.text).c_str(), f);
+                        break;
                     case CellValue::Bool: e = worksheet_write_boolean(ws, r, col, c.value.number != 0.0, f); break;
-                    case CellValue::Error: e = worksheet_write_string(ws, r, col, kv::toUtf8(c.value.text).c_str(), f); break;
-                    case CellValue::Empty: if (f) e = worksheet_write_blank(ws, r, col, f); break;
+                    case CellValue::Error:
+                        e = worksheet_write_string(ws, r, col, kv::toUtf8(c.value.text).c_str(), f);
+                        break;
+                    case CellValue::Empty:
+                        if (f) e = worksheet_write_blank(ws, r, col, f);
+                        break;
                     }
                 }
                 check(e, L"cell " + cellName(key.first, key.second));
-                if (!c.comment.empty()) check(worksheet_write_comment(ws, r, col, kv::toUtf8(c.comment).c_str()), L"comment");
+                if (!c.comment.empty())
+                    check(worksheet_write_comment(ws, r, col, kv::toUtf8(c.comment).c_str()), L"comment");
             }
             for (const Picture& p : s.pictures) {
                 int row, col, dx, dy;
@@ -217,8 +224,9 @@ void writeXlsx(Workbook& book, const std::string& nativePath) {
                 io.y_offset = dy;
                 io.x_scale = p.pixelWidth > 0 ? p.width / 0.75 / p.pixelWidth : 1.0;
                 io.y_scale = p.pixelHeight > 0 ? p.height / 0.75 / p.pixelHeight : 1.0;
-                check(worksheet_insert_image_buffer_opt(ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(col - 1),
-                                                        p.png.data(), p.png.size(), &io),
+                check(worksheet_insert_image_buffer_opt(ws, static_cast<lxw_row_t>(row - 1),
+                                                        static_cast<lxw_col_t>(col - 1), p.png.data(), p.png.size(),
+                                                        &io),
                       L"picture");
             }
             const PageSetup& page = s.page;
@@ -231,7 +239,8 @@ void writeXlsx(Workbook& book, const std::string& nativePath) {
             if (page.landscape) worksheet_set_landscape(ws);
             if (page.paperSize > 0) worksheet_set_paper(ws, static_cast<uint8_t>(page.paperSize));
             if (page.fitToPages)
-                worksheet_fit_to_pages(ws, static_cast<uint16_t>(page.pagesWide), static_cast<uint16_t>(page.pagesTall));
+                worksheet_fit_to_pages(ws, static_cast<uint16_t>(page.pagesWide),
+                                       static_cast<uint16_t>(page.pagesTall));
         }
     } catch (...) {
         // Close without a file: nothing half-written remains (the replacement
@@ -264,9 +273,7 @@ std::wstring alignText(short a) {
     }
 }
 
-std::wstring edgeText(const Edge& e) {
-    return std::to_wstring(e.style) + L"/" + std::to_wstring(e.weight);
-}
+std::wstring edgeText(const Edge& e) { return std::to_wstring(e.style) + L"/" + std::to_wstring(e.weight); }
 
 std::wstring quoted(const std::wstring& s) {
     std::wstring out = L"\"";
@@ -290,7 +297,8 @@ std::wstring dumpWorkbook(Workbook& book) {
         recalculate(s);
         out += L"sheet " + s.name + (s.visible ? L"" : L" hidden") + L"\n";
         for (const auto& [c, w] : s.columnWidths) out += s.name + L"!" + columnName(c) + L" width " + size(w) + L"\n";
-        for (const auto& [r, h] : s.rowHeights) out += s.name + L"!" + std::to_wstring(r) + L" height " + size(h) + L"\n";
+        for (const auto& [r, h] : s.rowHeights)
+            out += s.name + L"!" + std::to_wstring(r) + L" height " + size(h) + L"\n";
         for (const Rect& m : s.merges) out += s.name + L"!" + rectName(m) + L" merged\n";
         for (const auto& [key, c] : s.cells) {
             if (c.blank()) continue;
@@ -311,9 +319,9 @@ std::wstring dumpWorkbook(Workbook& book) {
             int row, col, dx, dy;
             anchor(s, p.left, p.top, row, col, dx, dy);
             out += s.name + L"!" + cellName(row, col) + L" picture " + quoted(p.name) + L" at " + size(p.left) + L"," +
-                   size(p.top) + L" size " + size(p.width) + L"x" + size(p.height) + L" (" + std::to_wstring(p.pixelWidth) +
-                   L"x" + std::to_wstring(p.pixelHeight) + L" px) offset " + std::to_wstring(dx) + L"," +
-                   std::to_wstring(dy) + L" px\n";
+                   size(p.top) + L" size " + size(p.width) + L"x" + size(p.height) + L" (" +
+                   std::to_wstring(p.pixelWidth) + L"x" + std::to_wstring(p.pixelHeight) + L" px) offset " +
+                   std::to_wstring(dx) + L"," + std::to_wstring(dy) + L" px\n";
         }
     }
     return out;

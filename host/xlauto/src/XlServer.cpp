@@ -13,7 +13,8 @@
 
 namespace xlauto {
 
-const CLSID CLSID_SpreadsheetApplication = {0x6E3A91C4, 0x52D8, 0x4B0F, {0x9A, 0x61, 0x3C, 0x27, 0xE0, 0x5D, 0x8B, 0x14}};
+const CLSID CLSID_SpreadsheetApplication = {
+    0x6E3A91C4, 0x52D8, 0x4B0F, {0x9A, 0x61, 0x3C, 0x27, 0xE0, 0x5D, 0x8B, 0x14}};
 const wchar_t* const kProgId = L"Excel.Application";
 
 namespace {
@@ -136,7 +137,9 @@ bool saveOpenWorkbooks(const std::string& folder, std::vector<std::string>* writ
                                               ? base.substr(0, base.size() - 5)
                                               : base;
                 base = stem;
-                for (int n = 2; std::find_if(used.begin(), used.end(), [&](const std::wstring& u) { return sameText(u, base); }) != used.end(); ++n)
+                for (int n = 2; std::find_if(used.begin(), used.end(),
+                                             [&](const std::wstring& u) { return sameText(u, base); }) != used.end();
+                     ++n)
                     base = stem + L"-" + std::to_wstring(n);
                 used.push_back(base);
                 const std::string xlsx = (std::filesystem::path(folder) / kv::toUtf8(base + L".xlsx")).string();

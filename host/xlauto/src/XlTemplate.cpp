@@ -42,8 +42,7 @@ public:
         do {
             char name[1024];
             unz_file_info64 info{};
-            if (unzGetCurrentFileInfo64(mZip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
-                return false;
+            if (unzGetCurrentFileInfo64(mZip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
             PackageMember m;
             m.name = name;
             m.dosDate = info.dosDate;
@@ -333,8 +332,7 @@ void readSheet(const std::string& xml, Sheet& sheet, const std::vector<std::wstr
         try {
             const Rect r = parseAddress(kv::fromUtf8(attr(m, "ref")));
             if (!r.single()) sheet.merges.push_back(r);
-        } catch (const XlError&) {
-        }
+        } catch (const XlError&) {}
     }
 }
 
@@ -390,8 +388,7 @@ std::shared_ptr<Workbook> readWorkbookFile(const std::string& nativePath) {
         try {
             out->sheets[index]->page.printArea = parseAddress(ref);
             out->sheets[index]->page.hasPrintArea = true;
-        } catch (const XlError&) {
-        }
+        } catch (const XlError&) {}
     }
     if (out->sheets.empty() || out->visibleCount() == 0) raise(L"The workbook file has no visible sheet: " + shown);
     for (size_t i = 0; i < out->sheets.size(); ++i)

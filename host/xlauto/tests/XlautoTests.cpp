@@ -141,16 +141,16 @@ TEST_F(Spreadsheet, ValuesAndFormulasFollowTheCallersLocale) {
     };
     const Case cases[] = {
         {L"A1", _variant_t(L"12,5"), "de-DE", VT_R8, 12.5, nullptr},
-        {L"A2", _variant_t(L"1.01"), "de-DE", VT_BSTR, 0, L"1.01"},  // no number in de-DE
+        {L"A2", _variant_t(L"1.01"), "de-DE", VT_BSTR, 0, L"1.01"}, // no number in de-DE
         {L"A3", _variant_t(L"1.01"), "en-US", VT_R8, 1.01, nullptr},
-        {L"A4", _variant_t(L"+4,00 * 5,00"), "de-DE", VT_BSTR, 0, L"+4,00 * 5,00"},  // only "=" makes a formula
+        {L"A4", _variant_t(L"+4,00 * 5,00"), "de-DE", VT_BSTR, 0, L"+4,00 * 5,00"}, // only "=" makes a formula
         {L"A5", _variant_t(L"=A1*2"), "de-DE", VT_R8, 25, nullptr},
         {L"A6", _variant_t(L"=ROUND(A1/3;2)"), "de-DE", VT_R8, 4.17, nullptr},
         {L"A7", _variant_t(L"=ROUND(A1/3,1)"), "en-US", VT_R8, 4.2, nullptr},
-        {L"A8", _variant_t(L"=SUM(A1:A3)+-1"), "de-DE", VT_R8, 12.51, nullptr},  // text is left out
+        {L"A8", _variant_t(L"=SUM(A1:A3)+-1"), "de-DE", VT_R8, 12.51, nullptr}, // text is left out
         {L"A9", _variant_t(L"=(A1-2,5)/4"), "de-DE", VT_R8, 2.5, nullptr},
         {L"A10", _variant_t(7L), "de-DE", VT_R8, 7, nullptr},
-        {L"A11", _variant_t(L"=A12-A13"), "de-DE", VT_R8, 0, nullptr},  // empty cells count 0
+        {L"A11", _variant_t(L"=A12-A13"), "de-DE", VT_R8, 0, nullptr}, // empty cells count 0
     };
     for (const Case& c : cases) {
         ::setenv("KORVEX_LOCALE", c.locale, 1);
@@ -176,7 +176,7 @@ TEST_F(Spreadsheet, ValuesAndFormulasFollowTheCallersLocale) {
     EXPECT_EQ(range(s, L"B2").text(L"Formula"), L"=VLOOKUP(A1,A2:A3,1)");
     range(s, L"B3").set(L"Formula", _variant_t(L"=B4"));
     range(s, L"B4").set(L"Formula", _variant_t(L"=B3"));
-    EXPECT_EQ(range(s, L"B3")(L"Value").vt, VT_ERROR);  // circular
+    EXPECT_EQ(range(s, L"B3")(L"Value").vt, VT_ERROR); // circular
     // Writing a range writes every cell.
     range(s, L"C1:D2").set(L"Value", _variant_t(3.0));
     EXPECT_EQ(static_cast<double>(range(s, L"D2")(L"Value")), 3.0);
@@ -184,7 +184,7 @@ TEST_F(Spreadsheet, ValuesAndFormulasFollowTheCallersLocale) {
 
 TEST_F(Spreadsheet, NumberFormatsAreSavedInvariantly) {
     Obj s = newSheet();
-    range(s, L"I22:I24").set(L"NumberFormat", _variant_t(L"0,00"));  // de-DE
+    range(s, L"I22:I24").set(L"NumberFormat", _variant_t(L"0,00")); // de-DE
     range(s, L"I22").set(L"Value", _variant_t(41.705));
     EXPECT_EQ(range(s, L"I22").text(L"NumberFormat"), L"0,00");
     EXPECT_EQ(range(s, L"I22").text(L"Text"), L"41,71");
@@ -193,7 +193,7 @@ TEST_F(Spreadsheet, NumberFormatsAreSavedInvariantly) {
     range(s, L"I25").set(L"NumberFormat", _variant_t(L"#,##0.0"));
     range(s, L"I25").set(L"Value", _variant_t(1234.56));
     EXPECT_EQ(range(s, L"I25").text(L"Text"), L"1,234.6");
-    EXPECT_EQ(range(s, L"I22:I25")(L"NumberFormat").vt, VT_NULL);  // mixed
+    EXPECT_EQ(range(s, L"I22:I25")(L"NumberFormat").vt, VT_NULL); // mixed
     const std::wstring dump = xlauto::dumpOpenWorkbooks();
     EXPECT_NE(dump.find(L"Sheet1!I22 = 41.71 [0.00]"), std::wstring::npos) << kv::toUtf8(dump);
     EXPECT_NE(dump.find(L"Sheet1!I23 = [0.00]"), std::wstring::npos);
@@ -205,16 +205,16 @@ TEST_F(Spreadsheet, SheetNamesFollowTheRules) {
     Obj first = sheets.at(L"Item", {_variant_t(1L)});
     first.set(L"Name", _variant_t(L"Flat"));
     Obj second(sheets(L"Add", kCall));
-    const wchar_t* bad[] = {L"flat", L"FLAT", L"A/B", L"x*", L"a:b", L"q?", L"[x]", L"back\\slash", L"'edge", L"edge'",
-                            L"", L"12345678901234567890123456789012"};
+    const wchar_t* bad[] = {L"flat", L"FLAT",        L"A/B",   L"x*",    L"a:b", L"q?",
+                            L"[x]",  L"back\\slash", L"'edge", L"edge'", L"",    L"12345678901234567890123456789012"};
     for (const wchar_t* name : bad) {
         _com_error e = raised([&] { second.set(L"Name", _variant_t(name)); });
         EXPECT_EQ(static_cast<uint32_t>(e.Error()), 0x800A03ECu) << kv::toUtf8(name);
         EXPECT_FALSE(e.Description().empty());
         EXPECT_FALSE(e.Source().empty());
     }
-    second.set(L"Name", _variant_t(L"1234567890123456789012345678901"));  // 31 characters
-    second.set(L"Name", _variant_t(L"it's"));                             // an inner apostrophe
+    second.set(L"Name", _variant_t(L"1234567890123456789012345678901")); // 31 characters
+    second.set(L"Name", _variant_t(L"it's"));                            // an inner apostrophe
     EXPECT_EQ(sheets.at(L"Item", {_variant_t(L"IT'S")}).text(L"Name"), L"it's");
     EXPECT_EQ(static_cast<long>(sheets(L"Count")), 2);
     // Sheets.Add without arguments goes before the active sheet and becomes active.
@@ -257,7 +257,7 @@ TEST_F(Spreadsheet, CopyAfterCopiesEverythingAndTheLastVisibleSheetStays) {
     // Deleting down to the last visible sheet: the last one raises and stays.
     app.set(L"DisplayAlerts", _variant_t(false));
     copy(L"Delete", kCall);
-    EXPECT_THROW(copy(L"Name"), _com_error);  // a deleted sheet answers no more
+    EXPECT_THROW(copy(L"Name"), _com_error); // a deleted sheet answers no more
     EXPECT_THROW(s(L"Delete", kCall), _com_error);
     EXPECT_EQ(static_cast<long>(sheets(L"Count")), 1);
 }
@@ -268,22 +268,20 @@ TEST_F(Spreadsheet, FindStartsAfterTheFirstCellWrapsAndMatchesPartsIgnoringCase)
     range(s, L"B5").set(L"Value", _variant_t(L"Gesamt WOHNFLÄCHE"));
     range(s, L"B7").set(L"Value", _variant_t(L"x"));
     auto find = [&](const wchar_t* area, const wchar_t* what) {
-        return Obj(range(s, area)(L"Find", kCall, {_variant_t(what), vtMissing, vtMissing, vtMissing, vtMissing,
-                                                    _variant_t(1L), vtMissing, vtMissing, vtMissing}));
+        return Obj(range(s, area)(L"Find", kCall,
+                                  {_variant_t(what), vtMissing, vtMissing, vtMissing, vtMissing, _variant_t(1L),
+                                   vtMissing, vtMissing, vtMissing}));
     };
     struct Case {
         const wchar_t* area;
         const wchar_t* what;
-        long row;  // 0: no match
+        long row; // 0: no match
     };
     const Case cases[] = {
-        {L"B1:B100", L"wohnfläche", 5},  // after the first cell
-        {L"B2:B100", L"Wohnfläche", 5},
-        {L"B1:B4", L"wohnfläche", 1},    // wraps to the first cell
-        {L"B1:B100", L"nowhere", 0},
-        {L"B1:B100", L"", 2},            // the first empty cell
-        {L"B5:B100", L"", 6},
-        {L"A1:A100", L"x", 0},
+        {L"B1:B100", L"wohnfläche", 5},                               // after the first cell
+        {L"B2:B100", L"Wohnfläche", 5}, {L"B1:B4", L"wohnfläche", 1}, // wraps to the first cell
+        {L"B1:B100", L"nowhere", 0},    {L"B1:B100", L"", 2},         // the first empty cell
+        {L"B5:B100", L"", 6},           {L"A1:A100", L"x", 0},
     };
     for (const Case& c : cases) {
         Obj found = find(c.area, c.what);
@@ -337,7 +335,7 @@ TEST_F(Spreadsheet, WordsPastTheLastColumnOrRowAreNoReferences) {
 
 TEST_F(Spreadsheet, SizesAreInPointsFromTheFixedMetrics) {
     Obj s = newSheet();
-    EXPECT_DOUBLE_EQ(static_cast<double>(range(s, L"A1:C1")(L"Width")), 3 * 48.0);  // 8.43 characters: 64 px
+    EXPECT_DOUBLE_EQ(static_cast<double>(range(s, L"A1:C1")(L"Width")), 3 * 48.0); // 8.43 characters: 64 px
     range(s, L"B1").set(L"ColumnWidth", _variant_t(18.2));
     EXPECT_DOUBLE_EQ(static_cast<double>(range(s, L"A1:B1")(L"Width")), 48.0 + 132 * 0.75);
     EXPECT_DOUBLE_EQ(static_cast<double>(range(s, L"A1:A245")(L"Height")), 245 * 15.0);
@@ -353,19 +351,22 @@ TEST_F(Spreadsheet, SizesAreInPointsFromTheFixedMetrics) {
 TEST_F(Spreadsheet, BordersFrameItemsAndWeights) {
     Obj s = newSheet();
     range(s, L"A22:J22").at(L"Borders").set(L"Value", _variant_t(true));
-    range(s, L"C22:E22").at(L"Borders").at(L"Item", {_variant_t(11L)}).set(L"LineStyle", _variant_t(short(-4142), VT_I2));
+    range(s, L"C22:E22")
+        .at(L"Borders")
+        .at(L"Item", {_variant_t(11L)})
+        .set(L"LineStyle", _variant_t(short(-4142), VT_I2));
     range(s, L"J5").at(L"Borders").at(L"Item", {_variant_t(7L)}).set(L"Weight", _variant_t(-4138L));
     _variant_t w = range(s, L"J5").at(L"Borders").at(L"Item", {_variant_t(7L)})(L"Weight");
     range(s, L"J22").at(L"Borders").at(L"Item", {_variant_t(10L)}).set(L"Weight", w);
     auto style = [&](const wchar_t* a, long item) {
         return range(s, a).at(L"Borders").at(L"Item", {_variant_t(item)})(L"LineStyle");
     };
-    EXPECT_EQ(static_cast<long>(style(L"C22", 10)), -4142);  // inside vertical removed
+    EXPECT_EQ(static_cast<long>(style(L"C22", 10)), -4142); // inside vertical removed
     EXPECT_EQ(static_cast<long>(style(L"D22", 7)), -4142);
     EXPECT_EQ(static_cast<long>(style(L"B22", 10)), 1);
-    EXPECT_EQ(static_cast<long>(style(L"E22", 10)), 1);      // the edge of the range stays
+    EXPECT_EQ(static_cast<long>(style(L"E22", 10)), 1); // the edge of the range stays
     EXPECT_EQ(static_cast<long>(style(L"A22", 8)), 1);
-    EXPECT_EQ(style(L"A22:J22", 11).vt, VT_NULL);             // mixed
+    EXPECT_EQ(style(L"A22:J22", 11).vt, VT_NULL); // mixed
     EXPECT_EQ(static_cast<long>(range(s, L"J22").at(L"Borders").at(L"Item", {_variant_t(10L)})(L"Weight")), -4138);
     EXPECT_EQ(static_cast<long>(range(s, L"K22").at(L"Borders").at(L"Item", {_variant_t(7L)})(L"Weight")), -4138);
     EXPECT_THROW(range(s, L"A1").at(L"Borders").at(L"Item", {_variant_t(13L)}), _com_error);
@@ -380,19 +381,21 @@ TEST_F(Spreadsheet, FailuresRaiseAutomationErrorsWithSourceAndDescription) {
     EXPECT_NE(e.Description().find(L"missing.xlt"), std::wstring::npos);
     std::ofstream(dir.native("corrupt.xlt")) << "PK no zip";
     EXPECT_THROW(books(L"Open", kCall, {_variant_t(dir.file("corrupt.xlt").c_str())}), _com_error);
-    EXPECT_EQ(static_cast<long>(books(L"Count")), 0);  // nothing half-opened
+    EXPECT_EQ(static_cast<long>(books(L"Count")), 0); // nothing half-opened
     // A template whose sheet is cut off: the message names the template.
     lxw_workbook* wb = workbook_new(dir.native("cut.xlt").c_str());
     (void)workbook_add_worksheet(wb, "Blatt");
     ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
-    const std::string cut = "python3 -c \"import zipfile,sys; p=sys.argv[1]; z=zipfile.ZipFile(p); m={n: z.read(n) for n in "
-                            "z.namelist()}; z.close(); m['xl/worksheets/sheet1.xml']=m['xl/worksheets/sheet1.xml'][:60]; "
-                            "o=zipfile.ZipFile(p,'w'); [o.writestr(n,d) for n,d in m.items()]; o.close()\" '" +
-                            dir.native("cut.xlt") + "'";
+    const std::string cut =
+        "python3 -c \"import zipfile,sys; p=sys.argv[1]; z=zipfile.ZipFile(p); m={n: z.read(n) for n in "
+        "z.namelist()}; z.close(); m['xl/worksheets/sheet1.xml']=m['xl/worksheets/sheet1.xml'][:60]; "
+        "o=zipfile.ZipFile(p,'w'); [o.writestr(n,d) for n,d in m.items()]; o.close()\" '" +
+        dir.native("cut.xlt") + "'";
     ASSERT_EQ(std::system(cut.c_str()), 0);
     e = raised([&] { books(L"Open", kCall, {_variant_t(dir.file("cut.xlt").c_str())}); });
-    EXPECT_NE(e.Description().find(L"A sheet of the workbook file cannot be read: " + kv::fromUtf8(dir.native("cut.xlt"))),
-              std::wstring::npos)
+    EXPECT_NE(
+        e.Description().find(L"A sheet of the workbook file cannot be read: " + kv::fromUtf8(dir.native("cut.xlt"))),
+        std::wstring::npos)
         << kv::toUtf8(e.Description());
     EXPECT_EQ(static_cast<long>(books(L"Count")), 0);
     // Shared strings that do not parse: garbage, an outside DTD, entities that expand a billion
@@ -422,15 +425,17 @@ TEST_F(Spreadsheet, FailuresRaiseAutomationErrorsWithSourceAndDescription) {
         // A comment beyond what the parser takes in one piece (10 MB; the 200 MB comment a
         // damaged file was found with fails the same way).
         if (body == "comment") body = "<sst><!--" + std::string(20u << 20, 'x') + "--><si><t>a</t></si></sst>";
-        const std::string put = "python3 -c \"import zipfile,sys; p=sys.argv[1]; z=zipfile.ZipFile(p); m={n: z.read(n) for n in "
-                                "z.namelist()}; z.close(); m['xl/sharedStrings.xml']=open(sys.argv[2],'rb').read(); "
-                                "o=zipfile.ZipFile(p,'w'); [o.writestr(n,d) for n,d in m.items()]; o.close()\" '" +
-                                path + "' '" + dir.native("strings.xml") + "'";
+        const std::string put =
+            "python3 -c \"import zipfile,sys; p=sys.argv[1]; z=zipfile.ZipFile(p); m={n: z.read(n) for n in "
+            "z.namelist()}; z.close(); m['xl/sharedStrings.xml']=open(sys.argv[2],'rb').read(); "
+            "o=zipfile.ZipFile(p,'w'); [o.writestr(n,d) for n,d in m.items()]; o.close()\" '" +
+            path + "' '" + dir.native("strings.xml") + "'";
         std::ofstream(dir.native("strings.xml"), std::ios::binary) << body;
         ASSERT_EQ(std::system(put.c_str()), 0);
         e = raised([&] { books(L"Open", kCall, {_variant_t(dir.file("strings.xlt").c_str())}); });
-        EXPECT_NE(e.Description().find(L"The shared strings of the workbook file cannot be read: " + kv::fromUtf8(path)),
-                  std::wstring::npos)
+        EXPECT_NE(
+            e.Description().find(L"The shared strings of the workbook file cannot be read: " + kv::fromUtf8(path)),
+            std::wstring::npos)
             << kv::toUtf8(e.Description());
         EXPECT_EQ(static_cast<long>(books(L"Count")), 0) << "no workbook is opened for it";
     }
@@ -471,7 +476,7 @@ TEST_F(Spreadsheet, TemplatesOpenAsNewUnnamedWorkbooksWithTheirContent) {
     for (int i = 0; i < 14; ++i) args.push_back(vtMissing);
     Obj book(books(L"Open", kCall, args));
     EXPECT_EQ(book.text(L"Name"), L"Form1");
-    EXPECT_EQ(book.text(L"Path"), L"");  // a new workbook has no file yet
+    EXPECT_EQ(book.text(L"Path"), L""); // a new workbook has no file yet
     Obj second(books(L"Open", kCall, {_variant_t(dir.file("Form.xlt").c_str())}));
     EXPECT_EQ(second.text(L"Name"), L"Form2");
     Obj s = book.at(L"Sheets").at(L"Item", {_variant_t(L"wohnfläche")});
@@ -504,7 +509,8 @@ std::string packagePart(const std::string& path, const char* name) {
     if (zip == nullptr) return bytes;
     if (unzLocateFile(zip, name, 0) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
         char buffer[4096];
-        for (int n; (n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+        for (int n; (n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, static_cast<size_t>(n));
         unzCloseCurrentFile(zip);
     }
     unzClose(zip);
@@ -532,8 +538,9 @@ TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile)
     const struct {
         const wchar_t* member;
         _variant_t value;
-    } refused[] = {{L"Orientation", _variant_t(3L)}, {L"Zoom", _variant_t(50L)}, {L"FitToPagesWide", _variant_t(-1L)},
-                   {L"PrintArea", _variant_t(L"A0")}, {L"PaperSize", _variant_t(0L)}, {L"PaperSize", _variant_t(256L)}};
+    } refused[] = {{L"Orientation", _variant_t(3L)},     {L"Zoom", _variant_t(50L)},
+                   {L"FitToPagesWide", _variant_t(-1L)}, {L"PrintArea", _variant_t(L"A0")},
+                   {L"PaperSize", _variant_t(0L)},       {L"PaperSize", _variant_t(256L)}};
     for (const auto& r : refused) {
         SCOPED_TRACE(kv::toUtf8(r.member));
         EXPECT_EQ(raised([&] { page.set(r.member, r.value); }).Error(), KV_HR(0x800A03EC));
@@ -552,7 +559,8 @@ TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile)
         << workbookXml;
     const std::string sheetXml = packagePart(dir.native("Paged.xlsx"), "xl/worksheets/sheet1.xml");
     EXPECT_NE(sheetXml.find("<pageSetUpPr fitToPage=\"1\"/>"), std::string::npos) << sheetXml;
-    EXPECT_NE(sheetXml.find("<pageSetup paperSize=\"9\" fitToHeight=\"0\" orientation=\"landscape\"/>"), std::string::npos)
+    EXPECT_NE(sheetXml.find("<pageSetup paperSize=\"9\" fitToHeight=\"0\" orientation=\"landscape\"/>"),
+              std::string::npos)
         << sheetXml;
 
     // Read back from the file, and kept by a copy of the sheet.
@@ -580,7 +588,7 @@ TEST_F(Spreadsheet, SavedNumbersKeepFifteenSignificantDigits) {
     Obj s = book.at(L"Sheets").at(L"Item", {_variant_t(1L)});
     range(s, L"A1").set(L"Value", _variant_t(29.25999999999999));
     range(s, L"A2").set(L"Value", _variant_t(2.0 / 3));
-    range(s, L"A3").set(L"Value", _variant_t(L"=0.1*3"));  // a cached result with binary noise
+    range(s, L"A3").set(L"Value", _variant_t(L"=0.1*3")); // a cached result with binary noise
     range(s, L"A4").set(L"Value", _variant_t(-1.0 / 3));
     std::vector<std::string> written = testkit::saveWorkbooks(dir.native("out"));
     ASSERT_EQ(written.size(), 1u);
@@ -590,7 +598,8 @@ TEST_F(Spreadsheet, SavedNumbersKeepFifteenSignificantDigits) {
     EXPECT_EQ(static_cast<double>(range(s2, L"A1")(L"Value")), 29.26);
     EXPECT_EQ(static_cast<double>(range(s2, L"A2")(L"Value")), 0.666666666666667);
     EXPECT_EQ(static_cast<double>(range(s2, L"A4")(L"Value")), -0.333333333333333);
-    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
+    if (testkit::openpyxlPython().empty())
+        GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
     // The cached formula result as another program reads it (no recalculation).
     const std::string got = testkit::readXlsx(written[0], R"(
 cached = openpyxl.load_workbook(sys.argv[1], data_only=True).worksheets[0]
@@ -656,7 +665,8 @@ TEST_F(Spreadsheet, SavedWorkbooksReadBackAsRealFiles) {
     EXPECT_EQ(range(s2, L"D10").text(L"Value"), L"Größe");
     EXPECT_DOUBLE_EQ(static_cast<double>(range(s2, L"C10")(L"Value")), 6.83);
 
-    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
+    if (testkit::openpyxlPython().empty())
+        GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
     const std::string got = testkit::readXlsx(written[0], R"(
 ws = wb['Wohnfläche']
 print(ws['C10'].value, ws['C10'].number_format)
@@ -667,14 +677,13 @@ print(round(ws.column_dimensions['B'].width, 2), ws.row_dimensions[3].height)
 print(ws['E10'].comment.text if ws['E10'].comment else None)
 print(wb.sheetnames)
 )");
-    EXPECT_EQ(got,
-              "=ROUND(I6/3,2) 0.00\n"
-              "Größe True\n"
-              "20.5 medium thick right\n"
-              "A1:D1\n"
-              "18.86 30.0\n"
-              "Hinweis\n"
-              "['Wohnfläche', 'Zweite']\n");
+    EXPECT_EQ(got, "=ROUND(I6/3,2) 0.00\n"
+                   "Größe True\n"
+                   "20.5 medium thick right\n"
+                   "A1:D1\n"
+                   "18.86 30.0\n"
+                   "Hinweis\n"
+                   "['Wohnfläche', 'Zweite']\n");
 }
 
 // A 3 x 2 bitmap of 24 bits, bottom-up.
@@ -692,7 +701,7 @@ void writeBmp(const std::string& path) {
     put32(22, h);
     b[26] = 1;
     b[28] = 24;
-    b[54] = 255;  // the first pixel of the bottom row is blue
+    b[54] = 255; // the first pixel of the bottom row is blue
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<long>(b.size()));
 }
 
@@ -716,12 +725,14 @@ TEST_F(Spreadsheet, PicturesFromBitmapsAndMetafilesArePlacedAndSaved) {
     EXPECT_DOUBLE_EQ(static_cast<double>(shape(L"Height")), 95.0);
     shape.set(L"Top", _variant_t(17.0));
     EXPECT_DOUBLE_EQ(static_cast<double>(shape(L"Top")), 17.0);
-    Obj picture(s.at(L"Pictures", {vtMissing})(L"Insert", kCall, {_variant_t(dir.file("room.bmp").c_str()), vtMissing}));
-    EXPECT_DOUBLE_EQ(static_cast<double>(picture(L"Width")), 3 * 0.75);  // its own size
+    Obj picture(
+        s.at(L"Pictures", {vtMissing})(L"Insert", kCall, {_variant_t(dir.file("room.bmp").c_str()), vtMissing}));
+    EXPECT_DOUBLE_EQ(static_cast<double>(picture(L"Width")), 3 * 0.75); // its own size
     EXPECT_EQ(static_cast<long>(s.at(L"Shapes")(L"Count")), 2);
     EXPECT_THROW(s.at(L"Shapes")(L"AddPicture", kCall, {_variant_t(dir.file("none.bmp").c_str())}), _com_error);
     std::ofstream(dir.native("bad.bmp")) << "BM short";
-    EXPECT_THROW(s.at(L"Pictures", {vtMissing})(L"Insert", kCall, {_variant_t(dir.file("bad.bmp").c_str())}), _com_error);
+    EXPECT_THROW(s.at(L"Pictures", {vtMissing})(L"Insert", kCall, {_variant_t(dir.file("bad.bmp").c_str())}),
+                 _com_error);
     // Rows inserted above a picture move it down; rows removed above move it back.
     range(s, L"A1:A2").at(L"EntireRow")(L"Insert", kCall);
     EXPECT_DOUBLE_EQ(static_cast<double>(shape(L"Top")), 47.0);
@@ -734,7 +745,8 @@ TEST_F(Spreadsheet, PicturesFromBitmapsAndMetafilesArePlacedAndSaved) {
     EXPECT_NE(dump.find(L"Sheet1!A1 picture \"Picture 2\" at 0,0 size 2.25x1.5 (3x2 px)"), std::wstring::npos);
     std::vector<std::string> written = testkit::saveWorkbooks(dir.native("out"));
     ASSERT_EQ(written.size(), 1u);
-    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
+    if (testkit::openpyxlPython().empty())
+        GTEST_SKIP() << "python3-openpyxl is not installed (scripts/install-deps.sh)";
     // openpyxl keeps no pictures of a file it reads, so the package is looked at directly.
     const std::string got = testkit::readXlsx(written[0], R"(
 import struct, zipfile, zlib
@@ -795,8 +807,8 @@ TEST_F(Spreadsheet, ShippedAreaTemplatesCarryTheirSheetsAndMarkersPerLanguage) {
     for (const Case& c : cases) {
         Obj book(books(L"Open", kCall, {_variant_t(kv::WinPath::toWindows(c.file).c_str())}));
         Obj sheet = book.at(L"Sheets").at(L"Item", {_variant_t(c.sheet)});
-        Obj found(range(sheet, c.area)(L"Find", kCall, {_variant_t(c.marker), vtMissing, vtMissing, vtMissing, vtMissing,
-                                                         _variant_t(1L)}));
+        Obj found(range(sheet, c.area)(
+            L"Find", kCall, {_variant_t(c.marker), vtMissing, vtMissing, vtMissing, vtMissing, _variant_t(1L)}));
         ASSERT_TRUE(found) << c.file;
         EXPECT_EQ(static_cast<long>(found(L"Row")), c.row) << c.file;
     }
@@ -805,9 +817,10 @@ TEST_F(Spreadsheet, ShippedAreaTemplatesCarryTheirSheetsAndMarkersPerLanguage) {
     Obj s = form.at(L"Sheets").at(L"Item", {_variant_t(1L)});
     EXPECT_EQ(static_cast<long>(range(s, L"J5").at(L"Borders").at(L"Item", {_variant_t(7L)})(L"Weight")), -4138);
     EXPECT_EQ(static_cast<long>(range(s, L"A21")(L"Value")), 16);
-    Obj empty(range(s, L"B6:B100")(L"Find", kCall, {_variant_t(L""), vtMissing, vtMissing, vtMissing, vtMissing, _variant_t(1L)}));
+    Obj empty(range(s, L"B6:B100")(L"Find", kCall,
+                                   {_variant_t(L""), vtMissing, vtMissing, vtMissing, vtMissing, _variant_t(1L)}));
     EXPECT_EQ(static_cast<long>(empty(L"Row")), 22);
-    EXPECT_EQ(static_cast<long>(Obj(books.at(L"Item", {_variant_t(4L)}).at(L"Sheets"))(L"Count")), 2);  // II. BV
+    EXPECT_EQ(static_cast<long>(Obj(books.at(L"Item", {_variant_t(4L)}).at(L"Sheets"))(L"Count")), 2); // II. BV
 }
 
 // The gross-floor-area and gross-volume forms: every column group the form fills is titled
@@ -864,15 +877,19 @@ TEST_F(Spreadsheet, ShippedDin277FormsPrintLandscapeOnePageWide) {
     const struct {
         std::string file;
         long sheet;
-        const wchar_t* area;  // the columns the form's writer fills
+        const wchar_t* area; // the columns the form's writer fills
     } cases[] = {
-        {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 1, L"$A:$L"}, {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 2, L"$A:$S"},
-        {"F DIN277 NGF/DIN277_NGF.xlt", 3, L"$A:$L"},           {"F DIN277 NGF/DIN277_NGF.xlt", 4, L"$A:$L"},
+        {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 1, L"$A:$L"},
+        {"F DIN277_2016 BGF/DIN277_2016_BGF.xlt", 2, L"$A:$S"},
+        {"F DIN277 NGF/DIN277_NGF.xlt", 3, L"$A:$L"},
+        {"F DIN277 NGF/DIN277_NGF.xlt", 4, L"$A:$L"},
         {"F DIN277_2016 BRI/DIN277_2016_BRI.xlt", 1, L"$A:$J"},
         // The older forms have a third category per kind: one value column more per group (BGF
         // D to O, its shares B to Y, the volume A to K) and, the room sketch included, NGF A to M.
-        {"F DIN277 NGF/DIN277_NGF.xlt", 1, L"$A:$M"},           {"F DIN277 NGF/DIN277_NGF.xlt", 2, L"$A:$M"},
-        {"F DIN277 BGF/DIN277_BGF.xlt", 1, L"$A:$O"},           {"F DIN277 BGF/DIN277_BGF.xlt", 2, L"$A:$Y"},
+        {"F DIN277 NGF/DIN277_NGF.xlt", 1, L"$A:$M"},
+        {"F DIN277 NGF/DIN277_NGF.xlt", 2, L"$A:$M"},
+        {"F DIN277 BGF/DIN277_BGF.xlt", 1, L"$A:$O"},
+        {"F DIN277 BGF/DIN277_BGF.xlt", 2, L"$A:$Y"},
         {"F BRI/BRI.xlt", 1, L"$A:$K"},
     };
     Obj books = app.at(L"Workbooks");
@@ -902,10 +919,10 @@ TEST_F(Spreadsheet, CloseSavesOnlyWhenAskedCommentsClearAndQuitEndsTheApplicatio
     std::ifstream saved(dir.native("kept.xlsx"));
     EXPECT_TRUE(saved.good());
     Obj dropped(books(L"Add", kCall));
-    EXPECT_THROW(dropped(L"Close", kCall, {_variant_t(true)}), _com_error);  // no file name to save under
+    EXPECT_THROW(dropped(L"Close", kCall, {_variant_t(true)}), _com_error); // no file name to save under
     dropped(L"Close", kCall, {_variant_t(false)});
     EXPECT_EQ(static_cast<long>(books(L"Count")), 0);
-    EXPECT_THROW(dropped(L"Sheets"), _com_error);  // a closed workbook answers no more
+    EXPECT_THROW(dropped(L"Sheets"), _com_error); // a closed workbook answers no more
 
     CLSID clsid{};
     ASSERT_EQ(CLSIDFromProgID(L"Excel.Application", &clsid), S_OK);
@@ -966,8 +983,8 @@ TEST(PackageDescription, CorePropertiesDescriptionOrNone) {
         std::wstring description;
     } cases[] = {
         {"Raumbuch.xlt", true, L"Raumbuch f\u00fcr Fl\u00e4che & Volumen"},
-        {"ohne.XLT", false, L""},   // core properties without a description
-        {"notes.xlt", false, L""},  // no package
+        {"ohne.XLT", false, L""},  // core properties without a description
+        {"notes.xlt", false, L""}, // no package
         {"missing.xlt", false, L""},
     };
     for (const auto& c : cases) {
@@ -1039,15 +1056,13 @@ TEST_F(Spreadsheet, PicturesLandInTheRowsTheirTopsFallIn) {
             range(s, (L"A" + std::to_wstring(r)).c_str()).set(L"RowHeight", _variant_t(h));
             plain.heights[r] = h;
         }
-        std::vector<std::pair<std::wstring, double>> pictures;  // name, top
+        std::vector<std::pair<std::wstring, double>> pictures; // name, top
         std::vector<int> atRowTop;
         int n = 0;
         for (int r = 1; r <= 310; r += 7) {
             const double top = static_cast<double>(range(s, (L"A" + std::to_wstring(r)).c_str())(L"Top"));
-            if (c.aligned)
-                EXPECT_EQ(top, plain.top(r)) << "row " << r;
-            else
-                EXPECT_NEAR(top, plain.top(r), 1e-9 * (1.0 + plain.top(r))) << "row " << r;
+            if (c.aligned) EXPECT_EQ(top, plain.top(r)) << "row " << r;
+            else EXPECT_NEAR(top, plain.top(r), 1e-9 * (1.0 + plain.top(r))) << "row " << r;
             for (double offset : {0.0, 0.75, 4.2, 13.9}) {
                 // A picture's place is given in single precision, as the outputs give it.
                 const float at = static_cast<float>(top + offset);
@@ -1085,4 +1100,4 @@ TEST_F(Spreadsheet, PicturesLandInTheRowsTheirTopsFallIn) {
     }
 }
 
-}  // namespace
+} // namespace

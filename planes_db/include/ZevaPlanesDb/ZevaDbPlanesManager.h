@@ -40,7 +40,7 @@ public:
 
     struct JnRefPlane {
         Korv::UInt32 id = 0;
-        double elevation = 0.0;  // drawing units
+        double elevation = 0.0; // drawing units
         std::wstring name;
     };
 
@@ -51,11 +51,37 @@ public:
     /// The object kinds the manager tells apart, found from an entity's exact class name
     /// (structural members by their member type, mass groups only as volume rooms).
     enum EntityViz : Korv::Int32 {
-        kWall = 0, kBeam = 1, kBrace = 2, kColumn = 3, kDoor = 4, kWindow = 5, kOpening = 6, kStair = 7,
-        kRailing = 8, kMvBlockRef = 9, kMassElem = 10, kSlab = 11, kCurtainWall = 12, kWindowAssembly = 13,
-        kAreaRoom = 14, kRoomGroup = 15, kVirtualBoundary = 16, kQuantityId = 17, kSurfaceId = 18, kRoof = 19,
-        kRoofSlab = 20, kCurtainWallUnit = 21, kVolumeRoomGroup = 22, kFloorArea = 23, kColumnGrid = 24,
-        kCeilingGrid = 25, kPolygon = 26, kCamera = 27, kDimensionGroup = 28, kRoofWindow = 29, kSpace = 30,
+        kWall = 0,
+        kBeam = 1,
+        kBrace = 2,
+        kColumn = 3,
+        kDoor = 4,
+        kWindow = 5,
+        kOpening = 6,
+        kStair = 7,
+        kRailing = 8,
+        kMvBlockRef = 9,
+        kMassElem = 10,
+        kSlab = 11,
+        kCurtainWall = 12,
+        kWindowAssembly = 13,
+        kAreaRoom = 14,
+        kRoomGroup = 15,
+        kVirtualBoundary = 16,
+        kQuantityId = 17,
+        kSurfaceId = 18,
+        kRoof = 19,
+        kRoofSlab = 20,
+        kCurtainWallUnit = 21,
+        kVolumeRoomGroup = 22,
+        kFloorArea = 23,
+        kColumnGrid = 24,
+        kCeilingGrid = 25,
+        kPolygon = 26,
+        kCamera = 27,
+        kDimensionGroup = 28,
+        kRoofWindow = 29,
+        kSpace = 30,
         kZone = 31
     };
 
@@ -218,8 +244,7 @@ public:
     void flush();
     /// The palette's connection for objects being added; an entity carrying a source's marks
     /// takes that source's connection instead.
-    void setJigglerInfo(QelDbEntity* entity, bool requested, ConnexType type, double bottomOffset,
-                        double topOffset);
+    void setJigglerInfo(QelDbEntity* entity, bool requested, ConnexType type, double bottomOffset, double topOffset);
     void getJigglerInfo(bool& requested, ConnexType& type, double& bottomOffset, double& topOffset) const;
     bool isJigglerActive() const;
     /// The structural member under the cursor while beams and braces are added.
@@ -269,7 +294,7 @@ private:
         Korv::UInt32 topId = 0;
         double topOffset = 0.0;
         double bottomOffset = 0.0;
-        unsigned char flags = 0;  // bit 0: done (updateEntitiesConnectedTo)
+        unsigned char flags = 0; // bit 0: done (updateEntitiesConnectedTo)
     };
     using Planes = std::vector<JnRefPlane>;
     Planes::iterator findPlane(unsigned long id);
@@ -283,11 +308,10 @@ private:
     /// open for write, 2 for a class or type it does not take. The extended-data marks are
     /// written first, in every case.
     [[nodiscard]] Korv::ErrorStatus applyConnection(KvDbEntity* entity, ConnexType type, double bottom, double top);
-    [[nodiscard]] Korv::ErrorStatus applyConnection(const KvDbObjectId& id, ConnexType type, double bottom,
-                                                    double top);
+    [[nodiscard]] Korv::ErrorStatus applyConnection(const KvDbObjectId& id, ConnexType type, double bottom, double top);
     /// Reads the entity's heights as applyConnection writes them: 15 null, 2 not taken.
-    [[nodiscard]] static Korv::ErrorStatus readConnection(const KvDbEntity* entity, ConnexType type,
-                                                          double& bottom, double& top);
+    [[nodiscard]] static Korv::ErrorStatus readConnection(const KvDbEntity* entity, ConnexType type, double& bottom,
+                                                          double& top);
     [[nodiscard]] static Korv::ErrorStatus readConnection(const KvDbObjectId& id, ConnexType type, double& bottom,
                                                           double& top);
     /// Whether the block that owns the entity is anonymous (its objects are not followed).
@@ -313,7 +337,7 @@ private:
     bool mPendingActive = false;
     bool mPendingSetInCommand = false;
     KvDbObjectId mApertureId;
-    JnPlanesMsgObject* mMsgObject = nullptr;  // owned
+    JnPlanesMsgObject* mMsgObject = nullptr; // owned
     std::bitset<kVisibilityBits> mVisible;
     std::bitset<kVisibilityBits> mUnconnectedVisible;
 };

@@ -79,8 +79,8 @@ void ZevaDbAppPlanes::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons&
 }
 
 void ZevaDbAppPlanes::getRequiredModules(QelRmCStringArray& modules) {
-    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80", L"ZevaBaseDb",
-                                L"ZevaPrioritiesDb"})
+    for (const wchar_t* name :
+         {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80", L"ZevaBaseDb", L"ZevaPrioritiesDb"})
         modules.Add(name);
 }
 

@@ -70,11 +70,28 @@ bool ZevaDbPlanesManager::isConnected(const KvDbObjectId& id, bool& viaAnchor) c
 
 unsigned char ZevaDbPlanesManager::validPlanesFor(EntityViz kind, ConnexType type) {
     switch (kind) {
-    case kWall: case kColumn: case kCurtainWall: case kVolumeRoomGroup: return 3;
-    case kBeam: case kBrace: case kSlab: return type == kConnexTop ? 2 : 1;
-    case kDoor: case kWindow: case kOpening: case kWindowAssembly: case kRoof: case kRoofSlab:
-    case kCurtainWallUnit: case kFloorArea: case kColumnGrid: case kCeilingGrid: case kPolygon: case kCamera:
-    case kRoofWindow: case kSpace: case kZone: return 0;
+    case kWall:
+    case kColumn:
+    case kCurtainWall:
+    case kVolumeRoomGroup: return 3;
+    case kBeam:
+    case kBrace:
+    case kSlab: return type == kConnexTop ? 2 : 1;
+    case kDoor:
+    case kWindow:
+    case kOpening:
+    case kWindowAssembly:
+    case kRoof:
+    case kRoofSlab:
+    case kCurtainWallUnit:
+    case kFloorArea:
+    case kColumnGrid:
+    case kCeilingGrid:
+    case kPolygon:
+    case kCamera:
+    case kRoofWindow:
+    case kSpace:
+    case kZone: return 0;
     default: return 1;
     }
 }
@@ -121,7 +138,7 @@ Korv::ErrorStatus updateVolumeRoomGroup(QelDbMassGroup* group, ZevaIfAreas* area
     if (Korv::ErrorStatus es = moveUp(group, bottom - group->location().z); es != Korv::eOk) return es;
     const KvDbObjectIdArray members = group->memberIds();
     double referenceHeight = 0.0;
-    double referenceZ = 0.0;  // a role element before the first body element sees 0
+    double referenceZ = 0.0; // a role element before the first body element sees 0
     for (int i = 0; i < members.length(); ++i) {
         QelDbMassElem* element = nullptr;
         if (kvdbOpenObject(element, members[i], KvDb::kForWrite) != Korv::eOk) continue;
@@ -179,8 +196,7 @@ void ZevaDbPlanesManager::writeMarks(KvDbEntity* entity) const {
     QzDbXdata::killChain(chain);
 }
 
-Korv::ErrorStatus ZevaDbPlanesManager::applyConnection(KvDbEntity* entity, ConnexType type, double bottom,
-                                                       double top) {
+Korv::ErrorStatus ZevaDbPlanesManager::applyConnection(KvDbEntity* entity, ConnexType type, double bottom, double top) {
     if (entity == nullptr || !entity->isWriteEnabled()) return Korv::eNeedsWriteOpen;
     writeMarks(entity);
     QelDbGeo* geo = QelDbGeo::cast(entity);
@@ -305,8 +321,7 @@ bool ZevaDbPlanesManager::connect(const KvDbObjectId& id, ConnexType type) { ret
 
 bool ZevaDbPlanesManager::connect(KvDbEntity* entity, ConnexType type, double bottomOffset, double topOffset) {
     assertWriteEnabled();
-    if (entity == nullptr || entity->database() == nullptr || mConnections.count(entity->objectId()) != 0)
-        return false;
+    if (entity == nullptr || entity->database() == nullptr || mConnections.count(entity->objectId()) != 0) return false;
     const double bottomAt = plane(bottom()).elevation + bottomOffset;
     const double topAt = plane(top()).elevation + topOffset;
     if (applyConnection(entity, type, bottomAt, topAt) != Korv::eOk) return false;
@@ -360,8 +375,9 @@ void ZevaDbPlanesManager::disconnect(unsigned long planeId) {
         EntityViz kind = kWall;
         const bool known = getVizFlagFor(id, kind);
         const unsigned char bits = known ? validPlanesFor(kind, record.type) : 0;
-        const bool uses = ((bits & 1) != 0 && record.bottomId == planeId) || ((bits & 2) != 0 && record.topId == planeId);
-        ++it;  // before the record goes
+        const bool uses =
+            ((bits & 1) != 0 && record.bottomId == planeId) || ((bits & 2) != 0 && record.topId == planeId);
+        ++it; // before the record goes
         if (!known) mConnections.erase(id);
         else if (uses && !disconnect(id)) mConnections.erase(id);
     }

@@ -15,8 +15,8 @@
 
 ZEVA_DEFINE_CTOR(ZevaDbPlanesManager)
 
-ZEVA_DEFINE_RX(ZevaDbPlanesManager, zpl::registerDbKind(L"ZevaDbPlanesManager", L"QelDbDictRecord",
-                                                        &ZevaDbPlanesManager::pseudoConstructor))
+ZEVA_DEFINE_RX(ZevaDbPlanesManager,
+               zpl::registerDbKind(L"ZevaDbPlanesManager", L"QelDbDictRecord", &ZevaDbPlanesManager::pseudoConstructor))
 
 namespace {
 [[noreturn]] void badPlaneId() { throw "BadPlaneID"; }
@@ -205,7 +205,7 @@ Korv::ErrorStatus ZevaDbPlanesManager::wblockCloneInto(KvDbDatabase* dest, KvDbI
     const KvDbObjectId dixId = dix->objectId();
     const bool taken = dix->has(key());
     dix->close();
-    if (taken) return Korv::eNullPointer;  // 26: the destination has a manager of its own
+    if (taken) return Korv::eNullPointer; // 26: the destination has a manager of its own
     KvDbObjectIdArray ids;
     ids.append(objectId());
     Korv::ErrorStatus es = dest->wblockCloneObjects(ids, dixId, map, KvDb::kDrcIgnore);
@@ -245,7 +245,7 @@ Korv::ErrorStatus ZevaDbPlanesManager::attach(KvDbDatabase* db) {
     nod->close();
     if (dix->has(key())) {
         dix->close();
-        return Korv::eNullPointer;  // 26: the drawing has its manager
+        return Korv::eNullPointer; // 26: the drawing has its manager
     }
     ZevaDbPlanesManager* manager = nullptr;
     try {
@@ -291,7 +291,7 @@ Korv::ErrorStatus ZevaDbPlanesManager::open(ZevaDbPlanesManager*& out, KvDb::Ope
     dix->close();
     if (es != Korv::eOk || obj == nullptr) return es != Korv::eOk ? es : Korv::eKeyAbsent;
     if (KvDbProxyObject::cast(obj) != nullptr) {
-        obj->close();  // saved by a newer build: the planes stay off for this drawing
+        obj->close(); // saved by a newer build: the planes stay off for this drawing
         return Korv::eDataMissing;
     }
     out = ZevaDbPlanesManager::cast(obj);
@@ -377,8 +377,7 @@ Korv::ErrorStatus ZevaDbPlanesManager::dwgOutFields(KvDbDwgFiler* filer) const {
 Korv::ErrorStatus ZevaDbPlanesManager::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = QelDbDictRecord::dwgInFields(filer); es != Korv::eOk) return es;
     short framework = 0, version = 0;
-    if (Korv::ErrorStatus es = zeva::readVersions(filer, framework, version, kDataVersion); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = zeva::readVersions(filer, framework, version, kDataVersion); es != Korv::eOk) return es;
     setQelVersion(framework);
     ZevaDbVarsPlanes::migrateVars(database());
 

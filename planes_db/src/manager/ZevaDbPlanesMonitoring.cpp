@@ -44,15 +44,33 @@ struct Monitored {
     bool throughPriorities;
 };
 const Monitored kMonitored[] = {
-    {L"QelDbWall", true},         {L"QelDbCurtainWallLayout", true}, {L"QelsDbMember", true},
-    {L"QelDbMassElem", true},     {L"QelDbSlab", true},              {L"QelDbStair", true},
-    {L"QelDbRailing", true},      {L"QelDbMvBlockRef", true},        {L"ZevaDbAreaRoom", true},
-    {L"ZevaDbRoomGroup", true},   {L"ZevaDbVB", true},               {L"QelDbMassGroup", true},
-    {L"QelDbDimensionGroup", true}, {L"ZevaDbRoofWindow", true},     {L"QelDbDoor", false},
-    {L"QelDbWindow", false},      {L"QelDbOpening", false},          {L"QelDbCurtainWallUnit", false},
-    {L"ZevaDbQuantityId", false}, {L"ZevaDbSurfaceId", false},       {L"QelDbWindowAssembly", false},
-    {L"QelDbRoof", false},        {L"QelDbRoofSlab", false},         {L"ZevaDbFloorArea", false},
-    {L"QelDbColumnGrid", false},  {L"QelDbCeilingGrid", false},      {L"QelDbPolygon", false},
+    {L"QelDbWall", true},
+    {L"QelDbCurtainWallLayout", true},
+    {L"QelsDbMember", true},
+    {L"QelDbMassElem", true},
+    {L"QelDbSlab", true},
+    {L"QelDbStair", true},
+    {L"QelDbRailing", true},
+    {L"QelDbMvBlockRef", true},
+    {L"ZevaDbAreaRoom", true},
+    {L"ZevaDbRoomGroup", true},
+    {L"ZevaDbVB", true},
+    {L"QelDbMassGroup", true},
+    {L"QelDbDimensionGroup", true},
+    {L"ZevaDbRoofWindow", true},
+    {L"QelDbDoor", false},
+    {L"QelDbWindow", false},
+    {L"QelDbOpening", false},
+    {L"QelDbCurtainWallUnit", false},
+    {L"ZevaDbQuantityId", false},
+    {L"ZevaDbSurfaceId", false},
+    {L"QelDbWindowAssembly", false},
+    {L"QelDbRoof", false},
+    {L"QelDbRoofSlab", false},
+    {L"ZevaDbFloorArea", false},
+    {L"QelDbColumnGrid", false},
+    {L"QelDbCeilingGrid", false},
+    {L"QelDbPolygon", false},
     {L"KvDbCamera", false},
 };
 
@@ -155,7 +173,7 @@ void ZevaDbPlanesManager::entityAppended(const KvDbObject* object, int code) {
                 const KvGePoint3d end = member->endPoint();
                 if (std::fabs(start.z - end.z) > 0.001) {
                     const bool joined = !member->memberConnections().empty();
-                    start.z = end.z;  // a beam added between planes becomes level
+                    start.z = end.z; // a beam added between planes becomes level
                     (void)member->set(start, end, member->memberType(), member->shapeType());
                     if (joined) joinApertureMember(member);
                 }

@@ -16,15 +16,38 @@ namespace {
 // are told apart by member type, so only the first of equal names enters the table.
 const std::map<std::wstring, ZevaDbPlanesManager::EntityViz>& kindsByName() {
     static const std::map<std::wstring, ZevaDbPlanesManager::EntityViz> table = [] {
-        const wchar_t* const names[] = {
-            L"QelDbWall",          L"QelsDbMember",           L"QelsDbMember",        L"QelsDbMember",
-            L"QelDbDoor",          L"QelDbWindow",            L"QelDbOpening",        L"QelDbStair",
-            L"QelDbRailing",       L"QelDbMvBlockRef",        L"QelDbMassElem",       L"QelDbSlab",
-            L"QelDbCurtainWallLayout", L"QelDbWindowAssembly", L"ZevaDbAreaRoom",     L"ZevaDbRoomGroup",
-            L"ZevaDbVB",           L"ZevaDbQuantityId",       L"ZevaDbSurfaceId",     L"QelDbRoof",
-            L"QelDbRoofSlab",      L"QelDbCurtainWallUnit",   L"QelDbMassGroup",      L"ZevaDbFloorArea",
-            L"QelDbColumnGrid",    L"QelDbCeilingGrid",       L"QelDbPolygon",        L"KvDbCamera",
-            L"QelDbDimensionGroup", L"ZevaDbRoofWindow",      L"QelDbSpace",          L"QelDbZone"};
+        const wchar_t* const names[] = {L"QelDbWall",
+                                        L"QelsDbMember",
+                                        L"QelsDbMember",
+                                        L"QelsDbMember",
+                                        L"QelDbDoor",
+                                        L"QelDbWindow",
+                                        L"QelDbOpening",
+                                        L"QelDbStair",
+                                        L"QelDbRailing",
+                                        L"QelDbMvBlockRef",
+                                        L"QelDbMassElem",
+                                        L"QelDbSlab",
+                                        L"QelDbCurtainWallLayout",
+                                        L"QelDbWindowAssembly",
+                                        L"ZevaDbAreaRoom",
+                                        L"ZevaDbRoomGroup",
+                                        L"ZevaDbVB",
+                                        L"ZevaDbQuantityId",
+                                        L"ZevaDbSurfaceId",
+                                        L"QelDbRoof",
+                                        L"QelDbRoofSlab",
+                                        L"QelDbCurtainWallUnit",
+                                        L"QelDbMassGroup",
+                                        L"ZevaDbFloorArea",
+                                        L"QelDbColumnGrid",
+                                        L"QelDbCeilingGrid",
+                                        L"QelDbPolygon",
+                                        L"KvDbCamera",
+                                        L"QelDbDimensionGroup",
+                                        L"ZevaDbRoofWindow",
+                                        L"QelDbSpace",
+                                        L"QelDbZone"};
         std::map<std::wstring, ZevaDbPlanesManager::EntityViz> t;
         for (int i = 0; i < 32; ++i) t.emplace(names[i], static_cast<ZevaDbPlanesManager::EntityViz>(i));
         return t;

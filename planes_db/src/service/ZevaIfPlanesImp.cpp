@@ -37,10 +37,9 @@ Korv::ErrorStatus withManager(KvDb::OpenMode mode, F f) {
 ZevaIfPlanesImp::ZevaIfPlanesImp() = default;
 ZevaIfPlanesImp::~ZevaIfPlanesImp() = default;
 
-Korv::ErrorStatus ZevaIfPlanesImp::getConnection(const KvDbEntity* entity, bool& connected, double& bottom,
-                                                 double& top, double& bottomOffset, double& topOffset,
-                                                 Korv::UInt32& topPlaneId, Korv::UInt32& bottomPlaneId, int& type,
-                                                 bool flag) {
+Korv::ErrorStatus ZevaIfPlanesImp::getConnection(const KvDbEntity* entity, bool& connected, double& bottom, double& top,
+                                                 double& bottomOffset, double& topOffset, Korv::UInt32& topPlaneId,
+                                                 Korv::UInt32& bottomPlaneId, int& type, bool flag) {
     return withManager(KvDb::kForRead, [&](Manager& m) {
         Manager::ConnexInfo info;
         if (entity != nullptr && m.getConnexInfo(entity, info, flag)) {
@@ -64,8 +63,8 @@ Korv::ErrorStatus ZevaIfPlanesImp::getConnection(const KvDbEntity* entity, bool&
     });
 }
 
-void ZevaIfPlanesImp::getConnectionElevations(const KvDbEntity* entity, bool& connected, double& bottom,
-                                              double& top, bool flag) {
+void ZevaIfPlanesImp::getConnectionElevations(const KvDbEntity* entity, bool& connected, double& bottom, double& top,
+                                              bool flag) {
     bool c = false;
     double b = 0, t = 0, bo = 0, to = 0;
     Korv::UInt32 topId = 0, bottomId = 0;

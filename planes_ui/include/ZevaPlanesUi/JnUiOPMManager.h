@@ -17,7 +17,7 @@ class KvPane;
 /// One connection as the palette shows it.
 struct KV_EXPORT _OpmCache {
     bool connection = true;
-    bool adjustTo = true;  // aligned to the upper plane (connection type 0)
+    bool adjustTo = true; // aligned to the upper plane (connection type 0)
     double offBottom = 0.0;
     double offTop = 0.0;
     double bottomElevation = 0.0;
@@ -30,8 +30,18 @@ class KV_EXPORT JnUiOPMManager {
 public:
     /// The kinds of objects the palette entries serve (−1: none).
     enum Kind : int {
-        kNone = -1, kWall = 0, kCurtainWall = 1, kColumn = 2, kBeam = 3, kBrace = 4, kSlab = 5, kStair = 6,
-        kRailing = 7, kMassElement = 8, kMvBlock = 9, kDimension = 10
+        kNone = -1,
+        kWall = 0,
+        kCurtainWall = 1,
+        kColumn = 2,
+        kBeam = 3,
+        kBrace = 4,
+        kSlab = 5,
+        kStair = 6,
+        kRailing = 7,
+        kMassElement = 8,
+        kMvBlock = 9,
+        kDimension = 10
     };
 
     static JnUiOPMManager* instance();
@@ -76,7 +86,7 @@ private:
 
     _OpmCache mNeutral;
     _OpmCache mCurrent;
-    const void* mLastObject = nullptr;  // compared, never dereferenced
+    const void* mLastObject = nullptr; // compared, never dereferenced
     double mBaseElevation = 0.0;
     std::map<KvApDocument*, std::unique_ptr<KvPane>> mPanes;
 };

@@ -25,5 +25,5 @@ private:
     // The drawing size of the last paint in 0.1 mm; the double-click reads it.
     int mWidth = 0;
     int mHeight = 0;
-    int mTopLine = 0;  // the height of the highest line
+    int mTopLine = 0; // the height of the highest line
 };

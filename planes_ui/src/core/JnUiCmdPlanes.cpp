@@ -59,9 +59,9 @@ void zeva::planes::message(unsigned id) {
 }
 
 bool zeva::planes::selectObjectsToConnect(KvDbObjectIdArray& ids) {
-    std::vector<KvRxClass*> classes = {QelDbWall::desc(),    QelDbStair::desc(),    QelDbRailing::desc(),
-                                       QelDbMassElem::desc(), QelsDbMember::desc(), QelDbSlab::desc(),
-                                       QelDbMvBlockRef::desc(), QelDbCurtainWallLayout::desc()};
+    std::vector<KvRxClass*> classes = {
+        QelDbWall::desc(),    QelDbStair::desc(), QelDbRailing::desc(),    QelDbMassElem::desc(),
+        QelsDbMember::desc(), QelDbSlab::desc(),  QelDbMvBlockRef::desc(), QelDbCurtainWallLayout::desc()};
     for (const wchar_t* name : {L"ZevaDbAreaRoom", L"ZevaDbRoomGroup", L"ZevaDbVB"})
         if (auto* cls = dynamic_cast<KvRxClass*>(kvrxClassDictionary()->at(name))) classes.push_back(cls);
     classes.push_back(QelDbMassGroup::desc());

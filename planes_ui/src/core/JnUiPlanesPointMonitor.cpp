@@ -32,8 +32,7 @@ JnUiPlanesPointMonitor::~JnUiPlanesPointMonitor() = default;
 
 bool JnUiPlanesPointMonitor::excludeFromOsnapCalculation(const KvArray<KvDbObjectId>&, intptr_t) { return false; }
 
-Korv::ErrorStatus JnUiPlanesPointMonitor::monitorInputPoint(const KvEdInputPoint& input,
-                                                            KvEdInputPointMonitorResult&) {
+Korv::ErrorStatus JnUiPlanesPointMonitor::monitorInputPoint(const KvEdInputPoint& input, KvEdInputPointMonitorResult&) {
     if (input.pickedEntities().isEmpty()) return Korv::eOk;
     const KvDbObjectId picked = input.pickedEntities()[0];
     std::wstring command;

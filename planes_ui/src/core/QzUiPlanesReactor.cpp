@@ -22,7 +22,9 @@ ZevaDbPlanesManager* openManager(KvDbDatabase* db = nullptr) {
     return manager;
 }
 
-bool isCommand(const wchar_t* name, const wchar_t* command) { return name != nullptr && std::wcscmp(name, command) == 0; }
+bool isCommand(const wchar_t* name, const wchar_t* command) {
+    return name != nullptr && std::wcscmp(name, command) == 0;
+}
 
 void updateCurrentPane() {
     if (KvApDocument* doc = KvApDocManager::instance().curDocument()) JnUiOPMManager::instance()->updatePane(doc);

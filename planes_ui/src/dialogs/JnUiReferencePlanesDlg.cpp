@@ -144,7 +144,7 @@ bool JnUiPlanesGrid::afterEndInPlaceEdit(const QzCellID& cell, UINT) {
         double value = 0.0;
         if (text.IsEmpty() || !QzUiUtils::stringToHeight(text, value, -1)) {
             zeva::planes::message(4003);
-            fillGrid();  // the cell shows the elevation it keeps
+            fillGrid(); // the cell shows the elevation it keeps
             return false;
         }
         const double before = plane.elevation;
@@ -182,7 +182,7 @@ bool JnUiPlanesGrid::afterInsertRowCol(const QzCellID& cell) {
     }
     ZevaDbPlanesManager::JnRefPlane plane;
     plane.elevation = elevation;
-    planes.push_back(plane);  // the last row, whichever row the grid inserted
+    planes.push_back(plane); // the last row, whichever row the grid inserted
     if (dlg != nullptr) dlg->redrawPreview();
     (void)Base::afterInsertRowCol(cell);
     fillGrid();
@@ -202,7 +202,7 @@ bool JnUiPlanesGrid::afterDeleteRowCol(const QzCellID& cell) {
     }
     if (dlg != nullptr) dlg->redrawPreview();
     (void)Base::afterDeleteRowCol(cell);
-    fillGrid();  // a refused deletion comes back
+    fillGrid(); // a refused deletion comes back
     return true;
 }
 
@@ -251,7 +251,7 @@ QelRmCString JnUiReferencePlanesDlg::getHelpFileName() { return QzUiUtils::getHe
 double JnUiReferencePlanesDlg::elevationAt(int position) const {
     const auto& planes = mGrid->getVal().planes;
     return position >= 0 && position < static_cast<int>(planes.size()) ? planes[static_cast<size_t>(position)].elevation
-                                                                         : 0.0;
+                                                                       : 0.0;
 }
 
 bool JnUiReferencePlanesDlg::initialize() {
@@ -370,12 +370,11 @@ void JnUiReferencePlanesDlg::childWasChanged(QzUiAbstractProperty* child, unsign
             mViz = list;
             mVizEdited = true;
         } else {
-            mVizEdited = false;  // the next opening starts from the planes manager again
+            mVizEdited = false; // the next opening starts from the planes manager again
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     UpdateData(FALSE);
     if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(this, code);
@@ -404,7 +403,8 @@ void JnUiReferencePlanesDlg::OnOK() {
             if (idAt(mBottom) != 0) manager->setBottom(idAt(mBottom));
             (void)manager->downgradeOpen();
             manager->initUpdate();
-            for (unsigned i = 0; i < manager->planeCount(); ++i) manager->updateEntitiesConnectedTo(manager->planeAt(i).id);
+            for (unsigned i = 0; i < manager->planeCount(); ++i)
+                manager->updateEntitiesConnectedTo(manager->planeAt(i).id);
             manager->close();
         }
     }

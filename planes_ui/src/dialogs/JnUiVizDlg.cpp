@@ -32,7 +32,7 @@ unsigned labelId(int kind) {
     case 29: return 5056;
     case 30: return 5057;
     case 31: return 5058;
-    default: return 5026u + static_cast<unsigned>(kind - 23);  // 23 to 28
+    default: return 5026u + static_cast<unsigned>(kind - 23); // 23 to 28
     }
 }
 
@@ -141,8 +141,8 @@ void JnUiVizDlg::fillTree() {
             mTree.SetItemData(hatching, itemData(entry, 0, kHatchingGroup));
             const bool switches[3] = {e.roomHatching, e.floorAreaHatching, e.roomGroupHatching};
             for (int p = 1; p <= 3; ++p) {
-                HTREEITEM child = mTree.InsertItem(zeva::planes::text(5052u + static_cast<unsigned>(p)).GetString(),
-                                                   hatching);
+                HTREEITEM child =
+                    mTree.InsertItem(zeva::planes::text(5052u + static_cast<unsigned>(p)).GetString(), hatching);
                 setImage(mTree, child, switches[p - 1] ? kChecked : kUnchecked);
                 mTree.SetItemData(child, itemData(entry, p, kHatchingGroup));
             }
@@ -163,7 +163,7 @@ BOOL JnUiVizDlg::PreTranslateMessage(MSG* msg) {
         return JnUiDlgWorksheet::PreTranslateMessage(msg);
     (void)JnUiDlgWorksheet::PreTranslateMessage(msg);
     clickImage(item);
-    return TRUE;  // handled: the tree does not select the item
+    return TRUE; // handled: the tree does not select the item
 }
 
 void JnUiVizDlg::clickImage(HTREEITEM item) {
@@ -262,7 +262,8 @@ void zeva::planes::viz::apply(const JnUiVizDlg::VizList& list, const OldHatching
     if (old.read)
         if (ZevaIfAreas* service = areas.get())
             (void)service->setHatching(data.roomHatching, data.floorAreaHatching, data.roomGroupHatching);
-    if (data.roomHatching != old.room || data.floorAreaHatching != old.floorArea || data.roomGroupHatching != old.group) {
+    if (data.roomHatching != old.room || data.floorAreaHatching != old.floorArea ||
+        data.roomGroupHatching != old.group) {
         resbuf* command = kvutBuildList(RTSTR, L"REGENALL", 0);
         (void)kvedCommandS(command);
         kvutRelRb(command);

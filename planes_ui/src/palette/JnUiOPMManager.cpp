@@ -67,7 +67,8 @@ JnUiOPMManager::~JnUiOPMManager() {
     const std::vector<KvApDocument*> open = KvApDocManager::instance().documents();
     for (auto& entry : mPanes)
         if (std::find(open.begin(), open.end(), entry.first) != open.end())
-            if (KvDrawingStatusBar* bar = kvedDrawingStatusBar(entry.first)) (void)bar->remove(entry.second.get(), true);
+            if (KvDrawingStatusBar* bar = kvedDrawingStatusBar(entry.first))
+                (void)bar->remove(entry.second.get(), true);
 }
 
 int JnUiOPMManager::kindOf(const KvDbObject* object) {

@@ -27,7 +27,7 @@ constexpr long kEntryFlags = 7;
 bool gShowIllustration = true;
 unsigned gLoadedBitmap = 0;
 JnUiOPMImage* gLatestImage = nullptr;
-std::vector<CQelDynamicProperty*> gEntries;  // held until the plug-in unloads
+std::vector<CQelDynamicProperty*> gEntries; // held until the plug-in unloads
 
 // Opens the entity behind the palette's object the way every framework entry does.
 class PaletteObject final : public JnOPMProperty {
@@ -267,10 +267,8 @@ void JnUiOPMAdjust::change(KvDbEntity* object, const VARIANT& value) {
     _OpmCache& record = data->currentData(object);
     record.adjustTo = isTrue(value);
     // Aligned to a plane, the object sits on it: that plane's offset starts at 0.
-    if (record.adjustTo)
-        record.offTop = 0.0;
-    else
-        record.offBottom = 0.0;
+    if (record.adjustTo) record.offTop = 0.0;
+    else record.offBottom = 0.0;
     data->applyChange(object);
 }
 
@@ -315,10 +313,8 @@ void changeOffset(KvDbEntity* object, const VARIANT& value, double _OpmCache::*o
     _OpmCache& record = data->currentData(object);
     const double old = record.*offset;
     record.*offset = distance;
-    if (record.height() > 0.0)
-        data->applyChange(object);
-    else
-        record.*offset = old;
+    if (record.height() > 0.0) data->applyChange(object);
+    else record.*offset = old;
 }
 } // namespace
 
@@ -347,7 +343,9 @@ bool JnUiOPMHeight::enabledFor(int kind, const _OpmCache&, bool inherited) {
     return !JnUiOPMManager::isAligned(kind) && !lowerOnly(kind) && !inherited;
 }
 
-void JnUiOPMHeight::valueOf(KvDbEntity*, int, _OpmCache& record, VARIANT& value) { setDistance(value, record.height()); }
+void JnUiOPMHeight::valueOf(KvDbEntity*, int, _OpmCache& record, VARIANT& value) {
+    setDistance(value, record.height());
+}
 
 // ---- the illustration ---------------------------------------------------------------------
 
@@ -403,12 +401,10 @@ HRESULT JnUiOPMImage::GetCurrentValueData(IUnknown* object, VARIANT* value) {
         QelDbEntity* entity = opened.entity();
         if (entity == nullptr) return E_POINTER;
         const KvRxClass* cls = entity->isA();
-        if (cls == QelDbWall::desc() || cls == QelDbCurtainWallLayout::desc())
-            mBitmapId = 1019;
+        if (cls == QelDbWall::desc() || cls == QelDbCurtainWallLayout::desc()) mBitmapId = 1019;
         else if (cls == QelsDbMember::desc())
             mBitmapId = QelsDbMember::cast(entity)->memberType() == QelsDbMember::kColumn ? 1020 : 1022;
-        else if (cls == QelDbSlab::desc())
-            mBitmapId = 1021;
+        else if (cls == QelDbSlab::desc()) mBitmapId = 1021;
     }
     const bool reload = mBitmapId != gLoadedBitmap;
     gLoadedBitmap = mBitmapId;
@@ -418,7 +414,7 @@ HRESULT JnUiOPMImage::GetCurrentValueData(IUnknown* object, VARIANT* value) {
     if (FAILED(hr)) return hr;
     VariantInit(value);
     value->vt = VT_DISPATCH;
-    value->pdispVal = picture;  // the reference loadImage handed out
+    value->pdispVal = picture; // the reference loadImage handed out
     return S_OK;
 }
 
@@ -466,8 +462,8 @@ void registerPaletteEntries() {
     if (registry == nullptr || !gEntries.empty()) return;
     const std::wstring common = className(QelDbEntity::desc(), L"QelDbEntity");
     const std::vector<std::function<CQelDynamicProperty*()>> values = {
-        [] { return new JnUiOPMConn(); },   [] { return new JnUiOPMAdjust(); }, [] { return new JnUiOPMUpper(); },
-        [] { return new JnUiOPMLower(); },  [] { return new JnUiOPMOffUp(); },  [] { return new JnUiOPMOffLow(); },
+        [] { return new JnUiOPMConn(); },  [] { return new JnUiOPMAdjust(); }, [] { return new JnUiOPMUpper(); },
+        [] { return new JnUiOPMLower(); }, [] { return new JnUiOPMOffUp(); },  [] { return new JnUiOPMOffLow(); },
         [] { return new JnUiOPMHeight(); }};
     for (const auto& make : values) {
         CQelDynamicProperty* entry = make();

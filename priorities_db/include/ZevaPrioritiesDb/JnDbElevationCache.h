@@ -54,9 +54,9 @@ void relatedClasses(const std::vector<Relation>& table, const KvRxClass* cls, st
 struct ZEVA_PRIORITIESDB_API JnDbElevationRecord {
     KvGePoint3d minPoint = KvGePoint3d::kOrigin;
     KvGePoint3d maxPoint = KvGePoint3d::kOrigin;
-    bool isRoof = false;     ///< exactly the host's roof, roof slab or mass element class
-    bool isSlab = false;     ///< exactly the host's slab class
-    double elevation = 0.0;  ///< roof-like: z of the lower corner; slab: z of the upper corner
+    bool isRoof = false;    ///< exactly the host's roof, roof slab or mass element class
+    bool isSlab = false;    ///< exactly the host's slab class
+    double elevation = 0.0; ///< roof-like: z of the lower corner; slab: z of the upper corner
     QelGeProfile baseContour;
     double contourArea = 0.0;
     /// Both corners equal within the global tolerance.
@@ -128,7 +128,8 @@ private:
     void syncRecordMaps();
     /// Calls `visit(partner, record)` for every live partner of `self` (of class `cls`) over
     /// all relations of the class that has a record.
-    template <class Visit> void forEachCachedPartner(const KvDbObjectId& self, const KvRxClass* cls, Visit visit);
+    template <class Visit>
+    void forEachCachedPartner(const KvDbObjectId& self, const KvRxClass* cls, Visit visit);
 
     std::vector<JnDbClassRelation> mRelations;
     std::map<KvRxClass*, RecordMap> mRecords;

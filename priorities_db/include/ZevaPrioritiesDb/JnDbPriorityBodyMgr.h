@@ -32,9 +32,8 @@ public:
     /// is left out, unless it is a structural member of a kind the key text does not name
     /// ("Beam", "Column", "Brace"); with `ownBodies` a cutter counts only when it overlaps one by
     /// more than 1e-5. World coordinates with `keepWorld`, else the object's own.
-    void getCuttingBody(const QelDbGeo* object, const QzArray<Volumod::Body*>& ownBodies,
-                        Volumod::Body& result, const QzArray<KvRxClass*>& excludedClasses, bool keepWorld,
-                        const CString& keyText);
+    void getCuttingBody(const QelDbGeo* object, const QzArray<Volumod::Body*>& ownBodies, Volumod::Body& result,
+                        const QzArray<KvRxClass*>& excludedClasses, bool keepWorld, const CString& keyText);
     /// The union of the lifted bodies of the wall's umbrella cutters.
     void getRoofsCuttingBody(const QelDbWall* wall, Volumod::Body& result, bool keepWorld);
     /// The stair's outline, cleaned up, extruded along its normal over its cached height and

@@ -115,8 +115,7 @@ public:
 
     /// The cached objects of the class whose boxes may overlap the entry's, in ascending
     /// identifier order (the class map's order): found through a plan grid of the class.
-    void overlapCandidates(const KvRxClass* cls, const JnDbRelCacheEntry& entry,
-                           std::vector<KvDbObjectId>& out) const;
+    void overlapCandidates(const KvRxClass* cls, const JnDbRelCacheEntry& entry, std::vector<KvDbObjectId>& out) const;
 
 private:
     /// A plan grid per class: each indexed box is listed in the cells it covers; a box that

@@ -61,8 +61,7 @@ public:
     /// The status of the last removal; 0 when no object had the marker.
     [[nodiscard]] virtual Korv::ErrorStatus removeRepAccToGermanStd(const KvDbObjectIdArray& ids) = 0;
     /// Writes the 52-item record on every object (the last store's status; 0 for an empty list).
-    [[nodiscard]] virtual Korv::ErrorStatus writeRoofRepData(const KvDbObjectIdArray& ids,
-                                                             const double& cutHeight,
+    [[nodiscard]] virtual Korv::ErrorStatus writeRoofRepData(const KvDbObjectIdArray& ids, const double& cutHeight,
                                                              const ZevaDbDispPropsGermanRoofPlan* props) = 0;
     /// readRoofRepData into the service's own cut height and elevation-from-slab switch.
     [[nodiscard]] virtual Korv::ErrorStatus loadRoofRepData(const KvDbObject* object,
@@ -77,36 +76,33 @@ public:
     // The plan geometry and drawing of the representation.
     [[nodiscard]] virtual Korv::ErrorStatus computeRoofPlanLines(const QelDbRoof* roof, QelGeProfile& rings,
                                                                  bool flag) = 0;
-    [[nodiscard]] virtual Korv::ErrorStatus computeRoofOutline(const QelDbMassElem* massElement,
-                                                               QelGeProfile& outline,
+    [[nodiscard]] virtual Korv::ErrorStatus computeRoofOutline(const QelDbMassElem* massElement, QelGeProfile& outline,
                                                                bool keepObjectCoordinates, bool rawRings) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus computeRoofSlabPlanLines(const QelDbRoofSlab* roofSlab,
-                                                                     QelGeProfile& region,
-                                                                     KvGeLineSeg3d& eaveLine, bool flag) = 0;
+                                                                     QelGeProfile& region, KvGeLineSeg3d& eaveLine,
+                                                                     bool flag) = 0;
     virtual void computeClipBoundariesOutsideRoofs(const KvDbEntity* entity, const JnClipBoundaries& roofs,
                                                    JnClipBoundaries& outside) = 0;
-    [[nodiscard]] virtual Korv::ErrorStatus collectClipBoundaries(const KvDbObject* object,
-                                                                  JnClipBoundaries& below,
+    [[nodiscard]] virtual Korv::ErrorStatus collectClipBoundaries(const KvDbObject* object, JnClipBoundaries& below,
                                                                   JnClipBoundaries& above,
                                                                   JnRoofPlanPropsList& props) = 0;
     /// The wall's plan split into boundaries drawn normally, below or above the cut of the roof
     /// over them (each with a copy of that roof's settings) and below the cut but under no
     /// roof hatch; dormer walls also give line lists with their display components (copies the
     /// caller deletes). 20 for no wall, 335 when no roof has a record.
-    [[nodiscard]] virtual Korv::ErrorStatus computeWallClipBoundaries(
-        const QelDbWall* wall, JnClipBoundaries& normal, JnClipBoundaries& below, JnClipBoundaries& above,
-        JnClipBoundaries& uncovered, JnRoofPlanPropsList& belowProps, JnRoofPlanPropsList& aboveProps,
-        QzArray<JnClipLines>& componentLines, QzArray<QelDispCompEnt*>& components) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus
+    computeWallClipBoundaries(const QelDbWall* wall, JnClipBoundaries& normal, JnClipBoundaries& below,
+                              JnClipBoundaries& above, JnClipBoundaries& uncovered, JnRoofPlanPropsList& belowProps,
+                              JnRoofPlanPropsList& aboveProps, QzArray<JnClipLines>& componentLines,
+                              QzArray<QelDispCompEnt*>& components) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getAllRoofClipBoundaries(JnClipBoundaries& boundaries,
                                                                      JnRoofPlanPropsList& props) = 0;
-    virtual void drawRoofSlabPlan(const QelDbRoofSlab* roofSlab, const QelDbDispRep* rep,
-                                  QelStreamKorv* stream) = 0;
+    virtual void drawRoofSlabPlan(const QelDbRoofSlab* roofSlab, const QelDbDispRep* rep, QelStreamKorv* stream) = 0;
     virtual void drawComplexRoofPlan(const QelDbMassElem* massElement, const QelDbDispRep* rep,
                                      QelStreamKorv* stream) = 0;
     virtual void drawRoofPlan(const QelDbRoof* roof, const QelDbDispRep* rep, QelStreamKorv* stream) = 0;
     /// Removes from `segments` what the collinear `covering` segments cover; the final length.
-    virtual int subtractCollinearSegments(QzArray<KvGeLineSeg2d>& segments,
-                                          const QzArray<KvGeLineSeg2d>& covering) = 0;
+    virtual int subtractCollinearSegments(QzArray<KvGeLineSeg2d>& segments, const QzArray<KvGeLineSeg2d>& covering) = 0;
     /// The top of the nearest slab below the object, from the drawing's elevation engine; false
     /// (output untouched) without one.
     virtual bool getClosestSlabTopElevation(const QelDbGeo* object, double& elevation) = 0;
@@ -155,30 +151,25 @@ public:
     // JnDbRoofOutline.cpp, JnDbRoofSlabLines.cpp).
     [[nodiscard]] Korv::ErrorStatus computeRoofPlanLines(const QelDbRoof* roof, QelGeProfile& rings,
                                                          bool flag) override;
-    [[nodiscard]] Korv::ErrorStatus computeRoofOutline(const QelDbMassElem* massElement,
-                                                       QelGeProfile& outline, bool keepObjectCoordinates,
-                                                       bool rawRings) override;
-    [[nodiscard]] Korv::ErrorStatus computeRoofSlabPlanLines(const QelDbRoofSlab* roofSlab,
-                                                             QelGeProfile& region, KvGeLineSeg3d& eaveLine,
-                                                             bool flag) override;
+    [[nodiscard]] Korv::ErrorStatus computeRoofOutline(const QelDbMassElem* massElement, QelGeProfile& outline,
+                                                       bool keepObjectCoordinates, bool rawRings) override;
+    [[nodiscard]] Korv::ErrorStatus computeRoofSlabPlanLines(const QelDbRoofSlab* roofSlab, QelGeProfile& region,
+                                                             KvGeLineSeg3d& eaveLine, bool flag) override;
     void computeClipBoundariesOutsideRoofs(const KvDbEntity* entity, const JnClipBoundaries& roofs,
                                            JnClipBoundaries& outside) override;
     [[nodiscard]] Korv::ErrorStatus collectClipBoundaries(const KvDbObject* object, JnClipBoundaries& below,
-                                                          JnClipBoundaries& above,
-                                                          JnRoofPlanPropsList& props) override;
-    [[nodiscard]] Korv::ErrorStatus computeWallClipBoundaries(
-        const QelDbWall* wall, JnClipBoundaries& normal, JnClipBoundaries& below, JnClipBoundaries& above,
-        JnClipBoundaries& uncovered, JnRoofPlanPropsList& belowProps, JnRoofPlanPropsList& aboveProps,
-        QzArray<JnClipLines>& componentLines, QzArray<QelDispCompEnt*>& components) override;
+                                                          JnClipBoundaries& above, JnRoofPlanPropsList& props) override;
+    [[nodiscard]] Korv::ErrorStatus
+    computeWallClipBoundaries(const QelDbWall* wall, JnClipBoundaries& normal, JnClipBoundaries& below,
+                              JnClipBoundaries& above, JnClipBoundaries& uncovered, JnRoofPlanPropsList& belowProps,
+                              JnRoofPlanPropsList& aboveProps, QzArray<JnClipLines>& componentLines,
+                              QzArray<QelDispCompEnt*>& components) override;
     [[nodiscard]] Korv::ErrorStatus getAllRoofClipBoundaries(JnClipBoundaries& boundaries,
                                                              JnRoofPlanPropsList& props) override;
-    void drawRoofSlabPlan(const QelDbRoofSlab* roofSlab, const QelDbDispRep* rep,
-                          QelStreamKorv* stream) override;
-    void drawComplexRoofPlan(const QelDbMassElem* massElement, const QelDbDispRep* rep,
-                             QelStreamKorv* stream) override;
+    void drawRoofSlabPlan(const QelDbRoofSlab* roofSlab, const QelDbDispRep* rep, QelStreamKorv* stream) override;
+    void drawComplexRoofPlan(const QelDbMassElem* massElement, const QelDbDispRep* rep, QelStreamKorv* stream) override;
     void drawRoofPlan(const QelDbRoof* roof, const QelDbDispRep* rep, QelStreamKorv* stream) override;
-    int subtractCollinearSegments(QzArray<KvGeLineSeg2d>& segments,
-                                  const QzArray<KvGeLineSeg2d>& covering) override;
+    int subtractCollinearSegments(QzArray<KvGeLineSeg2d>& segments, const QzArray<KvGeLineSeg2d>& covering) override;
     bool getClosestSlabTopElevation(const QelDbGeo* object, double& elevation) override;
     bool getClosestSlabTopElevation(const KvDbObjectId& id, double& elevation) override;
     double getCutPlaneElevation(const KvRxObject* props) override;
@@ -217,8 +208,8 @@ public:
     Korv::ErrorStatus collectRoofHatchProfiles(KvDbObjectIdArray& ids, QzArray<QelGeProfile*>& profiles,
                                                JnRoofPlanPropsList& settings);
     /// Per roof object with a record: its id, plan outline, cut elevation and settings.
-    void collectRoofOutlines(KvDbObjectIdArray& ids, QzArray<QelGeProfile*>& outlines,
-                             QzArray<double>& cutElevations, JnRoofPlanPropsList& settings);
+    void collectRoofOutlines(KvDbObjectIdArray& ids, QzArray<QelGeProfile*>& outlines, QzArray<double>& cutElevations,
+                             JnRoofPlanPropsList& settings);
     /// While one lives, isGermanRepOn answers false; nothing is written to the drawing.
     struct GermanRepSuspension {
         explicit GermanRepSuspension(JnDbRoofReprDataMgrImp& s) : service(s) { ++service.mGermanRepSuspended; }
@@ -230,10 +221,11 @@ public:
 
     /// The dormer wall's boundaries against its master roof and its dormer's roof, the lines
     /// over it on the master roof's hatch edge and that roof's contour component (a new copy).
-    [[nodiscard]] Korv::ErrorStatus computeDormerWallClipBoundaries(
-        const QelDbWall* wall, const KvDbObjectId& dormerId, JnClipBoundaries& normal, JnClipBoundaries& below,
-        JnClipBoundaries& above, JnClipBoundaries& uncovered, JnRoofPlanPropsList& belowProps,
-        JnRoofPlanPropsList& aboveProps, QzArray<JnClipLines>& componentLines, QzArray<QelDispCompEnt*>& components);
+    [[nodiscard]] Korv::ErrorStatus
+    computeDormerWallClipBoundaries(const QelDbWall* wall, const KvDbObjectId& dormerId, JnClipBoundaries& normal,
+                                    JnClipBoundaries& below, JnClipBoundaries& above, JnClipBoundaries& uncovered,
+                                    JnRoofPlanPropsList& belowProps, JnRoofPlanPropsList& aboveProps,
+                                    QzArray<JnClipLines>& componentLines, QzArray<QelDispCompEnt*>& components);
     /// The object's roof contour component (a new one the caller deletes), its by-layer and
     /// by-block values taken from the object and its layer; null for no object.
     QelDispCompEnt* makeRoofContourComponent(const KvDbEntity* object);
@@ -252,9 +244,9 @@ private:
     // roof service's order, with each region's edge moved onto the nearest of `cutEdges`; false
     // when the object has no dormers. The dormer roofs are cut at the object's drawing height
     // (their cut height lowered by their height above `reference`).
-    bool dormerRegions(ZevaIfDormex* roofService, const QelDbGeo* object, const QelGeProfile& result,
-                       double reference, bool setRoofWindowSwitch, const QzArray<KvGeLineSeg2d>& cutEdges,
-                       QzArray<QelGeProfile>& regions, QzArray<QelGeProfile>& roofs);
+    bool dormerRegions(ZevaIfDormex* roofService, const QelDbGeo* object, const QelGeProfile& result, double reference,
+                       bool setRoofWindowSwitch, const QzArray<KvGeLineSeg2d>& cutEdges, QzArray<QelGeProfile>& regions,
+                       QzArray<QelGeProfile>& roofs);
     void snapToCutEdge(QelGeProfile& v, const QzArray<KvGeLineSeg2d>& cutEdges, const QelGeProfile& roofOutline,
                        bool eaveInterrupting, QelGeProfile& region);
     // Takes the openings of the object's roof windows (demolished ones aside) out of each ring.

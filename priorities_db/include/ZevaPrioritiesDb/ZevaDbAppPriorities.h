@@ -86,4 +86,3 @@ public:
 private:
     ZevaIfPrioritiesImp* mService = nullptr;
 };
-

@@ -69,14 +69,38 @@ public:
     /// The mask of class index 0 to 5 (0 outside).
     int mask(int index) const { return index >= 0 && index < 6 ? mMasks[index] : 0; }
 
-    bool IsGermanRepOn() const { assertReadEnabled(); return mGermanRep; }
-    void setGermanRepOnOff(bool on) { assertWriteEnabled(); mGermanRep = on; }
-    bool hideQELReps() const { assertReadEnabled(); return mHideQelReps; }
-    void setHideQELReps(bool on) { assertWriteEnabled(); mHideQelReps = on; }
-    bool catalogFromDrawing() const { assertReadEnabled(); return mCatalogFromDrawing; }
-    void setCatalogFromDrawing(bool on) { assertWriteEnabled(); mCatalogFromDrawing = on; }
-    const std::wstring& styleCatalogName() const { assertReadEnabled(); return mCatalogName; }
-    void setStyleCatalogName(const std::wstring& name) { assertWriteEnabled(); mCatalogName = name; }
+    bool IsGermanRepOn() const {
+        assertReadEnabled();
+        return mGermanRep;
+    }
+    void setGermanRepOnOff(bool on) {
+        assertWriteEnabled();
+        mGermanRep = on;
+    }
+    bool hideQELReps() const {
+        assertReadEnabled();
+        return mHideQelReps;
+    }
+    void setHideQELReps(bool on) {
+        assertWriteEnabled();
+        mHideQelReps = on;
+    }
+    bool catalogFromDrawing() const {
+        assertReadEnabled();
+        return mCatalogFromDrawing;
+    }
+    void setCatalogFromDrawing(bool on) {
+        assertWriteEnabled();
+        mCatalogFromDrawing = on;
+    }
+    const std::wstring& styleCatalogName() const {
+        assertReadEnabled();
+        return mCatalogName;
+    }
+    void setStyleCatalogName(const std::wstring& name) {
+        assertWriteEnabled();
+        mCatalogName = name;
+    }
 
     /// The migrated number for settings converted through the 2010 format, else the filed version.
     int getVersion() const;
@@ -86,7 +110,10 @@ public:
     void cleanBuildHistory() { mHistory.RemoveAll(); }
     /// Appends this build's entry unless it is the last one already.
     void setBuild();
-    const QzVarsMigrationData& migrationData() const { assertReadEnabled(); return mMigration; }
+    const QzVarsMigrationData& migrationData() const {
+        assertReadEnabled();
+        return mMigration;
+    }
     /// Replaces history and migration record (the migrator's and the tests' way in).
     void setMigrationData(const QzVarsMigrationData& data, const QzArray<QzVarsVersionData>& history);
 

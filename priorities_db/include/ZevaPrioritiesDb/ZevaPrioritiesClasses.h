@@ -33,47 +33,47 @@ class KvDbTransaction;
 /// of the module's filing (framework version 80, then `VERSION`).
 class KvDbAuditInfo;
 
-#define ZP_FILED_CLASS(CLASS_NAME, CPP_PARENT, VERSION, ...)                                 \
-    class ZEVA_PRIORITIESDB_API CLASS_NAME : public CPP_PARENT {                           \
-    public:                                                                                \
-        ZP_DECLARE_MEMBERS(CLASS_NAME);                                                    \
-        static constexpr short kVersion = VERSION;                                         \
-        CLASS_NAME();                                                                      \
-        ~CLASS_NAME() override;                                                            \
-        [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;         \
-        [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;  \
-        /** The host's audit, then that of the class's own display components. */          \
-        [[nodiscard]] Korv::ErrorStatus audit(KvDbAuditInfo* info);                        \
-        __VA_ARGS__                                                                        \
+#define ZP_FILED_CLASS(CLASS_NAME, CPP_PARENT, VERSION, ...)                                                           \
+    class ZEVA_PRIORITIESDB_API CLASS_NAME : public CPP_PARENT {                                                       \
+    public:                                                                                                            \
+        ZP_DECLARE_MEMBERS(CLASS_NAME);                                                                                \
+        static constexpr short kVersion = VERSION;                                                                     \
+        CLASS_NAME();                                                                                                  \
+        ~CLASS_NAME() override;                                                                                        \
+        [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;                                     \
+        [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;                              \
+        /** The host's audit, then that of the class's own display components. */                                      \
+        [[nodiscard]] Korv::ErrorStatus audit(KvDbAuditInfo* info);                                                    \
+        __VA_ARGS__                                                                                                    \
     }
 
 /// Declares one of the module's display representations: filed with the framework version 80
 /// after its host base's fields (no fields of its own unless it adds them), read through the
 /// DXF filer only into an existing object, named by a fixed text (or the host's) and by the
 /// module's plan or model view text.
-#define ZP_REP_CLASS(CLASS_NAME, CPP_PARENT, ...)                                               \
-    class ZEVA_PRIORITIESDB_API CLASS_NAME : public CPP_PARENT {                              \
-    public:                                                                                   \
-        ZP_DECLARE_MEMBERS(CLASS_NAME);                                                       \
-        CLASS_NAME();                                                                         \
-        ~CLASS_NAME() override;                                                               \
-        [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;            \
-        [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;     \
-        [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;            \
-        [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;     \
-        short QelBirthVersion() const override { return 20; }                                 \
-        short QelCurrentVersion() const override { return 80; }                               \
-        const wchar_t* displayName() const override;                                          \
-        const wchar_t* viewTypeDisplayName() const override;                                  \
-        bool hostFlagQuery() const override;                                                  \
-        __VA_ARGS__                                                                           \
+#define ZP_REP_CLASS(CLASS_NAME, CPP_PARENT, ...)                                                                      \
+    class ZEVA_PRIORITIESDB_API CLASS_NAME : public CPP_PARENT {                                                       \
+    public:                                                                                                            \
+        ZP_DECLARE_MEMBERS(CLASS_NAME);                                                                                \
+        CLASS_NAME();                                                                                                  \
+        ~CLASS_NAME() override;                                                                                        \
+        [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;                                     \
+        [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;                              \
+        [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;                                     \
+        [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;                              \
+        short QelBirthVersion() const override { return 20; }                                                          \
+        short QelCurrentVersion() const override { return 80; }                                                        \
+        const wchar_t* displayName() const override;                                                                   \
+        const wchar_t* viewTypeDisplayName() const override;                                                           \
+        bool hostFlagQuery() const override;                                                                           \
+        __VA_ARGS__                                                                                                    \
     }
 
 // ---- model representations ----
 /// Model representations that cut by priority draw the host's drawing through a priority model
 /// stream (only when something cuts the object; a dormer wall also by its roof's planes).
-#define ZP_PRIORITY_MODEL_EXTRA(CPP_PARENT)                                      \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;      \
+#define ZP_PRIORITY_MODEL_EXTRA(CPP_PARENT)                                                                            \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                            \
     using CPP_PARENT::draw;
 ZP_REP_CLASS(ZevaDbDispRepWallModel, QelDbDispRepWallModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepWallModel));
 /// The mass-element model representation draws mass elements cut by priority; a composite roof
@@ -82,107 +82,110 @@ ZP_REP_CLASS(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, ZP_PRIORITY_
 /// The roof in model views: each face as a body without the dormers' and roof windows' cut
 /// bodies, through the priority model stream, then the roof's edges; grip moves that would
 /// leave an invalid roof are refused.
-#define ZP_ROOF_MODEL_EXTRA                                                                              \
-    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                             \
-    /** Without component A the outline curves, then with component B the roof's edges. */           \
-    void drawRoofOutline(QelDispRepTData* data) const override;                                         \
-    using QelDbDispRepRoofModel::preDraw;                                                              \
-    using QelDbDispRepRoofModel::draw;                                                                 \
-    [[nodiscard]] Korv::ErrorStatus getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points, \
-                                                  KvArray<int>& osnapModes, KvArray<int>& geomIds) const override; \
-    [[nodiscard]] Korv::ErrorStatus moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,   \
+#define ZP_ROOF_MODEL_EXTRA                                                                                            \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;              \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                            \
+    /** Without component A the outline curves, then with component B the roof's edges. */                             \
+    void drawRoofOutline(QelDispRepTData* data) const override;                                                        \
+    using QelDbDispRepRoofModel::preDraw;                                                                              \
+    using QelDbDispRepRoofModel::draw;                                                                                 \
+    [[nodiscard]] Korv::ErrorStatus getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points,             \
+                                                  KvArray<int>& osnapModes, KvArray<int>& geomIds) const override;     \
+    [[nodiscard]] Korv::ErrorStatus moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,                 \
                                                      const KvGeVector3d& offset) const override;
 ZP_REP_CLASS(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel, ZP_ROOF_MODEL_EXTRA);
 /// The roof slab in model views: its component bodies without the dormers' and roof windows'
 /// cut bodies, through the priority model stream (horizontal top faces marked 1, bottom faces
 /// 2), then its auxiliary bodies and base features; only with roof-slab model properties.
-#define ZP_ROOF_SLAB_MODEL_EXTRA                                                \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;    \
+#define ZP_ROOF_SLAB_MODEL_EXTRA                                                                                       \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                            \
     using QelDbDispRepRoofSlabModel::draw;
 ZP_REP_CLASS(ZevaDbDispRepRoofSlabModel, QelDbDispRepRoofSlabModel, ZP_ROOF_SLAB_MODEL_EXTRA);
 ZP_REP_CLASS(ZevaDbDispRepSlabModel, QelDbDispRepSlabModel, ZP_PRIORITY_MODEL_EXTRA(QelDbDispRepSlabModel));
 /// The structural-member model representation draws members cut by priority and tells the
 /// host's member drawing the shape detail level it keeps (filed; 1 new, 2 for the 1:50 one).
-#define ZP_MEMBER_MODEL_EXTRA                                                              \
-    int detailLevel() const { assertReadEnabled(); return mDetailLevel; }                  \
-    [[nodiscard]] Korv::ErrorStatus setDetailLevel(int level);                             \
-    int shapeDetailLevel() const override { return mDetailLevel; }                         \
-    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;            \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                \
-    using QelsDbDispRepMemberModel::draw;                                                  \
-                                                                                           \
-private:                                                                                   \
+#define ZP_MEMBER_MODEL_EXTRA                                                                                          \
+    int detailLevel() const {                                                                                          \
+        assertReadEnabled();                                                                                           \
+        return mDetailLevel;                                                                                           \
+    }                                                                                                                  \
+    [[nodiscard]] Korv::ErrorStatus setDetailLevel(int level);                                                         \
+    int shapeDetailLevel() const override { return mDetailLevel; }                                                     \
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;                                        \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                            \
+    using QelsDbDispRepMemberModel::draw;                                                                              \
+                                                                                                                       \
+private:                                                                                                               \
     int mDetailLevel = 1;
 ZP_REP_CLASS(ZevaDbDispRepMemberModel, QelsDbDispRepMemberModel, ZP_MEMBER_MODEL_EXTRA);
 
 // ---- plan representations ----
 /// The slab plan representation draws like the slab model (cut by priority) and, while the
 /// drawing's switch hides plan hatching, with its hatches 1 to 20 invisible for the call.
-#define ZP_SLAB_PLAN_EXTRA                                                   \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;   \
-    QelDbDispProps* createNewDispProps() const override;                      \
+#define ZP_SLAB_PLAN_EXTRA                                                                                             \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                            \
+    QelDbDispProps* createNewDispProps() const override;                                                               \
     using QelDbDispRepSlabPlan::draw;
 ZP_REP_CLASS(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan, ZP_SLAB_PLAN_EXTRA);
 /// The mass-element plan after German drawing rules: the section at the cut plane (hatch and
 /// cut lines), the outline, the parts below and above the cut plane; composite roofs lose their
 /// dormer openings, show only their upward faces' edges (each piece once) and follow the German
 /// roof representation region by region; volume rooms are not drawn.
-#define ZP_MASS_ELEM_PLAN_EXTRA                                                                          \
-    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                             \
-    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                         \
-    using QelDbDispRepMassElemSchem::preDraw;                                                          \
-    using QelDbDispRepMassElemSchem::draw;                                                             \
-    using QelDbDispRepMassElemSchem::postDraw;                                                         \
-    KvRxClass* transientDataType() const override;                                                     \
-    /** The answer the host's drawing step does not pass on: false only for properties of another \
-        class. */                                                                                      \
-    bool drawWithData(QelStreamKorv* stream, QelDispRepTData* data) const;                             \
-    [[nodiscard]] Korv::ErrorStatus drawProjection(QelStreamKorv* stream, const KvGePlane& plane,       \
-                                                   QelDispRepTData* data) const override;              \
-    [[nodiscard]] Korv::ErrorStatus drawCutPlane(QelStreamKorv* stream, QelDispRepTData* data,          \
-                                                 bool hatchOnly) const override;                       \
-    /** One clip region's drawing: false for display properties of another class. */                 \
-    bool drawPlan(QelDispRepTData* data) const;                                                        \
-                                                                                                       \
-private:                                                                                               \
-    void drawSegment(QelStreamKorv* stream, const KvGeLineSeg2d& segment) const;                       \
-    void drawPart(QelStreamKorv* stream, const Volumod::Body& part) const;                             \
-    mutable QzArray<KvGeLineSeg2d> mDrawnSegments;                                                     \
-    mutable bool mMergeSegments = false;                                                               \
-    mutable bool mComplexRoof = false;                                                                 \
-                                                                                                       \
+#define ZP_MASS_ELEM_PLAN_EXTRA                                                                                        \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;              \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                            \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                        \
+    using QelDbDispRepMassElemSchem::preDraw;                                                                          \
+    using QelDbDispRepMassElemSchem::draw;                                                                             \
+    using QelDbDispRepMassElemSchem::postDraw;                                                                         \
+    KvRxClass* transientDataType() const override;                                                                     \
+    /** The answer the host's drawing step does not pass on: false only for properties of another                      \
+        class. */                                                                                                      \
+    bool drawWithData(QelStreamKorv* stream, QelDispRepTData* data) const;                                             \
+    [[nodiscard]] Korv::ErrorStatus drawProjection(QelStreamKorv* stream, const KvGePlane& plane,                      \
+                                                   QelDispRepTData* data) const override;                              \
+    [[nodiscard]] Korv::ErrorStatus drawCutPlane(QelStreamKorv* stream, QelDispRepTData* data, bool hatchOnly)         \
+        const override;                                                                                                \
+    /** One clip region's drawing: false for display properties of another class. */                                   \
+    bool drawPlan(QelDispRepTData* data) const;                                                                        \
+                                                                                                                       \
+private:                                                                                                               \
+    void drawSegment(QelStreamKorv* stream, const KvGeLineSeg2d& segment) const;                                       \
+    void drawPart(QelStreamKorv* stream, const Volumod::Body& part) const;                                             \
+    mutable QzArray<KvGeLineSeg2d> mDrawnSegments;                                                                     \
+    mutable bool mMergeSegments = false;                                                                               \
+    mutable bool mComplexRoof = false;                                                                                 \
+                                                                                                                       \
 public:
 ZP_REP_CLASS(ZevaDbDispRepMassElemPlan, QelDbDispRepMassElemSchem, ZP_MASS_ELEM_PLAN_EXTRA);
 /// The mass-element plan with its own display properties (cut plane, parts above and below it,
 /// two height lines) and the height lines of composite roofs that are no dormer roofs.
-#define ZP_MASS_ELEM_PLAN_X_EXTRA                                                                        \
-    KvRxClass* displayPropsClass() const override;                                                     \
-    QelDbDispProps* createNewDispProps() const override;                                               \
-    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
-    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                             \
-    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                         \
-    using ZevaDbDispRepMassElemPlan::preDraw;                                                          \
-    using ZevaDbDispRepMassElemPlan::draw;                                                             \
-    using ZevaDbDispRepMassElemPlan::postDraw;                                                         \
-    /** The drawing's answer: false when the base's drawing or the height lines failed. */            \
+#define ZP_MASS_ELEM_PLAN_X_EXTRA                                                                                      \
+    KvRxClass* displayPropsClass() const override;                                                                     \
+    QelDbDispProps* createNewDispProps() const override;                                                               \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;              \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;              \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                            \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                        \
+    using ZevaDbDispRepMassElemPlan::preDraw;                                                                          \
+    using ZevaDbDispRepMassElemPlan::draw;                                                                             \
+    using ZevaDbDispRepMassElemPlan::postDraw;                                                                         \
+    /** The drawing's answer: false when the base's drawing or the height lines failed. */                             \
     bool drawWithDataX(QelStreamKorv* stream, QelDispRepTData* data) const;
 ZP_REP_CLASS(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan, ZP_MASS_ELEM_PLAN_X_EXTRA);
 /// The structural-member plan representation draws members through a priority plan stream
 /// clipped by the outline of their solid, always with the finest shape detail, and without
 /// hatches while the drawing hides plan hatching.
-#define ZP_MEMBER_PLAN_EXTRA                                                               \
-    int shapeDetailLevel() const override { return 2; }                                    \
-    /** New properties show every component's hatch and the whole-member lines, and take \
-        the component lines from the material. */                                          \
-    QelDbDispProps* createNewDispProps() const override;                                   \
-    /** The host's defaults, cut at the display configuration's cut plane. */              \
-    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                \
-    using QelsDbDispRepMemberPlan::draw;                                                   \
-    /** The positive rings united, then the negative ones united. */                      \
+#define ZP_MEMBER_PLAN_EXTRA                                                                                           \
+    int shapeDetailLevel() const override { return 2; }                                                                \
+    /** New properties show every component's hatch and the whole-member lines, and take                               \
+        the component lines from the material. */                                                                      \
+    QelDbDispProps* createNewDispProps() const override;                                                               \
+    /** The host's defaults, cut at the display configuration's cut plane. */                                          \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;              \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                            \
+    using QelsDbDispRepMemberPlan::draw;                                                                               \
+    /** The positive rings united, then the negative ones united. */                                                   \
     static void normalizeProjection(QelGeProfile& profile);
 ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelsDbDispRepMemberPlan, ZP_MEMBER_PLAN_EXTRA);
 /// The wall plan representation draws with the host's wall plan display properties; its own
@@ -190,128 +193,127 @@ ZP_REP_CLASS(ZevaDbDispRepMemberPlan, QelsDbDispRepMemberPlan, ZP_MEMBER_PLAN_EX
 /// In plan a wall is cut by the objects of higher priority: preDraw adds a cutting reference to
 /// the wall for each of them, postDraw takes exactly those away again; the wall stays open for
 /// write in between, so that no reference outlives the drawing.
-#define ZP_WALL_PLAN_EXTRA                                                                                   \
-    KvRxClass* displayPropsClass() const override;                                                           \
-    QelDbDispProps* createNewDispProps() const override;                                                     \
-    /** The host's defaults with the cut edges drawn. */                                                     \
-    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;    \
-    KvRxClass* transientDataType() const override;                                                           \
-    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;    \
-    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                              \
-    using QelDbDispRepWallPlan::preDraw;                                                                     \
-    using QelDbDispRepWallPlan::postDraw;                                                                    \
-    /** Without hatches while the drawing hides plan hatching; under roofs of the German roof  */            \
-    /** representation region by region, with the roofs' wall components. */                                 \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                  \
-    using QelDbDispRepWallPlan::draw;                                                                        \
-    /** Drops the objects that never cut a wall in plan and those it references already. */                  \
+#define ZP_WALL_PLAN_EXTRA                                                                                             \
+    KvRxClass* displayPropsClass() const override;                                                                     \
+    QelDbDispProps* createNewDispProps() const override;                                                               \
+    /** The host's defaults with the cut edges drawn. */                                                               \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;              \
+    KvRxClass* transientDataType() const override;                                                                     \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;              \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                        \
+    using QelDbDispRepWallPlan::preDraw;                                                                               \
+    using QelDbDispRepWallPlan::postDraw;                                                                              \
+    /** Without hatches while the drawing hides plan hatching; under roofs of the German roof  */                      \
+    /** representation region by region, with the roofs' wall components. */                                           \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                            \
+    using QelDbDispRepWallPlan::draw;                                                                                  \
+    /** Drops the objects that never cut a wall in plan and those it references already. */                            \
     static void filterCutters(const QelDbWall* wall, KvDbObjectIdArray& ids);
 ZP_REP_CLASS(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, ZP_WALL_PLAN_EXTRA);
 /// The roof plan after German drawing rules: the host's roof drawing with each face's outline
 /// drawn edge by edge (shared edges once, dormer openings cut out), region by region after the
 /// German roof representation, the two height lines, and for the roof-line collector the
 /// regions below each height line instead of the plan.
-#define ZP_ROOF_PLAN_EXTRA                                                                               \
-    KvRxClass* displayPropsClass() const override;                                                     \
-    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
-    KvRxClass* transientDataType() const override;                                                     \
-    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
-    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                         \
-    using QelDbDispRepRoof::preDraw;                                                                   \
-    using QelDbDispRepRoof::postDraw;                                                                  \
-    void drawRoofOutline(QelDispRepTData* data) const override;                                        \
-    void drawRoofPlan(QelDispRepTData* data) const override;                                           \
-    /** The face outlines (with the dormers' cuts and overlaps when there are any); with \
-        `eavesDrawn` the edges on the roof's outline, which the host's roof drawing drew, are left out. */ \
-    void drawFaces(QelDispRepTData* data, bool eavesDrawn = false) const;                              \
-    /** The height lines: 335 without stream, properties or roof, 46 other properties, 153 an \
-        empty roof body, else 0. */                                                                   \
-    [[nodiscard]] Korv::ErrorStatus drawHeightLines(QelDispRepTData* data) const;                      \
-    /** For the roof-line collector: the height markers, then per sloped face and line the region \
-        below the line. */                                                                           \
-    void drawRoofLinesForCollector(QelDispRepTData* data) const;                                       \
-                                                                                                       \
-private:                                                                                               \
-    void drawFacesPlain(QelDispRepTData* data, bool eavesDrawn) const;                                 \
-    void drawOverlapFaces(QelDispRepTData* data) const;                                                \
-    void drawCutFaces(QelDispRepTData* data) const;                                                    \
-    void drawNewEdges(std::vector<KvGePoint3d> points, const QelDispComp* component, QelStreamKorv* stream, \
-                      long marker) const;                                                              \
-    mutable std::vector<KvGePoint3d> mDrawnEdges;                                                      \
-                                                                                                       \
+#define ZP_ROOF_PLAN_EXTRA                                                                                             \
+    KvRxClass* displayPropsClass() const override;                                                                     \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;              \
+    KvRxClass* transientDataType() const override;                                                                     \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;              \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                        \
+    using QelDbDispRepRoof::preDraw;                                                                                   \
+    using QelDbDispRepRoof::postDraw;                                                                                  \
+    void drawRoofOutline(QelDispRepTData* data) const override;                                                        \
+    void drawRoofPlan(QelDispRepTData* data) const override;                                                           \
+    /** The face outlines (with the dormers' cuts and overlaps when there are any); with                               \
+        `eavesDrawn` the edges on the roof's outline, which the host's roof drawing drew, are left out. */             \
+    void drawFaces(QelDispRepTData* data, bool eavesDrawn = false) const;                                              \
+    /** The height lines: 335 without stream, properties or roof, 46 other properties, 153 an                          \
+        empty roof body, else 0. */                                                                                    \
+    [[nodiscard]] Korv::ErrorStatus drawHeightLines(QelDispRepTData* data) const;                                      \
+    /** For the roof-line collector: the height markers, then per sloped face and line the region                      \
+        below the line. */                                                                                             \
+    void drawRoofLinesForCollector(QelDispRepTData* data) const;                                                       \
+                                                                                                                       \
+private:                                                                                                               \
+    void drawFacesPlain(QelDispRepTData* data, bool eavesDrawn) const;                                                 \
+    void drawOverlapFaces(QelDispRepTData* data) const;                                                                \
+    void drawCutFaces(QelDispRepTData* data) const;                                                                    \
+    void drawNewEdges(std::vector<KvGePoint3d> points, const QelDispComp* component, QelStreamKorv* stream,            \
+                      long marker) const;                                                                              \
+    mutable std::vector<KvGePoint3d> mDrawnEdges;                                                                      \
+                                                                                                                       \
 public:
 ZP_REP_CLASS(ZevaDbDispRepRoofPlan, QelDbDispRepRoof, ZP_ROOF_PLAN_EXTRA);
 /// The window plan representation draws the host's window plan; under roofs of the German
 /// roof representation the parts inside each roof region take that roof's opening component,
 /// drawn in mode 1 (the window's mode is back afterwards).
-#define ZP_WINDOW_PLAN_EXTRA                                                      \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;        \
+#define ZP_WINDOW_PLAN_EXTRA                                                                                           \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                            \
     using QelDbDispRepWindowPlan::draw;
 ZP_REP_CLASS(ZevaDbDispRepWindowPlan, QelDbDispRepWindowPlan, ZP_WINDOW_PLAN_EXTRA);
 /// The door plan representation draws the host's door plan; under roofs of the German roof
 /// representation the parts inside each roof region take that roof's opening component.
-#define ZP_DOOR_PLAN_EXTRA                                                        \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;        \
+#define ZP_DOOR_PLAN_EXTRA                                                                                             \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                            \
     using QelDbDispRepDoorPlan::draw;
 ZP_REP_CLASS(ZevaDbDispRepDoorPlan, QelDbDispRepDoorPlan, ZP_DOOR_PLAN_EXTRA);
 /// The opening representation draws the host's opening plan, without its hatch while the
 /// drawing hides plan hatching; under roofs of the German roof representation the parts inside
 /// each roof region take that roof's opening component.
-#define ZP_OPENING_EXTRA                                                          \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;        \
+#define ZP_OPENING_EXTRA                                                                                               \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                            \
     using QelDbDispRepOpening::draw;
 ZP_REP_CLASS(ZevaDbDispRepOpening, QelDbDispRepOpening, ZP_OPENING_EXTRA);
 /// The window assembly plan representation draws the host's assembly plan, without its three
 /// hatches while the drawing hides plan hatching; under roofs of the German roof representation
 /// the parts inside each roof region take that roof's opening component.
-#define ZP_WINDOW_ASSEMBLY_PLAN_EXTRA                                             \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;        \
+#define ZP_WINDOW_ASSEMBLY_PLAN_EXTRA                                                                                  \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                            \
     using QelDbDispRepWindowAssemblyPlan::draw;
 ZP_REP_CLASS(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRepWindowAssemblyPlan, ZP_WINDOW_ASSEMBLY_PLAN_EXTRA);
 /// The roof slab in plan after German drawing rules: its component bodies with their cut faces
 /// and hatches, the parts below and above the cut plane with their outlines, the cut contour
 /// and hatch, an invalid slab's marker; region by region after the German roof representation.
-#define ZP_ROOF_SLAB_PLAN_EXTRA                                                                          \
-    KvRxClass* displayPropsClass() const override;                                                     \
-    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
-    KvRxClass* transientDataType() const override;                                                     \
-    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                             \
-    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                         \
-    using QelDbDispRepRoofSlabPlan::preDraw;                                                           \
-    using QelDbDispRepRoofSlabPlan::draw;                                                              \
-    using QelDbDispRepRoofSlabPlan::postDraw;                                                          \
-    /** The drawing's answer: false for an invalid slab or display properties of another class. */   \
-    bool drawWithData(QelStreamKorv* stream, QelDispRepTData* data) const;                             \
-    bool drawPlanRepresentation(QelDispRepTData* data) const override;                                 \
-    bool drawComponentBodies(QelDispRepTData* data) const override;                                    \
-    bool drawBelowCutPlane(const Volumod::Body& body, QelDispRepTData* data) const override;           \
-    bool drawAboveCutPlane(const Volumod::Body& body, QelDispRepTData* data) const override;           \
-    bool drawBelowCutPlaneTopOutline(const Volumod::Body& body, QelDispRepTData* data) const override; \
-    bool drawAboveCutPlaneBottomOutline(const Volumod::Body& body, QelDispRepTData* data) const override;       \
-    bool drawCutContour(const Volumod::Body& body, QelDispRepTData* data) const override;              \
-    bool drawInvalidSlabMarker(QelDispRepTData* data) const override;                                  \
-    bool drawFirstBaseFeature(QelDispRepTData* data) const override;                                   \
-    bool drawFirstAuxiliaryBodies(QelDispRepTData* data) const override;                               \
-    bool drawSecondAuxiliaryBodies(QelDispRepTData* data) const override;                              \
-    /** The height lines on the underside (slab and height-line bodies in slab coordinates): 335    \
-        without stream, properties or roof slab, 46 other properties, 153 an empty body, else 0. */  \
-    [[nodiscard]] Korv::ErrorStatus drawHeightLines(const Volumod::Body& slabBody,                      \
-                                                    const Volumod::Body& heightLineBody,                \
-                                                    QelDispRepTData* data) const;                       \
-    /** For the roof-line collector: the height markers, then per line the underside's region below \
-        it. */                                                                                        \
-    [[nodiscard]] Korv::ErrorStatus streamHeightLineRegions(QelDispRepTData* data) const;              \
-                                                                                                       \
-private:                                                                                               \
-    bool drawPart(const Volumod::Body& body, QelDispRepTData* data, bool below) const;                 \
-    bool drawPlaneOutline(const Volumod::Body& body, QelDispRepTData* data, bool top) const;           \
-    bool drawAuxiliaryBodies(QelDispRepTData* data, int list) const;                                   \
-    void drawLinework(QelStreamKorv* stream, const Volumod::Body& body) const;                         \
-    void drawMerged(QelStreamKorv* stream, const KvGeLineSeg2d& segment) const;                        \
-    mutable QzArray<KvGeLineSeg2d> mDrawnSegments;                                                     \
-    mutable bool mMergeSegments = false;                                                               \
-                                                                                                       \
+#define ZP_ROOF_SLAB_PLAN_EXTRA                                                                                        \
+    KvRxClass* displayPropsClass() const override;                                                                     \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;              \
+    KvRxClass* transientDataType() const override;                                                                     \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;              \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                            \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                        \
+    using QelDbDispRepRoofSlabPlan::preDraw;                                                                           \
+    using QelDbDispRepRoofSlabPlan::draw;                                                                              \
+    using QelDbDispRepRoofSlabPlan::postDraw;                                                                          \
+    /** The drawing's answer: false for an invalid slab or display properties of another class. */                     \
+    bool drawWithData(QelStreamKorv* stream, QelDispRepTData* data) const;                                             \
+    bool drawPlanRepresentation(QelDispRepTData* data) const override;                                                 \
+    bool drawComponentBodies(QelDispRepTData* data) const override;                                                    \
+    bool drawBelowCutPlane(const Volumod::Body& body, QelDispRepTData* data) const override;                           \
+    bool drawAboveCutPlane(const Volumod::Body& body, QelDispRepTData* data) const override;                           \
+    bool drawBelowCutPlaneTopOutline(const Volumod::Body& body, QelDispRepTData* data) const override;                 \
+    bool drawAboveCutPlaneBottomOutline(const Volumod::Body& body, QelDispRepTData* data) const override;              \
+    bool drawCutContour(const Volumod::Body& body, QelDispRepTData* data) const override;                              \
+    bool drawInvalidSlabMarker(QelDispRepTData* data) const override;                                                  \
+    bool drawFirstBaseFeature(QelDispRepTData* data) const override;                                                   \
+    bool drawFirstAuxiliaryBodies(QelDispRepTData* data) const override;                                               \
+    bool drawSecondAuxiliaryBodies(QelDispRepTData* data) const override;                                              \
+    /** The height lines on the underside (slab and height-line bodies in slab coordinates): 335                       \
+        without stream, properties or roof slab, 46 other properties, 153 an empty body, else 0. */                    \
+    [[nodiscard]] Korv::ErrorStatus drawHeightLines(const Volumod::Body& slabBody,                                     \
+                                                    const Volumod::Body& heightLineBody, QelDispRepTData* data) const; \
+    /** For the roof-line collector: the height markers, then per line the underside's region below                    \
+        it. */                                                                                                         \
+    [[nodiscard]] Korv::ErrorStatus streamHeightLineRegions(QelDispRepTData* data) const;                              \
+                                                                                                                       \
+private:                                                                                                               \
+    bool drawPart(const Volumod::Body& body, QelDispRepTData* data, bool below) const;                                 \
+    bool drawPlaneOutline(const Volumod::Body& body, QelDispRepTData* data, bool top) const;                           \
+    bool drawAuxiliaryBodies(QelDispRepTData* data, int list) const;                                                   \
+    void drawLinework(QelStreamKorv* stream, const Volumod::Body& body) const;                                         \
+    void drawMerged(QelStreamKorv* stream, const KvGeLineSeg2d& segment) const;                                        \
+    mutable QzArray<KvGeLineSeg2d> mDrawnSegments;                                                                     \
+    mutable bool mMergeSegments = false;                                                                               \
+                                                                                                                       \
 public:
 ZP_REP_CLASS(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan, ZP_ROOF_SLAB_PLAN_EXTRA);
 
@@ -327,179 +329,250 @@ ZEVA_PRIORITIESDB_API void listHeightLineComponents(const QelDbDispProps* props,
                                                     bool heightLinesNeedRoofModule,
                                                     const std::vector<std::wstring>& baseNames,
                                                     const std::vector<QelDispComp*>& baseComps,
-                                                    std::vector<std::wstring>& names,
-                                                    std::vector<QelDispComp*>& comps);
+                                                    std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps);
 /// A length in millimetres in the drawing's units: inches in an imperial drawing, else the
 /// drawing's metric unit.
 ZEVA_PRIORITIESDB_API double millimetresInDrawingUnits(KvDbDatabase* db, double millimetres);
-[[nodiscard]] ZEVA_PRIORITIESDB_API Korv::ErrorStatus heightLineStandard(QelDbDispProps* props, KvDbDatabase* db,
-                                                                         int components, double& first,
-                                                                         double& second, double& cut);
+[[nodiscard]] ZEVA_PRIORITIESDB_API Korv::ErrorStatus
+heightLineStandard(QelDbDispProps* props, KvDbDatabase* db, int components, double& first, double& second, double& cut);
 } // namespace zp
 
 // ---- display properties ----
 /// Fetches the object from its drawing's top transaction (16 null identifier, 3 without a
 /// transaction manager, 46 another class); `open` comes with the class's run-time members.
-#define ZP_OPEN_TRANS(CLASS_NAME)                                                                        \
-    [[nodiscard]] static Korv::ErrorStatus openTrans(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode, \
-                                                     bool openErased = false) {                          \
-        return zeva::openTransAs(out, id, mode, openErased);                                             \
+#define ZP_OPEN_TRANS(CLASS_NAME)                                                                                      \
+    [[nodiscard]] static Korv::ErrorStatus openTrans(CLASS_NAME*& out, KvDbObjectId id, KvDb::OpenMode mode,           \
+                                                     bool openErased = false) {                                        \
+        return zeva::openTransAs(out, id, mode, openErased);                                                           \
     }
 /// The components of the roof plan after German drawing rules, by index: walls and their hatch
 /// under the roof, openings, roof hatch and its contour, and above the cut plane walls, wall
 /// hatch, roof lines and dormer roof lines. The object owns its nine components from
 /// construction on; it also serves as a plain container of these settings.
-#define ZP_GERMAN_ROOF_PLAN_EXTRA                                                                      \
-    ZP_OPEN_TRANS(ZevaDbDispPropsGermanRoofPlan)                                                       \
-    static constexpr int kComponentCount = 9;                                                          \
-    ZevaDbDispPropsGermanRoofPlan(const ZevaDbDispPropsGermanRoofPlan& other);                         \
-    ZevaDbDispPropsGermanRoofPlan& operator=(const ZevaDbDispPropsGermanRoofPlan& other);              \
-    QelDispCompEnt* wallEntProps() { return entity(0); }                                               \
-    const QelDispCompEnt* wallEntProps() const { return entity(0); }                                   \
-    QelDispCompHatch* wallHatchProps() { return hatch(1); }                                            \
-    const QelDispCompHatch* wallHatchProps() const { return hatch(1); }                                \
-    QelDispCompEnt* openingProps() { return entity(2); }                                               \
-    const QelDispCompEnt* openingProps() const { return entity(2); }                                   \
-    QelDispCompHatch* roofHatchProps() { return hatch(3); }                                            \
-    const QelDispCompHatch* roofHatchProps() const { return hatch(3); }                                \
-    QelDispCompEnt* roofHatchContourProps() { return entity(4); }                                      \
-    const QelDispCompEnt* roofHatchContourProps() const { return entity(4); }                          \
-    QelDispCompEnt* wallAboveProps() { return entity(5); }                                             \
-    const QelDispCompEnt* wallAboveProps() const { return entity(5); }                                 \
-    QelDispCompHatch* wallHatchAboveProps() { return hatch(6); }                                       \
-    const QelDispCompHatch* wallHatchAboveProps() const { return hatch(6); }                           \
-    QelDispCompEnt* roofLinesAboveProps() { return entity(7); }                                        \
-    const QelDispCompEnt* roofLinesAboveProps() const { return entity(7); }                            \
-    QelDispCompEnt* dormerRoofLinesAboveProps() { return entity(8); }                                  \
-    const QelDispCompEnt* dormerRoofLinesAboveProps() const { return entity(8); }                      \
-    /** The component's name (module texts) for 0 to 8; empty otherwise. */                           \
-    std::wstring getCompNameAt(int index) const;                                                       \
-    /** True with the component for 0 to 8 when it exists; false (out untouched) otherwise. */         \
-    bool getDataAt(int index, QelDispComp*& out) const;                                                \
-    /** A component of the member's kind (hatch or line work) replaces it and is owned from then on; \
-        false for the wrong kind, null or an index outside 0 to 8. */                                  \
-    bool setDataAt(int index, QelDispComp* component);                                                 \
-    /** 3 for another class, else each component from the source's of the same index. */              \
-    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;                       \
-    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;                          \
-    /** Open for write: the components' defaults; above the cut plane dotted line work. */            \
-    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;                 \
-    /** The nine components with their names (the base's list is not shown). */                      \
-    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const \
-        override;                                                                                      \
-    void displayName(QelRmCString& name) const override;                                               \
-    short QelBirthVersion() const override { return 20; }                                              \
-    short QelCurrentVersion() const override { return 80; }                                            \
-                                                                                                       \
-private:                                                                                               \
-    QelDispCompEnt* entity(int index) const { return dynamic_cast<QelDispCompEnt*>(mComps[index].get()); } \
-    QelDispCompHatch* hatch(int index) const {                                                         \
-        return dynamic_cast<QelDispCompHatch*>(mComps[index].get());                                   \
-    }                                                                                                  \
-    std::unique_ptr<QelDispComp> mComps[kComponentCount];                                              \
-                                                                                                       \
+#define ZP_GERMAN_ROOF_PLAN_EXTRA                                                                                      \
+    ZP_OPEN_TRANS(ZevaDbDispPropsGermanRoofPlan)                                                                       \
+    static constexpr int kComponentCount = 9;                                                                          \
+    ZevaDbDispPropsGermanRoofPlan(const ZevaDbDispPropsGermanRoofPlan& other);                                         \
+    ZevaDbDispPropsGermanRoofPlan& operator=(const ZevaDbDispPropsGermanRoofPlan& other);                              \
+    QelDispCompEnt* wallEntProps() { return entity(0); }                                                               \
+    const QelDispCompEnt* wallEntProps() const { return entity(0); }                                                   \
+    QelDispCompHatch* wallHatchProps() { return hatch(1); }                                                            \
+    const QelDispCompHatch* wallHatchProps() const { return hatch(1); }                                                \
+    QelDispCompEnt* openingProps() { return entity(2); }                                                               \
+    const QelDispCompEnt* openingProps() const { return entity(2); }                                                   \
+    QelDispCompHatch* roofHatchProps() { return hatch(3); }                                                            \
+    const QelDispCompHatch* roofHatchProps() const { return hatch(3); }                                                \
+    QelDispCompEnt* roofHatchContourProps() { return entity(4); }                                                      \
+    const QelDispCompEnt* roofHatchContourProps() const { return entity(4); }                                          \
+    QelDispCompEnt* wallAboveProps() { return entity(5); }                                                             \
+    const QelDispCompEnt* wallAboveProps() const { return entity(5); }                                                 \
+    QelDispCompHatch* wallHatchAboveProps() { return hatch(6); }                                                       \
+    const QelDispCompHatch* wallHatchAboveProps() const { return hatch(6); }                                           \
+    QelDispCompEnt* roofLinesAboveProps() { return entity(7); }                                                        \
+    const QelDispCompEnt* roofLinesAboveProps() const { return entity(7); }                                            \
+    QelDispCompEnt* dormerRoofLinesAboveProps() { return entity(8); }                                                  \
+    const QelDispCompEnt* dormerRoofLinesAboveProps() const { return entity(8); }                                      \
+    /** The component's name (module texts) for 0 to 8; empty otherwise. */                                            \
+    std::wstring getCompNameAt(int index) const;                                                                       \
+    /** True with the component for 0 to 8 when it exists; false (out untouched) otherwise. */                         \
+    bool getDataAt(int index, QelDispComp*& out) const;                                                                \
+    /** A component of the member's kind (hatch or line work) replaces it and is owned from then on;                   \
+        false for the wrong kind, null or an index outside 0 to 8. */                                                  \
+    bool setDataAt(int index, QelDispComp* component);                                                                 \
+    /** 3 for another class, else each component from the source's of the same index. */                               \
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;                                        \
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;                                          \
+    /** Open for write: the components' defaults; above the cut plane dotted line work. */                             \
+    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;                                 \
+    /** The nine components with their names (the base's list is not shown). */                                        \
+    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const override;      \
+    void displayName(QelRmCString& name) const override;                                                               \
+    short QelBirthVersion() const override { return 20; }                                                              \
+    short QelCurrentVersion() const override { return 80; }                                                            \
+                                                                                                                       \
+private:                                                                                                               \
+    QelDispCompEnt* entity(int index) const { return dynamic_cast<QelDispCompEnt*>(mComps[index].get()); }             \
+    QelDispCompHatch* hatch(int index) const { return dynamic_cast<QelDispCompHatch*>(mComps[index].get()); }          \
+    std::unique_ptr<QelDispComp> mComps[kComponentCount];                                                              \
+                                                                                                                       \
 public:
 ZP_FILED_CLASS(ZevaDbDispPropsGermanRoofPlan, QelDbDispProps, 3, ZP_GERMAN_ROOF_PLAN_EXTRA);
 /// The roof plan's display properties: the two height lines as cut-plane elevations, the second
 /// height-line component (the first is the host's height-line component) and the
 /// elevation-from-slab switch.
-#define ZP_ROOF_PROPS_EXTRA                                                                            \
-    ZP_OPEN_TRANS(ZevaDbDispPropsRoof)                                                                 \
-    double cutPlaneElevation() const { assertReadEnabled(); return mCut; }                            \
-    double secondCutPlaneElevation() const { assertReadEnabled(); return mSecondCut; }                \
-    bool elevationFromSlab() const { assertReadEnabled(); return mFromSlab; }                         \
-    void setCutPlaneElevation(double v) { assertWriteEnabled(); mCut = v; }                           \
-    void setSecondCutPlaneElevation(double v) { assertWriteEnabled(); mSecondCut = v; }               \
-    void setElevationFromSlab(bool v) { assertWriteEnabled(); mFromSlab = v; }                        \
-    QelDispCompEnt* secondHeightLineProps() const { return mSecondLine.get(); }                       \
-    /** The elevation-from-slab switch from "QEL_TrelvoEXTENSION_EXTENDED_DATA1" when it exists. */     \
-    [[nodiscard]] Korv::ErrorStatus readExtendedData();                                                \
-    /** 3 for another class, else the values and the second component of the source. */               \
-    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;                       \
-    /** The second height line from the host's, both elevations from "Priorities\\DispProps". */      \
-    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;                          \
-    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;                 \
-    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;                      \
-    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const \
-        override;                                                                                      \
-    void displayName(QelRmCString& name) const override { name = L"Jn Roof Display Props"; }          \
-    short QelBirthVersion() const override { return 20; }                                              \
-    short QelCurrentVersion() const override { return 80; }                                            \
-                                                                                                       \
-private:                                                                                               \
-    std::unique_ptr<QelDispCompEnt> mSecondLine;                                                       \
-    double mCut = 1.0, mSecondCut = 2.0;                                                               \
-    bool mFromSlab = false;                                                                            \
-                                                                                                       \
+#define ZP_ROOF_PROPS_EXTRA                                                                                            \
+    ZP_OPEN_TRANS(ZevaDbDispPropsRoof)                                                                                 \
+    double cutPlaneElevation() const {                                                                                 \
+        assertReadEnabled();                                                                                           \
+        return mCut;                                                                                                   \
+    }                                                                                                                  \
+    double secondCutPlaneElevation() const {                                                                           \
+        assertReadEnabled();                                                                                           \
+        return mSecondCut;                                                                                             \
+    }                                                                                                                  \
+    bool elevationFromSlab() const {                                                                                   \
+        assertReadEnabled();                                                                                           \
+        return mFromSlab;                                                                                              \
+    }                                                                                                                  \
+    void setCutPlaneElevation(double v) {                                                                              \
+        assertWriteEnabled();                                                                                          \
+        mCut = v;                                                                                                      \
+    }                                                                                                                  \
+    void setSecondCutPlaneElevation(double v) {                                                                        \
+        assertWriteEnabled();                                                                                          \
+        mSecondCut = v;                                                                                                \
+    }                                                                                                                  \
+    void setElevationFromSlab(bool v) {                                                                                \
+        assertWriteEnabled();                                                                                          \
+        mFromSlab = v;                                                                                                 \
+    }                                                                                                                  \
+    QelDispCompEnt* secondHeightLineProps() const { return mSecondLine.get(); }                                        \
+    /** The elevation-from-slab switch from "QEL_TrelvoEXTENSION_EXTENDED_DATA1" when it exists. */                    \
+    [[nodiscard]] Korv::ErrorStatus readExtendedData();                                                                \
+    /** 3 for another class, else the values and the second component of the source. */                                \
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;                                        \
+    /** The second height line from the host's, both elevations from "Priorities\\DispProps". */                       \
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;                                          \
+    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;                                 \
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;                                       \
+    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const override;      \
+    void displayName(QelRmCString& name) const override { name = L"Jn Roof Display Props"; }                           \
+    short QelBirthVersion() const override { return 20; }                                                              \
+    short QelCurrentVersion() const override { return 80; }                                                            \
+                                                                                                                       \
+private:                                                                                                               \
+    std::unique_ptr<QelDispCompEnt> mSecondLine;                                                                       \
+    double mCut = 1.0, mSecondCut = 2.0;                                                                               \
+    bool mFromSlab = false;                                                                                            \
+                                                                                                                       \
 public:
 ZP_FILED_CLASS(ZevaDbDispPropsRoof, QelDbDispPropsRoof, 2, ZP_ROOF_PROPS_EXTRA);
 
 /// Height lines and the own cut plane of mass elements and roof slabs (the same set on both).
-#define ZP_HEIGHT_LINE_EXTRA(COUNT, CLASS_NAME)                                                           \
-    ZP_OPEN_TRANS(CLASS_NAME)                                                                             \
-    static constexpr int kComponentCount = COUNT;                                                         \
-    const double& firstHeightLine() const { assertReadEnabled(); return mFirst; }                         \
-    const double& secondHeightLine() const { assertReadEnabled(); return mSecond; }                       \
-    void setFirstHeightLine(const double& v) { assertWriteEnabled(); mFirst = v; }                        \
-    void setSecondHeightLine(const double& v) { assertWriteEnabled(); mSecond = v; }                      \
-    const bool& elevationFromSlab() const { assertReadEnabled(); return mFromSlab; }                      \
-    void setElevationFromSlab(const bool& v) { assertWriteEnabled(); mFromSlab = v; }                     \
-    const double& cutPlaneHeight() const { assertReadEnabled(); return mCut; }                            \
-    void setCutPlaneHeight(const double& v) { assertWriteEnabled(); mCut = v; }                           \
-    const bool& overrideConfigCutPlane() const { assertReadEnabled(); return mOverride; }                 \
-    void setOverrideConfigCutPlane(const bool& v) { assertWriteEnabled(); mOverride = v; }                \
-    /** Component 0 and 1 (null unless the list holds exactly kComponentCount). */                        \
-    QelDispCompEnt* firstHeightLineProps() { assertWriteEnabled(); return component(0); }                 \
-    const QelDispCompEnt* firstHeightLineProps() const { assertReadEnabled(); return component(0); }      \
-    QelDispCompEnt* secondHeightLineProps() { assertWriteEnabled(); return component(1); }                \
-    const QelDispCompEnt* secondHeightLineProps() const { assertReadEnabled(); return component(1); }     \
-    /** Height lines and cut plane from "Priorities\\DispProps" (1000, 2000, 1400 mm by default),  \
-        and the components when the list is empty. */                                                    \
-    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;                             \
-    /** Height lines and cut-plane height times the length factor (only when open for write). */           \
-    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;                          \
-    /** 3 null, 46 another class, else values and components of the source. */                             \
-    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;                           \
-    /** The elevation-from-slab switch from "QEL_TrelvoEXTENSION_EXTENDED_DATA1" when it exists. */        \
-    [[nodiscard]] Korv::ErrorStatus readExtendedData();                                                   \
-    /** Open for write: the components when the list is empty, each at the drawing's standard. */       \
-    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;                    \
-    /** The base's components, then the own ones under their names (see zp::listHeightLineComponents). */ \
-    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const    \
-        override;                                                                                         \
-    short QelBirthVersion() const override { return 20; }                                                 \
-    short QelCurrentVersion() const override { return 80; }                                               \
-                                                                                                          \
-protected:                                                                                                \
-    QelDispCompEnt* component(int index) const {                                                          \
-        return numComponents() == kComponentCount ? dynamic_cast<QelDispCompEnt*>(componentAt(index))     \
-                                                  : nullptr;                                              \
-    }                                                                                                     \
-                                                                                                          \
-private:                                                                                                  \
-    double mFirst = 1.0, mSecond = 2.0, mCut = 20.0;                                                      \
-    bool mFromSlab = false, mOverride = true;                                                             \
-                                                                                                          \
+#define ZP_HEIGHT_LINE_EXTRA(COUNT, CLASS_NAME)                                                                        \
+    ZP_OPEN_TRANS(CLASS_NAME)                                                                                          \
+    static constexpr int kComponentCount = COUNT;                                                                      \
+    const double& firstHeightLine() const {                                                                            \
+        assertReadEnabled();                                                                                           \
+        return mFirst;                                                                                                 \
+    }                                                                                                                  \
+    const double& secondHeightLine() const {                                                                           \
+        assertReadEnabled();                                                                                           \
+        return mSecond;                                                                                                \
+    }                                                                                                                  \
+    void setFirstHeightLine(const double& v) {                                                                         \
+        assertWriteEnabled();                                                                                          \
+        mFirst = v;                                                                                                    \
+    }                                                                                                                  \
+    void setSecondHeightLine(const double& v) {                                                                        \
+        assertWriteEnabled();                                                                                          \
+        mSecond = v;                                                                                                   \
+    }                                                                                                                  \
+    const bool& elevationFromSlab() const {                                                                            \
+        assertReadEnabled();                                                                                           \
+        return mFromSlab;                                                                                              \
+    }                                                                                                                  \
+    void setElevationFromSlab(const bool& v) {                                                                         \
+        assertWriteEnabled();                                                                                          \
+        mFromSlab = v;                                                                                                 \
+    }                                                                                                                  \
+    const double& cutPlaneHeight() const {                                                                             \
+        assertReadEnabled();                                                                                           \
+        return mCut;                                                                                                   \
+    }                                                                                                                  \
+    void setCutPlaneHeight(const double& v) {                                                                          \
+        assertWriteEnabled();                                                                                          \
+        mCut = v;                                                                                                      \
+    }                                                                                                                  \
+    const bool& overrideConfigCutPlane() const {                                                                       \
+        assertReadEnabled();                                                                                           \
+        return mOverride;                                                                                              \
+    }                                                                                                                  \
+    void setOverrideConfigCutPlane(const bool& v) {                                                                    \
+        assertWriteEnabled();                                                                                          \
+        mOverride = v;                                                                                                 \
+    }                                                                                                                  \
+    /** Component 0 and 1 (null unless the list holds exactly kComponentCount). */                                     \
+    QelDispCompEnt* firstHeightLineProps() {                                                                           \
+        assertWriteEnabled();                                                                                          \
+        return component(0);                                                                                           \
+    }                                                                                                                  \
+    const QelDispCompEnt* firstHeightLineProps() const {                                                               \
+        assertReadEnabled();                                                                                           \
+        return component(0);                                                                                           \
+    }                                                                                                                  \
+    QelDispCompEnt* secondHeightLineProps() {                                                                          \
+        assertWriteEnabled();                                                                                          \
+        return component(1);                                                                                           \
+    }                                                                                                                  \
+    const QelDispCompEnt* secondHeightLineProps() const {                                                              \
+        assertReadEnabled();                                                                                           \
+        return component(1);                                                                                           \
+    }                                                                                                                  \
+    /** Height lines and cut plane from "Priorities\\DispProps" (1000, 2000, 1400 mm by default),                      \
+        and the components when the list is empty. */                                                                  \
+    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;                                          \
+    /** Height lines and cut-plane height times the length factor (only when open for write). */                       \
+    [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;                                       \
+    /** 3 null, 46 another class, else values and components of the source. */                                         \
+    [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;                                        \
+    /** The elevation-from-slab switch from "QEL_TrelvoEXTENSION_EXTENDED_DATA1" when it exists. */                    \
+    [[nodiscard]] Korv::ErrorStatus readExtendedData();                                                                \
+    /** Open for write: the components when the list is empty, each at the drawing's standard. */                      \
+    [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;                                 \
+    /** The base's components, then the own ones under their names (see zp::listHeightLineComponents). */              \
+    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const override;      \
+    short QelBirthVersion() const override { return 20; }                                                              \
+    short QelCurrentVersion() const override { return 80; }                                                            \
+                                                                                                                       \
+protected:                                                                                                             \
+    QelDispCompEnt* component(int index) const {                                                                       \
+        return numComponents() == kComponentCount ? dynamic_cast<QelDispCompEnt*>(componentAt(index)) : nullptr;       \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
+    double mFirst = 1.0, mSecond = 2.0, mCut = 20.0;                                                                   \
+    bool mFromSlab = false, mOverride = true;                                                                          \
+                                                                                                                       \
 public:
 
-#define ZP_MASS_ELEM_PLAN_X_PROPS_EXTRA                                                              \
-    ZP_HEIGHT_LINE_EXTRA(5, ZevaDbDispPropsMassElemPlanX)                                                                          \
-    QelDispCompEnt* cutPlaneProps() { assertWriteEnabled(); return component(2); }                   \
-    const QelDispCompEnt* cutPlaneProps() const { assertReadEnabled(); return component(2); }        \
-    QelDispCompEnt* aboveCutPlaneProps() { assertWriteEnabled(); return component(3); }              \
-    const QelDispCompEnt* aboveCutPlaneProps() const { assertReadEnabled(); return component(3); }   \
-    QelDispCompEnt* belowCutPlaneProps() { assertWriteEnabled(); return component(4); }              \
-    const QelDispCompEnt* belowCutPlaneProps() const { assertReadEnabled(); return component(4); }
+#define ZP_MASS_ELEM_PLAN_X_PROPS_EXTRA                                                                                \
+    ZP_HEIGHT_LINE_EXTRA(5, ZevaDbDispPropsMassElemPlanX)                                                              \
+    QelDispCompEnt* cutPlaneProps() {                                                                                  \
+        assertWriteEnabled();                                                                                          \
+        return component(2);                                                                                           \
+    }                                                                                                                  \
+    const QelDispCompEnt* cutPlaneProps() const {                                                                      \
+        assertReadEnabled();                                                                                           \
+        return component(2);                                                                                           \
+    }                                                                                                                  \
+    QelDispCompEnt* aboveCutPlaneProps() {                                                                             \
+        assertWriteEnabled();                                                                                          \
+        return component(3);                                                                                           \
+    }                                                                                                                  \
+    const QelDispCompEnt* aboveCutPlaneProps() const {                                                                 \
+        assertReadEnabled();                                                                                           \
+        return component(3);                                                                                           \
+    }                                                                                                                  \
+    QelDispCompEnt* belowCutPlaneProps() {                                                                             \
+        assertWriteEnabled();                                                                                          \
+        return component(4);                                                                                           \
+    }                                                                                                                  \
+    const QelDispCompEnt* belowCutPlaneProps() const {                                                                 \
+        assertReadEnabled();                                                                                           \
+        return component(4);                                                                                           \
+    }
 ZP_FILED_CLASS(ZevaDbDispPropsMassElemPlanX, QelDbDispPropsMassElem, 3, ZP_MASS_ELEM_PLAN_X_PROPS_EXTRA);
-ZP_FILED_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan, 3, ZP_HEIGHT_LINE_EXTRA(2, ZevaDbDispPropsRoofSlabPlan));
+ZP_FILED_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan, 3,
+               ZP_HEIGHT_LINE_EXTRA(2, ZevaDbDispPropsRoofSlabPlan));
 
 // ---- transient data of the representations ----
-#define ZP_TRANSIENT_CLASS(CLASS_NAME, CPP_PARENT)                 \
-    class ZEVA_PRIORITIESDB_API CLASS_NAME : public CPP_PARENT {  \
-    public:                                                       \
-        ZP_DECLARE_MEMBERS(CLASS_NAME);                           \
-        CLASS_NAME();                                             \
-        ~CLASS_NAME() override;                                   \
+#define ZP_TRANSIENT_CLASS(CLASS_NAME, CPP_PARENT)                                                                     \
+    class ZEVA_PRIORITIESDB_API CLASS_NAME : public CPP_PARENT {                                                       \
+    public:                                                                                                            \
+        ZP_DECLARE_MEMBERS(CLASS_NAME);                                                                                \
+        CLASS_NAME();                                                                                                  \
+        ~CLASS_NAME() override;                                                                                        \
     }
 ZP_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, QelDispRepTDataMassElem);
 /// One plan drawing of a mass element: the dormers' opening and volume bodies (world
@@ -613,13 +686,14 @@ private:
 /// intercepted: its pieces arrive here one by one. `kOwnOutput`: terminal world output also
 /// runs on this stream after the wrapped one (the framework's own stream kind; the world-draw
 /// kind hands it to the wrapped stream only).
-template <class Base, bool kOwnOutput> class ZpForwardingStream : public Base, public JnStreamForward {
+template <class Base, bool kOwnOutput>
+class ZpForwardingStream : public Base, public JnStreamForward {
 public:
-#define ZP_FORWARD_OUT(NAME, PARAMS, ARGS, OWN)                          \
-    void NAME PARAMS override {                                          \
-        if (!isForwarding()) return;                                     \
-        wrapped()->NAME ARGS;                                            \
-        if (OWN) Base::NAME ARGS;                                        \
+#define ZP_FORWARD_OUT(NAME, PARAMS, ARGS, OWN)                                                                        \
+    void NAME PARAMS override {                                                                                        \
+        if (!isForwarding()) return;                                                                                   \
+        wrapped()->NAME ARGS;                                                                                          \
+        if (OWN) Base::NAME ARGS;                                                                                      \
     }
     ZP_FORWARD_OUT(streamWcs, (const KvGePoint3d& a, const KvGePoint3d& b), (a, b), false)
     ZP_FORWARD_OUT(streamWcsCircle, (const KvGePoint3d& c, double r, const KvGeVector3d& n), (c, r, n), kOwnOutput)
@@ -640,10 +714,10 @@ public:
                    (loops, n, s, a), kOwnOutput)
 #undef ZP_FORWARD_OUT
 
-#define ZP_FORWARD_STATE(NAME, PARAMS, ARGS)                             \
-    void NAME PARAMS override {                                          \
-        Base::NAME ARGS;                                                 \
-        if (isForwarding()) wrapped()->NAME ARGS;                        \
+#define ZP_FORWARD_STATE(NAME, PARAMS, ARGS)                                                                           \
+    void NAME PARAMS override {                                                                                        \
+        Base::NAME ARGS;                                                                                               \
+        if (isForwarding()) wrapped()->NAME ARGS;                                                                      \
     }
     ZP_FORWARD_STATE(pushTransform, (const KvGeMatrix3d& m), (m))
     ZP_FORWARD_STATE(popTransform, (), ())
@@ -679,7 +753,7 @@ public:
     ZP_FORWARD_STATE(pushDrawingMode, (int m), (m))
     ZP_FORWARD_STATE(popDrawingMode, (), ())
     ZP_FORWARD_STATE(setFillMode, (bool f), (f))
-    ZP_FORWARD_STATE(setDatabase, (KvDbDatabase* db), (db))
+    ZP_FORWARD_STATE(setDatabase, (KvDbDatabase * db), (db))
     ZP_FORWARD_STATE(setPassThrough, (bool p), (p))
     ZP_FORWARD_STATE(setStreamMode, (int m), (m))
     ZP_FORWARD_STATE(streamContextText, (const wchar_t* t), (t))
@@ -712,10 +786,10 @@ public:
         return own;
     }
 
-#define ZP_FORWARD_QUERY(TYPE, NAME)                                     \
-    TYPE NAME() const override {                                         \
-        TYPE own = Base::NAME();                                         \
-        return isForwarding() ? wrapped()->NAME() : own;                 \
+#define ZP_FORWARD_QUERY(TYPE, NAME)                                                                                   \
+    TYPE NAME() const override {                                                                                       \
+        TYPE own = Base::NAME();                                                                                       \
+        return isForwarding() ? wrapped()->NAME() : own;                                                               \
     }
     ZP_FORWARD_QUERY(KvDbObjectId, currentLayer)
     ZP_FORWARD_QUERY(int, currentColor)
@@ -822,8 +896,8 @@ public:
     ZevaDbStreamPriorityPlan(QelStreamKorv* stream, const QelGeProfile& clip);
     ~ZevaDbStreamPriorityPlan() override;
     void streamWcs(const KvGePoint3d& from, const KvGePoint3d& to) override;
-    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
-                      const KvGePoint3d& start, const KvGePoint3d& end) override;
+    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, const KvGePoint3d& start,
+                      const KvGePoint3d& end) override;
     void streamHatch(const QelGeProfile& profile, const wchar_t* pattern, double scale, double angle,
                      double elevation) override;
     void streamProfile(const QelGeProfile& profile, double elevation) override;

@@ -73,15 +73,15 @@ private:
 
 /// In the class body: the host's members plus the class's one creation function (shared with
 /// its legacy registration) and the typed opens.
-#define ZP_DECLARE_MEMBERS(CLASS_NAME) \
-    ZEVA_DECLARE_RX_MEMBERS(CLASS_NAME);  \
+#define ZP_DECLARE_MEMBERS(CLASS_NAME)                                                                                 \
+    ZEVA_DECLARE_RX_MEMBERS(CLASS_NAME);                                                                               \
     ZEVA_DECLARE_OPEN(CLASS_NAME)
 
 #define ZP_DEFINE_CTOR(CLASS_NAME) ZEVA_DEFINE_CTOR(CLASS_NAME)
 
-#define ZP_DEFINE_DB(CLASS_NAME, PARENT_NAME) \
-    ZP_DEFINE_CTOR(CLASS_NAME)                \
+#define ZP_DEFINE_DB(CLASS_NAME, PARENT_NAME)                                                                          \
+    ZP_DEFINE_CTOR(CLASS_NAME)                                                                                         \
     ZEVA_DEFINE_RX(CLASS_NAME, zp::registerDbKind(L## #CLASS_NAME, PARENT_NAME, &CLASS_NAME::pseudoConstructor))
-#define ZP_DEFINE_TRANSIENT(CLASS_NAME, PARENT_NAME) \
-    ZP_DEFINE_CTOR(CLASS_NAME)                       \
+#define ZP_DEFINE_TRANSIENT(CLASS_NAME, PARENT_NAME)                                                                   \
+    ZP_DEFINE_CTOR(CLASS_NAME)                                                                                         \
     ZEVA_DEFINE_RX(CLASS_NAME, zp::registerTransientKind(L## #CLASS_NAME, PARENT_NAME, &CLASS_NAME::pseudoConstructor))

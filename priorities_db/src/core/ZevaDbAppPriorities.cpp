@@ -24,7 +24,8 @@ ZEVA_DEFINE_RX(ZevaDbAppPriorities, zp::registerNoCtor(L"ZevaDbAppPriorities", L
 namespace {
 
 // The legacy names in registration order: "KEMU_Jn" + the class name without "Zeva".
-#define ROW(X, PARENT) {L## #X, PARENT, true, &Zeva##X::pseudoConstructor}
+#define ROW(X, PARENT)                                                                                                 \
+    { L## #X, PARENT, true, &Zeva##X::pseudoConstructor }
 const zeva::LegacyClassRow kLegacyRows[ZevaDbAppPriorities::kLegacyClassCount] = {
     ROW(DbDispPropsGermanRoofPlan, L"QelDbDispProps"),
     ROW(DbDispPropsMassElemPlanX, L"QelDbDispPropsMassElem"),
@@ -61,17 +62,39 @@ zeva::LegacyClassTable& legacyTable() {
 // they are removed children before parents, in the order zeva::classRemovalOrder derives from
 // the table, and the settings class after them.
 const zeva::ClassRow kClasses[] = {
-    CLS(ZevaDbRelManager),           CLS(ZevaDbElevManager),          CLS(ZevaDbDispRepWallModel),
-    CLS(ZevaDbDispRepMassElemModel), CLS(ZevaDbDispRepRoofModel),     CLS(ZevaDbDispRepRoofSlabModel),
-    CLS(ZevaDbDispRepMemberModel),   CLS(ZevaDbDispRepSlabModel),     CLS(ZevaDispRepTDataMassElem),
-    CLS(ZevaDispRepTDataMassElemX),  CLS(ZevaDispRepTDataWallPlan),   CLS(ZevaDispRepTDataRoofPlan),
-    CLS(ZevaDispRepTDataRoofSlabPlan), CLS(ZevaDbDispRepSlabPlan),    CLS(ZevaDbDispPropsMassElemPlanX),
-    CLS(ZevaDbDispRepMassElemPlan),  CLS(ZevaDbDispRepMassElemPlanX), CLS(ZevaDbDispRepMemberPlan),
-    CLS(ZevaDbDispRepWallPlan),      CLS(ZevaDbDispPropsGermanRoofPlan), CLS(ZevaDbDispPropsRoof),
-    CLS(ZevaDbDispRepRoofPlan),      CLS(ZevaDbDispRepWindowPlan),    CLS(ZevaDbDispRepDoorPlan),
-    CLS(ZevaDbDispRepOpening),       CLS(ZevaDbDispRepWindowAssemblyPlan), CLS(ZevaDbDispPropsRoofSlabPlan),
-    CLS(ZevaDbDispRepRoofSlabPlan),  CLS(ZevaDbStreamExtent),         CLS(ZevaDbStreamPriorityModelKvGi),
-    CLS(ZevaDbStreamForward),        CLS(ZevaDbStreamPriorityModel),  CLS(ZevaDbStreamPriorityPlan),
+    CLS(ZevaDbRelManager),
+    CLS(ZevaDbElevManager),
+    CLS(ZevaDbDispRepWallModel),
+    CLS(ZevaDbDispRepMassElemModel),
+    CLS(ZevaDbDispRepRoofModel),
+    CLS(ZevaDbDispRepRoofSlabModel),
+    CLS(ZevaDbDispRepMemberModel),
+    CLS(ZevaDbDispRepSlabModel),
+    CLS(ZevaDispRepTDataMassElem),
+    CLS(ZevaDispRepTDataMassElemX),
+    CLS(ZevaDispRepTDataWallPlan),
+    CLS(ZevaDispRepTDataRoofPlan),
+    CLS(ZevaDispRepTDataRoofSlabPlan),
+    CLS(ZevaDbDispRepSlabPlan),
+    CLS(ZevaDbDispPropsMassElemPlanX),
+    CLS(ZevaDbDispRepMassElemPlan),
+    CLS(ZevaDbDispRepMassElemPlanX),
+    CLS(ZevaDbDispRepMemberPlan),
+    CLS(ZevaDbDispRepWallPlan),
+    CLS(ZevaDbDispPropsGermanRoofPlan),
+    CLS(ZevaDbDispPropsRoof),
+    CLS(ZevaDbDispRepRoofPlan),
+    CLS(ZevaDbDispRepWindowPlan),
+    CLS(ZevaDbDispRepDoorPlan),
+    CLS(ZevaDbDispRepOpening),
+    CLS(ZevaDbDispRepWindowAssemblyPlan),
+    CLS(ZevaDbDispPropsRoofSlabPlan),
+    CLS(ZevaDbDispRepRoofSlabPlan),
+    CLS(ZevaDbStreamExtent),
+    CLS(ZevaDbStreamPriorityModelKvGi),
+    CLS(ZevaDbStreamForward),
+    CLS(ZevaDbStreamPriorityModel),
+    CLS(ZevaDbStreamPriorityPlan),
 };
 #undef CLS
 
@@ -181,19 +204,18 @@ void ZevaDbAppPriorities::unRegisterServices() {
     unRegisterAppServices();
 }
 
-void ZevaDbAppPriorities::viewLists(QzArray<KvRxClass*>& model, QzArray<KvRxClass*>& plan,
-                                    QzArray<KvRxClass*>& side) {
-    for (KvRxClass* cls : {ZevaDbDispRepWallModel::desc(), ZevaDbDispRepMassElemModel::desc(),
-                           ZevaDbDispRepRoofModel::desc(), ZevaDbDispRepRoofSlabModel::desc(),
-                           ZevaDbDispRepMemberModel::desc(), ZevaDbDispRepSlabModel::desc()}) {
+void ZevaDbAppPriorities::viewLists(QzArray<KvRxClass*>& model, QzArray<KvRxClass*>& plan, QzArray<KvRxClass*>& side) {
+    for (KvRxClass* cls :
+         {ZevaDbDispRepWallModel::desc(), ZevaDbDispRepMassElemModel::desc(), ZevaDbDispRepRoofModel::desc(),
+          ZevaDbDispRepRoofSlabModel::desc(), ZevaDbDispRepMemberModel::desc(), ZevaDbDispRepSlabModel::desc()}) {
         model.Add(cls);
         side.Add(cls);
     }
-    for (KvRxClass* cls : {ZevaDbDispRepSlabPlan::desc(), ZevaDbDispRepMemberPlan::desc(),
-                           ZevaDbDispRepMassElemPlanX::desc(), ZevaDbDispRepWallPlan::desc(),
-                           ZevaDbDispRepWindowPlan::desc(), ZevaDbDispRepDoorPlan::desc(),
-                           ZevaDbDispRepOpening::desc(), ZevaDbDispRepWindowAssemblyPlan::desc(),
-                           ZevaDbDispRepRoofPlan::desc(), ZevaDbDispRepRoofSlabPlan::desc()})
+    for (KvRxClass* cls :
+         {ZevaDbDispRepSlabPlan::desc(), ZevaDbDispRepMemberPlan::desc(), ZevaDbDispRepMassElemPlanX::desc(),
+          ZevaDbDispRepWallPlan::desc(), ZevaDbDispRepWindowPlan::desc(), ZevaDbDispRepDoorPlan::desc(),
+          ZevaDbDispRepOpening::desc(), ZevaDbDispRepWindowAssemblyPlan::desc(), ZevaDbDispRepRoofPlan::desc(),
+          ZevaDbDispRepRoofSlabPlan::desc()})
         plan.Add(cls);
 }
 

@@ -82,7 +82,7 @@ Korv::ErrorStatus ZevaDbEngineBase::attachEngine(KvDbDatabase* db, const wchar_t
     if (dix == nullptr) return Korv::eNothingThere;
     if (dix->has(key)) {
         dix->close();
-        return Korv::eNullPointer;  // 26: the drawing has its engine already
+        return Korv::eNullPointer; // 26: the drawing has its engine already
     }
     // An engine of an older drawing stands directly in the named-objects dictionary.
     KvDbDictionary* nod = namedObjects(db, KvDb::kForWrite);
@@ -180,8 +180,7 @@ ZevaDbElevManager::~ZevaDbElevManager() = default;
 Korv::ErrorStatus ZevaDbElevManager::attach(KvDbDatabase* db) { return attachEngine(db, key(), desc(), &makeElev); }
 Korv::ErrorStatus ZevaDbElevManager::detach(KvDbDatabase* db) { return detachEngine(db, key(), desc()); }
 ZevaDbElevManager* ZevaDbElevManager::get(KvDbDatabase* db, KvDb::OpenMode mode) {
-    return static_cast<ZevaDbElevManager*>(
-        getEngine(db != nullptr ? db : zp::workingDrawing(), key(), desc(), mode));
+    return static_cast<ZevaDbElevManager*>(getEngine(db != nullptr ? db : zp::workingDrawing(), key(), desc(), mode));
 }
 void ZevaDbElevManager::startTimer() { gElevTimer.start(&elevTick); }
 void ZevaDbElevManager::stopTimer() { gElevTimer.stop(); }

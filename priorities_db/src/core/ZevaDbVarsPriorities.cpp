@@ -28,14 +28,12 @@ ZevaDbVarsPriorities* ZevaDbVarsPriorities::get(KvDb::OpenMode mode, KvDbDatabas
 }
 
 bool ZevaDbVarsPriorities::getIsAProxy() {
-    return ZevaDbApp::isVarsAProxy(key(), zp::workingDrawing(),
-                                   [](KvDbObject* object) -> const QzArray<QzVarsVersionData>* {
-                                       const auto* vars = cast(object);
-                                       return vars != nullptr && vars->mVersion == kVersion &&
-                                                      vars->mHistory.GetSize() > 0
-                                                  ? &vars->mHistory
-                                                  : nullptr;
-                                   });
+    return ZevaDbApp::isVarsAProxy(
+        key(), zp::workingDrawing(), [](KvDbObject* object) -> const QzArray<QzVarsVersionData>* {
+            const auto* vars = cast(object);
+            return vars != nullptr && vars->mVersion == kVersion && vars->mHistory.GetSize() > 0 ? &vars->mHistory
+                                                                                                 : nullptr;
+        });
 }
 
 void ZevaDbVarsPriorities::setToDefaults() {
@@ -106,8 +104,7 @@ Korv::ErrorStatus ZevaDbVarsPriorities::dwgOutFields(KvDbDwgFiler* filer) const 
 Korv::ErrorStatus ZevaDbVarsPriorities::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = QelDbVars::dwgInFields(filer); es != Korv::eOk) return es;
     short framework = 0, version = 0;
-    if (Korv::ErrorStatus es = zp::readVersions(filer, this, framework, version, kVersion); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = zp::readVersions(filer, this, framework, version, kVersion); es != Korv::eOk) return es;
     // Read into locals first: a damaged record leaves the object as it was.
     QzArray<QzVarsVersionData> history;
     QzVarsMigrationData migration;
@@ -195,5 +192,6 @@ void ZevaDbVarsPriorities::migrateToOldVars(KvDbDatabase* database) {
     int masks[6];
     for (int i = 0; i < 6; ++i) masks[i] = vars->mMasks[i];
     vars->close();
-    (void)reinterpret_cast<PrioritiesVarsFn>(reinterpret_cast<void*>(hand))(database, &ignoreAll, masks, &german, &hide);
+    (void)reinterpret_cast<PrioritiesVarsFn>(reinterpret_cast<void*>(hand))(database, &ignoreAll, masks, &german,
+                                                                            &hide);
 }

@@ -27,7 +27,8 @@ ZevaIfPrioritiesImp::~ZevaIfPrioritiesImp() = default;
 
 namespace {
 // Runs `read` on the working drawing's settings open for read; false without them.
-template <class Read> bool withVars(KvDb::OpenMode mode, Read read) {
+template <class Read>
+bool withVars(KvDb::OpenMode mode, Read read) {
     ZevaDbVarsPriorities* vars = ZevaDbVarsPriorities::get(mode);
     if (vars == nullptr) return false;
     read(vars);
@@ -120,9 +121,8 @@ void ZevaIfPrioritiesImp::updateRelations() {
     // The related class pairs by index, in registration order; each is read from the mask of the
     // class named first. Walls with walls, roofs with roofs, roof slabs with roof slabs and the
     // stair with anything but slabs stay unrelated.
-    static const int kPairs[][2] = {{0, 5}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {5, 1}, {5, 2},
-                                    {5, 3}, {5, 4}, {5, 5}, {1, 2}, {1, 3}, {1, 4}, {1, 1},
-                                    {2, 3}, {2, 4}, {2, 6}, {2, 2}, {3, 4}};
+    static const int kPairs[][2] = {{0, 5}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5},
+                                    {1, 2}, {1, 3}, {1, 4}, {1, 1}, {2, 3}, {2, 4}, {2, 6}, {2, 2}, {3, 4}};
     ZevaDbVarsPriorities* vars = ZevaDbVarsPriorities::get(KvDb::kForRead);
     if (vars == nullptr) return;
     const bool ignoreAll = vars->prioIgnoreAll();
@@ -133,8 +133,7 @@ void ZevaIfPrioritiesImp::updateRelations() {
     if (ZevaDbRelManager* rel = ZevaDbRelManager::get(nullptr, KvDb::kForWrite)) {
         rel->unregisterAllRelations();
         for (size_t i = 0; i < sizeof(kPairs) / sizeof(kPairs[0]) && !ignoreAll; ++i)
-            if (!off[i])
-                (void)rel->registerClassRelation(relationClass(kPairs[i][0]), relationClass(kPairs[i][1]));
+            if (!off[i]) (void)rel->registerClassRelation(relationClass(kPairs[i][0]), relationClass(kPairs[i][1]));
         rel->cacheAll();
         rel->close();
     }
@@ -172,18 +171,12 @@ bool ZevaIfPrioritiesImp::hasPriorityModelRep(const KvDbObjectId& displaySet, co
     // The module's model representation of each class whose bodies it cuts.
     KvRxClass* model = nullptr;
     if (objectClass == nullptr) return false;
-    if (objectClass == QelDbWall::desc())
-        model = ZevaDbDispRepWallModel::desc();
-    else if (objectClass == QelDbMassElem::desc())
-        model = ZevaDbDispRepMassElemModel::desc();
-    else if (objectClass == relationClass(1))
-        model = ZevaDbDispRepMemberModel::desc();
-    else if (objectClass == QelDbRoof::desc())
-        model = ZevaDbDispRepRoofModel::desc();
-    else if (objectClass == QelDbRoofSlab::desc())
-        model = ZevaDbDispRepRoofSlabModel::desc();
-    else if (objectClass == QelDbSlab::desc())
-        model = ZevaDbDispRepSlabModel::desc();
+    if (objectClass == QelDbWall::desc()) model = ZevaDbDispRepWallModel::desc();
+    else if (objectClass == QelDbMassElem::desc()) model = ZevaDbDispRepMassElemModel::desc();
+    else if (objectClass == relationClass(1)) model = ZevaDbDispRepMemberModel::desc();
+    else if (objectClass == QelDbRoof::desc()) model = ZevaDbDispRepRoofModel::desc();
+    else if (objectClass == QelDbRoofSlab::desc()) model = ZevaDbDispRepRoofSlabModel::desc();
+    else if (objectClass == QelDbSlab::desc()) model = ZevaDbDispRepSlabModel::desc();
     if (model == nullptr) return false;
     KvDbObjectPointer<QelDbDispRepSet> set(displaySet, KvDb::kForRead);
     if (set.openStatus() != Korv::eOk) return false;
@@ -210,8 +203,7 @@ void ZevaIfPrioritiesImp::subtractCuttingBody(const QelDbGeo* object, QzArray<Vo
             Volumod::Body rest = body->copy();
             rest -= cutting;
             // A body the cutting body does not really touch stays as it was.
-            if (std::fabs(std::fabs(rest.volume()) - std::fabs(body->volume())) >= 1e-5)
-                *body = std::move(rest);
+            if (std::fabs(std::fabs(rest.volume()) - std::fabs(body->volume())) >= 1e-5) *body = std::move(rest);
         } catch (...) {
             // a failing subtraction leaves the body
         }
@@ -230,8 +222,7 @@ void ZevaIfPrioritiesImp::subtractRoofsCuttingBody(QelDbWall* wall, QzArray<Volu
         try {
             Volumod::Body rest = body->copy();
             rest -= roofs;
-            if (std::fabs(std::fabs(rest.volume()) - std::fabs(body->volume())) > 1e-5)
-                *body = std::move(rest);
+            if (std::fabs(std::fabs(rest.volume()) - std::fabs(body->volume())) > 1e-5) *body = std::move(rest);
         } catch (...) {
             // a failing subtraction leaves the body
         }
@@ -245,9 +236,7 @@ void ZevaIfPrioritiesImp::setCuttingBodyCache(bool active, bool clear) {
 unsigned short ZevaIfPrioritiesImp::objPriority(const KvDbObject* object) {
     return ZevaDbRelManager::objPriority(object);
 }
-unsigned short ZevaIfPrioritiesImp::objPriority(const KvDbObjectId& id) {
-    return ZevaDbRelManager::objPriority(id);
-}
+unsigned short ZevaIfPrioritiesImp::objPriority(const KvDbObjectId& id) { return ZevaDbRelManager::objPriority(id); }
 
 Korv::ErrorStatus ZevaIfPrioritiesImp::setObjPriority(KvDbObject* object, unsigned short priority) {
     return ZevaDbRelManager::setObjPriority(object, priority);
@@ -256,9 +245,7 @@ Korv::ErrorStatus ZevaIfPrioritiesImp::setObjPriority(const KvDbObjectId& id, un
     return ZevaDbRelManager::setObjPriority(id, priority);
 }
 
-bool ZevaIfPrioritiesImp::hasUmbrella(const KvDbObject* object) {
-    return ZevaDbRelManager::hasUmbrella(object);
-}
+bool ZevaIfPrioritiesImp::hasUmbrella(const KvDbObject* object) { return ZevaDbRelManager::hasUmbrella(object); }
 bool ZevaIfPrioritiesImp::hasUmbrella(const KvDbObjectId& id) { return ZevaDbRelManager::hasUmbrella(id); }
 
 Korv::ErrorStatus ZevaIfPrioritiesImp::setHasUmbrella(KvDbObject* object, bool umbrella) {
@@ -277,13 +264,15 @@ void ZevaIfPrioritiesImp::markModified(const KvDbObjectId& id) {
 
 namespace {
 // Runs `work` on the working drawing's relation engine open for read; nothing without one.
-template <class Work> void withRelations(Work work) {
+template <class Work>
+void withRelations(Work work) {
     if (ZevaDbRelManager* rel = ZevaDbRelManager::get(nullptr, KvDb::kForRead)) {
         work(rel);
         rel->close();
     }
 }
-template <class Work> void withElevations(Work work) {
+template <class Work>
+void withElevations(Work work) {
     if (ZevaDbElevManager* elev = ZevaDbElevManager::get(nullptr, KvDb::kForRead)) {
         work(elev);
         elev->close();
@@ -334,11 +323,12 @@ void ZevaIfPrioritiesImp::unRegisterClassRelation(KvRxClass* cls, int client) {
 
 namespace {
 // The module's height-line display properties the cut-plane operations act on; null otherwise.
-template <class Props, class Work> bool withHeightLines(Props* props, Work work) {
-    using MassElem = std::conditional_t<std::is_const_v<Props>, const ZevaDbDispPropsMassElemPlanX,
-                                        ZevaDbDispPropsMassElemPlanX>;
-    using RoofSlab = std::conditional_t<std::is_const_v<Props>, const ZevaDbDispPropsRoofSlabPlan,
-                                        ZevaDbDispPropsRoofSlabPlan>;
+template <class Props, class Work>
+bool withHeightLines(Props* props, Work work) {
+    using MassElem =
+        std::conditional_t<std::is_const_v<Props>, const ZevaDbDispPropsMassElemPlanX, ZevaDbDispPropsMassElemPlanX>;
+    using RoofSlab =
+        std::conditional_t<std::is_const_v<Props>, const ZevaDbDispPropsRoofSlabPlan, ZevaDbDispPropsRoofSlabPlan>;
     if (auto* mass = static_cast<MassElem*>(ZevaDbDispPropsMassElemPlanX::cast(props))) {
         work(mass);
         return true;
@@ -359,9 +349,7 @@ QelDbDispPropsRoofSlabPlan* ZevaIfPrioritiesImp::createRoofSlabPlanDispProps() {
     return new (std::nothrow) ZevaDbDispPropsRoofSlabPlan;
 }
 
-QelDbDispPropsRoof* ZevaIfPrioritiesImp::createRoofDispProps() {
-    return new (std::nothrow) ZevaDbDispPropsRoof;
-}
+QelDbDispPropsRoof* ZevaIfPrioritiesImp::createRoofDispProps() { return new (std::nothrow) ZevaDbDispPropsRoof; }
 
 QelDbDispProps* ZevaIfPrioritiesImp::createGermanRoofPlanDispProps() {
     return new (std::nothrow) ZevaDbDispPropsGermanRoofPlan;
@@ -386,11 +374,10 @@ void ZevaIfPrioritiesImp::cutPlaneHeight(const QelDbDispProps* props, double& he
 const QelDispCompEnt* ZevaIfPrioritiesImp::heightLineProps(const QelDbDispProps* props, bool first) {
     // The roof's first height line is the host's own component.
     if (const auto* roof = ZevaDbDispPropsRoof::cast(props))
-        return first ? static_cast<const QelDispCompEnt*>(roof->heightLineProps())
-                     : roof->secondHeightLineProps();
+        return first ? static_cast<const QelDispCompEnt*>(roof->heightLineProps()) : roof->secondHeightLineProps();
     const QelDispCompEnt* comp = nullptr;
-    (void)withHeightLines(
-        props, [&](auto* p) { comp = first ? p->firstHeightLineProps() : p->secondHeightLineProps(); });
+    (void)withHeightLines(props,
+                          [&](auto* p) { comp = first ? p->firstHeightLineProps() : p->secondHeightLineProps(); });
     return comp;
 }
 
@@ -398,8 +385,8 @@ QelDispCompEnt* ZevaIfPrioritiesImp::heightLineProps(QelDbDispProps* props, bool
     if (auto* roof = ZevaDbDispPropsRoof::cast(props))
         return first ? static_cast<QelDispCompEnt*>(roof->heightLineProps()) : roof->secondHeightLineProps();
     QelDispCompEnt* comp = nullptr;
-    (void)withHeightLines(
-        props, [&](auto* p) { comp = first ? p->firstHeightLineProps() : p->secondHeightLineProps(); });
+    (void)withHeightLines(props,
+                          [&](auto* p) { comp = first ? p->firstHeightLineProps() : p->secondHeightLineProps(); });
     return comp;
 }
 
@@ -419,8 +406,7 @@ QelDispCompEnt* ZevaIfPrioritiesImp::aboveCutPlaneProps(QelDbDispProps* props) {
 
 const QelDispCompEnt* ZevaIfPrioritiesImp::cutPlaneProps(const QelDbDispProps* props) {
     const auto* mass = ZevaDbDispPropsMassElemPlanX::cast(props);
-    return mass != nullptr ? static_cast<const ZevaDbDispPropsMassElemPlanX*>(mass)->cutPlaneProps()
-                           : nullptr;
+    return mass != nullptr ? static_cast<const ZevaDbDispPropsMassElemPlanX*>(mass)->cutPlaneProps() : nullptr;
 }
 
 QelDispCompEnt* ZevaIfPrioritiesImp::cutPlaneProps(QelDbDispProps* props) {
@@ -462,8 +448,7 @@ Korv::ErrorStatus ZevaIfPrioritiesImp::writeRoofRepData(const KvDbObjectIdArray&
 }
 
 void ZevaIfPrioritiesImp::applyRoofRepToDormer(const KvDbObjectId& masterRoofId, double masterRoofElevation,
-                                               const KvDbObjectId& dormerRoofId,
-                                               const KvDbObjectIdArray& wallIds,
+                                               const KvDbObjectId& dormerRoofId, const KvDbObjectIdArray& wallIds,
                                                const KvDbObjectIdArray& windowIds) {
     JnDbRoofReprDataManager& rep = JnDbRoofReprDataManager::instance();
     ZevaDbDispPropsGermanRoofPlan props;

@@ -50,79 +50,73 @@ const wchar_t* defaultName(const QelDbDispRep* rep, const wchar_t* hostName, uns
 } // namespace
 
 // Everything but the constructor.
-#define ZP_DEFINE_REP_PARTS(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                       \
-    ZP_DEFINE_DB(CLASS_NAME, PARENT_NAME)                                                                    \
-    CLASS_NAME::~CLASS_NAME() = default;                                                                     \
-    Korv::ErrorStatus CLASS_NAME::dxfInFields(KvDbDxfFiler* filer) {                                         \
-        return zeva::dxfInThroughBase(filer, [&] { return CPP_PARENT::dxfInFields(filer); });                \
-    }                                                                                                        \
-    Korv::ErrorStatus CLASS_NAME::dxfOutFields(KvDbDxfFiler* filer) const {                                  \
-        return zeva::dxfOutThroughBase(filer, [&] { return CPP_PARENT::dxfOutFields(filer); });              \
-    }                                                                                                        \
-    const wchar_t* CLASS_NAME::displayName() const {                                                         \
-        return defaultName(this, CPP_PARENT::displayName(), VIEW_TEXT);                                      \
-    }                                                                                                        \
-    const wchar_t* CLASS_NAME::viewTypeDisplayName() const { return viewText(VIEW_TEXT); }                   \
+#define ZP_DEFINE_REP_PARTS(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                                 \
+    ZP_DEFINE_DB(CLASS_NAME, PARENT_NAME)                                                                              \
+    CLASS_NAME::~CLASS_NAME() = default;                                                                               \
+    Korv::ErrorStatus CLASS_NAME::dxfInFields(KvDbDxfFiler* filer) {                                                   \
+        return zeva::dxfInThroughBase(filer, [&] { return CPP_PARENT::dxfInFields(filer); });                          \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::dxfOutFields(KvDbDxfFiler* filer) const {                                            \
+        return zeva::dxfOutThroughBase(filer, [&] { return CPP_PARENT::dxfOutFields(filer); });                        \
+    }                                                                                                                  \
+    const wchar_t* CLASS_NAME::displayName() const { return defaultName(this, CPP_PARENT::displayName(), VIEW_TEXT); } \
+    const wchar_t* CLASS_NAME::viewTypeDisplayName() const { return viewText(VIEW_TEXT); }                             \
     bool CLASS_NAME::hostFlagQuery() const { return HOST_FLAG; }
 
-#define ZP_DEFINE_REP(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                             \
-    CLASS_NAME::CLASS_NAME() = default;                                                                      \
+#define ZP_DEFINE_REP(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                                       \
+    CLASS_NAME::CLASS_NAME() = default;                                                                                \
     ZP_DEFINE_REP_PARTS(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)
 
 // Representations without fields of their own, but for the constructor.
-#define ZP_DEFINE_PLAIN_REP_PARTS(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                 \
-    ZP_DEFINE_REP_PARTS(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                           \
-    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                                  \
-        if (Korv::ErrorStatus es = CPP_PARENT::dwgOutFields(filer); es != Korv::eOk) return es;              \
-        return writeFrameVersion(filer);                                                                     \
-    }                                                                                                        \
-    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                                         \
-        Korv::ErrorStatus es = Korv::eOk;                                                                    \
-        const QelFilingScope scope(filer, this, desc(), es);                                                 \
-        if (es = CPP_PARENT::dwgInFields(filer); es != Korv::eOk) return es;                                 \
-        es = readFrameVersion(filer, this);                                                                  \
-        return es;                                                                                           \
+#define ZP_DEFINE_PLAIN_REP_PARTS(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                           \
+    ZP_DEFINE_REP_PARTS(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                                     \
+    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                                            \
+        if (Korv::ErrorStatus es = CPP_PARENT::dwgOutFields(filer); es != Korv::eOk) return es;                        \
+        return writeFrameVersion(filer);                                                                               \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                                                   \
+        Korv::ErrorStatus es = Korv::eOk;                                                                              \
+        const QelFilingScope scope(filer, this, desc(), es);                                                           \
+        if (es = CPP_PARENT::dwgInFields(filer); es != Korv::eOk) return es;                                           \
+        es = readFrameVersion(filer, this);                                                                            \
+        return es;                                                                                                     \
     }
 
-#define ZP_DEFINE_PLAIN_REP(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                       \
-    CLASS_NAME::CLASS_NAME() = default;                                                                      \
+#define ZP_DEFINE_PLAIN_REP(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                                 \
+    CLASS_NAME::CLASS_NAME() = default;                                                                                \
     ZP_DEFINE_PLAIN_REP_PARTS(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)
 
 // The slab and roof-slab body representations start with an empty text in place of the host's
 // class name.
-#define ZP_DEFINE_PLAIN_REP_WITHOUT_TEXT(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)          \
-    CLASS_NAME::CLASS_NAME() { (void)setText(QelRmCString(L"")); }                                           \
+#define ZP_DEFINE_PLAIN_REP_WITHOUT_TEXT(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)                    \
+    CLASS_NAME::CLASS_NAME() { (void)setText(QelRmCString(L"")); }                                                     \
     ZP_DEFINE_PLAIN_REP_PARTS(CLASS_NAME, CPP_PARENT, PARENT_NAME, VIEW_TEXT, HOST_FLAG)
 
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepDoorPlan, QelDbDispRepDoorPlan, L"QelDbDispRepDoorPlan", kPlanViewText, false)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, L"QelDbDispRepMassElemModel",
-                    kModelViewText, true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemPlan, QelDbDispRepMassElemSchem, L"QelDbDispRepMassElemSchem",
-                    kPlanViewText, true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan, L"ZevaDbDispRepMassElemPlan",
-                    kPlanViewText, true)
-ZP_DEFINE_REP(ZevaDbDispRepMemberModel, QelsDbDispRepMemberModel, L"QelsDbDispRepMemberModel", kModelViewText,
-              true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMemberPlan, QelsDbDispRepMemberPlan, L"QelsDbDispRepMemberPlan", kPlanViewText,
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemModel, QelDbDispRepMassElemModel, L"QelDbDispRepMassElemModel", kModelViewText,
                     true)
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemPlan, QelDbDispRepMassElemSchem, L"QelDbDispRepMassElemSchem", kPlanViewText,
+                    true)
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMassElemPlanX, ZevaDbDispRepMassElemPlan, L"ZevaDbDispRepMassElemPlan", kPlanViewText,
+                    true)
+ZP_DEFINE_REP(ZevaDbDispRepMemberModel, QelsDbDispRepMemberModel, L"QelsDbDispRepMemberModel", kModelViewText, true)
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepMemberPlan, QelsDbDispRepMemberPlan, L"QelsDbDispRepMemberPlan", kPlanViewText, true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepOpening, QelDbDispRepOpening, L"QelDbDispRepOpening", kPlanViewText, false)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel, L"QelDbDispRepRoofModel", kModelViewText,
-                    true)
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepRoofModel, QelDbDispRepRoofModel, L"QelDbDispRepRoofModel", kModelViewText, true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepRoofPlan, QelDbDispRepRoof, L"QelDbDispRepRoof", kPlanViewText, true)
 ZP_DEFINE_PLAIN_REP_WITHOUT_TEXT(ZevaDbDispRepRoofSlabModel, QelDbDispRepRoofSlabModel, L"QelDbDispRepRoofSlabModel",
-                    kModelViewText, true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan, L"QelDbDispRepRoofSlabPlan",
-                    kPlanViewText, true)
-ZP_DEFINE_PLAIN_REP_WITHOUT_TEXT(ZevaDbDispRepSlabModel, QelDbDispRepSlabModel, L"QelDbDispRepSlabModel", kModelViewText,
+                                 kModelViewText, true)
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepRoofSlabPlan, QelDbDispRepRoofSlabPlan, L"QelDbDispRepRoofSlabPlan", kPlanViewText,
                     true)
-ZP_DEFINE_PLAIN_REP_WITHOUT_TEXT(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan, L"QelDbDispRepSlabPlan", kPlanViewText, true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWallModel, QelDbDispRepWallModel, L"QelDbDispRepWallModel", kModelViewText,
-                    true)
+ZP_DEFINE_PLAIN_REP_WITHOUT_TEXT(ZevaDbDispRepSlabModel, QelDbDispRepSlabModel, L"QelDbDispRepSlabModel",
+                                 kModelViewText, true)
+ZP_DEFINE_PLAIN_REP_WITHOUT_TEXT(ZevaDbDispRepSlabPlan, QelDbDispRepSlabPlan, L"QelDbDispRepSlabPlan", kPlanViewText,
+                                 true)
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWallModel, QelDbDispRepWallModel, L"QelDbDispRepWallModel", kModelViewText, true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWallPlan, QelDbDispRepWallPlan, L"QelDbDispRepWallPlan", kPlanViewText, true)
 ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWindowAssemblyPlan, QelDbDispRepWindowAssemblyPlan, L"QelDbDispRepWindowAssemblyPlan",
                     kPlanViewText, true)
-ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWindowPlan, QelDbDispRepWindowPlan, L"QelDbDispRepWindowPlan", kPlanViewText,
-                    false)
+ZP_DEFINE_PLAIN_REP(ZevaDbDispRepWindowPlan, QelDbDispRepWindowPlan, L"QelDbDispRepWindowPlan", kPlanViewText, false)
 
 // ---- the member model's detail level, filed after the version ----
 Korv::ErrorStatus ZevaDbDispRepMemberModel::setDetailLevel(int level) {

@@ -51,8 +51,7 @@ void ZevaDbDispRepMassElemModel::draw(QelStreamKorv* stream, QelDispRepTData* da
     }
     const auto* element = QelDbMassElem::cast(data->entity());
     if (element == nullptr || !QzDbDefinesManager::isComplexRoof(element, false, true, true)) {
-        zp::drawThroughPriorityStream(data, {},
-                                      [&](QelStreamKorv* drawn) { QelDbDispRep::draw(drawn, data); });
+        zp::drawThroughPriorityStream(data, {}, [&](QelStreamKorv* drawn) { QelDbDispRep::draw(drawn, data); });
         return;
     }
     ZevaIfDormex* roofs = queryIfDormex();

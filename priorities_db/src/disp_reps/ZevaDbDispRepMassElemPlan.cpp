@@ -44,9 +44,7 @@ const ZevaDbDispPropsMassElemPlanX* massPlanProps(const QelDispRepTData* data) {
     return ZevaDbDispPropsMassElemPlanX::cast(data->dispProps());
 }
 
-const QelDbMassElem* massPlanElement(const QelDispRepTData* data) {
-    return QelDbMassElem::cast(data->entity());
-}
+const QelDbMassElem* massPlanElement(const QelDispRepTData* data) { return QelDbMassElem::cast(data->entity()); }
 
 KvDbDatabase* massPlanDrawing(const KvDbObject* object) {
     KvDbDatabase* db = object != nullptr ? object->database() : nullptr;
@@ -142,8 +140,7 @@ KvGeLineSeg2d massPlanEdgeSegment(const Volumod::Edge* edge) {
 namespace zp {
 // Takes the dormers' openings out of the body (own coordinates); a failing subtraction leaves
 // the body as it was before that opening.
-void cutDormerOpenings(const QelDbMassElem* element, const ZevaDispRepTDataMassElemX* data,
-                       Volumod::Body& body) {
+void cutDormerOpenings(const QelDbMassElem* element, const ZevaDispRepTDataMassElemX* data, Volumod::Body& body) {
     if (body.isNull() || data == nullptr || data->dormerOpeningBodies.GetSize() == 0) return;
     const Volumod::Transf3d toOwn(element->placementMatrix());
     for (INT_PTR i = 0; i < data->dormerOpeningBodies.GetSize(); ++i) {
@@ -174,12 +171,10 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::preDraw(QelStreamKorv* stream, QelD
 
     // Bodies for the streams that collect them for the drawing's current configuration: the
     // whole body in world coordinates.
-    if (massPlanStreamIs(stream, L"QelStreamCollectBodies") ||
-        massPlanStreamIs(stream, L"ZevaDbStreamExtent")) {
+    if (massPlanStreamIs(stream, L"QelStreamCollectBodies") || massPlanStreamIs(stream, L"ZevaDbStreamExtent")) {
         KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
         QelDbDispRepConfig* current = nullptr;
-        if (kvdbOpenObject(current, QelDispRepManager::currentConfiguration(working), KvDb::kForRead) ==
-            Korv::eOk) {
+        if (kvdbOpenObject(current, QelDispRepManager::currentConfiguration(working), KvDb::kForRead) == Korv::eOk) {
             Volumod::Body body;
             if (stream->currentDisplayConfiguration() == current && element->bodyWorld(body) == Korv::eOk &&
                 !body.isNull())
@@ -218,8 +213,7 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::preDraw(QelStreamKorv* stream, QelD
 
     KvDbObjectIdArray dormers;
     QzArray<unsigned short> scratch;
-    if (roofService->getDormersOfRoof(element, dormers, false, false, false, false, scratch) &&
-        dormers.length() > 0) {
+    if (roofService->getDormersOfRoof(element, dormers, false, false, false, false, scratch) && dormers.length() > 0) {
         (void)roofService->getDormerOpeningBodies(dormers, own->dormerOpeningBodies, true);
         (void)zp::takeWallsOnTopBodies(
             *roofService, dormers, own->dormerOpeningBodies,
@@ -271,20 +265,18 @@ bool ZevaDbDispRepMassElemPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
             // by material (none when the material has no display properties)
             std::unique_ptr<QelDispCompEnt> materialLine;
             const QelDispCompEnt* ownOutline =
-                zp::resolveMaterialComponent(massData != nullptr ? massData->materialId() : KvDbObjectId(),
-                                             stream, ownProps->outlineComponent(), materialLine);
+                zp::resolveMaterialComponent(massData != nullptr ? massData->materialId() : KvDbObjectId(), stream,
+                                             ownProps->outlineComponent(), materialLine);
             const auto* own = ZevaDispRepTDataMassElemX::cast(data);
             for (INT_PTR i = 0; ok && i < outer.GetSize(); ++i) {
                 const INT_PTR entry = inner.GetSize() + i;
-                const ZevaDbDispPropsGermanRoofPlan* german =
-                    entry < roofProps.GetSize() ? roofProps[entry] : nullptr;
+                const ZevaDbDispPropsGermanRoofPlan* german = entry < roofProps.GetSize() ? roofProps[entry] : nullptr;
                 const QelDispCompEnt* roofLines = german == nullptr ? nullptr
                                                   : own != nullptr && own->isDormerRoof
                                                       ? german->dormerRoofLinesAboveProps()
                                                       : german->roofLinesAboveProps();
                 if (roofLines != nullptr) {
-                    auto take = [&](const QelDispCompEnt* mine, QelDispCompEnt* copy,
-                                    const QelDispCompEnt* byBlock) {
+                    auto take = [&](const QelDispCompEnt* mine, QelDispCompEnt* copy, const QelDispCompEnt* byBlock) {
                         if (mine == nullptr || copy == nullptr) return;
                         (void)copy->copyFrom(roofLines);
                         if (!mine->isVisible()) (void)copy->setIsVisible(false);
@@ -367,7 +359,8 @@ bool ZevaDbDispRepMassElemPlan::drawPlan(QelDispRepTData* data) const {
                     const Volumod::Edge* edge = first;
                     do {
                         if (edge == nullptr) break;
-                        if (!edge->isBridge() && (edge->partner() == nullptr || drawnEdges.count(edge->partner()) == 0)) {
+                        if (!edge->isBridge() &&
+                            (edge->partner() == nullptr || drawnEdges.count(edge->partner()) == 0)) {
                             stream->stream(edge->point(), edge->endPoint());
                             drawnEdges.insert(edge);
                         }
@@ -411,8 +404,7 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::drawCutPlane(QelStreamKorv* stream,
     if (element == nullptr || stream == nullptr) return Korv::eNothingThere;
     const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     Volumod::Body body;
-    if (element->bodyLocal(body) != Korv::eOk || body.isNull() || !body.isValid())
-        return Korv::eModelerFailed;
+    if (element->bodyLocal(body) != Korv::eOk || body.isNull() || !body.isValid()) return Korv::eModelerFailed;
     zp::cutDormerOpenings(element, ZevaDispRepTDataMassElemX::cast(data), body);
 
     KvGePoint3d cut = element->location();
@@ -435,8 +427,8 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::drawCutPlane(QelStreamKorv* stream,
         } catch (...) {
             // drawn as the modeler left it
         }
-        for (const auto& [component, part] : {std::pair{props->belowCutPlaneProps(), &below},
-                                              std::pair{props->aboveCutPlaneProps(), &above}}) {
+        for (const auto& [component, part] :
+             {std::pair{props->belowCutPlaneProps(), &below}, std::pair{props->aboveCutPlaneProps(), &above}}) {
             if (component == nullptr || !component->isVisible() || part->isNull()) continue;
             const zp::ComponentTraits scope(stream, component);
             drawPart(stream, *part);
@@ -465,7 +457,9 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::drawCutPlane(QelStreamKorv* stream,
                     Volumod::PointInBodyLocation where = Volumod::kPointOutside;
                     try {
                         where = body.contains(massPlanMidpoint(*seg, h));
-                    } catch (...) { where = Volumod::kPointOutside; }
+                    } catch (...) {
+                        where = Volumod::kPointOutside;
+                    }
                     if (where != Volumod::kPointOutside) jnroof::drawSegment(stream, *seg, h);
                 }
             }
@@ -483,8 +477,8 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::drawCutPlane(QelStreamKorv* stream,
                 stream->streamHatchByMaterial(profile, massPlanMaterial(data), hatch->patternName().c_str(),
                                               hatch->patternScale(), hatch->patternAngle(), h);
             else
-                stream->streamHatch(profile, hatch->patternName().c_str(), hatch->patternScale(),
-                                    hatch->patternAngle(), h);
+                stream->streamHatch(profile, hatch->patternName().c_str(), hatch->patternScale(), hatch->patternAngle(),
+                                    h);
         }
     }
     return Korv::eOk;
@@ -507,8 +501,7 @@ Korv::ErrorStatus ZevaDbDispRepMassElemPlan::drawProjection(QelStreamKorv* strea
         const Volumod::Edge* edge = first;
         do {
             if (!edge->isBridge()) {
-                const KvGePoint3d p1 = plane.closestPointTo(edge->point()),
-                                  p2 = plane.closestPointTo(edge->endPoint());
+                const KvGePoint3d p1 = plane.closestPointTo(edge->point()), p2 = plane.closestPointTo(edge->endPoint());
                 if (mMergeSegments) {
                     // the plan's own coordinates (the projection plane is the XY plane)
                     drawSegment(stream, KvGeLineSeg2d(KvGePoint2d(p1.x, p1.y), KvGePoint2d(p2.x, p2.y)));

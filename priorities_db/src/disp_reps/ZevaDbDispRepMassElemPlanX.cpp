@@ -19,9 +19,7 @@ KvDbDatabase* massPlanXDrawing(const KvDbObject* object) {
 }
 } // namespace
 
-KvRxClass* ZevaDbDispRepMassElemPlanX::displayPropsClass() const {
-    return ZevaDbDispPropsMassElemPlanX::desc();
-}
+KvRxClass* ZevaDbDispRepMassElemPlanX::displayPropsClass() const { return ZevaDbDispPropsMassElemPlanX::desc(); }
 
 QelDbDispProps* ZevaDbDispRepMassElemPlanX::createNewDispProps() const {
     auto* props = new (std::nothrow) ZevaDbDispPropsMassElemPlanX;
@@ -36,8 +34,7 @@ QelDbDispProps* ZevaDbDispRepMassElemPlanX::createNewDispProps() const {
 
 Korv::ErrorStatus ZevaDbDispRepMassElemPlanX::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
     if (props == nullptr) return Korv::eOk;
-    if (Korv::ErrorStatus es = ZevaDbDispRepMassElemPlan::setOverriddenDispPropsDefaults(props);
-        es != Korv::eOk)
+    if (Korv::ErrorStatus es = ZevaDbDispRepMassElemPlan::setOverriddenDispPropsDefaults(props); es != Korv::eOk)
         return es;
     auto* own = ZevaDbDispPropsMassElemPlanX::cast(props);
     KvDbDatabase* db = massPlanXDrawing(this);
@@ -61,8 +58,7 @@ bool ZevaDbDispRepMassElemPlanX::drawWithDataX(QelStreamKorv* stream, QelDispRep
     if (data == nullptr || stream == nullptr) return false;
     const QelDbMassElem* element = QelDbMassElem::cast(data->entity());
     const auto* own = ZevaDispRepTDataMassElemX::cast(data);
-    const bool heightLines = element != nullptr &&
-                             QzDbDefinesManager::isComplexRoof(element, false, true, true) &&
+    const bool heightLines = element != nullptr && QzDbDefinesManager::isComplexRoof(element, false, true, true) &&
                              (own == nullptr || !own->isDormerRoof);
     // The roof-line collector takes a composite roof's height lines instead of its plan.
     if (!(heightLines && zp::isRoofLinesCollector(stream)) && !drawWithData(stream, data)) return false;
@@ -73,8 +69,7 @@ bool ZevaDbDispRepMassElemPlanX::drawWithDataX(QelStreamKorv* stream, QelDispRep
     stream->popTransform();
     // Height lines drawn on a display stream end with 3 (nothing went to a collector): that
     // drawing succeeded all the same.
-    return es == Korv::eOk ||
-           (es == Korv::eBadInput && !sectionFailed && !zp::isRoofLinesCollector(data->stream()));
+    return es == Korv::eOk || (es == Korv::eBadInput && !sectionFailed && !zp::isRoofLinesCollector(data->stream()));
 }
 
 void ZevaDbDispRepMassElemPlanX::postDraw(QelStreamKorv* stream, QelDispRepTData* data) const {

@@ -53,9 +53,8 @@ void ZevaDbDispRepOpening::draw(QelStreamKorv* stream, QelDispRepTData* data) co
             // Each region decides on its own: the hatch shows where both the opening's own hatch
             // and the roof's opening component show.
             if (QelDispCompHatch* hatch = pass->hatchComponent())
-                (void)hatch->setIsVisible(own->hatchComponent() != nullptr &&
-                                          own->hatchComponent()->isVisible() && opening != nullptr &&
-                                          opening->isVisible());
+                (void)hatch->setIsVisible(own->hatchComponent() != nullptr && own->hatchComponent()->isVisible() &&
+                                          opening != nullptr && opening->isVisible());
         },
         [&] { data->setDispProps(own); }, true);
     data->setDispProps(saved);

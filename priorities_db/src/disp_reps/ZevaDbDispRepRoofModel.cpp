@@ -35,8 +35,7 @@ QzArray<Volumod::Body> zp::roofCutBodies(const QelDbGeo* roof, double thickness)
     if (service == nullptr) return cuts;
     QzArray<unsigned short> scratch;
     KvDbObjectIdArray dormers, windows;
-    if (service->getDormersOfRoof(roof, dormers, false, false, false, false, scratch) &&
-        dormers.length() > 0) {
+    if (service->getDormersOfRoof(roof, dormers, false, false, false, false, scratch) && dormers.length() > 0) {
         QzArray<bool> flags;
         (void)service->getDormerBodiesForObject(roof, dormers, cuts, flags, true, true, false);
     }
@@ -53,8 +52,7 @@ namespace {
 
 // The face of `body` a vertical ray from `from` meets first (null when it meets none or meets an
 // edge or a vertex first).
-const Volumod::Face* roofModelFaceHit(const Volumod::Body& body, const Volumod::Point3d& from, double dz,
-                                      double tol) {
+const Volumod::Face* roofModelFaceHit(const Volumod::Body& body, const Volumod::Point3d& from, double dz, double tol) {
     Volumod::Entity* entity = nullptr;
     const Volumod::RayBodyIntersection hit =
         body.rayIntersection(Volumod::Line3d(from, Volumod::Vector3d(0, 0, dz)), tol, entity);
@@ -72,8 +70,7 @@ void roofModelCutThrough(Volumod::Body& face, const Volumod::Body& kept, const V
     if (extents.isEmpty()) return;
     const Volumod::Point3d middle = extents.mid();
     Volumod::Entity* below = nullptr;
-    if (face.rayIntersection(Volumod::Line3d(middle, Volumod::Vector3d(0, 0, -1)), tol, below) ==
-        Volumod::kRayMisses)
+    if (face.rayIntersection(Volumod::Line3d(middle, Volumod::Vector3d(0, 0, -1)), tol, below) == Volumod::kRayMisses)
         return; // the opening goes through
     const Volumod::Face* lower =
         roofModelFaceHit(face, Volumod::Point3d(middle.x, middle.y, extents.low().z), 1.0, tol);
@@ -87,7 +84,9 @@ void roofModelCutThrough(Volumod::Body& face, const Volumod::Body& kept, const V
         Volumod::Body working = kept.copy();
         working -= moved;
         face = working;
-    } catch (...) { face = kept; }
+    } catch (...) {
+        face = kept;
+    }
 }
 
 // Subtracts the cut body (through the face, see above); a failure is retried once with a coarser
@@ -100,7 +99,9 @@ void roofModelSubtract(Volumod::Body& face, const Volumod::Body& cut) {
         working -= cut;
         face = working;
         made = true;
-    } catch (...) { face = kept; }
+    } catch (...) {
+        face = kept;
+    }
     if (made) {
         try {
             roofModelCutThrough(face, kept, cut);
@@ -114,7 +115,9 @@ void roofModelSubtract(Volumod::Body& face, const Volumod::Body& cut) {
         Volumod::Body working = kept.copy();
         working -= cut;
         face = working;
-    } catch (...) { face = kept; }
+    } catch (...) {
+        face = kept;
+    }
 }
 
 } // namespace
@@ -122,8 +125,7 @@ void roofModelSubtract(Volumod::Body& face, const Volumod::Body& cut) {
 Korv::ErrorStatus ZevaDbDispRepRoofModel::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
     if (!defaultDispPropsId().isNull()) {
         QelDbDispProps* props = nullptr;
-        if (Korv::ErrorStatus es = kvdbOpenObject(props, defaultDispPropsId(), KvDb::kForRead);
-            es != Korv::eOk)
+        if (Korv::ErrorStatus es = kvdbOpenObject(props, defaultDispPropsId(), KvDb::kForRead); es != Korv::eOk)
             return es;
         props->close();
     }
@@ -141,8 +143,7 @@ void ZevaDbDispRepRoofModel::draw(QelStreamKorv* /*stream*/, QelDispRepTData* da
     const QelDispComp* componentB = props != nullptr ? props->componentAt(1) : nullptr;
     // Component A is the roof's own: it opens with the roof's material.
     const KvDbObjectId material = roof->roofMaterialId();
-    if (componentA != nullptr && componentA->isVisible() &&
-        beginComponent(stream, componentA, material, 3)) {
+    if (componentA != nullptr && componentA->isVisible() && beginComponent(stream, componentA, material, 3)) {
         stream->streamContextText(zp::moduleText(8401).c_str());
         const KvGeMatrix3d toWorld = roof->getEcs();
         const Volumod::Transf3d c(toWorld), back(toWorld.inverse());
@@ -159,7 +160,9 @@ void ZevaDbDispRepRoofModel::draw(QelStreamKorv* /*stream*/, QelDispRepTData* da
                     int touch = 0;
                     try {
                         touch = body.interfere(cuts[i]);
-                    } catch (...) { touch = 0; }
+                    } catch (...) {
+                        touch = 0;
+                    }
                     if (touch != 0) roofModelSubtract(body, cuts[i]);
                 }
                 bodies.push_back(std::move(body));
@@ -174,8 +177,7 @@ void ZevaDbDispRepRoofModel::draw(QelStreamKorv* /*stream*/, QelDispRepTData* da
         }
         stream->popDrawState();
         stream->popTransform();
-        if (componentB != nullptr && componentB->isVisible() &&
-            beginComponent(stream, componentB, KvDbObjectId(), 0)) {
+        if (componentB != nullptr && componentB->isVisible() && beginComponent(stream, componentB, KvDbObjectId(), 0)) {
             (void)drawRoofEdges(roof, stream);
             endComponent(stream, componentB, KvDbObjectId(), 0);
         }
@@ -191,15 +193,15 @@ void ZevaDbDispRepRoofModel::drawRoofOutline(QelDispRepTData* data) const {
     const QelDbDispProps* props = data->dispProps();
     const QelDispComp* componentA = props != nullptr ? props->componentAt(0) : nullptr;
     const QelDispComp* componentB = props != nullptr ? props->componentAt(1) : nullptr;
-    const bool openA = componentA != nullptr && componentA->isVisible() &&
-                       beginComponent(stream, componentA, KvDbObjectId(), 0);
+    const bool openA =
+        componentA != nullptr && componentA->isVisible() && beginComponent(stream, componentA, KvDbObjectId(), 0);
     if (!openA)
         for (int i = 0; i < roof->numOutlineCurves(); ++i) {
             KvGeLineSeg3d curve;
             if (roof->getOutlineCurve(i, curve) == Korv::eOk) stream->streamWcs(curve.startPoint(), curve.endPoint());
         }
-    const bool openB = componentB != nullptr && componentB->isVisible() &&
-                       beginComponent(stream, componentB, KvDbObjectId(), 0);
+    const bool openB =
+        componentB != nullptr && componentB->isVisible() && beginComponent(stream, componentB, KvDbObjectId(), 0);
     if (openB) {
         (void)drawRoofEdges(roof, stream);
         endComponent(stream, componentB, KvDbObjectId(), 0);
@@ -207,10 +209,8 @@ void ZevaDbDispRepRoofModel::drawRoofOutline(QelDispRepTData* data) const {
     if (openA) endComponent(stream, componentA, KvDbObjectId(), 0);
 }
 
-Korv::ErrorStatus ZevaDbDispRepRoofModel::getGripPoints(const QelDbEntity* entity,
-                                                        KvArray<KvGePoint3d>& points,
-                                                        KvArray<int>& osnapModes,
-                                                        KvArray<int>& geomIds) const {
+Korv::ErrorStatus ZevaDbDispRepRoofModel::getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points,
+                                                        KvArray<int>& osnapModes, KvArray<int>& geomIds) const {
     const QelDbRoof* roof = QelDbRoof::cast(entity);
     if (roof == nullptr) return Korv::eBadInput;
     return roof->getGripPoints(points, osnapModes, geomIds);

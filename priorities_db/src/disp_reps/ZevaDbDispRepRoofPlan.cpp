@@ -79,8 +79,7 @@ KvRxClass* ZevaDbDispRepRoofPlan::displayPropsClass() const { return ZevaDbDispP
 KvRxClass* ZevaDbDispRepRoofPlan::transientDataType() const { return ZevaDispRepTDataRoofPlan::desc(); }
 
 Korv::ErrorStatus ZevaDbDispRepRoofPlan::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
-    if (Korv::ErrorStatus es = QelDbDispRepRoof::setOverriddenDispPropsDefaults(props); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = QelDbDispRepRoof::setOverriddenDispPropsDefaults(props); es != Korv::eOk) return es;
     auto* roofProps = ZevaDbDispPropsRoof::cast(props);
     KvDbDatabase* db = database() != nullptr ? database() : kvdbHostApplicationServices()->workingDatabase();
     if (roofProps == nullptr || db == nullptr) return Korv::eOk;
@@ -131,8 +130,8 @@ Korv::ErrorStatus ZevaDbDispRepRoofPlan::preDraw(QelStreamKorv* stream, QelDispR
         QzArray<unsigned short> scratch;
         if (service->getDormersOfRoof(roof, dormers, false, false, false, false, scratch) &&
             !zp::isRoofLinesCollector(stream) && dormers.length() > 0) {
-            (void)service->getDormerBodiesForObject(roof, dormers, own->dormerBodies, own->dormerBodyCuts,
-                                                    true, true, false);
+            (void)service->getDormerBodiesForObject(roof, dormers, own->dormerBodies, own->dormerBodyCuts, true, true,
+                                                    false);
             (void)service->getDormerVolumeBodies(dormers, own->dormerVolumeBodies);
         }
     }
@@ -209,8 +208,7 @@ void ZevaDbDispRepRoofPlan::drawRoofPlan(QelDispRepTData* data) const {
         roofData->setComponentA(&above);
         for (INT_PTR k = 0; k < second.GetSize(); ++k) {
             const INT_PTR entry = first.GetSize() + k;
-            if (entry < props.GetSize() && props[entry] != nullptr &&
-                props[entry]->roofLinesAboveProps() != nullptr)
+            if (entry < props.GetSize() && props[entry] != nullptr && props[entry]->roofLinesAboveProps() != nullptr)
                 (void)above.copyFrom(props[entry]->roofLinesAboveProps());
             if (!ownA->isVisible()) (void)above.setIsVisible(false);
             zp::applyByBlockProperties(ownA, &above);
@@ -352,23 +350,23 @@ void ZevaDbDispRepRoofPlan::drawOverlapFaces(QelDispRepTData* data) const {
     const auto* own = ZevaDispRepTDataRoofPlan::cast(data);
     QelStreamKorv* stream = data->stream();
     const KvGeMatrix3d toWorld = stream->currentTransform(), toDrawing = toWorld.inverse();
-    forEachRoofPlanFace(data, baseSelectionMarker(), toWorld, [&](const QelRoofSection* upper, Volumod::Body& faceBody,
-                                                                   long marker) {
-        for (INT_PTR i = 0; i < own->dormerBodies.GetSize(); ++i) {
-            if (i < own->dormerBodyCuts.GetSize() && own->dormerBodyCuts[i]) continue;
-            try {
-                Volumod::Body dormer = own->dormerBodies[i];
-                if (faceBody.interfere(dormer) != 2) continue;
-                Volumod::Body overlap = faceBody.copy();
-                overlap *= dormer;
-                overlap.transform(Volumod::Transf3d(toDrawing));
-                const std::vector<KvGePoint3d> points = roofPlanLoopInPlane(overlap, upper->plane());
-                if (!points.empty()) drawNewEdges(points, own->componentA(), stream, marker);
-            } catch (...) {
-                // that dormer is left out
+    forEachRoofPlanFace(
+        data, baseSelectionMarker(), toWorld, [&](const QelRoofSection* upper, Volumod::Body& faceBody, long marker) {
+            for (INT_PTR i = 0; i < own->dormerBodies.GetSize(); ++i) {
+                if (i < own->dormerBodyCuts.GetSize() && own->dormerBodyCuts[i]) continue;
+                try {
+                    Volumod::Body dormer = own->dormerBodies[i];
+                    if (faceBody.interfere(dormer) != 2) continue;
+                    Volumod::Body overlap = faceBody.copy();
+                    overlap *= dormer;
+                    overlap.transform(Volumod::Transf3d(toDrawing));
+                    const std::vector<KvGePoint3d> points = roofPlanLoopInPlane(overlap, upper->plane());
+                    if (!points.empty()) drawNewEdges(points, own->componentA(), stream, marker);
+                } catch (...) {
+                    // that dormer is left out
+                }
             }
-        }
-    });
+        });
 }
 
 void ZevaDbDispRepRoofPlan::drawCutFaces(QelDispRepTData* data) const {
@@ -376,52 +374,55 @@ void ZevaDbDispRepRoofPlan::drawCutFaces(QelDispRepTData* data) const {
     const auto* own = ZevaDispRepTDataRoofPlan::cast(data);
     QelStreamKorv* stream = data->stream();
     const KvGeMatrix3d toWorld = stream->currentTransform(), toDrawing = toWorld.inverse();
-    forEachRoofPlanFace(data, baseSelectionMarker(), toWorld, [&](const QelRoofSection* upper, Volumod::Body& faceBody,
-                                                                   long marker) {
-        const double volume = faceBody.volume();
-        for (INT_PTR i = 0; i < own->dormerBodies.GetSize(); ++i) {
-            if (i >= own->dormerBodyCuts.GetSize() || !own->dormerBodyCuts[i]) continue;
-            try {
-                Volumod::Body dormer = own->dormerBodies[i];
-                if (faceBody.interfere(dormer) != 2) continue;
-                Volumod::Body working = faceBody.copy();
-                working -= dormer;
-                faceBody = working;
-            } catch (...) {
-                // the face stays as it was before that dormer
-            }
-        }
-        faceBody.transform(Volumod::Transf3d(toDrawing));
-        std::vector<Volumod::Body*> lumps;
-        try {
-            lumps = faceBody.decomposeIntoLumps();
-        } catch (...) { lumps.clear(); }
-        for (Volumod::Body* lump : lumps) {
-            std::unique_ptr<Volumod::Body> owned(lump);
-            if (std::fabs(lump->volume() - volume) <= 1e-6) {
-                drawNewEdges(upper->vertexLoop(), own->componentA(), stream, marker);
-                continue;
-            }
-            for (const Volumod::Face* f = lump->faceList(); f != nullptr; f = f->next()) {
-                const Volumod::Plane& p = f->plane();
-                if (!p.isEqual(upper->plane(), 1e-6, 1e-6)) continue;
-                std::vector<KvGePoint3d> outline;
-                const Volumod::Edge* first = f->edgeLoop();
-                const Volumod::Edge* e = first;
-                do {
-                    if (e == nullptr) break;
-                    if (e->isBridge()) {
-                        if (outline.size() > 1) drawNewEdges(outline, own->componentA(), stream, marker);
-                        outline.clear();
-                    } else {
-                        outline.push_back(e->point());
-                    }
-                    e = e->next();
-                } while (e != first);
-                if (!outline.empty()) drawNewEdges(outline, own->componentA(), stream, marker);
-                break;
-            }
-        }
-        roofPlanFaceSegment(this, *upper, own->componentB(), stream, marker);
-    });
+    forEachRoofPlanFace(data, baseSelectionMarker(), toWorld,
+                        [&](const QelRoofSection* upper, Volumod::Body& faceBody, long marker) {
+                            const double volume = faceBody.volume();
+                            for (INT_PTR i = 0; i < own->dormerBodies.GetSize(); ++i) {
+                                if (i >= own->dormerBodyCuts.GetSize() || !own->dormerBodyCuts[i]) continue;
+                                try {
+                                    Volumod::Body dormer = own->dormerBodies[i];
+                                    if (faceBody.interfere(dormer) != 2) continue;
+                                    Volumod::Body working = faceBody.copy();
+                                    working -= dormer;
+                                    faceBody = working;
+                                } catch (...) {
+                                    // the face stays as it was before that dormer
+                                }
+                            }
+                            faceBody.transform(Volumod::Transf3d(toDrawing));
+                            std::vector<Volumod::Body*> lumps;
+                            try {
+                                lumps = faceBody.decomposeIntoLumps();
+                            } catch (...) {
+                                lumps.clear();
+                            }
+                            for (Volumod::Body* lump : lumps) {
+                                std::unique_ptr<Volumod::Body> owned(lump);
+                                if (std::fabs(lump->volume() - volume) <= 1e-6) {
+                                    drawNewEdges(upper->vertexLoop(), own->componentA(), stream, marker);
+                                    continue;
+                                }
+                                for (const Volumod::Face* f = lump->faceList(); f != nullptr; f = f->next()) {
+                                    const Volumod::Plane& p = f->plane();
+                                    if (!p.isEqual(upper->plane(), 1e-6, 1e-6)) continue;
+                                    std::vector<KvGePoint3d> outline;
+                                    const Volumod::Edge* first = f->edgeLoop();
+                                    const Volumod::Edge* e = first;
+                                    do {
+                                        if (e == nullptr) break;
+                                        if (e->isBridge()) {
+                                            if (outline.size() > 1)
+                                                drawNewEdges(outline, own->componentA(), stream, marker);
+                                            outline.clear();
+                                        } else {
+                                            outline.push_back(e->point());
+                                        }
+                                        e = e->next();
+                                    } while (e != first);
+                                    if (!outline.empty()) drawNewEdges(outline, own->componentA(), stream, marker);
+                                    break;
+                                }
+                            }
+                            roofPlanFaceSegment(this, *upper, own->componentB(), stream, marker);
+                        });
 }

@@ -35,7 +35,9 @@ void roofSlabSubtractCutters(Volumod::Body& body, const QzArray<Volumod::Body>& 
             Volumod::Body working = body.copy();
             working -= cutters[i];
             body = working;
-        } catch (...) { body = kept; }
+        } catch (...) {
+            body = kept;
+        }
     }
     Volumod::setEpsAbs(saved);
 }
@@ -107,8 +109,8 @@ void ZevaDbDispRepRoofSlabModel::draw(QelStreamKorv* /*stream*/, QelDispRepTData
             for (int j = 0; j < extra.length(); ++j) {
                 std::unique_ptr<Volumod::Body> body(extra[j]);
                 if (body == nullptr || body->isNull()) continue;
-                const QelDispComp* component = list == 0 ? props->firstAuxiliaryComponent(j)
-                                                         : props->secondAuxiliaryComponent(j);
+                const QelDispComp* component =
+                    list == 0 ? props->firstAuxiliaryComponent(j) : props->secondAuxiliaryComponent(j);
                 if (component == nullptr) component = props->firstAuxiliaryComponent(0);
                 roofSlabModelBody(*this, stream, component, roofSlabMaterialAt(materials, size_t(j)), *body);
             }

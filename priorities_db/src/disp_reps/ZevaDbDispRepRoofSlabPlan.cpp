@@ -48,18 +48,16 @@ bool roofSlabVisible(const QelDispComp* c) { return c != nullptr && c->isVisible
 // The cut plane's height (world): the slab's location plus the own or the configuration's
 // cut-plane height.
 double roofSlabCutHeight(const QelDbRoofSlab* slab, const ZevaDbDispPropsRoofSlabPlan* props) {
-    const double height =
-        props->overrideConfigCutPlane()
-            ? props->cutPlaneHeight()
-            : QelDispRepManager::cutPlaneHeight(kvdbHostApplicationServices()->workingDatabase());
+    const double height = props->overrideConfigCutPlane()
+                              ? props->cutPlaneHeight()
+                              : QelDispRepManager::cutPlaneHeight(kvdbHostApplicationServices()->workingDatabase());
     return slab->location().z + height;
 }
 
 // A face lies in the horizontal plane at the height (either way round).
 bool roofSlabFaceAt(const Volumod::Face* f, double h) {
     const Volumod::Plane& p = f->plane();
-    return std::fabs(std::fabs(p.normal().z) - 1.0) <= 1e-6 &&
-           std::fabs(p.dist(Volumod::Point3d(0, 0, h))) <= 1e-6;
+    return std::fabs(std::fabs(p.normal().z) - 1.0) <= 1e-6 && std::fabs(p.dist(Volumod::Point3d(0, 0, h))) <= 1e-6;
 }
 
 std::vector<KvGePoint2d> roofSlabLoop(const Volumod::Face* f) {
@@ -83,27 +81,27 @@ QelGeProfile roofSlabProfile(const std::vector<KvGePoint2d>& points) {
     return profile;
 }
 
-void roofSlabHatch(QelStreamKorv* stream, const QelDispComp* component, const QelGeProfile& profile,
-                   double h) {
+void roofSlabHatch(QelStreamKorv* stream, const QelDispComp* component, const QelGeProfile& profile, double h) {
     const auto* hatch = QelDispCompHatch::cast(component);
     const zp::ComponentTraits traits(stream, component);
     stream->streamHatch(profile, hatch != nullptr ? hatch->patternName().c_str() : L"SOLID",
-                        hatch != nullptr ? hatch->patternScale() : 1.0,
-                        hatch != nullptr ? hatch->patternAngle() : 0.0, h);
+                        hatch != nullptr ? hatch->patternScale() : 1.0, hatch != nullptr ? hatch->patternAngle() : 0.0,
+                        h);
 }
 
 // The material of each slab component: the transient data's, where it was filled for this slab.
 std::vector<KvDbObjectId> roofSlabMaterials(const QelDispRepTData* data) {
     const auto* slabData = QelDispRepTDataRoofSlabPlan::cast(data);
-    if (slabData != nullptr && slabData->slabId() == data->entity()->objectId()) return slabData->componentMaterialIds();
+    if (slabData != nullptr && slabData->slabId() == data->entity()->objectId())
+        return slabData->componentMaterialIds();
     return qelarch::roofSlabComponentMaterialIds(*roofSlabOf(data));
 }
 
 // The component a part of the slab is drawn with: where it is set by material (and allowed to
 // be), the plan line of the material of slab component `materialIndex` (kept in `holder`), else the
 // component itself. Null when nothing is to be drawn: the component or that plan line is off.
-const QelDispCompEnt* roofSlabPushed(const QelDispRepTData* data, const QelDispCompEnt* component,
-                                     size_t materialIndex, std::unique_ptr<QelDispCompEnt>& holder) {
+const QelDispCompEnt* roofSlabPushed(const QelDispRepTData* data, const QelDispCompEnt* component, size_t materialIndex,
+                                     std::unique_ptr<QelDispCompEnt>& holder) {
     if (!roofSlabVisible(component)) return nullptr;
     if (!component->isByMaterial() || !component->isByMaterialAllowed()) return component;
     const std::vector<KvDbObjectId> materials = roofSlabMaterials(data);
@@ -124,12 +122,10 @@ Volumod::Body roofSlabHeightLineBody(const QelDbRoofSlab* slab, const ZevaDispRe
     if (service == nullptr || own == nullptr) return Volumod::Body();
     KvDbObjectIdArray dormers;
     QzArray<unsigned short> scratch;
-    if (!service->getDormersOfRoof(slab, dormers, false, false, false, false, scratch))
-        return Volumod::Body();
+    if (!service->getDormersOfRoof(slab, dormers, false, false, false, false, scratch)) return Volumod::Body();
     QzArray<Volumod::Body> cuts = own->dormerCutBodies;
     const bool replaced = zp::takeWallsOnTopBodies(
-        *service, dormers, cuts,
-        [](ZevaIfDormex& roofs, const KvDbObjectIdArray& ids, QzArray<Volumod::Body>& out) {
+        *service, dormers, cuts, [](ZevaIfDormex& roofs, const KvDbObjectIdArray& ids, QzArray<Volumod::Body>& out) {
             QzArray<bool> flags;
             (void)roofs.getDormerCutBodies(ids, out, flags, true);
         });
@@ -149,13 +145,9 @@ Volumod::Body roofSlabHeightLineBody(const QelDbRoofSlab* slab, const ZevaDispRe
 
 } // namespace
 
-KvRxClass* ZevaDbDispRepRoofSlabPlan::displayPropsClass() const {
-    return ZevaDbDispPropsRoofSlabPlan::desc();
-}
+KvRxClass* ZevaDbDispRepRoofSlabPlan::displayPropsClass() const { return ZevaDbDispPropsRoofSlabPlan::desc(); }
 
-KvRxClass* ZevaDbDispRepRoofSlabPlan::transientDataType() const {
-    return ZevaDispRepTDataRoofSlabPlan::desc();
-}
+KvRxClass* ZevaDbDispRepRoofSlabPlan::transientDataType() const { return ZevaDispRepTDataRoofSlabPlan::desc(); }
 
 Korv::ErrorStatus ZevaDbDispRepRoofSlabPlan::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
     auto* own = ZevaDbDispPropsRoofSlabPlan::cast(props);
@@ -209,8 +201,8 @@ bool ZevaDbDispRepRoofSlabPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
     if (data == nullptr || stream == nullptr || roofSlabOf(data) == nullptr) return false;
     JnDbRoofReprDataManager& roofRep = JnDbRoofReprDataManager::instance();
     const KvDbEntity* drawn = stream->currentObject() != nullptr ? stream->currentObject() : data->entity();
-    const bool german = !qelarch::isSpecialStreamTest(stream) && roofRep.hasRoofRepData(drawn->objectId()) &&
-                        roofRep.isGermanRepOn();
+    const bool german =
+        !qelarch::isSpecialStreamTest(stream) && roofRep.hasRoofRepData(drawn->objectId()) && roofRep.isGermanRepOn();
     if (zp::isRoofLinesCollector(stream) || qelarch::isCollectingStreamTest(stream)) {
         if (qelarch::isCollectingStreamTest(stream) && !german) (void)drawPlanRepresentation(data);
         (void)streamHeightLineRegions(data);
@@ -255,13 +247,12 @@ bool ZevaDbDispRepRoofSlabPlan::drawWithData(QelStreamKorv* stream, QelDispRepTD
                 if (lines != nullptr) {
                     // Where the roof's lines are by block the values come from the own
                     // component, or from its material's plan line where it is set by material.
-                    auto take = [&](const QelDispCompEnt* mine, QelDispCompEnt* copy,
-                                    const KvDbObjectId& material) {
+                    auto take = [&](const QelDispCompEnt* mine, QelDispCompEnt* copy, const KvDbObjectId& material) {
                         if (mine == nullptr || copy == nullptr) return;
                         (void)copy->copyFrom(lines);
                         std::unique_ptr<QelDispCompEnt> materialLine;
-                        zp::applyByBlockProperties(
-                            zp::resolveMaterialComponent(material, stream, mine, materialLine), copy);
+                        zp::applyByBlockProperties(zp::resolveMaterialComponent(material, stream, mine, materialLine),
+                                                   copy);
                         if (!mine->isVisible()) (void)copy->setIsVisible(false);
                     };
                     for (size_t j = 0; j < materials.size() && j < size_t(kRoofSlabPositions); ++j)
@@ -407,8 +398,7 @@ bool ZevaDbDispRepRoofSlabPlan::drawComponentBodies(QelDispRepTData* data) const
     if (props == nullptr || slab == nullptr) return false;
     const bool hatching = !zp::planHatchingOff(kvdbHostApplicationServices()->workingDatabase());
     KvArray<Volumod::Body*> bodies;
-    if (slab->getComponentBodies(bodies, true, true, true, true) != Korv::eOk || bodies.length() == 0)
-        return false;
+    if (slab->getComponentBodies(bodies, true, true, true, true) != Korv::eOk || bodies.length() == 0) return false;
     QzArray<Volumod::Body*> chosen;
     KvArray<int> indices;
     const auto* own = ZevaDispRepTDataRoofSlabPlan::cast(data);
@@ -452,7 +442,9 @@ bool ZevaDbDispRepRoofSlabPlan::drawComponentBodies(QelDispRepTData* data) const
         Volumod::Body cut = body->copy();
         try {
             cut.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
-        } catch (...) { continue; }
+        } catch (...) {
+            continue;
+        }
         for (const Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next()) {
             if (!roofSlabFaceAt(f, h)) continue;
             const std::vector<KvGePoint2d> points = roofSlabLoop(f);
@@ -501,18 +493,15 @@ bool ZevaDbDispRepRoofSlabPlan::drawAboveCutPlane(const Volumod::Body& body, Qel
     return drawPart(body, data, false);
 }
 
-bool ZevaDbDispRepRoofSlabPlan::drawBelowCutPlaneTopOutline(const Volumod::Body& body,
-                                                            QelDispRepTData* data) const {
+bool ZevaDbDispRepRoofSlabPlan::drawBelowCutPlaneTopOutline(const Volumod::Body& body, QelDispRepTData* data) const {
     return drawPlaneOutline(body, data, true);
 }
 
-bool ZevaDbDispRepRoofSlabPlan::drawAboveCutPlaneBottomOutline(const Volumod::Body& body,
-                                                               QelDispRepTData* data) const {
+bool ZevaDbDispRepRoofSlabPlan::drawAboveCutPlaneBottomOutline(const Volumod::Body& body, QelDispRepTData* data) const {
     return drawPlaneOutline(body, data, false);
 }
 
-bool ZevaDbDispRepRoofSlabPlan::drawPlaneOutline(const Volumod::Body& body, QelDispRepTData* data,
-                                                 bool top) const {
+bool ZevaDbDispRepRoofSlabPlan::drawPlaneOutline(const Volumod::Body& body, QelDispRepTData* data, bool top) const {
     const ZevaDbDispPropsRoofSlabPlan* props = roofSlabProps(data);
     const QelDbRoofSlab* slab = roofSlabOf(data);
     if (props == nullptr || slab == nullptr) return false;
@@ -530,8 +519,7 @@ bool ZevaDbDispRepRoofSlabPlan::drawPlaneOutline(const Volumod::Body& body, QelD
         const Volumod::Plane& p = f->plane();
         const bool same =
             p.isEqual(plane, 1e-6, 1e-6) ||
-            p.isEqual(Volumod::Plane(-plane.normal().x, -plane.normal().y, -plane.normal().z, -plane.d()),
-                      1e-6, 1e-6);
+            p.isEqual(Volumod::Plane(-plane.normal().x, -plane.normal().y, -plane.normal().z, -plane.d()), 1e-6, 1e-6);
         if (!same) continue;
         const zp::ComponentTraits traits(data->stream(), component);
         const Volumod::Edge* first = f->edgeLoop();
@@ -570,10 +558,8 @@ bool ZevaDbDispRepRoofSlabPlan::drawCutContour(const Volumod::Body& body, QelDis
             for (size_t i = 0; i < points.size(); ++i) {
                 const KvGePoint2d& a = points[i];
                 const KvGePoint2d& b = points[(i + 1) % points.size()];
-                if (mMergeSegments)
-                    drawMerged(stream, KvGeLineSeg2d(a, b));
-                else
-                    stream->stream(KvGePoint3d(a.x, a.y, h), KvGePoint3d(b.x, b.y, h));
+                if (mMergeSegments) drawMerged(stream, KvGeLineSeg2d(a, b));
+                else stream->stream(KvGePoint3d(a.x, a.y, h), KvGePoint3d(b.x, b.y, h));
             }
         }
         if (roofSlabVisible(hatch)) roofSlabHatch(stream, hatch, roofSlabProfile(points), h);

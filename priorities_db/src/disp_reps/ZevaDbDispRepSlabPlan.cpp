@@ -35,8 +35,7 @@ QelDbDispProps* ZevaDbDispRepSlabPlan::createNewDispProps() const {
     if (props == nullptr) return created;
     using Plan = QelDbDispPropsSlabPlan;
     for (int i = 1; i <= Plan::kMaxFamilyIndex; ++i)
-        if (QelDispCompEnt* hatch = props->familyComponent(Plan::kHatches, i))
-            (void)hatch->setIsVisible(false);
+        if (QelDispCompEnt* hatch = props->familyComponent(Plan::kHatches, i)) (void)hatch->setIsVisible(false);
     for (QelDispCompEnt* byMaterial : {props->aboveCutPlaneComponent(), props->belowCutPlaneComponent()})
         if (byMaterial != nullptr) (void)byMaterial->setIsByMaterial(true);
     for (QelDispCompEnt* off : {props->overheadComponent(), props->boundaryComponent()})

@@ -13,9 +13,7 @@ void ZevaDbDispRepWallModel::draw(QelStreamKorv* stream, QelDispRepTData* data) 
     QzArray<KvGePlane> dormerPlanes;
     std::vector<KvGePlane> planes;
     ZevaIfDormex* roofs = queryIfDormex();
-    if (roofs != nullptr &&
-        roofs->getDormerWallCuttingPlanes(const_cast<KvDbEntity*>(data->entity()), dormerPlanes))
+    if (roofs != nullptr && roofs->getDormerWallCuttingPlanes(const_cast<KvDbEntity*>(data->entity()), dormerPlanes))
         for (int i = 0; i < dormerPlanes.GetSize(); ++i) planes.push_back(dormerPlanes[i]);
-    zp::drawThroughPriorityStream(data, planes,
-                                  [&](QelStreamKorv* drawn) { QelDbDispRep::draw(drawn, data); });
+    zp::drawThroughPriorityStream(data, planes, [&](QelStreamKorv* drawn) { QelDbDispRep::draw(drawn, data); });
 }

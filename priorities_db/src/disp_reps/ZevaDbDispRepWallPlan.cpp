@@ -52,8 +52,7 @@ std::vector<KvDbObjectId> referenceChain(const QelDbWall* wall, const KvDbObject
     if (cutter.database() == wall->database()) return chain;
     const QzXRefObjMap* objects = ZevaDbApp::getObjFromXRefsMap();
     const auto found = objects != nullptr ? objects->find(cutter) : QzXRefObjMap::const_iterator();
-    if (objects == nullptr || found == objects->end() || found->second.GetSize() == 0 ||
-        found->second[0] == nullptr)
+    if (objects == nullptr || found == objects->end() || found->second.GetSize() == 0 || found->second[0] == nullptr)
         return chain;
     const xref& record = *found->second[0];
     if (!record.refId.isNull()) chain.push_back(record.refId);
@@ -145,10 +144,8 @@ QelDbWall* wallPlanReleaseWrite(QelDbWall* wall, ZevaDispRepTDataWallPlan* data)
         (void)wall->downgradeOpen();
     }
     for (KvDbObject* anchored : data->heldObjects) {
-        if (data->holdForWrite && anchored->isWriteEnabled())
-            (void)anchored->cancel();
-        else
-            (void)anchored->close();
+        if (data->holdForWrite && anchored->isWriteEnabled()) (void)anchored->cancel();
+        else (void)anchored->close();
     }
     data->heldObjects.clear();
     data->upgradedHere = false;
@@ -172,8 +169,7 @@ QelDbDispProps* ZevaDbDispRepWallPlan::createNewDispProps() const {
 }
 
 Korv::ErrorStatus ZevaDbDispRepWallPlan::setOverriddenDispPropsDefaults(QelDbDispProps* props) const {
-    if (Korv::ErrorStatus es = QelDbDispRepWallPlan::setOverriddenDispPropsDefaults(props); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = QelDbDispRepWallPlan::setOverriddenDispPropsDefaults(props); es != Korv::eOk) return es;
     if (auto* wall = QelDbDispPropsWallPlan::cast(props)) (void)wall->setDrawsCutEdges(true);
     return Korv::eOk;
 }
@@ -190,8 +186,7 @@ void ZevaDbDispRepWallPlan::filterCutters(const QelDbWall* wall, KvDbObjectIdArr
         if (kvdbOpenObject(cutter, ids[i], KvDb::kForRead) != Korv::eOk) continue;
         const KvRxClass* cls = cutter->isA();
         const auto* mass = QelDbMassElem::cast(cutter);
-        const bool drop = cls == QelDbRoof::desc() || cls == QelDbSlab::desc() ||
-                          cls == QelDbRoofSlab::desc() ||
+        const bool drop = cls == QelDbRoof::desc() || cls == QelDbSlab::desc() || cls == QelDbRoofSlab::desc() ||
                           (mass != nullptr && QzDbDefinesManager::isComplexRoof(mass, false, false, true));
         cutter->close();
         if (drop) ids.removeAt(i);

@@ -145,8 +145,8 @@ void ZevaDbDispRepWallPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) c
     Korv::ErrorStatus es = Korv::eOk;
     {
         const zp::DormerWallSwitch dormers(zp::isDormerWall(wall));
-        es = roofs.computeWallClipBoundaries(wall, normal, below, above, uncovered, belowProps, aboveProps,
-                                             lines, components);
+        es = roofs.computeWallClipBoundaries(wall, normal, below, above, uncovered, belowProps, aboveProps, lines,
+                                             components);
     }
     if (es != Korv::eOk) {
         pass.drawHost();

@@ -66,13 +66,11 @@ void ZevaDbDispRepWindowAssemblyPlan::draw(QelStreamKorv* stream, QelDispRepTDat
             for (int k = 0; k < 3; ++k) {
                 std::unique_ptr<QelDispCompEnt> holder;
                 const QelDispCompEnt* own = current->materialComponent(k);
-                takeOpening(
-                    roofProps->materialComponent(k), own,
-                    zp::resolveMaterialComponent(assembly->material(k), assembly->stream(), own, holder));
+                takeOpening(roofProps->materialComponent(k), own,
+                            zp::resolveMaterialComponent(assembly->material(k), assembly->stream(), own, holder));
             }
             for (int k = 0; k < 2; ++k)
-                takeOpening(roofProps->furtherComponent(k), current->furtherComponent(k),
-                            current->furtherComponent(k));
+                takeOpening(roofProps->furtherComponent(k), current->furtherComponent(k), current->furtherComponent(k));
             // The hatches keep their own look; each region shows them where the assembly's own
             // show and the roof's opening component does.
             for (int k = 0; k < 3; ++k)

@@ -46,10 +46,8 @@ void heightLineApplyDormers(Volumod::Body& roof, const QzArray<Volumod::Body>& b
         if (heightLineSkipsBody(bodies[i], h)) continue;
         try {
             Volumod::Body working = roof.copy();
-            if (add)
-                working += bodies[i];
-            else
-                working -= bodies[i];
+            if (add) working += bodies[i];
+            else working -= bodies[i];
             roof = working;
         } catch (...) {
             // the dormer is left out
@@ -62,15 +60,16 @@ void heightLineApplyDormers(Volumod::Body& roof, const QzArray<Volumod::Body>& b
 Volumod::PointInBodyLocation heightLineLocate(const Volumod::Body& body, const KvGePoint3d& p) {
     try {
         return body.contains(p);
-    } catch (...) { return Volumod::kPointOutside; }
+    } catch (...) {
+        return Volumod::kPointOutside;
+    }
 }
 
 } // namespace
 
 bool zp::isRoofLinesCollector(const QelStreamKorv* stream) {
     KvRxDictionary* classes = kvrxClassDictionary();
-    KvRxClass* cls =
-        classes != nullptr ? dynamic_cast<KvRxClass*>(classes->at(L"ZevaUiRoofLinesCollector")) : nullptr;
+    KvRxClass* cls = classes != nullptr ? dynamic_cast<KvRxClass*>(classes->at(L"ZevaUiRoofLinesCollector")) : nullptr;
     return stream != nullptr && cls != nullptr && stream->isA() == cls;
 }
 
@@ -112,15 +111,13 @@ Korv::ErrorStatus zp::orderRingPoints(const QzArray<KvArray<KvGePoint2d>>& ringP
     return Korv::eBadInput;
 }
 
-Korv::ErrorStatus zp::streamRoofLineRing(QelStreamKorv* stream,
-                                         const QzArray<KvArray<KvGePoint2d>>& ringPoints,
+Korv::ErrorStatus zp::streamRoofLineRing(QelStreamKorv* stream, const QzArray<KvArray<KvGePoint2d>>& ringPoints,
                                          KvArray<KvGePoint2d>& allPoints, bool multiRing) {
     if (allPoints.length() == 0 || !isRoofLinesCollector(stream)) return Korv::eBadInput;
     Korv::ErrorStatus status = Korv::eOk;
     if (multiRing && !isValidRing(QelGeRing(allPoints))) status = orderRingPoints(ringPoints, allPoints);
     KvArray<KvGePoint3d> points;
-    for (int i = 0; i < allPoints.length(); ++i)
-        points.append(KvGePoint3d(allPoints[i].x, allPoints[i].y, 0.0));
+    for (int i = 0; i < allPoints.length(); ++i) points.append(KvGePoint3d(allPoints[i].x, allPoints[i].y, 0.0));
     stream->streamPolyline(points, true, 0);
     return status;
 }
@@ -144,12 +141,11 @@ bool zp::takeWallsOnTopBodies(
 
 void zp::streamHeightMarker(QelStreamKorv* stream, double height) {
     // a full turn of radius 0: the collector takes the height from its centre
-    stream->streamArc(KvGePoint3d(0.0, 0.0, height), 0.0, KvGeVector3d::kZAxis, 0.0,
-                      2.0 * 3.14159265358979323846);
+    stream->streamArc(KvGePoint3d(0.0, 0.0, height), 0.0, KvGeVector3d::kZAxis, 0.0, 2.0 * 3.14159265358979323846);
 }
 
-Korv::ErrorStatus zp::drawHeightLines(const QelDbDispRep* /*rep*/, QelStreamKorv* /*given*/,
-                                      QelDispRepTData* data, bool* sectionFailed) {
+Korv::ErrorStatus zp::drawHeightLines(const QelDbDispRep* /*rep*/, QelStreamKorv* /*given*/, QelDispRepTData* data,
+                                      bool* sectionFailed) {
     if (sectionFailed != nullptr) *sectionFailed = false;
     const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     double probe = 0.005;
@@ -159,13 +155,11 @@ Korv::ErrorStatus zp::drawHeightLines(const QelDbDispRep* /*rep*/, QelStreamKorv
         return Korv::eDataMissing;
     QelStreamKorv* stream = data->stream();
     const QelDbMassElem* element = QelDbMassElem::cast(data->entity());
-    auto* props =
-        const_cast<ZevaDbDispPropsMassElemPlanX*>(ZevaDbDispPropsMassElemPlanX::cast(data->dispProps()));
+    auto* props = const_cast<ZevaDbDispPropsMassElemPlanX*>(ZevaDbDispPropsMassElemPlanX::cast(data->dispProps()));
     if (props == nullptr) return Korv::eWrongClass;
     const QelDispCompEnt* first = props->firstHeightLineProps();
     const QelDispCompEnt* second = props->secondHeightLineProps();
-    const bool firstOn = first != nullptr && first->isVisible(),
-               secondOn = second != nullptr && second->isVisible();
+    const bool firstOn = first != nullptr && first->isVisible(), secondOn = second != nullptr && second->isVisible();
     if (!firstOn && !secondOn) return Korv::eOk;
     Volumod::Body roof;
     if (element->bodyLocal(roof) != Korv::eOk || roof.isNull()) return Korv::eModelerFailed;
@@ -212,8 +206,8 @@ Korv::ErrorStatus zp::drawHeightLines(const QelDbDispRep* /*rep*/, QelStreamKorv
         const double hOwn = origin.z;
 
         Volumod::Body body = roof.copy();
-        const bool dormers = own != nullptr && (own->dormerOpeningBodies.GetSize() > 0 ||
-                                                own->dormerVolumeBodies.GetSize() > 0);
+        const bool dormers =
+            own != nullptr && (own->dormerOpeningBodies.GetSize() > 0 || own->dormerVolumeBodies.GetSize() > 0);
         if (dormers) {
             body.transform(Volumod::Transf3d(toWorld));
             heightLineApplyDormers(body, own->dormerOpeningBodies, false, h);
@@ -241,16 +235,14 @@ Korv::ErrorStatus zp::drawHeightLines(const QelDbDispRep* /*rep*/, QelStreamKorv
                 const QelGeSegment2d* seg = ring->segmentAt(s);
                 const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
                 const KvGePoint3d m((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, hOwn);
-                const bool onSide =
-                    std::any_of(sideFaces.begin(), sideFaces.end(),
-                                [&](const Volumod::Face* f) { return f->isPointInside(m, true); });
+                const bool onSide = std::any_of(sideFaces.begin(), sideFaces.end(),
+                                                [&](const Volumod::Face* f) { return f->isPointInside(m, true); });
                 if (onSide) continue;
                 bool keep = false;
                 if (heightLineLocate(body, m) == Volumod::kPointOnEdge)
                     keep = heightLineLocate(body, m - KvGeVector3d(0, 0, probe)) == Volumod::kPointOutside ||
                            heightLineLocate(body, m + KvGeVector3d(0, 0, probe)) == Volumod::kPointInside;
-                else
-                    keep = heightLineLocate(body, m + KvGeVector3d(0, 0, probe)) == Volumod::kPointInside;
+                else keep = heightLineLocate(body, m + KvGeVector3d(0, 0, probe)) == Volumod::kPointInside;
                 if (!keep) continue;
                 if (collector) {
                     heightLineAddPoint(a, allPoints, points);

@@ -39,13 +39,13 @@ void roofLineUnion(const QelDbRoof* roof, Volumod::Body& body, std::vector<KvGeV
             if (attempt == 1) Volumod::setEpsAbs(1e-5);
             try {
                 Volumod::Body working = body.copy();
-                if (working.isNull())
-                    working = piece;
-                else
-                    working += piece;
+                if (working.isNull()) working = piece;
+                else working += piece;
                 body = working;
                 taken = true;
-            } catch (...) { taken = false; }
+            } catch (...) {
+                taken = false;
+            }
             Volumod::setEpsAbs(saved);
         }
         if (taken && normals != nullptr && face.section(1) != nullptr) {
@@ -58,12 +58,14 @@ void roofLineUnion(const QelDbRoof* roof, Volumod::Body& body, std::vector<KvGeV
 Volumod::PointInBodyLocation roofLineLocate(const Volumod::Body& body, const KvGePoint3d& p) {
     try {
         return body.contains(p);
-    } catch (...) { return Volumod::kPointOutside; }
+    } catch (...) {
+        return Volumod::kPointOutside;
+    }
 }
 
 // The segments of the body's faces at the plane that lie on the roof's underside, in plan.
-void drawFaceHeightSegments(const Volumod::Body& body, double h,
-                            const std::vector<const Volumod::Face*>& sideFaces, QelStreamKorv* stream) {
+void drawFaceHeightSegments(const Volumod::Body& body, double h, const std::vector<const Volumod::Face*>& sideFaces,
+                            QelStreamKorv* stream) {
     double probe = 0.005;
     QzDbUtils::transfFromMetersInDWGUnit(probe);
     const KvGePlane plane(KvGePoint3d(0, 0, h), KvGeVector3d::kZAxis);
@@ -82,8 +84,7 @@ void drawFaceHeightSegments(const Volumod::Body& body, double h,
             if (roofLineLocate(body, m) == Volumod::kPointOnEdge)
                 draw = roofLineLocate(body, below) == Volumod::kPointOutside ||
                        roofLineLocate(body, above) == Volumod::kPointInside;
-            else
-                draw = roofLineLocate(body, above) == Volumod::kPointInside;
+            else draw = roofLineLocate(body, above) == Volumod::kPointInside;
             if (draw)
                 stream->stream(KvGePoint3d(points[i].x, points[i].y, 0.0),
                                KvGePoint3d(points[i + 1].x, points[i + 1].y, 0.0));
@@ -140,8 +141,7 @@ void drawDormerHeightSections(const QzArray<Volumod::Body>& volumes, double heig
 double roofLineBase(const QelDbRoof* roof, ZevaDbDispPropsRoof* props) {
     (void)props->readExtendedData();
     double slabTop = 0.0;
-    if (props->elevationFromSlab() &&
-        JnDbRoofReprDataManager::instance().getClosestSlabTopElevation(roof, slabTop))
+    if (props->elevationFromSlab() && JnDbRoofReprDataManager::instance().getClosestSlabTopElevation(roof, slabTop))
         return slabTop;
     return roof->location().z + zp::lowestPlateHeight(roof);
 }
@@ -159,8 +159,7 @@ Korv::ErrorStatus ZevaDbDispRepRoofPlan::drawHeightLines(QelDispRepTData* data) 
     const QelDispComp* first = roofData->firstHeightLineComponent();
     if (first == nullptr) first = props->heightLineProps();
     const QelDispComp* second = props->secondHeightLineProps();
-    const bool firstOn = first != nullptr && first->isVisible(),
-               secondOn = second != nullptr && second->isVisible();
+    const bool firstOn = first != nullptr && first->isVisible(), secondOn = second != nullptr && second->isVisible();
     if (!firstOn && !secondOn) return Korv::eOk;
     const QelDbRoof* roof = roofData->roof();
     const double base = roofLineBase(roof, props);
@@ -210,8 +209,7 @@ Korv::ErrorStatus ZevaDbDispRepRoofPlan::drawHeightLines(QelDispRepTData* data) 
         KvDbObjectIdArray dormers;
         QzArray<unsigned short> scratch;
         ZevaIfDormex* service = queryIfDormex();
-        if (service != nullptr &&
-            service->getDormersOfRoof(roof, dormers, false, false, false, false, scratch))
+        if (service != nullptr && service->getDormersOfRoof(roof, dormers, false, false, false, false, scratch))
             (void)zp::takeWallsOnTopBodies(
                 *service, dormers, dormerBodies,
                 [roof](ZevaIfDormex& roofs, const KvDbObjectIdArray& ids, QzArray<Volumod::Body>& out) {
@@ -267,8 +265,7 @@ void ZevaDbDispRepRoofPlan::drawRoofLinesForCollector(QelDispRepTData* data) con
     QelStreamKorv* stream = data->stream();
     const auto* own = ZevaDispRepTDataRoofPlan::cast(data);
     const double firstOffset = own != nullptr ? own->firstHeightLineElevation : props->cutPlaneElevation();
-    const double secondOffset =
-        own != nullptr ? own->secondHeightLineElevation : props->secondCutPlaneElevation();
+    const double secondOffset = own != nullptr ? own->secondHeightLineElevation : props->secondCutPlaneElevation();
     const QelDispComp* first = roofData->firstHeightLineComponent();
     if (first == nullptr) first = props->heightLineProps();
     const QelDispComp* second = own != nullptr && own->secondHeightLineComponent != nullptr
@@ -297,8 +294,7 @@ void ZevaDbDispRepRoofPlan::drawRoofLinesForCollector(QelDispRepTData* data) con
     const KvGeVector3d shift(0, 0, location.z);
     for (const QelRoofFaceGeometry& face : roof->roofFaces()) {
         const QelRoofSection* lower = face.section(0);
-        if (lower == nullptr || lower->vertexLoop().empty() ||
-            std::fabs(std::fabs(lower->normal().z) - 1.0) <= 1e-6)
+        if (lower == nullptr || lower->vertexLoop().empty() || std::fabs(std::fabs(lower->normal().z) - 1.0) <= 1e-6)
             continue;
         const std::vector<KvGePoint3d>& v = lower->vertexLoop();
         for (const Line& line : lines) {

@@ -21,8 +21,7 @@ namespace {
 double slabLineBase(const QelDbRoofSlab* slab, ZevaDbDispPropsRoofSlabPlan* props) {
     (void)props->readExtendedData();
     double top = 0.0;
-    if (props->elevationFromSlab() &&
-        JnDbRoofReprDataManager::instance().getClosestSlabTopElevation(slab, top))
+    if (props->elevationFromSlab() && JnDbRoofReprDataManager::instance().getClosestSlabTopElevation(slab, top))
         return top;
     return slab->location().z + jnroof::roofSlabOverhang(slab);
 }
@@ -50,7 +49,9 @@ void slabDrawHeightLine(const Volumod::Body& body, double h, const std::vector<V
                 cut.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
                 done = true;
             }
-        } catch (...) { done = false; }
+        } catch (...) {
+            done = false;
+        }
         if (!done) continue;
         if (!cut.isValid()) return;
         const zp::ComponentTraits traits(stream, component);
@@ -79,16 +80,13 @@ Korv::ErrorStatus ZevaDbDispRepRoofSlabPlan::drawHeightLines(const Volumod::Body
                                                              const Volumod::Body& heightLineBody,
                                                              QelDispRepTData* data) const {
     const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
-    if (data == nullptr || data->stream() == nullptr || data->dispProps() == nullptr ||
-        data->entity() == nullptr)
+    if (data == nullptr || data->stream() == nullptr || data->dispProps() == nullptr || data->entity() == nullptr)
         return Korv::eDataMissing;
-    auto* props =
-        const_cast<ZevaDbDispPropsRoofSlabPlan*>(ZevaDbDispPropsRoofSlabPlan::cast(data->dispProps()));
+    auto* props = const_cast<ZevaDbDispPropsRoofSlabPlan*>(ZevaDbDispPropsRoofSlabPlan::cast(data->dispProps()));
     if (props == nullptr) return Korv::eWrongClass;
     const QelDispCompEnt* first = props->firstHeightLineProps();
     const QelDispCompEnt* second = props->secondHeightLineProps();
-    const bool firstOn = first != nullptr && first->isVisible(),
-               secondOn = second != nullptr && second->isVisible();
+    const bool firstOn = first != nullptr && first->isVisible(), secondOn = second != nullptr && second->isVisible();
     if (!firstOn && !secondOn) return Korv::eOk;
     const QelDbRoofSlab* slab = QelDbRoofSlab::cast(data->entity());
     if (slab == nullptr) return Korv::eDataMissing;
@@ -103,18 +101,15 @@ Korv::ErrorStatus ZevaDbDispRepRoofSlabPlan::drawHeightLines(const Volumod::Body
     std::vector<Volumod::Plane> undersides;
     for (const Volumod::Face* f = lines.faceList(); f != nullptr; f = f->next())
         if (slabNormalIs(f->plane().normal(), down)) undersides.push_back(f->plane());
-    if (firstOn)
-        slabDrawHeightLine(lines, base + props->firstHeightLine(), undersides, first, data->stream());
-    if (secondOn)
-        slabDrawHeightLine(lines, base + props->secondHeightLine(), undersides, second, data->stream());
+    if (firstOn) slabDrawHeightLine(lines, base + props->firstHeightLine(), undersides, first, data->stream());
+    if (secondOn) slabDrawHeightLine(lines, base + props->secondHeightLine(), undersides, second, data->stream());
     return Korv::eOk;
 }
 
 Korv::ErrorStatus ZevaDbDispRepRoofSlabPlan::streamHeightLineRegions(QelDispRepTData* data) const {
-    auto* props =
-        data != nullptr
-            ? const_cast<ZevaDbDispPropsRoofSlabPlan*>(ZevaDbDispPropsRoofSlabPlan::cast(data->dispProps()))
-            : nullptr;
+    auto* props = data != nullptr
+                      ? const_cast<ZevaDbDispPropsRoofSlabPlan*>(ZevaDbDispPropsRoofSlabPlan::cast(data->dispProps()))
+                      : nullptr;
     const QelDbRoofSlab* slab = data != nullptr ? QelDbRoofSlab::cast(data->entity()) : nullptr;
     QelStreamKorv* stream = data != nullptr ? data->stream() : nullptr;
     if (props == nullptr || slab == nullptr || stream == nullptr || slab->slabComponents().empty())

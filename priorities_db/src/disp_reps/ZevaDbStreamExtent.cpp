@@ -29,7 +29,8 @@ void extentAddParts(const QelBodyPartList& parts, int leftOut, ExtentBodies& bod
         if (part.opCode != leftOut) bodies.push_back(part.body.copy());
 }
 
-template <class SLAB> void extentSlabBodies(const SLAB* slab, ExtentBodies& bodies) {
+template <class SLAB>
+void extentSlabBodies(const SLAB* slab, ExtentBodies& bodies) {
     (void)slab->getShrinkWrapBody(bodies.front(), false, false, false, false, false);
     extentAddParts(slab->bodyParts(0), QelBodyModifier::kSubtract, bodies);
     extentAddParts(slab->bodyParts(1), QelBodyModifier::kSubtract, bodies);

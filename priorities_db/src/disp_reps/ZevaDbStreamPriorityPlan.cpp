@@ -164,10 +164,13 @@ struct ZevaDbStreamPriorityPlan::EdgeIndex {
         const double c = std::floor((v - (k == 0 ? lo.x : lo.y)) / cell[k]);
         return static_cast<int>(std::max(0.0, std::min(static_cast<double>(side[k] - 1), c)));
     }
-    size_t index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(side[0]) + static_cast<size_t>(x); }
+    size_t index(int x, int y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(side[0]) + static_cast<size_t>(x);
+    }
     // Hands every edge that p may lie within `d` of to `visit` until it answers true; false
     // when the index cannot tell (the caller then asks every edge).
-    template <class Visit> bool near(const KvGePoint2d& p, double d, Visit visit, bool& found) const {
+    template <class Visit>
+    bool near(const KvGePoint2d& p, double d, Visit visit, bool& found) const {
         found = false;
         if (!finite || !(d + slack <= reach) || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
         for (const QelGeSegment2d* edge : unfiled)
@@ -237,7 +240,7 @@ void ZevaDbStreamPriorityPlan::streamWcs(const KvGePoint3d& from, const KvGePoin
     struct Taken {
         KvGePoint2d point;
         const QelGeSegment2d* edge;
-        bool alone;  // no other point was dropped for it
+        bool alone; // no other point was dropped for it
     };
     std::vector<Taken> taken;
     std::map<double, size_t> byParam;
@@ -270,7 +273,8 @@ void ZevaDbStreamPriorityPlan::streamWcs(const KvGePoint3d& from, const KvGePoin
     const double margin = std::max(1e-6, 1e3 * tol) + index.slack;
     const auto onBoundary = [&](const KvGePoint2d& p) {
         bool found = false;
-        if (index.near(p, tol, [&](const QelGeSegment2d& edge) { return edge.distanceTo(p) <= tol; }, found))
+        if (index.near(
+                p, tol, [&](const QelGeSegment2d& edge) { return edge.distanceTo(p) <= tol; }, found))
             return found;
         return mClip->pointLocation(p) == QelGeProfile::kOnBoundary;
     };
@@ -285,7 +289,8 @@ void ZevaDbStreamPriorityPlan::streamWcs(const KvGePoint3d& from, const KvGePoin
     const auto pieceOnBoundary = [&](const KvGePoint2d& p, const KvGePoint2d& q) {
         bool found = false;
         const double d = std::max(1e-6, tol);
-        if (index.near(p, d, [&](const QelGeSegment2d& edge) { return planPieceOnEdge(edge, p, q); }, found))
+        if (index.near(
+                p, d, [&](const QelGeSegment2d& edge) { return planPieceOnEdge(edge, p, q); }, found))
             return found;
         for (int r = mClip->numRings() - 1; r >= 0; --r) {
             const QelGeRing* ring = mClip->ringAt(r);
@@ -303,7 +308,8 @@ void ZevaDbStreamPriorityPlan::streamWcs(const KvGePoint3d& from, const KvGePoin
         const KvGePoint2d& p = sorted[i]->point;
         const KvGePoint2d& q = sorted[i + 1]->point;
         const KvGePoint2d mid(0.5 * (p.x + q.x), 0.5 * (p.y + q.y));
-        const int step = known && index.closed && sorted[i]->alone ? planCleanStep(sorted[i]->edge, p, along, margin) : 0;
+        const int step =
+            known && index.closed && sorted[i]->alone ? planCleanStep(sorted[i]->edge, p, along, margin) : 0;
         bool inside = false;
         if (onBoundary(mid)) {
             known = false;
@@ -322,9 +328,8 @@ void ZevaDbStreamPriorityPlan::streamWcs(const KvGePoint3d& from, const KvGePoin
     }
 }
 
-void ZevaDbStreamPriorityPlan::streamWcsArc(const KvGePoint3d& centre, double radius,
-                                            const KvGeVector3d& normal, const KvGePoint3d& start,
-                                            const KvGePoint3d& end) {
+void ZevaDbStreamPriorityPlan::streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
+                                            const KvGePoint3d& start, const KvGePoint3d& end) {
     QelStreamKorv* target = wrapped();
     if (target == nullptr) return;
     if (mDrawingInternally || mClip->numRings() == 0) {
@@ -375,8 +380,7 @@ void ZevaDbStreamPriorityPlan::streamHatch(const QelGeProfile& profile, const wc
         cut.reset(profile.intersect(clip, fine));
     }
     mDrawingInternally = true;
-    QelStreamKorv::streamHatch(cut != nullptr && cut->numRings() > 0 ? *cut : clip, pattern, scale, angle,
-                               elevation);
+    QelStreamKorv::streamHatch(cut != nullptr && cut->numRings() > 0 ? *cut : clip, pattern, scale, angle, elevation);
     mDrawingInternally = false;
 }
 
@@ -386,8 +390,7 @@ void ZevaDbStreamPriorityPlan::streamProfile(const QelGeProfile& profile, double
     mDrawingInternally = false;
 }
 
-void ZevaDbStreamPriorityPlan::streamProfileShell(const QelGeProfile& profile, KvGiVisibility edges,
-                                                  double elevation) {
+void ZevaDbStreamPriorityPlan::streamProfileShell(const QelGeProfile& profile, KvGiVisibility edges, double elevation) {
     mDrawingInternally = true;
     ZevaDbStreamForward::streamProfileShell(profile, edges, elevation);
     mDrawingInternally = false;

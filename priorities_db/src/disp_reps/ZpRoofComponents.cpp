@@ -80,8 +80,7 @@ std::vector<KvDbObjectId> materialIdsByName(KvDbDatabase* db, const std::vector<
 }
 
 
-void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target,
-                            const KvDbObjectId& byBlockLinetype) {
+void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target, const KvDbObjectId& byBlockLinetype) {
     if (source == nullptr || target == nullptr) return;
     if (target->color().isByBlock()) (void)target->setColor(source->color());
     if (target->lineWeight() == -2) (void)target->setLineWeight(source->lineWeight());
@@ -94,16 +93,14 @@ void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target
     applyByBlockProperties(source, target, db != nullptr ? db->byBlockLinetype() : KvDbObjectId());
 }
 
-void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity,
-                       const std::function<void(bool)>& drawHost,
+void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity, const std::function<void(bool)>& drawHost,
                        const std::function<void(const ZevaDbDispPropsGermanRoofPlan&)>& takeRoof,
                        const std::function<void()>& leaveRoofs, bool wholeWithoutRoofs) {
     JnDbRoofReprDataManager& roofs = JnDbRoofReprDataManager::instance();
     JnClipBoundaries regions, outside;
     JnRoofPlanPropsList settings;
     (void)roofs.getAllRoofClipBoundaries(regions, settings);
-    if (regions.GetSize() > 0 || !wholeWithoutRoofs)
-        roofs.computeClipBoundariesOutsideRoofs(entity, regions, outside);
+    if (regions.GetSize() > 0 || !wholeWithoutRoofs) roofs.computeClipBoundariesOutsideRoofs(entity, regions, outside);
     if (regions.GetSize() == 0 && (wholeWithoutRoofs || outside.GetSize() == 0)) {
         // Nothing came back: the object is drawn as it is rather than not at all.
         drawHost(false);

@@ -60,8 +60,7 @@ std::vector<KvDbObjectId> materialIdsByName(KvDbDatabase* db, const std::vector<
 
 /// Where `target`'s colour, lineweight or linetype is by block it takes `source`'s (a null
 /// source changes nothing).
-void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target,
-                            const KvDbObjectId& byBlockLinetype);
+void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target, const KvDbObjectId& byBlockLinetype);
 /// The same with the working drawing's by-block linetype, looked up at each call.
 void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target);
 /// Draws `entity` region by region after the German roof representation: `drawHost` (told
@@ -70,8 +69,7 @@ void applyByBlockProperties(const QelDispCompEnt* source, QelDispCompEnt* target
 /// `takeRoof` with that roof's settings and `drawHost` under the region; `leaveRoofs` after the
 /// last. Without any region the object is drawn once, unclipped, with its own look; with
 /// `wholeWithoutRoofs` also when no roof region came back.
-void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity,
-                       const std::function<void(bool)>& drawHost,
+void drawInRoofRegions(QelStreamKorv* stream, const KvDbEntity* entity, const std::function<void(bool)>& drawHost,
                        const std::function<void(const ZevaDbDispPropsGermanRoofPlan&)>& takeRoof,
                        const std::function<void()>& leaveRoofs, bool wholeWithoutRoofs = false);
 } // namespace zp

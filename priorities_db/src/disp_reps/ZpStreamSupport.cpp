@@ -33,7 +33,9 @@ void sectionByPlanes(Volumod::Body& body, const std::vector<KvGePlane>& planes) 
         bool keep = true;
         try {
             keep = Volumod::keepInputBodiesWhenBooleanOperationsFail();
-        } catch (...) { continue; }
+        } catch (...) {
+            continue;
+        }
         try {
             body.section(Volumod::Plane(plane), keep);
         } catch (...) {
@@ -44,8 +46,8 @@ void sectionByPlanes(Volumod::Body& body, const std::vector<KvGePlane>& planes) 
 } // namespace
 
 void drawPriorityBody(PriorityScratch& scratch, const Volumod::Body& body, QelStreamColorToPropsMap* map,
-                      const Volumod::Body& cutting, const std::vector<KvGePlane>& planes,
-                      const KvGeMatrix3d& toWorld, QelStreamKorv* target) {
+                      const Volumod::Body& cutting, const std::vector<KvGePlane>& planes, const KvGeMatrix3d& toWorld,
+                      QelStreamKorv* target) {
     {
         const QzTolerance tolerance(nullptr, 1e-8, 1e-8, 1e-8);
         scratch.working = body;
@@ -66,8 +68,7 @@ void drawPriorityBody(PriorityScratch& scratch, const Volumod::Body& body, QelSt
             scratch.sectioned.transform(Volumod::Transf3d(toWorld));
             sectionByPlanes(scratch.sectioned, planes);
             scratch.sectioned.transform(Volumod::Transf3d(toWorld.inverse()));
-            (void)QzDbBodyUtils::safeBodyBoolOperation(scratch.working, scratch.sectioned,
-                                                       Volumod::kBoolOperIntersect);
+            (void)QzDbBodyUtils::safeBodyBoolOperation(scratch.working, scratch.sectioned, Volumod::kBoolOperIntersect);
             scratch.sectioned = Volumod::Body();
         }
     }
@@ -112,8 +113,7 @@ bool zp::planHatchingOff(KvDbDatabase* db) {
     return off;
 }
 
-void zp::drawMergedSegment(QelStreamKorv* stream, const KvGeLineSeg2d& segment,
-                           QzArray<KvGeLineSeg2d>& drawn) {
+void zp::drawMergedSegment(QelStreamKorv* stream, const KvGeLineSeg2d& segment, QzArray<KvGeLineSeg2d>& drawn) {
     QzArray<KvGeLineSeg2d> pieces;
     pieces.Add(segment);
     (void)JnDbRoofReprDataManager::instance().subtractCollinearSegments(pieces, drawn);

@@ -17,8 +17,8 @@ class QelDispComp;
 class QelStreamKorv;
 class QelStreamColorToPropsMap;
 
-#define ZP_DEFINE_STREAM(CLASS_NAME, PARENT_NAME)                                                            \
-    ZP_DEFINE_CTOR(CLASS_NAME)                                                                               \
+#define ZP_DEFINE_STREAM(CLASS_NAME, PARENT_NAME)                                                                      \
+    ZP_DEFINE_CTOR(CLASS_NAME)                                                                                         \
     ZEVA_DEFINE_RX(CLASS_NAME, zp::registerNoCtor(L## #CLASS_NAME, PARENT_NAME))
 
 namespace zp {
@@ -34,8 +34,8 @@ struct PriorityScratch {
 /// section away. A modeler failure leaves the least-cut body so far; the tolerances are as
 /// before on every way out. Null `target`: nothing is drawn.
 void drawPriorityBody(PriorityScratch& scratch, const Volumod::Body& body, QelStreamColorToPropsMap* map,
-                      const Volumod::Body& cutting, const std::vector<KvGePlane>& planes,
-                      const KvGeMatrix3d& toWorld, QelStreamKorv* target);
+                      const Volumod::Body& cutting, const std::vector<KvGePlane>& planes, const KvGeMatrix3d& toWorld,
+                      QelStreamKorv* target);
 
 /// Whether the working drawing's setup hides plan hatching (false without a drawing or setup).
 bool drawingHidesPlanHatching();
@@ -44,8 +44,7 @@ bool drawingHidesPlanHatching();
 /// (only when something cuts the entity, unless `planes` are given, which the wrapper then
 /// sections by) and puts the data's own stream back afterwards, also when `drawBase` throws.
 template <class DrawBase>
-void drawThroughPriorityStream(QelDispRepTData* data, const std::vector<KvGePlane>& planes,
-                               DrawBase drawBase) {
+void drawThroughPriorityStream(QelDispRepTData* data, const std::vector<KvGePlane>& planes, DrawBase drawBase) {
     class Unwrap {
     public:
         Unwrap(QelDispRepTData* d, QelStreamKorv* s) : mData(d), mDrawn(s) {}

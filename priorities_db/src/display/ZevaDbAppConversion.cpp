@@ -281,8 +281,9 @@ void ZevaDbAppPriorities::renameRepresentations(KvDbDatabase* db, bool earlyBuil
     for (const KvDbObjectId& id : idsOf(db, L"QEL_DISP_REPS")) {
         QelDbDispRep* rep = nullptr;
         if (kvdbOpenObject(rep, id, KvDb::kForRead) != Korv::eOk) continue;
-        const bool take = beginsWithAny(rep->isA()->name(), {L"Zeva", L"KEMU_Jn", L"KEMU_Qz"}) &&
-                          std::find(entityClasses.begin(), entityClasses.end(), rep->worksWith()) != entityClasses.end();
+        const bool take =
+            beginsWithAny(rep->isA()->name(), {L"Zeva", L"KEMU_Jn", L"KEMU_Qz"}) &&
+            std::find(entityClasses.begin(), entityClasses.end(), rep->worksWith()) != entityClasses.end();
         rep->close();
         if (take) reps.push_back(id);
     }
@@ -297,7 +298,8 @@ void ZevaDbAppPriorities::renameRepresentations(KvDbDatabase* db, bool earlyBuil
         std::wstring renamed;
         if (beginsWith(name, L"_QZV")) renamed = L"TRELVO" + name.substr(4);
         else if (beginsWith(name, L"_QZ")) renamed = L"TRELVO" + name.substr(3);
-        else if (earlyBuild && beginsWith(name, L"JN")) renamed = L"TRELVO " + name.substr(2) + (name == L"JNMODEL" ? L"L" : L"");
+        else if (earlyBuild && beginsWith(name, L"JN"))
+            renamed = L"TRELVO " + name.substr(2) + (name == L"JNMODEL" ? L"L" : L"");
         else if (name != before) renamed = name;
         if (!renamed.empty() && rep->upgradeOpen() == Korv::eOk) (void)rep->setDisplayName(renamed.c_str());
         rep->close();
@@ -351,7 +353,8 @@ void renamePropertySetDefs(KvDbDatabase* db) {
                 }
             }
             std::vector<std::wstring> renamed;
-            for (const std::wstring& cls : classes) renamed.push_back(beginsWith(cls, L"KEMU_") ? zevaClassName(cls) : cls);
+            for (const std::wstring& cls : classes)
+                renamed.push_back(beginsWith(cls, L"KEMU_") ? zevaClassName(cls) : cls);
             (void)def->setAppliesToFilter(renamed);
         }
         def->close();
@@ -375,7 +378,8 @@ void renameScheduleTableStyles(KvDbDatabase* db) {
         const std::vector<std::wstring> classes = style->appliesTo();
         if (anyLegacyClass(classes) && (style->isWriteEnabled() || style->upgradeOpen() == Korv::eOk)) {
             std::vector<std::wstring> renamed;
-            for (const std::wstring& cls : classes) renamed.push_back(beginsWith(cls, L"KEMU_") ? zevaClassName(cls) : cls);
+            for (const std::wstring& cls : classes)
+                renamed.push_back(beginsWith(cls, L"KEMU_") ? zevaClassName(cls) : cls);
             (void)style->setAppliesTo(renamed);
         }
         style->close();
@@ -405,7 +409,8 @@ void renameLayerKeyStyles(KvDbDatabase* db) {
             if (key == remembered) remembered = carried;
             QelDbLayerKeyStyle* style = nullptr;
             if (kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk) continue;
-            std::wstring text = replaceAll(replaceAll(style->description(), L"ZINTAREL X", product), L"korvGraph ", L"");
+            std::wstring text =
+                replaceAll(replaceAll(style->description(), L"ZINTAREL X", product), L"korvGraph ", L"");
             for (const std::wstring& year : layerKeyYears()) text = replaceAll(text, year, version);
             (void)style->setDescription(text.c_str());
             style->close();

@@ -138,8 +138,8 @@ void ZevaDbAppPriorities::updateDisplaySystem() {
                     const std::wstring scaled = bases[n] + suffixes[0];
                     KvDbObjectId setId = QelDispRepManager::getDisplaySet(db, scaled.c_str());
                     if (setId.isNull() && !QelDispRepManager::getDisplaySet(db, bases[n].c_str()).isNull() &&
-                        QelDispRepManager::cloneDictRecord(db, L"QEL_DISP_REP_SETS", bases[n].c_str(),
-                                                           scaled.c_str(), setId) == Korv::eOk)
+                        QelDispRepManager::cloneDictRecord(db, L"QEL_DISP_REP_SETS", bases[n].c_str(), scaled.c_str(),
+                                                           setId) == Korv::eOk)
                         createdSets.append(setId);
                     if (setId.isNull()) continue;
                     if (n == 0) (void)config->setDefaultSet(setId);
@@ -278,8 +278,8 @@ void ZevaDbAppPriorities::duplicateDispRep(KvRxClass* entityClass, const QelRmCS
     const std::wstring planName = zp::moduleText(zp::kPlanRepText);
     for (const std::wstring& s : zp::scaleSuffixes()) {
         if (QelDispRepManager::getDisplaySet(db, (zp::baseSetNames()[1] + s).c_str()).isNull()) continue;
-        const bool exists = std::any_of(named.begin(), named.end(),
-                                        [&](const auto& r) { return r.second == planName + s; });
+        const bool exists =
+            std::any_of(named.begin(), named.end(), [&](const auto& r) { return r.second == planName + s; });
         if (exists) continue;
         KvDbObjectId copy;
         (void)QelDispRepManager::duplicateDispRep(db, source->first, (wanted + s).c_str(),

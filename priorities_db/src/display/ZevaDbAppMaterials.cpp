@@ -60,8 +60,7 @@ void correctMaterial(const KvDbObjectId& id) {
     for (KvDbMaterial::Channel which :
          {KvDbMaterial::kDiffuse, KvDbMaterial::kReflection, KvDbMaterial::kOpacity, KvDbMaterial::kBump}) {
         KvDbMaterialChannel channel = material->channel(which);
-        if (channel.map.source != KvDbMaterialMap::kFile ||
-            channel.map.texture.kind != KvDbMaterialTexture::kImageFile)
+        if (channel.map.source != KvDbMaterialMap::kFile || channel.map.texture.kind != KvDbMaterialTexture::kImageFile)
             continue;
         const std::wstring name = corrected(channel.map.texture.sourceFileName);
         if (name.empty() || (!material->isWriteEnabled() && material->upgradeOpen() != Korv::eOk)) continue;
@@ -77,7 +76,8 @@ void correctLegacyReference(const KvDbObjectId& id) {
     if (kvdbOpenObject(ref, id, KvDb::kForRead) != Korv::eOk) return;
     resbuf* chain = ref->xData(L"ZUP_MATERIAL");
     for (resbuf* rb = chain != nullptr ? chain->rbnext : nullptr; rb != nullptr; rb = rb->rbnext) {
-        if (rb->restype != 1000 || rb->resval.rstring == nullptr || std::wcslen(rb->resval.rstring) < minimumNameLength())
+        if (rb->restype != 1000 || rb->resval.rstring == nullptr ||
+            std::wcslen(rb->resval.rstring) < minimumNameLength())
             continue;
         const std::wstring name = corrected(rb->resval.rstring);
         if (name.empty() || ref->upgradeOpen() != Korv::eOk) continue;

@@ -34,8 +34,7 @@ bool isOfMembersKind(int index, const QelDispComp* comp) {
 ZP_DEFINE_DB(ZevaDbDispPropsGermanRoofPlan, L"QelDbDispProps")
 
 ZevaDbDispPropsGermanRoofPlan::ZevaDbDispPropsGermanRoofPlan() {
-    KvDbDatabase* db =
-        kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+    KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
     for (int i = 0; i < kComponentCount; ++i) {
         mComps[i].reset(newComponent(i));
         (void)mComps[i]->setToStandard(db);
@@ -50,8 +49,7 @@ ZevaDbDispPropsGermanRoofPlan::ZevaDbDispPropsGermanRoofPlan(const ZevaDbDispPro
     }
 }
 
-ZevaDbDispPropsGermanRoofPlan&
-ZevaDbDispPropsGermanRoofPlan::operator=(const ZevaDbDispPropsGermanRoofPlan& other) {
+ZevaDbDispPropsGermanRoofPlan& ZevaDbDispPropsGermanRoofPlan::operator=(const ZevaDbDispPropsGermanRoofPlan& other) {
     if (this != &other) (void)copyFrom(&other);
     return *this;
 }
@@ -154,8 +152,7 @@ Korv::ErrorStatus ZevaDbDispPropsGermanRoofPlan::dwgInFields(KvDbDwgFiler* filer
     assertWriteEnabled();
     if (Korv::ErrorStatus es = QelDbDispProps::dwgInFields(filer); es != Korv::eOk) return es;
     short framework = 0, level = 0;
-    if (Korv::ErrorStatus es = zp::readVersions(filer, this, framework, level, kVersion); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = zp::readVersions(filer, this, framework, level, kVersion); es != Korv::eOk) return es;
     setQelVersion(framework);
     // Members of higher levels than the record keep their constructor state.
     for (int i = 0; i < componentsOfLevel(level); ++i) {

@@ -38,8 +38,7 @@ Korv::ErrorStatus ZevaDbDispPropsRoof::audit(KvDbAuditInfo* info) {
 Korv::ErrorStatus ZevaDbDispPropsRoof::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = QelDbDispPropsRoof::dwgInFields(filer); es != Korv::eOk) return es;
     short framework = 0, level = 0;
-    if (Korv::ErrorStatus es = zp::readVersions(filer, this, framework, level, kVersion); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = zp::readVersions(filer, this, framework, level, kVersion); es != Korv::eOk) return es;
     setQelVersion(framework);
     double cut = mCut, second = mSecondCut;
     bool fromSlab = mFromSlab;

@@ -58,136 +58,131 @@ void adjustHostSlabPlan(QelDbDispPropsSlabPlan* props, KvDbDatabase* db) {
 
 // Height lines, own cut plane and elevation-from-slab switch of mass elements and roof slabs:
 // framework version 80, data level 3, then the values (the components are the base's list).
-#define ZP_DEFINE_HEIGHT_LINE_CLASS(CLASS_NAME, CPP_PARENT, PARENT_NAME, ADD_CUT_COMPONENTS)                 \
-    ZP_DEFINE_DB(CLASS_NAME, PARENT_NAME)                                                                    \
-    CLASS_NAME::CLASS_NAME() = default;                                                                      \
-    CLASS_NAME::~CLASS_NAME() = default;                                                                     \
-    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                                  \
-        assertReadEnabled();                                                                                 \
-        if (Korv::ErrorStatus es = CPP_PARENT::dwgOutFields(filer); es != Korv::eOk) return es;              \
-        if (Korv::ErrorStatus es = zeva::writeVersions(filer, kVersion); es != Korv::eOk) return es;         \
-        filer->writeDouble(mFirst);                                                                          \
-        filer->writeDouble(mSecond);                                                                         \
-        filer->writeDouble(mCut);                                                                            \
-        filer->writeBool(mOverride);                                                                         \
-        filer->writeBool(mFromSlab);                                                                         \
-        return filer->filerStatus();                                                                         \
-    }                                                                                                        \
-    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                                         \
-        assertWriteEnabled();                                                                                \
-        if (Korv::ErrorStatus es = CPP_PARENT::dwgInFields(filer); es != Korv::eOk) return es;               \
-        short framework = 0, level = 0;                                                                      \
-        if (Korv::ErrorStatus es = zp::readVersions(filer, this, framework, level, kVersion);                \
-            es != Korv::eOk)                                                                                 \
-            return es;                                                                                       \
-        setQelVersion(framework);                                                                            \
-        /* Into locals first: a damaged record leaves the constructor values. */                             \
-        double first = mFirst, second = mSecond, cut = mCut;                                                 \
-        bool overrideCut = mOverride, fromSlab = mFromSlab;                                                  \
-        filer->readDouble(&first);                                                                           \
-        filer->readDouble(&second);                                                                          \
-        if (level >= 2) {                                                                                    \
-            filer->readDouble(&cut);                                                                         \
-            filer->readBool(&overrideCut);                                                                   \
-        }                                                                                                    \
-        if (level >= 3) filer->readBool(&fromSlab);                                                          \
-        if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;                         \
-        mFirst = first;                                                                                      \
-        mSecond = second;                                                                                    \
-        mCut = cut;                                                                                          \
-        mOverride = overrideCut;                                                                             \
-        mFromSlab = fromSlab;                                                                                \
-        if (ADD_CUT_COMPONENTS && level < 2) {                                                               \
-            /* Records of these levels had the height-line components only. */                               \
-            for (int i = 0; i < 3; ++i)                                                                      \
-                if (Korv::ErrorStatus es = appendComponent(new QelDispCompEnt); es != Korv::eOk) return es;  \
-            setUpCutPlaneComponents(this, database());                                                       \
-        }                                                                                                    \
-        return Korv::eOk;                                                                                    \
-    }                                                                                                        \
-    Korv::ErrorStatus CLASS_NAME::setToStandard(KvDbDatabase* db) {                                          \
-        if (Korv::ErrorStatus es = zp::heightLineStandard(this, db, kComponentCount, mFirst, mSecond, mCut); \
-            es != Korv::eOk)                                                                                 \
-            return es;                                                                                       \
-        if (ADD_CUT_COMPONENTS) {                                                                            \
-            auto* cutPlane = dynamic_cast<QelDispCompEnt*>(componentAt(2));                                  \
-            if (cutPlane != nullptr) {                                                                       \
-                (void)cutPlane->setIsVisible(false);                                                         \
-                setMaterialSwitches(cutPlane, true, true);                                                   \
-            }                                                                                                \
-        }                                                                                                    \
-        adjustHostSlabPlan(this, db);                                                                        \
-        return Korv::eOk;                                                                                    \
-    }                                                                                                        \
-    Korv::ErrorStatus CLASS_NAME::scaleBy(const QelScaleInfo& scale) {                                       \
-        if (!isWriteEnabled()) return Korv::eOk;                                                             \
-        (void)CPP_PARENT::scaleBy(scale);                                                                    \
-        const double factor = scale.lengthFactor();                                                          \
-        mFirst *= factor;                                                                                    \
-        mSecond *= factor;                                                                                   \
-        mCut *= factor;                                                                                      \
-        return Korv::eOk;                                                                                    \
-    }                                                                                                        \
-    Korv::ErrorStatus CLASS_NAME::copyFrom(const KvRxObject* other) {                                        \
-        assertWriteEnabled();                                                                                \
-        if (other == nullptr) return Korv::eBadInput;                                                        \
-        const CLASS_NAME* source = CLASS_NAME::cast(other);                                                  \
-        if (source == nullptr) return Korv::eWrongClass;                                                     \
-        if (Korv::ErrorStatus es = CPP_PARENT::copyFrom(other); es != Korv::eOk) return es;                  \
-        mFirst = source->mFirst;                                                                             \
-        mSecond = source->mSecond;                                                                           \
-        mFromSlab = source->mFromSlab;                                                                       \
-        mCut = source->mCut;                                                                                 \
-        mOverride = source->mOverride;                                                                       \
-        return Korv::eOk;                                                                                    \
-    }                                                                                                        \
-    Korv::ErrorStatus CLASS_NAME::subSetDatabaseDefaults(KvDbDatabase* db) {                                 \
-        if (!isWriteEnabled()) return Korv::eOk;                                                             \
-        if (Korv::ErrorStatus es = CPP_PARENT::subSetDatabaseDefaults(db); es != Korv::eOk) return es;       \
-        for (int i = numComponents() == 0 ? 0 : kComponentCount; i < kComponentCount; ++i) {                 \
-            auto* comp = new (std::nothrow) QelDispCompEnt;                                                  \
-            if (comp == nullptr) return Korv::eOutOfMemory;                                                  \
-            if (Korv::ErrorStatus es = appendComponent(comp); es != Korv::eOk) {                             \
-                delete comp;                                                                                 \
-                return es;                                                                                   \
-            }                                                                                                \
-        }                                                                                                    \
-        for (int i = 0; i < numComponents(); ++i)                                                            \
-            if (QelDispComp* comp = componentAt(i); comp != nullptr && db != nullptr)                        \
-                (void)comp->setToStandard(db);                                                               \
-        return Korv::eOk;                                                                                    \
-    }                                                                                                        \
-    Korv::ErrorStatus CLASS_NAME::audit(KvDbAuditInfo* info) {                                               \
-        if (Korv::ErrorStatus es = kvdbAuditObject(this, info); es != Korv::eOk) return es;                  \
-        return auditComponents(info);                                                                        \
-    }                                                                                                        \
-    Korv::ErrorStatus CLASS_NAME::readExtendedData() {                                                       \
-        QelVoDRecordFiller filler(L"QEL_TrelvoEXTENSION_EXTENDED_DATA1", false, 1);                          \
-        if (Korv::ErrorStatus es = filler.readDataFromObj(this); es != Korv::eOk) return es;                 \
-        bool fromSlab = false;                                                                               \
-        filler.readBool(fromSlab);                                                                           \
-        mFromSlab = fromSlab;                                                                                \
-        return filler.filerStatus();                                                                         \
-    }                                                                                                        \
-    void CLASS_NAME::getDisplayComponents(std::vector<std::wstring>& names,                                  \
-                                          std::vector<QelDispComp*>& comps) const {                          \
-        assertReadEnabled();                                                                                 \
-        std::vector<std::wstring> baseNames;                                                                 \
-        std::vector<QelDispComp*> baseComps;                                                                 \
-        CPP_PARENT::getDisplayComponents(baseNames, baseComps);                                              \
-        zp::listHeightLineComponents(this, kComponentCount, ADD_CUT_COMPONENTS, baseNames, baseComps, names, \
-                                     comps);                                                                 \
+#define ZP_DEFINE_HEIGHT_LINE_CLASS(CLASS_NAME, CPP_PARENT, PARENT_NAME, ADD_CUT_COMPONENTS)                           \
+    ZP_DEFINE_DB(CLASS_NAME, PARENT_NAME)                                                                              \
+    CLASS_NAME::CLASS_NAME() = default;                                                                                \
+    CLASS_NAME::~CLASS_NAME() = default;                                                                               \
+    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                                            \
+        assertReadEnabled();                                                                                           \
+        if (Korv::ErrorStatus es = CPP_PARENT::dwgOutFields(filer); es != Korv::eOk) return es;                        \
+        if (Korv::ErrorStatus es = zeva::writeVersions(filer, kVersion); es != Korv::eOk) return es;                   \
+        filer->writeDouble(mFirst);                                                                                    \
+        filer->writeDouble(mSecond);                                                                                   \
+        filer->writeDouble(mCut);                                                                                      \
+        filer->writeBool(mOverride);                                                                                   \
+        filer->writeBool(mFromSlab);                                                                                   \
+        return filer->filerStatus();                                                                                   \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                                                   \
+        assertWriteEnabled();                                                                                          \
+        if (Korv::ErrorStatus es = CPP_PARENT::dwgInFields(filer); es != Korv::eOk) return es;                         \
+        short framework = 0, level = 0;                                                                                \
+        if (Korv::ErrorStatus es = zp::readVersions(filer, this, framework, level, kVersion); es != Korv::eOk)         \
+            return es;                                                                                                 \
+        setQelVersion(framework);                                                                                      \
+        /* Into locals first: a damaged record leaves the constructor values. */                                       \
+        double first = mFirst, second = mSecond, cut = mCut;                                                           \
+        bool overrideCut = mOverride, fromSlab = mFromSlab;                                                            \
+        filer->readDouble(&first);                                                                                     \
+        filer->readDouble(&second);                                                                                    \
+        if (level >= 2) {                                                                                              \
+            filer->readDouble(&cut);                                                                                   \
+            filer->readBool(&overrideCut);                                                                             \
+        }                                                                                                              \
+        if (level >= 3) filer->readBool(&fromSlab);                                                                    \
+        if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;                                   \
+        mFirst = first;                                                                                                \
+        mSecond = second;                                                                                              \
+        mCut = cut;                                                                                                    \
+        mOverride = overrideCut;                                                                                       \
+        mFromSlab = fromSlab;                                                                                          \
+        if (ADD_CUT_COMPONENTS && level < 2) {                                                                         \
+            /* Records of these levels had the height-line components only. */                                         \
+            for (int i = 0; i < 3; ++i)                                                                                \
+                if (Korv::ErrorStatus es = appendComponent(new QelDispCompEnt); es != Korv::eOk) return es;            \
+            setUpCutPlaneComponents(this, database());                                                                 \
+        }                                                                                                              \
+        return Korv::eOk;                                                                                              \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::setToStandard(KvDbDatabase* db) {                                                    \
+        if (Korv::ErrorStatus es = zp::heightLineStandard(this, db, kComponentCount, mFirst, mSecond, mCut);           \
+            es != Korv::eOk)                                                                                           \
+            return es;                                                                                                 \
+        if (ADD_CUT_COMPONENTS) {                                                                                      \
+            auto* cutPlane = dynamic_cast<QelDispCompEnt*>(componentAt(2));                                            \
+            if (cutPlane != nullptr) {                                                                                 \
+                (void)cutPlane->setIsVisible(false);                                                                   \
+                setMaterialSwitches(cutPlane, true, true);                                                             \
+            }                                                                                                          \
+        }                                                                                                              \
+        adjustHostSlabPlan(this, db);                                                                                  \
+        return Korv::eOk;                                                                                              \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::scaleBy(const QelScaleInfo& scale) {                                                 \
+        if (!isWriteEnabled()) return Korv::eOk;                                                                       \
+        (void)CPP_PARENT::scaleBy(scale);                                                                              \
+        const double factor = scale.lengthFactor();                                                                    \
+        mFirst *= factor;                                                                                              \
+        mSecond *= factor;                                                                                             \
+        mCut *= factor;                                                                                                \
+        return Korv::eOk;                                                                                              \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::copyFrom(const KvRxObject* other) {                                                  \
+        assertWriteEnabled();                                                                                          \
+        if (other == nullptr) return Korv::eBadInput;                                                                  \
+        const CLASS_NAME* source = CLASS_NAME::cast(other);                                                            \
+        if (source == nullptr) return Korv::eWrongClass;                                                               \
+        if (Korv::ErrorStatus es = CPP_PARENT::copyFrom(other); es != Korv::eOk) return es;                            \
+        mFirst = source->mFirst;                                                                                       \
+        mSecond = source->mSecond;                                                                                     \
+        mFromSlab = source->mFromSlab;                                                                                 \
+        mCut = source->mCut;                                                                                           \
+        mOverride = source->mOverride;                                                                                 \
+        return Korv::eOk;                                                                                              \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::subSetDatabaseDefaults(KvDbDatabase* db) {                                           \
+        if (!isWriteEnabled()) return Korv::eOk;                                                                       \
+        if (Korv::ErrorStatus es = CPP_PARENT::subSetDatabaseDefaults(db); es != Korv::eOk) return es;                 \
+        for (int i = numComponents() == 0 ? 0 : kComponentCount; i < kComponentCount; ++i) {                           \
+            auto* comp = new (std::nothrow) QelDispCompEnt;                                                            \
+            if (comp == nullptr) return Korv::eOutOfMemory;                                                            \
+            if (Korv::ErrorStatus es = appendComponent(comp); es != Korv::eOk) {                                       \
+                delete comp;                                                                                           \
+                return es;                                                                                             \
+            }                                                                                                          \
+        }                                                                                                              \
+        for (int i = 0; i < numComponents(); ++i)                                                                      \
+            if (QelDispComp* comp = componentAt(i); comp != nullptr && db != nullptr) (void)comp->setToStandard(db);   \
+        return Korv::eOk;                                                                                              \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::audit(KvDbAuditInfo* info) {                                                         \
+        if (Korv::ErrorStatus es = kvdbAuditObject(this, info); es != Korv::eOk) return es;                            \
+        return auditComponents(info);                                                                                  \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::readExtendedData() {                                                                 \
+        QelVoDRecordFiller filler(L"QEL_TrelvoEXTENSION_EXTENDED_DATA1", false, 1);                                    \
+        if (Korv::ErrorStatus es = filler.readDataFromObj(this); es != Korv::eOk) return es;                           \
+        bool fromSlab = false;                                                                                         \
+        filler.readBool(fromSlab);                                                                                     \
+        mFromSlab = fromSlab;                                                                                          \
+        return filler.filerStatus();                                                                                   \
+    }                                                                                                                  \
+    void CLASS_NAME::getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const {  \
+        assertReadEnabled();                                                                                           \
+        std::vector<std::wstring> baseNames;                                                                           \
+        std::vector<QelDispComp*> baseComps;                                                                           \
+        CPP_PARENT::getDisplayComponents(baseNames, baseComps);                                                        \
+        zp::listHeightLineComponents(this, kComponentCount, ADD_CUT_COMPONENTS, baseNames, baseComps, names, comps);   \
     }
 
-ZP_DEFINE_HEIGHT_LINE_CLASS(ZevaDbDispPropsMassElemPlanX, QelDbDispPropsMassElem, L"QelDbDispPropsMassElem",
-                            true)
-ZP_DEFINE_HEIGHT_LINE_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan,
-                            L"QelDbDispPropsRoofSlabPlan", false)
+ZP_DEFINE_HEIGHT_LINE_CLASS(ZevaDbDispPropsMassElemPlanX, QelDbDispPropsMassElem, L"QelDbDispPropsMassElem", true)
+ZP_DEFINE_HEIGHT_LINE_CLASS(ZevaDbDispPropsRoofSlabPlan, QelDbDispPropsRoofSlabPlan, L"QelDbDispPropsRoofSlabPlan",
+                            false)
 
 void zp::listHeightLineComponents(const QelDbDispProps* props, int count, bool heightLinesNeedRoofModule,
                                   const std::vector<std::wstring>& baseNames,
-                                  const std::vector<QelDispComp*>& baseComps,
-                                  std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) {
+                                  const std::vector<QelDispComp*>& baseComps, std::vector<std::wstring>& names,
+                                  std::vector<QelDispComp*>& comps) {
     const int own = props->numComponents();
     for (size_t i = 0; i < baseComps.size(); ++i) {
         bool isOwn = false;
@@ -216,8 +211,8 @@ double zp::millimetresInDrawingUnits(KvDbDatabase* db, double millimetres) {
     return millimetres;
 }
 
-Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db, int components,
-                                         double& first, double& second, double& cut) {
+Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db, int components, double& first,
+                                         double& second, double& cut) {
     if (Korv::ErrorStatus es = props->QelDbDispProps::setToStandard(db); es != Korv::eOk) return es;
     QzRegistry_ registry(L"Priorities\\DispProps", KvDb::kForRead, L"", false);
     double values[3] = {1000.0, 2000.0, 1400.0};
@@ -232,8 +227,8 @@ Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db
     second = values[1];
     cut = values[2];
     if (props->numComponents() == 0) {
-        const wchar_t* parts[] = {L"First height line", L"Second height line", L"Cut plane",
-                                  L"Above cut plane", L"Below cut plane"};
+        const wchar_t* parts[] = {L"First height line", L"Second height line", L"Cut plane", L"Above cut plane",
+                                  L"Below cut plane"};
         for (int i = 0; i < components && i < 5; ++i) {
             auto* comp = new QelDispCompEnt;
             (void)comp->setName(parts[i]);
@@ -247,9 +242,9 @@ Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db
 }
 
 // ---- transient data and streams ----
-#define ZP_DEFINE_TRANSIENT_CLASS(CLASS_NAME, PARENT_NAME)                                                   \
-    ZP_DEFINE_TRANSIENT(CLASS_NAME, PARENT_NAME)                                                             \
-    CLASS_NAME::CLASS_NAME() = default;                                                                      \
+#define ZP_DEFINE_TRANSIENT_CLASS(CLASS_NAME, PARENT_NAME)                                                             \
+    ZP_DEFINE_TRANSIENT(CLASS_NAME, PARENT_NAME)                                                                       \
+    CLASS_NAME::CLASS_NAME() = default;                                                                                \
     CLASS_NAME::~CLASS_NAME() = default;
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElem, L"QelDispRepTDataMassElem")
 ZP_DEFINE_TRANSIENT_CLASS(ZevaDispRepTDataMassElemX, L"ZevaDispRepTDataMassElem")

@@ -44,8 +44,7 @@ bool ZevaDbElevManager::takesPart(const KvDbObject* object) {
     if (object == nullptr) return false;
     const KvRxClass* cls = object->isA();
     if (cls == QelDbMassElem::desc())
-        return QzDbDefinesManager::isComplexRoof(static_cast<const QelDbMassElem*>(object), false, true,
-                                                 true);
+        return QzDbDefinesManager::isComplexRoof(static_cast<const QelDbMassElem*>(object), false, true, true);
     return JnDbElevationCache::isRoofClass(cls) || JnDbElevationCache::isSlabClass(cls);
 }
 
@@ -73,8 +72,7 @@ void ZevaDbElevManager::getBaseContour(const QelDbGeo* object, QelGeProfile& pro
         if (static_cast<const QelDbMassElem*>(object)->bodyLocal(body) != Korv::eOk) return;
         std::unique_ptr<QelGeProfile> merged;
         for (const Volumod::Face* face = body.faceList(); face != nullptr; face = face->next()) {
-            if (face->plane().normal().angle(Volumod::Vector3d(0, 0, 1)) < 2 * std::atan(1.0) + 1e-6)
-                continue;
+            if (face->plane().normal().angle(Volumod::Vector3d(0, 0, 1)) < 2 * std::atan(1.0) + 1e-6) continue;
             KvArray<KvGePoint2d> points;
             const Volumod::Edge* e = face->edgeLoop();
             for (int k = 0; k < face->edgeCount() && e != nullptr; ++k, e = e->next())
@@ -85,17 +83,14 @@ void ZevaDbElevManager::getBaseContour(const QelDbGeo* object, QelGeProfile& pro
             if (ring.isClockwise()) ring.reverse();
             QelGeProfile piece;
             if (piece.appendRing(ring) != Korv::eOk) continue;
-            if (!merged)
-                merged = std::make_unique<QelGeProfile>(piece);
-            else if (QelGeProfile* u = merged->unite(piece))
-                merged.reset(u);
+            if (!merged) merged = std::make_unique<QelGeProfile>(piece);
+            else if (QelGeProfile* u = merged->unite(piece)) merged.reset(u);
         }
         if (!merged || merged->numRings() == 0) return;
         // The ring of the largest area stands for the united undersides.
         const QelGeRing* largest = nullptr;
         for (int i = 0; i < merged->numRings(); ++i)
-            if (merged->ringAt(i) != nullptr &&
-                (largest == nullptr || merged->ringAt(i)->area() > largest->area()))
+            if (merged->ringAt(i) != nullptr && (largest == nullptr || merged->ringAt(i)->area() > largest->area()))
                 largest = merged->ringAt(i);
         if (largest != nullptr) takeRing(*largest, object->getEcs(), profile);
     }
@@ -159,8 +154,7 @@ void ZevaDbElevManager::updateRecord(const KvDbObjectId& id) {
             if (const std::set<JnDbIdPair>* pairs =
                     JnDbElevationCache::isSlabClass(cls) ? mCache->relationPairs(cls, other) : nullptr)
                 for (const JnDbIdPair& p : *pairs)
-                    if ((p.first == id) != (p.second == id))
-                        mCache->markRoof(p.first == id ? p.second : p.first);
+                    if ((p.first == id) != (p.second == id)) mCache->markRoof(p.first == id ? p.second : p.first);
             mCache->removePairsWith(id, cls, other);
         }
         records->erase(id);
@@ -202,8 +196,7 @@ void ZevaDbElevManager::updateRecord(const KvDbObjectId& id) {
     fresh.elevation = fresh.isRoof ? fresh.minPoint.z : fresh.maxPoint.z;
     fresh.contourArea = fresh.baseContour.area();
     const auto known = records->find(id);
-    if (known != records->end() && known->second.sameExtents(fresh))
-        return; // extents kept: entry and pairs stay
+    if (known != records->end() && known->second.sameExtents(fresh)) return; // extents kept: entry and pairs stay
     (*records)[id] = fresh;
 
     for (KvRxClass* other : related) {
@@ -233,9 +226,7 @@ void ZevaDbElevManager::updateRecord(const KvDbObjectId& id) {
     }
 }
 
-void ZevaDbElevManager::redrawRoofs(const std::set<KvDbObjectId>& roofs) {
-    JnDbRelCache::redrawObjects(roofs);
-}
+void ZevaDbElevManager::redrawRoofs(const std::set<KvDbObjectId>& roofs) { JnDbRelCache::redrawObjects(roofs); }
 
 bool ZevaDbElevManager::registerClassRelation(KvRxClass* a, KvRxClass* b) {
     if (!mCache->addRelation(a, b)) return false;

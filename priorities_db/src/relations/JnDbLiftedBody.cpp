@@ -123,7 +123,9 @@ void massElementRoute(const QelDbMassElem* element, Body& body) {
             prism.section(face->plane());
             accumulator += prism;
             body = accumulator.copy();
-        } catch (...) { accumulator = body.copy(); }
+        } catch (...) {
+            accumulator = body.copy();
+        }
     }
     body.transform(Volumod::Transf3d(element->getEcs()));
 }
@@ -266,8 +268,7 @@ void JnDbLiftedBody::computeLiftedBodyFallback(const KvDbObject* object, Body& b
         bool any = false;
         Edge* e = f->edgeLoop();
         for (int k = 0; k < f->edgeCount() && e != nullptr; ++k, e = e->next())
-            if (e->partner() != nullptr && e->partner()->face() != f && accept(e->partner()->face()))
-                any = true;
+            if (e->partner() != nullptr && e->partner()->face() != f && accept(e->partner()->face())) any = true;
         return any;
     };
     std::vector<Face*> joined;
@@ -275,8 +276,7 @@ void JnDbLiftedBody::computeLiftedBodyFallback(const KvDbObject* object, Body& b
         if (neighbours(f, [&](const Face* g) { return in(down, g); })) joined.push_back(f);
     std::vector<Face*> small;
     for (Face* f : joined)
-        if (f->edgeCount() < 5 && !in(small, f) &&
-            neighbours(f, [&](const Face* g) { return !facesDownByAngle(g); }))
+        if (f->edgeCount() < 5 && !in(small, f) && neighbours(f, [&](const Face* g) { return !facesDownByAngle(g); }))
             small.push_back(f);
     for (size_t i = 0; i < small.size(); ++i) {
         Edge* e = small[i]->edgeLoop();
@@ -306,27 +306,21 @@ bool JnDbLiftedBody::buildLiftedBody(const KvDbObject* object, Body& body) {
     QzArray<Volumod::Body> dormerBodies;
     if (roofService != nullptr) {
         KvDbObjectIdArray dormers;
-        if (!roofService->getDormersOfRoof(object, dormers, 0, false, false, false,
-                                           QzArray<unsigned short>()))
+        if (!roofService->getDormersOfRoof(object, dormers, 0, false, false, false, QzArray<unsigned short>()))
             return false;
         QzArray<bool> flags;
         if (!dormers.isEmpty())
             roofService->getDormerBodiesForObject(object, dormers, dormerBodies, flags, false, false, false);
     }
     const KvRxClass* cls = object->isA();
-    if (cls == QelDbRoof::desc())
-        roofRoute(static_cast<const QelDbRoof*>(object), body);
+    if (cls == QelDbRoof::desc()) roofRoute(static_cast<const QelDbRoof*>(object), body);
     else if (cls == QelDbMassElem::desc()) {
         const auto* element = static_cast<const QelDbMassElem*>(object);
         // A dormer's roof rises from its interior faces; the fallback places its own body.
-        if (roofService == nullptr || !roofService->isDormerRoof(object))
-            massElementRoute(element, body);
-        else if (computeLiftedBody(object, body))
-            body.transform(Volumod::Transf3d(element->getEcs()));
-        else
-            computeLiftedBodyFallback(object, body);
-    }
-    else if (cls == QelDbRoofSlab::desc() || cls == QelDbSlab::desc())
+        if (roofService == nullptr || !roofService->isDormerRoof(object)) massElementRoute(element, body);
+        else if (computeLiftedBody(object, body)) body.transform(Volumod::Transf3d(element->getEcs()));
+        else computeLiftedBodyFallback(object, body);
+    } else if (cls == QelDbRoofSlab::desc() || cls == QelDbSlab::desc())
         slabRoute(static_cast<const QelDbSlabBase*>(object), body);
 
     if (!body.isNull() && body.isValid()) {

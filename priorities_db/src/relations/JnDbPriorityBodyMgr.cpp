@@ -26,8 +26,7 @@ namespace {
 KvGeVector3d referenceShift(const KvDbObjectId& id, bool* found = nullptr) {
     const QzXRefObjMap* seen = ZevaDbApp::getObjFromXRefsMap();
     const auto entry = seen->find(id);
-    const bool listed =
-        entry != seen->end() && entry->second.GetSize() > 0 && entry->second.GetAt(0) != nullptr;
+    const bool listed = entry != seen->end() && entry->second.GetSize() > 0 && entry->second.GetAt(0) != nullptr;
     if (found != nullptr) *found = listed;
     return listed ? entry->second.GetAt(0)->mat.translation() : KvGeVector3d(0, 0, 0);
 }
@@ -79,7 +78,9 @@ bool overlaps(const Body& cutter, const Body& own) {
         Body rest = own.copy();
         rest -= cutter;
         result = !rest.isNull() && std::fabs(std::fabs(rest.volume()) - std::fabs(own.volume())) > 1e-5;
-    } catch (...) { result = true; }
+    } catch (...) {
+        result = true;
+    }
     Volumod::gEpsAbs = saved;
     return result;
 }
@@ -101,8 +102,7 @@ void JnDbPriorityBodyMgr::setCuttingBodyCache(bool on, bool empty) {
 
 void JnDbPriorityBodyMgr::emptyCuttingBodyCache() { mCache.clear(); }
 
-bool JnDbPriorityBodyMgr::fromCache(const QelDbGeo* object, const CString& key, Body& result,
-                                    bool keepWorld) const {
+bool JnDbPriorityBodyMgr::fromCache(const QelDbGeo* object, const CString& key, Body& result, bool keepWorld) const {
     if (!mCacheEnabled || object == nullptr) return false;
     const auto it = mCache.find(JnCacheData(object->objectId(), key));
     if (it == mCache.end()) return false;
@@ -116,9 +116,9 @@ void JnDbPriorityBodyMgr::toCache(const QelDbGeo* object, const CString& key, co
     (void)mCache.emplace(JnCacheData(object->objectId(), key), std::make_unique<Body>(result.copy()));
 }
 
-void JnDbPriorityBodyMgr::getCuttingBody(const QelDbGeo* object, const QzArray<Body*>& ownBodies,
-                                         Body& result, const QzArray<KvRxClass*>& excludedClasses,
-                                         bool keepWorld, const CString& keyText) {
+void JnDbPriorityBodyMgr::getCuttingBody(const QelDbGeo* object, const QzArray<Body*>& ownBodies, Body& result,
+                                         const QzArray<KvRxClass*>& excludedClasses, bool keepWorld,
+                                         const CString& keyText) {
     CString key = keyText;
     for (INT_PTR i = 0; i < excludedClasses.GetSize(); ++i)
         if (excludedClasses[i] != nullptr) key += excludedClasses[i]->name();
@@ -129,8 +129,7 @@ void JnDbPriorityBodyMgr::getCuttingBody(const QelDbGeo* object, const QzArray<B
     KvDbObjectIdArray cutters;
     std::vector<bool> umbrellas;
     (void)cuttersOf(object, cutters, umbrellas);
-    const KvGeVector3d ownShift =
-        cutters.isEmpty() ? KvGeVector3d(0, 0, 0) : referenceShift(object->objectId());
+    const KvGeVector3d ownShift = cutters.isEmpty() ? KvGeVector3d(0, 0, 0) : referenceShift(object->objectId());
     for (int i = 0; i < cutters.length(); ++i) {
         QelDbGeo* cutter = nullptr;
         if (kvdbOpenObject(cutter, cutters[i], KvDb::kForRead) != Korv::eOk) continue;
@@ -182,8 +181,7 @@ void JnDbPriorityBodyMgr::getRoofsCuttingBody(const QelDbWall* wall, Body& resul
     KvDbObjectIdArray cutters;
     std::vector<bool> umbrellas;
     if (!cuttersOf(wall, cutters, umbrellas)) return;
-    const KvGeVector3d ownShift =
-        cutters.isEmpty() ? KvGeVector3d(0, 0, 0) : referenceShift(wall->objectId());
+    const KvGeVector3d ownShift = cutters.isEmpty() ? KvGeVector3d(0, 0, 0) : referenceShift(wall->objectId());
     for (int i = 0; i < cutters.length(); ++i) {
         if (i >= static_cast<int>(umbrellas.size()) || !umbrellas[static_cast<size_t>(i)]) continue;
         Body body;

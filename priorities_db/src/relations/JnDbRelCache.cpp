@@ -28,8 +28,8 @@ JnDbRelCacheEntry::JnDbRelCacheEntry() : liftedBody(new Volumod::Body) {}
 
 JnDbRelCacheEntry::JnDbRelCacheEntry(const JnDbRelCacheEntry& other)
     : minPoint(other.minPoint), maxPoint(other.maxPoint), centre(other.centre), halfSize(other.halfSize),
-      priority(other.priority), umbrella(other.umbrella),
-      refurbishClassification(other.refurbishClassification), liftedBody(new Volumod::Body) {
+      priority(other.priority), umbrella(other.umbrella), refurbishClassification(other.refurbishClassification),
+      liftedBody(new Volumod::Body) {
     (void)QzDbBodyUtils::copyBody(*other.liftedBody, *liftedBody);
 }
 
@@ -114,10 +114,8 @@ void JnDbRelCache::getClasses(std::vector<KvRxClass*>& classes) const {
 int JnDbRelCache::getRelatedClasses(const KvRxClass* cls, std::vector<KvRxClass*>& classes) const {
     classes.clear();
     for (const JnDbRelClassPair& p : mClassPairs) {
-        if (p.classA == cls)
-            classes.push_back(p.classB);
-        else if (p.classB == cls)
-            classes.push_back(p.classA);
+        if (p.classA == cls) classes.push_back(p.classB);
+        else if (p.classB == cls) classes.push_back(p.classA);
     }
     return static_cast<int>(classes.size());
 }
@@ -186,8 +184,7 @@ void JnDbRelCache::collectCuttersByPriority(const KvDbObject* object, KvDbObject
             if (candidate.isErased()) continue;
             const JnDbRelCacheEntry* other = findEntry(candidate);
             if (other == nullptr) continue;
-            const bool cuts =
-                direction == 1 ? other->priority < mine->priority : mine->priority < other->priority;
+            const bool cuts = direction == 1 ? other->priority < mine->priority : mine->priority < other->priority;
             if (!cuts) continue;
             const int a = mine->refurbishClassification, b = other->refurbishClassification;
             if (!ignoreRenovation && ((a == 0 && b == 2) || (a == 2 && b == 0))) continue;
@@ -228,12 +225,10 @@ void JnDbRelCache::removeObjectPairs(const KvDbObjectId& id, const KvRxClass* cl
     }
 }
 
-bool JnDbRelCache::computeObjectExtents(const KvDbObject* object, KvGePoint3d& minPoint,
-                                        KvGePoint3d& maxPoint) {
+bool JnDbRelCache::computeObjectExtents(const KvDbObject* object, KvGePoint3d& minPoint, KvGePoint3d& maxPoint) {
     const KvDbEntity* entity = KvDbEntity::cast(object);
     KvDbExtents extents;
-    if (entity == nullptr || !JnDbElevationCache::objectExtents(entity, extents) || extents.isEmpty())
-        return false;
+    if (entity == nullptr || !JnDbElevationCache::objectExtents(entity, extents) || extents.isEmpty()) return false;
     minPoint = extents.minPoint();
     maxPoint = extents.maxPoint();
     return true;
@@ -292,8 +287,7 @@ void JnDbRelCache::updateObject(const KvDbObjectId& id, bool initialPass) {
     }
     if (cls == QelDbMassElem::desc() &&
         (QzDbDefinesManager::isVolumeRoom(static_cast<QelDbGeo*>(static_cast<KvDbEntity*>(object)), false) ||
-         QzDbDefinesManager::isBreakThrough(object) ||
-         (service != nullptr && service->isExcludedElement(object)))) {
+         QzDbDefinesManager::isBreakThrough(object) || (service != nullptr && service->isExcludedElement(object)))) {
         object->close();
         return;
     }
@@ -315,9 +309,8 @@ void JnDbRelCache::updateObject(const KvDbObjectId& id, bool initialPass) {
     const auto known = map->find(id);
     if (known != map->end()) {
         const JnDbRelCacheEntry& old = known->second;
-        if (old.minPoint == fresh.minPoint && old.maxPoint == fresh.maxPoint &&
-            old.priority == fresh.priority && old.umbrella == fresh.umbrella &&
-            old.refurbishClassification == fresh.refurbishClassification &&
+        if (old.minPoint == fresh.minPoint && old.maxPoint == fresh.maxPoint && old.priority == fresh.priority &&
+            old.umbrella == fresh.umbrella && old.refurbishClassification == fresh.refurbishClassification &&
             sameBody(*old.liftedBody, *fresh.liftedBody))
             return;
     }
@@ -349,10 +342,8 @@ void JnDbRelCache::updateObject(const KvDbObjectId& id, bool initialPass) {
             const auto other = partners->find(candidate);
             if (other == partners->end() || !mine.overlaps(other->second)) continue;
             pairs->emplace_back(id, other->first);
-            if (mine.priority < other->second.priority)
-                markForRedraw(other->first);
-            else if ((initialPass || other->second.priority < mine.priority) && other->first != id)
-                markForRedraw(id);
+            if (mine.priority < other->second.priority) markForRedraw(other->first);
+            else if ((initialPass || other->second.priority < mine.priority) && other->first != id) markForRedraw(id);
         }
     }
 }
@@ -365,8 +356,7 @@ bool indexable(const JnDbRelCacheEntry& e) {
 }
 } // namespace
 
-void JnDbRelCache::indexEntry(const KvRxClass* cls, const KvDbObjectId& id, const JnDbRelCacheEntry& entry,
-                              bool add) {
+void JnDbRelCache::indexEntry(const KvRxClass* cls, const KvDbObjectId& id, const JnDbRelCacheEntry& entry, bool add) {
     if (!indexable(entry)) return; // empty extents overlap nothing
     PlanGrid& grid = mGrids[cls];
     if (grid.cell <= 0.0) grid.cell = std::max({2 * entry.halfSize.x, 2 * entry.halfSize.y, 1e-3});
@@ -376,19 +366,15 @@ void JnDbRelCache::indexEntry(const KvRxClass* cls, const KvDbObjectId& id, cons
     const long long y0 = static_cast<long long>(std::floor((entry.minPoint.y - tol) / grid.cell));
     const long long y1 = static_cast<long long>(std::floor((entry.maxPoint.y + tol) / grid.cell));
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerBox) {
-        if (add)
-            grid.oversize.insert(id);
-        else
-            grid.oversize.erase(id);
+        if (add) grid.oversize.insert(id);
+        else grid.oversize.erase(id);
         return;
     }
     for (long long x = x0; x <= x1; ++x)
         for (long long y = y0; y <= y1; ++y) {
             std::vector<KvDbObjectId>& list = grid.cells[{x, y}];
-            if (add)
-                list.push_back(id);
-            else
-                list.erase(std::remove(list.begin(), list.end(), id), list.end());
+            if (add) list.push_back(id);
+            else list.erase(std::remove(list.begin(), list.end(), id), list.end());
         }
 }
 

@@ -122,7 +122,8 @@ Korv::ErrorStatus writeAtLocation(KvDbObject* object, const wchar_t* key, short 
     return es;
 }
 
-template <class Call> Korv::ErrorStatus withObject(const KvDbObjectId& id, Call call) {
+template <class Call>
+Korv::ErrorStatus withObject(const KvDbObjectId& id, Call call) {
     KvDbObject* object = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(object, id, KvDb::kForRead); es != Korv::eOk) return es;
     const Korv::ErrorStatus es = call(object);
@@ -164,8 +165,7 @@ KvRxClass* ZevaDbRelManager::getStyleOf(const KvRxClass* cls) {
 }
 
 unsigned short ZevaDbRelManager::objPriority(const KvDbObject* object) {
-    return readAtLocation(object, &storedPriority, static_cast<unsigned short>(65535),
-                          static_cast<unsigned short>(0));
+    return readAtLocation(object, &storedPriority, static_cast<unsigned short>(65535), static_cast<unsigned short>(0));
 }
 
 unsigned short ZevaDbRelManager::objPriority(const KvDbObjectId& id) {
@@ -210,8 +210,7 @@ Korv::ErrorStatus ZevaDbRelManager::setHasUmbrella(const KvDbObjectId& id, bool 
 
 // ---- cutters ----
 
-void ZevaDbRelManager::getEntitiesThatCutMe(const KvDbObjectId& id, KvDbObjectIdArray& ids,
-                                            std::vector<bool>* flags) {
+void ZevaDbRelManager::getEntitiesThatCutMe(const KvDbObjectId& id, KvDbObjectIdArray& ids, std::vector<bool>* flags) {
     ids.setLogicalLength(0);
     if (!isCutting()) return;
     QelDbGeo* geo = nullptr;
@@ -220,13 +219,11 @@ void ZevaDbRelManager::getEntitiesThatCutMe(const KvDbObjectId& id, KvDbObjectId
     geo->close();
 }
 
-void ZevaDbRelManager::getEntitiesThatCutMe(const QelDbGeo* geo, KvDbObjectIdArray& ids,
-                                            std::vector<bool>* flags) {
+void ZevaDbRelManager::getEntitiesThatCutMe(const QelDbGeo* geo, KvDbObjectIdArray& ids, std::vector<bool>* flags) {
     ids.setLogicalLength(0);
     if (!isCutting()) return;
     mCache->collectCuttersByPriority(geo, ids, 1, flags, false);
-    if (ids.isEmpty() || geo == nullptr || geo->isA() != QelDbWall::desc() || geo->anchorId().isNull())
-        return;
+    if (ids.isEmpty() || geo == nullptr || geo->isA() != QelDbWall::desc() || geo->anchorId().isNull()) return;
     ZevaIfDormex* roofService = queryIfDormex();
     if (roofService == nullptr) return;
     // Removes the entries (from the last to the first) the test picks, with their flags.
@@ -243,8 +240,8 @@ void ZevaDbRelManager::getEntitiesThatCutMe(const QelDbGeo* geo, KvDbObjectIdArr
         removeWhere([&masterRoof](const KvDbObjectId& cutter) { return cutter == masterRoof; });
     // ... and while a dormer is dragged, by the dormer's own roof alone.
     KvDbObjectId dormerRoof;
-    if (roofService->isDormerInPreview() &&
-        roofService->getDormerRoofIdOfWallAnchor(geo->anchorId(), dormerRoof) && !dormerRoof.isNull())
+    if (roofService->isDormerInPreview() && roofService->getDormerRoofIdOfWallAnchor(geo->anchorId(), dormerRoof) &&
+        !dormerRoof.isNull())
         removeWhere([&dormerRoof](const KvDbObjectId& cutter) { return cutter != dormerRoof; });
 }
 
@@ -435,8 +432,7 @@ void ZevaDbRelManager::onWatchMessage(const KvDbObject* changed, int, int, int& 
     if (relations) {
         // Both engines hear of the change: this one queues it, the elevation engine too.
         if (in(1)) engine->message(changed);
-        if (ZevaDbElevManager* elev =
-                in(3) ? ZevaDbElevManager::get(changed->database(), KvDb::kForRead) : nullptr) {
+        if (ZevaDbElevManager* elev = in(3) ? ZevaDbElevManager::get(changed->database(), KvDb::kForRead) : nullptr) {
             elev->message(changed);
             elev->close();
         }

@@ -30,7 +30,6 @@ constexpr double kShortestSegment = 1e-4;
 constexpr int kArcSteps = 40;
 
 
-
 } // namespace
 
 void JnDbRoofReprDataMgrImp::initClipBoundary(KvGiClipBoundary& boundary) {
@@ -171,8 +170,7 @@ bool JnDbRoofReprDataMgrImp::planOutline(const KvDbEntity* object, QelGeProfile&
 }
 
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::collectClipBoundaries(const KvDbObject* object, JnClipBoundaries& below,
-                                                                JnClipBoundaries& above,
-                                                                JnRoofPlanPropsList& props) {
+                                                                JnClipBoundaries& above, JnRoofPlanPropsList& props) {
     const QelDbRoof* roof = object != nullptr && object->isA() == QelDbRoof::desc() ? QelDbRoof::cast(object) : nullptr;
     const QelDbRoofSlab* slab =
         object != nullptr && object->isA() == QelDbRoofSlab::desc() ? QelDbRoofSlab::cast(object) : nullptr;
@@ -244,8 +242,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::getAllRoofClipBoundaries(JnClipBoundar
     return Korv::eOk;
 }
 
-void JnDbRoofReprDataMgrImp::computeClipBoundariesOutsideRoofs(const KvDbEntity* entity,
-                                                               const JnClipBoundaries& roofs,
+void JnDbRoofReprDataMgrImp::computeClipBoundariesOutsideRoofs(const KvDbEntity* entity, const JnClipBoundaries& roofs,
                                                                JnClipBoundaries& outside) {
     if (entity == nullptr) return;
     KvGePoint3d lo;

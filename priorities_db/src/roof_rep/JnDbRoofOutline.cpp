@@ -59,9 +59,8 @@ void outlineRings(const KvArray<void*>& exterior, QelGeProfile& out) {
 
 } // namespace
 
-Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofOutline(const QelDbMassElem* massElement,
-                                                             QelGeProfile& outline, bool keepObjectCoordinates,
-                                                             bool rawRings) {
+Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofOutline(const QelDbMassElem* massElement, QelGeProfile& outline,
+                                                             bool keepObjectCoordinates, bool rawRings) {
     if (massElement == nullptr) return Korv::eBadInput;
     outline.removeAllRings();
     Volumod::Body body;
@@ -269,9 +268,9 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofOutline(const QelDbMassElem
 }
 
 bool JnDbRoofReprDataMgrImp::dormerRegions(ZevaIfDormex* roofService, const QelDbGeo* object,
-                                           const QelGeProfile& result, double reference,
-                                           bool setRoofWindowSwitch, const QzArray<KvGeLineSeg2d>& cutEdges,
-                                           QzArray<QelGeProfile>& regions, QzArray<QelGeProfile>& roofs) {
+                                           const QelGeProfile& result, double reference, bool setRoofWindowSwitch,
+                                           const QzArray<KvGeLineSeg2d>& cutEdges, QzArray<QelGeProfile>& regions,
+                                           QzArray<QelGeProfile>& roofs) {
     KvDbObjectIdArray dormers;
     if (!roofService->getDormersOfRoof(object, dormers, false, false, false, false, QzArray<unsigned short>()) ||
         dormers.isEmpty())

@@ -192,7 +192,8 @@ void JnDbRoofReprDataMgrImp::drawComplexRoofPlan(const QelDbMassElem* massElemen
             const auto* f = static_cast<const Volumod::Face*>(exterior[i]);
             KvArray<KvGePoint2d> points;
             const Volumod::Edge* e = f->edgeLoop();
-            for (int k = 0; k < f->edgeCount(); ++k, e = e->next()) points.append(KvGePoint2d(e->point().x, e->point().y));
+            for (int k = 0; k < f->edgeCount(); ++k, e = e->next())
+                points.append(KvGePoint2d(e->point().x, e->point().y));
             QelGeRing* r = ringThrough(points);
             facePlans.push_back(r != nullptr ? *r : QelGeRing());
             delete r;

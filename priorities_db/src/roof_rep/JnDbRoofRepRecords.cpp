@@ -52,18 +52,15 @@ resbuf* item(int code) { return kvutNewRb(code); }
 
 void linkItem(resbuf*& head, resbuf*& tail, resbuf* next) {
     if (next == nullptr) return;
-    if (head == nullptr)
-        head = next;
-    else
-        tail->rbnext = next;
+    if (head == nullptr) head = next;
+    else tail->rbnext = next;
     tail = next;
 }
 
 CString linetypeName(const KvDbObjectId& id) {
     CString name;
     // A component by layer has no linetype record: it is filed by the by-layer name.
-    if (id.isNull() || QzDbLayerManager_::instance().getLinetypeName(id, name) != Korv::eOk)
-        return L"ByLayer";
+    if (id.isNull() || QzDbLayerManager_::instance().getLinetypeName(id, name) != Korv::eOk) return L"ByLayer";
     return name;
 }
 
@@ -78,8 +75,7 @@ bool fromSlabOf(const KvDbObjectId& id) {
 }
 } // namespace
 
-Korv::ErrorStatus JnDbRoofReprDataMgrImp::writeRoofRepData(const KvDbObjectIdArray& ids,
-                                                           const double& cutHeight,
+Korv::ErrorStatus JnDbRoofReprDataMgrImp::writeRoofRepData(const KvDbObjectIdArray& ids, const double& cutHeight,
                                                            const ZevaDbDispPropsGermanRoofPlan* source) {
     if (ids.isEmpty()) return Korv::eOk;
     if (source == nullptr) return Korv::eBadInput;
@@ -176,41 +172,28 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::readRoofRepData(const KvDbObject* obje
         bool applied = true;
         switch (code) {
         case 40:
-            if (position == 0)
-                cutHeight = rb->resval.rreal;
-            else if (comp != nullptr && offset == 3)
-                (void)comp->setLinetypeScale(rb->resval.rreal);
-            else if (position == kPatternScale)
-                (void)hatch->setPatternScale(rb->resval.rreal);
-            else
-                applied = false;
+            if (position == 0) cutHeight = rb->resval.rreal;
+            else if (comp != nullptr && offset == 3) (void)comp->setLinetypeScale(rb->resval.rreal);
+            else if (position == kPatternScale) (void)hatch->setPatternScale(rb->resval.rreal);
+            else applied = false;
             break;
         case 50:
-            if (position == kPatternAngle)
-                (void)hatch->setPatternAngle(rb->resval.rreal);
-            else
-                applied = false;
+            if (position == kPatternAngle) (void)hatch->setPatternAngle(rb->resval.rreal);
+            else applied = false;
             break;
         case 290:
-            if (comp != nullptr && offset == 0)
-                (void)comp->setIsVisible(rb->resval.rint != 0);
-            else if (position == kWallHatch)
-                (void)props->wallHatchProps()->setIsVisible(rb->resval.rint != 0);
+            if (comp != nullptr && offset == 0) (void)comp->setIsVisible(rb->resval.rint != 0);
+            else if (position == kWallHatch) (void)props->wallHatchProps()->setIsVisible(rb->resval.rint != 0);
             else if (position == kWallHatchAbove)
                 (void)props->wallHatchAboveProps()->setIsVisible(rb->resval.rint != 0);
-            else if (position == kOrientation)
-                (void)hatch->setIsOrientedToObject(rb->resval.rint != 0);
-            else if (position == kFromSlab)
-                elevationFromSlab = rb->resval.rint == 1;
-            else
-                applied = false;
+            else if (position == kOrientation) (void)hatch->setIsOrientedToObject(rb->resval.rint != 0);
+            else if (position == kFromSlab) elevationFromSlab = rb->resval.rint == 1;
+            else applied = false;
             break;
         case 70:
             // Colour indices of older writers, in the groups under the cut only.
-            if (comp != nullptr && offset == 1 && position <= 22)
-                (void)comp->setColorIndex(rb->resval.rint);
-            else
-                applied = false;
+            if (comp != nullptr && offset == 1 && position <= 22) (void)comp->setColorIndex(rb->resval.rint);
+            else applied = false;
             break;
         case 1:
             if (comp != nullptr && offset == 1) {
@@ -220,8 +203,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::readRoofRepData(const KvDbObject* obje
                 KvDbObjectId linetype;
                 const Korv::ErrorStatus es =
                     QzDbLayerManager_::instance().getLinetypeId(linetype, rb->resval.rstring, db);
-                if (db != nullptr && !linetype.isNull() && linetype == db->byLayerLinetype())
-                    linetype = KvDbObjectId();
+                if (db != nullptr && !linetype.isNull() && linetype == db->byLayerLinetype()) linetype = KvDbObjectId();
                 else if (es != Korv::eOk || linetype.isNull() || !linetype.isValid())
                     linetype = db != nullptr ? db->byBlockLinetype() : KvDbObjectId();
                 (void)comp->setLinetypeId(linetype);
@@ -233,10 +215,8 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::readRoofRepData(const KvDbObject* obje
             }
             break;
         case 280:
-            if (comp != nullptr && offset == 4)
-                (void)comp->setLineWeight(lineweightOfByte(rb->resval.rint));
-            else
-                applied = false;
+            if (comp != nullptr && offset == 4) (void)comp->setLineWeight(lineweightOfByte(rb->resval.rint));
+            else applied = false;
             break;
         default: break; // the hard pointers and anything else are passed over
         }

@@ -131,7 +131,8 @@ int JnDbRoofReprDataMgrImp::subtractCollinearSegments(QzArray<KvGeLineSeg2d>& se
 }
 
 namespace {
-template <class Target> bool slabTop(const Target& target, double& elevation) {
+template <class Target>
+bool slabTop(const Target& target, double& elevation) {
     ZevaDbElevManager* elev = ZevaDbElevManager::get(nullptr, KvDb::kForRead);
     if (elev == nullptr) return false;
     double found = elevation;
@@ -154,7 +155,8 @@ bool JnDbRoofReprDataMgrImp::getClosestSlabTopElevation(const KvDbObjectId& id, 
 
 namespace {
 // Runs `work` on the mass-element or roof-slab plan display properties; false for others.
-template <class Work> bool withHeightLineProps(const KvRxObject* props, Work work) {
+template <class Work>
+bool withHeightLineProps(const KvRxObject* props, Work work) {
     if (auto* mass = ZevaDbDispPropsMassElemPlanX::cast(props)) {
         work(mass);
         return true;
@@ -226,8 +228,7 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeMassElementHoleProfile(const Qe
     if (massElement == nullptr) return Korv::eBadInput;
     holes = new QelGeProfile;
     QelGeProfile raw;
-    if (computeRoofOutline(massElement, raw, false, true) != Korv::eOk || raw.numRings() == 0)
-        return Korv::eOk;
+    if (computeRoofOutline(massElement, raw, false, true) != Korv::eOk || raw.numRings() == 0) return Korv::eOk;
     raw.cleanUp();
     // Above-cut rings (clockwise) united, turned counter-clockwise; the outline rings apart.
     std::unique_ptr<QelGeProfile> above;

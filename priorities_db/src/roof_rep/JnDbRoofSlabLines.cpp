@@ -47,9 +47,8 @@ void extendOver(KvGeLineSeg3d& line, const KvGePoint3d& p) {
 
 } // namespace
 
-Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofSlabPlanLines(const QelDbRoofSlab* roofSlab,
-                                                                   QelGeProfile& region, KvGeLineSeg3d& eaveLine,
-                                                                   bool) {
+Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeRoofSlabPlanLines(const QelDbRoofSlab* roofSlab, QelGeProfile& region,
+                                                                   KvGeLineSeg3d& eaveLine, bool) {
     if (roofSlab == nullptr) return Korv::eBadInput;
     region.removeAllRings();
     double slabTopElevation = 0.0;

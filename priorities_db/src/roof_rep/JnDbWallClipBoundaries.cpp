@@ -315,7 +315,9 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeDormerWallClipBoundaries(
             if (props != nullptr) props->Add(new ZevaDbDispPropsGermanRoofPlan(*from));
         }
     };
-    const auto tooSmall = [](const QelGeProfile* v) { return v == nullptr || v->isEmpty() || std::fabs(v->area()) < 1e-6; };
+    const auto tooSmall = [](const QelGeProfile* v) {
+        return v == nullptr || v->isEmpty() || std::fabs(v->area()) < 1e-6;
+    };
 
     for (int i = 0; i < outlineIds.length(); ++i) {
         const QelGeProfile& outline = *outlines[i];
@@ -432,7 +434,8 @@ QelDispCompEnt* JnDbRoofReprDataMgrImp::makeRoofContourComponent(const KvDbEntit
     if (kvdbOpenObject(layer, object->layerId(), KvDb::kForRead) != Korv::eOk) return c;
     const KvCmColor objectColor = object->color().isByLayer() ? layer->color() : object->color();
     const int objectWeight = object->lineWeight() == -1 ? layer->lineWeight() : object->lineWeight();
-    const KvDbObjectId objectType = isByLayerType(object->linetypeId()) ? layer->linetypeObjectId() : object->linetypeId();
+    const KvDbObjectId objectType =
+        isByLayerType(object->linetypeId()) ? layer->linetypeObjectId() : object->linetypeId();
     if (c->color().isByBlock()) (void)c->setColor(objectColor);
     else if (c->color().isByLayer()) (void)c->setColor(layer->color());
     if (c->lineWeight() == -2) (void)c->setLineWeight(objectWeight);

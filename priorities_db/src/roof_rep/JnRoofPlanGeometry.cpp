@@ -44,7 +44,8 @@ std::vector<QelGeProfile> islands(const QelGeProfile& profile, std::vector<int>*
         if (!hole->isClockwise()) continue;
         for (int k = 0; k < profile.numRings() && owner[i] < 0; ++k) {
             const QelGeRing* area = profile.ringAt(k);
-            if (k != i && !area->isClockwise() && area->pointLocation(hole->segmentAt(0)->midPoint()) != QelGeRing::kOutside)
+            if (k != i && !area->isClockwise() &&
+                area->pointLocation(hole->segmentAt(0)->midPoint()) != QelGeRing::kOutside)
                 owner[i] = k;
         }
     }
@@ -68,9 +69,7 @@ void keepLargestRing(QelGeProfile& profile) {
         if (i != best) (void)profile.removeRingAt(i);
 }
 
-double distanceToSegment(const KvGeLineSeg2d& seg, const KvGePoint2d& p) {
-    return p.distanceTo(seg.closestPointTo(p));
-}
+double distanceToSegment(const KvGeLineSeg2d& seg, const KvGePoint2d& p) { return p.distanceTo(seg.closestPointTo(p)); }
 
 bool lineMeet(const KvGeLineSeg2d& a, const KvGeLineSeg2d& b, KvGePoint2d& p) {
     const KvGeVector2d d1 = a.endPoint() - a.startPoint(), d2 = b.endPoint() - b.startPoint();

@@ -55,7 +55,8 @@ double distanceToSegment(const KvGeLineSeg2d& seg, const KvGePoint2d& p);
 bool lineMeet(const KvGeLineSeg2d& a, const KvGeLineSeg2d& b, KvGePoint2d& p);
 
 /// Opens the object for read as T; false (null) when it does not open or is of another class.
-template <class T> bool openAs(const KvDbObjectId& id, T*& object) {
+template <class T>
+bool openAs(const KvDbObjectId& id, T*& object) {
     object = nullptr;
     if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) {
         object = nullptr;

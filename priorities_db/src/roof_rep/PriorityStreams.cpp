@@ -49,8 +49,7 @@ Volumod::Body getStreamCuttingBody(const QelStreamKorv* stream) {
 QelStreamKorv* wrapPriorityStream(QelStreamKorv* stream, bool requireBody) {
     if (stream == nullptr) return nullptr;
     // Without the service the stream is wrapped all the same.
-    if (ZevaIfPriorities* service = queryIfPriorities(); service != nullptr && !service->isCutting())
-        return stream;
+    if (ZevaIfPriorities* service = queryIfPriorities(); service != nullptr && !service->isCutting()) return stream;
     if (stream->isSpecialPurpose() || isStreamOfClass(stream, L"QelStreamIntersect") ||
         isStreamOfClass(stream, L"QelStreamOSnapCache"))
         return stream;

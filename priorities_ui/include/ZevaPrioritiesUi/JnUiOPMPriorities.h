@@ -17,7 +17,7 @@ public:
         DISPID id;
         VARTYPE type;
         UINT nameText;
-        UINT descriptionText;  // 0: none
+        UINT descriptionText; // 0: none
         const wchar_t* fallbackName;
         PROPCAT category;
         UINT categoryText;

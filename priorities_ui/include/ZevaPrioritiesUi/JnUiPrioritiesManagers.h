@@ -8,8 +8,7 @@ class KV_EXPORT JnUiDtlCompManagerImp : public JnDbDtlCompManager {
 public:
     /// Appends, one per line, the labels and values of the catalogue records of the detail
     /// components linked to the entity; line k of the names belongs to line k of the values.
-    void getDetailComponentTexts(const KvDbEntity* entity, CString& names, CString& values,
-                                 double decimals) override;
+    void getDetailComponentTexts(const KvDbEntity* entity, CString& names, CString& values, double decimals) override;
 };
 
 class KV_EXPORT JnUiRcpManagerImp : public JnUiRcpManager {

@@ -15,7 +15,7 @@ public:
         UINT templateId;
         UINT helpTopic;
         int priorityEdit;
-        int umbrellaCombo;  // 0: the page has none
+        int umbrellaCombo; // 0: the page has none
     };
     JnUiStylePage(QelAppMox* app, const Form& form);
 

@@ -20,12 +20,8 @@ namespace {
 int gRememberedXRefCount = 0;
 
 // Looked up at each use: a kept pointer would outlive a priorities database that unloads.
-ZevaIfPriorities* startService() {
-    return queryIfPriorities();
-}
-ZevaIfPriorities* endService() {
-    return queryIfPriorities();
-}
+ZevaIfPriorities* startService() { return queryIfPriorities(); }
+ZevaIfPriorities* endService() { return queryIfPriorities(); }
 
 bool isOneOf(const wchar_t* name, std::initializer_list<const wchar_t*> names) {
     if (name == nullptr) return false;

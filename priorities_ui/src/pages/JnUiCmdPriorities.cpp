@@ -16,9 +16,7 @@
 
 namespace {
 // Looked up at each use: a kept pointer would outlive a roof module that unloads.
-ZevaIfDormex* roofService() {
-    return QzDbUtils::queryIfDormex();
-}
+ZevaIfDormex* roofService() { return QzDbUtils::queryIfDormex(); }
 } // namespace
 
 JnUiCmdPriorities::~JnUiCmdPriorities() = default;

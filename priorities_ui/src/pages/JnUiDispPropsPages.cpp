@@ -22,12 +22,8 @@ constexpr int kPicture = 1028;
 
 // The other page's two lookups, made at each use: a kept pointer would outlive a priorities
 // database that unloads.
-ZevaIfPriorities* otherPageReadService() {
-    return queryIfPriorities();
-}
-ZevaIfPriorities* otherPageWriteService() {
-    return queryIfPriorities();
-}
+ZevaIfPriorities* otherPageReadService() { return queryIfPriorities(); }
+ZevaIfPriorities* otherPageWriteService() { return queryIfPriorities(); }
 
 QzUiTransparentBitmap* makePicture(CWnd& page, unsigned int bitmap) {
     auto* picture = new QzUiTransparentBitmap(kPicture, bitmap, CString(kBitmapModule), kTransparent);

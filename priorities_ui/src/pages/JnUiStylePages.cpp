@@ -20,12 +20,8 @@ namespace {
 constexpr int kMaxPriority = 10000;
 
 // Looked up at each use: a kept pointer would outlive a priorities database that unloads.
-ZevaIfPriorities* readService() {
-    return queryIfPriorities();
-}
-ZevaIfPriorities* writeService() {
-    return queryIfPriorities();
-}
+ZevaIfPriorities* readService() { return queryIfPriorities(); }
+ZevaIfPriorities* writeService() { return queryIfPriorities(); }
 
 template <class T>
 KvRxClass* classOf() {

@@ -33,9 +33,9 @@ const wchar_t* const kAreasClasses[] = {L"ZevaDbQuantityId", L"ZevaDbSurfaceId",
 // Objects the style manager has no page for: cameras, roofs, plain openings, grids, section
 // lines, mass groups and the system's own objects.
 const wchar_t* const kNoStyleManagerClasses[] = {
-    L"KvDbCamera",       L"QelDbRoof",         L"QelDbOpening",        L"QelDbLayoutGrid2d", L"QelDbLayoutGrid3d",
-    L"QelDbBdgElevLine", L"QelDbBdgSectionLine", L"QelDbMassGroup",    L"ZevaDbQuantityId",  L"ZevaDbSurfaceId",
-    L"ZevaDbAreaRoom",   L"ZevaDbRoomGroup",   L"ZevaDbFloorArea",     L"ZevaDbVB",          L"ZevaDbRoofWindow"};
+    L"KvDbCamera",       L"QelDbRoof",           L"QelDbOpening",    L"QelDbLayoutGrid2d", L"QelDbLayoutGrid3d",
+    L"QelDbBdgElevLine", L"QelDbBdgSectionLine", L"QelDbMassGroup",  L"ZevaDbQuantityId",  L"ZevaDbSurfaceId",
+    L"ZevaDbAreaRoom",   L"ZevaDbRoomGroup",     L"ZevaDbFloorArea", L"ZevaDbVB",          L"ZevaDbRoofWindow"};
 
 const wchar_t* const kOriginalSizeSection = L"OPM\\Use Original size";
 
@@ -203,7 +203,9 @@ HRESULT JnUiOPMButton::OpenDialog(IUnknown* /*object*/) {
 JnUiOPMDispProps::JnUiOPMDispProps()
     : JnUiOPMButton({kDispId, VT_I4, 8008, 8013, L"Custom property", -12, 21487, 787, 787, false}) {}
 
-HRESULT JnUiOPMDispProps::GetCurrentValueData(IUnknown* /*object*/, VARIANT* value) { return captionValue(8009, value); }
+HRESULT JnUiOPMDispProps::GetCurrentValueData(IUnknown* /*object*/, VARIANT* value) {
+    return captionValue(8009, value);
+}
 
 HRESULT JnUiOPMDispProps::IsPropertyEnabled(IUnknown* object, BOOL* enabled) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
@@ -271,7 +273,8 @@ int zeva::priorities::showStyleManager() {
     if (KvApDocument* doc = KvApDocManager::instance().curDocument()) db = doc->database();
     KvDbTransactionManager* transactions = db != nullptr ? db->transactionManager() : nullptr;
     if (transactions != nullptr) (void)transactions->startTransaction();
-    if (kvui::StyleManager::isAvailable() && !gStyleMgrStyle.isNull() && gStyleMgrStyle.isValid() && gStyleMgrKind != nullptr)
+    if (kvui::StyleManager::isAvailable() && !gStyleMgrStyle.isNull() && gStyleMgrStyle.isValid() &&
+        gStyleMgrKind != nullptr)
         (void)kvui::StyleManager::openAtKind(gStyleMgrKind, {gStyleMgrStyle}, kvedGetKorvFrame());
     if (transactions != nullptr) (void)transactions->endTransaction();
     return 1;

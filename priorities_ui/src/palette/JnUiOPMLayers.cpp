@@ -57,7 +57,8 @@ int currentSlabJustification(bool roofSlab) {
     if (gSlabJustification == 4) {
         gSlabJustification = 3;
         if (HKEY profile = QzRegistry_::openCurrentProfileRegistryKey(KEY_READ | KEY_WRITE)) {
-            const std::wstring sub = std::wstring(L"Dialogs\\QelArchCore80") + (roofSlab ? L"-RoofSlabAdd" : L"-SlabAdd");
+            const std::wstring sub =
+                std::wstring(L"Dialogs\\QelArchCore80") + (roofSlab ? L"-RoofSlabAdd" : L"-SlabAdd");
             HKEY dialog = nullptr;
             if (RegOpenKeyExW(profile, sub.c_str(), 0, KEY_READ, &dialog) == ERROR_SUCCESS) {
                 DWORD value = 0;
@@ -79,12 +80,24 @@ int currentSlabJustification(bool roofSlab) {
 void cycleSlabJustification(const std::wstring& command) {
     const bool roofSlab = command.find(L"ROOF", 1) != std::wstring::npos;
     const int state = currentSlabJustification(roofSlab);
-    UINT keyword = 2011;  // a justification of its own: the option once more
+    UINT keyword = 2011; // a justification of its own: the option once more
     switch (state) {
-    case 0: keyword = 2008; gSlabJustification = 1; break;
-    case 1: keyword = 2009; gSlabJustification = 2; break;
-    case 2: keyword = 2010; gSlabJustification = 3; break;
-    case 3: keyword = 2007; gSlabJustification = 0; break;
+    case 0:
+        keyword = 2008;
+        gSlabJustification = 1;
+        break;
+    case 1:
+        keyword = 2009;
+        gSlabJustification = 2;
+        break;
+    case 2:
+        keyword = 2010;
+        gSlabJustification = 3;
+        break;
+    case 3:
+        keyword = 2007;
+        gSlabJustification = 0;
+        break;
     default: break;
     }
     sendLines(zeva::priorities::text(2011), zeva::priorities::text(keyword));
@@ -125,7 +138,7 @@ bool insertKey() {
         return true;
     }
     const IID* iid = nullptr;
-    long last = 0;  // the cycle runs 0 .. last and back to 0
+    long last = 0; // the cycle runs 0 .. last and back to 0
     if (isOneOf(command, {L"QELWALLADD", L"QELWALL"})) {
         iid = &IID_IQelWallJustification;
         last = 3;
@@ -143,7 +156,7 @@ bool insertKey() {
     if (FAILED(hook->lastObject()->QueryInterface(*iid, reinterpret_cast<void**>(&object))) || object == nullptr)
         return false;
     CWnd* frame = kvedGetKorvFrame();
-    if (frame != nullptr) frame->SetFocus();  // the drawing
+    if (frame != nullptr) frame->SetFocus(); // the drawing
     long justification = 0;
     if (SUCCEEDED(object->get_Justification(&justification))) {
         // A value outside the cycle is written back as it is.
@@ -180,8 +193,7 @@ bool zeva::priorities::filterKeyMessage(MSG* message) {
 
 // ---- the hook entry -----------------------------------------------------------------------
 
-JnUiOPMHook::JnUiOPMHook()
-    : JnUiOPMEntry({kDispId, VT_I2, 2011, 0, L"Custom property", -12, 21487, 513, 513, false}) {}
+JnUiOPMHook::JnUiOPMHook() : JnUiOPMEntry({kDispId, VT_I2, 2011, 0, L"Custom property", -12, 21487, 513, 513, false}) {}
 
 JnUiOPMHook::~JnUiOPMHook() {
     if (mLast != nullptr) mLast->Release();

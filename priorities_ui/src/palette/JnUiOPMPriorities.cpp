@@ -59,9 +59,7 @@ HRESULT JnUiOPMEntry::GetCurrentValueType(VARTYPE* type) {
 }
 
 // The palette asks each entry about itself, whatever identifier it passes.
-HRESULT JnUiOPMEntry::MapPropertyToCategory(DISPID /*id*/, PROPCAT* category) {
-    return describedCategory(category);
-}
+HRESULT JnUiOPMEntry::MapPropertyToCategory(DISPID /*id*/, PROPCAT* category) { return describedCategory(category); }
 
 HRESULT JnUiOPMEntry::GetCategoryName(PROPCAT category, LCID /*lcid*/, BSTR* name) {
     return describedCategoryName(category, name);
@@ -155,7 +153,8 @@ HRESULT JnUiOPMUmbrellaField::SetCurrentValueData(IUnknown* object, const VARIAN
     if (opened.entity() == nullptr) return S_OK;
     VARIANT number;
     if (!integerOf(value, VT_I4, number)) return S_OK;
-    if (ZevaIfPriorities* service = queryIfPriorities()) (void)service->setHasUmbrella(opened.entity(), number.lVal <= 0);
+    if (ZevaIfPriorities* service = queryIfPriorities())
+        (void)service->setHasUmbrella(opened.entity(), number.lVal <= 0);
     rememberDefault(value);
     return S_OK;
 }

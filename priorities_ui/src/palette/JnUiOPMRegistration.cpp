@@ -21,13 +21,13 @@ struct Attached {
     CQelDynamicProperty* entry;
     std::vector<std::wstring> classes;
 };
-std::vector<Attached> gAttached;  // held until the plug-in unloads
+std::vector<Attached> gAttached; // held until the plug-in unloads
 JnUiOPMHook* gHook = nullptr;
 
 // The kinds of the framework's palette controls, in the order their identifiers are built.
-const wchar_t* const kControlKinds[] = {L"DlgLaunch", L"Bool",         L"DcFile",      L"Enum",    L"JustifyX",
-                                        L"JustifyY",  L"JustifyZ",     L"Layer",       L"LocationFile",
-                                        L"ObjectViewer", L"Picture",   L"PictureFile", L"Segment", L"Style"};
+const wchar_t* const kControlKinds[] = {L"DlgLaunch", L"Bool",        L"DcFile",  L"Enum",         L"JustifyX",
+                                        L"JustifyY",  L"JustifyZ",    L"Layer",   L"LocationFile", L"ObjectViewer",
+                                        L"Picture",   L"PictureFile", L"Segment", L"Style"};
 
 std::vector<CString> buildControlIds() {
     std::vector<CString> ids;
@@ -134,12 +134,15 @@ void zeva::priorities::removePaletteEntries() {
         const wchar_t* opening = QelDbOpeningBase::desc()->name();
         const wchar_t* assembly = QelDbWindowAssembly::desc()->name();
         const wchar_t* geo = QelDbGeo::desc()->name();
-        const std::pair<const wchar_t*, DISPID> order[] = {
-            {roof, JnUiOPMPriorityField::kDispId}, {roof, JnUiOPMUmbrellaField::kDispId},
-            {opening, JnUiOPMOriginalSize::kDispId}, {assembly, JnUiOPMOriginalSize::kDispId},
-            {geo, JnUiOPMHook::kDispId},           {geo, JnUiOPMCurrentLayer::kDispId},
-            {geo, JnUiOPMLayer::kDispId},          {geo, JnUiOPMDispProps::kDispId},
-            {geo, JnUiOPMStyleMgr::kDispId}};
+        const std::pair<const wchar_t*, DISPID> order[] = {{roof, JnUiOPMPriorityField::kDispId},
+                                                           {roof, JnUiOPMUmbrellaField::kDispId},
+                                                           {opening, JnUiOPMOriginalSize::kDispId},
+                                                           {assembly, JnUiOPMOriginalSize::kDispId},
+                                                           {geo, JnUiOPMHook::kDispId},
+                                                           {geo, JnUiOPMCurrentLayer::kDispId},
+                                                           {geo, JnUiOPMLayer::kDispId},
+                                                           {geo, JnUiOPMDispProps::kDispId},
+                                                           {geo, JnUiOPMStyleMgr::kDispId}};
         for (const auto& [cls, id] : order) (void)registry->removeProperty(cls, id);
     }
     gHook = nullptr;

@@ -21,18 +21,18 @@ struct ZEVA_QNTDB_API AreaEvalData {
     AreaEvalData& operator=(const AreaEvalData&) = default;
     ~AreaEvalData() = default;
 
-    KvDbObjectId objectId;  ///< null for objects of other drawing files
-    KvDbObjectId xrefId;    ///< the reference a loaded drawing shows the object through
+    KvDbObjectId objectId; ///< null for objects of other drawing files
+    KvDbObjectId xrefId;   ///< the reference a loaded drawing shows the object through
     bool selected = false;
     CString number, description, level;
-    bool hasXrefRooms = false;  ///< a group with a member in another drawing file
-    bool floorFinish = false;   ///< a group one of whose floor finishes has a text
-    CString xrefName;       ///< the path of the drawing file holding the object; empty for this drawing
-    KvDbHandle handle;      ///< in the drawing that holds the object
+    bool hasXrefRooms = false; ///< a group with a member in another drawing file
+    bool floorFinish = false;  ///< a group one of whose floor finishes has a text
+    CString xrefName;          ///< the path of the drawing file holding the object; empty for this drawing
+    KvDbHandle handle;         ///< in the drawing that holds the object
     KvDbHandle xrefHandle;
     QzArray<KvDbHandle> refPath;
     double area = 0.0;
-    bool xrefMissing = false;  ///< its drawing file cannot be read
+    bool xrefMissing = false; ///< its drawing file cannot be read
 
     /// Fills number, description, level, area and xrefMissing from the object
     /// (reading its drawing file when it has one).
@@ -55,10 +55,10 @@ struct ZEVA_QNTDB_API VolumeEvalData {
     bool selected = false;
     CString description = L"Simple volume";
     QelRmCString story;
-    bool flag1 = false;  ///< carried and copied only
+    bool flag1 = false; ///< carried and copied only
     CString xrefName;
     KvDbHandle handle;
-    bool flag2 = false;  ///< carried and copied only
+    bool flag2 = false; ///< carried and copied only
 };
 
 /// The conversion between an edited evaluation list and the settings object's

@@ -22,13 +22,13 @@ namespace JnDbAreaDissection {
 
 /// Result of a dissection.
 enum JnDissectRet : int32_t {
-    kDissectOk = 0,                ///< the figures cover the profile's area
-    kDissectSelfIntersecting = 1,  ///< a ring crosses or touches itself; nothing dissected
-    kDissectNoCut = 2,             ///< a piece was no figure and no edge line cut it
-    kDissectTooManySteps = 3,      ///< more than 501 steps of the recursive cutting
-    kDissectCurvesFailed = 4,      ///< reserved: the extraction of circle segments failed
-    kDissectAreaMismatch = 5,      ///< the figures differ from the profile's area by more than 1 %
-    kDissectInvalidInput = 6,      ///< a point is not finite, a segment has no curve or an arc no radius
+    kDissectOk = 0,               ///< the figures cover the profile's area
+    kDissectSelfIntersecting = 1, ///< a ring crosses or touches itself; nothing dissected
+    kDissectNoCut = 2,            ///< a piece was no figure and no edge line cut it
+    kDissectTooManySteps = 3,     ///< more than 501 steps of the recursive cutting
+    kDissectCurvesFailed = 4,     ///< reserved: the extraction of circle segments failed
+    kDissectAreaMismatch = 5,     ///< the figures differ from the profile's area by more than 1 %
+    kDissectInvalidInput = 6,     ///< a point is not finite, a segment has no curve or an arc no radius
 };
 
 /// The figure of one ring of a dissection profile (one bit each).
@@ -58,8 +58,7 @@ enum JnDissectShape : int32_t {
 /// Dissects a profile without arcs, outline by outline (one step of the step counter).
 [[nodiscard]] ZEVA_QNTDB_API JnDissectRet extractKnownShapes(QelGeProfile& profile, QelGeProfile& dissection);
 /// Dissects one outline with its holes by cutting it along edge lines.
-[[nodiscard]] ZEVA_QNTDB_API JnDissectRet doRecursiveTrapezoidation(QelGeProfile& profile,
-                                                                    QelGeProfile& dissection);
+[[nodiscard]] ZEVA_QNTDB_API JnDissectRet doRecursiveTrapezoidation(QelGeProfile& profile, QelGeProfile& dissection);
 /// Moves the circle segment of every arc into `dissection` (counter-clockwise for an arc
 /// that bulges out of its ring's area, clockwise for one that cuts into it) and leaves the
 /// chords in `profile`. Arcs whose segment would hold another vertex are halved first.

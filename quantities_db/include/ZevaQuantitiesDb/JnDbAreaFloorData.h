@@ -95,15 +95,30 @@ public:
     JnDbAreaFloorData() = default;
 
     FloorArea& getGFA() const { return mGFA; }
-    void setGFA(const FloorArea& v) { mGFA = v; modifyState(kGFAMod, true); }
+    void setGFA(const FloorArea& v) {
+        mGFA = v;
+        modifyState(kGFAMod, true);
+    }
     FloorArea& getCFA() const { return mCFA; }
-    void setCFA(const FloorArea& v) { mCFA = v; modifyState(kCFAMod, true); }
+    void setCFA(const FloorArea& v) {
+        mCFA = v;
+        modifyState(kCFAMod, true);
+    }
     FloorAreaNFA& getNFA() const { return mNFA; }
-    void setNFA(const FloorAreaNFA& v) { mNFA = v; modifyState(kNFAMod, true); }
+    void setNFA(const FloorAreaNFA& v) {
+        mNFA = v;
+        modifyState(kNFAMod, true);
+    }
     const KvGePoint2d& startPoint() const { return mStartPoint; }
-    void setStartPoint(const KvGePoint2d& v) { mStartPoint = v; modifyState(kStartPointMod, true); }
+    void setStartPoint(const KvGePoint2d& v) {
+        mStartPoint = v;
+        modifyState(kStartPointMod, true);
+    }
     const KvDbObjectId& styleId() const { return mStyleId; }
-    void setStyleId(const KvDbObjectId& v) { mStyleId = v; modifyState(kStyleIdMod, true); }
+    void setStyleId(const KvDbObjectId& v) {
+        mStyleId = v;
+        modifyState(kStyleIdMod, true);
+    }
     /// Appends the stories of the gross, construction and net entries not yet in `stories`.
     void getStories(QzArray<CString>& stories) const;
 

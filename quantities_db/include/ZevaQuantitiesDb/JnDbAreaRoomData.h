@@ -92,13 +92,33 @@ public:
     };
 
     enum Bits : uint64_t {
-        kRoomNo = 0x1, kDescription = 0x2, kRoomType = 0x4, kAccountability = 0x8, kSector = 0x10,
-        kUsageType = 0x20, kDetailedUsage = 0x40, kNFADivision = 0x80, kFloorFinish = 0x100, kTLUF = 0x200,
-        kTLFF = 0x400, kIsFixedReduction = 0x800, kPropReduction = 0x1000, kFixedReduction = 0x2000,
-        kHeight = 0x4000, kMainAreaName = 0x8000, kFreeAttributes = 0x10000, kSubAreas = 0x20000,
-        kStyleId = 0x40000, kRotation = 0x80000, kLevel = 0x100000, kSurfMaterialStyle = 0x200000,
-        kIsGlobalFixedReduction = 0x400000, kFixedReductionByEdges = 0x800000, kIsAutomatic = 0x1000000,
-        kCollectionType = 0x2000000, kConsiderBoundSpaces = 0x8000000
+        kRoomNo = 0x1,
+        kDescription = 0x2,
+        kRoomType = 0x4,
+        kAccountability = 0x8,
+        kSector = 0x10,
+        kUsageType = 0x20,
+        kDetailedUsage = 0x40,
+        kNFADivision = 0x80,
+        kFloorFinish = 0x100,
+        kTLUF = 0x200,
+        kTLFF = 0x400,
+        kIsFixedReduction = 0x800,
+        kPropReduction = 0x1000,
+        kFixedReduction = 0x2000,
+        kHeight = 0x4000,
+        kMainAreaName = 0x8000,
+        kFreeAttributes = 0x10000,
+        kSubAreas = 0x20000,
+        kStyleId = 0x40000,
+        kRotation = 0x80000,
+        kLevel = 0x100000,
+        kSurfMaterialStyle = 0x200000,
+        kIsGlobalFixedReduction = 0x400000,
+        kFixedReductionByEdges = 0x800000,
+        kIsAutomatic = 0x1000000,
+        kCollectionType = 0x2000000,
+        kConsiderBoundSpaces = 0x8000000
     };
 
     /// The defaults; the fixed reduction from the user's settings ("AreaRoom",
@@ -171,8 +191,8 @@ public:
 
 private:
     KvDbObjectId mStyleId;
-    CString mRoomNo = L"1", mDescription, mRoomType, mUsageType, mDetailedUsage, mNFADivision, mFloorFinish,
-            mTLUF, mTLFF;
+    CString mRoomNo = L"1", mDescription, mRoomType, mUsageType, mDetailedUsage, mNFADivision, mFloorFinish, mTLUF,
+            mTLFF;
     unsigned short mAccountability = 50;
     wchar_t mSector = L'R';
     bool mIsFixedReduction = false, mIsGlobalFixedReduction = true;

@@ -40,9 +40,16 @@ public:
     };
 
     enum Bits : uint64_t {
-        kRoomGroupNo = 0x1, kDescription = 0x2, kGlobalReduction = 0x4, kFreeAttributes = 0x8,
-        kSubRooms = 0x10, kIsGlobalReduction = 0x20, kStartPoint = 0x40, kStyleId = 0x100,
-        kRotation = 0x200, kLevel = 0x400
+        kRoomGroupNo = 0x1,
+        kDescription = 0x2,
+        kGlobalReduction = 0x4,
+        kFreeAttributes = 0x8,
+        kSubRooms = 0x10,
+        kIsGlobalReduction = 0x20,
+        kStartPoint = 0x40,
+        kStyleId = 0x100,
+        kRotation = 0x200,
+        kLevel = 0x400
     };
 
     ZQ_DATA_FIELD(CString, roomGroupNo, setRoomGroupNo, mRoomGroupNo, kRoomGroupNo)

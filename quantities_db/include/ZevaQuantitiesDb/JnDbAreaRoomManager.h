@@ -69,7 +69,8 @@ public:
                                                                      ZevaDbAreaRoom*& room, const QelGeRing& ring) = 0;
     // ---- styles ---------------------------------------------------------------
     virtual bool createStyle(const JnDbAreaRoomStyleData& data, KvDbObjectId& id) = 0;
-    [[nodiscard]] virtual Korv::ErrorStatus newStyle(const JnDbAreaRoomStyleData& data, ZevaDbAreaRoomStyle*& style) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus newStyle(const JnDbAreaRoomStyleData& data,
+                                                     ZevaDbAreaRoomStyle*& style) = 0;
     // ---- reading --------------------------------------------------------------
     [[nodiscard]] virtual Korv::ErrorStatus readRoomData(const ZevaDbAreaRoom* room, JnDbAreaRoomData& data) = 0;
     /// 3 null style, 44 not open for read.
@@ -121,8 +122,8 @@ public:
     /// room's fixed reduction. 6 no polygon, 3 no edge / invalid ring, 2 arc edge.
     [[nodiscard]] virtual Korv::ErrorStatus updateFixedReduction(ZevaDbAreaRoom* room, const KvGePoint3d& point) = 0;
     // ---- free attributes ------------------------------------------------------
-    [[nodiscard]] virtual Korv::ErrorStatus applyStyleFreeAttributes(
-        JnDbAreaRoomData& data, QzArray<JnDbAreaRoomData::FreeAttr>& styleAttributes) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus
+    applyStyleFreeAttributes(JnDbAreaRoomData& data, QzArray<JnDbAreaRoomData::FreeAttr>& styleAttributes) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getStyleFreeAttributes(const KvDbObject* object,
                                                                    QzArray<JnDbAreaRoomData::FreeAttr>& attributes) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getRoomFreeAttributes(const ZevaDbAreaRoom* room,
@@ -220,19 +221,16 @@ public:
     bool drawPreview(const QelGeProfile& profile, QzArray<int> highlighted, CDC& deviceContext, const CRect& rectangle,
                      std::uint32_t background) override;
     bool readMaterials(QzArray<CString>& names, bool sorted) override;
-    bool getMaterial(const CString& key, CString& group1, CString& group2, CString& group3,
-                     CString& group4) override;
+    bool getMaterial(const CString& key, CString& group1, CString& group2, CString& group3, CString& group4) override;
     bool getMaterialsFile(CString& path) override;
     Korv::ErrorStatus roundAreaValues(int roundingType, double roundingValue, double value, double& result,
                                       double* decimals) override;
-    Korv::ErrorStatus formatRoundedValue(int roundingType, double roundingValue, double value,
-                                         CString& text) override;
+    Korv::ErrorStatus formatRoundedValue(int roundingType, double roundingValue, double value, CString& text) override;
 
     // ---- internal operations ----------------------------------------------------
     /// The global areas record "HATCHING_INFO" open in `mode`; 137 without the
     /// "QZ_GLOBAL_AREAS" dictionary, 46 for another class.
-    [[nodiscard]] static Korv::ErrorStatus openGlobalAreasRecord(ZevaDbGlobalAreasRecord*& record,
-                                                                 KvDb::OpenMode mode);
+    [[nodiscard]] static Korv::ErrorStatus openGlobalAreasRecord(ZevaDbGlobalAreasRecord*& record, KvDb::OpenMode mode);
     /// Aligns `target` with a style's list (by index; kind 1 takes the value too).
     static void mergeFreeAttributes(QzArray<JnDbAreaRoomData::FreeAttr>& target,
                                     const QzArray<JnDbAreaRoomData::FreeAttr>& style);

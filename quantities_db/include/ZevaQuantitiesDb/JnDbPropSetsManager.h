@@ -68,8 +68,7 @@ public:
     /// The selected property values of the object, as texts, by the range last
     /// given to setPropSetsData. 3 for no object, an object of no building-part
     /// type, or a selection list of the type that does not fit the range's sets.
-    [[nodiscard]] virtual Korv::ErrorStatus getEntityPropValues(KvDbEntity* entity,
-                                                                QzArray<QzPropSetData>& values) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus getEntityPropValues(KvDbEntity* entity, QzArray<QzPropSetData>& values) = 0;
     virtual void setDataUpdated(bool updated) = 0;
 
 protected:

@@ -38,8 +38,7 @@ public:
 private:
     template <class T>
     void storeIfChanged(T& member, const T& v, uint64_t bit) {
-        if (member == v)
-            return;
+        if (member == v) return;
         member = v;
         modifyState(bit, true);
     }
@@ -133,7 +132,7 @@ struct ZEVA_QNTDB_API JnBPProp {
     };
     BPProperty property = BPProperty(0);
     BPOperator comparison = kEqual;
-    Value value{0.0};  // all bits 0
+    Value value{0.0}; // all bits 0
     QelRmCString stringValue;
     int valueType = kNoValue;
 };
@@ -148,7 +147,11 @@ struct ZEVA_QNTDB_API JnBPSelection {
 class ZEVA_QNTDB_API JnDbRangeData : public QzDbData {
 public:
     enum Bits : uint64_t {
-        kStrRange = 0x1, kDescription = 0x2, kRangeArray = 0x4, kRoomRange = 0x8, kPSRange = 0x10,
+        kStrRange = 0x1,
+        kDescription = 0x2,
+        kRangeArray = 0x4,
+        kRoomRange = 0x8,
+        kPSRange = 0x10,
         kEntityCheckAllWorkPositions = 0x20
     };
     /// 22 empty column lists and 22 empty per-type property lists.
@@ -170,7 +173,7 @@ public:
     QzDbPropSetsRange& psRange() { return mPSRange; }
     /// One switch per building-part type.
     ZQ_DATA_FIELD(QzArray<bool>, entityCheckAllWorkPositions, setEntityCheckAllWorkPositions,
-                     mEntityCheckAllWorkPositions, kEntityCheckAllWorkPositions)
+                  mEntityCheckAllWorkPositions, kEntityCheckAllWorkPositions)
     /// Marks nothing: ranges take no part in the multiple-selection state.
     virtual void compare(const JnDbRangeData& other);
 
@@ -188,7 +191,11 @@ public:
     /// Refurbishment classes 0 to 3.
     enum RefurbishClassification : int {};
     enum Bits : uint64_t {
-        kStrSel = 0x1, kDescription = 0x2, kStoryArray = 0x4, kLayerArray = 0x8, kBuildPartsArray = 0x10,
+        kStrSel = 0x1,
+        kDescription = 0x2,
+        kStoryArray = 0x4,
+        kLayerArray = 0x8,
+        kBuildPartsArray = 0x10,
         kRefurbishClassificationArray = 0x20
     };
     JnDbSelectionData() = default;
@@ -204,10 +211,9 @@ public:
     ZQ_DATA_FIELD(QelRmCString, description, setDescription, mDescription, kDescription)
     ZQ_DATA_FIELD(QzArray<QelRmCString>, storyArray, setStoryArray, mStoryArray, kStoryArray)
     ZQ_DATA_FIELD(QzArray<QelRmCString>, layerArray, setLayerArray, mLayerArray, kLayerArray)
-    ZQ_DATA_FIELD(QzArray<JnBPSelection>, buildPartsArray, setBuildPartsArray, mBuildPartsArray,
-                     kBuildPartsArray)
-    ZQ_DATA_FIELD(QzArray<RefurbishClassification>, refurbishClassificationArray,
-                     setRefurbishClassificationArray, mRefurbishClassificationArray, kRefurbishClassificationArray)
+    ZQ_DATA_FIELD(QzArray<JnBPSelection>, buildPartsArray, setBuildPartsArray, mBuildPartsArray, kBuildPartsArray)
+    ZQ_DATA_FIELD(QzArray<RefurbishClassification>, refurbishClassificationArray, setRefurbishClassificationArray,
+                  mRefurbishClassificationArray, kRefurbishClassificationArray)
     /// Marks nothing: selections take no part in the multiple-selection state.
     virtual void compare(const JnDbSelectionData& other);
 

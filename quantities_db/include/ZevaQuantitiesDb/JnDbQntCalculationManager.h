@@ -73,26 +73,26 @@ public:
     /// 9: the stored building-part calculation named `data.name()` into `data`.
     [[nodiscard]] virtual Korv::ErrorStatus getBpCalculationData(JnDbQntBpCalculationData& data) = 0;
     // 10 to 12: the output into an attribute tree, built by the output managers.
-    [[nodiscard]] virtual Korv::ErrorStatus outputPropertySets(const QzQuantitiesData* quantities, QzAttrNode* node) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus outputPropertySets(const QzQuantitiesData* quantities,
+                                                               QzAttrNode* node) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
                                                              QzAttrNode* node) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records,
                                                                    const int* typeCode, QzAttrNode* node,
                                                                    bool* wpWritten) = 0;
     /// 13: the room's boundary segments into `profile`.
-    [[nodiscard]] virtual Korv::ErrorStatus getRoomBoundarySegments(const QzDbObjectId& room, QelGeProfile* profile) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus getRoomBoundarySegments(const QzDbObjectId& room,
+                                                                    QelGeProfile* profile) = 0;
     /// 14: the length of a wall's boundary segments in `contour`.
-    [[nodiscard]] virtual Korv::ErrorStatus getRoomBoundaryLengthAlongObject(const QelGeProfile& contour,
-                                                                             const KvDbEntity* wall,
-                                                                             const QzDbObjectId& wallId,
-                                                                             bool& severalDirections,
-                                                                             double& contactArea, double& length) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus
+    getRoomBoundaryLengthAlongObject(const QelGeProfile& contour, const KvDbEntity* wall, const QzDbObjectId& wallId,
+                                     bool& severalDirections, double& contactArea, double& length) = 0;
     /// 15: the wall area above a band of height `height` at the wall's foot.
     [[nodiscard]] virtual Korv::ErrorStatus getWallAreaBelowHeight(const QzQntEntityData& record, double height,
                                                                    double& area) = 0;
     /// 16: sets the change flags of every room of the stored room calculation.
-    [[nodiscard]] virtual Korv::ErrorStatus markAreaChangingFlag(const KvDbObjectId& calculation,
-                                                                 bool wallAreaChanged, bool slabAreaChanged) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus markAreaChangingFlag(const KvDbObjectId& calculation, bool wallAreaChanged,
+                                                                 bool slabAreaChanged) = 0;
     /// 17: merges new entity records into the stored calculation's entity list.
     [[nodiscard]] virtual Korv::ErrorStatus updateBpCalculationEntities(const KvDbObjectId& calculation,
                                                                         const QzArray<QzQntEntityData>& records) = 0;
@@ -113,8 +113,8 @@ public:
     /// 24: the net quantities of an entity from its sub-areas (0 when recomputed).
     virtual int calculateEntityQuantities(QzQntEntityData& record) = 0;
     /// 25: the record of one object at the room.
-    [[nodiscard]] virtual Korv::ErrorStatus createRoomSubEntityData(const QzDbObjectId& room,
-                                                                    QzQntSubEntityData& record, QzArray<int> naming) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus
+    createRoomSubEntityData(const QzDbObjectId& room, QzQntSubEntityData& record, QzArray<int> naming) = 0;
     /// 26: one sub-area record's quantities and name.
     [[nodiscard]] virtual Korv::ErrorStatus createRoomSubAreaData(QzQntSubAreaData& record, QzArray<int> naming,
                                                                   bool withInternalId) = 0;
@@ -156,7 +156,8 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus filterHostIdsByRefurbishState(bool ignoreDemolished,
                                                                           KvDbObjectIdArray& ids) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus filterIdsByRefurbishSettings(int mode, QzArray<QzDbObjectId>& ids) = 0;
-    [[nodiscard]] virtual Korv::ErrorStatus filterHostIdsByRefurbishSettings(bool forContour, KvDbObjectIdArray& ids) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus filterHostIdsByRefurbishSettings(bool forContour,
+                                                                             KvDbObjectIdArray& ids) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus filterIdsAndTypesByRefurbishState(const QzArray<uint16_t>& selected,
                                                                               QzArray<QzDbObjectId>& ids) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus filterHostIdsAndTypesByRefurbishState(const QzArray<short>& states,

@@ -187,9 +187,8 @@ public:
     void clearModifiedMarks(QzArray<QzQntEntityData>& records);
     /// The fields every quantity record has: quantity number, notes, story, object id,
     /// property-set values. 3 without entity or record.
-    [[nodiscard]] Korv::ErrorStatus fillCommonFields(KvDbEntity* entity, const uint64_t& word1,
-                                                     const uint64_t& word2, QzQuantitiesData* record,
-                                                     const QzDbObjectId& id);
+    [[nodiscard]] Korv::ErrorStatus fillCommonFields(KvDbEntity* entity, const uint64_t& word1, const uint64_t& word2,
+                                                     QzQuantitiesData* record, const QzDbObjectId& id);
     /// The story text of an object for fillCommonFields.
     CString storyTextOf(const QzDbObjectId& id) const;
 
@@ -202,8 +201,8 @@ public:
                                                             QzArray<QzQntEntityData>& records, bool explicitParts,
                                                             const Classifications& classifications);
     [[nodiscard]] virtual Korv::ErrorStatus calculateCurtainWallQuantities(EntityList& entities,
-                                                                           QzArray<QzDbObjectId>& ids,
-                                                                           uint64_t& word1, uint64_t& word2,
+                                                                           QzArray<QzDbObjectId>& ids, uint64_t& word1,
+                                                                           uint64_t& word2,
                                                                            QzArray<QzQntEntityData>& records);
     [[nodiscard]] virtual Korv::ErrorStatus calculateCurtainWallUnitQuantities(EntityList& entities,
                                                                                QzArray<QzDbObjectId>& ids,
@@ -215,13 +214,14 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus calculateDoorQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids,
                                                                     uint64_t& word1, uint64_t& word2,
                                                                     QzArray<QzQntEntityData>& records);
-    [[nodiscard]] virtual Korv::ErrorStatus calculateOpeningQuantities(EntityList& entities,
-                                                                       QzArray<QzDbObjectId>& ids, uint64_t& word1,
-                                                                       uint64_t& word2,
+    [[nodiscard]] virtual Korv::ErrorStatus calculateOpeningQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids,
+                                                                       uint64_t& word1, uint64_t& word2,
                                                                        QzArray<QzQntEntityData>& records);
-    [[nodiscard]] virtual Korv::ErrorStatus calculateWindowAssemblyQuantities(
-        EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1, uint64_t& word2, uint64_t& further1,
-        uint64_t& further2, QzArray<QzQntEntityData>& records);
+    [[nodiscard]] virtual Korv::ErrorStatus calculateWindowAssemblyQuantities(EntityList& entities,
+                                                                              QzArray<QzDbObjectId>& ids,
+                                                                              uint64_t& word1, uint64_t& word2,
+                                                                              uint64_t& further1, uint64_t& further2,
+                                                                              QzArray<QzQntEntityData>& records);
     /// The style name of the window assembly or curtain wall an anchor ties a filling
     /// to, for the description suffix of doors and windows: 0 with an empty name when
     /// the anchor refers to no element; 3 null anchor; 335 without the style
@@ -242,55 +242,43 @@ public:
                                                                     QzArray<QzQntEntityData>& records,
                                                                     bool explicitParts,
                                                                     const Classifications& classifications);
-    [[nodiscard]] virtual Korv::ErrorStatus calculateRoofSlabQuantities(EntityList& entities,
-                                                                        QzArray<QzDbObjectId>& ids, uint64_t& word1,
-                                                                        uint64_t& word2,
-                                                                        QzArray<QzQntEntityData>& records,
-                                                                        bool explicitParts,
-                                                                        const Classifications& classifications);
+    [[nodiscard]] virtual Korv::ErrorStatus
+    calculateRoofSlabQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1, uint64_t& word2,
+                                QzArray<QzQntEntityData>& records, bool explicitParts,
+                                const Classifications& classifications);
     [[nodiscard]] virtual Korv::ErrorStatus calculateRoofQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids,
                                                                     uint64_t& word1, uint64_t& word2,
                                                                     QzArray<QzQntEntityData>& records,
                                                                     bool explicitParts,
                                                                     const Classifications& classifications);
-    [[nodiscard]] virtual Korv::ErrorStatus calculateCompositeRoofQuantities(EntityList& entities,
-                                                                             QzArray<QzDbObjectId>& ids,
-                                                                             uint64_t& word1, uint64_t& word2,
-                                                                             QzArray<QzQntEntityData>& records,
-                                                                             bool explicitParts,
-                                                                             const Classifications& classifications);
-    [[nodiscard]] virtual Korv::ErrorStatus calculateDormerRoofQuantities(EntityList& entities,
-                                                                          QzArray<QzDbObjectId>& ids,
-                                                                          uint64_t& word1, uint64_t& word2,
-                                                                          QzArray<QzQntEntityData>& records,
-                                                                          bool explicitParts,
-                                                                          const Classifications& classifications);
-    [[nodiscard]] virtual Korv::ErrorStatus calculateMassElementQuantities(EntityList& entities,
-                                                                           QzArray<QzDbObjectId>& ids,
-                                                                           uint64_t& word1, uint64_t& word2,
-                                                                           QzArray<QzQntEntityData>& records,
-                                                                           bool explicitParts,
-                                                                           const Classifications& classifications);
+    [[nodiscard]] virtual Korv::ErrorStatus
+    calculateCompositeRoofQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1, uint64_t& word2,
+                                     QzArray<QzQntEntityData>& records, bool explicitParts,
+                                     const Classifications& classifications);
+    [[nodiscard]] virtual Korv::ErrorStatus
+    calculateDormerRoofQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1, uint64_t& word2,
+                                  QzArray<QzQntEntityData>& records, bool explicitParts,
+                                  const Classifications& classifications);
+    [[nodiscard]] virtual Korv::ErrorStatus
+    calculateMassElementQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1, uint64_t& word2,
+                                   QzArray<QzQntEntityData>& records, bool explicitParts,
+                                   const Classifications& classifications);
     [[nodiscard]] virtual Korv::ErrorStatus calculateMassGroupQuantities(EntityList& entities,
                                                                          QzArray<QzDbObjectId>& ids, uint64_t& word1,
                                                                          uint64_t& word2,
                                                                          QzArray<QzQntEntityData>& records);
     /// New (20) or closed (21) breakthroughs.
-    [[nodiscard]] virtual Korv::ErrorStatus calculateBreakThroughQuantities(EntityList& entities,
-                                                                            QzArray<QzDbObjectId>& ids,
-                                                                            uint64_t& word1, uint64_t& word2,
-                                                                            QzArray<QzQntEntityData>& records,
-                                                                            int rangeType);
+    [[nodiscard]] virtual Korv::ErrorStatus
+    calculateBreakThroughQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1, uint64_t& word2,
+                                    QzArray<QzQntEntityData>& records, int rangeType);
     [[nodiscard]] virtual Korv::ErrorStatus calculateStairQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids,
                                                                      uint64_t& word1, uint64_t& word2,
                                                                      QzArray<QzQntEntityData>& records);
-    [[nodiscard]] virtual Korv::ErrorStatus calculateRailingQuantities(EntityList& entities,
-                                                                       QzArray<QzDbObjectId>& ids, uint64_t& word1,
-                                                                       uint64_t& word2,
+    [[nodiscard]] virtual Korv::ErrorStatus calculateRailingQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids,
+                                                                       uint64_t& word1, uint64_t& word2,
                                                                        QzArray<QzQntEntityData>& records);
-    [[nodiscard]] virtual Korv::ErrorStatus calculateMvBlockQuantities(EntityList& entities,
-                                                                       QzArray<QzDbObjectId>& ids, uint64_t& word1,
-                                                                       uint64_t& word2,
+    [[nodiscard]] virtual Korv::ErrorStatus calculateMvBlockQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids,
+                                                                       uint64_t& word1, uint64_t& word2,
                                                                        QzArray<QzQntEntityData>& records);
     [[nodiscard]] virtual Korv::ErrorStatus calculateBlockQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids,
                                                                      uint64_t& word1, uint64_t& word2,
@@ -344,8 +332,7 @@ public:
     /// Merges new records into stored entities (matched by their only quantity number).
     void mergeEntities(QzArray<ZevaQntEntity>& stored, const QzArray<QzQntEntityData>& records) const;
     /// Merges the sub-areas of one new record (record type `typeCode`) into stored ones.
-    void mergeSubAreas(QzArray<ZevaQntSubArea>& stored, const QzArray<QzQntSubAreaData>& subAreas,
-                       int typeCode) const;
+    void mergeSubAreas(QzArray<ZevaQntSubArea>& stored, const QzArray<QzQntSubAreaData>& subAreas, int typeCode) const;
     /// The values of a quantity record by record type (the list a stored sub-area
     /// keeps and a sub-area's area list): 3 and an empty list for a null record.
     [[nodiscard]] static Korv::ErrorStatus getQuantityValueList(const QzQuantitiesData* record, int typeCode,
@@ -354,11 +341,10 @@ public:
     // ---- wall quantities -----------------------------------------------------------------
 
     /// Sets `outerSide` when a segment of the profile's first ring decides it.
-    [[nodiscard]] Korv::ErrorStatus findOuterWallSide(KvDbEntity* wall, const QelGeProfile& profile,
-                                                      bool& outerSide);
+    [[nodiscard]] Korv::ErrorStatus findOuterWallSide(KvDbEntity* wall, const QelGeProfile& profile, bool& outerSide);
     /// Whether the wall's start and end lie open on the profile.
-    [[nodiscard]] Korv::ErrorStatus findOpenWallEnds(KvDbEntity* wall, const QelGeProfile& profile,
-                                                     bool& startOpen, bool& endOpen);
+    [[nodiscard]] Korv::ErrorStatus findOpenWallEnds(KvDbEntity* wall, const QelGeProfile& profile, bool& startOpen,
+                                                     bool& endOpen);
     bool isPointOnArc(const KvGeCircArc2d& arc, const KvGePoint2d& point) const;
     bool isPointNearRing(const QelGeRing& ring, const KvGePoint2d& point, double tolerance) const;
     bool containsPoint2d(const QzArray<KvGePoint2d>& points, const KvGePoint2d& point, double tolerance) const;
@@ -458,7 +444,7 @@ protected:
     RelationMap roofSlabMassElements;
     RelationMap roofMassElements;
     QzArray<QzDbObjectId> labelledIds;
-    std::set<QzDbObjectId> labelledSet;  // the same ids, for look-ups
+    std::set<QzDbObjectId> labelledSet; // the same ids, for look-ups
     // The story labels of the drawing, taken once per run.
     std::shared_ptr<const zq::takeoff::StoryLabels> runStoryLabels;
     // Refurbishment decoration of numbered descriptions, per state 1, 0 and 2.

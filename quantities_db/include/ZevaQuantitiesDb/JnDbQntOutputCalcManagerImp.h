@@ -53,13 +53,11 @@ public:
     /// a work-position value was written. 2 for no records, 3 for a type
     /// without writer (or a null code or node), a writer's failure (6 when a
     /// block or 2D-element cell could not be made), else 0.
-    [[nodiscard]] Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records,
-                                                           const int* typeCode, QzAttrNode* node,
-                                                           bool* wpWritten) override;
+    [[nodiscard]] Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records, const int* typeCode,
+                                                           QzAttrNode* node, bool* wpWritten) override;
     /// Appends one "_PropertySets" node per property set of the record. 506 for
     /// a null record, 3 for a null node, else 0.
-    [[nodiscard]] Korv::ErrorStatus outputPropertySets(const QzQuantitiesData* quantities,
-                                                       QzAttrNode* node) override;
+    [[nodiscard]] Korv::ErrorStatus outputPropertySets(const QzQuantitiesData* quantities, QzAttrNode* node) override;
 
     // ---- typed cells: each appends a leaf with a null identifier; 3 without node, 6 without memory
     [[nodiscard]] static Korv::ErrorStatus addVariantLeaf(const CString& key, const VARIANT& value, QzAttrNode* node);
@@ -116,8 +114,7 @@ protected:
 
     // ---- writers
     Korv::ErrorStatus outputWalls(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
-    Korv::ErrorStatus outputCurtainWalls(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
-                                         bool* wpWritten);
+    Korv::ErrorStatus outputCurtainWalls(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
     Korv::ErrorStatus outputSlabs(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
     Korv::ErrorStatus outputRoofSlabs(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
     Korv::ErrorStatus outputRoofs(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);

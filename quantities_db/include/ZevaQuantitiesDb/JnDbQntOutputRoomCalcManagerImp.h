@@ -68,8 +68,8 @@ protected:
     /// The sub-entities of one kind of one room, each a copy with its equal sub-areas merged;
     /// walls, circumference parts and furnishing objects of one group (`isSameQntSubEntityGroup`)
     /// are counted in the first of them.
-    Korv::ErrorStatus collectRoomSubEntities(const JnRoomData& room, const JnDbQntRoomCalculationData& data,
-                                             int kind, QzArray<QzQntSubEntityData>& list, double& reduction);
+    Korv::ErrorStatus collectRoomSubEntities(const JnRoomData& room, const JnDbQntRoomCalculationData& data, int kind,
+                                             QzArray<QzQntSubEntityData>& list, double& reduction);
 
     Korv::ErrorStatus outputCircumference(const JnDbQntRoomCalculationData& data, QzAttrNode* node);
     /// Wall surfaces, with the window and window-assembly totals of each wall.

@@ -207,8 +207,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus addQuantityId(unsigned int id, QzQntEntityData& record, bool clear);
     /// Sets the selected flag of every entry that is a member room of the group
     /// (id, reference handle and path) to `select`: 15 when the group does not open.
-    [[nodiscard]] Korv::ErrorStatus selectRoomsOfGroup(
-        const QzDbObjectId& group, QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData>& rooms, bool select);
+    [[nodiscard]] Korv::ErrorStatus
+    selectRoomsOfGroup(const QzDbObjectId& group, QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData>& rooms,
+                       bool select);
     /// Numbers the default names of the sub-areas (start values used when asked); 0.
     [[nodiscard]] virtual Korv::ErrorStatus numberRoomSubAreaNames(QzArray<QzQntSubAreaData>& subAreas,
                                                                    QzArray<int> start, bool useStart);
@@ -229,8 +230,7 @@ public:
                                                                  QzArray<JnRoomEntry>& entries, bool flag);
     /// True when every member room is new (`newRooms`) or existing, nested groups and
     /// rooms of other drawings followed; unreadable drawings count as matching.
-    virtual bool roomGroupMatchesRefurbishClassification(const ZevaDbRoomGroup* group, bool newRooms,
-                                                         CString path);
+    virtual bool roomGroupMatchesRefurbishClassification(const ZevaDbRoomGroup* group, bool newRooms, CString path);
     bool xrefRoomMatchesRefurbishClassification(const JnDbAreaRoomGroupData::SubRoom& member, bool newRooms);
 
     // ---- surfaces of bounding walls ---------------------------------------------------------
@@ -238,11 +238,11 @@ public:
     /// The room-side contact area, height and length of a wall and its cut body:
     /// 15 no wall adapter, 3 no wall, ring or prism or equal planes (adapter values),
     /// 153 a cut failed.
-    [[nodiscard]] virtual Korv::ErrorStatus calculateRoomWallContact(
-        const KvDbEntity* wall, double& area, double& height, double& length, Volumod::Body& cutWall,
-        QelGeProfile& outline, const Volumod::Body& columns, const Volumod::Body& subtraction,
-        const QzArray<KvDbObjectId>& columnIds, const Volumod::Plane& top, const Volumod::Plane& bottom,
-        const KvGeMatrix3d& xref);
+    [[nodiscard]] virtual Korv::ErrorStatus
+    calculateRoomWallContact(const KvDbEntity* wall, double& area, double& height, double& length,
+                             Volumod::Body& cutWall, QelGeProfile& outline, const Volumod::Body& columns,
+                             const Volumod::Body& subtraction, const QzArray<KvDbObjectId>& columnIds,
+                             const Volumod::Plane& top, const Volumod::Plane& bottom, const KvGeMatrix3d& xref);
     /// The two outermost points and the summed length of the wall's segments in the
     /// outline's first ring: 3 no ring (points unchanged when the wall made none).
     [[nodiscard]] Korv::ErrorStatus getWallExtentOnOutline(const QelGeProfile& outline, const QzDbObjectId& wall,
@@ -262,8 +262,8 @@ public:
     /// Length of a straight wall's boundary segments in `contour`; with several
     /// directions also the vertical contact area. 2 when the wall made no segment of
     /// the contour handed to the body step.
-    [[nodiscard]] Korv::ErrorStatus getRoomBoundaryLengthAlongObject(const QelGeProfile& contour, const KvDbEntity* wall,
-                                                                     const QzDbObjectId& wallId,
+    [[nodiscard]] Korv::ErrorStatus getRoomBoundaryLengthAlongObject(const QelGeProfile& contour,
+                                                                     const KvDbEntity* wall, const QzDbObjectId& wallId,
                                                                      bool& severalDirections, double& contactArea,
                                                                      double& length) override;
     /// The component bodies of a wall, member, slab or roof united: 15 null object,
@@ -431,8 +431,7 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus readSubEntityData(const ZevaQntSubEntity& stored,
                                                               QzQntSubEntityData& record);
     /// Copies the stored reduction into `recalculated` and matches its sub-entities with the stored ones.
-    [[nodiscard]] virtual Korv::ErrorStatus mergeStoredRoom(const QzQntRoomData& stored,
-                                                            QzQntRoomData& recalculated);
+    [[nodiscard]] virtual Korv::ErrorStatus mergeStoredRoom(const QzQntRoomData& stored, QzQntRoomData& recalculated);
 
     // ---- sub-areas and the smaller bounding objects -------------------------------------------
 
@@ -680,7 +679,6 @@ public:
     [[nodiscard]] Korv::ErrorStatus outputPropertySets(const QzQuantitiesData* quantities, QzAttrNode* node) override;
     [[nodiscard]] Korv::ErrorStatus outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
                                                      QzAttrNode* node) override;
-    [[nodiscard]] Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records,
-                                                           const int* typeCode, QzAttrNode* node,
-                                                           bool* wpWritten) override;
+    [[nodiscard]] Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records, const int* typeCode,
+                                                           QzAttrNode* node, bool* wpWritten) override;
 };

@@ -82,9 +82,8 @@ public:
     /// without object, 44 object not open, else the look-up's status.
     [[nodiscard]] virtual Korv::ErrorStatus getSurfaceIdXRecord(KvDbObject* object, ZevaDbSurfaceIdRecord*& record,
                                                                 KvDb::OpenMode mode) = 0;
-    [[nodiscard]] virtual Korv::ErrorStatus getSurfaceIdXRecordById(const KvDbObjectId& id,
-                                                                    ZevaDbSurfaceIdRecord*& record,
-                                                                    KvDb::OpenMode mode) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus
+    getSurfaceIdXRecordById(const KvDbObjectId& id, ZevaDbSurfaceIdRecord*& record, KvDb::OpenMode mode) = 0;
     /// An empty surface record for the object (open for write): 3 without
     /// object, 45 not open for write, 26 when it has one.
     [[nodiscard]] virtual Korv::ErrorStatus ensureSurfaceIdRecord(KvDbObject* object) = 0;

@@ -20,7 +20,8 @@ public:
     /// Writes the data into the record of its name in the current drawing, made when new.
     virtual bool saveSelection(JnDbSelectionData& data) = 0;
     /// Decodes a record open for read (all-flags expanded): 3 null record, 44 not open for read.
-    [[nodiscard]] virtual Korv::ErrorStatus getSelectionData(const ZevaDbSelection* record, JnDbSelectionData& data) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus getSelectionData(const ZevaDbSelection* record,
+                                                             JnDbSelectionData& data) = 0;
     virtual bool getSelectionData(JnDbSelectionData& data) = 0;
     /// Moves the stored types of a drawing of an older release (10 and above up by 2); once per drawing.
     virtual bool convertBPData() = 0;

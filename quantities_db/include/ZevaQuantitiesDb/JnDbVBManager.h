@@ -15,8 +15,13 @@ class ZevaDbVB;
 class ZEVA_QNTDB_API JnDbVBData : public JnDbAreasData {
 public:
     enum Bits : uint64_t {
-        kStartPoint = 0x1, kEndPoint = 0x2, kIndexColor = 0x4, kStory = 0x8,
-        kLineType = 0x10, kLineTypeScale = 0x20, kTrueColor = 0x40,
+        kStartPoint = 0x1,
+        kEndPoint = 0x2,
+        kIndexColor = 0x4,
+        kStory = 0x8,
+        kLineType = 0x10,
+        kLineTypeScale = 0x20,
+        kTrueColor = 0x40,
     };
     JnDbVBData() = default;
     JnDbVBData(const JnDbVBData& other) = default;
@@ -24,19 +29,40 @@ public:
     virtual ~JnDbVBData();
 
     KvGePoint3d startPoint() const { return mStart; }
-    void setStartPoint(const KvGePoint3d& p) { mStart = p; modifyState(kStartPoint, true); }
+    void setStartPoint(const KvGePoint3d& p) {
+        mStart = p;
+        modifyState(kStartPoint, true);
+    }
     KvGePoint3d endPoint() const { return mEnd; }
-    void setEndPoint(const KvGePoint3d& p) { mEnd = p; modifyState(kEndPoint, true); }
+    void setEndPoint(const KvGePoint3d& p) {
+        mEnd = p;
+        modifyState(kEndPoint, true);
+    }
     unsigned short indexColor() const { return mIndexColor; }
-    void setIndexColor(unsigned short c) { mIndexColor = c; modifyState(kIndexColor, true); }
+    void setIndexColor(unsigned short c) {
+        mIndexColor = c;
+        modifyState(kIndexColor, true);
+    }
     const KvCmColor& trueColor() const { return mTrueColor; }
-    void setTrueColor(const KvCmColor& c) { mTrueColor = c; modifyState(kTrueColor, true); }
+    void setTrueColor(const KvCmColor& c) {
+        mTrueColor = c;
+        modifyState(kTrueColor, true);
+    }
     const CString& story() const { return mStory; }
-    void setStory(const CString& s) { mStory = s; modifyState(kStory, true); }
+    void setStory(const CString& s) {
+        mStory = s;
+        modifyState(kStory, true);
+    }
     const QelRmCString& lineType() const { return mLineType; }
-    void setLineType(const QelRmCString& s) { mLineType = s; modifyState(kLineType, true); }
+    void setLineType(const QelRmCString& s) {
+        mLineType = s;
+        modifyState(kLineType, true);
+    }
     double lineTypeScale() const { return mLineTypeScale; }
-    void setLineTypeScale(double s) { mLineTypeScale = s; modifyState(kLineTypeScale, true); }
+    void setLineTypeScale(double s) {
+        mLineTypeScale = s;
+        modifyState(kLineTypeScale, true);
+    }
 
     /// Same colours, layer, story and line type (case-sensitive) and exactly the same
     /// scale; with `compareGeometry` also the points (global tolerance). Notes are not

@@ -17,9 +17,19 @@ struct resbuf;
 class ZEVA_QNTDB_API JnDbVolumeRoomData : public QzDbData {
 public:
     enum Bits : uint64_t {
-        kFinishing = 0x2, kDescription = 0x4, kSector = 0x8, kStory = 0x10, kHeight = 0x20, kLocation = 0x40,
-        kTopLevel = 0x100, kBottomLevel = 0x200, kFixedFinishing = 0x400, kBody = 0x800, kSubVolumes = 0x2000,
-        kProjection = 0x4000, kMainVolName = 0x8000
+        kFinishing = 0x2,
+        kDescription = 0x4,
+        kSector = 0x8,
+        kStory = 0x10,
+        kHeight = 0x20,
+        kLocation = 0x40,
+        kTopLevel = 0x100,
+        kBottomLevel = 0x200,
+        kFixedFinishing = 0x400,
+        kBody = 0x800,
+        kSubVolumes = 0x2000,
+        kProjection = 0x4000,
+        kMainVolName = 0x8000
     };
     /// Projection flag bits set by the projection setters.
     enum Projection : short { kBuildRoofProjection = 4, kBuildFloorProjection = 8 };
@@ -38,7 +48,7 @@ public:
         QelRmCString name = L"SubVolume";
         double height = 0.0;
         char operation = '-';
-        QelGeProfile* profile = nullptr;  ///< owned; null for entries read from a drawing
+        QelGeProfile* profile = nullptr; ///< owned; null for entries read from a drawing
         int state = kNone;
     };
 
@@ -50,38 +60,77 @@ public:
     void buildNewDataList(resbuf*& out) const;
 
     QelRmCString description() const { return mDescription; }
-    void setDescription(const QelRmCString& v) { mDescription = v; modifyState(kDescription, true); }
+    void setDescription(const QelRmCString& v) {
+        mDescription = v;
+        modifyState(kDescription, true);
+    }
     QelRmCString mainVolName() const { return mMainVolName; }
-    void setMainVolName(QelRmCString v) { mMainVolName = v; modifyState(kMainVolName, true); }
+    void setMainVolName(QelRmCString v) {
+        mMainVolName = v;
+        modifyState(kMainVolName, true);
+    }
     wchar_t sector() const { return mSector; }
-    void setSector(wchar_t v) { mSector = v; modifyState(kSector, true); }
+    void setSector(wchar_t v) {
+        mSector = v;
+        modifyState(kSector, true);
+    }
     double finishing() const { return mFinishing; }
-    void setFinishing(double v) { mFinishing = v; modifyState(kFinishing, true); }
+    void setFinishing(double v) {
+        mFinishing = v;
+        modifyState(kFinishing, true);
+    }
     double height() const { return mHeight; }
-    void setHeight(double v) { mHeight = v; modifyState(kHeight, true); }
+    void setHeight(double v) {
+        mHeight = v;
+        modifyState(kHeight, true);
+    }
     QelRmCString story() const { return mStory; }
-    void setStory(QelRmCString v) { mStory = v; modifyState(kStory, true); }
+    void setStory(QelRmCString v) {
+        mStory = v;
+        modifyState(kStory, true);
+    }
     double topLevel() const { return mTopLevel; }
-    void setTopLevel(double v) { mTopLevel = v; modifyState(kTopLevel, true); }
+    void setTopLevel(double v) {
+        mTopLevel = v;
+        modifyState(kTopLevel, true);
+    }
     double bottomLevel() const { return mBottomLevel; }
-    void setBottomLevel(double v) { mBottomLevel = v; modifyState(kBottomLevel, true); }
+    void setBottomLevel(double v) {
+        mBottomLevel = v;
+        modifyState(kBottomLevel, true);
+    }
     bool fixedFinishing() const { return mFixedFinishing; }
-    void setFixedFinishing(bool v) { mFixedFinishing = v; modifyState(kFixedFinishing, true); }
+    void setFixedFinishing(bool v) {
+        mFixedFinishing = v;
+        modifyState(kFixedFinishing, true);
+    }
     KvDbObjectId currentSelectedId() const { return mCurrentSelectedId; }
     void setCurrentSelectedId(const KvDbObjectId& v) { mCurrentSelectedId = v; }
     /// A deep copy of the solid: callers that only look should fetch it once.
     Volumod::Body body() const { return mBody.copy(); }
-    void setBody(Volumod::Body v) { mBody = v.copy(); modifyState(kBody, true); }
+    void setBody(Volumod::Body v) {
+        mBody = v.copy();
+        modifyState(kBody, true);
+    }
     const KvGePoint3d& location() const { return mLocation; }
-    void setLocation(const KvGePoint3d& v) { mLocation = v; modifyState(kLocation, true); }
+    void setLocation(const KvGePoint3d& v) {
+        mLocation = v;
+        modifyState(kLocation, true);
+    }
     double fixedFinishingVal() const { return mFixedFinishingVal; }
     void setFixedFinishingVal(double v) { mFixedFinishingVal = v; }
     bool is3dSolid() const { return mIs3dSolid; }
     void setIs3dSolid(bool v) { mIs3dSolid = v; }
     const QzArray<SubVolumeData>& subVolumes() const { return mSubVolumes; }
-    void setSubVolumes(const QzArray<SubVolumeData>& v) { mSubVolumes = v; modifyState(kSubVolumes, true); }
+    void setSubVolumes(const QzArray<SubVolumeData>& v) {
+        mSubVolumes = v;
+        modifyState(kSubVolumes, true);
+    }
     short projectionFlag() const { return mProjectionFlag; }
-    void setProjectionFlag(short v) { mProjectionFlag = v; modifyState(kProjection, true); }
+    void setProjectionFlag(short v) {
+        mProjectionFlag = v;
+        modifyState(kProjection, true);
+    }
     Volumod::Body roofProj() const { return mRoofProj.copy(); }
     /// Also asks for a new roof projection (flag bit 4).
     void setRoofProj(Volumod::Body v);
@@ -128,26 +177,50 @@ public:
     [[nodiscard]] Korv::ErrorStatus initFrom(const QelDbMassGroup* group, int& layout);
 
     double finishing() const { return mFinishing; }
-    void setFinishing(double v) { mFinishing = v; mChanged = true; }
+    void setFinishing(double v) {
+        mFinishing = v;
+        mChanged = true;
+    }
     wchar_t sector() const { return mSector; }
-    void setSector(wchar_t v) { mSector = v; mChanged = true; }
+    void setSector(wchar_t v) {
+        mSector = v;
+        mChanged = true;
+    }
     QelRmCString story() const { return mStory; }
-    void setStory(QelRmCString v) { mStory = v; mChanged = true; }
+    void setStory(QelRmCString v) {
+        mStory = v;
+        mChanged = true;
+    }
     bool fixedFinishing() const { return mFixedFinishing; }
-    void setFixedFinishing(bool v) { mFixedFinishing = v; mChanged = true; }
+    void setFixedFinishing(bool v) {
+        mFixedFinishing = v;
+        mChanged = true;
+    }
     bool changed() const { return mChanged; }
     double bottomLevel() const { return mBottomLevel; }
-    void setBottomLevel(double v) { mBottomLevel = v; mChanged = true; }
+    void setBottomLevel(double v) {
+        mBottomLevel = v;
+        mChanged = true;
+    }
     double topLevel() const { return mTopLevel; }
-    void setTopLevel(double v) { mTopLevel = v; mChanged = true; }
+    void setTopLevel(double v) {
+        mTopLevel = v;
+        mChanged = true;
+    }
     bool connected() const { return mConnected; }
-    void setConnected(bool v) { mConnected = v; mChanged = true; }
+    void setConnected(bool v) {
+        mConnected = v;
+        mChanged = true;
+    }
     double fixedFinishingVal() const { return mFixedFinishingVal; }
     void setFixedFinishingVal(double v) { mFixedFinishingVal = v; }
     bool is3dSolid() const { return mIs3dSolid; }
     void setIs3dSolid(bool v) { mIs3dSolid = v; }
     const QzArray<JnDbVolumeRoomData::SubVolumeData>& subVolumes() const { return mSubVolumes; }
-    void setSubVolumes(const QzArray<JnDbVolumeRoomData::SubVolumeData>& v) { mSubVolumes = v; mChanged = true; }
+    void setSubVolumes(const QzArray<JnDbVolumeRoomData::SubVolumeData>& v) {
+        mSubVolumes = v;
+        mChanged = true;
+    }
     bool isDummyStory() const { return mIsDummyStory; }
     void setIsDummyStory(bool v) { mIsDummyStory = v; }
     bool takeFromStory() const { return mTakeFromStory; }

@@ -37,10 +37,10 @@ public:
     /// object's override; 3 without object or class and for other levels, 100
     /// for an object not open for write.
     [[nodiscard]] virtual Korv::ErrorStatus removeDispProps(int level, const KvRxClass* repClass, const CString& view,
-                                                           KvDbObject* object) = 0;
+                                                            KvDbObject* object) = 0;
     /// The target cleared and copied from the source; 3 without a source or target.
     [[nodiscard]] virtual Korv::ErrorStatus setOtherData(const QzDbAbstractOtherData* source,
-                                                        QzDbAbstractOtherData* target) = 0;
+                                                         QzDbAbstractOtherData* target) = 0;
     /// Writes a node into the properties that govern the object (its own when
     /// it has overrides, else the system default of the node's view): 3 without
     /// object or without the node's view, a failed fetch's status, 137 when

@@ -65,9 +65,8 @@ public:
                                                                 KvArray<KvGeMatrix3d> matrices) = 0;
     /// Adds the volume rooms of a drawing file (of that story; with an empty
     /// story those that have one). 3 when the file cannot be read.
-    [[nodiscard]] virtual Korv::ErrorStatus addVolumeRoomsFromDrawing(QzArray<VolumeEvalData>& list,
-                                                                      const CString& path,
-                                                                      const QelRmCString& story) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus
+    addVolumeRoomsFromDrawing(QzArray<VolumeEvalData>& list, const CString& path, const QelRmCString& story) = 0;
     /// Stores every file candidate and the selected own ones; 335 without settings.
     [[nodiscard]] virtual Korv::ErrorStatus saveVolumesForAreaEval(const QzArray<VolumeEvalData>& files,
                                                                    const QzArray<VolumeEvalData>& own) = 0;

@@ -99,8 +99,7 @@ private:
     /// The middle in plan, seen from the current drawing, that decides which room an
     /// opening (assembly) faces; false when it has none.
     bool openingMiddle(const QelDbOpeningBase* opening, const QzDbObjectId& openingId, KvGePoint3d& middle) const;
-    bool assemblyMiddle(const QelDbWindowAssembly* assembly, const QzDbObjectId& assemblyId,
-                        KvGePoint3d& middle) const;
+    bool assemblyMiddle(const QelDbWindowAssembly* assembly, const QzDbObjectId& assemblyId, KvGePoint3d& middle) const;
     /// The first area room (in the cache's order) the object with this middle faces.
     [[nodiscard]] Korv::ErrorStatus findFacedRoom(const QelDbGeo* object, const KvGePoint3d& middle,
                                                   const QzDbObjectId& objectId, QzDbObjectId& out) const;

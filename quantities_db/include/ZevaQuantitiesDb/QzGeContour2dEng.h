@@ -52,7 +52,7 @@ public:
     /// Appends a copy of the smallest result ring holding the point, its segments of
     /// `segmentClass`; kNoContour when no ring holds it or it lies in an object's body.
     [[nodiscard]] QzGeContourEng::Error getInsideRoomContour(QelGeProfile& profile, const KvGePoint3d& point,
-                                               const KvRxClass* segmentClass) const;
+                                                             const KvRxClass* segmentClass) const;
     /// The closed contour of one 2D element (open ones closed by a line).
     [[nodiscard]] QzGeContourEng::Error get2dElementClosedContour(KvDbObjectId id, QelGeProfile& profile) const;
     /// True when a segment of the ring comes from a 2D element; then every segment's
@@ -62,20 +62,24 @@ public:
     /// Base contours: rings (or loose segments) of contour segments in plan.
     [[nodiscard]] static QzGeContourEng::Error getWallBaseContour(const QelDbWall* wall, QelGeProfile& profile);
     /// A column's cross-section in plan (its largest ring).
-    [[nodiscard]] static QzGeContourEng::Error getStructuralMemberBaseContour(const QelsDbMember* member, QelGeProfile& profile);
+    [[nodiscard]] static QzGeContourEng::Error getStructuralMemberBaseContour(const QelsDbMember* member,
+                                                                              QelGeProfile& profile);
     /// A curtain wall's, curtain-wall unit's or window assembly's outline in plan.
-    [[nodiscard]] static QzGeContourEng::Error getAssemblyBaseContour(const QelDbGridAssembly* assembly, QelGeProfile& profile);
-    [[nodiscard]] static QzGeContourEng::Error getClosed2dElementBaseContour(const KvDbCurve* curve, QelGeProfile& profile);
+    [[nodiscard]] static QzGeContourEng::Error getAssemblyBaseContour(const QelDbGridAssembly* assembly,
+                                                                      QelGeProfile& profile);
+    [[nodiscard]] static QzGeContourEng::Error getClosed2dElementBaseContour(const KvDbCurve* curve,
+                                                                             QelGeProfile& profile);
     /// The caller owns the segments returned.
     [[nodiscard]] static QzGeContourEng::Error getNonClosed2dElementSegments(const KvDbCurve* curve,
-                                                               std::vector<ZevaGeSegment2d*>& segments);
+                                                                             std::vector<ZevaGeSegment2d*>& segments);
     /// Replaces every ring of the profile that crosses itself by its bounded faces, each
     /// with the orientation the ring had.
     static void splitSelfIntersectingRing(QelGeProfile& profile);
 
 private:
     [[nodiscard]] QzGeContourEng::Error processContours(std::set<KvDbObjectId>& ids, bool roomContours);
-    [[nodiscard]] QzGeContourEng::Error getRoomContour(int index, QelGeProfile& profile, const KvRxClass* segmentClass) const;
+    [[nodiscard]] QzGeContourEng::Error getRoomContour(int index, QelGeProfile& profile,
+                                                       const KvRxClass* segmentClass) const;
     static int inRoomContour(const KvGePoint3d& point);
     static bool inObjectsContour(const QelGeRing& ring);
 

@@ -41,8 +41,8 @@ public:
 
     /// Runs over the objects (room mode: reuses the room results of the same objects while
     /// not dirty).
-    QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool collectConnected, bool closePolylines,
-                   bool counterClockwise, bool cleanup, bool wallsOnly, bool noAssemblyConnections, bool forRoom);
+    QzGeContourEng(const KvArray<KvDbObjectId>& ids, bool collectConnected, bool closePolylines, bool counterClockwise,
+                   bool cleanup, bool wallsOnly, bool noAssemblyConnections, bool forRoom);
     /// The outline of one object in the general mode; while not dirty the cached outline of
     /// the same object is reused.
     QzGeContourEng(KvDbObjectId id, bool collectConnected, bool cleanup, bool wallsOnly, bool noAssemblyConnections,

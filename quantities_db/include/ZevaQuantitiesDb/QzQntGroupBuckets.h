@@ -19,7 +19,7 @@ public:
     struct Key {
         std::size_t hash = 0;
         double cell[2] = {0.0, 0.0};
-        bool wide = false;  ///< a measure too large or not finite: compared with every group
+        bool wide = false; ///< a measure too large or not finite: compared with every group
     };
     /// The key of a record with these sub-areas, or of `whole` when there are none.
     static Key keyOf(const QzArray<QzQntSubAreaData>& subs, const QzQuantitiesData* whole);

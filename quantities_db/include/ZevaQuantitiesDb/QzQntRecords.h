@@ -112,10 +112,10 @@ protected:
 };
 
 /// Declares the three virtual operations of a record class.
-#define ZQ_QNT_RECORD(CLASS_NAME)                                                   \
-public:                                                                             \
-    ~CLASS_NAME() override;                                                         \
-    bool isEqual(const QzQuantitiesData* const& other) const override;              \
+#define ZQ_QNT_RECORD(CLASS_NAME)                                                                                      \
+public:                                                                                                                \
+    ~CLASS_NAME() override;                                                                                            \
+    bool isEqual(const QzQuantitiesData* const& other) const override;                                                 \
     void clone(QzQuantitiesData*& out) const override
 
 class ZEVA_QNTDB_API QzQntStructureData : public QzQuantitiesData {
@@ -148,8 +148,8 @@ class ZEVA_QNTDB_API QzQntSlabData : public QzQntStructureData {
 
 class ZEVA_QNTDB_API QzQntRoofSlabData : public QzQntStructureData {
     ZQ_QNT_RECORD(QzQntRoofSlabData);
-    double sideArea = 0, extraValue = 0, angle = 0, elevation = 0, ridgeHeight = 0, extension = 0,
-           exteriorSurface = 0, interiorSurface = 0;
+    double sideArea = 0, extraValue = 0, angle = 0, elevation = 0, ridgeHeight = 0, extension = 0, exteriorSurface = 0,
+           interiorSurface = 0;
     QzArray<QzQntRoofSlabPlyData> plies;
 };
 
@@ -202,8 +202,8 @@ class ZEVA_QNTDB_API QzQnt3dSolidData : public QzQuantitiesData {
     short shape = 0;
     double surface = 0, volume = 0, length = 0, width = 0, height = 0, rise = 0, radius = 0;
     CString material;
-    QzArray<double> plyLengthsA, plyLengths, plyLengthsB, plyHeightsA, plyHeights, plyHeightsB, plyAreasA,
-        plyAreas, plyAreasB, plyVolumes;
+    QzArray<double> plyLengthsA, plyLengths, plyLengthsB, plyHeightsA, plyHeights, plyHeightsB, plyAreasA, plyAreas,
+        plyAreasB, plyVolumes;
 };
 
 /// Polylines: the base comparison only, whatever the area and length.

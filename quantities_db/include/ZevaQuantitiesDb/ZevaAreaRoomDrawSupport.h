@@ -84,7 +84,7 @@ struct FaceOffsets {
     QzArray<KvArray<KvGePoint3d>> lists;
     bool write = false;
 };
-ZEVA_QNTDB_API FaceOffsets faceLabelOffsets(const QzArray<KvArray<KvGePoint3d>>& stored,
-                                            const KvArray<int>& faceCounts, const std::vector<bool>& notDissected);
+ZEVA_QNTDB_API FaceOffsets faceLabelOffsets(const QzArray<KvArray<KvGePoint3d>>& stored, const KvArray<int>& faceCounts,
+                                            const std::vector<bool>& notDissected);
 
 } // namespace zq

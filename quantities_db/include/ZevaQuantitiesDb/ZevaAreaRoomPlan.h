@@ -23,7 +23,8 @@ public:
     virtual ~AreaRoomPlanText();
     /// Measures one field into the layout (`mode` is the field index + 1);
     /// false, with nothing recorded, for a field that is not shown.
-    virtual bool measure(ZevaAreaRoomStampLayout& layout, int mode, const CString& text, const ZevaDbDispFieldText* field) = 0;
+    virtual bool measure(ZevaAreaRoomStampLayout& layout, int mode, const CString& text,
+                         const ZevaDbDispFieldText* field) = 0;
     /// Draws one stamp line at the running point and moves it to the next line.
     virtual bool drawLine(KvGePoint3d& point, double width, const CString& text, const ZevaDbDispFieldText* field) = 0;
     /// Labels the edges of the pieces with their lengths and keeps the stored
@@ -34,8 +35,7 @@ public:
     virtual void subtractRing(QelGeProfile& profile, const QelGeRing& ring, const KvGeMatrix3d& transform) = 0;
     /// Width and height of a text in the field's font and height; false when
     /// no text style can be had.
-    virtual bool textExtents(const ZevaDbDispFieldText* field, const CString& text, double& width,
-                             double& height) = 0;
+    virtual bool textExtents(const ZevaDbDispFieldText* field, const CString& text, double& width, double& height) = 0;
     /// The representation's base selection marker.
     virtual long baseMarker() const = 0;
 };

@@ -47,8 +47,8 @@ public:
     [[nodiscard]] static Korv::ErrorStatus open(ZevaDbAreaRoom*& room, const KvDbObjectId& id, KvDb::OpenMode mode,
                                                 bool openErased = false);
     /// The same through the transaction manager of the id's drawing (3 without one).
-    [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbAreaRoom*& room, const KvDbObjectId& id,
-                                                     KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbAreaRoom*& room, const KvDbObjectId& id, KvDb::OpenMode mode,
+                                                     bool openErased = false);
 
     /// The dissection step the room uses for its outlines (the area dissection by
     /// default): (working copy, figures out, triangulate) → result; 0 is success,
@@ -136,7 +136,10 @@ public:
 
     /// The story text ("" = no story). Setting an empty text takes the
     /// room's story from the story manager's list when it has one.
-    const std::wstring& level() const { assertReadEnabled(); return mF.level; }
+    const std::wstring& level() const {
+        assertReadEnabled();
+        return mF.level;
+    }
     [[nodiscard]] Korv::ErrorStatus setLevel(const wchar_t* level);
 
     // ---- outline, dissection and sub-areas ----
@@ -238,7 +241,8 @@ public:
     /// room whose contour is lost (else it becomes manual); `fromInsertPointOnly`
     /// searches at the insertion point alone. 0, 2 for a room of another drawing
     /// than the working one (nothing changed), 335 when the contour is lost.
-    [[nodiscard]] Korv::ErrorStatus updateDirtyAreaRoom(bool ignoreOldWalls, bool eraseIfLost, bool fromInsertPointOnly);
+    [[nodiscard]] Korv::ErrorStatus updateDirtyAreaRoom(bool ignoreOldWalls, bool eraseIfLost,
+                                                        bool fromInsertPointOnly);
     /// While one exists (the update queue's pass at the end of a command, when
     /// nothing moves between its rooms), the recalculations share one fresh run of
     /// the contour engine over the same objects; outside a pass every

@@ -26,7 +26,7 @@ public:
     /// free-attribute request. Texts are wide strings, areas and lengths
     /// doubles converted to metres (unit 2) or feet (unit 30).
     [[nodiscard]] Korv::ErrorStatus getValue(const KvDbObject* object, int number, VARIANT& value,
-                                            QelUnitDesc& unit) override;
+                                             QelUnitDesc& unit) override;
 
     using ValueFunction = Korv::ErrorStatus (*)(const ZevaDbAreaRoom* room, VARIANT& value, QelUnitDesc& unit);
 

@@ -51,10 +51,10 @@ public:
     ZevaDispRepTDataAreaRoom& operator=(const ZevaDispRepTDataAreaRoom& other);
     ~ZevaDispRepTDataAreaRoom() override;
 
-    QelStreamKorv* stream = nullptr;           ///< not owned
-    ZevaDbAreaRoom* room = nullptr;            ///< the pass's entity, not owned
-    QelDbDispProps* dispProps = nullptr;       ///< open for read while drawing
-    ZevaDbAreaRoomStyle* style = nullptr;      ///< open for read while drawing
+    QelStreamKorv* stream = nullptr;      ///< not owned
+    ZevaDbAreaRoom* room = nullptr;       ///< the pass's entity, not owned
+    QelDbDispProps* dispProps = nullptr;  ///< open for read while drawing
+    ZevaDbAreaRoomStyle* style = nullptr; ///< open for read while drawing
 };
 
 /// Display order -> (field index, text) of the measured stamp fields.
@@ -102,8 +102,7 @@ public:
     virtual short QelBirthVersion() const { return 20; }
     virtual short QelCurrentVersion() const { return 80; }
     /// The objects that may carry overrides: a room and its style, or a style.
-    virtual void displayPropsLocations(KvDbObject* object, KvArray<KvDbObjectId>& ids,
-                                       QelRmCStringArray& names) const;
+    virtual void displayPropsLocations(KvDbObject* object, KvArray<KvDbObjectId>& ids, QelRmCStringArray& names) const;
     /// Null when the new properties cannot be made.
     QelDbDispProps* createNewDispProps() const override;
     /// Room and sub-area hatch "ANSI31" at the per-user hatch scale, red
@@ -162,9 +161,8 @@ public:
     /// dissection layout lists in step with the edges.
     void streamLabels(ZevaDispRepTDataAreaRoom data, QelDbVarsDwgSetup* setup, const QelGeProfile& pieces,
                       const ZevaDbDispFieldText* field, const KvGeMatrix3d& xform, KvArray<KvGePoint3d>& positions,
-                      QzArray<KvGeMatrix3d>& labelMats, QzArray<KvGeMatrix3d>& rotMats,
-                      KvArray<KvGePoint2d>& starts, KvArray<KvGePoint2d>& ends, bool& changed, bool drawTexts,
-                      bool mirrored) const;
+                      QzArray<KvGeMatrix3d>& labelMats, QzArray<KvGeMatrix3d>& rotMats, KvArray<KvGePoint2d>& starts,
+                      KvArray<KvGePoint2d>& ends, bool& changed, bool drawTexts, bool mirrored) const;
     /// Cuts the ring (oriented counter-clockwise, then transformed) out of the
     /// profile; the profile stays as it was when the subtraction yields nothing.
     void subtractRing(QelGeProfile& profile, const QelGeRing& ring, const KvGeMatrix3d& xform) const;

@@ -33,8 +33,8 @@ public:
     [[nodiscard]] static Korv::ErrorStatus open(ZevaDbFloorArea*& out, const KvDbObjectId& id, KvDb::OpenMode mode,
                                                 bool openErased = false);
     /// The same through the transaction manager of the id's drawing (3 without one).
-    [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbFloorArea*& out, const KvDbObjectId& id,
-                                                     KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbFloorArea*& out, const KvDbObjectId& id, KvDb::OpenMode mode,
+                                                     bool openErased = false);
 
     /// Recalculation of a dirty floor area (counted, as for rooms).
     [[nodiscard]] Korv::ErrorStatus updateDirtyFloorArea();
@@ -43,7 +43,10 @@ public:
     /// nothing and is not entered.
     void getRoomsOnCategory(const CString& category, KvArray<KvDbObjectId>& ids) const;
     void setRoomsOnCategory(const CString& category, const KvArray<KvDbObjectId>& ids);
-    int categoryCount() const { assertReadEnabled(); return static_cast<int>(mRoomsOnCategory.size()); }
+    int categoryCount() const {
+        assertReadEnabled();
+        return static_cast<int>(mRoomsOnCategory.size());
+    }
 
     // Field access (ZevaDbFloorAreaAccess.cpp): getters need read access, setters write access.
     const JnDbAreaFloorData::FloorArea& getGFA() const;

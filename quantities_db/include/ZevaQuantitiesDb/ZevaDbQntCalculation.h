@@ -44,8 +44,8 @@ public:
     [[nodiscard]] static Korv::ErrorStatus open(ZevaDbQntCalculation*& out, KvDbObjectId id, KvDb::OpenMode mode,
                                                 bool openErased = false);
     /// The same through the top transaction of the id's drawing (3 without a transaction manager).
-    [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbQntCalculation*& out, KvDbObjectId id,
-                                                     KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbQntCalculation*& out, KvDbObjectId id, KvDb::OpenMode mode,
+                                                     bool openErased = false);
 
     static constexpr short kVersion = 2;
 
@@ -109,8 +109,8 @@ public:
 
     [[nodiscard]] static Korv::ErrorStatus open(ZevaDbQntBpCalculation*& out, KvDbObjectId id, KvDb::OpenMode mode,
                                                 bool openErased = false);
-    [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbQntBpCalculation*& out, KvDbObjectId id,
-                                                     KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbQntBpCalculation*& out, KvDbObjectId id, KvDb::OpenMode mode,
+                                                     bool openErased = false);
 
     static constexpr short kVersion = 4;
 
@@ -155,8 +155,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
-    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbQntRoomCalculation*& out, KvDbObjectId id,
-                                                KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbQntRoomCalculation*& out, KvDbObjectId id, KvDb::OpenMode mode,
+                                                bool openErased = false);
     [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbQntRoomCalculation*& out, KvDbObjectId id,
                                                      KvDb::OpenMode mode, bool openErased = false);
 

@@ -57,19 +57,58 @@ public:
     /// Resource text 8062 (the surface label 8067).
     virtual void displayName(QelRmCString& name) const;
 
-    const KvDbObjectId& entityId() const { assertReadEnabled(); return mEntityId; }
-    const KvDbObjectId& xrefId() const { assertReadEnabled(); return mXrefId; }
-    const KvDbHandle& xrefHandle() const { assertReadEnabled(); return mXrefHandle; }
-    const QzArray<KvDbHandle>& refPath() const { assertReadEnabled(); return mRefPath; }
-    const KvDbHandle& handle() const { assertReadEnabled(); return mHandle; }
-    const KvDbObjectId& textObjectId() const { assertReadEnabled(); return mTextObjectId; }
-    const KvGeVector2d& labelOffset() const { assertReadEnabled(); return mLabelOffset; }
-    void setEntityId(const KvDbObjectId& id) { assertWriteEnabled(); mEntityId = id; }
-    void setXRefId(const KvDbObjectId& id) { assertWriteEnabled(); mXrefId = id; }
-    void setXRefHandle(const KvDbHandle& h) { assertWriteEnabled(); mXrefHandle = h; }
-    void setHandle(const KvDbHandle& h) { assertWriteEnabled(); mHandle = h; }
-    void setRefPath(const QzArray<KvDbHandle>& path) { assertWriteEnabled(); mRefPath = path; }
-    void setLabelOffset(const KvGeVector2d& v) { assertWriteEnabled(); mLabelOffset = v; }
+    const KvDbObjectId& entityId() const {
+        assertReadEnabled();
+        return mEntityId;
+    }
+    const KvDbObjectId& xrefId() const {
+        assertReadEnabled();
+        return mXrefId;
+    }
+    const KvDbHandle& xrefHandle() const {
+        assertReadEnabled();
+        return mXrefHandle;
+    }
+    const QzArray<KvDbHandle>& refPath() const {
+        assertReadEnabled();
+        return mRefPath;
+    }
+    const KvDbHandle& handle() const {
+        assertReadEnabled();
+        return mHandle;
+    }
+    const KvDbObjectId& textObjectId() const {
+        assertReadEnabled();
+        return mTextObjectId;
+    }
+    const KvGeVector2d& labelOffset() const {
+        assertReadEnabled();
+        return mLabelOffset;
+    }
+    void setEntityId(const KvDbObjectId& id) {
+        assertWriteEnabled();
+        mEntityId = id;
+    }
+    void setXRefId(const KvDbObjectId& id) {
+        assertWriteEnabled();
+        mXrefId = id;
+    }
+    void setXRefHandle(const KvDbHandle& h) {
+        assertWriteEnabled();
+        mXrefHandle = h;
+    }
+    void setHandle(const KvDbHandle& h) {
+        assertWriteEnabled();
+        mHandle = h;
+    }
+    void setRefPath(const QzArray<KvDbHandle>& path) {
+        assertWriteEnabled();
+        mRefPath = path;
+    }
+    void setLabelOffset(const KvGeVector2d& v) {
+        assertWriteEnabled();
+        mLabelOffset = v;
+    }
     void setLabelOffset(const KvGeVector3d& v) { setLabelOffset(KvGeVector2d(v.x, v.y)); }
 
     /// The number the labelled object carries for the label's identity; 0 when
@@ -164,14 +203,17 @@ public:
     static constexpr short kDataVersion = 2;
     short QelBirthVersion() const override { return 20; }
     short QelCurrentVersion() const override { return 80; }
-    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbSurfaceIdRecord*& record, KvDbObjectId id,
-                                                KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbSurfaceIdRecord*& record, KvDbObjectId id, KvDb::OpenMode mode,
+                                                bool openErased = false);
     /// A copy of the first element of that identity; false when there is none.
     bool getSurfaceIdRec(QzDbSurfIdData& data, const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path) const;
     /// Replaces the first element of that identity (nothing when there is none).
     void setSurfaceIdRec(const QzDbSurfIdData& data, const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path);
     void appendSurfaceIdRec(const QzDbSurfIdData& data);
-    int numSurfaceIdRecs() const { assertReadEnabled(); return static_cast<int>(mData.GetSize()); }
+    int numSurfaceIdRecs() const {
+        assertReadEnabled();
+        return static_cast<int>(mData.GetSize());
+    }
 
     /// Reading refuses lists of unequal length and counts past the data (358)
     /// and keeps what was there before.

@@ -22,14 +22,35 @@ public:
     ZQ_DECLARE_MEMBERS(ZevaDbRoomGroup);
     ZevaDbRoomGroup();
     ~ZevaDbRoomGroup() override;
-    const std::wstring& level() const { assertReadEnabled(); return mLevel; }
+    const std::wstring& level() const {
+        assertReadEnabled();
+        return mLevel;
+    }
     [[nodiscard]] Korv::ErrorStatus setLevel(const wchar_t* level);
-    const QelRmCString& description() const { assertReadEnabled(); return mDescription; }
-    void setDescription(const QelRmCString& v) { assertWriteEnabled(); mDescription = v; }
-    const QelRmCString& roomGroupNumber() const { assertReadEnabled(); return mNumber; }
-    void setRoomGroupNumber(const QelRmCString& v) { assertWriteEnabled(); mNumber = v; }
-    const QzArray<JnDbAreaRoomData::FreeAttr>& freeAttributes() const { assertReadEnabled(); return mFreeAttributes; }
-    void setFreeAttributes(const QzArray<JnDbAreaRoomData::FreeAttr>& v) { assertWriteEnabled(); mFreeAttributes = v; }
+    const QelRmCString& description() const {
+        assertReadEnabled();
+        return mDescription;
+    }
+    void setDescription(const QelRmCString& v) {
+        assertWriteEnabled();
+        mDescription = v;
+    }
+    const QelRmCString& roomGroupNumber() const {
+        assertReadEnabled();
+        return mNumber;
+    }
+    void setRoomGroupNumber(const QelRmCString& v) {
+        assertWriteEnabled();
+        mNumber = v;
+    }
+    const QzArray<JnDbAreaRoomData::FreeAttr>& freeAttributes() const {
+        assertReadEnabled();
+        return mFreeAttributes;
+    }
+    void setFreeAttributes(const QzArray<JnDbAreaRoomData::FreeAttr>& v) {
+        assertWriteEnabled();
+        mFreeAttributes = v;
+    }
 
     // Further fields (ZevaDbRoomGroupAccess.cpp): getters need read access, setters write access.
     double globalReduction() const;
@@ -79,8 +100,8 @@ public:
     [[nodiscard]] static Korv::ErrorStatus open(ZevaDbRoomGroup*& out, const KvDbObjectId& id, KvDb::OpenMode mode,
                                                 bool openErased = false);
     /// The same through the transaction manager of the id's drawing (3 without one).
-    [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbRoomGroup*& out, const KvDbObjectId& id,
-                                                     KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbRoomGroup*& out, const KvDbObjectId& id, KvDb::OpenMode mode,
+                                                     bool openErased = false);
     /// The stored style when it still opens, else the standard room-group style of the working drawing.
     KvDbObjectId styleId() const;
     /// 16 null id, 34 not a room-group style; the same id changes nothing.
@@ -146,4 +167,3 @@ private:
     QzArray<KvDbHandle> mTempRefPath;
     double mDefRotation = 0.0;
 };
-

@@ -26,7 +26,7 @@ public:
     /// free-attribute request. Areas and lengths come converted as the area
     /// room's do.
     [[nodiscard]] Korv::ErrorStatus getValue(const KvDbObject* object, int number, VARIANT& value,
-                                            QelUnitDesc& unit) override;
+                                             QelUnitDesc& unit) override;
 
     using ValueFunction = Korv::ErrorStatus (*)(const ZevaDbRoomGroup* group, VARIANT& value, QelUnitDesc& unit);
 

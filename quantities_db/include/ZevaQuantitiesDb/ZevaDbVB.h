@@ -25,12 +25,30 @@ public:
     [[nodiscard]] static Korv::ErrorStatus open(ZevaDbVB*& vb, KvDbObjectId id, KvDb::OpenMode mode,
                                                 bool openErased = false);
 
-    const std::wstring& story() const { assertReadEnabled(); return mStory; }
-    void setStory(const std::wstring& story) { assertWriteEnabled(); mStory = story; }
-    KvGePoint3d endPoint() const { assertReadEnabled(); return mEnd; }
-    void setEndPoint(const KvGePoint3d& p) { assertWriteEnabled(); mEnd = p; }
-    const KvCmColor& trueColor() const { assertReadEnabled(); return mTrueColor; }
-    void setTrueColor(const KvCmColor& c) { assertWriteEnabled(); mTrueColor = c; }
+    const std::wstring& story() const {
+        assertReadEnabled();
+        return mStory;
+    }
+    void setStory(const std::wstring& story) {
+        assertWriteEnabled();
+        mStory = story;
+    }
+    KvGePoint3d endPoint() const {
+        assertReadEnabled();
+        return mEnd;
+    }
+    void setEndPoint(const KvGePoint3d& p) {
+        assertWriteEnabled();
+        mEnd = p;
+    }
+    const KvCmColor& trueColor() const {
+        assertReadEnabled();
+        return mTrueColor;
+    }
+    void setTrueColor(const KvCmColor& c) {
+        assertWriteEnabled();
+        mTrueColor = c;
+    }
 
     /// Layer key "VIRTBOUND".
     bool layerKey(std::wstring& key) const override;

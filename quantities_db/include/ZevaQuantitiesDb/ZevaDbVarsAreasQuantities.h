@@ -15,13 +15,25 @@ class QelScaleInfo;
 
 /// Getter and setter of a plain field: the getter asserts read access, the
 /// setter write access.
-#define ZQ_VARS_FIELD(TYPE, GETTER, SETTER, MEMBER)                 \
-    TYPE GETTER() const { assertReadEnabled(); return MEMBER; }     \
-    void SETTER(TYPE value) { assertWriteEnabled(); MEMBER = value; }
+#define ZQ_VARS_FIELD(TYPE, GETTER, SETTER, MEMBER)                                                                    \
+    TYPE GETTER() const {                                                                                              \
+        assertReadEnabled();                                                                                           \
+        return MEMBER;                                                                                                 \
+    }                                                                                                                  \
+    void SETTER(TYPE value) {                                                                                          \
+        assertWriteEnabled();                                                                                          \
+        MEMBER = value;                                                                                                \
+    }
 /// The same with a getter that hands out a reference into the object.
-#define ZQ_VARS_REF_FIELD(TYPE, GETTER, SETTER, MEMBER)             \
-    TYPE& GETTER() { assertReadEnabled(); return MEMBER; }          \
-    void SETTER(const TYPE& value) { assertWriteEnabled(); MEMBER = value; }
+#define ZQ_VARS_REF_FIELD(TYPE, GETTER, SETTER, MEMBER)                                                                \
+    TYPE& GETTER() {                                                                                                   \
+        assertReadEnabled();                                                                                           \
+        return MEMBER;                                                                                                 \
+    }                                                                                                                  \
+    void SETTER(const TYPE& value) {                                                                                   \
+        assertWriteEnabled();                                                                                          \
+        MEMBER = value;                                                                                                \
+    }
 
 class ZEVA_QNTDB_API ZevaDbVarsAreasQuantities : public ZevaDbVarsOf<ZevaDbVarsAreasQuantities> {
 public:
@@ -33,10 +45,10 @@ public:
 
     /// An evaluated object of this drawing or of an external reference.
     struct ZEVA_QNTDB_API localAreaEval {
-        KvDbObjectId objectId;  ///< as resolved in the opened drawing; null while unresolved
-        KvDbObjectId xrefId;    ///< block of the external reference; null for own objects
-        KvDbHandle handle;      ///< in the object's own drawing
-        KvDbHandle xrefHandle;  ///< of the reference in the host drawing; 0 for own objects
+        KvDbObjectId objectId; ///< as resolved in the opened drawing; null while unresolved
+        KvDbObjectId xrefId;   ///< block of the external reference; null for own objects
+        KvDbHandle handle;     ///< in the object's own drawing
+        KvDbHandle xrefHandle; ///< of the reference in the host drawing; 0 for own objects
         QzArray<KvDbHandle> refPath;
         bool operator==(const localAreaEval& o) const;
     };
@@ -50,7 +62,7 @@ public:
     };
     /// Identifiers stored for one labelled object seen through one reference.
     struct ZEVA_QNTDB_API qntId {
-        unsigned short kind = 0;  ///< 0 quantity number, 1 surface numbers of an area room
+        unsigned short kind = 0; ///< 0 quantity number, 1 surface numbers of an area room
         QzArray<unsigned int> ids;
         QzArray<bool> flags;
         bool operator==(const qntId& o) const;
@@ -112,10 +124,22 @@ public:
     // ---- fields ----
     ZQ_VARS_FIELD(CString, roomNumber, setRoomNumber, mRoomNumber)
     ZQ_VARS_FIELD(CString, groupNumber, setGroupNumber, mGroupNumber)
-    unsigned int quantityId() const { assertReadEnabled(); return mQuantityId; }
-    void setQuantityId(const unsigned int& v) { assertWriteEnabled(); mQuantityId = v; }
-    unsigned int intQntId() const { assertReadEnabled(); return mIntQntId; }
-    void setIntQntId(const unsigned int& v) { assertWriteEnabled(); mIntQntId = v; }
+    unsigned int quantityId() const {
+        assertReadEnabled();
+        return mQuantityId;
+    }
+    void setQuantityId(const unsigned int& v) {
+        assertWriteEnabled();
+        mQuantityId = v;
+    }
+    unsigned int intQntId() const {
+        assertReadEnabled();
+        return mIntQntId;
+    }
+    void setIntQntId(const unsigned int& v) {
+        assertWriteEnabled();
+        mIntQntId = v;
+    }
     ZQ_VARS_FIELD(double, lengthPrecision, setLengthPrecision, mLengthPrecision)
     ZQ_VARS_FIELD(double, areaPrecision, setAreaPrecision, mAreaPrecision)
     ZQ_VARS_FIELD(double, volumePrecision, setVolumePrecision, mVolumePrecision)
@@ -147,8 +171,7 @@ public:
     ZQ_VARS_REF_FIELD(bool, ignoreDemolishedToRMM, setIgnoreDemolishedToRMM, mIgnoreDemolishedToRMM)
     ZQ_VARS_REF_FIELD(QzArray<xrefQntId>, getXRefQntIds, setXRefQntIds, mXRefQntIds)
     ZQ_VARS_REF_FIELD(unsigned short, exportStatus, setExportStatus, mExportStatus)
-    ZQ_VARS_REF_FIELD(unsigned short, getRoomsSpacesVisiblityToggle, setRoomsSpacesVisiblityToggle,
-                      mRoomsSpacesToggle)
+    ZQ_VARS_REF_FIELD(unsigned short, getRoomsSpacesVisiblityToggle, setRoomsSpacesVisiblityToggle, mRoomsSpacesToggle)
 
     // The evaluation lists neither assert nor record undo.
     QzArray<localAreaEval>& roomsForAreaEval() { return mRoomsForAreaEval; }

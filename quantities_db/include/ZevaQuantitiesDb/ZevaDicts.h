@@ -6,19 +6,19 @@
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "qelbase/QelDict.h"
 
-#define ZQ_DICT_CLASS(CLASS_NAME, GETTER, OVERRIDES_HOOK)                                       \
-    class ZEVA_QNTDB_API CLASS_NAME : public QelDict {                                          \
-    public:                                                                                     \
-        ZQ_DECLARE_MEMBERS(CLASS_NAME);                                                         \
-        static const wchar_t* dictionaryKey();                                                  \
-        explicit CLASS_NAME(KvDbDatabase* db);                                                  \
-        CLASS_NAME(const CLASS_NAME&) = default;                                                \
-        CLASS_NAME& operator=(const CLASS_NAME&) = default;                                     \
-        ~CLASS_NAME() override;                                                                 \
-        /** The standard entry of the drawing's dictionary (made with the dictionary when */   \
-        /** missing); null when the dictionary cannot be opened. */                             \
-        static KvDbObjectId GETTER(KvDbDatabase* db);                                           \
-        OVERRIDES_HOOK                                                                          \
+#define ZQ_DICT_CLASS(CLASS_NAME, GETTER, OVERRIDES_HOOK)                                                              \
+    class ZEVA_QNTDB_API CLASS_NAME : public QelDict {                                                                 \
+    public:                                                                                                            \
+        ZQ_DECLARE_MEMBERS(CLASS_NAME);                                                                                \
+        static const wchar_t* dictionaryKey();                                                                         \
+        explicit CLASS_NAME(KvDbDatabase* db);                                                                         \
+        CLASS_NAME(const CLASS_NAME&) = default;                                                                       \
+        CLASS_NAME& operator=(const CLASS_NAME&) = default;                                                            \
+        ~CLASS_NAME() override;                                                                                        \
+        /** The standard entry of the drawing's dictionary (made with the dictionary when */                           \
+        /** missing); null when the dictionary cannot be opened. */                                                    \
+        static KvDbObjectId GETTER(KvDbDatabase* db);                                                                  \
+        OVERRIDES_HOOK                                                                                                 \
     }
 
 #define ZQ_DICT_HOOK [[nodiscard]] Korv::ErrorStatus ensureStandardEntries(KvDbDictionary* dict) override;

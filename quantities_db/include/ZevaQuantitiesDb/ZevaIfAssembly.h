@@ -48,7 +48,8 @@ public:
     /// circle or lightweight polyline gives none). Window assemblies and curtain-wall units
     /// add nothing (status 0). 3 for a null assembly, 46 another object, 335 a reference curve
     /// that does not open or has no offsets.
-    [[nodiscard]] virtual Korv::ErrorStatus getAssemblyProfile(const QelDbGridAssembly* assembly, QelGeProfile& profile);
+    [[nodiscard]] virtual Korv::ErrorStatus getAssemblyProfile(const QelDbGridAssembly* assembly,
+                                                               QelGeProfile& profile);
     /// The solid of the current object with the cells of its grid that hold an infill or
     /// a panel closed by plates 0.001 thick on the baseline (a plate the modeler refuses is
     /// left out): 15 no object, 46 not a grid assembly, 153 no body.
@@ -121,8 +122,7 @@ public:
     /// Whether the style's primary grid is a custom grid: height and length (0 first) are
     /// the extents of all its cell boundaries, a side below 0.001 taking the other's value;
     /// false when either stays below 0.001 or the style has no custom grid.
-    bool isCustomGrid(const QelDbGridAssembly*& assembly, const KvDbObjectId& styleId, double& height,
-                      double& length);
+    bool isCustomGrid(const QelDbGridAssembly*& assembly, const KvDbObjectId& styleId, double& height, double& length);
     /// The owning wall, opened for read (the caller closes it): 3 null, 335 no wall anchor.
     [[nodiscard]] Korv::ErrorStatus getWall(const QelDbWindowAssembly* assembly, QelDbWall*& wall);
     [[nodiscard]] Korv::ErrorStatus getWallDepth(QelDbWindowAssembly* assembly, double& depth);

@@ -18,7 +18,7 @@ class QelDbWindowAssembly;
 namespace Volumod {
 class Body;
 class Plane;
-}
+} // namespace Volumod
 
 class ZEVA_QNTDB_API ZevaIfAssemblyReveals {
 public:

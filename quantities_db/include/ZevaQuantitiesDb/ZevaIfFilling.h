@@ -27,7 +27,7 @@ class QzQntFilingData;
 namespace Volumod {
 class Body;
 class Face;
-}
+} // namespace Volumod
 namespace qzadapters {
 class AdapterObjectWatch;
 }
@@ -166,8 +166,8 @@ protected:
     /// Per component of a wall that is not straight, the area the body (wall coordinates)
     /// takes on the component's two sides, sorted by the wall adapter from the faces the
     /// body shares with the component.
-    [[nodiscard]] Korv::ErrorStatus sideAreasByFaces(QelDbWall* wall, const Volumod::Body& body,
-                                                     QzArray<double>& left, QzArray<double>& right);
+    [[nodiscard]] Korv::ErrorStatus sideAreasByFaces(QelDbWall* wall, const Volumod::Body& body, QzArray<double>& left,
+                                                     QzArray<double>& right);
 
 private:
     KvRxObject* mObject = nullptr;

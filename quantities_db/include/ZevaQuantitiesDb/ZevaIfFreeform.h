@@ -29,7 +29,7 @@ class QelGeProfile;
 namespace Volumod {
 class Face;
 class Plane;
-}
+} // namespace Volumod
 
 namespace QelMassElem {
 /// The shapes of mass elements (the host's codes); 15 marks a mass group in the records.

@@ -29,7 +29,7 @@ class Body;
 class Face;
 class Plane;
 class PolygonVertexData;
-}
+} // namespace Volumod
 
 class ZEVA_QNTDB_API ZevaIfReveals {
 public:
@@ -128,10 +128,10 @@ public:
     /// modeler exceptions leave it.
     [[nodiscard]] Korv::ErrorStatus getOpeningReveal(const std::vector<Volumod::Body*>& wallBodies,
                                                      const Volumod::Body& openingBody,
-                                                     const Volumod::Body& shapeBodyWithPosition, Volumod::Body& shapeBody,
-                                                     unsigned sides, const KvGeVector2d& outer,
-                                                     const KvGePoint3d& midPoint, QzArray<double>& innerReveals,
-                                                     QzArray<double>& outerReveals);
+                                                     const Volumod::Body& shapeBodyWithPosition,
+                                                     Volumod::Body& shapeBody, unsigned sides,
+                                                     const KvGeVector2d& outer, const KvGePoint3d& midPoint,
+                                                     QzArray<double>& innerReveals, QzArray<double>& outerReveals);
     /// The quoin's area on the wall body: the hole's faces that stand against the quoin,
     /// without those in the planes of the head (3 sides) or of the head and sill (2 sides)
     /// of the tagged `shapeBodyWithPosition`, and with fewer than 4 sides the straight part

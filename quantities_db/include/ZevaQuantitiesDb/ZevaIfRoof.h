@@ -33,7 +33,7 @@ namespace Volumod {
 class Body;
 class Face;
 class Plane;
-}
+} // namespace Volumod
 
 class ZEVA_QNTDB_API ZevaIfRoof {
 public:
@@ -54,11 +54,11 @@ public:
     /// The roof slab's own component bodies (its coordinates, one per component, null for
     /// a component without body), cached and retried once at a finer modeler epsilon: 15
     /// without slab, 153 when the host threw, else the host's status.
-    [[nodiscard]] virtual Korv::ErrorStatus getIfComponentBodies(QelDbRoofSlab* slab, bool i, bool fs, bool bm,
-                                                                 bool h, KvArray<Volumod::Body*>& bodies);
+    [[nodiscard]] virtual Korv::ErrorStatus getIfComponentBodies(QelDbRoofSlab* slab, bool i, bool fs, bool bm, bool h,
+                                                                 KvArray<Volumod::Body*>& bodies);
     /// The roof slab's shrink-wrap body in its coordinates, cached and retried the same way.
-    [[nodiscard]] virtual Korv::ErrorStatus getIfShrinkWrapBody(QelDbRoofSlab* slab, bool i, bool fs, bool sf,
-                                                                bool bm, bool h, Volumod::Body& body);
+    [[nodiscard]] virtual Korv::ErrorStatus getIfShrinkWrapBody(QelDbRoofSlab* slab, bool i, bool fs, bool sf, bool bm,
+                                                                bool h, Volumod::Body& body);
     /// The roof face bodies of `roof` (own coordinates unless `toWorld`), appended with
     /// their face numbers; a face that builds no body is left out. Nothing for null.
     void getComponentsModel(const QelDbRoof* roof, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers,
@@ -126,8 +126,8 @@ public:
     /// taken off; with `cutAtPlane` only the part behind `plane`. `toRoom` carries the roof
     /// into the room's space. 15 null outline or not a roof, 3 null object.
     [[nodiscard]] virtual Korv::ErrorStatus getRoomArea(const KvDbObject* roof, const Volumod::Plane& plane,
-                                                        const QelGeProfile* roomOutline, double height,
-                                                        double& area, bool cutAtPlane, const KvGeMatrix3d& toRoom);
+                                                        const QelGeProfile* roomOutline, double height, double& area,
+                                                        bool cutAtPlane, const KvGeMatrix3d& toRoom);
     /// The area of the roof's underside (or top) inside the mass element: 3 null object, a
     /// mass element that does not open or a face body that is not valid; 15 not a roof.
     [[nodiscard]] virtual Korv::ErrorStatus getMassArea(const KvDbObject* roof, const KvDbObjectId& massElement,
@@ -151,9 +151,9 @@ public:
     /// modifiers and mass elements of lower priority. 15 null object, another kind, or a
     /// roof slab outside slab mode; 153 when its body throws; 335 without the mass-element
     /// adapter. `massElements` is cleared once the body is built.
-    [[nodiscard]] virtual Korv::ErrorStatus getMassElemFor(const KvDbObject* object, QzArray<QzDbObjectId>& massElements,
-                                                           KvGeMatrix3d transformation, bool slabMode,
-                                                           bool noRefurbishFilter, QzArray<unsigned short> refurbishStates);
+    [[nodiscard]] virtual Korv::ErrorStatus
+    getMassElemFor(const KvDbObject* object, QzArray<QzDbObjectId>& massElements, KvGeMatrix3d transformation,
+                   bool slabMode, bool noRefurbishFilter, QzArray<unsigned short> refurbishStates);
 
     // ---- roof-slab holes -----------------------------------------------------------------------
     /// One roof-slab record per hole ring of the current roof slab (in ring order; null
@@ -162,8 +162,7 @@ public:
     /// in record order. `ownerId` is the roof slab's own id. 335 no current roof slab,
     /// else the status of the slab's component-body query.
     [[nodiscard]] virtual Korv::ErrorStatus getHoleQuantities(QzArray<QzQuantitiesData*>& records,
-                                                              QzArray<QzDbObjectId>& ids,
-                                                              const QzDbObjectId& ownerId);
+                                                              QzArray<QzDbObjectId>& ids, const QzDbObjectId& ownerId);
 
     /// Switches the body cache; `clear` deletes what it holds.
     virtual void setBodyCacheActive(bool active, bool clear) { mBodyCache.setActive(active, clear); }
@@ -179,9 +178,9 @@ public:
     /// outside the table are not measured): perimeter and volume set, the areas added to.
     /// 3 null slab, 46 not a roof slab.
     [[nodiscard]] Korv::ErrorStatus getPerimeterAreaVolumePerPly(KvDbObject* slab, const uint64_t& word1,
-                                                                 double* perimeter, double* interior,
-                                                                 double* exterior, double* middle, double* side,
-                                                                 double* volume, int tableSize);
+                                                                 double* perimeter, double* interior, double* exterior,
+                                                                 double* middle, double* side, double* volume,
+                                                                 int tableSize);
     /// The area in which the side faces of `slab` lie against faces of other roof slabs
     /// of its block; 0 when none.
     double getSideAreaOfTouchingRoofSlabs(KvDbObject* slab, const QzArray<Volumod::Face*>& sideFaces);

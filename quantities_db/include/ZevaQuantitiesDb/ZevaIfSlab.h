@@ -26,11 +26,10 @@ namespace Volumod {
 class Body;
 class Face;
 class Plane;
-}
+} // namespace Volumod
 
 class ZEVA_QNTDB_API ZevaIfSlab {
 public:
-
     virtual ~ZevaIfSlab();
     /// The adapter singleton, created on first use.
     static ZevaIfSlab* instance();
@@ -78,8 +77,8 @@ public:
     /// The slab quantity record with one ply per kept component; only word 1 is read. On
     /// success (0) `record` is a new QzQntSlabData the caller owns; 335 no slab, 6 no memory.
     [[nodiscard]] virtual Korv::ErrorStatus getQuantities(const uint64_t& word1, const uint64_t& word2,
-                                                         QzQuantitiesData*& record, bool noRefurbishFilter,
-                                                         QzArray<unsigned short> refurbishStates);
+                                                          QzQuantitiesData*& record, bool noRefurbishFilter,
+                                                          QzArray<unsigned short> refurbishStates);
     /// Total of the faces looking against the slab's normal.
     [[nodiscard]] virtual Korv::ErrorStatus getAreaLower(KvDbObject* object, double& area);
     /// Total of the faces looking along the slab's normal.
@@ -96,9 +95,8 @@ public:
     /// style component holding what the hole or column takes from it. Column records carry
     /// the column's style name and materials. 335 no current slab or no bodies, else the
     /// status of the slab's body query for the columns. The drawing is left as it was.
-    [[nodiscard]] virtual Korv::ErrorStatus getHoleQuantities(QzArray<QzQuantitiesData*>& records,
-                                                              QzArray<QzDbObjectId>& columns,
-                                                              const QzDbObjectId& slabId);
+    [[nodiscard]] virtual Korv::ErrorStatus
+    getHoleQuantities(QzArray<QzQuantitiesData*>& records, QzArray<QzDbObjectId>& columns, const QzDbObjectId& slabId);
     /// For each slab of the list through which columns of lower display priority pass, an
     /// entry (slab, columns) in the map (an entry already there stays): the intersecting
     /// columns, then the columns its kind-1 interference items name. Always 0.
@@ -113,13 +111,11 @@ public:
     /// areas to its `sideArea`. `record` keeps whatever was allocated, also on failure.
     /// 335 no current slab, no plies or no contact; 3 no wall, no wall plies or a slab ply
     /// beyond the body list; else the record query's status or that of the last length.
-    [[nodiscard]] virtual Korv::ErrorStatus getSlabQuantities(QelDbWall* wall, const QzDbObjectId& wallId,
-                                                              const QzDbObjectId& slabId,
-                                                              const QzArray<QzQntWallPlyData>& wallPlies,
-                                                              const uint64_t& word1, const uint64_t& word2,
-                                                              QzQuantitiesData*& record,
-                                                              const QzArray<unsigned short>& refurbishStates,
-                                                              int slabPly, bool diagnostics);
+    [[nodiscard]] virtual Korv::ErrorStatus
+    getSlabQuantities(QelDbWall* wall, const QzDbObjectId& wallId, const QzDbObjectId& slabId,
+                      const QzArray<QzQntWallPlyData>& wallPlies, const uint64_t& word1, const uint64_t& word2,
+                      QzQuantitiesData*& record, const QzArray<unsigned short>& refurbishStates, int slabPly,
+                      bool diagnostics);
     /// The area of the current slab's upper (or lower) surface inside the room: the slab's
     /// body in the room's system, sectioned by the planes, with `clipToRoom` cut to the
     /// prism of the room's outer ring; step faces next to a surface count to it. 335 no
@@ -130,8 +126,8 @@ public:
                                                         const bool& clipToRoom);
     /// Pairs the coplanar, overlapping faces of two bodies: faces of a, faces of b and their
     /// overlap outlines (the caller frees these). 3 for a missing body.
-    [[nodiscard]] Korv::ErrorStatus getIntersectionFaces(Volumod::Body* a, Volumod::Body* b, const bool& sameOrientation,
-                                                         QzArray<Volumod::Face*>& facesA,
+    [[nodiscard]] Korv::ErrorStatus getIntersectionFaces(Volumod::Body* a, Volumod::Body* b,
+                                                         const bool& sameOrientation, QzArray<Volumod::Face*>& facesA,
                                                          QzArray<Volumod::Face*>& facesB,
                                                          QzArray<QelGeProfile*>& overlaps);
 

@@ -52,8 +52,8 @@ protected:
     ZevaIfStair();
     /// One property of the object through the named query class: 335 without query
     /// registry, class or registered query, else the query's status.
-    [[nodiscard]] Korv::ErrorStatus getData(const KvDbObject* object, const QelRmCString& queryClass,
-                                            const int& number, VARIANT& value);
+    [[nodiscard]] Korv::ErrorStatus getData(const KvDbObject* object, const QelRmCString& queryClass, const int& number,
+                                            VARIANT& value);
     /// The area of the stair's plan outline.
     [[nodiscard]] Korv::ErrorStatus getFloorArea(KvDbObject* object, double& area);
 

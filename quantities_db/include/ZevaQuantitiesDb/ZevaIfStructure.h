@@ -23,7 +23,7 @@ class QzQuantitiesData;
 namespace Volumod {
 class Face;
 class Plane;
-}
+} // namespace Volumod
 class KvGeCurve3d;
 class KvGePoint3d;
 class KvGeVector3d;
@@ -87,8 +87,8 @@ public:
     /// `id`, the switches and the refurbishment states reach only the wall search,
     /// which finds no walls.
     [[nodiscard]] virtual Korv::ErrorStatus getQuantities(const uint64_t& word1, const uint64_t& word2,
-                                                          QzQuantitiesData*& record, const QzDbObjectId& id, bool,
-                                                          bool, QzArray<uint16_t> refurbishStates);
+                                                          QzQuantitiesData*& record, const QzDbObjectId& id, bool, bool,
+                                                          QzArray<uint16_t> refurbishStates);
 
     /// Switches the body cache; `clear` deletes what it holds (and the slabs' extents
     /// kept for the tops of beams).

@@ -30,7 +30,7 @@ namespace Volumod {
 class Body;
 class Face;
 class Plane;
-}
+} // namespace Volumod
 
 class ZEVA_QNTDB_API ZevaIfWall {
 public:
@@ -67,8 +67,8 @@ public:
     /// on and retried once at a finer modeler epsilon: 15 without wall, 153 when the host
     /// query threw, else the host's status. The caller passes an empty list and owns the bodies.
     [[nodiscard]] virtual Korv::ErrorStatus getIfComponentBodies(QelDbWall* wall, KvArray<void*>& bodies, bool opt3d,
-                                                                 bool optC, bool optM, bool optO, bool optI,
-                                                                 bool optBm, bool optOe);
+                                                                 bool optC, bool optM, bool optO, bool optI, bool optBm,
+                                                                 bool optOe);
     /// The host's shrink-wrap body of the wall in its own coordinates, cached and retried
     /// like the component bodies.
     [[nodiscard]] virtual Korv::ErrorStatus getIfShrinkWrapBody(QelDbWall* wall, Volumod::Body& body, bool optC,
@@ -84,8 +84,7 @@ public:
     /// for the wall and for each opening. False without a wall, for a wall open for write,
     /// when the host bodies fail or an anchored object is neither an opening nor a window
     /// assembly.
-    virtual bool simpleBody(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR,
-                            bool flagS);
+    virtual bool simpleBody(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR, bool flagS);
     /// The same bodies with the openings not cut, and the openings' cutters (world
     /// coordinates) that simpleBody subtracts from every ply they overlap, so that a caller
     /// who unites the plies cuts each opening once (the caller passes empty lists and owns
@@ -114,13 +113,13 @@ public:
     virtual bool components(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR, bool flagS);
     /// Without openings; flagS: the displayed-geometry cut leaving slabs and mass elements
     /// out; flagBm: body modifiers applied.
-    virtual bool componentsWithoutOpenings(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers,
-                                           bool flagR, bool flagS, bool flagBm);
+    virtual bool componentsWithoutOpenings(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR,
+                                           bool flagS, bool flagBm);
     /// As componentsWithoutOpenings, with what walls joining from the side took given back,
     /// cut by the roofs (flagUr) and always by the displayed geometry (flagS: without slab
     /// and mass-element cutters, else without any roof, slab or mass-element cutter).
-    virtual bool componentsWithoutOpenings2(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers,
-                                            bool flagR, bool flagS, bool flagBm, bool flagUr);
+    virtual bool componentsWithoutOpenings2(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR,
+                                            bool flagS, bool flagBm, bool flagUr);
 
     // ---- plies, materials, width, height, volume
     /// Distance of each component's left (right) edge from the outermost left (right)
@@ -201,8 +200,9 @@ public:
     /// wall gets an entry only when some candidate lies below its priority; an entry that
     /// is there already stays. Always 0; this adapter and the structure and freeform
     /// adapters point at the last object handled afterwards.
-    [[nodiscard]] virtual Korv::ErrorStatus getSlabsAndMassElemFor(
-        const QzArray<QzDbObjectId>& walls, std::map<QzDbObjectId, QzArray<QzDbObjectId>>& relations);
+    [[nodiscard]] virtual Korv::ErrorStatus
+    getSlabsAndMassElemFor(const QzArray<QzDbObjectId>& walls,
+                           std::map<QzDbObjectId, QzArray<QzDbObjectId>>& relations);
 
     /// Whether area and length come from the wall's own side measures (the default).
     virtual void setBCalcFromOwner(bool calc) { mCalcFromOwner = calc; }
@@ -232,8 +232,7 @@ protected:
     [[nodiscard]] Korv::ErrorStatus getComponentPoints(QelDbWall* wall, const int& index, const bool& leftSide,
                                                        KvGePoint2d& start, KvGePoint2d& end);
     /// The polyline's line segments and arcs as 3D curves at z 0 (both lists emptied first).
-    static void intoKvGeCurves(QelGePolyline2d* polyline, QzArray<KvGeLineSeg3d>& lines,
-                               QzArray<KvGeCircArc3d>& arcs);
+    static void intoKvGeCurves(QelGePolyline2d* polyline, QzArray<KvGeLineSeg3d>& lines, QzArray<KvGeCircArc3d>& arcs);
     /// The face's plane through the centre of its bounding box: 3 without a face.
     [[nodiscard]] static Korv::ErrorStatus getPlane(Volumod::Face* face, KvGePlane& plane);
     /// The width of one component: the x extent of its sweep profile or the y extent of
@@ -273,8 +272,9 @@ protected:
     [[nodiscard]] static Korv::ErrorStatus getArcAreaSweep(QelDbWall* wall, Volumod::Body* body, double& leftArea,
                                                            double& middleArea, double& rightArea, double& height);
     /// The areas of the body's faces in the start and in the end plane: 3 without a body.
-    [[nodiscard]] static Korv::ErrorStatus getFrontArea(const Volumod::Plane& startPlane, const Volumod::Plane& endPlane,
-                                                        Volumod::Body* body, double& startArea, double& endArea);
+    [[nodiscard]] static Korv::ErrorStatus getFrontArea(const Volumod::Plane& startPlane,
+                                                        const Volumod::Plane& endPlane, Volumod::Body* body,
+                                                        double& startArea, double& endArea);
     /// One ply record per component that passes the refurbishment filter: 335 no object,
     /// 46 not a wall, else the style's open status.
     [[nodiscard]] Korv::ErrorStatus getPlyQuantities(QzArray<QzQntWallPlyData>& plies, bool noRefurbishFilter,

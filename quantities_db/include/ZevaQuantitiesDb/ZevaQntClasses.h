@@ -47,12 +47,12 @@
 #include "ZevaQuantitiesDb/ZevaDbDispRepAreaFloor.h"
 
 /// Declares a class with nothing but its run-time members and default constructor.
-#define ZQ_SIMPLE_CLASS(CLASS_NAME, CPP_PARENT)          \
-    class ZEVA_QNTDB_API CLASS_NAME : public CPP_PARENT { \
-    public:                                              \
-        ZQ_DECLARE_MEMBERS(CLASS_NAME);                  \
-        CLASS_NAME();                                    \
-        ~CLASS_NAME() override;                          \
+#define ZQ_SIMPLE_CLASS(CLASS_NAME, CPP_PARENT)                                                                        \
+    class ZEVA_QNTDB_API CLASS_NAME : public CPP_PARENT {                                                              \
+    public:                                                                                                            \
+        ZQ_DECLARE_MEMBERS(CLASS_NAME);                                                                                \
+        CLASS_NAME();                                                                                                  \
+        ~CLASS_NAME() override;                                                                                        \
     }
 
 // ---- entities of the module's class list --------------------------------------
@@ -141,8 +141,8 @@ public:
     const QelRmCString& extDescription() const;
     [[nodiscard]] Korv::ErrorStatus setExtDescription(const QelRmCString& v);
     /// 16 null id, 46 another class.
-    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbAreaFloorStyle*& out, const KvDbObjectId& id,
-                                                KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbAreaFloorStyle*& out, const KvDbObjectId& id, KvDb::OpenMode mode,
+                                                bool openErased = false);
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -200,4 +200,3 @@ private:
 // ---- stamp fields and contour segments ------------------------------------------------
 
 // The stamp fields ZevaDbDispField and ZevaDbDispFieldText: ZevaDbDispField.h.
-

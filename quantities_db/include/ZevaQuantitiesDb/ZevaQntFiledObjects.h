@@ -11,15 +11,15 @@
 
 /// The members every filed quantity object below repeats: value copies and moves,
 /// and its own DWG and DXF filing over the base's.
-#define ZQ_FILED_VALUE_MEMBERS(CLASS_NAME)                                                      \
-    CLASS_NAME(const CLASS_NAME&) = default;                                                    \
-    CLASS_NAME& operator=(const CLASS_NAME&) = default;                                         \
-    CLASS_NAME(CLASS_NAME&&) = default;                                                         \
-    CLASS_NAME& operator=(CLASS_NAME&&) = default;                                              \
-    ~CLASS_NAME() override;                                                                     \
-    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;                  \
-    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;           \
-    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;                  \
+#define ZQ_FILED_VALUE_MEMBERS(CLASS_NAME)                                                                             \
+    CLASS_NAME(const CLASS_NAME&) = default;                                                                           \
+    CLASS_NAME& operator=(const CLASS_NAME&) = default;                                                                \
+    CLASS_NAME(CLASS_NAME&&) = default;                                                                                \
+    CLASS_NAME& operator=(CLASS_NAME&&) = default;                                                                     \
+    ~CLASS_NAME() override;                                                                                            \
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;                                         \
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;                                  \
+    [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;                                         \
     [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override
 
 class KvDbDwgFiler;

@@ -54,8 +54,9 @@ ZEVA_QNTDB_API KvDbObjectId resolveInXref(const KvDbObjectId& xrefBlock, const K
 /// The own fields of the area room and room group styles: versions, extended
 /// description and free attributes (name, value, index, type). Reading takes
 /// the fields over only when the whole record was read.
-[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus writeAreaStyleFields(KvDbDwgFiler* filer, const QelRmCString& description,
-                                                                    const QzArray<JnDbAreaRoomData::FreeAttr>& attributes);
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus
+writeAreaStyleFields(KvDbDwgFiler* filer, const QelRmCString& description,
+                     const QzArray<JnDbAreaRoomData::FreeAttr>& attributes);
 [[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus readAreaStyleFields(KvDbDwgFiler* filer, KvDbDatabase* db,
                                                                    QelRmCString& description,
                                                                    QzArray<JnDbAreaRoomData::FreeAttr>& attributes);

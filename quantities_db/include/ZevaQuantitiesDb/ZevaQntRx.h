@@ -47,12 +47,12 @@ ZEVA_QNTDB_API KvRxClass* validDesc(const wchar_t* name, KvRxClass*& cached, uns
 /// constructor that finds no working drawing, or no memory).
 #define ZQ_DEFINE_CTOR(CLASS_NAME, ...) ZEVA_DEFINE_CTOR(CLASS_NAME, __VA_ARGS__)
 
-#define ZQ_DEFINE_DB(CLASS_NAME, PARENT_NAME) \
-    ZQ_DEFINE_CTOR(CLASS_NAME)                \
+#define ZQ_DEFINE_DB(CLASS_NAME, PARENT_NAME)                                                                          \
+    ZQ_DEFINE_CTOR(CLASS_NAME)                                                                                         \
     ZQ_DEFINE_RX(CLASS_NAME, zq::registerDbKind(L## #CLASS_NAME, PARENT_NAME, &CLASS_NAME::pseudoConstructor))
-#define ZQ_DEFINE_PLAIN(CLASS_NAME, PARENT_NAME, ...) \
-    ZQ_DEFINE_CTOR(CLASS_NAME, __VA_ARGS__)           \
+#define ZQ_DEFINE_PLAIN(CLASS_NAME, PARENT_NAME, ...)                                                                  \
+    ZQ_DEFINE_CTOR(CLASS_NAME, __VA_ARGS__)                                                                            \
     ZQ_DEFINE_RX(CLASS_NAME, zq::registerPlainKind(L## #CLASS_NAME, PARENT_NAME, &CLASS_NAME::pseudoConstructor))
-#define ZQ_DEFINE_NOCTOR(CLASS_NAME, PARENT_NAME) \
-    KvRxObject* CLASS_NAME::pseudoConstructor() { return nullptr; } \
+#define ZQ_DEFINE_NOCTOR(CLASS_NAME, PARENT_NAME)                                                                      \
+    KvRxObject* CLASS_NAME::pseudoConstructor() { return nullptr; }                                                    \
     ZQ_DEFINE_RX(CLASS_NAME, zq::registerNoCtor(L## #CLASS_NAME, PARENT_NAME))

@@ -75,8 +75,8 @@ Korv::ErrorStatus slabComponentBodies(QzAdapterBodyCache& cache, Slab* slab, boo
     };
     bodies.removeAll();
     if (slab == nullptr) return Korv::eNothingThere;
-    const JnCacheData key(slab->objectId(), cacheText(L"getIfComponentBodies",
-                                                      {{i, L"_i"}, {fs, L"_fs"}, {bm, L"_bm"}, {h, L"_h"}}));
+    const JnCacheData key(slab->objectId(),
+                          cacheText(L"getIfComponentBodies", {{i, L"_i"}, {fs, L"_fs"}, {bm, L"_bm"}, {h, L"_h"}}));
     QzArray<Volumod::Body*> cached;
     KvArray<int> numbers;
     if (cache.lookup(key, cached, numbers)) {
@@ -98,13 +98,13 @@ Korv::ErrorStatus slabComponentBodies(QzAdapterBodyCache& cache, Slab* slab, boo
 // The host's shrink-wrap body of a slab or roof slab in its own coordinates, cached and
 // retried the same way.
 template <class Slab>
-Korv::ErrorStatus slabShrinkWrapBody(QzAdapterBodyCache& cache, Slab* slab, bool i, bool fs, bool sf, bool bm,
-                                     bool h, Volumod::Body& body) {
+Korv::ErrorStatus slabShrinkWrapBody(QzAdapterBodyCache& cache, Slab* slab, bool i, bool fs, bool sf, bool bm, bool h,
+                                     Volumod::Body& body) {
     body.init(true);
     if (slab == nullptr) return Korv::eNothingThere;
-    const JnCacheData key(slab->objectId(),
-                          cacheText(L"getIfShrinkWrapBody",
-                                    {{i, L"_i"}, {fs, L"_fs"}, {sf, L"_sf"}, {bm, L"_bm"}, {h, L"_h"}}));
+    const JnCacheData key(
+        slab->objectId(),
+        cacheText(L"getIfShrinkWrapBody", {{i, L"_i"}, {fs, L"_fs"}, {sf, L"_sf"}, {bm, L"_bm"}, {h, L"_h"}}));
     if (lookupBody(cache, key, body)) return Korv::eOk;
     const Korv::ErrorStatus es =
         queryWithRetry([&]() { return slab->getShrinkWrapBody(body, i, fs, sf, bm, h); }, [&]() { body.init(true); });

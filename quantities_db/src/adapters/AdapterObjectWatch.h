@@ -21,7 +21,7 @@ public:
     }
     void goodbye(const KvDbObject* object) override {
         if (object != mWatched) return;
-        mWatched = nullptr;  // the object has forgotten this reactor already
+        mWatched = nullptr; // the object has forgotten this reactor already
         mSlot = nullptr;
     }
 
@@ -36,4 +36,4 @@ private:
     KvDbObject* mWatched = nullptr;
 };
 
-}  // namespace qzadapters
+} // namespace qzadapters

@@ -128,7 +128,7 @@ Korv::ErrorStatus coplanarOverlaps(Volumod::Body* first, Volumod::Body* second, 
             try {
                 overlap.reset(own->intersect(*outlines[j], tol));
             } catch (...) {
-                overlap.reset();  // a refused intersection: no overlap for this pair
+                overlap.reset(); // a refused intersection: no overlap for this pair
             }
             if (overlap == nullptr || overlap->numRings() == 0 || std::fabs(overlap->area() - 1e-6) <= 1e-6) continue;
             firstFaces.Add(a);
@@ -161,7 +161,8 @@ Korv::ErrorStatus materialTextOf(QelDbGeo* object, KvDbObjectId styleId, QelRmCS
     KvDbObjectPointer<QelDbStyle> style(styleId, KvDb::kForRead);
     if (style.openStatus() != Korv::eOk) return style.openStatus();
     CString material;
-    const Korv::ErrorStatus es = QzDbMaterialManager::instance().getMaterialText(object, style, material, withComponents);
+    const Korv::ErrorStatus es =
+        QzDbMaterialManager::instance().getMaterialText(object, style, material, withComponents);
     text = static_cast<const wchar_t*>(material);
     return es;
 }
@@ -206,8 +207,7 @@ bool overlappingPart(const Volumod::Body& a, const Volumod::Body& b, Volumod::Bo
         part = a;
         part *= b;
         if (!part.isNull() && std::fabs(part.volume()) > eps * eps * eps) return true;
-    } catch (const Volumod::ErrorCode&) {
-    }
+    } catch (const Volumod::ErrorCode&) {}
     part.init(true);
     return false;
 }

@@ -18,7 +18,7 @@ class QelDbWall;
 namespace Volumod {
 class Body;
 class Face;
-}
+} // namespace Volumod
 class QelGeProfile;
 
 namespace qzadapters {
@@ -109,7 +109,6 @@ inline bool nearZero(double x) { return (x - 1e-6 < 0 ? 1e-6 - x : x - 1e-6) <= 
 /// name ("Wall", "Slab"); that ply takes the module's name of the kind (text `kindText`), so
 /// that bills and workbooks in the user's language do not show the host's word. Any other
 /// name stays as the drawing has it.
-QelRmCString plyName(const std::wstring& componentName, int componentCount, const wchar_t* hostName,
-                     unsigned kindText);
+QelRmCString plyName(const std::wstring& componentName, int componentCount, const wchar_t* hostName, unsigned kindText);
 
 } // namespace qzadapters

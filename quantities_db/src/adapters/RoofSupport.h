@@ -6,7 +6,7 @@ class KvRxObject;
 namespace Volumod {
 class Body;
 class Plane;
-}
+} // namespace Volumod
 
 namespace qzroof {
 

@@ -144,8 +144,8 @@ int radialSide(Volumod::Face* face, const KvGePoint3d& centre, bool convexRelaxe
 bool isVertical(const KvGeVector3d& normal);
 // Appends the body's faces whose reference plane has the normal and holds the edge
 // (each face once).
-void facesOnEdge(const Volumod::Body& body, const KvGeLineSeg3d& edge, const KvGeVector3d& normal,
-                 const KvGeTol& tol, QzArray<Volumod::Face*>& list);
+void facesOnEdge(const Volumod::Body& body, const KvGeLineSeg3d& edge, const KvGeVector3d& normal, const KvGeTol& tol,
+                 QzArray<Volumod::Face*>& list);
 // The edge moved outward along the normal by the body's size and back onto the body: where
 // a side face lies when the side was cut back from the style's edge.
 KvGeLineSeg3d edgeMovedOntoBody(const Volumod::Body& body, const KvGeLineSeg3d& edge, const KvGeVector3d& normal);
@@ -156,8 +156,8 @@ KvGePoint3d midpoint(const KvGeLineSeg3d& edge);
 // arcs are chords, so a face's own area falls short of the wall's curved face and the body
 // misses (convex side) or keeps too much (concave side) of the segment between chord and arc.
 struct ArcFace {
-    double area = 0.0;           // the face unrolled onto the cylinder, each point by its angle
-    double segmentVolume = 0.0;  // between the face's plane and the cylinder: + convex, - concave
+    double area = 0.0;          // the face unrolled onto the cylinder, each point by its angle
+    double segmentVolume = 0.0; // between the face's plane and the cylinder: + convex, - concave
 };
 // The face on the cylinder about the vertical axis through `centre` of the radius (0 or less:
 // the face's farthest vertex from the axis, on the arc for the body's chord facets). A face

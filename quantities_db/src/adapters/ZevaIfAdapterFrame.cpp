@@ -20,8 +20,7 @@ void QzAdapterBodyCache::setActive(bool active, bool clear) {
     mEntries.clear();
 }
 
-bool QzAdapterBodyCache::lookup(const JnCacheData& key, QzArray<Volumod::Body*>& bodies,
-                                KvArray<int>& numbers) const {
+bool QzAdapterBodyCache::lookup(const JnCacheData& key, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers) const {
     if (!mActive) return false;
     const auto it = mEntries.find(key);
     if (it == mEntries.end()) return false;

@@ -111,8 +111,8 @@ Side polylineSide(const KvDbPolyline& pl) {
 // when a side is missing; nothing for a curve class without outline.
 Korv::ErrorStatus entityOutline(const KvDbCurve* curve, double o, QelGeProfile& profile) {
     OwnedCurves plus, minus;
-    if (kvdbGetOffsetCurves(curve, o, plus.list) != Korv::eOk || kvdbGetOffsetCurves(curve, -o, minus.list) != Korv::eOk ||
-        plus.list.length() == 0 || minus.list.length() == 0)
+    if (kvdbGetOffsetCurves(curve, o, plus.list) != Korv::eOk ||
+        kvdbGetOffsetCurves(curve, -o, minus.list) != Korv::eOk || plus.list.length() == 0 || minus.list.length() == 0)
         return KvDbArc::cast(curve) != nullptr || KvDbCircle::cast(curve) != nullptr ||
                        KvDbLine::cast(curve) != nullptr || KvDbPolyline::cast(curve) != nullptr
                    ? Korv::eDataMissing
@@ -148,7 +148,7 @@ Korv::ErrorStatus ZevaIfAssembly::getAssemblyProfile(const QelDbGridAssembly* as
         return Korv::eWrongClass;
     double o = 0.0;
     (void)getOffset(const_cast<QelDbGridAssembly*>(assembly), o);
-    if (!curtain) return Korv::eOk;  // window assemblies and units have no outline of their own here
+    if (!curtain) return Korv::eOk; // window assemblies and units have no outline of their own here
     // Without a style there are no frame members to give the band its width; a band of no
     // width bounds no room, so the assembly's own depth stands for them.
     if (o == 0.0) o = assembly->depth() / 2.0;

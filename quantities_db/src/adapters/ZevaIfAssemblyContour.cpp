@@ -151,8 +151,8 @@ Korv::ErrorStatus ZevaIfAssembly::getAssemblyContour(double bottom, double top, 
 }
 
 Korv::ErrorStatus ZevaIfAssembly::getRoomParameters(double bottom, double top, const KvGePoint3d& p1,
-                                                    const KvGePoint3d& p2, double& area, double& height,
-                                                    double& width, const KvGeMatrix3d& xform) {
+                                                    const KvGePoint3d& p2, double& area, double& height, double& width,
+                                                    const KvGeMatrix3d& xform) {
     QelGeProfile contour;
     if (Korv::ErrorStatus es = getAssemblyContour(bottom, top, p1, p2, contour, xform); es != Korv::eOk) return es;
     KvGePoint2d lo, hi;

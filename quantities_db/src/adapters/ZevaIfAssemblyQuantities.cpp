@@ -159,8 +159,8 @@ Korv::ErrorStatus ZevaIfAssembly::getStyle(KvDbObject* object, QelRmCString& nam
     return Korv::eOk;
 }
 
-bool ZevaIfAssembly::isCustomGrid(const QelDbGridAssembly*& /*assembly*/, const KvDbObjectId& styleId,
-                                  double& height, double& length) {
+bool ZevaIfAssembly::isCustomGrid(const QelDbGridAssembly*& /*assembly*/, const KvDbObjectId& styleId, double& height,
+                                  double& length) {
     height = length = 0.0;
     QelDbWindowAssemblyStyle* style = nullptr;
     if (styleId.isNull() || kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk) return false;
@@ -187,10 +187,8 @@ Korv::ErrorStatus ZevaIfAssembly::getLength(KvDbObject* object, double& length) 
     if (!isOneOfTheKinds(object)) return Korv::eWrongClass;
     const QelDbGridAssembly* a = QelDbGridAssembly::cast(object);
     double h = 0.0, l = 0.0;
-    if (isCustomGrid(a, a->styleId(), h, l))
-        length = l;
-    else
-        length = QelDbCurtainWallLayout::cast(object) != nullptr ? baselineLength(a) : a->chordLength();
+    if (isCustomGrid(a, a->styleId(), h, l)) length = l;
+    else length = QelDbCurtainWallLayout::cast(object) != nullptr ? baselineLength(a) : a->chordLength();
     return Korv::eOk;
 }
 
@@ -368,12 +366,9 @@ Korv::ErrorStatus ZevaIfAssembly::getQuantities(const unsigned long long& flags1
     QelDbCurtainWallUnit* unit = QelDbCurtainWallUnit::cast(object);
     if (window == nullptr && curtain == nullptr && unit == nullptr) return Korv::eWrongClass;
     QzQntAssemblyData* rec = nullptr;
-    if (window != nullptr)
-        rec = new (std::nothrow) QzQntWindowAssemblyData();
-    else if (curtain != nullptr)
-        rec = new (std::nothrow) QzQntCurtainWallData();
-    else
-        rec = new (std::nothrow) QzQntCurtainWallUnitData();
+    if (window != nullptr) rec = new (std::nothrow) QzQntWindowAssemblyData();
+    else if (curtain != nullptr) rec = new (std::nothrow) QzQntCurtainWallData();
+    else rec = new (std::nothrow) QzQntCurtainWallUnitData();
     record = rec;
     if (rec == nullptr) return Korv::eNotCreated;
     auto* windowRec = dynamic_cast<QzQntWindowAssemblyData*>(rec);
@@ -384,7 +379,8 @@ Korv::ErrorStatus ZevaIfAssembly::getQuantities(const unsigned long long& flags1
     }
     if (flags1 & 0x2000) {
         (void)getArea(object, rec->area);
-        if (window != nullptr && mCalcFromOwner) (void)getArea(windowRec->intersectionAreasA, windowRec->intersectionAreasB);
+        if (window != nullptr && mCalcFromOwner)
+            (void)getArea(windowRec->intersectionAreasA, windowRec->intersectionAreasB);
     }
     if ((flags1 & 0x200 && curtain != nullptr) || (flags1 & 0x80 && curtain == nullptr))
         (void)getLength(object, rec->width);
@@ -394,7 +390,7 @@ Korv::ErrorStatus ZevaIfAssembly::getQuantities(const unsigned long long& flags1
     if (window != nullptr) {
         if (mCalcFromOwner) {
             double total = 0.0;
-            (void)getVolume(window, total, windowRec->volumes);  // the total is not kept
+            (void)getVolume(window, total, windowRec->volumes); // the total is not kept
         }
         (void)getDepth(window, windowRec->depth);
     }

@@ -119,14 +119,15 @@ Korv::ErrorStatus ZevaIfAssemblyReveals::getFrameBody(const KvDbObjectId& id, Vo
     body.init(true);
     if (ZevaIfAssembly::instance() == nullptr) return Korv::eDataMissing;
     AssemblyData data;
-    if (Korv::ErrorStatus es = readAssembly(id, data, [this](const QelDbWindowAssembly* a, double& d) { return getFrameMaxDepth(a, d); });
+    if (Korv::ErrorStatus es =
+            readAssembly(id, data, [this](const QelDbWindowAssembly* a, double& d) { return getFrameMaxDepth(a, d); });
         es != Korv::eOk)
         return es;
     // The host's factory draws a frame inside its outline: the frame round the clear
     // opening (two frame widths narrower and lower) is the ring inside the whole outline.
-    if (Korv::ErrorStatus es = QelOpenShape(data.shape, data.width, data.height, data.rise, data.frameWidth,
-                                            data.frameDepth)
-                                   .frameBody(body);
+    if (Korv::ErrorStatus es =
+            QelOpenShape(data.shape, data.width, data.height, data.rise, data.frameWidth, data.frameDepth)
+                .frameBody(body);
         es != Korv::eOk)
         return es;
     if (body.isNull()) return Korv::eOk;
@@ -140,7 +141,8 @@ Korv::ErrorStatus ZevaIfAssemblyReveals::getShapeBody(const KvDbObjectId& id, Vo
     body.init(true);
     if (ZevaIfAssembly::instance() == nullptr) return Korv::eDataMissing;
     AssemblyData data;
-    if (Korv::ErrorStatus es = readAssembly(id, data, [this](const QelDbWindowAssembly* a, double& d) { return getFrameMaxDepth(a, d); });
+    if (Korv::ErrorStatus es =
+            readAssembly(id, data, [this](const QelDbWindowAssembly* a, double& d) { return getFrameMaxDepth(a, d); });
         es != Korv::eOk)
         return es;
     KvDbObjectPointer<QelDbWall> wall(wallId, KvDb::kForRead);
@@ -239,8 +241,7 @@ Korv::ErrorStatus ZevaIfAssemblyReveals::getOpeningBody(const KvDbObjectId& id, 
     Volumod::Body shape, first, second;
     if (Korv::ErrorStatus es = getShapeBody(id, shape, wallId); es != Korv::eOk) return es;
     if (Korv::ErrorStatus es = getWallOpeningBodyMethod1(first, withHole, withoutOpenings); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = getWallOpeningBodyMethod2(second, withHole, withoutOpenings); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = getWallOpeningBodyMethod2(second, withHole, withoutOpenings); es != Korv::eOk) return es;
     const double v1 = first.isNull() ? 0.0 : first.volume(), v2 = second.isNull() ? 0.0 : second.volume();
     body = first;
     // Where the two ways disagree the hole goes no further than the assembly's shape.
@@ -258,16 +259,16 @@ void ZevaIfAssemblyReveals::area(Volumod::Body* wallBody, Volumod::Body* shapeBo
     for (INT_PTR i = 0; i < pairs.outlines.GetSize(); ++i) {
         const Volumod::Plane& plane = pairs.bodyFaces[i]->plane();
         if (cutPlane != nullptr &&
-            (plane.isEqual(*cutPlane) ||
-             (plane.normal() + cutPlane->normal()).lengthSqrd() <= Volumod::gEpsNorSqrd))
-            continue;  // made by the cut: inside the hole, not on the wall
+            (plane.isEqual(*cutPlane) || (plane.normal() + cutPlane->normal()).lengthSqrd() <= Volumod::gEpsNorSqrd))
+            continue; // made by the cut: inside the hole, not on the wall
         area += pairs.outlines[i]->area();
     }
 }
 
 Korv::ErrorStatus ZevaIfAssemblyReveals::getReveals(KvDbObject* object, QzArray<double>& innerReveals,
                                                     QzArray<double>& outerReveals) {
-    QzTolerance tolerance(kvdbHostApplicationServices()->workingDatabase(), kAssemblyRevealTol, kAssemblyRevealTol, kAssemblyRevealTol);
+    QzTolerance tolerance(kvdbHostApplicationServices()->workingDatabase(), kAssemblyRevealTol, kAssemblyRevealTol,
+                          kAssemblyRevealTol);
     innerReveals.RemoveAll();
     outerReveals.RemoveAll();
     if (object == nullptr) return Korv::eOk;
@@ -310,7 +311,8 @@ Korv::ErrorStatus ZevaIfAssemblyReveals::getReveals(KvDbObject* object, QzArray<
         return Korv::eModelerFailed;
     }
     auto halfOf = [&](const KvGeVector3d& normal, QzArray<double>& out) {
-        const Volumod::Plane plane(Volumod::Point3d(mid.x, mid.y, mid.z), Volumod::Vector3d(normal.x, normal.y, normal.z));
+        const Volumod::Plane plane(Volumod::Point3d(mid.x, mid.y, mid.z),
+                                   Volumod::Vector3d(normal.x, normal.y, normal.z));
         Volumod::Body half(opening);
         try {
             half.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());

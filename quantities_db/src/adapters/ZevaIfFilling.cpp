@@ -26,9 +26,7 @@ QzAutoPtr<ZevaIfFilling> ZevaIfFilling::mInstance;
 ZevaIfFilling::ZevaIfFilling() : mWatch(std::make_unique<qzadapters::AdapterObjectWatch>(mObject)) {}
 ZevaIfFilling::~ZevaIfFilling() = default;
 
-void ZevaIfFilling::setObject(KvRxObject* object) {
-    mWatch->point(object);
-}
+void ZevaIfFilling::setObject(KvRxObject* object) { mWatch->point(object); }
 
 ZevaIfFilling* ZevaIfFilling::instance() {
     if (!mInstance) mInstance.reset(new ZevaIfFilling());
@@ -105,9 +103,8 @@ Korv::ErrorStatus ZevaIfFilling::getMaterial(KvDbObject* object, QelRmCString& t
 }
 
 Korv::ErrorStatus ZevaIfFilling::getStyleName(KvDbObject* object, QelRmCString& text) {
-    return withFramedStyle(object, [&](QelDbFramedOpeningStyle* style) {
-        return qzadapters::entryName(style->objectId(), text);
-    });
+    return withFramedStyle(
+        object, [&](QelDbFramedOpeningStyle* style) { return qzadapters::entryName(style->objectId(), text); });
 }
 
 Korv::ErrorStatus ZevaIfFilling::getDescription(KvDbObject* object, QelRmCString& text) {
@@ -130,7 +127,7 @@ Korv::ErrorStatus ZevaIfFilling::getShape(KvDbObject* object, QelOpenShape::Shap
     if (o == nullptr || (QelDbWindow::cast(object) == nullptr && QelDbDoor::cast(object) == nullptr &&
                          QelDbOpening::cast(object) == nullptr))
         return Korv::eWrongClass;
-    type = static_cast<QelOpenShape::ShapeType>(o->shapeCode());  // 0 when a style does not open
+    type = static_cast<QelOpenShape::ShapeType>(o->shapeCode()); // 0 when a style does not open
     return Korv::eOk;
 }
 
@@ -221,7 +218,7 @@ Korv::ErrorStatus ZevaIfFilling::getProfileId(KvDbObject* object, KvDbObjectId& 
         id = style->profileId();
         return Korv::eOk;
     });
-    return es == Korv::eWrongClass ? es : Korv::eOk;  // a style that does not open leaves the id null
+    return es == Korv::eWrongClass ? es : Korv::eOk; // a style that does not open leaves the id null
 }
 
 Korv::ErrorStatus ZevaIfFilling::getProfile(KvDbObject* object, QelRmCString& name) {
@@ -340,7 +337,7 @@ bool cornerOf(const QelDbWindow* window, const KvDbObjectId& owner, const KvGePo
     out.face = planeOf(ownerLocation, out.faceNormal);
     KvGeVector3d n = (out.ownerIsFirst ? out.d1 : -out.d1).perpVector();
     n.rotateBy(out.d1.angleTo(out.d2, out.up) / 2.0, out.up);
-    if (n.dotProduct(out.leg) > 0.0) n = -n;  // a section keeps the side against the normal
+    if (n.dotProduct(out.leg) > 0.0) n = -n; // a section keeps the side against the normal
     out.bisector = planeOf(out.joint, n);
     return true;
 }
@@ -366,7 +363,7 @@ bool ZevaIfFilling::cornerProfile(const KvDbObject* object, QelGeProfile& profil
         body.section(c.face, Volumod::keepInputBodiesWhenBooleanOperationsFail());
         body.section(c.bisector, Volumod::keepInputBodiesWhenBooleanOperationsFail());
     } catch (const Volumod::ErrorCode&) {
-        return true;  // a refused cut leaves no leg outline
+        return true; // a refused cut leaves no leg outline
     }
     for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
         const Volumod::Vector3d n = f->plane().normal();
@@ -380,9 +377,9 @@ namespace {
 // Measured in the connected wall, the window's body turns round the corner into it.
 void turnInto(const Corner& c, Volumod::Body& body) {
     if (c.ownerIsFirst) return;
-    body.rotate(Volumod::Line3d(Volumod::Point3d(c.joint.x, c.joint.y, c.joint.z),
-                                Volumod::Vector3d(c.up.x, c.up.y, c.up.z)),
-                c.d1.angleTo(c.d2, c.up));
+    body.rotate(
+        Volumod::Line3d(Volumod::Point3d(c.joint.x, c.joint.y, c.joint.z), Volumod::Vector3d(c.up.x, c.up.y, c.up.z)),
+        c.d1.angleTo(c.d2, c.up));
 }
 } // namespace
 
@@ -429,6 +426,6 @@ void ZevaIfFilling::cutAtCorner(const QelDbOpeningBase* opening, Volumod::Body& 
         turnInto(c, body);
         body.section(c.bisector, Volumod::keepInputBodiesWhenBooleanOperationsFail());
     } catch (const Volumod::ErrorCode&) {
-        body = kept;  // a refused cut keeps the whole body
+        body = kept; // a refused cut keeps the whole body
     }
 }

@@ -100,7 +100,7 @@ Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOu
     if (kvdbOpenObject(anchor, o->anchorId(), KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
     const bool toWall = QelDbAnchorOpeningToWall::cast(anchor) != nullptr;
     anchor->close();
-    if (!toWall) return Korv::eOk;  // anchored to something else: no body
+    if (!toWall) return Korv::eOk; // anchored to something else: no body
     QelDbWall* wall = nullptr;
     if (kvdbOpenObject(wall, wallIdOf(o), KvDb::kForRead) != Korv::eOk) return Korv::eDataMissing;
     // Built in drawing coordinates where the object stands, then taken into the wall's. The
@@ -112,15 +112,12 @@ Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOu
     }
     cutAtCorner(o, body);
     if (!body.isNull()) body.transform(Volumod::Transf3d(wall->getEcs().inverse()));
-    if (wallOut != nullptr)
-        *wallOut = wall;
-    else
-        wall->close();
+    if (wallOut != nullptr) *wallOut = wall;
+    else wall->close();
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>& right,
-                                         QzArray<double>* volumes) {
+Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>& right, QzArray<double>* volumes) {
     left.RemoveAll();
     right.RemoveAll();
     if (volumes != nullptr) volumes->RemoveAll();
@@ -184,7 +181,7 @@ Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod
     KvRxObject* const own = mObject;
     KvRxObject* const wallsObject = walls->object();
     Korv::ErrorStatus es = walls->getIfComponentBodies(wall, bodies, false, false, false, false, false, true, false);
-    setObject(own);  // the wall adapter may have measured the wall's fillings with this adapter
+    setObject(own); // the wall adapter may have measured the wall's fillings with this adapter
     if (es != Korv::eOk) return es;
     walls->setObject(wall);
     std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
@@ -230,7 +227,7 @@ Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod
                                     if (list[j] == paired[i]) return true;
                                 return false;
                             };
-                                            // The filling's own face there is the overlap: it is taken on the
+                            // The filling's own face there is the overlap: it is taken on the
                             // arc of the component's facet.
                             const double a = i < pairedPart.GetSize() && pairedPart[i] != nullptr
                                                  ? wallsupport::onArc(pairedPart[i], centre,
@@ -242,7 +239,7 @@ Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod
                         }
                     }
                 } catch (const Volumod::ErrorCode&) {
-                    a1 = a2 = 0.0;  // a refused intersection costs this component only
+                    a1 = a2 = 0.0; // a refused intersection costs this component only
                 }
             }
         }
@@ -438,12 +435,9 @@ Korv::ErrorStatus ZevaIfFilling::getQuantities(const unsigned long long& flags1,
     if (o == nullptr) return Korv::eWrongClass;
     QzQntFilingData* filing = nullptr;
     const KvRxClass* cls = o->isA();
-    if (cls == QelDbDoor::desc())
-        filing = new (std::nothrow) QzQntDoorData();
-    else if (cls == QelDbOpening::desc())
-        filing = new (std::nothrow) QzQntOpeningData();
-    else if (cls == QelDbWindow::desc())
-        filing = new (std::nothrow) QzQntWindowData();
+    if (cls == QelDbDoor::desc()) filing = new (std::nothrow) QzQntDoorData();
+    else if (cls == QelDbOpening::desc()) filing = new (std::nothrow) QzQntOpeningData();
+    else if (cls == QelDbWindow::desc()) filing = new (std::nothrow) QzQntWindowData();
     if (filing == nullptr) return Korv::eNotCreated;
     record = filing;
     if (flags1 & 0x80) (void)getWidth(o, filing->width);
@@ -458,12 +452,9 @@ Korv::ErrorStatus ZevaIfFilling::getQuantities(const unsigned long long& flags1,
     if (flags1 & 0x4000) (void)getPerimeter(o, filing->circumference);
     QelRmCString profileName;
     if (getProfile(o, profileName) == Korv::eOk) filing->profileName = profileName;
-    if (cls == QelDbDoor::desc())
-        (void)getDoorQuantities(filing, o, flags1);
-    else if (cls == QelDbWindow::desc())
-        (void)getWindowQuantities(filing, o, flags1, referenceId);
-    else
-        (void)getOpeningQuantities(filing, o, flags1);
+    if (cls == QelDbDoor::desc()) (void)getDoorQuantities(filing, o, flags1);
+    else if (cls == QelDbWindow::desc()) (void)getWindowQuantities(filing, o, flags1, referenceId);
+    else (void)getOpeningQuantities(filing, o, flags1);
     if (cls == QelDbOpening::desc() && !(flags1 & 0x200)) static_cast<QzQntOpeningData*>(filing)->wallDepth = 0.0;
     if (mCalcFromOwner && filing->plyVolumes.GetSize() == 0 && plySolidVolumes.GetSize() > 0 &&
         plySolidVolumes.GetSize() == filing->plyFaceAreasA.GetSize())

@@ -45,4 +45,3 @@ ZevaIfMvBlock* ZevaIfMvBlock::instance() {
     if (!mInstance) mInstance.reset(new ZevaIfMvBlock());
     return mInstance.get();
 }
-

@@ -69,8 +69,8 @@ bool ZevaIfFreeform::components(QzArray<Volumod::Body*>& bodies, KvArray<int>& n
 
 namespace {
 template <class Measure>
-Korv::ErrorStatus measureFreeform(ZevaIfFreeform& adapter, KvRxObject*& current, KvDbObject* object,
-                                  double& result, Measure of) {
+Korv::ErrorStatus measureFreeform(ZevaIfFreeform& adapter, KvRxObject*& current, KvDbObject* object, double& result,
+                                  Measure of) {
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     result = 0.0;
     if (object == nullptr) return Korv::eBadInput;
@@ -182,7 +182,8 @@ Korv::ErrorStatus ZevaIfFreeform::getMaterial(KvDbObject* object, QelRmCString& 
         QelDbStyle* style = nullptr;
         if (Korv::ErrorStatus es = kvdbOpenObject(style, e->styleId(), KvDb::kForRead); es != Korv::eOk) return es;
         CString material;
-        const Korv::ErrorStatus es = QzDbMaterialManager::instance().getMaterialText(e, style, material, withComponents);
+        const Korv::ErrorStatus es =
+            QzDbMaterialManager::instance().getMaterialText(e, style, material, withComponents);
         style->close();
         text = material;
         return es;
@@ -275,8 +276,8 @@ Korv::ErrorStatus ZevaIfFreeform::getStyleName(KvDbObject* object, QelRmCString&
 }
 
 Korv::ErrorStatus ZevaIfFreeform::getQuantities(const unsigned long long& flags1, const unsigned long long& /*flags2*/,
-                                                QzQuantitiesData*& record, bool stateFilter,
-                                                bool stateFilterOff, QzArray<uint16_t> refurbishStates) {
+                                                QzQuantitiesData*& record, bool stateFilter, bool stateFilterOff,
+                                                QzArray<uint16_t> refurbishStates) {
     record = nullptr;
     if (mObject == nullptr) return Korv::eDataMissing;
     QelDbMassElem* element = QelDbMassElem::cast(mObject);

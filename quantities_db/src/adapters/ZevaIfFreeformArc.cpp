@@ -50,10 +50,8 @@ void drawEdge(const Volumod::Point3d& a, const Volumod::Point3d& b) {
     auto* line = new KvDbLine(KvGePoint3d(a.x, a.y, a.z), KvGePoint3d(b.x, b.y, b.z));
     (void)line->setColorIndex(12);
     KvDbObjectId id;
-    if (ms->appendKvDbEntity(id, line) == Korv::eOk)
-        line->close();
-    else
-        delete line;
+    if (ms->appendKvDbEntity(id, line) == Korv::eOk) line->close();
+    else delete line;
     ms->close();
 }
 } // namespace
@@ -87,7 +85,8 @@ Korv::ErrorStatus ZevaIfFreeform::getPlane(const Volumod::Face* face, KvGePlane&
     if (face == nullptr) return Korv::eBadInput;
     Volumod::Point3d mid = face->interval().mid();
     const double d = face->plane().dist(mid);
-    if (std::fabs(std::fabs(d) - 1e-6) > 1e-6) mid = mid - face->plane().normal() * (d / face->plane().normal().length());
+    if (std::fabs(std::fabs(d) - 1e-6) > 1e-6)
+        mid = mid - face->plane().normal() * (d / face->plane().normal().length());
     const Volumod::Vector3d n = face->plane().normal();
     plane = KvGePlane(KvGePoint3d(mid.x, mid.y, mid.z), KvGeVector3d(n.x, n.y, n.z));
     return Korv::eOk;
@@ -139,7 +138,7 @@ Korv::ErrorStatus ZevaIfFreeform::getBreakThroughArcParams(Volumod::Body* body, 
             const Volumod::Vector3d n = unitNormal(f);
             if (!isLevel(n)) continue;
             if (looksTowards(n, horizontalUnit(c - P), tol)) {
-                inside.section(f->plane(), keep);  // the segment between the chord face and the inner arc
+                inside.section(f->plane(), keep); // the segment between the chord face and the inner arc
                 break;
             }
             const Volumod::Vector3d away = horizontalUnit(P - c);
@@ -156,7 +155,9 @@ Korv::ErrorStatus ZevaIfFreeform::getBreakThroughArcParams(Volumod::Body* body, 
                     if (next == nullptr) break;
                     const Volumod::Point3d a = e->point(), b = next->point();
                     if (std::fabs(a.z - b.z) <= 1e-6 && std::fabs(a.z - axisStart.z) <= 1e-6) {
-                        const Volumod::Point3d pts[6] = {axisStart, axisEnd, Volumod::Point3d(a.x, a.y, axisStart.z),
+                        const Volumod::Point3d pts[6] = {axisStart,
+                                                         axisEnd,
+                                                         Volumod::Point3d(a.x, a.y, axisStart.z),
                                                          Volumod::Point3d(a.x, a.y, axisEnd.z),
                                                          Volumod::Point3d(b.x, b.y, axisStart.z),
                                                          Volumod::Point3d(b.x, b.y, axisEnd.z)};

@@ -63,7 +63,7 @@ bool facesAwayFromATop(const Volumod::Face* face, const QzArray<Volumod::Face*>&
 
 double roofFacesArea(const QzArray<Volumod::Face*>& faces) {
     double sum = 0.0;
-    for (INT_PTR i = faces.GetSize() - 1; i >= 0; --i) sum += faces[i]->area();  // from the last to the first
+    for (INT_PTR i = faces.GetSize() - 1; i >= 0; --i) sum += faces[i]->area(); // from the last to the first
     return sum;
 }
 
@@ -77,10 +77,8 @@ void cutOpenings(ZevaIfDormex* service, QelDbMassElem* element, bool stateFilter
     auto listed = [&](bool windows, KvDbObjectIdArray& ids) {
         const bool a = !stateFilter, b = stateFilter, c = stateFilter && stateFilterOff;
         const QzArray<unsigned short> s = stateFilter ? wanted : QzArray<unsigned short>();
-        if (windows)
-            (void)service->getRoofWindowsOfRoof(element, ids, false, a, b, c, s);
-        else
-            (void)service->getDormersOfRoof(element, ids, false, a, b, c, s);
+        if (windows) (void)service->getRoofWindowsOfRoof(element, ids, false, a, b, c, s);
+        else (void)service->getDormersOfRoof(element, ids, false, a, b, c, s);
     };
     KvDbObjectIdArray dormers, windows;
     listed(false, dormers);
@@ -110,7 +108,7 @@ void cutOpenings(ZevaIfDormex* service, QelDbMassElem* element, bool stateFilter
             body = body.boolOper(*c, Volumod::kBoolOperSubtract, flush,
                                  Volumod::keepInputBodiesWhenBooleanOperationsFail());
         } catch (const Volumod::ErrorCode&) {
-            body = kept;  // a refused cut leaves the roof as it was
+            body = kept; // a refused cut leaves the roof as it was
         }
     }
 }
@@ -121,7 +119,8 @@ void topFaces(ZevaIfDormex* service, const Volumod::Body& body, const std::vecto
     service->getBodyTopFaces(body, top);
     for (INT_PTR i = top.GetSize() - 1; i >= 0; --i) {
         const Volumod::Plane reversed = -top[i]->plane();
-        if (std::any_of(cutPlanes.begin(), cutPlanes.end(), [&](const Volumod::Plane& p) { return p.isEqual(reversed); }))
+        if (std::any_of(cutPlanes.begin(), cutPlanes.end(),
+                        [&](const Volumod::Plane& p) { return p.isEqual(reversed); }))
             top.RemoveAt(i);
     }
 }
@@ -136,7 +135,7 @@ Korv::ErrorStatus ZevaIfFreeform::getExteriorFaces(const Volumod::Body& body, Qz
         ++count;
         const Volumod::Vector3d n = f->plane().normal().normal();
         const double d = n.dist(Volumod::Vector3d(0, 0, 1));
-        if (std::fabs(d - 1e-6) < 1e-6) faces.Add(f);  // level, but not exactly +Z
+        if (std::fabs(d - 1e-6) < 1e-6) faces.Add(f); // level, but not exactly +Z
         if (f->plane().normal().z / f->plane().normal().length() >= 1e-5) candidates.Add(f);
     }
     if (faces.GetSize() > 0) return Korv::eOk;
@@ -155,10 +154,8 @@ Korv::ErrorStatus ZevaIfFreeform::getExteriorFaces(const Volumod::Body& body, Qz
                 for (const Volumod::Point3d& q : verticesOf(candidates[j]))
                     for (const Volumod::Point3d& p : mine) shares = shares || p.dist(q) <= 1e-6;
             }
-            if (shares)
-                ++i;
-            else
-                candidates.RemoveAt(i);
+            if (shares) ++i;
+            else candidates.RemoveAt(i);
         }
     }
     faces = candidates;
@@ -218,9 +215,10 @@ Korv::ErrorStatus ZevaIfFreeform::getRidgeHeight(const Volumod::Body& body, doub
 
 ZevaIfDormex* ZevaIfFreeform::roofService() { return queryIfDormex(); }
 
-Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& flags1, const unsigned long long& /*flags2*/,
-                                                    QzQuantitiesData*& record, bool drawFaces, bool stateFilter,
-                                                    bool stateFilterOff, QzArray<uint16_t> states) {
+Korv::ErrorStatus ZevaIfFreeform::getRoofQuantities(const unsigned long long& flags1,
+                                                    const unsigned long long& /*flags2*/, QzQuantitiesData*& record,
+                                                    bool drawFaces, bool stateFilter, bool stateFilterOff,
+                                                    QzArray<uint16_t> states) {
     QelDbMassElem* element = QelDbMassElem::cast(mObject);
     if (element == nullptr) return Korv::eWrongClass;
     QzArray<Volumod::Body*> bodies;
@@ -288,7 +286,7 @@ Korv::ErrorStatus ZevaIfFreeform::isGableRoof(bool& gable) {
     if (element->bodyLocal(B) != Korv::eOk || B.isNull()) return Korv::eModelerFailed;
     const KvGeMatrix3d M = element->getEcs();
     B.transform(Volumod::Transf3d(M));
-    const KvGePoint3d P = M * KvGePoint3d(0.0, 0.0, 1.0);  // the location raised by 1.0
+    const KvGePoint3d P = M * KvGePoint3d(0.0, 0.0, 1.0); // the location raised by 1.0
     // The outline where the plane through P cuts the roof (the host's section tool).
     QelGeProfile outline;
     if (QelSectionTool::section(B, P.z, outline) != Korv::eOk) return Korv::eBadInput;
@@ -324,8 +322,7 @@ Korv::ErrorStatus ZevaIfFreeform::calcCompositeRoofRoomArea(const QelGeProfile& 
     ZevaIfDormex* service = roofService();
     if (mObject == nullptr) return Korv::eNothingThere;
     QelDbMassElem* element = QelDbMassElem::cast(mObject);
-    if (element == nullptr || !zq::isComplexRoof(element, true, false, true))
-        return Korv::eNotInDatabase;
+    if (element == nullptr || !zq::isComplexRoof(element, true, false, true)) return Korv::eNotInDatabase;
     QzArray<Volumod::Body*> bodies;
     KvArray<int> numbers;
     Volumod::Body R;
@@ -343,7 +340,7 @@ Korv::ErrorStatus ZevaIfFreeform::calcCompositeRoofRoomArea(const QelGeProfile& 
                 prism.translate(Volumod::Vector3d(0.0, 0.0, elevation));
                 R = prism.boolOper(R, 2, true, nullptr, Volumod::keepInputBodiesWhenBooleanOperationsFail());
             } else {
-                R.init(true);  // no prism of the outline: nothing lies above the room
+                R.init(true); // no prism of the outline: nothing lies above the room
             }
         }
         for (INT_PTR i = 0; i < planes.GetSize() && !R.isNull(); ++i)

@@ -53,7 +53,7 @@ Korv::ErrorStatus ZevaIfRailing::getBoundBox(QelDbEntity* entity, int viewDirect
         if (set.openStatus() != Korv::eOk) return set.openStatus();
         repId = set->dispRepFor(QelDbRailing::desc());
     }
-    if (repId.isNull()) return Korv::eOk;  // nothing draws railings in that set
+    if (repId.isNull()) return Korv::eOk; // nothing draws railings in that set
     KvDbObjectPointer<QelDbDispRep> rep(repId, KvDb::kForRead);
     if (rep.openStatus() != Korv::eOk) return rep.openStatus();
     QelStreamExtent stream;
@@ -159,12 +159,14 @@ Korv::ErrorStatus ZevaIfRailing::getQuantities(const uint64_t& word1, const uint
         rec->area = length * height;
     }
     if ((word1 & 0x4) && getNotes(object, text) == Korv::eOk) rec->notes = static_cast<const wchar_t*>(text);
-    if ((word1 & 0x800) && getMaterial(object, text, true) == Korv::eOk) rec->material = static_cast<const wchar_t*>(text);
+    if ((word1 & 0x800) && getMaterial(object, text, true) == Korv::eOk)
+        rec->material = static_cast<const wchar_t*>(text);
     KvDbObjectPointer<QelDbRailingStyle> style(r->styleId(), KvDb::kForRead);
     if (style.openStatus() == Korv::eOk) {
         if (word1 & 0x8) rec->description = style->description().c_str();
         QelRmCString name;
-        if (qzadapters::entryName(style->objectId(), name) == Korv::eOk) rec->styleName = static_cast<const wchar_t*>(name);
+        if (qzadapters::entryName(style->objectId(), name) == Korv::eOk)
+            rec->styleName = static_cast<const wchar_t*>(name);
     }
     return Korv::eOk;
 }

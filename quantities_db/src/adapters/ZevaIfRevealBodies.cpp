@@ -86,12 +86,10 @@ Korv::ErrorStatus ZevaIfReveals::setEndcapStyleId(const KvDbObjectId& anchorId, 
     if (Korv::ErrorStatus es = kvdbOpenObject(anchor, anchorId, KvDb::kForRead); es != Korv::eOk) return es;
     const bool same = overrideOf(anchor) == id;
     anchor->close();
-    if (same) return Korv::eOk;  // nothing to write: the drawing stays untouched
+    if (same) return Korv::eOk; // nothing to write: the drawing stays untouched
     if (Korv::ErrorStatus es = kvdbOpenObject(anchor, anchorId, KvDb::kForWrite); es != Korv::eOk) return es;
-    if (id.isNull())
-        anchor->clearEndcapOverride();
-    else
-        anchor->setEndcapOverride(id);
+    if (id.isNull()) anchor->clearEndcapOverride();
+    else anchor->setEndcapOverride(id);
     anchor->close();
     return Korv::eOk;
 }
@@ -151,7 +149,7 @@ bool ZevaIfReveals::getRevealBodies(const KvRxObject* object, const double& w, c
     moveRingsToOrigin(shapeOutline, prof);
     if (qelprofile::extrudeProfile(prof, 10.0 * w, 128, body) != Korv::eOk) body.init(true);
     body.transform(rxMat);
-    body.translate(Volumod::Vector3d(0.0, 5.0 * w, 0.0));  // ten wall widths, centred on y = 0
+    body.translate(Volumod::Vector3d(0.0, 5.0 * w, 0.0)); // ten wall widths, centred on y = 0
 
     const QelGeProfile* P = mEndcapProfile1->numRings() > 0 ? mEndcapProfile1.get() : mEndcapProfile2.get();
     KvArray<void*> cutBodyCut, cutBodyAdd, revealBodyAdd;
@@ -239,12 +237,9 @@ bool ZevaIfReveals::getRevealBodies(const KvRxObject* object, const double& w, c
         if (kvdbOpenObject(style, opening->styleId(), KvDb::kForRead) != Korv::eOk) return false;
         style->close();
         double d = 0.0;
-        if (frame.frameDepthFollowsWall)
-            d = w / 2.0;
-        else if (!mAnchorFlipped)
-            d = w / 2.0 - mOffset;
-        else
-            d = frameDepth - w / 2.0 + mOffset;
+        if (frame.frameDepthFollowsWall) d = w / 2.0;
+        else if (!mAnchorFlipped) d = w / 2.0 - mOffset;
+        else d = frameDepth - w / 2.0 + mOffset;
         d -= w / 2.0;
         KvGeVector3d move(0.0, d, 0.0);
         if (!opening->measuredToFrameOutside()) move.x = frameWidth;

@@ -48,11 +48,11 @@ struct Overlaps {
 
 // What a measurement of one opening needs of its wall, in world coordinates.
 struct WallSide {
-    RevealBodyList components;        // with this opening's hole cut
-    Volumod::Body opening;      // the hole through the wall (its ends outside the wall's faces)
-    Volumod::Body hole;         // the same within the wall's components (wall coordinates until placed)
-    KvGeVector3d outer;         // towards the wall's outer side
-    KvGePoint3d mid;            // on the wall's middle at the opening
+    RevealBodyList components; // with this opening's hole cut
+    Volumod::Body opening;     // the hole through the wall (its ends outside the wall's faces)
+    Volumod::Body hole;        // the same within the wall's components (wall coordinates until placed)
+    KvGeVector3d outer;        // towards the wall's outer side
+    KvGePoint3d mid;           // on the wall's middle at the opening
 };
 
 Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wall, WallSide& out) {
@@ -92,13 +92,14 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
 }
 
 // The half of a copy of the body that lies against the normal of the plane through `mid`.
-Volumod::Body half(const Volumod::Body& body, const KvGePoint3d& mid, const KvGeVector3d& normal, Volumod::Plane& plane) {
+Volumod::Body half(const Volumod::Body& body, const KvGePoint3d& mid, const KvGeVector3d& normal,
+                   Volumod::Plane& plane) {
     plane = Volumod::Plane(Volumod::Point3d(mid.x, mid.y, mid.z), Volumod::Vector3d(normal.x, normal.y, normal.z));
     Volumod::Body part(body);
     try {
         part.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
     } catch (...) {
-        part = body;  // a failed section measures the whole body
+        part = body; // a failed section measures the whole body
     }
     return part;
 }
@@ -198,7 +199,8 @@ void ZevaIfReveals::simplifyOvalProfile(QelGeProfile& profile) {
         auto thin = std::make_unique<QelGeRing>(points);
         const double a = thin->area();
         if (a == 0.0 || std::fabs(1.0 - ring->area() / a) >= 0.001) continue;
-        if (profile.removeRingAt(r) == Korv::eOk && profile.insertRingAt(r, thin.get()) == Korv::eOk) (void)thin.release();
+        if (profile.removeRingAt(r) == Korv::eOk && profile.insertRingAt(r, thin.get()) == Korv::eOk)
+            (void)thin.release();
     }
 }
 
@@ -286,7 +288,7 @@ Korv::ErrorStatus frameBodyOf(const QelDbOpeningBase* opening, Volumod::Body& bo
         double depth = 0.0;
         const double fw = door->frameData(&depth).frameWidth, w = door->width(), h = door->height();
         const int code = door->shapeCode();
-        if (!(fw > 0.0) || !(depth > 0.0) || !(w > 2.0 * fw) || !(h > fw)) return Korv::eOk;  // no frame
+        if (!(fw > 0.0) || !(depth > 0.0) || !(w > 2.0 * fw) || !(h > fw)) return Korv::eOk; // no frame
         // No bar at the foot: the jambs reach the floor.
         const Volumod::Body foot =
             Volumod::Body::box(Volumod::Point3d(fw, -depth, -fw), Volumod::Vector3d(w - 2.0 * fw, 2.0 * depth, h));
@@ -501,8 +503,7 @@ Korv::ErrorStatus ZevaIfReveals::getOpeningReveal(const std::vector<Volumod::Bod
         const Volumod::Body inner = half(shapeBody, midPoint, across, plane);
         for (Volumod::Body* w : wallBodies) innerReveals.Add(area(w, const_cast<Volumod::Body*>(&inner), nullptr));
         const Volumod::Body outerHalf = half(shapeBody, midPoint, -across, plane);
-        for (Volumod::Body* w : wallBodies)
-            outerReveals.Add(area(w, const_cast<Volumod::Body*>(&outerHalf), nullptr));
+        for (Volumod::Body* w : wallBodies) outerReveals.Add(area(w, const_cast<Volumod::Body*>(&outerHalf), nullptr));
         return Korv::eOk;
     }
     // The splayed zone of the hole; the straight prism loses it.
@@ -669,7 +670,8 @@ void ZevaIfReveals::getRevealsCorner(const QelDbWindow* window, QzArray<double>&
         const Volumod::Body outerHalf = half(opening, mid, -outer, plane);
         for (Volumod::Body* c : components) outerReveals.Add(area(c, const_cast<Volumod::Body*>(&outerHalf), &plane));
     } catch (...) {
-        qzadapters::diagnostic(L"reveals: the modeler failed while measuring a corner window; its reveals are left out");
+        qzadapters::diagnostic(
+            L"reveals: the modeler failed while measuring a corner window; its reveals are left out");
         innerReveals.RemoveAll();
         outerReveals.RemoveAll();
     }
@@ -683,8 +685,7 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
     ZevaIfFilling* filling = ZevaIfFilling::instance();
     if (filling == nullptr) return;
     QelOpenShape::ShapeType shape = QelOpenShape::kRectangular;
-    if (filling->getShape(const_cast<QelDbOpeningBase*>(opening), shape) != Korv::eOk ||
-        shape == QelOpenShape::kCustom)
+    if (filling->getShape(const_cast<QelDbOpeningBase*>(opening), shape) != Korv::eOk || shape == QelOpenShape::kCustom)
         return;
     // A corner window is measured for the wall it is asked for, cut at the corner.
     if (const QelDbWindow* window = QelDbWindow::cast(opening);
@@ -707,9 +708,9 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
         KvDbObjectPointer<QelDbLayeredWallStyle> style(wall->styleId(), KvDb::kForRead);
         if (style.openStatus() == Korv::eOk) {
             const KvRxClass* cls = opening->isA();
-            endcapId = style->openingEndcapStyle(cls == QelDbWindow::desc()   ? QelDbLayeredWallStyle::kWindow
-                                                 : cls == QelDbDoor::desc()   ? QelDbLayeredWallStyle::kDoor
-                                                                              : QelDbLayeredWallStyle::kOpening);
+            endcapId = style->openingEndcapStyle(cls == QelDbWindow::desc() ? QelDbLayeredWallStyle::kWindow
+                                                 : cls == QelDbDoor::desc() ? QelDbLayeredWallStyle::kDoor
+                                                                            : QelDbLayeredWallStyle::kOpening);
         }
     }
     unsigned sides = 0;

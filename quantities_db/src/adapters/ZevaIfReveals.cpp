@@ -81,7 +81,7 @@ bool ZevaIfReveals::getSweepPath(const QelGeProfile& outline, KvArray<KvGePoint3
         QelGeSegment2d* first = whole.get();
         QelGeSegment2d* second = nullptr;
         QzDbGeometryUtils::splitSegment(0.5, first, second);
-        if (first == whole.get()) whole.release();  // not split: `first` still owns it
+        if (first == whole.get()) whole.release(); // not split: `first` still owns it
         if (first != nullptr && second != nullptr) {
             (void)ring.removeSegmentAt(0);
             (void)ring.insertSegmentAt(0, second);
@@ -159,15 +159,17 @@ bool ZevaIfReveals::getCutBodyModelingProfiles(QelGeProfile& profile, const doub
         const KvGePoint2d s = ring->segmentAt(0)->startPoint(), e = ring->segmentAt(0)->endPoint();
         if (std::fabs(e.x - s.x) >= 1e-5 || std::fabs(tl.x - s.x) >= 1e-5) continue;
         if (add == nullptr) add = std::make_unique<QelGeProfile>();
-        (void)add->appendRing(rectangle(std::min(s.x, 0.0), std::min(s.y, e.y), std::max(s.x, 0.0), std::max(s.y, e.y)));
+        (void)add->appendRing(
+            rectangle(std::min(s.x, 0.0), std::min(s.y, e.y), std::max(s.x, 0.0), std::max(s.y, e.y)));
     }
     if (cut != nullptr) mirrorAboutY(*cut);
     if (add != nullptr) mirrorAboutY(*add);
     return true;
 }
 
-bool ZevaIfReveals::getEndcapProfiles(const KvDbObject* opening, const double& /*w*/, const KvArray<double>& thicknesses,
-                                      const KvArray<double>& offsets, QelGeProfile& first, QelGeProfile& second) {
+bool ZevaIfReveals::getEndcapProfiles(const KvDbObject* opening, const double& /*w*/,
+                                      const KvArray<double>& thicknesses, const KvArray<double>& offsets,
+                                      QelGeProfile& first, QelGeProfile& second) {
     const QelDbOpeningBase* o = QelDbOpeningBase::cast(opening);
     if (o == nullptr) return false;
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
@@ -288,7 +290,8 @@ void ZevaIfReveals::getAddingBodyProfile(const QelGeProfile& source, QelGeProfil
         QelGeProfile ringProf;
         (void)ringProf.appendRing(ring);
         const KvGePoint2d s = ringStartPoint(ring);
-        const KvGePoint2d e = ::isClosed(ring) ? ring.segmentAt(ring.numSegments() - 1)->startPoint() : ringEndPoint(ring);
+        const KvGePoint2d e =
+            ::isClosed(ring) ? ring.segmentAt(ring.numSegments() - 1)->startPoint() : ringEndPoint(ring);
         const double dy = e.y - s.y;
         QelGeProfile band;
         KvArray<KvGePoint2d> pts;

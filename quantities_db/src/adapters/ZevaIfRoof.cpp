@@ -193,8 +193,8 @@ Korv::ErrorStatus ZevaIfRoof::getVolume(KvDbObject* object, double& volume) {
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaIfRoof::getVolume(KvDbObject* object, double* const perFace, int capacity,
-                                        bool noRefurbishFilter, QzArray<unsigned short> refurbishStates) {
+Korv::ErrorStatus ZevaIfRoof::getVolume(KvDbObject* object, double* const perFace, int capacity, bool noRefurbishFilter,
+                                        QzArray<unsigned short> refurbishStates) {
     if (object == nullptr) return Korv::eBadInput;
     const QelDbRoof* roof = QelDbRoof::cast(object);
     if (roof == nullptr) return Korv::eWrongClass;
@@ -252,8 +252,7 @@ Korv::ErrorStatus ZevaIfRoof::getStyle(KvDbObject* object, CString& name) {
     const QelDbRoofSlab* slab = QelDbRoofSlab::cast(object);
     if (slab == nullptr) return Korv::eWrongClass;
     QelRmCString entry;
-    if (qzadapters::styleNameOf(zq::drawingOf(slab), QelDbRoofSlabStyle::desc(), slab->styleId(), entry) !=
-        Korv::eOk)
+    if (qzadapters::styleNameOf(zq::drawingOf(slab), QelDbRoofSlabStyle::desc(), slab->styleId(), entry) != Korv::eOk)
         return Korv::eDataMissing;
     name = entry;
     return Korv::eOk;
@@ -275,8 +274,7 @@ Korv::ErrorStatus ZevaIfRoof::getMaterial(KvDbObject* object, QelRmCString& text
     if (object == nullptr) return Korv::eBadInput;
     if (QelDbRoofSlab* slab = QelDbRoofSlab::cast(object)) {
         QelDbRoofSlabStyle* style = nullptr;
-        if (Korv::ErrorStatus es = kvdbOpenObject(style, slab->styleId(), KvDb::kForRead); es != Korv::eOk)
-            return es;
+        if (Korv::ErrorStatus es = kvdbOpenObject(style, slab->styleId(), KvDb::kForRead); es != Korv::eOk) return es;
         CString materials;
         const Korv::ErrorStatus es = QzDbMaterialManager::instance().getMaterialText(slab, style, materials, detailed);
         style->close();

@@ -102,10 +102,8 @@ Korv::ErrorStatus ZevaIfRoof::roofArea(const QelDbRoof* roof, double& interior, 
         const Volumod::Plane underPlane = under->plane();
         const Volumod::Plane topPlane = top->plane();
         for (const Volumod::Face* f = bodies[k]->faceList(); f != nullptr; f = f->next()) {
-            if (onSectionPlane(f->plane(), underPlane))
-                interior += f->area();
-            else if (onSectionPlane(f->plane(), topPlane))
-                exterior += f->area();
+            if (onSectionPlane(f->plane(), underPlane)) interior += f->area();
+            else if (onSectionPlane(f->plane(), topPlane)) exterior += f->area();
         }
     }
     QzDbBodyUtils::killBodyArray(bodies);
@@ -169,8 +167,7 @@ double ZevaIfRoof::getSideAreaOfTouchingRoofSlabs(KvDbObject* object, const QzAr
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     if (slab->database() == nullptr || slab->database() == working)
         QzDbCacheManager::instance().getObjectsOfType(QelDbRoofSlab::desc(), true, false, false, false, false, ids);
-    else
-        QzDbCacheManager::instance().getObjectsOfType(QelDbRoofSlab::desc(), false, false, false, true, false, ids);
+    else QzDbCacheManager::instance().getObjectsOfType(QelDbRoofSlab::desc(), false, false, false, true, false, ids);
     for (int k = ids.length() - 1; k >= 0; --k)
         if (ids[k] == slab->objectId()) ids.removeAt(k);
     if (ids.length() == 0) return 0.0;

@@ -37,13 +37,13 @@ namespace {
 // The roof slab as the hole measures see it: its plane, placement and the thickness and
 // middle height of each component, sized from the slab's style.
 struct SlabFrame {
-    Volumod::Vector3d normal;       // unit normal N
-    Volumod::Point3d location;      // the slab's location point
-    KvGePlane plane;                // the slab plane through the location
-    Volumod::Transf3d placement;    // own coordinates into the world
-    double overall = 0.0;           // overall thickness T
-    std::vector<double> thickness;  // t(k)
-    std::vector<double> middle;     // m(k): the component's middle above the location along N
+    Volumod::Vector3d normal;      // unit normal N
+    Volumod::Point3d location;     // the slab's location point
+    KvGePlane plane;               // the slab plane through the location
+    Volumod::Transf3d placement;   // own coordinates into the world
+    double overall = 0.0;          // overall thickness T
+    std::vector<double> thickness; // t(k)
+    std::vector<double> middle;    // m(k): the component's middle above the location along N
     int count() const { return static_cast<int>(thickness.size()); }
 };
 
@@ -64,9 +64,9 @@ SlabFrame slabFrame(const QelDbRoofSlab* slab) {
     f.middle.assign(static_cast<size_t>(n), 0.0);
     for (int k = 0; k < n; ++k) {
         const double t = styled ? style->componentThickness(k, base) : slab->componentThickness(k, base);
-        if (t < 0.0) continue;  // a component that cannot be read keeps 0
-        const double offset = styled ? style->componentOffsetFromLocation(k, base)
-                                     : f.overall - slab->componentOffset(k, base) - t;
+        if (t < 0.0) continue; // a component that cannot be read keeps 0
+        const double offset =
+            styled ? style->componentOffsetFromLocation(k, base) : f.overall - slab->componentOffset(k, base) - t;
         f.thickness[static_cast<size_t>(k)] = t;
         f.middle[static_cast<size_t>(k)] = offset + t / 2.0;
     }
@@ -193,9 +193,7 @@ QzQntRoofSlabPlyData freshPly(const SlabFrame& f, int k) {
 }
 
 // An object of the layout-grid class, from which the roof module's dormers derive.
-bool isLayoutGrid(const KvDbObject* object) {
-    return object != nullptr && object->isKindOf(QelDbLayoutGrid2d::desc());
-}
+bool isLayoutGrid(const KvDbObject* object) { return object != nullptr && object->isKindOf(QelDbLayoutGrid2d::desc()); }
 
 // The record of one outline hole: the slab's components without holes less the components
 // of an in-memory copy that keeps only this hole.
@@ -216,9 +214,9 @@ QzQntRoofSlabData* holeRecord(const QelDbRoofSlab* slab, int ring, const SlabFra
         measured = copy->updateGeometry() == Korv::eOk &&
                    copy->getComponentBodies(holed, true, true, true, true) == Korv::eOk && holed.length() == f.count();
     } catch (...) {
-        measured = false;  // a copy whose body query throws gives no bodies
+        measured = false; // a copy whose body query throws gives no bodies
     }
-    if (!measured) return record.release();  // all zero
+    if (!measured) return record.release(); // all zero
     // The hole's prism through the whole slab (world), to clean the difference with.
     Volumod::Body holePrism;
     if (const QelGeRing* hole = slab->outline().ringAt(ring);
@@ -272,8 +270,7 @@ void openingPlies(const Volumod::Body& opening, const KvArray<Volumod::Body*>& c
                 d = a.boolOper(b, Volumod::kBoolOperIntersect, true, nullptr,
                                Volumod::keepInputBodiesWhenBooleanOperationsFail());
                 done = true;
-            } catch (...) {
-            }
+            } catch (...) {}
             if (!done) try {
                     // An opening that only touches the surface: once more a hair lower.
                     Volumod::Body a(*component), b(opening);
@@ -281,8 +278,7 @@ void openingPlies(const Volumod::Body& opening, const KvArray<Volumod::Body*>& c
                     d = a.boolOper(b, Volumod::kBoolOperIntersect, true, nullptr,
                                    Volumod::keepInputBodiesWhenBooleanOperationsFail());
                     done = true;
-                } catch (...) {
-                }
+                } catch (...) {}
             if (done && !d.isNull()) {
                 const ComponentPlanes planes = planesOf(f, k);
                 measurePly(d, f, k, tol, massElement ? &planes : nullptr, true, w);
@@ -298,8 +294,7 @@ void styleTexts(const QzDbObjectId& id, ZevaIfDormex* service, QzQntRoofSlabData
     KvDbObjectPointer<QelDbGeo> object(id.getId(), KvDb::kForRead);
     if (object.openStatus() != Korv::eOk) return;
     KvDbObjectId styleId;
-    if (QelDbMassElem::cast(object.object()) != nullptr)
-        styleId = object->styleId();
+    if (QelDbMassElem::cast(object.object()) != nullptr) styleId = object->styleId();
     else if (service != nullptr && !isLayoutGrid(object.object()))
         styleId = service->getRoofWindowStyleId(object.object());
     KvDbObjectPointer<QelDbStyle> style(styleId, KvDb::kForRead);
@@ -364,10 +359,8 @@ Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
         for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
             KvDbObjectPointer<KvDbObject> object(ids[i].getId(), KvDb::kForRead);
             if (object.openStatus() != Korv::eOk || QelDbMassElem::cast(object.object()) != nullptr) continue;
-            if (isLayoutGrid(object.object()))
-                dormers.append(ids[i].getId());
-            else
-                windows.append(ids[i].getId());
+            if (isLayoutGrid(object.object())) dormers.append(ids[i].getId());
+            else windows.append(ids[i].getId());
         }
         // Bodies and ids stay parallel: a body without its object, or an object without its
         // body, is left out.
@@ -408,7 +401,7 @@ Korv::ErrorStatus ZevaIfRoof::getHoleQuantities(QzArray<QzQuantitiesData*>& reco
     for (int k = 0; k < components.length(); ++k)
         if (qzadapters::present(components[k])) components[k]->transform(frame.placement);
     for (int m = 0; m < openings.length(); ++m) {
-        if (!qzadapters::present(openings[m])) continue;  // an empty opening body gets neither record nor id
+        if (!qzadapters::present(openings[m])) continue; // an empty opening body gets neither record nor id
         std::unique_ptr<QzQntRoofSlabData> record(new (std::nothrow) QzQntRoofSlabData);
         if (!record) continue;
         openingPlies(*openings[m], components, frame, m < massCount, *record);

@@ -26,9 +26,7 @@ namespace {
 
 constexpr double kDegPerRad = 180.0 / 3.14159265358979323846;
 
-bool isHorizontal(const KvGeLineSeg3d& seg) {
-    return std::fabs(seg.startPoint().z - seg.endPoint().z) <= 1e-6;
-}
+bool isHorizontal(const KvGeLineSeg3d& seg) { return std::fabs(seg.startPoint().z - seg.endPoint().z) <= 1e-6; }
 
 double totalLength(const QzArray<KvGeLineSeg3d>& segments) {
     double sum = 0.0;
@@ -104,8 +102,7 @@ Korv::ErrorStatus ZevaIfRoof::getElevation(KvDbObject* object, double& elevation
         for (int i = 0; i < roof->numRoofFaces(); ++i) {
             QelRoofFaceGeometry face;
             if (roof->getRoofFace(i, face) != Korv::eOk) continue;
-            if (const QelRoofSection* under = face.section(0))
-                elevation = std::min(elevation, under->baseHeight());
+            if (const QelRoofSection* under = face.section(0)) elevation = std::min(elevation, under->baseHeight());
         }
         return Korv::eOk;
     }
@@ -253,9 +250,7 @@ Korv::ErrorStatus ZevaIfRoof::getEaves(const QelDbRoof* roof, short shape, const
             appendEdgeLines(*top, segments);
             break;
         case 0:
-        case 3:
-            appendPairs(*top, segments);
-            break;
+        case 3: appendPairs(*top, segments); break;
         case 4: {
             std::vector<KvGePoint3d> loop = top->vertexLoop();
             for (KvGePoint3d& v : loop) v.z = 0.0;
@@ -263,8 +258,7 @@ Korv::ErrorStatus ZevaIfRoof::getEaves(const QelDbRoof* roof, short shape, const
             if (!loop.empty()) segments.Add(KvGeLineSeg3d(loop.front(), loop.back()));
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     if (shape != 2) return Korv::eOk;
@@ -486,8 +480,8 @@ int foldAlong(const QelDbRoof& roof, const KvGeLineSeg3d& seg) {
 } // namespace
 
 Korv::ErrorStatus ZevaIfRoof::getValleyRidgesFromPnts(const KvArray<KvGePoint2d>& points,
-                                                      QzArray<KvGeLineSeg3d>& ridges,
-                                                      QzArray<KvGeLineSeg3d>& valleys, bool keep) {
+                                                      QzArray<KvGeLineSeg3d>& ridges, QzArray<KvGeLineSeg3d>& valleys,
+                                                      bool keep) {
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     if (!keep) valleys.RemoveAll();
     for (int i = 0; i < points.length(); ++i) {
@@ -503,8 +497,8 @@ Korv::ErrorStatus ZevaIfRoof::getValleyRidgesFromPnts(const KvArray<KvGePoint2d>
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaIfRoof::getValleyRidges(const QelDbRoof* roof, const bool& filter,
-                                              QzArray<KvGeLineSeg3d>& ridges, QzArray<KvGeLineSeg3d>& valleys) {
+Korv::ErrorStatus ZevaIfRoof::getValleyRidges(const QelDbRoof* roof, const bool& filter, QzArray<KvGeLineSeg3d>& ridges,
+                                              QzArray<KvGeLineSeg3d>& valleys) {
     valleys.RemoveAll();
     KvArray<KvGePoint2d> corners;
     if (Korv::ErrorStatus es = getNonConvexPnts(roof, corners); es != Korv::eOk) return es;

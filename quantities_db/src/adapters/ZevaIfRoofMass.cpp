@@ -66,8 +66,8 @@ Korv::ErrorStatus massBody(ZevaIfFreeform* freeform, const KvDbObjectId& id, Vol
 } // namespace
 
 Korv::ErrorStatus ZevaIfRoof::getRoomArea(const KvDbObject* object, const Volumod::Plane& plane,
-                                          const QelGeProfile* roomOutline, double height, double& area,
-                                          bool cutAtPlane, const KvGeMatrix3d& toRoom) {
+                                          const QelGeProfile* roomOutline, double height, double& area, bool cutAtPlane,
+                                          const KvGeMatrix3d& toRoom) {
     area = 0.0;
     if (roomOutline == nullptr) return Korv::eNothingThere;
     if (object == nullptr) return Korv::eBadInput;
@@ -84,10 +84,8 @@ Korv::ErrorStatus ZevaIfRoof::getRoomArea(const KvDbObject* object, const Volumo
             (void)components(faces.list, faces.numbers, false, false);
             for (INT_PTR k = 0; k < faces.list.GetSize(); ++k) {
                 if (!qzadapters::present(faces.list[k])) continue;
-                if (united.isNull())
-                    united = *faces.list[k];
-                else
-                    united += *faces.list[k];
+                if (united.isNull()) united = *faces.list[k];
+                else united += *faces.list[k];
                 Volumod::Plane under;
                 if (k < faces.numbers.length() && faceSection(roof, faces.numbers[static_cast<int>(k)], 0, under))
                     undersides.Add(transformedPlane(under, ownToRoom));
@@ -155,13 +153,12 @@ Korv::ErrorStatus ZevaIfRoof::getMassArea(const KvDbObject* object, const KvDbOb
     for (INT_PTR k = 0; k < faces.list.GetSize(); ++k) {
         if (faces.list[k] == nullptr) continue;
         const Volumod::Body face(*faces.list[k]);
-        if (!face.isValid(-1)) return Korv::eBadInput;  // the area found so far stays
+        if (!face.isValid(-1)) return Korv::eBadInput; // the area found so far stays
         if (mass.isNull()) continue;
         int touch = 0;
         try {
             touch = face.interfere(mass);
-        } catch (...) {
-        }
+        } catch (...) {}
         if (touch != 1 && touch != 2) continue;
         Volumod::Body part;
         try {

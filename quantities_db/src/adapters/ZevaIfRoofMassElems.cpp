@@ -36,8 +36,7 @@ Volumod::Body unite(const QzArray<Volumod::Body*>& bodies) {
             if (result.isNull()) result = *body;
             else result += *body;
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return result;
 }
 
@@ -49,8 +48,7 @@ Volumod::Body massBody(QelDbMassElem* element, const QzDbObjectId& id, bool scop
     try {
         freeform->setObject(element);
         (void)freeform->components(parts.list, parts.numbers, false, false);
-    } catch (...) {
-    }
+    } catch (...) {}
     std::optional<QzTolerance> tolerance;
     if (scoped) tolerance.emplace(kvdbHostApplicationServices()->workingDatabase(), 1e-6, 1e-6, 1e-10);
     Volumod::Body body = unite(parts.list);
@@ -111,7 +109,7 @@ Korv::ErrorStatus ZevaIfRoof::getMassElemFor(const QzArray<QzDbObjectId>& roofs,
         if (element.openStatus() != Korv::eOk) continue;
         if (zq::isBreakThrough(element) || zq::isVolumeRoom(element, true) || isDormerRoof(element)) continue;
         const unsigned short priority = priorityOf(priorities, element);
-        if (priority >= highest) continue;  // no roof may cut it
+        if (priority >= highest) continue; // no roof may cut it
         Kept k;
         k.body = massBody(element, massIds[i], true);
         if (k.body.isNull()) continue;
@@ -137,8 +135,7 @@ Korv::ErrorStatus ZevaIfRoof::getMassElemFor(const QzArray<QzDbObjectId>& roofs,
             wallsupport::OwnedBodies parts;
             try {
                 (void)components(parts.list, parts.numbers, false, false);
-            } catch (...) {
-            }
+            } catch (...) {}
             const QzTolerance tolerance(kvdbHostApplicationServices()->workingDatabase(), 1e-6, 1e-6, 1e-10);
             body = unite(parts.list);
         } else if (slab != nullptr) {
@@ -154,8 +151,7 @@ Korv::ErrorStatus ZevaIfRoof::getMassElemFor(const QzArray<QzDbObjectId>& roofs,
             try {
                 const Volumod::Body a(body), b(k.body);
                 if (a.interfere(b) == 2) list.Add(k.id);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         if (slab != nullptr) {
             const QzArray<QzDbObjectId> modifiers = modifierIds(slab, roofId);
@@ -194,10 +190,10 @@ Korv::ErrorStatus ZevaIfRoof::getMassElemFor(const KvDbObject* object, QzArray<Q
         }
         JnDbQntCalculationManager& manager = JnDbQntCalculationManager::instance();
         if (!slabMode) {
-            (void)manager.filterIdsByRefurbishSettings(0, ids);  // a failed filter keeps every id
+            (void)manager.filterIdsByRefurbishSettings(0, ids); // a failed filter keeps every id
         } else if (!noRefurbishFilter) {
             if (auto* imp = dynamic_cast<JnDbQntCalculationManagerImp*>(&manager))
-                (void)imp->filterIdsAndTypesByRefurbishState(refurbishStates, ids);  // a failed filter keeps every id
+                (void)imp->filterIdsAndTypesByRefurbishState(refurbishStates, ids); // a failed filter keeps every id
         }
     }
 
@@ -240,8 +236,7 @@ Korv::ErrorStatus ZevaIfRoof::getMassElemFor(const KvDbObject* object, QzArray<Q
             const Volumod::Body a(body), b(mass);
             const int contact = a.interfere(b);
             if (contact == 1 || contact == 2) massElements.Add(ids[i]);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return Korv::eOk;
 }

@@ -34,10 +34,10 @@ namespace {
 // Word 1 bits of the roof and roof-slab records
 constexpr uint64_t kHighBits = ~uint64_t{0x7FFFFFFF}; // 0x80000000 and every higher bit
 // (besides the ones all adapters read alike)
-constexpr uint64_t kInterior = 0x10, kExterior = 0x20, kRidgeHeight = 0x100, kRidgeLength = 0x200,
-                   kGableLength = 0x400, kRoofInterior = 0x400000, kExtension = 0x800000,
-                   kGableExtension = 0x1000000, kEaveLength = 0x2000000, kValleyLength = 0x4000000,
-                   kHipLength = 0x8000000, kAngle = 0x10000000, kElevation = 0x40000000;
+constexpr uint64_t kInterior = 0x10, kExterior = 0x20, kRidgeHeight = 0x100, kRidgeLength = 0x200, kGableLength = 0x400,
+                   kRoofInterior = 0x400000, kExtension = 0x800000, kGableExtension = 0x1000000,
+                   kEaveLength = 0x2000000, kValleyLength = 0x4000000, kHipLength = 0x8000000, kAngle = 0x10000000,
+                   kElevation = 0x40000000;
 
 // Module text: a roof whose shape cannot be told.
 constexpr unsigned kShapeUndetermined = 5310;
@@ -67,17 +67,15 @@ bool bodiesWithoutInterference(QelDbRoofSlab* slab, KvArray<Volumod::Body*>& bod
         for (int k = items.length() - 1; k >= 0; --k) (void)writable->removeInterferenceItem(items[k]);
         (void)writable->updateGeometry();
         if (writable->getComponentBodies(bodies, true, true, true, false) == Korv::eOk) return true;
-    } catch (...) {
-    }
+    } catch (...) {}
     qzadapters::freeBodies(bodies);
     return false;
 }
 
 } // namespace
 
-Korv::ErrorStatus ZevaIfRoof::getQuantities(const uint64_t& word1, const uint64_t& /*word2*/,
-                                            QzQuantitiesData*& record, bool noRefurbishFilter,
-                                            QzArray<unsigned short> refurbishStates) {
+Korv::ErrorStatus ZevaIfRoof::getQuantities(const uint64_t& word1, const uint64_t& /*word2*/, QzQuantitiesData*& record,
+                                            bool noRefurbishFilter, QzArray<unsigned short> refurbishStates) {
     record = nullptr;
     if (mObject == nullptr) return Korv::eDataMissing;
     if (QelDbRoof* roof = QelDbRoof::cast(mObject)) {
@@ -98,8 +96,8 @@ Korv::ErrorStatus ZevaIfRoof::roofQuantities(const QelDbRoof* roof, const uint64
     auto* rec = static_cast<QzQntRoofData*>(out);
     KvDbObject* object = const_cast<QelDbRoof*>(roof);
     double middle = 0.0, side = 0.0;
-    (void)getArea(object, rec->interiorSurface, rec->exteriorSurface, middle, side, noRefurbishFilter,
-                  refurbishStates, false);
+    (void)getArea(object, rec->interiorSurface, rec->exteriorSurface, middle, side, noRefurbishFilter, refurbishStates,
+                  false);
     // One volume per face: the table grows with the roof, so no face is left out.
     std::vector<double> perFace(static_cast<size_t>(std::max(roof->numRoofFaces(), 0)), 0.0);
     rec->volume = 0.0;
@@ -135,25 +133,15 @@ Korv::ErrorStatus ZevaIfRoof::roofQuantities(const QelDbRoof* roof, const uint64
         // The record keeps the form the roof is, so that every output names it: a hip roof
         // 9 (as records always had it), flat 2, gable 3, mansard 1, shed 5.
         switch (shape) {
-        case 0:
-            rec->shape = 9;
-            break;
+        case 0: rec->shape = 9; break;
         case 1:
             rec->shape = 2;
             rec->angle = 0.0;
             break;
-        case 2:
-            rec->shape = 3;
-            break;
-        case 3:
-            rec->shape = 1;
-            break;
-        case 4:
-            rec->shape = 5;
-            break;
-        default:
-            rec->shape = 0;
-            break;
+        case 2: rec->shape = 3; break;
+        case 3: rec->shape = 1; break;
+        case 4: rec->shape = 5; break;
+        default: rec->shape = 0; break;
         }
     }
     if (shape == -1) {
@@ -226,17 +214,14 @@ Korv::ErrorStatus ZevaIfRoof::getPlyQuantities(const uint64_t& word1, QzArray<Qz
         const std::vector<QelSlabComponent>& components = style->slabComponents();
         const int n = static_cast<int>(components.size());
         // The working tables are as long as the style has components.
-        std::vector<double> thickness(n, 0.0), volume(n, 0.0), perimeter(n, 0.0), interior(n, 0.0),
-            exterior(n, 0.0), middle(n, 0.0), side(n, 0.0);
+        std::vector<double> thickness(n, 0.0), volume(n, 0.0), perimeter(n, 0.0), interior(n, 0.0), exterior(n, 0.0),
+            middle(n, 0.0), side(n, 0.0);
         for (int i = 0; i < n; ++i) {
             if (i >= materialNames.GetSize()) materialNames.Add(QelRmCString(L""));
             const QelRmCString name(components[static_cast<size_t>(i)].name.c_str());
-            if (i < componentNames.GetSize())
-                componentNames[i] = name;
-            else
-                componentNames.Add(name);
-            if (has(word1, qzadapters::kThickness))
-                thickness[i] = slab->componentThickness(i, slab->thickness());
+            if (i < componentNames.GetSize()) componentNames[i] = name;
+            else componentNames.Add(name);
+            if (has(word1, qzadapters::kThickness)) thickness[i] = slab->componentThickness(i, slab->thickness());
         }
         (void)getPerimeterAreaVolumePerPly(slab, word1, perimeter.data(), interior.data(), exterior.data(),
                                            middle.data(), side.data(), volume.data(), n);
@@ -263,10 +248,9 @@ Korv::ErrorStatus ZevaIfRoof::getPlyQuantities(const uint64_t& word1, QzArray<Qz
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaIfRoof::getPerimeterAreaVolumePerPly(KvDbObject* object, const uint64_t& word1,
-                                                           double* perimeter, double* interior, double* exterior,
-                                                           double* middle, double* side, double* volume,
-                                                           int tableSize) {
+Korv::ErrorStatus ZevaIfRoof::getPerimeterAreaVolumePerPly(KvDbObject* object, const uint64_t& word1, double* perimeter,
+                                                           double* interior, double* exterior, double* middle,
+                                                           double* side, double* volume, int tableSize) {
     if (object == nullptr) return Korv::eBadInput;
     QelDbRoofSlab* slab = QelDbRoofSlab::cast(object);
     if (slab == nullptr) return Korv::eWrongClass;
@@ -316,21 +300,21 @@ Korv::ErrorStatus ZevaIfRoof::getPerimeterAreaVolumePerPly(KvDbObject* object, c
             const double thick = slab->componentThickness(c, base);
             bool measured = false;
             if (thick >= 0.0) try {
-                // Components are layered from the top: the component's middle lies this far
-                // above the slab's plane.
-                const double h = overall - slab->componentOffset(c, base) - thick / 2.0;
-                Volumod::Body cut(*body);
-                const Volumod::Point3d at = Volumod::Point3d(slab->location()) + n * h;
-                cut.section(Volumod::Plane(at, -n), Volumod::keepInputBodiesWhenBooleanOperationsFail());
-                double area = 0.0;
-                for (const Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next())
-                    if (f->plane().normal().isEqual(-n, Volumod::gEpsNor)) area += f->area();
-                middle[c] += area;
-                measured = true;
-            } catch (...) {
-            }
+                    // Components are layered from the top: the component's middle lies this far
+                    // above the slab's plane.
+                    const double h = overall - slab->componentOffset(c, base) - thick / 2.0;
+                    Volumod::Body cut(*body);
+                    const Volumod::Point3d at = Volumod::Point3d(slab->location()) + n * h;
+                    cut.section(Volumod::Plane(at, -n), Volumod::keepInputBodiesWhenBooleanOperationsFail());
+                    double area = 0.0;
+                    for (const Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next())
+                        if (f->plane().normal().isEqual(-n, Volumod::gEpsNor)) area += f->area();
+                    middle[c] += area;
+                    measured = true;
+                } catch (...) {}
             if (!measured) // no such component, or the section failed
-                middle[c] = ((exterior != nullptr ? exterior[c] : 0.0) + (interior != nullptr ? interior[c] : 0.0)) / 2.0;
+                middle[c] =
+                    ((exterior != nullptr ? exterior[c] : 0.0) + (interior != nullptr ? interior[c] : 0.0)) / 2.0;
         }
         if (has(word1, qzadapters::kCircumference) && perimeter != nullptr) {
             QelGeProfile projection;

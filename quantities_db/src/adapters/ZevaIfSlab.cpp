@@ -65,10 +65,9 @@ bool bodiesWithoutColumns(QelDbSlab* slab, KvArray<Volumod::Body*>& bodies) {
     for (auto k = items.rbegin(); k != items.rend(); ++k) (void)changed->removeInterferenceItem(*k);
     (void)changed->updateGeometry();
     try {
-        if (changed->getComponentBodies(bodies, true, true, true, false) != Korv::eOk)
-            qzadapters::freeBodies(bodies);
+        if (changed->getComponentBodies(bodies, true, true, true, false) != Korv::eOk) qzadapters::freeBodies(bodies);
     } catch (...) {
-        qzadapters::freeBodies(bodies);  // no bodies: the measures see an empty slab, never a wrong one
+        qzadapters::freeBodies(bodies); // no bodies: the measures see an empty slab, never a wrong one
     }
     return true;
 }
@@ -81,12 +80,9 @@ FaceTotals classify(const Volumod::Body& body, const KvGeVector3d& reference) {
     FaceTotals totals;
     for (const Volumod::Face* face = body.faceList(); face != nullptr; face = face->next()) {
         const KvGeVector3d normal = face->plane().normal();
-        if (normal.isCodirectionalTo(reference))
-            totals.upper += face->area();
-        else if (normal.isCodirectionalTo(-reference))
-            totals.lower += face->area();
-        else
-            totals.edges += face->area();
+        if (normal.isCodirectionalTo(reference)) totals.upper += face->area();
+        else if (normal.isCodirectionalTo(-reference)) totals.lower += face->area();
+        else totals.edges += face->area();
     }
     return totals;
 }
@@ -131,7 +127,8 @@ bool ZevaIfSlab::componentBodies(QzArray<Volumod::Body*>& bodies, KvArray<int>& 
     if (mBodyCache.lookup(key, bodies, componentNumbers)) return true;
 
     KvArray<Volumod::Body*> host;
-    if (!withoutHoles || !bodiesWithoutColumns(slab, host)) (void)getIfComponentBodies(slab, true, true, true, false, host);
+    if (!withoutHoles || !bodiesWithoutColumns(slab, host))
+        (void)getIfComponentBodies(slab, true, true, true, false, host);
     QzArray<Volumod::Body*> mine;
     KvArray<int> numbers;
     const Volumod::Transf3d placement(slab->getEcs());

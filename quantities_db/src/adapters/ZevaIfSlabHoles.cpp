@@ -295,7 +295,7 @@ Korv::ErrorStatus ZevaIfSlab::getColumnsFor(const QzArray<QzDbObjectId>& slabs,
 
     for (INT_PTR s = 0; s < slabs.GetSize(); ++s) {
         const unsigned short priority = slabPriority[static_cast<size_t>(s)];
-        if (lowestColumn >= priority) continue;  // no column below this slab
+        if (lowestColumn >= priority) continue; // no column below this slab
         qzslab::OpenedForRead<QelDbSlab> slab;
         if (slab.open(slabs[s].getId()) != Korv::eOk) continue;
         Volumod::Body body;
@@ -323,7 +323,7 @@ Korv::ErrorStatus ZevaIfSlab::getColumnsFor(const QzArray<QzDbObjectId>& slabs,
         for (int k = 0; k < slab.object->numInterferenceItems(); ++k) {
             const QelInterferenceItem* item = slab.object->interferenceItem(k);
             if (item == nullptr || item->kind != 1) continue;
-            if (keptIds.count(item->object) != 0) continue;  // the overlap test decided about it
+            if (keptIds.count(item->object) != 0) continue; // the overlap test decided about it
             qzslab::OpenedForRead<QelsDbMember> member;
             if (member.open(item->object) != Korv::eOk || member.object->memberType() != QelsDbMember::kColumn)
                 continue;

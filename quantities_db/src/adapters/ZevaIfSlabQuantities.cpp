@@ -31,9 +31,8 @@ bool asksArea(uint64_t word1) { return word1 >= 0x80000000ull; }
 
 } // namespace
 
-Korv::ErrorStatus ZevaIfSlab::getQuantities(const uint64_t& word1, const uint64_t& /*word2*/,
-                                            QzQuantitiesData*& record, bool noRefurbishFilter,
-                                            QzArray<unsigned short> refurbishStates) {
+Korv::ErrorStatus ZevaIfSlab::getQuantities(const uint64_t& word1, const uint64_t& /*word2*/, QzQuantitiesData*& record,
+                                            bool noRefurbishFilter, QzArray<unsigned short> refurbishStates) {
     QelDbSlab* slab = QelDbSlab::cast(mObject);
     if (slab == nullptr) return Korv::eDataMissing;
     auto* data = new (std::nothrow) QzQntSlabData();
@@ -94,16 +93,13 @@ Korv::ErrorStatus ZevaIfSlab::getPlyQuantities(const uint64_t& word1, QzArray<Qz
         for (int i = 0; i < count; ++i) {
             if (materials.GetSize() <= i) materials.Add(QelRmCString());
             const QelRmCString name = qzadapters::plyName(comps[static_cast<size_t>(i)].name, count, L"Slab", 8028);
-            if (names.GetSize() <= i)
-                names.Add(name);
-            else
-                names[i] = name;
+            if (names.GetSize() <= i) names.Add(name);
+            else names[i] = name;
             if (word1 & qzadapters::kThickness) thickness[i] = slab->componentThickness(i, slab->thickness());
         }
         (void)getPerimeterAreaVolumePerPly(slab, word1, count, circumference.data(), surface.data(), sideArea.data(),
                                            volume.data());
-        const QzRefurbishFilter filter(noRefurbishFilter, queryIfRefurbish(), style.object,
-                                       slab, refurbishStates);
+        const QzRefurbishFilter filter(noRefurbishFilter, queryIfRefurbish(), style.object, slab, refurbishStates);
         for (int i = 0; i < count; ++i) {
             if (!filter.keeps(i)) continue;
             QzQntSlabPlyData ply;

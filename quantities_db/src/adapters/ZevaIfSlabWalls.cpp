@@ -125,8 +125,7 @@ Korv::ErrorStatus ZevaIfSlab::getSlabQuantities(QelDbWall* wall, const QzDbObjec
     KvRxObject* slabObject = mObject;
     const KvGeMatrix3d wallMatrix = wall->worldToWall();
 
-    if (Korv::ErrorStatus es = getQuantities(word1, word2, record, false, refurbishStates); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = getQuantities(word1, word2, record, false, refurbishStates); es != Korv::eOk) return es;
     auto* data = dynamic_cast<QzQntSlabData*>(record);
     if (data == nullptr || data->plies.GetSize() == 0) return Korv::eDataMissing;
     for (INT_PTR k = 0; k < data->plies.GetSize(); ++k) {
@@ -337,8 +336,7 @@ Korv::ErrorStatus ZevaIfSlab::getAreaRoom(const KvDbObject*, const QelGeProfile*
         const double low = box.lower().z, high = box.upper().z;
         const double depth = low < 0.0 ? -low : high;
         if (!(depth > 0.0)) return;
-        if (qelprofile::extrudeRing(*roomProfile->ringAt(0), KvGeVector3d(0, 0, depth), 128, false, prism) !=
-            Korv::eOk)
+        if (qelprofile::extrudeRing(*roomProfile->ringAt(0), KvGeVector3d(0, 0, depth), 128, false, prism) != Korv::eOk)
             return;
         if (low < 0.0) prism.translate(Volumod::Vector3d(0, 0, low));
         Volumod::Body a(target), b(prism);

@@ -62,7 +62,9 @@ Korv::ErrorStatus ZevaIfStair::queryNumber(KvDbObject* object, int number, VARTY
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaIfStair::getSteps(KvDbObject* object, int& steps) { return queryNumber(object, 507, VT_I4, steps); }
+Korv::ErrorStatus ZevaIfStair::getSteps(KvDbObject* object, int& steps) {
+    return queryNumber(object, 507, VT_I4, steps);
+}
 
 Korv::ErrorStatus ZevaIfStair::getRiserHeight(KvDbObject* object, double& height) {
     return queryNumber(object, 505, VT_R8, height);
@@ -176,13 +178,15 @@ Korv::ErrorStatus ZevaIfStair::getQuantities(const uint64_t& word1, const uint64
     if (word1 & 0x100) (void)getHeight(object, rec->height);
     if (word1 & 0x2000) (void)getFloorArea(object, rec->floorArea);
     if ((word1 & 0x4) && getNotes(object, text) == Korv::eOk) rec->notes = static_cast<const wchar_t*>(text);
-    if ((word1 & 0x800) && getMaterial(object, text, true) == Korv::eOk) rec->material = static_cast<const wchar_t*>(text);
+    if ((word1 & 0x800) && getMaterial(object, text, true) == Korv::eOk)
+        rec->material = static_cast<const wchar_t*>(text);
     {
         KvDbObjectPointer<QelDbStairStyle> style(QelDbStair::cast(object)->styleId(), KvDb::kForRead);
         if (style.openStatus() == Korv::eOk) {
             if (word1 & 0x8) rec->description = style->description().c_str();
             QelRmCString name;
-            if (qzadapters::entryName(style->objectId(), name) == Korv::eOk) rec->styleName = static_cast<const wchar_t*>(name);
+            if (qzadapters::entryName(style->objectId(), name) == Korv::eOk)
+                rec->styleName = static_cast<const wchar_t*>(name);
         }
     }
     if (word1 & 0x10) (void)getSteps(object, rec->steps);

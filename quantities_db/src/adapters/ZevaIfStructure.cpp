@@ -50,7 +50,7 @@ Korv::ErrorStatus ZevaIfStructure::getProfile(KvDbObject* object, QelGeProfile*&
         const std::unique_ptr<KvGeCurve3d> ownedFirst(first), ownedLast(last);
         if (first == nullptr || last == nullptr) return Korv::eDataMissing;
         KvGeVector3d out;
-        if (!pathEnd(first, true, point, out)) return Korv::eNotImplemented;  // neither line nor arc
+        if (!pathEnd(first, true, point, out)) return Korv::eNotImplemented; // neither line nor arc
         normal = -out;
     }
     QelGeProfile* section = nullptr;
@@ -61,7 +61,7 @@ Korv::ErrorStatus ZevaIfStructure::getProfile(KvDbObject* object, QelGeProfile*&
         QelGeProfile first, second;
         if (first.appendRing(*section->ringAt(0)) == Korv::eOk && second.appendRing(*section->ringAt(1)) == Korv::eOk &&
             QzDbGeometryUtils::equalProfiles(first, second))
-            (void)section->removeRingAt(0);  // a ring that is there
+            (void)section->removeRingAt(0); // a ring that is there
     }
     const KvGeMatrix3d ecs = member->getEcs();
     const bool valid = section->ringAt(0) != nullptr && section->ringAt(0)->isValid();

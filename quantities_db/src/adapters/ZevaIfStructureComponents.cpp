@@ -28,10 +28,8 @@ bool ZevaIfStructure::getModelBody(QelDbGeo* geo, Volumod::Body& body, bool cut)
     QzArray<Volumod::Body*> cached;
     KvArray<int> numbers;
     if (mBodyCache.lookup(key, cached, numbers)) {
-        if (cached.GetSize() > 0)
-            body = *cached[0];
-        else
-            body.init(true);
+        if (cached.GetSize() > 0) body = *cached[0];
+        else body.init(true);
         QzDbBodyUtils::killBodyArray(cached);
         return true;
     }
@@ -41,7 +39,7 @@ bool ZevaIfStructure::getModelBody(QelDbGeo* geo, Volumod::Body& body, bool cut)
         // A drawing without a model display set shows no body: the object's own body stands in.
         if (!good && body.isNull()) good = geo->bodyWorld(body) == Korv::eOk && !body.isNull();
     } catch (...) {
-        return false;  // nothing is remembered for a query that threw
+        return false; // nothing is remembered for a query that threw
     }
     // A body the host could not make is remembered like a good one while the cache is on.
     QzArray<Volumod::Body*> one;

@@ -219,7 +219,7 @@ Korv::ErrorStatus ZevaIfStructure::getArea(KvDbObject* object, double& area) {
     Volumod::Body body;
     if (!getModelBody(member, body, true) || body.isNull()) return Korv::eBadInput;
     QzArray<Volumod::Face*> starts, ends;
-    (void)getFrontFaces(member, body, starts, ends);  // without ends nothing is left out
+    (void)getFrontFaces(member, body, starts, ends); // without ends nothing is left out
     double sum = 0;
     for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) sum += f->area();
     area = sum - faceAreas(starts) - faceAreas(ends);
@@ -236,7 +236,7 @@ Korv::ErrorStatus ZevaIfStructure::getFooting(double& area) {
     Volumod::Body body;
     if (!getModelBody(member, body, false) || body.isNull()) return Korv::eBadInput;
     QzArray<Volumod::Face*> starts, ends;
-    (void)getFrontFaces(member, body, starts, ends);  // without ends the foot is 0
+    (void)getFrontFaces(member, body, starts, ends); // without ends the foot is 0
     area = faceAreas(starts);
     return Korv::eOk;
 }
@@ -252,7 +252,7 @@ Korv::ErrorStatus ZevaIfStructure::getFrontFaces(double& area) {
     Volumod::Body body;
     if (!getModelBody(member, body, false) || body.isNull()) return Korv::eBadInput;
     QzArray<Volumod::Face*> starts, ends;
-    (void)getFrontFaces(member, body, starts, ends);  // without ends there is nothing to count
+    (void)getFrontFaces(member, body, starts, ends); // without ends there is nothing to count
     area = faceAreas(starts) + faceAreas(ends);
     return Korv::eOk;
 }
@@ -265,7 +265,7 @@ Korv::ErrorStatus ZevaIfStructure::getIntersection(const Volumod::Body& member, 
     const Volumod::Vector3d down(0, 0, -1);
     for (Volumod::Face* f = slab.faceList(); f != nullptr; f = f->next()) {
         const Volumod::Vector3d& n = f->plane().normal();
-        if (n.dot(down) < 1.0 - Volumod::gEpsNor) continue;  // only faces facing down
+        if (n.dot(down) < 1.0 - Volumod::gEpsNor) continue; // only faces facing down
         const Volumod::Plane up = -f->plane();
         for (Volumod::Face* g = member.faceList(); g != nullptr; g = g->next())
             if (g->plane().isEqual(up)) area += g->area();
@@ -275,7 +275,8 @@ Korv::ErrorStatus ZevaIfStructure::getIntersection(const Volumod::Body& member, 
 
 double ZevaIfStructure::upperFace() {
     auto* member = QelsDbMember::cast(mObject);
-    if (member == nullptr || (member->memberType() != QelsDbMember::kBeam && member->memberType() != QelsDbMember::kBrace))
+    if (member == nullptr ||
+        (member->memberType() != QelsDbMember::kBeam && member->memberType() != QelsDbMember::kBrace))
         return -1;
     const KvDbObjectId owner = member->ownerId();
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
@@ -353,8 +354,7 @@ Korv::ErrorStatus ZevaIfStructure::getQuantities(const uint64_t& word1, const ui
     const int type = member->memberType();
     QzQntColumnData* column = nullptr;
     QzQntBeamData* beam = nullptr;
-    if (type == QelsDbMember::kColumn)
-        column = new (std::nothrow) QzQntColumnData();
+    if (type == QelsDbMember::kColumn) column = new (std::nothrow) QzQntColumnData();
     else if (type == QelsDbMember::kBeam || type == QelsDbMember::kBrace)
         column = beam = new (std::nothrow) QzQntBeamData();
     if (column == nullptr) return Korv::eNotCreated;
@@ -363,10 +363,12 @@ Korv::ErrorStatus ZevaIfStructure::getQuantities(const uint64_t& word1, const ui
     // The statuses of the single measures are not looked at: a failed one leaves its field.
     if ((word1 & 0x4) && getNotes(text, id) == Korv::eOk) column->notes = static_cast<const wchar_t*>(text);
     if (getStyleName(text, id) == Korv::eOk) column->styleName = static_cast<const wchar_t*>(text);
-    if ((word1 & 0x8) && getStyleDescription(text, id) == Korv::eOk) column->description = static_cast<const wchar_t*>(text);
+    if ((word1 & 0x8) && getStyleDescription(text, id) == Korv::eOk)
+        column->description = static_cast<const wchar_t*>(text);
     if (word1 & 0x40) (void)getVolume(member, column->volume);
     if (word1 & 0x2000) (void)getArea(member, column->area);
-    if ((word1 & 0x800) && getMaterial(text, id, true) == Korv::eOk) column->material = static_cast<const wchar_t*>(text);
+    if ((word1 & 0x800) && getMaterial(text, id, true) == Korv::eOk)
+        column->material = static_cast<const wchar_t*>(text);
     if (word1 & 0x4000) (void)getPerimeter(member, column->circumference);
     if (word1 & 0x200000) (void)getThickness(column->thickness, id);
     if (word1 & 0x80) (void)getWidth(column->width, id);

@@ -53,7 +53,7 @@ Korv::ErrorStatus structureStyleKind(short& answer, const KvDbObjectId& member, 
     answer = static_cast<short>(shape ? data.shapeKind : data.memberType);
     return Korv::eOk;
 }
-}  // namespace
+} // namespace
 
 Korv::ErrorStatus ZevaIfStructure::getShape(short& shape, const KvDbObjectId& member) {
     return structureStyleKind(shape, member, true);
@@ -163,6 +163,7 @@ void ZevaIfStructure::repairSection(const QelsDbMember& member, QelGeProfile& se
         bulges.append(1.0);
         *ring = QelGeRing(points, bulges);
     } else if (data.shapeKind == QzDbStructureStyleData::kElliptical) {
-        for (int i = 0; i < section.numRings(); ++i) (void)QzDbGeometryUtils::joinCocircularSegments(*section.ringAt(i));
+        for (int i = 0; i < section.numRings(); ++i)
+            (void)QzDbGeometryUtils::joinCocircularSegments(*section.ringAt(i));
     }
 }

@@ -72,10 +72,8 @@ Volumod::Body unitedBodies(const QzArray<Volumod::Body*>& bodies, const KvArray<
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
         if (bodies[k] == nullptr || bodies[k]->isNull()) continue;
         if (numbers != nullptr && (k >= numbers->length() || (*numbers)[static_cast<int>(k)] != only)) continue;
-        if (all.isNull())
-            all = *bodies[k];
-        else
-            all += *bodies[k];
+        if (all.isNull()) all = *bodies[k];
+        else all += *bodies[k];
     }
     return all;
 }
@@ -112,16 +110,13 @@ Korv::ErrorStatus ZevaIfWall::getLinearAreaSweep(QelDbWall* wall, Volumod::Body*
     leftArea = middleArea = rightArea = 0.0;
     const Volumod::Vector3d y = Volumod::Vector3d::kYDir;
     for (Volumod::Face* f = local.faceList(); f != nullptr; f = f->next()) {
-        if (faces(f->plane().normal(), y, 1e-6))
-            leftArea += f->area();
-        else if (faces(f->plane().normal(), -y, 1e-6))
-            rightArea += f->area();
+        if (faces(f->plane().normal(), y, 1e-6)) leftArea += f->area();
+        else if (faces(f->plane().normal(), -y, 1e-6)) rightArea += f->area();
     }
     const Volumod::Plane half(box(local).mid(), y);
     try {
         local.section(half, Volumod::keepInputBodiesWhenBooleanOperationsFail());
-    } catch (...) {
-    }
+    } catch (...) {}
     for (Volumod::Face* f = local.faceList(); f != nullptr; f = f->next())
         if (f->plane().isEqual(half)) middleArea += f->area();
     return Korv::eOk;
@@ -143,8 +138,8 @@ Korv::ErrorStatus ZevaIfWall::getLinearArea(QelDbWall* wall, Volumod::Body* body
     // What reaches beyond an edge line counts for that side. A body with no vertex beyond
     // the line would be cut away whole: the cut is not made.
     Volumod::Body beyondRight, beyondLeft;
-    auto beyond = [&](const KvGePoint3d& at, const KvGeVector3d& normal, const KvGeVector3d& side,
-                      Volumod::Body& part, QzArray<Volumod::Face*>& list) {
+    auto beyond = [&](const KvGePoint3d& at, const KvGeVector3d& normal, const KvGeVector3d& side, Volumod::Body& part,
+                      QzArray<Volumod::Face*>& list) {
         const Volumod::Plane plane{Volumod::Point3d(at), Volumod::Vector3d(normal)};
         bool reaches = false;
         for (const Volumod::Vertex* v = body->vertexList(); v != nullptr && !reaches; v = v->next())
@@ -196,14 +191,10 @@ Korv::ErrorStatus ZevaIfWall::getArcArea(QelDbWall* wall, Volumod::Body* body, c
         const KvGePoint3d c = plane.pointOnPlane();
         const KvGeVector3d a = radial(c);
         const double phi = a.angleTo(b), distance = centre.distanceTo(c);
-        if (b.isEqualTo(a, tol) || (rightEdge && phi < wallsupport::kFacetAngle))
-            left.Add(f);
-        else if ((-b).isEqualTo(a, tol) || (leftEdge && a.angleTo(-b) < wallsupport::kFacetAngle))
-            right.Add(f);
-        else if (std::fabs(b.angleTo(a) - 1e-10) > Volumod::kHalfPi && distance < meanRadius)
-            right.Add(f);
-        else if (std::fabs(b.angleTo(a) + 1e-10) < Volumod::kHalfPi && distance > meanRadius)
-            left.Add(f);
+        if (b.isEqualTo(a, tol) || (rightEdge && phi < wallsupport::kFacetAngle)) left.Add(f);
+        else if ((-b).isEqualTo(a, tol) || (leftEdge && a.angleTo(-b) < wallsupport::kFacetAngle)) right.Add(f);
+        else if (std::fabs(b.angleTo(a) - 1e-10) > Volumod::kHalfPi && distance < meanRadius) right.Add(f);
+        else if (std::fabs(b.angleTo(a) + 1e-10) < Volumod::kHalfPi && distance > meanRadius) left.Add(f);
     }
     // The middle: each convex face's plane moved half the width towards the centre cuts.
     Volumod::Body inner(*body);
@@ -240,8 +231,7 @@ Korv::ErrorStatus ZevaIfWall::getArcAreaSweep(QelDbWall* wall, Volumod::Body* bo
         v.z = 0.0;
         if (v.length() < 1e-6) continue;
         const double a = f->plane().normal().angle(v);
-        if (std::fabs(a + 1e-10) < Volumod::kHalfPi)
-            leftArea += wallsupport::onArc(f, KvGePoint3d(s.x, s.y, s.z)).area;
+        if (std::fabs(a + 1e-10) < Volumod::kHalfPi) leftArea += wallsupport::onArc(f, KvGePoint3d(s.x, s.y, s.z)).area;
         else if (std::fabs(a - 1e-10) > Volumod::kHalfPi)
             rightArea += wallsupport::onArc(f, KvGePoint3d(s.x, s.y, s.z)).area;
     }
@@ -259,8 +249,8 @@ Korv::ErrorStatus ZevaIfWall::getArcAreaSweep(QelDbWall* wall, Volumod::Body* bo
     u = u * s.dist(m);
     // Fifty cuts leave the part inside a regular 50-gon drawn around the middle radius.
     std::vector<Volumod::Plane> planes;
-    const Volumod::Transf3d turn = Volumod::Transf3d::rotation(Volumod::Line3d(s, Volumod::Vector3d::kZDir),
-                                                               Volumod::kPi / 25.0);
+    const Volumod::Transf3d turn =
+        Volumod::Transf3d::rotation(Volumod::Line3d(s, Volumod::Vector3d::kZDir), Volumod::kPi / 25.0);
     for (int i = 0; i < 50; ++i) {
         u = turn * u;
         const Volumod::Plane plane(s + u, u);
@@ -268,8 +258,7 @@ Korv::ErrorStatus ZevaIfWall::getArcAreaSweep(QelDbWall* wall, Volumod::Body* bo
             const double before = local.volume();
             local.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
             if (std::fabs(local.volume() - before) >= 1e-6) planes.push_back(plane);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     // The cut faces touch the middle circle: each counts on it.
     for (Volumod::Face* f = local.faceList(); f != nullptr; f = f->next())
@@ -283,10 +272,8 @@ Korv::ErrorStatus ZevaIfWall::getFrontArea(const Volumod::Plane& startPlane, con
     startArea = endArea = 0.0;
     if (body == nullptr) return Korv::eBadInput;
     for (Volumod::Face* f = body->faceList(); f != nullptr; f = f->next()) {
-        if (f->plane().isEqual(startPlane))
-            startArea += f->area();
-        else if (f->plane().isEqual(endPlane))
-            endArea += f->area();
+        if (f->plane().isEqual(startPlane)) startArea += f->area();
+        else if (f->plane().isEqual(endPlane)) endArea += f->area();
     }
     return Korv::eOk;
 }
@@ -319,8 +306,8 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
     if (anySwept(wall)) {
         // Reshaped components: the whole wall by face direction.
         double l = 0, m = 0, r = 0;
-        const Korv::ErrorStatus es = kind == 2 ? getArcAreaSweep(wall, &all, l, m, r, height)
-                                               : getLinearAreaSweep(wall, &all, l, m, r, height);
+        const Korv::ErrorStatus es =
+            kind == 2 ? getArcAreaSweep(wall, &all, l, m, r, height) : getLinearAreaSweep(wall, &all, l, m, r, height);
         area = side ? l : r;
         return es;
     }
@@ -328,7 +315,7 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
     if (kind == 2 && arc == nullptr) return Korv::eBadInput;
     const KvGeVector3d n = wall->normal();
     const KvGeTol& tol = KvGeContext::gTol;
-    QzArray<Volumod::Face*> sides[2];  // left, right
+    QzArray<Volumod::Face*> sides[2]; // left, right
     double sideArea[2] = {0, 0}, sideHeight[2] = {0, 0};
     for (Volumod::Face* f = all.faceList(); f != nullptr; f = f->next()) {
         KvGeVector3d c = wall->endPoint() - wall->startPoint();
@@ -376,12 +363,13 @@ Korv::ErrorStatus ZevaIfWall::getArea(double& area, double& height, bool side, b
 
 Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea, double* const middleArea,
                                       double* const rightArea, double* const startFront, double* const endFront,
-                                      double* const leftHeight, double* const middleHeight,
-                                      double* const rightHeight, bool flagR) {
+                                      double* const leftHeight, double* const middleHeight, double* const rightHeight,
+                                      bool flagR) {
     wallsupport::OwnedBodies owned;
     QzArray<Volumod::Body*>& bodies = owned.list;
     const KvArray<int>& numbers = owned.numbers;
-    if (Korv::ErrorStatus es = trimmedBodiesOf(object, BodyVariant::kWithoutOpenings2, flagR, owned.list, owned.numbers);
+    if (Korv::ErrorStatus es =
+            trimmedBodiesOf(object, BodyVariant::kWithoutOpenings2, flagR, owned.list, owned.numbers);
         es != Korv::eOk)
         return es;
     auto* wall = QelDbWall::cast(object);
@@ -409,8 +397,8 @@ Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea
                 const int c = component(k);
                 if (c < 0) continue;
                 if (isSwept(c)) {
-                    result = kind == 1 ? getLinearAreaSweep(wall, bodies[k], leftArea[c], middleArea[c],
-                                                            rightArea[c], middleHeight[c])
+                    result = kind == 1 ? getLinearAreaSweep(wall, bodies[k], leftArea[c], middleArea[c], rightArea[c],
+                                                            middleHeight[c])
                                        : getArcAreaSweep(wall, bodies[k], leftArea[c], middleArea[c], rightArea[c],
                                                          middleHeight[c]);
                     leftHeight[c] = rightHeight[c] = middleHeight[c];
@@ -421,8 +409,8 @@ Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea
                 (void)getComponentPoints(wall, c, false, rs, re);
                 if (kind == 1) {
                     result = getLinearArea(wall, bodies[k], wallsupport::edgeLine(ls, le, ecs),
-                                           wallsupport::edgeLine(rs, re, ecs), leftArea[c], middleArea[c],
-                                           rightArea[c], leftHeight[c], middleHeight[c], rightHeight[c]);
+                                           wallsupport::edgeLine(rs, re, ecs), leftArea[c], middleArea[c], rightArea[c],
+                                           leftHeight[c], middleHeight[c], rightHeight[c]);
                     continue;
                 }
                 KvGePoint3d local = arc->center();
@@ -435,8 +423,7 @@ Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea
                                     rightArea[c], leftHeight[c], middleHeight[c], rightHeight[c],
                                     single || c == rightmost, single || c == leftmost);
             }
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     // The front faces: in the planes through the wall's ends, facing out of the wall.
     Volumod::Plane startPlane, endPlane;
@@ -452,7 +439,8 @@ Korv::ErrorStatus ZevaIfWall::getArea(KvDbObject* object, double* const leftArea
             KvGeVector3d t = KvGeVector3d(0, 0, 1).crossProduct(end - centre).normal();
             return t.dotProduct(inside - end) > 0.0 ? -t : t;
         };
-        startPlane = Volumod::Plane(Volumod::Point3d(wall->startPoint()), Volumod::Vector3d(outward(wall->startPoint())));
+        startPlane =
+            Volumod::Plane(Volumod::Point3d(wall->startPoint()), Volumod::Vector3d(outward(wall->startPoint())));
         endPlane = Volumod::Plane(Volumod::Point3d(wall->endPoint()), Volumod::Vector3d(outward(wall->endPoint())));
     }
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {

@@ -10,9 +10,7 @@
 #include "volumod/Body.h"
 #include "volumod/Epsilon.h"
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 using qzadapters::cacheText;
 
@@ -20,10 +18,13 @@ Korv::ErrorStatus ZevaIfWall::getIfComponentBodies(QelDbWall* wall, KvArray<void
                                                    bool optM, bool optO, bool optI, bool optBm, bool optOe) {
     bodies.removeAll();
     if (wall == nullptr) return Korv::eNothingThere;
-    const JnCacheData key(wall->objectId(),
-                          cacheText(L"getIfComponentBodies", {{opt3d, L"_3d"}, {optC, L"_c"}, {optM, L"_m"},
-                                                              {optO, L"_o"}, {optI, L"_i"}, {optBm, L"_bm"},
-                                                              {optOe, L"_oe"}}));
+    const JnCacheData key(wall->objectId(), cacheText(L"getIfComponentBodies", {{opt3d, L"_3d"},
+                                                                                {optC, L"_c"},
+                                                                                {optM, L"_m"},
+                                                                                {optO, L"_o"},
+                                                                                {optI, L"_i"},
+                                                                                {optBm, L"_bm"},
+                                                                                {optOe, L"_oe"}}));
     QzArray<Volumod::Body*> cached;
     KvArray<int> numbers;
     if (mBodyCache.lookup(key, cached, numbers)) {
@@ -37,13 +38,13 @@ Korv::ErrorStatus ZevaIfWall::getIfComponentBodies(QelDbWall* wall, KvArray<void
     return es;
 }
 
-Korv::ErrorStatus ZevaIfWall::getIfShrinkWrapBody(QelDbWall* wall, Volumod::Body& body, bool optC, bool optM,
-                                                  bool optO, bool optI, bool optBm) {
+Korv::ErrorStatus ZevaIfWall::getIfShrinkWrapBody(QelDbWall* wall, Volumod::Body& body, bool optC, bool optM, bool optO,
+                                                  bool optI, bool optBm) {
     body.init(true);
     if (wall == nullptr) return Korv::eNothingThere;
-    const JnCacheData key(wall->objectId(), cacheText(L"getIfShrinkWrapBody", {{optC, L"_c"}, {optM, L"_m"},
-                                                                               {optO, L"_o"}, {optI, L"_i"},
-                                                                               {optBm, L"_bm"}}));
+    const JnCacheData key(wall->objectId(),
+                          cacheText(L"getIfShrinkWrapBody",
+                                    {{optC, L"_c"}, {optM, L"_m"}, {optO, L"_o"}, {optI, L"_i"}, {optBm, L"_bm"}}));
     if (qzadapters::lookupBody(mBodyCache, key, body)) return Korv::eOk;
     const Korv::ErrorStatus es = qzadapters::queryWithRetry(
         [&]() { return wall->getShrinkWrapBody(body, optC, optM, optO, optI, optBm); }, [&]() { body.init(true); });
@@ -59,8 +60,7 @@ bool ZevaIfWall::sectionBody(Volumod::Body& body, const Volumod::Plane& plane) {
     try {
         body.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
         return true;
-    } catch (...) {
-    }
+    } catch (...) {}
     Volumod::setEpsAbs(1e-10);
     body = kept;
     try {

@@ -18,8 +18,7 @@ namespace wallsupport {
 void displayedCut(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers) {
     try {
         QzDbBodyUtils::updateDisplayedGeometry(wall, bodies, numbers, nullptr);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void collectBodies(KvArray<void*>& host, const KvGeMatrix3d* toWorld, QzArray<Volumod::Body*>& bodies,
@@ -73,8 +72,7 @@ void displayedCutWithout(const QelDbWall* wall, QzArray<Volumod::Body*>& bodies,
                          bool slabsOnly) {
     try {
         QzDbBodyUtils::updateDisplayedGeometry(wall, bodies, numbers, exclusions(slabsOnly), nullptr, CString());
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 // A failed variant hands back empty lists: the caller frees what it gets, never twice.
@@ -86,8 +84,7 @@ bool fail(QzArray<Volumod::Body*>& bodies, KvArray<int>& numbers) {
 
 } // namespace
 
-bool ZevaIfWall::components(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR,
-                            bool flagS) {
+bool ZevaIfWall::components(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR, bool flagS) {
     auto* wall = QelDbWall::cast(mObject);
     if (wall == nullptr) return false;
     const JnCacheData key(wall->objectId(), wallsupport::cacheText(L"components", {{flagR, L"_r"}, {flagS, L"_s"}}));
@@ -105,8 +102,8 @@ bool ZevaIfWall::components(QzArray<Volumod::Body*>& bodies, KvArray<int>& compo
     return true;
 }
 
-bool ZevaIfWall::componentsWithoutOpenings(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers,
-                                           bool flagR, bool flagS, bool flagBm) {
+bool ZevaIfWall::componentsWithoutOpenings(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR,
+                                           bool flagS, bool flagBm) {
     auto* wall = QelDbWall::cast(mObject);
     if (wall == nullptr) return false;
     const JnCacheData key(wall->objectId(), wallsupport::cacheText(L"componentsWithoutOpenings",
@@ -122,8 +119,8 @@ bool ZevaIfWall::componentsWithoutOpenings(QzArray<Volumod::Body*>& bodies, KvAr
     return true;
 }
 
-bool ZevaIfWall::componentsWithoutOpenings2(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers,
-                                            bool flagR, bool flagS, bool flagBm, bool flagUr) {
+bool ZevaIfWall::componentsWithoutOpenings2(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR,
+                                            bool flagS, bool flagBm, bool flagUr) {
     auto* wall = QelDbWall::cast(mObject);
     if (wall == nullptr) return false;
     const JnCacheData key(wall->objectId(),
@@ -139,7 +136,8 @@ bool ZevaIfWall::componentsWithoutOpenings2(QzArray<Volumod::Body*>& bodies, KvA
         if (host[j] != nullptr) static_cast<Volumod::Body*>(host[j])->transform(toWorld);
 
     bool sideJoined = false;
-    for (const QelWallConnection& c : wall->connections()) sideJoined = sideJoined || c.position == QelWallConnection::kMiddle;
+    for (const QelWallConnection& c : wall->connections())
+        sideJoined = sideJoined || c.position == QelWallConnection::kMiddle;
     if (sideJoined) {
         // Give back what walls joining from the side took out of each component.
         KvArray<void*> simple;
@@ -171,8 +169,7 @@ bool ZevaIfWall::componentsWithoutOpenings2(QzArray<Volumod::Body*>& bodies, KvA
                             QzDbBodyUtils::safeBodyBoolOperation1(*cutter, *own, Volumod::kBoolOperIntersect));
                         if (part != nullptr && !part->isNull())
                             (void)QzDbBodyUtils::safeBodyBoolOperation(*body, *part, Volumod::kBoolOperUnite);
-                    } catch (...) {
-                    }
+                    } catch (...) {}
                 }
             }
             wallsupport::freeList(cutters);
@@ -183,8 +180,7 @@ bool ZevaIfWall::componentsWithoutOpenings2(QzArray<Volumod::Body*>& bodies, KvA
     if (flagUr) {
         try {
             updateDisplayedGeometryWithRoofs(wall, bodies);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     displayedCutWithout(wall, bodies, componentNumbers, flagS);
     mBodyCache.store(key, bodies, componentNumbers);

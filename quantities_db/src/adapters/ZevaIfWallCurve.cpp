@@ -155,7 +155,6 @@ void ZevaIfWall::intoKvGeCurves(QelGePolyline2d* polyline, QzArray<KvGeLineSeg3d
         if (seg == nullptr) continue;
         if (seg->isArc())
             arcs.Add(KvGeCircArc3d(lift(seg->startPoint()), lift(seg->midPoint()), lift(seg->endPoint())));
-        else if (seg->isLine())
-            lines.Add(KvGeLineSeg3d(lift(seg->startPoint()), lift(seg->endPoint())));
+        else if (seg->isLine()) lines.Add(KvGeLineSeg3d(lift(seg->startPoint()), lift(seg->endPoint())));
     }
 }

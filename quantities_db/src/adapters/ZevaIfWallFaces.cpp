@@ -48,8 +48,8 @@ int radialSide(Volumod::Face* face, const KvGePoint3d& centre, bool convexRelaxe
     return 0;
 }
 
-void facesOnEdge(const Volumod::Body& body, const KvGeLineSeg3d& edge, const KvGeVector3d& normal,
-                 const KvGeTol& tol, QzArray<Volumod::Face*>& list) {
+void facesOnEdge(const Volumod::Body& body, const KvGeLineSeg3d& edge, const KvGeVector3d& normal, const KvGeTol& tol,
+                 QzArray<Volumod::Face*>& list) {
     for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
         const KvGePlane plane = facePlane(f);
         if (!plane.normal().isEqualTo(normal, tol) || !liesOn(edge, plane, tol)) continue;
@@ -77,7 +77,8 @@ double faceRadius(const Volumod::Face* face, const KvGePoint3d& centre) {
     std::vector<std::vector<Volumod::Edge*>> loops;
     if (face != nullptr) face->extractAllLoops(loops);
     for (const auto& loop : loops)
-        for (const Volumod::Edge* e : loop) r = std::max(r, std::hypot(e->point().x - centre.x, e->point().y - centre.y));
+        for (const Volumod::Edge* e : loop)
+            r = std::max(r, std::hypot(e->point().x - centre.x, e->point().y - centre.y));
     return r;
 }
 
@@ -225,22 +226,17 @@ Korv::ErrorStatus ZevaIfWall::getFaces(const QzArray<Volumod::Face*>& faces, con
                 const KvGePlane plane = wallsupport::facePlane(face);
                 const KvGeVector3d w = plane.normal();
                 if (plain) {
-                    if (w.isEqualTo(n, tol) && wallsupport::liesOn(left, plane, tol))
-                        first.Add(face);
-                    else if (w.isEqualTo(-n, tol) && wallsupport::liesOn(right, plane, tol))
-                        second.Add(face);
+                    if (w.isEqualTo(n, tol) && wallsupport::liesOn(left, plane, tol)) first.Add(face);
+                    else if (w.isEqualTo(-n, tol) && wallsupport::liesOn(right, plane, tol)) second.Add(face);
                     continue;
                 }
                 // Reshaped components: facing the side and nearer to its edge.
                 const KvGePoint3d c = plane.pointOnPlane();
                 const double toLeft = left.distanceTo(c), toRight = right.distanceTo(c);
-                if (std::fabs(w.angleTo(n) + 1e-10) < Volumod::kHalfPi && toLeft < toRight)
-                    first.Add(face);
-                else if (std::fabs(w.angleTo(-n) + 1e-10) < Volumod::kHalfPi && toRight < toLeft)
-                    second.Add(face);
+                if (std::fabs(w.angleTo(n) + 1e-10) < Volumod::kHalfPi && toLeft < toRight) first.Add(face);
+                else if (std::fabs(w.angleTo(-n) + 1e-10) < Volumod::kHalfPi && toRight < toLeft) second.Add(face);
             }
-        } catch (...) {
-        }
+        } catch (...) {}
         return Korv::eOk;
     }
     if (kind != 2) return Korv::eNotApplicable;
@@ -295,10 +291,8 @@ bool ZevaIfWall::getFacesSweeps(Volumod::Body* body, const int& index, QzArray<V
             if (towards.length() < 1e-6) continue;
         }
         const double a = face->plane().normal().angle(towards);
-        if (std::fabs(a + 1e-10) < Volumod::kHalfPi)
-            first.Add(face);
-        else if (std::fabs(a - 1e-10) > Volumod::kHalfPi)
-            second.Add(face);
+        if (std::fabs(a + 1e-10) < Volumod::kHalfPi) first.Add(face);
+        else if (std::fabs(a - 1e-10) > Volumod::kHalfPi) second.Add(face);
     }
     body->transform(toWall.inverse());
     return true;

@@ -209,8 +209,7 @@ Korv::ErrorStatus ZevaIfWall::getLength(KvDbObject* object, double* left, double
                 const KvGeLineSeg3d r = wallsupport::edgeLine(s, e, ecs);
                 result = getLinearLength(wall, bodies[k], l, r, left[c], middle[c], right[c]);
             }
-        } catch (...) {
-        }
+        } catch (...) {}
         return result;
     }
     if (kind != 2) return Korv::eNotApplicable;
@@ -239,8 +238,8 @@ Korv::ErrorStatus ZevaIfWall::getLength(KvDbObject* object, double* left, double
         }
         double width = 0.0;
         (void)getPlyWidth(wall, style.style(), c, width, false);
-        result = getArcLength(wall, bodies[k], centre, width, left[c], middle[c], right[c],
-                              single || c == rightmost, single || c == leftmost);
+        result = getArcLength(wall, bodies[k], centre, width, left[c], middle[c], right[c], single || c == rightmost,
+                              single || c == leftmost);
     }
     return result;
 }
@@ -285,17 +284,14 @@ Korv::ErrorStatus ZevaIfWall::getMiddleLength(const KvDbObject* object, double& 
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     wallsupport::OwnedBodies owned;
     QzArray<Volumod::Body*>& bodies = owned.list;
-    if (!bodiesOf(object, BodyVariant::kComponents, flagR, flagS, owned.list, owned.numbers))
-        return Korv::eDataMissing;
+    if (!bodiesOf(object, BodyVariant::kComponents, flagR, flagS, owned.list, owned.numbers)) return Korv::eDataMissing;
     try {
         QzTolerance fine(kvdbHostApplicationServices()->workingDatabase(), 1e-6, 1e-6, 1e-10);
         Volumod::Body all;
         for (INT_PTR k = 0; k < bodies.GetSize(); ++k) {
             if (bodies[k]->isNull()) continue;
-            if (all.isNull())
-                all = *bodies[k];
-            else
-                all += *bodies[k];
+            if (all.isNull()) all = *bodies[k];
+            else all += *bodies[k];
         }
         QzDbBodyUtils::killBodyArray(bodies);
         if (!sectionBody(all, Volumod::Plane(Volumod::Point3d(wall->startPoint()), Volumod::Vector3d(wall->yAxis()))))

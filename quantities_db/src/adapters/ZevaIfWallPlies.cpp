@@ -60,11 +60,11 @@ bool ZevaIfWall::bodiesOf(const KvDbObject* object, BodyVariant variant, bool fl
     return false;
 }
 
-Korv::ErrorStatus ZevaIfWall::getPlyWidth(QelDbWall* wall, QelDbWallStyle* style, const int& component,
-                                          double& width, bool useModifiers) {
+Korv::ErrorStatus ZevaIfWall::getPlyWidth(QelDbWall* wall, QelDbWallStyle* style, const int& component, double& width,
+                                          bool useModifiers) {
     width = 0.0;
     if (wall == nullptr) return Korv::eBadInput;
-    (void)style;  // the wall carries its style's components
+    (void)style; // the wall carries its style's components
     if (useModifiers) {
         double lower = 1.0, upper = -1.0;
         for (int m = 0; m < wall->numBodyModifiers(); ++m) {
@@ -175,10 +175,8 @@ Korv::ErrorStatus ZevaIfWall::getHeight(const KvDbObject* object, bool option, d
         Volumod::Body all;
         for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
             if (bodies[i]->isNull()) continue;
-            if (all.isNull())
-                all = *bodies[i];
-            else
-                (void)QzDbBodyUtils::safeBodyBoolOperation(all, *bodies[i], Volumod::kBoolOperUnite);
+            if (all.isNull()) all = *bodies[i];
+            else (void)QzDbBodyUtils::safeBodyBoolOperation(all, *bodies[i], Volumod::kBoolOperUnite);
         }
         const Volumod::Vector3d y(wall->yAxis());
         // The heights on either side of a vertical cut; false when a side stays empty.
@@ -213,7 +211,7 @@ void ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bod
         if (kvdbOpenObject(other, c.other, KvDb::kForRead) != Korv::eOk) continue;
         const KvGePoint3d mine = c.position == QelWallConnection::kStart ? wall->startPoint() : wall->endPoint();
         if (mine.isEqualTo(other->startPoint(), tol) || mine.isEqualTo(other->endPoint(), tol)) {
-            (void)other->close();  // the walls meet end to end
+            (void)other->close(); // the walls meet end to end
             continue;
         }
         const Volumod::Transf3d toWorld(other->getEcs());
@@ -229,8 +227,7 @@ void ZevaIfWall::cutByWallsRunInto(QelDbWall* wall, QzArray<Volumod::Body*>& bod
                 for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
                     if (!bodies[k]->isNull())
                         (void)QzDbBodyUtils::safeBodyBoolOperation(*bodies[k], *cutter, Volumod::kBoolOperSubtract);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         wallsupport::freeList(cutters);
     }
@@ -250,7 +247,8 @@ Korv::ErrorStatus ZevaIfWall::getVolume(KvDbObject* object, double* volumes, boo
     wallsupport::OwnedBodies owned;
     const QzArray<Volumod::Body*>& bodies = owned.list;
     const KvArray<int>& numbers = owned.numbers;
-    if (Korv::ErrorStatus es = trimmedBodiesOf(object, BodyVariant::kWithoutOpenings2, option, owned.list, owned.numbers);
+    if (Korv::ErrorStatus es =
+            trimmedBodiesOf(object, BodyVariant::kWithoutOpenings2, option, owned.list, owned.numbers);
         es != Korv::eOk)
         return es;
     // A curved wall's faceted body misses the segments between its convex chords and the arc

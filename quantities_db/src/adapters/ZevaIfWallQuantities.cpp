@@ -63,8 +63,7 @@ Korv::ErrorStatus ZevaIfWall::getPlyQuantities(QzArray<QzQntWallPlyData>& plies,
             const std::wstring& own = wall->components()[static_cast<size_t>(i)].name;
             if (n == 1 && own == L"Wall" && i < names.GetSize() && !CString(names[i]).IsEmpty())
                 ply.componentName = names[i];
-            else
-                ply.componentName = qzadapters::plyName(own, n, L"Wall", 8054);
+            else ply.componentName = qzadapters::plyName(own, n, L"Wall", 8054);
             ply.index = i;
             (void)getPlyWidth(wall, style.style(), i, ply.width, true);
             ply.volume = volume[i];
@@ -90,8 +89,8 @@ Korv::ErrorStatus ZevaIfWall::getPlyQuantities(QzArray<QzQntWallPlyData>& plies,
 namespace {
 // The reveals of one door, window, opening or window assembly of the wall; false when it
 // does not open as either. An assembly whose reveals cannot be measured gives none.
-bool openingReveals(ZevaIfReveals* reveals, const KvDbObjectId& wallId, const KvDbObjectId& id,
-                    QzArray<double>& inner, QzArray<double>& outer) {
+bool openingReveals(ZevaIfReveals* reveals, const KvDbObjectId& wallId, const KvDbObjectId& id, QzArray<double>& inner,
+                    QzArray<double>& outer) {
     KvDbObjectPointer<KvDbObject> object(id, KvDb::kForRead);
     if (object.openStatus() != Korv::eOk) return false;
     if (const auto* opening = QelDbOpeningBase::cast(object.object())) {
@@ -164,9 +163,8 @@ void ZevaIfWall::addRevealAreas(QelDbWall* wall, const KvDbObject* style, uint64
     }
 }
 
-Korv::ErrorStatus ZevaIfWall::getQuantities(const uint64_t& word1, const uint64_t& /*word2*/,
-                                            QzQuantitiesData*& record, bool noRefurbishFilter,
-                                            QzArray<uint16_t> refurbishStates) {
+Korv::ErrorStatus ZevaIfWall::getQuantities(const uint64_t& word1, const uint64_t& /*word2*/, QzQuantitiesData*& record,
+                                            bool noRefurbishFilter, QzArray<uint16_t> refurbishStates) {
     record = nullptr;
     auto* data = new (std::nothrow) QzQntWallData();
     if (data == nullptr) return Korv::eNotCreated;
@@ -209,7 +207,7 @@ Korv::ErrorStatus ZevaIfWall::getQuantities(const uint64_t& word1, const uint64_
         addRevealAreas(wall, style.style(), word1, *data, noRefurbishFilter, refurbishStates);
         if ((word1 & kStyleTexts) != 0 && style.style() != nullptr) {
             data->description = style.style()->description().c_str();
-            data->styleName.Format(L"%s", name.GetString());  // the name the style is filed under
+            data->styleName.Format(L"%s", name.GetString()); // the name the style is filed under
         }
     }
     return Korv::eOk;

@@ -26,7 +26,7 @@ constexpr int kSlabOrMassItem = 2;
 struct Candidate {
     QzDbObjectId id;
     unsigned short priority = 0;
-    Volumod::Body body;  // drawing coordinates
+    Volumod::Body body; // drawing coordinates
     Volumod::Interval3d extents;
 };
 
@@ -39,13 +39,10 @@ Volumod::Body uniteBodies(const QzArray<Volumod::Body*>& bodies) {
         for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
             const Volumod::Body* body = bodies[i];
             if (body == nullptr || body->isNull()) continue;
-            if (result.isNull())
-                result = *body;
-            else
-                result += *body;
+            if (result.isNull()) result = *body;
+            else result += *body;
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     return result;
 }
 
@@ -66,8 +63,7 @@ Volumod::Body candidateBody(QelDbGeo* object, bool isSlab, ZevaIfStructure* stru
             freeform->setObject(object);
             (void)freeform->components(parts.list, parts.numbers, false, false);
         }
-    } catch (...) {
-    }
+    } catch (...) {}
     Volumod::Body body = uniteBodies(parts.list);
     if (!body.isNull()) body.transform(Volumod::Transf3d(ZevaDbApp::getMatFor(id)));
     return body;
@@ -126,7 +122,7 @@ Korv::ErrorStatus ZevaIfWall::getSlabsAndMassElemFor(const QzArray<QzDbObjectId>
         const unsigned short priority = wallPriority[static_cast<size_t>(w)];
         bool anyLower = false;
         for (const Candidate& c : kept) anyLower = anyLower || c.priority < priority;
-        if (!anyLower) continue;  // its body stays empty: no entry
+        if (!anyLower) continue; // its body stays empty: no entry
 
         KvDbObjectPointer<QelDbWall> wall(wallId.getId(), KvDb::kForRead);
         if (wall.openStatus() != Korv::eOk) continue;
@@ -136,8 +132,7 @@ Korv::ErrorStatus ZevaIfWall::getSlabsAndMassElemFor(const QzArray<QzDbObjectId>
             wallsupport::OwnedBodies parts;
             try {
                 (void)components(parts.list, parts.numbers, false, false);
-            } catch (...) {
-            }
+            } catch (...) {}
             wallBody = uniteBodies(parts.list);
         }
         if (wallBody.isNull()) continue;
@@ -152,8 +147,7 @@ Korv::ErrorStatus ZevaIfWall::getSlabsAndMassElemFor(const QzArray<QzDbObjectId>
             try {
                 const Volumod::Body a(wallBody), b(c.body);
                 if (a.interfere(b) == 2) list.Add(c.id);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
         for (int k = 0; k < wall->numAttachedItems(); ++k) {
             QelWallAttachedItem item;
@@ -161,7 +155,7 @@ Korv::ErrorStatus ZevaIfWall::getSlabsAndMassElemFor(const QzArray<QzDbObjectId>
             const QzDbObjectId attached(item.object, wallId.getXRefHandle(), wallId.getRefPath());
             bool candidate = false;
             for (const Candidate& c : kept) candidate = candidate || c.id == attached;
-            if (candidate) continue;  // the overlap test decided about it
+            if (candidate) continue; // the overlap test decided about it
             KvDbObjectPointer<QelDbGeo> object(item.object, KvDb::kForRead);
             if (object.openStatus() != Korv::eOk) continue;
             const QelDbMassElem* element = QelDbMassElem::cast(object.object());

@@ -154,8 +154,7 @@ Korv::ErrorStatus ZevaIfWall::getSimpleBodies(QelDbWall* wall, KvArray<void*>& b
                 Korv::ErrorStatus es = Korv::eModelerFailed;
                 try {
                     es = getIfComponentBodies(copy.object(), list, false, true, false, false, false, true, true);
-                } catch (...) {
-                }
+                } catch (...) {}
                 if (es == Korv::eOk) {
                     transformAll(list, ecs);
                     bodies = list;
@@ -183,8 +182,7 @@ Korv::ErrorStatus ZevaIfWall::getSimpleBodies(QelDbWall* wall, KvArray<void*>& b
                     Korv::ErrorStatus es = Korv::eModelerFailed;
                     try {
                         es = again->getComponentBodies(list, false, true, false, false, false, true, true);
-                    } catch (...) {
-                    }
+                    } catch (...) {}
                     if (es == Korv::eOk) {
                         transformAll(list, ecs);
                         bodies = list;
@@ -203,8 +201,7 @@ Korv::ErrorStatus ZevaIfWall::getSimpleBodies(QelDbWall* wall, KvArray<void*>& b
     return Korv::eOk;
 }
 
-bool ZevaIfWall::simpleBody(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR,
-                            bool flagS) {
+bool ZevaIfWall::simpleBody(QzArray<Volumod::Body*>& bodies, KvArray<int>& componentNumbers, bool flagR, bool flagS) {
     // Asked on every call: a remembered pointer would outlive a service that is unloaded.
     ZevaIfRefurbish* refurbish = queryIfRefurbish();
     auto* wall = QelDbWall::cast(mObject);
@@ -326,7 +323,8 @@ bool wallModelRepClass(KvDbDatabase* db, const KvRxClass*& rep) {
     rep = nullptr;
     KvDbObjectPointer<QelDbDispRepConfig> config(QelDispRepManager::currentConfiguration(db), KvDb::kForRead);
     if (config.openStatus() != Korv::eOk) return false;
-    const KvDbObjectId setId = config->getDisplayRepSet(KvGeVector3d(1, 1, 1), QelDispRepManager::currentViewDirection());
+    const KvDbObjectId setId =
+        config->getDisplayRepSet(KvGeVector3d(1, 1, 1), QelDispRepManager::currentViewDirection());
     config.close();
     KvDbObjectPointer<QelDbDispRepSet> set(setId, KvDb::kForRead);
     if (set.openStatus() != Korv::eOk) return false;

@@ -78,9 +78,9 @@ Korv::ErrorStatus getSymbolTableRecordName(const KvDbSymbolTableRecord* record, 
 // ---- 2D elements ---------------------------------------------------------------------------
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculate2dElementQuantities(EntityList& entities,
-                                                                           QzArray<QzDbObjectId>& ids,
-                                                                           uint64_t& word1, uint64_t& word2,
-                                                                           QzArray<QzQntEntityData>& records) {
+                                                                             QzArray<QzDbObjectId>& ids,
+                                                                             uint64_t& word1, uint64_t& word2,
+                                                                             QzArray<QzQntEntityData>& records) {
     if (KvDbCurve::desc() == nullptr) return Korv::eNotApplicable;
     struct Kind {
         KvRxClass* cls;
@@ -102,7 +102,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculate2dElementQuantities(Ent
         rule.typeCode = 19;
         rule.describe = [text](KvDbEntity*) { return text; };
         rule.measure = [this, kind, text, detail, precision](KvDbEntity* e, const QzDbObjectId&,
-                                                              QzQuantitiesData*& out) {
+                                                             QzQuantitiesData*& out) {
             auto record = std::make_unique<QzQnt2dElementsData>();
             const KvDbCurve* curve = static_cast<KvDbCurve*>(e);
             record->kind = kind.kind;
@@ -110,7 +110,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculate2dElementQuantities(Ent
             if (curve->getEndParam(end) == Korv::eOk && curve->getDistAtParam(end, length) == Korv::eOk)
                 record->length = length;
             if (curve->isClosed() && curve->getArea(area) == Korv::eOk) record->area = area;
-            if (detail) dtlCompManager->getDetailComponentTexts(e, record->dtlCompName, record->dtlCompValue, precision);
+            if (detail)
+                dtlCompManager->getDetailComponentTexts(e, record->dtlCompName, record->dtlCompValue, precision);
             record->description = text;
             out = record.release();
             return Korv::eOk;
@@ -126,8 +127,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculate2dElementQuantities(Ent
 // ---- blocks ------------------------------------------------------------------------------------
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::collectBlockAttributes(const KvDbBlockReference* reference,
-                                                                     CString& tags, CString& prompts,
-                                                                     CString& values) {
+                                                                       CString& tags, CString& prompts,
+                                                                       CString& values) {
     if (reference == nullptr) return Korv::eBadInput;
     KvDbBlockTableRecord* block = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(block, reference->blockTableRecord(), KvDb::kForRead); es != Korv::eOk)
@@ -163,9 +164,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::collectBlockAttributes(const KvD
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBlockQuantities(EntityList& entities,
-                                                                       QzArray<QzDbObjectId>& ids, uint64_t& word1,
-                                                                       uint64_t& word2,
-                                                                       QzArray<QzQntEntityData>& records) {
+                                                                         QzArray<QzDbObjectId>& ids, uint64_t& word1,
+                                                                         uint64_t& word2,
+                                                                         QzArray<QzQntEntityData>& records) {
     KvRxClass* referenceClass = KvDbBlockReference::desc();
     if (referenceClass == nullptr) return Korv::eNotApplicable;
     // Only the blocks this call appends are looked back at for detail-component texts.
@@ -206,8 +207,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBlockQuantities(EntityL
         if (e->isA() != referenceClass) return nullptr;
         // A reference whose definition does not open stays for a later calculator.
         KvDbBlockTableRecord* block = nullptr;
-        if (kvdbOpenObject(block, static_cast<KvDbBlockReference*>(e)->blockTableRecord(), KvDb::kForRead) !=
-            Korv::eOk)
+        if (kvdbOpenObject(block, static_cast<KvDbBlockReference*>(e)->blockTableRecord(), KvDb::kForRead) != Korv::eOk)
             return nullptr;
         wchar_t* text = nullptr;
         name = getSymbolTableRecordName(block, text) == Korv::eOk ? CString(text) : CString();
@@ -220,8 +220,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBlockQuantities(EntityL
 // ---- multi-view blocks ------------------------------------------------------------------------
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::collectMvBlockAttributes(const QelDbMvBlockRef* reference,
-                                                                       CString& tags, CString& prompts,
-                                                                       CString& values) {
+                                                                         CString& tags, CString& prompts,
+                                                                         CString& values) {
     if (reference == nullptr) return Korv::eOk;
     for (int c = 0; c < reference->numAttributeContainers(); ++c) {
         for (int i = 0; i < reference->numAttributes(c); ++i) {
@@ -240,9 +240,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::collectMvBlockAttributes(const Q
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMvBlockQuantities(EntityList& entities,
-                                                                         QzArray<QzDbObjectId>& ids, uint64_t& word1,
-                                                                         uint64_t& word2,
-                                                                         QzArray<QzQntEntityData>& records) {
+                                                                           QzArray<QzDbObjectId>& ids, uint64_t& word1,
+                                                                           uint64_t& word2,
+                                                                           QzArray<QzQntEntityData>& records) {
     KvRxClass* referenceClass = QelDbMvBlockRef::desc();
     if (referenceClass == nullptr) return Korv::eNotApplicable;
     const CString standard = qnt::moduleCString(kMvBlockText);
@@ -271,8 +271,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMvBlockQuantities(Entit
         if (e->isA() != referenceClass) return nullptr;
         description = standard;
         QelDbMvBlockDef* definition = nullptr;
-        if (kvdbOpenObject(definition, static_cast<QelDbMvBlockRef*>(e)->definitionId(), KvDb::kForRead) ==
-            Korv::eOk) {
+        if (kvdbOpenObject(definition, static_cast<QelDbMvBlockRef*>(e)->definitionId(), KvDb::kForRead) == Korv::eOk) {
             if (!definition->description().empty()) description = CString(definition->description().c_str());
             definition->close();
         }

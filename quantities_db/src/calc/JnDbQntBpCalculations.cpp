@@ -33,8 +33,7 @@ bool anySubAreaModified(const QzQntEntityData& record) {
 // must reach the stored entity.
 bool onlyListReplaced(const QzQntEntityData& record) {
     constexpr uint64_t kSubAreasReplaced = 0x4;
-    return record.state() == kSubAreasReplaced && record.subAreaArray().GetSize() > 0 &&
-           !anySubAreaModified(record);
+    return record.state() == kSubAreasReplaced && record.subAreaArray().GetSize() > 0 && !anySubAreaModified(record);
 }
 
 // The slab ply a stored slab deduction in a wall refers to (the ply kept with the
@@ -294,24 +293,25 @@ void JnDbQntCalculationManagerImp::mergeSubAreas(QzArray<ZevaQntSubArea>& stored
             entry.setValues(values);
             if (q != nullptr) {
                 switch (typeCode) {
-                case 1: case 2: case 3: case 4: case 6: case 21:
-                    if (const auto* wall = dynamic_cast<const QzQntWallData*>(q))
-                        entry.setVolume(wall->volume);
+                case 1:
+                case 2:
+                case 3:
+                case 4:
+                case 6:
+                case 21:
+                    if (const auto* wall = dynamic_cast<const QzQntWallData*>(q)) entry.setVolume(wall->volume);
                     else if (const auto* member = dynamic_cast<const QzQntStructureData*>(q))
                         entry.setVolume(member->volume);
-                    else if (const auto* roof = dynamic_cast<const QzQntRoofData*>(q))
-                        entry.setVolume(roof->volume);
+                    else if (const auto* roof = dynamic_cast<const QzQntRoofData*>(q)) entry.setVolume(roof->volume);
                     break;
-                default:
-                    break;
+                default: break;
                 }
             }
             if (subArea.type() == 4) setReference(entry, subArea.entityId());
             stored.Add(entry);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     for (INT_PTR t = kept - 1; t >= 0; --t)
@@ -362,10 +362,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::getQuantityValueList(const QzQua
         if (const auto* filling = dynamic_cast<const QzQntFilingData*>(record)) values.Append(filling->plyAreas);
         break;
     case 18:
-        if (const auto* windows = dynamic_cast<const QzQntWindowAssemblyData*>(record))
-            values.Append(windows->areas);
-        else if (const auto* assembly = dynamic_cast<const QzQntAssemblyData*>(record))
-            values.Add(assembly->area);
+        if (const auto* windows = dynamic_cast<const QzQntWindowAssemblyData*>(record)) values.Append(windows->areas);
+        else if (const auto* assembly = dynamic_cast<const QzQntAssemblyData*>(record)) values.Add(assembly->area);
         break;
     case 21:
         if (const auto* roofSlab = dynamic_cast<const QzQntRoofSlabData*>(record)) {
@@ -380,8 +378,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::getQuantityValueList(const QzQua
             }
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return Korv::eOk;
 }

@@ -65,7 +65,7 @@ bool JnDbQntCalculationManagerImp::isClassificationSelected(const Classification
 }
 
 Korv::ErrorStatus JnDbQntCalculationStandIn::filterHostIdsByRefurbishState(bool ignoreDemolished,
-                                                                          KvDbObjectIdArray& ids) {
+                                                                           KvDbObjectIdArray& ids) {
     return filterByDemolition(ignoreDemolished, ids);
 }
 
@@ -83,7 +83,7 @@ Korv::ErrorStatus JnDbQntCalculationStandIn::filterIdsByRefurbishSettings(int mo
 }
 
 Korv::ErrorStatus JnDbQntCalculationStandIn::filterHostIdsAndTypesByRefurbishState(const QzArray<short>& states,
-                                                                                  KvDbObjectIdArray& ids) {
+                                                                                   KvDbObjectIdArray& ids) {
     return filterByClassification(states, ids);
 }
 

@@ -126,7 +126,7 @@ void restoreStoredSubAreas(const QzArray<ZevaQntSubArea>& stored, int type, QzAr
             if (P.type() == 4) {
                 const QzDbObjectId id(P.entityId(), P.entityXRefHandle(), P.entityXRefPath());
                 QzQntPLineData* built = nullptr;
-                (void)polylineSubAreaQuantities(id, built);  // a polyline that cannot be opened: no record
+                (void)polylineSubAreaQuantities(id, built); // a polyline that cannot be opened: no record
                 record.reset(built);
                 W.setEntityId(id);
             } else {
@@ -196,8 +196,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::restoreStoredSubAreas(const QzAr
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntCalculationManagerImp::createFreeSubAreaQuantities(const QzArray<double>& values,
-                                                                            int typeCode, QzQuantitiesData*& record) {
+Korv::ErrorStatus JnDbQntCalculationManagerImp::createFreeSubAreaQuantities(const QzArray<double>& values, int typeCode,
+                                                                            QzQuantitiesData*& record) {
     record = zq::calc::freeSubAreaQuantities(values, typeCode);
     return Korv::eOk;
 }

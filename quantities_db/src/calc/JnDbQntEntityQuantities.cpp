@@ -39,8 +39,8 @@ void addIf(double& field, bool present, const std::vector<double>& list, size_t 
 // Changes every selected ply whose own value is present: by the ply's own entry when the
 // list has one per ply, else by the first entry.
 template <class Ply>
-void changePerPly(QzArray<Ply>& plies, double Ply::*field, const std::vector<double>& list, size_t start,
-                  size_t length, short selectedPly, double factor) {
+void changePerPly(QzArray<Ply>& plies, double Ply::*field, const std::vector<double>& list, size_t start, size_t length,
+                  short selectedPly, double factor) {
     if (length == 0) return;
     const size_t n = static_cast<size_t>(plies.GetSize());
     for (size_t k = 0; k < n; ++k) {
@@ -68,10 +68,10 @@ double sum(const std::vector<double>& list) {
 // What the first applied sub-area fixes for the whole call: which values of the record
 // take part (presence, after sub-area 0's record was negated when it subtracts).
 struct Presence {
-    bool area = false, volume = false;           // walls, slabs; roof slabs: surface and volume
-    bool interior = false, exterior = false;     // roof slabs, roofs
-    bool girthed = false, footing = false;       // columns, beams
-    bool front = false, free = false, upper = false;  // beams
+    bool area = false, volume = false;               // walls, slabs; roof slabs: surface and volume
+    bool interior = false, exterior = false;         // roof slabs, roofs
+    bool girthed = false, footing = false;           // columns, beams
+    bool front = false, free = false, upper = false; // beams
 };
 
 void negate(double& v) { v = -v; }
@@ -106,8 +106,8 @@ Presence prepare(QzQuantitiesData* record, int type, bool negated) {
         break;
     case 3:
         if (auto* b = dynamic_cast<QzQntBeamData*>(record)) {
-            if (negated) negate(b->area), negate(b->freeSurface), negate(b->frontFaces), negate(b->upperFace),
-                negate(b->volume);
+            if (negated)
+                negate(b->area), negate(b->freeSurface), negate(b->frontFaces), negate(b->upperFace), negate(b->volume);
             p.front = fieldPresent(b->frontFaces);
             p.free = fieldPresent(b->freeSurface);
             p.upper = fieldPresent(b->upperFace);
@@ -238,9 +238,7 @@ void plyVolumes(const QzArray<Ply>& plies, std::vector<double>& out) {
 
 } // namespace
 
-bool carriesOwnSubArea(int type) {
-    return type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 21;
-}
+bool carriesOwnSubArea(int type) { return type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 21; }
 
 Korv::ErrorStatus quantityValues(const QzQuantitiesData* record, int type, std::vector<double>& values) {
     QzArray<double> list;
@@ -463,9 +461,8 @@ bool sameSubArea(const QzQntSubAreaData& sub, const ZevaQntSubArea& stored) {
 // ---- the manager's operations ----------------------------------------------------------
 
 int JnDbQntCalculationManagerImp::calculateEntityQuantities(QzQntEntityData& record) {
-    return zq::calc::entityQuantities(record, [this](short type, QzQuantitiesData* quantities) {
-        (void)calculatePlyQuantities(type, quantities);
-    });
+    return zq::calc::entityQuantities(
+        record, [this](short type, QzQuantitiesData* quantities) { (void)calculatePlyQuantities(type, quantities); });
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculatePlyQuantities(short typeCode, QzQuantitiesData* record) {

@@ -101,9 +101,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::getAssemblyStyleNameOfAnchor(con
 // ---- fillings ------------------------------------------------------------------------
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWindowQuantities(EntityList& entities,
-                                                                        QzArray<QzDbObjectId>& ids, uint64_t& word1,
-                                                                        uint64_t& word2,
-                                                                        QzArray<QzQntEntityData>& records) {
+                                                                          QzArray<QzDbObjectId>& ids, uint64_t& word1,
+                                                                          uint64_t& word2,
+                                                                          QzArray<QzQntEntityData>& records) {
     KvRxClass* windowClass = QelDbWindow::desc();
     if (fillingAdapter == nullptr || windowClass == nullptr) return Korv::eNotApplicable;
     // Looked up at every call: the roof module may have been loaded or unloaded since.
@@ -115,8 +115,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWindowQuantities(Entity
     window.describe = [this](KvDbEntity* e) { return fillingDescription(*this, e, kWindowText); };
     window.measure = [this, &word1, &word2](KvDbEntity* e, const QzDbObjectId&, QzQuantitiesData*& record) {
         fillingAdapter->setObject(e);
-        return askAdapter([&] { return fillingAdapter->getQuantities(word1, word2, record, KvDbObjectId()); },
-                          record);
+        return askAdapter([&] { return fillingAdapter->getQuantities(word1, word2, record, KvDbObjectId()); }, record);
     };
 
     // A roof window is measured through the host window it wraps; the opening volume is
@@ -166,22 +165,22 @@ PartRule fillingRule(ZevaIfFilling* adapter, short typeCode, std::function<CStri
 } // namespace
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateDoorQuantities(EntityList& entities,
-                                                                      QzArray<QzDbObjectId>& ids, uint64_t& word1,
-                                                                      uint64_t& word2,
-                                                                      QzArray<QzQntEntityData>& records) {
+                                                                        QzArray<QzDbObjectId>& ids, uint64_t& word1,
+                                                                        uint64_t& word2,
+                                                                        QzArray<QzQntEntityData>& records) {
     KvRxClass* doorClass = QelDbDoor::desc();
     if (fillingAdapter == nullptr || doorClass == nullptr) return Korv::eNotApplicable;
     OwnerCalculationOff<ZevaIfFilling> ownerOff(fillingAdapter);
     const PartRule door = fillingRule(
         fillingAdapter, 10, [this](KvDbEntity* e) { return fillingDescription(*this, e, kDoorText); }, word1, word2);
     return takeObjects(*this, entities, ids, word1, word2, records,
-                [&](KvDbEntity* e) { return e->isA() == doorClass ? &door : nullptr; });
+                       [&](KvDbEntity* e) { return e->isA() == doorClass ? &door : nullptr; });
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateOpeningQuantities(EntityList& entities,
-                                                                         QzArray<QzDbObjectId>& ids, uint64_t& word1,
-                                                                         uint64_t& word2,
-                                                                         QzArray<QzQntEntityData>& records) {
+                                                                           QzArray<QzDbObjectId>& ids, uint64_t& word1,
+                                                                           uint64_t& word2,
+                                                                           QzArray<QzQntEntityData>& records) {
     KvRxClass* openingClass = QelDbOpening::desc();
     if (fillingAdapter == nullptr || openingClass == nullptr) return Korv::eNotApplicable;
     OwnerCalculationOff<ZevaIfFilling> ownerOff(fillingAdapter);
@@ -190,7 +189,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateOpeningQuantities(Entit
     const PartRule opening = fillingRule(
         fillingAdapter, 11, [&description](KvDbEntity*) { return description; }, word1, word2);
     return takeObjects(*this, entities, ids, word1, word2, records,
-                [&](KvDbEntity* e) { return e->isA() == openingClass ? &opening : nullptr; });
+                       [&](KvDbEntity* e) { return e->isA() == openingClass ? &opening : nullptr; });
 }
 
 // ---- assemblies ----------------------------------------------------------------------
@@ -211,22 +210,22 @@ Korv::ErrorStatus takeAssemblies(JnDbQntCalculationManagerImp& manager, ZevaIfAs
         return askAdapter([&] { return adapter->getQuantities(word1, word2, record); }, record);
     };
     return takeObjects(manager, entities, ids, word1, word2, records,
-                [&](KvDbEntity* e) { return e->isA() == cls ? &rule : nullptr; });
+                       [&](KvDbEntity* e) { return e->isA() == cls ? &rule : nullptr; });
 }
 } // namespace
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateCurtainWallQuantities(EntityList& entities,
-                                                                             QzArray<QzDbObjectId>& ids,
-                                                                             uint64_t& word1, uint64_t& word2,
-                                                                             QzArray<QzQntEntityData>& records) {
-    return takeAssemblies(*this, assemblyAdapter, QelDbCurtainWallLayout::desc(), 16, kCurtainWallText, entities,
-                          ids, word1, word2, records);
+                                                                               QzArray<QzDbObjectId>& ids,
+                                                                               uint64_t& word1, uint64_t& word2,
+                                                                               QzArray<QzQntEntityData>& records) {
+    return takeAssemblies(*this, assemblyAdapter, QelDbCurtainWallLayout::desc(), 16, kCurtainWallText, entities, ids,
+                          word1, word2, records);
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateCurtainWallUnitQuantities(EntityList& entities,
-                                                                                 QzArray<QzDbObjectId>& ids,
-                                                                                 uint64_t& word1, uint64_t& word2,
-                                                                                 QzArray<QzQntEntityData>& records) {
+                                                                                   QzArray<QzDbObjectId>& ids,
+                                                                                   uint64_t& word1, uint64_t& word2,
+                                                                                   QzArray<QzQntEntityData>& records) {
     return takeAssemblies(*this, assemblyAdapter, QelDbCurtainWallUnit::desc(), 17, kUnitText, entities, ids, word1,
                           word2, records);
 }
@@ -239,6 +238,6 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWindowAssemblyQuantitie
     // volume and intersection lists stay empty. Both switches are back on afterwards.
     OwnerCalculationOff<ZevaIfAssembly> assemblyOff(assemblyAdapter);
     OwnerCalculationOff<ZevaIfFilling> fillingOff(fillingAdapter);
-    return takeAssemblies(*this, assemblyAdapter, QelDbWindowAssembly::desc(), 18, kWindowAssemblyText, entities,
-                          ids, word1, word2, records);
+    return takeAssemblies(*this, assemblyAdapter, QelDbWindowAssembly::desc(), 18, kWindowAssemblyText, entities, ids,
+                          word1, word2, records);
 }

@@ -92,8 +92,8 @@ Korv::ErrorStatus takeMembers(JnDbQntCalculationManagerImp& manager, ZevaIfStruc
     PartRule rule = fixedRule(columns ? 2 : 3, PartRule::kNoWorkCode, columns ? kColumnText : kBeamText);
     rule.measure = [&](KvDbEntity* e, const QzDbObjectId& id, QzQuantitiesData*& record) {
         adapter->setObject(e);
-        return askAdapter(
-            [&] { return adapter->getQuantities(word1, word2, record, id, true, handPicked, selected); }, record);
+        return askAdapter([&] { return adapter->getQuantities(word1, word2, record, id, true, handPicked, selected); },
+                          record);
     };
     rule.store = memberStore(columns ? 7 : 6);
     // The beams' tops look at the slabs, which the take-off does not change: listed once.
@@ -110,22 +110,17 @@ Korv::ErrorStatus takeMembers(JnDbQntCalculationManagerImp& manager, ZevaIfStruc
 }
 } // namespace
 
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateColumnQuantities(EntityList& entities,
-                                                                        QzArray<QzDbObjectId>& ids, uint64_t& word1,
-                                                                        uint64_t& word2,
-                                                                        QzArray<QzQntEntityData>& records,
-                                                                        bool explicitParts,
-                                                                        const Classifications& classifications) {
+Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateColumnQuantities(
+    EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1, uint64_t& word2,
+    QzArray<QzQntEntityData>& records, bool explicitParts, const Classifications& classifications) {
     return takeMembers(*this, structureAdapter, true, entities, ids, word1, word2, records, explicitParts,
                        classifications);
 }
 
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBeamQuantities(EntityList& entities,
-                                                                      QzArray<QzDbObjectId>& ids, uint64_t& word1,
-                                                                      uint64_t& word2,
-                                                                      QzArray<QzQntEntityData>& records,
-                                                                      bool explicitParts,
-                                                                      const Classifications& classifications) {
+Korv::ErrorStatus
+JnDbQntCalculationManagerImp::calculateBeamQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1,
+                                                      uint64_t& word2, QzArray<QzQntEntityData>& records,
+                                                      bool explicitParts, const Classifications& classifications) {
     return takeMembers(*this, structureAdapter, false, entities, ids, word1, word2, records, explicitParts,
                        classifications);
 }
@@ -156,18 +151,15 @@ bool isComplexRoof(KvDbEntity* e) {
 }
 } // namespace
 
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateDormerRoofQuantities(EntityList& entities,
-                                                                            QzArray<QzDbObjectId>& ids,
-                                                                            uint64_t& word1, uint64_t& word2,
-                                                                            QzArray<QzQntEntityData>& records,
-                                                                            bool explicitParts,
-                                                                            const Classifications& classifications) {
+Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateDormerRoofQuantities(
+    EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1, uint64_t& word2,
+    QzArray<QzQntEntityData>& records, bool explicitParts, const Classifications& classifications) {
     KvRxClass* massClass = QelDbMassElem::desc();
     if (freeformAdapter == nullptr || roofService == nullptr || massClass == nullptr) return Korv::eNotApplicable;
     const Classifications selected = classifications;
     // A dormer roof's volume is wanted exactly when the roof range does not ask for it.
-    PartRule rule = freeformRule(freeformAdapter, 6, 6, kRoofText, word1 ^ kRoofVolumeBit, word2, explicitParts,
-                                 selected);
+    PartRule rule =
+        freeformRule(freeformAdapter, 6, 6, kRoofText, word1 ^ kRoofVolumeBit, word2, explicitParts, selected);
     rule.store = roofStore();
     return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != massClass || !isComplexRoof(e)) return nullptr;
@@ -206,9 +198,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMassElementQuantities(
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMassGroupQuantities(EntityList& entities,
-                                                                           QzArray<QzDbObjectId>& ids,
-                                                                           uint64_t& word1, uint64_t& word2,
-                                                                           QzArray<QzQntEntityData>& records) {
+                                                                             QzArray<QzDbObjectId>& ids,
+                                                                             uint64_t& word1, uint64_t& word2,
+                                                                             QzArray<QzQntEntityData>& records) {
     KvRxClass* groupClass = QelDbMassGroup::desc();
     if (freeformAdapter == nullptr || groupClass == nullptr) return Korv::eNotApplicable;
     PartRule rule = fixedRule(15, 15, kMassGroupText);
@@ -220,27 +212,28 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMassGroupQuantities(Ent
             record);
     };
     return takeObjects(*this, entities, ids, word1, word2, records,
-                [&](KvDbEntity* e) { return e->isA() == groupClass ? &rule : nullptr; });
+                       [&](KvDbEntity* e) { return e->isA() == groupClass ? &rule : nullptr; });
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBreakThroughQuantities(EntityList& entities,
-                                                                              QzArray<QzDbObjectId>& ids,
-                                                                              uint64_t& word1, uint64_t& word2,
-                                                                              QzArray<QzQntEntityData>& records,
-                                                                              int rangeType) {
+                                                                                QzArray<QzDbObjectId>& ids,
+                                                                                uint64_t& word1, uint64_t& word2,
+                                                                                QzArray<QzQntEntityData>& records,
+                                                                                int rangeType) {
     KvRxClass* massClass = QelDbMassElem::desc();
     if (freeformAdapter == nullptr || massClass == nullptr) return Korv::eNotApplicable;
     if (rangeType != 20 && rangeType != 21) return Korv::eBadInput;
     const bool newOnes = rangeType == 20;
-    PartRule rule = fixedRule(newOnes ? 24 : 25, newOnes ? 24 : 25,
-                              newOnes ? kNewBreakThroughText : kClosedBreakThroughText);
+    PartRule rule =
+        fixedRule(newOnes ? 24 : 25, newOnes ? 24 : 25, newOnes ? kNewBreakThroughText : kClosedBreakThroughText);
     rule.measure = [this, &word1, &word2](KvDbEntity*, const QzDbObjectId&, QzQuantitiesData*& record) {
         return askAdapter([&] { return freeformAdapter->getBreakThroughQuantities(word1, word2, record); }, record);
     };
     return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != massClass) return nullptr;
         freeformAdapter->setObject(e);
-        const bool kind = newOnes ? QzDbDefinesManager::isNewBreakThrough(e) : QzDbDefinesManager::isClosedBreakThrough(e);
+        const bool kind =
+            newOnes ? QzDbDefinesManager::isNewBreakThrough(e) : QzDbDefinesManager::isClosedBreakThrough(e);
         return kind ? &rule : nullptr;
     });
 }
@@ -248,9 +241,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBreakThroughQuantities(
 // ---- stairs and railings ------------------------------------------------------------------
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateStairQuantities(EntityList& entities,
-                                                                       QzArray<QzDbObjectId>& ids, uint64_t& word1,
-                                                                       uint64_t& word2,
-                                                                       QzArray<QzQntEntityData>& records) {
+                                                                         QzArray<QzDbObjectId>& ids, uint64_t& word1,
+                                                                         uint64_t& word2,
+                                                                         QzArray<QzQntEntityData>& records) {
     KvRxClass* stairClass = QelDbStair::desc();
     if (stairAdapter == nullptr || stairClass == nullptr) return Korv::eNotApplicable;
     PartRule rule = fixedRule(23, 23, kStairText);
@@ -259,13 +252,13 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateStairQuantities(EntityL
         return askAdapter([&] { return stairAdapter->getQuantities(word1, word2, record); }, record);
     };
     return takeObjects(*this, entities, ids, word1, word2, records,
-                [&](KvDbEntity* e) { return e->isA() == stairClass ? &rule : nullptr; });
+                       [&](KvDbEntity* e) { return e->isA() == stairClass ? &rule : nullptr; });
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRailingQuantities(EntityList& entities,
-                                                                         QzArray<QzDbObjectId>& ids,
-                                                                         uint64_t& word1, uint64_t& word2,
-                                                                         QzArray<QzQntEntityData>& records) {
+                                                                           QzArray<QzDbObjectId>& ids, uint64_t& word1,
+                                                                           uint64_t& word2,
+                                                                           QzArray<QzQntEntityData>& records) {
     KvRxClass* railingClass = QelDbRailing::desc();
     if (railingAdapter == nullptr || railingClass == nullptr) return Korv::eNotApplicable;
     PartRule rule = fixedRule(22, 22, kRailingText);
@@ -274,5 +267,5 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRailingQuantities(Entit
         return askAdapter([&] { return railingAdapter->getQuantities(word1, word2, record); }, record);
     };
     return takeObjects(*this, entities, ids, word1, word2, records,
-                [&](KvDbEntity* e) { return e->isA() == railingClass ? &rule : nullptr; });
+                       [&](KvDbEntity* e) { return e->isA() == railingClass ? &rule : nullptr; });
 }

@@ -109,7 +109,17 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
         (void)getShapeText(record.quantities(), shape);
         CString t;
         switch (record.type()) {
-        case 1: case 2: case 4: case 16: case 17: case 18: case 21: case 22: case 23: case 24: case 25: {
+        case 1:
+        case 2:
+        case 4:
+        case 16:
+        case 17:
+        case 18:
+        case 21:
+        case 22:
+        case 23:
+        case 24:
+        case 25: {
             static const std::map<int, unsigned> kTexts = {{1, 8054},  {2, 8026},  {4, 8028},  {16, 8142},
                                                            {17, 8140}, {18, 8143}, {21, 8141}, {22, 8203},
                                                            {23, 8204}, {24, 8253}, {25, 8254}};
@@ -136,7 +146,9 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             record.setDescription(named);
             break;
         }
-        case 6: case 8: case 11: {
+        case 6:
+        case 8:
+        case 11: {
             const unsigned id = record.type() == 6 ? 8058 : record.type() == 8 ? 8059 : 8057;
             t = text(id);
             // Roofs number only their standard descriptions; the others every record.
@@ -222,8 +234,7 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
         if (record.type() == 1 || record.type() == 4 || record.type() == 21) {
             QzArray<QzQntSubAreaData> subs = record.subAreaArray();
@@ -255,7 +266,9 @@ int JnDbQntCalculationManagerImp::numberSubAreaNames(QzArray<QzQntSubAreaData>& 
         const CString s = q != nullptr ? q->styleName : CString();
         CString n = sub.name();
         switch (sub.subEntity()) {
-        case 1: case 3: case 10: {
+        case 1:
+        case 3:
+        case 10: {
             const unsigned id = sub.subEntity() == 1 ? 8056 : sub.subEntity() == 3 ? 8055 : 8143;
             const int number = counters.next(id);
             if (n == text(id)) {
@@ -265,7 +278,8 @@ int JnDbQntCalculationManagerImp::numberSubAreaNames(QzArray<QzQntSubAreaData>& 
             }
             break;
         }
-        case 2: case 11: {
+        case 2:
+        case 11: {
             const unsigned id = sub.subEntity() == 2 ? 8057 : 8059;
             const int number = counters.next(id);
             if (n == text(id)) {
@@ -323,8 +337,7 @@ int JnDbQntCalculationManagerImp::numberSubAreaNames(QzArray<QzQntSubAreaData>& 
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return 0;

@@ -41,9 +41,10 @@ QzQntSubAreaData roofSubArea(unsigned name, bool subtract) {
 
 } // namespace
 
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofQuantities(
-    EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1, uint64_t& word2,
-    QzArray<QzQntEntityData>& records, bool explicitParts, const Classifications& classifications) {
+Korv::ErrorStatus
+JnDbQntCalculationManagerImp::calculateRoofQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1,
+                                                      uint64_t& word2, QzArray<QzQntEntityData>& records,
+                                                      bool explicitParts, const Classifications& classifications) {
     if (roofAdapter == nullptr) return Korv::eNotApplicable;
     const QzArray<unsigned short> states(classifications);
     KvRxClass* roofClass = QelDbRoof::desc();
@@ -71,7 +72,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofQuantities(
             [&] { return roofAdapter->getQuantities(word1, word2, raw, explicitParts, states); }, raw);
         std::unique_ptr<QzQuantitiesData> record(raw);
         if (es != Korv::eOk || record == nullptr) {
-            keep(i);  // the roof stays in both lists
+            keep(i); // the roof stays in both lists
             continue;
         }
         (void)fillCommonFields(entity, word1, word2, record.get(), roofId);

@@ -130,7 +130,7 @@ public:
             CString name = qnt::moduleCString(kHoleName);
             name.AppendFormat(L"%d", running++);
             auto* hole = dynamic_cast<Record*>(records.at(ring - 1));
-            if (hole == nullptr) continue;  // the number stays used
+            if (hole == nullptr) continue; // the number stays used
             hole->mainIds.RemoveAll();
             if (own.mainIds.GetSize() > 0) hole->mainIds.Add(own.mainIds[0]);
             QzQntSubAreaData sub = subArea(name, subEntity, true);
@@ -147,7 +147,7 @@ public:
                 if (refType != -1) {
                     const int index = refType == 1 ? 0 : refType == 0 ? 1 : 2;
                     name = m.refurbishPrefixFirst[index] ? m.refurbishPrefix[index] + name
-                                                          : name + m.refurbishSuffix[index];
+                                                         : name + m.refurbishSuffix[index];
                     sub.setName(name);
                 }
             }
@@ -224,7 +224,7 @@ public:
             const Korv::ErrorStatus es = zq::calc::askAdapter([&] { return own(element, raw); }, raw);
             std::unique_ptr<QzQuantitiesData> owned(raw);
             if (es != Korv::eOk || raw == nullptr) {
-                keep(i);  // the element stays in both lists
+                keep(i); // the element stays in both lists
                 continue;
             }
             (void)m.fillCommonFields(element, kAllBits, kAllBits, raw, id);
@@ -237,12 +237,10 @@ public:
     }
 };
 
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateSlabQuantities(EntityList& entities,
-                                                                        QzArray<QzDbObjectId>& ids, uint64_t& word1,
-                                                                        uint64_t& word2,
-                                                                        QzArray<QzQntEntityData>& records,
-                                                                        bool explicitParts,
-                                                                        const Classifications& classifications) {
+Korv::ErrorStatus
+JnDbQntCalculationManagerImp::calculateSlabQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1,
+                                                      uint64_t& word2, QzArray<QzQntEntityData>& records,
+                                                      bool explicitParts, const Classifications& classifications) {
     if (slabAdapter == nullptr) return Korv::eNotApplicable;
     KvRxClass* cls = QelDbSlab::desc();
     if (cls == nullptr) return Korv::eAccessDenied;
@@ -308,12 +306,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateSlabQuantities(EntityLi
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(EntityList& entities,
-                                                                            QzArray<QzDbObjectId>& ids,
-                                                                            uint64_t& word1, uint64_t& word2,
-                                                                            QzArray<QzQntEntityData>& records,
-                                                                            bool explicitParts,
-                                                                            const Classifications& classifications) {
+Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(
+    EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1, uint64_t& word2,
+    QzArray<QzQntEntityData>& records, bool explicitParts, const Classifications& classifications) {
     if (roofAdapter == nullptr) return Korv::eNotApplicable;
     KvRxClass* cls = QelDbRoofSlab::desc();
     if (cls == nullptr) return Korv::eAccessDenied;

@@ -104,8 +104,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::collectEntitiesByStandardSelecti
     CacheScope caches(*this);
     caches.activate();
     QzArray<QzDbObjectId> candidates;
-    if (Korv::ErrorStatus es = JnDbSelectionManager::instance().getAllEntities(candidates); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = JnDbSelectionManager::instance().getAllEntities(candidates); es != Korv::eOk) return es;
     const Classifications classifications = classificationsOf(selection.refurbishClassificationArray());
     RangeWords word1, word2;
     for (int k = 0; k < kTypeCount; ++k) {
@@ -147,8 +146,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::collectEntitiesOfCalculation(con
     RangeWords word1, word2;
     {
         Closer<ZevaDbBuildPartsRange> range;
-        if (Korv::ErrorStatus es = ZevaDbBuildPartsRange::open(range.object, rangeId, KvDb::kForRead);
-            es != Korv::eOk)
+        if (Korv::ErrorStatus es = ZevaDbBuildPartsRange::open(range.object, rangeId, KvDb::kForRead); es != Korv::eOk)
             return es;
         const QzArray<unsigned int>& first = range.object->rangeArray();
         const QzArray<unsigned int>& second = range.object->secondRangeArray();
@@ -415,8 +413,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::ensureQuantityNumbers(const QzAr
 
     const bool filter = !explicitParts && refurbishService != nullptr;
     auto selected = [&](const QzDbObjectId& id) {
-        return !filter || isClassificationSelected(
-                              classifications, classificationOfState(refurbishService->getRefurbishState(id.getId(), 0)));
+        return !filter ||
+               isClassificationSelected(classifications,
+                                        classificationOfState(refurbishService->getRefurbishState(id.getId(), 0)));
     };
     QzProgressMeter* meter = currentProgressMeter();
     // The numbers of the run come from the drawing's counter, stored once at the end.
@@ -450,7 +449,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::ensureQuantityNumbers(const QzAr
             if (cls == QelDbRoofSlab::desc() && roofService != nullptr) {
                 // These queries apply the classification filter themselves.
                 KvDbObjectIdArray found;
-                (void)roofService->getRoofWindowsOfRoof(entity, found, false, false, true, explicitParts, classifications);
+                (void)roofService->getRoofWindowsOfRoof(entity, found, false, false, true, explicitParts,
+                                                        classifications);
                 (void)roofService->getDormersOfRoof(entity, found, false, false, true, explicitParts, classifications);
                 for (int k = 0; k < found.length(); ++k) relate(relatedId(found[k], id), false);
             }
@@ -529,8 +529,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::fillCommonFields(KvDbEntity* ent
 
 CString JnDbQntCalculationManagerImp::storyTextOf(const QzDbObjectId& id) const {
     std::wstring label;
-    const bool known = runStoryLabels != nullptr ? runStoryLabels->labelOf(id, label)
-                                                 : zq::takeoff::StoryLabels().labelOf(id, label);
+    const bool known =
+        runStoryLabels != nullptr ? runStoryLabels->labelOf(id, label) : zq::takeoff::StoryLabels().labelOf(id, label);
     if (!known) label = qnt::moduleText(5039);
     return CString(label.c_str());
 }

@@ -55,7 +55,7 @@ struct WallState {
     bool clockwise = false;
     int refurbishState = -1;
     KvArray<int> stateTwoComponents;
-    bool sideB = false;  // the chosen side
+    bool sideB = false; // the chosen side
 };
 
 using zq::calc::askAdapter;
@@ -72,8 +72,8 @@ void filterComponents(QzArray<double>& list, const KvArray<int>& stateTwo,
 
 // The deducted areas per ply: in middle mode the larger side (a corner window the mean
 // of both), in contour mode the chosen side.
-void chooseAreas(const QzArray<double>& sideA, const QzArray<double>& sideB, bool manual, bool sideBChosen,
-                 bool mean, QzArray<double>& areas) {
+void chooseAreas(const QzArray<double>& sideA, const QzArray<double>& sideB, bool manual, bool sideBChosen, bool mean,
+                 QzArray<double>& areas) {
     areas.RemoveAll();
     if (!manual) {
         areas.Copy(sideBChosen ? sideB : sideA);
@@ -88,8 +88,8 @@ void chooseAreas(const QzArray<double>& sideA, const QzArray<double>& sideB, boo
 
 // VOB flags of a deduction in a wall: an area (volume) below the minimum is not
 // deducted while its rule is on.
-void setWallVobFlags(QzQntSubAreaData& sub, const QzArray<double>& areas, const QzArray<double>& volumes,
-                     bool areaRule, double minArea, bool volumeRule, double minVolume) {
+void setWallVobFlags(QzQntSubAreaData& sub, const QzArray<double>& areas, const QzArray<double>& volumes, bool areaRule,
+                     double minArea, bool volumeRule, double minVolume) {
     if (sub.setVobAreaLength(static_cast<int>(areas.GetSize())))
         for (INT_PTR k = 0; k < areas.GetSize(); ++k)
             sub.setVobArea(!(areaRule && minArea > areas[k]), static_cast<int>(k));
@@ -198,9 +198,7 @@ void WallRun::measure(QelDbWall* wall, QzQntWallData& record, WallState& state) 
 void WallRun::thicknessRule(uint64_t word1, QzQntWallData& record) const {
     if ((word1 & JnDbQntCalculationManagerImp::kThicknessRuleBit) == 0 || vob2006) return;
     // A part no thicker than the minimum width counts by area, a thicker one by volume.
-    auto thin = [this](double width) {
-        return minWallWidth > width || std::fabs(width - minWallWidth) <= kNothingTol;
-    };
+    auto thin = [this](double width) { return minWallWidth > width || std::fabs(width - minWallWidth) <= kNothingTol; };
     if (thin(record.width)) record.volume = 0;
     else record.area = 0;
     for (INT_PTR k = 0; k < record.plies.GetSize(); ++k) {
@@ -331,10 +329,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
     KvRxClass* wallClass = QelDbWall::desc();
     if (wallClass == nullptr) return Korv::eNotApplicable;
     const uint64_t w1 = word1.GetSize() > 0 ? word1[0] : 0, w2 = word2.GetSize() > 0 ? word2[0] : 0;
-    const WallRun run{*this,        wallAdapter,   fillingAdapter, assemblyAdapter, freeformAdapter,
-                      refurbishService, manual,    wallArea,       minWallArea,     wallVolume,
-                      minWallVolume, minWallWidth, vob2006,        exteriorContour, explicitParts,
-                      classifications};
+    const WallRun run{*this,   wallAdapter,     fillingAdapter, assemblyAdapter, freeformAdapter, refurbishService,
+                      manual,  wallArea,        minWallArea,    wallVolume,      minWallVolume,   minWallWidth,
+                      vob2006, exteriorContour, explicitParts,  classifications};
 
     // Every wall taken leaves both lists; the others keep their order. The lists are
     // compacted as the walk goes (the same result as removing each wall where it stands,
@@ -371,13 +368,13 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
         QzQuantitiesData* raw = nullptr;
         wallAdapter->setBCalcFromOwner(!manual);
         wallAdapter->setObject(wall);
-        const Korv::ErrorStatus es = askAdapter(
-            [&] { return wallAdapter->getQuantities(w1, w2, raw, explicitParts, classifications); }, raw);
+        const Korv::ErrorStatus es =
+            askAdapter([&] { return wallAdapter->getQuantities(w1, w2, raw, explicitParts, classifications); }, raw);
         wallAdapter->setBCalcFromOwner(true);
         std::unique_ptr<QzQuantitiesData> owned(raw);
         auto* record = dynamic_cast<QzQntWallData*>(raw);
         if (es != Korv::eOk || record == nullptr) {
-            keep(i);  // the wall stays in both lists
+            keep(i); // the wall stays in both lists
             continue;
         }
 
@@ -408,11 +405,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
             anchored.Add(QzDbObjectId(id, wallId.getXRefHandle(), wallId.getRefPath()));
         if (!explicitParts) (void)filterIdsAndTypesByRefurbishState(classifications, anchored);
         if (fillingAdapter != nullptr)
-            for (INT_PTR k = 0; k < anchored.GetSize(); ++k)
-                run.addFilling(wall, anchored[k], state, subs);
+            for (INT_PTR k = 0; k < anchored.GetSize(); ++k) run.addFilling(wall, anchored[k], state, subs);
         if (assemblyAdapter != nullptr)
-            for (INT_PTR k = 0; k < anchored.GetSize(); ++k)
-                run.addAssembly(anchored[k], state, subs);
+            for (INT_PTR k = 0; k < anchored.GetSize(); ++k) run.addAssembly(anchored[k], state, subs);
 
         // Slabs and mass elements the wall adapter related to the wall.
         QzArray<QzDbObjectId> related;
@@ -424,13 +419,11 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
             }
         }
         if (slabAdapter != nullptr)
-            for (INT_PTR k = 0; k < related.GetSize(); ++k) addSlabDeductions(wall, wallId, related[k], *record,
-                                                                             state.refurbishState == 1 && !explicitParts,
-                                                                             state.stateTwoComponents, state.sideB,
-                                                                             classifications, subs);
-        if (freeformAdapter != nullptr)
             for (INT_PTR k = 0; k < related.GetSize(); ++k)
-                run.addMassElement(wall, wallId, related[k], state, subs);
+                addSlabDeductions(wall, wallId, related[k], *record, state.refurbishState == 1 && !explicitParts,
+                                  state.stateTwoComponents, state.sideB, classifications, subs);
+        if (freeformAdapter != nullptr)
+            for (INT_PTR k = 0; k < related.GetSize(); ++k) run.addMassElement(wall, wallId, related[k], state, subs);
 
         entityRecord.setSubAreaArray(subs);
         records.Add(entityRecord);
@@ -467,7 +460,8 @@ void JnDbQntCalculationManagerImp::addSlabDeductions(QelDbWall* wall, const QzDb
         QzArray<QzQntSlabPlyWallPlyData>& pairs = record->wallPlys.plies;
         if (filterPairs)
             for (INT_PTR k = pairs.GetSize() - 1; k >= 0; --k)
-                if (!isClassificationSelected(classifications, stateTwoComponents.contains(static_cast<int>(k)) ? 2 : 0))
+                if (!isClassificationSelected(classifications,
+                                              stateTwoComponents.contains(static_cast<int>(k)) ? 2 : 0))
                     pairs.RemoveAt(k);
         if (!manual)
             for (INT_PTR k = 0; k < pairs.GetSize(); ++k) {

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr double kSideTolerance = 1e-6;  // points and directions of the side tests
-constexpr double kEndTolerance = 0.0001;  // points of the end tests
+constexpr double kEndTolerance = 0.0001; // points of the end tests
 
 
 KvGeTol tolerance(double point) {
@@ -32,14 +32,13 @@ struct SideCurves {
     bool curved = false;
     KvGeLineSeg2d lineA, lineB;
     KvGeCircArc2d arcA, arcB;
-    KvGePoint2d a0, a1, b0, b1;  // start and end of each side
+    KvGePoint2d a0, a1, b0, b1; // start and end of each side
 };
 
 // A plan arc through the same centre, radius and end points as the 3D arc (taken
 // counter-clockwise from whichever end that makes it).
 KvGeCircArc2d planArc(const KvGeCircArc3d& arc) {
-    const KvGePoint2d c = arc.center().convert2d(), s = arc.startPoint().convert2d(),
-                      e = arc.endPoint().convert2d();
+    const KvGePoint2d c = arc.center().convert2d(), s = arc.startPoint().convert2d(), e = arc.endPoint().convert2d();
     KvGePoint2d from = s, to = e;
     if (arc.normal().z < 0) std::swap(from, to);
     const double a0 = std::atan2(from.y - c.y, from.x - c.x);
@@ -118,7 +117,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::findOuterWallSide(KvDbEntity* en
             continue;
         }
         const KvGeLineSeg2d* line = seg->line();
-        if (line == nullptr) continue;  // arcs of the ring say nothing about a straight wall
+        if (line == nullptr) continue; // arcs of the ring say nothing about a straight wall
         if (sides.lineA.isOn(m, tol) || overlaps(sides.lineA, *line, tol)) {
             outerSide = true;
             return Korv::eOk;
@@ -146,7 +145,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::findOpenWallEnds(KvDbEntity* ent
             continue;
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, c.other, KvDb::kForRead) != Korv::eOk) continue;
-        const KvGePoint3d theirs = c.otherPosition == QelWallConnection::kStart ? other->startPoint() : other->endPoint();
+        const KvGePoint3d theirs =
+            c.otherPosition == QelWallConnection::kStart ? other->startPoint() : other->endPoint();
         other->close();
         const bool atStart = c.position == QelWallConnection::kStart;
         const KvGePoint3d ours = atStart ? wall->startPoint() : wall->endPoint();
@@ -182,7 +182,7 @@ bool JnDbQntCalculationManagerImp::isPointOnArc(const KvGeCircArc2d& arc, const 
     const double denom = d.x * chord.y - d.y * chord.x;
     const double length = chord.length();
     if (length <= 0.0 || std::fabs(denom) <= 1e-12) return false;
-    const double u = ((s.x - c.x) * d.y - (s.y - c.y) * d.x) / denom;  // along the chord
+    const double u = ((s.x - c.x) * d.y - (s.y - c.y) * d.x) / denom; // along the chord
     const double slack = kSideTolerance / length;
     return u >= -slack && u <= 1.0 + slack;
 }

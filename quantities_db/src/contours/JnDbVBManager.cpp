@@ -72,7 +72,8 @@ public:
         if (has(JnDbVBData::kStartPoint)) (void)vb->setLocation(data.startPoint());
         if (has(JnDbVBData::kEndPoint)) vb->setEndPoint(data.endPoint());
         // Line type and layer are looked up in the boundary's drawing, else the working one.
-        if (has(JnDbVBData::kLineType) && !data.lineType().IsEmpty()) (void)vb->setLinetype(data.lineType().GetString());
+        if (has(JnDbVBData::kLineType) && !data.lineType().IsEmpty())
+            (void)vb->setLinetype(data.lineType().GetString());
         if (has(JnDbVBData::kLineTypeScale)) (void)vb->setLinetypeScale(data.lineTypeScale());
         if (has(JnDbVBData::kLayerMod) && !data.layer().IsEmpty()) {
             QzDbLayerManager_& layers = QzDbLayerManager_::instance();

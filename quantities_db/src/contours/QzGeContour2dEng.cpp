@@ -252,8 +252,7 @@ QzGeContourEng::Error QzGeContour2dEng::processContours(std::set<KvDbObjectId>& 
         working.appendRings(*mContoursProfile);
         qz2d::buildSegmentTree(&working, root, last);
         qz2d::connectTreeNodes(root);
-        while (qz2d::removeOpenTreeNodes(root)) {
-        }
+        while (qz2d::removeOpenTreeNodes(root)) {}
         qz2d::chooseTreeNeighbours(root);
     }
 
@@ -299,7 +298,7 @@ int QzGeContour2dEng::inRoomContour(const KvGePoint3d& point) {
             bool inHole = false;
             for (int k = 0; k < obj->numRings() && !inHole; ++k)
                 inHole = obj->ringAt(k)->isClockwise() && obj->ringAt(k)->pointLocation(p) == QelGeRing::kInside;
-            if (!inHole) return -1;  // in the body of a bounding object
+            if (!inHole) return -1; // in the body of a bounding object
         }
     }
     if (mContoursProfile == nullptr) return -1;
@@ -307,8 +306,9 @@ int QzGeContour2dEng::inRoomContour(const KvGePoint3d& point) {
 }
 
 QzGeContourEng::Error QzGeContour2dEng::getRoomContour(int index, QelGeProfile& profile,
-                                                      const KvRxClass* segmentClass) const {
-    if (mContoursProfile == nullptr || mContoursProfile->ringAt(index) == nullptr) return QzGeContourEng::kInternalError;
+                                                       const KvRxClass* segmentClass) const {
+    if (mContoursProfile == nullptr || mContoursProfile->ringAt(index) == nullptr)
+        return QzGeContourEng::kInternalError;
     const QelGeRing* src = mContoursProfile->ringAt(index);
     auto ring = std::make_unique<QelGeRing>();
     for (int i = 0; i < src->numSegments(); ++i) {
@@ -326,7 +326,7 @@ QzGeContourEng::Error QzGeContour2dEng::getRoomContour(int index, QelGeProfile& 
 }
 
 QzGeContourEng::Error QzGeContour2dEng::getInsideRoomContour(QelGeProfile& profile, const KvGePoint3d& point,
-                                                            const KvRxClass* segmentClass) const {
+                                                             const KvRxClass* segmentClass) const {
     if (mContoursProfile == nullptr) return QzGeContourEng::kInternalError;
     const int i = inRoomContour(point);
     if (i < 0) return QzGeContourEng::kNoContour;

@@ -67,8 +67,7 @@ struct PlanEllipse {
     KvGePoint2d c;
     KvGeVector2d major, minor;
     explicit PlanEllipse(const KvDbEllipse* e)
-        : c(e->center().x, e->center().y),
-          major(e->majorAxis().x, e->majorAxis().y),
+        : c(e->center().x, e->center().y), major(e->majorAxis().x, e->majorAxis().y),
           minor(e->minorAxis().x, e->minorAxis().y) {}
     KvGePoint2d at(double t) const { return c + major * std::cos(t) + minor * std::sin(t); }
     bool paramOf(const KvGePoint2d& p, double& t) const {
@@ -148,7 +147,7 @@ QzGeContourEng::Error QzGeContour2dEng::getClosed2dElementBaseContour(const KvDb
 }
 
 QzGeContourEng::Error QzGeContour2dEng::getNonClosed2dElementSegments(const KvDbCurve* curve,
-                                                                     std::vector<ZevaGeSegment2d*>& segments) {
+                                                                      std::vector<ZevaGeSegment2d*>& segments) {
     segments.clear();
     if (curve == nullptr) return E::kUnsupportedObject;
     const KvRxClass* cls = curve->isA();

@@ -109,13 +109,14 @@ int intersectCurves(const KvGeCurve2d& c1, const KvGeCurve2d& c2, KvGePoint2d& p
     const KvGeTol& tol = KvGeContext::gTol;
     int n = 0;
     if (c1.type() == KvGe::kLineSeg2d && c2.type() == KvGe::kLineSeg2d)
-        return intersectLineSegments(static_cast<const KvGeLineSeg2d&>(c1), static_cast<const KvGeLineSeg2d&>(c2),
-                                     p1, tol)
+        return intersectLineSegments(static_cast<const KvGeLineSeg2d&>(c1), static_cast<const KvGeLineSeg2d&>(c2), p1,
+                                     tol)
                    ? 1
                    : 0;
     if (c1.isKindOf(KvGe::kLinearEnt2d)) {
         const auto& l = static_cast<const KvGeLinearEnt2d&>(c1);
-        if (c2.isKindOf(KvGe::kLinearEnt2d)) return l.intersectWith(static_cast<const KvGeLinearEnt2d&>(c2), p1, tol) ? 1 : 0;
+        if (c2.isKindOf(KvGe::kLinearEnt2d))
+            return l.intersectWith(static_cast<const KvGeLinearEnt2d&>(c2), p1, tol) ? 1 : 0;
         if (c2.type() == KvGe::kCircArc2d) static_cast<const KvGeCircArc2d&>(c2).intersectWith(l, n, p1, p2, tol);
         return n;
     }
@@ -365,7 +366,8 @@ void buildSegmentTree(const QelGeProfile* profile, sTree* root, sTree*& last) {
     }
     if (loose.first != nullptr) {
         root->next = nullptr;
-        auto pos = std::find_if(chains.begin(), chains.end(), [](const Chain& c) { return c.first->seg->crtId().isNull(); });
+        auto pos =
+            std::find_if(chains.begin(), chains.end(), [](const Chain& c) { return c.first->seg->crtId().isNull(); });
         chains.insert(pos, loose);
     }
     // The chains' boxes do not change while they are split: an index of them names, for
@@ -436,8 +438,9 @@ void connectTreeNodes(sTree* root) {
     // Contacts between ends; candidates come from a grid of end points, compared in list
     // order so that every neighbour array keeps the order of the list.
     double extent = 1.0;
-    for (sTree* t : nodes) extent = std::max({extent, std::fabs(t->box[0]), std::fabs(t->box[1]), std::fabs(t->box[2]),
-                                              std::fabs(t->box[3])});
+    for (sTree* t : nodes)
+        extent =
+            std::max({extent, std::fabs(t->box[0]), std::fabs(t->box[1]), std::fabs(t->box[2]), std::fabs(t->box[3])});
     EndPointGrid grid(std::max(extent * 1e-6, KvGeContext::gTol.equalPoint() * 4));
     for (int i = 0; i < static_cast<int>(nodes.size()); ++i) {
         grid.add(nodes[i]->ptS, i);

@@ -18,18 +18,18 @@ namespace qz2d {
 
 struct sTree {
     KvGePoint2d ptS, ptE;
-    KvGeVector2d dirE, dirS;    ///< directions in which the segment leaves its end / start
-    KvGeVector2d dir2E, dir2S;  ///< the same, for an arc turned towards its centre
+    KvGeVector2d dirE, dirS;   ///< directions in which the segment leaves its end / start
+    KvGeVector2d dir2E, dir2S; ///< the same, for an arc turned towards its centre
     sTree* next = nullptr;
-    std::vector<sTree*> nbS, nbE;  ///< nodes meeting the start / the end
+    std::vector<sTree*> nbS, nbE; ///< nodes meeting the start / the end
     sTree* firstS = nullptr;
     sTree* firstE = nullptr;
     sTree* lastS = nullptr;
     sTree* lastE = nullptr;
     ZevaGeSegment2d* seg = nullptr;
-    double box[4] = {0, 0, 0, 0};  ///< min x, min y, max x, max y
-    int kind = -1;                 ///< 0 straight, 1 arc, -1 removed
-    int markS = -1, markE = -1;    ///< visits leaving through the start / the end
+    double box[4] = {0, 0, 0, 0}; ///< min x, min y, max x, max y
+    int kind = -1;                ///< 0 straight, 1 arc, -1 removed
+    int markS = -1, markE = -1;   ///< visits leaving through the start / the end
     double angle = 0, angle2 = 0;
 
     sTree() = default;
@@ -72,8 +72,6 @@ bool isOnSegment(const QelGeSegment2d& seg, const KvGePoint2d& p, const KvGeTol&
 bool isOverlapping(const QelGeSegment2d& a, const QelGeSegment2d& b, const KvGeTol& tol, bool straightOnly);
 
 /// Whether the points are the same by the host's current tolerance.
-inline bool samePoint(const KvGePoint2d& a, const KvGePoint2d& b) {
-    return a.isEqualTo(b, KvGeContext::gTol);
-}
+inline bool samePoint(const KvGePoint2d& a, const KvGePoint2d& b) { return a.isEqualTo(b, KvGeContext::gTol); }
 
 } // namespace qz2d

@@ -142,7 +142,7 @@ void walkTreeNodes(sTree* T, bool leaveEnd, std::vector<sTree*>& roomNodes, int 
         }
         if (entersAtStart == entersAtEnd) return;
         T = next;
-        leaveEnd = entersAtStart;  // entered at its start, left through its end
+        leaveEnd = entersAtStart; // entered at its start, left through its end
     }
 }
 
@@ -196,7 +196,8 @@ bool makeRingFromSegments(std::vector<ZevaGeSegment2d*>& segs, QelGeRing*& ring)
 }
 
 void splitIntoSimpleRings(std::vector<ZevaGeSegment2d*>& segs, std::vector<QelGeRing*>& rings) {
-    const bool anyArc = std::any_of(segs.begin(), segs.end(), [](const ZevaGeSegment2d* s) { return s->arc() != nullptr; });
+    const bool anyArc =
+        std::any_of(segs.begin(), segs.end(), [](const ZevaGeSegment2d* s) { return s->arc() != nullptr; });
     if (segs.size() > 2 || (segs.size() == 2 && anyArc)) {
         int repeated = -1;
         for (size_t i = 0; i < segs.size() && repeated < 0; ++i)
@@ -247,8 +248,7 @@ void makeRingsFromNodes(const std::vector<sTree*>& roomNodes, std::vector<QelGeR
             if (arc->set(ptS, segmentMidPoint(*n->seg), ptE) && samePoint(arc->startPoint(), ptS) &&
                 samePoint(arc->endPoint(), ptE))
                 curve = arc;
-            else
-                delete arc;
+            else delete arc;
         }
         seg->setCurve(curve != nullptr ? curve : new KvGeLineSeg2d(ptS, ptE));
         segs.push_back(seg);

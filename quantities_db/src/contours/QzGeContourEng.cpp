@@ -90,7 +90,7 @@ public:
     }
     void goodbye(const KvDbDatabase* db) override {
         if (db != mDb) return;
-        mDb = nullptr;  // the drawing drops its reactors itself
+        mDb = nullptr; // the drawing drops its reactors itself
         QzGeContourEng::releaseResults();
     }
 
@@ -130,13 +130,14 @@ private:
             profile.ringAt(i)->getExtents(lo, hi);
             // Grown far beyond the tolerance a point counts as inside with.
             const double far = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y)});
-            mGrid.insert(static_cast<std::uint64_t>(i), KvGePlanGrid::Box{lo.x, lo.y, hi.x, hi.y}.grownBy(1e-6 + far * 1e-9));
+            mGrid.insert(static_cast<std::uint64_t>(i),
+                         KvGePlanGrid::Box{lo.x, lo.y, hi.x, hi.y}.grownBy(1e-6 + far * 1e-9));
         }
         mRings = profile.numRings();
     }
 
     KvGePlanGrid mGrid;
-    int mRings = -1;  ///< rings indexed; -1 before the first pick after a change
+    int mRings = -1; ///< rings indexed; -1 before the first pick after a change
 };
 
 // The indexes of the room result and of the object outlines it was made from.
@@ -263,17 +264,17 @@ private:
     }
 
     bool mActive = false;
-    std::vector<std::unique_ptr<QelGeRing>> mRings;  ///< null where a union took the ring
+    std::vector<std::unique_ptr<QelGeRing>> mRings; ///< null where a union took the ring
     // The last unions of a run, made again with the whole result: a room's walls and a
     // few more.
     static constexpr size_t kKept = 8;
     struct Undo {
         QelGeProfile outline;
         std::vector<std::pair<std::uint64_t, std::unique_ptr<QelGeRing>>> taken;
-        std::vector<std::uint64_t> fresh;  ///< the rings just made before this union
-        std::uint64_t madeFrom = 0;        ///< the first ring this union made
+        std::vector<std::uint64_t> fresh; ///< the rings just made before this union
+        std::uint64_t madeFrom = 0;       ///< the first ring this union made
     };
-    std::vector<std::uint64_t> mFresh;  ///< the rings the last union made
+    std::vector<std::uint64_t> mFresh; ///< the rings the last union made
     KvGePlanGrid mGrid;
     std::deque<Undo> mHistory;
 };
@@ -397,8 +398,9 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
             const KvGeVector3d z(0, 0, 1);
             bool checkEmpty = false;
             if (auto* pline = KvDbPolyline::cast(ent)) {
-                status = pline->normal().isParallelTo(z) ? getPolylineBaseContour(pline, profile, closePolylines, counterClockwise)
-                                                         : kNotInPlanView;
+                status = pline->normal().isParallelTo(z)
+                             ? getPolylineBaseContour(pline, profile, closePolylines, counterClockwise)
+                             : kNotInPlanView;
                 checkEmpty = true;
             } else if (QelDbWall::cast(ent) != nullptr || QelDbGridAssembly::cast(ent) != nullptr) {
                 auto* geo = static_cast<QelDbGeo*>(ent);
@@ -431,7 +433,7 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
                 status = kEmptyContour;
             ent->close();
         }
-        if (status != kContourOk) continue;  // an object without outline is skipped
+        if (status != kContourOk) continue; // an object without outline is skipped
 
         if (forRoom) mContoursProfileForRoomObjects->appendRings(profile);
         if (target.numRings() == 0 && !local.active()) {
@@ -493,7 +495,8 @@ QzGeContourEng::Error QzGeContourEng::processContours(std::set<KvDbObjectId>& id
     if (removeDegenerate) {
         for (int i = target.numRings() - 1; i >= 0; --i) {
             const QelGeRing* r = target.ringAt(i);
-            if (r->numSegments() < 2 || (r->numSegments() == 2 && r->isSelfIntersecting())) (void)target.removeRingAt(i);
+            if (r->numSegments() < 2 || (r->numSegments() == 2 && r->isSelfIntersecting()))
+                (void)target.removeRingAt(i);
         }
     }
     for (int i = 0; i < target.numRings(); ++i) {
@@ -572,7 +575,7 @@ int QzGeContourEng::inRoomContour(const KvGePoint3d& pt) {
             for (size_t k = 0; k < near.size() && !inHole; ++k)
                 inHole = near[k] != i && objects->ringAt(near[k])->area() < 0 &&
                          objects->ringAt(near[k])->pointLocation(p) == QelGeRing::kInside;
-            if (!inHole) return -1;  // in the solid area of an object
+            if (!inHole) return -1; // in the solid area of an object
         }
     }
     if (mContoursProfileForRoom == nullptr) return -1;

@@ -16,7 +16,8 @@ namespace {
 constexpr double kAboveFrame = 0.00001;
 } // namespace
 
-QzGeContourEng::Error QzGeContourEng::getAssemblyBaseContour(const QelDbGridAssembly* assembly, QelGeProfile& out) const {
+QzGeContourEng::Error QzGeContourEng::getAssemblyBaseContour(const QelDbGridAssembly* assembly,
+                                                             QelGeProfile& out) const {
     if (assembly == nullptr) return kEmptyContour;
     ZevaIfAssembly* adapter = ZevaIfAssembly::instance();
     if (adapter != nullptr) adapter->setObject(const_cast<QelDbGridAssembly*>(assembly));
@@ -62,7 +63,7 @@ QzGeContourEng::Error QzGeContourEng::getColumnContour(const QelsDbMember* membe
     QelGeProfile* raw = nullptr;
     (void)adapter->getProfile(member, raw);
     std::unique_ptr<QelGeProfile> profile(raw);
-    if (!profile) return kContourOk;  // a member without outline adds nothing
+    if (!profile) return kContourOk; // a member without outline adds nothing
     const Error err = convertToQzSegments(*profile, member->objectId());
     if (err != kContourOk) return err;
     QelGeProfile exterior;

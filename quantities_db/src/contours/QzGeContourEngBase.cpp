@@ -34,7 +34,8 @@ public:
         if (db == nullptr || ids.length() == 0 || db->transactionManager() == nullptr) return;
         mTm = db->transactionManager();
         mTm->startTransaction();
-        KvDbDatabase* working = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+        KvDbDatabase* working =
+            kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
         mSuppressed = db == working;
         if (mSuppressed) ZevaDbApp::pushSuppressNotification(true);
         for (int i = 0; i < ids.length(); ++i) {
@@ -74,7 +75,7 @@ double QzGeContourEng::getWallMaxHeight(const QelDbWall* wall) {
 }
 
 QzGeContourEng::Error QzGeContourEng::getWallBaseContour(const QelDbWall* wall, QelGeProfile& out,
-                                                          bool considerBoundSpaces) {
+                                                         bool considerBoundSpaces) {
     if (wall == nullptr) return kEmptyContour;
     const QelGeTol tol(kSectionTol, kVectorTol, wall->database());
     const KvGeTol fine(qzcontour::kFineTol, qzcontour::kFineTol);
@@ -147,7 +148,7 @@ QzGeContourEng::Error QzGeContourEng::getPolylineBaseContour(const KvDbPolyline*
         if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y) ||
             !std::isfinite(bulge))
             return kDegenerateGeometry;
-        if (a.isEqualTo(b)) continue;  // coincident vertices give no segment
+        if (a.isEqualTo(b)) continue; // coincident vertices give no segment
         QelGeSegment2d shape(a, b, bulge);
         auto* seg = new ZevaGeSegment2d(e, KvDbObjectId());
         seg->setCurve(shape.releaseCurve());

@@ -40,8 +40,10 @@ double roundedTo4(double v) {
 
 // Distance between the two straight baselines projected on the XY plane.
 double baselineDistance(const QelDbWall* a, const QelDbWall* b) {
-    const KvGeLineSeg2d la(KvGePoint2d(a->startPoint().x, a->startPoint().y), KvGePoint2d(a->endPoint().x, a->endPoint().y));
-    const KvGeLineSeg2d lb(KvGePoint2d(b->startPoint().x, b->startPoint().y), KvGePoint2d(b->endPoint().x, b->endPoint().y));
+    const KvGeLineSeg2d la(KvGePoint2d(a->startPoint().x, a->startPoint().y),
+                           KvGePoint2d(a->endPoint().x, a->endPoint().y));
+    const KvGeLineSeg2d lb(KvGePoint2d(b->startPoint().x, b->startPoint().y),
+                           KvGePoint2d(b->endPoint().x, b->endPoint().y));
     KvGePoint2d x;
     if (la.intersectWith(lb, x)) return 0.0;
     double d = 1e300;
@@ -131,7 +133,7 @@ private:
     // dependent record), as the lists give them.
     bool isPlainWall(const KvDbObjectId& id) {
         KvDbEntity* ent = nullptr;
-        if (kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk) return true;  // the connection test skips it
+        if (kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk) return true; // the connection test skips it
         const bool wall = ent->isA() == QelDbWall::desc();
         const KvDbObjectId owner = ent->ownerId();
         ent->close();
@@ -228,14 +230,15 @@ bool QzGeContourEng::getConnectedObjects(const QelDbGeo* object, std::set<KvDbOb
     if (index != nullptr) {
         // The other classes' objects of the drawing itself are counted by the index: none
         // there, no walk of the drawing for them.
-        classes.RemoveAt(0);  // the walls
+        classes.RemoveAt(0); // the walls
         const bool others = classes.GetSize() > 0 && index->countedObjects() > 0;
         if (others || (classes.GetSize() > 0 && useXRefObjects))
             QzDbCacheManager::instance().getObjectsOfType(classes, others, others, false, useXRefObjects, false,
                                                           candidates);
         if (useXRefObjects) {
             KvArray<KvDbObjectId> xrefWalls;
-            QzDbCacheManager::instance().getObjectsOfType(QelDbWall::desc(), false, false, false, true, false, xrefWalls);
+            QzDbCacheManager::instance().getObjectsOfType(QelDbWall::desc(), false, false, false, true, false,
+                                                          xrefWalls);
             candidates.append(xrefWalls);
         }
     } else {

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kNearlyParallel = 3.14159265358979323846 / 36.0;  // 5 degrees
+constexpr double kNearlyParallel = 3.14159265358979323846 / 36.0; // 5 degrees
 
 KvDbObjectId creator(const QelGeSegment2d* seg) {
     const auto* z = dynamic_cast<const ZevaGeSegment2d*>(seg);
@@ -69,9 +69,8 @@ ZevaGeSegment2d* bridge(const QelGeSegment2d* before, const QelGeSegment2d* afte
 
 // A piece of the segment from a to b (points on it, in its direction): an arc stays an arc.
 QelGeSegment2d* piece(const QelGeSegment2d& seg, const KvGePoint2d& a, const KvGePoint2d& b) {
-    QelGeSegment2d* out = dynamic_cast<const ZevaGeSegment2d*>(&seg) != nullptr
-                              ? seg.clone()
-                              : new ZevaGeSegment2d(0.0, KvDbObjectId());
+    QelGeSegment2d* out =
+        dynamic_cast<const ZevaGeSegment2d*>(&seg) != nullptr ? seg.clone() : new ZevaGeSegment2d(0.0, KvDbObjectId());
     if (const KvGeCircArc2d* arc = seg.arc()) {
         const double mid = (arc->paramOf(a) + arc->paramOf(b)) / 2.0;
         out->setCurve(new KvGeCircArc2d(a, arc->evalPoint(mid), b));
@@ -108,19 +107,19 @@ void QzGeContourEng::extractEntitySegments(QelGeProfile& profile, KvDbObjectId i
             continue;
         }
         const bool arc = std::fabs(s1->bulge()) > tol.equalPoint() || std::fabs(s2->bulge()) > tol.equalPoint();
-        if (arc) {  // a gap next to an arc stays
+        if (arc) { // a gap next to an arc stays
             ++i;
             continue;
         }
         const KvGeLineSeg2d l1(s1->startPoint(), s1->endPoint()), l2(s2->startPoint(), s2->endPoint());
         const bool collinear = l1.isColinearTo(l2, tol);
         const KvGeVector2d d1 = l1.startPoint() - l1.endPoint(), d2 = l2.startPoint() - l2.endPoint();
-        const bool parallel = l1.isParallelTo(l2, tol) || angleApart(d1, d2) < kNearlyParallel ||
-                              angleApart(d1, -d2) < kNearlyParallel;
+        const bool parallel =
+            l1.isParallelTo(l2, tol) || angleApart(d1, d2) < kNearlyParallel || angleApart(d1, -d2) < kNearlyParallel;
         const bool side = sideOfLine(l2.startPoint(), l1.startPoint(), l1.endPoint(), tol) == 1;
         const bool nearer = l1.distanceTo(l2.endPoint()) < l1.distanceTo(l2.startPoint());
-        const bool needsBridge = keepGaps || (!collinear && parallel) || (!parallel && nearer) || (!side && !collinear) ||
-                                 (collinear && creator(s1) != creator(s2));
+        const bool needsBridge = keepGaps || (!collinear && parallel) || (!parallel && nearer) ||
+                                 (!side && !collinear) || (collinear && creator(s1) != creator(s2));
         if (needsBridge) {
             if (ring->insertSegmentAt(i + 1, bridge(s1, s2, replacement)) != Korv::eOk) return;
             ++n;
@@ -164,7 +163,7 @@ void QzGeContourEng::joinIntersectingRings(QelGeProfile& profile) const {
     const QelGeSegment2d* seg = r0->segmentAt(at);
     int insertAt = at + 1;
     if (p.isEqualTo(seg->startPoint())) {
-        insertAt = at;  // the spliced loop starts and ends where this segment starts
+        insertAt = at; // the spliced loop starts and ends where this segment starts
     } else if (!p.isEqualTo(seg->endPoint())) {
         QelGeSegment2d* first = piece(*seg, seg->startPoint(), p);
         QelGeSegment2d* second = piece(*seg, p, seg->endPoint());

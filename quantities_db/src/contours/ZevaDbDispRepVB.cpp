@@ -36,8 +36,8 @@ void ZevaDbDispRepVB::draw(const KvDbEntity* object, QelStreamKorv* stream, cons
     stream->popColor();
 }
 
-Korv::ErrorStatus ZevaDbDispRepVB::getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points,
-                                                 KvArray<int>&, KvArray<int>&) const {
+Korv::ErrorStatus ZevaDbDispRepVB::getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points, KvArray<int>&,
+                                                 KvArray<int>&) const {
     const ZevaDbVB* boundary = ZevaDbVB::cast(entity);
     if (boundary == nullptr) return Korv::eNothingThere;
     const KvGePoint3d s = boundary->location(), e = boundary->endPoint();

@@ -19,9 +19,7 @@ constexpr double kDistSlack = 0.000001;
 
 ZQ_DEFINE_DB(ZevaDbVB, L"QelDbGeo")
 ZevaDbVB::ZevaDbVB() = default;
-ZevaDbVB::ZevaDbVB(const KvGePoint3d& start, const KvGePoint3d& end) : mEnd(end) {
-    (void)setLocation(start);
-}
+ZevaDbVB::ZevaDbVB(const KvGePoint3d& start, const KvGePoint3d& end) : mEnd(end) { (void)setLocation(start); }
 ZevaDbVB::~ZevaDbVB() = default;
 
 Korv::ErrorStatus ZevaDbVB::open(ZevaDbVB*& vb, KvDbObjectId id, KvDb::OpenMode mode, bool openErased) {
@@ -96,8 +94,8 @@ ZevaDbVB* ZevaDbVB::piece(const KvGePoint3d& a, const KvGePoint3d& b) const {
     JnDbVBData data;
     auto* vb = new ZevaDbVB(a, b);
     if (manager->getVBData(this, data) == Korv::eOk) {
-        data.setState(JnDbVBData::layerMod() | JnDbVBData::notesMod() | JnDbVBData::kIndexColor |
-                      JnDbVBData::kStory | JnDbVBData::kLineType | JnDbVBData::kLineTypeScale);
+        data.setState(JnDbVBData::layerMod() | JnDbVBData::notesMod() | JnDbVBData::kIndexColor | JnDbVBData::kStory |
+                      JnDbVBData::kLineType | JnDbVBData::kLineTypeScale);
         (void)manager->setVBData(data, vb);
     }
     return vb;

@@ -13,9 +13,7 @@
 ZQ_DEFINE_PLAIN(ZevaGeSegment2d, L"QelGeSegment2d", 0.0, KvDbObjectId())
 
 ZevaGeSegment2d::ZevaGeSegment2d(double height, KvDbObjectId crtId) : mHeight(height), mCrtId(crtId) {}
-ZevaGeSegment2d::ZevaGeSegment2d(const ZevaGeSegment2d& other) : QelGeSegment2d(other), KvRxObject() {
-    copyOwn(other);
-}
+ZevaGeSegment2d::ZevaGeSegment2d(const ZevaGeSegment2d& other) : QelGeSegment2d(other), KvRxObject() { copyOwn(other); }
 ZevaGeSegment2d& ZevaGeSegment2d::operator=(const ZevaGeSegment2d& other) {
     if (this != &other) copyFrom(static_cast<const QelGeSegment2d&>(other));
     return *this;
@@ -110,11 +108,8 @@ void ZevaGeSegment2d::updateXRefIds() {
     // they resolve again once the reference is back.
     KvDbObjectId candidate;
     switch (zq::resolveXRefPair(mXRefId, mHandle, mXRefHandle, nullptr, candidate)) {
-    case zq::XRefPairState::kResolved:
-        mCrtId = candidate;
-        break;
-    case zq::XRefPairState::kUnavailable:
-        break;
+    case zq::XRefPairState::kResolved: mCrtId = candidate; break;
+    case zq::XRefPairState::kUnavailable: break;
     case zq::XRefPairState::kGone:
         mCrtId = KvDbObjectId();
         mXRefId = KvDbObjectId();

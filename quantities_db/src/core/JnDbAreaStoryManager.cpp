@@ -41,9 +41,8 @@ std::unique_ptr<JnDbAreaStoryManager> gStoryManager;
 std::wstring resourceText(unsigned id) { return qnt::moduleText(id); }
 
 bool lessNoCase(const std::wstring& a, const std::wstring& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
-        return std::towlower(x) < std::towlower(y);
-    });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](wchar_t x, wchar_t y) { return std::towlower(x) < std::towlower(y); });
 }
 
 // Makes a drawing at `path` (null or the current drawing: the working drawing)
@@ -175,7 +174,7 @@ public:
     void objectErased(const KvDbDatabase*, const KvDbObject* obj, bool) override { dropFor(obj); }
     void goodbye(const KvDbDatabase* db) override {
         if (db != mDb) return;
-        mDb = nullptr;  // the drawing drops its reactors itself
+        mDb = nullptr; // the drawing drops its reactors itself
         mKept.clear();
     }
 
@@ -476,15 +475,15 @@ Korv::ErrorStatus JnDbAreaStoryManager::getObjectsForStory(KvDbObjectIdArray& id
                 if (!QzGeContourEng::canBoundSpaces(found[i])) found.removeAt(i);
         for (int i = found.length() - 1; i >= 0; --i) {
             KvDbObject* obj = nullptr;
-            if (kvdbOpenObject(obj, found[i], KvDb::kForRead) != Korv::eOk) continue;  // kept unfiltered
+            if (kvdbOpenObject(obj, found[i], KvDb::kForRead) != Korv::eOk) continue; // kept unfiltered
             bool keep = true;
             if (cls->isDerivedFrom(QelsDbMember::desc())) {
                 auto* member = QelsDbMember::cast(obj);
                 KvGeVector3d axis = member->endPoint() - member->startPoint();
-                keep = member->shapeType() == QelsDbMember::kStraight && member->memberType() == QelsDbMember::kColumn &&
-                       axis.length() > 0 && axis.normal().isEqualTo(KvGeVector3d(0, 0, 1));
-                if (keep)
-                    keep = onBand(member->startPoint().z, member->endPoint().z, bottom, top, false);
+                keep = member->shapeType() == QelsDbMember::kStraight &&
+                       member->memberType() == QelsDbMember::kColumn && axis.length() > 0 &&
+                       axis.normal().isEqualTo(KvGeVector3d(0, 0, 1));
+                if (keep) keep = onBand(member->startPoint().z, member->endPoint().z, bottom, top, false);
             } else if (auto* assembly = QelDbGridAssembly::cast(obj)) {
                 if (obj->isKindOf(QelDbWindowAssembly::desc()) && !assembly->anchorId().isNull()) {
                     keep = false;

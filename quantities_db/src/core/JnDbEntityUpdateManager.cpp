@@ -34,7 +34,8 @@ bool JnDbEntityUpdateManager::isActive() { return gActive; }
 
 void JnDbEntityUpdateManager::append(const KvDbObjectId& id, int version) {
     if (!gActive) return;
-    for (auto it = mPending.begin(); it != mPending.end();) it = it->first.isValid() ? std::next(it) : mPending.erase(it);
+    for (auto it = mPending.begin(); it != mPending.end();)
+        it = it->first.isValid() ? std::next(it) : mPending.erase(it);
     mPending.emplace(id, version);
 }
 
@@ -109,7 +110,7 @@ Korv::ErrorStatus JnDbEntityUpdateManager::unlockLayers(bool unlock, KvDbDatabas
             layer->close();
         }
         for (const std::wstring& name : mUnlocked) {
-            if (name == L"0") continue;  // the zero layer stays unlocked
+            if (name == L"0") continue; // the zero layer stays unlocked
             KvDbLayerTableRecord* layer = nullptr;
             if (table->getAt(name.c_str(), layer, KvDb::kForWrite) != Korv::eOk) continue;
             layer->setIsLocked(true);

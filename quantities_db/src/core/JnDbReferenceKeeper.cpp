@@ -37,10 +37,8 @@ struct PurgeForm {
 
     template <class T>
     void apply(T* object) const {
-        if (blocks != nullptr)
-            object->deleteRefToErasedXRef(*blocks);
-        else
-            object->deleteRefToErasedXRefReference(handle, *path);
+        if (blocks != nullptr) object->deleteRefToErasedXRef(*blocks);
+        else object->deleteRefToErasedXRefReference(handle, *path);
     }
     template <class T>
     void applyQz(T* object) const {
@@ -55,14 +53,11 @@ struct PurgeForm {
 };
 
 void purgeEntity(KvDbEntity* entity, const PurgeForm& form) {
-    if (auto* room = ZevaDbAreaRoom::cast(entity))
-        form.apply(room);
-    else if (auto* group = ZevaDbRoomGroup::cast(entity))
-        form.apply(group);
-    else if (auto* floor = ZevaDbFloorArea::cast(entity))
-        form.apply(floor);
+    if (auto* room = ZevaDbAreaRoom::cast(entity)) form.apply(room);
+    else if (auto* group = ZevaDbRoomGroup::cast(entity)) form.apply(group);
+    else if (auto* floor = ZevaDbFloorArea::cast(entity)) form.apply(floor);
     else if (auto* label = ZevaDbQuantityId::cast(entity))
-        form.apply(label);  // surface identifiers are quantity identifiers too
+        form.apply(label); // surface identifiers are quantity identifiers too
 }
 
 template <class Dict, class Record>
@@ -111,7 +106,7 @@ void purge(const PurgeForm& form) {
 }
 
 void collectIn(const KvDbObjectId& blockId, bool unloadedOnly, KvArray<KvDbObjectId>& out, int depth) {
-    if (depth > 16) return;  // a reference cycle is the host's to refuse; never loop here
+    if (depth > 16) return; // a reference cycle is the host's to refuse; never loop here
     KvDbBlockTableRecord* block = nullptr;
     if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return;
     const KvDbObjectIdArray entities = block->entityIds();
@@ -119,8 +114,8 @@ void collectIn(const KvDbObjectId& blockId, bool unloadedOnly, KvArray<KvDbObjec
     for (int i = 0; i < entities.length(); ++i) {
         KvDbEntity* entity = nullptr;
         if (kvdbOpenObject(entity, entities[i], KvDb::kForRead) != Korv::eOk) continue;
-        KvDbBlockReference* insert = entity->isA() == KvDbBlockReference::desc()
-                                         ? static_cast<KvDbBlockReference*>(entity) : nullptr;
+        KvDbBlockReference* insert =
+            entity->isA() == KvDbBlockReference::desc() ? static_cast<KvDbBlockReference*>(entity) : nullptr;
         const KvDbObjectId definition = insert != nullptr ? insert->blockTableRecord() : KvDbObjectId();
         entity->close();
         if (definition.isNull()) continue;
@@ -198,8 +193,7 @@ void JnDbReferenceKeeper::commandEnded(const wchar_t* name) {
         if (std::wcscmp(name, L"ERASE") == 0) purgeErased();
         if (keeperNameIs(name, {L"External References", L"-XREF", L"XATTACH", L"REFCLOSE"})) app->updateXRefIds();
     }
-    if (keeperNameIs(name, {L"ZEVA_BPQUANTITIES", L"ZEVA_ROOMQUANTITIES", L"ZEVA_XML_OUTPUT"}))
-        app->saveXRefQntIds();
+    if (keeperNameIs(name, {L"ZEVA_BPQUANTITIES", L"ZEVA_ROOMQUANTITIES", L"ZEVA_XML_OUTPUT"})) app->saveXRefQntIds();
     (void)app->updateAreas();
     app->popCommand();
     app->setNeedUpdateBeforeDraw(true);
@@ -308,8 +302,7 @@ bool rebuildMembers(ZevaDbRoomGroup* group, const std::map<KvDbObjectId, KvDbObj
 
 void JnDbReferenceKeeper::retargetCopies(KvDbIdMapping& idMap) {
     ZevaDbAppQuantities* app = ZevaDbAppQuantities::getApp();
-    if ((app != nullptr && app->pickCommand() == L"QELRENOVATION") ||
-        idMap.deepCloneContext() == KvDb::kDcWblkObjects)
+    if ((app != nullptr && app->pickCommand() == L"QELRENOVATION") || idMap.deepCloneContext() == KvDb::kDcWblkObjects)
         return;
     std::map<KvDbObjectId, KvDbObjectId> copies;
     std::vector<KvDbObjectId> rooms, groups;
@@ -318,8 +311,7 @@ void JnDbReferenceKeeper::retargetCopies(KvDbIdMapping& idMap) {
         if (!pair.isCloned() || !pair.isPrimary()) continue;
         KvDbObject* source = nullptr;
         if (kvdbOpenObject(source, pair.key(), KvDb::kForRead) != Korv::eOk) continue;
-        const bool isRoom = ZevaDbAreaRoom::cast(source) != nullptr,
-                   isGroup = ZevaDbRoomGroup::cast(source) != nullptr;
+        const bool isRoom = ZevaDbAreaRoom::cast(source) != nullptr, isGroup = ZevaDbRoomGroup::cast(source) != nullptr;
         source->close();
         if (isRoom) rooms.push_back(pair.value());
         if (isGroup) groups.push_back(pair.value());
@@ -333,8 +325,7 @@ void JnDbReferenceKeeper::retargetCopies(KvDbIdMapping& idMap) {
     }
     if (idMap.deepCloneContext() == KvDb::kDcExplode) {
         KvArray<KvDbObjectId> all;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, true, true, false, false,
-                                                      all);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, true, true, false, false, all);
         for (int i = 0; i < all.length(); ++i) {
             if (std::find(groups.begin(), groups.end(), all[i]) != groups.end()) continue;
             ZevaDbRoomGroup* group = nullptr;

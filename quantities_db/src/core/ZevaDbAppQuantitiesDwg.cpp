@@ -28,9 +28,14 @@ struct RoomRelation {
     int registered, removed;
 };
 const RoomRelation kRoomRelations[] = {
-    {L"QelDbWall", 3, 3},           {L"ZevaDbVB", 3, 3},         {L"QelDbCurtainWallLayout", 3, 3},
-    {L"QelDbCurtainWallUnit", 3, 3}, {L"QelDbWindowAssembly", 3, 3}, {L"QelsDbMember", 0, 0},
-    {L"QelsDbMemberStyle", 0, 0},   {L"KvDbBlockReference", 3, 0},
+    {L"QelDbWall", 3, 3},
+    {L"ZevaDbVB", 3, 3},
+    {L"QelDbCurtainWallLayout", 3, 3},
+    {L"QelDbCurtainWallUnit", 3, 3},
+    {L"QelDbWindowAssembly", 3, 3},
+    {L"QelsDbMember", 0, 0},
+    {L"QelsDbMemberStyle", 0, 0},
+    {L"KvDbBlockReference", 3, 0},
 };
 
 bool roomAutoUpdate(KvDbDatabase* db) {
@@ -111,7 +116,7 @@ KvRx::AppRetCode ZevaDbAppQuantities::saveDwg() {
 
 bool ZevaDbAppQuantities::convertObjects() {
     JnDbRangeManager& ranges = JnDbRangeManager::instance();
-    (void)ranges.convertB122RangeData();  // a drawing without such ranges has nothing to convert
+    (void)ranges.convertB122RangeData(); // a drawing without such ranges has nothing to convert
     const int framework = qel::frameworkVersionOf(zq::workingDrawing(), 8);
     if (framework == 2 || framework == 3) {
         // Old labels may lie on locked layers: they are converted with every
@@ -125,7 +130,7 @@ bool ZevaDbAppQuantities::convertObjects() {
         (void)ranges.ensurePermanentRangeDataIsChecked();
         (void)JnDbSelectionManager::instance().convertBPData();
     } else if (framework <= 6) {
-        (void)ranges.ensurePermanentRangeDataIsChecked();  // nothing to check without ranges
+        (void)ranges.ensurePermanentRangeDataIsChecked(); // nothing to check without ranges
     }
     return true;
 }

@@ -54,9 +54,7 @@ void ZevaDbAppQuantities::popCommand() {
     if (mCommands.GetSize() > 0) mCommands.RemoveAt(mCommands.GetSize() - 1);
 }
 
-const CString& ZevaDbAppQuantities::pickCommand() const {
-    return mCommands.GetSize() > 0 ? mCommands[0] : kNoCommand;
-}
+const CString& ZevaDbAppQuantities::pickCommand() const { return mCommands.GetSize() > 0 ? mCommands[0] : kNoCommand; }
 
 Korv::ErrorStatus ZevaDbAppQuantities::recordToUpdateAreaId(const KvDbObjectId& room) {
     if (!ZevaDbApp::isLoadedAreasUi()) return Korv::eNotApplicable;
@@ -129,9 +127,9 @@ void ZevaDbAppQuantities::readPrefixFromReg() {
         const wchar_t* value;
         unsigned text;
     };
-    const Row rows[10] = {{L"PrefixLIVINGAREA", 8032}, {L"PrefixREALAREA", 8033},     {L"PrefixREALROOMAREA", 8078},
+    const Row rows[10] = {{L"PrefixLIVINGAREA", 8032},     {L"PrefixREALAREA", 8033},  {L"PrefixREALROOMAREA", 8078},
                           {L"PrefixUNFINISHEDAREA", 8136}, {L"PrefixCIRCUMFER", 8034}, {L"PrefixSECTOR", 8035},
-                          {L"PrefixENCLOSURE", 8075},  {L"PrefixTLFF", 8037},          {L"PrefixTLUF", 8036},
+                          {L"PrefixENCLOSURE", 8075},      {L"PrefixTLFF", 8037},      {L"PrefixTLUF", 8036},
                           {L"PrefixFLOORFIN", 8038}};
     for (int i = 0; i < 10; ++i) {
         std::wstring fallback;

@@ -79,9 +79,9 @@ void viewLists(QzArray<KvRxClass*>& model, QzArray<KvRxClass*>& plan, QzArray<Kv
         if (cls != nullptr) list.Add(cls);
     };
     add(model, ZevaDbDispRepVolumeRoomModel::desc());
-    for (KvRxClass* cls : {ZevaDbDispRepQuantityId::desc(), ZevaDbDispRepAreaRoom::desc(),
-                           ZevaDbDispRepAreaRoomGroup::desc(), ZevaDbDispRepAreaFloor::desc(),
-                           ZevaDbDispRepSurfaceId::desc(), ZevaDbDispRepVB::desc()})
+    for (KvRxClass* cls :
+         {ZevaDbDispRepQuantityId::desc(), ZevaDbDispRepAreaRoom::desc(), ZevaDbDispRepAreaRoomGroup::desc(),
+          ZevaDbDispRepAreaFloor::desc(), ZevaDbDispRepSurfaceId::desc(), ZevaDbDispRepVB::desc()})
         add(plan, cls);
     add(elevation, ZevaDbDispRepVolumeRoomModel::desc());
 }
@@ -133,9 +133,9 @@ void ZevaDbAppQuantities::registerViews() {
          {ZevaDbDispRepQuantityId::desc(), ZevaDbDispRepAreaRoom::desc(), ZevaDbDispRepAreaRoomGroup::desc(),
           ZevaDbDispRepAreaFloor::desc(), ZevaDbDispRepSurfaceId::desc(), ZevaDbDispRepVB::desc(),
           ZevaDbDispRepVolumeRoomPlan::desc(), ZevaDbDispRepAreaRoomMin::desc(), ZevaDbDispRepAreaRoomGroupMin::desc(),
-          ZevaDbDispRepAreaFloorMin::desc(), ZevaDbDispRepVolumeRoomPlanMin::desc(), ZevaDbDispRepAreaRoomSketch::desc(),
-          ZevaDbDispRepAreaRoomGroupSketch::desc(), ZevaDbDispRepAreaFloorSketch::desc(),
-          ZevaDbDispRepVolumeRoomModel::desc()})
+          ZevaDbDispRepAreaFloorMin::desc(), ZevaDbDispRepVolumeRoomPlanMin::desc(),
+          ZevaDbDispRepAreaRoomSketch::desc(), ZevaDbDispRepAreaRoomGroupSketch::desc(),
+          ZevaDbDispRepAreaFloorSketch::desc(), ZevaDbDispRepVolumeRoomModel::desc()})
         (void)qel::registerViewClass(L"", cls);
     QzArray<KvRxClass*> model, plan, elevation;
     viewLists(model, plan, elevation);
@@ -207,7 +207,7 @@ Korv::ErrorStatus ZevaDbAppQuantities::getJnPlanDispRepForObj(const KvRxClass* o
         try {
             match = name != nullptr && repName(r) == name;
         } catch (...) {
-            match = false;  // a representation that cannot be read is skipped
+            match = false; // a representation that cannot be read is skipped
         }
         r->close();
         if (match) {
@@ -219,8 +219,7 @@ Korv::ErrorStatus ZevaDbAppQuantities::getJnPlanDispRepForObj(const KvRxClass* o
 }
 
 Korv::ErrorStatus ZevaDbAppQuantities::activateJnPlanInDispConfigs(const KvDbObjectIdArray& configs) {
-    const std::wstring plan100 = qnt::moduleText(8019), plan = qnt::moduleText(8020),
-                       plan200 = qnt::moduleText(8022);
+    const std::wstring plan100 = qnt::moduleText(8019), plan = qnt::moduleText(8020), plan200 = qnt::moduleText(8022);
     for (int c = 0; c < configs.length(); ++c) {
         QelDbDispRepConfig* config = nullptr;
         if (kvdbOpenObject(config, configs[c], KvDb::kForRead) != Korv::eOk) continue;
@@ -235,8 +234,8 @@ Korv::ErrorStatus ZevaDbAppQuantities::activateJnPlanInDispConfigs(const KvDbObj
             KvRxClass* cls;
             const std::wstring& repName;
         } wanted[] = {
-            {ZevaDbAreaRoom::desc(), chosen},   {ZevaDbRoomGroup::desc(), chosen}, {ZevaDbFloorArea::desc(), chosen},
-            {ZevaDbQuantityId::desc(), plan},   {ZevaDbSurfaceId::desc(), plan},   {ZevaDbVB::desc(), plan},
+            {ZevaDbAreaRoom::desc(), chosen}, {ZevaDbRoomGroup::desc(), chosen}, {ZevaDbFloorArea::desc(), chosen},
+            {ZevaDbQuantityId::desc(), plan}, {ZevaDbSurfaceId::desc(), plan},   {ZevaDbVB::desc(), plan},
             {QelDbMassGroup::desc(), chosen},
         };
         KvDbObjectIdArray noted;

@@ -189,8 +189,8 @@ void ZevaDbAppQuantities::initXRefQntIds() {
             if (id.kind != 0 || id.ids.GetSize() == 0) continue;
             KvDbObject* obj = nullptr;
             if (kvdbOpenObject(obj, object, KvDb::kForWrite) != Korv::eOk) continue;
-            (void)JnDbQuantityIdManager::instance().writeQuantityIdXRecord(obj, QzDbObjectId(object, e.xrefHandle, e.refPath),
-                                                                id.ids[0]);
+            (void)JnDbQuantityIdManager::instance().writeQuantityIdXRecord(
+                obj, QzDbObjectId(object, e.xrefHandle, e.refPath), id.ids[0]);
             obj->close();
         }
     }

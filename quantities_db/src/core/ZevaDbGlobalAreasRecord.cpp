@@ -15,8 +15,7 @@ ZQ_DEFINE_DB(ZevaDbGlobalAreasRecord, L"QelDbObject")
 ZevaDbGlobalAreasRecord::ZevaDbGlobalAreasRecord() = default;
 ZevaDbGlobalAreasRecord::~ZevaDbGlobalAreasRecord() = default;
 
-Korv::ErrorStatus ZevaDbGlobalAreasRecord::open(ZevaDbGlobalAreasRecord*& out, KvDb::OpenMode mode,
-                                                KvDbDatabase* db) {
+Korv::ErrorStatus ZevaDbGlobalAreasRecord::open(ZevaDbGlobalAreasRecord*& out, KvDb::OpenMode mode, KvDbDatabase* db) {
     out = nullptr;
     if (db == nullptr) return Korv::eNothingThere;
     KvDbDictionary* nod = nullptr;
@@ -130,7 +129,7 @@ Korv::ErrorStatus ZevaDbGlobalAreasRecord::dwgInFields(KvDbDwgFiler* f) {
     if (Korv::ErrorStatus es = zq::readVersions(f, framework, v, kVersion); es != Korv::eOk) return es;
     ZevaDbVarsAreasQuantities::migrateVars(database());
 
-    ZevaDbGlobalAreasRecord r;  // read into a copy: a damaged record changes nothing
+    ZevaDbGlobalAreasRecord r; // read into a copy: a damaged record changes nothing
     r.mRoomHatching = readBoolean(f);
     r.mFloorAreaHatching = readBoolean(f);
     r.mRoomGroupInfo = readBoolean(f);

@@ -157,8 +157,8 @@ ZevaDbVarsAreasQuantities::CollectionType ZevaDbVarsAreasQuantities::getCurrentD
     return type;
 }
 
-Korv::ErrorStatus ZevaDbVarsAreasQuantities::open(ZevaDbVarsAreasQuantities*& out, KvDbObjectId id,
-                                                  KvDb::OpenMode mode, bool openErased) {
+Korv::ErrorStatus ZevaDbVarsAreasQuantities::open(ZevaDbVarsAreasQuantities*& out, KvDbObjectId id, KvDb::OpenMode mode,
+                                                  bool openErased) {
     return zq::openAs(out, id, [&](KvDbObject*& o) { return kvdbOpenObject(o, id, mode, openErased); });
 }
 

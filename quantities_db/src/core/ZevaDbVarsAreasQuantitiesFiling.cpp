@@ -179,9 +179,8 @@ void Vars::dwgOutOwnFields(KvDbDwgFiler* f) const {
     f->writeDouble(mMinFloorSlabArea);
     f->writeBool(mFloorSlabVolume);
     f->writeDouble(mMinFloorSlabVolume);
-    for (bool b :
-         {mWallAreaChanged, mSlabAreaChanged, mQIDLayersStatus, mIncludeSketch, mUseVmrStory, mVOB2006,
-          mConsiderRFBToContour, mIgnoreDemolishedToContour, mConsiderRFBToRMM, mIgnoreDemolishedToRMM})
+    for (bool b : {mWallAreaChanged, mSlabAreaChanged, mQIDLayersStatus, mIncludeSketch, mUseVmrStory, mVOB2006,
+                   mConsiderRFBToContour, mIgnoreDemolishedToContour, mConsiderRFBToRMM, mIgnoreDemolishedToRMM})
         f->writeBool(b);
     const KvDbDatabase* owner = database();
     writeLocal(f, mRoomsForAreaEval, owner);
@@ -241,9 +240,9 @@ std::function<void()> Vars::dwgInOwnFields(KvDbDwgFiler* f) {
     f->readDouble(&read.mMinFloorSlabArea);
     f->readBool(&read.mFloorSlabVolume);
     f->readDouble(&read.mMinFloorSlabVolume);
-    for (bool* b : {&read.mWallAreaChanged, &read.mSlabAreaChanged, &read.mQIDLayersStatus,
-                    &read.mIncludeSketch, &read.mUseVmrStory, &read.mVOB2006, &read.mConsiderRFBToContour,
-                    &read.mIgnoreDemolishedToContour, &read.mConsiderRFBToRMM, &read.mIgnoreDemolishedToRMM})
+    for (bool* b : {&read.mWallAreaChanged, &read.mSlabAreaChanged, &read.mQIDLayersStatus, &read.mIncludeSketch,
+                    &read.mUseVmrStory, &read.mVOB2006, &read.mConsiderRFBToContour, &read.mIgnoreDemolishedToContour,
+                    &read.mConsiderRFBToRMM, &read.mIgnoreDemolishedToRMM})
         f->readBool(b);
     if (f->filerStatus() != Korv::eOk) return nothing;
     Korv::ErrorStatus es = readLocal(f, read.mRoomsForAreaEval);
@@ -335,8 +334,7 @@ uint64_t gLastMigrated = 0;
 // six minimum sizes; four display switches; four refurbishment switches; the
 // three object lists; the three keyed lists; the reference identifiers.
 typedef bool (*VarsDataFn)(KvDbDatabase*, CString*, unsigned*, double*, int*, bool*, double*, bool*, bool*,
-                           QzArray<Vars::localAreaEval>*, QzArray<Vars::areaEval>*,
-                           QzArray<Vars::xrefQntId>*);
+                           QzArray<Vars::localAreaEval>*, QzArray<Vars::areaEval>*, QzArray<Vars::xrefQntId>*);
 
 struct Exchange {
     CString texts[2];
@@ -467,10 +465,8 @@ void updateList(QzArray<Vars::localAreaEval>& list) {
         if (e.xrefHandle.isNull()) continue;
         const KvDbObjectId block = zq::currentXrefBlock(e.xrefId, e.xrefHandle);
         KvDbObjectId id = zq::resolveInXref(block, e.handle);
-        if (id.isNull() || id.isErased())
-            list.RemoveAt(i);
-        else
-            e.objectId = id;
+        if (id.isNull() || id.isErased()) list.RemoveAt(i);
+        else e.objectId = id;
     }
 }
 } // namespace
@@ -492,8 +488,7 @@ void Vars::deleteRefToErasedXRef(const QzArray<KvDbObjectId>& erased) {
 void Vars::deleteRefToErasedXRefReference(const KvDbHandle& xrefHandle, const QzArray<KvDbHandle>& path) {
     for (QzArray<localAreaEval>* list : {&mRoomsForAreaEval, &mGroupsForAreaEval, &mGRVForAreaEval})
         for (INT_PTR i = list->GetSize() - 1; i >= 0; --i)
-            if ((*list)[i].xrefHandle == xrefHandle && sameHandleSet((*list)[i].refPath, path))
-                list->RemoveAt(i);
+            if ((*list)[i].xrefHandle == xrefHandle && sameHandleSet((*list)[i].refPath, path)) list->RemoveAt(i);
     for (INT_PTR i = mXRefQntIds.GetSize() - 1; i >= 0; --i)
         if (mXRefQntIds[i].objectHandle == xrefHandle && sameHandleSet(mXRefQntIds[i].refPath, path))
             mXRefQntIds.RemoveAt(i);

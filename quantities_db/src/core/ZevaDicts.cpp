@@ -12,15 +12,17 @@ KvDbObjectId standardEntryOf(KvDbDatabase* db) {
 }
 } // namespace
 
-#define ZQ_DICT_DEFINE(CLASS_NAME, KEY, RECORD_CLASS_DESC, GETTER)                                                  \
-    ZQ_DEFINE_NOCTOR(CLASS_NAME, L"QelDict")                                                                       \
-    const wchar_t* CLASS_NAME::dictionaryKey() { return KEY; }                                                     \
-    CLASS_NAME::CLASS_NAME(KvDbDatabase* db) : QelDict(KEY, RECORD_CLASS_DESC, RECORD_CLASS_DESC, true, db) {}   \
-    CLASS_NAME::~CLASS_NAME() = default;                                                                           \
+#define ZQ_DICT_DEFINE(CLASS_NAME, KEY, RECORD_CLASS_DESC, GETTER)                                                     \
+    ZQ_DEFINE_NOCTOR(CLASS_NAME, L"QelDict")                                                                           \
+    const wchar_t* CLASS_NAME::dictionaryKey() { return KEY; }                                                         \
+    CLASS_NAME::CLASS_NAME(KvDbDatabase* db) : QelDict(KEY, RECORD_CLASS_DESC, RECORD_CLASS_DESC, true, db) {}         \
+    CLASS_NAME::~CLASS_NAME() = default;                                                                               \
     KvDbObjectId CLASS_NAME::GETTER(KvDbDatabase* db) { return standardEntryOf<CLASS_NAME>(db); }
 
-#define ZQ_DICT_DEFINE_HOOK(CLASS_NAME) \
-    Korv::ErrorStatus CLASS_NAME::ensureStandardEntries(KvDbDictionary* dict) { return QelDict::ensureStandardEntries(dict); }
+#define ZQ_DICT_DEFINE_HOOK(CLASS_NAME)                                                                                \
+    Korv::ErrorStatus CLASS_NAME::ensureStandardEntries(KvDbDictionary* dict) {                                        \
+        return QelDict::ensureStandardEntries(dict);                                                                   \
+    }
 
 ZQ_DICT_DEFINE(ZevaDictAreaRoomStyle, L"QZ_AREA_ROOM_STYLES", ZevaDbAreaRoomStyle::desc(), getStandardStyle)
 ZQ_DICT_DEFINE_HOOK(ZevaDictAreaRoomStyle)

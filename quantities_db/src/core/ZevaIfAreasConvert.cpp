@@ -80,7 +80,7 @@ Korv::ErrorStatus ZevaIfAreasImp::copyFromStyle(const KvRxClass* styleClass, Qel
     bool style = true;
     if (styleClass == ZevaDictAreaRoomGroupStyle::desc())
         es = copyRecord<ZevaDbAreaRoomGroupStyle, JnDbAreaRoomGroupStyleData>(source, target, readGroupStyle,
-                                                                             writeGroupStyle);
+                                                                              writeGroupStyle);
     else if (styleClass == ZevaDictAreaRoomStyle::desc())
         es = copyRecord<ZevaDbAreaRoomStyle, JnDbAreaRoomStyleData>(source, target, &readRoomStyle, &writeRoomStyle);
     else if (styleClass == ZevaDictAreaFloorStyle::desc())
@@ -130,8 +130,8 @@ namespace {
 // to it at the entity's place in `owner`, with the entity's properties and the
 // given visibility (1: invisible, with its sub-entities); the reference's id is
 // handed out.
-Korv::ErrorStatus areasConvertIntoNumberedBlock(ZevaIfAreas* service, KvDbBlockTableRecord* owner,
-                                                QelDbGeo* geo, int visibility, KvDbObjectId& referenceId) {
+Korv::ErrorStatus areasConvertIntoNumberedBlock(ZevaIfAreas* service, KvDbBlockTableRecord* owner, QelDbGeo* geo,
+                                                int visibility, KvDbObjectId& referenceId) {
     KvDbDatabase* db = owner->database();
     const KvGePoint3d location = geo->location();
     KvGeMatrix3d toOrigin;
@@ -199,8 +199,7 @@ void setPropertiesFrom(KvDbEntity* target, const KvDbEntity* source) {
     // it lacks) leaves that property as it was.
     if (target->database() == nullptr || target->database() == source->database())
         (void)target->setLayer(source->layerId());
-    else
-        (void)target->setLayer(source->layer().c_str());
+    else (void)target->setLayer(source->layer().c_str());
     (void)target->setColor(source->color());
     if (target->database() == nullptr || target->database() == source->database())
         (void)target->setLinetype(source->linetypeId());
@@ -230,7 +229,7 @@ Korv::ErrorStatus appendExplodedEntity(ZevaIfAreas*, KvDbBlockTableRecord* block
         for (int i = 0; i < first.length(); ++i) delete static_cast<KvDbEntity*>(first[i]);
     }
     for (int i = 0; i < second.length(); ++i) {
-        std::unique_ptr<KvDbEntity> piece(static_cast<KvDbEntity*>(second[i]));  // each piece owned once
+        std::unique_ptr<KvDbEntity> piece(static_cast<KvDbEntity*>(second[i])); // each piece owned once
         if (KvDbEntity::cast(piece.get()) == nullptr) continue;
         if (piece->isA() == KvDbMText::desc()) {
             auto copy = std::make_unique<KvDbMText>();
@@ -238,7 +237,7 @@ Korv::ErrorStatus appendExplodedEntity(ZevaIfAreas*, KvDbBlockTableRecord* block
         }
         setPropertiesFrom(piece.get(), entity);
         (void)piece->transformBy(transform);
-        if (block->appendKvDbEntity(piece.get()) != Korv::eOk) continue;  // dropped with the pointer
+        if (block->appendKvDbEntity(piece.get()) != Korv::eOk) continue; // dropped with the pointer
         piece.release()->close();
     }
     return Korv::eOk;

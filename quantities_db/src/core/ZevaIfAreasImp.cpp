@@ -132,7 +132,7 @@ bool ZevaIfAreasImp::setHatching(bool rooms, bool floorAreas, bool groups) {
             record->setGroupHatching(groups);
             if (groups && record->selHatchGroups().GetSize() == 0) record->setSelHatchAll(true);
         } else {
-            ok = false;  // the change could not be made
+            ok = false; // the change could not be made
         }
     }
     record->close();
@@ -201,7 +201,7 @@ void ZevaIfAreasImp::setDispCompData(QelDispComp* comp, QzDispCompData*& data) {
         if (auto* field = dynamic_cast<QzDispCompFieldData*>(data))
             (void)field->setDispComp(*static_cast<ZevaDbDispField*>(comp));
     } else {
-        return;  // not a stamp field: the data stays with the caller
+        return; // not a stamp field: the data stays with the caller
     }
     delete data;
     data = nullptr;
@@ -298,8 +298,8 @@ private:
 
 // The stored calculation of that name, else the last one used (per-user
 // setting `value` of `section`, the standard name by default); null when neither.
-KvDbObjectId storedCalculation(ZevaIfAreas* service, KvRxClass* dictClass, const CString& name,
-                               const wchar_t* section, const char* value) {
+KvDbObjectId storedCalculation(ZevaIfAreas* service, KvRxClass* dictClass, const CString& name, const wchar_t* section,
+                               const char* value) {
     KvDbObjectId id;
     if (zq::findNamedRecord(service, dictClass, name.GetString(), id)) return id;
     QzRegistry_ reg(section, KvDb::kForRead, section, false);

@@ -6,8 +6,10 @@
 
 namespace {
 
-#define D(X, PARENT) {L## #X, PARENT, true, &Zeva##X::pseudoConstructor}
-#define P(X, PARENT) {L## #X, PARENT, false, &Zeva##X::pseudoConstructor}
+#define D(X, PARENT)                                                                                                   \
+    { L## #X, PARENT, true, &Zeva##X::pseudoConstructor }
+#define P(X, PARENT)                                                                                                   \
+    { L## #X, PARENT, false, &Zeva##X::pseudoConstructor }
 
 const zeva::LegacyClassRow kRows[zq::kLegacyClassCount] = {
     D(DbAreaFloorStyle, L"QelDbDictRecord"),

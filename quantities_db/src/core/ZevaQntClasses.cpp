@@ -9,8 +9,8 @@
 
 #include <stdexcept>
 
-#define ZQ_SIMPLE_MEMBERS(CLASS_NAME, CPP_PARENT) \
-    CLASS_NAME::CLASS_NAME() = default;           \
+#define ZQ_SIMPLE_MEMBERS(CLASS_NAME, CPP_PARENT)                                                                      \
+    CLASS_NAME::CLASS_NAME() = default;                                                                                \
     CLASS_NAME::~CLASS_NAME() = default;
 
 // ---- class list entities ----

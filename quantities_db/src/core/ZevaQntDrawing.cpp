@@ -28,9 +28,7 @@ int lengthPrecision() {
     return precision;
 }
 
-int currentCollectionType() {
-    return static_cast<int>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType());
-}
+int currentCollectionType() { return static_cast<int>(ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType()); }
 
 double ucsAngle() {
     KvGePoint3d origin;

@@ -97,7 +97,8 @@ KvDbObjectId resolveInXref(const KvDbObjectId& xrefBlock, const KvDbHandle& hand
     return id.isValid() ? id : KvDbObjectId();
 }
 
-void relinkStyledAttributes(QzArray<JnDbAreaRoomData::FreeAttr>& attrs, QzArray<JnDbAreaRoomData::FreeAttr> styleAttrs) {
+void relinkStyledAttributes(QzArray<JnDbAreaRoomData::FreeAttr>& attrs,
+                            QzArray<JnDbAreaRoomData::FreeAttr> styleAttrs) {
     using FreeAttr = JnDbAreaRoomData::FreeAttr;
     auto take = [&styleAttrs](auto matches, FreeAttr& found) {
         for (INT_PTR k = 0; k < styleAttrs.GetSize(); ++k)

@@ -20,7 +20,9 @@ namespace zq {
 constexpr size_t kMax16 = std::numeric_limits<Korv::UInt16>::max();
 /// Whether the list's length fits into a 16-bit count.
 template <class T>
-bool fits16(const QzArray<T>& list) { return static_cast<size_t>(list.GetSize()) <= kMax16; }
+bool fits16(const QzArray<T>& list) {
+    return static_cast<size_t>(list.GetSize()) <= kMax16;
+}
 inline bool fits16(const KvArray<KvDbObjectId>& list) { return static_cast<size_t>(list.length()) <= kMax16; }
 
 /// The next text of the filer.

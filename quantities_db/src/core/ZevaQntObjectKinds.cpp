@@ -15,8 +15,6 @@ bool isComplexRoof(const QelDbMassElem* element, bool strict, bool excludeType16
 
 bool isBreakThrough(const KvDbObject* object) { return QzDbDefinesManager::isBreakThrough(object); }
 bool isNewBreakThrough(const KvDbObject* object) { return QzDbDefinesManager::isNewBreakThrough(object); }
-bool isClosedBreakThrough(const KvDbObject* object) {
-    return QzDbDefinesManager::isClosedBreakThrough(object);
-}
+bool isClosedBreakThrough(const KvDbObject* object) { return QzDbDefinesManager::isClosedBreakThrough(object); }
 
 } // namespace zq

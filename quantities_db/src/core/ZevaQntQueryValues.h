@@ -23,23 +23,22 @@ void setQueryText(VARIANT& value, const std::wstring& text);
 /// of that attribute, or the empty text past the end of the list, as plain
 /// text; 3 for a missing or out-of-range position.
 [[nodiscard]] Korv::ErrorStatus setQueryFreeAttribute(VARIANT& value, QelUnitDesc& unit,
-                                                     const QzArray<JnDbAreaRoomData::FreeAttr>& attributes);
+                                                      const QzArray<JnDbAreaRoomData::FreeAttr>& attributes);
 
 /// Names the properties `first` to `last` through `registerName`: the
 /// attributes `freeFirst` to `freeLast` as text `freeText` with their number
 /// from 1, the others by the text `nameText` gives (the number itself when the
 /// resource module lacks it).
-[[nodiscard]] Korv::ErrorStatus nameQueryProperties(
-    int first, int last, int freeFirst, int freeLast, unsigned freeText, int (*nameText)(int),
-    const std::function<Korv::ErrorStatus(int, const wchar_t*)>& registerName);
+[[nodiscard]] Korv::ErrorStatus
+nameQueryProperties(int first, int last, int freeFirst, int freeLast, unsigned freeText, int (*nameText)(int),
+                    const std::function<Korv::ErrorStatus(int, const wchar_t*)>& registerName);
 
 /// One value of a property inside a query's range: 15 for a missing object,
 /// 335 for a number without value function; an attribute's position is put
 /// into `value` before its function runs.
 template <class Object, class Fn, std::size_t N>
 [[nodiscard]] Korv::ErrorStatus queryValue(const Object* object, const std::array<Fn, N>& values, int first,
-                                           int freeFirst, int freeLast, int number, VARIANT& value,
-                                           QelUnitDesc& unit) {
+                                           int freeFirst, int freeLast, int number, VARIANT& value, QelUnitDesc& unit) {
     if (object == nullptr) return Korv::eNothingThere;
     const Fn fn = values[static_cast<std::size_t>(number - first)];
     if (fn == nullptr) return Korv::eDataMissing;

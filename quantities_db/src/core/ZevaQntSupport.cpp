@@ -17,7 +17,8 @@ namespace zq {
 
 bool findNamedRecord(ZevaIfAreas* service, KvRxClass* dictClass, const wchar_t* name, KvDbObjectId& id) {
     if (service == nullptr || name == nullptr || *name == 0) return false;
-    std::unique_ptr<QelDict> dict(service->createDictStyle(dictClass, kvdbHostApplicationServices()->workingDatabase()));
+    std::unique_ptr<QelDict> dict(
+        service->createDictStyle(dictClass, kvdbHostApplicationServices()->workingDatabase()));
     KvDbObjectId dictId;
     if (!dict || dict->dictionaryId(dictId) != Korv::eOk) return false;
     const KvDbObjectId found = dict->getAt(name);
@@ -27,7 +28,7 @@ bool findNamedRecord(ZevaIfAreas* service, KvRxClass* dictClass, const wchar_t* 
 }
 
 bool readRegistryText(QzRegistry_& reg, const char* key, CString& text, const CString& defaultText) {
-    const std::wstring wide = kv::decodeCodePage(1252, key ? key : "");  // the host's ANSI code page
+    const std::wstring wide = kv::decodeCodePage(1252, key ? key : ""); // the host's ANSI code page
     return reg.getString(wide.c_str(), text, defaultText);
 }
 
@@ -89,4 +90,3 @@ void setStampExportComponentDefaults(QelDispComp* comp, KvDbDatabase* database) 
 }
 
 } // namespace zq
-

@@ -29,7 +29,7 @@ std::wstring supportFilePath(const wchar_t* registryValue, const std::wstring& d
     if (app == nullptr || GetModuleFileNameW(app->moduleInstance(), module, 1023) == 0) return L"";
     std::wstring folder = module;
     const size_t slash = folder.find_last_of(L'\\');
-    folder = slash == std::wstring::npos ? L"" : folder.substr(0, slash);  // the module's folder
+    folder = slash == std::wstring::npos ? L"" : folder.substr(0, slash); // the module's folder
     const size_t parent = folder.find_last_of(L'\\');
     folder = parent == std::wstring::npos ? L"" : folder.substr(0, parent);
     std::wstring full = folder + L"\\support\\" + fileName.GetString();
@@ -76,7 +76,7 @@ Korv::ErrorStatus readTextLines(const wchar_t* path, std::size_t maxLine,
     } catch (...) {
         return Korv::eFileCorrupt;
     }
-    endLine();  // the text after the last line feed
+    endLine(); // the text after the last line feed
     return Korv::eOk;
 }
 

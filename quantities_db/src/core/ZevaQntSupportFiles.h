@@ -25,8 +25,8 @@ CString moduleCString(unsigned id);
 /// (0: no bound) is not kept whole: `onLine` gets it empty and `tooLong` set,
 /// and at most `maxLine` characters of it are ever held. 37 (file not found)
 /// for an empty path or no file, 358 (file corrupt) when it cannot be read.
-[[nodiscard]] Korv::ErrorStatus readTextLines(
-    const wchar_t* path, std::size_t maxLine,
-    const std::function<void(const std::wstring& line, int number, bool tooLong)>& onLine);
+[[nodiscard]] Korv::ErrorStatus
+readTextLines(const wchar_t* path, std::size_t maxLine,
+              const std::function<void(const std::wstring& line, int number, bool tooLong)>& onLine);
 
 } // namespace qnt

@@ -12,9 +12,9 @@ HINSTANCE gModuleInstance = nullptr;
 AFX_EXTENSION_MODULE gExtensionModule;
 ZevaDbAppQuantities* gApp = nullptr;
 
-#define ZQ_CLASS_RECORD(CLASS_NAME, PARENT, NAME_ID, DESC_ID)                                             \
-    const QelAppClassRegistrar gRecord##CLASS_NAME(typeid(CLASS_NAME), typeid(PARENT), &CLASS_NAME::rxInit, \
-                                                    &CLASS_NAME::desc, &gModuleInstance, NAME_ID, DESC_ID);
+#define ZQ_CLASS_RECORD(CLASS_NAME, PARENT, NAME_ID, DESC_ID)                                                          \
+    const QelAppClassRegistrar gRecord##CLASS_NAME(typeid(CLASS_NAME), typeid(PARENT), &CLASS_NAME::rxInit,            \
+                                                   &CLASS_NAME::desc, &gModuleInstance, NAME_ID, DESC_ID);
 
 ZQ_CLASS_RECORD(ZevaDbAppQuantities, QelAppMox, -1, -1)
 ZQ_CLASS_RECORD(ZevaDbAreaRoom, QelDbGeo, 8069, 8584)

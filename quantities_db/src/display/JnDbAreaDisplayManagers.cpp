@@ -56,12 +56,27 @@ std::unique_ptr<QelDict> dictionaryAs(KvDbDatabase* db) {
     return std::make_unique<Dict>(db);
 }
 
-const AreaKind kRoomKind{&ZevaDbAreaRoom::desc, &styleOfAs<ZevaDbAreaRoom>, &openStyleAs<ZevaDbAreaRoomStyle>,
-                         &dictionaryAs<ZevaDictAreaRoomStyle>, true, true, true};
-const AreaKind kGroupKind{&ZevaDbRoomGroup::desc, &styleOfAs<ZevaDbRoomGroup>, &openStyleAs<ZevaDbAreaRoomGroupStyle>,
-                          &dictionaryAs<ZevaDictAreaRoomGroupStyle>, true, false, true};
-const AreaKind kFloorKind{&ZevaDbFloorArea::desc, &styleOfAs<ZevaDbFloorArea>, &openStyleAs<ZevaDbAreaFloorStyle>,
-                          &dictionaryAs<ZevaDictAreaFloorStyle>, false, false, false};
+const AreaKind kRoomKind{&ZevaDbAreaRoom::desc,
+                         &styleOfAs<ZevaDbAreaRoom>,
+                         &openStyleAs<ZevaDbAreaRoomStyle>,
+                         &dictionaryAs<ZevaDictAreaRoomStyle>,
+                         true,
+                         true,
+                         true};
+const AreaKind kGroupKind{&ZevaDbRoomGroup::desc,
+                          &styleOfAs<ZevaDbRoomGroup>,
+                          &openStyleAs<ZevaDbAreaRoomGroupStyle>,
+                          &dictionaryAs<ZevaDictAreaRoomGroupStyle>,
+                          true,
+                          false,
+                          true};
+const AreaKind kFloorKind{&ZevaDbFloorArea::desc,
+                          &styleOfAs<ZevaDbFloorArea>,
+                          &openStyleAs<ZevaDbAreaFloorStyle>,
+                          &dictionaryAs<ZevaDictAreaFloorStyle>,
+                          false,
+                          false,
+                          false};
 
 bool isRoomRepClass(const KvRxClass* cls) {
     return cls != nullptr && ZevaDbDispRepAreaRoom::desc() != nullptr &&
@@ -131,7 +146,7 @@ public:
 
     Korv::ErrorStatus loadStyleDispPropsByName(const CString& name) override {
         std::unique_ptr<QelDict> dict = mKind.dictionary(kvdbHostApplicationServices()->workingDatabase());
-        if (!dict->isUsable()) return Korv::eInvalidExtents;  // 292: no style dictionary
+        if (!dict->isUsable()) return Korv::eInvalidExtents; // 292: no style dictionary
         KvDbObjectId id;
         if (Korv::ErrorStatus es = dict->getIdExact(name.GetString(), id); es != Korv::eOk) return es;
         return loadStyleDispProps(id);
@@ -172,7 +187,7 @@ public:
             }
             last = base.applyToEntity(object, false);
         } catch (...) {
-            if (style != nullptr) style->close();  // a host failure ends the write-back
+            if (style != nullptr) style->close(); // a host failure ends the write-back
         }
         return last;
     }
@@ -241,7 +256,7 @@ public:
                 rep->close();
             }
             props->close();
-            return foundOk ? Korv::eNullPointer : applied;  // 26: they existed already
+            return foundOk ? Korv::eNullPointer : applied; // 26: they existed already
         }
         if (!foundOk) return found;
         if (!mKind.attachMakesNew) return zq::eNoDispProps;
@@ -272,7 +287,7 @@ public:
             KvDbObject* style = nullptr;
             const KvDbObjectId styleId = mKind.styleOf(object);
             if (styleId.isNull() || mKind.openStyle(style, styleId, KvDb::kForWrite) != Korv::eOk)
-                return Korv::eInvalidExtents;  // 292: the object's style does not open
+                return Korv::eInvalidExtents; // 292: the object's style does not open
             const Korv::ErrorStatus es = base.removeOverride(repClass, repName, style);
             style->close();
             return es;

@@ -155,10 +155,8 @@ FaceOffsets faceLabelOffsets(const QzArray<KvArray<KvGePoint3d>>& stored, const 
     for (int position = 0; position < faceCounts.length(); ++position) {
         const bool hasStored = position < stored.GetSize();
         KvArray<KvGePoint3d> current;
-        if (hasStored)
-            current = stored[position];
-        else if (position < static_cast<int>(notDissected.size()) && !notDissected[position])
-            result.write = true;
+        if (hasStored) current = stored[position];
+        else if (position < static_cast<int>(notDissected.size()) && !notDissected[position]) result.write = true;
         bool changed = false;
         for (int face = 0; face < faceCounts[position]; ++face) {
             if (face < current.length()) continue;
@@ -167,10 +165,8 @@ FaceOffsets faceLabelOffsets(const QzArray<KvArray<KvGePoint3d>>& stored, const 
         }
         if (!changed) continue;
         while (result.lists.GetSize() < position) result.lists.Add(KvArray<KvGePoint3d>());
-        if (position < result.lists.GetSize())
-            result.lists[position] = current;
-        else
-            result.lists.Add(current);
+        if (position < result.lists.GetSize()) result.lists[position] = current;
+        else result.lists.Add(current);
         result.write = true;
     }
     return result;

@@ -140,7 +140,8 @@ struct Pass {
 
 // The stamp lines in display order from the layout's origin; with `cut` a
 // text holding "|" goes line by line.
-void streamStamp(const Pass& pass, const ZevaAreaRoomStampLayout& layout, const StampFrame& frame, bool cut, bool subArea) {
+void streamStamp(const Pass& pass, const ZevaAreaRoomStampLayout& layout, const StampFrame& frame, bool cut,
+                 bool subArea) {
     KvGePoint3d point = frame.origin;
     for (int i = 0; i < layout.orders.length(); ++i) {
         const auto found = layout.fields.find(layout.orders[i]);
@@ -165,12 +166,12 @@ void streamStamp(const Pass& pass, const ZevaAreaRoomStampLayout& layout, const 
     }
 }
 
-void measureFields(const Pass& pass, const std::vector<StampFieldText>& fields,
-                   ZevaAreaRoomStampLayout& layout, bool subArea) {
+void measureFields(const Pass& pass, const std::vector<StampFieldText>& fields, ZevaAreaRoomStampLayout& layout,
+                   bool subArea) {
     for (const StampFieldText& f : fields) {
         const ZevaDbDispFieldText* field =
             subArea ? pass.props->subAreasPropsAt(f.index) : pass.props->fieldPropsAt(f.index);
-        if (field == nullptr) continue;  // no component of its own: not shown
+        if (field == nullptr) continue; // no component of its own: not shown
         (void)pass.text.measure(layout, f.index + 1, f.text, field);
     }
     finishStampLayout(layout.width, layout.height, layout.orders);
@@ -252,8 +253,7 @@ void drawSubArea(const Pass& pass, RoomStampTexts& texts, int j) {
     if (!wanted) return;
     KvGePoint2d end = stampPoint.convert2d();
     KvGePoint2d atFrame;
-    if (nearestCrossing(transformedRing(ringWorld, rotation), anchor.convert2d(), stampPoint.convert2d(),
-                        atFrame))
+    if (nearestCrossing(transformedRing(ringWorld, rotation), anchor.convert2d(), stampPoint.convert2d(), atFrame))
         end = atFrame;
     pass.line(pass.props->subAreaConnectionLineProps(), zq::to3d(end, placed.origin.z), anchor);
 }
@@ -267,7 +267,8 @@ bool drawAreaRoomPlan(const AreaRoomPlanInput& input, AreaRoomPlanText& text) {
     const ZevaDbAreaRoom* room = input.room;
     if (stream == nullptr || room == nullptr || input.props == nullptr) return false;
     const bool special = ZevaDbDispRepAreaRoom::isSpecialStream(stream);
-    KvDbDatabase* db = room->database() != nullptr ? room->database() : kvdbHostApplicationServices()->workingDatabase();
+    KvDbDatabase* db =
+        room->database() != nullptr ? room->database() : kvdbHostApplicationServices()->workingDatabase();
 
     RoomStampSettings settings;
     if (!settings.read()) return false;
@@ -298,8 +299,8 @@ bool drawAreaRoomPlan(const AreaRoomPlanInput& input, AreaRoomPlanText& text) {
         PushedMarker marker(stream, text.baseMarker());
         // The stamp turns about its frame's centre in the room's plane.
         const KvGeMatrix3d stampRotation =
-            pass.roomMatrix * KvGeMatrix3d::rotation(room->defRotation(), KvGeVector3d::kZAxis,
-                                                     zq::to3d(frame.ring.centroid()));
+            pass.roomMatrix *
+            KvGeMatrix3d::rotation(room->defRotation(), KvGeVector3d::kZAxis, zq::to3d(frame.ring.centroid()));
         // Room groups find the stamp outline by points of the drawing; neither a
         // plot nor a preview nor a collecting stream changes what they find.
         if (!special && !isPreviewStream(stream) && !stream->isPlotting())
@@ -312,8 +313,7 @@ bool drawAreaRoomPlan(const AreaRoomPlanInput& input, AreaRoomPlanText& text) {
             const QelDispCompHatch* hatchComp = input.props->hatchProps();
             if (pass.hatchShown(hatchComp)) {
                 QelGeProfile work = room->profile();
-                if (input.props->noHatchBelowText())
-                    text.subtractRing(work, frame.ring, pass.inverse * stampRotation);
+                if (input.props->noHatchBelowText()) text.subtractRing(work, frame.ring, pass.inverse * stampRotation);
                 const KvGeTol tol(1e-5, 1e-6);
                 for (INT_PTR j = 0; j < room->subAreas().GetSize(); ++j) {
                     std::unique_ptr<QelGeProfile> cut(work.subtract(room->subAreas()[j].profile, tol));
@@ -335,10 +335,9 @@ bool drawAreaRoomPlan(const AreaRoomPlanInput& input, AreaRoomPlanText& text) {
             const KvGePoint3d start = pass.roomMatrix * zq::to3d(room->startPoint());
             const KvGePoint3d stamp = pass.roomMatrix * zq::to3d(stampPoint);
             KvGePoint2d end;
-            if (connectionLine(outer, transformedRing(frame.ring, stampRotation), start.convert2d(),
-                               stamp.convert2d(), end))
-                pass.line(input.props->connectionLineProps(), zq::to3d(end, pass.elevation.translation().z),
-                          start);
+            if (connectionLine(outer, transformedRing(frame.ring, stampRotation), start.convert2d(), stamp.convert2d(),
+                               end))
+                pass.line(input.props->connectionLineProps(), zq::to3d(end, pass.elevation.translation().z), start);
         }
         if (pass.shown(input.props->frameProps())) {
             ComponentPen pen(stream, input.props->frameProps());
@@ -359,7 +358,9 @@ void drawDissection(const Pass& pass) {
     QelStreamKorv* stream = pass.stream;
     const QzArray<ZevaDbAreaRoom::SubAreaData>& subs = room->subAreas();
     const int positions = static_cast<int>(subs.GetSize()) + 1;
-    auto pieces = [&](int p) -> const QelGeProfile& { return p == 0 ? room->dissectProfile() : subs[p - 1].dissectProfile; };
+    auto pieces = [&](int p) -> const QelGeProfile& {
+        return p == 0 ? room->dissectProfile() : subs[p - 1].dissectProfile;
+    };
     auto area = [&](int p) -> const QelGeProfile& { return p == 0 ? room->profile() : subs[p - 1].profile; };
 
     std::vector<bool> notDissected;

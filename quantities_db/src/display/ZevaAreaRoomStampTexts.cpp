@@ -68,8 +68,8 @@ CString stampLabel(const CString& label, unsigned textId) {
     CString text = label;
     if (text == L"@") {
         std::wstring localized;
-        text = QelResMgr::loadString(ZevaDbAppQuantities::moduleNameText(), textId, localized) ? localized.c_str()
-                                                                                              : L"";
+        text =
+            QelResMgr::loadString(ZevaDbAppQuantities::moduleNameText(), textId, localized) ? localized.c_str() : L"";
     }
     if (!text.IsEmpty()) text += L" ";
     return text;
@@ -107,8 +107,7 @@ CString RoomStampTexts::length(double drawingLength) const {
     const double value = mUnits.lengthValue(drawingLength);
     if (mUnits.imperial) return imperialText(mUnits, value, false);
     CString text;
-    if (QzDbUtils::round(static_cast<double>(mSettings.lengthPrecision), value, text, false) != Korv::eOk)
-        text.Empty();
+    if (QzDbUtils::round(static_cast<double>(mSettings.lengthPrecision), value, text, false) != Korv::eOk) text.Empty();
     return text;
 }
 
@@ -157,10 +156,8 @@ void RoomStampTexts::roomFields(const ZevaDbAreaRoom& room, bool storyToNumber, 
     // A room without a sector character shows the label alone.
     const wchar_t c = room.sector();
     const CString character = c != 0 ? CString(c) : CString();
-    if (din2016)
-        sector.Format(L"%s(%s)", mSector.GetString(), character.GetString());
-    else
-        sector.Format(L"%s%s", mSector.GetString(), character.GetString());
+    if (din2016) sector.Format(L"%s(%s)", mSector.GetString(), character.GetString());
+    else sector.Format(L"%s%s", mSector.GetString(), character.GetString());
     out.push_back({9, sector});
     out.push_back({10, mTlff + room.tlff()});
     out.push_back({11, mTluf + room.tluf()});

@@ -18,8 +18,7 @@ bool layerLocked(const KvDbObjectId& layer) {
 }
 } // namespace
 
-bool isComponentPlottable(const QelStreamKorv* stream, const QelDispComp* component,
-                          const KvDbEntity* entity) {
+bool isComponentPlottable(const QelStreamKorv* stream, const QelDispComp* component, const KvDbEntity* entity) {
     if (stream == nullptr || component == nullptr || !stream->isPlotting()) return true;
     KvDbObjectId layer = component->layerId();
     if (layer.isNull() && entity != nullptr) layer = entity->layerId();

@@ -11,8 +11,7 @@ class QelStreamKorv;
 namespace zq {
 /// False only while the stream plots and the component's layer (without one,
 /// the drawn object's layer) is not plotted.
-bool isComponentPlottable(const QelStreamKorv* stream, const QelDispComp* component,
-                          const KvDbEntity* entity);
+bool isComponentPlottable(const QelStreamKorv* stream, const QelDispComp* component, const KvDbEntity* entity);
 /// The outline hatched with the component, under its layer, colour and
 /// component object; on a locked layer the traits are set and restored but
 /// nothing is hatched.

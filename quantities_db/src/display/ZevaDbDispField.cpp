@@ -101,7 +101,7 @@ void ZevaDbDispField::dwgIn(KvDbDwgFiler* f) {
     f->readUInt16(&colorIndex);
     KvCmColor colour;
     if (version >= 2) colour.dwgIn(f);
-    else (void)colour.setColorIndex(colorIndex);  // old records derive the colour from the index
+    else (void)colour.setColorIndex(colorIndex); // old records derive the colour from the index
     if (f->filerStatus() != Korv::eOk) return;
     (void)setIsVisible(visible);
     mOrder = order;

@@ -111,7 +111,7 @@ ZevaDbDispPropsAreaRoom::ZevaDbDispPropsAreaRoom() {
         mHatch.reset(new QelDispCompHatch);
         mSubHatch.reset(new QelDispCompHatch);
     } catch (...) {
-        throw zq::eNoDispProps;  // the components could not be made
+        throw zq::eNoDispProps; // the components could not be made
     }
 }
 
@@ -119,8 +119,8 @@ ZevaDbDispPropsAreaRoom::~ZevaDbDispPropsAreaRoom() {
     // Hatches, then lines, then the lists (the members' own order would differ).
     mSubHatch.reset();
     mHatch.reset();
-    for (auto* line : {&mContour, &mFrame, &mConnection, &mDissection, &mDissectionWarning, &mSubContour,
-                       &mSubFrame, &mSubConnection})
+    for (auto* line : {&mContour, &mFrame, &mConnection, &mDissection, &mDissectionWarning, &mSubContour, &mSubFrame,
+                       &mSubConnection})
         line->reset();
     mSubFields.removeAll();
     mFields.removeAll();
@@ -146,16 +146,13 @@ ZevaDbDispFieldText* ZevaDbDispPropsAreaRoom::fieldPropsAt(int i) const { return
 ZevaDbDispFieldText* ZevaDbDispPropsAreaRoom::dissectLabelProps() const {
     return zqdisp::textAt(mFields, mFields.length() - 1);
 }
-ZevaDbDispFieldText* ZevaDbDispPropsAreaRoom::subAreasPropsAt(int i) const {
-    return zqdisp::textAt(mSubFields, i);
-}
+ZevaDbDispFieldText* ZevaDbDispPropsAreaRoom::subAreasPropsAt(int i) const { return zqdisp::textAt(mSubFields, i); }
 
 Korv::ErrorStatus ZevaDbDispPropsAreaRoom::appendFreeProps() {
     KvDbDatabase* db = targetDatabase();
     if (db == nullptr) return zq::eNoFieldDrawing;
     const int position = defaultFieldCount() + mFreeAttrCount;
-    mFields.insertAt(position,
-                     zqdisp::newField(zq::registryTextHeight(db), static_cast<unsigned short>(position)));
+    mFields.insertAt(position, zqdisp::newField(zq::registryTextHeight(db), static_cast<unsigned short>(position)));
     ++mFreeAttrCount;
     return Korv::eOk;
 }
@@ -173,8 +170,8 @@ Korv::ErrorStatus ZevaDbDispPropsAreaRoom::updateDataToRealDatabase() {
     if (db == nullptr) return zq::eNoDispProps;
     zqdisp::rebindList(mFields, db);
     zqdisp::rebindList(mSubFields, db);
-    for (auto* line : {&mContour, &mFrame, &mConnection, &mDissection, &mDissectionWarning, &mSubContour,
-                       &mSubFrame, &mSubConnection})
+    for (auto* line : {&mContour, &mFrame, &mConnection, &mDissection, &mDissectionWarning, &mSubContour, &mSubFrame,
+                       &mSubConnection})
         zqdisp::rebindToDatabase(line->get(), db);
     zqdisp::rebindToDatabase(mHatch.get(), db);
     zqdisp::rebindToDatabase(mSubHatch.get(), db);

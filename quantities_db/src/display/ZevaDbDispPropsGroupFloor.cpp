@@ -15,7 +15,7 @@ ZQ_DEFINE_DB(ZevaDbDispPropsRoomGroup, L"QelDbDispProps")
 ZQ_DEFINE_DB(ZevaDbDispPropsAreaFloor, L"QelDbDispProps")
 
 namespace {
-constexpr int kGroupFields = 26;  // 6 fixed and 20 free-attribute fields
+constexpr int kGroupFields = 26; // 6 fixed and 20 free-attribute fields
 
 // Floor-area field orders under the 2016 rules: positions 8 and 11 move to 12 and 13.
 constexpr int kFloorOrders2016[15] = {0, 1, 2, 3, 4, 5, 6, 7, 12, 8, 9, 13, 10, 11, 14};
@@ -26,7 +26,7 @@ constexpr int kFloorOrders2016[15] = {0, 1, 2, 3, 4, 5, 6, 7, 12, 8, 9, 13, 10, 
 ZevaDbDispPropsRoomGroup::ZevaDbDispPropsRoomGroup() {
     mFields.setOwner(this);
     KvDbDatabase* db = zq::drawingOf(this);
-    if (db == nullptr) return;  // no drawing: no components
+    if (db == nullptr) return; // no drawing: no components
     try {
         const double height = zq::registryTextHeight(db);
         for (int i = 0; i < kGroupFields; ++i)
@@ -56,9 +56,7 @@ Korv::ErrorStatus ZevaDbDispPropsRoomGroup::openTrans(ZevaDbDispPropsRoomGroup*&
     return zq::openTransAs(props, id, mode, openErased);
 }
 
-ZevaDbDispFieldText* ZevaDbDispPropsRoomGroup::fieldPropsAt(int i) const {
-    return zqdisp::textAt(mFields, i);
-}
+ZevaDbDispFieldText* ZevaDbDispPropsRoomGroup::fieldPropsAt(int i) const { return zqdisp::textAt(mFields, i); }
 
 void ZevaDbDispPropsRoomGroup::displayName(QelRmCString& name) const { name = L"Room Group Disp Props"; }
 
@@ -130,7 +128,7 @@ Korv::ErrorStatus ZevaDbDispPropsRoomGroup::updateDataToRealDatabase() {
 Korv::ErrorStatus ZevaDbDispPropsRoomGroup::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbDispProps::dwgOutFields(f); es != Korv::eOk) return es;
     if (Korv::ErrorStatus es = zq::writeVersions(f, kVersion); es != Korv::eOk) return es;
-    if (mFrame == nullptr) return Korv::eNothingThere;  // made without a drawing: nothing to file
+    if (mFrame == nullptr) return Korv::eNothingThere; // made without a drawing: nothing to file
     mFields.dwgOut(f);
     mFrame->dwgOut(f);
     mConnection->dwgOut(f);
@@ -163,7 +161,8 @@ Korv::ErrorStatus ZevaDbDispPropsRoomGroup::dwgInFields(KvDbDwgFiler* f) {
         (void)field->setOrder(4);
         for (int i = 0; i < mFields.length(); ++i) {
             auto* other = ZevaDbDispField::cast(mFields.at(i));
-            if (other != nullptr && other->order() >= 4) (void)other->setOrder(static_cast<unsigned short>(other->order() + 1));
+            if (other != nullptr && other->order() >= 4)
+                (void)other->setOrder(static_cast<unsigned short>(other->order() + 1));
         }
         mFields.insertAt(4, field);
     }
@@ -226,9 +225,7 @@ Korv::ErrorStatus ZevaDbDispPropsAreaFloor::openTrans(ZevaDbDispPropsAreaFloor*&
     return zq::openTransAs(props, id, mode, openErased);
 }
 
-ZevaDbDispFieldText* ZevaDbDispPropsAreaFloor::fieldPropsAt(int i) const {
-    return zqdisp::textAt(mFields, i);
-}
+ZevaDbDispFieldText* ZevaDbDispPropsAreaFloor::fieldPropsAt(int i) const { return zqdisp::textAt(mFields, i); }
 
 QelDispCompHatch* ZevaDbDispPropsAreaFloor::hatchPropsAt(int i) const {
     return i >= 0 && i < mHatches.length() ? QelDispCompHatch::cast(mHatches.at(i)) : nullptr;
@@ -300,7 +297,7 @@ Korv::ErrorStatus ZevaDbDispPropsAreaFloor::updateDataToRealDatabase() {
 Korv::ErrorStatus ZevaDbDispPropsAreaFloor::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = QelDbDispProps::dwgOutFields(f); es != Korv::eOk) return es;
     if (Korv::ErrorStatus es = zq::writeVersions(f, kVersion); es != Korv::eOk) return es;
-    if (mFrame == nullptr) return Korv::eNothingThere;  // made without a drawing: nothing to file
+    if (mFrame == nullptr) return Korv::eNothingThere; // made without a drawing: nothing to file
     mFields.dwgOut(f);
     mFrame->dwgOut(f);
     mHatches.dwgOut(f);

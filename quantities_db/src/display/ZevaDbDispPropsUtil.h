@@ -15,9 +15,19 @@ class ZevaDbDispFieldText;
 namespace zqdisp {
 /// Resource texts of the component names.
 enum ComponentNameText : unsigned {
-    kHatchName = 8086, kFieldName = 8098, kFrameName = 8099, kContourName = 8100, kDissectionName = 8101,
-    kSubFieldName = 8102, kSubHatchName = 8103, kSubContourName = 8104, kSubFrameName = 8105,
-    kDissectLabelName = 8129, kConnectionName = 8134, kSubConnectionName = 8135, kWarningName = 8151
+    kHatchName = 8086,
+    kFieldName = 8098,
+    kFrameName = 8099,
+    kContourName = 8100,
+    kDissectionName = 8101,
+    kSubFieldName = 8102,
+    kSubHatchName = 8103,
+    kSubContourName = 8104,
+    kSubFrameName = 8105,
+    kDissectLabelName = 8129,
+    kConnectionName = 8134,
+    kSubConnectionName = 8135,
+    kWarningName = 8151
 };
 /// The alignment of a text field with its label left and its value right.
 constexpr int kNormalAlignment = 5;

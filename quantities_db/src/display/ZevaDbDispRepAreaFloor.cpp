@@ -89,8 +89,8 @@ void ZevaDbDispRepAreaFloor::displayPropsLocations(const KvDbObject* object, KvA
 namespace {
 // The colour of each hatch component: gross, construction, net, the six usage
 // types and the ten net-area divisions.
-constexpr int kHatchColors[zq::floorhatch::kComponentCount] = {72,  52,  40,  52,  40, 30, 22, 40, 14, 174,
-                                                                152, 134, 114, 72,  52, 41, 30, 22, 14};
+constexpr int kHatchColors[zq::floorhatch::kComponentCount] = {72,  52,  40,  52, 40, 30, 22, 40, 14, 174,
+                                                               152, 134, 114, 72, 52, 41, 30, 22, 14};
 } // namespace
 
 QelDbDispProps* ZevaDbDispRepAreaFloor::createNewDispProps() const {
@@ -103,9 +103,9 @@ QelDbDispProps* ZevaDbDispRepAreaFloor::createNewDispProps() const {
     }
     // The drawing's defaults only: the standard values of the fields would
     // undo the table's label-and-value alignment the properties are built with.
-    if (db != nullptr) (void)props->subSetDatabaseDefaults(db);  // a new object is open for write
-    (void)setOverriddenDispPropsDefaults(props);  // floor-area properties: always taken
-    (void)bindDispProps(props);                   // not in a drawing: always taken
+    if (db != nullptr) (void)props->subSetDatabaseDefaults(db); // a new object is open for write
+    (void)setOverriddenDispPropsDefaults(props);                // floor-area properties: always taken
+    (void)bindDispProps(props);                                 // not in a drawing: always taken
     return props;
 }
 
@@ -135,16 +135,14 @@ bool ZevaDbDispRepAreaFloor::preDraw(const KvDbEntity* object, QelStreamKorv* st
     return QelDbDispRep::preDraw(object, stream, props) && ZevaDbFloorArea::cast(object) != nullptr;
 }
 
-void ZevaDbDispRepAreaFloor::draw(const KvDbEntity* object, QelStreamKorv* stream,
-                                  const QelDbDispProps* props) const {
+void ZevaDbDispRepAreaFloor::draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const {
     ZevaDispRepTDataAreaFloor data;
     if (preDraw(object, stream, props, data) == Korv::eOk) (void)draw(stream, data);
     postDraw(stream, data);
 }
 
 Korv::ErrorStatus ZevaDbDispRepAreaFloor::preDraw(const KvDbEntity* object, QelStreamKorv* stream,
-                                                  const QelDbDispProps* props,
-                                                  ZevaDispRepTDataAreaFloor& data) const {
+                                                  const QelDbDispProps* props, ZevaDispRepTDataAreaFloor& data) const {
     const ZevaDbFloorArea* floor = ZevaDbFloorArea::cast(object);
     if (floor == nullptr || stream == nullptr) return Korv::eBadInput;
     data.floorArea = floor;
@@ -244,17 +242,17 @@ Korv::ErrorStatus ZevaDbDispRepAreaFloor::dxfOutFields(KvDbDxfFiler* filer) cons
     return zq::dxfOutThroughBase(filer, [&] { return QelDbDispRep::dxfOutFields(filer); });
 }
 
-#define ZQ_FLOOR_REP_FILING(CLASS_NAME)                                             \
-    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {         \
-        const Korv::ErrorStatus es = ZevaDbDispRepAreaFloor::dwgOutFields(filer);   \
-        if (es != Korv::eOk) return es;                                             \
-        filer->writeInt16(kVersion);                                                \
-        return filer->filerStatus();                                                \
-    }                                                                               \
-    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                \
-        const Korv::ErrorStatus es = ZevaDbDispRepAreaFloor::dwgInFields(filer);    \
-        if (es != Korv::eOk) return es;                                             \
-        return readVersionWord(filer);                                              \
+#define ZQ_FLOOR_REP_FILING(CLASS_NAME)                                                                                \
+    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                                            \
+        const Korv::ErrorStatus es = ZevaDbDispRepAreaFloor::dwgOutFields(filer);                                      \
+        if (es != Korv::eOk) return es;                                                                                \
+        filer->writeInt16(kVersion);                                                                                   \
+        return filer->filerStatus();                                                                                   \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                                                   \
+        const Korv::ErrorStatus es = ZevaDbDispRepAreaFloor::dwgInFields(filer);                                       \
+        if (es != Korv::eOk) return es;                                                                                \
+        return readVersionWord(filer);                                                                                 \
     }
 ZQ_FLOOR_REP_FILING(ZevaDbDispRepAreaFloorMin)
 ZQ_FLOOR_REP_FILING(ZevaDbDispRepAreaFloorSketch)

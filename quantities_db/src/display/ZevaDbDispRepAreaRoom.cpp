@@ -100,7 +100,7 @@ QelDbDispProps* ZevaDbDispRepAreaRoom::createNewDispProps() const {
 
 double ZevaDbDispRepAreaRoom::hatchScale(KvDbDatabase* db) {
     QelRegistrySection section(db, ZevaDbAppQuantities::getApp(), L"AreaRoom\\DispProps");
-    double fallback = 30.0;  // millimetres
+    double fallback = 30.0; // millimetres
     if (section.isImperial() != 0 && section.setUnitCode(QelUnit::kInch)) fallback = 30.0 / 25.4;
     return section.readReal(L"HatchScale", fallback);
 }
@@ -116,7 +116,7 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::setOverriddenDispPropsDefaults(QelDbDis
         (void)hatch->setColorIndex(kByBlock);
         (void)hatch->setPatternType(kPredefined);
         (void)hatch->setPatternName(L"ANSI31");
-        (void)hatch->setPatternScale(scale);  // a per-user scale not above 0 keeps the component's
+        (void)hatch->setPatternScale(scale); // a per-user scale not above 0 keeps the component's
         (void)hatch->setIsPatternDouble(false);
         (void)hatch->setPatternAngle(0.0);
     }
@@ -175,21 +175,21 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::dxfOutFields(KvDbDxfFiler* filer) const
     return zq::dxfOutThroughBase(filer, [&] { return QelDbDispRep::dxfOutFields(filer); });
 }
 
-#define ZQ_AREA_ROOM_REP_FILING(CLASS_NAME)                                                                   \
-    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                                       \
-        assertWriteEnabled();                                                                              \
-        return readRepFields(this, filer, CLASS_NAME::desc(),                                              \
-                             [&] { return ZevaDbDispRepAreaRoom::dwgInFields(filer); });                   \
-    }                                                                                                      \
-    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                                \
-        if (Korv::ErrorStatus es = ZevaDbDispRepAreaRoom::dwgOutFields(filer); es != Korv::eOk) return es; \
-        return writeRepVersion(filer);                                                                     \
-    }                                                                                                      \
-    Korv::ErrorStatus CLASS_NAME::dxfInFields(KvDbDxfFiler* filer) {                                       \
-        return ZevaDbDispRepAreaRoom::dxfInFields(filer);                                                  \
-    }                                                                                                      \
-    Korv::ErrorStatus CLASS_NAME::dxfOutFields(KvDbDxfFiler* filer) const {                                \
-        return ZevaDbDispRepAreaRoom::dxfOutFields(filer);                                                 \
+#define ZQ_AREA_ROOM_REP_FILING(CLASS_NAME)                                                                            \
+    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                                                   \
+        assertWriteEnabled();                                                                                          \
+        return readRepFields(this, filer, CLASS_NAME::desc(),                                                          \
+                             [&] { return ZevaDbDispRepAreaRoom::dwgInFields(filer); });                               \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                                            \
+        if (Korv::ErrorStatus es = ZevaDbDispRepAreaRoom::dwgOutFields(filer); es != Korv::eOk) return es;             \
+        return writeRepVersion(filer);                                                                                 \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::dxfInFields(KvDbDxfFiler* filer) {                                                   \
+        return ZevaDbDispRepAreaRoom::dxfInFields(filer);                                                              \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::dxfOutFields(KvDbDxfFiler* filer) const {                                            \
+        return ZevaDbDispRepAreaRoom::dxfOutFields(filer);                                                             \
     }
 ZQ_AREA_ROOM_REP_FILING(ZevaDbDispRepAreaRoomMin)
 ZQ_AREA_ROOM_REP_FILING(ZevaDbDispRepAreaRoomSketch)

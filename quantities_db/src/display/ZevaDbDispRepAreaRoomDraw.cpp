@@ -80,8 +80,8 @@ bool ZevaDbDispRepAreaRoom::draw(QelStreamKorv* stream, ZevaDispRepTDataAreaRoom
         ZevaDbApp::updateXRefsData();
         mbNeedUpdateBeforeDraw = false;
     }
-    KvDbDatabase* db = data.room->database() != nullptr ? data.room->database()
-                                                        : kvdbHostApplicationServices()->workingDatabase();
+    KvDbDatabase* db =
+        data.room->database() != nullptr ? data.room->database() : kvdbHostApplicationServices()->workingDatabase();
     QelDbVarsDwgSetup* setup = nullptr;
     if (db == nullptr || QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) != Korv::eOk) return false;
     RepresentationText text(*this, data, setup);

@@ -25,8 +25,7 @@ int vertexCount(const QelGeProfile& profile) {
 void appendVertices(const QelGeProfile& profile, const KvGeMatrix3d& xform, KvArray<KvGePoint3d>& points) {
     for (int r = 0; r < profile.numRings(); ++r) {
         const QelGeRing* ring = profile.ringAt(r);
-        for (int s = 0; s < ring->numSegments(); ++s)
-            points.append(xform * zq::to3d(ring->segmentAt(s)->startPoint()));
+        for (int s = 0; s < ring->numSegments(); ++s) points.append(xform * zq::to3d(ring->segmentAt(s)->startPoint()));
     }
 }
 
@@ -69,13 +68,13 @@ bool dissectionShown() {
 // Index ranges of the grip table, worked out from the room's current data.
 struct GripRanges {
     int mainVertices = 0;
-    KvArray<int> subStart;       // first index (the label) of each sub-area's block
-    KvArray<int> subVertices;    // vertex count of each sub-area
-    int insertStart = 0;         // first insertion-point grip
-    KvArray<int> insertSubs;     // the sub-areas having one
-    int lineLabelStart = 0;      // first dissection line label
+    KvArray<int> subStart;    // first index (the label) of each sub-area's block
+    KvArray<int> subVertices; // vertex count of each sub-area
+    int insertStart = 0;      // first insertion-point grip
+    KvArray<int> insertSubs;  // the sub-areas having one
+    int lineLabelStart = 0;   // first dissection line label
     int lineLabelCount = 0;
-    int pieceLabelStart = 0;     // first dissection piece label
+    int pieceLabelStart = 0; // first dissection piece label
 };
 
 GripRanges rangesOf(const ZevaDbAreaRoom* room) {
@@ -203,7 +202,8 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoom::getGripPoints(const QelDbEntity* entity
     const QzArray<KvArray<KvGePoint3d>>& pos = room->disPosArray();
     for (int j = 0; j < static_cast<int>(pos.GetSize()); ++j) {
         for (int l = 0; l < pos[j].length(); ++l) {
-            KvGePoint3d p = matrixAt(room->disLabelMatArray(), j, l) * (matrixAt(room->disLabelRotArray(), j, l) * pos[j][l]);
+            KvGePoint3d p =
+                matrixAt(room->disLabelMatArray(), j, l) * (matrixAt(room->disLabelRotArray(), j, l) * pos[j][l]);
             p.z = stamp.z;
             points.append(p);
         }

@@ -253,7 +253,8 @@ void ZevaDbDispRepAreaRoom::streamLabels(ZevaDispRepTDataAreaRoom data, QelDbVar
             for (int e = 0; e < stored && match < 0; ++e) {
                 if (fillOrigin(starts[e], a, edgeAtOrigin)) changed = true;
                 if (fillOrigin(ends[e], b, edgeAtOrigin)) changed = true;
-                if ((starts[e].isEqualTo(a) && ends[e].isEqualTo(b)) || (starts[e].isEqualTo(b) && ends[e].isEqualTo(a)))
+                if ((starts[e].isEqualTo(a) && ends[e].isEqualTo(b)) ||
+                    (starts[e].isEqualTo(b) && ends[e].isEqualTo(a)))
                     match = e;
             }
             KvGePoint3d labelPos;
@@ -301,7 +302,8 @@ void ZevaDbDispRepAreaRoom::streamLabels(ZevaDispRepTDataAreaRoom data, QelDbVar
     }
 }
 
-void ZevaDbDispRepAreaRoom::subtractRing(QelGeProfile& profile, const QelGeRing& ring, const KvGeMatrix3d& xform) const {
+void ZevaDbDispRepAreaRoom::subtractRing(QelGeProfile& profile, const QelGeRing& ring,
+                                         const KvGeMatrix3d& xform) const {
     QelGeRing copy(ring);
     if (copy.area() < 0.0) copy.reverse();
     copy.transformBy(xform);

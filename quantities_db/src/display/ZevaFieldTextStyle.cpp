@@ -27,13 +27,14 @@ bool FieldTextStyle::make(const ZevaDbDispFieldText* field, bool forMeasuring, F
             const int dot = name.Find(L'.');
             typeface = (dot >= 0 ? name.Left(dot) : name).GetString();
         }
-        style.mStyle.setFont(typeface.c_str(), isBold(field->type()), isItalic(field->type()), charset,
-                             pitchAndFamily);
+        style.mStyle.setFont(typeface.c_str(), isBold(field->type()), isItalic(field->type()), charset, pitchAndFamily);
     }
     return true;
 }
 
-KvGePoint2d FieldTextStyle::rawExtents(const CString& text) const { return mStyle.extents(text.GetString(), true, true); }
+KvGePoint2d FieldTextStyle::rawExtents(const CString& text) const {
+    return mStyle.extents(text.GetString(), true, true);
+}
 
 void FieldTextStyle::draw(QelStreamKorv* stream, const KvGePoint2d& at, const CString& text) const {
     stream->streamStyledText(KvGePoint3d(at.x, at.y, 0.0), KvGeVector3d(0, 0, 1), KvGeVector3d(1, 0, 0),

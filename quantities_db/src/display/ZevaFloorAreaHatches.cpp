@@ -25,8 +25,7 @@ KvGeMatrix3d placementOf(bool floorElsewhere, const KvDbObjectId& id, const KvDb
     return ZevaDbApp::getMatFor(id, xrefHandle, xrefPath);
 }
 
-void planOutlines(const JnDbAreaFloorData::FloorArea& list, int component, bool floorElsewhere,
-                  const HatchSink& sink) {
+void planOutlines(const JnDbAreaFloorData::FloorArea& list, int component, bool floorElsewhere, const HatchSink& sink) {
     for (INT_PTR i = 0; i < list.dwgData.GetSize(); ++i) {
         const JnDbFloorPlanAreaDwgData& entry = list.dwgData[i];
         if (entry.profile == nullptr || entry.profile->isEmpty()) continue;

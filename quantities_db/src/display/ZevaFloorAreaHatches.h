@@ -37,13 +37,15 @@ using HatchSink = std::function<void(int component, const QelGeProfile& outline,
 
 /// Hands every hatch of the floor area (open for read) to `sink` in drawing
 /// order: gross, construction, net, usage types, divisions (earlier rules only).
-ZEVA_QNTDB_API void planHatches(const ZevaDbFloorArea& floor, bool rules2016, const ComponentFilter& used, const HatchSink& sink);
+ZEVA_QNTDB_API void planHatches(const ZevaDbFloorArea& floor, bool rules2016, const ComponentFilter& used,
+                                const HatchSink& sink);
 
 /// The hatches of one room under one component: its outline with the full
 /// deductions ("-" at 100 %) cut out, then every other sub-area that overlaps
 /// that outline or starts outside it. Outlines stay in the room's
 /// coordinates; `placement` (the room's external-reference placement, else
 /// the identity) times the room's coordinate system is the transform.
-ZEVA_QNTDB_API void planRoomHatches(const ZevaDbAreaRoom& room, const KvGeMatrix3d& placement, int component, const HatchSink& sink);
+ZEVA_QNTDB_API void planRoomHatches(const ZevaDbAreaRoom& room, const KvGeMatrix3d& placement, int component,
+                                    const HatchSink& sink);
 
 } // namespace zq::floorhatch

@@ -75,7 +75,7 @@ ZEVA_QNTDB_API Parts partsOf(const ZevaDbFloorArea& floor, bool rules2016);
 /// then the parts of gross, construction and net area (under the 2016 rules
 /// two parts and an empty line each).
 ZEVA_QNTDB_API std::vector<Line> composeLines(const Parts& parts, const Format& format, const Labels& labels,
-                               const AreaWriter& writeArea);
+                                              const AreaWriter& writeArea);
 
 /// The percentage text: the value with `decimals` decimals and "." as separator.
 ZEVA_QNTDB_API CString percentText(double percent, int decimals);

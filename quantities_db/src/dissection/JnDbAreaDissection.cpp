@@ -59,7 +59,7 @@ void mergeCollinearBackwards(QelGeRing& ring) {
         const KvGeVector2d de = examined->startPoint() - examined->endPoint();
         if (dc.length() > 0.0 && de.length() > 0.0 && dc.angleTo(de) < kCollinearAngle) {
             cur->setStartPoint(examined->startPoint());
-            (void)ring.removeSegmentAt(i);  // a valid index
+            (void)ring.removeSegmentAt(i); // a valid index
             if (current > i) --current;
         } else {
             current = i;
@@ -86,7 +86,7 @@ bool segmentHoldsPoint(const QelGeSegment2d& arc, const std::vector<KvGePoint2d>
     KvGePoint2d lo, hi;
     arc.getExtents(lo, hi);
     for (const KvGePoint2d& p : pts) {
-        if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) continue;  // outside the segment's box
+        if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y) continue; // outside the segment's box
         if (!chord.isOn(p) && test->pointLocation(p) == QelGeRing::kInside) return true;
     }
     return false;
@@ -105,8 +105,8 @@ KvGePoint2d halveArc(QelGeRing& ring, int i) {
     second->setCurve(new KvGeCircArc2d(s[2], s[3], s[4]));
     second->setStartPoint(s[2]);
     second->setEndPoint(arc.endPoint());
-    (void)ring.removeSegmentAt(i);       // valid index
-    (void)ring.insertSegmentAt(i, first);  // i and i + 1 are within 0 … numSegments
+    (void)ring.removeSegmentAt(i);        // valid index
+    (void)ring.insertSegmentAt(i, first); // i and i + 1 are within 0 … numSegments
     (void)ring.insertSegmentAt(i + 1, second);
     return s[2];
 }
@@ -153,7 +153,7 @@ bool extractCurves(QelGeProfile& profile, QelGeProfile& dissection) {
             for (int i = 0; i < ring.numSegments(); ++i) {
                 if (!isArcSegment(*ring.segmentAt(i)) || !segmentHoldsPoint(*ring.segmentAt(i), pts)) continue;
                 pts.push_back(halveArc(ring, i));
-                ++i;  // the second half waits for the next pass
+                ++i; // the second half waits for the next pass
                 split = true;
             }
         }
@@ -163,7 +163,7 @@ bool extractCurves(QelGeProfile& profile, QelGeProfile& dissection) {
         for (int i = 0; i < ring.numSegments(); ++i) {
             QelGeSegment2d& seg = *ring.segmentAt(i);
             if (!isArcSegment(seg)) continue;
-            (void)dissection.appendRing(circleSegment(seg));  // never null
+            (void)dissection.appendRing(circleSegment(seg)); // never null
             seg.setCurve(new KvGeLineSeg2d(seg.startPoint(), seg.endPoint()));
         }
     }
@@ -208,7 +208,7 @@ JnDissectRet doRecursiveTrapezoidation(QelGeProfile& profile, QelGeProfile& diss
     const int n = first.numSegments();
     for (int step = 0; step < n; ++step) {
         const QelGeSegment2d& edge = *first.segmentAt((s + step) % n);
-        if (edge.startPoint().isEqualTo(edge.endPoint())) continue;  // no line to cut along
+        if (edge.startPoint().isEqualTo(edge.endPoint())) continue; // no line to cut along
         const KvGeLine2d line(edge.startPoint(), edge.endPoint());
         QelGeProfile left, right;
         splitProfile(profile, line, left, right, false);
@@ -248,7 +248,7 @@ void triangulateProfile(QelGeProfile& profile) {
         ring = *a;
         QelGeRing* b = polygonRing({p[0], p[1], p[3]});
         b->setOrientation(true);
-        (void)profile.appendRing(b);  // never null
+        (void)profile.appendRing(b); // never null
     }
 }
 

@@ -34,16 +34,14 @@ KvGeVector2d unitOf(const KvGeVector2d& v) {
 
 /// The rings of `part` appended to `left` or `right` by the side of its first vertex off the line.
 void distribute(const QelGeProfile& part, const KvGeLine2d& line, QelGeProfile& left, QelGeProfile& right) {
-    if (profileOnLeftSide(part, line))
-        left.appendRings(part);
-    else
-        right.appendRings(part);
+    if (profileOnLeftSide(part, line)) left.appendRings(part);
+    else right.appendRings(part);
 }
 
 /// The two parts of the box on either side of the line, each a counter-clockwise polygon
 /// closed by the points where the line crosses the box (empty when the line misses it).
-void halveBox(const KvGePoint2d& lo, const KvGePoint2d& hi, const KvGeLine2d& line,
-              std::vector<KvGePoint2d>& a, std::vector<KvGePoint2d>& b) {
+void halveBox(const KvGePoint2d& lo, const KvGePoint2d& hi, const KvGeLine2d& line, std::vector<KvGePoint2d>& a,
+              std::vector<KvGePoint2d>& b) {
     const KvGePoint2d corners[4] = {KvGePoint2d(hi.x, hi.y), KvGePoint2d(lo.x, hi.y), KvGePoint2d(lo.x, lo.y),
                                     KvGePoint2d(hi.x, lo.y)};
     const KvGeVector2d dir = unitOf(line.direction());
@@ -82,7 +80,7 @@ bool neighboursOverlap(const QelGeSegment2d& a, const QelGeSegment2d& b, bool tw
     const int k = a.intersectWith(b, x[0], x[1]);
     for (int m = 0; m < k; ++m) {
         if (x[m].isEqualTo(a.endPoint())) continue;
-        if (twoSegmentRing && x[m].isEqualTo(a.startPoint())) continue;  // both ends are shared
+        if (twoSegmentRing && x[m].isEqualTo(a.startPoint())) continue; // both ends are shared
         return true;
     }
     return k > 0 && sameCarrier(a, b) && a.endTangent().dotProduct(b.startTangent()) < 0.0;
@@ -106,12 +104,9 @@ void removeSpikePoints(std::vector<KvGePoint2d>& p) {
     bool changed = true;
     while (changed && s.size() >= 3) {
         const size_t n = s.size();
-        if (s[n - 1].isEqualTo(s[0]) || isSpike(s[n - 2], s[n - 1], s[0]))
-            s.pop_back();
-        else if (isSpike(s[n - 1], s[0], s[1]))
-            s.erase(s.begin());
-        else
-            changed = false;
+        if (s[n - 1].isEqualTo(s[0]) || isSpike(s[n - 2], s[n - 1], s[0])) s.pop_back();
+        else if (isSpike(s[n - 1], s[0], s[1])) s.erase(s.begin());
+        else changed = false;
     }
     p.swap(s);
 }
@@ -153,7 +148,7 @@ void simpleRings(std::vector<KvGePoint2d> p, std::vector<std::vector<KvGePoint2d
         if (loop.size() >= 3) out.push_back(std::move(loop));
     };
     std::vector<KvGePoint2d> walk;
-    std::map<std::pair<double, double>, size_t> at;  // a vertex's place in the walk
+    std::map<std::pair<double, double>, size_t> at; // a vertex's place in the walk
     for (const KvGePoint2d& q : withTouchingVertices(p)) {
         const auto found = at.find({q.x, q.y});
         if (found == at.end()) {
@@ -177,8 +172,8 @@ void makeRingsSimple(QelGeProfile& profile) {
         if (!touchesItself(ring)) continue;
         std::vector<std::vector<KvGePoint2d>> parts;
         simpleRings(vertexPoints(ring), parts);
-        (void)profile.removeRingAt(r);  // a valid index
-        for (const auto& part : parts) (void)profile.insertRingAt(r, polygonRing(part));  // never null
+        (void)profile.removeRingAt(r);                                                   // a valid index
+        for (const auto& part : parts) (void)profile.insertRingAt(r, polygonRing(part)); // never null
     }
 }
 } // namespace
@@ -258,7 +253,7 @@ void splitProfile(const QelGeProfile& profile, const KvGeLine2d& line, QelGeProf
     const double mx = std::max((hi.x - lo.x) / 20.0, 3.0), my = std::max((hi.y - lo.y) / 20.0, 3.0);
     std::vector<KvGePoint2d> a, b;
     halveBox(KvGePoint2d(lo.x - mx, lo.y - my), KvGePoint2d(hi.x + mx, hi.y + my), line, a, b);
-    if (a.size() < 3 || b.size() < 3) {  // the line misses the box
+    if (a.size() < 3 || b.size() < 3) { // the line misses the box
         distribute(profile, line, left, right);
         return;
     }
@@ -266,7 +261,7 @@ void splitProfile(const QelGeProfile& profile, const KvGeLine2d& line, QelGeProf
                                 : static_cast<KvGeTol>(globalTolForDrawing());
     for (const std::vector<KvGePoint2d>* half : {&a, &b}) {
         QelGeProfile cutter;
-        (void)cutter.appendRing(polygonRing(*half));  // never null
+        (void)cutter.appendRing(polygonRing(*half)); // never null
         // Taking one half away leaves the part on the other half's side.
         std::unique_ptr<QelGeProfile> rest(profile.subtract(cutter, tol));
         if (rest) distribute(*rest, line, left, right);
@@ -311,14 +306,12 @@ void splitSelfIntersectingRing(QelGeProfile& profile) {
             const int count = static_cast<int>(p.size());
             for (int k = 0; k < count; ++k) {
                 const KvGePoint2d& q = p[(mm + k) % count];
-                if (q.isEqualTo(pm))
-                    current = 1 - current;
-                else
-                    lists[current].push_back(q);
+                if (q.isEqualTo(pm)) current = 1 - current;
+                else lists[current].push_back(q);
             }
-            (void)profile.removeRingAt(index);  // a valid index
+            (void)profile.removeRingAt(index); // a valid index
             for (const auto& list : lists)
-                if (list.size() >= 3) (void)profile.appendRing(polygonRing(list));  // never null
+                if (list.size() >= 3) (void)profile.appendRing(polygonRing(list)); // never null
             return;
         }
     }
@@ -340,10 +333,10 @@ void joinHoles(QelGeProfile& profile) {
             profile.ringAt(r)->getExtents(rlo, rhi);
             const bool apart = rlo.x > hi.x + tol.equalPoint() || lo.x > rhi.x + tol.equalPoint() ||
                                rlo.y > hi.y + tol.equalPoint() || lo.y > rhi.y + tol.equalPoint();
-            if (apart) continue;  // rings whose boxes are apart are apart
+            if (apart) continue; // rings whose boxes are apart are apart
             const QelGeRing::Relation rel = hole.relationTo(*profile.ringAt(r), tol);
             needed = profile.ringAt(r)->area() < 0.0 ? rel != QelGeRing::kRelDisjoint
-                                                      : rel != QelGeRing::kRelDisjoint && rel != QelGeRing::kRelInside;
+                                                     : rel != QelGeRing::kRelDisjoint && rel != QelGeRing::kRelInside;
         }
     }
     if (!needed) return;
@@ -353,7 +346,7 @@ void joinHoles(QelGeProfile& profile) {
         QelGeProfile one;
         QelGeRing* hole = profile.detachRingAt(i);
         hole->setOrientation(true);
-        (void)one.appendRing(hole);  // never null
+        (void)one.appendRing(hole); // never null
         if (!holes) {
             holes = std::make_unique<QelGeProfile>(one);
         } else if (QelGeProfile* united = holes->unite(one, tol)) {
@@ -394,7 +387,7 @@ void joinIntersectingRings(QelGeProfile& profile) {
                 pts.insert(pts.begin() + (atVertex ? q : q + 1), visit.begin(), visit.end());
                 std::unique_ptr<QelGeRing> ring(polygonRing(pts));
                 ring->setOrientation(true);
-                (void)profile.removeRingAt(h);  // a valid index
+                (void)profile.removeRingAt(h); // a valid index
                 QelGeRing& target = *profile.ringAt(outline < h ? outline : outline - 1);
                 target = *ring;
                 joined = true;

@@ -52,8 +52,7 @@ void detectTriangle(const QelGeRing& ring, JnDissectShape& shape, double& first,
     second = distanceFromLineOf(ring, longest, vertex(ring, apex));
 }
 
-void detectQuadrilateral(const QelGeRing& ring, JnDissectShape& shape, double& first, double& second,
-                         double& third) {
+void detectQuadrilateral(const QelGeRing& ring, JnDissectShape& shape, double& first, double& second, double& third) {
     const KvGeTol tol = figureTol();
     shape = kShapeTrapezoid;
     if (parallel(ring, 0, 2, tol) && parallel(ring, 1, 3, tol)) {
@@ -99,7 +98,7 @@ void detectQuadrilateral(const QelGeRing& ring, JnDissectShape& shape, double& f
 CString formatLength(double precision, double value) {
     CString text;
     if (QzDbUtils::round(precision, value, text, true) != Korv::eOk)
-        (void)QzDbUtils::round(2.0, value, text, true);  // a precision out of range: two decimals
+        (void)QzDbUtils::round(2.0, value, text, true); // a precision out of range: two decimals
     return text;
 }
 } // namespace

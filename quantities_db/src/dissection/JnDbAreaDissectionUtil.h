@@ -61,7 +61,7 @@ bool touchesItself(const QelGeRing& ring);
 /// Removes every ring with fewer than `minSegments` segments, last to first.
 inline void removeRingsBelow(QelGeProfile& profile, int minSegments) {
     for (int i = profile.numRings() - 1; i >= 0; --i)
-        if (profile.ringAt(i)->numSegments() < minSegments) (void)profile.removeRingAt(i);  // valid index
+        if (profile.ringAt(i)->numSegments() < minSegments) (void)profile.removeRingAt(i); // valid index
 }
 
 } // namespace detail

@@ -29,7 +29,7 @@ KvDbCurve* curveOf(const QelGeSegment2d& seg, double z) {
     if (const KvGeCircArc2d* arc = seg.arc()) {
         const KvGePoint2d c = arc->center(), s = seg.startPoint(), e = seg.endPoint();
         double a0 = std::atan2(s.y - c.y, s.x - c.x), a1 = std::atan2(e.y - c.y, e.x - c.x);
-        if (seg.bulge() < 0) std::swap(a0, a1);  // drawing arcs run counter-clockwise
+        if (seg.bulge() < 0) std::swap(a0, a1); // drawing arcs run counter-clockwise
         return new KvDbArc(KvGePoint3d(c.x, c.y, z), arc->radius(), a0, a1);
     }
     if (seg.isEmpty()) return nullptr;
@@ -173,8 +173,7 @@ Korv::ErrorStatus JnDbExportManagerImp::exportSpaceBoundary(const ZevaDbAreaRoom
                     (void)exportSegment(roomId, *contour, curve);
                     if (curve.isNull()) continue;
                     key = XrefKey{curve, {}};
-                } else
-                    boundingObjectOf(roomId, roomDb, key, contour, true);
+                } else boundingObjectOf(roomId, roomDb, key, contour, true);
                 setSource(*seg, key);
             }
     if (mOptions.subareas == 0) {
@@ -226,12 +225,10 @@ Korv::ErrorStatus JnDbExportManagerImp::exportSpaceBoundary(const ZevaDbAreaRoom
                             if (c != nullptr && !c->crtId().isNull() && seg->sourceReference() == nullptr)
                                 key = makeXrefKey(c->crtId(), c->xRefHandle(), c->refPath());
                             else if (c == nullptr && sub.ids.length() > 0)
-                                key = makeXrefKey(sub.ids[0],
-                                                  sub.xRefHandles.GetSize() > 0 ? sub.xRefHandles[0] : KvDbHandle(),
-                                                  sub.refPathArray.GetSize() > 0 ? sub.refPathArray[0]
-                                                                                 : QzArray<KvDbHandle>());
-                            else
-                                continue;
+                                key = makeXrefKey(
+                                    sub.ids[0], sub.xRefHandles.GetSize() > 0 ? sub.xRefHandles[0] : KvDbHandle(),
+                                    sub.refPathArray.GetSize() > 0 ? sub.refPathArray[0] : QzArray<KvDbHandle>());
+                            else continue;
                             boundingObjectOf(roomId, roomDb, key, nullptr, false);
                             setSource(*seg, key);
                         }
@@ -302,8 +299,7 @@ int JnDbExportManagerImp::exportSegment(KvDbObjectId roomId, const ZevaGeSegment
             if (curve.isNull()) {
                 std::unique_ptr<KvDbCurve> fresh(curveOf(world, z));
                 KvDbBlockTableRecord* block = nullptr;
-                if (!fresh || kvdbOpenObject(block, room->blockId(), KvDb::kForWrite) != Korv::eOk)
-                    status = kNotMade;
+                if (!fresh || kvdbOpenObject(block, room->blockId(), KvDb::kForWrite) != Korv::eOk) status = kNotMade;
                 else {
                     fresh->setDatabaseDefaults(room->database());
                     if (block->appendKvDbEntity(curve, fresh.get()) == Korv::eOk) fresh.release()->close();
@@ -329,8 +325,7 @@ int JnDbExportManagerImp::exportSegment(KvDbObjectId roomId, const ZevaGeSegment
         exportLogLine((std::wstring(L"The segment was not exported correctly! The export status is \"") +
                        korvErrorStatusText(static_cast<Korv::ErrorStatus>(status)) + L"\".")
                           .c_str());
-    else
-        exportLogLine((L"Created Curve with handle: " + jnexport::hex(curve.handle())).c_str());
+    else exportLogLine((L"Created Curve with handle: " + jnexport::hex(curve.handle())).c_str());
     exportLogLine(L"End export segment");
     return 0;
 }
@@ -379,8 +374,7 @@ int JnDbExportManagerImp::exportVirtualBoundary(KvDbObjectId boundaryId) {
                        L" was not exported correctly! The export status is \"" +
                        korvErrorStatusText(static_cast<Korv::ErrorStatus>(status)) + L"\".")
                           .c_str());
-    else
-        exportLogLine((L"Created Line with handle: " + jnexport::hex(lineId.handle())).c_str());
+    else exportLogLine((L"Created Line with handle: " + jnexport::hex(lineId.handle())).c_str());
     exportLogLine(L"End export virtual boundary");
     return 0;
 }

@@ -45,15 +45,18 @@ struct RepRow {
 // representations to zone representations.
 const RepRow* repRows() {
     static const RepRow rows[3] = {
-        {&ZevaDbAreaRoom::desc, &QelDbSpace::desc,
+        {&ZevaDbAreaRoom::desc,
+         &QelDbSpace::desc,
          {{L"ZevaDbDispRepAreaRoom", L"QelDbDispRepSpacePlan"},
           {L"ZevaDbDispRepAreaRoomMin", L"QelDbDispRepSpacePlan100"},
           {L"ZevaDbDispRepAreaRoomSketch", L"QelDbDispRepSpacePlan100"}}},
-        {&ZevaDbAreaRoom::desc, &QelDbSpace::desc,
+        {&ZevaDbAreaRoom::desc,
+         &QelDbSpace::desc,
          {{L"ZevaDbDispRepAreaRoom", L"QelDbDispRepSpaceDecomposed"},
           {L"ZevaDbDispRepAreaRoomMin", L"QelDbDispRepSpaceDecomposed"},
           {L"ZevaDbDispRepAreaRoomSketch", L"QelDbDispRepSpaceDecomposed"}}},
-        {&ZevaDbRoomGroup::desc, &QelDbZone::desc,
+        {&ZevaDbRoomGroup::desc,
+         &QelDbZone::desc,
          {{L"ZevaDbDispRepAreaRoomGroup", L"QelDbDispRepZone"},
           {L"ZevaDbDispRepAreaRoomGroupMin", L"QelDbDispRepZonePlan100"},
           {L"ZevaDbDispRepAreaRoomGroupSketch", L"QelDbDispRepZonePlan100"}}},
@@ -161,7 +164,7 @@ KvDbObjectId getTextStyle(KvDbDatabase* db, const wchar_t* font, int type, doubl
             return id;
         }
     }
-    (void)type;  // this host's text styles name no typeface, so bold and italic do not decide
+    (void)type; // this host's text styles name no typeface, so bold and italic do not decide
     KvDbObjectId made;
     if (table->upgradeOpen() == Korv::eOk) {
         auto* style = new KvDbTextStyleTableRecord();
@@ -207,8 +210,7 @@ void JnDbExportManagerImp::getPlanDisplayProps(const KvRxObject* object, QelDbDi
         if (works == nullptr || !wanted->isDerivedFrom(works)) continue;
         KvDbObjectId propsId;
         if (isEntity) propsId = QelDispRepManager::dispPropsFor(obj, style, repId);
-        else if (qeldisplay::getOverride(obj, repId, propsId) != Korv::eOk)
-            propsId = defaults;
+        else if (qeldisplay::getOverride(obj, repId, propsId) != Korv::eOk) propsId = defaults;
         if (kvdbOpenObject(props, propsId, KvDb::kForRead) == Korv::eOk) return;
         props = nullptr;
         if (kvdbOpenObject(props, defaults, KvDb::kForRead) == Korv::eOk) return;
@@ -337,7 +339,8 @@ void JnDbExportManagerImp::copyDisplayOverrides(const KvDbObject* source, KvDbOb
         (void)QelDispRepManager::getDispReps(db, row.object, sourceReps);
         (void)QelDispRepManager::getDispReps(db, row.targetObject, targetReps);
         for (int s = 0; s < sourceReps.length(); ++s)
-            for (int k = indexOf(mSourceRepIds, sourceReps[s]); k >= 0; k = indexOf(mSourceRepIds, sourceReps[s], k + 1)) {
+            for (int k = indexOf(mSourceRepIds, sourceReps[s]); k >= 0;
+                 k = indexOf(mSourceRepIds, sourceReps[s], k + 1)) {
                 const KvDbObjectId targetRep = mTargetRepIds[k];
                 if (indexOf(targetReps, targetRep) < 0) continue;
                 KvDbObjectId sourceProps;
@@ -406,8 +409,8 @@ void JnDbExportManagerImp::copyDisplayProperties(KvDbObjectId sourceId, KvDbObje
                       QelDbDispPropsSpaceDecomposed::kText0, QelDbDispPropsSpaceDecomposed::kText1})
             takeLook(dec->componentAt(i), label);
         if (label != nullptr) {
-            const KvDbObjectId style = jnexport::getTextStyle(db, label->font().GetString(), label->type(),
-                                                              label->height(), label->xScale());
+            const KvDbObjectId style =
+                jnexport::getTextStyle(db, label->font().GetString(), label->type(), label->height(), label->xScale());
             for (int i = 0; i < 2; ++i) {
                 (void)dec->setLabelTextStyle(i, style);
                 (void)dec->setLabelTextHeight(i, label->height());

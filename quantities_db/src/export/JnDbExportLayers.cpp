@@ -36,8 +36,7 @@ std::wstring keyOf(KvRxClass* cls) {
     if (const ZevaDbRoomGroup* group = ZevaDbRoomGroup::cast(made.get())) {
         QelRmCString text;
         key = group->getLayerKey(text);
-    } else if (const QelDbEntity* entity = QelDbEntity::cast(made.get()))
-        (void)entity->layerKey(key);
+    } else if (const QelDbEntity* entity = QelDbEntity::cast(made.get())) (void)entity->layerKey(key);
     return key;
 }
 } // namespace
@@ -124,9 +123,7 @@ JnDbExportManagerImp::~JnDbExportManagerImp() {
     for (auto& entry : mRelockLayers) entry.first->removeReactor(mDrawingWatch.get());
 }
 
-void JnDbExportManagerImp::closeDrawing(const KvDbDatabase* db) {
-    mRelockLayers.erase(const_cast<KvDbDatabase*>(db));
-}
+void JnDbExportManagerImp::closeDrawing(const KvDbDatabase* db) { mRelockLayers.erase(const_cast<KvDbDatabase*>(db)); }
 
 KvArray<KvDbObjectId>& JnDbExportManagerImp::relockList(KvDbDatabase* db) {
     if (!mDrawingWatch) mDrawingWatch.reset(new JnDbExportDrawingWatch(this));

@@ -33,7 +33,7 @@ std::wstring logFolder() {
     std::wstring folder(buffer);
     const size_t sep = folder.find_last_of(L'\\');
     if (sep == std::wstring::npos) return std::wstring();
-    folder.resize(sep + 1);  // the module's folder with its separator
+    folder.resize(sep + 1); // the module's folder with its separator
     folder.pop_back();
     const size_t parent = folder.find_last_of(L'\\');
     if (parent != std::wstring::npos) folder.resize(parent);
@@ -81,7 +81,7 @@ void JnDbExportOptions::startLog(bool exporting) {
     if (this->log) {
         log.lines.clear();
         const std::wstring folder = logFolder();
-        CreateDirectoryW(folder.c_str(), nullptr);  // an existing folder is fine
+        CreateDirectoryW(folder.c_str(), nullptr); // an existing folder is fine
         const std::wstring base = folder + L"REX_" + drawingBaseName();
         log.path = base + L".log";
         // The lines go into the buffer without the leading line break exportLogLine adds.

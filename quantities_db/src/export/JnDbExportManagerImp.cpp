@@ -64,10 +64,10 @@ JnDbExportManager* JnDbExportManager::instance() {
 }
 
 JnDbExportManagerImp::JnDbExportManagerImp() {
-    std::wstring* const names[] = {&spaceSetName,      &spaceNumberProperty, &spaceAutoProperty,
-                                   &spaceAreasNumberProperty, &zoneSetName,  &zoneNumberProperty,
-                                   &zoneAutoProperty,  &zoneAreasNumberProperty, &spaceStampName,
-                                   &spaceStampDescription, &zoneStampName,   &zoneStampDescription};
+    std::wstring* const names[] = {
+        &spaceSetName,   &spaceNumberProperty,   &spaceAutoProperty, &spaceAreasNumberProperty,
+        &zoneSetName,    &zoneNumberProperty,    &zoneAutoProperty,  &zoneAreasNumberProperty,
+        &spaceStampName, &spaceStampDescription, &zoneStampName,     &zoneStampDescription};
     const unsigned ids[] = {5379, 5381, 5382, 5383, 5380, 5384, 5385, 5386, 5387, 5388, 5389, 5390};
     for (size_t i = 0; i < 12; ++i) *names[i] = jnexport::text(ids[i]);
     (void)readSpaceExConfig();
@@ -94,12 +94,11 @@ void JnDbExportManagerImp::prepareExport(JnDbExportState* state) {
             else if (cls == QelDbZone::desc()) ++state->zones;
             else if (cls == KvDbLine::desc()) {
                 KvDbObject* src = nullptr;
-                const bool fromBoundary = kvdbOpenObject(src, source, KvDb::kForRead, true) == Korv::eOk &&
-                                          src->isA() == ZevaDbVB::desc();
+                const bool fromBoundary =
+                    kvdbOpenObject(src, source, KvDb::kForRead, true) == Korv::eOk && src->isA() == ZevaDbVB::desc();
                 if (src != nullptr) src->close();
                 ++(fromBoundary ? state->lines : state->other2d);
-            } else
-                ++state->other2d;
+            } else ++state->other2d;
         }
     }
     for (KvRxClass* cls : {ZevaDbAreaRoom::desc(), ZevaDbRoomGroup::desc(), ZevaDbVB::desc()}) {
@@ -149,7 +148,7 @@ void JnDbExportManagerImp::collectOverlappingRooms(const KvArray<KvDbObjectId>& 
         for (size_t oj = oi + 1; oj < order.size(); ++oj) {
             const Item& b = items[order[oj]];
             if (b.lo.x > a.hi.x + tol) break;
-            if (std::fabs(a.z - b.z) <= 1e-6) continue;  // rooms of one elevation are never compared
+            if (std::fabs(a.z - b.z) <= 1e-6) continue; // rooms of one elevation are never compared
             if (listed[order[oi]] && listed[order[oj]]) continue;
             if (a.hi.y < b.lo.y - tol || b.hi.y < a.lo.y - tol) continue;
             std::unique_ptr<QelGeProfile> common(a.outline.intersect(b.outline));
@@ -189,10 +188,10 @@ int32_t JnDbExportManagerImp::exportAreas(JnDbExportOptions* options) {
             // Without a drawing manager (a batch run) the export goes on as if answered Yes.
             unsigned answer = kYes;
             if (JnDbDwgManager* manager = ZevaDbApp::getDwgManager())
-                answer = manager->taskDialog(reinterpret_cast<CWnd*>(mOptions.parentWindow),
-                                             jnexport::text(5395).c_str(), jnexport::text(5396).c_str(),
-                                             jnexport::text(5397).c_str(), L"OverlappingRooms",
-                                             jnexport::text(5068).c_str(), 11560, 36, false);
+                answer =
+                    manager->taskDialog(reinterpret_cast<CWnd*>(mOptions.parentWindow), jnexport::text(5395).c_str(),
+                                        jnexport::text(5396).c_str(), jnexport::text(5397).c_str(), L"OverlappingRooms",
+                                        jnexport::text(5068).c_str(), 11560, 36, false);
             if (answer != kYes) {
                 mOverlapping.setLogicalLength(0);
                 return kDeclined;
@@ -211,7 +210,8 @@ int32_t JnDbExportManagerImp::exportAreas(JnDbExportOptions* options) {
     mOptions.logFailed = options->logFailed;
     exportLogLine((L"Start of export: Area Room: " + std::to_wstring(before.areaRooms) + L"; Virtual Boundary: " +
                    std::to_wstring(before.virtualBoundaries) + L"; Room Group: " + std::to_wstring(before.roomGroups) +
-                   L"\n").c_str());
+                   L"\n")
+                      .c_str());
     exportLogFlush();
     if (mOptions.erase == 0) collectBoundingObjects(rooms);
     if (!rooms.isEmpty()) mapLayer(ZevaDbAreaRoom::desc(), QelDbSpace::desc(), mSpaceLayerId);
@@ -240,9 +240,10 @@ int32_t JnDbExportManagerImp::exportAreas(JnDbExportOptions* options) {
     JnDbExportState after;
     prepareExport(&after);
     exportLogLine(jnexport::logDateTimeLine().c_str());
-    exportLogLine((L"End of export: Space: " + std::to_wstring(after.spaces) +
-                   L"; Line: " + std::to_wstring(after.lines) + L"; Zone: " + std::to_wstring(after.zones) +
-                   L"; 2D: " + std::to_wstring(after.other2d) + L"\n").c_str());
+    exportLogLine((L"End of export: Space: " + std::to_wstring(after.spaces) + L"; Line: " +
+                   std::to_wstring(after.lines) + L"; Zone: " + std::to_wstring(after.zones) + L"; 2D: " +
+                   std::to_wstring(after.other2d) + L"\n")
+                      .c_str());
     exportLogFlush();
     options->areaMismatch = mOptions.areaMismatch;
     options->updateAssociative = mOptions.updateAssociative;

@@ -29,7 +29,8 @@ class QelDbSpace;
 class QelGeProfile;
 class ZevaDbAreaRoom;
 class ZevaGeSegment2d;
-template <class T> class QzArray;
+template <class T>
+class QzArray;
 
 namespace jnexport {
 /// An object seen through a path of block references (outermost first); the path is

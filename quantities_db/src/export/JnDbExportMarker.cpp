@@ -69,8 +69,8 @@ KvArray<KvDbObjectId> objectsOf(KvRxClass* cls) {
 const std::vector<KvRxClass*>& markedClasses() {
     static std::vector<KvRxClass*> classes;
     if (classes.empty())
-        for (const wchar_t* name : {L"QelDbSpace", L"QelDbZone", L"QelDbMvBlockRef", L"KvDbLeader", L"KvDbPolyline",
-                                    L"KvDbLine", L"KvDbArc"})
+        for (const wchar_t* name :
+             {L"QelDbSpace", L"QelDbZone", L"QelDbMvBlockRef", L"KvDbLeader", L"KvDbPolyline", L"KvDbLine", L"KvDbArc"})
             if (KvRxClass* cls = kvrxFindKvRxClass(name)) classes.push_back(cls);
     return classes;
 }
@@ -114,7 +114,8 @@ bool JnDbExportManagerImp::readExportSource(KvDbObjectId id, KvDbObjectId& sourc
     resbuf* chain = readChain(id);
     if (chain == nullptr) return false;
     // A chain too short or of the wrong codes counts as no marker.
-    const bool valid = chain->restype == kHandleCode && chain->rbnext != nullptr && chain->rbnext->restype == kCountCode;
+    const bool valid =
+        chain->restype == kHandleCode && chain->rbnext != nullptr && chain->rbnext->restype == kCountCode;
     if (valid && id.database() != nullptr)
         (void)id.database()->getKvDbObjectId(source, true, KvDbHandle(static_cast<uint64_t>(chain->resval.mnInt64)));
     kvutRelRb(chain);
@@ -210,7 +211,7 @@ void JnDbExportManagerImp::collectExportedObjects() {
             KvDbObjectId source;
             if (!readExportSource(ids[i], source)) continue;
             if (jnexport::isLinework(cls)) {
-                jnexport::eraseObject(ids[i]);  // exported linework is always made anew
+                jnexport::eraseObject(ids[i]); // exported linework is always made anew
                 continue;
             }
             KvArray<KvDbObjectId>& made = mExportedBySource[source];
@@ -294,7 +295,8 @@ void JnDbExportManagerImp::removeDisplayOverrides() {
         for (int i = 0; i < ids.length(); ++i)
             if (isExported(ids[i])) clearOverrides(ids[i]);
     }
-    for (KvRxClass* cls : {static_cast<KvRxClass*>(QelDbSpaceStyle::desc()), static_cast<KvRxClass*>(QelDbZoneStyle::desc())}) {
+    for (KvRxClass* cls :
+         {static_cast<KvRxClass*>(QelDbSpaceStyle::desc()), static_cast<KvRxClass*>(QelDbZoneStyle::desc())}) {
         QelDict dict(qelarch::styleDictionaryName(cls), cls, working());
         std::vector<std::wstring> names;
         KvDbObjectIdArray ids;
@@ -337,7 +339,8 @@ void JnDbExportManagerImp::removeExportedObjects(JnDbExportOptions* options) {
         jnexport::eraseObject(marked[i]);
     }
     KvRxClass* stampDef = kvrxFindKvRxClass(L"QelDbMvBlockDef");
-    for (KvRxClass* cls : {static_cast<KvRxClass*>(QelDbSpaceStyle::desc()), static_cast<KvRxClass*>(QelDbZoneStyle::desc()), stampDef}) {
+    for (KvRxClass* cls : {static_cast<KvRxClass*>(QelDbSpaceStyle::desc()),
+                           static_cast<KvRxClass*>(QelDbZoneStyle::desc()), stampDef}) {
         if (mMeter != nullptr) mMeter->step(1);
         const wchar_t* dictName = cls != nullptr ? qelarch::styleDictionaryName(cls) : nullptr;
         if (dictName == nullptr) continue;

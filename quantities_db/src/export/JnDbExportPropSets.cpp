@@ -83,7 +83,7 @@ Korv::ErrorStatus JnDbExportManagerImp::readSpaceExConfig() {
         }
         return reader.clearPath();
     } catch (...) {
-        return Korv::eWrongItemType;  // 53 in the reader's terms: the reader threw
+        return Korv::eWrongItemType; // 53 in the reader's terms: the reader threw
     }
 }
 
@@ -182,7 +182,7 @@ Korv::ErrorStatus JnDbExportManagerImp::setNumberProperties(KvDbObjectId target,
     KvDbObject* obj = nullptr;
     if (kvdbOpenObject(obj, target, KvDb::kForWrite) != Korv::eOk) return Korv::eNothingThere;
     KvDbObjectId attached;
-    (void)qelproject::attachPropertySet(obj, defId, attached);  // 23 when it carries one already
+    (void)qelproject::attachPropertySet(obj, defId, attached); // 23 when it carries one already
     obj->close();
     KvDbObject* dictObj = nullptr;
     Korv::ErrorStatus es = openPropertySetsDictionary(target, dictObj);

@@ -108,8 +108,8 @@ int JnDbExportManagerImp::exportAreaRoom(KvDbObjectId roomId) {
             QelGeProfile outline;
             room->getProfile(outline, true);
             const KvGePoint2d start = outline.startPoint();
-            (void)space->setEcs(qelarch::placement(KvGePoint3d(start.x, start.y, room->location().z),
-                                                   jnexport::rotationOf(room)));
+            (void)space->setEcs(
+                qelarch::placement(KvGePoint3d(start.x, start.y, room->location().z), jnexport::rotationOf(room)));
             (void)space->setName(name);
             (void)space->setBoundaryMode(QelDbSpace::kBoundaryFromBase);
             const bool associative = room->getIsAutomatic() && mOptions.nonAssociative == 0;
@@ -166,10 +166,10 @@ int JnDbExportManagerImp::exportAreaRoom(KvDbObjectId roomId) {
         exportLogLine((L"The Area Room with handle " + jnexport::hex(roomId.handle()) + L" was not exported!").c_str());
     else if (status == kAreaDiffers) {
         exportLogLine((L"The Area Room with handle " + jnexport::hex(roomId.handle()) +
-                       L" and the exported space have different areas!").c_str());
+                       L" and the exported space have different areas!")
+                          .c_str());
         mOptions.areaMismatch = 1;
-    } else if (status != 0)
-        exportLogLine(failureLine(L"Area Room", roomId.handle(), status).c_str());
+    } else if (status != 0) exportLogLine(failureLine(L"Area Room", roomId.handle(), status).c_str());
     exportLogLine((L"Created Space with handle: " + jnexport::hex(spaceId.handle())).c_str());
     exportLogLine(L"End export room");
     return status;
@@ -245,9 +245,9 @@ int JnDbExportManagerImp::exportRoomGroup(KvDbObjectId groupId) {
                 if (!zone->containsZone(zones[i]) && zones[i] != zoneId) newZones.append(zones[i]);
             copyEntityProperties(group, zone);
             if (!mZoneLayerId.isNull()) (void)zone->setLayer(mZoneLayerId, true);
-            (void)zone->setEcs(qelarch::placement(
-                KvGePoint3d(group->startPoint().x, group->startPoint().y, group->location().z),
-                jnexport::rotationOf(group)));
+            (void)zone->setEcs(
+                qelarch::placement(KvGePoint3d(group->startPoint().x, group->startPoint().y, group->location().z),
+                                   jnexport::rotationOf(group)));
             (void)zone->setName(CString(group->description()));
             (void)zone->setIncludeSpaces(true);
             (void)zone->setIncludeZones(true);
@@ -281,13 +281,14 @@ int JnDbExportManagerImp::exportRoomGroup(KvDbObjectId groupId) {
     if (zone != nullptr) zone->close();
     if (group != nullptr) group->close();
     if (status == kNotMade)
-        exportLogLine((L"The Room Group with handle " + jnexport::hex(groupId.handle()) + L" was not exported!").c_str());
+        exportLogLine(
+            (L"The Room Group with handle " + jnexport::hex(groupId.handle()) + L" was not exported!").c_str());
     else if (status == kContentDiffers) {
         exportLogLine((L"The Room Group with handle " + jnexport::hex(groupId.handle()) +
-                       L" and the exported zone have different content!").c_str());
+                       L" and the exported zone have different content!")
+                          .c_str());
         mOptions.areaMismatch = 1;
-    } else if (status != 0)
-        exportLogLine(failureLine(L"Room Group", groupId.handle(), status).c_str());
+    } else if (status != 0) exportLogLine(failureLine(L"Room Group", groupId.handle(), status).c_str());
     exportLogLine((L"Created Zone with handle: " + jnexport::hex(zoneId.handle())).c_str());
     exportLogLine(L"End export room group");
     return status;
@@ -340,8 +341,7 @@ int JnDbExportManagerImp::exportAreaRoomStyle(KvDbObjectId styleId) {
     int status = 0;
     try {
         exportStyle(*this, styleId, QelDbSpaceStyle::desc(), status);
-    } catch (...) {
-    }
+    } catch (...) {}
     return 0;
 }
 
@@ -349,8 +349,7 @@ int JnDbExportManagerImp::exportRoomGroupStyle(KvDbObjectId styleId) {
     int status = 0;
     try {
         exportStyle(*this, styleId, QelDbZoneStyle::desc(), status);
-    } catch (...) {
-    }
+    } catch (...) {}
     return 0;
 }
 
@@ -401,8 +400,7 @@ void JnDbExportManagerImp::splitSpace(KvDbObjectId roomId, KvDbObjectId spaceId,
             if ((*h)->relationTo(*island) == QelGeRing::kRelInside) {
                 inside.push_back(std::move(*h));
                 h = holes.erase(h);
-            } else
-                ++h;
+            } else ++h;
         }
         (void)part.appendRing(*island);
         for (auto& h : inside) (void)part.appendRing(*h);

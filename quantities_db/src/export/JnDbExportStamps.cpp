@@ -38,11 +38,10 @@ void setVisible(QelDispComp* c, bool visible) {
 void frameOnly(QelDbDispProps* props) {
     if (auto* room = ZevaDbDispPropsAreaRoom::cast(props)) {
         setVisible(room->frameProps(), true);
-        for (QelDispComp* c : {static_cast<QelDispComp*>(room->contourProps()),
-                               static_cast<QelDispComp*>(room->connectionLineProps()),
-                               static_cast<QelDispComp*>(room->dissectionProps()),
-                               static_cast<QelDispComp*>(room->dissectionWarning()),
-                               static_cast<QelDispComp*>(room->hatchProps())})
+        for (QelDispComp* c :
+             {static_cast<QelDispComp*>(room->contourProps()), static_cast<QelDispComp*>(room->connectionLineProps()),
+              static_cast<QelDispComp*>(room->dissectionProps()), static_cast<QelDispComp*>(room->dissectionWarning()),
+              static_cast<QelDispComp*>(room->hatchProps())})
             setVisible(c, false);
         const int fields = ZevaDbDispPropsAreaRoom::defaultFieldCount() + room->freeAttrCount();
         for (int i = 0; i < fields; ++i) setVisible(room->fieldPropsAt(i), i < 2);
@@ -211,10 +210,11 @@ KvDbObjectId JnDbExportManagerImp::createStampDefinition(bool forSpaces) {
     return defId;
 }
 
-KvDbAttribute* JnDbExportManagerImp::createStampAttribute(const ZevaDbDispFieldText* field, const std::wstring& property) {
+KvDbAttribute* JnDbExportManagerImp::createStampAttribute(const ZevaDbDispFieldText* field,
+                                                          const std::wstring& property) {
     KvDbDatabase* db = stampDrawing();
-    const KvDbObjectId style = jnexport::getTextStyle(db, field->font().GetString(), field->type(), field->height(),
-                                                      field->xScale());
+    const KvDbObjectId style =
+        jnexport::getTextStyle(db, field->font().GetString(), field->type(), field->height(), field->xScale());
     auto* attribute = new KvDbAttribute(KvGePoint3d(0, 0, 0), L"", property.c_str(), style);
     attribute->setDatabaseDefaults(db);
     (void)attribute->setHeight(field->height());
@@ -344,9 +344,9 @@ void JnDbExportManagerImp::createStamp(KvDbObjectId sourceId, KvDbObjectId targe
                     (void)attribute->setAlignmentPoint(toWorld * KvGePoint3d(-local.x, local.y, 0));
                 }
                 if (stamp->numAttributes(c) > n + k) {
-                    if (KvDbAttribute* entry = stamp->attributeForWrite(c, n + k)) (void)entry->copyFrom(attribute.get());
-                } else if (stamp->addAttribute(c, names[k].c_str(), attribute.get()) == Korv::eOk)
-                    attribute.release();
+                    if (KvDbAttribute* entry = stamp->attributeForWrite(c, n + k))
+                        (void)entry->copyFrom(attribute.get());
+                } else if (stamp->addAttribute(c, names[k].c_str(), attribute.get()) == Korv::eOk) attribute.release();
             }
         }
         const KvDbObjectId layer = forSpaces ? mSpaceLayerId : mZoneLayerId;

@@ -199,16 +199,16 @@ Korv::ErrorStatus ZevaDbDispRepAreaRoomGroup::dwgInFields(KvDbDwgFiler* filer) {
     return filer->filerStatus();
 }
 
-#define ZQ_GROUP_VARIANT_FILING(CLASS_NAME)                                                  \
-    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                 \
-        if (Korv::ErrorStatus es = ZevaDbDispRepAreaRoomGroup::dwgOutFields(filer); es != Korv::eOk) return es; \
-        filer->writeInt16(kVersion);                                                         \
-        return filer->filerStatus();                                                         \
-    }                                                                                        \
-    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                         \
-        if (Korv::ErrorStatus es = ZevaDbDispRepAreaRoomGroup::dwgInFields(filer); es != Korv::eOk) return es; \
-        if (Korv::ErrorStatus es = readGroupVersion(filer); es != Korv::eOk) return es;      \
-        return filer->filerStatus();                                                         \
+#define ZQ_GROUP_VARIANT_FILING(CLASS_NAME)                                                                            \
+    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                                            \
+        if (Korv::ErrorStatus es = ZevaDbDispRepAreaRoomGroup::dwgOutFields(filer); es != Korv::eOk) return es;        \
+        filer->writeInt16(kVersion);                                                                                   \
+        return filer->filerStatus();                                                                                   \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                                                   \
+        if (Korv::ErrorStatus es = ZevaDbDispRepAreaRoomGroup::dwgInFields(filer); es != Korv::eOk) return es;         \
+        if (Korv::ErrorStatus es = readGroupVersion(filer); es != Korv::eOk) return es;                                \
+        return filer->filerStatus();                                                                                   \
     }
 ZQ_GROUP_VARIANT_FILING(ZevaDbDispRepAreaRoomGroupMin)
 ZQ_GROUP_VARIANT_FILING(ZevaDbDispRepAreaRoomGroupSketch)

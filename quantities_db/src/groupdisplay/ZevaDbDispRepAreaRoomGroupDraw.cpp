@@ -177,8 +177,7 @@ bool ZevaDbDispRepAreaRoomGroup::drawHatch(QelStreamKorv* stream, const ZevaDbRo
             area.transformBy(tm);
             std::unique_ptr<QelGeProfile> common(area.intersect(whole));
             const bool inside = (common && common->numRings() > 0) ||
-                                (area.numRings() > 0 && area.ringAt(0)->numSegments() > 0 &&
-                                 whole.numRings() > 0 &&
+                                (area.numRings() > 0 && area.ringAt(0)->numSegments() > 0 && whole.numRings() > 0 &&
                                  whole.ringAt(0)->windingNumber(area.ringAt(0)->segmentAt(0)->startPoint()) != 0);
             if (inside) hatchUnder(stream, area, *hatch, toWorld);
         }
@@ -257,8 +256,10 @@ bool ZevaDbDispRepAreaRoomGroup::drawGroup(QelStreamKorv* stream, const ZevaDbRo
     stream->popSelectionMarker();
 
     // The unrotated frame is kept for the connection lines and the grips.
-    KvDbDatabase* db = group->database() != nullptr ? group->database() : kvdbHostApplicationServices()->workingDatabase();
-    if (!stream->isCollectingStream()) (void)zq::keepStampOutline(group->objectId(), frame, stream->currentTransform(), db);
+    KvDbDatabase* db =
+        group->database() != nullptr ? group->database() : kvdbHostApplicationServices()->workingDatabase();
+    if (!stream->isCollectingStream())
+        (void)zq::keepStampOutline(group->objectId(), frame, stream->currentTransform(), db);
     ZevaDbAreasGroupingManager* groupings = nullptr;
     if (JnDbAreaRoomGroupManager::instance().openGroupingManager(groupings, KvDb::kForRead) != Korv::eOk) return false;
 

@@ -48,8 +48,8 @@ void walkLineGrips(const ZevaDbRoomGroup* group, const ZevaDbAreasGroupingManage
     }
 }
 
-JnDbAreaRoomGroupData::SubRoom memberOf(const KvDbObject* candidate, const KvDbObjectId& id,
-                                        const KvDbObjectId& insert, const QzArray<KvDbHandle>& path) {
+JnDbAreaRoomGroupData::SubRoom memberOf(const KvDbObject* candidate, const KvDbObjectId& id, const KvDbObjectId& insert,
+                                        const QzArray<KvDbHandle>& path) {
     JnDbAreaRoomGroupData::SubRoom member;
     member.roomId = id;
     member.handle = id.handle();

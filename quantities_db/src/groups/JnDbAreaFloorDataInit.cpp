@@ -94,22 +94,16 @@ Korv::ErrorStatus JnDbFloorPlanAreaExtData::initData(areaType type) {
     zq::FollowedFile followed(path.GetString());
     if (collectionType == 2) {
         double r = 0.0, s = 0.0;
-        if (type == kGFA)
-            floor->computeArea_2016(false, floor->getGFA(), r, s, true);
-        else if (type == kCFA)
-            floor->computeArea_2016(true, floor->getCFA(), r, s, false);
-        else
-            floor->computeAreaNFA_2016(r, s);
+        if (type == kGFA) floor->computeArea_2016(false, floor->getGFA(), r, s, true);
+        else if (type == kCFA) floor->computeArea_2016(true, floor->getCFA(), r, s, false);
+        else floor->computeAreaNFA_2016(r, s);
         areaR = rounded(precision, r);
         areaS = rounded(precision, s);
     } else {
         double a = 0.0, b = 0.0, c = 0.0;
-        if (type == kGFA)
-            floor->computeArea(false, floor->getGFA(), a, b, c, true);
-        else if (type == kCFA)
-            floor->computeArea(true, floor->getCFA(), a, b, c, false);
-        else
-            floor->computeAreaNFA(a, b, c);
+        if (type == kGFA) floor->computeArea(false, floor->getGFA(), a, b, c, true);
+        else if (type == kCFA) floor->computeArea(true, floor->getCFA(), a, b, c, false);
+        else floor->computeAreaNFA(a, b, c);
         areaA = rounded(precision, a);
         areaB = rounded(precision, b);
         areaC = rounded(precision, c);

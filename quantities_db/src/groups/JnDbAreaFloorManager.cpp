@@ -116,7 +116,8 @@ public:
         if (area == nullptr) return Korv::eBadInput;
         data.setStartPoint(area->startPoint());
         data.setStyleId(area->styleId());
-        for (auto [from, to] : {std::pair{&area->getGFA(), &data.getGFA()}, std::pair{&area->getCFA(), &data.getCFA()}}) {
+        for (auto [from, to] :
+             {std::pair{&area->getGFA(), &data.getGFA()}, std::pair{&area->getCFA(), &data.getCFA()}}) {
             *to = *from;
             for (INT_PTR i = 0; i < to->dwgData.GetSize(); ++i) to->dwgData[i].isSummed = to->byDifference == 0;
         }
@@ -132,7 +133,7 @@ public:
                     if (keep) {
                         const double stored = e.area;
                         ZevaDbFloorArea::fillRoomEntry(room, e, true);
-                        e.area = stored;  // the stored area stays until the floor area is updated
+                        e.area = stored; // the stored area stays until the floor area is updated
                     }
                     room->close();
                 }
@@ -144,10 +145,8 @@ public:
                 e.area = stored;
                 keep = !remove;
             }
-            if (keep)
-                ++i;
-            else
-                nfa.dwgData.RemoveAt(i);
+            if (keep) ++i;
+            else nfa.dwgData.RemoveAt(i);
         }
         data.getNFA() = nfa;
         data.setLayer(area->layer().c_str());

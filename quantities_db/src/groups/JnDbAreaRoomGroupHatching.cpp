@@ -47,7 +47,8 @@ void hatchedRooms(const QzArray<roomId_XRefHandle>* extra, QzArray<roomId_XRefHa
         for (INT_PTR m = 0; m < members.GetSize(); ++m) {
             // Members in other drawing files are never drawn here.
             if (!members[m].xrefName.IsEmpty()) continue;
-            addOccurrence(occurrences, pairs, {members[m].roomId, groups[g], members[m].xrefHandle, members[m].refPath});
+            addOccurrence(occurrences, pairs,
+                          {members[m].roomId, groups[g], members[m].xrefHandle, members[m].refPath});
         }
         group->close();
     }
@@ -75,8 +76,7 @@ void hatchedRooms(const QzArray<roomId_XRefHandle>* extra, QzArray<roomId_XRefHa
 
 bool groupingAtPoint(const KvGePoint2d& pick, const KvGePoint2d& reference) {
     ZevaDbAreasGroupingManager* groupings = nullptr;
-    if (JnDbAreaRoomGroupManager::instance().openGroupingManager(groupings, KvDb::kForRead) != Korv::eOk)
-        return false;
+    if (JnDbAreaRoomGroupManager::instance().openGroupingManager(groupings, KvDb::kForRead) != Korv::eOk) return false;
     QzArray<KvDbObjectId> ids, inserts;
     QzArray<QzArray<KvDbHandle>> paths;
     bool found = false;

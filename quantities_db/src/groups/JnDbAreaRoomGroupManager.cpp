@@ -119,7 +119,7 @@ public:
         const Korv::ErrorStatus result = getGroupFreeAttributes(group, attrs);
         data.setFreeAttributes(attrs);
         QzArray<SubRoom> members = group->subRooms();
-        zq::SideDrawings files;  // each member file read once for the whole list
+        zq::SideDrawings files; // each member file read once for the whole list
         for (INT_PTR i = 0; i < members.GetSize(); ++i) refreshTexts(members[i], files);
         data.setSubRooms(members);
         data.setStyleId(group->styleId());
@@ -189,10 +189,18 @@ public:
         if (db == nullptr) return Korv::eNoDrawing;
         return zq::openGlobalAreasEntryAs(ZevaDbAreasGroupingManager::recordKey(), out, mode, db);
     }
-    Korv::ErrorStatus getRoomGroupInfo(bool& out) override { return readSwitch(out, &ZevaDbGlobalAreasRecord::roomGroupInfo); }
-    Korv::ErrorStatus getGroupAutoUpdate(bool& out) override { return readSwitch(out, &ZevaDbGlobalAreasRecord::groupAutoUpdate); }
-    Korv::ErrorStatus getGroupHatching(bool& out) override { return readSwitch(out, &ZevaDbGlobalAreasRecord::groupHatching); }
-    Korv::ErrorStatus getSelHatchAll(bool& out) override { return readSwitch(out, &ZevaDbGlobalAreasRecord::selHatchAll); }
+    Korv::ErrorStatus getRoomGroupInfo(bool& out) override {
+        return readSwitch(out, &ZevaDbGlobalAreasRecord::roomGroupInfo);
+    }
+    Korv::ErrorStatus getGroupAutoUpdate(bool& out) override {
+        return readSwitch(out, &ZevaDbGlobalAreasRecord::groupAutoUpdate);
+    }
+    Korv::ErrorStatus getGroupHatching(bool& out) override {
+        return readSwitch(out, &ZevaDbGlobalAreasRecord::groupHatching);
+    }
+    Korv::ErrorStatus getSelHatchAll(bool& out) override {
+        return readSwitch(out, &ZevaDbGlobalAreasRecord::selHatchAll);
+    }
     Korv::ErrorStatus getSelHatchGroups(QzArray<KvDbObjectId>& ids) override {
         ZevaDbGlobalAreasRecord* record = nullptr;
         if (Korv::ErrorStatus es = openGlobalAreasRecord(record, KvDb::kForRead, nullptr); es != Korv::eOk) return es;
@@ -245,7 +253,9 @@ public:
     }
     const QzArray<roomId_XRefHandle>& selectedRooms() override { return mSelectedRooms; }
     void setSelectedRooms(const QzArray<roomId_XRefHandle>& rooms) override { mSelectedRooms = rooms; }
-    void updateRoomGroups(const QzArray<roomId_XRefHandle>& extra) override { zq::hatchedRooms(&extra, mSelectedRooms); }
+    void updateRoomGroups(const QzArray<roomId_XRefHandle>& extra) override {
+        zq::hatchedRooms(&extra, mSelectedRooms);
+    }
     void updateAllRoomGroups(bool clearOnly) override {
         ++gGroupUpdates;
         if (kvdbHostApplicationServices()->workingDatabase() == nullptr) return;
@@ -393,10 +403,8 @@ private:
                 for (INT_PTR k = 0; k < attrs.GetSize(); ++k) texts.Add(attributeText(attrs[k]));
                 keep = texts.contains(data.attribute());
             });
-            if (!read || keep)
-                ++i;
-            else
-                members.RemoveAt(i);
+            if (!read || keep) ++i;
+            else members.RemoveAt(i);
         }
         data.subRooms() = members;
     }

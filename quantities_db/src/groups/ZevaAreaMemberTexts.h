@@ -10,8 +10,8 @@ namespace zq {
 /// the room's display asks for it; as area a group's area (its living area
 /// with `groupLivingArea`) or a room's living area (-1.0) or its main outline
 /// less `reduction` percent. False when the id opens as neither.
-bool memberTexts(const KvDbObjectId& id, double reduction, bool groupLivingArea, CString& number,
-                 CString& description, CString& level, double& area);
+bool memberTexts(const KvDbObjectId& id, double reduction, bool groupLivingArea, CString& number, CString& description,
+                 CString& level, double& area);
 /// Whether the id opens as an area room.
 bool isAreaRoom(const KvDbObjectId& id);
 } // namespace zq

@@ -25,7 +25,7 @@ bool ZevaDbAreasGroupingManager::Key::operator<(const Key& o) const {
 
 bool ZevaDbAreasGroupingManager::Key::matches(const KvDbObjectId& i, const KvDbObjectId& ins,
                                               const QzArray<KvDbHandle>& p) const {
-    return id == i && insert == ins && path == p;  // same count, every handle contained
+    return id == i && insert == ins && path == p; // same count, every handle contained
 }
 
 namespace {

@@ -219,10 +219,8 @@ wchar_t fromOemByte(Korv::Int8 b) {
 void writeFloorIds16(KvDbDwgFiler* filer, const KvArray<KvDbObjectId>& ids, const KvDbDatabase* own) {
     filer->writeUInt16(static_cast<Korv::UInt16>(ids.length()));
     for (int i = 0; i < ids.length(); ++i) {
-        if (own != nullptr)
-            zq::writeOwnSoftPointer(filer, ids[i], own);
-        else
-            filer->writeSoftPointerId(ids[i]);
+        if (own != nullptr) zq::writeOwnSoftPointer(filer, ids[i], own);
+        else filer->writeSoftPointerId(ids[i]);
     }
 }
 
@@ -610,8 +608,7 @@ void ZevaDbFloorArea::restoreXRefIds() {
         for (INT_PTR i = 0; i < list->dwgData.GetSize(); ++i) {
             DwgData& e = list->dwgData[i];
             if (e.objectId.isNull() && !e.xrefId.isNull()) e.objectId = zq::resolveInXref(e.xrefId, e.objectHandle);
-            if (e.partIds.length() != e.partXrefIds.length() || e.partIds.length() != e.partHandles.GetSize())
-                continue;
+            if (e.partIds.length() != e.partXrefIds.length() || e.partIds.length() != e.partHandles.GetSize()) continue;
             for (int p = 0; p < e.partIds.length(); ++p)
                 if (e.partIds[p].isNull() && !e.partXrefIds[p].isNull())
                     e.partIds[p] = zq::resolveInXref(e.partXrefIds[p], e.partHandles[p]);

@@ -73,7 +73,8 @@ Sums plainSum(const FloorArea& list, bool gross, bool rules2016) {
 
 Sums plainSum(const JnDbAreaFloorData::FloorAreaNFA& list, bool rules2016) {
     Sums s;
-    for (INT_PTR i = 0; i < list.dwgData.GetSize(); ++i) add(s, list.dwgData[i].sector, list.dwgData[i].area, rules2016);
+    for (INT_PTR i = 0; i < list.dwgData.GetSize(); ++i)
+        add(s, list.dwgData[i].sector, list.dwgData[i].area, rules2016);
     addExt(s, list.extData, rules2016);
     return s;
 }
@@ -253,15 +254,13 @@ namespace zq {
 bool constructionOutline(const KvDbObject* obj, QelGeProfile& out) {
     out.removeAllRings();
     if (const QelDbWall* wall = QelDbWall::cast(obj)) {
-        return QzGeContourEng::getWallBaseContour(wall, out, false) == QzGeContourEng::kContourOk &&
-               out.numRings() > 0;
+        return QzGeContourEng::getWallBaseContour(wall, out, false) == QzGeContourEng::kContourOk && out.numRings() > 0;
     }
     if (const QelDbGridAssembly* assembly = QelDbGridAssembly::cast(obj)) {
         Volumod::Body body;
         if (assembly->bodyWorld(body) != Korv::eOk) return false;
         if (QelSectionTool::section(body, assembly->location().z, out) != Korv::eOk) out.removeAllRings();
-        if (out.numRings() == 0 &&
-            QelSectionTool::section(body, assembly->height() / 2.0, out) != Korv::eOk)
+        if (out.numRings() == 0 && QelSectionTool::section(body, assembly->height() / 2.0, out) != Korv::eOk)
             out.removeAllRings();
         return out.numRings() > 0;
     }

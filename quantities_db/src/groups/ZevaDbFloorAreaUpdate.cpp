@@ -45,10 +45,8 @@ ZevaDbFloorArea* externalFloorArea(const zq::SideDrawing& side, ExtData& e) {
             if (it->getEntityId(id) != Korv::eOk) continue;
             KvDbObject* obj = nullptr;
             if (kvdbOpenObject(obj, id, KvDb::kForRead) != Korv::eOk) continue;
-            if (obj->isA() == ZevaDbFloorArea::desc())
-                floor = ZevaDbFloorArea::cast(obj);
-            else
-                obj->close();
+            if (obj->isA() == ZevaDbFloorArea::desc()) floor = ZevaDbFloorArea::cast(obj);
+            else obj->close();
         }
         delete it;
     }
@@ -244,10 +242,8 @@ bool ZevaDbFloorArea::updateExtData(bool& construction, FloorArea& list) {
     for (INT_PTR i = 0; i < list.extData.GetSize(); ++i)
         refreshExternal(list.extData[i], type, [&](ZevaDbFloorArea* other, double* v) {
             const FloorArea& from = cfa ? other->getCFA() : other->getGFA();
-            if (type == 2)
-                other->computeArea_2016(cfa, from, v[3], v[4], !cfa);
-            else
-                other->computeArea(cfa, from, v[0], v[1], v[2], !cfa);
+            if (type == 2) other->computeArea_2016(cfa, from, v[3], v[4], !cfa);
+            else other->computeArea(cfa, from, v[0], v[1], v[2], !cfa);
         });
     return true;
 }
@@ -258,10 +254,8 @@ bool ZevaDbFloorArea::updateExtDataNFA() {
     zq::FollowedFile own(database() != nullptr ? database()->filename() : std::wstring());
     for (INT_PTR i = 0; i < mNFA.extData.GetSize(); ++i)
         refreshExternal(mNFA.extData[i], type, [&](ZevaDbFloorArea* other, double* v) {
-            if (type == 2)
-                other->computeAreaNFA_2016(v[3], v[4]);
-            else
-                other->computeAreaNFA(v[0], v[1], v[2]);
+            if (type == 2) other->computeAreaNFA_2016(v[3], v[4]);
+            else other->computeAreaNFA(v[0], v[1], v[2]);
         });
     return true;
 }
@@ -275,19 +269,15 @@ bool ZevaDbFloorArea::updateDwgDataNFA() {
         if (e.xrefHandle.isNull()) {
             ZevaDbAreaRoom* room = nullptr;
             if (ZevaDbAreaRoom::open(room, e.roomId, KvDb::kForRead) == Korv::eOk) {
-                if (static_cast<int>(room->collectionType()) != type)
-                    remove = true;
-                else
-                    fillRoomEntry(room, e, false);
+                if (static_cast<int>(room->collectionType()) != type) remove = true;
+                else fillRoomEntry(room, e, false);
                 room->close();
             }
         } else {
             updateDwgDataNFAFromXRef(e, remove);
         }
-        if (remove)
-            mNFA.dwgData.RemoveAt(i);
-        else
-            ++i;
+        if (remove) mNFA.dwgData.RemoveAt(i);
+        else ++i;
     }
     // The entries now carry their rooms' classes.
     mFiledRules = -1;
@@ -302,10 +292,8 @@ void ZevaDbFloorArea::updateDwgDataNFAFromXRef(NfaData& e, bool& remove) const {
     if (side.status() != Korv::eOk) return;
     ZevaDbAreaRoom* room = nullptr;
     if (ZevaDbAreaRoom::open(room, side.idOf(e.roomHandle), KvDb::kForRead) != Korv::eOk) return;
-    if (static_cast<int>(room->collectionType()) == collectionType())
-        fillRoomEntry(room, e, false);
-    else
-        remove = true;
+    if (static_cast<int>(room->collectionType()) == collectionType()) fillRoomEntry(room, e, false);
+    else remove = true;
     room->close();
 }
 
@@ -324,7 +312,7 @@ void ZevaDbFloorArea::updateXRefIds() {
     setCFA(cfa);
     const int rules = mFiledRules;
     setNFA(nfa);
-    mFiledRules = rules;  // the entries' classes are not refreshed here
+    mFiledRules = rules; // the entries' classes are not refreshed here
 }
 
 void ZevaDbFloorArea::deleteRefToErasedXRef(const KvArray<KvDbObjectId>& erased) {
@@ -332,8 +320,9 @@ void ZevaDbFloorArea::deleteRefToErasedXRef(const KvArray<KvDbObjectId>& erased)
     auto listed = [&erased](const KvDbObjectId& id) { return !id.isNull() && erased.contains(id); };
     FloorArea gfa = mGFA, cfa = mCFA;
     for (FloorArea* list : {&gfa, &cfa})
-        removeMatching(*list, [&](const DwgData& e) { return listed(e.xrefId); },
-                       [&](const DwgData& e, int p) { return p < e.partXrefIds.length() && listed(e.partXrefIds[p]); });
+        removeMatching(
+            *list, [&](const DwgData& e) { return listed(e.xrefId); },
+            [&](const DwgData& e, int p) { return p < e.partXrefIds.length() && listed(e.partXrefIds[p]); });
     FloorAreaNFA nfa = mNFA;
     for (int i = static_cast<int>(nfa.dwgData.GetSize()) - 1; i >= 0; --i)
         if (listed(nfa.dwgData[i].xrefId)) nfa.dwgData.RemoveAt(i);
@@ -349,8 +338,7 @@ void ZevaDbFloorArea::deleteRefToErasedXRefReference(const KvDbHandle& xrefHandl
     FloorArea gfa = mGFA, cfa = mCFA;
     for (FloorArea* list : {&gfa, &cfa})
         removeMatching(
-            *list,
-            [&](const DwgData& e) { return e.xrefHandle == xrefHandle && zq::samePath(e.xrefPath, path); },
+            *list, [&](const DwgData& e) { return e.xrefHandle == xrefHandle && zq::samePath(e.xrefPath, path); },
             [&](const DwgData& e, int p) {
                 return p < e.partXrefHandles.GetSize() && p < e.partXrefPaths.GetSize() &&
                        e.partXrefHandles[p] == xrefHandle && zq::samePath(e.partXrefPaths[p], path);
@@ -398,8 +386,8 @@ void ZevaDbFloorArea::message(const KvDbObject* related, int kind) {
         getStandardUsageType(usage);
         getStandardNFADivision(division);
         if (room->lastUsageType() != room->usageType())
-            moveCategory(mRoomsOnCategory, id, room->lastUsageType().GetString(), room->usageType().GetString(),
-                         L"_UT", L"CUSTOM_UT", usage);
+            moveCategory(mRoomsOnCategory, id, room->lastUsageType().GetString(), room->usageType().GetString(), L"_UT",
+                         L"CUSTOM_UT", usage);
         if (room->lastNFADivision() != room->NFADivision())
             moveCategory(mRoomsOnCategory, id, room->lastNFADivision().GetString(), room->NFADivision().GetString(),
                          L"_DV", L"CUSTOM_DV", division);
@@ -422,10 +410,10 @@ void ZevaDbFloorArea::message(const KvDbObject* related, int kind) {
                     continue;
                 }
                 for (int p = e.partIds.length() - 1; p >= 0; --p) {
-                    const bool partHit =
-                        ref != nullptr ? (p < e.partXrefHandles.GetSize() && p < e.partXrefIds.length() &&
-                                          e.partXrefHandles[p] == refHandle && e.partXrefIds[p] == block)
-                                       : e.partIds[p] == id;
+                    const bool partHit = ref != nullptr
+                                             ? (p < e.partXrefHandles.GetSize() && p < e.partXrefIds.length() &&
+                                                e.partXrefHandles[p] == refHandle && e.partXrefIds[p] == block)
+                                             : e.partIds[p] == id;
                     if (!partHit) continue;
                     removePart(e, p);
                     if (ref == nullptr) break;

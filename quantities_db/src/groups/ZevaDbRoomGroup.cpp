@@ -215,10 +215,8 @@ Korv::ErrorStatus ZevaDbRoomGroup::subErase(bool erasing) {
         ZevaDbRoomGroup* child = nullptr;
         if (open(child, mSubRooms[i].roomId, KvDb::kForWrite) == Korv::eOk) {
             // Unerasing gives the member its parent back.
-            if (erasing)
-                child->decrementParents();
-            else
-                child->incrementParents();
+            if (erasing) child->decrementParents();
+            else child->incrementParents();
             child->close();
             continue;
         }

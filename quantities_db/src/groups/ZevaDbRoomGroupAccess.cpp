@@ -35,7 +35,7 @@ void ZevaDbRoomGroup::decrementParents() {
 
 Korv::ErrorStatus ZevaDbRoomGroup::setLevel(const wchar_t* level) {
     assertWriteEnabled();
-    mLevel.clear();  // the own story is looked up without the old text
+    mLevel.clear(); // the own story is looked up without the old text
     mLevel = JnDbAreaStoryManager::instance().levelOrOwnStory(this, level);
     return Korv::eOk;
 }

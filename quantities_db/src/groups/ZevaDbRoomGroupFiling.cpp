@@ -51,8 +51,7 @@ Korv::ErrorStatus ZevaDbRoomGroup::copyFrom(const KvRxObject* other) {
 namespace {
 
 bool groupWritable(const QzArray<FreeAttr>& attrs, const QzArray<SubRoom>& members) {
-    if (static_cast<size_t>(attrs.GetSize()) > zq::kMax16 ||
-        static_cast<size_t>(members.GetSize()) > zq::kMax16)
+    if (static_cast<size_t>(attrs.GetSize()) > zq::kMax16 || static_cast<size_t>(members.GetSize()) > zq::kMax16)
         return false;
     for (INT_PTR i = 0; i < attrs.GetSize(); ++i)
         if (attrs[i].kind < 0 || attrs[i].kind > 0xFF || attrs[i].index < 0 || attrs[i].index > 0xFFFF) return false;

@@ -13,17 +13,17 @@ using GroupValueFn = ZevaDbRoomGroupQuery::ValueFunction;
 constexpr int kGroupFreeFirst = 606;
 constexpr int kGroupFreeLast = 625;
 
-#define GROUP_TEXT(EXPR)                                                                     \
-    [](const ZevaDbRoomGroup* group, VARIANT& value, QelUnitDesc& unit) -> Korv::ErrorStatus { \
-        if (group == nullptr) return Korv::eNothingThere;                                     \
-        zq::setQueryText(value, std::wstring(EXPR));                                          \
-        unit = QelUnitDesc(0, 1);                                                             \
-        return Korv::eOk;                                                                     \
+#define GROUP_TEXT(EXPR)                                                                                               \
+    [](const ZevaDbRoomGroup* group, VARIANT& value, QelUnitDesc& unit) -> Korv::ErrorStatus {                         \
+        if (group == nullptr) return Korv::eNothingThere;                                                              \
+        zq::setQueryText(value, std::wstring(EXPR));                                                                   \
+        unit = QelUnitDesc(0, 1);                                                                                      \
+        return Korv::eOk;                                                                                              \
     }
-#define GROUP_MEASURE(EXPR, POWER)                                                           \
-    [](const ZevaDbRoomGroup* group, VARIANT& value, QelUnitDesc& unit) -> Korv::ErrorStatus { \
-        if (group == nullptr) return Korv::eNothingThere;                                     \
-        return zq::setQueryMeasure(value, unit, (EXPR), POWER);                               \
+#define GROUP_MEASURE(EXPR, POWER)                                                                                     \
+    [](const ZevaDbRoomGroup* group, VARIANT& value, QelUnitDesc& unit) -> Korv::ErrorStatus {                         \
+        if (group == nullptr) return Korv::eNothingThere;                                                              \
+        return zq::setQueryMeasure(value, unit, (EXPR), POWER);                                                        \
     }
 
 Korv::ErrorStatus groupFreeAttribute(const ZevaDbRoomGroup* group, VARIANT& value, QelUnitDesc& unit) {
@@ -41,9 +41,7 @@ int groupNameText(int number) {
 } // namespace
 
 ZevaDbRoomGroupQuery::ZevaDbRoomGroupQuery() {
-    auto at = [this](int number) -> GroupValueFn& {
-        return mValues[static_cast<size_t>(number - kFirstProperty)];
-    };
+    auto at = [this](int number) -> GroupValueFn& { return mValues[static_cast<size_t>(number - kFirstProperty)]; };
     at(600) = GROUP_TEXT(group->roomGroupNumber().GetString());
     at(601) = GROUP_TEXT(group->description().GetString());
     at(602) = GROUP_MEASURE(group->livingArea(), 2);
@@ -63,8 +61,7 @@ KvRxClass* ZevaDbRoomGroupQuery::appliesTo() const { return ZevaDbRoomGroup::des
 Korv::ErrorStatus ZevaDbRoomGroupQuery::initProperties() {
     const Korv::ErrorStatus es = QelQuery::initProperties();
     if (es != Korv::eOk) return es;
-    return zq::nameQueryProperties(kFirstProperty, kLastProperty, kGroupFreeFirst, kGroupFreeLast, 9021,
-                                   &groupNameText,
+    return zq::nameQueryProperties(kFirstProperty, kLastProperty, kGroupFreeFirst, kGroupFreeLast, 9021, &groupNameText,
                                    [this](int n, const wchar_t* name) { return registerProperty(n, name); });
 }
 
@@ -72,6 +69,6 @@ Korv::ErrorStatus ZevaDbRoomGroupQuery::getValue(const KvDbObject* object, int n
                                                  QelUnitDesc& unit) {
     unit = QelUnitDesc(0, 1);
     if (number < kFirstProperty || number > kLastProperty) return QelQuery::getValue(object, number, value, unit);
-    return zq::queryValue(ZevaDbRoomGroup::cast(object), mValues, kFirstProperty, kGroupFreeFirst,
-                          kGroupFreeLast, number, value, unit);
+    return zq::queryValue(ZevaDbRoomGroup::cast(object), mValues, kFirstProperty, kGroupFreeFirst, kGroupFreeLast,
+                          number, value, unit);
 }

@@ -36,13 +36,14 @@ struct Context {
     };
     std::unordered_set<std::pair<int, unsigned long long>, Hash> seen;
     std::map<std::wstring, int> drawingByText, drawingByKey;
-    zq::SideDrawings files;  // the drawing files read in this computation
+    zq::SideDrawings files; // the drawing files read in this computation
     ~Context() { gFileReads += files.reads(); }
 
     int drawingNumber(const std::wstring& drawing) {
         auto known = drawingByText.find(drawing);
         if (known != drawingByText.end()) return known->second;
-        const int number = drawingByKey.emplace(zq::FollowedFile::keyOf(drawing), int(drawingByKey.size())).first->second;
+        const int number =
+            drawingByKey.emplace(zq::FollowedFile::keyOf(drawing), int(drawingByKey.size())).first->second;
         drawingByText.emplace(drawing, number);
         return number;
     }

@@ -13,7 +13,7 @@ template <class T>
 void tell(const KvDbObjectId& listener, const KvDbObject* changed, int kind) {
     T* object = nullptr;
     if (kvdbOpenObject(object, listener, KvDb::kForRead) != Korv::eOk) return;
-    object->message(changed, kind);  // upgrades itself where it changes
+    object->message(changed, kind); // upgrades itself where it changes
     object->close();
 }
 
@@ -24,8 +24,8 @@ struct Relation {
 KvRxClass* groupClass() { return ZevaDbRoomGroup::desc(); }
 KvRxClass* floorClass() { return ZevaDbFloorArea::desc(); }
 const Relation kRelations[] = {
-    {&groupClass, L"ZevaDbAreaRoom"},     {&groupClass, L"ZevaDbRoomGroup"}, {&groupClass, L"KvDbBlockReference"},
-    {&floorClass, L"ZevaDbAreaRoom"},     {&floorClass, L"QelDbWall"},       {&floorClass, L"KvDbBlockReference"},
+    {&groupClass, L"ZevaDbAreaRoom"}, {&groupClass, L"ZevaDbRoomGroup"}, {&groupClass, L"KvDbBlockReference"},
+    {&floorClass, L"ZevaDbAreaRoom"}, {&floorClass, L"QelDbWall"},       {&floorClass, L"KvDbBlockReference"},
 };
 } // namespace
 

@@ -27,15 +27,14 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWindowAssemblies(const QzAr
             list.emplace_back(R, j >= assemblies);
     const double L = mLengthFactor, A = mAreaFactor;
     const CString unitMark = L" (" + qnt::moduleCString(8194) + L")";
-    const auto belongs = [&](const JnStoryData& story,
-                             const std::pair<const QzQntWindowAssemblyData*, bool>& e) {
+    const auto belongs = [&](const JnStoryData& story, const std::pair<const QzQntWindowAssemblyData*, bool>& e) {
         return storyHolds(story, *e.first);
     };
     const auto write = [&](const std::pair<const QzQntWindowAssemblyData*, bool>& e, QzAttrNode& storyNode) {
         const QzQntWindowAssemblyData& R = *e.first;
         const double n = qntout::countOf(R);
-        QzAttrNode* element = qntout::newTextNode(
-            L"_Style", styleText(e.second ? R.styleName + unitMark : R.styleName, R.objectId));
+        QzAttrNode* element =
+            qntout::newTextNode(L"_Style", styleText(e.second ? R.styleName + unitMark : R.styleName, R.objectId));
         if (element == nullptr) return Korv::eOk;
         (void)addBoolLeaf(L"_Type", e.second, element);
         (void)addShortLeaf(L"_Number", static_cast<short>(R.mainIds.GetSize()), element);
@@ -59,9 +58,9 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWindowAssemblies(const QzAr
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBreakThroughs(const QzArray<QzQntEntityData>& records,
-                                                                   int code, const wchar_t* key,
-                                                                   QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBreakThroughs(const QzArray<QzQntEntityData>& records, int code,
+                                                                   const wchar_t* key, QzAttrNode* node,
+                                                                   bool* wpWritten) {
     *wpWritten = false;
     qntout::setTypeKey(*node, key);
     qntout::OwnedRecords merged;
@@ -101,8 +100,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputNewBreakThroughs(const QzAr
     return outputBreakThroughs(records, 24, L"_NewBreakThrough", node, wpWritten);
 }
 
-Korv::ErrorStatus
-JnDbQntOutputCalcManagerImp::outputClosedBreakThroughs(const QzArray<QzQntEntityData>& records,
-                                                       QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputClosedBreakThroughs(const QzArray<QzQntEntityData>& records,
+                                                                         QzAttrNode* node, bool* wpWritten) {
     return outputBreakThroughs(records, 25, L"_ClosedBreakThrough", node, wpWritten);
 }

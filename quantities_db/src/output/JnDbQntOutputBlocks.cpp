@@ -40,16 +40,16 @@ bool isExternalBlock(const KvDbObjectId& reference) {
 
 } // namespace
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBlocks(const QzArray<QzQntEntityData>& records,
-                                                            QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBlocks(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                            bool* wpWritten) {
     *wpWritten = false;
     qntout::setTypeKey(*node, L"_Blocks");
     BlockAffixes affixes;
     ZevaIfRefurbish* refurbish = outputRefurbish();
     if (refurbish != nullptr)
         refurbish->getRefurbishAffixes(affixes.prefixFirst[0], affixes.prefixFirst[1], affixes.prefixFirst[2],
-                                       affixes.prefix[0], affixes.prefix[1], affixes.prefix[2],
-                                       affixes.suffix[0], affixes.suffix[1], affixes.suffix[2], 0);
+                                       affixes.prefix[0], affixes.prefix[1], affixes.prefix[2], affixes.suffix[0],
+                                       affixes.suffix[1], affixes.suffix[2], 0);
     qntout::OwnedRecords merged;
     if (groupEqualRecords(records, 13, merged.list) == qntout::kNoMemory) return qntout::kNoMemory;
     for (const QzQuantitiesData* r : merged.list) {
@@ -80,8 +80,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBlocks(const QzArray<QzQntE
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputMVBlocks(const QzArray<QzQntEntityData>& records,
-                                                              QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputMVBlocks(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                              bool* wpWritten) {
     *wpWritten = false;
     qntout::setTypeKey(*node, L"_MVBlocks");
     qntout::OwnedRecords merged;

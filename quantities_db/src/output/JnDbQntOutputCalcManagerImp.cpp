@@ -26,10 +26,8 @@ CString fixed(double v) {
 
 /// Inserts at `at`, or appends when `at` lies at or beyond the end.
 void insertAt(QzArray<CString>& list, INT_PTR at, const CString& value) {
-    if (at >= list.GetSize())
-        list.Add(value);
-    else
-        list.InsertAt(at, value);
+    if (at >= list.GetSize()) list.Add(value);
+    else list.InsertAt(at, value);
 }
 
 bool isPlyRecord(const QzQuantitiesData* q) {
@@ -57,8 +55,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputEntityQuantities(const QzAr
     lookUpServices();
     (void)collectStories(records, code);
     initUnitFactors();
-    using Writer = Korv::ErrorStatus (JnDbQntOutputCalcManagerImp::*)(const QzArray<QzQntEntityData>&, QzAttrNode*,
-                                                                       bool*);
+    using Writer =
+        Korv::ErrorStatus (JnDbQntOutputCalcManagerImp::*)(const QzArray<QzQntEntityData>&, QzAttrNode*, bool*);
     Writer writer = nullptr;
     switch (code) {
     case 7: return qntout::kDone;
@@ -117,8 +115,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::addVariantLeaf(const CString& key
     return qntout::kDone;
 }
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::addTextLeaf(const CString& key, const CString& value,
-                                                           QzAttrNode* node) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::addTextLeaf(const CString& key, const CString& value, QzAttrNode* node) {
     if (node == nullptr) return qntout::kNoWriter;
     try {
         const _variant_t v(value.GetString());
@@ -197,9 +194,7 @@ CString JnDbQntOutputCalcManagerImp::formatRealList(const QzArray<double>& value
     return out;
 }
 
-int JnDbQntOutputCalcManagerImp::roundToInt(double x) {
-    return static_cast<int>(x >= 0 ? x + 0.5 : x - 0.5);
-}
+int JnDbQntOutputCalcManagerImp::roundToInt(double x) { return static_cast<int>(x >= 0 ? x + 0.5 : x - 0.5); }
 
 // ---- refurbishment -----------------------------------------------------------------------
 
@@ -226,11 +221,9 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputPropertySets(const QzQuanti
     if (quantities == nullptr) return qntout::kNullRecord;
     if (node == nullptr) return qntout::kNoWriter;
     struct Texts {
-        CString t1010 = qnt::moduleCString(1010), t1011 = qnt::moduleCString(1011),
-                t1012 = qnt::moduleCString(1012), t1014 = qnt::moduleCString(1014),
-                t1015 = qnt::moduleCString(1015), t1023 = qnt::moduleCString(1023),
-                t1024 = qnt::moduleCString(1024), t1025 = qnt::moduleCString(1025),
-                t1030 = qnt::moduleCString(1030);
+        CString t1010 = qnt::moduleCString(1010), t1011 = qnt::moduleCString(1011), t1012 = qnt::moduleCString(1012),
+                t1014 = qnt::moduleCString(1014), t1015 = qnt::moduleCString(1015), t1023 = qnt::moduleCString(1023),
+                t1024 = qnt::moduleCString(1024), t1025 = qnt::moduleCString(1025), t1030 = qnt::moduleCString(1030);
     };
     static const Texts t;
     const bool tender = ZevaDbApp::isLoadedGaebExportUi();
@@ -250,8 +243,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputPropertySets(const QzQuanti
             INT_PTR j = l, k = l + m;
             for (INT_PTR n = l - 1; n >= 0; --n) {
                 if (names[n] == t.t1010) j = n;
-                if (names[n] == t.t1015 || names[n] == t.t1014 || names[n] == t.t1012 || names[n] == t.t1011)
-                    k = n + m;
+                if (names[n] == t.t1015 || names[n] == t.t1014 || names[n] == t.t1012 || names[n] == t.t1011) k = n + m;
                 if (names[n] == t.t1011 && values[n].IsEmpty()) values[n] = t.t1030;
             }
             const QzArray<double>& q = quantities->wpQuantities;
@@ -282,12 +274,11 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputPropertySets(const QzQuanti
 
 // ---- grouping ----------------------------------------------------------------------------
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualRecords(const QzArray<QzQntEntityData>& records,
-                                                                 int typeCode,
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualRecords(const QzArray<QzQntEntityData>& records, int typeCode,
                                                                  QzArray<QzQuantitiesData*>& merged) const {
     merged.RemoveAll();
-    const bool grouped = (typeCode >= 8 && typeCode <= 13) || (typeCode >= 15 && typeCode <= 19) ||
-                         (typeCode >= 22 && typeCode <= 25);
+    const bool grouped =
+        (typeCode >= 8 && typeCode <= 13) || (typeCode >= 15 && typeCode <= 19) || (typeCode >= 22 && typeCode <= 25);
     if (!grouped) return qntout::kNothingToWrite;
     for (INT_PTR r = 0; r < records.GetSize(); ++r) {
         if (records[r].type() != typeCode || records[r].quantities() == nullptr) continue;
@@ -404,7 +395,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualSubAreaRecords(const Qz
 }
 
 CString JnDbQntOutputCalcManagerImp::descriptionOf(const QzArray<QzQntEntityData>& records,
-                                                  const KvDbObjectId& object) {
+                                                   const KvDbObjectId& object) {
     for (const QzQntEntityData& r : records)
         if (r.entityId().getId() == object) return r.description();
     return CString();

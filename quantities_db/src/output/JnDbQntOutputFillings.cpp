@@ -9,16 +9,20 @@ namespace {
 
 using Mgr = JnDbQntOutputCalcManagerImp;
 
-template <class Filling> struct FillingKind;
-template <> struct FillingKind<QzQntDoorData> {
+template <class Filling>
+struct FillingKind;
+template <>
+struct FillingKind<QzQntDoorData> {
     static constexpr int code = 10;
     static const wchar_t* key() { return L"Doors"; }
 };
-template <> struct FillingKind<QzQntWindowData> {
+template <>
+struct FillingKind<QzQntWindowData> {
     static constexpr int code = 9;
     static const wchar_t* key() { return L"Windows"; }
 };
-template <> struct FillingKind<QzQntOpeningData> {
+template <>
+struct FillingKind<QzQntOpeningData> {
     static constexpr int code = 11;
     static const wchar_t* key() { return L"Opening"; }
 };
@@ -45,8 +49,8 @@ void writeFillingMeasures(const QzQntFilingData& R, const FillingSizes& s, doubl
 }
 
 /// Doors and windows: sketch, count, texts, sizes.
-void writeStyledFilling(const QzQntWindowData& R, const CString& state, const double* depth, double L,
-                        double A, double V, QzAttrNode* node) {
+void writeStyledFilling(const QzQntWindowData& R, const CString& state, const double* depth, double L, double A,
+                        double V, QzAttrNode* node) {
     (void)Mgr::addIntLeaf(L"_Number", static_cast<int>(R.mainIds.GetSize()), node);
     (void)Mgr::addTextLeaf(L"_Description", R.description, node);
     (void)Mgr::addTextLeaf(L"_Material", R.material, node);
@@ -58,12 +62,10 @@ void writeStyledFilling(const QzQntWindowData& R, const CString& state, const do
     writeFillingMeasures(R, sizes, L, A, V, node);
 }
 
-void writeFillingCells(const QzQntDoorData& R, const CString& state, double L, double A, double V,
-                       QzAttrNode* node) {
+void writeFillingCells(const QzQntDoorData& R, const CString& state, double L, double A, double V, QzAttrNode* node) {
     writeStyledFilling(R, state, &R.depth, L, A, V, node);
 }
-void writeFillingCells(const QzQntWindowData& R, const CString& state, double L, double A, double V,
-                       QzAttrNode* node) {
+void writeFillingCells(const QzQntWindowData& R, const CString& state, double L, double A, double V, QzAttrNode* node) {
     writeStyledFilling(R, state, nullptr, L, A, V, node);
 }
 void writeFillingCells(const QzQntOpeningData& R, const CString& state, double L, double A, double V,
@@ -108,8 +110,8 @@ QzAttrNode* newFillingNode(const QzQntWindowData& R, ZevaIfRefurbish* refurbish,
 } // namespace
 
 template <class Filling>
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputFillings(const QzArray<QzQntEntityData>& records,
-                                                              QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputFillings(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                              bool* wpWritten) {
     using Kind = FillingKind<Filling>;
     constexpr bool opening = Kind::code == 11;
     *wpWritten = false;
@@ -119,8 +121,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputFillings(const QzArray<QzQn
     const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
     const CString reused = qnt::moduleCString(8252);
     const auto belongs = [&](const JnStoryData& story, const QzQuantitiesData* r) {
-        return dynamic_cast<const Filling*>(r) != nullptr &&
-               (opening ? r->story == story.name : storyHolds(story, *r));
+        return dynamic_cast<const Filling*>(r) != nullptr && (opening ? r->story == story.name : storyHolds(story, *r));
     };
     const auto write = [&](const QzQuantitiesData* r, QzAttrNode& storyNode) {
         const Filling& R = *dynamic_cast<const Filling*>(r);
@@ -137,17 +138,17 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputFillings(const QzArray<QzQn
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputDoors(const QzArray<QzQntEntityData>& records,
-                                                           QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputDoors(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                           bool* wpWritten) {
     return outputFillings<QzQntDoorData>(records, node, wpWritten);
 }
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWindows(const QzArray<QzQntEntityData>& records,
-                                                             QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWindows(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                             bool* wpWritten) {
     return outputFillings<QzQntWindowData>(records, node, wpWritten);
 }
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputOpenings(const QzArray<QzQntEntityData>& records,
-                                                              QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputOpenings(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                              bool* wpWritten) {
     return outputFillings<QzQntOpeningData>(records, node, wpWritten);
 }

@@ -7,13 +7,16 @@ namespace {
 
 using Mgr = JnDbQntOutputCalcManagerImp;
 
-template <class Member> struct MemberKind;
-template <> struct MemberKind<QzQntColumnData> {
+template <class Member>
+struct MemberKind;
+template <>
+struct MemberKind<QzQntColumnData> {
     static constexpr int code = 2;
     static constexpr qntout::WpTotal total = qntout::WpTotal::AfterSecond;
     static const wchar_t* key() { return L"Columns"; }
 };
-template <> struct MemberKind<QzQntBeamData> {
+template <>
+struct MemberKind<QzQntBeamData> {
     static constexpr int code = 3;
     static constexpr qntout::WpTotal total = qntout::WpTotal::BeforeSecond;
     static const wchar_t* key() { return L"Beams"; }
@@ -29,8 +32,8 @@ void writeMemberSizes(const QzQntColumnData& Q, const QzQntSubAreaData& sub, dou
     (void)Mgr::addRealLeaf(L"_Height", Q.height * L, node);
 }
 
-void writeMemberCells(const QzQntColumnData& Q, const QzQntSubAreaData& sub, double n, double L, double A,
-                      double V, QzAttrNode* node) {
+void writeMemberCells(const QzQntColumnData& Q, const QzQntSubAreaData& sub, double n, double L, double A, double V,
+                      QzAttrNode* node) {
     writeMemberSizes(Q, sub, L, node);
     (void)Mgr::addRealLeaf(L"_GirthedArea", n * Q.area * A, node);
     (void)Mgr::addRealLeaf(L"_Volume", n * Q.volume * V, node);
@@ -38,8 +41,8 @@ void writeMemberCells(const QzQntColumnData& Q, const QzQntSubAreaData& sub, dou
     (void)Mgr::addRealLeaf(L"_Circumference", n * Q.circumference * L, node);
 }
 
-void writeMemberCells(const QzQntBeamData& Q, const QzQntSubAreaData& sub, double n, double L, double A,
-                      double V, QzAttrNode* node) {
+void writeMemberCells(const QzQntBeamData& Q, const QzQntSubAreaData& sub, double n, double L, double A, double V,
+                      QzAttrNode* node) {
     writeMemberSizes(Q, sub, L, node);
     (void)Mgr::addRealLeaf(L"_FreeSurface", n * Q.freeSurface * A, node);
     (void)Mgr::addRealLeaf(L"_UpperFace", n * Q.upperFace * A, node);
@@ -52,8 +55,8 @@ void writeMemberCells(const QzQntBeamData& Q, const QzQntSubAreaData& sub, doubl
 } // namespace
 
 template <class Member>
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputMembers(const QzArray<QzQntEntityData>& records,
-                                                             QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputMembers(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                             bool* wpWritten) {
     using Kind = MemberKind<Member>;
     *wpWritten = false;
     qntout::setTypeKey(*node, Kind::key());
@@ -67,8 +70,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputMembers(const QzArray<QzQnt
     // A group whose main or own record is of another class has nothing to read.
     const auto belongs = [&](const JnStoryData& story, const QzQntEntityData& g) {
         const Member* M = mainOf(g);
-        return M != nullptr && dynamic_cast<const Member*>(g.quantities()) != nullptr &&
-               storyHolds(story, *M);
+        return M != nullptr && dynamic_cast<const Member*>(g.quantities()) != nullptr && storyHolds(story, *M);
     };
     const auto write = [&](const QzQntEntityData& g, QzAttrNode& storyNode) {
         const Member& M = *mainOf(g);
@@ -98,13 +100,13 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputMembers(const QzArray<QzQnt
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputColumns(const QzArray<QzQntEntityData>& records,
-                                                             QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputColumns(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                             bool* wpWritten) {
     return outputMembers<QzQntColumnData>(records, node, wpWritten);
 }
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBeams(const QzArray<QzQntEntityData>& records,
-                                                           QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBeams(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                           bool* wpWritten) {
     return outputMembers<QzQntBeamData>(records, node, wpWritten);
 }
 

@@ -27,8 +27,8 @@ CString dormerSlopes(ZevaIfDormex* roofService, const KvDbObjectId& id) {
 
 } // namespace
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputRoofs(const QzArray<QzQntEntityData>& records,
-                                                           QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputRoofs(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                           bool* wpWritten) {
     *wpWritten = false;
     qntout::setTypeKey(*node, L"Roofs");
     // Asked for afresh on every call: the roof module may come and go.
@@ -89,8 +89,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputRoofs(const QzArray<QzQntEn
                                             L"_GableExtension", L"_GableLength", L"_Thickness"})
                     (void)addRealLeaf(zero, 0.0, subNode);
                 (void)addRealLeaf(L"_Volume", k * R->volume * V, subNode);
-                for (const wchar_t* zero :
-                     {L"_EaveLength", L"_RidgeLength", L"_HipRafterLength", L"_LengthValley"})
+                for (const wchar_t* zero : {L"_EaveLength", L"_RidgeLength", L"_HipRafterLength", L"_LengthValley"})
                     (void)addRealLeaf(zero, 0.0, subNode);
                 (void)addRealLeaf(L"_InteriorSurface", k * R->interiorSurface * A, subNode);
                 (void)addRealLeaf(L"_ExteriorSurface", k * R->exteriorSurface * A, subNode);

@@ -54,8 +54,7 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputRoomObject(const JnDbQn
 
 // ---- groups and rooms ----------------------------------------------------------------------
 
-Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomGroups(const JnDbQntRoomCalculationData& data,
-                                                                     int kind) {
+Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomGroups(const JnDbQntRoomCalculationData& data, int kind) {
     mGroups.RemoveAll();
     QzArray<QzDbObjectId> groupIds;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoomGroup::desc(), true, false, false, true, false, groupIds);
@@ -82,8 +81,8 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomGroups(const JnDbQ
     return Korv::eOk;
 }
 
-JnDbQntOutputRoomCalcManagerImp::MemberIndex JnDbQntOutputRoomCalcManagerImp::indexRoomGroups(
-    const QzArray<QzDbObjectId>& groupIds) {
+JnDbQntOutputRoomCalcManagerImp::MemberIndex
+JnDbQntOutputRoomCalcManagerImp::indexRoomGroups(const QzArray<QzDbObjectId>& groupIds) {
     MemberIndex index;
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     for (const QzDbObjectId& gid : groupIds) {
@@ -146,8 +145,7 @@ bool JnDbQntOutputRoomCalcManagerImp::hasSubEntityOfKind(const QzArray<QzQntSubE
 
 Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::collectRoomSubEntities(const JnRoomData& room,
                                                                           const JnDbQntRoomCalculationData& data,
-                                                                          int kind,
-                                                                          QzArray<QzQntSubEntityData>& list,
+                                                                          int kind, QzArray<QzQntSubEntityData>& list,
                                                                           double& reduction) {
     list.RemoveAll();
     reduction = 0.0;

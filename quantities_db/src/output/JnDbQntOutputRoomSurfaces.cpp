@@ -63,64 +63,59 @@ double writeSurfaceParts(const RoomMgr& mgr, const QzQntRoomData* calcRoom, cons
 
 } // namespace
 
-Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputFloorSurfaces(const JnDbQntRoomCalculationData& data,
-                                                                       int kind, QzAttrNode* node) {
+Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputFloorSurfaces(const JnDbQntRoomCalculationData& data, int kind,
+                                                                       QzAttrNode* node) {
     initUnitFactors();
     const double L2 = mLengthFactor * mLengthFactor;
     qntout::setTypeKey(*node, kind == kSlabSurfaces ? L"_SlabSurfaces" : L"_FloorSurfaces");
     const wchar_t* finishKey = kind == kSlabSurfaces ? L"_SlabFinish" : L"_FloorFinish";
-    writeRoomTree(
-        data, node, [&](const JnRoomData& room, const QzQntRoomData* calcRoom, QzAttrNode* roomNode) {
-            QzArray<QzQntSubEntityData> list;
-            double reduction = 0.0;
-            (void)collectRoomSubEntities(room, data, kind, list, reduction);
-            for (INT_PTR j = 0; j < list.GetSize(); ++j) {
-                const QzQntSubEntityData& S = list[j];
-                QzAttrNode* surface = qntout::newTextNode(L"_AreaName", S.description());
-                if (surface == nullptr) continue;
-                const auto* slab = dynamic_cast<const QzQntSlabData*>(S.quantities());
-                const bool polylineSurface = dynamic_cast<const QzQntPLineData*>(S.quantities()) != nullptr;
-                const double price = writeSurfaceParts(
-                    *this, calcRoom, S, surface, [&](const QzQntSubAreaData& A, INT_PTR k, QzAttrNode* part) {
-                        const int code = A.subEntity();
-                        const QzQuantitiesData* q = A.quantities();
-                        const auto* filling =
-                            code >= 1 && code <= 3 ? dynamic_cast<const QzQntFilingData*>(q) : nullptr;
-                        const auto* pline =
-                            code == 4 || code == 12 ? dynamic_cast<const QzQntPLineData*>(q) : nullptr;
-                        const auto* beam = code == 6 ? dynamic_cast<const QzQntBeamData*>(q) : nullptr;
-                        const auto* column = code == 7 ? dynamic_cast<const QzQntColumnData*>(q) : nullptr;
-                        const QzQuantitiesData* R = filling;
-                        if (R == nullptr) R = pline;
-                        if (R == nullptr) R = beam;
-                        if (R == nullptr) R = column;
-                        if (A.type() >= 1 && A.type() <= 3 && R != nullptr) {
-                            const double c = count16(*R);
-                            const double area = filling != nullptr ? filling->area
-                                                : pline != nullptr ? pline->area
-                                                : beam != nullptr  ? beam->area
-                                                                   : column->footingArea;
-                            (void)addIdListLeaf(L"_ID", R->mainIds, part);
-                            (void)addShortLeaf(L"_Number", count16(*R), part);
-                            (void)addTextLeaf(finishKey,
-                                              filling != nullptr && A.type() == 1 ? S.surface() : A.surface(),
-                                              part);
-                            if (filling != nullptr && !polylineSurface && code != 2) {
-                                // The threshold belongs to the surface's first part only.
-                                const double t =
-                                    slab != nullptr && j == 0 && k == 0 ? slab->thresholdArea : 0.0;
-                                (void)addRealLeaf(L"_ThresholdArea", t * L2, part);
-                            }
-                            (void)addBoolLeaf(L"_Operator", A.subtract(), part);
-                            (void)addBoolLeaf(L"_Dimension", true, part);
-                            (void)addRealLeaf(L"_VOBArea", vobArea(A, L2), part);
-                            (void)addRealLeaf(L"_Area", area * L2 * c, part);
+    writeRoomTree(data, node, [&](const JnRoomData& room, const QzQntRoomData* calcRoom, QzAttrNode* roomNode) {
+        QzArray<QzQntSubEntityData> list;
+        double reduction = 0.0;
+        (void)collectRoomSubEntities(room, data, kind, list, reduction);
+        for (INT_PTR j = 0; j < list.GetSize(); ++j) {
+            const QzQntSubEntityData& S = list[j];
+            QzAttrNode* surface = qntout::newTextNode(L"_AreaName", S.description());
+            if (surface == nullptr) continue;
+            const auto* slab = dynamic_cast<const QzQntSlabData*>(S.quantities());
+            const bool polylineSurface = dynamic_cast<const QzQntPLineData*>(S.quantities()) != nullptr;
+            const double price = writeSurfaceParts(
+                *this, calcRoom, S, surface, [&](const QzQntSubAreaData& A, INT_PTR k, QzAttrNode* part) {
+                    const int code = A.subEntity();
+                    const QzQuantitiesData* q = A.quantities();
+                    const auto* filling = code >= 1 && code <= 3 ? dynamic_cast<const QzQntFilingData*>(q) : nullptr;
+                    const auto* pline = code == 4 || code == 12 ? dynamic_cast<const QzQntPLineData*>(q) : nullptr;
+                    const auto* beam = code == 6 ? dynamic_cast<const QzQntBeamData*>(q) : nullptr;
+                    const auto* column = code == 7 ? dynamic_cast<const QzQntColumnData*>(q) : nullptr;
+                    const QzQuantitiesData* R = filling;
+                    if (R == nullptr) R = pline;
+                    if (R == nullptr) R = beam;
+                    if (R == nullptr) R = column;
+                    if (A.type() >= 1 && A.type() <= 3 && R != nullptr) {
+                        const double c = count16(*R);
+                        const double area = filling != nullptr ? filling->area
+                                            : pline != nullptr ? pline->area
+                                            : beam != nullptr  ? beam->area
+                                                               : column->footingArea;
+                        (void)addIdListLeaf(L"_ID", R->mainIds, part);
+                        (void)addShortLeaf(L"_Number", count16(*R), part);
+                        (void)addTextLeaf(finishKey, filling != nullptr && A.type() == 1 ? S.surface() : A.surface(),
+                                          part);
+                        if (filling != nullptr && !polylineSurface && code != 2) {
+                            // The threshold belongs to the surface's first part only.
+                            const double t = slab != nullptr && j == 0 && k == 0 ? slab->thresholdArea : 0.0;
+                            (void)addRealLeaf(L"_ThresholdArea", t * L2, part);
                         }
-                    });
-                (void)addRealLeaf(L"_TotalPriceCumulated", price, surface);
-                roomNode->addChild(surface);
-            }
-        });
+                        (void)addBoolLeaf(L"_Operator", A.subtract(), part);
+                        (void)addBoolLeaf(L"_Dimension", true, part);
+                        (void)addRealLeaf(L"_VOBArea", vobArea(A, L2), part);
+                        (void)addRealLeaf(L"_Area", area * L2 * c, part);
+                    }
+                });
+            (void)addRealLeaf(L"_TotalPriceCumulated", price, surface);
+            roomNode->addChild(surface);
+        }
+    });
     return Korv::eOk;
 }
 
@@ -129,76 +124,71 @@ Korv::ErrorStatus JnDbQntOutputRoomCalcManagerImp::outputWallSurfaces(const JnDb
     initUnitFactors();
     const double L = mLengthFactor, L2 = L * L;
     qntout::setTypeKey(*node, L"_WallSurfaces");
-    writeRoomTree(
-        data, node, [&](const JnRoomData& room, const QzQntRoomData* calcRoom, QzAttrNode* roomNode) {
-            QzArray<QzQntSubEntityData> list;
-            double reduction = 0.0;
-            (void)collectRoomSubEntities(room, data, kWallSurfaces, list, reduction);
-            for (const QzQntSubEntityData& S : list) {
-                QzAttrNode* surface = qntout::newTextNode(L"_Style", S.description());
-                if (surface == nullptr) continue;
-                (void)addShortLeaf(L"_Number", S.number(), surface);
-                const auto* W = dynamic_cast<const QzQntWallData*>(S.quantities());
-                double windows = 0.0, assemblies = 0.0;
-                const double price = writeSurfaceParts(
-                    *this, calcRoom, S, surface, [&](const QzQntSubAreaData& A, INT_PTR k, QzAttrNode* part) {
-                        const int code = A.subEntity();
-                        const QzQuantitiesData* q = A.quantities();
-                        const bool counted = A.type() >= 1 && A.type() <= 3;
-                        const auto* filling = counted && (code == 1 || code == 2 || code == 3 || code == 10)
-                                                  ? dynamic_cast<const QzQntFilingData*>(q)
-                                                  : nullptr;
-                        const auto* pline =
-                            counted && code == 4 ? dynamic_cast<const QzQntPLineData*>(q) : nullptr;
-                        const auto* beam =
-                            counted && code == 6 ? dynamic_cast<const QzQntBeamData*>(q) : nullptr;
-                        WallRow row;
-                        row.subtract = A.subtract();
-                        row.vob = vobArea(A, L2);
-                        if (filling != nullptr) {
-                            const double c = k == 0 ? S.number() : count16(*filling);
-                            const double r = k == 0 && S.type() != kUnreducedSurface ? reduction : 0.0;
-                            // A reduction above the filling leaves no height (and no area), never a negative
-                            // one.
-                            const double H = std::max(0.0, filling->height - r) * L;
-                            const double K = filling->area * L2;
-                            const double cut = std::fabs(filling->height) < 1e-12
-                                                   ? 0.0
-                                                   : K * (1.0 - H / (filling->height * L));
-                            row.ids = k == 0 && W != nullptr ? &W->mainIds : &filling->mainIds;
-                            if (k > 0 && (code == 1 || code == 3 || code == 10))
-                                row.roomId = filling->roomQntId;
-                            row.material = k == 0 || A.type() == 1 ? S.surface() : A.surface();
-                            row.lengthOrWidth = filling->width * L;
-                            row.height = H;
-                            row.rise = filling->rise * L;
-                            row.area = (K - cut) * c;
-                            row.innerReveal = filling->roomRevealArea * L2 * c;
-                            writeWallRow(row, part);
-                            if (code == 3) windows += K * c;
-                            if (code == 10) assemblies += K * c;
-                        } else if (pline != nullptr || beam != nullptr) {
-                            const QzQuantitiesData& R =
-                                pline != nullptr ? static_cast<const QzQuantitiesData&>(*pline) : *beam;
-                            const double c = count16(R);
-                            row.ids = &R.mainIds;
-                            row.material = A.surface();
-                            row.lengthOrWidth = (pline != nullptr ? pline->length : beam->width) * L;
-                            row.height = pline != nullptr ? 0.0 : beam->depth * L;
-                            row.area = (pline != nullptr ? pline->area : beam->area) * L2 * c;
-                            writeWallRow(row, part);
-                        }
-                    });
-                for (const auto& total : {std::make_pair(L"_WindowSurfaces", windows),
-                                          std::make_pair(L"_WindowAssemblySurfaces", assemblies)}) {
-                    QzAttrNode* totalNode = qntout::newTextNode(L"_SubArea", total.first);
-                    if (totalNode == nullptr) continue;
-                    (void)addRealLeaf(L"_Area", total.second, totalNode);
-                    surface->addChild(totalNode);
-                }
-                (void)addRealLeaf(L"_TotalPriceCumulated", price, surface);
-                roomNode->addChild(surface);
+    writeRoomTree(data, node, [&](const JnRoomData& room, const QzQntRoomData* calcRoom, QzAttrNode* roomNode) {
+        QzArray<QzQntSubEntityData> list;
+        double reduction = 0.0;
+        (void)collectRoomSubEntities(room, data, kWallSurfaces, list, reduction);
+        for (const QzQntSubEntityData& S : list) {
+            QzAttrNode* surface = qntout::newTextNode(L"_Style", S.description());
+            if (surface == nullptr) continue;
+            (void)addShortLeaf(L"_Number", S.number(), surface);
+            const auto* W = dynamic_cast<const QzQntWallData*>(S.quantities());
+            double windows = 0.0, assemblies = 0.0;
+            const double price = writeSurfaceParts(
+                *this, calcRoom, S, surface, [&](const QzQntSubAreaData& A, INT_PTR k, QzAttrNode* part) {
+                    const int code = A.subEntity();
+                    const QzQuantitiesData* q = A.quantities();
+                    const bool counted = A.type() >= 1 && A.type() <= 3;
+                    const auto* filling = counted && (code == 1 || code == 2 || code == 3 || code == 10)
+                                              ? dynamic_cast<const QzQntFilingData*>(q)
+                                              : nullptr;
+                    const auto* pline = counted && code == 4 ? dynamic_cast<const QzQntPLineData*>(q) : nullptr;
+                    const auto* beam = counted && code == 6 ? dynamic_cast<const QzQntBeamData*>(q) : nullptr;
+                    WallRow row;
+                    row.subtract = A.subtract();
+                    row.vob = vobArea(A, L2);
+                    if (filling != nullptr) {
+                        const double c = k == 0 ? S.number() : count16(*filling);
+                        const double r = k == 0 && S.type() != kUnreducedSurface ? reduction : 0.0;
+                        // A reduction above the filling leaves no height (and no area), never a negative
+                        // one.
+                        const double H = std::max(0.0, filling->height - r) * L;
+                        const double K = filling->area * L2;
+                        const double cut =
+                            std::fabs(filling->height) < 1e-12 ? 0.0 : K * (1.0 - H / (filling->height * L));
+                        row.ids = k == 0 && W != nullptr ? &W->mainIds : &filling->mainIds;
+                        if (k > 0 && (code == 1 || code == 3 || code == 10)) row.roomId = filling->roomQntId;
+                        row.material = k == 0 || A.type() == 1 ? S.surface() : A.surface();
+                        row.lengthOrWidth = filling->width * L;
+                        row.height = H;
+                        row.rise = filling->rise * L;
+                        row.area = (K - cut) * c;
+                        row.innerReveal = filling->roomRevealArea * L2 * c;
+                        writeWallRow(row, part);
+                        if (code == 3) windows += K * c;
+                        if (code == 10) assemblies += K * c;
+                    } else if (pline != nullptr || beam != nullptr) {
+                        const QzQuantitiesData& R =
+                            pline != nullptr ? static_cast<const QzQuantitiesData&>(*pline) : *beam;
+                        const double c = count16(R);
+                        row.ids = &R.mainIds;
+                        row.material = A.surface();
+                        row.lengthOrWidth = (pline != nullptr ? pline->length : beam->width) * L;
+                        row.height = pline != nullptr ? 0.0 : beam->depth * L;
+                        row.area = (pline != nullptr ? pline->area : beam->area) * L2 * c;
+                        writeWallRow(row, part);
+                    }
+                });
+            for (const auto& total : {std::make_pair(L"_WindowSurfaces", windows),
+                                      std::make_pair(L"_WindowAssemblySurfaces", assemblies)}) {
+                QzAttrNode* totalNode = qntout::newTextNode(L"_SubArea", total.first);
+                if (totalNode == nullptr) continue;
+                (void)addRealLeaf(L"_Area", total.second, totalNode);
+                surface->addChild(totalNode);
             }
-        });
+            (void)addRealLeaf(L"_TotalPriceCumulated", price, surface);
+            roomNode->addChild(surface);
+        }
+    });
     return Korv::eOk;
 }

@@ -8,18 +8,22 @@ namespace {
 
 using Mgr = JnDbQntOutputCalcManagerImp;
 
-template <class Part> struct SinglePartKind;
-template <> struct SinglePartKind<QzQntStairData> {
+template <class Part>
+struct SinglePartKind;
+template <>
+struct SinglePartKind<QzQntStairData> {
     static constexpr int code = 23;
     static constexpr bool byStyle = true;
     static const wchar_t* key() { return L"_Stairs"; }
 };
-template <> struct SinglePartKind<QzQntRailingData> {
+template <>
+struct SinglePartKind<QzQntRailingData> {
     static constexpr int code = 22;
     static constexpr bool byStyle = true;
     static const wchar_t* key() { return L"_Railings"; }
 };
-template <> struct SinglePartKind<QzQnt3dSolidData> {
+template <>
+struct SinglePartKind<QzQnt3dSolidData> {
     static constexpr int code = 8;
     static constexpr bool byStyle = false;
     static const wchar_t* key() { return L"_3DSolids"; }
@@ -41,21 +45,18 @@ void writeLinearPart(const QzQuantitiesData& R, const CString& material, const C
     (void)Mgr::addRealLeaf(L"_Area", n * area * A, node);
 }
 
-void writePartCells(const QzQntStairData& R, const CString& state, double L, double A, double,
-                    QzAttrNode* node) {
+void writePartCells(const QzQntStairData& R, const CString& state, double L, double A, double, QzAttrNode* node) {
     writeLinearPart(R, R.material, state, R.width, R.height, R.length, R.floorArea, L, A, node);
     (void)Mgr::addIntLeaf(L"_Steps", R.steps, node);
     (void)Mgr::addRealLeaf(L"_RiserHeight", R.riserHeight * L, node);
     (void)Mgr::addRealLeaf(L"_TreadDepth", R.treadDepth * L, node);
 }
 
-void writePartCells(const QzQntRailingData& R, const CString& state, double L, double A, double,
-                    QzAttrNode* node) {
+void writePartCells(const QzQntRailingData& R, const CString& state, double L, double A, double, QzAttrNode* node) {
     writeLinearPart(R, R.material, state, R.width, R.height, R.length, R.area, L, A, node);
 }
 
-void writePartCells(const QzQnt3dSolidData& R, const CString& state, double L, double A, double V,
-                    QzAttrNode* node) {
+void writePartCells(const QzQnt3dSolidData& R, const CString& state, double L, double A, double V, QzAttrNode* node) {
     const double n = qntout::countOf(R);
     (void)Mgr::addShortLeaf(L"_Type", R.shape, node);
     (void)Mgr::addShortLeaf(L"_Number", static_cast<short>(R.mainIds.GetSize()), node);
@@ -111,17 +112,17 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputSingleParts(const QzArray<Q
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputStairs(const QzArray<QzQntEntityData>& records,
-                                                            QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputStairs(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                            bool* wpWritten) {
     return outputSingleParts<QzQntStairData>(records, node, wpWritten);
 }
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputRailings(const QzArray<QzQntEntityData>& records,
-                                                              QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputRailings(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                              bool* wpWritten) {
     return outputSingleParts<QzQntRailingData>(records, node, wpWritten);
 }
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::output3DSolids(const QzArray<QzQntEntityData>& records,
-                                                              QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::output3DSolids(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                              bool* wpWritten) {
     return outputSingleParts<QzQnt3dSolidData>(records, node, wpWritten);
 }

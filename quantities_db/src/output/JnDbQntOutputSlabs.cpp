@@ -13,16 +13,14 @@ using Mgr = JnDbQntOutputCalcManagerImp;
 
 /// What a slab or roof-slab writer reads of a ply, or of a part's own record.
 struct SlabMeasures {
-    double thickness = 0, surface = 0, exterior = 0, interior = 0, volume = 0, sideArea = 0,
-           circumference = 0;
+    double thickness = 0, surface = 0, exterior = 0, interior = 0, volume = 0, sideArea = 0, circumference = 0;
 };
 
 SlabMeasures measuresOf(const QzQntSlabPlyData& p) {
     return {p.thickness, p.surface, 0.0, 0.0, p.volume, p.sideArea, p.circumference};
 }
 SlabMeasures measuresOf(const QzQntRoofSlabPlyData& p) {
-    return {p.thickness, p.surface,  p.exteriorSurface, p.interiorSurface,
-            p.volume,    p.sideArea, p.circumference};
+    return {p.thickness, p.surface, p.exteriorSurface, p.interiorSurface, p.volume, p.sideArea, p.circumference};
 }
 SlabMeasures measuresOf(const QzQntSlabData& r) {
     return {r.thickness, r.area, 0.0, 0.0, r.volume, r.sideArea, r.circumference};
@@ -31,8 +29,10 @@ SlabMeasures measuresOf(const QzQntRoofSlabData& r) {
     return {r.thickness, r.area, r.exteriorSurface, r.interiorSurface, r.volume, r.sideArea, r.circumference};
 }
 
-template <class Slab> struct LayeredKind;
-template <> struct LayeredKind<QzQntSlabData> {
+template <class Slab>
+struct LayeredKind;
+template <>
+struct LayeredKind<QzQntSlabData> {
     using Ply = QzQntSlabPlyData;
     static constexpr int code = 4;
     static constexpr bool roof = false;
@@ -40,7 +40,8 @@ template <> struct LayeredKind<QzQntSlabData> {
     static KvRxClass* styleClass() { return QelDbSlabStyle::desc(); }
     static bool cutsInto(int subEntity) { return subEntity == 8; }
 };
-template <> struct LayeredKind<QzQntRoofSlabData> {
+template <>
+struct LayeredKind<QzQntRoofSlabData> {
     using Ply = QzQntRoofSlabPlyData;
     static constexpr int code = 21;
     static constexpr bool roof = true;
@@ -81,8 +82,8 @@ void writeRoofSlabPosition(const QzQntRoofSlabData& M, double L, QzAttrNode* nod
 } // namespace
 
 template <class Slab>
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputLayered(const QzArray<QzQntEntityData>& records,
-                                                             QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputLayered(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                             bool* wpWritten) {
     using Kind = LayeredKind<Slab>;
     using Ply = typename Kind::Ply;
     *wpWritten = false;
@@ -131,8 +132,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputLayered(const QzArray<QzQnt
                     writeRoofSlabPosition(M, L, subNode);
                     (void)addTextLeaf(L"_RefurbishState", state, subNode);
                     writeSlabCells(Kind::roof, M.mainIds, sub, ply, measuresOf(P), n, L, A, V, subNode);
-                    if (l < E.plies.GetSize())
-                        qntout::addPlyWorkPositions(E, E.plies[l], n, subNode, *wpWritten);
+                    if (l < E.plies.GetSize()) qntout::addPlyWorkPositions(E, E.plies[l], n, subNode, *wpWritten);
                 } else if (sub.type() == 3) {
                     // A part of the slab: its own measures, counted like the group.
                     if (R != nullptr)
@@ -145,13 +145,11 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputLayered(const QzArray<QzQnt
                     keep = RP != nullptr && !(Kind::roof && !sub.vobArea(ply) && !sub.vobVolume(ply)) &&
                            !(tiny(RP->surface) && tiny(RP->volume));
                     if (keep)
-                        writeSlabCells(Kind::roof, R->mainIds, sub, ply, measuresOf(*RP), qntout::countOf(*R),
-                                       L, A, V, subNode);
+                        writeSlabCells(Kind::roof, R->mainIds, sub, ply, measuresOf(*RP), qntout::countOf(*R), L, A, V,
+                                       subNode);
                 }
-                if (keep)
-                    plyNode->addChild(subNode);
-                else
-                    delete subNode;
+                if (keep) plyNode->addChild(subNode);
+                else delete subNode;
             }
             element->addChild(plyNode);
         }
@@ -166,8 +164,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputLayered(const QzArray<QzQnt
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputSlabs(const QzArray<QzQntEntityData>& records,
-                                                           QzAttrNode* node, bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputSlabs(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
+                                                           bool* wpWritten) {
     return outputLayered<QzQntSlabData>(records, node, wpWritten);
 }
 

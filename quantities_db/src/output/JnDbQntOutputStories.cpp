@@ -6,8 +6,21 @@ namespace {
 
 bool registersStyles(int code) {
     switch (code) {
-    case 1: case 2: case 3: case 4: case 8: case 9: case 10: case 12: case 16: case 18: case 21: case 22: case 23:
-    case 24: case 25: return true;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 16:
+    case 18:
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25: return true;
     default: return false;
     }
 }
@@ -26,7 +39,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::collectStories(const QzArray<QzQn
         for (INT_PTR s = 0; s < mStories.GetSize() && at < 0; ++s)
             if (mStories[s].name == q->story) at = s;
         if (at >= 0) {
-            if (withStyles && !mStories[at].styleNames.contains(q->styleName)) mStories[at].styleNames.Add(q->styleName);
+            if (withStyles && !mStories[at].styleNames.contains(q->styleName))
+                mStories[at].styleNames.Add(q->styleName);
             continue;
         }
         JnStoryData story;

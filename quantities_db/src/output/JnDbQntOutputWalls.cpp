@@ -49,8 +49,8 @@ CString slabDepthNote(double depth) {
 
 } // namespace
 
-JnDbQntOutputCalcManagerImp::RecordIndex JnDbQntOutputCalcManagerImp::indexRecords(
-    const QzArray<QzQntEntityData>& records) {
+JnDbQntOutputCalcManagerImp::RecordIndex
+JnDbQntOutputCalcManagerImp::indexRecords(const QzArray<QzQntEntityData>& records) {
     RecordIndex index;
     for (INT_PTR r = 0; r < records.GetSize(); ++r) {
         const QzQuantitiesData* q = records[r].quantities();
@@ -210,10 +210,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
                             writeCut(c, sub, 0, subNode);
                         }
                     }
-                    if (keep)
-                        plyNode->addChild(subNode);
-                    else
-                        delete subNode;
+                    if (keep) plyNode->addChild(subNode);
+                    else delete subNode;
                 }
                 element->addChild(plyNode);
             }

@@ -26,13 +26,11 @@ Korv::ErrorStatus addElementWorkPositions(const QzQuantitiesData& record, double
     }
     if (!wpWritten) return Korv::eOk;
     Korv::ErrorStatus total = Korv::eOk;
-    if (order == WpTotal::BeforeSecond)
-        total = Mgr::addRealLeaf(L"_WPTotalPerEnt", n * record.wpTotal, element);
+    if (order == WpTotal::BeforeSecond) total = Mgr::addRealLeaf(L"_WPTotalPerEnt", n * record.wpTotal, element);
     for (INT_PTR i = 0; i < record.wpAmounts.GetSize() && i < sets; ++i)
         if (wpAt(record.wpQuantities, i) != -1.0)
             (void)Mgr::addRealLeaf(wpKey(record, i, t.second), n * record.wpAmounts[i], element);
-    if (order == WpTotal::AfterSecond)
-        total = Mgr::addRealLeaf(L"_WPTotalPerEnt", n * record.wpTotal, element);
+    if (order == WpTotal::AfterSecond) total = Mgr::addRealLeaf(L"_WPTotalPerEnt", n * record.wpTotal, element);
     return total;
 }
 

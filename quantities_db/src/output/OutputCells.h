@@ -10,17 +10,11 @@
 namespace qntout {
 
 /// Entry i of a list; 0 where the list has none.
-inline double at(const QzArray<double>& list, INT_PTR i) {
-    return i >= 0 && i < list.GetSize() ? list[i] : 0.0;
-}
+inline double at(const QzArray<double>& list, INT_PTR i) { return i >= 0 && i < list.GetSize() ? list[i] : 0.0; }
 /// An entry of a work-position list; -1 (not applying) where the list has none.
-inline double wpAt(const QzArray<double>& list, INT_PTR i) {
-    return i >= 0 && i < list.GetSize() ? list[i] : -1.0;
-}
+inline double wpAt(const QzArray<double>& list, INT_PTR i) { return i >= 0 && i < list.GetSize() ? list[i] : -1.0; }
 /// The element count of a record: the number of its quantity numbers.
-inline double countOf(const QzQuantitiesData& record) {
-    return static_cast<double>(record.mainIds.GetSize());
-}
+inline double countOf(const QzQuantitiesData& record) { return static_cast<double>(record.mainIds.GetSize()); }
 
 /// The suffixes of the work-position keys (module texts 1023 to 1025), loaded once.
 struct WpTexts {
@@ -44,8 +38,7 @@ Korv::ErrorStatus addElementWorkPositions(const QzQuantitiesData& record, double
 /// roof slabs): text-1023 cells, text-1025 cells where the element has no second
 /// quantity of its own, and "_WPTotalPerPlies" once work positions were written.
 template <class Ply>
-void addPlyWorkPositions(const QzQuantitiesData& E, const Ply& ply, double n, QzAttrNode* node,
-                         bool& wpWritten) {
+void addPlyWorkPositions(const QzQuantitiesData& E, const Ply& ply, double n, QzAttrNode* node, bool& wpWritten) {
     using Mgr = JnDbQntOutputCalcManagerImp;
     const WpTexts& t = WpTexts::get();
     const INT_PTR sets = E.propertySets.GetSize();
@@ -64,8 +57,8 @@ void addPlyWorkPositions(const QzQuantitiesData& E, const Ply& ply, double n, Qz
 /// "_WPTotalPerEnt", the text-1024 cells, and text-1025 cells for the sets no ply
 /// carries a second quantity of.
 template <class Ply>
-void addLayeredWorkPositions(const QzQuantitiesData& E, const QzArray<Ply>& plies, double n,
-                             QzAttrNode* element, bool wpWritten) {
+void addLayeredWorkPositions(const QzQuantitiesData& E, const QzArray<Ply>& plies, double n, QzAttrNode* element,
+                             bool wpWritten) {
     using Mgr = JnDbQntOutputCalcManagerImp;
     if (!wpWritten) return;
     const WpTexts& t = WpTexts::get();
@@ -87,8 +80,8 @@ void addLayeredWorkPositions(const QzQuantitiesData& E, const QzArray<Ply>& plie
 /// status); a story node left without element is dropped. A non-zero status of
 /// `write` ends the walk at once (the elements appended so far stay) and is answered.
 template <class Records, class Belongs, class Write>
-Korv::ErrorStatus writeStories(const QzArray<JnDbQntOutputCalcManagerImp::JnStoryData>& stories,
-                               const Records& records, QzAttrNode& typeNode, Belongs belongs, Write write) {
+Korv::ErrorStatus writeStories(const QzArray<JnDbQntOutputCalcManagerImp::JnStoryData>& stories, const Records& records,
+                               QzAttrNode& typeNode, Belongs belongs, Write write) {
     for (const JnDbQntOutputCalcManagerImp::JnStoryData& story : stories) {
         QzAttrNode* storyNode = newTextNode(L"_Story", story.name);
         if (storyNode == nullptr) return kNoMemory;
@@ -106,7 +99,8 @@ Korv::ErrorStatus writeStories(const QzArray<JnDbQntOutputCalcManagerImp::JnStor
 }
 
 /// Runs the cell steps in order until one fails: its status, or 0 when all were made.
-template <class... Steps> Korv::ErrorStatus firstFailure(Steps... steps) {
+template <class... Steps>
+Korv::ErrorStatus firstFailure(Steps... steps) {
     Korv::ErrorStatus es = Korv::eOk;
     ((es = es == Korv::eOk ? steps() : es), ...);
     return es;
@@ -115,10 +109,8 @@ template <class... Steps> Korv::ErrorStatus firstFailure(Steps... steps) {
 /// Appends the element to `parent` when its cells were made (`es` 0), else deletes
 /// it; answers `es`.
 inline Korv::ErrorStatus adoptUnlessFailed(Korv::ErrorStatus es, QzAttrNode* element, QzAttrNode& parent) {
-    if (es != Korv::eOk)
-        delete element;
-    else
-        parent.addChild(element);
+    if (es != Korv::eOk) delete element;
+    else parent.addChild(element);
     return es;
 }
 

@@ -30,10 +30,8 @@ void styleRefurbishPlies(ZevaIfRefurbish* service, KvRxClass* styleClass, const 
     KvDbObject* style = nullptr;
     if (id.isNull() || kvdbOpenObject(style, id, KvDb::kForRead) != Korv::eOk) return;
     KvArray<short> first, second;
-    if (styleClass == QelDbWallStyle::desc())
-        service->getWallStyleRefurbishPlies(style, first, second);
-    else
-        service->getStyleRefurbishPlies(style, first, second);
+    if (styleClass == QelDbWallStyle::desc()) service->getWallStyleRefurbishPlies(style, first, second);
+    else service->getStyleRefurbishPlies(style, first, second);
     style->close();
     for (int i = 0; i < first.length(); ++i) plies.Add(first[i]);
 }
@@ -76,10 +74,8 @@ void setTypeKey(QzAttrNode& node, const wchar_t* key) {
 
 void keepIfFilled(QzAttrNode& parent, QzAttrNode* child) {
     if (child == nullptr) return;
-    if (child->childCount() == 0)
-        delete child;
-    else
-        parent.addChild(child);
+    if (child->childCount() == 0) delete child;
+    else parent.addChild(child);
 }
 
 } // namespace qntout

@@ -138,7 +138,7 @@ struct DefInfo {
     /// Per row of the type table: whether the filter names one of its classes.
     std::vector<bool> rowInFilter;
     bool styleBased = false;
-    QzPropSetData record;  // name, property names and their second texts, work-position flag
+    QzPropSetData record; // name, property names and their second texts, work-position flag
     bool isWorkPositionForExport = false;
 };
 
@@ -197,8 +197,8 @@ bool listedInRange(const DefInfo& info) {
 QzArray<int> remapSelection(const QzArray<int>& oldSelection, const QzArray<QzPropSetData>& oldSets,
                             const QzArray<QzPropSetData>& newSets) {
     QzArray<int> result;
-    const bool consistent = oldSelection.GetSize() >= oldSets.GetSize() &&
-                            (oldSelection.GetSize() == 0 || oldSelection[0] == -1);
+    const bool consistent =
+        oldSelection.GetSize() >= oldSets.GetSize() && (oldSelection.GetSize() == 0 || oldSelection[0] == -1);
     if (!consistent) {
         // Nothing can be carried over: every new set comes in unselected.
         for (INT_PTR k = 0; k < newSets.GetSize(); ++k) result.Add(-1);
@@ -214,7 +214,7 @@ QzArray<int> remapSelection(const QzArray<int>& oldSelection, const QzArray<QzPr
             if (!matched[static_cast<size_t>(o)] && oldSets[o].name == set.name) old = o;
         if (old < 0) continue;
         matched[static_cast<size_t>(old)] = true;
-        if (old >= static_cast<INT_PTR>(groups.size())) continue;  // an old set without a group
+        if (old >= static_cast<INT_PTR>(groups.size())) continue; // an old set without a group
         const std::vector<int>& group = groups[static_cast<size_t>(old)];
         const QzPropSetData& before = oldSets[old];
         for (INT_PTR m = 0; m < set.propNames.GetSize(); ++m) {

@@ -25,22 +25,39 @@ struct ClassEntry {
     int type;
 };
 const ClassEntry kClassification[] = {
-    {L"QelDbWall", 0},         {L"QelDbCurtainWallLayout", 1}, {L"QelDbCurtainWallUnit", 2},
-    {L"QelDbWindow", 3},       {L"QelDbDoor", 4},              {L"QelDbOpening", 5},
-    {L"QelDbWindowAssembly", 6}, {L"QelsDbMember", 7},         {L"QelsDbMember", 8},
-    {L"QelDbSlab", 9},         {L"QelDbStair", 10},            {L"QelDbRailing", 11},
-    {L"QelDbRoof", 12},        {L"QelDbRoofSlab", 13},         {L"QelDbMassElem", 14},
-    {L"QelDbMassElem", 15},    {L"QelDbMassGroup", 16},        {L"QelDbMvBlockRef", 17},
-    {L"KvDbBlockReference", 18}, {L"KvDbLine", 19},            {L"KvDbPolyline", 19},
-    {L"KvDbArc", 19},          {L"KvDbSpline", 19},            {L"KvDbCircle", 19},
-    {L"KvDbEllipse", 19},      {L"ZevaDbRoofWindow", 3},
+    {L"QelDbWall", 0},
+    {L"QelDbCurtainWallLayout", 1},
+    {L"QelDbCurtainWallUnit", 2},
+    {L"QelDbWindow", 3},
+    {L"QelDbDoor", 4},
+    {L"QelDbOpening", 5},
+    {L"QelDbWindowAssembly", 6},
+    {L"QelsDbMember", 7},
+    {L"QelsDbMember", 8},
+    {L"QelDbSlab", 9},
+    {L"QelDbStair", 10},
+    {L"QelDbRailing", 11},
+    {L"QelDbRoof", 12},
+    {L"QelDbRoofSlab", 13},
+    {L"QelDbMassElem", 14},
+    {L"QelDbMassElem", 15},
+    {L"QelDbMassGroup", 16},
+    {L"QelDbMvBlockRef", 17},
+    {L"KvDbBlockReference", 18},
+    {L"KvDbLine", 19},
+    {L"KvDbPolyline", 19},
+    {L"KvDbArc", 19},
+    {L"KvDbSpline", 19},
+    {L"KvDbCircle", 19},
+    {L"KvDbEllipse", 19},
+    {L"ZevaDbRoofWindow", 3},
 };
 
 // Classes whose objects carry a style, in the order they are tested.
 const wchar_t* const kStyledClasses[] = {
-    L"QelDbWall",      L"QelDbCurtainWallLayout", L"QelDbCurtainWallUnit", L"QelDbWindow",
-    L"QelDbDoor",      L"QelDbWindowAssembly",    L"QelsDbMember",         L"QelDbSlab",
-    L"QelDbStair",     L"QelDbRailing",           L"QelDbRoofSlab",        L"QelDbMassElem",
+    L"QelDbWall",       L"QelDbCurtainWallLayout", L"QelDbCurtainWallUnit", L"QelDbWindow",
+    L"QelDbDoor",       L"QelDbWindowAssembly",    L"QelsDbMember",         L"QelDbSlab",
+    L"QelDbStair",      L"QelDbRailing",           L"QelDbRoofSlab",        L"QelDbMassElem",
     L"QelDbMvBlockRef",
 };
 
@@ -145,8 +162,8 @@ std::wstring plainText(const VARIANT& value, QelPropertyDataType type) {
 
 // Through the property's data format, with the drawing's precision and no zero
 // suppression; the format is left unchanged in the drawing. False without a usable format.
-bool formattedText(KvDbObjectId formatId, const VARIANT& value, int precision,
-                   const QelPropertyEvalContext& context, std::wstring& text) {
+bool formattedText(KvDbObjectId formatId, const VARIANT& value, int precision, const QelPropertyEvalContext& context,
+                   std::wstring& text) {
     if (formatId.isNull()) return false;
     QelDbPropertyDataFormat* format = nullptr;
     if (kvdbOpenObject(format, formatId, KvDb::kForWrite) != Korv::eOk) return false;
@@ -231,8 +248,7 @@ Korv::ErrorStatus JnDbPropSetsManagerImp::getEntityPropValues(KvDbEntity* entity
     for (INT_PTR j = 0; j < n; ++j) {
         const std::vector<int>& group = groups[static_cast<size_t>(j)];
         if (group.empty() || entries[static_cast<int>(j)].isNull()) continue;
-        QzPropSetData record =
-            readSet(entries[static_cast<int>(j)], stored[j], group, entity->objectId(), precision);
+        QzPropSetData record = readSet(entries[static_cast<int>(j)], stored[j], group, entity->objectId(), precision);
         if (record.propNames.GetSize() == 0) continue;
         record.name = stored[j].name;
         values.Add(record);

@@ -18,7 +18,7 @@ struct HeldCounter {
     KvDbDatabase* db = nullptr;
     int runs = 0;
     bool read = false;
-    unsigned counter = 0;  ///< the value the drawing's counter has
+    unsigned counter = 0; ///< the value the drawing's counter has
     bool changed = false;
 };
 

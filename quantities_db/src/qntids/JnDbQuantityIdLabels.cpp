@@ -85,7 +85,8 @@ Korv::ErrorStatus JnDbQuantityIdManagerImp::findQuantityIdLabel(const QzDbObject
     const bool indexed = QzDbCacheManager::instance().isActive();
     if (!indexed || index.db != working) index = LabelIndex();
     if (indexed && index.built) {
-        auto it = index.labels.find(LabelIndex::keyOf(identity.getId(), identity.getXRefHandle(), identity.getRefPath()));
+        auto it =
+            index.labels.find(LabelIndex::keyOf(identity.getId(), identity.getXRefHandle(), identity.getRefPath()));
         if (it != index.labels.end() && !it->second.isErased()) label = it->second;
         return Korv::eOk;
     }
@@ -130,9 +131,9 @@ Korv::ErrorStatus JnDbQuantityIdManagerImp::createQuantityId(KvDbEntity* object,
     }
     KvDbObjectId existing;
     (void)findQuantityIdLabel(identity, existing);
-    if (!existing.isNull()) return Korv::eNullPointer;  // 26: labelled already
+    if (!existing.isNull()) return Korv::eNullPointer; // 26: labelled already
     if (const auto* line = KvDbLine::cast(object); line != nullptr && line->startPoint().isEqualTo(line->endPoint()))
-        return Korv::eOk;  // nothing to stand beside
+        return Korv::eOk; // nothing to stand beside
 
     auto* label = new ZevaDbQuantityId;
     label->setEntityId(identity.getId());
@@ -218,12 +219,31 @@ Korv::ErrorStatus JnDbQuantityIdManagerImp::makeQuantityIdsUnique() {
     if (vars == nullptr) return Korv::eNothingThere;
     const unsigned limit = vars->quantityId();
     vars->close();
-    static const wchar_t* const kNumbered[] = {
-        L"QelDbWall",     L"QelDbCurtainWallLayout", L"QelDbCurtainWallUnit", L"QelDbWindow",   L"QelDbDoor",
-        L"QelDbOpening",  L"QelDbWindowAssembly",    L"QelsDbMember",         L"QelDbSlab",     L"QelDbStair",
-        L"QelDbRailing",  L"QelDbRoof",              L"QelDbRoofSlab",        L"QelDbMassElem", L"QelDbMassGroup",
-        L"QelDbMvBlockRef", L"KvDbBlockReference",   L"KvDbPolyline",         L"KvDbLine",      L"KvDbSpline",
-        L"KvDbArc",       L"KvDbCircle",             L"KvDbEllipse",          L"ZevaDbDormer",  L"ZevaDbRoofWindow"};
+    static const wchar_t* const kNumbered[] = {L"QelDbWall",
+                                               L"QelDbCurtainWallLayout",
+                                               L"QelDbCurtainWallUnit",
+                                               L"QelDbWindow",
+                                               L"QelDbDoor",
+                                               L"QelDbOpening",
+                                               L"QelDbWindowAssembly",
+                                               L"QelsDbMember",
+                                               L"QelDbSlab",
+                                               L"QelDbStair",
+                                               L"QelDbRailing",
+                                               L"QelDbRoof",
+                                               L"QelDbRoofSlab",
+                                               L"QelDbMassElem",
+                                               L"QelDbMassGroup",
+                                               L"QelDbMvBlockRef",
+                                               L"KvDbBlockReference",
+                                               L"KvDbPolyline",
+                                               L"KvDbLine",
+                                               L"KvDbSpline",
+                                               L"KvDbArc",
+                                               L"KvDbCircle",
+                                               L"KvDbEllipse",
+                                               L"ZevaDbDormer",
+                                               L"ZevaDbRoofWindow"};
     QzArray<KvRxClass*> classes;
     for (const wchar_t* name : kNumbered)
         if (KvRxClass* cls = kvrxFindKvRxClass(name)) classes.Add(cls);

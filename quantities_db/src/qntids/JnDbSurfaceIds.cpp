@@ -134,7 +134,8 @@ Korv::ErrorStatus JnDbQuantityIdManagerImp::refreshSurfaceIdFlags(KvDbObject* ro
 
 Korv::ErrorStatus JnDbQuantityIdManagerImp::createSurfaceIds(const QzDbObjectId& room) {
     ZevaDbAreaRoom* areaRoom = nullptr;
-    if (Korv::ErrorStatus es = ZevaDbAreaRoom::open(areaRoom, room.getId(), KvDb::kForWrite); es != Korv::eOk) return es;
+    if (Korv::ErrorStatus es = ZevaDbAreaRoom::open(areaRoom, room.getId(), KvDb::kForWrite); es != Korv::eOk)
+        return es;
     (void)ensureSurfaceIdRecord(areaRoom);
     areaRoom->close();
     if (Korv::ErrorStatus es = ZevaDbAreaRoom::open(areaRoom, room.getId(), KvDb::kForRead); es != Korv::eOk) return es;

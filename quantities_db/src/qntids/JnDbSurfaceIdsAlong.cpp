@@ -22,7 +22,7 @@ namespace {
 constexpr double kAlongTol = 1e-6;
 
 struct WallCurves {
-    int kind = 0;  // 1 straight, 2 curved
+    int kind = 0; // 1 straight, 2 curved
     KvGeLineSeg3d lines[2];
     KvGeCircArc3d arcs[2];
 };
@@ -31,8 +31,8 @@ bool wallCurves(ZevaIfWall* adapter, QelDbWall* wall, WallCurves& out) {
     adapter->setObject(wall);
     out.kind = wall->baselineKind();
     for (int side = 0; side < 2; ++side) {
-        KvGeCurve3d& curve = out.kind == 1 ? static_cast<KvGeCurve3d&>(out.lines[side])
-                                           : static_cast<KvGeCurve3d&>(out.arcs[side]);
+        KvGeCurve3d& curve =
+            out.kind == 1 ? static_cast<KvGeCurve3d&>(out.lines[side]) : static_cast<KvGeCurve3d&>(out.arcs[side]);
         if (adapter->getWallCurve(side == 0, curve) != Korv::eOk) return false;
     }
     return true;
@@ -64,7 +64,8 @@ bool edgeAlongLine(const QelGeSegment2d* edge, const KvGeLineSeg3d& line) {
     wd.normalize();
     if (!ed.isEqualTo(wd) && !ed.isEqualTo(-wd)) return false;
     const KvGePoint2d ws(line.startPoint().x, line.startPoint().y), we(line.endPoint().x, line.endPoint().y);
-    if (!onSegment2d(edge->startPoint(), edge->endPoint(), ws) && !onSegment2d(edge->startPoint(), edge->endPoint(), we))
+    if (!onSegment2d(edge->startPoint(), edge->endPoint(), ws) &&
+        !onSegment2d(edge->startPoint(), edge->endPoint(), we))
         return false;
     const double z = line.startPoint().z;
     return onLine(line, KvGePoint3d(edge->startPoint().x, edge->startPoint().y, z)) ||
@@ -83,8 +84,8 @@ bool JnDbQuantityIdManagerImp::isPointOnArc(const KvGeCircArc3d& arc, const KvGe
     const double denom = r.x * chord.y - r.y * chord.x;
     if (std::abs(denom) < 1e-12) return false;
     const KvGeVector2d sc(s.x - c.x, s.y - c.y);
-    const double t = (sc.x * chord.y - sc.y * chord.x) / denom;        // along the ray
-    const double u = (sc.x * r.y - sc.y * r.x) / denom;                // along the chord
+    const double t = (sc.x * chord.y - sc.y * chord.x) / denom; // along the ray
+    const double u = (sc.x * r.y - sc.y * r.x) / denom;         // along the chord
     return t >= -kAlongTol && u >= -kAlongTol && u <= 1.0 + kAlongTol;
 }
 
@@ -97,7 +98,8 @@ Korv::ErrorStatus JnDbQuantityIdManagerImp::getSurfaceIdsAlongObject(const QzDbO
     ZevaDbAreaRoom* areaRoom = nullptr;
     if (Korv::ErrorStatus es = ZevaDbAreaRoom::open(areaRoom, room.getId(), KvDb::kForRead); es != Korv::eOk) return es;
     QelGeRing ring;
-    if (areaRoom->profile().isValid() && areaRoom->profile().ringAt(0) != nullptr) ring = *areaRoom->profile().ringAt(0);
+    if (areaRoom->profile().isValid() && areaRoom->profile().ringAt(0) != nullptr)
+        ring = *areaRoom->profile().ringAt(0);
     areaRoom->close();
     // Each edge's object as seen from the working drawing.
     struct EdgeRef {
@@ -169,8 +171,7 @@ Korv::ErrorStatus JnDbQuantityIdManagerImp::getSurfaceIdsAlongObject(const QzDbO
                 if (curves.kind == 1)
                     along = onLine(curves.lines[0], mid) || onLine(curves.lines[1], mid) ||
                             edgeAlongLine(edge, curves.lines[0]) || edgeAlongLine(edge, curves.lines[1]);
-                else
-                    along = isPointOnArc(curves.arcs[0], mid) || isPointOnArc(curves.arcs[1], mid);
+                else along = isPointOnArc(curves.arcs[0], mid) || isPointOnArc(curves.arcs[1], mid);
                 if (!along) continue;
                 if (m + 1 < ring.numSegments() && edges[static_cast<size_t>(m + 1)].creator == boundingObject.getId())
                     noted.push_back(m + 1);

@@ -186,7 +186,7 @@ void ZevaDbDispRepQuantityId::draw(QelStreamKorv* stream, QelDispRepTData* data)
 
     KvDbMText text;
     CString contents;
-    contents.Format(L"%u", pass->value);  // numbers above 2^31 stay positive
+    contents.Format(L"%u", pass->value); // numbers above 2^31 stay positive
     (void)text.setContents(contents);
     (void)text.setTextStyle(ids.textStyleId());
     if (pass->textHeight > 0.0) (void)text.setTextHeight(pass->textHeight);

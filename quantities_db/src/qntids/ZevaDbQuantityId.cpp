@@ -75,8 +75,7 @@ Korv::ErrorStatus ZevaDbQntMText::dxfInFields(KvDbDxfFiler* filer) {
     const Korv::ErrorStatus es = KvDbMText::dxfInFields(filer);
     if (es != Korv::eOk && es != Korv::eNotApplicable) return es;
     if (!filer->atSubclassData(kQntMTextMarker)) return filer->filerStatus();
-    if (Korv::ErrorStatus marker = zq::dxfInVersion(filer, kClassVersion); marker != Korv::eOk)
-        return marker;
+    if (Korv::ErrorStatus marker = zq::dxfInVersion(filer, kClassVersion); marker != Korv::eOk) return marker;
     ZevaDbVarsAreasQuantities::migrateVars(database());
     return filer->filerStatus();
 }
@@ -123,7 +122,7 @@ Korv::ErrorStatus ZevaDbQuantityId::updateLabel() {
         auto* text = new ZevaDbQntMText;
         (void)text->setVisibility(1, true);
         CString contents;
-        contents.Format(L"%u", number);  // numbers above 2^31 stay positive
+        contents.Format(L"%u", number); // numbers above 2^31 stay positive
         (void)text->setContents(contents);
         (void)text->setTextStyle(manager.textStyleId());
         (void)text->setTextHeight(2.0 * manager.defaultTextSize());
@@ -233,7 +232,7 @@ void ZevaDbQuantityId::updateXRefIds() {
     if (mXrefId.isNull()) return;
     KvDbObjectId block = mXrefId, object;
     const zq::XRefPairState state = zq::resolveXRefPair(block, mHandle, mXrefHandle, &mRefPath, object);
-    if (state == zq::XRefPairState::kUnavailable) return;  // unloaded: nothing can be said
+    if (state == zq::XRefPairState::kUnavailable) return; // unloaded: nothing can be said
     if (state == zq::XRefPairState::kGone) {
         eraseSelf();
         return;

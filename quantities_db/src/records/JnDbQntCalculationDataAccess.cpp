@@ -6,10 +6,8 @@ JnDbRangeData::~JnDbRangeData() = default;
 JnDbSelectionData::~JnDbSelectionData() = default;
 
 void JnDbQntRoomCalculationData::setRoomAt(const int& i, QzQntRoomData& room) {
-    if (i >= 0 && i < mRooms.GetSize())
-        mRooms[i] = room;
-    else
-        mRooms.Add(room);
+    if (i >= 0 && i < mRooms.GetSize()) mRooms[i] = room;
+    else mRooms.Add(room);
     modifyState(kRooms, true);
 }
 

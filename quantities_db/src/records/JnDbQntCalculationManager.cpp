@@ -48,10 +48,8 @@ void JnDbQntCalculationManager::setFactory(Factory f) {
 }
 
 void JnDbQntCalculationManager::installChainFactory(int depth, Factory f) {
-    if (f)
-        chainFactories()[depth] = std::move(f);
-    else
-        chainFactories().erase(depth);
+    if (f) chainFactories()[depth] = std::move(f);
+    else chainFactories().erase(depth);
     holder().reset();
 }
 
@@ -100,15 +98,15 @@ Korv::ErrorStatus JnDbQntCalculationStandIn::collectEntitiesByStandardSelection(
     return Korv::eNotImplemented;
 }
 Korv::ErrorStatus JnDbQntCalculationStandIn::collectEntitiesOfCalculation(const KvDbObjectId&,
-                                                                         QzArray<QzQntEntityData>&) {
+                                                                          QzArray<QzQntEntityData>&) {
     return Korv::eNotImplemented;
 }
 Korv::ErrorStatus JnDbQntCalculationStandIn::collectRoomsOfCalculation(const KvDbObjectId&,
-                                                                      JnDbQntRoomCalculationData&) {
+                                                                       JnDbQntRoomCalculationData&) {
     return Korv::eNotImplemented;
 }
 Korv::ErrorStatus JnDbQntCalculationStandIn::calculateRooms(const KvDbObjectIdArray&, QzArray<QzRoomQntData>&,
-                                                           const CString&) {
+                                                            const CString&) {
     return Korv::eNotImplemented;
 }
 Korv::ErrorStatus JnDbQntCalculationStandIn::getWallAreaBelowHeight(const QzQntEntityData&, double, double&) {
@@ -118,7 +116,7 @@ Korv::ErrorStatus JnDbQntCalculationStandIn::getWallAreaBelowHeight(const QzQntE
 
 // ---- operations the calculation chain builds
 Korv::ErrorStatus JnDbQntCalculationStandIn::createRoomCalculation(JnDbQntRoomCalculationData&,
-                                                                  ZevaDbQntRoomCalculation*& calculation) {
+                                                                   ZevaDbQntRoomCalculation*& calculation) {
     calculation = nullptr;
     return Korv::eNotImplemented;
 }
@@ -132,16 +130,16 @@ Korv::ErrorStatus JnDbQntCalculationStandIn::getRoomBoundarySegments(const QzDbO
     return Korv::eNotImplemented;
 }
 Korv::ErrorStatus JnDbQntCalculationStandIn::getRoomBoundaryLengthAlongObject(const QelGeProfile&, const KvDbEntity*,
-                                                                             const QzDbObjectId&, bool&, double&,
-                                                                             double&) {
+                                                                              const QzDbObjectId&, bool&, double&,
+                                                                              double&) {
     return Korv::eNotImplemented;
 }
 Korv::ErrorStatus JnDbQntCalculationStandIn::updateBpCalculationEntities(const KvDbObjectId&,
-                                                                        const QzArray<QzQntEntityData>&) {
+                                                                         const QzArray<QzQntEntityData>&) {
     return Korv::eNotImplemented;
 }
 Korv::ErrorStatus JnDbQntCalculationStandIn::applyRoomCalculationData(ZevaDbQntRoomCalculation*,
-                                                                     JnDbQntRoomCalculationData&) {
+                                                                      JnDbQntRoomCalculationData&) {
     return Korv::eNotImplemented;
 }
 Korv::ErrorStatus JnDbQntCalculationStandIn::getBpCalculationEntities(const KvDbObjectId&, JnDbQntBpCalculationData&) {
@@ -153,7 +151,7 @@ Korv::ErrorStatus JnDbQntCalculationStandIn::saveBpCalculation(JnDbQntBpCalculat
 }
 int JnDbQntCalculationStandIn::calculateEntityQuantities(QzQntEntityData&) { return Korv::eNotImplemented; }
 Korv::ErrorStatus JnDbQntCalculationStandIn::createRoomSubEntityData(const QzDbObjectId&, QzQntSubEntityData&,
-                                                                    QzArray<int>) {
+                                                                     QzArray<int>) {
     return Korv::eNotImplemented;
 }
 Korv::ErrorStatus JnDbQntCalculationStandIn::createRoomSubAreaData(QzQntSubAreaData&, QzArray<int>, bool) {
@@ -165,13 +163,11 @@ Korv::ErrorStatus JnDbQntCalculationStandIn::getRoomGroupFloorFinishes(const KvD
 }
 void JnDbQntCalculationStandIn::adoptHelperObject(JnDbDtlCompManager*) {}
 bool JnDbQntCalculationStandIn::matchesRefurbishClassification(const ZevaDbAreaRoom*, bool) { return false; }
-bool JnDbQntCalculationStandIn::getRoomSurfacesForFloorFinish(const KvDbObject*, bool, const CString&) {
-    return false;
-}
+bool JnDbQntCalculationStandIn::getRoomSurfacesForFloorFinish(const KvDbObject*, bool, const CString&) { return false; }
 Korv::ErrorStatus JnDbQntCalculationStandIn::filterIdsByRefurbishState(bool, QzArray<QzDbObjectId>&) {
     return Korv::eNotImplemented;
 }
 Korv::ErrorStatus JnDbQntCalculationStandIn::filterIdsAndTypesByRefurbishState(const QzArray<uint16_t>&,
-                                                                              QzArray<QzDbObjectId>&) {
+                                                                               QzArray<QzDbObjectId>&) {
     return Korv::eNotImplemented;
 }

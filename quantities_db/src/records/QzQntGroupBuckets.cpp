@@ -42,8 +42,7 @@ void measuresOf(const QzQuantitiesData* q, double (&m)[2]) {
 
 } // namespace
 
-QzQntGroupBuckets::Key QzQntGroupBuckets::keyOf(const QzArray<QzQntSubAreaData>& subs,
-                                                const QzQuantitiesData* whole) {
+QzQntGroupBuckets::Key QzQntGroupBuckets::keyOf(const QzArray<QzQntSubAreaData>& subs, const QzQuantitiesData* whole) {
     Key key;
     std::size_t h = static_cast<std::size_t>(subs.GetSize());
     for (INT_PTR s = 0; s < subs.GetSize(); ++s) {

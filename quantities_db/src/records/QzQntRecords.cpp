@@ -117,14 +117,14 @@ void QzQuantitiesData::clone(QzQuantitiesData*& out) const { cloneAs(*this, out)
 
 // The derived record's own comparison: its base class's, then `test` on the
 // other record seen as this class (the base has checked the exact class).
-#define ZQ_QNT_DEFINE(CLASS_NAME, BASE_NAME, TEST)                                      \
-    CLASS_NAME::~CLASS_NAME() = default;                                                \
-    void CLASS_NAME::clone(QzQuantitiesData*& out) const { cloneAs(*this, out); }       \
-    bool CLASS_NAME::isEqual(const QzQuantitiesData* const& other) const {              \
-        if (!BASE_NAME::isEqual(other)) return false;                                   \
-        const CLASS_NAME* o = static_cast<const CLASS_NAME*>(other);                    \
-        (void)o;                                                                        \
-        return TEST;                                                                    \
+#define ZQ_QNT_DEFINE(CLASS_NAME, BASE_NAME, TEST)                                                                     \
+    CLASS_NAME::~CLASS_NAME() = default;                                                                               \
+    void CLASS_NAME::clone(QzQuantitiesData*& out) const { cloneAs(*this, out); }                                      \
+    bool CLASS_NAME::isEqual(const QzQuantitiesData* const& other) const {                                             \
+        if (!BASE_NAME::isEqual(other)) return false;                                                                  \
+        const CLASS_NAME* o = static_cast<const CLASS_NAME*>(other);                                                   \
+        (void)o;                                                                                                       \
+        return TEST;                                                                                                   \
     }
 
 ZQ_QNT_DEFINE(QzQntStructureData, QzQuantitiesData,
@@ -172,8 +172,8 @@ ZQ_QNT_DEFINE(QzQntRoofData, QzQuantitiesData,
                   nearQnt(valleyLength, o->valleyLength) && nearQnt(ridgeLength, o->ridgeLength) &&
                   nearQnt(hipRafterLength, o->hipRafterLength) && nearQnt(gableLength, o->gableLength) &&
                   nearQnt(ridgeHeight, o->ridgeHeight) && nearQnt(angle, o->angle) &&
-                  nearQnt(elevation, o->elevation) && nearQnt(thickness, o->thickness) &&
-                  material == o->material && shape == o->shape && nearQnt(volume, o->volume))
+                  nearQnt(elevation, o->elevation) && nearQnt(thickness, o->thickness) && material == o->material &&
+                  shape == o->shape && nearQnt(volume, o->volume))
 // The plies themselves are not compared, only their number.
 ZQ_QNT_DEFINE(QzQntWallData, QzQuantitiesData,
               nearQnt(area, o->area) && nearQnt(innerReveals, o->innerReveals) &&
@@ -183,11 +183,11 @@ ZQ_QNT_DEFINE(QzQntWallData, QzQuantitiesData,
 
 namespace {
 bool sameSolidLists(const QzQnt3dSolidData& a, const QzQnt3dSolidData& b) {
-    const QzArray<double> QzQnt3dSolidData::*lists[] = {
-        &QzQnt3dSolidData::plyLengthsA, &QzQnt3dSolidData::plyLengths, &QzQnt3dSolidData::plyLengthsB,
-        &QzQnt3dSolidData::plyHeightsA, &QzQnt3dSolidData::plyHeights, &QzQnt3dSolidData::plyHeightsB,
-        &QzQnt3dSolidData::plyAreasA,   &QzQnt3dSolidData::plyAreasB,  &QzQnt3dSolidData::plyAreas,
-        &QzQnt3dSolidData::plyVolumes};
+    const QzArray<double> QzQnt3dSolidData::*lists[] = {&QzQnt3dSolidData::plyLengthsA, &QzQnt3dSolidData::plyLengths,
+                                                        &QzQnt3dSolidData::plyLengthsB, &QzQnt3dSolidData::plyHeightsA,
+                                                        &QzQnt3dSolidData::plyHeights,  &QzQnt3dSolidData::plyHeightsB,
+                                                        &QzQnt3dSolidData::plyAreasA,   &QzQnt3dSolidData::plyAreasB,
+                                                        &QzQnt3dSolidData::plyAreas,    &QzQnt3dSolidData::plyVolumes};
     for (auto list : lists)
         if ((a.*list).GetSize() != (b.*list).GetSize()) return false;
     for (auto list : lists)

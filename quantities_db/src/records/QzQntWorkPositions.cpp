@@ -18,7 +18,8 @@ struct PlyValues {
 
 template <class Ply>
 void collect(QzArray<Ply>& plies, std::vector<PlyValues>& out) {
-    for (INT_PTR i = 0; i < plies.GetSize(); ++i) out.push_back({&plies[i].wpTotal, &plies[i].wpAmounts, &plies[i].wpQuantities});
+    for (INT_PTR i = 0; i < plies.GetSize(); ++i)
+        out.push_back({&plies[i].wpTotal, &plies[i].wpAmounts, &plies[i].wpQuantities});
 }
 
 std::vector<PlyValues> pliesOf(QzQuantitiesData& record) {
@@ -43,11 +44,11 @@ void fillWorkPositionValues(QzQuantitiesData& record, ZevaIfGaebExport* service)
     const int plyCount = static_cast<int>(plies.size());
     for (INT_PTR e = 0; e < record.propertySets.GetSize(); ++e) {
         QzArray<double> amounts, quantities;
-        const bool ok = service != nullptr &&
-                        service->getWorkPositionValues(record.objectId, record.propertySets[e].name,
-                                                       static_cast<int>(e), plyCount, amounts,
-                                                       quantities) == Korv::eOk &&
-                        amounts.GetSize() > plyCount && quantities.GetSize() > plyCount;
+        const bool ok =
+            service != nullptr &&
+            service->getWorkPositionValues(record.objectId, record.propertySets[e].name, static_cast<int>(e), plyCount,
+                                           amounts, quantities) == Korv::eOk &&
+            amounts.GetSize() > plyCount && quantities.GetSize() > plyCount;
         record.wpAmounts.Add(ok ? amounts[0] : -1.0);
         record.wpQuantities.Add(ok ? quantities[0] : -1.0);
         if (ok) record.wpTotal += amounts[0];

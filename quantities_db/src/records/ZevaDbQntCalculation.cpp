@@ -51,7 +51,7 @@ Korv::ErrorStatus readHandles32(KvDbDwgFiler* filer, QzArray<KvDbHandle>& handle
     handles.RemoveAll();
     unsigned n = 0;
     if (Korv::ErrorStatus es = zq::readCountInt32(filer, n, 2); es != Korv::eOk) return es;
-    handles.SetSize(0, static_cast<INT_PTR>(n));  // grows once, not in steps
+    handles.SetSize(0, static_cast<INT_PTR>(n)); // grows once, not in steps
     for (unsigned i = 0; i < n; ++i) {
         KvDbHandle h;
         if (filer->readKvDbHandle(&h) != Korv::eOk) return filer->filerStatus();
@@ -204,15 +204,15 @@ Korv::ErrorStatus ZevaDbQntCalculation::openTrans(ZevaDbQntCalculation*& out, Kv
 ZevaDbQntBpCalculation::ZevaDbQntBpCalculation() = default;
 ZevaDbQntBpCalculation::~ZevaDbQntBpCalculation() = default;
 
-#define ZQ_CALC_FIELD(CLASS_NAME, TYPE, GETTER, SETTER, MEMBER, EXTRA) \
-    const TYPE& CLASS_NAME::GETTER() const {                           \
-        assertReadEnabled();                                           \
-        return MEMBER;                                                 \
-    }                                                                  \
-    void CLASS_NAME::SETTER(const TYPE& v) {                           \
-        assertWriteEnabled();                                          \
-        MEMBER = v;                                                    \
-        EXTRA;                                                         \
+#define ZQ_CALC_FIELD(CLASS_NAME, TYPE, GETTER, SETTER, MEMBER, EXTRA)                                                 \
+    const TYPE& CLASS_NAME::GETTER() const {                                                                           \
+        assertReadEnabled();                                                                                           \
+        return MEMBER;                                                                                                 \
+    }                                                                                                                  \
+    void CLASS_NAME::SETTER(const TYPE& v) {                                                                           \
+        assertWriteEnabled();                                                                                          \
+        MEMBER = v;                                                                                                    \
+        EXTRA;                                                                                                         \
     }
 
 ZQ_CALC_FIELD(ZevaDbQntBpCalculation, QzArray<ZevaQntEntity>, entityArray, setEntityArray, mEntities, )
@@ -223,8 +223,7 @@ ZQ_CALC_FIELD(ZevaDbQntBpCalculation, QzArray<KvDbHandle>, bpXRefHandles, setBpX
 ZQ_CALC_FIELD(ZevaDbQntBpCalculation, QzArray<QzArray<KvDbHandle>>, bpRefPathArray, setBpRefPathArray, mBpRefPaths, )
 ZQ_CALC_FIELD(ZevaDbQntBpCalculation, QzArray<KvDbHandle>, bpHandles, setBpHandles, mBpHandles, )
 ZQ_CALC_FIELD(ZevaDbQntRoomCalculation, QzArray<ZevaQntRoom>, roomsArray, setRoomsArray, mRooms, )
-ZQ_CALC_FIELD(ZevaDbQntRoomCalculation, QzArray<ZevaQntRoomSelection>, selectionArray, setSelectionArray,
-              mSelections, )
+ZQ_CALC_FIELD(ZevaDbQntRoomCalculation, QzArray<ZevaQntRoomSelection>, selectionArray, setSelectionArray, mSelections, )
 #undef ZQ_CALC_FIELD
 
 const bool& ZevaDbQntBpCalculation::selection() const {
@@ -257,8 +256,7 @@ Korv::ErrorStatus ZevaDbQntBpCalculation::copyFrom(const KvRxObject* other) {
 Korv::ErrorStatus ZevaDbQntBpCalculation::setToStandard(KvDbDatabase* db) {
     assertWriteEnabled();
     setSelectionId(ZevaDictSelection(db).isUsable() ? ZevaDictSelection::getStandardStyle(db) : KvDbObjectId());
-    setRangeId(ZevaDictBuildPartsRange(db).isUsable() ? ZevaDictBuildPartsRange::getStandardStyle(db)
-                                                       : KvDbObjectId());
+    setRangeId(ZevaDictBuildPartsRange(db).isUsable() ? ZevaDictBuildPartsRange::getStandardStyle(db) : KvDbObjectId());
     mEntities.RemoveAll();
     mBpIds.removeAll();
     mBpXRefIds.removeAll();
@@ -389,7 +387,7 @@ Korv::ErrorStatus ZevaDbQntBpCalculation::dwgInFields(KvDbDwgFiler* filer) {
         Korv::UInt32 count = 0;
         filer->readUInt32(&count);
         if ((es = kvdbCheckCount(filer, count, 4)) != Korv::eOk) return es;
-        paths.SetSize(0, static_cast<INT_PTR>(count));  // grows once, not in steps
+        paths.SetSize(0, static_cast<INT_PTR>(count)); // grows once, not in steps
         for (Korv::UInt32 i = 0; i < count && filer->filerStatus() == Korv::eOk; ++i) {
             Korv::UInt32 m = 0;
             filer->readUInt32(&m);
@@ -448,8 +446,8 @@ Korv::ErrorStatus ZevaDbQntBpCalculation::open(ZevaDbQntBpCalculation*& out, KvD
                                                bool openErased) {
     return openWith(out, id, mode, openErased);
 }
-Korv::ErrorStatus ZevaDbQntBpCalculation::openTrans(ZevaDbQntBpCalculation*& out, KvDbObjectId id,
-                                                    KvDb::OpenMode mode, bool openErased) {
+Korv::ErrorStatus ZevaDbQntBpCalculation::openTrans(ZevaDbQntBpCalculation*& out, KvDbObjectId id, KvDb::OpenMode mode,
+                                                    bool openErased) {
     return openTransWith(out, id, mode, openErased);
 }
 
@@ -531,8 +529,7 @@ void ZevaDbQntRoomCalculation::deleteRefToErasedXRefReference(const KvDbHandle& 
     assertWriteEnabled();
     QzArray<ZevaQntRoom> rooms = mRooms;
     for (INT_PTR i = rooms.GetSize() - 1; i >= 0; --i)
-        if (rooms[i].roomXRefHandle() == referenceHandle && rooms[i].reference().pathMatches(path))
-            rooms.RemoveAt(i);
+        if (rooms[i].roomXRefHandle() == referenceHandle && rooms[i].reference().pathMatches(path)) rooms.RemoveAt(i);
     setRoomsArray(rooms);
     QzArray<ZevaQntRoomSelection> choices = mSelections;
     for (INT_PTR i = choices.GetSize() - 1; i >= 0; --i)
@@ -581,8 +578,8 @@ Korv::ErrorStatus ZevaDbQntRoomCalculation::dwgInFields(KvDbDwgFiler* filer) {
     return Korv::eOk;
 }
 
-Korv::ErrorStatus ZevaDbQntRoomCalculation::open(ZevaDbQntRoomCalculation*& out, KvDbObjectId id,
-                                                 KvDb::OpenMode mode, bool openErased) {
+Korv::ErrorStatus ZevaDbQntRoomCalculation::open(ZevaDbQntRoomCalculation*& out, KvDbObjectId id, KvDb::OpenMode mode,
+                                                 bool openErased) {
     return openWith(out, id, mode, openErased);
 }
 Korv::ErrorStatus ZevaDbQntRoomCalculation::openTrans(ZevaDbQntRoomCalculation*& out, KvDbObjectId id,

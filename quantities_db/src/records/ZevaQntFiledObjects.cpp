@@ -65,10 +65,10 @@ void ExtObjectRef::write(KvDbDwgFiler* filer) const {
 namespace {
 /// What an older layout of a reference holds.
 enum class RefLayout {
-    idOnly,           ///< the object id alone
-    blockReference,   ///< id, the reference's block reference, the object handle
-    withoutPath,      ///< id, reference block, reference handle, object handle
-    full              ///< and the path
+    idOnly,         ///< the object id alone
+    blockReference, ///< id, the reference's block reference, the object handle
+    withoutPath,    ///< id, reference block, reference handle, object handle
+    full            ///< and the path
 };
 
 Korv::ErrorStatus readRef(KvDbDwgFiler* filer, ExtObjectRef& ref, RefLayout layout, bool idAsOwnership = false) {
@@ -230,16 +230,14 @@ Korv::ErrorStatus ZevaQntObject::dxfInFields(KvDbDxfFiler* filer) {
 }
 
 // The DXF form of a derived class: its base's, then its own marker.
-#define ZQ_FILED_DXF(CLASS_NAME, BASE_NAME)                                           \
-    Korv::ErrorStatus CLASS_NAME::dxfOutFields(KvDbDxfFiler* filer) const {           \
-        if (Korv::ErrorStatus es = BASE_NAME::dxfOutFields(filer); es != Korv::eOk)   \
-            return es;                                                                \
-        return zq::dxfOutMarker(filer, className(), kVersion);                        \
-    }                                                                                 \
-    Korv::ErrorStatus CLASS_NAME::dxfInFields(KvDbDxfFiler* filer) {                  \
-        if (Korv::ErrorStatus es = BASE_NAME::dxfInFields(filer); es != Korv::eOk)    \
-            return es;                                                                \
-        return zq::dxfInMarker(filer, className(), kVersion);                         \
+#define ZQ_FILED_DXF(CLASS_NAME, BASE_NAME)                                                                            \
+    Korv::ErrorStatus CLASS_NAME::dxfOutFields(KvDbDxfFiler* filer) const {                                            \
+        if (Korv::ErrorStatus es = BASE_NAME::dxfOutFields(filer); es != Korv::eOk) return es;                         \
+        return zq::dxfOutMarker(filer, className(), kVersion);                                                         \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::dxfInFields(KvDbDxfFiler* filer) {                                                   \
+        if (Korv::ErrorStatus es = BASE_NAME::dxfInFields(filer); es != Korv::eOk) return es;                          \
+        return zq::dxfInMarker(filer, className(), kVersion);                                                          \
     }
 
 // ---- ZevaQntSubArea ------------------------------------------------------------------
@@ -292,8 +290,8 @@ Korv::ErrorStatus ZevaQntSubArea::dwgInFields(KvDbDwgFiler* filer) {
         filer->readDouble(&v);
         mValues.RemoveAll();
         mValues.Add(v);
-    } else if (Korv::ErrorStatus es = zq::readList(filer, mValues, 8,
-                                                   [filer](double& v) { return filer->readDouble(&v); });
+    } else if (Korv::ErrorStatus es =
+                   zq::readList(filer, mValues, 8, [filer](double& v) { return filer->readDouble(&v); });
                es != Korv::eOk) {
         return es;
     }
@@ -438,8 +436,8 @@ Korv::ErrorStatus ZevaQntRoom::dwgInFields(KvDbDwgFiler* filer) {
                                  : version == 4 ? zq::RefLayout::withoutPath
                                                 : zq::RefLayout::full;
     if (Korv::ErrorStatus es = zq::readRef(filer, mRef, layout); es != Korv::eOk) return es;
-    if (Korv::ErrorStatus es = zq::readList(filer, mSubEntities, 16,
-                                            [filer](ZevaQntSubEntity& s) { return s.dwgInFields(filer); });
+    if (Korv::ErrorStatus es =
+            zq::readList(filer, mSubEntities, 16, [filer](ZevaQntSubEntity& s) { return s.dwgInFields(filer); });
         es != Korv::eOk)
         return es;
     mWallAreaChanged = mSlabAreaChanged = false;

@@ -30,8 +30,8 @@ KvGePoint3d placed(const KvGePoint2d& p, const KvGeMatrix3d& matrix) {
 }
 
 // The record's finish, shared by both forms: style name, number, whole-wall sub-area, sums.
-void finishAssemblyRecord(JnDbQntRoomCalculationManager& manager, QzQntSubEntityData& record,
-                          QzQntWallData& wallRecord, QelDbGridAssembly* assembly) {
+void finishAssemblyRecord(JnDbQntRoomCalculationManager& manager, QzQntSubEntityData& record, QzQntWallData& wallRecord,
+                          QelDbGridAssembly* assembly) {
     ZevaIfAssembly* adapter = ZevaIfAssembly::instance();
     QelRmCString style, description;
     if (adapter->getStyle(assembly, style, description) == Korv::eOk) wallRecord.styleName = style.GetString();
@@ -46,9 +46,9 @@ void finishAssemblyRecord(JnDbQntRoomCalculationManager& manager, QzQntSubEntity
 } // namespace
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::getBoundarySegmentEnds(const QelGeProfile& profile,
-                                                                       const QzDbObjectId& object,
-                                                                       const KvGeMatrix3d& matrix, KvGePoint3d& start,
-                                                                       KvGePoint3d& end) {
+                                                                        const QzDbObjectId& object,
+                                                                        const KvGeMatrix3d& matrix, KvGePoint3d& start,
+                                                                        KvGePoint3d& end) {
     // The object's segments cut out and the gap closed by one segment of the object, so
     // that one segment spans its whole stretch.
     QelGeProfile copy(profile);
@@ -85,14 +85,14 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateAssemblyAtRoom(QzQntSu
                                      wallRecord.height, wallRecord.width, xref);
     adapter->setObject(nullptr);
     if (initialise)
-        record.setDescription(qnt::moduleCString(QelDbCurtainWallLayout::cast(assembly) != nullptr ? kAssemblyCurtainWallText
-                                                                                                  : kAssemblyText));
+        record.setDescription(qnt::moduleCString(
+            QelDbCurtainWallLayout::cast(assembly) != nullptr ? kAssemblyCurtainWallText : kAssemblyText));
     finishAssemblyRecord(*this, record, wallRecord, assembly);
     return Korv::eOk;
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateCurtainWallContourAtRoom(QzQntSubEntityData& record,
-                                                                                  bool initialise) {
+                                                                                   bool initialise) {
     ZevaIfAssembly* adapter = ZevaIfAssembly::instance();
     if (adapter == nullptr) return Korv::eNothingThere;
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);

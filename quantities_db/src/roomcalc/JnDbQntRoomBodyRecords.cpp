@@ -66,7 +66,7 @@ constexpr int kBaselineResolution = 25;
 constexpr double kStripHalfWidth = 0.001;
 constexpr double kStripPointTol = 1e-10;
 constexpr double kStripVectorTol = 1e-11;
-constexpr int kStripChordsPerTurn = 128;  // the strip has no arcs
+constexpr int kStripChordsPerTurn = 128; // the strip has no arcs
 
 /// The points of the curve at the baseline resolution and the curve's plane; false when
 /// the curve does not open or does not sample.
@@ -107,7 +107,7 @@ void JnDbQntRoomCalculationManager::createBoundingBodyRecord(const QzDbObjectId&
         referenceMatrix = ZevaDbApp::getMatFor(object);
         KvDbObjectId copy;
         JnDbAreaRoomManager::instance().createTemporaryXRefCopy(id, referenceMatrix, copy);
-        if (copy.isNull()) return;  // nothing to measure the object on
+        if (copy.isNull()) return; // nothing to measure the object on
         temporary.copies[copy] = xrefIds{id, ZevaDbApp::getXRefDefIdFor(object), object.getRefPath()};
         id = copy;
     }

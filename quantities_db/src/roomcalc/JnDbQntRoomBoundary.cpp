@@ -59,8 +59,8 @@ KvGeVector3d toKvVector(const Volumod::Vector3d& v) { return KvGeVector3d(v.x, v
 
 // a boolean of the modeler, retried once at the tight epsilon on the copies when
 // it throws; an empty body when the retry fails too.
-Volumod::Body guardedBoolean(Volumod::Body& a, Volumod::Body& b, const Volumod::Body& aCopy,
-                             const Volumod::Body& bCopy, int kind) {
+Volumod::Body guardedBoolean(Volumod::Body& a, Volumod::Body& b, const Volumod::Body& aCopy, const Volumod::Body& bCopy,
+                             int kind) {
     try {
         return a.boolOper(b, kind);
     } catch (const Volumod::ErrorCode&) {
@@ -129,7 +129,7 @@ void rotateRingToObjectBoundary(QelGeProfile& profile) {
         const ZevaGeSegment2d* first = systemSegment(ring->segmentAt(0));
         const ZevaGeSegment2d* last = systemSegment(ring->segmentAt(ring->numSegments() - 1));
         if (first == nullptr || last == nullptr || first->crtId() != last->crtId()) return;
-        (void)ring->appendSegment(ring->detachSegmentAt(0));  // a segment just detached: never null
+        (void)ring->appendSegment(ring->detachSegmentAt(0)); // a segment just detached: never null
     }
 }
 
@@ -169,19 +169,19 @@ Korv::ErrorStatus unitedComponentBody(const KvDbObject* object, bool switchA, bo
     if (cls == QelDbWall::desc()) {
         ZevaIfWall* adapter = ZevaIfWall::instance();
         adapter->setObject(target);
-        (void)adapter->components(bodies, numbers, switchA, switchB);  // an empty list fails below
+        (void)adapter->components(bodies, numbers, switchA, switchB); // an empty list fails below
     } else if (cls == QelsDbMember::desc()) {
         ZevaIfStructure* adapter = ZevaIfStructure::instance();
         adapter->setObject(target);
-        (void)adapter->components(bodies, numbers, switchA, switchB);  // an empty list fails below
+        (void)adapter->components(bodies, numbers, switchA, switchB); // an empty list fails below
     } else if (cls == QelDbSlab::desc()) {
         ZevaIfSlab* adapter = ZevaIfSlab::instance();
         adapter->setObject(target);
-        (void)adapter->components(bodies, numbers, switchA, switchB);  // an empty list fails below
+        (void)adapter->components(bodies, numbers, switchA, switchB); // an empty list fails below
     } else if (cls == QelDbRoof::desc()) {
         ZevaIfRoof* adapter = ZevaIfRoof::instance();
         adapter->setObject(target);
-        (void)adapter->components(bodies, numbers, switchA, switchB);  // an empty list fails below
+        (void)adapter->components(bodies, numbers, switchA, switchB); // an empty list fails below
     } else {
         return Korv::eDataMissing;
     }
@@ -298,8 +298,8 @@ Korv::ErrorStatus extrudeRoomRing(const QelGeRing& ring, const KvGeVector3d& nor
     return extrudeRoomRing(ring, normal, height, body, kRoomFacetDeviation, kRoomMaxSegments);
 }
 
-Korv::ErrorStatus extrudeRoomRing(const QelGeRing& ring, const KvGeVector3d& normal, double height,
-                                  Volumod::Body& body, double deviation, int maxSegments) {
+Korv::ErrorStatus extrudeRoomRing(const QelGeRing& ring, const KvGeVector3d& normal, double height, Volumod::Body& body,
+                                  double deviation, int maxSegments) {
     body.init(true);
     // A room whose top lies at or below its base (a room without walls has its top
     // far below) has no body.
@@ -315,20 +315,21 @@ Korv::ErrorStatus extrudeRoomRing(const QelGeRing& ring, const KvGeVector3d& nor
 
 } // namespace qntroom
 
-Korv::ErrorStatus JnDbQntRoomCalculationManager::getRoomBoundarySegments(const QzDbObjectId& room, QelGeProfile* profile) {
+Korv::ErrorStatus JnDbQntRoomCalculationManager::getRoomBoundarySegments(const QzDbObjectId& room,
+                                                                         QelGeProfile* profile) {
     return qntroom::roomBoundarySegments(room, mContext.walls, profile);
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::getRoomBoundaryLengthAlongObject(const QelGeProfile& contour,
-                                                                                 const KvDbEntity* wall,
-                                                                                 const QzDbObjectId& wallId,
-                                                                                 bool& severalDirections,
-                                                                                 double& contactArea, double& length) {
+                                                                                  const KvDbEntity* wall,
+                                                                                  const QzDbObjectId& wallId,
+                                                                                  bool& severalDirections,
+                                                                                  double& contactArea, double& length) {
     return qntroom::roomBoundaryLengthAlongObject(contour, wall, wallId, mContext.roomMatrix, severalDirections,
                                                   contactArea, length);
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::getUnitedComponentBody(const KvDbEntity* object, bool switch1,
-                                                                       bool switch2, Volumod::Body& body) {
+                                                                        bool switch2, Volumod::Body& body) {
     return qntroom::unitedComponentBody(object, switch1, switch2, body);
 }

@@ -26,7 +26,7 @@ namespace qntroom {
 /// then the room's external-reference handle (when not null), then the object's
 /// own path.
 ZEVA_QNTDB_API QzArray<KvDbHandle> absolutePath(const KvDbHandle& roomXRefHandle, const QzArray<KvDbHandle>& roomPath,
-                                 const QzArray<KvDbHandle>& ownPath);
+                                                const QzArray<KvDbHandle>& ownPath);
 /// Gives an object id the room's point of view: an object of the room's own drawing
 /// (null external-reference handle) takes the room's handle and path, any other
 /// keeps its handle and gets the absolute path.
@@ -51,15 +51,14 @@ ZEVA_QNTDB_API void rotateRingToObjectBoundary(QelGeProfile& profile);
 /// the notches of the columns among `boundingObjects` bridged by segments that
 /// carry no object, rotated to an object boundary. 15 without profile or when the
 /// room does not open (the profile is then empty), else 0.
-[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus roomBoundarySegments(const QzDbObjectId& room,
-                                                     const QzArray<QzDbObjectId>& boundingObjects,
-                                                     QelGeProfile* profile);
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus
+roomBoundarySegments(const QzDbObjectId& room, const QzArray<QzDbObjectId>& boundingObjects, QelGeProfile* profile);
 
 /// The united component bodies of a wall, structural member, slab or roof (exact
 /// classes), in world coordinates; the two switches go to the adapter. 15 null
 /// object, 335 another class, 3 no valid body or a failed union (body empty).
 [[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus unitedComponentBody(const KvDbObject* object, bool switchA, bool switchB,
-                                                    Volumod::Body& body);
+                                                                   Volumod::Body& body);
 
 /// How a straight wall bounds the room: `length` sums the wall's line segments in
 /// the first ring (ends perpendicular to the wall and repeats of a direction left
@@ -67,11 +66,9 @@ ZEVA_QNTDB_API void rotateRingToObjectBoundary(QelGeProfile& profile);
 /// and `area` is the contact area of the wall's part inside the room, measured on
 /// the room prism (`roomMatrix` places the contour). A curved wall or no wall gives
 /// false, 0, 0. 2 when no ring is left without the wall, else 0.
-[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus roomBoundaryLengthAlongObject(const QelGeProfile& contour,
-                                                                             const KvDbObject* wall,
-                                                              const QzDbObjectId& wallId,
-                                                              const KvGeMatrix3d& roomMatrix, bool& several,
-                                                              double& area, double& length);
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus
+roomBoundaryLengthAlongObject(const QelGeProfile& contour, const KvDbObject* wall, const QzDbObjectId& wallId,
+                              const KvGeMatrix3d& roomMatrix, bool& several, double& area, double& length);
 
 /// A mass element that the object kinds catalogue calls a complex roof.
 ZEVA_QNTDB_API bool isRoofLikeMassElement(const KvDbObject* object);
@@ -80,8 +77,8 @@ ZEVA_QNTDB_API bool isRoofLikeMassElement(const KvDbObject* object);
 /// `normal` by `height`, arcs faceted. A room body needs a positive height: a
 /// non-positive or non-finite height, a zero normal or a ring without area gives 3
 /// with the body empty.
-[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus extrudeRoomRing(const QelGeRing& ring, const KvGeVector3d& normal, double height,
-                                                Volumod::Body& body);
+[[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus extrudeRoomRing(const QelGeRing& ring, const KvGeVector3d& normal,
+                                                               double height, Volumod::Body& body);
 /// The same with the arcs faceted by the deviation and maximum segment count of a
 /// drawing's faceting settings.
 [[nodiscard]] ZEVA_QNTDB_API Korv::ErrorStatus extrudeRoomRing(const QelGeRing& ring, const KvGeVector3d& normal,

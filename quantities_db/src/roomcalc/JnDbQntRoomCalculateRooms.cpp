@@ -159,9 +159,7 @@ QzRoomQntSubAreaData firstSurface(const ZevaQntSubEntity& stored, int kind) {
 }
 
 /// Whether the VOB area flags are empty or start with a set flag.
-bool vobAreaCounts(const ZevaQntSubArea& subArea) {
-    return subArea.vobArea().GetSize() == 0 || subArea.vobArea()[0];
-}
+bool vobAreaCounts(const ZevaQntSubArea& subArea) { return subArea.vobArea().GetSize() == 0 || subArea.vobArea()[0]; }
 
 /// How the sub-areas of a stored sub-entity become surface entries.
 struct SubAreaRules {
@@ -245,7 +243,7 @@ int classGroup(int kind, KvRxClass* cls) {
 } // namespace
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObjectIdArray& rooms,
-                                                               QzArray<QzRoomQntData>& out, const CString& name) {
+                                                                QzArray<QzRoomQntData>& out, const CString& name) {
     out.RemoveAll();
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     if (working == nullptr) return Korv::eOk;
@@ -348,13 +346,13 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
         QzArray<QzDbObjectId> W, F, C;
         for (INT_PTR i = 0; i < mContext.walls.GetSize(); ++i) {
             const QzDbObjectId& wall = mContext.walls[i];
-            if (wall.database() != roomDb || isSkippedBoundary(classOf(wall.getId())) || W.contains(wall))
-                continue;
+            if (wall.database() != roomDb || isSkippedBoundary(classOf(wall.getId())) || W.contains(wall)) continue;
             W.Add(wall);
         }
         for (INT_PTR i = 0; i < mContext.floorSlabs.GetSize(); ++i)
             if (mContext.floorSlabs[i].database() == roomDb) F.Add(mContext.floorSlabs[i]);
-        const QzArray<QzDbObjectId>& above = mContext.ceilingSlabs.GetSize() > 0 ? mContext.ceilingSlabs : mContext.roofs;
+        const QzArray<QzDbObjectId>& above =
+            mContext.ceilingSlabs.GetSize() > 0 ? mContext.ceilingSlabs : mContext.roofs;
         for (INT_PTR i = 0; i < above.GetSize(); ++i)
             if (above[i].database() == roomDb) C.Add(above[i]);
         for (INT_PTR i = 0; i < mContext.roofSlabs.GetSize(); ++i)
@@ -404,7 +402,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRooms(const KvDbObject
             int kind;
             const QzArray<QzDbObjectId>* list;
             unsigned surfaceText;
-        } newKinds[] = {{1, &W, kWallSurfaceText}, {2, &F, kFloorOrCeilingSurfaceText}, {3, &C, kFloorOrCeilingSurfaceText}};
+        } newKinds[] = {
+            {1, &W, kWallSurfaceText}, {2, &F, kFloorOrCeilingSurfaceText}, {3, &C, kFloorOrCeilingSurfaceText}};
         for (const NewKind& nk : newKinds) {
             QzRoomQntTypeData* type = roomKindEntry(entry, nk.kind);
             type->objects.SetSize(type->objects.GetSize(), std::max<INT_PTR>(1, nk.list->GetSize()));
@@ -467,7 +466,7 @@ void JnDbQntRoomCalculationManager::addRoofsUnderSlab(QzRoomQntEntityData& objec
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::nameBoundingObject(const KvDbObjectId& id, CString& name,
-                                                                   int runningNumber) {
+                                                                    int runningNumber) {
     if (id.isNull()) return Korv::eBadInput;
     QelDbGeo* object = nullptr;
     if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return Korv::eBadInput;
@@ -498,8 +497,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::nameBoundingObject(const KvDbOb
     if (cls == QelDbRoof::desc() && roofAdapter != nullptr && roofAdapter->getShape(object, shape) == Korv::eOk &&
         shape + 1 >= 1 && shape + 1 <= 5)
         styleText = runText(kRoofShapeTexts[shape + 1]);
-    else if (cls == QelDbMassElem::desc())
-        styleText = runText(kMassElementShapeText);
+    else if (cls == QelDbMassElem::desc()) styleText = runText(kMassElementShapeText);
     name = numberedName(runText(kRoofTypeText), runningNumber, styleText);
     decorateWithRefurbishLabel(object, name);
     object->close();
@@ -507,8 +505,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::nameBoundingObject(const KvDbOb
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::getRoofAreaInSlabPlane(const KvDbEntity* slabEntity,
-                                                                       const QzDbObjectId& slabId,
-                                                                       const QzDbObjectId& roofId, double& area) {
+                                                                        const QzDbObjectId& slabId,
+                                                                        const QzDbObjectId& roofId, double& area) {
     area = 0.0;
     const QelDbGeo* slab = QelDbGeo::cast(slabEntity);
     if (slab == nullptr) return Korv::eNothingThere;
@@ -523,7 +521,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getRoofAreaInSlabPlane(const Kv
     if (kvdbOpenObject(roof, roofId.getId(), KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
     const Korv::ErrorStatus es = roofAreaInPlane(roof, roofId, plane, area);
     roof->close();
-    (void)es;  // a roof the adapters cannot measure adds no area
+    (void)es; // a roof the adapters cannot measure adds no area
     return Korv::eOk;
 }
 

@@ -57,8 +57,7 @@ JnDbQntRoomCalculationManager::~JnDbQntRoomCalculationManager() = default;
 void JnDbQntRoomCalculationManager::readMaterialNames() {
     mMaterialNames.RemoveAll();
     (void)JnDbAreaRoomManager::instance().readMaterials(mMaterialNames, false);
-    if (mMaterialNames.GetSize() == 0)
-        mMaterialNames.InsertAt(0, CString(qnt::moduleText(kNoMaterialName).c_str()));
+    if (mMaterialNames.GetSize() == 0) mMaterialNames.InsertAt(0, CString(qnt::moduleText(kNoMaterialName).c_str()));
     mDefaultMaterial = mMaterialNames[0];
 }
 
@@ -113,8 +112,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::deactivateRoomBodyCaches() {
 
 // ---- refurbishment ---------------------------------------------------------------------
 
-bool JnDbQntRoomCalculationManager::matchesRefurbishClassification(const ZevaDbAreaRoom* room,
-                                                                   bool ignoreDemolished) {
+bool JnDbQntRoomCalculationManager::matchesRefurbishClassification(const ZevaDbAreaRoom* room, bool ignoreDemolished) {
     if (room == nullptr) return false;
     const int wanted = ignoreDemolished ? ZevaDbAreaRoom::kRefurbishClass1 : ZevaDbAreaRoom::kRefurbishClass2;
     return room->refurbishClassification() == wanted;
@@ -128,8 +126,7 @@ JnDbQntRoomCalculationStandIn::~JnDbQntRoomCalculationStandIn() = default;
 Korv::ErrorStatus JnDbQntRoomCalculationStandIn::outputPropertySets(const QzQuantitiesData*, QzAttrNode*) {
     return Korv::eNotImplemented;
 }
-Korv::ErrorStatus JnDbQntRoomCalculationStandIn::outputRoomObject(const JnDbQntRoomCalculationData&, int,
-                                                                  QzAttrNode*) {
+Korv::ErrorStatus JnDbQntRoomCalculationStandIn::outputRoomObject(const JnDbQntRoomCalculationData&, int, QzAttrNode*) {
     return Korv::eNotImplemented;
 }
 Korv::ErrorStatus JnDbQntRoomCalculationStandIn::outputEntityQuantities(const QzArray<QzQntEntityData>&, const int*,

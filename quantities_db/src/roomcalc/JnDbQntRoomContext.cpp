@@ -157,8 +157,8 @@ void giveColumnsToWalls(JnDbQntRoomCalculationManager& manager, JnDbQntRoomCalcu
             continue;
         const QzDbObjectId column(seg->crtId(), seg->xRefHandle(), seg->refPath());
         if (!c.columnWalls.insert({column, wall}).second) continue;
-        manager.giveColumnSegmentsToWall(c.workingOutline, column.getId(), column.getXRefHandle(),
-                                         column.getRefPath(), wall);
+        manager.giveColumnSegmentsToWall(c.workingOutline, column.getId(), column.getXRefHandle(), column.getRefPath(),
+                                         wall);
     }
 }
 
@@ -172,8 +172,8 @@ bool JnDbQntRoomCalculationManager::isColumnId(const KvDbObjectId& id) {
     return column;
 }
 
-JnDbQntRoomCalculationManager::JnBodyRecord* JnDbQntRoomCalculationManager::getBoundingBodyRecord(
-    const QzDbObjectId& object, bool build) {
+JnDbQntRoomCalculationManager::JnBodyRecord*
+JnDbQntRoomCalculationManager::getBoundingBodyRecord(const QzDbObjectId& object, bool build) {
     auto it = mBodyMap.find(object);
     if (it == mBodyMap.end() && build) {
         auto spare = mRunSpareRecords.find(object);
@@ -208,8 +208,7 @@ void JnDbQntRoomCalculationManager::giveColumnSegmentsToWall(QelGeProfile& outli
 Korv::ErrorStatus JnDbQntRoomCalculationManager::prepareRoomContext(const QzDbObjectId& room) {
     RoomTolerance tolerance;
     ZevaDbAreaRoom* areaRoom = nullptr;
-    if (Korv::ErrorStatus es = ZevaDbAreaRoom::open(areaRoom, room.getId(), KvDb::kForRead); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = ZevaDbAreaRoom::open(areaRoom, room.getId(), KvDb::kForRead); es != Korv::eOk) return es;
     JnRoomContext& c = mContext;
     for (QzArray<QzDbObjectId>* list : {&c.walls, &c.ceilingSlabs, &c.floorSlabs, &c.roofs, &c.roofSlabs, &c.members})
         list->RemoveAll();
@@ -220,7 +219,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::prepareRoomContext(const QzDbOb
 
     areaRoom->getRoomWalls(c.walls);
     removeNullsAndRepeats(c.walls);
-    if (mConsiderRFBToRMM) (void)filterIdsByRefurbishState(mIgnoreDemolishedToRMM, c.walls);  // always 0
+    if (mConsiderRFBToRMM) (void)filterIdsByRefurbishState(mIgnoreDemolishedToRMM, c.walls); // always 0
     for (int i = 0; i < c.walls.GetSize(); ++i) qntroom::makeAbsolute(c.walls[i], room);
 
     const KvGeMatrix3d& x = ZevaDbApp::getMatFor(room);
@@ -229,7 +228,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::prepareRoomContext(const QzDbOb
     qntroom::rotateRingToObjectBoundary(c.roomOutline);
     c.roomOutline.transformBy(x);
     qntroom::makeSegmentsAbsolute(c.roomOutline, room);
-    (void)getRoomBoundarySegments(room, &c.outlineWithColumns);  // the room opened above: 0
+    (void)getRoomBoundarySegments(room, &c.outlineWithColumns); // the room opened above: 0
 
     KvGePoint3d location = areaRoom->location();
     location.transformBy(x);
@@ -253,15 +252,15 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::prepareRoomContext(const QzDbOb
     giveColumnsToWalls(*this, c);
 
     QzArray<QzDbObjectId> massRoofs;
-    (void)collectObjectsAtRoom(QelDbRoof::desc(), c.roofs, 0, false);  // a class is given: 0
-    (void)collectObjectsAtRoom(QelDbMassElem::desc(), massRoofs, 0, true);  // a class is given: 0
+    (void)collectObjectsAtRoom(QelDbRoof::desc(), c.roofs, 0, false);      // a class is given: 0
+    (void)collectObjectsAtRoom(QelDbMassElem::desc(), massRoofs, 0, true); // a class is given: 0
     for (int i = 0; i < massRoofs.GetSize(); ++i) c.roofs.Add(massRoofs[i]);
 
-    (void)classifySlabs();          // always 0
-    (void)selectBoundingSlabs(4);   // always 0
-    (void)selectBoundingSlabs(2);   // always 0
+    (void)classifySlabs();        // always 0
+    (void)selectBoundingSlabs(4); // always 0
+    (void)selectBoundingSlabs(2); // always 0
 
-    (void)collectObjectsAtRoom(QelsDbMember::desc(), c.members, 0, false);  // a class is given: 0
+    (void)collectObjectsAtRoom(QelsDbMember::desc(), c.members, 0, false); // a class is given: 0
     for (int i = c.members.GetSize() - 1; i >= 0; --i) {
         QelsDbMember* member = nullptr;
         bool keep = false;
@@ -299,8 +298,8 @@ void JnDbQntRoomCalculationManager::objectsOfClass(KvRxClass* cls, QzArray<QzDbO
     QzDbCacheManager& cache = QzDbCacheManager::instance();
     if (mRunMemoActive && mRunClassObjects.empty()) {
         QzArray<KvRxClass*> classes;
-        for (KvRxClass* c : {QelDbRoof::desc(), QelDbMassElem::desc(), QelsDbMember::desc(), QelDbSlab::desc(),
-                             QelDbRoofSlab::desc()})
+        for (KvRxClass* c :
+             {QelDbRoof::desc(), QelDbMassElem::desc(), QelsDbMember::desc(), QelDbSlab::desc(), QelDbRoofSlab::desc()})
             if (c != nullptr) classes.Add(c);
         QzArray<QzArray<QzDbObjectId>*> lists;
         for (INT_PTR i = 0; i < classes.GetSize(); ++i) lists.Add(&mRunClassObjects[classes[i]]);
@@ -320,8 +319,8 @@ bool JnDbQntRoomCalculationManager::recordsTouch(const QzDbObjectId& a, const Vo
     return known->second;
 }
 
-std::vector<JnDbQntRoomCalculationManager::JnRoomCandidate>& JnDbQntRoomCalculationManager::roomCandidates(
-    KvRxClass* cls, bool roofLikeOnly) {
+std::vector<JnDbQntRoomCalculationManager::JnRoomCandidate>&
+JnDbQntRoomCalculationManager::roomCandidates(KvRxClass* cls, bool roofLikeOnly) {
     const std::pair<KvRxClass*, bool> key(cls, roofLikeOnly);
     if (mRunMemoActive) {
         auto known = mRunCandidates.find(key);
@@ -332,7 +331,7 @@ std::vector<JnDbQntRoomCalculationManager::JnRoomCandidate>& JnDbQntRoomCalculat
     std::vector<JnRoomCandidate>& candidates = mRunCandidates[key];
     QzArray<QzDbObjectId> ids;
     objectsOfClass(cls, ids);
-    if (mConsiderRFBToRMM) (void)filterIdsByRefurbishState(mIgnoreDemolishedToRMM, ids);  // always 0
+    if (mConsiderRFBToRMM) (void)filterIdsByRefurbishState(mIgnoreDemolishedToRMM, ids); // always 0
     for (int i = 0; i < ids.GetSize(); ++i) {
         KvDbObject* object = nullptr;
         if (kvdbOpenObject(object, ids[i].getId(), KvDb::kForRead) != Korv::eOk) continue;
@@ -350,7 +349,7 @@ std::vector<JnDbQntRoomCalculationManager::JnRoomCandidate>& JnDbQntRoomCalculat
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::collectObjectsAtRoom(KvRxClass* cls, QzArray<QzDbObjectId>& out, int,
-                                                                     bool roofLikeOnly) {
+                                                                      bool roofLikeOnly) {
     if (cls == nullptr) return Korv::eNothingThere;
     JnRoomContext& c = mContext;
     out.RemoveAll();
@@ -393,8 +392,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectObjectsAtRoom(KvRxClass*
         }
         visit = index->unknown;
         const double from = roomLow.x - 2.0 * kMargin - index->widest;
-        auto first = std::lower_bound(index->byLowX.begin(), index->byLowX.end(),
-                                      std::make_pair(from, size_t{0}));
+        auto first = std::lower_bound(index->byLowX.begin(), index->byLowX.end(), std::make_pair(from, size_t{0}));
         for (auto it = first; it != index->byLowX.end() && it->first <= roomHigh.x + kMargin; ++it)
             visit.push_back(it->second);
         std::sort(visit.begin(), visit.end(), std::greater<size_t>());
@@ -420,8 +418,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectObjectsAtRoom(KvRxClass*
                 continue;
             }
         }
-        bool outOfHeight = !slabKind && (record->lowerCorner.z - upper > kRoomTol ||
-                                         lower - record->upperCorner.z > kRoomTol);
+        bool outOfHeight =
+            !slabKind && (record->lowerCorner.z - upper > kRoomTol || lower - record->upperCorner.z > kRoomTol);
         if (!outOfHeight && it->beam && !c.ceilingSlabs.IsEmpty()) {
             // A beam under ceiling slabs counts only when it reaches into the ceiling.
             Volumod::Body above = record->body.copy();
@@ -434,7 +432,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectObjectsAtRoom(KvRxClass*
         }
         if (outOfHeight) continue;
         QelGeProfile footprint;
-        if (QzDbBodyUtils::getBodyProjection(record->body, footprint, plan) && plansMeet(footprint, c.outlineWithColumns))
+        if (QzDbBodyUtils::getBodyProjection(record->body, footprint, plan) &&
+            plansMeet(footprint, c.outlineWithColumns))
             kept.push_back(id);
     }
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) out.Add(*it);
@@ -442,10 +441,10 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectObjectsAtRoom(KvRxClass*
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::collectColumnsAtRoom(const ZevaDbAreaRoom* room,
-                                                                     QzArray<QzDbObjectId>& out, bool freeStandingOnly,
-                                                                     bool) {
+                                                                      QzArray<QzDbObjectId>& out, bool freeStandingOnly,
+                                                                      bool) {
     if (room == nullptr) return Korv::eNothingThere;
-    (void)collectObjectsAtRoom(QelsDbMember::desc(), out, 0, false);  // a class is given: 0
+    (void)collectObjectsAtRoom(QelsDbMember::desc(), out, 0, false); // a class is given: 0
     for (int i = out.GetSize() - 1; i >= 0; --i)
         if (!isColumnId(out[i].getId())) out.RemoveAt(i);
     if (!freeStandingOnly) return Korv::eOk;
@@ -466,8 +465,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::classifySlabs() {
     c.roofSlabs.RemoveAll();
     mSlabAreas.RemoveAll();
     QzArray<QzDbObjectId> slabs;
-    (void)collectObjectsAtRoom(QelDbSlab::desc(), slabs, 0, false);  // a class is given: 0
-    (void)collectObjectsAtRoom(QelDbRoofSlab::desc(), c.roofSlabs, 0, false);  // a class is given: 0
+    (void)collectObjectsAtRoom(QelDbSlab::desc(), slabs, 0, false);           // a class is given: 0
+    (void)collectObjectsAtRoom(QelDbRoofSlab::desc(), c.roofSlabs, 0, false); // a class is given: 0
 
     for (int i = slabs.GetSize() - 1; i >= 0; --i) {
         QelDbSlab* slab = nullptr;
@@ -477,8 +476,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::classifySlabs() {
         if (record == nullptr) continue;
         const Volumod::Interval3d extent = record->body.interval(10.0 * Volumod::gEpsAbs);
         const double z = 0.5 * (extent.lower().z + extent.upper().z);
-        const bool floor =
-            std::fabs(c.baseElevation + c.lowestWallTop - z) - std::fabs(c.baseElevation - z) > kRoomTol;
+        const bool floor = std::fabs(c.baseElevation + c.lowestWallTop - z) - std::fabs(c.baseElevation - z) > kRoomTol;
         (floor ? c.floorSlabs : c.ceilingSlabs).Add(slabs[i]);
         JnSlabArea area;
         area.slab = slabs[i];
@@ -567,10 +565,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::selectBoundingSlabs(int kind) {
         if (record == nullptr) continue;
         bool touches = touchesAny(list[i], record->body, c.walls);
         if (!touches && ceilings) {
-            if (!c.roofs.IsEmpty())
-                touches = touchesAny(list[i], record->body, c.roofs);
-            else if (!c.roofSlabs.IsEmpty())
-                touches = touchesAny(list[i], record->body, c.roofSlabs);
+            if (!c.roofs.IsEmpty()) touches = touchesAny(list[i], record->body, c.roofs);
+            else if (!c.roofSlabs.IsEmpty()) touches = touchesAny(list[i], record->body, c.roofSlabs);
         }
         if (!touches) continue;
         const double v = ceilings ? record->lowerCorner.z : record->upperCorner.z;

@@ -52,8 +52,7 @@ double reconcileMainArea(const QzQntSubAreaData& sub) {
     switch (sub.subEntity()) {
     case 1:
     case 4:
-    case 12:
-        return reconcileFirstMeasure(q);
+    case 12: return reconcileFirstMeasure(q);
     case 2:
     case 3:
     case 10: {
@@ -68,8 +67,7 @@ double reconcileMainArea(const QzQntSubAreaData& sub) {
         const auto* c = dynamic_cast<const QzQntColumnData*>(q);
         return c != nullptr ? c->footingArea : 0.0;
     }
-    default:
-        return 0.0;
+    default: return 0.0;
     }
 }
 
@@ -114,8 +112,8 @@ bool JnDbQntRoomCalculationManager::isSameFilingGroup(const QzQntFilingData* a, 
 
 bool JnDbQntRoomCalculationManager::isSamePLineGroup(const QzQntPLineData* a, const QzQntPLineData* b) {
     if (a == nullptr || b == nullptr) return false;
-    return reconcileNear(a->area, b->area) && reconcileNear(a->length, b->length) &&
-           a->description == b->description && a->styleName == b->styleName;
+    return reconcileNear(a->area, b->area) && reconcileNear(a->length, b->length) && a->description == b->description &&
+           a->styleName == b->styleName;
 }
 
 bool JnDbQntRoomCalculationManager::isSameSlabGroup(const QzQntSlabData* a, const QzQntSlabData* b) {
@@ -155,8 +153,7 @@ bool JnDbQntRoomCalculationManager::isSameQntSubArea(const QzQntSubAreaData& a, 
         return hole ? static_cast<int>(sub.refType()) : refurbishKeyOf(sub.entityId());
     };
     if (a.subtract() != b.subtract() || reconcileFlag(a.vobAreaArray(), 0) != reconcileFlag(b.vobAreaArray(), 0) ||
-        a.type() != b.type() || a.subEntity() != b.subEntity() || a.surface() != b.surface() ||
-        keyOf(a) != keyOf(b))
+        a.type() != b.type() || a.subEntity() != b.subEntity() || a.surface() != b.surface() || keyOf(a) != keyOf(b))
         return false;
     switch (a.subEntity()) {
     case 1:
@@ -174,10 +171,8 @@ bool JnDbQntRoomCalculationManager::isSameQntSubArea(const QzQntSubAreaData& a, 
     case 7:
         return isSameColumnGroup(dynamic_cast<const QzQntColumnData*>(a.quantities()),
                                  dynamic_cast<const QzQntColumnData*>(b.quantities()));
-    case 12:
-        return false;
-    default:
-        return true;
+    case 12: return false;
+    default: return true;
     }
 }
 
@@ -203,15 +198,13 @@ bool JnDbQntRoomCalculationManager::isSameQntSubEntityGroup(const QzQntSubEntity
             return false;
         break;
     case 12:
-    case 13:
-        return true;
+    case 13: return true;
     case 14:
         if (!isSamePLineGroup(dynamic_cast<const QzQntPLineData*>(a.quantities()),
                               dynamic_cast<const QzQntPLineData*>(b.quantities())))
             return false;
         break;
-    default:
-        break;
+    default: break;
     }
     // Every pair: a window and a door on each side do not make one group.
     for (INT_PTR i = 0; i < subsA.GetSize(); ++i)
@@ -358,7 +351,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::updateRoomFromStored(const QzQn
     fresh.reduction = stored.reduction;
     ZevaDbAreaRoom* room = nullptr;
     if (ZevaDbAreaRoom::open(room, stored.room.getId(), KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
-    const Korv::ErrorStatus status = mergeStoredSubEntities(stored.faces, fresh.faces, mContext.roomOutline, stored.room);
+    const Korv::ErrorStatus status =
+        mergeStoredSubEntities(stored.faces, fresh.faces, mContext.roomOutline, stored.room);
     QzArray<QzQntSubEntityData> groups;
     // Without a grouping the merged list stays as it is rather than going empty.
     if (groupSubEntities(fresh.faces, groups) == Korv::eOk) fresh.faces = groups;

@@ -37,20 +37,35 @@ double pieces(const QzQuantitiesData* record) {
 bool vobValue(const QzQntSubAreaData& sub, double& value) {
     const QzQuantitiesData* q = sub.quantities();
     switch (sub.subEntity()) {
-    case 1: case 2: case 3: case 10:
-        if (const auto* f = dynamic_cast<const QzQntFilingData*>(q)) { value = f->area; return true; }
+    case 1:
+    case 2:
+    case 3:
+    case 10:
+        if (const auto* f = dynamic_cast<const QzQntFilingData*>(q)) {
+            value = f->area;
+            return true;
+        }
         return false;
-    case 4: case 12:
-        if (const auto* p = dynamic_cast<const QzQntPLineData*>(q)) { value = p->area; return true; }
+    case 4:
+    case 12:
+        if (const auto* p = dynamic_cast<const QzQntPLineData*>(q)) {
+            value = p->area;
+            return true;
+        }
         return false;
     case 6:
-        if (const auto* b = dynamic_cast<const QzQntBeamData*>(q)) { value = b->area; return true; }
+        if (const auto* b = dynamic_cast<const QzQntBeamData*>(q)) {
+            value = b->area;
+            return true;
+        }
         return false;
     case 7:
-        if (const auto* c = dynamic_cast<const QzQntColumnData*>(q)) { value = c->footingArea; return true; }
+        if (const auto* c = dynamic_cast<const QzQntColumnData*>(q)) {
+            value = c->footingArea;
+            return true;
+        }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -93,8 +108,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::setQuantityNumberById(const QzD
     return es;
 }
 
-Korv::ErrorStatus JnDbQntRoomCalculationManager::addSurfaceNumbers(const QzDbObjectId& room,
-                                                                   const QzDbObjectId& object,
+Korv::ErrorStatus JnDbQntRoomCalculationManager::addSurfaceNumbers(const QzDbObjectId& room, const QzDbObjectId& object,
                                                                    QzQuantitiesData* record) {
     if (record == nullptr) return Korv::eBadInput;
     QzArray<unsigned> numbers;
@@ -104,20 +118,25 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::addSurfaceNumbers(const QzDbObj
     return es;
 }
 
-Korv::ErrorStatus JnDbQntRoomCalculationManager::addSubAreaQuantityNumber(unsigned int number,
-                                                                          QzQntSubAreaData& sub, bool replace) {
+Korv::ErrorStatus JnDbQntRoomCalculationManager::addSubAreaQuantityNumber(unsigned int number, QzQntSubAreaData& sub,
+                                                                          bool replace) {
     QzQuantitiesData* q = sub.quantities();
     switch (sub.subEntity()) {
-    case 0:
-        return Korv::eNotApplicable;
-    case 1: case 2: case 3: case 4: case 6: case 7: case 10: case 12:
+    case 0: return Korv::eNotApplicable;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 10:
+    case 12:
         if (q == nullptr) return Korv::eNothingThere;
         if (replace) q->mainIds.RemoveAll();
         q->mainIds.Add(number);
         sortAscending(q->mainIds);
         return Korv::eOk;
-    default:
-        return Korv::eOk;
+    default: return Korv::eOk;
     }
 }
 
@@ -229,19 +248,23 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::sumSubAreaVobAreas(QzQntEntityD
     double* target = nullptr;
     QzQuantitiesData* q = record.quantities();
     switch (record.type()) {
-    case 1: case 16: case 18: case 20:
+    case 1:
+    case 16:
+    case 18:
+    case 20:
         if (auto* wall = dynamic_cast<QzQntWallData*>(q)) target = &wall->area;
         break;
-    case 4: case 5: case 21:
+    case 4:
+    case 5:
+    case 21:
         if (auto* slab = dynamic_cast<QzQntSlabData*>(q)) target = &slab->area;
         break;
     case 14:
         if (auto* pline = dynamic_cast<QzQntPLineData*>(q)) target = &pline->area;
         break;
-    case 12: case 13:
-        return Korv::eNotApplicable;
-    default:
-        return Korv::eOk;
+    case 12:
+    case 13: return Korv::eNotApplicable;
+    default: return Korv::eOk;
     }
     if (target == nullptr) return Korv::eNothingThere;
     double sum = 0.0;
@@ -293,8 +316,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getWallAreaBelowHeight(const Qz
 // ---- records on request and from stored calculations ------------------------------------------------
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::createRoomSubEntityData(const QzDbObjectId& room,
-                                                                        QzQntSubEntityData& record,
-                                                                        QzArray<int> naming) {
+                                                                         QzQntSubEntityData& record,
+                                                                         QzArray<int> naming) {
     clearBodyMapUnlessCached();
     (void)prepareRoomContext(room);
     record.setSubAreaArray(QzArray<QzQntSubAreaData>());
@@ -306,8 +329,14 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::createRoomSubEntityData(const Q
     if (JnDbAreaRoomManager::instance().getMaterial(style, texts[0], texts[1], texts[2], texts[3])) {
         switch (record.roomObjType()) {
         case 1: record.setSurface(texts[0]); break;
-        case 2: record.setType(5); record.setSurface(texts[1]); break;
-        case 3: record.setType(4); record.setSurface(texts[2]); break;
+        case 2:
+            record.setType(5);
+            record.setSurface(texts[1]);
+            break;
+        case 3:
+            record.setType(4);
+            record.setSurface(texts[2]);
+            break;
         case 4: record.setSurface(texts[3]); break;
         default: break;
         }
@@ -330,8 +359,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::createRoomSubEntityData(const Q
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntRoomCalculationManager::createRoomSubAreaData(QzQntSubAreaData& record,
-                                                                      QzArray<int> naming, bool withInternalId) {
+Korv::ErrorStatus JnDbQntRoomCalculationManager::createRoomSubAreaData(QzQntSubAreaData& record, QzArray<int> naming,
+                                                                       bool withInternalId) {
     unsigned number = 0;
     const bool numbered = JnDbQuantityIdManager::instance().allocateInternalQuantityId(
                               kvdbHostApplicationServices()->workingDatabase(), number) == Korv::eOk;
@@ -386,7 +415,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::readSubAreaData(const ZevaQntSu
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::readBlankSubAreaQuantities(const ZevaQntSubArea* stored,
-                                                                           QzQntSubAreaData& sub) {
+                                                                            QzQntSubAreaData& sub) {
     if (stored == nullptr) return Korv::eNothingThere;
     QzQntPLineData blank;
     if (stored->values().GetSize() > 0) blank.area = stored->values()[0];
@@ -426,17 +455,20 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::readSubEntityData(const ZevaQnt
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::addQuantityId(unsigned int id, QzQntEntityData& record, bool clear) {
     switch (record.type()) {
-    case 4: case 5: case 21:
-        return Korv::eNotApplicable;
-    case 1: case 12: case 13: case 14:
+    case 4:
+    case 5:
+    case 21: return Korv::eNotApplicable;
+    case 1:
+    case 12:
+    case 13:
+    case 14:
         if (QzQuantitiesData* q = record.quantities()) {
             if (clear) q->mainIds.RemoveAll();
             q->mainIds.Add(id);
             sortAscending(q->mainIds);
         }
         return Korv::eOk;
-    default:
-        return Korv::eOk;
+    default: return Korv::eOk;
     }
 }
 
@@ -480,8 +512,13 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::combineEqualSubAreas(QzQntSubEn
 
 void JnDbQntRoomCalculationManager::completeSubEntity(QzQntSubEntityData& record) {
     switch (record.type()) {
-    case 1: case 16: case 18: case 20: (void)insertWholeWallSubArea(record); break;
-    case 4: case 5: case 21: (void)insertWholeSlabSubArea(record); break;
+    case 1:
+    case 16:
+    case 18:
+    case 20: (void)insertWholeWallSubArea(record); break;
+    case 4:
+    case 5:
+    case 21: (void)insertWholeSlabSubArea(record); break;
     case 14: (void)addPolylineMainSubArea(record); break;
     default: break;
     }
@@ -511,8 +548,8 @@ struct RoomLabels {
     explicit RoomLabels(ZevaIfRefurbish* service) {
         if (service == nullptr) return;
         present = true;
-        service->getRefurbishLabels(front[0], front[1], front[2], prefix[0], prefix[1], prefix[2], suffix[0],
-                                    suffix[1], suffix[2], nullptr);
+        service->getRefurbishLabels(front[0], front[1], front[2], prefix[0], prefix[1], prefix[2], suffix[0], suffix[1],
+                                    suffix[2], nullptr);
     }
     // States 1, 0 and 2 have labels 0, 1 and 2.
     void decorate(int state, CString& name) const {
@@ -540,7 +577,7 @@ CString numbered(const CString& base, int n, const CString* style) {
 } // namespace
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::numberRoomSubAreaNames(QzArray<QzQntSubAreaData>& subs,
-                                                                       QzArray<int> start, bool useStart) {
+                                                                        QzArray<int> start, bool useStart) {
     const RoomLabels labels(refurbishService);
     int counters[9];
     for (int i = 0; i < 9; ++i) counters[i] = startOf(start, useStart, i);
@@ -585,7 +622,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::numberRoomSubAreaNames(QzArray<
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::numberRoomEntityDescriptions(QzArray<QzQntSubEntityData>& records,
-                                                                             QzArray<int> start, bool useStart) {
+                                                                              QzArray<int> start, bool useStart) {
     const RoomLabels labels(refurbishService);
     int counters[10];
     for (int i = 0; i < 10; ++i) counters[i] = startOf(start, useStart, i);
@@ -615,9 +652,18 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::numberRoomEntityDescriptions(Qz
             rule(8058, roofCounter, true, true);
             break;
         case 5: rule(8028, counters[2], true, false); break;
-        case 12: rule(8060, counters[3], true, false); subAreas = false; break;
-        case 13: rule(8061, counters[4], true, false); subAreas = false; break;
-        case 14: rule(8144, counters[6], false, true); subAreas = false; break;
+        case 12:
+            rule(8060, counters[3], true, false);
+            subAreas = false;
+            break;
+        case 13:
+            rule(8061, counters[4], true, false);
+            subAreas = false;
+            break;
+        case 14:
+            rule(8144, counters[6], false, true);
+            subAreas = false;
+            break;
         case 16: rule(8142, counters[5], true, false); break;
         case 18: rule(8143, counters[8], true, false); break;
         case 20: rule(8137, counters[7], false, false); break;

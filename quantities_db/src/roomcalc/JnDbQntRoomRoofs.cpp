@@ -26,7 +26,7 @@ constexpr double kRidgeAngle = 1e-6;
 } // namespace
 
 void JnDbQntRoomCalculationManager::getFacesNotBelowPlane(const Volumod::Body& body, const Volumod::Plane& plane,
-                                                         QzArray<Volumod::Face*>& faces) {
+                                                          QzArray<Volumod::Face*>& faces) {
     for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
         bool qualifies = f->plane().isEqual(plane);
         if (!qualifies) {
@@ -69,8 +69,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoofSurface(QzQntSubEn
             const KvGeMatrix3d own = ZevaDbApp::getMatFor(elements[i]);
             if (!own.isEqualTo(KvGeMatrix3d::kIdentity)) location.transformBy(own.inverse());
             // A mass element of the roof outside the room's outline is no part of this room.
-            if (ring == nullptr ||
-                ring->pointLocation(KvGePoint2d(location.x, location.y)) == QelGeRing::kOutside)
+            if (ring == nullptr || ring->pointLocation(KvGePoint2d(location.x, location.y)) == QelGeRing::kOutside)
                 continue;
             QzQntSubAreaData sub;
             sub.setEntityId(elements[i]);
@@ -108,8 +107,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoofSurface(QzQntSubEn
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoofSlabSurface(QzQntSubEntityData& record,
-                                                                         bool initialise, const bool* clip) {
+Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoofSlabSurface(QzQntSubEntityData& record, bool initialise,
+                                                                          const bool* clip) {
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     if (initialise) record.setDescription(qnt::moduleCString(kRoofSlabText));
     const QzDbObjectId id = record.entityId();
@@ -137,8 +136,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoofSlabSurface(QzQntS
         Volumod::Body prism;
         const QelGeRing* ring = mContext.workingOutline.ringAt(0);
         if (ring == nullptr ||
-            qntroom::extrudeRoomRing(*ring, KvGeVector3d::kZAxis,
-                                     body->upperCorner.z - mContext.baseElevation + 100.0, prism) != Korv::eOk ||
+            qntroom::extrudeRoomRing(*ring, KvGeVector3d::kZAxis, body->upperCorner.z - mContext.baseElevation + 100.0,
+                                     prism) != Korv::eOk ||
             prism.isNull() || !prism.isValid())
             return Korv::eModelerFailed;
         prism.transform(Volumod::Transf3d(mContext.roomMatrix));

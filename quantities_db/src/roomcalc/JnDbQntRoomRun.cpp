@@ -31,7 +31,7 @@ constexpr int kStepsPerRoom = 20;
 } // namespace
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomsOfCalculation(const KvDbObjectId& calculationId,
-                                                                          JnDbQntRoomCalculationData& records) {
+                                                                           JnDbQntRoomCalculationData& records) {
     if (Korv::ErrorStatus es = readRoomSettings(); es != Korv::eOk) return es;
     // Caches, facet deviation and run switch come back on every way out.
     RoomCachesScope caches(*this);
@@ -48,8 +48,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomsOfCalculation(const
     if (!dictionary.isUsable() || dictionary.dictionaryId(dictionaryId) != Korv::eOk) return Korv::eBadInput;
     ZevaDbQntRoomCalculation* calculation = nullptr;
     // A calculation that does not open ends the run like a missing dictionary.
-    if (ZevaDbQntRoomCalculation::open(calculation, calculationId, KvDb::kForRead) != Korv::eOk)
-        return Korv::eBadInput;
+    if (ZevaDbQntRoomCalculation::open(calculation, calculationId, KvDb::kForRead) != Korv::eOk) return Korv::eBadInput;
     roomcalc::ClosedOnExit closeCalculation(calculation);
 
     mSubEntityNumbers.clear();
@@ -114,8 +113,8 @@ void JnDbQntRoomCalculationManager::readStoredRoom(const ZevaQntRoom& stored, Qz
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::recalculateStoredRooms(const ZevaDbQntRoomCalculation* calculation,
-                                                                       const QzArray<QzQntRoomData>& stored,
-                                                                       QzArray<QzQntRoomData>& out) {
+                                                                        const QzArray<QzQntRoomData>& stored,
+                                                                        QzArray<QzQntRoomData>& out) {
     out.RemoveAll();
     ZevaDbRoomRange* range = nullptr;
     if (kvdbOpenObject(range, calculation->rangeId(), KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
@@ -164,8 +163,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::recalculateStoredRooms(const Ze
     return Korv::eOk;
 }
 
-void JnDbQntRoomCalculationManager::calculateNewRooms(const QzArray<QzDbObjectId>& rooms,
-                                                      QzArray<QzQntRoomData>& out) {
+void JnDbQntRoomCalculationManager::calculateNewRooms(const QzArray<QzDbObjectId>& rooms, QzArray<QzQntRoomData>& out) {
     out.RemoveAll();
     if (rooms.GetSize() == 0) return;
     RoomMeter meter(currentProgressMeter(), static_cast<int>(rooms.GetSize()) * kStepsPerRoom);
@@ -188,9 +186,8 @@ void JnDbQntRoomCalculationManager::calculateNewRooms(const QzArray<QzDbObjectId
     meter.finish();
 }
 
-Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomSubEntities(const QzDbObjectId& roomId,
-                                                                       unsigned short word,
-                                                                       QzArray<QzQntSubEntityData>& out) {
+Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomSubEntities(const QzDbObjectId& roomId, unsigned short word,
+                                                                        QzArray<QzQntSubEntityData>& out) {
     out.RemoveAll();
     ZevaDbAreaRoom* room = nullptr;
     if (ZevaDbAreaRoom::open(room, roomId.getId(), KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;

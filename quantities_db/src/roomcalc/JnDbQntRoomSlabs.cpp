@@ -69,9 +69,9 @@ void JnDbQntRoomCalculationManager::collectRefurbishedSlabRings(const QzDbObject
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::getColumnSectionInRoom(const KvDbEntity* slab,
-                                                                       const QelGeProfile& outline,
-                                                                       const KvDbObjectId& columnId,
-                                                                       QzQntSubAreaData& sub, double& added) {
+                                                                        const QelGeProfile& outline,
+                                                                        const KvDbObjectId& columnId,
+                                                                        QzQntSubAreaData& sub, double& added) {
     // Nothing is added unless the column gives way to the slab.
     added = 0.0;
     if (outline.numRings() == 0) return Korv::eNothingThere;
@@ -84,7 +84,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getColumnSectionInRoom(const Kv
     auto* column = dynamic_cast<QzQntColumnData*>(clone.get());
     if (column == nullptr) return Korv::eOk;
     QelsDbMember* member = nullptr;
-    if (structure == nullptr || kvdbOpenObject(member, columnId, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
+    if (structure == nullptr || kvdbOpenObject(member, columnId, KvDb::kForRead) != Korv::eOk)
+        return Korv::eNothingThere;
     structure->setObject(member);
     const unsigned short columnPriority = priorityOf(member);
     QelGeProfile* raw2 = nullptr;
@@ -92,8 +93,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getColumnSectionInRoom(const Kv
     member->close();
     std::unique_ptr<QelGeProfile> section(raw2);
     if (es != Korv::eOk || section == nullptr || section->numRings() == 0) return Korv::eNotApplicable;
-    section->transformBy(ZevaDbApp::getMatFor(QzDbObjectId(columnId, sub.entityId().getXRefHandle(),
-                                                           sub.entityId().getRefPath())));
+    section->transformBy(
+        ZevaDbApp::getMatFor(QzDbObjectId(columnId, sub.entityId().getXRefHandle(), sub.entityId().getRefPath())));
     QelGeProfile first;
     (void)first.appendRing(section->ringAt(0)->clone());
     std::unique_ptr<QelGeProfile> inside;
@@ -132,9 +133,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::roomPrismUpTo(double top, Volum
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::getMemberSlabContactArea(const QzDbObjectId& memberId,
-                                                                         const KvDbEntity* slab,
-                                                                         const QzDbObjectId& slabId,
-                                                                         QzQntSubAreaData& sub) {
+                                                                          const KvDbEntity* slab,
+                                                                          const QzDbObjectId& slabId,
+                                                                          QzQntSubAreaData& sub) {
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     const QelDbSlabBase* base = QelDbSlabBase::cast(slab);
     if (base == nullptr) return Korv::eNothingThere;
@@ -165,10 +166,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getMemberSlabContactArea(const 
             for (Volumod::Face* f = m.faceList(); f != nullptr; f = f->next()) {
                 if (f->edgeLoop() == nullptr) continue;
                 const Volumod::Point3d p = f->edgeLoop()->point();
-                if (Volumod::findFace(r2, -f->plane(), p) != nullptr)
-                    contact += f->area();
-                else if (Volumod::findFace(m, q, p) == f)
-                    hidden += f->area();
+                if (Volumod::findFace(r2, -f->plane(), p) != nullptr) contact += f->area();
+                else if (Volumod::findFace(m, q, p) == f) hidden += f->area();
             }
             contact -= hidden;
         }
@@ -186,8 +185,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getMemberSlabContactArea(const 
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::filterIdsByInterference(const KvDbEntity* object,
-                                                                        const QzDbObjectId& id,
-                                                                        QzArray<QzDbObjectId>& ids, bool keep) {
+                                                                         const QzDbObjectId& id,
+                                                                         QzArray<QzDbObjectId>& ids, bool keep) {
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     if (object == nullptr) return Korv::eNothingThere;
     Volumod::Body body;
@@ -204,7 +203,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::filterIdsByInterference(const K
         try {
             kind = body.copy().interfere(otherBody.copy());
         } catch (...) {
-            kind = 2;  // a failing test counts as touching
+            kind = 2; // a failing test counts as touching
         }
         const bool meets = kind == 1 || kind == 2;
         if (meets != keep) ids.RemoveAt(i);
@@ -213,7 +212,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::filterIdsByInterference(const K
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEntityData& record, bool initialise,
-                                                                     const QzDbObjectId& roomId, const bool* clip) {
+                                                                      const QzDbObjectId& roomId, const bool* clip) {
     ZevaIfSlab* adapter = ZevaIfSlab::instance();
     if (adapter == nullptr) return Korv::eNothingThere;
     const bool clipped = clip != nullptr && *clip;
@@ -302,7 +301,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateSlabSurface(QzQntSubEn
             try {
                 meets = member->body.interfere(body->body) != 0;
             } catch (...) {
-                meets = true;  // a failing test counts as touching
+                meets = true; // a failing test counts as touching
             }
             if (!meets) continue;
             QzQntSubAreaData sub;

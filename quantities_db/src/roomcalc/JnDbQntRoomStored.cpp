@@ -23,7 +23,7 @@ using SelectionEntry = JnDbQntRoomCalculationData::QzQntRoomSelectionData;
 // ---- reading -----------------------------------------------------------------------------------
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::getRoomCalculationData(const KvDbObjectId& id,
-                                                                       JnDbQntRoomCalculationData& data) {
+                                                                        JnDbQntRoomCalculationData& data) {
     ZevaDbQntRoomCalculation* calculation = nullptr;
     if (!id.isNull() && id.isValid()) {
         ZevaDictRoomCalculation dictionary(id.database());
@@ -136,7 +136,8 @@ void JnDbQntRoomCalculationManager::getRoomSelectionList(const ZevaDbQntRoomCalc
     const QzArray<ZevaQntRoomSelection>& stored = calculation->selectionArray();
     for (INT_PTR i = 0; i < out.GetSize(); ++i)
         for (INT_PTR s = 0; s < stored.GetSize(); ++s)
-            if (stored[s].entityId() == out[i].id.getId() && stored[s].entityXRefHandle() == out[i].id.getXRefHandle() &&
+            if (stored[s].entityId() == out[i].id.getId() &&
+                stored[s].entityXRefHandle() == out[i].id.getXRefHandle() &&
                 stored[s].entityXRefPath() == out[i].id.getRefPath()) {
                 out[i].selected = stored[s].selected();
                 break;
@@ -146,13 +147,13 @@ void JnDbQntRoomCalculationManager::getRoomSelectionList(const ZevaDbQntRoomCalc
 // ---- writing ---------------------------------------------------------------------------------------
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::createRoomCalculation(JnDbQntRoomCalculationData& data,
-                                                                      ZevaDbQntRoomCalculation*& calculation) {
+                                                                       ZevaDbQntRoomCalculation*& calculation) {
     calculation = new ZevaDbQntRoomCalculation();
     return applyRoomCalculationData(calculation, data);
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::applyRoomCalculationData(ZevaDbQntRoomCalculation* calculation,
-                                                                         JnDbQntRoomCalculationData& data) {
+                                                                          JnDbQntRoomCalculationData& data) {
     if (calculation == nullptr) return Korv::eNothingThere;
     uint64_t mask = data.state();
     data.resetModifiedFlag();
@@ -230,7 +231,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::writeStoredRoom(ZevaQntRoom& st
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::writeStoredSubEntity(ZevaQntSubEntity& stored,
-                                                                     const QzQntSubEntityData& record) {
+                                                                      const QzQntSubEntityData& record) {
     const QzDbObjectId& id = record.entityId();
     stored.entityId(id.getId());
     const QzQuantitiesData* q = record.quantities();
@@ -266,7 +267,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::writeStoredSubEntity(ZevaQntSub
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::writeStoredSubArea(ZevaQntSubArea& stored,
-                                                                   const QzQntSubAreaData& record) {
+                                                                    const QzQntSubAreaData& record) {
     const QzDbObjectId& id = record.entityId();
     stored.setEntityId(id.getId());
     const QzQuantitiesData* q = record.quantities();
@@ -317,8 +318,8 @@ void JnDbQntRoomCalculationManager::splitSubEntitiesByQuantityNumber(const QzArr
             (void)addQuantityId(numbers[n], copy, true);
             const auto found = mSubEntityNumbers.find(numbers[n]);
             if (found != mSubEntityNumbers.end())
-                copy.setEntityId(QzDbObjectId(found->second, record.entityId().getXRefHandle(),
-                                              record.entityId().getRefPath()));
+                copy.setEntityId(
+                    QzDbObjectId(found->second, record.entityId().getXRefHandle(), record.entityId().getRefPath()));
             out.Add(copy);
         }
     }
@@ -341,7 +342,8 @@ void JnDbQntRoomCalculationManager::splitSubAreasByQuantityNumber(const QzArray<
             (void)addSubAreaQuantityNumber(numbers[n], copy, true);
             const auto found = mSubAreaNumbers.find(numbers[n]);
             if (found != mSubAreaNumbers.end())
-                copy.setEntityId(QzDbObjectId(found->second, sub.entityId().getXRefHandle(), sub.entityId().getRefPath()));
+                copy.setEntityId(
+                    QzDbObjectId(found->second, sub.entityId().getXRefHandle(), sub.entityId().getRefPath()));
             out.Add(copy);
         }
     }
@@ -378,7 +380,7 @@ bool JnDbQntRoomCalculationManager::saveRoomCalculation(JnDbQntRoomCalculationDa
 // ---- room groups --------------------------------------------------------------------------------------
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::markRoomsOfRoomGroup(const KvDbObjectId& groupId,
-                                                                     QzArray<JnRoomEntry>& entries, bool flag) {
+                                                                      QzArray<JnRoomEntry>& entries, bool flag) {
     ZevaDbRoomGroup* group = nullptr;
     if (ZevaDbRoomGroup::open(group, groupId, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
     const QzArray<JnDbAreaRoomGroupData::SubRoom>& members = group->subRooms();
@@ -397,8 +399,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::markRoomsOfRoomGroup(const KvDb
 
 namespace {
 // Whether the object is a group whose members all match, or a room of the wanted class.
-bool memberMatches(JnDbQntRoomCalculationManager& manager, const KvDbObjectId& id, bool newRooms,
-                   const CString& path) {
+bool memberMatches(JnDbQntRoomCalculationManager& manager, const KvDbObjectId& id, bool newRooms, const CString& path) {
     ZevaDbRoomGroup* nested = nullptr;
     if (ZevaDbRoomGroup::open(nested, id, KvDb::kForRead) == Korv::eOk) {
         const bool matches = manager.roomGroupMatchesRefurbishClassification(nested, newRooms, path);
@@ -414,8 +415,8 @@ bool memberMatches(JnDbQntRoomCalculationManager& manager, const KvDbObjectId& i
 }
 } // namespace
 
-bool JnDbQntRoomCalculationManager::roomGroupMatchesRefurbishClassification(const ZevaDbRoomGroup* group,
-                                                                            bool newRooms, CString path) {
+bool JnDbQntRoomCalculationManager::roomGroupMatchesRefurbishClassification(const ZevaDbRoomGroup* group, bool newRooms,
+                                                                            CString path) {
     if (group == nullptr) return false;
     const QzArray<JnDbAreaRoomGroupData::SubRoom>& members = group->subRooms();
     INT_PTR count = 0;
@@ -446,8 +447,8 @@ bool JnDbQntRoomCalculationManager::roomGroupMatchesRefurbishClassification(cons
     return count == members.GetSize();
 }
 
-bool JnDbQntRoomCalculationManager::xrefRoomMatchesRefurbishClassification(
-    const JnDbAreaRoomGroupData::SubRoom& member, bool newRooms) {
+bool JnDbQntRoomCalculationManager::xrefRoomMatchesRefurbishClassification(const JnDbAreaRoomGroupData::SubRoom& member,
+                                                                           bool newRooms) {
     KvDbBlockTableRecord* block = nullptr;
     if (kvdbOpenObject(block, member.xrefId, KvDb::kForRead) != Korv::eOk) return false;
     KvDbDatabase* external = block->xrefDatabase();
@@ -526,7 +527,7 @@ void appendFloorFinishes(const KvDbObjectId& id, const CString& path, int depth,
 } // namespace
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::getRoomGroupFloorFinishes(const KvDbObjectId& groupId,
-                                                                          QzArray<CString>& finishes) {
+                                                                           QzArray<CString>& finishes) {
     finishes.RemoveAll();
     if (groupId.isNull()) return Korv::eBadInput;
     ZevaDbRoomGroup* group = nullptr;

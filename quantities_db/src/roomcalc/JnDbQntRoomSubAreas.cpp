@@ -214,8 +214,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getPolylineQuantities(const QzD
     return es;
 }
 
-Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateStructureSubArea(QzQntSubAreaData& record,
-                                                                           bool initialise) {
+Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateStructureSubArea(QzQntSubAreaData& record, bool initialise) {
     ZevaIfStructure* structure = ZevaIfStructure::instance();
     if (structure == nullptr) return Korv::eNothingThere;
     KvDbEntity* entity = nullptr;

@@ -84,9 +84,9 @@ QelGeProfile faceProfileInFrame(const Volumod::Face* face, const Volumod::Point3
 
 // A vertical face of a curved wall's body or of the room's prism unrolled onto the cylinder of
 // radius r about the vertical axis through `centre`: each point at (r times the angle from
-// `reference` of where it meets the cylinder, its height), the outer ring counter-clockwise and the holes clockwise. The
-// faceted faces of the two do not share planes (their chords start at different angles), but
-// on the cylinder they overlap where the wall's surface bounds the room.
+// `reference` of where it meets the cylinder, its height), the outer ring counter-clockwise and the holes clockwise.
+// The faceted faces of the two do not share planes (their chords start at different angles), but on the cylinder they
+// overlap where the wall's surface bounds the room.
 QelGeProfile unrolledFace(const Volumod::Face* face, const KvGePoint3d& centre, double r, double reference) {
     QelGeProfile profile;
     std::vector<std::vector<Volumod::Edge*>> loops;
@@ -130,8 +130,7 @@ bool uniteGuarded(Volumod::Body& into, Volumod::Body& part) {
                 into = std::move(result);
                 return true;
             }
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     return false;
 }
@@ -362,10 +361,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
     // room's wall body too when the wall's data says the two are one solid: the openings
     // are then not cut a second time.
     Volumod::Body body;
-    const JnBodyRecord* shown =
-        !gModelBodyNotShared && mCurrentBoundingObject.getId() == wall->objectId()
-            ? getBoundingBodyRecord(mCurrentBoundingObject, false)
-            : nullptr;
+    const JnBodyRecord* shown = !gModelBodyNotShared && mCurrentBoundingObject.getId() == wall->objectId()
+                                    ? getBoundingBodyRecord(mCurrentBoundingObject, false)
+                                    : nullptr;
     if (shown != nullptr && hasFaces(shown->body) && adapter->roomBodyIsModelBody(wall)) {
         body = shown->body.copy();
         ++gModelBodiesShared;
@@ -384,8 +382,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
             Volumod::Body part = subtraction.copy();
             Volumod::Body rest = body.boolOper(part, Volumod::kBoolOperSubtract);
             if (!rest.isNull()) body = std::move(rest);
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     if (!adapter->sectionBody(body, top) || !adapter->sectionBody(body, -bottom)) return Korv::eModelerFailed;
     if (hasFaces(apart) && (!adapter->sectionBody(apart, top) || !adapter->sectionBody(apart, -bottom)))
@@ -459,7 +456,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
     std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getArc(false) : nullptr);
     const KvGePoint3d centre = arc != nullptr ? xref * arc->center() : KvGePoint3d();
     const double reference =
-        arc != nullptr ? std::atan2((xref * wall->midPoint()).y - centre.y, (xref * wall->midPoint()).x - centre.x) : 0.0;
+        arc != nullptr ? std::atan2((xref * wall->midPoint()).y - centre.y, (xref * wall->midPoint()).x - centre.x)
+                       : 0.0;
     const KvGeTol radialTol(1e-6, 1e-6);
     for (Volumod::Face* f : wallFaces) {
         if (f->edgeLoop() == nullptr) continue;
@@ -621,7 +619,8 @@ namespace {
 // The point by which an opening or window assembly of the wall is placed along it, in
 // world coordinates (z 0); false when the object has none.
 bool hostedReferencePoint(const KvDbEntity* object, const QelDbWall* wall, const KvGeMatrix3d& xref, KvGePoint3d& r) {
-    const QelDbWindow* window = object->isA() == QelDbWindow::desc() ? static_cast<const QelDbWindow*>(object) : nullptr;
+    const QelDbWindow* window =
+        object->isA() == QelDbWindow::desc() ? static_cast<const QelDbWindow*>(object) : nullptr;
     if (window != nullptr && window->isCornerWindow()) {
         // A window round a corner counts where its leg in this wall lies: the middle of the
         // leg that runs from the corner joint into the wall.
@@ -682,10 +681,8 @@ bool JnDbQntRoomCalculationManager::isHostedObjectBetween(const KvDbEntity* obje
     normal.normalize();
     auto project = [&](const KvGePoint3d& p) { return p - normal * normal.dotProduct(p - origin); };
     std::unique_ptr<KvGeCurve3d> curve;
-    if (wall->baselineKind() == 1)
-        curve = std::make_unique<KvGeLineSeg3d>(wall->startPoint(), wall->endPoint());
-    else
-        curve.reset(wall->getArc(false));
+    if (wall->baselineKind() == 1) curve = std::make_unique<KvGeLineSeg3d>(wall->startPoint(), wall->endPoint());
+    else curve.reset(wall->getArc(false));
     if (curve == nullptr) return false;
     curve->transformBy(xref);
     const double s0 = curve->paramOf(origin);
@@ -700,16 +697,16 @@ bool JnDbQntRoomCalculationManager::isHostedObjectBetween(const KvDbEntity* obje
 // ---- dispatch ---------------------------------------------------------------------------------
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateBoundingObject(QzQntSubEntityData& record,
-                                                                        const QelGeProfile& outline,
-                                                                        const QzDbObjectId& room, bool wallSide) {
+                                                                         const QelGeProfile& outline,
+                                                                         const QzDbObjectId& room, bool wallSide) {
     const bool clip = true;
     return calculateBoundingObject(record, true, outline, room, wallSide, true, &clip);
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateBoundingObject(QzQntSubEntityData& record, bool initialise,
-                                                                        const QelGeProfile& outline,
-                                                                        const QzDbObjectId& room, bool surfaceNumbers,
-                                                                        bool setKind, const bool* clip) {
+                                                                         const QelGeProfile& outline,
+                                                                         const QzDbObjectId& room, bool surfaceNumbers,
+                                                                         bool setKind, const bool* clip) {
     auto classify = [&](int type, short kind) {
         record.setType(type);
         if (setKind) record.setRoomObjType(kind);
@@ -787,8 +784,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateBoundingObject(QzQntSu
 // ---- walls ------------------------------------------------------------------------------------
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::collectAdjoiningColumnHulls(const QzDbObjectId& wall,
-                                                                            Volumod::Body& hulls,
-                                                                            Volumod::Body& second) {
+                                                                             Volumod::Body& hulls,
+                                                                             Volumod::Body& second) {
     hulls = Volumod::Body();
     second = Volumod::Body();
     for (const auto& [column, owner] : mContext.columnWalls) {
@@ -839,8 +836,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::getOpeningRevealDepths(KvDbEnti
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEntityData& record, bool initialise,
-                                                                     const QelGeProfile& outline,
-                                                                     const QzDbObjectId& room, bool surfaceNumbers) {
+                                                                      const QelGeProfile& outline,
+                                                                      const QzDbObjectId& room, bool surfaceNumbers) {
     ZevaIfWall* adapter = ZevaIfWall::instance();
     if (adapter == nullptr) return Korv::eNothingThere;
     QzTolerance tolerance(kvdbHostApplicationServices()->workingDatabase(), 1e-5, 1e-6, 1e-5);
@@ -933,7 +930,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
         sub.setVobArea(!(mRoomWallArea && mRoomMinWallArea > coveredArea), 0);
         sub.setSubtract(true);
         sub.setType(1);
-        if (refurbish) sub.setRefType(static_cast<short>(refurbishService->getRefurbishState(mContext.members[m].getId(), 0)));
+        if (refurbish)
+            sub.setRefType(static_cast<short>(refurbishService->getRefurbishState(mContext.members[m].getId(), 0)));
         subs.Add(sub);
     }
 
@@ -950,11 +948,10 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
     const std::vector<KvDbObjectId> anchored = wall->anchoredOpenings();
     ReferenceOpeningSwitch openingSwitch(wall, wall->database() != kvdbHostApplicationServices()->workingDatabase());
     for (const KvDbObjectId& openingId : anchored) {
-        const bool excluded = mConsiderRFBToRMM && refurbish &&
-                              [&] {
-                                  const int state = refurbishService->getRefurbishState(openingId, 0);
-                                  return mIgnoreDemolishedToRMM ? state == 0 : state == 2;
-                              }();
+        const bool excluded = mConsiderRFBToRMM && refurbish && [&] {
+            const int state = refurbishService->getRefurbishState(openingId, 0);
+            return mIgnoreDemolishedToRMM ? state == 0 : state == 2;
+        }();
         QelDbGeo* object = nullptr;
         if (kvdbOpenObject(object, openingId, KvDb::kForRead) != Korv::eOk) continue;
         const bool kindOk = QelDbOpeningBase::cast(object) != nullptr || object->isA() == QelDbWindowAssembly::desc();
@@ -984,7 +981,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
                 if (corner) openingSwitch.switchOn();
                 KvGeVector3d w = wallDirection, b = boundaryDirection;
                 w.z = b.z = 0.0;
-                const bool codirectional = w.length() > 0 && b.length() > 0 && w.normal().dotProduct(b.normal()) > 1.0 - 1e-6;
+                const bool codirectional =
+                    w.length() > 0 && b.length() > 0 && w.normal().dotProduct(b.normal()) > 1.0 - 1e-6;
                 filing->roomRevealArea = codirectional ? depth2 : depth1;
                 // Only doors, windows and assemblies belong to a room; a plain opening does not.
                 QzDbObjectId owner;
@@ -1036,7 +1034,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
         for (INT_PTR c = 0; c < columnIds.GetSize(); ++c)
             (void)addSurfaceNumbers(room, QzDbObjectId(columnIds[c], wallId.getXRefHandle(), wallId.getRefPath()),
                                     &wallRecord);
-        std::vector<unsigned int> v(wallRecord.mainIds.GetData(), wallRecord.mainIds.GetData() + wallRecord.mainIds.GetSize());
+        std::vector<unsigned int> v(wallRecord.mainIds.GetData(),
+                                    wallRecord.mainIds.GetData() + wallRecord.mainIds.GetSize());
         std::sort(v.begin(), v.end());
         v.erase(std::unique(v.begin(), v.end()), v.end());
         wallRecord.mainIds.RemoveAll();
@@ -1051,8 +1050,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
 }
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateVirtualBoundarySurface(QzQntSubEntityData& record,
-                                                                                bool initialise,
-                                                                                bool surfaceNumbers) {
+                                                                                 bool initialise, bool surfaceNumbers) {
     const QelGeRing* ring = mContext.roomOutline.ringAt(0);
     if (ring == nullptr) return Korv::eBadInput;
     const QzDbObjectId& id = record.entityId();

@@ -34,8 +34,7 @@ bool writeFacetDeviation(double deviation);
 /// Sets the facet segments for the run and puts the deviation found back at the end.
 class FacetSegmentsScope {
 public:
-    FacetSegmentsScope(JnDbQntRoomCalculationManager& manager, int segments)
-        : mSaved(readFacetDeviation(mDeviation)) {
+    FacetSegmentsScope(JnDbQntRoomCalculationManager& manager, int segments) : mSaved(readFacetDeviation(mDeviation)) {
         manager.setFacetSegments(segments);
     }
     ~FacetSegmentsScope() {

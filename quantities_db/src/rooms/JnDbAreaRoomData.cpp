@@ -68,8 +68,8 @@ Korv::ErrorStatus JnDbAreaRoomData::multipleSelectionAdd(const JnDbAreaRoomData&
         fixedDiffers = std::fabs(mFixedReduction - other.mFixedReduction) > kReductionEpsilon;
     } else if (!fixedDiffers && mFixedByEdges.GetSize() > 0 && other.mFixedByEdges.GetSize() > 0) {
         const bool mine = uniform(mFixedByEdges), theirs = uniform(other.mFixedByEdges);
-        fixedDiffers = mine != theirs ||
-                       (mine && std::fabs(mFixedByEdges[0] - other.mFixedByEdges[0]) > kReductionEpsilon);
+        fixedDiffers =
+            mine != theirs || (mine && std::fabs(mFixedByEdges[0] - other.mFixedByEdges[0]) > kReductionEpsilon);
         // A uniform list says less than a varying one: the merged record shows the latter.
         if (mine && !theirs) mFixedByEdges = other.mFixedByEdges;
     }

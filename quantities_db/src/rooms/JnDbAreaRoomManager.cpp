@@ -101,8 +101,7 @@ KvDbObjectId roomPropsOverride(const KvDbObject* object) {
 }
 } // namespace
 
-Korv::ErrorStatus JnDbAreaRoomDataManagerImp::getStoryNaming(const ZevaDbAreaRoom* room, bool& toName,
-                                                             bool& toNumber) {
+Korv::ErrorStatus JnDbAreaRoomDataManagerImp::getStoryNaming(const ZevaDbAreaRoom* room, bool& toName, bool& toNumber) {
     if (room == nullptr) return Korv::eBadInput;
     Korv::ErrorStatus result = Korv::eOk;
     // The room's own override, else its style's, else the drawing's default.

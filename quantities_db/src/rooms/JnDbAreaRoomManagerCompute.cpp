@@ -89,8 +89,7 @@ void JnDbAreaRoomDataManagerImp::updateDissectionLayout(QzArray<KvDbObjectId> ro
                 }
                 if (!figures) continue;
                 QelGeRingIterator it(*figures);
-                for (it.start(); !it.done() && it.index() < k; it.next()) {
-                }
+                for (it.start(); !it.done() && it.index() < k; it.next()) {}
                 if (it.done()) continue;
                 const KvGePoint2d s = it.ring()->startPoint();
                 KvGePoint3d p(s.x, s.y, 0.0);
@@ -135,8 +134,8 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::roundAreaValues(int roundingType, 
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbAreaRoomDataManagerImp::formatRoundedValue(int roundingType, double roundingValue,
-                                                                 double value, CString& text) {
+Korv::ErrorStatus JnDbAreaRoomDataManagerImp::formatRoundedValue(int roundingType, double roundingValue, double value,
+                                                                 CString& text) {
     double rounded = value;
     double decimals = roundingValue;
     if (roundingType != 0) (void)roundAreaValues(roundingType, roundingValue, value, rounded, &decimals);
@@ -189,8 +188,8 @@ void JnDbAreaRoomDataManagerImp::calculateRoomData(JnDbAreaRoomData& data) {
     for (int i = 1; i < rows.GetSize(); ++i) {
         JnDbAreaRoomData::SubAreaData s = rows[i];
         s.areaValue = s.unfinishedArea();
-        s.livingAreaValue = s.livingArea(data.isFixedReduction(), data.isGlobalFixedReduction(),
-                                         data.fixedReduction(), data.propReduction());
+        s.livingAreaValue = s.livingArea(data.isFixedReduction(), data.isGlobalFixedReduction(), data.fixedReduction(),
+                                         data.propReduction());
         result.Add(s);
     }
     data.setArea(area);

@@ -63,8 +63,7 @@ void JnDbAreaRoomDataManagerImp::getRoomContourAtPoint(const KvGePoint2d& point,
         removeRoofObjectsByMap(ids, copies);
         std::unique_ptr<QzGeContourEng> engine;
         {
-            const JnDbRoomSearch::ConsiderBoundSpacesScope scope(&QzGeContourEng::setConsiderBSflag,
-                                                                 consider);
+            const JnDbRoomSearch::ConsiderBoundSpacesScope scope(&QzGeContourEng::setConsiderBSflag, consider);
             engine = std::make_unique<QzGeContourEng>(ids, false, true, true, false, false, false, true);
         }
         result = engine->isValid();

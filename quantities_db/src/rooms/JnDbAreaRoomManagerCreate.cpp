@@ -89,8 +89,8 @@ double searchElevation(double pickedZ) {
 
 Korv::ErrorStatus collect(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*>& classes, double elevation,
                           bool considerBoundSpaces, KvDbObjectIdArray& ids) {
-    const Korv::ErrorStatus es =
-        JnDbAreaStoryManager::instance().getObjectsForStory(ids, classes, KvDbObjectId(), elevation, considerBoundSpaces);
+    const Korv::ErrorStatus es = JnDbAreaStoryManager::instance().getObjectsForStory(ids, classes, KvDbObjectId(),
+                                                                                     elevation, considerBoundSpaces);
     addXRefCopies(manager, classes, ids);
     return es;
 }
@@ -235,8 +235,7 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomD
                 (void)JnDbRoomSearch::collect(*this, buildingClasses(data.skipColumns()), elevation,
                                               data.considerBoundSpaces(), building);
             if (with2d) {
-                (void)JnDbRoomSearch::collect(*this, planClasses(), elevation, data.considerBoundSpaces(),
-                                              plan);
+                (void)JnDbRoomSearch::collect(*this, planClasses(), elevation, data.considerBoundSpaces(), plan);
                 plan.append(building);
             }
             const JnDbTempCopyMap copies = tempCopyMap();
@@ -269,7 +268,8 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomD
                 result = engine->isValid();
                 if (result == QzGeContourEng::kContourOk)
                     result = engine->getInsideRoomContour(profile, pickPoint, ZevaGeSegment2d::desc());
-                if (result == QzGeContourEng::kContourOk && profile.numRings() == 0) result = QzGeContourEng::kNoContour;
+                if (result == QzGeContourEng::kContourOk && profile.numRings() == 0)
+                    result = QzGeContourEng::kNoContour;
                 if (result == QzGeContourEng::kContourOk) {
                     profile.ringAt(0)->setOrientation(true);
                     JnDbRoomSearch::BoundingLists lists;
@@ -277,8 +277,8 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomD
                         QelGeRing* ring = profile.ringAt(r);
                         for (int i = 0; i < ring->numSegments(); ++i)
                             if (auto* seg = dynamic_cast<ZevaGeSegment2d*>(ring->segmentAt(i)))
-                                JnDbRoomSearch::traceToSource(
-                                    *seg, copies, rememberCopies ? nullptr : &gRememberedCopies, lists);
+                                JnDbRoomSearch::traceToSource(*seg, copies,
+                                                              rememberCopies ? nullptr : &gRememberedCopies, lists);
                     }
                     room->setIsAutomatic(true);
                     lists.storeIn(room);

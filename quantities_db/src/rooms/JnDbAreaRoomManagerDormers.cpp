@@ -203,7 +203,8 @@ void makeDormerSubAreas(JnDbAreaRoomManager& manager, ZevaDbAreaRoom* room, bool
         (void)own.appendRing(*ring);
         sub.profile = JnDbRoomSearch::clippedTo(own, room->profile(), tol);
         const QelGeRing* first = sub.profile.ringAt(0);
-        for (int e = 0; first != nullptr && e < first->numSegments(); ++e) sub.fixedReductionByEdgesArray.Add(reduction);
+        for (int e = 0; first != nullptr && e < first->numSegments(); ++e)
+            sub.fixedReductionByEdgesArray.Add(reduction);
         sub.isDormerSubArea = true;
         sub.refurbishClassification = refurbishClassOf(refurbish, sub.ids, considerRfb, ignoreDemolished);
         subAreas.Add(sub);

@@ -73,8 +73,8 @@ private:
 
 } // namespace
 
-bool JnDbAreaRoomDataManagerImp::drawPreview(const QelGeProfile& profile, QzArray<int> highlighted,
-                                             CDC& deviceContext, const CRect& rectangle, std::uint32_t background) {
+bool JnDbAreaRoomDataManagerImp::drawPreview(const QelGeProfile& profile, QzArray<int> highlighted, CDC& deviceContext,
+                                             const CRect& rectangle, std::uint32_t background) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return false;
     try {

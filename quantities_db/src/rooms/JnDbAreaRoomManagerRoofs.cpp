@@ -135,8 +135,7 @@ Volumod::Body withoutTJunctions(const Volumod::Body& body) {
                 const double t = (c - a).dot(dir);
                 if (t > eps && t < length - eps && c.dist(a + dir * t) <= eps) inside.emplace_back(t, c);
             }
-            std::sort(inside.begin(), inside.end(),
-                      [](const auto& x, const auto& y) { return x.first < y.first; });
+            std::sort(inside.begin(), inside.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
             for (const auto& in : inside) points.push_back(in.second);
         }
         auto* face = new Volumod::Face(points.data(), static_cast<int>(points.size()), 0, false, &fresh);
@@ -170,8 +169,7 @@ void collectRoofs(KvDbDatabase* db, const QelGeTol& tol, RoofsUnder& out) {
             out.any = true;
             Volumod::Body body;
             // Without a model display the roof's own solid serves.
-            if (QzDbBodyUtils::getBody(roof, body, false) ||
-                (roof->bodyWorld(body) == Korv::eOk && !body.isNull())) {
+            if (QzDbBodyUtils::getBody(roof, body, false) || (roof->bodyWorld(body) == Korv::eOk && !body.isNull())) {
                 if (!body.isValid()) body = withoutTJunctions(body);
                 try {
                     out.solid = out.solid.isNull() ? body : out.solid + body;

@@ -250,7 +250,7 @@ bool JnDbBottomMoves::flush() {
     for (int i = 0; i < order.length() && seen < rooms.size(); ++i) {
         const auto held = heldAt.find(order[i]);
         if (held != heldAt.end()) {
-            if (held->second != seen) break;  // rooms out of their order: not as held back
+            if (held->second != seen) break; // rooms out of their order: not as held back
             ++seen;
             continue;
         }

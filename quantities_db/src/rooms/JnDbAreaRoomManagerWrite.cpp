@@ -181,7 +181,8 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::writeRoomData(ZevaDbAreaRoom* room
     if (take(D::kSurfMaterialStyle)) room->setSurfMaterialStyle(data.surfMaterialStyle());
     if (take(D::kIsAutomatic)) room->setIsAutomatic(data.isAutomatic());
     if (take(D::kConsiderBoundSpaces)) room->setConsiderBoundSpaces(data.considerBoundSpaces());
-    if (take(D::kCollectionType)) room->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(data.collectionType()));
+    if (take(D::kCollectionType))
+        room->setCollectionType(static_cast<ZevaDbAreaRoom::CollectionType>(data.collectionType()));
     return result;
 }
 

@@ -36,13 +36,20 @@ struct CopyKind {
     Prep prep;
 };
 const CopyKind kCopyKinds[] = {
-    {&KvDbPolyline::desc, Prep::kNone},         {&KvDbLine::desc, Prep::kNone},
-    {&KvDbCircle::desc, Prep::kNone},           {&KvDbArc::desc, Prep::kNone},
-    {&KvDbEllipse::desc, Prep::kNone},          {&QelDbWall::desc, Prep::kDefaults},
-    {&QelDbCurtainWallLayout::desc, Prep::kDefaults}, {&QelDbWindowAssembly::desc, Prep::kDefaults},
-    {&QelDbCurtainWallUnit::desc, Prep::kDefaults},   {&ZevaDbVB::desc, Prep::kDefaults},
-    {&QelsDbMember::desc, Prep::kDefaults},     {&QelDbSlab::desc, Prep::kDefaults},
-    {&QelDbRoof::desc, Prep::kDefaults},        {&QelDbMassElem::desc, Prep::kDefaults},
+    {&KvDbPolyline::desc, Prep::kNone},
+    {&KvDbLine::desc, Prep::kNone},
+    {&KvDbCircle::desc, Prep::kNone},
+    {&KvDbArc::desc, Prep::kNone},
+    {&KvDbEllipse::desc, Prep::kNone},
+    {&QelDbWall::desc, Prep::kDefaults},
+    {&QelDbCurtainWallLayout::desc, Prep::kDefaults},
+    {&QelDbWindowAssembly::desc, Prep::kDefaults},
+    {&QelDbCurtainWallUnit::desc, Prep::kDefaults},
+    {&ZevaDbVB::desc, Prep::kDefaults},
+    {&QelsDbMember::desc, Prep::kDefaults},
+    {&QelDbSlab::desc, Prep::kDefaults},
+    {&QelDbRoof::desc, Prep::kDefaults},
+    {&QelDbMassElem::desc, Prep::kDefaults},
     {&QelDbRoofSlab::desc, Prep::kDefaults},
 };
 
@@ -95,8 +102,8 @@ void JnDbAreaRoomDataManagerImp::createTemporaryXRefCopy(const KvDbObjectId& sou
     source->close();
     if (made == nullptr) return;
     // A copy stands free: the anchor object lies in the reference's drawing.
-    if (auto* geo = QelDbGeo::cast(made); geo != nullptr && (made->isA() == QelDbWall::desc() ||
-                                                             made->isA() == QelDbMassElem::desc())) {
+    if (auto* geo = QelDbGeo::cast(made);
+        geo != nullptr && (made->isA() == QelDbWall::desc() || made->isA() == QelDbMassElem::desc())) {
         if (!geo->anchorId().isNull()) (void)geo->setAnchorId(KvDbObjectId());
     }
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();

@@ -189,7 +189,7 @@ CornerMiddle cornerMiddle(const QelDbWindow* window, double wallDepth, KvGePoint
         body.section(Volumod::Plane(joint, frontCutDir));
         body.section(joinCut.dist(origin) > 0 ? Volumod::Plane(joint, -joinCutDir) : joinCut);
     } catch (Volumod::ErrorCode) {
-        return CornerMiddle::kNone;  // a failed cut leaves no middle to judge by
+        return CornerMiddle::kNone; // a failed cut leaves no middle to judge by
     }
     for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
         const KvGeVector3d n = f->plane().normal();
@@ -272,8 +272,7 @@ void JnRoomOpeningHelper::RoomsAlongWalls::build() {
     mRooms.RemoveAll();
     mByWall.clear();
     mUnopened.clear();
-    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, true, true, true, false,
-                                                  mRooms);
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, true, true, true, false, mRooms);
     for (INT_PTR i = 0; i < mRooms.GetSize(); ++i) {
         ZevaDbAreaRoom* room = nullptr;
         if (ZevaDbAreaRoom::open(room, mRooms[i].getId(), KvDb::kForRead) != Korv::eOk) {
@@ -342,8 +341,8 @@ Korv::ErrorStatus JnRoomOpeningHelper::findFacedRoom(const QelDbGeo* object, con
     return Korv::eNotApplicable;
 }
 
-Korv::ErrorStatus JnRoomOpeningHelper::findRoomOfOpening(const QelDbOpeningBase* opening,
-                                                         const QzDbObjectId& openingId, QzDbObjectId& room) const {
+Korv::ErrorStatus JnRoomOpeningHelper::findRoomOfOpening(const QelDbOpeningBase* opening, const QzDbObjectId& openingId,
+                                                         QzDbObjectId& room) const {
     KvGePoint3d middle;
     if (!openingMiddle(opening, openingId, middle)) return Korv::eNotApplicable;
     return findFacedRoom(opening, middle, openingId, room);

@@ -13,35 +13,35 @@
 #include "kvdb/KvDbTransactionManager.h"
 #include "qelbase/QelResMgr.h"
 
-#define ZQ_ROOM_REF(TYPE, GETTER, SETTER, MEMBER) \
-    const TYPE& ZevaDbAreaRoom::GETTER() const {   \
-        assertReadEnabled();                       \
-        return MEMBER;                             \
-    }                                              \
-    void ZevaDbAreaRoom::SETTER(const TYPE& v) {   \
-        assertWriteEnabled();                      \
-        MEMBER = v;                                \
+#define ZQ_ROOM_REF(TYPE, GETTER, SETTER, MEMBER)                                                                      \
+    const TYPE& ZevaDbAreaRoom::GETTER() const {                                                                       \
+        assertReadEnabled();                                                                                           \
+        return MEMBER;                                                                                                 \
+    }                                                                                                                  \
+    void ZevaDbAreaRoom::SETTER(const TYPE& v) {                                                                       \
+        assertWriteEnabled();                                                                                          \
+        MEMBER = v;                                                                                                    \
     }
-#define ZQ_ROOM_VALUE(TYPE, GETTER, SETTER, MEMBER) \
-    TYPE ZevaDbAreaRoom::GETTER() const {            \
-        assertReadEnabled();                         \
-        return MEMBER;                               \
-    }                                                \
-    void ZevaDbAreaRoom::SETTER(TYPE v) {            \
-        assertWriteEnabled();                        \
-        MEMBER = v;                                  \
+#define ZQ_ROOM_VALUE(TYPE, GETTER, SETTER, MEMBER)                                                                    \
+    TYPE ZevaDbAreaRoom::GETTER() const {                                                                              \
+        assertReadEnabled();                                                                                           \
+        return MEMBER;                                                                                                 \
+    }                                                                                                                  \
+    void ZevaDbAreaRoom::SETTER(TYPE v) {                                                                              \
+        assertWriteEnabled();                                                                                          \
+        MEMBER = v;                                                                                                    \
     }
 
 // A list handed out as a copy into the caller's array.
-#define ZQ_ROOM_COPY(TYPE, GETTER, SETTER, MEMBER)  \
-    TYPE& ZevaDbAreaRoom::GETTER(TYPE& out) const { \
-        assertReadEnabled();                         \
-        out = MEMBER;                                \
-        return out;                                  \
-    }                                                \
-    void ZevaDbAreaRoom::SETTER(const TYPE& v) {     \
-        assertWriteEnabled();                        \
-        MEMBER = v;                                  \
+#define ZQ_ROOM_COPY(TYPE, GETTER, SETTER, MEMBER)                                                                     \
+    TYPE& ZevaDbAreaRoom::GETTER(TYPE& out) const {                                                                    \
+        assertReadEnabled();                                                                                           \
+        out = MEMBER;                                                                                                  \
+        return out;                                                                                                    \
+    }                                                                                                                  \
+    void ZevaDbAreaRoom::SETTER(const TYPE& v) {                                                                       \
+        assertWriteEnabled();                                                                                          \
+        MEMBER = v;                                                                                                    \
     }
 
 int ZevaDbAreaRoom::recalculations = 0;
@@ -156,7 +156,7 @@ QelRmCString ZevaDbAreaRoom::lastNFADivision() const {
 
 Korv::ErrorStatus ZevaDbAreaRoom::setLevel(const wchar_t* level) {
     assertWriteEnabled();
-    mF.level.clear();  // the own story is looked up without the old text
+    mF.level.clear(); // the own story is looked up without the old text
     mF.level = JnDbAreaStoryManager::instance().levelOrOwnStory(this, level);
     return Korv::eOk;
 }

@@ -32,17 +32,16 @@ bool fitsInt16(long long v) {
 }
 
 bool subAreaWritable(const SubAreaData& s) {
-    return fitsUInt16(s.heightLimit) && zq::fits16(s.ids) && zq::fits16(s.xRefIds) &&
-           zq::fits16(s.xRefHandles) && fitsInt16(s.index) && zq::fits16(s.fixedReductionByEdgesArray) &&
-           fitsUInt16(s.refurbishClassification);
+    return fitsUInt16(s.heightLimit) && zq::fits16(s.ids) && zq::fits16(s.xRefIds) && zq::fits16(s.xRefHandles) &&
+           fitsInt16(s.index) && zq::fits16(s.fixedReductionByEdgesArray) && fitsUInt16(s.refurbishClassification);
 }
 
 // Every count and every number filed narrower than it is held must fit, or
 // nothing at all is written (a wrapped count would corrupt the drawing).
 bool roomWritable(const Fields& f) {
     if (!zq::fits16(f.walls) || !zq::fits16(f.wallXRefs) || !zq::fits16(f.wallXRefHandles) ||
-        !zq::fits16(f.freeAttributes) || !zq::fits16(f.subAreas) || !zq::fits16(f.disPos) ||
-        !fitsUInt16(f.height) || !fitsUInt16(f.refurbishClassification) || !fitsUInt16(f.collectionType) ||
+        !zq::fits16(f.freeAttributes) || !zq::fits16(f.subAreas) || !zq::fits16(f.disPos) || !fitsUInt16(f.height) ||
+        !fitsUInt16(f.refurbishClassification) || !fitsUInt16(f.collectionType) ||
         static_cast<size_t>(f.fixedReductionByEdges.GetSize()) > kMaxInt16)
         return false;
     for (INT_PTR i = 0; i < f.freeAttributes.GetSize(); ++i) {
@@ -491,7 +490,8 @@ Korv::ErrorStatus ZevaDbAreaRoomFiling::read(KvDbDwgFiler* filer, short v, Field
         f.isGlobalFixedReduction = true;
         f.fixedReductionByEdges = oneReductionPerEdge(f.profile, f.fixedReduction);
     }
-    f.collectionType = v >= 22 ? static_cast<ZevaDbAreaRoom::CollectionType>(readU16(filer)) : ZevaDbAreaRoom::kDin277_1987;
+    f.collectionType =
+        v >= 22 ? static_cast<ZevaDbAreaRoom::CollectionType>(readU16(filer)) : ZevaDbAreaRoom::kDin277_1987;
     if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;
     if (styleAttributes) reconcileFreeAttributes(f);
     return Korv::eOk;
@@ -566,8 +566,7 @@ Korv::ErrorStatus ZevaDbAreaRoom::dwgOutFields(KvDbDwgFiler* filer) const {
 Korv::ErrorStatus ZevaDbAreaRoom::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = QelDbGeo::dwgInFields(filer); es != Korv::eOk) return es;
     short framework = 0, version = 0;
-    if (Korv::ErrorStatus es = zq::readVersions(filer, framework, version, kFormatVersion); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = zq::readVersions(filer, framework, version, kFormatVersion); es != Korv::eOk) return es;
     ZevaDbVarsAreasQuantities::migrateVars(database());
     Fields f;
     if (Korv::ErrorStatus es = ZevaDbAreaRoomFiling::read(filer, version, f); es != Korv::eOk) {

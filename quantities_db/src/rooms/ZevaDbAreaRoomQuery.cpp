@@ -32,8 +32,7 @@ Korv::ErrorStatus lengthConversion(double& factor, QelUnitDesc& unit) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return Korv::eNothingThere;
     QelDbVarsDwgSetup* setup = nullptr;
-    if (QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) != Korv::eOk || setup == nullptr)
-        return Korv::eNothingThere;
+    if (QelDbVarsDwgSetup::open(db, setup, KvDb::kForRead) != Korv::eOk || setup == nullptr) return Korv::eNothingThere;
     const int linear = setup->linearUnit();
     setup->close();
     int mode = 0;
@@ -49,9 +48,8 @@ Korv::ErrorStatus lengthConversion(double& factor, QelUnitDesc& unit) {
     }
     static double inchToFoot = 0.0;
     static std::once_flag once;
-    std::call_once(once, [] {
-        inchToFoot = QelUnit::unitsPerMeter(QelUnit::kFoot) / QelUnit::unitsPerMeter(QelUnit::kInch);
-    });
+    std::call_once(
+        once, [] { inchToFoot = QelUnit::unitsPerMeter(QelUnit::kFoot) / QelUnit::unitsPerMeter(QelUnit::kInch); });
     factor = QelUnit::unitsPerMeter(QelUnit::kInch) / QelUnit::unitsPerMeter(linear) * inchToFoot;
     unit = QelUnitDesc(QelUnit::kFoot, 1);
     return Korv::eOk;
@@ -61,16 +59,16 @@ Korv::ErrorStatus setConverted(VARIANT& value, QelUnitDesc& unit, double amount,
     return zq::setQueryMeasure(value, unit, amount, power);
 }
 
-#define ROOM_TEXT(EXPR)                                                           \
-    [](const ZevaDbAreaRoom* room, VARIANT& value, QelUnitDesc&) -> Korv::ErrorStatus { \
-        if (room == nullptr) return Korv::eNothingThere;                           \
-        setText(value, std::wstring((EXPR).GetString()));                          \
-        return Korv::eOk;                                                          \
+#define ROOM_TEXT(EXPR)                                                                                                \
+    [](const ZevaDbAreaRoom* room, VARIANT& value, QelUnitDesc&) -> Korv::ErrorStatus {                                \
+        if (room == nullptr) return Korv::eNothingThere;                                                               \
+        setText(value, std::wstring((EXPR).GetString()));                                                              \
+        return Korv::eOk;                                                                                              \
     }
-#define ROOM_MEASURE(EXPR, POWER)                                                               \
-    [](const ZevaDbAreaRoom* room, VARIANT& value, QelUnitDesc& unit) -> Korv::ErrorStatus { \
-        if (room == nullptr) return Korv::eNothingThere;                                        \
-        return setConverted(value, unit, (EXPR), POWER);                                        \
+#define ROOM_MEASURE(EXPR, POWER)                                                                                      \
+    [](const ZevaDbAreaRoom* room, VARIANT& value, QelUnitDesc& unit) -> Korv::ErrorStatus {                           \
+        if (room == nullptr) return Korv::eNothingThere;                                                               \
+        return setConverted(value, unit, (EXPR), POWER);                                                               \
     }
 
 Korv::ErrorStatus description(const ZevaDbAreaRoom* room, VARIANT& value, QelUnitDesc&) {

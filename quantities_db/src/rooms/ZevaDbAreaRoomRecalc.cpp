@@ -199,7 +199,8 @@ double ringLength(const QelGeRing& ring) {
 bool searchContour(ZevaDbAreaRoom* room, const QzGeContourEng& engine, bool fromInsertPointOnly, QelGeProfile& found) {
     if (engine.isValid() != QzGeContourEng::kContourOk) return false;
     const QelGeRing* first = room->profile().ringAt(0);
-    if (first == nullptr) return fromInsertPointOnly && searchAt(engine, room->insertPoint(), found) == QzGeContourEng::kContourOk;
+    if (first == nullptr)
+        return fromInsertPointOnly && searchAt(engine, room->insertPoint(), found) == QzGeContourEng::kContourOk;
     if ((fromInsertPointOnly || first->pointLocation(room->insertPoint()) == QelGeRing::kInside) &&
         searchAt(engine, room->insertPoint(), found) == QzGeContourEng::kContourOk)
         return true;
@@ -211,7 +212,7 @@ bool searchContour(ZevaDbAreaRoom* room, const QzGeContourEng& engine, bool from
         return true;
     }
     const double length = ringLength(*first);
-    if (length <= 0) return false;  // a degenerate outline has no inward offsets
+    if (length <= 0) return false; // a degenerate outline has no inward offsets
     const double d = first->area() / (2.0 * length);
     if (!(d > 0)) return false;
     for (int j = 1; j <= 3; ++j) {
@@ -242,7 +243,9 @@ bool collinearOverlap(const QelGeSegment2d& a, const QelGeSegment2d& b) {
     const double len = dir.length();
     if (len <= tol.equalPoint()) return false;
     const KvGeVector2d u = dir / len;
-    auto offLine = [&](const KvGePoint2d& p) { return std::fabs(u.x * (p.y - a.startPoint().y) - u.y * (p.x - a.startPoint().x)); };
+    auto offLine = [&](const KvGePoint2d& p) {
+        return std::fabs(u.x * (p.y - a.startPoint().y) - u.y * (p.x - a.startPoint().x));
+    };
     if (offLine(b.startPoint()) > tol.equalPoint() || offLine(b.endPoint()) > tol.equalPoint()) return false;
     auto along = [&](const KvGePoint2d& p) { return u.x * (p.x - a.startPoint().x) + u.y * (p.y - a.startPoint().y); };
     const double lo = std::min(along(b.startPoint()), along(b.endPoint()));
@@ -260,17 +263,18 @@ namespace JnDbRoomSearch {
 QzArray<double> remapEdgeReductions(QzArray<double> e, const QelGeRing& oldRing, const QelGeRing& newRing,
                                     double newEdge) {
     const QzArray<double> original = e;
-    std::map<int, int> pairs;  // old position -> new index
+    std::map<int, int> pairs; // old position -> new index
     int i = 0;
     for (int s = 0; s < oldRing.numSegments(); ++s) {
         const ZevaGeSegment2d* o = contourSegment(oldRing.segmentAt(s));
         if (o == nullptr) {
-            ++i;  // a plain old edge keeps its place
+            ++i; // a plain old edge keeps its place
             continue;
         }
         QzArray<int> matches;
         for (int n = 0; n < newRing.numSegments(); ++n)
-            if (const ZevaGeSegment2d* c = contourSegment(newRing.segmentAt(n)); c != nullptr && c->crtId() == o->crtId())
+            if (const ZevaGeSegment2d* c = contourSegment(newRing.segmentAt(n));
+                c != nullptr && c->crtId() == o->crtId())
                 matches.Add(n);
         if (matches.GetSize() == 0) {
             if (i < e.GetSize()) e.RemoveAt(i);
@@ -283,13 +287,14 @@ QzArray<double> remapEdgeReductions(QzArray<double> e, const QelGeRing& oldRing,
     }
     const QzArray<double> oldE = e;
     // Edges of objects that did not bound the old ring.
-    std::map<int, double> inherited;  // new index -> value of the old edge it lies along
+    std::map<int, double> inherited; // new index -> value of the old edge it lies along
     for (int j = 0; j < newRing.numSegments(); ++j) {
         const QelGeSegment2d* seg = newRing.segmentAt(j);
         const ZevaGeSegment2d* c = contourSegment(seg);
         bool matched = false;
         for (int s = 0; c != nullptr && s < oldRing.numSegments() && !matched; ++s)
-            if (const ZevaGeSegment2d* o = contourSegment(oldRing.segmentAt(s)); o != nullptr && o->crtId() == c->crtId())
+            if (const ZevaGeSegment2d* o = contourSegment(oldRing.segmentAt(s));
+                o != nullptr && o->crtId() == c->crtId())
                 matched = true;
         if (matched) continue;
         if (j < e.GetSize()) e.InsertAt(j, newEdge);
@@ -344,9 +349,7 @@ void resetDimensionLines(ZevaDbAreaRoom* room) {
     room->setDisLabelMatArray(mats);
 }
 
-bool sameProfile(const QelGeProfile& a, const QelGeProfile& b) {
-    return QzDbGeometryUtils::equalProfiles(a, b);
-}
+bool sameProfile(const QelGeProfile& a, const QelGeProfile& b) { return QzDbGeometryUtils::equalProfiles(a, b); }
 
 // The automatic room's candidates: the objects of its story (with temporary
 // copies of objects seen through references, recorded in `copies`), or, on no
@@ -360,8 +363,8 @@ bool collectCandidates(ZevaDbAreaRoom* room, const RecalcSettings& s, JnDbAreaRo
         connection.setConnected(true);
         (void)connection.applyStoryConnectionData(room, KvDbObjectId());
         manager.setTempCopyMap(JnDbTempCopyMap());
-        (void)JnDbRoomSearch::collect(manager, classes, room->creationElevation(),
-                                      room->considerBoundSpaces(), candidates);
+        (void)JnDbRoomSearch::collect(manager, classes, room->creationElevation(), room->considerBoundSpaces(),
+                                      candidates);
         copies = manager.tempCopyMap();
         manager.setTempCopyMap(JnDbTempCopyMap());
         collectConnected = false;
@@ -431,7 +434,8 @@ bool searchNearOutline(ZevaDbAreaRoom* room, const RecalcSettings& s, JnDbAreaRo
     outline.transformBy(room->getEcs());
     KvGePoint2d lo, hi;
     outline.getExtents(lo, hi);
-    QzDbSpatialIndex::Box region{std::min(lo.x, at.x), std::min(lo.y, at.y), std::max(hi.x, at.x), std::max(hi.y, at.y)};
+    QzDbSpatialIndex::Box region{std::min(lo.x, at.x), std::min(lo.y, at.y), std::max(hi.x, at.x),
+                                 std::max(hi.y, at.y)};
     const double size = std::max(region.x1 - region.x0, region.y1 - region.y0);
     if (!(size > 0) || !std::isfinite(size)) return false;
     region = region.grownBy(size / 2);
@@ -443,7 +447,7 @@ bool searchNearOutline(ZevaDbAreaRoom* room, const RecalcSettings& s, JnDbAreaRo
     for (const KvDbObjectId& id : index->objectsNear(region)) {
         KvDbEntity* ent = nullptr;
         if (kvdbOpenObject(ent, id, KvDb::kForRead) != Korv::eOk) {
-            candidates.append(id);  // the engine skips what it cannot open, as among all
+            candidates.append(id); // the engine skips what it cannot open, as among all
             continue;
         }
         const KvDbObjectId owner = ent->ownerId();
@@ -530,13 +534,14 @@ Korv::ErrorStatus recalculateOutline(ZevaDbAreaRoom* room, const RecalcSettings&
             const FreshEngineRun fresh;
             const JnDbRoomSearch::ConsiderBoundSpacesScope scope(&QzGeContourEng::setConsiderBSflag,
                                                                  room->considerBoundSpaces());
-            engine = std::make_unique<QzGeContourEng>(candidates, collectConnected, true, true, false, false, false, true);
+            engine =
+                std::make_unique<QzGeContourEng>(candidates, collectConnected, true, true, false, false, false, true);
         }
         eraser.eraseNow();
 
         if (!searchContour(room, *engine, fromInsertPointOnly, found)) {
             if (eraseIfLost) {
-                (void)room->erase(true);  // open for write here: an erased room stays erased
+                (void)room->erase(true); // open for write here: an erased room stays erased
                 room->setRefurbishClassification(roomClass(s, KvArray<KvDbObjectId>()));
             } else {
                 room->setIsAutomatic(false);
@@ -553,7 +558,7 @@ Korv::ErrorStatus recalculateOutline(ZevaDbAreaRoom* room, const RecalcSettings&
             if (auto* seg = dynamic_cast<ZevaGeSegment2d*>(ring->segmentAt(i)))
                 JnDbRoomSearch::traceToSource(*seg, copies, nullptr, lists);
     }
-    if (lists.walls.length() == 0) return Korv::eOk;  // nothing names its objects: the outline stays
+    if (lists.walls.length() == 0) return Korv::eOk; // nothing names its objects: the outline stays
     lists.storeIn(room);
 
     const QelGeProfile oldOutline = room->profile();
@@ -590,9 +595,11 @@ QzArray<double> subAreaReductions(const SubAreaData& sub, const QelGeProfile& ou
     for (int j = 0; j < newRing->numSegments(); ++j) {
         double v = newEdge;
         const QelGeSegment2d* seg = newRing->segmentAt(j);
-        for (int s = 0; oldRing != nullptr && s < oldRing->numSegments() && s < sub.fixedReductionByEdgesArray.GetSize(); ++s) {
+        for (int s = 0;
+             oldRing != nullptr && s < oldRing->numSegments() && s < sub.fixedReductionByEdgesArray.GetSize(); ++s) {
             const QelGeSegment2d* old = oldRing->segmentAt(s);
-            if (old->startPoint().isEqualTo(seg->startPoint(), tol) && old->endPoint().isEqualTo(seg->endPoint(), tol)) {
+            if (old->startPoint().isEqualTo(seg->startPoint(), tol) &&
+                old->endPoint().isEqualTo(seg->endPoint(), tol)) {
                 v = sub.fixedReductionByEdgesArray[s];
                 break;
             }
@@ -666,7 +673,8 @@ void recalculateSubAreas(ZevaDbAreaRoom* room, const RecalcSettings& s) {
             int p = -1;
             if (!a.find(sub.ids[c], p)) continue;
             const KvDbHandle handle = c < sub.xRefHandles.GetSize() ? sub.xRefHandles[c] : KvDbHandle();
-            const QzArray<KvDbHandle> path = c < sub.refPathArray.GetSize() ? sub.refPathArray[c] : QzArray<KvDbHandle>();
+            const QzArray<KvDbHandle> path =
+                c < sub.refPathArray.GetSize() ? sub.refPathArray[c] : QzArray<KvDbHandle>();
             const xrefIds origin{sub.ids[c], ZevaDbApp::getXRefIdFor(sub.ids[c], handle, path), path};
             KvDbObjectId copy;
             manager.createTemporaryXRefCopy(sub.ids[c], ZevaDbApp::getMatFor(sub.ids[c], handle, path), copy);
@@ -680,8 +688,7 @@ void recalculateSubAreas(ZevaDbAreaRoom* room, const RecalcSettings& s) {
             const QzGeContourEng engine(a, false, true, true, false, false, false, false);
             QelGeProfile contour;
             if (engine.isValid() == QzGeContourEng::kContourOk &&
-                engine.getExteriorContour(contour, nullptr) == QzGeContourEng::kContourOk &&
-                contour.numRings() > 0) {
+                engine.getExteriorContour(contour, nullptr) == QzGeContourEng::kContourOk && contour.numRings() > 0) {
                 contour.ringAt(0)->setOrientation(true);
                 outline = !dormerName.IsEmpty() && sub.name.Find(dormerName.GetString()) == 0
                               ? JnDbRoomSearch::clippedTo(contour, room->profile(), clipTol)
@@ -731,7 +738,8 @@ Korv::ErrorStatus ZevaDbAreaRoom::updateDirtyAreaRoom(bool ignoreOldWalls, bool 
 
     if (!getIsAutomatic()) {
         if (mF.walls.length() > 0) resetContourObjects();
-    } else if (Korv::ErrorStatus es = recalculateOutline(this, settings, ignoreOldWalls, eraseIfLost, fromInsertPointOnly);
+    } else if (Korv::ErrorStatus es =
+                   recalculateOutline(this, settings, ignoreOldWalls, eraseIfLost, fromInsertPointOnly);
                es != Korv::eOk) {
         return es;
     }

@@ -89,7 +89,8 @@ static void forgetReferences(ZevaDbAreaRoom::Fields& f, const EntryTest& entryTe
 void ZevaDbAreaRoom::deleteRefToErasedXRef(const KvArray<KvDbObjectId>& xrefs) {
     assertWriteEnabled();
     forgetReferences(
-        mF, [&](const KvDbObjectId& xref, const KvDbHandle&, const QzArray<KvDbHandle>&) { return xrefs.contains(xref); },
+        mF,
+        [&](const KvDbObjectId& xref, const KvDbHandle&, const QzArray<KvDbHandle>&) { return xrefs.contains(xref); },
         [&](const ZevaGeSegment2d& seg) { return !seg.xRefId().isNull() && xrefs.contains(seg.xRefId()); });
 }
 

@@ -144,9 +144,8 @@ double ZevaDbAreaRoom::area() const {
     const ValueSettings s = ValueSettings::ofWorkingDrawing();
     const Reduction r{mF.isFixedReduction, mF.isGlobalFixedReduction, mF.fixedReduction, mF.propReduction};
     return sumWithSubAreas(reducedArea(mF.profile, r, mF.fixedReductionByEdges, true), mF.subAreas, s,
-                           Minus::kOnlyAtFull, [&](const SubAreaData& sub) {
-                               return sub.area(r.isFixed, r.isGlobal, r.fixed, r.prop);
-                           });
+                           Minus::kOnlyAtFull,
+                           [&](const SubAreaData& sub) { return sub.area(r.isFixed, r.isGlobal, r.fixed, r.prop); });
 }
 
 double ZevaDbAreaRoom::livingArea() const {
@@ -175,9 +174,9 @@ double ZevaDbAreaRoom::areaByGlobalReduction(double percent) const {
 double ZevaDbAreaRoom::livingAreaByGlobalReduction(double percent) const {
     assertReadEnabled();
     const ValueSettings s = ValueSettings::ofWorkingDrawing();
-    return sumWithSubAreas(mF.profile.area() * (1.0 - percent / 100.0) * mF.accountability / 100.0, mF.subAreas, s,
-                           Minus::kAlways,
-                           [](const SubAreaData& sub) { return sub.unfinishedArea() * sub.accountabilityFactor() / 100.0; });
+    return sumWithSubAreas(
+        mF.profile.area() * (1.0 - percent / 100.0) * mF.accountability / 100.0, mF.subAreas, s, Minus::kAlways,
+        [](const SubAreaData& sub) { return sub.unfinishedArea() * sub.accountabilityFactor() / 100.0; });
 }
 
 double ZevaDbAreaRoom::perimeter() const {

@@ -83,11 +83,8 @@ void updateLists(KvArray<KvDbObjectId>& ids, QzArray<KvDbHandle>& handles, KvArr
         if (xrefs[i].isNull()) continue;
         KvDbObjectId object;
         switch (zq::resolveXRefPair(xrefs[i], handles[i], xrefHandles[i], matchPath ? &paths[i] : nullptr, object)) {
-        case zq::XRefPairState::kResolved:
-            ids[i] = object;
-            break;
-        case zq::XRefPairState::kUnavailable:
-            break;
+        case zq::XRefPairState::kResolved: ids[i] = object; break;
+        case zq::XRefPairState::kUnavailable: break;
         case zq::XRefPairState::kGone:
             ids.removeAt(i);
             handles.RemoveAt(i);

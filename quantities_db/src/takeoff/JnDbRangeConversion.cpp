@@ -56,11 +56,13 @@ const std::vector<Rule>& rulesOf(int type) {
         t[6] = {{1, R::kOn}, {8, R::kOn}};
         t[10] = {{0, R::kOn}, {3, R::kOn}, {6, R::kOn}, {7, R::kOn}, {9, R::kOn}, {10, R::kOn}};
         t[11] = {{0, R::kOn}, {1, R::kOn}, {3, R::kOn}, {5, R::kOn}, {6, R::kOn}, {7, R::kOn}};
-        t[12] = {{0, R::kOn}, {5, R::kOn}, {6, R::kOn}, {8, R::kOn}, {9, R::kOn}, {10, R::kOn}, {11, R::kOn}, {12, R::kOn}};
-        t[14] = {{0, R::kFrom, 0x4}, {1, R::kFrom, 0x40}, {2, R::kOn}, {3, R::kOn}, {4, R::kOn}, {5, R::kOn},
-                 {7, R::kOn}, {6, R::kFrom, 0x80000000u}, {8, R::kFrom, 0x1}, {9, R::kOff}};
-        t[15] = {{0, R::kFrom, 0x4}, {1, R::kOn}, {2, R::kOn}, {3, R::kOn}, {4, R::kOn}, {5, R::kOn}, {6, R::kOn},
-                 {7, R::kOn}, {10, R::kOn}, {8, R::kFrom, 0x2}, {9, R::kFrom, 0x1}, {11, R::kOff}};
+        t[12] = {{0, R::kOn}, {5, R::kOn},  {6, R::kOn},  {8, R::kOn},
+                 {9, R::kOn}, {10, R::kOn}, {11, R::kOn}, {12, R::kOn}};
+        t[14] = {{0, R::kFrom, 0x4}, {1, R::kFrom, 0x40}, {2, R::kOn}, {3, R::kOn},
+                 {4, R::kOn},        {5, R::kOn},         {7, R::kOn}, {6, R::kFrom, 0x80000000u},
+                 {8, R::kFrom, 0x1}, {9, R::kOff}};
+        t[15] = {{0, R::kFrom, 0x4}, {1, R::kOn}, {2, R::kOn},  {3, R::kOn},        {4, R::kOn},        {5, R::kOn},
+                 {6, R::kOn},        {7, R::kOn}, {10, R::kOn}, {8, R::kFrom, 0x2}, {9, R::kFrom, 0x1}, {11, R::kOff}};
         t[16] = {{0, R::kOn}, {1, R::kOn}, {2, R::kOn}};
         t[17] = {{0, R::kOn}, {1, R::kOn}, {2, R::kOn}};
         t[18] = {{0, R::kOn}, {1, R::kOn}, {2, R::kOn}, {3, R::kOn}};
@@ -73,12 +75,28 @@ const std::vector<Rule>& rulesOf(int type) {
 }
 
 // The always-on first-word bits of each type.
-constexpr unsigned int kAlwaysOn[kRangeTypes] = {
-    0x1 | 0x2 | 0x80 | 0x100 | 0x200,  0x1 | 0x2 | 0x100 | 0x200, 0x1 | 0x2, 0x2 | 0x20000000, 0x2 | 0x20000000,
-    0x1 | 0x2 | 0x20000000,            0x1 | 0x2,                  0x1 | 0x2 | 0x80 | 0x100 | 0x200 | 0x200000,
-    0x1 | 0x2 | 0x80 | 0x100 | 0x200 | 0x200000,                   0x1 | 0x2, 0x1 | 0x2, 0x1 | 0x2, 0x1,
-    0x1 | 0x2,                         0x1,                        0x1 | 0x2 | 0x20000000, 0x1 | 0x2, 0x1 | 0x2,
-    0x1 | 0x2,                         0x1 | 0x2 | 0x200 | 0x2000, 0x1 | 0x2, 0x1 | 0x2};
+constexpr unsigned int kAlwaysOn[kRangeTypes] = {0x1 | 0x2 | 0x80 | 0x100 | 0x200,
+                                                 0x1 | 0x2 | 0x100 | 0x200,
+                                                 0x1 | 0x2,
+                                                 0x2 | 0x20000000,
+                                                 0x2 | 0x20000000,
+                                                 0x1 | 0x2 | 0x20000000,
+                                                 0x1 | 0x2,
+                                                 0x1 | 0x2 | 0x80 | 0x100 | 0x200 | 0x200000,
+                                                 0x1 | 0x2 | 0x80 | 0x100 | 0x200 | 0x200000,
+                                                 0x1 | 0x2,
+                                                 0x1 | 0x2,
+                                                 0x1 | 0x2,
+                                                 0x1,
+                                                 0x1 | 0x2,
+                                                 0x1,
+                                                 0x1 | 0x2 | 0x20000000,
+                                                 0x1 | 0x2,
+                                                 0x1 | 0x2,
+                                                 0x1 | 0x2,
+                                                 0x1 | 0x2 | 0x200 | 0x2000,
+                                                 0x1 | 0x2,
+                                                 0x1 | 0x2};
 
 // Decodes, changes and saves the range of that name; false when it does not decode or save.
 template <class Change>

@@ -23,13 +23,28 @@ using Classification = JnDbSelectionData::RefurbishClassification;
 
 // The host classes each building-part type collects (none for 2D elements).
 const wchar_t* collectedClass(int type) {
-    static const wchar_t* const names[] = {
-        L"QelDbWall",          L"QelDbCurtainWallLayout", L"QelDbCurtainWallUnit", L"QelDbWindow",
-        L"QelDbDoor",          L"QelDbOpening",           L"QelDbWindowAssembly",  L"QelsDbMember",
-        L"QelsDbMember",       L"QelDbSlab",              L"QelDbStair",           L"QelDbRailing",
-        L"QelDbRoof",          L"QelDbRoofSlab",          L"QelDbMassElem",        L"QelDbMassElem",
-        L"QelDbMassGroup",     L"QelDbMvBlockRef",        L"KvDbBlockReference",   nullptr,
-        L"QelDbMassElem",      L"QelDbMassElem"};
+    static const wchar_t* const names[] = {L"QelDbWall",
+                                           L"QelDbCurtainWallLayout",
+                                           L"QelDbCurtainWallUnit",
+                                           L"QelDbWindow",
+                                           L"QelDbDoor",
+                                           L"QelDbOpening",
+                                           L"QelDbWindowAssembly",
+                                           L"QelsDbMember",
+                                           L"QelsDbMember",
+                                           L"QelDbSlab",
+                                           L"QelDbStair",
+                                           L"QelDbRailing",
+                                           L"QelDbRoof",
+                                           L"QelDbRoofSlab",
+                                           L"QelDbMassElem",
+                                           L"QelDbMassElem",
+                                           L"QelDbMassGroup",
+                                           L"QelDbMvBlockRef",
+                                           L"KvDbBlockReference",
+                                           nullptr,
+                                           L"QelDbMassElem",
+                                           L"QelDbMassElem"};
     return type >= 0 && type < ZevaDbBuildPartsRange::kTypes ? names[type] : nullptr;
 }
 
@@ -38,8 +53,7 @@ const wchar_t* collectedClass(int type) {
 void keepMembersOfType(QzArray<QzDbObjectId>& ids, int type) {
     (void)zq::takeoff::filterIds(ids, [type](const QzDbObjectId& id) {
         QelsDbMember* member = nullptr;
-        if (kvdbOpenObject(member, id.getId(), KvDb::kForRead) != Korv::eOk)
-            return zq::takeoff::Verdict::kKeep;
+        if (kvdbOpenObject(member, id.getId(), KvDb::kForRead) != Korv::eOk) return zq::takeoff::Verdict::kKeep;
         const bool column = member->memberType() == QelsDbMember::kColumn;
         member->close();
         return column == (type == 7) ? zq::takeoff::Verdict::kKeep : zq::takeoff::Verdict::kDrop;
@@ -137,8 +151,7 @@ bool JnDbSelectionManagerImp::applyLayerStorySelCriteria(QzArray<QzDbObjectId>& 
     const zq::takeoff::StoryLabels storyLabels;
     (void)zq::takeoff::filterIds(ids, [&](const QzDbObjectId& id) {
         KvDbEntity* entity = nullptr;
-        if (kvdbOpenObject(entity, id.getId(), KvDb::kForRead) != Korv::eOk)
-            return zq::takeoff::Verdict::kDrop;
+        if (kvdbOpenObject(entity, id.getId(), KvDb::kForRead) != Korv::eOk) return zq::takeoff::Verdict::kDrop;
         const std::wstring layer = entity->layer();
         entity->close();
         const bool inReference = id.database() != working;
@@ -168,8 +181,7 @@ zq::takeoff::StoryLabels::StoryLabels()
     const std::wstring path = zq::takeoff::currentDrawingPath();
     mInProject = qelproject::isDrawingOfProject(mProject, path.c_str());
     if (mInProject) (void)qelproject::drawingElevation(mProject, path.c_str(), mDrawingElevation);
-    mOwnLabel = (mInProject ? zq::takeoff::currentDrawingLabel(mProject, path)
-                            : JnDbSelectionManagerImp::noStoryText())
+    mOwnLabel = (mInProject ? zq::takeoff::currentDrawingLabel(mProject, path) : JnDbSelectionManagerImp::noStoryText())
                     .GetString();
 }
 

@@ -165,7 +165,8 @@ void JnDbSelectionManagerImp::getAllDwgLayers(QzArray<CString>& names) {
     (void)QzDbLayerManager_::instance().getLayerNames(names, false);
 }
 
-void JnDbSelectionManagerImp::getAllRefurbishClassifications(QzArray<JnDbSelectionData::RefurbishClassification>& list) {
+void JnDbSelectionManagerImp::getAllRefurbishClassifications(
+    QzArray<JnDbSelectionData::RefurbishClassification>& list) {
     for (int c = 0; c <= 3; ++c) list.Add(JnDbSelectionData::RefurbishClassification(c));
 }
 

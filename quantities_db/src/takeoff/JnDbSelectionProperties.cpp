@@ -32,9 +32,22 @@ enum class Kind { kNone, kBool, kInteger, kReal, kString };
 
 Kind propertyKind(int property) {
     switch (property) {
-    case 1: case 2: case 3: case 4: case 11: case 18: case 23: case 25: return Kind::kString;
-    case 10: case 12: case 16: case 17: case 24: case 26: return Kind::kInteger;
-    case 14: case 15: return Kind::kBool;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 11:
+    case 18:
+    case 23:
+    case 25: return Kind::kString;
+    case 10:
+    case 12:
+    case 16:
+    case 17:
+    case 24:
+    case 26: return Kind::kInteger;
+    case 14:
+    case 15: return Kind::kBool;
     default: return property >= 5 && property <= 31 ? Kind::kReal : Kind::kNone;
     }
 }
@@ -57,13 +70,17 @@ const wchar_t* openClass(int type) {
     case 4: return L"QelDbDoor";
     case 5: return L"QelDbOpening";
     case 6: return L"QelDbWindowAssembly";
-    case 7: case 8: return L"QelsDbMember";
+    case 7:
+    case 8: return L"QelsDbMember";
     case 9: return L"QelDbSlab";
     case 10: return L"QelDbStair";
     case 11: return L"QelDbRailing";
     case 12: return L"QelDbRoof";
     case 13: return L"QelDbRoofSlab";
-    case 14: case 15: case 20: case 21: return L"QelDbMassElem";
+    case 14:
+    case 15:
+    case 20:
+    case 21: return L"QelDbMassElem";
     case 16: return L"QelDbMassGroup";
     case 17: return L"QelDbMvBlockRef";
     case 18: return L"KvDbBlockReference";
@@ -86,19 +103,42 @@ void takeInteger(Korv::ErrorStatus es, const T& from, Value& v) {
     if (es == Korv::eOk) v.integer = static_cast<int>(from);
 }
 
-enum class Family { kWall, kAssembly, kFilling, kMember, kSlab, kStair, kRailing, kRoof, kMass, kGroup, kMvBlock, kBlock, kNone };
+enum class Family {
+    kWall,
+    kAssembly,
+    kFilling,
+    kMember,
+    kSlab,
+    kStair,
+    kRailing,
+    kRoof,
+    kMass,
+    kGroup,
+    kMvBlock,
+    kBlock,
+    kNone
+};
 
 Family familyOf(int type) {
     switch (type) {
     case 0: return Family::kWall;
-    case 1: case 2: case 6: return Family::kAssembly;
-    case 3: case 4: case 5: return Family::kFilling;
-    case 7: case 8: return Family::kMember;
+    case 1:
+    case 2:
+    case 6: return Family::kAssembly;
+    case 3:
+    case 4:
+    case 5: return Family::kFilling;
+    case 7:
+    case 8: return Family::kMember;
     case 9: return Family::kSlab;
     case 10: return Family::kStair;
     case 11: return Family::kRailing;
-    case 12: case 13: return Family::kRoof;
-    case 14: case 15: case 20: case 21: return Family::kMass;
+    case 12:
+    case 13: return Family::kRoof;
+    case 14:
+    case 15:
+    case 20:
+    case 21: return Family::kMass;
     case 16: return Family::kGroup;
     case 17: return Family::kMvBlock;
     case 18: return Family::kBlock;
@@ -145,7 +185,7 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
     const bool windowOrDoor = type == 3 || type == 4;
     auto* element = QelDbMassElem::cast(object);
     switch (property) {
-    case 1:  // style name
+    case 1: // style name
         if (f == Family::kWall && wall) takeText(wall->getStyleName(object, s), s, v);
         else if (windowOrDoor && filling) takeText(filling->getStyleName(object, s), s, v);
         else if (f == Family::kSlab && slab) takeText(slab->getStyleName(s, id), s, v);
@@ -160,7 +200,7 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
             if (roof->getStyle(object, name) == Korv::eOk) v.text = name.GetString();
         }
         break;
-    case 2:  // style description
+    case 2: // style description
         if (f == Family::kWall && wall) takeText(wall->getStyleDescription(object, s), s, v);
         else if (windowOrDoor && filling) takeText(filling->getDescription(object, s), s, v);
         else if (f == Family::kSlab && slab) takeText(slab->getStyleDescription(s, id), s, v);
@@ -174,20 +214,19 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
             if (roof->getStyleDescription(object, description) == Korv::eOk) v.text = description.GetString();
         }
         break;
-    case 3:  // notes
+    case 3: // notes
         if (f == Family::kWall && wall) takeText(wall->getNotes(object, s), s, v);
         else if (f == Family::kFilling && filling) takeText(filling->getNotes(object, s), s, v);
         else if (f == Family::kSlab && slab) takeText(slab->getNotes(s, id), s, v);
         else if (f == Family::kRoof && roof) takeText(roof->getNotes(object, s), s, v);
         else if (f == Family::kAssembly && assembly) takeText(assembly->getNotes(object, s), s, v);
-        else if ((f == Family::kMass || f == Family::kGroup) && freeform)
-            takeText(freeform->getNotes(object, s), s, v);
+        else if ((f == Family::kMass || f == Family::kGroup) && freeform) takeText(freeform->getNotes(object, s), s, v);
         else if (f == Family::kStair && stair) takeText(stair->getNotes(object, s), s, v);
         else if (f == Family::kRailing && railing) takeText(railing->getNotes(object, s), s, v);
         else if (f == Family::kMvBlock && mvBlock) takeText(mvBlock->getNotes(object, s), s, v);
         else if (f == Family::kMember && member) takeText(member->getNotes(s, id), s, v);
         break;
-    case 4:  // material
+    case 4: // material
         if (f == Family::kWall && wall) takeText(wall->getMaterial(object, s), s, v);
         else if (windowOrDoor && filling) takeText(filling->getMaterial(object, s, false), s, v);
         else if (f == Family::kSlab && slab) takeText(slab->getMaterial(s, id, false), s, v);
@@ -199,33 +238,33 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
         else if (f == Family::kRailing && railing) takeText(railing->getMaterial(object, s, false), s, v);
         else if (f == Family::kMember && member) takeText(member->getMaterial(s, id, false), s, v);
         break;
-    case 5:  // width
+    case 5: // width
         if (f == Family::kWall && wall) takeReal(wall->getWidth(object, d), d, v);
         else if (f == Family::kFilling && filling) takeReal(filling->getWidth(object, d), d, v);
         else if (f == Family::kMass && freeform) takeReal(freeform->getWidth(object, d), d, v);
         else if ((type == 2 || type == 6) && assembly) takeReal(assembly->getLength(object, d), d, v);
         else if (f == Family::kStair && stair) takeReal(stair->getWidth(object, d), d, v);
         break;
-    case 6:  // depth
+    case 6: // depth
         if (f == Family::kMass && freeform) takeReal(freeform->getDepth(object, d), d, v);
         break;
-    case 7:  // thickness
+    case 7: // thickness
         if (f == Family::kSlab && slab) takeReal(slab->getThickness(d, id), d, v);
         else if (f == Family::kMass && freeform) takeReal(freeform->getDepth(object, d), d, v);
         else if (type == 13 && roof) takeReal(roof->getThickness(object, d), d, v);
         break;
-    case 8:  // length
+    case 8: // length
         if (type == 1 && assembly) takeReal(assembly->getLength(object, d), d, v);
         else if (f == Family::kStair && stair) takeReal(stair->getLength(object, d), d, v);
         break;
-    case 9:  // height
+    case 9: // height
         if (f == Family::kFilling && filling) takeReal(filling->getHeight(object, d), d, v);
         else if (f == Family::kMass && freeform) takeReal(freeform->getHeight(object, d), d, v);
         else if (f == Family::kAssembly && assembly) takeReal(assembly->getHeight(object, d), d, v);
         else if (f == Family::kStair && stair) takeReal(stair->getHeight(object, d), d, v);
         else if (f == Family::kMember && member) takeReal(member->getHeight(d, id), d, v);
         break;
-    case 10: {  // shape
+    case 10: { // shape
         if (f == Family::kFilling && filling) {
             QelOpenShape::ShapeType shape{};
             takeInteger(filling->getShape(object, shape), shape, v);
@@ -241,11 +280,11 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
         }
         break;
     }
-    case 11:  // profile
+    case 11: // profile
         if (f == Family::kFilling && filling) takeText(filling->getProfile(object, s), s, v);
         else if (type == 6 && assembly) takeText(assembly->getProfile(object, s), s, v);
         break;
-    case 12:  // type
+    case 12: // type
         if (type == 3 && filling) {
             QelArch::WindowType t{};
             takeInteger(filling->getWindowType(object, t), t, v);
@@ -254,7 +293,7 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
             takeInteger(filling->getDoorType(object, t), t, v);
         }
         break;
-    case 13:  // rise
+    case 13: // rise
         if (f == Family::kFilling && filling) takeReal(filling->getRise(object, d), d, v);
         else if (f == Family::kMass && freeform) takeReal(freeform->getRise(object, d), d, v);
         else if (type == 6 && assembly) takeReal(assembly->getRise(object, d), d, v);
@@ -303,15 +342,21 @@ bool compare(const JnBPProp& c, Kind kind, const Value& v, double lengthFactor) 
     case Kind::kInteger: {
         const int criterion = c.valueType == JnBPProp::kInt32 ? c.value.longValue : c.value.intValue;
         const int value = static_cast<short>(v.integer);
-        return op == 0 ? value == criterion : op == 1 ? value != criterion : op == 2 ? value < criterion
-                                                        : op == 3 ? value > criterion : false;
+        return op == 0   ? value == criterion
+               : op == 1 ? value != criterion
+               : op == 2 ? value < criterion
+               : op == 3 ? value > criterion
+                         : false;
     }
     case Kind::kReal: {
         const double value = c.property == 20 ? v.real : v.real * lengthFactor;
         const double criterion = c.value.doubleValue;
         const double delta = std::fabs(criterion - value);
-        return op == 0 ? delta <= 1e-6 : op == 1 ? delta > 1e-6 : op == 2 ? value < criterion
-                                        : op == 3 ? value > criterion : false;
+        return op == 0   ? delta <= 1e-6
+               : op == 1 ? delta > 1e-6
+               : op == 2 ? value < criterion
+               : op == 3 ? value > criterion
+                         : false;
     }
     case Kind::kString: {
         const std::wstring criterion = c.stringValue.GetString();
@@ -349,10 +394,9 @@ bool JnDbSelectionManagerImp::applyPropertiesSelCriteria(QzArray<QzDbObjectId>& 
 
     return zq::takeoff::filterIds(ids, [&](const QzDbObjectId& id) {
         KvDbObject* object = nullptr;
-        QelDbWindow* hostWindow = nullptr;  // a roof window's host window, owned here
+        QelDbWindow* hostWindow = nullptr; // a roof window's host window, owned here
         if (cls != nullptr) {
-            if (kvdbOpenObject(object, id.getId(), KvDb::kForRead) != Korv::eOk)
-                return zq::takeoff::Verdict::kAbort;
+            if (kvdbOpenObject(object, id.getId(), KvDb::kForRead) != Korv::eOk) return zq::takeoff::Verdict::kAbort;
             if (!object->isKindOf(cls)) {
                 if (type == 3 && roofService != nullptr) hostWindow = roofService->getHostWindow(object);
                 object->close();

@@ -7,8 +7,7 @@
 namespace zq::takeoff {
 
 bool massKindMatches(const KvDbObject* object, int bpType) {
-    if (const QelDbMassGroup* group = QelDbMassGroup::cast(object))
-        return !zq::isVolumeRoom(group, true);
+    if (const QelDbMassGroup* group = QelDbMassGroup::cast(object)) return !zq::isVolumeRoom(group, true);
     const QelDbMassElem* element = QelDbMassElem::cast(object);
     if (element == nullptr) return true;
     switch (bpType) {
@@ -16,8 +15,8 @@ bool massKindMatches(const KvDbObject* object, int bpType) {
     case 20: return zq::isNewBreakThrough(element);
     case 21: return zq::isClosedBreakThrough(element);
     default:
-        return !zq::isComplexRoof(element, false, true, true) &&
-               !zq::isVolumeRoom(element, true) && !zq::isBreakThrough(element);
+        return !zq::isComplexRoof(element, false, true, true) && !zq::isVolumeRoom(element, true) &&
+               !zq::isBreakThrough(element);
     }
 }
 

@@ -20,9 +20,7 @@ inline KvDbDatabase* currentDrawing() { return kvdbHostApplicationServices()->wo
 Korv::ErrorStatus readRangeHead(QelDbDictRecord* record, KvDbDwgFiler* filer, short current, short& version);
 
 /// The description of a range or selection record.
-inline QelRmCString descriptionOf(const QelDbDictRecord* record) {
-    return QelRmCString(record->description().c_str());
-}
+inline QelRmCString descriptionOf(const QelDbDictRecord* record) { return QelRmCString(record->description().c_str()); }
 
 /// Opens `id` as a Record: 16 null id, 46 another class (closed again).
 template <class Record>

@@ -29,9 +29,9 @@ QzArray<QzArray<int>> emptyTypeLists() { return filled(kTypes, QzArray<int>()); 
 // Version-4 ranges of the two break-through types numbered their columns' bits
 // differently: each pair is (old bit, new bit).
 unsigned int renumberBreakThroughWord(unsigned int old) {
-    static const unsigned int pairs[][2] = {{0x800, 0x1},       {0x4, 0x800},   {0x80, 0x4},   {0x100, 0x80},
-                                            {0x1000, 0x100},    {0x200000, 0x1000}, {0x2000, 0x200000},
-                                            {0x40, 0x2000},     {0x2, 0x40},    {0x1, 0x2},    {0x40000, 0x40000}};
+    static const unsigned int pairs[][2] = {{0x800, 0x1},    {0x4, 0x800},       {0x80, 0x4},        {0x100, 0x80},
+                                            {0x1000, 0x100}, {0x200000, 0x1000}, {0x2000, 0x200000}, {0x40, 0x2000},
+                                            {0x2, 0x40},     {0x1, 0x2},         {0x40000, 0x40000}};
     unsigned int word = 0;
     for (const auto& p : pairs)
         if ((old & p[0]) != 0) word |= p[1];
@@ -160,8 +160,7 @@ Korv::ErrorStatus ZevaDbBuildPartsRange::dwgOutFields(KvDbDwgFiler* filer) const
     writePropSets(filer, mPSRange);
     for (INT_PTR i = 0; i < n; ++i) filer->writeUInt32(i < mSecondRange.GetSize() ? mSecondRange[i] : 0u);
     if (zq::writeCount16(filer, static_cast<size_t>(n)) != Korv::eOk) return filer->filerStatus();
-    for (INT_PTR i = 0; i < n; ++i)
-        filer->writeBool(i < mCheckAllWorkPositions.GetSize() && mCheckAllWorkPositions[i]);
+    for (INT_PTR i = 0; i < n; ++i) filer->writeBool(i < mCheckAllWorkPositions.GetSize() && mCheckAllWorkPositions[i]);
     return filer->filerStatus();
 }
 

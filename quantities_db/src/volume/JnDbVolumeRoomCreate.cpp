@@ -53,9 +53,9 @@ bool liftOf(const KvDbObjectId& id, bool slabOnly, double& z) {
     KvDbObject* object = nullptr;
     if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return false;
     const KvRxClass* kind = object->isA();
-    const bool lifts = slabOnly ? kind == QelDbSlab::desc()
-                                : kind == QelDbWall::desc() || kind == QelDbRoofSlab::desc() ||
-                                      kind == QelDbMassElem::desc();
+    const bool lifts =
+        slabOnly ? kind == QelDbSlab::desc()
+                 : kind == QelDbWall::desc() || kind == QelDbRoofSlab::desc() || kind == QelDbMassElem::desc();
     if (lifts) z = QelDbGeo::cast(object)->location().z;
     object->close();
     return lifts;
@@ -128,8 +128,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::buildFromContour(const Data& dat
             if (outlines.getNearestContour(contour, pick, ZevaGeSegment2d::desc()) != QzGeContourEng::kContourOk ||
                 contour.numRings() == 0 || !liesOn(*contour.ringAt(0), pick)) {
                 contour.removeAllRings();
-                if (engine.getInsideRoomContour(contour, pick, ZevaGeSegment2d::desc()) !=
-                        QzGeContourEng::kContourOk ||
+                if (engine.getInsideRoomContour(contour, pick, ZevaGeSegment2d::desc()) != QzGeContourEng::kContourOk ||
                     contour.numRings() == 0)
                     es = Korv::eBadInput;
             }
@@ -236,8 +235,9 @@ QelDbMassGroup* JnDbVolumeRoomDataManagerImp::newVolumeRoom(const Data& data, co
             element->close();
             KvDbObjectId id;
             if (es == Korv::eOk)
-                es = addMember(group, body, at, frame, tagged ? tag : short(zqvol::kFirstSubVolume), operation, text, id);
-            if (es != Korv::eOk) break;  // the group as far as it was built
+                es = addMember(group, body, at, frame, tagged ? tag : short(zqvol::kFirstSubVolume), operation, text,
+                               id);
+            if (es != Korv::eOk) break; // the group as far as it was built
         }
         source->close();
     } else if (appendNewGroup(db, group) != Korv::eOk) {
@@ -293,7 +293,7 @@ bool JnDbVolumeRoomDataManagerImp::getPreviewBody(const Data& data, const QzDbPr
         PreviewRoom room(*this, data, props);
         if (room.group == nullptr) return false;
         if (room.group->bodyWorldFromMembers(body) != Korv::eOk) return false;
-        int colour = 256;  // by layer
+        int colour = 256; // by layer
         QzDispCompEntData first;
         first.colorIndex = 256;
         if (props != nullptr && props->getEntDataAt(0, first)) colour = first.colorIndex;

@@ -78,8 +78,7 @@ Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::storeDispPropsData(const QzDb
         return Korv::eBadInput;
     KvDbDatabase* db = object->database();
     QelDbDispRep* rep = nullptr;
-    if (baseInstance().openDispRep(db, QelDbMassGroup::desc(), repClass, viewName, rep, KvDb::kForRead) !=
-            Korv::eOk ||
+    if (baseInstance().openDispRep(db, QelDbMassGroup::desc(), repClass, viewName, rep, KvDb::kForRead) != Korv::eOk ||
         rep == nullptr)
         return Korv::eNothingThere;
     const KvDbObjectId repId = rep->objectId();
@@ -88,7 +87,7 @@ Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::storeDispPropsData(const QzDb
     QelDbDispProps* props = nullptr;
     const Korv::ErrorStatus fetched =
         baseInstance().openDispProps(level, KvDb::kForWrite, KvDbObjectId(), repClass, viewName, props, object);
-    if (fetched != Korv::eCannotAdd) {  // found, or failed otherwise (137 is "none")
+    if (fetched != Korv::eCannotAdd) { // found, or failed otherwise (137 is "none")
         if (props == nullptr) return fetched;
         const Korv::ErrorStatus written = writeDispPropsData(node, props);
         if (kvdbOpenObject(rep, repId, KvDb::kForWrite) == Korv::eOk) {
@@ -96,15 +95,15 @@ Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::storeDispPropsData(const QzDb
             rep->close();
         }
         props->close();
-        return fetched == Korv::eOk ? Korv::eNullPointer : written;  // 26: existing ones updated
+        return fetched == Korv::eOk ? Korv::eNullPointer : written; // 26: existing ones updated
     }
     if (kvdbOpenObject(rep, repId, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
     props = rep->createNewDispProps();
     rep->close();
     if (props == nullptr) return Korv::eNothingThere;
-    (void)writeDispPropsData(node, props);  // new properties keep their defaults where the node has none
+    (void)writeDispPropsData(node, props); // new properties keep their defaults where the node has none
     const Korv::ErrorStatus es = baseInstance().addDispProps(KvDbObjectId(), repId, level, props, object);
-    if (props->objectId().isNull()) delete props;  // not taken into the drawing
+    if (props->objectId().isNull()) delete props; // not taken into the drawing
     else props->close();
     return es;
 }
@@ -123,14 +122,12 @@ Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::writeDispPropsData(const QzDb
 Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::removeDispProps(int level, const KvRxClass* repClass,
                                                                    const CString& view, KvDbObject* object) {
     if (object == nullptr || repClass == nullptr) return Korv::eBadInput;
-    if (!object->isWriteEnabled()) return Korv::eNotFound;  // 100: not open for write
+    if (!object->isWriteEnabled()) return Korv::eNotFound; // 100: not open for write
     switch (level) {
     case QzDispPropSourceData::kSysDef:
         return baseInstance().removeDefaultDispProps(repClass, view, object->database());
-    case QzDispPropSourceData::kEntity:
-        return baseInstance().removeOverride(repClass, view, object);
-    default:
-        return Korv::eBadInput;
+    case QzDispPropSourceData::kEntity: return baseInstance().removeOverride(repClass, view, object);
+    default: return Korv::eBadInput;
     }
 }
 
@@ -149,7 +146,7 @@ Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::applyDispProps(KvDbObject* ob
         repClass == nullptr || viewName.IsEmpty())
         return Korv::eBadInput;
     KvDbDictionary* overrides = nullptr;
-    (void)baseInstance().getOverridesDictionary(object, overrides, KvDb::kForRead);  // none: no overrides
+    (void)baseInstance().getOverridesDictionary(object, overrides, KvDb::kForRead); // none: no overrides
     const bool own = overrides != nullptr;
     if (overrides != nullptr) overrides->close();
     const QzDispPropSourceData::Source source = own ? QzDispPropSourceData::kEntity : QzDispPropSourceData::kSysDef;
@@ -160,7 +157,7 @@ Korv::ErrorStatus JnDbVolumeRoomDisplayManagerImp::applyDispProps(KvDbObject* ob
         if (props != nullptr) props->close();
         return fetched;
     }
-    if (props == nullptr) return Korv::eCannotAdd;  // 137: nothing found
+    if (props == nullptr) return Korv::eCannotAdd; // 137: nothing found
     const Korv::ErrorStatus es = writeDispPropsData(node, props);
     props->close();
     return es;

@@ -92,7 +92,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::getVolumeEvaluation(QzArray<Volu
     }
     for (INT_PTR i = 0; i < stored.GetSize(); ++i) {
         const zq::SideDrawing drawing(stored[i].xrefName.GetString());
-        if (drawing.status() != Korv::eOk) continue;  // a drawing that is gone drops its entry
+        if (drawing.status() != Korv::eOk) continue; // a drawing that is gone drops its entry
         QelDbMassGroup* group = nullptr;
         if (kvdbOpenObject(group, drawing.idOf(stored[i].handle), KvDb::kForRead) != Korv::eOk) continue;
         JnDbVolumeRoomData data;
@@ -156,7 +156,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::saveVolumesForAreaEval(const QzA
     for (INT_PTR i = 0; i < own.GetSize(); ++i) {
         if (!own[i].selected) continue;
         VolumeEvalData e = own[i];
-        e.xrefName.Empty();  // own and attached entries are kept by identifier
+        e.xrefName.Empty(); // own and attached entries are kept by identifier
         all.Add(e);
     }
     QzArray<Vars::localAreaEval> local;

@@ -20,8 +20,8 @@ using Sub = Data::SubVolumeData;
 
 // Bits whose fields live in the group's property record (finishing, sector,
 // story, fixed finishing, sub-volumes).
-constexpr uint64_t kRecordBits = Data::kFinishing | Data::kSector | Data::kStory | Data::kFixedFinishing |
-                                 Data::kSubVolumes;
+constexpr uint64_t kRecordBits =
+    Data::kFinishing | Data::kSector | Data::kStory | Data::kFixedFinishing | Data::kSubVolumes;
 // The level group: bit 7 travels with the top and bottom level.
 constexpr uint64_t kLevelBits = 0x80 | Data::kTopLevel | Data::kBottomLevel;
 
@@ -48,8 +48,7 @@ Korv::ErrorStatus writeRecord(QelDbMassGroup* group, const Data& data) {
 }
 
 // The first member as a mass element open in `mode` (46 when it is none or missing).
-Korv::ErrorStatus openMainVolume(const QelDbMassGroup* group, KvDb::OpenMode mode,
-                                 ScopedOpen<KvDbObject>& member) {
+Korv::ErrorStatus openMainVolume(const QelDbMassGroup* group, KvDb::OpenMode mode, ScopedOpen<KvDbObject>& member) {
     const KvDbObjectIdArray members = zqvol::membersOf(group);
     if (members.isEmpty()) return Korv::eWrongClass;
     if (Korv::ErrorStatus es = member.open(members[0], mode); es != Korv::eOk) return es;
@@ -93,8 +92,8 @@ void syncSubVolumes(QelDbMassGroup* group, QzArray<Sub>& entries) {
             if (element == nullptr) break;
             element->setDescription(static_cast<const wchar_t*>(entry.name));
             if (entry.height > 0.0) (void)element->setHeight(entry.height);
-            (void)group->setMemberOperation(members[i], entry.operation == '-' ? QelDbMassGroup::kSubtract
-                                                                               : QelDbMassGroup::kAdd);
+            (void)group->setMemberOperation(members[i],
+                                            entry.operation == '-' ? QelDbMassGroup::kSubtract : QelDbMassGroup::kAdd);
         }
     }
     for (INT_PTR k = entries.GetSize() - 1; k >= 0; --k)
@@ -119,7 +118,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::getVolumeRoomData(QelDbMassGroup
     if (group == nullptr) return Korv::eBadInput;
     data.setStoryConnectionInfo(group);
     Volumod::Body body;
-    (void)group->bodyLocal(body);  // a group without members has no body
+    (void)group->bodyLocal(body); // a group without members has no body
     data.setBody(body);
     {
         ScopedOpen<KvDbObject> main;
@@ -134,7 +133,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::getVolumeRoomData(QelDbMassGroup
 
     JnDbVolumeRoomExtData ext;
     int layout = 2;
-    (void)ext.initFrom(group, layout);  // a group without record keeps the defaults
+    (void)ext.initFrom(group, layout); // a group without record keeps the defaults
     data.setFinishing(ext.finishing());
     data.setFixedFinishing(ext.fixedFinishing());
     data.setSector(ext.sector());
@@ -218,8 +217,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::setVolumeRoomData(QelDbMassGroup
         const bool planes = ZevaDbApp::isLoadedPlanesUi();
         if (!data.fromModify() && ((!planes && data.isDummyStory()) || (planes && !data.takeFromStory())))
             groupAt.z = mLastBaseElevation;
-        else if (planes && data.takeFromStory())
-            groupAt.z = data.bottomLevelElevation() + data.bottomLevel();
+        else if (planes && data.takeFromStory()) groupAt.z = data.bottomLevelElevation() + data.bottomLevel();
         const double base = groupAt.z;
         (void)group->setLocation(groupAt);
         const double shift = base - data.location().z;
@@ -239,8 +237,7 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::setVolumeRoomData(QelDbMassGroup
                 if (sameZ(data.topLevel(), old.topLevel()) &&
                     (!sameZ(base, data.location().z) || !sameZ(data.height(), h0)))
                     at.z += shift + data.height() - h0;
-                else if (!data.isDummyStory())
-                    at.z += data.topLevel() - old.topLevel();
+                else if (!data.isDummyStory()) at.z += data.topLevel() - old.topLevel();
             } else {
                 at.z = base;
                 if (tag >= zqvol::kFirstSubVolume && sameZ(element->height(), h0) && data.takeFromStory())

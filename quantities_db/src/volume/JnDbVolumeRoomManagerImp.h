@@ -17,9 +17,9 @@ class QelDbRoofSlab;
 
 /// A polyline as plane points: what the prism of a roof or floor line works on.
 struct VolumePlaneLine {
-    std::vector<KvGePoint2d> points;  ///< in the line's own plane coordinates
+    std::vector<KvGePoint2d> points; ///< in the line's own plane coordinates
     std::vector<double> bulges;
-    KvGeMatrix3d planeToWorld;        ///< plane coordinates (z = 0) to world
+    KvGeMatrix3d planeToWorld; ///< plane coordinates (z = 0) to world
     bool closed = false;
     KvGeVector3d normal() const;
     KvGePoint3d worldAt(size_t i) const;
@@ -71,7 +71,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus addMainVolumeFromMassElement(QelDbMassGroup*& group, QelDbMassElem* element,
                                                                  const KvGeMatrix3d& matrix);
     /// Dispatches on the object's exact class: 1 for a 3D solid, 46 for others.
-    [[nodiscard]] Korv::ErrorStatus addMainVolume(QelDbMassGroup*& group, KvDbEntity* object, const KvGeMatrix3d& matrix);
+    [[nodiscard]] Korv::ErrorStatus addMainVolume(QelDbMassGroup*& group, KvDbEntity* object,
+                                                  const KvGeMatrix3d& matrix);
     void putOnSolidLayer(KvDbEntity* entity);
     /// New members for the new entries, additive before subtractive ones.
     void addNewSubVolumes(QelDbMassGroup* group, QzArray<JnDbVolumeRoomData::SubVolumeData>& entries);

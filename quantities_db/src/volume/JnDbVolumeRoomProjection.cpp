@@ -33,7 +33,7 @@ Body withHeight(const Body& body, double height) {
 
 Body lifted(const Body& source, const KvGeVector3d& direction, double height) {
     Body out;
-    (void)QzDbBodyUtils::getLiftedBody(source, out, height, direction);  // nothing to lift leaves it empty
+    (void)QzDbBodyUtils::getLiftedBody(source, out, height, direction); // nothing to lift leaves it empty
     return out;
 }
 

@@ -71,9 +71,7 @@ Korv::ErrorStatus JnDbVolumeRoomExtData::initFrom(const QelDbMassGroup* group, i
             else if (count == 3) mStory = text;
             break;
         }
-        default:
-            kvutRelRb(chain);
-            return Korv::eBadInput;
+        default: kvutRelRb(chain); return Korv::eBadInput;
         }
     }
     kvutRelRb(chain);

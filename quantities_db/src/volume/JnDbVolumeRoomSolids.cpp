@@ -264,8 +264,8 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::addMainVolumeFromPolyline(QelDbM
     (void)group->setLocation(location);
     group->setUpdate(false);
     KvDbObjectId member;
-    if ((es = addMember(group, body, location, KvGeMatrix3d(), zqvol::kMainVolume, QelDbMassGroup::kAdd,
-                        QelRmCString(), member)) != Korv::eOk)
+    if ((es = addMember(group, body, location, KvGeMatrix3d(), zqvol::kMainVolume, QelDbMassGroup::kAdd, QelRmCString(),
+                        member)) != Korv::eOk)
         return es;
     return anchorToGroup(group, member);
 }
@@ -290,8 +290,8 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::addMainVolumeFromMassElement(Qel
     (void)group->setLocation(location);
     group->setUpdate(false);
     KvDbObjectId member;
-    if ((es = addMember(group, body, location, KvGeMatrix3d(), zqvol::kMainVolume, QelDbMassGroup::kAdd,
-                        QelRmCString(), member)) != Korv::eOk)
+    if ((es = addMember(group, body, location, KvGeMatrix3d(), zqvol::kMainVolume, QelDbMassGroup::kAdd, QelRmCString(),
+                        member)) != Korv::eOk)
         return es;
     return anchorToGroup(group, member);
 }
@@ -299,7 +299,8 @@ Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::addMainVolumeFromMassElement(Qel
 Korv::ErrorStatus JnDbVolumeRoomDataManagerImp::addMainVolume(QelDbMassGroup*& group, KvDbEntity* object,
                                                               const KvGeMatrix3d& matrix) {
     if (object == nullptr) return Korv::eInvalidDrawing;
-    if (object->isA() == KvDbPolyline::desc()) return addMainVolumeFromPolyline(group, KvDbPolyline::cast(object), matrix);
+    if (object->isA() == KvDbPolyline::desc())
+        return addMainVolumeFromPolyline(group, KvDbPolyline::cast(object), matrix);
     if (object->isA() == QelDbMassElem::desc())
         return addMainVolumeFromMassElement(group, QelDbMassElem::cast(object), matrix);
     const bool solid = object->isA() == KvDb3dSolid::desc();
@@ -339,7 +340,7 @@ void JnDbVolumeRoomDataManagerImp::addNewSubVolumes(QelDbMassGroup* group,
             const int op = operation == '+' ? QelDbMassGroup::kAdd : QelDbMassGroup::kSubtract;
             if (addMember(group, body, zqvol::bottomCentre(body), group->getEcs(),
                           static_cast<short>(k + zqvol::kFirstSubVolume), op, entry.name, id) == Korv::eOk)
-                entry.state = Sub::kUnchanged;  // built: a second write must not build it again
+                entry.state = Sub::kUnchanged; // built: a second write must not build it again
         }
     }
 }

@@ -36,18 +36,18 @@ void QzDbDispPropsVolumeRoomOther::getData(QelDbDispProps* props) {
     mMarkerSize = mg->markerSize();
     if (const auto* plan = QelDbDispPropsMassGroupPlan::cast(props)) {
         mOverrideCut = !plan->useConfigCutPlane();
-        mElevation = plan->effectiveCutPlaneElevation(plan->database() != nullptr ? plan->database()
-                                                                                  : zq::workingDrawing());
+        mElevation =
+            plan->effectiveCutPlaneElevation(plan->database() != nullptr ? plan->database() : zq::workingDrawing());
     }
 }
 
 void QzDbDispPropsVolumeRoomOther::applyData(QelDbDispProps*& props) const {
     auto* mg = QelDbDispPropsMassGroup::cast(props);
     if (mg == nullptr) return;
-    (void)mg->setMarkerSize(mMarkerSize);  // a size below 0 is refused and the old one kept
+    (void)mg->setMarkerSize(mMarkerSize); // a size below 0 is refused and the old one kept
     if (auto* plan = QelDbDispPropsMassGroupPlan::cast(props)) {
         (void)plan->setUseConfigCutPlane(!mOverrideCut);
-        (void)plan->setCutPlaneElevation(mElevation);  // NaN is refused
+        (void)plan->setCutPlaneElevation(mElevation); // NaN is refused
     }
 }
 

@@ -67,7 +67,7 @@ Korv::ErrorStatus volumeRoomGrips(const QelDbEntity* entity, KvArray<KvGePoint3d
 Korv::ErrorStatus volumeRoomMoveGrip(QelDbEntity* entity, const KvArray<int>& indices, const KvGeVector3d& offset) {
     QelDbMassGroup* group = QelDbMassGroup::cast(entity);
     if (offset.length() > 0 && group != nullptr && indices.length() == 1 && indices[0] == 0)
-        (void)group->transformBy(KvGeMatrix3d::translation(offset));  // a translation of an open group
+        (void)group->transformBy(KvGeMatrix3d::translation(offset)); // a translation of an open group
     return Korv::eOk;
 }
 
@@ -123,7 +123,7 @@ Korv::ErrorStatus ZevaDbDispRepVolumeRoomModel::getStretchPoints(const QelDbEnti
 }
 
 Korv::ErrorStatus ZevaDbDispRepVolumeRoomModel::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {
-    (void)QelDbDispRepMassGroup::preDraw(stream, data);  // its answer does not decide
+    (void)QelDbDispRepMassGroup::preDraw(stream, data); // its answer does not decide
     if (data == nullptr || QelDbMassGroup::cast(data->entity()) == nullptr) return Korv::eBadInput;
     // The framework's preDraw has put the group, its properties' body
     // component and its first member into the mass-group data.

@@ -34,8 +34,8 @@ struct KV_EXPORT JnUiQntPlyTotals {
 /// The running totals of one grouping level (style, story, sheet).
 struct KV_EXPORT JnUiBPQLevelTotals {
     int count = 0;
-    std::map<CString, double> sums;           ///< by summed key
-    std::map<CString, double> workPositions;  ///< by work-position key
+    std::map<CString, double> sums;          ///< by summed key
+    std::map<CString, double> workPositions; ///< by work-position key
 };
 
 /// What one sheet's story and style grouping does beyond the common scheme.
@@ -79,7 +79,7 @@ class KV_EXPORT JnUiBPQOutput final : public JnUiQuantitiesOutput {
 public:
     /// What one writer was handed.
     struct PreparedSheet {
-        CString writer;  ///< the writer's name, e.g. "writeWallSheet"
+        CString writer; ///< the writer's name, e.g. "writeWallSheet"
         int recordType = 0;
         JnUiRangeInfoList columns;
         bool hadNode = false;
@@ -216,5 +216,5 @@ private:
     int mEntityChildIndex = 0;
     std::vector<PreparedSheet> mPrepared;
     std::set<CString> mSketchPaths;
-    CString mSketchFolder;  ///< the run's own folder under the temp path, once made
+    CString mSketchFolder; ///< the run's own folder under the temp path, once made
 };

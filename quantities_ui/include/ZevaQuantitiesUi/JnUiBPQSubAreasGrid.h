@@ -11,8 +11,15 @@
 class KV_EXPORT JnUiBPQSubAreasGrid : public QzUiGridProperty<QzQntEntityData> {
 public:
     /// Element kinds by the text id of their names.
-    enum Kind : int { kNone = 0, kWalls = 5007, kColumns = 5011, kBeams = 5012, kSlabs = 5013, kRoofs = 5014,
-                      kRoofSlabs = 5192 };
+    enum Kind : int {
+        kNone = 0,
+        kWalls = 5007,
+        kColumns = 5011,
+        kBeams = 5012,
+        kSlabs = 5013,
+        kRoofs = 5014,
+        kRoofSlabs = 5192
+    };
 
     JnUiBPQSubAreasGrid(unsigned id, int ply);
     ~JnUiBPQSubAreasGrid() override;

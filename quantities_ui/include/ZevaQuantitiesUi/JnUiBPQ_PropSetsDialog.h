@@ -54,9 +54,9 @@ private:
     int mTypeIndex = 0;
     QzDbPropSetsRange mRange;
     bool mCheckAllWorkPositions = false;
-    std::vector<int> mListed;                       // indexes into mRange.propSets
-    std::vector<std::vector<int*>> mStates;         // per listed set, per property: a shared cell
-    std::vector<std::unique_ptr<int>> mOwnedCells;  // the dialog owns its cells until it goes
+    std::vector<int> mListed;                      // indexes into mRange.propSets
+    std::vector<std::vector<int*>> mStates;        // per listed set, per property: a shared cell
+    std::vector<std::unique_ptr<int>> mOwnedCells; // the dialog owns its cells until it goes
     QzArray<QzArray<int>> mCommonNumbers;
     std::vector<int> mSelected;
     bool mBusy = false;

@@ -13,8 +13,14 @@ class KV_EXPORT JnUiBPQ_SelCritDialog : public QzUiDialog {
 public:
     static constexpr UINT kTemplate = 1406;
     static constexpr int kBuildPartRows = 21;
-    enum : unsigned { kParts = 1028, kPartsAll = 1032, kProperties = 1033, kOperator = 1034, kValueText = 1035,
-                      kValueList = 1058 };
+    enum : unsigned {
+        kParts = 1028,
+        kPartsAll = 1032,
+        kProperties = 1033,
+        kOperator = 1034,
+        kValueText = 1035,
+        kValueList = 1058
+    };
 
     explicit JnUiBPQ_SelCritDialog(CWnd* parent = nullptr);
     ~JnUiBPQ_SelCritDialog() override;

@@ -17,9 +17,9 @@ class JnUiRoomQntSubAreasGrid;
 
 /// One highlight placed on an object inside external references.
 struct KV_EXPORT entsFromXRef {
-    KvDbObjectId refId;                 // the outermost block reference in the current drawing
-    KvDbObjectIdArray path;             // block references from the outermost inwards, then the object
-    KvDbObjectId entityId;              // the object in its own drawing
+    KvDbObjectId refId;     // the outermost block reference in the current drawing
+    KvDbObjectIdArray path; // block references from the outermost inwards, then the object
+    KvDbObjectId entityId;  // the object in its own drawing
 };
 
 class KV_EXPORT JnUiQuantitiesDialogManager : public QzUiDialogManager {
@@ -53,8 +53,7 @@ public:
     /// 23 counts, one per building-part type index, of the objects that open.
     void countBuildingPartTypes(const KvArray<KvDbObjectId>& ids, QzArray<int>& counts) const;
     /// Every object of the exterior contour of picked wall chains; Escape empties the lists.
-    void pickWallContour(KvArray<KvDbObjectId>& ids, QzArray<KvDbHandle>& handles,
-                         QzArray<QzArray<KvDbHandle>>& paths);
+    void pickWallContour(KvArray<KvDbObjectId>& ids, QzArray<KvDbHandle>& handles, QzArray<QzArray<KvDbHandle>>& paths);
     /// The objects of one sub-entity kind (5066 to 5070) of a room; they replace the lists.
     void pickRoomSubEntities(int kind, KvArray<KvDbObjectId>& ids, QzArray<KvDbHandle>& handles,
                              QzArray<QzArray<KvDbHandle>>& paths);

@@ -20,7 +20,7 @@ class QzAttrNode;
 struct KV_EXPORT JnUiQntRoomRow {
     CString groupName;
     CString groupNumber;
-    CString roomName;  ///< "|" shown as blanks
+    CString roomName; ///< "|" shown as blanks
     CString roomNumber;
     QzDbObjectId id;
     bool operator<(const JnUiQntRoomRow& other) const;

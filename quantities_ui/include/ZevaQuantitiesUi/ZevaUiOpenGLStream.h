@@ -69,7 +69,7 @@ private:
     bool mLighting = false;
     bool mHasBackground = false;
     unsigned long mBackground = 0;
-    bool mPaperFill = false;  // a body's faces drawn in the paper's colour under its edges
+    bool mPaperFill = false; // a body's faces drawn in the paper's colour under its edges
 };
 
 /// Receives a body's triangulation and edges from the modeler and hands each

@@ -7,14 +7,27 @@
 void JnUiBPQOutput::writeBeamSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     auto beamText = [](unsigned id) { return moduleText(L"ZevaQuantitiesUi", id); };
     prepare(L"writeBeamSheet", 3, node, switches);
-    const ColumnList columns = {
-        {L"_Story", beamText(8100)},       {L"_Style", beamText(8139)},          {L"_Number", beamText(8102)},
-        {L"_Description", beamText(8103)}, {L"_Material", beamText(8117)},       {L"_ID", beamText(8104)},
-        {L"_RefurbishState", beamText(8293)}, {L"_SubArea", beamText(8105)},     {L"_Operator", beamText(8106)},
-        {L"_Notes", beamText(8107)},       {L"_A", beamText(8140)},              {L"_B", beamText(8141)},
-        {L"_C", beamText(8142)},           {L"_Height", beamText(8110)},         {L"_FreeSurface", beamText(8143)},
-        {L"_UpperFace", beamText(8144)},   {L"_Volume", beamText(8113)},         {L"_GirthedArea", beamText(8145)},
-        {L"_FrontFaces", beamText(8146)},  {L"_Circumference", beamText(8147)},  {L"_WPTotalPerEnt", beamText(8296)}};
+    const ColumnList columns = {{L"_Story", beamText(8100)},
+                                {L"_Style", beamText(8139)},
+                                {L"_Number", beamText(8102)},
+                                {L"_Description", beamText(8103)},
+                                {L"_Material", beamText(8117)},
+                                {L"_ID", beamText(8104)},
+                                {L"_RefurbishState", beamText(8293)},
+                                {L"_SubArea", beamText(8105)},
+                                {L"_Operator", beamText(8106)},
+                                {L"_Notes", beamText(8107)},
+                                {L"_A", beamText(8140)},
+                                {L"_B", beamText(8141)},
+                                {L"_C", beamText(8142)},
+                                {L"_Height", beamText(8110)},
+                                {L"_FreeSurface", beamText(8143)},
+                                {L"_UpperFace", beamText(8144)},
+                                {L"_Volume", beamText(8113)},
+                                {L"_GirthedArea", beamText(8145)},
+                                {L"_FrontFaces", beamText(8146)},
+                                {L"_Circumference", beamText(8147)},
+                                {L"_WPTotalPerEnt", beamText(8296)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8011, 8055, node, switches, columns, true, table)) return;
     table->setColumnPrecision(L"_Number", 0.0);
@@ -26,7 +39,7 @@ void JnUiBPQOutput::writeBeamSheet(QzAttrNode* node, const JnUiRangeInfoList& sw
 
     JnUiBPQGrouping grouping;
     grouping.styleTotalText = beamText(8167);
-    grouping.summedKeys = {L"_FreeSurface", L"_UpperFace", L"_Volume",        L"_GirthedArea",
+    grouping.summedKeys = {L"_FreeSurface", L"_UpperFace",     L"_Volume",       L"_GirthedArea",
                            L"_FrontFaces",  L"_Circumference", L"_WPTotalPerEnt"};
     grouping.sumEntityLeaves = false;
     grouping.onLeaf = [&](QzAttrLeaf& leaf, _variant_t&, QzUiTComplexRow& beamRow, JnUiBPQGrouping::Levels& levels) {

@@ -68,7 +68,7 @@ void BpqMultiLineRows::components(const CString& key, const CString& text) {
         } else if (i < mComponents.size()) {
             target = mComponents[i];
         } else {
-            continue;  // a value line without a name row
+            continue; // a value line without a name row
         }
         QzUiTCell cell(_variant_t(lines[i].GetString()));
         if (lines[i] == headingA || lines[i] == headingB) {
@@ -107,11 +107,11 @@ void BpqMultiLineRows::attributes(const CString& key, const CString& text) {
 
 void JnUiBPQOutput::writeBlockSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeBlockSheet", 13, node, switches);
-    const ColumnList columns = {
-        {L"_Block", bpqText(8119)},         {L"_Number", bpqText(8102)},      {L"_ID", bpqText(8104)},
-        {L"_RefurbishState", bpqText(8293)}, {L"_DtlCompName", bpqText(8281)}, {L"_DtlCompValue", bpqText(8282)},
-        {L"_AttTag", bpqText(8283)},        {L"_AttPrompt", bpqText(8284)},   {L"_AttValue", bpqText(8285)},
-        {L"_WPTotalPerEnt", bpqText(8296)}};
+    const ColumnList columns = {{L"_Block", bpqText(8119)},       {L"_Number", bpqText(8102)},
+                                {L"_ID", bpqText(8104)},          {L"_RefurbishState", bpqText(8293)},
+                                {L"_DtlCompName", bpqText(8281)}, {L"_DtlCompValue", bpqText(8282)},
+                                {L"_AttTag", bpqText(8283)},      {L"_AttPrompt", bpqText(8284)},
+                                {L"_AttValue", bpqText(8285)},    {L"_WPTotalPerEnt", bpqText(8296)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8018, 8060, node, switches, columns, false, table)) return;
     table->setColumnPrecision(L"_Number", 0.0);
@@ -135,7 +135,8 @@ void JnUiBPQOutput::writeBlockSheet(QzAttrNode* node, const JnUiRangeInfoList& s
                 continue;
             }
             sumRecordLeaf(*leaf, *row, sums);
-            if (!lines.handle(leaf->key(), leaf->value(), true, true)) row->addCell(leaf->key(), QzUiTCell(leaf->value()));
+            if (!lines.handle(leaf->key(), leaf->value(), true, true))
+                row->addCell(leaf->key(), QzUiTCell(leaf->value()));
         }
     }
     auto* total = new QzUiTFootnoteRow(bpqText(8162), table, L"_Block", nullptr);
@@ -148,9 +149,9 @@ void JnUiBPQOutput::writeBlockSheet(QzAttrNode* node, const JnUiRangeInfoList& s
 void JnUiBPQOutput::writeElementSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeElementSheet", 19, node, switches);
     const ColumnList columns = {
-        {L"_Type", bpqText(8122)},           {L"_Number", bpqText(8102)},      {L"_ID", bpqText(8104)},
-        {L"_Description", bpqText(8103)},    {L"_RefurbishState", bpqText(8293)}, {L"_Length", bpqText(8109)},
-        {L"_Area", bpqText(8111)},           {L"_DtlCompName", bpqText(8281)}, {L"_DtlCompValue", bpqText(8282)},
+        {L"_Type", bpqText(8122)},         {L"_Number", bpqText(8102)},         {L"_ID", bpqText(8104)},
+        {L"_Description", bpqText(8103)},  {L"_RefurbishState", bpqText(8293)}, {L"_Length", bpqText(8109)},
+        {L"_Area", bpqText(8111)},         {L"_DtlCompName", bpqText(8281)},    {L"_DtlCompValue", bpqText(8282)},
         {L"_WPTotalPerEnt", bpqText(8296)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8019, 8061, node, switches, columns, false, table)) return;
@@ -167,7 +168,7 @@ void JnUiBPQOutput::writeElementSheet(QzAttrNode* node, const JnUiRangeInfoList&
     for (int r = 0; r < node->childCount(); ++r) {
         QzAttrLeaf* record = node->child(r);
         const short code = bpqShort(record->value());
-        if (code < 0 || code > 5) continue;  // an element type without a text is left out
+        if (code < 0 || code > 5) continue; // an element type without a text is left out
         auto* row = new QzUiTComplexRow(typeTexts[code], table, L"_Type", nullptr);
         table->addRow(row);
         row->addCell(L"_FreeNotes", QzUiTCell(_variant_t(L"")));
@@ -200,9 +201,9 @@ void JnUiBPQOutput::writeElementSheet(QzAttrNode* node, const JnUiRangeInfoList&
 void JnUiBPQOutput::writeMultiViewBlockSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeMultiViewBlockSheet", 12, node, switches);
     const ColumnList columns = {
-        {L"_Story", bpqText(8100)},    {L"_MVBlock", bpqText(8121)}, {L"_Number", bpqText(8102)},
-        {L"_ID", bpqText(8104)},       {L"_Description", bpqText(8103)}, {L"_RefurbishState", bpqText(8293)},
-        {L"_Notes", bpqText(8107)},    {L"_AttTag", bpqText(8283)},  {L"_AttPrompt", bpqText(8284)},
+        {L"_Story", bpqText(8100)},    {L"_MVBlock", bpqText(8121)},      {L"_Number", bpqText(8102)},
+        {L"_ID", bpqText(8104)},       {L"_Description", bpqText(8103)},  {L"_RefurbishState", bpqText(8293)},
+        {L"_Notes", bpqText(8107)},    {L"_AttTag", bpqText(8283)},       {L"_AttPrompt", bpqText(8284)},
         {L"_AttValue", bpqText(8285)}, {L"_WPTotalPerEnt", bpqText(8296)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8017, 8059, node, switches, columns, true, table)) return;

@@ -16,11 +16,11 @@ void JnUiBPQOutput::writeNewBreakThroughSheet(QzAttrNode* node, const JnUiRangeI
 void JnUiBPQOutput::writeBreakThroughSheet(QzAttrNode* node, const JnUiRangeInfoList& switches, int sheetTextId,
                                            int titleTextId, int styleTotalTextId) {
     auto t = [](unsigned id) { return moduleText(L"ZevaQuantitiesUi", id); };
-    const ColumnList columns = {
-        {L"_Story", t(8100)},  {L"_Style", t(8101)},  {L"_Number", t(8102)},    {L"_Material", t(8117)},
-        {L"_ID", t(8104)},     {L"_RefurbishState", t(8293)}, {L"_Notes", t(8107)}, {L"_Width", t(8108)},
-        {L"_Height", t(8110)}, {L"_Rise", t(8124)},   {L"_Thickness", t(8132)}, {L"_Area", t(8111)},
-        {L"_Volume", t(8113)}, {L"_WPTotalPerEnt", t(8296)}};
+    const ColumnList columns = {{L"_Story", t(8100)},    {L"_Style", t(8101)},        {L"_Number", t(8102)},
+                                {L"_Material", t(8117)}, {L"_ID", t(8104)},           {L"_RefurbishState", t(8293)},
+                                {L"_Notes", t(8107)},    {L"_Width", t(8108)},        {L"_Height", t(8110)},
+                                {L"_Rise", t(8124)},     {L"_Thickness", t(8132)},    {L"_Area", t(8111)},
+                                {L"_Volume", t(8113)},   {L"_WPTotalPerEnt", t(8296)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(sheetTextId, titleTextId, node, switches, columns, true, table)) return;
     table->setColumnPrecision(L"_Number", 0.0);

@@ -6,11 +6,11 @@
 void JnUiBPQOutput::writeCurtainWallSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeCurtainWallSheet", 16, node, switches);
     auto t = [](unsigned id) { return moduleText(L"ZevaQuantitiesUi", id); };
-    const ColumnList columns = {
-        {L"_Story", t(8100)},     {L"_Style", t(8262)},  {L"_Number", t(8102)}, {L"_Description", t(8103)},
-        {L"_Material", t(8117)},  {L"_ID", t(8104)},     {L"_RefurbishState", t(8293)}, {L"_Notes", t(8107)},
-        {L"_Height", t(8110)},    {L"_Length", t(8109)}, {L"_Area", t(8111)},   {L"_Circumference", t(8147)},
-        {L"_WPTotalPerEnt", t(8296)}};
+    const ColumnList columns = {{L"_Story", t(8100)},          {L"_Style", t(8262)},    {L"_Number", t(8102)},
+                                {L"_Description", t(8103)},    {L"_Material", t(8117)}, {L"_ID", t(8104)},
+                                {L"_RefurbishState", t(8293)}, {L"_Notes", t(8107)},    {L"_Height", t(8110)},
+                                {L"_Length", t(8109)},         {L"_Area", t(8111)},     {L"_Circumference", t(8147)},
+                                {L"_WPTotalPerEnt", t(8296)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8062, 8065, node, switches, columns, true, table)) return;
     table->setColumnPrecision(L"_Number", 0.0);

@@ -17,14 +17,26 @@ short doorCode(const VARIANT& value) {
 void JnUiBPQOutput::writeDoorSheet(QzAttrNode* node, const JnUiRangeInfoList& switches, CWnd* window) {
     auto doorText = [](unsigned id) { return moduleText(L"ZevaQuantitiesUi", id); };
     prepare(L"writeDoorSheet", 10, node, switches);
-    const ColumnList columns = {
-        {L"_Story", doorText(8100)},         {L"_Style", doorText(8153)},          {L"_Number", doorText(8102)},
-        {L"_Sketch", doorText(8255)},        {L"_Description", doorText(8103)},    {L"_Material", doorText(8117)},
-        {L"_ID", doorText(8104)},            {L"_RefurbishState", doorText(8293)}, {L"_Notes", doorText(8107)},
-        {L"_Stop", doorText(8154)},          {L"_FireRating", doorText(8155)},     {L"_Depth", doorText(8277)},
-        {L"_FrameType", doorText(8156)},     {L"_Hardware", doorText(8157)},       {L"_Width", doorText(8108)},
-        {L"_Height", doorText(8110)},        {L"_Rise", doorText(8124)},           {L"_Area", doorText(8111)},
-        {L"_Circumference", doorText(8147)}, {L"_WPTotalPerEnt", doorText(8296)}};
+    const ColumnList columns = {{L"_Story", doorText(8100)},
+                                {L"_Style", doorText(8153)},
+                                {L"_Number", doorText(8102)},
+                                {L"_Sketch", doorText(8255)},
+                                {L"_Description", doorText(8103)},
+                                {L"_Material", doorText(8117)},
+                                {L"_ID", doorText(8104)},
+                                {L"_RefurbishState", doorText(8293)},
+                                {L"_Notes", doorText(8107)},
+                                {L"_Stop", doorText(8154)},
+                                {L"_FireRating", doorText(8155)},
+                                {L"_Depth", doorText(8277)},
+                                {L"_FrameType", doorText(8156)},
+                                {L"_Hardware", doorText(8157)},
+                                {L"_Width", doorText(8108)},
+                                {L"_Height", doorText(8110)},
+                                {L"_Rise", doorText(8124)},
+                                {L"_Area", doorText(8111)},
+                                {L"_Circumference", doorText(8147)},
+                                {L"_WPTotalPerEnt", doorText(8296)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8005, 8052, node, switches, columns, true, table)) return;
     table->setColumnPrecision(L"_Number", 0.0);

@@ -8,8 +8,8 @@
 
 BpqRefurbishDecoration::BpqRefurbishDecoration(ZevaIfRefurbish* service) : mService(service) {
     if (mService == nullptr) return;
-    mService->getRefurbishAffixes(mPrefixFirst[0], mPrefixFirst[1], mPrefixFirst[2], mPrefix[0], mPrefix[1],
-                                  mPrefix[2], mSuffix[0], mSuffix[1], mSuffix[2], 0);
+    mService->getRefurbishAffixes(mPrefixFirst[0], mPrefixFirst[1], mPrefixFirst[2], mPrefix[0], mPrefix[1], mPrefix[2],
+                                  mSuffix[0], mSuffix[1], mSuffix[2], 0);
     mReusedMark = JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", 8252);
 }
 
@@ -27,11 +27,11 @@ CString BpqRefurbishDecoration::apply(const CString& name, const KvDbObjectId& i
 void JnUiBPQOutput::writeOpeningSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeOpeningSheet", 11, node, switches);
     const ColumnList columns = {
-        {L"_Story", bpqText(8100)},    {L"_Shape", bpqText(8158)},  {L"_Number", bpqText(8102)},
-        {L"_ID", bpqText(8104)},       {L"_RecessType", bpqText(8159)}, {L"_RefurbishState", bpqText(8293)},
-        {L"_Notes", bpqText(8107)},    {L"_Width", bpqText(8108)},  {L"_Height", bpqText(8110)},
-        {L"_Rise", bpqText(8124)},     {L"_Depth", bpqText(8160)},  {L"_Area", bpqText(8111)},
-        {L"_Volume", bpqText(8113)},   {L"_Circumference", bpqText(8147)}, {L"_WPTotalPerEnt", bpqText(8296)}};
+        {L"_Story", bpqText(8100)},  {L"_Shape", bpqText(8158)},         {L"_Number", bpqText(8102)},
+        {L"_ID", bpqText(8104)},     {L"_RecessType", bpqText(8159)},    {L"_RefurbishState", bpqText(8293)},
+        {L"_Notes", bpqText(8107)},  {L"_Width", bpqText(8108)},         {L"_Height", bpqText(8110)},
+        {L"_Rise", bpqText(8124)},   {L"_Depth", bpqText(8160)},         {L"_Area", bpqText(8111)},
+        {L"_Volume", bpqText(8113)}, {L"_Circumference", bpqText(8147)}, {L"_WPTotalPerEnt", bpqText(8296)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8007, 8053, node, switches, columns, true, table)) return;
     table->setColumnPrecision(L"_Number", 0.0);
@@ -76,10 +76,10 @@ void JnUiBPQOutput::writeOpeningSheet(QzAttrNode* node, const JnUiRangeInfoList&
 void JnUiBPQOutput::writeRailingSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeRailingSheet", 22, node, switches);
     const ColumnList columns = {
-        {L"_Story", bpqText(8100)},       {L"_Style", bpqText(8101)},  {L"_Number", bpqText(8102)},
-        {L"_Description", bpqText(8103)}, {L"_Material", bpqText(8117)}, {L"_ID", bpqText(8104)},
-        {L"_RefurbishState", bpqText(8293)}, {L"_Notes", bpqText(8107)}, {L"_Width", bpqText(8108)},
-        {L"_Length", bpqText(8109)},      {L"_Height", bpqText(8110)}, {L"_Area", bpqText(8111)},
+        {L"_Story", bpqText(8100)},          {L"_Style", bpqText(8101)},    {L"_Number", bpqText(8102)},
+        {L"_Description", bpqText(8103)},    {L"_Material", bpqText(8117)}, {L"_ID", bpqText(8104)},
+        {L"_RefurbishState", bpqText(8293)}, {L"_Notes", bpqText(8107)},    {L"_Width", bpqText(8108)},
+        {L"_Length", bpqText(8109)},         {L"_Height", bpqText(8110)},   {L"_Area", bpqText(8111)},
         {L"_WPTotalPerEnt", bpqText(8296)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8020, 8063, node, switches, columns, true, table)) return;

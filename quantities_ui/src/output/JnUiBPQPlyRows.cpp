@@ -45,7 +45,8 @@ void bpqWritePlyRows(JnUiBPQOutput& output, QzUiTTable* table, QzAttrNode* node,
                 row->addCell(L"_Number", QzUiTCell(_variant_t(static_cast<long>(level.count))));
             }
             for (int i = 0; i < 7; ++i)
-                if (scheme.sumKeys[i] != nullptr) row->addCell(scheme.sumKeys[i], QzUiTCell(_variant_t(totals.sums[i])));
+                if (scheme.sumKeys[i] != nullptr)
+                    row->addCell(scheme.sumKeys[i], QzUiTCell(_variant_t(totals.sums[i])));
             for (const auto& [key, sum] : totals.workPositions) row->addCell(key, QzUiTCell(_variant_t(sum)));
             if (first) {
                 auto sum = [&](const wchar_t* key) {
@@ -62,8 +63,7 @@ void bpqWritePlyRows(JnUiBPQOutput& output, QzUiTTable* table, QzAttrNode* node,
     };
 
     auto subArea = [&](QzAttrNode& sa, int index, QzUiTComplexRow& entityRow, QzUiTComplexRow& plyRow,
-                       JnUiQntPlyTotals* records[3],
-                       int& idNumber, bool& areaCounts, bool& volumeCounts) {
+                       JnUiQntPlyTotals* records[3], int& idNumber, bool& areaCounts, bool& volumeCounts) {
         auto* row = new QzUiTSimpleRow(bpqValueText(sa.value()), table, L"_SubArea", &plyRow);
         bool subtract = false, vobArea = true, vobVolume = true;
         for (int i = 0; i < sa.childCount(); ++i) {
@@ -82,9 +82,9 @@ void bpqWritePlyRows(JnUiBPQOutput& output, QzUiTTable* table, QzAttrNode* node,
                 const double v = bpqDouble(value);
                 for (int r = 0; r < 3; ++r) records[r]->workPositions[key] += v;
             } else if (scheme.subAreaLeaf) {
-                BpqSubAreaLeaf context{key,       value,    index,     idNumber,  areaCounts, volumeCounts,
-                                       subtract,  vobArea,  vobVolume, {records[0], records[1], records[2]},
-                                       cumulated, plyRow,   *row};
+                BpqSubAreaLeaf context{key,          value,    index,   idNumber,  areaCounts,
+                                       volumeCounts, subtract, vobArea, vobVolume, {records[0], records[1], records[2]},
+                                       cumulated,    plyRow,   *row};
                 place = scheme.subAreaLeaf(context);
             }
             const QzUiTCell cell(value);
@@ -128,7 +128,7 @@ void bpqWritePlyRows(JnUiBPQOutput& output, QzUiTTable* table, QzAttrNode* node,
         const CString& key = leaf.key();
         if (key == L"_WPTotalPerEnt") {
             cumulated += bpqDouble(leaf.value());
-            return false;  // summed and shown as on every sheet
+            return false; // summed and shown as on every sheet
         }
         if (key != L"_Ply") return false;
         if (QzAttrNode* plyNode = leaf.getNode()) {

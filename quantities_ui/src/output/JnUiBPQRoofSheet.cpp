@@ -28,23 +28,26 @@ bool isEdgeKey(const CString& key) {
 
 void JnUiBPQOutput::writeRoofSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeRoofSheet", 6, node, switches);
-    const ColumnList columns = {
-        {L"_Shape", bpqText(8126)},         {L"_ID", bpqText(8104)},              {L"_RefurbishState", bpqText(8293)},
-        {L"_SubArea", bpqText(8105)},       {L"_Operator", bpqText(8106)},        {L"_Material", bpqText(8117)},
-        {L"_Notes", bpqText(8107)},         {L"_Angle", bpqText(8127)},           {L"_Elevation", bpqText(8128)},
-        {L"_RidgeHeight", bpqText(8129)},   {L"_Extension", bpqText(8130)},       {L"_GableExtension", bpqText(8131)},
-        {L"_Thickness", bpqText(8132)},     {L"_Volume", bpqText(8113)},          {L"_GableLength", bpqText(8254)},
-        {L"_EaveLength", bpqText(8133)},    {L"_RidgeLength", bpqText(8134)},     {L"_HipRafterLength", bpqText(8135)},
-        {L"_LengthValley", bpqText(8136)},  {L"_ExteriorSurface", bpqText(8137)}, {L"_InteriorSurface", bpqText(8138)},
-        {L"_WPTotalPerEnt", bpqText(8296)}};
+    const ColumnList columns = {{L"_Shape", bpqText(8126)},           {L"_ID", bpqText(8104)},
+                                {L"_RefurbishState", bpqText(8293)},  {L"_SubArea", bpqText(8105)},
+                                {L"_Operator", bpqText(8106)},        {L"_Material", bpqText(8117)},
+                                {L"_Notes", bpqText(8107)},           {L"_Angle", bpqText(8127)},
+                                {L"_Elevation", bpqText(8128)},       {L"_RidgeHeight", bpqText(8129)},
+                                {L"_Extension", bpqText(8130)},       {L"_GableExtension", bpqText(8131)},
+                                {L"_Thickness", bpqText(8132)},       {L"_Volume", bpqText(8113)},
+                                {L"_GableLength", bpqText(8254)},     {L"_EaveLength", bpqText(8133)},
+                                {L"_RidgeLength", bpqText(8134)},     {L"_HipRafterLength", bpqText(8135)},
+                                {L"_LengthValley", bpqText(8136)},    {L"_ExteriorSurface", bpqText(8137)},
+                                {L"_InteriorSurface", bpqText(8138)}, {L"_WPTotalPerEnt", bpqText(8296)}};
     QzUiTTable* table = nullptr;
     // The roof tree has no story level: its property sets sit below the roofs.
     if (!beginSheet(8015, 8057, node, switches, columns, false, table)) return;
-    for (const wchar_t* key : {L"_Elevation", L"_RidgeHeight", L"_Extension", L"_GableExtension", L"_Thickness",
-                               L"_GableLength", L"_EaveLength", L"_RidgeLength", L"_HipRafterLength", L"_LengthValley",
-                               L"_WPTotalPerEnt"})
+    for (const wchar_t* key :
+         {L"_Elevation", L"_RidgeHeight", L"_Extension", L"_GableExtension", L"_Thickness", L"_GableLength",
+          L"_EaveLength", L"_RidgeLength", L"_HipRafterLength", L"_LengthValley", L"_WPTotalPerEnt"})
         table->setColumnPrecision(key, lengthPrecision());
-    for (const wchar_t* key : {L"_ExteriorSurface", L"_InteriorSurface"}) table->setColumnPrecision(key, areaPrecision());
+    for (const wchar_t* key : {L"_ExteriorSurface", L"_InteriorSurface"})
+        table->setColumnPrecision(key, areaPrecision());
     table->setColumnPrecision(L"_Volume", volumePrecision());
 
     // The form's name as the take-off's descriptions and the bills print it.

@@ -46,7 +46,7 @@ enum class BpqCellPlace { SubArea, Ply, PlyAndSubArea, Entity, None };
 struct BpqSubAreaLeaf {
     const CString& key;
     _variant_t& value;
-    int subAreaIndex;  ///< among the ply's children
+    int subAreaIndex; ///< among the ply's children
     /// Per ply: the sub-area id the writer read last, whether areas and volumes count.
     int& idNumber;
     bool& areaCounts;
@@ -57,7 +57,7 @@ struct BpqSubAreaLeaf {
     bool& vobVolume;
     /// The ply's records in the style group, the story and the sheet.
     JnUiQntPlyTotals* records[3];
-    double& cumulatedPrice;  ///< of the entity
+    double& cumulatedPrice; ///< of the entity
     QzUiTComplexRow& plyRow;
     QzUiTSimpleRow& subAreaRow;
     void addToSum(int index, double v) const {
@@ -66,19 +66,17 @@ struct BpqSubAreaLeaf {
     /// Adds the amount to the sums when they count it; an amount they leave out (an opening
     /// that VOB does not deduct) shows "---", so that each column adds up to its totals.
     void countOrMark(int index, double v, bool counted) const {
-        if (counted)
-            addToSum(index, v);
-        else if (v != 0.0)
-            value = _variant_t(L"---");
+        if (counted) addToSum(index, v);
+        else if (v != 0.0) value = _variant_t(L"---");
     }
 };
 
 /// The particulars of a sheet whose entities hold plies and sub-areas, with
 /// ply totals in place of the plain total rows.
 struct BpqPlyScheme {
-    CString totalStyleText;      ///< "_Style" cell of a style or story block's first row
-    const wchar_t* sumKeys[7] = {};  ///< the columns of the seven ply sums (null: not written)
-    bool plyNumberFromOne = false;   ///< a ply without index is numbered from 1, else from 0
+    CString totalStyleText;         ///< "_Style" cell of a style or story block's first row
+    const wchar_t* sumKeys[7] = {}; ///< the columns of the seven ply sums (null: not written)
+    bool plyNumberFromOne = false;  ///< a ply without index is numbered from 1, else from 0
     bool framedSheetTotal = false;
     bool priceOfferOnPlyRow = false; ///< the empty "_WPTotalPerPlies" cell goes to the ply row
     /// The writer's rule for one leaf of a sub-area (after "_Operator", the
@@ -118,7 +116,7 @@ public:
 
 private:
     ZevaIfRefurbish* mService;
-    bool mPrefixFirst[3] = {false, false, false};  ///< existing, demolition, new
+    bool mPrefixFirst[3] = {false, false, false}; ///< existing, demolition, new
     CString mPrefix[3], mSuffix[3];
     CString mReusedMark;
 };

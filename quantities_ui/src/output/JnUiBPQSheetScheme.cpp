@@ -66,7 +66,8 @@ void JnUiBPQOutput::sortChildrenByText(QzAttrNode* node) {
 void JnUiBPQOutput::sortChildrenByNumber(QzAttrNode* node) {
     if (node == nullptr) return;
     std::map<const QzAttrLeaf*, short> keys;
-    for (int i = 0; i < node->childCount(); ++i) keys[node->child(i)] = bpqConverted<short>(node->child(i)->value(), VT_I2);
+    for (int i = 0; i < node->childCount(); ++i)
+        keys[node->child(i)] = bpqConverted<short>(node->child(i)->value(), VT_I2);
     node->sortChildren([&](const QzAttrLeaf& a, const QzAttrLeaf& b) { return keys[&a] < keys[&b]; });
 }
 
@@ -85,9 +86,9 @@ bool JnUiBPQOutput::beginSheet(int sheetTextId, int titleTextId, QzAttrNode* nod
     table = nullptr;
     if (switches.empty() || node == nullptr || node->childCount() == 0) return false;
     if (queryIfRefurbish() == nullptr)
-        columns.erase(std::remove_if(columns.begin(), columns.end(),
-                                     [](const auto& c) { return c.first == L"_RefurbishState"; }),
-                      columns.end());
+        columns.erase(
+            std::remove_if(columns.begin(), columns.end(), [](const auto& c) { return c.first == L"_RefurbishState"; }),
+            columns.end());
     NameSet selected;
     SelectionList selection;
     for (const JnUiRangeInfo& s : switches) selection.emplace_back(s.key, s.shown);
@@ -145,7 +146,7 @@ void JnUiBPQOutput::writeGroupedRows(QzUiTTable* table, QzAttrNode* typeNode, co
 
     for (int i = 0; i < typeNode->childCount(); ++i) {
         QzAttrNode* storyNode = typeNode->child(i)->getNode();
-        if (storyNode == nullptr) continue;  // a leaf among the stories
+        if (storyNode == nullptr) continue; // a leaf among the stories
         const CString name = storyName(*storyNode);
         if (name != currentStory) {
             closeStory();
@@ -263,8 +264,9 @@ CString JnUiBPQOutput::sketchCell(const VARIANT& idValue, CWnd* window) {
             for (int attempt = 0; attempt < 1000 && mSketchFolder.IsEmpty(); ++attempt) {
                 CString folder = CString(temp.c_str());
                 if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != L'\\') folder += L"\\";
-                folder += CString(L"bpq-sketches-") + CString(std::to_wstring(reinterpret_cast<uintptr_t>(this)).c_str()) +
-                          L"-" + CString(std::to_wstring(attempt).c_str());
+                folder += CString(L"bpq-sketches-") +
+                          CString(std::to_wstring(reinterpret_cast<uintptr_t>(this)).c_str()) + L"-" +
+                          CString(std::to_wstring(attempt).c_str());
                 if (CreateDirectoryW(folder.GetString(), nullptr)) mSketchFolder = folder;
             }
         }
@@ -288,7 +290,7 @@ void JnUiBPQOutput::removeSketchFiles() {
 void JnUiBPQOutput::writeSignedSubArea(QzUiTTable* table, QzAttrNode* subArea, QzUiTComplexRow& parent,
                                        JnUiBPQGrouping::Levels& levels, const std::vector<CString>& negated,
                                        const std::vector<CString>& summed) {
-    if (subArea == nullptr) return;  // a bare "_SubArea" leaf stands for no sub-area
+    if (subArea == nullptr) return; // a bare "_SubArea" leaf stands for no sub-area
     auto* row = new QzUiTSimpleRow(bpqValueText(subArea->value()), table, L"_SubArea", &parent);
     bool subtract = false;
     auto listed = [](const std::vector<CString>& keys, const CString& key) {

@@ -31,20 +31,32 @@ bool measured(BpqSubAreaLeaf& leaf) {
 
 void JnUiBPQOutput::writeSlabSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeSlabSheet", 4, node, switches);
-    const ColumnList columns = {
-        {L"_Story", bpqText(8100)},         {L"_Style", bpqText(8148)},          {L"_Number", bpqText(8102)},
-        {L"_Description", bpqText(8103)},   {L"_Ply", bpqText(8118)},            {L"_Material", bpqText(8117)},
-        {L"_ID", bpqText(8104)},            {L"_RefurbishState", bpqText(8293)}, {L"_SubArea", bpqText(8105)},
-        {L"_Operator", bpqText(8106)},      {L"_Notes", bpqText(8107)},          {L"_Thickness", bpqText(8132)},
-        {L"_Surface", bpqText(8125)},       {L"_VOBSurface", bpqText(8149)},     {L"_Volume", bpqText(8113)},
-        {L"_VOBVolume", bpqText(8114)},     {L"_SideArea", bpqText(8150)},       {L"_Circumference", bpqText(8147)},
-        {L"_WPTotalPerPlies", bpqText(8190)}, {L"_WPTotalPerEnt", bpqText(8296)},
-        {L"_TotalPriceCumulated", bpqText(8297)}};
+    const ColumnList columns = {{L"_Story", bpqText(8100)},
+                                {L"_Style", bpqText(8148)},
+                                {L"_Number", bpqText(8102)},
+                                {L"_Description", bpqText(8103)},
+                                {L"_Ply", bpqText(8118)},
+                                {L"_Material", bpqText(8117)},
+                                {L"_ID", bpqText(8104)},
+                                {L"_RefurbishState", bpqText(8293)},
+                                {L"_SubArea", bpqText(8105)},
+                                {L"_Operator", bpqText(8106)},
+                                {L"_Notes", bpqText(8107)},
+                                {L"_Thickness", bpqText(8132)},
+                                {L"_Surface", bpqText(8125)},
+                                {L"_VOBSurface", bpqText(8149)},
+                                {L"_Volume", bpqText(8113)},
+                                {L"_VOBVolume", bpqText(8114)},
+                                {L"_SideArea", bpqText(8150)},
+                                {L"_Circumference", bpqText(8147)},
+                                {L"_WPTotalPerPlies", bpqText(8190)},
+                                {L"_WPTotalPerEnt", bpqText(8296)},
+                                {L"_TotalPriceCumulated", bpqText(8297)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8013, 8056, node, switches, columns, true, table)) return;
     table->setColumnPrecision(L"_Number", 0.0);
-    for (const wchar_t* key : {L"_Thickness", L"_Circumference", L"_WPTotalPerPlies", L"_WPTotalPerEnt",
-                               L"_TotalPriceCumulated"})
+    for (const wchar_t* key :
+         {L"_Thickness", L"_Circumference", L"_WPTotalPerPlies", L"_WPTotalPerEnt", L"_TotalPriceCumulated"})
         table->setColumnPrecision(key, lengthPrecision());
     for (const wchar_t* key : {L"_Surface", L"_SideArea"}) table->setColumnPrecision(key, areaPrecision());
     table->setColumnPrecision(L"_Volume", volumePrecision());
@@ -92,16 +104,31 @@ void JnUiBPQOutput::writeSlabSheet(QzAttrNode* node, const JnUiRangeInfoList& sw
 
 void JnUiBPQOutput::writeRoofSlabSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeRoofSlabSheet", 21, node, switches);
-    const ColumnList columns = {
-        {L"_Story", bpqText(8100)},          {L"_Style", bpqText(8294)},          {L"_Number", bpqText(8102)},
-        {L"_Description", bpqText(8103)},    {L"_Angle", bpqText(8127)},          {L"_Elevation", bpqText(8128)},
-        {L"_RidgeHeight", bpqText(8129)},    {L"_Extension", bpqText(8130)},      {L"_Ply", bpqText(8118)},
-        {L"_Material", bpqText(8117)},       {L"_ID", bpqText(8104)},             {L"_SubArea", bpqText(8105)},
-        {L"_Operator", bpqText(8106)},       {L"_RefurbishState", bpqText(8293)}, {L"_Notes", bpqText(8107)},
-        {L"_Thickness", bpqText(8132)},      {L"_Surface", bpqText(8125)},        {L"_ExteriorSurface", bpqText(8137)},
-        {L"_InteriorSurface", bpqText(8138)}, {L"_Volume", bpqText(8113)},        {L"_SideArea", bpqText(8150)},
-        {L"_Circumference", bpqText(8147)},  {L"_WPTotalPerPlies", bpqText(8190)}, {L"_WPTotalPerEnt", bpqText(8296)},
-        {L"_TotalPriceCumulated", bpqText(8297)}};
+    const ColumnList columns = {{L"_Story", bpqText(8100)},
+                                {L"_Style", bpqText(8294)},
+                                {L"_Number", bpqText(8102)},
+                                {L"_Description", bpqText(8103)},
+                                {L"_Angle", bpqText(8127)},
+                                {L"_Elevation", bpqText(8128)},
+                                {L"_RidgeHeight", bpqText(8129)},
+                                {L"_Extension", bpqText(8130)},
+                                {L"_Ply", bpqText(8118)},
+                                {L"_Material", bpqText(8117)},
+                                {L"_ID", bpqText(8104)},
+                                {L"_SubArea", bpqText(8105)},
+                                {L"_Operator", bpqText(8106)},
+                                {L"_RefurbishState", bpqText(8293)},
+                                {L"_Notes", bpqText(8107)},
+                                {L"_Thickness", bpqText(8132)},
+                                {L"_Surface", bpqText(8125)},
+                                {L"_ExteriorSurface", bpqText(8137)},
+                                {L"_InteriorSurface", bpqText(8138)},
+                                {L"_Volume", bpqText(8113)},
+                                {L"_SideArea", bpqText(8150)},
+                                {L"_Circumference", bpqText(8147)},
+                                {L"_WPTotalPerPlies", bpqText(8190)},
+                                {L"_WPTotalPerEnt", bpqText(8296)},
+                                {L"_TotalPriceCumulated", bpqText(8297)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8022, 8072, node, switches, columns, true, table)) return;
     table->setColumnPrecision(L"_Number", 0.0);

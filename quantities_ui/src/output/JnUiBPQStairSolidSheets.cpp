@@ -8,11 +8,11 @@
 void JnUiBPQOutput::writeStairSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeStairSheet", 23, node, switches);
     const ColumnList columns = {
-        {L"_Story", bpqText(8100)},       {L"_Style", bpqText(8101)},          {L"_Number", bpqText(8102)},
-        {L"_Description", bpqText(8103)}, {L"_Material", bpqText(8117)},       {L"_ID", bpqText(8104)},
-        {L"_RefurbishState", bpqText(8293)}, {L"_Notes", bpqText(8107)},       {L"_Steps", bpqText(8271)},
-        {L"_RiserHeight", bpqText(8272)}, {L"_TreadDepth", bpqText(8273)},     {L"_Height", bpqText(8110)},
-        {L"_Width", bpqText(8108)},       {L"_Length", bpqText(8109)},         {L"_Area", bpqText(8111)},
+        {L"_Story", bpqText(8100)},          {L"_Style", bpqText(8101)},      {L"_Number", bpqText(8102)},
+        {L"_Description", bpqText(8103)},    {L"_Material", bpqText(8117)},   {L"_ID", bpqText(8104)},
+        {L"_RefurbishState", bpqText(8293)}, {L"_Notes", bpqText(8107)},      {L"_Steps", bpqText(8271)},
+        {L"_RiserHeight", bpqText(8272)},    {L"_TreadDepth", bpqText(8273)}, {L"_Height", bpqText(8110)},
+        {L"_Width", bpqText(8108)},          {L"_Length", bpqText(8109)},     {L"_Area", bpqText(8111)},
         {L"_WPTotalPerEnt", bpqText(8296)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8021, 8067, node, switches, columns, true, table)) return;
@@ -30,11 +30,11 @@ void JnUiBPQOutput::writeStairSheet(QzAttrNode* node, const JnUiRangeInfoList& s
 void JnUiBPQOutput::writeSolidSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeSolidSheet", 8, node, switches);
     const ColumnList columns = {
-        {L"_Story", bpqText(8100)},    {L"_Style", bpqText(8101)},  {L"_Type", bpqText(8122)},
-        {L"_Number", bpqText(8102)},   {L"_Material", bpqText(8117)}, {L"_ID", bpqText(8104)},
-        {L"_RefurbishState", bpqText(8293)}, {L"_Notes", bpqText(8107)}, {L"_Length", bpqText(8109)},
-        {L"_Width", bpqText(8108)},    {L"_Height", bpqText(8110)}, {L"_Radius", bpqText(8123)},
-        {L"_Rise", bpqText(8124)},     {L"_Surface", bpqText(8125)}, {L"_Volume", bpqText(8113)},
+        {L"_Story", bpqText(8100)},          {L"_Style", bpqText(8101)},    {L"_Type", bpqText(8122)},
+        {L"_Number", bpqText(8102)},         {L"_Material", bpqText(8117)}, {L"_ID", bpqText(8104)},
+        {L"_RefurbishState", bpqText(8293)}, {L"_Notes", bpqText(8107)},    {L"_Length", bpqText(8109)},
+        {L"_Width", bpqText(8108)},          {L"_Height", bpqText(8110)},   {L"_Radius", bpqText(8123)},
+        {L"_Rise", bpqText(8124)},           {L"_Surface", bpqText(8125)},  {L"_Volume", bpqText(8113)},
         {L"_WPTotalPerEnt", bpqText(8296)}};
     QzUiTTable* table = nullptr;
     if (!beginSheet(8016, 8058, node, switches, columns, true, table)) return;
@@ -61,7 +61,7 @@ void JnUiBPQOutput::writeSolidSheet(QzAttrNode* node, const JnUiRangeInfoList& s
             } else {
                 unlistedShape = true;
                 value = _variant_t(unlisted.GetString());
-                row.addCell(L"_Style", QzUiTCell(_variant_t(L"---")));  // stays behind a style name
+                row.addCell(L"_Style", QzUiTCell(_variant_t(L"---"))); // stays behind a style name
             }
             return true;
         }

@@ -8,20 +8,34 @@
 
 void JnUiBPQOutput::writeWallSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     prepare(L"writeWallSheet", 1, node, switches);
-    const ColumnList columns = {
-        {L"_Story", bpqText(8100)},       {L"_Style", bpqText(8101)},          {L"_Number", bpqText(8102)},
-        {L"_Description", bpqText(8103)}, {L"_Ply", bpqText(8118)},            {L"_Material", bpqText(8117)},
-        {L"_ID", bpqText(8104)},          {L"_SubArea", bpqText(8105)},        {L"_Operator", bpqText(8106)},
-        {L"_RefurbishState", bpqText(8293)}, {L"_Notes", bpqText(8107)},       {L"_Width", bpqText(8108)},
-        {L"_Length", bpqText(8109)},      {L"_Height", bpqText(8110)},         {L"_Area", bpqText(8111)},
-        {L"_VOBArea", bpqText(8112)},     {L"_Volume", bpqText(8113)},         {L"_VOBVolume", bpqText(8114)},
-        {L"_InnerReveal", bpqText(8115)}, {L"_OuterReveal", bpqText(8116)},    {L"_WPTotalPerPlies", bpqText(8190)},
-        {L"_WPTotalPerEnt", bpqText(8296)}, {L"_TotalPriceCumulated", bpqText(8297)}};
+    const ColumnList columns = {{L"_Story", bpqText(8100)},
+                                {L"_Style", bpqText(8101)},
+                                {L"_Number", bpqText(8102)},
+                                {L"_Description", bpqText(8103)},
+                                {L"_Ply", bpqText(8118)},
+                                {L"_Material", bpqText(8117)},
+                                {L"_ID", bpqText(8104)},
+                                {L"_SubArea", bpqText(8105)},
+                                {L"_Operator", bpqText(8106)},
+                                {L"_RefurbishState", bpqText(8293)},
+                                {L"_Notes", bpqText(8107)},
+                                {L"_Width", bpqText(8108)},
+                                {L"_Length", bpqText(8109)},
+                                {L"_Height", bpqText(8110)},
+                                {L"_Area", bpqText(8111)},
+                                {L"_VOBArea", bpqText(8112)},
+                                {L"_Volume", bpqText(8113)},
+                                {L"_VOBVolume", bpqText(8114)},
+                                {L"_InnerReveal", bpqText(8115)},
+                                {L"_OuterReveal", bpqText(8116)},
+                                {L"_WPTotalPerPlies", bpqText(8190)},
+                                {L"_WPTotalPerEnt", bpqText(8296)},
+                                {L"_TotalPriceCumulated", bpqText(8297)}};
     QzUiTTable* detailed = nullptr;
     if (!beginSheet(8001, 8050, node, switches, columns, true, detailed)) return;
     detailed->setColumnPrecision(L"_Number", 0.0);
-    for (const wchar_t* key : {L"_Width", L"_Length", L"_Height", L"_WPTotalPerPlies", L"_WPTotalPerEnt",
-                               L"_TotalPriceCumulated"})
+    for (const wchar_t* key :
+         {L"_Width", L"_Length", L"_Height", L"_WPTotalPerPlies", L"_WPTotalPerEnt", L"_TotalPriceCumulated"})
         detailed->setColumnPrecision(key, lengthPrecision());
     for (const wchar_t* key : {L"_Area", L"_InnerReveal", L"_OuterReveal"})
         detailed->setColumnPrecision(key, areaPrecision());
@@ -35,8 +49,8 @@ void JnUiBPQOutput::writeWallSheet(QzAttrNode* node, const JnUiRangeInfoList& sw
     QzUiTTable* standard = sheetTable(bpqText(8002), entry);
     standard->clear();
     standard->setLabel(bpqText(8050));
-    const NameSet fixed = {L"_Story", L"_Ply", L"_ID", L"_Style", L"_Number", L"_Notes",
-                           L"_Area", L"_Volume", L"_WPTotalPerEnt"};
+    const NameSet fixed = {L"_Story", L"_Ply",  L"_ID",     L"_Style",        L"_Number",
+                           L"_Notes", L"_Area", L"_Volume", L"_WPTotalPerEnt"};
     addColumns(standard, fixed, columns);
     standard->setColumnPrecision(L"_Number", 0.0);
     standard->setColumnPrecision(L"_Area", areaPrecision());

@@ -9,14 +9,11 @@
 namespace {
 
 JnUiQuantitiesOutput::ColumnList windowColumns(unsigned styleCaption) {
-    return {{L"_Story", bpqText(8100)},       {L"_Style", bpqText(styleCaption)},
-            {L"_Number", bpqText(8102)},      {L"_Sketch", bpqText(8255)},
-            {L"_Description", bpqText(8103)}, {L"_Material", bpqText(8117)},
-            {L"_ID", bpqText(8104)},          {L"_RefurbishState", bpqText(8293)},
-            {L"_Notes", bpqText(8107)},       {L"_Width", bpqText(8108)},
-            {L"_Height", bpqText(8110)},      {L"_Rise", bpqText(8124)},
-            {L"_Area", bpqText(8111)},        {L"_Circumference", bpqText(8147)},
-            {L"_WPTotalPerEnt", bpqText(8296)}};
+    return {{L"_Story", bpqText(8100)},  {L"_Style", bpqText(styleCaption)},  {L"_Number", bpqText(8102)},
+            {L"_Sketch", bpqText(8255)}, {L"_Description", bpqText(8103)},    {L"_Material", bpqText(8117)},
+            {L"_ID", bpqText(8104)},     {L"_RefurbishState", bpqText(8293)}, {L"_Notes", bpqText(8107)},
+            {L"_Width", bpqText(8108)},  {L"_Height", bpqText(8110)},         {L"_Rise", bpqText(8124)},
+            {L"_Area", bpqText(8111)},   {L"_Circumference", bpqText(8147)},  {L"_WPTotalPerEnt", bpqText(8296)}};
 }
 
 void setWindowPrecisions(QzUiTTable* table, const JnUiQuantitiesOutput& output) {

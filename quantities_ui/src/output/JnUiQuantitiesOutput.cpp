@@ -106,7 +106,7 @@ IDispatch* object(IDispatch* target, DISPID id, WORD flags, std::vector<VARIANT>
         VariantClear(&r);
         throw AutomationError(E_UNEXPECTED);
     }
-    return r.pdispVal;  // the reference passes to the caller
+    return r.pdispVal; // the reference passes to the caller
 }
 
 void call(IDispatch* target, DISPID id, WORD flags, std::vector<VARIANT> args = {}) {
@@ -270,7 +270,7 @@ bool JnUiQuantitiesOutput::writeToWorkbook() {
             try {
                 *sheet.out() = object(sheets.get(), kDispItem, DISPATCH_PROPERTYGET, {text(name)});
             } catch (const AutomationError&) {
-                continue;  // the template has no sheet of that name
+                continue; // the template has no sheet of that name
             }
             if (entry.filled) {
                 call(sheet.get(), kDispActivate, DISPATCH_METHOD);

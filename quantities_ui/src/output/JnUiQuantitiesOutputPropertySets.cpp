@@ -68,7 +68,8 @@ void JnUiQuantitiesOutput::addPropertySetColumns(QzUiTTable* table, QzAttrNode* 
             if (table->getColumn(name) != nullptr) table->setColumnPrecision(name, precision);
             row->addCell(combined, QzUiTCell(_variant_t(text.GetString())));
         }
-        if (name == perPly || name == amount || name == quantity) table->setColumnPrecision(combined, lengthPrecision());
+        if (name == perPly || name == amount || name == quantity)
+            table->setColumnPrecision(combined, lengthPrecision());
     }
 }
 

@@ -75,7 +75,7 @@ void widen(KvGePoint3d& lo, KvGePoint3d& hi, const KvDbExtents& e) {
 // The attached objects of a geometric object; none for other entities.
 KvDbObjectIdArray attachedObjectsOf(const KvDbEntity* entity) {
     KvDbObjectIdArray ids;
-    if (const QelDbGeo* geo = QelDbGeo::cast(entity)) (void)geo->getAttachedObjects(ids);  // none when it fails
+    if (const QelDbGeo* geo = QelDbGeo::cast(entity)) (void)geo->getAttachedObjects(ids); // none when it fails
     return ids;
 }
 
@@ -130,11 +130,10 @@ void JnUiQuantitiesOutput::prepareElement(const KvDbObjectId& element, const KvD
     if (QelDbDoor* door = QelDbDoor::cast(entity)) {
         bool previousOverride = false;
         unsigned char previousPercent = 0;
-        if (prepare)
-            (void)QzUiUtils::setDoorOpeningPercent(door, true, 0, overrideWasOn, oldPercent, nullptr, set, db);
+        if (prepare) (void)QzUiUtils::setDoorOpeningPercent(door, true, 0, overrideWasOn, oldPercent, nullptr, set, db);
         else
-            (void)QzUiUtils::setDoorOpeningPercent(door, overrideWasOn, oldPercent, previousOverride,
-                                                   previousPercent, nullptr, set, db);
+            (void)QzUiUtils::setDoorOpeningPercent(door, overrideWasOn, oldPercent, previousOverride, previousPercent,
+                                                   nullptr, set, db);
     }
     if (owner != nullptr) owner->disableUndoRecording(!recorded);
     entity->close();
@@ -166,7 +165,7 @@ Korv::ErrorStatus JnUiQuantitiesOutput::drawElement(const KvDbObjectId& element,
     // Bounds: the body, widened by attached objects; windows drawn by blocks and
     // doors by their extents and height.
     KvGePoint3d lo(0, 0, 0), hi(0, 0, 0);
-    bool bounded = false;  // something of the element has a place to draw at
+    bool bounded = false; // something of the element has a place to draw at
     Volumod::Body body;
     if (QzDbBodyUtils::getBody(element, body, true)) {
         const Volumod::Interval3d box = body.interval(10 * Volumod::gEpsAbs);
@@ -294,7 +293,8 @@ Korv::ErrorStatus JnUiQuantitiesOutput::drawElement(const KvDbObjectId& element,
         KvColorSettings settings{};
         if (kvedGetCurrentColors(&settings)) {
             const DWORD bg = settings.dwGfxModelBkColor;
-            unsigned char red = static_cast<unsigned char>(bg & 0xFF), green = static_cast<unsigned char>((bg >> 8) & 0xFF),
+            unsigned char red = static_cast<unsigned char>(bg & 0xFF),
+                          green = static_cast<unsigned char>((bg >> 8) & 0xFF),
                           blue = static_cast<unsigned char>((bg >> 16) & 0xFF);
             const QzUiColorConverter c(red, green, blue);
             glClearColor(c.Red(), c.Green(), c.Blue(), 1.0f);

@@ -29,9 +29,9 @@ bool JnUiQuantitiesOutput::fillTemplate(IDispatch* sheet, QzUiTTable* table, con
     try {
         // The marker as the application finds it: after A1, wrapping, part of a cell, any case.
         const CString marker = moduleText(L"ZevaBaseUi", 10801);
-        _variant_t found = call(range(L"A1:A100").pdispVal, L"Find", DISPATCH_METHOD,
-                                {_variant_t(marker.GetString()), vtMissing, vtMissing, vtMissing, vtMissing,
-                                 _variant_t(1L)});
+        _variant_t found =
+            call(range(L"A1:A100").pdispVal, L"Find", DISPATCH_METHOD,
+                 {_variant_t(marker.GetString()), vtMissing, vtMissing, vtMissing, vtMissing, _variant_t(1L)});
         if (found.vt != VT_DISPATCH || found.pdispVal == nullptr) return false;
         _variant_t rowValue = call(found.pdispVal, L"Row", DISPATCH_PROPERTYGET);
         _variant_t rowNumber;
@@ -55,6 +55,6 @@ bool JnUiQuantitiesOutput::fillTemplate(IDispatch* sheet, QzUiTTable* table, con
         call(range(L"A1").pdispVal, L"Activate", DISPATCH_METHOD);
         return true;
     } catch (...) {
-        return false;  // what was written stays
+        return false; // what was written stays
     }
 }

@@ -31,13 +31,29 @@ struct TxlCopiedFormat {
     int owner;
     const wchar_t* name;
 };
-constexpr TxlCopiedFormat kTxlCopiedFormats[] = {
-    {0, L"ShrinkToFit"}, {0, L"Orientation"},      {0, L"UseStandardWidth"}, {0, L"HorizontalAlignment"},
-    {0, L"VerticalAlignment"}, {1, L"ColorIndex"}, {1, L"PatternColorIndex"}, {1, L"Color"},
-    {1, L"PatternColor"}, {1, L"Pattern"},         {2, L"Bold"},             {2, L"Color"},
-    {2, L"Italic"},      {2, L"Shadow"},           {2, L"Size"},             {2, L"Strikethrough"},
-    {2, L"Underline"},   {2, L"Name"},             {2, L"FontStyle"},        {2, L"Superscript"},
-    {2, L"Subscript"},   {2, L"Background"},       {2, L"OutlineFont"}};
+constexpr TxlCopiedFormat kTxlCopiedFormats[] = {{0, L"ShrinkToFit"},
+                                                 {0, L"Orientation"},
+                                                 {0, L"UseStandardWidth"},
+                                                 {0, L"HorizontalAlignment"},
+                                                 {0, L"VerticalAlignment"},
+                                                 {1, L"ColorIndex"},
+                                                 {1, L"PatternColorIndex"},
+                                                 {1, L"Color"},
+                                                 {1, L"PatternColor"},
+                                                 {1, L"Pattern"},
+                                                 {2, L"Bold"},
+                                                 {2, L"Color"},
+                                                 {2, L"Italic"},
+                                                 {2, L"Shadow"},
+                                                 {2, L"Size"},
+                                                 {2, L"Strikethrough"},
+                                                 {2, L"Underline"},
+                                                 {2, L"Name"},
+                                                 {2, L"FontStyle"},
+                                                 {2, L"Superscript"},
+                                                 {2, L"Subscript"},
+                                                 {2, L"Background"},
+                                                 {2, L"OutlineFont"}};
 
 // Holds one reference and releases it.
 class TxlRef {
@@ -86,7 +102,8 @@ IDispatch* txlRange(IDispatch* sheet, const CString& reference) {
     // A position below row or column 1 leaves a reference without its row or
     // its letters ("5:5", "c:c"), which would address whole lines: refused.
     const int colon = reference.Find(L':');
-    for (const CString& end : {colon < 0 ? reference : reference.Left(colon), colon < 0 ? reference : reference.Mid(colon + 1)}) {
+    for (const CString& end :
+         {colon < 0 ? reference : reference.Left(colon), colon < 0 ? reference : reference.Mid(colon + 1)}) {
         if (end.IsEmpty() || !iswalpha(end[0]) || !iswdigit(end[end.GetLength() - 1])) throw _com_error(E_INVALIDARG);
     }
     return txlObject(sheet, L"Range", DISPATCH_PROPERTYGET, {_variant_t(reference.GetString()), txlMissing()});
@@ -95,7 +112,7 @@ IDispatch* txlRange(IDispatch* sheet, const CString& reference) {
 void txlBorderAround(IDispatch* range) {
     _variant_t lineStyle;
     lineStyle.vt = VT_I2;
-    lineStyle.iVal = 1;  // continuous
+    lineStyle.iVal = 1; // continuous
     kvcom::invokeByName(range, L"BorderAround", DISPATCH_METHOD,
                         {lineStyle, _variant_t(2L), _variant_t(-4105L), txlMissing()});
 }
@@ -295,8 +312,7 @@ bool JnUiTXLOutput::writeValue(const QzUiTPosition& topLeft, const QzUiTPosition
             _variant_t number;
             if (SUCCEEDED(VariantChangeType(&number, &source, 0, VT_R8)))
                 txlPut(range.get(), L"Value", _variant_t(QzUiUtils::storedNumber(number.dblVal)));
-            else
-                txlPut(range.get(), L"Value", source);
+            else txlPut(range.get(), L"Value", source);
         } else {
             if (text.GetLength() < 255) txlPut(range.get(), L"NumberFormat", _variant_t(L"@"));
             txlPut(range.get(), L"Value", _variant_t(text.GetString()));
@@ -352,7 +368,7 @@ bool JnUiTXLOutput::placePicture(const CString& path, long long column, long lon
             if (FAILED(VariantChangeType(&n, &v, 0, VT_I4))) return 0;
             return n.lVal;
         } catch (const _com_error&) {
-            return 0;  // an offset that cannot be measured counts as 0
+            return 0; // an offset that cannot be measured counts as 0
         }
     };
     CString upperColumn = columnLetters(column);
@@ -372,10 +388,11 @@ bool JnUiTXLOutput::placePicture(const CString& path, long long column, long lon
         double pictureHeight = 0.0;
         if (major >= kShapesVersion) {
             TxlRef shapes(txlObject(mSheet, L"Shapes", DISPATCH_PROPERTYGET));
-            _variant_t added = kvcom::invokeByName(
-                shapes.get(), L"AddPicture", DISPATCH_METHOD,
-                {_variant_t(path.GetString()), _variant_t(false), _variant_t(true), _variant_t(double(left + kPictureInset)),
-                 _variant_t(double(top + kPictureInset)), _variant_t(kPictureEdge), _variant_t(kPictureEdge)});
+            _variant_t added =
+                kvcom::invokeByName(shapes.get(), L"AddPicture", DISPATCH_METHOD,
+                                    {_variant_t(path.GetString()), _variant_t(false), _variant_t(true),
+                                     _variant_t(double(left + kPictureInset)), _variant_t(double(top + kPictureInset)),
+                                     _variant_t(kPictureEdge), _variant_t(kPictureEdge)});
             if (added.vt != VT_DISPATCH || added.pdispVal == nullptr) return true;
             IDispatch* shape = added.pdispVal;
             kvcom::invokeByName(shape, L"ScaleHeight", DISPATCH_METHOD,
@@ -390,7 +407,8 @@ bool JnUiTXLOutput::placePicture(const CString& path, long long column, long lon
             txlPut(cell.get(), L"RowHeight", _variant_t(static_cast<float>(pictureHeight + kPictureRowMargin)));
         } else {
             TxlRef pictures(txlObject(mSheet, L"Pictures", DISPATCH_METHOD | DISPATCH_PROPERTYGET, {txlMissing()}));
-            TxlRef picture(txlObject(pictures.get(), L"Insert", DISPATCH_METHOD, {_variant_t(path.GetString()), txlMissing()}));
+            TxlRef picture(
+                txlObject(pictures.get(), L"Insert", DISPATCH_METHOD, {_variant_t(path.GetString()), txlMissing()}));
             txlPut(picture.get(), L"Left", _variant_t(double(left + kPictureInset)));
             txlPut(picture.get(), L"Top", _variant_t(double(top + kPictureInset)));
             _variant_t h = txlGet(picture.get(), L"Height");

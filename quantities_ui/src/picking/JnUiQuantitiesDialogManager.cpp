@@ -67,10 +67,8 @@ void JnUiQuantitiesDialogManager::showEntity(QzDbObjectId id) {
 
     QzArray<entsFromXRef> highlights;
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
-    if (id.database() == working)
-        redrawObject(id.getId(), 3);
-    else
-        highlightXRefEntity(id, highlights);
+    if (id.database() == working) redrawObject(id.getId(), 3);
+    else highlightXRefEntity(id, highlights);
 
     const CString prompt = zeva::quantities::text(1003);
     for (;;) {

@@ -41,11 +41,11 @@ int buildingPartTypeOf(KvDbObject* object) {
         int index;
     };
     static const Entry kTypes[] = {
-        {L"QelDbWall", 0},         {L"QelDbCurtainWallLayout", 1}, {L"QelDbCurtainWallUnit", 2},
-        {L"QelDbWindow", 3},       {L"ZevaDbRoofWindow", 3},       {L"QelDbDoor", 4},
-        {L"QelDbOpening", 5},      {L"QelDbWindowAssembly", 6},    {L"QelDbSlab", 9},
-        {L"QelDbStair", 10},       {L"QelDbRailing", 11},          {L"QelDbRoof", 12},
-        {L"QelDbRoofSlab", 13},    {L"QelDbMassGroup", 16},        {L"QelDbMvBlockRef", 17},
+        {L"QelDbWall", 0},           {L"QelDbCurtainWallLayout", 1}, {L"QelDbCurtainWallUnit", 2},
+        {L"QelDbWindow", 3},         {L"ZevaDbRoofWindow", 3},       {L"QelDbDoor", 4},
+        {L"QelDbOpening", 5},        {L"QelDbWindowAssembly", 6},    {L"QelDbSlab", 9},
+        {L"QelDbStair", 10},         {L"QelDbRailing", 11},          {L"QelDbRoof", 12},
+        {L"QelDbRoofSlab", 13},      {L"QelDbMassGroup", 16},        {L"QelDbMvBlockRef", 17},
         {L"KvDbBlockReference", 18},
     };
     for (const Entry& e : kTypes)
@@ -106,8 +106,7 @@ struct RefurbishFilter {
 };
 
 // Drops open lightweight polylines (message 4007); false when an object does not open.
-bool dropOpenPolylines(KvArray<KvDbObjectId>& ids, QzArray<KvDbHandle>& handles,
-                       QzArray<QzArray<KvDbHandle>>& paths) {
+bool dropOpenPolylines(KvArray<KvDbObjectId>& ids, QzArray<KvDbHandle>& handles, QzArray<QzArray<KvDbHandle>>& paths) {
     for (int i = 0; i < ids.length();) {
         KvDbObject* object = nullptr;
         if (kvdbOpenObject(object, ids[i], KvDb::kForRead) != Korv::eOk) return false;
@@ -136,8 +135,8 @@ void append(const QzDbObjectId& id, KvArray<KvDbObjectId>& ids, QzArray<KvDbHand
 bool listed(const QzDbObjectId& id, const KvArray<KvDbObjectId>& ids, const QzArray<KvDbHandle>& handles,
             const QzArray<QzArray<KvDbHandle>>& paths) {
     for (int i = 0; i < ids.length(); ++i)
-        if (ids[i] == id.getId() && i < handles.GetSize() && handles[i] == id.getXRefHandle() &&
-            i < paths.GetSize() && paths[i] == id.getRefPath())
+        if (ids[i] == id.getId() && i < handles.GetSize() && handles[i] == id.getXRefHandle() && i < paths.GetSize() &&
+            paths[i] == id.getRefPath())
             return true;
     return false;
 }
@@ -251,8 +250,7 @@ std::vector<QzDbObjectId> directOrReferenced(const std::vector<kvcore::NestedPic
 
 } // namespace
 
-void JnUiQuantitiesDialogManager::countBuildingPartTypes(const KvArray<KvDbObjectId>& ids,
-                                                         QzArray<int>& counts) const {
+void JnUiQuantitiesDialogManager::countBuildingPartTypes(const KvArray<KvDbObjectId>& ids, QzArray<int>& counts) const {
     counts.RemoveAll();
     for (int i = 0; i < 23; ++i) counts.Add(0);
     for (int i = 0; i < ids.length(); ++i) {
@@ -264,8 +262,7 @@ void JnUiQuantitiesDialogManager::countBuildingPartTypes(const KvArray<KvDbObjec
 }
 
 void JnUiQuantitiesDialogManager::pickBuildingParts(KvArray<KvDbObjectId>& ids, QzArray<int>& counts,
-                                                    QzArray<KvDbHandle>& handles,
-                                                    QzArray<QzArray<KvDbHandle>>& paths) {
+                                                    QzArray<KvDbHandle>& handles, QzArray<QzArray<KvDbHandle>>& paths) {
     const CString prompt = zeva::quantities::text(1001);
     std::vector<kvcore::NestedPick> picked;
     for (;;) {
@@ -385,9 +382,9 @@ void JnUiQuantitiesDialogManager::pickWallContour(KvArray<KvDbObjectId>& ids, Qz
         QzGeContourEng engine(contourOf, true, false, false, false, true, pick.id);
         QelGeProfile exterior;
         const QelGeProfile* contours = QzGeContourEng::contoursProfile();
-        const QzGeContourEng::Error es =
-            contours != nullptr && contours->numRings() >= 2 ? engine.getExteriorContour(exterior, ZevaGeSegment2d::desc())
-                                                             : QzGeContourEng::kUnsupportedObject;
+        const QzGeContourEng::Error es = contours != nullptr && contours->numRings() >= 2
+                                             ? engine.getExteriorContour(exterior, ZevaGeSegment2d::desc())
+                                             : QzGeContourEng::kUnsupportedObject;
         const std::map<KvDbObjectId, xrefIds> framework = ZevaDbApp::getIdToTempIdMap();
         if (contours == nullptr || contours->numRings() < 2) {
             zeva::quantities::printMessage(4002);
@@ -420,10 +417,8 @@ void JnUiQuantitiesDialogManager::pickWallContour(KvArray<KvDbObjectId>& ids, Qz
         copies.clear();
         unhighlight();
         for (int i = 0; i < ids.length(); ++i) {
-            if (i < handles.GetSize() && handles[i].isNull())
-                redrawById(ids[i], 3);
-            else
-                highlightXRefEntity(QzDbObjectId(ids[i], handles[i], paths[i]), highlights);
+            if (i < handles.GetSize() && handles[i].isNull()) redrawById(ids[i], 3);
+            else highlightXRefEntity(QzDbObjectId(ids[i], handles[i], paths[i]), highlights);
         }
     }
 }
@@ -452,10 +447,8 @@ void JnUiQuantitiesDialogManager::pickRooms(QzArray<QzDbObjectId>& rooms, QzArra
                           : calculation.getRoomSurfacesForFloorFinish(object, refurbish.ignoreDemolished, CString());
         object->close();
         if (leftOut) continue;
-        if (areaRoom != nullptr)
-            rooms.Add(entry);
-        else
-            groups.Add(entry);
+        if (areaRoom != nullptr) rooms.Add(entry);
+        else groups.Add(entry);
     }
 }
 
@@ -635,8 +628,7 @@ void JnUiQuantitiesDialogManager::pickSlabHoles() {
         if (pick.nesting >= 2 && !pick.containers.empty()) {
             QzArray<KvDbHandle> enclosing;
             for (size_t i = 0; i + 1 < pick.containers.size(); ++i) enclosing.Add(pick.containers[i].handle());
-            const KvGeMatrix3d transform =
-                ZevaDbApp::getMatFor(pick.id, pick.containers.back().handle(), enclosing);
+            const KvGeMatrix3d transform = ZevaDbApp::getMatFor(pick.id, pick.containers.back().handle(), enclosing);
             KvDbObjectId copy;
             JnDbAreaRoomManager::instance().createTemporaryXRefCopy(pick.id, transform, copy);
             if (copy.isNull()) continue;

@@ -82,11 +82,11 @@ void JnUiRoomOutput::buildTables() {
     table->setLabel(roomText(8234));
     const bool prices = mFlag5;
     const std::pair<const wchar_t*, unsigned> columns[] = {
-        {L"_RoomGroupNumber", 8236},  {L"_RoomGroup", 8235},
-        {L"_WallSurfaces", 8249},     {L"_WallSurfacesVal", prices ? 8299u : 8246u},
-        {L"_FloorSurfaces", 8250},    {L"_FloorSurfacesVal", prices ? 8299u : 8246u},
-        {L"_ThresholdArea", 8274},    {L"_Area", 8246},
-        {L"_SlabSurfaces", 8251},     {L"_SlabSurfacesVal", prices ? 8299u : 8246u},
+        {L"_RoomGroupNumber", 8236},   {L"_RoomGroup", 8235},
+        {L"_WallSurfaces", 8249},      {L"_WallSurfacesVal", prices ? 8299u : 8246u},
+        {L"_FloorSurfaces", 8250},     {L"_FloorSurfacesVal", prices ? 8299u : 8246u},
+        {L"_ThresholdArea", 8274},     {L"_Area", 8246},
+        {L"_SlabSurfaces", 8251},      {L"_SlabSurfacesVal", prices ? 8299u : 8246u},
         {L"_RoomCircumference", 8252}, {L"_RoomCircumferenceVal", prices ? 8329u : 8247u},
         {L"_FurnishingObjects", 8253}, {L"_FurnishingObjectsVal", prices ? 8327u : 8248u}};
     for (const auto& [key, caption] : columns) table->addColumn(new QzUiTSimpleColumn(key, roomText(caption)));
@@ -104,8 +104,9 @@ void JnUiRoomOutput::buildTables() {
         for (int l = 0; l < 6; ++l) n = std::max(n, lists[l]->size());
         std::vector<QzUiTGenericRow*> rows;
         for (size_t i = 0; i < n; ++i) {
-            QzUiTGenericRow* row = footnotes ? static_cast<QzUiTGenericRow*>(new QzUiTFootnoteRow(L"", table, L"", parent))
-                                             : new QzUiTSimpleRow(L"", table, L"", parent);
+            QzUiTGenericRow* row = footnotes
+                                       ? static_cast<QzUiTGenericRow*>(new QzUiTFootnoteRow(L"", table, L"", parent))
+                                       : new QzUiTSimpleRow(L"", table, L"", parent);
             for (const SummaryList& list : kLists) {
                 row->addCell(list.labelKey, QzUiTCell(_variant_t(L"")));
                 row->addCell(list.valueKey, QzUiTCell(_variant_t(L"")));

@@ -45,14 +45,14 @@ struct OutputColumn {
 struct SheetLayout {
     SheetKind kind;
     unsigned sheetId, labelId;
-    std::vector<OutputColumn> columns;  // between the group columns and the price column
-    const wchar_t* itemKey;       // the surface level; null: sub-lengths hang under the room
+    std::vector<OutputColumn> columns; // between the group columns and the price column
+    const wchar_t* itemKey;            // the surface level; null: sub-lengths hang under the room
     const wchar_t* subKey;
     const wchar_t* materialKey;
     const wchar_t* vobKey;
     const wchar_t* amountKey;
     const wchar_t* totalLabelKey;
-    unsigned totalLabels[3];  // room, group, sheet
+    unsigned totalLabels[3]; // room, group, sheet
     JnUiQntRoomMeasures::Entries JnUiQntRoomMeasures::*entries;
 };
 
@@ -72,8 +72,10 @@ struct Totals {
     }
 };
 
-void addSheetColumns(JnUiQuantitiesOutput& output, QzUiTTable* table, const std::vector<OutputColumn>& own, bool prices) {
-    std::vector<OutputColumn> all = {{L"_RoomGroupNumber", 8236, Precision::None}, {L"_RoomGroup", 8235, Precision::None}};
+void addSheetColumns(JnUiQuantitiesOutput& output, QzUiTTable* table, const std::vector<OutputColumn>& own,
+                     bool prices) {
+    std::vector<OutputColumn> all = {{L"_RoomGroupNumber", 8236, Precision::None},
+                                     {L"_RoomGroup", 8235, Precision::None}};
     all.insert(all.end(), own.begin(), own.end());
     if (prices) all.push_back({L"_TotalPriceCumulated", 8298, Precision::Length});
     for (const OutputColumn& c : all) {
@@ -188,7 +190,8 @@ private:
                 row->addCell(key, QzUiTCell(_variant_t(child->value())));
             } else if (sub != nullptr && key == L"_SubArea") {
                 const CString name = textOf(sub->value());
-                if (mLayout.kind == SheetKind::Walls && (name == L"_WindowSurfaces" || name == L"_WindowAssemblySurfaces")) {
+                if (mLayout.kind == SheetKind::Walls &&
+                    (name == L"_WindowSurfaces" || name == L"_WindowAssemblySurfaces")) {
                     if (sub->childCount() == 0) continue;
                     const double area = numberOf(sub->child(0)->value());
                     JnUiQntRoomMeasures& record = mOut.findOrAddRoom(mKey);
@@ -299,13 +302,15 @@ private:
         auto* total = new QzUiTFootnoteRow(roomSheetText(totalLabel), mTable, mLayout.totalLabelKey, &parent);
         total->addCell(mLayout.amountKey, QzUiTCell(_variant_t(totals.amount)));
         if (mLayout.kind == SheetKind::Walls) total->addCell(L"_InnerReveal", QzUiTCell(_variant_t(totals.reveal)));
-        if (mLayout.kind == SheetKind::Floors) total->addCell(L"_ThresholdArea", QzUiTCell(_variant_t(totals.threshold)));
+        if (mLayout.kind == SheetKind::Floors)
+            total->addCell(L"_ThresholdArea", QzUiTCell(_variant_t(totals.threshold)));
         total->addCell(L"_TotalPriceCumulated", QzUiTCell(_variant_t(totals.price)));
     }
 
     void roomSummary(QzUiTComplexRow& roomRow) {
         auto* summary = new QzUiTComplexRow(L"", mTable, L"", &roomRow);
-        for (const auto& [name, s] : mRoomMaterials) (mOut.findOrAddRoom(mKey).*mLayout.entries).emplace(name, s.amount);
+        for (const auto& [name, s] : mRoomMaterials)
+            (mOut.findOrAddRoom(mKey).*mLayout.entries).emplace(name, s.amount);
         if (mLayout.kind == SheetKind::Floors)
             for (const auto& [label, t] : mThresholds) mOut.findOrAddRoom(mKey).thresholdEntries.emplace(label, t);
         sums(*summary, mRoomMaterials, mRoomTotals, mLayout.totalLabels[0]);
@@ -331,54 +336,99 @@ private:
 } // namespace
 
 void JnUiRoomOutput::writeWallSurfaces(QzAttrNode* node) {
-    static const SheetLayout layout = {
-        SheetKind::Walls, 8223, 8229,
-        {{L"_Style", 8103, Precision::None},        {L"_Number", 8102, Precision::Count},
-         {L"_ID", 8104, Precision::None},           {L"_RoomID", 8278, Precision::None},
-         {L"_SubArea", 8105, Precision::None},      {L"_SurfaceMaterial", 8237, Precision::None},
-         {L"_Operator", 8106, Precision::None},     {L"_LengthOrWidth", 8238, Precision::Length},
-         {L"_Height", 8110, Precision::Length},     {L"_Rise", 8124, Precision::Length},
-         {L"_Area", 8111, Precision::Area},         {L"_VOBArea", 8112, Precision::None},
-         {L"_InnerReveal", 8115, Precision::Area}},
-        L"_Style", L"_SubArea", L"_SurfaceMaterial", L"_VOBArea", L"_Area", L"_Style", {8301, 8302, 8303},
-        &JnUiQntRoomMeasures::wallEntries};
+    static const SheetLayout layout = {SheetKind::Walls,
+                                       8223,
+                                       8229,
+                                       {{L"_Style", 8103, Precision::None},
+                                        {L"_Number", 8102, Precision::Count},
+                                        {L"_ID", 8104, Precision::None},
+                                        {L"_RoomID", 8278, Precision::None},
+                                        {L"_SubArea", 8105, Precision::None},
+                                        {L"_SurfaceMaterial", 8237, Precision::None},
+                                        {L"_Operator", 8106, Precision::None},
+                                        {L"_LengthOrWidth", 8238, Precision::Length},
+                                        {L"_Height", 8110, Precision::Length},
+                                        {L"_Rise", 8124, Precision::Length},
+                                        {L"_Area", 8111, Precision::Area},
+                                        {L"_VOBArea", 8112, Precision::None},
+                                        {L"_InnerReveal", 8115, Precision::Area}},
+                                       L"_Style",
+                                       L"_SubArea",
+                                       L"_SurfaceMaterial",
+                                       L"_VOBArea",
+                                       L"_Area",
+                                       L"_Style",
+                                       {8301, 8302, 8303},
+                                       &JnUiQntRoomMeasures::wallEntries};
     SurfaceWalk(*this, layout).run(node);
 }
 
 void JnUiRoomOutput::writeFloorSurfaces(QzAttrNode* node) {
-    static const SheetLayout layout = {
-        SheetKind::Floors, 8224, 8230,
-        {{L"_AreaName", 8239, Precision::None},  {L"_ID", 8104, Precision::None},
-         {L"_Number", 8102, Precision::Count},   {L"_SubArea", 8105, Precision::None},
-         {L"_FloorFinish", 8240, Precision::None}, {L"_Operator", 8106, Precision::None},
-         {L"_Area", 8111, Precision::Area},      {L"_VOBArea", 8112, Precision::None},
-         {L"_ThresholdArea", 8274, Precision::Area}},
-        L"_AreaName", L"_SubArea", L"_FloorFinish", L"_VOBArea", L"_Area", L"_AreaName", {8304, 8305, 8306},
-        &JnUiQntRoomMeasures::floorEntries};
+    static const SheetLayout layout = {SheetKind::Floors,
+                                       8224,
+                                       8230,
+                                       {{L"_AreaName", 8239, Precision::None},
+                                        {L"_ID", 8104, Precision::None},
+                                        {L"_Number", 8102, Precision::Count},
+                                        {L"_SubArea", 8105, Precision::None},
+                                        {L"_FloorFinish", 8240, Precision::None},
+                                        {L"_Operator", 8106, Precision::None},
+                                        {L"_Area", 8111, Precision::Area},
+                                        {L"_VOBArea", 8112, Precision::None},
+                                        {L"_ThresholdArea", 8274, Precision::Area}},
+                                       L"_AreaName",
+                                       L"_SubArea",
+                                       L"_FloorFinish",
+                                       L"_VOBArea",
+                                       L"_Area",
+                                       L"_AreaName",
+                                       {8304, 8305, 8306},
+                                       &JnUiQntRoomMeasures::floorEntries};
     SurfaceWalk(*this, layout).run(node);
 }
 
 void JnUiRoomOutput::writeSlabSurfaces(QzAttrNode* node) {
-    static const SheetLayout layout = {
-        SheetKind::Ceilings, 8225, 8231,
-        {{L"_AreaName", 8239, Precision::None}, {L"_ID", 8104, Precision::None},
-         {L"_Number", 8102, Precision::Count},  {L"_SubArea", 8105, Precision::None},
-         {L"_SlabFinish", 8242, Precision::None}, {L"_Operator", 8106, Precision::None},
-         {L"_Area", 8111, Precision::Area},     {L"_VOBArea", 8112, Precision::None}},
-        L"_AreaName", L"_SubArea", L"_SlabFinish", L"_VOBArea", L"_Area", L"_AreaName", {8307, 8308, 8309},
-        &JnUiQntRoomMeasures::ceilingEntries};
+    static const SheetLayout layout = {SheetKind::Ceilings,
+                                       8225,
+                                       8231,
+                                       {{L"_AreaName", 8239, Precision::None},
+                                        {L"_ID", 8104, Precision::None},
+                                        {L"_Number", 8102, Precision::Count},
+                                        {L"_SubArea", 8105, Precision::None},
+                                        {L"_SlabFinish", 8242, Precision::None},
+                                        {L"_Operator", 8106, Precision::None},
+                                        {L"_Area", 8111, Precision::Area},
+                                        {L"_VOBArea", 8112, Precision::None}},
+                                       L"_AreaName",
+                                       L"_SubArea",
+                                       L"_SlabFinish",
+                                       L"_VOBArea",
+                                       L"_Area",
+                                       L"_AreaName",
+                                       {8307, 8308, 8309},
+                                       &JnUiQntRoomMeasures::ceilingEntries};
     SurfaceWalk(*this, layout).run(node);
 }
 
 void JnUiRoomOutput::writeCircumference(QzAttrNode* node) {
-    static const SheetLayout layout = {
-        SheetKind::Circumference, 8226, 8232,
-        {{L"_Number", 8102, Precision::Count},  {L"_ID", 8104, Precision::None},
-         {L"_SubLength", 8243, Precision::None}, {L"_Material", 8117, Precision::None},
-         {L"_Operator", 8106, Precision::None}, {L"_Length", 8109, Precision::Length},
-         {L"_VOBLength", 8244, Precision::None}},
-        nullptr, L"_SubLength", L"_Material", L"_VOBLength", L"_Length", L"_Number", {8310, 8311, 8312},
-        &JnUiQntRoomMeasures::circumferenceEntries};
+    static const SheetLayout layout = {SheetKind::Circumference,
+                                       8226,
+                                       8232,
+                                       {{L"_Number", 8102, Precision::Count},
+                                        {L"_ID", 8104, Precision::None},
+                                        {L"_SubLength", 8243, Precision::None},
+                                        {L"_Material", 8117, Precision::None},
+                                        {L"_Operator", 8106, Precision::None},
+                                        {L"_Length", 8109, Precision::Length},
+                                        {L"_VOBLength", 8244, Precision::None}},
+                                       nullptr,
+                                       L"_SubLength",
+                                       L"_Material",
+                                       L"_VOBLength",
+                                       L"_Length",
+                                       L"_Number",
+                                       {8310, 8311, 8312},
+                                       &JnUiQntRoomMeasures::circumferenceEntries};
     SurfaceWalk(*this, layout).run(node);
 }
 

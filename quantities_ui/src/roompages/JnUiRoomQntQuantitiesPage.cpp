@@ -41,7 +41,8 @@ void fillCombo(QzUiStringComboBox* combo, const QzArray<CString>& texts, const Q
     combo->ResetContent();
     for (INT_PTR i = 0; i < texts.GetSize(); ++i) {
         const int at = combo->AddString(texts[i]);
-        if (at >= 0 && data != nullptr && i < data->GetSize()) combo->SetItemData(at, static_cast<DWORD_PTR>((*data)[i]));
+        if (at >= 0 && data != nullptr && i < data->GetSize())
+            combo->SetItemData(at, static_cast<DWORD_PTR>((*data)[i]));
     }
 }
 
@@ -71,8 +72,8 @@ struct CounterText {
     int counter;
 };
 constexpr CounterText kCounterTexts[] = {
-    {1, 8142, 5}, {1, 8054, 0}, {1, 8137, 7}, {1, 8143, 8}, {2, 8028, 2}, {2, 8144, 6}, {3, 8141, 9},
-    {3, 8028, 1}, {3, 8144, 6}, {4, 8144, 6}, {5, 8060, 3}, {5, 8061, 4},
+    {1, 8142, 5}, {1, 8054, 0}, {1, 8137, 7}, {1, 8143, 8}, {2, 8028, 2}, {2, 8144, 6},
+    {3, 8141, 9}, {3, 8028, 1}, {3, 8144, 6}, {4, 8144, 6}, {5, 8060, 3}, {5, 8061, 4},
 };
 
 } // namespace
@@ -169,7 +170,8 @@ void JnUiRoomQntQuantitiesPage::fillCombos() {
     fillCombo(numbers, mNumbers, &mNumberDescription);
     fillCombo(descriptions, mDescriptions, &mDescriptionRoom);
     QzArray<CString> kindTexts;
-    for (INT_PTR i = 0; i < mKinds.GetSize(); ++i) kindTexts.Add(zeva::quantities::text(static_cast<unsigned>(mKinds[i])));
+    for (INT_PTR i = 0; i < mKinds.GetSize(); ++i)
+        kindTexts.Add(zeva::quantities::text(static_cast<unsigned>(mKinds[i])));
     fillCombo(kinds, kindTexts, &mKinds);
     choose(numbers, mNumbers, mNumbers.IsEmpty() ? -1 : 0);
     choose(descriptions, mDescriptions, mDescriptions.IsEmpty() ? -1 : 0);
@@ -209,7 +211,8 @@ bool JnUiRoomQntQuantitiesPage::rebuildLists() {
     if (!rooms.IsEmpty()) {
         CString rangeName;
         JnDbRangeData range;
-        if (!QzUiStyleManager::instance().getStyleName(ZevaDictRoomRange::desc(), mRecord.rangeId(), rangeName, nullptr))
+        if (!QzUiStyleManager::instance().getStyleName(ZevaDictRoomRange::desc(), mRecord.rangeId(), rangeName,
+                                                       nullptr))
             return false;
         range.setStrRange(QelRmCString(rangeName));
         if (!JnDbRangeManager::instance().getRoomRangeData(range)) return false;
@@ -364,7 +367,8 @@ double JnUiRoomQntQuantitiesPage::editReduction() const {
 }
 
 void JnUiRoomQntQuantitiesPage::showReduction(double reduction) {
-    if (auto* edit = dynamic_cast<QzUiDistPrecEdit*>(getProperty(room::kHeight))) edit->setVal(reduction * lengthFactor(0));
+    if (auto* edit = dynamic_cast<QzUiDistPrecEdit*>(getProperty(room::kHeight)))
+        edit->setVal(reduction * lengthFactor(0));
 }
 
 void JnUiRoomQntQuantitiesPage::showTotal() {
@@ -416,7 +420,8 @@ void JnUiRoomQntQuantitiesPage::show(int roomIndex, int kindTextId) {
     }
     if (kindSwitch) {
         QzArray<CString> kindTexts;
-        for (INT_PTR i = 0; i < mKinds.GetSize(); ++i) kindTexts.Add(zeva::quantities::text(static_cast<unsigned>(mKinds[i])));
+        for (INT_PTR i = 0; i < mKinds.GetSize(); ++i)
+            kindTexts.Add(zeva::quantities::text(static_cast<unsigned>(mKinds[i])));
         auto* kinds = dynamic_cast<QzUiStringComboBox*>(getProperty(room::kKindList));
         choose(kinds, kindTexts, static_cast<int>(k));
         childWasChanged(kinds, 0);
@@ -459,8 +464,8 @@ void JnUiRoomQntQuantitiesPage::addPickedObjects() {
 
 void JnUiRoomQntQuantitiesPage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
     JnUiRoomQntGrid* g = grid();
-    if (getProperty(room::kRoomNumbers) == nullptr || getProperty(room::kRoomDescriptions) == nullptr ||
-        g == nullptr || getProperty(room::kHeight) == nullptr)
+    if (getProperty(room::kRoomNumbers) == nullptr || getProperty(room::kRoomDescriptions) == nullptr || g == nullptr ||
+        getProperty(room::kHeight) == nullptr)
         return;
     switch (child != nullptr ? child->getId() : 0u) {
     case room::kShowButton:
@@ -470,9 +475,7 @@ void JnUiRoomQntQuantitiesPage::childWasChanged(QzUiAbstractProperty* child, uns
             sheet->displayDialog(true);
         }
         break;
-    case room::kAddControl:
-        addPickedObjects();
-        break;
+    case room::kAddControl: addPickedObjects(); break;
     case room::kHeight:
         g->heightOffset = editReduction();
         g->updateGridFromValue();
@@ -499,8 +502,7 @@ void JnUiRoomQntQuantitiesPage::childWasChanged(QzUiAbstractProperty* child, uns
             }
         }
         break;
-    default:
-        break;
+    default: break;
     }
     showTotal();
     if (GetSafeHwnd()) UpdateData(FALSE);

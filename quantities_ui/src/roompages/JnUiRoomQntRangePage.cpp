@@ -135,9 +135,7 @@ void JnUiRoomQntRangePage::childWasChanged(QzUiAbstractProperty* child, unsigned
     case room::kFurnishingSwitch:
         if (!ensureOneSurfaceSwitch(id)) setModified(true);
         break;
-    case room::kPricesSwitch:
-        setModified(true);
-        break;
+    case room::kPricesSwitch: setModified(true); break;
     case room::kRangeChooser:
         if (code == 1) {
             mSwitchingRange = true;
@@ -151,8 +149,7 @@ void JnUiRoomQntRangePage::childWasChanged(QzUiAbstractProperty* child, unsigned
             loadRange();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (GetSafeHwnd()) UpdateData(FALSE);
     if (QzUiCompositeProperty* sheet = getContainer()) sheet->childWasChanged(child, code);

@@ -146,9 +146,7 @@ void JnUiRoomQntSelectionPage::childWasChanged(QzUiAbstractProperty* child, unsi
         groupGrid->fillGrid();
         break;
     }
-    case room::kClearSelection:
-        clearSelection();
-        break;
+    case room::kClearSelection: clearSelection(); break;
     case room::kGroupGrid: {
         const int row = groupGrid->lastToggledRow;
         if (row >= 0 && row < groupEntries.GetSize() && calculations != nullptr) {
@@ -157,11 +155,8 @@ void JnUiRoomQntSelectionPage::childWasChanged(QzUiAbstractProperty* child, unsi
         }
         break;
     }
-    case room::kAllRooms:
-        setAllRooms(allRoomsSwitch());
-        break;
-    default:
-        break;
+    case room::kAllRooms: setAllRooms(allRoomsSwitch()); break;
+    default: break;
     }
     setModified(true);
     updateCounts();

@@ -20,9 +20,7 @@ namespace {
 
 enum : int { kMaterialColumn = 3, kSignColumn = 4, kAreaColumn = 8 };
 
-double displayFactor() {
-    return QelUnit::lengthFactor(kvdbHostApplicationServices()->workingDatabase(), 2, 0, 0);
-}
+double displayFactor() { return QelUnit::lengthFactor(kvdbHostApplicationServices()->workingDatabase(), 2, 0, 0); }
 
 // The measures of the record types a sub-area can carry: length or width, height, rise, area.
 struct Measures {
@@ -67,8 +65,8 @@ JnUiRoomQntSubAreasGrid::JnUiRoomQntSubAreasGrid(unsigned id, bool wallMode, int
     header(8, text(1805));
     if (wallMode) {
         (void)setColumnCount(14, false);
-        const std::pair<int, CString> further[] = {{9, text(1807)}, {10, text(1882)}, {11, text(1019)},
-                                                   {12, L"ID"},     {13, text(1831)}};
+        const std::pair<int, CString> further[] = {
+            {9, text(1807)}, {10, text(1882)}, {11, text(1019)}, {12, L"ID"}, {13, text(1831)}};
         for (const auto& [col, t] : further) header(col, t);
     } else {
         header(9, text(1882));
@@ -96,26 +94,33 @@ double JnUiRoomQntSubAreasGrid::subAreaValue(const QzQuantitiesData* record, int
     if (record == nullptr) return 0.0;
     if (measure == 0) {
         switch (kind) {
-        case 1: case 2: case 3: case 4: case 6: case 7: case 10: case 12:
-            return record->mainIds.GetSize() > 0 ? static_cast<double>(record->mainIds.GetSize()) : 1.0;
-        default:
-            return 0.0;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 6:
+        case 7:
+        case 10:
+        case 12: return record->mainIds.GetSize() > 0 ? static_cast<double>(record->mainIds.GetSize()) : 1.0;
+        default: return 0.0;
         }
     }
     Measures m;
     switch (kind) {
-    case 1: case 2: case 3: case 10:
-        m = wallLike(record);
-        break;
-    case 4: case 12:
+    case 1:
+    case 2:
+    case 3:
+    case 10: m = wallLike(record); break;
+    case 4:
+    case 12:
         if (const auto* pline = dynamic_cast<const QzQntPLineData*>(record)) m = {pline->length, 0.0, 0.0, pline->area};
         break;
-    case 6: case 7:
+    case 6:
+    case 7:
         if (const auto* member = dynamic_cast<const QzQntColumnData*>(record))
             m = {member->width, member->height, member->thickness, kind == 6 ? member->area : member->footingArea};
         break;
-    default:
-        break;
+    default: break;
     }
     switch (measure) {
     case 4: return m.length;
@@ -189,18 +194,14 @@ void JnUiRoomQntSubAreasGrid::fillGrid() {
         number(kAreaColumn, area * f * f, mAreaPrecision, manual);
         const auto* filling = dynamic_cast<const QzQntFilingData*>(q);
         if (mWallMode) {
-            if (manual)
-                text(9, CString(), editNone);
-            else
-                number(9, filling != nullptr ? filling->roomRevealArea * f * f : 0.0, mAreaPrecision, false);
+            if (manual) text(9, CString(), editNone);
+            else number(9, filling != nullptr ? filling->roomRevealArea * f * f : 0.0, mAreaPrecision, false);
         }
         text(vobColumn(), zeva::quantities::text(r.vobAreaArray().GetSize() > 0 && r.vobArea(0) ? 1887 : 1888),
              editDropList);
         if (mWallMode) {
-            if (filling != nullptr && filling->roomQntId != 0)
-                t.Format(L"%d", filling->roomQntId);
-            else
-                t = L"---";
+            if (filling != nullptr && filling->roomQntId != 0) t.Format(L"%d", filling->roomQntId);
+            else t = L"---";
             text(11, t, editNone);
         }
         CString ids;

@@ -16,10 +16,11 @@ constexpr int kRoomGridId = 1114;
 const wchar_t* const kGridSection = L"Room_Quantitities\\Dialog";
 
 // Header texts by column: walls, floors, ceilings, circumference, furnishing; 0 = a literal.
-const unsigned kHeaders[5][8] = {
-    {1801, 1804, 1830, 0, 1805, 1824, 1809, 1831}, {1801, 1829, 1830, 0, 1805, 1018, 1809, 1831},
-    {1801, 1836, 1830, 0, 1805, 1809, 1831, 0},    {1801, 1832, 1830, 0, 1835, 1809, 1831, 0},
-    {1801, 1833, 1834, 1809, 0, 0, 0, 0}};
+const unsigned kHeaders[5][8] = {{1801, 1804, 1830, 0, 1805, 1824, 1809, 1831},
+                                 {1801, 1829, 1830, 0, 1805, 1018, 1809, 1831},
+                                 {1801, 1836, 1830, 0, 1805, 1809, 1831, 0},
+                                 {1801, 1832, 1830, 0, 1835, 1809, 1831, 0},
+                                 {1801, 1833, 1834, 1809, 0, 0, 0, 0}};
 
 double wallAreaAbove(const QzQntSubEntityData& record, double height) {
     double area = 0.0;
@@ -46,9 +47,9 @@ bool isSlabType(int type) { return type == 4 || type == 5 || type == 21; }
 } // namespace
 
 BEGIN_MESSAGE_MAP(JnUiRoomQntGrid, QzUiGridCtrl)
-    ON_WM_LBUTTONUP()
-    ON_WM_CONTEXTMENU()
-    ON_COMMAND(JnUiRoomQntGrid::kAssignMaterials, OnAssignMaterials)
+ON_WM_LBUTTONUP()
+ON_WM_CONTEXTMENU()
+ON_COMMAND(JnUiRoomQntGrid::kAssignMaterials, OnAssignMaterials)
 END_MESSAGE_MAP()
 
 JnUiRoomQntGrid::JnUiRoomQntGrid(unsigned id)
@@ -68,8 +69,10 @@ void JnUiRoomQntGrid::setRoomObjKind(int kind) {
 
 int JnUiRoomQntGrid::columnCountOfKind() const {
     switch (mRoomObjKind) {
-    case 5066: case 5067: return 8;
-    case 5068: case 5069: return 7;
+    case 5066:
+    case 5067: return 8;
+    case 5068:
+    case 5069: return 7;
     case 5070: return 4;
     default: return 1;
     }
@@ -101,7 +104,7 @@ void JnUiRoomQntGrid::fillHeader() {
         } else if (kHeaders[k][col] != 0) {
             text = zeva::quantities::text(kHeaders[k][col]);
         } else if (col == 3 && k <= 2) {
-            text = L"\u00b7\u00b7\u00b7";  // three middle dots
+            text = L"\u00b7\u00b7\u00b7"; // three middle dots
         } else if (col == 3 && k == 3) {
             text = L"+/-";
         }
@@ -210,8 +213,7 @@ void JnUiRoomQntGrid::fillRow(int index, const QzQntSubEntityData& record) {
         text(3, q != nullptr ? formatIdList(q->mainIds) : CString(), editNone);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -250,9 +252,7 @@ double JnUiRoomQntGrid::total() {
         // A record without quantities adds nothing; the ones after it still count.
         if (q == nullptr) continue;
         switch (mRoomObjKind) {
-        case 5066:
-            sum += wallAreaAbove(record, heightOffset);
-            break;
+        case 5066: sum += wallAreaAbove(record, heightOffset); break;
         case 5067:
         case 5068: {
             double area = 0.0;
@@ -263,15 +263,14 @@ double JnUiRoomQntGrid::total() {
         case 5069:
             if (const auto* line = dynamic_cast<const QzQntPLineData*>(q)) sum += line->length;
             break;
-        case 5070:
-            sum += static_cast<double>(q->mainIds.GetSize());
-            break;
-        default:
-            break;
+        case 5070: sum += static_cast<double>(q->mainIds.GetSize()); break;
+        default: break;
         }
     }
     switch (mRoomObjKind) {
-    case 5066: case 5067: case 5068: return sum * f * f;
+    case 5066:
+    case 5067:
+    case 5068: return sum * f * f;
     case 5069: return sum * f;
     case 5070: return sum;
     default: return 0.0;

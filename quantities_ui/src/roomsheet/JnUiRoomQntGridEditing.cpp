@@ -32,7 +32,8 @@ void propagateToSubAreas(QzArray<QzQntSubAreaData>& subs, const CString& surface
     for (INT_PTR i = 0; i < subs.GetSize(); ++i) {
         if (i > 0) {
             if (subs[i].type() != 1) continue;
-            if (excludeBeamsAndSlabs && (subs[i].subEntity() == 6 || JnUiRoomQntGrid::isSlabObject(subs[i].entityId()))) continue;
+            if (excludeBeamsAndSlabs && (subs[i].subEntity() == 6 || JnUiRoomQntGrid::isSlabObject(subs[i].entityId())))
+                continue;
         }
         subs[i].setSurface(surface);
     }
@@ -112,8 +113,7 @@ bool JnUiRoomQntGrid::afterEndInPlaceEdit(const QzCellID& cell, UINT) {
             return false;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (page != nullptr && (cell.col == 1 || cell.col == 2 || cell.col == 3))
         page->childWasChanged(static_cast<QzUiLeafProperty<QzArray<QzQntSubEntityData>>*>(this), kEdited);
@@ -169,7 +169,8 @@ bool JnUiRoomQntGrid::afterDeleteRowCol(const QzCellID& cell) {
 
 void JnUiRoomQntGrid::surfaceMaterialItems(CStringArray& items) {
     JnDbAreaRoomManager& rooms = JnDbAreaRoomManager::instance();
-    for (unsigned id : {1871u, 1872u, 1873u, 1874u, 1875u, 1876u}) (void)rooms.addAreaRoomRecord(zeva::quantities::text(id));
+    for (unsigned id : {1871u, 1872u, 1873u, 1874u, 1875u, 1876u})
+        (void)rooms.addAreaRoomRecord(zeva::quantities::text(id));
     for (unsigned id = 5178; id <= 5188; ++id) (void)rooms.addAreaRoomRecord(zeva::quantities::text(id));
     QzArray<CString> names;
     (void)rooms.getAreaRoomRecordNames(names);
@@ -261,7 +262,6 @@ void JnUiRoomQntGrid::OnLButtonUp(UINT flags, CPoint point) {
     if (record != nullptr)
         page->setShowTarget(wholeRow, record->entityId().getId(), record->entityId().getXRefHandle(),
                             record->entityId().getRefPath());
-    else
-        page->setShowTarget(false, KvDbObjectId(), KvDbHandle(), QzArray<KvDbHandle>());
+    else page->setShowTarget(false, KvDbObjectId(), KvDbHandle(), QzArray<KvDbHandle>());
     if (page->GetSafeHwnd()) page->UpdateData(FALSE);
 }

@@ -59,9 +59,8 @@ CString zeva::quantities::roomTemplateFolder(const CString& applicationFolder, c
 
 JnUiRoomQntMainPage::JnUiRoomQntMainPage(const CString& moduleName, UINT templateId, UINT captionId)
     : QzUiPropertyPage(moduleName, templateId, captionId, 1417) {
-    addProperty(new QzUiCatalogGroup(room::kChooser, room::kNameCombo, room::kDescription, room::kSaveAs,
-                                     room::kDelete, room::kImportExport, 0, ZevaDictRoomCalculation::desc(), nullptr,
-                                     false));
+    addProperty(new QzUiCatalogGroup(room::kChooser, room::kNameCombo, room::kDescription, room::kSaveAs, room::kDelete,
+                                     room::kImportExport, 0, ZevaDictRoomCalculation::desc(), nullptr, false));
     addProperty(new QzUiStringStatic(room::kOutputInfo));
     for (unsigned id : {unsigned(room::kRoomCount), unsigned(room::kGroupCount)}) {
         auto* count = new QzUiDistPrecStatic(id);
@@ -208,9 +207,9 @@ bool JnUiRoomQntMainPage::querySaveChanges() {
     }
     setModified(false);
     CWnd* owner = GetParent();
-    const int answer = ::MessageBoxW(owner ? owner->GetSafeHwnd() : GetSafeHwnd(),
-                                     zeva::quantities::baseUiText(10429).GetString(),
-                                     zeva::quantities::text(5001).GetString(), MB_YESNOCANCEL | MB_ICONWARNING);
+    const int answer =
+        ::MessageBoxW(owner ? owner->GetSafeHwnd() : GetSafeHwnd(), zeva::quantities::baseUiText(10429).GetString(),
+                      zeva::quantities::text(5001).GetString(), MB_YESNOCANCEL | MB_ICONWARNING);
     if (answer == IDCANCEL) {
         setModified(true);
         return false;
@@ -272,9 +271,7 @@ void JnUiRoomQntMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned 
         if (isModified() && !querySaveChanges()) return;
         enableOutputButton(true);
         break;
-    case room::kRangeStyle:
-        setModified(true);
-        break;
+    case room::kRangeStyle: setModified(true); break;
     case room::kOutputKind:
         if (code != 1) {
             updateOutputInfo();
@@ -300,8 +297,7 @@ void JnUiRoomQntMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned 
         enableOutputButton(false);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     if (GetSafeHwnd()) UpdateData(FALSE);
     if (QzUiCompositeProperty* owner = getContainer()) owner->childWasChanged(child, code);

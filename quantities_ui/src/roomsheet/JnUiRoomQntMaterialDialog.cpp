@@ -60,8 +60,7 @@ QzArray<bool> JnUiRoomQntMaterialDialog::limitChecks(const QzArray<bool>& now, c
                                                      int& count) {
     QzArray<bool> checks = now;
     count = 0;
-    for (INT_PTR i = 0; i < checks.GetSize(); ++i)
-        count += checks[i] && i < before.GetSize() && before[i] ? 1 : 0;
+    for (INT_PTR i = 0; i < checks.GetSize(); ++i) count += checks[i] && i < before.GetSize() && before[i] ? 1 : 0;
     for (INT_PTR i = 0; i < checks.GetSize(); ++i) {
         const bool wasChecked = i < before.GetSize() && before[i];
         if (!checks[i] || wasChecked) continue;

@@ -161,30 +161,19 @@ void JnUiRoomQntPropSheet::clearAreaChangedFlags() {
 void JnUiRoomQntPropSheet::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
     if (child != nullptr) {
         switch (child->getId()) {
-        case room::kSelectionPage:
-            updateSelectionCounts();
-            break;
-        case room::kCalculate:
-            calculate();
-            break;
-        case room::kOutputButton:
-            writeOutput();
-            break;
+        case room::kSelectionPage: updateSelectionCounts(); break;
+        case room::kCalculate: calculate(); break;
+        case room::kOutputButton: writeOutput(); break;
         case room::kRangeStyle:
             refreshPages();
             clearResults();
             break;
         case room::kRangeChooser:
-            if (code == 2 || code == 4)
-                syncRangeCombos(false);
-            else if (code == 3)
-                (void)removeDeletedRange();
+            if (code == 2 || code == 4) syncRangeCombos(false);
+            else if (code == 3) (void)removeDeletedRange();
             break;
-        case room::kChooser:
-            mCalculated = false;
-            break;
-        default:
-            break;
+        case room::kChooser: mCalculated = false; break;
+        default: break;
         }
     }
     if (GetSafeHwnd()) UpdateData(FALSE);
@@ -269,7 +258,8 @@ bool JnUiRoomQntPropSheet::exchangeSelection(int direction,
         rooms->getVal().RemoveAll();
         groups->getVal().RemoveAll();
         // The entry's number field is its room-group flag.
-        for (INT_PTR i = 0; i < entries.GetSize(); ++i) (entries[i].number != 0 ? groups : rooms)->getVal().Add(entries[i]);
+        for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+            (entries[i].number != 0 ? groups : rooms)->getVal().Add(entries[i]);
         rooms->fillGrid();
         groups->fillGrid();
         selection->updateCounts();
@@ -416,5 +406,6 @@ void JnUiRoomQntPropSheet::writeOutput() {
         told.Replace(L"%s", names.GetString());
     }
     if (!told.IsEmpty())
-        ::MessageBoxW(GetSafeHwnd(), told.GetString(), zeva::quantities::text(5065).GetString(), MB_OK | MB_ICONWARNING);
+        ::MessageBoxW(GetSafeHwnd(), told.GetString(), zeva::quantities::text(5065).GetString(),
+                      MB_OK | MB_ICONWARNING);
 }

@@ -145,7 +145,7 @@ std::wstring fieldText(const CString& text, bool keepLineBreaks) {
         if (c == L'\t') {
             out += L' ';
         } else if (c == L'\r' && keepLineBreaks && i + 1 < n && s[i + 1] == L'\n') {
-            continue;  // written again with its line feed
+            continue; // written again with its line feed
         } else if (c == L'\n' && keepLineBreaks) {
             out += L"\r\n";
         } else if ((c == L'\n' || c == L'\r') && !keepLineBreaks) {
@@ -301,7 +301,8 @@ private:
             mState.value = (wall != nullptr ? wall->area : 0.0) * A;
             if (room.reduction != 0.0 && type != 20) {
                 double above = 0.0;
-                if (auto* manager = dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance()))
+                if (auto* manager =
+                        dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance()))
                     (void)manager->getWallAreaAboveHeight(e, room.reduction, above);
                 mState.value = above * A;
             }
@@ -383,8 +384,7 @@ private:
                 if (mState.value == 0.0) mState.value = secondAreaValue(q) * A;
                 mState.id = exchangeId(8572, entityNumber);
                 break;
-            default:
-                break;  // the line keeps what the state holds
+            default: break; // the line keeps what the state holds
             }
             writeLine(false);
             return;
@@ -398,8 +398,8 @@ private:
             const unsigned number = q->mainIds[n] != 0 ? q->mainIds[n] : entityNumber;
             mState.count = countAndAppend(number);
             mState.id = exchangeId(subAreaBase(e, s, k), number);
-            mState.style = k.opened && (k.slab || k.opening || k.massElement) ? std::wstring()
-                                                                              : fieldText(q->styleName, false);
+            mState.style =
+                k.opened && (k.slab || k.opening || k.massElement) ? std::wstring() : fieldText(q->styleName, false);
             mState.unit = text(8543).GetString();
             subAreaValue(q, k);
             writeLine(true);

@@ -20,10 +20,18 @@ const KindStatic kKindStatics[] = {
 };
 const unsigned kStaticOrder[] = {1105, 1106, 1107, 1118, 1183, 1108, 1109, 1110, 1140, 1111, 1147,
                                  1145, 1112, 1113, 1114, 1115, 1116, 1117, 1143, 1137, 1141};
-const unsigned kByKindLabels[] = {1132, 1120, 1121, 1122, 1123, 1180, 1181, 1136, 1124, 1182, 1125,
-                                  1146, 1144, 1126, 1127, 1128, 1138, 1129, 1130, 1139};
-enum : unsigned { kByKind = 1040, kIndividual = 1041, kPickByKind = 1070, kClearByKind = 2050,
-                  kPickIndividual = 1043, kClearIndividual = 1119, kTotal = 1105, kIndividualCount = 1117 };
+const unsigned kByKindLabels[] = {1132, 1120, 1121, 1122, 1123, 1180, 1181, 1136, 1124, 1182,
+                                  1125, 1146, 1144, 1126, 1127, 1128, 1138, 1129, 1130, 1139};
+enum : unsigned {
+    kByKind = 1040,
+    kIndividual = 1041,
+    kPickByKind = 1070,
+    kClearByKind = 2050,
+    kPickIndividual = 1043,
+    kClearIndividual = 1119,
+    kTotal = 1105,
+    kIndividualCount = 1117
+};
 
 void enableItem(CWnd* page, CWnd* control, unsigned id, bool enable) {
     if (control == nullptr && page != nullptr && page->GetSafeHwnd()) control = page->GetDlgItem(static_cast<int>(id));
@@ -144,8 +152,7 @@ void JnUiBPQSelGraphPage::pickByKind() {
     auto* sheet = dynamic_cast<JnUiQntPropSheet*>(getContainer());
     if (sheet == nullptr) return;
     sheet->displayDialog(false);
-    JnUiQuantitiesDialogManager::instance().pickBuildingParts(mByKind.ids, mKindCounts, mByKind.handles,
-                                                               mByKind.paths);
+    JnUiQuantitiesDialogManager::instance().pickBuildingParts(mByKind.ids, mKindCounts, mByKind.handles, mByKind.paths);
     sheet->displayDialog(true);
     showCounts();
 }

@@ -19,9 +19,21 @@
 namespace {
 
 enum : unsigned {
-    kChooser = 1060, kName = 1061, kDescriptionText = 1086, kNew = 1042, kRemove = 1063, kImport = 1065,
-    kStories = 1026, kStoriesAll = 1029, kLayers = 1027, kLayersAll = 1031, kParts = 1028, kPartsAll = 1032,
-    kClasses = 1149, kClassesAll = 1033, kCriteria = 1148
+    kChooser = 1060,
+    kName = 1061,
+    kDescriptionText = 1086,
+    kNew = 1042,
+    kRemove = 1063,
+    kImport = 1065,
+    kStories = 1026,
+    kStoriesAll = 1029,
+    kLayers = 1027,
+    kLayersAll = 1031,
+    kParts = 1028,
+    kPartsAll = 1032,
+    kClasses = 1149,
+    kClassesAll = 1033,
+    kCriteria = 1148
 };
 
 template <class T>
@@ -41,8 +53,8 @@ bool holds(const QzArray<QelRmCString>& names, const CString& name) {
 JnUiBPQSelCritPage::JnUiBPQSelCritPage() : QzUiPropertyPage(L"ZevaQuantitiesUi", 1002, 0, 1411) {
     addProperty(new QzUiCatalogGroup(kChooser, kName, kDescriptionText, kNew, kRemove, kImport, 0,
                                      ZevaDictSelection::desc(), nullptr, false));
-    for (auto [list, all] : {std::pair{kStories, kStoriesAll}, {kLayers, kLayersAll}, {kParts, kPartsAll},
-                             {kClasses, kClassesAll}}) {
+    for (auto [list, all] :
+         {std::pair{kStories, kStoriesAll}, {kLayers, kLayersAll}, {kParts, kPartsAll}, {kClasses, kClassesAll}}) {
         addProperty(new QzUiCheckListBox(list));
         addProperty(new QzUiButton(all, false));
     }
@@ -382,9 +394,7 @@ void JnUiBPQSelCritPage::childWasChanged(QzUiAbstractProperty* child, unsigned i
         updateRefurbishClassesFromChecks();
         setModified(true);
         break;
-    case kCriteria:
-        editCriteria();
-        break;
+    case kCriteria: editCriteria(); break;
     case kChooser:
         forward = code <= 4 ? code : 0;
         if (code == 1) {
@@ -419,8 +429,7 @@ void JnUiBPQSelCritPage::childWasChanged(QzUiAbstractProperty* child, unsigned i
             reloadSelection();
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (GetSafeHwnd()) UpdateData(FALSE);
     if (QzUiCompositeProperty* sheet = getContainer()) sheet->childWasChanged(child, forward);

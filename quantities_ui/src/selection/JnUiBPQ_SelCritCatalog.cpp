@@ -74,15 +74,14 @@ struct Item {
 };
 using List = std::vector<Item>;
 const List kYesNo = {{0, 5135}, {1, 5142}};
-const List kOpeningShapes = {{0, 5101}, {1, 5108}, {2, 5097},  {3, 5098},  {4, 5099},  {5, 5100}, {6, 5109},
+const List kOpeningShapes = {{0, 5101}, {1, 5108}, {2, 5097}, {3, 5098},  {4, 5099},  {5, 5100}, {6, 5109},
                              {7, 5102}, {8, 5103}, {9, 5104}, {10, 5105}, {11, 5106}, {12, 5107}};
 const List kMemberShapes = {{0, 5148}, {1, 5149}, {3, 5150}, {4, 5151}};
 const List kRoofShapes = {{0, 5156}, {4, 5154}, {2, 5155}, {3, 5152}, {1, 5153}};
-const List kFreeformShapes = {{0, 5169}, {1, 5157}, {2, 5158},  {3, 5159},  {4, 5160},  {5, 5161}, {6, 5162},
+const List kFreeformShapes = {{0, 5169}, {1, 5157}, {2, 5158}, {3, 5159},  {4, 5160},  {5, 5161}, {6, 5162},
                               {7, 5163}, {8, 5164}, {9, 5165}, {10, 5166}, {11, 5167}, {14, 8363}};
-const List kWindowTypes = {{1, 5110},  {2, 5115},  {3, 5111},  {4, 5112},  {5, 5113},
-                           {6, 5114},  {7, 5117},  {8, 5116},  {9, 5197},  {10, 5198},
-                           {11, 5199}, {12, 5200}, {13, 5201}, {14, 5208}, {15, 5209}};
+const List kWindowTypes = {{1, 5110}, {2, 5115},  {3, 5111},  {4, 5112},  {5, 5113},  {6, 5114},  {7, 5117}, {8, 5116},
+                           {9, 5197}, {10, 5198}, {11, 5199}, {12, 5200}, {13, 5201}, {14, 5208}, {15, 5209}};
 const List kDoorTypes = {{1, 5119},  {2, 5118},  {3, 5122},  {4, 5120},  {5, 5121},  {6, 5123},  {7, 5124},
                          {8, 5134},  {9, 5125},  {10, 5126}, {11, 5127}, {12, 5128}, {13, 5129}, {14, 5130},
                          {16, 5132}, {15, 5131}, {17, 5133}, {18, 5210}, {20, 5211}, {19, 5212}};
@@ -149,7 +148,15 @@ const KvRxClass* styleClassOf(int part) {
 
 bool isListProperty(int property) {
     switch (property) {
-    case 1: case 10: case 11: case 12: case 14: case 15: case 16: case 17: case 23: return true;
+    case 1:
+    case 10:
+    case 11:
+    case 12:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 23: return true;
     default: return false;
     }
 }
@@ -177,8 +184,8 @@ void JnUiBPQ_SelCritDialog::getPropertyCodes(int buildPartCode, QzArray<int>& co
 QzArray<int> JnUiBPQ_SelCritDialog::operatorCodes(int property) {
     QzArray<int> codes;
     const bool yesNo = property == 14 || property == 15;
-    const bool twoWay = isListProperty(property) || property == 2 || property == 3 || property == 4 ||
-                        property == 18 || property == 25;
+    const bool twoWay =
+        isListProperty(property) || property == 2 || property == 3 || property == 4 || property == 18 || property == 25;
     const int last = yesNo ? 0 : twoWay ? 1 : 3;
     for (int c = 0; c <= last; ++c) codes.Add(c);
     return codes;
@@ -208,7 +215,8 @@ void JnUiBPQ_SelCritDialog::fillPropertyList() {
     if (list->GetSafeHwnd()) list->ResetContent();
     QzArray<bool> states;
     for (INT_PTR i = 0; i < codes.GetSize(); ++i) {
-        if (list->GetSafeHwnd()) (void)list->AddString(zeva::quantities::qntDbText(kPropertyTexts[codes[i]]).GetString());
+        if (list->GetSafeHwnd())
+            (void)list->AddString(zeva::quantities::qntDbText(kPropertyTexts[codes[i]]).GetString());
         states.Add(false);
     }
     list->setVal(states);
@@ -224,7 +232,8 @@ int JnUiBPQ_SelCritDialog::propertyCodeAt(int row) const {
 
 bool JnUiBPQ_SelCritDialog::getCurrentIndexes(int& buildPartRow, int& buildPartRowCopy, int& propertyRow,
                                               int& propertyCode) const {
-    if (catalogChild<QzUiCheckListBox>(this, kParts) == nullptr || catalogChild<QzUiCheckListBox>(this, kProperties) == nullptr)
+    if (catalogChild<QzUiCheckListBox>(this, kParts) == nullptr ||
+        catalogChild<QzUiCheckListBox>(this, kProperties) == nullptr)
         return false;
     buildPartRow = selectedRow(kParts);
     if (buildPartRow < 0) buildPartRow = 0;
@@ -347,13 +356,30 @@ void JnUiBPQ_SelCritDialog::storeCriterionValue() {
     auto* edit = catalogChild<QzUiStringEdit>(this, kValueText);
     auto* intCombo = catalogChild<IntCombo>(this, kValueList);
     switch (property) {
-    case 2: case 3: case 4: case 18: case 25:
+    case 2:
+    case 3:
+    case 4:
+    case 18:
+    case 25:
         if (edit != nullptr) criterion.stringValue = QelRmCString(edit->getVal().GetString());
         criterion.valueType = JnBPProp::kString;
         break;
-    case 5: case 6: case 7: case 8: case 9: case 13: case 19: case 20: case 21: case 22: case 27: case 28: case 29: {
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 13:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 27:
+    case 28:
+    case 29: {
         double distance = 0;
-        if (edit != nullptr && QzUiUtils::stringToDist(edit->getVal(), distance)) criterion.value.doubleValue = distance;
+        if (edit != nullptr && QzUiUtils::stringToDist(edit->getVal(), distance))
+            criterion.value.doubleValue = distance;
         criterion.valueType = JnBPProp::kDouble;
         break;
     }
@@ -370,13 +396,15 @@ void JnUiBPQ_SelCritDialog::storeCriterionValue() {
         }
         criterion.valueType = JnBPProp::kString;
         break;
-    case 14: case 15:
+    case 14:
+    case 15:
         if (intCombo != nullptr) {
             criterion.value.boolValue = intCombo->getVal() == 1;
             criterion.valueType = JnBPProp::kBool;
         }
         break;
-    case 1: case 11:
+    case 1:
+    case 11:
         if (auto* styles = catalogChild<QzUiStyleCombo>(this, kValueList)) {
             if (GetSafeHwnd()) UpdateData(FALSE);
             if (!styles->getVal().IsEmpty()) criterion.stringValue = QelRmCString(styles->getVal().GetString());

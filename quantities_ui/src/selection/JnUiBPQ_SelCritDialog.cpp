@@ -29,7 +29,10 @@ JnUiBPQ_SelCritDialog::JnUiBPQ_SelCritDialog(CWnd* parent)
     auto* operators = new QzUiEnumCombo<JnBPProp::BPOperator>(kOperator);
     operators->setShowTooltips(false);
     for (int code : operatorCodes(5))
-        operators->registerString(zeva::quantities::qntDbText(code == 0 ? 5006 : code == 1 ? 5171 : code == 2 ? 5170 : 5168),
+        operators->registerString(zeva::quantities::qntDbText(code == 0   ? 5006
+                                                              : code == 1 ? 5171
+                                                              : code == 2 ? 5170
+                                                                          : 5168),
                                   JnBPProp::BPOperator(code));
     operators->setVal(JnBPProp::kEqual);
     addProperty(operators);
@@ -112,14 +115,11 @@ void JnUiBPQ_SelCritDialog::childWasChanged(QzUiAbstractProperty* child, unsigne
         break;
     }
     case kOperator:
-    case kValueList:
-        storeCriterionValue();
-        break;
+    case kValueList: storeCriterionValue(); break;
     case kValueText:
         if (getProperty(kValueText) != nullptr) storeCriterionValue();
         break;
-    default:
-        break;
+    default: break;
     }
     if (GetSafeHwnd()) UpdateData(FALSE);
     if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(child, code);
@@ -241,7 +241,8 @@ void JnUiBPQ_SelCritDialog::applyCheckAll(unsigned listId, unsigned buttonId) {
     if (list == nullptr || button == nullptr) return;
     QzArray<bool> states(list->getVal());
     for (INT_PTR r = 0; r < states.GetSize(); ++r)
-        if (listId != kParts || zeva::quantities::bprows::enabled(static_cast<int>(r))) states[r] = button->getVal() == 1;
+        if (listId != kParts || zeva::quantities::bprows::enabled(static_cast<int>(r)))
+            states[r] = button->getVal() == 1;
     list->setVal(states);
 }
 

@@ -72,8 +72,8 @@ CString zeva::quantities::drawingOutputPath(const CString& folder, const wchar_t
 }
 
 JnUiBPQMainPage::JnUiBPQMainPage() : QzUiPropertyPage(L"ZevaQuantitiesUi", 1015, 0, 1409) {
-    addProperty(new QzUiCatalogGroup(bpq::kChooser, bpq::kCombo, bpq::kDescription, bpq::kSaveAs, bpq::kDelete, bpq::kImportExport, 0,
-                                     ZevaDictQntBpCalculation::desc(), nullptr, false));
+    addProperty(new QzUiCatalogGroup(bpq::kChooser, bpq::kCombo, bpq::kDescription, bpq::kSaveAs, bpq::kDelete,
+                                     bpq::kImportExport, 0, ZevaDictQntBpCalculation::desc(), nullptr, false));
     addProperty(new QzUiButton(bpq::kByCriteria, false));
     addProperty(new QzUiButton(bpq::kByPicking, false));
     addProperty(new QzUiButton(bpq::kCalculate, false));
@@ -151,8 +151,8 @@ bool JnUiBPQMainPage::initialize() {
             child<QzUiStyleCombo>(this, bpq::kRange)->setVal(range);
 
             QzArray<CString> outputs;
-            QzUiUtils::getFilesFromDir(zeva::quantities::applicationParentFolder() + mTemplateFolder + L"*.*",
-                                       L"xlt", outputs);
+            QzUiUtils::getFilesFromDir(zeva::quantities::applicationParentFolder() + mTemplateFolder + L"*.*", L"xlt",
+                                       outputs);
             outputs.Add(zeva::quantities::text(5204));
             outputs.Add(zeva::quantities::text(5206));
             if (ZevaDbApp::isLoadedGaebExportUi()) outputs.Add(zeva::quantities::text(5227));
@@ -165,8 +165,7 @@ bool JnUiBPQMainPage::initialize() {
             child<QzUiStringStatic>(this, bpq::kOutputText)->setVal(outputDescription());
         }
         // A default template given above is stored with the calculation.
-        if (JnDbQntCalculationManagerImp* manager = mainPageCalculations())
-            (void)manager->saveBpCalculation(record);
+        if (JnDbQntCalculationManagerImp* manager = mainPageCalculations()) (void)manager->saveBpCalculation(record);
     }
     return true;
 }
@@ -241,8 +240,7 @@ void JnUiBPQMainPage::childWasChanged(QzUiAbstractProperty* property, unsigned i
             if (!storeCalculation().IsEmpty()) setModified(false);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (GetSafeHwnd()) UpdateData(FALSE);
     if (QzUiCompositeProperty* sheet = getContainer()) sheet->childWasChanged(property, code);
@@ -255,9 +253,9 @@ int JnUiBPQMainPage::askSaveChanges() {
         return -1;
     }
     CWnd* sheet = GetParent();
-    const int answer = ::MessageBoxW(sheet ? sheet->GetSafeHwnd() : GetSafeHwnd(),
-                                     zeva::quantities::baseUiText(10429).GetString(),
-                                     zeva::quantities::text(5065).GetString(), MB_YESNOCANCEL | MB_ICONWARNING);
+    const int answer =
+        ::MessageBoxW(sheet ? sheet->GetSafeHwnd() : GetSafeHwnd(), zeva::quantities::baseUiText(10429).GetString(),
+                      zeva::quantities::text(5065).GetString(), MB_YESNOCANCEL | MB_ICONWARNING);
     if (answer == IDCANCEL) return 2;
     if (answer == IDYES) (void)storeCalculation();
     loadCalculation();
@@ -331,9 +329,8 @@ CString JnUiBPQMainPage::storeCalculation() {
             }
     } else {
         KvDbObjectId selection;
-        if (!QzUiStyleManager::instance().getStyleId(ZevaDictSelection::desc(),
-                                                     child<QzUiStyleCombo>(this, bpq::kSelection)->getVal(), selection,
-                                                     nullptr))
+        if (!QzUiStyleManager::instance().getStyleId(
+                ZevaDictSelection::desc(), child<QzUiStyleCombo>(this, bpq::kSelection)->getVal(), selection, nullptr))
             return CString();
         record.setManual(true);
         record.setSelectionId(selection);

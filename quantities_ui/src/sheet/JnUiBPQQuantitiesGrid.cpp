@@ -21,9 +21,28 @@ constexpr unsigned kGridId = 1098;
 
 // The per-type lists of the grid and the entity type codes each takes.
 enum GridList {
-    kWalls, kCurtainWalls, kAssembliesSecond, kColumns, kBeams, kSlabs, kRoofSlabs, kRoofs, kRoofSolids, kSolids,
-    kSolidsSecond, kWindows, kDoors, kOpenings, kAssemblies, kMvBlocks, kBlocks, k2dElements, kRailings, kStairs,
-    kNewBreakThroughs, kClosedBreakThroughs
+    kWalls,
+    kCurtainWalls,
+    kAssembliesSecond,
+    kColumns,
+    kBeams,
+    kSlabs,
+    kRoofSlabs,
+    kRoofs,
+    kRoofSolids,
+    kSolids,
+    kSolidsSecond,
+    kWindows,
+    kDoors,
+    kOpenings,
+    kAssemblies,
+    kMvBlocks,
+    kBlocks,
+    k2dElements,
+    kRailings,
+    kStairs,
+    kNewBreakThroughs,
+    kClosedBreakThroughs
 };
 
 struct ListCodes {
@@ -33,13 +52,26 @@ struct ListCodes {
 };
 
 const ListCodes kListCodes[] = {
-    {kWalls, 5007, {1}},          {kCurtainWalls, 5189, {16}},      {kColumns, 5011, {2}},
-    {kBeams, 5012, {3}},          {kSlabs, 5013, {4}},              {kRoofSlabs, 5192, {21}},
-    {kRoofs, 5014, {6}},          {kRoofSolids, 5014, {7}},         {kSolids, 5016, {8, 15}},
-    {kWindows, 5008, {9}},        {kDoors, 5009, {10}},             {kOpenings, 5010, {11}},
-    {kAssemblies, 5176, {18, 17}}, {kMvBlocks, 5017, {12}},         {kBlocks, 5018, {13}},
-    {k2dElements, 5175, {19}},    {kRailings, 8578, {22}},          {kStairs, 8579, {23}},
-    {kNewBreakThroughs, 5223, {24}}, {kClosedBreakThroughs, 5224, {25}},
+    {kWalls, 5007, {1}},
+    {kCurtainWalls, 5189, {16}},
+    {kColumns, 5011, {2}},
+    {kBeams, 5012, {3}},
+    {kSlabs, 5013, {4}},
+    {kRoofSlabs, 5192, {21}},
+    {kRoofs, 5014, {6}},
+    {kRoofSolids, 5014, {7}},
+    {kSolids, 5016, {8, 15}},
+    {kWindows, 5008, {9}},
+    {kDoors, 5009, {10}},
+    {kOpenings, 5010, {11}},
+    {kAssemblies, 5176, {18, 17}},
+    {kMvBlocks, 5017, {12}},
+    {kBlocks, 5018, {13}},
+    {k2dElements, 5175, {19}},
+    {kRailings, 8578, {22}},
+    {kStairs, 8579, {23}},
+    {kNewBreakThroughs, 5223, {24}},
+    {kClosedBreakThroughs, 5224, {25}},
 };
 
 const int kElementTypeOrder[] = {5007, 5189, 5008, 5009, 5010, 5176, 5011, 5012, 5013, 5192,
@@ -86,7 +118,7 @@ Getter plyMember(QzArray<Ply> T::*plies, Member Ply::*m) {
 enum CellKind { kNumber, kDescription, kPly, kSubAreas, kLength, kArea, kVolume, kInteger, kId };
 
 struct Column {
-    int header;  // 0: the literal "..."
+    int header; // 0: the literal "..."
     CellKind kind;
     Getter value;
 };
@@ -99,27 +131,41 @@ std::vector<Column> columnsOf(int type) {
         subAreas{0, kSubAreas, {}}, id{1809, kId, {}};
     switch (type) {
     case 5007:
-        return {number, description, ply, subAreas,
+        return {number,
+                description,
+                ply,
+                subAreas,
                 {1805, kArea, plyMember(&W::plies, &QzQntWallPlyData::area)},
                 {1806, kVolume, plyMember(&W::plies, &QzQntWallPlyData::volume)},
                 {1807, kArea, plyMember(&W::plies, &QzQntWallPlyData::innerReveal)},
-                {1808, kArea, plyMember(&W::plies, &QzQntWallPlyData::outerReveal)}, id};
+                {1808, kArea, plyMember(&W::plies, &QzQntWallPlyData::outerReveal)},
+                id};
     case 5013:
-        return {number, description, ply, subAreas,
+        return {number,
+                description,
+                ply,
+                subAreas,
                 {1815, kArea, plyMember(&S::plies, &QzQntSlabPlyData::surface)},
                 {1806, kVolume, plyMember(&S::plies, &QzQntSlabPlyData::volume)},
                 {1816, kArea, plyMember(&S::plies, &QzQntSlabPlyData::sideArea)},
-                {1823, kLength, plyMember(&S::plies, &QzQntSlabPlyData::circumference)}, id};
+                {1823, kLength, plyMember(&S::plies, &QzQntSlabPlyData::circumference)},
+                id};
     case 5192:
-        return {number, description, ply, subAreas,
+        return {number,
+                description,
+                ply,
+                subAreas,
                 {1815, kArea, plyMember(&RS::plies, &QzQntRoofSlabPlyData::surface)},
                 {1817, kArea, plyMember(&RS::plies, &QzQntRoofSlabPlyData::exteriorSurface)},
                 {1818, kArea, plyMember(&RS::plies, &QzQntRoofSlabPlyData::interiorSurface)},
                 {1806, kVolume, plyMember(&RS::plies, &QzQntRoofSlabPlyData::volume)},
                 {1816, kArea, plyMember(&RS::plies, &QzQntRoofSlabPlyData::sideArea)},
-                {1823, kLength, plyMember(&RS::plies, &QzQntRoofSlabPlyData::circumference)}, id};
+                {1823, kLength, plyMember(&RS::plies, &QzQntRoofSlabPlyData::circumference)},
+                id};
     case 5014:
-        return {number, description, subAreas,
+        return {number,
+                description,
+                subAreas,
                 {1817, kArea, member(&QzQntRoofData::exteriorSurface)},
                 {1818, kArea, member(&QzQntRoofData::interiorSurface)},
                 {1806, kVolume, member(&QzQntRoofData::volume)},
@@ -127,63 +173,104 @@ std::vector<Column> columnsOf(int type) {
                 {1819, kLength, member(&QzQntRoofData::eaveLength)},
                 {1820, kLength, member(&QzQntRoofData::ridgeLength)},
                 {1821, kLength, member(&QzQntRoofData::hipRafterLength)},
-                {1822, kLength, member(&QzQntRoofData::valleyLength)}, id};
+                {1822, kLength, member(&QzQntRoofData::valleyLength)},
+                id};
     case 5011:
-        return {number, description, subAreas, {1810, kArea, member(&QzQntColumnData::area)},
+        return {number,
+                description,
+                subAreas,
+                {1810, kArea, member(&QzQntColumnData::area)},
                 {1806, kVolume, member(&QzQntColumnData::volume)},
                 {1811, kArea, member(&QzQntColumnData::footingArea)},
-                {1823, kLength, member(&QzQntColumnData::circumference)}, id};
+                {1823, kLength, member(&QzQntColumnData::circumference)},
+                id};
     case 5012:
-        return {number, description, subAreas, {1813, kArea, member(&QzQntBeamData::freeSurface)},
-                {1806, kVolume, member(&QzQntBeamData::volume)}, {1810, kArea, member(&QzQntBeamData::area)},
+        return {number,
+                description,
+                subAreas,
+                {1813, kArea, member(&QzQntBeamData::freeSurface)},
+                {1806, kVolume, member(&QzQntBeamData::volume)},
+                {1810, kArea, member(&QzQntBeamData::area)},
                 {1814, kArea, member(&QzQntBeamData::frontFaces)},
-                {1823, kLength, member(&QzQntBeamData::circumference)}, id};
+                {1823, kLength, member(&QzQntBeamData::circumference)},
+                id};
     case 5008:
     case 5009:
-        return {number, description, {1805, kArea, member(&QzQntFilingData::area)},
+        return {number,
+                description,
+                {1805, kArea, member(&QzQntFilingData::area)},
                 {1823, kLength, member(&QzQntFilingData::circumference)},
-                {1824, kLength, member(&QzQntFilingData::height)}, {1825, kLength, member(&QzQntFilingData::rise)},
-                {1826, kLength, member(&QzQntFilingData::width)}, id};
+                {1824, kLength, member(&QzQntFilingData::height)},
+                {1825, kLength, member(&QzQntFilingData::rise)},
+                {1826, kLength, member(&QzQntFilingData::width)},
+                id};
     case 5176:
-        return {number, description, {1805, kArea, member(&QzQntWindowAssemblyData::area)},
+        return {number,
+                description,
+                {1805, kArea, member(&QzQntWindowAssemblyData::area)},
                 {1823, kLength, member(&QzQntWindowAssemblyData::circumference)},
                 {1824, kLength, member(&QzQntWindowAssemblyData::height)},
                 {1825, kLength, member(&QzQntWindowAssemblyData::rise)},
-                {1826, kLength, member(&QzQntWindowAssemblyData::width)}, id};
+                {1826, kLength, member(&QzQntWindowAssemblyData::width)},
+                id};
     case 5010:
-        return {number, description, {1805, kArea, member(&QzQntOpeningData::area)},
+        return {number,
+                description,
+                {1805, kArea, member(&QzQntOpeningData::area)},
                 {1806, kVolume, member(&QzQntOpeningData::volume)},
                 {1823, kLength, member(&QzQntOpeningData::circumference)},
-                {1824, kLength, member(&QzQntOpeningData::height)}, {1825, kLength, member(&QzQntOpeningData::rise)},
-                {1826, kLength, member(&QzQntOpeningData::width)}, {1827, kLength, member(&QzQntOpeningData::depth)},
+                {1824, kLength, member(&QzQntOpeningData::height)},
+                {1825, kLength, member(&QzQntOpeningData::rise)},
+                {1826, kLength, member(&QzQntOpeningData::width)},
+                {1827, kLength, member(&QzQntOpeningData::depth)},
                 id};
     case 5189:
-        return {number, description, {1805, kArea, member(&QzQntCurtainWallData::area)},
+        return {number,
+                description,
+                {1805, kArea, member(&QzQntCurtainWallData::area)},
                 {1823, kLength, member(&QzQntCurtainWallData::circumference)},
                 {1824, kLength, member(&QzQntCurtainWallData::height)},
-                {1835, kLength, member(&QzQntCurtainWallData::width)}, id};
+                {1835, kLength, member(&QzQntCurtainWallData::width)},
+                id};
     case 8578:
-        return {number, {1883, kDescription, {}}, {1826, kLength, member(&QzQntRailingData::width)},
-                {1824, kLength, member(&QzQntRailingData::height)}, {1835, kLength, member(&QzQntRailingData::length)},
-                {1805, kArea, member(&QzQntRailingData::area)}, id};
+        return {number,
+                {1883, kDescription, {}},
+                {1826, kLength, member(&QzQntRailingData::width)},
+                {1824, kLength, member(&QzQntRailingData::height)},
+                {1835, kLength, member(&QzQntRailingData::length)},
+                {1805, kArea, member(&QzQntRailingData::area)},
+                id};
     case 8579:
-        return {number, {1883, kDescription, {}}, {1826, kLength, member(&QzQntStairData::width)},
-                {1824, kLength, member(&QzQntStairData::height)}, {1835, kLength, member(&QzQntStairData::length)},
+        return {number,
+                {1883, kDescription, {}},
+                {1826, kLength, member(&QzQntStairData::width)},
+                {1824, kLength, member(&QzQntStairData::height)},
+                {1835, kLength, member(&QzQntStairData::length)},
                 {8583, kInteger, member(&QzQntStairData::steps)},
                 {8584, kLength, member(&QzQntStairData::riserHeight)},
                 {8587, kLength, member(&QzQntStairData::treadDepth)},
-                {1805, kArea, member(&QzQntStairData::floorArea)}, id};
+                {1805, kArea, member(&QzQntStairData::floorArea)},
+                id};
     case 5016:
-        return {number, description, {1815, kArea, member(&QzQnt3dSolidData::surface)},
-                {1806, kVolume, member(&QzQnt3dSolidData::volume)}, id};
+        return {number,
+                description,
+                {1815, kArea, member(&QzQnt3dSolidData::surface)},
+                {1806, kVolume, member(&QzQnt3dSolidData::volume)},
+                id};
     case 5223:
     case 5224:
-        return {number, description, {1805, kArea, member(&QzQntBreakThroughData::area)},
-                {1806, kVolume, member(&QzQntBreakThroughData::volume)}, id};
+        return {number,
+                description,
+                {1805, kArea, member(&QzQntBreakThroughData::area)},
+                {1806, kVolume, member(&QzQntBreakThroughData::volume)},
+                id};
     case 5175:
-        return {number, description, {1835, kLength, member(&QzQntPLineData::length)},
-                {1805, kArea, member(&QzQntPLineData::area)}, id};
-    default:  // multi-view blocks and blocks
+        return {number,
+                description,
+                {1835, kLength, member(&QzQntPLineData::length)},
+                {1805, kArea, member(&QzQntPLineData::area)},
+                id};
+    default: // multi-view blocks and blocks
         return {number, description, id};
     }
 }
@@ -226,14 +313,13 @@ CString headerText(int header, int column) {
 } // namespace
 
 BEGIN_MESSAGE_MAP(JnUiBPQQuantitiesGrid, QzUiGridCtrl)
-    ON_WM_LBUTTONUP()
+ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 JnUiBPQQuantitiesGrid::JnUiBPQQuantitiesGrid(unsigned id)
     : QzUiGridProperty<QzArray<QzQntEntityData>>(L"ZevaQuantitiesUi", id, 1, 1, 1, 1, CString(), true) {
     setColumnCount(1);
-    JnUiQuantitiesDialogManager::instance().getPrecisions(mLengthPrecision, mAreaPrecision, mVolumePrecision,
-                                                          nullptr);
+    JnUiQuantitiesDialogManager::instance().getPrecisions(mLengthPrecision, mAreaPrecision, mVolumePrecision, nullptr);
 }
 
 JnUiBPQQuantitiesGrid::~JnUiBPQQuantitiesGrid() = default;
@@ -346,19 +432,15 @@ void JnUiBPQQuantitiesGrid::fillGrid() {
                 put(gridRow, col, 0x106, text, 0);
                 break;
             case kDescription:
-                if (firstPly)
-                    put(gridRow, col, 0x106, row.record->description(), 1);
-                else
-                    put(gridRow, col, 0x106, CString(), 0);
+                if (firstPly) put(gridRow, col, 0x106, row.record->description(), 1);
+                else put(gridRow, col, 0x106, CString(), 0);
                 break;
             case kPly:
                 text.Format(L"%s %d: %s", zeva::quantities::text(1891).GetString(), row.ply + 1,
                             plyName(data, row.ply).GetString());
                 put(gridRow, col, 0x106, text, 0);
                 break;
-            case kSubAreas:
-                put(gridRow, col, 0x108, CString(), 4);
-                break;
+            case kSubAreas: put(gridRow, col, 0x108, CString(), 4); break;
             case kId: {
                 unsigned id = 0;
                 if (quantityIdOf(row.record, id)) text.Format(L"%u", id);
@@ -387,7 +469,7 @@ void JnUiBPQQuantitiesGrid::fillGrid() {
                     break;
                 }
                 double value = 0;
-                if (!column.value || !column.value(data, row.ply, value)) break;  // empty cell
+                if (!column.value || !column.value(data, row.ply, value)) break; // empty cell
                 QzCellData cell;
                 cell.cell = QzCellID(gridRow, col);
                 cell.item.format = 16;

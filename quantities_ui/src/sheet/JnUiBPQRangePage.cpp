@@ -23,14 +23,20 @@
 
 namespace {
 
-enum : unsigned { kTypeList = 1028, kColumnList = 1030, kPropSetButton = 1145, kRangeGroup = 1097,
-                  kRangeCombo = 1036, kRangeDescription = 1086 };
-constexpr int kR = -1, kP = -2;  // the refurbishment and the property-set column
+enum : unsigned {
+    kTypeList = 1028,
+    kColumnList = 1030,
+    kPropSetButton = 1145,
+    kRangeGroup = 1097,
+    kRangeCombo = 1036,
+    kRangeDescription = 1086
+};
+constexpr int kR = -1, kP = -2; // the refurbishment and the property-set column
 
 struct TypeRow {
     int textId;
-    int condition;  // 0 always, 1 roof service, 2 refurbishment service
-    std::vector<int> columns;  // negative text ids (other than R and P) are added disabled
+    int condition;            // 0 always, 1 roof service, 2 refurbishment service
+    std::vector<int> columns; // negative text ids (other than R and P) are added disabled
 };
 
 const TypeRow kRangeTypes[JnUiBPQRangePage::kTypeCount] = {
@@ -38,20 +44,22 @@ const TypeRow kRangeTypes[JnUiBPQRangePage::kTypeCount] = {
     {5189, 0, {5019, 5027, 5020, 5021, 5033, -5026, -5028, -5031, -5030, kR, kP}},
     {5177, 0, {5019, 5020, 5029, 5030, 5021, 5033, -5026, -5028, kR, kP}},
     {5008, 0, {5019, 5027, 5020, 5029, 5030, 5032, 5021, 5033, 5193, -5028, -5026, kR, kP}},
-    {5009, 0, {5019, 5027, 5020, 5034, 5035, 5213, 5036, 5037, 5029, 5030, 5032, 5021, 5033, 5193, -5028, -5026, kR,
-               kP}},
+    {5009,
+     0,
+     {5019, 5027, 5020, 5034, 5035, 5213, 5036, 5037, 5029, 5030, 5032, 5021, 5033, 5193, -5028, -5026, kR, kP}},
     {5010, 0, {5038, 5020, 5029, 5030, 5032, 5039, 5021, 5022, 5033, -5026, -5046, -5028, kR, kP}},
     {5176, 0, {5019, 5027, 5020, 5029, 5030, 5032, 5021, 5033, 5193, -5026, -5028, kR, kP}},
     {5011, 0, {5019, 5027, 5020, 5040, 5022, 5041, 5033, -5026, -5042, -5043, -5044, -5030, -5028, kR, kP}},
-    {5012, 0, {5019, 5027, 5020, 5045, 5022, 5040, 5047, 5048, 5033, -5026, -5042, -5043, -5044, -5030, -5028, kR,
-               kP}},
+    {5012, 0, {5019, 5027, 5020, 5045, 5022, 5040, 5047, 5048, 5033, -5026, -5042, -5043, -5044, -5030, -5028, kR, kP}},
     {5013, 0, {5019, 5027, 5020, 5056, 5049, 5022, 5050, 5033, -5028, -5026, kR, kP}},
     {8579, 0, {5019, 5027, 5020, 8588, 5030, 5031, 8589, 8590, 8591, 5021, -5026, -5028, kR, kP}},
     {8578, 0, {5019, 5027, 5020, 5029, 5030, 5031, 5021, -5026, -5028, kR, kP}},
-    {5014, 0, {5027, 5020, 5051, 5052, 5053, 5054, 5055, 5056, 5174, 5057, 5058, 5059, 5060, 5061, 5062, -5028, kR,
-               kP}},
-    {5192, 0, {5019, 5027, 5020, 5056, 5051, 5052, 5053, 5054, 5049, 5061, 5062, 5022, 5050, 5033, -5028, -5026, kR,
-               kP}},
+    {5014,
+     0,
+     {5027, 5020, 5051, 5052, 5053, 5054, 5055, 5056, 5174, 5057, 5058, 5059, 5060, 5061, 5062, -5028, kR, kP}},
+    {5192,
+     0,
+     {5019, 5027, 5020, 5056, 5051, 5052, 5053, 5054, 5049, 5061, 5062, 5022, 5050, 5033, -5028, -5026, kR, kP}},
     {5015, 1, {5027, 5020, 5022, 5051, 5052, 5053, 5056, 5061, 5062, -5028, kR, kP}},
     {5016, 0, {5027, 5020, 5031, 5029, 5030, 5063, 5032, 5049, 5022, -5026, -5028, -5064, kR, kP}},
     {5191, 0, {5020, 5049, 5022, -5026, -5028, kR, kP}},
@@ -101,12 +109,9 @@ void JnUiBPQRangePage::buildColumnLists() {
     for (int t = 0; t < kTypeCount; ++t) {
         mColumns[t].RemoveAll();
         for (int column : kRangeTypes[t].columns) {
-            if (column == kR)
-                mColumns[t].Add({5225, refurbish});
-            else if (column == kP)
-                mColumns[t].Add({propSetText, true});
-            else
-                mColumns[t].Add({column < 0 ? -column : column, column > 0});
+            if (column == kR) mColumns[t].Add({5225, refurbish});
+            else if (column == kP) mColumns[t].Add({propSetText, true});
+            else mColumns[t].Add({column < 0 ? -column : column, column > 0});
         }
     }
 }
@@ -129,7 +134,8 @@ bool JnUiBPQRangePage::fillColumnList() {
     if (list->GetSafeHwnd())
         for (INT_PTR i = 0; i < columns.GetSize(); ++i)
             (void)list->AddString(zeva::quantities::text(static_cast<unsigned>(columns[i].textId)).GetString(),
-                                  columns[i].enabled, isPropSetColumn(columns[i].textId) ? static_cast<unsigned>(kPropSetButton) : 0u);
+                                  columns[i].enabled,
+                                  isPropSetColumn(columns[i].textId) ? static_cast<unsigned>(kPropSetButton) : 0u);
     if (auto* button = dynamic_cast<QzUiButton*>(getProperty(kPropSetButton)); button && button->GetSafeHwnd())
         button->ShowWindow(columns.GetSize() > 0 ? SW_SHOW : SW_HIDE);
     list->setVal(checks);
@@ -303,8 +309,7 @@ void JnUiBPQRangePage::childWasChanged(QzUiAbstractProperty* child, unsigned int
         mRangeStored = false;
         JnDbPropSetsManager::instance().setDataUpdated(false);
         break;
-    default:
-        break;
+    default: break;
     }
     if (GetSafeHwnd()) UpdateData(FALSE);
     if (QzUiCompositeProperty* sheet = getContainer()) sheet->childWasChanged(child, code);

@@ -170,8 +170,7 @@ void JnUiBPQ_PropSetsDialog::fillPropertyList() {
     if (list == nullptr || !list->GetSafeHwnd()) return;
     mFilling = true;
     list->DeleteAllItems();
-    while (list->DeleteColumn(0)) {
-    }
+    while (list->DeleteColumn(0)) {}
     list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES | LVS_EX_GRIDLINES);
     (void)list->InsertColumn(0, zeva::quantities::text(5218).GetString(), LVCFMT_LEFT, 120);
     (void)list->InsertColumn(1, zeva::quantities::text(5219).GetString(), LVCFMT_LEFT, 120);

@@ -20,7 +20,7 @@ int JnUiQntPropSheet::buildPartTypeOfEntity(const KvDbObjectId& id) {
     KvDbObject* object = nullptr;
     if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk || object == nullptr) return kNoType;
     const KvRxClass* cls = object->isA();
-    int type = 19;  // every other entity counts with the 2D elements
+    int type = 19; // every other entity counts with the 2D elements
     if (cls == QelDbWall::desc()) {
         type = 0;
     } else if (cls == QelDbCurtainWallLayout::desc()) {

@@ -166,18 +166,17 @@ struct Fields {
 } // namespace
 
 bool JnUiQntPropSheet::getXsaLineFields(const KvDbObjectId& object, const QzQuantitiesData* record, bool entityLine,
-                                        CString& material, CString& kind, CString& style, CString& unit,
-                                        double& value, int& plyIndex, CString& exchangeId, unsigned& number,
-                                        int idIndex, bool byArea, int entityType, int subAreaKind) {
+                                        CString& material, CString& kind, CString& style, CString& unit, double& value,
+                                        int& plyIndex, CString& exchangeId, unsigned& number, int idIndex, bool byArea,
+                                        int entityType, int subAreaKind) {
     if (entityType == 24 || entityType == 25) return false;
     if (subAreaKind != 8 && subAreaKind != 15) plyIndex = 0;
     const unsigned callersNumber = number;
     const KvRxObject* roofWindowClass = kvrxClassDictionary()->at(L"ZevaDbRoofWindow");
     const KvRxObject* dormerClass = kvrxClassDictionary()->at(L"ZevaDbDormer");
     const double L = zeva::quantities::drawingUnitFactor(), A = L * L, V = L * L * L;
-    const unsigned recordNumber = record != nullptr && idIndex >= 0 && idIndex < record->mainIds.GetSize()
-                                      ? record->mainIds[idIndex]
-                                      : 0;
+    const unsigned recordNumber =
+        record != nullptr && idIndex >= 0 && idIndex < record->mainIds.GetSize() ? record->mainIds[idIndex] : 0;
     Fields f{material, kind, style, unit, value, exchangeId, number, recordNumber};
     const CString recordStyle = record != nullptr ? record->styleName : CString();
     const RecordValues values = valuesOf(record);
@@ -260,8 +259,7 @@ bool JnUiQntPropSheet::getXsaLineFields(const KvDbObjectId& object, const QzQuan
         const bool validPly = slab != nullptr && plyIndex >= 0 && plyIndex < slab->plies.GetSize();
         if (entityLine || byArea)
             f.set(8522, 8543, (validPly ? slab->plies[plyIndex].surface : areaOf(record)) * A, 8556);
-        else
-            f.set(8522, 8544, (validPly ? slab->plies[plyIndex].volume : volumeOf(record)) * V, 8556);
+        else f.set(8522, 8544, (validPly ? slab->plies[plyIndex].volume : volumeOf(record)) * V, 8556);
     } else if (opened->isKindOf(QelDbStair::desc())) {
         material = materialOf(as<QzQntStairData>(record));
         style = recordStyle;
@@ -316,7 +314,7 @@ bool JnUiQntPropSheet::getXsaLineFields(const KvDbObjectId& object, const QzQuan
         style = blockNameOf(static_cast<KvDbBlockReference*>(opened)->blockTableRecord());
         kind = text(8531);
         if (recordNumber == 0) {
-            result = false;  // a block reference without a number of its own gives no line
+            result = false; // a block reference without a number of its own gives no line
         } else {
             f.makeId(8565);
             material = style;

@@ -192,8 +192,8 @@ void JnUiQntPropSheet::rebuildPages() {
     // The grid goes with the quantities page: the tender export must let go of its records first.
     withdrawTenderRecords();
     JnUiBPQRangePage* range = rangePage();
-    mRememberedRange = range != nullptr && range->catalogGroup() != nullptr ? range->catalogGroup()->getSelectedName()
-                                                                            : CString();
+    mRememberedRange =
+        range != nullptr && range->catalogGroup() != nullptr ? range->catalogGroup()->getSelectedName() : CString();
     removeBoundPage(bpq::kRangePage);
     removeBoundPage(bpq::kQuantitiesPage);
     if (GetPageCount() == 2) {
@@ -312,15 +312,9 @@ void JnUiQntPropSheet::childWasChanged(QzUiAbstractProperty* child, unsigned int
             }
         }
         break;
-    case bpq::kShowElement:
-        showCurrentEntity();
-        break;
-    case bpq::kRunOutput:
-        runTakeOff();
-        break;
-    case bpq::kCalculate:
-        loadCalculationEntities();
-        break;
+    case bpq::kShowElement: showCurrentEntity(); break;
+    case bpq::kRunOutput: runTakeOff(); break;
+    case bpq::kCalculate: loadCalculationEntities(); break;
     case 1060:
         if (code == 2 || code == 4) refreshSelectionCombos();
         setResultsValid(false);
@@ -363,8 +357,7 @@ void JnUiQntPropSheet::childWasChanged(QzUiAbstractProperty* child, unsigned int
         }
         setResultsValid(false);
         break;
-    default:
-        break;
+    default: break;
     }
     if (GetSafeHwnd()) UpdateData(FALSE);
 }
@@ -496,7 +489,7 @@ struct RunRow {
 };
 
 #define BPQ_WRITER(NAME) [](JnUiBPQOutput& o, QzAttrNode* n, const JnUiRangeInfoList& c, CWnd*) { o.NAME(n, c); }
-#define BPQ_SKETCH_WRITER(NAME) \
+#define BPQ_SKETCH_WRITER(NAME)                                                                                        \
     [](JnUiBPQOutput& o, QzAttrNode* n, const JnUiRangeInfoList& c, CWnd* s) { o.NAME(n, c, s); }
 const RunRow kRunRows[] = {
     {{0, -1}, 1, BPQ_WRITER(writeWallSheet)},

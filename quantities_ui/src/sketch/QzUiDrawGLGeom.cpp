@@ -22,36 +22,24 @@ QzUiDrawGLGeom::QzUiDrawGLGeom(ZevaUiOpenGLStream* stream, bool world, QelStream
 
 int QzUiDrawGLGeom::push(int mode, int color) {
     switch (mode) {
-    case 1:
-        targetStream->pushColor(color);
-        return kPushedIndex;
-    case 2:
-        targetStream->pushTrueColor(color);
-        return kPushedTrue;
+    case 1: targetStream->pushColor(color); return kPushedIndex;
+    case 2: targetStream->pushTrueColor(color); return kPushedTrue;
     case 3: {
         QelStreamEntProps props;
         if (colorMap == nullptr || !colorMap->lookup(color, props)) return kPushedNothing;
         targetStream->pushEntityProps(props);
         return kPushedProps;
     }
-    default:
-        return kPushedNothing;
+    default: return kPushedNothing;
     }
 }
 
 void QzUiDrawGLGeom::pop(int pushed) {
     switch (pushed) {
-    case kPushedIndex:
-        targetStream->popColor();
-        break;
-    case kPushedTrue:
-        targetStream->popTrueColor();
-        break;
-    case kPushedProps:
-        targetStream->popEntityProps();
-        break;
-    default:
-        break;
+    case kPushedIndex: targetStream->popColor(); break;
+    case kPushedTrue: targetStream->popTrueColor(); break;
+    case kPushedProps: targetStream->popEntityProps(); break;
+    default: break;
     }
 }
 
@@ -69,12 +57,9 @@ void QzUiDrawGLGeom::outputTriangle(Volumod::Edge* edges[], int count) {
         const Volumod::Point3d p = edges[j]->point();
         vertices[j] = KvGePoint3d(p.x, p.y, p.z);
         faceList[j + 1] = j;
-        if (edges[j]->next() != edges[(j + 1) % count] || edges[j]->isBridge())
-            visibility[j] = kKvGiInvisible;
-        else if (edges[j]->isApprox())
-            visibility[j] = kKvGiSilhouette;
-        else
-            visibility[j] = kKvGiVisible;
+        if (edges[j]->next() != edges[(j + 1) % count] || edges[j]->isBridge()) visibility[j] = kKvGiInvisible;
+        else if (edges[j]->isApprox()) visibility[j] = kKvGiSilhouette;
+        else visibility[j] = kKvGiVisible;
     }
     KvGiEdgeData edgeData;
     edgeData.visibility = visibility.data();

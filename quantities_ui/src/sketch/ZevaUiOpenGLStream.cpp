@@ -32,7 +32,7 @@ void setGlColor(unsigned char r, unsigned char g, unsigned char b) {
 struct TessState {
     ZevaUiOpenGLStream* stream = nullptr;
     double normal[3] = {0, 0, 1};
-    std::vector<double*> combined;  // vertices the combine callback made
+    std::vector<double*> combined; // vertices the combine callback made
     bool primitiveOpen = false;
     bool failed = false;
 };
@@ -55,7 +55,7 @@ void tessEnd() {
     gTess.primitiveOpen = false;
 }
 
-void tessCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out) {
+void tessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out) {
     double* v = new double[3]{coords[0], coords[1], coords[2]};
     gTess.combined.push_back(v);
     *out = v;
@@ -101,7 +101,7 @@ ZevaUiOpenGLStream::ZevaUiOpenGLStream(KvDbDatabase* db, bool lighting) : mLight
         KvDbObjectId byLayer;
         KvDbLinetypeTable* linetypes = nullptr;
         if (db->getLinetypeTable(linetypes, KvDb::kForRead) == Korv::eOk) {
-            (void)linetypes->getAt(L"ByLayer", byLayer);  // missing: null, which also means by layer
+            (void)linetypes->getAt(L"ByLayer", byLayer); // missing: null, which also means by layer
             linetypes->close();
         }
         pushLinetype(byLayer);
@@ -310,9 +310,7 @@ void ZevaUiOpenGLStream::drawBodyWireframe(const Volumod::Body& body) {
 
 KvDbExtents ZevaUiOpenGLStream::extents() const { return mExtents; }
 
-bool ZevaUiOpenGLStream::onPaper() const {
-    return mHasBackground && (mBackground & 0xFFFFFFu) >= kDarkForegroundFrom;
-}
+bool ZevaUiOpenGLStream::onPaper() const { return mHasBackground && (mBackground & 0xFFFFFFu) >= kDarkForegroundFrom; }
 
 void ZevaUiOpenGLStream::currentRgb(unsigned char rgb[3]) const {
     if (mPaperFill) {

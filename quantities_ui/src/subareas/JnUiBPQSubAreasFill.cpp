@@ -46,9 +46,7 @@ public:
         write(col, CString(), QzUiGridCtrl::maskRoundedValue | QzUiGridCtrl::maskEditType, v, mPrecision[d],
               mFirstRow ? kNoEditor : kEditBox);
     }
-    void vob(int col, bool on) {
-        edit(col, zeva::quantities::text(on ? 1887 : 1888), kDropList);
-    }
+    void vob(int col, bool on) { edit(col, zeva::quantities::text(on ? 1887 : 1888), kDropList); }
 
 private:
     void write(int col, const CString& text, UINT mask, double v, double precision, UINT editor) {
@@ -80,27 +78,30 @@ Layout layoutOf(int kind) {
     const CString sign(L"+/-");
     switch (kind) {
     case Grid::kWalls:
-        return {14, {header(1801), header(1834), header(1883), sign, header(1884), header(1881), header(1824),
-                     header(1825), header(1805), header(1882), header(1806), header(1882), header(1809), header(1831)}};
+        return {14,
+                {header(1801), header(1834), header(1883), sign, header(1884), header(1881), header(1824), header(1825),
+                 header(1805), header(1882), header(1806), header(1882), header(1809), header(1831)}};
     case Grid::kColumns:
-        return {14, {header(1801), header(1834), header(1883), sign, L"A (m)", L"B (m)", L"C (m)", header(1824),
-                     header(1810), header(1806), header(1811), header(1812), header(1809), header(1831)}};
+        return {14,
+                {header(1801), header(1834), header(1883), sign, L"A (m)", L"B (m)", L"C (m)", header(1824),
+                 header(1810), header(1806), header(1811), header(1812), header(1809), header(1831)}};
     case Grid::kBeams:
-        return {15, {header(1801), header(1834), header(1883), sign, L"A (m)", L"B (m)", L"C (m)", header(1824),
-                     header(1813), header(1806), header(1810), header(1814), header(1812), header(1809),
-                     header(1831)}};
+        return {15,
+                {header(1801), header(1834), header(1883), sign, L"A (m)", L"B (m)", L"C (m)", header(1824),
+                 header(1813), header(1806), header(1810), header(1814), header(1812), header(1809), header(1831)}};
     case Grid::kSlabs:
-        return {13, {header(1801), header(1834), header(1883), sign, header(1884), header(1815), header(1882),
-                     header(1806), header(1882), header(1816), header(1812), header(1809), header(1831)}};
+        return {13,
+                {header(1801), header(1834), header(1883), sign, header(1884), header(1815), header(1882), header(1806),
+                 header(1882), header(1816), header(1812), header(1809), header(1831)}};
     case Grid::kRoofSlabs:
-        return {13, {header(1801), header(1834), header(1883), sign, header(1884), header(1815), header(1817),
-                     header(1818), header(1806), header(1816), header(1812), header(1809), header(1831)}};
+        return {13,
+                {header(1801), header(1834), header(1883), sign, header(1884), header(1815), header(1817), header(1818),
+                 header(1806), header(1816), header(1812), header(1809), header(1831)}};
     case Grid::kRoofs:
-        return {14, {header(1801), header(1834), header(1883), sign, header(1817), header(1818), header(1806),
-                     header(1828), header(1819), header(1820), header(1885), header(1822), header(1809),
-                     header(1831)}};
-    default:
-        return {0, {}};
+        return {14,
+                {header(1801), header(1834), header(1883), sign, header(1817), header(1818), header(1806), header(1828),
+                 header(1819), header(1820), header(1885), header(1822), header(1809), header(1831)}};
+    default: return {0, {}};
     }
 }
 
@@ -142,12 +143,12 @@ void JnUiBPQSubAreasGrid::updateGridFromValue() {
         bool known = q != nullptr;
         switch (mKind) {
         case kWalls:
-            known = known && ((code == 5 || code == 0) ? dynamic_cast<const QzQntWallData*>(q) != nullptr
+            known = known && ((code == 5 || code == 0)   ? dynamic_cast<const QzQntWallData*>(q) != nullptr
                               : (code >= 1 && code <= 3) ? dynamic_cast<const QzQntFilingData*>(q) != nullptr
-                              : code == 10 ? dynamic_cast<const QzQntWindowAssemblyData*>(q) != nullptr
-                              : code == 11 ? dynamic_cast<const QzQnt3dSolidData*>(q) != nullptr
-                              : code == 8 ? dynamic_cast<const QzQntSlabData*>(q) != nullptr
-                                          : false);
+                              : code == 10               ? dynamic_cast<const QzQntWindowAssemblyData*>(q) != nullptr
+                              : code == 11               ? dynamic_cast<const QzQnt3dSolidData*>(q) != nullptr
+                              : code == 8                ? dynamic_cast<const QzQntSlabData*>(q) != nullptr
+                                                         : false);
             break;
         case kColumns:
             known = known && (code == 7 || code == 0) && dynamic_cast<const QzQntColumnData*>(q) != nullptr;
@@ -164,16 +165,15 @@ void JnUiBPQSubAreasGrid::updateGridFromValue() {
         case kRoofs:
             known = known && (code == 9 || code == 0) && dynamic_cast<const QzQntRoofData*>(q) != nullptr;
             break;
-        default:
-            known = false;
+        default: known = false;
         }
         if (mKind == kWalls && code == 5 && known) hostWall = dynamic_cast<const QzQntWallData*>(q);
         if (!known) continue;
 
         // Common columns.
         CString pieces;
-        const bool oneForType2 = (mKind == kSlabs || mKind == kRoofSlabs || mKind == kRoofs) && s.type() == 2 &&
-                                 q->mainIds.GetSize() == 0;
+        const bool oneForType2 =
+            (mKind == kSlabs || mKind == kRoofSlabs || mKind == kRoofs) && s.type() == 2 && q->mainIds.GetSize() == 0;
         pieces.Format(L"%d", user ? 1 : oneForType2 ? 1 : static_cast<int>(q->mainIds.GetSize()));
         cells.text(1, pieces);
         cells.edit(2, s.name(), kEditBox);
@@ -349,8 +349,7 @@ void JnUiBPQSubAreasGrid::updateGridFromValue() {
             }
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     if (GetSafeHwnd()) autoSize(true);

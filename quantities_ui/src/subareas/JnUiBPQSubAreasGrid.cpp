@@ -185,8 +185,7 @@ void JnUiBPQSubAreasGrid::getComboBoxItems(CStringArray& items) const {
             if (codeAt(subAreaIndexOfRow(currentCell().row - 1)) == 15) items.Add(L"i");
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -270,8 +269,7 @@ void JnUiBPQSubAreasGrid::writeCell(int column, const CString& text, QzQntSubAre
             field(static_cast<QzQntStructureData*>(nullptr), &QzQntStructureData::volume);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

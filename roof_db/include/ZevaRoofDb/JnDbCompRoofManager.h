@@ -117,8 +117,8 @@ private:
     KvArray<KvDbObjectId> mSlabIds;
 
     Korv::ErrorStatus addRoofSlab(KvArray<KvGePoint3d>& lower, KvArray<KvGePoint3d>& upper, double thickness,
-                                  KvGeVector3d& normal, KvDbObjectId styleId, KvDbObjectId layerId,
-                                  bool hasChain, const resbuf* chain, double z0);
+                                  KvGeVector3d& normal, KvDbObjectId styleId, KvDbObjectId layerId, bool hasChain,
+                                  const resbuf* chain, double z0);
     void correctVertices(KvArray<KvGePoint3d>& points);
     bool split(KvArray<KvGePoint3d>& outline, KvArray<KvGePoint3d>& hole);
     void getCorrespondentUpVertices(KvArray<KvGePoint3d> lower, KvArray<KvGePoint3d> upper, double thickness,

@@ -56,14 +56,14 @@ public:
     /// Set by the dialog after the dormer was picked again; the manager clears it.
     bool recreateOnApply = false;
 
-#define ZR_MARKED(TYPE, NAME, SETTER, MEMBER, BITS)     \
-    const TYPE& NAME() const { return MEMBER; }       \
-    void SETTER(const TYPE& value) {                  \
-        MEMBER = value;                               \
-        modifyState(BITS, true);                      \
+#define ZR_MARKED(TYPE, NAME, SETTER, MEMBER, BITS)                                                                    \
+    const TYPE& NAME() const { return MEMBER; }                                                                        \
+    void SETTER(const TYPE& value) {                                                                                   \
+        MEMBER = value;                                                                                                \
+        modifyState(BITS, true);                                                                                       \
     }
-#define ZR_PLAIN(TYPE, NAME, SETTER, MEMBER)          \
-    const TYPE& NAME() const { return MEMBER; }       \
+#define ZR_PLAIN(TYPE, NAME, SETTER, MEMBER)                                                                           \
+    const TYPE& NAME() const { return MEMBER; }                                                                        \
     void SETTER(const TYPE& value) { MEMBER = value; }
     ZR_MARKED(KvDbObjectId, masterRoofId, setMasterRoofId, mMasterRoofId, kMasterRoofIdMod)
     ZR_MARKED(QelRmCString, description, setDescription, mDescription, kDescriptionMod)

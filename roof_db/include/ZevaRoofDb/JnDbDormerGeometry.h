@@ -31,9 +31,10 @@ public:
     /// The point of the master roof's surface at `height` reached from `point` (projected along
     /// `direction` onto the body first when it lies off the body, `secondPoint` in its place when
     /// that fails). 15 without body; the status of the surface search otherwise (40 counts as 0).
-    [[nodiscard]] static Korv::ErrorStatus
-    getDormerToInsertion(const QelDbGeo* masterRoof, const double& height, const KvGePoint3d& point,
-                         const KvGePoint3d& secondPoint, const KvGeVector3d& direction, KvGePoint3d& result);
+    [[nodiscard]] static Korv::ErrorStatus getDormerToInsertion(const QelDbGeo* masterRoof, const double& height,
+                                                                const KvGePoint3d& point,
+                                                                const KvGePoint3d& secondPoint,
+                                                                const KvGeVector3d& direction, KvGePoint3d& result);
     /// The elevation dormers are measured from: for a roof the lowest height of its sloped edges
     /// plus its location's z, for a roof slab its location's z plus its "OVERHANG" value, for a
     /// mass element its location's z. False, `elevation` unchanged, for other classes and for a

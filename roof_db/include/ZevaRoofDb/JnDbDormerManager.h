@@ -29,21 +29,20 @@ public:
                                                           QelDbGeo* masterRoof) = 0;
     /// Writes the modified parts of the record into the dormer (open for write) and its elements,
     /// or rebuilds the dormer when the record asks for it. 20 null dormer, 45 not open for write.
-    [[nodiscard]] virtual Korv::ErrorStatus applyEntityData(ZevaDbDormer*& dormer, JnDbDormerData& data,
-                                                            bool creating, bool endcap) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus applyEntityData(ZevaDbDormer*& dormer, JnDbDormerData& data, bool creating,
+                                                            bool endcap) = 0;
     /// Creates the roof, walls and window of a dormer just added to the drawing (open for write).
     [[nodiscard]] virtual Korv::ErrorStatus finalizeEntity(JnDbDormerData& data, ZevaDbDormer* dormer) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getDormerCalculation(JnDbDormerData& data, bool picking,
                                                                  QelDbGeo* masterRoof, bool measureEdge) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus getJiglerCalculation(JnDbDormerData& data, bool picking) = 0;
     /// Draws the preview objects and removes them with the temporary dormer.
-    virtual bool drawPlanPreview(const JnDbDormerData& data, ZevaDbDormer* dormer,
-                                 KvArray<KvDbObject*> objects, CPaintDC& dc, CRect& rect,
-                                 unsigned long background, QelRmCString& text) = 0;
+    virtual bool drawPlanPreview(const JnDbDormerData& data, ZevaDbDormer* dormer, KvArray<KvDbObject*> objects,
+                                 CPaintDC& dc, CRect& rect, unsigned long background, QelRmCString& text) = 0;
     /// Builds the preview objects (left open for read in `objects`).
-    [[nodiscard]] virtual Korv::ErrorStatus
-    generateEntities(const JnDbDormerData& data, ZevaDbDormer*& dormer, KvArray<KvDbObject*>& objects,
-                     double& ridgeHeight, double& roofEdgeDistance, double& calculatedWidth) = 0;
+    [[nodiscard]] virtual Korv::ErrorStatus generateEntities(const JnDbDormerData& data, ZevaDbDormer*& dormer,
+                                                             KvArray<KvDbObject*>& objects, double& ridgeHeight,
+                                                             double& roofEdgeDistance, double& calculatedWidth) = 0;
     /// Anchors the dormer to the roof, roof slab or composite roof; 3 for another class.
     [[nodiscard]] virtual Korv::ErrorStatus applyDormerToRoofAnchor(ZevaDbDormer* dormer,
                                                                     const KvDbObjectId& masterRoofId) = 0;
@@ -53,15 +52,13 @@ public:
     virtual bool getBody(const QelDbGeo* object, Volumod::Body*& body) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus
     getDormerToInsertion(const QelDbGeo* masterRoof, const double& height, const KvGePoint3d& point,
-                         const KvGePoint3d& secondPoint, const KvGeVector3d& direction,
-                         KvGePoint3d& result) = 0;
+                         const KvGePoint3d& secondPoint, const KvGeVector3d& direction, KvGePoint3d& result) = 0;
     virtual bool getMasterRoofElevation(const QelDbGeo* masterRoof, double& elevation) = 0;
     virtual bool isRoofSelected() = 0;
     /// Regenerates the roof, walls and window of an existing dormer; false for a null or new one.
     virtual bool updateDormerElements(ZevaDbDormer*& dormer, JnDbDormerData& data) = 0;
     /// The style of that name in the dictionary of the style class.
-    virtual bool getStyleIdFromName(const KvRxClass* styleClass, const QelRmCString& name,
-                                    KvDbObjectId& id) = 0;
+    virtual bool getStyleIdFromName(const KvRxClass* styleClass, const QelRmCString& name, KvDbObjectId& id) = 0;
     /// The dormers whose grips were stretched: each id once, in insertion order.
     virtual void addGripStretchedEntities(const KvArray<KvDbObjectId>& ids) = 0;
     virtual void getGripStretchedEntities(KvArray<KvDbObjectId>& ids) = 0;
@@ -80,28 +77,25 @@ public:
     [[nodiscard]] Korv::ErrorStatus createEntity(JnDbDormerData& data, ZevaDbDormer*& dormer) override;
     [[nodiscard]] Korv::ErrorStatus getEntityData(const ZevaDbDormer*& dormer, JnDbDormerData& data,
                                                   QelDbGeo* masterRoof) override;
-    [[nodiscard]] Korv::ErrorStatus applyEntityData(ZevaDbDormer*& dormer, JnDbDormerData& data,
-                                                    bool creating, bool endcap) override;
+    [[nodiscard]] Korv::ErrorStatus applyEntityData(ZevaDbDormer*& dormer, JnDbDormerData& data, bool creating,
+                                                    bool endcap) override;
     [[nodiscard]] Korv::ErrorStatus finalizeEntity(JnDbDormerData& data, ZevaDbDormer* dormer) override;
-    [[nodiscard]] Korv::ErrorStatus getDormerCalculation(JnDbDormerData& data, bool picking,
-                                                         QelDbGeo* masterRoof, bool measureEdge) override;
+    [[nodiscard]] Korv::ErrorStatus getDormerCalculation(JnDbDormerData& data, bool picking, QelDbGeo* masterRoof,
+                                                         bool measureEdge) override;
     [[nodiscard]] Korv::ErrorStatus getJiglerCalculation(JnDbDormerData& data, bool picking) override;
-    bool drawPlanPreview(const JnDbDormerData& data, ZevaDbDormer* dormer, KvArray<KvDbObject*> objects,
-                         CPaintDC& dc, CRect& rect, unsigned long background, QelRmCString& text) override;
+    bool drawPlanPreview(const JnDbDormerData& data, ZevaDbDormer* dormer, KvArray<KvDbObject*> objects, CPaintDC& dc,
+                         CRect& rect, unsigned long background, QelRmCString& text) override;
     [[nodiscard]] Korv::ErrorStatus generateEntities(const JnDbDormerData& data, ZevaDbDormer*& dormer,
                                                      KvArray<KvDbObject*>& objects, double& ridgeHeight,
-                                                     double& roofEdgeDistance,
-                                                     double& calculatedWidth) override;
+                                                     double& roofEdgeDistance, double& calculatedWidth) override;
     [[nodiscard]] Korv::ErrorStatus applyDormerToRoofAnchor(ZevaDbDormer* dormer,
                                                             const KvDbObjectId& masterRoofId) override;
     void applyRoofRepToDormer(const ZevaDbDormer* dormer) override;
     void applyRoofRepToDormer(const KvDbObjectId& dormerId) override;
     bool getBody(const QelDbGeo* object, Volumod::Body*& body) override;
     [[nodiscard]] Korv::ErrorStatus getDormerToInsertion(const QelDbGeo* masterRoof, const double& height,
-                                                         const KvGePoint3d& point,
-                                                         const KvGePoint3d& secondPoint,
-                                                         const KvGeVector3d& direction,
-                                                         KvGePoint3d& result) override;
+                                                         const KvGePoint3d& point, const KvGePoint3d& secondPoint,
+                                                         const KvGeVector3d& direction, KvGePoint3d& result) override;
     bool getMasterRoofElevation(const QelDbGeo* masterRoof, double& elevation) override;
     bool isRoofSelected() override;
     bool updateDormerElements(ZevaDbDormer*& dormer, JnDbDormerData& data) override;

@@ -9,8 +9,8 @@ class ZEVA_ROOFDB_API JnDbDormerRoofData : public JnDbDormerElementsData {
 public:
     enum RoofEaveType : int32_t { kEaveType0 = 0, kEaveType1 = 1, kEaveType2 = 2 };
 
-#define ZR_ROOF_FIELD(TYPE, NAME, SETTER, MEMBER) \
-    const TYPE& NAME() const { return MEMBER; } \
+#define ZR_ROOF_FIELD(TYPE, NAME, SETTER, MEMBER)                                                                      \
+    const TYPE& NAME() const { return MEMBER; }                                                                        \
     void SETTER(const TYPE& value) { MEMBER = value; }
     ZR_ROOF_FIELD(KvDbObjectId, roofId, setRoofId, mRoofId)
     ZR_ROOF_FIELD(RoofEaveType, eaveType, setEaveType, mEaveType)

@@ -35,15 +35,13 @@ public:
     /// when `front` is given; writes the record's width and walls direction. The dormer statuses
     /// of the placement checks.
     [[nodiscard]] virtual Korv::ErrorStatus getDormerTopBottomPoints(JnDbDormerData& data, KvGePoint3d& top,
-                                                                     KvGePoint3d& bottom,
-                                                                     KvGePoint3d* front) = 0;
+                                                                     KvGePoint3d& bottom, KvGePoint3d* front) = 0;
     /// Replaces `body` by the dormer roof body.
     [[nodiscard]] virtual Korv::ErrorStatus getDormerRoofBody(JnDbDormerData& data, Volumod::Body& body) = 0;
     /// Cuts the body back by the faces: keeps what lies on the outer side of each face plane
     /// moved inward by `offset`; two faces of a slab (a pair) keep the union of both cuts. With
     /// `check`, 10002 when the result reaches beyond the faces seen across the first face.
-    [[nodiscard]] virtual Korv::ErrorStatus cutBodyWithFaces(Volumod::Body& body,
-                                                             const QzArray<Volumod::Face*>& faces,
+    [[nodiscard]] virtual Korv::ErrorStatus cutBodyWithFaces(Volumod::Body& body, const QzArray<Volumod::Face*>& faces,
                                                              double offset, bool check) = 0;
     /// Appends the planes that cut the top of one wall (0 the side wall at the front start, 1
     /// the front wall, 2 the side wall at the front end) to `planes`.

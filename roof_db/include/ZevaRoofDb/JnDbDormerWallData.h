@@ -32,8 +32,8 @@ public:
     JnDbDormerWallData& operator=(const JnDbDormerWallData&) = default;
     ~JnDbDormerWallData() override;
 
-#define ZR_WALL_FIELD(TYPE, NAME, SETTER, MEMBER) \
-    const TYPE& NAME() const { return MEMBER; } \
+#define ZR_WALL_FIELD(TYPE, NAME, SETTER, MEMBER)                                                                      \
+    const TYPE& NAME() const { return MEMBER; }                                                                        \
     void SETTER(const TYPE& value) { MEMBER = value; }
     ZR_WALL_FIELD(KvDbObjectId, wallStyleId, setWallStyleId, mWallStyleId)
     ZR_WALL_FIELD(double, baseWidth, setBaseWidth, mBaseWidth)

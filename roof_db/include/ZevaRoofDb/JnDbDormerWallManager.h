@@ -48,14 +48,14 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus fitWallsToDormer(QelDbGeo* dormer, JnDbDormerData& data) = 0;
     /// The body a dormer that interrupts the eave opens in its master roof: from the roof's
     /// lowest z up to `topZ`, reaching forward to the eave.
-    virtual bool getRoofOpeningBodyAtEave(KvDbObject* dormer, const Volumod::Body& masterRoofBody,
-                                          const double& topZ, Volumod::Body& body, bool ignoreWallsOnTop) = 0;
+    virtual bool getRoofOpeningBodyAtEave(KvDbObject* dormer, const Volumod::Body& masterRoofBody, const double& topZ,
+                                          Volumod::Body& body, bool ignoreWallsOnTop) = 0;
     /// The body a dormer opens in its master roof: from `baseZ` up by `height`.
-    virtual bool getRoofOpeningBody(KvDbObject* dormer, const double& height, const double& baseZ,
-                                    Volumod::Body& body, bool ignoreWallsOnTop) = 0;
+    virtual bool getRoofOpeningBody(KvDbObject* dormer, const double& height, const double& baseZ, Volumod::Body& body,
+                                    bool ignoreWallsOnTop) = 0;
     /// The profile of the wall's face whose outward plan normal is the direction.
-    virtual bool getWallFaceProfile(const JnDbDormerData& data, const KvDbObjectId& wall,
-                                    const KvGeVector2d& direction, QelGeProfile& profile) = 0;
+    virtual bool getWallFaceProfile(const JnDbDormerData& data, const KvDbObjectId& wall, const KvGeVector2d& direction,
+                                    QelGeProfile& profile) = 0;
     /// The total width the wall style yields for the base width; false (width 0) when the
     /// style does not open.
     virtual bool getStyleWidth(const KvDbObjectId& wallStyleId, const double& baseWidth, double& width) = 0;

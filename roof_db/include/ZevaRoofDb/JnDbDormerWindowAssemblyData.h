@@ -9,8 +9,8 @@ public:
     /// 1 a window; other values a window assembly.
     enum BuildingType : int32_t { kWindowAssembly = 0, kWindow = 1 };
 
-#define ZR_WINDOW_FIELD(TYPE, NAME, SETTER, MEMBER) \
-    const TYPE& NAME() const { return MEMBER; }   \
+#define ZR_WINDOW_FIELD(TYPE, NAME, SETTER, MEMBER)                                                                    \
+    const TYPE& NAME() const { return MEMBER; }                                                                        \
     void SETTER(const TYPE& value) { MEMBER = value; }
     ZR_WINDOW_FIELD(BuildingType, buildingPart, setBuildingPart, mBuildingPart)
     ZR_WINDOW_FIELD(double, frameDistance, setFrameDistance, mFrameDistance)

@@ -67,8 +67,7 @@ public:
     ~JnDbDormerWindowAssemblyManagerImp() override;
 
     [[nodiscard]] Korv::ErrorStatus createEntity(JnDbDormerData& data, QelDbGeo*& object) override;
-    [[nodiscard]] Korv::ErrorStatus applyEntityData(QelDbGeo*& object, JnDbDormerData& data,
-                                                    bool clearEndcap) override;
+    [[nodiscard]] Korv::ErrorStatus applyEntityData(QelDbGeo*& object, JnDbDormerData& data, bool clearEndcap) override;
     [[nodiscard]] Korv::ErrorStatus getEntityData(QelDbGeo*& object, JnDbDormerData& data) override;
     bool checkStyleShape(const JnDbDormerData& data, int& requiredShape) override;
     bool getStyleSize(const KvDbObjectId& styleId, double& height, double& width) override;
@@ -84,22 +83,19 @@ public:
     /// Writes the record into a window / window assembly open for write; 15 for null.
     [[nodiscard]] virtual Korv::ErrorStatus applyWindowData(QelDbWindow*& window, JnDbDormerData& data,
                                                             bool clearEndcap);
-    [[nodiscard]] virtual Korv::ErrorStatus applyAssemblyData(QelDbWindowAssembly*& assembly,
-                                                              JnDbDormerData& data, bool clearEndcap);
+    [[nodiscard]] virtual Korv::ErrorStatus applyAssemblyData(QelDbWindowAssembly*& assembly, JnDbDormerData& data,
+                                                              bool clearEndcap);
     /// Replaces the record's window record by one read from the object; 15 for null.
     [[nodiscard]] virtual Korv::ErrorStatus getWindowData(QelDbWindow*& window, JnDbDormerData& data);
-    [[nodiscard]] virtual Korv::ErrorStatus getAssemblyData(QelDbWindowAssembly*& assembly,
-                                                            JnDbDormerData& data);
+    [[nodiscard]] virtual Korv::ErrorStatus getAssemblyData(QelDbWindowAssembly*& assembly, JnDbDormerData& data);
 
     // The building blocks of the window placement.
     /// A dormer copy of a window style (kind 1) or window-assembly style (kind 2): the source's
     /// name with the marker "_<text>_" and the next free number, or the style of that name when
     /// it exists. 3 null source, 124 no drawing, 337 the dictionary or a style fails.
-    [[nodiscard]] Korv::ErrorStatus createDormerStyle(int kind, const KvDbObjectId& source,
-                                                      KvDbObjectId& made);
+    [[nodiscard]] Korv::ErrorStatus createDormerStyle(int kind, const KvDbObjectId& source, KvDbObjectId& made);
     /// The preview copy "TemporaryStyle4PreviewObject" (3 null source, 337 failures).
-    [[nodiscard]] Korv::ErrorStatus createPreviewStyle(int kind, const KvDbObjectId& source,
-                                                       KvDbObjectId& made);
+    [[nodiscard]] Korv::ErrorStatus createPreviewStyle(int kind, const KvDbObjectId& source, KvDbObjectId& made);
     /// The style's name in its dictionary (kind 1 window styles, 2 window-assembly styles).
     bool getStyleName(int kind, const KvDbObjectId& style, std::wstring& name);
     /// Appends to `name` one more than the largest number that follows it in the names of the
@@ -109,8 +105,7 @@ public:
     bool buildProfileDefinitionName(const KvDbObjectId& wall, std::wstring& name);
     /// Shrinks each ring of the face by the side distance at vertical edges, the bottom distance
     /// at horizontal edges below the x axis and the top distance at every other edge. 3 no ring.
-    [[nodiscard]] Korv::ErrorStatus offsetOpeningProfile(QelGeProfile& profile, double side, double top,
-                                                         double bottom);
+    [[nodiscard]] Korv::ErrorStatus offsetOpeningProfile(QelGeProfile& profile, double side, double top, double bottom);
     /// Width and height of the profile's extents, and the rise between the highest and the
     /// lowest ordinate of its sloped edges; false for a profile that is not valid.
     bool computeOpeningSize(const QelGeProfile* profile, double& width, double& height, double& rise);

@@ -47,8 +47,7 @@ public:
     /// given; new properties start from the representation's own. The roof window is open for
     /// write again afterwards (the same pointer). `flag` is not read.
     [[nodiscard]] virtual Korv::ErrorStatus applyDispProps(ZevaDbRoofWindow* window, const QzDbPropsData* data,
-                                                           const CString& repName, KvRxClass* repClass,
-                                                           bool flag) = 0;
+                                                           const CString& repName, KvRxClass* repClass, bool flag) = 0;
     /// The tree back into the drawing: drawing defaults, the style's overrides for roof windows,
     /// then (with a roof window) its own overrides. The last status.
     [[nodiscard]] virtual Korv::ErrorStatus saveDispProps(ZevaDbRoofWindow* window, const KvDbObjectId& styleId) = 0;

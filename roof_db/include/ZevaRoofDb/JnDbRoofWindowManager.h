@@ -41,7 +41,7 @@ public:
     /// misses the roof (the point becomes (0, 0, elevation)); 15 when the roof has no upper
     /// surface (the point unchanged).
     [[nodiscard]] Korv::ErrorStatus getNearestRoofEdgePoint(const QelDbGeo* roof, double elevation,
-                                                      KvGePoint3d& point) const;
+                                                            KvGePoint3d& point) const;
     /// A height above the roof's base as a world elevation: the height plus the elevation of the
     /// roof's location, plus for a host roof the lowest base height of its sloped edges (none: 0),
     /// for a roof slab its "OVERHANG" value of the extended data (none: 0).
@@ -49,12 +49,11 @@ public:
     /// The lowest and highest point of the roof's upper surfaces as heights above its base (the
     /// inverse of getEaveElevation). 0; 3 for another object or a roof without upper surface
     /// (both unchanged).
-    [[nodiscard]] Korv::ErrorStatus getRoofHeightRange(const QelDbGeo* roof, double& lower,
-                                                       double& upper) const;
+    [[nodiscard]] Korv::ErrorStatus getRoofHeightRange(const QelDbGeo* roof, double& lower, double& upper) const;
     /// The plan profile of the slab's upper face (one ring, number 0, world x and y) and the plane
     /// of that face (world). 0; 3 for a null slab or a slab without outline.
     [[nodiscard]] Korv::ErrorStatus getRoofSlabFaceProfile(const QelDbRoofSlab* slab, QelGeProfile& profile,
-                                                         KvGePlane& plane) const;
+                                                           KvGePlane& plane) const;
     /// Anchors the roof window (open for write, without anchor) to the roof: 0; 3 for a null
     /// window or a null roof id, else the status of opening the roof or of the anchor.
     /// The roof's solid in world coordinates (a host roof, roof slab or composite roof's mass
@@ -96,9 +95,9 @@ public:
                                           KvDbObjectId& styleId);
     /// Draws a preview roof window into the rectangle and removes it and its temporary style.
     /// False when none could be made or drawn.
-    bool drawPreview(const JnDbRoofWindowData& data, const QzDbFillingStyleData& styleData,
-                     const QzDbPropsData* props, const QzDbMaterialData* materials, CDC* dc, const CRect& rect,
-                     unsigned long background, QelRmCString viewName, CString repName, KvRxClass* repClass);
+    bool drawPreview(const JnDbRoofWindowData& data, const QzDbFillingStyleData& styleData, const QzDbPropsData* props,
+                     const QzDbMaterialData* materials, CDC* dc, const CRect& rect, unsigned long background,
+                     QelRmCString viewName, CString repName, KvRxClass* repClass);
     /// Writes the record into the style (open for write): description, standard sizes (for a
     /// style in a drawing), shape number or custom profile, frame, glass, sash, further length and
     /// window type. 3 for a null style, else the status of the window type.

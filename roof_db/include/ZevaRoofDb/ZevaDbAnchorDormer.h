@@ -19,27 +19,27 @@
 class QelDbGeo;
 
 /// The dormer's offset from the anchor point (filed) and its accessors, in each dormer anchor.
-#define ZR_DORMER_ANCHOR_OFFSET                                                                              \
-    KvGeVector3d offset() const {                                                                            \
-        assertReadEnabled();                                                                                 \
-        return mState.offset;                                                                                \
-    }                                                                                                        \
-    void setOffset(const KvGeVector3d& offset) {                                                             \
-        assertWriteEnabled();                                                                                \
-        mState.offset = offset;                                                                              \
-    }                                                                                                        \
-    /* The whole placement on the roof (face, anchor point, axes, offset), to take back an edit; */         \
-    /* the command's marks go. */                                                                            \
-    ZevaDormerAnchorState placementState() const {                                                           \
-        assertReadEnabled();                                                                                 \
-        return mState;                                                                                       \
-    }                                                                                                        \
-    void restorePlacementState(const ZevaDormerAnchorState& state) {                                         \
-        assertWriteEnabled();                                                                                \
-        mState = state;                                                                                      \
-        mState.movedAlone = mState.mirrored = mState.copiedAlone = mState.keepOffset = false;               \
-        mState.scaledAlone = false;                                                                          \
-        mState.lastTranslation = KvGeVector3d();                                                             \
+#define ZR_DORMER_ANCHOR_OFFSET                                                                                        \
+    KvGeVector3d offset() const {                                                                                      \
+        assertReadEnabled();                                                                                           \
+        return mState.offset;                                                                                          \
+    }                                                                                                                  \
+    void setOffset(const KvGeVector3d& offset) {                                                                       \
+        assertWriteEnabled();                                                                                          \
+        mState.offset = offset;                                                                                        \
+    }                                                                                                                  \
+    /* The whole placement on the roof (face, anchor point, axes, offset), to take back an edit; */                    \
+    /* the command's marks go. */                                                                                      \
+    ZevaDormerAnchorState placementState() const {                                                                     \
+        assertReadEnabled();                                                                                           \
+        return mState;                                                                                                 \
+    }                                                                                                                  \
+    void restorePlacementState(const ZevaDormerAnchorState& state) {                                                   \
+        assertWriteEnabled();                                                                                          \
+        mState = state;                                                                                                \
+        mState.movedAlone = mState.mirrored = mState.copiedAlone = mState.keepOffset = false;                          \
+        mState.scaledAlone = false;                                                                                    \
+        mState.lastTranslation = KvGeVector3d();                                                                       \
     }
 
 /// What a dormer anchor keeps of its last face evaluation and of the running command, shared

@@ -66,8 +66,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus subSetDatabaseDefaults(KvDbDatabase* db) override;
     QelDispCompHatch* hatch() const { return mHatch.get(); }
     /// The base's components with the hatch as the fourth.
-    void getDisplayComponents(std::vector<std::wstring>& names,
-                              std::vector<QelDispComp*>& comps) const override;
+    void getDisplayComponents(std::vector<std::wstring>& names, std::vector<QelDispComp*>& comps) const override;
     short QelBirthVersion() const override { return 20; }
     short QelCurrentVersion() const override { return 80; }
 

@@ -44,9 +44,15 @@ public:
     ZevaDbDormer();
     ~ZevaDbDormer() override;
 
-#define ZR_DORMER_FIELD(TYPE, NAME, SETTER, MEMBER)                 \
-    const TYPE& NAME() const { assertReadEnabled(); return MEMBER; } \
-    void SETTER(const TYPE& value) { assertWriteEnabled(); MEMBER = value; }
+#define ZR_DORMER_FIELD(TYPE, NAME, SETTER, MEMBER)                                                                    \
+    const TYPE& NAME() const {                                                                                         \
+        assertReadEnabled();                                                                                           \
+        return MEMBER;                                                                                                 \
+    }                                                                                                                  \
+    void SETTER(const TYPE& value) {                                                                                   \
+        assertWriteEnabled();                                                                                          \
+        MEMBER = value;                                                                                                \
+    }
     ZR_DORMER_FIELD(DormerShape, shapeType, setShapeType, mShapeType)
     ZR_DORMER_FIELD(bool, wallsOnTop, setWallsOnTop, mWallsOnTop)
     ZR_DORMER_FIELD(bool, interruptEave, setInterruptEave, mInterruptEave)
@@ -82,20 +88,38 @@ public:
     ZR_DORMER_FIELD(double, windowDistFromSide, setWindowDistFromSide, mWindowDistFromSide)
 #undef ZR_DORMER_FIELD
 
-    const double& height() const { assertReadEnabled(); return mHeight; }
+    const double& height() const {
+        assertReadEnabled();
+        return mHeight;
+    }
     /// 3 for a negative height (nothing changes); else also the side elevation of the roof for
     /// gable, hip, double hip and compass dormers, the front elevation for the others.
     [[nodiscard]] Korv::ErrorStatus setHeight(const double& height);
-    const double& insertionHeight() const { assertReadEnabled(); return mInsertionHeight; }
+    const double& insertionHeight() const {
+        assertReadEnabled();
+        return mInsertionHeight;
+    }
     /// 3 for a negative height (nothing changes).
     [[nodiscard]] Korv::ErrorStatus setInsertionHeight(const double& height);
     /// The walls: 0 the front wall, 1 and 2 the side walls.
-    const KvArray<KvDbObjectId>& wallIds() const { assertReadEnabled(); return mWallIds; }
+    const KvArray<KvDbObjectId>& wallIds() const {
+        assertReadEnabled();
+        return mWallIds;
+    }
     /// 3 for more than three walls (nothing changes).
     [[nodiscard]] Korv::ErrorStatus setWallIds(const KvArray<KvDbObjectId>& walls);
-    KvArray<KvDbObjectId>& windowIds() { assertReadEnabled(); return mWindowIds; }
-    const KvArray<KvDbObjectId>& windowIds() const { assertReadEnabled(); return mWindowIds; }
-    void setWindowIds(const KvArray<KvDbObjectId>& windows) { assertWriteEnabled(); mWindowIds = windows; }
+    KvArray<KvDbObjectId>& windowIds() {
+        assertReadEnabled();
+        return mWindowIds;
+    }
+    const KvArray<KvDbObjectId>& windowIds() const {
+        assertReadEnabled();
+        return mWindowIds;
+    }
+    void setWindowIds(const KvArray<KvDbObjectId>& windows) {
+        assertWriteEnabled();
+        mWindowIds = windows;
+    }
     bool isDirty() const { return mIsDirty; }
     void setIsDirty(bool dirty) { mIsDirty = dirty; }
     /// The regeneration after an edit command that marked the dormer: when MOVE or MIRROR took
@@ -218,7 +242,7 @@ private:
     bool mHasPlaceBeforeEdit = false;
     KvGePoint3d mStartBeforeEdit;
     KvGeVector3d mDirectionBeforeEdit;
-    std::shared_ptr<ZevaDormerAnchorState> mAnchorBeforeEdit;  // its anchor's placement
+    std::shared_ptr<ZevaDormerAnchorState> mAnchorBeforeEdit; // its anchor's placement
     double mLengthBeforeEdit = 0.0, mWidthBeforeEdit = 0.0;
     std::vector<double> mValuesBeforeEdit;
 };

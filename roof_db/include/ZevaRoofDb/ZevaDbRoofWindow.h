@@ -34,38 +34,110 @@ public:
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
 
     /// 0 the location is the left edge, 1 the centre, 2 the right edge.
-    short justify() const { assertReadEnabled(); return mJustify; }
-    void setJustify(short j) { assertWriteEnabled(); mJustify = j; }
-    double parapetDist() const { assertReadEnabled(); return mParapetDist; }
-    void setParapetDist(double d) { assertWriteEnabled(); mParapetDist = d; }
-    double headDist() const { assertReadEnabled(); return mHeadDist; }
-    void setHeadDist(double d) { assertWriteEnabled(); mHeadDist = d; }
+    short justify() const {
+        assertReadEnabled();
+        return mJustify;
+    }
+    void setJustify(short j) {
+        assertWriteEnabled();
+        mJustify = j;
+    }
+    double parapetDist() const {
+        assertReadEnabled();
+        return mParapetDist;
+    }
+    void setParapetDist(double d) {
+        assertWriteEnabled();
+        mParapetDist = d;
+    }
+    double headDist() const {
+        assertReadEnabled();
+        return mHeadDist;
+    }
+    void setHeadDist(double d) {
+        assertWriteEnabled();
+        mHeadDist = d;
+    }
     /// True: the location marks the lower edge and the parapet distance governs; false: the
     /// upper edge and the head distance.
-    bool fromParapet() const { assertReadEnabled(); return mFromParapet; }
-    void setFromParapet(bool on) { assertWriteEnabled(); mFromParapet = on; }
-    bool free() const { assertReadEnabled(); return mFree; }
-    void setFree(bool on) { assertWriteEnabled(); mFree = on; }
+    bool fromParapet() const {
+        assertReadEnabled();
+        return mFromParapet;
+    }
+    void setFromParapet(bool on) {
+        assertWriteEnabled();
+        mFromParapet = on;
+    }
+    bool free() const {
+        assertReadEnabled();
+        return mFree;
+    }
+    void setFree(bool on) {
+        assertWriteEnabled();
+        mFree = on;
+    }
     /// The cut of the roof opening's upper and lower side: 0 square to the window, 1 plumb,
     /// 2 level.
-    short opUppSide() const { assertReadEnabled(); return mOpUppSide; }
-    void setOpUppSide(short s) { assertWriteEnabled(); mOpUppSide = s; }
-    short opLowSide() const { assertReadEnabled(); return mOpLowSide; }
-    void setOpLowSide(short s) { assertWriteEnabled(); mOpLowSide = s; }
-    bool useDrawnSize() const { assertReadEnabled(); return mUseDrawnSize; }
-    void setUseDrawnSize(bool on) { assertWriteEnabled(); mUseDrawnSize = on; }
-    bool flipX() const { assertReadEnabled(); return mFlipX; }
-    void setFlipX(bool on) { assertWriteEnabled(); mFlipX = on; }
-    bool flipY() const { assertReadEnabled(); return mFlipY; }
-    void setFlipY(bool on) { assertWriteEnabled(); mFlipY = on; }
-    virtual double width() const { assertReadEnabled(); return mWidth; }
-    virtual double height() const { assertReadEnabled(); return mHeight; }
-    virtual double rise() const { assertReadEnabled(); return mRise; }
+    short opUppSide() const {
+        assertReadEnabled();
+        return mOpUppSide;
+    }
+    void setOpUppSide(short s) {
+        assertWriteEnabled();
+        mOpUppSide = s;
+    }
+    short opLowSide() const {
+        assertReadEnabled();
+        return mOpLowSide;
+    }
+    void setOpLowSide(short s) {
+        assertWriteEnabled();
+        mOpLowSide = s;
+    }
+    bool useDrawnSize() const {
+        assertReadEnabled();
+        return mUseDrawnSize;
+    }
+    void setUseDrawnSize(bool on) {
+        assertWriteEnabled();
+        mUseDrawnSize = on;
+    }
+    bool flipX() const {
+        assertReadEnabled();
+        return mFlipX;
+    }
+    void setFlipX(bool on) {
+        assertWriteEnabled();
+        mFlipX = on;
+    }
+    bool flipY() const {
+        assertReadEnabled();
+        return mFlipY;
+    }
+    void setFlipY(bool on) {
+        assertWriteEnabled();
+        mFlipY = on;
+    }
+    virtual double width() const {
+        assertReadEnabled();
+        return mWidth;
+    }
+    virtual double height() const {
+        assertReadEnabled();
+        return mHeight;
+    }
+    virtual double rise() const {
+        assertReadEnabled();
+        return mRise;
+    }
     [[nodiscard]] virtual Korv::ErrorStatus setWidth(double w);
     [[nodiscard]] virtual Korv::ErrorStatus setHeight(double h);
     [[nodiscard]] virtual Korv::ErrorStatus setRise(double r);
     /// The window style (the object's classifying style: one and the same id).
-    KvDbObjectId styleId() const { assertReadEnabled(); return QelDbGeo::styleId(); }
+    KvDbObjectId styleId() const {
+        assertReadEnabled();
+        return QelDbGeo::styleId();
+    }
     [[nodiscard]] Korv::ErrorStatus setStyleId(const KvDbObjectId& id);
     KvDbObjectId getClassifyingStyleId() const { return styleId(); }
     [[nodiscard]] Korv::ErrorStatus setClassifyingStyleId(const KvDbObjectId& id) { return setStyleId(id); }
@@ -131,8 +203,8 @@ public:
     /// is not trimmed, so that a roof face a hair off the window's plane is cut through and
     /// keeps no sheet over the hole. False for an empty list, else true however many bodies were
     /// made.
-    static bool getRoofWindowCutBodies(const KvDbObjectIdArray& ids, double thickness,
-                                       QzArray<Volumod::Body>& bodies, double lift = 0.0);
+    static bool getRoofWindowCutBodies(const KvDbObjectIdArray& ids, double thickness, QzArray<Volumod::Body>& bodies,
+                                       double lift = 0.0);
     /// The volume the window cuts out of its roof, exactly as deep as the roof: 335 without a
     /// window. `current` is closed and reopened in the same mode (the host keeps its address).
     [[nodiscard]] static Korv::ErrorStatus getRoofWindowCutVolume(ZevaDbRoofWindow*& current, double& volume);

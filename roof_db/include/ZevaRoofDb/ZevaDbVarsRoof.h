@@ -34,10 +34,22 @@ public:
     int getVersion() const;
     short classVersion() const { return mVersion; }
 
-    KvDbObjectId rwBlockId() const { assertReadEnabled(); return mRwBlockId; }
-    void setRwBlockId(KvDbObjectId id) { assertWriteEnabled(); mRwBlockId = id; }
-    bool showDormerRectangle() const { assertReadEnabled(); return mShowDormerRectangle; }
-    void setShowDormerRectangle(bool on) { assertWriteEnabled(); mShowDormerRectangle = on; }
+    KvDbObjectId rwBlockId() const {
+        assertReadEnabled();
+        return mRwBlockId;
+    }
+    void setRwBlockId(KvDbObjectId id) {
+        assertWriteEnabled();
+        mRwBlockId = id;
+    }
+    bool showDormerRectangle() const {
+        assertReadEnabled();
+        return mShowDormerRectangle;
+    }
+    void setShowDormerRectangle(bool on) {
+        assertWriteEnabled();
+        mShowDormerRectangle = on;
+    }
 
     void setToDefaults() override;
     void displayName(QelRmCString& out) const;

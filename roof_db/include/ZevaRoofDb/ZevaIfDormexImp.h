@@ -63,10 +63,10 @@ public:
                   const double& roofThickness, const short& shape, const double& wallFrontElevation,
                   const bool& wallFrontReversed, const double& wallSideElevation, const bool& wallSideReversed,
                   const bool& wallsOnTop, const bool& windowAdjustSize, const short& windowBuildingPart,
-                  const double& windowDistFromBottom, const double& windowDistFromSide,
-                  const double& windowDistFromTop, const double& length, const double& width,
-                  const bool& frontWallCleanup, const bool& sideWallsCleanup, const double& frontWallCleanupRadius,
-                  const double& sideWallsCleanupRadius, const double& windowFrameDistance) override;
+                  const double& windowDistFromBottom, const double& windowDistFromSide, const double& windowDistFromTop,
+                  const double& length, const double& width, const bool& frontWallCleanup, const bool& sideWallsCleanup,
+                  const double& frontWallCleanupRadius, const double& sideWallsCleanupRadius,
+                  const double& windowFrameDistance) override;
     [[nodiscard]] Korv::ErrorStatus remapDormerElementIds(KvDbObject* dormer,
                                                           const std::map<KvDbObjectId, KvDbObjectId>* idMap) override;
     bool updateDormerIfDirty(KvDbObject* dormer) override;
@@ -139,8 +139,8 @@ private:
     enum class BodyUse { forObject, cut, opening };
     // One dormer's cut body (steps of the body operations); false when the dormer gives none.
     bool dormerCutBody(const KvDbObjectId& dormerId, KvDbObject* givenRoof, BodyUse use, bool cutWithDormerRoof,
-                       bool honourInterruptEave, double& cutDistance, bool& cutDistanceKnown,
-                       Volumod::Body& body, bool& interruptsEave, bool& masterMissing);
+                       bool honourInterruptEave, double& cutDistance, bool& cutDistanceKnown, Volumod::Body& body,
+                       bool& interruptsEave, bool& masterMissing);
     // `cutDepth` (when not negative) trims the bodies that far under the master roof's faces
     // instead of the roof's own thickness.
     bool collectCutBodies(const KvDbObject* roof, const KvDbObjectIdArray& dormerIds, BodyUse use,

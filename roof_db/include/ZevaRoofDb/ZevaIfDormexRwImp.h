@@ -28,11 +28,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus setRoofWindowStyleId(KvDbObject* roofWindow, const KvDbObjectId& styleId) override;
     [[nodiscard]] Korv::ErrorStatus hasRoofWindowOpeningSides(const KvRxObject* roofWindow, bool& sides) override;
     [[nodiscard]] Korv::ErrorStatus getRoofWindowData(const KvDbObject* roofWindow, short& justify,
-                                                      double& parapetDistance, double& headDistance,
-                                                      bool& fromParapet, bool& free, bool& useDrawnSize,
-                                                      KvDbObjectId& styleId, double& width, double& height,
-                                                      double& rise, bool& flipX, bool& flipY,
-                                                      short& upperOpeningSide, short& lowerOpeningSide) override;
+                                                      double& parapetDistance, double& headDistance, bool& fromParapet,
+                                                      bool& free, bool& useDrawnSize, KvDbObjectId& styleId,
+                                                      double& width, double& height, double& rise, bool& flipX,
+                                                      bool& flipY, short& upperOpeningSide,
+                                                      short& lowerOpeningSide) override;
     [[nodiscard]] Korv::ErrorStatus
     setRoofWindowData(KvDbObject* roofWindow, const short& justify, const double& parapetDistance,
                       const double& headDistance, const bool& fromParapet, const bool& free, const bool& useDrawnSize,
@@ -42,8 +42,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus getRoofWindowCutVolume(double& volume) override;
     [[nodiscard]] Korv::ErrorStatus convertRoofWindowToWindow(KvDbObject* blockRecord, KvDbObject* roofWindow,
                                                               KvDbObjectId& windowId) override;
-    [[nodiscard]] Korv::ErrorStatus getRoofWindowMaterials(const KvDbObject* roofWindow,
-                                                           KvArray<int>& componentIndices,
+    [[nodiscard]] Korv::ErrorStatus getRoofWindowMaterials(const KvDbObject* roofWindow, KvArray<int>& componentIndices,
                                                            KvDbObjectIdArray& materialIds) override;
     KvDbObject* createRoofWindowDispProps() override;
 

@@ -22,18 +22,18 @@
 
 /// Declares a filed class with its run-time members, default constructor and the version head
 /// of the module's filing (framework version 80, then `VERSION`).
-#define ZR_FILED_CLASS(CLASS_NAME, CPP_PARENT, VERSION, ...)                                  \
-    class ZEVA_ROOFDB_API CLASS_NAME : public CPP_PARENT {                                 \
-    public:                                                                                \
-        ZR_DECLARE_MEMBERS(CLASS_NAME);                                                    \
-        static constexpr short kVersion = VERSION;                                         \
-        CLASS_NAME();                                                                      \
-        ~CLASS_NAME() override;                                                            \
-        [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;         \
-        [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;  \
-        [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;         \
-        [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;  \
-        __VA_ARGS__                                                                        \
+#define ZR_FILED_CLASS(CLASS_NAME, CPP_PARENT, VERSION, ...)                                                           \
+    class ZEVA_ROOFDB_API CLASS_NAME : public CPP_PARENT {                                                             \
+    public:                                                                                                            \
+        ZR_DECLARE_MEMBERS(CLASS_NAME);                                                                                \
+        static constexpr short kVersion = VERSION;                                                                     \
+        CLASS_NAME();                                                                                                  \
+        ~CLASS_NAME() override;                                                                                        \
+        [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;                                     \
+        [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;                              \
+        [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;                                     \
+        [[nodiscard]] Korv::ErrorStatus dxfOutFields(KvDbDxfFiler* filer) const override;                              \
+        __VA_ARGS__                                                                                                    \
     }
 
 /// A representation of the module: its view type named by a text of the module's resource module.
@@ -43,19 +43,19 @@
 /// frame window), which the host's own window representations draw. A roof window whose window
 /// style does not open is not drawn (preDraw: 3, with a message on the command line). Its display
 /// properties are roof-window properties (the section's their section kind), bound to it when new.
-#define ZR_RW_REP_EXTRA                                                                              \
-    ZR_REP_EXTRA                                                                                     \
-    KvRxClass* displayPropsClass() const override;                                                   \
-    QelDbDispProps* createNewDispProps() const override;                                             \
-    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
-    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override; \
-    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                         \
-    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                     \
-                                                                                                     \
-private:                                                                                             \
-    /* The section's model display properties, open from preDraw until they are written. */        \
-    mutable const QelDbDispPropsWindow* mModelDispProps = nullptr;                                  \
-    /* The private display set of a draw, pushed on the stream from preDraw to postDraw. */         \
+#define ZR_RW_REP_EXTRA                                                                                                \
+    ZR_REP_EXTRA                                                                                                       \
+    KvRxClass* displayPropsClass() const override;                                                                     \
+    QelDbDispProps* createNewDispProps() const override;                                                               \
+    [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;              \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;              \
+    void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                            \
+    void postDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;                                        \
+                                                                                                                       \
+private:                                                                                                               \
+    /* The section's model display properties, open from preDraw until they are written. */                            \
+    mutable const QelDbDispPropsWindow* mModelDispProps = nullptr;                                                     \
+    /* The private display set of a draw, pushed on the stream from preDraw to postDraw. */                            \
     mutable QelDbDispRepSet* mPrivateSet = nullptr;
 
 
@@ -95,16 +95,16 @@ ZR_FILED_CLASS(ZevaDbDispRepRoofWindowSection, QelDbDispRep, 1, ZR_RW_REP_EXTRA)
 /// The dormer's plan representation (and the model one below it): grip 0 its start point, grip 1
 /// its end point. Moving the start grip moves the dormer, moving the end grip sets its length;
 /// either marks it dirty. 15 for an object that is no dormer.
-#define ZR_DORMER_REP_EXTRA                                                                              \
-    ZR_REP_EXTRA                                                                                         \
-    [[nodiscard]] Korv::ErrorStatus getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points, \
-                                                  KvArray<int>& osnapModes, KvArray<int>& geomIds) const override; \
-    [[nodiscard]] Korv::ErrorStatus moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,     \
-                                                     const KvGeVector3d& offset) const override;     \
-    KvRxClass* transientDataType() const override;                                                       \
-    KvRxClass* displayPropsClass() const override;                                                       \
-    QelDbDispProps* createNewDispProps() const override;                                                 \
-    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;  \
+#define ZR_DORMER_REP_EXTRA                                                                                            \
+    ZR_REP_EXTRA                                                                                                       \
+    [[nodiscard]] Korv::ErrorStatus getGripPoints(const QelDbEntity* entity, KvArray<KvGePoint3d>& points,             \
+                                                  KvArray<int>& osnapModes, KvArray<int>& geomIds) const override;     \
+    [[nodiscard]] Korv::ErrorStatus moveGripPointsAt(QelDbEntity* entity, const KvArray<int>& indices,                 \
+                                                     const KvGeVector3d& offset) const override;                       \
+    KvRxClass* transientDataType() const override;                                                                     \
+    KvRxClass* displayPropsClass() const override;                                                                     \
+    QelDbDispProps* createNewDispProps() const override;                                                               \
+    [[nodiscard]] Korv::ErrorStatus preDraw(QelStreamKorv* stream, QelDispRepTData* data) const override;              \
     void draw(QelStreamKorv* stream, QelDispRepTData* data) const override;
 /// Its display properties are dormer properties (new ones with the drawing's defaults and standard
 /// settings, bound to it); the outline and the marker are drawn as their components, nothing with
@@ -114,8 +114,8 @@ ZR_FILED_CLASS(ZevaDbDispRepRoofWindowSection, QelDbDispRep, 1, ZR_RW_REP_EXTRA)
 /// object that is no dormer); draw shows the dormer's plan outline, the closed rectangle of its
 /// base line and width, while the switch is on and always on a stream that collects geometry.
 ZR_FILED_CLASS(ZevaDbDispRepDormer, QelDbDispRep, 1, ZR_DORMER_REP_EXTRA);
-ZR_FILED_CLASS(ZevaDbDispRepDormerModel, ZevaDbDispRepDormer, 1, ZR_REP_EXTRA
-               KvRxClass* transientDataType() const override;);
+ZR_FILED_CLASS(ZevaDbDispRepDormerModel, ZevaDbDispRepDormer, 1,
+               ZR_REP_EXTRA KvRxClass* transientDataType() const override;);
 
 /// The transient drawing data of dormers (plan, and model below it).
 class ZEVA_ROOFDB_API ZevaDispRepTDataDormer : public QelDispRepTData {

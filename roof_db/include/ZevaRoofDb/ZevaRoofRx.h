@@ -48,9 +48,9 @@ ZEVA_ROOFDB_API std::wstring moduleText(unsigned id);
 
 #define ZR_DEFINE_CTOR(CLASS_NAME) ZEVA_DEFINE_CTOR(CLASS_NAME)
 
-#define ZR_DEFINE_DB(CLASS_NAME, PARENT_NAME) \
-    ZR_DEFINE_CTOR(CLASS_NAME)                \
+#define ZR_DEFINE_DB(CLASS_NAME, PARENT_NAME)                                                                          \
+    ZR_DEFINE_CTOR(CLASS_NAME)                                                                                         \
     ZEVA_DEFINE_RX(CLASS_NAME, zr::registerDbKind(L## #CLASS_NAME, PARENT_NAME, &CLASS_NAME::pseudoConstructor))
-#define ZR_DEFINE_TRANSIENT(CLASS_NAME, PARENT_NAME) \
-    ZR_DEFINE_CTOR(CLASS_NAME)                       \
+#define ZR_DEFINE_TRANSIENT(CLASS_NAME, PARENT_NAME)                                                                   \
+    ZR_DEFINE_CTOR(CLASS_NAME)                                                                                         \
     ZEVA_DEFINE_RX(CLASS_NAME, zr::registerTransientKind(L## #CLASS_NAME, PARENT_NAME, &CLASS_NAME::pseudoConstructor))

@@ -11,26 +11,26 @@
 using namespace zr::anchors;
 
 // The DXF form of the anchor classes: their base class's data only.
-#define ZR_ANCHOR_DXF(CLASS_NAME, CPP_PARENT)                                                                \
-    Korv::ErrorStatus CLASS_NAME::dxfInFields(KvDbDxfFiler* filer) {                                         \
-        return zeva::dxfInThroughBase(filer, [&] { return CPP_PARENT::dxfInFields(filer); });                \
-    }                                                                                                        \
-    Korv::ErrorStatus CLASS_NAME::dxfOutFields(KvDbDxfFiler* filer) const {                                  \
-        return zeva::dxfOutThroughBase(filer, [&] { return CPP_PARENT::dxfOutFields(filer); });              \
+#define ZR_ANCHOR_DXF(CLASS_NAME, CPP_PARENT)                                                                          \
+    Korv::ErrorStatus CLASS_NAME::dxfInFields(KvDbDxfFiler* filer) {                                                   \
+        return zeva::dxfInThroughBase(filer, [&] { return CPP_PARENT::dxfInFields(filer); });                          \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::dxfOutFields(KvDbDxfFiler* filer) const {                                            \
+        return zeva::dxfOutThroughBase(filer, [&] { return CPP_PARENT::dxfOutFields(filer); });                        \
     }
 
 // The element anchors file nothing beyond their framework base and their version head.
-#define ZR_ELEMENT_ANCHOR_FILING(CLASS_NAME, CPP_PARENT)                                                     \
-    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                                  \
-        if (Korv::ErrorStatus es = CPP_PARENT::dwgOutFields(filer); es != Korv::eOk) return es;              \
-        if (Korv::ErrorStatus es = writeHead(filer, kVersion); es != Korv::eOk) return es;                   \
-        return filer->filerStatus();                                                                         \
-    }                                                                                                        \
-    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                                         \
-        if (Korv::ErrorStatus es = CPP_PARENT::dwgInFields(filer); es != Korv::eOk) return es;               \
-        short version = 0;                                                                                   \
-        return readHead(filer, this, kVersion, version);                                                     \
-    }                                                                                                        \
+#define ZR_ELEMENT_ANCHOR_FILING(CLASS_NAME, CPP_PARENT)                                                               \
+    Korv::ErrorStatus CLASS_NAME::dwgOutFields(KvDbDwgFiler* filer) const {                                            \
+        if (Korv::ErrorStatus es = CPP_PARENT::dwgOutFields(filer); es != Korv::eOk) return es;                        \
+        if (Korv::ErrorStatus es = writeHead(filer, kVersion); es != Korv::eOk) return es;                             \
+        return filer->filerStatus();                                                                                   \
+    }                                                                                                                  \
+    Korv::ErrorStatus CLASS_NAME::dwgInFields(KvDbDwgFiler* filer) {                                                   \
+        if (Korv::ErrorStatus es = CPP_PARENT::dwgInFields(filer); es != Korv::eOk) return es;                         \
+        short version = 0;                                                                                             \
+        return readHead(filer, this, kVersion, version);                                                               \
+    }                                                                                                                  \
     ZR_ANCHOR_DXF(CLASS_NAME, CPP_PARENT)
 
 ZR_DEFINE_DB(ZevaDbAnchorRoofToDormer, L"QelDbAnchorEntToLayoutCell")

@@ -63,8 +63,7 @@ bool ZevaDbAnchorDormerToComplexRoof::updateParams(const QelDbGeo* host, bool, K
     mState.faceNormal = KvGeVector3d(n.x, n.y, n.z);
     mState.slopeDirection = KvGeVector3d(-n.x, -n.y, 0.0);
     orientEdge(mState);
-    if (mState.recomputeOffset)
-        mState.offset = verticalOnPlane(point, v1, mState.faceNormal) - mState.anchorPoint;
+    if (mState.recomputeOffset) mState.offset = verticalOnPlane(point, v1, mState.faceNormal) - mState.anchorPoint;
     mState.lastOffset = mState.offset;
     return true;
 }
@@ -91,8 +90,7 @@ void ZevaDbAnchorDormerToComplexRoof::updateEcs(QelEcsData& ecs) {
     if (const QelDbGeo* host = QelDbGeo::cast(hostObj)) {
         bool rotation = false;
         mState.copiedAlone = false;
-        if (gripDrag ||
-            isCommand(command, {L"DROPGEOM", L"MOVE", L"SCALE", L"PASTECLIP", L"-ARRAY", L"EXPLODE"})) {
+        if (gripDrag || isCommand(command, {L"DROPGEOM", L"MOVE", L"SCALE", L"PASTECLIP", L"-ARRAY", L"EXPLODE"})) {
             mState.keepOffset = true;
             mState.recomputeOffset = false;
         } else if (isCommand(command, {L"ROTATE"})) {
@@ -106,8 +104,7 @@ void ZevaDbAnchorDormerToComplexRoof::updateEcs(QelEcsData& ecs) {
         } else {
             mState.recomputeOffset = true;
         }
-        const bool placed =
-            rotation ? updateParams(host, false, KvGePoint3d::kOrigin) : setParams(host, ecs.origin());
+        const bool placed = rotation ? updateParams(host, false, KvGePoint3d::kOrigin) : setParams(host, ecs.origin());
         if (placed) {
             const bool turn = rotation || mState.keepOffset;
             mState.keepOffset = false;
@@ -127,8 +124,7 @@ Korv::ErrorStatus ZevaDbAnchorDormerToComplexRoof::transformBy(const KvGeMatrix3
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToComplexRoof::setLocation(const KvGePoint3d& p, QelEcsData& ecs) {
-    return moveLocation(this, referenceId(), p, ecs,
-                        [&](const QelDbGeo* host) { return setParams(host, p); });
+    return moveLocation(this, referenceId(), p, ecs, [&](const QelDbGeo* host) { return setParams(host, p); });
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToComplexRoof::scaleBy(const QelScaleInfo& info) {

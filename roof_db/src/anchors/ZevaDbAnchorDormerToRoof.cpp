@@ -72,10 +72,8 @@ void ZevaDbAnchorDormerToRoof::faceProfiles(const QelDbGeo* host, QelGeProfile& 
         for (size_t k = 0; k < top->vertexLoop().size(); ++k) {
             KvGePoint3d p = top->vertexLoop()[k];
             p.transformBy(m);
-            if (k == 0)
-                firstZ = p.z;
-            else if (p.z != firstZ)
-                sloped = true;
+            if (k == 0) firstZ = p.z;
+            else if (p.z != firstZ) sloped = true;
             plan.append(KvGePoint2d(p.x, p.y));
         }
         if (!sloped) continue;
@@ -144,8 +142,7 @@ bool ZevaDbAnchorDormerToRoof::updateParams(const QelDbGeo* host, const QelEcsDa
     return true;
 }
 
-bool ZevaDbAnchorDormerToRoof::setParams(const QelDbGeo* host, const KvGePoint3d& requested,
-                                         const QelEcsData& ecs) {
+bool ZevaDbAnchorDormerToRoof::setParams(const QelDbGeo* host, const KvGePoint3d& requested, const QelEcsData& ecs) {
     return searchFace(
         mState, requested, true, true, mFaceProfiles, [&](QelGeProfile& p) { faceProfiles(host, p); },
         [&](const KvGePoint3d& point) { return updateParams(host, ecs, true, point); });
@@ -174,8 +171,7 @@ void ZevaDbAnchorDormerToRoof::updateEcs(QelEcsData& ecs) {
             mModeChangeCount = mModeChangeCount == 1 ? 0 : mModeChangeCount + 1;
             mRoofMode = mode;
             mState.recomputeOffset = true;
-        } else if (isCommand(command,
-                             {L"DROPGEOM", L"MOVE", L"SCALE", L"PASTECLIP", L"-ARRAY", L"EXPLODE"}) ||
+        } else if (isCommand(command, {L"DROPGEOM", L"MOVE", L"SCALE", L"PASTECLIP", L"-ARRAY", L"EXPLODE"}) ||
                    (isCommand(command, {L"ZEVA_MODIFY"}) && JnDbDormerGeometry::isRoofSelected())) {
             mState.keepOffset = true;
             mState.recomputeOffset = false;
@@ -190,8 +186,8 @@ void ZevaDbAnchorDormerToRoof::updateEcs(QelEcsData& ecs) {
         } else {
             mState.recomputeOffset = true;
         }
-        const bool placed = rotation ? updateParams(host, ecs, false, KvGePoint3d::kOrigin)
-                                     : setParams(host, ecs.origin(), ecs);
+        const bool placed =
+            rotation ? updateParams(host, ecs, false, KvGePoint3d::kOrigin) : setParams(host, ecs.origin(), ecs);
         if (placed) {
             placeOnFace(host, mState, rotation, ecs, database() != nullptr);
         } else if (!rotation) {
@@ -209,8 +205,7 @@ Korv::ErrorStatus ZevaDbAnchorDormerToRoof::transformBy(const KvGeMatrix3d& m, Q
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoof::setLocation(const KvGePoint3d& p, QelEcsData& ecs) {
-    return moveLocation(this, referenceId(), p, ecs,
-                        [&](const QelDbGeo* host) { return setParams(host, p, ecs); });
+    return moveLocation(this, referenceId(), p, ecs, [&](const QelDbGeo* host) { return setParams(host, p, ecs); });
 }
 
 Korv::ErrorStatus ZevaDbAnchorDormerToRoof::scaleBy(const QelScaleInfo& info) {

@@ -39,8 +39,7 @@ KvGeVector3d slabNormal(const QelDbRoofSlab* slab) {
 }
 
 // The axes of the slab's first edge: edge direction, normal and the direction up the slope.
-void takeEdgeAxes(const QelDbRoofSlab* slab, const KvGePoint3d& a, const KvGePoint3d& b,
-                  ZevaDormerAnchorState& s) {
+void takeEdgeAxes(const QelDbRoofSlab* slab, const KvGePoint3d& a, const KvGePoint3d& b, ZevaDormerAnchorState& s) {
     s.edgeDirection = b - a;
     s.faceNormal = slabNormal(slab);
     s.slopeDirection = KvGeVector3d(-s.faceNormal.x, -s.faceNormal.y, 0.0);
@@ -59,8 +58,8 @@ void ZevaDbAnchorDormerToRoofSlab::setRotation() {
     mSlabRotation = rotation;
 }
 
-bool ZevaDbAnchorDormerToRoofSlab::setParams(const QelDbGeo* host, const KvGePoint3d& point,
-                                             const QelEcsData&, bool firstEdgeList) {
+bool ZevaDbAnchorDormerToRoofSlab::setParams(const QelDbGeo* host, const KvGePoint3d& point, const QelEcsData&,
+                                             bool firstEdgeList) {
     const QelDbRoofSlab* slab = QelDbRoofSlab::cast(host);
     if (slab == nullptr) return false;
     const int list = firstEdgeList ? 1 : 2;
@@ -136,8 +135,8 @@ void ZevaDbAnchorDormerToRoofSlab::updateEcs(QelEcsData& ecs) {
         const bool gripMove = ZevaDbDormer::dormerContext() == ZevaDbDormer::kContextGripMove;
         const bool keepHeight = ((ownerIsDormer(ecs) && !gripMove) || mState.mirrored) && !mState.scaledAlone;
         mState.scaledAlone = false;
-        placeDormer(host, mState, keepHeight, mState.anchorPoint + mState.lastOffset, x, y,
-                    KvGeVector3d::kZAxis, ecs, database() != nullptr);
+        placeDormer(host, mState, keepHeight, mState.anchorPoint + mState.lastOffset, x, y, KvGeVector3d::kZAxis, ecs,
+                    database() != nullptr);
     } else if (host != nullptr) {
         // Moved alone off the slab, the dormer stays where the command put it.
         offsetFromWhereItStands(mState, [&] { return updateParams(host, ecs); });

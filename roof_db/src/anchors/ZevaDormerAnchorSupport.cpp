@@ -59,12 +59,10 @@ KvGePoint3d verticalOnPlane(const KvGePoint3d& p, const KvGePoint3d& on, const K
 }
 
 void orientEdge(ZevaDormerAnchorState& state) {
-    if (state.edgeDirection.crossProduct(state.slopeDirection).z < 0.0)
-        state.edgeDirection = -state.edgeDirection;
+    if (state.edgeDirection.crossProduct(state.slopeDirection).z < 0.0) state.edgeDirection = -state.edgeDirection;
 }
 
-Korv::ErrorStatus readHead(KvDbDwgFiler* filer, const KvDbObject* object, short currentVersion,
-                           short& classVersion) {
+Korv::ErrorStatus readHead(KvDbDwgFiler* filer, const KvDbObject* object, short currentVersion, short& classVersion) {
     short framework = 0;
     return zr::readVersions(filer, object, framework, classVersion, currentVersion);
 }
@@ -108,8 +106,7 @@ bool insertionHeightOf(const KvDbObjectId& id, double& height) {
 } // namespace
 
 void placeDormer(const QelDbGeo* host, const ZevaDormerAnchorState& state, bool keepHeight, KvGePoint3d d,
-                 const KvGeVector3d& x, const KvGeVector3d& y, const KvGeVector3d& z, QelEcsData& ecs,
-                 bool inDrawing) {
+                 const KvGeVector3d& x, const KvGeVector3d& y, const KvGeVector3d& z, QelEcsData& ecs, bool inDrawing) {
     double elevation = 0.0;
     const bool hasElevation = JnDbDormerGeometry::getMasterRoofElevation(host, elevation);
     double insertion = 0.0;
@@ -150,15 +147,13 @@ bool followMirror(ZevaDormerAnchorState& state, const std::wstring& command) {
     return true;
 }
 
-void placeOnFace(const QelDbGeo* host, ZevaDormerAnchorState& state, bool turnOffset, QelEcsData& ecs,
-                 bool inDrawing) {
+void placeOnFace(const QelDbGeo* host, ZevaDormerAnchorState& state, bool turnOffset, QelEcsData& ecs, bool inDrawing) {
     const KvGeVector3d x = state.edgeDirection.normalize();
     const KvGeVector3d y = state.slopeDirection.normalize();
     if (turnOffset) state.lastOffset.transformBy(host->getEcs());
     const ZevaDbDormer::DormerContext context = ZevaDbDormer::dormerContext();
     const bool keepHeight = ((context == ZevaDbDormer::kContextNotifying && ownerIsDormer(ecs)) ||
-                             context == ZevaDbDormer::kContextRegenerating || state.mirrored ||
-                             state.copiedAlone) &&
+                             context == ZevaDbDormer::kContextRegenerating || state.mirrored || state.copiedAlone) &&
                             !state.scaledAlone;
     state.scaledAlone = false;
     KvGeVector3d hostX, hostY, hostZ;
@@ -194,8 +189,8 @@ Korv::ErrorStatus transformWithRoof(KvDbObject* anchor, ZevaDormerAnchorState& s
     return Korv::eOk;
 }
 
-Korv::ErrorStatus moveLocation(KvDbObject* anchor, const KvDbObjectId& hostId, const KvGePoint3d& p,
-                               QelEcsData& ecs, const std::function<bool(const QelDbGeo*)>& search) {
+Korv::ErrorStatus moveLocation(KvDbObject* anchor, const KvDbObjectId& hostId, const KvGePoint3d& p, QelEcsData& ecs,
+                               const std::function<bool(const QelDbGeo*)>& search) {
     if (!makeWritable(anchor)) return Korv::eNeedsWriteOpen;
     QelDbGeo* host = nullptr;
     if (kvdbOpenObject(host, hostId, KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;

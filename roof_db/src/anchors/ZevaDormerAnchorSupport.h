@@ -47,8 +47,7 @@ void orientEdge(ZevaDormerAnchorState& state);
 /// plus its insertion height when `keepHeight`, or its insertion height taken from `d`), then
 /// the record committed with the axes.
 void placeDormer(const QelDbGeo* host, const ZevaDormerAnchorState& state, bool keepHeight, KvGePoint3d d,
-                 const KvGeVector3d& x, const KvGeVector3d& y, const KvGeVector3d& z, QelEcsData& ecs,
-                 bool inDrawing);
+                 const KvGeVector3d& x, const KvGeVector3d& y, const KvGeVector3d& z, QelEcsData& ecs, bool inDrawing);
 /// Whether the record's owner is a dormer, and the dormer's context is the given one.
 bool ownerIsDormer(const QelEcsData& ecs);
 
@@ -62,14 +61,14 @@ bool followMirror(ZevaDormerAnchorState& state, const std::wstring& command);
 /// axes from the face, the last offset turned by the host's coordinate system when asked, and
 /// the dormer placed at anchor point + last offset, keeping its insertion height while its
 /// roof notifies or it regenerates, or after a mirror or a copy of a dormer moved alone.
-void placeOnFace(const QelDbGeo* host, ZevaDormerAnchorState& state, bool turnOffset, QelEcsData& ecs,
-                 bool inDrawing);
+void placeOnFace(const QelDbGeo* host, ZevaDormerAnchorState& state, bool turnOffset, QelEcsData& ecs, bool inDrawing);
 
 /// When no face takes a dormer and it stays where the command put it, every dormer anchor lets
 /// the offset follow it there (`recompute()`, with the recomputation asked for): the next move of
 /// the dormer alone then starts from where it stands and not from its place before (for a copy,
 /// from the original's).
-template <class Recompute> void offsetFromWhereItStands(ZevaDormerAnchorState& s, Recompute recompute) {
+template <class Recompute>
+void offsetFromWhereItStands(ZevaDormerAnchorState& s, Recompute recompute) {
     s.recomputeOffset = true;
     (void)recompute();
 }
@@ -79,8 +78,8 @@ template <class Recompute> void offsetFromWhereItStands(ZevaDormerAnchorState& s
 /// dormer moved alone is looked for at anchor point + offset + translation; a kept offset
 /// evaluates the face at once. `clearKeep` and `emptyFails` are the roof anchor's.
 template <class Rebuild, class Evaluate>
-bool searchFace(ZevaDormerAnchorState& s, KvGePoint3d point, bool clearKeep, bool emptyFails,
-                QelGeProfile& profiles, Rebuild rebuild, Evaluate evaluate) {
+bool searchFace(ZevaDormerAnchorState& s, KvGePoint3d point, bool clearKeep, bool emptyFails, QelGeProfile& profiles,
+                Rebuild rebuild, Evaluate evaluate) {
     if (s.keepOffset && !s.movedAlone) {
         if (clearKeep) s.keepOffset = false;
         return evaluate(point);
@@ -112,8 +111,7 @@ bool searchFace(ZevaDormerAnchorState& s, KvGePoint3d point, bool clearKeep, boo
 /// without its roof, or was mirrored with it (the offset mirrored too), by the command; then the
 /// framework's transformation (`base`). The status of the command name or of `base`.
 [[nodiscard]] Korv::ErrorStatus transformWithRoof(KvDbObject* anchor, ZevaDormerAnchorState& s,
-                                                  const KvDbObjectId& host, const KvGeMatrix3d& m,
-                                                  QelEcsData& ecs,
+                                                  const KvDbObjectId& host, const KvGeMatrix3d& m, QelEcsData& ecs,
                                                   const std::function<Korv::ErrorStatus()>& base);
 
 /// The anchor opened for write if it is not yet; false when the upgrade fails.
@@ -123,9 +121,8 @@ bool makeWritable(KvDbObject* anchor);
 /// failure), the host opened (15 when it cannot be or is no geometry object) and searched
 /// (`search`; 155 when no face takes the point); then the record's origin is `p`, committed,
 /// with an update pending.
-[[nodiscard]] Korv::ErrorStatus moveLocation(KvDbObject* anchor, const KvDbObjectId& host,
-                                             const KvGePoint3d& p, QelEcsData& ecs,
-                                             const std::function<bool(const QelDbGeo*)>& search);
+[[nodiscard]] Korv::ErrorStatus moveLocation(KvDbObject* anchor, const KvDbObjectId& host, const KvGePoint3d& p,
+                                             QelEcsData& ecs, const std::function<bool(const QelDbGeo*)>& search);
 
 /// Adds the host (the anchor's reference) to the referenced objects once.
 void appendReference(KvDbObjectIdArray& ids, const KvDbObjectId& reference);

@@ -17,7 +17,8 @@ public:
 };
 
 /// Calls `visit` with the start point of every edge of the face's loop, from the loop edge on.
-template <class Visit> void forEachLoopPoint(const Volumod::Face* face, Visit visit) {
+template <class Visit>
+void forEachLoopPoint(const Volumod::Face* face, Visit visit) {
     const Volumod::Edge* first = face != nullptr ? face->edgeLoop() : nullptr;
     const Volumod::Edge* e = first;
     if (e == nullptr) return;
@@ -31,8 +32,7 @@ template <class Visit> void forEachLoopPoint(const Volumod::Face* face, Visit vi
 inline bool facesTouch(const Volumod::Face* a, const Volumod::Face* b, double tol) {
     bool touch = false;
     forEachLoopPoint(a, [&](const Volumod::Point3d& p) {
-        if (!touch)
-            forEachLoopPoint(b, [&](const Volumod::Point3d& q) { touch = touch || p.isEqual(q, tol); });
+        if (!touch) forEachLoopPoint(b, [&](const Volumod::Point3d& q) { touch = touch || p.isEqual(q, tol); });
     });
     return touch;
 }

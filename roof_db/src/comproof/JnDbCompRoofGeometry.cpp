@@ -44,8 +44,8 @@ resbuf* roofRepresentation(const KvDbObjectId& id) {
 }
 
 // Places the body at `centre` in the element and marks it; 8 when the element refuses it.
-QzDbFreeformData::ErrorStatus placeBody(QelDbMassElem* element, Volumod::Body& body,
-                                        const KvGePoint3d& centre, short valid, int kind) {
+QzDbFreeformData::ErrorStatus placeBody(QelDbMassElem* element, Volumod::Body& body, const KvGePoint3d& centre,
+                                        short valid, int kind) {
     QzDbFreeformData::ErrorStatus status = QzDbFreeformData::eOk;
     (void)element->setLocation(centre);
     body.translate(Volumod::Vector3d(-centre.x, -centre.y, -centre.z));
@@ -56,8 +56,7 @@ QzDbFreeformData::ErrorStatus placeBody(QelDbMassElem* element, Volumod::Body& b
 
 } // namespace
 
-QzDbFreeformData::ErrorStatus JnDbCompRoofManager::computeGeometry(Volumod::Body& body,
-                                                                   const KvDbObjectId& first,
+QzDbFreeformData::ErrorStatus JnDbCompRoofManager::computeGeometry(Volumod::Body& body, const KvDbObjectId& first,
                                                                    const KvDbObjectId& second) {
     body.init(true);
     const zr::CompRoofTolerance tolerance;
@@ -96,7 +95,9 @@ QzDbFreeformData::ErrorStatus JnDbCompRoofManager::computeGeometry(Volumod::Body
             }
         }
         body = firstPart + secondPart;
-    } catch (...) { failed = true; }
+    } catch (...) {
+        failed = true;
+    }
     body.transform(Volumod::Transf3d(frame));
     return failed ? QzDbFreeformData::eGeometryFailed : QzDbFreeformData::eOk;
 }
@@ -113,14 +114,12 @@ Korv::ErrorStatus JnDbCompRoofManager::applyToEntity(short valid, int kind, QelD
     if (massElem == nullptr) return Korv::eBadInput;
     resbuf* chain = kvutBuildList(70, static_cast<int>(valid), 70, 0, 70, kind, 290, 0, 40, 0.0, 0);
     KvDbObject* object = massElem;
-    const Korv::ErrorStatus es =
-        QzVoDRecordManager::instance().setXRecordAt(object, 0, chain, zr::kCompRoofMarkKey);
+    const Korv::ErrorStatus es = QzVoDRecordManager::instance().setXRecordAt(object, 0, chain, zr::kCompRoofMarkKey);
     kvutRelRb(chain);
     return es;
 }
 
-QzDbFreeformData::ErrorStatus JnDbCompRoofManager::completeRoof(QelDbMassElem*& massElem,
-                                                                const KvDbObjectId& first,
+QzDbFreeformData::ErrorStatus JnDbCompRoofManager::completeRoof(QelDbMassElem*& massElem, const KvDbObjectId& first,
                                                                 const KvDbObjectId& second) {
     if (massElem == nullptr) return QzDbFreeformData::eGeometryFailed;
     Volumod::Body body;
@@ -129,8 +128,7 @@ QzDbFreeformData::ErrorStatus JnDbCompRoofManager::completeRoof(QelDbMassElem*& 
     resbuf* representation = nullptr;
     if (!first.isNull()) {
         KvDbEntity* source = nullptr;
-        if (kvdbOpenObject(source, first, KvDb::kForRead) != Korv::eOk)
-            return QzDbFreeformData::eSourceNotOpened;
+        if (kvdbOpenObject(source, first, KvDb::kForRead) != Korv::eOk) return QzDbFreeformData::eSourceNotOpened;
         (void)kvdbGetGeomExtents(source, extents);
         if (const QelDbGeo* geo = QelDbGeo::cast(source))
             eave = JnDbRoofWindowManager::instance().getEaveElevation(geo, 0.0);
@@ -147,9 +145,8 @@ QzDbFreeformData::ErrorStatus JnDbCompRoofManager::completeRoof(QelDbMassElem*& 
         Volumod::setEpsNor(normalTolerance);
     }
     if (status == QzDbFreeformData::eOk) {
-        KvGePoint3d centre = extents.isEmpty()
-                                 ? KvGePoint3d::kOrigin
-                                 : extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5;
+        KvGePoint3d centre = extents.isEmpty() ? KvGePoint3d::kOrigin
+                                               : extents.minPoint() + (extents.maxPoint() - extents.minPoint()) * 0.5;
         centre.z = eave;
         const short valid = isValid(body, true) == 1 ? 1 : 0;
         status = placeBody(massElem, body, centre, valid, 19);
@@ -165,8 +162,7 @@ QzDbFreeformData::ErrorStatus JnDbCompRoofManager::completeRoof(QelDbMassElem*& 
 QzDbFreeformData::ErrorStatus JnDbCompRoofManager::completeFreeRoof(QelDbMassElem* massElem,
                                                                     const QzLineToSolidData& data) {
     if (massElem == nullptr) return QzDbFreeformData::eGeometryFailed;
-    const auto shape =
-        std::make_unique<JnFreeformShapeLineToSolid>(data.mSourceId, data.mWidth, data.mHeight);
+    const auto shape = std::make_unique<JnFreeformShapeLineToSolid>(data.mSourceId, data.mWidth, data.mHeight);
     KvDbExtents extents;
     if (!data.mSourceId.isNull()) {
         KvDbEntity* curve = nullptr;

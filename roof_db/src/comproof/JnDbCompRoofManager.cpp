@@ -44,7 +44,9 @@ bool JnDbCompRoofManager::getQelRoofBody(const QelDbRoof* roof, Volumod::Body& b
         }
         try {
             body += piece;
-        } catch (...) { return false; }
+        } catch (...) {
+            return false;
+        }
     }
     return true;
 }

@@ -216,9 +216,9 @@ void JnDbCompRoofManager::getCorrespondentUpVertices(KvArray<KvGePoint3d> lower,
 }
 
 Korv::ErrorStatus JnDbCompRoofManager::addRoofSlab(KvArray<KvGePoint3d>& lower, KvArray<KvGePoint3d>& upper,
-                                                   double thickness, KvGeVector3d& normal,
-                                                   KvDbObjectId styleId, KvDbObjectId layerId, bool hasChain,
-                                                   const resbuf* chain, double z0) {
+                                                   double thickness, KvGeVector3d& normal, KvDbObjectId styleId,
+                                                   KvDbObjectId layerId, bool hasChain, const resbuf* chain,
+                                                   double z0) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return Korv::eNoDrawing;
     if (lower.isEmpty()) return Korv::eBadInput;
@@ -381,8 +381,8 @@ Korv::ErrorStatus JnDbCompRoofManager::convertComplexRoof(QelDbMassElem* massEle
     KvDbTransactionManager* transactions = db != nullptr ? db->transactionManager() : nullptr;
     if (transactions != nullptr) transactions->startTransaction();
     const auto finish = [&](Korv::ErrorStatus es) {
-        if (transactions != nullptr) (void)(es == Korv::eOk ? transactions->endTransaction()
-                                                             : transactions->abortTransaction());
+        if (transactions != nullptr)
+            (void)(es == Korv::eOk ? transactions->endTransaction() : transactions->abortTransaction());
         return es;
     };
     Korv::ErrorStatus slabFailure = Korv::eOk;
@@ -407,8 +407,8 @@ Korv::ErrorStatus JnDbCompRoofManager::convertComplexRoof(QelDbMassElem* massEle
             getFaceVertices(top, upper);
             const Volumod::Vector3d& n = top->plane().normal();
             KvGeVector3d normal(n.x, n.y, n.z);
-            const Korv::ErrorStatus es = addRoofSlab(lower, upper, distance, normal, styleId, layerId,
-                                                     hasRepresentation, representation, z0);
+            const Korv::ErrorStatus es =
+                addRoofSlab(lower, upper, distance, normal, styleId, layerId, hasRepresentation, representation, z0);
             if (slabFailure == Korv::eOk) slabFailure = es;
         }
     }

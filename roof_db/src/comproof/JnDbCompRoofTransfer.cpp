@@ -47,8 +47,7 @@ Korv::ErrorStatus JnDbCompRoofManager::transferAnchoredObjects(const KvArray<KvD
     bool composite = false;
     {
         KvDbObject* first = nullptr;
-        if (Korv::ErrorStatus es = kvdbOpenObject(first, newIds[0], KvDb::kForRead); es != Korv::eOk)
-            return es;
+        if (Korv::ErrorStatus es = kvdbOpenObject(first, newIds[0], KvDb::kForRead); es != Korv::eOk) return es;
         composite = QelDbMassElem::cast(first) != nullptr;
         const bool slab = QelDbRoofSlab::cast(first) != nullptr;
         first->close();
@@ -86,8 +85,7 @@ Korv::ErrorStatus JnDbCompRoofManager::transferAnchoredObjects(const KvArray<KvD
             keepFirst(result, es);
             if (es != Korv::eOk) continue;
             KvGePlane plane;
-            keepFirst(result,
-                      JnDbRoofWindowManager::instance().getRoofSlabFaceProfile(slab, profiles[j], plane));
+            keepFirst(result, JnDbRoofWindowManager::instance().getRoofSlabFaceProfile(slab, profiles[j], plane));
             slab->close();
         }
     }
@@ -107,10 +105,8 @@ Korv::ErrorStatus JnDbCompRoofManager::transferAnchoredObjects(const KvArray<KvD
         ZevaDbRoofWindow* window = ZevaDbRoofWindow::cast(object);
         ZevaDbDormer* dormer = ZevaDbDormer::cast(object);
         Korv::ErrorStatus es = Korv::eOk;
-        if (window != nullptr)
-            es = JnDbRoofWindowManager::instance().createWindowToRoofAnchor(window, newIds[target]);
-        else if (dormer != nullptr)
-            es = JnDbDormerManager::instance().applyDormerToRoofAnchor(dormer, newIds[target]);
+        if (window != nullptr) es = JnDbRoofWindowManager::instance().createWindowToRoofAnchor(window, newIds[target]);
+        else if (dormer != nullptr) es = JnDbDormerManager::instance().applyDormerToRoofAnchor(dormer, newIds[target]);
         // The object goes back to where it stood through its new anchor, which takes its offset
         // on the new roof from there; a new anchor alone would put it at the roof's own anchor
         // point (a slab's first corner).

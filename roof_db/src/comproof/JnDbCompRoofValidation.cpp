@@ -44,8 +44,7 @@ int checkFaceOutline(const KvArray<KvGePoint3d>& p, bool strictPlanarity) {
         const KvGeLineSeg3d edge(a, b);
         for (int k = 0; k < n; ++k) {
             KvGePoint3d x;
-            if (edge.intersectWith(KvGeLineSeg3d(p[k], p[(k + 1) % n]), x) && !x.isEqualTo(a) &&
-                !x.isEqualTo(b))
+            if (edge.intersectWith(KvGeLineSeg3d(p[k], p[(k + 1) % n]), x) && !x.isEqualTo(a) && !x.isEqualTo(b))
                 return -4;
         }
     }
@@ -102,7 +101,8 @@ public:
 
     // Hands the edges whose box may meet the face's reach to `visit`, each once; all edges
     // when some figure is not finite. `stamp` tells one face from the next.
-    template <class Visit> void near(const KvArray<KvGePoint3d>& points, int stamp, Visit visit) {
+    template <class Visit>
+    void near(const KvArray<KvGePoint3d>& points, int stamp, Visit visit) {
         Box reach;
         double perimeter = 0.0;
         const int n = points.length();
@@ -145,8 +145,12 @@ private:
         const double c = std::floor((v - low_[k]) / cell_[k]);
         return static_cast<int>(std::max(0.0, std::min(static_cast<double>(side_[k] - 1), c)));
     }
-    Range rangeOf(const Box& b) const { return {cellOf(0, b.lo[0]), cellOf(0, b.hi[0]), cellOf(1, b.lo[1]), cellOf(1, b.hi[1])}; }
-    size_t index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(side_[0]) + static_cast<size_t>(x); }
+    Range rangeOf(const Box& b) const {
+        return {cellOf(0, b.lo[0]), cellOf(0, b.hi[0]), cellOf(1, b.lo[1]), cellOf(1, b.hi[1])};
+    }
+    size_t index(int x, int y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(side_[0]) + static_cast<size_t>(x);
+    }
 
     std::vector<Box> boxes_;
     std::vector<std::vector<int>> cells_;
@@ -207,9 +211,7 @@ int checkRoofBody(const Volumod::Body& body, bool full, bool strictPlanarity) {
 
 } // namespace zr
 
-int JnDbCompRoofManager::isValid(const Volumod::Body& body, bool full) {
-    return zr::checkRoofBody(body, full, false);
-}
+int JnDbCompRoofManager::isValid(const Volumod::Body& body, bool full) { return zr::checkRoofBody(body, full, false); }
 
 KvGeVector3d JnDbCompRoofManager::area3d(const KvArray<KvGePoint3d>& points) {
     KvGeVector3d sum(0, 0, 0);
@@ -218,8 +220,7 @@ KvGeVector3d JnDbCompRoofManager::area3d(const KvArray<KvGePoint3d>& points) {
     return sum;
 }
 
-int JnDbCompRoofManager::pointPositionToDomain(const KvGePoint3d& point,
-                                               const KvArray<KvGePoint3d>& polygon) {
+int JnDbCompRoofManager::pointPositionToDomain(const KvGePoint3d& point, const KvArray<KvGePoint3d>& polygon) {
     const int n = polygon.length();
     KvGeVector3d sum(0, 0, 0);
     KvArray<KvGePoint3d> triangle;

@@ -36,7 +36,8 @@ double pieceArea(double radius, int count) {
 }
 
 // Calls `visit` with each vertex of the polyline, opened for read when it is in a drawing.
-template <class V, class Visit> void forEachVertex(const KvDbHeavyPolyline& polyline, Visit visit) {
+template <class V, class Visit>
+void forEachVertex(const KvDbHeavyPolyline& polyline, Visit visit) {
     if (polyline.database() == nullptr) {
         for (int i = 0; i < polyline.vertexCount(); ++i)
             if (const V* vertex = V::cast(polyline.vertexAt(i))) visit(*vertex);
@@ -58,14 +59,12 @@ bool containsPoint(const KvArray<KvGePoint3d>& points, const KvGePoint3d& p) {
 }
 } // namespace
 
-JnFreeformShapeLineToSolid::JnFreeformShapeLineToSolid(const KvDbObjectId& sourceId, double width,
-                                                       double height)
+JnFreeformShapeLineToSolid::JnFreeformShapeLineToSolid(const KvDbObjectId& sourceId, double width, double height)
     : mSourceId(sourceId), mWidth(width), mHeight(height) {
     mResolutionAnswer = 0;
 }
 
-double JnFreeformShapeLineToSolid::triangleArea(const KvGePoint3d& a, const KvGePoint3d& b,
-                                                const KvGePoint3d& c) {
+double JnFreeformShapeLineToSolid::triangleArea(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3d& c) {
     const KvGeVector3d u = b - a, v = c - a;
     const double x = u.y * v.z - u.z * v.y, y = u.z * v.x - u.x * v.z, z = u.x * v.y - u.y * v.x;
     return std::sqrt(x * x + y * y + z * z) / 2.0;
@@ -77,17 +76,13 @@ int JnFreeformShapeLineToSolid::cleanOutlinePoints(KvArray<KvGePoint3d>& points,
     if (points.length() == 2) return points[0].isEqualTo(points[1]) ? Korv::eModelerFailed : Korv::eOk;
     for (int i = 0; i < points.length() && points.length() > 1;) {
         const int next = (i + 1) % points.length();
-        if (next != i && points[i].isEqualTo(points[next]))
-            points.removeAt(next);
-        else
-            ++i;
+        if (next != i && points[i].isEqualTo(points[next])) points.removeAt(next);
+        else ++i;
     }
     if (removeCollinear)
         for (int i = 0; i < points.length() - 2;) {
-            if (triangleArea(points[i], points[i + 1], points[i + 2]) < kSmallTriangle)
-                points.removeAt(i + 1);
-            else
-                ++i;
+            if (triangleArea(points[i], points[i + 1], points[i + 2]) < kSmallTriangle) points.removeAt(i + 1);
+            else ++i;
         }
     return points.length() < 2 ? Korv::eModelerFailed : Korv::eOk;
 }
@@ -124,23 +119,21 @@ bool JnFreeformShapeLineToSolid::askResolution(double radius, int count) {
     return askResolutionForArea(pieceArea(radius, count), count);
 }
 
-void JnFreeformShapeLineToSolid::arcPoints(const KvGePoint3d& centre, const KvGePoint3d& from,
-                                           const KvGePoint3d& to, const KvGeVector3d& normal, double sweep,
-                                           int count, KvArray<KvGePoint3d>& points) {
+void JnFreeformShapeLineToSolid::arcPoints(const KvGePoint3d& centre, const KvGePoint3d& from, const KvGePoint3d& to,
+                                           const KvGeVector3d& normal, double sweep, int count,
+                                           KvArray<KvGePoint3d>& points) {
     const double turns = std::fabs(sweep) / (2.0 * kArcHalfTurn);
     int pieces = static_cast<int>(std::ceil(turns * count - 1e-9));
     if (pieces < 1) pieces = 1;
     if (pieces > 4096) pieces = 4096;
     const KvGeVector3d axis = normal.length() > 0.0 ? normal.normal() : KvGeVector3d(0, 0, 1);
     points.append(from);
-    for (int k = 1; k < pieces; ++k)
-        points.append(KvGeMatrix3d::rotation(sweep * k / pieces, axis, centre) * from);
+    for (int k = 1; k < pieces; ++k) points.append(KvGeMatrix3d::rotation(sweep * k / pieces, axis, centre) * from);
     points.append(to);
 }
 
-void JnFreeformShapeLineToSolid::tessellateBulge(const KvGePoint3d& start, const KvGePoint3d& end,
-                                                 double bulge, const KvGeVector3d& normal, int count,
-                                                 KvArray<KvGePoint3d>& points) {
+void JnFreeformShapeLineToSolid::tessellateBulge(const KvGePoint3d& start, const KvGePoint3d& end, double bulge,
+                                                 const KvGeVector3d& normal, int count, KvArray<KvGePoint3d>& points) {
     points.setLogicalLength(0);
     const KvGeVector3d chord = end - start;
     const double length = chord.length();
@@ -189,8 +182,7 @@ int JnFreeformShapeLineToSolid::collectOutlinePoints(KvArray<KvGePoint3d>& point
         KvGePoint3d from, to;
         double endParam = 0.0, length = 0.0;
         if (curve->getStartPoint(from) != Korv::eOk || curve->getEndPoint(to) != Korv::eOk ||
-            curve->getEndParam(endParam) != Korv::eOk ||
-            curve->getDistAtParam(endParam, length) != Korv::eOk) {
+            curve->getEndParam(endParam) != Korv::eOk || curve->getDistAtParam(endParam, length) != Korv::eOk) {
             entity->close();
             return kUnreadable;
         }
@@ -206,8 +198,7 @@ int JnFreeformShapeLineToSolid::collectOutlinePoints(KvArray<KvGePoint3d>& point
                 if (!containsPoint(points, p)) points.append(p);
                 const int n = points.length();
                 if (n > 2 && count > kCoarseCount && mResolutionAnswer == 0) {
-                    if (!askResolutionForArea(triangleArea(points[n - 3], points[n - 2], points[n - 1]),
-                                              count)) {
+                    if (!askResolutionForArea(triangleArea(points[n - 3], points[n - 2], points[n - 1]), count)) {
                         entity->close();
                         return kCancelled;
                     }
@@ -239,16 +230,15 @@ int JnFreeformShapeLineToSolid::collectOutlinePoints(KvArray<KvGePoint3d>& point
             for (unsigned i = 0; i < light->numVerts(); ++i) {
                 KvGePoint3d p;
                 double bulge = 0.0;
-                if (light->getPointAt(i, p) != Korv::eOk || light->getBulgeAt(i, bulge) != Korv::eOk)
-                    continue;
+                if (light->getPointAt(i, p) != Korv::eOk || light->getBulgeAt(i, bulge) != Korv::eOk) continue;
                 positions.append(p);
                 bulges.append(bulge);
             }
         } else {
             const KvDb2dPolyline* poly2d = KvDb2dPolyline::cast(curve);
             normal = poly2d->normal();
-            const bool fitOnly = poly2d->polyType() == KvDb::k2dQuadSplinePoly ||
-                                 poly2d->polyType() == KvDb::k2dCubicSplinePoly;
+            const bool fitOnly =
+                poly2d->polyType() == KvDb::k2dQuadSplinePoly || poly2d->polyType() == KvDb::k2dCubicSplinePoly;
             forEachVertex<KvDb2dVertex>(*poly2d, [&](const KvDb2dVertex& vertex) {
                 if (fitOnly && vertex.vertexType() != KvDb::k2dSplineFitVertex) return;
                 positions.append(poly2d->vertexPosition(vertex));
@@ -314,17 +304,21 @@ QzDbFreeformData::ErrorStatus JnFreeformShapeLineToSolid::createBody(Volumod::Bo
     try {
         const Volumod::Point3d section[4] = {p0, p1, p2, p3};
         new Volumod::Face(section, 4, 0, false, &profile);
-    } catch (...) { return QzDbFreeformData::eSectionFailed; }
+    } catch (...) {
+        return QzDbFreeformData::eSectionFailed;
+    }
     std::vector<Volumod::Point3d> path;
     for (int i = 0; i < points.length(); ++i) path.emplace_back(points[i]);
     try {
         Volumod::Body end;
         std::vector<int> startIndices, endIndices;
         Volumod::Body swept = Volumod::Body::extrusionAlongPath(
-            profile, end, path.data(), nullptr, static_cast<int>(path.size()), closed, true,
-            Volumod::Point3d::kNull, 1.0, 0.0, Volumod::MorphingMap::kNull, false, startIndices, endIndices);
+            profile, end, path.data(), nullptr, static_cast<int>(path.size()), closed, true, Volumod::Point3d::kNull,
+            1.0, 0.0, Volumod::MorphingMap::kNull, false, startIndices, endIndices);
         body = swept;
-    } catch (...) { return QzDbFreeformData::eGeometryFailed; }
+    } catch (...) {
+        return QzDbFreeformData::eGeometryFailed;
+    }
     return QzDbFreeformData::eOk;
 }
 

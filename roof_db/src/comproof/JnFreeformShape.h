@@ -52,8 +52,8 @@ private:
     /// radians), in pieces of at most a `count`-th of a turn; the two ends included.
     static void arcPoints(const KvGePoint3d& centre, const KvGePoint3d& from, const KvGePoint3d& to,
                           const KvGeVector3d& normal, double sweep, int count, KvArray<KvGePoint3d>& points);
-    void tessellateBulge(const KvGePoint3d& start, const KvGePoint3d& end, double bulge,
-                         const KvGeVector3d& normal, int count, KvArray<KvGePoint3d>& points);
+    void tessellateBulge(const KvGePoint3d& start, const KvGePoint3d& end, double bulge, const KvGeVector3d& normal,
+                         int count, KvArray<KvGePoint3d>& points);
     static int readSurfaceTabulation();
 
     KvDbObjectId mSourceId;

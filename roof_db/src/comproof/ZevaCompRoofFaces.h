@@ -21,8 +21,7 @@ struct CompRoofFaces {
         if (element == nullptr) return;
         JnDbCompRoofManager& manager = JnDbCompRoofManager::instance();
         KvArray<int> indices;
-        if (!manager.components(element, bodies, indices) || bodies.GetSize() == 0 || bodies[0] == nullptr)
-            return;
+        if (!manager.components(element, bodies, indices) || bodies.GetSize() == 0 || bodies[0] == nullptr) return;
         (void)manager.getExteriorFaces(*bodies[0], faces);
     }
     ~CompRoofFaces() { QzDbBodyUtils::killBodyArray(bodies); }

@@ -11,8 +11,7 @@ inline Korv::ErrorStatus appendToModelSpace(KvDbEntity* entity, KvDbObjectId& id
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return Korv::eNoDrawing;
     KvDbBlockTableRecord* ms = nullptr;
-    if (Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite); es != Korv::eOk) return es;
     const Korv::ErrorStatus es = ms->appendKvDbEntity(id, entity);
     ms->close();
     return es;

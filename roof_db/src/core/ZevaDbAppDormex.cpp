@@ -22,7 +22,8 @@ ZEVA_DEFINE_RX(ZevaDbAppDormex, zr::registerNoCtor(L"ZevaDbAppDormex", L"QelAppM
 namespace {
 
 // The legacy names in registration order: "KEMU_Jn" + the class name without "Zeva".
-#define ROW(X, PARENT) {L## #X, PARENT, true, &Zeva##X::pseudoConstructor}
+#define ROW(X, PARENT)                                                                                                 \
+    { L## #X, PARENT, true, &Zeva##X::pseudoConstructor }
 const zeva::LegacyClassRow kLegacyRows[ZevaDbAppDormex::kLegacyClassCount] = {
     ROW(DbAnchorDormerToComplexRoof, L"QelDbAnchorToRef"),
     ROW(DbAnchorDormerToRoof, L"QelDbAnchorToRef"),
@@ -91,7 +92,7 @@ void registerDispRepClasses(bool on) {
         KvRxClass* object;
         qeldisplay::ViewType view;
         bool inDefaultSet;
-        unsigned viewText;  // the representation goes by the name of its view (model, plan, section)
+        unsigned viewText; // the representation goes by the name of its view (model, plan, section)
     };
     const Rep reps[] = {
         {ZevaDbDispRepRoofWindowPlan::desc(), ZevaDbRoofWindow::desc(), qeldisplay::kPlanView, true, 8223},
@@ -176,8 +177,8 @@ void ZevaDbAppDormex::unRegisterClasses() {
 Korv::ErrorStatus ZevaDbAppDormex::registerServices() {
     // Schedules do not offer the legacy names; a registry that cannot be written does not stop the load.
     QzArray<CString> filtered;
-    filtered.Add(legacyName(13).c_str());  // "KEMU_JnDbRoofWindow"
-    filtered.Add(legacyName(9).c_str());   // "KEMU_JnDbDormer"
+    filtered.Add(legacyName(13).c_str()); // "KEMU_JnDbRoofWindow"
+    filtered.Add(legacyName(9).c_str());  // "KEMU_JnDbDormer"
     ZevaDbApp::unregisterFromScheduleServices(filtered);
     if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;
     return registerAppServices();
@@ -191,9 +192,9 @@ void ZevaDbAppDormex::unRegisterServices() {
 void ZevaDbAppDormex::registerViews() {
     registerDispRepClasses(true);
     // Registered without a view-set name; the answers are not examined.
-    for (KvRxClass* cls : {ZevaDbDispRepRoofWindowPlan::desc(), ZevaDbDispRepDormer::desc(),
-                           ZevaDbDispRepRoofWindowSection::desc(), ZevaDbDispRepRoofWindowModel::desc(),
-                           ZevaDbDispRepDormerModel::desc()})
+    for (KvRxClass* cls :
+         {ZevaDbDispRepRoofWindowPlan::desc(), ZevaDbDispRepDormer::desc(), ZevaDbDispRepRoofWindowSection::desc(),
+          ZevaDbDispRepRoofWindowModel::desc(), ZevaDbDispRepDormerModel::desc()})
         (void)qel::registerViewClass(L"", cls);
     QzArray<KvRxClass*> model, plan, elevation;
     viewLists(model, plan, elevation);
@@ -201,9 +202,9 @@ void ZevaDbAppDormex::registerViews() {
 }
 
 void ZevaDbAppDormex::unRegisterViews() {
-    for (KvRxClass* cls : {ZevaDbDispRepRoofWindowModel::desc(), ZevaDbDispRepDormerModel::desc(),
-                           ZevaDbDispRepRoofWindowSection::desc(), ZevaDbDispRepRoofWindowPlan::desc(),
-                           ZevaDbDispRepDormer::desc()})
+    for (KvRxClass* cls :
+         {ZevaDbDispRepRoofWindowModel::desc(), ZevaDbDispRepDormerModel::desc(),
+          ZevaDbDispRepRoofWindowSection::desc(), ZevaDbDispRepRoofWindowPlan::desc(), ZevaDbDispRepDormer::desc()})
         (void)qel::unregisterViewClass(L"", cls);
     QzArray<KvRxClass*> model, plan, elevation;
     viewLists(model, plan, elevation);

@@ -52,8 +52,7 @@ struct ClassReps {
 ClassReps findReps(KvDbDatabase* db, const KvRxClass* objectClass, bool withSection) {
     ClassReps found;
     KvDbObjectIdArray reps;
-    if (db == nullptr || objectClass == nullptr ||
-        QelDispRepManager::getDispReps(db, objectClass, reps) != Korv::eOk)
+    if (db == nullptr || objectClass == nullptr || QelDispRepManager::getDispReps(db, objectClass, reps) != Korv::eOk)
         return found;
     const std::wstring model = zr::moduleText(8224), plan = zr::moduleText(8223), section = zr::moduleText(8021);
     for (int i = 0; i < reps.length(); ++i) {
@@ -105,8 +104,7 @@ void forEachDisplaySet(KvDbDatabase* db, Visit visit) {
 // The dormers of the working drawing (none without one).
 KvDbObjectIdArray drawingDormers() {
     KvDbObjectIdArray dormers;
-    if (qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers) != Korv::eOk)
-        dormers.setLogicalLength(0);
+    if (qelbase::getAllObjectsOfClass(ZevaDbDormer::desc(), dormers) != Korv::eOk) dormers.setLogicalLength(0);
     return dormers;
 }
 
@@ -129,7 +127,8 @@ private:
 };
 
 // Asks the framework to regenerate each object of the list that opens as a T.
-template <class T> void requestRegenOf(const KvDbObjectIdArray& ids) {
+template <class T>
+void requestRegenOf(const KvDbObjectIdArray& ids) {
     for (int i = 0; i < ids.length(); ++i) {
         T* object = nullptr;
         if (kvdbOpenObject(object, ids[i], KvDb::kForRead) != Korv::eOk) continue;

@@ -7,8 +7,7 @@
 #include "kvdb/KvDbDwgFiler.h"
 
 ZR_DEFINE_CTOR(ZevaDbVarsRoof)
-ZEVA_DEFINE_RX(ZevaDbVarsRoof,
-               zr::registerDbKind(L"ZevaDbVarsRoof", L"QelDbVars", &ZevaDbVarsRoof::pseudoConstructor))
+ZEVA_DEFINE_RX(ZevaDbVarsRoof, zr::registerDbKind(L"ZevaDbVarsRoof", L"QelDbVars", &ZevaDbVarsRoof::pseudoConstructor))
 
 void ZevaDbVarsRoof::rxInit(KvRxAppNameChangeFuncPtr appNameChange) {
     if (zeva::alreadyRegistered(className(), gpDesc)) return;
@@ -29,8 +28,7 @@ int ZevaDbVarsRoof::getVersion() const { return ZevaDbApp::varsVersion(mHistory,
 
 // ---- filing ----
 
-Korv::ErrorStatus ZevaDbVarsRoof::readVersionHead(KvDbDwgFiler* filer, short& frameworkVersion,
-                                                  short& objectVersion) {
+Korv::ErrorStatus ZevaDbVarsRoof::readVersionHead(KvDbDwgFiler* filer, short& frameworkVersion, short& objectVersion) {
     return zr::readVersions(filer, this, frameworkVersion, objectVersion, kVersion);
 }
 
@@ -92,7 +90,5 @@ void ZevaDbVarsRoof::migrateToOldVars(KvDbDatabase* database) {
             block = vars.mRwBlockId;
             show = vars.mShowDormerRectangle ? 1 : 0;
         },
-        [&](FARPROC fn) {
-            (void)reinterpret_cast<RoofVarsFn>(reinterpret_cast<void*>(fn))(database, &block, &show);
-        });
+        [&](FARPROC fn) { (void)reinterpret_cast<RoofVarsFn>(reinterpret_cast<void*>(fn))(database, &block, &show); });
 }

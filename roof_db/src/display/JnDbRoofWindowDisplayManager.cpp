@@ -127,7 +127,7 @@ Korv::ErrorStatus JnDbRoofWindowDisplayManagerImp::getDispProps(const QzDbPropsD
 }
 
 Korv::ErrorStatus JnDbRoofWindowDisplayManagerImp::removeDispPropsAtLevel(int level, const KvRxClass* repClass,
-                                                                        const CString& repName, KvDbObject* object) {
+                                                                          const CString& repName, KvDbObject* object) {
     if (object == nullptr || repClass == nullptr) return Korv::eBadInput;
     if (!object->isWriteEnabled()) return Korv::eNotFound;
     switch (level) {
@@ -142,10 +142,8 @@ Korv::ErrorStatus JnDbRoofWindowDisplayManagerImp::removeDispPropsAtLevel(int le
         style->close();
         return es;
     }
-    case QzDispPropSourceData::kEntity:
-        return baseInstance().removeOverride(repClass, repName, object);
-    default:
-        return Korv::eBadInput;
+    case QzDispPropSourceData::kEntity: return baseInstance().removeOverride(repClass, repName, object);
+    default: return Korv::eBadInput;
     }
 }
 
@@ -158,8 +156,8 @@ Korv::ErrorStatus JnDbRoofWindowDisplayManagerImp::setOtherData(QelDbDispProps* 
 }
 
 Korv::ErrorStatus JnDbRoofWindowDisplayManagerImp::applyAtLevel(ZevaDbRoofWindow* window, const QzDbPropsData* data,
-                                                              const CString& repName, KvRxClass* repClass,
-                                                              bool fromRep) {
+                                                                const CString& repName, KvRxClass* repClass,
+                                                                bool fromRep) {
     if (window == nullptr || data == nullptr) return Korv::eBadInput;
     QelRmCString viewName(static_cast<const wchar_t*>(repName));
     KvRxClass* viewClass = repClass;
@@ -172,8 +170,7 @@ Korv::ErrorStatus JnDbRoofWindowDisplayManagerImp::applyAtLevel(ZevaDbRoofWindow
     if (db == nullptr) return Korv::eBadInput;
     const CString view(static_cast<const wchar_t*>(viewName));
     QelDbDispRep* rep = nullptr;
-    if (baseInstance().openDispRep(db, ZevaDbRoofWindow::desc(), viewClass, view, rep, KvDb::kForRead) !=
-            Korv::eOk ||
+    if (baseInstance().openDispRep(db, ZevaDbRoofWindow::desc(), viewClass, view, rep, KvDb::kForRead) != Korv::eOk ||
         rep == nullptr)
         return Korv::eNothingThere;
     const KvDbObjectId repId = rep->objectId();
@@ -191,7 +188,7 @@ Korv::ErrorStatus JnDbRoofWindowDisplayManagerImp::applyAtLevel(ZevaDbRoofWindow
         }
         props->close();
         if (found != Korv::eOk && found != Korv::eCannotAdd) return found;
-        return Korv::eNullPointer;  // 26: the level's properties were updated, none added
+        return Korv::eNullPointer; // 26: the level's properties were updated, none added
     }
     if (found != Korv::eOk && found != Korv::eCannotAdd) return found;
 
@@ -206,18 +203,14 @@ Korv::ErrorStatus JnDbRoofWindowDisplayManagerImp::applyAtLevel(ZevaDbRoofWindow
     if (!fromRep) {
         Korv::ErrorStatus es = baseInstance().addDispProps(styleId, repId, level, props, window);
         if (es == Korv::eOk) es = getDispProps(data, props);
-        if (props->objectId().isNull())
-            delete props;  // never taken into the drawing
-        else
-            props->close();
+        if (props->objectId().isNull()) delete props; // never taken into the drawing
+        else props->close();
         return es;
     }
     Korv::ErrorStatus es = baseInstance().addDispProps(styleId, repId, level, props, window);
     if (es != Korv::eOk) {
-        if (props->objectId().isNull())
-            delete props;
-        else
-            props->close();
+        if (props->objectId().isNull()) delete props;
+        else props->close();
         return es;
     }
     props->close();
@@ -250,7 +243,7 @@ Korv::ErrorStatus JnDbRoofWindowDisplayManagerImp::applyAtLevel(ZevaDbRoofWindow
 }
 
 Korv::ErrorStatus JnDbRoofWindowDisplayManagerImp::saveDispProps(ZevaDbRoofWindow* window,
-                                                               const KvDbObjectId& styleId) {
+                                                                 const KvDbObjectId& styleId) {
     Korv::ErrorStatus es = Korv::eOk;
     KvDbObject* style = nullptr;
     try {
@@ -393,8 +386,7 @@ Korv::ErrorStatus JnDbRoofWindowDisplayManager::createDispRepsInConfigs(const CS
     KvDbObjectIdArray configs;
     if (Korv::ErrorStatus es = jnwindow::getDisplayConfigurations(configs); es != Korv::eOk) return es;
     KvDbObject* style = nullptr;
-    if (kvdbOpenObject(style, styleId, KvDb::kForWrite) != Korv::eOk || style == nullptr)
-        return Korv::eInvalidExtents;
+    if (kvdbOpenObject(style, styleId, KvDb::kForWrite) != Korv::eOk || style == nullptr) return Korv::eInvalidExtents;
     const KvRxClass* cls = ZevaDbRoofWindow::desc();
     Korv::ErrorStatus es = Korv::eOk;
     for (int c = 0; c < configs.length(); ++c) {
@@ -406,7 +398,7 @@ Korv::ErrorStatus JnDbRoofWindowDisplayManager::createDispRepsInConfigs(const CS
             set->close();
             KvDbObjectId rep, own;
             if (jnwindow::findDisplayRep(cls, setId, rep) != Korv::eOk) continue;
-            if (qeldisplay::getOverride(style, rep, own) == Korv::eOk) continue;  // also where sets share it
+            if (qeldisplay::getOverride(style, rep, own) == Korv::eOk) continue; // also where sets share it
             // The style starts from what the drawing shows for the representation; a
             // representation without defaults (the section) starts from its own.
             KvDbObjectId defaultsId;
@@ -427,8 +419,7 @@ Korv::ErrorStatus JnDbRoofWindowDisplayManager::createDispRepsInConfigs(const CS
 Korv::ErrorStatus JnDbRoofWindowDisplayManager::removeOverrides(KvDbObject* object) {
     if (object == nullptr) return Korv::eBadInput;
     // An object without an extension dictionary or override dictionary has nothing to remove.
-    if (object->extensionDictionary().isNull() || qeldisplay::numDispPropsOverrides(object) == 0)
-        return Korv::eOk;
+    if (object->extensionDictionary().isNull() || qeldisplay::numDispPropsOverrides(object) == 0) return Korv::eOk;
     Korv::ErrorStatus es = baseInstance().cleanOverrides(object, true, false);
     // The emptied dictionary goes as well.
     if (es == Korv::eOk) es = baseInstance().cleanOverrides(object, false, false);

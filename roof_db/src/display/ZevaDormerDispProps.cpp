@@ -62,13 +62,11 @@ Korv::ErrorStatus ZevaDbDispPropsDormer::dwgOutFields(KvDbDwgFiler* filer) const
 Korv::ErrorStatus ZevaDbDispPropsDormer::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = QelDbDispProps::dwgInFields(filer); es != Korv::eOk) return es;
     short framework = 0, version = 0;
-    if (Korv::ErrorStatus es = zr::readVersions(filer, this, framework, version, kVersion); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = zr::readVersions(filer, this, framework, version, kVersion); es != Korv::eOk) return es;
     if (version < 2) {
         // Filed before the components were: the working drawing's standard settings.
-        KvDbDatabase* working = kvdbHostApplicationServices() != nullptr
-                                    ? kvdbHostApplicationServices()->workingDatabase()
-                                    : nullptr;
+        KvDbDatabase* working =
+            kvdbHostApplicationServices() != nullptr ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
         (void)mOutline->setToStandard(working);
         (void)mMarker->setToStandard(working);
         return filer->filerStatus();

@@ -48,7 +48,7 @@ const wchar_t* ZevaDbDispRepDormer::viewTypeDisplayName() const { return viewTyp
 const wchar_t* ZevaDbDispRepDormerModel::viewTypeDisplayName() const { return viewTypeText(kModelViewText); }
 
 // A roof window's display properties keep the components they have.
-#define ZR_KEEP_DISP_PROPS(CLASS_NAME) \
+#define ZR_KEEP_DISP_PROPS(CLASS_NAME)                                                                                 \
     Korv::ErrorStatus CLASS_NAME::setOverriddenDispPropsDefaults(QelDbDispProps*) const { return Korv::eOk; }
 namespace {
 // The roof window needs its window style to be drawn.
@@ -67,42 +67,41 @@ Korv::ErrorStatus checkRoofWindowStyle(QelDispRepTData* data) {
 
 // The section view also takes the display properties the model view would draw the roof window
 // with: their blocks and opening percentage join the section's.
-#define ZR_DRAW_ROOF_WINDOW(CLASS_NAME, VIEW)                                                     \
-    Korv::ErrorStatus CLASS_NAME::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {  \
-        if (Korv::ErrorStatus es = QelDbDispRep::preDraw(stream, data); es != Korv::eOk) return es; \
-        zr::popPrivateSet(stream, mPrivateSet);                                                   \
-        if (Korv::ErrorStatus es = zr::pushPrivateSet(stream, zr::RoofWindowView::VIEW, mPrivateSet); \
-            es != Korv::eOk)                                                                      \
-            return es;                                                                            \
-        /* No postDraw follows a failed preDraw: the set goes again at once. */                   \
-        if (Korv::ErrorStatus es = checkRoofWindowStyle(data); es != Korv::eOk) {                 \
-            zr::popPrivateSet(stream, mPrivateSet);                                               \
-            return es;                                                                            \
-        }                                                                                         \
-        zr::closeModelDispProps(mModelDispProps);                                                 \
-        if (zr::RoofWindowView::VIEW == zr::RoofWindowView::kSection)                             \
-            mModelDispProps = zr::openModelDispProps(ZevaDbRoofWindow::cast(data->entity()));     \
-        return Korv::eOk;                                                                         \
-    }                                                                                             \
-    void CLASS_NAME::draw(QelStreamKorv* stream, QelDispRepTData* data) const {                  \
-        (void)zr::drawRoofWindow(stream, data, zr::RoofWindowView::VIEW, &mModelDispProps);      \
-    }                                                                                             \
-    void CLASS_NAME::postDraw(QelStreamKorv* stream, QelDispRepTData* data) const {              \
-        zr::closeModelDispProps(mModelDispProps);                                                 \
-        zr::popPrivateSet(stream, mPrivateSet);                                                   \
-        QelDbDispRep::postDraw(stream, data);                                                     \
+#define ZR_DRAW_ROOF_WINDOW(CLASS_NAME, VIEW)                                                                          \
+    Korv::ErrorStatus CLASS_NAME::preDraw(QelStreamKorv* stream, QelDispRepTData* data) const {                        \
+        if (Korv::ErrorStatus es = QelDbDispRep::preDraw(stream, data); es != Korv::eOk) return es;                    \
+        zr::popPrivateSet(stream, mPrivateSet);                                                                        \
+        if (Korv::ErrorStatus es = zr::pushPrivateSet(stream, zr::RoofWindowView::VIEW, mPrivateSet); es != Korv::eOk) \
+            return es;                                                                                                 \
+        /* No postDraw follows a failed preDraw: the set goes again at once. */                                        \
+        if (Korv::ErrorStatus es = checkRoofWindowStyle(data); es != Korv::eOk) {                                      \
+            zr::popPrivateSet(stream, mPrivateSet);                                                                    \
+            return es;                                                                                                 \
+        }                                                                                                              \
+        zr::closeModelDispProps(mModelDispProps);                                                                      \
+        if (zr::RoofWindowView::VIEW == zr::RoofWindowView::kSection)                                                  \
+            mModelDispProps = zr::openModelDispProps(ZevaDbRoofWindow::cast(data->entity()));                          \
+        return Korv::eOk;                                                                                              \
+    }                                                                                                                  \
+    void CLASS_NAME::draw(QelStreamKorv* stream, QelDispRepTData* data) const {                                        \
+        (void)zr::drawRoofWindow(stream, data, zr::RoofWindowView::VIEW, &mModelDispProps);                            \
+    }                                                                                                                  \
+    void CLASS_NAME::postDraw(QelStreamKorv* stream, QelDispRepTData* data) const {                                    \
+        zr::closeModelDispProps(mModelDispProps);                                                                      \
+        zr::popPrivateSet(stream, mPrivateSet);                                                                        \
+        QelDbDispRep::postDraw(stream, data);                                                                          \
     }
 ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowModel, kModel)
 ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowPlan, kPlan)
 ZR_DRAW_ROOF_WINDOW(ZevaDbDispRepRoofWindowSection, kSection)
 #undef ZR_DRAW_ROOF_WINDOW
 
-#define ZR_ROOF_WINDOW_PROPS(CLASS_NAME, PROPS)                                      \
-    KvRxClass* CLASS_NAME::displayPropsClass() const { return PROPS::desc(); }         \
-    QelDbDispProps* CLASS_NAME::createNewDispProps() const {                           \
-        auto* props = new PROPS;                                                       \
-        (void)bindDispProps(props); /* new and not in a drawing: accepted */           \
-        return props;                                                                  \
+#define ZR_ROOF_WINDOW_PROPS(CLASS_NAME, PROPS)                                                                        \
+    KvRxClass* CLASS_NAME::displayPropsClass() const { return PROPS::desc(); }                                         \
+    QelDbDispProps* CLASS_NAME::createNewDispProps() const {                                                           \
+        auto* props = new PROPS;                                                                                       \
+        (void)bindDispProps(props); /* new and not in a drawing: accepted */                                           \
+        return props;                                                                                                  \
     }
 ZR_ROOF_WINDOW_PROPS(ZevaDbDispRepRoofWindowModel, ZevaDbDispPropsRoofWindow)
 ZR_ROOF_WINDOW_PROPS(ZevaDbDispRepRoofWindowPlan, ZevaDbDispPropsRoofWindow)
@@ -198,8 +197,7 @@ void ZevaDbDispRepDormer::draw(QelStreamKorv* stream, QelDispRepTData* data) con
     const double metre = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(dormer->database()));
     if (!(std::fabs(metre) > 0.00001)) return;
     const KvGeVector3d p = dormer->direction().perpVector();
-    const KvGePoint3d q =
-        s + p * dormer->width() + p.perpVector() * (0.3 * metre + dormer->roofSideExtention());
+    const KvGePoint3d q = s + p * dormer->width() + p.perpVector() * (0.3 * metre + dormer->roofSideExtention());
     const double size = 0.2 * metre;
     if (!stream->beginDisplayComponent(props->marker(), KvDbObjectId(), 0)) return;
     stream->stream(Volumod::Body::box(Volumod::Point3d(q.x, q.y, q.z), Volumod::Vector3d(size, size, size)));

@@ -60,7 +60,7 @@ Korv::ErrorStatus ZevaDbDispPropsRoofWindow::copyFrom(const KvRxObject* other) {
 }
 
 Korv::ErrorStatus ZevaDbDispPropsRoofWindow::copyOnto(const QelDbDispPropsWindow& source, QelDbDispPropsWindow* window,
-                                                     bool frameOnly) {
+                                                      bool frameOnly) {
     if (window == nullptr) return Korv::eBadInput;
     if (Korv::ErrorStatus es = window->copyFrom(&source); es != Korv::eOk) return es;
     // The copy shares nothing with the source: its blocks go and fresh copies follow.
@@ -84,7 +84,7 @@ Korv::ErrorStatus ZevaDbDispPropsRoofWindow::copyOnto(const QelDbDispPropsWindow
 }
 
 Korv::ErrorStatus ZevaDbDispPropsRoofWindow::applyTo(const QelDbDispPropsWindow* source, QelDbDispPropsWindow* window,
-                                                    bool frameOnly) {
+                                                     bool frameOnly) {
     if (source == nullptr) return Korv::eBadInput;
     if (Korv::ErrorStatus es = copyOnto(*source, window, frameOnly); es != Korv::eOk || frameOnly) return es;
     switchOff(window, L"Frame");
@@ -99,9 +99,7 @@ Korv::ErrorStatus ZevaDbDispPropsRoofWindow::copyTo(QelDbDispPropsWindow* window
     return copyOnto(*this, window, false);
 }
 
-void ZevaDbDispPropsRoofWindow::displayName(QelRmCString& name) const {
-    name = L"Jn Roof Window Display Props";
-}
+void ZevaDbDispPropsRoofWindow::displayName(QelRmCString& name) const { name = L"Jn Roof Window Display Props"; }
 
 ZR_DEFINE_HEAD_FILING(ZevaDbDispPropsRoofWindow, QelDbDispPropsWindow)
 
@@ -161,8 +159,7 @@ Korv::ErrorStatus ZevaDbDispPropsRoofWindowSection::dwgOutFields(KvDbDwgFiler* f
 Korv::ErrorStatus ZevaDbDispPropsRoofWindowSection::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = QelDbDispPropsWindow::dwgInFields(filer); es != Korv::eOk) return es;
     short framework = 0, version = 0;
-    if (Korv::ErrorStatus es = zr::readVersions(filer, this, framework, version, kVersion); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = zr::readVersions(filer, this, framework, version, kVersion); es != Korv::eOk) return es;
     QelDispCompHatch read;
     read.dwgIn(filer);
     if (Korv::ErrorStatus es = filer->filerStatus(); es != Korv::eOk) return es;

@@ -117,11 +117,13 @@ void applyDispProps(const QelDbWindow* win, const QelDbWindow* frame, const QelD
         if (kvdbOpenObject(prototype, ids[p], KvDb::kForRead) != Korv::eOk) continue;
         const bool frameOnly = p == 0;
         const QelDbDispPropsWindow* model = !frameOnly && modelProps != nullptr ? *modelProps : nullptr;
-        const bool goOn =
-            forEachOverride(prototype, retry, true, db, [props, frameOnly, model](QelDbDispPropsWindow* target) {
+        const bool goOn = forEachOverride(
+            prototype, retry, true, db,
+            [props, frameOnly, model](QelDbDispPropsWindow* target) {
                 (void)ZevaDbDispPropsRoofWindow::applyTo(props, target, frameOnly);
                 if (model != nullptr) sectionAddModelBlocks(*model, target);
-            }, reps);
+            },
+            reps);
         prototype->close();
         if (!frameOnly && modelProps != nullptr) zr::closeModelDispProps(*modelProps);
         if (!goOn) return;
@@ -204,8 +206,8 @@ void drawByComponents(QelStreamKorv* stream, const QelDbWindow& win, const QelDb
         const auto showMuntins = [&](int only) {
             (void)forEachOverride(pass.get(), true, false, db, [&](QelDbDispPropsWindow* target) {
                 for (int n = 0; n < target->numMuntinsBlocks(); ++n)
-                    (void)target->muntinsBlockAt(n)->setIsVisible(
-                        n == only && n < props->numMuntinsBlocks() && props->muntinsBlockAt(n)->isVisible());
+                    (void)target->muntinsBlockAt(n)->setIsVisible(n == only && n < props->numMuntinsBlocks() &&
+                                                                  props->muntinsBlockAt(n)->isVisible());
             });
         };
         showMuntins(-1);
@@ -271,7 +273,8 @@ Korv::ErrorStatus pushPrivateSet(QelStreamKorv* stream, RoofWindowView view, Qel
     QelDbDispRepSet* source = nullptr;
     if (sourceId.isNull() || kvdbOpenObject(source, sourceId, KvDb::kForRead) != Korv::eOk) {
         sourceId = stream->currentDisplaySet();
-        if (sourceId.isNull()) sourceId = QelDispRepManager::displaySetFor(db, QelDispRepManager::currentViewDirection());
+        if (sourceId.isNull())
+            sourceId = QelDispRepManager::displaySetFor(db, QelDispRepManager::currentViewDirection());
         if (kvdbOpenObject(source, sourceId, KvDb::kForRead) != Korv::eOk) source = nullptr;
     }
     if (source != nullptr) {
@@ -289,13 +292,10 @@ Korv::ErrorStatus pushPrivateSet(QelStreamKorv* stream, RoofWindowView view, Qel
                                                  : openingPlan;
             rep->close();
         }
-        if (drop)
-            (void)own->removeDispRepAt(i);
-        else
-            ++i;
+        if (drop) (void)own->removeDispRepAt(i);
+        else ++i;
     }
-    if (view != RoofWindowView::kPlan && stream->isStreamClass(L"ZevaUiOpenGLStream"))
-        (void)own->setDispReps({});
+    if (view != RoofWindowView::kPlan && stream->isStreamClass(L"ZevaUiOpenGLStream")) (void)own->setDispReps({});
     // The host's representation of windows outside walls draws the temporary windows: the plan
     // and model take the drawing's first, the section its last.
     KvDbObjectId substitute;

@@ -8,8 +8,7 @@
 namespace {
 // The roof-window display properties of either kind (null for anything else).
 QelDbDispPropsWindow* roofWindowProps(QelDbDispProps* props) {
-    if (ZevaDbDispPropsRoofWindow::cast(props) != nullptr ||
-        ZevaDbDispPropsRoofWindowSection::cast(props) != nullptr)
+    if (ZevaDbDispPropsRoofWindow::cast(props) != nullptr || ZevaDbDispPropsRoofWindowSection::cast(props) != nullptr)
         return static_cast<QelDbDispPropsWindow*>(props);
     return nullptr;
 }

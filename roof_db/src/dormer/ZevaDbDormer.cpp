@@ -97,15 +97,14 @@ Korv::ErrorStatus ZevaDbDormer::dwgOutFields(KvDbDwgFiler* filer) const {
     if (Korv::ErrorStatus es = zeva::writeVersions(filer, kVersion); es != Korv::eOk) return es;
     filer->writeInt32(mShapeType);
     filer->writeDouble(mHeight);
-    for (bool b :
-         {mWallsOnTop, mInterruptEave, mIsClockWise, mCreateWindow, mCreateWalls, mFrontWallIsDifferent})
+    for (bool b : {mWallsOnTop, mInterruptEave, mIsClockWise, mCreateWindow, mCreateWalls, mFrontWallIsDifferent})
         filer->writeBool(b);
     filer->writeSoftPointerId(KvDbSoftPointerId(mRoofId));
     filer->writeInt32(mRoofEaveType);
     filer->writeSoftPointerId(KvDbSoftPointerId(mRoofStyleId));
-    for (double d : {mRoofThickness, mRoofFrontElevation, mRoofFront1stAngle, mRoofFront2ndAngle,
-                     mRoofFrontExtention, mRoofSideElevation, mRoofSide1stAngle, mRoofSide2ndAngle,
-                     mRoofSideExtention, mRoofCuttingHeigth, mRoofGableExtention})
+    for (double d : {mRoofThickness, mRoofFrontElevation, mRoofFront1stAngle, mRoofFront2ndAngle, mRoofFrontExtention,
+                     mRoofSideElevation, mRoofSide1stAngle, mRoofSide2ndAngle, mRoofSideExtention, mRoofCuttingHeigth,
+                     mRoofGableExtention})
         filer->writeDouble(d);
     filer->writeUInt16(mRoofSegmentsNo);
     writeIds(filer, mWallIds);
@@ -127,8 +126,7 @@ Korv::ErrorStatus ZevaDbDormer::dwgOutFields(KvDbDwgFiler* filer) const {
 Korv::ErrorStatus ZevaDbDormer::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = QelDbLayoutGrid2d::dwgInFields(filer); es != Korv::eOk) return es;
     short framework = 0, version = 0;
-    if (Korv::ErrorStatus es = zr::readVersions(filer, this, framework, version, kVersion); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = zr::readVersions(filer, this, framework, version, kVersion); es != Korv::eOk) return es;
     // Everything is read into a dormer of defaults first: fields that an older class version
     // does not file keep their defaults, and a damaged record leaves this dormer as it was.
     ZevaDbDormer read;
@@ -146,10 +144,10 @@ Korv::ErrorStatus ZevaDbDormer::dwgInFields(KvDbDwgFiler* filer) {
     read.mRoofEaveType = static_cast<JnDbDormerRoofData::RoofEaveType>(value);
     filer->readSoftPointerId(&id);
     read.mRoofStyleId = id;
-    for (double* d : {&read.mRoofThickness, &read.mRoofFrontElevation, &read.mRoofFront1stAngle,
-                      &read.mRoofFront2ndAngle, &read.mRoofFrontExtention, &read.mRoofSideElevation,
-                      &read.mRoofSide1stAngle, &read.mRoofSide2ndAngle, &read.mRoofSideExtention,
-                      &read.mRoofCuttingHeigth, &read.mRoofGableExtention})
+    for (double* d :
+         {&read.mRoofThickness, &read.mRoofFrontElevation, &read.mRoofFront1stAngle, &read.mRoofFront2ndAngle,
+          &read.mRoofFrontExtention, &read.mRoofSideElevation, &read.mRoofSide1stAngle, &read.mRoofSide2ndAngle,
+          &read.mRoofSideExtention, &read.mRoofCuttingHeigth, &read.mRoofGableExtention})
         filer->readDouble(d);
     filer->readUInt16(&read.mRoofSegmentsNo);
     if (Korv::ErrorStatus es = readIds(filer, read.mWallIds); es != Korv::eOk) return es;

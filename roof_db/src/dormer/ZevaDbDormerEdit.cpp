@@ -163,27 +163,32 @@ std::shared_ptr<ZevaDormerAnchorState> anchorPlacement(ZevaDbDormer* dormer, con
         return nullptr;
     std::shared_ptr<ZevaDormerAnchorState> kept;
     const auto use = [&](auto* a) {
-        if (restore != nullptr)
-            a->restorePlacementState(*restore);
-        else
-            kept = std::make_shared<ZevaDormerAnchorState>(a->placementState());
+        if (restore != nullptr) a->restorePlacementState(*restore);
+        else kept = std::make_shared<ZevaDormerAnchorState>(a->placementState());
     };
-    if (auto* toRoof = ZevaDbAnchorDormerToRoof::cast(anchor))
-        use(toRoof);
-    else if (auto* toSlab = ZevaDbAnchorDormerToRoofSlab::cast(anchor))
-        use(toSlab);
-    else if (auto* toComplex = ZevaDbAnchorDormerToComplexRoof::cast(anchor))
-        use(toComplex);
+    if (auto* toRoof = ZevaDbAnchorDormerToRoof::cast(anchor)) use(toRoof);
+    else if (auto* toSlab = ZevaDbAnchorDormerToRoofSlab::cast(anchor)) use(toSlab);
+    else if (auto* toComplex = ZevaDbAnchorDormerToComplexRoof::cast(anchor)) use(toComplex);
     dormer->closeAnchor(anchor);
     return kept;
 }
 } // namespace
 
 std::vector<double*> ZevaDbDormer::scaledValues() {
-    return {&mHeight,           &mInsertionHeight,   &mRoofThickness,       &mRoofFrontElevation,
-            &mRoofFrontExtention, &mRoofSideElevation, &mRoofSideExtention,   &mRoofCuttingHeigth,
-            &mRoofGableExtention, &mWallSideElevation, &mWallFrontElevation, &mWindowDistFromTop,
-            &mWindowDistFromBottom, &mWindowDistFromSide};
+    return {&mHeight,
+            &mInsertionHeight,
+            &mRoofThickness,
+            &mRoofFrontElevation,
+            &mRoofFrontExtention,
+            &mRoofSideElevation,
+            &mRoofSideExtention,
+            &mRoofCuttingHeigth,
+            &mRoofGableExtention,
+            &mWallSideElevation,
+            &mWallFrontElevation,
+            &mWindowDistFromTop,
+            &mWindowDistFromBottom,
+            &mWindowDistFromSide};
 }
 
 void ZevaDbDormer::keepPlaceBeforeEdit() {

@@ -84,15 +84,11 @@ void ZevaDbDormer::message(const KvDbObject* notifier, int kind, int flags, int&
     if (isErased() || notifier == nullptr || notifier->isUndoing()) return;
     if (!isMasterRoofClass(notifier->isA())) return;
     if (notifier->objectId() != masterRoofId()) return;
-    if (upgradeOpenIsNeeded())
-        (void)updateDormerElements(false);
-    else
-        (void)updateDormerElements2();
+    if (upgradeOpenIsNeeded()) (void)updateDormerElements(false);
+    else (void)updateDormerElements2();
 }
 
-Korv::ErrorStatus ZevaDbDormer::updateDormerElements(bool noWallRefit) {
-    return regenerate(false, noWallRefit);
-}
+Korv::ErrorStatus ZevaDbDormer::updateDormerElements(bool noWallRefit) { return regenerate(false, noWallRefit); }
 Korv::ErrorStatus ZevaDbDormer::updateDormerElements2() { return regenerate(true, true); }
 
 Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
@@ -161,10 +157,8 @@ Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
                 JnDbDormerWindowAssemblyManager::instance().setPreviousWallProfile(profile.get());
             }
             ZevaDbDormer* me = this;
-            if (second)
-                (void)manager.updateDormerElements(me, data);
-            else
-                (void)manager.applyEntityData(me, data, false, false);
+            if (second) (void)manager.updateDormerElements(me, data);
+            else (void)manager.applyEntityData(me, data, false, false);
             manager.applyRoofRepToDormer(this);
             JnDbDormerWindowAssemblyManager::instance().setDefaultStyleId(KvDbObjectId());
             JnDbDormerWindowAssemblyManager::instance().setMode(-1);

@@ -51,18 +51,15 @@ int zr::dormer_roof::arcFacetCount(double sweep, unsigned short segments) {
     return static_cast<int>(n);
 }
 
-ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Round(Volumod::Body& body, JnDbDormerData& data,
-                                                             int mode) {
+ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Round(Volumod::Body& body, JnDbDormerData& data, int mode) {
     return arched(body, data, mode, false);
 }
 
-ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Compass(Volumod::Body& body, JnDbDormerData& data,
-                                                               int mode) {
+ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Compass(Volumod::Body& body, JnDbDormerData& data, int mode) {
     return arched(body, data, mode, true);
 }
 
-ErrorStatus JnDbDormerRoofManagerImp::arched(Volumod::Body& body, JnDbDormerData& data, int mode,
-                                             bool compass) {
+ErrorStatus JnDbDormerRoofManagerImp::arched(Volumod::Body& body, JnDbDormerData& data, int mode, bool compass) {
     const KvGeVector3d e = mEaveDirection, t = mDepthDirection;
     KvGePoint3d B1, B2;
     zdr::orderedBasePoints(data.firstPointTransf(), data.secondPointTransf(), e, B1, B2);
@@ -76,8 +73,7 @@ ErrorStatus JnDbDormerRoofManagerImp::arched(Volumod::Body& body, JnDbDormerData
         // Collinear arc points or no facets: nothing the modeler could take.
         if (!circleThrough(S1, mRidgeFrontPoint, S2, C, arcRadius)) return zdr::kFailed;
         const double r = S1.distanceTo(C);
-        const double sweep =
-            sweepOver(angleAbout(C, S1, e), angleAbout(C, mRidgeFrontPoint, e), angleAbout(C, S2, e));
+        const double sweep = sweepOver(angleAbout(C, S1, e), angleAbout(C, mRidgeFrontPoint, e), angleAbout(C, S2, e));
         const int n = zdr::arcFacetCount(sweep, roof.segmentsNo());
         if (n < 3) return zdr::kFailed;
         const KvGePoint3d F0 = C - t * roof.frontExtention();
@@ -105,8 +101,7 @@ ErrorStatus JnDbDormerRoofManagerImp::arched(Volumod::Body& body, JnDbDormerData
                 // The front wall, walked from both ends.
                 QzArray<Volumod::Face*> fromB2;
                 es = zdr::collectWallCuttingFaces(inner, ids[0], e, B1 + tau, data, faces);
-                if (es == Korv::eOk)
-                    es = zdr::collectWallCuttingFaces(inner, ids[0], -e, B2 + tau, data, fromB2);
+                if (es == Korv::eOk) es = zdr::collectWallCuttingFaces(inner, ids[0], -e, B2 + tau, data, fromB2);
                 for (INT_PTR i = 0; es == Korv::eOk && i < fromB2.GetSize(); ++i)
                     if (!faces.contains(fromB2[i])) faces.Add(fromB2[i]);
             }
@@ -152,13 +147,11 @@ ErrorStatus JnDbDormerRoofManagerImp::arched(Volumod::Body& body, JnDbDormerData
                 Volumod::Entity* entity = nullptr;
                 Volumod::Face* face = nullptr;
                 Volumod::Body tube = body.copy();
-                if (ErrorStatus ray_es = QzDbBodyUtils::intersect(ray, tube, hit, entity, face);
-                    ray_es != Korv::eOk)
+                if (ErrorStatus ray_es = QzDbBodyUtils::intersect(ray, tube, hit, entity, face); ray_es != Korv::eOk)
                     return ray_es;
                 if (face == nullptr) return Korv::eNothingThere;
                 KvGeLine3d along;
-                if (!KvGePlane(KvGePoint3d(hit), KvGeVector3d(face->plane().normal()))
-                         .intersectWith(front, along))
+                if (!KvGePlane(KvGePoint3d(hit), KvGeVector3d(face->plane().normal())).intersectWith(front, along))
                     return static_cast<ErrorStatus>(10004);
                 KvGeVector3d down = along.direction();
                 if (QzDbGeometryUtils::compareDouble(down.z, 0.0, 0) > 0) down = -down;

@@ -24,10 +24,8 @@ double archOffWall() { return zr::dormerLength(1e-4); }
 double archOffEdge() { return zr::dormerLength(1e-5); }
 
 void takeBaseline(const QelDbWall& wall, std::unique_ptr<KvGeCurve3d>& baseline, double& width) {
-    if (wall.baselineKind() == 2)
-        baseline.reset(wall.getBaselineArc());
-    else
-        baseline = std::make_unique<KvGeLineSeg3d>(wall.startPoint(), wall.endPoint());
+    if (wall.baselineKind() == 2) baseline.reset(wall.getBaselineArc());
+    else baseline = std::make_unique<KvGeLineSeg3d>(wall.startPoint(), wall.endPoint());
     width = wall.width();
 }
 
@@ -69,8 +67,8 @@ ErrorStatus shootDown(Volumod::Body& body, KvGePoint3d& point, Volumod::Face*& f
 }
 } // namespace
 
-ErrorStatus zr::dormer_roof::wallBaselineAndWidth(const KvDbObjectId& wallId,
-                                                  std::unique_ptr<KvGeCurve3d>& baseline, double& width) {
+ErrorStatus zr::dormer_roof::wallBaselineAndWidth(const KvDbObjectId& wallId, std::unique_ptr<KvGeCurve3d>& baseline,
+                                                  double& width) {
     QelDbWall* wall = nullptr;
     ErrorStatus es = kvdbOpenObject(wall, wallId, KvDb::kForRead);
     if (es == Korv::eOk) {
@@ -87,10 +85,8 @@ ErrorStatus zr::dormer_roof::wallBaselineAndWidth(const KvDbObjectId& wallId,
     KvDbObject* object = nullptr;
     es = transactions->getObject(object, wallId, KvDb::kForRead);
     if (es == Korv::eOk) {
-        if (const QelDbWall* got = QelDbWall::cast(object))
-            takeBaseline(*got, baseline, width);
-        else
-            es = Korv::eWrongClass;
+        if (const QelDbWall* got = QelDbWall::cast(object)) takeBaseline(*got, baseline, width);
+        else es = Korv::eWrongClass;
     }
     (void)transactions->endTransaction();
     return es;
@@ -111,8 +107,7 @@ ErrorStatus zr::dormer_roof::fallLineCrossings(const Volumod::Face* face, const 
     const Volumod::Edge* e = face->edgeLoop();
     for (int i = 0; i < face->edgeCount() && e != nullptr; ++i, e = e->next()) {
         KvGePoint3d x;
-        if (!lineMeetsSegment(point, f, KvGePoint3d(e->point()), KvGePoint3d(e->next()->point()), x))
-            continue;
+        if (!lineMeetsSegment(point, f, KvGePoint3d(e->point()), KvGePoint3d(e->next()->point()), x)) continue;
         // A crossing at a corner meets both of its edges: it is one crossing.
         if ((count >= 1 && x.isEqualTo(low)) || (count >= 2 && x.isEqualTo(high))) continue;
         ++count;
@@ -132,8 +127,7 @@ ErrorStatus zr::dormer_roof::fallLineCrossings(const Volumod::Face* face, const 
 
 ErrorStatus zr::dormer_roof::collectWallCuttingFaces(Volumod::Body& body, const KvDbObjectId& wallId,
                                                      const KvGeVector3d& dir, const KvGePoint3d& point,
-                                                     const JnDbDormerData& data,
-                                                     QzArray<Volumod::Face*>& faces) {
+                                                     const JnDbDormerData& data, QzArray<Volumod::Face*>& faces) {
     KvGePoint3d p1 = point, p2 = point + dir * (data.length() / 2);
     bool stepOver = false;
     if (!wallId.isNull()) {
@@ -180,10 +174,8 @@ ErrorStatus zr::dormer_roof::collectWallCuttingFaces(Volumod::Body& body, const 
     KvGePoint3d end;
     if (s1 == Korv::eOk && s2 == Korv::eOk)
         (void)QzDbBodyUtils::getBodyPoint(f1, body, p1, p2.z, end, walked, true, true, false);
-    else if (s2 == Korv::eOk)
-        (void)QzDbBodyUtils::getBodyPoint(f2, body, p2, point.z, end, walked, true, true, false);
-    else
-        (void)QzDbBodyUtils::getBodyPoint(f1, body, p1, point.z, end, walked, true, true, false);
+    else if (s2 == Korv::eOk) (void)QzDbBodyUtils::getBodyPoint(f2, body, p2, point.z, end, walked, true, true, false);
+    else (void)QzDbBodyUtils::getBodyPoint(f1, body, p1, point.z, end, walked, true, true, false);
     if (f0 != nullptr) walked.Add(f0);
     for (INT_PTR i = 0; i < walked.GetSize(); ++i)
         if (!faces.contains(walked[i])) faces.Add(walked[i]);
@@ -191,16 +183,14 @@ ErrorStatus zr::dormer_roof::collectWallCuttingFaces(Volumod::Body& body, const 
     QzArray<Volumod::Face*> kept;
     for (INT_PTR i = 0; i < faces.GetSize(); ++i) {
         const Volumod::Face* f = faces[i];
-        if (f != nullptr && QzDbGeometryUtils::compareDouble(f->plane().normal().z, 0.0, 0) >= 0)
-            kept.Add(faces[i]);
+        if (f != nullptr && QzDbGeometryUtils::compareDouble(f->plane().normal().z, 0.0, 0) >= 0) kept.Add(faces[i]);
     }
     faces = std::move(kept);
     return Korv::eOk;
 }
 
 ErrorStatus zr::dormer_roof::fillFrontWallToArch(const KvDbObjectId& wallId, const KvGePoint3d& springing,
-                                                 const KvGeVector3d& depth, Volumod::Body& body,
-                                                 Volumod::Body& inner) {
+                                                 const KvGeVector3d& depth, Volumod::Body& body, Volumod::Body& inner) {
     KvGePoint3d s, e;
     double width = 0;
     if (ErrorStatus es = baselineEnds(wallId, s, e, width); es != Korv::eOk) return es;
@@ -213,6 +203,8 @@ ErrorStatus zr::dormer_roof::fillFrontWallToArch(const KvDbObjectId& wallId, con
         JnDbDormerRoofManagerImp::sectionBodyByPlane(inner, e, e - s);
         JnDbDormerRoofManagerImp::sectionBodyByPlane(inner, springing, -zdr::kUp);
         if (!zdr::unite(body, inner)) return Korv::eBadInput;
-    } catch (...) { return Korv::eBadInput; }
+    } catch (...) {
+        return Korv::eBadInput;
+    }
     return Korv::eOk;
 }

@@ -26,8 +26,7 @@ void runPair(double a, double g, double& slope, double& other) {
 double planGap(const KvGePoint3d& a, const KvGePoint3d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // The first hit of the ray from p along d on the body: 0 and the point, 15 without a body or hit.
-Korv::ErrorStatus castRoofRay(Volumod::Body& body, const KvGePoint3d& p, const KvGeVector3d& d,
-                              KvGePoint3d& hit) {
+Korv::ErrorStatus castRoofRay(Volumod::Body& body, const KvGePoint3d& p, const KvGeVector3d& d, KvGePoint3d& hit) {
     if (body.isNull()) return Korv::eNothingThere;
     Volumod::Line3d line(p, d);
     Volumod::Point3d at;
@@ -79,8 +78,8 @@ bool JnDbDormerRoofManagerImp::stateIsUsable(const JnDbDormerData& data) const {
         data.length() <= 1e-9)
         return false;
     if (mEaveDirection.length() < 0.5 || mDepthDirection.length() < 0.5) return false;
-    for (double v : {mSideThicknessRun, mSideThicknessOffset, mSideOverhangSlope, mSideOverhangDrop,
-                     mSideRiseSlope, mSideRiseRun, mFrontOverhangDrop, mFrontOverhangSlope})
+    for (double v : {mSideThicknessRun, mSideThicknessOffset, mSideOverhangSlope, mSideOverhangDrop, mSideRiseSlope,
+                     mSideRiseRun, mFrontOverhangDrop, mFrontOverhangSlope})
         if (!workable(v)) return false;
     // A gable, a triangle or an arch has no front slope: its front angle may be left at 0, where
     // the front's thickness run has no length.
@@ -90,15 +89,14 @@ bool JnDbDormerRoofManagerImp::stateIsUsable(const JnDbDormerData& data) const {
         for (double v : {mFrontThicknessRun, mFrontThicknessOffset})
             if (!workable(v)) return false;
     if (data.shape() == ZevaDbDormer::kDoubleHip)
-        for (double v : {mHipRise, mHipRiseSlope, mHipRiseRun, mUpperRise, mUpperSlope, mUpperRun,
-                         mHipFrontSlope, mHipFrontRun, mUpperFrontSlope, mUpperFrontRun})
+        for (double v : {mHipRise, mHipRiseSlope, mHipRiseRun, mUpperRise, mUpperSlope, mUpperRun, mHipFrontSlope,
+                         mHipFrontRun, mUpperFrontSlope, mUpperFrontRun})
             if (!workable(v)) return false;
     return finiteAt(mRidgeFrontPoint) && finiteAt(mRidgeFrontTopPoint) &&
            workable(mRidgeFrontTopPoint.z - mRidgeFrontPoint.z);
 }
 
-Korv::ErrorStatus JnDbDormerRoofManagerImp::calculateWallWidth(const KvGePoint3d& start,
-                                                               const KvGeVector3d& direction,
+Korv::ErrorStatus JnDbDormerRoofManagerImp::calculateWallWidth(const KvGePoint3d& start, const KvGeVector3d& direction,
                                                                JnDbDormerData& data, const KvGePoint3d& first,
                                                                const KvGePoint3d& second, bool straight) {
     double w = 0.0;
@@ -107,10 +105,8 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::calculateWallWidth(const KvGePoint3d
     Volumod::Body roof;
     if (!nearZero(w)) {
         roof = data.masterRoofBody().copy();
-        if (walls.justifyType() == 1)
-            w /= 2;
-        else if (walls.justifyType() == 0)
-            w = 0;
+        if (walls.justifyType() == 1) w /= 2;
+        else if (walls.justifyType() == 0) w = 0;
     }
     KvGePoint3d p = start + mEaveDirection * w;
     const KvGeLine3d vertical(p, zr::dormer_roof::kUp);
@@ -128,8 +124,7 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::calculateWallWidth(const KvGePoint3d
         const KvGeVector3d n = a.crossProduct(b);
         if (n.length() > 1e-12) {
             const KvGeVector3d toCentre =
-                (n.crossProduct(a) * b.dotProduct(b) + b.crossProduct(n) * a.dotProduct(a)) /
-                (2 * n.dotProduct(n));
+                (n.crossProduct(a) * b.dotProduct(b) + b.crossProduct(n) * a.dotProduct(a)) / (2 * n.dotProduct(n));
             const KvGePoint3d c = first + toCentre;
             const double r = toCentre.length();
             // |p + Z s - c|^2 = r^2
@@ -147,8 +142,7 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::calculateWallWidth(const KvGePoint3d
 }
 
 Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerData& data, KvGePoint3d& top,
-                                                                     KvGePoint3d& bottom,
-                                                                     KvGePoint3d* front) {
+                                                                     KvGePoint3d& bottom, KvGePoint3d* front) {
     mStateUsable = false;
     JnDbDormerRoofData& roof = data.roofData();
     const double L = data.length(), t = roof.thickness(), s1 = roof.side1stAngle(), f1 = roof.front1stAngle();
@@ -177,8 +171,7 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerD
     switch (shape) {
     case ZevaDbDormer::kShaded:
     case ZevaDbDormer::kTrapezoid:
-        R = FS + zr::dormer_roof::kUp * fe +
-            (shape == ZevaDbDormer::kTrapezoid ? U * mSideRiseRun : KvGeVector3d());
+        R = FS + zr::dormer_roof::kUp * fe + (shape == ZevaDbDormer::kTrapezoid ? U * mSideRiseRun : KvGeVector3d());
         Rt = R + zr::dormer_roof::kUp * (t / std::cos(f1));
         mFrontSlopeDirection = slopeDir;
         break;
@@ -208,9 +201,7 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerD
 
     // The width along the walls; its statuses do not count.
     switch (shape) {
-    case ZevaDbDormer::kShaded:
-        (void)calculateWallWidth(R, mFrontSlopeDirection, data, R + U, R, true);
-        break;
+    case ZevaDbDormer::kShaded: (void)calculateWallWidth(R, mFrontSlopeDirection, data, R + U, R, true); break;
     case ZevaDbDormer::kTrapezoid: {
         (void)calculateWallWidth(FS + zr::dormer_roof::kUp * se, mFrontSlopeDirection, data,
                                  FS + zr::dormer_roof::kUp * se, R, true);
@@ -223,13 +214,11 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerD
     case ZevaDbDormer::kTriangle: (void)calculateWallWidth(FS, W, data, FS, R, true); break;
     case ZevaDbDormer::kGable:
     case ZevaDbDormer::kHip:
-        (void)calculateWallWidth(FS + zr::dormer_roof::kUp * se, W, data, FS + zr::dormer_roof::kUp * se, R,
-                                 true);
+        (void)calculateWallWidth(FS + zr::dormer_roof::kUp * se, W, data, FS + zr::dormer_roof::kUp * se, R, true);
         break;
     case ZevaDbDormer::kDoubleHip: {
         const KvGePoint3d C = FS + zr::dormer_roof::kUp * fe + U * mHipRiseRun;
-        (void)calculateWallWidth(FS + zr::dormer_roof::kUp * se, W, data, FS + zr::dormer_roof::kUp * se, C,
-                                 true);
+        (void)calculateWallWidth(FS + zr::dormer_roof::kUp * se, W, data, FS + zr::dormer_roof::kUp * se, C, true);
         const double w1 = data.width();
         (void)calculateWallWidth(C, W, data, C, R, true);
         if (w1 < data.width()) data.setWidth(w1);
@@ -271,9 +260,8 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::getDormerTopBottomPoints(JnDbDormerD
     mRoofContactPoint = hit;
     bottom = FS;
     if (front != nullptr)
-        *front = (shape == ZevaDbDormer::kHip || shape == ZevaDbDormer::kDoubleHip)
-                     ? FS + zr::dormer_roof::kUp * se
-                     : R;
+        *front =
+            (shape == ZevaDbDormer::kHip || shape == ZevaDbDormer::kDoubleHip) ? FS + zr::dormer_roof::kUp * se : R;
     if ((shape == ZevaDbDormer::kTriangle || shape == ZevaDbDormer::kRound) && nearZero(data.width()))
         data.setWidth(planGap(R, hit));
 

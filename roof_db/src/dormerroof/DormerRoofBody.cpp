@@ -45,8 +45,7 @@ Volumod::Vector3d dormerPiecesOffset(const std::vector<Volumod::Body*>& pieces) 
 // a valid body missing a piece of the whole and reported success).
 bool dormerWholeLess(Volumod::Body& body, const Volumod::Body& whole, Volumod::Body& part) {
     Volumod::Body result = whole.copy();
-    if (!part.isNull() && !QzDbBodyUtils::safeBodyBoolOperation(result, part, Volumod::kBoolOperSubtract))
-        return false;
+    if (!part.isNull() && !QzDbBodyUtils::safeBodyBoolOperation(result, part, Volumod::kBoolOperSubtract)) return false;
     if (result.isNull() || !result.isValid(-1)) return false;
     const double wholeVolume = whole.volume(), expected = wholeVolume - (part.isNull() ? 0.0 : part.volume());
     if (!(std::fabs(result.volume() - expected) <= 1e-6 * std::fabs(wholeVolume))) return false;
@@ -92,9 +91,8 @@ bool dormerWholeLessUncovered(Volumod::Body& body, const Volumod::Body& whole,
 }
 } // namespace
 
-bool zr::dormer_roof::uniteKeptSides(JnDbDormerRoofManager& roofs, const JnDbDormerData& data,
-                                     Volumod::Body& body, const Volumod::Body& whole,
-                                     std::initializer_list<KeptSide> sides) {
+bool zr::dormer_roof::uniteKeptSides(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
+                                     const Volumod::Body& whole, std::initializer_list<KeptSide> sides) {
     const auto piecesOf = [&](const Volumod::Body& from) {
         std::vector<Volumod::Body> pieces;
         for (const KeptSide& side : sides) {
@@ -125,8 +123,7 @@ bool zr::dormer_roof::uniteKeptSides(JnDbDormerRoofManager& roofs, const JnDbDor
     (void)roofs.cutBodyWithFaces(trimmed, data.selectedFaces(), 0.0, false);
     pieces = piecesOf(trimmed);
     Volumod::Body wedge = trimmed.copy();
-    for (const KeptSide& side : sides)
-        JnDbDormerRoofManagerImp::sectionBodyByPlane(wedge, side.point, side.normal);
+    for (const KeptSide& side : sides) JnDbDormerRoofManagerImp::sectionBodyByPlane(wedge, side.point, side.normal);
     if (dormerWholeLess(body, trimmed, wedge)) return true;
     // The pieces as the other shapes unite them.
     std::vector<Volumod::Body*> order;
@@ -139,13 +136,11 @@ bool zr::dormer_roof::uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerDat
     return uniteAllOf(roofs, data, body, whole, std::vector<Volumod::Body*>(pieces));
 }
 
-bool zr::dormer_roof::uniteAllOf(JnDbDormerRoofManager& roofs, const JnDbDormerData& data,
-                                 Volumod::Body& body, const Volumod::Body& whole,
-                                 const std::vector<Volumod::Body*>& order) {
+bool zr::dormer_roof::uniteAllOf(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
+                                 const Volumod::Body& whole, const std::vector<Volumod::Body*>& order) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (attempt == 1)
-            for (Volumod::Body* piece : order)
-                (void)roofs.cutBodyWithFaces(*piece, data.selectedFaces(), 0.0, false);
+            for (Volumod::Body* piece : order) (void)roofs.cutBodyWithFaces(*piece, data.selectedFaces(), 0.0, false);
         // The last attempt unites the pieces moved to the origin: pieces cut from one body share
         // its faces, and far from the origin the modeler no longer sees them as the same plane
         // (a dormer on a roof 2.5 above the ground gave an open shell where one on the ground
@@ -172,8 +167,7 @@ void zr::dormer_roof::sectionRobustly(Volumod::Body& body, const Volumod::Plane&
         body.section(plane, Volumod::keepInputBodiesWhenBooleanOperationsFail());
     } catch (Volumod::ErrorCode) {
         const Volumod::Point3d moved = plane.point() + plane.normal() * (0.1 * Volumod::gEpsAbs);
-        body.section(Volumod::Plane(moved, plane.normal()),
-                     Volumod::keepInputBodiesWhenBooleanOperationsFail());
+        body.section(Volumod::Plane(moved, plane.normal()), Volumod::keepInputBodiesWhenBooleanOperationsFail());
     }
 }
 
@@ -204,10 +198,9 @@ ErrorStatus JnDbDormerRoofManagerImp::getDormerRoofBody(JnDbDormerData& data, Vo
     // much larger. The modeler's booleans stay exact on bodies of the dormer's scale, where the
     // master roof's box enlarged by 10000 defeats them.
     const JnDbDormerRoofData& r = data.roofData();
-    const double reach =
-        2 * (std::fabs(data.length()) + std::fabs(r.frontElevation()) + std::fabs(r.sideElevation()) +
-             std::fabs(r.thickness()) + std::fabs(r.frontExtention()) + std::fabs(r.sideExtention())) +
-        zr::dormerLength(1.0);
+    const double reach = 2 * (std::fabs(data.length()) + std::fabs(r.frontElevation()) + std::fabs(r.sideElevation()) +
+                              std::fabs(r.thickness()) + std::fabs(r.frontExtention()) + std::fabs(r.sideExtention())) +
+                         zr::dormerLength(1.0);
     const bool shaped = data.shape() >= 0 && data.shape() <= 7;
     const double farthest = zr::dormerLength(10000);
     box.enlarge(shaped && std::isfinite(reach) && reach < farthest ? reach : farthest);
@@ -226,8 +219,7 @@ ErrorStatus JnDbDormerRoofManagerImp::getDormerWallCuttingPlanes(JnDbDormerData&
     (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
     mWallSelector = wall;
     mWallCuttingPlanes.SetSize(0);
-    if (wall == 1 && data.wallsOnTop() && !data.interruptEave())
-        appendFacePlanes(data.selectedFaces(), planes, true);
+    if (wall == 1 && data.wallsOnTop() && !data.interruptEave()) appendFacePlanes(data.selectedFaces(), planes, true);
     Volumod::Body scratch;
     if (ErrorStatus es = runGenerator(scratch, data, 3); es != Korv::eOk) return es;
     planes.Append(mWallCuttingPlanes);
@@ -235,17 +227,15 @@ ErrorStatus JnDbDormerRoofManagerImp::getDormerWallCuttingPlanes(JnDbDormerData&
     return Korv::eOk;
 }
 
-ErrorStatus JnDbDormerRoofManagerImp::getDormerFrontWallProjectToRoof(JnDbDormerData& data,
-                                                                      Volumod::Body& body) {
+ErrorStatus JnDbDormerRoofManagerImp::getDormerFrontWallProjectToRoof(JnDbDormerData& data, Volumod::Body& body) {
     zr::DormerTolerance tolerance;
     KvGePoint3d top, bottom;
     (void)getDormerTopBottomPoints(data, top, bottom, nullptr);
     return runGenerator(body, data, 4);
 }
 
-ErrorStatus JnDbDormerRoofManagerImp::cutBodyWithFaces(Volumod::Body& body,
-                                                       const QzArray<Volumod::Face*>& list, double offset,
-                                                       bool check) {
+ErrorStatus JnDbDormerRoofManagerImp::cutBodyWithFaces(Volumod::Body& body, const QzArray<Volumod::Face*>& list,
+                                                       double offset, bool check) {
     const std::vector<const Volumod::Face*> faces = nonNullFaces(list);
     if (faces.empty() || !std::isfinite(offset)) return Korv::eBadInput;
     const Volumod::Vector3d n0 = faces[0]->plane().normal();
@@ -276,10 +266,8 @@ ErrorStatus JnDbDormerRoofManagerImp::cutBodyWithFaces(Volumod::Body& body,
             Volumod::Body piece = body.copy();
             zr::dormer_roof::sectionRobustly(piece, cut);
             if (piece.isNull() || !piece.isValid(-1)) continue;
-            if (result.isNull())
-                result = std::move(piece);
-            else
-                (void)zr::dormer_roof::unite(result, piece);
+            if (result.isNull()) result = std::move(piece);
+            else (void)zr::dormer_roof::unite(result, piece);
         } else {
             zr::dormer_roof::sectionRobustly(result, cut);
         }
@@ -336,8 +324,8 @@ KvGePoint3d JnDbDormerRoofManagerImp::midPoint(const KvGePoint3d& a, const KvGeP
     return KvGePoint3d((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
 }
 
-KvGeVector3d JnDbDormerRoofManagerImp::orientedPlaneNormal(const KvGePoint3d& point, KvGeVector3d& u,
-                                                           KvGeVector3d& v, bool upward) {
+KvGeVector3d JnDbDormerRoofManagerImp::orientedPlaneNormal(const KvGePoint3d& point, KvGeVector3d& u, KvGeVector3d& v,
+                                                           bool upward) {
     u.normalize();
     v.normalize();
     KvGeVector3d n = KvGePlane(point, u, v).normal();
@@ -351,8 +339,8 @@ void JnDbDormerRoofManagerImp::sectionBodyByPlane(Volumod::Body& body, const KvG
     zr::dormer_roof::sectionRobustly(body, Volumod::Plane(point, normal));
 }
 
-void JnDbDormerRoofManagerImp::sectionBodyAwayFrom(Volumod::Body& body, KvGePlane plane,
-                                                   const KvGePoint3d& reference, bool keepReferenceSide) {
+void JnDbDormerRoofManagerImp::sectionBodyAwayFrom(Volumod::Body& body, KvGePlane plane, const KvGePoint3d& reference,
+                                                   bool keepReferenceSide) {
     const KvGePoint3d q = plane.closestPointTo(reference);
     KvGeVector3d n = reference - q;
     if (keepReferenceSide) n = -n;
@@ -360,8 +348,8 @@ void JnDbDormerRoofManagerImp::sectionBodyAwayFrom(Volumod::Body& body, KvGePlan
     if (body.planeIntersectsBody(cut)) zr::dormer_roof::sectionRobustly(body, cut);
 }
 
-void JnDbDormerRoofManagerImp::appendFacePlanes(const QzArray<Volumod::Face*>& faces,
-                                                QzArray<KvGePlane>& planes, bool opposite) {
+void JnDbDormerRoofManagerImp::appendFacePlanes(const QzArray<Volumod::Face*>& faces, QzArray<KvGePlane>& planes,
+                                                bool opposite) {
     for (const Volumod::Face* f : nonNullFaces(faces)) {
         const KvGeVector3d n = f->plane().normal();
         planes.Add(KvGePlane(KvGePoint3d(f->edgeLoop()->point()), opposite ? -n : n));

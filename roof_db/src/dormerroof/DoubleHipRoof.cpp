@@ -29,16 +29,13 @@ void cutAtKnee(Volumod::Body& body, const KvGePoint3d& p1, const KvGeVector3d& n
 }
 } // namespace
 
-ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& body, JnDbDormerData& data,
-                                                                 int mode) {
+ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& body, JnDbDormerData& data, int mode) {
     const KvGeVector3d e = mEaveDirection, t = mDepthDirection;
     const JnDbDormerRoofData& roof = data.roofData();
     const double halfPi = 4 * std::atan(1.0) / 2;
     const bool frontVertical = QzDbGeometryUtils::compareDouble(roof.front1stAngle(), halfPi, 0) == 0;
-    const bool sideConvex =
-        QzDbGeometryUtils::compareDouble(roof.side1stAngle(), roof.side2ndAngle(), 0) >= 0;
-    const bool frontConvex =
-        QzDbGeometryUtils::compareDouble(roof.front1stAngle(), roof.front2ndAngle(), 0) >= 0;
+    const bool sideConvex = QzDbGeometryUtils::compareDouble(roof.side1stAngle(), roof.side2ndAngle(), 0) >= 0;
+    const bool frontConvex = QzDbGeometryUtils::compareDouble(roof.front1stAngle(), roof.front2ndAngle(), 0) >= 0;
     KvGePoint3d B1 = data.firstPointTransf(), B2 = data.secondPointTransf();
     if (!zdr::unitOf(B2 - B1).isEqualTo(e)) std::swap(B1, B2);
     mRidgeFrontPoint += t * (mHipFrontRun + mUpperFrontRun);
@@ -55,8 +52,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
             E1o = E1 - zdr::kUp * mSideOverhangDrop - e * roof.sideExtention();
             E2o = E2 - zdr::kUp * mSideOverhangDrop + e * roof.sideExtention();
         }
-        const KvGePoint3d Fo =
-            (frontVertical ? K1 : E1) - zdr::kUp * mFrontOverhangDrop - t * roof.frontExtention();
+        const KvGePoint3d Fo = (frontVertical ? K1 : E1) - zdr::kUp * mFrontOverhangDrop - t * roof.frontExtention();
         const KvGeVector3d SL1 = upwardNormal(K1, E1 - K1, t), SU1 = upwardNormal(A, K1 - A, t);
         const KvGeVector3d SL2 = upwardNormal(K2, E2 - K2, t), SU2 = upwardNormal(A, K2 - A, t);
         const KvGeVector3d FU = upwardNormal(A, K1 - A, K2 - A);
@@ -80,19 +76,15 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
         if (mode == 4) {
             cutAtKnee(body, K1, SU1, K1, SL1, sideConvex);
             cutAtKnee(body, K2, SU2, K2, SL2, sideConvex);
-            if (frontVertical)
-                sectionBodyByPlane(body, K1, FU);
-            else
-                cutAtKnee(body, K1, FU, K1, FL, frontConvex);
+            if (frontVertical) sectionBodyByPlane(body, K1, FU);
+            else cutAtKnee(body, K1, FU, K1, FL, frontConvex);
             return Korv::eOk;
         }
 
         KvGePoint3d X1, X2, X3;
         const KvGePoint3d frontTop = E1 - t * mFrontThicknessRun;
-        if (!zdr::linesMeet(E1 - e * mSideThicknessRun, t, frontTop, e, X2))
-            return static_cast<ErrorStatus>(10007);
-        if (!zdr::linesMeet(E2 + e * mSideThicknessRun, t, frontTop, e, X3))
-            return static_cast<ErrorStatus>(10007);
+        if (!zdr::linesMeet(E1 - e * mSideThicknessRun, t, frontTop, e, X2)) return static_cast<ErrorStatus>(10007);
+        if (!zdr::linesMeet(E2 + e * mSideThicknessRun, t, frontTop, e, X3)) return static_cast<ErrorStatus>(10007);
         const KvGePoint3d Mk = midPoint(K1, K2);
         const KvGeVector3d Ld = zdr::unitOf(A - Mk);
         if (!zdr::linesMeet(Mk + FU * th, Ld, Rt, t, X1)) return static_cast<ErrorStatus>(10007);
@@ -100,12 +92,9 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
         KvGeLine3d k1, k2, kf;
         if (!TSU1.intersectWith(TSL1, k1, KvGeContext::gTol)) return static_cast<ErrorStatus>(10004);
         if (!TSU2.intersectWith(TSL2, k2, KvGeContext::gTol)) return static_cast<ErrorStatus>(10004);
-        if (frontVertical)
-            kf = KvGeLine3d(K1 + FU * th, e);
-        else if (!TFU.intersectWith(TFL, kf, KvGeContext::gTol))
-            return static_cast<ErrorStatus>(10004);
-        const KvGePoint3d KT1 = k1.closestPointTo(K1), KT2 = k2.closestPointTo(K2),
-                          KTF = kf.closestPointTo(K1);
+        if (frontVertical) kf = KvGeLine3d(K1 + FU * th, e);
+        else if (!TFU.intersectWith(TFL, kf, KvGeContext::gTol)) return static_cast<ErrorStatus>(10004);
+        const KvGePoint3d KT1 = k1.closestPointTo(K1), KT2 = k2.closestPointTo(K2), KTF = kf.closestPointTo(K1);
         const KvGePlane PR(A, P, X1), PL1(X2, E1, K1), PU1(K1, A, X1), PL2(X3, E2, K2), PU2(K2, A, X1);
         const KvGePlane PK1(K1, KT1 - K1, t), PK2(K2, KT2 - K2, t), PKF(K1, KTF - K1, e);
         const KvGeVector3d dS1 = hitOnPlane(KvGePlane(K1, t), E1, t) - K1;
@@ -114,10 +103,8 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
 
         cutAtKnee(body, X1, SU1, X2, SL1, sideConvex);
         cutAtKnee(body, X1, SU2, X3, SL2, sideConvex);
-        if (frontVertical)
-            sectionBodyByPlane(body, X1, FU);
-        else
-            cutAtKnee(body, X1, FU, X2, FL, frontConvex);
+        if (frontVertical) sectionBodyByPlane(body, X1, FU);
+        else cutAtKnee(body, X1, FU, X2, FL, frontConvex);
 
         const int count = frontVertical ? 5 : 6;
         Volumod::Body pieces[6];
@@ -189,8 +176,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_DoubleHip(Volumod::Body& 
             order.push_back(&f1);
             order.push_back(&f2);
         }
-        zdr::cutPiecesByFaces(*this, data,
-                              {&pieces[0], &pieces[1], &pieces[2], &pieces[3], &pieces[4], &pieces[5]});
+        zdr::cutPiecesByFaces(*this, data, {&pieces[0], &pieces[1], &pieces[2], &pieces[3], &pieces[4], &pieces[5]});
         if (fillers) zdr::cutPiecesByFaces(*this, data, {&f1, &f2});
         if (sideConvex && frontConvex && !frontVertical) {
             // Over a convex knee the pieces together are the knee-cut body above any of the six

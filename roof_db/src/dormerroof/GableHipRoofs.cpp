@@ -13,8 +13,7 @@ using Korv::ErrorStatus;
 
 namespace zdr = zr::dormer_roof;
 
-ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Gable(Volumod::Body& body, JnDbDormerData& data,
-                                                             int mode) {
+ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Gable(Volumod::Body& body, JnDbDormerData& data, int mode) {
     const KvGeVector3d e = mEaveDirection, t = mDepthDirection;
     KvGePoint3d B1, B2;
     zdr::orderedBasePoints(data.firstPointTransf(), data.secondPointTransf(), e, B1, B2);
@@ -22,11 +21,9 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Gable(Volumod::Body& body
     try {
         const JnDbDormerRoofData& roof = data.roofData();
         const KvGePoint3d R = mRidgeFrontPoint, Rt = mRidgeFrontTopPoint;
-        const KvGePoint3d E1 = B1 + zdr::kUp * roof.sideElevation(),
-                          E2 = B2 + zdr::kUp * roof.sideElevation();
+        const KvGePoint3d E1 = B1 + zdr::kUp * roof.sideElevation(), E2 = B2 + zdr::kUp * roof.sideElevation();
         KvGeVector3d u1 = E1 - R, u2 = E2 - R, v1 = t, v2 = t;
-        const KvGeVector3d N1 = orientedPlaneNormal(R, u1, v1, true),
-                           N2 = orientedPlaneNormal(R, u2, v2, true);
+        const KvGeVector3d N1 = orientedPlaneNormal(R, u1, v1, true), N2 = orientedPlaneNormal(R, u2, v2, true);
         const KvGePoint3d E1o = E1 + zdr::unitOf(E1 - R) * mSideOverhangSlope;
         const KvGePoint3d E2o = E2 + zdr::unitOf(E2 - R) * mSideOverhangSlope;
         if (mode == 3) {
@@ -56,8 +53,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Gable(Volumod::Body& body
     return es;
 }
 
-ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Hip(Volumod::Body& body, JnDbDormerData& data,
-                                                           int mode) {
+ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Hip(Volumod::Body& body, JnDbDormerData& data, int mode) {
     const KvGeVector3d e = mEaveDirection, t = mDepthDirection;
     KvGePoint3d B1, B2;
     zdr::orderedBasePoints(data.firstPointTransf(), data.secondPointTransf(), e, B1, B2);
@@ -99,10 +95,8 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Hip(Volumod::Body& body, 
         KvGePoint3d X1, X2, X3;
         if (!zdr::linesMeet(M + J * roof.thickness(), L, P, t, X1)) return static_cast<ErrorStatus>(10007);
         const KvGePoint3d frontTop = E1 - t * mFrontThicknessRun;
-        if (!zdr::linesMeet(E1 - e * mSideThicknessRun, t, frontTop, e, X2))
-            return static_cast<ErrorStatus>(10007);
-        if (!zdr::linesMeet(E2 + e * mSideThicknessRun, t, frontTop, e, X3))
-            return static_cast<ErrorStatus>(10007);
+        if (!zdr::linesMeet(E1 - e * mSideThicknessRun, t, frontTop, e, X2)) return static_cast<ErrorStatus>(10007);
+        if (!zdr::linesMeet(E2 + e * mSideThicknessRun, t, frontTop, e, X3)) return static_cast<ErrorStatus>(10007);
         const KvGePoint3d E1o = E1 + zdr::unitOf(E1 - c) * mSideOverhangSlope;
         const KvGePoint3d E2o = E2 + zdr::unitOf(E2 - c) * mSideOverhangSlope;
         const KvGePoint3d K = A - L * (Lf + Of);

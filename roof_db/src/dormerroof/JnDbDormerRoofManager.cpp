@@ -36,9 +36,9 @@ bool bodiesDiffer(const Volumod::Body& a, const Volumod::Body& b) {
     b.massProperties(areaB, centreB);
     if (std::fabs(areaA - areaB) > 1e-6) return true;
     if (centreA.dist(centreB) > 1e-6) return true;
-    return a.vertexCount() != b.vertexCount() || a.edgeCount() != b.edgeCount() ||
-           a.faceCount() != b.faceCount() || a.surfaceCount() != b.surfaceCount() ||
-           a.curveCount() != b.curveCount() || a.triangleCount() != b.triangleCount();
+    return a.vertexCount() != b.vertexCount() || a.edgeCount() != b.edgeCount() || a.faceCount() != b.faceCount() ||
+           a.surfaceCount() != b.surfaceCount() || a.curveCount() != b.curveCount() ||
+           a.triangleCount() != b.triangleCount();
 }
 
 // The host's point tolerance (metres, in the drawing's units) and vector tolerance for the scope.
@@ -54,8 +54,7 @@ struct HostTolerance {
 
 Korv::ErrorStatus JnDbDormerRoofManagerImp::createEntity(JnDbDormerData& data, QelDbMassElem*& roof) {
     roof = nullptr;
-    KvDbDatabase* db =
-        kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+    KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
     if (db == nullptr) return Korv::eNoDrawing;
     auto* element = new (std::nothrow) QelDbMassElem;
     if (element == nullptr) return Korv::eNotCreated;

@@ -28,53 +28,40 @@ public:
     [[nodiscard]] Korv::ErrorStatus applyEntityData(QelDbMassElem*& roof, JnDbDormerData& data) override;
     bool applyEntityDataIsNeeded(QelDbMassElem*& roof, JnDbDormerData& data) override;
     [[nodiscard]] Korv::ErrorStatus getDormerTopBottomPoints(JnDbDormerData& data, KvGePoint3d& top,
-                                                             KvGePoint3d& bottom,
-                                                             KvGePoint3d* front) override;
+                                                             KvGePoint3d& bottom, KvGePoint3d* front) override;
     [[nodiscard]] Korv::ErrorStatus getDormerRoofBody(JnDbDormerData& data, Volumod::Body& body) override;
-    [[nodiscard]] Korv::ErrorStatus cutBodyWithFaces(Volumod::Body& body,
-                                                     const QzArray<Volumod::Face*>& faces, double offset,
-                                                     bool check) override;
+    [[nodiscard]] Korv::ErrorStatus cutBodyWithFaces(Volumod::Body& body, const QzArray<Volumod::Face*>& faces,
+                                                     double offset, bool check) override;
     [[nodiscard]] Korv::ErrorStatus getDormerWallCuttingPlanes(JnDbDormerData& data, int wall,
                                                                QzArray<KvGePlane>& planes) override;
-    [[nodiscard]] Korv::ErrorStatus getDormerFrontWallProjectToRoof(JnDbDormerData& data,
-                                                                    Volumod::Body& body) override;
+    [[nodiscard]] Korv::ErrorStatus getDormerFrontWallProjectToRoof(JnDbDormerData& data, Volumod::Body& body) override;
 
     [[nodiscard]] Korv::ErrorStatus updateDormerData(JnDbDormerData& data);
-    [[nodiscard]] Korv::ErrorStatus calculateWallWidth(const KvGePoint3d& start,
-                                                       const KvGeVector3d& direction, JnDbDormerData& data,
-                                                       const KvGePoint3d& first, const KvGePoint3d& second,
-                                                       bool straight);
+    [[nodiscard]] Korv::ErrorStatus calculateWallWidth(const KvGePoint3d& start, const KvGeVector3d& direction,
+                                                       JnDbDormerData& data, const KvGePoint3d& first,
+                                                       const KvGePoint3d& second, bool straight);
 
-    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Shaded(Volumod::Body& body, JnDbDormerData& data,
-                                                            int mode);
-    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Trapezoid(Volumod::Body& body, JnDbDormerData& data,
-                                                               int mode);
-    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Triangle(Volumod::Body& body, JnDbDormerData& data,
-                                                              int mode);
-    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Gable(Volumod::Body& body, JnDbDormerData& data,
-                                                           int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Shaded(Volumod::Body& body, JnDbDormerData& data, int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Trapezoid(Volumod::Body& body, JnDbDormerData& data, int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Triangle(Volumod::Body& body, JnDbDormerData& data, int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Gable(Volumod::Body& body, JnDbDormerData& data, int mode);
     [[nodiscard]] Korv::ErrorStatus createDormerRoof_Hip(Volumod::Body& body, JnDbDormerData& data, int mode);
-    [[nodiscard]] Korv::ErrorStatus createDormerRoof_DoubleHip(Volumod::Body& body, JnDbDormerData& data,
-                                                               int mode);
-    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Round(Volumod::Body& body, JnDbDormerData& data,
-                                                           int mode);
-    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Compass(Volumod::Body& body, JnDbDormerData& data,
-                                                             int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_DoubleHip(Volumod::Body& body, JnDbDormerData& data, int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Round(Volumod::Body& body, JnDbDormerData& data, int mode);
+    [[nodiscard]] Korv::ErrorStatus createDormerRoof_Compass(Volumod::Body& body, JnDbDormerData& data, int mode);
 
     // Shared pieces of the generators.
     static KvGePoint3d midPoint(const KvGePoint3d& a, const KvGePoint3d& b);
     /// The unit normal of the plane through `point` spanned by u and v (both normalised in
     /// place), turned upward (`upward`) or downward; a horizontal normal stays as it is.
-    static KvGeVector3d orientedPlaneNormal(const KvGePoint3d& point, KvGeVector3d& u, KvGeVector3d& v,
-                                            bool upward);
+    static KvGeVector3d orientedPlaneNormal(const KvGePoint3d& point, KvGeVector3d& u, KvGeVector3d& v, bool upward);
     /// Removes what lies on the side of the plane through `point` into which `normal` points.
     static void sectionBodyByPlane(Volumod::Body& body, const KvGePoint3d& point, const KvGeVector3d& normal);
     /// Keeps the side of the plane away from `reference` (or, with `keepReferenceSide`, its
     /// side); a plane that misses the body leaves it whole.
     static void sectionBodyAwayFrom(Volumod::Body& body, KvGePlane plane, const KvGePoint3d& reference,
                                     bool keepReferenceSide);
-    static void appendFacePlanes(const QzArray<Volumod::Face*>& faces, QzArray<KvGePlane>& planes,
-                                 bool opposite);
+    static void appendFacePlanes(const QzArray<Volumod::Face*>& faces, QzArray<KvGePlane>& planes, bool opposite);
 
     // The working state of the call in progress.
     double mSideThicknessRun = 0, mFrontThicknessRun = 0, mSideThicknessOffset = 0, mFrontThicknessOffset = 0;
@@ -97,10 +84,8 @@ private:
     // One run of the shape's generator; 0 for a shape without one.
     Korv::ErrorStatus runGenerator(Volumod::Body& body, JnDbDormerData& data, int mode);
     bool stateIsUsable(const JnDbDormerData& data) const;
-    static Korv::ErrorStatus faceToProfile(const Volumod::Face* face, const KvGePlane& plane,
-                                           QelGeProfile& profile);
-    static Korv::ErrorStatus bodyToProfile(const Volumod::Body& body, const KvGePlane& plane,
-                                           QelGeProfile& profile);
+    static Korv::ErrorStatus faceToProfile(const Volumod::Face* face, const KvGePlane& plane, QelGeProfile& profile);
+    static Korv::ErrorStatus bodyToProfile(const Volumod::Body& body, const KvGePlane& plane, QelGeProfile& profile);
 };
 
 namespace zr::dormer_roof {
@@ -125,8 +110,8 @@ inline void cutPiecesByFaces(JnDbDormerRoofManager& roofs, const JnDbDormerData&
 /// When the modeler refuses, the pieces are cut back by the roof faces (giving the same final
 /// body) and united again, the other way round and near the origin; last, the union is taken as
 /// `whole` less what no piece covers. False when every way is refused.
-bool uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
-              const Volumod::Body& whole, std::initializer_list<Volumod::Body*> pieces);
+bool uniteAll(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body, const Volumod::Body& whole,
+              std::initializer_list<Volumod::Body*> pieces);
 /// uniteAll over a list.
 bool uniteAllOf(JnDbDormerRoofManager& roofs, const JnDbDormerData& data, Volumod::Body& body,
                 const Volumod::Body& whole, const std::vector<Volumod::Body*>& pieces);
@@ -152,22 +137,21 @@ ZEVA_ROOFDB_API Korv::ErrorStatus wallBaselineAndWidth(const KvDbObjectId& wallI
 /// dir) leaves the face: the lowest and highest crossings and their number. 3 for no face, 2 for
 /// a face the vertical line does not meet.
 ZEVA_ROOFDB_API Korv::ErrorStatus fallLineCrossings(const Volumod::Face* face, const KvGePoint3d& point,
-                                                    const KvGeVector3d& dir, KvGePoint3d& low,
-                                                    KvGePoint3d& high, int& count);
+                                                    const KvGeVector3d& dir, KvGePoint3d& low, KvGePoint3d& high,
+                                                    int& count);
 /// Appends the faces of body (the arch's inner solid) lying over the wall, walked from the wall's
 /// middle along dir (a null wall: from `point` half the dormer's length along dir); then drops
 /// the list's null entries and faces looking down. 3 when neither probe meets the body, or the
 /// wall's read status, with the list untouched.
 ZEVA_ROOFDB_API Korv::ErrorStatus collectWallCuttingFaces(Volumod::Body& body, const KvDbObjectId& wallId,
                                                           const KvGeVector3d& dir, const KvGePoint3d& point,
-                                                          const JnDbDormerData& data,
-                                                          QzArray<Volumod::Face*>& faces);
+                                                          const JnDbDormerData& data, QzArray<Volumod::Face*>& faces);
 /// body := body united with the part of inner (the arch's inner solid, cut in place) that stands
 /// on the wall's footprint above the springing. 3 when the modeler refuses, or the wall's read
 /// status with nothing changed.
-ZEVA_ROOFDB_API Korv::ErrorStatus fillFrontWallToArch(const KvDbObjectId& wallId,
-                                                      const KvGePoint3d& springing, const KvGeVector3d& depth,
-                                                      Volumod::Body& body, Volumod::Body& inner);
+ZEVA_ROOFDB_API Korv::ErrorStatus fillFrontWallToArch(const KvDbObjectId& wallId, const KvGePoint3d& springing,
+                                                      const KvGeVector3d& depth, Volumod::Body& body,
+                                                      Volumod::Body& inner);
 /// The world Z axis.
 inline const KvGeVector3d kUp(0, 0, 1);
 inline KvGeVector3d unitOf(const KvGeVector3d& v) { return v.normal(); }
@@ -179,14 +163,13 @@ inline void orderedBasePoints(const KvGePoint3d& first, const KvGePoint3d& secon
     if (!unitOf(b2 - b1).isEqualTo(eave)) std::swap(b1, b2);
 }
 /// Where two lines meet; false when they do not.
-inline bool linesMeet(const KvGePoint3d& p1, const KvGeVector3d& d1, const KvGePoint3d& p2,
-                      const KvGeVector3d& d2, KvGePoint3d& at) {
+inline bool linesMeet(const KvGePoint3d& p1, const KvGeVector3d& d1, const KvGePoint3d& p2, const KvGeVector3d& d2,
+                      KvGePoint3d& at) {
     return KvGeLine3d(p1, d1).intersectWith(KvGeLine3d(p2, d2), at, KvGeContext::gTol);
 }
 } // namespace zr::dormer_roof
 
 inline void zr::dormer_roof::cutPiecesByFaces(JnDbDormerRoofManager& roofs, const JnDbDormerData& data,
                                               std::initializer_list<Volumod::Body*> pieces) {
-    for (Volumod::Body* piece : pieces)
-        (void)roofs.cutBodyWithFaces(*piece, data.selectedFaces(), 0.0, false);
+    for (Volumod::Body* piece : pieces) (void)roofs.cutBodyWithFaces(*piece, data.selectedFaces(), 0.0, false);
 }

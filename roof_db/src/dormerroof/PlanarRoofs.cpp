@@ -7,8 +7,7 @@ using Korv::ErrorStatus;
 
 namespace zdr = zr::dormer_roof;
 
-ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Shaded(Volumod::Body& body, JnDbDormerData& data,
-                                                              int mode) {
+ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Shaded(Volumod::Body& body, JnDbDormerData& data, int mode) {
     const KvGeVector3d e = mEaveDirection, t = mDepthDirection, s = mFrontSlopeDirection;
     ErrorStatus es = Korv::eOk;
     try {
@@ -37,8 +36,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Shaded(Volumod::Body& bod
     return es;
 }
 
-ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Triangle(Volumod::Body& body, JnDbDormerData& data,
-                                                                int mode) {
+ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Triangle(Volumod::Body& body, JnDbDormerData& data, int mode) {
     const KvGeVector3d e = mEaveDirection, t = mDepthDirection;
     KvGePoint3d B1, B2;
     zdr::orderedBasePoints(data.firstPointTransf(), data.secondPointTransf(), e, B1, B2);
@@ -46,8 +44,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Triangle(Volumod::Body& b
     try {
         const KvGePoint3d R = mRidgeFrontPoint, Rt = mRidgeFrontTopPoint;
         KvGeVector3d u1 = B1 - R, v1 = t, u2 = B2 - R, v2 = t;
-        const KvGeVector3d N1 = orientedPlaneNormal(R, u1, v1, true),
-                           N2 = orientedPlaneNormal(R, u2, v2, true);
+        const KvGeVector3d N1 = orientedPlaneNormal(R, u1, v1, true), N2 = orientedPlaneNormal(R, u2, v2, true);
         if (mode == 3) {
             if (mWallSelector == 0 || mWallSelector == 1) mWallCuttingPlanes.Add(KvGePlane(R, N1));
             if (mWallSelector == 2 || mWallSelector == 1) mWallCuttingPlanes.Add(KvGePlane(R, N2));
@@ -71,8 +68,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Triangle(Volumod::Body& b
     return es;
 }
 
-ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Trapezoid(Volumod::Body& body, JnDbDormerData& data,
-                                                                 int mode) {
+ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Trapezoid(Volumod::Body& body, JnDbDormerData& data, int mode) {
     const KvGeVector3d e = mEaveDirection, t = mDepthDirection, s = mFrontSlopeDirection;
     KvGePoint3d B1, B2;
     zdr::orderedBasePoints(data.firstPointTransf(), data.secondPointTransf(), e, B1, B2);
@@ -114,8 +110,7 @@ ErrorStatus JnDbDormerRoofManagerImp::createDormerRoof_Trapezoid(Volumod::Body& 
         // The front and the eaves are cut before the slabs are united, as for the gable.
         sectionBodyByPlane(body, R - s * mFrontOverhangSlope, -t);
         // An eave square to its side slab removes what lies beyond the eave, away from the middle.
-        const auto eaveNormal = [&](const KvGePoint3d& at, const KvGeVector3d& slab,
-                                    const KvGePoint3d& inner) {
+        const auto eaveNormal = [&](const KvGePoint3d& at, const KvGeVector3d& slab, const KvGePoint3d& inner) {
             KvGeVector3d a = slab, b = s;
             KvGeVector3d n = orientedPlaneNormal(at, a, b, false);
             return n.dotProduct(at - inner) < 0 ? -n : n;

@@ -49,7 +49,9 @@ bool dormerProfile(const KvGePoint2d corners[4], QelGeProfile& profile) {
         if (isNearZero(std::fabs(ring->area())) || ring->numSegments() < 3) return false;
         if (profile.appendRing(ring.get()) != Korv::eOk) return false;
         (void)ring.release();
-    } catch (...) { return false; }
+    } catch (...) {
+        return false;
+    }
     return true;
 }
 
@@ -60,8 +62,7 @@ void removeStraightTwoSegmentRings(QelGeProfile& profile) {
         bool straight = ring == nullptr || ring->numSegments() == 2;
         if (ring != nullptr && ring->numSegments() == 2)
             for (int k = 0; k < 2; ++k)
-                if (ring->segmentAt(k) == nullptr || std::fabs(ring->segmentAt(k)->bulge()) >= 1e-12)
-                    straight = false;
+                if (ring->segmentAt(k) == nullptr || std::fabs(ring->segmentAt(k)->bulge()) >= 1e-12) straight = false;
         if (straight) (void)profile.removeRingAt(i);
     }
 }
@@ -95,8 +96,7 @@ std::vector<KvGePoint3d> loopPoints(const Volumod::Face* face) {
 }
 } // namespace
 
-bool JnDbDormerWallManagerImp::collectUpperFaces(const Volumod::Body& body,
-                                                 std::vector<Volumod::Face*>& faces) {
+bool JnDbDormerWallManagerImp::collectUpperFaces(const Volumod::Body& body, std::vector<Volumod::Face*>& faces) {
     faces.clear();
     if (body.isNull()) return false;
     std::vector<Volumod::Face*> horizontal, upper;
@@ -155,8 +155,7 @@ bool JnDbDormerWallManagerImp::getEaveDistance(const Volumod::Body& body, const 
         if (!getFaceOutline(faces[i], ring) || isNearZero(std::fabs(ring.area()))) continue;
         auto on = [&](const KvGePoint3d& p) {
             const int where = ring.pointLocation(p.convert2d(), tol);
-            return where == QelGeRing::kInside || where == QelGeRing::kOnVertex ||
-                   where == QelGeRing::kOnSegment;
+            return where == QelGeRing::kInside || where == QelGeRing::kOnVertex || where == QelGeRing::kOnSegment;
         };
         if (!on(frontLeft) && !on(frontRight)) continue;
         const std::vector<KvGePoint3d> pts = loopPoints(faces[i]);
@@ -193,8 +192,7 @@ bool JnDbDormerWallManagerImp::getEaveDistance(const Volumod::Body& body, const 
             for (size_t k = 0; k < pts.size() && !found; ++k) {
                 const KvGePoint3d& p = pts[k];
                 const KvGePoint3d& q = pts[(k + 1) % pts.size()];
-                if ((p.isEqualTo(a, tol) && q.isEqualTo(b, tol)) ||
-                    (p.isEqualTo(b, tol) && q.isEqualTo(a, tol))) {
+                if ((p.isEqualTo(a, tol) && q.isEqualTo(b, tol)) || (p.isEqualTo(b, tol) && q.isEqualTo(a, tol))) {
                     visited[i] = true;
                     KvGePoint3d na, nb;
                     if (lowestEdge(faces[i], na, nb)) {
@@ -214,10 +212,9 @@ bool JnDbDormerWallManagerImp::getEaveDistance(const Volumod::Body& body, const 
     return true;
 }
 
-bool JnDbDormerWallManagerImp::getFrontWallInnerOffset(const KvDbObjectId& wallId,
-                                                       const KvGePoint2d& frontLeft,
-                                                       const KvGePoint2d& frontRight,
-                                                       const KvGeVector2d& depth, double& offset) {
+bool JnDbDormerWallManagerImp::getFrontWallInnerOffset(const KvDbObjectId& wallId, const KvGePoint2d& frontLeft,
+                                                       const KvGePoint2d& frontRight, const KvGeVector2d& depth,
+                                                       double& offset) {
     offset = 0.0;
     if (wallId.isNull()) return false;
     QelDbWall* wall = nullptr;
@@ -248,8 +245,8 @@ bool JnDbDormerWallManagerImp::getFrontWallInnerOffset(const KvDbObjectId& wallI
 }
 
 bool JnDbDormerWallManagerImp::getWallFootprint(const KvDbObjectId& wallId, const KvGeVector3d& depth,
-                                                double backExtension, const KvGeTol& tol,
-                                                QelGeProfile*& profile, double forwardExtension) {
+                                                double backExtension, const KvGeTol& tol, QelGeProfile*& profile,
+                                                double forwardExtension) {
     profile = nullptr;
     if (wallId.isNull()) return false;
     QelDbWall* wall = nullptr;
@@ -263,8 +260,8 @@ bool JnDbDormerWallManagerImp::getWallFootprint(const KvDbObjectId& wallId, cons
     const KvGeMatrix3d ecs = wall->getEcs();
     wall->close();
     KvGePoint2d a0, a1, b0, b1;
-    if (!edgeA || !edgeB || !edgeA->hasStartPoint(a0) || !edgeA->hasEndPoint(a1) ||
-        !edgeB->hasStartPoint(b0) || !edgeB->hasEndPoint(b1))
+    if (!edgeA || !edgeB || !edgeA->hasStartPoint(a0) || !edgeA->hasEndPoint(a1) || !edgeB->hasStartPoint(b0) ||
+        !edgeB->hasEndPoint(b1))
         return false;
     KvGePoint2d pts[4];
     const KvGePoint2d local[4] = {a0, a1, b1, b0};
@@ -298,9 +295,8 @@ bool JnDbDormerWallManagerImp::getWallFootprint(const KvDbObjectId& wallId, cons
     return true;
 }
 
-bool JnDbDormerWallManagerImp::getRoofOpeningBody(KvDbObject* object, const double& height,
-                                                  const double& baseZ, Volumod::Body& body,
-                                                  bool ignoreWallsOnTop) {
+bool JnDbDormerWallManagerImp::getRoofOpeningBody(KvDbObject* object, const double& height, const double& baseZ,
+                                                  Volumod::Body& body, bool ignoreWallsOnTop) {
     body.init(true);
     const KvGeTol tol(1e-6, 1e-6);
     const ZevaDbDormer* dormer = ZevaDbDormer::cast(object);
@@ -323,8 +319,7 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBody(KvDbObject* object, const doub
         const KvArray<KvDbObjectId> ids = dormer->wallIds();
         for (int i = 0; i < ids.length(); ++i) {
             QelGeProfile* one = nullptr;
-            if (!getWallFootprint(ids[i], KvGeVector3d(d.x, d.y, 0.0), kBackExtension, tol, one) ||
-                one == nullptr)
+            if (!getWallFootprint(ids[i], KvGeVector3d(d.x, d.y, 0.0), kBackExtension, tol, one) || one == nullptr)
                 continue;
             std::unique_ptr<QelGeProfile> footprint(one);
             if (!walls) {
@@ -349,8 +344,7 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBody(KvDbObject* object, const doub
     return true;
 }
 
-bool JnDbDormerWallManagerImp::getRoofOpeningBodyAtEave(KvDbObject* object,
-                                                        const Volumod::Body& masterRoofBody,
+bool JnDbDormerWallManagerImp::getRoofOpeningBodyAtEave(KvDbObject* object, const Volumod::Body& masterRoofBody,
                                                         const double& topZ, Volumod::Body& body,
                                                         bool ignoreWallsOnTop) {
     body.init(true);
@@ -390,10 +384,8 @@ bool JnDbDormerWallManagerImp::getRoofOpeningBodyAtEave(KvDbObject* object,
                 one == nullptr)
                 continue;
             std::unique_ptr<QelGeProfile> footprint(one);
-            if (!walls)
-                walls = std::move(footprint);
-            else if (QelGeProfile* united = walls->unite(*footprint, tol))
-                walls.reset(united);
+            if (!walls) walls = std::move(footprint);
+            else if (QelGeProfile* united = walls->unite(*footprint, tol)) walls.reset(united);
         }
     }
     std::unique_ptr<QelGeProfile> merged;

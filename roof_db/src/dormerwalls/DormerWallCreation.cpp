@@ -33,11 +33,9 @@ struct WallFrame {
     KvGeVector2d direction;
 };
 
-Korv::ErrorStatus wallFrame(JnDbDormerWallManagerImp& walls, QelDbGeo* dormer, JnDbDormerData& data,
-                            WallFrame& f) {
+Korv::ErrorStatus wallFrame(JnDbDormerWallManagerImp& walls, QelDbGeo* dormer, JnDbDormerData& data, WallFrame& f) {
     KvGePoint3d top, bottom;
-    const Korv::ErrorStatus es =
-        JnDbDormerRoofManager::instance().getDormerTopBottomPoints(data, top, bottom, nullptr);
+    const Korv::ErrorStatus es = JnDbDormerRoofManager::instance().getDormerTopBottomPoints(data, top, bottom, nullptr);
     if (es != Korv::eOk) return es;
     f.height = top.z - dormer->location().z;
     f.direction = data.wallsDirection();
@@ -97,12 +95,10 @@ void applyBaseWidthRule(JnDbDormerWallManagerImp& walls, JnDbDormerWallData& rec
 }
 
 // A wall of the record, the height and the base line, not yet in a drawing; null when refused.
-QelDbWall* newWall(const KvGePoint3d& start, const KvGePoint3d& end, const JnDbDormerWallData& record,
-                   double height) {
+QelDbWall* newWall(const KvGePoint3d& start, const KvGePoint3d& end, const JnDbDormerWallData& record, double height) {
     auto* wall = new QelDbWall;
     const double width = record.enableBaseWidth() ? record.baseWidth() : record.styleWidth();
-    if (wall->set(start, end, width > 0.0 ? width : record.baseWidth(), height > 0.0 ? height : 1e-4) !=
-        Korv::eOk) {
+    if (wall->set(start, end, width > 0.0 ? width : record.baseWidth(), height > 0.0 ? height : 1e-4) != Korv::eOk) {
         delete wall;
         return nullptr;
     }
@@ -113,8 +109,7 @@ Korv::ErrorStatus addToModelSpace(QelDbWall* wall, KvDbObjectId& id) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) return Korv::eNoDrawing;
     KvDbBlockTableRecord* ms = nullptr;
-    if (Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite); es != Korv::eOk) return es;
     const Korv::ErrorStatus es = ms->appendKvDbEntity(id, wall);
     ms->close();
     return es;
@@ -145,8 +140,7 @@ bool JnDbDormerWallManagerImp::copyCleanupGroup(const KvDbObjectId& groupId, KvD
 
 bool JnDbDormerWallManagerImp::createSideWall(QelDbGeo* dormer, const JnDbDormerWallData& data,
                                               const KvArray<KvGePoint3d>& line, const double& height,
-                                              const bool& isFirst, const bool& wallsOnTop,
-                                              KvDbObjectId& newWallId) {
+                                              const bool& isFirst, const bool& wallsOnTop, KvDbObjectId& newWallId) {
     newWallId = KvDbObjectId();
     if (dormer == nullptr || !dormer->isReadEnabled() || line.isEmpty() ||
         kvdbHostApplicationServices()->workingDatabase() == nullptr)
@@ -164,12 +158,12 @@ bool JnDbDormerWallManagerImp::createSideWall(QelDbGeo* dormer, const JnDbDormer
                 setBaseLine(wall, line, wallsOnTop, zD) == Korv::eOk;
         if (built) {
             // The floor line's answer is ignored.
-            if (wallsOnTop)
-                (void)setFloorLineAlongPath(line, wall);
-            else
-                (void)setFlatFloorLine(line.first().z, wall);
+            if (wallsOnTop) (void)setFloorLineAlongPath(line, wall);
+            else (void)setFlatFloorLine(line.first().z, wall);
         }
-    } catch (...) { built = false; }
+    } catch (...) {
+        built = false;
+    }
     if (!built) {
         delete wall;
         return false;
@@ -179,9 +173,8 @@ bool JnDbDormerWallManagerImp::createSideWall(QelDbGeo* dormer, const JnDbDormer
         delete wall;
         return false;
     }
-    const DormerWallAnchorValues v =
-        anchorValues(false, isFirst, data.wallIsReversed(), static_cast<int>(data.justifyType()),
-                     wall->length(), wall->width());
+    const DormerWallAnchorValues v = anchorValues(false, isFirst, data.wallIsReversed(),
+                                                  static_cast<int>(data.justifyType()), wall->length(), wall->width());
     if (attachNewAnchor(wall, dormer, node, v) != Korv::eOk) {
         eraseAndClose(wall);
         return false;
@@ -218,9 +211,8 @@ bool JnDbDormerWallManagerImp::createFrontWall(QelDbGeo* dormer, const JnDbDorme
         delete wall;
         return false;
     }
-    const DormerWallAnchorValues v =
-        anchorValues(true, false, data.wallIsReversed(), static_cast<int>(data.justifyType()), wall->length(),
-                     wall->width());
+    const DormerWallAnchorValues v = anchorValues(true, false, data.wallIsReversed(),
+                                                  static_cast<int>(data.justifyType()), wall->length(), wall->width());
     if (attachNewAnchor(wall, dormer, node, v) != Korv::eOk) {
         eraseAndClose(wall);
         return false;
@@ -231,8 +223,7 @@ bool JnDbDormerWallManagerImp::createFrontWall(QelDbGeo* dormer, const JnDbDorme
 }
 
 bool JnDbDormerWallManagerImp::applyEntityData(QelDbGeo* dormer, JnDbDormerData& data) {
-    if (dormer == nullptr || data.masterRoofBody().isNull() || data.selectedFaces().GetSize() == 0)
-        return false;
+    if (dormer == nullptr || data.masterRoofBody().isNull() || data.selectedFaces().GetSize() == 0) return false;
     // The services are asked on every call: a pointer kept from an earlier call would outlive
     // the module that provides it.
     ZevaIfPriorities* priorities = queryIfPriorities();
@@ -265,8 +256,7 @@ bool JnDbDormerWallManagerImp::applyEntityData(QelDbGeo* dormer, JnDbDormerData&
         wall->close();
         KvDbObjectId tool;
         ZevaDbAnchorWallToDormer* anchor = nullptr;
-        if (ZevaDbAnchorWallToDormer::open(anchor, anchorId, KvDb::kForRead) == Korv::eOk &&
-            anchor != nullptr) {
+        if (ZevaDbAnchorWallToDormer::open(anchor, anchorId, KvDb::kForRead) == Korv::eOk && anchor != nullptr) {
             tool = anchor->referenceId();
             anchor->close();
         }
@@ -282,9 +272,8 @@ bool JnDbDormerWallManagerImp::applyEntityData(QelDbGeo* dormer, JnDbDormerData&
     if (ids.isEmpty()) {
         JnDbDormerWallData record = data.sideWalls();
         KvDbObjectId sideCopy;
-        const bool frontOwnGroup = data.frontWallIsDifferent() &&
-                                   data.frontWall().cleanupGroup() != data.sideWalls().cleanupGroup() &&
-                                   !sides;
+        const bool frontOwnGroup =
+            data.frontWallIsDifferent() && data.frontWall().cleanupGroup() != data.sideWalls().cleanupGroup() && !sides;
         if (preview && !frontOwnGroup && copyCleanupGroup(record.cleanupGroup(), sideCopy))
             record.setCleanupGroup(sideCopy);
         applyBaseWidthRule(*this, record);
@@ -293,10 +282,8 @@ bool JnDbDormerWallManagerImp::applyEntityData(QelDbGeo* dormer, JnDbDormerData&
                 KvDbObjectId id;
                 if (sideWallLine(*this, data, record, f, isFirst, line) &&
                     createSideWall(dormer, record, line, f.height, isFirst, data.wallsOnTop(), id)) {
-                    if (preview)
-                        (void)setWallCutPlaneForPreview(id, true, data);
-                    else
-                        (void)setWallCutPlane(id, true, data);
+                    if (preview) (void)setWallCutPlaneForPreview(id, true, data);
+                    else (void)setWallCutPlane(id, true, data);
                 }
                 ids.append(id);
             }
@@ -319,17 +306,12 @@ bool JnDbDormerWallManagerImp::applyEntityData(QelDbGeo* dormer, JnDbDormerData&
         frontWallLine(data, record, f, line);
         KvDbObjectId front;
         if (createFrontWall(dormer, record, line, f.height, front)) {
-            if (preview)
-                (void)setWallCutPlaneForPreview(front, true, data);
-            else
-                (void)setWallCutPlane(front, true, data);
+            if (preview) (void)setWallCutPlaneForPreview(front, true, data);
+            else (void)setWallCutPlane(front, true, data);
         }
-        if (ids.length() == 3)
-            ids[0] = front;
-        else if (!ids.isEmpty())
-            ids.insertAt(0, front);
-        else
-            ids.append(front);
+        if (ids.length() == 3) ids[0] = front;
+        else if (!ids.isEmpty()) ids.insertAt(0, front);
+        else ids.append(front);
         data.setWallsId(ids);
         if (priorities != nullptr && !preview && !front.isNull()) priorities->processMessages(0);
         return true;
@@ -349,15 +331,13 @@ bool JnDbDormerWallManagerImp::applyEntityData(QelDbGeo* dormer, JnDbDormerData&
             if (!sideWallLine(*this, data, record, f, isFirst, line)) continue;
             QelDbWall* wall = nullptr;
             if (kvdbOpenObject(wall, ids[entry], KvDb::kForRead) == Korv::eOk) {
-                const bool needed = sideWallNeedsUpdate(record, line, f.height, isFirst, data.wallsOnTop(),
-                                                        false, dormer, wall);
+                const bool needed =
+                    sideWallNeedsUpdate(record, line, f.height, isFirst, data.wallsOnTop(), false, dormer, wall);
                 wall->close();
                 if (needed && kvdbOpenObject(wall, ids[entry], KvDb::kForWrite) == Korv::eOk) {
-                    if (placeSideWall(record, line, f.height, isFirst, data.wallsOnTop(), false, dormer,
-                                      wall))
+                    if (placeSideWall(record, line, f.height, isFirst, data.wallsOnTop(), false, dormer, wall))
                         wall->close();
-                    else
-                        (void)wall->cancel();
+                    else (void)wall->cancel();
                 }
             } else if (data.mustRecreateIfDemaged() || rebuild) {
                 KvDbObjectId id;
@@ -383,14 +363,11 @@ bool JnDbDormerWallManagerImp::applyEntityData(QelDbGeo* dormer, JnDbDormerData&
     frontWallLine(data, record, f, line);
     QelDbWall* wall = nullptr;
     if (kvdbOpenObject(wall, ids[0], KvDb::kForRead) == Korv::eOk) {
-        const bool needed =
-            frontWallNeedsUpdate(record, line, f.height, data.masterRoofId(), false, dormer, wall);
+        const bool needed = frontWallNeedsUpdate(record, line, f.height, data.masterRoofId(), false, dormer, wall);
         wall->close();
         if (needed && kvdbOpenObject(wall, ids[0], KvDb::kForWrite) == Korv::eOk) {
-            if (placeFrontWall(record, line, f.height, data.masterRoofId(), false, dormer, wall))
-                wall->close();
-            else
-                (void)wall->cancel();
+            if (placeFrontWall(record, line, f.height, data.masterRoofId(), false, dormer, wall)) wall->close();
+            else (void)wall->cancel();
         }
     } else if (data.mustRecreateIfDemaged()) {
         KvDbObjectId id;
@@ -425,10 +402,8 @@ Korv::ErrorStatus JnDbDormerWallManagerImp::fitWallsToDormer(QelDbGeo* dormer, J
                 sideWallNeedsUpdate(record, line, f.height, isFirst, data.wallsOnTop(), true, dormer, wall);
             wall->close();
             if (!needed || kvdbOpenObject(wall, ids[entry], KvDb::kForWrite) != Korv::eOk) continue;
-            if (placeSideWall(record, line, f.height, isFirst, data.wallsOnTop(), true, dormer, wall))
-                wall->close();
-            else
-                (void)wall->cancel();
+            if (placeSideWall(record, line, f.height, isFirst, data.wallsOnTop(), true, dormer, wall)) wall->close();
+            else (void)wall->cancel();
         }
     }
     if (data.frontWallIsDifferent()) record = data.frontWall();
@@ -439,10 +414,8 @@ Korv::ErrorStatus JnDbDormerWallManagerImp::fitWallsToDormer(QelDbGeo* dormer, J
     const bool needed = frontWallNeedsUpdate(record, line, f.height, roofId, true, dormer, wall);
     wall->close();
     if (needed && kvdbOpenObject(wall, ids[0], KvDb::kForWrite) == Korv::eOk) {
-        if (placeFrontWall(record, line, f.height, roofId, true, dormer, wall))
-            wall->close();
-        else
-            (void)wall->cancel();
+        if (placeFrontWall(record, line, f.height, roofId, true, dormer, wall)) wall->close();
+        else (void)wall->cancel();
     }
     return Korv::eOk;
 }

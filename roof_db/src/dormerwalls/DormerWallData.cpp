@@ -54,8 +54,8 @@ void JnDbDormerWallManagerImp::markDataDifferences(const JnDbDormerWallData& a, 
 }
 
 bool JnDbDormerWallManagerImp::readWallDefaults(JnDbDormerWallData& data, bool frontWall) {
-    QzRegistry_ registry(frontWall ? CString(L"Dormer\\Walls\\FrontWall") : CString(L"Dormer\\Walls"),
-                         KvDb::kForRead, CString(L"DORMER_WALL"), true);
+    QzRegistry_ registry(frontWall ? CString(L"Dormer\\Walls\\FrontWall") : CString(L"Dormer\\Walls"), KvDb::kForRead,
+                         CString(L"DORMER_WALL"), true);
     double value = 0.0;
     if (registry.getDouble(L"BaseWidth", value, CString(L"240"))) data.setBaseWidth(value);
     if (registry.getDouble(L"CleanupRadius", value, CString(L"100"))) data.setCleanupRadius(value);
@@ -72,8 +72,7 @@ bool JnDbDormerWallManagerImp::readWallDefaults(JnDbDormerWallData& data, bool f
         JnDbDormerManager::instance().getStyleIdFromName(QelDbWallStyle::desc(), QelRmCString(name), id) &&
         id.isValid())
         data.setWallStyleId(id);
-    else
-        data.setWallStyleId(QelDbWallStyle::standardStyleId(db));
+    else data.setWallStyleId(QelDbWallStyle::standardStyleId(db));
     short number = 0;
     if (registry.getShort(L"Justify", number, CString(L"2")))
         data.setJustifyType(static_cast<QelArch::WallJustifType>(number));
@@ -83,12 +82,10 @@ bool JnDbDormerWallManagerImp::readWallDefaults(JnDbDormerWallData& data, bool f
     if (registry.getBool(L"Cleanup", flag, CString(L"TRUE"))) data.setDoCleanup(flag);
     id = KvDbObjectId();
     if (registry.getString(L"CleanupGroup", name, CString(L"Standard_Dormer")) &&
-        JnDbDormerManager::instance().getStyleIdFromName(QelDbCleanupGroupDef::desc(), QelRmCString(name),
-                                                         id) &&
+        JnDbDormerManager::instance().getStyleIdFromName(QelDbCleanupGroupDef::desc(), QelRmCString(name), id) &&
         id.isValid())
         data.setCleanupGroup(id);
-    else
-        data.setCleanupGroup(QelDbCleanupGroupDef::defaultGroupId(db));
+    else data.setCleanupGroup(QelDbCleanupGroupDef::defaultGroupId(db));
     if (registry.getBool(L"ReverseWall", flag, CString(L"FALSE"))) data.setWallIsReverse(flag);
     return true;
 }
@@ -103,16 +100,14 @@ bool JnDbDormerWallManagerImp::getWallData(KvDbEntity* entity, JnDbDormerWallDat
     bool uses = false;
     data.setEnableBaseWidth(styleUsesBaseWidth(wall->styleId(), uses) && uses);
     data.setJustifyType(static_cast<QelArch::WallJustifType>(wall->justification()));
-    data.setGraphlinePosition(wall->isGraphLine() ? JnDbDormerWallData::kGraphline0
-                                                  : JnDbDormerWallData::kGraphline1);
+    data.setGraphlinePosition(wall->isGraphLine() ? JnDbDormerWallData::kGraphline0 : JnDbDormerWallData::kGraphline1);
     data.setDoCleanup(!wall->isCleanupOff());
     data.setCleanupRadius(wall->cleanupRadius());
     data.setCleanupGroup(wall->cleanupGroupId());
     CString layer;
     if (QzDbLayerManager_::instance().getLayerName(wall->layerId(), layer) == Korv::eOk)
         data.setLayer(QelRmCString(layer));
-    else
-        data.setLayer(QelRmCString());
+    else data.setLayer(QelRmCString());
     return true;
 }
 
@@ -122,10 +117,8 @@ bool JnDbDormerWallManagerImp::applyWallData(const JnDbDormerWallData& data, KvD
     using D = JnDbDormerWallData;
     // The single setters' statuses do not change the answer.
     if (!data.isDataDifferent(D::kWallStyleId)) (void)wall->setStyleId(data.wallStyleId());
-    if (!data.isDataDifferent(D::kBaseWidth) && data.enableBaseWidth())
-        (void)wall->setBaseWidth(data.baseWidth());
-    if (!data.isDataDifferent(D::kJustifyType))
-        (void)wall->setJustification(static_cast<int>(data.justifyType()));
+    if (!data.isDataDifferent(D::kBaseWidth) && data.enableBaseWidth()) (void)wall->setBaseWidth(data.baseWidth());
+    if (!data.isDataDifferent(D::kJustifyType)) (void)wall->setJustification(static_cast<int>(data.justifyType()));
     if (!data.isDataDifferent(D::kGraphlinePosition)) wall->setGraphLine(data.graphlinePosition() == 0);
     if (!data.isDataDifferent(D::kDoCleanup)) wall->setCleanupOff(!data.doCleanup());
     if (!data.isDataDifferent(D::kCleanupRadius)) (void)wall->setCleanupRadius(data.cleanupRadius());
@@ -183,7 +176,9 @@ bool JnDbDormerWallManagerImp::getEntityData(KvDbObject* object, JnDbDormerData&
             ok[i] = getWallData(wall, r[i]);
             own[i] = ok[i] && belongsTo(wall, dormer->objectId());
             wall->close();
-        } catch (...) { ok[i] = own[i] = false; }
+        } catch (...) {
+            ok[i] = own[i] = false;
+        }
     }
     const int shape = data.shape();
     const bool damaged = shape < -2 ? !(own[0] && own[1] && own[2])

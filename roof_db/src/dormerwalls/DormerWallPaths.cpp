@@ -64,9 +64,8 @@ bool JnDbDormerWallManagerImp::projectPointOnFace(Volumod::Face* face, const KvG
     return std::isfinite(result.x) && std::isfinite(result.y) && std::isfinite(result.z);
 }
 
-bool JnDbDormerWallManagerImp::buildWallPathOnFaces(const QzArray<Volumod::Face*>& faces,
-                                                    const KvGePoint2d& start, const KvGePoint2d& end,
-                                                    KvArray<KvGePoint3d>& path) {
+bool JnDbDormerWallManagerImp::buildWallPathOnFaces(const QzArray<Volumod::Face*>& faces, const KvGePoint2d& start,
+                                                    const KvGePoint2d& end, KvArray<KvGePoint3d>& path) {
     path.setLogicalLength(0);
     if (faces.GetSize() == 0 || start.isEqualTo(end, kPathTol)) return false;
     const KvGeLineSeg2d wall(start, end);
@@ -80,8 +79,7 @@ bool JnDbDormerWallManagerImp::buildWallPathOnFaces(const QzArray<Volumod::Face*
         if (!wall.intersectWith(edge, crossing, kPathTol)) continue;
         if (crossing.isEqualTo(start, kPathTol) || crossing.isEqualTo(end, kPathTol)) continue;
         KvGePoint3d lifted;
-        if (projectPointOnFace(face, KvGePoint3d(crossing.x, crossing.y, 0.0), up, lifted))
-            path.append(lifted);
+        if (projectPointOnFace(face, KvGePoint3d(crossing.x, crossing.y, 0.0), up, lifted)) path.append(lifted);
     }
     bool startFound = false, endFound = false;
     for (int i = 0; i < faces.GetSize() && !(startFound && endFound); ++i) {
@@ -92,8 +90,7 @@ bool JnDbDormerWallManagerImp::buildWallPathOnFaces(const QzArray<Volumod::Face*
         if (std::fabs(outline.area() - 1e-6) <= 1e-6) continue;
         auto onFace = [&](const KvGePoint2d& p) {
             const int where = outline.pointLocation(p, kPathTol);
-            return where == QelGeRing::kOnVertex || where == QelGeRing::kOnSegment ||
-                   where == QelGeRing::kInside;
+            return where == QelGeRing::kOnVertex || where == QelGeRing::kOnSegment || where == QelGeRing::kInside;
         };
         KvGePoint3d lifted;
         if (onFace(start) && projectPointOnFace(face, KvGePoint3d(start.x, start.y, 0.0), up, lifted)) {

@@ -49,8 +49,7 @@ bool nodeCheck(QelDbGeo* dormer, const KvGePoint3d& first, bool withZ, int& inde
     return near(position.x, at.x) && near(position.y, at.y) && (!withZ || near(position.z, at.z));
 }
 
-void baseLine(const KvArray<KvGePoint3d>& path, bool roofRule, double zD, KvGePoint3d& start,
-              KvGePoint3d& end) {
+void baseLine(const KvArray<KvGePoint3d>& path, bool roofRule, double zD, KvGePoint3d& start, KvGePoint3d& end) {
     const KvGePoint3d& F = path.first();
     const KvGePoint3d& E = path.last();
     if (!roofRule) {
@@ -93,8 +92,7 @@ Korv::ErrorStatus setAnchorValues(ZevaDbAnchorWallToDormer* anchor, const Dormer
     return anchor->setOffset(v.offset);
 }
 
-Korv::ErrorStatus attachNewAnchor(QelDbWall* wall, QelDbGeo* dormer, int node,
-                                  const DormerWallAnchorValues& v) {
+Korv::ErrorStatus attachNewAnchor(QelDbWall* wall, QelDbGeo* dormer, int node, const DormerWallAnchorValues& v) {
     auto* anchor = new ZevaDbAnchorWallToDormer;
     Korv::ErrorStatus es = setAnchorValues(anchor, v);
     if (es == Korv::eOk) es = anchor->setReferenceId(dormer->objectId());
@@ -116,8 +114,7 @@ Korv::ErrorStatus attachNewAnchor(QelDbWall* wall, QelDbGeo* dormer, int node,
 using namespace dormerwalls;
 
 DormerWallAnchorValues JnDbDormerWallManagerImp::anchorValues(bool isFront, bool isFirst, bool reversed,
-                                                              int justification, double length,
-                                                              double width) {
+                                                              int justification, double length, double width) {
     DormerWallAnchorValues v;
     const double across = justification == 0                           ? -width / 2.0
                           : (justification == 2 || justification == 3) ? width / 2.0
@@ -138,11 +135,9 @@ DormerWallAnchorValues JnDbDormerWallManagerImp::anchorValues(bool isFront, bool
 }
 
 namespace {
-DormerWallAnchorValues tableFor(const QelDbWall* wall, bool isFront, bool isFirst,
-                                const JnDbDormerWallData& data) {
+DormerWallAnchorValues tableFor(const QelDbWall* wall, bool isFront, bool isFirst, const JnDbDormerWallData& data) {
     return JnDbDormerWallManagerImp::anchorValues(isFront, isFirst, data.wallIsReversed(),
-                                                  static_cast<int>(data.justifyType()), wall->length(),
-                                                  wall->width());
+                                                  static_cast<int>(data.justifyType()), wall->length(), wall->width());
 }
 
 bool hasDrawing() { return kvdbHostApplicationServices()->workingDatabase() != nullptr; }
@@ -167,8 +162,7 @@ std::unique_ptr<QelWallCutLine> flatFloorLine(const QelDbWall* wall, double z) {
 
 bool resolvesValid(const QelWallCutLine& line, int index) {
     double d = 0.0, h = 0.0;
-    return line.resolveVertex(index, QelWallCutLine::kFromBaseLine, d, h) == Korv::eOk &&
-           line.isVertexValid(index);
+    return line.resolveVertex(index, QelWallCutLine::kFromBaseLine, d, h) == Korv::eOk && line.isVertexValid(index);
 }
 
 // The floor line climbing with the path: the lower end on the base line, every inner point and
@@ -194,8 +188,8 @@ std::unique_ptr<QelWallCutLine> pathFloorLine(const QelDbWall* wall, const KvArr
     if (!resolvesValid(*line, line->numVertices() - 1)) return nullptr;
     if (E.z > F.z) {
         const int last = line->numVertices() - 1;
-        if (line->setVertex(last, {0.0, QelWallCutLine::kFromEnd, E.z - F.z,
-                                   QelWallCutLine::kFromBaseLine}) != Korv::eOk ||
+        if (line->setVertex(last, {0.0, QelWallCutLine::kFromEnd, E.z - F.z, QelWallCutLine::kFromBaseLine}) !=
+                Korv::eOk ||
             !resolvesValid(*line, last))
             return nullptr;
     }
@@ -227,8 +221,8 @@ bool JnDbDormerWallManagerImp::isFlatFloorLineDifferent(const double& z, KvDbObj
     for (int i = own->numVertices() - 1; i >= 0; --i) {
         QelWallCutLineVertex a, b;
         if (own->getVertex(i, a) != Korv::eOk || wanted->getVertex(i, b) != Korv::eOk) return true;
-        if (!near(a.position, b.position) || !near(a.height, b.height) ||
-            a.positionReference != b.positionReference || a.heightReference != b.heightReference)
+        if (!near(a.position, b.position) || !near(a.height, b.height) || a.positionReference != b.positionReference ||
+            a.heightReference != b.heightReference)
             return true;
     }
     return false;
@@ -240,8 +234,7 @@ bool JnDbDormerWallManagerImp::setFloorLineAlongPath(const KvArray<KvGePoint3d>&
     return giveFloorLine(wall, pathFloorLine(wall, path));
 }
 
-bool JnDbDormerWallManagerImp::isFloorLineAlongPathDifferent(const KvArray<KvGePoint3d>& path,
-                                                             KvDbObject* object) {
+bool JnDbDormerWallManagerImp::isFloorLineAlongPathDifferent(const KvArray<KvGePoint3d>& path, KvDbObject* object) {
     QelDbWall* wall = QelDbWall::cast(object);
     if (wall == nullptr || !wall->isReadEnabled() || path.length() < 2) return false;
     const std::unique_ptr<QelWallCutLine> wanted = pathFloorLine(wall, path);
@@ -278,14 +271,12 @@ bool JnDbDormerWallManagerImp::isWallDifferentFromData(const JnDbDormerWallData&
     return false;
 }
 
-bool JnDbDormerWallManagerImp::sideWallNeedsUpdate(const JnDbDormerWallData& data,
-                                                   const KvArray<KvGePoint3d>& path, const double& height,
-                                                   const bool& isFirst, const bool& wallsOnTop,
-                                                   const bool& geometryOnly, QelDbGeo* dormer,
-                                                   KvDbObject* object) {
+bool JnDbDormerWallManagerImp::sideWallNeedsUpdate(const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& path,
+                                                   const double& height, const bool& isFirst, const bool& wallsOnTop,
+                                                   const bool& geometryOnly, QelDbGeo* dormer, KvDbObject* object) {
     QelDbWall* wall = QelDbWall::cast(object);
-    if (dormer == nullptr || !dormer->isReadEnabled() || wall == nullptr || !wall->isReadEnabled() ||
-        !hasDrawing() || path.isEmpty())
+    if (dormer == nullptr || !dormer->isReadEnabled() || wall == nullptr || !wall->isReadEnabled() || !hasDrawing() ||
+        path.isEmpty())
         return false;
     const double zD = dormer->location().z;
     int node = -1;
@@ -295,28 +286,24 @@ bool JnDbDormerWallManagerImp::sideWallNeedsUpdate(const JnDbDormerWallData& dat
     if (!near(wall->baseHeight(), height)) return true;
     if (!geometryOnly && isWallDifferentFromData(data, wall)) return true;
     if (!baseLineMatches(wall, path, wallsOnTop, zD)) return true;
-    if (wallsOnTop ? isFloorLineAlongPathDifferent(path, wall)
-                   : isFlatFloorLineDifferent(path.first().z, wall))
+    if (wallsOnTop ? isFloorLineAlongPathDifferent(path, wall) : isFlatFloorLineDifferent(path.first().z, wall))
         return true;
     ZevaDbAnchorWallToDormer* anchor = nullptr;
-    if (ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForRead) != Korv::eOk ||
-        anchor == nullptr)
+    if (ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForRead) != Korv::eOk || anchor == nullptr)
         return !geometryOnly;
     const DormerWallAnchorValues v = tableFor(wall, false, isFirst, data);
     bool differs = !anchorMatches(anchor, v, !geometryOnly);
-    if (!geometryOnly)
-        differs = differs || anchor->referenceId() != dormer->objectId() || anchor->index() != node;
+    if (!geometryOnly) differs = differs || anchor->referenceId() != dormer->objectId() || anchor->index() != node;
     anchor->close();
     return differs;
 }
 
 bool JnDbDormerWallManagerImp::placeSideWall(const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& path,
-                                             const double& height, const bool& isFirst,
-                                             const bool& wallsOnTop, const bool& geometryOnly,
-                                             QelDbGeo* dormer, KvDbObject* object) {
+                                             const double& height, const bool& isFirst, const bool& wallsOnTop,
+                                             const bool& geometryOnly, QelDbGeo* dormer, KvDbObject* object) {
     QelDbWall* wall = QelDbWall::cast(object);
-    if (dormer == nullptr || !dormer->isReadEnabled() || wall == nullptr || !wall->isWriteEnabled() ||
-        !hasDrawing() || path.isEmpty())
+    if (dormer == nullptr || !dormer->isReadEnabled() || wall == nullptr || !wall->isWriteEnabled() || !hasDrawing() ||
+        path.isEmpty())
         return false;
     const double zD = dormer->location().z;
     int node = -1;
@@ -331,16 +318,13 @@ bool JnDbDormerWallManagerImp::placeSideWall(const JnDbDormerWallData& data, con
     }
     const DormerWallAnchorValues v = tableFor(wall, false, isFirst, data);
     ZevaDbAnchorWallToDormer* anchor = nullptr;
-    const Korv::ErrorStatus opened =
-        ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForWrite);
+    const Korv::ErrorStatus opened = ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForWrite);
     if (opened == Korv::eOk && anchor != nullptr) {
         Korv::ErrorStatus es = geometryOnly ? anchor->setOffset(v.offset) : setAnchorValues(anchor, v);
         if (!geometryOnly && es == Korv::eOk) es = anchor->setReferenceId(dormer->objectId());
         if (!geometryOnly && es == Korv::eOk) es = anchor->setIndex(node);
-        if (es != Korv::eOk)
-            (void)anchor->cancel();
-        else
-            anchor->close();
+        if (es != Korv::eOk) (void)anchor->cancel();
+        else anchor->close();
     } else if (!geometryOnly) {
         if (opened == Korv::eWrongClass) wall->setAnchorState(true);
         if (attachNewAnchor(wall, dormer, node, v) != Korv::eOk) return false;
@@ -349,10 +333,9 @@ bool JnDbDormerWallManagerImp::placeSideWall(const JnDbDormerWallData& data, con
     return true;
 }
 
-bool JnDbDormerWallManagerImp::frontWallNeedsUpdate(const JnDbDormerWallData& data,
-                                                    const KvArray<KvGePoint3d>& path, const double& height,
-                                                    const KvDbObjectId& roofId, const bool& geometryOnly,
-                                                    QelDbGeo* dormer, KvDbObject* object) {
+bool JnDbDormerWallManagerImp::frontWallNeedsUpdate(const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& path,
+                                                    const double& height, const KvDbObjectId& roofId,
+                                                    const bool& geometryOnly, QelDbGeo* dormer, KvDbObject* object) {
     QelDbWall* wall = QelDbWall::cast(object);
     if (path.isEmpty() || !hasDrawing() || dormer == nullptr || !dormer->isReadEnabled() || wall == nullptr ||
         !wall->isReadEnabled())
@@ -371,23 +354,20 @@ bool JnDbDormerWallManagerImp::frontWallNeedsUpdate(const JnDbDormerWallData& da
                 if (i.object == roofId) return true;
     }
     ZevaDbAnchorWallToDormer* anchor = nullptr;
-    if (ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForRead) != Korv::eOk ||
-        anchor == nullptr)
+    if (ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForRead) != Korv::eOk || anchor == nullptr)
         return !geometryOnly;
     const DormerWallAnchorValues v = tableFor(wall, true, false, data);
     bool differs = anchor->flagB() != v.flagB || !near(anchor->rotation(), v.rotation) ||
                    !anchor->offset().isEqualTo(v.offset, tolerance());
     if (!geometryOnly)
-        differs = differs || !anchor->flagA() || anchor->referenceId() != dormer->objectId() ||
-                  anchor->index() != node;
+        differs = differs || !anchor->flagA() || anchor->referenceId() != dormer->objectId() || anchor->index() != node;
     anchor->close();
     return differs;
 }
 
-bool JnDbDormerWallManagerImp::placeFrontWall(const JnDbDormerWallData& data,
-                                              const KvArray<KvGePoint3d>& path, const double& height,
-                                              const KvDbObjectId& roofId, const bool& geometryOnly,
-                                              QelDbGeo* dormer, KvDbObject* object) {
+bool JnDbDormerWallManagerImp::placeFrontWall(const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& path,
+                                              const double& height, const KvDbObjectId& roofId,
+                                              const bool& geometryOnly, QelDbGeo* dormer, KvDbObject* object) {
     QelDbWall* wall = QelDbWall::cast(object);
     if (path.isEmpty() || !hasDrawing() || dormer == nullptr || !dormer->isReadEnabled() || wall == nullptr ||
         !wall->isWriteEnabled())
@@ -412,8 +392,7 @@ bool JnDbDormerWallManagerImp::placeFrontWall(const JnDbDormerWallData& data,
     }
     const DormerWallAnchorValues v = tableFor(wall, true, false, data);
     ZevaDbAnchorWallToDormer* anchor = nullptr;
-    const Korv::ErrorStatus opened =
-        ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForWrite);
+    const Korv::ErrorStatus opened = ZevaDbAnchorWallToDormer::open(anchor, wall->anchorId(), KvDb::kForWrite);
     if (opened == Korv::eOk && anchor != nullptr) {
         anchor->setFlagB(v.flagB);
         Korv::ErrorStatus es = anchor->setRotation(v.rotation);
@@ -423,10 +402,8 @@ bool JnDbDormerWallManagerImp::placeFrontWall(const JnDbDormerWallData& data,
             if (es == Korv::eOk) es = anchor->setReferenceId(dormer->objectId());
             if (es == Korv::eOk) es = anchor->setIndex(node);
         }
-        if (es != Korv::eOk)
-            (void)anchor->cancel();
-        else
-            anchor->close();
+        if (es != Korv::eOk) (void)anchor->cancel();
+        else anchor->close();
     } else if (!geometryOnly) {
         if (opened == Korv::eWrongClass) wall->setAnchorState(true);
         if (attachNewAnchor(wall, dormer, node, v) != Korv::eOk) return false;

@@ -22,6 +22,5 @@ Korv::ErrorStatus setBaseLine(QelDbWall* wall, const KvArray<KvGePoint3d>& path,
 Korv::ErrorStatus setAnchorValues(ZevaDbAnchorWallToDormer* anchor, const DormerWallAnchorValues& values);
 /// A new anchor tying the wall (open for write, in a drawing) to the dormer's node; the
 /// anchor is freed on failure.
-Korv::ErrorStatus attachNewAnchor(QelDbWall* wall, QelDbGeo* dormer, int node,
-                                  const DormerWallAnchorValues& values);
+Korv::ErrorStatus attachNewAnchor(QelDbWall* wall, QelDbGeo* dormer, int node, const DormerWallAnchorValues& values);
 } // namespace dormerwalls

@@ -37,8 +37,7 @@ bool styleUsesBaseWidth(const KvDbObjectId& wallStyleId, bool& usesBaseWidth) {
     return true;
 }
 
-bool JnDbDormerWallManagerImp::getStyleWidth(const KvDbObjectId& wallStyleId, const double& baseWidth,
-                                             double& width) {
+bool JnDbDormerWallManagerImp::getStyleWidth(const KvDbObjectId& wallStyleId, const double& baseWidth, double& width) {
     width = 0.0;
     QelDbWallStyle* style = nullptr;
     if (kvdbOpenObject(style, wallStyleId, KvDb::kForRead) != Korv::eOk) return false;
@@ -56,8 +55,7 @@ bool JnDbDormerWallManagerImp::getWallBodyInWorld(QelDbWall* wall, Volumod::Body
     QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
     const KvGeMatrix3d ecs = wall->getEcs();
     KvArray<void*> bodies;
-    if (wall->getComponentBodies(bodies, true, false, false, false, true, false, true) != Korv::eOk)
-        return false;
+    if (wall->getComponentBodies(bodies, true, false, false, false, true, false, true) != Korv::eOk) return false;
     for (void* p : bodies) {
         auto* part = static_cast<Volumod::Body*>(p);
         if (part == nullptr) continue;
@@ -85,19 +83,16 @@ bool JnDbDormerWallManagerImp::getWallFaceProfile(const JnDbDormerData& data, co
     if (kvdbOpenObject(wall, wallId, KvDb::kForRead) != Korv::eOk) return false;
     Volumod::Body body;
     try {
-        KvGeVector2d along(wall->endPoint().x - wall->startPoint().x,
-                           wall->endPoint().y - wall->startPoint().y);
-        const bool usable = wall->baselineKind() == 1 && !wall->anchorId().isNull() &&
-                            !along.isZeroLength(tol) && along.isPerpendicularTo(direction, tol);
+        KvGeVector2d along(wall->endPoint().x - wall->startPoint().x, wall->endPoint().y - wall->startPoint().y);
+        const bool usable = wall->baselineKind() == 1 && !wall->anchorId().isNull() && !along.isZeroLength(tol) &&
+                            along.isPerpendicularTo(direction, tol);
         if (!usable || !getWallBodyInWorld(wall, body)) {
             wall->close();
             return false;
         }
         // Below the dormer's base the wall is no part of the face.
-        const Volumod::Plane base(Volumod::Point3d(0, 0, data.firstPointTransf().z),
-                                  Volumod::Vector3d(0, 0, -1));
-        if (body.planeIntersectsBody(base) && (data.interruptEave() || !data.wallsOnTop()))
-            body.section(base);
+        const Volumod::Plane base(Volumod::Point3d(0, 0, data.firstPointTransf().z), Volumod::Vector3d(0, 0, -1));
+        if (body.planeIntersectsBody(base) && (data.interruptEave() || !data.wallsOnTop())) body.section(base);
         wall->close();
     } catch (...) {
         wall->close();
@@ -123,7 +118,9 @@ bool JnDbDormerWallManagerImp::getWallFaceProfile(const JnDbDormerData& data, co
         } else if (roofs.getDormerFrontWallProjectToRoof(record, body) != Korv::eOk) {
             return false;
         }
-    } catch (...) { return false; }
+    } catch (...) {
+        return false;
+    }
     const Volumod::Vector3d wanted(direction.x, direction.y, 0.0);
     Volumod::Face* found = nullptr;
     int count = 0;
@@ -147,8 +144,7 @@ bool JnDbDormerWallManagerImp::getWallFaceProfile(const JnDbDormerData& data, co
 std::unique_ptr<QelGeProfile> JnDbDormerWallManager::frontWallFaceProfile(const JnDbDormerData& data) {
     if (data.wallsId().isEmpty()) return nullptr;
     QelDbWall* wall = nullptr;
-    if (kvdbOpenObject(wall, data.wallsId()[0], KvDb::kForRead) != Korv::eOk || wall == nullptr)
-        return nullptr;
+    if (kvdbOpenObject(wall, data.wallsId()[0], KvDb::kForRead) != Korv::eOk || wall == nullptr) return nullptr;
     const KvGeVector3d along = wall->direction();
     wall->close();
     // The face looking away from the dormer: the wall's plan normal, reversed.

@@ -33,33 +33,30 @@ public:
     [[nodiscard]] Korv::ErrorStatus fitWallsToDormer(QelDbGeo* dormer, JnDbDormerData& data) override;
     bool getRoofOpeningBodyAtEave(KvDbObject* dormer, const Volumod::Body& masterRoofBody, const double& topZ,
                                   Volumod::Body& body, bool ignoreWallsOnTop) override;
-    bool getRoofOpeningBody(KvDbObject* dormer, const double& height, const double& baseZ,
-                            Volumod::Body& body, bool ignoreWallsOnTop) override;
-    bool getWallFaceProfile(const JnDbDormerData& data, const KvDbObjectId& wall,
-                            const KvGeVector2d& direction, QelGeProfile& profile) override;
+    bool getRoofOpeningBody(KvDbObject* dormer, const double& height, const double& baseZ, Volumod::Body& body,
+                            bool ignoreWallsOnTop) override;
+    bool getWallFaceProfile(const JnDbDormerData& data, const KvDbObjectId& wall, const KvGeVector2d& direction,
+                            QelGeProfile& profile) override;
     bool getStyleWidth(const KvDbObjectId& wallStyleId, const double& baseWidth, double& width) override;
 
     // ---- creation (applyEntityData) ---------------------------------------------------------
     bool createSideWall(QelDbGeo* dormer, const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& line,
-                        const double& height, const bool& isFirst, const bool& wallsOnTop,
-                        KvDbObjectId& newWallId);
+                        const double& height, const bool& isFirst, const bool& wallsOnTop, KvDbObjectId& newWallId);
     bool createFrontWall(QelDbGeo* dormer, const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& line,
                          const double& height, KvDbObjectId& newWallId);
     bool copyCleanupGroup(const KvDbObjectId& groupId, KvDbObjectId& newGroupId);
 
     // ---- placing and checking -----------------------------------------------------------------
-    bool sideWallNeedsUpdate(const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& path,
-                             const double& height, const bool& isFirst, const bool& wallsOnTop,
-                             const bool& geometryOnly, QelDbGeo* dormer, KvDbObject* wall);
+    bool sideWallNeedsUpdate(const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& path, const double& height,
+                             const bool& isFirst, const bool& wallsOnTop, const bool& geometryOnly, QelDbGeo* dormer,
+                             KvDbObject* wall);
     bool placeSideWall(const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& path, const double& height,
-                       const bool& isFirst, const bool& wallsOnTop, const bool& geometryOnly,
-                       QelDbGeo* dormer, KvDbObject* wall);
-    bool frontWallNeedsUpdate(const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& path,
-                              const double& height, const KvDbObjectId& roofId, const bool& geometryOnly,
-                              QelDbGeo* dormer, KvDbObject* wall);
-    bool placeFrontWall(const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& path,
-                        const double& height, const KvDbObjectId& roofId, const bool& geometryOnly,
-                        QelDbGeo* dormer, KvDbObject* wall);
+                       const bool& isFirst, const bool& wallsOnTop, const bool& geometryOnly, QelDbGeo* dormer,
+                       KvDbObject* wall);
+    bool frontWallNeedsUpdate(const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& path, const double& height,
+                              const KvDbObjectId& roofId, const bool& geometryOnly, QelDbGeo* dormer, KvDbObject* wall);
+    bool placeFrontWall(const JnDbDormerWallData& data, const KvArray<KvGePoint3d>& path, const double& height,
+                        const KvDbObjectId& roofId, const bool& geometryOnly, QelDbGeo* dormer, KvDbObject* wall);
     bool isWallDifferentFromData(const JnDbDormerWallData& data, KvDbObject* wall);
     bool setFlatFloorLine(const double& z, KvDbObject* wall);
     bool isFlatFloorLineDifferent(const double& z, KvDbObject* wall);
@@ -71,8 +68,8 @@ public:
 
     // ---- wall paths on the roof ---------------------------------------------------------------
     bool getSideWallLength(QelDbGeo* dormer, double& length);
-    bool buildWallPathOnFaces(const QzArray<Volumod::Face*>& faces, const KvGePoint2d& start,
-                              const KvGePoint2d& end, KvArray<KvGePoint3d>& path);
+    bool buildWallPathOnFaces(const QzArray<Volumod::Face*>& faces, const KvGePoint2d& start, const KvGePoint2d& end,
+                              KvArray<KvGePoint3d>& path);
     bool getFaceOutline(Volumod::Face* face, QelGeRing& ring);
     bool getFaceTopEdge(Volumod::Face* face, KvGePoint3d& top, KvGePoint3d& neighbour);
     bool projectPointOnFace(Volumod::Face* face, const KvGePoint3d& point, const KvGeVector3d& direction,
@@ -90,8 +87,8 @@ public:
     bool getFrontWallInnerOffset(const KvDbObjectId& wallId, const KvGePoint2d& frontLeft,
                                  const KvGePoint2d& frontRight, const KvGeVector2d& depth, double& offset);
     /// The plan distance from the front-left corner back to the eave of the roof under the front.
-    bool getEaveDistance(const Volumod::Body& body, const KvGePoint3d& frontLeft,
-                         const KvGePoint3d& frontRight, double& distance);
+    bool getEaveDistance(const Volumod::Body& body, const KvGePoint3d& frontLeft, const KvGePoint3d& frontRight,
+                         double& distance);
     /// A new profile of the wall's plan footprint (its two outer edges), the end towards the
     /// back moved back by the extension and the other end forwards by `forwardExtension` when
     /// the wall runs along the depth; the front wall is not moved.

@@ -57,8 +57,7 @@ inline void readOpeningAnchor(const QelDbGeo* object, double correction, JnDbDor
     QelDbAnchorOpeningToWall* anchor = openOpeningAnchor(object, KvDb::kForRead);
     if (anchor == nullptr) return;
     if (anchor->hasPositionSetting(QelDbAnchorOpeningToWall::kVertical))
-        w.setParapetHeight(anchor->positionSetting(QelDbAnchorOpeningToWall::kVertical).distance -
-                           correction);
+        w.setParapetHeight(anchor->positionSetting(QelDbAnchorOpeningToWall::kVertical).distance - correction);
     if (anchor->hasPositionSetting(QelDbAnchorOpeningToWall::kInWall))
         w.setFrameDistance(anchor->positionSetting(QelDbAnchorOpeningToWall::kInWall).distance);
     const KvDbObjectId endcap = anchor->isEndcapOverrideValid() ? anchor->endcapOverride() : KvDbObjectId();

@@ -32,8 +32,7 @@ bool isWallPlanRep(KvDbObjectId id) {
 // The representations the current configuration shows in top view, for walls.
 bool topViewWallReps(KvDbDatabase* db, KvDbObjectIdArray& reps) {
     QelDbDispRepConfig* config = nullptr;
-    if (kvdbOpenObject(config, QelDispRepManager::currentConfiguration(db), KvDb::kForRead) != Korv::eOk)
-        return false;
+    if (kvdbOpenObject(config, QelDispRepManager::currentConfiguration(db), KvDb::kForRead) != Korv::eOk) return false;
     const KvDbObjectId setId = config->getDisplayRepSet(KvGeVector3d(0, 0, 1), KvGeVector3d(0, 0, 1));
     config->close();
     QelDbDispRepSet* set = nullptr;
@@ -64,8 +63,7 @@ bool dropPlanOverrides(const KvDbObjectId& wallId, KvDbObjectId& style) {
 }
 
 // The style's overrides, the first one of each representation.
-bool styleOverrides(const KvDbObjectId& styleId, std::vector<KvDbObjectId>& reps,
-                    std::vector<KvDbObjectId>& props) {
+bool styleOverrides(const KvDbObjectId& styleId, std::vector<KvDbObjectId>& reps, std::vector<KvDbObjectId>& props) {
     KvDbObject* style = nullptr;
     if (kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk) return false;
     const int n = qeldisplay::numDispPropsOverrides(style);
@@ -95,8 +93,7 @@ QelDbDispPropsWallPlan* newPlanProps(KvDbObjectId repId, KvDbObjectId source) {
     rep->close();
     if (QelDbDispPropsWallPlan::cast(made.get()) == nullptr) return nullptr;
     QelDbDispProps* from = nullptr;
-    if (kvdbOpenObject(from, source.isNull() ? defaults : source, KvDb::kForRead) != Korv::eOk)
-        return nullptr;
+    if (kvdbOpenObject(from, source.isNull() ? defaults : source, KvDb::kForRead) != Korv::eOk) return nullptr;
     const Korv::ErrorStatus copied = made->copyFrom(from);
     from->close();
     if (copied != Korv::eOk) return nullptr;
@@ -134,8 +131,7 @@ void addPlanOverride(KvDbDatabase* db, const KvDbObjectId& wallId, KvDbObjectId 
     (void)wall->cancel();
 }
 
-bool setCutPlane(const KvDbObjectId& wallId, bool skipWindowHeight, const JnDbDormerData& data,
-                 bool preview) {
+bool setCutPlane(const KvDbObjectId& wallId, bool skipWindowHeight, const JnDbDormerData& data, bool preview) {
     if (wallId.isNull()) return false;
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr || QelDispRepManager::ensureDefaultDisplaySystem(db) != Korv::eOk) return false;
@@ -148,8 +144,7 @@ bool setCutPlane(const KvDbObjectId& wallId, bool skipWindowHeight, const JnDbDo
         height = (w.adjustSize() ? w.distFromBottom() : w.parapetHeight()) + kAboveSillMetres * factor;
     }
     KvDbObjectIdArray reps;
-    if (preview ? !topViewWallReps(db, reps)
-                : QelDispRepManager::getDispReps(db, QelDbWall::desc(), reps) != Korv::eOk)
+    if (preview ? !topViewWallReps(db, reps) : QelDispRepManager::getDispReps(db, QelDbWall::desc(), reps) != Korv::eOk)
         return false;
     KvDbObjectId style;
     if (!dropPlanOverrides(wallId, style)) return false;
@@ -162,8 +157,7 @@ bool setCutPlane(const KvDbObjectId& wallId, bool skipWindowHeight, const JnDbDo
             if (styleReps[k] == reps[i]) source = styleProps[k];
         std::unique_ptr<QelDbDispPropsWallPlan> props(newPlanProps(reps[i], source));
         if (props == nullptr) continue;
-        if (props->setCutPlaneHeight(height) != Korv::eOk || props->setSecondCutPlane(false) != Korv::eOk)
-            continue;
+        if (props->setCutPlaneHeight(height) != Korv::eOk || props->setSecondCutPlane(false) != Korv::eOk) continue;
         addPlanOverride(db, wallId, reps[i], std::move(props));
     }
     return true;
@@ -174,8 +168,7 @@ bool JnDbDormerWallManager::getMetersScale(KvDbDatabase* db, double& scale) {
     scale = 1.0;
     if (db == nullptr) return false;
     const int unit = QzDbUtils::dwgUnitCode(db);
-    if (unit != QelUnit::kMeter)
-        scale = QelScaleInfo(db, QelUnit::kMeter, unit, false, false).matrix().scale();
+    if (unit != QelUnit::kMeter) scale = QelScaleInfo(db, QelUnit::kMeter, unit, false, false).matrix().scale();
     return true;
 }
 
@@ -184,8 +177,7 @@ bool JnDbDormerWallManager::setWallCutPlane(const KvDbObjectId& wallId, const bo
     return setCutPlane(wallId, skipWindowHeight, data, false);
 }
 
-bool JnDbDormerWallManager::setWallCutPlaneForPreview(const KvDbObjectId& wallId,
-                                                      const bool& skipWindowHeight,
+bool JnDbDormerWallManager::setWallCutPlaneForPreview(const KvDbObjectId& wallId, const bool& skipWindowHeight,
                                                       const JnDbDormerData& data) {
     return setCutPlane(wallId, skipWindowHeight, data, true);
 }

@@ -64,8 +64,7 @@ double lowestZ(const KvDbEntity* entity, bool& found) {
 
 // Anchors a resident opening of either class in the wall.
 Korv::ErrorStatus anchorInWall(QelDbGeo* object, QelDbWall* wall, double offset, double sill) {
-    if (QelDbOpeningBase* opening = QelDbOpeningBase::cast(object))
-        return opening->anchorTo(wall, offset, sill);
+    if (QelDbOpeningBase* opening = QelDbOpeningBase::cast(object)) return opening->anchorTo(wall, offset, sill);
     if (QelDbWindowAssembly* assembly = QelDbWindowAssembly::cast(object))
         return assembly->anchorTo(wall, offset, sill);
     return Korv::eWrongClass;
@@ -78,8 +77,7 @@ JnDbDormerWindowAssemblyManager::~JnDbDormerWindowAssemblyManager() = default;
 QzAutoPtr<JnDbDormerWindowAssemblyManager> JnDbDormerWindowAssemblyManager::mInstance;
 
 JnDbDormerWindowAssemblyManager& JnDbDormerWindowAssemblyManager::instance() {
-    if (!mInstance)
-        mInstance = QzAutoPtr<JnDbDormerWindowAssemblyManager>(new JnDbDormerWindowAssemblyManagerImp);
+    if (!mInstance) mInstance = QzAutoPtr<JnDbDormerWindowAssemblyManager>(new JnDbDormerWindowAssemblyManagerImp);
     return *mInstance;
 }
 
@@ -98,10 +96,8 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::createEntity(JnDbDormerDat
     JnDbDormerWindowAssemblyData& w = data.windowData();
     const bool window = wantsWindow(w);
     QelDbGeo* made = nullptr;
-    if (window)
-        made = new (std::nothrow) QelDbWindow;
-    else
-        made = new (std::nothrow) QelDbWindowAssembly;
+    if (window) made = new (std::nothrow) QelDbWindow;
+    else made = new (std::nothrow) QelDbWindowAssembly;
     if (made == nullptr) return Korv::eNotCreated;
     made->setDatabaseDefaults(db);
     if (window && w.layer().IsEmpty()) w.setLayer(layerOfKeyNumber(90));
@@ -189,8 +185,7 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::getEntityData(QelDbGeo*& o
     return Korv::eBadInput;
 }
 
-Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::getWindowData(QelDbWindow*& window,
-                                                                    JnDbDormerData& data) {
+Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::getWindowData(QelDbWindow*& window, JnDbDormerData& data) {
     if (window == nullptr) return Korv::eNothingThere;
     JnDbDormerWindowAssemblyData w = data.windowData();
     w.setStyleId(window->styleId());
@@ -217,8 +212,7 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::getAssemblyData(QelDbWindo
     return Korv::eOk;
 }
 
-double JnDbDormerWindowAssemblyManagerImp::ownerAboveWall(const JnDbDormerData& data,
-                                                          const KvDbObjectId& wallId) {
+double JnDbDormerWindowAssemblyManagerImp::ownerAboveWall(const JnDbDormerData& data, const KvDbObjectId& wallId) {
     if (data.wallsOnTop() || data.interruptEave() || mOwnerObject == nullptr || wallId.isNull()) return 0.0;
     QelDbWall* wall = nullptr;
     if (kvdbOpenObject(wall, wallId, KvDb::kForRead) != Korv::eOk) return 0.0;
@@ -265,8 +259,7 @@ bool JnDbDormerWindowAssemblyManagerImp::checkStyleShape(const JnDbDormerData& d
     return styleShape == wanted;
 }
 
-bool JnDbDormerWindowAssemblyManagerImp::getStyleSize(const KvDbObjectId& styleId, double& height,
-                                                      double& width) {
+bool JnDbDormerWindowAssemblyManagerImp::getStyleSize(const KvDbObjectId& styleId, double& height, double& width) {
     QelDbWindowAssemblyStyle* style = nullptr;
     if (kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk) return false;
     const QelAssemblyCustomShape* shape = style->customShapeData();

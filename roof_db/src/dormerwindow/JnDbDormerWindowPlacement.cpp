@@ -20,9 +20,7 @@ namespace {
 constexpr double kEdgeTolerance = 1e-5;
 constexpr wchar_t kPreviewStyleName[] = L"TemporaryStyle4PreviewObject";
 
-KvRxClass* styleClassOf(int kind) {
-    return kind == 1 ? QelDbWindowStyle::desc() : QelDbWindowAssemblyStyle::desc();
-}
+KvRxClass* styleClassOf(int kind) { return kind == 1 ? QelDbWindowStyle::desc() : QelDbWindowAssemblyStyle::desc(); }
 
 QelDict styleDictionary(int kind, KvDbDatabase* db) {
     KvRxClass* cls = styleClassOf(kind);
@@ -32,8 +30,7 @@ QelDict styleDictionary(int kind, KvDbDatabase* db) {
 // The face of the front wall that the opening looks out of.
 bool frontWallFace(const JnDbDormerData& data, const KvDbObjectId& wall, const KvGeVector3d& normal,
                    QelGeProfile& face) {
-    return JnDbDormerWallManager::instance().getWallFaceProfile(data, wall, KvGeVector2d(normal.x, normal.y),
-                                                                face);
+    return JnDbDormerWallManager::instance().getWallFaceProfile(data, wall, KvGeVector2d(normal.x, normal.y), face);
 }
 
 void setOpeningSize(QelDbGeo* object, double width, double height, double rise) {
@@ -86,24 +83,21 @@ std::wstring trimmed(const std::wstring& text) {
 }
 } // namespace
 
-Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::applyWindowData(QelDbWindow*& window,
-                                                                      JnDbDormerData& data,
+Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::applyWindowData(QelDbWindow*& window, JnDbDormerData& data,
                                                                       bool clearEndcap) {
     if (window == nullptr) return Korv::eNothingThere;
     return applyOpeningData(window, false, data, clearEndcap);
 }
 
 Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::applyAssemblyData(QelDbWindowAssembly*& assembly,
-                                                                        JnDbDormerData& data,
-                                                                        bool clearEndcap) {
+                                                                        JnDbDormerData& data, bool clearEndcap) {
     if (assembly == nullptr) return Korv::eNothingThere;
     assembly->setCutsWallHole(true);
     return applyOpeningData(assembly, true, data, clearEndcap);
 }
 
 Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::applyOpeningData(QelDbGeo* object, bool assembly,
-                                                                       JnDbDormerData& data,
-                                                                       bool clearEndcap) {
+                                                                       JnDbDormerData& data, bool clearEndcap) {
     const JnDbDormerWindowAssemblyData w = data.windowData();
     const int kind = assembly ? 2 : 1;
     double sill = w.parapetHeight();
@@ -119,10 +113,8 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::applyOpeningData(QelDbGeo*
         KvDbObjectId style = w.styleId();
         if ((!fixedSize && !fits && w.createStyle()) || preview) {
             Korv::ErrorStatus es = Korv::eOk;
-            if (preview)
-                es = createPreviewStyle(kind, w.styleId(), style);
-            else if (!keepsTrapezoidStyle(data))
-                es = createDormerStyle(kind, w.styleId(), style);
+            if (preview) es = createPreviewStyle(kind, w.styleId(), style);
+            else if (!keepsTrapezoidStyle(data)) es = createDormerStyle(kind, w.styleId(), style);
             if (es != Korv::eOk) return es;
         }
         (void)object->setStyleId(style);
@@ -163,10 +155,8 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::applyOpeningData(QelDbGeo*
         if (!w.hasReveals())
             (void)anchor->setPositionSetting(QelDbAnchorOpeningToWall::kInWall, 1, 2, w.frameDistance());
         (void)anchor->setPositionSetting(QelDbAnchorOpeningToWall::kVertical, 2, 0, sill + correction);
-        if (!w.hasReveals())
-            anchor->setEndcapOverride(w.endcapStyleId());
-        else if (clearEndcap)
-            anchor->clearEndcapOverride();
+        if (!w.hasReveals()) anchor->setEndcapOverride(w.endcapStyleId());
+        else if (clearEndcap) anchor->clearEndcapOverride();
     }
     object->closeAnchor(anchor);
     return status;
@@ -176,9 +166,8 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::applyOpeningData(QelDbGeo*
 // keeps the style copy it made before.
 bool JnDbDormerWindowAssemblyManagerImp::keepsTrapezoidStyle(const JnDbDormerData& data) {
     const JnDbDormerWindowAssemblyData& w = data.windowData();
-    if (data.shape() != ZevaDbDormer::kTrapezoid || mPreviousStyleId.isNull() ||
-        mPreviousStyleId != w.styleId() || mMode != 1 || mPreviousWallProfile == nullptr ||
-        data.wallsId().isEmpty())
+    if (data.shape() != ZevaDbDormer::kTrapezoid || mPreviousStyleId.isNull() || mPreviousStyleId != w.styleId() ||
+        mMode != 1 || mPreviousWallProfile == nullptr || data.wallsId().isEmpty())
         return false;
     KvGeVector3d normal;
     if (!zr::wallAndNormal(data.wallsId()[0], normal)) return false;
@@ -201,10 +190,8 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::createDormerStyle(int kind
     (void)getStyleName(kind, source, name);
     const std::wstring marker = L"_" + zr::moduleText(kind == 1 ? 8303 : 8304) + L"_";
     // A copy of a copy takes the same prefix and the next number.
-    if (const size_t at = name.find(marker); at != std::wstring::npos)
-        name.erase(at + marker.size());
-    else
-        name += marker;
+    if (const size_t at = name.find(marker); at != std::wstring::npos) name.erase(at + marker.size());
+    else name += marker;
     makeUniqueStyleName(name, kind);
 
     KvDbObjectId existing;
@@ -215,8 +202,7 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::createDormerStyle(int kind
         return es;
     }
     KvDbObjectId fresh;
-    if (QelDbStyle::create(db, styleClassOf(kind), name.c_str(), fresh) != Korv::eOk)
-        return Korv::eNotSupported;
+    if (QelDbStyle::create(db, styleClassOf(kind), name.c_str(), fresh) != Korv::eOk) return Korv::eNotSupported;
     made = fresh;
     QelDbStyle* copy = nullptr;
     QelDbStyle* original = nullptr;
@@ -258,8 +244,7 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::createPreviewStyle(int kin
     return Korv::eNotSupported;
 }
 
-bool JnDbDormerWindowAssemblyManagerImp::getStyleName(int kind, const KvDbObjectId& style,
-                                                      std::wstring& name) {
+bool JnDbDormerWindowAssemblyManagerImp::getStyleName(int kind, const KvDbObjectId& style, std::wstring& name) {
     if (kind != 1 && kind != 2) return false;
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     return db != nullptr && styleDictionary(kind, db).nameOf(style, name) == Korv::eOk;
@@ -282,8 +267,7 @@ void JnDbDormerWindowAssemblyManagerImp::makeUniqueStyleName(std::wstring& name,
     name += std::to_wstring(largest + 1);
 }
 
-bool JnDbDormerWindowAssemblyManagerImp::buildProfileDefinitionName(const KvDbObjectId& wall,
-                                                                    std::wstring& name) {
+bool JnDbDormerWindowAssemblyManagerImp::buildProfileDefinitionName(const KvDbObjectId& wall, std::wstring& name) {
     if (wall.isNull() || !wall.isValid() || wall.handle().isNull()) return false;
     name = wall.handle().ascii().substr(0, 32) + L"_" + zr::moduleText(5057);
     return true;
@@ -302,10 +286,8 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::offsetOpeningProfile(QelGe
         for (int i = 0; i < ring->numSegments(); ++i) {
             const KvGePoint2d a = ring->segmentAt(i)->startPoint(), b = ring->segmentAt(i)->endPoint();
             double d = top;
-            if (std::fabs(a.x - b.x) < kEdgeTolerance)
-                d = side;
-            else if (std::fabs(a.y - b.y) < kEdgeTolerance && a.y < 0.0)
-                d = bottom;
+            if (std::fabs(a.x - b.x) < kEdgeTolerance) d = side;
+            else if (std::fabs(a.y - b.y) < kEdgeTolerance && a.y < 0.0) d = bottom;
             distances.append(d * inwards);
         }
         (void)ring->offset(distances, shrunk);
@@ -318,8 +300,8 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::offsetOpeningProfile(QelGe
 
 // The rise runs from the lowest to the highest ordinate of the sloped edges, signs kept: a face
 // centred on its origin reaches below the axis and its eaves count as low points.
-bool JnDbDormerWindowAssemblyManagerImp::computeOpeningSize(const QelGeProfile* profile, double& width,
-                                                            double& height, double& rise) {
+bool JnDbDormerWindowAssemblyManagerImp::computeOpeningSize(const QelGeProfile* profile, double& width, double& height,
+                                                            double& rise) {
     if (profile == nullptr || !profile->isValid()) return false;
     KvGePoint2d lo, hi;
     profile->getExtents(lo, hi);

@@ -52,8 +52,7 @@ Korv::ErrorStatus placeAtHeight(Volumod::Body& body, const KvGePoint3d& pick, do
                                 QzArray<Volumod::Face*>& faces, Volumod::Face*& face) {
     KvGePoint3d p;
     face = nullptr;
-    if (Korv::ErrorStatus es = QzDbBodyUtils::getPointOnEntity(&body, pick, p, face, KvGeVector3d());
-        es != Korv::eOk)
+    if (Korv::ErrorStatus es = QzDbBodyUtils::getPointOnEntity(&body, pick, p, face, KvGeVector3d()); es != Korv::eOk)
         return es;
     return QzDbBodyUtils::getBodyPoint(face, body, p, h, result, faces, true, true, false);
 }
@@ -68,17 +67,15 @@ bool offSurface(const Volumod::Body& body, const KvGePoint3d& p) {
 
 // The faces under the dormer from its first point to the heights of its top and bottom points,
 // starting at the last face collected so far.
-void recollectFaces(Volumod::Body& body, JnDbDormerData& data, const KvGePoint3d& top,
-                    const KvGePoint3d& bottom) {
+void recollectFaces(Volumod::Body& body, JnDbDormerData& data, const KvGePoint3d& top, const KvGePoint3d& bottom) {
     QzArray<Volumod::Face*> faces = data.selectedFaces();
     Volumod::Face* start = faces.GetSize() > 0 ? faces[faces.GetSize() - 1] : nullptr;
     faces.RemoveAll();
     KvGePoint3d reached;
-    (void)QzDbBodyUtils::getBodyPoint(start, body, data.firstPointTransf(), top.z, reached, faces, true, true,
-                                      false);
+    (void)QzDbBodyUtils::getBodyPoint(start, body, data.firstPointTransf(), top.z, reached, faces, true, true, false);
     if (data.firstPointTransf().z - bottom.z > 1e-6)
-        (void)QzDbBodyUtils::getBodyPoint(start, body, data.firstPointTransf(), bottom.z, reached, faces,
-                                          true, true, false);
+        (void)QzDbBodyUtils::getBodyPoint(start, body, data.firstPointTransf(), bottom.z, reached, faces, true, true,
+                                          false);
     data.setSelectedFaces(faces);
 }
 
@@ -121,12 +118,9 @@ bool JnDbDormerGeometry::getBody(const QelDbGeo* object, Volumod::Body*& body) {
     if (object == nullptr) return false;
     const KvRxClass* cls = object->isA();
     bool ok = false;
-    if (cls == roofClass())
-        ok = getRoofBody(object, body);
-    else if (cls == roofSlabClass())
-        ok = getSlabBody(object, body);
-    else if (cls == massElemClass())
-        ok = getMassElemBody(object, body);
+    if (cls == roofClass()) ok = getRoofBody(object, body);
+    else if (cls == roofSlabClass()) ok = getSlabBody(object, body);
+    else if (cls == massElemClass()) ok = getMassElemBody(object, body);
     if (ok) ++gBodiesTaken;
     return ok;
 }
@@ -152,10 +146,8 @@ bool JnDbDormerGeometry::getRoofBody(const QelDbGeo* object, Volumod::Body*& bod
         auto result = std::make_unique<Volumod::Body>();
         for (int i = 0; i < held.GetSize(); ++i) {
             if (held[i] == nullptr || held[i]->isNull()) continue;
-            if (result->isNull())
-                *result = *held[i]; // the first piece starts the union
-            else
-                (void)QzDbBodyUtils::safeBodyBoolOperation(*result, *held[i], Volumod::kBoolOperUnite);
+            if (result->isNull()) *result = *held[i]; // the first piece starts the union
+            else (void)QzDbBodyUtils::safeBodyBoolOperation(*result, *held[i], Volumod::kBoolOperUnite);
         }
         QzDbBodyUtils::killBodyArray(held);
         // No piece gave a body: the roof has none, as for roof slabs and mass elements, so that
@@ -298,8 +290,8 @@ Korv::ErrorStatus JnDbDormerGeometry::getDormerCalculation(JnDbDormerData& data,
             es != Korv::eOk)
             return es;
         if (data.mouseHeight()) data.setInsertionHeight(p.z - E);
-        if (Korv::ErrorStatus es = QzDbBodyUtils::getBodyPoint(face, body, p, E + data.insertionHeight(),
-                                                               result, faces, true, true, false);
+        if (Korv::ErrorStatus es = QzDbBodyUtils::getBodyPoint(face, body, p, E + data.insertionHeight(), result, faces,
+                                                               true, true, false);
             es != Korv::eOk)
             return es;
         data.setFirstPointTransf(result);
@@ -308,8 +300,7 @@ Korv::ErrorStatus JnDbDormerGeometry::getDormerCalculation(JnDbDormerData& data,
         } else {
             faces.RemoveAll();
             const KvGePoint3d second(data.secondPoint().x, data.secondPoint().y, E);
-            if (Korv::ErrorStatus es =
-                    placeAtHeight(body, second, E + data.insertionHeight(), result, faces, face);
+            if (Korv::ErrorStatus es = placeAtHeight(body, second, E + data.insertionHeight(), result, faces, face);
                 es != Korv::eOk)
                 return es;
             data.setSecondPointTransf(result);
@@ -320,15 +311,14 @@ Korv::ErrorStatus JnDbDormerGeometry::getDormerCalculation(JnDbDormerData& data,
         bool moved = false;
         if (offSurface(body, p) || std::fabs(p.z - E - data.insertionHeight()) > 1e-6) {
             KvGePoint3d projected;
-            if (Korv::ErrorStatus es =
-                    QzDbBodyUtils::getPointOnEntity(&body, p, projected, face, KvGeVector3d());
+            if (Korv::ErrorStatus es = QzDbBodyUtils::getPointOnEntity(&body, p, projected, face, KvGeVector3d());
                 es != Korv::eOk)
                 return es;
             p = projected;
             moved = true;
         }
-        if (QzDbBodyUtils::getBodyPoint(face, body, p, E + data.insertionHeight(), result, faces, true, true,
-                                        false) == Korv::eOk)
+        if (QzDbBodyUtils::getBodyPoint(face, body, p, E + data.insertionHeight(), result, faces, true, true, false) ==
+            Korv::eOk)
             p = result;
         if (moved) {
             KvGeVector3d d = data.secondPointTransf() - data.firstPointTransf();
@@ -345,18 +335,15 @@ Korv::ErrorStatus JnDbDormerGeometry::getDormerCalculation(JnDbDormerData& data,
         QzArray<Volumod::Face*> walked = data.selectedFaces();
         Volumod::Face* start = walked.GetSize() > 0 ? walked[walked.GetSize() - 1] : nullptr;
         KvGePoint3d reached;
-        if (accepted(QzDbBodyUtils::getBodyPoint(start, body, data.firstPointTransf(), lowest, reached,
-                                                 walked, true, true, false))) {
+        if (accepted(QzDbBodyUtils::getBodyPoint(start, body, data.firstPointTransf(), lowest, reached, walked, true,
+                                                 true, false))) {
             const KvGePoint3d first = data.firstPointTransf();
             const double distance = std::hypot(reached.x - first.x, reached.y - first.y);
             data.setRoofEdgeDistance(distance);
-            const JnDbDormerWallData& wall =
-                data.frontWallIsDifferent() ? data.frontWall() : data.sideWalls();
+            const JnDbDormerWallData& wall = data.frontWallIsDifferent() ? data.frontWall() : data.sideWalls();
             const double t = wall.styleWidth();
-            if (wall.justifyType() == QelArch::kLeft)
-                data.setRoofEdgeDistance(std::fabs(distance - t));
-            else if (wall.justifyType() == QelArch::kCenter)
-                data.setRoofEdgeDistance(std::fabs(distance - t / 2.0));
+            if (wall.justifyType() == QelArch::kLeft) data.setRoofEdgeDistance(std::fabs(distance - t));
+            else if (wall.justifyType() == QelArch::kCenter) data.setRoofEdgeDistance(std::fabs(distance - t / 2.0));
         }
     }
     return Korv::eOk;
@@ -384,14 +371,13 @@ Korv::ErrorStatus JnDbDormerGeometry::getJiglerCalculation(JnDbDormerData& data,
                 es != Korv::eOk)
                 return es;
             if (data.mouseHeight()) data.setInsertionHeight(p.z - E);
-            if (Korv::ErrorStatus es = QzDbBodyUtils::getBodyPoint(face, body, p, E + data.insertionHeight(),
-                                                                   result, faces, true, true, false);
+            if (Korv::ErrorStatus es = QzDbBodyUtils::getBodyPoint(face, body, p, E + data.insertionHeight(), result,
+                                                                   faces, true, true, false);
                 es != Korv::eOk)
                 return es;
             data.setFirstPointTransf(result);
             faces.RemoveAll();
-            if (Korv::ErrorStatus es =
-                    placeAtHeight(body, second, E + data.insertionHeight(), result, faces, face);
+            if (Korv::ErrorStatus es = placeAtHeight(body, second, E + data.insertionHeight(), result, faces, face);
                 es != Korv::eOk)
                 return es;
             data.setSecondPointTransf(result);
@@ -406,8 +392,8 @@ Korv::ErrorStatus JnDbDormerGeometry::getJiglerCalculation(JnDbDormerData& data,
                 return es;
             KvGePoint3d p;
             Volumod::Face* firstFace = nullptr;
-            if (Korv::ErrorStatus es = QzDbBodyUtils::getPointOnEntity(&body, data.firstPointTransf(), p,
-                                                                       firstFace, KvGeVector3d());
+            if (Korv::ErrorStatus es =
+                    QzDbBodyUtils::getPointOnEntity(&body, data.firstPointTransf(), p, firstFace, KvGeVector3d());
                 es != Korv::eOk)
                 return es;
             // Both base points must lie on the same roof face.
@@ -420,15 +406,13 @@ Korv::ErrorStatus JnDbDormerGeometry::getJiglerCalculation(JnDbDormerData& data,
         bool moved = false;
         if (offSurface(body, p)) {
             KvGePoint3d projected;
-            if (Korv::ErrorStatus es =
-                    QzDbBodyUtils::getPointOnEntity(&body, p, projected, face, KvGeVector3d());
+            if (Korv::ErrorStatus es = QzDbBodyUtils::getPointOnEntity(&body, p, projected, face, KvGeVector3d());
                 es != Korv::eOk)
                 return es;
             p = projected;
             moved = true;
         }
-        if (QzDbBodyUtils::getBodyPoint(face, body, p, p.z, result, faces, true, true, false) == Korv::eOk)
-            p = result;
+        if (QzDbBodyUtils::getBodyPoint(face, body, p, p.z, result, faces, true, true, false) == Korv::eOk) p = result;
         if (moved) {
             data.setFirstPointTransf(p);
             data.setSecondPointTransf(p + data.directionX() * data.length());
@@ -441,10 +425,8 @@ Korv::ErrorStatus JnDbDormerGeometry::getJiglerCalculation(JnDbDormerData& data,
 }
 
 Korv::ErrorStatus JnDbDormerGeometry::getDormerToInsertion(const QelDbGeo* masterRoof, const double& height,
-                                                           const KvGePoint3d& point,
-                                                           const KvGePoint3d& secondPoint,
-                                                           const KvGeVector3d& direction,
-                                                           KvGePoint3d& result) {
+                                                           const KvGePoint3d& point, const KvGePoint3d& secondPoint,
+                                                           const KvGeVector3d& direction, KvGePoint3d& result) {
     Volumod::Body* raw = nullptr;
     if (!getBody(masterRoof, raw)) return Korv::eNothingThere;
     std::unique_ptr<Volumod::Body> body(raw);
@@ -454,8 +436,7 @@ Korv::ErrorStatus JnDbDormerGeometry::getDormerToInsertion(const QelDbGeo* maste
     if (offSurface(*body, point)) {
         Volumod::Face* face = nullptr;
         Korv::ErrorStatus es = QzDbBodyUtils::getPointOnEntity(body.get(), point, q, face, direction);
-        if (es != Korv::eOk)
-            es = QzDbBodyUtils::getPointOnEntity(body.get(), secondPoint, q, face, direction);
+        if (es != Korv::eOk) es = QzDbBodyUtils::getPointOnEntity(body.get(), secondPoint, q, face, direction);
         if (es != Korv::eOk) return es;
     }
     QzArray<Volumod::Face*> faces;
@@ -487,12 +468,10 @@ bool JnDbDormerGeometry::isRoofSelected() {
         if (kvdbOpenObject(ref, referenced, KvDb::kForRead) != Korv::eOk) return true;
         const KvRxClass* refClass = ref->isA();
         ref->close();
-        const bool partOfOpening = refClass->isDerivedFrom(ZevaDbDormer::desc()) ||
-                                   refClass->isDerivedFrom(QelDbWindow::desc()) ||
-                                   refClass->isDerivedFrom(QelDbDoor::desc()) ||
-                                   refClass->isDerivedFrom(QelDbWindowAssembly::desc()) ||
-                                   refClass->isDerivedFrom(QelDbOpening::desc()) ||
-                                   refClass->isDerivedFrom(ZevaDbRoofWindow::desc());
+        const bool partOfOpening =
+            refClass->isDerivedFrom(ZevaDbDormer::desc()) || refClass->isDerivedFrom(QelDbWindow::desc()) ||
+            refClass->isDerivedFrom(QelDbDoor::desc()) || refClass->isDerivedFrom(QelDbWindowAssembly::desc()) ||
+            refClass->isDerivedFrom(QelDbOpening::desc()) || refClass->isDerivedFrom(ZevaDbRoofWindow::desc());
         if (!partOfOpening) return true;
     }
     return false;

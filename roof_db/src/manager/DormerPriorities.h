@@ -14,7 +14,7 @@ inline void markModified(const KvDbObjectId& masterRoof) {
 /// The master roof's roof representation for the record's elements.
 inline void applyRoofRepresentation(const JnDbDormerData& data) {
     if (ZevaIfPriorities* service = queryIfPriorities())
-        service->applyRoofRepToDormer(data.masterRoofId(), data.masterRoofElevation(),
-                                      data.roofData().roofId(), data.wallsId(), data.windowsId());
+        service->applyRoofRepToDormer(data.masterRoofId(), data.masterRoofElevation(), data.roofData().roofId(),
+                                      data.wallsId(), data.windowsId());
 }
 } // namespace zr

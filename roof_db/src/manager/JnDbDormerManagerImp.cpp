@@ -65,8 +65,7 @@ void dropWallsMadeSince(JnDbDormerData& data, const KvArray<KvDbObjectId>& befor
 class EditingScope {
 public:
     EditingScope() : mFound(ZevaDbDormer::dormerContext()) {
-        if (mFound != ZevaDbDormer::kContextRegenerating)
-            ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextEditing);
+        if (mFound != ZevaDbDormer::kContextRegenerating) ZevaDbDormer::setDormerContext(ZevaDbDormer::kContextEditing);
     }
     ~EditingScope() { ZevaDbDormer::setDormerContext(mFound); }
     EditingScope(const EditingScope&) = delete;
@@ -79,7 +78,8 @@ private:
 KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
 
 // Appends a new element; a refused one is deleted and its pointer nulled.
-template <class T> Korv::ErrorStatus addOrDelete(T*& entity, KvDbObjectId& id) {
+template <class T>
+Korv::ErrorStatus addOrDelete(T*& entity, KvDbObjectId& id) {
     const Korv::ErrorStatus es = zr::appendToModelSpace(entity, id);
     if (es != Korv::eOk) {
         delete entity;
@@ -97,8 +97,7 @@ KvDbObjectId standardStyle(KvRxClass* styleClass) {
 }
 
 KvRxClass* windowStyleClass(JnDbDormerWindowAssemblyData::BuildingType part) {
-    return part == JnDbDormerWindowAssemblyData::kWindow ? QelDbWindowStyle::desc()
-                                                         : QelDbWindowAssemblyStyle::desc();
+    return part == JnDbDormerWindowAssemblyData::kWindow ? QelDbWindowStyle::desc() : QelDbWindowAssemblyStyle::desc();
 }
 
 CString layerName(const KvDbObjectId& layer) {
@@ -165,8 +164,7 @@ void JnDbDormerManagerImp::refreshCellData(const ZevaDbDormer* dormer, JnDbDorme
 
 Korv::ErrorStatus JnDbDormerManagerImp::createWindow(JnDbDormerData& data, ZevaDbDormer* dormer) {
     QelDbGeo* object = nullptr;
-    if (Korv::ErrorStatus es = JnDbDormerWindowAssemblyManager::instance().createEntity(data, object);
-        es != Korv::eOk)
+    if (Korv::ErrorStatus es = JnDbDormerWindowAssemblyManager::instance().createEntity(data, object); es != Korv::eOk)
         return es;
     // The window manager files an opening it anchors in the front wall itself.
     KvDbObjectId id = object->objectId();
@@ -261,8 +259,7 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyDormerToRoofAnchor(ZevaDbDormer* do
         // roof keeps the anchor's defaults, and its first placement takes them from the roof.
         (void)toRoof->initialize(roof);
         anchor = toRoof;
-    } else if (c->isDerivedFrom(QelDbRoofSlab::desc()))
-        anchor = new ZevaDbAnchorDormerToRoofSlab;
+    } else if (c->isDerivedFrom(QelDbRoofSlab::desc())) anchor = new ZevaDbAnchorDormerToRoofSlab;
     else if (c->isDerivedFrom(QelDbMassElem::desc())) {
         auto* toComplexRoof = new ZevaDbAnchorDormerToComplexRoof;
         toComplexRoof->initialize(roof);
@@ -282,8 +279,8 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyDormerToRoofAnchor(ZevaDbDormer* do
 
 // ---- the master roof's geometry ----
 
-Korv::ErrorStatus JnDbDormerManagerImp::getDormerCalculation(JnDbDormerData& data, bool picking,
-                                                             QelDbGeo* masterRoof, bool measureEdge) {
+Korv::ErrorStatus JnDbDormerManagerImp::getDormerCalculation(JnDbDormerData& data, bool picking, QelDbGeo* masterRoof,
+                                                             bool measureEdge) {
     return JnDbDormerGeometry::getDormerCalculation(data, picking, masterRoof, measureEdge);
 }
 
@@ -296,12 +293,9 @@ bool JnDbDormerManagerImp::getBody(const QelDbGeo* object, Volumod::Body*& body)
 }
 
 Korv::ErrorStatus JnDbDormerManagerImp::getDormerToInsertion(const QelDbGeo* masterRoof, const double& height,
-                                                             const KvGePoint3d& point,
-                                                             const KvGePoint3d& secondPoint,
-                                                             const KvGeVector3d& direction,
-                                                             KvGePoint3d& result) {
-    return JnDbDormerGeometry::getDormerToInsertion(masterRoof, height, point, secondPoint, direction,
-                                                    result);
+                                                             const KvGePoint3d& point, const KvGePoint3d& secondPoint,
+                                                             const KvGeVector3d& direction, KvGePoint3d& result) {
+    return JnDbDormerGeometry::getDormerToInsertion(masterRoof, height, point, secondPoint, direction, result);
 }
 
 bool JnDbDormerManagerImp::getMasterRoofElevation(const QelDbGeo* masterRoof, double& elevation) {
@@ -385,8 +379,8 @@ Korv::ErrorStatus JnDbDormerManagerImp::getEntityData(const ZevaDbDormer*& dorme
     (void)getDormerCalculation(data, false, masterRoof, true);
 
     std::wstring command;
-    const bool dialog = kvcore::runningCommandName(command) == Korv::eOk &&
-                        (command == L"ZEVA_MODIFY" || command == L"ZEVA_DORMER");
+    const bool dialog =
+        kvcore::runningCommandName(command) == Korv::eOk && (command == L"ZEVA_MODIFY" || command == L"ZEVA_DORMER");
     if (data.windowsId().isEmpty()) {
         if (dialog) {
             JnDbDormerWindowAssemblyData fromRegistry = data.windowData();
@@ -406,8 +400,7 @@ Korv::ErrorStatus JnDbDormerManagerImp::getEntityData(const ZevaDbDormer*& dorme
     }
     data.resetModifiedFlag();
     if (ZevaDbDormer::dormerContext() == ZevaDbDormer::kContextRegenerating)
-        data.setState(JnDbDormerData::kWidthMod | JnDbDormerData::kRoofDataMod |
-                      JnDbDormerData::kWindowDataMod);
+        data.setState(JnDbDormerData::kWidthMod | JnDbDormerData::kRoofDataMod | JnDbDormerData::kWindowDataMod);
     return Korv::eOk;
 }
 
@@ -463,8 +456,8 @@ Korv::ErrorStatus JnDbDormerManagerImp::rebuild(ZevaDbDormer*& dormer, JnDbDorme
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbDormerManagerImp::applyEntityData(ZevaDbDormer*& dormer, JnDbDormerData& data,
-                                                        bool creating, bool endcap) {
+Korv::ErrorStatus JnDbDormerManagerImp::applyEntityData(ZevaDbDormer*& dormer, JnDbDormerData& data, bool creating,
+                                                        bool endcap) {
     if (dormer == nullptr) return Korv::eInvalidDrawing;
     if (!dormer->isWriteEnabled()) return Korv::eNeedsWriteOpen;
     if (data.recreateOnApply && !creating) return rebuild(dormer, data);
@@ -504,12 +497,12 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyEntityData(ZevaDbDormer*& dormer, J
                 const double height = data.masterRoofElevation() + data.insertionHeight();
                 QzArray<Volumod::Face*> faces;
                 KvGePoint3d p;
-                if (QzDbBodyUtils::getBodyPoint(nullptr, *body, data.firstPointTransf(), height, p, faces,
-                                                true, true, false) == Korv::eOk)
+                if (QzDbBodyUtils::getBodyPoint(nullptr, *body, data.firstPointTransf(), height, p, faces, true, true,
+                                                false) == Korv::eOk)
                     data.setFirstPointTransf(p);
                 KvGePoint3d q = data.secondPointTransf();
-                (void)QzDbBodyUtils::getBodyPoint(nullptr, *body, data.secondPointTransf(), height, q, faces,
-                                                  true, true, false);
+                (void)QzDbBodyUtils::getBodyPoint(nullptr, *body, data.secondPointTransf(), height, q, faces, true,
+                                                  true, false);
                 data.setSecondPointTransf(q);
                 delete body;
             }
@@ -590,7 +583,9 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyEntityData(ZevaDbDormer*& dormer, J
         bool walled = false;
         try {
             walled = JnDbDormerWallManager::instance().applyEntityData(d, data);
-        } catch (...) { kvutPrintf(L"JnDbDormerWallManager::applyEntityData() EXCEPTION !!!\n"); }
+        } catch (...) {
+            kvutPrintf(L"JnDbDormerWallManager::applyEntityData() EXCEPTION !!!\n");
+        }
         if (!walled) {
             dropWallsMadeSince(data, wallsBefore);
             for (int i = 0; i < wallsBefore.length(); ++i) {
@@ -752,8 +747,7 @@ void JnDbDormerManagerImp::applyRoofRepToDormer(const KvDbObjectId& dormerId) {
 
 // ---- styles, window defaults, grip stretch ----
 
-bool JnDbDormerManagerImp::getStyleIdFromName(const KvRxClass* styleClass, const QelRmCString& name,
-                                              KvDbObjectId& id) {
+bool JnDbDormerManagerImp::getStyleIdFromName(const KvRxClass* styleClass, const QelRmCString& name, KvDbObjectId& id) {
     if (name.IsEmpty() || styleClass == nullptr || workingDb() == nullptr) return false;
     const KvAxDocLock lock(workingDb()); // released on every path
     if (lock.lockStatus() != Korv::eOk) return false;
@@ -761,10 +755,8 @@ bool JnDbDormerManagerImp::getStyleIdFromName(const KvRxClass* styleClass, const
     if (styleClass == QelDbWindowStyle::desc() || styleClass == QelDbWindowAssemblyStyle::desc() ||
         styleClass == QelDbWallStyle::desc())
         dictName = qelarch::styleDictionaryName(styleClass);
-    else if (styleClass == QelDbOpeningEndcapStyle::desc())
-        dictName = qelarch::openingEndcapStylesDictionary();
-    else if (styleClass == QelDbCleanupGroupDef::desc())
-        dictName = QelDbCleanupGroupDef::dictionaryKey();
+    else if (styleClass == QelDbOpeningEndcapStyle::desc()) dictName = qelarch::openingEndcapStylesDictionary();
+    else if (styleClass == QelDbCleanupGroupDef::desc()) dictName = QelDbCleanupGroupDef::dictionaryKey();
     if (dictName == nullptr) return false;
     QelDict dict(dictName, const_cast<KvRxClass*>(styleClass), workingDb());
     const KvDbObjectId hit = dict.getAt(name.GetString());
@@ -786,8 +778,7 @@ bool JnDbDormerManagerImp::initWindowDataFromReg(JnDbDormerWindowAssemblyData& w
     (void)reg.getString(L"Style", style, CString(L"RE_\u00D6ffnungsfl\u00FCgel 1-flg."));
     KvRxClass* styleClass = windowStyleClass(w.buildingPart());
     KvDbObjectId styleId;
-    if (!getStyleIdFromName(styleClass, QelRmCString(style.GetString()), styleId))
-        styleId = standardStyle(styleClass);
+    if (!getStyleIdFromName(styleClass, QelRmCString(style.GetString()), styleId)) styleId = standardStyle(styleClass);
     w.setStyleId(styleId);
     CString endcap;
     (void)reg.getString(L"OpeningEndcapStyle", endcap, CString());

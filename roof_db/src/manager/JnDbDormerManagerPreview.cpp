@@ -26,8 +26,7 @@ KvDbObjectIdArray windowStyles() {
 void openAll(const KvDbObjectIdArray& ids, KvArray<KvDbObject*>& objects) {
     for (int i = 0; i < ids.length(); ++i) {
         KvDbObject* object = nullptr;
-        if (ids[i].isValid() && kvdbOpenObject(object, ids[i], KvDb::kForRead) == Korv::eOk)
-            objects.append(object);
+        if (ids[i].isValid() && kvdbOpenObject(object, ids[i], KvDb::kForRead) == Korv::eOk) objects.append(object);
     }
 }
 
@@ -38,8 +37,7 @@ void removeTemporary(KvDbObject* object) {
         object->close();
         return;
     }
-    if (QelDbGeo* geo = QelDbGeo::cast(object); geo != nullptr && !geo->anchorId().isNull())
-        (void)geo->releaseAnchor();
+    if (QelDbGeo* geo = QelDbGeo::cast(object); geo != nullptr && !geo->anchorId().isNull()) (void)geo->releaseAnchor();
     if (QelDbWindowAssembly* assembly = QelDbWindowAssembly::cast(object)) {
         std::vector<QelGridCell> cells = assembly->cells();
         while (!cells.empty()) {
@@ -97,14 +95,15 @@ Korv::ErrorStatus JnDbDormerManagerImp::generateEntities(const JnDbDormerData& d
     return Korv::eOk;
 }
 
-bool JnDbDormerManagerImp::drawPlanPreview(const JnDbDormerData&, ZevaDbDormer* dormer,
-                                           KvArray<KvDbObject*> objects, CPaintDC& dc, CRect& rect,
-                                           unsigned long background, QelRmCString& text) {
+bool JnDbDormerManagerImp::drawPlanPreview(const JnDbDormerData&, ZevaDbDormer* dormer, KvArray<KvDbObject*> objects,
+                                           CPaintDC& dc, CRect& rect, unsigned long background, QelRmCString& text) {
     bool result = false;
     if (!objects.isEmpty()) {
         try {
             result = QzDbUtils::drawPreview(text, background, &dc, rect, objects);
-        } catch (...) { result = false; }
+        } catch (...) {
+            result = false;
+        }
     }
     KvDbObjectIdArray groups, members;
     for (int i = 0; i < objects.length(); ++i) {
@@ -113,8 +112,7 @@ bool JnDbDormerManagerImp::drawPlanPreview(const JnDbDormerData&, ZevaDbDormer* 
         QelDbGeo* geo = QelDbGeo::cast(object);
         // A style taken from the drawing stays, whatever the record says; only a copy the
         // preview made goes.
-        if (geo != nullptr &&
-            (QelDbWindow::cast(object) != nullptr || QelDbWindowAssembly::cast(object) != nullptr) &&
+        if (geo != nullptr && (QelDbWindow::cast(object) != nullptr || QelDbWindowAssembly::cast(object) != nullptr) &&
             mPreviewStyles.contains(geo->styleId()))
             (void)QzDbEntityUtils::eraseObject(geo->styleId(), true);
         collectMembers(object, members);

@@ -13,8 +13,7 @@ QzArray<Volumod::Face*> remapFaces(const QzArray<Volumod::Face*>& faces, const V
     for (INT_PTR i = 0; i < faces.GetSize(); ++i) {
         Volumod::Face* s = source.faceList();
         Volumod::Face* c = copy.faceList();
-        for (; s != nullptr && c != nullptr && s != faces[i]; s = s->next(), c = c->next()) {
-        }
+        for (; s != nullptr && c != nullptr && s != faces[i]; s = s->next(), c = c->next()) {}
         if (s != nullptr && c != nullptr) mapped.Add(c);
     }
     return mapped;

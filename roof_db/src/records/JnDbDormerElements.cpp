@@ -76,9 +76,8 @@ bool JnDbDormerWindowAssemblyData::hasReveals() const {
 bool JnDbDormerWindowAssemblyData::compare(const JnDbDormerWindowAssemblyData& o) const {
     return mBuildingPart == o.mBuildingPart && sameValue(mFrameDistance, o.mFrameDistance) &&
            sameValue(mParapetHeight, o.mParapetHeight) && sameValue(mHeight, o.mHeight) &&
-           sameValue(mLength, o.mLength) && sameValue(mRise, o.mRise) &&
-           sameValue(mDistFromTop, o.mDistFromTop) && sameValue(mDistFromSide, o.mDistFromSide) &&
-           sameValue(mDistFromBottom, o.mDistFromBottom) && mStyleId == o.mStyleId &&
-           mEndcapStyleId == o.mEndcapStyleId && mCreateStyle == o.mCreateStyle &&
+           sameValue(mLength, o.mLength) && sameValue(mRise, o.mRise) && sameValue(mDistFromTop, o.mDistFromTop) &&
+           sameValue(mDistFromSide, o.mDistFromSide) && sameValue(mDistFromBottom, o.mDistFromBottom) &&
+           mStyleId == o.mStyleId && mEndcapStyleId == o.mEndcapStyleId && mCreateStyle == o.mCreateStyle &&
            mAdjustSize == o.mAdjustSize && mRevealsData == o.mRevealsData;
 }

@@ -89,7 +89,7 @@ JnDbRoofWindowManager::JnDbRoofWindowManager() = default;
 JnDbRoofWindowManager::~JnDbRoofWindowManager() = default;
 
 Korv::ErrorStatus JnDbRoofWindowManager::getNearestRoofEdgePoint(const QelDbGeo* roof, double elevation,
-                                                           KvGePoint3d& point) const {
+                                                                 KvGePoint3d& point) const {
     std::vector<zr::RoofSurface> surfaces;
     if (!zr::upperSurfaces(roof, surfaces)) return Korv::eNothingThere;
     bool found = false;
@@ -170,8 +170,7 @@ double JnDbRoofWindowManager::getEaveElevation(const QelDbGeo* roof, double heig
     return height + z + base;
 }
 
-Korv::ErrorStatus JnDbRoofWindowManager::getRoofHeightRange(const QelDbGeo* roof, double& lower,
-                                                            double& upper) const {
+Korv::ErrorStatus JnDbRoofWindowManager::getRoofHeightRange(const QelDbGeo* roof, double& lower, double& upper) const {
     std::vector<zr::RoofSurface> surfaces;
     if (!zr::upperSurfaces(roof, surfaces)) return Korv::eBadInput;
     double lo = std::numeric_limits<double>::max(), hi = -lo;
@@ -186,8 +185,8 @@ Korv::ErrorStatus JnDbRoofWindowManager::getRoofHeightRange(const QelDbGeo* roof
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabFaceProfile(const QelDbRoofSlab* slab,
-                                                              QelGeProfile& profile, KvGePlane& plane) const {
+Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabFaceProfile(const QelDbRoofSlab* slab, QelGeProfile& profile,
+                                                                KvGePlane& plane) const {
     profile.removeAllRings();
     std::vector<zr::RoofSurface> surfaces;
     if (slab == nullptr || !zr::upperSurfaces(slab, surfaces)) return Korv::eBadInput;
@@ -203,7 +202,7 @@ Korv::ErrorStatus JnDbRoofWindowManager::getRoofSlabFaceProfile(const QelDbRoofS
 }
 
 Korv::ErrorStatus JnDbRoofWindowManager::createWindowToRoofAnchor(ZevaDbRoofWindow* window,
-                                                                 const KvDbObjectId& roofId) {
+                                                                  const KvDbObjectId& roofId) {
     if (window == nullptr || roofId.isNull()) return Korv::eBadInput;
     QelDbGeo* roof = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(roof, roofId, KvDb::kForRead); es != Korv::eOk) return es;

@@ -29,8 +29,7 @@ Korv::ErrorStatus JnDbRoofWindowManager::createEntity(JnDbRoofWindowData& data, 
     host->setDatabaseDefaults(db);
     auto window = std::make_unique<ZevaDbRoofWindow>(host); // takes the host window over
     window->setDatabaseDefaults(db);
-    if (Korv::ErrorStatus es = createWindowToRoofAnchor(window.get(), data.masterRoofId()); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = createWindowToRoofAnchor(window.get(), data.masterRoofId()); es != Korv::eOk) return es;
     data.markAllModified();
     out = window.release();
     return applyEntityData(out, data);
@@ -72,13 +71,11 @@ Korv::ErrorStatus JnDbRoofWindowManager::applyEntityData(ZevaDbRoofWindow* windo
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbRoofWindowManager::getEntityData(const ZevaDbRoofWindow* window,
-                                                       JnDbRoofWindowData& data) {
+Korv::ErrorStatus JnDbRoofWindowManager::getEntityData(const ZevaDbRoofWindow* window, JnDbRoofWindowData& data) {
     if (window == nullptr) return Korv::eBadInput;
     QelDbAnchor* anchor = nullptr;
     if (window->openAnchor(anchor, KvDb::kForRead) == Korv::eOk && anchor != nullptr) {
-        if (const auto* toRoof = ZevaDbAnchorWindowToRoof::cast(anchor))
-            data.setMasterRoofId(toRoof->referenceId());
+        if (const auto* toRoof = ZevaDbAnchorWindowToRoof::cast(anchor)) data.setMasterRoofId(toRoof->referenceId());
         window->closeAnchor(anchor);
     }
     const KvGePoint3d at = window->location();
@@ -121,10 +118,8 @@ Korv::ErrorStatus JnDbRoofWindowManager::updateHeightFromLocation(ZevaDbRoofWind
     const double stored = fromParapet ? window->parapetDist() : window->headDist();
     // Within 1e-6 the stored height stands: rounding must not mark the window modified.
     if (std::fabs(stored - h) > 1e-6) {
-        if (fromParapet)
-            window->setParapetDist(h);
-        else
-            window->setHeadDist(h);
+        if (fromParapet) window->setParapetDist(h);
+        else window->setHeadDist(h);
     }
     return Korv::eOk;
 }

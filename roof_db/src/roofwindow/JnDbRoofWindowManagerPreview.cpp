@@ -118,8 +118,10 @@ ZevaDbRoofWindow* JnDbRoofWindowManager::createPreviewEntity(const JnDbRoofWindo
     ok = ok && applyEntityData(window, record) == Korv::eOk;
     if (ok && props != nullptr) ok = applyPreviewProps(window, props, repName, repClass) == Korv::eOk;
     if (ok && modelProps != nullptr)
-        ok = applyPreviewProps(window, modelProps, JnDbRoofWindowDisplayManager::representationName(db, ZevaDbDispRepRoofWindowModel::desc()),
-                               ZevaDbDispRepRoofWindowModel::desc()) == Korv::eOk;
+        ok = applyPreviewProps(
+                 window, modelProps,
+                 JnDbRoofWindowDisplayManager::representationName(db, ZevaDbDispRepRoofWindowModel::desc()),
+                 ZevaDbDispRepRoofWindowModel::desc()) == Korv::eOk;
     if (ok && materials != nullptr) {
         ok = kvdbOpenObject(style, styleId, KvDb::kForWrite) == Korv::eOk;
         if (ok) {
@@ -155,7 +157,8 @@ bool JnDbRoofWindowManager::drawPreview(const JnDbRoofWindowData& data, const Qz
     bool drawn = false;
     try {
         window = createPreviewEntity(data, styleData, props, nullptr, materials, repName, repClass, styleId);
-        if (window != nullptr) drawn = QzDbUtils::drawPreview(viewName, background, dc, rect, window, nullptr, true, false);
+        if (window != nullptr)
+            drawn = QzDbUtils::drawPreview(viewName, background, dc, rect, window, nullptr, true, false);
     } catch (...) {
         drawn = false;
     }
@@ -175,15 +178,12 @@ Korv::ErrorStatus JnDbRoofWindowManager::applyWindowStyleData(QelDbWindowStyle* 
             (void)list->append({s.width, s.height, s.rise, s.leaf});
         }
         if (style->attachStandardSizes(list) != Korv::eOk) {
-            while (list->removeLast()) {
-            }
+            while (list->removeLast()) {}
             delete list;
         }
     }
-    if (styleData.profileId.isNull())
-        (void)style->setShapeType(styleData.shape);
-    else
-        style->setProfileId(styleData.profileId);
+    if (styleData.profileId.isNull()) (void)style->setShapeType(styleData.shape);
+    else style->setProfileId(styleData.profileId);
     (void)style->setFrameDepth(styleData.frameDepth);
     (void)style->setFrameWidth(styleData.frameWidth);
     (void)style->setGlassThickness(styleData.styleLength1);

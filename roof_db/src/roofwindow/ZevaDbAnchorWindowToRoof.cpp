@@ -31,8 +31,7 @@ bool roofTransformedAlong(const KvDbObjectId& roofId) {
     return std::find(set.begin(), set.end(), roofId) != set.end();
 }
 bool roofMirroredAlong(const KvDbObjectId& roofId) {
-    return zr::isRunningCommand({L"MIRROR"}) && JnDbDormerGeometry::isRoofSelected() &&
-           roofTransformedAlong(roofId);
+    return zr::isRunningCommand({L"MIRROR"}) && JnDbDormerGeometry::isRoofSelected() && roofTransformedAlong(roofId);
 }
 
 const KvGeVector3d kUp(0.0, 0.0, 1.0);
@@ -42,8 +41,7 @@ constexpr Korv::ErrorStatus kNoFaceAtPoint = static_cast<Korv::ErrorStatus>(155)
 // The plan frame of a roof slab: its location, turned about z by its rotation. The slab's own
 // coordinates follow its slope; the window's frame is built in this one.
 KvGeMatrix3d slabPlanFrame(const QelDbRoofSlab* slab) {
-    return KvGeMatrix3d::translation(slab->location().asVector()) *
-           KvGeMatrix3d::rotation(slab->rotation(), kUp);
+    return KvGeMatrix3d::translation(slab->location().asVector()) * KvGeMatrix3d::rotation(slab->rotation(), kUp);
 }
 
 // The slab's normal (world), pointing up.
@@ -158,15 +156,13 @@ bool ZevaDbAnchorWindowToRoof::setParams(const QelDbGeo* roof, const KvGePoint3d
     return false;
 }
 
-bool ZevaDbAnchorWindowToRoof::updateParams(const QelDbGeo* roof, bool recomputeOffset,
-                                            KvGePoint3d location) {
+bool ZevaDbAnchorWindowToRoof::updateParams(const QelDbGeo* roof, bool recomputeOffset, KvGePoint3d location) {
     if (roof == nullptr || mFaceIndex < 0) return false;
     const KvGeMatrix3d toLocal = roof->getEcs().inverse();
     if (isHostRoof(roof)) {
         const QelDbRoof* host = QelDbRoof::cast(roof);
         QelRoofFaceGeometry face;
-        if (mFaceIndex >= host->numRoofFaces() || host->getRoofFace(mFaceIndex, face) != Korv::eOk)
-            return false;
+        if (mFaceIndex >= host->numRoofFaces() || host->getRoofFace(mFaceIndex, face) != Korv::eOk) return false;
         const QelRoofSection* top = face.section(1);
         const QelRoofSection* under = face.section(0);
         KvGePoint3d first, second;
@@ -284,10 +280,8 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
     // A host roof whose faces were split or joined keeps the window on the matching face.
     if (hostRoof && mRoofFaceCount > 0) {
         const int count = QelDbRoof::cast(roof)->numRoofFaces();
-        if (count == mRoofFaceCount / 2)
-            mFaceIndex = static_cast<short>(mFaceIndex / 2);
-        else if (count == 2 * mRoofFaceCount)
-            mFaceIndex = static_cast<short>(mFaceIndex * 2);
+        if (count == mRoofFaceCount / 2) mFaceIndex = static_cast<short>(mFaceIndex / 2);
+        else if (count == 2 * mRoofFaceCount) mFaceIndex = static_cast<short>(mFaceIndex * 2);
     }
     faceProfiles(roof, mFaceProfiles);
 
@@ -296,8 +290,7 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
     const ZevaDbRoofWindow* window = view.window;
     double wanted = 0.0;
     if (window != nullptr)
-        wanted =
-            manager.getEaveElevation(roof, window->fromParapet() ? window->parapetDist() : window->headDist());
+        wanted = manager.getEaveElevation(roof, window->fromParapet() ? window->parapetDist() : window->headDist());
     KvGePoint3d candidate = data.origin();
     double lower = 0.0, upper = 100000.0;
     if (manager.getRoofHeightRange(roof, lower, upper) == Korv::eOk) {
@@ -343,10 +336,8 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
         KvGeVector3d offset = mOffset;
         const KvGeMatrix3d roofEcs = roof->getEcs();
         if (slab) {
-            if (fromLocation)
-                (void)setParams(roof, candidate);
-            else
-                (void)updateParams(roof, false, data.origin());
+            if (fromLocation) (void)setParams(roof, candidate);
+            else (void)updateParams(roof, false, data.origin());
             offset = mOffset;
             if (roofSelected) {
                 KvGeVector3d e = mEdgeDirection;
@@ -378,15 +369,11 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
             const double w = window->width();
             const short justify = window->justify();
             if (roofSelected) {
-                if (justify == 0)
-                    position = position - x * w;
-                else if (justify == 2)
-                    position = position + x * w;
+                if (justify == 0) position = position - x * w;
+                else if (justify == 2) position = position + x * w;
             } else if (mirroring) {
-                if (justify == 1)
-                    position = position + x * (w / 2.0);
-                else if (justify == 2)
-                    position = position + x * w;
+                if (justify == 1) position = position + x * (w / 2.0);
+                else if (justify == 2) position = position + x * w;
             }
             // A miss keeps the position: the query then answers the plan origin.
             KvGePoint3d onRoof = position;
@@ -459,8 +446,7 @@ Korv::ErrorStatus ZevaDbAnchorWindowToRoof::dwgOutFields(KvDbDwgFiler* filer) co
 Korv::ErrorStatus ZevaDbAnchorWindowToRoof::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = QelDbAnchorToRef::dwgInFields(filer); es != Korv::eOk) return es;
     short framework = 0, version = 0;
-    if (Korv::ErrorStatus es = zr::readVersions(filer, this, framework, version, kVersion); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = zr::readVersions(filer, this, framework, version, kVersion); es != Korv::eOk) return es;
     short face = -1;
     KvGeVector3d offset;
     filer->readInt16(&face);

@@ -123,10 +123,8 @@ void ZevaDbRoofWindow::calcQelEcs(KvGeMatrix3d& m) const {
     KvGeVector3d x, y, z;
     m.getCoordSystem(o, x, y, z);
     o = o - y * frameDepth();
-    if (mJustify == 1)
-        o = o - x * (mWidth / 2.0);
-    else if (mJustify == 2)
-        o = o - x * mWidth;
+    if (mJustify == 1) o = o - x * (mWidth / 2.0);
+    else if (mJustify == 2) o = o - x * mWidth;
     if (!mFromParapet) {
         // Placed by its head: down to the sill, less what the upper side's cut takes through the
         // roof. A term whose tangent is not finite (a level or plumb window) is left out, so the
@@ -221,8 +219,7 @@ Korv::ErrorStatus ZevaDbRoofWindow::dwgOutFields(KvDbDwgFiler* filer) const {
 Korv::ErrorStatus ZevaDbRoofWindow::dwgInFields(KvDbDwgFiler* filer) {
     if (Korv::ErrorStatus es = QelDbGeo::dwgInFields(filer); es != Korv::eOk) return es;
     short framework = 0, version = 0;
-    if (Korv::ErrorStatus es = zr::readVersions(filer, this, framework, version, kVersion); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = zr::readVersions(filer, this, framework, version, kVersion); es != Korv::eOk) return es;
     // Read into a fresh window first: a damaged record leaves the object as it was. Items a class
     // version lacks keep their defaults.
     ZevaDbRoofWindow read;

@@ -56,8 +56,7 @@ Korv::ErrorStatus addPrototypes(KvDbDatabase* db, const KvDbObjectId& blockId,
 }
 
 KvDbDatabase* workingDatabase() {
-    return kvdbHostApplicationServices() != nullptr ? kvdbHostApplicationServices()->workingDatabase()
-                                                    : nullptr;
+    return kvdbHostApplicationServices() != nullptr ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
 }
 
 // The roof window's window style, open for read (null when it does not open).
@@ -281,8 +280,7 @@ Korv::ErrorStatus tieToRoof(const ZevaDbRoofWindow* roofWindow, QelDbWindow* win
 }
 } // namespace
 
-Korv::ErrorStatus ZevaDbRoofWindow::convertToWindow(KvDbBlockTableRecord* block,
-                                                    KvDbObjectId& windowId) const {
+Korv::ErrorStatus ZevaDbRoofWindow::convertToWindow(KvDbBlockTableRecord* block, KvDbObjectId& windowId) const {
     windowId = KvDbObjectId();
     if (block == nullptr) return Korv::eBadInput;
     KvGeMatrix3d ecs;

@@ -114,10 +114,8 @@ bool sweepOpening(CutSource& source, double depth, double lift, Volumod::Body& b
     for (int i = 0; i < face.length(); ++i) {
         const KvGePoint3d& p = face[i];
         short side = 0;
-        if (std::fabs(p.y - yMin) < kEdgeTol)
-            side = source.lowSide;
-        else if (std::fabs(p.y - yMax) < kEdgeTol)
-            side = source.uppSide;
+        if (std::fabs(p.y - yMin) < kEdgeTol) side = source.lowSide;
+        else if (std::fabs(p.y - yMax) < kEdgeTol) side = source.uppSide;
         bottom.append(p + sideOffset(side, source.slope, depth));
         // A slanted side goes on out of the roof in its own plane.
         outer.append(p + sideOffset(side, source.slope, -lift));
@@ -175,8 +173,7 @@ Korv::ErrorStatus ZevaDbRoofWindow::getRoofWindowCutVolume(ZevaDbRoofWindow*& cu
     return status;
 }
 
-Korv::ErrorStatus ZevaDbRoofWindow::getRoofWindowPlanOutline(const KvDbObject* object,
-                                                             QelGeProfile& profile) {
+Korv::ErrorStatus ZevaDbRoofWindow::getRoofWindowPlanOutline(const KvDbObject* object, QelGeProfile& profile) {
     const ZevaDbRoofWindow* window = ZevaDbRoofWindow::cast(object);
     if (window == nullptr) return Korv::eWrongClass;
     const double t = zr::roofWindowRoofThickness(window->masterRoofId(), 1.0);

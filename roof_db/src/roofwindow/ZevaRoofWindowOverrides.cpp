@@ -48,8 +48,7 @@ int roofWindowView(const KvRxClass* repClass) {
 // Fresh properties of the host window representation filled from roof-window properties, and
 // attached to `target` for it (an old override of the same class and name removed first when
 // `replace`). Properties that are not taken are deleted.
-void takeOver(KvDbObject* target, const KvDbObjectId& repId, const ZevaDbDispPropsRoofWindow* source,
-              bool replace) {
+void takeOver(KvDbObject* target, const KvDbObjectId& repId, const ZevaDbDispPropsRoofWindow* source, bool replace) {
     QelDbDispRep* rep = nullptr;
     if (qeldisplay::openDispRep(repId, rep, KvDb::kForRead) != Korv::eOk) return;
     QelDbDispProps* fresh = rep->createNewDispProps();
@@ -66,10 +65,8 @@ void takeOver(KvDbObject* target, const KvDbObjectId& repId, const ZevaDbDispPro
     QzDbDispPropsManager& base = QzDbDispPropsManager::instance();
     if (replace) (void)base.removeOverride(repClass, name, target);
     QelDbDispProps* props = window;
-    if (base.addOverride(target, props, repId) != Korv::eOk)
-        delete window;
-    else if (props != nullptr)
-        props->close();
+    if (base.addOverride(target, props, repId) != Korv::eOk) delete window;
+    else if (props != nullptr) props->close();
 }
 
 // Opens the properties as roof-window properties for read (null otherwise).
@@ -120,16 +117,13 @@ void ZevaDbRoofWindow::setOverrides(QelDbWindow* window, bool variant) {
         // The frame window's prototype shows the parts inside the frame, the main window's the frame;
         // the roof window's own properties are copied over these on every draw.
         for (const wchar_t* name : {L"Frame", L"Sash", L"Glass"})
-            if (QelDispComp* comp = props->findComponent(name))
-                (void)comp->setIsVisible((name[0] == L'F') == variant);
+            if (QelDispComp* comp = props->findComponent(name)) (void)comp->setIsVisible((name[0] == L'F') == variant);
         // A renewal replaces the override the prototype has (the host takes one per representation).
         QzDbDispPropsManager& base = QzDbDispPropsManager::instance();
         (void)base.removeOverride(repClass, repName, window);
         QelDbDispProps* added = props;
-        if (base.addOverride(window, added, reps[i]) != Korv::eOk)
-            delete props;
-        else if (added != nullptr)
-            added->close();
+        if (base.addOverride(window, added, reps[i]) != Korv::eOk) delete props;
+        else if (added != nullptr) added->close();
     }
 }
 

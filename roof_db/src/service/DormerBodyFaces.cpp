@@ -85,8 +85,7 @@ bool ZevaIfDormexImp::getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod
                     if (!faces.contains(candidates[i])) faces.Add(candidates[i]);
             }
         }
-    } catch (const Volumod::ErrorCode&) {
-    }
+    } catch (const Volumod::ErrorCode&) {}
     for (INT_PTR i = faces.GetSize() - 1; i >= 0; --i) {
         bool inside = false;
         if (QzDbBodyUtils::isInsideFace(faces[i], inside) != Korv::eOk || inside) faces.RemoveAt(i);

@@ -127,9 +127,8 @@ bool ZevaIfDormexImp::dormerCutBody(const KvDbObjectId& dormerId, KvDbObject* gi
             reading, data, use == BodyUse::forObject ? QelDbGeo::cast(givenRoof) : nullptr);
         JnDbDormerWindowAssemblyManager::instance().setOwnerObject(nullptr);
         KvGePoint3d topPoint, bottomPoint;
-        if (es == Korv::eOk &&
-            JnDbDormerRoofManager::instance().getDormerTopBottomPoints(data, topPoint, bottomPoint, nullptr) ==
-                Korv::eOk) {
+        if (es == Korv::eOk && JnDbDormerRoofManager::instance().getDormerTopBottomPoints(data, topPoint, bottomPoint,
+                                                                                          nullptr) == Korv::eOk) {
             const double topZ = topPoint.z;
             const int shape = dormer->shapeType();
             const double length = dormer->length();
@@ -185,9 +184,8 @@ bool ZevaIfDormexImp::dormerCutBody(const KvDbObjectId& dormerId, KvDbObject* gi
 }
 
 bool ZevaIfDormexImp::collectCutBodies(const KvDbObject* roof, const KvDbObjectIdArray& dormerIds, BodyUse use,
-                                       bool cutWithDormerRoof, bool honourInterruptEave,
-                                       QzArray<Volumod::Body>& bodies, QzArray<bool>* interruptsEave,
-                                       bool* aborted, double cutDepth) {
+                                       bool cutWithDormerRoof, bool honourInterruptEave, QzArray<Volumod::Body>& bodies,
+                                       QzArray<bool>* interruptsEave, bool* aborted, double cutDepth) {
     double cutDistance = cutDepth >= 0.0 ? cutDepth : 0.0;
     bool cutDistanceKnown = cutDepth >= 0.0;
     const bool filling = use == BodyUse::forObject && !mWallsOnTopMode && !mCachingDisabled;

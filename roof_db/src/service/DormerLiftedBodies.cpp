@@ -65,10 +65,8 @@ bool computeDormerLiftedBody(const Volumod::Body& wallBody, const QzArray<Volumo
             if (!prism.isNull()) prism.section(f->plane(), Volumod::keepInputBodiesWhenBooleanOperationsFail());
         }
         if (prism.isNull()) continue;
-        if (lifted.isNull())
-            lifted = prism;
-        else
-            lifted += prism;
+        if (lifted.isNull()) lifted = prism;
+        else lifted += prism;
     }
     return true;
 }
@@ -135,9 +133,8 @@ bool ZevaIfDormexImp::getDormerLiftedBodies(const KvDbObject* roof, QzArray<Volu
                 JnDbDormerManager::instance().getEntityData(reading, data, const_cast<QelDbGeo*>(geo));
             JnDbDormerWindowAssemblyManager::instance().setOwnerObject(nullptr);
             KvGePoint3d topPoint, bottomPoint;
-            if (es == Korv::eOk &&
-                JnDbDormerRoofManager::instance().getDormerTopBottomPoints(data, topPoint, bottomPoint, nullptr) ==
-                    Korv::eOk) {
+            if (es == Korv::eOk && JnDbDormerRoofManager::instance().getDormerTopBottomPoints(
+                                       data, topPoint, bottomPoint, nullptr) == Korv::eOk) {
                 const int shape = dormer->shapeType();
                 const double length = dormer->length();
                 if (hasHighArch(shape, data.roofData().frontElevation(), length)) {
@@ -167,8 +164,7 @@ bool ZevaIfDormexImp::getDormerLiftedBodies(const KvDbObject* roof, QzArray<Volu
             (void)zr::computeDormerLiftedBody(cut, roofUnderside, underside, lifted);
             bodies.Add(lifted);
             if (filling) mCacheBBodies.Add(lifted);
-        } catch (const Volumod::ErrorCode&) {
-        }
+        } catch (const Volumod::ErrorCode&) {}
     }
     (void)layers.restoreLayerStates(off, locked, frozen);
     if (bodies.GetSize() > 0) {

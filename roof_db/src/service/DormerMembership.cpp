@@ -80,15 +80,15 @@ bool ZevaIfDormexImp::getDormersOfRoof(const KvDbObject* roof, KvDbObjectIdArray
     if (roof == nullptr || ZevaDbDormer::desc() == nullptr) return false;
     collectOnRoof(
         roof, ZevaDbDormer::desc(),
-        [](const KvDbObject* object) { return static_cast<const ZevaDbDormer*>(object)->masterRoofId(); },
-        dormerIds, byContourSettings, byRoomMaterialSettings, byStates, allStates, states);
+        [](const KvDbObject* object) { return static_cast<const ZevaDbDormer*>(object)->masterRoofId(); }, dormerIds,
+        byContourSettings, byRoomMaterialSettings, byStates, allStates, states);
     return true;
 }
 
 void ZevaIfDormexImp::collectOnRoof(const KvDbObject* roof, KvRxClass* exactClass,
                                     KvDbObjectId (*masterRoofOf)(const KvDbObject*), KvDbObjectIdArray& ids,
-                                    bool byContourSettings, bool byRoomMaterialSettings, bool byStates,
-                                    bool allStates, const QzArray<unsigned short>& states) {
+                                    bool byContourSettings, bool byRoomMaterialSettings, bool byStates, bool allStates,
+                                    const QzArray<unsigned short>& states) {
     const KvDbObjectId roofId = roof->objectId();
     // Exact class: a class derived from the dormer or roof window is none here.
     const auto take = [&](const KvDbObjectId& id) {

@@ -79,8 +79,7 @@ void subtractFrom(QzArray<Volumod::Body*>& bodies, const QzArray<Volumod::Body>&
                 if (target->interfere(cutter) != 2) continue;
                 *target = target->boolOper(cutter, Volumod::kBoolOperSubtract, flush,
                                            Volumod::keepInputBodiesWhenBooleanOperationsFail());
-            } catch (const Volumod::ErrorCode&) {
-            }
+            } catch (const Volumod::ErrorCode&) {}
         }
     }
 }
@@ -91,8 +90,7 @@ void ZevaIfDormexImp::getDormerSectionsAtHeight(const KvDbObject* roof, double& 
     sections.RemoveAll();
     if (roof == nullptr) return;
     KvDbObjectIdArray dormers;
-    if (!getDormersOfRoof(roof, dormers, true, false, false, false, QzArray<unsigned short>()) ||
-        dormers.length() == 0)
+    if (!getDormersOfRoof(roof, dormers, true, false, false, false, QzArray<unsigned short>()) || dormers.length() == 0)
         return;
     QzArray<Volumod::Body> bodies;
     QzArray<bool> flags;
@@ -117,15 +115,12 @@ void ZevaIfDormexImp::getDormerSectionsAtHeight(const KvDbObject* roof, double& 
                 if (!f->plane().normal().normal().isEqual(Volumod::Vector3d(0, 0, -1), 1e-6)) continue;
                 if (std::unique_ptr<QelGeRing> ring = planRing(f)) {
                     auto* profile = new QelGeProfile;
-                    if (profile->appendRing(ring.release()) == Korv::eOk)
-                        sections.Add(profile);
-                    else
-                        delete profile;
+                    if (profile->appendRing(ring.release()) == Korv::eOk) sections.Add(profile);
+                    else delete profile;
                 }
                 break;
             }
-        } catch (const Volumod::ErrorCode&) {
-        }
+        } catch (const Volumod::ErrorCode&) {}
     }
 }
 
@@ -137,8 +132,7 @@ bool ZevaIfDormexImp::getDormerRoofBodies(const KvDbObjectIdArray& dormerIds, Qz
         const KvDbObjectId roofId = dormer->roofId();
         dormer->close();
         KvDbObjectPointer<QelDbMassElem> roof(roofId, KvDb::kForRead);
-        if (roof.openStatus() != Korv::eOk || roof->visibility() != 0 || !isDormerRoof(roof.object()))
-            continue;
+        if (roof.openStatus() != Korv::eOk || roof->visibility() != 0 || !isDormerRoof(roof.object())) continue;
         Volumod::Body body;
         try {
             if (roof->bodyWorld(body) != Korv::eOk || zr::nearZero(body.volume())) continue;

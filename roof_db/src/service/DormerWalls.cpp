@@ -145,7 +145,7 @@ void ZevaIfDormexImp::getDormersOverProfile(const QelGeProfile& profile, KvDbObj
         candidates = ms->entityIds();
         ms->close();
     }
-    std::map<KvDbObjectId, KvDbObjectId> clones;  // copy -> source
+    std::map<KvDbObjectId, KvDbObjectId> clones; // copy -> source
     {
         const QuietScope quiet;
         for (const auto& entry : *ZevaDbApp::getObjFromXRefsMap())
@@ -176,8 +176,7 @@ void ZevaIfDormexImp::getDormersOverProfile(const QelGeProfile& profile, KvDbObj
                     outline.transformBy(roof->getEcs());
                 }
             } else if (cls == QelDbMassElem::desc() &&
-                       QzDbDefinesManager::isComplexRoof(static_cast<QelDbMassElem*>(object), false, false,
-                                                         true)) {
+                       QzDbDefinesManager::isComplexRoof(static_cast<QelDbMassElem*>(object), false, false, true)) {
                 kind = 1;
                 Volumod::Body body;
                 if (static_cast<QelDbGeo*>(object)->bodyWorld(body) == Korv::eOk && !body.isNull()) {
@@ -327,7 +326,7 @@ void ZevaIfDormexImp::collectDormerWalls(const QelGeProfile& roomContour, KvDbOb
         const bool onTop = dormer->wallsOnTop(), interrupts = dormer->interruptEave();
         // One pass per insertion the dormer is seen through (the working drawing's own: one).
         std::vector<std::pair<KvDbObjectIdArray, KvGeMatrix3d>> passes;
-        std::map<KvDbObjectId, KvDbObjectId> copies;  // temporary wall -> source wall
+        std::map<KvDbObjectId, KvDbObjectId> copies; // temporary wall -> source wall
         const auto seen = xrefs.find(dormers[d]);
         if (seen != xrefs.end()) {
             for (INT_PTR k = 0; k < seen->second.GetSize(); ++k) {
@@ -346,7 +345,8 @@ void ZevaIfDormexImp::collectDormerWalls(const QelGeProfile& roomContour, KvDbOb
         }
         std::vector<std::vector<KvGePoint2d>> nodes(passes.size());
         bool nodesRead = true;
-        for (std::size_t p = 0; p < passes.size(); ++p) nodesRead = nodesRead && nodePoints(dormer, passes[p].second, nodes[p]);
+        for (std::size_t p = 0; p < passes.size(); ++p)
+            nodesRead = nodesRead && nodePoints(dormer, passes[p].second, nodes[p]);
         dormer->close();
         for (std::size_t p = 0; p < passes.size(); ++p) {
             int inside = 0;
@@ -391,7 +391,7 @@ void ZevaIfDormexImp::getDormerWallsAtHeight(const QelGeProfile& roomContour, do
     }
     KvDbDatabase* working = kvdbHostApplicationServices()->workingDatabase();
     const QuietScope quiet;
-    std::map<KvDbObjectId, KvDbObjectId> copies;  // temporary wall -> source wall
+    std::map<KvDbObjectId, KvDbObjectId> copies; // temporary wall -> source wall
     QzArray<KvGeMatrix3d> kept;
     for (int i = 0; i < found.length(); ++i) {
         KvDbObjectId id = found[i];
@@ -412,8 +412,8 @@ void ZevaIfDormexImp::getDormerWallsAtHeight(const QelGeProfile& roomContour, do
         if (!measured) continue;
         bottom += base;
         top += base;
-        const bool within = (height > bottom && height < top) || std::fabs(height - bottom) <= 1e-6 ||
-                            std::fabs(height - top) <= 1e-6;
+        const bool within =
+            (height > bottom && height < top) || std::fabs(height - bottom) <= 1e-6 || std::fabs(height - top) <= 1e-6;
         if (!within) continue;
         wallIds.append(found[i]);
         kept.Add(seenThrough[i]);

@@ -22,8 +22,7 @@ KvDbObjectId translated(const std::map<KvDbObjectId, KvDbObjectId>& idMap, const
     const auto found = idMap.find(id);
     return found != idMap.end() ? found->second : id;
 }
-KvArray<KvDbObjectId> translated(const std::map<KvDbObjectId, KvDbObjectId>& idMap,
-                                 const KvArray<KvDbObjectId>& ids) {
+KvArray<KvDbObjectId> translated(const std::map<KvDbObjectId, KvDbObjectId>& idMap, const KvArray<KvDbObjectId>& ids) {
     KvArray<KvDbObjectId> out;
     for (int i = 0; i < ids.length(); ++i) out.append(translated(idMap, ids[i]));
     return out;
@@ -48,10 +47,8 @@ void reanchorElement(const KvDbObjectId& id, const KvDbObjectId& gridId) {
         element->closeAnchor(anchor);
         if (replacement != nullptr) {
             (void)element->releaseAnchor();
-            if (element->setAnchor(replacement) == Korv::eOk)
-                replacement->close();
-            else
-                delete replacement;
+            if (element->setAnchor(replacement) == Korv::eOk) replacement->close();
+            else delete replacement;
         }
     }
     element->close();
@@ -65,7 +62,7 @@ Korv::ErrorStatus ZevaIfDormexImp::reanchorToLayoutGrid(const ZevaDbDormer* dorm
     (void)JnDbDormerManager::instance().getEntityData(reading, data, nullptr);
     const KvDbObjectId gridId = grid->objectId();
     reanchorElement<QelDbMassElem, ZevaDbAnchorRoofToDormer, QelDbAnchorEntToLayoutCell>(data.roofData().roofId(),
-                                                                                        gridId);
+                                                                                         gridId);
     const KvDbObjectIdArray walls = data.wallsId();
     for (int i = 0; i < walls.length(); ++i)
         reanchorElement<QelDbWall, ZevaDbAnchorWallToDormer, QelDbAnchorEntToLayoutNode>(walls[i], gridId);
@@ -117,9 +114,8 @@ Korv::ErrorStatus ZevaIfDormexImp::convertDormerToLayoutGrid(KvDbObject* blockRe
     return Korv::eOk;
 }
 
-Korv::ErrorStatus
-ZevaIfDormexImp::remapDormerElementIds(KvDbObject* object,
-                                         const std::map<KvDbObjectId, KvDbObjectId>* idMap) {
+Korv::ErrorStatus ZevaIfDormexImp::remapDormerElementIds(KvDbObject* object,
+                                                         const std::map<KvDbObjectId, KvDbObjectId>* idMap) {
     if (object == nullptr || idMap == nullptr) return Korv::eNothingThere;
     ZevaDbDormer* dormer = ZevaDbDormer::cast(object);
     if (dormer == nullptr || !dormer->isWriteEnabled()) return Korv::eBadInput;
@@ -159,11 +155,10 @@ Korv::ErrorStatus ZevaIfDormexImp::setDormerData(
     const double& roofSideElevation, const double& roofSideExtension, const double& roofSide1stAngle,
     const double& roofSide2ndAngle, const KvDbObjectId& roofStyleId, const double& roofThickness, const short& shape,
     const double& wallFrontElevation, const bool& wallFrontReversed, const double& wallSideElevation,
-    const bool& wallSideReversed, const bool& wallsOnTop, const bool& windowAdjustSize,
-    const short& windowBuildingPart, const double& windowDistFromBottom, const double& windowDistFromSide,
-    const double& windowDistFromTop, const double& length, const double& width, const bool& frontWallCleanup,
-    const bool& sideWallsCleanup, const double& frontWallCleanupRadius, const double& sideWallsCleanupRadius,
-    const double& windowFrameDistance) {
+    const bool& wallSideReversed, const bool& wallsOnTop, const bool& windowAdjustSize, const short& windowBuildingPart,
+    const double& windowDistFromBottom, const double& windowDistFromSide, const double& windowDistFromTop,
+    const double& length, const double& width, const bool& frontWallCleanup, const bool& sideWallsCleanup,
+    const double& frontWallCleanupRadius, const double& sideWallsCleanupRadius, const double& windowFrameDistance) {
     if (object == nullptr) return Korv::eNothingThere;
     ZevaDbDormer* d = ZevaDbDormer::cast(object);
     if (d == nullptr || !d->isWriteEnabled()) return Korv::eBadInput;

@@ -97,11 +97,10 @@ Korv::ErrorStatus ZevaIfDormexRwImp::hasRoofWindowOpeningSides(const KvRxObject*
 }
 
 Korv::ErrorStatus ZevaIfDormexRwImp::getRoofWindowData(const KvDbObject* roofWindow, short& justify,
-                                                       double& parapetDistance, double& headDistance,
-                                                       bool& fromParapet, bool& free, bool& useDrawnSize,
-                                                       KvDbObjectId& styleId, double& width, double& height,
-                                                       double& rise, bool& flipX, bool& flipY,
-                                                       short& upperOpeningSide, short& lowerOpeningSide) {
+                                                       double& parapetDistance, double& headDistance, bool& fromParapet,
+                                                       bool& free, bool& useDrawnSize, KvDbObjectId& styleId,
+                                                       double& width, double& height, double& rise, bool& flipX,
+                                                       bool& flipY, short& upperOpeningSide, short& lowerOpeningSide) {
     if (roofWindow == nullptr) return Korv::eNothingThere;
     const ZevaDbRoofWindow* w = ZevaDbRoofWindow::cast(roofWindow);
     if (w == nullptr || !w->isReadEnabled()) return Korv::eBadInput;

@@ -32,8 +32,7 @@ public:
     /// The first id decides: a dormer runs the dormer edit on the list, anything
     /// else the roof-window edit. `result` is 1 when the edit ran to its end,
     /// 0 when it stopped early.
-    bool modifyObjects(KvRxClass* objectClass, const KvDbObjectIdArray& objects, bool flag,
-                       int& result) override;
+    bool modifyObjects(KvRxClass* objectClass, const KvDbObjectIdArray& objects, bool flag, int& result) override;
 
     static void dormer();
     static void dormerRec();
@@ -60,8 +59,7 @@ KV_EXPORT CString text(unsigned id);
 /// String `id` of the resource module "ZevaRoofDb".
 KV_EXPORT CString roofDbText(unsigned id);
 /// Reads the value `name` of the opened settings section; true when one was read.
-KV_EXPORT bool readRegistryDouble(QzRegistry_& section, const char* name, double& value,
-                                  const wchar_t* defaultText);
+KV_EXPORT bool readRegistryDouble(QzRegistry_& section, const char* name, double& value, const wchar_t* defaultText);
 /// The text of "ZevaRoofDb" for a dormer status 10000–10022 (10003 and any other code: empty).
 KV_EXPORT CString getDormerErrorText(int status);
 /// Reveal dimensions from "Window\\Reveals" (defaults 50, 65, 115, 65, 115 and 10 in

@@ -37,8 +37,7 @@ private:
 
 class KV_EXPORT JnUiDormerWallPage : public QzUiPropertyPage {
 public:
-    static constexpr unsigned kCreateWalls = 1011, kFrontDifferent = 1015, kSideWalls = 1014,
-                              kFrontWall = 1013;
+    static constexpr unsigned kCreateWalls = 1011, kFrontDifferent = 1015, kSideWalls = 1014, kFrontWall = 1013;
     explicit JnUiDormerWallPage(const CString& moduleName = CString(L"ZevaRoofUi"), UINT pageId = 1016,
                                 UINT resizeLayoutId = 1069, UINT captionId = 0);
     ~JnUiDormerWallPage() override;
@@ -84,8 +83,8 @@ private:
 
 class KV_EXPORT JnUiDormerWindowPage : public QzUiPropertyPage {
 public:
-    static constexpr unsigned kCreateWindows = 1008, kGrid = 1012, kReveals = 1009, kEndcaps = 1010,
-                              kPicture = 1031, kCreateWalls = 1011;
+    static constexpr unsigned kCreateWindows = 1008, kGrid = 1012, kReveals = 1009, kEndcaps = 1010, kPicture = 1031,
+                              kCreateWalls = 1011;
     explicit JnUiDormerWindowPage(const CString& moduleName = CString(L"ZevaRoofUi"), UINT pageId = 1024,
                                   UINT resizeLayoutId = 1070, UINT captionId = 0);
     ~JnUiDormerWindowPage() override;

@@ -33,9 +33,8 @@ public:
 
 class KV_EXPORT JnUiDormerMainPage : public QzUiPropertyPage {
 public:
-    static constexpr unsigned kShapeCombo = 1003, kGrid = 2016, kTakeOver = 2124, kNotes = 2025,
-                              kWallsOnTop = 1004, kInterruptEave = 1005, kRecreate = 1082,
-                              kLayerGroup = 12139, kPicture = 1095;
+    static constexpr unsigned kShapeCombo = 1003, kGrid = 2016, kTakeOver = 2124, kNotes = 2025, kWallsOnTop = 1004,
+                              kInterruptEave = 1005, kRecreate = 1082, kLayerGroup = 12139, kPicture = 1095;
 
     explicit JnUiDormerMainPage(const CString& moduleName = CString(L"ZevaRoofUi"), UINT pageId = 1013,
                                 UINT resizeLayoutId = 1067);

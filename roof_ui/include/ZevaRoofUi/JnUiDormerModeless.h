@@ -10,9 +10,8 @@ class QzUiJigPromptDormer;
 
 class KV_EXPORT JnUiDormerModeless : public QzUiModeless {
 public:
-    static constexpr unsigned kTemplate = 7, kHeight = 1001, kInterruptEave = 1002, kShape = 1064,
-                              kWallsOnTop = 1077, kTakeOver = 2124, kSecondKeyword = 2126,
-                              kHeightKeyword = 2127, kFirstKeyword = 2128;
+    static constexpr unsigned kTemplate = 7, kHeight = 1001, kInterruptEave = 1002, kShape = 1064, kWallsOnTop = 1077,
+                              kTakeOver = 2124, kSecondKeyword = 2126, kHeightKeyword = 2127, kFirstKeyword = 2128;
 
     JnUiDormerModeless(QzUiJigPromptDormer* prompt, JnDbDormerData* data);
     ~JnUiDormerModeless() override;

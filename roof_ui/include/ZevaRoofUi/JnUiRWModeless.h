@@ -10,8 +10,8 @@ class JnDbRoofWindowData;
 class KV_EXPORT JnUiRWModeless : public QzUiModeless {
 public:
     static constexpr unsigned kTemplate = 1019, kProperties = 2128, kUndo = 2126, kMatch = 2124, kFree = 2127,
-                              kStyle = 1020, kSizes = 1061, kJustify = 1065, kParapetRadio = 1018,
-                              kHeadRadio = 1079, kParapet = 1021, kHead = 1063;
+                              kStyle = 1020, kSizes = 1061, kJustify = 1065, kParapetRadio = 1018, kHeadRadio = 1079,
+                              kParapet = 1021, kHead = 1063;
 
     JnUiRWModeless(QzUiJigPrompt* prompt, JnDbRoofWindowData* data);
     ~JnUiRWModeless() override;

@@ -34,8 +34,7 @@ public:
     };
 
     /// The first argument is not read; `representation` is the display representation edited.
-    JnUiRWOthersMain(int unused, const CString& representation, UINT templateId = 10012,
-                     UINT resizeLayoutId = 1066);
+    JnUiRWOthersMain(int unused, const CString& representation, UINT templateId = 10012, UINT resizeLayoutId = 1066);
     ~JnUiRWOthersMain() override;
 
     bool setDispPropsData(QzDbPropsData* data);

@@ -14,8 +14,8 @@ class KV_EXPORT JnUiRWOthersSheet : public QzUiPropertySheet {
 public:
     static constexpr unsigned kOthersPage = 10012, kMuntinsPage = 10011;
 
-    JnUiRWOthersSheet(int shapeType, int windowType, const CString& representation, CWnd* parent,
-                      UINT selectPage, UINT id);
+    JnUiRWOthersSheet(int shapeType, int windowType, const CString& representation, CWnd* parent, UINT selectPage,
+                      UINT id);
     ~JnUiRWOthersSheet() override;
 
     /// The representation is the roof window's model representation or derived from it.

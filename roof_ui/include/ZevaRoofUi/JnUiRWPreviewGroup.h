@@ -33,8 +33,7 @@ class KV_EXPORT JnUiRWPreviewGroup : public QzUiMainPreviewGroup {
 public:
     static constexpr unsigned kPictureBitmap = 1062;
 
-    JnUiRWPreviewGroup(CWnd* parent, unsigned id, unsigned first, unsigned second, unsigned third,
-                       unsigned frame);
+    JnUiRWPreviewGroup(CWnd* parent, unsigned id, unsigned first, unsigned second, unsigned third, unsigned frame);
     ~JnUiRWPreviewGroup() override;
 
     void createPreviewWindow();
@@ -57,8 +56,8 @@ class KV_EXPORT JnUiMuntinPreviewGroup : public QzUiMainPreviewGroup {
 public:
     static constexpr unsigned kGroupId = 12159, kPreviewFrame = 12132;
 
-    JnUiMuntinPreviewGroup(const JnDbRoofWindowData& data, const QzDbFillingStyleData& style, CWnd* parent,
-                           unsigned id, unsigned first, unsigned second, unsigned third, unsigned frame);
+    JnUiMuntinPreviewGroup(const JnDbRoofWindowData& data, const QzDbFillingStyleData& style, CWnd* parent, unsigned id,
+                           unsigned first, unsigned second, unsigned third, unsigned frame);
     ~JnUiMuntinPreviewGroup() override;
 
     /// A temporary roof window that is not in the drawing, or null without the roof-window sheet

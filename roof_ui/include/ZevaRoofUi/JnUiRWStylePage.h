@@ -58,14 +58,7 @@ public:
         kGrid = 2089
     };
     /// What the page reports to the sheet.
-    enum Code : unsigned {
-        kEdited = 0,
-        kStyleChosen = 1,
-        kSavedAs = 2,
-        kDeleted = 3,
-        kImported = 4,
-        kGridEdited = 5
-    };
+    enum Code : unsigned { kEdited = 0, kStyleChosen = 1, kSavedAs = 2, kDeleted = 3, kImported = 4, kGridEdited = 5 };
 
     JnUiRWStylePage(const CString& moduleName = L"ZevaRoofUi", UINT pageId = 1023, UINT resizeLayoutId = 1075,
                     UINT captionId = 0);

@@ -111,18 +111,15 @@ public:
 };
 class KV_EXPORT JnUiRwGripDimSetValueDeltaVertex : public JnUiRwGripDimSetValueBase {
 public:
-    explicit JnUiRwGripDimSetValueDeltaVertex(QelGrip* owner)
-        : JnUiRwGripDimSetValueBase(owner, true, true) {}
+    explicit JnUiRwGripDimSetValueDeltaVertex(QelGrip* owner) : JnUiRwGripDimSetValueBase(owner, true, true) {}
 };
 class KV_EXPORT JnUiRwGripHeightDimSetValueVertex : public JnUiRwGripDimSetValueBase {
 public:
-    explicit JnUiRwGripHeightDimSetValueVertex(QelGrip* owner)
-        : JnUiRwGripDimSetValueBase(owner, false, false) {}
+    explicit JnUiRwGripHeightDimSetValueVertex(QelGrip* owner) : JnUiRwGripDimSetValueBase(owner, false, false) {}
 };
 class KV_EXPORT JnUiRwGripHeightDimSetValueDeltaVertex : public JnUiRwGripDimSetValueBase {
 public:
-    explicit JnUiRwGripHeightDimSetValueDeltaVertex(QelGrip* owner)
-        : JnUiRwGripDimSetValueBase(owner, false, true) {}
+    explicit JnUiRwGripHeightDimSetValueDeltaVertex(QelGrip* owner) : JnUiRwGripDimSetValueBase(owner, false, true) {}
 };
 
 /// The factory of the roof-window grips, registered for "ZevaRoofUi": seven grips per

@@ -39,7 +39,8 @@ bool isRoofOrCompositeRoof(const KvDbObjectId& id) {
 
 // Asks until a roof or composite roof other than `taken` is given; false when cancelled.
 // Joining a roof with itself would erase it twice, so the same roof again is refused.
-template <class Prompt> bool pickRoof(Prompt& prompt, const KvDbObjectId& taken, KvDbObjectId& roof) {
+template <class Prompt>
+bool pickRoof(Prompt& prompt, const KvDbObjectId& taken, KvDbObjectId& roof) {
     for (;;) {
         const int rc = prompt.run();
         if (rc == QelUiPrompt::kCancel) return false;
@@ -80,8 +81,7 @@ bool askRoofSlabStyle(KvDbObjectId& styleId) {
     QelDict dictionary(qelarch::styleDictionaryName(styleClass), styleClass, styleClass, true, db);
     if (dictionary.openDictionary() == Korv::eOk) standardId = dictionary.standardEntryId();
     CString standardName;
-    const bool withDefault =
-        styles.getStyleName(styleClass, standardId, standardName, db) && !standardName.IsEmpty();
+    const bool withDefault = styles.getStyleName(styleClass, standardId, standardName, db) && !standardName.IsEmpty();
     QelUiStringPrompt prompt((text(1016) + (withDefault ? L" [?]" : L" [?]: ")).GetString(), true);
     if (withDefault) prompt.setDefault(standardName.GetString());
     for (;;) {
@@ -207,8 +207,7 @@ void JnUiCmdDormex::compRoofConvert() {
             message.Format(text(4047).GetString(), static_cast<int>(status));
             kvutPrintf(L"%s\n", message.GetString());
         }
-        if (status == Korv::eOk && eraseConverted && element->upgradeOpen() == Korv::eOk)
-            (void)element->erase();
+        if (status == Korv::eOk && eraseConverted && element->upgradeOpen() == Korv::eOk) (void)element->erase();
         element->close();
     }
 }

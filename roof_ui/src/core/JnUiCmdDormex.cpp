@@ -105,5 +105,3 @@ bool JnUiCmdDormex::modifyObjects(KvRxClass* /*objectClass*/, const KvDbObjectId
     result = opensAsDormer(objects[0]) ? editDormers(objects) : editRoofWindows(objects);
     return true;
 }
-
-

@@ -23,8 +23,8 @@ bool reactorNameIn(const wchar_t* name, std::initializer_list<const wchar_t*> na
 }
 
 bool reactorMovesDormers(const wchar_t* name) {
-    return reactorNameIn(name, {L"MIRROR", L"_MIRROR", L"COPY", L"_COPY", L"MOVE", L"_MOVE", L"SCALE",
-                                L"_SCALE", L"DROPGEOM", L"_DROPGEOM"});
+    return reactorNameIn(name, {L"MIRROR", L"_MIRROR", L"COPY", L"_COPY", L"MOVE", L"_MOVE", L"SCALE", L"_SCALE",
+                                L"DROPGEOM", L"_DROPGEOM"});
 }
 
 void reactorClearCaches() {
@@ -62,8 +62,7 @@ void QzUiDormexReactor::commandEnded(const wchar_t* name) {
         manager.addGripStretchedEntities(reported);
         manager.getGripStretchedEntities(dormers);
     } else if (reactorMovesDormers(name)) {
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbDormer::desc(), true, true, false, false, false,
-                                                      dormers);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbDormer::desc(), true, true, false, false, false, dormers);
     }
     for (int i = 0; service != nullptr && i < dormers.length(); ++i) {
         ZevaDbDormer* dormer = nullptr;
@@ -75,8 +74,8 @@ void QzUiDormexReactor::commandEnded(const wchar_t* name) {
     if (!mUndoRefreshEnabled && reactorNameIn(name, {kReactorConversionCommand})) mUndoRefreshEnabled = true;
     if (mUndoRefreshEnabled && reactorNameIn(name, {L"UNDO", L"_U", L"U", L"Z"})) {
         KvArray<KvDbObjectId> windows;
-        QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoofWindow::desc(), true, true, true, false,
-                                                      false, windows);
+        QzDbCacheManager::instance().getObjectsOfType(ZevaDbRoofWindow::desc(), true, true, true, false, false,
+                                                      windows);
         for (int i = 0; i < windows.length(); ++i) {
             ZevaDbRoofWindow* window = nullptr;
             if (kvdbOpenObject(window, windows[i], KvDb::kForWrite) != Korv::eOk) continue;

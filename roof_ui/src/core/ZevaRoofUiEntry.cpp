@@ -10,9 +10,8 @@ HINSTANCE gRoofUiInstance = nullptr;
 AFX_EXTENSION_MODULE gRoofUiExtensionModule;
 ZevaUiAppDormex* gRoofUiApp = nullptr;
 
-const QelAppClassRegistrar gRoofUiAppRegistrar(typeid(ZevaUiAppDormex), typeid(QelAppPvx),
-                                               &ZevaUiAppDormex::rxInit, &ZevaUiAppDormex::desc,
-                                               &gRoofUiInstance, -1, -1);
+const QelAppClassRegistrar gRoofUiAppRegistrar(typeid(ZevaUiAppDormex), typeid(QelAppPvx), &ZevaUiAppDormex::rxInit,
+                                               &ZevaUiAppDormex::desc, &gRoofUiInstance, -1, -1);
 
 } // namespace
 

@@ -57,8 +57,8 @@ void zeva::roofui::setSurftabs(short surftab1, short surftab2) {
 
 // The language object of the base is a temporary: the base keeps only its tag.
 ZevaUiAppDormex::ZevaUiAppDormex()
-    : QelAppPvx(kRoofUiModuleName, zevaRoofUiInstance(), zeva::roofui::extensionModule(),
-                QelLanguage(L"de-DE").tag(), nullptr) {}
+    : QelAppPvx(kRoofUiModuleName, zevaRoofUiInstance(), zeva::roofui::extensionModule(), QelLanguage(L"de-DE").tag(),
+                nullptr) {}
 
 ZevaUiAppDormex::~ZevaUiAppDormex() = default;
 
@@ -132,8 +132,7 @@ void ZevaUiAppDormex::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons&
 void ZevaUiAppDormex::getRequiredModules(QelRmCStringArray& names) {
     QelAppPvx::getRequiredModules(names);
     ZevaUiAppBase::addFrameworkModules(names);
-    for (const wchar_t* name : {L"ZevaRoofDb", L"ZevaBaseUi", L"ZevaPrioritiesUi", L"ZevaPlanesUi"})
-        names.Add(name);
+    for (const wchar_t* name : {L"ZevaRoofDb", L"ZevaBaseUi", L"ZevaPrioritiesUi", L"ZevaPlanesUi"}) names.Add(name);
 }
 
 void ZevaUiAppDormex::registerClasses() {

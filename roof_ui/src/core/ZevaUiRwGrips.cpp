@@ -61,8 +61,7 @@ void rwGripAxes(const ZevaDbRoofWindow* window, KvGePoint3d& l, KvGeVector3d& x,
 
 // ---- location --------------------------------------------------------------------------------
 
-ZevaUiRwGripLocation::ZevaUiRwGripLocation(QelGripFactory* factory, KvDbEntity* entity)
-    : QelGrip(factory, entity) {
+ZevaUiRwGripLocation::ZevaUiRwGripLocation(QelGripFactory* factory, KvDbEntity* entity) : QelGrip(factory, entity) {
     const ZevaDbRoofWindow* window = ZevaDbRoofWindow::cast(entity);
     if (window == nullptr) return;
     setBasePoint(rwGripFrame(window).p);
@@ -110,10 +109,8 @@ ZevaUiRwGripTrigger::ZevaUiRwGripTrigger(QelGripFactory* factory, KvDbEntity* en
 int ZevaUiRwGripTrigger::trigger(int) {
     ZevaDbRoofWindow* window = nullptr;
     if (kvdbOpenObject(window, entityId(), KvDb::kForWrite) != Korv::eOk) return 3;
-    if (mSide == 1)
-        window->setFlipX(!window->flipX());
-    else
-        window->setFlipY(!window->flipY());
+    if (mSide == 1) window->setFlipX(!window->flipX());
+    else window->setFlipY(!window->flipY());
     window->setDoUpdate(true);
     window->close();
     return 4;
@@ -181,14 +178,10 @@ Korv::ErrorStatus ZevaUiRwGripStretch::resize(ZevaDbRoofWindow* window, double n
     // The edge opposite the moved one stays where it was.
     if (stretchesWidth()) {
         const short justify = window->justify();
-        if (mSide == 1 && justify == 0)
-            l = l - x * g;
-        else if (mSide == 1 && justify == 1)
-            l = l - x * (g / 2.0);
-        else if (mSide == 0 && justify == 1)
-            l = l + x * (g / 2.0);
-        else if (mSide == 0 && justify == 2)
-            l = l + x * g;
+        if (mSide == 1 && justify == 0) l = l - x * g;
+        else if (mSide == 1 && justify == 1) l = l - x * (g / 2.0);
+        else if (mSide == 0 && justify == 1) l = l + x * (g / 2.0);
+        else if (mSide == 0 && justify == 2) l = l + x * g;
     } else if (mSide == 1 && window->fromParapet()) {
         l = l - z * g;
     } else if (mSide == 0 && !window->fromParapet()) {
@@ -206,8 +199,7 @@ Korv::ErrorStatus ZevaUiRwGripStretch::applyDrag(KvDbEntity* entity, const KvGeV
     return resize(window, n, n - sizeOf(window));
 }
 
-ZevaUiRwGripStrechWidth::ZevaUiRwGripStrechWidth(QelGripFactory* factory, KvDbEntity* entity,
-                                                 unsigned char side)
+ZevaUiRwGripStrechWidth::ZevaUiRwGripStrechWidth(QelGripFactory* factory, KvDbEntity* entity, unsigned char side)
     : ZevaUiRwGripStretch(factory, entity, side) {
     if (ZevaDbRoofWindow* window = ZevaDbRoofWindow::cast(entity)) build(window);
 }
@@ -219,8 +211,7 @@ const QelGripData* ZevaUiRwGripStrechWidth::gripData() {
     return &data;
 }
 
-ZevaUiRwGripStrechHeight::ZevaUiRwGripStrechHeight(QelGripFactory* factory, KvDbEntity* entity,
-                                                   unsigned char side)
+ZevaUiRwGripStrechHeight::ZevaUiRwGripStrechHeight(QelGripFactory* factory, KvDbEntity* entity, unsigned char side)
     : ZevaUiRwGripStretch(factory, entity, side) {
     if (ZevaDbRoofWindow* window = ZevaDbRoofWindow::cast(entity)) build(window);
 }

@@ -59,10 +59,9 @@ void fillDefaultReveals(JnDbDormerData& data) {
 void restoreEndcap(const KvDbObjectId& windowId, const KvDbObjectId& endcap) {
     KvDbObject* object = nullptr;
     if (kvdbOpenObject(object, windowId, KvDb::kForRead) != Korv::eOk) return;
-    const QelDbGeo* opening =
-        QelDbWindow::cast(object) != nullptr || QelDbWindowAssembly::cast(object) != nullptr
-            ? QelDbGeo::cast(object)
-            : nullptr;
+    const QelDbGeo* opening = QelDbWindow::cast(object) != nullptr || QelDbWindowAssembly::cast(object) != nullptr
+                                  ? QelDbGeo::cast(object)
+                                  : nullptr;
     const KvDbObjectId anchorId = opening != nullptr ? opening->anchorId() : KvDbObjectId();
     object->close();
     KvDbObject* anchor = nullptr;
@@ -183,12 +182,10 @@ int JnUiCmdDormex::editDormers(const KvDbObjectIdArray& ids) {
             }
             applyTo(ids[u], w, own);
             const JnDbRevealsData& chosen = w.windowData().revealsData();
-            if (w.windowsId().isEmpty() || !hasRevealShape(chosen) || !remembered[static_cast<size_t>(u)])
-                continue;
+            if (w.windowsId().isEmpty() || !hasRevealShape(chosen) || !remembered[static_cast<size_t>(u)]) continue;
             if (chosen != reveals[static_cast<size_t>(u)])
                 (void)JnDbWindowManager::instance().applyRevealsToOpening(w.windowsId()[0], chosen);
-            else
-                restoreEndcap(w.windowsId()[0], endcaps[static_cast<size_t>(u)]);
+            else restoreEndcap(w.windowsId()[0], endcaps[static_cast<size_t>(u)]);
         }
     }
     windows.setDefaultStyleId(KvDbObjectId());

@@ -75,8 +75,7 @@ bool elementStyleUsesBaseWidth(const KvDbObjectId& styleId, double& summedWidth)
     bool uses = false;
     for (int i = 0; i < static_cast<int>(style->wallComponents().size()); ++i) {
         QelWallStyleExpression width, offset;
-        if (!style->componentWidthExpression(i, width) || !style->componentEdgeOffsetExpression(i, offset))
-            continue;
+        if (!style->componentWidthExpression(i, width) || !style->componentEdgeOffsetExpression(i, offset)) continue;
         if (width.usesBaseWidth() || offset.usesBaseWidth()) uses = true;
         summedWidth += width.value(0.0);
     }
@@ -97,8 +96,7 @@ bool elementShapeHasRise(int shape) { return shape == 5 || shape == 6 || shape =
 
 bool elementStyleHasRise(const JnDbDormerWindowAssemblyData& w) {
     KvDbObject* object = nullptr;
-    if (w.styleId().isNull() || kvdbOpenObject(object, w.styleId(), KvDb::kForRead) != Korv::eOk)
-        return false;
+    if (w.styleId().isNull() || kvdbOpenObject(object, w.styleId(), KvDb::kForRead) != Korv::eOk) return false;
     int shape = -1;
     if (elementIsWindow(w)) {
         if (auto* style = QelDbWindowStyle::cast(object)) shape = style->shapeType();
@@ -120,10 +118,10 @@ constexpr int kElementAssemblyPart = 2;
 // text shows the grid's format message, a refused negative one its no-negative message, and
 // the exchange fails.
 struct JnUiDormerGridReader {
-    template <class Grid> static double distance(Grid& grid, CDataExchange* pDX, bool nonNegative) {
+    template <class Grid>
+    static double distance(Grid& grid, CDataExchange* pDX, bool nonNegative) {
         double value = 0.0;
-        if (!QzUiUtils::stringToDist(grid.itemText(QzCellID(grid.currentCell().row, 1)), value))
-            grid.failFormat(pDX);
+        if (!QzUiUtils::stringToDist(grid.itemText(QzCellID(grid.currentCell().row, 1)), value)) grid.failFormat(pDX);
         if (nonNegative && value < 0.0) {
             grid.noNegativeMessage(pDX);
             zeva::roofui::dlg::failExchange(pDX);
@@ -166,44 +164,34 @@ void JnUiDormerWallGrid::updateGridFromValue() {
     const int mode = elementEditMode();
     const bool cleanup = w.doCleanup();
 
-    elementText(*this, 1,
-                differs(0) ? varies : styles::nameOrStandard(QelDbWallStyle::desc(), w.wallStyleId()),
+    elementText(*this, 1, differs(0) ? varies : styles::nameOrStandard(QelDbWallStyle::desc(), w.wallStyleId()),
                 kEditCombo);
 
     double summed = 0.0;
     const bool uses = elementStyleUsesBaseWidth(w.wallStyleId(), summed);
     mBaseWidthEditable = !differs(0) && uses;
     const UINT baseWidthEditor = mBaseWidthEditable ? kEditBox : kEditNone;
-    if (differs(1))
-        elementText(*this, 2, varies, baseWidthEditor);
-    else
-        elementDistance(*this, 2, uses ? w.baseWidth() : summed, baseWidthEditor);
+    if (differs(1)) elementText(*this, 2, varies, baseWidthEditor);
+    else elementDistance(*this, 2, uses ? w.baseWidth() : summed, baseWidthEditor);
 
     const int justify = static_cast<int>(w.justifyType());
     elementText(*this, 3, differs(2) ? varies : text(justify >= 0 && justify <= 3 ? 1808u + justify : 1808u),
                 kEditCombo);
 
     const UINT cleanupEditor = !differs(4) && cleanup ? kEditCombo : kEditNone;
-    elementText(*this, 4, differs(3) ? varies : text(w.graphlinePosition() == 1 ? 1813 : 1812),
-                cleanupEditor);
+    elementText(*this, 4, differs(3) ? varies : text(w.graphlinePosition() == 1 ? 1813 : 1812), cleanupEditor);
     elementText(*this, 5, differs(4) ? varies : elementYesNo(cleanup), kEditCombo);
     const UINT radiusEditor = !differs(4) && cleanup ? kEditBox : kEditNone;
-    if (differs(5))
-        elementText(*this, 6, varies, radiusEditor);
-    else
-        elementDistance(*this, 6, w.cleanupRadius(), radiusEditor);
-    elementText(*this, 7,
-                differs(6) ? varies : styles::nameOrStandard(QelDbCleanupGroupDef::desc(), w.cleanupGroup()),
+    if (differs(5)) elementText(*this, 6, varies, radiusEditor);
+    else elementDistance(*this, 6, w.cleanupRadius(), radiusEditor);
+    elementText(*this, 7, differs(6) ? varies : styles::nameOrStandard(QelDbCleanupGroupDef::desc(), w.cleanupGroup()),
                 cleanupEditor);
 
     if (mode == 0) mElevationEditable = false;
     const UINT elevationEditor = mode == 1 && mElevationEditable ? kEditBox : kEditNone;
-    if (differs(9))
-        elementText(*this, 8, varies, elevationEditor);
-    else if (mode == 0 || mElevationEditable)
-        elementDistance(*this, 8, w.wallElevation(), elevationEditor);
-    else
-        elementText(*this, 8, CString(), elevationEditor);
+    if (differs(9)) elementText(*this, 8, varies, elevationEditor);
+    else if (mode == 0 || mElevationEditable) elementDistance(*this, 8, w.wallElevation(), elevationEditor);
+    else elementText(*this, 8, CString(), elevationEditor);
 
     elementText(*this, 9, differs(10) ? varies : elementYesNo(w.wallIsReversed()), kEditCombo);
 }
@@ -220,8 +208,7 @@ void JnUiDormerWallGrid::updateValueFromGrid(CDataExchange* pDX) {
         w.setBaseWidth(JnUiDormerGridReader::distance(*this, pDX, true));
         break;
     case 3:
-        w.setJustifyType(
-            static_cast<QelArch::WallJustifType>(elementChoice(shown, {1808, 1809, 1810, 1811}, 0)));
+        w.setJustifyType(static_cast<QelArch::WallJustifType>(elementChoice(shown, {1808, 1809, 1810, 1811}, 0)));
         break;
     case 4:
         w.setGraphlinePosition(
@@ -251,8 +238,7 @@ void JnUiDormerWallGrid::updateValueFromGrid(CDataExchange* pDX) {
     setVal(w);
 }
 
-JnUiDormerWallPage::JnUiDormerWallPage(const CString& moduleName, UINT pageId, UINT resizeLayoutId,
-                                       UINT captionId)
+JnUiDormerWallPage::JnUiDormerWallPage(const CString& moduleName, UINT pageId, UINT resizeLayoutId, UINT captionId)
     : QzUiPropertyPage(moduleName, pageId, captionId, resizeLayoutId) {
     addProperty(new JnUiDormerWallGrid(kSideWalls));
     addProperty(new JnUiDormerWallGrid(kFrontWall));
@@ -370,8 +356,7 @@ void JnUiDormerWindowGrid::updateGridFromValue() {
     for (int row = 1; row <= 5; ++row) elementLabel(*this, row, text(kFixedLabels[row - 1]));
     const wchar_t* const letters[] = {adjust ? L"A - " : L"D - ", adjust ? L"B - " : L"E - ",
                                       adjust ? L"C - " : L"F - "};
-    const unsigned distanceLabels[] = {adjust ? 1837u : 1841u, adjust ? 1838u : 1840u,
-                                       adjust ? 1839u : 1842u};
+    const unsigned distanceLabels[] = {adjust ? 1837u : 1841u, adjust ? 1838u : 1840u, adjust ? 1839u : 1842u};
     for (int i = 0; i < 3; ++i) elementLabel(*this, 6 + i, CString(letters[i]) + text(distanceLabels[i]));
     elementLabel(*this, 9, text(1843));
 
@@ -381,10 +366,8 @@ void JnUiDormerWindowGrid::updateGridFromValue() {
 
     if (adjust) {
         mParapetHeightActive = elementEditMode() == 1;
-        if (mParapetHeightActive)
-            elementDistance(*this, 4, w.parapetHeight(), kEditNone);
-        else
-            elementText(*this, 4, CString(), kEditNone);
+        if (mParapetHeightActive) elementDistance(*this, 4, w.parapetHeight(), kEditNone);
+        else elementText(*this, 4, CString(), kEditNone);
     } else {
         mParapetHeightActive = true;
         elementDistance(*this, 4, w.parapetHeight(), kEditBox);
@@ -393,10 +376,8 @@ void JnUiDormerWindowGrid::updateGridFromValue() {
 
     mRiseActive = false;
     if (adjust) {
-        if (mFixedSizeStyle)
-            elementText(*this, 6, CString(), kEditNone);
-        else
-            elementDistance(*this, 6, w.distFromTop(), kEditBox);
+        if (mFixedSizeStyle) elementText(*this, 6, CString(), kEditNone);
+        else elementDistance(*this, 6, w.distFromTop(), kEditBox);
         elementDistance(*this, 7, w.distFromSide(), kEditBox);
         elementDistance(*this, 8, w.distFromBottom(), kEditBox);
     } else {
@@ -404,17 +385,13 @@ void JnUiDormerWindowGrid::updateGridFromValue() {
         elementDistance(*this, 6, w.length(), sizeEditor);
         elementDistance(*this, 7, w.height(), sizeEditor);
         mRiseActive = elementStyleHasRise(w);
-        if (mRiseActive && !mFixedSizeStyle)
-            elementDistance(*this, 8, w.rise(), kEditBox);
-        else
-            elementText(*this, 8, CString(), kEditNone);
+        if (mRiseActive && !mFixedSizeStyle) elementDistance(*this, 8, w.rise(), kEditBox);
+        else elementText(*this, 8, CString(), kEditNone);
     }
 
     mFrameDistanceActive = !w.hasReveals();
-    if (mFrameDistanceActive)
-        elementDistance(*this, 9, w.frameDistance(), kEditBox);
-    else
-        elementText(*this, 9, CString(), kEditNone);
+    if (mFrameDistanceActive) elementDistance(*this, 9, w.frameDistance(), kEditBox);
+    else elementText(*this, 9, CString(), kEditNone);
 }
 
 void JnUiDormerWindowGrid::updateValueFromGrid(CDataExchange* pDX) {
@@ -427,8 +404,8 @@ void JnUiDormerWindowGrid::updateValueFromGrid(CDataExchange* pDX) {
     };
     switch (cell.row) {
     case 1:
-        w.setBuildingPart(static_cast<JnDbDormerWindowAssemblyData::BuildingType>(
-            shown == text(1807) ? kElementAssemblyPart : 1));
+        w.setBuildingPart(
+            static_cast<JnDbDormerWindowAssemblyData::BuildingType>(shown == text(1807) ? kElementAssemblyPart : 1));
         // Choosing the type again starts from the standard style of that kind.
         w.setStyleId(styles::standardId(elementStyleClass(w)));
         break;
@@ -443,10 +420,8 @@ void JnUiDormerWindowGrid::updateValueFromGrid(CDataExchange* pDX) {
         break;
     case 5: w.setAdjustSize(shown == text(1844)); break;
     case 6:
-        if (w.adjustSize())
-            w.setDistFromTop(distance(true));
-        else
-            w.setLength(distance(true));
+        if (w.adjustSize()) w.setDistFromTop(distance(true));
+        else w.setLength(distance(true));
         break;
     case 7:
         if (w.adjustSize()) {
@@ -473,8 +448,7 @@ void JnUiDormerWindowGrid::updateValueFromGrid(CDataExchange* pDX) {
     setVal(w);
 }
 
-JnUiDormerWindowPage::JnUiDormerWindowPage(const CString& moduleName, UINT pageId, UINT resizeLayoutId,
-                                           UINT captionId)
+JnUiDormerWindowPage::JnUiDormerWindowPage(const CString& moduleName, UINT pageId, UINT resizeLayoutId, UINT captionId)
     : QzUiPropertyPage(moduleName, pageId, captionId, resizeLayoutId) {
     addProperty(new JnUiDormerWindowGrid(kGrid));
     addProperty(new QzUiButton(kCreateWindows, false));

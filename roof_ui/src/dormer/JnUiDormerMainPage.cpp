@@ -29,8 +29,7 @@ using zeva::roofui::dlg::kSettingsSection;
 
 void zeva::roofui::addShapeItems(JnUiDormerShapeCombo& combo) {
     for (int shape = 0; shape < 8; ++shape)
-        combo.registerString(text(5001u + static_cast<unsigned>(shape)),
-                             static_cast<ZevaDbDormer::DormerShape>(shape));
+        combo.registerString(text(5001u + static_cast<unsigned>(shape)), static_cast<ZevaDbDormer::DormerShape>(shape));
 }
 
 // ---- grid -------------------------------------------------------------------------------------
@@ -106,8 +105,7 @@ double JnUiDormerMainGrid::checkInsertionHeight(CDataExchange* pDX, const CStrin
     if (JnUiDormexDialogManager::instance().editMode() == 0) return value;
     // The walls must stay below the dormer's roof at the new height.
     JnDbDormerData sheetValues(d);
-    if (JnUiDormerPropertySheet* sheet = zeva::roofui::dlg::sheetOf(this))
-        (void)sheet->getDormerData(sheetValues);
+    if (JnUiDormerPropertySheet* sheet = zeva::roofui::dlg::sheetOf(this)) (void)sheet->getDormerData(sheetValues);
     if (sheetValues.wallsOnTop()) return value;
     const double top = sheetValues.masterRoofElevation() + value;
     bool tooHigh = sheetValues.sideWalls().wallElevation() > top;
@@ -158,9 +156,7 @@ JnUiDormerMainPage::JnUiDormerMainPage(const CString& moduleName, UINT pageId, U
 
 JnUiDormerMainPage::~JnUiDormerMainPage() = default;
 
-JnUiDormerMainGrid* JnUiDormerMainPage::grid() const {
-    return dynamic_cast<JnUiDormerMainGrid*>(getProperty(kGrid));
-}
+JnUiDormerMainGrid* JnUiDormerMainPage::grid() const { return dynamic_cast<JnUiDormerMainGrid*>(getProperty(kGrid)); }
 JnUiDormerShapeCombo* JnUiDormerMainPage::shapeCombo() const {
     return dynamic_cast<JnUiDormerShapeCombo*>(getProperty(kShapeCombo));
 }
@@ -170,8 +166,7 @@ BOOL JnUiDormerMainPage::OnInitDialog() {
     if (JnUiDormexDialogManager::instance().editMode() == 0)
         if (auto* notes = dynamic_cast<QzUiNotesButton*>(getProperty(kNotes)); notes && notes->GetSafeHwnd())
             notes->EnableWindow(FALSE);
-    if (auto* recreate = dynamic_cast<QzUiButton*>(getProperty(kRecreate));
-        recreate && recreate->GetSafeHwnd())
+    if (auto* recreate = dynamic_cast<QzUiButton*>(getProperty(kRecreate)); recreate && recreate->GetSafeHwnd())
         recreate->EnableWindow(recreate->getVal() == 1 ? TRUE : FALSE);
     return TRUE;
 }

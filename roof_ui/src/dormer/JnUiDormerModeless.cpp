@@ -55,8 +55,7 @@ void JnUiDormerModeless::refreshFromData() {
         if (auto* box = dynamic_cast<QzUiButton*>(getProperty(kInterruptEave)))
             box->setVal(mDormerPrompt->interruptEave() ? 1 : 0);
     }
-    if (auto* height = dynamic_cast<QzUiDistEdit*>(getProperty(kHeight)))
-        height->setVal(mData->insertionHeight());
+    if (auto* height = dynamic_cast<QzUiDistEdit*>(getProperty(kHeight))) height->setVal(mData->insertionHeight());
     if (GetSafeHwnd()) UpdateData(FALSE);
 }
 
@@ -68,8 +67,7 @@ void JnUiDormerModeless::enableHeightControls(int) {
 }
 
 void JnUiDormerModeless::setHeightRange(double lower, double upper) {
-    if (auto* height = dynamic_cast<QzUiDistEdit*>(getProperty(kHeight)))
-        height->setRangeLimits(lower, upper);
+    if (auto* height = dynamic_cast<QzUiDistEdit*>(getProperty(kHeight))) height->setRangeLimits(lower, upper);
     refreshFromData();
 }
 
@@ -84,8 +82,7 @@ int JnUiDormerModeless::shapeFromText(const CString& text) const {
 
 CString JnUiDormerModeless::textFromShape(int shape) const {
     auto* combo = dynamic_cast<JnUiDormerShapeCombo*>(getProperty(kShape));
-    return combo != nullptr ? combo->getStringByValue(static_cast<ZevaDbDormer::DormerShape>(shape))
-                            : CString();
+    return combo != nullptr ? combo->getStringByValue(static_cast<ZevaDbDormer::DormerShape>(shape)) : CString();
 }
 
 void JnUiDormerModeless::childWasChanged(QzUiAbstractProperty* child, unsigned int) {
@@ -138,7 +135,6 @@ void JnUiDormerModeless::OnClose() {
     QzUiModeless::OnClose();
     if (byHand && mDormerPrompt != nullptr && mDormerPrompt->subPrompt()) {
         KvApDocManager& docs = KvApDocManager::instance();
-        if (KvApDocument* doc = docs.curDocument())
-            (void)docs.sendStringToExecute(doc, kEscape, true, false, false);
+        if (KvApDocument* doc = docs.curDocument()) (void)docs.sendStringToExecute(doc, kEscape, true, false, false);
     }
 }

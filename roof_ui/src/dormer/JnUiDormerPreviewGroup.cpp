@@ -87,8 +87,8 @@ void tameLayoutGrid(ZevaDbDormer* dormer) {
 TrialBuild build(JnUiDormerPropertySheet* sheet, const JnDbDormerData& data) {
     TrialBuild t;
     if (JnUiDormexDialogManager::instance().editMode() == 0) return t;
-    t.status = static_cast<int>(JnDbDormerManager::instance().generateEntities(
-        data, t.dormer, t.objects, t.ridgeHeight, t.roofEdgeDistance, t.calculatedWidth));
+    t.status = static_cast<int>(JnDbDormerManager::instance().generateEntities(data, t.dormer, t.objects, t.ridgeHeight,
+                                                                               t.roofEdgeDistance, t.calculatedWidth));
     if (sheet != nullptr) sheet->onCalculationStatus(t.status);
     if (t.status == 0) return t;
     if (t.dormer != nullptr) {
@@ -126,8 +126,7 @@ void eraseTemporary(KvDbObject* object) {
         object->close();
         return;
     }
-    if (QelDbGeo* geo = QelDbGeo::cast(object); geo != nullptr && !geo->anchorId().isNull())
-        (void)geo->releaseAnchor();
+    if (QelDbGeo* geo = QelDbGeo::cast(object); geo != nullptr && !geo->anchorId().isNull()) (void)geo->releaseAnchor();
     (void)object->erase(true);
     object->close();
 }
@@ -142,8 +141,7 @@ void eraseAll(TrialBuild& t, const JnDbDormerData& data) {
         if (object == nullptr) continue;
         if (auto* assembly = QelDbWindowAssembly::cast(object)) {
             for (const QelGridCell& cell : assembly->cells())
-                if (!cell.infillId.isNull() && !members.contains(cell.infillId))
-                    members.append(cell.infillId);
+                if (!cell.infillId.isNull() && !members.contains(cell.infillId)) members.append(cell.infillId);
             if (adjusted && !styles.contains(assembly->styleId())) styles.append(assembly->styleId());
         } else if (auto* wall = QelDbWall::cast(object)) {
             if (!wall->cleanupGroupId().isNull() && !members.contains(wall->cleanupGroupId()))
@@ -221,10 +219,8 @@ void JnUiDormerPreviewWnd::drawPreview(CDC& dc, const CRect& rect) {
     CPaintDC* paint = dynamic_cast<CPaintDC*>(&dc);
     CRect area(rect);
     if (paint != nullptr)
-        (void)JnDbDormerManager::instance().drawPlanPreview(data, t.dormer, t.objects, *paint, area,
-                                                            background, text);
-    else
-        eraseAll(t, data);
+        (void)JnDbDormerManager::instance().drawPlanPreview(data, t.dormer, t.objects, *paint, area, background, text);
+    else eraseAll(t, data);
     sheet->initLastValidData(data);
 }
 
@@ -244,8 +240,8 @@ void JnUiDormerPreviewGroup::createPreviewWindow(CWnd* sheet) {
     CRect client;
     placeholder->GetClientRect(&client);
     auto* window = new JnUiDormerPreviewWnd();
-    if (!window->Create(nullptr, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER,
-                        client, placeholder, JnUiDormerPreviewWnd::kControlId)) {
+    if (!window->Create(nullptr, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, client,
+                        placeholder, JnUiDormerPreviewWnd::kControlId)) {
         delete window;
         return;
     }
@@ -276,8 +272,7 @@ void JnUiDormerPreviewGroup::childWasChanged(QzUiAbstractProperty* child, unsign
     if (noRoof || getPreviewType() == kSecond) {
         int shape = 0;
         if (owner != nullptr)
-            if (auto* combo =
-                    dynamic_cast<JnUiDormerShapeCombo*>(owner->getProperty(JnUiDormerMainPage::kShapeCombo)))
+            if (auto* combo = dynamic_cast<JnUiDormerShapeCombo*>(owner->getProperty(JnUiDormerMainPage::kShapeCombo)))
                 shape = static_cast<int>(combo->getVal());
         if (shape < 0 || shape > 7) shape = 0;
         window->bitmapId = 1050 + shape;
@@ -285,8 +280,7 @@ void JnUiDormerPreviewGroup::childWasChanged(QzUiAbstractProperty* child, unsign
     } else {
         window->mode = 0;
     }
-    if (window->GetSafeHwnd())
-        window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (window->GetSafeHwnd()) window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void JnUiDormerPreviewGroup::refreshPreview() {

@@ -26,7 +26,8 @@ constexpr unsigned kButtonBitmaps[] = {1040, 1041, 1042, 1044, 1045, 1046, 1047,
 constexpr UINT kFirstShapeButton = 12091, kLastShapeButton = 12099;
 constexpr int kStatusUnchanged = 16;
 
-template <class T> T* find(const QzUiCompositeProperty* owner, unsigned id) {
+template <class T>
+T* find(const QzUiCompositeProperty* owner, unsigned id) {
     return owner != nullptr ? dynamic_cast<T*>(owner->getProperty(id)) : nullptr;
 }
 
@@ -68,11 +69,9 @@ JnUiDormerPropertySheet::JnUiDormerPropertySheet(CWnd* parent, UINT selectPage)
     for (UINT id = kFirstShapeButton; id <= kLastShapeButton; ++id)
         (void)buttons->addProperty(new JnUiDormerMRUButton(id));
     (void)addProperty(buttons);
-    for (QzUiPropertyPage* page :
-         std::initializer_list<QzUiPropertyPage*>{new JnUiDormerMainPage(L"ZevaRoofUi", 1013, 1067),
-                                                  new JnUiDormerRoofPage(L"ZevaRoofUi", 1014, 1068),
-                                                  new JnUiDormerWallPage(L"ZevaRoofUi", 1016, 1069),
-                                                  new JnUiDormerWindowPage(L"ZevaRoofUi", 1024, 1070)}) {
+    for (QzUiPropertyPage* page : std::initializer_list<QzUiPropertyPage*>{
+             new JnUiDormerMainPage(L"ZevaRoofUi", 1013, 1067), new JnUiDormerRoofPage(L"ZevaRoofUi", 1014, 1068),
+             new JnUiDormerWallPage(L"ZevaRoofUi", 1016, 1069), new JnUiDormerWindowPage(L"ZevaRoofUi", 1024, 1070)}) {
         (void)addProperty(page);
         AddPage(page);
     }
@@ -187,8 +186,7 @@ void JnUiDormerPropertySheet::updateWallGridsEditable() {
 
 void JnUiDormerPropertySheet::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
     const unsigned from = child != nullptr ? child->getId() : 0;
-    if (from == 1013 &&
-        (code == JnUiDormerMainPage::kWallsOnTop || code == JnUiDormerMainPage::kInterruptEave)) {
+    if (from == 1013 && (code == JnUiDormerMainPage::kWallsOnTop || code == JnUiDormerMainPage::kInterruptEave)) {
         updateWallGridsEditable();
     } else if (from == 1016 && code == JnUiDormerWallPage::kCreateWalls) {
         const bool walls = isTicked(wallsPageChild(JnUiDormerWallPage::kCreateWalls));
@@ -224,14 +222,10 @@ LRESULT JnUiDormerPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM 
 bool JnUiDormerPropertySheet::setDormerData(const JnDbDormerData& data) {
     bool complete = true;
     mCurrentShape = static_cast<int>(data.shape());
-    if (auto* combo = find<JnUiDormerShapeCombo>(this, JnUiDormerMainPage::kShapeCombo))
-        combo->setVal(data.shape());
-    else
-        complete = false;
-    if (JnUiDormerMainGrid* grid = mainGrid())
-        grid->setVal(data);
-    else
-        complete = false;
+    if (auto* combo = find<JnUiDormerShapeCombo>(this, JnUiDormerMainPage::kShapeCombo)) combo->setVal(data.shape());
+    else complete = false;
+    if (JnUiDormerMainGrid* grid = mainGrid()) grid->setVal(data);
+    else complete = false;
     const struct {
         unsigned id;
         bool on;
@@ -241,15 +235,12 @@ bool JnUiDormerPropertySheet::setDormerData(const JnDbDormerData& data) {
                  {JnUiDormerWindowPage::kCreateWindows, data.createWindows()},
                  {JnUiDormerWallPage::kCreateWalls, data.createWalls()}};
     for (const auto& b : boxes) {
-        if (auto* box = find<QzUiButton>(this, b.id))
-            box->setVal(b.on ? 1 : 0);
-        else
-            complete = false;
+        if (auto* box = find<QzUiButton>(this, b.id)) box->setVal(b.on ? 1 : 0);
+        else complete = false;
     }
     if (auto* notes = find<QzUiNotesButton>(this, JnUiDormerMainPage::kNotes))
         notes->setVal(CString(data.notes().GetString()));
-    else
-        complete = false;
+    else complete = false;
     if (auto* layer = find<QzUiLayerGroup>(this, JnUiDormerMainPage::kLayerGroup))
         layer->setToLayer(CString(data.layer().GetString()));
     if (JnUiDormerRoofGrid* grid = roofGrid()) {
@@ -259,10 +250,8 @@ bool JnUiDormerPropertySheet::setDormerData(const JnDbDormerData& data) {
     } else {
         complete = false;
     }
-    if (auto* grid = find<JnUiDormerWindowGrid>(this, JnUiDormerWindowPage::kGrid))
-        grid->setVal(data.windowData());
-    else
-        complete = false;
+    if (auto* grid = find<JnUiDormerWindowGrid>(this, JnUiDormerWindowPage::kGrid)) grid->setVal(data.windowData());
+    else complete = false;
     if (find<JnUiDormerWallPage>(this, 1016) != nullptr) {
         if (auto* box = dynamic_cast<QzUiButton*>(wallsPageChild(JnUiDormerWallPage::kFrontDifferent)))
             box->setVal(data.frontWallIsDifferent() ? 1 : 0);
@@ -284,14 +273,10 @@ bool JnUiDormerPropertySheet::setDormerData(const JnDbDormerData& data) {
 
 bool JnUiDormerPropertySheet::getDormerData(JnDbDormerData& data) {
     bool complete = true;
-    if (JnUiDormerMainGrid* grid = mainGrid())
-        data = grid->getVal();
-    else
-        complete = false;
-    if (auto* combo = find<JnUiDormerShapeCombo>(this, JnUiDormerMainPage::kShapeCombo))
-        data.setShape(combo->getVal());
-    else
-        complete = false;
+    if (JnUiDormerMainGrid* grid = mainGrid()) data = grid->getVal();
+    else complete = false;
+    if (auto* combo = find<JnUiDormerShapeCombo>(this, JnUiDormerMainPage::kShapeCombo)) data.setShape(combo->getVal());
+    else complete = false;
     const auto ticked = [&](unsigned id) {
         auto* box = find<QzUiButton>(this, id);
         if (box == nullptr) complete = false;
@@ -302,24 +287,19 @@ bool JnUiDormerPropertySheet::getDormerData(JnDbDormerData& data) {
     data.setRecreateFlag(ticked(JnUiDormerMainPage::kRecreate));
     if (auto* notes = find<QzUiNotesButton>(this, JnUiDormerMainPage::kNotes))
         data.setNotes(QelRmCString(notes->getVal().GetString()));
-    else
-        complete = false;
+    else complete = false;
     if (auto* layer = find<QzUiLayerGroup>(this, JnUiDormerMainPage::kLayerGroup))
         data.setLayer(QelRmCString(layer->getSelectedLayer().GetString()));
-    if (JnUiDormerRoofGrid* grid = roofGrid())
-        data.setRoofData(grid->getVal());
-    else
-        complete = false;
+    if (JnUiDormerRoofGrid* grid = roofGrid()) data.setRoofData(grid->getVal());
+    else complete = false;
     const int shape = static_cast<int>(data.shape());
     if (shape >= 0 && shape <= 7) {
         const bool bySide = shape == 3 || shape == 4 || shape == 5 || shape == 7;
         data.setHeight(bySide ? data.roofData().sideElevation() : data.roofData().frontElevation());
     }
     data.setCreateWindows(ticked(JnUiDormerWindowPage::kCreateWindows));
-    if (auto* grid = find<JnUiDormerWindowGrid>(this, JnUiDormerWindowPage::kGrid))
-        data.setWindowData(grid->getVal());
-    else
-        complete = false;
+    if (auto* grid = find<JnUiDormerWindowGrid>(this, JnUiDormerWindowPage::kGrid)) data.setWindowData(grid->getVal());
+    else complete = false;
     data.setCreateWalls(ticked(JnUiDormerWallPage::kCreateWalls));
     if (find<JnUiDormerWallPage>(this, 1016) != nullptr) {
         data.setFrontWallIsDifferent(isTicked(wallsPageChild(JnUiDormerWallPage::kFrontDifferent)));
@@ -357,8 +337,7 @@ void JnUiDormerPropertySheet::onCalculationError() {
     CString message;
     QelRmCString format;
     format.loadString(L"ZevaRoofDb", 4047);
-    message.Format(CString(format.GetString()).GetString(),
-                   zeva::roofui::getDormerErrorText(status).GetString());
+    message.Format(CString(format.GetString()).GetString(), zeva::roofui::getDormerErrorText(status).GetString());
     EnableWindow(FALSE);
     const int answer = ::MessageBoxW(GetSafeHwnd(), message.GetString(), zeva::roofui::text(4046).GetString(),
                                      MB_YESNO | MB_ICONWARNING);

@@ -54,12 +54,9 @@ using F = Field;
 using C = Check;
 
 const std::vector<RowSpec> kShed = {
-    {L"A - ", 1820, F::kFront1stAngle, C::kAngle, 0, 85},
-    {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
-    {L"C - ", 1814, F::kThickness, C::kPositive},
-    {L"D - ", 1829, F::kSideExtension, C::kNotNegative},
-    {L"E - ", 1817, F::kBothElevations, C::kNotNegative},
-    {L"F - ", 1831, F::kRidgeHeight, C::kReadOnly},
+    {L"A - ", 1820, F::kFront1stAngle, C::kAngle, 0, 85}, {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
+    {L"C - ", 1814, F::kThickness, C::kPositive},         {L"D - ", 1829, F::kSideExtension, C::kNotNegative},
+    {L"E - ", 1817, F::kBothElevations, C::kNotNegative}, {L"F - ", 1831, F::kRidgeHeight, C::kReadOnly},
 };
 // A gable has the shed's rows, its first angle being the sides' one.
 const std::vector<RowSpec> kGable = [] {
@@ -85,26 +82,17 @@ const std::vector<RowSpec> kTriangle = {
     {L"D - ", 1831, F::kRidgeHeight, C::kReadOnly},
 };
 const std::vector<RowSpec> kHip = {
-    {L"A - ", 1820, F::kFront1stAngle, C::kAngle, 5, 89},
-    {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
-    {L"C - ", 1814, F::kThickness, C::kPositive},
-    {L"D - ", 1822, F::kSide1stAngle, C::kAngle, 5, 89},
-    {L"E - ", 1829, F::kSideExtension, C::kNotNegative},
-    {L"F - ", 1817, F::kFrontElevation, C::kNotNegative},
-    {L"", 1819, F::kSideElevation, C::kNotNegative},
-    {L"G - ", 1831, F::kRidgeHeight, C::kReadOnly},
+    {L"A - ", 1820, F::kFront1stAngle, C::kAngle, 5, 89}, {L"B - ", 1827, F::kFrontExtension, C::kNotNegative},
+    {L"C - ", 1814, F::kThickness, C::kPositive},         {L"D - ", 1822, F::kSide1stAngle, C::kAngle, 5, 89},
+    {L"E - ", 1829, F::kSideExtension, C::kNotNegative},  {L"F - ", 1817, F::kFrontElevation, C::kNotNegative},
+    {L"", 1819, F::kSideElevation, C::kNotNegative},      {L"G - ", 1831, F::kRidgeHeight, C::kReadOnly},
 };
 const std::vector<RowSpec> kDoubleHip = {
-    {L"A - ", 1824, F::kFront2ndAngle, C::kAngle, 5, 89},
-    {L"B - ", 1823, F::kFront1stAngle, C::kAngle, 5, 175},
-    {L"C - ", 1817, F::kFrontElevation, C::kNotNegative},
-    {L"D - ", 1814, F::kThickness, C::kPositive},
-    {L"E - ", 1827, F::kFrontExtension, C::kNotNegative},
-    {L"", 1829, F::kSideExtension, C::kNotNegative},
-    {L"F - ", 1826, F::kSide2ndAngle, C::kAngle, 5, 89},
-    {L"G - ", 1825, F::kSide1stAngle, C::kAngle, 5, 175},
-    {L"H - ", 1819, F::kSideElevation, C::kNotNegative},
-    {L"I - ", 1831, F::kRidgeHeight, C::kReadOnly},
+    {L"A - ", 1824, F::kFront2ndAngle, C::kAngle, 5, 89}, {L"B - ", 1823, F::kFront1stAngle, C::kAngle, 5, 175},
+    {L"C - ", 1817, F::kFrontElevation, C::kNotNegative}, {L"D - ", 1814, F::kThickness, C::kPositive},
+    {L"E - ", 1827, F::kFrontExtension, C::kNotNegative}, {L"", 1829, F::kSideExtension, C::kNotNegative},
+    {L"F - ", 1826, F::kSide2ndAngle, C::kAngle, 5, 89},  {L"G - ", 1825, F::kSide1stAngle, C::kAngle, 5, 175},
+    {L"H - ", 1819, F::kSideElevation, C::kNotNegative},  {L"I - ", 1831, F::kRidgeHeight, C::kReadOnly},
 };
 const std::vector<RowSpec> kRound = {
     {L"A - ", 1842, F::kFrontElevation, C::kNotNegative},
@@ -141,8 +129,8 @@ KvDbDatabase* workingDrawing() { return kvdbHostApplicationServices()->workingDa
 
 KvDbObjectId standardMassElementStyle() {
     KvDbObjectId id;
-    if (!QzUiStyleManager::instance().getStyleId(QelDbMassElemStyle::desc(),
-                                                 CString(qelarch::standardStyleName()), id, workingDrawing()))
+    if (!QzUiStyleManager::instance().getStyleId(QelDbMassElemStyle::desc(), CString(qelarch::standardStyleName()), id,
+                                                 workingDrawing()))
         return KvDbObjectId();
     return id;
 }
@@ -202,8 +190,7 @@ CString materialName(const JnDbDormerRoofData& r) {
         }
     }
     CString name;
-    if (!QzUiStyleManager::instance().getStyleName(QelDbMaterialDef::desc(), material, name, db))
-        return CString();
+    if (!QzUiStyleManager::instance().getStyleName(QelDbMaterialDef::desc(), material, name, db)) return CString();
     return name;
 }
 
@@ -243,14 +230,10 @@ void JnUiDormerRoofGrid::updateGridFromValue() {
         (void)setItemEditType(label, kEditNone);
         const bool hidden = rowSpec.needsWalls && !mWallsCreated;
         const double v = fieldValue(r, rowSpec.field);
-        if (hidden)
-            (void)setItemText(value, CString());
-        else if (rowSpec.check == C::kAngle)
-            (void)setItemAngValue(value, v);
-        else if (rowSpec.check == C::kSegments)
-            (void)setItemIntValue(value, static_cast<int>(r.segmentsNo()));
-        else
-            (void)setItemDistValue(value, v);
+        if (hidden) (void)setItemText(value, CString());
+        else if (rowSpec.check == C::kAngle) (void)setItemAngValue(value, v);
+        else if (rowSpec.check == C::kSegments) (void)setItemIntValue(value, static_cast<int>(r.segmentsNo()));
+        else (void)setItemDistValue(value, v);
         if (rowSpec.field == F::kCompassRise) mCompassRise = v;
         (void)setItemEditType(value, hidden || rowSpec.check == C::kReadOnly ? kEditNone : kEditBox);
         ++row;
@@ -270,8 +253,7 @@ void JnUiDormerRoofGrid::fillCommonRows(int row) {
         (void)setItemEditType(QzCellID(at, 1), editor);
     };
     if (hasEaveRow(mShape))
-        put(row++, 1830, zeva::roofui::text(r.eaveType() == JnDbDormerRoofData::kEaveType1 ? 1804 : 1805),
-            kEditCombo);
+        put(row++, 1830, zeva::roofui::text(r.eaveType() == JnDbDormerRoofData::kEaveType1 ? 1804 : 1805), kEditCombo);
 
     CString styleName;
     QzUiStyleManager& styles = QzUiStyleManager::instance();
@@ -281,13 +263,11 @@ void JnUiDormerRoofGrid::fillCommonRows(int row) {
 
     ZevaIfPriorities* priorities = queryIfPriorities();
     CString priority;
-    priority.Format(L"%u", priorities != nullptr ? static_cast<unsigned>(priorities->objPriority(r.styleId()))
-                                                 : 100u);
+    priority.Format(L"%u", priorities != nullptr ? static_cast<unsigned>(priorities->objPriority(r.styleId())) : 100u);
     put(row++, 1816, priority, kEditNone);
     put(row++, 1869, materialName(r), kEditNone);
     CString umbrella;
-    if (priorities != nullptr)
-        umbrella = zeva::roofui::text(priorities->hasUmbrella(r.styleId()) ? 1844 : 1845);
+    if (priorities != nullptr) umbrella = zeva::roofui::text(priorities->hasUmbrella(r.styleId()) ? 1844 : 1845);
     put(row, 1871, umbrella, kEditNone);
 }
 
@@ -310,8 +290,7 @@ void JnUiDormerRoofGrid::updateValueFromGrid(CDataExchange* pDX) {
                                                            : JnDbDormerRoofData::kEaveType1);
         } else if (cell.row == style) {
             KvDbObjectId id;
-            if (!QzUiStyleManager::instance().getStyleId(QelDbMassElemStyle::desc(), text, id, db) ||
-                !id.isValid())
+            if (!QzUiStyleManager::instance().getStyleId(QelDbMassElemStyle::desc(), text, id, db) || !id.isValid())
                 id = standardMassElementStyle();
             r.setStyleId(id);
         } else {

@@ -10,9 +10,7 @@ JnUiDormerRoofPage::JnUiDormerRoofPage(const CString& moduleName, UINT pageId, U
 
 JnUiDormerRoofPage::~JnUiDormerRoofPage() = default;
 
-JnUiDormerRoofGrid* JnUiDormerRoofPage::grid() const {
-    return dynamic_cast<JnUiDormerRoofGrid*>(getProperty(kGridId));
-}
+JnUiDormerRoofGrid* JnUiDormerRoofPage::grid() const { return dynamic_cast<JnUiDormerRoofGrid*>(getProperty(kGridId)); }
 
 BOOL JnUiDormerRoofPage::OnInitDialog() {
     (void)QzUiPropertyPage::OnInitDialog();

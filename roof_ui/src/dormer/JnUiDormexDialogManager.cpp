@@ -29,16 +29,14 @@ KvDbObjectId styleIdByName(KvRxClass* cls, const CString& name, bool standardFal
     KvDbObjectId id;
     if (!name.IsEmpty() && styles.getStyleId(cls, name, id, workingDrawing()) && !id.isNull()) return id;
     id = KvDbObjectId();
-    if (standardFallback &&
-        !styles.getStyleId(cls, CString(qelarch::standardStyleName()), id, workingDrawing()))
+    if (standardFallback && !styles.getStyleId(cls, CString(qelarch::standardStyleName()), id, workingDrawing()))
         id = KvDbObjectId();
     return id;
 }
 
 CString styleNameById(KvRxClass* cls, const KvDbObjectId& id) {
     CString name;
-    if (id.isNull() || !QzUiStyleManager::instance().getStyleName(cls, id, name, workingDrawing()))
-        return CString();
+    if (id.isNull() || !QzUiStyleManager::instance().getStyleName(cls, id, name, workingDrawing())) return CString();
     return name;
 }
 
@@ -60,8 +58,17 @@ const wchar_t* dormexShapeWord(int shape) {
 // Which roof field a stored value stands for. A shed's one elevation is both elevations;
 // a compass stores its front elevation as the rise above its side elevation.
 enum class DormexRoofField {
-    kFrontElevation, kSideElevation, kBothElevations, kCompassRise, kFrontExtension, kSideExtension,
-    kThickness, kFront1stAngle, kSide1stAngle, kFront2ndAngle, kSide2ndAngle
+    kFrontElevation,
+    kSideElevation,
+    kBothElevations,
+    kCompassRise,
+    kFrontExtension,
+    kSideExtension,
+    kThickness,
+    kFront1stAngle,
+    kSide1stAngle,
+    kFront2ndAngle,
+    kSide2ndAngle
 };
 
 struct DormexRoofValue {
@@ -179,10 +186,8 @@ bool dormexReadBool(QzRegistry_& section, const wchar_t* name, const wchar_t* de
 
 CString dormexReadText(QzRegistry_& section, const wchar_t* name, const wchar_t* defaultText = nullptr) {
     CString v;
-    if (defaultText != nullptr)
-        (void)section.getString(name, v, CString(defaultText));
-    else if (!section.getString(name, v))
-        v.Empty();
+    if (defaultText != nullptr) (void)section.getString(name, v, CString(defaultText));
+    else if (!section.getString(name, v)) v.Empty();
     return v;
 }
 
@@ -204,8 +209,8 @@ void dormexReadWall(QzRegistry_& section, JnDbDormerWallData& wall) {
     wall.setGraphlinePosition(
         static_cast<JnDbDormerWallData::GraphlinePosition>(dormexReadShort(section, L"GraphlinePosition", L"0")));
     wall.setDoCleanup(dormexReadBool(section, L"Cleanup", L"TRUE"));
-    wall.setCleanupGroup(
-        styleIdByName(QelDbCleanupGroupDef::desc(), dormexReadText(section, L"CleanupGroup", L"Standard_Dormer"), true));
+    wall.setCleanupGroup(styleIdByName(QelDbCleanupGroupDef::desc(),
+                                       dormexReadText(section, L"CleanupGroup", L"Standard_Dormer"), true));
     wall.setWallIsReverse(dormexReadBool(section, L"ReverseWall", L"FALSE"));
 }
 
@@ -244,9 +249,7 @@ bool JnUiDormexDialogManager::editDormer(int mode, JnDbDormerData& data) {
     return true;
 }
 
-bool JnUiDormexDialogManager::showDormerPropertySheet(int mode, JnDbDormerData& data) {
-    return editDormer(mode, data);
-}
+bool JnUiDormexDialogManager::showDormerPropertySheet(int mode, JnDbDormerData& data) { return editDormer(mode, data); }
 
 bool JnUiDormexDialogManager::loadDormerRoofSettings(int shape, JnDbDormerRoofData& roof) {
     QzRegistry_ section(dormexRoofSection(shape), KvDb::kForRead, dormexRoofDefaults(shape), true);
@@ -327,14 +330,14 @@ bool JnUiDormexDialogManager::loadDormerSettings(JnDbDormerData& data) {
     windowSection.setMeasurementDep(false);
     // Taken as stored: 1 is a window, any other value an assembly, and the window page sizes
     // an assembly of part 2 by its style's outline.
-    window.setBuildingPart(static_cast<JnDbDormerWindowAssemblyData::BuildingType>(
-        dormexReadShort(windowSection, L"BuildingPart", L"1")));
+    window.setBuildingPart(
+        static_cast<JnDbDormerWindowAssemblyData::BuildingType>(dormexReadShort(windowSection, L"BuildingPart", L"1")));
     window.setStyleId(styleIdByName(dormexWindowStyleClass(window.buildingPart()),
                                     dormexReadText(windowSection, L"Style", L"RE_\u00D6ffnungsfl\u00FCgel 1-flg."),
                                     true));
     window.setAdjustSize(dormexReadBool(windowSection, L"AdjustSize", L"TRUE"));
-    window.setEndcapStyleId(styleIdByName(QelDbOpeningEndcapStyle::desc(),
-                                          dormexReadText(windowSection, L"OpeningEndcapStyle"), false));
+    window.setEndcapStyleId(
+        styleIdByName(QelDbOpeningEndcapStyle::desc(), dormexReadText(windowSection, L"OpeningEndcapStyle"), false));
 
     // The reveals of the window.
     JnDbRevealsData reveals;

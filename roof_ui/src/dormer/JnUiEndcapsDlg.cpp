@@ -26,10 +26,8 @@ BOOL JnUiEndcapsDlg::OnInitDialog() {
             (void)combo->SetCurSel(0);
         }
         CString shown;
-        if (mEndcapStyleId.isNull() || !mEndcapStyleId.isValid())
-            shown = none;
-        else
-            (void)zeva::roofui::styles::nameOf(QelDbOpeningEndcapStyle::desc(), mEndcapStyleId, shown);
+        if (mEndcapStyleId.isNull() || !mEndcapStyleId.isValid()) shown = none;
+        else (void)zeva::roofui::styles::nameOf(QelDbOpeningEndcapStyle::desc(), mEndcapStyleId, shown);
         combo->setVal(shown);
     }
     UpdateData(FALSE);

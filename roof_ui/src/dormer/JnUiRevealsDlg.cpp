@@ -25,8 +25,7 @@ constexpr unsigned kRevealsDistances[] = {JnUiRevealsDlg::kDistanceA, JnUiReveal
                                           JnUiRevealsDlg::kDistanceE, JnUiRevealsDlg::kDistanceF};
 
 template <class E>
-QzUiEnumCombo<E>* revealsCombo(unsigned id, std::initializer_list<std::pair<unsigned, int>> entries,
-                               E start) {
+QzUiEnumCombo<E>* revealsCombo(unsigned id, std::initializer_list<std::pair<unsigned, int>> entries, E start) {
     auto* combo = new QzUiEnumCombo<E>(id);
     for (const auto& [textId, value] : entries)
         combo->registerString(zeva::roofui::text(textId), static_cast<E>(value));
@@ -37,8 +36,7 @@ QzUiEnumCombo<E>* revealsCombo(unsigned id, std::initializer_list<std::pair<unsi
 
 // What each allowed combination shows and makes live: the two pictures and a mask of the
 // fields, bit 0 for A through bit 5 for F; kAngleGroup the angle switch with its field.
-constexpr unsigned kB = 1u << 1, kC = 1u << 2, kD = 1u << 3, kE = 1u << 4, kF = 1u << 5,
-                   kAngleGroup = 1u << 6;
+constexpr unsigned kB = 1u << 1, kC = 1u << 2, kD = 1u << 3, kE = 1u << 4, kF = 1u << 5, kAngleGroup = 1u << 6;
 struct RevealsLayout {
     int key;
     unsigned firstPicture, secondPicture, live;
@@ -104,12 +102,9 @@ void JnUiRevealsDlg::setRevealsData(const JnDbRevealsData& data) {
     const double distances[] = {data.distance1, data.distance2, data.distance3,
                                 data.distance4, data.distance5, data.distance6};
     for (int i = 0; i < 6; ++i)
-        if (auto* edit = dynamic_cast<QzUiDistEdit*>(getProperty(kRevealsDistances[i])))
-            edit->setVal(distances[i]);
-    if (auto* button = dynamic_cast<QzUiButton*>(getProperty(kUseAngle)))
-        button->setVal(data.useAngle ? 1 : 0);
-    if (auto* angle = dynamic_cast<QzUiAngleEdit*>(getProperty(kAngle)))
-        angle->setVal(data.angle * kRevealsDegree);
+        if (auto* edit = dynamic_cast<QzUiDistEdit*>(getProperty(kRevealsDistances[i]))) edit->setVal(distances[i]);
+    if (auto* button = dynamic_cast<QzUiButton*>(getProperty(kUseAngle))) button->setVal(data.useAngle ? 1 : 0);
+    if (auto* angle = dynamic_cast<QzUiAngleEdit*>(getProperty(kAngle))) angle->setVal(data.angle * kRevealsDegree);
 }
 
 void JnUiRevealsDlg::getRevealsData(JnDbRevealsData& data) const {
@@ -216,8 +211,7 @@ void JnUiRevealsDlg::updateControls() {
     enableProperty(kUseAngle, false);
     setFieldLive(kAngle, false);
     if (hasNoReveal()) {
-        if (auto* side = dynamic_cast<QzUiEnumCombo<Side>*>(getProperty(kSide)))
-            side->setVal(JnDbRevealsData::kSide2);
+        if (auto* side = dynamic_cast<QzUiEnumCombo<Side>*>(getProperty(kSide))) side->setVal(JnDbRevealsData::kSide2);
     } else {
         enableProperty(kSide, true);
     }

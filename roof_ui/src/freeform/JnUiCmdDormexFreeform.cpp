@@ -100,8 +100,7 @@ void JnUiCmdDormex::msa() {
 
     zeva::roofui::setSurftabs(static_cast<short>(dialog.pathResolution()),
                               static_cast<short>(dialog.profileResolution()));
-    JnUiDormexDialogManager::instance().saveSurftabDefaults(dialog.pathResolution(),
-                                                            dialog.profileResolution());
+    JnUiDormexDialogManager::instance().saveSurftabDefaults(dialog.pathResolution(), dialog.profileResolution());
 
     // Every model-space entity is drawn again with the new tabulation; one that refuses
     // the write open (on a locked layer) is skipped.

@@ -11,9 +11,7 @@
 #include "mfcx/gdi.h"
 
 namespace {
-int clampResolution(int value) {
-    return std::clamp(value, JnUiResolutionDlg::kLowest, JnUiResolutionDlg::kHighest);
-}
+int clampResolution(int value) { return std::clamp(value, JnUiResolutionDlg::kLowest, JnUiResolutionDlg::kHighest); }
 // The step of a page request.
 constexpr int kResolutionPage = 25;
 } // namespace
@@ -98,9 +96,8 @@ void JnUiResolutionDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, kPathScrollBar, mPathScrollBar);
     // Whole numbers in 3…256: anything else is refused with the field's message, the focus
     // goes to the field and the values stay as they were.
-    for (auto [id, edit, value] :
-         {std::tuple<int, CKvUiNumericEdit*, int*>{kPathResolution, &mPathEdit, &mPath},
-          {kProfileResolution, &mProfileEdit, &mProfile}}) {
+    for (auto [id, edit, value] : {std::tuple<int, CKvUiNumericEdit*, int*>{kPathResolution, &mPathEdit, &mPath},
+                                   {kProfileResolution, &mProfileEdit, &mProfile}}) {
         if (!pDX->m_bSaveAndValidate) {
             double number = *value;
             DDX_KvLength(pDX, id, *edit, number);
@@ -126,8 +123,7 @@ BOOL JnUiResolutionDlg::OnInitDialog() {
     const BOOL result = QzUiDialog::OnInitDialog();
     EnableSaveRestore(L"Freeform\\MSA\\Dialog", L"ResolutionDlg Position");
     for (auto [bar, polygon, edit, value] :
-         {std::tuple<CScrollBar*, CPoly*, CKvUiNumericEdit*, int>{&mPathScrollBar, &mPathPolygon, &mPathEdit,
-                                                                  mPath},
+         {std::tuple<CScrollBar*, CPoly*, CKvUiNumericEdit*, int>{&mPathScrollBar, &mPathPolygon, &mPathEdit, mPath},
           {&mProfileScrollBar, &mProfilePolygon, &mProfileEdit, mProfile}}) {
         (void)EnableScrollBar(bar->GetSafeHwnd(), SB_CTL, ESB_ENABLE_BOTH);
         bar->SetScrollRange(kLowest, kHighest, FALSE);

@@ -174,14 +174,16 @@ void JnUiRWModeless::childWasChanged(QzUiAbstractProperty* child, unsigned int) 
         case kStyle:
             if (auto* style = dynamic_cast<QzUiStyleCombo*>(getProperty(kStyle))) {
                 // A name the drawing lacks stands for the standard style the palette then shows.
-                mData->setStyleId(zeva::roofui::settings::styleIdByName(QelDbWindowStyle::desc(), style->getVal(), true));
+                mData->setStyleId(
+                    zeva::roofui::settings::styleIdByName(QelDbWindowStyle::desc(), style->getVal(), true));
                 if (auto* sizes = dynamic_cast<JnUiRWSizesCombo*>(getProperty(kSizes)))
                     sizes->setStyle(QelRmCString(style->getVal()));
             }
             updateFromData();
             break;
         case kParapet:
-            if (auto* field = dynamic_cast<QzUiDistEdit*>(getProperty(kParapet))) mData->setParapetDist(field->getVal());
+            if (auto* field = dynamic_cast<QzUiDistEdit*>(getProperty(kParapet)))
+                mData->setParapetDist(field->getVal());
             updateFromData();
             break;
         case kSizes:

@@ -88,7 +88,10 @@ QzUiPromptItem* dormerJigOwnItem(unsigned id, QzUiPromptHandler handler) {
     return new QzUiPromptItem(zeva::roofui::text(id), handler);
 }
 
-template <class F> QzUiPromptHandler dormerJigHandler(F f) { return static_cast<QzUiPromptHandler>(f); }
+template <class F>
+QzUiPromptHandler dormerJigHandler(F f) {
+    return static_cast<QzUiPromptHandler>(f);
+}
 
 } // namespace
 
@@ -159,14 +162,12 @@ QzUiJigPromptDormer::QzUiJigPromptDormer() : QzUiJigPrompt(L"", zeva::roofui::te
 
     auto* palette = new JnUiDormerModeless(this, &mData);
     CWnd* frame = kvedGetKorvFrame();
-    if (palette->Create(JnUiDormerModeless::kTemplate, frame))
-        setModelessDialog(palette);
-    else
-        delete palette;
+    if (palette->Create(JnUiDormerModeless::kTemplate, frame)) setModelessDialog(palette);
+    else delete palette;
     if (frame != nullptr && frame->GetSafeHwnd() != nullptr) frame->SetFocus();
 
-    (void)insertItem(0, new QzUiPromptShapeDormer(this, currentShapeName(), zeva::roofui::text(2001),
-                                                  zeva::roofui::text(2001)));
+    (void)insertItem(
+        0, new QzUiPromptShapeDormer(this, currentShapeName(), zeva::roofui::text(2001), zeva::roofui::text(2001)));
 }
 
 QzUiJigPromptDormer::~QzUiJigPromptDormer() {
@@ -272,8 +273,8 @@ int QzUiJigPromptDormer::doPrompt() {
                 continue;
             }
             double lowest = 0.0, highest = 100000.0;
-            const Korv::ErrorStatus range = JnDbRoofWindowManager::instance().getRoofHeightRange(
-                static_cast<QelDbGeo*>(object), lowest, highest);
+            const Korv::ErrorStatus range =
+                JnDbRoofWindowManager::instance().getRoofHeightRange(static_cast<QelDbGeo*>(object), lowest, highest);
             object->close();
             if (range == Korv::eOk) {
                 if (JnUiDormerModeless* p = palette()) {
@@ -332,9 +333,7 @@ int QzUiJigPromptDormer::jigHandler() {
     }
 }
 
-int QzUiJigPromptDormer::dragDormer() {
-    return dragRunningKeywords(mLastStatus);
-}
+int QzUiJigPromptDormer::dragDormer() { return dragRunningKeywords(mLastStatus); }
 
 // ---- the drag ---------------------------------------------------------------------------------
 
@@ -346,16 +345,14 @@ KvEdJig::DragStatus QzUiJigPromptDormer::sampler() {
 }
 
 KvEdJig::DragStatus QzUiJigPromptDormer::acquireSecondPoint() {
-    setUserInputControls(static_cast<UserInputControls>(kNullResponseAccepted | kAccept3dCoordinates |
-                                                        kAnyBlankTerminatesInput));
+    setUserInputControls(
+        static_cast<UserInputControls>(kNullResponseAccepted | kAccept3dCoordinates | kAnyBlankTerminatesInput));
     setSpecialCursorType(kCrosshair);
     KvGePoint3d point;
     DragStatus status = acquirePoint(point, mBasePoint);
     if (status == kNormal) {
-        if (point.isEqualTo(mLastPoint))
-            status = kNoChange;
-        else
-            mLastPoint = point;
+        if (point.isEqualTo(mLastPoint)) status = kNoChange;
+        else mLastPoint = point;
     }
     return status;
 }

@@ -57,7 +57,10 @@ double rwJigPrecisionStep() {
     return std::pow(10.0, -(db != nullptr ? db->luprec() : 4));
 }
 
-template <class F> QzUiPromptHandler rwJigHandler(F f) { return static_cast<QzUiPromptHandler>(f); }
+template <class F>
+QzUiPromptHandler rwJigHandler(F f) {
+    return static_cast<QzUiPromptHandler>(f);
+}
 
 } // namespace
 
@@ -68,10 +71,8 @@ QzUiJigPromptRW::QzUiJigPromptRW() : QzUiJigPrompt(L"", L"", nullptr) {
     updatePromptKeywords(0);
     getPromptStrings(mDisplayText, mKeywordList);
     auto* palette = new JnUiRWModeless(this, &mData);
-    if (palette->Create(JnUiRWModeless::kTemplate, kvedGetKorvFrame()))
-        setModelessDialog(palette);
-    else
-        delete palette;
+    if (palette->Create(JnUiRWModeless::kTemplate, kvedGetKorvFrame())) setModelessDialog(palette);
+    else delete palette;
 }
 
 QzUiJigPromptRW::~QzUiJigPromptRW() {
@@ -169,9 +170,7 @@ int QzUiJigPromptRW::jigHandler() {
     }
 }
 
-int QzUiJigPromptRW::dragWindow() {
-    return dragRunningKeywords(mLastStatus);
-}
+int QzUiJigPromptRW::dragWindow() { return dragRunningKeywords(mLastStatus); }
 
 KvEdJig::DragStatus QzUiJigPromptRW::sampler() {
     setKeywordList(mKeywordList.GetString());
@@ -187,8 +186,8 @@ double QzUiJigPromptRW::depthFor(const KvDbExtents& extents, const KvGeVector3d&
 }
 
 KvEdJig::DragStatus QzUiJigPromptRW::acquirePosition() {
-    setUserInputControls(static_cast<UserInputControls>(kNullResponseAccepted | kAccept3dCoordinates |
-                                                        kAnyBlankTerminatesInput));
+    setUserInputControls(
+        static_cast<UserInputControls>(kNullResponseAccepted | kAccept3dCoordinates | kAnyBlankTerminatesInput));
     KvGePoint3d point;
     DragStatus status = acquirePoint(point);
     if (status != kNormal) return status;
@@ -323,8 +322,7 @@ int QzUiJigPromptRW::onDialog(QzUiPromptItem*) {
     QzDbMaterialData material;
     QelDbStyle* style = nullptr;
     if (kvdbOpenObject(style, mData.styleId(), KvDb::kForRead) != Korv::eOk) {
-        const KvDbObjectId standard =
-            zeva::roofui::settings::styleIdByName(QelDbWindowStyle::desc(), CString(), true);
+        const KvDbObjectId standard = zeva::roofui::settings::styleIdByName(QelDbWindowStyle::desc(), CString(), true);
         mData.setStyleId(standard);
         if (kvdbOpenObject(style, standard, KvDb::kForRead) != Korv::eOk) style = nullptr;
     }

@@ -36,8 +36,7 @@ HRESULT JnUiOPMRidgeHeight::GetCurrentValueData(IUnknown* object, VARIANT* value
     // Only the host roof itself: classes derived from it have no ridge of this kind.
     if (entity != nullptr && entity->isA() == QelDbRoof::desc()) {
         double height = 0.0;
-        if (JnDbCompRoofManager::instance().getRoofRidge(static_cast<const QelDbRoof*>(entity), height) !=
-            Korv::eOk)
+        if (JnDbCompRoofManager::instance().getRoofRidge(static_cast<const QelDbRoof*>(entity), height) != Korv::eOk)
             height = 0.0;
         (void)QzUiUtils::distToString(height, text, -1, -1);
     }

@@ -44,8 +44,8 @@ void JnUiCmdDormex::undoRoofRep() {
     }
     // Enter: the objects to free from the representation.
     QelUiSelectionPrompt selection(zeva::roofui::text(1021).GetString(),
-                                   {QelDbRoof::desc(), QelDbRoofSlab::desc(), QelDbMassElem::desc(),
-                                    QelDbWall::desc(), QelDbWindow::desc(), QelDbWindowAssembly::desc()});
+                                   {QelDbRoof::desc(), QelDbRoofSlab::desc(), QelDbMassElem::desc(), QelDbWall::desc(),
+                                    QelDbWindow::desc(), QelDbWindowAssembly::desc()});
     if (selection.run() != QelUiPrompt::kValid) return;
     const KvDbObjectIdArray& ids = selection.ids();
     QzVoDRecordManager& records = QzVoDRecordManager::instance();

@@ -41,11 +41,9 @@ struct RoofRepComponentDefaults {
 
 const RoofRepComponentDefaults kRoofRepComponents[9] = {
     {L"RoofRepresentation\\WallsProps", L"ROOFREP_WALLSPROPS", L"TRUE", L"2", RoofRepFallback::kHidden},
-    {L"RoofRepresentation\\WallsHatchProps", L"ROOFREP_WALLSHATCHPROPS", L"FALSE", nullptr,
-     RoofRepFallback::kNone},
+    {L"RoofRepresentation\\WallsHatchProps", L"ROOFREP_WALLSHATCHPROPS", L"FALSE", nullptr, RoofRepFallback::kNone},
     {L"RoofRepresentation\\OpeningsProps", L"ROOFREP_OPENINGSPROPS", L"TRUE", L"2", RoofRepFallback::kHidden},
-    {L"RoofRepresentation\\RoofHatchProps", L"ROOFREP_ROOFHATCHPROPS", L"TRUE", L"1",
-     RoofRepFallback::kStandard},
+    {L"RoofRepresentation\\RoofHatchProps", L"ROOFREP_ROOFHATCHPROPS", L"TRUE", L"1", RoofRepFallback::kStandard},
     {L"RoofRepresentation\\RoofHatchContourProps", L"ROOFREP_ROOFHATCHCONTOURPROPS", L"TRUE", L"1",
      RoofRepFallback::kStandard},
     {L"RoofRepresentation\\WallAboveProps", L"", L"TRUE", L"0.5", RoofRepFallback::kDotted},
@@ -101,11 +99,9 @@ void loadRoofRepComponent(QzRegistry_& section, const RoofRepComponentDefaults& 
         (void)hatch->setPatternType(1); // predefined
         (void)hatch->setPatternName(pattern.GetString());
         double degrees = 45.0;
-        if (section.getDouble(L"HatchAngle", degrees, L"45"))
-            (void)hatch->setPatternAngle(degrees * kRoofRepDegree);
+        if (section.getDouble(L"HatchAngle", degrees, L"45")) (void)hatch->setPatternAngle(degrees * kRoofRepDegree);
         bool oriented = true;
-        if (section.getBool(L"hatchOrientation", oriented, L"TRUE"))
-            (void)hatch->setIsOrientedToObject(oriented);
+        if (section.getBool(L"hatchOrientation", oriented, L"TRUE")) (void)hatch->setIsOrientedToObject(oriented);
     }
     double scale = 1.0;
     if (section.getDouble(L"LinetypeScale", scale, component.linetypeScale)) (void)comp.setLinetypeScale(scale);
@@ -122,8 +118,7 @@ void saveRoofRepComponent(QzRegistry_& section, const RoofRepComponentDefaults& 
     (void)section.setBool(L"Visibility", comp.isVisible());
     if (component.fallback == RoofRepFallback::kNone) return;
     CString color;
-    if (QzDbUtils::KvCmColorToString(comp.color(), color))
-        (void)section.setString(L"Color", color.GetString());
+    if (QzDbUtils::KvCmColorToString(comp.color(), color)) (void)section.setString(L"Color", color.GetString());
     CString linetype;
     (void)QzDbLayerManager_::instance().getLinetypeName(comp.linetypeId(), linetype);
     (void)section.setString(L"Linetype", linetype.GetString());
@@ -196,17 +191,15 @@ bool JnUiDormexDialogManager::selectRoofRepObjects(KvDbObjectIdArray& roofs, KvD
     KvDbObjectIdArray chosen;
     for (;;) {
         KvDbObjectIdArray picked;
-        const int result =
-            qel::selectEntities(roofPrompt.GetString(),
-                                {QelDbRoof::desc(), QelDbMassElem::desc(), QelDbRoofSlab::desc()}, picked);
+        const int result = qel::selectEntities(
+            roofPrompt.GetString(), {QelDbRoof::desc(), QelDbMassElem::desc(), QelDbRoofSlab::desc()}, picked);
         if (result == qel::kSelectCancelled || result == qel::kSelectNothing) return false;
         if (result != qel::kSelectDone) continue;
         // Plain mass elements are no roofs; what cannot be opened stays for the service to judge.
         chosen = KvDbObjectIdArray();
         for (int i = 0; i < picked.length(); ++i) {
             KvDbObjectPointer<QelDbMassElem> mass(picked[i], KvDb::kForRead);
-            if (mass.openStatus() == Korv::eOk &&
-                !QzDbDefinesManager::isComplexRoof(mass.object(), false, true, true))
+            if (mass.openStatus() == Korv::eOk && !QzDbDefinesManager::isComplexRoof(mass.object(), false, true, true))
                 continue;
             chosen.append(picked[i]);
         }

@@ -39,8 +39,7 @@ constexpr int kRoofRepRows = 10, kRoofRepColumns = 10;
 constexpr int kRoofRepRoofHatch = 3;
 constexpr int kVisibleOn = 3, kVisibleOff = 2, kOrientedOn = 5, kOrientedOff = 4;
 // Grid editor kinds.
-constexpr UINT kRoofRepNoEditor = 0, kRoofRepEdit = 1, kRoofRepButton = 2, kRoofRepCheck = 4,
-               kRoofRepList = 5;
+constexpr UINT kRoofRepNoEditor = 0, kRoofRepEdit = 1, kRoofRepButton = 2, kRoofRepCheck = 4, kRoofRepList = 5;
 
 bool roofRepHasLineCells(int index) { return index != 1 && index != 6; }
 
@@ -238,10 +237,8 @@ void JnUiRoofRepGrid::callButtonDialog(CWnd* editor) {
     if (editor == nullptr) return;
     auto* list = dynamic_cast<CComboBox*>(editor);
     CString current;
-    if (list != nullptr && list->GetCount() == 1)
-        list->GetLBText(0, current);
-    else
-        editor->GetWindowText(current);
+    if (list != nullptr && list->GetCount() == 1) list->GetLBText(0, current);
+    else editor->GetWindowText(current);
     const auto offer = [&](const CString& text) {
         if (list != nullptr) {
             list->ResetContent();
@@ -396,8 +393,7 @@ bool zeva::roofui::applyRoofRep(ZevaIfPriorities& service, const JnUiRoofRepSett
                 if (roof.openStatus() != Korv::eOk) continue;
                 (void)dormex->getDormersOfRoof(roof.object(), dormers, false, false, false, true, {});
             }
-            for (int k = 0; k < dormers.length(); ++k)
-                JnDbDormerManager::instance().applyRoofRepToDormer(dormers[k]);
+            for (int k = 0; k < dormers.length(); ++k) JnDbDormerManager::instance().applyRoofRepToDormer(dormers[k]);
         }
     }
     if (!service.isGermanRepOn()) service.toggleGermanRep();

@@ -23,8 +23,8 @@ QzDispCompCustomOpeningBlockData* blocksRecord(const QzDispCompEntDataPtr& entry
 }
 
 // A record of the kind with the standard values the display manager gives a new custom block.
-std::unique_ptr<QzDispCompCustomOpeningBlockData>
-blocksDefaultRecord(const std::wstring& name, bool openingFiller, KvDbDatabase* drawing) {
+std::unique_ptr<QzDispCompCustomOpeningBlockData> blocksDefaultRecord(const std::wstring& name, bool openingFiller,
+                                                                      KvDbDatabase* drawing) {
     QelDbDispPropsWindow props;
     JnDbRoofWindowDisplayManager& display = JnDbRoofWindowDisplayManager::instance();
     if (openingFiller) {
@@ -58,8 +58,7 @@ int JnUiBlocksEditGrid::getCustomBlocks(JnUiBlockRecords& out, bool openingFille
     KvDbDatabase* drawing = kvdbHostApplicationServices()->workingDatabase();
     std::vector<KvDbObjectId> ids;
     std::vector<std::wstring> names;
-    if (QelAppServices::listBlocks(drawing, kCustomBlockList, ids, names) != Korv::eOk || ids.empty())
-        return 0;
+    if (QelAppServices::listBlocks(drawing, kCustomBlockList, ids, names) != Korv::eOk || ids.empty()) return 0;
     for (size_t i = 0; i < ids.size(); ++i) {
         std::unique_ptr<QzDispCompCustomOpeningBlockData> record =
             blocksDefaultRecord(names[i], openingFiller, drawing);
@@ -69,8 +68,7 @@ int JnUiBlocksEditGrid::getCustomBlocks(JnUiBlockRecords& out, bool openingFille
     return static_cast<int>(out.size());
 }
 
-std::unique_ptr<QzDispCompCustomOpeningBlockData>
-JnUiBlocksEditGrid::findCustomBlock(const CString& name) const {
+std::unique_ptr<QzDispCompCustomOpeningBlockData> JnUiBlocksEditGrid::findCustomBlock(const CString& name) const {
     JnUiBlockRecords candidates;
     (void)getCustomBlocks(candidates, listsOpeningFillers());
     for (std::unique_ptr<QzDispCompCustomOpeningBlockData>& candidate : candidates)
@@ -92,14 +90,11 @@ bool JnUiBlocksEditGrid::listsOpeningFillers() const {
 
 void JnUiBlocksEditGrid::getComboBoxItems(CStringArray& items) const {
     items.RemoveAll();
-    if (currentCell().col != kBlocksNameCol ||
-        dynamic_cast<const JnUiRWOthersMain*>(getContainer()) == nullptr)
-        return;
+    if (currentCell().col != kBlocksNameCol || dynamic_cast<const JnUiRWOthersMain*>(getContainer()) == nullptr) return;
     JnUiBlockRecords candidates;
     (void)getCustomBlocks(candidates, listsOpeningFillers());
     for (const std::unique_ptr<QzDispCompCustomOpeningBlockData>& candidate : candidates)
-        if (candidate->name() != nullptr && *candidate->name() != L'\0')
-            items.Add(CString(candidate->name()));
+        if (candidate->name() != nullptr && *candidate->name() != L'\0') items.Add(CString(candidate->name()));
 }
 
 void JnUiBlocksEditGrid::setRow(int row, const QzDispCompEntData& record) {
@@ -108,8 +103,7 @@ void JnUiBlocksEditGrid::setRow(int row, const QzDispCompEntData& record) {
     (void)setItemEditType(QzCellID(row, 0), editNone);
     (void)setItemIntValue(QzCellID(row, kBlocksNumberCol), row);
     (void)setItemEditType(QzCellID(row, kBlocksNumberCol), editNone);
-    (void)setItemText(QzCellID(row, kBlocksNameCol),
-                      record.name() != nullptr ? CString(record.name()) : CString());
+    (void)setItemText(QzCellID(row, kBlocksNameCol), record.name() != nullptr ? CString(record.name()) : CString());
     (void)setItemEditType(QzCellID(row, kBlocksNameCol), editComboBox);
     for (int col = 0; col <= kBlocksNameCol; ++col) (void)setItemFormat(QzCellID(row, col), 0);
 }

@@ -43,8 +43,8 @@ void readMaterial(ZevaDbRoofWindow* window, const KvDbObjectId& styleId, QzDbMat
 
 void tellNotPlaced() {
     CWnd* frame = kvedGetKorvFrame();
-    ::MessageBoxW(frame != nullptr ? frame->GetSafeHwnd() : nullptr, zeva::roofui::text(4044).GetString(),
-                  L"Korvex", MB_OK);
+    ::MessageBoxW(frame != nullptr ? frame->GetSafeHwnd() : nullptr, zeva::roofui::text(4044).GetString(), L"Korvex",
+                  MB_OK);
 }
 
 bool placementChanged(const JnDbRoofWindowData& edited, const JnDbRoofWindowData& old) {
@@ -59,8 +59,7 @@ bool moveToNewHeight(JnDbRoofWindowData& data) {
     QelDbGeo* roof = nullptr;
     if (kvdbOpenObject(roof, data.masterRoofId(), KvDb::kForRead) != Korv::eOk) return true;
     const JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
-    const double height =
-        manager.getEaveElevation(roof, data.fromParapet() ? data.parapetDist() : data.headDist());
+    const double height = manager.getEaveElevation(roof, data.fromParapet() ? data.parapetDist() : data.headDist());
     KvGePoint3d at(data.position().x, data.position().y, 0.0);
     double lower = 0.0, upper = 100000.0;
     (void)manager.getRoofHeightRange(roof, lower, upper);
@@ -145,8 +144,8 @@ int JnUiCmdDormex::editRoofWindows(const KvDbObjectIdArray& ids) {
             CWnd* frame = kvedGetKorvFrame();
             QelRmCString question;
             question.loadString(L"ZevaBaseUi", 10428);
-            if (::MessageBoxW(frame != nullptr ? frame->GetSafeHwnd() : nullptr, question.GetString(),
-                              L"Korvex", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            if (::MessageBoxW(frame != nullptr ? frame->GetSafeHwnd() : nullptr, question.GetString(), L"Korvex",
+                              MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return 0;
         }
     }

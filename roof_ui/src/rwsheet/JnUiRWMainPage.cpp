@@ -128,11 +128,9 @@ JnUiRWMainPage::JnUiRWMainPage(const CString& moduleName, UINT pageId, UINT resi
     addProperty(style);
     addProperty(new JnUiRWSizesCombo(kSizesCombo));
     auto* justify = new QzUiEnumCombo<int>(kJustify);
-    for (int value = 0; value < 3; ++value)
-        justify->registerString(text(2009u + static_cast<unsigned>(value)), value);
+    for (int value = 0; value < 3; ++value) justify->registerString(text(2009u + static_cast<unsigned>(value)), value);
     addProperty(justify);
-    for (const unsigned id : {kProfileSize, kFree, kHeadRadio, kParapetRadio})
-        addProperty(new QzUiButton(id, false));
+    for (const unsigned id : {kProfileSize, kFree, kHeadRadio, kParapetRadio}) addProperty(new QzUiButton(id, false));
     for (const unsigned id : {kHeadDist, kParapetDist}) {
         auto* field = new QzUiDistEdit(id);
         field->setRangeLimits(0.0, kDistanceLimit);
@@ -203,8 +201,7 @@ void JnUiRWMainPage::childWasChanged(QzUiAbstractProperty* changed, unsigned int
             if (rw::isSet(getProperty(kProfileSize))) {
                 grid->setSizesEditable(false);
                 QzDbFillingStyleData style;
-                if (auto* combo = rw::child<QzUiStyleCombo>(this, kStyleCombo))
-                    style.styleName = combo->getVal();
+                if (auto* combo = rw::child<QzUiStyleCombo>(this, kStyleCombo)) style.styleName = combo->getVal();
                 (void)JnDbRoofWindowManager::instance().getWindowStyleData(style);
                 JnUiGridSizeData value = grid->getVal();
                 double width = 0.0, height = 0.0;

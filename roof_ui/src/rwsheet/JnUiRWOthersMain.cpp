@@ -20,8 +20,7 @@ using Page = JnUiRWOthersMain;
 
 // The four option boxes of a block, in the order of its options 1 to 4, and where the record
 // keeps each option: behind the three insertion-axis flags of the insertion grid.
-constexpr unsigned kOthersFlagBoxes[4] = {Page::kBlockFlag1, Page::kBlockFlag2, Page::kBlockFlag3,
-                                          Page::kBlockFlag4};
+constexpr unsigned kOthersFlagBoxes[4] = {Page::kBlockFlag1, Page::kBlockFlag2, Page::kBlockFlag3, Page::kBlockFlag4};
 constexpr int kOthersFlagSlots[4] = {3, 4, 5, 6};
 constexpr int kOthersNumberedMode = 4;
 
@@ -39,8 +38,8 @@ JnUiRWOthersMain::JnUiRWOthersMain(int, const CString& representation, UINT temp
     percent->setRangeLimits(0, 100);
     percent->enableRange(true);
     addProperty(percent);
-    for (const unsigned id : {kBlocksOff, kBlockFlag1, kBlockFlag3, kBlockFlag2, kBlockFlag4, kFirstGroup,
-                              kMode2, kMode1, kSecondGroup, kMode3, kMode4})
+    for (const unsigned id : {kBlocksOff, kBlockFlag1, kBlockFlag3, kBlockFlag2, kBlockFlag4, kFirstGroup, kMode2,
+                              kMode1, kSecondGroup, kMode3, kMode4})
         addProperty(othersButton(id));
     addProperty(new QzUiIntEdit(kPaneNumber));
     addProperty(new JnUiBlocksEditGrid(kBlocksGrid));
@@ -71,8 +70,7 @@ bool JnUiRWOthersMain::setDispPropsData(QzDbPropsData* data) {
         const auto* opening = dynamic_cast<const ZevaDbDispPropsOpeningBaseOther*>(other.get());
         if (mPlanRepresentation && opening != nullptr)
             rw::setButton(getProperty(kCutPlane), opening->respectContainerCutPlane() ? 1 : 0);
-        else if (!mPlanRepresentation)
-            rw::setButton(getProperty(kCutPlane), 0);
+        else if (!mPlanRepresentation) rw::setButton(getProperty(kCutPlane), 0);
     }
     if (auto* grid = rw::child<JnUiBlocksEditGrid>(this, kBlocksGrid)) {
         QzArray<QzDispCompCustomOpeningBlockData*> copies;
@@ -99,11 +97,9 @@ bool JnUiRWOthersMain::getDispPropsData(QzDbPropsData* data) {
         if (auto* roofWindow = dynamic_cast<ZevaDbDispPropsRoofWindowOther*>(other.get())) {
             (void)roofWindow->setOverrideOpeningPercent(rw::isSet(getProperty(kOverridePercent)));
             if (auto* percent = rw::child<QzUiIntEdit>(this, kPercent))
-                (void)roofWindow->setOpeningPctOverride(
-                    static_cast<uint8_t>(std::clamp(percent->getVal(), 0, 100)));
+                (void)roofWindow->setOpeningPctOverride(static_cast<uint8_t>(std::clamp(percent->getVal(), 0, 100)));
         }
-        if (auto* opening = dynamic_cast<ZevaDbDispPropsOpeningBaseOther*>(other.get());
-            mPlanRepresentation && opening)
+        if (auto* opening = dynamic_cast<ZevaDbDispPropsOpeningBaseOther*>(other.get()); mPlanRepresentation && opening)
             (void)opening->setRespectContainerCutPlane(rw::isSet(getProperty(kCutPlane)));
         data->setOtherData(*other);
     }
@@ -126,20 +122,17 @@ bool JnUiRWOthersMain::getDispPropsData(QzDbPropsData* data) {
 }
 
 bool JnUiRWOthersMain::saveDialogSettings() {
-    for (const unsigned id : {kBlocksGrid, kInsertGrid})
-        rw::saveGridLayout(rw::child<QzUiGridCtrl>(this, id), id);
+    for (const unsigned id : {kBlocksGrid, kInsertGrid}) rw::saveGridLayout(rw::child<QzUiGridCtrl>(this, id), id);
     return true;
 }
 
 bool JnUiRWOthersMain::restoreDialogSettings() {
-    for (const unsigned id : {kBlocksGrid, kInsertGrid})
-        rw::restoreGridLayout(rw::child<QzUiGridCtrl>(this, id), id);
+    for (const unsigned id : {kBlocksGrid, kInsertGrid}) rw::restoreGridLayout(rw::child<QzUiGridCtrl>(this, id), id);
     return true;
 }
 
 void JnUiRWOthersMain::resetBlockControls() {
-    for (const unsigned id :
-         {kBlockFlag1, kBlockFlag3, kBlockFlag2, kBlockFlag4, kMode1, kSecondGroup, kMode4})
+    for (const unsigned id : {kBlockFlag1, kBlockFlag3, kBlockFlag2, kBlockFlag4, kMode1, kSecondGroup, kMode4})
         rw::setButton(getProperty(id), 0);
     for (const unsigned id : {kFirstGroup, kMode2, kMode3}) rw::setButton(getProperty(id), 1);
     if (auto* number = rw::child<QzUiIntEdit>(this, kPaneNumber)) number->setVal(1);
@@ -161,10 +154,8 @@ bool JnUiRWOthersMain::initialize() {
     const bool blocksOn = !rw::isSet(getProperty(kBlocksOff));
     enableBlockControls(blocksOn);
     if (blocksOn) {
-        if (rw::isSet(getProperty(kFirstGroup)))
-            selectPlacementGroup(kFirstGroup, anyBlock());
-        else if (rw::isSet(getProperty(kSecondGroup)))
-            selectPlacementGroup(kSecondGroup, anyBlock());
+        if (rw::isSet(getProperty(kFirstGroup))) selectPlacementGroup(kFirstGroup, anyBlock());
+        else if (rw::isSet(getProperty(kSecondGroup))) selectPlacementGroup(kSecondGroup, anyBlock());
     }
     rw::enableWindow(getProperty(kCutPlane), mPlanRepresentation);
     return true;
@@ -174,10 +165,8 @@ void JnUiRWOthersMain::childWasChanged(QzUiAbstractProperty* changed, unsigned i
     (void)code;
     const unsigned id = changed != nullptr ? changed->getId() : 0;
     const auto selectCheckedGroup = [this] {
-        if (rw::isSet(getProperty(kFirstGroup)))
-            selectPlacementGroup(kFirstGroup, true);
-        else if (rw::isSet(getProperty(kSecondGroup)))
-            selectPlacementGroup(kSecondGroup, true);
+        if (rw::isSet(getProperty(kFirstGroup))) selectPlacementGroup(kFirstGroup, true);
+        else if (rw::isSet(getProperty(kSecondGroup))) selectPlacementGroup(kSecondGroup, true);
     };
     switch (id) {
     case kBlockFlag1:
@@ -244,8 +233,7 @@ void JnUiRWOthersMain::showBlock(QzDispCompCustomOpeningBlockData& block) {
         showPlacement(window->placementMode, window->placementCount);
     else if (const auto* filler = dynamic_cast<const QzDispCompCustomOpenFillerBlockData*>(&block))
         showPlacement(filler->fillerValue, 0);
-    if (auto* insert = rw::child<JnUiBlockInsertGrid>(this, kInsertGrid))
-        insert->setVal(QzDispCompEntDataPtr(&block));
+    if (auto* insert = rw::child<JnUiBlockInsertGrid>(this, kInsertGrid)) insert->setVal(QzDispCompEntDataPtr(&block));
 }
 
 void JnUiRWOthersMain::showPlacement(int mode, int number) {
@@ -258,8 +246,7 @@ void JnUiRWOthersMain::showPlacement(int mode, int number) {
         rw::setButton(getProperty(kMode4), mode != 3 ? 1 : 0);
         selectPlacementGroup(kSecondGroup, true);
         if (mode == kOthersNumberedMode)
-            if (auto* edit = rw::child<QzUiIntEdit>(this, kPaneNumber))
-                edit->setVal(number == 0 ? 1 : number);
+            if (auto* edit = rw::child<QzUiIntEdit>(this, kPaneNumber)) edit->setVal(number == 0 ? 1 : number);
     }
 }
 
@@ -302,8 +289,7 @@ void JnUiRWOthersMain::applyToSelectedBlock() {
     auto* grid = rw::child<JnUiBlocksEditGrid>(this, kBlocksGrid);
     QzDispCompCustomOpeningBlockData* block = grid != nullptr ? grid->selectedBlock() : nullptr;
     if (block == nullptr) return;
-    for (int i = 0; i < 4; ++i)
-        block->flags[kOthersFlagSlots[i]] = rw::isSet(getProperty(kOthersFlagBoxes[i]));
+    for (int i = 0; i < 4; ++i) block->flags[kOthersFlagSlots[i]] = rw::isSet(getProperty(kOthersFlagBoxes[i]));
     int mode = 1, number = 1;
     if (rw::isSet(getProperty(kFirstGroup))) {
         mode = rw::isSet(getProperty(kMode2)) ? 2 : 1;
@@ -321,9 +307,8 @@ void JnUiRWOthersMain::applyToSelectedBlock() {
         window->placementCount = static_cast<unsigned char>(number);
     }
     auto* insert = rw::child<JnUiBlockInsertGrid>(this, kInsertGrid);
-    const auto* placed = insert != nullptr
-                             ? dynamic_cast<const QzDispCompCustomOpeningBlockData*>(insert->getVal().get())
-                             : nullptr;
+    const auto* placed =
+        insert != nullptr ? dynamic_cast<const QzDispCompCustomOpeningBlockData*>(insert->getVal().get()) : nullptr;
     if (placed != nullptr && placed != block) {
         block->vector = placed->vector;
         for (int axis = 0; axis < 3; ++axis) {

@@ -61,8 +61,8 @@ struct MuntinControls {
 
     bool complete() const {
         return grid && topPane && litesPattern && hubStyle && width && depth && radius && litesA && litesB &&
-               topPaneCount && patternCount && firstOption && secondOption && disable && topPaneMode &&
-               litesMode && litesOnce && litesCounted;
+               topPaneCount && patternCount && firstOption && secondOption && disable && topPaneMode && litesMode &&
+               litesOnce && litesCounted;
     }
 
     JnUiMuntinsGrid* grid;
@@ -236,9 +236,7 @@ bool JnUiMuntinsGrid::afterDeleteRowCol(const QzCellID& cell) {
 // ---- page ---------------------------------------------------------------------------------
 
 JnUiRWOthersMuntin::JnUiRWOthersMuntin(int shapeType, int windowType, UINT templateId, UINT resizeLayoutId)
-    : QzUiPropertyPage(L"ZevaRoofUi", templateId, 0, resizeLayoutId),
-      mShapeType(shapeType),
-      mWindowType(windowType),
+    : QzUiPropertyPage(L"ZevaRoofUi", templateId, 0, resizeLayoutId), mShapeType(shapeType), mWindowType(windowType),
       mTemplateId(templateId) {
     addProperty(new JnUiMuntinsGrid(kGrid));
     addProperty(new TopPaneCombo(kTopPaneCombo));
@@ -321,9 +319,10 @@ bool JnUiRWOthersMuntin::getDispPropsData(QzDbPropsData* data) {
 void JnUiRWOthersMuntin::DoDataExchange(CDataExchange* pDX) {
     QzUiPropertyPage::DoDataExchange(pDX);
     if (pDX->m_bSaveAndValidate) return;
-    const std::pair<unsigned, CSpinButtonCtrl*> spins[] = {
-        {kSpinLitesB, &mSpinLitesB}, {kSpinTopPane, &mSpinTopPane},
-        {kSpinPatternCount, &mSpinPatternCount}, {kSpinLitesA, &mSpinLitesA}};
+    const std::pair<unsigned, CSpinButtonCtrl*> spins[] = {{kSpinLitesB, &mSpinLitesB},
+                                                           {kSpinTopPane, &mSpinTopPane},
+                                                           {kSpinPatternCount, &mSpinPatternCount},
+                                                           {kSpinLitesA, &mSpinLitesA}};
     for (const auto& [id, spin] : spins)
         if (!spin->GetSafeHwnd() && GetDlgItem(static_cast<int>(id)) != nullptr)
             DDX_Control(pDX, static_cast<int>(id), *spin);
@@ -467,9 +466,8 @@ void JnUiRWOthersMuntin::enableControls() {
     rw::enableWindow(c.disable, anyBlock);
     const bool editable = !disabled && anyBlock;
     for (QzUiAbstractProperty* control : std::initializer_list<QzUiAbstractProperty*>{
-             c.topPane, c.litesPattern, c.width, c.depth, c.secondOption, c.firstOption, c.hubStyle, c.litesA,
-             c.litesB, c.radius, c.topPaneCount, c.topPaneMode, c.litesMode, c.litesOnce, c.litesCounted,
-             c.patternCount})
+             c.topPane, c.litesPattern, c.width, c.depth, c.secondOption, c.firstOption, c.hubStyle, c.litesA, c.litesB,
+             c.radius, c.topPaneCount, c.topPaneMode, c.litesMode, c.litesOnce, c.litesCounted, c.patternCount})
         rw::enableWindow(control, editable);
     const bool topPaneMode = rw::isSet(c.topPaneMode);
     if (topPaneMode || !editable) {

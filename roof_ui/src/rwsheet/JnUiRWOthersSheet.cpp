@@ -19,15 +19,13 @@ namespace {
 constexpr unsigned kOthersSheetTitle = 10586;
 
 void othersSheetAddPage(JnUiRWOthersSheet& sheet, QzUiPropertyPage* page) {
-    if (sheet.addProperty(page))
-        sheet.AddPage(page);
-    else
-        delete page;
+    if (sheet.addProperty(page)) sheet.AddPage(page);
+    else delete page;
 }
 } // namespace
 
-JnUiRWOthersSheet::JnUiRWOthersSheet(int shapeType, int windowType, const CString& representation,
-                                     CWnd* parent, UINT selectPage, UINT id)
+JnUiRWOthersSheet::JnUiRWOthersSheet(int shapeType, int windowType, const CString& representation, CWnd* parent,
+                                     UINT selectPage, UINT id)
     : QzUiPropertySheet(parent, selectPage, id, 3, CString(), 12044), mRepresentation(representation),
       mModel(isModelRepresentation(representation)) {
     othersSheetAddPage(*this, new JnUiRWOthersMain(1, representation, kOthersPage, 1066));
@@ -42,12 +40,8 @@ bool JnUiRWOthersSheet::isModelRepresentation(const CString& representation) {
     return rw::representationIsA(representation, ZevaDbDispRepRoofWindowModel::desc());
 }
 
-JnUiRWOthersMain* JnUiRWOthersSheet::othersPage() const {
-    return rw::child<JnUiRWOthersMain>(this, kOthersPage);
-}
-JnUiRWOthersMuntin* JnUiRWOthersSheet::muntinsPage() const {
-    return rw::child<JnUiRWOthersMuntin>(this, kMuntinsPage);
-}
+JnUiRWOthersMain* JnUiRWOthersSheet::othersPage() const { return rw::child<JnUiRWOthersMain>(this, kOthersPage); }
+JnUiRWOthersMuntin* JnUiRWOthersSheet::muntinsPage() const { return rw::child<JnUiRWOthersMuntin>(this, kMuntinsPage); }
 JnUiMuntinPreviewGroup* JnUiRWOthersSheet::previewGroup() const {
     return rw::child<JnUiMuntinPreviewGroup>(this, JnUiMuntinPreviewGroup::kGroupId);
 }

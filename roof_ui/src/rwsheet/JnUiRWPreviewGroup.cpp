@@ -48,8 +48,7 @@ std::unique_ptr<QzDbPropsData> propsCopy(const CString& representation) {
 
 // The style the sheet shows: the style page's edits once it is up, else the record's style
 // (with `standardFallback` the standard style when the record's is gone).
-QzDbFillingStyleData sheetStyle(JnUiRWPropertySheet& sheet, const JnDbRoofWindowData& data,
-                                bool standardFallback) {
+QzDbFillingStyleData sheetStyle(JnUiRWPropertySheet& sheet, const JnDbRoofWindowData& data, bool standardFallback) {
     QzDbFillingStyleData style;
     auto* page = rw::child<JnUiRWStylePage>(&sheet, JnUiRWPropertySheet::kStylePage);
     if (page == nullptr) return style;
@@ -75,8 +74,8 @@ const QzDbMaterialData* assignments(const QzDbMaterialData& materials) {
 // The drawing's own name of the representation of that class: the host files representations
 // under their own names, the view texts only name their kind.
 CString hostRepresentation(KvRxClass* repClass, const CString& fallback) {
-    const CString name = JnDbRoofWindowDisplayManager::representationName(
-        kvdbHostApplicationServices()->workingDatabase(), repClass);
+    const CString name =
+        JnDbRoofWindowDisplayManager::representationName(kvdbHostApplicationServices()->workingDatabase(), repClass);
     return name.IsEmpty() ? fallback : name;
 }
 
@@ -157,9 +156,9 @@ void JnUiRWPreviewWnd::drawPreview(CDC* dc, const CRect& rect) {
                                                                   : ZevaDbDispRepRoofWindowModel::desc();
     const std::unique_ptr<QzDbPropsData> props = propsCopy(representation);
     QelRmCString view(representation.GetString());
-    if (!JnDbRoofWindowManager::instance().drawPreview(
-            data, style, props.get(), assignments(materials), dc, rect, background, view,
-            hostRepresentation(repClass, representation), repClass)) {
+    if (!JnDbRoofWindowManager::instance().drawPreview(data, style, props.get(), assignments(materials), dc, rect,
+                                                       background, view, hostRepresentation(repClass, representation),
+                                                       repClass)) {
         CBrush brush;
         (void)brush.CreateSolidBrush(background);
         dc->FillRect(&rect, &brush);
@@ -168,8 +167,8 @@ void JnUiRWPreviewWnd::drawPreview(CDC* dc, const CRect& rect) {
 
 // ---- group ----------------------------------------------------------------------------------
 
-JnUiRWPreviewGroup::JnUiRWPreviewGroup(CWnd* parent, unsigned id, unsigned first, unsigned second,
-                                       unsigned third, unsigned frame)
+JnUiRWPreviewGroup::JnUiRWPreviewGroup(CWnd* parent, unsigned id, unsigned first, unsigned second, unsigned third,
+                                       unsigned frame)
     : QzUiMainPreviewGroup(parent, id, first, second, third, frame) {
     createPreviewWindow();
 }
@@ -184,8 +183,8 @@ void JnUiRWPreviewGroup::createPreviewWindow() {
     CRect client;
     frame->GetClientRect(&client);
     auto* window = new JnUiRWPreviewWnd();
-    if (!window->Create(nullptr, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER,
-                        client, frame, JnUiRWPreviewWnd::kControlId)) {
+    if (!window->Create(nullptr, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, client,
+                        frame, JnUiRWPreviewWnd::kControlId)) {
         delete window;
         return;
     }
@@ -206,8 +205,7 @@ void JnUiRWPreviewGroup::childWasChanged(QzUiAbstractProperty* changed, unsigned
     if (parent == nullptr || !parent->GetSafeHwnd() || window == nullptr) return;
     window->previewType = static_cast<int>(getPreviewType());
     window->bitmapId = static_cast<int>(kPictureBitmap);
-    if (window->GetSafeHwnd())
-        window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (window->GetSafeHwnd()) window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void JnUiRWPreviewGroup::updatePreview() {
@@ -221,8 +219,7 @@ void JnUiRWPreviewGroup::updatePreview() {
     const bool section = representation == roofDbText(kSectionText);
     const std::unique_ptr<QzDbPropsData> props = propsCopy(representation);
     const std::unique_ptr<QzDbPropsData> modelProps = section ? propsCopy(roofDbText(kModelText)) : nullptr;
-    KvRxClass* repClass =
-        section ? ZevaDbDispRepRoofWindowSection::desc() : ZevaDbDispRepRoofWindowModel::desc();
+    KvRxClass* repClass = section ? ZevaDbDispRepRoofWindowSection::desc() : ZevaDbDispRepRoofWindowModel::desc();
     try {
         PreviewLeftovers made;
         made.window = JnDbRoofWindowManager::instance().createPreviewEntity(
@@ -259,10 +256,9 @@ ZevaDbRoofWindow* JnUiMuntinPreviewGroup::createPreviewEntity(KvDbObjectId& styl
     if (props == nullptr) return nullptr;
     (void)muntins->getDispPropsData(props.get());
     KvRxClass* repClass = ZevaDbDispRepRoofWindowModel::desc();
-    return JnDbRoofWindowManager::instance().createPreviewEntity(mData, mStyle, props.get(), nullptr,
-                                                                 assignments(materials),
-                                                                 hostRepresentation(repClass, representation),
-                                                                 repClass, styleId);
+    return JnDbRoofWindowManager::instance().createPreviewEntity(
+        mData, mStyle, props.get(), nullptr, assignments(materials), hostRepresentation(repClass, representation),
+        repClass, styleId);
 }
 
 void JnUiMuntinPreviewGroup::updatePreview() {

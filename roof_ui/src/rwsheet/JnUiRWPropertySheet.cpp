@@ -50,10 +50,9 @@ JnUiRWPropertySheet::JnUiRWPropertySheet(CWnd* parent, UINT selectPage)
     : QzUiPropertySheet(parent, selectPage, kSheetId, 3, CString(), 12049) {
     mNoHeightRange = false;
     addMRUButtons(QelDbWindowStyle::desc());
-    for (QzUiPropertyPage* page :
-         std::initializer_list<QzUiPropertyPage*>{new JnUiRWMainPage(L"ZevaRoofUi", kMainPage, 1074, 0),
-                                                  new JnUiRWStylePage(L"ZevaRoofUi", kStylePage, 1075, 0),
-                                                  new JnUiRWMaterialPage, new JnUiRWDispPropPage}) {
+    for (QzUiPropertyPage* page : std::initializer_list<QzUiPropertyPage*>{
+             new JnUiRWMainPage(L"ZevaRoofUi", kMainPage, 1074, 0),
+             new JnUiRWStylePage(L"ZevaRoofUi", kStylePage, 1075, 0), new JnUiRWMaterialPage, new JnUiRWDispPropPage}) {
         if (addProperty(page)) AddPage(page);
     }
 }
@@ -123,8 +122,8 @@ void zeva::roofui::addPreviewControls(CWnd* sheet, unsigned first, unsigned last
 void JnUiRWPropertySheet::addPreviewGroup() {
     addPreviewControls(this, kFirstMruButtonId, kLastMruButtonId, kPreviewFrame);
     (void)addProperty(new JnUiRWPreviewGroup(this, kPreviewGroup, QzUiMainPreviewGroup::kFirstButton,
-                                             QzUiMainPreviewGroup::kSecondButton,
-                                             QzUiMainPreviewGroup::kThirdButton, kPreviewFrame));
+                                             QzUiMainPreviewGroup::kSecondButton, QzUiMainPreviewGroup::kThirdButton,
+                                             kPreviewFrame));
 }
 
 JnUiRWPreviewGroup* JnUiRWPropertySheet::previewGroup() const {
@@ -150,8 +149,7 @@ void JnUiRWPropertySheet::applyPlacementEnabling(bool free, bool fromParapet) {
     QzUiAbstractProperty* headRadio = getProperty(JnUiRWMainPage::kHeadRadio);
     auto* head = rw::child<QzUiDistEdit>(this, JnUiRWMainPage::kHeadDist);
     auto* parapet = rw::child<QzUiDistEdit>(this, JnUiRWMainPage::kParapetDist);
-    if (freeBox == nullptr || parapetRadio == nullptr || headRadio == nullptr || head == nullptr ||
-        parapet == nullptr)
+    if (freeBox == nullptr || parapetRadio == nullptr || headRadio == nullptr || head == nullptr || parapet == nullptr)
         return;
     const bool locked = mNoHeightRange || (free && JnUiDormexDialogManager::instance().editMode() != 1);
     if (locked) {
@@ -179,8 +177,7 @@ void JnUiRWPropertySheet::setData(const JnDbRoofWindowData& data, const QzDbMate
         mainStyle->setVal(name);
         pageStyle->setVal(name);
     }
-    if (auto* notes = rw::child<QzUiNotesButton>(this, JnUiRWMainPage::kNotes))
-        notes->setVal(data.notes().GetString());
+    if (auto* notes = rw::child<QzUiNotesButton>(this, JnUiRWMainPage::kNotes)) notes->setVal(data.notes().GetString());
     if (auto* page = rw::child<JnUiRWMaterialPage>(this, kMaterialPageId)) page->SetData(&materials);
     if (QzUiMRUButtonCollection* buttons = mruButtons()) {
         if (!buttons->select(name)) (void)buttons->add(name);
@@ -190,16 +187,14 @@ void JnUiRWPropertySheet::setData(const JnDbRoofWindowData& data, const QzDbMate
     size.width = data.width();
     size.height = data.height();
     size.rise = data.rise();
-    if (auto* sizes = rw::child<JnUiRWSizesCombo>(this, JnUiRWMainPage::kSizesCombo))
-        (void)sizes->selectSize(size);
+    if (auto* sizes = rw::child<JnUiRWSizesCombo>(this, JnUiRWMainPage::kSizesCombo)) (void)sizes->selectSize(size);
     rw::setButton(getProperty(JnUiRWMainPage::kProfileSize), data.useDrawnSize() ? 1 : 0);
     if (auto* justify = rw::child<QzUiEnumCombo<int>>(this, JnUiRWMainPage::kJustify))
         if (data.justify() >= 0 && data.justify() <= 2) justify->setVal(data.justify());
 
     double lowest = 0.0, highest = kDefaultHighest;
     QelDbGeo* roof = nullptr;
-    if (!data.masterRoofId().isNull() &&
-        kvdbOpenObject(roof, data.masterRoofId(), KvDb::kForRead) == Korv::eOk) {
+    if (!data.masterRoofId().isNull() && kvdbOpenObject(roof, data.masterRoofId(), KvDb::kForRead) == Korv::eOk) {
         (void)JnDbRoofWindowManager::instance().getRoofHeightRange(roof, lowest, highest);
         roof->close();
     }
@@ -216,8 +211,7 @@ void JnUiRWPropertySheet::setData(const JnDbRoofWindowData& data, const QzDbMate
     QzUiAbstractProperty* freeBox = getProperty(JnUiRWMainPage::kFree);
     rw::setButton(freeBox, data.free() ? 1 : 0);
     applyPlacementEnabling(data.free(), data.fromParapet());
-    if (mNoHeightRange && JnUiDormexDialogManager::instance().editMode() != 1)
-        rw::enableWindow(freeBox, false);
+    if (mNoHeightRange && JnUiDormexDialogManager::instance().editMode() != 1) rw::enableWindow(freeBox, false);
 
     if (auto* grid = rw::child<JnUiRWMainGrid>(this, JnUiRWMainPage::kGrid)) {
         JnUiGridSizeData value;
@@ -243,19 +237,13 @@ bool JnUiRWPropertySheet::getData(JnDbRoofWindowData& data, QzDbMaterialData& ma
     }
     if (auto* page = rw::child<JnUiRWMaterialPage>(this, kMaterialPageId); page != nullptr && page->GetData())
         materials = *page->GetData();
-    else
-        complete = false;
-    if (QzUiAbstractProperty* box = getProperty(JnUiRWMainPage::kProfileSize))
-        data.setUseDrawnSize(rw::isSet(box));
-    else
-        complete = false;
-    if (QzUiAbstractProperty* box = getProperty(JnUiRWMainPage::kFree))
-        data.setFree(rw::isSet(box));
-    else
-        complete = false;
+    else complete = false;
+    if (QzUiAbstractProperty* box = getProperty(JnUiRWMainPage::kProfileSize)) data.setUseDrawnSize(rw::isSet(box));
+    else complete = false;
+    if (QzUiAbstractProperty* box = getProperty(JnUiRWMainPage::kFree)) data.setFree(rw::isSet(box));
+    else complete = false;
     if (auto* justify = rw::child<QzUiEnumCombo<int>>(this, JnUiRWMainPage::kJustify)) {
-        if (justify->getVal() >= 0 && justify->getVal() <= 2)
-            data.setJustify(static_cast<int16_t>(justify->getVal()));
+        if (justify->getVal() >= 0 && justify->getVal() <= 2) data.setJustify(static_cast<int16_t>(justify->getVal()));
     } else {
         complete = false;
     }
@@ -282,8 +270,7 @@ bool JnUiRWPropertySheet::getData(JnDbRoofWindowData& data, QzDbMaterialData& ma
     }
     if (auto* notes = rw::child<QzUiNotesButton>(this, JnUiRWMainPage::kNotes))
         data.setNotes(QelRmCString(notes->getVal().GetString()));
-    else
-        complete = false;
+    else complete = false;
     if (auto* page = rw::child<JnUiRWDispPropPage>(this, kDisplayPropertiesPageId)) {
         CString layer;
         page->getLayerName(layer);
@@ -365,8 +352,7 @@ void JnUiRWPropertySheet::refreshStyleLists() {
 }
 
 bool JnUiRWPropertySheet::getShapeAndWindowType(int& shape, int& windowType) const {
-    const auto* shapes =
-        rw::child<QzUiEnumCombo<QelOpenShape::ShapeType>>(this, JnUiRWStylePage::kShapeCombo);
+    const auto* shapes = rw::child<QzUiEnumCombo<QelOpenShape::ShapeType>>(this, JnUiRWStylePage::kShapeCombo);
     const auto* types = rw::child<QzUiEnumCombo<QelArch::WindowType>>(this, JnUiRWStylePage::kWindowType);
     if (shapes == nullptr || types == nullptr) return false;
     shape = static_cast<int>(shapes->getVal());
@@ -396,14 +382,11 @@ void JnUiRWPropertySheet::childWasChanged(QzUiAbstractProperty* changed, unsigne
     } else if (id == kMruCollectionId) {
         if (QzUiMRUButtonCollection* buttons = mruButtons()) {
             const CString chosen = buttons->getSelectedName();
-            if (page == nullptr || page->confirmLeaveStyle())
-                selectStyle(chosen);
-            else
-                buttons->restoreLastSelection();
+            if (page == nullptr || page->confirmLeaveStyle()) selectStyle(chosen);
+            else buttons->restoreLastSelection();
         }
     }
-    if (JnUiRWPreviewGroup* group = previewGroup(); group != nullptr && changed != group)
-        group->updatePreview();
+    if (JnUiRWPreviewGroup* group = previewGroup(); group != nullptr && changed != group) group->updatePreview();
     if (GetSafeHwnd()) UpdateData(FALSE);
 }
 

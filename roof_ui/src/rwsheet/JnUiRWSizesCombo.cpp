@@ -108,10 +108,8 @@ void JnUiRWSizesCombo::fillList() {
     if (GetSafeHwnd() && !previous.IsEmpty()) selected = SelectString(-1, previous.GetString());
     if (selected < 0) selected = 0;
     QzSizeData current;
-    if (selected < mSizes.GetSize())
-        current = mSizes[selected];
-    else if (mSizes.GetSize() > 0)
-        current = mSizes[0];
+    if (selected < mSizes.GetSize()) current = mSizes[selected];
+    else if (mSizes.GetSize() > 0) current = mSizes[0];
     const CString key = sizeKey(current);
     clearEntries();
 
@@ -137,12 +135,9 @@ void JnUiRWSizesCombo::fillList() {
         addEntry(sizeText(mSizes[i]));
         if (sizeKey(mSizes[i]) == key) match = static_cast<int>(i);
     }
-    if (match >= 0)
-        bindText(sizeText(mSizes[match]));
-    else if (!previous.IsEmpty())
-        (void)selectSize(current);
-    else
-        bindText(sizeText(mSizes[0])); // a combo never set starts on the first standard size
+    if (match >= 0) bindText(sizeText(mSizes[match]));
+    else if (!previous.IsEmpty()) (void)selectSize(current);
+    else bindText(sizeText(mSizes[0])); // a combo never set starts on the first standard size
 }
 
 bool JnUiRWSizesCombo::selectSize(const QzSizeData& size) {

@@ -37,8 +37,7 @@ int shownShape(int shape) { return shape == QelOpenShape::kCustom ? 0 : shape; }
 
 CString profileNameOf(const KvDbObjectId& id) {
     CString name;
-    if (!id.isNull())
-        (void)QzUiStyleManager::instance().getStyleName(QelDbProfileDef::desc(), id, name, nullptr);
+    if (!id.isNull()) (void)QzUiStyleManager::instance().getStyleName(QelDbProfileDef::desc(), id, name, nullptr);
     return name;
 }
 
@@ -56,8 +55,8 @@ double& dimension(QzDbFillingStyleData& style, int row) {
 
 // ---- shape group ---------------------------------------------------------------------------
 
-JnUiShapeGroup::JnUiShapeGroup(unsigned groupId, unsigned shapeComboId, unsigned profileComboId,
-                               unsigned shapeRadioId, unsigned profileRadioId)
+JnUiShapeGroup::JnUiShapeGroup(unsigned groupId, unsigned shapeComboId, unsigned profileComboId, unsigned shapeRadioId,
+                               unsigned profileRadioId)
     : QzUiCompositeProperty(groupId), mShapeCombo(shapeComboId), mProfileCombo(profileComboId),
       mShapeRadio(shapeRadioId), mProfileRadio(profileRadioId) {
     auto* shapes = new ShapeCombo(shapeComboId);
@@ -83,8 +82,7 @@ bool JnUiShapeGroup::initialize() {
     auto* profiles = rw::child<QzUiStyleCombo>(this, mProfileCombo);
     QzUiAbstractProperty* shapeRadio = getProperty(mShapeRadio);
     QzUiAbstractProperty* profileRadio = getProperty(mProfileRadio);
-    if (shapes == nullptr || profiles == nullptr || shapeRadio == nullptr || profileRadio == nullptr)
-        return false;
+    if (shapes == nullptr || profiles == nullptr || shapeRadio == nullptr || profileRadio == nullptr) return false;
     (void)profiles->initialize();
     QzArray<CString> names;
     (void)QzUiStyleManager::instance().getStyleNames(QelDbProfileDef::desc(), names, nullptr);
@@ -187,8 +185,8 @@ void JnUiRWStyleGrid::updateValueFromGrid(CDataExchange* pDX) {
 
 JnUiRWStylePage::JnUiRWStylePage(const CString& moduleName, UINT pageId, UINT resizeLayoutId, UINT captionId)
     : QzUiPropertyPage(moduleName, pageId, captionId, resizeLayoutId), mPageId(pageId) {
-    addProperty(new QzUiCatalogGroup(kCatalog, kStyleCombo, kDescription, kSaveAs, kDelete, kImportExport,
-                                     kKeynote, QelDbWindowStyle::desc(), nullptr, false));
+    addProperty(new QzUiCatalogGroup(kCatalog, kStyleCombo, kDescription, kSaveAs, kDelete, kImportExport, kKeynote,
+                                     QelDbWindowStyle::desc(), nullptr, false));
     addProperty(new QzUiButton(kSizesButton, false));
     addProperty(new JnUiShapeGroup(kShapeGroup, kShapeCombo, kProfileCombo, kShapeRadio, kProfileRadio));
     auto* types = new TypeCombo(kWindowType);
@@ -318,15 +316,12 @@ void JnUiRWStylePage::getStyleData(QzDbFillingStyleData& style) {
             QzUiStyleManager& manager = QzUiStyleManager::instance();
             (void)manager.removeNamePrefix(profile);
             KvDbObjectId id;
-            if (!profile.IsEmpty() && manager.getStyleId(QelDbProfileDef::desc(), profile, id, nullptr) &&
-                !id.isNull())
+            if (!profile.IsEmpty() && manager.getStyleId(QelDbProfileDef::desc(), profile, id, nullptr) && !id.isNull())
                 style.profileId = id;
-            else
-                style.shape = 0; // a profile the drawing lacks: the plain shape, no profile
+            else style.shape = 0; // a profile the drawing lacks: the plain shape, no profile
         }
     }
-    if (auto* types = rw::child<TypeCombo>(this, kWindowType))
-        style.windowType = static_cast<int>(types->getVal());
+    if (auto* types = rw::child<TypeCombo>(this, kWindowType)) style.windowType = static_cast<int>(types->getVal());
     style.styleName = mSwitchingStyle ? group->getOldName() : group->getSelectedName();
     style.description = mSwitchingStyle ? group->getOldDescription() : group->getSelectedDescription();
     (void)QzUiStyleManager::instance().removeNamePrefix(style.styleName);
@@ -358,8 +353,7 @@ CString JnUiRWStylePage::saveStyle() {
         }
     if (getProperty(kProfileRadio) != nullptr && sheet->getProperty(JnUiRWMainPage::kProfileSize) != nullptr)
         sheet->enableProfileSize(rw::isSet(getProperty(kProfileRadio)));
-    if (auto* group = rw::child<QzUiCatalogGroup>(this, kCatalog))
-        group->setKeynoteToCurrentStyle(style.styleName);
+    if (auto* group = rw::child<QzUiCatalogGroup>(this, kCatalog)) group->setKeynoteToCurrentStyle(style.styleName);
     return style.styleName;
 }
 
@@ -413,12 +407,9 @@ bool JnUiRWStylePage::confirmLeaveStyle() {
     HWND owner = sheet != nullptr ? sheet->GetSafeHwnd() : GetSafeHwnd();
     const int answer = ::MessageBoxW(owner, dlg::baseUiText(10429).GetString(), text(5046).GetString(),
                                      MB_YESNOCANCEL | MB_ICONWARNING);
-    if (answer == IDYES)
-        (void)saveStyle();
-    else if (answer == IDNO)
-        revertStyle();
-    else
-        return false;
+    if (answer == IDYES) (void)saveStyle();
+    else if (answer == IDNO) revertStyle();
+    else return false;
     setModified(false);
     QzDbFillingStyleData style;
     getStyleData(style);
@@ -439,8 +430,7 @@ bool JnUiRWStylePage::changeStyle(const CString& name) {
             buttons->restoreLastSelection();
             const CString previous = buttons->getSelectedName();
             if (group != nullptr) (void)group->selectStyle(previous, false);
-            if (auto* combo = rw::child<QzUiStyleCombo>(sheet, JnUiRWMainPage::kStyleCombo))
-                combo->setVal(previous);
+            if (auto* combo = rw::child<QzUiStyleCombo>(sheet, JnUiRWMainPage::kStyleCombo)) combo->setVal(previous);
         }
     return false;
 }

@@ -25,10 +25,8 @@ JnUiSizesGrid::~JnUiSizesGrid() = default;
 
 void JnUiSizesGrid::setupColumns() {
     const QzDbFillingStyleData& style = getVal();
-    if (style.profileId.isNull() && shapeHasRise(style.shape))
-        mFlags |= kRiseColumnShown;
-    else
-        mFlags &= ~kRiseColumnShown;
+    if (style.profileId.isNull() && shapeHasRise(style.shape)) mFlags |= kRiseColumnShown;
+    else mFlags &= ~kRiseColumnShown;
     (void)setColumnCount(riseColumnShown() ? 4 : 3, false);
     const unsigned headers[] = {0, 1865, 1866, 1867};
     for (int c = 0; c < columns(); ++c) {

@@ -50,8 +50,7 @@ KvDbObjectId windowStyleId(const CString& name) {
     QzUiStyleManager& styles = QzUiStyleManager::instance();
     (void)styles.removeNamePrefix(plain);
     KvDbObjectId id;
-    if (plain.IsEmpty() || !styles.getStyleId(QelDbWindowStyle::desc(), plain, id, nullptr))
-        return KvDbObjectId();
+    if (plain.IsEmpty() || !styles.getStyleId(QelDbWindowStyle::desc(), plain, id, nullptr)) return KvDbObjectId();
     return id;
 }
 
@@ -63,8 +62,7 @@ CString windowStyleName(const KvDbObjectId& id) {
         if (KvDbDatabase* drawing = kvdbHostApplicationServices()->workingDatabase()) {
             QelDictWindowStyle dictionary(drawing);
             if (dictionary.openDictionary() == Korv::eOk)
-                (void)styles.getStyleName(QelDbWindowStyle::desc(), dictionary.standardEntryId(), name,
-                                          nullptr);
+                (void)styles.getStyleName(QelDbWindowStyle::desc(), dictionary.standardEntryId(), name, nullptr);
         }
     }
     (void)styles.removeNamePrefix(name);

@@ -16,7 +16,8 @@ namespace zeva::roofui::rw {
 
 inline const wchar_t* const kDialogSection = L"RoofWindow\\Dialog";
 
-template <class T> T* child(const QzUiCompositeProperty* owner, unsigned id) {
+template <class T>
+T* child(const QzUiCompositeProperty* owner, unsigned id) {
     return owner != nullptr ? dynamic_cast<T*>(owner->getProperty(id)) : nullptr;
 }
 

@@ -15,8 +15,7 @@ namespace zs {
 ZEVA_SHADOWDB_API void handPolygon(const ShadowMathApi& api, const KvGePoint3d* points, int n);
 /// The polygons of a body's faces: three or four edges as they are (loop order), more edges as
 /// the modeler's triangles of `triangulationType`.
-ZEVA_SHADOWDB_API void handBodyFaces(const ShadowMathApi& api, const Volumod::Body& body,
-                                     int triangulationType);
+ZEVA_SHADOWDB_API void handBodyFaces(const ShadowMathApi& api, const Volumod::Body& body, int triangulationType);
 } // namespace zs
 
 class ZEVA_SHADOWDB_API JnDbExplodeStream : public QelStreamKorv {
@@ -57,8 +56,7 @@ public:
                       const KvGePoint3d&) override {}
     void streamWcsCircle(const KvGePoint3d&, double, const KvGeVector3d&) override {}
     void streamWcsText(const KvGePoint3d&, const wchar_t*, double, const KvGeVector3d&) override {}
-    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double,
-                        double) override {}
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double) override {}
 
 private:
     const zs::ShadowMathApi& mApi;

@@ -72,14 +72,13 @@ public:
     /// posting names as a result). Every failure is named on the command line and
     /// counted as a command that could not do what it was asked (kv::reportCommandRefused), as
     /// is a light from below the ground plane (status 0, nothing drawn).
-    [[nodiscard]] Korv::ErrorStatus builtUSVBSP(const KvArray<KvDbObjectId>& ids, point3d light,
-                                                point3d target, double coneAngle, double scale);
+    [[nodiscard]] Korv::ErrorStatus builtUSVBSP(const KvArray<KvDbObjectId>& ids, point3d light, point3d target,
+                                                double coneAngle, double scale);
     /// The same on open entities that are in no drawing (3D faces only): the hatches and lines
     /// are appended to the arrays and belong to the caller.
     [[nodiscard]] Korv::ErrorStatus builtPreviewUSVBSP(const KvArray<KvDbEntity*>& entities, point3d light,
                                                        point3d target, double coneAngle, double scale,
-                                                       KvArray<KvDbHatch*>& hatches,
-                                                       KvArray<KvDbLine*>& lines);
+                                                       KvArray<KvDbHatch*>& hatches, KvArray<KvDbLine*>& lines);
     /// Adds the entity's planar polygons to the library.
     void explodeEnt(KvDbEntity* entity);
     /// −2 skip, −1 after all others, else the distance to the light (smaller first).
@@ -112,8 +111,7 @@ private:
     /// With a ground plane: a light that comes from on or below it (a parallel light whose
     /// direction does not point up, a point or spot light not above the ground elevation).
     bool lightBelowGround(const point3d& light) const;
-    void initLibrary(point3d light, double planeD, point3d target, double coneAngle, double scale,
-                     double halfSize);
+    void initLibrary(point3d light, double planeD, point3d target, double coneAngle, double scale, double halfSize);
     void orderAndExplode(const KvDbObjectIdArray& ids, bool layerZeroExcluded, bool withProgress);
     void explodeBlockReference(KvDbEntity* reference);
     void explodeModelerBody(KvDbEntity* entity);

@@ -22,8 +22,7 @@ namespace zs {
 inline constexpr const wchar_t* kModuleName = L"ZevaShadowDb";
 /// The database kind; `appNameChange` is the host's callback for changes of the registered
 /// application name (null: none).
-ZEVA_SHADOWDB_API KvRxClass* registerDbKind(const wchar_t* name, const wchar_t* parent,
-                                            KvRxPseudoConstructor ctor,
+ZEVA_SHADOWDB_API KvRxClass* registerDbKind(const wchar_t* name, const wchar_t* parent, KvRxPseudoConstructor ctor,
                                             KvRxAppNameChangeFuncPtr appNameChange = nullptr);
 ZEVA_SHADOWDB_API KvRxClass* registerNoCtor(const wchar_t* name, const wchar_t* parent);
 /// The module's resource text `id` (empty when the resource module lacks it).

@@ -88,8 +88,8 @@ void ZevaDbAppShadow::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons&
 }
 
 void ZevaDbAppShadow::getRequiredModules(QelRmCStringArray& modules) {
-    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80",
-                                L"ZevaBaseDb", L"ZevaPrioritiesDb", L"ZevaPlanesDb"})
+    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80", L"ZevaBaseDb",
+                                L"ZevaPrioritiesDb", L"ZevaPlanesDb"})
         modules.Add(name);
 }
 

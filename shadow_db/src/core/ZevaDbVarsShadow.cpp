@@ -39,9 +39,7 @@ void ZevaDbVarsShadow::migrateVars(KvDbDatabase* database) {
 void ZevaDbVarsShadow::migrateFromOldVars(KvDbDatabase* database) {
     migrateFrom(
         database, "needVarsMigrationToShadow", "getVarsDataShadow",
-        [&](FARPROC fetch) {
-            return reinterpret_cast<ShadowVarsFn>(reinterpret_cast<void*>(fetch))(database);
-        },
+        [&](FARPROC fetch) { return reinterpret_cast<ShadowVarsFn>(reinterpret_cast<void*>(fetch))(database); },
         [](ZevaDbVarsShadow&) {});
 }
 

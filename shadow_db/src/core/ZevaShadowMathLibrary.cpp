@@ -10,7 +10,8 @@ HINSTANCE gLibrary = nullptr;
 zs::ShadowMathApi gApi{};
 bool gBound = false;
 
-template <class Fn> bool bindExport(HMODULE module, const char* name, Fn& out) {
+template <class Fn>
+bool bindExport(HMODULE module, const char* name, Fn& out) {
     out = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
     return out != nullptr;
 }
@@ -31,10 +32,8 @@ void loadShadowMath(const std::wstring& folder) {
              bindExport(gLibrary, "createPoints", api.createPoints) &&
              bindExport(gLibrary, "addPointsToTree", api.addPointsToTree) &&
              bindExport(gLibrary, "scaleAndCalcAngles", api.scaleAndCalcAngles) &&
-             bindExport(gLibrary, "filter", api.filter) &&
-             bindExport(gLibrary, "createTree", api.createTree) &&
-             bindExport(gLibrary, "getFaces", api.getFaces) &&
-             bindExport(gLibrary, "computeFaces", api.computeFaces) &&
+             bindExport(gLibrary, "filter", api.filter) && bindExport(gLibrary, "createTree", api.createTree) &&
+             bindExport(gLibrary, "getFaces", api.getFaces) && bindExport(gLibrary, "computeFaces", api.computeFaces) &&
              bindExport(gLibrary, "deleteSegment", api.deleteSegment) &&
              bindExport(gLibrary, "deleteSegments", api.deleteSegments) &&
              bindExport(gLibrary, "distanceToLight", api.distanceToLight) &&

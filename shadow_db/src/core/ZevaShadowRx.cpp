@@ -11,8 +11,7 @@ namespace zs {
 KvRxClass* registerDbKind(const wchar_t* name, const wchar_t* parent, KvRxPseudoConstructor ctor,
                           KvRxAppNameChangeFuncPtr appNameChange) {
     return newKvRxClass(name, parent, 33, 0, 895, ctor, zeva::upperDxfName(name).c_str(),
-                        zeva::registrationDescription(kModuleName, zeva::kProductDescription).c_str(),
-                        appNameChange);
+                        zeva::registrationDescription(kModuleName, zeva::kProductDescription).c_str(), appNameChange);
 }
 
 KvRxClass* registerNoCtor(const wchar_t* name, const wchar_t* parent) {

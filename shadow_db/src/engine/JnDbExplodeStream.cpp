@@ -14,10 +14,8 @@ void handPolygon(const ShadowMathApi& api, const KvGePoint3d* points, int n) {
         node->point->x = points[i].x;
         node->point->y = points[i].y;
         node->point->z = points[i].z;
-        if (tail == nullptr)
-            first = node;
-        else
-            tail->next = node;
+        if (tail == nullptr) first = node;
+        else tail->next = node;
         tail = node;
     }
     // From here on the nodes belong to the library.
@@ -56,8 +54,7 @@ void JnDbExplodeStream::Callback::outputTriangle(Volumod::Edge* edges[], int num
     zs::handPolygon(mApi, points.data(), static_cast<int>(points.size()));
 }
 
-JnDbExplodeStream::JnDbExplodeStream(KvDbDatabase* db, const zs::ShadowMathApi& api)
-    : mApi(api), mCallback(api) {
+JnDbExplodeStream::JnDbExplodeStream(KvDbDatabase* db, const zs::ShadowMathApi& api) : mApi(api), mCallback(api) {
     setDatabase(db);
 }
 

@@ -47,19 +47,10 @@ bool isExactly(const KvDbEntity* entity, const wchar_t* className) {
 }
 
 // The classes the stream draws as they are.
-const wchar_t* const kStreamedClasses[] = {L"QelDbMvBlockRef",
-                                           L"QelDbMassElem",
-                                           L"QelDbMassGroup",
-                                           L"QelDbDoor",
-                                           L"QelDbWindow",
-                                           L"QelDbWindowAssembly",
-                                           L"QelDbCurtainWallLayout",
-                                           L"QelDbCurtainWallUnit",
-                                           L"QelsDbMember",
-                                           L"QelDbRoof",
-                                           L"QelDbStair",
-                                           L"QelDbRailing",
-                                           L"ZevaDbRoofWindow"};
+const wchar_t* const kStreamedClasses[] = {
+    L"QelDbMvBlockRef",     L"QelDbMassElem",          L"QelDbMassGroup",       L"QelDbDoor",    L"QelDbWindow",
+    L"QelDbWindowAssembly", L"QelDbCurtainWallLayout", L"QelDbCurtainWallUnit", L"QelsDbMember", L"QelDbRoof",
+    L"QelDbStair",          L"QelDbRailing",           L"ZevaDbRoofWindow"};
 
 // Whether the framework object's style has more than one component.
 bool hasSeveralComponents(const KvDbEntity* entity) {
@@ -76,8 +67,7 @@ bool hasSeveralComponents(const KvDbEntity* entity) {
 
 // ---- light ----
 
-unsigned JnDbShadowEngine::lightFault(point3d& light, const point3d& target, double coneAngle,
-                                      double& planeD) const {
+unsigned JnDbShadowEngine::lightFault(point3d& light, const point3d& target, double coneAngle, double& planeD) const {
     planeD = 0.0;
     switch (mStyle->lightKind) {
     case 0: return finite(light) && length(light) >= 1e-6 ? 0 : 1013;
@@ -101,15 +91,14 @@ bool JnDbShadowEngine::lightBelowGround(const point3d& light) const {
     return !(light.z > mStyle->groundElevation);
 }
 
-void JnDbShadowEngine::initLibrary(point3d light, double planeD, point3d target, double coneAngle,
-                                   double scale, double halfSize) {
+void JnDbShadowEngine::initLibrary(point3d light, double planeD, point3d target, double coneAngle, double scale,
+                                   double halfSize) {
     const JnDbShadowStyleData& style = *mStyle;
     if (style.lightKind == 0) {
         // The far plane: normal −P, moved by P × 100000 × scale onto the light's side.
         const double len = length(light);
         const KvGeVector3d normal(-light.x / len, -light.y / len, -light.z / len);
-        const KvGePoint3d onPlane(light.x * 100000.0 * scale, light.y * 100000.0 * scale,
-                                  light.z * 100000.0 * scale);
+        const KvGePoint3d onPlane(light.x * 100000.0 * scale, light.y * 100000.0 * scale, light.z * 100000.0 * scale);
         const KvGePlane plane(onPlane, normal);
         double a = 0, b = 0, c = 0, d = 0;
         plane.getCoefficients(a, b, c, d);
@@ -118,8 +107,8 @@ void JnDbShadowEngine::initLibrary(point3d light, double planeD, point3d target,
     }
     const double lightArray[3] = {light.x, light.y, light.z};
     const double targetArray[3] = {target.x, target.y, target.z};
-    mApi->initVals(style.lightKind, scale, style.groundPlane ? 1 : 0, style.groundElevation, lightArray,
-                   planeD, targetArray);
+    mApi->initVals(style.lightKind, scale, style.groundPlane ? 1 : 0, style.groundElevation, lightArray, planeD,
+                   targetArray);
     mLight = KvGePoint3d(light.x, light.y, light.z);
     if (style.lightKind == 2) {
         // The cone: n points round the axis at distance 1 from the light, in library units.
@@ -172,13 +161,11 @@ double JnDbShadowEngine::manageEnt(KvDbEntity* entity, bool layerZeroExcluded) {
 }
 
 void JnDbShadowEngine::advance() {
-    if (mProgress.size() >= 2 && mProgress[0] != mProgress[1] && mMeter)
-        (void)mMeter->setPosition(mProgress[1]);
+    if (mProgress.size() >= 2 && mProgress[0] != mProgress[1] && mMeter) (void)mMeter->setPosition(mProgress[1]);
     if (!mProgress.empty()) mProgress.erase(mProgress.begin());
 }
 
-void JnDbShadowEngine::orderAndExplode(const KvDbObjectIdArray& ids, bool layerZeroExcluded,
-                                       bool withProgress) {
+void JnDbShadowEngine::orderAndExplode(const KvDbObjectIdArray& ids, bool layerZeroExcluded, bool withProgress) {
     std::vector<double> distances;
     std::vector<KvDbEntity*> sorted, last;
     for (int i = 0; i < ids.length(); ++i) {
@@ -272,8 +259,7 @@ void JnDbShadowEngine::explodeEnt(KvDbEntity* entity) {
         return;
     }
     if (mStream == nullptr) return;
-    if (isExactly(entity, L"QelDbWall") || isExactly(entity, L"QelDbSlab") ||
-        isExactly(entity, L"QelDbRoofSlab")) {
+    if (isExactly(entity, L"QelDbWall") || isExactly(entity, L"QelDbSlab") || isExactly(entity, L"QelDbRoofSlab")) {
         mStream->setAccumulate(hasSeveralComponents(entity));
         mStream->stream(entity);
         return;
@@ -317,13 +303,15 @@ void JnDbShadowEngine::buildTree(bool withProgress) {
     }
 }
 
-Korv::ErrorStatus JnDbShadowEngine::builtUSVBSP(const KvArray<KvDbObjectId>& ids, point3d light,
-                                                point3d target, double coneAngle, double scale) {
+Korv::ErrorStatus JnDbShadowEngine::builtUSVBSP(const KvArray<KvDbObjectId>& ids, point3d light, point3d target,
+                                                double coneAngle, double scale) {
     mApi = mInstalledApi != nullptr ? mInstalledApi : zs::shadowMath();
     double planeD = 0.0;
     // What keeps the run from starting is named, and the run counts as one that could not do
     // what it was asked: a script run ends with status 1.
-    const unsigned fault = mApi == nullptr ? 1011 : mStyle == nullptr ? 1012 : lightFault(light, target, coneAngle, planeD);
+    const unsigned fault = mApi == nullptr     ? 1011
+                           : mStyle == nullptr ? 1012
+                                               : lightFault(light, target, coneAngle, planeD);
     if (fault != 0) {
         kv::reportCommandRefused(zs::moduleText(fault));
         return Korv::eBadInput;
@@ -372,13 +360,12 @@ Korv::ErrorStatus JnDbShadowEngine::builtUSVBSP(const KvArray<KvDbObjectId>& ids
 
 Korv::ErrorStatus JnDbShadowEngine::builtPreviewUSVBSP(const KvArray<KvDbEntity*>& entities, point3d light,
                                                        point3d target, double coneAngle, double scale,
-                                                       KvArray<KvDbHatch*>& hatches,
-                                                       KvArray<KvDbLine*>& lines) {
+                                                       KvArray<KvDbHatch*>& hatches, KvArray<KvDbLine*>& lines) {
     mApi = mInstalledApi != nullptr ? mInstalledApi : zs::shadowMath();
     double planeD = 0.0;
     if (mApi == nullptr || mStyle == nullptr || lightFault(light, target, coneAngle, planeD) != 0)
         return Korv::eBadInput;
-    if (lightBelowGround(light)) return Korv::eOk;  // no shadow to preview
+    if (lightBelowGround(light)) return Korv::eOk; // no shadow to preview
     initLibrary(light, planeD, target, coneAngle, scale, scale);
     mStream = nullptr;
     for (int i = 0; i < entities.length(); ++i) explodeEnt(entities[i]);

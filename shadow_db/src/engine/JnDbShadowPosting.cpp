@@ -48,10 +48,8 @@ void applyTemplate(KvDbHatch* hatch, const JnDbShadowHatchData& data) {
     (void)hatch->setPatternSpace(data.patternSpace);
     (void)hatch->setPatternAngle(data.patternAngle * 0.0174532925);
     (void)hatch->setPatternDouble(data.patternDouble);
-    if (data.patternType == 0)
-        (void)hatch->setPattern(0, L"");
-    else
-        (void)hatch->setPattern(data.patternType, data.patternName.c_str());
+    if (data.patternType == 0) (void)hatch->setPattern(0, L"");
+    else (void)hatch->setPattern(data.patternType, data.patternName.c_str());
 }
 
 void applyTemplate(KvDbLine* line, const JnDbShadowContourData& data) {
@@ -215,8 +213,7 @@ private:
 
 } // namespace
 
-std::vector<std::vector<const point3d*>> zs::hatchLoops(const std::vector<const Segment*>& segments,
-                                                        double tolerance) {
+std::vector<std::vector<const point3d*>> zs::hatchLoops(const std::vector<const Segment*>& segments, double tolerance) {
     std::vector<std::vector<const point3d*>> loops;
     EndGrid ends(segments, tolerance);
     for (size_t first = 0; first < segments.size(); ++first) {
@@ -238,15 +235,12 @@ std::vector<std::vector<const point3d*>> zs::hatchLoops(const std::vector<const 
     return loops;
 }
 
-bool zs::hatchPlane(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3d& c,
-                    const KvGePoint3d& lightPoint, KvGeVector3d& normal, double& elevation) {
+bool zs::hatchPlane(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3d& c, const KvGePoint3d& lightPoint,
+                    KvGeVector3d& normal, double& elevation) {
     elevation = 0.0;
-    if (a.x == 0 && b.x == 0 && c.x == 0)
-        normal = KvGeVector3d(1, 0, 0);
-    else if (a.y == 0 && b.y == 0 && c.y == 0)
-        normal = KvGeVector3d(0, 1, 0);
-    else if (a.z == 0 && b.z == 0 && c.z == 0)
-        normal = KvGeVector3d(0, 0, 1);
+    if (a.x == 0 && b.x == 0 && c.x == 0) normal = KvGeVector3d(1, 0, 0);
+    else if (a.y == 0 && b.y == 0 && c.y == 0) normal = KvGeVector3d(0, 1, 0);
+    else if (a.z == 0 && b.z == 0 && c.z == 0) normal = KvGeVector3d(0, 0, 1);
     else {
         KvGeVector3d n = (b - a).crossProduct(c - a);
         if (!(n.length() > 0.0)) return false;
@@ -268,8 +262,7 @@ bool zs::hatchPlane(const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3
     return std::fabs(normal.lengthSqrd() - 1.0) <= 1e-6;
 }
 
-void JnDbShadowEngine::post(double scale, bool preview, KvArray<KvDbHatch*>* hatches,
-                            KvArray<KvDbLine*>* lines) {
+void JnDbShadowEngine::post(double scale, bool preview, KvArray<KvDbHatch*>* hatches, KvArray<KvDbLine*>* lines) {
     const zs::ShadowMathApi& api = *mApi;
     const double tol = 1e-4 * scale;
     std::unique_ptr<KvDbHatch> hatchTemplate(new KvDbHatch);
@@ -303,10 +296,8 @@ void JnDbShadowEngine::post(double scale, bool preview, KvArray<KvDbHatch*>* hat
                 auto* line = static_cast<KvDbLine*>(lineTemplate->clone());
                 (void)line->setStartPoint(toPoint(s->start));
                 (void)line->setEndPoint(toPoint(s->end));
-                if (preview)
-                    lines->append(line);
-                else
-                    mLines.push_back(line);
+                if (preview) lines->append(line);
+                else mLines.push_back(line);
             }
         }
         if (makeHatches && hasSegments) {
@@ -324,8 +315,7 @@ void JnDbShadowEngine::post(double scale, bool preview, KvArray<KvDbHatch*>* hat
                 (void)hatch->setElevation(0.0);
                 KvGeVector3d normal;
                 double elevation = 0.0;
-                const bool formed =
-                    zs::hatchPlane(toPoint(p0), toPoint(p1), toPoint(p2), mLight, normal, elevation);
+                const bool formed = zs::hatchPlane(toPoint(p0), toPoint(p1), toPoint(p2), mLight, normal, elevation);
                 if (formed && std::fabs(normal.lengthSqrd() - 1.0) <= 1e-6) {
                     const KvGePlane plane(KvGePoint3d::kOrigin, normal);
                     (void)hatch->setNormal(normal);
@@ -339,13 +329,10 @@ void JnDbShadowEngine::post(double scale, bool preview, KvArray<KvDbHatch*>* hat
                         if (!(vertices.last() == vertices.first())) vertices.append(vertices.first());
                         KvArray<double> bulges;
                         for (int i = 0; i < vertices.length(); ++i) bulges.append(0.0);
-                        (void)hatch->appendLoop(KvDbHatchDefs::kExternal | KvDbHatchDefs::kPolyline, vertices,
-                                                bulges);
+                        (void)hatch->appendLoop(KvDbHatchDefs::kExternal | KvDbHatchDefs::kPolyline, vertices, bulges);
                     }
-                    if (preview)
-                        hatches->append(hatch.release());
-                    else if (hatch->evaluateHatch() == Korv::eOk)
-                        mHatches.push_back(hatch.release());
+                    if (preview) hatches->append(hatch.release());
+                    else if (hatch->evaluateHatch() == Korv::eOk) mHatches.push_back(hatch.release());
                 }
             }
         }
@@ -410,8 +397,7 @@ Korv::ErrorStatus JnDbShadowEngine::postToDatabase(double scale) {
 Korv::ErrorStatus JnDbShadowEngine::writeBlock(KvDbDatabase* db, std::vector<std::wstring>& problems) {
     // The command holds (suspends) the drawing's relation graph around the computation; the
     // block is written with the graph running.
-    if (QelObjRelGraph* graph = QelObjRelGraph::graphOf(db); graph != nullptr && graph->isSuspended())
-        graph->resume();
+    if (QelObjRelGraph* graph = QelObjRelGraph::graphOf(db); graph != nullptr && graph->isSuspended()) graph->resume();
     // The block layer, made when missing; a layer that cannot be made gives way to layer "0".
     const std::wstring askedLayer = mStyle->layer;
     KvDbLayerTable* layers = nullptr;
@@ -445,10 +431,9 @@ Korv::ErrorStatus JnDbShadowEngine::writeBlock(KvDbDatabase* db, std::vector<std
                 std::wstring recordName;
                 (void)record->getName(recordName);
                 record->close();
-                taken = recordName == candidate ||
-                        (recordName.size() > candidate.size() &&
-                         recordName.compare(recordName.size() - candidate.size() - 1, std::wstring::npos,
-                                            L"|" + candidate) == 0);
+                taken = recordName == candidate || (recordName.size() > candidate.size() &&
+                                                    recordName.compare(recordName.size() - candidate.size() - 1,
+                                                                       std::wstring::npos, L"|" + candidate) == 0);
             }
             if (!taken) {
                 name = candidate;
@@ -496,7 +481,8 @@ Korv::ErrorStatus JnDbShadowEngine::writeBlock(KvDbDatabase* db, std::vector<std
     mLines.clear();
     record->close();
     if (refused > 0)
-        problems.push_back(filled(1023, {std::to_wstring(refused), std::to_wstring(offered), name, statusText(refusal)}));
+        problems.push_back(
+            filled(1023, {std::to_wstring(refused), std::to_wstring(offered), name, statusText(refusal)}));
     auto* reference = new KvDbBlockReference(KvGePoint3d::kOrigin, blockId);
     reference->setDatabaseDefaults(db);
     if (const Korv::ErrorStatus onLayer = reference->setLayer(mStyle->layer.c_str(), true);

@@ -67,8 +67,7 @@ Korv::ErrorStatus JnDbShadowStyleManager::deleteStyle(const wchar_t* name) {
     KvDbObjectId id;
     if (Korv::ErrorStatus es = dict.getIdExact(name, id); es != Korv::eOk) return es;
     ZevaDbShadowStyle* style = nullptr;
-    if (Korv::ErrorStatus es = ZevaDbShadowStyle::open(style, id, KvDb::kForWrite); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = ZevaDbShadowStyle::open(style, id, KvDb::kForWrite); es != Korv::eOk) return es;
     (void)style->erase();
     return style->close();
 }
@@ -103,15 +102,13 @@ Korv::ErrorStatus JnDbShadowStyleManager::getStyleId(const wchar_t* name, KvDbOb
     return dict.getIdExact(name, id);
 }
 
-Korv::ErrorStatus JnDbShadowStyleManager::applyStyleData(const wchar_t* name,
-                                                         const JnDbShadowStyleData& data) {
+Korv::ErrorStatus JnDbShadowStyleManager::applyStyleData(const wchar_t* name, const JnDbShadowStyleData& data) {
     ZevaDictShadowStyle dict(zs::workingDrawing());
     if (!readyDictionary(dict)) return Korv::eBadInput;
     KvDbObjectId id;
     if (Korv::ErrorStatus es = dict.getIdExact(name, id); es != Korv::eOk) return es;
     ZevaDbShadowStyle* style = nullptr;
-    if (Korv::ErrorStatus es = ZevaDbShadowStyle::open(style, id, KvDb::kForWrite); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = ZevaDbShadowStyle::open(style, id, KvDb::kForWrite); es != Korv::eOk) return es;
     (void)style->setExtDescription(data.description);
     (void)style->setStyleData(data);
     return style->close();

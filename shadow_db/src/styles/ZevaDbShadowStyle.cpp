@@ -15,8 +15,8 @@
 #include "qelbase/QelRmCString.h"
 
 ZS_DEFINE_CTOR(ZevaDbShadowStyle)
-ZEVA_DEFINE_RX(ZevaDbShadowStyle, zs::registerDbKind(L"ZevaDbShadowStyle", L"QelDbDictRecord",
-                                                     &ZevaDbShadowStyle::pseudoConstructor))
+ZEVA_DEFINE_RX(ZevaDbShadowStyle,
+               zs::registerDbKind(L"ZevaDbShadowStyle", L"QelDbDictRecord", &ZevaDbShadowStyle::pseudoConstructor))
 ZEVA_DEFINE_RX(ZevaDictShadowStyle, zs::registerNoCtor(L"ZevaDictShadowStyle", L"QelDict"))
 
 void ZevaDbShadowStyle::rxInit(KvRxAppNameChangeFuncPtr appNameChange) {
@@ -75,9 +75,8 @@ void readColor(KvDbDwgFiler* f, short version, KvCmColor& color) {
     if (!name.empty() || !book.empty()) color.setNames(name, book);
 }
 
-void writeLineParts(KvDbDwgFiler* f, const KvCmColor& color, const std::wstring& layer,
-                    const std::wstring& linetype, double linetypeScale, int lineWeight,
-                    const std::wstring& plotStyle) {
+void writeLineParts(KvDbDwgFiler* f, const KvCmColor& color, const std::wstring& layer, const std::wstring& linetype,
+                    double linetypeScale, int lineWeight, const std::wstring& plotStyle) {
     writeColor(f, color);
     f->writeString(layer);
     f->writeString(linetype);
@@ -86,8 +85,8 @@ void writeLineParts(KvDbDwgFiler* f, const KvCmColor& color, const std::wstring&
     f->writeString(plotStyle);
 }
 
-void readLineParts(KvDbDwgFiler* f, short version, KvCmColor& color, std::wstring& layer,
-                   std::wstring& linetype, double& linetypeScale, int& lineWeight, std::wstring& plotStyle) {
+void readLineParts(KvDbDwgFiler* f, short version, KvCmColor& color, std::wstring& layer, std::wstring& linetype,
+                   double& linetypeScale, int& lineWeight, std::wstring& plotStyle) {
     readColor(f, version, color);
     f->readString(layer);
     f->readString(linetype);
@@ -112,9 +111,7 @@ JnDbShadowStyleData JnDbShadowStyleData::standard() {
     return data;
 }
 
-ZevaDbShadowStyle::ZevaDbShadowStyle() : mData(JnDbShadowStyleData::standard()) {
-    mDescription = mData.description;
-}
+ZevaDbShadowStyle::ZevaDbShadowStyle() : mData(JnDbShadowStyleData::standard()) { mDescription = mData.description; }
 ZevaDbShadowStyle::~ZevaDbShadowStyle() = default;
 
 const JnDbShadowStyleData& ZevaDbShadowStyle::styleData() const {
@@ -242,12 +239,10 @@ Korv::ErrorStatus ZevaDbShadowStyle::dwgInFields(KvDbDwgFiler* f) {
         if (version >= 3) f->readBool(&d.filterPolygons);
         if (version >= 5) f->readBool(&d.glassTransparent);
         JnDbShadowContourData& c = d.contour;
-        readLineParts(f, version, c.color, c.layer, c.linetype, c.linetypeScale, c.lineWeight,
-                      c.plotStyleName);
+        readLineParts(f, version, c.color, c.layer, c.linetype, c.linetypeScale, c.lineWeight, c.plotStyleName);
         f->readDouble(&c.thickness);
         JnDbShadowHatchData& h = d.hatch;
-        readLineParts(f, version, h.color, h.layer, h.linetype, h.linetypeScale, h.lineWeight,
-                      h.plotStyleName);
+        readLineParts(f, version, h.color, h.layer, h.linetype, h.linetypeScale, h.lineWeight, h.plotStyleName);
         readInt(h.patternType);
         f->readString(h.patternName);
         f->readDouble(&h.patternAngle);

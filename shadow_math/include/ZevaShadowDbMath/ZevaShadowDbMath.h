@@ -80,8 +80,7 @@ ZEVA_SHADOWDBMATH_API void scaleAndCalcAngles();
 ZEVA_SHADOWDBMATH_API int filter(int keepTurnedAway);
 ZEVA_SHADOWDBMATH_API int createTree();
 ZEVA_SHADOWDBMATH_API TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver);
-ZEVA_SHADOWDBMATH_API void classifyPolygon(Plane* plane, PointNode** list, PointNode** outside,
-                                           PointNode** inside);
+ZEVA_SHADOWDBMATH_API void classifyPolygon(Plane* plane, PointNode** list, PointNode** outside, PointNode** inside);
 ZEVA_SHADOWDBMATH_API TreeNode* shadowTree(PointNode* list);
 ZEVA_SHADOWDBMATH_API void castShadow(PointNode* list, Plane* receiver);
 ZEVA_SHADOWDBMATH_API void addFaceToTree(PointNode* list, Plane* plane);
@@ -103,8 +102,7 @@ ZEVA_SHADOWDBMATH_API Plane* makePlane(point3d* p1, point3d* p2, point3d* p3);
 ZEVA_SHADOWDBMATH_API Plane* makePlaneMy(point3d* p1, point3d* p2);
 ZEVA_SHADOWDBMATH_API int coplanar(Plane* a, Plane* b, double tolerance);
 ZEVA_SHADOWDBMATH_API int posSegPlane(point3d* p1, point3d* p2, Plane* plane);
-ZEVA_SHADOWDBMATH_API int posSegPlaneTol(point3d* p1, point3d* p2, Plane* plane, point3d* out,
-                                         double tolerance);
+ZEVA_SHADOWDBMATH_API int posSegPlaneTol(point3d* p1, point3d* p2, Plane* plane, point3d* out, double tolerance);
 ZEVA_SHADOWDBMATH_API int posSegPlaneResD(point3d* p, Plane* plane, point3d* out);
 ZEVA_SHADOWDBMATH_API int posSegPlaneResPS(point3d* p, Plane* plane, point3d* out);
 ZEVA_SHADOWDBMATH_API double planAngleD(Plane* plane);

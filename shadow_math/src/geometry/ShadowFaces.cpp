@@ -50,21 +50,21 @@ public:
         const int e = static_cast<int>(ids_.size());
         ids_.push_back(id);
         next_.push_back(-1);
-        if (slot->head < 0)
-            slot->head = e;
-        else
-            next_[static_cast<size_t>(slot->tail)] = e;
+        if (slot->head < 0) slot->head = e;
+        else next_[static_cast<size_t>(slot->tail)] = e;
         slot->tail = e;
     }
     // visit(id) for the ids of the cell in the order filed, while it answers true.
-    template <class Visit> void visit(uint64_t k, Visit&& visit) const {
+    template <class Visit>
+    void visit(uint64_t k, Visit&& visit) const {
         const Slot* slot = find(k);
         if (slot == nullptr) return;
         for (int e = slot->head; e >= 0; e = next_[static_cast<size_t>(e)])
             if (!visit(ids_[static_cast<size_t>(e)])) return;
     }
     // The same, taking the ids for which gone(id) holds out of the chain as they are met.
-    template <class Gone, class Visit> void visitLive(uint64_t k, Gone& gone, Visit&& visit) {
+    template <class Gone, class Visit>
+    void visitLive(uint64_t k, Gone& gone, Visit&& visit) {
         Slot* slot = const_cast<Slot*>(find(k));
         if (slot == nullptr) return;
         int before = -1;
@@ -73,10 +73,8 @@ public:
             const int after = next_[static_cast<size_t>(e)];
             if (gone(id)) {
                 // Out of the chain; a chain left empty keeps its slot, so that probing goes on.
-                if (before < 0)
-                    slot->head = after;
-                else
-                    next_[static_cast<size_t>(before)] = after;
+                if (before < 0) slot->head = after;
+                else next_[static_cast<size_t>(before)] = after;
                 if (slot->tail == e) slot->tail = before;
                 e = after;
                 continue;
@@ -140,7 +138,8 @@ public:
         : tolerance_(tolerance), cell_(64.0 * tolerance), ascending_(ascending), chains_(expected) {}
     void add(int id, const point3d& start) { chains_.link(keyOf(start), id); }
     // The least id accepted by match among the edges starting near p (no more than below).
-    template <class Match> int first(const point3d& p, int below, Match match) const {
+    template <class Match>
+    int first(const point3d& p, int below, Match match) const {
         int best = below;
         int64_t lo[3], hi[3];
         range(p, lo, hi);
@@ -171,7 +170,8 @@ public:
     // end near q (the cells of span(p) and span(q)). Edges for which gone(id) holds are never
     // accepted again and are taken out of the chains they are met in, so that an edge repeated
     // many times in a group is not looked at again.
-    template <class Match, class Gone> int first(const Span& p, const Span& q, int below, Match match, Gone gone) {
+    template <class Match, class Gone>
+    int first(const Span& p, const Span& q, int below, Match match, Gone gone) {
         int best = below;
         for (int64_t x = p.lo[0]; x <= p.hi[0]; ++x)
             for (int64_t y = p.lo[1]; y <= p.hi[1]; ++y)
@@ -246,8 +246,8 @@ void setLine(Segment* s) {
 }
 
 bool onLine(const point3d& p, const SegmentLine& l, double t) {
-    return std::fabs(p.y * l.dx - p.x * l.dy - l.mxy) <= t &&
-           std::fabs(p.z * l.dx - p.x * l.dz - l.mxz) <= t && std::fabs(p.z * l.dy - p.y * l.dz - l.myz) <= t;
+    return std::fabs(p.y * l.dx - p.x * l.dy - l.mxy) <= t && std::fabs(p.z * l.dx - p.x * l.dz - l.mxz) <= t &&
+           std::fabs(p.z * l.dy - p.y * l.dz - l.myz) <= t;
 }
 
 bool sameEdge(const Segment* s, const point3d& a, const point3d& b, double t) {
@@ -426,10 +426,8 @@ private:
 void keepEdges(std::vector<Segment*>& edges, const std::vector<char>& gone) {
     size_t k = 0;
     for (size_t i = 0; i < edges.size(); ++i) {
-        if (gone[i])
-            deleteSegment(edges[i]);
-        else
-            edges[k++] = edges[i];
+        if (gone[i]) deleteSegment(edges[i]);
+        else edges[k++] = edges[i];
     }
     edges.resize(k);
 }
@@ -492,8 +490,7 @@ bool between(const point3d& x, const point3d& y, const point3d& z, bool inclusiv
 }
 
 bool apartInSomeCoordinate(const point3d& w, const point3d& f, const point3d& r, const point3d& q) {
-    const double wv[3] = {w.x, w.y, w.z}, fv[3] = {f.x, f.y, f.z}, rv[3] = {r.x, r.y, r.z},
-                 qv[3] = {q.x, q.y, q.z};
+    const double wv[3] = {w.x, w.y, w.z}, fv[3] = {f.x, f.y, f.z}, rv[3] = {r.x, r.y, r.z}, qv[3] = {q.x, q.y, q.z};
     for (int k = 0; k < 3; ++k)
         if ((wv[k] - rv[k]) * (wv[k] - qv[k]) > 1e-10 && (fv[k] - rv[k]) * (fv[k] - qv[k]) > 1e-10 &&
             (rv[k] - wv[k]) * (rv[k] - fv[k]) > 1e-10 && (qv[k] - wv[k]) * (qv[k] - fv[k]) > 1e-10)
@@ -504,8 +501,7 @@ bool apartInSomeCoordinate(const point3d& w, const point3d& f, const point3d& r,
 // One change of E against a collinear G that it meets or overlaps; false when nothing changes.
 bool cutOverlap(Segment* e, Segment* g2) {
     point3d *w = e->start, *f = e->end, *r = g2->start, *q = g2->end;
-    const double dwq = distance(*w, *q), dfr = distance(*f, *r), dwr = distance(*w, *r),
-                 dfq = distance(*f, *q);
+    const double dwq = distance(*w, *q), dfr = distance(*f, *r), dwr = distance(*w, *r), dfq = distance(*f, *q);
     auto set = [](Segment* s, point3d* a, point3d* b, double length) {
         s->start = a;
         s->end = b;
@@ -520,20 +516,14 @@ bool cutOverlap(Segment* e, Segment* g2) {
     } else if (dfq < 1e-6) {
         set(e, w, r, dwr), g2->line->length = 0.0;
     } else if (!between(*w, *r, *q, true)) {
-        if (between(*r, *w, *f, false))
-            set(e, w, r, dwr), set(g2, f, q, dfq);
-        else if (between(*q, *w, *f, false))
-            set(e, w, q, dwq), set(g2, r, f, dfr);
-        else
-            return false;
+        if (between(*r, *w, *f, false)) set(e, w, r, dwr), set(g2, f, q, dfq);
+        else if (between(*q, *w, *f, false)) set(e, w, q, dwq), set(g2, r, f, dfr);
+        else return false;
     } else {
         if (between(*f, *r, *q, true)) return false; // E lies inside G
-        if (between(*r, *w, *f, false))
-            set(e, r, f, dfr), set(g2, w, q, dwq);
-        else if (between(*q, *w, *f, false))
-            set(e, q, f, dfq), set(g2, r, w, dwr);
-        else
-            return false;
+        if (between(*r, *w, *f, false)) set(e, r, f, dfr), set(g2, w, q, dwq);
+        else if (between(*q, *w, *f, false)) set(e, q, f, dfq), set(g2, r, w, dwr);
+        else return false;
     }
     return true;
 }
@@ -583,10 +573,8 @@ void cutOverlapsByWalk(std::vector<Segment*>& edges) {
         }
     }
     for (size_t i = 0; i < edges.size();) {
-        if (edges[i]->line->length < 1e-6)
-            dropEdge(edges, i);
-        else
-            ++i;
+        if (edges[i]->line->length < 1e-6) dropEdge(edges, i);
+        else ++i;
     }
 }
 
@@ -631,10 +619,8 @@ void cutOverlaps(std::vector<Segment*>& edges) {
         }
     };
     auto refile = [&](int id) {
-        if (isShort(id))
-            shortKept.insert(id);
-        else
-            shortKept.erase(id);
+        if (isShort(id)) shortKept.insert(id);
+        else shortKept.erase(id);
     };
     EdgeGrid grid(edges);
     std::vector<int> near;
@@ -708,12 +694,12 @@ PointBox boxOf(const PointNode* list) {
 // not by the x all its members share. Which members are visited, not the order, decides what is
 // dropped, so any order serves.
 struct GroupMembers {
-    std::vector<int> ids;    // list order
-    std::vector<int> sorted; // row by row, each by the low of the first figure
+    std::vector<int> ids;         // list order
+    std::vector<int> sorted;      // row by row, each by the low of the first figure
     std::vector<size_t> rowStart; // where each row begins in sorted, and the end
     int along = 0, across = 1;    // the widest figure, the second widest
     double base = 0.0, rowWidth = 0.0;
-    PointBox extent;              // of all their points
+    PointBox extent; // of all their points
     void add(int id, const PointBox& b) {
         if (ids.empty()) extent = b;
         for (int k = 0; k < 3; ++k) {
@@ -753,14 +739,15 @@ struct GroupMembers {
         std::vector<size_t> fill(rowStart.begin(), rowStart.end() - 1);
         for (size_t i = 0; i < ids.size(); ++i) sorted[fill[rowOfId[i]]++] = ids[i];
         for (size_t r = 0; r < rowCount; ++r)
-            std::sort(sorted.begin() + static_cast<long>(rowStart[r]), sorted.begin() + static_cast<long>(rowStart[r + 1]),
-                      [&](int a, int b) {
+            std::sort(sorted.begin() + static_cast<long>(rowStart[r]),
+                      sorted.begin() + static_cast<long>(rowStart[r + 1]), [&](int a, int b) {
                           return boxes[static_cast<size_t>(a)].lo[along] < boxes[static_cast<size_t>(b)].lo[along];
                       });
     }
     // Hands each member whose box lies within `reach` to `visit`: a box within it has its low
     // corner within it, so only the rows and the stretch of each row that the reach spans.
-    template <class Visit> void within(const PointBox& reach, const std::vector<PointBox>& boxes, Visit visit) const {
+    template <class Visit>
+    void within(const PointBox& reach, const std::vector<PointBox>& boxes, Visit visit) const {
         if (!(reach.lo[across] <= reach.hi[across])) return; // holds nothing
         const size_t first = rowOf(reach.lo[across]), last = rowOf(reach.hi[across]);
         for (size_t r = first; r <= last; ++r) {
@@ -810,8 +797,7 @@ bool containerReach(point3d* const* k, int m, double area, const PointBox& exten
         const double farEach = far / std::sqrt(3.0);
         const double at[3] = {b.x, b.y, b.z};
         bool near = true;
-        for (int q = 0; q < 3 && near; ++q)
-            near = extent.lo[q] >= at[q] - farEach && extent.hi[q] <= at[q] + farEach;
+        for (int q = 0; q < 3 && near; ++q) near = extent.lo[q] >= at[q] - farEach && extent.hi[q] <= at[q] + farEach;
         if (!near) continue;
         const double radius = rho * 1.002 + 1e-9 * (1.0 + rho);
         if (best < 0 || radius < bestRadius) best = v, bestRadius = radius;
@@ -854,8 +840,8 @@ bool containerReach(point3d* const* k, int m, double area, const PointBox& exten
         const double r1 = widened / l1, r2 = widened / l2;
         const double v3[3] = {c.x, c.y, c.z};
         for (int q = 0; q < 3; ++q) {
-            const double half = (r2 * std::fabs(u1[q]) + r1 * std::fabs(u2[q])) / sine +
-                                std::min(r1, r2) * std::fabs(x[q]) / sine;
+            const double half =
+                (r2 * std::fabs(u1[q]) + r1 * std::fabs(u2[q])) / sine + std::min(r1, r2) * std::fabs(x[q]) / sine;
             if (!std::isfinite(half)) continue;
             // Widened for the rounding of these figures.
             const double wide = half * (1.0 + 1e-6) + 1e-9 * (1.0 + half) + 4e-15 * std::fabs(v3[q]);
@@ -893,9 +879,8 @@ Polygon* zeva_shadow::groupOf(const Plane* plane) {
         g.filedGroups.push_back(*it);
     }
     Plane* asked = const_cast<Plane*>(plane);
-    const int id = g.groupPlanes.greatest(*plane, [&](int i) {
-        return coplanarPlanes(asked, g.filedGroups[static_cast<size_t>(i)]->plane, 1e-6) == -1;
-    });
+    const int id = g.groupPlanes.greatest(
+        *plane, [&](int i) { return coplanarPlanes(asked, g.filedGroups[static_cast<size_t>(i)]->plane, 1e-6) == -1; });
     return id >= 0 ? g.filedGroups[static_cast<size_t>(id)] : nullptr;
 }
 
@@ -906,8 +891,8 @@ void castShadow(PointNode* list, Plane* receiver) {
     std::vector<PointNode*> nodes;
     for (PointNode* n = list; n; n = n->next) {
         point3d out{};
-        const int hit = g.lightKind == 0 ? posSegPlaneResD(n->point, receiver, &out)
-                                         : posSegPlaneResPS(n->point, receiver, &out);
+        const int hit =
+            g.lightKind == 0 ? posSegPlaneResD(n->point, receiver, &out) : posSegPlaneResPS(n->point, receiver, &out);
         if (!hit) continue;
         if (!nodes.empty() && samePoint(*nodes.back()->point, out, 1e-6)) continue;
         nodes.push_back(newNode(out));
@@ -934,10 +919,8 @@ void addFaceToTree(PointNode* list, Plane* plane) {
         group = new Polygon{g.groups, plane, g.borrowPlanes, 0.0, nullptr, nullptr};
         g.groups = group;
     }
-    if (group->last)
-        group->last->next = list;
-    else
-        group->first = list;
+    if (group->last) group->last->next = list;
+    else group->first = list;
     PointNode* end = list;
     while (end->next) end = end->next;
     end->next = newNode(*list->point);
@@ -964,8 +947,7 @@ int checkPosition(point3d* p, double areaMeasure) {
     for (int i = 0; i < g.containerCount && sum < areaMeasure; ++i) {
         const point3d* k = g.container[i];
         if (samePoint(*p, *prev, 1e-6)) return 0;
-        const point3d u{p->x - k->x, p->y - k->y, p->z - k->z},
-            v{p->x - prev->x, p->y - prev->y, p->z - prev->z};
+        const point3d u{p->x - k->x, p->y - k->y, p->z - k->z}, v{p->x - prev->x, p->y - prev->y, p->z - prev->z};
         const point3d c{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
         sum += std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z);
         prev = k;
@@ -1076,8 +1058,7 @@ double distanceToLight(double* box) {
         for (int i = 0; i < 6; ++i) box[i] *= k[i % 3];
         for (int i = 0; i < 2; ++i)
             for (int j = 0; j < 2; ++j)
-                for (int m = 0; m < 2; ++m)
-                    consider((box[3 * i] + box[3 * j + 1] + box[3 * m + 2] + g.lightD) / n);
+                for (int m = 0; m < 2; ++m) consider((box[3 * i] + box[3 * j + 1] + box[3 * m + 2] + g.lightD) / n);
     } else {
         const double l[3] = {g.light.x * s, g.light.y * s, g.light.z * s};
         for (int i = 0; i < 6; ++i) box[i] = (box[i] - l[i % 3]) * (box[i] - l[i % 3]);
@@ -1129,10 +1110,8 @@ Segment* computeFaces(PointNode* first) {
     }
     std::vector<Segment*> edges;
     for (size_t i = 0; i < all.size(); ++i) {
-        if (alive[i])
-            edges.push_back(all[i]);
-        else
-            deleteSegment(all[i]);
+        if (alive[i]) edges.push_back(all[i]);
+        else deleteSegment(all[i]);
     }
     // 2. Line data.
     for (Segment* s : edges) setLine(s);
@@ -1177,10 +1156,8 @@ Segment* computeFaces(PointNode* first) {
         }
         std::vector<Segment*> rest;
         for (int i = 0; i < count; ++i) {
-            if (kept[i])
-                rest.push_back(edges[i]);
-            else
-                deleteSegment(edges[i]);
+            if (kept[i]) rest.push_back(edges[i]);
+            else deleteSegment(edges[i]);
         }
         edges.swap(rest);
     }

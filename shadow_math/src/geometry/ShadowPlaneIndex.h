@@ -46,7 +46,8 @@ public:
     }
 
     //! The least id accepted by `match` among those that may lie in the plane; -1 for none.
-    template <class Match> int least(const Plane& plane, Match match) const {
+    template <class Match>
+    int least(const Plane& plane, Match match) const {
         int best = -1;
         const auto consider = [&](const std::vector<int>& ids) {
             for (int id : ids) {
@@ -62,7 +63,8 @@ public:
     }
 
     //! The greatest id accepted by `match` among those that may lie in the plane; -1 for none.
-    template <class Match> int greatest(const Plane& plane, Match match) const {
+    template <class Match>
+    int greatest(const Plane& plane, Match match) const {
         int best = -1;
         const auto consider = [&](const std::vector<int>& ids) {
             for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
@@ -87,10 +89,10 @@ public:
     }
 
 private:
-    static constexpr double kShortest = 1e-30;  // shortest normal that is hashed
-    static constexpr double kFarthest = 1e9;    // largest distance from the origin that is hashed
+    static constexpr double kShortest = 1e-30; // shortest normal that is hashed
+    static constexpr double kFarthest = 1e9;   // largest distance from the origin that is hashed
     static constexpr double kCellsPerReach = 4.0;
-    static constexpr double kMostCells = 64.0;  // cells looked into per octave, else the octave's list
+    static constexpr double kMostCells = 64.0; // cells looked into per octave, else the octave's list
 
     struct Key {
         double v[3];
@@ -151,7 +153,8 @@ private:
     }
 
     // Hands every id list a plane coplanar to `plane` can be in to `consider`.
-    template <class Consider> void visit(const Plane& plane, Consider& consider) const {
+    template <class Consider>
+    void visit(const Plane& plane, Consider& consider) const {
         Key k;
         if (!keyOf(plane, k)) {
             consider(all_);
@@ -170,8 +173,10 @@ private:
                 consider(o.all);
                 continue;
             }
-            const int64_t from[3] = {static_cast<int64_t>(lo[0]), static_cast<int64_t>(lo[1]), static_cast<int64_t>(lo[2])};
-            const int64_t to[3] = {static_cast<int64_t>(hi[0]), static_cast<int64_t>(hi[1]), static_cast<int64_t>(hi[2])};
+            const int64_t from[3] = {static_cast<int64_t>(lo[0]), static_cast<int64_t>(lo[1]),
+                                     static_cast<int64_t>(lo[2])};
+            const int64_t to[3] = {static_cast<int64_t>(hi[0]), static_cast<int64_t>(hi[1]),
+                                   static_cast<int64_t>(hi[2])};
             for (int64_t x = from[0]; x <= to[0]; ++x)
                 for (int64_t y = from[1]; y <= to[1]; ++y)
                     for (int64_t z = from[2]; z <= to[2]; ++z) {

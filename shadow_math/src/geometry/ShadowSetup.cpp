@@ -57,12 +57,9 @@ PointNode* dropRepeatedPoints(std::vector<PointNode*>& nodes) {
     for (size_t i = 0; i < nodes.size(); ++i) {
         // The last point is followed by the first one kept (the earlier of a pair goes, so every
         // other follower is still there).
-        const PointNode* following =
-            i + 1 < nodes.size() ? nodes[i + 1] : (kept.empty() ? nullptr : kept.front());
-        if (following && samePoint(*nodes[i]->point, *following->point, 1e-6))
-            freeNode(nodes[i]);
-        else
-            kept.push_back(nodes[i]);
+        const PointNode* following = i + 1 < nodes.size() ? nodes[i + 1] : (kept.empty() ? nullptr : kept.front());
+        if (following && samePoint(*nodes[i]->point, *following->point, 1e-6)) freeNode(nodes[i]);
+        else kept.push_back(nodes[i]);
     }
     nodes.swap(kept);
     if (nodes.size() < 3) {
@@ -73,9 +70,7 @@ PointNode* dropRepeatedPoints(std::vector<PointNode*>& nodes) {
     return linkNodes(nodes);
 }
 
-static bool finitePoint(const point3d& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+static bool finitePoint(const point3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 static bool collinear(const point3d& a, const point3d& b, const point3d& c) {
     const double xy = a.x * (b.y - c.y) - c.x * (b.y - a.y) + b.x * (c.y - a.y);
@@ -84,9 +79,7 @@ static bool collinear(const point3d& a, const point3d& b, const point3d& c) {
     return std::fabs(xy) < 1e-6 && std::fabs(xz) < 1e-6 && std::fabs(yz) < 1e-6;
 }
 
-static double largestComponent(const point3d& v) {
-    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
-}
+static double largestComponent(const point3d& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
 static Plane planeOfEdges(const point3d& e1, const point3d& e2, const point3d& on) {
     point3d n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
@@ -152,9 +145,8 @@ void initVals(int lightKind, double scale, int groundFlag, double groundElevatio
         g.lightNormalLength = 0.0;
         g.lightPoint = g.light;
     }
-    g.target = (g.lightKind == 2 && target)
-                   ? point3d{target[0] / g.scale, target[1] / g.scale, target[2] / g.scale}
-                   : point3d{0.0, 0.0, 0.0};
+    g.target = (g.lightKind == 2 && target) ? point3d{target[0] / g.scale, target[1] / g.scale, target[2] / g.scale}
+                                            : point3d{0.0, 0.0, 0.0};
     g.currentRef = new point3d{0.0, 0.0, 0.0};
     g.currentPlane = nullptr;
     g.groundGroup =
@@ -270,8 +262,7 @@ void scaleAndCalcAngles() {
         const auto match = [&](int id) {
             const Polygon* q = earlier[static_cast<size_t>(id)];
             return coplanar(p->plane, q->plane, 1e-6) == -1 &&
-                   (g.lightKind != 0 || p->angle == q->angle ||
-                    std::fabs(p->angle + q->angle - 3.1415926536) < 1e-8);
+                   (g.lightKind != 0 || p->angle == q->angle || std::fabs(p->angle + q->angle - 3.1415926536) < 1e-8);
         };
         // A NaN angle matches none (and is matched by none) under a distant light.
         const bool byAngle = g.lightKind == 0;
@@ -286,19 +277,21 @@ void scaleAndCalcAngles() {
             if (same != planes.end()) consider(same->second);
             if (byAngle) {
                 const double opposite = 3.1415926536 - key;
-                for (auto it = planes.lower_bound(opposite - 2e-8); it != planes.end() && it->first <= opposite + 2e-8; ++it)
+                for (auto it = planes.lower_bound(opposite - 2e-8); it != planes.end() && it->first <= opposite + 2e-8;
+                     ++it)
                     if (it != same) consider(it->second);
             }
         }
         p->number = first >= 0 ? earlier[static_cast<size_t>(first)]->number : ++groups;
-        if (!std::isnan(key)) planes.emplace(key, PlaneIndex(1e-6)).first->second.add(static_cast<int>(earlier.size()), *p->plane);
+        if (!std::isnan(key))
+            planes.emplace(key, PlaneIndex(1e-6)).first->second.add(static_cast<int>(earlier.size()), *p->plane);
         earlier.push_back(p);
     }
 }
 
 Plane* makePlane(point3d* p1, point3d* p2, point3d* p3) {
-    return planeFromEdges({p2->x - p1->x, p2->y - p1->y, p2->z - p1->z},
-                          {p2->x - p3->x, p2->y - p3->y, p2->z - p3->z}, *p2);
+    return planeFromEdges({p2->x - p1->x, p2->y - p1->y, p2->z - p1->z}, {p2->x - p3->x, p2->y - p3->y, p2->z - p3->z},
+                          *p2);
 }
 
 Plane* makePlaneMy(point3d* p1, point3d* p2) { return new Plane(sidePlane(*p1, *p2)); }

@@ -72,7 +72,7 @@ struct State {
     // the walk goes node by node for the rest of the computation.
     std::vector<VolumeChain*> chains;
     bool chainsKept = true;
-    long long passedVolumes = 0; // for the tests: volumes passed by the summaries
+    long long passedVolumes = 0;   // for the tests: volumes passed by the summaries
     long long passedFromFirst = 0; // of those, passed by a run's first j volumes at once
     // For the benchmarks: what the tree walk did since initVals (nodes come to, side planes
     // decided by the box or an earlier answer, fragments classified by their points, splits,
@@ -126,8 +126,7 @@ inline int segmentCrossesPlaneTol(const point3d* p1, const point3d* p2, const Pl
 }
 
 inline bool samePoint(const point3d& a, const point3d& b, double tolerance) {
-    return (a.x - b.x <= tolerance && b.x - a.x <= tolerance) &&
-           (a.y - b.y <= tolerance && b.y - a.y <= tolerance) &&
+    return (a.x - b.x <= tolerance && b.x - a.x <= tolerance) && (a.y - b.y <= tolerance && b.y - a.y <= tolerance) &&
            (a.z - b.z <= tolerance && b.z - a.z <= tolerance);
 }
 

@@ -40,8 +40,7 @@ void splitAt(std::vector<PointNode*>& nodes, Crossing c0, Crossing c1, PointNode
 // Looks for the crossings of the polygon's edges with plane, the closing edge first. Returns the
 // number of distinct crossings (at most 3, the third only counted); inPlane tells that the search
 // stopped at an edge lying in the plane.
-int findCrossings(const std::vector<PointNode*>& nodes, Plane* plane, double equal, Crossing found[2],
-                  bool& inPlane) {
+int findCrossings(const std::vector<PointNode*>& nodes, Plane* plane, double equal, Crossing found[2], bool& inPlane) {
     const int n = static_cast<int>(nodes.size());
     int count = 0;
     inPlane = false;
@@ -175,7 +174,7 @@ struct VolumeHead {
     VolumeChain* chain; // the run this volume continues, or null
     uint32_t index;     // its place in the run
     uint32_t sides;
-    point3d ref;        // the volume's reference point, which its nodes point to
+    point3d ref; // the volume's reference point, which its nodes point to
 };
 
 // What the planes at one place of the sides (the first side, the second, …) of a run of
@@ -246,7 +245,8 @@ namespace zeva_shadow {
 // Groups of `width` values in blocks of 4, 8, 16, … groups that never move: a long run of
 // volumes grows without copying its summaries, which would read and write every one again and
 // push the tree's nodes out of the cache.
-template <typename T> class Segments {
+template <typename T>
+class Segments {
 public:
     explicit Segments(uint32_t width) : width(width) {}
     size_t size() const { return count; }
@@ -292,9 +292,7 @@ struct zeva_shadow::VolumeChain {
     bool leveled = false;
 
     VolumeHead* volume(size_t i) const { return volumes[i]; }
-    const SideRun* stretch(int k, size_t i) const {
-        return &level[static_cast<size_t>(k)][i * (side + 1)];
-    }
+    const SideRun* stretch(int k, size_t i) const { return &level[static_cast<size_t>(k)][i * (side + 1)]; }
     const SideRun* firstOf(size_t j) const { return first[j - 1]; }
 
     void append(VolumeHead* v) {
@@ -373,8 +371,8 @@ int wholeAt(const Plane& plane, Fragment& f) {
     uint64_t bits[4];
     planeBits(plane, bits);
     Classified& slot = classifiedSlot(bits);
-    if (slot.fragment == f.number && slot.bits[0] == bits[0] && slot.bits[1] == bits[1] &&
-        slot.bits[2] == bits[2] && slot.bits[3] == bits[3])
+    if (slot.fragment == f.number && slot.bits[0] == bits[0] && slot.bits[1] == bits[1] && slot.bits[2] == bits[2] &&
+        slot.bits[3] == bits[3])
         return slot.inPlane ? 1 : 2;
     const int c = coplanarPlanes(&plane, g.currentPlane, 1e-6);
     int result = 2;
@@ -604,8 +602,7 @@ void createLightCone(const double* ring, int n) {
 void createXOYplane(double groundElevation, double halfSize) {
     if (g.lightKind == 2 || !g.groundFlag || !g.groundGroup) return;
     const double s = g.scale, h = halfSize, z = groundElevation / s;
-    const point3d corners[4] = {
-        {-s * h, s * h, z}, {s * h, s * h, z}, {s * h, -s * h, z}, {-s * h, -s * h, z}};
+    const point3d corners[4] = {{-s * h, s * h, z}, {s * h, s * h, z}, {s * h, -s * h, z}, {-s * h, -s * h, z}};
     PointNode* list = nullptr;
     for (int i = 3; i >= 0; --i) {
         PointNode* node = newNode(corners[i]);
@@ -739,10 +736,8 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
                 // to the place the split's halves below would go to on that side.
                 w.from = nullptr;
                 if (whole == inside) {
-                    if (at->isPolygon)
-                        w.step = Step::addFace;
-                    else
-                        w.slot = &at->right;
+                    if (at->isPolygon) w.step = Step::addFace;
+                    else w.slot = &at->right;
                 } else if (at->isPolygon) {
                     w.slot = &at->left;
                     w.receiver = at->plane;
@@ -766,16 +761,13 @@ TreeNode* addPolygonToTree(TreeNode* node, PointNode** list, Plane* receiver) {
                 // Behind the occluder: a shadow face of its own plane; in front: filtered on with the
                 // occluder as receiver. Handed on in reverse, so the front part is finished first.
                 if (inside) hand({Step::addFace, nullptr, inside, nullptr, inRef, box, inFragment, nullptr});
-                if (outside)
-                    hand({Step::filterDown, &at->left, outside, at->plane, outRef, box, outFragment, nullptr});
+                if (outside) hand({Step::filterDown, &at->left, outside, at->plane, outRef, box, outFragment, nullptr});
             } else {
-                if (inside)
-                    hand({Step::filterDown, &at->right, inside, w.receiver, inRef, box, inFragment, nullptr});
+                if (inside) hand({Step::filterDown, &at->right, inside, w.receiver, inRef, box, inFragment, nullptr});
                 if (outside) {
                     if (cone) // outside the cone
                         hand({Step::addFace, nullptr, outside, nullptr, outRef, box, outFragment, nullptr});
-                    else
-                        hand({Step::filterDown, &at->left, outside, w.receiver, outRef, box, outFragment, at});
+                    else hand({Step::filterDown, &at->left, outside, w.receiver, outRef, box, outFragment, at});
                 }
             }
             if (handed == 0) break;
@@ -832,9 +824,8 @@ void classifyPolygon(Plane* plane, PointNode** list, PointNode** outside, PointN
     PointNode* other = halfB ? halfA : nullptr;
     if (!decide) return;
     point3d mid = average(decide);
-    bool decideInside =
-        polygonNode ? segmentCrossesPlane(&mid, &g.lightPoint, plane) == 1
-                    : segmentCrossesPlane(&mid, g.nodeRef, plane) != 1;
+    bool decideInside = polygonNode ? segmentCrossesPlane(&mid, &g.lightPoint, plane) == 1
+                                    : segmentCrossesPlane(&mid, g.nodeRef, plane) != 1;
     *inside = decideInside ? decide : other;
     *outside = decideInside ? other : decide;
 }
@@ -848,8 +839,8 @@ TreeNode* shadowTree(PointNode* list) {
     const size_t sides = n >= 2 ? n : 0;
     // One block (VolumeHead): the head with the reference point, the side planes' nodes in the
     // order a walk meets them, then the polygon node.
-    auto* block = static_cast<std::byte*>(
-        g.nodes.take(sizeof(VolumeHead) + sides * sizeof(SideNode) + sizeof(TreeNode)));
+    auto* block =
+        static_cast<std::byte*>(g.nodes.take(sizeof(VolumeHead) + sides * sizeof(SideNode) + sizeof(TreeNode)));
     auto* head = new (block) VolumeHead{nullptr, 0, static_cast<uint32_t>(sides), *g.currentRef};
     SideNode* side = sidesOf(head);
     auto* polygonNode = reinterpret_cast<TreeNode*>(side + sides);
@@ -857,7 +848,8 @@ TreeNode* shadowTree(PointNode* list) {
     new (polygonNode) TreeNode{nullptr, nullptr, g.currentPlane, 1, ref};
     for (size_t j = 0; j < sides; ++j) {
         TreeNode* right = j + 1 < sides ? &side[j + 1].node : polygonNode;
-        new (&side[j]) SideNode{TreeNode{nullptr, right, nullptr, 0, ref}, sidePlane(*p[j], *p[j == 0 ? n - 1 : j - 1])};
+        new (&side[j])
+            SideNode{TreeNode{nullptr, right, nullptr, 0, ref}, sidePlane(*p[j], *p[j == 0 ? n - 1 : j - 1])};
         side[j].node.plane = &side[j].plane;
     }
     return sides ? &side[0].node : polygonNode;

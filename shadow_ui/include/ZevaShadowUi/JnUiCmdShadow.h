@@ -24,8 +24,7 @@ public:
     /// found. Properties whose glass is hidden already are left out, objects and properties
     /// that do not open are skipped. The status of opening the display set (124 without a
     /// working drawing).
-    static Korv::ErrorStatus collectGlassDisplayProps(const KvArray<KvDbObjectId>& ids,
-                                                      KvArray<KvDbObjectId>& props);
+    static Korv::ErrorStatus collectGlassDisplayProps(const KvArray<KvDbObjectId>& ids, KvArray<KvDbObjectId>& props);
     /// Shows or hides the "Glass" component of each display-property object; the status of the
     /// last failed open or close (eOk when all went well).
     static Korv::ErrorStatus setGlassVisibility(const KvArray<KvDbObjectId>& props, bool visible);

@@ -40,11 +40,11 @@ public:
 
 protected:
     /// The entity fields of a record part (hatch or contour properties; null: no record).
-    template <class Part> void setEntityPart(Part* part) {
-        mFields.reset(part != nullptr
-                          ? new EntityFields{part->color, part->layer, part->linetype, part->linetypeScale,
-                                             part->lineWeight, part->plotStyleName}
-                          : nullptr);
+    template <class Part>
+    void setEntityPart(Part* part) {
+        mFields.reset(part != nullptr ? new EntityFields{part->color, part->layer, part->linetype, part->linetypeScale,
+                                                         part->lineWeight, part->plotStyleName}
+                                      : nullptr);
     }
     /// Before the base initialisation: the bound lists get the record's values.
     void prepareEntityControls();
@@ -55,7 +55,8 @@ protected:
     void takeEntityControls();
     /// Runs `check` unless the user is cancelling (then it passes) or a check runs already (a
     /// message box or the focus it gives back; then it fails).
-    template <class Check> bool checkOnce(Check check) {
+    template <class Check>
+    bool checkOnce(Check check) {
         if (mCancelling) return true;
         if (mChecking) return false;
         mChecking = true;
@@ -70,7 +71,8 @@ protected:
         return ok;
     }
     /// Takes a value into a field; a change marks the record modified.
-    template <class T, class V> void take(T& field, const V& value) {
+    template <class T, class V>
+    void take(T& field, const V& value) {
         if (field == value) return;
         field = value;
         mModified = true;

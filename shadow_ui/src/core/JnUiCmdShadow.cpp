@@ -80,8 +80,7 @@ public:
     GlassHold(const GlassHold&) = delete;
     GlassHold& operator=(const GlassHold&) = delete;
     void hide(const KvArray<KvDbObjectId>& ids) {
-        if (JnUiCmdShadow::collectGlassDisplayProps(ids, mProps) == Korv::eOk && !mProps.isEmpty())
-            {
+        if (JnUiCmdShadow::collectGlassDisplayProps(ids, mProps) == Korv::eOk && !mProps.isEmpty()) {
             (void)JnUiCmdShadow::setGlassVisibility(mProps, false);
             mHidden = true;
         }
@@ -114,7 +113,7 @@ bool castsShadow(const KvDbObjectId& id, const std::vector<KvRxClass*>& classes)
 bool selectCastingObjects(KvArray<KvDbObjectId>& ids) {
     std::vector<KvRxClass*> classes;
     std::wstring names = kCastingClasses;
-    names += L",ZevaDbRoofWindow";  // while the roof module has registered its class
+    names += L",ZevaDbRoofWindow"; // while the roof module has registered its class
     for (size_t at = 0; at <= names.size();) {
         const size_t comma = std::min(names.find(L',', at), names.size());
         if (KvRxClass* cls = kvrxFindKvRxClass(names.substr(at, comma - at).c_str())) classes.push_back(cls);
@@ -225,7 +224,7 @@ void JnUiCmdShadow::shadowCommand() {
     if (dialog.styleData != nullptr && shadowsWithoutEnd(ids, *dialog.styleData, light, top)) {
         CString message;
         message.Format(sui::text(1010).GetString(), sui::realText(light.z).GetString(), sui::realText(top).GetString());
-        kv::reportCommandRefused(message.GetString());  // a script run ends with status 1
+        kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
         return;
     }
     GraphHold graph(db);

@@ -10,9 +10,8 @@ HINSTANCE gShadowUiInstance = nullptr;
 AFX_EXTENSION_MODULE gShadowUiExtensionModule;
 ZevaUiAppShadow* gShadowUiApp = nullptr;
 
-const QelAppClassRegistrar gShadowUiAppRegistrar(typeid(ZevaUiAppShadow), typeid(QelAppPvx),
-                                                 &ZevaUiAppShadow::rxInit, &ZevaUiAppShadow::desc,
-                                                 &gShadowUiInstance, -1, -1);
+const QelAppClassRegistrar gShadowUiAppRegistrar(typeid(ZevaUiAppShadow), typeid(QelAppPvx), &ZevaUiAppShadow::rxInit,
+                                                 &ZevaUiAppShadow::desc, &gShadowUiInstance, -1, -1);
 
 } // namespace
 

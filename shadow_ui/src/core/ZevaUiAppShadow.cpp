@@ -37,8 +37,8 @@ int zeva::shadowui::messageBox(unsigned id, unsigned type, HWND owner) {
 
 // The language object of the base is a temporary: the base keeps only its tag.
 ZevaUiAppShadow::ZevaUiAppShadow()
-    : QelAppPvx(kModuleName, zevaShadowUiInstance(), zeva::shadowui::extensionModule(),
-                QelLanguage(L"de-DE").tag(), nullptr) {}
+    : QelAppPvx(kModuleName, zevaShadowUiInstance(), zeva::shadowui::extensionModule(), QelLanguage(L"de-DE").tag(),
+                nullptr) {}
 ZevaUiAppShadow::~ZevaUiAppShadow() = default;
 
 KvRx::AppRetCode ZevaUiAppShadow::initApp() {
@@ -77,8 +77,7 @@ void ZevaUiAppShadow::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons&
 
 void ZevaUiAppShadow::getRequiredModules(QelRmCStringArray& names) {
     ZevaUiAppBase::addFrameworkModules(names);
-    for (const wchar_t* name : {L"ZevaShadowDb", L"ZevaBaseUi", L"ZevaPrioritiesUi", L"ZevaPlanesUi"})
-        names.Add(name);
+    for (const wchar_t* name : {L"ZevaShadowDb", L"ZevaBaseUi", L"ZevaPrioritiesUi", L"ZevaPlanesUi"}) names.Add(name);
 }
 
 Korv::ErrorStatus ZevaUiAppShadow::registerServices() { return QelAppPvx::registerServices(); }

@@ -31,8 +31,7 @@ const wchar_t* const kDataSection = L"Shadow\\Data";
 const double kPi = 3.14159265358979323846;
 const unsigned kPositionIds[3] = {JnUiShadowDialog::kPositionX, JnUiShadowDialog::kPositionY,
                                   JnUiShadowDialog::kPositionZ};
-const unsigned kTargetIds[3] = {JnUiShadowDialog::kTargetX, JnUiShadowDialog::kTargetY,
-                                JnUiShadowDialog::kTargetZ};
+const unsigned kTargetIds[3] = {JnUiShadowDialog::kTargetX, JnUiShadowDialog::kTargetY, JnUiShadowDialog::kTargetZ};
 // The spot-only captions and fields.
 const unsigned kSpotIds[] = {1030,
                              1032,
@@ -60,8 +59,7 @@ const RememberedValue kSpotT[3] = {{L"SpotTX", L"6000"}, {L"SpotTY", L"6000"}, {
 const wchar_t* standardName() { return QelDict::standardEntryName(); }
 
 int ask(CWnd* owner, unsigned text, unsigned caption, unsigned type) {
-    return ::MessageBoxW(owner->GetSafeHwnd(), sui::text(text).GetString(), sui::text(caption).GetString(),
-                         type);
+    return ::MessageBoxW(owner->GetSafeHwnd(), sui::text(text).GetString(), sui::text(caption).GetString(), type);
 }
 
 bool parseDistance(const CString& text, double& value) {
@@ -116,8 +114,7 @@ ON_MESSAGE(JnUiShadowDialog::kButtonActionMessage, onButtonAction)
 END_MESSAGE_MAP()
 
 JnUiShadowDialog::JnUiShadowDialog(CWnd* parent)
-    : JnUiDlgWorksheetModal(sui::kModuleName, 1000, 1020, parent, 2, false),
-      styleData(new JnDbShadowStyleData) {}
+    : JnUiDlgWorksheetModal(sui::kModuleName, 1000, 1020, parent, 2, false), styleData(new JnDbShadowStyleData) {}
 
 JnUiShadowDialog::~JnUiShadowDialog() { delete styleData; }
 
@@ -127,9 +124,7 @@ double* JnUiShadowDialog::rememberedPosition(int kind) {
     return kind == 1 ? pointPosition : kind == 2 ? spotPosition : distantDirection;
 }
 
-bool JnUiShadowDialog::sunShown() const {
-    return styleData->lightKind == 0 && styleData->useSun && sunState > 0;
-}
+bool JnUiShadowDialog::sunShown() const { return styleData->lightKind == 0 && styleData->useSun && sunState > 0; }
 
 void JnUiShadowDialog::setPoint(const unsigned ids[3], const double p[3]) {
     for (int i = 0; i < 3; ++i) SetDlgItemText(static_cast<int>(ids[i]), sui::realText(p[i], -1));
@@ -216,8 +211,7 @@ BOOL JnUiShadowDialog::OnInitDialog() {
         while (!defaultLayer.empty() && std::iswspace(defaultLayer.back())) defaultLayer.pop_back();
         while (!defaultLayer.empty() && std::iswspace(defaultLayer.front())) defaultLayer.erase(0, 1);
         if (defaultLayer.empty()) defaultLayer = L"A_Shadow";
-        if (selectPrefix(*layers, defaultLayer) < 0)
-            layers->SetCurSel(layers->AddString(defaultLayer.c_str()));
+        if (selectPrefix(*layers, defaultLayer) < 0) layers->SetCurSel(layers->AddString(defaultLayer.c_str()));
         QzUiUtils::setComboBoxDropDownSize(*layers, 7);
         CString current;
         if (QzDbLayerManager_::instance().getCurrentLayerName(current) == Korv::eOk &&
@@ -244,18 +238,15 @@ void JnUiShadowDialog::enableOutputButtons() {
 
 void JnUiShadowDialog::showData() {
     JnDbShadowStyleData& r = *styleData;
-    if (auto* styles = dynamic_cast<QzUiStringComboBox*>(getProperty(kStyleList)))
-        selectPrefix(*styles, r.name);
+    if (auto* styles = dynamic_cast<QzUiStringComboBox*>(getProperty(kStyleList))) selectPrefix(*styles, r.name);
     SetDlgItemText(kDescription, r.description.c_str());
 
     const bool distant = r.lightKind == 0, spot = r.lightKind == 2;
     CheckDlgButton(kUseSun, r.useSun ? BST_CHECKED : BST_UNCHECKED);
     if (CWnd* c = GetDlgItem(kUseSun)) c->EnableWindow(distant && sunState > 0);
     for (unsigned id : kPositionIds)
-        if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(id))))
-            edit->SetReadOnly(sunShown());
-        else
-            SendDlgItemMessage(static_cast<int>(id), EM_SETREADONLY, sunShown() ? TRUE : FALSE);
+        if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(id)))) edit->SetReadOnly(sunShown());
+        else SendDlgItemMessage(static_cast<int>(id), EM_SETREADONLY, sunShown() ? TRUE : FALSE);
 
     CheckDlgButton(kHatches, r.createHatches ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kLines, r.createLines ? BST_CHECKED : BST_UNCHECKED);
@@ -267,8 +258,7 @@ void JnUiShadowDialog::showData() {
     onGroundPlane();
     if (spot) SetDlgItemText(kConeSegments, std::to_wstring(r.coneSegments).c_str());
 
-    if (auto* kinds = dynamic_cast<QzUiStringComboBox*>(getProperty(kLightKind)))
-        kinds->SetCurSel(r.lightKind);
+    if (auto* kinds = dynamic_cast<QzUiStringComboBox*>(getProperty(kLightKind))) kinds->SetCurSel(r.lightKind);
     QzArray<JnUiShadowLight>& lights = lightsOf(r.lightKind);
     auto* list = dynamic_cast<QzUiStringComboBox*>(getProperty(kLightList));
     if (list != nullptr) {
@@ -280,8 +270,7 @@ void JnUiShadowDialog::showData() {
     enableSpotControls(spot);
 
     const bool any = lights.GetSize() > 0;
-    for (int id :
-         {static_cast<int>(kLightListCaption), static_cast<int>(kLightList), static_cast<int>(kPickLight)})
+    for (int id : {static_cast<int>(kLightListCaption), static_cast<int>(kLightList), static_cast<int>(kPickLight)})
         if (CWnd* c = GetDlgItem(id)) c->EnableWindow(any ? TRUE : FALSE);
     if (any) {
         // The entry chosen last when it still carries the light's name (several lights may be
@@ -315,8 +304,7 @@ void JnUiShadowDialog::readControls() {
     const int kind = r.lightKind;
     if (!sunShown()) {
         double* remembered = rememberedPosition(kind);
-        for (int i = 0; i < 3; ++i)
-            (void)parseDistance(sui::controlText(this, kPositionIds[i]), remembered[i]);
+        for (int i = 0; i < 3; ++i) (void)parseDistance(sui::controlText(this, kPositionIds[i]), remembered[i]);
     }
     if (kind == 2) {
         for (int i = 0; i < 3; ++i) (void)parseDistance(sui::controlText(this, kTargetIds[i]), spotTarget[i]);
@@ -419,7 +407,8 @@ void JnUiShadowDialog::onCurrentLayer() {
 
 namespace {
 // Runs a property sub-dialog with the drawing's current layer restored afterwards.
-template <class Dialog, class Part> bool runPropertyDialog(CWnd* parent, Part& part) {
+template <class Dialog, class Part>
+bool runPropertyDialog(CWnd* parent, Part& part) {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     const KvDbObjectId layer = db != nullptr ? db->clayer() : KvDbObjectId();
     Dialog dialog(parent);
@@ -452,8 +441,7 @@ void JnUiShadowDialog::saveStyle() {
     if (styles.getStyleId(name.GetString(), id) != Korv::eOk || id.isNull() || !id.isValid()) {
         KvDbObjectId made;
         if (styles.createStyle(*styleData, made))
-            if (auto* list = dynamic_cast<QzUiStringComboBox*>(getProperty(kStyleList)))
-                list->AddString(name);
+            if (auto* list = dynamic_cast<QzUiStringComboBox*>(getProperty(kStyleList))) list->AddString(name);
     } else {
         (void)styles.applyStyleData(name.GetString(), *styleData);
     }
@@ -549,8 +537,7 @@ void JnUiShadowDialog::OnOK() {
         for (int i = 0; i < 3; ++i)
             if (!parseDistance(sui::controlText(this, kTargetIds[i]), lightTarget[i]))
                 return refuse(4001, static_cast<int>(kTargetIds[i]));
-        if (!parseConeAngle(sui::controlText(this, kConeAngle), falloffAngle))
-            return refuse(4001, kConeAngle);
+        if (!parseConeAngle(sui::controlText(this, kConeAngle), falloffAngle)) return refuse(4001, kConeAngle);
         const int whole = _wtoi(sui::controlText(this, kConeAngle).GetString());
         if (whole < 0) return refuse(4003, kConeAngle);
         if (whole > 160) return refuse(4004, kConeAngle);

@@ -121,14 +121,12 @@ void JnUiShadowHatchDialog::fillPatternList() {
     mPatterns.ResetContent();
     resbuf root{};
     std::wstring folder;
-    if (kvedGetVar(L"ROAMABLEROOTPREFIX", &root) == RTNORM && root.restype == RTSTR &&
-        root.resval.rstring != nullptr) {
+    if (kvedGetVar(L"ROAMABLEROOTPREFIX", &root) == RTNORM && root.restype == RTSTR && root.resval.rstring != nullptr) {
         folder = root.resval.rstring;
         kvutDelString(root.resval.rstring);
     }
     folder += L"support\\";
-    KvDbDatabase* db =
-        kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+    KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
     const bool metric = db == nullptr || db->measurement() == KvDb::kMetric;
     QzArray<CString> names;
     if (!sui::readPatternNames(folder + (metric ? L"korviso.pat" : L"korv.pat"), names)) return;
@@ -248,13 +246,11 @@ BOOL JnUiShadowHatchDialog::OnInitDialog() {
 
 bool JnUiShadowHatchDialog::validate() {
     return checkOnce([this] {
-        for (int id :
-             {static_cast<int>(kLinetypeScale), static_cast<int>(kScale), static_cast<int>(kSpacing)})
+        for (int id : {static_cast<int>(kLinetypeScale), static_cast<int>(kScale), static_cast<int>(kSpacing)})
             if (unsigned failed = sui::checkDistance(sui::controlText(this, id), true))
                 return sui::refuse(this, failed, id);
         double angle = 0;
-        if (!QzUiUtils::stringToAng(sui::controlText(this, kAngle), angle))
-            return sui::refuse(this, 5007, kAngle);
+        if (!QzUiUtils::stringToAng(sui::controlText(this, kAngle), angle)) return sui::refuse(this, 5007, kAngle);
         angle = std::fmod(angle, kTurn);
         if (angle < 0) angle += kTurn;
         const CString shown = angleText(angle);
@@ -289,9 +285,7 @@ void JnUiShadowHatchDialog::OnOK() {
     take(r.isoPenWidth, sui::leadingNumber(listText(mPens)));
     take(r.patternDouble, IsDlgButtonChecked(kCrossed) == BST_CHECKED);
     // One value serves both: a user-defined pattern's spacing, another pattern's scale.
-    if (r.patternType == 0)
-        r.patternScale = r.patternSpace;
-    else
-        r.patternSpace = r.patternScale;
+    if (r.patternType == 0) r.patternScale = r.patternSpace;
+    else r.patternSpace = r.patternScale;
     JnUiShadowPropertyDialog::OnOK();
 }

@@ -55,8 +55,7 @@ void JnUiShadowPropertyDialog::onLayerChanged() {
 }
 
 void JnUiShadowPropertyDialog::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
-    if (child != nullptr && static_cast<int>(child->getId()) == mIds.layer && code == CBN_SELCHANGE)
-        onLayerChanged();
+    if (child != nullptr && static_cast<int>(child->getId()) == mIds.layer && code == CBN_SELCHANGE) onLayerChanged();
     JnUiDlgWorksheetModal::childWasChanged(child, code);
 }
 

@@ -58,8 +58,7 @@ QzArray<CString> layerNames() {
 QzArray<CString> linetypeNames() {
     KvDbDatabase* db = workingDb();
     KvDbSymbolTable* table = nullptr;
-    if (db == nullptr ||
-        db->getSymbolTable(table, KvDbLinetypeTableRecord::desc(), KvDb::kForRead) != Korv::eOk)
+    if (db == nullptr || db->getSymbolTable(table, KvDbLinetypeTableRecord::desc(), KvDb::kForRead) != Korv::eOk)
         return {};
     QzArray<CString> names = recordNames(table, true);
     table->close();
@@ -90,8 +89,7 @@ void setupPlotStyle(CKvUiPlotStyleNamesComboBox& list, CWnd* dialog, int id, con
     list.SetCurSel(at >= 0 ? at : 0);
 }
 
-void followLayerList(CWnd* dialog, int layerId, std::wstring& recordLayer,
-                     std::initializer_list<int> redrawIds) {
+void followLayerList(CWnd* dialog, int layerId, std::wstring& recordLayer, std::initializer_list<int> redrawIds) {
     CString text;
     if (CWnd* list = dialog->GetDlgItem(layerId)) list->GetWindowText(text);
     if (std::wstring(text.GetString()) == recordLayer) return;

@@ -24,8 +24,7 @@ void setupLineWeight(CKvUiLineWeightComboBox& list, CWnd* dialog, int id, int we
 void setupPlotStyle(CKvUiPlotStyleNamesComboBox& list, CWnd* dialog, int id, const std::wstring& name);
 /// The layer list's text taken over: into `recordLayer` when that is empty, and the layer of
 /// that name made current (the by-layer entries of the lists `redrawIds` show its values).
-void followLayerList(CWnd* dialog, int layerId, std::wstring& recordLayer,
-                     std::initializer_list<int> redrawIds);
+void followLayerList(CWnd* dialog, int layerId, std::wstring& recordLayer, std::initializer_list<int> redrawIds);
 /// A value as text in decimal mode (`mode` 2) or the current units (-1), current precision.
 CString realText(double value, int mode = 2, int precision = -1);
 /// The number at the start of a text (0 when there is none).

@@ -20,8 +20,14 @@ public:
     bool boolValue() const { return value.b; }
     std::int32_t intValue() const { return value.i; }
     double doubleValue() const { return value.d; }
-    void setBoolValue(bool v) { value.d = 0.0; value.b = v; }
-    void setIntValue(std::int32_t v) { value.d = 0.0; value.i = v; }
+    void setBoolValue(bool v) {
+        value.d = 0.0;
+        value.b = v;
+    }
+    void setIntValue(std::int32_t v) {
+        value.d = 0.0;
+        value.i = v;
+    }
     void setDoubleValue(double v) { value.d = v; }
 
     BPProperty property = 0;

@@ -10,7 +10,7 @@ class ZEVA_GAEBDB_API JnDbDataCacheMaterial : public JnFastListNode<JnDbDataCach
 public:
     JnDbDataCacheMaterial() = default;
     JnDbExtCatalogData mData;
-    KvDbObjectId mPropertySetId;  ///< the property set the material was read from; null when none
+    KvDbObjectId mPropertySetId; ///< the property set the material was read from; null when none
     bool operator==(const JnDbDataCacheMaterial& o) const { return mData.getMatId() == o.mData.getMatId(); }
     bool operator<(const JnDbDataCacheMaterial& o) const { return mData.getMatId() < o.mData.getMatId(); }
     bool operator>(const JnDbDataCacheMaterial& o) const { return mData.getMatId() > o.mData.getMatId(); }

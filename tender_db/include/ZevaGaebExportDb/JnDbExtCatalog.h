@@ -11,9 +11,19 @@ class ZEVA_GAEBDB_API JnDbExtCatalog {
 public:
     /// Status values of the connectors (values of Korv::ErrorStatus).
     enum Result {
-        kOk = 0, kNotSupported = 1, kNotReachable = 2, kBadCode = 3, kNotComplete = 4, kNotValid = 5,
-        kGroupUpdateFailed = 8, kNoConnector = 15, kClearFailed = 53, kNoProxy = 335, kNotInstalled = 374,
-        kNoSession = 506, kUserCancelled = 515
+        kOk = 0,
+        kNotSupported = 1,
+        kNotReachable = 2,
+        kBadCode = 3,
+        kNotComplete = 4,
+        kNotValid = 5,
+        kGroupUpdateFailed = 8,
+        kNoConnector = 15,
+        kClearFailed = 53,
+        kNoProxy = 335,
+        kNotInstalled = 374,
+        kNoSession = 506,
+        kUserCancelled = 515
     };
 
     explicit JnDbExtCatalog(int type) : mType(type) {}

@@ -34,8 +34,19 @@ public:
         kOwnOverriddenType1 = 6
     };
     enum Member {
-        kName = 0, kDescription, kDINCode, kWPSource, kCatalogName, kStateName, kPrice, kCurrency, kFormula,
-        kQuantityUnit, kPliesText, kUICode, kMemberCount
+        kName = 0,
+        kDescription,
+        kDINCode,
+        kWPSource,
+        kCatalogName,
+        kStateName,
+        kPrice,
+        kCurrency,
+        kFormula,
+        kQuantityUnit,
+        kPliesText,
+        kUICode,
+        kMemberCount
     };
 
     JnDbExtCatalogData() = default;

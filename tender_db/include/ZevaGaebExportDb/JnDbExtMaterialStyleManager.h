@@ -116,11 +116,12 @@ public:
     [[nodiscard]] Korv::ErrorStatus updateEntitiesMaterialPlies(bool second);
     /// The object's building-part materials follow the plies of the style; a material left
     /// without plies loses its property set. 15 without cache entry of style or object.
-    [[nodiscard]] Korv::ErrorStatus updateEntityMaterialPlies(const KvDbObjectId& objectId, const KvDbObjectId& styleId);
+    [[nodiscard]] Korv::ErrorStatus updateEntityMaterialPlies(const KvDbObjectId& objectId,
+                                                              const KvDbObjectId& styleId);
     /// The materials of the style and of every model-space object of it follow the new
     /// plies; 15 without cache entry of the style. `changes` is not read.
     [[nodiscard]] Korv::ErrorStatus updateEntitiesMaterialPlies(const KvDbObjectId& styleId, const JnDbDataPlies& plies,
-                                                              const QzArray<int>& changes);
+                                                                const QzArray<int>& changes);
 
     // ---- positions that can replace assigned materials
     /// The equivalents of the materials below the node `path` names (its last index the
@@ -130,15 +131,17 @@ public:
     void updateExternalMaterials(const QzArray<int>& path, JnDbSelectionDataObjectType& kind,
                                  JnDbMatToEquivalentMatsPairs& pairs);
     /// One material: its style entry's material of the same key, else the catalogue's.
-    void updateExternalMaterials(JnDbExtCatalogData& material, int entryType, const QzArray<JnDbDataRMMSubArea>& styleEntry,
-                                 bool useStyleEntry, JnDbMatToEquivalentMatsPairs& none,
-                                 JnDbMatToEquivalentMatsPairs& one, JnDbMatToEquivalentMatsPairs& several);
+    void updateExternalMaterials(JnDbExtCatalogData& material, int entryType,
+                                 const QzArray<JnDbDataRMMSubArea>& styleEntry, bool useStyleEntry,
+                                 JnDbMatToEquivalentMatsPairs& none, JnDbMatToEquivalentMatsPairs& one,
+                                 JnDbMatToEquivalentMatsPairs& several);
     void updateExternalMaterials(JnDbExtCatalogData& material, int entryType,
                                  const QzArray<JnDbSelectionDataComponent>& styleEntry, bool useStyleEntry,
                                  JnDbMatToEquivalentMatsPairs& none, JnDbMatToEquivalentMatsPairs& one,
                                  JnDbMatToEquivalentMatsPairs& several);
     /// The positions of the cached catalogue style named in the material's source.
-    void updateExternalMaterialFromCatalog(const JnDbExtCatalogData& material, QzArray<JnDbExtCatalogData*>& found) const;
+    void updateExternalMaterialFromCatalog(const JnDbExtCatalogData& material,
+                                           QzArray<JnDbExtCatalogData*>& found) const;
     void updateExternalMaterialFromGroup(const JnDbExtCatalogData& material, const JnDbExtCatalogDataGroup& group,
                                          QzArray<JnDbExtCatalogData*>& found) const;
     const KvDbObjectIdArray& updateList(bool second) const { return second ? mSecond : mFirst; }

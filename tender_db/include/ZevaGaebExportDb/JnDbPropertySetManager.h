@@ -54,8 +54,8 @@ public:
     /// name used out. 335 a definition the cache does not know, 26 the name is already so.
     [[nodiscard]] Korv::ErrorStatus renamePropertySetDefinition(const wchar_t* oldName, CString& recordName,
                                                                 const JnDbExtCatalogData& oldMaterial,
-                                                                const JnDbExtCatalogData& newMaterial,
-                                                                bool forStyles, const KvDbObjectId& setId);
+                                                                const JnDbExtCatalogData& newMaterial, bool forStyles,
+                                                                const KvDbObjectId& setId);
     /// Doubles the backslashes of the sources stored by builds below 149.
     [[nodiscard]] Korv::ErrorStatus updateMaterialWPSource();
 

@@ -32,8 +32,7 @@ public:
     void setSelectedChildNumber(int n) { mSelectedChildNumber = n; }
 
     bool operator==(const JnDbTreeItem& o) const {
-        return mStatus == o.mStatus && mChildNumber == o.mChildNumber &&
-               mSelectedChildNumber == o.mSelectedChildNumber;
+        return mStatus == o.mStatus && mChildNumber == o.mChildNumber && mSelectedChildNumber == o.mSelectedChildNumber;
     }
 
 protected:

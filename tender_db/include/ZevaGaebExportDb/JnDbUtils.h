@@ -18,9 +18,7 @@ namespace JnDbUtils {
 
 enum IniFileKey { kGaebExport = 0, kExtCatalogName = 1, kGAEBExtCatalogPath = 2 };
 enum Messages { kDefaultsInvalid = 0, kDbdPathInvalid = 1, kPropertySetsCreated = 2 };
-enum String {
-    kEntity = 0, kStyle, kDbdPrefix, kEmpty, kError, kSucces, kWarning, kVaries, kYes, kCancel
-};
+enum String { kEntity = 0, kStyle, kDbdPrefix, kEmpty, kError, kSucces, kWarning, kVaries, kYes, kCancel };
 
 ZEVA_GAEBDB_API const wchar_t* getDefaultsIniKey(int key);
 ZEVA_GAEBDB_API const wchar_t* getMessage(int message);
@@ -41,9 +39,8 @@ ZEVA_GAEBDB_API void addUniqueStrToArray(const wchar_t* text, QelRmCStringArray&
 /// The entry "QEL_PROPERTY_SETS" of the dictionary, opened in `mode` (made empty first
 /// with `create`): 15 when the parent cannot be opened, else the last step's status;
 /// `sets` null when nothing was opened.
-[[nodiscard]] ZEVA_GAEBDB_API Korv::ErrorStatus getQelPropertySetsDictId(const KvDbObjectId& parent,
-                                                                         KvDbDictionary*& sets, KvDb::OpenMode mode,
-                                                                         bool create);
+[[nodiscard]] ZEVA_GAEBDB_API Korv::ErrorStatus
+getQelPropertySetsDictId(const KvDbObjectId& parent, KvDbDictionary*& sets, KvDb::OpenMode mode, bool create);
 /// Removes null, invalid and erased identifiers.
 ZEVA_GAEBDB_API void cleanIdArray(KvDbObjectIdArray& ids);
 

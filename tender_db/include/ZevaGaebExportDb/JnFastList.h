@@ -126,8 +126,8 @@ private:
     Found search(const JnFastLink* key, const JnFastKey& fast, int mode, Less less) const;
     // Whether the walk stops at `e` (of compare key `eKey`, read from where the caller
     // has it): the compare keys decide unless they tie.
-    static bool stops(const JnFastLink* key, const JnFastKey& fast, const JnFastLink* e,
-                      const JnFastKey& eKey, int mode, Less less);
+    static bool stops(const JnFastLink* key, const JnFastKey& fast, const JnFastLink* e, const JnFastKey& eKey,
+                      int mode, Less less);
     // A node's first element, with its compare key.
     static void setItem(JnFastListIndexNode* x, JnFastLink* item);
     void onInsert(JnFastListIndexNode* x, JnFastLink* entry);
@@ -145,17 +145,18 @@ private:
     JnFastListIndexNode* newNode();
     void freeNode(JnFastListIndexNode* node);
 
-    JnFastListIndexNode mRootNode;  ///< the leaf level's first node lives as long as the list
+    JnFastListIndexNode mRootNode; ///< the leaf level's first node lives as long as the list
     std::vector<std::unique_ptr<JnFastListIndexNode[]>> mBlocks;
-    uint32_t mBlockUsed = 0;                 ///< nodes handed out of the last block
-    uint32_t mBlockSize = 0;                 ///< size of the last block
-    JnFastListIndexNode* mFreeNodes = nullptr;  ///< nodes given back, linked through mNext
+    uint32_t mBlockUsed = 0;                   ///< nodes handed out of the last block
+    uint32_t mBlockSize = 0;                   ///< size of the last block
+    JnFastListIndexNode* mFreeNodes = nullptr; ///< nodes given back, linked through mNext
     JnFastListIndexNode* mRoot;
     int mOrder;
 };
 
 namespace jnfastlist {
-template <class T, class = void> struct HasFastKey : std::false_type {};
+template <class T, class = void>
+struct HasFastKey : std::false_type {};
 template <class T>
 struct HasFastKey<T, std::void_t<decltype(std::declval<const T&>().fastKey())>> : std::true_type {};
 } // namespace jnfastlist
@@ -205,10 +206,8 @@ private:
         return static_cast<const T*>(static_cast<const JnFastListNode<T>*>(link));
     }
     static JnFastKey fastKey(const T& e) {
-        if constexpr (jnfastlist::HasFastKey<T>::value)
-            return e.fastKey();
-        else
-            return JnFastKey();
+        if constexpr (jnfastlist::HasFastKey<T>::value) return e.fastKey();
+        else return JnFastKey();
     }
     static bool less(const JnFastLink* a, const JnFastLink* b) { return *cast(a) < *cast(b); }
     static bool equal(const JnFastLink* a, const JnFastLink* b) { return *cast(a) == *cast(b); }

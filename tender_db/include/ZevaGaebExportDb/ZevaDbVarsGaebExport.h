@@ -24,8 +24,8 @@ public:
     ~ZevaDbVarsGaebExport() override;
 
     /// 16 null id, 46 another class (a proxy too; nothing stays open).
-    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbVarsGaebExport*& out, const KvDbObjectId& id,
-                                                KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] static Korv::ErrorStatus open(ZevaDbVarsGaebExport*& out, const KvDbObjectId& id, KvDb::OpenMode mode,
+                                                bool openErased = false);
     /// Through the drawing's top transaction; 3 without a transaction manager.
     [[nodiscard]] static Korv::ErrorStatus openTrans(ZevaDbVarsGaebExport*& out, const KvDbObjectId& id,
                                                      KvDb::OpenMode mode, bool openErased = false);

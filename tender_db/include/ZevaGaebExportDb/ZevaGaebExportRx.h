@@ -19,19 +19,19 @@ ZEVA_GAEBDB_API KvRxClass* registerNoCtor(const wchar_t* name, const wchar_t* pa
 #define ZG_DECLARE_MEMBERS(CLASS_NAME) ZEVA_DECLARE_RX_MEMBERS(CLASS_NAME)
 
 /// The members of a filed class: also the registration with an application-name change callback.
-#define ZG_DECLARE_DB_MEMBERS(CLASS_NAME) \
-    ZG_DECLARE_MEMBERS(CLASS_NAME);       \
+#define ZG_DECLARE_DB_MEMBERS(CLASS_NAME)                                                                              \
+    ZG_DECLARE_MEMBERS(CLASS_NAME);                                                                                    \
     static void rxInit(KvRxAppNameChangeFuncPtr appNameChange)
 
 #define ZG_DEFINE_RX(CLASS_NAME, REGISTER_EXPR) ZEVA_DEFINE_RX(CLASS_NAME, REGISTER_EXPR)
 
-#define ZG_DEFINE_DB(CLASS_NAME, PARENT_NAME)                                                                     \
-    ZEVA_DEFINE_CTOR(CLASS_NAME)                                                                              \
-    void CLASS_NAME::rxInit(KvRxAppNameChangeFuncPtr appNameChange) {                                         \
-        if (zeva::alreadyRegistered(L## #CLASS_NAME, gpDesc)) return;                                         \
-        gpDesc = zg::registerDbKind(L## #CLASS_NAME, PARENT_NAME, &CLASS_NAME::pseudoConstructor, appNameChange); \
-    }                                                                                                         \
+#define ZG_DEFINE_DB(CLASS_NAME, PARENT_NAME)                                                                          \
+    ZEVA_DEFINE_CTOR(CLASS_NAME)                                                                                       \
+    void CLASS_NAME::rxInit(KvRxAppNameChangeFuncPtr appNameChange) {                                                  \
+        if (zeva::alreadyRegistered(L## #CLASS_NAME, gpDesc)) return;                                                  \
+        gpDesc = zg::registerDbKind(L## #CLASS_NAME, PARENT_NAME, &CLASS_NAME::pseudoConstructor, appNameChange);      \
+    }                                                                                                                  \
     ZEVA_DEFINE_RX(CLASS_NAME, zg::registerDbKind(L## #CLASS_NAME, PARENT_NAME, &CLASS_NAME::pseudoConstructor))
-#define ZG_DEFINE_NOCTOR(CLASS_NAME, PARENT_NAME)                   \
-    KvRxObject* CLASS_NAME::pseudoConstructor() { return nullptr; } \
+#define ZG_DEFINE_NOCTOR(CLASS_NAME, PARENT_NAME)                                                                      \
+    KvRxObject* CLASS_NAME::pseudoConstructor() { return nullptr; }                                                    \
     ZG_DEFINE_RX(CLASS_NAME, zg::registerNoCtor(L## #CLASS_NAME, PARENT_NAME))

@@ -36,8 +36,7 @@ template <class T>
 /// The same through the top transaction of the id's drawing: 3 without a transaction
 /// manager; an object of another class stays with the transaction.
 template <class T>
-[[nodiscard]] Korv::ErrorStatus openTypedTrans(T*& out, const KvDbObjectId& id, KvDb::OpenMode mode,
-                                               bool openErased) {
+[[nodiscard]] Korv::ErrorStatus openTypedTrans(T*& out, const KvDbObjectId& id, KvDb::OpenMode mode, bool openErased) {
     out = nullptr;
     if (id.isNull()) return Korv::eNullId;
     KvDbDatabase* db = id.database();

@@ -68,15 +68,14 @@ JnFastListIndex::Found JnFastListIndex::search(const JnFastLink* key, const JnFa
     // the walk stopped at begins the first child past the ones descended into. A node
     // holds its first element's compare key, so the walk down reads the nodes only
     // unless compare keys tie.
-    bool startKnown = false;            // the start node's first element does not stop
-    const JnFastLink* knownStop = nullptr;  // an element found to stop (null: none)
+    bool startKnown = false;               // the start node's first element does not stop
+    const JnFastLink* knownStop = nullptr; // an element found to stop (null: none)
     for (;;) {
         JnFastListIndexNode* previous = nullptr;
         JnFastListIndexNode* into = nullptr;
         for (JnFastListIndexNode* node = start; node != nullptr; node = node->nextNode()) {
             const bool known = node == start && startKnown;
-            if (!known &&
-                (node->firstItem == knownStop || stops(key, fast, node->firstItem, node->mKey, mode, less))) {
+            if (!known && (node->firstItem == knownStop || stops(key, fast, node->firstItem, node->mKey, mode, less))) {
                 if (previous == nullptr) {
                     // The key belongs before the first element of the list.
                     found.stop = mRoot->firstItem;
@@ -152,8 +151,7 @@ void JnFastListIndex::insert(JnFastLink* element, Less less) {
 void JnFastListIndex::onInsert(JnFastListIndexNode* x, JnFastLink* entry) {
     ++x->count;
     const bool leaf = x->firstChild == nullptr;
-    if (x->firstItem == nullptr)
-        setItem(x, leaf ? entry : static_cast<JnFastListIndexNode*>(entry)->firstItem);
+    if (x->firstItem == nullptr) setItem(x, leaf ? entry : static_cast<JnFastListIndexNode*>(entry)->firstItem);
     if (leaf && entry->mNext == x->firstItem) setFirstItem(x, entry);
     if (x->count >= (leaf ? kLeafSplit : kInnerSplit)) split(x);
 }
@@ -225,8 +223,7 @@ void JnFastListIndex::onRemove(JnFastListIndexNode* x, JnFastLink* entry) {
     }
 }
 
-JnFastLink* JnFastListIndex::find(const JnFastLink* key, const JnFastKey& fast, Less less,
-                                  Equal equal) const {
+JnFastLink* JnFastListIndex::find(const JnFastLink* key, const JnFastKey& fast, Less less, Equal equal) const {
     const Found f = search(key, fast, mOrder == 1 ? 3 : 2, less);
     return f.stop != nullptr && equal(f.stop, key) ? f.stop : nullptr;
 }
@@ -276,8 +273,7 @@ bool JnFastListIndex::isConsistent(Less less) const {
         if (leaf->entries.size() != leaf->count) return false;
         JnFastLink* e = leaf->firstItem;
         for (uint32_t i = 0; i < leaf->count; ++i) {
-            if (e == nullptr || leaf->entries[i].item != e ||
-                JnFastKey::compare(leaf->entries[i].key, e->mKey) != 0)
+            if (e == nullptr || leaf->entries[i].item != e || JnFastKey::compare(leaf->entries[i].key, e->mKey) != 0)
                 return false;
             if (e->mNext != nullptr) {
                 const bool wrong = mOrder == 1 ? less(e, e->mNext) : less(e->mNext, e);
@@ -295,8 +291,8 @@ bool JnFastListIndex::isConsistent(Less less) const {
         while (first->prevNode() != nullptr) first = first->prevNode();
         (void)total;
         for (JnFastListIndexNode* n = first; n != nullptr; n = n->nextNode()) {
-            if (n->firstChild == nullptr || n->firstChild->parent != n ||
-                n->firstItem != n->firstChild->firstItem || !keyOfFirst(n))
+            if (n->firstChild == nullptr || n->firstChild->parent != n || n->firstItem != n->firstChild->firstItem ||
+                !keyOfFirst(n))
                 return false;
             JnFastListIndexNode* c = n->firstChild;
             for (uint32_t i = 1; i < n->count; ++i) {

@@ -310,7 +310,7 @@ void JnDbExtCatalogDataGroup::ensureUniqueName(JnDbExtCatalogDataGroup& entry, i
         if (i == skipIndex) continue;
         if (mChilds[i].getName() == candidate) {
             candidate = kv::format(L"%s (%d)", own.GetString(), counter++).c_str();
-            i = -1;  // compare again from the first child
+            i = -1; // compare again from the first child
         }
     }
     if (candidate != own) entry.setName(candidate);

@@ -22,7 +22,7 @@ const wchar_t* const kIniKeys[] = {L"Gaeb_Export", L"ExtCatalogName", L"GAEBExtC
 const wchar_t* const kMessages[] = {L"Programs\\Defaults.ini file is invalid or not exist!",
                                     L"DBD Api library path invalid!",
                                     L"Propertyset definitions and style propertysets created succesfuly."};
-const wchar_t* const kStrings[] = {L"Entity", L"Style",   L"DBD - ", L"",    L"Error",
+const wchar_t* const kStrings[] = {L"Entity", L"Style",   L"DBD - ",   L"",    L"Error",
                                    L"Succes", L"Warning", L"*VARIES*", L"Yes", L"CANCEL"};
 } // namespace
 

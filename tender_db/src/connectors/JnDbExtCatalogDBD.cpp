@@ -55,16 +55,14 @@ JnDbExtCatalogDBD::~JnDbExtCatalogDBD() {
     if (mbSessionOpen && mProxy != nullptr) (void)endSession();
 }
 
-std::wstring JnDbExtCatalogDBD::requestDocument(const wchar_t* command) {
-    return wrap(kv::format(L"<%s/>", command));
-}
+std::wstring JnDbExtCatalogDBD::requestDocument(const wchar_t* command) { return wrap(kv::format(L"<%s/>", command)); }
 
 bool JnDbExtCatalogDBD::btInDocument(const CString& code, std::wstring& document) {
     const std::vector<std::wstring> list = items(code.GetString());
     // A catalogue name and an ID, then three identifiers per position.
     if (list.size() < 2 || (list.size() - 2) % 3 != 0) return false;
-    std::wstring body = kv::format(L"<BTG CatalogName=\"%s\" ID=\"%s\"/>", attribute(list[0]).c_str(),
-                                   attribute(list[1]).c_str());
+    std::wstring body =
+        kv::format(L"<BTG CatalogName=\"%s\" ID=\"%s\"/>", attribute(list[0]).c_str(), attribute(list[1]).c_str());
     for (size_t i = 2; i + 2 < list.size(); i += 3)
         body += kv::format(L"<APR BSM_ID=\"%s\" Lage_ID=\"%s\" APR_ID=\"%s\" />", attribute(list[i]).c_str(),
                            attribute(list[i + 1]).c_str(), attribute(list[i + 2]).c_str());
@@ -75,7 +73,8 @@ bool JnDbExtCatalogDBD::btInDocument(const CString& code, std::wstring& document
 std::wstring JnDbExtCatalogDBD::setVariablesDocument(const QzArray<CString>& names) {
     std::wstring body;
     for (const CString& name : names)
-        body += kv::format(L"<Variable Value=\"%g\" Name=\"%s\">  </Variable>", 1.0, attribute(name.GetString()).c_str());
+        body +=
+            kv::format(L"<Variable Value=\"%g\" Name=\"%s\">  </Variable>", 1.0, attribute(name.GetString()).c_str());
     return wrap(L"<SetVariables>" + body + L"</SetVariables>");
 }
 

@@ -14,11 +14,13 @@
 
 namespace {
 
-const wchar_t* const kMethods[7] = {
-    L"HBO.localhost.leistungspositionen.uebertragen", L"HBO.localhost.stammpositionen.uebertragen",
-    L"HBO.localhost.verbergen",                       L"HBO.localhost.enthuellen",
-    L"system.listMethods",                            L"HBO.localhost.bauproduktrecherche.starten",
-    L"HBO.localhost.beenden"};
+const wchar_t* const kMethods[7] = {L"HBO.localhost.leistungspositionen.uebertragen",
+                                    L"HBO.localhost.stammpositionen.uebertragen",
+                                    L"HBO.localhost.verbergen",
+                                    L"HBO.localhost.enthuellen",
+                                    L"system.listMethods",
+                                    L"HBO.localhost.bauproduktrecherche.starten",
+                                    L"HBO.localhost.beenden"};
 
 // The Windows folder and the installation file in it.
 std::wstring windowsFolder() {
@@ -164,8 +166,6 @@ Korv::ErrorStatus JnDbExtCatalogHBO::openClient(JnDbExtCatalogDataGroup& group) 
     return status;
 }
 
-Korv::ErrorStatus JnDbExtCatalogHBO::resincronize(JnDbExtCatalogDataGroup&, int) {
-    return zg::status(kNotSupported);
-}
+Korv::ErrorStatus JnDbExtCatalogHBO::resincronize(JnDbExtCatalogDataGroup&, int) { return zg::status(kNotSupported); }
 
 Korv::ErrorStatus JnDbExtCatalogHBO::resincronize(JnDbExtCatalogDataGroup&) { return zg::status(kNotSupported); }

@@ -26,8 +26,9 @@ namespace {
 
 #define ROW(CLASS_NAME) ZEVA_CLASS_ROW(CLASS_NAME)
 // The module's classes in registration order (the service class and the legacy names follow).
-const zeva::ClassRow kClasses[6] = {ROW(ZevaDbVarsGaebExport),    ROW(ZevaDbExtMaterialStyle),  ROW(ZevaDbExtMatSelection),
-                              ROW(ZevaDictExtMaterialStyle), ROW(ZevaDictExtMatSelection), ROW(ZevaDbGaeReactor)};
+const zeva::ClassRow kClasses[6] = {ROW(ZevaDbVarsGaebExport),    ROW(ZevaDbExtMaterialStyle),
+                                    ROW(ZevaDbExtMatSelection),   ROW(ZevaDictExtMaterialStyle),
+                                    ROW(ZevaDictExtMatSelection), ROW(ZevaDbGaeReactor)};
 #undef ROW
 
 // Whether this module registered the service class (another module may have).

@@ -50,9 +50,9 @@ const wchar_t* legacyName(int row) { return row == 0 || row == 1 ? kLegacy[row].
 void registerLegacyClass(int row) {
     if (row != 0 && row != 1) return;
     if (zeva::alreadyRegistered(kLegacy[row].name, gLegacy[row])) return;
-    gLegacy[row] = newKvRxClass(kLegacy[row].name, L"QelDbDictRecord", 33, 0, 0, kLegacy[row].ctor,
-                                zeva::upperDxfName(kLegacy[row].name).c_str(),
-                                registrationDescription(L"KEMU_QZ").c_str());
+    gLegacy[row] =
+        newKvRxClass(kLegacy[row].name, L"QelDbDictRecord", 33, 0, 0, kLegacy[row].ctor,
+                     zeva::upperDxfName(kLegacy[row].name).c_str(), registrationDescription(L"KEMU_QZ").c_str());
 }
 
 KvRxClass* legacyClass(int row) {

@@ -37,11 +37,11 @@ void message(int id, const wchar_t* first, const wchar_t* second = L"") {
 }
 
 /// Message texts of a damaged work-positions file.
-constexpr int kFileDamaged = 4009;     // "... %s ist beschädigt: %s"
-constexpr int kFileEmpty = 4010;       // "sie ist leer"
-constexpr int kLineHasNul = 4011;      // "Zeile %d enthält ein NUL-Zeichen"
-constexpr int kLineTooLong = 4012;     // "Zeile %d ist länger als %d Zeichen"
-constexpr int kSectionMissing = 4013;  // "der Abschnitt %s fehlt"
+constexpr int kFileDamaged = 4009;    // "... %s ist beschädigt: %s"
+constexpr int kFileEmpty = 4010;      // "sie ist leer"
+constexpr int kLineHasNul = 4011;     // "Zeile %d enthält ein NUL-Zeichen"
+constexpr int kLineTooLong = 4012;    // "Zeile %d ist länger als %d Zeichen"
+constexpr int kSectionMissing = 4013; // "der Abschnitt %s fehlt"
 /// No line of the file comes near this; a longer one is damage, not data.
 constexpr int kMaxLineLength = 4096;
 
@@ -262,8 +262,8 @@ CString JnDbExtMaterialStyleManager::generateUniqueId(int catalogType) {
     CString year;
     year.Format(L"%d", t.year);
     CString id;
-    id.Format(L"%.6d.%s%.2d%.2d%.2d%.2d%.2d%.3d", counter, year.Right(2).GetString(), t.month, t.day, t.hour,
-              t.minute, t.second, t.millisecond);
+    id.Format(L"%.6d.%s%.2d%.2d%.2d%.2d%.2d%.3d", counter, year.Right(2).GetString(), t.month, t.day, t.hour, t.minute,
+              t.second, t.millisecond);
     return id;
 }
 

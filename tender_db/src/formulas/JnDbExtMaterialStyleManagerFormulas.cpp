@@ -31,11 +31,11 @@ std::map<int, QzArray<CString>> objectKindKeywords(const std::list<int>* kinds) 
         texts({L"THICKNESS", L"CIRCUMFERENCE", L"SIDEAREA", L"AREA", L"SURFACE", L"VOLUME"}),
         texts({L"ANGLE", L"THICKNESS", L"CIRCUMFERENCE", L"ELEVATION", L"RIDGEHEIGHT", L"EXTENSION", L"SIDEAREA",
                L"AREA", L"SURFACE", L"EXTERIORSURFACE", L"INTERIORSURFACE", L"VOLUME"}),
-        texts({L"A", L"B", L"C", L"LENGTH", L"HEIGHT", L"CIRCUMFERENCE", L"FOOTINGAREA", L"FREESURFACE",
-               L"UPPERFACE", L"FRONTFACES", L"GIRTHEDAREA", L"VOLUME"}),
-        texts({L"ANGLE", L"ELEVATION", L"RIDGEHEIGHT", L"THICKNESS", L"EXTENSION", L"GABLEEXTENSION",
-               L"GABLELENGTH", L"EAVELENGTH", L"RIDGELENGTH", L"HIPRAFTERLENGTH", L"VALLEYLENGTH",
-               L"EXTERIORSURFACE", L"INTERIORSURFACE", L"VOLUME"}),
+        texts({L"A", L"B", L"C", L"LENGTH", L"HEIGHT", L"CIRCUMFERENCE", L"FOOTINGAREA", L"FREESURFACE", L"UPPERFACE",
+               L"FRONTFACES", L"GIRTHEDAREA", L"VOLUME"}),
+        texts({L"ANGLE", L"ELEVATION", L"RIDGEHEIGHT", L"THICKNESS", L"EXTENSION", L"GABLEEXTENSION", L"GABLELENGTH",
+               L"EAVELENGTH", L"RIDGELENGTH", L"HIPRAFTERLENGTH", L"VALLEYLENGTH", L"EXTERIORSURFACE",
+               L"INTERIORSURFACE", L"VOLUME"}),
         texts({L"WIDTH", L"HEIGHT", L"RISE", L"CIRCUMFERENCE", L"AREA"}),
         texts({L"WIDTH", L"HEIGHT", L"FRAMEDEPTH", L"RISE", L"CIRCUMFERENCE", L"AREA"}),
         texts({L"WIDTH", L"DEPTH", L"HEIGHT", L"RISE", L"CIRCUMFERENCE", L"AREA", L"VOLUME"}),
@@ -49,8 +49,8 @@ std::map<int, QzArray<CString>> objectKindKeywords(const std::list<int>* kinds) 
         texts({}),
         texts({L"CIRCUMFERENCE", L"AREA"}),
         texts({L"WIDTH", L"HEIGHT", L"RISE", L"CIRCUMFERENCE", L"AREA"}),
-        texts({L"ANGLE", L"ELEVATION", L"RIDGEHEIGHT", L"THICKNESS", L"EXTERIORSURFACE", L"INTERIORSURFACE",
-               L"VOLUME"}),
+        texts(
+            {L"ANGLE", L"ELEVATION", L"RIDGEHEIGHT", L"THICKNESS", L"EXTERIORSURFACE", L"INTERIORSURFACE", L"VOLUME"}),
         texts({L"WIDTH", L"HEIGHT", L"RISE", L"THICKNESS", L"AREA", L"VOLUME"}),
         texts({L"WIDTH", L"HEIGHT", L"RISE", L"THICKNESS", L"AREA", L"VOLUME"}),
         texts({L"LENGTH", L"AREA"}),
@@ -102,13 +102,45 @@ void rewriteFirst(std::wstring& text, const wchar_t* name, const wchar_t* suffix
 } // namespace
 
 JnDbExtMaterialStyleManager::JnDbExtMaterialStyleManager() {
-    for (const wchar_t* k :
-         {L"VOLUME", L"AREA", L"SURFACE", L"WIDTH", L"HEIGHT", L"LENGTH", L"DEPTH", L"THICKNESS", L"ELEVATION",
-          L"EXTENSION", L"CIRCUMFERENCE", L"RISE", L"ANGLE", L"RADIUS", L"GIRTHEDAREA", L"FOOTINGAREA", L"SIDEAREA",
-          L"EXTERIORSURFACE", L"INTERIORSURFACE", L"FREESURFACE", L"FRONTFACES", L"UPPERFACE", L"FRAMEDEPTH",
-          L"INNERREVEALS", L"OUTERREVEALS", L"RIDGEHEIGHT", L"GABLEEXTENSION", L"GABLELENGTH", L"EAVELENGTH",
-          L"RIDGELENGTH", L"HIPRAFTERLENGTH", L"VALLEYLENGTH", L"RISERHEIGHT", L"TREADDEPTH", L"NUMBEROFSTEPS",
-          L"NUMBER", L"A", L"B", L"C"})
+    for (const wchar_t* k : {L"VOLUME",
+                             L"AREA",
+                             L"SURFACE",
+                             L"WIDTH",
+                             L"HEIGHT",
+                             L"LENGTH",
+                             L"DEPTH",
+                             L"THICKNESS",
+                             L"ELEVATION",
+                             L"EXTENSION",
+                             L"CIRCUMFERENCE",
+                             L"RISE",
+                             L"ANGLE",
+                             L"RADIUS",
+                             L"GIRTHEDAREA",
+                             L"FOOTINGAREA",
+                             L"SIDEAREA",
+                             L"EXTERIORSURFACE",
+                             L"INTERIORSURFACE",
+                             L"FREESURFACE",
+                             L"FRONTFACES",
+                             L"UPPERFACE",
+                             L"FRAMEDEPTH",
+                             L"INNERREVEALS",
+                             L"OUTERREVEALS",
+                             L"RIDGEHEIGHT",
+                             L"GABLEEXTENSION",
+                             L"GABLELENGTH",
+                             L"EAVELENGTH",
+                             L"RIDGELENGTH",
+                             L"HIPRAFTERLENGTH",
+                             L"VALLEYLENGTH",
+                             L"RISERHEIGHT",
+                             L"TREADDEPTH",
+                             L"NUMBEROFSTEPS",
+                             L"NUMBER",
+                             L"A",
+                             L"B",
+                             L"C"})
         mTranslations[CString(k)];
     for (const wchar_t* c = L"0123456789."; *c != 0; ++c) mTokens.Add(CString(*c));
     for (const wchar_t* c = L"*/^+-()"; *c != 0; ++c) mTokens.Add(CString(*c));
@@ -222,8 +254,16 @@ double JnDbExtMaterialStyleManager::evaluateFormula(const CString& formula, bool
     switch (value.vt) {
     case VT_R4: result = value.fltVal; break;
     case VT_R8: result = value.dblVal; break;
-    case VT_I1: case VT_I2: case VT_I4: case VT_I8: case VT_UI1: case VT_UI2: case VT_UI4: case VT_UI8:
-    case VT_INT: case VT_UINT: {
+    case VT_I1:
+    case VT_I2:
+    case VT_I4:
+    case VT_I8:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_UI8:
+    case VT_INT:
+    case VT_UINT: {
         // An integer outside 32 bits has no value here: 0.
         VARIANT whole;
         VariantInit(&whole);

@@ -55,12 +55,12 @@ void JnDbExtMaterialStyleManager::getSpecificFormula(JnDbExtCatalogData* materia
     static const std::vector<const wchar_t*> kNone;
     // The first unit list that holds the unit chooses the candidates (rooms have no
     // volumes and angles).
-    const std::vector<const wchar_t*>& candidates = listed(u.length, unit) ? (room ? kRoomLength : kLength)
-                                                  : listed(u.area, unit)   ? (room ? kRoomArea : kArea)
-                                                  : room                   ? kNone
-                                                  : listed(u.volume, unit) ? kVolume
-                                                  : listed(u.angle, unit)  ? kAngle
-                                                                           : kNone;
+    const std::vector<const wchar_t*>& candidates = listed(u.length, unit)   ? (room ? kRoomLength : kLength)
+                                                    : listed(u.area, unit)   ? (room ? kRoomArea : kArea)
+                                                    : room                   ? kNone
+                                                    : listed(u.volume, unit) ? kVolume
+                                                    : listed(u.angle, unit)  ? kAngle
+                                                                             : kNone;
     CString keyword;
     for (const wchar_t* c : candidates)
         if (listed(*allowed, CString(c))) {

@@ -59,7 +59,7 @@ void equivalents(const JnDbExtMaterialStyleManager& manager, JnDbExtCatalogData&
 /// (0 the top) when it exists and fits `count` children; -1 otherwise.
 int step(const QzArray<int>& path, int level, INT_PTR count) {
     const INT_PTR at = path.GetSize() - 1 - level;
-    if (at < 0) return -2;  // the path ends above this level: every child
+    if (at < 0) return -2; // the path ends above this level: every child
     const int index = path[at];
     return index >= 0 && index < count ? index : -1;
 }
@@ -69,7 +69,7 @@ int step(const QzArray<int>& path, int level, INT_PTR count) {
 template <class List, class F>
 void eachSelected(const QzArray<int>& path, int level, List& list, F&& visit) {
     const int index = step(path, level, list.GetSize());
-    if (index == -1) return;  // does not fit the tree: skipped
+    if (index == -1) return; // does not fit the tree: skipped
     for (INT_PTR i = 0; i < list.GetSize(); ++i)
         if (index == -2 || index == i) visit(list[i], i);
 }
@@ -163,9 +163,11 @@ void JnDbExtMaterialStyleManager::updateExternalMaterials(const QzArray<int>& pa
                         eachSelected(path, 5, e.children, [&](JnDbDataRMMObject& o, INT_PTR) {
                             eachSelected(path, 6, o.children, [&](JnDbDataRMMSubArea& s, INT_PTR) {
                                 eachSelected(path, 7, s.materialArray, [&](JnDbExtCatalogData& m, INT_PTR at) {
-                                    const bool useStyle = roomSurface && o.getType() == JnDbSelectionDataObject::kObjectEntry &&
-                                                          first.getType() == JnDbSelectionDataObject::kStyleEntry && at == 0;
-                                    updateExternalMaterials(m, o.getType(), first.children, useStyle, none, one, several);
+                                    const bool useStyle =
+                                        roomSurface && o.getType() == JnDbSelectionDataObject::kObjectEntry &&
+                                        first.getType() == JnDbSelectionDataObject::kStyleEntry && at == 0;
+                                    updateExternalMaterials(m, o.getType(), first.children, useStyle, none, one,
+                                                            several);
                                 });
                             });
                         });
@@ -214,7 +216,7 @@ Korv::ErrorStatus JnDbExtMaterialStyleManager::updateEntitiesMaterialPlies(bool 
 }
 
 Korv::ErrorStatus JnDbExtMaterialStyleManager::updateEntityMaterialPlies(const KvDbObjectId& objectId,
-                                                                        const KvDbObjectId& styleId) {
+                                                                         const KvDbObjectId& styleId) {
     (void)JnDbPropertySetManager::instance().initMaterialDefinitionCache(false);
     JnDbDataPlies plies;
     (void)plies.initPlies(styleId);
@@ -227,8 +229,8 @@ Korv::ErrorStatus JnDbExtMaterialStyleManager::updateEntityMaterialPlies(const K
 }
 
 Korv::ErrorStatus JnDbExtMaterialStyleManager::updateEntitiesMaterialPlies(const KvDbObjectId& styleId,
-                                                                          const JnDbDataPlies& plies,
-                                                                          const QzArray<int>&) {
+                                                                           const JnDbDataPlies& plies,
+                                                                           const QzArray<int>&) {
     KvRxClass* styleClass = QzDbUtils::getClass(styleId, false);
     KvRxClass* objectClass = styleClass == QelDbWallStyle::desc()       ? QelDbWall::desc()
                              : styleClass == QelDbSlabStyle::desc()     ? QelDbSlab::desc()

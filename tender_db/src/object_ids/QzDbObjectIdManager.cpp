@@ -336,7 +336,8 @@ void collectMassElements(int, JnDbObjectDatas&) {
         addStyleOnce(l.list[styles], l.list[81], style.styleId);
     }
     for (int i = 0; i < l.list[81].QelStrObjIdList::length(); ++i)
-        if (l.list[96].findPosition(l.list[81].idAt(i)) < 0) l.list[96].add(l.list[81].nameAt(i).c_str(), l.list[81].idAt(i), 0);
+        if (l.list[96].findPosition(l.list[81].idAt(i)) < 0)
+            l.list[96].add(l.list[81].nameAt(i).c_str(), l.list[81].idAt(i), 0);
     for (int kind : {54, 81, 63, 96, 71, 97, 72, 98, 73, 99}) markCollected(kind);
 }
 
@@ -426,9 +427,7 @@ QzDbObjectIdManager::QzDbObjectIdManager() {
     mCollectors[101] = collectOpeningStyles;
 }
 
-bool QzDbObjectIdManager::isCollected(int kind) const {
-    return kind >= 0 && kind < kKinds && lists().collected[kind];
-}
+bool QzDbObjectIdManager::isCollected(int kind) const { return kind >= 0 && kind < kKinds && lists().collected[kind]; }
 
 void QzDbObjectIdManager::resetIds() {
     for (int kind = 0; kind < kKinds; ++kind) clearKind(kind);

@@ -139,8 +139,8 @@ Korv::ErrorStatus JnDbPropertySetManager::getUniqueMaterialDefinitionName(const 
 }
 
 Korv::ErrorStatus JnDbPropertySetManager::setPropertySetDefinitionOnObject(const KvDbObjectId& objectId,
-                                                                          const JnDbExtCatalogData& material,
-                                                                          KvDbObjectId& setId) {
+                                                                           const JnDbExtCatalogData& material,
+                                                                           KvDbObjectId& setId) {
     KvRxClass* cls = QzDbUtils::getClass(objectId, false);
     if (cls == nullptr) return Korv::eNothingThere;
     const bool forStyles = cls->isDerivedFrom(QelDbStyle::desc());
@@ -157,11 +157,11 @@ Korv::ErrorStatus JnDbPropertySetManager::setPropertySetDefinitionOnObject(const
     if (named != Korv::eOk) es = named;
     if (es == Korv::eOk) {
         es = createPropertySetDefinition(name, classes, material, forStyles, definitionId);
-        if (es == Korv::eNullPointer) es = Korv::eOk;  // the definition existed
+        if (es == Korv::eNullPointer) es = Korv::eOk; // the definition existed
     }
     if (es == Korv::eOk) {
         es = createPropertySet(objectId, definitionId, setId);
-        if (es == Korv::eNullPointer) es = Korv::eOk;  // the object carried the set
+        if (es == Korv::eNullPointer) es = Korv::eOk; // the object carried the set
     }
     if (es == Korv::eOk) es = applyPropertySetData(setId, material);
     if (suspend) graph->resume();
@@ -169,9 +169,9 @@ Korv::ErrorStatus JnDbPropertySetManager::setPropertySetDefinitionOnObject(const
 }
 
 Korv::ErrorStatus JnDbPropertySetManager::createPropertySetDefinition(const CString& name,
-                                                                     const QzArray<CString>& classes,
-                                                                     const JnDbExtCatalogData& material,
-                                                                     bool forStyles, KvDbObjectId& definitionId) {
+                                                                      const QzArray<CString>& classes,
+                                                                      const JnDbExtCatalogData& material,
+                                                                      bool forStyles, KvDbObjectId& definitionId) {
     KvDbDatabase* db = zg::workingDrawing();
     if (db == nullptr) return Korv::eNothingThere;
     QelDictPropertySetDef dict(db);
@@ -239,7 +239,7 @@ Korv::ErrorStatus JnDbPropertySetManager::createPropertySetDefinition(const CStr
 }
 
 Korv::ErrorStatus JnDbPropertySetManager::createPropertySet(const KvDbObjectId& objectId,
-                                                           const KvDbObjectId& definitionId, KvDbObjectId& setId) {
+                                                            const KvDbObjectId& definitionId, KvDbObjectId& setId) {
     setId = KvDbObjectId();
     KvDbObjectId extension;
     if (Korv::ErrorStatus es = JnDbUtils::getExtDictId(objectId, extension, true); es != Korv::eOk) return es;
@@ -270,7 +270,7 @@ Korv::ErrorStatus JnDbPropertySetManager::createPropertySet(const KvDbObjectId& 
 }
 
 Korv::ErrorStatus JnDbPropertySetManager::applyPropertySetData(const KvDbObjectId& setId,
-                                                              const JnDbExtCatalogData& material) {
+                                                               const JnDbExtCatalogData& material) {
     QelDbPropertySet* set = nullptr;
     if (kvdbOpenObject(set, setId, KvDb::kForWrite) != Korv::eOk) return Korv::eNothingThere;
     QelDbPropertySetDef* def = nullptr;
@@ -334,7 +334,7 @@ Korv::ErrorStatus JnDbPropertySetManager::erasePropertySet(const KvDbObjectId& s
 }
 
 Korv::ErrorStatus JnDbPropertySetManager::getPropertySetsFromPropertySetDef(const KvDbObjectId& definitionId,
-                                                                           KvDbObjectIdArray& sets) {
+                                                                            KvDbObjectIdArray& sets) {
     std::vector<std::wstring> filter;
     {
         QelDbPropertySetDef* def = nullptr;

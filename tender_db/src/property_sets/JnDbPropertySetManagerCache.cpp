@@ -92,9 +92,9 @@ Korv::ErrorStatus JnDbPropertySetManager::purgeMaterialDefinitions(bool keepUsed
 }
 
 Korv::ErrorStatus JnDbPropertySetManager::renamePropertySetDefinition(const wchar_t*, CString& recordName,
-                                                                     const JnDbExtCatalogData& oldMaterial,
-                                                                     const JnDbExtCatalogData& newMaterial,
-                                                                     bool forStyles, const KvDbObjectId& setId) {
+                                                                      const JnDbExtCatalogData& oldMaterial,
+                                                                      const JnDbExtCatalogData& newMaterial,
+                                                                      bool forStyles, const KvDbObjectId& setId) {
     KvDbDatabase* db = zg::workingDrawing();
     if (db == nullptr) return Korv::eNothingThere;
     QelDictPropertySetDef dict(db);
@@ -160,7 +160,8 @@ Korv::ErrorStatus JnDbPropertySetManager::updateMaterialWPSource() {
     KvDbObjectIdArray ids;
     if (Korv::ErrorStatus es = listDefinitions(names, ids); es != Korv::eOk) return es;
     Jn_String_Bool_Int_Long member;
-    if (Korv::ErrorStatus es = JnDbExtCatalogData::getMemberData(JnDbExtCatalogData::kWPSource, member); es != Korv::eOk)
+    if (Korv::ErrorStatus es = JnDbExtCatalogData::getMemberData(JnDbExtCatalogData::kWPSource, member);
+        es != Korv::eOk)
         return es;
     QzDbObjectIdManager::instance().resetIds();
     Korv::ErrorStatus es = Korv::eOk;
@@ -187,6 +188,6 @@ Korv::ErrorStatus JnDbPropertySetManager::updateMaterialWPSource() {
 }
 
 Korv::ErrorStatus JnDbPropertySetManager::getDataFromXRecord(QelDbPropertySetDef* definition,
-                                                            JnDbExtCatalogData& material) {
+                                                             JnDbExtCatalogData& material) {
     return zgps::readDefinitionXRecord(definition, material, mbSwitchCodes);
 }

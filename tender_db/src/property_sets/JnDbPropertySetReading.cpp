@@ -41,7 +41,8 @@ Korv::ErrorStatus definitionName(const QelDbPropertySet* set, std::wstring& name
 
 } // namespace
 
-Korv::ErrorStatus JnDbPropertySetManager::getPropertySetData(const KvDbObjectId& setId, QelRmCString& name, int& count) {
+Korv::ErrorStatus JnDbPropertySetManager::getPropertySetData(const KvDbObjectId& setId, QelRmCString& name,
+                                                             int& count) {
     QelDbPropertySet* set = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(set, setId, KvDb::kForRead); es != Korv::eOk) return es;
     std::wstring text;
@@ -52,7 +53,7 @@ Korv::ErrorStatus JnDbPropertySetManager::getPropertySetData(const KvDbObjectId&
 }
 
 Korv::ErrorStatus JnDbPropertySetManager::getPropertySetDataFromObject(const KvDbObjectId& setId,
-                                                                      JnDbExtCatalogData& material) {
+                                                                       JnDbExtCatalogData& material) {
     QelDbPropertySet* set = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(set, setId, KvDb::kForRead); es != Korv::eOk) return es;
     std::wstring name;
@@ -81,8 +82,8 @@ Korv::ErrorStatus JnDbPropertySetManager::getPropertySetDataFromObject(const KvD
 }
 
 Korv::ErrorStatus JnDbPropertySetManager::getPropertySetDataFromObject(const KvDbObjectId& objectId,
-                                                                      JnDbExtCatalogDataGroup& group,
-                                                                      KvDbObjectIdArray& setIds) {
+                                                                       JnDbExtCatalogDataGroup& group,
+                                                                       KvDbObjectIdArray& setIds) {
     std::vector<KvDbObjectId> entries;
     if (Korv::ErrorStatus es = setsOf(objectId, entries); es != Korv::eOk) return es;
     Korv::ErrorStatus es = Korv::eOk;
@@ -99,8 +100,8 @@ Korv::ErrorStatus JnDbPropertySetManager::getPropertySetDataFromObject(const KvD
 }
 
 Korv::ErrorStatus JnDbPropertySetManager::getPropertySetDataNamedFromObject(const KvDbObjectId& objectId,
-                                                                           JnDbExtCatalogDataGroup& group,
-                                                                           QzArray<CString>& names) {
+                                                                            JnDbExtCatalogDataGroup& group,
+                                                                            QzArray<CString>& names) {
     std::vector<KvDbObjectId> entries;
     if (Korv::ErrorStatus es = setsOf(objectId, entries); es != Korv::eOk) return es;
     for (const KvDbObjectId& entry : entries) {
@@ -118,8 +119,8 @@ Korv::ErrorStatus JnDbPropertySetManager::getPropertySetDataNamedFromObject(cons
 }
 
 Korv::ErrorStatus JnDbPropertySetManager::getPropertySetDataNamedFromObject(const KvDbObjectId& objectId,
-                                                                           const wchar_t* definitionName,
-                                                                           JnDbExtCatalogData& material) {
+                                                                            const wchar_t* definitionName,
+                                                                            JnDbExtCatalogData& material) {
     std::vector<KvDbObjectId> entries;
     if (setsOf(objectId, entries) != Korv::eOk) return Korv::eNothingThere;
     for (const KvDbObjectId& entry : entries) {
@@ -132,7 +133,7 @@ Korv::ErrorStatus JnDbPropertySetManager::getPropertySetDataNamedFromObject(cons
 }
 
 Korv::ErrorStatus JnDbPropertySetManager::getPropertySetDataNamedFromObject(const KvDbObjectId& objectId,
-                                                                           QzPropSetData& request) {
+                                                                            QzPropSetData& request) {
     std::vector<KvDbObjectId> entries;
     if (setsOf(objectId, entries) != Korv::eOk) return Korv::eNothingThere;
     for (const KvDbObjectId& entry : entries) {

@@ -38,7 +38,8 @@ Watched gate(const KvDbDatabase* db, const KvDbObject* obj) {
 
 KvDbObjectId styleOf(const KvDbObject* obj) {
     JnDbObjectData data;
-    if (QzDbObjectIdManager::instance().getStyleId(obj, data) != Korv::eOk || data.styleKind != 0) return KvDbObjectId();
+    if (QzDbObjectIdManager::instance().getStyleId(obj, data) != Korv::eOk || data.styleKind != 0)
+        return KvDbObjectId();
     return data.styleId;
 }
 

@@ -38,7 +38,8 @@ void JnDbDataParameters::setParamValues(const JnDbDataParameters& values) {
 
 void JnDbDataParameters::setParamDescriptions(const JnDbDataParameters& other) {
     for (INT_PTR i = 0; i < mParams.GetSize(); ++i)
-        if (const JnDbParamData* found = other.findByName(mParams[i].mName)) mParams[i].mDescription = found->mDescription;
+        if (const JnDbParamData* found = other.findByName(mParams[i].mName))
+            mParams[i].mDescription = found->mDescription;
 }
 
 bool JnDbDataParameters::operator==(const JnDbDataParameters& o) const {

@@ -172,16 +172,16 @@ void JnDbExtCatalogData::reset() {
 
 // ---- linked setters ----
 
-#define ZG_LINKED_TEXT(SETTER, MEMBER)                                          \
-    void JnDbExtCatalogData::SETTER(const wchar_t* text) {                      \
-        if (text == nullptr) return;                                            \
-        const CString value(text); /* text may point into a partner */          \
-        linked([&](JnDbExtCatalogData& n) { n.MEMBER = value; });               \
+#define ZG_LINKED_TEXT(SETTER, MEMBER)                                                                                 \
+    void JnDbExtCatalogData::SETTER(const wchar_t* text) {                                                             \
+        if (text == nullptr) return;                                                                                   \
+        const CString value(text); /* text may point into a partner */                                                 \
+        linked([&](JnDbExtCatalogData& n) { n.MEMBER = value; });                                                      \
     }
-#define ZG_LINKED_VALUE(SETTER, TYPE, MEMBER)                                   \
-    void JnDbExtCatalogData::SETTER(TYPE value) {                               \
-        const auto copy = value;                                                \
-        linked([&](JnDbExtCatalogData& n) { n.MEMBER = copy; });                \
+#define ZG_LINKED_VALUE(SETTER, TYPE, MEMBER)                                                                          \
+    void JnDbExtCatalogData::SETTER(TYPE value) {                                                                      \
+        const auto copy = value;                                                                                       \
+        linked([&](JnDbExtCatalogData& n) { n.MEMBER = copy; });                                                       \
     }
 
 ZG_LINKED_VALUE(setCatalogType, int, mCatalogType)
@@ -361,7 +361,7 @@ Korv::ErrorStatus JnDbExtCatalogData::setMember(int member, const _variant_t& va
     case kStateName: mState = getStateFromName(text); break;
     case kPliesText: mPlies.setPliesAsString(text); break;
     case kUICode: setUICode(text); break;
-    default: break;  // the closing value changes nothing
+    default: break; // the closing value changes nothing
     }
     return Korv::eOk;
 }
@@ -409,12 +409,12 @@ bool JnDbExtCatalogData::containsMat(const JnDbExtCatalogData& node, const QzArr
 
 bool JnDbExtCatalogData::operator==(const JnDbExtCatalogData& o) const {
     if (this == &o) return true;
-    return mCatalogType == o.mCatalogType && mState == o.mState && mName == o.mName &&
-           mDescription == o.mDescription && mCurrency == o.mCurrency && mQuantityUnit == o.mQuantityUnit &&
-           std::fabs(mPrice - o.mPrice) <= kTolerance && mPlies == o.mPlies && mFormula == o.mFormula &&
-           mFormParams == o.mFormParams && std::fabs(mQuantity - o.mQuantity) <= kTolerance && mMatId == o.mMatId &&
-           mWPSource == o.mWPSource && mInternalCode == o.mInternalCode && mDINCode == o.mDINCode &&
-           mUICode == o.mUICode && mExtraCode == o.mExtraCode && JnDbTreeItem::operator==(o);
+    return mCatalogType == o.mCatalogType && mState == o.mState && mName == o.mName && mDescription == o.mDescription &&
+           mCurrency == o.mCurrency && mQuantityUnit == o.mQuantityUnit && std::fabs(mPrice - o.mPrice) <= kTolerance &&
+           mPlies == o.mPlies && mFormula == o.mFormula && mFormParams == o.mFormParams &&
+           std::fabs(mQuantity - o.mQuantity) <= kTolerance && mMatId == o.mMatId && mWPSource == o.mWPSource &&
+           mInternalCode == o.mInternalCode && mDINCode == o.mDINCode && mUICode == o.mUICode &&
+           mExtraCode == o.mExtraCode && JnDbTreeItem::operator==(o);
 }
 
 namespace {

@@ -47,9 +47,7 @@ bool JnDbDataRMM::operator==(const JnDbDataRMM& o) const {
     return children == o.children && sameItem(o);
 }
 
-void JnDbDataRMM::reset() {
-    children.RemoveAll();
-}
+void JnDbDataRMM::reset() { children.RemoveAll(); }
 
 JnDbDataRMMSubArea* JnDbDataRMM::getParent(const JnDbExtCatalogData* material) {
     return parentAmong(children, material);
@@ -118,7 +116,9 @@ int JnDbDataRMMRoomDescription::calculateChildNumber(bool prune) {
     return mChildNumber;
 }
 
-int JnDbDataRMMRoomDescription::calculateSelectedChildNumber(bool setBit) { return countSelected(*this, children, setBit); }
+int JnDbDataRMMRoomDescription::calculateSelectedChildNumber(bool setBit) {
+    return countSelected(*this, children, setBit);
+}
 
 void JnDbDataRMMRoomDescription::sort() { sortAll(children); }
 
@@ -195,7 +195,9 @@ int JnDbDataRMMQuantityType::calculateChildNumber(bool prune) {
     return mChildNumber;
 }
 
-int JnDbDataRMMQuantityType::calculateSelectedChildNumber(bool setBit) { return countSelected(*this, children, setBit); }
+int JnDbDataRMMQuantityType::calculateSelectedChildNumber(bool setBit) {
+    return countSelected(*this, children, setBit);
+}
 
 void JnDbDataRMMQuantityType::sort() { sortAll(children); }
 

@@ -106,7 +106,8 @@ Korv::ErrorStatus JnDbDataRMMObject::assign(const QzArray<JnDbExtCatalogData>& m
                                             const QzArray<JnDbExtCatalogData*>& styleMaterials) {
     Korv::ErrorStatus es = Korv::eOk;
     for (INT_PTR i = 0; i < children.GetSize(); ++i)
-        if (children[i].getStatus().isModified(RmmSt::kSelected)) es = children[i].assign(materials, pairs, styleMaterials);
+        if (children[i].getStatus().isModified(RmmSt::kSelected))
+            es = children[i].assign(materials, pairs, styleMaterials);
     mStatus.setNoneModified();
     return es;
 }
@@ -116,7 +117,8 @@ Korv::ErrorStatus JnDbDataRMMSubArea::assign(const QzArray<JnDbExtCatalogData>& 
                                              const QzArray<JnDbExtCatalogData*>& styleMaterials) {
     JnDbDataRMMRoom::mContextMaterialId.setAutomatic(mAutomatic);
     JnDbDataRMMRoom::mContextMaterialId.setQntId(mSubAreaId);
-    const Korv::ErrorStatus es = JnDbSelectionDataComponent::assign(materialArray, materials, pairs, styleMaterials, -1);
+    const Korv::ErrorStatus es =
+        JnDbSelectionDataComponent::assign(materialArray, materials, pairs, styleMaterials, -1);
     mStatus.setNoneModified();
     return es;
 }
@@ -171,7 +173,7 @@ Korv::ErrorStatus JnDbDataRMMSubArea::apply(int type) {
                 const Korv::ErrorStatus es = zg::tree::eraseSet(s->mPropertySetId);
                 zg::tree::keepFirst(result, es);
                 if (es != Korv::eOk) {
-                    failed.insert(e);  // still on the object: the tree keeps the mark
+                    failed.insert(e); // still on the object: the tree keeps the mark
                     continue;
                 }
                 stored->removeMaterial(data.getMatId());

@@ -32,7 +32,7 @@ constexpr int kKeptBit = JnDbExtCatalogDataStatus::kBit32;
 
 JnDbObjectData styleData(const KvDbObjectId& id) {
     JnDbObjectData data;
-    (void)QzDbObjectIdManager::instance().getStyleId(id, data);  // no style data: kind -1
+    (void)QzDbObjectIdManager::instance().getStyleId(id, data); // no style data: kind -1
     return data;
 }
 
@@ -44,7 +44,9 @@ CString styleName(int kind, const JnDbObjectData& data) {
     return CString(name.GetString());
 }
 
-JnDbDataCacheObject* cacheEntry(const KvDbObjectId& id) { return JnDbExtCatalogsManager::instance().objects().getObject(id); }
+JnDbDataCacheObject* cacheEntry(const KvDbObjectId& id) {
+    return JnDbExtCatalogsManager::instance().objects().getObject(id);
+}
 
 /// Drops the children that were not kept in this run and clears the mark on the others.
 template <class List>
@@ -124,7 +126,7 @@ void JnDbDataRMMRoom::init(QzRoomQntData& record) {
             number = cached.roomNumber;
             record.kinds = cached.kinds;
         } else if (ZevaIfAreas* areas = queryIfAreas()) {
-            (void)areas->getNumber(record.room, number, true);  // an unreadable room keeps an empty number
+            (void)areas->getNumber(record.room, number, true); // an unreadable room keeps an empty number
         }
     }
     CString name;
@@ -173,10 +175,8 @@ void JnDbDataRMMObjectType::init(const QzRoomQntTypeData& record, const QzArray<
         const int index = indexes[i];
         if (index < 0 || index >= record.objects.GetSize()) continue;
         const JnDbObjectData data = styleData(record.objects[index].object);
-        if (data.styleKind == 0)
-            groups[{0, static_cast<int64_t>(data.styleId.handle().value())}].Add(index);
-        else if (data.styleKind == 1)
-            groups[{1, data.styleValue}].Add(index);
+        if (data.styleKind == 0) groups[{0, static_cast<int64_t>(data.styleId.handle().value())}].Add(index);
+        else if (data.styleKind == 1) groups[{1, data.styleValue}].Add(index);
     }
     children.RemoveAll();
     for (const auto& group : groups) {
@@ -188,8 +188,7 @@ void JnDbDataRMMObjectType::init(const QzRoomQntTypeData& record, const QzArray<
             std::wstring own;
             if (QelDict::recordName(data.styleId, own) == Korv::eOk) name = own.c_str();
         }
-        if (mHasStyle && mType == kBlockReferenceKind &&
-            JnDbSelectionDataObjectType::filterOutBlockTableRecord(name))
+        if (mHasStyle && mType == kBlockReferenceKind && JnDbSelectionDataObjectType::filterOutBlockTableRecord(name))
             continue;
         JnDbDataRMMStyle style;
         style.reset();
@@ -227,7 +226,8 @@ void JnDbDataRMMStyle::init(const QzRoomQntTypeData& record, const QzArray<long>
     }
     for (INT_PTR i = 0; i < indexes.GetSize(); ++i) {
         const long index = indexes[i];
-        if (index >= 0 && index < record.objects.GetSize()) add(record.objects[index], JnDbSelectionDataObject::kObjectEntry);
+        if (index >= 0 && index < record.objects.GetSize())
+            add(record.objects[index], JnDbSelectionDataObject::kObjectEntry);
     }
 }
 

@@ -51,7 +51,7 @@ template <class Item>
 bool checkOverrideChildren(Item& item) {
     bool any = false;
     for (auto& child : item.children)
-        if (child.checkAndSetOverride()) any = true;  // every child is asked
+        if (child.checkAndSetOverride()) any = true; // every child is asked
     item.setStatus(EditSt::kOverridden, any, false);
     return any;
 }
@@ -86,13 +86,13 @@ void entitiesChildren(Item& item, KvDbObjectIdArray& ids, const Arg& arg) {
 } // namespace
 
 // The levels from the root to the style hand everything down to their children.
-#define ZG_RMM_HAND_DOWN(Level)                                                                                  \
-    void Level::checkIfEdited(const Level& before) { checkEditedChildren(*this, before); }                       \
-    void Level::setOverride() { setOverrideChildren(*this); }                                                    \
-    bool Level::checkAndSetOverride() { return checkOverrideChildren(*this); }                                   \
-    void Level::colectParams(JnDbDataParameters& into) const { colectChildren(*this, into); }                    \
-    void Level::setParamValues(const JnDbDataParameters& values) { setParamsChildren(*this, values); }           \
-    void Level::convertCurrencyTo(const CString& currency) { convertChildren(*this, currency); }                 \
+#define ZG_RMM_HAND_DOWN(Level)                                                                                        \
+    void Level::checkIfEdited(const Level& before) { checkEditedChildren(*this, before); }                             \
+    void Level::setOverride() { setOverrideChildren(*this); }                                                          \
+    bool Level::checkAndSetOverride() { return checkOverrideChildren(*this); }                                         \
+    void Level::colectParams(JnDbDataParameters& into) const { colectChildren(*this, into); }                          \
+    void Level::setParamValues(const JnDbDataParameters& values) { setParamsChildren(*this, values); }                 \
+    void Level::convertCurrencyTo(const CString& currency) { convertChildren(*this, currency); }                       \
     bool Level::hasDifferentCurrency(const CString& currency) const { return differentChildren(*this, currency); }
 
 ZG_RMM_HAND_DOWN(JnDbDataRMM)
@@ -171,7 +171,9 @@ void JnDbDataRMMObject::convertCurrencyTo(const CString& currency) {
     for (auto& place : children) place.convertCurrencyTo(currency, overrideState());
 }
 
-bool JnDbDataRMMObject::hasDifferentCurrency(const CString& currency) const { return differentChildren(*this, currency); }
+bool JnDbDataRMMObject::hasDifferentCurrency(const CString& currency) const {
+    return differentChildren(*this, currency);
+}
 
 void JnDbDataRMMObject::getAllEntities(KvDbObjectIdArray& ids, const JnDbExtCatalogData& material) {
     entitiesChildren(*this, ids, material);
@@ -197,7 +199,8 @@ void JnDbDataRMMObject::removeFound(const JnDbDataRMMObject& other) {
 void JnDbDataRMMSubArea::checkIfEdited(const JnDbDataRMMSubArea& before) {
     if (materialArray.GetSize() != before.materialArray.GetSize()) return;
     for (INT_PTR i = 0; i < materialArray.GetSize(); ++i)
-        if (!(materialArray[i] == before.materialArray[i])) materialArray[i].getStatus().setModified(EditSt::kBit16, true);
+        if (!(materialArray[i] == before.materialArray[i]))
+            materialArray[i].getStatus().setModified(EditSt::kBit16, true);
 }
 
 void JnDbDataRMMSubArea::setOverride(int state) {
@@ -236,7 +239,7 @@ void JnDbDataRMMSubArea::getAllEntities(KvDbObjectIdArray& ids, const JnDbExtCat
     JnDbDataCacheObject* entry = JnDbExtCatalogsManager::instance().objects().getObject(mId);
     if (entry == nullptr) return;
     const bool counts = entry->materials().first() == nullptr ? styleCarries(mId, &material, false)
-                                                               : entry->getMaterial(material.getMatId()) != nullptr;
+                                                              : entry->getMaterial(material.getMatId()) != nullptr;
     if (counts) addIdOnce(ids, mId);
 }
 

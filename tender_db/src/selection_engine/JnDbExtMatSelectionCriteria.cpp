@@ -79,8 +79,13 @@ KvRxClass* openClass(int kind) {
     case 51: return QelDbRoof::desc();
     case 52: return QelDbStair::desc();
     case 53: return QelDbRailing::desc();
-    case 54: case 63: case 71: case 72: case 73: return QelDbMassElem::desc();
-    case 66: case 67: return KvDbEntity::desc();
+    case 54:
+    case 63:
+    case 71:
+    case 72:
+    case 73: return QelDbMassElem::desc();
+    case 66:
+    case 67: return KvDbEntity::desc();
     default: {
         // Window assemblies, curtain walls and multi-view blocks: the catalogue's class.
         const QzDbDefinesManager& defines = QzDbDefinesManager::instance();
@@ -96,7 +101,7 @@ KvRxClass* openClass(int kind) {
 bool openCandidate(const KvDbObjectId& id, int kind, Candidate& c) {
     c.kind = kind;
     KvRxClass* cls = openClass(kind);
-    if (cls == nullptr) return true;  // not opened: empty values
+    if (cls == nullptr) return true; // not opened: empty values
     if (kvdbOpenObject(c.object, id, KvDb::kForRead) != Korv::eOk) {
         c.object = nullptr;
         return false;
@@ -169,7 +174,8 @@ void readMaterial(Candidate& c, PropertyValue& v) {
     }
     if (c.style == nullptr) return;
     CString text;
-    if (QzDbMaterialManager::instance().getMaterialText(geo, c.style, text, false) == Korv::eOk) v.text = text.GetString();
+    if (QzDbMaterialManager::instance().getMaterialText(geo, c.style, text, false) == Korv::eOk)
+        v.text = text.GetString();
 }
 
 /// Reads the value of `property` from the candidate, as the table of properties per
@@ -195,7 +201,7 @@ void readProperty(Candidate& c, int property, PropertyValue& v) {
         break;
     case Codes::kNotes: {
         std::wstring notes;
-        if (qelarch::getNotes(c.object, notes) == Korv::eOk) v.text = notes;  // a roof window's own notes
+        if (qelarch::getNotes(c.object, notes) == Korv::eOk) v.text = notes; // a roof window's own notes
         break;
     }
     case Codes::kMaterial: readMaterial(c, v); break;
@@ -288,7 +294,8 @@ void readProperty(Candidate& c, int property, PropertyValue& v) {
     case Codes::kRoofElevation:
         if (roof != nullptr) {
             double lowest = 1e20;
-            for (std::size_t i = 0; i < roof->edges().size(); ++i) lowest = std::min(lowest, roof->edgeElevation(static_cast<int>(i)));
+            for (std::size_t i = 0; i < roof->edges().size(); ++i)
+                lowest = std::min(lowest, roof->edgeElevation(static_cast<int>(i)));
             v.real = lowest;
         } else if (roofSlab != nullptr) v.real = roofSlab->elevationPoint().z;
         break;
@@ -340,7 +347,7 @@ void readProperty(Candidate& c, int property, PropertyValue& v) {
             if (ZevaIfRefurbish* service = queryIfRefurbish()) v.real = service->getSelectionValue(c.object, property);
         }
         break;
-    default: break;  // 15 to 18 and 24: nothing the object offers
+    default: break; // 15 to 18 and 24: nothing the object offers
     }
 }
 
@@ -358,20 +365,27 @@ int criterionInteger(const JnDbSelectionDataBPProp& criterion) {
 /// leaves the result as it was.
 bool meets(const JnDbSelectionDataBPProp& criterion, const PropertyValue& v, double linearFactor, bool sofar) {
     const int op = criterion.propOperator;
-    const JnDbBPPropData& data = QzDbDefinesManager::instance().propertyData(static_cast<JnBPPropCodes::BPProperty>(criterion.property));
+    const JnDbBPPropData& data =
+        QzDbDefinesManager::instance().propertyData(static_cast<JnBPPropCodes::BPProperty>(criterion.property));
     switch (data.valueType) {
     case JnBPPropCodes::kYesNo: return v.flag == criterion.boolValue();
     case JnBPPropCodes::kInteger: {
         const int want = criterionInteger(criterion);
-        return op == 0 ? v.integer == want : op == 1 ? v.integer != want : op == 2 ? v.integer < want
-                                             : op == 3 ? v.integer > want : false;
+        return op == 0   ? v.integer == want
+               : op == 1 ? v.integer != want
+               : op == 2 ? v.integer < want
+               : op == 3 ? v.integer > want
+                         : false;
     }
     case JnBPPropCodes::kReal: {
         const double value = criterion.property == Codes::kRoofAngle ? v.real : v.real * linearFactor;
         const double want = criterion.doubleValue();
         const double delta = std::fabs(want - value);
-        return op == 0 ? delta <= kCriteriaTolerance : op == 1 ? delta > kCriteriaTolerance : op == 2 ? want > value
-                                                : op == 3 ? value > want : false;
+        return op == 0   ? delta <= kCriteriaTolerance
+               : op == 1 ? delta > kCriteriaTolerance
+               : op == 2 ? want > value
+               : op == 3 ? value > want
+                         : false;
     }
     case JnBPPropCodes::kText: {
         const std::wstring want = criterion.textValue.GetString();
@@ -489,7 +503,7 @@ bool JnDbExtMatSelectionManager::applyPropertiesSelCriteria(KvDbObjectIdArray& i
 }
 
 Korv::ErrorStatus JnDbExtMatSelectionManager::doSelectionByCriteria(CString styleName, KvDbObjectIdArray& ids,
-                                                                   QzArray<int>& kinds, int applySource) {
+                                                                    QzArray<int>& kinds, int applySource) {
     ids.setLogicalLength(0);
     kinds.RemoveAll();
     JnDbExtMatSelectionData stored, working;
@@ -505,7 +519,7 @@ Korv::ErrorStatus JnDbExtMatSelectionManager::doSelectionByCriteria(CString styl
     working.calculateSelectedChildNumber(true, true);
 
     QzDbObjectIdManager& objectIds = QzDbObjectIdManager::instance();
-    std::unordered_set<KvDbObjectId> listed;  // what `ids` holds, to list each object once
+    std::unordered_set<KvDbObjectId> listed; // what `ids` holds, to list each object once
     const JnDbSelectionDataBP& parts = working.getObjectSelection().getBuildPartsArray();
     for (INT_PTR k = 0; k < parts.propsArray.GetSize(); ++k) {
         const JnDbSelectionDataBPProps& criteria = parts.propsArray[k];

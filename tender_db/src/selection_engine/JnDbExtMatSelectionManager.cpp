@@ -57,7 +57,7 @@ bool JnDbExtMatSelectionManager::createStyle(const wchar_t* name, KvDbObjectId& 
     if (db == nullptr) return false;
     ZevaDictExtMatSelection dict(db);
     KvDbObjectId existing;
-    if (findStyle(dict, name, existing) != kNotFound) return false;  // taken, or no dictionary
+    if (findStyle(dict, name, existing) != kNotFound) return false; // taken, or no dictionary
     auto* record = new ZevaDbExtMatSelection();
     KvDbObjectId added;
     if (dict.addNewRecord(name, record, added) != Korv::eOk) {
@@ -98,7 +98,7 @@ Korv::ErrorStatus JnDbExtMatSelectionManager::getAllStyles(QelStrObjIdList& styl
 }
 
 Korv::ErrorStatus JnDbExtMatSelectionManager::getStyleData(const wchar_t* name, JnDbExtMatSelectionData& data,
-                                                          KvDbObjectIdArray& manual) {
+                                                           KvDbObjectIdArray& manual) {
     data.getStyleSelection().setSelectionDataType(kSelectionStyles);
     KvDbDatabase* db = workingDrawing();
     if (ZevaDbVarsGaebExport* vars = ZevaDbVarsGaebExport::get(KvDb::kForRead, db)) {
@@ -268,9 +268,8 @@ void JnDbExtMatSelectionManager::initRoomsCache(bool allRooms) {
     roomsCache.clear();
     if (!bindRoomsCache()) return;
     QzArray<QzRoomQntData> records;
-    (void)areas->calculateRooms(KvDbObjectIdArray(), records, name);  // the list is the result
-    for (INT_PTR i = 0; i < records.GetSize(); ++i)
-        roomsCache[records[i].roomDescription.GetString()].Add(records[i]);
+    (void)areas->calculateRooms(KvDbObjectIdArray(), records, name); // the list is the result
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) roomsCache[records[i].roomDescription.GetString()].Add(records[i]);
 }
 
 void JnDbExtMatSelectionManager::initRoomsCache(const KvDbObjectId& room) {

@@ -39,7 +39,9 @@ Korv::ErrorStatus JnDbSelectionDataObject::apply() {
         if (c >= 1 && c - 1 < table.getPlyNames().GetSize()) return table.getPlyNames()[c - 1];
         return JnDbUtils::loadText(8583);
     };
-    const auto plyId = [&](int c) { return c >= 1 && c - 1 < table.getPlyIds().GetSize() ? table.getPlyIds()[c - 1] : -1; };
+    const auto plyId = [&](int c) {
+        return c >= 1 && c - 1 < table.getPlyIds().GetSize() ? table.getPlyIds()[c - 1] : -1;
+    };
 
     // Merging: one working material per key, with the plies it lies on now.
     JnDbDataCacheObject work(mId);
@@ -137,7 +139,8 @@ Korv::ErrorStatus JnDbSelectionDataObject::apply() {
                 if (plied && onPly) continue;
                 const JnDbMatId key = m.getMatId();
                 materials.RemoveAt(i);
-                if (JnDbDataCacheMaterial* s = stored->getMaterial(key)) s->mData.getStatus().setModified(St::kRemove, false);
+                if (JnDbDataCacheMaterial* s = stored->getMaterial(key))
+                    s->mData.getStatus().setModified(St::kRemove, false);
             }
         }
     }

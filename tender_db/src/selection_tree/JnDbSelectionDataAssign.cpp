@@ -365,31 +365,31 @@ void JnDbSelectionData_::setAliases() {
     aliases.distribute();
 }
 
-#define ZG_MATERIAL_WALKS(CLS, CHILDREN, OVERRIDE_FIRST)                                                     \
-    bool CLS::checkAndSetOverride() {                                                                        \
-        if (OVERRIDE_FIRST) mStatus.setModified(St::kOverridden, false);                                     \
-        return overrideOfChildren(*this, CHILDREN);                                                          \
-    }                                                                                                        \
-    void CLS::setOverride() {                                                                                \
-        eachChild(CHILDREN, [](auto& c) { c.setOverride(); });                                               \
-    }                                                                                                        \
-    void CLS::checkIfEdited(const CLS& reference) { editedAgainst(CHILDREN, reference.CHILDREN); }           \
-    void CLS::colectParams(JnDbDataParameters& params) const {                                               \
-        for (INT_PTR i = 0; i < CHILDREN.GetSize(); ++i) CHILDREN[i].colectParams(params);                    \
-    }                                                                                                        \
-    void CLS::setParamValues(const JnDbDataParameters& params) {                                             \
-        eachChild(CHILDREN, [&](auto& c) { c.setParamValues(params); });                                     \
-    }                                                                                                        \
-    void CLS::convertCurrencyTo(const CString& currency) {                                                   \
-        eachChild(CHILDREN, [&](auto& c) { c.convertCurrencyTo(currency); });                                \
-    }                                                                                                        \
-    bool CLS::hasDifferentCurrency(const CString& currency) const {                                          \
-        for (INT_PTR i = 0; i < CHILDREN.GetSize(); ++i)                                                      \
-            if (CHILDREN[i].hasDifferentCurrency(currency)) return true;                                     \
-        return false;                                                                                        \
-    }                                                                                                        \
-    void CLS::setAliases(JnFastListMaterialAliases& aliases) {                                               \
-        eachChild(CHILDREN, [&](auto& c) { c.setAliases(aliases); });                                        \
+#define ZG_MATERIAL_WALKS(CLS, CHILDREN, OVERRIDE_FIRST)                                                               \
+    bool CLS::checkAndSetOverride() {                                                                                  \
+        if (OVERRIDE_FIRST) mStatus.setModified(St::kOverridden, false);                                               \
+        return overrideOfChildren(*this, CHILDREN);                                                                    \
+    }                                                                                                                  \
+    void CLS::setOverride() {                                                                                          \
+        eachChild(CHILDREN, [](auto& c) { c.setOverride(); });                                                         \
+    }                                                                                                                  \
+    void CLS::checkIfEdited(const CLS& reference) { editedAgainst(CHILDREN, reference.CHILDREN); }                     \
+    void CLS::colectParams(JnDbDataParameters& params) const {                                                         \
+        for (INT_PTR i = 0; i < CHILDREN.GetSize(); ++i) CHILDREN[i].colectParams(params);                             \
+    }                                                                                                                  \
+    void CLS::setParamValues(const JnDbDataParameters& params) {                                                       \
+        eachChild(CHILDREN, [&](auto& c) { c.setParamValues(params); });                                               \
+    }                                                                                                                  \
+    void CLS::convertCurrencyTo(const CString& currency) {                                                             \
+        eachChild(CHILDREN, [&](auto& c) { c.convertCurrencyTo(currency); });                                          \
+    }                                                                                                                  \
+    bool CLS::hasDifferentCurrency(const CString& currency) const {                                                    \
+        for (INT_PTR i = 0; i < CHILDREN.GetSize(); ++i)                                                               \
+            if (CHILDREN[i].hasDifferentCurrency(currency)) return true;                                               \
+        return false;                                                                                                  \
+    }                                                                                                                  \
+    void CLS::setAliases(JnFastListMaterialAliases& aliases) {                                                         \
+        eachChild(CHILDREN, [&](auto& c) { c.setAliases(aliases); });                                                  \
     }
 
 ZG_MATERIAL_WALKS(JnDbSelectionDataStyle, objectArray, false)

@@ -154,7 +154,7 @@ void JnDbSelectionDataObjectType::init(const KvDbObjectIdArray& objectIds, const
             }
             if (mType == 37) {
                 if (filterOutBlockTableRecord(name.c_str())) continue;
-                styleId = KvDbObjectId();  // a block definition is no style entry
+                styleId = KvDbObjectId(); // a block definition is no style entry
             }
             addStyle(name.c_str(), styleId, preparedIds(styleId, registered), it != own.end());
         }
@@ -191,7 +191,8 @@ void JnDbSelectionDataObjectType::init(const KvDbObjectIdArray& objectIds, const
         std::wstring name;
         if (styles != nullptr)
             for (int s = 0; s < styles->values.GetSize(); ++s)
-                if (styles->values[s] == data.styleValue && s < styles->QelStrObjIdList::length()) name = styles->nameAt(s);
+                if (styles->values[s] == data.styleValue && s < styles->QelStrObjIdList::length())
+                    name = styles->nameAt(s);
         std::size_t at = 0;
         while (at < records.size() && !(records[at].id.isNull() && records[at].name == name)) ++at;
         const SelectionStyleKey key{true, static_cast<int64_t>(at)};
@@ -220,7 +221,8 @@ bool JnDbSelectionDataObjectType::filterOutBlockTableRecord(const wchar_t* name)
 void JnDbSelectionDataStyle::init(const KvDbObjectIdArray& ids, int kind) {
     objectArray.RemoveAll();
     for (int i = 0; i < ids.length(); ++i) {
-        const int type = mIsValid && i == 0 ? JnDbSelectionDataObject::kStyleEntry : JnDbSelectionDataObject::kObjectEntry;
+        const int type =
+            mIsValid && i == 0 ? JnDbSelectionDataObject::kStyleEntry : JnDbSelectionDataObject::kObjectEntry;
         if (mSelectionDataType == kSelectionStyles && type == JnDbSelectionDataObject::kObjectEntry) continue;
         if (kind == 63 && type == JnDbSelectionDataObject::kObjectEntry) {
             QelDbGeo* geo = nullptr;

@@ -15,9 +15,10 @@ Korv::ErrorStatus JnDbSelectionData_::getAllEntities(KvDbObjectIdArray& ids, QzA
 }
 
 void JnDbSelectionDataObjectType::getAllEntities(KvDbObjectIdArray& ids, QzArray<int>& kinds, int entryType) {
-    mContextObjectType = entryType == JnDbSelectionDataObject::kObjectEntry
-                             ? mType
-                             : QzDbDefinesManager::instance().objectStyle(static_cast<QzDbDefinesManager::Object>(mType));
+    mContextObjectType =
+        entryType == JnDbSelectionDataObject::kObjectEntry
+            ? mType
+            : QzDbDefinesManager::instance().objectStyle(static_cast<QzDbDefinesManager::Object>(mType));
     for (INT_PTR i = 0; i < styleArray.GetSize(); ++i) styleArray[i].getAllEntities(ids, kinds, entryType);
     mContextObjectType = -1;
 }
@@ -73,7 +74,7 @@ void JnDbSelectionDataObject::getAllEntities(KvDbObjectIdArray& ids, const JnDbE
     JnDbDataCacheObject* cache = JnDbExtCatalogsManager::instance().objects().getObject(mId);
     if (cache == nullptr) return;
     const bool counts = cache->materials().first() == nullptr ? styleHasMaterial(&material, false)
-                                                               : cache->getMaterial(material.getMatId()) != nullptr;
+                                                              : cache->getMaterial(material.getMatId()) != nullptr;
     if (counts) addOnce(ids, mId);
 }
 

@@ -10,8 +10,7 @@ namespace tr = zg::tree;
 
 bool JnDbSelectionDataString::operator==(const JnDbSelectionDataString& o) const {
     if (this == &o) return true;
-    return mName == o.mName && mRefurbishClassification == o.mRefurbishClassification &&
-           JnDbTreeItem::operator==(o);
+    return mName == o.mName && mRefurbishClassification == o.mRefurbishClassification && JnDbTreeItem::operator==(o);
 }
 
 void JnDbSelectionDataString::setName(const wchar_t* name) {
@@ -77,15 +76,15 @@ bool JnBPProp::operator==(const JnBPProp& o) const {
     case kKindBool: return value.b == o.value.b;
     case kKindInt16:
     case kKindInt32: return value.i == o.value.i;
-    case kKindDouble: return value.d == o.value.d;  // exact: two NaN values differ
+    case kKindDouble: return value.d == o.value.d; // exact: two NaN values differ
     default: return true;
     }
 }
 
 bool JnDbSelectionDataBPProp::operator==(const JnDbSelectionDataBPProp& o) const {
     if (this == &o) return true;
-    return JnDbTreeItem::operator==(o) && JnBPProp::operator==(o) && mName == o.mName &&
-           mValueList == o.mValueList && mOperatorList == o.mOperatorList;
+    return JnDbTreeItem::operator==(o) && JnBPProp::operator==(o) && mName == o.mName && mValueList == o.mValueList &&
+           mOperatorList == o.mOperatorList;
 }
 
 void JnDbSelectionDataBPProp::setName(const wchar_t* name) {

@@ -276,7 +276,7 @@ int JnDbSelectionData_::calculateSelectedChildNumber(bool prune, bool setBit) {
     bool unselected = false;
     for (INT_PTR i = 0; i < objectTypeArray.GetSize();) {
         JnDbSelectionDataObjectType& type = objectTypeArray[i];
-        if (type.styleArray.GetSize() == 0) {  // kinds without styles are neither counted nor pruned
+        if (type.styleArray.GetSize() == 0) { // kinds without styles are neither counted nor pruned
             ++i;
             continue;
         }

@@ -120,7 +120,8 @@ bool JnDbExtMaterialStyleManager::createStyle(const JnDbExtMaterialStyleData& da
     return true;
 }
 
-Korv::ErrorStatus JnDbExtMaterialStyleManager::applyStyleData(const wchar_t* name, const JnDbExtMaterialStyleData& data) {
+Korv::ErrorStatus JnDbExtMaterialStyleManager::applyStyleData(const wchar_t* name,
+                                                              const JnDbExtMaterialStyleData& data) {
     if (mCatalog == nullptr) return Korv::eNoDrawing;
     ZevaDictExtMaterialStyle dict(mCatalog, data.getCatalogType());
     if (!makeAvailable(dict)) return Korv::eBadInput;

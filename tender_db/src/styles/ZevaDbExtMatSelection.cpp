@@ -48,7 +48,8 @@ void writeNames(KvDbDwgFiler* f, const JnDbSelectionDataStrings& list) {
 
 /// The kind's database code; objects kinds are filed by code, not by list position.
 Korv::UInt32 dbCode(int kind) {
-    return static_cast<Korv::UInt32>(QzDbDefinesManager::instance().objectDbCode(static_cast<QzDbDefinesManager::Object>(kind)));
+    return static_cast<Korv::UInt32>(
+        QzDbDefinesManager::instance().objectDbCode(static_cast<QzDbDefinesManager::Object>(kind)));
 }
 
 int kindOf(Korv::UInt32 code) { return QzDbDefinesManager::instance().objectFromDbCode(static_cast<int>(code)); }
@@ -206,8 +207,8 @@ bool readStyles(KvDbDwgFiler* f, JnDbSelectionData_& branch, short dataVersion) 
 ZevaDbExtMatSelection::ZevaDbExtMatSelection() { mData.getStyleSelection().setSelectionDataType(kSelectionStyles); }
 ZevaDbExtMatSelection::~ZevaDbExtMatSelection() = default;
 
-Korv::ErrorStatus ZevaDbExtMatSelection::open(ZevaDbExtMatSelection*& out, const KvDbObjectId& id,
-                                              KvDb::OpenMode mode, bool openErased) {
+Korv::ErrorStatus ZevaDbExtMatSelection::open(ZevaDbExtMatSelection*& out, const KvDbObjectId& id, KvDb::OpenMode mode,
+                                              bool openErased) {
     return zg::openTyped(out, id, mode, openErased);
 }
 

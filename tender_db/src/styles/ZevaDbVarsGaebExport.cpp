@@ -63,8 +63,8 @@ void ZevaDbVarsGaebExport::migrateFromOldVars(KvDbDatabase* database) {
     migrateFrom(
         database, "needVarsMigrationToGaebExport", "getVarsDataGaebExport",
         [&](FARPROC fetch) {
-            return reinterpret_cast<VarsExchange>(reinterpret_cast<void*>(fetch))(database, &gaeb, &owner,
-                                                                                  &selection, &refresh);
+            return reinterpret_cast<VarsExchange>(reinterpret_cast<void*>(fetch))(database, &gaeb, &owner, &selection,
+                                                                                  &refresh);
         },
         [&](ZevaDbVarsGaebExport& vars) {
             toArray(gaeb, vars.mGaebInfo);
@@ -87,8 +87,8 @@ void ZevaDbVarsGaebExport::migrateToOldVars(KvDbDatabase* database) {
             refresh = vars.mAutoRefreshSelection;
         },
         [&](FARPROC store) {
-            (void)reinterpret_cast<VarsExchange>(reinterpret_cast<void*>(store))(database, &gaeb, &owner,
-                                                                                 &selection, &refresh);
+            (void)reinterpret_cast<VarsExchange>(reinterpret_cast<void*>(store))(database, &gaeb, &owner, &selection,
+                                                                                 &refresh);
         });
 }
 

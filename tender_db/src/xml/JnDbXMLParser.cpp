@@ -10,25 +10,81 @@
 namespace {
 
 const wchar_t* const kTags[75] = {
-    L"GUID",        L"Name",          L"Type",          L"Caption",
-    L"Catalog",     L"CtlgID",        L"CtlgType",      L"CtlgName",
-    L"PropertyCaption", L"PropertyValueCaption", L"Var", L"Unit",
-    L"Ctlg",        L"CtlgAssign",    L"CtlgCode",      L"idDIN276neu",
-    L"idDIN276_1993", L"Item",        L"Qty",           L"QU",
-    L"STLBBauCtlg", L"STLBBauID",     L"STLBBau:STLBBauIDExtension", L"STLBBau:DBDPrice",
-    L"BasisPrice",  L"Currency",      L"Cur",           L"ArtChrIdent",
-    L"ArtChIdx",    L"ChVIdent",      L"VersDate",      L"WCtg",
-    L"Group",       L"DBDBT:QtyMathTerm", L"span",      L"GAEBInfo",
-    L"Version",     L"Date",          L"Time",          L"ProgSystem",
-    L"ProgName",    L"BTG",           L"APR",           L"CatalogName",
-    L"OutlTxt",     L"ID",            L"BSM_ID",        L"Lage_ID",
-    L"APR_ID",      L"BSM_Caption",   L"Lage_Caption",  L"APR_Caption",
-    L"member",      L"kostengruppe",  L"preis1",        L"preis2",
-    L"preis3",      L"string",        L"Bauteil",       L"IsComplete",
-    L"IsValid",     nullptr,          L"base64",        L"PrjInfo",
-    L"BoQCtgy",     L"p",             L"RNoPart",       L"UP",
-    L"CompleteText", L"hbo:leistungscode", L"hbo:kostengruppe", L"leistungscode",
-    L"at",          L"ag",            L"Status",
+    L"GUID",
+    L"Name",
+    L"Type",
+    L"Caption",
+    L"Catalog",
+    L"CtlgID",
+    L"CtlgType",
+    L"CtlgName",
+    L"PropertyCaption",
+    L"PropertyValueCaption",
+    L"Var",
+    L"Unit",
+    L"Ctlg",
+    L"CtlgAssign",
+    L"CtlgCode",
+    L"idDIN276neu",
+    L"idDIN276_1993",
+    L"Item",
+    L"Qty",
+    L"QU",
+    L"STLBBauCtlg",
+    L"STLBBauID",
+    L"STLBBau:STLBBauIDExtension",
+    L"STLBBau:DBDPrice",
+    L"BasisPrice",
+    L"Currency",
+    L"Cur",
+    L"ArtChrIdent",
+    L"ArtChIdx",
+    L"ChVIdent",
+    L"VersDate",
+    L"WCtg",
+    L"Group",
+    L"DBDBT:QtyMathTerm",
+    L"span",
+    L"GAEBInfo",
+    L"Version",
+    L"Date",
+    L"Time",
+    L"ProgSystem",
+    L"ProgName",
+    L"BTG",
+    L"APR",
+    L"CatalogName",
+    L"OutlTxt",
+    L"ID",
+    L"BSM_ID",
+    L"Lage_ID",
+    L"APR_ID",
+    L"BSM_Caption",
+    L"Lage_Caption",
+    L"APR_Caption",
+    L"member",
+    L"kostengruppe",
+    L"preis1",
+    L"preis2",
+    L"preis3",
+    L"string",
+    L"Bauteil",
+    L"IsComplete",
+    L"IsValid",
+    nullptr,
+    L"base64",
+    L"PrjInfo",
+    L"BoQCtgy",
+    L"p",
+    L"RNoPart",
+    L"UP",
+    L"CompleteText",
+    L"hbo:leistungscode",
+    L"hbo:kostengruppe",
+    L"leistungscode",
+    L"at",
+    L"ag",
+    L"Status",
 };
 
 // The encoding a document's declaration names; UTF-8 without one.
@@ -79,7 +135,7 @@ int JnDbXMLIO::loadXMLBytes(const std::string& bytes) {
     std::wstring text;
     if (encoding == "utf-8" || encoding == "utf8") text = kv::fromUtf8(bytes);
     else if (encoding == "windows-1252") text = kv::decodeCodePage(1252, bytes);
-    else text = kv::decodeCodePage(28591, bytes);  // ISO 8859-1 and its spellings
+    else text = kv::decodeCodePage(28591, bytes); // ISO 8859-1 and its spellings
     return loadXML(text.c_str());
 }
 
@@ -184,7 +240,7 @@ int JnDbXMLParser::walkNode(IXMLDOMNode* node) {
         }
         if (attributes) attributes->Release();
         if (children) children->Release();
-        if (type == NODE_ATTRIBUTE) return 0;  // the state stack is not cut back for an attribute
+        if (type == NODE_ATTRIBUTE) return 0; // the state stack is not cut back for an attribute
     } catch (...) {
         if (mStates.GetSize() > depth) mStates.SetSize(depth);
         return -1;

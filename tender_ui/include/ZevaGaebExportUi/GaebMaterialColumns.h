@@ -16,7 +16,12 @@ struct KV_EXPORT MaterialColumns {
     void layout(bool quantityMode);
 };
 
-enum Image : int { kDescriptionImage = 23, kOverriddenImage = 24, kAutomaticImage = 25, kOtherDrawingImage = 27,
-                   kInheritedImage = 28 };
+enum Image : int {
+    kDescriptionImage = 23,
+    kOverriddenImage = 24,
+    kAutomaticImage = 25,
+    kOtherDrawingImage = 27,
+    kInheritedImage = 28
+};
 
 } // namespace zeva::gaebui

@@ -8,8 +8,16 @@
 class KV_EXPORT JnUiDlgGaebSettings : public QzUiDialog {
 public:
     enum ControlId : unsigned {
-        kTemplate = 1026, kResizeLayout = 1064, kPhase = 1023, kCurrency = 1040, kProjectName = 1031,
-        kOwnerAddress = 1032, kWriteFiles = 1074, kFormatXml = 1072, kFormat2000 = 1073, kAddressGrid = 1071
+        kTemplate = 1026,
+        kResizeLayout = 1064,
+        kPhase = 1023,
+        kCurrency = 1040,
+        kProjectName = 1031,
+        kOwnerAddress = 1032,
+        kWriteFiles = 1074,
+        kFormatXml = 1072,
+        kFormat2000 = 1073,
+        kAddressGrid = 1071
     };
     static constexpr int kProjectNameLength = 8;
 

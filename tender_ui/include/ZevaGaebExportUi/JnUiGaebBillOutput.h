@@ -61,8 +61,7 @@ public:
     bool findCataloguePositions(const KvDbObjectId& objectId, int ply);
     /// Reports each position of the object that lies on none of its `plyCount` plies nor on
     /// the whole object, and so has no place in the bill.
-    void reportUnplacedCataloguePositions(const KvDbObjectId& objectId, int plyCount,
-                                          const CString& objectName);
+    void reportUnplacedCataloguePositions(const KvDbObjectId& objectId, int plyCount, const CString& objectName);
     /// The labelled description of an object under the option words of its kind.
     CString describeGroup(const QzQuantitiesData* record, int kind);
 
@@ -197,9 +196,11 @@ private:
     void writeRoom(const QzQntRoomData& room);
     /// Appends the catalogue data of the object (or else of its style) whose key, with the
     /// datum's own code, equals `key` and that `accept` takes.
-    template <class Accept> void collectCatalogueData(const KvDbObjectId& id, const JnDbMatId& key, Accept accept);
+    template <class Accept>
+    void collectCatalogueData(const KvDbObjectId& id, const JnDbMatId& key, Accept accept);
     /// One catalogue section: caption as given, quantity by `quantityOf`, prices in "D82".
-    template <class QuantityOf> void writeCatalogueSection(int& number, const CString& caption, QuantityOf quantityOf);
+    template <class QuantityOf>
+    void writeCatalogueSection(int& number, const CString& caption, QuantityOf quantityOf);
     /// The document around `body`: folder, `prepare` (the records made ready), the
     /// measuring walk and the outline, document, and the state the walk leaves behind.
     void writeFile(const CString& path, const std::function<void()>& prepare, const std::function<void()>& body);

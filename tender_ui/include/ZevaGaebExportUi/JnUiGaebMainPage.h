@@ -9,8 +9,13 @@ class JnUiGaebPropSheet;
 class KV_EXPORT JnUiGaebMainPage : public QzUiPropertyPage {
 public:
     enum ControlId : unsigned {
-        kCatalogFile = 1000, kCatalogType = 1001, kCatalogStatus = 10015, kBrowse = 2079, kCurrency = 1040,
-        kAutoConvert = 1083, kAutoRefresh = 10019
+        kCatalogFile = 1000,
+        kCatalogType = 1001,
+        kCatalogStatus = 10015,
+        kBrowse = 2079,
+        kCurrency = 1040,
+        kAutoConvert = 1083,
+        kAutoRefresh = 10019
     };
 
     JnUiGaebMainPage(const CString& moduleName, UINT templateId, UINT captionId);

@@ -20,7 +20,14 @@ public:
 
 class KV_EXPORT JnUiGaebManualSelDlg : public QzUiDialog {
 public:
-    enum : unsigned { kTemplate = 10006, kCount = 1076, kAdd = 1070, kRemoveAll = 2050, kGrid = 1078, kResizeLayout = 10013 };
+    enum : unsigned {
+        kTemplate = 10006,
+        kCount = 1076,
+        kAdd = 1070,
+        kRemoveAll = 2050,
+        kGrid = 1078,
+        kResizeLayout = 10013
+    };
 
     explicit JnUiGaebManualSelDlg(CWnd* parent = nullptr);
 

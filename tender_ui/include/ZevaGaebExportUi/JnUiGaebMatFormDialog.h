@@ -63,7 +63,8 @@ public:
                            const QzArray<JnDbSelectionDataStyle*>& styles, JnDbSelectionDataObjectType* objectType);
     void setRoomModelScope(const QzArray<JnDbDataRMMSubArea*>& subAreas, const QzArray<JnDbDataRMMObject*>& objects,
                            const QzArray<JnDbDataRMMStyle*>& styles, const QzArray<JnDbDataRMMObjectType*>& objectTypes,
-                           const QzArray<JnDbDataRMMQuantityType*>& quantityTypes, const QzArray<JnDbDataRMMRoom*>& rooms,
+                           const QzArray<JnDbDataRMMQuantityType*>& quantityTypes,
+                           const QzArray<JnDbDataRMMRoom*>& rooms,
                            const QzArray<JnDbDataRMMRoomDescription*>& descriptions, JnDbDataRMM* model);
 
     BOOL OnInitDialog() override;
@@ -94,7 +95,7 @@ private:
 
     QzArray<JnDbExtCatalogDataGroup> mWorkMaterials;
     QzArray<JnDbExtCatalogDataGroup> mResultMaterials;
-    std::vector<Scope> mScopes;  // scopes 1 and above
+    std::vector<Scope> mScopes; // scopes 1 and above
     bool mFormulaReadOnly = false;
     int mScope = -1;
 };

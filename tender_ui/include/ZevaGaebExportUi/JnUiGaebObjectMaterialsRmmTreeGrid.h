@@ -16,8 +16,16 @@
 class KV_EXPORT JnUiGaebObjectMaterialsRmmTreeGrid : public QzUiTreeGridProperty<JnDbDataRMM> {
 public:
     enum Command : UINT { kShowSelectedObjects = 12, kRedetectRoomObjects = 13 };
-    enum Level { kDescriptionLevel = 0, kRoomLevel, kQuantityTypeLevel, kObjectTypeLevel, kStyleLevel, kObjectLevel,
-                 kSubAreaLevel, kMaterialLevel };
+    enum Level {
+        kDescriptionLevel = 0,
+        kRoomLevel,
+        kQuantityTypeLevel,
+        kObjectTypeLevel,
+        kStyleLevel,
+        kObjectLevel,
+        kSubAreaLevel,
+        kMaterialLevel
+    };
 
     explicit JnUiGaebObjectMaterialsRmmTreeGrid(unsigned id);
 

@@ -18,8 +18,7 @@ public:
     /// caller owns the page.
     void* createAppliedMaterialsPage(unsigned short mode) override;
     [[nodiscard]] Korv::ErrorStatus getMaterialQuantities(QzQuantitiesData* record, short kind, int index,
-                                                          QzArray<double>& quantities,
-                                                          QzArray<double>& costs) override;
+                                                          QzArray<double>& quantities, QzArray<double>& costs) override;
     [[nodiscard]] Korv::ErrorStatus getRoomMaterialPropertySets(const QzQntRoomData* room,
                                                                 const QzQntSubEntityData* subEntity,
                                                                 const QzQntSubAreaData* subArea,
@@ -36,8 +35,7 @@ public:
     // The same services under the names the quantities side still calls them by.
     void setAppliedMaterialsPage(void* page) override { setQuantityData(page); }
     [[nodiscard]] Korv::ErrorStatus getObjectPropertyData(const KvDbObjectId& id, unsigned short value, int number,
-                                                          QzArray<CString>& names,
-                                                          QzArray<CString>& values) override;
+                                                          QzArray<CString>& names, QzArray<CString>& values) override;
     [[nodiscard]] Korv::ErrorStatus getRoomPropertySetData(void* roomId, void* first, void* second,
                                                            void* propertySets) override;
     CString getRoomPageText() override { return getRoomCalculationName(); }

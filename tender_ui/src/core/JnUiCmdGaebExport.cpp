@@ -75,8 +75,7 @@ void JnUiCmdGaebExport::externalCatalogs() {
     if (!settings.catalogPath.IsEmpty()) status = styles.openExternalMaterialsCatalog(settings.catalogPath);
     styles.readDefaults();
     JnDbDataCacheObject::setGetName(true);
-    if (status != Korv::eOk || settings.catalogPath.IsEmpty())
-        zeva::gaebui::messageBox(4043, MB_OK | MB_ICONWARNING);
+    if (status != Korv::eOk || settings.catalogPath.IsEmpty()) zeva::gaebui::messageBox(4043, MB_OK | MB_ICONWARNING);
 
     if (dialogs->runTenderSheet(settings)) (void)dialogs->saveSettings(settings);
 }

@@ -43,8 +43,7 @@ KvRx::AppRetCode ZevaUiAppGaebExport::initApp() {
     helpFile += QzUiUtils::getHelpFileNameAreasQuantitiesGaeb().GetString();
     setHelpFile(helpFile.GetString(), helpFile.GetString());
 
-    if (ZevaIfGaebExport* service = queryIfGaebExport())
-        service->setUiInterface(new ZevaIfUiGaeDbUiInterface());
+    if (ZevaIfGaebExport* service = queryIfGaebExport()) service->setUiInterface(new ZevaIfUiGaeDbUiInterface());
 
     JnUiOPMExternalMaterials::registerEntry();
 

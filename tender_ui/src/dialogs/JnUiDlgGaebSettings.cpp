@@ -30,7 +30,9 @@ CString trimmed(CString text) {
     return text;
 }
 
-bool outputRunsOutsideTheSheet() { return JnUiGaebDialogManager::instance()->getMode() == JnUiGaebDialogManager::kNone; }
+bool outputRunsOutsideTheSheet() {
+    return JnUiGaebDialogManager::instance()->getMode() == JnUiGaebDialogManager::kNone;
+}
 
 } // namespace
 
@@ -145,7 +147,7 @@ bool JnUiDlgGaebSettings::readControls(JnUiGaebOutputSettingsData& record) {
     record.currency = currencyText;
     record.ownerAddress = withAddress;
     record.format = IsDlgButtonChecked(kFormat2000) == BST_CHECKED ? JnUiGaebOutputSettingsData::kGaeb2000
-                                                                    : JnUiGaebOutputSettingsData::kXml;
+                                                                   : JnUiGaebOutputSettingsData::kXml;
     return true;
 }
 

@@ -3,8 +3,7 @@
 
 #include "ZevaBaseUi/QzUiButton.h"
 
-JnUiGaebHBOImportDialog::JnUiGaebHBOImportDialog(CWnd* parent)
-    : QzUiDialog(L"ZevaGaebExportUi", kTemplate, parent) {
+JnUiGaebHBOImportDialog::JnUiGaebHBOImportDialog(CWnd* parent) : QzUiDialog(L"ZevaGaebExportUi", kTemplate, parent) {
     addProperty(new QzUiButton(kImportGroup, false));
     addProperty(new QzUiButton(kImportPosition, false));
 }

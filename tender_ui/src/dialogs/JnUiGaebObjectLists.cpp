@@ -170,7 +170,8 @@ void JnUiGaebDialogManager::collectBuildingPartIds(KvDbObjectIdArray& out) {
         for (int i = 0; i < selected.length(); ++i)
             if (!isAreaRoom(selected[i])) insertBeside(out, selected[i]);
     } else if (mMode == kBuildingParts && mBuildingPartData != nullptr) {
-        for (INT_PTR i = 0; i < mBuildingPartData->GetSize(); ++i) insertBeside(out, (*mBuildingPartData)[i].entityId().getId());
+        for (INT_PTR i = 0; i < mBuildingPartData->GetSize(); ++i)
+            insertBeside(out, (*mBuildingPartData)[i].entityId().getId());
     }
     const int listed = out.length();
     for (int i = 0, walked = 0; walked < listed; ++walked) {
@@ -205,10 +206,8 @@ void JnUiGaebDialogManager::highlightObjects(const KvDbObjectIdArray& ids, bool 
     KvDbDatabase* working = workingDrawing();
     bool elsewhere = false;
     for (int i = 0; i < ids.length(); ++i) {
-        if (ids[i].database() == working)
-            redraw(ids[i], on ? 3 : 4);
-        else
-            elsewhere = true;
+        if (ids[i].database() == working) redraw(ids[i], on ? 3 : 4);
+        else elsewhere = true;
     }
     if (!elsewhere) return;
     for (int i = 0; i < ids.length(); ++i) {
@@ -269,11 +268,9 @@ void JnUiGaebDialogManager::isolateObjects(KvDbObjectIdArray ids, CString prompt
             KvDbBlockTableRecord* space = nullptr;
             if (kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForWrite) == Korv::eOk) {
                 auto* point = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 0, 0));
-                (void)point->setVisibility(1);  // invisible
-                if (space->appendKvDbEntity(temporary, point) == Korv::eOk)
-                    point->close();
-                else
-                    delete point;
+                (void)point->setVisibility(1); // invisible
+                if (space->appendKvDbEntity(temporary, point) == Korv::eOk) point->close();
+                else delete point;
                 space->close();
             }
             if (!temporary.isNull()) ids.append(temporary);

@@ -18,8 +18,14 @@
 namespace {
 
 enum : unsigned {
-    kMainPage = 1013, kMatStylePage = 1023, kObjSelStylePage = 1024, kApplyPage = 1025, kAppliedPage = 1027,
-    kMaterialStyleCombo = 2066, kObjectStyleCombo = 1009, kApplyStyleCombo = 1016
+    kMainPage = 1013,
+    kMatStylePage = 1023,
+    kObjSelStylePage = 1024,
+    kApplyPage = 1025,
+    kAppliedPage = 1027,
+    kMaterialStyleCombo = 2066,
+    kObjectStyleCombo = 1009,
+    kApplyStyleCombo = 1016
 };
 
 // The text of a bound control anywhere in the sheet; false when it has none.
@@ -74,30 +80,29 @@ bool JnUiGaebPropSheet::initFromSettings(const JnUiGaebSheetSettings& settings) 
                complete;
     if (auto* main = dynamic_cast<JnUiGaebMainPage*>(getProperty(kMainPage)))
         main->setAcceptedCatalogPath(settings.catalogPath);
-    else
-        complete = false;
+    else complete = false;
     complete = setSheetText(*this, JnUiGaebMainPage::kCatalogType, settings.catalogName) && complete;
 
     const CString standard = qelarch::standardStyleName();
     JnDbExtMaterialStyleData style;
     const bool materialStyle =
         JnDbExtMaterialStyleManager::instance().getStyleData(settings.materialSelStyle.GetString(), style) == Korv::eOk;
-    complete = setSheetText(*this, kMaterialStyleCombo, materialStyle ? settings.materialSelStyle : standard) && complete;
-    complete = setSheetText(*this, kObjectStyleCombo,
-                            objectSelectionStyleExists(settings.objectsSelStyle) ? settings.objectsSelStyle : standard) &&
-               complete;
+    complete =
+        setSheetText(*this, kMaterialStyleCombo, materialStyle ? settings.materialSelStyle : standard) && complete;
+    complete =
+        setSheetText(*this, kObjectStyleCombo,
+                     objectSelectionStyleExists(settings.objectsSelStyle) ? settings.objectsSelStyle : standard) &&
+        complete;
     if (auto* apply = dynamic_cast<JnUiGaebApplyPage*>(getProperty(kApplyPage)))
         apply->setObjectFilter(settings.applyObjectFilter);
-    else
-        complete = false;
+    else complete = false;
     complete = setSheetText(*this, kApplyStyleCombo,
                             objectSelectionStyleExists(settings.objectsSelStyleApply) ? settings.objectsSelStyleApply
                                                                                       : standard) &&
                complete;
     if (auto* applied = dynamic_cast<JnUiGaebAppliedMaterialsPage*>(getProperty(kAppliedPage)))
         applied->setObjectFilter(settings.appliedObjectFilter);
-    else
-        complete = false;
+    else complete = false;
     return complete;
 }
 
@@ -120,12 +125,10 @@ bool JnUiGaebPropSheet::storeSettings(JnUiGaebSheetSettings& settings) {
     }
     if (auto* apply = dynamic_cast<JnUiGaebApplyPage*>(getProperty(kApplyPage)))
         settings.applyObjectFilter = apply->getObjectFilter();
-    else
-        complete = false;
+    else complete = false;
     if (auto* applied = dynamic_cast<JnUiGaebAppliedMaterialsPage*>(getProperty(kAppliedPage)))
         settings.appliedObjectFilter = applied->getObjectFilter();
-    else
-        complete = false;
+    else complete = false;
     return complete;
 }
 

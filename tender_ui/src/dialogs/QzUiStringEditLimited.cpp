@@ -4,7 +4,7 @@
 #include "kvwin/controls.h"
 
 BEGIN_MESSAGE_MAP(QzUiStringEditLimited, QzUiStringEdit)
-    ON_CONTROL_REFLECT(EN_UPDATE, OnEditUpdate)
+ON_CONTROL_REFLECT(EN_UPDATE, OnEditUpdate)
 END_MESSAGE_MAP()
 
 QzUiStringEditLimited::QzUiStringEditLimited(unsigned int id, int maxLength)

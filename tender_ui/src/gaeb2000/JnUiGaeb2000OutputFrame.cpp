@@ -112,7 +112,8 @@ void JnUiGaeb2000Output::beginSection(CString oz, CString caption, CString extra
 
 void JnUiGaeb2000Output::openSection(int depth, int number, const CString& caption, const CString& extra, bool items) {
     if (measuredSection(depth, number, caption)) return;
-    sectionOz[depth] = sectionOz[depth - 1] + JnUiGaebOutputManager::formatOutlineLevel(number, outline.levels[depth - 1]);
+    sectionOz[depth] =
+        sectionOz[depth - 1] + JnUiGaebOutputManager::formatOutlineLevel(number, outline.levels[depth - 1]);
     beginSection(sectionOz[depth], caption, extra);
     // Positions stand at the item level only, so their section's number is complete.
     if (items) subAreaOz = sectionOz[depth];
@@ -163,12 +164,12 @@ void JnUiGaeb2000Output::writeHeader() {
     put(L"\r\n #begin[Vergabe]");
     put(gaeb2000Entry(L"\r\n  [%s]%s[end]", L"DP", settings.phase.Right(2)));
     if (settings.ownerAddress) {
-        static const wchar_t* const names[12] = {L"Name1", L"Name2", L"Name3",   L"Name4",        L"Strasse", L"PLZ",
-                                                 L"Ort",   L"LandBez", L"AnsprPartner", L"Telefon", L"Fax", L"Email"};
+        static const wchar_t* const names[12] = {L"Name1",        L"Name2",   L"Name3", L"Name4",
+                                                 L"Strasse",      L"PLZ",     L"Ort",   L"LandBez",
+                                                 L"AnsprPartner", L"Telefon", L"Fax",   L"Email"};
         put(L"\r\n  #begin[AG]");
         put(L"\r\n   #begin[Adresse]");
-        for (int i = 0; i < 12; ++i)
-            put(gaeb2000Entry(L"\r\n    [%s]%s[end]", names[i], settings.ownerField(i)));
+        for (int i = 0; i < 12; ++i) put(gaeb2000Entry(L"\r\n    [%s]%s[end]", names[i], settings.ownerField(i)));
         put(L"\r\n   #end[Adresse]");
         put(L"\r\n  #end[AG]");
     }

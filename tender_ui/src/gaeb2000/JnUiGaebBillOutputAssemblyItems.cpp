@@ -4,9 +4,7 @@
 
 void JnUiGaebBillOutput::writeCurtainWallItems(const QzQntSubAreaData& subArea) { writeAssemblyItems(subArea, 16); }
 
-void JnUiGaebBillOutput::writeCurtainWallUnitItems(const QzQntSubAreaData& subArea) {
-    writeAssemblyItems(subArea, 17);
-}
+void JnUiGaebBillOutput::writeCurtainWallUnitItems(const QzQntSubAreaData& subArea) { writeAssemblyItems(subArea, 17); }
 
 void JnUiGaebBillOutput::writeWindowAssemblyItems(const QzQntSubAreaData& subArea) { writeAssemblyItems(subArea, 18); }
 

@@ -56,9 +56,9 @@ bool JnUiGaebBillOutput::findCataloguePositions(const KvDbObjectId& objectId, in
     key.reset();
     key.setApplySrc(1);
     key.setObjectType(QzDbDefinesManager::instance().objectFromKvDbObject(objectId, true));
-    const bool plyFilter = ply >= 0 && (gaebBillIsKindOf(objectId, QelDbWall::desc()) ||
-                                        gaebBillIsKindOf(objectId, QelDbSlab::desc()) ||
-                                        gaebBillIsKindOf(objectId, QelDbRoofSlab::desc()));
+    const bool plyFilter =
+        ply >= 0 && (gaebBillIsKindOf(objectId, QelDbWall::desc()) || gaebBillIsKindOf(objectId, QelDbSlab::desc()) ||
+                     gaebBillIsKindOf(objectId, QelDbRoofSlab::desc()));
     collectCatalogueData(objectId, key, [&](const JnDbExtCatalogData& data) {
         if (!plyFilter) return true;
         const QzArray<int>& plies = data.getPlies().getPlies();

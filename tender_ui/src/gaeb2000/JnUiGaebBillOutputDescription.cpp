@@ -8,18 +8,28 @@
 
 namespace {
 
-CString gaebBillLine(unsigned label, const CString& value) {
-    return zeva::gaebui::text(label) + L": " + value + L"\n";
-}
+CString gaebBillLine(unsigned label, const CString& value) { return zeva::gaebui::text(label) + L": " + value + L"\n"; }
 
 // The material text of the kinds that carry one; false for the others.
 bool gaebBillMaterialOf(const QzQuantitiesData* record, int kind, CString& material) {
     switch (kind) {
-    case 1: case 2: case 3: case 4: case 21: case 6: case 7: case 8: case 9: case 10: case 16: case 18: case 22:
-    case 23: case 24: case 25:
-        break;
-    default:
-        return false;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 21:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 16:
+    case 18:
+    case 22:
+    case 23:
+    case 24:
+    case 25: break;
+    default: return false;
     }
     if (const auto* r = dynamic_cast<const QzQntWallData*>(record)) material = r->material;
     else if (const auto* r = dynamic_cast<const QzQntStructureData*>(record)) material = r->material;
@@ -109,8 +119,9 @@ CString JnUiGaebBillOutput::describeGroup(const QzQuantitiesData* record, int ki
     if (kind == 11) {
         if (const auto* opening = dynamic_cast<const QzQntOpeningData*>(record)) {
             if ((w1 & 0x20000000) != 0)
-                text += gaebBillLine(5028, opening->shape == 13 ? opening->profileName
-                                                                : JnUiGaebOutputManager::getOpeningShapeText(opening->shape));
+                text += gaebBillLine(5028, opening->shape == 13
+                                               ? opening->profileName
+                                               : JnUiGaebOutputManager::getOpeningShapeText(opening->shape));
             if ((w1 & 0x20000) != 0)
                 text += gaebBillLine(5034, JnUiGaebOutputManager::getOpeningSubTypeText(opening->recessType));
         }
@@ -122,7 +133,8 @@ CString JnUiGaebBillOutput::describeGroup(const QzQuantitiesData* record, int ki
     if (kind == 13) {
         if (const auto* block = dynamic_cast<const QzQntBlockData*>(record)) {
             if ((w1 & 0x2000000) != 0) text += gaebBillDetailBlock(block->dtlCompName, block->dtlCompValue, indent);
-            if ((w1 & 0x4000000) != 0) text += gaebBillAttributeBlock(block->attTags, block->attPrompts, block->attValues, indent);
+            if ((w1 & 0x4000000) != 0)
+                text += gaebBillAttributeBlock(block->attTags, block->attPrompts, block->attValues, indent);
         }
     }
     if (kind == 19 && (w1 & 0x2000000) != 0) {
@@ -135,8 +147,8 @@ CString JnUiGaebBillOutput::describeGroup(const QzQuantitiesData* record, int ki
             const QzPropSetData& set = record->propertySets[s];
             text += indent + set.name + L":\n";
             for (INT_PTR p = 0; p < set.propNames.GetSize(); ++p)
-                text += indent + indent + set.propNames[p] + L": " + (p < set.propValues.GetSize() ? set.propValues[p] : CString()) +
-                        L"\n";
+                text += indent + indent + set.propNames[p] + L": " +
+                        (p < set.propValues.GetSize() ? set.propValues[p] : CString()) + L"\n";
         }
     }
     return text == L"\n" ? CString() : text;

@@ -35,7 +35,8 @@ void JnUiGaebBillOutput::writeFillingItems(const QzQntSubAreaData& subArea, int 
         if (kind == 11) writeItemRows({{0x200, 5039, openingDepth(r), 5329, nullptr}}, word);
         writeItemRows({{0x100, 5030, r.height, 5329, nullptr}, {0x1000, 5032, r.rise, 5329, nullptr}}, word);
     }
-    writeItemRows({{0x4000, 5033, r.circumference * m, 5329, nullptr}, {0x2000, 5021, r.area * m, 5330, nullptr}}, word);
+    writeItemRows({{0x4000, 5033, r.circumference * m, 5329, nullptr}, {0x2000, 5021, r.area * m, 5330, nullptr}},
+                  word);
     if (kind == 11) writeItemRows({{0x40, 5022, r.volume * m, 5331, nullptr}}, word);
     writeItemRows({{0, 5026, static_cast<double>(r.mainIds.GetSize()), 5332, nullptr}}, word);
     if (auto* total = dynamic_cast<QzQntFilingData*>(groupTotal))

@@ -22,8 +22,7 @@ void JnUiGaebBillOutput::writeMemberItems(const QzQntSubAreaData& subArea, bool 
                            {0x100000, 5048, beamRecord->upperFace * factor, 5330, nullptr},
                            {0x80000, 5047, beamRecord->frontFaces * factor, 5330, nullptr}},
                           word);
-        else
-            writeItemRows({{0x80000000u, 5041, r.footingArea * factor, 5330, nullptr}}, word);
+        else writeItemRows({{0x80000000u, 5041, r.footingArea * factor, 5330, nullptr}}, word);
     };
     if (subArea.connected()) {
         writeItemRows({{0x4000, 5033, r.circumference * m, 5329, nullptr}}, word);

@@ -16,9 +16,9 @@ void JnUiGaebBillOutput::writeRailingItems(const QzQntSubAreaData& subArea) {
                        {0x80, 5029, r.width, 5329, nullptr},
                        {0x100, 5030, r.height, 5329, nullptr}},
                       word);
-    writeItemRows({{0x2000, 5021, r.area * m, 5330, nullptr},
-                   {0, 5026, static_cast<double>(r.mainIds.GetSize()), 5332, nullptr}},
-                  word);
+    writeItemRows(
+        {{0x2000, 5021, r.area * m, 5330, nullptr}, {0, 5026, static_cast<double>(r.mainIds.GetSize()), 5332, nullptr}},
+        word);
     if (auto* total = dynamic_cast<QzQntRailingData*>(groupTotal)) addToGroupTotal({{&total->area, r.area * m}}, r);
 }
 
@@ -43,12 +43,13 @@ void JnUiGaebBillOutput::writeStairItems(const QzQntSubAreaData& subArea) {
                      {0x20, 8581, r.riserHeight, 5329},
                      {0x400, 8582, r.treadDepth, 5329}};
         for (const auto& row : steps)
-            putPosition(JnDbGAEBxmlItemData(zeva::gaebui::dbText(row.text), row.quantity,
-                                            zeva::gaebui::text(row.unit), CString(), 0.0, 0.0),
+            putPosition(JnDbGAEBxmlItemData(zeva::gaebui::dbText(row.text), row.quantity, zeva::gaebui::text(row.unit),
+                                            CString(), 0.0, 0.0),
                         (word & row.bit) != 0, true);
     }
     writeItemRows({{0x2000, 5021, r.floorArea * m, 5330, nullptr},
                    {0, 5026, static_cast<double>(r.mainIds.GetSize()), 5332, nullptr}},
                   word);
-    if (auto* total = dynamic_cast<QzQntStairData*>(groupTotal)) addToGroupTotal({{&total->floorArea, r.floorArea * m}}, r);
+    if (auto* total = dynamic_cast<QzQntStairData*>(groupTotal))
+        addToGroupTotal({{&total->floorArea, r.floorArea * m}}, r);
 }

@@ -15,20 +15,22 @@ struct GaebBillRoomRow {
 };
 
 // Writes the rows through the writer, the note on the rows that carry it.
-template <class Writer> void gaebBillRoomRows(Writer& writer, const QzQntSubAreaData& subArea,
-                                              std::initializer_list<GaebBillRoomRow> rows, bool alwaysVob = false) {
+template <class Writer>
+void gaebBillRoomRows(Writer& writer, const QzQntSubAreaData& subArea, std::initializer_list<GaebBillRoomRow> rows,
+                      bool alwaysVob = false) {
     QzArray<bool> always;
     always.Add(true);
-    const CString note = JnUiGaebBillOutput::itemNote(alwaysVob ? always : subArea.vobAreaArray(), 0, subArea.subtract());
+    const CString note =
+        JnUiGaebBillOutput::itemNote(alwaysVob ? always : subArea.vobAreaArray(), 0, subArea.subtract());
     for (const GaebBillRoomRow& row : rows)
         writer.putPosition(JnDbGAEBxmlItemData(zeva::gaebui::text(row.shortText), row.quantity,
-                                               zeva::gaebui::text(row.unit), row.note ? note : CString(), 0.0,
-                                               0.0),
+                                               zeva::gaebui::text(row.unit), row.note ? note : CString(), 0.0, 0.0),
                            1, true);
 }
 
 // Floor and ceiling: area and pieces, and for the floor's whole surface the threshold.
-template <class Writer> void gaebBillRoomSlabSide(Writer& writer, const QzQntSubAreaData& subArea, bool floor) {
+template <class Writer>
+void gaebBillRoomSlabSide(Writer& writer, const QzQntSubAreaData& subArea, bool floor) {
     const QzQuantitiesData* record = subArea.quantities();
     switch (subArea.subEntity()) {
     case 4:
@@ -44,7 +46,8 @@ template <class Writer> void gaebBillRoomSlabSide(Writer& writer, const QzQntSub
             const QzQntSlabData* slab = nullptr;
             if (floor && subArea.subEntity() == 1 && writer.subAreaNumber == 2 && writer.currentRoom != nullptr &&
                 writer.subEntityIndex >= 0 && writer.subEntityIndex < writer.currentRoom->faces.GetSize())
-                slab = dynamic_cast<const QzQntSlabData*>(writer.currentRoom->faces[writer.subEntityIndex].quantities());
+                slab =
+                    dynamic_cast<const QzQntSlabData*>(writer.currentRoom->faces[writer.subEntityIndex].quantities());
             if (slab != nullptr) gaebBillRoomRows(writer, subArea, {{5068, slab->thresholdArea, 5330, false}});
             gaebBillRoomRows(writer, subArea, {{5026, 1.0, 5332, false}});
         }
@@ -57,8 +60,7 @@ template <class Writer> void gaebBillRoomSlabSide(Writer& writer, const QzQntSub
         if (const auto* beam = dynamic_cast<const QzQntBeamData*>(record))
             gaebBillRoomRows(writer, subArea, {{5021, beam->area, 5330, true}, {5026, 1.0, 5332, false}});
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -70,8 +72,9 @@ void JnUiGaebBillOutput::writeRoomWallItems(const QzQntSubAreaData& subArea) {
     case 4:
     case 12:
         if (const auto* line = dynamic_cast<const QzQntPLineData*>(record))
-            gaebBillRoomRows(*this, subArea,
-                             {{5031, line->length, 5329, false}, {5021, line->area, 5330, true}, {5026, 1.0, 5332, false}});
+            gaebBillRoomRows(
+                *this, subArea,
+                {{5031, line->length, 5329, false}, {5021, line->area, 5330, true}, {5026, 1.0, 5332, false}});
         break;
     case 1:
     case 2:
@@ -102,12 +105,13 @@ void JnUiGaebBillOutput::writeRoomWallItems(const QzQntSubAreaData& subArea) {
                               {5021, beam->area, 5330, true},
                               {5026, 1.0, 5332, false}});
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
-void JnUiGaebBillOutput::writeRoomFloorItems(const QzQntSubAreaData& subArea) { gaebBillRoomSlabSide(*this, subArea, true); }
+void JnUiGaebBillOutput::writeRoomFloorItems(const QzQntSubAreaData& subArea) {
+    gaebBillRoomSlabSide(*this, subArea, true);
+}
 
 void JnUiGaebBillOutput::writeRoomCeilingItems(const QzQntSubAreaData& subArea) {
     gaebBillRoomSlabSide(*this, subArea, false);

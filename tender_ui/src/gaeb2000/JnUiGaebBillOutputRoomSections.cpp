@@ -24,7 +24,8 @@ KvRxClass* gaebBillAreaRoomClass() {
 bool gaebBillSubRooms(ZevaIfAreas* areas, const KvDbObjectId& groupId, KvDbObjectIdArray& rooms) {
     rooms.setLogicalLength(0);
     KvDbObject* group = nullptr;
-    if (areas == nullptr || groupId.isNull() || kvdbOpenObject(group, groupId, KvDb::kForRead) != Korv::eOk) return false;
+    if (areas == nullptr || groupId.isNull() || kvdbOpenObject(group, groupId, KvDb::kForRead) != Korv::eOk)
+        return false;
     KvDbObjectIdArray ids;
     (void)areas->getSubRoomIds(group, ids);
     group->close();
@@ -203,8 +204,10 @@ void JnUiGaebBillOutput::writeRoomLevel() {
 void JnUiGaebBillOutput::writeRoomPartLevel(const QzQntSubEntityData& part) {
     const int kind = part.roomObjType();
     openSection(4, objectNumber++,
-                kind == 4 ? zeva::gaebui::text(5033) : kind == 5 ? zeva::gaebui::text(5067) : part.description(), CString(),
-                false);
+                kind == 4   ? zeva::gaebui::text(5033)
+                : kind == 5 ? zeva::gaebui::text(5067)
+                            : part.description(),
+                CString(), false);
     partDepth = 4;
     const QzArray<QzQntSubAreaData> list = part.subAreaArray();
     subAreaNumber = 1;
@@ -260,8 +263,7 @@ CString JnUiGaebBillOutput::describeRoomSubArea(const QzQntSubAreaData& subArea,
     const bool wholeSurface = subArea.type() == 1 && subArea.subEntity() == 1;
     if (wholeSurface && currentRoom != nullptr && subEntityIndex >= 0 && subEntityIndex < currentRoom->faces.GetSize())
         text += currentRoom->faces[subEntityIndex].surface();
-    else
-        text += subArea.surface();
+    else text += subArea.surface();
     text += L"\n";
     const int code = subArea.subEntity();
     if (kind == 1 && (code == 3 || code == 1 || code == 10)) {

@@ -20,7 +20,8 @@ CString gaebBillStyleOf(const QzQntEntityData* entity) {
 
 // The names of the entities, each once and without regard to case, in the order of
 // their first appearance; the first spelling names the group.
-template <class NameOf> QzArray<CString> gaebBillGroupNames(const QzArray<QzQntEntityData*>& entities, NameOf nameOf) {
+template <class NameOf>
+QzArray<CString> gaebBillGroupNames(const QzArray<QzQntEntityData*>& entities, NameOf nameOf) {
     QzArray<CString> names;
     for (INT_PTR i = 0; i < entities.GetSize(); ++i) {
         const CString name = nameOf(entities[i]);

@@ -30,8 +30,7 @@ void JnUiGaebBillOutput::putPosition(JnDbGAEBxmlItemData item, int write, bool s
     mPendingSection.rows.push_back({std::move(item), scaleUnits});
 }
 
-void JnUiGaebBillOutput::openItemSection(int depth, int number, const CString& caption,
-                                         const CString& extra) {
+void JnUiGaebBillOutput::openItemSection(int depth, int number, const CString& caption, const CString& extra) {
     mPendingSection = PendingSection();
     mPendingSection.pending = true;
     mPendingSection.totals = mNextSectionTotals;
@@ -101,8 +100,7 @@ bool JnUiGaebBillOutput::closeItemSection(int depth) {
     const CString& kept = long_ ? length : count;
     std::vector<const PendingRow*> priced;
     for (const PendingRow& row : section.rows) {
-        const bool keep =
-            !isDimension(row.item) || (!measured && (!(long_ || counted) || row.item.shortText == kept));
+        const bool keep = !isDimension(row.item) || (!measured && (!(long_ || counted) || row.item.shortText == kept));
         if (keep) priced.push_back(&row);
         else gaebBillAddLine(text, quantityLine(row.item, row.scaleUnits));
     }
@@ -135,7 +133,8 @@ void JnUiGaebBillOutput::writeItemRows(std::initializer_list<ItemRow> rows, unsi
 
 CString JnUiGaebBillOutput::itemNote(const QzArray<bool>& vobFlags, int index, bool subtract) {
     // An index beyond the list reads entry 0; an empty list reads false.
-    const bool vob = vobFlags.GetSize() > 0 && (index >= 0 && index < vobFlags.GetSize() ? vobFlags[index] : vobFlags[0]);
+    const bool vob =
+        vobFlags.GetSize() > 0 && (index >= 0 && index < vobFlags.GetSize() ? vobFlags[index] : vobFlags[0]);
     // The deduction line says what the totals do: a deduction counts only under its VOB flag, so
     // one the flag leaves out stays in the totals and is named as kept by the VOB rule.
     const unsigned deduction = !subtract ? 5256 : vob ? 5255 : 5392;
@@ -170,17 +169,19 @@ void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
         if (plyIndex >= 0 && plyIndex < wall->plies.GetSize()) {
             const QzQntWallPlyData& p = wall->plies[plyIndex];
             writeItemRows({{0x10, 5023, p.innerReveal * m, 5330, nullptr},
-                                            {0x20, 5024, p.outerReveal * m, 5330, nullptr},
-                                            {0x2000, 5021, p.area * m, 5330, nullptr},
-                                            {0x40, 5022, p.volume * m, 5331, nullptr},
-                                            {0, 5026, pieces, 5332, nullptr}}, word);
+                           {0x20, 5024, p.outerReveal * m, 5330, nullptr},
+                           {0x2000, 5021, p.area * m, 5330, nullptr},
+                           {0x40, 5022, p.volume * m, 5331, nullptr},
+                           {0, 5026, pieces, 5332, nullptr}},
+                          word);
             return;
         }
         writeItemRows({{0x10, 5023, wall->innerReveals * m, 5330, nullptr},
-                                        {0x20, 5024, wall->outerReveals * m, 5330, nullptr},
-                                        {0x2000, 5021, wall->area * m, 5330, nullptr},
-                                        {0x40, 5022, wall->volume * m, 5331, nullptr},
-                                        {0, 5026, pieces, 5332, nullptr}}, word);
+                       {0x20, 5024, wall->outerReveals * m, 5330, nullptr},
+                       {0x2000, 5021, wall->area * m, 5330, nullptr},
+                       {0x40, 5022, wall->volume * m, 5331, nullptr},
+                       {0, 5026, pieces, 5332, nullptr}},
+                      word);
         if (auto* total = dynamic_cast<QzQntWallData*>(groupTotal))
             addToGroupTotal({{&total->innerReveals, wall->innerReveals * m},
                              {&total->outerReveals, wall->outerReveals * m},
@@ -202,20 +203,22 @@ void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
         if (wall == nullptr || k < 0 || k >= wall->plies.GetSize()) return;
         const QzQntWallPlyData& p = wall->plies[k];
         writeItemRows({{0, 5031, p.length, 5329, nullptr},
-                                        {0, 5029, p.width, 5329, nullptr},
-                                        {0, 5030, p.height, 5329, nullptr},
-                                        {0x10, 5023, p.innerReveal * m, 5330, nullptr},
-                                        {0x20, 5024, p.outerReveal * m, 5330, nullptr},
-                                        {0x2000, 5021, p.area * m, 5330, &areaNote},
-                                        {0x40, 5022, p.volume * m, 5331, &volumeNote},
-                                        {0, 5026, m, 5332, nullptr}}, word);
+                       {0, 5029, p.width, 5329, nullptr},
+                       {0, 5030, p.height, 5329, nullptr},
+                       {0x10, 5023, p.innerReveal * m, 5330, nullptr},
+                       {0x20, 5024, p.outerReveal * m, 5330, nullptr},
+                       {0x2000, 5021, p.area * m, 5330, &areaNote},
+                       {0x40, 5022, p.volume * m, 5331, &volumeNote},
+                       {0, 5026, m, 5332, nullptr}},
+                      word);
         return;
     }
     if (code == 0) {
         if (wall == nullptr) return;
         writeItemRows({{0x2000, 5021, wall->area, 5330, &areaNote},
-                                        {0x40, 5022, wall->volume, 5331, &volumeNote},
-                                        {0, 5026, 1.0, 5332, nullptr}}, word);
+                       {0x40, 5022, wall->volume, 5331, &volumeNote},
+                       {0, 5026, 1.0, 5332, nullptr}},
+                      word);
         return;
     }
 
@@ -264,9 +267,10 @@ void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
     }
     if (!found) return;
     writeItemRows({{0, 5031, length, 5329, nullptr},
-                                    {0, 5056, thickness, 5329, nullptr},
-                                    {0, 5030, height, 5329, nullptr},
-                                    {0x2000, 5021, area * m, 5330, &areaNote},
-                                    {0x40, 5022, volume * m, 5331, &volumeNote},
-                                    {0, 5026, m, 5332, nullptr}}, word);
+                   {0, 5056, thickness, 5329, nullptr},
+                   {0, 5030, height, 5329, nullptr},
+                   {0x2000, 5021, area * m, 5330, &areaNote},
+                   {0x40, 5022, volume * m, 5331, &volumeNote},
+                   {0, 5026, m, 5332, nullptr}},
+                  word);
 }

@@ -16,7 +16,8 @@ namespace {
 // Frees a BSTR when it goes out of scope.
 class GaebXmlText {
 public:
-    explicit GaebXmlText(const CString& text) : mText(SysAllocStringLen(text.GetString(), static_cast<UINT>(text.GetLength()))) {}
+    explicit GaebXmlText(const CString& text)
+        : mText(SysAllocStringLen(text.GetString(), static_cast<UINT>(text.GetLength()))) {}
     explicit GaebXmlText(const wchar_t* text) : mText(SysAllocString(text)) {}
     ~GaebXmlText() { SysFreeString(mText); }
     GaebXmlText(const GaebXmlText&) = delete;
@@ -201,8 +202,8 @@ void JnUiGaebXMLOutput::writeHeader() {
     nextId = 1;
     if (document == nullptr || (mode != 2 && mode != 3)) return;
     IXMLDOMProcessingInstruction* declaration = nullptr;
-    lastResult = document->createProcessingInstruction(GaebXmlText(L"xml"), GaebXmlText(L" version=\"1.0\" encoding=\"UTF-8\""),
-                                                       &declaration);
+    lastResult = document->createProcessingInstruction(
+        GaebXmlText(L"xml"), GaebXmlText(L" version=\"1.0\" encoding=\"UTF-8\""), &declaration);
     if (SUCCEEDED(lastResult) && declaration != nullptr) {
         lastResult = document->appendChild(declaration, nullptr);
         declaration->Release();
@@ -247,7 +248,7 @@ void JnUiGaebXMLOutput::writeHeader() {
     phase.Format(L"%d", phaseNumber());
     appendValue(award, L"DP", phase);
     if (settings.ownerAddress) {
-        static const wchar_t* const names[12] = {L"Name1", L"Name2", L"Name3",   L"Name4",   L"Street", L"PCode",
+        static const wchar_t* const names[12] = {L"Name1", L"Name2",   L"Name3",   L"Name4", L"Street", L"PCode",
                                                  L"City",  L"Country", L"Contact", L"Phone", L"Fax",    L"Email"};
         IXMLDOMNode* owner = nullptr;
         IXMLDOMNode* address = nullptr;
@@ -269,7 +270,9 @@ void JnUiGaebXMLOutput::writeHeader() {
             IXMLDOMNode* breakdown = nullptr;
             if (SUCCEEDED(appendElement(boqInfo, &breakdown, L"BoQBkdn"))) {
                 appendValue(breakdown, L"Type", b == 0 ? L"Lot" : b < 5 ? L"BoQLevel" : b == 5 ? L"Item" : L"Index");
-                if (b < 5) appendValue(breakdown, L"LblBoQBkdn", zeva::gaebui::text(mode == 3 ? roomLabels[b] : partLabels[b]));
+                if (b < 5)
+                    appendValue(breakdown, L"LblBoQBkdn",
+                                zeva::gaebui::text(mode == 3 ? roomLabels[b] : partLabels[b]));
                 CString length;
                 length.Format(L"%d", b < 5 ? outline.levels[b] : b == 5 ? outline.item : 1);
                 appendValue(breakdown, L"Length", length);
@@ -400,8 +403,8 @@ void JnUiGaebXMLOutput::writePosition(JnDbGAEBxmlItemData data, int write, bool 
         if (!data.longText.IsEmpty() && SUCCEEDED(appendElement(description, &complete, L"CompleteText"))) {
             holder = complete;
             IXMLDOMNode *detail = nullptr, *text = nullptr, *paragraph = nullptr;
-            if (SUCCEEDED(appendElement(complete, &detail, L"DetailTxt")) && SUCCEEDED(appendElement(detail, &text, L"Text")) &&
-                SUCCEEDED(appendElement(text, &paragraph, L"p"))) {
+            if (SUCCEEDED(appendElement(complete, &detail, L"DetailTxt")) &&
+                SUCCEEDED(appendElement(detail, &text, L"Text")) && SUCCEEDED(appendElement(text, &paragraph, L"p"))) {
                 const QzArray<CString> lines = gaebXmlLines(data.longText);
                 for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
                     if (i > 0) appendValue(paragraph, L"br", CString());

@@ -57,7 +57,7 @@ QzArray<int> nodeIndexPath(const QzUiTreeGridCtrl& grid, QzTreeGridNode* node) {
     QzArray<int> path;
     if (node == nullptr) return path;
     const QzArray<QzTreeGridNode*> parents = grid.getNodeParents(node);
-    if (parents.GetSize() != node->level) return path;  // the chain broke above the node
+    if (parents.GetSize() != node->level) return path; // the chain broke above the node
     for (INT_PTR i = 0; i < parents.GetSize(); ++i) path.Add(parents[i]->indexInParent);
     path.Add(node->indexInParent);
     return path;
@@ -114,8 +114,8 @@ void ObjectTreeScheme::fill(QzUiTreeGridCtrl& grid, const Resolve& resolve) cons
     (void)grid.setColumnCount(4, true);
 
     const CString titles[4] = {text(5273), text(5335), dbText(1016), dbText(1015)};
-    for (int col = 0; col < 4; ++col) writeCell(grid, 0, col, QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat, 0,
-                                                titles[col], 0, -1, 0);
+    for (int col = 0; col < 4; ++col)
+        writeCell(grid, 0, col, QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat, 0, titles[col], 0, -1, 0);
 
     const COLORREF windowText = ::GetSysColor(COLOR_WINDOWTEXT);
     for (int i = 0; i < n; ++i) {
@@ -213,10 +213,10 @@ void MaterialColumns::layout(bool quantityMode) {
         int column;
         bool db;
         unsigned text;
-    } list[] = {{count, false, 5274},  {tree, false, 5296},     {override_, false, 5297}, {name, true, 999},
-                {price, true, 1005},   {currency, true, 1010},  {quantity, true, 1025},   {unit, true, 1012},
-                {total, true, 1031},   {formula, true, 1011},   {description, true, 1013}, {state, true, 1001},
-                {source, true, 1016},  {code, true, 1015},      {din, true, 1029}};
+    } list[] = {{count, false, 5274}, {tree, false, 5296},    {override_, false, 5297},  {name, true, 999},
+                {price, true, 1005},  {currency, true, 1010}, {quantity, true, 1025},    {unit, true, 1012},
+                {total, true, 1031},  {formula, true, 1011},  {description, true, 1013}, {state, true, 1001},
+                {source, true, 1016}, {code, true, 1015},     {din, true, 1029}};
     titles.RemoveAll();
     titles.SetSize(quantityMode ? 15 : 13);
     for (const auto& t : list)
@@ -262,7 +262,8 @@ void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& c, con
     }
     {
         const bool active = r.hasMaterials && !r.otherDrawing;
-        QzCellData d = cell(c.override_, G::maskText | G::maskImage, kFormatCentred, active ? G::editCheckBox : G::editNone);
+        QzCellData d =
+            cell(c.override_, G::maskText | G::maskImage, kFormatCentred, active ? G::editCheckBox : G::editNone);
         if (active) d.item.image = r.overridden ? kOverriddenImage : kAutomaticImage;
         else if (r.otherDrawing && r.hasMaterials) d.item.image = kOtherDrawingImage;
         else if (r.inherited) d.item.image = kInheritedImage;
@@ -270,7 +271,8 @@ void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& c, con
         (void)grid.setItemData(&d);
     }
     const bool edit = m != nullptr && r.editable;
-    textCell(c.name, kFormatLeft, m != nullptr ? m->getName() : CString(), edit && r.nameEditable ? G::editText : G::editNone);
+    textCell(c.name, kFormatLeft, m != nullptr ? m->getName() : CString(),
+             edit && r.nameEditable ? G::editText : G::editNone);
     if (m != nullptr) {
         QzCellData d = cell(c.price, G::maskCurrencyValue, kFormatRight, edit ? G::editText : G::editNone);
         d.doubleValue = m->getPrice();
@@ -278,7 +280,8 @@ void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& c, con
     } else {
         textCell(c.price, kFormatRight, CString(), G::editNone);
     }
-    textCell(c.currency, kFormatLeft, m != nullptr ? m->getCurrency() : CString(), edit ? G::editDropList : G::editNone);
+    textCell(c.currency, kFormatLeft, m != nullptr ? m->getCurrency() : CString(),
+             edit ? G::editDropList : G::editNone);
     const bool showQuantity = m != nullptr && (m->getFormula().IsEmpty() || r.objectKind == 1);
     if (c.quantity >= 0) {
         if (showQuantity) {
@@ -290,7 +293,8 @@ void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& c, con
             textCell(c.quantity, kFormatRight, CString(), G::editNone);
         }
     }
-    textCell(c.unit, kFormatLeft, m != nullptr ? m->getQuantityUnit() : CString(), edit ? G::editDropList : G::editNone);
+    textCell(c.unit, kFormatLeft, m != nullptr ? m->getQuantityUnit() : CString(),
+             edit ? G::editDropList : G::editNone);
     if (c.total >= 0) {
         if (showQuantity) {
             QzCellData d = cell(c.total, G::maskCurrencyValue, kFormatRight, G::editNone);

@@ -8,7 +8,7 @@
 #include "materials/GaebMaterialDialogs.h"
 
 namespace {
-constexpr int kManualEntries = 1;  // object entries, as opposed to style entries
+constexpr int kManualEntries = 1; // object entries, as opposed to style entries
 } // namespace
 
 JnUiGaebManualSelGrid::JnUiGaebManualSelGrid(unsigned id)

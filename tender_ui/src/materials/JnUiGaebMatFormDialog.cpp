@@ -131,7 +131,9 @@ JnUiGaebMatFormDialog::JnUiGaebMatFormDialog(CWnd* parent)
     addProperty(new JnUiGaebMatParametersGrid(kGrid));
 }
 
-JnUiGaebMatParametersGrid* JnUiGaebMatFormDialog::grid() { return zeva::gaebui::childControl<JnUiGaebMatParametersGrid>(*this, kGrid); }
+JnUiGaebMatParametersGrid* JnUiGaebMatFormDialog::grid() {
+    return zeva::gaebui::childControl<JnUiGaebMatParametersGrid>(*this, kGrid);
+}
 
 void JnUiGaebMatFormDialog::setMaterials(const QzArray<JnDbExtCatalogDataGroup>& materials, bool formulaReadOnly,
                                          bool gridReadOnly) {
@@ -289,7 +291,8 @@ void JnUiGaebMatFormDialog::childWasChanged(QzUiAbstractProperty* child, unsigne
                 const JnDbDataParameters keep = work.getFormParams();
                 JnDbExtMaterialStyleManager::instance().getUnknownParams(&work, false);
                 work.getFormParams().setParamValues(keep);
-                if (i < mResultMaterials.GetSize()) work.getFormParams().setParamValues(mResultMaterials[i].getFormParams());
+                if (i < mResultMaterials.GetSize())
+                    work.getFormParams().setParamValues(mResultMaterials[i].getFormParams());
             }
         }
     }
@@ -308,10 +311,8 @@ void JnUiGaebMatFormDialog::OnOK() {
                 // Positions as delivered by the catalogue keep their formula.
                 if (result.getState() == JnDbExtCatalogData::kCatalog || result.getFormula() == text) continue;
                 result.setFormula(text);
-                if (text.IsEmpty())
-                    result.setFormParams(JnDbDataParameters());
-                else
-                    JnDbExtMaterialStyleManager::instance().getUnknownParams(&result, false);
+                if (text.IsEmpty()) result.setFormParams(JnDbDataParameters());
+                else JnDbExtMaterialStyleManager::instance().getUnknownParams(&result, false);
             }
         }
     }

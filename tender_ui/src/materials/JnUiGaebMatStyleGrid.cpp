@@ -19,7 +19,9 @@ constexpr int kCreatedImage = 26;
 constexpr int kGridHboCatalogue = 2;
 const wchar_t* const kNoNode = L"EmPtY";
 
-bool isGroup(const JnDbExtCatalogDataGroup* d) { return d != nullptr && d->getType() == JnDbExtCatalogDataGroup::kGroup; }
+bool isGroup(const JnDbExtCatalogDataGroup* d) {
+    return d != nullptr && d->getType() == JnDbExtCatalogDataGroup::kGroup;
+}
 bool editable(const JnDbExtCatalogDataGroup* d) { return d != nullptr && (d->getState() == 1 || d->getState() == 2); }
 } // namespace
 
@@ -43,7 +45,8 @@ JnUiGaebMatStyleGrid::JnUiGaebMatStyleGrid(unsigned id)
     setColumnResize(true);
     mTitles.Add(zeva::gaebui::text(5296));
     mTitles.Add(zeva::gaebui::text(5297));
-    for (unsigned t : {999u, 1005u, 1010u, 1012u, 1011u, 1013u, 1029u, 1001u, 1015u}) mTitles.Add(zeva::gaebui::dbText(t));
+    for (unsigned t : {999u, 1005u, 1010u, 1012u, 1011u, 1013u, 1029u, 1001u, 1015u})
+        mTitles.Add(zeva::gaebui::dbText(t));
     setCanMultiCellRange(true);
     getVal().setType(JnDbExtCatalogDataGroup::kGroup);
     disableTrack();
@@ -110,7 +113,9 @@ void JnUiGaebMatStyleGrid::fillGrid() {
             c.item.text = text;
             (void)setItemData(&c);
         };
-        auto nodeText = [&](const CString& value) { return first ? CString() : d == nullptr ? CString(kNoNode) : value; };
+        auto nodeText = [&](const CString& value) {
+            return first ? CString() : d == nullptr ? CString(kNoNode) : value;
+        };
         {
             QzCellData c = cell(kTree, maskText | maskState, kLeft, editTreeItem);
             c.item.text = first ? zeva::gaebui::text(5347) : zeva::gaebui::text(group ? 5307 : 5304);
@@ -161,9 +166,11 @@ void JnUiGaebMatStyleGrid::fillGrid() {
             (void)setItemData(&c);
         }
         const wchar_t* stateName = d != nullptr ? JnDbExtCatalogData::getStateName(d->getState()) : nullptr;
-        textCell(kState, kLeft, group || first ? CString() : nodeText(stateName != nullptr ? CString(stateName) : CString()),
+        textCell(kState, kLeft,
+                 group || first ? CString() : nodeText(stateName != nullptr ? CString(stateName) : CString()),
                  editNone);
-        textCell(kCode, kRight, group || first ? CString() : nodeText(d != nullptr ? d->getUICode() : CString()), editNone);
+        textCell(kCode, kRight, group || first ? CString() : nodeText(d != nullptr ? d->getUICode() : CString()),
+                 editNone);
     }
 }
 
@@ -302,7 +309,8 @@ bool JnUiGaebMatStyleGrid::afterEndInPlaceEdit(const QzCellID& cell, UINT key) {
     }
     const bool result = QzUiTreeGridProperty<JnDbExtCatalogDataGroup>::afterEndInPlaceEdit(cell, key);
     if (result && cell.col > 0) {
-        if (JnDbExtCatalogsManager::instance().currentExtCatalog() == kGridHboCatalogue && created && cell.col == kStatus)
+        if (JnDbExtCatalogsManager::instance().currentExtCatalog() == kGridHboCatalogue && created &&
+            cell.col == kStatus)
             return true;
         reportChange();
     }
@@ -347,8 +355,8 @@ void JnUiGaebMatStyleGrid::showCatalogueError(int status) {
     case 21: text = 4061; break;
     default: return;
     }
-    (void)::MessageBoxW(sheetWindow(), zeva::gaebui::text(text).GetString(), zeva::gaebui::baseUiText(10611).GetString(),
-                        MB_OK | MB_ICONWARNING);
+    (void)::MessageBoxW(sheetWindow(), zeva::gaebui::text(text).GetString(),
+                        zeva::gaebui::baseUiText(10611).GetString(), MB_OK | MB_ICONWARNING);
 }
 
 void JnUiGaebMatStyleGrid::callButtonDialog(CWnd*) {
@@ -444,8 +452,8 @@ void JnUiGaebMatStyleGrid::OnContextMenu(CWnd* window, CPoint point) {
 }
 
 bool JnUiGaebMatStyleGrid::askDestructive() {
-    return ::MessageBoxW(sheetWindow(), zeva::gaebui::text(4054).GetString(), zeva::gaebui::baseUiText(10611).GetString(),
-                         MB_YESNO | MB_ICONWARNING) == IDYES;
+    return ::MessageBoxW(sheetWindow(), zeva::gaebui::text(4054).GetString(),
+                         zeva::gaebui::baseUiText(10611).GetString(), MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 void JnUiGaebMatStyleGrid::runOperation(int operation, const CString& name, unsigned notifyCode) {
@@ -468,7 +476,9 @@ void JnUiGaebMatStyleGrid::OnPaste() { runOperation(JnDbExtCatalogDataGroup::kPa
 
 void JnUiGaebMatStyleGrid::OnPasteTree() { runOperation(JnDbExtCatalogDataGroup::kPaste, CString(), 1); }
 
-void JnUiGaebMatStyleGrid::OnNewGroup() { runOperation(JnDbExtCatalogDataGroup::kNewGroup, zeva::gaebui::text(5086), 1); }
+void JnUiGaebMatStyleGrid::OnNewGroup() {
+    runOperation(JnDbExtCatalogDataGroup::kNewGroup, zeva::gaebui::text(5086), 1);
+}
 
 void JnUiGaebMatStyleGrid::OnNewPosition() {
     runOperation(JnDbExtCatalogDataGroup::kNewPosition, zeva::gaebui::text(5085), 1);

@@ -7,8 +7,9 @@
 #include "materials/GaebMaterialDialogs.h"
 
 namespace {
-constexpr unsigned kConflictTextReplacement = 5339, kConflictTextInPlace = 5340, kConflictTextAction = 5341, kConflictTextNoEquivalent = 5342,
-                   kConflictTextKeep = 5343, kConflictTextReplace = 5344, kConflictTextInfo = 5335, kConflictTextWPSource = 1016;
+constexpr unsigned kConflictTextReplacement = 5339, kConflictTextInPlace = 5340, kConflictTextAction = 5341,
+                   kConflictTextNoEquivalent = 5342, kConflictTextKeep = 5343, kConflictTextReplace = 5344,
+                   kConflictTextInfo = 5335, kConflictTextWPSource = 1016;
 constexpr UINT kConflictFormat = 0xA24;
 constexpr int kColumns = 7;
 
@@ -74,10 +75,11 @@ void JnUiGaebMaterialsColisionGrid::fillGrid() {
     const int n = static_cast<int>(list.size());
     (void)setRowCount(n + 1, true);
     (void)setColumnCount(kColumns, true);
-    const CString titles[kColumns] = {zeva::gaebui::text(kConflictTextReplacement), zeva::gaebui::text(kConflictTextInfo),
-                                      zeva::gaebui::dbText(kConflictTextWPSource),  zeva::gaebui::text(kConflictTextInPlace),
-                                      zeva::gaebui::text(kConflictTextInfo),        zeva::gaebui::dbText(kConflictTextWPSource),
-                                      zeva::gaebui::text(kConflictTextAction)};
+    const CString titles[kColumns] = {
+        zeva::gaebui::text(kConflictTextReplacement), zeva::gaebui::text(kConflictTextInfo),
+        zeva::gaebui::dbText(kConflictTextWPSource),  zeva::gaebui::text(kConflictTextInPlace),
+        zeva::gaebui::text(kConflictTextInfo),        zeva::gaebui::dbText(kConflictTextWPSource),
+        zeva::gaebui::text(kConflictTextAction)};
     for (int col = 0; col < kColumns; ++col) {
         QzCellData cell;
         cell.cell = QzCellID(0, col);
@@ -90,7 +92,8 @@ void JnUiGaebMaterialsColisionGrid::fillGrid() {
         const int row = i + 1;
         const JnDbExtCatalogData* chosen = chosenEquivalent(conflict, i);
         const bool several = conflict.equivalents.GetSize() > 1;
-        writeConflictCell(*this, row, 0, chosen != nullptr ? chosen->getName() : zeva::gaebui::text(kConflictTextNoEquivalent),
+        writeConflictCell(*this, row, 0,
+                          chosen != nullptr ? chosen->getName() : zeva::gaebui::text(kConflictTextNoEquivalent),
                           several ? editDropList : editNone);
         writeConflictTipCell(*this, row, 1, chosen);
         writeConflictCell(*this, row, 2, chosen != nullptr ? chosen->getWPSource() : CString(), editNone);
@@ -100,7 +103,8 @@ void JnUiGaebMaterialsColisionGrid::fillGrid() {
         writeConflictCell(*this, row, 5, inPlace != nullptr ? inPlace->getWPSource() : CString(), editNone);
         const bool replacing = i < mReplace.GetSize() && mReplace[i];
         writeConflictCell(*this, row, 6,
-                          chosen == nullptr ? CString() : zeva::gaebui::text(replacing ? kConflictTextReplace : kConflictTextKeep),
+                          chosen == nullptr ? CString()
+                                            : zeva::gaebui::text(replacing ? kConflictTextReplace : kConflictTextKeep),
                           chosen != nullptr ? editDropList : editNone);
         ++i;
     }

@@ -15,8 +15,8 @@ constexpr unsigned kTreeTextCode = 1015;
 constexpr UINT kFormatLeft = 0xA24, kFormatRight = 0xA26;
 constexpr UINT kMaskTreeCell = 0x5010E, kMaskTipCell = 0x5014E, kMaskCodeCell = 0x106, kMaskTitle = 0x6;
 
-void writeCatalogueCell(JnUiGaebMaterialsTreeGrid& grid, int row, int col, UINT mask, UINT format,
-                        const CString& text, UINT state, int image, UINT editType, const CString& tip = CString()) {
+void writeCatalogueCell(JnUiGaebMaterialsTreeGrid& grid, int row, int col, UINT mask, UINT format, const CString& text,
+                        UINT state, int image, UINT editType, const CString& tip = CString()) {
     QzCellData cell;
     cell.cell = QzCellID(row, col);
     cell.mask = mask;
@@ -30,7 +30,9 @@ void writeCatalogueCell(JnUiGaebMaterialsTreeGrid& grid, int row, int col, UINT 
     (void)grid.setItemData(&cell);
 }
 
-bool isGroupNode(const JnDbExtCatalogDataGroup* d) { return d != nullptr && d->getType() == JnDbExtCatalogDataGroup::kGroup; }
+bool isGroupNode(const JnDbExtCatalogDataGroup* d) {
+    return d != nullptr && d->getType() == JnDbExtCatalogDataGroup::kGroup;
+}
 } // namespace
 
 BEGIN_MESSAGE_MAP(JnUiGaebMaterialsTreeGrid, QzUiTreeGridCtrl)
@@ -99,7 +101,8 @@ void JnUiGaebMaterialsTreeGrid::fillGrid() {
         const int row = fixedRows() + i;
         const JnDbExtCatalogDataGroup* d = getNodeData(rowNode);
         const bool group = isGroupNode(d);
-        const bool ticked = (d != nullptr ? d->getStatus() : getVal().getStatus()).isModified(JnDbExtCatalogDataStatus::kSelected);
+        const bool ticked =
+            (d != nullptr ? d->getStatus() : getVal().getStatus()).isModified(JnDbExtCatalogDataStatus::kSelected);
         const UINT state = ticked ? cellChecked : 0u;
         writeCatalogueCell(*this, row, 0, kMaskTreeCell, kFormatLeft,
                            d != nullptr ? d->getName() : zeva::gaebui::text(kTreeTextNoNode), state, -1, editTreeItem);

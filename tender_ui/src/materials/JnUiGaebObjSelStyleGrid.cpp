@@ -71,10 +71,10 @@ JnUiGaebObjSelStyleGrid::Row JnUiGaebObjSelStyleGrid::rowOf(QzTreeGridNode* node
         if (path.GetSize() == 1) r.item = &objects;
         if (path.GetSize() >= 2) {
             r.list = listOf(path[1]);
-            JnDbSelectionDataStrings* strings = r.list == kStories   ? &objects.getStoryArray()
-                                                : r.list == kLayers ? &objects.getLayerArray()
+            JnDbSelectionDataStrings* strings = r.list == kStories         ? &objects.getStoryArray()
+                                                : r.list == kLayers        ? &objects.getLayerArray()
                                                 : r.list == kRefurbishment ? &objects.getRefurbishClassificationArray()
-                                                                            : nullptr;
+                                                                           : nullptr;
             JnDbSelectionDataBP* parts = r.list == kBuildingParts ? &objects.getBuildPartsArray() : nullptr;
             if (strings == nullptr && parts == nullptr) return r;
             if (path.GetSize() == 2) r.item = strings != nullptr ? static_cast<JnDbTreeItem*>(strings) : parts;
@@ -108,7 +108,8 @@ unsigned JnUiGaebObjSelStyleGrid::getTreeNodeChildCount(QzTreeGridNode* node) {
         switch (r.list) {
         case kStories: return static_cast<unsigned>(objects.getStoryArray().stringArray.GetSize());
         case kLayers: return static_cast<unsigned>(objects.getLayerArray().stringArray.GetSize());
-        case kRefurbishment: return static_cast<unsigned>(objects.getRefurbishClassificationArray().stringArray.GetSize());
+        case kRefurbishment:
+            return static_cast<unsigned>(objects.getRefurbishClassificationArray().stringArray.GetSize());
         case kBuildingParts: return static_cast<unsigned>(objects.getBuildPartsArray().propsArray.GetSize());
         default: return 0;
         }
@@ -245,7 +246,8 @@ void JnUiGaebObjSelStyleGrid::getComboBoxItems(CStringArray& items) const {
     if (r.property == nullptr) return;
     const JnDbSelectionDataBPProp criterion = *r.property;
     QzArray<CString> entries;
-    if (focus.col == kOperator) entries = QzDbDefinesManager::instance().resourceStringList(criterion.getOperatorList());
+    if (focus.col == kOperator)
+        entries = QzDbDefinesManager::instance().resourceStringList(criterion.getOperatorList());
     else if (focus.col == kValue) entries = listEntries(criterion.getValueList());
     for (INT_PTR i = 0; i < entries.GetSize(); ++i) items.Add(entries[i]);
 }
@@ -324,7 +326,8 @@ void JnUiGaebObjSelStyleGrid::readGrid(CDataExchange* pDX) {
                 changed = true;
             } else if (focus.col == kOperator && r.property != nullptr) {
                 const CString text = itemText(focus);
-                const QzArray<CString>& ops = QzDbDefinesManager::instance().resourceStringList(r.property->getOperatorList());
+                const QzArray<CString>& ops =
+                    QzDbDefinesManager::instance().resourceStringList(r.property->getOperatorList());
                 for (INT_PTR k = 0; k < ops.GetSize(); ++k)
                     if (ops[k] == text && static_cast<int>(k) != r.property->propOperator) {
                         r.property->propOperator = static_cast<int>(k);

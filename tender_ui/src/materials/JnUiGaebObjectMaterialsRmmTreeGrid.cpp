@@ -69,8 +69,8 @@ JnUiGaebObjectMaterialsRmmTreeGrid::Row JnUiGaebObjectMaterialsRmmTreeGrid::rowO
         if ((r.object = itemAt(r.style->children, path[5])) == nullptr) return r;
         r.objectIndex = path[5];
     }
-    const bool mayInherit = mQuantityMode && r.object != nullptr && r.objectIndex >= 1 && r.object->getChildNumber() == 0 &&
-                            zeva::gaebui::startsWithStyleEntry(*r.style);
+    const bool mayInherit = mQuantityMode && r.object != nullptr && r.objectIndex >= 1 &&
+                            r.object->getChildNumber() == 0 && zeva::gaebui::startsWithStyleEntry(*r.style);
     const JnDbDataRMMSubArea* entryArea = nullptr;
     if (depth > 6) {
         if ((r.subArea = itemAt(r.object->children, path[6])) == nullptr) return r;
@@ -113,8 +113,7 @@ JnUiGaebObjectMaterialsRmmTreeGrid::Row JnUiGaebObjectMaterialsRmmTreeGrid::rowO
     if (r.level < kMaterialLevel) {
         r.hasMaterials = r.item->getChildNumber() >= 1;
         r.overridden = r.item->getStatus().isModified(JnDbExtCatalogDataStatus::kOverridden);
-        if (r.level == kObjectLevel)
-            r.inherited = mayInherit && r.style->children[0].getChildNumber() >= 1;
+        if (r.level == kObjectLevel) r.inherited = mayInherit && r.style->children[0].getChildNumber() >= 1;
         else if (r.level == kSubAreaLevel)
             r.inherited = entryArea != nullptr && r.subArea->materialArray.GetSize() == 0 &&
                           entryArea->materialArray.GetSize() > 0;
@@ -132,7 +131,7 @@ unsigned JnUiGaebObjectMaterialsRmmTreeGrid::getTreeNodeChildCount(QzTreeGridNod
     if (node == nullptr || model.children.GetSize() == 0) return 0;
     if (node->level < 0) return static_cast<unsigned>(model.children.GetSize());
     const bool quantity = mQuantityMode;
-    mQuantityMode = false;  // the own children first; inherited rows are added below
+    mQuantityMode = false; // the own children first; inherited rows are added below
     const Row r = rowOf(node);
     mQuantityMode = quantity;
     if (r.level < 0) return 0;
@@ -342,7 +341,8 @@ bool JnUiGaebObjectMaterialsRmmTreeGrid::afterEndInPlaceEdit(const QzCellID& cel
                 }
             } else {
                 if (!confirmed) {
-                    if (!JnUiGaebDialogManager::instance()->confirmChange(parent != nullptr ? parent->GetSafeHwnd() : nullptr))
+                    if (!JnUiGaebDialogManager::instance()->confirmChange(parent != nullptr ? parent->GetSafeHwnd()
+                                                                                            : nullptr))
                         break;
                     confirmed = true;
                 }
@@ -360,15 +360,16 @@ bool JnUiGaebObjectMaterialsRmmTreeGrid::afterEndInPlaceEdit(const QzCellID& cel
 
 bool JnUiGaebObjectMaterialsRmmTreeGrid::editDescription(const Row& focus) {
     const QzCellID cell = currentCell();
-    const bool shown = zeva::gaebui::editDescription(GetParent(), *focus.material, focus.editable, [this](const CString& text) {
-        const QzArray<int> rows = selectedRows(true);
-        for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-            const Row r = rowOf(node(rows[i]));
-            if (r.level == kMaterialLevel && r.editable && r.material->getDescription() != text)
-                r.material->setDescription(text);
-        }
-        reportChange();
-    });
+    const bool shown =
+        zeva::gaebui::editDescription(GetParent(), *focus.material, focus.editable, [this](const CString& text) {
+            const QzArray<int> rows = selectedRows(true);
+            for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+                const Row r = rowOf(node(rows[i]));
+                if (r.level == kMaterialLevel && r.editable && r.material->getDescription() != text)
+                    r.material->setDescription(text);
+            }
+            reportChange();
+        });
     (void)QzUiTreeGridProperty<JnDbDataRMM>::afterEndInPlaceEdit(cell, 0);
     if (!shown) return false;
     fillGrid();

@@ -51,7 +51,8 @@ JnUiGaebObjectMaterialsTreeGrid::JnUiGaebObjectMaterialsTreeGrid(unsigned id)
 
 void JnUiGaebObjectMaterialsTreeGrid::initColumns() {
     JnUiGaebDialogManager* dialogs = JnUiGaebDialogManager::instance();
-    mQuantityMode = dialogs->getMode() == JnUiGaebDialogManager::kBuildingParts && dialogs->getBuildingPartData() != nullptr;
+    mQuantityMode =
+        dialogs->getMode() == JnUiGaebDialogManager::kBuildingParts && dialogs->getBuildingPartData() != nullptr;
     mColumns.layout(mQuantityMode);
 }
 
@@ -111,7 +112,8 @@ JnUiGaebObjectMaterialsTreeGrid::Row JnUiGaebObjectMaterialsTreeGrid::rowOf(QzTr
     }
     default:
         row.hasMaterials = !row.inherited;
-        row.overridden = !row.inherited && zeva::gaebui::overriddenState(row.object->getType(), row.material->getState());
+        row.overridden =
+            !row.inherited && zeva::gaebui::overriddenState(row.object->getType(), row.material->getState());
         break;
     }
     row.editable = row.level == kMaterialLevel && !row.inherited && !row.otherDrawing && row.overridden;
@@ -301,8 +303,8 @@ bool JnUiGaebObjectMaterialsTreeGrid::afterEndInPlaceEdit(const QzCellID& cell, 
             const Row r = rowOf(n);
             if (r.level < 0) continue;
             if (r.level == kMaterialLevel && (r.inherited || r.otherDrawing)) continue;
-            const JnDbTreeItem* item = r.level == kStyleLevel    ? static_cast<const JnDbTreeItem*>(r.style)
-                                       : r.level == kObjectLevel ? static_cast<const JnDbTreeItem*>(r.object)
+            const JnDbTreeItem* item = r.level == kStyleLevel       ? static_cast<const JnDbTreeItem*>(r.style)
+                                       : r.level == kObjectLevel    ? static_cast<const JnDbTreeItem*>(r.object)
                                        : r.level == kComponentLevel ? static_cast<const JnDbTreeItem*>(r.component)
                                                                     : nullptr;
             if (item != nullptr && item->getChildNumber() == 0) continue;
@@ -320,7 +322,8 @@ bool JnUiGaebObjectMaterialsTreeGrid::afterEndInPlaceEdit(const QzCellID& cell, 
                 }
             } else {
                 if (!confirmed) {
-                    if (!JnUiGaebDialogManager::instance()->confirmChange(parent != nullptr ? parent->GetSafeHwnd() : nullptr))
+                    if (!JnUiGaebDialogManager::instance()->confirmChange(parent != nullptr ? parent->GetSafeHwnd()
+                                                                                            : nullptr))
                         break;
                     confirmed = true;
                 }
@@ -338,15 +341,16 @@ bool JnUiGaebObjectMaterialsTreeGrid::afterEndInPlaceEdit(const QzCellID& cell, 
 
 bool JnUiGaebObjectMaterialsTreeGrid::editDescription(const Row& focus) {
     const QzCellID cell = currentCell();
-    const bool shown = zeva::gaebui::editDescription(GetParent(), *focus.material, focus.editable, [this](const CString& text) {
-        const QzArray<int> rows = selectedRows(true);
-        for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
-            const Row r = rowOf(node(rows[i]));
-            if (r.level == kMaterialLevel && r.editable && r.material->getDescription() != text)
-                r.material->setDescription(text);
-        }
-        reportChange();
-    });
+    const bool shown =
+        zeva::gaebui::editDescription(GetParent(), *focus.material, focus.editable, [this](const CString& text) {
+            const QzArray<int> rows = selectedRows(true);
+            for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
+                const Row r = rowOf(node(rows[i]));
+                if (r.level == kMaterialLevel && r.editable && r.material->getDescription() != text)
+                    r.material->setDescription(text);
+            }
+            reportChange();
+        });
     (void)QzUiTreeGridProperty<JnDbSelectionDataObjectType>::afterEndInPlaceEdit(cell, 0);
     if (!shown) return false;
     fillGrid();

@@ -52,10 +52,14 @@ JnUiGaebObjectsTreeGrid::NodeItems JnUiGaebObjectsTreeGrid::itemsOf(QzTreeGridNo
     if (path.IsEmpty()) return items;
     items.level = static_cast<int>(path.GetSize()) - 1;
     items.type = zeva::gaebui::itemAt(getVal().objectTypeArray, path[0]);
-    if (items.type != nullptr && path.GetSize() > 1) items.style = zeva::gaebui::itemAt(items.type->styleArray, path[1]);
-    if (items.style != nullptr && path.GetSize() > 2) items.object = zeva::gaebui::itemAt(items.style->objectArray, path[2]);
-    if (items.object != nullptr && path.GetSize() > 3) items.component = zeva::gaebui::itemAt(items.object->componentArray, path[3]);
-    if (items.component != nullptr && path.GetSize() > 4) items.material = zeva::gaebui::itemAt(items.component->materialArray, path[4]);
+    if (items.type != nullptr && path.GetSize() > 1)
+        items.style = zeva::gaebui::itemAt(items.type->styleArray, path[1]);
+    if (items.style != nullptr && path.GetSize() > 2)
+        items.object = zeva::gaebui::itemAt(items.style->objectArray, path[2]);
+    if (items.object != nullptr && path.GetSize() > 3)
+        items.component = zeva::gaebui::itemAt(items.object->componentArray, path[3]);
+    if (items.component != nullptr && path.GetSize() > 4)
+        items.material = zeva::gaebui::itemAt(items.component->materialArray, path[4]);
     return items;
 }
 

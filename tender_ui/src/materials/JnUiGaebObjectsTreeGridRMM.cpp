@@ -75,13 +75,17 @@ JnUiGaebObjectsTreeGridRMM::NodeItems JnUiGaebObjectsTreeGridRMM::itemsOf(QzTree
     const INT_PTR depth = path.GetSize();
     items.level = static_cast<int>(depth) - 1;
     items.description = zeva::gaebui::itemAt(getVal().children, path[0]);
-    if (items.description != nullptr && depth > 1) items.room = zeva::gaebui::itemAt(items.description->children, path[1]);
+    if (items.description != nullptr && depth > 1)
+        items.room = zeva::gaebui::itemAt(items.description->children, path[1]);
     if (items.room != nullptr && depth > 2) items.quantityType = zeva::gaebui::itemAt(items.room->children, path[2]);
-    if (items.quantityType != nullptr && depth > 3) items.objectType = zeva::gaebui::itemAt(items.quantityType->children, path[3]);
-    if (items.objectType != nullptr && depth > 4) items.style = zeva::gaebui::itemAt(items.objectType->children, path[4]);
+    if (items.quantityType != nullptr && depth > 3)
+        items.objectType = zeva::gaebui::itemAt(items.quantityType->children, path[3]);
+    if (items.objectType != nullptr && depth > 4)
+        items.style = zeva::gaebui::itemAt(items.objectType->children, path[4]);
     if (items.style != nullptr && depth > 5) items.object = zeva::gaebui::itemAt(items.style->children, path[5]);
     if (items.object != nullptr && depth > 6) items.subArea = zeva::gaebui::itemAt(items.object->children, path[6]);
-    if (items.subArea != nullptr && depth > 7) items.material = zeva::gaebui::itemAt(items.subArea->materialArray, path[7]);
+    if (items.subArea != nullptr && depth > 7)
+        items.material = zeva::gaebui::itemAt(items.subArea->materialArray, path[7]);
     return items;
 }
 
@@ -89,7 +93,9 @@ unsigned JnUiGaebObjectsTreeGridRMM::getTreeNodeChildCount(QzTreeGridNode* node)
     if (node == nullptr) return 0;
     if (node->level < 0) return static_cast<unsigned>(getVal().children.GetSize());
     const NodeItems items = itemsOf(node);
-    auto count = [](const auto* item) { return item != nullptr ? static_cast<unsigned>(item->children.GetSize()) : 0u; };
+    auto count = [](const auto* item) {
+        return item != nullptr ? static_cast<unsigned>(item->children.GetSize()) : 0u;
+    };
     switch (items.level) {
     case kDescriptionLevel: return count(items.description);
     case kRoomLevel: return count(items.room);
@@ -356,8 +362,8 @@ void JnUiGaebObjectsTreeGridRMM::OnCopyStyleMaterialsToSelected() {
     JnDbMatToEquivalentMatsPairs pairs;
     for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
         const NodeItems items = itemsOf(node(rows[i]));
-        if (items.level != kObjectLevel || items.object == nullptr || !zeva::gaebui::startsWithStyleEntry(*items.style) ||
-            items.object->getType() != 1)
+        if (items.level != kObjectLevel || items.object == nullptr ||
+            !zeva::gaebui::startsWithStyleEntry(*items.style) || items.object->getType() != 1)
             continue;
         items.object->assignFrom(items.style->children[0], pairs);
     }
@@ -369,8 +375,8 @@ void JnUiGaebObjectsTreeGridRMM::OnRemoveStyleMaterialsFromSelected() {
     const QzArray<int> rows = selectedRows();
     for (INT_PTR i = 0; i < rows.GetSize(); ++i) {
         const NodeItems items = itemsOf(node(rows[i]));
-        if (items.level != kObjectLevel || items.object == nullptr || !zeva::gaebui::startsWithStyleEntry(*items.style) ||
-            items.object->getType() != 1)
+        if (items.level != kObjectLevel || items.object == nullptr ||
+            !zeva::gaebui::startsWithStyleEntry(*items.style) || items.object->getType() != 1)
             continue;
         items.object->removeFound(items.style->children[0]);
     }

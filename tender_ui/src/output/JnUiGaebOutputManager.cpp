@@ -88,7 +88,8 @@ QzQuantitiesData* JnUiGaebOutputManager::createQuantityData(int kind) {
     case 2: return new QzQntColumnData;
     case 3: return new QzQntBeamData;
     case 4: return new QzQntSlabData;
-    case 6: case 7: return new QzQntRoofData;
+    case 6:
+    case 7: return new QzQntRoofData;
     case 8: return new QzQnt3dSolidData;
     case 9: return new QzQntWindowData;
     case 10: return new QzQntDoorData;
@@ -102,7 +103,8 @@ QzQuantitiesData* JnUiGaebOutputManager::createQuantityData(int kind) {
     case 21: return new QzQntRoofSlabData;
     case 22: return new QzQntRailingData;
     case 23: return new QzQntStairData;
-    case 24: case 25: return new QzQntBreakThroughData;
+    case 24:
+    case 25: return new QzQntBreakThroughData;
     default: return nullptr;
     }
 }
@@ -118,7 +120,8 @@ int JnUiGaebOutputManager::getOptionIndex(int kind) {
     case 18: return 6;
     case 2: return 7;
     case 3: return 8;
-    case 4: case 5: return 9;
+    case 4:
+    case 5: return 9;
     case 23: return 10;
     case 22: return 11;
     case 6: return 12;

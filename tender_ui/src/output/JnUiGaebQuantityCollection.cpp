@@ -147,7 +147,8 @@ KvDbObjectId JnUiGaebOutputManager::getBuildPartsRangeId(bool automatic) {
     if (composite == nullptr) return KvDbObjectId();
     QzUiAbstractProperty* page = composite->getProperty(1004);
     QzUiCompositeProperty* pageComposite = page != nullptr ? page->getComposite() : nullptr;
-    auto* chooser = pageComposite != nullptr ? dynamic_cast<QzUiCatalogGroup*>(pageComposite->getProperty(1097)) : nullptr;
+    auto* chooser =
+        pageComposite != nullptr ? dynamic_cast<QzUiCatalogGroup*>(pageComposite->getProperty(1097)) : nullptr;
     if (chooser == nullptr) return KvDbObjectId();
     return dictionaryRecord(L"QZ_QUANTITIES_BUILD_PARTS_RANGE", L"ZevaDbBuildPartsRange", chooser->getSelectedName());
 }
@@ -236,11 +237,8 @@ void JnUiGaebOutputManager::collectEntityMaterials(QzArray<QzQntEntityData>& rec
             if (entity.quantities() != nullptr) entity.quantities()->description = entity.description();
             break;
         case 15:
-        case 20:
-            keep = false;
-            break;
-        default:
-            break;
+        case 20: keep = false; break;
+        default: break;
         }
         if (keep) records.Add(std::move(entity));
     }

@@ -119,8 +119,7 @@ bool subtractsFromSurface(const QzQntSubAreaData& sub, const KvDbObjectId& room)
 
 } // namespace
 
-double JnUiGaebOutputManager::evaluated(CString& formula, const QzArray<CString>& keywords,
-                                        const CString& distrusted) {
+double JnUiGaebOutputManager::evaluated(CString& formula, const QzArray<CString>& keywords, const CString& distrusted) {
     if (!distrusted.IsEmpty()) {
         mFormulaFailed = true;
         mUnknownNames = distrusted;
@@ -156,14 +155,22 @@ double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* 
     if (kind == 1) {
         if (const auto* w = dynamic_cast<const QzQntWallData*>(record)) {
             if (whole)
-                substituteAll(formula, {{L"LENGTH", w->length * L}, {L"WIDTH", w->width * L}, {L"HEIGHT", w->height * L},
-                                        {L"INNERREVEALS", w->innerReveals * A}, {L"OUTERREVEALS", w->outerReveals * A},
-                                        {L"AREA", w->area * A}, {L"VOLUME", w->volume * V}});
+                substituteAll(formula, {{L"LENGTH", w->length * L},
+                                        {L"WIDTH", w->width * L},
+                                        {L"HEIGHT", w->height * L},
+                                        {L"INNERREVEALS", w->innerReveals * A},
+                                        {L"OUTERREVEALS", w->outerReveals * A},
+                                        {L"AREA", w->area * A},
+                                        {L"VOLUME", w->volume * V}});
             else {
                 const QzQntWallPlyData& p = w->plies[plyIndex];
-                substituteAll(formula, {{L"LENGTH", p.length * L}, {L"WIDTH", p.width * L}, {L"HEIGHT", p.height * L},
-                                        {L"INNERREVEALS", p.innerReveal * A}, {L"OUTERREVEALS", p.outerReveal * A},
-                                        {L"AREA", p.area * A}, {L"VOLUME", p.volume * V}});
+                substituteAll(formula, {{L"LENGTH", p.length * L},
+                                        {L"WIDTH", p.width * L},
+                                        {L"HEIGHT", p.height * L},
+                                        {L"INNERREVEALS", p.innerReveal * A},
+                                        {L"OUTERREVEALS", p.outerReveal * A},
+                                        {L"AREA", p.area * A},
+                                        {L"VOLUME", p.volume * V}});
             }
         }
     } else if (kind == 4) {
@@ -174,79 +181,124 @@ double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* 
             const double sideArea = ply ? s->plies[plyIndex].sideArea : s->sideArea;
             const double area = ply ? s->plies[plyIndex].surface : s->area;
             const double volume = ply ? s->plies[plyIndex].volume : s->volume;
-            substituteAll(formula, {{L"THICKNESS", thickness * L}, {L"CIRCUMFERENCE", circumference * L},
-                                    {L"SIDEAREA", sideArea * A}, {L"AREA", area * A}, {L"SURFACE", area * A},
+            substituteAll(formula, {{L"THICKNESS", thickness * L},
+                                    {L"CIRCUMFERENCE", circumference * L},
+                                    {L"SIDEAREA", sideArea * A},
+                                    {L"AREA", area * A},
+                                    {L"SURFACE", area * A},
                                     {L"VOLUME", volume * V}});
         }
     } else if (kind == 6) {
         if (const auto* r = dynamic_cast<const QzQntRoofData*>(record)) {
-            substituteAll(formula, {{L"ANGLE", r->angle}, {L"ELEVATION", r->elevation * L},
-                                    {L"RIDGEHEIGHT", r->ridgeHeight * L}, {L"THICKNESS", r->thickness * L}});
+            substituteAll(formula, {{L"ANGLE", r->angle},
+                                    {L"ELEVATION", r->elevation * L},
+                                    {L"RIDGEHEIGHT", r->ridgeHeight * L},
+                                    {L"THICKNESS", r->thickness * L}});
             if (!opensAs<QelDbMassElem>(r->objectId))
-                substituteAll(formula, {{L"GABLEEXTENSION", r->gableExtension * L}, {L"EXTENSION", r->extension * L},
-                                        {L"GABLELENGTH", r->gableLength * L}, {L"EAVELENGTH", r->eaveLength * L},
-                                        {L"RIDGELENGTH", r->ridgeLength * L}, {L"HIPRAFTERLENGTH", r->hipRafterLength * L},
+                substituteAll(formula, {{L"GABLEEXTENSION", r->gableExtension * L},
+                                        {L"EXTENSION", r->extension * L},
+                                        {L"GABLELENGTH", r->gableLength * L},
+                                        {L"EAVELENGTH", r->eaveLength * L},
+                                        {L"RIDGELENGTH", r->ridgeLength * L},
+                                        {L"HIPRAFTERLENGTH", r->hipRafterLength * L},
                                         {L"VALLEYLENGTH", r->valleyLength * L}});
             substituteAll(formula, {{L"EXTERIORSURFACE", r->exteriorSurface * A},
-                                    {L"INTERIORSURFACE", r->interiorSurface * A}, {L"VOLUME", r->volume * V}});
+                                    {L"INTERIORSURFACE", r->interiorSurface * A},
+                                    {L"VOLUME", r->volume * V}});
         }
     } else if (kind == 8) {
         if (const auto* s = dynamic_cast<const QzQnt3dSolidData*>(record))
-            substituteAll(formula, {{L"LENGTH", s->length * L}, {L"WIDTH", s->width * L}, {L"HEIGHT", s->height * L},
-                                    {L"RADIUS", s->radius * L}, {L"RISE", s->rise * L}, {L"AREA", s->surface * A},
-                                    {L"SURFACE", s->surface * A}, {L"VOLUME", s->volume * V}});
+            substituteAll(formula, {{L"LENGTH", s->length * L},
+                                    {L"WIDTH", s->width * L},
+                                    {L"HEIGHT", s->height * L},
+                                    {L"RADIUS", s->radius * L},
+                                    {L"RISE", s->rise * L},
+                                    {L"AREA", s->surface * A},
+                                    {L"SURFACE", s->surface * A},
+                                    {L"VOLUME", s->volume * V}});
     } else if (kind == 9 || kind == 10 || kind == 11) {
         if (const auto* f = dynamic_cast<const QzQntFilingData*>(record)) {
             if (kind == 9)
-                substituteAll(formula, {{L"WIDTH", f->width * L}, {L"HEIGHT", f->height * L}, {L"RISE", f->rise * L},
-                                        {L"CIRCUMFERENCE", f->circumference * L}, {L"AREA", f->area * A}});
+                substituteAll(formula, {{L"WIDTH", f->width * L},
+                                        {L"HEIGHT", f->height * L},
+                                        {L"RISE", f->rise * L},
+                                        {L"CIRCUMFERENCE", f->circumference * L},
+                                        {L"AREA", f->area * A}});
             else if (kind == 10)
-                substituteAll(formula, {{L"WIDTH", f->width * L}, {L"HEIGHT", f->height * L},
-                                        {L"FRAMEDEPTH", f->depth * L}, {L"RISE", f->rise * L},
-                                        {L"CIRCUMFERENCE", f->circumference * L}, {L"AREA", f->area * A}});
+                substituteAll(formula, {{L"WIDTH", f->width * L},
+                                        {L"HEIGHT", f->height * L},
+                                        {L"FRAMEDEPTH", f->depth * L},
+                                        {L"RISE", f->rise * L},
+                                        {L"CIRCUMFERENCE", f->circumference * L},
+                                        {L"AREA", f->area * A}});
             else
-                substituteAll(formula, {{L"WIDTH", f->width * L}, {L"DEPTH", f->depth * L}, {L"HEIGHT", f->height * L},
-                                        {L"RISE", f->rise * L}, {L"CIRCUMFERENCE", f->circumference * L},
-                                        {L"AREA", f->area * A}, {L"VOLUME", f->volume * V}});
+                substituteAll(formula, {{L"WIDTH", f->width * L},
+                                        {L"DEPTH", f->depth * L},
+                                        {L"HEIGHT", f->height * L},
+                                        {L"RISE", f->rise * L},
+                                        {L"CIRCUMFERENCE", f->circumference * L},
+                                        {L"AREA", f->area * A},
+                                        {L"VOLUME", f->volume * V}});
         }
     } else if (kind == 16 || kind == 17) {
         if (const auto* a = dynamic_cast<const QzQntAssemblyData*>(record))
-            substituteAll(formula, {{kind == 16 ? L"LENGTH" : L"WIDTH", a->width * L}, {L"HEIGHT", a->height * L},
-                                    {L"CIRCUMFERENCE", a->circumference * L}, {L"AREA", a->area * A}});
+            substituteAll(formula, {{kind == 16 ? L"LENGTH" : L"WIDTH", a->width * L},
+                                    {L"HEIGHT", a->height * L},
+                                    {L"CIRCUMFERENCE", a->circumference * L},
+                                    {L"AREA", a->area * A}});
     } else if (kind == 18) {
         if (const auto* a = dynamic_cast<const QzQntWindowAssemblyData*>(record))
-            substituteAll(formula, {{L"WIDTH", a->width * L}, {L"HEIGHT", a->height * L}, {L"RISE", a->rise * L},
-                                    {L"CIRCUMFERENCE", a->circumference * L}, {L"AREA", a->area * A}});
+            substituteAll(formula, {{L"WIDTH", a->width * L},
+                                    {L"HEIGHT", a->height * L},
+                                    {L"RISE", a->rise * L},
+                                    {L"CIRCUMFERENCE", a->circumference * L},
+                                    {L"AREA", a->area * A}});
     } else if (kind == 19) {
         if (const auto* p = dynamic_cast<const QzQntPLineData*>(record))
             substituteAll(formula, {{L"LENGTH", p->length * L}, {L"AREA", p->area * A}});
     } else if (kind == 21) {
         if (const auto* r = dynamic_cast<const QzQntRoofSlabData*>(record)) {
             if (whole)
-                substituteAll(formula, {{L"ANGLE", r->angle}, {L"THICKNESS", r->thickness * L},
-                                        {L"CIRCUMFERENCE", r->circumference * L}, {L"ELEVATION", r->elevation * L},
-                                        {L"RIDGEHEIGHT", r->ridgeHeight * L}, {L"EXTENSION", r->extension * L},
-                                        {L"SIDEAREA", r->sideArea * A}, {L"EXTERIORSURFACE", r->exteriorSurface * A},
-                                        {L"INTERIORSURFACE", r->interiorSurface * A}, {L"AREA", r->area * A},
-                                        {L"SURFACE", r->area * A}, {L"VOLUME", r->volume * V}});
+                substituteAll(formula, {{L"ANGLE", r->angle},
+                                        {L"THICKNESS", r->thickness * L},
+                                        {L"CIRCUMFERENCE", r->circumference * L},
+                                        {L"ELEVATION", r->elevation * L},
+                                        {L"RIDGEHEIGHT", r->ridgeHeight * L},
+                                        {L"EXTENSION", r->extension * L},
+                                        {L"SIDEAREA", r->sideArea * A},
+                                        {L"EXTERIORSURFACE", r->exteriorSurface * A},
+                                        {L"INTERIORSURFACE", r->interiorSurface * A},
+                                        {L"AREA", r->area * A},
+                                        {L"SURFACE", r->area * A},
+                                        {L"VOLUME", r->volume * V}});
             else {
                 const QzQntRoofSlabPlyData& p = r->plies[plyIndex];
-                substituteAll(formula, {{L"ANGLE", p.angle}, {L"THICKNESS", p.thickness * L},
-                                        {L"CIRCUMFERENCE", p.circumference * L}, {L"ELEVATION", p.elevation * L},
-                                        {L"RIDGEHEIGHT", p.ridgeHeight * L}, {L"EXTENSION", p.extension * L},
-                                        {L"SIDEAREA", p.sideArea * A}, {L"EXTERIORSURFACE", p.exteriorSurface * A},
-                                        {L"INTERIORSURFACE", p.interiorSurface * A}, {L"AREA", p.surface * A},
-                                        {L"SURFACE", p.surface * A}, {L"VOLUME", p.volume * V}});
+                substituteAll(formula, {{L"ANGLE", p.angle},
+                                        {L"THICKNESS", p.thickness * L},
+                                        {L"CIRCUMFERENCE", p.circumference * L},
+                                        {L"ELEVATION", p.elevation * L},
+                                        {L"RIDGEHEIGHT", p.ridgeHeight * L},
+                                        {L"EXTENSION", p.extension * L},
+                                        {L"SIDEAREA", p.sideArea * A},
+                                        {L"EXTERIORSURFACE", p.exteriorSurface * A},
+                                        {L"INTERIORSURFACE", p.interiorSurface * A},
+                                        {L"AREA", p.surface * A},
+                                        {L"SURFACE", p.surface * A},
+                                        {L"VOLUME", p.volume * V}});
             }
         }
     } else if (kind == 22) {
         if (const auto* r = dynamic_cast<const QzQntRailingData*>(record))
-            substituteAll(formula, {{L"LENGTH", r->length * L}, {L"WIDTH", r->width * L}, {L"HEIGHT", r->height * L},
+            substituteAll(formula, {{L"LENGTH", r->length * L},
+                                    {L"WIDTH", r->width * L},
+                                    {L"HEIGHT", r->height * L},
                                     {L"AREA", r->area * A}});
     } else if (kind == 23) {
         if (const auto* s = dynamic_cast<const QzQntStairData*>(record)) {
-            substituteAll(formula, {{L"LENGTH", s->length * L}, {L"WIDTH", s->width * L},
-                                    {L"RISERHEIGHT", s->riserHeight * L}, {L"HEIGHT", s->height * L},
+            substituteAll(formula, {{L"LENGTH", s->length * L},
+                                    {L"WIDTH", s->width * L},
+                                    {L"RISERHEIGHT", s->riserHeight * L},
+                                    {L"HEIGHT", s->height * L},
                                     {L"TREADDEPTH", s->treadDepth * L}});
             CString steps;
             steps.Format(L"%d", s->steps);
@@ -255,8 +307,12 @@ double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* 
         }
     } else if (kind == 24 || kind == 25) {
         if (const auto* b = dynamic_cast<const QzQntBreakThroughData*>(record))
-            substituteAll(formula, {{L"WIDTH", b->width * L}, {L"HEIGHT", b->height * L}, {L"RISE", b->rise * L},
-                                    {L"THICKNESS", b->thickness * L}, {L"AREA", b->area * A}, {L"VOLUME", b->volume * V}});
+            substituteAll(formula, {{L"WIDTH", b->width * L},
+                                    {L"HEIGHT", b->height * L},
+                                    {L"RISE", b->rise * L},
+                                    {L"THICKNESS", b->thickness * L},
+                                    {L"AREA", b->area * A},
+                                    {L"VOLUME", b->volume * V}});
     } else if (kind == 2 || kind == 3) {
         if (const auto* c = dynamic_cast<const QzQntColumnData*>(record)) {
             const auto* beam = kind == 3 ? dynamic_cast<const QzQntBeamData*>(record) : nullptr;
@@ -320,7 +376,8 @@ double JnUiGaebOutputManager::computeRoomMaterialQuantity(const JnDbExtCatalogDa
         substituteAll(formula, {{L"AREA", a * mAreaFactor}, {L"SURFACE", a * mAreaFactor}});
     } else if (type == 4 && (listed(keywords, L"LENGTH") || listed(keywords, L"CIRCUMFERENCE"))) {
         if (const auto* p = dynamic_cast<const QzQntPLineData*>(record))
-            substituteAll(formula, {{L"LENGTH", p->length * mLengthFactor}, {L"CIRCUMFERENCE", p->length * mLengthFactor}});
+            substituteAll(formula,
+                          {{L"LENGTH", p->length * mLengthFactor}, {L"CIRCUMFERENCE", p->length * mLengthFactor}});
     }
     return evaluated(formula, keywords, distrustedNames(*material));
 }
@@ -373,8 +430,8 @@ double JnUiGaebOutputManager::computeRoomMaterialQuantityForObject(const JnDbExt
             const KvDbObjectId& subObject = sub.entityId().getId();
             const bool owner = subObject == ownerId || (subObject.isNull() && objectId == ownerId);
             const QzQuantitiesData* sq = sub.quantities();
-            const bool matches = owner && (sub.type() == 1) == key.getAutomatic() && sq != nullptr &&
-                                 sq->intQntId == key.getQntId();
+            const bool matches =
+                owner && (sub.type() == 1) == key.getAutomatic() && sq != nullptr && sq->intQntId == key.getQntId();
             if (matches || (face.roomObjType() == 3 && handleLow == key.getQntId()))
                 return computeRoomMaterialQuantity(material, sq, nullptr);
         }

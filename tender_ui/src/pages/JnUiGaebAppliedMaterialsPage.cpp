@@ -164,7 +164,8 @@ void JnUiGaebAppliedMaterialsPage::fillGrids() {
             for (INT_PTR i = 0; i < mEdited.objectTypeArray.GetSize(); ++i) {
                 const CString& name = mEdited.objectTypeArray[i].getName();
                 if (types->GetSafeHwnd() != nullptr) (void)types->AddString(name);
-                if (found < 0 && !remembered.IsEmpty() && name.Left(remembered.GetLength()).CompareNoCase(remembered) == 0)
+                if (found < 0 && !remembered.IsEmpty() &&
+                    name.Left(remembered.GetLength()).CompareNoCase(remembered) == 0)
                     found = static_cast<int>(i);
             }
             if (found < 0 && any) {
@@ -212,7 +213,8 @@ BOOL JnUiGaebAppliedMaterialsPage::OnSetActive() {
     Dialogs* dialogs = Dialogs::instance();
     if (mMode == Dialogs::kBuildingParts || mMode == Dialogs::kRooms) {
         mNoData = dialogs->getBuildingPartData() == nullptr && dialogs->getRoomData() == nullptr;
-        for (unsigned id : {1034u, 1046u, 1044u, 1033u, 10021u, 1037u, 1038u, 1039u}) enableControl(*this, id, !mNoData);
+        for (unsigned id : {1034u, 1046u, 1044u, 1033u, 10021u, 1037u, 1038u, 1039u})
+            enableControl(*this, id, !mNoData);
         if (mNoData) {
             for (unsigned id : {1034u, 1037u, 1038u, 1039u})
                 if (auto* combo = childControl<QzUiStringComboBox>(*this, id)) combo->setVal(CString());
@@ -440,7 +442,8 @@ void JnUiGaebAppliedMaterialsPage::childWasChanged(QzUiAbstractProperty* child, 
 
 BOOL JnUiGaebAppliedMaterialsPage::PreTranslateMessage(MSG* msg) {
     auto* currency = childControl<QzUiButton>(*this, kCurrency);
-    if (msg != nullptr && currency != nullptr && currency->GetSafeHwnd() != nullptr && msg->hwnd == currency->GetSafeHwnd()) {
+    if (msg != nullptr && currency != nullptr && currency->GetSafeHwnd() != nullptr &&
+        msg->hwnd == currency->GetSafeHwnd()) {
         if (!mToolTip) {
             const CString tip = zeva::gaebui::text(5334);
             if (!tip.IsEmpty()) {
@@ -459,9 +462,11 @@ BOOL JnUiGaebAppliedMaterialsPage::PreTranslateMessage(MSG* msg) {
 
 bool JnUiGaebAppliedMaterialsPage::restoreDialogSettings() {
     if (mMode != Dialogs::kRooms)
-        if (JnUiGaebObjectMaterialsTreeGrid* grid = objectsGrid()) grid->restoreColumnSizesFromReg(kObjectsGrid, kDialogSection);
+        if (JnUiGaebObjectMaterialsTreeGrid* grid = objectsGrid())
+            grid->restoreColumnSizesFromReg(kObjectsGrid, kDialogSection);
     if (mMode != Dialogs::kBuildingParts)
-        if (JnUiGaebObjectMaterialsRmmTreeGrid* grid = roomsGrid()) grid->restoreColumnSizesFromReg(kRoomsGrid, kDialogSection);
+        if (JnUiGaebObjectMaterialsRmmTreeGrid* grid = roomsGrid())
+            grid->restoreColumnSizesFromReg(kRoomsGrid, kDialogSection);
     return true;
 }
 

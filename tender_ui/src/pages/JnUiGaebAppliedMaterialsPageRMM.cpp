@@ -179,7 +179,8 @@ void JnUiGaebAppliedMaterialsPageRMM::chooseRoom(int index, bool fromDescription
     if (mQuantityIndex >= 0) storeGrid();
     mRoomIndex = index >= 0 && index < mRooms.GetSize() ? index : -1;
     if (mRoomIndex >= 0) {
-        if (auto* numbers = childControl<QzUiStringComboBox>(*this, kRoomNumber)) numbers->setVal(mRooms[mRoomIndex].number);
+        if (auto* numbers = childControl<QzUiStringComboBox>(*this, kRoomNumber))
+            numbers->setVal(mRooms[mRoomIndex].number);
         if (!fromDescription)
             if (auto* descriptions = childControl<QzUiStringComboBox>(*this, kRoomDescription))
                 descriptions->setVal(mRooms[mRoomIndex].description);
@@ -202,7 +203,8 @@ void JnUiGaebAppliedMaterialsPageRMM::childWasChanged(QzUiAbstractProperty* chil
     auto* descriptions = childControl<QzUiStringComboBox>(*this, kRoomDescription);
     auto* types = childControl<QzUiStringComboBox>(*this, kQuantityType);
     JnUiGaebObjectMaterialsRmmTreeGrid* grid = roomsGrid();
-    if (child == nullptr || numbers == nullptr || descriptions == nullptr || types == nullptr || grid == nullptr) return;
+    if (child == nullptr || numbers == nullptr || descriptions == nullptr || types == nullptr || grid == nullptr)
+        return;
     switch (child->getId()) {
     case kRoomDescription: {
         int found = -1;
@@ -228,7 +230,8 @@ void JnUiGaebAppliedMaterialsPageRMM::childWasChanged(QzUiAbstractProperty* chil
         int found = -1;
         if (mRoomIndex >= 0)
             for (INT_PTR q = 0; q < mRooms[mRoomIndex].quantities.GetSize() && found < 0; ++q)
-                if (quantityTypeName(mRooms[mRoomIndex].quantities[q].type) == types->getVal()) found = static_cast<int>(q);
+                if (quantityTypeName(mRooms[mRoomIndex].quantities[q].type) == types->getVal())
+                    found = static_cast<int>(q);
         chooseQuantity(found);
         break;
     }
@@ -284,7 +287,8 @@ BOOL JnUiGaebAppliedMaterialsPageRMM::OnKillActive() {
 }
 
 bool JnUiGaebAppliedMaterialsPageRMM::restoreDialogSettings() {
-    if (JnUiGaebObjectMaterialsRmmTreeGrid* grid = roomsGrid()) grid->restoreColumnSizesFromReg(kRoomsGrid, kDialogSection);
+    if (JnUiGaebObjectMaterialsRmmTreeGrid* grid = roomsGrid())
+        grid->restoreColumnSizesFromReg(kRoomsGrid, kDialogSection);
     return true;
 }
 

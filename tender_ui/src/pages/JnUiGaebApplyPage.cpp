@@ -77,11 +77,15 @@ bool JnUiGaebApplyPage::autoRefresh() const {
     return s != nullptr && s->autoRefreshSelection();
 }
 
-QzUiGroupCheckComboBox* JnUiGaebApplyPage::styleList() { return childControl<QzUiGroupCheckComboBox>(*this, kStyleList); }
+QzUiGroupCheckComboBox* JnUiGaebApplyPage::styleList() {
+    return childControl<QzUiGroupCheckComboBox>(*this, kStyleList);
+}
 JnUiGaebMaterialsTreeGrid* JnUiGaebApplyPage::materialsGrid() {
     return childControl<JnUiGaebMaterialsTreeGrid>(*this, kMaterials);
 }
-JnUiGaebObjectsTreeGrid* JnUiGaebApplyPage::objectsGrid() { return childControl<JnUiGaebObjectsTreeGrid>(*this, kObjects); }
+JnUiGaebObjectsTreeGrid* JnUiGaebApplyPage::objectsGrid() {
+    return childControl<JnUiGaebObjectsTreeGrid>(*this, kObjects);
+}
 JnUiGaebObjectsTreeGridRMM* JnUiGaebApplyPage::roomsGrid() {
     return childControl<JnUiGaebObjectsTreeGridRMM>(*this, kRooms);
 }
@@ -101,7 +105,8 @@ bool JnUiGaebApplyPage::buildStyleList() {
     JnDbExtCatalogsManager& catalogs = JnDbExtCatalogsManager::instance();
     const wchar_t* catalogue = JnDbExtCatalogsManager::getExtCatalogName(catalogs.currentExtCatalog(), false);
     CString header;
-    header.Format(L"%s(%s)", static_cast<const wchar_t*>(zeva::gaebui::text(5338)), catalogue != nullptr ? catalogue : L"");
+    header.Format(L"%s(%s)", static_cast<const wchar_t*>(zeva::gaebui::text(5338)),
+                  catalogue != nullptr ? catalogue : L"");
     (void)list->AddString(header, 1, RGB(0, 0, 255), RGB(200, 200, 255));
     for (int i = 0; i < styles.length(); ++i) {
         const int index = list->AddString(styles.nameAt(i).c_str(), 1, RGB(0, 0, 0), RGB(255, 255, 255));

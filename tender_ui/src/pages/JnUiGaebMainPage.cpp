@@ -163,9 +163,7 @@ void JnUiGaebMainPage::catalogFileChanged() {
 void JnUiGaebMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned int code) {
     if (child == nullptr) return;
     switch (child->getId()) {
-    case kCatalogFile:
-        catalogFileChanged();
-        break;
+    case kCatalogFile: catalogFileChanged(); break;
     case kCatalogType: {
         JnDbExtCatalogsManager& manager = JnDbExtCatalogsManager::instance();
         const int type = JnDbExtCatalogsManager::getExtCatalogType(fieldText(kCatalogType).GetString());
@@ -195,8 +193,7 @@ void JnUiGaebMainPage::childWasChanged(QzUiAbstractProperty* child, unsigned int
         if (JnUiGaebPropSheet* s = sheet())
             if (auto* refresh = dynamic_cast<QzUiButton*>(child)) s->setAutoRefreshSelection(refresh->getVal() != 0);
         break;
-    default:
-        break;
+    default: break;
     }
     if (GetSafeHwnd() != nullptr) UpdateData(FALSE);
     if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(this, code);

@@ -37,8 +37,8 @@ CString catalogueName(int type) {
 JnUiGaebMatStylePage::JnUiGaebMatStylePage(const CString& moduleName, UINT templateId, UINT captionId)
     : QzUiPropertyPage(moduleName, templateId, captionId, 1062) {
     setModified(false);
-    addProperty(new QzUiCatalogGroup(kChooser, kStyleCombo, kDescription, kSaveAs, kDeleteStyle, kImportExport, kKeynote,
-                                     ZevaDictExtMaterialStyle::desc(),
+    addProperty(new QzUiCatalogGroup(kChooser, kStyleCombo, kDescription, kSaveAs, kDeleteStyle, kImportExport,
+                                     kKeynote, ZevaDictExtMaterialStyle::desc(),
                                      JnDbExtMaterialStyleManager::instance().getExternalMaterialsCatalog(), false));
     addProperty(new JnUiGaebMatStyleGrid(kGrid));
     addProperty(new QzUiButton(kAddFromCatalogue, false));
@@ -87,8 +87,7 @@ BOOL JnUiGaebMatStylePage::OnInitDialog() {
     QzUiPropertyPage::OnInitDialog();
     auto* combo = childControl<QzUiStyleCombo>(*this, kStyleCombo);
     JnDbExtMaterialStyleData style;
-    if (combo == nullptr ||
-        JnDbExtMaterialStyleManager::instance().getStyleData(combo->getVal(), style) != Korv::eOk)
+    if (combo == nullptr || JnDbExtMaterialStyleManager::instance().getStyleData(combo->getVal(), style) != Korv::eOk)
         return FALSE;
     showStyle(style, false);
     if (JnUiGaebMatStyleGrid* g = grid()) {
@@ -116,7 +115,8 @@ BOOL JnUiGaebMatStylePage::OnKillActive() {
 
 BOOL JnUiGaebMatStylePage::PreTranslateMessage(MSG* msg) {
     auto* currency = childControl<QzUiButton>(*this, kCurrency);
-    if (msg != nullptr && currency != nullptr && currency->GetSafeHwnd() != nullptr && msg->hwnd == currency->GetSafeHwnd()) {
+    if (msg != nullptr && currency != nullptr && currency->GetSafeHwnd() != nullptr &&
+        msg->hwnd == currency->GetSafeHwnd()) {
         if (!mCurrencyTip) {
             const CString tip = zeva::gaebui::text(5334);
             if (!tip.IsEmpty()) {
@@ -189,7 +189,7 @@ void JnUiGaebMatStylePage::reloadStyle() {
     JnDbExtMaterialStyleData style;
     if (c != nullptr) {
         (void)JnDbExtMaterialStyleManager::instance().getStyleData(c->getSelectedName(), style);
-        c->getKeynoteFromCurrentStyle();  // an unsaved keynote goes with the other edits
+        c->getKeynoteFromCurrentStyle(); // an unsaved keynote goes with the other edits
     }
     showStyle(style, false);
     if (QzUiCompositeProperty* container = getContainer()) container->childWasChanged(this, 5);

@@ -172,7 +172,7 @@ void JnUiGaebObjSelStylePage::revertStyle() {
     QzUiCatalogGroup* c = chooser();
     JnDbExtMatSelectionData fresh;
     (void)buildTree(c != nullptr ? c->getSelectedName() : CString(), fresh, false);
-    if (c != nullptr) c->getKeynoteFromCurrentStyle();  // an unsaved keynote goes with the other edits
+    if (c != nullptr) c->getKeynoteFromCurrentStyle(); // an unsaved keynote goes with the other edits
     if (JnUiGaebObjSelStyleGrid* g = grid()) {
         g->clearTree(false, true);
         g->setVal(fresh);
@@ -191,7 +191,8 @@ void JnUiGaebObjSelStylePage::collectStyleData(JnDbExtMatSelectionData& data) {
     JnDbExtMatSelectionData stored;
     stored.getStyleSelection().setSelectionDataType(kSelectionStyles);
     KvDbObjectIdArray manual;
-    if (JnDbExtMatSelectionManager::instance().getStyleData(data.getStyleName(), stored, manual) != Korv::eOk) stored.init();
+    if (JnDbExtMatSelectionManager::instance().getStyleData(data.getStyleName(), stored, manual) != Korv::eOk)
+        stored.init();
     restoreObjectTypes(data.getStyleSelection(), stored.getStyleSelection());
     restoreBuildingPartKinds(data.getObjectSelection(), stored.getObjectSelection());
 }

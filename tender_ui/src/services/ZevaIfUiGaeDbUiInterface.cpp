@@ -29,8 +29,7 @@ namespace {
 
 bool inObjectList(int kind) {
     // The list is stable for the module's life.
-    static const std::list<int>* kinds =
-        QzDbDefinesManager::instance().objectList(QzDbDefinesManager::kBuildingParts);
+    static const std::list<int>* kinds = QzDbDefinesManager::instance().objectList(QzDbDefinesManager::kBuildingParts);
     return kinds != nullptr && std::find(kinds->begin(), kinds->end(), kind) != kinds->end();
 }
 
@@ -104,12 +103,12 @@ void* ZevaIfUiGaeDbUiInterface::createAppliedMaterialsPage(unsigned short mode) 
 }
 
 Korv::ErrorStatus ZevaIfUiGaeDbUiInterface::getMaterialQuantities(QzQuantitiesData* record, short kind, int index,
-                                                                  QzArray<double>& quantities,
-                                                                  QzArray<double>& costs) {
+                                                                  QzArray<double>& quantities, QzArray<double>& costs) {
     if (dialogMode() != JnUiGaebDialogManager::kBuildingParts) return Korv::eBadInput;
     quantities.RemoveAll();
     costs.RemoveAll();
-    if (record == nullptr || index < 0 || index >= static_cast<int>(record->propertySets.GetSize())) return Korv::eBadInput;
+    if (record == nullptr || index < 0 || index >= static_cast<int>(record->propertySets.GetSize()))
+        return Korv::eBadInput;
     const int objectKind = QzDbDefinesManager::instance().objectFromKvDbObject(record->objectId, true);
     if (!inObjectList(objectKind)) return Korv::eBadInput;
     const KvDbObjectId style = objectStyle(record->objectId);
@@ -130,7 +129,7 @@ Korv::ErrorStatus ZevaIfUiGaeDbUiInterface::getMaterialQuantities(QzQuantitiesDa
         for (INT_PTR i = own.GetSize() - 1; i >= 0; --i)
             if (own[i].getMatId().getObjectType() == objectKind &&
                 own[i].getMatId().getApplySrc() == JnDbMatId::kObjectSelection)
-                return Korv::eBadInput;  // assigned to the part itself, but under another name
+                return Korv::eBadInput; // assigned to the part itself, but under another name
         (void)sets.getPropertySetDataNamedFromObject(style, setName.GetString(), data);
     }
     key.setCode(data.getCode().GetString());
@@ -138,7 +137,8 @@ Korv::ErrorStatus ZevaIfUiGaeDbUiInterface::getMaterialQuantities(QzQuantitiesDa
 
     JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
     auto quantityFor = [&](int ply) {
-        return data.getFormula().IsEmpty() ? data.getQuantity() : output->computeMaterialQuantity(&data, record, kind, ply);
+        return data.getFormula().IsEmpty() ? data.getQuantity()
+                                           : output->computeMaterialQuantity(&data, record, kind, ply);
     };
     if (kind == 1 || kind == 4 || kind == 21) {
         const QzArray<int>& plies = data.getPlies().getPlies();
@@ -187,7 +187,8 @@ Korv::ErrorStatus ZevaIfUiGaeDbUiInterface::getRoomMaterialPropertySets(const Qz
         quantities = own;
         if (subArea->type() == 1 || key.getQntId() == 0 || subArea->subtract() || !subArea->vobArea(0)) {
             const bool roofPart = subEntity->roomObjType() == 3 && subArea->type() == 1 && !subArea->subtract() &&
-                                  subArea->vobArea(0) && (objectOf<QelDbRoof>(object) || objectOf<QelDbMassElem>(object));
+                                  subArea->vobArea(0) &&
+                                  (objectOf<QelDbRoof>(object) || objectOf<QelDbMassElem>(object));
             if (!roofPart) return Korv::eBadInput;
             key.setQntId(static_cast<unsigned>(subEntity->entityId().getId().handle().low()));
         }
@@ -204,7 +205,8 @@ Korv::ErrorStatus ZevaIfUiGaeDbUiInterface::getRoomMaterialPropertySets(const Qz
             auto* wall = dynamic_cast<QzQntWallData*>(cloned);
             ZevaIfAreas* areas = queryIfAreas();
             double area = 0.0;
-            if (wall != nullptr && areas != nullptr && areas->getWallAreaBelowHeight(copy, room->reduction, area) == Korv::eOk) {
+            if (wall != nullptr && areas != nullptr &&
+                areas->getWallAreaBelowHeight(copy, room->reduction, area) == Korv::eOk) {
                 wall->area = area;
                 wall->height -= room->reduction;
                 quantities = cloned;
@@ -229,10 +231,8 @@ Korv::ErrorStatus ZevaIfUiGaeDbUiInterface::getRoomMaterialPropertySets(const Qz
     for (INT_PTR i = 0; i < entries.GetSize() && i < names.GetSize(); ++i) {
         JnDbExtCatalogData entry = entries[i];
         double q = entry.getQuantity();
-        if (entry.getFormula().IsEmpty())
-            entry.setFormula(zeva::gaebui::dbText(1030).GetString());
-        else
-            q = output->computeRoomMaterialQuantity(&entry, quantities, subEntity);
+        if (entry.getFormula().IsEmpty()) entry.setFormula(zeva::gaebui::dbText(1030).GetString());
+        else q = output->computeRoomMaterialQuantity(&entry, quantities, subEntity);
         QzPropSetData record;
         record.name = names[i];
         for (int m = 0; m <= 11; ++m) {
@@ -240,12 +240,10 @@ Korv::ErrorStatus ZevaIfUiGaeDbUiInterface::getRoomMaterialPropertySets(const Qz
             Jn_String_Bool_Int_Long member;
             if (entry.getMember(m, value, member) != Korv::eOk) continue;
             CString text;
-            if (m == 6 && value.vt == VT_R8)
-                text = formatted(L"%.20f", value.dblVal);
+            if (m == 6 && value.vt == VT_R8) text = formatted(L"%.20f", value.dblVal);
             else if (m == 2 && (value.vt == VT_I4 || value.vt == VT_INT))
                 text.Format(L"%d", static_cast<int>(value.lVal));
-            else if (value.vt == VT_BSTR)
-                text = value.bstrVal != nullptr ? value.bstrVal : L"";
+            else if (value.vt == VT_BSTR) text = value.bstrVal != nullptr ? value.bstrVal : L"";
             record.propNames.Add(member.mString);
             record.propValues.Add(text);
             if (m == 6) {
@@ -263,8 +261,8 @@ Korv::ErrorStatus ZevaIfUiGaeDbUiInterface::getRoomMaterialPropertySets(const Qz
 }
 
 void ZevaIfUiGaeDbUiInterface::spreadOverPlies(const QzArray<int>& plies, int plyCount, double price,
-                                               const std::function<double(int)>& quantity,
-                                               QzArray<double>& quantities, QzArray<double>& costs) {
+                                               const std::function<double(int)>& quantity, QzArray<double>& quantities,
+                                               QzArray<double>& costs) {
     for (int i = 0; i < plyCount; ++i) {
         quantities.Add(0.0);
         costs.Add(0.0);

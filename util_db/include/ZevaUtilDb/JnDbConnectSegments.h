@@ -33,8 +33,7 @@ public:
     /// The next chain (with `first`: the first): its points, and per point pair the bulge and
     /// source id of the segment it came from. False with empty arrays when none is left; false
     /// also on the last chain, whose arrays are filled.
-    bool getNextSolution(KvArray<KvGePoint3d>& points, QzArray<double>& bulges, KvArray<KvDbObjectId>& ids,
-                         bool first);
+    bool getNextSolution(KvArray<KvGePoint3d>& points, QzArray<double>& bulges, KvArray<KvDbObjectId>& ids, bool first);
     /// The points with their segment counts on the command line.
     void list() const;
 

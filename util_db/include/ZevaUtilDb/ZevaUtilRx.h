@@ -44,6 +44,6 @@ ZEVA_UTILDB_API KvDbDatabase* drawingOf(const KvDbObject* object);
 /// registration) and the typed opens (16 null id, 46 another class, 3 no transaction manager).
 #define ZU_DECLARE_MEMBERS(CLASS_NAME) ZEVA_DECLARE_MEMBERS(CLASS_NAME)
 
-#define ZU_DEFINE_DB(CLASS_NAME, PARENT_NAME) \
-    ZEVA_DEFINE_CTOR(CLASS_NAME)              \
+#define ZU_DEFINE_DB(CLASS_NAME, PARENT_NAME)                                                                          \
+    ZEVA_DEFINE_CTOR(CLASS_NAME)                                                                                       \
     ZEVA_DEFINE_RX(CLASS_NAME, zu::registerDbKind(L## #CLASS_NAME, PARENT_NAME, &CLASS_NAME::pseudoConstructor))

@@ -157,9 +157,9 @@ void ZevaDbAppD2utilities::unRegisterClasses() {
 Korv::ErrorStatus ZevaDbAppD2utilities::registerServices() {
     // Schedules do not offer the legacy entities nor the field text.
     QzArray<CString> filtered;
-    filtered.Add(legacyName(2).c_str());  // "KEMU_JnDbSymLine"
-    filtered.Add(legacyName(1).c_str());  // "KEMU_JnDbMText"
-    filtered.Add(legacyName(0).c_str());  // "KEMU_JnDbDetailMarker"
+    filtered.Add(legacyName(2).c_str()); // "KEMU_JnDbSymLine"
+    filtered.Add(legacyName(1).c_str()); // "KEMU_JnDbMText"
+    filtered.Add(legacyName(0).c_str()); // "KEMU_JnDbDetailMarker"
     filtered.Add(ZevaDbMText::className());
     ZevaDbApp::unregisterFromScheduleServices(filtered);
     if (Korv::ErrorStatus es = QelAppMox::registerServices(); es != Korv::eOk) return es;

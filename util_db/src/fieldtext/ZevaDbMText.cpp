@@ -27,9 +27,9 @@ JnDbSystemVariable::~JnDbSystemVariable() = default;
 namespace {
 
 const wchar_t* const kFixedNames[ZevaDbMText::kFixedCount] = {
-    L"dwgname",   L"dwgpath",     L"username",    L"currentdate",  L"currenttime", L"layoutname",
-    L"layoutscale", L"prjnumber", L"prjname",     L"prjdesc",      L"prjbulletin", L"prjimage",
-    L"prjprefix", L"prjconstruct", L"prjelement", L"prjview",      L"prjsheet"};
+    L"dwgname",     L"dwgpath",      L"username",   L"currentdate", L"currenttime", L"layoutname",
+    L"layoutscale", L"prjnumber",    L"prjname",    L"prjdesc",     L"prjbulletin", L"prjimage",
+    L"prjprefix",   L"prjconstruct", L"prjelement", L"prjview",     L"prjsheet"};
 
 std::unique_ptr<JnDbSystemVariable>& provider() {
     static std::unique_ptr<JnDbSystemVariable> instance;
@@ -206,8 +206,8 @@ void ZevaDbMText::refresh(Lists& lists) {
         resetLists(lists);
         return;
     }
-    for (const std::wstring* v : {&config.number, &config.name, &config.description, &config.bulletinBoard,
-                                  &config.image})
+    for (const std::wstring* v :
+         {&config.number, &config.name, &config.description, &config.bulletinBoard, &config.image})
         lists.vals.Add(projectValue(*v).c_str());
     lists.vals.Add(config.prefix ? L"Yes" : L"No");
     for (const std::wstring* v : {&config.constructs, &config.elements, &config.views, &config.sheets})
@@ -223,7 +223,9 @@ void ZevaDbMText::refresh(Lists& lists) {
     for (INT_PTR i = 1; !changed && i < names.GetSize(); ++i) changed = names[i] != lists.details[i];
     if (!changed) return;
     CString counter;
-    counter.Format(L"%d", static_cast<int>(std::wcstol(lists.details.GetSize() > 0 ? lists.details[0].GetString() : L"0", nullptr, 10)) + 1);
+    counter.Format(L"%d", static_cast<int>(std::wcstol(
+                              lists.details.GetSize() > 0 ? lists.details[0].GetString() : L"0", nullptr, 10)) +
+                              1);
     names[0] = counter;
     lists.details.Copy(names);
     lists.vars.SetSize(kFixedCount);

@@ -194,8 +194,8 @@ void JnDbConnectSegments::doMergePoints() {
     };
     struct CellHash {
         size_t operator()(const std::pair<long long, long long>& c) const {
-            return std::hash<long long>()(static_cast<long long>(static_cast<unsigned long long>(c.first) * 0x9E3779B97F4A7C15ULL) ^
-                                          c.second);
+            return std::hash<long long>()(
+                static_cast<long long>(static_cast<unsigned long long>(c.first) * 0x9E3779B97F4A7C15ULL) ^ c.second);
         }
     };
     std::unordered_map<std::pair<long long, long long>, std::vector<size_t>, CellHash> cells;
@@ -227,7 +227,8 @@ void JnDbConnectSegments::doMergePoints() {
                     if (!intersect(curveOf(a), curveOf(b), at)) continue;
                     const KvGePoint3d cross(at.x, at.y, P->pt.z);
                     const KvGePoint3d crossQ(at.x, at.y, Q->pt.z);
-                    bridge = within(cross.distanceTo(P->pt), mTolerance) && within(crossQ.distanceTo(Q->pt), mTolerance);
+                    bridge =
+                        within(cross.distanceTo(P->pt), mTolerance) && within(crossQ.distanceTo(Q->pt), mTolerance);
                 }
             if (bridge) bridges.emplace_back(Q, P);
         }
@@ -317,7 +318,7 @@ void JnDbConnectSegments::doCutBranches() {
 void JnDbConnectSegments::doClosedPoly() {
     struct Record {
         Point* point;
-        Segment* via;  // the segment by which the point was reached (the root: its first segment)
+        Segment* via; // the segment by which the point was reached (the root: its first segment)
         Record* parent;
     };
     for (Point* v : mPoints) {
@@ -496,8 +497,10 @@ void JnDbConnectSegments::removeUntoleratedSegments(KvArray<KvGePoint3d>& points
         }
         const int previous = i > 0 ? i - 1 : (closed ? n - 2 : n - 1);
         const int next = i + 2 < n ? i + 2 : (closed ? 1 : 0);
-        const KvGeLine2d before(KvGePoint2d(points[previous].x, points[previous].y), KvGePoint2d(points[i].x, points[i].y));
-        const KvGeLine2d after(KvGePoint2d(points[i + 1].x, points[i + 1].y), KvGePoint2d(points[next].x, points[next].y));
+        const KvGeLine2d before(KvGePoint2d(points[previous].x, points[previous].y),
+                                KvGePoint2d(points[i].x, points[i].y));
+        const KvGeLine2d after(KvGePoint2d(points[i + 1].x, points[i + 1].y),
+                               KvGePoint2d(points[next].x, points[next].y));
         KvGePoint2d at;
         if (previous != i && next != i + 1 && before.intersectWith(after, at))
             points[i] = KvGePoint3d(at.x, at.y, points[i].z);

@@ -84,13 +84,13 @@ double JnDbImportAlienDwgManager::getRound(const double& value) const {
 bool JnDbImportAlienDwgManager::isKorvEnt(const KvDbEntity* e) {
     if (e == nullptr) return false;
     for (KvRxClass* cls :
-         {KvDbPoint::desc(), KvDbText::desc(), KvDbMText::desc(), KvDbHatch::desc(), KvDbLine::desc(),
-          KvDbCircle::desc(), KvDbEllipse::desc(), KvDbFace::desc(), KvDbArc::desc(), KvDbPolyline::desc(),
-          KvDbSpline::desc(), KvDbMline::desc(), KvDbRegion::desc(), KvDb3dSolid::desc(), KvDb2dPolyline::desc(),
-          KvDb3dPolyline::desc(), KvDbSolid::desc(), KvDbTrace::desc(), KvDbDimension::desc(),
-          KvDbBlockReference::desc(), KvDbShape::desc(), KvDbLeader::desc(), KvDbRasterImage::desc(),
-          KvDbFcf::desc(), KvDbXline::desc(), KvDbRay::desc(), KvDbPolygonMesh::desc(),
-          KvDbPolyFaceMesh::desc()})
+         {KvDbPoint::desc(),  KvDbText::desc(),     KvDbMText::desc(),       KvDbHatch::desc(),
+          KvDbLine::desc(),   KvDbCircle::desc(),   KvDbEllipse::desc(),     KvDbFace::desc(),
+          KvDbArc::desc(),    KvDbPolyline::desc(), KvDbSpline::desc(),      KvDbMline::desc(),
+          KvDbRegion::desc(), KvDb3dSolid::desc(),  KvDb2dPolyline::desc(),  KvDb3dPolyline::desc(),
+          KvDbSolid::desc(),  KvDbTrace::desc(),    KvDbDimension::desc(),   KvDbBlockReference::desc(),
+          KvDbShape::desc(),  KvDbLeader::desc(),   KvDbRasterImage::desc(), KvDbFcf::desc(),
+          KvDbXline::desc(),  KvDbRay::desc(),      KvDbPolygonMesh::desc(), KvDbPolyFaceMesh::desc()})
         if (cls != nullptr && e->isKindOf(cls)) return true;
     return false;
 }
@@ -255,7 +255,7 @@ struct Group {
     KvDbObjectId owner, layerId, linetypeId;
     KvCmColor color;
     std::unique_ptr<JnDbConnectSegments> segments;
-    std::map<KvDbHandle, std::pair<KvDbObjectId, int>> fed;  // source: its id and its segment count
+    std::map<KvDbHandle, std::pair<KvDbObjectId, int>> fed; // source: its id and its segment count
 };
 
 } // namespace
@@ -639,9 +639,9 @@ Korv::ErrorStatus JnDbImportAlienDwgManager::cloneDrawing(KvDbDatabase* source, 
         inserted = copy->wblockCloneObjects(contents, copy->modelSpaceId(), map, KvDb::kDrcIgnore);
     }
     if (inserted == Korv::eOk) {
-        for (KvRxClass* cls : {KvDbBlockTableRecord::desc(), KvDbTextStyleTableRecord::desc(),
-                               KvDbLinetypeTableRecord::desc(), KvDbRegAppTableRecord::desc(),
-                               KvDbDimStyleTableRecord::desc(), KvDbLayerTableRecord::desc()}) {
+        for (KvRxClass* cls :
+             {KvDbBlockTableRecord::desc(), KvDbTextStyleTableRecord::desc(), KvDbLinetypeTableRecord::desc(),
+              KvDbRegAppTableRecord::desc(), KvDbDimStyleTableRecord::desc(), KvDbLayerTableRecord::desc()}) {
             KvDbSymbolTable* table = nullptr;
             if (copy->getSymbolTable(table, cls, KvDb::kForRead) != Korv::eOk) continue;
             eraseDependentRecords(table);
@@ -746,7 +746,7 @@ bool turnFlat(Curve* curve, const KvGePoint3d& at) {
     const KvGeVector3d z = KvGeVector3d::kZAxis;
     if (normal.isParallelTo(z) && normal.z > 0) return false;
     KvGeVector3d axis = normal.crossProduct(z);
-    if (axis.length() < 1e-12) axis = KvGeVector3d::kXAxis;  // upside down: half a turn
+    if (axis.length() < 1e-12) axis = KvGeVector3d::kXAxis; // upside down: half a turn
     return curve->transformBy(KvGeMatrix3d::rotation(normal.angleTo(z), axis, at)) == Korv::eOk;
 }
 
@@ -765,7 +765,7 @@ void JnDbImportAlienDwgManager::createOneZLevel() {
         getPointFrom(e, p);
         if (auto* face = KvDbFace::cast(e)) {
             KvGePoint3d v0, v;
-            (void)face->getVertexAt(0, v0);  // a face has four vertices
+            (void)face->getVertexAt(0, v0); // a face has four vertices
             for (int i = 0; i < 4; ++i)
                 if (face->getVertexAt(i, v) == Korv::eOk) (void)face->setVertexAt(i, KvGePoint3d(v.x, v.y, v0.z));
             ++handled;

@@ -82,9 +82,17 @@ bool solidOf(const KvDbEntity* e, Volumod::Body& body) {
 }
 
 bool isSolidKind(const KvRxClass* cls) {
-    static const wchar_t* const kKinds[] = {L"QelDbWall",   L"QelDbSlab",  L"QelDbMassElem", L"QelsDbMember",
-                                            L"QelDbDoor",   L"QelDbWindow", L"QelDbStair",   L"QelDbRailing",
-                                            L"QelDbRoof",   L"QelDbCurtainWall", L"QelDbCurtainWallLayout",
+    static const wchar_t* const kKinds[] = {L"QelDbWall",
+                                            L"QelDbSlab",
+                                            L"QelDbMassElem",
+                                            L"QelsDbMember",
+                                            L"QelDbDoor",
+                                            L"QelDbWindow",
+                                            L"QelDbStair",
+                                            L"QelDbRailing",
+                                            L"QelDbRoof",
+                                            L"QelDbCurtainWall",
+                                            L"QelDbCurtainWallLayout",
                                             L"QelDbWindowAssembly"};
     for (const wchar_t* name : kKinds)
         if (std::wcscmp(cls->name(), name) == 0) return true;
@@ -309,7 +317,7 @@ bool QzDbDoubledObjManagerImp::areDoubled(const KvRxClass* cls, const KvDbObject
 }
 
 Korv::ErrorStatus QzDbDoubledObjManagerImp::startChecking(const CString& layerName,
-                                                         const KvArray<KvDbObjectId>& selection, int& count) {
+                                                          const KvArray<KvDbObjectId>& selection, int& count) {
     count = 0;
     if (layerName.IsEmpty()) return static_cast<Korv::ErrorStatus>(200);
     if (mClasses.GetSize() == 0) return Korv::eOk;
@@ -338,8 +346,8 @@ Korv::ErrorStatus QzDbDoubledObjManagerImp::startChecking(const CString& layerNa
                     KvDbObjectId taken;
                     for (int n = 1; layers.getLayerKeyStyleId(taken, name.GetString()) == Korv::eOk; ++n)
                         name.Format(L"%s_%d", layerName.GetString(), n);
-                    (void)layers.createLayer(name.GetString(), L"", 1, L"Continuous", -3, L"Normal", true, false,
-                                             false, true, false);
+                    (void)layers.createLayer(name.GetString(), L"", 1, L"Continuous", -3, L"Normal", true, false, false,
+                                             true, false);
                     (void)layers.getLayerKeyStyleId(layer, name.GetString());
                 }
                 const KvDbObjectId move = list[j].handle() < list[i].handle() ? list[i] : list[j];

@@ -263,8 +263,7 @@ Korv::ErrorStatus ZevaDbDetailMarker::dwgInFields(KvDbDwgFiler* f) {
 
 Korv::ErrorStatus ZevaDbDetailMarker::dxfOutFields(KvDbDxfFiler* f) const {
     assertReadEnabled();
-    if (Korv::ErrorStatus es = KvDbPolyline::dxfOutFields(f); es != Korv::eOk && es != Korv::eNotApplicable)
-        return es;
+    if (Korv::ErrorStatus es = KvDbPolyline::dxfOutFields(f); es != Korv::eOk && es != Korv::eNotApplicable) return es;
     f->writeSubclass(L"ZevaDbDetailMarker");
     if (f->filerType() != KvDb::kBagFiler) f->writeInt(170, kVersion);
     f->writeItem(1, mFileName.GetString());
@@ -279,8 +278,7 @@ Korv::ErrorStatus ZevaDbDetailMarker::dxfOutFields(KvDbDxfFiler* f) const {
 
 Korv::ErrorStatus ZevaDbDetailMarker::dxfInFields(KvDbDxfFiler* f) {
     assertWriteEnabled();
-    if (Korv::ErrorStatus es = KvDbPolyline::dxfInFields(f); es != Korv::eOk && es != Korv::eNotApplicable)
-        return es;
+    if (Korv::ErrorStatus es = KvDbPolyline::dxfInFields(f); es != Korv::eOk && es != Korv::eNotApplicable) return es;
     if (!f->atSubclassData(L"ZevaDbDetailMarker")) return f->filerStatus();
     KvDbDxfFiler::Item item;
     long long version = 0;

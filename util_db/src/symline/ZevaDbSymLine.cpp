@@ -186,8 +186,7 @@ Korv::ErrorStatus ZevaDbSymLine::dwgInFields(KvDbDwgFiler* f) {
 Korv::ErrorStatus ZevaDbSymLine::dxfOutFields(KvDbDxfFiler* f) const {
     assertReadEnabled();
     // The host polyline writes no groups of its own (2); only a failure stops the writing.
-    if (Korv::ErrorStatus es = KvDbPolyline::dxfOutFields(f); es != Korv::eOk && es != Korv::eNotApplicable)
-        return es;
+    if (Korv::ErrorStatus es = KvDbPolyline::dxfOutFields(f); es != Korv::eOk && es != Korv::eNotApplicable) return es;
     if (Korv::ErrorStatus es = f->writeSubclass(L"ZevaDbSymLine"); es != Korv::eOk) return es;
     if (f->filerType() != KvDb::kBagFiler) {
         if (Korv::ErrorStatus es = f->writeInt(170, kVersion); es != Korv::eOk) return es;
@@ -197,8 +196,7 @@ Korv::ErrorStatus ZevaDbSymLine::dxfOutFields(KvDbDxfFiler* f) const {
 
 Korv::ErrorStatus ZevaDbSymLine::dxfInFields(KvDbDxfFiler* f) {
     assertWriteEnabled();
-    if (Korv::ErrorStatus es = KvDbPolyline::dxfInFields(f); es != Korv::eOk && es != Korv::eNotApplicable)
-        return es;
+    if (Korv::ErrorStatus es = KvDbPolyline::dxfInFields(f); es != Korv::eOk && es != Korv::eNotApplicable) return es;
     if (f->atSubclassData(L"ZevaDbSymLine")) {
         KvDbDxfFiler::Item item;
         if (f->readItem(item) == Korv::eOk) {

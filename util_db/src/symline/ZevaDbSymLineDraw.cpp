@@ -245,8 +245,7 @@ void ZevaDbSymLine::drawLine(QelStreamKorv* draw, KvArray<void*>* out) const {
     double factor = 1;
     currentValues(turn, factor, adjust);
     JnDbSymLineStyleData loaded;
-    if (JnDbSymLineStyleManager::instance()->getStyleData(effectiveStyleId(), loaded) == Korv::eOk)
-        mStyleData = loaded;
+    if (JnDbSymLineStyleManager::instance()->getStyleData(effectiveStyleId(), loaded) == Korv::eOk) mStyleData = loaded;
     mGrowFactor = factor;
     if (adjust) mGrowFactor = calculateFactor(factor, mStyleData.mLength);
     const std::vector<KvGePoint3d> p = digitPoly(mGrowFactor);

@@ -33,8 +33,7 @@ bool readCount(KvDbDwgFiler* f, Korv::Int16& n, uint64_t bytesPerItem) {
 
 // Whether every count the record files fits the 16-bit items of the format.
 bool countsFit(const JnDbSymLineStyleData& d) {
-    if (d.mPolylines.size() > kMaxCount || d.mPoints.size() > kMaxCount || d.mSplines.size() > kMaxCount)
-        return false;
+    if (d.mPolylines.size() > kMaxCount || d.mPoints.size() > kMaxCount || d.mSplines.size() > kMaxCount) return false;
     for (const KvDbPolyline* p : d.mPolylines)
         if (p->numVerts() > kMaxCount) return false;
     for (const KvDbSpline* s : d.mSplines) {

@@ -11,10 +11,24 @@ class KV_EXPORT JnUiImportAlienDwgDialog : public JnUiDlgWorksheetModal {
 public:
     static constexpr UINT kTemplate = 1045, kLayout = 1033;
     enum ControlId : UINT {
-        kEntire = 1008, kSelected = 1013, kPick = 1014, kQuickSelect = 1015, kCount = 1023,
-        kMoveZ = 1011, kCreateZ = 1012, kSetZ = 1016, kConnect = 1017, kDeleteProxy = 1019, kAudit = 1020,
-        kPurge = 1021, kMeasurement = 1022, kDigits = 1025,
-        kMoveZValue = 1024, kSetZValue = 1026, kConnectValue = 1027, kDigitsValue = 1028,
+        kEntire = 1008,
+        kSelected = 1013,
+        kPick = 1014,
+        kQuickSelect = 1015,
+        kCount = 1023,
+        kMoveZ = 1011,
+        kCreateZ = 1012,
+        kSetZ = 1016,
+        kConnect = 1017,
+        kDeleteProxy = 1019,
+        kAudit = 1020,
+        kPurge = 1021,
+        kMeasurement = 1022,
+        kDigits = 1025,
+        kMoveZValue = 1024,
+        kSetZValue = 1026,
+        kConnectValue = 1027,
+        kDigitsValue = 1028,
     };
     /// 0 nothing chosen yet, 1 picked (or an empty quick selection), 2 quick-selected.
     enum SelectionMode : int { kNone = 0, kPicked = 1, kQuickSelected = 2 };

@@ -78,7 +78,7 @@ public:
     /// gives a stand-in for to that one. `id` stays null when there is none (result 0); eBadInput for a
     /// null argument, the status of opening the dictionary, eWrongClass when it is no dictionary.
     [[nodiscard]] static Korv::ErrorStatus findHostDisplayRep(KvDbDatabase* db, const QelDbDispRep* systemRep,
-                                                KvDbObjectId& id);
+                                                              KvDbObjectId& id);
     /// Copies display properties of a system representation onto those of a host one: as a
     /// whole for the same class; through the host class for the priorities module's mass-element
     /// plan, roof and roof-slab plan properties (eBadInput for any other pair or a null side); the target
@@ -93,7 +93,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus purgeSystemEntities(KvDbDatabase* db);
     /// Walks a dictionary: strips the system's extended data and collects the system's entries
     /// (all under a marked one, every xrecord) into `graph`. eBadInput for a null dictionary.
-    [[nodiscard]] Korv::ErrorStatus collectDictionaryEntries(KvDbDictionary* dictionary, JnUiObjectIdList& graph, bool marked);
+    [[nodiscard]] Korv::ErrorStatus collectDictionaryEntries(KvDbDictionary* dictionary, JnUiObjectIdList& graph,
+                                                             bool marked);
     /// Erases the system's entries of the named-objects dictionary. ZevaUtilUi::eNoNamedObjects without one,
     /// eWrongClass when it is no dictionary; the first entry that cannot be erased gives its status.
     [[nodiscard]] Korv::ErrorStatus purgeNamedObjects(KvDbDatabase* db);
@@ -102,7 +103,7 @@ public:
     /// Opens a block record for read and lists its entities first, so that what a walk appends
     /// to the block is not walked again. eWrongClass for a record that is no block.
     [[nodiscard]] static Korv::ErrorStatus openBlockForWalk(const KvDbObjectId& blockId, KvDbBlockTableRecord*& block,
-                                              std::vector<KvDbObjectId>& entities);
+                                                            std::vector<KvDbObjectId>& entities);
 
     // ---- area objects to blocks -------------------------------------------------------------
     /// Every area room, room group and floor area of the drawing gets a numbered block of its 2D
@@ -126,14 +127,15 @@ public:
     // ---- replacement of the system's entities -----------------------------------------------
     /// Plain host objects in place of a system entity in `owner`, by its class; other classes get
     /// none (0). eBadInput for a null block or entity.
-    [[nodiscard]] Korv::ErrorStatus replaceSystemEntity(KvDbBlockTableRecord* owner, KvDbEntity* entity, KvDbObjectId& id);
+    [[nodiscard]] Korv::ErrorStatus replaceSystemEntity(KvDbBlockTableRecord* owner, KvDbEntity* entity,
+                                                        KvDbObjectId& id);
     /// A symbol line or detail marker as the block "<name>NNN" of its parts (moved from its first
     /// vertex to the origin) and a reference at that vertex.
     [[nodiscard]] static Korv::ErrorStatus explodeToNumberedBlock(KvDbBlockTableRecord* owner, KvDbEntity* entity,
-                                                    KvDbObjectId& id);
+                                                                  KvDbObjectId& id);
     /// A field text as its parts in `owner`.
     [[nodiscard]] static Korv::ErrorStatus explodeIntoOwnerBlock(KvDbBlockTableRecord* owner, KvDbEntity* entity,
-                                                   KvDbObjectId& id);
+                                                                 KvDbObjectId& id);
 
     JnUi2DConversionData settings;
     /// Each system display representation and the host one that replaces it.

@@ -13,10 +13,10 @@ public:
 
     /// What the last paint worked out; `drawn` tells whether it got as far as the stream.
     struct Figures {
-        int ratio = 0;            ///< whole-number part of width / height
-        double longest = 0;       ///< the largest base length of the drawing's styles (at least 0.1)
-        double sampleLength = 0;  ///< length of the red sample line
-        double extentLength = 0;  ///< length of the line whose extent sets the scale
+        int ratio = 0;           ///< whole-number part of width / height
+        double longest = 0;      ///< the largest base length of the drawing's styles (at least 0.1)
+        double sampleLength = 0; ///< length of the red sample line
+        double extentLength = 0; ///< length of the line whose extent sets the scale
         bool drawn = false;
     };
 

@@ -23,7 +23,7 @@ public:
     void clear();
     /// The ids and names of the drawing's external-reference blocks (null: the working drawing).
     [[nodiscard]] Korv::ErrorStatus listXRefBlocks(std::vector<KvDbObjectId>& ids, std::vector<std::wstring>& names,
-                                     KvDbDatabase* db = nullptr);
+                                                   KvDbDatabase* db = nullptr);
     [[nodiscard]] Korv::ErrorStatus collect(KvDbDatabase* db = nullptr);
     [[nodiscard]] Korv::ErrorStatus detachAll(KvDbDatabase* db = nullptr);
     [[nodiscard]] Korv::ErrorStatus bindAll(bool insert, KvDbDatabase* db = nullptr);

@@ -66,9 +66,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus projectToViewPlane(KvDbEntity*& entity);
     /// A lightweight polyline by its outline points (arcs become chords); eDataMissing for other classes.
     [[nodiscard]] Korv::ErrorStatus projectPolyline(KvDbPolyline*& polyline, const KvGeMatrix3d& projection,
-                                      const KvGeMatrix3d& alignment);
+                                                    const KvGeMatrix3d& alignment);
     /// A hatch loop by loop; eDataMissing (the hatch kept) for other classes or when no loop is left.
-    [[nodiscard]] Korv::ErrorStatus projectHatch(KvDbEntity*& entity, const KvGeMatrix3d& projection, const KvGeMatrix3d& alignment);
+    [[nodiscard]] Korv::ErrorStatus projectHatch(KvDbEntity*& entity, const KvGeMatrix3d& projection,
+                                                 const KvGeMatrix3d& alignment);
     /// The outline points of a lightweight polyline in its own plane (z 0), arcs sampled.
     static void polylinePoints(const KvDbPolyline* polyline, KvArray<KvGePoint3d>& points);
     /// Adds the parts of the entity inside `boundary` to `entities` under the key.
@@ -89,14 +90,15 @@ public:
     /// Drops the points at the curve's ends and orders the others along it.
     static void sortIntersections(const KvDbCurve* curve, KvArray<KvGePoint3d>& points);
     [[nodiscard]] static Korv::ErrorStatus midPointByLength(const KvDbCurve* curve, KvGePoint3d& point);
-    [[nodiscard]] static Korv::ErrorStatus isInsideBoundary(const KvDbPolyline* polyline, const KvGePoint3d& point, bool& inside);
+    [[nodiscard]] static Korv::ErrorStatus isInsideBoundary(const KvDbPolyline* polyline, const KvGePoint3d& point,
+                                                            bool& inside);
 
     /// Layer, colour, line type, its scale and line weight.
     static void copyEntityProps(const KvDbEntity* from, KvDbEntity* to);
     /// The entity as the lines, arcs and circles it is drawn with in the current view (3D, as
     /// drawn), new entities with its properties under the key; the status of the view's set.
     [[nodiscard]] static Korv::ErrorStatus streamToCurves(const KvDbEntity* entity, const KvDbObjectId& key,
-                                            std::multimap<KvDbObjectId, KvDbEntity*>& into);
+                                                          std::multimap<KvDbObjectId, KvDbEntity*>& into);
 
     // The candidates of a detail and their way into plain 2D entities.
     /// False for objects that never enter a detail: rooms, groups, floor areas, identifiers,
@@ -120,7 +122,8 @@ public:
     /// the colour, and the label text join the detail under the null id.
     [[nodiscard]] Korv::ErrorStatus detachByBoundary(const KvDbPolyline* polyline, const KvCmColor& color);
     /// Collects the detail inside the window of the two corners.
-    [[nodiscard]] Korv::ErrorStatus detachByWindow(const KvGePoint3d& corner1, const KvGePoint3d& corner2, const KvCmColor& color);
+    [[nodiscard]] Korv::ErrorStatus detachByWindow(const KvGePoint3d& corner1, const KvGePoint3d& corner2,
+                                                   const KvCmColor& color);
     /// The rectangle a window detail's marker is made from (new, the caller's).
     KvDbPolyline* makeWindowFrame(const KvGePoint3d& corner1, const KvGePoint3d& corner2);
     /// Moves the label text above the outline's upper left corner into the detail.

@@ -17,7 +17,7 @@ class KvDbDatabase;
 /// target already uses for another block is cloned under the next free "name_n" (and the
 /// detail's label follows). eNoDrawing without target, eDataMissing for a null source.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus cloneIntoDrawing(KvDbDatabase* target, const KvDbObjectId& source,
-                                             KvDbObjectId& clone);
+                                                           KvDbObjectId& clone);
 /// The point the user picks for the detail (the origin when none is given).
 KV_EXPORT KvGePoint3d askInsertionPoint();
 

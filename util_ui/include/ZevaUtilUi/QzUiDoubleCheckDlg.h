@@ -19,8 +19,15 @@ public:
     static constexpr UINT kTemplate = 1006, kLayout = 12066;
     static constexpr int kSwitchCount = 18;
     enum ControlId : UINT {
-        kAllTypes = 2048, kSelect = 2051, kLayerName = 2094, kSelectionLabel = 2096, kStart = 2046,
-        kResultLabel = 2098, kCloseButton = 2097, kProgress = 2049, kFrame = 12275,
+        kAllTypes = 2048,
+        kSelect = 2051,
+        kLayerName = 2094,
+        kSelectionLabel = 2096,
+        kStart = 2046,
+        kResultLabel = 2098,
+        kCloseButton = 2097,
+        kProgress = 2049,
+        kFrame = 12275,
     };
     /// The button of each switch, by index (0 is AllTypes).
     static const UINT kSwitchButtons[kSwitchCount];

@@ -29,7 +29,7 @@ public:
     static bool selectDetachObjects(std::vector<KvDbObjectId>& ids);
     /// Draws the objects into a new detail block and makes the jig's reference to it.
     [[nodiscard]] static Korv::ErrorStatus buildDetailBlock(QzUiJigDetach& jig, const std::vector<KvDbObjectId>& ids,
-                                              KvDbBlockReference*& reference);
+                                                            KvDbBlockReference*& reference);
     /// The drawing's current display configuration, open for read (the caller closes it), or null.
     static KvDbObject* openDisplayConfiguration(KvDbDatabase* db);
     /// The detail blocks' name prefix; the counter behind the numbers lives with the module.

@@ -65,7 +65,8 @@ public:
     /// Writes the settings into the style `id`, or into a new "userstyle_<n>" for a null id,
     /// and makes it TEXTSTYLE with TEXTSIZE the current height.
     [[nodiscard]] Korv::ErrorStatus ensureTextStyle(KvDbObjectId id);
-    [[nodiscard]] Korv::ErrorStatus configureTextStyle(KvDbTextStyleTableRecord* record, const wchar_t* name, bool isNew);
+    [[nodiscard]] Korv::ErrorStatus configureTextStyle(KvDbTextStyleTableRecord* record, const wchar_t* name,
+                                                       bool isNew);
     /// Applies the switched-on properties to the selected texts (Enter: every text of model
     /// space); ZevaUtilUi::eLabelFailed for a cancelled selection.
     [[nodiscard]] Korv::ErrorStatus modifyTexts();

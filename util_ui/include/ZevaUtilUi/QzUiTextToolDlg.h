@@ -74,12 +74,32 @@ public:
     static constexpr UINT kModifyTemplate = 1001, kModifyLayout = 1034;
     enum ControlId : UINT {
         // labelling form
-        kClose = 1007, kDText = 1008, kMText = 1006, kText = 1009, kColor = 1024, kHeight = 1028, kScale = 1023,
-        kFont = 1019, kWidth = 1025, kStyle = 1026,
+        kClose = 1007,
+        kDText = 1008,
+        kMText = 1006,
+        kText = 1009,
+        kColor = 1024,
+        kHeight = 1028,
+        kScale = 1023,
+        kFont = 1019,
+        kWidth = 1025,
+        kStyle = 1026,
         // modify form
-        kApply = 1015, kUseHeight = 1022, kUseScale = 1010, kUseSourceScale = 1035, kUseColor = 1011,
-        kUseFont = 1012, kUseWidth = 1013, kUseStyle = 1014, kModColor = 1018, kModHeight = 1016,
-        kModScale = 1017, kModSourceScale = 1034, kModFont = 1003, kModWidth = 1020, kModStyle = 1021,
+        kApply = 1015,
+        kUseHeight = 1022,
+        kUseScale = 1010,
+        kUseSourceScale = 1035,
+        kUseColor = 1011,
+        kUseFont = 1012,
+        kUseWidth = 1013,
+        kUseStyle = 1014,
+        kModColor = 1018,
+        kModHeight = 1016,
+        kModScale = 1017,
+        kModSourceScale = 1034,
+        kModFont = 1003,
+        kModWidth = 1020,
+        kModStyle = 1021,
     };
 
     QzUiTextToolDlg(const CString& moduleName, UINT templateId, UINT resizeLayoutId, QzUiTextToolData* settings,

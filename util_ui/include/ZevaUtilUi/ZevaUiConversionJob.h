@@ -70,11 +70,12 @@ public:
     /// without blocks that come from or depend on an external reference. A null drawing: the
     /// working one (eNoDrawing without).
     [[nodiscard]] Korv::ErrorStatus collectBlocks(std::vector<KvDbObjectId>& ids, std::vector<std::wstring>& names,
-                                    KvDbDatabase* db, int kind);
+                                                  KvDbDatabase* db, int kind);
     /// The entities of a block definition: all, or those of classes that are not copied. Cameras
     /// among them are marked modified so that the host regenerates them. eBadInput for a null id or a
     /// record that is no block definition, eNothingThere when it does not open.
-    [[nodiscard]] Korv::ErrorStatus collectBlockEntities(KvDbObjectId block, std::vector<KvDbObjectId>& ids, bool allEntities);
+    [[nodiscard]] Korv::ErrorStatus collectBlockEntities(KvDbObjectId block, std::vector<KvDbObjectId>& ids,
+                                                         bool allEntities);
     /// The entities of copied classes (dimensions not counted) that lie on neglected layers.
     [[nodiscard]] Korv::ErrorStatus collectNeglectedEntities(KvDbObjectId block, std::vector<KvDbObjectId>& ids);
     /// On: every frozen layer is thawed and every locked one unlocked, their names kept; off: they
@@ -90,7 +91,7 @@ public:
     /// external-reference blocks and, when frozen layers are neglected, frozen layers left out),
     /// the pairs of ids kept in idMapping. eBadInput for a missing drawing or table; nothing to copy is 0.
     [[nodiscard]] Korv::ErrorStatus transferSymbolTable(KvDbDatabase* source, KvDbDatabase* target, KvDbObjectId table,
-                                          KvDb::DuplicateRecordCloning cloning, bool translateNow);
+                                                        KvDb::DuplicateRecordCloning cloning, bool translateNow);
     /// After an explode: the entities of the blocks to flatten are projected onto the XY plane
     /// (`project`), and hatch polyline loops cleared of repeated vertices; a hatch whose loop
     /// cannot be repaired or gives no area is erased (`repairHatches`).
@@ -107,9 +108,9 @@ public:
     /// neglected layers out in every mode. The list loses every object left out, left unchanged
     /// or handled without output; objects that do not open stay. eBadInput without a drawing, eNothingThere without
     /// a display configuration.
-    [[nodiscard]] Korv::ErrorStatus explodeEntities(KvDbDatabase* source, KvDbDatabase* target, std::vector<KvDbObjectId>& ids,
-                                      ZevaUiOutputMap& outputMap, bool keyByNull, bool facesAsLines,
-                                      bool baseDrawing);
+    [[nodiscard]] Korv::ErrorStatus explodeEntities(KvDbDatabase* source, KvDbDatabase* target,
+                                                    std::vector<KvDbObjectId>& ids, ZevaUiOutputMap& outputMap,
+                                                    bool keyByNull, bool facesAsLines, bool baseDrawing);
     /// A 2D solid or trace as a solid hatch over its outline and the outline's lines, all with the
     /// object's traits, under the null id. eBadInput for another object.
     [[nodiscard]] Korv::ErrorStatus solidToHatch(const KvDbEntity* solid, ZevaUiOutputMap& outputMap);
@@ -141,13 +142,13 @@ public:
     /// framework prefixes) and handle, made unique with "_1", "_2"...; objects without a
     /// reference point get none. A null drawing: the working one (eNoDrawing without).
     [[nodiscard]] Korv::ErrorStatus createObjectBlocks(KvDbDatabase* target, const ZevaUiOutputMap& outputMap,
-                                         ZevaUiObjectBlockMap& objectBlocks);
+                                                       ZevaUiObjectBlockMap& objectBlocks);
     /// Places the output into `block` (open for write): with buildingPartsToBlocks each object's
     /// entities into its own block, moved to its reference point, and a reference of that block
     /// into `block`; output of an object without a block is deleted. The map is emptied. 15
     /// without a block, eNotFound when it is not open for write.
     [[nodiscard]] Korv::ErrorStatus postObjectBlocks(KvDbBlockTableRecord* block, ZevaUiOutputMap& outputMap,
-                                       ZevaUiObjectBlockMap& objectBlocks);
+                                                     ZevaUiObjectBlockMap& objectBlocks);
 
     // ---- the run ------------------------------------------------------------------------
     /// Runs the settings' mode: 1 in place after a confirmation, 2 a DWG file, 3 a DXF file; other

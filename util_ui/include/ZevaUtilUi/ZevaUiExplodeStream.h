@@ -86,8 +86,8 @@ public:
     void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
     void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override;
     /// A closed arc (start = end) becomes a circle.
-    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
-                      const KvGePoint3d& start, const KvGePoint3d& end) override;
+    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, const KvGePoint3d& start,
+                      const KvGePoint3d& end) override;
     /// By the point list's type: 0 one polyline (a line for two points), 1 a closed chain of
     /// lines (an open one for an open list of a corner window), 2 to 4 the base's drawing; other
     /// types are ignored.

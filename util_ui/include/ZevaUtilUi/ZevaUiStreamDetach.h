@@ -68,11 +68,14 @@ public:
     [[nodiscard]] static Korv::ErrorStatus localizeLinetype(const wchar_t* prefix, KvDbEntity* entity);
     [[nodiscard]] static Korv::ErrorStatus localizeTextStyle(const wchar_t* prefix, KvDbEntity* entity);
     [[nodiscard]] static Korv::ErrorStatus localizeDimensionStyle(const wchar_t* prefix, KvDbEntity* entity);
-    [[nodiscard]] static Korv::ErrorStatus copyDependentLayer(const wchar_t* prefix, KvDbObjectId layer, KvDbObjectId& copy);
-    [[nodiscard]] static Korv::ErrorStatus copyDependentLinetype(const wchar_t* prefix, KvDbObjectId linetype, KvDbObjectId& copy);
-    [[nodiscard]] static Korv::ErrorStatus copyDependentTextStyle(const wchar_t* prefix, KvDbObjectId style, KvDbObjectId& copy);
+    [[nodiscard]] static Korv::ErrorStatus copyDependentLayer(const wchar_t* prefix, KvDbObjectId layer,
+                                                              KvDbObjectId& copy);
+    [[nodiscard]] static Korv::ErrorStatus copyDependentLinetype(const wchar_t* prefix, KvDbObjectId linetype,
+                                                                 KvDbObjectId& copy);
+    [[nodiscard]] static Korv::ErrorStatus copyDependentTextStyle(const wchar_t* prefix, KvDbObjectId style,
+                                                                  KvDbObjectId& copy);
     [[nodiscard]] static Korv::ErrorStatus copyDependentDimensionStyle(const wchar_t* prefix, KvDbObjectId style,
-                                                         KvDbObjectId& copy);
+                                                                       KvDbObjectId& copy);
 
     // ---- state the hidden-line callback and the tests read ----------------------------------
     void setSourceId(KvDbObjectId id) { mSourceId = id; }
@@ -105,8 +108,8 @@ public:
                         const KvGiEdgeData* edgeData = nullptr, const KvGiFaceData* faceData = nullptr,
                         const KvGiVertexData* vertexData = nullptr, const resbuf* xdata = nullptr,
                         bool flag = false) override;
-    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
-                      const KvGePoint3d& start, const KvGePoint3d& end) override;
+    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, const KvGePoint3d& start,
+                      const KvGePoint3d& end) override;
     void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override;
     void streamWcsStyledText(const KvGePoint3d& position, const KvGeVector3d& normal, const KvGeVector3d& direction,
                              const wchar_t* text, bool raw, const KvGiTextStyle& style) override;

@@ -53,7 +53,7 @@ public:
     /// The symbol line, when the object is exactly one (a derived class does not count).
     ZevaDbSymLine* symLine() const {
         return mObject != nullptr && mObject->isA() == ZevaDbSymLine::desc() ? static_cast<ZevaDbSymLine*>(mObject)
-                                                                              : nullptr;
+                                                                             : nullptr;
     }
 
 private:
@@ -167,13 +167,17 @@ void JnUIOPMSymLineFlag::write(ZevaDbSymLine* line, const VARIANT& value) {
     line->recordGraphicsModified(true);
 }
 
-JnUIOPMTurn::JnUIOPMTurn() : JnUIOPMSymLineFlag(kDispId, L"Turn Pattern", VT_I4, 1062, 1063, 20) { setPropertyEnumerated(true); }
+JnUIOPMTurn::JnUIOPMTurn() : JnUIOPMSymLineFlag(kDispId, L"Turn Pattern", VT_I4, 1062, 1063, 20) {
+    setPropertyEnumerated(true);
+}
 JnUIOPMTurn::~JnUIOPMTurn() = default;
 CQelDynamicProperty* JnUIOPMTurn::create() { return new JnUIOPMTurn(); }
 bool JnUIOPMTurn::flag(ZevaDbSymLine* line) { return line->getTurn(); }
 void JnUIOPMTurn::setFlag(ZevaDbSymLine* line, bool on) { line->setTurn(on); }
 
-JnUIOPMAdjust::JnUIOPMAdjust() : JnUIOPMSymLineFlag(kDispId, L"Adjust Pattern", VT_I4, 1067, 1068, 15) { setPropertyEnumerated(true); }
+JnUIOPMAdjust::JnUIOPMAdjust() : JnUIOPMSymLineFlag(kDispId, L"Adjust Pattern", VT_I4, 1067, 1068, 15) {
+    setPropertyEnumerated(true);
+}
 JnUIOPMAdjust::~JnUIOPMAdjust() = default;
 CQelDynamicProperty* JnUIOPMAdjust::create() { return new JnUIOPMAdjust(); }
 bool JnUIOPMAdjust::flag(ZevaDbSymLine* line) { return line->getAdjust(); }

@@ -83,8 +83,8 @@ std::wstring handlerText(unsigned id) { return QelResMgr::getString(L"ZevaUtilUi
 // Enters.
 int handlerRunOnSet(const wchar_t* command, const ads_name set, const KvGePoint3d& base) {
     const ads_point p = {base.x, base.y, base.z};
-    resbuf* list = kvutBuildList(RTSTR, command, RTPICKS, set, RTSTR, L"", RT3DPOINT, p, RTSTR, L"\\", RTSTR, L"",
-                                 RTSTR, L"", 0);
+    resbuf* list =
+        kvutBuildList(RTSTR, command, RTPICKS, set, RTSTR, L"", RT3DPOINT, p, RTSTR, L"\\", RTSTR, L"", RTSTR, L"", 0);
     const int rc = kvedCommandS(list);
     kvutRelRb(list);
     return rc;
@@ -226,7 +226,7 @@ void importAlienDwg() {
             else last->rbnext = item;
             last = item;
         }
-        (void)kvedCommandS(list);  // a host without the command says so on the command line
+        (void)kvedCommandS(list); // a host without the command says so on the command line
         kvutRelRb(list);
     };
     if (chosen.doAudit != 0) quietly({L"_AUDIT", L"_Y"});
@@ -246,7 +246,7 @@ void importAlienDwg() {
     JnDbImportAlienDwgManager& manager = JnDbImportAlienDwgManager::instance();
     manager.m_progressMeter = &meter;
     // The import reads the views from the viewport table: it gets what the screen shows now.
-    (void)kvedVportsToVportTableRecords();  // a drawing without its active record imports as it is
+    (void)kvedVportsToVportTableRecords(); // a drawing without its active record imports as it is
     manager.processDwg();
     manager.m_progressMeter = nullptr;
 }

@@ -108,8 +108,7 @@ void registerPaletteProperties() {
     QelDynamicPropertyRegistry* registry = QelDynamicPropertyRegistry::get(true);
     if (registry == nullptr) return;
     const wchar_t* className = ZevaDbSymLine::className();
-    CQelDynamicProperty* (*const makers[3])() = {&JnUIOPMTurn::create, &JnUIOPMAdjust::create,
-                                                &JnUIOPMFactor::create};
+    CQelDynamicProperty* (*const makers[3])() = {&JnUIOPMTurn::create, &JnUIOPMAdjust::create, &JnUIOPMFactor::create};
     for (int i = 0; i < 3; ++i) {
         if (gProperties[i] != nullptr) continue;
         CQelDynamicProperty* property = makers[i]();

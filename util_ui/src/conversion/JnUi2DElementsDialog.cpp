@@ -167,7 +167,7 @@ int JnUi2DElementsDialog::readSettings(JnUi2DConversionData& data) {
     for (int i = 0; i < 4; ++i) {
         bool on = false;
         (void)reg.getBool(kModeValues[i], on, L"0");
-        if (on) data.mode = i + 1;  // the last one set wins
+        if (on) data.mode = i + 1; // the last one set wins
     }
     for (const Option& o : kOptions) {
         bool on = false;
@@ -182,8 +182,7 @@ int JnUi2DElementsDialog::readSettings(JnUi2DConversionData& data) {
     data.saveFormat = findFormatCode(formatKeys, text);
     if (data.saveFormat == -1) {
         data.saveFormat = 64;
-        ::MessageBoxW(GetSafeHwnd(), baseText(10624).GetString(), baseText(10626).GetString(),
-                      MB_OK | MB_ICONWARNING);
+        ::MessageBoxW(GetSafeHwnd(), baseText(10624).GetString(), baseText(10626).GetString(), MB_OK | MB_ICONWARNING);
     }
     return 0;
 }
@@ -358,9 +357,9 @@ void JnUi2DElementsDialog::updateDataFromControls() {
 
 void JnUi2DElementsDialog::browse() {
     resbuf* result = kvutNewRb(RTSTR);
-    const int rc = kvedGetFileNavDialog(baseText(10584).GetString(), settings.fileName.GetString(),
-                                        settings.mode == 2 || settings.mode == 4 ? L"dwg" : L"dxf", L"ZevaDxfOut",
-                                        1, result);
+    const int rc =
+        kvedGetFileNavDialog(baseText(10584).GetString(), settings.fileName.GetString(),
+                             settings.mode == 2 || settings.mode == 4 ? L"dwg" : L"dxf", L"ZevaDxfOut", 1, result);
     if (rc == RTNORM && result != nullptr && result->resval.rstring != nullptr) {
         if (QzUiUtils::isDocOpened(result->resval.rstring)) {
             ::MessageBoxW(GetSafeHwnd(), baseText(10612).GetString(), baseText(10584).GetString(),
@@ -368,7 +367,7 @@ void JnUi2DElementsDialog::browse() {
         } else {
             settings.fileName = result->resval.rstring;
             SetDlgItemText(kFileName, settings.fileName.GetString());
-            askOverwrite = false;  // the file dialog has asked
+            askOverwrite = false; // the file dialog has asked
         }
     }
     if (result != nullptr) kvutRelRb(result);

@@ -222,7 +222,8 @@ void JnUiDetach2dDlg::loadSettings() {
     reg.setMeasurementDep(false);
     (void)reg.getString(L"Font Face", mFontFace, L"Arial");
     CString colour;
-    if (reg.getString(L"Font Color", colour) && !colour.IsEmpty()) (void)QzDbUtils::stringToKvCmColor(colour, mFontColor);
+    if (reg.getString(L"Font Color", colour) && !colour.IsEmpty())
+        (void)QzDbUtils::stringToKvCmColor(colour, mFontColor);
     (void)reg.getString(L"Font Format", mFontFormat, detachText(5002));
     (void)reg.getBool(L"Convert to VMR blocks", mConvertToVmrBlocks, L"0");
     (void)reg.getBool(L"Include XRefs", mIncludeXRefs, L"0");
@@ -264,7 +265,8 @@ void JnUiDetach2dDlg::saveSettings() {
     (void)reg.setDouble(L"Font Size", mFontSize);
     reg.setMeasurementDep(false);
     CString colourText;
-    if (QzDbUtils::KvCmColorToString(mFontColor, colourText)) (void)reg.setString(L"Font Color", colourText.GetString());
+    if (QzDbUtils::KvCmColorToString(mFontColor, colourText))
+        (void)reg.setString(L"Font Color", colourText.GetString());
     (void)reg.setString(L"Font Face", mFontFace.GetString());
     (void)reg.setString(L"Font Format", mFontFormat.GetString());
     (void)reg.setBool(L"Convert to VMR blocks", mConvertToVmrBlocks);
@@ -438,7 +440,7 @@ CString JnUiDetach2dDlg::projectsPattern() {
     const ZevaUiAppD2utilities* app = ZevaUiAppD2utilities::getApp();
     std::wstring folder = app != nullptr ? app->appFolder() : std::wstring();
     if (folder.empty()) return CString();
-    folder.pop_back();  // the trailing backslash
+    folder.pop_back(); // the trailing backslash
     const size_t slash = folder.find_last_of(L'\\');
     folder.erase(slash == std::wstring::npos ? 0 : slash);
     return CString((folder + L"\\projects\\*.dwg").c_str());

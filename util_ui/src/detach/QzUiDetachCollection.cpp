@@ -380,8 +380,8 @@ Korv::ErrorStatus QzUiDetachManager::simplifyEntities(std::multimap<KvDbObjectId
             continue;
         }
         const KvRxClass* cls = entity->isA();
-        if (cls == KvDbFace::desc() || cls == KvDbHatch::desc() || cls == KvDbLine::desc() ||
-            cls == KvDbArc::desc() || cls == KvDbCircle::desc()) {
+        if (cls == KvDbFace::desc() || cls == KvDbHatch::desc() || cls == KvDbLine::desc() || cls == KvDbArc::desc() ||
+            cls == KvDbCircle::desc()) {
             next.emplace(entry.first, entity);
             continue;
         }

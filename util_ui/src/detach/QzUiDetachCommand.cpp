@@ -34,12 +34,9 @@ std::wstring detachCommandText(unsigned id) { return QelResMgr::getString(kDetac
 bool detachCommandReal(const wchar_t* name, double& value) {
     resbuf rb{};
     if (kvedGetVar(name, &rb) != RTNORM) return false;
-    if (rb.restype == RTREAL)
-        value = rb.resval.rreal;
-    else if (rb.restype == RTSHORT)
-        value = rb.resval.rint;
-    else
-        return false;
+    if (rb.restype == RTREAL) value = rb.resval.rreal;
+    else if (rb.restype == RTSHORT) value = rb.resval.rint;
+    else return false;
     return true;
 }
 
@@ -82,10 +79,8 @@ public:
     DetachXRefsAside(KvDbDatabase* db, bool include, bool plainBind) : mDb(db) {
         JnUiXRefKeeper& keeper = JnUiXRefKeeper::instance();
         (void)keeper.collect(mDb);
-        if (include)
-            (void)keeper.bindAll(!plainBind, mDb);
-        else
-            (void)keeper.detachAll(mDb);
+        if (include) (void)keeper.bindAll(!plainBind, mDb);
+        else (void)keeper.detachAll(mDb);
     }
     ~DetachXRefsAside() { (void)JnUiXRefKeeper::instance().reattach(mDb); }
     DetachXRefsAside(const DetachXRefsAside&) = delete;
@@ -129,8 +124,8 @@ bool detachOutlined(const KvDbPolyline* marker, const std::function<void(const K
     CString styleName = manager->getLabel();
     KvDbObjectId markerId;
     if (marked) {
-        (void)ZevaDbDetailMarker::createTextStyle(styleName, dialog.mFontFace.GetString(), dialog.mBold,
-                                                  dialog.mItalic, dialog.mFontSize);
+        (void)ZevaDbDetailMarker::createTextStyle(styleName, dialog.mFontFace.GetString(), dialog.mBold, dialog.mItalic,
+                                                  dialog.mFontSize);
         auto* made = new ZevaDbDetailMarker(marker);
         made->setLabel(manager->getLabel());
         made->setTextStyle(styleName);

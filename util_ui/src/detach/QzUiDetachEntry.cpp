@@ -133,8 +133,8 @@ KvDbPolyline* QzUiDetachManager::makeWindowFrame(const KvGePoint3d& corner1, con
     auto* frame = new KvDbPolyline;
     if (n.isParallelTo(KvGeVector3d::kZAxis) || n.isParallelTo(KvGeVector3d::kYAxis) ||
         n.isParallelTo(KvGeVector3d::kXAxis)) {
-        const double xy[4][2] = {{corner1.x, corner1.y}, {corner1.x, corner2.y}, {corner2.x, corner2.y},
-                                 {corner2.x, corner1.y}};
+        const double xy[4][2] = {
+            {corner1.x, corner1.y}, {corner1.x, corner2.y}, {corner2.x, corner2.y}, {corner2.x, corner1.y}};
         for (const auto& v : xy) (void)frame->addVertexAt(frame->numVerts(), KvGePoint2d(v[0], v[1]));
         frame->setClosed(true);
         (void)frame->setNormal(n);

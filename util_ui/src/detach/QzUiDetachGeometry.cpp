@@ -290,8 +290,7 @@ bool QzUiDetachManager::polylineToProfile(const KvDbPolyline* polyline, QelGePro
     KvArray<double> bulges;
     for (unsigned i = 0; i < segments; ++i) {
         const KvDbPolyline::SegType kind = polyline->segType(i);
-        if (kind == KvDbPolyline::kCoincident || kind == KvDbPolyline::kPoint || kind == KvDbPolyline::kEmpty)
-            continue;
+        if (kind == KvDbPolyline::kCoincident || kind == KvDbPolyline::kPoint || kind == KvDbPolyline::kEmpty) continue;
         if (kind != KvDbPolyline::kLine && kind != KvDbPolyline::kArc) return false;
         KvGePoint2d a;
         double bulge = 0;

@@ -75,7 +75,7 @@ Korv::ErrorStatus moveDetachEntity(KvDbEntity& entity, const KvGeMatrix3d& m) {
 
 bool detachBlockHasLiveReference(const KvDbBlockTableRecord* block) {
     KvDbObjectIdArray refs;
-    if (block->getBlockReferenceIds(refs) != Korv::eOk) return true;  // unknown: keep it
+    if (block->getBlockReferenceIds(refs) != Korv::eOk) return true; // unknown: keep it
     for (const KvDbObjectId& ref : refs)
         if (!ref.isErased()) return true;
     return false;
@@ -113,8 +113,7 @@ Korv::ErrorStatus eraseDeep(const KvDbObjectId& id) {
         (void)reference->close();
         // The block follows only when this detach made it and nothing else still shows it.
         KvDbBlockTableRecord* block = nullptr;
-        if (detachMadeBlocks().count(blockId) == 0 ||
-            kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk)
+        if (detachMadeBlocks().count(blockId) == 0 || kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk)
             return Korv::eOk;
         const bool used = detachBlockHasLiveReference(block);
         (void)block->close();

@@ -10,8 +10,7 @@
 Korv::ErrorStatus isDrawingInProject(const wchar_t* path, bool& member) {
     member = false;
     QelDbProject* project = nullptr;
-    if (const Korv::ErrorStatus es = QelProjectServices::openCurrentProject(project); es != Korv::eOk)
-        return es;
+    if (const Korv::ErrorStatus es = QelProjectServices::openCurrentProject(project); es != Korv::eOk) return es;
     try {
         member = path != nullptr && project->isMember(path);
     } catch (...) {

@@ -78,8 +78,7 @@ KvApDocument* detachTargetsOpenDocument(const wchar_t* path) {
         const std::wstring name = kv::fromUtf8(kv::WinPath::toNative(doc->fileName()));
         if (name.size() != wanted.size()) continue;
         bool same = true;
-        for (size_t i = 0; same && i < name.size(); ++i)
-            same = std::towlower(name[i]) == std::towlower(wanted[i]);
+        for (size_t i = 0; same && i < name.size(); ++i) same = std::towlower(name[i]) == std::towlower(wanted[i]);
         if (same) return doc;
     }
     return nullptr;
@@ -97,8 +96,7 @@ void detachTargetsRegisterLinkedDrawing(const std::wstring& sourceDrawing, const
     std::wstring folder;
     bool targetIsMember = true;
     if (isDrawingInProject(sourceDrawing.c_str(), currentIsMember) == Korv::eOk && currentIsMember &&
-        projectFolder(folder) == Korv::eOk && isDrawingInProject(path, targetIsMember) == Korv::eOk &&
-        !targetIsMember)
+        projectFolder(folder) == Korv::eOk && isDrawingInProject(path, targetIsMember) == Korv::eOk && !targetIsMember)
         (void)registerInProject(path); // a failure leaves the project as it was
 }
 
@@ -111,8 +109,7 @@ Korv::ErrorStatus detachTargetsFreeBlockName(KvDbDatabase* target, const KvDbObj
     const KvDbObjectId blockId = reference->blockTableRecord();
     (void)reference->close();
     KvDbBlockTable* targetTable = nullptr;
-    if (const Korv::ErrorStatus es = target->getBlockTable(targetTable, KvDb::kForRead); es != Korv::eOk)
-        return es;
+    if (const Korv::ErrorStatus es = target->getBlockTable(targetTable, KvDb::kForRead); es != Korv::eOk) return es;
     KvDbBlockTableRecord* block = nullptr;
     if (const Korv::ErrorStatus es = kvdbOpenObject(block, blockId, KvDb::kForWrite); es != Korv::eOk) {
         (void)targetTable->close();
@@ -133,8 +130,7 @@ Korv::ErrorStatus detachTargetsFreeBlockName(KvDbDatabase* target, const KvDbObj
             (void)sourceTable->close();
             es = block->setName(candidate.c_str());
             QzUiDetachManager* manager = QzUiDetachManager::instance();
-            if (es == Korv::eOk && manager->label == CString(name.c_str()))
-                manager->label = candidate.c_str();
+            if (es == Korv::eOk && manager->label == CString(name.c_str())) manager->label = candidate.c_str();
         }
     }
     (void)block->close();
@@ -215,7 +211,7 @@ void newDrawingCallback(void* status) {
             path = uniqueDrawingPath(detachTargetsOutputFolder() + L"\\" + manager->label.GetString());
             kv::noteWriteError(0);
             es = dm->saveDocumentAs(doc, path.c_str());
-            if (es != Korv::eOk) kv::reportFailedWrite(path, es);  // names the drawing and the reason
+            if (es != Korv::eOk) kv::reportFailedWrite(path, es); // names the drawing and the reason
         }
         (void)dm->unlockDocument(doc); // locked just above
     }
@@ -227,8 +223,7 @@ void newDrawingCallback(void* status) {
     }
     manager->fileName = path.c_str();
     kvutPrintf(L"\n%s\n", detachTargetsWrittenText(path).c_str());
-    if (detachTargetsRegisterNewDrawing)
-        (void)registerInProject(path.c_str()); // a failure leaves the project
+    if (detachTargetsRegisterNewDrawing) (void)registerInProject(path.c_str()); // a failure leaves the project
     detachTargetsZoomExtents(doc);
     detachTargetsReport(status, Korv::eOk);
 }
@@ -306,8 +301,8 @@ Korv::ErrorStatus QzUiDetachManager::outputToNewDrawing(const CString& templateP
     detachTargetsOutputFolder() = prefix.empty() ? prefix : prefix.substr(0, prefix.size() - 1);
     bool member = false;
     std::wstring folder;
-    if (isDrawingInProject((prefix + detachTargetsSysVarText(L"DWGNAME")).c_str(), member) == Korv::eOk &&
-        member && projectFolder(folder) == Korv::eOk) {
+    if (isDrawingInProject((prefix + detachTargetsSysVarText(L"DWGNAME")).c_str(), member) == Korv::eOk && member &&
+        projectFolder(folder) == Korv::eOk) {
         detachTargetsOutputFolder() = folder;
         detachTargetsRegisterNewDrawing = true;
     }

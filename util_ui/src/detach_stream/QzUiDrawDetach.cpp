@@ -28,7 +28,7 @@ QddFaceAttributes qddRead(const Volumod::Edge* edge) {
     if (rb == nullptr) return out;
     const resbuf* items[5] = {};
     for (int i = 0; i < 5 && rb != nullptr; ++i, rb = rb->rbnext) items[i] = rb;
-    if (items[4] == nullptr) return out;  // not a chain of the detach stream
+    if (items[4] == nullptr) return out; // not a chain of the detach stream
     out.present = true;
     out.layer.setFromOldId(items[0]->resval.mnInt64);
     out.linetype.setFromOldId(items[1]->resval.mnInt64);
@@ -164,9 +164,7 @@ void QzUiDrawDetach::outputTriangle(Volumod::Edge* edges[], int numEdges) {
 }
 
 // The detail is made of lines and triangles only: strips and arcs are reported and left out.
-void QzUiDrawDetach::outputTriStrip(Volumod::Vertex*[], int) {
-    qelNotImplemented(L"__UiDrawDetach::outputTriStrip()");
-}
+void QzUiDrawDetach::outputTriStrip(Volumod::Vertex*[], int) { qelNotImplemented(L"__UiDrawDetach::outputTriStrip()"); }
 void QzUiDrawDetach::outputArc(const Volumod::Point3d&, double, double, double, bool) {
     qelNotImplemented(L"__UiDrawDetach::outputArc()");
 }

@@ -63,7 +63,7 @@ void sdDeleteGroup(ZevaUiStreamDetach::Group* group) {
     if (group == nullptr) return;
     for (KvDbEntity* e : *group) {
         if (e == nullptr) continue;
-        if (e->objectId().isNull()) delete e;  // never appended: still ours
+        if (e->objectId().isNull()) delete e; // never appended: still ours
     }
     group->clear();
 }
@@ -96,12 +96,12 @@ ZevaUiStreamDetach::~ZevaUiStreamDetach() {
         popLayer();
     }
     for (const auto& group : mSourceGroups)
-        if (group.get() == mCurrentGroup.get()) (void)mCurrentGroup.release();  // owned by the source groups
+        if (group.get() == mCurrentGroup.get()) (void)mCurrentGroup.release(); // owned by the source groups
     sdDeleteGroup(mCurrentGroup.get());
     sdDeleteGroup(mCurveGroup.get());
     for (auto& group : mSourceGroups) sdDeleteGroup(group.get());
     if (!mFinished)
-        for (KvDbEntity* e : mOutputBlocks) delete e;  // references not posted yet
+        for (KvDbEntity* e : mOutputBlocks) delete e; // references not posted yet
     releaseBodies();
 }
 
@@ -113,7 +113,7 @@ void ZevaUiStreamDetach::addOutput(KvDbEntity* entity) {
     }
     Group* group = sRouteToCurveGroup ? mCurveGroup.get() : mCurrentGroup.get();
     if (group == nullptr) {
-        delete entity;  // nobody would own it
+        delete entity; // nobody would own it
         return;
     }
     group->push_back(entity);
@@ -128,7 +128,7 @@ void ZevaUiStreamDetach::selectSourceGroup() {
     for (size_t i = 0; i < mSourceGroupIds.size(); ++i) {
         if (mSourceGroupIds[i] == mSourceId) {
             if (mCurrentGroup != nullptr && !isSourceGroup(mCurrentGroup.get())) closeGroup(mCurrentGroup);
-            (void)mCurrentGroup.release();  // the source groups own their groups
+            (void)mCurrentGroup.release(); // the source groups own their groups
             mCurrentGroup.reset(mSourceGroups[i].get());
             return;
         }
@@ -218,7 +218,7 @@ void ZevaUiStreamDetach::stream(const KvDbEntity* entity) {
             return;
         }
         if (KvDbDimension* dimension = KvDbDimension::cast(clone)) (void)dimension->setDimBlockId(KvDbObjectId());
-        (void)clone->transformBy(m);  // classes that cannot move stay as they are
+        (void)clone->transformBy(m); // classes that cannot move stay as they are
         (void)clone->transformBy(mViewMatrix);
         if (sdIsPlainCurve(entity)) {
             delete clone;
@@ -263,8 +263,9 @@ void ZevaUiStreamDetach::stream(const KvDbEntity* entity) {
 
 void ZevaUiStreamDetach::streamBlockContents(const KvDbEntity* object, const std::vector<const KvDbEntity*>& entities) {
     const KvDbEntity* current = currentObject();
-    mDistortedBlock = current != nullptr && !currentTransform().isUniScaledOrtho() &&
-                      (sdIsExactly(current, KvDbBlockReference::desc()) || sdIsExactly(current, QelDbMvBlockRef::desc()));
+    mDistortedBlock =
+        current != nullptr && !currentTransform().isUniScaledOrtho() &&
+        (sdIsExactly(current, KvDbBlockReference::desc()) || sdIsExactly(current, QelDbMvBlockRef::desc()));
     if (!mDistortedBlock) {
         QelStreamKorv::streamBlockContents(object, entities);
         return;

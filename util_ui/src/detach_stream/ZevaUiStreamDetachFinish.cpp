@@ -32,9 +32,9 @@ std::wstring sdfLocalName(const wchar_t* prefix, const wchar_t* name) {
 // same class filled from it, under the local name, added to the working drawing's table.
 // `adjust` finishes a new copy before it is added (a copy that exists already is left as it is).
 template <class Record, class Table, class Adjust = void (*)(Record*)>
-Korv::ErrorStatus sdfCopyRecord(const wchar_t* prefix, KvDbObjectId id, KvDbObjectId& copy,
-                                Korv::ErrorStatus (KvDbDatabase::*getTable)(Table*&, KvDb::OpenMode) const,
-                                Adjust adjust = [](Record*) {}) {
+Korv::ErrorStatus sdfCopyRecord(
+    const wchar_t* prefix, KvDbObjectId id, KvDbObjectId& copy,
+    Korv::ErrorStatus (KvDbDatabase::*getTable)(Table*&, KvDb::OpenMode) const, Adjust adjust = [](Record*) {}) {
     if (prefix == nullptr || *prefix == 0) return Korv::eBadInput;
     if (id.isNull() || !id.isValid()) return Korv::eNullId;
     KvDbDatabase* db = sdfWorkingDb();
@@ -71,7 +71,7 @@ KvDbObjectId sdfStandardDimStyle(KvDbDatabase* db) {
     KvDbObjectId id;
     KvDbDimStyleTable* table = nullptr;
     if (db == nullptr || db->getDimStyleTable(table, KvDb::kForRead) != Korv::eOk) return id;
-    (void)table->getAt(L"Standard", id);  // a drawing without it leaves the null id
+    (void)table->getAt(L"Standard", id); // a drawing without it leaves the null id
     table->close();
     return id;
 }
@@ -100,8 +100,8 @@ void sdfDefiningPoints(const KvDbEntity* e, KvArray<KvGePoint3d>& points) {
         const KvGePoint3d c = circle->center();
         const double r = circle->radius();
         points.append(c);
-        for (const KvGeVector3d& d : {KvGeVector3d(r, 0, 0), KvGeVector3d(-r, 0, 0), KvGeVector3d(0, r, 0),
-                                      KvGeVector3d(0, -r, 0)})
+        for (const KvGeVector3d& d :
+             {KvGeVector3d(r, 0, 0), KvGeVector3d(-r, 0, 0), KvGeVector3d(0, r, 0), KvGeVector3d(0, -r, 0)})
             points.append(c + d);
     } else if (const KvDbCurve* curve = KvDbCurve::cast(e)) {
         KvGePoint3d p;
@@ -139,8 +139,7 @@ Korv::ErrorStatus ZevaUiStreamDetach::copyDependentDimensionStyle(const wchar_t*
     return sdfCopyRecord<KvDbDimStyleTableRecord>(
         prefix, style, copy, &KvDbDatabase::getDimStyleTable, [prefix](KvDbDimStyleTableRecord* record) {
             KvDbObjectId localText;
-            if (copyDependentTextStyle(prefix, record->dimtxsty(), localText) != Korv::eOk)
-                localText = KvDbObjectId();
+            if (copyDependentTextStyle(prefix, record->dimtxsty(), localText) != Korv::eOk) localText = KvDbObjectId();
             if (record->setDimtxsty(localText) != Korv::eOk) (void)record->setDimtxsty(KvDbObjectId());
         });
 }
@@ -254,7 +253,7 @@ void ZevaUiStreamDetach::extendGripBox(const KvDbEntity* e, GripBox& box) {
     try {
         if (e->getGripPoints(grips, modes, geometry) != Korv::eOk) return;
     } catch (...) {
-        return;  // an entity that cannot tell its grips is left out
+        return; // an entity that cannot tell its grips is left out
     }
     if (grips.length() == 0) sdfDefiningPoints(e, grips);
     for (int i = 0; i < grips.length(); ++i) {
@@ -299,7 +298,7 @@ KvDbBlockReference* ZevaUiStreamDetach::makeGroupBlock(Group& group) {
     if (block->setName(name.c_str()) != Korv::eOk || table->add(blockId, block) != Korv::eOk) {
         delete block;
         table->close();
-        return nullptr;  // the group stays with the stream, which deletes it
+        return nullptr; // the group stays with the stream, which deletes it
     }
     QelStreamExtent extents;
     extents.setDatabase(db);
@@ -397,7 +396,7 @@ void ZevaUiStreamDetach::finish() {
         } catch (...) {
             // What arrived before the failure stays.
         }
-        mCurrentGroup.release();  // it pointed into the source groups
+        mCurrentGroup.release(); // it pointed into the source groups
         for (auto& group : mSourceGroups) {
             if (!group->empty())
                 if (KvDbBlockReference* reference = makeGroupBlock(*group)) mOutputBlocks.push_back(reference);
@@ -429,7 +428,7 @@ void ZevaUiStreamDetach::finish() {
         if (mTargetBlock != nullptr && mTargetBlock->appendKvDbEntity(e) == Korv::eOk) {
             posted.push_back(e);
         } else {
-            delete e;  // a reference the target did not take
+            delete e; // a reference the target did not take
             mOutputBlocks[static_cast<size_t>(i)] = nullptr;
         }
     }

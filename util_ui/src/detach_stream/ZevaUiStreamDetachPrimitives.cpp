@@ -40,9 +40,7 @@ bool sdpIsIdentity(const KvGeMatrix3d& m) { return m.isEqualTo(KvGeMatrix3d::kId
 
 KvGePoint2d sdpFlat(const KvGePoint3d& p) { return KvGePoint2d(p.x, p.y); }
 
-bool sdpOutside(const QelGeRing& ring, const KvGePoint2d& p) {
-    return ring.pointLocation(p) == QelGeRing::kOutside;
-}
+bool sdpOutside(const QelGeRing& ring, const KvGePoint2d& p) { return ring.pointLocation(p) == QelGeRing::kOutside; }
 
 } // namespace
 
@@ -66,11 +64,11 @@ void ZevaUiStreamDetach::setColourTraits(KvDbEntity* entity) const {
         const std::vector<int>& colours = colorStack();
         for (size_t i = colours.size(); i-- > 0;)
             if (colours[i] > 0) {
-                (void)entity->setColorIndex(colours[i]);  // 1..256 from the stack
+                (void)entity->setColorIndex(colours[i]); // 1..256 from the stack
                 return;
             }
     }
-    (void)entity->setColorIndex(currentColor());  // indexes of the stream's stack are valid
+    (void)entity->setColorIndex(currentColor()); // indexes of the stream's stack are valid
     (void)entity->setColor(currentCmColor());
 }
 
@@ -99,7 +97,7 @@ KvDbEntity* ZevaUiStreamDetach::makeHatch(const std::vector<KvArray<KvGePoint2d>
     const KvArray<double> noBulges;
     for (size_t i = 0; i < loops.size(); ++i) {
         KvArray<KvGePoint2d> loop = loops[i];
-        if (loop.length() > 0) loop.append(loop[0]);  // the first point closes the loop
+        if (loop.length() > 0) loop.append(loop[0]); // the first point closes the loop
         const int type = KvDbHatchDefs::kPolyline | (i == 0 ? KvDbHatchDefs::kOutermost : 0);
         if (hatch->appendLoop(type, loop, noBulges) != Korv::eOk) {
             delete hatch;
@@ -129,7 +127,7 @@ void ZevaUiStreamDetach::addClippedFill(KvDbEntity* hatch, bool shifted) {
     }
     KvArray<void*> pieces;
     if (QzDbProfileUtils::clipEntity(hatch, &window, pieces) != Korv::eOk || hatch == nullptr) {
-        delete hatch;  // nothing of it lies inside
+        delete hatch; // nothing of it lies inside
         for (int i = 0; i < pieces.length(); ++i) delete static_cast<KvDbEntity*>(pieces[i]);
         return;
     }
@@ -239,7 +237,7 @@ void ZevaUiStreamDetach::streamShellWcs(int numVertices, const KvGePoint3d* vert
             face.push_back(mViewMatrix * vertices[index] - shift);
         }
         at += n + 1;
-        if (!inRange) break;  // a broken face list ends the shell
+        if (!inRange) break; // a broken face list ends the shell
         if (polygon) {
             KvArray<KvGePoint2d> loop;
             for (const KvGePoint3d& p : face) loop.append(sdpFlat(p));
@@ -417,7 +415,7 @@ void ZevaUiStreamDetach::streamWcs(const Volumod::Body& body, QelStreamColorToPr
     if (body.isNull()) return;
     Volumod::Body* target = nullptr;
     if (mBodies.isNull()) {
-        mBodies = body;  // keeps the chain's own (empty) link
+        mBodies = body; // keeps the chain's own (empty) link
         target = &mBodies;
     } else {
         target = new Volumod::Body(body);

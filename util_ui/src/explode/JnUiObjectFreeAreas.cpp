@@ -197,10 +197,8 @@ Korv::ErrorStatus JnUiObjectFreeJob::drawAreaObject(KvDbBlockTableRecord* block,
             delete entity;
             continue;
         }
-        if (block->appendKvDbEntity(entity) != Korv::eOk)
-            delete entity;
-        else
-            entity->close();
+        if (block->appendKvDbEntity(entity) != Korv::eOk) delete entity;
+        else entity->close();
     }
     return Korv::eOk;
 }
@@ -236,10 +234,8 @@ Korv::ErrorStatus JnUiObjectFreeJob::makeAreaObjectBlock(KvDbEntity* object, KvD
     ZevaUiExplodeStream::takeProperties(reference, object);
     (void)reference->setVisibility(1, true);
     Korv::ErrorStatus es = owner->appendKvDbEntity(reference);
-    if (es != Korv::eOk)
-        delete reference;
-    else
-        reference->close();
+    if (es != Korv::eOk) delete reference;
+    else reference->close();
     record->close();
     return es;
 }
@@ -319,8 +315,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::assignBlockLayer(KvDbBlockTableRecord* bloc
     KvDbObjectId layer;
     {
         KvDbEntity* reference = nullptr;
-        if (Korv::ErrorStatus es = kvdbOpenObject(reference, references[0], KvDb::kForRead); es != Korv::eOk)
-            return es;
+        if (Korv::ErrorStatus es = kvdbOpenObject(reference, references[0], KvDb::kForRead); es != Korv::eOk) return es;
         if (KvDbBlockReference::cast(reference) != nullptr) layer = reference->layerId();
         reference->close();
     }

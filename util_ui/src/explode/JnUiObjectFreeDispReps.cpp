@@ -130,8 +130,8 @@ Korv::ErrorStatus JnUiObjectFreeJob::copyDisplayProps(const QelDbDispProps* sour
     // The priorities module's properties derive from host classes of another kind than the
     // host's own representations use; what the host class holds is copied.
     const std::wstring name = source->isA()->name();
-    const KvRxClass* kind = name == L"ZevaDbDispPropsMassElemPlanX" ? QelDbDispPropsMassElem::desc()
-                            : name == L"ZevaDbDispPropsRoof"        ? QelDbDispPropsRoof::desc()
+    const KvRxClass* kind = name == L"ZevaDbDispPropsMassElemPlanX"  ? QelDbDispPropsMassElem::desc()
+                            : name == L"ZevaDbDispPropsRoof"         ? QelDbDispPropsRoof::desc()
                             : name == L"ZevaDbDispPropsRoofSlabPlan" ? QelDbDispPropsRoofSlabPlan::desc()
                                                                      : nullptr;
     if (kind == nullptr || !source->isKindOf(kind) || !target->isKindOf(kind)) return Korv::eBadInput;

@@ -85,7 +85,7 @@ bool JnUiObjectFreeJob::isSystemObject(const KvDbObject* object) {
 }
 
 Korv::ErrorStatus JnUiObjectFreeJob::openBlockForWalk(const KvDbObjectId& blockId, KvDbBlockTableRecord*& block,
-                                                       std::vector<KvDbObjectId>& entities) {
+                                                      std::vector<KvDbObjectId>& entities) {
     block = nullptr;
     entities.clear();
     KvDbObject* object = nullptr;
@@ -178,10 +178,8 @@ Korv::ErrorStatus JnUiObjectFreeJob::collectDictionaryEntries(KvDbDictionary* di
                 entry->close();
                 return es;
             }
-        if (m)
-            graph.push_back(entry->objectId());
-        else
-            (void)purgeAttachments(entry, graph);
+        if (m) graph.push_back(entry->objectId());
+        else (void)purgeAttachments(entry, graph);
         entry->close();
     }
     return Korv::eOk;
@@ -232,10 +230,8 @@ Korv::ErrorStatus JnUiObjectFreeJob::moveToSuffixLayer(KvDbEntity* entity) {
         auto* copy = KvDbLayerTableRecord::cast(layer->clone());
         es = copy != nullptr ? copy->setName(name.c_str()) : Korv::eBadInput;
         if (es == Korv::eOk) es = table->add(target, copy);
-        if (es != Korv::eOk)
-            delete copy;
-        else
-            copy->close();
+        if (es != Korv::eOk) delete copy;
+        else copy->close();
     }
     table->close();
     layer->close();

@@ -107,10 +107,8 @@ Korv::ErrorStatus JnUiObjectFreeJob::explodeToNumberedBlock(KvDbBlockTableRecord
             continue;
         }
         (void)part->transformBy(toOrigin);
-        if (record->appendKvDbEntity(part) != Korv::eOk)
-            delete part;
-        else
-            part->close();
+        if (record->appendKvDbEntity(part) != Korv::eOk) delete part;
+        else part->close();
     }
     record->close();
 

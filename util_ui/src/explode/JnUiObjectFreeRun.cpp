@@ -62,7 +62,8 @@ void objectFreeEraseDependent(KvDbDatabase* db, KvDbObjectId tableId) {
             KvDbSymbolTableRecord* record = nullptr;
             if (it->getRecord(record, KvDb::kForRead) != Korv::eOk) continue;
             bool external = record->isDependent();
-            if (auto* block = KvDbBlockTableRecord::cast(record)) external = external || block->isFromExternalReference();
+            if (auto* block = KvDbBlockTableRecord::cast(record))
+                external = external || block->isFromExternalReference();
             if (external) dependent.push_back(record->objectId());
             record->close();
         }
@@ -108,8 +109,7 @@ const wchar_t* const kPlaceholders[] = {L"_", L"__"};
 KvDbLayoutManager* objectFreeLayouts() { return kvdbHostApplicationServices()->layoutManager(); }
 
 // A dictionary's entry names, when the dictionary exists in the drawing.
-bool objectFreeNameMap(KvDbDatabase* db, const wchar_t* key, std::vector<std::wstring>& names,
-                       KvDbObjectIdArray& ids) {
+bool objectFreeNameMap(KvDbDatabase* db, const wchar_t* key, std::vector<std::wstring>& names, KvDbObjectIdArray& ids) {
     names.clear();
     ids.setLogicalLength(0);
     QelDict dict(key, nullptr, db);
@@ -133,7 +133,7 @@ Korv::ErrorStatus objectFreeCopyLayouts(KvDbDatabase* source, KvDbDatabase* copy
             KvDbBlockTableRecord* record = nullptr;
             if (it->getRecordId(id) != Korv::eOk || kvdbOpenObject(record, id, KvDb::kForRead) != Korv::eOk) continue;
             std::wstring name;
-            (void)record->getName(name);  // an open record has a name
+            (void)record->getName(name); // an open record has a name
             const bool layout = record->isLayout();
             record->close();
             if (layout && _wcsicmp(name.c_str(), L"*Model_Space") != 0) blocks.push_back({name, id});
@@ -172,7 +172,7 @@ Korv::ErrorStatus JnUiObjectFreeJob::copyDatabase(KvDbDatabase* source, KvDbData
     if (source == nullptr) return Korv::eBadInput;
     // The caller owns the new drawing from here on, whatever fails later.
     copy = new KvDbDatabase(true, true);
-    (void)kvdbAddDefaultVisualStyles(copy);  // the standard styles the viewports are matched by
+    (void)kvdbAddDefaultVisualStyles(copy); // the standard styles the viewports are matched by
 #define KVDB_HEADER_VAR(get, set, ...) (void)copy->set(source->get());
 #include "kvdb/KvDbHeaderVars.def"
 #undef KVDB_HEADER_VAR
@@ -193,7 +193,8 @@ Korv::ErrorStatus JnUiObjectFreeJob::copyDatabase(KvDbDatabase* source, KvDbData
     }
     std::vector<std::wstring> sourceNames[2];
     KvDbObjectIdArray sourceIds[2];
-    for (int i = 0; i < 2; ++i) (void)objectFreeNameMap(source, kFrameworkDictionaries[i], sourceNames[i], sourceIds[i]);
+    for (int i = 0; i < 2; ++i)
+        (void)objectFreeNameMap(source, kFrameworkDictionaries[i], sourceNames[i], sourceIds[i]);
 
     Korv::ErrorStatus inserts = Korv::eOk;
     if (Korv::ErrorStatus es = objectFreeCopyLayouts(source, copy, inserts); es != Korv::eOk) return es;

@@ -67,8 +67,7 @@ bool referencePoint(const KvDbEntity* object, KvGePoint3d& point) {
         edge->getInterval(range);
         first = edge->evalPoint(range.lowerBound());
     }
-    point = KvGePoint3d(first.x, first.y, hatch->elevation()).transformBy(
-        KvGeMatrix3d::planeToWorld(hatch->normal()));
+    point = KvGePoint3d(first.x, first.y, hatch->elevation()).transformBy(KvGeMatrix3d::planeToWorld(hatch->normal()));
     return true;
 }
 
@@ -130,10 +129,8 @@ Korv::ErrorStatus ZevaUiConversionJob::postObjectBlocks(KvDbBlockTableRecord* bl
     };
     for (auto& [key, entity] : outputMap) {
         if (key.isNull() || !settings.buildingPartsToBlocks) {
-            if (block->appendKvDbEntity(entity) == Korv::eOk)
-                entity->close();
-            else
-                delete entity;
+            if (block->appendKvDbEntity(entity) == Korv::eOk) entity->close();
+            else delete entity;
             continue;
         }
         auto found = objectBlocks.find(key);
@@ -147,10 +144,8 @@ Korv::ErrorStatus ZevaUiConversionJob::postObjectBlocks(KvDbBlockTableRecord* bl
             continue;
         }
         (void)entity->transformBy(KvGeMatrix3d::translation(KvGePoint3d::kOrigin - placeOf(record)));
-        if (record.block->appendKvDbEntity(entity) == Korv::eOk)
-            entity->close();
-        else
-            delete entity;
+        if (record.block->appendKvDbEntity(entity) == Korv::eOk) entity->close();
+        else delete entity;
     }
     outputMap.clear();
     for (auto& [key, record] : objectBlocks) {
@@ -161,10 +156,8 @@ Korv::ErrorStatus ZevaUiConversionJob::postObjectBlocks(KvDbBlockTableRecord* bl
         auto* reference = new KvDbBlockReference(placeOf(record), blockId);
         if (!record.layerName.empty()) (void)reference->setLayer(record.layerName.c_str());
         if (!record.linetypeName.empty()) (void)reference->setLinetype(record.linetypeName.c_str());
-        if (block->appendKvDbEntity(reference) == Korv::eOk)
-            reference->close();
-        else
-            delete reference;
+        if (block->appendKvDbEntity(reference) == Korv::eOk) reference->close();
+        else delete reference;
     }
     return Korv::eOk;
 }
@@ -243,8 +236,7 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeBlock(KvDbDatabase* source, KvDbDa
     std::map<KvDbObjectId, size_t> positionOf; // A's index
     {
         KvDbBlockTableRecord* record = nullptr;
-        if (Korv::ErrorStatus es = kvdbOpenObject(record, temporary, KvDb::kForWrite); es != Korv::eOk)
-            return fail(es);
+        if (Korv::ErrorStatus es = kvdbOpenObject(record, temporary, KvDb::kForWrite); es != Korv::eOk) return fail(es);
         for (auto it = outputMap.begin(); it != outputMap.end();) {
             KvDbEntity* entity = it->second;
             if (KvDbDimension::cast(entity) != nullptr) {

@@ -27,20 +27,25 @@ void ZevaUiConversionJob::resetClassSets() {
     gCopied.clear();
     gDimensions.clear();
     // KvDbRegion is listed twice: one removal leaves it copied.
-    for (const wchar_t* name :
-         {L"KvDbFace", L"KvDbCircle", L"KvDbEllipse", L"KvDbArc", L"KvDbHatch", L"KvDbLine", L"KvDbPolyline",
-          L"KvDbRay", L"KvDbXline", L"KvDbText", L"KvDbMText", L"KvDbBlockReference", L"KvDb3dSolid", L"KvDbSolid",
-          L"KvDbRegion", L"KvDbPoint", L"KvDb2dPolyline", L"KvDb3dPolyline", L"KvDbSpline", L"KvDbBody",
-          L"KvDbRegion", L"KvDbViewport", L"KvDbShape", L"KvDbPolyFaceMesh", L"KvDbPolygonMesh", L"KvDbAttribute",
-          L"KvDbAttributeDefinition", L"KvDbMInsertBlock", L"KvDbImage", L"KvDbMline", L"KvDbTrace", L"KvDbLeader",
-          L"KvDbFcf", L"KvDbOle2Frame"})
+    for (const wchar_t* name : {L"KvDbFace",         L"KvDbCircle",     L"KvDbEllipse",
+                                L"KvDbArc",          L"KvDbHatch",      L"KvDbLine",
+                                L"KvDbPolyline",     L"KvDbRay",        L"KvDbXline",
+                                L"KvDbText",         L"KvDbMText",      L"KvDbBlockReference",
+                                L"KvDb3dSolid",      L"KvDbSolid",      L"KvDbRegion",
+                                L"KvDbPoint",        L"KvDb2dPolyline", L"KvDb3dPolyline",
+                                L"KvDbSpline",       L"KvDbBody",       L"KvDbRegion",
+                                L"KvDbViewport",     L"KvDbShape",      L"KvDbPolyFaceMesh",
+                                L"KvDbPolygonMesh",  L"KvDbAttribute",  L"KvDbAttributeDefinition",
+                                L"KvDbMInsertBlock", L"KvDbImage",      L"KvDbMline",
+                                L"KvDbTrace",        L"KvDbLeader",     L"KvDbFcf",
+                                L"KvDbOle2Frame"})
         gCopied.push_back(hostName(name));
     for (const wchar_t* name : {L"KvDbRasterImage", L"KvDbRasterImageDef"})
         if (KvRxClass* cls = kvrxFindKvRxClass(name); cls != nullptr && cls->name() != nullptr)
             gCopied.push_back(cls->name());
-    for (const wchar_t* name : {L"KvDb2LineAngularDimension", L"KvDb3PointAngularDimension", L"KvDbAlignedDimension",
-                                L"KvDbDiametricDimension", L"KvDbOrdinateDimension", L"KvDbRadialDimension",
-                                L"KvDbRotatedDimension"})
+    for (const wchar_t* name :
+         {L"KvDb2LineAngularDimension", L"KvDb3PointAngularDimension", L"KvDbAlignedDimension",
+          L"KvDbDiametricDimension", L"KvDbOrdinateDimension", L"KvDbRadialDimension", L"KvDbRotatedDimension"})
         gDimensions.push_back(hostName(name));
 }
 

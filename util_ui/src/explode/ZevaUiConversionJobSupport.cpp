@@ -32,10 +32,10 @@ struct SaveForm {
     KvDb::DwgVersion version;
 };
 constexpr SaveForm kSaveForms[] = {
-    {1, true, KvDb::kDHL_1009},    {12, false, KvDb::kDHL_1015}, {13, true, KvDb::kDHL_1015},
-    {24, false, KvDb::kDHL_1018},  {25, true, KvDb::kDHL_1018},  {36, false, KvDb::kDHL_1021},
-    {37, true, KvDb::kDHL_1021},   {48, false, KvDb::kDHL_1024}, {49, true, KvDb::kDHL_1024},
-    {60, false, KvDb::kDHL_1027},  {61, true, KvDb::kDHL_1027},  {64, false, KvDb::kDHL_1032},
+    {1, true, KvDb::kDHL_1009},   {12, false, KvDb::kDHL_1015}, {13, true, KvDb::kDHL_1015},
+    {24, false, KvDb::kDHL_1018}, {25, true, KvDb::kDHL_1018},  {36, false, KvDb::kDHL_1021},
+    {37, true, KvDb::kDHL_1021},  {48, false, KvDb::kDHL_1024}, {49, true, KvDb::kDHL_1024},
+    {60, false, KvDb::kDHL_1027}, {61, true, KvDb::kDHL_1027},  {64, false, KvDb::kDHL_1032},
     {65, true, KvDb::kDHL_1032},
 };
 
@@ -64,7 +64,7 @@ Korv::ErrorStatus forEachLayer(KvDbDatabase* db, KvDb::OpenMode mode, Visit visi
 
 std::wstring nameOf(const KvDbSymbolTableRecord* record) {
     std::wstring name;
-    (void)record->getName(name);  // an open record has a name
+    (void)record->getName(name); // an open record has a name
     return name;
 }
 
@@ -73,7 +73,7 @@ std::wstring nameOf(const KvDbSymbolTableRecord* record) {
 bool repairHatch(KvDbHatch* hatch) {
     constexpr double kSame = 1e-5;
     for (int i = 0; i < hatch->numLoops(); ++i) {
-        if ((hatch->loopTypeAt(i) & KvDbHatchDefs::kPolyline) == 0) continue;  // an edge loop stays
+        if ((hatch->loopTypeAt(i) & KvDbHatchDefs::kPolyline) == 0) continue; // an edge loop stays
         int type = 0;
         KvArray<KvGePoint2d> vertices;
         KvArray<double> bulges;
@@ -232,7 +232,7 @@ Korv::ErrorStatus ZevaUiConversionJob::setLayerStates(bool on, KvDbDatabase* db)
     }
     const Korv::ErrorStatus es = forEachLayer(db, KvDb::kForWrite, [&](KvDbLayerTableRecord* layer) {
         const std::wstring name = nameOf(layer);
-        if (thawedLayers.count(name) != 0) (void)layer->setIsFrozen(true);  // refused only for the current layer
+        if (thawedLayers.count(name) != 0) (void)layer->setIsFrozen(true); // refused only for the current layer
         if (unlockedLayers.count(name) != 0 && name != L"0") layer->setIsLocked(true);
     });
     thawedLayers.clear();
@@ -256,7 +256,7 @@ void ZevaUiConversionJob::purgeSystemDictionaries(KvDbDictionary* dictionary) {
         KvDbObject* entry = nullptr;
         if (kvdbOpenObject(entry, id, KvDb::kForWrite) != Korv::eOk) continue;
         if (KvDbDictionary* sub = KvDbDictionary::cast(entry)) {
-            (void)clearDictionary(sub);  // entries that do not open stay
+            (void)clearDictionary(sub); // entries that do not open stay
             (void)sub->erase();
         }
         entry->close();
@@ -265,7 +265,7 @@ void ZevaUiConversionJob::purgeSystemDictionaries(KvDbDictionary* dictionary) {
 
 Korv::ErrorStatus ZevaUiConversionJob::clearDictionary(KvDbDictionary* dictionary) {
     if (dictionary == nullptr) return Korv::eBadInput;
-    if (!dictionary->isWriteEnabled()) (void)dictionary->upgradeOpen();  // a read open can be upgraded
+    if (!dictionary->isWriteEnabled()) (void)dictionary->upgradeOpen(); // a read open can be upgraded
     std::vector<KvDbObjectId> entries;
     KvDbDictionaryIterator* it = dictionary->newIterator();
     for (; it != nullptr && !it->done(); it->next()) entries.push_back(it->objectId());
@@ -296,8 +296,8 @@ Korv::ErrorStatus ZevaUiConversionJob::saveOutput(KvDbDatabase* db) {
 }
 
 Korv::ErrorStatus ZevaUiConversionJob::transferSymbolTable(KvDbDatabase* source, KvDbDatabase* target,
-                                                            KvDbObjectId tableId, KvDb::DuplicateRecordCloning cloning,
-                                                            bool translateNow) {
+                                                           KvDbObjectId tableId, KvDb::DuplicateRecordCloning cloning,
+                                                           bool translateNow) {
     if (source == nullptr || target == nullptr || tableId.isNull()) return Korv::eBadInput;
     const std::pair<KvDbObjectId, KvDbObjectId> tables[] = {
         {source->blockTableId(), target->blockTableId()},

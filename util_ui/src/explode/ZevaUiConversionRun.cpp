@@ -184,7 +184,7 @@ Korv::ErrorStatus ZevaUiConversionJob::buildOutputDatabase(KvDbDatabase* source,
     output = nullptr;
     bindCount = 0;
     if (source == nullptr) return Korv::eBadInput;
-    zeva::utilui::sendQuietCommand(L"_.AUDIT", L"_N");  // reports the drawing's errors, fixes none
+    zeva::utilui::sendQuietCommand(L"_.AUDIT", L"_N"); // reports the drawing's errors, fixes none
     const int kind = settings.includeAllLayouts ? 1 : 0;
     // Strips the building objects (and, when asked, what lies on frozen layers) of a block.
     const auto strip = [this](KvDbObjectId block) {

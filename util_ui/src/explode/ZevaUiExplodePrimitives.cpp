@@ -36,9 +36,7 @@ double angleAbout(const KvGeVector3d& normal, const KvGeVector3d& v) {
 
 constexpr const wchar_t* kFallbackStyle = L"TrelvoARIAL";
 
-bool explIsPolygon(const KvDbEntity* object) {
-    return object != nullptr && object->isA() == QelDbPolygon::desc();
-}
+bool explIsPolygon(const KvDbEntity* object) { return object != nullptr && object->isA() == QelDbPolygon::desc(); }
 
 // The (x, y) of the points without consecutive repeats closer than 1e-5, closed by the first.
 KvArray<KvGePoint2d> explPolygonLoop(const KvGePoint3d* points, int count) {
@@ -56,7 +54,7 @@ KvArray<KvGePoint2d> explPolygonLoop(const KvGePoint3d* points, int count) {
 KvDbHatch* explHatch(const std::vector<KvArray<KvGePoint2d>>& loops, const wchar_t* pattern, int colorIndex,
                      KvDbObjectId layer) {
     auto* hatch = new KvDbHatch();
-    (void)hatch->setNormal(KvGeVector3d::kZAxis);  // a unit normal
+    (void)hatch->setNormal(KvGeVector3d::kZAxis); // a unit normal
     (void)hatch->setElevation(0.0);
     (void)hatch->setPattern(KvDbHatchDefs::kPreDefined, pattern != nullptr && *pattern != 0 ? pattern : L"SOLID");
     (void)hatch->setHatchStyle(0);
@@ -144,19 +142,12 @@ void ZevaUiExplodeStream::streamRayWcs(const KvGePoint3d& first, const KvGePoint
 
 void ZevaUiExplodeStream::streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) {
     switch (kind) {
-    case 0:
-        outputPolyline(points, closed);
-        break;
-    case 1:
-        outputSegments(points, closed);
-        break;
+    case 0: outputPolyline(points, closed); break;
+    case 1: outputSegments(points, closed); break;
     case 2:
     case 3:
-    case 4:
-        QelStreamKorv::streamWcsPolyline(points, closed, kind);
-        break;
-    default:
-        break;  // no receiver for other types
+    case 4: QelStreamKorv::streamWcsPolyline(points, closed, kind); break;
+    default: break; // no receiver for other types
     }
 }
 
@@ -166,10 +157,10 @@ void ZevaUiExplodeStream::streamPolyline(const KvArray<KvGePoint3d>& points, boo
         return;
     }
     const KvArray<KvGePoint2d> loop = explPolygonLoop(points.asArrayPtr(), points.length());
-    if (loop.length() <= 3) return;  // fewer than three distinct points enclose nothing
+    if (loop.length() <= 3) return; // fewer than three distinct points enclose nothing
     KvDbHatch* hatch = explSolidHatch({loop}, currentColor(), currentLayer());
     if (hatch == nullptr) return;
-    (void)hatch->transformBy(currentTransform());  // a plain transform
+    (void)hatch->transformBy(currentTransform()); // a plain transform
     postEntity(hatch);
 }
 
@@ -203,9 +194,9 @@ void ZevaUiExplodeStream::outputPolyline(const KvArray<KvGePoint3d>& input, bool
     auto* polyline = new KvDbPolyline(static_cast<unsigned>(n));
     for (int i = 0; i < n; ++i) {
         const KvGePoint3d p = toPlane * points[i];
-        (void)polyline->addVertexAt(static_cast<unsigned>(i), KvGePoint2d(p.x, p.y));  // appended in order
+        (void)polyline->addVertexAt(static_cast<unsigned>(i), KvGePoint2d(p.x, p.y)); // appended in order
     }
-    (void)polyline->setNormal(normal);  // a unit normal
+    (void)polyline->setNormal(normal); // a unit normal
     polyline->setElevation((toPlane * points[0]).z);
     polyline->setClosed(closed);
     postEntity(polyline);
@@ -246,7 +237,7 @@ void ZevaUiExplodeStream::streamShellWcs(int numVertices, const KvGePoint3d* ver
             face.clear();
             for (int k = 1; k <= count; ++k)
                 if (faceList[at + k] >= 0 && faceList[at + k] < numVertices) face.push_back(vertices[faceList[at + k]]);
-            if (static_cast<int>(face.size()) < count) break;  // a face list that runs past the vertices ends here
+            if (static_cast<int>(face.size()) < count) break; // a face list that runs past the vertices ends here
             at += count + 1;
             KvArray<KvGePoint2d> loop = explPolygonLoop(face.data(), count);
             if (loop.length() >= 4) loops.push_back(loop);
@@ -263,7 +254,7 @@ void ZevaUiExplodeStream::streamShellWcs(int numVertices, const KvGePoint3d* ver
         if (count == 0 || i + count >= faceListSize) break;
         bool inside = true;
         for (int k = 1; k <= count; ++k) inside = inside && faceList[i + k] >= 0 && faceList[i + k] < numVertices;
-        if (!inside) break;  // a face list that runs past the vertices ends here
+        if (!inside) break; // a face list that runs past the vertices ends here
         for (int k = 1; k <= count; ++k) {
             const int from = faceList[i + k];
             const int to = faceList[i + (k < count ? k + 1 : 1)];
@@ -278,7 +269,8 @@ void ZevaUiExplodeStream::streamMeshWcs(int rows, int columns, const KvGePoint3d
     if (edgeData == nullptr || vertices == nullptr || rows < 1 || columns < 1) return;
     int edge = 0;
     for (int r = 0; r < rows; ++r)
-        for (int c = 0; c + 1 < columns; ++c) postEdgeLine(edgeData, vertices, r * columns + c, r * columns + c + 1, edge++);
+        for (int c = 0; c + 1 < columns; ++c)
+            postEdgeLine(edgeData, vertices, r * columns + c, r * columns + c + 1, edge++);
     // Every column edge has an index of its own, so the visibility of each is its own.
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r + 1 < rows; ++r)
@@ -290,8 +282,8 @@ void ZevaUiExplodeStream::streamWcsHatch(const std::vector<std::vector<KvGePoint
     std::vector<KvArray<KvGePoint2d>> rings;
     for (const std::vector<KvGePoint3d>& loop : loops) {
         KvArray<KvGePoint2d> ring = explPolygonLoop(loop.data(), static_cast<int>(loop.size()));
-        if (ring.length() < 4) continue;  // fewer than three distinct points enclose nothing
-        ring.removeLast();                // a hatch loop closes itself
+        if (ring.length() < 4) continue; // fewer than three distinct points enclose nothing
+        ring.removeLast();               // a hatch loop closes itself
         if (ring.last().distanceTo(ring.first()) < 1e-5) ring.removeLast();
         if (ring.length() >= 3) rings.push_back(ring);
     }
@@ -381,13 +373,13 @@ void ZevaUiExplodeStream::postFacePoints(const KvGePoint3d* corners, const bool*
     int hidden = count == 3 ? 8 : 0;
     for (int i = 0; i < count; ++i)
         if (!visible[i]) hidden |= 1 << i;
-    (void)face->setInvisibleEdges(hidden);  // 0 to 15
+    (void)face->setInvisibleEdges(hidden); // 0 to 15
     postEntity(face);
 }
 
 void ZevaUiExplodeStream::postFace(KvDbFace* face) {
     KvGePoint3d corners[4];
-    for (int i = 0; i < 4; ++i) (void)face->getVertexAt(i, corners[i]);  // indexes 0 to 3
+    for (int i = 0; i < 4; ++i) (void)face->getVertexAt(i, corners[i]); // indexes 0 to 3
     const int count = corners[2].isEqualTo(corners[3]) ? 3 : 4;
     bool visible[4];
     for (int i = 0; i < 4; ++i) visible[i] = (face->invisibleEdges() & (1 << i)) == 0;

@@ -47,7 +47,7 @@ KvDbObjectId layerZeroOf(KvDbDatabase* db) {
     KvDbObjectId id;
     KvDbLayerTable* table = nullptr;
     if (db == nullptr || db->getLayerTable(table, KvDb::kForRead) != Korv::eOk) return id;
-    (void)table->getAt(L"0", id);  // a drawing always has layer 0; a miss leaves the null id
+    (void)table->getAt(L"0", id); // a drawing always has layer 0; a miss leaves the null id
     table->close();
     return id;
 }
@@ -80,9 +80,9 @@ private:
 
 } // namespace
 
-ZevaUiExplodeStream::ZevaUiExplodeStream(KvDbDatabase* source, ZevaUiConversionJob* job,
-                                         ZevaUiOutputMap* outputMap, bool dimensionsCopied, bool facesAsLines,
-                                         bool keyBySource, bool baseDrawingFlags)
+ZevaUiExplodeStream::ZevaUiExplodeStream(KvDbDatabase* source, ZevaUiConversionJob* job, ZevaUiOutputMap* outputMap,
+                                         bool dimensionsCopied, bool facesAsLines, bool keyBySource,
+                                         bool baseDrawingFlags)
     : mOutputMap(outputMap), mDimensionsCopied(dimensionsCopied), mFacesAsLines(facesAsLines),
       mKeyBySource(keyBySource), mBaseDrawingFlags(baseDrawingFlags), mJob(job) {
     setDatabase(source);
@@ -132,7 +132,7 @@ void ZevaUiExplodeStream::resolveTraits(KvDbEntity* entity) {
             break;
         }
     }
-    if (colour >= 0) (void)entity->setColorIndex(colour);  // an index from a stack of valid ones
+    if (colour >= 0) (void)entity->setColorIndex(colour); // an index from a stack of valid ones
 
     // A dimension group's own traits are in force for what it draws.
     const QelDbDimensionGroup* group = QelDbDimensionGroup::cast(currentObject());
@@ -229,7 +229,7 @@ void ZevaUiExplodeStream::flattenEntity(KvDbEntity*& entity, const KvGeMatrix3d&
         }
     }
     if (KvDbLine* line = KvDbLine::cast(entity)) {
-        (void)line->setStartPoint(m * line->startPoint());  // a line takes any point
+        (void)line->setStartPoint(m * line->startPoint()); // a line takes any point
         (void)line->setEndPoint(m * line->endPoint());
     } else if (KvDbPolyline* polyline = KvDbPolyline::cast(entity)) {
         polyline->setElevation(0.0);
@@ -249,7 +249,7 @@ void ZevaUiExplodeStream::flattenEntity(KvDbEntity*& entity, const KvGeMatrix3d&
     } else if (KvDbPoint* point = KvDbPoint::cast(entity)) {
         (void)point->setPosition(m * point->position());
     } else {
-        (void)entity->transformBy(m);  // classes that cannot move stay as they are
+        (void)entity->transformBy(m); // classes that cannot move stay as they are
     }
 }
 
@@ -293,8 +293,9 @@ void ZevaUiExplodeStream::streamClone(const KvDbEntity* entity) {
     }
     const bool inReference =
         isExactly(object, QelDbMvBlockRef::desc()) || isExactly(object, KvDbBlockReference::desc());
-    if (inReference && isExactly(clone, KvDbHatch::desc())) transformHatchLoops(KvDbHatch::cast(clone), currentTransform());
-    else (void)clone->transformBy(currentTransform());  // classes that cannot move stay as they are
+    if (inReference && isExactly(clone, KvDbHatch::desc()))
+        transformHatchLoops(KvDbHatch::cast(clone), currentTransform());
+    else (void)clone->transformBy(currentTransform()); // classes that cannot move stay as they are
     if (mFacesAsLines && isExactly(clone, KvDbFace::desc())) {
         postFace(KvDbFace::cast(clone));
         return;
@@ -378,7 +379,7 @@ void ZevaUiExplodeStream::stream(const KvDbEntity* entity) {
             for (int i = 0; i < pieces.length(); ++i) {
                 KvDbEntity* piece = static_cast<KvDbEntity*>(pieces[i]);
                 if (mPlanView) flattenEntity(piece, planProjection(), false);
-                (void)piece->transformBy(currentTransform());  // classes that cannot move stay as they are
+                (void)piece->transformBy(currentTransform()); // classes that cannot move stay as they are
                 fileEntity(key, piece);
             }
             pieces.setLogicalLength(0);
@@ -389,7 +390,7 @@ void ZevaUiExplodeStream::stream(const KvDbEntity* entity) {
 
     KvDbEntity* writable = const_cast<KvDbEntity*>(entity);
     const bool wasWrite = entity->isWriteEnabled();
-    if (wasWrite) (void)writable->downgradeOpen();  // an entity open for write can always be downgraded
+    if (wasWrite) (void)writable->downgradeOpen(); // an entity open for write can always be downgraded
     const bool requested = mExplodeAfterwards;
     setDrawingOption(0, mBaseDrawingFlags);
     setDrawingOption(1, mBaseDrawingFlags);
@@ -400,7 +401,7 @@ void ZevaUiExplodeStream::stream(const KvDbEntity* entity) {
     }
     if (mExplodeAfterwards) postExplodedTexts(entity);
     mExplodeAfterwards = false;
-    if (wasWrite) (void)writable->upgradeOpen();  // it was open for write before
+    if (wasWrite) (void)writable->upgradeOpen(); // it was open for write before
 }
 
 void ZevaUiExplodeStream::streamBlockContents(const KvDbEntity* object,

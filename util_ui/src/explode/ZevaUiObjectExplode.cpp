@@ -37,8 +37,7 @@ bool isExactly(const KvDbObject* object, const wchar_t* name) {
 // Sets the working database for the lifetime of the scope and puts the one before back.
 class WorkingDatabaseScope {
 public:
-    explicit WorkingDatabaseScope(KvDbDatabase* db)
-        : mBefore(kvdbHostApplicationServices()->workingDatabase()) {
+    explicit WorkingDatabaseScope(KvDbDatabase* db) : mBefore(kvdbHostApplicationServices()->workingDatabase()) {
         kvdbHostApplicationServices()->setWorkingDatabase(db);
     }
     ~WorkingDatabaseScope() { kvdbHostApplicationServices()->setWorkingDatabase(mBefore); }
@@ -89,9 +88,7 @@ bool ZevaUiConversionJob::isShownInView(const KvRxClass* objectClass, KvDbDataba
 }
 
 bool ZevaUiConversionJob::hasPartsOffNeglectedLayers(const KvDbObject* object) const {
-    const auto offNeglected = [this](const KvDbEntity* entity) {
-        return neglectedLayers.count(entity->layer()) == 0;
-    };
+    const auto offNeglected = [this](const KvDbEntity* entity) { return neglectedLayers.count(entity->layer()) == 0; };
     if (const QelDbGeo* geo = QelDbGeo::cast(object); geo != nullptr && !geo->anchorId().isNull()) {
         QelDbAnchor* anchor = nullptr;
         if (geo->openAnchor(anchor, KvDb::kForRead) != Korv::eOk) return false;
@@ -99,8 +96,7 @@ bool ZevaUiConversionJob::hasPartsOffNeglectedLayers(const KvDbObject* object) c
         geo->closeAnchor(anchor);
         for (int i = 0; i < tied.length(); ++i) {
             KvDbEntity* part = nullptr;
-            if (tied[i] == object->objectId() || kvdbOpenObject(part, tied[i], KvDb::kForRead) != Korv::eOk)
-                continue;
+            if (tied[i] == object->objectId() || kvdbOpenObject(part, tied[i], KvDb::kForRead) != Korv::eOk) continue;
             const bool found = hasPartsOffNeglectedLayers(part) || offNeglected(part);
             part->close();
             if (found) return true;
@@ -255,8 +251,7 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeEntities(KvDbDatabase* source, KvD
                 KvRxObject* copy = object->clone();
                 if (copy != nullptr && copy->isA() == lightClass)
                     fileUnderNull(static_cast<KvDbEntity*>(copy)); // a light is an entity
-                else
-                    delete copy;
+                else delete copy;
             }
             keep = false;
         } else {
@@ -269,10 +264,8 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeEntities(KvDbDatabase* source, KvD
         }
         if (counted) ++convertedCount;
         object->close();
-        if (keep)
-            ++index;
-        else
-            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(index));
+        if (keep) ++index;
+        else ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(index));
     }
 
     stream->popDisplaySet();
@@ -302,8 +295,7 @@ Korv::ErrorStatus ZevaUiConversionJob::explodeSelection(std::vector<KvDbObjectId
     convertRooms = false;
     resetClassSets();
 
-    if (Korv::ErrorStatus es = kvDocManager()->lockDocument(kvDocManager()->curDocument()); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = kvDocManager()->lockDocument(kvDocManager()->curDocument()); es != Korv::eOk) return es;
     for (const wchar_t* name : {L"KvDb3dSolid", L"KvDbSolid", L"KvDbTrace"}) removeCopiedClass(name);
     (void)collectFrozenLayers(db);
     (void)setLayerStates(true, db);

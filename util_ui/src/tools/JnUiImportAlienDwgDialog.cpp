@@ -154,7 +154,8 @@ void JnUiImportAlienDwgDialog::fillControls() {
     CheckDlgButton(kEntire, importData.entireDwg != 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kSelected, importData.entireDwg != 0 ? BST_UNCHECKED : BST_CHECKED);
     for (const ImportSwitch& s : kImportSwitches)
-        if (s.control != kEntire) CheckDlgButton(static_cast<int>(s.control), importData.*s.field ? BST_CHECKED : BST_UNCHECKED);
+        if (s.control != kEntire)
+            CheckDlgButton(static_cast<int>(s.control), importData.*s.field ? BST_CHECKED : BST_UNCHECKED);
     showSelectionCount(0);
     const bool selecting = importData.entireDwg == 0;
     for (UINT id : {kPick, kQuickSelect, kCount}) enable(id, selecting);
@@ -224,9 +225,9 @@ bool JnUiImportAlienDwgDialog::runQuickSelectPick() {
         frame->SetFocus();
     }
     displayDialog(false);
-    (void)pick(GetSafeHwnd());  // the quick selection ends in the pick-first selection
+    (void)pick(GetSafeHwnd()); // the quick selection ends in the pick-first selection
     displayDialog(true);
-    if (linker != nullptr) (void)linker->unloadModule(kQuickSelectModule);  // the host keeps its own module
+    if (linker != nullptr) (void)linker->unloadModule(kQuickSelectModule); // the host keeps its own module
     return true;
 }
 
@@ -240,7 +241,8 @@ void JnUiImportAlienDwgDialog::quickSelect() {
             for (int32_t i = 0; i < length; ++i) {
                 ads_name entity = {0, 0};
                 KvDbObjectId id;
-                if (kvedSSName(pickFirst->resval.rlname, i, entity) == RTNORM && kvdbGetObjectId(id, entity) == Korv::eOk)
+                if (kvedSSName(pickFirst->resval.rlname, i, entity) == RTNORM &&
+                    kvdbGetObjectId(id, entity) == Korv::eOk)
                     mSelection.append(id);
             }
         kvedSSFree(pickFirst->resval.rlname);
@@ -313,12 +315,12 @@ void JnUiImportAlienDwgDialog::OnOK() {
             kvutDelString(name.resval.rstring);
         }
         resbuf* chosen = kvutNewRb(RTSTR);
-        if (kvedGetFileNavDialog(text(5028).GetString(), proposedCopyName(dwgName).GetString(), L"dwg",
-                                 L"ZevaDelProxy", 1, chosen) == RTNORM &&
+        if (kvedGetFileNavDialog(text(5028).GetString(), proposedCopyName(dwgName).GetString(), L"dwg", L"ZevaDelProxy",
+                                 1, chosen) == RTNORM &&
             chosen != nullptr && chosen->resval.rstring != nullptr) {
             importData.cleanCopyFileName = chosen->resval.rstring;
         } else {
-            importData.doDeleteProxy = 0;  // this run only: the stored choice stays on
+            importData.doDeleteProxy = 0; // this run only: the stored choice stays on
         }
         if (chosen != nullptr) kvutRelRb(chosen);
     }

@@ -74,7 +74,8 @@ int pickObject(unsigned message, KvDbObjectId& id, bool allowNone = false) {
     return status;
 }
 
-template <class F> void forEachLayer(KvDbDatabase* db, KvDb::OpenMode mode, F f) {
+template <class F>
+void forEachLayer(KvDbDatabase* db, KvDb::OpenMode mode, F f) {
     if (db == nullptr) return;
     KvDbLayerTable* table = nullptr;
     if (db->getLayerTable(table, KvDb::kForRead) != Korv::eOk) return;
@@ -99,7 +100,8 @@ KvDbObjectId layerOf(const KvDbObjectId& object) {
     return layer;
 }
 
-template <class F> bool changeLayer(const KvDbObjectId& layerId, F f) {
+template <class F>
+bool changeLayer(const KvDbObjectId& layerId, F f) {
     KvDbLayerTableRecord* layer = nullptr;
     if (kvdbOpenObject(layer, layerId, KvDb::kForWrite) != Korv::eOk) return false;
     f(layer);
@@ -270,8 +272,7 @@ void unlockLayer() {
     const int status = pickObject(1006, picked, true);
     if (status == QelUiPrompt::kEmpty)
         forEachLayer(working(), KvDb::kForWrite, [](KvDbLayerTableRecord* layer) { layer->setIsLocked(false); });
-    else if (status == QelUiPrompt::kValid)
-        setObjectLayerLocked(picked, false);
+    else if (status == QelUiPrompt::kValid) setObjectLayerLocked(picked, false);
 }
 
 void swapLayers() {

@@ -219,9 +219,8 @@ BOOL JnUiSLineDlg::OnInitDialog() {
         placeholder->GetWindowRect(&place);
         ScreenToClient(&place);
     }
-    if (!mPreview->CreateEx(0, L"Static", L"",
-                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, place, this,
-                            JnUiSLinePreviewWnd::kId))
+    if (!mPreview->CreateEx(0, L"Static", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER,
+                            place, this, JnUiSLinePreviewWnd::kId))
         mPreview.reset();
 
     addProperty(new QzUiStringComboBox(kStyleList));
@@ -273,8 +272,7 @@ BOOL JnUiSLineDlg::PreTranslateMessage(MSG* msg) {
         CWnd* cancel = GetDlgItem(IDCANCEL);
         mCancelPressed = cancel != nullptr && msg->hwnd == cancel->GetSafeHwnd();
     }
-    CWqUiBitmapButton* buttons[5] = {&mPickButton, &mImportExportButton, &mDeleteButton, &mSaveButton,
-                                     &mDefineButton};
+    CWqUiBitmapButton* buttons[5] = {&mPickButton, &mImportExportButton, &mDeleteButton, &mSaveButton, &mDefineButton};
     for (int i = 0; i < 5; ++i)
         if (buttons[i]->GetSafeHwnd() != nullptr && msg->hwnd == buttons[i]->GetSafeHwnd()) {
             (void)relayToolTip(msg, buttons[i], mTips[i].get());

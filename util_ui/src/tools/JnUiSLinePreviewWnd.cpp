@@ -96,7 +96,8 @@ void JnUiSLinePreviewWnd::paint(CDC* dc) {
     KvColorSettings settings{};
     if (kvedGetCurrentColors(&settings)) {
         background = settings.dwGfxModelBkColor;
-        extentColour.setRGB(static_cast<Korv::UInt8>(background & 0xFF), static_cast<Korv::UInt8>((background >> 8) & 0xFF),
+        extentColour.setRGB(static_cast<Korv::UInt8>(background & 0xFF),
+                            static_cast<Korv::UInt8>((background >> 8) & 0xFF),
                             static_cast<Korv::UInt8>((background >> 16) & 0xFF));
     }
 

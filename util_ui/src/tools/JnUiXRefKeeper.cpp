@@ -15,7 +15,9 @@
 
 namespace {
 
-KvDbDatabase* keeperDb(KvDbDatabase* db) { return db != nullptr ? db : kvdbHostApplicationServices()->workingDatabase(); }
+KvDbDatabase* keeperDb(KvDbDatabase* db) {
+    return db != nullptr ? db : kvdbHostApplicationServices()->workingDatabase();
+}
 
 // Each recorded name once, in the order of the record.
 std::vector<std::wstring> keeperDistinct(const std::vector<std::wstring>& names) {
@@ -55,7 +57,7 @@ Korv::ErrorStatus JnUiXRefKeeper::collect(KvDbDatabase* db) {
     if (db == nullptr) return Korv::eNoDrawing;
     std::vector<KvDbObjectId> ids;
     std::vector<std::wstring> blockNames;
-    (void)listXRefBlocks(ids, blockNames, db);  // no listing: nothing to keep
+    (void)listXRefBlocks(ids, blockNames, db); // no listing: nothing to keep
     clear();
     KvDbBlockTable* table = nullptr;
     if (Korv::ErrorStatus es = db->getBlockTable(table, KvDb::kForRead); es != Korv::eOk) return es;
@@ -85,7 +87,8 @@ Korv::ErrorStatus JnUiXRefKeeper::collect(KvDbDatabase* db) {
         // An unloaded or unread reference could not be attached again: it is left alone.
         const int status = block != nullptr ? block->xrefStatus() : 0;
         KvDbObjectIdArray refs;
-        const bool keep = block != nullptr && status == 1 && block->getBlockReferenceIds(refs, true, false) == Korv::eOk;
+        const bool keep =
+            block != nullptr && status == 1 && block->getBlockReferenceIds(refs, true, false) == Korv::eOk;
         const std::wstring path = block != nullptr ? block->pathName() : std::wstring();
         raw->close();
         if (!keep) continue;
@@ -117,14 +120,16 @@ Korv::ErrorStatus JnUiXRefKeeper::collect(KvDbDatabase* db) {
 Korv::ErrorStatus JnUiXRefKeeper::detachAll(KvDbDatabase* db) {
     db = keeperDb(db);
     if (db == nullptr) return Korv::eNoDrawing;
-    for (const std::wstring& name : keeperDistinct(names)) (void)kvedXrefDetach(name.c_str(), true, db);  // gone already: fine
+    for (const std::wstring& name : keeperDistinct(names))
+        (void)kvedXrefDetach(name.c_str(), true, db); // gone already: fine
     return Korv::eOk;
 }
 
 Korv::ErrorStatus JnUiXRefKeeper::bindAll(bool insert, KvDbDatabase* db) {
     db = keeperDb(db);
     if (db == nullptr) return Korv::eNoDrawing;
-    for (const std::wstring& name : keeperDistinct(names)) (void)kvedXrefBind(name.c_str(), insert, true, db);  // as detach
+    for (const std::wstring& name : keeperDistinct(names))
+        (void)kvedXrefBind(name.c_str(), insert, true, db); // as detach
     return Korv::eOk;
 }
 
@@ -152,18 +157,17 @@ Korv::ErrorStatus JnUiXRefKeeper::reattach(KvDbDatabase* db) {
     }
     table->close();
     // One attach per file, then each reference back into the block that held it.
-    const size_t count = std::min({names.size(), paths.size(), insertionPoints.size(), scales.size(), rotations.size(),
-                                   owners.size()});
+    const size_t count =
+        std::min({names.size(), paths.size(), insertionPoints.size(), scales.size(), rotations.size(), owners.size()});
     for (const std::wstring& name : keeperDistinct(names)) {
         KvDbObjectId blockId;
         for (size_t i = 0; i < count; ++i) {
             if (names[i] != name || paths[i].empty()) continue;
-            if (blockId.isNull() &&
-                kvedXrefAttach(paths[i].c_str(), name.c_str(), &blockId, nullptr, nullptr, nullptr, nullptr, true, db,
-                               nullptr) != Korv::eOk)
+            if (blockId.isNull() && kvedXrefAttach(paths[i].c_str(), name.c_str(), &blockId, nullptr, nullptr, nullptr,
+                                                   nullptr, true, db, nullptr) != Korv::eOk)
                 break;
             auto* ref = new KvDbBlockReference(insertionPoints[i], blockId);
-            (void)ref->setScaleFactors(scales[i]);  // recorded from a valid reference
+            (void)ref->setScaleFactors(scales[i]); // recorded from a valid reference
             (void)ref->setRotation(rotations[i]);
             KvDbBlockTableRecord* owner = nullptr;
             if (kvdbOpenObject(owner, owners[i], KvDb::kForWrite) != Korv::eOk &&

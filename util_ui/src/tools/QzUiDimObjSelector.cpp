@@ -43,8 +43,8 @@ QzUiDimObjSelector& QzUiDimObjSelector::instance() {
 
 void QzUiDimObjSelector::selectDimensionedObjects() {
     KvDbObjectIdArray picked;
-    if (qel::selectEntities(QelResMgr::getString(L"ZevaBaseUi", 1029).c_str(), {QelDbDimensionGroup::desc()},
-                            picked) != qel::kSelectDone)
+    if (qel::selectEntities(QelResMgr::getString(L"ZevaBaseUi", 1029).c_str(), {QelDbDimensionGroup::desc()}, picked) !=
+        qel::kSelectDone)
         return;
     ads_name set = {0, 0};
     if (kvedSSGet(L"_P", nullptr, nullptr, nullptr, set) != RTNORM) return;
@@ -56,7 +56,7 @@ void QzUiDimObjSelector::selectDimensionedObjects() {
         pickSet.resval.rlname[0] = set[0];
         pickSet.resval.rlname[1] = set[1];
         pickSet.rbnext = nullptr;
-        (void)kvedSSSetFirst(&pickSet, nullptr);  // the set is live until it is freed below
+        (void)kvedSSSetFirst(&pickSet, nullptr); // the set is live until it is freed below
     }
     kvedSSFree(set);
 }

@@ -58,13 +58,22 @@ const DoubleCheckKind kDoubleCheckKinds[QzUiDoubleCheckDlg::kSwitchCount] = {
     {L"Roofs", L"TRUE", [] { return std::vector<KvRxClass*>{QelDbRoof::desc()}; }},
     {L"TrueColorObjects", L"TRUE", [] { return std::vector<KvRxClass*>{polygonClass()}; }},
     {L"Lines", L"TRUE",
-     [] { return std::vector<KvRxClass*>{KvDbLine::desc(), KvDbXline::desc(), KvDbRay::desc(), KvDbMline::desc()}; }},
+     [] {
+         return std::vector<KvRxClass*>{KvDbLine::desc(), KvDbXline::desc(), KvDbRay::desc(), KvDbMline::desc()};
+     }},
     {L"Hatches", L"TRUE", [] { return std::vector<KvRxClass*>{KvDbHatch::desc()}; }},
-    {L"Blocks", L"TRUE", [] { return std::vector<KvRxClass*>{QelDbMvBlockRef::desc(), KvDbBlockReference::desc()}; }},
+    {L"Blocks", L"TRUE",
+     [] {
+         return std::vector<KvRxClass*>{QelDbMvBlockRef::desc(), KvDbBlockReference::desc()};
+     }},
     {L"Polylines", L"TRUE",
-     [] { return std::vector<KvRxClass*>{KvDb2dPolyline::desc(), KvDb3dPolyline::desc(), KvDbPolyline::desc()}; }},
+     [] {
+         return std::vector<KvRxClass*>{KvDb2dPolyline::desc(), KvDb3dPolyline::desc(), KvDbPolyline::desc()};
+     }},
     {L"Curves", L"TRUE",
-     [] { return std::vector<KvRxClass*>{KvDbArc::desc(), KvDbCircle::desc(), KvDbEllipse::desc(), KvDbSpline::desc()}; }},
+     [] {
+         return std::vector<KvRxClass*>{KvDbArc::desc(), KvDbCircle::desc(), KvDbEllipse::desc(), KvDbSpline::desc()};
+     }},
 };
 
 } // namespace
@@ -204,7 +213,7 @@ void QzUiDoubleCheckDlg::startCheck() {
     addCheckedClasses();
     int count = 0;
     QzDbDoubledObjManager::instance().setProgressControl(mProgressBar.get());
-    (void)QzDbDoubledObjManager::instance().startChecking(mLayerName, mSelection, count);  // the count tells
+    (void)QzDbDoubledObjManager::instance().startChecking(mLayerName, mSelection, count); // the count tells
     QzDbDoubledObjManager::killInstance();
     enableControls(true);
     CString result;

@@ -65,10 +65,9 @@ std::wstring QzUiJigDetach::detailPrefix() { return QelResMgr::getString(L"ZevaU
 void QzUiJigDetach::resetNameCounter() { gJigDetachCounter = 0; }
 
 bool QzUiJigDetach::selectDetachObjects(std::vector<KvDbObjectId>& ids) {
-    QelUiKeywordList keywords(L"ZevaBaseUi");  // where the keyword's text lives
+    QelUiKeywordList keywords(L"ZevaBaseUi"); // where the keyword's text lives
     keywords.add(10117, L"ZEVA_SECT_DETACH_ALL");
-    const std::wstring prompt =
-        QelResMgr::getString(L"ZevaBaseUi", 10118) + L" [" + keywords.localString() + L"]: ";
+    const std::wstring prompt = QelResMgr::getString(L"ZevaBaseUi", 10118) + L" [" + keywords.localString() + L"]: ";
     const std::wstring initGet = keywords.local(0) + L" _ " + keywords.global(0);
     kvutPrintf(L"\n%s", prompt.c_str());
     (void)kvedInitGet(0, initGet.c_str());
@@ -121,7 +120,7 @@ Korv::ErrorStatus QzUiJigDetach::buildDetailBlock(QzUiJigDetach& jig, const std:
 
     KvDbObject* configuration = openDisplayConfiguration(db);
     if (configuration == nullptr) {
-        block->close();  // the empty block stays in the drawing
+        block->close(); // the empty block stays in the drawing
         return Korv::eNothingThere;
     }
     {
@@ -139,8 +138,8 @@ Korv::ErrorStatus QzUiJigDetach::buildDetailBlock(QzUiJigDetach& jig, const std:
                 const wchar_t* blockName = nullptr;
                 if (kvdbOpenObject(definition, ref->blockTableRecord(), KvDb::kForRead) == Korv::eOk &&
                     definition->getName(blockName) == Korv::eOk && !jdStartsWith(blockName, prefix)) {
-                    const bool coloured = blockName != nullptr && std::wstring(blockName).find(L"Escarpment") !=
-                                                                      std::wstring::npos;
+                    const bool coloured =
+                        blockName != nullptr && std::wstring(blockName).find(L"Escarpment") != std::wstring::npos;
                     if (coloured) stream.pushColor(ref->colorIndex());
                     KvDbBlockTableRecordIterator* it = nullptr;
                     if (definition->newIterator(it) == Korv::eOk && it != nullptr) {
@@ -163,7 +162,8 @@ Korv::ErrorStatus QzUiJigDetach::buildDetailBlock(QzUiJigDetach& jig, const std:
                     if (KvDbObjectIterator* attributes = ref->attributeIterator()) {
                         for (attributes->start(); !attributes->done(); attributes->step()) {
                             KvDbEntity* attribute = nullptr;
-                            if (kvdbOpenObject(attribute, attributes->objectId(), KvDb::kForRead) != Korv::eOk) continue;
+                            if (kvdbOpenObject(attribute, attributes->objectId(), KvDb::kForRead) != Korv::eOk)
+                                continue;
                             // Under its reference as the current object, or the stream would drop it as
                             // an object-less entity and the detail would lose the attribute's text.
                             stream.pushTransform(transform);
@@ -213,7 +213,7 @@ void QzUiJigDetach::run() {
     KvDbBlockReference* reference = nullptr;
     if (buildDetailBlock(*this, ids, reference) != Korv::eOk) return;
     setDispPrompt(L"%s", QelResMgr::getString(L"ZevaBaseUi", 10119).c_str());
-    if (drag() != kNormal) return;  // the destructor deletes the reference; the block stays
+    if (drag() != kNormal) return; // the destructor deletes the reference; the block stays
     if (!append().isNull()) mEntity = nullptr;
 }
 

@@ -44,7 +44,8 @@ bool isLabellingCommand(const wchar_t* name) {
 
 bool labellingRuns() {
     const std::vector<std::wstring>& active = KvEdCommandStack::instance().activeCommands();
-    return std::any_of(active.begin(), active.end(), [](const std::wstring& c) { return isLabellingCommand(c.c_str()); });
+    return std::any_of(active.begin(), active.end(),
+                       [](const std::wstring& c) { return isLabellingCommand(c.c_str()); });
 }
 
 int setTextVar(const wchar_t* name, const wchar_t* value) {
@@ -82,7 +83,7 @@ void QzUiTextCmdReactor::commandWillStart(const wchar_t* cmdStr) {
     resbuf old;
     old.restype = RTNONE;
     const bool read = kvedGetVar(L"CECOLOR", &old) == RTNORM && old.restype == RTSTR;
-    (void)setTextVar(L"CECOLOR", colorText(mColor).c_str());  // a valid colour text is never refused
+    (void)setTextVar(L"CECOLOR", colorText(mColor).c_str()); // a valid colour text is never refused
     if (read) {
         mSavedColor = old.resval.rstring ? old.resval.rstring : L"";
         mHasSaved = true;
@@ -93,7 +94,7 @@ void QzUiTextCmdReactor::commandWillStart(const wchar_t* cmdStr) {
 
 void QzUiTextCmdReactor::commandEnded(const wchar_t* cmdStr) {
     if (!isLabellingCommand(cmdStr)) return;
-    (void)setTextVar(L"CECOLOR", mHasSaved ? mSavedColor.c_str() : L"BYLAYER");  // saved from CECOLOR itself
+    (void)setTextVar(L"CECOLOR", mHasSaved ? mSavedColor.c_str() : L"BYLAYER"); // saved from CECOLOR itself
     mArmed = false;
 }
 
@@ -220,17 +221,17 @@ Korv::ErrorStatus QzUiPlanLabelling::ensureTextStyle(KvDbObjectId id) {
         }
     }
     table->close();
-    (void)setTextVar(L"TEXTSTYLE", name.c_str());  // the style was just written into the table
+    (void)setTextVar(L"TEXTSTYLE", name.c_str()); // the style was just written into the table
     resbuf size;
     size.restype = RTREAL;
     size.resval.rreal = mTextHeight;
     size.rbnext = nullptr;
-    (void)kvedSetVar(L"TEXTSIZE", &size);  // a real is always taken
+    (void)kvedSetVar(L"TEXTSIZE", &size); // a real is always taken
     return Korv::eOk;
 }
 
 Korv::ErrorStatus QzUiPlanLabelling::configureTextStyle(KvDbTextStyleTableRecord* record, const wchar_t* name,
-                                                       bool isNew) {
+                                                        bool isNew) {
     if (isNew) {
         if (Korv::ErrorStatus es = record->setName(name); es != Korv::eOk) return es;
         record->setObliquingAngle(0);
@@ -304,8 +305,8 @@ Korv::ErrorStatus QzUiPlanLabelling::modifyTexts() {
         if (height != own) es = single ? text->setHeight(height) : mtext->setTextHeight(height);
         if (mSettings->applyColor()) es = entity->setColor(mSettings->color(), true);
         if (single && mSettings->applyWidthFactor()) es = text->setWidthFactor(mSettings->widthFactor());
-        const bool styleStep = mSettings->applyFont() || mSettings->applyFontStyle() ||
-                               (multi && mSettings->applyWidthFactor());
+        const bool styleStep =
+            mSettings->applyFont() || mSettings->applyFontStyle() || (multi && mSettings->applyWidthFactor());
         if (styleStep) {
             es = ensureTextStyle(single ? text->textStyle() : mtext->textStyle());
             if (es == Korv::eOk) es = single ? text->setTextStyle(mStyleId) : mtext->setTextStyle(mStyleId);

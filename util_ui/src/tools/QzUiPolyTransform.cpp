@@ -112,7 +112,7 @@ Korv::ErrorStatus QzUiPolyTransform::insulation() {
     if (polyAskKeyword(1025, list, kExitKw, answer) != QelUiPrompt::kValid) return Korv::eOk;
     if (answer == kRectKw) return inRectangle();
     if (answer == kPolyKw) return alongPolyline(kInsulation);
-    return Korv::eOk;  // leave
+    return Korv::eOk; // leave
 }
 
 Korv::ErrorStatus QzUiPolyTransform::barrier() { return alongPolyline(kBarrier); }
@@ -133,7 +133,7 @@ Korv::ErrorStatus QzUiPolyTransform::alongPolyline(Kind kind) {
         if (kvdbGetObjectId(id, name) != Korv::eOk) continue;
         KvDbPolyline* pl = nullptr;
         const Korv::ErrorStatus opened = kvdbOpenObject(pl, id, KvDb::kForRead);
-        if (opened == Korv::eWrongClass) continue;  // not a polyline: ask again
+        if (opened == Korv::eWrongClass) continue; // not a polyline: ask again
         if (opened != Korv::eOk) return opened;
         pick.set(at[0], at[1], at[2]);
         const KvGePoint2d p2d(pick.x, pick.y);
@@ -141,7 +141,8 @@ Korv::ErrorStatus QzUiPolyTransform::alongPolyline(Kind kind) {
         for (unsigned int i = 0; !found && i + 1 < pl->numVerts(); ++i) {
             if (pl->segType(i) == KvDbPolyline::kArc) {
                 KvGeCircArc2d arc;
-                if (pl->getArcSegAt(i, arc) != Korv::eOk || arc.closestPointTo(p2d).distanceTo(p2d) > tolerance) continue;
+                if (pl->getArcSegAt(i, arc) != Korv::eOk || arc.closestPointTo(p2d).distanceTo(p2d) > tolerance)
+                    continue;
                 KvGeVector2d tangent = arc.tangentAt(arc.paramOf(arc.closestPointTo(p2d)));
                 if (tangent.length() <= 0) continue;
                 tangent = tangent / tangent.length();
@@ -150,7 +151,8 @@ Korv::ErrorStatus QzUiPolyTransform::alongPolyline(Kind kind) {
                 arcPick = found = true;
             } else if (pl->segType(i) == KvDbPolyline::kLine) {
                 KvGeLineSeg2d seg;
-                if (pl->getLineSegAt(i, seg) != Korv::eOk || seg.closestPointTo(p2d).distanceTo(p2d) > tolerance) continue;
+                if (pl->getLineSegAt(i, seg) != Korv::eOk || seg.closestPointTo(p2d).distanceTo(p2d) > tolerance)
+                    continue;
                 fenceStart.set(seg.startPoint().x, seg.startPoint().y, 0);
                 fenceEnd.set(seg.endPoint().x, seg.endPoint().y, 0);
                 arcPick = false;
@@ -176,15 +178,15 @@ Korv::ErrorStatus QzUiPolyTransform::alongPolyline(Kind kind) {
             return Korv::eOk;
         }
         d = thickness;
-        if (QzUi2DUtils::instance()->classifyDirection(fenceStart, fenceEnd, KvGePoint3d(side[0], side[1], side[2]), d) !=
-            8)
+        if (QzUi2DUtils::instance()->classifyDirection(fenceStart, fenceEnd, KvGePoint3d(side[0], side[1], side[2]),
+                                                       d) != 8)
             break;
     }
     if (arcPick) d = -d;
     polyHighlight(id, false);
     if (kind == kBarrier) return offsetBarrier(id, d);
     const Korv::ErrorStatus es = offsetInsulation(id, d);
-    if (es == Korv::eOk) polyErase(id);  // the insulation line takes the polyline's place
+    if (es == Korv::eOk) polyErase(id); // the insulation line takes the polyline's place
     return es;
 }
 
@@ -232,7 +234,7 @@ Korv::ErrorStatus QzUiPolyTransform::inRectangle() {
     const KvGePoint3d p1(a[0], a[1], a[2]), p2(b[0], b[1], b[2]);
     auto* rect = new KvDbPolyline();
     const KvGePoint2d corners[] = {{p1.x, p1.y}, {p2.x, p1.y}, {p2.x, p2.y}, {p1.x, p2.y}};
-    for (unsigned int i = 0; i < 4; ++i) (void)rect->addVertexAt(i, corners[i]);  // appending to a fresh polyline
+    for (unsigned int i = 0; i < 4; ++i) (void)rect->addVertexAt(i, corners[i]); // appending to a fresh polyline
     rect->setClosed(true);
     if (Korv::ErrorStatus es = QzUi2DUtils::instance()->appendToCurrentSpace(rect, polyDb()); es != Korv::eOk) {
         delete rect;
@@ -280,7 +282,7 @@ Korv::ErrorStatus QzUiPolyTransform::inRectangle() {
     corner.resval.rpoint[1] = p1.y;
     corner.resval.rpoint[2] = 0;
     corner.rbnext = nullptr;
-    (void)kvedSetVar(L"SNAPBASE", &corner);  // a point variable takes any point
+    (void)kvedSetVar(L"SNAPBASE", &corner); // a point variable takes any point
     const int mode = QzUi2DUtils::instance()->getIntVar(L"HPORIGINMODE");
     const double minX = std::fmin(p1.x, p2.x), maxX = std::fmax(p1.x, p2.x);
     const double minY = std::fmin(p1.y, p2.y), maxY = std::fmax(p1.y, p2.y);
@@ -336,7 +338,7 @@ Korv::ErrorStatus QzUiPolyTransform::drawInsulationPattern(const KvGePoint3d& fr
     if (!(x > 1e-9) || !(length > 1e-9)) return Korv::eBadInput;
     const double u = x * 0.9457 / 255.0;
     const double D = 47.75 * u, E = 66.11 * u, A = -45.02 * u, B = 137.79 * u, C = 95.56 * u;
-    const double endX = from.x + length;  // computed along +x, turned afterwards
+    const double endX = from.x + length; // computed along +x, turned afterwards
     struct Vertex {
         double x, y, bulge;
     };
@@ -368,9 +370,7 @@ Korv::ErrorStatus QzUiPolyTransform::drawInsulationPattern(const KvGePoint3d& fr
         vs.push_back({qx, qy, 0});
         s += C;
     }
-    const struct {
-        double dx, dy, bulge;
-    } closing[] = {{A, B, -1.3788}, {C, 0, 0}, {A, -B, 0.5088}, {D, -E, 0}};
+    const struct { double dx, dy, bulge; } closing[] = {{A, B, -1.3788}, {C, 0, 0}, {A, -B, 0.5088}, {D, -E, 0}};
     for (const auto& step : closing) {
         if (qx + step.dx > endX) break;
         qx += step.dx;

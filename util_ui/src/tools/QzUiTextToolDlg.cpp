@@ -56,8 +56,7 @@ END_MESSAGE_MAP()
 
 QzUiTextToolDlg::QzUiTextToolDlg(const CString& moduleName, UINT templateId, UINT resizeLayoutId,
                                  QzUiTextToolData* settings, CWnd* parent)
-    : QzUiDialog(moduleName, templateId, parent, 2, false, false, 0, 0, false, resizeLayoutId),
-      mTemplateId(templateId),
+    : QzUiDialog(moduleName, templateId, parent, 2, false, false, 0, 0, false, resizeLayoutId), mTemplateId(templateId),
       mSettings(settings) {
     if (labelling()) {
         addProperty(new QzUiBitmapButton(kClose));
@@ -87,7 +86,8 @@ bool QzUiTextToolDlg::parseScale(const CString& text, double& factor) {
     double value = 0;
     if (colon > 0) {
         double left = 0, right = 0;
-        if (!positive(text.Left(colon), kDecimal, left) || !positive(text.Mid(colon + 1), kDecimal, right)) return false;
+        if (!positive(text.Left(colon), kDecimal, left) || !positive(text.Mid(colon + 1), kDecimal, right))
+            return false;
         value = left / right;
     } else if (!positive(text, kFractional, value)) {
         return false;
@@ -139,8 +139,8 @@ void QzUiTextToolDlg::setData() {
         if (auto* combo = dynamic_cast<QzUiStringComboBox*>(getProperty(id))) combo->setVal(text);
     };
     const CString height = numberText(s.height(), 2);
-    const CString style = s.fontStyle() >= 0 && s.fontStyle() < 4 ? zeva::utilui::text(kStyleTexts[s.fontStyle()])
-                                                                  : CString();
+    const CString style =
+        s.fontStyle() >= 0 && s.fontStyle() < 4 ? zeva::utilui::text(kStyleTexts[s.fontStyle()]) : CString();
     if (labelling()) {
         set(kScale, s.scaleText());
         set(kHeight, height.IsEmpty() ? CString(L"0.18") : height);
@@ -242,7 +242,8 @@ bool QzUiTextToolDlg::checkScale(UINT id, bool source) {
 }
 
 bool QzUiTextToolDlg::validate() {
-    if (labelling()) return checkPositive(kHeight, kDecimal) && checkPositive(kWidth, kDecimal) && checkScale(kScale, false);
+    if (labelling())
+        return checkPositive(kHeight, kDecimal) && checkPositive(kWidth, kDecimal) && checkScale(kScale, false);
     return checkPositive(kModHeight, kDecimal) && checkPositive(kModWidth, kDecimal) && checkScale(kModScale, false) &&
            checkScale(kModSourceScale, true);
 }

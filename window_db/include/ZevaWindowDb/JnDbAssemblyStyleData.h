@@ -99,8 +99,8 @@ public:
     static KvDbObjectId getStandardInfillId(Type type);
 
 private:
-    [[nodiscard]] Korv::ErrorStatus setHeightParapet(double value, double total, double frameWidth,
-                                                     double mullionWidth, bool isHeight);
+    [[nodiscard]] Korv::ErrorStatus setHeightParapet(double value, double total, double frameWidth, double mullionWidth,
+                                                     bool isHeight);
     Type mType = kNone;
     double mWidth = 0;
     double mHeight = 0;

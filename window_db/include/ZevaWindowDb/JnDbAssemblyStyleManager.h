@@ -37,8 +37,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus getStyleData(const KvDbObjectId& style, JnDbAssemblyStyleData& data);
     /// Writes the nested grid and the style values into the style (open for write); the writer's
     /// status, nothing more written on failure.
-    [[nodiscard]] Korv::ErrorStatus applyStyleData(QelDbWindowAssemblyStyle* style,
-                                                   QzDbAssembliesStyleData& data);
+    [[nodiscard]] Korv::ErrorStatus applyStyleData(QelDbWindowAssemblyStyle* style, QzDbAssembliesStyleData& data);
     /// Writes a parametric record into the style named like it (made from the template when
     /// missing; a style this call made goes again when the call fails before writing), then gives
     /// every assembly of the style its size. 335 without the dictionary; 3 for a missing
@@ -47,13 +46,11 @@ public:
                                                  const wchar_t* templateName);
     /// The window assemblies of the working drawing that use the parametric style, in the
     /// host's order (entries that cannot be opened stay); 3 for a style without marker.
-    [[nodiscard]] Korv::ErrorStatus getAssembliesWithStyle(const KvDbObjectId& style,
-                                                           KvDbObjectIdArray& assemblies);
+    [[nodiscard]] Korv::ErrorStatus getAssembliesWithStyle(const KvDbObjectId& style, KvDbObjectIdArray& assemblies);
     /// Gives the assemblies the style, and for a parametric style its size (that of its outline
     /// profile when it has one). The status of the last style change; 15 when a parametric style
     /// cannot be opened.
-    [[nodiscard]] Korv::ErrorStatus applyStyle(const KvDbObjectId& style,
-                                               const KvDbObjectIdArray& assemblies);
+    [[nodiscard]] Korv::ErrorStatus applyStyle(const KvDbObjectId& style, const KvDbObjectIdArray& assemblies);
     /// The standard parametric style of the working drawing, made from the host's standard
     /// style when missing (the identifier stays null then). 335 without the dictionary.
     [[nodiscard]] Korv::ErrorStatus getParametricStandardStyle(KvDbObjectId& style);

@@ -27,8 +27,8 @@ public:
         /// A frame or mullion definition.
         struct ZEVA_WINDOWDB_API QzDbAssEdge {
             bool flag0 = false;
-            double value1 = 0, value2 = 0, value3 = 0, value4 = 0, depth = 0, value6 = 0, width = 0,
-                   value8 = 0, value9 = 0, value10 = 0;
+            double value1 = 0, value2 = 0, value3 = 0, value4 = 0, depth = 0, value6 = 0, width = 0, value8 = 0,
+                   value9 = 0, value10 = 0;
             bool flag1 = false, flag2 = false, flag3 = false, flag4 = false;
             KvDbObjectId profileId;
             double profileValue = 0;

@@ -41,12 +41,10 @@ public:
     /// renumbered above the host definition's highest cell id. 15 no style, no grid definition,
     /// or (after the overrides) no component set; 124 no drawing; the status of a default
     /// assignment that cannot be written.
-    [[nodiscard]] Korv::ErrorStatus applyBaseStyleData(QelDbGridAssemblyStyle* style,
-                                                       QzDbAssembliesStyleData& data);
+    [[nodiscard]] Korv::ErrorStatus applyBaseStyleData(QelDbGridAssemblyStyle* style, QzDbAssembliesStyleData& data);
     /// Reads the style into the record (set to the drawing's standard by the caller first). 15
     /// no style, 124 no drawing; otherwise 0.
-    [[nodiscard]] Korv::ErrorStatus getBaseStyleData(QelDbGridAssemblyStyle* style,
-                                                     QzDbAssembliesStyleData& data);
+    [[nodiscard]] Korv::ErrorStatus getBaseStyleData(QelDbGridAssemblyStyle* style, QzDbAssembliesStyleData& data);
 
     /// The custom-shape definition's outline becomes copies of the record's boundary curves; 15
     /// when the style's definition is not of the custom-shape kind or has no shape.
@@ -59,14 +57,12 @@ public:
     /// and mullion edges: edge overrides; divisions: nothing). 0.
     [[nodiscard]] static Korv::ErrorStatus replaceComponentSetAt(QelDbGridAssemblyStyle*& style,
                                                                  const unsigned short& oldId,
-                                                                 const unsigned short& newId,
-                                                                 const CompSetType& type);
+                                                                 const unsigned short& newId, const CompSetType& type);
     /// The definition's assignments (nested grids included) that refer to oldId refer to newId;
     /// 15 no definition, else 0.
     [[nodiscard]] static Korv::ErrorStatus replaceComponentSetAt(QelGeGridAssemblyDef*& def,
                                                                  const unsigned short& oldId,
-                                                                 const unsigned short& newId,
-                                                                 const CompSetType& type);
+                                                                 const unsigned short& newId, const CompSetType& type);
 
 private:
     using Grid = QzDbAssembliesStyleData::QzDbGridAssemblyDefData;
@@ -74,8 +70,7 @@ private:
 
     Korv::ErrorStatus applyGridAssemblyDefData(QelGeGridAssemblyDef*& def, const Grid& d, KvDbDatabase* db);
     Korv::ErrorStatus applyEdgeAssignmentData(QelGeNgEdgeAssignment*& a, const Grid::QzDbNgEdgeAssData& e,
-                                              const bool& isNewObject, const bool& isFrame,
-                                              const bool& needIndexSpec);
+                                              const bool& isNewObject, const bool& isFrame, const bool& needIndexSpec);
     Korv::ErrorStatus applyCellAssignmentData(QelGeNgCellAssignment*& a, const Grid::QzDbNgCellAssData& c,
                                               const bool& isNewObject, const bool& needIndexSpec,
                                               const bool& needDivId);
@@ -85,19 +80,17 @@ private:
                                             const unsigned short& maxId, KvDbDatabase* db);
     Korv::ErrorStatus applyNestedGridEdgeDefData(QelGeNestedGridEdgeDef*& def, const CompSet::QzDbAssEdge& e,
                                                  bool isNewObject);
-    Korv::ErrorStatus applyNestedGridInfilDefData(QelGeNestedGridInfillDef*& def,
-                                                  const CompSet::QzDbAssInfill& i, bool isNewObject);
-    Korv::ErrorStatus applyNestedGridDivisionData(QelGeNestedGridDivision*& def,
-                                                  const CompSet::QzDbAssDivision& d, bool isNewObject);
-    Korv::ErrorStatus applyCellMergeData(QelGeNgCellMergeData*& m,
-                                         const QzDbAssembliesStyleData::QzDbMergeData& d);
+    Korv::ErrorStatus applyNestedGridInfilDefData(QelGeNestedGridInfillDef*& def, const CompSet::QzDbAssInfill& i,
+                                                  bool isNewObject);
+    Korv::ErrorStatus applyNestedGridDivisionData(QelGeNestedGridDivision*& def, const CompSet::QzDbAssDivision& d,
+                                                  bool isNewObject);
+    Korv::ErrorStatus applyCellMergeData(QelGeNgCellMergeData*& m, const QzDbAssembliesStyleData::QzDbMergeData& d);
     Korv::ErrorStatus applyCellOverrideData(QelGeNgCellOverride*& o,
                                             const QzDbAssembliesStyleData::QzDbCellOverrideData& d);
     Korv::ErrorStatus applyEdgeOverrideData(QelGeNgEdgeOverride*& o,
                                             const QzDbAssembliesStyleData::QzDbEdgeOverrideData& d);
-    Korv::ErrorStatus
-    applyEdgeProfileOverrideData(QelGeNgEdgeProfileOverride*& o,
-                                 const QzDbAssembliesStyleData::QzDbEdgeProfileOverrideData& d);
+    Korv::ErrorStatus applyEdgeProfileOverrideData(QelGeNgEdgeProfileOverride*& o,
+                                                   const QzDbAssembliesStyleData::QzDbEdgeProfileOverrideData& d);
 
     int getGridAssemblyDefinitionData(const QelGeGridAssemblyDef* def, Grid& d);
     int getCellAssignmentData(const QelGeNgCellAssignment* a, Grid::QzDbNgCellAssData& c);

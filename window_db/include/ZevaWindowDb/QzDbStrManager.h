@@ -37,8 +37,7 @@ public:
     /// Slot 4: draws the preview member into the device context; true when drawn.
     virtual bool drawStylePreview(const QzDbStrData& member, const QzDbStrStyleData& style,
                                   const QzDbMaterialData& materials, QzDbPropsData* node, CDC* dc, CRect* rect,
-                                  unsigned long background, QelRmCString repName,
-                                  const QzDbDispRepReference& rep) = 0;
+                                  unsigned long background, QelRmCString repName, const QzDbDispRepReference& rep) = 0;
     /// Slot 5: erases the node shapes of the list no member style uses.
     [[nodiscard]] virtual Korv::ErrorStatus purgeNodeShapes(KvDbObjectIdArray& ids) = 0;
     /// Slot 6: erases the node shapes named after the style that no other style uses.

@@ -30,9 +30,9 @@ public:
     KvDbObject* createPreviewMember(const QzDbStrData& member, const QzDbStrStyleData& style,
                                     const QzDbMaterialData& materials, QzDbPropsData* node, KvDbObjectId& styleId,
                                     const QzDbDispRepReference& rep) override;
-    bool drawStylePreview(const QzDbStrData& member, const QzDbStrStyleData& style,
-                          const QzDbMaterialData& materials, QzDbPropsData* node, CDC* dc, CRect* rect,
-                          unsigned long background, QelRmCString repName, const QzDbDispRepReference& rep) override;
+    bool drawStylePreview(const QzDbStrData& member, const QzDbStrStyleData& style, const QzDbMaterialData& materials,
+                          QzDbPropsData* node, CDC* dc, CRect* rect, unsigned long background, QelRmCString repName,
+                          const QzDbDispRepReference& rep) override;
     [[nodiscard]] Korv::ErrorStatus purgeNodeShapes(KvDbObjectIdArray& ids) override;
     [[nodiscard]] Korv::ErrorStatus purgeStyleNodeShapes(const CString& styleName) override;
     [[nodiscard]] Korv::ErrorStatus getStyleDataByName(const CString& name, QzDbStrStyleData& data) override;
@@ -94,13 +94,11 @@ public:
     /// as the console engine builds it) from its corner (−depth/2, width/2) counter-clockwise,
     /// with two vertices `inset` from the corners on each side that carries a console. A count
     /// outside 1 to 4 counts as 1, as in the engine. 3 for no profile or a size up to 2e-6.
-    [[nodiscard]] Korv::ErrorStatus createConsoleProfile(const double& depth, const double& width,
-                                                         const double& inset, const short& count,
-                                                         QelGeProfile* profile);
+    [[nodiscard]] Korv::ErrorStatus createConsoleProfile(const double& depth, const double& width, const double& inset,
+                                                         const short& count, QelGeProfile* profile);
     /// start + inset·direction, start + (length − inset)·direction, start + length·direction.
     [[nodiscard]] Korv::ErrorStatus edgePoints(const KvGePoint2d& start, const KvGeVector2d& direction,
-                                               const double& length, const double& inset,
-                                               QzArray<KvGePoint2d>& points);
+                                               const double& length, const double& inset, QzArray<KvGePoint2d>& points);
     /// Turns the ring clockwise (true) or counter-clockwise (false).
     static void orientRing(QelGeRing& ring, bool clockwise);
     /// Halves every straight segment; arcs stay. 2 (ring unchanged) when the result is no

@@ -40,7 +40,7 @@ public:
     /// representation named (or, without one, the node's own view): 3 without member or view,
     /// 15 without such a representation, 26 when existing properties were written.
     [[nodiscard]] virtual Korv::ErrorStatus applyMemberDisplayProps(QelsDbMember* member, const QzDbPropsData* node,
-                                                                   const QzDbDispRepReference& rep, bool flag) = 0;
+                                                                    const QzDbDispRepReference& rep, bool flag) = 0;
     /// The tree back into the drawing: system definitions, then the style level (and for a
     /// member its object level); 15 for an object that is neither member nor member style.
     [[nodiscard]] virtual Korv::ErrorStatus saveDisplayProps(KvDbObject* object) = 0;

@@ -43,8 +43,7 @@ public:
     /// reach no farther than half the shaft at the top, or a failed extrusion (outline
     /// emptied). The outline: the shaft's foot.
     [[nodiscard]] virtual Korv::ErrorStatus columnEngineY(double length, Volumod::Body& body,
-                                                          KvArray<KvGePoint3d>& outline,
-                                                          KvArray<double>& bulges) const;
+                                                          KvArray<KvGePoint3d>& outline, KvArray<double>& bulges) const;
 
     QzTypeCapitelData* capitelData = nullptr;
     QzTypeConsoleData* consoleData = nullptr;

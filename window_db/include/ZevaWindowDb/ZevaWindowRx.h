@@ -20,8 +20,7 @@ namespace zw {
 inline constexpr const wchar_t* kModuleName = L"ZevaWindowDb";
 /// The database kind; `appNameChange` is the host's callback for changes of the registered
 /// application name (null: none).
-ZEVA_WINDOWDB_API KvRxClass* registerDbKind(const wchar_t* name, const wchar_t* parent,
-                                            KvRxPseudoConstructor ctor,
+ZEVA_WINDOWDB_API KvRxClass* registerDbKind(const wchar_t* name, const wchar_t* parent, KvRxPseudoConstructor ctor,
                                             KvRxAppNameChangeFuncPtr appNameChange = nullptr);
 ZEVA_WINDOWDB_API KvRxClass* registerNoCtor(const wchar_t* name, const wchar_t* parent);
 /// The module's resource text `id` (empty when the resource module lacks it).

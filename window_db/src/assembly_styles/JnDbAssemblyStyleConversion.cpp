@@ -60,10 +60,8 @@ Cell& columnCell(QzDbAssembliesStyleData& record, int a, bool& isNew) {
         cells.SetSize(a);
     }
     Cell& cell = a == 0 ? record.grid.defaultCell : cells[a - 1];
-    if (a == 0)
-        cell.position.setForDefaults();
-    else
-        cell.position.setForIndex(a);
+    if (a == 0) cell.position.setForDefaults();
+    else cell.position.setForIndex(a);
     cell.divisionId = record.components.divisions[0].id;
     cell.isEmpty = false;
     return cell;
@@ -72,8 +70,7 @@ Cell& columnCell(QzDbAssembliesStyleData& record, int a, bool& isNew) {
 void raiseToCellIds(const Grid& grid, unsigned short& best) {
     auto one = [&](const Cell& cell) {
         if (cell.id != Data::kNoId) best = std::max(best, cell.id);
-        for (INT_PTR i = 0; i < cell.nestedGrids().GetSize(); ++i)
-            raiseToCellIds(cell.nestedGrids()[i], best);
+        for (INT_PTR i = 0; i < cell.nestedGrids().GetSize(); ++i) raiseToCellIds(cell.nestedGrids()[i], best);
     };
     one(grid.defaultCell);
     for (INT_PTR i = 0; i < grid.cellAssignments.GetSize(); ++i) one(grid.cellAssignments[i]);
@@ -228,8 +225,8 @@ JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_GridTypeStandard(QzDbAss
     return Korv::eOk;
 }
 
-bool JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_CheckSubGridStandard(
-    QzDbAssembliesStyleData& record, int a, unsigned short& next) {
+bool JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_CheckSubGridStandard(QzDbAssembliesStyleData& record,
+                                                                                  int a, unsigned short& next) {
     bool isNew = false;
     Cell& cell = columnCell(record, a, isNew);
     cell.kind = Cell::kNestedGrid;
@@ -286,8 +283,8 @@ JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_GridTypeCustom(QzDbAssem
     return setCustomShape(record);
 }
 
-bool JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_CheckSubGridCustom(
-    QzDbAssembliesStyleData& record, int a, unsigned short& next) {
+bool JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_CheckSubGridCustom(QzDbAssembliesStyleData& record, int a,
+                                                                                unsigned short& next) {
     bool isNew = false;
     Cell& cell = columnCell(record, a, isNew);
     cell.kind = Cell::kInfill;
@@ -301,8 +298,7 @@ bool JnDbAssemblyStyleData::setDataToWindowAssemblyStyleData_CheckSubGridCustom(
 
 // ---- reverse ----
 
-Korv::ErrorStatus
-JnDbAssemblyStyleData::getDataFromWindowAssemblyStyleData(const QzDbAssembliesStyleData& record) {
+Korv::ErrorStatus JnDbAssemblyStyleData::getDataFromWindowAssemblyStyleData(const QzDbAssembliesStyleData& record) {
     KvDbObjectId style;
     if (Korv::ErrorStatus es = styleNamed(record.name, style); es != Korv::eOk) return es;
     setToStandard();
@@ -375,8 +371,7 @@ bool JnDbAssemblyStyleData::getDataFromWindowAssemblyStyleData_CheckSubGridStand
     if (a >= mInfills.GetSize()) return false;
     const Division* column = record.getDivision(grid.defaultCell.divisionId);
     const auto* infill = record.getInfill(grid.defaultCell.infillId);
-    if (column != nullptr && column->orientation == 1 && column->kind == Division::kManual &&
-        column->isValid) {
+    if (column != nullptr && column->orientation == 1 && column->kind == Division::kManual && column->isValid) {
         if (column->manualEdges.GetSize() == 0) {
             (void)mInfills[a].setParapet(0.0, *this);
         } else if (column->manualEdges.GetSize() == 1 && column->manualEdges[0].from == 0) {
@@ -390,13 +385,12 @@ bool JnDbAssemblyStyleData::getDataFromWindowAssemblyStyleData_CheckSubGridStand
     return true;
 }
 
-bool JnDbAssemblyStyleData::getDataFromWindowAssemblyStyleData_CheckSubGridCustom(
-    const QzDbAssembliesStyleData& record, int a) {
+bool JnDbAssemblyStyleData::getDataFromWindowAssemblyStyleData_CheckSubGridCustom(const QzDbAssembliesStyleData& record,
+                                                                                  int a) {
     if (mInfills[a].getIndex() < 0) return false;
     const Cell* cell =
-        a == 0
-            ? &record.grid.defaultCell
-            : (a - 1 < record.grid.cellAssignments.GetSize() ? &record.grid.cellAssignments[a - 1] : nullptr);
+        a == 0 ? &record.grid.defaultCell
+               : (a - 1 < record.grid.cellAssignments.GetSize() ? &record.grid.cellAssignments[a - 1] : nullptr);
     if (cell == nullptr) return false;
     const auto* infill = record.getInfill(cell->infillId);
     if (infill != nullptr && infill->kind == Data::QzDbCompSetData::QzDbAssInfill::kObject) {
@@ -408,23 +402,19 @@ bool JnDbAssemblyStyleData::getDataFromWindowAssemblyStyleData_CheckSubGridCusto
 
 // ---- the marker ----
 
-Korv::ErrorStatus JnDbAssemblyStyleData::setQzStyleData(const KvDbObjectId& style,
-                                                        const Infills& emptySlots) {
+Korv::ErrorStatus JnDbAssemblyStyleData::setQzStyleData(const KvDbObjectId& style, const Infills& emptySlots) {
     QzVoDRecordManager& records = QzVoDRecordManager::instance();
     KvDbObjectId marker;
     if (records.getXRecordId(style, marker, kMarkerKey) != Korv::eOk) {
         resbuf* chain = kvutBuildList(280, 0, 0);
         (void)records.setXRecord(style, chain, kMarkerKey);
         kvutRelRb(chain);
-        if (Korv::ErrorStatus es = records.getXRecordId(style, marker, kMarkerKey); es != Korv::eOk)
-            return es;
+        if (Korv::ErrorStatus es = records.getXRecordId(style, marker, kMarkerKey); es != Korv::eOk) return es;
     }
     QzVoDRecord out(marker);
     auto value = [&](const Infill& infill) {
-        if (infill.getHeightParameter() == Infill::kHeight)
-            out.write(infill.getHeight());
-        else if (infill.getHeightParameter() == Infill::kParapet)
-            out.write(infill.getParapet());
+        if (infill.getHeightParameter() == Infill::kHeight) out.write(infill.getHeight());
+        else if (infill.getHeightParameter() == Infill::kParapet) out.write(infill.getParapet());
     };
     try {
         const int n = static_cast<int>(mInfills.GetSize());
@@ -455,8 +445,7 @@ Korv::ErrorStatus JnDbAssemblyStyleData::setQzStyleData(const KvDbObjectId& styl
 
 Korv::ErrorStatus JnDbAssemblyStyleData::getQzStyleData(const KvDbObjectId& style, Infills& emptySlots) {
     KvDbObjectId marker;
-    if (Korv::ErrorStatus es = QzVoDRecordManager::instance().getXRecordId(style, marker, kMarkerKey);
-        es != Korv::eOk)
+    if (Korv::ErrorStatus es = QzVoDRecordManager::instance().getXRecordId(style, marker, kMarkerKey); es != Korv::eOk)
         return es;
     mType = kParametric;
     QzVoDRecord in(marker);
@@ -516,17 +505,16 @@ Korv::ErrorStatus JnDbAssemblyStyleData::getQzStyleData(const KvDbObjectId& styl
             in.read(frame);
             in.read(mullion);
         }
-    } catch (...) { return Korv::eDataMissing; }
+    } catch (...) {
+        return Korv::eDataMissing;
+    }
 
     if (mInfills.GetSize() < n) mInfills.SetSize(n);
-    for (int i = 0; i < n; ++i)
-        mInfills[i].setHeightParameter(static_cast<Infill::HeightParameter>(parameters[i]));
+    for (int i = 0; i < n; ++i) mInfills[i].setHeightParameter(static_cast<Infill::HeightParameter>(parameters[i]));
     mGridType = static_cast<GridType>(grid);
     auto apply = [&](Infill& infill, double value) {
-        if (infill.getHeightParameter() == Infill::kHeight)
-            (void)infill.setHeight(value, *this);
-        else
-            (void)infill.setParapet(value, *this);
+        if (infill.getHeightParameter() == Infill::kHeight) (void)infill.setHeight(value, *this);
+        else (void)infill.setParapet(value, *this);
     };
     for (size_t i = 0; i < values.size(); ++i) apply(mInfills[static_cast<INT_PTR>(i)], values[i]);
     for (size_t i = 0; i < indexes.size(); ++i) mInfills[static_cast<INT_PTR>(i)].setIndex(indexes[i]);
@@ -566,25 +554,19 @@ Korv::ErrorStatus JnDbAssemblyStyleData::setCustomShape(QzDbAssembliesStyleData&
     for (int i = 0; i < n; ++i) {
         const Infill& infill = mInfills[i];
         double w = infill.getWidth();
-        if (n == 1)
-            w -= 2 * f;
-        else if (i == 0 || i == n - 1)
-            w -= f + 0.5 * m;
-        else
-            w -= m;
+        if (n == 1) w -= 2 * f;
+        else if (i == 0 || i == n - 1) w -= f + 0.5 * m;
+        else w -= m;
         x[static_cast<size_t>(i)] = w;
         X += w;
-        if (infill.getType() == Infill::kDoor)
-            y[static_cast<size_t>(i)] = H - 2 * f;
-        else
-            y[static_cast<size_t>(i)] = infill.getHeight() - f - (isZero(infill.getParapet()) ? f : m);
+        if (infill.getType() == Infill::kDoor) y[static_cast<size_t>(i)] = H - 2 * f;
+        else y[static_cast<size_t>(i)] = infill.getHeight() - f - (isZero(infill.getParapet()) ? f : m);
         Y = std::max(Y, y[static_cast<size_t>(i)]);
     }
     for (int i = 1; i < n; ++i) {
         if (QzDbGeometryUtils::compareDouble(y[static_cast<size_t>(i - 1)], y[static_cast<size_t>(i)], 0) < 0)
             x[static_cast<size_t>(i - 1)] += m;
-        else
-            x[static_cast<size_t>(i)] += m;
+        else x[static_cast<size_t>(i)] += m;
     }
     KvArray<KvGePoint2d> points;
     KvArray<double> bulges;
@@ -615,20 +597,16 @@ Korv::ErrorStatus JnDbAssemblyStyleData::setCustomShape(QzDbAssembliesStyleData&
             for (int v = 0; v < count; ++v) {
                 const KvGePoint2d p = ring[v];
                 double dx = m, dy = isZero(p.y) ? f : m;
-                if (v == 0 || v == count - 1)
-                    dx = dy = f;
-                else if (v == 1 || v == count - 2)
-                    dx = f;
+                if (v == 0 || v == count - 1) dx = dy = f;
+                else if (v == 1 || v == count - 2) dx = f;
                 KvGePoint2d out;
                 const bool a = inside(p.x + step, p.y + step), b = inside(p.x - step, p.y - step);
                 if (a != b) {
                     out = a ? KvGePoint2d(p.x - dx, p.y - dy) : KvGePoint2d(p.x + dx, p.y + dy);
                 } else {
                     const bool c = inside(p.x + step, p.y - step), d = inside(p.x - step, p.y + step);
-                    if (c != d)
-                        out = c ? KvGePoint2d(p.x - dx, p.y + dy) : KvGePoint2d(p.x + dx, p.y - dy);
-                    else
-                        out = KvGePoint2d(p.x + step, p.y - step);
+                    if (c != d) out = c ? KvGePoint2d(p.x - dx, p.y + dy) : KvGePoint2d(p.x + dx, p.y - dy);
+                    else out = KvGePoint2d(p.x + step, p.y - step);
                 }
                 moved.append(out);
             }
@@ -656,14 +634,12 @@ Korv::ErrorStatus JnDbAssemblyStyleData::setCustomShape(QzDbAssembliesStyleData&
     if (!record.shapeProfileId.isNull()) return fill(record.shapeProfileId);
     if (lookup != Korv::eOk) {
         auto* def = new QelDbProfileDef;
-        if (Korv::ErrorStatus set = QzDbProfileMgr::instance().setProfileDefData(def, definition);
-            set != Korv::eOk) {
+        if (Korv::ErrorStatus set = QzDbProfileMgr::instance().setProfileDefData(def, definition); set != Korv::eOk) {
             delete def;
             return set;
         }
         KvDbObjectId id;
-        if (Korv::ErrorStatus add = dict.addNewRecord(definition.name.GetString(), def, id);
-            add != Korv::eOk) {
+        if (Korv::ErrorStatus add = dict.addNewRecord(definition.name.GetString(), def, id); add != Korv::eOk) {
             delete def;
             return add;
         }

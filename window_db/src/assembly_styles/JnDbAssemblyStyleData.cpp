@@ -73,10 +73,8 @@ void JnDbAssemblyStyleInfillData::setType(Type type) {
 void JnDbAssemblyStyleInfillData::setType() {
     KvRxClass* cls = QzDbUtils::getClass(mStyle, false);
     if (cls == nullptr) return;
-    if (cls->isDerivedFrom(QelDbDoorStyle::desc()))
-        setType(kDoor);
-    else if (cls->isDerivedFrom(QelDbWindowStyle::desc()))
-        setType(kWindow);
+    if (cls->isDerivedFrom(QelDbDoorStyle::desc())) setType(kDoor);
+    else if (cls->isDerivedFrom(QelDbWindowStyle::desc())) setType(kWindow);
 }
 
 bool JnDbAssemblyStyleInfillData::matchStyleToType() {
@@ -106,14 +104,13 @@ void JnDbAssemblyStyleInfillData::setHeightParameter(HeightParameter parameter) 
 }
 
 Korv::ErrorStatus JnDbAssemblyStyleInfillData::setHeight(double height, const JnDbAssemblyStyleData& style) {
-    return setHeightParapet(height, style.getHeight(), style.getFrame().getWidth(),
-                            style.getMullion().getWidth(), true);
+    return setHeightParapet(height, style.getHeight(), style.getFrame().getWidth(), style.getMullion().getWidth(),
+                            true);
 }
 
-Korv::ErrorStatus JnDbAssemblyStyleInfillData::setParapet(double parapet,
-                                                          const JnDbAssemblyStyleData& style) {
-    return setHeightParapet(parapet, style.getHeight(), style.getFrame().getWidth(),
-                            style.getMullion().getWidth(), false);
+Korv::ErrorStatus JnDbAssemblyStyleInfillData::setParapet(double parapet, const JnDbAssemblyStyleData& style) {
+    return setHeightParapet(parapet, style.getHeight(), style.getFrame().getWidth(), style.getMullion().getWidth(),
+                            false);
 }
 
 Korv::ErrorStatus JnDbAssemblyStyleInfillData::setHeightParapet(double value, double total, double, double,
@@ -270,8 +267,7 @@ void JnDbAssemblyStyleData::setToStandard() {
         edge->validateData(true);
     }
     mInfills.SetSize(3);
-    for (int i = 0; i < 3; ++i)
-        mInfills[i].setToStandard(static_cast<JnDbAssemblyStyleInfillData::Type>(i), *this);
+    for (int i = 0; i < 3; ++i) mInfills[i].setToStandard(static_cast<JnDbAssemblyStyleInfillData::Type>(i), *this);
 }
 
 void JnDbAssemblyStyleData::getCustomShapeProfileName(const wchar_t* styleName, CString& out) {

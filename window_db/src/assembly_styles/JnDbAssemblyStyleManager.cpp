@@ -32,14 +32,12 @@ Korv::ErrorStatus JnDbAssemblyStyleManager::setStyleTypeStandard(const KvDbObjec
     return QzVoDRecordManager::instance().removeXRecord(style, kParametricMarker);
 }
 
-Korv::ErrorStatus JnDbAssemblyStyleManager::getStyleData(const KvDbObjectId& id,
-                                                         QzDbAssembliesStyleData& data) {
+Korv::ErrorStatus JnDbAssemblyStyleManager::getStyleData(const KvDbObjectId& id, QzDbAssembliesStyleData& data) {
     QelDbWindowAssemblyStyle* style = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(style, id, KvDb::kForRead); es != Korv::eOk) return es;
     KvDbDatabase* db = style->database() != nullptr ? style->database() : managerWorkingDrawing();
     data.setToStandard(db);
-    if (Korv::ErrorStatus es = QzDbAssemblyBaseManager::instance().getBaseStyleData(style, data);
-        es != Korv::eOk) {
+    if (Korv::ErrorStatus es = QzDbAssemblyBaseManager::instance().getBaseStyleData(style, data); es != Korv::eOk) {
         style->close();
         return es;
     }
@@ -53,8 +51,7 @@ Korv::ErrorStatus JnDbAssemblyStyleManager::getStyleData(const KvDbObjectId& id,
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbAssemblyStyleManager::getStyleData(const KvDbObjectId& style,
-                                                         JnDbAssemblyStyleData& data) {
+Korv::ErrorStatus JnDbAssemblyStyleManager::getStyleData(const KvDbObjectId& style, JnDbAssemblyStyleData& data) {
     QzDbAssembliesStyleData record;
     if (Korv::ErrorStatus es = getStyleData(style, record); es != Korv::eOk) return es;
     return data.getDataFromWindowAssemblyStyleData(record);
@@ -62,8 +59,7 @@ Korv::ErrorStatus JnDbAssemblyStyleManager::getStyleData(const KvDbObjectId& sty
 
 Korv::ErrorStatus JnDbAssemblyStyleManager::applyStyleData(QelDbWindowAssemblyStyle* style,
                                                            QzDbAssembliesStyleData& data) {
-    if (Korv::ErrorStatus es = QzDbAssemblyBaseManager::instance().applyBaseStyleData(style, data);
-        es != Korv::eOk)
+    if (Korv::ErrorStatus es = QzDbAssemblyBaseManager::instance().applyBaseStyleData(style, data); es != Korv::eOk)
         return es;
     (void)style->setDefaultWidth(data.width);
     (void)style->setDefaultHeight(data.height);
@@ -80,8 +76,7 @@ Korv::ErrorStatus JnDbAssemblyStyleManager::getAssembliesWithStyle(const KvDbObj
                                                                    KvDbObjectIdArray& assemblies) {
     if (!isParametricStyle(style)) return Korv::eBadInput;
     assemblies.setLogicalLength(0);
-    if (Korv::ErrorStatus es = qelbase::getAllObjectsOfClass(QelDbWindowAssembly::desc(), assemblies);
-        es != Korv::eOk)
+    if (Korv::ErrorStatus es = qelbase::getAllObjectsOfClass(QelDbWindowAssembly::desc(), assemblies); es != Korv::eOk)
         return es;
     Korv::ErrorStatus status = Korv::eOk;
     for (int i = 0; i < assemblies.length();) {
@@ -93,10 +88,8 @@ Korv::ErrorStatus JnDbAssemblyStyleManager::getAssembliesWithStyle(const KvDbObj
         }
         const bool same = assembly->styleId() == style;
         assembly->close();
-        if (same)
-            ++i;
-        else
-            assemblies.removeAt(i);
+        if (same) ++i;
+        else assemblies.removeAt(i);
     }
     return status;
 }
@@ -138,8 +131,7 @@ Korv::ErrorStatus JnDbAssemblyStyleManager::applyStyle(const KvDbObjectId& style
     return result;
 }
 
-Korv::ErrorStatus JnDbAssemblyStyleManager::setStyleData(const KvDbObjectId& style,
-                                                         JnDbAssemblyStyleData& data,
+Korv::ErrorStatus JnDbAssemblyStyleManager::setStyleData(const KvDbObjectId& style, JnDbAssemblyStyleData& data,
                                                          const wchar_t* templateName) {
     QelDictWindowAssemblyStyle dict;
     if (dict.openDictionary() != Korv::eOk) return Korv::eDataMissing;
@@ -186,8 +178,7 @@ Korv::ErrorStatus JnDbAssemblyStyleManager::setStyleData(const KvDbObjectId& sty
         }
     }
     if (templateName != nullptr && std::wcscmp(templateName, data.getName().GetString()) != 0) {
-        if (dict.getIdExact(templateName, templateId) != Korv::eOk || templateId.isNull())
-            return fail(Korv::eBadInput);
+        if (dict.getIdExact(templateName, templateId) != Korv::eOk || templateId.isNull()) return fail(Korv::eBadInput);
     }
     if (style.isNull()) {
         if (Korv::ErrorStatus es = getStyleData(templateId, data2); es != Korv::eOk) return fail(es);

@@ -21,8 +21,7 @@ Korv::ErrorStatus JnDbAssemblyStyleManager::getStandardParametricStyleName(CStri
 }
 
 Korv::ErrorStatus JnDbAssemblyStyleManager::getStyleInfillMinimumHeight(double& height) {
-    KvDbDatabase* db =
-        kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
+    KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
     // Without a working drawing the metric settings hold.
     const bool metric = db == nullptr || db->measurement() == KvDb::kMetric;
     CString text;

@@ -23,19 +23,22 @@ bool samePath(const KvArray<int>& a, const KvArray<int>& b) {
     return true;
 }
 
-template <class T, class Eq> bool sameList(const QzArray<T>& a, const QzArray<T>& b, Eq eq) {
+template <class T, class Eq>
+bool sameList(const QzArray<T>& a, const QzArray<T>& b, Eq eq) {
     if (a.GetSize() != b.GetSize()) return false;
     for (INT_PTR i = 0; i < a.GetSize(); ++i)
         if (!eq(a[i], b[i])) return false;
     return true;
 }
 
-template <class T> bool sameList(const QzArray<T>& a, const QzArray<T>& b) {
+template <class T>
+bool sameList(const QzArray<T>& a, const QzArray<T>& b) {
     return sameList(a, b, [](const T& x, const T& y) { return x == y; });
 }
 
 // A temporary host object of the kind, bound to the drawing and set to its standard.
-template <class T> T standardOf(KvDbDatabase* db) {
+template <class T>
+T standardOf(KvDbDatabase* db) {
     T object;
     object.setDatabaseDefaults(db);
     object.setToStandard(db);
@@ -122,12 +125,10 @@ void CompSet::QzDbAssDivision::setToStandard(KvDbDatabase* db) {
 
 bool CompSet::QzDbAssDivision::operator==(const QzDbAssDivision& o) const {
     return kind == o.kind && orientation == o.orientation && id == o.id && isValid == o.isValid &&
-           same(offset1, o.offset1) && same(offset2, o.offset2) && name == o.name &&
-           same(fixedValue, o.fixedValue) && fixedFlag1 == o.fixedFlag1 && fixedFlag2 == o.fixedFlag2 &&
-           count == o.count &&
-           sameList(
-               manualEdges, o.manualEdges,
-               [](const QzDbGridDivManEdgeDef& a, const QzDbGridDivManEdgeDef& b) { return a.equals(b); }) &&
+           same(offset1, o.offset1) && same(offset2, o.offset2) && name == o.name && same(fixedValue, o.fixedValue) &&
+           fixedFlag1 == o.fixedFlag1 && fixedFlag2 == o.fixedFlag2 && count == o.count &&
+           sameList(manualEdges, o.manualEdges,
+                    [](const QzDbGridDivManEdgeDef& a, const QzDbGridDivManEdgeDef& b) { return a.equals(b); }) &&
            same(kind8Value1, o.kind8Value1) && same(kind8Value2, o.kind8Value2) && kind8Code == o.kind8Code &&
            same(kind32Value, o.kind32Value);
 }
@@ -184,8 +185,7 @@ bool CompSet::operator==(const QzDbCompSetData& o) const {
 void Grid::QzDbIndexSpecifierData::setToStandard(KvDbDatabase* db) {
     flags = 0;
     useFlags = true;
-    takeSpecifierFlags(standardOf<QelEdgePositionSpecifier>(db), standardOf<QelCellPositionSpecifier>(db),
-                       flags);
+    takeSpecifierFlags(standardOf<QelEdgePositionSpecifier>(db), standardOf<QelCellPositionSpecifier>(db), flags);
     indices.setLogicalLength(0);
 }
 
@@ -214,8 +214,8 @@ bool Grid::QzDbIndexSpecifierData::operator==(const QzDbIndexSpecifierData& o) c
 
 Grid::QzDbNgCellAssData::QzDbNgCellAssData() : mNested(new QzArray<QzDbGridAssemblyDefData>) {}
 Grid::QzDbNgCellAssData::QzDbNgCellAssData(const QzDbNgCellAssData& o)
-    : divisionId(o.divisionId), kind(o.kind), name(o.name), infillId(o.infillId), id(o.id),
-      isEmpty(o.isEmpty), position(o.position), mNested(new QzArray<QzDbGridAssemblyDefData>(*o.mNested)) {}
+    : divisionId(o.divisionId), kind(o.kind), name(o.name), infillId(o.infillId), id(o.id), isEmpty(o.isEmpty),
+      position(o.position), mNested(new QzArray<QzDbGridAssemblyDefData>(*o.mNested)) {}
 
 Grid::QzDbNgCellAssData& Grid::QzDbNgCellAssData::operator=(const QzDbNgCellAssData& o) {
     if (this == &o) return *this;
@@ -267,8 +267,7 @@ Grid::QzDbGridAssemblyDefData(const QzDbGridAssemblyDefData& o)
       mullionAssignment(o.mullionAssignment), frameAssignments(o.frameAssignments),
       mullionAssignments(o.mullionAssignments), cellAssignments(o.cellAssignments) {
     for (INT_PTR i = 0; i < o.boundaryCurves.GetSize(); ++i)
-        boundaryCurves.Add(o.boundaryCurves[i] ? static_cast<KvGeCurve2d*>(o.boundaryCurves[i]->copy())
-                                               : nullptr);
+        boundaryCurves.Add(o.boundaryCurves[i] ? static_cast<KvGeCurve2d*>(o.boundaryCurves[i]->copy()) : nullptr);
 }
 
 Grid& Grid::operator=(const QzDbGridAssemblyDefData& o) {
@@ -282,8 +281,7 @@ Grid& Grid::operator=(const QzDbGridAssemblyDefData& o) {
     cellAssignments = o.cellAssignments;
     clearBoundaryCurves();
     for (INT_PTR i = 0; i < o.boundaryCurves.GetSize(); ++i)
-        boundaryCurves.Add(o.boundaryCurves[i] ? static_cast<KvGeCurve2d*>(o.boundaryCurves[i]->copy())
-                                               : nullptr);
+        boundaryCurves.Add(o.boundaryCurves[i] ? static_cast<KvGeCurve2d*>(o.boundaryCurves[i]->copy()) : nullptr);
     return *this;
 }
 
@@ -306,11 +304,9 @@ bool Grid::operator==(const QzDbGridAssemblyDefData& o) const {
     auto edges = [](const QzDbNgEdgeAssData& a, const QzDbNgEdgeAssData& b) { return a.equals(b); };
     auto curves = [](KvGeCurve2d* a, KvGeCurve2d* b) { return a == b || (a && b && a->isEqualTo(*b)); };
     return name == o.name && defaultCell.equals(o.defaultCell) && frameAssignment.equals(o.frameAssignment) &&
-           mullionAssignment.equals(o.mullionAssignment) &&
-           sameList(frameAssignments, o.frameAssignments, edges) &&
+           mullionAssignment.equals(o.mullionAssignment) && sameList(frameAssignments, o.frameAssignments, edges) &&
            sameList(mullionAssignments, o.mullionAssignments, edges) &&
-           sameList(cellAssignments, o.cellAssignments, cells) &&
-           sameList(boundaryCurves, o.boundaryCurves, curves);
+           sameList(cellAssignments, o.cellAssignments, cells) && sameList(boundaryCurves, o.boundaryCurves, curves);
 }
 
 // ---- overrides and merges ----
@@ -337,8 +333,8 @@ void Data::QzDbEdgeOverrideData::setToStandard(KvDbDatabase* db) {
 }
 
 bool Data::QzDbEdgeOverrideData::operator==(const QzDbEdgeOverrideData& o) const {
-    return samePath(edge, o.edge) && componentId == o.componentId && marker == o.marker &&
-           option == o.option && isHighIndex == o.isHighIndex;
+    return samePath(edge, o.edge) && componentId == o.componentId && marker == o.marker && option == o.option &&
+           isHighIndex == o.isHighIndex;
 }
 
 void Data::QzDbEdgeProfileOverrideData::setToStandard(KvDbDatabase* db) {
@@ -414,8 +410,7 @@ const CompSet::QzDbAssInfill* Data::getInfill(unsigned short id) const {
 
 bool Data::ensureUniqueCellAssId(QzDbGridAssemblyDefData& grid, unsigned short& counter) {
     grid.defaultCell.id = ++counter;
-    if (grid.defaultCell.nestedGrids().GetSize() > 0)
-        ensureUniqueCellAssId(grid.defaultCell.nestedGrids()[0], counter);
+    if (grid.defaultCell.nestedGrids().GetSize() > 0) ensureUniqueCellAssId(grid.defaultCell.nestedGrids()[0], counter);
     for (INT_PTR i = 0; i < grid.cellAssignments.GetSize(); ++i) {
         Grid::QzDbNgCellAssData& cell = grid.cellAssignments[i];
         cell.id = ++counter;
@@ -426,7 +421,6 @@ bool Data::ensureUniqueCellAssId(QzDbGridAssemblyDefData& grid, unsigned short& 
 
 bool Data::operator==(const QzDbAssembliesStyleData& o) const {
     return name == o.name && description == o.description && isCustom == o.isCustom && grid == o.grid &&
-           components == o.components && sameList(merges, o.merges) &&
-           sameList(cellOverrides, o.cellOverrides) && sameList(edgeOverrides, o.edgeOverrides) &&
-           sameList(edgeProfileOverrides, o.edgeProfileOverrides);
+           components == o.components && sameList(merges, o.merges) && sameList(cellOverrides, o.cellOverrides) &&
+           sameList(edgeOverrides, o.edgeOverrides) && sameList(edgeProfileOverrides, o.edgeProfileOverrides);
 }

@@ -27,7 +27,8 @@ KvDbDatabase* drawingOf(const QelGaObject* part) {
 }
 
 // A new host part bound to the drawing (both binding calls, in their order).
-template <class T> T* bound(KvDbDatabase* db) {
+template <class T>
+T* bound(KvDbDatabase* db) {
     T* part = new T;
     part->setDatabaseDefaults(db);
     part->setToStandard(db);
@@ -48,7 +49,8 @@ QelIndexSpecifier* newSpecifier(bool isFrame, const Grid::QzDbIndexSpecifierData
 }
 
 // The index of the part in an owning list; −1 when it is not there.
-template <class T> int indexOf(const QelGaList<T>& list, const T* part) {
+template <class T>
+int indexOf(const QelGaList<T>& list, const T* part) {
     for (int i = 0; i < list.count(); ++i)
         if (list.at(i) == part) return i;
     return -1;
@@ -110,8 +112,7 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyBaseStyleData(QelDbGridAssemblyS
         style->edgeOverrides(), data.edgeOverrides, [&] { return bound<QelGeNgEdgeOverride>(db); },
         &QzDbAssemblyBaseManager::applyEdgeOverrideData);
     replaceList(
-        style->edgeProfileOverrides(), data.edgeProfileOverrides,
-        [&] { return bound<QelGeNgEdgeProfileOverride>(db); },
+        style->edgeProfileOverrides(), data.edgeProfileOverrides, [&] { return bound<QelGeNgEdgeProfileOverride>(db); },
         &QzDbAssemblyBaseManager::applyEdgeProfileOverrideData);
 
     unsigned short maxId = 0;
@@ -126,9 +127,8 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyGridAssemblyDefData(QelGeGridAss
     if (def->name() != d.name.GetString()) def->setName(d.name.GetString());
 
     // Frame and mullion assignments: those the record lacks go, the record's are written by id.
-    auto edgeLists = [&](QelGaList<QelGeNgEdgeAssignment>& list,
-                         const QzArray<Grid::QzDbNgEdgeAssData>& records, QelGeNgEdgeAssignment* dflt,
-                         bool isFrame) {
+    auto edgeLists = [&](QelGaList<QelGeNgEdgeAssignment>& list, const QzArray<Grid::QzDbNgEdgeAssData>& records,
+                         QelGeNgEdgeAssignment* dflt, bool isFrame) {
         std::unordered_set<unsigned short> ids;
         for (INT_PTR i = 0; i < records.GetSize(); ++i) ids.insert(records[i].id);
         for (int i = list.count() - 1; i >= 0; --i)
@@ -156,11 +156,9 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyGridAssemblyDefData(QelGeGridAss
 
     edgeLists(def->boundaryEdgeAssignments(), d.frameAssignments, def->defaultBoundaryEdgeAssignment(), true);
     QelGeNgEdgeAssignment* frame = def->defaultBoundaryEdgeAssignment();
-    if (Korv::ErrorStatus es = applyEdgeAssignmentData(frame, d.frameAssignment, false, true, true);
-        es != Korv::eOk)
+    if (Korv::ErrorStatus es = applyEdgeAssignmentData(frame, d.frameAssignment, false, true, true); es != Korv::eOk)
         return es;
-    edgeLists(def->interiorEdgeAssignments(), d.mullionAssignments, def->defaultInteriorEdgeAssignment(),
-              false);
+    edgeLists(def->interiorEdgeAssignments(), d.mullionAssignments, def->defaultInteriorEdgeAssignment(), false);
     QelGeNgEdgeAssignment* mullion = def->defaultInteriorEdgeAssignment();
     if (Korv::ErrorStatus es = applyEdgeAssignmentData(mullion, d.mullionAssignment, false, false, false);
         es != Korv::eOk)
@@ -170,8 +168,7 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyGridAssemblyDefData(QelGeGridAss
     const bool needNested =
         cell != nullptr && cell->nestedGridDef() == nullptr && d.defaultCell.nestedGrids().GetSize() > 0;
     if (needNested) cell->setId(d.defaultCell.id);
-    if (Korv::ErrorStatus es = applyCellAssignmentData(cell, d.defaultCell, needNested, false, true);
-        es != Korv::eOk)
+    if (Korv::ErrorStatus es = applyCellAssignmentData(cell, d.defaultCell, needNested, false, true); es != Korv::eOk)
         return es;
 
     // Cell assignments by id, through an index of the host's list (first entry of each id).
@@ -195,8 +192,7 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyGridAssemblyDefData(QelGeGridAss
             byId.emplace(rec.id, a);
             isNew = true;
         }
-        const bool needDivId =
-            rec.kind == Grid::QzDbNgCellAssData::kNestedGrid && rec.nestedGrids().GetSize() == 0;
+        const bool needDivId = rec.kind == Grid::QzDbNgCellAssData::kNestedGrid && rec.nestedGrids().GetSize() == 0;
         if (applyCellAssignmentData(a, rec, isNew, true, needDivId) != Korv::eOk) {
             // No half-written assignment stays in the definition.
             byId.erase(rec.id);
@@ -208,8 +204,7 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyGridAssemblyDefData(QelGeGridAss
 
 Korv::ErrorStatus QzDbAssemblyBaseManager::applyEdgeAssignmentData(QelGeNgEdgeAssignment*& a,
                                                                    const Grid::QzDbNgEdgeAssData& e,
-                                                                   const bool& isNewObject,
-                                                                   const bool& isFrame,
+                                                                   const bool& isNewObject, const bool& isFrame,
                                                                    const bool& needIndexSpec) {
     if (a == nullptr) return Korv::eNothingThere;
     KvDbDatabase* db = drawingOf(a);
@@ -236,18 +231,15 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyEdgeAssignmentData(QelGeNgEdgeAs
 
 Korv::ErrorStatus QzDbAssemblyBaseManager::applyCellAssignmentData(QelGeNgCellAssignment*& a,
                                                                    const Grid::QzDbNgCellAssData& c,
-                                                                   const bool& isNewObject,
-                                                                   const bool& needIndexSpec,
+                                                                   const bool& isNewObject, const bool& needIndexSpec,
                                                                    const bool& needDivId) {
     using Cell = Grid::QzDbNgCellAssData;
     if (a == nullptr) return Korv::eNothingThere;
     KvDbDatabase* db = drawingOf(a);
     if (db == nullptr) return Korv::eNoDrawing;
     if (a->name() != c.name.GetString()) a->setName(c.name.GetString());
-    if (c.kind == Cell::kEmpty)
-        a->makeEmpty();
-    else if (c.kind == Cell::kInfill && a->infillId() != c.infillId)
-        a->setInfillId(c.infillId);
+    if (c.kind == Cell::kEmpty) a->makeEmpty();
+    else if (c.kind == Cell::kInfill && a->infillId() != c.infillId) a->setInfillId(c.infillId);
 
     QelIndexSpecifier* specifier = nullptr;
     if (!isNewObject && a->indexSpecifier() != nullptr) {
@@ -281,8 +273,7 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyCellAssignmentData(QelGeNgCellAs
         if (Korv::ErrorStatus es = a->divisionRef().setDivisionId(c.divisionId); es != Korv::eOk) return es;
     }
     if (nested != nullptr) {
-        if (Korv::ErrorStatus es = applyNestedGridDefData(nested, c.nestedGrids()); es != Korv::eOk)
-            return es;
+        if (Korv::ErrorStatus es = applyNestedGridDefData(nested, c.nestedGrids()); es != Korv::eOk) return es;
         if (made) {
             if (a->setNestedGridDef(made.get()) == Korv::eOk) (void)made.release();
         }
@@ -305,8 +296,7 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyIndexSpecifierData(QelIndexSpeci
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QzDbAssemblyBaseManager::applyNestedGridDefData(QelGeNestedGridDef*& n,
-                                                                  const QzArray<Grid>& grids) {
+Korv::ErrorStatus QzDbAssemblyBaseManager::applyNestedGridDefData(QelGeNestedGridDef*& n, const QzArray<Grid>& grids) {
     if (n == nullptr || n->kind() != QelGeGridAssemblyDef::kNested) return Korv::eNothingThere;
     if (grids.GetSize() > 0) {
         QelGeGridAssemblyDef* def = n;
@@ -316,10 +306,8 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyNestedGridDefData(QelGeNestedGri
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QzDbAssemblyBaseManager::applyComponentSetData(QelDbGridAssemblyStyle* style,
-                                                                 const CompSet& s,
-                                                                 const unsigned short& maxId,
-                                                                 KvDbDatabase* db) {
+Korv::ErrorStatus QzDbAssemblyBaseManager::applyComponentSetData(QelDbGridAssemblyStyle* style, const CompSet& s,
+                                                                 const unsigned short& maxId, KvDbDatabase* db) {
     if (style == nullptr) return Korv::eNothingThere;
     if (db == nullptr) db = baseWorkingDrawing();
     QelGaComponentSet* cs = style->componentSet();
@@ -349,8 +337,7 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyComponentSetData(QelDbGridAssemb
             delete n;
             continue;
         }
-        if (follow(s.infills[r].id, n->id, kInfills, true) != Korv::eOk)
-            (void)infills.removeAt(indexOf(infills, n));
+        if (follow(s.infills[r].id, n->id, kInfills, true) != Korv::eOk) (void)infills.removeAt(indexOf(infills, n));
     }
 
     auto& divisions = cs->divisions();
@@ -380,8 +367,7 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyComponentSetData(QelDbGridAssemb
             delete n;
             continue;
         }
-        if (follow(dv.id, n->id, kDivisions, false) != Korv::eOk)
-            (void)divisions.removeAt(indexOf(divisions, n));
+        if (follow(dv.id, n->id, kDivisions, false) != Korv::eOk) (void)divisions.removeAt(indexOf(divisions, n));
     }
 
     auto edgeDefs = [&](QelGaList<QelGeNestedGridEdgeDef>& list, const QzArray<CompSet::QzDbAssEdge>& records,
@@ -410,8 +396,7 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyComponentSetData(QelDbGridAssemb
 }
 
 Korv::ErrorStatus QzDbAssemblyBaseManager::applyNestedGridEdgeDefData(QelGeNestedGridEdgeDef*& def,
-                                                                      const CompSet::QzDbAssEdge& e,
-                                                                      bool isNewObject) {
+                                                                      const CompSet::QzDbAssEdge& e, bool isNewObject) {
     if (def == nullptr) return Korv::eNothingThere;
     if (isNewObject) def->id = e.id;
     def->name = e.name.GetString();
@@ -481,8 +466,7 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyNestedGridDivisionData(QelGeNest
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QzDbAssemblyBaseManager::applyCellMergeData(QelGeNgCellMergeData*& m,
-                                                              const Data::QzDbMergeData& d) {
+Korv::ErrorStatus QzDbAssemblyBaseManager::applyCellMergeData(QelGeNgCellMergeData*& m, const Data::QzDbMergeData& d) {
     if (m == nullptr) return Korv::eNothingThere;
     toPath(d.firstCell, m->firstCell);
     toPath(d.lastCell, m->lastCell);
@@ -510,9 +494,8 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::applyEdgeOverrideData(QelGeNgEdgeOver
     return Korv::eOk;
 }
 
-Korv::ErrorStatus
-QzDbAssemblyBaseManager::applyEdgeProfileOverrideData(QelGeNgEdgeProfileOverride*& o,
-                                                      const Data::QzDbEdgeProfileOverrideData& d) {
+Korv::ErrorStatus QzDbAssemblyBaseManager::applyEdgeProfileOverrideData(QelGeNgEdgeProfileOverride*& o,
+                                                                        const Data::QzDbEdgeProfileOverrideData& d) {
     if (o == nullptr) return Korv::eNothingThere;
     toPath(d.edge, o->edge);
     o->profileId = d.profileId;
@@ -520,8 +503,7 @@ QzDbAssemblyBaseManager::applyEdgeProfileOverrideData(QelGeNgEdgeProfileOverride
     return Korv::eOk;
 }
 
-Korv::ErrorStatus QzDbAssemblyBaseManager::applyCustomStyleData(QelDbGridAssemblyStyle* style,
-                                                                const Data& data) {
+Korv::ErrorStatus QzDbAssemblyBaseManager::applyCustomStyleData(QelDbGridAssemblyStyle* style, const Data& data) {
     auto* def = style != nullptr ? dynamic_cast<QelGeCustomGridDef*>(style->gridDefinition()) : nullptr;
     if (def == nullptr || def->shape() == nullptr) return Korv::eNothingThere;
     QelGaList<QelGeGridSegment>& segments = def->shape()->segments();
@@ -559,8 +541,7 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::customStyleSetToStandard(QelDbGridAss
 
 Korv::ErrorStatus QzDbAssemblyBaseManager::replaceComponentSetAt(QelDbGridAssemblyStyle*& style,
                                                                  const unsigned short& oldId,
-                                                                 const unsigned short& newId,
-                                                                 const CompSetType& type) {
+                                                                 const unsigned short& newId, const CompSetType& type) {
     if (style == nullptr) return Korv::eOk;
     if (type == kInfills) {
         for (int i = 0; i < style->cellOverrides().count(); ++i) {
@@ -578,8 +559,7 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::replaceComponentSetAt(QelDbGridAssemb
 
 Korv::ErrorStatus QzDbAssemblyBaseManager::replaceComponentSetAt(QelGeGridAssemblyDef*& def,
                                                                  const unsigned short& oldId,
-                                                                 const unsigned short& newId,
-                                                                 const CompSetType& type) {
+                                                                 const unsigned short& newId, const CompSetType& type) {
     if (def == nullptr) return Korv::eNothingThere;
     auto cell = [&](QelGeNgCellAssignment* c) {
         if (c == nullptr) return;
@@ -592,8 +572,7 @@ Korv::ErrorStatus QzDbAssemblyBaseManager::replaceComponentSetAt(QelGeGridAssemb
             const bool empty = c->isEmpty();
             c->setInfillId(newId);
             if (empty) c->makeEmpty();
-        } else if (type == kDivisions && c->divisionRef().isDivisionKind() &&
-                   c->divisionRef().divisionId() == oldId) {
+        } else if (type == kDivisions && c->divisionRef().isDivisionKind() && c->divisionRef().divisionId() == oldId) {
             (void)c->divisionRef().setDivisionId(newId);
         }
     };
@@ -667,8 +646,7 @@ int QzDbAssemblyBaseManager::getGridAssemblyDefinitionData(const QelGeGridAssemb
         (void)getCellAssignmentData(def->cellAssignments().at(i), c);
         d.cellAssignments.Add(std::move(c));
     }
-    auto edges = [&](const QelGaList<QelGeNgEdgeAssignment>& list,
-                     QzArray<Grid::QzDbNgEdgeAssData>& records) {
+    auto edges = [&](const QelGaList<QelGeNgEdgeAssignment>& list, QzArray<Grid::QzDbNgEdgeAssData>& records) {
         records.RemoveAll();
         for (int i = 0; i < list.count(); ++i) {
             Grid::QzDbNgEdgeAssData e;
@@ -687,8 +665,7 @@ namespace {
 // or the index list; 16 for no specifier or one of no known kind.
 void readPosition(const QelIndexSpecifier* specifier, bool edgeAllowed, Grid::QzDbIndexSpecifierData& p) {
     p.useFlags = true;
-    if (const auto* edge = dynamic_cast<const QelEdgePositionSpecifier*>(specifier);
-        edge != nullptr && edgeAllowed) {
+    if (const auto* edge = dynamic_cast<const QelEdgePositionSpecifier*>(specifier); edge != nullptr && edgeAllowed) {
         for (int i = 0; i < 4; ++i)
             if (edge->edge(i)) p.flags |= static_cast<unsigned short>(1u << i);
     } else if (const auto* cell = dynamic_cast<const QelCellPositionSpecifier*>(specifier)) {
@@ -704,8 +681,7 @@ void readPosition(const QelIndexSpecifier* specifier, bool edgeAllowed, Grid::Qz
 }
 } // namespace
 
-int QzDbAssemblyBaseManager::getEdgeAssignmentData(const QelGeNgEdgeAssignment* a,
-                                                   Grid::QzDbNgEdgeAssData& e) {
+int QzDbAssemblyBaseManager::getEdgeAssignmentData(const QelGeNgEdgeAssignment* a, Grid::QzDbNgEdgeAssData& e) {
     if (a == nullptr) return 0;
     readPosition(a->indexSpecifier(), true, e.position);
     e.id = a->id();
@@ -715,8 +691,7 @@ int QzDbAssemblyBaseManager::getEdgeAssignmentData(const QelGeNgEdgeAssignment* 
     return 1;
 }
 
-int QzDbAssemblyBaseManager::getCellAssignmentData(const QelGeNgCellAssignment* a,
-                                                   Grid::QzDbNgCellAssData& c) {
+int QzDbAssemblyBaseManager::getCellAssignmentData(const QelGeNgCellAssignment* a, Grid::QzDbNgCellAssData& c) {
     using Cell = Grid::QzDbNgCellAssData;
     if (a == nullptr) return 0;
     readPosition(a->indexSpecifier(), false, c.position);
@@ -724,10 +699,8 @@ int QzDbAssemblyBaseManager::getCellAssignmentData(const QelGeNgCellAssignment* 
     c.name = a->name().c_str();
     c.infillId = a->infillId();
     c.isEmpty = a->isEmpty();
-    if (c.isEmpty)
-        c.kind = Cell::kEmpty;
-    else if (c.infillId > 0)
-        c.kind = Cell::kInfill;
+    if (c.isEmpty) c.kind = Cell::kEmpty;
+    else if (c.infillId > 0) c.kind = Cell::kInfill;
     if (a->nestedGridDef() != nullptr) {
         c.kind = Cell::kNestedGrid;
         (void)getNestedGridData(a->nestedGridDef(), c.nestedGrids());
@@ -854,8 +827,7 @@ int QzDbAssemblyBaseManager::getCellMergeData(const QelGeNgCellMergeData* m, Dat
     return 1;
 }
 
-int QzDbAssemblyBaseManager::getCellOverrideData(const QelGeNgCellOverride* o,
-                                                 Data::QzDbCellOverrideData& d) {
+int QzDbAssemblyBaseManager::getCellOverrideData(const QelGeNgCellOverride* o, Data::QzDbCellOverrideData& d) {
     if (o == nullptr) return 0;
     toPath(o->cell, d.cell);
     d.componentId = o->infillId;
@@ -864,8 +836,7 @@ int QzDbAssemblyBaseManager::getCellOverrideData(const QelGeNgCellOverride* o,
     return 1;
 }
 
-int QzDbAssemblyBaseManager::getEdgeOverrideData(const QelGeNgEdgeOverride* o,
-                                                 Data::QzDbEdgeOverrideData& d) {
+int QzDbAssemblyBaseManager::getEdgeOverrideData(const QelGeNgEdgeOverride* o, Data::QzDbEdgeOverrideData& d) {
     if (o == nullptr) return 0;
     toPath(o->edge, d.edge);
     d.componentId = o->edgeDefId;

@@ -62,8 +62,8 @@ void ZevaDbAppWindow::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons&
 }
 
 void ZevaDbAppWindow::getRequiredModules(QelRmCStringArray& modules) {
-    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80",
-                                L"ZevaBaseDb", L"ZevaPrioritiesDb", L"ZevaPlanesDb"})
+    for (const wchar_t* name : {L"QelBase80", L"QelBaseEx80", L"QelArchBase80", L"QelSchedule80", L"ZevaBaseDb",
+                                L"ZevaPrioritiesDb", L"ZevaPlanesDb"})
         modules.Add(name);
 }
 

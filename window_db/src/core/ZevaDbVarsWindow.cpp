@@ -66,7 +66,5 @@ void ZevaDbVarsWindow::migrateToOldVars(KvDbDatabase* database) {
     unsigned number = 1;
     migrateTo(
         database, "setVarsDataWindow", [&](const ZevaDbVarsWindow& vars) { number = vars.mProjectionNumber; },
-        [&](FARPROC fn) {
-            (void)reinterpret_cast<WindowVarsFn>(reinterpret_cast<void*>(fn))(database, &number);
-        });
+        [&](FARPROC fn) { (void)reinterpret_cast<WindowVarsFn>(reinterpret_cast<void*>(fn))(database, &number); });
 }

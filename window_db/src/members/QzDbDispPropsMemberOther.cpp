@@ -15,7 +15,7 @@ Props* strWritable(QelDbDispProps* props) {
     auto* p = Props::cast(props);
     return p && p->isWriteEnabled() ? p : nullptr;
 }
-}  // namespace
+} // namespace
 
 QzDbAbstractNodeData* QzDbDispPropsMemberOther::clone() const {
     auto* c = new QzDbDispPropsMemberOther();

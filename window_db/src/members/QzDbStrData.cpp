@@ -13,7 +13,7 @@
 
 namespace {
 bool strDiffers(double a, double b) { return std::fabs(a - b) > 1e-6; }
-}  // namespace
+} // namespace
 
 QzDbStrData::QzDbStrData() = default;
 
@@ -52,7 +52,7 @@ void QzDbStrData::setBaseCurve(const KvDbCurve* curve) {
 }
 
 void QzDbStrData::transformBaseCurve(const KvGeMatrix3d& m) {
-    if (mBaseCurve != nullptr) (void)mBaseCurve->transformBy(m);  // a curve refusing the matrix keeps its place
+    if (mBaseCurve != nullptr) (void)mBaseCurve->transformBy(m); // a curve refusing the matrix keeps its place
 }
 
 bool QzDbStrData::operator==(const QzDbStrData& other) const {

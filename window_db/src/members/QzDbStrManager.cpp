@@ -62,7 +62,7 @@ Korv::ErrorStatus strPlaceAlongCurve(QelsDbMember& member, const QzDbStrData& da
     return Korv::eOk;
 }
 
-}  // namespace
+} // namespace
 
 Korv::ErrorStatus QzDbStrDataManagerImp::applyData(KvDbObject*& object, QzDbData* record) {
     const QzTolerance tolerance(nullptr, 1e-5, 1e-6, 1e-5);
@@ -116,8 +116,7 @@ Korv::ErrorStatus QzDbStrDataManagerImp::applyData(KvDbObject*& object, QzDbData
             if (type == QelsDbMember::kColumn)
                 work.failed(member->set(data->startPnt(), data->startPnt() + up * member->height(), type,
                                         KvGeVector3d(0, 1, 0)));
-            else
-                work.failed(member->set(data->startPnt(), member->endPoint(), type, member->shapeType()));
+            else work.failed(member->set(data->startPnt(), member->endPoint(), type, member->shapeType()));
             if (work.done(QzDbStrData::kStartPntMod)) return work.result;
         }
         if (work.has(QzDbStrData::kEndPntMod)) {
@@ -143,7 +142,7 @@ Korv::ErrorStatus QzDbStrDataManagerImp::applyData(KvDbObject*& object, QzDbData
         const QelRmCString name = data->layer();
         KvDbObjectId layer;
         if (layers.getLayerKeyStyleId(layer, name) != Korv::eOk || layer.isNull()) {
-            (void)layers.createStandardLayer(name, member);  // a layer that cannot be made stays marked
+            (void)layers.createStandardLayer(name, member); // a layer that cannot be made stays marked
             (void)layers.getLayerKeyStyleId(layer, name);
         }
         if (!layer.isNull()) {

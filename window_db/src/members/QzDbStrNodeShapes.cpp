@@ -28,7 +28,7 @@ Korv::ErrorStatus eraseShape(const KvDbObjectId& shape) {
     return es;
 }
 
-}  // namespace
+} // namespace
 
 int strplan::memberStyleUsers(const KvDbObjectId& shape, const QelDict* styles, const KvDbObjectId& exclude) {
     QelObjRelGraph* graph = QelObjRelGraph::graphOf(shape.database());
@@ -48,7 +48,7 @@ int strplan::memberStyleUsers(const KvDbObjectId& shape, const QelDict* styles, 
         QelsDbMemberStyle* style = nullptr;
         const Korv::ErrorStatus opened = kvdbOpenObject(style, id, KvDb::kForRead);
         if (opened == Korv::eNeedsReadOpen) {
-            ++count;  // open for write by someone: still a user of the shape
+            ++count; // open for write by someone: still a user of the shape
             continue;
         }
         if (opened != Korv::eOk || style == nullptr) continue;
@@ -73,10 +73,8 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::purgeNodeShapes(KvDbObjectIdArray& ids
     for (int i = 0; i < ids.length(); ++i) users.push_back(strplan::memberStyleUsers(ids[i], &styles, KvDbObjectId()));
     KvDbObjectIdArray kept;
     for (int i = 0; i < ids.length(); ++i) {
-        if (users[static_cast<size_t>(i)] >= 2)
-            kept.append(ids[i]);
-        else
-            (void)eraseShape(ids[i]);  // a shape that does not open for write stays, off the list
+        if (users[static_cast<size_t>(i)] >= 2) kept.append(ids[i]);
+        else (void)eraseShape(ids[i]); // a shape that does not open for write stays, off the list
     }
     ids = kept;
     return Korv::eOk;
@@ -108,7 +106,8 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::purgeStyleNodeShapes(const CString& st
     Korv::ErrorStatus last = Korv::eOk;
     for (const KvDbObjectId& id : generated) last = eraseShape(id);
     if (generated.empty() && !styleNamed.isNull()) {
-        if (strplan::memberStyleUsers(styleNamed, nullptr, KvDbObjectId()) != 1) return Korv::eNotApplicable;  // shared or unreadable: kept
+        if (strplan::memberStyleUsers(styleNamed, nullptr, KvDbObjectId()) != 1)
+            return Korv::eNotApplicable; // shared or unreadable: kept
         return eraseShape(styleNamed);
     }
     return last;

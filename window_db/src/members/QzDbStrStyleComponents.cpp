@@ -16,14 +16,13 @@ Korv::ErrorStatus strCheckStyle(QelsDbMemberStyle* style) {
     if (!style) return Korv::eBadInput;
     return style->isWriteEnabled() ? Korv::eOk : Korv::eNeedsWriteOpen;
 }
-}  // namespace
+} // namespace
 
 Korv::ErrorStatus QzDbStrStyleManagerImp::setComponent(QelsDbMemberStyle* style, const QzComponentData& data) {
     if (Korv::ErrorStatus es = strCheckStyle(style); es != Korv::eOk) return es;
     if (!strWorkingDrawing()) return Korv::eNoDrawing;
     const int position = style->numMemberComponents();
-    style->addMemberComponent(static_cast<const wchar_t*>(data.name), KvDbObjectId(), KvDbObjectId(),
-                              data.materialId);
+    style->addMemberComponent(static_cast<const wchar_t*>(data.name), KvDbObjectId(), KvDbObjectId(), data.materialId);
     int which = 0;
     for (const QzNodeComponent* node : {&data.start, &data.end}) {
         QelsMemberEndShape end;
@@ -62,9 +61,10 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::createComponent(QelsDbMemberStyle* sty
     QelsMemberEndShape start, end;
     (void)initNode(start, startShape, startRelativeEnd);
     (void)initNode(end, endShape, endRelativeEnd);
-    for (Korv::ErrorStatus es : {style->setMemberEndShape(position, 0, start), style->setMemberEndShape(position, 1, end),
-                                 style->setMemberComponentOffsets(position, startOffset, endOffset),
-                                 style->setMemberComponentNumber(position, 1, 0)})
+    for (Korv::ErrorStatus es :
+         {style->setMemberEndShape(position, 0, start), style->setMemberEndShape(position, 1, end),
+          style->setMemberComponentOffsets(position, startOffset, endOffset),
+          style->setMemberComponentNumber(position, 1, 0)})
         if (es != Korv::eOk) return es;
     return Korv::eOk;
 }

@@ -39,7 +39,7 @@ bool styleInUse(const KvDbObjectId& style) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool QzDbStrStyleManagerImp::getStyleId(const QzDbStrStyleData& data, KvDbObjectId& id) {
     if (data.name.IsEmpty()) return false;
@@ -112,8 +112,7 @@ Korv::ErrorStatus conversionOf(QelsDbMemberStyle* style, const QelDict& styles, 
     if (style->objectId() == QelsDbMemberStyle::defaultStyleId(db)) return Korv::eOk;
     QzDbStrStyleData read;
     if (Korv::ErrorStatus es = QzDbStrManager::instance().getStyleData(style, read); es != Korv::eOk) return es;
-    if (read.memberType != QzDbStructureStyleData::kFreeComponents || read.components.GetSize() > 1)
-        return Korv::eOk;
+    if (read.memberType != QzDbStructureStyleData::kFreeComponents || read.components.GetSize() > 1) return Korv::eOk;
     if (style->database() == nullptr) return Korv::eNoDrawing;
     if (styleInUse(style->objectId())) return Korv::eOk;
     std::wstring name;
@@ -124,7 +123,7 @@ Korv::ErrorStatus conversionOf(QelsDbMemberStyle* style, const QelDict& styles, 
     return Korv::eOk;
 }
 
-}  // namespace
+} // namespace
 
 Korv::ErrorStatus QzDbStrStyleManagerImp::convertStylesToParametric() {
     const QelDict styles = lookupStyles(lookupDrawing());

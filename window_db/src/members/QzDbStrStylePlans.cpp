@@ -146,8 +146,7 @@ Korv::ErrorStatus writerY(QzDbStrStyleManagerImp& m, const QzDbStrStyleData& dat
     if (Korv::ErrorStatus es = engines.columnEngineY(L, body, outline, bulges); es != Korv::eOk) return es;
     const double zt = L - a - t;
     WriterProfiles cuts;
-    if (Korv::ErrorStatus es = m.sectionProfiles(body, planes({0, zt, zt + t}), cuts.list); es != Korv::eOk)
-        return es;
+    if (Korv::ErrorStatus es = m.sectionProfiles(body, planes({0, zt, zt + t}), cuts.list); es != Korv::eOk) return es;
     // Each arm on its own: the body cut at x = 0, the part opposite the plane's normal kept.
     for (double side : {-1.0, 1.0}) {
         Volumod::Body arm = body.copy();
@@ -157,8 +156,7 @@ Korv::ErrorStatus writerY(QzDbStrStyleManagerImp& m, const QzDbStrStyleData& dat
             return Korv::eNotApplicable;
         }
         WriterProfiles armCuts;
-        if (Korv::ErrorStatus es = m.sectionProfiles(arm, planes({zt + t, L}), armCuts.list);
-            es != Korv::eOk)
+        if (Korv::ErrorStatus es = m.sectionProfiles(arm, planes({zt + t, L}), armCuts.list); es != Korv::eOk)
             return es;
         for (INT_PTR i = 0; i < armCuts.list.GetSize(); ++i) cuts.list.Add(armCuts.list[i]);
         armCuts.list.RemoveAll();
@@ -188,7 +186,7 @@ Korv::ErrorStatus writerRegular(QzDbStrStyleManagerImp& m, const QzDbStrStyleDat
     case QzDbStructureStyleData::kElliptical: shape = std::make_unique<QzStructureShapeElliptical>(); break;
     case QzDbStructureStyleData::kCustom: {
         auto custom = std::make_unique<QzStructureShapeCustom>();
-        (void)custom->setProfileId(data.customProfileId);  // an invalid id makes the engine answer 16
+        (void)custom->setProfileId(data.customProfileId); // an invalid id makes the engine answer 16
         shape = std::move(custom);
         break;
     }
@@ -214,7 +212,7 @@ Korv::ErrorStatus writerRegular(QzDbStrStyleManagerImp& m, const QzDbStrStyleDat
                 profile.reset(stream.takeProfile());
         }
     } catch (...) {
-        return Korv::eOk;  // no cut: the style keeps its components
+        return Korv::eOk; // no cut: the style keeps its components
     }
     if (profile == nullptr || profile->isEmpty() || !profile->isValid()) return Korv::eOk;
     profile->cleanUp();
@@ -234,7 +232,7 @@ Korv::ErrorStatus writerProfile(const QelGeProfile& section, WriterPlan& plan) {
     return Korv::eOk;
 }
 
-}  // namespace
+} // namespace
 
 Korv::ErrorStatus buildStylePlan(QzDbStrStyleManagerImp& m, const QzDbStrStyleData& data, WriterPlan& plan) {
     switch (data.memberType) {
@@ -248,4 +246,4 @@ Korv::ErrorStatus buildStylePlan(QzDbStrStyleManagerImp& m, const QzDbStrStyleDa
     }
 }
 
-}  // namespace strplan
+} // namespace strplan

@@ -40,10 +40,10 @@ struct WriterComponent {
 
 // What a parametric writer hands to the common filing step.
 struct WriterPlan {
-    std::vector<QelGeProfile*> shapes;  // null: no node shape for that cut
-    bool indexedNames = true;           // "<name>_<i>", else the name alone
+    std::vector<QelGeProfile*> shapes; // null: no node shape for that cut
+    bool indexedNames = true;          // "<name>_<i>", else the name alone
     std::vector<WriterComponent> components;
-    int materials = 1;                  // the material list is padded to this
+    int materials = 1; // the material list is padded to this
     WriterPlan() = default;
     WriterPlan(const WriterPlan&) = delete;
     WriterPlan& operator=(const WriterPlan&) = delete;
@@ -86,4 +86,4 @@ QzArray<KvGePlane> planes(std::initializer_list<double> heights);
 [[nodiscard]] Korv::ErrorStatus buildStylePlan(QzDbStrStyleManagerImp& m, const QzDbStrStyleData& data,
                                                WriterPlan& plan);
 
-}  // namespace strplan
+} // namespace strplan

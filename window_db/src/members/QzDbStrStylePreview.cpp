@@ -37,7 +37,7 @@ QelDict previewStyles(KvDbDatabase* db) {
 void previewDropStyle(const KvDbObjectId& id) {
     KvDbObject* style = nullptr;
     if (id.isNull() || kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk || style == nullptr) return;
-    (void)style->erase();  // erasing takes it out of the dictionary's entries
+    (void)style->erase(); // erasing takes it out of the dictionary's entries
     style->close();
 }
 
@@ -53,7 +53,7 @@ void previewDropMember(QelsDbMember*& member) {
     member = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 KvDbObject* QzDbStrStyleManagerImp::createPreviewMember(const QzDbStrData& memberData,
                                                         const QzDbStrStyleData& styleData,
@@ -130,8 +130,7 @@ KvDbObject* QzDbStrStyleManagerImp::createPreviewMember(const QzDbStrData& membe
                     (void)plan->setCutPlaneElevation(kPreviewCutPlane);
                     clone->setOtherData(*plan);
                 }
-                (void)QzDbStructuralMemberDisplayManager::instance().applyMemberDisplayProps(preview, clone, rep,
-                                                                                            true);
+                (void)QzDbStructuralMemberDisplayManager::instance().applyMemberDisplayProps(preview, clone, rep, true);
             }
         }
     } catch (...) {
@@ -141,8 +140,7 @@ KvDbObject* QzDbStrStyleManagerImp::createPreviewMember(const QzDbStrData& membe
         if (preview == nullptr || !preview->objectId().isNull()) previewDropMember(preview);
         else delete preview, preview = nullptr;
         previewDropStyle(styleId);
-        if (styleData.memberType != QzDbStructureStyleData::kFreeComponents)
-            (void)purgeStyleNodeShapes(kPreviewStyle);
+        if (styleData.memberType != QzDbStructureStyleData::kFreeComponents) (void)purgeStyleNodeShapes(kPreviewStyle);
         styleId = KvDbObjectId();
     }
     if (styleId.isNull()) {

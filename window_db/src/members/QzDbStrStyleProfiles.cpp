@@ -40,8 +40,7 @@ bool strAllocateProfiles(INT_PTR count, QzArray<QelGeProfile*>& profiles) {
 /// A vertex on the plane whose surroundings in the plane all lie in the body is inside the
 /// section, not on its outline (the axis vertex of a revolved cap, say). Taken into the fan it
 /// would cut a slit in to it and back out. A failed query keeps the vertex.
-bool strInsideSection(const Volumod::Body& body, const Volumod::Point3d& p, const KvGeVector3d& normal,
-                      double step) {
+bool strInsideSection(const Volumod::Body& body, const Volumod::Point3d& p, const KvGeVector3d& normal, double step) {
     const KvGeVector3d u = normal.perpVector().normal(), v = normal.normal().crossProduct(u);
     try {
         for (int k = 0; k < 16; ++k) {
@@ -54,7 +53,7 @@ bool strInsideSection(const Volumod::Body& body, const Volumod::Point3d& p, cons
     }
     return true;
 }
-}  // namespace
+} // namespace
 
 Korv::ErrorStatus QzDbStrStyleManagerImp::sectionProfiles(const Volumod::Body& body, const QzArray<KvGePlane>& planes,
                                                           QzArray<QelGeProfile*>& profiles) {

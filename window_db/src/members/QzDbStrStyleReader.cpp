@@ -120,7 +120,7 @@ std::vector<CmpComponent> cmpActual(const QelDict& shapes, const QzDbStrStyleDat
     return actual;
 }
 
-}  // namespace
+} // namespace
 
 Korv::ErrorStatus QzDbStrStyleManagerImp::getStyleData(KvDbObject* object, QzDbStrStyleData& data) {
     if (object == nullptr) return Korv::eBadInput;

@@ -2,4 +2,3 @@
 #include "ZevaWindowDb/QzDbStrStyleManagerImp.h"
 
 QzDbStrStyleManagerImp::~QzDbStrStyleManagerImp() = default;
-

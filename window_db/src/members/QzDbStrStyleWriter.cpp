@@ -45,7 +45,7 @@ KvDbDatabase* writerDrawing() {
 }
 
 
-}  // namespace
+} // namespace
 
 // ---- node shapes ------------------------------------------------------------------------------
 
@@ -100,7 +100,7 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::createNodeShapes(const CString& name, 
         if (name != L"*") shapeName.Format(L"%s_%d", static_cast<const wchar_t*>(name), static_cast<int>(i));
         KvDbObjectId id;
         QelGeProfile* profile = profiles.list[i];
-        profiles.list[i] = nullptr;  // the node shape's now
+        profiles.list[i] = nullptr; // the node shape's now
         if (writeNodeShape(shapeName, profile, id, KvDbObjectId()) != Korv::eOk) {
             if (ids.length() > 0) (void)purgeNodeShapes(ids);
             ids = KvDbObjectIdArray();
@@ -120,7 +120,7 @@ struct WriterJob {
     QelsDbMemberStyle* style = nullptr;
     KvDbDatabase* db = nullptr;
     KvDbObjectIdArray materials;
-    KvDbObjectIdArray oldShapes;  // the node shapes the style used before
+    KvDbObjectIdArray oldShapes; // the node shapes the style used before
     bool purgeOld = true;
 };
 
@@ -135,7 +135,7 @@ Korv::ErrorStatus writerPadMaterials(KvDbObjectIdArray& materials, int count) {
     return Korv::eOk;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -154,10 +154,8 @@ Korv::ErrorStatus writerFile(QzDbStrStyleManagerImp& m, WriterPlan& plan, const 
         plan.shapes[i] = nullptr;
         if (profile == nullptr) continue;
         CString shapeName = name;
-        if (anonymous)
-            shapeName = L"*";
-        else if (plan.indexedNames)
-            shapeName.Format(L"%s_%d", static_cast<const wchar_t*>(name), static_cast<int>(i));
+        if (anonymous) shapeName = L"*";
+        else if (plan.indexedNames) shapeName.Format(L"%s_%d", static_cast<const wchar_t*>(name), static_cast<int>(i));
         if (Korv::ErrorStatus es = m.writeNodeShape(shapeName, profile, ids[i], job.style->objectId());
             es != Korv::eOk) {
             for (size_t k = i + 1; k < plan.shapes.size(); ++k) delete plan.shapes[k], plan.shapes[k] = nullptr;
@@ -176,16 +174,16 @@ Korv::ErrorStatus writerFile(QzDbStrStyleManagerImp& m, WriterPlan& plan, const 
         text.Format(L"%d", static_cast<int>(k));
         const KvDbObjectId material =
             static_cast<int>(k) < job.materials.length() ? job.materials[static_cast<int>(k)] : job.materials[0];
-        if (Korv::ErrorStatus es = m.createComponent(job.style, text, ids[static_cast<size_t>(c.start)],
-                                                   ids[static_cast<size_t>(c.end)], c.startOffset, c.endOffset,
-                                                   c.startRelativeEnd, c.endRelativeEnd, material);
+        if (Korv::ErrorStatus es =
+                m.createComponent(job.style, text, ids[static_cast<size_t>(c.start)], ids[static_cast<size_t>(c.end)],
+                                  c.startOffset, c.endOffset, c.startRelativeEnd, c.endRelativeEnd, material);
             es != Korv::eOk)
             return es;
     }
     return Korv::eOk;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -199,7 +197,7 @@ bool writerIsPreviewStyle(const QelsDbMemberStyle* style) {
     return styles.getIdExact(kPreviewStyleName, preview) == Korv::eOk && preview == style->objectId();
 }
 
-}  // namespace
+} // namespace
 
 Korv::ErrorStatus QzDbStrStyleManagerImp::applyStyleData(KvDbObject* object, const QzDbStrStyleData& data) {
     if (object == nullptr) return Korv::eBadInput;
@@ -236,7 +234,7 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::applyStyleData(KvDbObject* object, con
         }
 
     if (data.memberType == QzDbStructureStyleData::kFreeComponents) {
-        while (style->numMemberComponents() > 0) (void)style->removeMemberComponentAt(0);  // a valid position
+        while (style->numMemberComponents() > 0) (void)style->removeMemberComponentAt(0); // a valid position
         for (INT_PTR j = 0; j < data.components.GetSize(); ++j)
             if (Korv::ErrorStatus es = setComponent(style, data.components[j]); es != Korv::eOk) return es;
     } else {
@@ -260,8 +258,8 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::applyStyleData(KvDbObject* object, con
             for (int which : {0, 1}) {
                 const KvDbObjectId shape = style->memberComponent(i)->shapeEntry(which);
                 if (shape.isNull() || shape.database() == style->database()) continue;
-                const KvDbObjectId copy = QelDict::copyDefinition(
-                    style->database(), QelsDbMemberNodeShape::dictionaryKey(), shape, false);
+                const KvDbObjectId copy =
+                    QelDict::copyDefinition(style->database(), QelsDbMemberNodeShape::dictionaryKey(), shape, false);
                 if (copy.isNull()) continue;
                 QelsMemberEndShape end = style->memberComponent(i)->ends[which];
                 end.setNodeShape(copy);

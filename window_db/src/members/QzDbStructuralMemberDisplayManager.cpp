@@ -78,7 +78,7 @@ private:
 };
 
 Korv::ErrorStatus QzDbStructuralMemberDisplayManagerImp::applyDisplayProps(const QzDbPropsData* node,
-                                                                          QelDbDispProps*& props) {
+                                                                           QelDbDispProps*& props) {
     if (props == nullptr) return Korv::eNothingThere;
     if (Korv::ErrorStatus es = baseInstance().applyData(node, props); es != Korv::eOk) return es;
     const std::unique_ptr<QzDbAbstractOtherData> other(node != nullptr ? node->otherData() : nullptr);
@@ -92,8 +92,7 @@ Korv::ErrorStatus QzDbStructuralMemberDisplayManagerImp::applyDisplayProps(const
         record = dynamic_cast<const QzDbDispPropsMemberPlanOther*>(other.get());
     else if (QelsDbDispPropsMember::cast(props) != nullptr)
         record = dynamic_cast<const QzDbDispPropsMemberOther*>(other.get());
-    else
-        return Korv::eWrongClass;
+    else return Korv::eWrongClass;
     if (record == nullptr) return Korv::eNothingThere;
     if (!props->isWriteEnabled()) return Korv::eNeedsWriteOpen;
     record->applyData(props);
@@ -101,9 +100,9 @@ Korv::ErrorStatus QzDbStructuralMemberDisplayManagerImp::applyDisplayProps(const
 }
 
 Korv::ErrorStatus QzDbStructuralMemberDisplayManagerImp::applyMemberDisplayProps(QelsDbMember* member,
-                                                                                const QzDbPropsData* node,
-                                                                                const QzDbDispRepReference& ref,
-                                                                                bool /*flag*/) {
+                                                                                 const QzDbPropsData* node,
+                                                                                 const QzDbDispRepReference& ref,
+                                                                                 bool /*flag*/) {
     if (member == nullptr || node == nullptr) return Korv::eBadInput;
     QelRmCString viewName(static_cast<const wchar_t*>(ref.name));
     KvRxClass* viewClass = ref.repClass;
@@ -115,8 +114,7 @@ Korv::ErrorStatus QzDbStructuralMemberDisplayManagerImp::applyMemberDisplayProps
     KvDbDatabase* db = member->database() != nullptr ? member->database() : styleId.database();
     if (db == nullptr) return Korv::eBadInput;
     QelDbDispRep* rep = nullptr;
-    if (baseInstance().openDispRep(db, QelsDbMember::desc(), viewClass, viewName, rep, KvDb::kForRead) !=
-            Korv::eOk ||
+    if (baseInstance().openDispRep(db, QelsDbMember::desc(), viewClass, viewName, rep, KvDb::kForRead) != Korv::eOk ||
         rep == nullptr)
         return Korv::eNothingThere;
     const KvDbObjectId repId = rep->objectId();
@@ -144,10 +142,8 @@ Korv::ErrorStatus QzDbStructuralMemberDisplayManagerImp::applyMemberDisplayProps
     // drawing.
     (void)applyDisplayProps(node, props);
     const Korv::ErrorStatus es = baseInstance().addDispProps(styleId, repId, level, props, member);
-    if (props->objectId().isNull())
-        delete props;  // not taken into the drawing
-    else
-        props->close();
+    if (props->objectId().isNull()) delete props; // not taken into the drawing
+    else props->close();
     return es;
 }
 
@@ -168,7 +164,8 @@ Korv::ErrorStatus QzDbStructuralMemberDisplayManagerImp::saveDisplayProps(KvDbOb
         KvDbObject* target = member;
         return baseInstance().applyToEntity(target, ownOnly);
     }
-    if (QelsDbMemberStyle::cast(object) != nullptr) return baseInstance().applyToStyle(QelsDbMember::desc(), object, ownOnly);
+    if (QelsDbMemberStyle::cast(object) != nullptr)
+        return baseInstance().applyToStyle(QelsDbMember::desc(), object, ownOnly);
     return object == nullptr ? es : Korv::eNothingThere;
 }
 
@@ -189,8 +186,9 @@ Korv::ErrorStatus QzDbStructuralMemberDisplayManagerImp::loadStyle(KvDbObject* s
 }
 
 Korv::ErrorStatus QzDbStructuralMemberDisplayManagerImp::loadStyleDisplayProps(const CString& styleName) {
-    const QelDict styles(qelarch::styleDictionaryName(QelsDbMemberStyle::desc()), QelsDbMemberStyle::desc(), dispWorkingDrawing());
-    if (!styles.isUsable()) return Korv::eInvalidExtents;  // 292: no member styles
+    const QelDict styles(qelarch::styleDictionaryName(QelsDbMemberStyle::desc()), QelsDbMemberStyle::desc(),
+                         dispWorkingDrawing());
+    if (!styles.isUsable()) return Korv::eInvalidExtents; // 292: no member styles
     KvDbObjectId id;
     if (Korv::ErrorStatus es = styles.getIdExact(static_cast<const wchar_t*>(styleName), id); es != Korv::eOk)
         return es;
@@ -239,10 +237,10 @@ bool QzDbStructuralMemberDisplayManagerImp::attachViewOtherData(const CString& v
 }
 
 void QzDbStructuralMemberDisplayManagerImp::initCustomBlockData(QzDispCompCustomMemberBlockData& block,
-                                                               KvDbDatabase* db) {
+                                                                KvDbDatabase* db) {
     KvDbDatabase* drawing = db != nullptr ? db : dispWorkingDrawing();
     QelCustomMemberBlock standard;
-    (void)standard.setToStandard(drawing);  // the component's and the block's standard values
+    (void)standard.setToStandard(drawing); // the component's and the block's standard values
     block = standard;
 }
 

@@ -40,8 +40,7 @@ Korv::ErrorStatus shapeExtrude(const KvArray<KvGePoint3d>& outline, const Volumo
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
 
-void shapeSetOutline(KvArray<KvGePoint3d>& outline, KvArray<double>& bulges,
-                     const std::vector<KvGePoint3d>& points) {
+void shapeSetOutline(KvArray<KvGePoint3d>& outline, KvArray<double>& bulges, const std::vector<KvGePoint3d>& points) {
     outline = KvArray<KvGePoint3d>();
     bulges = KvArray<double>();
     for (const KvGePoint3d& p : points) {
@@ -53,12 +52,12 @@ void shapeSetOutline(KvArray<KvGePoint3d>& outline, KvArray<double>& bulges,
 // The I-section's twelve vertices: bars of thickness t at x = ±a/2, the web along y = 0,
 // b across.
 std::vector<KvGePoint3d> shapeIOutline(double a, double b, double t) {
-    return {{-a / 2 + t, b / 2, 0},  {-a / 2 + t, t / 2, 0},  {a / 2 - t, t / 2, 0},   {a / 2 - t, b / 2, 0},
-            {a / 2, b / 2, 0},       {a / 2, -b / 2, 0},      {a / 2 - t, -b / 2, 0},  {a / 2 - t, -t / 2, 0},
-            {-a / 2 + t, -t / 2, 0}, {-a / 2 + t, -b / 2, 0}, {-a / 2, -b / 2, 0},     {-a / 2, b / 2, 0}};
+    return {{-a / 2 + t, b / 2, 0},  {-a / 2 + t, t / 2, 0},  {a / 2 - t, t / 2, 0},  {a / 2 - t, b / 2, 0},
+            {a / 2, b / 2, 0},       {a / 2, -b / 2, 0},      {a / 2 - t, -b / 2, 0}, {a / 2 - t, -t / 2, 0},
+            {-a / 2 + t, -t / 2, 0}, {-a / 2 + t, -b / 2, 0}, {-a / 2, -b / 2, 0},    {-a / 2, b / 2, 0}};
 }
 
-}  // namespace
+} // namespace
 
 // ---- base -------------------------------------------------------------------------------------
 
@@ -95,7 +94,7 @@ Korv::ErrorStatus QzStructureShape::beamEngine(double length, Volumod::Body& bod
 }
 
 Korv::ErrorStatus QzStructureShape::setDepth(double value) {
-    if (value < 0.0) return Korv::eEndOfFile;  // 29: a negative size
+    if (value < 0.0) return Korv::eEndOfFile; // 29: a negative size
     mDepth = value;
     return Korv::eOk;
 }
@@ -123,7 +122,7 @@ void QzStructureShape::transformBy(KvArray<KvGePoint3d>& points, const KvGeMatri
 }
 
 double QzStructureShape::directionAngle() const {
-    if (mDirection.length() < 1e-12) return 0.0;  // a zero direction turns nothing
+    if (mDirection.length() < 1e-12) return 0.0; // a zero direction turns nothing
     const KvGeVector3d y(0, 1, 0);
     return mDirection.x > 0 ? KvGe::kPi + (-mDirection).angleTo(y) : mDirection.angleTo(y);
 }
@@ -133,8 +132,7 @@ double QzStructureShape::directionAngle() const {
 QzStructureShapeCircular::QzStructureShapeCircular() : QzStructureShape(0.05, 0.05, 0.0) {}
 
 Korv::ErrorStatus QzStructureShapeCircular::columnEngine(double length, Volumod::Body& body,
-                                                         KvArray<KvGePoint3d>& outline,
-                                                         KvArray<double>& bulges) const {
+                                                         KvArray<KvGePoint3d>& outline, KvArray<double>& bulges) const {
     const QzTolerance tolerance;
     const double r = radius();
     if (isTooSmall(r)) return Korv::eModelerFailed;
@@ -142,8 +140,8 @@ Korv::ErrorStatus QzStructureShapeCircular::columnEngine(double length, Volumod:
     // The circle starts at +X (its reference direction about +Z).
     const KvGeCircArc3d circle(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, 1), r);
     try {
-        body = Volumod::Body::cylinder(
-            Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, length)), circle.radius(), 20);
+        body = Volumod::Body::cylinder(Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, length)),
+                                       circle.radius(), 20);
     } catch (...) {
         body.init(true);
         return Korv::eModelerFailed;
@@ -211,8 +209,7 @@ Korv::ErrorStatus QzStructureShapeRectangular::columnEngine(double length, Volum
         Korv::ErrorStatus es = Korv::eModelerFailed;
         try {
             es = shapeExtrude(outline, Volumod::Vector3d(0, 0, 1), Volumod::Vector3d(0, 0, length), body);
-        } catch (const Volumod::ErrorCode&) {
-        }
+        } catch (const Volumod::ErrorCode&) {}
         if (es != Korv::eOk) {
             // Once more with the finest epsilon (a section of a few millionths merges its
             // corners otherwise); the tolerance puts the epsilon back.
@@ -251,8 +248,7 @@ Korv::ErrorStatus QzStructureShapeRectangular::beamEngine(double length, Volumod
 
 QzStructureShapeIBeam::QzStructureShapeIBeam() : QzStructureShape(0.1, 0.05, 0.07) {}
 
-Korv::ErrorStatus QzStructureShapeIBeam::columnEngine(double length, Volumod::Body& body,
-                                                      KvArray<KvGePoint3d>& outline,
+Korv::ErrorStatus QzStructureShapeIBeam::columnEngine(double length, Volumod::Body& body, KvArray<KvGePoint3d>& outline,
                                                       KvArray<double>& bulges) const {
     KvDbDatabase* db = kvdbHostApplicationServices() ? kvdbHostApplicationServices()->workingDatabase() : nullptr;
     const QzTolerance tolerance(db, 1e-5, 1e-6, 1e-11);
@@ -263,7 +259,7 @@ Korv::ErrorStatus QzStructureShapeIBeam::columnEngine(double length, Volumod::Bo
     try {
         const Korv::ErrorStatus es =
             shapeExtrude(outline, Volumod::Vector3d(0, 0, 1), Volumod::Vector3d(0, 0, length), body);
-        if (es == Korv::eOk) body.rotate(shapeZAxis(), KvGe::kHalfPi);  // the body only, not the outline
+        if (es == Korv::eOk) body.rotate(shapeZAxis(), KvGe::kHalfPi); // the body only, not the outline
         return es;
     } catch (...) {
         body.init(true);
@@ -304,7 +300,7 @@ Korv::ErrorStatus QzStructureShapeCustom::setProfileId(const KvDbObjectId& id) {
 Korv::ErrorStatus QzStructureShapeCustom::copy(const QzStructureShape* other) {
     const auto* custom = dynamic_cast<const QzStructureShapeCustom*>(other);
     if (custom == nullptr) return Korv::eBadInput;
-    (void)QzStructureShape::copy(other);  // not null
+    (void)QzStructureShape::copy(other); // not null
     mProfileId = custom->mProfileId;
     return Korv::eOk;
 }
@@ -315,7 +311,7 @@ Korv::ErrorStatus QzStructureShapeCustom::profileBody(double length, bool ownSiz
     if (Korv::ErrorStatus es = kvdbOpenObject(def, mProfileId, KvDb::kForRead); es != Korv::eOk) return es;
     QelGeProfile profile(def->profile());
     def->close();
-    if (!ownSize) (void)profile.resize(width(), depth());  // a profile without extents keeps its size
+    if (!ownSize) (void)profile.resize(width(), depth()); // a profile without extents keeps its size
     const KvGePoint2d q = profile.referencePoint();
     const Korv::ErrorStatus es = qelprofile::profileBody(profile, KvGeVector3d(0, 0, length), -1.0, 128, false, body);
     if (es == Korv::eOk) body.translate(Volumod::Vector3d(-q.x, -q.y, 0.0));
@@ -323,8 +319,7 @@ Korv::ErrorStatus QzStructureShapeCustom::profileBody(double length, bool ownSiz
 }
 
 Korv::ErrorStatus QzStructureShapeCustom::columnEngine(double length, Volumod::Body& body,
-                                                       KvArray<KvGePoint3d>& outline,
-                                                       KvArray<double>& bulges) const {
+                                                       KvArray<KvGePoint3d>& outline, KvArray<double>& bulges) const {
     if (!mProfileId.isValid()) return Korv::eNullId;
     const QzTolerance tolerance;
     clearOutputs(body, outline, bulges);
@@ -333,8 +328,8 @@ Korv::ErrorStatus QzStructureShapeCustom::columnEngine(double length, Volumod::B
     return es;
 }
 
-Korv::ErrorStatus QzStructureShapeCustom::beamEngine(double length, Volumod::Body& body,
-                                                     KvArray<KvGePoint3d>& outline, KvArray<double>& bulges) const {
+Korv::ErrorStatus QzStructureShapeCustom::beamEngine(double length, Volumod::Body& body, KvArray<KvGePoint3d>& outline,
+                                                     KvArray<double>& bulges) const {
     const QzTolerance tolerance;
     const double angle = directionAngle();
     clearOutputs(body, outline, bulges);

@@ -47,7 +47,7 @@ std::vector<KvGePoint3d> typeCircle(double radius, int count) {
     return points;
 }
 
-}  // namespace
+} // namespace
 
 QzStructureType::~QzStructureType() {
     capitelData = nullptr;
@@ -67,7 +67,7 @@ Korv::ErrorStatus QzStructureType::columnEngineCapitel(double x, Volumod::Body& 
     if (A < 0.0 || A > KvGe::kHalfPi) return Korv::eBadInput;
     const KvGePoint3d profile[5] = {{0, 0, 0}, {R, 0, 0}, {R, 0, L}, {H, 0, x}, {0, 0, x}};
     const double profileBulges[5] = {0, 0, A != 0.0 ? -std::tan(A / 4.0) : 0.0, 0, 0};
-    const Volumod::Vector3d normal(0, -1, 0);  // X x Z
+    const Volumod::Vector3d normal(0, -1, 0); // X x Z
     std::vector<std::unique_ptr<Volumod::PolygonVertexData>> owned(5);
     std::vector<Volumod::PolygonVertexData*> vertexData(5, nullptr);
     std::vector<Volumod::Point3d> points;
@@ -103,7 +103,8 @@ Korv::ErrorStatus QzStructureType::columnEngineConsole(double x, Volumod::Body& 
     const int n = c.count >= 1 && c.count <= 4 ? c.count : 1;
     if (c.lowerFaceHeight > c.lowerTop) return Korv::eBadInput;
     const double w = c.width, d = c.depth, s = c.inset, o = c.upperOffset, t = c.lowerTop;
-    const std::vector<KvGePoint3d> foot = {{-d / 2, w / 2, 0}, {d / 2, w / 2, 0}, {d / 2, -w / 2, 0}, {-d / 2, -w / 2, 0}};
+    const std::vector<KvGePoint3d> foot = {
+        {-d / 2, w / 2, 0}, {d / 2, w / 2, 0}, {d / 2, -w / 2, 0}, {-d / 2, -w / 2, 0}};
     const Volumod::Vector3d minusY(0, -1, 0);
     const Volumod::Plane mx(Volumod::Point3d(0, w / 2, 0), Volumod::Vector3d(1, 0, 0));
     const Volumod::Plane my(Volumod::Point3d(0, 0, 0), minusY);
@@ -134,20 +135,28 @@ Korv::ErrorStatus QzStructureType::columnEngineConsole(double x, Volumod::Body& 
         };
         if (!typeTooSmall(c.upperProjection)) {
             const double pu = c.upperProjection, top = x - o;
-            group({{-d / 2, w / 2, top}, {-d / 2, w / 2, top - c.upperFaceHeight},
-                   {-d / 2 - pu, w / 2, top - c.upperEndHeight}, {-d / 2 - pu, w / 2, top}},
+            group({{-d / 2, w / 2, top},
+                   {-d / 2, w / 2, top - c.upperFaceHeight},
+                   {-d / 2 - pu, w / 2, top - c.upperEndHeight},
+                   {-d / 2 - pu, w / 2, top}},
                   w,
-                  {{d / 2, w / 2, top}, {d / 2, w / 2, top - c.upperFaceHeight},
-                   {d / 2 - pu, w / 2, top - c.upperEndHeight}, {d / 2 - pu, w / 2, top}},
+                  {{d / 2, w / 2, top},
+                   {d / 2, w / 2, top - c.upperFaceHeight},
+                   {d / 2 - pu, w / 2, top - c.upperEndHeight},
+                   {d / 2 - pu, w / 2, top}},
                   d);
         }
         if (!typeTooSmall(c.lowerProjection)) {
             const double pl = c.lowerProjection;
-            group({{-d / 2, w / 2 - s, t}, {-d / 2 - pl, w / 2 - s, t}, {-d / 2 - pl, w / 2 - s, t - c.lowerEndHeight},
+            group({{-d / 2, w / 2 - s, t},
+                   {-d / 2 - pl, w / 2 - s, t},
+                   {-d / 2 - pl, w / 2 - s, t - c.lowerEndHeight},
                    {-d / 2, w / 2 - s, t - c.lowerFaceHeight}},
                   w - 2 * s,
-                  {{d / 2 - s, w / 2 - s, t}, {d / 2 - s, w / 2 - s, t - c.lowerFaceHeight},
-                   {d / 2 - s - pl, w / 2 - s, t - c.lowerEndHeight}, {d / 2 - s - pl, w / 2 - s, t}},
+                  {{d / 2 - s, w / 2 - s, t},
+                   {d / 2 - s, w / 2 - s, t - c.lowerFaceHeight},
+                   {d / 2 - s - pl, w / 2 - s, t - c.lowerEndHeight},
+                   {d / 2 - s - pl, w / 2 - s, t}},
                   d - 2 * s);
         }
         body = result;
@@ -165,7 +174,7 @@ Korv::ErrorStatus QzStructureType::columnEnginePolygonal(double x, Volumod::Body
     const QzTolerance tolerance;
     typeClear(body, outline, bulges);
     const int n = polygonalData->sideCount;
-    if (n < 3) return Korv::eBadInput;  // no polygon
+    if (n < 3) return Korv::eBadInput; // no polygon
     const std::vector<KvGePoint3d> polygon = typeCircle(polygonalData->radius, n);
     try {
         body = typeExtrude(polygon, Volumod::Vector3d(0, 0, 1), Volumod::Vector3d(0, 0, x));
@@ -207,7 +216,6 @@ Korv::ErrorStatus QzStructureType::columnEngineY(double x, Volumod::Body& body, 
         bulges = KvArray<double>();
         return Korv::eBadInput;
     }
-    typeSetOutline(outline, bulges,
-                   {A, A + KvGeVector3d(0, -c, 0), mirrored(A) + KvGeVector3d(0, -c, 0), mirrored(A)});
+    typeSetOutline(outline, bulges, {A, A + KvGeVector3d(0, -c, 0), mirrored(A) + KvGeVector3d(0, -c, 0), mirrored(A)});
     return Korv::eOk;
 }

@@ -40,7 +40,8 @@ public:
     Korv::ErrorStatus saveStyle(bool fromChooser, bool ask);
     /// A component's change taken into the record, or refused with its warning (false).
     bool onComponentChanged(unsigned int groupId, unsigned int code);
-    /// The overall height, frame or mullion width changed: the components checked, the change undone when one does not fit.
+    /// The overall height, frame or mullion width changed: the components checked, the change undone when one does not
+    /// fit.
     void onDimensionChanged(unsigned int fieldId);
 
     const JnDbAssemblyStyleData& record() const { return mRecord; }

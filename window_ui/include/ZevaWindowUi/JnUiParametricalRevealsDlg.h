@@ -44,9 +44,10 @@ private:
     CKvUiNumericEdit& dimension(int index);
 
     CComboBox mQuoinCombo, mBevelCombo, mFinishCombo, mSidesCombo;
-    CKvUiNumericEdit mDims[6] = {CKvUiNumericEdit(CKvUiNumericEdit::kLength), CKvUiNumericEdit(CKvUiNumericEdit::kLength),
-                                 CKvUiNumericEdit(CKvUiNumericEdit::kLength), CKvUiNumericEdit(CKvUiNumericEdit::kLength),
-                                 CKvUiNumericEdit(CKvUiNumericEdit::kLength), CKvUiNumericEdit(CKvUiNumericEdit::kReal)};
+    CKvUiNumericEdit mDims[6] = {
+        CKvUiNumericEdit(CKvUiNumericEdit::kLength), CKvUiNumericEdit(CKvUiNumericEdit::kLength),
+        CKvUiNumericEdit(CKvUiNumericEdit::kLength), CKvUiNumericEdit(CKvUiNumericEdit::kLength),
+        CKvUiNumericEdit(CKvUiNumericEdit::kLength), CKvUiNumericEdit(CKvUiNumericEdit::kReal)};
     CKvUiAngleEdit mAngle;
     CButton mAngleCheck, mApplyToObjects, mApplyToStyles;
     CStatic mQuoinBevelPicture, mQuoinFinishPicture;

@@ -13,8 +13,7 @@
 
 using QzComponentList = QzArray<QzComponentData>;
 
-class KV_EXPORT QzUiStructuralMembersComponentsButton : public CButton,
-                                                        public QzUiLeafProperty<QzComponentList> {
+class KV_EXPORT QzUiStructuralMembersComponentsButton : public CButton, public QzUiLeafProperty<QzComponentList> {
 public:
     static constexpr unsigned kButtonId = 12075;
     explicit QzUiStructuralMembersComponentsButton(unsigned id);
@@ -95,7 +94,10 @@ public:
     void copyStartToEnd();
 
 private:
-    template <class T> T* item(unsigned id) const { return dynamic_cast<T*>(getProperty(id)); }
+    template <class T>
+    T* item(unsigned id) const {
+        return dynamic_cast<T*>(getProperty(id));
+    }
     QzComponentData* selected();
     QzComponentList mComponents;
 };

@@ -31,6 +31,5 @@ public:
     /// Adds a "kStyle" level to `view`, read from the sheet's style's properties of
     /// the representation; `made` stays null when the style or its properties
     /// cannot be had.
-    void createStyleLevel(const KvRxClass* viewClass, QzDbPropsData* defaults, QzDbPropsData*& made,
-                          QzDbTree* view);
+    void createStyleLevel(const KvRxClass* viewClass, QzDbPropsData* defaults, QzDbPropsData*& made, QzDbTree* view);
 };

@@ -55,7 +55,10 @@ public:
     const CString& text() const { return mText; }
 
 private:
-    template <class T> T* item(unsigned id) const { return dynamic_cast<T*>(getProperty(id)); }
+    template <class T>
+    T* item(unsigned id) const {
+        return dynamic_cast<T*>(getProperty(id));
+    }
     int buttonValue(unsigned id) const;
     void setButton(unsigned id, int value);
     void enableItem(unsigned id, bool on);

@@ -39,8 +39,8 @@ public:
     static constexpr unsigned kGroupId = 12127, kPlaceholderId = 12100, kPictureId = 0xFFFF;
 
     /// Lays the plan window over the placeholder `previewId` of `parent`.
-    QzUiStructuralMembersPreview(CWnd* parent, unsigned groupId, unsigned first, unsigned second,
-                                 unsigned third, unsigned previewId);
+    QzUiStructuralMembersPreview(CWnd* parent, unsigned groupId, unsigned first, unsigned second, unsigned third,
+                                 unsigned previewId);
     ~QzUiStructuralMembersPreview() override;
 
     /// Rebuilds every preview from the sheet's current values.

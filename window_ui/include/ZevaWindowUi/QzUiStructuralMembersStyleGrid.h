@@ -19,8 +19,7 @@ struct KV_EXPORT QzUiStructuralMembersStyleGridContent {
     CString designation;
 };
 
-class KV_EXPORT QzUiStructuralMembersStyleGrid
-    : public QzUiGridProperty<QzUiStructuralMembersStyleGridContent> {
+class KV_EXPORT QzUiStructuralMembersStyleGrid : public QzUiGridProperty<QzUiStructuralMembersStyleGridContent> {
 public:
     enum Layout : int {
         kCapitel = 0,

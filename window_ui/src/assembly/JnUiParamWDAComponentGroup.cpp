@@ -35,9 +35,9 @@ JnUiParamWDAComponentGroup::JnUiParamWDAComponentGroup(CWnd* dialog, unsigned in
                                                        unsigned int heightId, unsigned int parapetId,
                                                        unsigned int heightRadioId, unsigned int parapetRadioId,
                                                        unsigned int placeholderId, unsigned int pictureId)
-    : QzUiCompositeProperty(id), mDialog(dialog), mTypeListId(typeListId), mStyleListId(styleListId),
-      mWidthId(widthId), mHeightId(heightId), mParapetId(parapetId), mHeightRadioId(heightRadioId),
-      mParapetRadioId(parapetRadioId), mPlaceholderId(placeholderId), mPictureId(pictureId) {
+    : QzUiCompositeProperty(id), mDialog(dialog), mTypeListId(typeListId), mStyleListId(styleListId), mWidthId(widthId),
+      mHeightId(heightId), mParapetId(parapetId), mHeightRadioId(heightRadioId), mParapetRadioId(parapetRadioId),
+      mPlaceholderId(placeholderId), mPictureId(pictureId) {
     addProperty(new QzUiStringComboBox(typeListId));
     addProperty(new QzUiStyleCombo(styleListId, doorStyles()));
     auto* height = new QzUiDistEdit(heightId);
@@ -58,7 +58,9 @@ JnUiParamWDAComponentGroup::JnUiParamWDAComponentGroup(CWnd* dialog, unsigned in
 
 JnUiParamWDAComponentGroup::~JnUiParamWDAComponentGroup() = default;
 
-QzUiStringComboBox* JnUiParamWDAComponentGroup::typeList() const { return child<QzUiStringComboBox>(*this, mTypeListId); }
+QzUiStringComboBox* JnUiParamWDAComponentGroup::typeList() const {
+    return child<QzUiStringComboBox>(*this, mTypeListId);
+}
 QzUiStyleCombo* JnUiParamWDAComponentGroup::styleList() const { return child<QzUiStyleCombo>(*this, mStyleListId); }
 QzUiDistEdit* JnUiParamWDAComponentGroup::widthField() const { return child<QzUiDistEdit>(*this, mWidthId); }
 QzUiDistEdit* JnUiParamWDAComponentGroup::heightField() const { return child<QzUiDistEdit>(*this, mHeightId); }
@@ -210,13 +212,13 @@ Korv::ErrorStatus JnUiParamWDAComponentGroup::storeToData(JnDbAssemblyStyleInfil
     infill.setWidth(widthField()->getVal());
     infill.setHeightParameter(heightRadio()->getVal() != 0 ? JnDbAssemblyStyleInfillData::kHeight
                                                            : JnDbAssemblyStyleInfillData::kParapet);
-    (void)infill.setHeight(heightField()->getVal(), style);  // the checks ran while the user edited
+    (void)infill.setHeight(heightField()->getVal(), style); // the checks ran while the user edited
     const int type = kindFromText(typeList()->getVal());
     if (type == 0 || type == 1) {
         infill.setType(static_cast<JnDbAssemblyStyleInfillData::Type>(type));
         KvDbObjectId styleId;
-        if (QzUiStyleManager::instance().getStyleId(type == 0 ? doorStyles() : windowStyles(),
-                                                    styleList()->getVal(), styleId, nullptr))
+        if (QzUiStyleManager::instance().getStyleId(type == 0 ? doorStyles() : windowStyles(), styleList()->getVal(),
+                                                    styleId, nullptr))
             infill.setStyle(styleId);
     } else if (type == 2) {
         infill.setType(JnDbAssemblyStyleInfillData::kNone);

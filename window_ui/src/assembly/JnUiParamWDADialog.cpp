@@ -65,8 +65,8 @@ END_MESSAGE_MAP()
 
 JnUiParamWDADialog::JnUiParamWDADialog(CWnd* parent)
     : JnUiDlgWorksheetModal(L"ZevaWindowUi", 1051, 1053, parent, 3, false) {
-    addProperty(new QzUiCatalogGroup(kChooser, kStyleList, kDescription, 1186, 1183, 0, 0, assemblyStyles(), nullptr,
-                                     true));
+    addProperty(
+        new QzUiCatalogGroup(kChooser, kStyleList, kDescription, 1186, 1183, 0, 0, assemblyStyles(), nullptr, true));
     for (unsigned id : {1036u, 1037u, 1039u, 1041u, 1063u}) addProperty(new QzUiButton(id, false));
     for (unsigned id : {1064u, 1066u}) addProperty(distance(id, *this));
     addProperty(new QzUiButton(1065, false));
@@ -362,8 +362,7 @@ bool JnUiParamWDADialog::onComponentChanged(unsigned int groupId, unsigned int c
             // Back from empty: the stored size clamped into the current overall height.
             if (infill.getHeightParameter() == JnDbAssemblyStyleInfillData::kParapet)
                 (void)infill.setParapet(infill.getParapet(), mRecord);
-            else
-                (void)infill.setHeight(infill.getHeight(), mRecord);
+            else (void)infill.setHeight(infill.getHeight(), mRecord);
             (void)g->loadFromData(infill);
         }
         break;

@@ -96,9 +96,18 @@ void JnUiParamWDAModeless::childWasChanged(QzUiAbstractProperty* child, unsigned
             refreshStyleList();
             (void)readControls();
             break;
-        case 1076: doButtonAction(QelRmCString(L"ZevaWindowUi"), 2013); focusCommandLine(); break;
-        case 1176: doButtonAction(QelRmCString(L"ZevaWindowUi"), 2014); focusCommandLine(); break;
-        case 1190: doButtonAction(QelRmCString(L"ZevaBaseUi"), 10206); focusCommandLine(); break;
+        case 1076:
+            doButtonAction(QelRmCString(L"ZevaWindowUi"), 2013);
+            focusCommandLine();
+            break;
+        case 1176:
+            doButtonAction(QelRmCString(L"ZevaWindowUi"), 2014);
+            focusCommandLine();
+            break;
+        case 1190:
+            doButtonAction(QelRmCString(L"ZevaBaseUi"), 10206);
+            focusCommandLine();
+            break;
         case 1174: doButtonAction(QelRmCString(L"ZevaBaseUi"), 10205); break;
         case kPaletteStyleList:
             if (auto* styles = dynamic_cast<QzUiStyleCombo*>(child)) mStyleName = styles->getVal();

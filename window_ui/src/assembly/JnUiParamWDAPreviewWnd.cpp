@@ -85,11 +85,11 @@ bool JnUiParamWDAPreviewWnd::drawTransparent(HDC target) {
     {
         MemoryDc mask(target, maskBitmap);
         SetBkColor(source.get(), transparent);
-        BitBlt(mask.get(), 0, 0, w, h, source.get(), 0, 0, SRCCOPY);  // white where the picture is white
+        BitBlt(mask.get(), 0, 0, w, h, source.get(), 0, 0, SRCCOPY); // white where the picture is white
 
         MemoryDc image(target, imageBitmap);
         BitBlt(image.get(), 0, 0, w, h, source.get(), 0, 0, SRCCOPY);
-        BitBlt(image.get(), 0, 0, w, h, mask.get(), 0, 0, 0x00220326);  // the transparent pixels black
+        BitBlt(image.get(), 0, 0, w, h, mask.get(), 0, 0, 0x00220326); // the transparent pixels black
 
         MemoryDc result(target, resultBitmap);
         const RECT whole = {0, 0, w, h};

@@ -85,8 +85,7 @@ JnUiParamWDAModeless* JnUiParamWDAPrompt::palette() const {
 CString JnUiParamWDAPrompt::paletteStyleName() const {
     JnUiParamWDAModeless* companion = palette();
     if (companion == nullptr) return CString();
-    if (auto* styles = dynamic_cast<QzUiStyleCombo*>(companion->getProperty(kPromptStyleList)))
-        return styles->getVal();
+    if (auto* styles = dynamic_cast<QzUiStyleCombo*>(companion->getProperty(kPromptStyleList))) return styles->getVal();
     return CString();
 }
 
@@ -159,8 +158,7 @@ int JnUiParamWDAPrompt::onAddWithHostCommand(QzUiPromptItem*) {
 
 Korv::ErrorStatus JnUiParamWDAPrompt::presetHostAddDialogSize() {
     KvDbObjectId styleId;
-    if (!paletteStyle(styleId) || !JnDbAssemblyStyleManager::instance().isParametricStyle(styleId))
-        return Korv::eOk;
+    if (!paletteStyle(styleId) || !JnDbAssemblyStyleManager::instance().isParametricStyle(styleId)) return Korv::eOk;
     QelDbWindowAssemblyStyle* style = nullptr;
     if (Korv::ErrorStatus es = kvdbOpenObject(style, styleId, KvDb::kForRead); es != Korv::eOk) return es;
     const double width = style->defaultWidth(), height = style->defaultHeight();
@@ -224,9 +222,8 @@ int JnUiParamWDAPrompt::onStyleDialog(QzUiPromptItem*) {
     JnUiParamWDADialog dialog(nullptr);
     JnUiParamWDAModeless* companion = palette();
     if (companion != nullptr) companion->ShowWindow(SW_HIDE);
-    auto* styles = companion != nullptr
-                       ? dynamic_cast<QzUiStyleCombo*>(companion->getProperty(kPromptStyleList))
-                       : nullptr;
+    auto* styles =
+        companion != nullptr ? dynamic_cast<QzUiStyleCombo*>(companion->getProperty(kPromptStyleList)) : nullptr;
     if (styles != nullptr) dialog.setStyleName(styles->getVal());
     const INT_PTR answer = dialog.DoModal();
     if (styles != nullptr) {

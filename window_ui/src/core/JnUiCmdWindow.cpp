@@ -138,8 +138,7 @@ HMENU JnUiCmdWindow::getContextMenu(const CString& context, const KvDbObjectIdAr
             const std::wstring first = classes.front()->name();
             if (classes.size() >= 2 || (first != L"QelDbWindow" && first != L"ZevaDbRoofWindow"))
                 RemoveMenu(menu, kOneWindowPosition, MF_BYPOSITION);
-            else if (first == L"ZevaDbRoofWindow")
-                RemoveMenu(menu, kNoRoofWindowPosition, MF_BYPOSITION);
+            else if (first == L"ZevaDbRoofWindow") RemoveMenu(menu, kNoRoofWindowPosition, MF_BYPOSITION);
             return menu;
         }
     }
@@ -194,7 +193,7 @@ void zeva::window::modifyAssemblies(const KvDbObjectIdArray& ids) {
     for (int i = 0; i < ids.length() && !mixed; ++i) {
         QelDbWindowAssembly* assembly = nullptr;
         if (kvdbOpenObject(assembly, ids[i], KvDb::kForRead) != Korv::eOk) {
-            first = false;  // only the first id gives the reference style
+            first = false; // only the first id gives the reference style
             continue;
         }
         const KvDbObjectId style = assembly->styleId();

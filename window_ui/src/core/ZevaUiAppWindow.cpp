@@ -20,8 +20,8 @@ const wchar_t* const kWindowModuleName = L"ZevaWindowUi";
 
 // The language object of the base is a temporary: the base keeps only its tag.
 ZevaUiAppWindow::ZevaUiAppWindow()
-    : QelAppPvx(kWindowModuleName, zevaWindowUiInstance(), zeva::window::extensionModule(),
-                QelLanguage(L"de-DE").tag(), nullptr) {}
+    : QelAppPvx(kWindowModuleName, zevaWindowUiInstance(), zeva::window::extensionModule(), QelLanguage(L"de-DE").tag(),
+                nullptr) {}
 
 ZevaUiAppWindow::~ZevaUiAppWindow() = default;
 
@@ -56,8 +56,7 @@ void ZevaUiAppWindow::getRegistryInfo(QelRmCString& group, KorvApp::LoadReasons&
 
 void ZevaUiAppWindow::getRequiredModules(QelRmCStringArray& names) {
     ZevaUiAppBase::addFrameworkModules(names);
-    for (const wchar_t* name : {L"ZevaWindowDb", L"ZevaBaseUi", L"ZevaPrioritiesUi", L"ZevaPlanesUi"})
-        names.Add(name);
+    for (const wchar_t* name : {L"ZevaWindowDb", L"ZevaBaseUi", L"ZevaPrioritiesUi", L"ZevaPlanesUi"}) names.Add(name);
 }
 
 Korv::ErrorStatus ZevaUiAppWindow::registerServices() { return QelAppPvx::registerServices(); }

@@ -26,10 +26,8 @@ KvDbObjectId referenceStyle(const KvDbObjectIdArray& ids, bool& mixed) {
         if (kvdbOpenObject(object, ids[i], KvDb::kForRead) != Korv::eOk || object == nullptr) continue;
         const KvDbObjectId style = object->styleId();
         object->close();
-        if (i == 0)
-            reference = style;
-        else if (style != reference)
-            mixed = true;
+        if (i == 0) reference = style;
+        else if (style != reference) mixed = true;
     }
     return reference;
 }

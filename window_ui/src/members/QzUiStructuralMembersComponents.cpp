@@ -54,15 +54,15 @@ struct EndIds {
 };
 constexpr EndIds kStartIds{kStartShape,    kStartEnd,      kStartNode, kStartScale, kStartFlag,
                            kStartRotation, kStartDistance, kStartX,    kStartY};
-constexpr EndIds kEndIds{kEndShape,    kEndEnd,      kEndNode, kEndScale, kEndFlag,
-                         kEndRotation, kEndDistance, kEndX,    kEndY};
+constexpr EndIds kEndIds{kEndShape, kEndEnd, kEndNode, kEndScale, kEndFlag, kEndRotation, kEndDistance, kEndX, kEndY};
 
 QzUiStructuralMembersStylePage* pageOf(const QzUiAbstractProperty& property) {
     return dynamic_cast<QzUiStructuralMembersStylePage*>(property.getContainer());
 }
 
 // The first data exchange binds the control to its dialog item.
-template <class Control, class Leaf> bool bindOnce(Control& control, Leaf& leaf, CDataExchange* pDX) {
+template <class Control, class Leaf>
+bool bindOnce(Control& control, Leaf& leaf, CDataExchange* pDX) {
     if (leaf.isInit()) return true;
     if (pDX == nullptr || pDX->m_pDlgWnd == nullptr || !pDX->m_pDlgWnd->GetSafeHwnd()) return false;
     DDX_Control(pDX, static_cast<int>(leaf.getId()), control);
@@ -83,9 +83,7 @@ END_MESSAGE_MAP()
 QzUiStructuralMembersComponentsButton::QzUiStructuralMembersComponentsButton(unsigned id)
     : QzUiLeafProperty<QzComponentList>(id) {}
 
-void QzUiStructuralMembersComponentsButton::exchangeData(CDataExchange* pDX) {
-    (void)bindOnce(*this, *this, pDX);
-}
+void QzUiStructuralMembersComponentsButton::exchangeData(CDataExchange* pDX) { (void)bindOnce(*this, *this, pDX); }
 
 void QzUiStructuralMembersComponentsButton::onClicked() {
     const bool ok = runDialog();
@@ -96,8 +94,8 @@ void QzUiStructuralMembersComponentsButton::onClicked() {
 }
 
 bool QzUiStructuralMembersComponentsButton::runDialog() {
-    auto* dialog = new QzUiStructuralMembersComponentsDialog(QzUiStructuralMembersComponentsDialog::kDialogId,
-                                                             13003, nullptr);
+    auto* dialog =
+        new QzUiStructuralMembersComponentsDialog(QzUiStructuralMembersComponentsDialog::kDialogId, 13003, nullptr);
     QzUiStructuralMembersStylePage* page = pageOf(*this);
     if (page != nullptr && !page->addProperty(dialog)) page = nullptr;
     QzComponentList list = getVal();
@@ -106,10 +104,8 @@ bool QzUiStructuralMembersComponentsButton::runDialog() {
     if (ok) (void)dialog->getComponents(list);
     setVal(list);
     // Removing the child destroys it: the dialog lives for this run only.
-    if (page != nullptr)
-        (void)page->removeProperty(QzUiStructuralMembersComponentsDialog::kDialogId);
-    else
-        delete dialog;
+    if (page != nullptr) (void)page->removeProperty(QzUiStructuralMembersComponentsDialog::kDialogId);
+    else delete dialog;
     return ok;
 }
 
@@ -147,8 +143,7 @@ void QzUiComponentsListBox::exchangeData(CDataExchange* pDX) {
 
 bool QzUiComponentsListBox::addComponent() {
     if (GetCount() >= kMaxComponents) return false;
-    QzComponentData added =
-        mComponents.GetSize() > 0 ? mComponents[mComponents.GetSize() - 1] : QzComponentData();
+    QzComponentData added = mComponents.GetSize() > 0 ? mComponents[mComponents.GetSize() - 1] : QzComponentData();
     added.name = zeva::window::text(11534);
     mComponents.Add(added);
     AddString(added.name.GetString());
@@ -282,8 +277,7 @@ void QzUiComponentsInplaceEdit::PostNcDestroy() { delete this; }
 
 // ---- the dialog --------------------------------------------------------------------------
 
-QzUiStructuralMembersComponentsDialog::QzUiStructuralMembersComponentsDialog(UINT templateId,
-                                                                             UINT resizeLayoutId,
+QzUiStructuralMembersComponentsDialog::QzUiStructuralMembersComponentsDialog(UINT templateId, UINT resizeLayoutId,
                                                                              CWnd* parent)
     : QzUiDialog(L"ZevaWindowUi", templateId, parent, 3, false, false, 0, 0, false, resizeLayoutId) {
     (void)addProperty(new QzUiComponentsListBox(kList, mComponents));
@@ -470,8 +464,7 @@ void QzUiStructuralMembersComponentsDialog::childWasChanged(QzUiAbstractProperty
     default: storeField(id); break;
     }
     if (auto* page = dynamic_cast<QzUiStructuralMembersStylePage*>(getContainer()))
-        if (QzUiAbstractProperty* button =
-                page->getProperty(QzUiStructuralMembersComponentsButton::kButtonId))
+        if (QzUiAbstractProperty* button = page->getProperty(QzUiStructuralMembersComponentsButton::kButtonId))
             page->childWasChanged(button, code);
     if (GetSafeHwnd()) UpdateData(FALSE);
 }

@@ -76,8 +76,7 @@ bool QzUiStructuralMembersDispPropsPage::initialize() {
     return result;
 }
 
-bool QzUiStructuralMembersDispPropsPage::showOthersDialog(const CString& representation,
-                                                          QzDbPropsData* data) {
+bool QzUiStructuralMembersDispPropsPage::showOthersDialog(const CString& representation, QzDbPropsData* data) {
     if (data == nullptr) return false;
     QzUiStructuralMembersOtherDlg dialog(representation, this);
     (void)dialog.loadFromProps(*data);
@@ -120,8 +119,7 @@ void QzUiStructuralMembersDispPropsPage::changeSource() {
         QzDbPropsData* defaults = memberDispLevelData(memberDispLevel(view, L"kSysDef"));
         QelRmCString viewName;
         KvRxClass* viewClass = nullptr;
-        if (defaults != nullptr && manager.getViewOfData(defaults, viewName, viewClass) &&
-            viewClass != nullptr) {
+        if (defaults != nullptr && manager.getViewOfData(defaults, viewName, viewClass) && viewClass != nullptr) {
             QzDbTree* style = memberDispLevel(view, L"kStyle");
             QzDbTree* entity = memberDispLevel(view, L"kEntity");
             QzDbPropsData* made = nullptr;
@@ -165,16 +163,15 @@ void QzUiStructuralMembersDispPropsPage::createStyleLevel(const KvRxClass* viewC
     QzUiStyleCombo* list = sheet != nullptr ? sheet->styleList() : nullptr;
     if (viewClass == nullptr || defaults == nullptr || view == nullptr || list == nullptr) return;
     KvDbObjectId styleId;
-    if (!QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), list->getVal(), styleId,
-                                                 nullptr) ||
+    if (!QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), list->getVal(), styleId, nullptr) ||
         styleId.isNull() || !styleId.isValid())
         return;
     QzDbDispPropsManager& manager = QzDbDispPropsManager::instance();
     const CString viewName = memberDispShownView(*this);
     QelDbDispProps* props = nullptr;
     bool attached = false;
-    if (manager.openDispProps(QzDispPropSourceData::kStyle, KvDb::kForRead, styleId, viewClass, viewName,
-                              props, nullptr) != Korv::eOk ||
+    if (manager.openDispProps(QzDispPropSourceData::kStyle, KvDb::kForRead, styleId, viewClass, viewName, props,
+                              nullptr) != Korv::eOk ||
         props == nullptr) {
         // The style has no properties of its own for this representation yet: it gets
         // them, starting from the drawing's defaults.
@@ -193,8 +190,8 @@ void QzUiStructuralMembersDispPropsPage::createStyleLevel(const KvRxClass* viewC
         }
         if (fresh != nullptr) fresh->close();
         attached = true;
-        if (manager.openDispProps(QzDispPropSourceData::kStyle, KvDb::kForRead, styleId, viewClass, viewName,
-                                  props, nullptr) != Korv::eOk ||
+        if (manager.openDispProps(QzDispPropSourceData::kStyle, KvDb::kForRead, styleId, viewClass, viewName, props,
+                                  nullptr) != Korv::eOk ||
             props == nullptr)
             return;
     }

@@ -11,8 +11,7 @@ namespace {
 const wchar_t kMaterialGridSection[] = L"StructuralMembers\\Dialog";
 }
 
-QzUiStructuralMembersMaterialPage::QzUiStructuralMembersMaterialPage()
-    : QzUiMaterialPage(QelsDbMember::desc()) {
+QzUiStructuralMembersMaterialPage::QzUiStructuralMembersMaterialPage() : QzUiMaterialPage(QelsDbMember::desc()) {
     // The grid learns its columns now; the page still binds at the first data exchange.
     (void)QzUiMaterialPage::initialize();
     resetInit();

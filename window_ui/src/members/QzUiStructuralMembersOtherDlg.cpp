@@ -66,8 +66,7 @@ QzArray<QzDispCompCustomMemberBlockData> availableBlocks() {
 // ---- the grid ------------------------------------------------------------------------
 
 QzUiBlocksGrid::QzUiBlocksGrid(unsigned id)
-    : QzUiGridProperty<QzArray<QzDispCompCustomMemberBlockData>>(L"ZevaWindowUi", id, 1, 3, 1, 1, CString(),
-                                                                 true) {
+    : QzUiGridProperty<QzArray<QzDispCompCustomMemberBlockData>>(L"ZevaWindowUi", id, 1, 3, 1, 1, CString(), true) {
     (void)setItemText(QzCellID(0, 1), zeva::window::text(11843));
     (void)setItemText(QzCellID(0, 2), zeva::window::text(11844));
     setEditable(true);
@@ -161,8 +160,7 @@ void QzUiBlocksGrid::updateValueFromGrid(CDataExchange* pDX) {
 
 QzUiStructuralMembersOtherDlg::QzUiStructuralMembersOtherDlg(const CString& text, CWnd* parent)
     : QzUiDialog(L"ZevaWindowUi", kDialogId, parent, 3, false, false, 0, 0, false, 13004), mText(text) {
-    auto* cutPlane =
-        new QzUiCutPlaneGroup(kCutPlaneGroup, kCutPlaneCheck, kCutPlaneGroup, kCutPlaneLabel, false);
+    auto* cutPlane = new QzUiCutPlaneGroup(kCutPlaneGroup, kCutPlaneCheck, kCutPlaneGroup, kCutPlaneLabel, false);
     (void)addProperty(cutPlane);
     (void)addProperty(new QzUiButton(kTrueCutBody, false));
     (void)addProperty(new QzUiBlocksGrid(kGridId));
@@ -173,8 +171,7 @@ QzUiStructuralMembersOtherDlg::QzUiStructuralMembersOtherDlg(const CString& text
     third->setRangeLimits(0.0, 1000000.0);
     third->enableRange(true);
     (void)addProperty(third);
-    for (unsigned id :
-         {unsigned(kModeCheck), unsigned(kDistanceSwitch), unsigned(kModeTwo), unsigned(kModeOne)})
+    for (unsigned id : {unsigned(kModeCheck), unsigned(kDistanceSwitch), unsigned(kModeTwo), unsigned(kModeOne)})
         (void)addProperty(new QzUiButton(id, false));
     auto* insertion = new InsertionCombo(kInsertion);
     insertion->registerString(zeva::window::text(11845), 0);
@@ -207,7 +204,7 @@ bool QzUiStructuralMembersOtherDlg::loadFromProps(const QzDbPropsData& node) {
     QzArray<QzDispCompCustomMemberBlockData> blocks;
     (void)node.getDispCompCustomMemberData(blocks);
     if (QzUiBlocksGrid* list = grid()) list->setVal(blocks);
-    const std::unique_ptr<QzDbAbstractOtherData> held(node.otherData());  // a copy, or null
+    const std::unique_ptr<QzDbAbstractOtherData> held(node.otherData()); // a copy, or null
     const QzDbAbstractOtherData* other = held.get();
     if (other != nullptr) setButton(kDisableBlocks, other->disableCustomBlocks() ? 1 : 0);
     if (const auto* plan = dynamic_cast<const QzDbDispPropsMemberPlanOther*>(other)) {
@@ -222,7 +219,7 @@ bool QzUiStructuralMembersOtherDlg::loadFromProps(const QzDbPropsData& node) {
 }
 
 bool QzUiStructuralMembersOtherDlg::applyToProps(QzDbPropsData& node) {
-    const std::unique_ptr<QzDbAbstractOtherData> current(node.otherData());  // a copy, or null
+    const std::unique_ptr<QzDbAbstractOtherData> current(node.otherData()); // a copy, or null
     if (current == nullptr) return false;
     std::unique_ptr<QzDbAbstractNodeData> copy(current->clone());
     auto* other = dynamic_cast<QzDbAbstractOtherData*>(copy.get());
@@ -320,14 +317,12 @@ void QzUiStructuralMembersOtherDlg::updateControls() {
     const bool hasRows = list != nullptr && list->rows() > 1;
     enableItem(kDisableBlocks, hasRows);
     if (!hasRows) enabled = false;
-    const unsigned fields[] = {kDistance3, kDistance1, kDistance2, kModeCheck, kDistanceSwitch,
-                               kModeTwo,   kModeOne,   kInsertion, kOption1,   kOption2,
-                               kOption3,   kOffsetX,   kOffsetY,   kOffsetZ};
+    const unsigned fields[] = {kDistance3, kDistance1, kDistance2, kModeCheck, kDistanceSwitch, kModeTwo, kModeOne,
+                               kInsertion, kOption1,   kOption2,   kOption3,   kOffsetX,        kOffsetY, kOffsetZ};
     for (unsigned id : fields) enableItem(id, enabled);
     if (!enabled) return;
     const bool distances = buttonValue(kDistanceSwitch) == 1;
-    for (unsigned id : {kDistance1, kDistance2, kDistance3, kModeCheck, kModeTwo, kModeOne})
-        enableItem(id, distances);
+    for (unsigned id : {kDistance1, kDistance2, kDistance3, kModeCheck, kModeTwo, kModeOne}) enableItem(id, distances);
     if (!distances) return;
     const bool mode = buttonValue(kModeCheck) == 1;
     enableItem(kModeTwo, mode);

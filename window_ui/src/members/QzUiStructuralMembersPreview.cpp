@@ -102,8 +102,7 @@ QzDbDispRepReference viewOf(const QzDbPropsData* data) {
 bool showsMemberPlan(const KvRxClass* cls) {
     if (cls == nullptr) return false;
     for (const wchar_t* name : {kHostMemberPlanClass, kOwnMemberPlanClass})
-        if (const KvRxClass* plan = classNamed(name); plan != nullptr && cls->isDerivedFrom(plan))
-            return true;
+        if (const KvRxClass* plan = classNamed(name); plan != nullptr && cls->isDerivedFrom(plan)) return true;
     return false;
 }
 
@@ -127,8 +126,7 @@ void QzUiStructuralMemberPreviewWnd::draw(CDC* dc, const CRect& rect) {
     const COLORREF background =
         kvedGetCurrentColors(&colours) ? (colours.dwGfxModelBkColor & 0xFFFFFF) : RGB(255, 255, 255);
     CWnd* top = GetParent();
-    while (top != nullptr && dynamic_cast<QzUiStructuralMembersSheet*>(top) == nullptr)
-        top = top->GetParent();
+    while (top != nullptr && dynamic_cast<QzUiStructuralMembersSheet*>(top) == nullptr) top = top->GetParent();
     auto* sheet = dynamic_cast<QzUiStructuralMembersSheet*>(top);
     if (sheet == nullptr) return;
     const CString plan = zeva::window::text(8223);
@@ -160,8 +158,7 @@ void QzUiStructuralMemberPreviewWnd::draw(CDC* dc, const CRect& rect) {
 // ---- the group -------------------------------------------------------------------------
 
 QzUiStructuralMembersPreview::QzUiStructuralMembersPreview(CWnd* parent, unsigned groupId, unsigned first,
-                                                           unsigned second, unsigned third,
-                                                           unsigned previewId)
+                                                           unsigned second, unsigned third, unsigned previewId)
     : QzUiMainPreviewGroup(parent, groupId, first, second, third, previewId) {
     HWND placeholder = parent != nullptr && parent->GetSafeHwnd()
                            ? ::GetDlgItem(parent->GetSafeHwnd(), static_cast<int>(previewId))
@@ -171,9 +168,8 @@ QzUiStructuralMembersPreview::QzUiStructuralMembersPreview(CWnd* parent, unsigne
     CRect client;
     place->GetClientRect(&client);
     auto* window = new QzUiStructuralMemberPreviewWnd;
-    if (!window->CreateEx(0, L"Static", L"",
-                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, client,
-                          place, QzUiStructuralMemberPreviewWnd::kId)) {
+    if (!window->CreateEx(0, L"Static", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER,
+                          client, place, QzUiStructuralMemberPreviewWnd::kId)) {
         delete window;
         return;
     }
@@ -208,10 +204,8 @@ void QzUiStructuralMembersPreview::dropTemporaryStyle() {
     if (kvdbOpenObject(style, mTemporaryStyle, KvDb::kForRead) == Korv::eOk && style != nullptr) {
         QzDbStrStyleData record;
         QzUiStructuralMembersSheet* sheet = sheetOf(getContainer());
-        if (sheet != nullptr && stylePageActive(*sheet))
-            sheet->stylePage()->getStyleData(record);
-        else
-            (void)QzDbStrManager::instance().getStyleData(style, record);
+        if (sheet != nullptr && stylePageActive(*sheet)) sheet->stylePage()->getStyleData(record);
+        else (void)QzDbStrManager::instance().getStyleData(style, record);
         KvDbObjectIdArray shapes;
         for (int i = 0; i < style->numMemberComponents(); ++i) {
             const QelsMemberComponent* component = style->memberComponent(i);
@@ -241,7 +235,9 @@ void QzUiStructuralMembersPreview::updatePreview() {
     KvDbObject* entity = nullptr;
     try {
         entity = createPreviewMember(mTemporaryStyle);
-    } catch (...) { entity = nullptr; }
+    } catch (...) {
+        entity = nullptr;
+    }
     if (entity != nullptr) {
         try {
             if (auto* shown = KvDbEntity::cast(entity)) updatePreviewEntity(shown, 0, true);
@@ -256,8 +252,7 @@ KvDbObject* QzUiStructuralMembersPreview::createPreviewMember(KvDbObjectId& styl
     QzUiStructuralMembersSheet* sheet = sheetOf(getContainer());
     if (sheet == nullptr || !QzDbUtils::checkId(mMember.styleId())) return nullptr;
     CString name;
-    if (!QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), mMember.styleId(), name,
-                                                   nullptr))
+    if (!QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), mMember.styleId(), name, nullptr))
         return nullptr;
     const CString representation = chosenRepresentation(*sheet, zeva::window::text(8224));
     QzDbStrStyleData style;
@@ -297,8 +292,7 @@ void QzUiStructuralMembersPreview::childWasChanged(QzUiAbstractProperty* child, 
         QzUiStructuralMembersSheet* sheet = sheetOf(getContainer());
         if (sheet == nullptr || !QzDbUtils::checkId(mMember.styleId())) return;
         CString name;
-        if (QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), mMember.styleId(), name,
-                                                      nullptr)) {
+        if (QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), mMember.styleId(), name, nullptr)) {
             QzDbStrStyleData style;
             previewStyle(*sheet, name, style);
             if (const unsigned picture = pictureFor(style, sheet->memberType())) showPicture(picture);

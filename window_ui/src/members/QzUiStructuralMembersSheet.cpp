@@ -65,7 +65,8 @@ namespace {
 using TypeList = QzUiEnumCombo<int32_t>;
 using ShapeList = QzUiEnumCombo<int32_t>;
 
-template <class T> T* childOf(const QzUiCompositeProperty& owner, unsigned id) {
+template <class T>
+T* childOf(const QzUiCompositeProperty& owner, unsigned id) {
     return dynamic_cast<T*>(owner.getProperty(id));
 }
 
@@ -78,10 +79,8 @@ void enableStylePageControl(CWnd* control, bool on) {
 bool showCustomShapeEntry(ShapeList& shapes, bool show) {
     const CString text = zeva::window::text(QzUiStructuralMembersStylePage::kCustomShapeText);
     if (shapes.hasString(text) == show) return false;
-    if (show)
-        shapes.registerString(text, QzDbStructureStyleData::kCustom);
-    else
-        shapes.removeValue(QzDbStructureStyleData::kCustom);
+    if (show) shapes.registerString(text, QzDbStructureStyleData::kCustom);
+    else shapes.removeValue(QzDbStructureStyleData::kCustom);
     (void)shapes.initialize();
     return true;
 }
@@ -121,8 +120,7 @@ QzUiStructuralMembersStylePage::QzUiStructuralMembersStylePage()
     shapeChoice->setVal(1);
     (void)addProperty(shapeChoice);
     (void)addProperty(new QzUiButton(kProfileChoiceId, false));
-    (void)addProperty(
-        new QzUiStructuralMembersComponentsButton(QzUiStructuralMembersComponentsButton::kButtonId));
+    (void)addProperty(new QzUiStructuralMembersComponentsButton(QzUiStructuralMembersComponentsButton::kButtonId));
     (void)addProperty(new QzUiStructuralMembersStyleGrid(kGridId));
 }
 
@@ -170,22 +168,21 @@ int QzUiStructuralMembersStylePage::getGridLayout() const {
     if (shapeChoice == nullptr) return G::kRegularElliptical;
     if (shapeChoice->getVal() != 1) return G::kRegularProfile;
     const auto* shapes = childOf<ShapeList>(*this, kShapeListId);
-    if (shapes == nullptr || shapes->getVal() == QzDbStructureStyleData::kCustom)
-        return G::kRegularElliptical;
+    if (shapes == nullptr || shapes->getVal() == QzDbStructureStyleData::kCustom) return G::kRegularElliptical;
     return layoutFor(QzDbStructureStyleData::kRegular, shapes->getVal());
 }
 
 void QzUiStructuralMembersStylePage::updateControls(int layout) {
-    auto* button = childOf<QzUiStructuralMembersComponentsButton>(
-        *this, QzUiStructuralMembersComponentsButton::kButtonId);
+    auto* button =
+        childOf<QzUiStructuralMembersComponentsButton>(*this, QzUiStructuralMembersComponentsButton::kButtonId);
     auto* types = childOf<TypeList>(*this, kTypeListId);
     auto* shapes = childOf<ShapeList>(*this, kShapeListId);
     auto* profiles = childOf<QzUiStyleCombo>(*this, kProfileListId);
     auto* shapeChoice = childOf<QzUiButton>(*this, kShapeChoiceId);
     auto* profileChoice = childOf<QzUiButton>(*this, kProfileChoiceId);
     QzUiStructuralMembersStyleGrid* values = grid();
-    if (button == nullptr || types == nullptr || shapes == nullptr || profiles == nullptr ||
-        shapeChoice == nullptr || profileChoice == nullptr || values == nullptr)
+    if (button == nullptr || types == nullptr || shapes == nullptr || profiles == nullptr || shapeChoice == nullptr ||
+        profileChoice == nullptr || values == nullptr)
         return;
     using G = QzUiStructuralMembersStyleGrid;
     const bool regular = layout == G::kRegularProfile || layout == G::kRegularElliptical ||
@@ -211,14 +208,13 @@ void QzUiStructuralMembersStylePage::setStyleData(const QzDbStrStyleData& record
     if (auto* profiles = childOf<QzUiStyleCombo>(*this, kProfileListId)) {
         CString profile;
         if (!record.customProfileId.isNull() &&
-            QzUiStyleManager::instance().getStyleName(QelDbProfileDef::desc(), record.customProfileId,
-                                                      profile, nullptr) &&
+            QzUiStyleManager::instance().getStyleName(QelDbProfileDef::desc(), record.customProfileId, profile,
+                                                      nullptr) &&
             !profile.IsEmpty())
             profiles->setVal(profile);
     }
     if (auto* shapeChoice = childOf<QzUiButton>(*this, kShapeChoiceId)) shapeChoice->setVal(custom ? 0 : 1);
-    if (auto* profileChoice = childOf<QzUiButton>(*this, kProfileChoiceId))
-        profileChoice->setVal(custom ? 1 : 0);
+    if (auto* profileChoice = childOf<QzUiButton>(*this, kProfileChoiceId)) profileChoice->setVal(custom ? 1 : 0);
     if (QzUiStructuralMembersStyleGrid* values = grid()) {
         QzUiStructuralMembersStyleGridContent& content = values->getVal();
         content.designation = record.extraText;
@@ -229,8 +225,8 @@ void QzUiStructuralMembersStylePage::setStyleData(const QzDbStrStyleData& record
         content.y = record.y;
         values->setLayout(layoutFor(record.memberType, record.shapeKind));
     }
-    if (auto* button = childOf<QzUiStructuralMembersComponentsButton>(
-            *this, QzUiStructuralMembersComponentsButton::kButtonId))
+    if (auto* button =
+            childOf<QzUiStructuralMembersComponentsButton>(*this, QzUiStructuralMembersComponentsButton::kButtonId))
         button->setVal(record.components);
     if (auto* priority = childOf<QzUiIntEdit>(*this, kPriorityId)) {
         priority->setVal(static_cast<int16_t>(record.priority));
@@ -247,8 +243,8 @@ void QzUiStructuralMembersStylePage::getStyleData(QzDbStrStyleData& record) cons
     if (const auto* shapes = childOf<ShapeList>(*this, kShapeListId)) record.shapeKind = shapes->getVal();
     const auto* profiles = childOf<QzUiStyleCombo>(*this, kProfileListId);
     const auto* profileChoice = childOf<QzUiButton>(*this, kProfileChoiceId);
-    if (record.memberType == QzDbStructureStyleData::kRegular && profiles != nullptr &&
-        profileChoice != nullptr && profileChoice->getVal() == 1) {
+    if (record.memberType == QzDbStructureStyleData::kRegular && profiles != nullptr && profileChoice != nullptr &&
+        profileChoice->getVal() == 1) {
         record.shapeKind = QzDbStructureStyleData::kCustom;
         record.customProfileId = KvDbObjectId();
         if (!QzUiStyleManager::instance().getStyleId(QelDbProfileDef::desc(), profiles->getVal(),
@@ -268,8 +264,8 @@ void QzUiStructuralMembersStylePage::getStyleData(QzDbStrStyleData& record) cons
         default: break;
         }
     }
-    if (const auto* button = childOf<QzUiStructuralMembersComponentsButton>(
-            *this, QzUiStructuralMembersComponentsButton::kButtonId))
+    if (const auto* button =
+            childOf<QzUiStructuralMembersComponentsButton>(*this, QzUiStructuralMembersComponentsButton::kButtonId))
         record.components = button->getVal();
     if (const auto* priority = childOf<QzUiIntEdit>(*this, kPriorityId))
         record.priority = static_cast<uint16_t>(static_cast<int16_t>(priority->getVal()));
@@ -304,17 +300,17 @@ CString QzUiStructuralMembersStylePage::storeStyle() {
 
 bool QzUiStructuralMembersStylePage::askSaveChanges() {
     QzUiStructuralMembersSheet* owner = sheet();
-    const bool pending = isModified() || (owner != nullptr &&
-                                          (owner->isDispPropsModified() || owner->isMaterialPageModified()));
+    const bool pending =
+        isModified() || (owner != nullptr && (owner->isDispPropsModified() || owner->isMaterialPageModified()));
     if (!pending) return true;
     CString caption;
     if (owner != nullptr) {
         if (const unsigned id = captionOf(owner->memberType())) caption = zeva::window::text(id);
         if (!owner->title().IsEmpty()) caption = owner->title();
     }
-    const int answer = ::MessageBoxW(owner != nullptr ? owner->GetSafeHwnd() : nullptr,
-                                     zeva::window::baseUiText(10429).GetString(), caption.GetString(),
-                                     MB_YESNOCANCEL | MB_ICONWARNING);
+    const int answer =
+        ::MessageBoxW(owner != nullptr ? owner->GetSafeHwnd() : nullptr, zeva::window::baseUiText(10429).GetString(),
+                      caption.GetString(), MB_YESNOCANCEL | MB_ICONWARNING);
     if (answer == IDCANCEL) {
         setModified(true);
         return false;
@@ -353,8 +349,7 @@ bool QzUiStructuralMembersStylePage::loadStyle(const CString& name, unsigned ask
         return false;
     }
     KvDbObjectId id;
-    if (name.IsEmpty() ||
-        !QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), name, id, nullptr))
+    if (name.IsEmpty() || !QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), name, id, nullptr))
         return false;
     if (chooser != nullptr) {
         (void)chooser->selectStyle(name, true);
@@ -388,10 +383,8 @@ void QzUiStructuralMembersStylePage::childWasChanged(QzUiAbstractProperty* child
             shapes->setVal(profile ? QzDbStructureStyleData::kCustom : QzDbStructureStyleData::kCircular);
         }
         // The radio pair is one choice: the bound values follow the click at once.
-        if (auto* shapeChoice = childOf<QzUiButton>(*this, kShapeChoiceId))
-            shapeChoice->setVal(profile ? 0 : 1);
-        if (auto* profileChoice = childOf<QzUiButton>(*this, kProfileChoiceId))
-            profileChoice->setVal(profile ? 1 : 0);
+        if (auto* shapeChoice = childOf<QzUiButton>(*this, kShapeChoiceId)) shapeChoice->setVal(profile ? 0 : 1);
+        if (auto* profileChoice = childOf<QzUiButton>(*this, kProfileChoiceId)) profileChoice->setVal(profile ? 1 : 0);
         setModified(true);
         break;
     }
@@ -413,8 +406,8 @@ void QzUiStructuralMembersStylePage::childWasChanged(QzUiAbstractProperty* child
     }
     // While the components dialog runs, its working list is the style's: the preview follows it.
     if (id == QzUiStructuralMembersComponentsButton::kButtonId || id == kChooserId)
-        if (auto* dialog = childOf<QzUiStructuralMembersComponentsDialog>(
-                *this, QzUiStructuralMembersComponentsDialog::kDialogId))
+        if (auto* dialog =
+                childOf<QzUiStructuralMembersComponentsDialog>(*this, QzUiStructuralMembersComponentsDialog::kDialogId))
             if (auto* button = childOf<QzUiStructuralMembersComponentsButton>(
                     *this, QzUiStructuralMembersComponentsButton::kButtonId))
                 button->setVal(dialog->components());
@@ -428,8 +421,7 @@ BOOL QzUiStructuralMembersStylePage::OnKillActive() {
     auto* priority = childOf<QzUiIntEdit>(*this, kPriorityId);
     if (QzUiStructuralMembersStyleGrid* values = grid(); values != nullptr && priority != nullptr) {
         // An open cell editor is ended as if Return was pressed; refused text keeps the page.
-        if (values->isEditControlCreated() && !values->endInPlaceEdit(values->currentCell(), VK_RETURN))
-            return FALSE;
+        if (values->isEditControlCreated() && !values->endInPlaceEdit(values->currentCell(), VK_RETURN)) return FALSE;
         if (GetSafeHwnd() && !UpdateData(TRUE)) return FALSE;
         if (priority->getVal() != priority->getOldVal()) setModified(true);
     }
@@ -460,15 +452,11 @@ QzUiStructuralMembersSheet::QzUiStructuralMembersSheet(int memberType, CWnd* par
     addMRUButtons(QelsDbMemberStyle::desc());
     auto* page = new QzUiStructuralMembersStylePage();
     if (QzUiStructuralMembersStyleGrid* values = page->grid()) values->setMemberType(memberType);
-    if (addProperty(page))
-        AddPage(page);
-    else
-        delete page;
+    if (addProperty(page)) AddPage(page);
+    else delete page;
     auto* materials = new QzUiStructuralMembersMaterialPage();
-    if (addProperty(materials))
-        AddPage(materials);
-    else
-        delete materials;
+    if (addProperty(materials)) AddPage(materials);
+    else delete materials;
     // The display page starts with the layer key of the member type; other types have none.
     const int layerKeyNumber = memberType == 0 ? 72 : memberType == 1 ? 74 : memberType == 2 ? 76 : 0;
     if (const wchar_t* key = layerKeyNumber != 0 ? qelarch::layerKeyOfNumber(layerKeyNumber) : nullptr) {
@@ -477,10 +465,8 @@ QzUiStructuralMembersSheet::QzUiStructuralMembersSheet(int memberType, CWnd* par
         QzDbTree* classNode = nullptr;
         (void)QzDbDispPropsManager::instance().readClassFromDwg(QelsDbMember::desc(), classNode, false);
         auto* display = new QzUiStructuralMembersDispPropsPage(key);
-        if (addProperty(display))
-            AddPage(display);
-        else
-            delete display;
+        if (addProperty(display)) AddPage(display);
+        else delete display;
     }
 }
 
@@ -491,8 +477,7 @@ void QzUiStructuralMembersSheet::setTitle(const wchar_t* title) {
 }
 
 QzUiStructuralMembersStylePage* QzUiStructuralMembersSheet::stylePage() const {
-    return dynamic_cast<QzUiStructuralMembersStylePage*>(
-        getProperty(QzUiStructuralMembersStylePage::kPageId));
+    return dynamic_cast<QzUiStructuralMembersStylePage*>(getProperty(QzUiStructuralMembersStylePage::kPageId));
 }
 QzUiStructuralMembersDispPropsPage* QzUiStructuralMembersSheet::displayPage() const {
     return dynamic_cast<QzUiStructuralMembersDispPropsPage*>(getProperty(kDisplayPropertiesPageId));
@@ -516,27 +501,25 @@ void QzUiStructuralMembersSheet::addPreviewGroup() {
     // the preview place follow below them, as wide as the buttons' rows.
     if (GetSafeHwnd() && GetDlgItem(QzUiStructuralMembersPreview::kPlaceholderId) == nullptr) {
         CRect first(7, 7, 150, 7), last(7, 7, 150, 7);
-        if (CWnd* button = GetDlgItem(kFirstMruButtonId))
-            button->GetWindowRect(&first), ScreenToClient(&first);
+        if (CWnd* button = GetDlgItem(kFirstMruButtonId)) button->GetWindowRect(&first), ScreenToClient(&first);
         if (CWnd* button = GetDlgItem(kLastMruButtonId)) button->GetWindowRect(&last), ScreenToClient(&last);
         const int x = first.left, width = std::max(30, static_cast<int>(last.right - first.left));
         int y = static_cast<int>(last.bottom) + 6;
         const UINT modes[] = {QzUiMainPreviewGroup::kFirstButton, QzUiMainPreviewGroup::kSecondButton,
                               QzUiMainPreviewGroup::kThirdButton};
         for (int i = 0; i < 3; ++i)
-            (void)::CreateWindowExW(
-                0, L"BUTTON", zeva::window::text(11555 + static_cast<unsigned>(i)).GetString(),
-                WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
-                x + i * width / 3, y, width / 3, 16, GetSafeHwnd(),
-                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(modes[i])), nullptr, nullptr);
+            (void)::CreateWindowExW(0, L"BUTTON", zeva::window::text(11555 + static_cast<unsigned>(i)).GetString(),
+                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
+                                    x + i * width / 3, y, width / 3, 16, GetSafeHwnd(),
+                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(modes[i])), nullptr, nullptr);
         y += 20;
         CRect client;
         GetClientRect(&client);
         const int height = std::max(20, std::min(width, static_cast<int>(client.bottom) - y - 7));
         (void)::CreateWindowExW(
             0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_BORDER, x, y, width, height, GetSafeHwnd(),
-            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(QzUiStructuralMembersPreview::kPlaceholderId)),
-            nullptr, nullptr);
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(QzUiStructuralMembersPreview::kPlaceholderId)), nullptr,
+            nullptr);
     }
     auto* group = new QzUiStructuralMembersPreview(
         this, QzUiStructuralMembersPreview::kGroupId, QzUiMainPreviewGroup::kFirstButton,
@@ -664,8 +647,7 @@ bool QzUiStructuralMembersSheet::saveDialogSettings() {
     return true;
 }
 
-bool QzUiStructuralMembersSheet::readMemberData(const QzDbStrData& member,
-                                                const QzDbMaterialData& materials) {
+bool QzUiStructuralMembersSheet::readMemberData(const QzDbStrData& member, const QzDbMaterialData& materials) {
     if (member.baseCurve() != nullptr) {
         KvRxObject* copy = member.baseCurve()->clone();
         delete mBaseCurve;
@@ -677,8 +659,7 @@ bool QzUiStructuralMembersSheet::readMemberData(const QzDbStrData& member,
     QzUiStyleCombo* list = styleList();
     if (list != nullptr && sheetStyleUsable(member.styleId())) {
         CString name;
-        result = QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), member.styleId(), name,
-                                                           nullptr);
+        result = QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), member.styleId(), name, nullptr);
         if (result) list->setVal(name);
     }
     if (QzUiStructuralMembersDispPropsPage* display = displayPage()) {

@@ -60,8 +60,7 @@ std::vector<GridRow> rowsOf(int layout, int memberType, QzUiStructuralMembersSty
                 GridRow{11810, Kind::kAngle, &y.angle}};
     case L::kRegularProfile:
     case L::kRegularCircular:
-        if (layout == L::kRegularCircular)
-            return {designation, d(11802, r.width), GridRow{11804, Kind::kEmpty}};
+        if (layout == L::kRegularCircular) return {designation, d(11802, r.width), GridRow{11804, Kind::kEmpty}};
         return {designation, d(11802, r.width), d(11804, r.depth)};
     case L::kRegularElliptical:
     case L::kRegularRectangular: return {designation, d(11802, r.depth), d(11804, r.width)};
@@ -95,8 +94,7 @@ QzUiStructuralMembersStyleGridContent::QzUiStructuralMembersStyleGridContent() {
 }
 
 QzUiStructuralMembersStyleGrid::QzUiStructuralMembersStyleGrid(unsigned id)
-    : QzUiGridProperty<QzUiStructuralMembersStyleGridContent>(L"ZevaWindowUi", id, 1, 2, 1, 0, CString(),
-                                                              true) {}
+    : QzUiGridProperty<QzUiStructuralMembersStyleGridContent>(L"ZevaWindowUi", id, 1, 2, 1, 0, CString(), true) {}
 
 int QzUiStructuralMembersStyleGrid::rowCount(int layout) {
     QzUiStructuralMembersStyleGridContent scratch;
@@ -159,8 +157,8 @@ void QzUiStructuralMembersStyleGrid::updateValueFromGrid(CDataExchange* pDX) {
     case Kind::kDistance:
     case Kind::kAngle: {
         double value = 0.0;
-        const bool parsed = row.kind == Kind::kDistance ? QzUiUtils::stringToDist(text, value)
-                                                        : QzUiUtils::stringToAng(text, value);
+        const bool parsed =
+            row.kind == Kind::kDistance ? QzUiUtils::stringToDist(text, value) : QzUiUtils::stringToAng(text, value);
         if (!parsed) return refuse([&] { invalidFormatMessage(pDX); });
         if (value < 0.0) return refuse([&] { noNegativeMessage(pDX); });
         *row.value = value;
@@ -171,10 +169,8 @@ void QzUiStructuralMembersStyleGrid::updateValueFromGrid(CDataExchange* pDX) {
         wchar_t* end = nullptr;
         const CString trimmed = CString(text).Trim();
         const long value = std::wcstol(trimmed.GetString(), &end, 10);
-        if (trimmed.IsEmpty() || end == nullptr || *end != L'\0')
-            return refuse([&] { invalidFormatMessage(pDX); });
-        const long low = row.kind == Kind::kConsoleCount ? 1 : 3,
-                   high = row.kind == Kind::kConsoleCount ? 4 : 256;
+        if (trimmed.IsEmpty() || end == nullptr || *end != L'\0') return refuse([&] { invalidFormatMessage(pDX); });
+        const long low = row.kind == Kind::kConsoleCount ? 1 : 3, high = row.kind == Kind::kConsoleCount ? 4 : 256;
         if (value < low || value > high) {
             CString lowText, highText;
             (void)QzUiUtils::distToString(static_cast<double>(low), lowText);

@@ -61,8 +61,7 @@ Korv::ErrorStatus QzUiStructureDialogManager::editStyle(const KvDbObjectId& styl
     QzDbStructuralMemberDisplayManager& display = QzDbStructuralMemberDisplayManager::instance();
     {
         QelsDbMemberStyle* style = nullptr;
-        if (kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk || style == nullptr)
-            return Korv::eNothingThere;
+        if (kvdbOpenObject(style, styleId, KvDb::kForRead) != Korv::eOk || style == nullptr) return Korv::eNothingThere;
         (void)display.loadDisplayProps(style);
         (void)QzDbMaterialManager::instance().getMaterialData(nullptr, style, materials);
         style->close();
@@ -75,8 +74,7 @@ Korv::ErrorStatus QzUiStructureDialogManager::editStyle(const KvDbObjectId& styl
     {
         QelsDbMemberStyle* style = nullptr;
         status = kvdbOpenObject(style, styleId, KvDb::kForWrite);
-        if (status != Korv::eOk || style == nullptr)
-            return status != Korv::eOk ? status : Korv::eNothingThere;
+        if (status != Korv::eOk || style == nullptr) return status != Korv::eOk ? status : Korv::eNothingThere;
         (void)display.saveDisplayProps(style);
         status = QzDbMaterialManager::instance().setMaterialData(nullptr, style, materials);
         style->close();
@@ -114,8 +112,7 @@ bool QzUiStructureDialogManager::loadColumnSettings(QzDbStrData& member) {
     }
     KvDbDatabase* db = managerDrawing();
     KvDbObjectId style;
-    if (name.IsEmpty() ||
-        !QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), name, style, nullptr) ||
+    if (name.IsEmpty() || !QzUiStyleManager::instance().getStyleId(QelsDbMemberStyle::desc(), name, style, nullptr) ||
         !managerStyleUsable(style))
         style = standardMemberStyle(db);
     (void)member.setToStandard(style.isNull() ? db : style.database());
@@ -126,8 +123,7 @@ bool QzUiStructureDialogManager::loadColumnSettings(QzDbStrData& member) {
 
 bool QzUiStructureDialogManager::saveColumnSettings(const QzDbStrData& member) {
     CString name;
-    if (!QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), member.styleId(), name,
-                                                   nullptr))
+    if (!QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), member.styleId(), name, nullptr))
         name.Empty();
     QzRegistry_ reg(L"COLUMN", KvDb::kForWrite, CString(), false);
     (void)reg.setString(L"Style", name);

@@ -43,11 +43,10 @@ QzUiStructureStyleManager& QzUiStructureStyleManager::instance() {
 
 QzUiStructureStyleManager::~QzUiStructureStyleManager() = default;
 
-std::unique_ptr<QelDict> QzUiStructureStyleManager::openStyleDictionary(const KvRxClass* styleClass,
-                                                                        KvDbDatabase* db) {
+std::unique_ptr<QelDict> QzUiStructureStyleManager::openStyleDictionary(const KvRxClass* styleClass, KvDbDatabase* db) {
     if (styleClass != QelsDbMemberStyle::desc()) return nullptr;
-    return std::make_unique<QelDict>(qelarch::styleDictionaryName(QelsDbMemberStyle::desc()),
-                                     QelsDbMemberStyle::desc(), db);
+    return std::make_unique<QelDict>(qelarch::styleDictionaryName(QelsDbMemberStyle::desc()), QelsDbMemberStyle::desc(),
+                                     db);
 }
 
 bool QzUiStructureStyleManager::getStyleData(QzDbStrStyleData& data, const KvRxClass* styleClass) {

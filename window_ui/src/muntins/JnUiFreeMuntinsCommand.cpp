@@ -38,7 +38,7 @@ using zeva::window::text;
 struct MuntinsState {
     KvDbObjectId window;
     KvDbObjectIdArray visibleLines;
-    KvDbObjectIdArray hiddenOutlines;  // the whole window's outline first, then the panes
+    KvDbObjectIdArray hiddenOutlines; // the whole window's outline first, then the panes
     Volumod::Body windowBody;
 };
 
@@ -182,7 +182,7 @@ void finish(const KvDbObjectIdArray& blocks, const std::vector<int>& panes, cons
     resbuf* tokens = kvutBuildList(RTSTR, L"_.REGENALL", 0);
     resbuf result = {};
     result.restype = RTSTR;
-    (void)kvedCmdS(tokens, false, &result);  // a regeneration has nothing to report
+    (void)kvedCmdS(tokens, false, &result); // a regeneration has nothing to report
     kvutRelRb(tokens);
     if (erase) eraseAll(consumed);
     eraseAll(s.visibleLines);
@@ -254,7 +254,7 @@ void createFreeMuntins() {
     int pass = 1, passesAllowed = 1;
     while (!projectionSet || pass <= passesAllowed) {
         const int rc = select.run();
-        if (rc == QelUiPrompt::kCancel) return;  // the worksheet closes as cancelled
+        if (rc == QelUiPrompt::kCancel) return; // the worksheet closes as cancelled
         if (rc == QelUiPrompt::kValid) picked = select.ids();
         else if (rc != QelUiPrompt::kEmpty) continue;
         if (picked.isEmpty()) {
@@ -319,8 +319,7 @@ void createFreeMuntins() {
         if (passesAllowed < 2) {
             if (s.hiddenOutlines.length() > 1)
                 for (int i = 1; i < s.hiddenOutlines.length(); ++i) paneOutlines.append(s.hiddenOutlines[i]);
-            else
-                paneOutlines.append(s.hiddenOutlines[0]);
+            else paneOutlines.append(s.hiddenOutlines[0]);
             // A window drawn as one whole-window block takes its muntins as a whole.
             panes.push_back(windowShapeCode(s.window) == 8 ? 0 : 1);
         } else {
@@ -348,8 +347,7 @@ void createFreeMuntins() {
             sheet.close(false);
             return;
         }
-        const KvDbObjectId reference =
-            panes.size() == 1 && panes.front() == 0 ? s.hiddenOutlines[0] : paneOutlines[0];
+        const KvDbObjectId reference = panes.size() == 1 && panes.front() == 0 ? s.hiddenOutlines[0] : paneOutlines[0];
         KvGePoint3d base;
         if (!minimumPoint(reference, base)) {
             service.eraseMuntinWalls(walls);
@@ -359,8 +357,7 @@ void createFreeMuntins() {
         const Volumod::Point3d p(base.x, base.y, base.z);
         body.rotate(Volumod::Line3d(p, Volumod::Vector3d(1, 0, 0)), std::acos(-1.0) / 2.0);
         KvDbObjectId block;
-        const Korv::ErrorStatus made =
-            service.createMuntinBlock(body, base, text(5003).GetString(), s.window, block);
+        const Korv::ErrorStatus made = service.createMuntinBlock(body, base, text(5003).GetString(), s.window, block);
         service.eraseMuntinWalls(walls);
         if (made != Korv::eOk) {
             printMessage(4003);
@@ -392,10 +389,8 @@ void cmdMuntins() {
         const int rc = step.run();
         if (rc == QelUiPrompt::kCancel) return;
         if (rc != QelUiPrompt::kValid) continue;
-        if (step.keyword() == L"ZEVA_PROJECTWINDOW_KW")
-            projectWindow();
-        else
-            createFreeMuntins();
+        if (step.keyword() == L"ZEVA_PROJECTWINDOW_KW") projectWindow();
+        else createFreeMuntins();
         return;
     }
 }

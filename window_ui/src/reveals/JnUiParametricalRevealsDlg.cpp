@@ -14,15 +14,15 @@ struct Combination {
     int code;
     UINT quoinBevelPicture;
     UINT quoinFinishPicture;
-    bool quoin;   // B, C
-    bool bevel;   // D, the check box, A or the angle
-    bool finish;  // E, F
+    bool quoin;  // B, C
+    bool bevel;  // D, the check box, A or the angle
+    bool finish; // E, F
 };
 const Combination kCombinations[] = {
-    {0, 1039, 1038, false, false, false},  {1, 1033, 1029, true, false, false},   {2, 1032, 1026, true, false, false},
-    {8, 1034, 1038, false, true, false},   {9, 1035, 1029, true, true, false},    {16, 1036, 1038, false, true, false},
-    {18, 1037, 1026, true, true, false},   {64, 1039, 1024, false, false, true},  {65, 1033, 1030, true, false, true},
-    {66, 1032, 1027, true, false, true},   {128, 1039, 1025, false, false, true}, {129, 1033, 1031, true, false, true},
+    {0, 1039, 1038, false, false, false}, {1, 1033, 1029, true, false, false},   {2, 1032, 1026, true, false, false},
+    {8, 1034, 1038, false, true, false},  {9, 1035, 1029, true, true, false},    {16, 1036, 1038, false, true, false},
+    {18, 1037, 1026, true, true, false},  {64, 1039, 1024, false, false, true},  {65, 1033, 1030, true, false, true},
+    {66, 1032, 1027, true, false, true},  {128, 1039, 1025, false, false, true}, {129, 1033, 1031, true, false, true},
     {130, 1032, 1028, true, false, true},
 };
 

@@ -25,9 +25,8 @@ bool isAnchored(const KvDbObjectId& id) {
 } // namespace
 
 void zeva::window::cmdParametricalReveals() {
-    QelUiSelectionPrompt select(
-        text(1005).GetString(),
-        {QelDbWindow::desc(), QelDbDoor::desc(), QelDbOpening::desc(), QelDbWindowAssembly::desc()});
+    QelUiSelectionPrompt select(text(1005).GetString(), {QelDbWindow::desc(), QelDbDoor::desc(), QelDbOpening::desc(),
+                                                         QelDbWindowAssembly::desc()});
     KvDbObjectIdArray picked;
     for (;;) {
         const int rc = select.run();

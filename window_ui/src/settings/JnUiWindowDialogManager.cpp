@@ -32,7 +32,8 @@ std::unique_ptr<JnUiWindowDialogManager>& managerHolder() {
 
 short readShort(const QzRegistry_& reg, const wchar_t* key, const wchar_t* defaultText) {
     short value = 0;
-    if (!reg.getShort(key, value, CString(defaultText))) value = static_cast<short>(std::wcstol(defaultText, nullptr, 10));
+    if (!reg.getShort(key, value, CString(defaultText)))
+        value = static_cast<short>(std::wcstol(defaultText, nullptr, 10));
     return value;
 }
 

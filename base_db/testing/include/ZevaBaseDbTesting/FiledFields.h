@@ -32,10 +32,8 @@ inline std::string itemText(const std::any& a) {
     if (auto* v = std::any_cast<KvDbHandle>(&a)) return "handle " + num(v->value());
     if (auto* v = std::any_cast<KvDbSoftPointerId>(&a)) return "soft " + num(KvDbObjectId(*v).handle().value());
     if (auto* v = std::any_cast<KvDbHardPointerId>(&a)) return "hard " + num(KvDbObjectId(*v).handle().value());
-    if (auto* v = std::any_cast<KvDbSoftOwnershipId>(&a))
-        return "soft owner " + num(KvDbObjectId(*v).handle().value());
-    if (auto* v = std::any_cast<KvDbHardOwnershipId>(&a))
-        return "hard owner " + num(KvDbObjectId(*v).handle().value());
+    if (auto* v = std::any_cast<KvDbSoftOwnershipId>(&a)) return "soft owner " + num(KvDbObjectId(*v).handle().value());
+    if (auto* v = std::any_cast<KvDbHardOwnershipId>(&a)) return "hard owner " + num(KvDbObjectId(*v).handle().value());
     if (auto* v = std::any_cast<KvGePoint2d>(&a)) return "p2 " + num(v->x) + " " + num(v->y);
     if (auto* v = std::any_cast<KvGePoint3d>(&a)) return "p3 " + num(v->x) + " " + num(v->y) + " " + num(v->z);
     if (auto* v = std::any_cast<KvGeVector2d>(&a)) return "v2 " + num(v->x) + " " + num(v->y);

@@ -41,7 +41,7 @@ public:
         mSettings->addX(Service::desc(), service);
     }
     ~AttachedService() {
-        if (kvrxFindKvRxClass(mName.c_str()) != mSettings) return;  // a module replaced it meanwhile
+        if (kvrxFindKvRxClass(mName.c_str()) != mSettings) return; // a module replaced it meanwhile
         mSettings->delX(Service::desc());
         if (mCreated) deleteKvRxClass(mSettings);
         // A service class registered here goes again, as its owning module would
@@ -54,7 +54,7 @@ public:
 private:
     std::wstring mName;
     KvRxClass* mSettings = nullptr;
-    KvRxClass* mService = nullptr;  // the service class when registered here
+    KvRxClass* mService = nullptr; // the service class when registered here
     bool mCreated = false;
 };
 
@@ -421,7 +421,7 @@ public:
 
     CString currentDrawing;
     std::vector<std::wstring> messages;
-    int messageAnswer = 1;          // IDOK
+    int messageAnswer = 1; // IDOK
     unsigned taskDialogAnswer = 0;
     std::vector<std::wstring> reads, saves;
 

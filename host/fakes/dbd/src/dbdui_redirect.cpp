@@ -49,18 +49,16 @@ bool asks(const std::wstring& request, const wchar_t* command) {
 }
 #endif
 
-const wchar_t* const kProductList =
-    L"<ProductList><Product><GUID>{5D0C7A10-3E41-4B7E-9C2A-1F00D6B0C001}</GUID>"
-    L"<Name>Baukatalog</Name></Product></ProductList>";
+const wchar_t* const kProductList = L"<ProductList><Product><GUID>{5D0C7A10-3E41-4B7E-9C2A-1F00D6B0C001}</GUID>"
+                                    L"<Name>Baukatalog</Name></Product></ProductList>";
 const wchar_t* const kEdit = L"<Reply><Status>0</Status><Edit UserAbort=\"No\"/></Reply>";
 const wchar_t* const kBTOut =
     L"<Reply><Status>0</Status><Bauteil><IsComplete>Yes</IsComplete><IsValid>Yes</IsValid>"
     L"<BTG CatalogName=\"Baukatalog\" ID=\"1\"><OutlTxt>Außenwand</OutlTxt></BTG>"
     L"<APR BSM_ID=\"1\" Lage_ID=\"1\" APR_ID=\"1\" BSM_Caption=\"Mauerwerk\" APR_Caption=\"Ziegel\"/>"
     L"</Bauteil></Reply>";
-const wchar_t* const kGAEBOut =
-    L"<GAEB><BoQ><Item><QU>m2</QU><BasisPrice>0</BasisPrice><Currency>EUR</Currency>"
-    L"<Text><p><span>Mauerwerk</span></p></Text></Item></BoQ></GAEB>";
+const wchar_t* const kGAEBOut = L"<GAEB><BoQ><Item><QU>m2</QU><BasisPrice>0</BasisPrice><Currency>EUR</Currency>"
+                                L"<Text><p><span>Mauerwerk</span></p></Text></Item></BoQ></GAEB>";
 
 } // namespace
 

@@ -54,14 +54,14 @@ KvRxClass* gMessageManager = nullptr;
 
 } // namespace
 
-#define KV_FAKE_MIGRATOR_WORD(WORD)                                                                           \
-    extern "C" KV_EXPORT bool needVarsMigrationTo##WORD(KvDbDatabase*) {                                      \
-        return need("needVarsMigrationTo" #WORD, #WORD);                                                      \
-    }                                                                                                         \
-    extern "C" KV_EXPORT bool getVarsData##WORD(KvDbDatabase*) { return data("getVarsData" #WORD, #WORD); } \
-    extern "C" KV_EXPORT bool setVarsData##WORD(KvDbDatabase*) {                                              \
-        ++callCounts()["setVarsData" #WORD];                                                                  \
-        return true;                                                                                          \
+#define KV_FAKE_MIGRATOR_WORD(WORD)                                                                                    \
+    extern "C" KV_EXPORT bool needVarsMigrationTo##WORD(KvDbDatabase*) {                                               \
+        return need("needVarsMigrationTo" #WORD, #WORD);                                                               \
+    }                                                                                                                  \
+    extern "C" KV_EXPORT bool getVarsData##WORD(KvDbDatabase*) { return data("getVarsData" #WORD, #WORD); }            \
+    extern "C" KV_EXPORT bool setVarsData##WORD(KvDbDatabase*) {                                                       \
+        ++callCounts()["setVarsData" #WORD];                                                                           \
+        return true;                                                                                                   \
     }
 
 KV_FAKE_MIGRATOR_WORD(AreasQuantities)
@@ -117,8 +117,7 @@ extern "C" KV_EXPORT bool kvFakeMigratorLastRoof(uint64_t* blockHandle, int* sho
 extern "C" KV_EXPORT bool needVarsMigrationToPriorities(KvDbDatabase*) {
     return need("needVarsMigrationToPriorities", "Priorities");
 }
-extern "C" KV_EXPORT bool getVarsDataPriorities(KvDbDatabase*, bool* ignoreAll, int* masks, bool* german,
-                                                bool* hide) {
+extern "C" KV_EXPORT bool getVarsDataPriorities(KvDbDatabase*, bool* ignoreAll, int* masks, bool* german, bool* hide) {
     if (!data("getVarsDataPriorities", "Priorities")) return false;
     nlohmann::json j = script();
     auto p = j.find("priorities");

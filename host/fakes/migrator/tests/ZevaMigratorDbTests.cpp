@@ -117,8 +117,8 @@ TEST_F(ZevaMigratorDbTest, TheRoofTrioHandsOverTheRoofSettings) {
         {R"({"data": {"Roof": true}, "roof": {"roofWindowBlock": ")" + handle + R"(", "showDormerRectangle": 0}})",
          true, true, 0},
         {R"({"data": {"Roof": true}, "roof": {"showDormerRectangle": false}})", true, false, 0},
-        {R"({"data": {"Roof": true}, "roof": {"roofWindowBlock": "FFFFFF"}})", true, false, 1},  // not in the drawing
-        {R"({"data": {"Roof": true}, "roof": {"showDormerRectangle": "no"}})", true, false, 1},   // not a switch
+        {R"({"data": {"Roof": true}, "roof": {"roofWindowBlock": "FFFFFF"}})", true, false, 1}, // not in the drawing
+        {R"({"data": {"Roof": true}, "roof": {"showDormerRectangle": "no"}})", true, false, 1}, // not a switch
         {R"({"data": {"Roof": true}})", true, false, 1},
     };
     for (const Case& c : cases) {
@@ -156,8 +156,8 @@ TEST_F(ZevaMigratorDbTest, TheWindowTrioHandsOverTheProjectionNumber) {
     } cases[] = {
         {R"({"data": {"Window": false}, "window": {"projectionNumber": 7}})", false, 1},
         {R"({"data": {"Window": true}, "window": {"projectionNumber": 7}})", true, 7},
-        {R"({"data": {"Window": true}, "window": {"projectionNumber": "7"}})", true, 1},  // not a number
-        {R"({"data": {"Window": true}, "window": {"projectionNumber": -3}})", true, 1},   // not unsigned
+        {R"({"data": {"Window": true}, "window": {"projectionNumber": "7"}})", true, 1}, // not a number
+        {R"({"data": {"Window": true}, "window": {"projectionNumber": -3}})", true, 1},  // not unsigned
         {R"({"data": {"Window": true}})", true, 1},
     };
     for (const Case& c : cases) {

@@ -12,17 +12,17 @@
 namespace kvhost {
 
 struct KV_EXPORT Options {
-    std::string productDir;   // native; empty: $KORVEX_PRODUCT_DIR, else the folder above Bin
-    std::string registryDir;  // native; empty: the registry's own default
-    std::vector<std::pair<wchar_t, std::string>> drives;  // letter -> native folder
-    std::vector<std::wstring> loads;                      // modules loaded at start, in order
-    std::vector<std::wstring> opens;                      // drawings opened at start (drive or native paths)
-    std::string script;                                   // .kvs file run after start
-    std::string transcript;                               // file receiving the transcript at the end
-    bool echo = true;                                     // echo the transcript to stdout
-    bool strictRequiredModules = false;                   // a missing required module fails the load
-    std::string uiPolicy = "fail";                        // unexpected dialogs: "fail" or "cancel"
-    std::string xlSaveFolder;                             // --xl-save: open workbooks written there at the end
+    std::string productDir;  // native; empty: $KORVEX_PRODUCT_DIR, else the folder above Bin
+    std::string registryDir; // native; empty: the registry's own default
+    std::vector<std::pair<wchar_t, std::string>> drives; // letter -> native folder
+    std::vector<std::wstring> loads;                     // modules loaded at start, in order
+    std::vector<std::wstring> opens;                     // drawings opened at start (drive or native paths)
+    std::string script;                                  // .kvs file run after start
+    std::string transcript;                              // file receiving the transcript at the end
+    bool echo = true;                                    // echo the transcript to stdout
+    bool strictRequiredModules = false;                  // a missing required module fails the load
+    std::string uiPolicy = "fail";                       // unexpected dialogs: "fail" or "cancel"
+    std::string xlSaveFolder;                            // --xl-save: open workbooks written there at the end
     // The user's writable support folder (native), the first of the support search path
     // (KORVPREFIX); the product's Support folder is searched after it. Empty:
     // $KORVEX_SUPPORT_DIR, else $KORVEX_HOME/support. Made at start when missing.
@@ -107,16 +107,16 @@ private:
     std::wstring mShutdownError;
     std::wstring mFinalError;
     std::wstring mError;
-    bool mErrorPlaced = false;  // mError names file and line already
-    void* mScript = nullptr;    // the open script (std::ifstream)
+    bool mErrorPlaced = false; // mError names file and line already
+    void* mScript = nullptr;   // the open script (std::ifstream)
     std::string mScriptPath;
     int mLineNo = 0;
-    std::wstring mPushback;     // a line looked at but not read yet
+    std::wstring mPushback; // a line looked at but not read yet
     bool mHavePushback = false;
-    bool mInteractive = false;  // the script is standard input at a terminal
+    bool mInteractive = false; // the script is standard input at a terminal
     bool mStarted = false;
     bool mShutDown = false;
-    bool mComInitialized = false;  // COM of the user-interface thread, ended at shutdown
+    bool mComInitialized = false; // COM of the user-interface thread, ended at shutdown
 };
 
 // The front end: parses the command line, runs the host, returns the exit code

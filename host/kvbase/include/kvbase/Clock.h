@@ -9,9 +9,9 @@
 namespace kv {
 
 struct DateTime {
-    int year = 1970, month = 1, day = 1;        // month 1..12
+    int year = 1970, month = 1, day = 1; // month 1..12
     int hour = 0, minute = 0, second = 0, millisecond = 0;
-    int dayOfWeek = 4;                          // 0 = Sunday
+    int dayOfWeek = 4; // 0 = Sunday
 };
 
 class KV_EXPORT Clock {

@@ -8,10 +8,10 @@
 namespace kv {
 
 enum : unsigned {
-    kCodePageAnsi = 1252,   // Western European (Windows)
+    kCodePageAnsi = 1252,    // Western European (Windows)
     kCodePageLatin1 = 28591, // ISO 8859-1
     kCodePageUtf8 = 65001,
-    kCodePageOem = 850,     // Western European (DOS)
+    kCodePageOem = 850, // Western European (DOS)
 };
 
 // True for the code pages the stand-in knows: 1252, 28591, 65001, 850.
@@ -23,8 +23,8 @@ KV_EXPORT std::wstring decodeCodePage(unsigned codePage, const std::string& byte
 
 // Wide text to bytes. A character the page cannot represent becomes `replacement`
 // ('?' unless the caller passes another); *usedReplacement tells whether that happened.
-KV_EXPORT std::string encodeCodePage(unsigned codePage, const std::wstring& text,
-                                     char replacement = '?', bool* usedReplacement = nullptr);
+KV_EXPORT std::string encodeCodePage(unsigned codePage, const std::wstring& text, char replacement = '?',
+                                     bool* usedReplacement = nullptr);
 
 // One character of a single-byte page; -1 when it has no byte there.
 KV_EXPORT int encodeCharSingleByte(unsigned codePage, wchar_t c);

@@ -61,7 +61,9 @@ typedef int64_t (*FARPROC)();
 #define __T(x) L##x
 
 template <typename T, size_t N>
-constexpr size_t kv_countof_helper(T (&)[N]) { return N; }
+constexpr size_t kv_countof_helper(T (&)[N]) {
+    return N;
+}
 #define _countof(a) kv_countof_helper(a)
 
 #define DLL_PROCESS_DETACH 0
@@ -82,6 +84,12 @@ KV_EXPORT int64_t _wtoi64(const wchar_t* s);
 KV_EXPORT int wcscpy_s(wchar_t* dst, size_t dstSize, const wchar_t* src);
 KV_EXPORT int wcsncpy_s(wchar_t* dst, size_t dstSize, const wchar_t* src, size_t count);
 KV_EXPORT int wcscat_s(wchar_t* dst, size_t dstSize, const wchar_t* src);
-template <size_t N> inline int wcscpy_s(wchar_t (&dst)[N], const wchar_t* src) { return wcscpy_s(dst, N, src); }
-template <size_t N> inline int wcscat_s(wchar_t (&dst)[N], const wchar_t* src) { return wcscat_s(dst, N, src); }
+template <size_t N>
+inline int wcscpy_s(wchar_t (&dst)[N], const wchar_t* src) {
+    return wcscpy_s(dst, N, src);
+}
+template <size_t N>
+inline int wcscat_s(wchar_t (&dst)[N], const wchar_t* src) {
+    return wcscat_s(dst, N, src);
+}
 #include "kvbase/crt.h"

@@ -44,6 +44,6 @@ KV_EXPORT int kvutPrintf(const wchar_t* format, ...);
 // characters, as they do on Windows.
 template <typename A, typename... Rest>
 inline int kvutPrintf(const wchar_t* format, const A& first, const Rest&... rest) {
-    int (*raw)(const wchar_t*, ...) = kvutPrintf;  // the variadic function, not this template
+    int (*raw)(const wchar_t*, ...) = kvutPrintf; // the variadic function, not this template
     return raw(format, kvVarArgPass(first), kvVarArgPass(rest)...);
 }

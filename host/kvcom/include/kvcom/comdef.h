@@ -26,14 +26,14 @@ class KV_EXPORT _bstr_t {
 public:
     _bstr_t() = default;
     _bstr_t(const wchar_t* text);
-    _bstr_t(const char* text);  // UTF-8
+    _bstr_t(const char* text); // UTF-8
     _bstr_t(BSTR text, bool copy);
     _bstr_t(const _variant_t& v);
 
     operator const wchar_t*() const;
     operator wchar_t*() const;
     BSTR GetBSTR() const { return mData ? mData->text : nullptr; }
-    BSTR copy(bool fromNull = true) const;  // a new BSTR the caller frees
+    BSTR copy(bool fromNull = true) const; // a new BSTR the caller frees
     void Attach(BSTR text);
     BSTR Detach();
     UINT length() const;
@@ -85,7 +85,7 @@ public:
     operator _bstr_t() const;
 
     void Clear();
-    void ChangeType(VARTYPE vt, const _variant_t* src = nullptr);  // throws _com_error
+    void ChangeType(VARTYPE vt, const _variant_t* src = nullptr); // throws _com_error
     void Attach(VARIANT& v);
     VARIANT Detach();
     VARIANT* GetAddress();

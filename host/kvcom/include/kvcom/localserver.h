@@ -22,8 +22,7 @@
 /// (local-server context), the client learns that the program is ready.
 /// CO_E_OBJISREG when the class is registered already, CO_E_NOTINITIALIZED
 /// without COM.
-KV_EXPORT HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* factory, DWORD context, DWORD flags,
-                                        DWORD* cookie);
+KV_EXPORT HRESULT CoRegisterClassObject(REFCLSID clsid, IUnknown* factory, DWORD context, DWORD flags, DWORD* cookie);
 KV_EXPORT HRESULT CoRevokeClassObject(DWORD cookie);
 
 namespace kvcom {

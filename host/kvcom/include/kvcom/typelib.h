@@ -58,8 +58,7 @@ public:
     virtual HRESULT GetLibAttr(TLIBATTR** attr) = 0;
     virtual void ReleaseTLibAttr(TLIBATTR* attr) = 0;
     /// Index -1: the library's own name and description.
-    virtual HRESULT GetDocumentation(INT index, BSTR* name, BSTR* docString, DWORD* helpContext,
-                                     BSTR* helpFile) = 0;
+    virtual HRESULT GetDocumentation(INT index, BSTR* name, BSTR* docString, DWORD* helpContext, BSTR* helpFile) = 0;
 
 protected:
     ~ITypeLib() = default;
@@ -94,7 +93,7 @@ namespace kvcom {
 struct DispatchParam {
     const wchar_t* name;
     VARTYPE vt;
-    USHORT flags;  // PARAMFLAG_FIN / PARAMFLAG_FOUT
+    USHORT flags; // PARAMFLAG_FIN / PARAMFLAG_FOUT
 };
 /// One method of a dual interface: its dispatch identifier and its virtual-table slot.
 struct DispatchMethod {
@@ -115,10 +114,10 @@ struct TypeLibDescription {
     WORD major;
     WORD minor;
     LCID lcid;
-    const wchar_t* name;         // the library's name
-    const wchar_t* description;  // its help string (the registered description)
-    const DispatchInterface* dispatchInterface;  // the one dual interface
-    CLSID coclass;               // the class the library describes
+    const wchar_t* name;                        // the library's name
+    const wchar_t* description;                 // its help string (the registered description)
+    const DispatchInterface* dispatchInterface; // the one dual interface
+    CLSID coclass;                              // the class the library describes
     const wchar_t* coclassName;
 };
 

@@ -110,7 +110,7 @@ public:
     /// Reactors: documentToBeDeactivated (old), documentToBeActivated,
     /// documentBecameCurrent, documentActivated (new).
     [[nodiscard]] Korv::ErrorStatus setCurDocument(KvApDocument* doc, KvAp::DocLockMode mode = KvAp::kNone,
-                                     bool activate = true);
+                                                   bool activate = true);
     /// Makes `doc` the active document; 2 (not applicable) while document
     /// activation is disabled (the current document stays).
     [[nodiscard]] Korv::ErrorStatus activateDocument(KvApDocument* doc, bool bPassScript = false);
@@ -154,8 +154,8 @@ public:
 
     /// Locks the document for the caller; 0 on success and on re-entry (counted).
     [[nodiscard]] Korv::ErrorStatus lockDocument(KvApDocument* doc, KvAp::DocLockMode mode = KvAp::kWrite,
-                                   const wchar_t* globalCmdName = nullptr, const wchar_t* localCmdName = nullptr,
-                                   bool prompt = true);
+                                                 const wchar_t* globalCmdName = nullptr,
+                                                 const wchar_t* localCmdName = nullptr, bool prompt = true);
     [[nodiscard]] Korv::ErrorStatus unlockDocument(KvApDocument* doc);
     /// Testing: while set, every lockDocument is refused with 123 (another
     /// process holds the document, as the real host answers).
@@ -178,7 +178,7 @@ public:
     /// otherwise it waits for the next idle (runPendingCommandText). Without
     /// `echoString` the prompts show nothing of what they read of it.
     [[nodiscard]] Korv::ErrorStatus sendStringToExecute(KvApDocument* doc, const wchar_t* text, bool activate = true,
-                                          bool wrapUpInactiveDoc = false, bool echoString = true);
+                                                        bool wrapUpInactiveDoc = false, bool echoString = true);
     /// Host (idle): hands the waiting text of sendStringToExecute to `run`, one
     /// command line at a time with whether it was sent with echo, and forgets it.
     void runPendingCommandText(const std::function<void(const std::wstring& line, bool echo)>& run);
@@ -191,11 +191,11 @@ public:
 private:
     KvApDocManager();
     [[nodiscard]] Korv::ErrorStatus adoptDocument(std::unique_ptr<KvDbDatabase> db, const std::wstring& name,
-                                    KvApDocument*& doc);
+                                                  KvApDocument*& doc);
     std::vector<std::unique_ptr<KvApDocument>> mDocs;
     std::vector<KvApDocManagerReactor*> mReactors;
     KvApDocument* mCurrent = nullptr;
-    std::vector<std::pair<std::wstring, bool>> mPending;  // line, echo
+    std::vector<std::pair<std::wstring, bool>> mPending; // line, echo
     int mNewCounter = 0;
     int mCommandDepth = 0;
     bool mLockChecking = false;

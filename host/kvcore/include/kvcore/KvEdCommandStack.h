@@ -9,8 +9,15 @@
 #include "kvbase/export.h"
 
 namespace KvEd {
-enum CommandFlags { kModal = 0, kTransparent = 1, kUsePickSet = 2, kRedraw = 4, kNoHistory = 8,
-                    kNoUndoMarker = 16, kSession = 0x200000 };
+enum CommandFlags {
+    kModal = 0,
+    kTransparent = 1,
+    kUsePickSet = 2,
+    kRedraw = 4,
+    kNoHistory = 8,
+    kNoUndoMarker = 16,
+    kSession = 0x200000
+};
 } // namespace KvEd
 
 typedef void (*KvRxFunctionPtr)();
@@ -20,8 +27,9 @@ public:
     static KvEdCommandStack& instance();
 
     /// Adds a command to a group; 23 when the group holds the global name already.
-    [[nodiscard]] Korv::ErrorStatus addCommand(const wchar_t* groupName, const wchar_t* globalName, const wchar_t* localName,
-                                 int flags, std::function<void()> handler, int commandId = -1);
+    [[nodiscard]] Korv::ErrorStatus addCommand(const wchar_t* groupName, const wchar_t* globalName,
+                                               const wchar_t* localName, int flags, std::function<void()> handler,
+                                               int commandId = -1);
     [[nodiscard]] Korv::ErrorStatus removeCmd(const wchar_t* groupName, const wchar_t* globalName);
     [[nodiscard]] Korv::ErrorStatus removeGroup(const wchar_t* groupName);
     /// Looks a command up by global name, or local name, without regard to case

@@ -28,8 +28,7 @@ KV_EXPORT bool kvedDrawingStatusBarsVisible();
 KV_EXPORT void kvedShowDrawingStatusBars(bool show);
 
 /// Registers the help of a function; RTNORM.
-KV_EXPORT int kvedSetFunHelp(const wchar_t* functionName, const wchar_t* helpFile, const wchar_t* topic,
-                             int command);
+KV_EXPORT int kvedSetFunHelp(const wchar_t* functionName, const wchar_t* helpFile, const wchar_t* topic, int command);
 /// Opens a help file at a topic; RTNORM (the call is recorded).
 KV_EXPORT int kvedHelp(const wchar_t* helpFile, const wchar_t* topic, int command);
 
@@ -61,7 +60,7 @@ KV_EXPORT KvDbObjectId kvedGetCurViewportObjectId();
 namespace kvcore {
 /// What tests see.
 struct KV_EXPORT DisplayRecord {
-    std::vector<KvDbObjectId> highlighted;  // in highlight order
+    std::vector<KvDbObjectId> highlighted; // in highlight order
     std::vector<KvDbObjectId> hidden;
     int redraws = 0;
     /// Drawing-wide display updates (QelDispRepManager::updateDisplay) and the objects the
@@ -73,10 +72,10 @@ struct KV_EXPORT DisplayRecord {
     bool meterShown = false;
     std::wstring meterLabel;
     int meterMin = 0, meterMax = 0, meterPos = 0;
-    std::vector<std::wstring> helpCalls;  // "file|topic|command"
-    std::vector<std::wstring> funHelp;    // "function|file|topic|command"
+    std::vector<std::wstring> helpCalls; // "file|topic|command"
+    std::vector<std::wstring> funHelp;   // "function|file|topic|command"
     bool drawingStatusBars = true;
-    DWORD modelBackground = 0x000000;     // settable by tests
+    DWORD modelBackground = 0x000000; // settable by tests
     /// Tests: kvedGetCurrentColors answers false and fills nothing while set.
     bool colorsUnreadable = false;
     /// Every position the meter was moved to since it was last shown, in order.

@@ -45,7 +45,7 @@ KV_EXPORT int kvedGetFileNavDialog(const wchar_t* title, const wchar_t* defaultN
 // index is what "by layer" shows. True with the chosen colour in `color`; false
 // (colour unchanged) when cancelled.
 KV_EXPORT bool kvedSetColorDialogTrueColor(KvCmColor& color, bool allowMetaColor, int currentLayerColorIndex,
-                                          int tabs = 7);
+                                           int tabs = 7);
 
 // Copied data of kind 1 sent to the main window (WM_COPYDATA) is text for the command line:
 // each leading backspace takes back one character the user typed, the rest goes to the current

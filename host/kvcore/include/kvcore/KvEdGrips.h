@@ -19,8 +19,8 @@ namespace kvgrips {
 /// How grips are asked for; a null member answers "no grips" (eOk, nothing
 /// moved).
 struct Provider {
-    Korv::ErrorStatus (*getGripPoints)(const KvDbEntity* entity, KvArray<KvGePoint3d>& points,
-                                       KvArray<int>& osnapModes, KvArray<int>& geomIds) = nullptr;
+    Korv::ErrorStatus (*getGripPoints)(const KvDbEntity* entity, KvArray<KvGePoint3d>& points, KvArray<int>& osnapModes,
+                                       KvArray<int>& geomIds) = nullptr;
     Korv::ErrorStatus (*moveGripPointsAt)(KvDbEntity* entity, const KvArray<int>& indices,
                                           const KvGeVector3d& offset) = nullptr;
     Korv::ErrorStatus (*getStretchPoints)(const KvDbEntity* entity, KvArray<KvGePoint3d>& points) = nullptr;

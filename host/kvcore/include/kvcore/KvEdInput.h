@@ -25,14 +25,14 @@ typedef double ads_point[3];
 
 /// Flags of kvedInitGet.
 enum KvEdInitGetFlags {
-    RSG_NONULL = 1,     // empty input is refused
-    RSG_NOZERO = 2,     // zero is refused
-    RSG_NONEG = 4,      // negative values are refused
+    RSG_NONULL = 1, // empty input is refused
+    RSG_NOZERO = 2, // zero is refused
+    RSG_NONEG = 4,  // negative values are refused
     RSG_NOLIM = 8,
     RSG_GETZ = 16,
     RSG_DASH = 32,
-    RSG_2D = 64,        // distances ignore Z
-    RSG_OTHER = 128,    // any text is accepted (as RTKWORD, or RTNORM for kvedGetKword)
+    RSG_2D = 64,     // distances ignore Z
+    RSG_OTHER = 128, // any text is accepted (as RTKWORD, or RTNORM for kvedGetKword)
     RSG_DDISTFIRST = 256,
     RSG_TRACKUCS = 512,
     RSG_NOORTHOZ = 1024,
@@ -82,7 +82,7 @@ typedef double ads_matrix[4][4];
 /// transformations), `containers` (optional) a new chain of RTENAME items with
 /// the containing block references, innermost first (null for a direct pick).
 [[nodiscard]] KV_EXPORT int kvedNEntSelP(const wchar_t* prompt, ads_name entity, ads_point pickPoint, int pickFlag,
-                           ads_matrix xform, resbuf** containers);
+                                         ads_matrix xform, resbuf** containers);
 
 /// Object snap of a point. `mode` names the snap: "_NEAR" (also "NEAR", "_NEA",
 /// "NEA"; case does not matter) moves the point to the nearest point of the curves
@@ -99,11 +99,13 @@ typedef double ads_matrix[4][4];
 /// when there is one), "_P"/"P" the previous selection, "_I"/"I" the pick-first
 /// selection, "_X"/"X" every entity of the current space, "_:S"/":S" one
 /// selection answer; ":$" (alone or with ":S") asks with the first of the two prompts `pt1`
-/// points to (`const wchar_t* const[2]`) instead of "Select objects: ". `filter`: group 0 (class or DXF names, comma separated,
+/// points to (`const wchar_t* const[2]`) instead of "Select objects: ". `filter`: group 0 (class or DXF names, comma
+/// separated,
 /// "*" for any) and 8 (layer names). RTNORM with the set, RTCAN, RTERROR when
 /// nothing was selected; RTKWORD when the answer is a keyword of the list that
 /// kvedInitGet set for it (read back with kvedGetInput).
-[[nodiscard]] KV_EXPORT int kvedSSGet(const wchar_t* mode, const void* pt1, const void* pt2, const resbuf* filter, ads_name ss);
+[[nodiscard]] KV_EXPORT int kvedSSGet(const wchar_t* mode, const void* pt1, const void* pt2, const resbuf* filter,
+                                      ads_name ss);
 KV_EXPORT int kvedSSFree(const ads_name ss);
 [[nodiscard]] KV_EXPORT int kvedSSLength(const ads_name ss, int32_t* length);
 [[nodiscard]] KV_EXPORT int kvedSSName(const ads_name ss, int32_t index, ads_name entity);
@@ -160,22 +162,22 @@ namespace kvcore {
 /// One answer a user gives.
 struct KV_EXPORT InputItem {
     enum Kind {
-        kText,       // typed on the command line: keyword, number, point "x,y[,z]", text
-        kPoint,      // a point given with the mouse
-        kEnter,      // empty input
-        kEscape,     // cancel
-        kPick,       // an entity picked at a point
-        kSelection,  // a selection: identifiers, class filters, or everything
-        kSample,     // a cursor position while a jig drags (not an answer)
-        kPause,      // a pause token of kvedCommandS: the user answers
-        kHover       // the cursor rests over an entity or a point (point monitors; not an answer)
+        kText,      // typed on the command line: keyword, number, point "x,y[,z]", text
+        kPoint,     // a point given with the mouse
+        kEnter,     // empty input
+        kEscape,    // cancel
+        kPick,      // an entity picked at a point
+        kSelection, // a selection: identifiers, class filters, or everything
+        kSample,    // a cursor position while a jig drags (not an answer)
+        kPause,     // a pause token of kvedCommandS: the user answers
+        kHover      // the cursor rests over an entity or a point (point monitors; not an answer)
     };
     Kind kind = kText;
     std::wstring text;
     KvGePoint3d point;
     KvDbObjectId id;
     std::vector<KvDbObjectId> ids;
-    std::vector<std::wstring> classes;  // class names (derived classes match)
+    std::vector<std::wstring> classes; // class names (derived classes match)
     bool all = false;
     // A nested pick: the containing block references, outermost first, and the
     // nesting kind (0 direct, 1 inside plain blocks, 2 inside an external reference).
@@ -207,8 +209,8 @@ public:
     void push(InputItem item);
     /// Puts items before everything queued but text sent earlier (text sent to the command line).
     void pushFront(const std::vector<InputItem>& items);
-    void type(const std::wstring& text);   // typed input
-    void point(const KvGePoint3d& p);      // mouse click
+    void type(const std::wstring& text); // typed input
+    void point(const KvGePoint3d& p);    // mouse click
     void enter();
     void escape();
     void pick(const KvDbObjectId& id, const KvGePoint3d& at);
@@ -218,7 +220,7 @@ public:
     void select(const std::vector<KvDbObjectId>& ids);
     void selectClass(const std::wstring& className);
     void selectAll();
-    void sample(const KvGePoint3d& p);     // a drag sample for a jig
+    void sample(const KvGePoint3d& p); // a drag sample for a jig
     void hover(const KvGePoint3d& p, const KvDbObjectId& over = KvDbObjectId());
     bool empty() const;
     size_t size() const;

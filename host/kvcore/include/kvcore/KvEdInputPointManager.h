@@ -48,7 +48,8 @@ private:
 class KV_EXPORT KvEdInputPointMonitor {
 public:
     virtual ~KvEdInputPointMonitor();
-    [[nodiscard]] virtual Korv::ErrorStatus monitorInputPoint(const KvEdInputPoint& input, KvEdInputPointMonitorResult& output);
+    [[nodiscard]] virtual Korv::ErrorStatus monitorInputPoint(const KvEdInputPoint& input,
+                                                              KvEdInputPointMonitorResult& output);
     virtual bool excludeFromOsnapCalculation(const KvArray<KvDbObjectId>& nestedEntity, intptr_t gsSelectionMark);
 };
 

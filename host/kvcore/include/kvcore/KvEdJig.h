@@ -30,7 +30,15 @@ public:
         kOther = -3,
         kNull = -1,
         kNormal = 0,
-        kKW1 = 1, kKW2, kKW3, kKW4, kKW5, kKW6, kKW7, kKW8, kKW9
+        kKW1 = 1,
+        kKW2,
+        kKW3,
+        kKW4,
+        kKW5,
+        kKW6,
+        kKW7,
+        kKW8,
+        kKW9
     };
     enum UserInputControls {
         kGovernedByOrthoMode = 0x0001,
@@ -103,8 +111,8 @@ private:
     CursorType mCursor = kNoSpecialCursor;
     UserInputControls mControls = static_cast<UserInputControls>(0);
     bool mDragging = false;
-    bool mFinal = false;          // the last acquire read a real answer
-    bool mEnded = false;          // no input left: the drag is cancelled
+    bool mFinal = false; // the last acquire read a real answer
+    bool mEnded = false; // no input left: the drag is cancelled
     bool mHaveLast = false;
     KvGePoint3d mLast;
 };

@@ -9,7 +9,8 @@
 /// Converts a point (disp 0) or a displacement (disp 1) between coordinate
 /// systems named by RTSHORT items: 0 world, 1 user (2 display is taken as
 /// user). RTNORM, or RTERROR for another kind of system.
-[[nodiscard]] KV_EXPORT int kvedTrans(const ads_point point, const resbuf* from, const resbuf* to, int disp, ads_point result);
+[[nodiscard]] KV_EXPORT int kvedTrans(const ads_point point, const resbuf* from, const resbuf* to, int disp,
+                                      ads_point result);
 
 namespace kvcore {
 /// The current document's UCS (user to world); identity without a document.

@@ -152,9 +152,9 @@ public:
 protected:
     ~IKvArchJustification() = default;
 };
-KV_EXPORT extern const IID IID_IQelWallJustification;    // {E8C6E401-BF69-431B-9153-1FF0DEF8F613}
-KV_EXPORT extern const IID IID_IQelMemberJustification;  // {E8C6E501-BF69-431B-9153-1FF0DEF8F613}
-KV_EXPORT extern const IID IID_IQelStairJustification;   // {E8C6E405-BF69-431B-9153-1FF0DEF8F613}
+KV_EXPORT extern const IID IID_IQelWallJustification;   // {E8C6E401-BF69-431B-9153-1FF0DEF8F613}
+KV_EXPORT extern const IID IID_IQelMemberJustification; // {E8C6E501-BF69-431B-9153-1FF0DEF8F613}
+KV_EXPORT extern const IID IID_IQelStairJustification;  // {E8C6E405-BF69-431B-9153-1FF0DEF8F613}
 
 namespace kvopm {
 
@@ -172,11 +172,11 @@ KV_EXPORT std::vector<IDynamicProperty2*> propertiesOf(const wchar_t* className)
 // The result of a palette status call.
 enum class PaletteStatus {
     kOk = 0,
-    kUnknownProperty,  // no property of that name for the selection
-    kReadOnly,         // IsPropertyReadOnly answered TRUE
-    kDisabled,         // IsPropertyEnabled answered FALSE for every selected object
-    kWriteFailed,      // SetCurrentValueData failed for an object
-    kNoDialog,         // the property has no dialog
+    kUnknownProperty, // no property of that name for the selection
+    kReadOnly,        // IsPropertyReadOnly answered TRUE
+    kDisabled,        // IsPropertyEnabled answered FALSE for every selected object
+    kWriteFailed,     // SetCurrentValueData failed for an object
+    kNoDialog,        // the property has no dialog
 };
 KV_EXPORT const wchar_t* paletteStatusText(PaletteStatus status);
 

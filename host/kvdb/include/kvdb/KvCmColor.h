@@ -51,7 +51,8 @@ protected:
 class KV_EXPORT KvCmColor {
 public:
     KvCmColor() = default;
-    KvCmColor(const KvCmColor& other) : mColor(other.mColor), mNames(other.mNames ? new Names(*other.mNames) : nullptr) {}
+    KvCmColor(const KvCmColor& other)
+        : mColor(other.mColor), mNames(other.mNames ? new Names(*other.mNames) : nullptr) {}
     KvCmColor(KvCmColor&&) noexcept = default;
     KvCmColor& operator=(const KvCmColor& other) {
         if (this != &other) {
@@ -74,9 +75,18 @@ public:
     Korv::UInt8 red() const { return mColor.red(); }
     Korv::UInt8 green() const { return mColor.green(); }
     Korv::UInt8 blue() const { return mColor.blue(); }
-    void setByLayer() { mColor.mMethod = KvCmEntityColor::kByLayer; mColor.mValue = 0; }
-    void setByBlock() { mColor.mMethod = KvCmEntityColor::kByBlock; mColor.mValue = 0; }
-    void setNone() { mColor.mMethod = KvCmEntityColor::kNone; mColor.mValue = 0; }
+    void setByLayer() {
+        mColor.mMethod = KvCmEntityColor::kByLayer;
+        mColor.mValue = 0;
+    }
+    void setByBlock() {
+        mColor.mMethod = KvCmEntityColor::kByBlock;
+        mColor.mValue = 0;
+    }
+    void setNone() {
+        mColor.mMethod = KvCmEntityColor::kNone;
+        mColor.mValue = 0;
+    }
     bool isByLayer() const { return colorMethod() == KvCmEntityColor::kByLayer; }
     bool isByBlock() const { return colorMethod() == KvCmEntityColor::kByBlock; }
     bool isByColor() const { return colorMethod() == KvCmEntityColor::kByColor; }

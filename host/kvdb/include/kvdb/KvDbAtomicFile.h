@@ -28,12 +28,12 @@ struct FilePiece {
 
 /// The steps of a replacement, in order (for the test hook).
 enum class ReplaceStep {
-    kTemporaryOpened,   ///< the temporary file exists, nothing written yet
-    kPartWritten,       ///< the first piece is written
-    kTemporarySynced,   ///< every piece written and synced
-    kBackupLinked,      ///< the old file is also the backup (only with a backup)
-    kRenamed,           ///< the path holds the new file
-    kFolderSynced,      ///< the rename is on disk
+    kTemporaryOpened, ///< the temporary file exists, nothing written yet
+    kPartWritten,     ///< the first piece is written
+    kTemporarySynced, ///< every piece written and synced
+    kBackupLinked,    ///< the old file is also the backup (only with a backup)
+    kRenamed,         ///< the path holds the new file
+    kFolderSynced,    ///< the rename is on disk
 };
 
 /// "<path>.tmp-": how the temporary files of replacements of that path begin;
@@ -48,8 +48,7 @@ KV_EXPORT std::string backupPathOf(const std::string& nativePath);
 /// eOk; eIsDirectory when the path is a folder; eFileAccess when a step fails,
 /// and then the path holds its old file and no temporary file is left.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus replaceFileAtomically(const std::string& nativePath,
-                                                              const std::vector<FilePiece>& pieces,
-                                                              bool keepBackup);
+                                                                const std::vector<FilePiece>& pieces, bool keepBackup);
 
 /// The same replacement for a writer that writes the file through its own file
 /// object: begin makes this save's temporary file (empty, locked until the end)
@@ -93,7 +92,7 @@ private:
     std::string mPath;
     std::string mTemporary;
     int mFd = -1;
-    bool mNothingWritten = true;  // no piece written yet (the hook hears of the first)
+    bool mNothingWritten = true; // no piece written yet (the hook hears of the first)
 };
 
 /// Removes the temporary files that replacements of the path left when they did

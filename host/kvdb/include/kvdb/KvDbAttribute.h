@@ -14,22 +14,34 @@ public:
     KV_DECLARE_MEMBERS(KvDbAttributeDefinition);
     KvDbAttributeDefinition();
     /// A definition at the point; `text` is the default value.
-    KvDbAttributeDefinition(const KvGePoint3d& position, const wchar_t* text, const wchar_t* tag,
-                            const wchar_t* prompt, KvDbObjectId style = KvDbObjectId());
+    KvDbAttributeDefinition(const KvGePoint3d& position, const wchar_t* text, const wchar_t* tag, const wchar_t* prompt,
+                            KvDbObjectId style = KvDbObjectId());
     ~KvDbAttributeDefinition() override;
-    const wchar_t* tagConst() const { assertReadEnabled(); return mTag.c_str(); }
+    const wchar_t* tagConst() const {
+        assertReadEnabled();
+        return mTag.c_str();
+    }
     /// A new copy the caller releases with kvutDelString.
     wchar_t* tag() const;
     /// 3 for an empty tag or one with a space; tags are kept in capitals.
     [[nodiscard]] Korv::ErrorStatus setTag(const wchar_t* tag);
-    const wchar_t* promptConst() const { assertReadEnabled(); return mPrompt.c_str(); }
+    const wchar_t* promptConst() const {
+        assertReadEnabled();
+        return mPrompt.c_str();
+    }
     /// A new copy the caller releases with kvutDelString.
     wchar_t* prompt() const;
     [[nodiscard]] Korv::ErrorStatus setPrompt(const wchar_t* prompt);
     /// A constant definition gives every reference the same text and makes no attribute.
-    bool isConstant() const { assertReadEnabled(); return mConstant; }
+    bool isConstant() const {
+        assertReadEnabled();
+        return mConstant;
+    }
     [[nodiscard]] Korv::ErrorStatus setConstant(bool constant);
-    bool isInvisible() const { assertReadEnabled(); return mInvisible; }
+    bool isInvisible() const {
+        assertReadEnabled();
+        return mInvisible;
+    }
     [[nodiscard]] Korv::ErrorStatus setInvisible(bool invisible);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -46,12 +58,18 @@ public:
     KvDbAttribute(const KvGePoint3d& position, const wchar_t* text, const wchar_t* tag,
                   KvDbObjectId style = KvDbObjectId());
     ~KvDbAttribute() override;
-    const wchar_t* tagConst() const { assertReadEnabled(); return mTag.c_str(); }
+    const wchar_t* tagConst() const {
+        assertReadEnabled();
+        return mTag.c_str();
+    }
     /// A new copy the caller releases with kvutDelString.
     wchar_t* tag() const;
     /// 3 for an empty tag or one with a space; tags are kept in capitals.
     [[nodiscard]] Korv::ErrorStatus setTag(const wchar_t* tag);
-    bool isInvisible() const { assertReadEnabled(); return mInvisible; }
+    bool isInvisible() const {
+        assertReadEnabled();
+        return mInvisible;
+    }
     [[nodiscard]] Korv::ErrorStatus setInvisible(bool invisible);
     /// Takes tag, default text, text properties and position from a definition,
     /// the position carried by `blockToWorld` (the reference's block transform).

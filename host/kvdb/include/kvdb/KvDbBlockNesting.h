@@ -23,8 +23,8 @@ constexpr int kMaxBlockNesting = 256;
 
 /// One step of a walk into a block: entered() is false (and the walk must not go
 /// in) when the block is on the walk's path already or the path is
-/// kMaxBlockNesting deep; a null block is entered without a step. The path is the calling thread's; guards nest like the
-/// walk's calls.
+/// kMaxBlockNesting deep; a null block is entered without a step. The path is the calling thread's; guards nest like
+/// the walk's calls.
 class KV_EXPORT BlockNestingGuard {
 public:
     explicit BlockNestingGuard(const KvDbObjectId& block);
@@ -35,7 +35,7 @@ public:
 
 private:
     bool mEntered = false;
-    bool mPushed = false;  // a null block (no reference) enters without a step
+    bool mPushed = false; // a null block (no reference) enters without a step
 };
 
 /// Removes each block reference that makes a block contain itself (in itself or

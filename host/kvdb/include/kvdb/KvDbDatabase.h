@@ -39,8 +39,12 @@ struct KvDbDatabaseImp;
 
 namespace KvDb {
 /// Open modes of readDwgFile in its second form.
-enum OpenFileMode { kForReadAndReadShare = 1, kForReadAndWriteNoShare = 2, kForReadAndAllShare = 3,
-                    kTryForReadShare = 4 };
+enum OpenFileMode {
+    kForReadAndReadShare = 1,
+    kForReadAndWriteNoShare = 2,
+    kForReadAndAllShare = 3,
+    kTryForReadShare = 4
+};
 } // namespace KvDb
 
 class KV_EXPORT KvDbDatabase : public KvRxObject {
@@ -62,9 +66,9 @@ public:
     /// 20 the database is not empty. Objects whose data cannot be read are kept
     /// as proxies. Temporary files that killed saves of it left beside it are removed.
     [[nodiscard]] Korv::ErrorStatus readDwgFile(const wchar_t* fileName, int shareMode = _SH_DENYWR,
-                                  bool allowCPConversion = false, const wchar_t* password = nullptr);
+                                                bool allowCPConversion = false, const wchar_t* password = nullptr);
     [[nodiscard]] Korv::ErrorStatus readDwgFile(const wchar_t* fileName, KvDb::OpenFileMode mode,
-                                  bool allowCPConversion = false, const wchar_t* password = nullptr);
+                                                bool allowCPConversion = false, const wchar_t* password = nullptr);
     /// Releases the file kept since readDwgFile (its share mode ends).
     [[nodiscard]] Korv::ErrorStatus closeInput(bool closeFile = true);
     /// Writes the drawing atomically (kvdb/KvDbAtomicFile.h): a temporary file
@@ -73,7 +77,7 @@ public:
     /// link, so the target never goes missing). A failed save leaves the old
     /// file; 411 when the target is a folder.
     [[nodiscard]] Korv::ErrorStatus saveAs(const wchar_t* fileName, bool makeBackup = false,
-                             KvDb::DwgVersion version = KvDb::kDHL_Current);
+                                           KvDb::DwgVersion version = KvDb::kDHL_Current);
     [[nodiscard]] Korv::ErrorStatus saveAs(const wchar_t* fileName, KvDb::DwgVersion version) {
         return saveAs(fileName, false, version);
     }
@@ -94,7 +98,7 @@ public:
     /// in the drawing's code page. Without a version the file is AC1015, as it
     /// always was. Every version carries $EXTMIN/$EXTMAX of model space.
     [[nodiscard]] Korv::ErrorStatus dxfOut(const wchar_t* fileName, int precision = 16,
-                             KvDb::DwgVersion version = KvDb::kDHL_1015);
+                                           KvDb::DwgVersion version = KvDb::kDHL_1015);
     /// Reads an ASCII DXF file into an empty database (made without the default
     /// drawing). A file written elsewhere is read as far as it is sound: the
     /// entities the host knows come in through their DXF form, unknown ones are
@@ -138,7 +142,7 @@ public:
     /// The identifier of a handle; with `createIfNotFound` a stub is made for an
     /// unused handle (and the handle seed raised above it).
     [[nodiscard]] Korv::ErrorStatus getKvDbObjectId(KvDbObjectId& id, bool createIfNotFound, const KvDbHandle& handle,
-                                      uint32_t xRefId = 0);
+                                                    uint32_t xRefId = 0);
     KvDbHandle handseed() const;
     /// Every identifier of the database in handle order (erased ones included).
     KvDbObjectIdArray allObjectIds() const;
@@ -155,7 +159,7 @@ public:
     /// mixed databases, 52 the owner is not in this database, 46 an entity under
     /// a non-block owner.
     [[nodiscard]] Korv::ErrorStatus deepCloneObjects(const KvDbObjectIdArray& objectIds, const KvDbObjectId& owner,
-                                       KvDbIdMapping& idMap, bool deferXlation = false);
+                                                     KvDbIdMapping& idMap, bool deferXlation = false);
     /// As deepCloneObjects (context kDcWblkObjects; a mapping of a write-block, context
     /// kDcWblock, keeps its context); a symbol record or dictionary
     /// entry of the same name in this database is ignored (the source maps onto
@@ -163,8 +167,8 @@ public:
     /// taken from the source: kDrcReplace) or the copy gets the name "$0$<name>"
     /// (kDrcMangleName, kDrcXrefMangleName).
     [[nodiscard]] Korv::ErrorStatus wblockCloneObjects(const KvDbObjectIdArray& objectIds, const KvDbObjectId& owner,
-                                         KvDbIdMapping& idMap, KvDb::DuplicateRecordCloning drc,
-                                         bool deferXlation = false);
+                                                       KvDbIdMapping& idMap, KvDb::DuplicateRecordCloning drc,
+                                                       bool deferXlation = false);
 
     // ---- insert ---------------------------------------------------------------------
     // The source's records come along: every layer, linetype, text style, dimension style,
@@ -206,19 +210,24 @@ public:
     KvDbObjectId namedObjectsDictionaryId() const;
     [[nodiscard]] Korv::ErrorStatus getBlockTable(KvDbBlockTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
     [[nodiscard]] Korv::ErrorStatus getLayerTable(KvDbLayerTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
-    [[nodiscard]] Korv::ErrorStatus getLinetypeTable(KvDbLinetypeTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
-    [[nodiscard]] Korv::ErrorStatus getTextStyleTable(KvDbTextStyleTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
-    [[nodiscard]] Korv::ErrorStatus getDimStyleTable(KvDbDimStyleTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
+    [[nodiscard]] Korv::ErrorStatus getLinetypeTable(KvDbLinetypeTable*& table,
+                                                     KvDb::OpenMode mode = KvDb::kForRead) const;
+    [[nodiscard]] Korv::ErrorStatus getTextStyleTable(KvDbTextStyleTable*& table,
+                                                      KvDb::OpenMode mode = KvDb::kForRead) const;
+    [[nodiscard]] Korv::ErrorStatus getDimStyleTable(KvDbDimStyleTable*& table,
+                                                     KvDb::OpenMode mode = KvDb::kForRead) const;
     /// The symbol table whose records are of exactly `recordClass` (the text style
     /// record class gives the text style table ...): 3 null class, 46 a class that
     /// is no symbol-table record class; else the open status.
     [[nodiscard]] Korv::ErrorStatus getSymbolTable(KvDbSymbolTable*& table, KvRxClass* recordClass,
-                                                  KvDb::OpenMode mode = KvDb::kForRead) const;
+                                                   KvDb::OpenMode mode = KvDb::kForRead) const;
     [[nodiscard]] Korv::ErrorStatus getRegAppTable(KvDbRegAppTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
     [[nodiscard]] Korv::ErrorStatus getViewTable(KvDbViewTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
     [[nodiscard]] Korv::ErrorStatus getUCSTable(KvDbUCSTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
-    [[nodiscard]] Korv::ErrorStatus getViewportTable(KvDbViewportTable*& table, KvDb::OpenMode mode = KvDb::kForRead) const;
-    [[nodiscard]] Korv::ErrorStatus getNamedObjectsDictionary(KvDbDictionary*& dict, KvDb::OpenMode mode = KvDb::kForRead) const;
+    [[nodiscard]] Korv::ErrorStatus getViewportTable(KvDbViewportTable*& table,
+                                                     KvDb::OpenMode mode = KvDb::kForRead) const;
+    [[nodiscard]] Korv::ErrorStatus getNamedObjectsDictionary(KvDbDictionary*& dict,
+                                                              KvDb::OpenMode mode = KvDb::kForRead) const;
     /// Model space block record.
     KvDbObjectId modelSpaceId() const;
     KvDbObjectId paperSpaceId() const;
@@ -271,8 +280,8 @@ public:
     /// getter and setter: filed with the drawing, carried by wblock, written to DXF under their
     /// DXF names and read back from them. A value never set reads as the table's default.
     /// Setters refuse a real or point that is not finite (eOutOfRange) and tell the reactors.
-#define KVDB_HEADER_VAR(getter, setter, Type, name, dxfCode, inR12, initial) \
-    Type getter() const;                                                   \
+#define KVDB_HEADER_VAR(getter, setter, Type, name, dxfCode, inR12, initial)                                           \
+    Type getter() const;                                                                                               \
     [[nodiscard]] Korv::ErrorStatus setter(Type value);
 #include "kvdb/KvDbHeaderVars.def"
 #undef KVDB_HEADER_VAR

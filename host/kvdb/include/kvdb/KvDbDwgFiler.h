@@ -34,7 +34,9 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus filerStatus() const { return mStatus; }
     virtual void resetFilerStatus() { mStatus = Korv::eOk; }
     /// Records a failure unless one is recorded already.
-    virtual void setFilerStatus(Korv::ErrorStatus es) { if (mStatus == Korv::eOk) mStatus = es; }
+    virtual void setFilerStatus(Korv::ErrorStatus es) {
+        if (mStatus == Korv::eOk) mStatus = es;
+    }
     /// The database whose objects are filed (handles are that database's).
     virtual KvDbDatabase* database() const { return nullptr; }
     /// Bytes of input not read yet; UINT64_MAX when the filer cannot tell

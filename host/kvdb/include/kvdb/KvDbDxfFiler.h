@@ -117,12 +117,12 @@ public:
         void setValue(std::string_view v) {
             text = v.data();
             sizeLow = static_cast<uint32_t>(v.size());
-            sizeHigh = static_cast<uint16_t>(uint64_t(v.size()) >> 32);  // a text of up to 256 TB
+            sizeHigh = static_cast<uint16_t>(uint64_t(v.size()) >> 32); // a text of up to 256 TB
         }
         const char* text = nullptr;
         uint32_t sizeLow = 0;
         uint16_t sizeHigh = 0;
-        uint16_t code = 0;  // 0 to 1071
+        uint16_t code = 0; // 0 to 1071
     };
     typedef void (*Decoder)(const void* context, std::string_view bytes, std::wstring& out);
     void setRawItems(const RawItem* items, size_t count, Decoder decode, const void* context);
@@ -137,7 +137,7 @@ public:
 
 private:
     void decodeAll() const;
-    static constexpr int kGroupCodes = 1072;  // 0 to 1071
+    static constexpr int kGroupCodes = 1072; // 0 to 1071
     // The index of the first group of a code, or mRawCount (every number read asks).
     size_t firstRaw(int code) const {
         if (code >= 0 && code < kGroupCodes && mRawCount < 0xFFFFFFFFu) {

@@ -43,15 +43,34 @@ public:
     KvDbEllipse(const KvGePoint3d& center, const KvGeVector3d& unitNormal, const KvGeVector3d& majorAxis,
                 double radiusRatio, double startAngle = 0.0, double endAngle = 6.283185307179586);
     ~KvDbEllipse() override;
-    KvGePoint3d center() const { assertReadEnabled(); return mCenter; }
-    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
-    KvGeVector3d majorAxis() const { assertReadEnabled(); return mMajor; }
+    KvGePoint3d center() const {
+        assertReadEnabled();
+        return mCenter;
+    }
+    KvGeVector3d normal() const {
+        assertReadEnabled();
+        return mNormal;
+    }
+    KvGeVector3d majorAxis() const {
+        assertReadEnabled();
+        return mMajor;
+    }
     KvGeVector3d minorAxis() const;
-    double radiusRatio() const { assertReadEnabled(); return mRatio; }
-    double startAngle() const { assertReadEnabled(); return mStart; }
-    double endAngle() const { assertReadEnabled(); return mEnd; }
-    [[nodiscard]] Korv::ErrorStatus set(const KvGePoint3d& center, const KvGeVector3d& unitNormal, const KvGeVector3d& majorAxis,
-                          double radiusRatio, double startAngle = 0.0, double endAngle = 6.283185307179586);
+    double radiusRatio() const {
+        assertReadEnabled();
+        return mRatio;
+    }
+    double startAngle() const {
+        assertReadEnabled();
+        return mStart;
+    }
+    double endAngle() const {
+        assertReadEnabled();
+        return mEnd;
+    }
+    [[nodiscard]] Korv::ErrorStatus set(const KvGePoint3d& center, const KvGeVector3d& unitNormal,
+                                        const KvGeVector3d& majorAxis, double radiusRatio, double startAngle = 0.0,
+                                        double endAngle = 6.283185307179586);
     /// The point at a parameter.
     KvGePoint3d pointAt(double param) const;
     bool isClosed() const override;
@@ -63,7 +82,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
     [[nodiscard]] Korv::ErrorStatus getPointAtDist(double dist, KvGePoint3d& point) const override;
     [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
-                                                  double tol = 1e-10) const override;
+                                                    double tol = 1e-10) const override;
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -83,8 +102,8 @@ public:
     /// Interpolating spline through fit points.
     KvDbSpline(const KvArray<KvGePoint3d>& fitPoints, int degree = 3, double fitTolerance = 0.0);
     /// Interpolating spline with end tangents; `order` is the degree + 1.
-    KvDbSpline(const KvArray<KvGePoint3d>& fitPoints, const KvGeVector3d& startTangent,
-               const KvGeVector3d& endTangent, int order, double fitTolerance);
+    KvDbSpline(const KvArray<KvGePoint3d>& fitPoints, const KvGeVector3d& startTangent, const KvGeVector3d& endTangent,
+               int order, double fitTolerance);
     /// NURBS form; weights empty for a non-rational spline.
     KvDbSpline(int degree, bool rational, bool closed, bool periodic, const KvArray<KvGePoint3d>& controlPoints,
                const KvArray<double>& knots, const KvArray<double>& weights, double controlPtTol = 0.0,
@@ -92,33 +111,63 @@ public:
     ~KvDbSpline() override;
     /// No control points and no fit points.
     bool isNull() const;
-    int degree() const { assertReadEnabled(); return mDegree; }
-    bool isRational() const { assertReadEnabled(); return !mWeights.empty(); }
-    bool isPeriodic() const { assertReadEnabled(); return mPeriodic; }
+    int degree() const {
+        assertReadEnabled();
+        return mDegree;
+    }
+    bool isRational() const {
+        assertReadEnabled();
+        return !mWeights.empty();
+    }
+    bool isPeriodic() const {
+        assertReadEnabled();
+        return mPeriodic;
+    }
     bool isClosed() const override { return mClosed; }
-    bool hasFitData() const { assertReadEnabled(); return !mFit.empty(); }
-    int numControlPoints() const { assertReadEnabled(); return static_cast<int>(mCtrl.size()); }
+    bool hasFitData() const {
+        assertReadEnabled();
+        return !mFit.empty();
+    }
+    int numControlPoints() const {
+        assertReadEnabled();
+        return static_cast<int>(mCtrl.size());
+    }
     [[nodiscard]] Korv::ErrorStatus getControlPointAt(int index, KvGePoint3d& p) const;
     /// 1 for a non-rational spline.
     double weightAt(int index) const;
-    int numFitPoints() const { assertReadEnabled(); return static_cast<int>(mFit.size()); }
+    int numFitPoints() const {
+        assertReadEnabled();
+        return static_cast<int>(mFit.size());
+    }
     [[nodiscard]] Korv::ErrorStatus getFitPointAt(int index, KvGePoint3d& p) const;
-    double fitTolerance() const { assertReadEnabled(); return mFitTol; }
+    double fitTolerance() const {
+        assertReadEnabled();
+        return mFitTol;
+    }
     /// The fit data's end tangents (zero vectors when none were given) and the order (degree + 1).
-    KvGeVector3d fitStartTangent() const { assertReadEnabled(); return mStartTangent; }
-    KvGeVector3d fitEndTangent() const { assertReadEnabled(); return mEndTangent; }
-    int order() const { assertReadEnabled(); return mDegree + 1; }
+    KvGeVector3d fitStartTangent() const {
+        assertReadEnabled();
+        return mStartTangent;
+    }
+    KvGeVector3d fitEndTangent() const {
+        assertReadEnabled();
+        return mEndTangent;
+    }
+    int order() const {
+        assertReadEnabled();
+        return mDegree + 1;
+    }
     /// The fit data: 3 (nothing changed) for a spline without fit points.
     [[nodiscard]] Korv::ErrorStatus getFitData(KvArray<KvGePoint3d>& fitPoints, int& degree, double& fitTolerance,
                                                bool& tangentsExist, KvGeVector3d& startTangent,
                                                KvGeVector3d& endTangent) const;
     [[nodiscard]] Korv::ErrorStatus getNurbsData(int& degree, bool& rational, bool& closed, bool& periodic,
-                                   KvArray<KvGePoint3d>& controlPoints, KvArray<double>& knots,
-                                   KvArray<double>& weights, double& controlPtTol, double& knotTol) const;
+                                                 KvArray<KvGePoint3d>& controlPoints, KvArray<double>& knots,
+                                                 KvArray<double>& weights, double& controlPtTol, double& knotTol) const;
     [[nodiscard]] Korv::ErrorStatus setFitData(const KvArray<KvGePoint3d>& fitPoints, int degree, double fitTolerance);
     [[nodiscard]] Korv::ErrorStatus setNurbsData(int degree, bool rational, bool closed, bool periodic,
-                                   const KvArray<KvGePoint3d>& controlPoints, const KvArray<double>& knots,
-                                   const KvArray<double>& weights);
+                                                 const KvArray<KvGePoint3d>& controlPoints,
+                                                 const KvArray<double>& knots, const KvArray<double>& weights);
     [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
     [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
     /// Points along the curve for drawing and extents (fit points, else the
@@ -130,7 +179,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
     [[nodiscard]] Korv::ErrorStatus getPointAtDist(double dist, KvGePoint3d& point) const override;
     [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
-                                                  double tol = 1e-10) const override;
+                                                    double tol = 1e-10) const override;
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -170,15 +219,30 @@ public:
     KvDb2dVertex();
     KvDb2dVertex(const KvGePoint3d& position, double bulge = 0, double startWidth = 0, double endWidth = 0);
     ~KvDb2dVertex() override;
-    KvDb::Vertex2dType vertexType() const { assertReadEnabled(); return mType; }
+    KvDb::Vertex2dType vertexType() const {
+        assertReadEnabled();
+        return mType;
+    }
     [[nodiscard]] Korv::ErrorStatus setVertexType(KvDb::Vertex2dType t);
-    KvGePoint3d position() const { assertReadEnabled(); return mPos; }
+    KvGePoint3d position() const {
+        assertReadEnabled();
+        return mPos;
+    }
     [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
-    double bulge() const { assertReadEnabled(); return mBulge; }
+    double bulge() const {
+        assertReadEnabled();
+        return mBulge;
+    }
     [[nodiscard]] Korv::ErrorStatus setBulge(double b);
-    double startWidth() const { assertReadEnabled(); return mStartWidth; }
+    double startWidth() const {
+        assertReadEnabled();
+        return mStartWidth;
+    }
     [[nodiscard]] Korv::ErrorStatus setStartWidth(double w);
-    double endWidth() const { assertReadEnabled(); return mEndWidth; }
+    double endWidth() const {
+        assertReadEnabled();
+        return mEndWidth;
+    }
     [[nodiscard]] Korv::ErrorStatus setEndWidth(double w);
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -196,9 +260,15 @@ public:
     KvDb3dPolylineVertex();
     explicit KvDb3dPolylineVertex(const KvGePoint3d& position);
     ~KvDb3dPolylineVertex() override;
-    KvDb::Vertex3dType vertexType() const { assertReadEnabled(); return mType; }
+    KvDb::Vertex3dType vertexType() const {
+        assertReadEnabled();
+        return mType;
+    }
     [[nodiscard]] Korv::ErrorStatus setVertexType(KvDb::Vertex3dType t);
-    KvGePoint3d position() const { assertReadEnabled(); return mPos; }
+    KvGePoint3d position() const {
+        assertReadEnabled();
+        return mPos;
+    }
     [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -264,16 +334,34 @@ public:
                    bool closed = false, double defStartWidth = 0, double defEndWidth = 0,
                    const KvArray<double>* bulges = nullptr);
     ~KvDb2dPolyline() override;
-    KvDb::Poly2dType polyType() const { assertReadEnabled(); return mType; }
+    KvDb::Poly2dType polyType() const {
+        assertReadEnabled();
+        return mType;
+    }
     [[nodiscard]] Korv::ErrorStatus setPolyType(KvDb::Poly2dType t);
-    double elevation() const { assertReadEnabled(); return mElevation; }
+    double elevation() const {
+        assertReadEnabled();
+        return mElevation;
+    }
     [[nodiscard]] Korv::ErrorStatus setElevation(double e);
-    double thickness() const { assertReadEnabled(); return mThickness; }
+    double thickness() const {
+        assertReadEnabled();
+        return mThickness;
+    }
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
-    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    KvGeVector3d normal() const {
+        assertReadEnabled();
+        return mNormal;
+    }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& n);
-    double defaultStartWidth() const { assertReadEnabled(); return mStartWidth; }
-    double defaultEndWidth() const { assertReadEnabled(); return mEndWidth; }
+    double defaultStartWidth() const {
+        assertReadEnabled();
+        return mStartWidth;
+    }
+    double defaultEndWidth() const {
+        assertReadEnabled();
+        return mEndWidth;
+    }
     [[nodiscard]] Korv::ErrorStatus setDefaultStartWidth(double w);
     [[nodiscard]] Korv::ErrorStatus setDefaultEndWidth(double w);
     /// Appends a vertex (new, not in a database); the polyline owns it.
@@ -300,7 +388,10 @@ public:
     KvDb3dPolyline();
     KvDb3dPolyline(KvDb::Poly3dType type, const KvArray<KvGePoint3d>& vertices, bool closed = false);
     ~KvDb3dPolyline() override;
-    KvDb::Poly3dType polyType() const { assertReadEnabled(); return mType; }
+    KvDb::Poly3dType polyType() const {
+        assertReadEnabled();
+        return mType;
+    }
     [[nodiscard]] Korv::ErrorStatus setPolyType(KvDb::Poly3dType t);
     [[nodiscard]] Korv::ErrorStatus appendVertex(KvDb3dPolylineVertex* vertex);
     [[nodiscard]] Korv::ErrorStatus appendVertex(KvDbObjectId& id, KvDb3dPolylineVertex* vertex);
@@ -322,18 +413,36 @@ public:
     enum MlineJustification { kTop = 0, kZero = 1, kBottom = 2 };
     KvDbMline();
     ~KvDbMline() override;
-    KvDbObjectId style() const { assertReadEnabled(); return mStyle; }
+    KvDbObjectId style() const {
+        assertReadEnabled();
+        return mStyle;
+    }
     [[nodiscard]] Korv::ErrorStatus setStyle(KvDbObjectId style);
-    MlineJustification justification() const { assertReadEnabled(); return mJust; }
+    MlineJustification justification() const {
+        assertReadEnabled();
+        return mJust;
+    }
     [[nodiscard]] Korv::ErrorStatus setJustification(MlineJustification j);
-    double scale() const { assertReadEnabled(); return mScale; }
+    double scale() const {
+        assertReadEnabled();
+        return mScale;
+    }
     [[nodiscard]] Korv::ErrorStatus setScale(double s);
-    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    KvGeVector3d normal() const {
+        assertReadEnabled();
+        return mNormal;
+    }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& n);
-    bool closedMline() const { assertReadEnabled(); return mClosed; }
+    bool closedMline() const {
+        assertReadEnabled();
+        return mClosed;
+    }
     [[nodiscard]] Korv::ErrorStatus setClosedMline(bool closed);
     [[nodiscard]] Korv::ErrorStatus appendSeg(const KvGePoint3d& p);
-    int numVertices() const { assertReadEnabled(); return static_cast<int>(mVerts.size()); }
+    int numVertices() const {
+        assertReadEnabled();
+        return static_cast<int>(mVerts.size());
+    }
     KvGePoint3d vertexAt(int index) const;
     /// Moves one vertex; 8 outside the range.
     [[nodiscard]] Korv::ErrorStatus moveVertexAt(int index, const KvGePoint3d& point);
@@ -489,12 +598,24 @@ public:
     KV_DECLARE_MEMBERS(KvDbRegion);
     KvDbRegion();
     ~KvDbRegion() override;
-    int numLoops() const { assertReadEnabled(); return static_cast<int>(mLoops.size()); }
-    const std::vector<KvGePoint3d>& loopAt(int index) const { assertReadEnabled(); return mLoops[static_cast<size_t>(index)]; }
+    int numLoops() const {
+        assertReadEnabled();
+        return static_cast<int>(mLoops.size());
+    }
+    const std::vector<KvGePoint3d>& loopAt(int index) const {
+        assertReadEnabled();
+        return mLoops[static_cast<size_t>(index)];
+    }
     [[nodiscard]] Korv::ErrorStatus appendLoop(const KvArray<KvGePoint3d>& points);
-    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    KvGeVector3d normal() const {
+        assertReadEnabled();
+        return mNormal;
+    }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& n);
-    bool isNull() const { assertReadEnabled(); return mLoops.empty(); }
+    bool isNull() const {
+        assertReadEnabled();
+        return mLoops.empty();
+    }
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const;
     /// Every vertex of every loop; the geometry id is the loop's index.
     [[nodiscard]] Korv::ErrorStatus getGripPoints(KvArray<KvGePoint3d>& gripPoints, KvArray<int>& osnapModes,
@@ -515,9 +636,15 @@ class KV_EXPORT KvDbModelerEntity : public KvDbEntity {
 public:
     KV_DECLARE_MEMBERS(KvDbModelerEntity);
     ~KvDbModelerEntity() override;
-    const Volumod::Body& body() const { assertReadEnabled(); return mBody; }
+    const Volumod::Body& body() const {
+        assertReadEnabled();
+        return mBody;
+    }
     [[nodiscard]] Korv::ErrorStatus setBody(const Volumod::Body& body);
-    bool isNull() const { assertReadEnabled(); return mBody.isNull(); }
+    bool isNull() const {
+        assertReadEnabled();
+        return mBody.isNull();
+    }
     /// The region where the plane cuts the body (the cap of the part below the
     /// plane); 2 when the plane misses the body. The caller owns the region.
     [[nodiscard]] Korv::ErrorStatus getSection(const KvGePlane& plane, KvDbRegion*& region) const;
@@ -554,20 +681,38 @@ class KV_EXPORT KvDbDimension : public KvDbEntity {
 public:
     KV_DECLARE_MEMBERS(KvDbDimension);
     ~KvDbDimension() override;
-    KvDbObjectId dimBlockId() const { assertReadEnabled(); return mBlock; }
+    KvDbObjectId dimBlockId() const {
+        assertReadEnabled();
+        return mBlock;
+    }
     [[nodiscard]] Korv::ErrorStatus setDimBlockId(KvDbObjectId id);
-    KvDbObjectId dimensionStyle() const { assertReadEnabled(); return mStyle; }
+    KvDbObjectId dimensionStyle() const {
+        assertReadEnabled();
+        return mStyle;
+    }
     [[nodiscard]] Korv::ErrorStatus setDimensionStyle(KvDbObjectId id);
-    KvGePoint3d textPosition() const { assertReadEnabled(); return mTextPos; }
+    KvGePoint3d textPosition() const {
+        assertReadEnabled();
+        return mTextPos;
+    }
     [[nodiscard]] Korv::ErrorStatus setTextPosition(const KvGePoint3d& p);
     /// "" shows the measurement; "<>" stands for it inside a text.
-    const std::wstring& dimensionText() const { assertReadEnabled(); return mText; }
+    const std::wstring& dimensionText() const {
+        assertReadEnabled();
+        return mText;
+    }
     [[nodiscard]] Korv::ErrorStatus setDimensionText(const wchar_t* text);
-    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    KvGeVector3d normal() const {
+        assertReadEnabled();
+        return mNormal;
+    }
     /// The dimension's own text style and arrow-head blocks (both ends, first, second, leader),
     /// set on the dimension in place of its style's; null: the style's. Filed after the fields
     /// of each dimension class; a dimension filed before it had them reads null ids.
-    KvDbObjectId dimensionTextStyle() const { assertReadEnabled(); return mTextStyle; }
+    KvDbObjectId dimensionTextStyle() const {
+        assertReadEnabled();
+        return mTextStyle;
+    }
     [[nodiscard]] Korv::ErrorStatus setDimensionTextStyle(KvDbObjectId id);
     enum ArrowBlock { kArrowBoth = 0, kArrowFirst = 1, kArrowSecond = 2, kArrowLeader = 3 };
     KvDbObjectId arrowBlock(ArrowBlock which) const;
@@ -601,25 +746,34 @@ private:
 };
 
 /// Linear dimensions: two measured points and a point on the dimension line.
-#define KVDB_LINEAR_DIMENSION_MEMBERS                                                      \
-public:                                                                                    \
-    KvGePoint3d xLine1Point() const { assertReadEnabled(); return mP1; }                                        \
-    KvGePoint3d xLine2Point() const { assertReadEnabled(); return mP2; }                                        \
-    KvGePoint3d dimLinePoint() const { assertReadEnabled(); return mDim; }                                      \
-    [[nodiscard]] Korv::ErrorStatus setXLine1Point(const KvGePoint3d& p);                                \
-    [[nodiscard]] Korv::ErrorStatus setXLine2Point(const KvGePoint3d& p);                                \
-    [[nodiscard]] Korv::ErrorStatus setDimLinePoint(const KvGePoint3d& p);                               \
-    double measurement() const override;                                                   \
-    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;                     \
-    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;                           \
-    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;                    \
-                                                                                           \
-protected:                                                                                 \
-    void drawnLines(std::vector<std::pair<KvGePoint3d, KvGePoint3d>>& lines) const override; \
-    double direction() const;                                                              \
-    KvGePoint3d mP1, mP2, mDim;                                                            \
-    double mRotation = 0;                                                                  \
-                                                                                           \
+#define KVDB_LINEAR_DIMENSION_MEMBERS                                                                                  \
+public:                                                                                                                \
+    KvGePoint3d xLine1Point() const {                                                                                  \
+        assertReadEnabled();                                                                                           \
+        return mP1;                                                                                                    \
+    }                                                                                                                  \
+    KvGePoint3d xLine2Point() const {                                                                                  \
+        assertReadEnabled();                                                                                           \
+        return mP2;                                                                                                    \
+    }                                                                                                                  \
+    KvGePoint3d dimLinePoint() const {                                                                                 \
+        assertReadEnabled();                                                                                           \
+        return mDim;                                                                                                   \
+    }                                                                                                                  \
+    [[nodiscard]] Korv::ErrorStatus setXLine1Point(const KvGePoint3d& p);                                              \
+    [[nodiscard]] Korv::ErrorStatus setXLine2Point(const KvGePoint3d& p);                                              \
+    [[nodiscard]] Korv::ErrorStatus setDimLinePoint(const KvGePoint3d& p);                                             \
+    double measurement() const override;                                                                               \
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;                                   \
+    [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;                                         \
+    [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;                                  \
+                                                                                                                       \
+protected:                                                                                                             \
+    void drawnLines(std::vector<std::pair<KvGePoint3d, KvGePoint3d>>& lines) const override;                           \
+    double direction() const;                                                                                          \
+    KvGePoint3d mP1, mP2, mDim;                                                                                        \
+    double mRotation = 0;                                                                                              \
+                                                                                                                       \
 public:
 
 /// Linear dimension measured along a rotation angle.
@@ -631,7 +785,10 @@ class KV_EXPORT KvDbRotatedDimension : public KvDbDimension {
                          const KvGePoint3d& dimLinePoint, const wchar_t* dimText = nullptr,
                          KvDbObjectId dimStyle = KvDbObjectId());
     ~KvDbRotatedDimension() override;
-    double rotation() const { assertReadEnabled(); return mRotation; }
+    double rotation() const {
+        assertReadEnabled();
+        return mRotation;
+    }
     [[nodiscard]] Korv::ErrorStatus setRotation(double r);
 };
 
@@ -655,24 +812,51 @@ public:
     KvDbShape();
     KvDbShape(const KvGePoint3d& position, double size, double rotation = 0, double widthFactor = 1);
     ~KvDbShape() override;
-    KvGePoint3d position() const { assertReadEnabled(); return mPosition; }
+    KvGePoint3d position() const {
+        assertReadEnabled();
+        return mPosition;
+    }
     [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
-    double size() const { assertReadEnabled(); return mSize; }
+    double size() const {
+        assertReadEnabled();
+        return mSize;
+    }
     [[nodiscard]] Korv::ErrorStatus setSize(double size);
-    double rotation() const { assertReadEnabled(); return mRotation; }
+    double rotation() const {
+        assertReadEnabled();
+        return mRotation;
+    }
     [[nodiscard]] Korv::ErrorStatus setRotation(double r);
-    double widthFactor() const { assertReadEnabled(); return mWidth; }
+    double widthFactor() const {
+        assertReadEnabled();
+        return mWidth;
+    }
     [[nodiscard]] Korv::ErrorStatus setWidthFactor(double w);
-    double oblique() const { assertReadEnabled(); return mOblique; }
+    double oblique() const {
+        assertReadEnabled();
+        return mOblique;
+    }
     [[nodiscard]] Korv::ErrorStatus setOblique(double o);
-    double thickness() const { assertReadEnabled(); return mThickness; }
+    double thickness() const {
+        assertReadEnabled();
+        return mThickness;
+    }
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
-    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    KvGeVector3d normal() const {
+        assertReadEnabled();
+        return mNormal;
+    }
     /// 3 for a zero vector.
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& n);
-    Korv::Int16 shapeNumber() const { assertReadEnabled(); return mNumber; }
+    Korv::Int16 shapeNumber() const {
+        assertReadEnabled();
+        return mNumber;
+    }
     [[nodiscard]] Korv::ErrorStatus setShapeNumber(Korv::Int16 number);
-    KvDbObjectId styleId() const { assertReadEnabled(); return mStyle; }
+    KvDbObjectId styleId() const {
+        assertReadEnabled();
+        return mStyle;
+    }
     [[nodiscard]] Korv::ErrorStatus setStyleId(KvDbObjectId style);
     /// Moves the position and turns the normal; the size scales with the matrix.
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
@@ -696,15 +880,30 @@ public:
     KvDbFcf(const wchar_t* text, const KvGePoint3d& location, const KvGeVector3d& normal = KvGeVector3d(0, 0, 1),
             const KvGeVector3d& direction = KvGeVector3d(1, 0, 0));
     ~KvDbFcf() override;
-    const wchar_t* text() const { assertReadEnabled(); return mText.c_str(); }
+    const wchar_t* text() const {
+        assertReadEnabled();
+        return mText.c_str();
+    }
     [[nodiscard]] Korv::ErrorStatus setText(const wchar_t* text);
-    KvGePoint3d location() const { assertReadEnabled(); return mLocation; }
+    KvGePoint3d location() const {
+        assertReadEnabled();
+        return mLocation;
+    }
     [[nodiscard]] Korv::ErrorStatus setLocation(const KvGePoint3d& p);
-    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
-    KvGeVector3d direction() const { assertReadEnabled(); return mDirection; }
+    KvGeVector3d normal() const {
+        assertReadEnabled();
+        return mNormal;
+    }
+    KvGeVector3d direction() const {
+        assertReadEnabled();
+        return mDirection;
+    }
     /// 3 for a zero vector or a direction along the normal.
     [[nodiscard]] Korv::ErrorStatus setOrientation(const KvGeVector3d& normal, const KvGeVector3d& direction);
-    KvDbObjectId dimensionStyle() const { assertReadEnabled(); return mStyle; }
+    KvDbObjectId dimensionStyle() const {
+        assertReadEnabled();
+        return mStyle;
+    }
     [[nodiscard]] Korv::ErrorStatus setDimensionStyle(KvDbObjectId style);
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -735,14 +934,20 @@ public:
     KV_DECLARE_MEMBERS(KvDbRasterImage);
     KvDbRasterImage();
     ~KvDbRasterImage() override;
-    KvDbObjectId imageDefId() const { assertReadEnabled(); return mDef; }
+    KvDbObjectId imageDefId() const {
+        assertReadEnabled();
+        return mDef;
+    }
     [[nodiscard]] Korv::ErrorStatus setImageDefId(KvDbObjectId def);
     void getOrientation(KvGePoint3d& origin, KvGeVector3d& u, KvGeVector3d& v) const;
     /// 3 for parallel or zero edge vectors.
     [[nodiscard]] Korv::ErrorStatus setOrientation(const KvGePoint3d& origin, const KvGeVector3d& u,
                                                    const KvGeVector3d& v);
     /// The clip polygon (image coordinates); empty: the whole frame.
-    const std::vector<KvGePoint2d>& clipBoundary() const { assertReadEnabled(); return mClip; }
+    const std::vector<KvGePoint2d>& clipBoundary() const {
+        assertReadEnabled();
+        return mClip;
+    }
     /// 3 for fewer than 3 points.
     [[nodiscard]] Korv::ErrorStatus setClipBoundary(const KvArray<KvGePoint2d>& points);
     /// The world points of the boundary shown, closed (the first point again at the end): the

@@ -35,35 +35,63 @@ public:
     KvDbObjectId blockId() const { return ownerId(); }
     /// The layer's name ("" when the layer is not known).
     std::wstring layer() const;
-    KvDbObjectId layerId() const { assertReadEnabled(); return mLayer; }
+    KvDbObjectId layerId() const {
+        assertReadEnabled();
+        return mLayer;
+    }
     /// Sets the layer by name; 22 when the drawing has no such layer.
     [[nodiscard]] Korv::ErrorStatus setLayer(const wchar_t* name, bool doSubents = true);
     [[nodiscard]] Korv::ErrorStatus setLayer(KvDbObjectId layer, bool doSubents = true);
     /// The colour's index (256 by layer, 0 by block, the nearest index of a true colour).
-    int colorIndex() const { assertReadEnabled(); return mColor.colorIndex(); }
+    int colorIndex() const {
+        assertReadEnabled();
+        return mColor.colorIndex();
+    }
     /// 0 to 257; 7 (out of range) otherwise.
     [[nodiscard]] Korv::ErrorStatus setColorIndex(int index, bool doSubents = true);
-    const KvCmColor& color() const { assertReadEnabled(); return mColor; }
+    const KvCmColor& color() const {
+        assertReadEnabled();
+        return mColor;
+    }
     [[nodiscard]] Korv::ErrorStatus setColor(const KvCmColor& color, bool doSubents = true);
-    KvDbObjectId linetypeId() const { assertReadEnabled(); return mLinetype; }
+    KvDbObjectId linetypeId() const {
+        assertReadEnabled();
+        return mLinetype;
+    }
     std::wstring linetype() const;
     [[nodiscard]] Korv::ErrorStatus setLinetype(KvDbObjectId id, bool doSubents = true);
     [[nodiscard]] Korv::ErrorStatus setLinetype(const wchar_t* name, bool doSubents = true);
-    double linetypeScale() const { assertReadEnabled(); return mLinetypeScale; }
+    double linetypeScale() const {
+        assertReadEnabled();
+        return mLinetypeScale;
+    }
     [[nodiscard]] Korv::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
-    int lineWeight() const { assertReadEnabled(); return mLineWeight; }
+    int lineWeight() const {
+        assertReadEnabled();
+        return mLineWeight;
+    }
     [[nodiscard]] Korv::ErrorStatus setLineWeight(int weight, bool doSubents = true);
     /// 0 visible, 1 invisible.
-    int visibility() const { assertReadEnabled(); return mVisibility; }
+    int visibility() const {
+        assertReadEnabled();
+        return mVisibility;
+    }
     /// Goes through subSetVisibility, so a class can refuse or change the request.
     [[nodiscard]] Korv::ErrorStatus setVisibility(int v, bool doSubents = true);
     /// The render material (null: by layer) and the plot-style name with its kind; both filed
     /// with the entity. The ids are kept as given (another drawing's records included), so that
     /// a copy can be re-linked to the records of the drawing it goes to.
-    KvDbObjectId materialId() const { assertReadEnabled(); return mMaterial; }
+    KvDbObjectId materialId() const {
+        assertReadEnabled();
+        return mMaterial;
+    }
     [[nodiscard]] Korv::ErrorStatus setMaterial(KvDbObjectId material);
-    enum PlotStyleNameType { kPlotStyleNameByLayer = 0, kPlotStyleNameByBlock = 1, kPlotStyleNameIsDictDefault = 2,
-                             kPlotStyleNameById = 3 };
+    enum PlotStyleNameType {
+        kPlotStyleNameByLayer = 0,
+        kPlotStyleNameByBlock = 1,
+        kPlotStyleNameIsDictDefault = 2,
+        kPlotStyleNameById = 3
+    };
     KvDbObjectId plotStyleNameId(PlotStyleNameType& type) const {
         assertReadEnabled();
         type = mPlotStyleType;
@@ -152,7 +180,7 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus getPointAtDist(double dist, KvGePoint3d& point) const;
     /// The parameter of a point within `tol` of the curve; 3 for a point farther away.
     [[nodiscard]] virtual Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
-                                                          double tol = 1e-10) const;
+                                                            double tol = 1e-10) const;
     /// The area enclosed by the curve closed by the chord from its end to its start.
     [[nodiscard]] virtual Korv::ErrorStatus getArea(double& area) const;
     /// The curves at `distance` beside this one (kvdbGetOffsetCurves: positive to the right of
@@ -169,21 +197,39 @@ public:
     KvDbLine();
     KvDbLine(const KvGePoint3d& start, const KvGePoint3d& end);
     ~KvDbLine() override;
-    KvGePoint3d startPoint() const { assertReadEnabled(); return mStart; }
+    KvGePoint3d startPoint() const {
+        assertReadEnabled();
+        return mStart;
+    }
     [[nodiscard]] Korv::ErrorStatus setStartPoint(const KvGePoint3d& p);
-    KvGePoint3d endPoint() const { assertReadEnabled(); return mEnd; }
+    KvGePoint3d endPoint() const {
+        assertReadEnabled();
+        return mEnd;
+    }
     [[nodiscard]] Korv::ErrorStatus setEndPoint(const KvGePoint3d& p);
-    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    KvGeVector3d normal() const {
+        assertReadEnabled();
+        return mNormal;
+    }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
-    double thickness() const { assertReadEnabled(); return mThickness; }
+    double thickness() const {
+        assertReadEnabled();
+        return mThickness;
+    }
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
-    [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override { p = mStart; return Korv::eOk; }
-    [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override { p = mEnd; return Korv::eOk; }
+    [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override {
+        p = mStart;
+        return Korv::eOk;
+    }
+    [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override {
+        p = mEnd;
+        return Korv::eOk;
+    }
     [[nodiscard]] Korv::ErrorStatus getStartParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
     [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
-                                                  double tol = 1e-10) const override;
+                                                    double tol = 1e-10) const override;
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -201,20 +247,32 @@ public:
     KvDbCircle();
     KvDbCircle(const KvGePoint3d& center, const KvGeVector3d& normal, double radius);
     ~KvDbCircle() override;
-    KvGePoint3d center() const { assertReadEnabled(); return mCenter; }
+    KvGePoint3d center() const {
+        assertReadEnabled();
+        return mCenter;
+    }
     [[nodiscard]] Korv::ErrorStatus setCenter(const KvGePoint3d& p);
-    double radius() const { assertReadEnabled(); return mRadius; }
+    double radius() const {
+        assertReadEnabled();
+        return mRadius;
+    }
     [[nodiscard]] Korv::ErrorStatus setRadius(double r);
-    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    KvGeVector3d normal() const {
+        assertReadEnabled();
+        return mNormal;
+    }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
-    double thickness() const { assertReadEnabled(); return mThickness; }
+    double thickness() const {
+        assertReadEnabled();
+        return mThickness;
+    }
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     bool isClosed() const override { return true; }
     [[nodiscard]] Korv::ErrorStatus getStartParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
     [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
-                                                  double tol = 1e-10) const override;
+                                                    double tol = 1e-10) const override;
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -233,17 +291,35 @@ public:
     KvDbArc(const KvGePoint3d& center, double radius, double startAngle, double endAngle);
     KvDbArc(const KvGePoint3d& center, const KvGeVector3d& normal, double radius, double startAngle, double endAngle);
     ~KvDbArc() override;
-    KvGePoint3d center() const { assertReadEnabled(); return mCenter; }
+    KvGePoint3d center() const {
+        assertReadEnabled();
+        return mCenter;
+    }
     [[nodiscard]] Korv::ErrorStatus setCenter(const KvGePoint3d& p);
-    double radius() const { assertReadEnabled(); return mRadius; }
+    double radius() const {
+        assertReadEnabled();
+        return mRadius;
+    }
     [[nodiscard]] Korv::ErrorStatus setRadius(double r);
-    double startAngle() const { assertReadEnabled(); return mStart; }
+    double startAngle() const {
+        assertReadEnabled();
+        return mStart;
+    }
     [[nodiscard]] Korv::ErrorStatus setStartAngle(double a);
-    double endAngle() const { assertReadEnabled(); return mEnd; }
+    double endAngle() const {
+        assertReadEnabled();
+        return mEnd;
+    }
     [[nodiscard]] Korv::ErrorStatus setEndAngle(double a);
-    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    KvGeVector3d normal() const {
+        assertReadEnabled();
+        return mNormal;
+    }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
-    double thickness() const { assertReadEnabled(); return mThickness; }
+    double thickness() const {
+        assertReadEnabled();
+        return mThickness;
+    }
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     /// Start and end points for arcs in planes parallel to XY (normal ±Z).
     [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
@@ -252,7 +328,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
     [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
-                                                  double tol = 1e-10) const override;
+                                                    double tol = 1e-10) const override;
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -270,11 +346,14 @@ public:
     KV_DECLARE_MEMBERS(KvDbPolyline);
     explicit KvDbPolyline(unsigned int numVerts = 0);
     ~KvDbPolyline() override;
-    unsigned int numVerts() const { assertReadEnabled(); return static_cast<unsigned int>(mVerts.size()); }
+    unsigned int numVerts() const {
+        assertReadEnabled();
+        return static_cast<unsigned int>(mVerts.size());
+    }
     /// Inserts a vertex before `index` (index = numVerts appends); widths -1
     /// take the constant width.
     [[nodiscard]] Korv::ErrorStatus addVertexAt(unsigned int index, const KvGePoint2d& pt, double bulge = 0.0,
-                                  double startWidth = -1.0, double endWidth = -1.0);
+                                                double startWidth = -1.0, double endWidth = -1.0);
     [[nodiscard]] Korv::ErrorStatus removeVertexAt(unsigned int index);
     [[nodiscard]] Korv::ErrorStatus getPointAt(unsigned int index, KvGePoint2d& pt) const;
     /// The vertex in world coordinates (at the elevation; planes parallel to XY).
@@ -286,13 +365,25 @@ public:
     [[nodiscard]] Korv::ErrorStatus setWidthsAt(unsigned int index, double startWidth, double endWidth);
     bool isClosed() const override { return mClosed; }
     void setClosed(bool closed);
-    double elevation() const { assertReadEnabled(); return mElevation; }
+    double elevation() const {
+        assertReadEnabled();
+        return mElevation;
+    }
     void setElevation(double e);
-    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    KvGeVector3d normal() const {
+        assertReadEnabled();
+        return mNormal;
+    }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
-    double thickness() const { assertReadEnabled(); return mThickness; }
+    double thickness() const {
+        assertReadEnabled();
+        return mThickness;
+    }
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
-    [[nodiscard]] Korv::ErrorStatus getConstantWidth(double& w) const { w = mConstantWidth; return Korv::eOk; }
+    [[nodiscard]] Korv::ErrorStatus getConstantWidth(double& w) const {
+        w = mConstantWidth;
+        return Korv::eOk;
+    }
     [[nodiscard]] Korv::ErrorStatus setConstantWidth(double w);
     bool hasBulges() const;
     bool hasWidth() const;
@@ -335,7 +426,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus getEndParam(double& param) const override;
     [[nodiscard]] Korv::ErrorStatus getDistAtParam(double param, double& dist) const override;
     [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
-                                                  double tol = 1e-10) const override;
+                                                    double tol = 1e-10) const override;
 
 private:
     unsigned int numSegs() const;
@@ -353,34 +444,67 @@ class KV_EXPORT KvDbText : public KvDbEntity {
 public:
     KV_DECLARE_MEMBERS(KvDbText);
     KvDbText();
-    KvDbText(const KvGePoint3d& position, const wchar_t* text, KvDbObjectId style = KvDbObjectId(),
-             double height = 0.0, double rotation = 0.0);
+    KvDbText(const KvGePoint3d& position, const wchar_t* text, KvDbObjectId style = KvDbObjectId(), double height = 0.0,
+             double rotation = 0.0);
     ~KvDbText() override;
-    KvGePoint3d position() const { assertReadEnabled(); return mPosition; }
+    KvGePoint3d position() const {
+        assertReadEnabled();
+        return mPosition;
+    }
     [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
-    KvGePoint3d alignmentPoint() const { assertReadEnabled(); return mAlignment; }
+    KvGePoint3d alignmentPoint() const {
+        assertReadEnabled();
+        return mAlignment;
+    }
     [[nodiscard]] Korv::ErrorStatus setAlignmentPoint(const KvGePoint3d& p);
-    double height() const { assertReadEnabled(); return mHeight; }
+    double height() const {
+        assertReadEnabled();
+        return mHeight;
+    }
     [[nodiscard]] Korv::ErrorStatus setHeight(double h);
-    double widthFactor() const { assertReadEnabled(); return mWidthFactor; }
+    double widthFactor() const {
+        assertReadEnabled();
+        return mWidthFactor;
+    }
     [[nodiscard]] Korv::ErrorStatus setWidthFactor(double w);
-    double rotation() const { assertReadEnabled(); return mRotation; }
+    double rotation() const {
+        assertReadEnabled();
+        return mRotation;
+    }
     [[nodiscard]] Korv::ErrorStatus setRotation(double r);
-    double oblique() const { assertReadEnabled(); return mOblique; }
+    double oblique() const {
+        assertReadEnabled();
+        return mOblique;
+    }
     [[nodiscard]] Korv::ErrorStatus setOblique(double o);
     /// A new copy the caller releases with kvutDelString.
     wchar_t* textString() const;
-    const wchar_t* textStringConst() const { assertReadEnabled(); return mText.c_str(); }
+    const wchar_t* textStringConst() const {
+        assertReadEnabled();
+        return mText.c_str();
+    }
     [[nodiscard]] Korv::ErrorStatus setTextString(const wchar_t* text);
-    KvDbObjectId textStyle() const { assertReadEnabled(); return mStyle; }
+    KvDbObjectId textStyle() const {
+        assertReadEnabled();
+        return mStyle;
+    }
     [[nodiscard]] Korv::ErrorStatus setTextStyle(KvDbObjectId style);
     /// 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit.
-    int horizontalMode() const { assertReadEnabled(); return mHorizontal; }
+    int horizontalMode() const {
+        assertReadEnabled();
+        return mHorizontal;
+    }
     [[nodiscard]] Korv::ErrorStatus setHorizontalMode(int mode);
     /// 0 base line, 1 bottom, 2 middle, 3 top.
-    int verticalMode() const { assertReadEnabled(); return mVertical; }
+    int verticalMode() const {
+        assertReadEnabled();
+        return mVertical;
+    }
     [[nodiscard]] Korv::ErrorStatus setVerticalMode(int mode);
-    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    KvGeVector3d normal() const {
+        assertReadEnabled();
+        return mNormal;
+    }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -408,37 +532,77 @@ public:
     KV_DECLARE_MEMBERS(KvDbHatch);
     KvDbHatch();
     ~KvDbHatch() override;
-    int numLoops() const { assertReadEnabled(); return static_cast<int>(mLoops.size()); }
+    int numLoops() const {
+        assertReadEnabled();
+        return static_cast<int>(mLoops.size());
+    }
     /// A polyline loop (loopType includes kPolyline); bulges empty or one per vertex.
-    [[nodiscard]] Korv::ErrorStatus appendLoop(int loopType, const KvArray<KvGePoint2d>& vertices, const KvArray<double>& bulges);
+    [[nodiscard]] Korv::ErrorStatus appendLoop(int loopType, const KvArray<KvGePoint2d>& vertices,
+                                               const KvArray<double>& bulges);
     /// A loop of edges; `edges` are KvGeLineSeg2d* or KvGeCircArc2d*, copied.
-    [[nodiscard]] Korv::ErrorStatus appendLoop(int loopType, const KvArray<void*>& edges, const KvArray<int>& edgeTypes);
+    [[nodiscard]] Korv::ErrorStatus appendLoop(int loopType, const KvArray<void*>& edges,
+                                               const KvArray<int>& edgeTypes);
     [[nodiscard]] Korv::ErrorStatus insertLoopAt(int index, int loopType, const KvArray<KvGePoint2d>& vertices,
-                                   const KvArray<double>& bulges);
+                                                 const KvArray<double>& bulges);
     [[nodiscard]] Korv::ErrorStatus removeLoopAt(int index);
     int loopTypeAt(int index) const;
-    [[nodiscard]] Korv::ErrorStatus getLoopAt(int index, int& loopType, KvArray<KvGePoint2d>& vertices, KvArray<double>& bulges) const;
+    [[nodiscard]] Korv::ErrorStatus getLoopAt(int index, int& loopType, KvArray<KvGePoint2d>& vertices,
+                                              KvArray<double>& bulges) const;
     /// Edges stay owned by the hatch (valid until the loop changes).
-    [[nodiscard]] Korv::ErrorStatus getLoopAt(int index, int& loopType, KvArray<void*>& edges, KvArray<int>& edgeTypes) const;
-    int patternType() const { assertReadEnabled(); return mPatternType; }
-    const wchar_t* patternName() const { assertReadEnabled(); return mPatternName.c_str(); }
+    [[nodiscard]] Korv::ErrorStatus getLoopAt(int index, int& loopType, KvArray<void*>& edges,
+                                              KvArray<int>& edgeTypes) const;
+    int patternType() const {
+        assertReadEnabled();
+        return mPatternType;
+    }
+    const wchar_t* patternName() const {
+        assertReadEnabled();
+        return mPatternName.c_str();
+    }
     [[nodiscard]] Korv::ErrorStatus setPattern(int type, const wchar_t* name);
-    double patternAngle() const { assertReadEnabled(); return mPatternAngle; }
+    double patternAngle() const {
+        assertReadEnabled();
+        return mPatternAngle;
+    }
     [[nodiscard]] Korv::ErrorStatus setPatternAngle(double a);
-    double patternScale() const { assertReadEnabled(); return mPatternScale; }
+    double patternScale() const {
+        assertReadEnabled();
+        return mPatternScale;
+    }
     [[nodiscard]] Korv::ErrorStatus setPatternScale(double s);
-    double patternSpace() const { assertReadEnabled(); return mPatternSpace; }
+    double patternSpace() const {
+        assertReadEnabled();
+        return mPatternSpace;
+    }
     [[nodiscard]] Korv::ErrorStatus setPatternSpace(double s);
-    bool patternDouble() const { assertReadEnabled(); return mPatternDouble; }
+    bool patternDouble() const {
+        assertReadEnabled();
+        return mPatternDouble;
+    }
     [[nodiscard]] Korv::ErrorStatus setPatternDouble(bool d);
-    int hatchStyle() const { assertReadEnabled(); return mStyle; }
+    int hatchStyle() const {
+        assertReadEnabled();
+        return mStyle;
+    }
     [[nodiscard]] Korv::ErrorStatus setHatchStyle(int style);
-    bool associative() const { assertReadEnabled(); return mAssociative; }
+    bool associative() const {
+        assertReadEnabled();
+        return mAssociative;
+    }
     [[nodiscard]] Korv::ErrorStatus setAssociative(bool a);
-    bool isSolidFill() const { assertReadEnabled(); return mPatternName == L"SOLID"; }
-    double elevation() const { assertReadEnabled(); return mElevation; }
+    bool isSolidFill() const {
+        assertReadEnabled();
+        return mPatternName == L"SOLID";
+    }
+    double elevation() const {
+        assertReadEnabled();
+        return mElevation;
+    }
     [[nodiscard]] Korv::ErrorStatus setElevation(double e);
-    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    KvGeVector3d normal() const {
+        assertReadEnabled();
+        return mNormal;
+    }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
     /// One grip: the middle of the loops' vertices (edge loops: their edges' start points) in
     /// the hatch's plane; none without a loop.
@@ -486,7 +650,7 @@ private:
     int mStyle = KvDbHatchDefs::kNormal;
     KvGeVector3d mNormal{0, 0, 1};
     KvGePoint2d mOrigin{0, 0};
-    std::vector<std::pair<KvGePoint2d, KvGePoint2d>> mHatchLines;  // computed, not filed
+    std::vector<std::pair<KvGePoint2d, KvGePoint2d>> mHatchLines; // computed, not filed
 };
 
 namespace kvdb {
@@ -524,15 +688,30 @@ public:
     KvDbBlockReference();
     KvDbBlockReference(const KvGePoint3d& position, KvDbObjectId blockTableRecord);
     ~KvDbBlockReference() override;
-    KvDbObjectId blockTableRecord() const { assertReadEnabled(); return mBlock; }
+    KvDbObjectId blockTableRecord() const {
+        assertReadEnabled();
+        return mBlock;
+    }
     [[nodiscard]] Korv::ErrorStatus setBlockTableRecord(KvDbObjectId id);
-    KvGePoint3d position() const { assertReadEnabled(); return mPosition; }
+    KvGePoint3d position() const {
+        assertReadEnabled();
+        return mPosition;
+    }
     [[nodiscard]] Korv::ErrorStatus setPosition(const KvGePoint3d& p);
-    KvGeScale3d scaleFactors() const { assertReadEnabled(); return mScale; }
+    KvGeScale3d scaleFactors() const {
+        assertReadEnabled();
+        return mScale;
+    }
     [[nodiscard]] Korv::ErrorStatus setScaleFactors(const KvGeScale3d& s);
-    double rotation() const { assertReadEnabled(); return mRotation; }
+    double rotation() const {
+        assertReadEnabled();
+        return mRotation;
+    }
     [[nodiscard]] Korv::ErrorStatus setRotation(double r);
-    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    KvGeVector3d normal() const {
+        assertReadEnabled();
+        return mNormal;
+    }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
     /// Block coordinates to world: translation · rotation about Z · scaling
     /// (for normal +Z).
@@ -580,10 +759,22 @@ public:
     KV_DECLARE_MEMBERS(KvDbProxyEntity);
     KvDbProxyEntity();
     ~KvDbProxyEntity() override;
-    int proxyFlags() const { assertReadEnabled(); return mData.proxyFlags; }
-    const wchar_t* originalClassName() const { assertReadEnabled(); return mData.className.c_str(); }
-    const wchar_t* originalDxfName() const { assertReadEnabled(); return mData.dxfName.c_str(); }
-    const wchar_t* applicationDescription() const { assertReadEnabled(); return mData.appName.c_str(); }
+    int proxyFlags() const {
+        assertReadEnabled();
+        return mData.proxyFlags;
+    }
+    const wchar_t* originalClassName() const {
+        assertReadEnabled();
+        return mData.className.c_str();
+    }
+    const wchar_t* originalDxfName() const {
+        assertReadEnabled();
+        return mData.dxfName.c_str();
+    }
+    const wchar_t* applicationDescription() const {
+        assertReadEnabled();
+        return mData.appName.c_str();
+    }
     const wchar_t* filedClassName() const override { return mData.className.c_str(); }
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

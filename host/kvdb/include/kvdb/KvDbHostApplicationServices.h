@@ -16,9 +16,10 @@ public:
     virtual KvDbDatabase* workingDatabase() const;
     virtual void setWorkingDatabase(KvDbDatabase* db);
     /// Looks a file up by name: as given, then in the drawing's folder, then in
-    /// each folder of the support search path, then in the product's Support folder. eOk with the found path; 37 when not found.
+    /// each folder of the support search path, then in the product's Support folder. eOk with the found path; 37 when
+    /// not found.
     [[nodiscard]] virtual Korv::ErrorStatus findFile(std::wstring& found, const wchar_t* fileName,
-                                       KvDbDatabase* db = nullptr) const;
+                                                     KvDbDatabase* db = nullptr) const;
     /// The product's machine registry key below HKEY_LOCAL_MACHINE.
     virtual const wchar_t* getMachineRegistryProductRootKey() const;
     /// The product's user registry key below HKEY_CURRENT_USER.

@@ -15,18 +15,36 @@ public:
     KV_DECLARE_MEMBERS(KvDbLeader);
     KvDbLeader();
     ~KvDbLeader() override;
-    int numVertices() const { assertReadEnabled(); return static_cast<int>(mVertices.size()); }
+    int numVertices() const {
+        assertReadEnabled();
+        return static_cast<int>(mVertices.size());
+    }
     /// Origin outside the range.
     KvGePoint3d vertexAt(int index) const;
     [[nodiscard]] Korv::ErrorStatus appendVertex(const KvGePoint3d& point);
     /// 8 outside the range.
     [[nodiscard]] Korv::ErrorStatus setVertexAt(int index, const KvGePoint3d& point);
-    bool hasArrowHead() const { assertReadEnabled(); return mArrow; }
-    void enableArrowHead() { assertWriteEnabled(); mArrow = true; }
-    void disableArrowHead() { assertWriteEnabled(); mArrow = false; }
-    KvGePlane plane() const { assertReadEnabled(); return mPlane; }
+    bool hasArrowHead() const {
+        assertReadEnabled();
+        return mArrow;
+    }
+    void enableArrowHead() {
+        assertWriteEnabled();
+        mArrow = true;
+    }
+    void disableArrowHead() {
+        assertWriteEnabled();
+        mArrow = false;
+    }
+    KvGePlane plane() const {
+        assertReadEnabled();
+        return mPlane;
+    }
     [[nodiscard]] Korv::ErrorStatus setPlane(const KvGePlane& plane);
-    KvDbObjectId annotationObjId() const { assertReadEnabled(); return mAnnotation; }
+    KvDbObjectId annotationObjId() const {
+        assertReadEnabled();
+        return mAnnotation;
+    }
     [[nodiscard]] Korv::ErrorStatus attachAnnotation(KvDbObjectId annotation);
     [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
     [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;

@@ -34,7 +34,7 @@ struct KvDbObjectState;
 /// state is private to the database). The other small fields of the open
 /// state fill its word, as a derived state does not use a base's padding.
 struct KvDbObjectStateHead {
-    KvDbStub* stub = nullptr;  // null while the object is not in a database
+    KvDbStub* stub = nullptr; // null while the object is not in a database
     int readers = 0;
     bool writeOpen = false;
     bool modified = false;
@@ -72,8 +72,7 @@ public:
     virtual void objectErased(const KvDbDatabase* db, const KvDbObject* obj, bool erased = true);
     virtual void headerSysVarWillChange(const KvDbDatabase* db, const wchar_t* name);
     virtual void headerSysVarChanged(const KvDbDatabase* db, const wchar_t* name, bool success);
-    virtual void proxyResurrectionCompleted(const KvDbDatabase* db, const wchar_t* appName,
-                                            KvDbObjectIdArray& objects);
+    virtual void proxyResurrectionCompleted(const KvDbDatabase* db, const wchar_t* appName, KvDbObjectIdArray& objects);
     /// The database is being deleted; the reactor is removed from it afterwards.
     virtual void goodbye(const KvDbDatabase* db);
 
@@ -253,7 +252,7 @@ private:
 /// gone, 80 erased (unless openErased), 44, 72, 94 (see above); eOk with the
 /// object in `obj`, null otherwise.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbOpenObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode,
-                                           bool openErased = false);
+                                                         bool openErased = false);
 
 /// Test hook: the next kvdbOpenObject of the id answers the status (once, opening nothing);
 /// eOk withdraws a pending answer. The stand-in answers such statuses (86, 46 for an object
@@ -298,7 +297,11 @@ public:
         return es;
     }
     /// Gives the object up without closing it.
-    T* release() { T* p = mObj; mObj = nullptr; return p; }
+    T* release() {
+        T* p = mObj;
+        mObj = nullptr;
+        return p;
+    }
     T* object() const { return mObj; }
     T* operator->() const { return mObj; }
     operator T*() const { return mObj; }
@@ -309,4 +312,3 @@ private:
     KvDbObjectPointer(const KvDbObjectPointer&) = delete;
     KvDbObjectPointer& operator=(const KvDbObjectPointer&) = delete;
 };
-

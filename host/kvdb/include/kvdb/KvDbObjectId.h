@@ -52,8 +52,14 @@ enum DeepCloneType {
     kDcWblkObjects = 11
 };
 
-enum DuplicateRecordCloning { kDrcNotApplicable = 0, kDrcIgnore = 1, kDrcReplace = 2, kDrcXrefMangleName = 3,
-                              kDrcMangleName = 4, kDrcUnmangleName = 5 };
+enum DuplicateRecordCloning {
+    kDrcNotApplicable = 0,
+    kDrcIgnore = 1,
+    kDrcReplace = 2,
+    kDrcXrefMangleName = 3,
+    kDrcMangleName = 4,
+    kDrcUnmangleName = 5
+};
 
 /// Kinds of filer an object meets in dwgInFields / dwgOutFields.
 enum FilerType {
@@ -89,11 +95,33 @@ enum DwgVersion : int {
 enum MeasurementValue { kEnglish = 0, kMetric = 1 };
 /// Line weights in hundredths of a millimetre, and three special values.
 enum LineWeight : int {
-    kLnWtByLayer = -1, kLnWtByBlock = -2, kLnWtByLwDefault = -3,
-    kLnWt000 = 0, kLnWt005 = 5, kLnWt009 = 9, kLnWt013 = 13, kLnWt015 = 15, kLnWt018 = 18, kLnWt020 = 20,
-    kLnWt025 = 25, kLnWt030 = 30, kLnWt035 = 35, kLnWt040 = 40, kLnWt050 = 50, kLnWt053 = 53, kLnWt060 = 60,
-    kLnWt070 = 70, kLnWt080 = 80, kLnWt090 = 90, kLnWt100 = 100, kLnWt106 = 106, kLnWt120 = 120,
-    kLnWt140 = 140, kLnWt158 = 158, kLnWt200 = 200, kLnWt211 = 211
+    kLnWtByLayer = -1,
+    kLnWtByBlock = -2,
+    kLnWtByLwDefault = -3,
+    kLnWt000 = 0,
+    kLnWt005 = 5,
+    kLnWt009 = 9,
+    kLnWt013 = 13,
+    kLnWt015 = 15,
+    kLnWt018 = 18,
+    kLnWt020 = 20,
+    kLnWt025 = 25,
+    kLnWt030 = 30,
+    kLnWt035 = 35,
+    kLnWt040 = 40,
+    kLnWt050 = 50,
+    kLnWt053 = 53,
+    kLnWt060 = 60,
+    kLnWt070 = 70,
+    kLnWt080 = 80,
+    kLnWt090 = 90,
+    kLnWt100 = 100,
+    kLnWt106 = 106,
+    kLnWt120 = 120,
+    kLnWt140 = 140,
+    kLnWt158 = 158,
+    kLnWt200 = 200,
+    kLnWt211 = 211
 };
 /// How wide polylines end and meet (header variables ENDCAPS and JOINSTYLE).
 enum EndCaps : int { kEndCapNone = 0, kEndCapRound = 1, kEndCapAngle = 2, kEndCapSquare = 3 };
@@ -118,8 +146,14 @@ public:
     void setNull() { mValue = 0; }
     uint64_t value() const { return mValue; }
     operator uint64_t() const { return mValue; }
-    KvDbHandle& operator=(uint64_t v) { mValue = v; return *this; }
-    KvDbHandle& operator++() { ++mValue; return *this; }
+    KvDbHandle& operator=(uint64_t v) {
+        mValue = v;
+        return *this;
+    }
+    KvDbHandle& operator++() {
+        ++mValue;
+        return *this;
+    }
     KvDbHandle operator+(const KvDbHandle& o) const { return KvDbHandle(mValue + o.mValue); }
     bool operator==(const KvDbHandle& o) const { return mValue == o.mValue; }
     bool operator!=(const KvDbHandle& o) const { return mValue != o.mValue; }
@@ -160,7 +194,11 @@ public:
     int64_t asOldId() const;
     /// The identifier of a 64-bit value; null for a value no identifier has.
     KvDbObjectId& setFromOldId(int64_t value);
-    static KvDbObjectId fromOldId(int64_t value) { KvDbObjectId id; id.setFromOldId(value); return id; }
+    static KvDbObjectId fromOldId(int64_t value) {
+        KvDbObjectId id;
+        id.setFromOldId(value);
+        return id;
+    }
 
     bool operator==(const KvDbObjectId& o) const { return mStub == o.mStub; }
     bool operator!=(const KvDbObjectId& o) const { return mStub != o.mStub; }

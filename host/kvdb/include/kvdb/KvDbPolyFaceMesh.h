@@ -13,8 +13,14 @@ public:
     /// See setMesh; a wrong mesh leaves the new one empty.
     KvDbPolyFaceMesh(const KvArray<KvGePoint3d>& vertices, const KvArray<int>& corners);
     ~KvDbPolyFaceMesh() override;
-    int numVertices() const { assertReadEnabled(); return static_cast<int>(mVertices.size()); }
-    int numFaces() const { assertReadEnabled(); return static_cast<int>(mFaces.size()); }
+    int numVertices() const {
+        assertReadEnabled();
+        return static_cast<int>(mVertices.size());
+    }
+    int numFaces() const {
+        assertReadEnabled();
+        return static_cast<int>(mFaces.size());
+    }
     /// Replaces the mesh. `corners` holds four entries per face: 1-based vertex numbers, the
     /// fourth 0 for a triangle. 3 (nothing changed) for more than 32767 vertices, a corner
     /// count that is no multiple of 4, a number outside the vertices, or a coordinate that is

@@ -14,10 +14,22 @@ public:
     KvDbPolygonMesh(int mSize, int nSize, const KvArray<KvGePoint3d>& vertices, bool mClosed = false,
                     bool nClosed = false);
     ~KvDbPolygonMesh() override;
-    int mSize() const { assertReadEnabled(); return mM; }
-    int nSize() const { assertReadEnabled(); return mN; }
-    bool isMClosed() const { assertReadEnabled(); return mMClosed; }
-    bool isNClosed() const { assertReadEnabled(); return mNClosed; }
+    int mSize() const {
+        assertReadEnabled();
+        return mM;
+    }
+    int nSize() const {
+        assertReadEnabled();
+        return mN;
+    }
+    bool isMClosed() const {
+        assertReadEnabled();
+        return mMClosed;
+    }
+    bool isNClosed() const {
+        assertReadEnabled();
+        return mNClosed;
+    }
     [[nodiscard]] Korv::ErrorStatus setMClosed(bool closed);
     [[nodiscard]] Korv::ErrorStatus setNClosed(bool closed);
     /// Replaces the grid: `mSize` rows of `nSize` vertices, row after row. 3 (nothing

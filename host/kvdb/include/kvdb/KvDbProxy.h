@@ -23,10 +23,22 @@ public:
     KvDbProxyObject();
     ~KvDbProxyObject() override;
     /// Edits a proxy allows (895: all but cloning).
-    int proxyFlags() const { assertReadEnabled(); return mData.proxyFlags; }
-    const wchar_t* originalClassName() const { assertReadEnabled(); return mData.className.c_str(); }
-    const wchar_t* originalDxfName() const { assertReadEnabled(); return mData.dxfName.c_str(); }
-    const wchar_t* applicationDescription() const { assertReadEnabled(); return mData.appName.c_str(); }
+    int proxyFlags() const {
+        assertReadEnabled();
+        return mData.proxyFlags;
+    }
+    const wchar_t* originalClassName() const {
+        assertReadEnabled();
+        return mData.className.c_str();
+    }
+    const wchar_t* originalDxfName() const {
+        assertReadEnabled();
+        return mData.dxfName.c_str();
+    }
+    const wchar_t* applicationDescription() const {
+        assertReadEnabled();
+        return mData.appName.c_str();
+    }
     const wchar_t* filedClassName() const override { return mData.className.c_str(); }
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;

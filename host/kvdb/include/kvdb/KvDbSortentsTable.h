@@ -14,7 +14,10 @@ public:
     /// The key of the table in a block's extension dictionary.
     static const wchar_t* dictionaryKey() { return L"KORV_SORTENTS"; }
 
-    KvDbObjectId blockId() const { assertReadEnabled(); return mBlock; }
+    KvDbObjectId blockId() const {
+        assertReadEnabled();
+        return mBlock;
+    }
     void setBlockId(const KvDbObjectId& block);
 
     /// Every entity of the block, erased ones left out, bottom (drawn first) to top.

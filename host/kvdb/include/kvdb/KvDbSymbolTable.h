@@ -25,7 +25,7 @@ public:
     ~KvDbSymbolTable() override;
 
     [[nodiscard]] Korv::ErrorStatus getAt(const wchar_t* name, KvDbSymbolTableRecord*& rec, KvDb::OpenMode mode,
-                            bool openErased = false) const;
+                                          bool openErased = false) const;
     [[nodiscard]] Korv::ErrorStatus getAt(const wchar_t* name, KvDbObjectId& id, bool getErased = false) const;
     bool has(const wchar_t* name) const;
     bool has(KvDbObjectId id) const;
@@ -36,7 +36,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus add(KvDbObjectId& id, KvDbSymbolTableRecord* rec);
     /// A new iterator in the order records were added; the caller deletes it.
     [[nodiscard]] Korv::ErrorStatus newIterator(KvDbSymbolTableIterator*& it, bool atBeginning = true,
-                                  bool skipDeleted = true) const;
+                                                bool skipDeleted = true) const;
     int numRecords() const;
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -62,7 +62,8 @@ public:
     bool done() const;
     void step(bool forward = true, bool skipDeleted = true);
     [[nodiscard]] Korv::ErrorStatus getRecordId(KvDbObjectId& id) const;
-    [[nodiscard]] Korv::ErrorStatus getRecord(KvDbSymbolTableRecord*& rec, KvDb::OpenMode mode, bool openErased = false) const;
+    [[nodiscard]] Korv::ErrorStatus getRecord(KvDbSymbolTableRecord*& rec, KvDb::OpenMode mode,
+                                              bool openErased = false) const;
 
     // Host internals.
     explicit KvDbSymbolTableIterator(std::vector<KvDbObjectId> ids, bool skipDeleted);
@@ -83,11 +84,17 @@ public:
     /// Points at the record's own text (valid while the record is open).
     [[nodiscard]] Korv::ErrorStatus getName(const wchar_t*& name) const;
     [[nodiscard]] Korv::ErrorStatus getName(std::wstring& name) const;
-    const std::wstring& name() const { assertReadEnabled(); return mName; }
+    const std::wstring& name() const {
+        assertReadEnabled();
+        return mName;
+    }
     /// 24 for an empty name or one with characters not allowed in symbol names
     /// (< > / \ " : ; ? * = `); "|" is allowed. 23 when the table holds the name.
     [[nodiscard]] Korv::ErrorStatus setName(const wchar_t* name);
-    bool isDependent() const { assertReadEnabled(); return mName.find(L'|') != std::wstring::npos; }
+    bool isDependent() const {
+        assertReadEnabled();
+        return mName.find(L'|') != std::wstring::npos;
+    }
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -97,17 +104,17 @@ protected:
     std::wstring mName;
 };
 
-#define KVDB_DECLARE_TABLE(TABLE, RECORD)                                           \
-    class RECORD;                                                                   \
-    class KV_EXPORT TABLE : public KvDbSymbolTable {                                \
-    public:                                                                         \
-        KV_DECLARE_MEMBERS(TABLE);                                                  \
-        TABLE();                                                                    \
-        ~TABLE() override;                                                          \
-        [[nodiscard]] Korv::ErrorStatus getAt(const wchar_t* name, RECORD*& rec, KvDb::OpenMode mode, \
-                                bool openErased = false) const;                     \
-        using KvDbSymbolTable::getAt;                                               \
-        KvRxClass* recordClass() const override;                                    \
+#define KVDB_DECLARE_TABLE(TABLE, RECORD)                                                                              \
+    class RECORD;                                                                                                      \
+    class KV_EXPORT TABLE : public KvDbSymbolTable {                                                                   \
+    public:                                                                                                            \
+        KV_DECLARE_MEMBERS(TABLE);                                                                                     \
+        TABLE();                                                                                                       \
+        ~TABLE() override;                                                                                             \
+        [[nodiscard]] Korv::ErrorStatus getAt(const wchar_t* name, RECORD*& rec, KvDb::OpenMode mode,                  \
+                                              bool openErased = false) const;                                          \
+        using KvDbSymbolTable::getAt;                                                                                  \
+        KvRxClass* recordClass() const override;                                                                       \
     }
 
 KVDB_DECLARE_TABLE(KvDbBlockTable, KvDbBlockTableRecord);
@@ -137,18 +144,27 @@ public:
     /// A new iterator over the entities (as entityIds, erased ones too unless
     /// `skipDeleted`); the caller deletes it.
     [[nodiscard]] Korv::ErrorStatus newIterator(KvDbBlockTableRecordIterator*& it, bool atBeginning = true,
-                                  bool skipDeleted = true) const;
+                                                bool skipDeleted = true) const;
     /// The identifiers of the entities in order (erased ones left out). For a
     /// resolved external reference: the attached drawing's model-space entities
     /// (identifiers of the attached database); for an unresolved or unloaded one none.
     KvDbObjectIdArray entityIds() const;
     bool isLayout() const;
-    bool isAnonymous() const { assertReadEnabled(); return !mName.empty() && mName[0] == L'*' && !isLayout(); }
-    bool isFromExternalReference() const { assertReadEnabled(); return !mPathName.empty(); }
+    bool isAnonymous() const {
+        assertReadEnabled();
+        return !mName.empty() && mName[0] == L'*' && !isLayout();
+    }
+    bool isFromExternalReference() const {
+        assertReadEnabled();
+        return !mPathName.empty();
+    }
     /// External-reference status (KvDb::XrefStatus, kvdb/KvDbXref.h): 0 for an
     /// ordinary block, 1 resolved, 2 unloaded, 4 file not found, 5 unresolved.
     int xrefStatus() const;
-    bool isUnloaded() const { assertReadEnabled(); return mUnloaded; }
+    bool isUnloaded() const {
+        assertReadEnabled();
+        return mUnloaded;
+    }
     /// Marks the record unloaded or not (filed); kvdbUnloadXrefs and
     /// kvdbReloadXrefs also drop or read the attached database.
     [[nodiscard]] Korv::ErrorStatus setIsUnloaded(bool unloaded);
@@ -160,12 +176,21 @@ public:
     /// `forceValidity` is accepted for callers that pass it and changes nothing.
     [[nodiscard]] Korv::ErrorStatus getBlockReferenceIds(KvDbObjectIdArray& ids, bool directOnly = true,
                                                          bool forceValidity = false) const;
-    const std::wstring& pathName() const { assertReadEnabled(); return mPathName; }
+    const std::wstring& pathName() const {
+        assertReadEnabled();
+        return mPathName;
+    }
     [[nodiscard]] Korv::ErrorStatus setPathName(const wchar_t* path);
     /// Origin of the block as three doubles.
-    const double* originXYZ() const { assertReadEnabled(); return mOrigin; }
+    const double* originXYZ() const {
+        assertReadEnabled();
+        return mOrigin;
+    }
     void setOriginXYZ(double x, double y, double z);
-    [[nodiscard]] Korv::ErrorStatus getComments(std::wstring& text) const { text = mComments; return Korv::eOk; }
+    [[nodiscard]] Korv::ErrorStatus getComments(std::wstring& text) const {
+        text = mComments;
+        return Korv::eOk;
+    }
     [[nodiscard]] Korv::ErrorStatus setComments(const wchar_t* text);
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -174,7 +199,10 @@ public:
 
     // Host internals.
     std::vector<KvDbObjectId>& ownedEntities() { return mEntities; }
-    const std::vector<KvDbObjectId>& ownedEntities() const { assertReadEnabled(); return mEntities; }
+    const std::vector<KvDbObjectId>& ownedEntities() const {
+        assertReadEnabled();
+        return mEntities;
+    }
 
 private:
     std::vector<KvDbObjectId> mEntities;
@@ -207,36 +235,69 @@ public:
     KV_DECLARE_MEMBERS(KvDbLayerTableRecord);
     KvDbLayerTableRecord();
     ~KvDbLayerTableRecord() override;
-    bool isOff() const { assertReadEnabled(); return mOff; }
+    bool isOff() const {
+        assertReadEnabled();
+        return mOff;
+    }
     void setIsOff(bool v);
-    bool isFrozen() const { assertReadEnabled(); return mFrozen; }
+    bool isFrozen() const {
+        assertReadEnabled();
+        return mFrozen;
+    }
     [[nodiscard]] Korv::ErrorStatus setIsFrozen(bool v);
-    bool isLocked() const { assertReadEnabled(); return mLocked; }
+    bool isLocked() const {
+        assertReadEnabled();
+        return mLocked;
+    }
     void setIsLocked(bool v);
-    bool isPlottable() const { assertReadEnabled(); return mPlottable; }
+    bool isPlottable() const {
+        assertReadEnabled();
+        return mPlottable;
+    }
     [[nodiscard]] Korv::ErrorStatus setIsPlottable(bool v);
     /// Frozen in viewports made from now on.
-    bool VPDFLT() const { assertReadEnabled(); return mVPDFLT; }
+    bool VPDFLT() const {
+        assertReadEnabled();
+        return mVPDFLT;
+    }
     void setVPDFLT(bool v);
     /// Colour index 1-255 (negative while the layer is off in some hosts; here
     /// the off flag is separate); a true colour answers its nearest index.
-    int colorIndex() const { assertReadEnabled(); return mColor.colorIndex(); }
+    int colorIndex() const {
+        assertReadEnabled();
+        return mColor.colorIndex();
+    }
     /// Indexes outside 1..255 are ignored.
     void setColorIndex(int index);
-    const KvCmColor& color() const { assertReadEnabled(); return mColor; }
+    const KvCmColor& color() const {
+        assertReadEnabled();
+        return mColor;
+    }
     /// By layer and by block are no layer colours: 3, the colour unchanged.
     [[nodiscard]] Korv::ErrorStatus setColor(const KvCmColor& color);
     /// The plot style's name ("" for the drawing's default).
-    const std::wstring& plotStyleName() const { assertReadEnabled(); return mPlotStyle; }
+    const std::wstring& plotStyleName() const {
+        assertReadEnabled();
+        return mPlotStyle;
+    }
     [[nodiscard]] Korv::ErrorStatus setPlotStyleName(const wchar_t* name);
     /// A layer of an external reference ("xref|name") whose drawing is attached
     /// and read; false for the drawing's own layers.
     bool isResolved() const;
-    KvDbObjectId linetypeObjectId() const { assertReadEnabled(); return mLinetype; }
+    KvDbObjectId linetypeObjectId() const {
+        assertReadEnabled();
+        return mLinetype;
+    }
     void setLinetypeObjectId(KvDbObjectId id);
-    int lineWeight() const { assertReadEnabled(); return mLineWeight; }
+    int lineWeight() const {
+        assertReadEnabled();
+        return mLineWeight;
+    }
     [[nodiscard]] Korv::ErrorStatus setLineWeight(int weight);
-    const std::wstring& description() const { assertReadEnabled(); return mDescription; }
+    const std::wstring& description() const {
+        assertReadEnabled();
+        return mDescription;
+    }
     [[nodiscard]] Korv::ErrorStatus setDescription(const wchar_t* text);
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -244,7 +305,11 @@ public:
 
 private:
     bool mOff = false, mFrozen = false, mLocked = false, mPlottable = true, mVPDFLT = false;
-    KvCmColor mColor = [] { KvCmColor c; (void)c.setColorIndex(7); return c; }();
+    KvCmColor mColor = [] {
+        KvCmColor c;
+        (void)c.setColorIndex(7);
+        return c;
+    }();
     std::wstring mPlotStyle;
     int mLineWeight = -3;
     KvDbObjectId mLinetype;
@@ -256,12 +321,24 @@ public:
     KV_DECLARE_MEMBERS(KvDbLinetypeTableRecord);
     KvDbLinetypeTableRecord();
     ~KvDbLinetypeTableRecord() override;
-    const std::wstring& comments() const { assertReadEnabled(); return mComments; }
+    const std::wstring& comments() const {
+        assertReadEnabled();
+        return mComments;
+    }
     [[nodiscard]] Korv::ErrorStatus setComments(const wchar_t* text);
-    double patternLength() const { assertReadEnabled(); return mPatternLength; }
+    double patternLength() const {
+        assertReadEnabled();
+        return mPatternLength;
+    }
     void setPatternLength(double v);
-    int numDashes() const { assertReadEnabled(); return static_cast<int>(mDashes.size()); }
-    double dashLengthAt(int i) const { assertReadEnabled(); return mDashes.at(static_cast<size_t>(i)); }
+    int numDashes() const {
+        assertReadEnabled();
+        return static_cast<int>(mDashes.size());
+    }
+    double dashLengthAt(int i) const {
+        assertReadEnabled();
+        return mDashes.at(static_cast<size_t>(i));
+    }
     void setNumDashes(int n);
     void setDashLengthAt(int i, double v);
 
@@ -284,19 +361,43 @@ public:
     KV_DECLARE_MEMBERS(KvDbTextStyleTableRecord);
     KvDbTextStyleTableRecord();
     ~KvDbTextStyleTableRecord() override;
-    [[nodiscard]] Korv::ErrorStatus fileName(const wchar_t*& name) const { name = mFileName.c_str(); return Korv::eOk; }
+    [[nodiscard]] Korv::ErrorStatus fileName(const wchar_t*& name) const {
+        name = mFileName.c_str();
+        return Korv::eOk;
+    }
     [[nodiscard]] Korv::ErrorStatus setFileName(const wchar_t* name);
-    double textSize() const { assertReadEnabled(); return mTextSize; }
+    double textSize() const {
+        assertReadEnabled();
+        return mTextSize;
+    }
     void setTextSize(double v);
-    double xScale() const { assertReadEnabled(); return mXScale; }
+    double xScale() const {
+        assertReadEnabled();
+        return mXScale;
+    }
     void setXScale(double v);
-    double obliquingAngle() const { assertReadEnabled(); return mOblique; }
+    double obliquingAngle() const {
+        assertReadEnabled();
+        return mOblique;
+    }
     void setObliquingAngle(double v);
     /// Whether the style holds shapes rather than a font, and whether its texts run top down.
-    bool isShapeFile() const { assertReadEnabled(); return mShapeFile; }
-    void setIsShapeFile(bool on) { assertWriteEnabled(); mShapeFile = on; }
-    bool isVertical() const { assertReadEnabled(); return mVertical; }
-    void setIsVertical(bool on) { assertWriteEnabled(); mVertical = on; }
+    bool isShapeFile() const {
+        assertReadEnabled();
+        return mShapeFile;
+    }
+    void setIsShapeFile(bool on) {
+        assertWriteEnabled();
+        mShapeFile = on;
+    }
+    bool isVertical() const {
+        assertReadEnabled();
+        return mVertical;
+    }
+    void setIsVertical(bool on) {
+        assertWriteEnabled();
+        mVertical = on;
+    }
     /// The font by typeface (empty: the style's font file only) with its bold and italic flags,
     /// character set and pitch and family.
     [[nodiscard]] Korv::ErrorStatus setFont(const wchar_t* typeface, bool bold, bool italic, int charset = 0,
@@ -318,12 +419,12 @@ private:
 
 /// Records that carry a name only (dimension styles, registered applications,
 /// views, UCS, viewports) until modules need more of them.
-#define KVDB_DECLARE_PLAIN_RECORD(RECORD)                 \
-    class KV_EXPORT RECORD : public KvDbSymbolTableRecord { \
-    public:                                               \
-        KV_DECLARE_MEMBERS(RECORD);                       \
-        RECORD();                                         \
-        ~RECORD() override;                               \
+#define KVDB_DECLARE_PLAIN_RECORD(RECORD)                                                                              \
+    class KV_EXPORT RECORD : public KvDbSymbolTableRecord {                                                            \
+    public:                                                                                                            \
+        KV_DECLARE_MEMBERS(RECORD);                                                                                    \
+        RECORD();                                                                                                      \
+        ~RECORD() override;                                                                                            \
     }
 
 /// A dimension style: its name and the seven lengths a unit change scales
@@ -336,13 +437,34 @@ public:
     KV_DECLARE_MEMBERS(KvDbDimStyleTableRecord);
     KvDbDimStyleTableRecord();
     ~KvDbDimStyleTableRecord() override;
-    double dimasz() const { assertReadEnabled(); return mLengths[0]; }
-    double dimcen() const { assertReadEnabled(); return mLengths[1]; }
-    double dimdli() const { assertReadEnabled(); return mLengths[2]; }
-    double dimexe() const { assertReadEnabled(); return mLengths[3]; }
-    double dimexo() const { assertReadEnabled(); return mLengths[4]; }
-    double dimgap() const { assertReadEnabled(); return mLengths[5]; }
-    double dimtxt() const { assertReadEnabled(); return mLengths[6]; }
+    double dimasz() const {
+        assertReadEnabled();
+        return mLengths[0];
+    }
+    double dimcen() const {
+        assertReadEnabled();
+        return mLengths[1];
+    }
+    double dimdli() const {
+        assertReadEnabled();
+        return mLengths[2];
+    }
+    double dimexe() const {
+        assertReadEnabled();
+        return mLengths[3];
+    }
+    double dimexo() const {
+        assertReadEnabled();
+        return mLengths[4];
+    }
+    double dimgap() const {
+        assertReadEnabled();
+        return mLengths[5];
+    }
+    double dimtxt() const {
+        assertReadEnabled();
+        return mLengths[6];
+    }
     [[nodiscard]] Korv::ErrorStatus setDimasz(double v) { return setLength(0, v); }
     [[nodiscard]] Korv::ErrorStatus setDimcen(double v) { return setLength(1, v); }
     [[nodiscard]] Korv::ErrorStatus setDimdli(double v) { return setLength(2, v); }
@@ -352,7 +474,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus setDimtxt(double v) { return setLength(6, v); }
     /// The style's dimension text style (null: none of its own). Filed after the DXF groups;
     /// a style filed before it had one reads a null id.
-    KvDbObjectId dimtxsty() const { assertReadEnabled(); return mTextStyle; }
+    KvDbObjectId dimtxsty() const {
+        assertReadEnabled();
+        return mTextStyle;
+    }
     /// eWrongClass for an object that is no text style; the null id clears it.
     [[nodiscard]] Korv::ErrorStatus setDimtxsty(KvDbObjectId style);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
@@ -360,7 +485,10 @@ public:
 
     // Host internals: the DXF groups (code, value) of the settings the style
     // does not model; pointers among them name objects by their handles.
-    const std::vector<std::pair<int, std::wstring>>& dxfGroups() const { assertReadEnabled(); return mDxfGroups; }
+    const std::vector<std::pair<int, std::wstring>>& dxfGroups() const {
+        assertReadEnabled();
+        return mDxfGroups;
+    }
     void setDxfGroups(std::vector<std::pair<int, std::wstring>> groups);
 
 private:
@@ -379,21 +507,39 @@ public:
     KV_DECLARE_MEMBERS(KvDbViewportTableRecord);
     KvDbViewportTableRecord();
     ~KvDbViewportTableRecord() override;
-    int circleSides() const { assertReadEnabled(); return mCircleSides; }
+    int circleSides() const {
+        assertReadEnabled();
+        return mCircleSides;
+    }
     /// 3 outside 1..20000.
     [[nodiscard]] Korv::ErrorStatus setCircleSides(int sides);
     /// The viewport's sun (a KvDbSun), null while it has none.
-    KvDbObjectId sunId() const { assertReadEnabled(); return mSunId; }
+    KvDbObjectId sunId() const {
+        assertReadEnabled();
+        return mSunId;
+    }
     [[nodiscard]] Korv::ErrorStatus setSunId(KvDbObjectId id);
     /// The visual style, an entry of the named-objects dictionary's "KORV_VISUALSTYLE"
     /// dictionary; null unless set. Kept for the session like the sides.
-    KvDbObjectId visualStyle() const { assertReadEnabled(); return mVisualStyle; }
-    void setVisualStyle(const KvDbObjectId& style) { assertWriteEnabled(); mVisualStyle = style; }
+    KvDbObjectId visualStyle() const {
+        assertReadEnabled();
+        return mVisualStyle;
+    }
+    void setVisualStyle(const KvDbObjectId& style) {
+        assertWriteEnabled();
+        mVisualStyle = style;
+    }
     /// The view the viewport shows: its centre and its height in drawing units (the origin and
     /// 100 unless set), filed after the name; a record filed before it had them reads these.
-    KvGePoint2d centerPoint() const { assertReadEnabled(); return mCenter; }
+    KvGePoint2d centerPoint() const {
+        assertReadEnabled();
+        return mCenter;
+    }
     [[nodiscard]] Korv::ErrorStatus setCenterPoint(const KvGePoint2d& centre);
-    double height() const { assertReadEnabled(); return mHeight; }
+    double height() const {
+        assertReadEnabled();
+        return mHeight;
+    }
     /// eBadInput for a height that is not a positive number.
     [[nodiscard]] Korv::ErrorStatus setHeight(double height);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;

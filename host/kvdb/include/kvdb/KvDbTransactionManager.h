@@ -13,7 +13,8 @@ class KV_EXPORT KvDbTransaction : public KvRxObject {
 public:
     KV_DECLARE_MEMBERS(KvDbTransaction);
     ~KvDbTransaction() override;
-    [[nodiscard]] Korv::ErrorStatus getObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] Korv::ErrorStatus getObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode,
+                                              bool openErased = false);
 
     // Host internals.
     explicit KvDbTransaction(KvDbDatabase* db);
@@ -37,7 +38,8 @@ public:
     KvDbTransaction* topTransaction() const;
     /// Opens the object inside the innermost transaction; 83 when none is
     /// active. The object stays open until the outermost transaction ends.
-    [[nodiscard]] Korv::ErrorStatus getObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode, bool openErased = false);
+    [[nodiscard]] Korv::ErrorStatus getObject(KvDbObject*& obj, KvDbObjectId id, KvDb::OpenMode mode,
+                                              bool openErased = false);
     /// Hands a new object (already added to the database) to the innermost
     /// transaction, which closes it at its end.
     [[nodiscard]] Korv::ErrorStatus addNewlyCreatedDBRObject(KvDbObject* obj, bool add = true);

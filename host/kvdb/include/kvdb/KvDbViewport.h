@@ -10,7 +10,10 @@ public:
     KvDbViewport();
     ~KvDbViewport() override;
 
-    int number() const { assertReadEnabled(); return mNumber; }
+    int number() const {
+        assertReadEnabled();
+        return mNumber;
+    }
     /// 3 (nothing changed) for a number below 1.
     [[nodiscard]] Korv::ErrorStatus setNumber(int number);
 

@@ -30,8 +30,8 @@ enum XrefStatus {
 /// resolves it. The caller inserts block references of `blockId`. Statuses: 23
 /// name taken, 24 bad name, 3 empty path. A file that cannot be read or a cycle
 /// leaves the record unresolved (eOk: the record exists).
-[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbAttachXref(KvDbDatabase* db, const wchar_t* path, const wchar_t* blockName,
-                                           KvDbObjectId& blockId);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbAttachXref(KvDbDatabase* db, const wchar_t* path,
+                                                         const wchar_t* blockName, KvDbObjectId& blockId);
 /// Resolves every external-reference record of `db` that is not unloaded and
 /// not yet resolved (with `doNewOnly` false, resolved ones are read again);
 /// nested references resolve recursively. A file that is missing gives status
@@ -39,7 +39,7 @@ enum XrefStatus {
 /// or through others) 5; the host drawing is never refused because of them.
 /// Also run at the end of readDwgFile.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbResolveCurrentXRefs(KvDbDatabase* db, bool useThreadEngine = false,
-                                                    bool doNewOnly = false);
+                                                                  bool doNewOnly = false);
 /// Reads the given references again (unloaded ones are loaded); changes made in
 /// memory are discarded.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbReloadXrefs(KvDbDatabase* db, const KvDbObjectIdArray& blockIds);
@@ -51,10 +51,12 @@ enum XrefStatus {
 /// Binds: the record becomes an ordinary block holding copies of the attached
 /// model space; layers and linetypes are copied as "<block>$0$<name>" (with
 /// `insertBind` under their own names, reusing an existing one).
-[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbBindXrefs(KvDbDatabase* db, const KvDbObjectIdArray& blockIds, bool insertBind);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbBindXrefs(KvDbDatabase* db, const KvDbObjectIdArray& blockIds,
+                                                        bool insertBind);
 /// The full path of the file an attached database was read from; 2 (not
 /// applicable) for a database that is not an attached one.
-[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbOriginalXrefFullPathFor(const KvDbDatabase* xrefDb, std::wstring& fullPath);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus kvdbOriginalXrefFullPathFor(const KvDbDatabase* xrefDb,
+                                                                      std::wstring& fullPath);
 /// The drawing an attached database belongs to (null for other databases).
 KV_EXPORT KvDbDatabase* kvdbXrefHostDatabase(const KvDbDatabase* xrefDb);
 

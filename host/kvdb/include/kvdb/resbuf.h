@@ -51,7 +51,7 @@ struct resbuf {
 #define RTNIL 5019
 #define RTT 5021
 #define RTINT64 5031
-#define RTBINARY 5032  // host-specific: a binary chunk handed out by type
+#define RTBINARY 5032 // host-specific: a binary chunk handed out by type
 
 // Results of host functions that answer with a result code.
 #define RTNORM 5100

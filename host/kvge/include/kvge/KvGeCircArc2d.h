@@ -10,7 +10,7 @@ class KvGeLinearEnt2d;
 
 class KV_EXPORT KvGeCircArc2d : public KvGeCurve2d {
 public:
-    KvGeCircArc2d();  ///< unit circle about the origin
+    KvGeCircArc2d(); ///< unit circle about the origin
     KvGeCircArc2d(const KvGePoint2d& center, double radius);
     KvGeCircArc2d(const KvGePoint2d& center, double radius, double startAng, double endAng,
                   const KvGeVector2d& refVec = KvGeVector2d::kXAxis, bool isClockWise = false);
@@ -20,13 +20,10 @@ public:
     /// The arc from start to end with the bulge (tan of a quarter of the included angle,
     /// positive counter-clockwise). bulgeFlag false reads the value as the arc's
     /// sagitta-to-half-chord ratio; both readings are the same number.
-    KvGeCircArc2d(const KvGePoint2d& start, const KvGePoint2d& end, double bulge,
-                  bool bulgeFlag = true);
+    KvGeCircArc2d(const KvGePoint2d& start, const KvGePoint2d& end, double bulge, bool bulgeFlag = true);
 
     KvGe::EntityId type() const override { return KvGe::kCircArc2d; }
-    bool isKindOf(KvGe::EntityId t) const override {
-        return t == KvGe::kCircArc2d || KvGeCurve2d::isKindOf(t);
-    }
+    bool isKindOf(KvGe::EntityId t) const override { return t == KvGe::kCircArc2d || KvGeCurve2d::isKindOf(t); }
     KvGeEntity2d* copy() const override { return new KvGeCircArc2d(*this); }
 
     /// Three-point form; false (arc unchanged) for collinear or coincident points.
@@ -48,8 +45,14 @@ public:
     double sweep() const { return endAng_ - startAng_; }
     /// Signed bulge: tan(sweep / 4), negative for a clockwise arc.
     double bulge() const;
-    KvGeCircArc2d& setCenter(const KvGePoint2d& c) { center_ = c; return *this; }
-    KvGeCircArc2d& setRadius(double r) { radius_ = r; return *this; }
+    KvGeCircArc2d& setCenter(const KvGePoint2d& c) {
+        center_ = c;
+        return *this;
+    }
+    KvGeCircArc2d& setRadius(double r) {
+        radius_ = r;
+        return *this;
+    }
     KvGeCircArc2d& setAngles(double startAng, double endAng);
     KvGeCircArc2d& setRefVec(const KvGeVector2d& v);
     KvGeCircArc2d& setToComplement();

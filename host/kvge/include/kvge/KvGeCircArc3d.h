@@ -9,24 +9,22 @@ class KvGePlanarEnt;
 
 class KV_EXPORT KvGeCircArc3d : public KvGeCurve3d {
 public:
-    KvGeCircArc3d();  ///< unit circle in the XY plane
+    KvGeCircArc3d(); ///< unit circle in the XY plane
     KvGeCircArc3d(const KvGePoint3d& center, const KvGeVector3d& normal, double radius);
     /// refVec is made perpendicular to the normal; the angles count from it.
-    KvGeCircArc3d(const KvGePoint3d& center, const KvGeVector3d& normal, const KvGeVector3d& refVec,
-                  double radius, double startAng, double endAng);
+    KvGeCircArc3d(const KvGePoint3d& center, const KvGeVector3d& normal, const KvGeVector3d& refVec, double radius,
+                  double startAng, double endAng);
     /// The arc from start through pnt to end; collinear points give radius 0.
     KvGeCircArc3d(const KvGePoint3d& start, const KvGePoint3d& pnt, const KvGePoint3d& end);
 
     KvGe::EntityId type() const override { return KvGe::kCircArc3d; }
-    bool isKindOf(KvGe::EntityId t) const override {
-        return t == KvGe::kCircArc3d || KvGeCurve3d::isKindOf(t);
-    }
+    bool isKindOf(KvGe::EntityId t) const override { return t == KvGe::kCircArc3d || KvGeCurve3d::isKindOf(t); }
     KvGeEntity3d* copy() const override { return new KvGeCircArc3d(*this); }
 
     bool set(const KvGePoint3d& start, const KvGePoint3d& pnt, const KvGePoint3d& end);
     KvGeCircArc3d& set(const KvGePoint3d& center, const KvGeVector3d& normal, double radius);
-    KvGeCircArc3d& set(const KvGePoint3d& center, const KvGeVector3d& normal,
-                       const KvGeVector3d& refVec, double radius, double startAng, double endAng);
+    KvGeCircArc3d& set(const KvGePoint3d& center, const KvGeVector3d& normal, const KvGeVector3d& refVec, double radius,
+                       double startAng, double endAng);
 
     KvGePoint3d center() const { return center_; }
     KvGeVector3d normal() const { return normal_; }
@@ -36,8 +34,14 @@ public:
     double endAng() const { return endAng_; }
     KvGePoint3d startPoint() const { return evalPoint(startAng_); }
     KvGePoint3d endPoint() const { return evalPoint(endAng_); }
-    KvGeCircArc3d& setCenter(const KvGePoint3d& c) { center_ = c; return *this; }
-    KvGeCircArc3d& setRadius(double r) { radius_ = r; return *this; }
+    KvGeCircArc3d& setCenter(const KvGePoint3d& c) {
+        center_ = c;
+        return *this;
+    }
+    KvGeCircArc3d& setRadius(double r) {
+        radius_ = r;
+        return *this;
+    }
     KvGeCircArc3d& setAngles(double startAng, double endAng);
     KvGeCircArc3d& setAxes(const KvGeVector3d& normal, const KvGeVector3d& refVec);
     void getPlane(KvGePlane& plane) const;

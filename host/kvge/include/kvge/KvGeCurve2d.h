@@ -7,9 +7,7 @@
 
 class KV_EXPORT KvGeCurve2d : public KvGeEntity2d {
 public:
-    bool isKindOf(KvGe::EntityId t) const override {
-        return t == KvGe::kCurve2d || KvGeEntity2d::isKindOf(t);
-    }
+    bool isKindOf(KvGe::EntityId t) const override { return t == KvGe::kCurve2d || KvGeEntity2d::isKindOf(t); }
     /// Parameter range; unbounded for infinite lines.
     virtual void getInterval(KvGeInterval& range) const = 0;
     virtual KvGePoint2d evalPoint(double param) const = 0;
@@ -24,7 +22,7 @@ public:
     virtual bool isClosed(const KvGeTol& tol = KvGeContext::gTol) const;
     /// Arc length between two parameters (Gauss quadrature where there is no formula).
     virtual double length(double fromParam, double toParam, double tol = 1e-9) const;
-    double length() const;  ///< whole bounded curve
+    double length() const; ///< whole bounded curve
     /// Reverses the direction of the parameter; the point set stays.
     virtual KvGeCurve2d& reverseParam() = 0;
     /// Exactly n points (n ≥ 2) evenly spaced by parameter from start to end.

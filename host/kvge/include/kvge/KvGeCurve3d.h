@@ -9,9 +9,7 @@ class KvGePlane;
 
 class KV_EXPORT KvGeCurve3d : public KvGeEntity3d {
 public:
-    bool isKindOf(KvGe::EntityId t) const override {
-        return t == KvGe::kCurve3d || KvGeEntity3d::isKindOf(t);
-    }
+    bool isKindOf(KvGe::EntityId t) const override { return t == KvGe::kCurve3d || KvGeEntity3d::isKindOf(t); }
     virtual void getInterval(KvGeInterval& range) const = 0;
     virtual KvGePoint3d evalPoint(double param) const = 0;
     virtual double paramOf(const KvGePoint3d& p, const KvGeTol& tol = KvGeContext::gTol) const = 0;

@@ -8,20 +8,16 @@ class KvGeCircArc3d;
 
 class KV_EXPORT KvGeEllipArc3d : public KvGeCurve3d {
 public:
-    KvGeEllipArc3d();  ///< unit circle in the XY plane
-    KvGeEllipArc3d(const KvGePoint3d& center, const KvGeVector3d& majorAxis,
-                   const KvGeVector3d& minorAxis, double majorRadius, double minorRadius,
-                   double startAng = 0.0, double endAng = KvGe::kTwoPi);
+    KvGeEllipArc3d(); ///< unit circle in the XY plane
+    KvGeEllipArc3d(const KvGePoint3d& center, const KvGeVector3d& majorAxis, const KvGeVector3d& minorAxis,
+                   double majorRadius, double minorRadius, double startAng = 0.0, double endAng = KvGe::kTwoPi);
     explicit KvGeEllipArc3d(const KvGeCircArc3d& arc);
 
     KvGe::EntityId type() const override { return KvGe::kEllipArc3d; }
-    bool isKindOf(KvGe::EntityId t) const override {
-        return t == KvGe::kEllipArc3d || KvGeCurve3d::isKindOf(t);
-    }
+    bool isKindOf(KvGe::EntityId t) const override { return t == KvGe::kEllipArc3d || KvGeCurve3d::isKindOf(t); }
     KvGeEntity3d* copy() const override { return new KvGeEllipArc3d(*this); }
-    KvGeEllipArc3d& set(const KvGePoint3d& center, const KvGeVector3d& majorAxis,
-                        const KvGeVector3d& minorAxis, double majorRadius, double minorRadius,
-                        double startAng = 0.0, double endAng = KvGe::kTwoPi);
+    KvGeEllipArc3d& set(const KvGePoint3d& center, const KvGeVector3d& majorAxis, const KvGeVector3d& minorAxis,
+                        double majorRadius, double minorRadius, double startAng = 0.0, double endAng = KvGe::kTwoPi);
 
     KvGePoint3d center() const { return center_; }
     KvGeVector3d majorAxis() const { return major_; }

@@ -8,22 +8,18 @@ class KvGePlanarEnt;
 
 class KV_EXPORT KvGeLinearEnt3d : public KvGeCurve3d {
 public:
-    bool isKindOf(KvGe::EntityId t) const override {
-        return t == KvGe::kLinearEnt3d || KvGeCurve3d::isKindOf(t);
-    }
+    bool isKindOf(KvGe::EntityId t) const override { return t == KvGe::kLinearEnt3d || KvGeCurve3d::isKindOf(t); }
     KvGePoint3d pointOnLine() const { return base_; }
-    KvGeVector3d direction() const;  ///< unit direction
+    KvGeVector3d direction() const; ///< unit direction
     KvGePoint3d evalPoint(double t) const override { return base_ + d_ * t; }
     double paramOf(const KvGePoint3d& p, const KvGeTol& tol = KvGeContext::gTol) const override;
     KvGeVector3d tangentAt(double) const override { return d_; }
     bool isPlanar(KvGePlane& plane, const KvGeTol& tol = KvGeContext::gTol) const override;
     /// Meeting point of the two linear entities (bounded ones within their bounds);
     /// false when they are parallel, skew or miss.
-    bool intersectWith(const KvGeLinearEnt3d& other, KvGePoint3d& p,
-                       const KvGeTol& tol = KvGeContext::gTol) const;
+    bool intersectWith(const KvGeLinearEnt3d& other, KvGePoint3d& p, const KvGeTol& tol = KvGeContext::gTol) const;
     /// Meeting point with a plane.
-    bool intersectWith(const KvGePlanarEnt& plane, KvGePoint3d& p,
-                       const KvGeTol& tol = KvGeContext::gTol) const;
+    bool intersectWith(const KvGePlanarEnt& plane, KvGePoint3d& p, const KvGeTol& tol = KvGeContext::gTol) const;
     bool isParallelTo(const KvGeLinearEnt3d& other, const KvGeTol& tol = KvGeContext::gTol) const;
     bool isColinearTo(const KvGeLinearEnt3d& other, const KvGeTol& tol = KvGeContext::gTol) const;
     bool isPerpendicularTo(const KvGeLinearEnt3d& other, const KvGeTol& tol = KvGeContext::gTol) const;
@@ -37,7 +33,7 @@ protected:
 
 class KV_EXPORT KvGeLine3d : public KvGeLinearEnt3d {
 public:
-    KvGeLine3d();  ///< the X axis
+    KvGeLine3d(); ///< the X axis
     KvGeLine3d(const KvGePoint3d& p, const KvGeVector3d& dir);
     KvGeLine3d(const KvGePoint3d& p1, const KvGePoint3d& p2);
     static const KvGeLine3d kXAxis;
@@ -46,9 +42,7 @@ public:
     KvGeLine3d& set(const KvGePoint3d& p, const KvGeVector3d& dir);
     KvGeLine3d& set(const KvGePoint3d& p1, const KvGePoint3d& p2);
     KvGe::EntityId type() const override { return KvGe::kLine3d; }
-    bool isKindOf(KvGe::EntityId t) const override {
-        return t == KvGe::kLine3d || KvGeLinearEnt3d::isKindOf(t);
-    }
+    bool isKindOf(KvGe::EntityId t) const override { return t == KvGe::kLine3d || KvGeLinearEnt3d::isKindOf(t); }
     KvGeEntity3d* copy() const override { return new KvGeLine3d(*this); }
     void getInterval(KvGeInterval& range) const override { range.set(); }
     bool isEqualTo(const KvGeEntity3d& other, const KvGeTol& tol = KvGeContext::gTol) const override;
@@ -56,13 +50,11 @@ public:
 
 class KV_EXPORT KvGeLineSeg3d : public KvGeLinearEnt3d {
 public:
-    KvGeLineSeg3d();  ///< (0,0,0) to (1,0,0)
+    KvGeLineSeg3d(); ///< (0,0,0) to (1,0,0)
     KvGeLineSeg3d(const KvGePoint3d& start, const KvGePoint3d& end);
     KvGeLineSeg3d& set(const KvGePoint3d& start, const KvGePoint3d& end);
     KvGe::EntityId type() const override { return KvGe::kLineSeg3d; }
-    bool isKindOf(KvGe::EntityId t) const override {
-        return t == KvGe::kLineSeg3d || KvGeLinearEnt3d::isKindOf(t);
-    }
+    bool isKindOf(KvGe::EntityId t) const override { return t == KvGe::kLineSeg3d || KvGeLinearEnt3d::isKindOf(t); }
     KvGeEntity3d* copy() const override { return new KvGeLineSeg3d(*this); }
     void getInterval(KvGeInterval& range) const override { range.set(0.0, 1.0); }
     KvGePoint3d startPoint() const { return base_; }

@@ -10,7 +10,7 @@ class KV_EXPORT KvGeMatrix2d {
 public:
     double entry[3][3];
 
-    KvGeMatrix2d();  ///< identity
+    KvGeMatrix2d(); ///< identity
     static const KvGeMatrix2d kIdentity;
 
     KvGeMatrix2d& setToIdentity();
@@ -22,8 +22,7 @@ public:
     /// Reflection in a line.
     KvGeMatrix2d& setToMirroring(const KvGeLine2d& line);
     /// Maps the coordinate system (origin, xAxis, yAxis) onto the world.
-    KvGeMatrix2d& setCoordSystem(const KvGePoint2d& origin, const KvGeVector2d& xAxis,
-                                 const KvGeVector2d& yAxis);
+    KvGeMatrix2d& setCoordSystem(const KvGePoint2d& origin, const KvGeVector2d& xAxis, const KvGeVector2d& yAxis);
     void getCoordSystem(KvGePoint2d& origin, KvGeVector2d& xAxis, KvGeVector2d& yAxis) const;
 
     static KvGeMatrix2d translation(const KvGeVector2d& v);
@@ -38,7 +37,7 @@ public:
     bool isSingular(const KvGeTol& tol = KvGeContext::gTol) const;
     bool isUniScaledOrtho(const KvGeTol& tol = KvGeContext::gTol) const;
     bool isEqualTo(const KvGeMatrix2d& m, const KvGeTol& tol = KvGeContext::gTol) const;
-    KvGeMatrix2d inverse() const;  ///< a singular matrix gives itself back
+    KvGeMatrix2d inverse() const; ///< a singular matrix gives itself back
     KvGeMatrix2d& invert();
     KvGeMatrix2d& transposeIt();
     KvGeMatrix2d& preMultBy(const KvGeMatrix2d& left) { return *this = left * *this; }

@@ -13,7 +13,7 @@ class KV_EXPORT KvGeMatrix3d {
 public:
     double entry[4][4];
 
-    KvGeMatrix3d();  ///< identity
+    KvGeMatrix3d(); ///< identity
     static const KvGeMatrix3d kIdentity;
 
     KvGeMatrix3d& setToIdentity();
@@ -29,14 +29,12 @@ public:
     /// Maps the coordinate system 1 onto coordinate system 2 (origin onto origin,
     /// axis onto axis).
     KvGeMatrix3d& setToAlignCoordSys(const KvGePoint3d& fromOrigin, const KvGeVector3d& fromX,
-                                     const KvGeVector3d& fromY, const KvGeVector3d& fromZ,
-                                     const KvGePoint3d& toOrigin, const KvGeVector3d& toX,
-                                     const KvGeVector3d& toY, const KvGeVector3d& toZ);
+                                     const KvGeVector3d& fromY, const KvGeVector3d& fromZ, const KvGePoint3d& toOrigin,
+                                     const KvGeVector3d& toX, const KvGeVector3d& toY, const KvGeVector3d& toZ);
     /// Maps (0, X, Y, Z) of the world onto the given coordinate system.
-    KvGeMatrix3d& setCoordSystem(const KvGePoint3d& origin, const KvGeVector3d& xAxis,
-                                 const KvGeVector3d& yAxis, const KvGeVector3d& zAxis);
-    void getCoordSystem(KvGePoint3d& origin, KvGeVector3d& xAxis, KvGeVector3d& yAxis,
-                        KvGeVector3d& zAxis) const;
+    KvGeMatrix3d& setCoordSystem(const KvGePoint3d& origin, const KvGeVector3d& xAxis, const KvGeVector3d& yAxis,
+                                 const KvGeVector3d& zAxis);
+    void getCoordSystem(KvGePoint3d& origin, KvGeVector3d& xAxis, KvGeVector3d& yAxis, KvGeVector3d& zAxis) const;
     /// Maps the plane's coordinate system (normal's arbitrary axes) onto the world XY.
     KvGeMatrix3d& setToWorldToPlane(const KvGeVector3d& normal);
     KvGeMatrix3d& setToWorldToPlane(const KvGePlane& plane);
@@ -52,9 +50,8 @@ public:
     static KvGeMatrix3d mirroring(const KvGeLine3d& line);
     static KvGeMatrix3d projection(const KvGePlane& plane, const KvGeVector3d& dir);
     static KvGeMatrix3d alignCoordSys(const KvGePoint3d& fromOrigin, const KvGeVector3d& fromX,
-                                      const KvGeVector3d& fromY, const KvGeVector3d& fromZ,
-                                      const KvGePoint3d& toOrigin, const KvGeVector3d& toX,
-                                      const KvGeVector3d& toY, const KvGeVector3d& toZ);
+                                      const KvGeVector3d& fromY, const KvGeVector3d& fromZ, const KvGePoint3d& toOrigin,
+                                      const KvGeVector3d& toX, const KvGeVector3d& toY, const KvGeVector3d& toZ);
     /// The plane's coordinate system, taken from its normal by the arbitrary-axis rule
     /// (origin at the world origin), mapped onto the world: an object drawn in the XY
     /// plane goes into the plane of that normal.
@@ -73,7 +70,7 @@ public:
     bool isUniScaledOrtho(const KvGeTol& tol = KvGeContext::gTol) const;
     bool isScaledOrtho(const KvGeTol& tol = KvGeContext::gTol) const;
     bool isEqualTo(const KvGeMatrix3d& m, const KvGeTol& tol = KvGeContext::gTol) const;
-    KvGeMatrix3d inverse() const;  ///< a singular matrix gives itself back
+    KvGeMatrix3d inverse() const; ///< a singular matrix gives itself back
     KvGeMatrix3d& invert();
     KvGeMatrix3d& transposeIt();
     KvGeMatrix3d transpose() const;

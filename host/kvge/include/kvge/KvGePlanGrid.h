@@ -18,7 +18,7 @@
 class KV_EXPORT KvGePlanGrid {
 public:
     struct Box {
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  ///< lower and upper corners
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0; ///< lower and upper corners
         /// The boxes meet (touching counts).
         bool meets(const Box& o) const { return !(o.x0 > x1 || x0 > o.x1 || o.y0 > y1 || y0 > o.y1); }
         Box grownBy(double d) const { return {x0 - d, y0 - d, x1 + d, y1 + d}; }
@@ -48,13 +48,13 @@ private:
         }
     };
     struct Level {
-        int exponent = 0;  ///< cell size 2^exponent
+        int exponent = 0; ///< cell size 2^exponent
         std::unordered_map<Cell, std::vector<std::uint64_t>, CellHash> cells;
         std::size_t count = 0;
     };
     struct Entry {
         Box box;
-        int level = -1;  ///< index into mLevels; -1 for a box that is not finite
+        int level = -1; ///< index into mLevels; -1 for a box that is not finite
         Cell cell{0, 0};
     };
     int levelFor(const Box& box);
@@ -62,5 +62,5 @@ private:
 
     std::unordered_map<std::uint64_t, Entry> mEntries;
     std::vector<Level> mLevels;
-    std::vector<std::uint64_t> mUnplaced;  ///< keys whose boxes are not finite
+    std::vector<std::uint64_t> mUnplaced; ///< keys whose boxes are not finite
 };

@@ -9,13 +9,13 @@ class KvGeLine3d;
 class KV_EXPORT KvGePlanarEnt : public KvGeEntity3d {
 public:
     KvGe::EntityId type() const override { return KvGe::kPlanarEnt; }
-    bool isKindOf(KvGe::EntityId t) const override {
-        return t == KvGe::kPlanarEnt || KvGeEntity3d::isKindOf(t);
-    }
+    bool isKindOf(KvGe::EntityId t) const override { return t == KvGe::kPlanarEnt || KvGeEntity3d::isKindOf(t); }
     KvGePoint3d pointOnPlane() const { return origin_; }
     KvGeVector3d normal() const { return normal_; }
     void getCoordSystem(KvGePoint3d& origin, KvGeVector3d& axis1, KvGeVector3d& axis2) const {
-        origin = origin_; axis1 = u_; axis2 = v_;
+        origin = origin_;
+        axis1 = u_;
+        axis2 = v_;
     }
     KvGePoint3d closestPointTo(const KvGePoint3d& p) const;
     bool isOn(const KvGePoint3d& p, const KvGeTol& tol = KvGeContext::gTol) const override;
@@ -34,7 +34,7 @@ protected:
 
 class KV_EXPORT KvGePlane : public KvGePlanarEnt {
 public:
-    KvGePlane();  ///< the XY plane
+    KvGePlane(); ///< the XY plane
     /// Through the point with the normal; the axes follow the arbitrary-axis rule.
     KvGePlane(const KvGePoint3d& origin, const KvGeVector3d& normal);
     /// Through origin, spanned by the two axes (normalised; v made perpendicular to u).
@@ -49,9 +49,7 @@ public:
     static const KvGePlane kZXPlane;
 
     KvGe::EntityId type() const override { return KvGe::kPlane; }
-    bool isKindOf(KvGe::EntityId t) const override {
-        return t == KvGe::kPlane || KvGePlanarEnt::isKindOf(t);
-    }
+    bool isKindOf(KvGe::EntityId t) const override { return t == KvGe::kPlane || KvGePlanarEnt::isKindOf(t); }
     KvGeEntity3d* copy() const override { return new KvGePlane(*this); }
 
     KvGePlane& set(const KvGePoint3d& origin, const KvGeVector3d& normal);
@@ -61,9 +59,7 @@ public:
     double signedDistanceTo(const KvGePoint3d& p) const;
     double distanceTo(const KvGePoint3d& p) const;
     /// Meeting point with a line; false when the line is parallel to the plane.
-    bool intersectWith(const KvGeLinearEnt3d& line, KvGePoint3d& p,
-                       const KvGeTol& tol = KvGeContext::gTol) const;
+    bool intersectWith(const KvGeLinearEnt3d& line, KvGePoint3d& p, const KvGeTol& tol = KvGeContext::gTol) const;
     /// Line where two planes meet; false when they are parallel.
-    bool intersectWith(const KvGePlane& other, KvGeLine3d& line,
-                       const KvGeTol& tol = KvGeContext::gTol) const;
+    bool intersectWith(const KvGePlane& other, KvGeLine3d& line, const KvGeTol& tol = KvGeContext::gTol) const;
 };

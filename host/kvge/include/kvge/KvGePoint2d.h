@@ -16,7 +16,11 @@ public:
 
     static const KvGePoint2d kOrigin;
 
-    KvGePoint2d& set(double xx, double yy) { x = xx; y = yy; return *this; }
+    KvGePoint2d& set(double xx, double yy) {
+        x = xx;
+        y = yy;
+        return *this;
+    }
     double distanceTo(const KvGePoint2d& p) const;
     bool isEqualTo(const KvGePoint2d& p, const KvGeTol& tol = KvGeContext::gTol) const;
     KvGeVector2d asVector() const { return {x, y}; }
@@ -28,8 +32,16 @@ public:
     KvGePoint2d operator+(const KvGeVector2d& v) const { return {x + v.x, y + v.y}; }
     KvGePoint2d operator-(const KvGeVector2d& v) const { return {x - v.x, y - v.y}; }
     KvGeVector2d operator-(const KvGePoint2d& p) const { return {x - p.x, y - p.y}; }
-    KvGePoint2d& operator+=(const KvGeVector2d& v) { x += v.x; y += v.y; return *this; }
-    KvGePoint2d& operator-=(const KvGeVector2d& v) { x -= v.x; y -= v.y; return *this; }
+    KvGePoint2d& operator+=(const KvGeVector2d& v) {
+        x += v.x;
+        y += v.y;
+        return *this;
+    }
+    KvGePoint2d& operator-=(const KvGeVector2d& v) {
+        x -= v.x;
+        y -= v.y;
+        return *this;
+    }
     KvGePoint2d operator*(double s) const { return {x * s, y * s}; }
     /// Comparison under the global tolerance, as the host compares points.
     bool operator==(const KvGePoint2d& p) const { return isEqualTo(p); }

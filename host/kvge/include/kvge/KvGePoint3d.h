@@ -20,7 +20,12 @@ public:
 
     static const KvGePoint3d kOrigin;
 
-    KvGePoint3d& set(double xx, double yy, double zz) { x = xx; y = yy; z = zz; return *this; }
+    KvGePoint3d& set(double xx, double yy, double zz) {
+        x = xx;
+        y = yy;
+        z = zz;
+        return *this;
+    }
     double distanceTo(const KvGePoint3d& p) const;
     bool isEqualTo(const KvGePoint3d& p, const KvGeTol& tol = KvGeContext::gTol) const;
     KvGeVector3d asVector() const { return {x, y, z}; }
@@ -28,8 +33,7 @@ public:
     /// Coordinates of the point in the plane's coordinate system (x, y).
     KvGePoint2d convert2d(const KvGePlanarEnt& plane) const;
     KvGePoint3d& transformBy(const KvGeMatrix3d& m);
-    KvGePoint3d& rotateBy(double angle, const KvGeVector3d& axis,
-                          const KvGePoint3d& wrt = KvGePoint3d::kOrigin);
+    KvGePoint3d& rotateBy(double angle, const KvGeVector3d& axis, const KvGePoint3d& wrt = KvGePoint3d::kOrigin);
     KvGePoint3d& scaleBy(double factor, const KvGePoint3d& wrt = KvGePoint3d::kOrigin);
     /// Orthogonal projection onto the plane.
     KvGePoint3d orthoProject(const KvGePlanarEnt& plane) const;
@@ -39,8 +43,18 @@ public:
     KvGePoint3d operator+(const KvGeVector3d& v) const { return {x + v.x, y + v.y, z + v.z}; }
     KvGePoint3d operator-(const KvGeVector3d& v) const { return {x - v.x, y - v.y, z - v.z}; }
     KvGeVector3d operator-(const KvGePoint3d& p) const { return {x - p.x, y - p.y, z - p.z}; }
-    KvGePoint3d& operator+=(const KvGeVector3d& v) { x += v.x; y += v.y; z += v.z; return *this; }
-    KvGePoint3d& operator-=(const KvGeVector3d& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
+    KvGePoint3d& operator+=(const KvGeVector3d& v) {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    KvGePoint3d& operator-=(const KvGeVector3d& v) {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
     KvGePoint3d operator*(double s) const { return {x * s, y * s, z * s}; }
     bool operator==(const KvGePoint3d& p) const { return isEqualTo(p); }
     bool operator!=(const KvGePoint3d& p) const { return !isEqualTo(p); }

@@ -9,13 +9,14 @@ public:
     KvGePolyline3d() = default;
     explicit KvGePolyline3d(const KvArray<KvGePoint3d>& points) : pts_(points) {}
     KvGe::EntityId type() const override { return KvGe::kPolyline3d; }
-    bool isKindOf(KvGe::EntityId t) const override {
-        return t == KvGe::kPolyline3d || KvGeCurve3d::isKindOf(t);
-    }
+    bool isKindOf(KvGe::EntityId t) const override { return t == KvGe::kPolyline3d || KvGeCurve3d::isKindOf(t); }
     KvGeEntity3d* copy() const override { return new KvGePolyline3d(*this); }
     int numFitPoints() const { return pts_.length(); }
     KvGePoint3d fitPointAt(int i) const { return pts_[i]; }
-    KvGePolyline3d& setFitPointAt(int i, const KvGePoint3d& p) { pts_[i] = p; return *this; }
+    KvGePolyline3d& setFitPointAt(int i, const KvGePoint3d& p) {
+        pts_[i] = p;
+        return *this;
+    }
     const KvArray<KvGePoint3d>& points() const { return pts_; }
 
     void getInterval(KvGeInterval& range) const override;
@@ -24,7 +25,10 @@ public:
     using KvGeCurve3d::length;
     double length(double fromParam, double toParam, double tol = 1e-9) const override;
     bool isPlanar(KvGePlane& plane, const KvGeTol& tol = KvGeContext::gTol) const override;
-    KvGeCurve3d& reverseParam() override { pts_.reverse(); return *this; }
+    KvGeCurve3d& reverseParam() override {
+        pts_.reverse();
+        return *this;
+    }
     KvGeEntity3d& transformBy(const KvGeMatrix3d& m) override;
     bool isEqualTo(const KvGeEntity3d& other, const KvGeTol& tol = KvGeContext::gTol) const override;
 

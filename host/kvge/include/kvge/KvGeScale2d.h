@@ -14,7 +14,11 @@ public:
     explicit KvGeScale2d(double s) : sx(s), sy(s) {}
     KvGeScale2d(double x, double y) : sx(x), sy(y) {}
     static const KvGeScale2d kIdentity;
-    KvGeScale2d& set(double x, double y) { sx = x; sy = y; return *this; }
+    KvGeScale2d& set(double x, double y) {
+        sx = x;
+        sy = y;
+        return *this;
+    }
     KvGeScale2d operator*(const KvGeScale2d& s) const { return {sx * s.sx, sy * s.sy}; }
     KvGeScale2d operator*(double f) const { return {sx * f, sy * f}; }
     bool isEqualTo(const KvGeScale2d& s, const KvGeTol& tol = KvGeContext::gTol) const;

@@ -15,7 +15,12 @@ public:
     explicit KvGeScale3d(double s) : sx(s), sy(s), sz(s) {}
     KvGeScale3d(double x, double y, double z) : sx(x), sy(y), sz(z) {}
     static const KvGeScale3d kIdentity;
-    KvGeScale3d& set(double x, double y, double z) { sx = x; sy = y; sz = z; return *this; }
+    KvGeScale3d& set(double x, double y, double z) {
+        sx = x;
+        sy = y;
+        sz = z;
+        return *this;
+    }
     KvGeScale3d operator*(const KvGeScale3d& s) const { return {sx * s.sx, sy * s.sy, sz * s.sz}; }
     KvGeScale3d operator*(double f) const { return {sx * f, sy * f, sz * f}; }
     bool isEqualTo(const KvGeScale3d& s, const KvGeTol& tol = KvGeContext::gTol) const;

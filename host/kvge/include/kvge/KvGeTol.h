@@ -64,4 +64,4 @@ enum EntityId {
     kCompositeCurve2d = 45,
     kCompositeCurve3d = 46,
 };
-}  // namespace KvGe
+} // namespace KvGe

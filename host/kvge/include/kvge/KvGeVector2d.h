@@ -14,11 +14,15 @@ public:
     KvGeVector2d() = default;
     KvGeVector2d(double xx, double yy) : x(xx), y(yy) {}
 
-    static const KvGeVector2d kIdentity;  ///< (1, 0)
+    static const KvGeVector2d kIdentity; ///< (1, 0)
     static const KvGeVector2d kXAxis;
     static const KvGeVector2d kYAxis;
 
-    KvGeVector2d& set(double xx, double yy) { x = xx; y = yy; return *this; }
+    KvGeVector2d& set(double xx, double yy) {
+        x = xx;
+        y = yy;
+        return *this;
+    }
     double length() const;
     double lengthSqrd() const { return x * x + y * y; }
     double dotProduct(const KvGeVector2d& v) const { return x * v.x + y * v.y; }
@@ -33,7 +37,11 @@ public:
     KvGeVector2d& normalize(const KvGeTol& tol = KvGeContext::gTol);
     /// The vector turned +90° about Z: (−y, x).
     KvGeVector2d perpVector() const { return KvGeVector2d(-y, x); }
-    KvGeVector2d& negate() { x = -x; y = -y; return *this; }
+    KvGeVector2d& negate() {
+        x = -x;
+        y = -y;
+        return *this;
+    }
     KvGeVector2d& rotateBy(double angle);
     KvGeVector2d& transformBy(const KvGeMatrix2d& m);
     KvGeVector2d& mirror(const KvGeVector2d& line);
@@ -50,10 +58,26 @@ public:
     KvGeVector2d operator-() const { return {-x, -y}; }
     KvGeVector2d operator*(double s) const { return {x * s, y * s}; }
     KvGeVector2d operator/(double s) const { return {x / s, y / s}; }
-    KvGeVector2d& operator+=(const KvGeVector2d& v) { x += v.x; y += v.y; return *this; }
-    KvGeVector2d& operator-=(const KvGeVector2d& v) { x -= v.x; y -= v.y; return *this; }
-    KvGeVector2d& operator*=(double s) { x *= s; y *= s; return *this; }
-    KvGeVector2d& operator/=(double s) { x /= s; y /= s; return *this; }
+    KvGeVector2d& operator+=(const KvGeVector2d& v) {
+        x += v.x;
+        y += v.y;
+        return *this;
+    }
+    KvGeVector2d& operator-=(const KvGeVector2d& v) {
+        x -= v.x;
+        y -= v.y;
+        return *this;
+    }
+    KvGeVector2d& operator*=(double s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    KvGeVector2d& operator/=(double s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
     /// Exact comparison through the global tolerance, as the host compares.
     bool operator==(const KvGeVector2d& v) const { return isEqualTo(v); }
     bool operator!=(const KvGeVector2d& v) const { return !isEqualTo(v); }

@@ -17,12 +17,17 @@ public:
     KvGeVector3d() = default;
     KvGeVector3d(double xx, double yy, double zz) : x(xx), y(yy), z(zz) {}
 
-    static const KvGeVector3d kIdentity;  ///< (1, 0, 0)
+    static const KvGeVector3d kIdentity; ///< (1, 0, 0)
     static const KvGeVector3d kXAxis;
     static const KvGeVector3d kYAxis;
     static const KvGeVector3d kZAxis;
 
-    KvGeVector3d& set(double xx, double yy, double zz) { x = xx; y = yy; z = zz; return *this; }
+    KvGeVector3d& set(double xx, double yy, double zz) {
+        x = xx;
+        y = yy;
+        z = zz;
+        return *this;
+    }
     double length() const;
     double lengthSqrd() const { return x * x + y * y + z * z; }
     double dotProduct(const KvGeVector3d& v) const { return x * v.x + y * v.y + z * v.z; }
@@ -42,7 +47,12 @@ public:
     /// |x| and |y| of the unit vector are below 1/64, else Z × v. For a vector in the
     /// XY plane this is the vector turned +90° about Z.
     KvGeVector3d perpVector() const;
-    KvGeVector3d& negate() { x = -x; y = -y; z = -z; return *this; }
+    KvGeVector3d& negate() {
+        x = -x;
+        y = -y;
+        z = -z;
+        return *this;
+    }
     KvGeVector3d& rotateBy(double angle, const KvGeVector3d& axis);
     KvGeVector3d& transformBy(const KvGeMatrix3d& m);
     KvGeVector3d orthoProject(const KvGeVector3d& planeNormal) const;
@@ -60,10 +70,30 @@ public:
     KvGeVector3d operator-() const { return {-x, -y, -z}; }
     KvGeVector3d operator*(double s) const { return {x * s, y * s, z * s}; }
     KvGeVector3d operator/(double s) const { return {x / s, y / s, z / s}; }
-    KvGeVector3d& operator+=(const KvGeVector3d& v) { x += v.x; y += v.y; z += v.z; return *this; }
-    KvGeVector3d& operator-=(const KvGeVector3d& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-    KvGeVector3d& operator*=(double s) { x *= s; y *= s; z *= s; return *this; }
-    KvGeVector3d& operator/=(double s) { x /= s; y /= s; z /= s; return *this; }
+    KvGeVector3d& operator+=(const KvGeVector3d& v) {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    KvGeVector3d& operator-=(const KvGeVector3d& v) {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
+    KvGeVector3d& operator*=(double s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    KvGeVector3d& operator/=(double s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
     bool operator==(const KvGeVector3d& v) const { return isEqualTo(v); }
     bool operator!=(const KvGeVector3d& v) const { return !isEqualTo(v); }
     double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }

@@ -9,19 +9,19 @@ namespace KvRx {
 
 enum AppMsgCode : int {
     kNullMsg = 0,
-    kInitAppMsg = 1,       // after the module is loaded; pkt is the application packet
-    kUnloadAppMsg = 2,     // before the module is unloaded; pkt is the application packet
-    kLoadDwgMsg = 3,       // a drawing was opened or created; pkt is the document (may be null)
-    kUnloadDwgMsg = 4,     // a drawing is about to be closed; pkt is the document
+    kInitAppMsg = 1,   // after the module is loaded; pkt is the application packet
+    kUnloadAppMsg = 2, // before the module is unloaded; pkt is the application packet
+    kLoadDwgMsg = 3,   // a drawing was opened or created; pkt is the document (may be null)
+    kUnloadDwgMsg = 4, // a drawing is about to be closed; pkt is the document
     kInvkSubrMsg = 5,
     kCfgMsg = 6,
     kEndMsg = 7,
     kQuitMsg = 8,
-    kSaveMsg = 9,          // a drawing is about to be saved; pkt is the document
+    kSaveMsg = 9, // a drawing is about to be saved; pkt is the document
     kDependencyMsg = 10,
     kNoDependencyMsg = 11,
     kOleUnloadAppMsg = 12,
-    kPreQuitMsg = 13,      // the host is about to end
+    kPreQuitMsg = 13, // the host is about to end
     kInitDialogMsg = 14,
     kEndDialogMsg = 15,
     kSuspendMsg = 16,

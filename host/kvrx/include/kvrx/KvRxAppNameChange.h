@@ -14,9 +14,8 @@ typedef void (*KvRxAppNameChangeFuncPtr)(const KvRxClass* classObj, std::wstring
 /// newKvRxClass with the class's application-name change callback (null: none). A class
 /// of that name registered already is returned unchanged, its callback too.
 KV_EXPORT KvRxClass* newKvRxClass(const wchar_t* className, const wchar_t* parentClassName, int dwgVersion,
-                                  int maintVersion, int proxyFlags, KvRxPseudoConstructor ctor,
-                                  const wchar_t* dxfName, const wchar_t* appName,
-                                  KvRxAppNameChangeFuncPtr appNameChange);
+                                  int maintVersion, int proxyFlags, KvRxPseudoConstructor ctor, const wchar_t* dxfName,
+                                  const wchar_t* appName, KvRxAppNameChangeFuncPtr appNameChange);
 /// The callback the class was registered with; null when none.
 KV_EXPORT KvRxAppNameChangeFuncPtr kvrxAppNameChange(const KvRxClass* cls);
 /// The application name written for the class into a file of `saveVersion`: its own,

@@ -87,7 +87,7 @@ private:
     std::vector<Entry*> mEntries;
     std::wstring mLastError;
     bool mStrict = false;
-    std::vector<std::wstring> mAbsentReported;  // absent required modules reported so far
+    std::vector<std::wstring> mAbsentReported; // absent required modules reported so far
     std::vector<std::string> mSearchFolders;
-    std::vector<std::wstring> mStarting;  // modules in their kInitAppMsg, outermost first
+    std::vector<std::wstring> mStarting; // modules in their kInitAppMsg, outermost first
 };

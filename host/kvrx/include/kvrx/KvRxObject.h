@@ -88,7 +88,7 @@ public:
     void relink(unsigned long stamp);
 
 private:
-    friend class kvrx::ClassDictionary;  // links parents as classes come and go, then relinks
+    friend class kvrx::ClassDictionary; // links parents as classes come and go, then relinks
     std::wstring mName, mParentName, mDxfName, mAppName;
     KvRxClass* mParent = nullptr;
     // The ancestors from the root down, so that isDerivedFrom looks once
@@ -111,9 +111,9 @@ private:
 KV_EXPORT KvRxClass* newKvRxClass(const wchar_t* className, const wchar_t* parentClassName, int dwgVersion,
                                   int maintVersion, int proxyFlags = 0, KvRxPseudoConstructor ctor = nullptr,
                                   const wchar_t* dxfName = nullptr, const wchar_t* appName = nullptr);
-KV_EXPORT KvRxClass* newKvRxClass(const wchar_t* className, const wchar_t* parentClassName,
-                                  int proxyFlags = 0, KvRxPseudoConstructor ctor = nullptr,
-                                  const wchar_t* dxfName = nullptr, const wchar_t* appName = nullptr);
+KV_EXPORT KvRxClass* newKvRxClass(const wchar_t* className, const wchar_t* parentClassName, int proxyFlags = 0,
+                                  KvRxPseudoConstructor ctor = nullptr, const wchar_t* dxfName = nullptr,
+                                  const wchar_t* appName = nullptr);
 // Removes the class from the dictionary and deletes it. Extensions still attached
 // are not deleted (their owners detach them). A null class is a no-op.
 KV_EXPORT void deleteKvRxClass(KvRxClass* cls);
@@ -145,46 +145,47 @@ KV_EXPORT void setAbortThrows(bool throws);
 // a second class object under the same name aborts with "Class mismatch".
 // The definitions are [[maybe_unused]]: a class in an unnamed namespace (a test's
 // own class) need not call every generated function.
-#define KV_DECLARE_MEMBERS(CLASS_NAME)                                                    \
-private:                                                                                 \
-    static KvRxClass* gpDesc;                                                            \
-                                                                                         \
-public:                                                                                  \
-    static CLASS_NAME* cast(const KvRxObject* inPtr) {                                   \
-        return (inPtr == nullptr || !inPtr->isKindOf(CLASS_NAME::desc()))                \
-                   ? nullptr                                                             \
-                   : static_cast<CLASS_NAME*>(const_cast<KvRxObject*>(inPtr));           \
-    }                                                                                    \
-    static KvRxClass* desc();                                                            \
-    KvRxClass* isA() const override;                                                     \
-    static const wchar_t* className();                                                   \
-    static void rxInit();                                                                \
+#define KV_DECLARE_MEMBERS(CLASS_NAME)                                                                                 \
+private:                                                                                                               \
+    static KvRxClass* gpDesc;                                                                                          \
+                                                                                                                       \
+public:                                                                                                                \
+    static CLASS_NAME* cast(const KvRxObject* inPtr) {                                                                 \
+        return (inPtr == nullptr || !inPtr->isKindOf(CLASS_NAME::desc()))                                              \
+                   ? nullptr                                                                                           \
+                   : static_cast<CLASS_NAME*>(const_cast<KvRxObject*>(inPtr));                                         \
+    }                                                                                                                  \
+    static KvRxClass* desc();                                                                                          \
+    KvRxClass* isA() const override;                                                                                   \
+    static const wchar_t* className();                                                                                 \
+    static void rxInit();                                                                                              \
     static void rxUninit()
 
-#define KV_DEFINE_MEMBERS_EX(CLASS_NAME, PARENT_NAME, DWG_VER, MAINT_VER, PROXY_FLAGS, CTOR, DXF_NAME, APP_NAME) \
-    KvRxClass* CLASS_NAME::gpDesc = nullptr;                                              \
-    KvRxClass* CLASS_NAME::desc() {                                                       \
-        if (gpDesc) return gpDesc;                                                        \
-        return kvrxFindKvRxClass(L## #CLASS_NAME);                                        \
-    }                                                                                     \
-    [[maybe_unused]] KvRxClass* CLASS_NAME::isA() const { return CLASS_NAME::desc(); }    \
-    [[maybe_unused]] const wchar_t* CLASS_NAME::className() { return L## #CLASS_NAME; }   \
-    [[maybe_unused]] void CLASS_NAME::rxInit() {                                                           \
-        KvRxClass* existing = kvrxFindKvRxClass(L## #CLASS_NAME);                         \
-        if (gpDesc != nullptr && existing == gpDesc) return;                              \
-        if (existing != nullptr) kvrx_abort(L"Class mismatch");                           \
-        gpDesc = newKvRxClass(L## #CLASS_NAME, PARENT_NAME::className(), DWG_VER, MAINT_VER, \
-                              PROXY_FLAGS, CTOR, DXF_NAME, APP_NAME);                     \
-    }                                                                                     \
-    [[maybe_unused]] void CLASS_NAME::rxUninit() {                                        \
-        if (gpDesc && kvrxFindKvRxClass(L## #CLASS_NAME) == gpDesc) deleteKvRxClass(gpDesc); \
-        gpDesc = nullptr;                                                                 \
+#define KV_DEFINE_MEMBERS_EX(CLASS_NAME, PARENT_NAME, DWG_VER, MAINT_VER, PROXY_FLAGS, CTOR, DXF_NAME, APP_NAME)       \
+    KvRxClass* CLASS_NAME::gpDesc = nullptr;                                                                           \
+    KvRxClass* CLASS_NAME::desc() {                                                                                    \
+        if (gpDesc) return gpDesc;                                                                                     \
+        return kvrxFindKvRxClass(L## #CLASS_NAME);                                                                     \
+    }                                                                                                                  \
+    [[maybe_unused]] KvRxClass* CLASS_NAME::isA() const { return CLASS_NAME::desc(); }                                 \
+    [[maybe_unused]] const wchar_t* CLASS_NAME::className() { return L## #CLASS_NAME; }                                \
+    [[maybe_unused]] void CLASS_NAME::rxInit() {                                                                       \
+        KvRxClass* existing = kvrxFindKvRxClass(L## #CLASS_NAME);                                                      \
+        if (gpDesc != nullptr && existing == gpDesc) return;                                                           \
+        if (existing != nullptr) kvrx_abort(L"Class mismatch");                                                        \
+        gpDesc = newKvRxClass(L## #CLASS_NAME, PARENT_NAME::className(), DWG_VER, MAINT_VER, PROXY_FLAGS, CTOR,        \
+                              DXF_NAME, APP_NAME);                                                                     \
+    }                                                                                                                  \
+    [[maybe_unused]] void CLASS_NAME::rxUninit() {                                                                     \
+        if (gpDesc && kvrxFindKvRxClass(L## #CLASS_NAME) == gpDesc) deleteKvRxClass(gpDesc);                           \
+        gpDesc = nullptr;                                                                                              \
     }
 
-#define KV_DEFINE_MEMBERS(CLASS_NAME, PARENT_NAME) \
+#define KV_DEFINE_MEMBERS(CLASS_NAME, PARENT_NAME)                                                                     \
     KV_DEFINE_MEMBERS_EX(CLASS_NAME, PARENT_NAME, 0, 0, 0, nullptr, nullptr, nullptr)
 
 // For classes that can be created by name (database objects read from files).
-#define KV_DEFINE_MEMBERS_CREATABLE(CLASS_NAME, PARENT_NAME, DWG_VER, MAINT_VER, PROXY_FLAGS, DXF_NAME, APP_NAME) \
-    static KvRxObject* kvMake##CLASS_NAME() { return new CLASS_NAME(); }                  \
-    KV_DEFINE_MEMBERS_EX(CLASS_NAME, PARENT_NAME, DWG_VER, MAINT_VER, PROXY_FLAGS, kvMake##CLASS_NAME, DXF_NAME, APP_NAME)
+#define KV_DEFINE_MEMBERS_CREATABLE(CLASS_NAME, PARENT_NAME, DWG_VER, MAINT_VER, PROXY_FLAGS, DXF_NAME, APP_NAME)      \
+    static KvRxObject* kvMake##CLASS_NAME() { return new CLASS_NAME(); }                                               \
+    KV_DEFINE_MEMBERS_EX(CLASS_NAME, PARENT_NAME, DWG_VER, MAINT_VER, PROXY_FLAGS, kvMake##CLASS_NAME, DXF_NAME,       \
+                         APP_NAME)

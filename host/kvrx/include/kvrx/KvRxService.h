@@ -14,7 +14,9 @@ public:
     void setSysInfo(KvRxObject* info) { mSysInfo = info; }
 
     void addDependency() { ++mDependents; }
-    void removeDependency() { if (mDependents > 0) --mDependents; }
+    void removeDependency() {
+        if (mDependents > 0) --mDependents;
+    }
     bool unloadable() const { return mDependents == 0; }
     int dependencyCount() const { return mDependents; }
 

@@ -43,5 +43,5 @@ protected:
     void AddFixedItems() override;
     KvCmColor colorOfData(DWORD_PTR data) const;
     DWORD_PTR dataOf(const KvCmColor& color);
-    std::vector<KvCmColor> m_colors;  // item data of true and indexed colours: index here
+    std::vector<KvCmColor> m_colors; // item data of true and indexed colours: index here
 };

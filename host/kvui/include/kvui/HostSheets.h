@@ -76,8 +76,7 @@ public:
     static void setAvailable(bool available);
     // Opens the manager at `kind` with `selected` preselected; records
     // "open kind <name> selected h:2A3 ..." and answers IDOK (IDCANCEL for a null kind).
-    static INT_PTR openAtKind(const StyleKind* kind, const std::vector<KvDbObjectId>& selected,
-                              CWnd* parent = nullptr);
+    static INT_PTR openAtKind(const StyleKind* kind, const std::vector<KvDbObjectId>& selected, CWnd* parent = nullptr);
 };
 
 // The host's display-properties dialog for a list of objects. Headless there is nothing to
@@ -100,7 +99,7 @@ private:
 // sub-key "UNIT_MM" or "UNIT_IN").
 struct KV_EXPORT AddWindowAssemblySettings {
     std::wstring styleName;
-    std::wstring height, length, insertHeight;  // as stored (text)
+    std::wstring height, length, insertHeight; // as stored (text)
     DWORD sillHeightMode = 0;
     // Reads what is there below `profileKey` (HKCU); false when the dialog key is missing.
     bool read(const std::wstring& profileKey, bool metric);

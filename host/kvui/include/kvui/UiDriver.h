@@ -105,8 +105,8 @@ public:
     // ---- state
     std::wstring text(int id) const;
     int checked(int id) const;
-    int selection(int id) const;       // combo/list box/list view/tab index
-    std::wstring selectedPath(int id) const;  // tree
+    int selection(int id) const;             // combo/list box/list view/tab index
+    std::wstring selectedPath(int id) const; // tree
     bool ended(INT_PTR* result = nullptr) const;
 
 private:
@@ -124,16 +124,16 @@ struct DialogKey {
 struct MessageBoxRequest {
     std::wstring caption, text;
     UINT type = 0;
-    HWND owner = nullptr;  // the window that owns the box (null: none named)
+    HWND owner = nullptr; // the window that owns the box (null: none named)
 };
 
 struct FileRequest {
     bool save = false;
-    std::wstring proposed;  // the name the program proposes
-    std::wstring filter;    // "XML-Dateien (*.xml)|*.xml|Alle Dateien|*.*"
+    std::wstring proposed; // the name the program proposes
+    std::wstring filter;   // "XML-Dateien (*.xml)|*.xml|Alle Dateien|*.*"
     std::wstring defaultExtension;
     std::wstring title;
-    DWORD flags = 0;  // the OFN_ flags the program passed
+    DWORD flags = 0; // the OFN_ flags the program passed
 };
 
 enum class UiPolicy { Fail, Cancel };

@@ -443,7 +443,8 @@ typedef KvTreeItemTag* HTREEITEM;
 inline BOOL TreeView_GetItemRect(HWND tree, HTREEITEM item, RECT* rect, BOOL textOnly) {
     static_assert(sizeof(HTREEITEM) <= sizeof(RECT), "an item handle fits in a rectangle");
     std::memcpy(rect, &item, sizeof item);
-    return static_cast<BOOL>(SendMessageW(tree, TVM_GETITEMRECT, static_cast<WPARAM>(textOnly), reinterpret_cast<LPARAM>(rect)));
+    return static_cast<BOOL>(
+        SendMessageW(tree, TVM_GETITEMRECT, static_cast<WPARAM>(textOnly), reinterpret_cast<LPARAM>(rect)));
 }
 #define TVN_FIRST (0U - 400U)
 #define TVN_SELCHANGINGW (TVN_FIRST - 50)

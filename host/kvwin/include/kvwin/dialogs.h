@@ -86,11 +86,11 @@ struct OPENFILENAMEW {
     DWORD lStructSize;
     HWND hwndOwner;
     HINSTANCE hInstance;
-    LPCWSTR lpstrFilter;          // "Text\0*.txt\0All\0*.*\0\0"
+    LPCWSTR lpstrFilter; // "Text\0*.txt\0All\0*.*\0\0"
     LPWSTR lpstrCustomFilter;
     DWORD nMaxCustFilter;
-    DWORD nFilterIndex;           // 1-based
-    LPWSTR lpstrFile;             // in: the proposed name; out: the chosen path
+    DWORD nFilterIndex; // 1-based
+    LPWSTR lpstrFile;   // in: the proposed name; out: the chosen path
     DWORD nMaxFile;
     LPWSTR lpstrFileTitle;
     DWORD nMaxFileTitle;
@@ -99,7 +99,7 @@ struct OPENFILENAMEW {
     DWORD Flags;
     WORD nFileOffset;
     WORD nFileExtension;
-    LPCWSTR lpstrDefExt;          // appended when the answer has no extension
+    LPCWSTR lpstrDefExt; // appended when the answer has no extension
     LPARAM lCustData;
     LPOFNHOOKPROC lpfnHook;
     LPCWSTR lpTemplateName;

@@ -53,8 +53,8 @@ KV_EXPORT HANDLE CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dw
                              DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
 KV_EXPORT BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
                         LPVOID lpOverlapped);
-KV_EXPORT BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
-                         LPDWORD lpNumberOfBytesWritten, LPVOID lpOverlapped);
+KV_EXPORT BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
+                         LPVOID lpOverlapped);
 KV_EXPORT DWORD GetFileSize(HANDLE hFile, LPDWORD lpFileSizeHigh);
 KV_EXPORT DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh, DWORD dwMoveMethod);
 KV_EXPORT BOOL FlushFileBuffers(HANDLE hFile);
@@ -134,8 +134,11 @@ struct _stat64 {
     short st_gid;
     unsigned int st_rdev;
     long long st_size;
-#ifdef st_mtime  // the C library spells st_mtime as a member of a time record of its own
-    struct { time_t tv_sec; long tv_nsec; } st_atim, st_mtim, st_ctim;
+#ifdef st_mtime // the C library spells st_mtime as a member of a time record of its own
+    struct {
+        time_t tv_sec;
+        long tv_nsec;
+    } st_atim, st_mtim, st_ctim;
 #else
     time_t st_atime, st_mtime, st_ctime;
 #endif

@@ -15,17 +15,18 @@ namespace kvwin {
 // ---------------------------------------------------------------- resources
 // The lines of one section of a resource module, with their line numbers.
 struct ResourceSection {
-    std::wstring file;             // the .kvr it came from (for messages)
+    std::wstring file; // the .kvr it came from (for messages)
     std::vector<std::wstring> lines;
-    std::vector<int> lineNumbers;  // parallel to lines
+    std::vector<int> lineNumbers; // parallel to lines
 };
 // Finds the section "dialog 100", "menu 7", "bitmap LOGO", "resize 3" … of a
 // resource module; an empty module name means the current resources. Installed
 // by the resource manager (qelbase); tests may install their own.
-using ResourceFinder = std::function<bool(const std::wstring& module, const std::wstring& section,
-                                          ResourceSection& out)>;
+using ResourceFinder =
+    std::function<bool(const std::wstring& module, const std::wstring& section, ResourceSection& out)>;
 KV_EXPORT void setResourceFinder(ResourceFinder finder);
-[[nodiscard]] KV_EXPORT bool findResourceSection(const std::wstring& module, const std::wstring& section, ResourceSection& out);
+[[nodiscard]] KV_EXPORT bool findResourceSection(const std::wstring& module, const std::wstring& section,
+                                                 ResourceSection& out);
 // The resource-module name of an instance: the file name without extension;
 // empty for null (the current resources).
 KV_EXPORT std::wstring moduleNameOf(HINSTANCE instance);
@@ -47,7 +48,7 @@ struct DialogControl {
     std::wstring className;
     DWORD style = 0;
     DWORD exStyle = 0;
-    RECT units{};  // left, top, right, bottom in dialog units
+    RECT units{}; // left, top, right, bottom in dialog units
     std::wstring text;
     int line = 0;
 };
@@ -55,7 +56,7 @@ struct DialogTemplate {
     std::wstring module;
     int id = 0;
     std::wstring caption;
-    int cx = 0, cy = 0;  // dialog units
+    int cx = 0, cy = 0; // dialog units
     int fontSize = 8;
     DWORD style = 0;
     DWORD exStyle = 0;
@@ -71,7 +72,7 @@ struct TemplateIssue {
 // Parses a [dialog N] section; false with issues (malformed line, unknown
 // class, duplicate control id). Nothing is thrown.
 [[nodiscard]] KV_EXPORT bool parseDialogTemplate(const ResourceSection& section, DialogTemplate& out,
-                                   std::vector<TemplateIssue>* issues);
+                                                 std::vector<TemplateIssue>* issues);
 // The template `id` of a module, parsed; false when missing or malformed.
 [[nodiscard]] KV_EXPORT bool findDialogTemplate(const std::wstring& module, int id, DialogTemplate& out);
 // Base units of a font size: x = round(0.6 h), y = round(1.2 h) with the cell
@@ -96,31 +97,31 @@ KV_EXPORT const wchar_t* modalKindName(ModalKind kind);
 // What a modal thing tells the driver.
 struct ModalRequest {
     ModalKind kind = ModalKind::Dialog;
-    HWND window = nullptr;        // the dialog or sheet; the owner for boxes and menus
-    std::wstring module;          // resource module of a template dialog
+    HWND window = nullptr; // the dialog or sheet; the owner for boxes and menus
+    std::wstring module;   // resource module of a template dialog
     int templateId = 0;
     std::wstring className;
     std::wstring caption;
-    std::wstring text;            // message box text
-    UINT style = 0;               // MB_ flags, TPM_ flags
+    std::wstring text; // message box text
+    UINT style = 0;    // MB_ flags, TPM_ flags
     OPENFILENAMEW* file = nullptr;
     CHOOSECOLORW* color = nullptr;
     HMENU menu = nullptr;
 };
 // The driver's answer.
 enum class ModalOutcome {
-    Answered,   // the handler ran (a dialog: it may have ended it; see runModalLoop)
-    Cancelled,  // the policy cancelled (a dialog gets IDCANCEL; boxes answer IDCANCEL / FALSE / 0)
-    Failed      // the policy failed: the modal call answers -1 (dialogs) or its failure value
+    Answered,  // the handler ran (a dialog: it may have ended it; see runModalLoop)
+    Cancelled, // the policy cancelled (a dialog gets IDCANCEL; boxes answer IDCANCEL / FALSE / 0)
+    Failed     // the policy failed: the modal call answers -1 (dialogs) or its failure value
 };
 struct ModalAnswer {
     ModalOutcome outcome = ModalOutcome::Failed;
-    INT_PTR result = 0;           // message box button
-    std::wstring fileName;        // file dialogs (without the default extension added)
-    DWORD filterIndex = 0;        // file dialogs, 1-based; 0 keeps the request's
-    COLORREF color = 0;           // colour dialog
-    UINT command = 0;             // menus; 0 = nothing chosen
-    std::wstring message;         // why it failed (transcript)
+    INT_PTR result = 0;    // message box button
+    std::wstring fileName; // file dialogs (without the default extension added)
+    DWORD filterIndex = 0; // file dialogs, 1-based; 0 keeps the request's
+    COLORREF color = 0;    // colour dialog
+    UINT command = 0;      // menus; 0 = nothing chosen
+    std::wstring message;  // why it failed (transcript)
 };
 class KV_EXPORT ModalDriver {
 public:

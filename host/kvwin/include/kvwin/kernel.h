@@ -48,8 +48,8 @@ KV_EXPORT BOOL GetVersionExW(LPOSVERSIONINFOW lpVersionInformation);
 // ends with "\r\n"); 0 and ERROR_MR_MID_NOT_FOUND for any other number. With
 // FORMAT_MESSAGE_ALLOCATE_BUFFER, lpBuffer receives a LocalAlloc'ed text.
 #define ERROR_MR_MID_NOT_FOUND 317L
-KV_EXPORT DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId,
-                               LPWSTR lpBuffer, DWORD nSize, va_list* Arguments);
+KV_EXPORT DWORD FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPWSTR lpBuffer,
+                               DWORD nSize, va_list* Arguments);
 typedef void* HLOCAL;
 #define LMEM_FIXED 0
 #define LMEM_ZEROINIT 0x40

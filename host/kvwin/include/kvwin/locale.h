@@ -77,10 +77,10 @@ KV_EXPORT int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCh
 struct NUMBERFMTW {
     UINT NumDigits;
     UINT LeadingZero;
-    UINT Grouping;       // 3 for "3;0", 0 for none
+    UINT Grouping; // 3 for "3;0", 0 for none
     LPWSTR lpDecimalSep;
     LPWSTR lpThousandSep;
-    UINT NegativeOrder;  // 0 "(1.1)", 1 "-1.1", 2 "- 1.1", 3 "1.1-", 4 "1.1 -"
+    UINT NegativeOrder; // 0 "(1.1)", 1 "-1.1", 2 "- 1.1", 3 "1.1-", 4 "1.1 -"
 };
 struct CURRENCYFMTW {
     UINT NumDigits;
@@ -88,8 +88,8 @@ struct CURRENCYFMTW {
     UINT Grouping;
     LPWSTR lpDecimalSep;
     LPWSTR lpThousandSep;
-    UINT NegativeOrder;  // 0..15 as on Windows
-    UINT PositiveOrder;  // 0 "$1.1", 1 "1.1$", 2 "$ 1.1", 3 "1.1 $"
+    UINT NegativeOrder; // 0..15 as on Windows
+    UINT PositiveOrder; // 0 "$1.1", 1 "1.1$", 2 "$ 1.1", 3 "1.1 $"
     LPWSTR lpCurrencySymbol;
 };
 

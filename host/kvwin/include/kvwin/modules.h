@@ -17,17 +17,17 @@
 
 // The record behind an HMODULE. Read-only for callers.
 struct KvModuleRecord {
-    std::wstring fileName;     // Windows-form full path (for a pseudo module: Bin folder + name)
-    std::string nativePath;    // native path; empty for a pseudo module
-    void* dlHandle = nullptr;  // dlopen handle; null for the executable and pseudo modules
-    uintptr_t base = 0;        // load address (dl_iterate_phdr's dlpi_addr)
-    uintptr_t mapStart = 0;    // lowest mapped address
-    int loadCount = 0;         // LoadLibraryW calls not yet freed
-    int dependentCount = 0;    // loaded modules that need this one
-    bool pinned = false;       // the executable and libraries it links: never unloaded
-    bool pseudo = false;       // a name the host answers itself
-    bool attached = false;     // DllMain(DLL_PROCESS_ATTACH) ran (or there is no DllMain)
-    std::vector<KvModuleRecord*> dependencies;  // product libraries mapped along with this one
+    std::wstring fileName;                     // Windows-form full path (for a pseudo module: Bin folder + name)
+    std::string nativePath;                    // native path; empty for a pseudo module
+    void* dlHandle = nullptr;                  // dlopen handle; null for the executable and pseudo modules
+    uintptr_t base = 0;                        // load address (dl_iterate_phdr's dlpi_addr)
+    uintptr_t mapStart = 0;                    // lowest mapped address
+    int loadCount = 0;                         // LoadLibraryW calls not yet freed
+    int dependentCount = 0;                    // loaded modules that need this one
+    bool pinned = false;                       // the executable and libraries it links: never unloaded
+    bool pseudo = false;                       // a name the host answers itself
+    bool attached = false;                     // DllMain(DLL_PROCESS_ATTACH) ran (or there is no DllMain)
+    std::vector<KvModuleRecord*> dependencies; // product libraries mapped along with this one
     std::map<std::string, FARPROC> pseudoExports;
 };
 
@@ -66,8 +66,7 @@ KV_EXPORT std::wstring lastModuleError();
 // Registers a name the host answers itself (e.g. L"QelBase80.dll"); GetModuleHandleW,
 // GetModuleFileNameW and GetProcAddress (from `exports`) answer it. Registering a
 // name again returns the existing record with the exports merged.
-KV_EXPORT HMODULE registerPseudoModule(const wchar_t* fileName,
-                                       const std::map<std::string, FARPROC>& exports = {});
+KV_EXPORT HMODULE registerPseudoModule(const wchar_t* fileName, const std::map<std::string, FARPROC>& exports = {});
 
 // Product libraries mapped without LoadLibraryW (linked by the executable) get
 // records, and their DllMain runs once, in dependency order. GetModuleHandleW

@@ -50,13 +50,13 @@ typedef HKEY* PHKEY;
 
 KV_EXPORT LSTATUS RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);
 KV_EXPORT LSTATUS RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD Reserved, LPWSTR lpClass, DWORD dwOptions,
-                                  REGSAM samDesired, const SECURITY_ATTRIBUTES* lpSecurityAttributes,
-                                  PHKEY phkResult, LPDWORD lpdwDisposition);
+                                  REGSAM samDesired, const SECURITY_ATTRIBUTES* lpSecurityAttributes, PHKEY phkResult,
+                                  LPDWORD lpdwDisposition);
 KV_EXPORT LSTATUS RegCloseKey(HKEY hKey);
-KV_EXPORT LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType,
-                                   LPBYTE lpData, LPDWORD lpcbData);
-KV_EXPORT LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType,
-                                 const BYTE* lpData, DWORD cbData);
+KV_EXPORT LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
+                                   LPDWORD lpcbData);
+KV_EXPORT LSTATUS RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData,
+                                 DWORD cbData);
 // Fails with ERROR_ACCESS_DENIED when the key has sub-keys, as on Windows.
 KV_EXPORT LSTATUS RegDeleteKeyW(HKEY hKey, LPCWSTR lpSubKey);
 KV_EXPORT LSTATUS RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName);

@@ -18,8 +18,8 @@ typedef DWORD (*LPTHREAD_START_ROUTINE)(LPVOID lpThreadParameter);
 // (threads start at once). The thread id is written when asked for. Null when
 // the procedure is missing (ERROR_INVALID_PARAMETER) or no thread can be made.
 KV_EXPORT HANDLE CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwStackSize,
-                              LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
-                              DWORD dwCreationFlags, LPDWORD lpThreadId);
+                              LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter, DWORD dwCreationFlags,
+                              LPDWORD lpThreadId);
 // WAIT_OBJECT_0 when the thread has ended, WAIT_TIMEOUT when it runs on after
 // the milliseconds (INFINITE: no limit), WAIT_FAILED for a handle that is no
 // thread (ERROR_INVALID_HANDLE).

@@ -29,19 +29,28 @@ typedef HANDLE HRSRC;
 typedef DWORD COLORREF;
 typedef WORD ATOM;
 
-struct POINT { LONG x, y; };
+struct POINT {
+    LONG x, y;
+};
 typedef POINT* LPPOINT;
-struct SIZE { LONG cx, cy; };
+struct SIZE {
+    LONG cx, cy;
+};
 typedef SIZE* LPSIZE;
-struct RECT { LONG left, top, right, bottom; };
+struct RECT {
+    LONG left, top, right, bottom;
+};
 typedef RECT* LPRECT;
 typedef const RECT* LPCRECT;
 
-#define RGB(r, g, b) (static_cast<COLORREF>((static_cast<BYTE>(r)) | (static_cast<DWORD>(static_cast<BYTE>(g)) << 8) | (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
-#define GetRValue(c) (static_cast<BYTE>((c) & 0xFF))
+#define RGB(r, g, b)                                                                                                   \
+    (static_cast<COLORREF>((static_cast<BYTE>(r)) | (static_cast<DWORD>(static_cast<BYTE>(g)) << 8) |                  \
+                           (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
+#define GetRValue(c) (static_cast<BYTE>((c)&0xFF))
 #define GetGValue(c) (static_cast<BYTE>(((c) >> 8) & 0xFF))
 #define GetBValue(c) (static_cast<BYTE>(((c) >> 16) & 0xFF))
-#define MAKELONG(lo, hi) (static_cast<LONG>((static_cast<DWORD>(static_cast<WORD>(lo))) | (static_cast<DWORD>(static_cast<WORD>(hi)) << 16)))
+#define MAKELONG(lo, hi)                                                                                               \
+    (static_cast<LONG>((static_cast<DWORD>(static_cast<WORD>(lo))) | (static_cast<DWORD>(static_cast<WORD>(hi)) << 16)))
 #define MAKEWPARAM(lo, hi) (static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))))
 #define MAKELPARAM(lo, hi) (static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))))
 #define LOWORD(l) (static_cast<WORD>(static_cast<uintptr_t>(l) & 0xFFFF))
@@ -281,10 +290,10 @@ struct PAINTSTRUCT {
 #define SWP_NOZORDER 0x0004
 #define SWP_NOREDRAW 0x0008
 #define SWP_NOACTIVATE 0x0010
-#define SWP_FRAMECHANGED 0x0020  // accepted; the frame follows the style at once anyway
+#define SWP_FRAMECHANGED 0x0020 // accepted; the frame follows the style at once anyway
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
-#define SWP_NOOWNERZORDER 0x0200  // accepted; owners keep their place
+#define SWP_NOOWNERZORDER 0x0200 // accepted; owners keep their place
 
 // GetWindow.
 #define GW_HWNDFIRST 0

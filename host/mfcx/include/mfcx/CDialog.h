@@ -66,7 +66,7 @@ public:
     void MapDialogRect(LPRECT rect) const { ::MapDialogRect(m_hWnd, rect); }
     void SetHelpID(UINT id) { m_nIDHelp = id; }
 
-    UINT m_nIDHelp = 0;          // the template id
+    UINT m_nIDHelp = 0; // the template id
     LPCWSTR m_lpszTemplateName = nullptr;
     CWnd* m_pParentWnd = nullptr;
     // The resource module the template came from ("" before DoModal).

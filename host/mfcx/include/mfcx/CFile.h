@@ -30,9 +30,21 @@ class KV_EXPORT CNotSupportedException : public CException {};
 class KV_EXPORT CFileException : public CException {
 public:
     enum {
-        none = 0, genericException = 1, fileNotFound = 2, badPath = 3, tooManyOpenFiles = 4, accessDenied = 5,
-        invalidFile = 6, removeCurrentDir = 7, directoryFull = 8, badSeek = 9, hardIO = 10, sharingViolation = 11,
-        lockViolation = 12, diskFull = 13, endOfFile = 14
+        none = 0,
+        genericException = 1,
+        fileNotFound = 2,
+        badPath = 3,
+        tooManyOpenFiles = 4,
+        accessDenied = 5,
+        invalidFile = 6,
+        removeCurrentDir = 7,
+        directoryFull = 8,
+        badSeek = 9,
+        hardIO = 10,
+        sharingViolation = 11,
+        lockViolation = 12,
+        diskFull = 13,
+        endOfFile = 14
     };
     explicit CFileException(int cause = none, LONG osError = -1, LPCWSTR fileName = nullptr)
         : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {}
@@ -59,14 +71,14 @@ public:
     int GetHour() const;
     int GetMinute() const;
     int GetSecond() const;
-    int GetDayOfWeek() const;  // 1 = Sunday
+    int GetDayOfWeek() const; // 1 = Sunday
     // strftime-like with Windows specifiers (%d.%m.%Y %H:%M:%S ...).
     CString Format(const wchar_t* format) const;
     bool operator==(const CTime& o) const { return mTime == o.mTime; }
     bool operator<(const CTime& o) const { return mTime < o.mTime; }
 
 private:
-    std::time_t mTime = 0;  // local time as seconds since 1970 (no zone applied)
+    std::time_t mTime = 0; // local time as seconds since 1970 (no zone applied)
 };
 
 struct CFileStatus {
@@ -81,11 +93,23 @@ struct CFileStatus {
 class KV_EXPORT CFile : public CObject {
 public:
     enum OpenFlags : UINT {
-        modeRead = 0x0000, modeWrite = 0x0001, modeReadWrite = 0x0002,
-        shareCompat = 0x0000, shareExclusive = 0x0010, shareDenyWrite = 0x0020, shareDenyRead = 0x0030,
-        shareDenyNone = 0x0040, modeNoInherit = 0x0080, modeCreate = 0x1000, modeNoTruncate = 0x2000,
-        typeText = 0x4000, typeBinary = 0x8000, osNoBuffer = 0x10000, osWriteThrough = 0x20000,
-        osRandomAccess = 0x40000, osSequentialScan = 0x80000
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareCompat = 0x0000,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,
+        modeNoInherit = 0x0080,
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+        typeText = 0x4000,
+        typeBinary = 0x8000,
+        osNoBuffer = 0x10000,
+        osWriteThrough = 0x20000,
+        osRandomAccess = 0x40000,
+        osSequentialScan = 0x80000
     };
     enum SeekPosition { begin = 0, current = 1, end = 2 };
     static const HANDLE hFileNull;
@@ -120,7 +144,7 @@ public:
     static void Rename(LPCWSTR oldName, LPCWSTR newName);
     static BOOL GetStatus(LPCWSTR fileName, CFileStatus& status);
 
-    HANDLE m_hFile = hFileNull;  // non-null while open
+    HANDLE m_hFile = hFileNull; // non-null while open
 
 protected:
     std::FILE* mFile = nullptr;
@@ -168,7 +192,7 @@ private:
     WIN32_FIND_DATAW mCurrent{};
     bool mHasNext = false;
     bool mHasCurrent = false;
-    CString mRoot;  // folder with trailing backslash
+    CString mRoot; // folder with trailing backslash
 };
 
 // The host's character formatter: one character into the bytes of an encoding.
@@ -246,7 +270,7 @@ private:
     BYTE mOptionB = 0;
     bool mFoldCrLf = false;
     bool mDecodeEscapes = false;
-    std::wstring mPending;  // characters read ahead
+    std::wstring mPending; // characters read ahead
     BYTE* mBuffer = nullptr;
     UINT mBufferCapacity = 0, mBufferUsed = 0, mBufferReserved = 0;
 };

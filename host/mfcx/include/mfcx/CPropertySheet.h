@@ -101,9 +101,9 @@ public:
 
 protected:
     bool createWindow(HWND parent, bool modal);
-    bool showPage(int index);       // creates and activates; FALSE when OnSetActive refuses
+    bool showPage(int index); // creates and activates; FALSE when OnSetActive refuses
     void placePage(CPropertyPage* page);
-    bool applyAll();                // the active page's kill-active, then OnApply of every created page
+    bool applyAll(); // the active page's kill-active, then OnApply of every created page
     std::vector<CPropertyPage*> m_pages;
     CString m_caption;
     int m_active = -1;

@@ -23,7 +23,8 @@ public:
     CString(const CString&) = default;
     CString(CString&&) noexcept = default;
     CString(const wchar_t* s) : mStr(s ? s : L"") {}
-    CString(const wchar_t* s, int length) : mStr(s ? std::wstring(s, static_cast<size_t>(length < 0 ? 0 : length)) : std::wstring()) {}
+    CString(const wchar_t* s, int length)
+        : mStr(s ? std::wstring(s, static_cast<size_t>(length < 0 ? 0 : length)) : std::wstring()) {}
     CString(wchar_t ch, int repeat = 1) : mStr(static_cast<size_t>(repeat < 0 ? 0 : repeat), ch) {}
     // Narrow text is converted from the ANSI code page (1252).
     CString(const char* s);
@@ -33,8 +34,14 @@ public:
 
     CString& operator=(const CString&) = default;
     CString& operator=(CString&&) noexcept = default;
-    CString& operator=(const wchar_t* s) { mStr = s ? s : L""; return *this; }
-    CString& operator=(wchar_t ch) { mStr.assign(1, ch); return *this; }
+    CString& operator=(const wchar_t* s) {
+        mStr = s ? s : L"";
+        return *this;
+    }
+    CString& operator=(wchar_t ch) {
+        mStr.assign(1, ch);
+        return *this;
+    }
     CString& operator=(const char* s) { return *this = CString(s); }
     CString& operator=(const CStringA& s);
 
@@ -58,7 +65,9 @@ public:
     void ReleaseBufferSetLength(int newLength) { ReleaseBuffer(newLength); }
     void Preallocate(int length) { mStr.reserve(static_cast<size_t>(length < 0 ? 0 : length)); }
     void FreeExtra() { mStr.shrink_to_fit(); }
-    void Truncate(int length) { if (length >= 0 && length < GetLength()) mStr.resize(static_cast<size_t>(length)); }
+    void Truncate(int length) {
+        if (length >= 0 && length < GetLength()) mStr.resize(static_cast<size_t>(length));
+    }
 
     // --- pieces
     CString Left(int count) const;
@@ -94,8 +103,12 @@ public:
     CString& MakeUpper();
     CString& MakeLower();
     CString& MakeReverse();
-    void Append(const wchar_t* s) { if (s) mStr += s; }
-    void Append(const wchar_t* s, int n) { if (s && n > 0) mStr.append(s, static_cast<size_t>(n)); }
+    void Append(const wchar_t* s) {
+        if (s) mStr += s;
+    }
+    void Append(const wchar_t* s, int n) {
+        if (s && n > 0) mStr.append(s, static_cast<size_t>(n));
+    }
     void Append(const CString& s) { mStr += s.mStr; }
     void AppendChar(wchar_t ch) { mStr += ch; }
 
@@ -114,9 +127,13 @@ public:
     void FormatRaw(const wchar_t* format, ...);
     void AppendFormatRaw(const wchar_t* format, ...);
     template <typename... Args>
-    void Format(const wchar_t* format, const Args&... args) { FormatRaw(format, kvVarArgPass(args)...); }
+    void Format(const wchar_t* format, const Args&... args) {
+        FormatRaw(format, kvVarArgPass(args)...);
+    }
     template <typename... Args>
-    void AppendFormat(const wchar_t* format, const Args&... args) { AppendFormatRaw(format, kvVarArgPass(args)...); }
+    void AppendFormat(const wchar_t* format, const Args&... args) {
+        AppendFormatRaw(format, kvVarArgPass(args)...);
+    }
     // A format held in the string table of the current resource module.
     template <typename... Args>
     void Format(UINT formatId, const Args&... args) {
@@ -130,16 +147,45 @@ public:
     BOOL LoadString(HINSTANCE instance, UINT id);
 
     // --- operators
-    CString& operator+=(const CString& s) { mStr += s.mStr; return *this; }
-    CString& operator+=(const wchar_t* s) { if (s) mStr += s; return *this; }
-    CString& operator+=(wchar_t ch) { mStr += ch; return *this; }
+    CString& operator+=(const CString& s) {
+        mStr += s.mStr;
+        return *this;
+    }
+    CString& operator+=(const wchar_t* s) {
+        if (s) mStr += s;
+        return *this;
+    }
+    CString& operator+=(wchar_t ch) {
+        mStr += ch;
+        return *this;
+    }
     CString& operator+=(const char* s) { return *this += CString(s); }
 
-    friend CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
-    friend CString operator+(const CString& a, const wchar_t* b) { CString r(a); r += b; return r; }
-    friend CString operator+(const wchar_t* a, const CString& b) { CString r(a); r += b; return r; }
-    friend CString operator+(const CString& a, wchar_t b) { CString r(a); r += b; return r; }
-    friend CString operator+(wchar_t a, const CString& b) { CString r(a); r += b; return r; }
+    friend CString operator+(const CString& a, const CString& b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const CString& a, const wchar_t* b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const wchar_t* a, const CString& b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(const CString& a, wchar_t b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
+    friend CString operator+(wchar_t a, const CString& b) {
+        CString r(a);
+        r += b;
+        return r;
+    }
 
     friend bool operator==(const CString& a, const CString& b) { return a.mStr == b.mStr; }
     friend bool operator==(const CString& a, const wchar_t* b) { return a.Compare(b) == 0; }
@@ -163,7 +209,8 @@ class KV_EXPORT CStringA {
 public:
     CStringA() = default;
     CStringA(const char* s) : mStr(s ? s : "") {}
-    CStringA(const char* s, int length) : mStr(s ? std::string(s, static_cast<size_t>(length < 0 ? 0 : length)) : std::string()) {}
+    CStringA(const char* s, int length)
+        : mStr(s ? std::string(s, static_cast<size_t>(length < 0 ? 0 : length)) : std::string()) {}
     CStringA(char ch, int repeat = 1) : mStr(static_cast<size_t>(repeat < 0 ? 0 : repeat), ch) {}
     // Wide text is converted to the ANSI code page (1252); what it lacks becomes '?'.
     CStringA(const wchar_t* s);
@@ -193,16 +240,41 @@ public:
     int CompareNoCase(const char* s) const;
     void FormatRaw(const char* format, ...);
     template <typename... Args>
-    void Format(const char* format, const Args&... args) { FormatRaw(format, kvVarArgPass(args)...); }
-    void Append(const char* s) { if (s) mStr += s; }
+    void Format(const char* format, const Args&... args) {
+        FormatRaw(format, kvVarArgPass(args)...);
+    }
+    void Append(const char* s) {
+        if (s) mStr += s;
+    }
     void AppendChar(char ch) { mStr += ch; }
 
-    CStringA& operator+=(const CStringA& s) { mStr += s.mStr; return *this; }
-    CStringA& operator+=(const char* s) { if (s) mStr += s; return *this; }
-    CStringA& operator+=(char ch) { mStr += ch; return *this; }
-    friend CStringA operator+(const CStringA& a, const CStringA& b) { CStringA r(a); r += b; return r; }
-    friend CStringA operator+(const CStringA& a, const char* b) { CStringA r(a); r += b; return r; }
-    friend CStringA operator+(const char* a, const CStringA& b) { CStringA r(a); r += b; return r; }
+    CStringA& operator+=(const CStringA& s) {
+        mStr += s.mStr;
+        return *this;
+    }
+    CStringA& operator+=(const char* s) {
+        if (s) mStr += s;
+        return *this;
+    }
+    CStringA& operator+=(char ch) {
+        mStr += ch;
+        return *this;
+    }
+    friend CStringA operator+(const CStringA& a, const CStringA& b) {
+        CStringA r(a);
+        r += b;
+        return r;
+    }
+    friend CStringA operator+(const CStringA& a, const char* b) {
+        CStringA r(a);
+        r += b;
+        return r;
+    }
+    friend CStringA operator+(const char* a, const CStringA& b) {
+        CStringA r(a);
+        r += b;
+        return r;
+    }
     friend bool operator==(const CStringA& a, const CStringA& b) { return a.mStr == b.mStr; }
     friend bool operator==(const CStringA& a, const char* b) { return a.mStr == (b ? b : ""); }
     friend bool operator!=(const CStringA& a, const CStringA& b) { return !(a == b); }

@@ -32,27 +32,26 @@ struct KV_EXPORT CRuntimeClass {
 };
 #define RUNTIME_CLASS(cls) (cls::GetThisClass())
 
-#define DECLARE_DYNAMIC(cls)                         \
-public:                                              \
-    static CRuntimeClass* GetThisClass();            \
+#define DECLARE_DYNAMIC(cls)                                                                                           \
+public:                                                                                                                \
+    static CRuntimeClass* GetThisClass();                                                                              \
     CRuntimeClass* GetRuntimeClass() const override;
-#define DECLARE_DYNCREATE(cls) \
-    DECLARE_DYNAMIC(cls)       \
+#define DECLARE_DYNCREATE(cls)                                                                                         \
+    DECLARE_DYNAMIC(cls)                                                                                               \
     static CObject* CreateObject();
 
-#define KV_IMPLEMENT_RUNTIMECLASS(cls, base, create)                                                         \
-    CRuntimeClass* cls::GetThisClass() {                                                                    \
-        static CRuntimeClass rc = {#cls, static_cast<int>(sizeof(cls)), &base::GetThisClass, create};         \
-        return &rc;                                                                                         \
-    }                                                                                                       \
+#define KV_IMPLEMENT_RUNTIMECLASS(cls, base, create)                                                                   \
+    CRuntimeClass* cls::GetThisClass() {                                                                               \
+        static CRuntimeClass rc = {#cls, static_cast<int>(sizeof(cls)), &base::GetThisClass, create};                  \
+        return &rc;                                                                                                    \
+    }                                                                                                                  \
     CRuntimeClass* cls::GetRuntimeClass() const { return cls::GetThisClass(); }
 #define IMPLEMENT_DYNAMIC(cls, base) KV_IMPLEMENT_RUNTIMECLASS(cls, base, nullptr)
-#define IMPLEMENT_DYNCREATE(cls, base)                                          \
-    CObject* cls::CreateObject() { return new cls; }                            \
-    KV_IMPLEMENT_RUNTIMECLASS(cls, base, &cls::CreateObject)                    \
+#define IMPLEMENT_DYNCREATE(cls, base)                                                                                 \
+    CObject* cls::CreateObject() { return new cls; }                                                                   \
+    KV_IMPLEMENT_RUNTIMECLASS(cls, base, &cls::CreateObject)                                                           \
     static const bool kvRegistered_##cls = mfcx::registerRuntimeClass(cls::GetThisClass());
-#define DYNAMIC_DOWNCAST(cls, p) \
-    ((p) != nullptr && (p)->IsKindOf(RUNTIME_CLASS(cls)) ? static_cast<cls*>(p) : nullptr)
+#define DYNAMIC_DOWNCAST(cls, p) ((p) != nullptr && (p)->IsKindOf(RUNTIME_CLASS(cls)) ? static_cast<cls*>(p) : nullptr)
 
 namespace mfcx {
 KV_EXPORT bool registerRuntimeClass(CRuntimeClass* cls);
@@ -64,10 +63,10 @@ KV_EXPORT bool registerRuntimeClass(CRuntimeClass* cls);
 // when the message counts as handled (result in *result).
 typedef bool (*AFX_MSG_THUNK)(CCmdTarget* target, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage;  // window message (WM_REFLECT_BASE + m for reflected ones)
-    UINT nCode;     // notification code (WM_COMMAND, WM_NOTIFY)
-    UINT nID;       // first control id
-    UINT nLastID;   // last control id
+    UINT nMessage; // window message (WM_REFLECT_BASE + m for reflected ones)
+    UINT nCode;    // notification code (WM_COMMAND, WM_NOTIFY)
+    UINT nID;      // first control id
+    UINT nLastID;  // last control id
     AFX_MSG_THUNK thunk;
 };
 struct AFX_MSGMAP {
@@ -90,41 +89,45 @@ protected:
     friend class CWnd;
 };
 
-#define DECLARE_MESSAGE_MAP()                    \
-protected:                                       \
-    static const AFX_MSGMAP* GetThisMessageMap(); \
+#define DECLARE_MESSAGE_MAP()                                                                                          \
+protected:                                                                                                             \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                                      \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                         \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                  \
-        typedef theClass ThisClass;                                                    \
-        typedef baseClass TheBaseClass;                                                \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                                         \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }                                  \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                                                  \
+        typedef theClass ThisClass;                                                                                    \
+        typedef baseClass TheBaseClass;                                                                                \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-#define END_MESSAGE_MAP()                                                                \
-    {0, 0, 0, 0, nullptr}                                                                \
-    }                                                                                    \
-    ;                                                                                    \
-    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-    return &messageMap;                                                                  \
+#define END_MESSAGE_MAP()                                                                                              \
+    { 0, 0, 0, 0, nullptr }                                                                                            \
+    }                                                                                                                  \
+    ;                                                                                                                  \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};                      \
+    return &messageMap;                                                                                                \
     }
 
 // One entry; `body` uses self_ (the object), w_, l_ and r_ (result) and returns
 // whether the message was handled.
-#define KV_MSG_ENTRY(msg, code, id, lastId, body)                                                    \
-    {static_cast<UINT>(msg), static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(lastId), \
-     [](CCmdTarget* t_, UINT m_, WPARAM w_, LPARAM l_, LRESULT* r_) -> bool {                          \
-         auto* self_ = static_cast<ThisClass*>(t_);                                                    \
-         (void)self_; (void)m_; (void)w_; (void)l_; (void)r_;                                          \
-         body                                                                                          \
+#define KV_MSG_ENTRY(msg, code, id, lastId, body)                                                                      \
+    {static_cast<UINT>(msg), static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(lastId),                \
+     [](CCmdTarget* t_, UINT m_, WPARAM w_, LPARAM l_, LRESULT* r_) -> bool {                                          \
+         auto* self_ = static_cast<ThisClass*>(t_);                                                                    \
+         (void)self_;                                                                                                  \
+         (void)m_;                                                                                                     \
+         (void)w_;                                                                                                     \
+         (void)l_;                                                                                                     \
+         (void)r_;                                                                                                     \
+         body                                                                                                          \
      }},
 
 #define KV_CTL(code, id, fn) KV_MSG_ENTRY(WM_COMMAND, code, id, id, self_->fn(); return true;)
 #define ON_COMMAND(id, fn) KV_CTL(0, id, fn)
-#define ON_COMMAND_RANGE(id1, id2, fn) \
+#define ON_COMMAND_RANGE(id1, id2, fn)                                                                                 \
     KV_MSG_ENTRY(WM_COMMAND, 0, id1, id2, self_->fn(static_cast<UINT>(LOWORD(w_))); return true;)
 #define ON_CONTROL(code, id, fn) KV_CTL(code, id, fn)
-#define ON_CONTROL_RANGE(code, id1, id2, fn) \
+#define ON_CONTROL_RANGE(code, id1, id2, fn)                                                                           \
     KV_MSG_ENTRY(WM_COMMAND, code, id1, id2, self_->fn(static_cast<UINT>(LOWORD(w_))); return true;)
 #define ON_BN_CLICKED(id, fn) KV_CTL(BN_CLICKED, id, fn)
 #define ON_BN_DOUBLECLICKED(id, fn) KV_CTL(BN_DOUBLECLICKED, id, fn)
@@ -141,86 +144,95 @@ protected:                                       \
 #define ON_LBN_SELCHANGE(id, fn) KV_CTL(LBN_SELCHANGE, id, fn)
 #define ON_LBN_DBLCLK(id, fn) KV_CTL(LBN_DBLCLK, id, fn)
 #define ON_STN_CLICKED(id, fn) KV_CTL(STN_CLICKED, id, fn)
-#define ON_NOTIFY(code, id, fn) \
+#define ON_NOTIFY(code, id, fn)                                                                                        \
     KV_MSG_ENTRY(WM_NOTIFY, code, id, id, self_->fn(reinterpret_cast<NMHDR*>(l_), r_); return true;)
-#define ON_NOTIFY_RANGE(code, id1, id2, fn)                                                                 \
-    KV_MSG_ENTRY(WM_NOTIFY, code, id1, id2,                                                                 \
+#define ON_NOTIFY_RANGE(code, id1, id2, fn)                                                                            \
+    KV_MSG_ENTRY(WM_NOTIFY, code, id1, id2,                                                                            \
                  self_->fn(static_cast<UINT>(reinterpret_cast<NMHDR*>(l_)->idFrom), reinterpret_cast<NMHDR*>(l_), r_); \
                  return true;)
 #define ON_CONTROL_REFLECT(code, fn) KV_MSG_ENTRY(WM_REFLECT_BASE + WM_COMMAND, code, 0, 0, self_->fn(); return true;)
-#define ON_CONTROL_REFLECT_EX(code, fn) \
+#define ON_CONTROL_REFLECT_EX(code, fn)                                                                                \
     KV_MSG_ENTRY(WM_REFLECT_BASE + WM_COMMAND, code, 0, 0, return self_->fn() != FALSE;)
-#define ON_NOTIFY_REFLECT(code, fn) \
+#define ON_NOTIFY_REFLECT(code, fn)                                                                                    \
     KV_MSG_ENTRY(WM_REFLECT_BASE + WM_NOTIFY, code, 0, 0, self_->fn(reinterpret_cast<NMHDR*>(l_), r_); return true;)
-#define ON_NOTIFY_REFLECT_EX(code, fn) \
+#define ON_NOTIFY_REFLECT_EX(code, fn)                                                                                 \
     KV_MSG_ENTRY(WM_REFLECT_BASE + WM_NOTIFY, code, 0, 0, return self_->fn(reinterpret_cast<NMHDR*>(l_), r_) != FALSE;)
 // HBRUSH CtlColor(CDC*, UINT ctlColor): the control paints its own colours.
-#define ON_WM_CTLCOLOR_REFLECT()                                                                         \
-    KV_MSG_ENTRY(WM_REFLECT_BASE + WM_CTLCOLORSTATIC, 0, 0, 0,                                           \
-                 *r_ = reinterpret_cast<LRESULT>(self_->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(w_)), \
-                                                                 mfcx::ctlColorKind(m_ - WM_REFLECT_BASE))); \
+#define ON_WM_CTLCOLOR_REFLECT()                                                                                       \
+    KV_MSG_ENTRY(WM_REFLECT_BASE + WM_CTLCOLORSTATIC, 0, 0, 0,                                                         \
+                 *r_ = reinterpret_cast<LRESULT>(self_->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(w_)),           \
+                                                                 mfcx::ctlColorKind(m_ - WM_REFLECT_BASE)));           \
                  return *r_ != 0;)
 #define ON_MESSAGE(msg, fn) KV_MSG_ENTRY(msg, 0, 0, 0, *r_ = self_->fn(w_, l_); return true;)
 #define ON_REGISTERED_MESSAGE(var, fn) KV_MSG_ENTRY(var, 0, 0, 0, *r_ = self_->fn(w_, l_); return true;)
 #define ON_WM_PAINT() KV_MSG_ENTRY(WM_PAINT, 0, 0, 0, self_->OnPaint(); return true;)
-#define ON_WM_ERASEBKGND() \
-    KV_MSG_ENTRY(WM_ERASEBKGND, 0, 0, 0, *r_ = self_->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(w_))); return true;)
-#define ON_WM_DRAWITEM() \
-    KV_MSG_ENTRY(WM_DRAWITEM, 0, 0, 0, self_->OnDrawItem(static_cast<int>(w_), reinterpret_cast<DRAWITEMSTRUCT*>(l_)); *r_ = TRUE; return true;)
-#define ON_WM_MEASUREITEM()                                                                                  \
-    KV_MSG_ENTRY(WM_MEASUREITEM, 0, 0, 0,                                                                    \
-                 self_->OnMeasureItem(static_cast<int>(w_), reinterpret_cast<MEASUREITEMSTRUCT*>(l_)); *r_ = TRUE; return true;)
-#define ON_WM_CTLCOLOR()                                                                                     \
-    KV_MSG_ENTRY(WM_CTLCOLORSTATIC, 0, 0, 0,                                                                 \
-                 *r_ = reinterpret_cast<LRESULT>(self_->OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(w_)), \
-                                                                   CWnd::FromHandle(reinterpret_cast<HWND>(l_)), \
-                                                                   mfcx::ctlColorKind(m_)));               \
+#define ON_WM_ERASEBKGND()                                                                                             \
+    KV_MSG_ENTRY(WM_ERASEBKGND, 0, 0, 0, *r_ = self_->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(w_)));        \
+                 return true;)
+#define ON_WM_DRAWITEM()                                                                                               \
+    KV_MSG_ENTRY(WM_DRAWITEM, 0, 0, 0, self_->OnDrawItem(static_cast<int>(w_), reinterpret_cast<DRAWITEMSTRUCT*>(l_)); \
+                 *r_ = TRUE; return true;)
+#define ON_WM_MEASUREITEM()                                                                                            \
+    KV_MSG_ENTRY(WM_MEASUREITEM, 0, 0, 0,                                                                              \
+                 self_->OnMeasureItem(static_cast<int>(w_), reinterpret_cast<MEASUREITEMSTRUCT*>(l_));                 \
+                 *r_ = TRUE; return true;)
+#define ON_WM_CTLCOLOR()                                                                                               \
+    KV_MSG_ENTRY(WM_CTLCOLORSTATIC, 0, 0, 0,                                                                           \
+                 *r_ = reinterpret_cast<LRESULT>(self_->OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(w_)),         \
+                                                                   CWnd::FromHandle(reinterpret_cast<HWND>(l_)),       \
+                                                                   mfcx::ctlColorKind(m_)));                           \
                  return true;)
 #define ON_WM_TIMER() KV_MSG_ENTRY(WM_TIMER, 0, 0, 0, self_->OnTimer(static_cast<UINT_PTR>(w_)); return true;)
-#define KV_MOUSE(msg, fn) \
-    KV_MSG_ENTRY(msg, 0, 0, 0, self_->fn(static_cast<UINT>(w_), CPoint(GET_X_LPARAM(l_), GET_Y_LPARAM(l_))); return true;)
+#define KV_MOUSE(msg, fn)                                                                                              \
+    KV_MSG_ENTRY(msg, 0, 0, 0, self_->fn(static_cast<UINT>(w_), CPoint(GET_X_LPARAM(l_), GET_Y_LPARAM(l_)));           \
+                 return true;)
 #define ON_WM_LBUTTONDOWN() KV_MOUSE(WM_LBUTTONDOWN, OnLButtonDown)
 #define ON_WM_LBUTTONUP() KV_MOUSE(WM_LBUTTONUP, OnLButtonUp)
 #define ON_WM_LBUTTONDBLCLK() KV_MOUSE(WM_LBUTTONDBLCLK, OnLButtonDblClk)
 #define ON_WM_RBUTTONDOWN() KV_MOUSE(WM_RBUTTONDOWN, OnRButtonDown)
 #define ON_WM_RBUTTONUP() KV_MOUSE(WM_RBUTTONUP, OnRButtonUp)
 #define ON_WM_MOUSEMOVE() KV_MOUSE(WM_MOUSEMOVE, OnMouseMove)
-#define KV_KEY(msg, fn)                                                                                  \
-    KV_MSG_ENTRY(msg, 0, 0, 0,                                                                           \
-                 self_->fn(static_cast<UINT>(w_), static_cast<UINT>(LOWORD(l_)), static_cast<UINT>(HIWORD(l_))); return true;)
+#define KV_KEY(msg, fn)                                                                                                \
+    KV_MSG_ENTRY(msg, 0, 0, 0,                                                                                         \
+                 self_->fn(static_cast<UINT>(w_), static_cast<UINT>(LOWORD(l_)), static_cast<UINT>(HIWORD(l_)));       \
+                 return true;)
 #define ON_WM_KEYDOWN() KV_KEY(WM_KEYDOWN, OnKeyDown)
 #define ON_WM_KEYUP() KV_KEY(WM_KEYUP, OnKeyUp)
 #define ON_WM_CHAR() KV_KEY(WM_CHAR, OnChar)
-#define ON_WM_SIZE() \
+#define ON_WM_SIZE()                                                                                                   \
     KV_MSG_ENTRY(WM_SIZE, 0, 0, 0, self_->OnSize(static_cast<UINT>(w_), LOWORD(l_), HIWORD(l_)); return true;)
 #define ON_WM_DESTROY() KV_MSG_ENTRY(WM_DESTROY, 0, 0, 0, self_->OnDestroy(); return true;)
 #define ON_WM_CLOSE() KV_MSG_ENTRY(WM_CLOSE, 0, 0, 0, self_->OnClose(); return true;)
-#define ON_WM_CREATE() \
+#define ON_WM_CREATE()                                                                                                 \
     KV_MSG_ENTRY(WM_CREATE, 0, 0, 0, *r_ = self_->OnCreate(reinterpret_cast<CREATESTRUCTW*>(l_)); return true;)
-#define ON_WM_SETFOCUS() \
+#define ON_WM_SETFOCUS()                                                                                               \
     KV_MSG_ENTRY(WM_SETFOCUS, 0, 0, 0, self_->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(w_))); return true;)
-#define ON_WM_KILLFOCUS() \
+#define ON_WM_KILLFOCUS()                                                                                              \
     KV_MSG_ENTRY(WM_KILLFOCUS, 0, 0, 0, self_->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(w_))); return true;)
-#define ON_WM_SHOWWINDOW() \
-    KV_MSG_ENTRY(WM_SHOWWINDOW, 0, 0, 0, self_->OnShowWindow(static_cast<BOOL>(w_), static_cast<UINT>(l_)); return true;)
-#define KV_SCROLL(msg, fn)                                                                                   \
-    KV_MSG_ENTRY(msg, 0, 0, 0,                                                                               \
-                 self_->fn(static_cast<UINT>(LOWORD(w_)), static_cast<UINT>(HIWORD(w_)),                     \
-                           reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l_)))); return true;)
+#define ON_WM_SHOWWINDOW()                                                                                             \
+    KV_MSG_ENTRY(WM_SHOWWINDOW, 0, 0, 0, self_->OnShowWindow(static_cast<BOOL>(w_), static_cast<UINT>(l_));            \
+                 return true;)
+#define KV_SCROLL(msg, fn)                                                                                             \
+    KV_MSG_ENTRY(msg, 0, 0, 0,                                                                                         \
+                 self_->fn(static_cast<UINT>(LOWORD(w_)), static_cast<UINT>(HIWORD(w_)),                               \
+                           reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l_))));               \
+                 return true;)
 #define ON_WM_HSCROLL() KV_SCROLL(WM_HSCROLL, OnHScroll)
 #define ON_WM_VSCROLL() KV_SCROLL(WM_VSCROLL, OnVScroll)
-#define ON_WM_CONTEXTMENU()                                                                                  \
-    KV_MSG_ENTRY(WM_CONTEXTMENU, 0, 0, 0,                                                                    \
-                 self_->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(w_)), CPoint(GET_X_LPARAM(l_), GET_Y_LPARAM(l_))); return true;)
+#define ON_WM_CONTEXTMENU()                                                                                            \
+    KV_MSG_ENTRY(WM_CONTEXTMENU, 0, 0, 0,                                                                              \
+                 self_->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(w_)),                                    \
+                                      CPoint(GET_X_LPARAM(l_), GET_Y_LPARAM(l_)));                                     \
+                 return true;)
 #define ON_WM_GETDLGCODE() KV_MSG_ENTRY(WM_GETDLGCODE, 0, 0, 0, *r_ = self_->OnGetDlgCode(); return true;)
-#define ON_WM_SYSCOMMAND() \
+#define ON_WM_SYSCOMMAND()                                                                                             \
     KV_MSG_ENTRY(WM_SYSCOMMAND, 0, 0, 0, self_->OnSysCommand(static_cast<UINT>(w_), l_); return true;)
 #define ON_WM_NCDESTROY() KV_MSG_ENTRY(WM_NCDESTROY, 0, 0, 0, self_->OnNcDestroy(); return true;)
 
 namespace mfcx {
 // CTLCOLOR_* kind of a WM_CTLCOLOR… message.
 KV_EXPORT UINT ctlColorKind(UINT message);
-}
+} // namespace mfcx
 #define CTLCOLOR_MSGBOX 0
 #define CTLCOLOR_EDIT 1
 #define CTLCOLOR_LISTBOX 2
@@ -283,7 +295,9 @@ public:
 
     // Window access.
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
-    CWnd* GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER) ? ::GetWindow(m_hWnd, GW_OWNER) : ::GetParent(m_hWnd)); }
+    CWnd* GetOwner() const {
+        return FromHandle(::GetWindow(m_hWnd, GW_OWNER) ? ::GetWindow(m_hWnd, GW_OWNER) : ::GetParent(m_hWnd));
+    }
     CWnd* GetTopLevelParent() const;
     CWnd* GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
     void GetDlgItem(int id, HWND* out) const { *out = ::GetDlgItem(m_hWnd, id); }
@@ -347,7 +361,9 @@ public:
     void GetClientRect(LPRECT rect) const { ::GetClientRect(m_hWnd, rect); }
     void GetWindowRect(LPRECT rect) const { ::GetWindowRect(m_hWnd, rect); }
     void MoveWindow(int x, int y, int w, int h, BOOL repaint = TRUE) { ::MoveWindow(m_hWnd, x, y, w, h, repaint); }
-    void MoveWindow(LPCRECT r, BOOL repaint = TRUE) { MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, repaint); }
+    void MoveWindow(LPCRECT r, BOOL repaint = TRUE) {
+        MoveWindow(r->left, r->top, r->right - r->left, r->bottom - r->top, repaint);
+    }
     BOOL SetWindowPos(const CWnd* after, int x, int y, int cx, int cy, UINT flags) {
         return ::SetWindowPos(m_hWnd, after ? after->m_hWnd : nullptr, x, y, cx, cy, flags);
     }
@@ -361,12 +377,15 @@ public:
     void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
     void InvalidateRect(LPCRECT r, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, r, erase); }
     void UpdateWindow() { ::UpdateWindow(m_hWnd); }
-    BOOL RedrawWindow(LPCRECT r = nullptr, HRGN rgn = nullptr, UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE) {
+    BOOL RedrawWindow(LPCRECT r = nullptr, HRGN rgn = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE) {
         return ::RedrawWindow(m_hWnd, r, rgn, flags);
     }
     CDC* GetDC();
     int ReleaseDC(CDC* dc);
-    UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr) { return ::SetTimer(m_hWnd, id, elapse, proc); }
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr) {
+        return ::SetTimer(m_hWnd, id, elapse, proc);
+    }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 
     // Default handlers that message maps name.
@@ -404,7 +423,7 @@ protected:
     LRESULT Default();
     // Sends the current message to the control's object (reflection); TRUE when handled.
     static BOOL ReflectChildNotify(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    WNDPROC m_pfnSuper = nullptr;  // the procedure before subclassing
+    WNDPROC m_pfnSuper = nullptr; // the procedure before subclassing
 
     static const AFX_MSGMAP* GetThisMessageMap();
     const AFX_MSGMAP* GetMessageMap() const override;

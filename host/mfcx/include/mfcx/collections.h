@@ -19,6 +19,7 @@ typedef __POSITION* POSITION;
 class KV_EXPORT CObject {
 public:
     virtual ~CObject();
+
 protected:
     CObject() = default;
     CObject(const CObject&) = default;
@@ -33,7 +34,10 @@ class CArray : public CObject {
 public:
     CArray() = default;
     CArray(const CArray& o) : CObject() { Copy(o); }
-    CArray& operator=(const CArray& o) { if (this != &o) Copy(o); return *this; }
+    CArray& operator=(const CArray& o) {
+        if (this != &o) Copy(o);
+        return *this;
+    }
     // A moved array hands its elements over and is left empty (growth step kept): arrays of
     // arrays then grow without copying every element's contents.
     CArray(CArray&& o) noexcept : CObject() { take(o); }
@@ -65,14 +69,31 @@ public:
         for (INT_PTR i = newSize; i < mSize; ++i) mData[i].~TYPE();
         mSize = newSize;
     }
-    void FreeExtra() { if (mCapacity > mSize) reserve(mSize, true); }
+    void FreeExtra() {
+        if (mCapacity > mSize) reserve(mSize, true);
+    }
     void RemoveAll() { SetSize(0); }
 
-    const TYPE& GetAt(INT_PTR i) const { assert(i >= 0 && i < mSize); return mData[i]; }
-    TYPE& GetAt(INT_PTR i) { assert(i >= 0 && i < mSize); return mData[i]; }
-    void SetAt(INT_PTR i, ARG_TYPE v) { assert(i >= 0 && i < mSize); mData[i] = v; }
-    TYPE& ElementAt(INT_PTR i) { assert(i >= 0 && i < mSize); return mData[i]; }
-    const TYPE& ElementAt(INT_PTR i) const { assert(i >= 0 && i < mSize); return mData[i]; }
+    const TYPE& GetAt(INT_PTR i) const {
+        assert(i >= 0 && i < mSize);
+        return mData[i];
+    }
+    TYPE& GetAt(INT_PTR i) {
+        assert(i >= 0 && i < mSize);
+        return mData[i];
+    }
+    void SetAt(INT_PTR i, ARG_TYPE v) {
+        assert(i >= 0 && i < mSize);
+        mData[i] = v;
+    }
+    TYPE& ElementAt(INT_PTR i) {
+        assert(i >= 0 && i < mSize);
+        return mData[i];
+    }
+    const TYPE& ElementAt(INT_PTR i) const {
+        assert(i >= 0 && i < mSize);
+        return mData[i];
+    }
     const TYPE& operator[](INT_PTR i) const { return GetAt(i); }
     TYPE& operator[](INT_PTR i) { return ElementAt(i); }
     const TYPE* GetData() const { return mData; }
@@ -81,7 +102,7 @@ public:
     void SetAtGrow(INT_PTR i, ARG_TYPE v) {
         assert(i >= 0);
         if (i >= mSize) {
-            TYPE copy(v);  // v may live in this array
+            TYPE copy(v); // v may live in this array
             SetSize(i + 1);
             mData[i] = std::move(copy);
         } else {
@@ -215,7 +236,10 @@ public:
     CList() = default;
     CList(const CList& o) : CObject() { AddTail(const_cast<CList*>(&o)); }
     CList& operator=(const CList& o) {
-        if (this != &o) { RemoveAll(); AddTail(const_cast<CList*>(&o)); }
+        if (this != &o) {
+            RemoveAll();
+            AddTail(const_cast<CList*>(&o));
+        }
         return *this;
     }
     ~CList() override { RemoveAll(); }
@@ -224,10 +248,22 @@ public:
     INT_PTR GetSize() const { return mCount; }
     bool IsEmpty() const { return mCount == 0; }
 
-    TYPE& GetHead() { assert(mHead); return mHead->data; }
-    const TYPE& GetHead() const { assert(mHead); return mHead->data; }
-    TYPE& GetTail() { assert(mTail); return mTail->data; }
-    const TYPE& GetTail() const { assert(mTail); return mTail->data; }
+    TYPE& GetHead() {
+        assert(mHead);
+        return mHead->data;
+    }
+    const TYPE& GetHead() const {
+        assert(mHead);
+        return mHead->data;
+    }
+    TYPE& GetTail() {
+        assert(mTail);
+        return mTail->data;
+    }
+    const TYPE& GetTail() const {
+        assert(mTail);
+        return mTail->data;
+    }
 
     POSITION AddHead(ARG_TYPE v) { return InsertBefore(pos(mHead), v); }
     POSITION AddTail(ARG_TYPE v) { return InsertAfter(pos(mTail), v); }
@@ -237,8 +273,18 @@ public:
         for (Node* n = other->mHead; n; n = n->next) items.push_back(n->data);
         for (auto& v : items) AddTail(v);
     }
-    TYPE RemoveHead() { assert(mHead); TYPE v = mHead->data; RemoveAt(pos(mHead)); return v; }
-    TYPE RemoveTail() { assert(mTail); TYPE v = mTail->data; RemoveAt(pos(mTail)); return v; }
+    TYPE RemoveHead() {
+        assert(mHead);
+        TYPE v = mHead->data;
+        RemoveAt(pos(mHead));
+        return v;
+    }
+    TYPE RemoveTail() {
+        assert(mTail);
+        TYPE v = mTail->data;
+        RemoveAt(pos(mTail));
+        return v;
+    }
     void RemoveAll() {
         while (mHead) {
             Node* n = mHead->next;
@@ -251,10 +297,26 @@ public:
 
     POSITION GetHeadPosition() const { return pos(mHead); }
     POSITION GetTailPosition() const { return pos(mTail); }
-    TYPE& GetNext(POSITION& p) { Node* n = node(p); p = pos(n->next); return n->data; }
-    const TYPE& GetNext(POSITION& p) const { Node* n = node(p); p = pos(n->next); return n->data; }
-    TYPE& GetPrev(POSITION& p) { Node* n = node(p); p = pos(n->prev); return n->data; }
-    const TYPE& GetPrev(POSITION& p) const { Node* n = node(p); p = pos(n->prev); return n->data; }
+    TYPE& GetNext(POSITION& p) {
+        Node* n = node(p);
+        p = pos(n->next);
+        return n->data;
+    }
+    const TYPE& GetNext(POSITION& p) const {
+        Node* n = node(p);
+        p = pos(n->next);
+        return n->data;
+    }
+    TYPE& GetPrev(POSITION& p) {
+        Node* n = node(p);
+        p = pos(n->prev);
+        return n->data;
+    }
+    const TYPE& GetPrev(POSITION& p) const {
+        Node* n = node(p);
+        p = pos(n->prev);
+        return n->data;
+    }
     TYPE& GetAt(POSITION p) { return node(p)->data; }
     const TYPE& GetAt(POSITION p) const { return node(p)->data; }
     void SetAt(POSITION p, ARG_TYPE v) { node(p)->data = v; }
@@ -262,13 +324,15 @@ public:
     POSITION InsertBefore(POSITION p, ARG_TYPE v) {
         Node* at = node(p);
         Node* n = new Node{at, at ? at->prev : mTail, TYPE(v)};
-        if (!at) {  // empty list, or before "nothing": at the tail
+        if (!at) { // empty list, or before "nothing": at the tail
             n->next = nullptr;
             n->prev = mTail;
-            if (mTail) mTail->next = n; else mHead = n;
+            if (mTail) mTail->next = n;
+            else mHead = n;
             mTail = n;
         } else {
-            if (at->prev) at->prev->next = n; else mHead = n;
+            if (at->prev) at->prev->next = n;
+            else mHead = n;
             at->prev = n;
         }
         ++mCount;
@@ -278,13 +342,15 @@ public:
         Node* at = node(p);
         if (!at) {
             Node* n = new Node{mHead, nullptr, TYPE(v)};
-            if (mHead) mHead->prev = n; else mTail = n;
+            if (mHead) mHead->prev = n;
+            else mTail = n;
             mHead = n;
             ++mCount;
             return pos(n);
         }
         Node* n = new Node{at->next, at, TYPE(v)};
-        if (at->next) at->next->prev = n; else mTail = n;
+        if (at->next) at->next->prev = n;
+        else mTail = n;
         at->next = n;
         ++mCount;
         return pos(n);
@@ -293,8 +359,10 @@ public:
         Node* n = node(p);
         assert(n);
         if (!n) return;
-        if (n->prev) n->prev->next = n->next; else mHead = n->next;
-        if (n->next) n->next->prev = n->prev; else mTail = n->prev;
+        if (n->prev) n->prev->next = n->next;
+        else mHead = n->next;
+        if (n->next) n->next->prev = n->prev;
+        else mTail = n->prev;
         delete n;
         --mCount;
     }

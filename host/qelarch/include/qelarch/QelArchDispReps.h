@@ -37,12 +37,12 @@ protected:
                          double cutHeight) const;
 };
 
-#define QEL_ARCH_DISP_REP(NAME, BASE)            \
-    class KV_EXPORT NAME : public BASE {         \
-    public:                                      \
-        KV_DECLARE_MEMBERS(NAME);                \
-        NAME();                                  \
-        ~NAME() override;                        \
+#define QEL_ARCH_DISP_REP(NAME, BASE)                                                                                  \
+    class KV_EXPORT NAME : public BASE {                                                                               \
+    public:                                                                                                            \
+        KV_DECLARE_MEMBERS(NAME);                                                                                      \
+        NAME();                                                                                                        \
+        ~NAME() override;                                                                                              \
     };
 
 class QelDbWall;

@@ -19,8 +19,8 @@ constexpr int kArcChordsPerTurn = 32;
 /// faceting settings of `db`, the standard ones without a drawing). eBadInput for
 /// an empty profile or a height that is not positive and finite; eModelerFailed
 /// when the modeler refuses.
-[[nodiscard]] KV_EXPORT Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body,
-                                                         const KvDbDatabase* db = nullptr);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height,
+                                                         Volumod::Body& body, const KvDbDatabase* db = nullptr);
 /// Files a profile (rings of start point and bulge per segment) and reads it back.
 KV_EXPORT void writeProfile(KvDbDwgFiler* filer, const QelGeProfile& profile);
 KV_EXPORT void readProfile(KvDbDwgFiler* filer, QelGeProfile& profile);

@@ -42,7 +42,7 @@ struct QelBodyModifier {
     enum Op { kAdd = 0, kSubtract = 1, kReplace = 2 };
     int opCode = kReplace;
     Korv::UInt16 componentId = 0;
-    Volumod::Body body;  ///< in the object's own coordinates
+    Volumod::Body body; ///< in the object's own coordinates
     KvDbObjectId profileDef;
     bool isSweep() const { return !profileDef.isNull(); }
 };

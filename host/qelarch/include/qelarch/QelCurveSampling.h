@@ -7,10 +7,10 @@
 /// divided into `resolution` equal chords, repeated vertices kept as they are; a spline
 /// gives the host's spline samples with `resolution` points per span (its fit points
 /// when it has fit data); an arc or a circle whose normal is +Z is divided into
-/// `resolution` equal chords counter-clockwise (a circle from angle 0 round to it again). The coordinate system of a polyline is its plane at its
-/// elevation (planes parallel to XY), of a line and a spline the plane through the
-/// first sample with the samples' normal (world Z when the samples are collinear and
-/// horizontal, else the vertical plane through them), axes by the arbitrary-axis rule.
+/// `resolution` equal chords counter-clockwise (a circle from angle 0 round to it again). The coordinate system of a
+/// polyline is its plane at its elevation (planes parallel to XY), of a line and a spline the plane through the first
+/// sample with the samples' normal (world Z when the samples are collinear and horizontal, else the vertical plane
+/// through them), axes by the arbitrary-axis rule.
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/KvArray.h"
 #include "kvbase/export.h"

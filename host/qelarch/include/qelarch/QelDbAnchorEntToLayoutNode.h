@@ -14,19 +14,40 @@ public:
     ~QelDbAnchorEntToLayoutNode() override;
 
     /// The node (a cell for the cell anchor) of the reference grid; 0 when new.
-    int index() const { assertReadEnabled(); return mIndex; }
+    int index() const {
+        assertReadEnabled();
+        return mIndex;
+    }
     /// 3 for a negative index.
     [[nodiscard]] Korv::ErrorStatus setIndex(int index);
-    KvGeVector3d offset() const { assertReadEnabled(); return mOffset; }
+    KvGeVector3d offset() const {
+        assertReadEnabled();
+        return mOffset;
+    }
     [[nodiscard]] Korv::ErrorStatus setOffset(const KvGeVector3d& offset);
     /// Two anchor switches (false for a new anchor) and the rotation about the node (radians,
     /// 0 for a new anchor): the object's axes are the node's turned by it. 3 for a non-finite
     /// rotation.
-    bool flagA() const { assertReadEnabled(); return mFlagA; }
-    bool flagB() const { assertReadEnabled(); return mFlagB; }
-    void setFlagA(bool on) { assertWriteEnabled(); mFlagA = on; }
-    void setFlagB(bool on) { assertWriteEnabled(); mFlagB = on; }
-    double rotation() const { assertReadEnabled(); return mRotation; }
+    bool flagA() const {
+        assertReadEnabled();
+        return mFlagA;
+    }
+    bool flagB() const {
+        assertReadEnabled();
+        return mFlagB;
+    }
+    void setFlagA(bool on) {
+        assertWriteEnabled();
+        mFlagA = on;
+    }
+    void setFlagB(bool on) {
+        assertWriteEnabled();
+        mFlagB = on;
+    }
+    double rotation() const {
+        assertReadEnabled();
+        return mRotation;
+    }
     [[nodiscard]] Korv::ErrorStatus setRotation(double angle);
     /// Takes the other anchor's layout settings one for one: index, offset, both switches and
     /// the rotation (not the reference). Needs a write open.

@@ -44,7 +44,10 @@ public:
     QelDbWallStyle();
     ~QelDbWallStyle() override;
     /// The components, the first one on the left (+Y) side.
-    const std::vector<QelWallComponent>& wallComponents() const { assertReadEnabled(); return mTable.components(); }
+    const std::vector<QelWallComponent>& wallComponents() const {
+        assertReadEnabled();
+        return mTable.components();
+    }
     /// 3 for a negative or non-finite width or offset, or an identifier used twice.
     [[nodiscard]] Korv::ErrorStatus setWallComponents(const std::vector<QelWallComponent>& comps);
     /// Index of the component with the identifier; -1 when there is none.
@@ -71,28 +74,31 @@ private:
     QelComponentTable<QelWallComponent> mTable;
 };
 
-#define QELARCH_DECLARE_SLAB_STYLE(NAME)                                                                    \
-    class KV_EXPORT NAME : public QelDbStyle {                                                              \
-    public:                                                                                                 \
-        KV_DECLARE_MEMBERS(NAME);                                                                           \
-        NAME();                                                                                             \
-        ~NAME() override;                                                                                   \
-        const std::vector<QelSlabComponent>& slabComponents() const { assertReadEnabled(); return mTable.components(); } \
-        [[nodiscard]] Korv::ErrorStatus setSlabComponents(const std::vector<QelSlabComponent>& comps);     \
-        int componentIndexOfId(Korv::UInt16 id) const;                                                      \
-        /** The components in effect for a base thickness (one "Slab" of it without own ones). */            \
-        int numComponentsFor(double baseThickness) const;                                                  \
-        /** A component's thickness for a base thickness; -1 for another index. */                         \
-        double componentThickness(int index, double baseThickness) const;                                  \
-        /** Height of a component's underside above the location along the normal; -1 for another index. */ \
-        double componentOffsetFromLocation(int index, double baseThickness) const;                         \
-        /** A unit change: the components' thicknesses. */                                                  \
-        [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;                       \
-        [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;                         \
-        [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;                  \
-                                                                                                            \
-    private:                                                                                                \
-        QelSlabComponentTable mTable;                                                                       \
+#define QELARCH_DECLARE_SLAB_STYLE(NAME)                                                                               \
+    class KV_EXPORT NAME : public QelDbStyle {                                                                         \
+    public:                                                                                                            \
+        KV_DECLARE_MEMBERS(NAME);                                                                                      \
+        NAME();                                                                                                        \
+        ~NAME() override;                                                                                              \
+        const std::vector<QelSlabComponent>& slabComponents() const {                                                  \
+            assertReadEnabled();                                                                                       \
+            return mTable.components();                                                                                \
+        }                                                                                                              \
+        [[nodiscard]] Korv::ErrorStatus setSlabComponents(const std::vector<QelSlabComponent>& comps);                 \
+        int componentIndexOfId(Korv::UInt16 id) const;                                                                 \
+        /** The components in effect for a base thickness (one "Slab" of it without own ones). */                      \
+        int numComponentsFor(double baseThickness) const;                                                              \
+        /** A component's thickness for a base thickness; -1 for another index. */                                     \
+        double componentThickness(int index, double baseThickness) const;                                              \
+        /** Height of a component's underside above the location along the normal; -1 for another index. */            \
+        double componentOffsetFromLocation(int index, double baseThickness) const;                                     \
+        /** A unit change: the components' thicknesses. */                                                             \
+        [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;                                   \
+        [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;                                     \
+        [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;                              \
+                                                                                                                       \
+    private:                                                                                                           \
+        QelSlabComponentTable mTable;                                                                                  \
     };
 QELARCH_DECLARE_SLAB_STYLE(QelDbSlabStyle)
 QELARCH_DECLARE_SLAB_STYLE(QelDbRoofSlabStyle)

@@ -44,18 +44,33 @@ public:
     QelDbDimensionGroup();
     ~QelDbDimensionGroup() override;
 
-    KvGePoint3d dimLocation() const { assertReadEnabled(); return mLocation; }
+    KvGePoint3d dimLocation() const {
+        assertReadEnabled();
+        return mLocation;
+    }
     [[nodiscard]] Korv::ErrorStatus setDimLocation(const KvGePoint3d& location);
-    KvGeVector3d direction() const { assertReadEnabled(); return mDirection; }
+    KvGeVector3d direction() const {
+        assertReadEnabled();
+        return mDirection;
+    }
     /// 3 for a null vector or one parallel to the normal.
     [[nodiscard]] Korv::ErrorStatus setDirection(const KvGeVector3d& direction);
-    KvGeVector3d normal() const { assertReadEnabled(); return mNormal; }
+    KvGeVector3d normal() const {
+        assertReadEnabled();
+        return mNormal;
+    }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& normal);
     /// Distance between the lines of consecutive chains (0.5 by default).
-    double chainSpacing() const { assertReadEnabled(); return mSpacing; }
+    double chainSpacing() const {
+        assertReadEnabled();
+        return mSpacing;
+    }
     [[nodiscard]] Korv::ErrorStatus setChainSpacing(double spacing);
 
-    int numChains() const { assertReadEnabled(); return static_cast<int>(mChains.size()); }
+    int numChains() const {
+        assertReadEnabled();
+        return static_cast<int>(mChains.size());
+    }
     /// Adds a point measured on an object (a point entity gives its position, a
     /// line both ends, an architecture object its location) to the chain; a
     /// chain index one past the last makes a new chain. 8 for other indexes,
@@ -68,8 +83,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus finishChains();
     /// The extension-line records of every chain, chain after chain. Objects
     /// that cannot be opened give no points.
-    [[nodiscard]] Korv::ErrorStatus getExtensionLinePoints(
-        std::vector<QelDimensionBasicTypes::ExtensionLinePoints>& records) const;
+    [[nodiscard]] Korv::ErrorStatus
+    getExtensionLinePoints(std::vector<QelDimensionBasicTypes::ExtensionLinePoints>& records) const;
     /// The objects the dimension measures, chain after chain in the order of their points, each
     /// once; manual points give none.
     [[nodiscard]] Korv::ErrorStatus getMeasuredObjects(KvDbObjectIdArray& objects) const;
@@ -77,17 +92,23 @@ public:
     /// it is: it has fewer than two distinct extension-line points.
     bool isLeftUnchangedByManualConversion() const;
     /// The records of one chain; 8 outside the range.
-    [[nodiscard]] Korv::ErrorStatus getChainExtensionLinePoints(
-        int chain, std::vector<QelDimensionBasicTypes::ExtensionLinePoints>& records) const;
+    [[nodiscard]] Korv::ErrorStatus
+    getChainExtensionLinePoints(int chain, std::vector<QelDimensionBasicTypes::ExtensionLinePoints>& records) const;
 
     /// The standard style of the drawing ("Standard" in "QEL_DIM_STYLES") when
     /// it has one; the standard spacing.
     [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db);
 
-    bool isAnnotative() const { assertReadEnabled(); return mAnnotative; }
+    bool isAnnotative() const {
+        assertReadEnabled();
+        return mAnnotative;
+    }
     [[nodiscard]] Korv::ErrorStatus setAnnotative(bool annotative);
     /// The annotation scale (1 by default); 3 for one that is not positive.
-    double annotationScale() const { assertReadEnabled(); return mAnnotationScale; }
+    double annotationScale() const {
+        assertReadEnabled();
+        return mAnnotationScale;
+    }
     [[nodiscard]] Korv::ErrorStatus setAnnotationScale(double scale);
 
     /// Lines for the extension lines and one aligned dimension per pair of
@@ -100,7 +121,7 @@ public:
 
 private:
     struct ChainPoint {
-        KvDbObjectId object;  ///< null for a manual point
+        KvDbObjectId object; ///< null for a manual point
         KvGePoint3d point;
     };
     [[nodiscard]] Korv::ErrorStatus chainFor(int chain, std::vector<ChainPoint>*& points);
@@ -129,7 +150,10 @@ public:
         int kind = kTextEntry;
         std::vector<QelDimensionPoint> points;
     };
-    int numChains() const { assertReadEnabled(); return static_cast<int>(mChains.size()); }
+    int numChains() const {
+        assertReadEnabled();
+        return static_cast<int>(mChains.size());
+    }
     /// The chain's entries; empty for a chain without any.
     std::vector<Entry> entries(int chain) const;
     /// Appends an entry to the chain (chains up to it are made). 8 for a negative chain.

@@ -18,8 +18,8 @@
 class QelDbWall;
 
 namespace qelarch {
-KV_EXPORT const wchar_t* endcapStylesDictionary();         ///< "QEL_ENDCAP_STYLES"
-KV_EXPORT const wchar_t* openingEndcapStylesDictionary();  ///< "QEL_OPENING_ENDCAP_STYLES"
+KV_EXPORT const wchar_t* endcapStylesDictionary();        ///< "QEL_ENDCAP_STYLES"
+KV_EXPORT const wchar_t* openingEndcapStylesDictionary(); ///< "QEL_OPENING_ENDCAP_STYLES"
 /// Registers the classes of this file (called by the library's class set-up).
 void initEndcapClasses();
 /// The part of a chain between the lines y = y0 and y = y1 (y0 < y1), in chain
@@ -62,7 +62,10 @@ public:
     ~QelDbEndcapStyle() override;
 
     /// Number of component slots (the highest component with a profile + 1).
-    int numComponents() const { assertReadEnabled(); return static_cast<int>(mComps.size()); }
+    int numComponents() const {
+        assertReadEnabled();
+        return static_cast<int>(mComps.size());
+    }
     /// Drops every component profile, from the last to the first.
     void removeAllProfiles();
     /// Sets the profile of component k (slots below k without a profile have no
@@ -73,8 +76,14 @@ public:
     /// The component's profile; null when it has none.
     const QelGePolyline2d* componentProfile(int k) const;
     double componentOffset(int k) const;
-    double returnValue() const { assertReadEnabled(); return mReturn; }
-    void setReturnValue(double value) { assertWriteEnabled(); mReturn = value; }
+    double returnValue() const {
+        assertReadEnabled();
+        return mReturn;
+    }
+    void setReturnValue(double value) {
+        assertWriteEnabled();
+        mReturn = value;
+    }
 
     /// A new style with the drawing's defaults (no profiles, return value 0),
     /// filed under the name. Statuses as QelDict::addNewRecord; 124 null drawing.
@@ -104,8 +113,14 @@ public:
     [[nodiscard]] Korv::ErrorStatus setSides(KvDbObjectId wallEndcapStyle, int count);
     /// The object the style refers to beside its sides (the object that carries the reveals of
     /// the openings using it; null: none). Filed as a soft pointer.
-    KvDbObjectId referencedObjectId() const { assertReadEnabled(); return mReferenced; }
-    void setReferencedObjectId(KvDbObjectId id) { assertWriteEnabled(); mReferenced = id; }
+    KvDbObjectId referencedObjectId() const {
+        assertReadEnabled();
+        return mReferenced;
+    }
+    void setReferencedObjectId(KvDbObjectId id) {
+        assertWriteEnabled();
+        mReferenced = id;
+    }
 
     /// A new style (all sides empty) filed under the name; as QelDbEndcapStyle::create.
     [[nodiscard]] static Korv::ErrorStatus create(KvDbDatabase* db, const wchar_t* name, KvDbObjectId& id);
@@ -136,7 +151,10 @@ public:
     QelDbLayeredWallStyle();
     ~QelDbLayeredWallStyle() override;
 
-    const std::vector<QelWallStyleLayer>& layers() const { assertReadEnabled(); return mLayers; }
+    const std::vector<QelWallStyleLayer>& layers() const {
+        assertReadEnabled();
+        return mLayers;
+    }
     /// 3 for a negative width or more than one component of width 0.
     [[nodiscard]] Korv::ErrorStatus setLayers(const std::vector<QelWallStyleLayer>& layers);
     /// Widths and edge offsets (from the baseline) of the components at wall
@@ -178,33 +196,87 @@ public:
     QelDbAnchorOpeningToWall();
     ~QelDbAnchorOpeningToWall() override;
 
-    KvDbObjectId wallId() const { assertReadEnabled(); return mWall; }
-    void setWallId(KvDbObjectId wall) { assertWriteEnabled(); mWall = wall; }
+    KvDbObjectId wallId() const {
+        assertReadEnabled();
+        return mWall;
+    }
+    void setWallId(KvDbObjectId wall) {
+        assertWriteEnabled();
+        mWall = wall;
+    }
     /// The wall that holds the opening.
     KvDbObjectId referencedElementId() const override { return wallId(); }
-    double inWallOffset() const { assertReadEnabled(); return mOffset; }
-    void setInWallOffset(double offset) { assertWriteEnabled(); mOffset = offset; }
-    int inWallMode() const { assertReadEnabled(); return mMode; }
-    void setInWallMode(int mode) { assertWriteEnabled(); mMode = mode; }
-    int inWallFlag() const { assertReadEnabled(); return mFlag; }
-    void setInWallFlag(int flag) { assertWriteEnabled(); mFlag = flag; }
+    double inWallOffset() const {
+        assertReadEnabled();
+        return mOffset;
+    }
+    void setInWallOffset(double offset) {
+        assertWriteEnabled();
+        mOffset = offset;
+    }
+    int inWallMode() const {
+        assertReadEnabled();
+        return mMode;
+    }
+    void setInWallMode(int mode) {
+        assertWriteEnabled();
+        mMode = mode;
+    }
+    int inWallFlag() const {
+        assertReadEnabled();
+        return mFlag;
+    }
+    void setInWallFlag(int flag) {
+        assertWriteEnabled();
+        mFlag = flag;
+    }
     /// The side of the wall the opening faces: true the left of the wall's
     /// direction (start to end), false the right (the default).
-    bool facesLeft() const { assertReadEnabled(); return mFacesLeft; }
-    void setFacesLeft(bool left) { assertWriteEnabled(); mFacesLeft = left; }
+    bool facesLeft() const {
+        assertReadEnabled();
+        return mFacesLeft;
+    }
+    void setFacesLeft(bool left) {
+        assertWriteEnabled();
+        mFacesLeft = left;
+    }
     /// The opening end-cap style that replaces the wall style's; valid only when set.
-    KvDbObjectId endcapOverride() const { assertReadEnabled(); return mEndcap; }
-    bool isEndcapOverrideValid() const { assertReadEnabled(); return mEndcapValid; }
+    KvDbObjectId endcapOverride() const {
+        assertReadEnabled();
+        return mEndcap;
+    }
+    bool isEndcapOverrideValid() const {
+        assertReadEnabled();
+        return mEndcapValid;
+    }
     void setEndcapOverride(KvDbObjectId style);
     void clearEndcapOverride();
     /// The wall end-cap styles at the opening's start and end side (null: the wall style's).
-    KvDbObjectId startEndcapStyle() const { assertReadEnabled(); return mStartEndcap; }
-    KvDbObjectId endEndcapStyle() const { assertReadEnabled(); return mEndEndcap; }
-    void setStartEndcapStyle(KvDbObjectId style) { assertWriteEnabled(); mStartEndcap = style; }
-    void setEndEndcapStyle(KvDbObjectId style) { assertWriteEnabled(); mEndEndcap = style; }
+    KvDbObjectId startEndcapStyle() const {
+        assertReadEnabled();
+        return mStartEndcap;
+    }
+    KvDbObjectId endEndcapStyle() const {
+        assertReadEnabled();
+        return mEndEndcap;
+    }
+    void setStartEndcapStyle(KvDbObjectId style) {
+        assertWriteEnabled();
+        mStartEndcap = style;
+    }
+    void setEndEndcapStyle(KvDbObjectId style) {
+        assertWriteEnabled();
+        mEndEndcap = style;
+    }
     /// The opening is flipped along the wall (X) and across it (Y).
-    bool flipX() const { assertReadEnabled(); return mFlipX; }
-    bool flipY() const { assertReadEnabled(); return mFlipY; }
+    bool flipX() const {
+        assertReadEnabled();
+        return mFlipX;
+    }
+    bool flipY() const {
+        assertReadEnabled();
+        return mFlipY;
+    }
     void setFlips(bool x, bool y) {
         assertWriteEnabled();
         mFlipX = x;
@@ -215,7 +287,10 @@ public:
         double offset = 0.0;
         int mode = 2, flag = 1;
     };
-    Position position() const { assertReadEnabled(); return {mOffset, mMode, mFlag}; }
+    Position position() const {
+        assertReadEnabled();
+        return {mOffset, mMode, mFlag};
+    }
     void setPosition(const Position& p) {
         assertWriteEnabled();
         mOffset = p.offset;

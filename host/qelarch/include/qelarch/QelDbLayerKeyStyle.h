@@ -48,7 +48,11 @@ private:
     [[nodiscard]] Korv::ErrorStatus canChange();
     QelDbLayerKeyStyle* mOwner = nullptr;
     std::wstring mName, mDescription, mLayer, mLinetype = L"Continuous", mPlotStyle;
-    KvCmColor mColor = [] { KvCmColor c; (void)c.setColorIndex(7); return c; }();
+    KvCmColor mColor = [] {
+        KvCmColor c;
+        (void)c.setColorIndex(7);
+        return c;
+    }();
     int mLineweight = -3;
     bool mPlottable = true;
 };
@@ -97,6 +101,7 @@ namespace qelarch {
 /// The text the host shows for a style (open for read): its name and the number of its keys.
 KV_EXPORT std::wstring layerKeyStyleText(const QelDbLayerKeyStyle& style);
 /// The layer key of a host layer-key number (register "layer-key numbers"): 47 "MASSELEM",
-/// 60 "ROOFSLAB", 72 "BEAM", 74 "COLUMN", 76 "BRACE", 86 "WALL", 90 "WINDOW", 91 "WINASSEMBLY"; null for a number without a key.
+/// 60 "ROOFSLAB", 72 "BEAM", 74 "COLUMN", 76 "BRACE", 86 "WALL", 90 "WINDOW", 91 "WINASSEMBLY"; null for a number
+/// without a key.
 KV_EXPORT const wchar_t* layerKeyOfNumber(int number);
 } // namespace qelarch

@@ -60,7 +60,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus setRotation(double angle);
     /// The further layout value: the height of the cell plane above the
     /// location, along the normal (0 for a new grid).
-    double elevation() const { assertReadEnabled(); return mElevation; }
+    double elevation() const {
+        assertReadEnabled();
+        return mElevation;
+    }
     [[nodiscard]] Korv::ErrorStatus setElevation(double elevation);
     /// Takes the other grid's layout values (not its placement) and recomputes the cells.
     [[nodiscard]] Korv::ErrorStatus copyLayoutFrom(const QelDbLayoutGrid2d* other);
@@ -72,7 +75,7 @@ private:
     struct AxisLayout {
         int mode = kWholeLength;
         double extent = 1.0, cellSize = 1.0, start = 0.0, end = 0.0;
-        KvArray<double> bounds;  // cell borders after the last recompute
+        KvArray<double> bounds; // cell borders after the last recompute
     };
     const AxisLayout* axisOf(Axis axis) const { return axis == kXAxis || axis == kYAxis ? &mAxes[axis] : nullptr; }
     [[nodiscard]] Korv::ErrorStatus setLength(Axis axis, double AxisLayout::*field, double value, bool allowNegative);

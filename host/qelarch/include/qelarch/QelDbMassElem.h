@@ -49,7 +49,10 @@ public:
     KvGeVector3d xAxis() const;
     KvGeVector3d yAxis() const;
     /// A value the element keeps for its users (filed; the body does not depend on it).
-    double displacement() const { assertReadEnabled(); return mDisplacement; }
+    double displacement() const {
+        assertReadEnabled();
+        return mDisplacement;
+    }
     [[nodiscard]] Korv::ErrorStatus setDisplacement(double value);
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     /// Scales the sizes, the profile and a free-form body.
@@ -84,15 +87,24 @@ public:
     /// The update switch. The stand-in's group body always follows its
     /// members, so the switch is only kept for its callers (not filed; on
     /// after reading).
-    bool isUpdateOn() const { assertReadEnabled(); return mUpdate; }
-    void setUpdate(bool on) { assertWriteEnabled(); mUpdate = on; }
+    bool isUpdateOn() const {
+        assertReadEnabled();
+        return mUpdate;
+    }
+    void setUpdate(bool on) {
+        assertWriteEnabled();
+        mUpdate = on;
+    }
     /// The validity test: at least one member, and every member a mass element
     /// that opens.
     bool isValidGroup() const;
     /// The member identifiers in the group's order.
     KvDbObjectIdArray memberIds() const;
     /// The number of members.
-    int elementCount() const { assertReadEnabled(); return static_cast<int>(mMembers.size()); }
+    int elementCount() const {
+        assertReadEnabled();
+        return static_cast<int>(mMembers.size());
+    }
     /// The member's operation; -1 when it is not a member.
     int memberOperation(KvDbObjectId member) const;
     /// The group's body in world coordinates (members by their own coordinate systems).

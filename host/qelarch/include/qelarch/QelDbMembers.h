@@ -41,13 +41,31 @@ public:
     QelsDbMember();
     ~QelsDbMember() override;
 
-    KvGePoint3d startPoint() const { assertReadEnabled(); return mStart; }
-    KvGePoint3d endPoint() const { assertReadEnabled(); return mEnd; }
-    int memberType() const { assertReadEnabled(); return mType; }
-    int shapeType() const { assertReadEnabled(); return mShape; }
+    KvGePoint3d startPoint() const {
+        assertReadEnabled();
+        return mStart;
+    }
+    KvGePoint3d endPoint() const {
+        assertReadEnabled();
+        return mEnd;
+    }
+    int memberType() const {
+        assertReadEnabled();
+        return mType;
+    }
+    int shapeType() const {
+        assertReadEnabled();
+        return mShape;
+    }
     /// Cross-section: width along the member's x, depth along its y.
-    double sectionWidth() const { assertReadEnabled(); return mWidth; }
-    double sectionDepth() const { assertReadEnabled(); return mDepth; }
+    double sectionWidth() const {
+        assertReadEnabled();
+        return mWidth;
+    }
+    double sectionDepth() const {
+        assertReadEnabled();
+        return mDepth;
+    }
     /// Unit vector from the start to the end point.
     KvGeVector3d axis() const;
     double length() const;
@@ -71,7 +89,10 @@ public:
     /// along x from the chord's middle (the tangent of a quarter of the arc's angle; 0: the
     /// straight axis). The body is the cross-section swept along the arc, its chords
     /// following the drawing's faceting, with mitred joints.
-    double bulge() const { assertReadEnabled(); return mBulge; }
+    double bulge() const {
+        assertReadEnabled();
+        return mBulge;
+    }
     /// 3 for a value that is not finite or above 1 in size, or a bend on a straight member.
     [[nodiscard]] Korv::ErrorStatus setBulge(double bulge);
     /// The length along the path (the arc's for a bent member).
@@ -81,17 +102,32 @@ public:
     double height() const;
     /// The start and end offsets: how far the member's body stays off its ends along the
     /// path (0 when new). Measured paths and bodies of the stand-in run the whole length.
-    double startOffset() const { assertReadEnabled(); return mStartOffset; }
-    double endOffset() const { assertReadEnabled(); return mEndOffset; }
+    double startOffset() const {
+        assertReadEnabled();
+        return mStartOffset;
+    }
+    double endOffset() const {
+        assertReadEnabled();
+        return mEndOffset;
+    }
     /// 3 for offsets that are not finite.
     [[nodiscard]] Korv::ErrorStatus setStartOffset(double offset);
     [[nodiscard]] Korv::ErrorStatus setEndOffset(double offset);
 
     /// The three justifications (the host's enumeration values, stored unchanged): of the
     /// whole cross-section, of the components, and the insertion point's (5 when new).
-    int justCrossSection() const { assertReadEnabled(); return mJustCross; }
-    int justComponents() const { assertReadEnabled(); return mJustComps; }
-    int justification() const { assertReadEnabled(); return mJust; }
+    int justCrossSection() const {
+        assertReadEnabled();
+        return mJustCross;
+    }
+    int justComponents() const {
+        assertReadEnabled();
+        return mJustComps;
+    }
+    int justification() const {
+        assertReadEnabled();
+        return mJust;
+    }
     [[nodiscard]] Korv::ErrorStatus setJustCrossSection(int value);
     [[nodiscard]] Korv::ErrorStatus setJustComponents(int value);
     [[nodiscard]] Korv::ErrorStatus setJustification(int value);
@@ -101,7 +137,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus set(const KvGePoint3d& start, const KvGePoint3d& end, int type,
                                         const KvGeVector3d& yDirection);
     /// The member's own direction of y given at placement (zero: the axis rule).
-    KvGeVector3d yDirection() const { assertReadEnabled(); return mYDir; }
+    KvGeVector3d yDirection() const {
+        assertReadEnabled();
+        return mYDir;
+    }
     /// Brings the member's derived state (its coordinate system) up to date with its fields.
     [[nodiscard]] Korv::ErrorStatus update();
     /// Places a curved member along the circular arc from `start` through `middle` to `end`
@@ -109,22 +148,31 @@ public:
     /// distance off the chord. 3 for points that are not finite or lie on one line, a zero
     /// normal or one not across the chord, an arc whose middle lies off the plane of the
     /// member's z and x (the stand-in bends only there) or that is more than a half circle.
-    [[nodiscard]] Korv::ErrorStatus setArc(const KvGePoint3d& start, const KvGePoint3d& middle,
-                                           const KvGePoint3d& end, const KvGeVector3d& normal, int type);
+    [[nodiscard]] Korv::ErrorStatus setArc(const KvGePoint3d& start, const KvGePoint3d& middle, const KvGePoint3d& end,
+                                           const KvGeVector3d& normal, int type);
     /// Places the member along a lightweight polyline in the plane of `normal`: a polyline of
     /// one arc segment bends the member along it (setArc), any other runs from its first to
     /// its last vertex. 3 for fewer than two vertices, a zero normal, or as setArc.
     [[nodiscard]] Korv::ErrorStatus setAlongPolyline(const KvDbPolyline& path, const KvGeVector3d& normal, int type);
     /// The turn of the cross-section about the axis, radians (0 when new).
-    double roll() const { assertReadEnabled(); return mRoll; }
+    double roll() const {
+        assertReadEnabled();
+        return mRoll;
+    }
     /// 3 for a value that is not finite.
     [[nodiscard]] Korv::ErrorStatus setRoll(double roll);
     /// The object that controls the member's placement: its anchor (null when free).
     KvDbObjectId controllingObjectId() const { return anchorId(); }
-    const std::wstring& notes() const { assertReadEnabled(); return mNotes; }
+    const std::wstring& notes() const {
+        assertReadEnabled();
+        return mNotes;
+    }
     /// The members this one is joined to by connectToMember, in joining order; filed with the
     /// member (records before version 4 have none).
-    const std::vector<KvDbObjectId>& memberConnections() const { assertReadEnabled(); return mMemberConnections; }
+    const std::vector<KvDbObjectId>& memberConnections() const {
+        assertReadEnabled();
+        return mMemberConnections;
+    }
     /// Joins the member (open for write) to another member: 45 when not open for write, 3 for a
     /// null member or the member itself; a member joined already is not added again.
     [[nodiscard]] Korv::ErrorStatus connectToMember(const QelsDbMember* other);
@@ -236,23 +284,44 @@ class KV_EXPORT QelDbGridAssembly : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(QelDbGridAssembly);
     ~QelDbGridAssembly() override;
-    double height() const { assertReadEnabled(); return mHeight; }
+    double height() const {
+        assertReadEnabled();
+        return mHeight;
+    }
     /// 3 for a height that is not positive.
     [[nodiscard]] Korv::ErrorStatus setHeight(double height);
 
     /// Baseline: 0 straight, 1 arc, 2 free curve (arcs and free curves: curtain-wall layouts only).
-    int baselineType() const { assertReadEnabled(); return !mCurve.isNull() ? 2 : mBulge == 0.0 ? 0 : 1; }
+    int baselineType() const {
+        assertReadEnabled();
+        return !mCurve.isNull() ? 2 : mBulge == 0.0 ? 0 : 1;
+    }
     /// The curve of a free-curve baseline (a separate drawing entity the assembly refers
     /// to; null for a straight or arc baseline).
-    KvDbObjectId baselineCurveId() const { assertReadEnabled(); return mCurve; }
+    KvDbObjectId baselineCurveId() const {
+        assertReadEnabled();
+        return mCurve;
+    }
     KvGePoint3d startPoint() const { return location(); }
     KvGePoint3d endPoint() const;
     /// Bulge of an arc baseline (tangent of a quarter of the included angle), 0 when straight.
-    double bulge() const { assertReadEnabled(); return mBulge; }
+    double bulge() const {
+        assertReadEnabled();
+        return mBulge;
+    }
     /// Chord length of the baseline.
-    double chordLength() const { assertReadEnabled(); return mLength; }
-    double depth() const { assertReadEnabled(); return mDepth; }
-    double frameWidth() const { assertReadEnabled(); return mFrameWidth; }
+    double chordLength() const {
+        assertReadEnabled();
+        return mLength;
+    }
+    double depth() const {
+        assertReadEnabled();
+        return mDepth;
+    }
+    double frameWidth() const {
+        assertReadEnabled();
+        return mFrameWidth;
+    }
     /// Places the baseline from start to end (the location becomes the start, z up).
     /// 3 for points less than 1e-9 apart in plan, non-finite values, or a non-zero bulge
     /// on a class other than the curtain-wall layout.
@@ -279,18 +348,30 @@ public:
     /// free curve (the curve is an entity of its own).
     KvDbCurve* planLine() const;
     /// The cut lines of the elevation's top and bottom edge (null: a straight edge).
-    const QelWallCutLine* topCutLine() const { assertReadEnabled(); return mHasTop ? &mTop : nullptr; }
-    const QelWallCutLine* bottomCutLine() const { assertReadEnabled(); return mHasBottom ? &mBottom : nullptr; }
+    const QelWallCutLine* topCutLine() const {
+        assertReadEnabled();
+        return mHasTop ? &mTop : nullptr;
+    }
+    const QelWallCutLine* bottomCutLine() const {
+        assertReadEnabled();
+        return mHasBottom ? &mBottom : nullptr;
+    }
     /// Sets (a line with at least two points) or clears (null) a cut line; 3 for fewer points.
     [[nodiscard]] Korv::ErrorStatus setCutLine(bool top, const QelWallCutLine* line);
     /// The frame layout: the grid's frame and mullion edges in order (none: the assembly
     /// has no frame layout of its own).
-    const std::vector<QelGridFrameEdge>& frameEdges() const { assertReadEnabled(); return mEdges; }
+    const std::vector<QelGridFrameEdge>& frameEdges() const {
+        assertReadEnabled();
+        return mEdges;
+    }
     /// 3 for a point or bulge that is not finite, an edge of no length or an element
     /// definition below -1 (nothing changed then).
     [[nodiscard]] Korv::ErrorStatus setFrameEdges(const std::vector<QelGridFrameEdge>& edges);
     /// The cells of the grid in order.
-    const std::vector<QelGridCell>& cells() const { assertReadEnabled(); return mCells; }
+    const std::vector<QelGridCell>& cells() const {
+        assertReadEnabled();
+        return mCells;
+    }
     /// 3 for bounds that are not finite or whose lower corner lies above or right of the
     /// upper one, an outline of one or two points or with a point that is not finite, or
     /// side bulges that are not finite or not one per outline point (nothing changed then).
@@ -322,12 +403,12 @@ private:
     std::vector<QelGridCell> mCells;
 };
 
-#define QELARCH_GRID_ASSEMBLY(CLASS_NAME)                       \
-    class KV_EXPORT CLASS_NAME : public QelDbGridAssembly {     \
-    public:                                                     \
-        KV_DECLARE_MEMBERS(CLASS_NAME);                         \
-        CLASS_NAME();                                           \
-        ~CLASS_NAME() override;                                 \
+#define QELARCH_GRID_ASSEMBLY(CLASS_NAME)                                                                              \
+    class KV_EXPORT CLASS_NAME : public QelDbGridAssembly {                                                            \
+    public:                                                                                                            \
+        KV_DECLARE_MEMBERS(CLASS_NAME);                                                                                \
+        CLASS_NAME();                                                                                                  \
+        ~CLASS_NAME() override;                                                                                        \
     };
 QELARCH_GRID_ASSEMBLY(QelDbCurtainWallLayout)
 QELARCH_GRID_ASSEMBLY(QelDbCurtainWallUnit)

@@ -28,7 +28,10 @@ public:
         std::wstring view;
         KvDbObjectId block;
     };
-    int numViewBlocks() const { assertReadEnabled(); return static_cast<int>(mViews.size()); }
+    int numViewBlocks() const {
+        assertReadEnabled();
+        return static_cast<int>(mViews.size());
+    }
     /// 8 outside the range.
     [[nodiscard]] Korv::ErrorStatus getViewBlock(int index, std::wstring& view, KvDbObjectId& block) const;
     /// Appends a view block; its index goes to `index`. 3 for a null block.
@@ -56,18 +59,27 @@ public:
     double rotation() const;
     /// Turns the coordinate system about its Z axis at the location. 3 for a non-finite angle.
     [[nodiscard]] Korv::ErrorStatus setRotation(double radians);
-    KvGeScale3d scaleFactors() const { assertReadEnabled(); return mScale; }
+    KvGeScale3d scaleFactors() const {
+        assertReadEnabled();
+        return mScale;
+    }
     /// 3 for a factor that is 0 or not finite.
     [[nodiscard]] Korv::ErrorStatus setScaleFactors(const KvGeScale3d& scale);
     /// Block coordinates to world: the coordinate system times the scaling.
     KvGeMatrix3d blockTransform() const;
 
     /// Whether the reference carries attributes (set when attributes are added).
-    bool hasAttributes() const { assertReadEnabled(); return mHasAttributes; }
+    bool hasAttributes() const {
+        assertReadEnabled();
+        return mHasAttributes;
+    }
     [[nodiscard]] Korv::ErrorStatus setHasAttributes(bool has);
 
     /// One container per view block of the definition.
-    int numAttributeContainers() const { assertReadEnabled(); return static_cast<int>(mContainers.size()); }
+    int numAttributeContainers() const {
+        assertReadEnabled();
+        return static_cast<int>(mContainers.size());
+    }
     /// Entries of a container; 0 outside the range.
     int numAttributes(int container) const;
     /// An entry: its tag, prompt and attribute (owned by the reference, valid until

@@ -19,16 +19,32 @@
 #include "qelprofile/QelGePolyline2d.h"
 
 
-
 namespace QelArch {
 /// The kind of window a window style makes.
 /// The framework knows further window types up to kWindowTypeLast by number only.
-enum WindowType { kWindowCasement = 0, kWindowDoubleHung = 1, kWindowSliding = 2, kWindowFixed = 3,
-                  kWindowPivot = 4, kWindowAwning = 5, kWindowHopper = 6, kWindowOther = 7, kWindowTypeLast = 15 };
+enum WindowType {
+    kWindowCasement = 0,
+    kWindowDoubleHung = 1,
+    kWindowSliding = 2,
+    kWindowFixed = 3,
+    kWindowPivot = 4,
+    kWindowAwning = 5,
+    kWindowHopper = 6,
+    kWindowOther = 7,
+    kWindowTypeLast = 15
+};
 /// The kind of door a door style makes.
 /// The framework knows further door types up to kDoorTypeLast by number only.
-enum DoorType { kDoorSingle = 0, kDoorDouble = 1, kDoorSliding = 2, kDoorFolding = 3, kDoorRevolving = 4,
-                kDoorOverhead = 5, kDoorOther = 6, kDoorTypeLast = 20 };
+enum DoorType {
+    kDoorSingle = 0,
+    kDoorDouble = 1,
+    kDoorSliding = 2,
+    kDoorFolding = 3,
+    kDoorRevolving = 4,
+    kDoorOverhead = 5,
+    kDoorOther = 6,
+    kDoorTypeLast = 20
+};
 } // namespace QelArch
 
 /// The frame and sash of a window or door style (filed by both).
@@ -71,16 +87,34 @@ private:
 class KV_EXPORT QelDbFramedOpeningStyle : public QelDbStyle {
 public:
     ~QelDbFramedOpeningStyle() override;
-    double frameWidth() const { assertReadEnabled(); return mFrame.frameWidth; }
-    double frameDepth() const { assertReadEnabled(); return mFrame.frameDepth; }
-    double sashWidth() const { assertReadEnabled(); return mFrame.sashWidth; }
+    double frameWidth() const {
+        assertReadEnabled();
+        return mFrame.frameWidth;
+    }
+    double frameDepth() const {
+        assertReadEnabled();
+        return mFrame.frameDepth;
+    }
+    double sashWidth() const {
+        assertReadEnabled();
+        return mFrame.sashWidth;
+    }
     /// The sash's depth: half the frame depth unless set.
-    double sashDepth() const { assertReadEnabled(); return mSashDepth < 0.0 ? mFrame.frameDepth / 2.0 : mSashDepth; }
+    double sashDepth() const {
+        assertReadEnabled();
+        return mSashDepth < 0.0 ? mFrame.frameDepth / 2.0 : mSashDepth;
+    }
     /// 3 for a negative or non-finite depth.
     [[nodiscard]] Korv::ErrorStatus setSashDepth(double depth);
     /// The frame is as deep as the wall the object sits in.
-    bool autoAdjustFrameDepthToWallWidth() const { assertReadEnabled(); return mFrame.frameDepthFollowsWall; }
-    int shapeType() const { assertReadEnabled(); return mFrame.shapeType; }
+    bool autoAdjustFrameDepthToWallWidth() const {
+        assertReadEnabled();
+        return mFrame.frameDepthFollowsWall;
+    }
+    int shapeType() const {
+        assertReadEnabled();
+        return mFrame.shapeType;
+    }
     /// 3 for a negative or non-finite value.
     [[nodiscard]] Korv::ErrorStatus setFrameWidth(double width);
     [[nodiscard]] Korv::ErrorStatus setFrameDepth(double depth);
@@ -93,18 +127,33 @@ public:
     /// A unit change: frame width, frame depth and sash width.
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;
     /// The profile definition of a custom shape (null: none).
-    KvDbObjectId profileId() const { assertReadEnabled(); return mProfileId; }
-    void setProfileId(KvDbObjectId id) { assertWriteEnabled(); mProfileId = id; }
+    KvDbObjectId profileId() const {
+        assertReadEnabled();
+        return mProfileId;
+    }
+    void setProfileId(KvDbObjectId id) {
+        assertWriteEnabled();
+        mProfileId = id;
+    }
     /// The glass pane's thickness (0 until set).
-    double glassThickness() const { assertReadEnabled(); return mGlassThickness; }
+    double glassThickness() const {
+        assertReadEnabled();
+        return mGlassThickness;
+    }
     /// 3 for a negative or non-finite value.
     [[nodiscard]] Korv::ErrorStatus setGlassThickness(double thickness);
     /// One further length of the style, kept for its users (0 until set).
-    double furtherLength() const { assertReadEnabled(); return mFurtherLength; }
+    double furtherLength() const {
+        assertReadEnabled();
+        return mFurtherLength;
+    }
     /// 3 for a negative or non-finite value.
     [[nodiscard]] Korv::ErrorStatus setFurtherLength(double length);
     /// The attached standard-size list; null when the style has none.
-    const QelStandardSizeList* standardSizes() const { assertReadEnabled(); return mSizes.get(); }
+    const QelStandardSizeList* standardSizes() const {
+        assertReadEnabled();
+        return mSizes.get();
+    }
     /// Attaches the list in place of the one the style had; the style owns it from then on.
     /// 3 for null, 34 for a style not in a drawing; on failure the caller keeps the list.
     [[nodiscard]] Korv::ErrorStatus attachStandardSizes(QelStandardSizeList* list);
@@ -118,7 +167,10 @@ public:
 protected:
     QelDbFramedOpeningStyle();
     /// The window or door type (the derived style names it).
-    int kindType() const { assertReadEnabled(); return mKindType; }
+    int kindType() const {
+        assertReadEnabled();
+        return mKindType;
+    }
     /// 3 outside 0..maxType.
     [[nodiscard]] Korv::ErrorStatus setKindType(int type, int maxType);
 
@@ -129,7 +181,7 @@ private:
     unsigned mBuiltInSizes = 7;
     int mKindType = 0;
     KvDbObjectId mProfileId;
-    double mSashDepth = -1.0;  // not set: half the frame depth
+    double mSashDepth = -1.0; // not set: half the frame depth
     double mGlassThickness = 0.0;
     double mFurtherLength = 0.0;
     std::unique_ptr<QelStandardSizeList> mSizes;
@@ -247,9 +299,18 @@ public:
 
     /// Whether the style has its element definitions and frame definitions (a
     /// new style has neither until they are set).
-    bool hasDefinitions() const { assertReadEnabled(); return mHasDefs; }
-    const std::vector<QelAssemblyElementDef>& elementDefs() const { assertReadEnabled(); return mElements; }
-    const std::vector<QelAssemblyFrameDef>& frameDefs() const { assertReadEnabled(); return mFrames; }
+    bool hasDefinitions() const {
+        assertReadEnabled();
+        return mHasDefs;
+    }
+    const std::vector<QelAssemblyElementDef>& elementDefs() const {
+        assertReadEnabled();
+        return mElements;
+    }
+    const std::vector<QelAssemblyFrameDef>& frameDefs() const {
+        assertReadEnabled();
+        return mFrames;
+    }
     /// Sets both lists. 3 when an element names a frame definition that does not
     /// exist or a depth or width is negative or not finite (nothing changed then).
     [[nodiscard]] Korv::ErrorStatus setDefinitions(const std::vector<QelAssemblyElementDef>& elements,
@@ -260,21 +321,42 @@ public:
     double frameDepth() const;
     /// The outline of the assembly: a shape code (QelOpenShape), a custom shape (a block
     /// id, null: none) and a profile definition (null: none).
-    int shapeType() const { assertReadEnabled(); return mShapeType; }
+    int shapeType() const {
+        assertReadEnabled();
+        return mShapeType;
+    }
     /// 3 outside 0..14.
     [[nodiscard]] Korv::ErrorStatus setShapeType(int shape);
-    KvDbObjectId customShapeId() const { assertReadEnabled(); return mCustomShape; }
-    void setCustomShapeId(KvDbObjectId id) { assertWriteEnabled(); mCustomShape = id; }
-    KvDbObjectId profileId() const { assertReadEnabled(); return mProfile; }
-    void setProfileId(KvDbObjectId id) { assertWriteEnabled(); mProfile = id; }
+    KvDbObjectId customShapeId() const {
+        assertReadEnabled();
+        return mCustomShape;
+    }
+    void setCustomShapeId(KvDbObjectId id) {
+        assertWriteEnabled();
+        mCustomShape = id;
+    }
+    KvDbObjectId profileId() const {
+        assertReadEnabled();
+        return mProfile;
+    }
+    void setProfileId(KvDbObjectId id) {
+        assertWriteEnabled();
+        mProfile = id;
+    }
     /// The primary grid as a custom grid: the boundary curve of each cell (a polyline in
     /// the assembly's elevation, x along it, y up); none: a regular grid.
-    const std::vector<std::vector<KvGePoint2d>>& customGridCells() const { assertReadEnabled(); return mCells; }
+    const std::vector<std::vector<KvGePoint2d>>& customGridCells() const {
+        assertReadEnabled();
+        return mCells;
+    }
     /// 3 for a cell of fewer than two points or a point that is not finite (nothing changed).
     [[nodiscard]] Korv::ErrorStatus setCustomGridCells(const std::vector<std::vector<KvGePoint2d>>& cells);
     /// The custom-shape data (null: the style has none). Filed with the style, each element's
     /// curve by its vertices and bulges.
-    const QelAssemblyCustomShape* customShapeData() const { assertReadEnabled(); return mShapeData.get(); }
+    const QelAssemblyCustomShape* customShapeData() const {
+        assertReadEnabled();
+        return mShapeData.get();
+    }
     /// Takes the data (null removes it); 3 for a curve with a point or bulge that is not finite
     /// (nothing changed).
     [[nodiscard]] Korv::ErrorStatus setCustomShapeData(std::unique_ptr<QelAssemblyCustomShape> data);
@@ -283,15 +365,30 @@ public:
 
     /// Defaults of new assemblies of the style (drawing units; 0 before they are set), a third
     /// length and a 16-bit code of the style.
-    double defaultWidth() const { assertReadEnabled(); return mDefaultWidth; }
-    double defaultHeight() const { assertReadEnabled(); return mDefaultHeight; }
-    double auxLength() const { assertReadEnabled(); return mAuxLength; }
-    uint16_t auxCode() const { assertReadEnabled(); return mAuxCode; }
+    double defaultWidth() const {
+        assertReadEnabled();
+        return mDefaultWidth;
+    }
+    double defaultHeight() const {
+        assertReadEnabled();
+        return mDefaultHeight;
+    }
+    double auxLength() const {
+        assertReadEnabled();
+        return mAuxLength;
+    }
+    uint16_t auxCode() const {
+        assertReadEnabled();
+        return mAuxCode;
+    }
     /// 3 for a length that is negative or not finite (nothing changed).
     [[nodiscard]] Korv::ErrorStatus setDefaultWidth(double width);
     [[nodiscard]] Korv::ErrorStatus setDefaultHeight(double height);
     [[nodiscard]] Korv::ErrorStatus setAuxLength(double length);
-    void setAuxCode(uint16_t code) { assertWriteEnabled(); mAuxCode = code; }
+    void setAuxCode(uint16_t code) {
+        assertWriteEnabled();
+        mAuxCode = code;
+    }
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

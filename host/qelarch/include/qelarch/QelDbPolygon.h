@@ -18,7 +18,10 @@ public:
     ~QelDbPolygon() override;
 
     /// The outline in object coordinates (rings, the first the outer one).
-    const QelGeProfile& profile() const { assertReadEnabled(); return mProfile; }
+    const QelGeProfile& profile() const {
+        assertReadEnabled();
+        return mProfile;
+    }
     /// 3 for an outline without rings or with a ring of no area.
     [[nodiscard]] Korv::ErrorStatus setProfile(const QelGeProfile& profile);
 

@@ -22,7 +22,10 @@ public:
                                                const KvGePoint2d& insertionPoint);
     /// The point of the shape that is placed where the definition is inserted
     /// (in the shape's coordinates; the origin by default).
-    KvGePoint2d insertionPoint() const { assertReadEnabled(); return mInsertion; }
+    KvGePoint2d insertionPoint() const {
+        assertReadEnabled();
+        return mInsertion;
+    }
     [[nodiscard]] Korv::ErrorStatus setInsertionPoint(const KvGePoint2d& point);
     /// The standard values of a new definition for the drawing: an empty
     /// description (the profile and insertion point are left as they are).
@@ -36,7 +39,7 @@ public:
     /// Files a new definition under the name in the drawing's "QEL_PROFILE_DEFS"
     /// (created on demand); 23 when the name is taken.
     [[nodiscard]] static Korv::ErrorStatus create(KvDbDatabase* db, const wchar_t* name, const QelGeProfile& profile,
-                                    KvDbObjectId& id);
+                                                  KvDbObjectId& id);
 
 private:
     QelGeProfile mProfile;

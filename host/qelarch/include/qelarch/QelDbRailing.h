@@ -21,10 +21,16 @@ public:
     QelDbRailing();
     ~QelDbRailing() override;
 
-    const QelGePolyline2d& pathPolyline() const { assertReadEnabled(); return mPath; }
+    const QelGePolyline2d& pathPolyline() const {
+        assertReadEnabled();
+        return mPath;
+    }
     /// 3 for an empty path or a segment without curve.
     [[nodiscard]] Korv::ErrorStatus setPath(const QelGePolyline2d& path);
-    double height() const { assertReadEnabled(); return mHeight; }
+    double height() const {
+        assertReadEnabled();
+        return mHeight;
+    }
     /// 3 for a height that is not positive.
     [[nodiscard]] Korv::ErrorStatus setHeight(double height);
 

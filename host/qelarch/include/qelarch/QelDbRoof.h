@@ -55,7 +55,7 @@ public:
     /// 3 for fewer than three points, a clockwise or degenerate outline, an edge
     /// list of another length or a slope outside the range.
     [[nodiscard]] Korv::ErrorStatus set(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges,
-                          double plateHeight);
+                                        double plateHeight);
     const std::vector<KvGePoint2d>& outline() const { return mOutline; }
     /// Grips: the outline's corners at plate height in the world, one per corner in order.
     [[nodiscard]] Korv::ErrorStatus getGripPoints(KvArray<KvGePoint3d>& gripPoints, KvArray<int>& osnapModes,
@@ -71,7 +71,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus updateRoof();
     /// The outline's curves: one line per outline edge at plate height, world coordinates
     /// (edge i from corner i to corner i + 1). 8 for another index.
-    int numOutlineCurves() const { assertReadEnabled(); return static_cast<int>(mOutline.size()); }
+    int numOutlineCurves() const {
+        assertReadEnabled();
+        return static_cast<int>(mOutline.size());
+    }
     [[nodiscard]] Korv::ErrorStatus getOutlineCurve(int index, KvGeLineSeg3d& curve) const;
     const std::vector<QelRoofEdge>& edges() const { return mEdges; }
     double plateHeight() const { return mPlate; }
@@ -95,7 +98,10 @@ public:
 
     // ---- face model (register "roof faces") ------------------------------------------------
     /// Thickness of every face, measured square to the face (0.2 by default).
-    double thickness() const { assertReadEnabled(); return mThickness; }
+    double thickness() const {
+        assertReadEnabled();
+        return mThickness;
+    }
     /// 3 for a thickness that is not positive and finite.
     [[nodiscard]] Korv::ErrorStatus setThickness(double t);
     /// 8 for another index, 3 for a value that is not finite.
@@ -103,11 +109,17 @@ public:
     /// The roof's material: a material definition (`QelDbMaterialDef`) of the drawing, null when
     /// none is set (and for roofs filed before roofs had one). Filed and copied with the roof;
     /// not the entity's render material.
-    KvDbObjectId roofMaterialId() const { assertReadEnabled(); return mMaterial; }
+    KvDbObjectId roofMaterialId() const {
+        assertReadEnabled();
+        return mMaterial;
+    }
     /// A null id clears it; 3 for an id that does not open as a material definition (nothing changed).
     [[nodiscard]] Korv::ErrorStatus setRoofMaterialId(KvDbObjectId material);
     /// How the thickness is measured (filed): 0 square to the face (the default), 1 vertically.
-    int thicknessMode() const { assertReadEnabled(); return mThicknessMode; }
+    int thicknessMode() const {
+        assertReadEnabled();
+        return mThicknessMode;
+    }
     /// 3 for a mode other than 0 and 1.
     [[nodiscard]] Korv::ErrorStatus setThicknessMode(int mode);
     /// The roof face over outline edge `edgeIndex` (the face whose edge it is); false, the face
@@ -135,12 +147,19 @@ public:
     // ---- mode, pieces, display points, refresh (QelRoofQueries.cpp) -------------------------
     /// The roof's "mode" property: a whole number the roof keeps and files for
     /// the objects that depend on it (0 for a new roof).
-    int mode() const { assertReadEnabled(); return mMode; }
-    void setMode(int mode) { assertWriteEnabled(); mMode = mode; }
+    int mode() const {
+        assertReadEnabled();
+        return mMode;
+    }
+    void setMode(int mode) {
+        assertWriteEnabled();
+        mMode = mode;
+    }
     /// The roof's pieces as bodies: one solid per face in roofFaces order, in
     /// world coordinates, each with its piece index (the face's outline edge).
     /// 2 for a roof without faces (both lists empty).
-    [[nodiscard]] Korv::ErrorStatus getPieceBodies(std::vector<Volumod::Body>& bodies, KvArray<int>& pieceIndices) const;
+    [[nodiscard]] Korv::ErrorStatus getPieceBodies(std::vector<Volumod::Body>& bodies,
+                                                   KvArray<int>& pieceIndices) const;
     /// The piece of one outline edge in the roof's own coordinates: a sloped edge's face solid;
     /// a gable edge (or a sloped edge whose plane is nowhere the lowest) an empty body. False
     /// (body empty) for an index outside the edges.

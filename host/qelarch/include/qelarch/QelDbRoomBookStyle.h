@@ -20,7 +20,10 @@ public:
     /// Opens a style of either form.
     [[nodiscard]] static Korv::ErrorStatus openSecondForm(QelDbRoomBookStyle*& out, KvDbObjectId id,
                                                           KvDb::OpenMode mode);
-    bool isSecondForm() const { assertReadEnabled(); return mSecondForm; }
+    bool isSecondForm() const {
+        assertReadEnabled();
+        return mSecondForm;
+    }
     [[nodiscard]] Korv::ErrorStatus setSecondForm(bool on);
     /// Copies description and form of another room-book style (3 for another class).
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;

@@ -124,7 +124,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus setOutline(const KvArray<KvGePoint3d>& points, const KvGeVector3d& direction,
                                                bool toPlane);
     /// The edge cuts, one per segment of the outline's outer ring, in ring order.
-    int numEdgeCuts() const { assertReadEnabled(); return static_cast<int>(mEdgeCuts.size()); }
+    int numEdgeCuts() const {
+        assertReadEnabled();
+        return static_cast<int>(mEdgeCuts.size());
+    }
     /// 8 for another index.
     [[nodiscard]] Korv::ErrorStatus getEdgeCut(int index, QelRoofSlabEdgeCut& cut) const;
     /// The two cut switches of an edge; 8 for another index.

@@ -27,19 +27,31 @@ public:
     /// Layer key "SPACE".
     bool layerKey(std::wstring& key) const override;
 
-    const std::wstring& name() const { assertReadEnabled(); return mName; }
+    const std::wstring& name() const {
+        assertReadEnabled();
+        return mName;
+    }
     [[nodiscard]] Korv::ErrorStatus setName(const wchar_t* name);
     /// The turn of the space's coordinate system about its Z axis, radians.
     double rotation() const;
     /// Turns the coordinate system about Z to `angle`, keeping the location.
     [[nodiscard]] Korv::ErrorStatus setRotation(double angle);
     /// The base boundary relative to the location (its segments may carry source references).
-    const QelGeProfile& baseBoundary() const { assertReadEnabled(); return mBoundary; }
+    const QelGeProfile& baseBoundary() const {
+        assertReadEnabled();
+        return mBoundary;
+    }
     /// Any profile, an empty one included (a space without boundary has area 0).
     [[nodiscard]] Korv::ErrorStatus setBaseBoundary(const QelGeProfile& boundary);
-    bool isAssociative() const { assertReadEnabled(); return mAssociative; }
+    bool isAssociative() const {
+        assertReadEnabled();
+        return mAssociative;
+    }
     [[nodiscard]] Korv::ErrorStatus setAssociative(bool on);
-    int boundaryMode() const { assertReadEnabled(); return mMode; }
+    int boundaryMode() const {
+        assertReadEnabled();
+        return mMode;
+    }
     /// 3 for a mode other than 0 and 1.
     [[nodiscard]] Korv::ErrorStatus setBoundaryMode(int mode);
     /// The profile of a kind: 6 the base boundary in world coordinates; 2 for another kind.

@@ -6,7 +6,8 @@
 ///
 /// A stair is made straight (setStraight): its path runs from the start to the end
 /// point in plan, one flight whose two boundaries are its first and last edge across
-/// the path (each as long as the width, running from the path's left to its right). The style is a QelDbStairStyle (description, materials).
+/// the path (each as long as the width, running from the path's left to its right). The style is a QelDbStairStyle
+/// (description, materials).
 #include <optional>
 #include <vector>
 
@@ -48,19 +49,37 @@ public:
     /// The width the stair answers; 0 leaves it to the flights (the query then has
     /// no value for 500). 3 for a negative or non-finite width.
     [[nodiscard]] Korv::ErrorStatus setWidth(double width);
-    double width() const { assertReadEnabled(); return mWidth; }
-    int risers() const { assertReadEnabled(); return mRisers; }
-    double riserHeight() const { assertReadEnabled(); return mRiserHeight; }
-    double treadDepth() const { assertReadEnabled(); return mTreadDepth; }
+    double width() const {
+        assertReadEnabled();
+        return mWidth;
+    }
+    int risers() const {
+        assertReadEnabled();
+        return mRisers;
+    }
+    double riserHeight() const {
+        assertReadEnabled();
+        return mRiserHeight;
+    }
+    double treadDepth() const {
+        assertReadEnabled();
+        return mTreadDepth;
+    }
     /// The justification of the stair along its path: 0 left, 1 centre, 2 right (1 when new).
     /// Set while the stair is being added and not filed with the drawing.
-    int justification() const { assertReadEnabled(); return mJustification; }
+    int justification() const {
+        assertReadEnabled();
+        return mJustification;
+    }
     /// 3 outside 0 to 2 (nothing changed).
     [[nodiscard]] Korv::ErrorStatus setJustification(int justification);
 
     /// The path (world XY); its polyline is null for a stair without path.
     QelStairPath path() const;
-    int numFlights() const { assertReadEnabled(); return static_cast<int>(mFlights.size()); }
+    int numFlights() const {
+        assertReadEnabled();
+        return static_cast<int>(mFlights.size());
+    }
     /// Boundary 0 or 1 of a flight (world XY); null when it is missing or outside the ranges.
     const QelGePolyline2d* flightBoundary(int flight, int which) const;
     /// Replaces a flight's boundary (null removes it). 8 outside the ranges.
@@ -113,7 +132,7 @@ public:
     KvRxClass* appliesTo() const override;
     [[nodiscard]] Korv::ErrorStatus initProperties() override;
     [[nodiscard]] Korv::ErrorStatus getValue(const KvDbObject* object, int number, VARIANT& value,
-                                            QelUnitDesc& unit) override;
+                                             QelUnitDesc& unit) override;
 };
 
 namespace qelarch {

@@ -71,12 +71,12 @@ private:
     int mNextIndex = 1;
 };
 
-#define QELARCH_DECLARE_STYLE(NAME)                 \
-    class KV_EXPORT NAME : public QelDbStyle {      \
-    public:                                         \
-        KV_DECLARE_MEMBERS(NAME);                   \
-        NAME();                                     \
-        ~NAME() override;                           \
+#define QELARCH_DECLARE_STYLE(NAME)                                                                                    \
+    class KV_EXPORT NAME : public QelDbStyle {                                                                         \
+    public:                                                                                                            \
+        KV_DECLARE_MEMBERS(NAME);                                                                                      \
+        NAME();                                                                                                        \
+        ~NAME() override;                                                                                              \
     };
 QELARCH_DECLARE_STYLE(QelDbCurtainWallLayoutStyle)
 QELARCH_DECLARE_STYLE(QelDbCurtainWallUnitStyle)
@@ -95,9 +95,15 @@ public:
     KV_DECLARE_MEMBERS(QelDbScheduleTableStyle);
     QelDbScheduleTableStyle();
     ~QelDbScheduleTableStyle() override;
-    const std::wstring& title() const { assertReadEnabled(); return mTitle; }
+    const std::wstring& title() const {
+        assertReadEnabled();
+        return mTitle;
+    }
     [[nodiscard]] Korv::ErrorStatus setTitle(const wchar_t* title);
-    const std::vector<std::wstring>& appliesTo() const { assertReadEnabled(); return mAppliesTo; }
+    const std::vector<std::wstring>& appliesTo() const {
+        assertReadEnabled();
+        return mAppliesTo;
+    }
     [[nodiscard]] Korv::ErrorStatus setAppliesTo(const std::vector<std::wstring>& classNames);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -195,7 +201,10 @@ public:
     /// Appends a component with its two shape entries (either may be null); its index.
     int addMemberComponent(const wchar_t* name, KvDbObjectId firstShape, KvDbObjectId secondShape,
                            KvDbObjectId material = KvDbObjectId());
-    int numMemberComponents() const { assertReadEnabled(); return static_cast<int>(mMemberComps.size()); }
+    int numMemberComponents() const {
+        assertReadEnabled();
+        return static_cast<int>(mMemberComps.size());
+    }
     /// The component at the position, null beyond the list.
     const QelsMemberComponent* memberComponent(int position) const;
     /// Sets the start and end offsets of the component at the position. 8 beyond
@@ -249,7 +258,10 @@ public:
     KV_DECLARE_MEMBERS(QelDbDimensionStyle);
     QelDbDimensionStyle();
     ~QelDbDimensionStyle() override;
-    int count() const { assertReadEnabled(); return mCount; }
+    int count() const {
+        assertReadEnabled();
+        return mCount;
+    }
     /// 3 for a count below 1.
     [[nodiscard]] Korv::ErrorStatus setCount(int count);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;

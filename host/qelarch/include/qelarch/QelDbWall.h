@@ -71,8 +71,8 @@ public:
     /// A straight wall (bulge 0) or a curved one (bulge: tangent of a quarter of
     /// the included angle, positive counter-clockwise). 3 for coincident points or
     /// a non-positive width or height.
-    [[nodiscard]] Korv::ErrorStatus set(const KvGePoint3d& start, const KvGePoint3d& end, double width, double baseHeight,
-                          double bulge = 0.0);
+    [[nodiscard]] Korv::ErrorStatus set(const KvGePoint3d& start, const KvGePoint3d& end, double width,
+                                        double baseHeight, double bulge = 0.0);
     KvGePoint3d startPoint() const { return mStart; }
     KvGePoint3d endPoint() const { return mEnd; }
     double bulge() const { return mBulge; }
@@ -109,21 +109,36 @@ public:
     /// Set by the object cache on the wall copies it makes for measuring; a copy that
     /// is measured together with another wall clears it for the time. Kept in memory
     /// only (not filed, not copied): a copy of a copy is a wall of its own.
-    bool isTemporaryCopy() const { assertReadEnabled(); return mTemporaryCopy; }
-    void setTemporaryCopy(bool temporary) { assertWriteEnabled(); mTemporaryCopy = temporary; }
+    bool isTemporaryCopy() const {
+        assertReadEnabled();
+        return mTemporaryCopy;
+    }
+    void setTemporaryCopy(bool temporary) {
+        assertWriteEnabled();
+        mTemporaryCopy = temporary;
+    }
 
     /// The opening switch: on (the default), the anchored openings cut the wall's body
     /// (`bodyLocal`, and `getComponentBodies` with optO); off, the wall measures as if it had
     /// none. Kept in memory only (not filed, not copied).
-    bool isOpeningSwitchOn() const { assertReadEnabled(); return mOpeningSwitch; }
-    void setOpeningSwitch(bool on) { assertWriteEnabled(); mOpeningSwitch = on; }
+    bool isOpeningSwitchOn() const {
+        assertReadEnabled();
+        return mOpeningSwitch;
+    }
+    void setOpeningSwitch(bool on) {
+        assertWriteEnabled();
+        mOpeningSwitch = on;
+    }
     /// Re-evaluates the wall with its style (needs a write open): takes the components of
     /// the wall's style over again as `applyStyle` does. eOk with nothing changed for a wall
     /// without a style; the style's open status when it does not open.
     [[nodiscard]] Korv::ErrorStatus evaluateWithStyle();
 
     /// The wall's attached-object items, in the order they were added.
-    int numAttachedItems() const { assertReadEnabled(); return static_cast<int>(mItems.size()); }
+    int numAttachedItems() const {
+        assertReadEnabled();
+        return static_cast<int>(mItems.size());
+    }
     /// 8 outside the range.
     [[nodiscard]] Korv::ErrorStatus getAttachedItem(int index, QelWallAttachedItem& item) const;
     /// Appends an item (needs a write open); 16 for a null object id, 3 for a negative kind.
@@ -139,9 +154,9 @@ public:
 
     // ---- body queries (wall coordinates; register "wall bodies") -------------------------
     /// One new body per component (null for a component without a body), which
-    /// the caller deletes; the list is emptied first (what it held is not freed). Switches: optC clean-up with connected walls, optO cut
-    /// the anchored openings, optBm apply the body modifiers; opt3d, optM, optI
-    /// and optOe change nothing in the stand-in. 153 when the modeler fails.
+    /// the caller deletes; the list is emptied first (what it held is not freed). Switches: optC clean-up with
+    /// connected walls, optO cut the anchored openings, optBm apply the body modifiers; opt3d, optM, optI and optOe
+    /// change nothing in the stand-in. 153 when the modeler fails.
     [[nodiscard]] Korv::ErrorStatus getComponentBodies(KvArray<void*>& bodies, bool opt3d, bool optC, bool optM,
                                                        bool optO, bool optI, bool optBm, bool optOe) const;
     /// The body that optO subtracts from every component it overlaps (the modeler's
@@ -161,8 +176,8 @@ public:
     /// two then differ only beyond the wall's faces.
     bool componentsUniteToBody() const;
     /// The union of the component bodies under the same switches.
-    [[nodiscard]] Korv::ErrorStatus getShrinkWrapBody(Volumod::Body& body, bool optC, bool optM, bool optO,
-                                                      bool optI, bool optBm) const;
+    [[nodiscard]] Korv::ErrorStatus getShrinkWrapBody(Volumod::Body& body, bool optC, bool optM, bool optO, bool optI,
+                                                      bool optBm) const;
     /// The plan outline of each component (wall coordinates), one profile per component in
     /// component order: the downward faces of its body (cleaned up with the connected walls,
     /// body modifiers applied, openings not cut) seen from above, counter-clockwise rings
@@ -181,7 +196,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus outermostComponents(double height, int& right, int& left) const;
 
     // ---- connections and clean-up --------------------------------------------------------
-    const std::vector<QelWallConnection>& connections() const { assertReadEnabled(); return mConnections; }
+    const std::vector<QelWallConnection>& connections() const {
+        assertReadEnabled();
+        return mConnections;
+    }
     /// Recomputes the connections from the walls of the same block and clean-up
     /// group whose baselines touch this one (the style is accepted: components do
     /// not change where walls meet). Needs a write open.
@@ -190,19 +208,37 @@ public:
     /// lists as recomputing each wall; walls not open elsewhere). The block's open
     /// status, or the first wall's that cannot be written (the others are done).
     [[nodiscard]] static Korv::ErrorStatus recomputeCleanupOfBlock(KvDbObjectId blockId);
-    bool isCleanupOff() const { assertReadEnabled(); return mCleanupOff; }
-    void setCleanupOff(bool off) { assertWriteEnabled(); mCleanupOff = off; }
+    bool isCleanupOff() const {
+        assertReadEnabled();
+        return mCleanupOff;
+    }
+    void setCleanupOff(bool off) {
+        assertWriteEnabled();
+        mCleanupOff = off;
+    }
     /// The wall's clean-up group (a QelDbCleanupGroupDef); null for none.
-    KvDbObjectId cleanupGroupId() const { assertReadEnabled(); return mCleanupGroup; }
-    void setCleanupGroupId(KvDbObjectId group) { assertWriteEnabled(); mCleanupGroup = group; }
+    KvDbObjectId cleanupGroupId() const {
+        assertReadEnabled();
+        return mCleanupGroup;
+    }
+    void setCleanupGroupId(KvDbObjectId group) {
+        assertWriteEnabled();
+        mCleanupGroup = group;
+    }
     /// The clean-up radius: how far from the wall's ends the framework looks for
     /// walls to clean up with (0 for a new wall). Kept, filed and scaled with the
     /// drawing's units; 3 for a negative or non-finite radius.
-    double cleanupRadius() const { assertReadEnabled(); return mCleanupRadius; }
+    double cleanupRadius() const {
+        assertReadEnabled();
+        return mCleanupRadius;
+    }
     [[nodiscard]] Korv::ErrorStatus setCleanupRadius(double radius);
 
     // ---- body modifiers ------------------------------------------------------------------
-    int numBodyModifiers() const { assertReadEnabled(); return static_cast<int>(mModifiers.size()); }
+    int numBodyModifiers() const {
+        assertReadEnabled();
+        return static_cast<int>(mModifiers.size());
+    }
     /// Modifiers that are sweeps.
     int numSweepModifiers() const;
     /// Null outside the range.
@@ -229,7 +265,10 @@ public:
 
     // ---- settings (register "wall settings") ----------------------------------------------
     /// The base width: the width of the components the style defines by it; the wall's width.
-    double baseWidth() const { assertReadEnabled(); return mWidth; }
+    double baseWidth() const {
+        assertReadEnabled();
+        return mWidth;
+    }
     /// 3 for a non-positive or non-finite width.
     [[nodiscard]] Korv::ErrorStatus setBaseWidth(double width);
     /// 3 for a non-positive or non-finite height.
@@ -240,29 +279,51 @@ public:
                                                 const KvGeVector3d& normal);
     /// Where the body lies across the base line: 0 on its left, 1 centred (a new wall), 2 on its
     /// right, 3 on its right as well (the base line on the left face).
-    int justification() const { assertReadEnabled(); return mJustification; }
+    int justification() const {
+        assertReadEnabled();
+        return mJustification;
+    }
     /// 3 outside 0..3.
     [[nodiscard]] Korv::ErrorStatus setJustification(int justification);
-    bool isGraphLine() const { assertReadEnabled(); return mGraphLine; }
-    void setGraphLine(bool on) { assertWriteEnabled(); mGraphLine = on; }
+    bool isGraphLine() const {
+        assertReadEnabled();
+        return mGraphLine;
+    }
+    void setGraphLine(bool on) {
+        assertWriteEnabled();
+        mGraphLine = on;
+    }
     /// The objects the wall interferes with, in the order they were added.
-    const std::vector<QelWallInterference>& interferences() const { assertReadEnabled(); return mInterferences; }
+    const std::vector<QelWallInterference>& interferences() const {
+        assertReadEnabled();
+        return mInterferences;
+    }
     /// 16 for a null id; an object already listed is not added twice.
     [[nodiscard]] Korv::ErrorStatus addInterference(KvDbObjectId object);
     /// Removes the object's entry; `removed` receives the ids taken out. 22 when it is not listed.
     [[nodiscard]] Korv::ErrorStatus removeInterference(KvDbObjectId object, KvDbObjectIdArray& removed);
     /// The anchor-state operation: only recorded (how often it was called and the last value),
     /// in memory.
-    void setAnchorState(bool on) { assertWriteEnabled(); mAnchorState = on; ++mAnchorStateCalls; }
+    void setAnchorState(bool on) {
+        assertWriteEnabled();
+        mAnchorState = on;
+        ++mAnchorStateCalls;
+    }
     int anchorStateCalls() const { return mAnchorStateCalls; }
     /// The floor line (null for none): the wall's bottom edge follows it.
-    const QelWallCutLine* floorLine() const { assertReadEnabled(); return mFloorLine.get(); }
+    const QelWallCutLine* floorLine() const {
+        assertReadEnabled();
+        return mFloorLine.get();
+    }
     /// Takes a floor line over (the wall then owns it; null removes the wall's line). 3, the
     /// caller keeping the line, for a line of another kind or form, one with fewer than two
     /// vertices or an invalid vertex.
     [[nodiscard]] Korv::ErrorStatus setFloorLine(QelWallCutLine* line);
     /// The references to the objects that cut the wall's plan display, in the order added.
-    int numCutReferences() const { assertReadEnabled(); return static_cast<int>(mCutReferences.size()); }
+    int numCutReferences() const {
+        assertReadEnabled();
+        return static_cast<int>(mCutReferences.size());
+    }
     /// Null outside the list.
     const QelWallCutReference* cutReferenceAt(int index) const;
     /// 3 for a reference without an object, or to an object the wall already references.
@@ -353,9 +414,18 @@ public:
     /// The splay of the jambs: how much wider the hole is on the splayed face of the wall at
     /// each jamb (0: none), whether that is the wall's second face (+y) or its first, and how
     /// deep into the wall from that face the splay reaches (0: through the whole wall).
-    double splay() const { assertReadEnabled(); return mSplay; }
-    bool splayOnSecondFace() const { assertReadEnabled(); return mSplayOnSecondFace; }
-    double splayDepth() const { assertReadEnabled(); return mSplayDepth; }
+    double splay() const {
+        assertReadEnabled();
+        return mSplay;
+    }
+    bool splayOnSecondFace() const {
+        assertReadEnabled();
+        return mSplayOnSecondFace;
+    }
+    double splayDepth() const {
+        assertReadEnabled();
+        return mSplayDepth;
+    }
     /// 3 for a negative or non-finite splay or depth. A depth of 0 or of at least the wall's
     /// thickness splays through the whole wall.
     [[nodiscard]] Korv::ErrorStatus setSplay(double splay, bool onSecondFace, double depth = 0.0);
@@ -363,33 +433,60 @@ public:
     /// inside the outline by the width at the jambs (2 sides), the jambs and the sill (3) or
     /// every side (4). Width or depth 0: none. It is left out where it would meet the splay or
     /// close the outline. 3 for a negative or non-finite width or depth or sides outside 2..4.
-    double rebateWidth() const { assertReadEnabled(); return mRebateWidth; }
-    double rebateDepth() const { assertReadEnabled(); return mRebateDepth; }
-    bool rebateOnSecondFace() const { assertReadEnabled(); return mRebateOnSecondFace; }
-    int rebateSides() const { assertReadEnabled(); return mRebateSides; }
+    double rebateWidth() const {
+        assertReadEnabled();
+        return mRebateWidth;
+    }
+    double rebateDepth() const {
+        assertReadEnabled();
+        return mRebateDepth;
+    }
+    bool rebateOnSecondFace() const {
+        assertReadEnabled();
+        return mRebateOnSecondFace;
+    }
+    int rebateSides() const {
+        assertReadEnabled();
+        return mRebateSides;
+    }
     [[nodiscard]] Korv::ErrorStatus setRebate(double width, double depth, bool onSecondFace, int sides = 4);
     /// The opening's plan line: a new line entity (outside any drawing, the caller
     /// deletes it) along its width on the wall's middle line, in world coordinates,
     /// from its left edge to its right edge at the sill.
     KvDbLine* planLine() const;
     /// Height of the arch above the rectangle of an arched shape (0 none).
-    double rise() const { assertReadEnabled(); return mRise; }
+    double rise() const {
+        assertReadEnabled();
+        return mRise;
+    }
     /// 3 for a negative or non-finite rise.
     [[nodiscard]] Korv::ErrorStatus setRise(double rise);
     /// The frame flag: width and height are measured to the outside of the frame (true)
     /// or are the clear opening (false, the default).
-    bool measuredToFrameOutside() const { assertReadEnabled(); return mToFrameOutside; }
+    bool measuredToFrameOutside() const {
+        assertReadEnabled();
+        return mToFrameOutside;
+    }
     [[nodiscard]] Korv::ErrorStatus setMeasuredToFrameOutside(bool outside);
     /// The shape code (QelOpenShape::ShapeType) of the outline: a plain opening's own,
     /// a window's or door's from its style.
     virtual int shapeCode() const { return ownShapeType(); }
     /// A plain opening's own shape code and profile definition (windows and doors take
     /// theirs from their style).
-    int ownShapeType() const { assertReadEnabled(); return mOwnShape; }
+    int ownShapeType() const {
+        assertReadEnabled();
+        return mOwnShape;
+    }
     /// 3 outside 0..14.
     [[nodiscard]] Korv::ErrorStatus setOwnShapeType(int shape);
-    KvDbObjectId ownProfileId() const { assertReadEnabled(); return mOwnProfile; }
-    void setOwnProfileId(KvDbObjectId id) { assertWriteEnabled(); mOwnProfile = id; }
+    KvDbObjectId ownProfileId() const {
+        assertReadEnabled();
+        return mOwnProfile;
+    }
+    void setOwnProfileId(KvDbObjectId id) {
+        assertWriteEnabled();
+        mOwnProfile = id;
+    }
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
     /// Scales the size, the offset and the sill.
     [[nodiscard]] Korv::ErrorStatus scaleBy(const QelScaleInfo& scale) override;

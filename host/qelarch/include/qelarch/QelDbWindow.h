@@ -49,9 +49,15 @@ public:
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
 
     /// A corner window carries a corner record (register "corner windows").
-    bool isCornerWindow() const { assertReadEnabled(); return mIsCorner; }
+    bool isCornerWindow() const {
+        assertReadEnabled();
+        return mIsCorner;
+    }
     /// The corner record (all defaults for a window that is no corner window).
-    const QelCornerWindowRecord& cornerRecord() const { assertReadEnabled(); return mCorner; }
+    const QelCornerWindowRecord& cornerRecord() const {
+        assertReadEnabled();
+        return mCorner;
+    }
     /// Makes the window a corner window. 3 for a null wall id, a leg length that is
     /// negative or not finite, or a joint point that is not finite.
     [[nodiscard]] Korv::ErrorStatus setCornerRecord(const QelCornerWindowRecord& record);
@@ -71,18 +77,29 @@ public:
     /// `flag` and `owner` are the framework's (the cut for the owner's plan, the owner that asks);
     /// the stand-in cuts the same body for every value. 3 for a depth that is not positive and
     /// finite (the body empty).
-    [[nodiscard]] Korv::ErrorStatus cutBody(Volumod::Body& body, double depth, bool flag,
-                                            KvDbObjectId owner) const;
+    [[nodiscard]] Korv::ErrorStatus cutBody(Volumod::Body& body, double depth, bool flag, KvDbObjectId owner) const;
     /// The opening's outline as a new profile (the caller owns it): one ring, x along the width
     /// and y up the height, (0, 0) the window's location. The values and flags are the
     /// framework's and change nothing in the stand-in.
     QelGeProfile* cutProfile(double value, bool flag1, bool flag2) const;
     /// Two framework switches of a window, filed with it: the prototype switch (off new) and the
     /// real-window switch (on new; off for a window that only stands in for another object).
-    bool isPrototype() const { assertReadEnabled(); return mPrototype; }
-    void setPrototype(bool on) { assertWriteEnabled(); mPrototype = on; }
-    bool isRealWindow() const { assertReadEnabled(); return mRealWindow; }
-    void setRealWindow(bool on) { assertWriteEnabled(); mRealWindow = on; }
+    bool isPrototype() const {
+        assertReadEnabled();
+        return mPrototype;
+    }
+    void setPrototype(bool on) {
+        assertWriteEnabled();
+        mPrototype = on;
+    }
+    bool isRealWindow() const {
+        assertReadEnabled();
+        return mRealWindow;
+    }
+    void setRealWindow(bool on) {
+        assertWriteEnabled();
+        mRealWindow = on;
+    }
     /// Mirrors the window across the plane: its coordinate system is mirrored, and the axis the
     /// mirror reversed (the one nearest the plane's normal) is turned round again so that the
     /// system stays right-handed while the window fills its image (the origin moves to the far
@@ -200,29 +217,50 @@ public:
     /// 3 for a null wall or values that are not finite, 86 for an assembly in no drawing,
     /// else the wall's or the anchor's status.
     [[nodiscard]] Korv::ErrorStatus anchorTo(QelDbWall* wall, double offset, double sill);
-    KvDbObjectId wallId() const { assertReadEnabled(); return mWall; }
-    double offset() const { assertReadEnabled(); return mOffset; }
-    double sill() const { assertReadEnabled(); return mSill; }
+    KvDbObjectId wallId() const {
+        assertReadEnabled();
+        return mWall;
+    }
+    double offset() const {
+        assertReadEnabled();
+        return mOffset;
+    }
+    double sill() const {
+        assertReadEnabled();
+        return mSill;
+    }
     /// The width: the baseline's length (its chord).
     double width() const { return chordLength(); }
     /// Width (the chord, kept from the start along the baseline) and height; 3 for a value that
     /// is not positive and finite (nothing changed).
     [[nodiscard]] Korv::ErrorStatus setSize(double width, double height);
     /// The wall-hole setting (off for a new assembly).
-    bool cutsWallHole() const { assertReadEnabled(); return mCutsHole; }
-    void setCutsWallHole(bool on) { assertWriteEnabled(); mCutsHole = on; }
+    bool cutsWallHole() const {
+        assertReadEnabled();
+        return mCutsHole;
+    }
+    void setCutsWallHole(bool on) {
+        assertWriteEnabled();
+        mCutsHole = on;
+    }
     /// The hole in its wall's coordinates (x along the baseline, z up from the wall's base):
     /// the box from (offset, -wallWidth, sill), width x 2 wallWidth x height. 2 when the setting
     /// is off or the assembly is in no wall.
     [[nodiscard]] Korv::ErrorStatus holeInWall(double wallWidth, Volumod::Body& body) const;
-    const std::vector<int>& elements() const { assertReadEnabled(); return mElements; }
+    const std::vector<int>& elements() const {
+        assertReadEnabled();
+        return mElements;
+    }
     /// 3 for an index below -1.
     [[nodiscard]] Korv::ErrorStatus setElements(const std::vector<int>& elementDefs);
     /// The element test: an element that is a cell with an element definition
     /// (empty cells and indexes out of range are excluded).
     bool isDefinedElement(int index) const;
     /// The arch height of an arched assembly outline (0 none); 3 when negative or not finite.
-    double rise() const { assertReadEnabled(); return mRise; }
+    double rise() const {
+        assertReadEnabled();
+        return mRise;
+    }
     [[nodiscard]] Korv::ErrorStatus setRise(double rise);
     /// Makes the baseline `width` long from the same start point in the same direction; 3 for a
     /// width that is not positive or not finite (nothing changed).
@@ -269,7 +307,8 @@ KV_EXPORT void initWindowClasses();
 /// the baseline, from the base up by the base height, without openings and
 /// without clean-up. Curved walls are faceted like their gross body. 3 for a
 /// null wall or a component outside a curved wall's radius.
-[[nodiscard]] KV_EXPORT Korv::ErrorStatus wallComponentBodies(const QelDbWall* wall, std::vector<Volumod::Body>& bodies);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus wallComponentBodies(const QelDbWall* wall,
+                                                              std::vector<Volumod::Body>& bodies);
 /// The projection of a body onto the ZX plane as a profile (register "body projection"):
 /// the union of the outer loops of the faces that are not parallel to Y, with profile X =
 /// x and profile Y = z. 3 for an empty body; an empty profile when no face qualifies.

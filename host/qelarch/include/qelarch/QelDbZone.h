@@ -16,13 +16,22 @@ public:
     /// Layer key "ZONE".
     bool layerKey(std::wstring& key) const override;
 
-    const std::wstring& name() const { assertReadEnabled(); return mName; }
+    const std::wstring& name() const {
+        assertReadEnabled();
+        return mName;
+    }
     [[nodiscard]] Korv::ErrorStatus setName(const wchar_t* name);
     double rotation() const;
     [[nodiscard]] Korv::ErrorStatus setRotation(double angle);
-    bool includeSpaces() const { assertReadEnabled(); return mIncludeSpaces; }
+    bool includeSpaces() const {
+        assertReadEnabled();
+        return mIncludeSpaces;
+    }
     [[nodiscard]] Korv::ErrorStatus setIncludeSpaces(bool on);
-    bool includeZones() const { assertReadEnabled(); return mIncludeZones; }
+    bool includeZones() const {
+        assertReadEnabled();
+        return mIncludeZones;
+    }
     [[nodiscard]] Korv::ErrorStatus setIncludeZones(bool on);
 
     /// Adds spaces (zones); ids held already are skipped. 3 for a null id.
@@ -30,10 +39,22 @@ public:
     [[nodiscard]] Korv::ErrorStatus addZones(const KvArray<KvDbObjectId>& zones);
     bool containsSpace(KvDbObjectId id) const;
     bool containsZone(KvDbObjectId id) const;
-    int numSpaces() const { assertReadEnabled(); return mSpaces.length(); }
-    int numZones() const { assertReadEnabled(); return mZones.length(); }
-    const KvArray<KvDbObjectId>& spaces() const { assertReadEnabled(); return mSpaces; }
-    const KvArray<KvDbObjectId>& zones() const { assertReadEnabled(); return mZones; }
+    int numSpaces() const {
+        assertReadEnabled();
+        return mSpaces.length();
+    }
+    int numZones() const {
+        assertReadEnabled();
+        return mZones.length();
+    }
+    const KvArray<KvDbObjectId>& spaces() const {
+        assertReadEnabled();
+        return mSpaces;
+    }
+    const KvArray<KvDbObjectId>& zones() const {
+        assertReadEnabled();
+        return mZones;
+    }
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

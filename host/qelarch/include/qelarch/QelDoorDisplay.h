@@ -13,13 +13,22 @@ public:
     QelDbDispPropsDoorPlan50();
     ~QelDbDispPropsDoorPlan50() override;
     /// How the frame is drawn: 0, 1 or 2 (0 by default).
-    int frameSetting() const { assertReadEnabled(); return mFrame; }
+    int frameSetting() const {
+        assertReadEnabled();
+        return mFrame;
+    }
     /// 3 outside 0..2.
     [[nodiscard]] Korv::ErrorStatus setFrameSetting(int value);
     /// How far the door leaf is drawn open, in percent (0 to 100; 90 by
     /// default), and whether this setting replaces the style's swing.
-    int openingPercent() const { assertReadEnabled(); return mOpeningPercent; }
-    bool isOpeningPercentOverridden() const { assertReadEnabled(); return mOverrideOpening; }
+    int openingPercent() const {
+        assertReadEnabled();
+        return mOpeningPercent;
+    }
+    bool isOpeningPercentOverridden() const {
+        assertReadEnabled();
+        return mOverrideOpening;
+    }
     /// 3 outside 0..100.
     [[nodiscard]] Korv::ErrorStatus setOpeningPercent(int percent);
     void setOpeningPercentOverridden(bool overridden);
@@ -170,9 +179,9 @@ public:
     KV_DECLARE_MEMBERS(QelDbDispPropsWindowAssembly);
     QelDbDispPropsWindowAssembly();
     ~QelDbDispPropsWindowAssembly() override;
-    QelDispCompHatch* hatchComponent(int i) const;     ///< 0 to 2
-    QelDispCompEnt* materialComponent(int i) const;    ///< 0 to 2
-    QelDispCompEnt* furtherComponent(int i) const;     ///< 0 to 1
+    QelDispCompHatch* hatchComponent(int i) const;  ///< 0 to 2
+    QelDispCompEnt* materialComponent(int i) const; ///< 0 to 2
+    QelDispCompEnt* furtherComponent(int i) const;  ///< 0 to 1
 };
 
 /// The transient data of a window-assembly plan drawing: the materials of the material set and

@@ -41,12 +41,12 @@ protected:
 };
 
 /// Defines copyFrom by assignment for a class whose copy is deep.
-#define QELGA_COPY_FROM(CLASS_NAME)                                                                          \
-    Korv::ErrorStatus copyFrom(const QelGaObject* other) override {                                          \
-        const auto* same = dynamic_cast<const CLASS_NAME*>(other);                                           \
-        if (same == nullptr || typeid(*same) != typeid(*this)) return Korv::eWrongClass;                     \
-        if (same != this) *this = *same;                                                                     \
-        return Korv::eOk;                                                                                    \
+#define QELGA_COPY_FROM(CLASS_NAME)                                                                                    \
+    Korv::ErrorStatus copyFrom(const QelGaObject* other) override {                                                    \
+        const auto* same = dynamic_cast<const CLASS_NAME*>(other);                                                     \
+        if (same == nullptr || typeid(*same) != typeid(*this)) return Korv::eWrongClass;                               \
+        if (same != this) *this = *same;                                                                               \
+        return Korv::eOk;                                                                                              \
     }
 
 // ---- index specifiers ----
@@ -197,7 +197,8 @@ private:
 };
 
 /// An owning list of parts: count, at, remove at, add.
-template <class T> class QelGaList {
+template <class T>
+class QelGaList {
 public:
     QelGaList() = default;
     QelGaList(const QelGaList& other) { *this = other; }
@@ -353,8 +354,8 @@ public:
     uint16_t id = 0;
     std::wstring name;
     bool flag0 = false, flag1 = false, flag2 = false, flag3 = false, flag4 = false;
-    double value1 = 0, value2 = 0, value3 = 0, value4 = 0, depth = 0, value6 = 0, width = 0, value8 = 0,
-           value9 = 0, value10 = 0, profileValue = 0;
+    double value1 = 0, value2 = 0, value3 = 0, value4 = 0, depth = 0, value6 = 0, width = 0, value8 = 0, value9 = 0,
+           value10 = 0, profileValue = 0;
     KvDbObjectId profileId, objectId;
 };
 

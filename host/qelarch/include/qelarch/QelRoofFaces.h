@@ -44,7 +44,7 @@ private:
     KvGeVector3d mNormal{0, 0, 1};
     double mD = 0.0, mSlope = 0.0;
     std::vector<KvGePoint3d> mLoop;
-    std::vector<bool> mEave;  ///< edge k (loop[k] -> loop[k+1]) lies on the face's own outline edge
+    std::vector<bool> mEave; ///< edge k (loop[k] -> loop[k+1]) lies on the face's own outline edge
 };
 
 /// One roof face: the part of the plan where its edge's plane is the lowest.

@@ -52,18 +52,40 @@ public:
 class KV_EXPORT QelDbDispPropsSpaceDecomposed : public QelDbDispPropsPlotted {
 public:
     KV_DECLARE_MEMBERS(QelDbDispPropsSpaceDecomposed);
-    enum { kLine0 = 0, kLine1 = 1, kCompanion0 = 2, kCompanion1 = 3, kLabel0 = 4, kLabel1 = 5, kText0 = 6,
-           kText1 = 7, kWarning0 = 8, kWarning1 = 9 };
+    enum {
+        kLine0 = 0,
+        kLine1 = 1,
+        kCompanion0 = 2,
+        kCompanion1 = 3,
+        kLabel0 = 4,
+        kLabel1 = 5,
+        kText0 = 6,
+        kText1 = 7,
+        kWarning0 = 8,
+        kWarning1 = 9
+    };
     QelDbDispPropsSpaceDecomposed();
     ~QelDbDispPropsSpaceDecomposed() override;
-    KvDbObjectId labelTextStyle(int i) const { assertReadEnabled(); return mTextStyle[i & 1]; }
+    KvDbObjectId labelTextStyle(int i) const {
+        assertReadEnabled();
+        return mTextStyle[i & 1];
+    }
     [[nodiscard]] Korv::ErrorStatus setLabelTextStyle(int i, KvDbObjectId style);
-    double labelTextHeight(int i) const { assertReadEnabled(); return mTextHeight[i & 1]; }
+    double labelTextHeight(int i) const {
+        assertReadEnabled();
+        return mTextHeight[i & 1];
+    }
     /// 3 for a height not above 0.
     [[nodiscard]] Korv::ErrorStatus setLabelTextHeight(int i, double height);
-    const std::wstring& labelPrefix() const { assertReadEnabled(); return mPrefix; }
+    const std::wstring& labelPrefix() const {
+        assertReadEnabled();
+        return mPrefix;
+    }
     [[nodiscard]] Korv::ErrorStatus setLabelPrefix(const wchar_t* prefix);
-    const std::wstring& decompositor() const { assertReadEnabled(); return mDecompositor; }
+    const std::wstring& decompositor() const {
+        assertReadEnabled();
+        return mDecompositor;
+    }
     [[nodiscard]] Korv::ErrorStatus setDecompositor(const wchar_t* name);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -80,7 +102,10 @@ public:
     enum { kText = 0, kFrame = 1, kHatch0 = 2, kHatch1 = 3, kConnection0 = 4, kConnection1 = 5 };
     QelDbDispPropsZone();
     ~QelDbDispPropsZone() override;
-    double textOffset() const { assertReadEnabled(); return mTextOffset; }
+    double textOffset() const {
+        assertReadEnabled();
+        return mTextOffset;
+    }
     [[nodiscard]] Korv::ErrorStatus setTextOffset(double offset);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -90,16 +115,16 @@ private:
 };
 
 /// The representations: each makes its properties class with the default components.
-#define QEL_SPACE_DISP_REP(NAME)                                                                        \
-    class KV_EXPORT NAME : public QelDbDispRep {                                                        \
-    public:                                                                                             \
-        KV_DECLARE_MEMBERS(NAME);                                                                       \
-        NAME();                                                                                         \
-        ~NAME() override;                                                                               \
-        KvRxClass* displayPropsClass() const override;                                                  \
-        QelDbDispProps* createNewDispProps() const override;                                            \
-        [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override; \
-        void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override; \
+#define QEL_SPACE_DISP_REP(NAME)                                                                                       \
+    class KV_EXPORT NAME : public QelDbDispRep {                                                                       \
+    public:                                                                                                            \
+        KV_DECLARE_MEMBERS(NAME);                                                                                      \
+        NAME();                                                                                                        \
+        ~NAME() override;                                                                                              \
+        KvRxClass* displayPropsClass() const override;                                                                 \
+        QelDbDispProps* createNewDispProps() const override;                                                           \
+        [[nodiscard]] Korv::ErrorStatus setOverriddenDispPropsDefaults(QelDbDispProps* props) const override;          \
+        void draw(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props) const override;        \
     };
 QEL_SPACE_DISP_REP(QelDbDispRepSpacePlan)
 QEL_SPACE_DISP_REP(QelDbDispRepSpacePlan100)

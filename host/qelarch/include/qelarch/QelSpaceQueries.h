@@ -15,7 +15,7 @@ public:
     KvRxClass* appliesTo() const override;
     [[nodiscard]] Korv::ErrorStatus initProperties() override;
     [[nodiscard]] Korv::ErrorStatus getValue(const KvDbObject* object, int number, VARIANT& value,
-                                            QelUnitDesc& unit) override;
+                                             QelUnitDesc& unit) override;
 };
 
 class KV_EXPORT QelQueryQelDbZone : public QelQuery {
@@ -27,7 +27,7 @@ public:
     KvRxClass* appliesTo() const override;
     [[nodiscard]] Korv::ErrorStatus initProperties() override;
     [[nodiscard]] Korv::ErrorStatus getValue(const KvDbObject* object, int number, VARIANT& value,
-                                            QelUnitDesc& unit) override;
+                                             QelUnitDesc& unit) override;
 };
 
 namespace qelarch {

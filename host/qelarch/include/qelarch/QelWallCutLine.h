@@ -57,8 +57,7 @@ public:
     /// The vertex as a point of the wall's elevation: its distance along the wall and its height
     /// above the base line. Reference code 2 only (3 for another), 8 outside the range, 3 for a
     /// vertex of unknown references.
-    [[nodiscard]] Korv::ErrorStatus resolveVertex(int index, int referenceCode, double& distance,
-                                                  double& height) const;
+    [[nodiscard]] Korv::ErrorStatus resolveVertex(int index, int referenceCode, double& distance, double& height) const;
     /// A vertex is valid when its references are known, its values finite and its distance lies
     /// on the wall (0 to the length, within 1e-9).
     bool isVertexValid(int index) const;

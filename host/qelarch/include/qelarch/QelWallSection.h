@@ -17,7 +17,7 @@ class QelDbWall;
 
 struct QelWallSectionComponent {
     std::wstring name;
-    QelGeProfile profile;  ///< one counter-clockwise ring in wall coordinates
+    QelGeProfile profile; ///< one counter-clockwise ring in wall coordinates
 };
 
 struct QelWallSection {
@@ -45,5 +45,5 @@ KV_EXPORT bool qelWallHeightsMeet(const QelDbWall* wall, const QelDbWall* other)
 /// radius allows.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus qelWallPlanSection(const QelDbWall* wall, QelWallSection& section);
 /// The same with the options given (a component may then consist of several rings).
-[[nodiscard]] KV_EXPORT Korv::ErrorStatus qelWallPlanSection(const QelDbWall* wall, const QelWallSectionOptions& options,
-                                                             QelWallSection& section);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus
+qelWallPlanSection(const QelDbWall* wall, const QelWallSectionOptions& options, QelWallSection& section);

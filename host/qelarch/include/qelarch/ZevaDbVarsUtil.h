@@ -48,17 +48,35 @@ public:
     /// Appends the running build to the history unless it is the last entry (write open).
     void setBuild();
     /// The filed record version (the current one for new objects).
-    int getVersion() const { assertReadEnabled(); return mVersion; }
-    const std::vector<ZevaVarsUtilVersion>& versionHistory() const { assertReadEnabled(); return mHistory; }
+    int getVersion() const {
+        assertReadEnabled();
+        return mVersion;
+    }
+    const std::vector<ZevaVarsUtilVersion>& versionHistory() const {
+        assertReadEnabled();
+        return mHistory;
+    }
     void setVersionHistory(const std::vector<ZevaVarsUtilVersion>& history);
     void cleanBuildHistory();
     /// Whether and from which record version the object was migrated.
-    bool migrated() const { assertReadEnabled(); return mMigrated; }
-    Korv::Int16 migratedFromVersion() const { assertReadEnabled(); return mMigratedFrom; }
+    bool migrated() const {
+        assertReadEnabled();
+        return mMigrated;
+    }
+    Korv::Int16 migratedFromVersion() const {
+        assertReadEnabled();
+        return mMigratedFrom;
+    }
 
-    Korv::UInt16 textStyleNo() const { assertReadEnabled(); return mTextStyleNo; }
+    Korv::UInt16 textStyleNo() const {
+        assertReadEnabled();
+        return mTextStyleNo;
+    }
     void setTextStyleNo(Korv::UInt16 value);
-    const std::vector<std::wstring>& layersDisplayOrder() const { assertReadEnabled(); return mLayers; }
+    const std::vector<std::wstring>& layersDisplayOrder() const {
+        assertReadEnabled();
+        return mLayers;
+    }
     void setLayersDisplayOrder(const std::vector<std::wstring>& layers);
 
     [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db) override;

@@ -83,8 +83,7 @@ public:
         PROPCAT categoryParent = -1;
         long categoryWeight = 0;
     };
-    void setNameDescriptor(const wchar_t* module, UINT nameText, DISPID id, PROPCAT category,
-                           UINT categoryNameText);
+    void setNameDescriptor(const wchar_t* module, UINT nameText, DISPID id, PROPCAT category, UINT categoryNameText);
     void setWeightDescriptor(DISPID id, long weight);
     void setCategoryDescriptor(PROPCAT category, UINT nameText, UINT descriptionText, PROPCAT parent, long weight);
     const Descriptors& descriptors() const { return mDescriptors; }

@@ -75,9 +75,9 @@ class QelUiCmd;
 // A command the framework registered with the host for a command object.
 struct KV_EXPORT QelCmdEntry {
     QelUiCmd* owner = nullptr;
-    std::wstring group;       // the host command group: the owning application's module
+    std::wstring group; // the host command group: the owning application's module
     std::wstring globalName;
-    std::wstring localName;   // the text of `id` in the application's resources, else the global name
+    std::wstring localName; // the text of `id` in the application's resources, else the global name
     int id = 0;
     int flags = 0;
     std::wstring uiContext;
@@ -103,9 +103,7 @@ public:
     // destroys it); null offers nothing. A chosen item's command entry comes
     // from getMenuCommand (null: the item does nothing).
     virtual void getContexts(CStringArray& /*contexts*/) {}
-    virtual HMENU getContextMenu(const CString& /*context*/, const KvDbObjectIdArray& /*selection*/) {
-        return nullptr;
-    }
+    virtual HMENU getContextMenu(const CString& /*context*/, const KvDbObjectIdArray& /*selection*/) { return nullptr; }
     virtual const QelCmdEntry* getMenuCommand(UINT /*menuItem*/) { return nullptr; }
     // Runs a chosen item that getMenuCommand gives no command entry for; true
     // when the object handled it.

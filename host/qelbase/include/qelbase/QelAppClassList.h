@@ -20,15 +20,14 @@ struct KV_EXPORT QelAppClassRecord {
     // Address of the module's instance handle: the handle is only known after
     // the module's DllMain ran, the address is known at static initialisation.
     HINSTANCE* moduleInstance = nullptr;
-    int localNameId = -1;    // resource text of the local class name; -1 none
-    int descriptionId = -1;  // resource text of the class description; -1 none
+    int localNameId = -1;   // resource text of the local class name; -1 none
+    int descriptionId = -1; // resource text of the class description; -1 none
 };
 
 class KV_EXPORT QelAppClassRegistrar {
 public:
     QelAppClassRegistrar(const std::type_info& type, const std::type_info& parentType, void (*rxInit)(),
-                         KvRxClass* (*desc)(), HINSTANCE* moduleInstance, int localNameId = -1,
-                         int descriptionId = -1);
+                         KvRxClass* (*desc)(), HINSTANCE* moduleInstance, int localNameId = -1, int descriptionId = -1);
     ~QelAppClassRegistrar();
     QelAppClassRegistrar(const QelAppClassRegistrar&) = delete;
     QelAppClassRegistrar& operator=(const QelAppClassRegistrar&) = delete;

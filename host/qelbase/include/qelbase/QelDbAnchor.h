@@ -21,7 +21,10 @@ public:
     ~QelDbAnchor() override;
 
     /// The objects the anchor ties, in the order they were tied.
-    KvDbObjectIdArray tiedObjects() const { assertReadEnabled(); return mTied; }
+    KvDbObjectIdArray tiedObjects() const {
+        assertReadEnabled();
+        return mTied;
+    }
     /// Adds an object once; 3 for a null identifier.
     [[nodiscard]] Korv::ErrorStatus addTiedObject(const KvDbObjectId& object);
     /// 2 when the object is not tied.
@@ -73,12 +76,21 @@ public:
     /// (qel::sendToAnchoredObjects), whose base places it anew through this
     /// anchor. kPlainReference (0), the default, sends nothing.
     enum ReferenceKind { kPlainReference = 0, kFollowReference = 5 };
-    KvDbObjectId referenceId() const { assertReadEnabled(); return mRef; }
-    int referenceKind() const { assertReadEnabled(); return mRefKind; }
+    KvDbObjectId referenceId() const {
+        assertReadEnabled();
+        return mRef;
+    }
+    int referenceKind() const {
+        assertReadEnabled();
+        return mRefKind;
+    }
     /// 3 for a kind other than 0 and 5.
     [[nodiscard]] Korv::ErrorStatus setReferenceId(const KvDbObjectId& reference, int kind = kPlainReference);
     /// The reference's coordinate system when the anchor was made or last set.
-    KvGeMatrix3d refEcs() const { assertReadEnabled(); return mRefEcs; }
+    KvGeMatrix3d refEcs() const {
+        assertReadEnabled();
+        return mRefEcs;
+    }
     [[nodiscard]] Korv::ErrorStatus setRefEcs(const KvGeMatrix3d& ecs);
     /// The reference: an infill placed in a window assembly or curtain wall refers to it.
     KvDbObjectId referencedElementId() const override { return referenceId(); }
@@ -117,7 +129,10 @@ public:
     /// Gives the axis a component with the offset; 8 for another axis.
     [[nodiscard]] Korv::ErrorStatus setComponent(int axis, double offset);
     /// The curve (or other object) the anchored object is placed on.
-    KvDbObjectId curveId() const { assertReadEnabled(); return mCurve; }
+    KvDbObjectId curveId() const {
+        assertReadEnabled();
+        return mCurve;
+    }
     [[nodiscard]] Korv::ErrorStatus setCurveId(const KvDbObjectId& curve);
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;

@@ -39,7 +39,10 @@ public:
     KV_DECLARE_MEMBERS(QelDbDictRecord);
     QelDbDictRecord();
     ~QelDbDictRecord() override;
-    const std::wstring& description() const { assertReadEnabled(); return mDescription; }
+    const std::wstring& description() const {
+        assertReadEnabled();
+        return mDescription;
+    }
     [[nodiscard]] Korv::ErrorStatus setDescription(const wchar_t* text);
     // QelDictRecordFiling.cpp: the framework's style keynote, kept in the
     // record's extension dictionary under "QEL_KEYNOTE" (records filed before
@@ -101,16 +104,28 @@ public:
     ~QelDbGeo() override;
 
     /// Object coordinates to world.
-    KvGeMatrix3d getEcs() const { assertReadEnabled(); return mEcs; }
+    KvGeMatrix3d getEcs() const {
+        assertReadEnabled();
+        return mEcs;
+    }
     void getEcs(KvGeMatrix3d& m) const { m = mEcs; }
     [[nodiscard]] Korv::ErrorStatus setEcs(const KvGeMatrix3d& m);
-    KvGePoint3d location() const { assertReadEnabled(); return KvGePoint3d(mEcs(0, 3), mEcs(1, 3), mEcs(2, 3)); }
+    KvGePoint3d location() const {
+        assertReadEnabled();
+        return KvGePoint3d(mEcs(0, 3), mEcs(1, 3), mEcs(2, 3));
+    }
     [[nodiscard]] Korv::ErrorStatus setLocation(const KvGePoint3d& p);
     /// The second placement matrix: brings a point in drawing coordinates into the
     /// coordinates the object's body is kept in (the inverse of getEcs).
-    KvGeMatrix3d placementMatrix() const { assertReadEnabled(); return mEcs.inverse(); }
+    KvGeMatrix3d placementMatrix() const {
+        assertReadEnabled();
+        return mEcs.inverse();
+    }
     /// The anchor object that places this object on another (null when free).
-    KvDbObjectId anchorId() const { assertReadEnabled(); return mAnchor; }
+    KvDbObjectId anchorId() const {
+        assertReadEnabled();
+        return mAnchor;
+    }
     [[nodiscard]] Korv::ErrorStatus setAnchorId(KvDbObjectId anchor);
     /// Opens the object's anchor: 16 when the object has none, else the open status.
     [[nodiscard]] Korv::ErrorStatus openAnchor(QelDbAnchor*& anchor, KvDb::OpenMode mode) const;
@@ -149,8 +164,14 @@ public:
 
     /// The object's description text (empty new; filed with the object, so undo and copies
     /// keep it).
-    const std::wstring& description() const { assertReadEnabled(); return mDescription; }
-    void setDescription(const std::wstring& text) { assertWriteEnabled(); mDescription = text; }
+    const std::wstring& description() const {
+        assertReadEnabled();
+        return mDescription;
+    }
+    void setDescription(const std::wstring& text) {
+        assertWriteEnabled();
+        mDescription = text;
+    }
     /// What the property summary of the object lists, as name and text pairs in order. The
     /// base lists "Layer" (the layer's name); classes append theirs after the base's.
     using SummaryInfo = std::vector<std::pair<std::wstring, std::wstring>>;

@@ -44,8 +44,8 @@ protected:
     /// dictionary. With `create`, a missing dictionary or object is made (`make`
     /// gives the new object, initialised for the drawing and set to its standard
     /// values); without, a missing one answers 22 (key absent).
-    [[nodiscard]] static Korv::ErrorStatus findOrCreateVars(KvDbDatabase* db, const wchar_t* key,
-                                                            QelDbVars* (*make)(), KvDbObjectId& id, bool create);
+    [[nodiscard]] static Korv::ErrorStatus findOrCreateVars(KvDbDatabase* db, const wchar_t* key, QelDbVars* (*make)(),
+                                                            KvDbObjectId& id, bool create);
     /// Opens the settings object of class T under `key` (made with `create`): 124 null
     /// drawing, else the look-up's or the open's status; `object` is null on failure.
     template <class T>
@@ -54,8 +54,8 @@ protected:
         object = nullptr;
         if (!db) return Korv::eNoDrawing;
         KvDbObjectId id;
-        if (Korv::ErrorStatus es =
-                findOrCreateVars(db, key, [] { return static_cast<QelDbVars*>(new T); }, id, create);
+        if (Korv::ErrorStatus es = findOrCreateVars(
+                db, key, [] { return static_cast<QelDbVars*>(new T); }, id, create);
             es != Korv::eOk)
             return es;
         return kvdbOpenObject(object, id, mode);

@@ -36,29 +36,50 @@ public:
     /// The unit areas are shown in: 0 the square of the linear unit (the
     /// default), else one of the framework's area codes 55, 56, 67, 69, 74, 93,
     /// 178; 3 for any other code.
-    int areaUnit() const { assertReadEnabled(); return mAreaUnit; }
+    int areaUnit() const {
+        assertReadEnabled();
+        return mAreaUnit;
+    }
     [[nodiscard]] Korv::ErrorStatus setAreaUnit(int code);
     /// An area given in square drawing units in the area unit: unchanged for
     /// area unit 0, else through square metres (a drawing without a known
     /// length unit counts as a metre drawing).
     double convertArea(double squareDrawingUnits) const;
     /// Decimals of lengths and areas shown (0 to 8, 2 by default; 3 outside).
-    int lengthPrecision() const { assertReadEnabled(); return mLengthPrecision; }
+    int lengthPrecision() const {
+        assertReadEnabled();
+        return mLengthPrecision;
+    }
     [[nodiscard]] Korv::ErrorStatus setLengthPrecision(int decimals);
-    int areaPrecision() const { assertReadEnabled(); return mAreaPrecision; }
+    int areaPrecision() const {
+        assertReadEnabled();
+        return mAreaPrecision;
+    }
     [[nodiscard]] Korv::ErrorStatus setAreaPrecision(int decimals);
     /// The text shown after areas ("m2" by default).
-    const std::wstring& areaSuffix() const { assertReadEnabled(); return mAreaSuffix; }
+    const std::wstring& areaSuffix() const {
+        assertReadEnabled();
+        return mAreaSuffix;
+    }
     [[nodiscard]] Korv::ErrorStatus setAreaSuffix(const wchar_t* suffix);
     /// The unit volumes are shown in: 0 the cube of the linear unit (the
     /// default), else one of 96, 103, 130, 135, 143, 153, 177; 3 for another code.
-    int volumeUnit() const { assertReadEnabled(); return mVolumeUnit; }
+    int volumeUnit() const {
+        assertReadEnabled();
+        return mVolumeUnit;
+    }
     [[nodiscard]] Korv::ErrorStatus setVolumeUnit(int code);
     /// Decimals of volumes (0 to 8, 2 by default; 3 outside).
-    int volumePrecision() const { assertReadEnabled(); return mVolumePrecision; }
+    int volumePrecision() const {
+        assertReadEnabled();
+        return mVolumePrecision;
+    }
     [[nodiscard]] Korv::ErrorStatus setVolumePrecision(int decimals);
     /// The text shown after volumes ("m3" by default).
-    const std::wstring& volumeSuffix() const { assertReadEnabled(); return mVolumeSuffix; }
+    const std::wstring& volumeSuffix() const {
+        assertReadEnabled();
+        return mVolumeSuffix;
+    }
     [[nodiscard]] Korv::ErrorStatus setVolumeSuffix(const wchar_t* suffix);
     /// The format lengths are shown in: the drawing's linear-unit format (2
     /// decimal, 4 architectural, …; 2 outside a drawing).
@@ -74,12 +95,21 @@ public:
     [[nodiscard]] Korv::ErrorStatus setLayerStandardsFile(const wchar_t* name);
 
     /// Whether walls of the drawing are never cleaned up at their joints (off by default).
-    bool neverCleanupWalls() const { assertReadEnabled(); return mNeverCleanupWalls; }
+    bool neverCleanupWalls() const {
+        assertReadEnabled();
+        return mNeverCleanupWalls;
+    }
     /// Hides the roof hatching in plan: the contour and hatch of roofs drawn after German
     /// drawing rules (filed; off by default). It is the drawing-wide switch that turns plan
     /// hatching off: plan representations that follow it draw their hatches invisible.
-    bool hideRoofPlanHatching() const { assertReadEnabled(); return mHideRoofPlanHatching; }
-    void setHideRoofPlanHatching(bool hide) { assertWriteEnabled(); mHideRoofPlanHatching = hide; }
+    bool hideRoofPlanHatching() const {
+        assertReadEnabled();
+        return mHideRoofPlanHatching;
+    }
+    void setHideRoofPlanHatching(bool hide) {
+        assertWriteEnabled();
+        mHideRoofPlanHatching = hide;
+    }
     [[nodiscard]] Korv::ErrorStatus setNeverCleanupWalls(bool never);
 
     /// The standard layer key style and layer standards file.
@@ -100,8 +130,8 @@ private:
 
 namespace qelbase {
 /// The framework's linetype files, found through the host's file look-up.
-KV_EXPORT const wchar_t* metricLinetypeFile();    // "korviso.lin"
-KV_EXPORT const wchar_t* imperialLinetypeFile();  // "korv.lin"
+KV_EXPORT const wchar_t* metricLinetypeFile();   // "korviso.lin"
+KV_EXPORT const wchar_t* imperialLinetypeFile(); // "korv.lin"
 /// The linetype file for the drawing's measurement (metric unless the setup or
 /// drawing says imperial).
 KV_EXPORT const wchar_t* linetypeFileFor(KvDbDatabase* db);

@@ -36,8 +36,7 @@ struct KV_EXPORT QelGripData {
 // The plane a grip is dragged in (through a point, with a normal).
 class KV_EXPORT QelWorkingPlaneUCS {
 public:
-    QelWorkingPlaneUCS(const KvGePoint3d& origin, const KvGeVector3d& normal)
-        : mOrigin(origin), mNormal(normal) {}
+    QelWorkingPlaneUCS(const KvGePoint3d& origin, const KvGeVector3d& normal) : mOrigin(origin), mNormal(normal) {}
     const KvGePoint3d& origin() const { return mOrigin; }
     const KvGeVector3d& normal() const { return mNormal; }
 
@@ -84,9 +83,8 @@ private:
 class KV_EXPORT QelGripDim {
 public:
     QelGripDim(QelGrip* grip, std::shared_ptr<QelGripDimSetValue> deltaHandler,
-               std::shared_ptr<QelGripDimSetValue> valueHandler, double referenceValue,
-               const KvGeVector3d& first, const KvGeVector3d& second, const KvGeVector3d& third,
-               double offset, bool editable);
+               std::shared_ptr<QelGripDimSetValue> valueHandler, double referenceValue, const KvGeVector3d& first,
+               const KvGeVector3d& second, const KvGeVector3d& third, double offset, bool editable);
     QelGrip* grip() const { return mGrip; }
     QelGripDimSetValue* deltaHandler() const { return mDelta.get(); }
     QelGripDimSetValue* valueHandler() const { return mValue.get(); }
@@ -259,8 +257,7 @@ namespace qelgrips {
 // The grips the registered factory makes for the object (opened for read), those the
 // grips declare usable. eOk with none for an object no factory answers; open failures
 // as they come.
-[[nodiscard]] KV_EXPORT Korv::ErrorStatus listGrips(KvDbObjectId id,
-                                                    std::vector<std::shared_ptr<QelGrip>>& grips);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus listGrips(KvDbObjectId id, std::vector<std::shared_ptr<QelGrip>>& grips);
 // Drags grip `index` of the object by v as the command "GRIP_STRETCH" (the object
 // opened for write while the grip applies the drag). The status of applyDrag in
 // `result`; the call answers 8 for an index out of range, 22 when the command cannot run.
@@ -269,8 +266,8 @@ namespace qelgrips {
 // Types a number into the first dimension of grip `index` (its delta handler with
 // `delta`, else its value handler), also as "GRIP_STRETCH". 8 without such a grip or
 // dimension.
-[[nodiscard]] KV_EXPORT Korv::ErrorStatus typeGripDimension(KvDbObjectId id, int index, double value,
-                                                            bool delta, Korv::ErrorStatus& result);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus typeGripDimension(KvDbObjectId id, int index, double value, bool delta,
+                                                            Korv::ErrorStatus& result);
 // Clicks grip `index` (its trigger with 0); the trigger's answer in `result`.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus clickGrip(KvDbObjectId id, int index, int& result);
 } // namespace qelgrips

@@ -36,7 +36,7 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus initProperties();
     /// The value of property `number` of `object`; the base answers 335 (no value).
     [[nodiscard]] virtual Korv::ErrorStatus getValue(const KvDbObject* object, int number, VARIANT& value,
-                                                    QelUnitDesc& unit);
+                                                     QelUnitDesc& unit);
     /// The registered properties by number with their display names.
     const std::map<int, std::wstring>& properties() const { return mProperties; }
 
@@ -70,7 +70,7 @@ public:
     /// Asks the first registered query whose class applies to the object's
     /// class (or a parent of it) for a property value; 15 when none applies.
     [[nodiscard]] Korv::ErrorStatus getValue(const KvDbObject* object, int number, VARIANT& value,
-                                            QelUnitDesc& unit) const;
+                                             QelUnitDesc& unit) const;
 
 private:
     std::vector<KvRxClass*> mQueries;

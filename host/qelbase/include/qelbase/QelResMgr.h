@@ -21,7 +21,7 @@ namespace qel {
 // One parsed resource module.
 struct KV_EXPORT ResourceModule {
     std::wstring name;
-    std::wstring path;  // native path of the file
+    std::wstring path; // native path of the file
     std::map<unsigned, std::wstring> strings;
     // Raw lines of every other section, by section header without brackets ("dialog 1020").
     std::map<std::wstring, std::vector<std::wstring>> sections;
@@ -40,8 +40,7 @@ struct KV_EXPORT ResourceIssue {
 // skipped; a duplicate identifier is reported and the first text kept.
 KV_EXPORT ResourceModule parseResourceText(const std::string& utf8, std::vector<ResourceIssue>* issues);
 // Reads and parses a file; false (and an issue) when it cannot be read.
-KV_EXPORT bool loadResourceFile(const std::string& nativePath, ResourceModule& out,
-                                std::vector<ResourceIssue>* issues);
+KV_EXPORT bool loadResourceFile(const std::string& nativePath, ResourceModule& out, std::vector<ResourceIssue>* issues);
 
 } // namespace qel
 

@@ -320,8 +320,7 @@ public:
     virtual void streamWcsStyledText(const KvGePoint3d& position, const KvGeVector3d& normal,
                                      const KvGeVector3d& direction, const wchar_t* text, bool raw,
                                      const KvGiTextStyle& style);
-    virtual void streamWcsShell(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList,
-                                KvGiVisibility edges);
+    virtual void streamWcsShell(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList, KvGiVisibility edges);
     /// A world shell as a vertex buffer: faceList holds `faceListSize` integers,
     /// per face its count (negative: a hole of the face before) and its vertex
     /// indexes. Object-coordinate shells arrive here; the base hands the shell to
@@ -455,7 +454,7 @@ private:
     int mFaceColorMode = 0, mEdgeColorMode = 0;
     std::wstring mContextText;
     std::wstring mObjectLabel;
-    std::vector<std::pair<const KvDbObject*, size_t>> mPrivateSets;  // with the set-id depth they cover
+    std::vector<std::pair<const KvDbObject*, size_t>> mPrivateSets; // with the set-id depth they cover
     int mObjectLabelFlags = 0;
     std::vector<const KvDbEntity*> mObjects;
     std::vector<long> mMarkers;
@@ -475,7 +474,7 @@ private:
     std::vector<KvGeScale3d> mScales;
     bool mCloning = false;
     bool mDrawingOptions[2] = {true, true};
-    std::vector<std::pair<const KvDbObject*, size_t>> mConfigurations;  // with the set-id depth they cover
+    std::vector<std::pair<const KvDbObject*, size_t>> mConfigurations; // with the set-id depth they cover
     std::vector<KvDbObjectId> mMaterials;
     std::vector<int> mDispRepKeys;
     std::vector<int> mDrawStates;
@@ -498,14 +497,14 @@ public:
 
     void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
     void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override;
-    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
-                      const KvGePoint3d& start, const KvGePoint3d& end) override;
+    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, const KvGePoint3d& start,
+                      const KvGePoint3d& end) override;
     void streamWcsText(const KvGePoint3d& position, const wchar_t* text, double height,
                        const KvGeVector3d& direction) override;
     void streamWcs(const KvArray<KvGePoint3d>& points, const KvArray<int>& faceList, int numFaces) override;
     void streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap* map) override;
-    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern,
-                        double scale, double angle) override;
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern, double scale,
+                        double angle) override;
     using QelStreamKorv::streamWcs;
 
 private:
@@ -533,13 +532,13 @@ private:
 /// look-ups by name find them. For now they are collecting streams that keep
 /// nothing; what each one collects comes with the first feature that draws into
 /// it (register: gap).
-#define QEL_SPECIAL_STREAM(NAME)                                   \
-    class KV_EXPORT NAME : public QelStreamKorv {                  \
-    public:                                                        \
-        KV_DECLARE_MEMBERS(NAME);                                  \
-        NAME();                                                    \
-        ~NAME() override;                                          \
-        bool isCollectingStream() const override { return true; }  \
+#define QEL_SPECIAL_STREAM(NAME)                                                                                       \
+    class KV_EXPORT NAME : public QelStreamKorv {                                                                      \
+    public:                                                                                                            \
+        KV_DECLARE_MEMBERS(NAME);                                                                                      \
+        NAME();                                                                                                        \
+        ~NAME() override;                                                                                              \
+        bool isCollectingStream() const override { return true; }                                                      \
     };
 QEL_SPECIAL_STREAM(QelStreamIntersect)
 QEL_SPECIAL_STREAM(QelStreamOSnap)
@@ -573,8 +572,8 @@ public:
     bool isCollectingStream() const override { return true; }
     void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
     void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override;
-    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
-                      const KvGePoint3d& start, const KvGePoint3d& end) override;
+    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, const KvGePoint3d& start,
+                      const KvGePoint3d& end) override;
     using QelStreamKorv::streamWcs;
     const std::vector<QelStreamCurve>& curves() const { return mCurves; }
     void clear() { mCurves.clear(); }

@@ -65,8 +65,8 @@ protected:
         (void)start;
         (void)end;
     }
-    virtual void worldHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern,
-                            double scale, double angle) {
+    virtual void worldHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern, double scale,
+                            double angle) {
         (void)loops;
         (void)pattern;
         (void)scale;

@@ -13,8 +13,7 @@
 // every round of the prompt (1 refuses Enter, 2 zero, 4 negative values).
 class KV_EXPORT QelUiDistancePrompt : public QelUiPrompt {
 public:
-    explicit QelUiDistancePrompt(const wchar_t* message, int flags = 0)
-        : QelUiPrompt(message), mFlags(flags) {}
+    explicit QelUiDistancePrompt(const wchar_t* message, int flags = 0) : QelUiPrompt(message), mFlags(flags) {}
     int run() override;
     double value() const { return mValue; }
     // The value Enter answers (3); the message shows it in angle brackets.
@@ -36,8 +35,7 @@ private:
 // The answer is trimmed of leading and trailing blanks.
 class KV_EXPORT QelUiStringPrompt : public QelUiPrompt {
 public:
-    explicit QelUiStringPrompt(const wchar_t* message, bool spaces = false)
-        : QelUiPrompt(message), mSpaces(spaces) {}
+    explicit QelUiStringPrompt(const wchar_t* message, bool spaces = false) : QelUiPrompt(message), mSpaces(spaces) {}
     void setDefault(const wchar_t* text);
     int run() override;
     const std::wstring& value() const { return mValue; }

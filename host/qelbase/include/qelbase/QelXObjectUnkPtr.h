@@ -29,8 +29,8 @@ public:
     // The two halves of the open, for callers that keep the object across calls
     // themselves: `open` hands out the object (null when it has none or it is not
     // of `wanted`), `close` gives it back the way it came.
-    static Korv::ErrorStatus open(IUnknown* pointer, KvDb::OpenMode mode, const KvRxClass* wanted,
-                                  KvDbObject*& object, bool& inCreation);
+    static Korv::ErrorStatus open(IUnknown* pointer, KvDb::OpenMode mode, const KvRxClass* wanted, KvDbObject*& object,
+                                  bool& inCreation);
     static void close(IUnknown* pointer, KvDbObject* object, bool inCreation);
 
 protected:

@@ -252,13 +252,13 @@ private:
 
 /// Further display properties that hold custom blocks (opening blocks): mass
 /// elements, slabs, roofs, roof-slab plans and entity references.
-#define QEL_DISP_PROPS_WITH_BLOCKS(NAME)                          \
-    class KV_EXPORT NAME : public QelDbDispProps {                \
-    public:                                                       \
-        KV_DECLARE_MEMBERS(NAME);                                 \
-        NAME();                                                   \
-        ~NAME() override;                                         \
-        bool holdsCustomBlocks() const override { return true; }  \
+#define QEL_DISP_PROPS_WITH_BLOCKS(NAME)                                                                               \
+    class KV_EXPORT NAME : public QelDbDispProps {                                                                     \
+    public:                                                                                                            \
+        KV_DECLARE_MEMBERS(NAME);                                                                                      \
+        NAME();                                                                                                        \
+        ~NAME() override;                                                                                              \
+        bool holdsCustomBlocks() const override { return true; }                                                       \
     };
 QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsSlab)
 QEL_DISP_PROPS_WITH_BLOCKS(QelDbDispPropsEntRef)
@@ -394,8 +394,13 @@ public:
     KV_DECLARE_MEMBERS(QelDbDispPropsMaterial);
     /// Side mask bits.
     enum Side { kTop = 0x1, kBottom = 0x2, kRight = 0x4, kLeft = 0x8, kFront = 0x10, kBack = 0x20 };
-    enum SurfaceMappingType { kFaceMapping = 0, kPlanarMapping = 1, kBoxMapping = 2, kCylinderMapping = 3,
-                              kSphereMapping = 4 };
+    enum SurfaceMappingType {
+        kFaceMapping = 0,
+        kPlanarMapping = 1,
+        kBoxMapping = 2,
+        kCylinderMapping = 3,
+        kSphereMapping = 4
+    };
     QelDbDispPropsMaterial();
     ~QelDbDispPropsMaterial() override;
     int sideMask() const { return mSides; }
@@ -460,10 +465,12 @@ namespace qeldisplay {
 /// Gives the object (open for write) its own copy of `props` for the representation:
 /// the first override record for it gets the values, else new properties are
 /// stored under "QEL_OVERRIDES" and a record is appended. 3 for null arguments.
-[[nodiscard]] KV_EXPORT Korv::ErrorStatus setOverride(KvDbObject* object, KvDbObjectId dispRep, const QelDbDispProps& props);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus setOverride(KvDbObject* object, KvDbObjectId dispRep,
+                                                      const QelDbDispProps& props);
 /// The display properties of the object's first override record for the
 /// representation; 22 when there is none.
-[[nodiscard]] KV_EXPORT Korv::ErrorStatus getOverride(const KvDbObject* object, KvDbObjectId dispRep, KvDbObjectId& props);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus getOverride(const KvDbObject* object, KvDbObjectId dispRep,
+                                                      KvDbObjectId& props);
 /// Removes the object's first override record for the representation (write
 /// open) and erases its display properties; 22 when none.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus removeOverride(KvDbObject* object, KvDbObjectId dispRep);

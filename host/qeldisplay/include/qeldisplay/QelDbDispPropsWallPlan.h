@@ -22,11 +22,20 @@ public:
     [[nodiscard]] Korv::ErrorStatus setCutPlaneHeight(double height);
     bool secondCutPlane() const { return mSecondCut; }
     [[nodiscard]] Korv::ErrorStatus setSecondCutPlane(bool on);
-    bool hatchAtCleanups() const { assertReadEnabled(); return mHatchAtCleanups; }
+    bool hatchAtCleanups() const {
+        assertReadEnabled();
+        return mHatchAtCleanups;
+    }
     [[nodiscard]] Korv::ErrorStatus setHatchAtCleanups(bool on);
-    bool outlineOverCuts() const { assertReadEnabled(); return mOutlineOverCuts; }
+    bool outlineOverCuts() const {
+        assertReadEnabled();
+        return mOutlineOverCuts;
+    }
     [[nodiscard]] Korv::ErrorStatus setOutlineOverCuts(bool on);
-    bool drawsCutEdges() const { assertReadEnabled(); return mCutEdges; }
+    bool drawsCutEdges() const {
+        assertReadEnabled();
+        return mCutEdges;
+    }
     [[nodiscard]] Korv::ErrorStatus setDrawsCutEdges(bool on);
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;

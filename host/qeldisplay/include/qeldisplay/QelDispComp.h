@@ -23,15 +23,15 @@ class KvDbDwgFiler;
 class KvDbObject;
 
 /// A property with a getter `GET` and a setter `SET` that stores any value.
-#define QEL_DISP_PROPERTY(TYPE, GET, SET, MEMBER, INIT)  \
-public:                                                  \
-    TYPE GET() const { return MEMBER; }                  \
-    [[nodiscard]] Korv::ErrorStatus SET(TYPE value) {    \
-        MEMBER = value;                                  \
-        return Korv::eOk;                                \
-    }                                                    \
-                                                         \
-private:                                                 \
+#define QEL_DISP_PROPERTY(TYPE, GET, SET, MEMBER, INIT)                                                                \
+public:                                                                                                                \
+    TYPE GET() const { return MEMBER; }                                                                                \
+    [[nodiscard]] Korv::ErrorStatus SET(TYPE value) {                                                                  \
+        MEMBER = value;                                                                                                \
+        return Korv::eOk;                                                                                              \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
     TYPE MEMBER = INIT;
 
 /// One display component: its name, visibility, layer, colour, linetype,
@@ -302,10 +302,8 @@ public:
 
 private:
     static Korv::ErrorStatus setSwitch(Korv::UInt8& count, bool on) {
-        if (!on)
-            count = 0;
-        else if (count == 0)
-            count = 1;
+        if (!on) count = 0;
+        else if (count == 0) count = 1;
         return Korv::eOk;
     }
 

@@ -42,14 +42,14 @@ KV_EXPORT std::unique_ptr<QelDbDispPropsOverride> dispPropsOverrideAt(const KvDb
 /// Replaces the record at the index by a copy of `record` (the record got for
 /// change and changed): 3 null, 8 outside the range.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus setDispPropsOverrideAt(KvDbObject* object, int index,
-                                                                const QelDbDispPropsOverride& record);
+                                                                 const QelDbDispPropsOverride& record);
 /// Appends the record; the list owns it on success, the caller keeps it on
 /// failure (3 null).
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus appendDispPropsOverride(KvDbObject* object, QelDbDispPropsOverride* record);
 /// Takes the record at the index off the list and hands it to the caller, who
 /// deletes it (8 outside the range). The display properties stay.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus removeDispPropsOverrideAt(KvDbObject* object, int index,
-                                                                   QelDbDispPropsOverride*& removed);
+                                                                    QelDbDispPropsOverride*& removed);
 
 /// Files display properties that are not in a drawing under "QEL_OVERRIDES" of
 /// the object's extension dictionary (both made when missing), under a new
@@ -57,7 +57,7 @@ KV_EXPORT std::unique_ptr<QelDbDispPropsOverride> dispPropsOverrideAt(const KvDb
 /// On success the caller no longer owns the pointer; on failure it does.
 /// 3 null, 86 properties already in a drawing.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus storeOverrideDispProps(KvDbObject* object, QelDbDispProps* props,
-                                                                KvDbObjectId& id);
+                                                                 KvDbObjectId& id);
 
 /// Opens a representation: 16 when the id is null, erased, gone from the
 /// drawing or not a representation (register); other open failures as the

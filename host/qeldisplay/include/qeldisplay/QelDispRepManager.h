@@ -26,7 +26,8 @@ namespace QelDispRepManager {
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus ensureDefaultDisplaySystem(KvDbDatabase* db);
 /// The representations of an object class: per registered class (registration
 /// order) its own representation, then its copies in the order they were made.
-[[nodiscard]] KV_EXPORT Korv::ErrorStatus getDispReps(KvDbDatabase* db, const KvRxClass* objectClass, KvDbObjectIdArray& reps);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus getDispReps(KvDbDatabase* db, const KvRxClass* objectClass,
+                                                      KvDbObjectIdArray& reps);
 /// The drawing's representation of a representation class; null id when none.
 KV_EXPORT KvDbObjectId getDispRep(KvDbDatabase* db, const wchar_t* repClassName);
 KV_EXPORT KvDbObjectId getDispRep(KvDbDatabase* db, const KvRxClass* repClass);
@@ -39,7 +40,7 @@ KV_EXPORT KvDbObjectId getDispRep(KvDbDatabase* db, const KvRxClass* repClass);
 /// drawing, 26 a user-defined representation of the class with that user name
 /// exists, open failures as they come.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus copyDispRep(KvDbDatabase* db, KvDbObjectId source, const wchar_t* newName,
-                                                     KvDbObjectId& newRep, KvDbObjectId& newProps);
+                                                      KvDbObjectId& newRep, KvDbObjectId& newProps);
 /// Duplicates a representation of the drawing under a display name: a representation of the
 /// same class (not user-defined) whose display name is `displayName`, filed in "QEL_DISP_REPS"
 /// under `key`, with a copy of the source's default properties filed under "*" in
@@ -47,15 +48,15 @@ KV_EXPORT KvDbObjectId getDispRep(KvDbDatabase* db, const KvRxClass* repClass);
 /// when the key is taken, open failures as they come. The drawing's representations of the
 /// class list it among the copies when the key is the class name, "$" and a text.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus duplicateDispRep(KvDbDatabase* db, KvDbObjectId source,
-                                                          const wchar_t* displayName, const wchar_t* key,
-                                                          KvDbObjectId& newRep);
+                                                           const wchar_t* displayName, const wchar_t* key,
+                                                           KvDbObjectId& newRep);
 /// Clones a record of a dictionary of the named-objects dictionary (a display set, a
 /// configuration) under a new key of the same dictionary: a deep copy of the record, a set's or
 /// configuration's name set to the new key. 3 empty keys or null drawing, 22 when the
 /// dictionary or the source key is missing, 23 when the new key is taken.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus cloneDictRecord(KvDbDatabase* db, const wchar_t* dictKey,
-                                                         const wchar_t* sourceKey, const wchar_t* newKey,
-                                                         KvDbObjectId& newId);
+                                                          const wchar_t* sourceKey, const wchar_t* newKey,
+                                                          KvDbObjectId& newId);
 /// Adds the representation to the drawing's display set of that name (null drawing:
 /// the working one) unless the set shows it already, which answers eOk as well.
 /// 3 for an empty name, 16 for a null id, 22 when the drawing has no set of that

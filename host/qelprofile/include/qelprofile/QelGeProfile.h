@@ -25,11 +25,11 @@ public:
 
     int numRings() const { return rings_.length(); }
     bool isEmpty() const { return rings_.isEmpty(); }
-    QelGeRing* ringAt(int i);  ///< null outside the range
+    QelGeRing* ringAt(int i); ///< null outside the range
     const QelGeRing* ringAt(int i) const;
     /// Appends and takes ownership; 3 for null.
     [[nodiscard]] Korv::ErrorStatus appendRing(QelGeRing* ring);
-    [[nodiscard]] Korv::ErrorStatus appendRing(const QelGeRing& ring);  ///< a copy
+    [[nodiscard]] Korv::ErrorStatus appendRing(const QelGeRing& ring); ///< a copy
     [[nodiscard]] Korv::ErrorStatus insertRingAt(int i, QelGeRing* ring);
     /// Appends copies of all rings of the other profile.
     void appendRings(const QelGeProfile& other);
@@ -42,15 +42,15 @@ public:
 
     /// Sum of the rings' signed areas.
     double area() const;
-    KvGePoint2d centroid() const;  ///< area centroid over all rings, holes subtracted
+    KvGePoint2d centroid() const; ///< area centroid over all rings, holes subtracted
     /// The start of the first ring's first segment; the origin for an empty profile.
     KvGePoint2d startPoint() const { return rings_.isEmpty() ? KvGePoint2d() : rings_[0]->startPoint(); }
     /// A point well inside: the centroid when it lies inside with a margin of a tenth of
     /// the inscribed-circle estimate, else the best point of a fixed 64 × 64 grid (then
     /// refined twice), ties to the lower row and column. False for an empty profile.
     bool centerPoint(KvGePoint2d& p, const KvGeTol& tol = KvGeContext::gTol) const;
-    void getExtents(KvGePoint2d& lo, KvGePoint2d& hi) const;  ///< false-free: zeros when empty
-    bool isValid(const KvGeTol& tol = KvGeContext::gTol) const;  ///< rings present, each valid
+    void getExtents(KvGePoint2d& lo, KvGePoint2d& hi) const;    ///< false-free: zeros when empty
+    bool isValid(const KvGeTol& tol = KvGeContext::gTol) const; ///< rings present, each valid
     PointLocation pointLocation(const KvGePoint2d& p, const KvGeTol& tol = KvGeContext::gTol) const;
 
     void reverse();
@@ -89,8 +89,7 @@ public:
         return booleanOp(other, kIntersect, tol);
     }
     /// The part on the right of the directed line from a to b (null when nothing is left).
-    QelGeProfile* clipByLine(const KvGePoint2d& a, const KvGePoint2d& b,
-                             const KvGeTol& tol = KvGeContext::gTol) const;
+    QelGeProfile* clipByLine(const KvGePoint2d& a, const KvGePoint2d& b, const KvGeTol& tol = KvGeContext::gTol) const;
     /// Splits along the infinite line through a and b into the right and left parts
     /// (either may be null); false for coincident points.
     bool splitByLine(const KvGePoint2d& a, const KvGePoint2d& b, QelGeProfile*& right, QelGeProfile*& left,

@@ -21,7 +21,7 @@ namespace qelprofile {
 /// finite, chordsPerTurn below 1 or an empty result; 153 (body empty) when the
 /// modeler fails.
 [[nodiscard]] KV_EXPORT Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, int chordsPerTurn,
-                                           Volumod::Body& body);
+                                                         Volumod::Body& body);
 /// The same with the faceting given as (deviation, maximum segments), the rule of
 /// QelGeFaceting.h; the standard (−1, 128) takes 128 chords per turn. 3 (body
 /// empty) also for a maximum below 1.

@@ -10,18 +10,18 @@ class KV_EXPORT QelGeRing : public QelGePolyline2d {
 public:
     /// Point location against a ring. 2 and 3 both mean "on the ring".
     enum PointLocation {
-        kOnVertex = 2,   ///< on the ring, at a segment end
-        kOnSegment = 3,  ///< on the ring, inside a segment
+        kOnVertex = 2,  ///< on the ring, at a segment end
+        kOnSegment = 3, ///< on the ring, inside a segment
         kInside = 4,
         kOutside = 5,
     };
     /// Relation of this ring to another ring or to a profile.
     enum Relation {
-        kRelIntersecting = 1,        ///< the boundaries cross or the regions overlap partly
-        kRelContains = 3,            ///< the other lies inside this ring
-        kRelInside = 6,              ///< this ring lies inside the other (a hole in an island)
-        kRelCoincident = 7,          ///< the same outline, the same orientation
-        kRelCoincidentReversed = 8,  ///< the same outline, opposite orientation
+        kRelIntersecting = 1,       ///< the boundaries cross or the regions overlap partly
+        kRelContains = 3,           ///< the other lies inside this ring
+        kRelInside = 6,             ///< this ring lies inside the other (a hole in an island)
+        kRelCoincident = 7,         ///< the same outline, the same orientation
+        kRelCoincidentReversed = 8, ///< the same outline, opposite orientation
         kRelDisjoint = 9,
     };
 

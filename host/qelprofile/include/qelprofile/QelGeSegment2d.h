@@ -26,11 +26,11 @@ struct KV_EXPORT QelGeSegmentSource {
 
 class KV_EXPORT QelGeSegment2d {
 public:
-    QelGeSegment2d() = default;  ///< empty: no curve
+    QelGeSegment2d() = default; ///< empty: no curve
     /// Takes ownership of the curve (a KvGeLineSeg2d or KvGeCircArc2d).
     explicit QelGeSegment2d(KvGeCurve2d* curve) : curve_(curve) {}
-    QelGeSegment2d(const KvGePoint2d& start, const KvGePoint2d& end);  ///< a line
-    QelGeSegment2d(const KvGePoint2d& start, const KvGePoint2d& end, double bulge);  ///< line or arc
+    QelGeSegment2d(const KvGePoint2d& start, const KvGePoint2d& end);               ///< a line
+    QelGeSegment2d(const KvGePoint2d& start, const KvGePoint2d& end, double bulge); ///< line or arc
     QelGeSegment2d(const QelGeSegment2d& other);
     QelGeSegment2d& operator=(const QelGeSegment2d& other);
     virtual ~QelGeSegment2d();
@@ -57,12 +57,12 @@ public:
     bool isEmpty() const { return curve_ == nullptr; }
     bool isLine() const;
     bool isArc() const;
-    const KvGeLineSeg2d* line() const;  ///< null unless a line
-    const KvGeCircArc2d* arc() const;   ///< null unless an arc
+    const KvGeLineSeg2d* line() const; ///< null unless a line
+    const KvGeCircArc2d* arc() const;  ///< null unless an arc
 
-    KvGePoint2d startPoint() const;  ///< origin for an empty segment
+    KvGePoint2d startPoint() const; ///< origin for an empty segment
     KvGePoint2d endPoint() const;
-    KvGePoint2d midPoint() const;    ///< the point at the middle of the curve
+    KvGePoint2d midPoint() const; ///< the point at the middle of the curve
     double length() const;
     /// tan(sweep/4), negative for a clockwise arc; 0 for a line or an empty segment.
     double bulge() const;

@@ -76,16 +76,28 @@ public:
     /// Files a new format under the name in `db`. 124 null drawing, 24 empty name, 23 taken name.
     [[nodiscard]] static Korv::ErrorStatus create(KvDbDatabase* db, const wchar_t* name, KvDbObjectId& id);
 
-    int precision() const { assertReadEnabled(); return mPrecision; }
+    int precision() const {
+        assertReadEnabled();
+        return mPrecision;
+    }
     /// 3 outside 0 to 8 decimals.
     [[nodiscard]] Korv::ErrorStatus setPrecision(int decimals);
     /// 1.50 shows as 1.5 (and 2.00 as 2).
-    bool suppressTrailingZeros() const { assertReadEnabled(); return mTrailing; }
+    bool suppressTrailingZeros() const {
+        assertReadEnabled();
+        return mTrailing;
+    }
     [[nodiscard]] Korv::ErrorStatus setSuppressTrailingZeros(bool on);
     /// 0.5 shows as .5.
-    bool suppressLeadingZeros() const { assertReadEnabled(); return mLeading; }
+    bool suppressLeadingZeros() const {
+        assertReadEnabled();
+        return mLeading;
+    }
     [[nodiscard]] Korv::ErrorStatus setSuppressLeadingZeros(bool on);
-    const std::wstring& suffix() const { assertReadEnabled(); return mSuffix; }
+    const std::wstring& suffix() const {
+        assertReadEnabled();
+        return mSuffix;
+    }
     [[nodiscard]] Korv::ErrorStatus setSuffix(const wchar_t* text);
 
     /// The display text of a value: numbers with the format's decimals (a point
@@ -125,18 +137,30 @@ public:
     [[nodiscard]] static Korv::ErrorStatus create(KvDbDatabase* db, const wchar_t* name, KvDbObjectId& id);
 
     /// Host class names the definition applies to; empty means every object.
-    const std::vector<std::wstring>& appliesToFilter() const { assertReadEnabled(); return mAppliesTo; }
+    const std::vector<std::wstring>& appliesToFilter() const {
+        assertReadEnabled();
+        return mAppliesTo;
+    }
     [[nodiscard]] Korv::ErrorStatus setAppliesToFilter(const std::vector<std::wstring>& classNames);
     /// Whether the filter holds the class name (letter case ignored).
     bool appliesToClassName(const wchar_t* className) const;
     /// A definition for styles (and block definitions) rather than objects.
-    bool isStyleBased() const { assertReadEnabled(); return mStyleBased; }
+    bool isStyleBased() const {
+        assertReadEnabled();
+        return mStyleBased;
+    }
     [[nodiscard]] Korv::ErrorStatus setIsStyleBased(bool styleBased);
     /// The definition applies to objects of the filter's classes (not only to styles).
-    bool appliesToObjects() const { assertReadEnabled(); return mAppliesToObjects; }
+    bool appliesToObjects() const {
+        assertReadEnabled();
+        return mAppliesToObjects;
+    }
     [[nodiscard]] Korv::ErrorStatus setAppliesToObjects(bool on);
     /// The definition applies to every object whatever the filter (off by default).
-    bool appliesToAll() const { assertReadEnabled(); return mAppliesToAll; }
+    bool appliesToAll() const {
+        assertReadEnabled();
+        return mAppliesToAll;
+    }
     [[nodiscard]] Korv::ErrorStatus setAppliesToAll(bool on);
     /// The source of the automatic property `propertyName` for objects of the class (exact
     /// names); false when it has none there.
@@ -152,7 +176,10 @@ public:
     void announcePropertyAdded() { ++mAnnounced; }
     int announcements() const { return mAnnounced; }
 
-    int numPropertyDefs() const { assertReadEnabled(); return static_cast<int>(mProps.size()); }
+    int numPropertyDefs() const {
+        assertReadEnabled();
+        return static_cast<int>(mProps.size());
+    }
     /// Null outside the range.
     const QelPropertyDef* propertyDefAt(int index) const;
     /// The first property definition of that name (exact); null when none.
@@ -169,9 +196,8 @@ public:
     /// query answers. 22 for an unknown property. `objectPath` and `context` are
     /// accepted and not needed here.
     [[nodiscard]] Korv::ErrorStatus getValue(const wchar_t* propertyName, KvDbObjectId objectId,
-                                             const KvDbObjectIdArray& objectPath,
-                                             const QelPropertyEvalContext* context, _variant_t& value,
-                                             QelPropertyDataType& dataType) const;
+                                             const KvDbObjectIdArray& objectPath, const QelPropertyEvalContext* context,
+                                             _variant_t& value, QelPropertyDataType& dataType) const;
 
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
@@ -206,7 +232,10 @@ public:
     /// The sub-dictionary of an extension dictionary that holds the sets.
     static const wchar_t* dictionaryName();
 
-    KvDbObjectId propertySetDef() const { assertReadEnabled(); return mDef; }
+    KvDbObjectId propertySetDef() const {
+        assertReadEnabled();
+        return mDef;
+    }
     /// Ties the set to a definition and takes its property names over (no values).
     /// Opens the definition for read: its open status on failure.
     [[nodiscard]] Korv::ErrorStatus setPropertySetDef(KvDbObjectId defId);

@@ -53,8 +53,8 @@ struct KV_EXPORT Field {
 };
 
 struct KV_EXPORT Record {
-    std::wstring name;     // the text the library finds for the record
-    std::vector<Field> fields;  // in table order
+    std::wstring name;         // the text the library finds for the record
+    std::vector<Field> fields; // in table order
 };
 
 // The library of one drawing's document.
@@ -98,7 +98,8 @@ struct KV_EXPORT KeynoteSelection {
     std::wstring database, key;
     long number = 0;
 };
-using KeynoteSelectionHandler = std::function<bool(const KeynoteSelection& start, std::wstring& key, std::wstring& text)>;
+using KeynoteSelectionHandler =
+    std::function<bool(const KeynoteSelection& start, std::wstring& key, std::wstring& text)>;
 // The selection: true when the handler (the user) chose a keynote; false without a handler.
 KV_EXPORT bool selectKeynote(const KeynoteSelection& start, std::wstring& key, std::wstring& text);
 KV_EXPORT void setKeynoteSelectionHandler(KeynoteSelectionHandler handler);

@@ -33,7 +33,10 @@ public:
     KV_DECLARE_MEMBERS(QelDbRbkSurfaceMaterialStyle);
     QelDbRbkSurfaceMaterialStyle();
     ~QelDbRbkSurfaceMaterialStyle() override;
-    const QelRbkSurfaceMaterialStyleData& data() const { assertReadEnabled(); return mData; }
+    const QelRbkSurfaceMaterialStyleData& data() const {
+        assertReadEnabled();
+        return mData;
+    }
     [[nodiscard]] Korv::ErrorStatus setData(const QelRbkSurfaceMaterialStyleData& data);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

@@ -20,7 +20,10 @@ public:
     QelDbAnchorTagToEnt();
     ~QelDbAnchorTagToEnt() override;
     /// The object the tag labels.
-    KvDbObjectId referencedElementId() const override { assertReadEnabled(); return mEntity; }
+    KvDbObjectId referencedElementId() const override {
+        assertReadEnabled();
+        return mEntity;
+    }
     [[nodiscard]] Korv::ErrorStatus setReferenceEntity(KvDbObjectId entity);
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;

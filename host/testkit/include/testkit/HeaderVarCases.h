@@ -64,13 +64,13 @@ inline std::vector<HeaderVarCase> headerVarCases() {
     std::vector<HeaderVarCase> cases;
     const KvDbDatabase fresh;
     int i = 0;
-#define KVDB_HEADER_VAR(getter, setter, Type, varName, dxfCode, inR12, initial)                               \
-    {                                                                                                         \
-        const Type initialValue = fresh.getter();                                                             \
-        const Type value = spanned(changed(initialValue, i++), varName);                                      \
-        cases.push_back({varName, dxfCode != 0, inR12, [value](KvDbDatabase& db) { return db.setter(value); }, \
-                         [value](const KvDbDatabase& db) { return same(db.getter(), value); },                \
-                         [initialValue](const KvDbDatabase& db) { return same(db.getter(), initialValue); }}); \
+#define KVDB_HEADER_VAR(getter, setter, Type, varName, dxfCode, inR12, initial)                                        \
+    {                                                                                                                  \
+        const Type initialValue = fresh.getter();                                                                      \
+        const Type value = spanned(changed(initialValue, i++), varName);                                               \
+        cases.push_back({varName, dxfCode != 0, inR12, [value](KvDbDatabase& db) { return db.setter(value); },         \
+                         [value](const KvDbDatabase& db) { return same(db.getter(), value); },                         \
+                         [initialValue](const KvDbDatabase& db) { return same(db.getter(), initialValue); }});         \
     }
 #include "kvdb/KvDbHeaderVars.def"
 #undef KVDB_HEADER_VAR

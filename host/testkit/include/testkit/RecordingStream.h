@@ -40,11 +40,11 @@ struct RecordedPrimitive {
     /// The host draw state pushed (-1 none).
     int drawState = -1;
     double radius = 0.0;
-    std::wstring text;     ///< text contents or hatch pattern
-    double volume = 0.0;   ///< bodies
-    int loops = 0;         ///< hatches: number of loops; faces: holes + 1
-    double scale = 0.0, angle = 0.0;  ///< hatches
-    bool oriented = false;            ///< hatches: oriented to the object (the stream's switch)
+    std::wstring text;               ///< text contents or hatch pattern
+    double volume = 0.0;             ///< bodies
+    int loops = 0;                   ///< hatches: number of loops; faces: holes + 1
+    double scale = 0.0, angle = 0.0; ///< hatches
+    bool oriented = false;           ///< hatches: oriented to the object (the stream's switch)
     // Texts: direction, and for styled texts their style.
     KvGeVector3d direction;
     bool styled = false, raw = false, bold = false, italic = false;

@@ -39,14 +39,14 @@ public:
         using const_iterator = Items::const_iterator;
 
         Tape() = default;
-        Tape(Items items) : mItems(std::move(items)), mStale(true) {}  // NOLINT: a deque stands for a tape
+        Tape(Items items) : mItems(std::move(items)), mStale(true) {} // NOLINT: a deque stands for a tape
         Tape& operator=(Items items) {
             mItems = std::move(items);
             mStale = true;
             return *this;
         }
-        operator Items&() { return edit(); }  // NOLINT: handed to helpers that edit a deque
-        operator const Items&() const { return mItems; }  // NOLINT
+        operator Items&() { return edit(); }             // NOLINT: handed to helpers that edit a deque
+        operator const Items&() const { return mItems; } // NOLINT
 
         size_type size() const { return mItems.size(); }
         bool empty() const { return mItems.empty(); }
@@ -60,10 +60,22 @@ public:
         iterator end() { return edit().end(); }
         const_iterator begin() const { return mItems.begin(); }
         const_iterator end() const { return mItems.end(); }
-        template <class... A> iterator insert(A&&... a) { return edit().insert(std::forward<A>(a)...); }
-        template <class... A> iterator erase(A&&... a) { return edit().erase(std::forward<A>(a)...); }
-        template <class... A> void assign(A&&... a) { edit().assign(std::forward<A>(a)...); }
-        template <class... A> std::any& emplace_back(A&&... a) { return edit().emplace_back(std::forward<A>(a)...); }
+        template <class... A>
+        iterator insert(A&&... a) {
+            return edit().insert(std::forward<A>(a)...);
+        }
+        template <class... A>
+        iterator erase(A&&... a) {
+            return edit().erase(std::forward<A>(a)...);
+        }
+        template <class... A>
+        void assign(A&&... a) {
+            edit().assign(std::forward<A>(a)...);
+        }
+        template <class... A>
+        std::any& emplace_back(A&&... a) {
+            return edit().emplace_back(std::forward<A>(a)...);
+        }
         void push_back(std::any v) { edit().push_back(std::move(v)); }
         void pop_back() { edit().pop_back(); }
         void pop_front() { edit().pop_front(); }
@@ -96,11 +108,11 @@ public:
         }
         return tape.mBytes;
     }
-#define KV_TAPE_ITEM(Name, Type)                                                 \
-    Korv::ErrorStatus read##Name(Type* v) override { return take(*v); }          \
+#define KV_TAPE_ITEM(Name, Type)                                                                                       \
+    Korv::ErrorStatus read##Name(Type* v) override { return take(*v); }                                                \
     Korv::ErrorStatus write##Name(const Type& v) override { return keep(v); }
-#define KV_TAPE_VALUE(Name, Type)                                                \
-    Korv::ErrorStatus read##Name(Type* v) override { return take(*v); }          \
+#define KV_TAPE_VALUE(Name, Type)                                                                                      \
+    Korv::ErrorStatus read##Name(Type* v) override { return take(*v); }                                                \
     Korv::ErrorStatus write##Name(Type v) override { return keep(v); }
     KV_TAPE_VALUE(Bool, bool)
     KV_TAPE_VALUE(Boolean, Korv::Boolean)
@@ -147,7 +159,7 @@ private:
         if (item.type() == typeid(KvGePoint3d) || item.type() == typeid(KvGeVector3d) ||
             item.type() == typeid(KvGeScale3d))
             return 24;
-        return 8;  // the 64-bit numbers, reals, handles and identifiers
+        return 8; // the 64-bit numbers, reals, handles and identifiers
     }
     template <class T>
     Korv::ErrorStatus keep(const T& v) {

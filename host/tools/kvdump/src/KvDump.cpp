@@ -59,7 +59,7 @@ public:
     std::wstring out;
     KvDb::FilerType filerType() const override { return KvDb::kFileFiler; }
     void tok(const std::wstring& t) { out += L" " + t; }
-#define KV_NR(NAME, TYPE) \
+#define KV_NR(NAME, TYPE)                                                                                              \
     Korv::ErrorStatus read##NAME(TYPE) override { return Korv::eNotApplicable; }
     KV_NR(Bool, bool*)
     KV_NR(Boolean, Korv::Boolean*)
@@ -87,31 +87,94 @@ public:
     KV_NR(Scale3d, KvGeScale3d*)
 #undef KV_NR
     Korv::ErrorStatus readBytes(void*, uint64_t) override { return Korv::eNotApplicable; }
-    Korv::ErrorStatus writeBool(bool v) override { tok(v ? L"b:1" : L"b:0"); return Korv::eOk; }
-    Korv::ErrorStatus writeBoolean(Korv::Boolean v) override { tok(L"B:" + std::to_wstring(v)); return Korv::eOk; }
-    Korv::ErrorStatus writeInt8(Korv::Int8 v) override { tok(L"i8:" + std::to_wstring(v)); return Korv::eOk; }
-    Korv::ErrorStatus writeUInt8(Korv::UInt8 v) override { tok(L"u8:" + std::to_wstring(v)); return Korv::eOk; }
-    Korv::ErrorStatus writeInt16(Korv::Int16 v) override { tok(L"i16:" + std::to_wstring(v)); return Korv::eOk; }
-    Korv::ErrorStatus writeUInt16(Korv::UInt16 v) override { tok(L"u16:" + std::to_wstring(v)); return Korv::eOk; }
-    Korv::ErrorStatus writeInt32(Korv::Int32 v) override { tok(L"i32:" + std::to_wstring(v)); return Korv::eOk; }
-    Korv::ErrorStatus writeUInt32(Korv::UInt32 v) override { tok(L"u32:" + std::to_wstring(v)); return Korv::eOk; }
-    Korv::ErrorStatus writeInt64(Korv::Int64 v) override { tok(L"i64:" + std::to_wstring(v)); return Korv::eOk; }
-    Korv::ErrorStatus writeUInt64(Korv::UInt64 v) override { tok(L"u64:" + std::to_wstring(v)); return Korv::eOk; }
-    Korv::ErrorStatus writeDouble(double v) override { tok(L"d:" + num(v)); return Korv::eOk; }
-    Korv::ErrorStatus writeString(const wchar_t* v) override { tok(L"s:" + quote(v ? v : L"")); return Korv::eOk; }
-    Korv::ErrorStatus writeBChunk(const ads_binary& v) override { tok(L"bin:" + std::to_wstring(v.clen)); return Korv::eOk; }
-    Korv::ErrorStatus writeBytes(const void*, uint64_t n) override { tok(L"bytes:" + std::to_wstring(n)); return Korv::eOk; }
-    Korv::ErrorStatus writeKvDbHandle(const KvDbHandle& v) override { tok(L"h:" + v.ascii()); return Korv::eOk; }
-    Korv::ErrorStatus writeSoftPointerId(const KvDbSoftPointerId& v) override { tok(L"sp:" + hid(v)); return Korv::eOk; }
-    Korv::ErrorStatus writeHardPointerId(const KvDbHardPointerId& v) override { tok(L"hp:" + hid(v)); return Korv::eOk; }
-    Korv::ErrorStatus writeSoftOwnershipId(const KvDbSoftOwnershipId& v) override { tok(L"so:" + hid(v)); return Korv::eOk; }
-    Korv::ErrorStatus writeHardOwnershipId(const KvDbHardOwnershipId& v) override { tok(L"ho:" + hid(v)); return Korv::eOk; }
-    Korv::ErrorStatus writePoint2d(const KvGePoint2d& v) override { tok(L"p2:" + num(v.x) + L"," + num(v.y)); return Korv::eOk; }
+    Korv::ErrorStatus writeBool(bool v) override {
+        tok(v ? L"b:1" : L"b:0");
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeBoolean(Korv::Boolean v) override {
+        tok(L"B:" + std::to_wstring(v));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeInt8(Korv::Int8 v) override {
+        tok(L"i8:" + std::to_wstring(v));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeUInt8(Korv::UInt8 v) override {
+        tok(L"u8:" + std::to_wstring(v));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeInt16(Korv::Int16 v) override {
+        tok(L"i16:" + std::to_wstring(v));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeUInt16(Korv::UInt16 v) override {
+        tok(L"u16:" + std::to_wstring(v));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeInt32(Korv::Int32 v) override {
+        tok(L"i32:" + std::to_wstring(v));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeUInt32(Korv::UInt32 v) override {
+        tok(L"u32:" + std::to_wstring(v));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeInt64(Korv::Int64 v) override {
+        tok(L"i64:" + std::to_wstring(v));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeUInt64(Korv::UInt64 v) override {
+        tok(L"u64:" + std::to_wstring(v));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeDouble(double v) override {
+        tok(L"d:" + num(v));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeString(const wchar_t* v) override {
+        tok(L"s:" + quote(v ? v : L""));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeBChunk(const ads_binary& v) override {
+        tok(L"bin:" + std::to_wstring(v.clen));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeBytes(const void*, uint64_t n) override {
+        tok(L"bytes:" + std::to_wstring(n));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeKvDbHandle(const KvDbHandle& v) override {
+        tok(L"h:" + v.ascii());
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeSoftPointerId(const KvDbSoftPointerId& v) override {
+        tok(L"sp:" + hid(v));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeHardPointerId(const KvDbHardPointerId& v) override {
+        tok(L"hp:" + hid(v));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeSoftOwnershipId(const KvDbSoftOwnershipId& v) override {
+        tok(L"so:" + hid(v));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writeHardOwnershipId(const KvDbHardOwnershipId& v) override {
+        tok(L"ho:" + hid(v));
+        return Korv::eOk;
+    }
+    Korv::ErrorStatus writePoint2d(const KvGePoint2d& v) override {
+        tok(L"p2:" + num(v.x) + L"," + num(v.y));
+        return Korv::eOk;
+    }
     Korv::ErrorStatus writePoint3d(const KvGePoint3d& v) override {
         tok(L"p3:" + num(v.x) + L"," + num(v.y) + L"," + num(v.z));
         return Korv::eOk;
     }
-    Korv::ErrorStatus writeVector2d(const KvGeVector2d& v) override { tok(L"v2:" + num(v.x) + L"," + num(v.y)); return Korv::eOk; }
+    Korv::ErrorStatus writeVector2d(const KvGeVector2d& v) override {
+        tok(L"v2:" + num(v.x) + L"," + num(v.y));
+        return Korv::eOk;
+    }
     Korv::ErrorStatus writeVector3d(const KvGeVector3d& v) override {
         tok(L"v3:" + num(v.x) + L"," + num(v.y) + L"," + num(v.z));
         return Korv::eOk;
@@ -129,11 +192,12 @@ std::wstring itemText(const resbuf* rb) {
     case RTLONG: return t + std::to_wstring(rb->resval.rlong);
     case RTINT64: return t + std::to_wstring(rb->resval.mnInt64);
     case RTREAL: return t + num(rb->resval.rreal);
-    case RT3DPOINT: return t + num(rb->resval.rpoint[0]) + L"," + num(rb->resval.rpoint[1]) + L"," + num(rb->resval.rpoint[2]);
+    case RT3DPOINT:
+        return t + num(rb->resval.rpoint[0]) + L"," + num(rb->resval.rpoint[1]) + L"," + num(rb->resval.rpoint[2]);
     case RTSTR: return t + quote(rb->resval.rstring ? rb->resval.rstring : L"");
     case RTENAME: {
         KvDbObjectId id;
-        (void)kvdbGetObjectId(id, rb->resval.rlname);  // a zero or unknown name gives the null id, which means none
+        (void)kvdbGetObjectId(id, rb->resval.rlname); // a zero or unknown name gives the null id, which means none
         return t + L"id:" + hid(id);
     }
     case RTBINARY: return t + L"bin:" + std::to_wstring(rb->resval.rbinary.clen);
@@ -154,10 +218,10 @@ std::wstring dumpDatabase(KvDbDatabase* db) {
     std::wstring out = L"KVDUMP 1\n";
     if (!db) return out + L"no drawing\n";
     out += L"file-version " + std::to_wstring(static_cast<int>(db->originalFileVersion())) + L"\n";
-    out += L"header measurement=" + std::to_wstring(db->measurement()) + L" insunits=" + std::to_wstring(db->insunits()) +
-           L" lunits=" + std::to_wstring(db->lunits()) + L" luprec=" + std::to_wstring(db->luprec()) +
-           L" codepage=" + std::to_wstring(db->dwgCodePage()) + L" handseed=" + db->handseed().ascii() +
-           L" clayer=" + hid(db->clayer()) + L" textstyle=" + hid(db->textstyle()) + L"\n";
+    out += L"header measurement=" + std::to_wstring(db->measurement()) + L" insunits=" +
+           std::to_wstring(db->insunits()) + L" lunits=" + std::to_wstring(db->lunits()) + L" luprec=" +
+           std::to_wstring(db->luprec()) + L" codepage=" + std::to_wstring(db->dwgCodePage()) + L" handseed=" +
+           db->handseed().ascii() + L" clayer=" + hid(db->clayer()) + L" textstyle=" + hid(db->textstyle()) + L"\n";
     out += L"tables block=" + hid(db->blockTableId()) + L" layer=" + hid(db->layerTableId()) + L" linetype=" +
            hid(db->linetypeTableId()) + L" style=" + hid(db->textStyleTableId()) + L" regapp=" +
            hid(db->regAppTableId()) + L" nod=" + hid(db->namedObjectsDictionaryId()) + L"\n";
@@ -165,17 +229,25 @@ std::wstring dumpDatabase(KvDbDatabase* db) {
     KvDbDatabaseSummaryInfo* info = nullptr;
     if (kvdbGetSummaryInfo(db, info) == Korv::eOk) {
         wchar_t* t = nullptr;
-        (void)info->getTitle(t); summaryLine(out, L"title", t);  // a missing text leaves it empty
-        (void)info->getSubject(t); summaryLine(out, L"subject", t);  // a missing text leaves it empty
-        (void)info->getAuthor(t); summaryLine(out, L"author", t);  // a missing text leaves it empty
-        (void)info->getKeywords(t); summaryLine(out, L"keywords", t);  // a missing text leaves it empty
-        (void)info->getComments(t); summaryLine(out, L"comments", t);  // a missing text leaves it empty
-        (void)info->getLastSavedBy(t); summaryLine(out, L"lastSavedBy", t);  // a missing text leaves it empty
-        (void)info->getRevisionNumber(t); summaryLine(out, L"revision", t);  // a missing text leaves it empty
-        (void)info->getHyperlinkBase(t); summaryLine(out, L"hyperlinkBase", t);  // a missing text leaves it empty
+        (void)info->getTitle(t);
+        summaryLine(out, L"title", t); // a missing text leaves it empty
+        (void)info->getSubject(t);
+        summaryLine(out, L"subject", t); // a missing text leaves it empty
+        (void)info->getAuthor(t);
+        summaryLine(out, L"author", t); // a missing text leaves it empty
+        (void)info->getKeywords(t);
+        summaryLine(out, L"keywords", t); // a missing text leaves it empty
+        (void)info->getComments(t);
+        summaryLine(out, L"comments", t); // a missing text leaves it empty
+        (void)info->getLastSavedBy(t);
+        summaryLine(out, L"lastSavedBy", t); // a missing text leaves it empty
+        (void)info->getRevisionNumber(t);
+        summaryLine(out, L"revision", t); // a missing text leaves it empty
+        (void)info->getHyperlinkBase(t);
+        summaryLine(out, L"hyperlinkBase", t); // a missing text leaves it empty
         for (int i = 0; i < info->numCustomInfo(); ++i) {
             wchar_t *k = nullptr, *v = nullptr;
-            (void)info->getCustomSummaryInfo(i, k, v);  // a missing text leaves it empty
+            (void)info->getCustomSummaryInfo(i, k, v); // a missing text leaves it empty
             out += L"summary custom " + quote(k) + L"=" + quote(v) + L"\n";
             kvutDelString(k);
             kvutDelString(v);
@@ -212,7 +284,7 @@ std::wstring dumpDatabase(KvDbDatabase* db) {
                    std::to_wstring(proxy->data.size()) + L"\n";
         } else {
             DumpFiler f;
-            (void)obj->dwgOutFields(&f);  // the dump shows what was written, complete or not
+            (void)obj->dwgOutFields(&f); // the dump shows what was written, complete or not
             out += L"  fields" + f.out + L"\n";
         }
         obj->close();

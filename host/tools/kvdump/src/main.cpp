@@ -11,11 +11,10 @@
 #include <cstring>
 
 namespace {
-const char* kUsage =
-    "usage: kvdump DRAWING\n"
-    "Prints the canonical dump of a drawing file (.dwg or .dxf): its header, tables and objects.\n"
-    "DRAWING is a path of this machine, or a drive path of korvex (C:\\out\\house.dwg).\n"
-    "Exit status: 0 read, 1 the file cannot be read (the reason on stderr), 2 bad usage.\n";
+const char* kUsage = "usage: kvdump DRAWING\n"
+                     "Prints the canonical dump of a drawing file (.dwg or .dxf): its header, tables and objects.\n"
+                     "DRAWING is a path of this machine, or a drive path of korvex (C:\\out\\house.dwg).\n"
+                     "Exit status: 0 read, 1 the file cannot be read (the reason on stderr), 2 bad usage.\n";
 } // namespace
 
 int main(int argc, char** argv) {

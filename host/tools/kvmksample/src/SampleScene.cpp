@@ -63,9 +63,7 @@ private:
 // in millimetres); a larger one is a typing error, not a building.
 constexpr double kMaxSceneNumber = 1e7;
 
-std::string tooLargeText(const std::string& tok) {
-    return "the number " + tok + " is beyond the limit of 10000000";
-}
+std::string tooLargeText(const std::string& tok) { return "the number " + tok + " is beyond the limit of 10000000"; }
 
 // Reads the remaining words as numbers; false with `why` at the first word that
 // is no number or is beyond the limit.
@@ -147,7 +145,7 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
         if (!readLayer(value, ply.material, ply.width)) return Korv::eBadInput;
         if (!materials.has(ply.material.c_str())) return Korv::eKeyAbsent;
         if ((ply.width < 0) != (plies.empty() ? ply.width < 0 : plies.front().width < 0))
-            return Korv::eBadInput;  // widths for all components or for none
+            return Korv::eBadInput; // widths for all components or for none
         total += ply.width;
         plies.push_back(ply);
     }
@@ -227,8 +225,8 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
         {"diffuse", KvDbMaterial::kDiffuse},   {"reflection", KvDbMaterial::kReflection},
         {"opacity", KvDbMaterial::kOpacity},   {"bump", KvDbMaterial::kBump},
         {"specular", KvDbMaterial::kSpecular}, {"refraction", KvDbMaterial::kRefraction}};
-    const auto found = std::find_if(std::begin(channels), std::end(channels),
-                                    [&](const auto& c) { return channel == c.first; });
+    const auto found =
+        std::find_if(std::begin(channels), std::end(channels), [&](const auto& c) { return channel == c.first; });
     if (found == std::end(channels)) return Korv::eOutOfRange;
     if (file.empty()) return Korv::eInvalidKey;
     KvDbObjectId id = QelDict(KvDbMaterial::dictionaryName(), KvDbMaterial::desc(), db).getAt(name.c_str());
@@ -345,12 +343,12 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     };
     std::vector<std::vector<Placed>> inWall;
     ModelSpace ms(db);
-    KvDbObjectId wallStyle;  // the style of the walls that follow
-    KvDbObjectId slabStyle;  // the style of the slabs that follow
-    KvDbObjectId lastSlab;   // the slab the hole lines after it cut
-    double storeyBase = 0.0; // where the walls and curtain walls after a storey line stand
-    KvDbObjectId windowStyle, doorStyle;  // the styles of the windows and doors that follow
-    KvDbObjectId revealStyle;             // the opening end-cap style of the openings that follow
+    KvDbObjectId wallStyle;              // the style of the walls that follow
+    KvDbObjectId slabStyle;              // the style of the slabs that follow
+    KvDbObjectId lastSlab;               // the slab the hole lines after it cut
+    double storeyBase = 0.0;             // where the walls and curtain walls after a storey line stand
+    KvDbObjectId windowStyle, doorStyle; // the styles of the windows and doors that follow
+    KvDbObjectId revealStyle;            // the opening end-cap style of the openings that follow
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -391,7 +389,8 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                     delete e;
                     return appended;
                 }
-                if (auto* ref = QelDbMvBlockRef::cast(e)) (void)ref->createAttributes();  // a block without attributes has none
+                if (auto* ref = QelDbMvBlockRef::cast(e))
+                    (void)ref->createAttributes(); // a block without attributes has none
                 return e->close();
             };
             ms.close();
@@ -425,7 +424,8 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                     return fail("wall style " + name + " cannot be made (taken name or unknown material?)");
             } else if (kind == "slabstyle") {
                 if (addSlabStyle(db, wname, pairs, slabStyle) != Korv::eOk)
-                    return fail("slab style " + name + " cannot be made (taken name, unknown material or bad thickness?)");
+                    return fail("slab style " + name +
+                                " cannot be made (taken name, unknown material or bad thickness?)");
             } else if (addKeyStyle(db, wname, pairs) != Korv::eOk) {
                 return fail("layer key style " + name + " cannot be made (taken name or key?)");
             }
@@ -441,11 +441,10 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             const bool layer = kind == "layer";
             if (layer ? !(in >> name >> colour) || colour < 1 || colour > 255
                       : !(in >> name >> font >> bold >> italic >> height) || height < 0)
-                return fail(layer ? "layer needs NAME COLOUR (1-255)"
-                                  : "textstyle needs NAME FONT BOLD ITALIC HEIGHT");
+                return fail(layer ? "layer needs NAME COLOUR (1-255)" : "textstyle needs NAME FONT BOLD ITALIC HEIGHT");
             ms.close();
-            if (sampleSceneAddTableRecord(db, layer, kv::fromUtf8(name), kv::fromUtf8(font), colour,
-                                          bold != 0, italic != 0, height) != Korv::eOk)
+            if (sampleSceneAddTableRecord(db, layer, kv::fromUtf8(name), kv::fromUtf8(font), colour, bold != 0,
+                                          italic != 0, height) != Korv::eOk)
                 return fail(kind + " " + name + " cannot be made (taken name?)");
             continue;
         }
@@ -464,7 +463,8 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             // "texture MATERIAL CHANNEL FILE" and "legacymaterial NAME FILE": the file (blanks
             // allowed) is the rest of the line.
             std::string name, channel, file;
-            if (!(in >> name) || (kind == "texture" && !(in >> channel))) return fail(kind + " needs its names and a file");
+            if (!(in >> name) || (kind == "texture" && !(in >> channel)))
+                return fail(kind + " needs its names and a file");
             std::getline(in, file);
             const size_t first = file.find_first_not_of(' ');
             file = first == std::string::npos ? "" : file.substr(first);
@@ -498,7 +498,9 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             std::vector<double> v;
             std::string why;
             if (!(in >> name) || !readNumbers(in, v, why) || v.size() > 1)
-                return fail(why.empty() || why == "not a number" ? "config needs a name and an optional cut-plane height" : why);
+                return fail(why.empty() || why == "not a number"
+                                ? "config needs a name and an optional cut-plane height"
+                                : why);
             std::wstring wname(name.begin(), name.end());
             KvDbObjectId id = QelDispRepManager::getConfiguration(db, wname.c_str());
             if (id.isNull()) return fail("no configuration " + name);
@@ -509,7 +511,8 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 cfg->close();
                 if (es != Korv::eOk) return fail("bad cut-plane height");
             }
-            if (QelDispRepManager::setCurrentConfiguration(db, id) != Korv::eOk) return fail("cannot make " + name + " current");
+            if (QelDispRepManager::setCurrentConfiguration(db, id) != Korv::eOk)
+                return fail("cannot make " + name + " current");
             continue;
         }
         if (kind == "roof") {
@@ -598,7 +601,8 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             std::vector<double> v;
             std::string why;
             if (!(in >> shape) || shape != "box" || !readNumbers(in, v, why) || v.size() != 6)
-                return fail(why.empty() || why == "not a number" ? "mass needs: mass box x y z width depth height" : why);
+                return fail(why.empty() || why == "not a number" ? "mass needs: mass box x y z width depth height"
+                                                                 : why);
             QelDbMassElem* m = new QelDbMassElem();
             if (m->setBox(v[3], v[4], v[5]) != Korv::eOk) {
                 delete m;
@@ -627,8 +631,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             if (v.size() != 6 && v.size() != 7) return fail("wall needs x0 y0 x1 y1 width height [bulge]");
             QelDbWall* wall = new QelDbWall();
             if (wall->set(KvGePoint3d(v[0], v[1], storeyBase), KvGePoint3d(v[2], v[3], storeyBase), v[4], v[5],
-                          v.size() == 7 ? v[6] : 0) !=
-                Korv::eOk) {
+                          v.size() == 7 ? v[6] : 0) != Korv::eOk) {
                 delete wall;
                 return fail("bad wall");
             }
@@ -676,8 +679,9 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 v[2] + v[4] > wallHeight + tolerance) {
                 delete op;
                 std::ostringstream where;
-                where << "the " << kind << " does not lie on wall " << w << " (" << wallLength << " long, " << wallHeight
-                      << " high): offset " << v[1] << " width " << v[3] << ", sill " << v[2] << " height " << v[4];
+                where << "the " << kind << " does not lie on wall " << w << " (" << wallLength << " long, "
+                      << wallHeight << " high): offset " << v[1] << " width " << v[3] << ", sill " << v[2] << " height "
+                      << v[4];
                 return fail(where.str());
             }
             // Two openings of one wall share no area (edges may touch): a door over a window
@@ -712,7 +716,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                     op->closeAnchor(anchor);
                 }
             }
-            if (es != Korv::eOk) (void)op->erase();  // clean-up of the failure reported below
+            if (es != Korv::eOk) (void)op->erase(); // clean-up of the failure reported below
             op->close();
             if (es != Korv::eOk) return fail("the " + kind + " cannot be anchored in that wall");
             ++(kind == "window" ? result.windows : kind == "door" ? result.doors : result.openings);
@@ -738,14 +742,15 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 es = assembly->anchorTo(wall, v[1], v[2]);
                 wall->close();
             }
-            if (es != Korv::eOk) (void)assembly->erase();  // clean-up of the failure reported below
+            if (es != Korv::eOk) (void)assembly->erase(); // clean-up of the failure reported below
             assembly->close();
             if (es != Korv::eOk) return fail("the assembly cannot be anchored in that wall");
             ++result.assemblies;
         } else if (kind == "curtainwall") {
             if (v.size() != 5) return fail("curtainwall needs x0 y0 x1 y1 height");
             QelDbCurtainWallLayout* cw = new QelDbCurtainWallLayout();
-            if (cw->setBaseline(KvGePoint3d(v[0], v[1], storeyBase), KvGePoint3d(v[2], v[3], storeyBase)) != Korv::eOk ||
+            if (cw->setBaseline(KvGePoint3d(v[0], v[1], storeyBase), KvGePoint3d(v[2], v[3], storeyBase)) !=
+                    Korv::eOk ||
                 cw->setHeight(v[4]) != Korv::eOk) {
                 delete cw;
                 return fail("bad curtain wall");

@@ -121,9 +121,8 @@ Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std
         }
         auto* s = new QelDbStair;
         KvDbObjectId style;
-        if (v[5] != std::floor(v[5]) ||
-            s->setStraight(KvGePoint3d(v[0], v[1], 0), KvGePoint3d(v[2], v[3], 0), v[4], static_cast<int>(v[5]), v[6]) !=
-                Korv::eOk) {
+        if (v[5] != std::floor(v[5]) || s->setStraight(KvGePoint3d(v[0], v[1], 0), KvGePoint3d(v[2], v[3], 0), v[4],
+                                                       static_cast<int>(v[5]), v[6]) != Korv::eOk) {
             delete s;
             why = "bad stair";
             return Korv::eBadInput;
@@ -151,7 +150,8 @@ Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std
             return Korv::eBadInput;
         }
         // One style per height: a top rail 0.05 wide at the height and posts 0.06 wide.
-        const std::wstring styleName = L"Gelaender " + kv::fromUtf8(std::to_string(static_cast<int>(std::lround(v[4] * 100))));
+        const std::wstring styleName =
+            L"Gelaender " + kv::fromUtf8(std::to_string(static_cast<int>(std::lround(v[4] * 100))));
         if ((es = styleNamed(db, QelDbRailingStyle::desc(), styleName.c_str(), style, made)) != Korv::eOk) {
             delete r;
             return es;
@@ -197,7 +197,8 @@ Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std
     KvDbObjectId def;
     if ((es = mvBlockDefinition(db, kv::fromUtf8(name), def)) != Korv::eOk) return es;
     auto* ref = new QelDbMvBlockRef;
-    if ((es = ref->setDefinitionId(def)) != Korv::eOk || (es = ref->setLocation(KvGePoint3d(v[0], v[1], 0))) != Korv::eOk) {
+    if ((es = ref->setDefinitionId(def)) != Korv::eOk ||
+        (es = ref->setLocation(KvGePoint3d(v[0], v[1], 0))) != Korv::eOk) {
         delete ref;
         return es;
     }

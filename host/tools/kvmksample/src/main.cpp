@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     kvsample::SceneResult result;
     Korv::ErrorStatus es = kvsample::buildScene(&db, text.str(), result);
     if (es != Korv::eOk) {
-        std::fprintf(stderr, "kvmksample: %s: %s\n", argv[1], result.error.empty() ? "cannot build" : result.error.c_str());
+        std::fprintf(stderr, "kvmksample: %s: %s\n", argv[1],
+                     result.error.empty() ? "cannot build" : result.error.c_str());
         return 1;
     }
     // Drawing files are named in Windows form; Z: is the native root.

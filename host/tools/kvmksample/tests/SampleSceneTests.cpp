@@ -109,7 +109,7 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
     EXPECT_EQ(after.openings, 1);
     EXPECT_EQ(after.slabs, 1);
     EXPECT_EQ(after.roofs, 1);
-    EXPECT_NEAR(after.firstWallVolume, 10 * 0.3 * 2.5 - 1.2 * 1.3 * 0.3 - 1.26 * 1.51 * 0.3, 1e-9);  // opening, window
+    EXPECT_NEAR(after.firstWallVolume, 10 * 0.3 * 2.5 - 1.2 * 1.3 * 0.3 - 1.26 * 1.51 * 0.3, 1e-9); // opening, window
     EXPECT_NEAR(after.slabVolume, 10.3 * 8.3 * 0.2, 1e-9);
     // Hip roof with equal slopes over a x b (a >= b): height (b/2) tan(slope), volume h b (3a - b) / 6.
     double a = 10.3, b = 8.3, h = b / 2 * std::tan(M_PI / 6);
@@ -170,8 +170,8 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
 TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
     TempDir dir;
     std::string out = dir.native("tool.dwg");
-    std::string cmd = std::string("'") + KV_MKSAMPLE_EXE + "' '" + KV_SAMPLE_SCENES + "/house.scene' '" + out +
-                      "' > /dev/null";
+    std::string cmd =
+        std::string("'") + KV_MKSAMPLE_EXE + "' '" + KV_SAMPLE_SCENES + "/house.scene' '" + out + "' > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     KvDbDatabase db(false, true);
     ASSERT_EQ(db.readDwgFile((L"Z:" + kv::fromUtf8(out)).c_str()), Korv::eOk);
@@ -244,11 +244,10 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
 TEST(SampleHouse, StylesMaterialsAndLayerKeyStylesFromScenes) {
     KvDbDatabase db(true, true);
     kvsample::SceneResult r;
-    const std::string text =
-        "material Beton # a comment\n"
-        "wallstyle Tragend Kern=Beton\n"
-        "wall 0 0 5 0 0.3 2.5\n"
-        "keystyle AIA(256) WALL=A-Wall GROSSROOM=#-A-Area-Gross\n";
+    const std::string text = "material Beton # a comment\n"
+                             "wallstyle Tragend Kern=Beton\n"
+                             "wall 0 0 5 0 0.3 2.5\n"
+                             "keystyle AIA(256) WALL=A-Wall GROSSROOM=#-A-Area-Gross\n";
     ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
     EXPECT_EQ(r.styles, 3);
     EXPECT_EQ(r.walls, 1);
@@ -270,16 +269,15 @@ TEST(SampleHouse, StylesMaterialsAndLayerKeyStylesFromScenes) {
 TEST(SampleHouse, TexturedAndEarlierRenderMaterialsFromScenes) {
     KvDbDatabase db(true, true);
     kvsample::SceneResult r;
-    const std::string text =
-        "texture Holz diffuse C:\\T\\doors & windows.ash.jpg\n"
-        "texture Holz bump   C:\\T\\bump map.jpg\n"
-        "legacymaterial Marmor C:\\T\\white & green.jpg\n"
-        "legacymaterial Fliese C:\\T\\rose.jpg\n";
+    const std::string text = "texture Holz diffuse C:\\T\\doors & windows.ash.jpg\n"
+                             "texture Holz bump   C:\\T\\bump map.jpg\n"
+                             "legacymaterial Marmor C:\\T\\white & green.jpg\n"
+                             "legacymaterial Fliese C:\\T\\rose.jpg\n";
     ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
     KvDbMaterial* material = nullptr;
-    ASSERT_EQ(kvdbOpenObject(material, QelDict(KvDbMaterial::dictionaryName(), nullptr, &db).getAt(L"Holz"),
-                             KvDb::kForRead),
-              Korv::eOk);
+    ASSERT_EQ(
+        kvdbOpenObject(material, QelDict(KvDbMaterial::dictionaryName(), nullptr, &db).getAt(L"Holz"), KvDb::kForRead),
+        Korv::eOk);
     for (auto [channel, file] : {std::pair{KvDbMaterial::kDiffuse, L"C:\\T\\doors & windows.ash.jpg"},
                                  std::pair{KvDbMaterial::kBump, L"C:\\T\\bump map.jpg"}}) {
         const KvDbMaterialChannel c = material->channel(channel);
@@ -305,9 +303,10 @@ TEST(SampleHouse, TexturedAndEarlierRenderMaterialsFromScenes) {
         for (resbuf* rb = chain->rbnext; rb != nullptr; rb = rb->rbnext) strings.push_back(rb->resval.rstring);
         kvutRelRb(chain);
     }
-    EXPECT_EQ(strings, (std::vector<std::wstring>{L"Marmor", L"C:\\T\\white & green.jpg", L"Fliese", L"C:\\T\\rose.jpg"}));
-    for (const char* bad : {"texture Holz glossy C:\\a.jpg\n", "texture Holz diffuse\n", "legacymaterial Marmor\n",
-                            "texture Holz\n"}) {
+    EXPECT_EQ(strings,
+              (std::vector<std::wstring>{L"Marmor", L"C:\\T\\white & green.jpg", L"Fliese", L"C:\\T\\rose.jpg"}));
+    for (const char* bad :
+         {"texture Holz glossy C:\\a.jpg\n", "texture Holz diffuse\n", "legacymaterial Marmor\n", "texture Holz\n"}) {
         KvDbDatabase other(true, true);
         EXPECT_EQ(kvsample::buildScene(&other, bad, r), Korv::eBadInput) << bad;
     }
@@ -316,13 +315,12 @@ TEST(SampleHouse, TexturedAndEarlierRenderMaterialsFromScenes) {
 TEST(SampleHouse, WindowsAndDoorsAfterTheirStyleLineTakeIt) {
     KvDbDatabase db(true, true);
     kvsample::SceneResult r;
-    const std::string text =
-        "wall 0 0 8 0 0.3 2.5\n"
-        "window 1 0.5 0.9 1.0 1.2\n"
-        "windowstyle Fenster\n"
-        "doorstyle Tuer\n"
-        "window 1 2.5 0.9 1.0 1.2\n"
-        "door 1 5.0 0.0 0.9 2.0\n";
+    const std::string text = "wall 0 0 8 0 0.3 2.5\n"
+                             "window 1 0.5 0.9 1.0 1.2\n"
+                             "windowstyle Fenster\n"
+                             "doorstyle Tuer\n"
+                             "window 1 2.5 0.9 1.0 1.2\n"
+                             "door 1 5.0 0.0 0.9 2.0\n";
     ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
     EXPECT_EQ(r.styles, 2);
     const KvDbObjectIdArray ids = modelSpaceIds(db);
@@ -343,14 +341,13 @@ TEST(SampleHouse, WindowsAndDoorsAfterTheirStyleLineTakeIt) {
 TEST(SampleHouse, StoreyLinesGiveTheWallsAfterThemTheirBaseElevation) {
     KvDbDatabase db(true, true);
     kvsample::SceneResult r;
-    const std::string text =
-        "wall 0 0 8 0 0.3 2.8\n"
-        "storey 3\n"
-        "wall 0 0 8 0 0.3 2.8\n"
-        "curtainwall 0 5 8 5 2.8\n"
-        "window 2 1 0.9 1 1.2\n"
-        "storey -2.5\n"
-        "wall 0 0 8 0 0.3 2.3\n";
+    const std::string text = "wall 0 0 8 0 0.3 2.8\n"
+                             "storey 3\n"
+                             "wall 0 0 8 0 0.3 2.8\n"
+                             "curtainwall 0 5 8 5 2.8\n"
+                             "window 2 1 0.9 1 1.2\n"
+                             "storey -2.5\n"
+                             "wall 0 0 8 0 0.3 2.3\n";
     ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
     EXPECT_EQ(r.walls, 3);
     std::vector<double> bases;
@@ -396,12 +393,11 @@ TEST(SampleHouse, AnAssemblyLineAnchorsAWindowAssemblyInItsWall) {
 TEST(SampleHouse, WallStyleWidthsGiveTheWallsOfTheirWidthTheirComponents) {
     KvDbDatabase db(true, true);
     kvsample::SceneResult r;
-    const std::string text =
-        "material Beton\n"
-        "material Putz\n"
-        "wallstyle Tragend Kern=Beton:0.25 Aussen=Putz:0.05\n"
-        "wall 0 0 5 0 0.3 2.5\n"
-        "wall 0 0 0 5 0.1 2.5\n";
+    const std::string text = "material Beton\n"
+                             "material Putz\n"
+                             "wallstyle Tragend Kern=Beton:0.25 Aussen=Putz:0.05\n"
+                             "wall 0 0 5 0 0.3 2.5\n"
+                             "wall 0 0 0 5 0.1 2.5\n";
     ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
     const KvDbObjectIdArray ids = modelSpaceIds(db);
     ASSERT_EQ(ids.length(), 2);
@@ -424,13 +420,12 @@ TEST(SampleHouse, WallStyleWidthsGiveTheWallsOfTheirWidthTheirComponents) {
 TEST(SampleHouse, SlabStylesGiveTheSlabsAfterThemTheirComponents) {
     KvDbDatabase db(true, true);
     kvsample::SceneResult r;
-    const std::string text =
-        "units metres\n"
-        "material Beton\n"
-        "material Estrich\n"
-        "slab 0 0.2 0 0 4 0 4 3\n"
-        "slabstyle Bodenplatte Belag=Estrich:0.05 Platte=Beton:0.15\n"
-        "slab -0.2 0.2 0 0 4 0 4 3\n";
+    const std::string text = "units metres\n"
+                             "material Beton\n"
+                             "material Estrich\n"
+                             "slab 0 0.2 0 0 4 0 4 3\n"
+                             "slabstyle Bodenplatte Belag=Estrich:0.05 Platte=Beton:0.15\n"
+                             "slab -0.2 0.2 0 0 4 0 4 3\n";
     ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
     EXPECT_EQ(r.styles, 3);
     EXPECT_EQ(db.insunits(), 6);
@@ -461,12 +456,11 @@ TEST(SampleHouse, SlabStylesGiveTheSlabsAfterThemTheirComponents) {
 TEST(SampleHouse, HoleLinesCutTheSlabAboveThemAndRoofLinesTakeAThickness) {
     KvDbDatabase db(true, true);
     kvsample::SceneResult r;
-    const std::string text =
-        "units metres\n"
-        "slab -0.2 0.4  0 0  10 0  10 8  0 8\n"
-        "hole 1 5.5  3.6 5.5  3.6 6.6  1 6.6   # given counter-clockwise, kept clockwise\n"
-        "hole 5 1  5 2  6 2  6 1\n"
-        "roof 2.5  30 30 30 30  0 0  10 0  10 8  0 8  thickness 0.20\n";
+    const std::string text = "units metres\n"
+                             "slab -0.2 0.4  0 0  10 0  10 8  0 8\n"
+                             "hole 1 5.5  3.6 5.5  3.6 6.6  1 6.6   # given counter-clockwise, kept clockwise\n"
+                             "hole 5 1  5 2  6 2  6 1\n"
+                             "roof 2.5  30 30 30 30  0 0  10 0  10 8  0 8  thickness 0.20\n";
     ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
     const KvDbObjectIdArray ids = modelSpaceIds(db);
     ASSERT_EQ(ids.length(), 2);
@@ -536,7 +530,7 @@ TEST(SampleHouse, AnLRoofLineIsBuiltWithHipsAndValleysAndComesBackFromTheFile) {
         }
         EXPECT_NEAR(plan, 64, 1e-9);
         EXPECT_NEAR(sloped, 64 / std::cos(pitch * M_PI / 180), 1e-9);
-        EXPECT_NEAR(top, 2.5 + 3 * u, 1e-9);  // the 6 wide wing's ridge
+        EXPECT_NEAR(top, 2.5 + 3 * u, 1e-9); // the 6 wide wing's ridge
     }
 }
 
@@ -560,9 +554,9 @@ TEST(SampleHouse, MembersStairsRailingsAndMultiViewBlocksFromTheirLines) {
     }
     EXPECT_EQ(attributes, 1);
     // Malformed part lines are refused with their line number.
-    for (const char* bad : {"column 0 0 0\n", "beam 0 0 5 0 2 0.2\n", "stair 0 0 0 4 1 2.5 0.17\n",
-                            "railing 0 0 5 0 0\n", "mvblock\n", "mvblock Tisch 1\n", "pline 0 0 1\n",
-                            "closedpline 0 0\n"}) {
+    for (const char* bad :
+         {"column 0 0 0\n", "beam 0 0 5 0 2 0.2\n", "stair 0 0 0 4 1 2.5 0.17\n", "railing 0 0 5 0 0\n", "mvblock\n",
+          "mvblock Tisch 1\n", "pline 0 0 1\n", "closedpline 0 0\n"}) {
         kvsample::SceneResult refused;
         EXPECT_EQ(kvsample::buildScene(&db, bad, refused), Korv::eBadInput) << bad;
         EXPECT_EQ(refused.error.rfind("line 1: ", 0), 0u) << bad;

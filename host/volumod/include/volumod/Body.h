@@ -32,11 +32,11 @@ class OutputPolylineCallback;
 // Thrown (by value) when an operation fails.
 enum ErrorCode {
     eOk = 0,
-    eInvalidInput = 1,        // empty, open or otherwise invalid operand
-    eBooleanFailed = 2,       // the boolean library refused every attempt
+    eInvalidInput = 1,  // empty, open or otherwise invalid operand
+    eBooleanFailed = 2, // the boolean library refused every attempt
     eSectionFailed = 3,
     eNotImplemented = 4,
-    eInjectedFailure = 5,     // the test hook asked for this failure
+    eInjectedFailure = 5, // the test hook asked for this failure
 };
 
 // The modeler's text for an error code (an English sentence; "unknown error" for others).
@@ -56,9 +56,9 @@ struct BoolOptions {
 // Where a point lies relative to a body (register: "point location").
 enum PointInBodyLocation {
     kPointOutside = 0,
-    kPointAtVertex = 1,   // reported with an edge that starts at that vertex
-    kPointOnEdge = 2,     // reported with the edge
-    kPointOnFace = 3,     // reported with the face
+    kPointAtVertex = 1, // reported with an edge that starts at that vertex
+    kPointOnEdge = 2,   // reported with the edge
+    kPointOnFace = 3,   // reported with the face
     kPointInside = 4,
 };
 
@@ -74,7 +74,7 @@ enum RayBodyIntersection {
     kRayLeavesThroughFace = 6,
 };
 
-using Color = int;                 // -1: not shown
+using Color = int; // -1: not shown
 constexpr Color kNoColor = 0;
 
 class KV_EXPORT Entity {
@@ -92,8 +92,8 @@ protected:
 };
 
 // Entity flag bits the modeler interprets.
-constexpr unsigned kEdgeFlagBridge = 2;   // an edge of a point-buffer face that is a bridge
-constexpr unsigned kEdgeFlagApprox = 4;   // the edge approximates a curved surface
+constexpr unsigned kEdgeFlagBridge = 2; // an edge of a point-buffer face that is a bridge
+constexpr unsigned kEdgeFlagApprox = 4; // the edge approximates a curved surface
 // The entity classes are final: a body frees its blocks without a call through each vtable.
 class KV_EXPORT Vertex final : public Entity {
 public:
@@ -119,7 +119,9 @@ public:
     Face* face() const { return mFace; }
     // Start vertex.
     Vertex* vertex() const { return mVertex; }
-    Point3d point() const { return mVertex ? mVertex->point() : Point3d(); }  // inline: the loops of booleans call it per edge
+    Point3d point() const {
+        return mVertex ? mVertex->point() : Point3d();
+    } // inline: the loops of booleans call it per edge
     Point3d endPoint() const;
     Line3d line() const;
     double length() const { return point().dist(endPoint()); }
@@ -295,9 +297,8 @@ public:
     // Sweeps the single face of `startProfile` along the path (mitred joints).
     static Body extrusionAlongPath(const Body& startProfile, const Body& endProfile, const Point3d* path,
                                    PolygonVertexData** pathData, int n, bool closed, bool checkValidity,
-                                   const Point3d& scaleBase, double scale, double twist,
-                                   const MorphingMap& morph, bool banking, std::vector<int>& startIndices,
-                                   std::vector<int>& endIndices);
+                                   const Point3d& scaleBase, double scale, double twist, const MorphingMap& morph,
+                                   bool banking, std::vector<int>& startIndices, std::vector<int>& endIndices);
     // Revolves the open profile (n points in a plane with the axis; the first and
     // the last point lie on the axis) about the axis through them by `angle`
     // (2 pi: full turn) in `steps` pieces.
@@ -306,8 +307,8 @@ public:
     // Circle3d; null for straight edges), the profile's plane given by its normal: throws
     // eInvalidInput for a zero normal. The arcs are approximated before the revolution, so
     // only the first and the last point lie on the axis.
-    static Body endpointRevolution(const Point3d* points, PolygonVertexData** vertexData, int n,
-                                   const Vector3d& normal, double angle, int steps = 20);
+    static Body endpointRevolution(const Point3d* points, PolygonVertexData** vertexData, int n, const Vector3d& normal,
+                                   double angle, int steps = 20);
     static Body convexHull(const Point3d* points, int n);
     Body convexHull() const;
     // Connected parts as new heap bodies owned by the caller, in face order.
@@ -316,13 +317,11 @@ public:
     // Booleans. The result is a new body; both operands stay as they are on
     // success. On failure the operation throws ErrorCode; with keepInputs the
     // operands are unchanged, without it they are left empty.
-    Body boolOper(Body& other, BoolOperType type, bool checkResult = true,
-                  TopologyChangeCallback* callback = nullptr,
+    Body boolOper(Body& other, BoolOperType type, bool checkResult = true, TopologyChangeCallback* callback = nullptr,
                   bool keepInputs = keepInputBodiesWhenBooleanOperationsFail());
     // The kind as a number: 0 unite, 1 subtract, 2 intersect (others throw eInvalidInput).
     Body boolOper(Body& other, int type, bool checkResult = true, TopologyChangeCallback* callback = nullptr,
-                  bool keepInputs = keepInputBodiesWhenBooleanOperationsFail())
-    {
+                  bool keepInputs = keepInputBodiesWhenBooleanOperationsFail()) {
         return boolOper(other, static_cast<BoolOperType>(type), checkResult, callback, keepInputs);
     }
     // The boolean with options; failures as above.
@@ -374,8 +373,8 @@ public:
     // coordinates (`view` maps the body's coordinates into them); points are
     // handed out in the body's coordinates. `improvement` and `intTransform` are
     // accepted and not used.
-    void hideDisplay(const Transf3d& view, OutputPolylineCallback* cb, bool visibleOnly = true,
-                     int improvement = 0, const void* intTransform = nullptr) const;
+    void hideDisplay(const Transf3d& view, OutputPolylineCallback* cb, bool visibleOnly = true, int improvement = 0,
+                     const void* intTransform = nullptr) const;
 
     // Internal: used by the modeler's own construction code.
     Face* newFaceShell();
@@ -396,12 +395,12 @@ private:
     void clear();
     void cloneFrom(const Body& other);
     // Every change of the faces, edges or points forgets that the body was found valid.
-    void changed()
-    {
+    void changed() {
         mValidAt.store(kUnknown, std::memory_order_relaxed);
         mFreeOfSelfIntersections = false;
         mLocated.store(0, std::memory_order_relaxed);
-        if (std::atomic_load(&mBoundaryIndex)) std::atomic_store(&mBoundaryIndex, std::shared_ptr<const BoundaryIndex>());
+        if (std::atomic_load(&mBoundaryIndex))
+            std::atomic_store(&mBoundaryIndex, std::shared_ptr<const BoundaryIndex>());
     }
 
     static constexpr double kUnknown = -1.0;

@@ -35,7 +35,10 @@ public:
     double lengthSqrd() const { return x * x + y * y + z * z; }
     // Normalises in place (a null vector stays null) and returns *this.
     Vector3d& normalize();
-    Vector3d normal() const { Vector3d v(*this); return v.normalize(); }
+    Vector3d normal() const {
+        Vector3d v(*this);
+        return v.normalize();
+    }
     double dot(const Vector3d& v) const { return x * v.x + y * v.y + z * v.z; }
     Vector3d cross(const Vector3d& v) const { return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x}; }
     double operator%(const Vector3d& v) const { return dot(v); }
@@ -55,9 +58,24 @@ public:
     Vector3d operator-() const { return {-x, -y, -z}; }
     Vector3d operator*(double s) const { return {x * s, y * s, z * s}; }
     Vector3d operator/(double s) const { return {x / s, y / s, z / s}; }
-    Vector3d& operator+=(const Vector3d& v) { x += v.x; y += v.y; z += v.z; return *this; }
-    Vector3d& operator-=(const Vector3d& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-    Vector3d& operator*=(double s) { x *= s; y *= s; z *= s; return *this; }
+    Vector3d& operator+=(const Vector3d& v) {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    Vector3d& operator-=(const Vector3d& v) {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
+    Vector3d& operator*=(double s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
     double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
 };
@@ -83,8 +101,18 @@ public:
     Point3d operator+(const Vector3d& v) const { return {x + v.x, y + v.y, z + v.z}; }
     Point3d operator-(const Vector3d& v) const { return {x - v.x, y - v.y, z - v.z}; }
     Vector3d operator-(const Point3d& p) const { return {x - p.x, y - p.y, z - p.z}; }
-    Point3d& operator+=(const Vector3d& v) { x += v.x; y += v.y; z += v.z; return *this; }
-    Point3d& operator-=(const Vector3d& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
+    Point3d& operator+=(const Vector3d& v) {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    Point3d& operator-=(const Vector3d& v) {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
     double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
     double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
 };
@@ -108,8 +136,16 @@ public:
     Point3d project(const Point3d& p) const { return p - mNormal * dist(p); }
     // Same normal within gEpsNor and same offset within gEpsAbs (or the given values).
     bool isEqual(const Plane& p, double epsAbs = gEpsAbs, double epsNor = gEpsNor) const;
-    Plane operator-() const { Plane p(*this); p.negate(); return p; }
-    Plane& negate() { mNormal = -mNormal; mD = -mD; return *this; }
+    Plane operator-() const {
+        Plane p(*this);
+        p.negate();
+        return p;
+    }
+    Plane& negate() {
+        mNormal = -mNormal;
+        mD = -mD;
+        return *this;
+    }
 
 private:
     Vector3d mNormal;

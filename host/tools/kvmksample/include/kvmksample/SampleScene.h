@@ -52,6 +52,7 @@ struct SceneResult {
 /// Builds the scene text into the drawing (which gets its default display
 /// system first). A malformed line stops the build with eBadInput and the
 /// line's number in `result.error`; what was built before stays in the drawing.
-[[nodiscard]] KV_EXPORT Korv::ErrorStatus buildScene(KvDbDatabase* db, const std::string& sceneText, SceneResult& result);
+[[nodiscard]] KV_EXPORT Korv::ErrorStatus buildScene(KvDbDatabase* db, const std::string& sceneText,
+                                                     SceneResult& result);
 
 } // namespace kvsample
