@@ -13,7 +13,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   libgsf-1-dev
   libosmesa6-dev libglu1-mesa-dev
-  ccache python3 python3-ezdxf python3-openpyxl python3-pil
+  ccache clang-format python3 python3-ezdxf python3-openpyxl python3-pil
   libwmf-bin
   libxml2-utils
 )
