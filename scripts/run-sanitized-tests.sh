@@ -22,7 +22,8 @@ echo "sanitizer build time: $((end - start)) s"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # korvex and the tools carry no suppressions of their own, unlike the test programs.
-export LSAN_OPTIONS="suppressions=$ROOT/cmake/sanitizer/lsan.supp"
+# print_suppressions=0: the summary of suppressions used would stand in every stderr a test reads.
+export LSAN_OPTIONS="suppressions=$ROOT/cmake/sanitizer/lsan.supp:print_suppressions=0"
 # Unloaded modules stay mapped: the leak check at exit then still reads their
 # data and symbols (with a module gone, its statics look like leaks, and the
 # check's own scan of a korvex run can fault on the unmapped pages).
