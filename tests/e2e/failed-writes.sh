@@ -59,6 +59,33 @@ long="$(printf 'h%.0s' $(seq 2000))"
 convert_script "C:\\out\\$long.dxf" > "$WORK/long.kvs"
 expect_failed_write long "C:\\out\\$long.dxf" 'Der Name ist zu lang'
 
+# The run copies the drawing through a file of its own in the temporary folder first. A copy
+# that cannot be made there (the folder missing or read-only) or written (over the file-size
+# limit, which is set below the copy's size: the house's DWG, which the copy equals) is named
+# with the copy's machine path and the reason; the target keeps its old content.
+copy_case() {
+  local name="$1" folder="$2" reason="$3" # folder: an extended regular expression
+  shift 3
+  printf 'old DXF\n' > "$WORK/c/out/keep.dxf"
+  convert_script 'C:\out\keep.dxf' replace > "$WORK/$name.kvs"
+  expect_failed_write "$name" 'C:\out\keep.dxf' "die Zwischenkopie im temporären Ordner " "$@"
+  grep -qE " \($folder\): $reason\$" "$WORK/$name.txt" \
+    || fail "$name: the copy and the reason are not named: $(grep -F keep.dxf "$WORK/$name.txt" | tail -2)"
+  [ "$(cat "$WORK/c/out/keep.dxf")" = "old DXF" ] || fail "$name: the old DXF was not kept"
+}
+mkdir -p "$WORK/tmp-ro"
+chmod 555 "$WORK/tmp-ro"
+copy_case tmp-ro "$WORK/tmp-ro" 'Zugriff verweigert' env TMPDIR="$WORK/tmp-ro"
+chmod 755 "$WORK/tmp-ro"
+copy_case tmp-missing "$WORK/tmp-missing" 'Der Ordner besteht nicht' env TMPDIR="$WORK/tmp-missing"
+dwg_kb=$(($(stat -c %s "$WORK/c/out/house.dwg") / 1024))
+[ "$dwg_kb" -ge 8 ] || fail "the house's DWG is too small for the limit: $dwg_kb KB"
+mkdir -p "$WORK/tmp-limit"
+# bash counts the limit in KB; the ignored SIGXFSZ makes the write fail with EFBIG instead.
+copy_case tmp-limit "$WORK/tmp-limit/kvdb-wblock-[A-Za-z0-9]{6}" 'Die Datei überschreitet die zulässige Größe' \
+  env TMPDIR="$WORK/tmp-limit" bash -c "trap '' XFSZ; ulimit -f $((dwg_kb / 2)); exec \"\$@\"" limit
+[ -z "$(ls -A "$WORK/tmp-limit")" ] || fail "tmp-limit: the copy was left: $(ls "$WORK/tmp-limit")"
+
 # A queued answer that the box asking has no button for (OK for the question whether to replace
 # the file) stops the run at that box, naming its text and the line the answer came from; the
 # old file stays.

@@ -6,6 +6,8 @@
 
 #include <atomic>
 
+#include "kvbase/WinPath.h"
+#include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 
 namespace kv {
@@ -13,14 +15,25 @@ namespace kv {
 namespace {
 
 thread_local int tLastWriteError = 0;
+thread_local std::string tScratchFile;
 std::atomic<int> gFailedWrites{0};
 std::atomic<int> gRefusedCommands{0};
 
 } // namespace
 
-void noteWriteError(int systemError) { tLastWriteError = systemError; }
+void noteWriteError(int systemError) {
+    tLastWriteError = systemError;
+    tScratchFile.clear();
+}
 
 int lastWriteError() { return tLastWriteError; }
+
+void noteScratchWriteError(int systemError, const std::string& nativePath) {
+    tLastWriteError = systemError;
+    tScratchFile = nativePath;
+}
+
+std::string notedScratchFile() { return tScratchFile; }
 
 std::wstring writeFailureReason(int systemError, Korv::ErrorStatus status) {
     switch (systemError) {
@@ -50,8 +63,13 @@ std::wstring failedWriteMessage(const std::wstring& path, int systemError, Korv:
 }
 
 void reportFailedWrite(const std::wstring& path, Korv::ErrorStatus status) {
-    const std::wstring line = L"\n" + failedWriteMessage(path, tLastWriteError, status) + L"\n";
+    std::wstring line = L"\n" + path + L" konnte nicht geschrieben werden: ";
+    if (!tScratchFile.empty())
+        line += L"die Zwischenkopie im temporären Ordner " + WinPath::toWindows(tScratchFile) + L" (" +
+                fromUtf8(tScratchFile) + L"): ";
+    line += writeFailureReason(tLastWriteError, status) + L"\n";
     tLastWriteError = 0;
+    tScratchFile.clear();
     countFailedWrite();
     kvutPrintf(L"%s", line.c_str());
 }

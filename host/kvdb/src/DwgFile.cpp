@@ -20,6 +20,7 @@
 
 #include "KvDbImp.h"
 #include "kvbase/WinPath.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbBlockNesting.h"
 #include "kvdb/KvDbAtomicFile.h"
@@ -1231,12 +1232,17 @@ Korv::ErrorStatus KvDbHostApplicationServices::findFile(std::wstring& found, con
 
 Korv::ErrorStatus KvDbDatabase::wblock(KvDbDatabase*& copy) {
     copy = nullptr;
-    // The copy goes through a private file image: what a save writes is what a copy holds.
-    std::string pattern = "/tmp/kvdb-wblock-XXXXXX";
-    if (const char* dir = std::getenv("TMPDIR"); dir != nullptr && *dir != '\0')
-        pattern = std::string(dir) + "/kvdb-wblock-XXXXXX";
+    // The copy goes through a private file image: what a save writes is what a copy holds. A
+    // failed image is recorded as a scratch write (kv::noteScratchWriteError), so the command
+    // reporting it names the temporary folder's file and the reason.
+    std::string folder = "/tmp";
+    if (const char* dir = std::getenv("TMPDIR"); dir != nullptr && *dir != '\0') folder = dir;
+    std::string pattern = folder + "/kvdb-wblock-XXXXXX";
     const int fd = mkstemp(pattern.data());
-    if (fd < 0) return Korv::eBadInput;
+    if (fd < 0) {
+        kv::noteScratchWriteError(errno, folder);
+        return Korv::eFileAccess;
+    }
     ::close(fd);
     const std::wstring image = kv::WinPath::toWindows(pattern);
     const std::wstring keptName = mImp->filename;
@@ -1244,6 +1250,7 @@ Korv::ErrorStatus KvDbDatabase::wblock(KvDbDatabase*& copy) {
     Korv::ErrorStatus es = saveAs(image.c_str(), false, KvDb::kDHL_Current);
     mImp->filename = keptName;
     mImp->modified = keptModified;
+    if (es != Korv::eOk) kv::noteScratchWriteError(kv::lastWriteError(), pattern);
     if (es == Korv::eOk) {
         auto* made = new KvDbDatabase(false, true);
         es = made->readDwgFile(image.c_str(), _SH_DENYNO);

@@ -360,10 +360,14 @@ Korv::ErrorStatus ZevaUiConversionJob::runToFile() {
     {
         ZevaIfRefurbish* refurbish = queryIfRefurbish();
         const LeftOut refurbishObject(refurbish != nullptr ? refurbish->conversionObject(current) : KvDbObjectId());
+        kv::noteWriteError(0);
         es = buildOutputDatabase(current, built, restore.bindCount);
     }
     std::unique_ptr<KvDbDatabase> output(built);
     if (es != Korv::eOk) {
+        // The drawing's copy goes through the temporary folder: a copy that could not be written
+        // there leaves the target unwritten, named as a failed write with the copy and the reason.
+        if (!kv::notedScratchFile().empty()) kv::reportFailedWrite(settings.fileName.GetString(), es);
         clearNeglectedLayers();
         return es;
     }

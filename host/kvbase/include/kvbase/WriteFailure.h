@@ -23,6 +23,15 @@ namespace kv {
 KV_EXPORT void noteWriteError(int systemError);
 /// The system error last recorded on this thread (0: none).
 KV_EXPORT int lastWriteError();
+/// Records the system error of a write into the temporary folder that a step
+/// needed before it could write the user's file (a drawing's scratch copy):
+/// `nativePath` is that file, or the folder when the file could not be made.
+/// reportFailedWrite then names it with its drive path and machine path;
+/// noteWriteError forgets it.
+KV_EXPORT void noteScratchWriteError(int systemError, const std::string& nativePath);
+/// The scratch file (or folder) of the failed write recorded last on this
+/// thread (empty: none).
+KV_EXPORT std::string notedScratchFile();
 
 /// The reason of a failed write in the user's language: "Zugriff verweigert"
 /// for a folder or file the user may not write, and so on. Without a system
@@ -35,6 +44,9 @@ KV_EXPORT std::wstring failedWriteMessage(const std::wstring& path, int systemEr
 
 /// Prints failedWriteMessage (with the error recorded last) on its own line of
 /// the command line and counts the failed write; the recorded error is forgotten.
+/// After a failed scratch copy the line reads "<path> konnte nicht geschrieben
+/// werden: die Zwischenkopie im temporären Ordner <drive path> (<machine
+/// path>): <reason>".
 KV_EXPORT void reportFailedWrite(const std::wstring& path, Korv::ErrorStatus status = Korv::eFileAccess);
 
 /// Counts a failed write that the caller names in a message of its own (a
