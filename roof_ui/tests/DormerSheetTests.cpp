@@ -3,6 +3,7 @@
 // the per-shape roof defaults, the question after failed trial builds, and the preview.
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "RoofUiTestSupport.h"
 #include "ZevaBaseUi/QzUiButton.h"
@@ -17,6 +18,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvui/UiDriver.h"
 #include "kvwin/gdi.h"
+#include "kvwin/headless.h"
 #include "mfcx/module.h"
 #include "qelbase/QelResMgr.h"
 #include "testkit/WindowPixels.h"
@@ -536,6 +538,59 @@ TEST_F(DormerSheetTest, TheRecreateSwitchNeedsAModifiedDormerAndTheNotesAnExisti
         (void)JnUiDormexDialogManager::instance().showDormerPropertySheet(editing ? 1 : 0, d);
         EXPECT_EQ(recreate, editing) << editing;
         EXPECT_EQ(notes, editing) << editing;
+    }
+}
+
+// The take-over button and the notes button are picture buttons: each names its picture by its
+// caption (the take-over picture is the roof module's, the notes picture the framework's), and
+// the sheet's picture shows that 16 x 16 bitmap whole in the middle of the button, at
+// (left + (width - 16) / 2, top + (height - 16) / 2) of the button's rectangle. Before, both
+// were plain push buttons without a caption and showed an empty face.
+TEST_F(DormerSheetTest, TheTakeOverAndNotesButtonsShowTheirPicturesInTheSheetsPicture) {
+    const struct {
+        unsigned id;
+        const wchar_t* module;
+    } buttons[] = {{JnUiDormerMainPage::kTakeOver, L"ZevaRoofUi"}, {JnUiDormerMainPage::kNotes, L"ZevaBaseUi"}};
+    for (const int editing : {0, 1}) {
+        mode(editing);
+        JnDbDormerData d = gable();
+        int checked = 0;
+        ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+            HWND sheet = ::GetAncestor(dlg.control(JnUiDormerMainPage::kTakeOver), GA_ROOT);
+            ASSERT_NE(sheet, nullptr);
+            const kvwin::Image image = kvwin::snapshot(sheet);
+            for (const auto& b : buttons) {
+                SCOPED_TRACE(std::to_string(b.id) + (editing ? " editing" : " new"));
+                HWND button = dlg.control(b.id);
+                ASSERT_NE(button, nullptr);
+                wchar_t caption[64] = {};
+                ::GetWindowTextW(button, caption, 64);
+                ASSERT_NE(caption[0], L'\0') << "the caption names the picture and is the tooltip";
+                kvwin::Image picture;
+                {
+                    QelRmResourceSwitch scope(b.module);
+                    HBITMAP bitmap = ::LoadBitmapW(nullptr, (std::wstring(caption) + L"U").c_str());
+                    ASSERT_NE(bitmap, nullptr) << kv::toUtf8(caption);
+                    ASSERT_TRUE(kvwin::imageOfBitmap(bitmap, picture));
+                    ::DeleteObject(bitmap);
+                }
+                ASSERT_EQ(picture.width, 16);
+                ASSERT_EQ(picture.height, 16);
+                RECT r{};
+                ::GetWindowRect(button, &r);
+                ::MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&r), 2);
+                const int left = r.left + (r.right - r.left - 16) / 2, top = r.top + (r.bottom - r.top - 16) / 2;
+                int differing = 0;
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x)
+                        if (image.colorAt(left + x, top + y) != picture.colorAt(x, y)) ++differing;
+                EXPECT_EQ(differing, 0) << "picture at (" << left << ", " << top << ")";
+                ++checked;
+            }
+            dlg.cancel();
+        });
+        (void)JnUiDormexDialogManager::instance().showDormerPropertySheet(editing, d);
+        EXPECT_EQ(checked, 2) << editing;
     }
 }
 
