@@ -677,6 +677,8 @@ echo "== foreign drawing: $(grep -m1 '^polyline ' "$OUT/utilities-transcript.txt
 # listed after each run and again from a second process that reads the drawing back.
 run main-job-shadow.kvs shadow-transcript.txt
 run main-job-shadow-reopen.kvs shadow-reopen-transcript.txt
+[ -s "$OUT/c/out/house-shadow.bmp" ] || { echo "main job: the plan picture with the shadows was not written" >&2; exit 1; }
+cp "$OUT/c/out/house-shadow.bmp" "$OUT/house-shadow.bmp"
 echo "== shadow blocks written to out/house-shadow.dwg: $(grep '^Shadow block ' "$OUT/shadow-reopen-transcript.txt" | sed 's/^Shadow block //' | paste -sd'|' -) =="
 
 # The planes plug-in on the sample house: the two default planes, the top plane set to 2.75 and

@@ -1196,6 +1196,21 @@ area="$(sed -n 's/^Shadow block Schatten2: [0-9]* hatch(es), area \([0-9]*\)\..*
 [ -n "$area" ] && [ "$area" -lt 250 ] || fail "the house's shadow is far too large: $written"
 read_back="$(section "the shadow blocks read back" | grep '^Shadow block ' || true)"
 [ "$read_back" = "$written" ] || fail "the shadow blocks read back differ: $read_back"
+# out/house-shadow.bmp, the plan with the shadows filled in their hatch's tone (by layer: black
+# three quarters of the way to the white ground, 191). The plan spans x -0.15 (slab) ... 16.2 (the
+# curtain wall's end) and y -0.15 ... 10.65, the shadow of the north eave (8.15, 2.5 high), which
+# a point of the roof's north face d inside the eave (2.5 + d tan 30 high) never passes
+# (10.65 - 0.42 d): 16.35 x 10.80 m in 400 x 300 less 5 pixels of margin, s = 390 / 16.35 =
+# 23.8532 px/m about (8.025, 5.25), column = 200 + s (x - 8.025), row = 150 - s (y - 5.25):
+# - (12.75, 7.0), the mass box's shadow north of the box (y 5.5 ... 8.5): 312.71, 108.26;
+# - (5.0, 9.5), the roof's shadow north of the house: 127.84, 48.63;
+# - (14.0, 1.5), the curtain wall's shadow (y 0 ... 2.75): 342.52, 239.45;
+# - lit and white: (12.75, 9.5) north of the box's shadow, 312.71, 48.63; (15.0, 6.0) east of
+#   the box and north of the curtain wall's shadow, 366.38, 132.11.
+python3 "$(dirname "$0")/bmp_pixels.py" "$WORK/house-shadow.bmp" "the mass box's shadow:312.71:108.26:191,191,191" \
+  "the roof's shadow:127.84:48.63:191,191,191" "the curtain wall's shadow:342.52:239.45:191,191,191" \
+  "north of the box's shadow:312.71:48.63:255,255,255" "east of the box:366.38:132.11:255,255,255" \
+  || fail "out/house-shadow.bmp does not show the shadows filled on the lit ground"
 
 # The roof plug-in on the sample house opened afresh: ZEVA_COMPROOF refuses the house roof as
 # its own second roof and asks again, then joins it with the porch roof; ZEVA_COMPROOF_CONVERT

@@ -266,6 +266,11 @@ read -r w h x0 x1 y0 y1 <<< "$(picture_box c/out/my-house-shadows.bmp)"
 [ "$w x $h" = "400 x 300" ] && [ $((x0 - 5)) -ge -1 ] && [ $((x0 - 5)) -le 1 ] && [ $((x1 - 395)) -ge -1 ] &&
   [ $((x1 - 395)) -le 1 ] && [ $((y0 - 20)) -ge -1 ] && [ $((y0 - 20)) -le 1 ] && [ $((y1 - 280)) -ge -1 ] &&
   [ $((y1 - 280)) -le 1 ] || fail "the plan picture with shadows spans $x0…$x1 x $y0…$y1, not 5…395 x 20…280"
+# Inside the box's shadow north of the box, (17, 6.0), the shadow is filled in its hatch's tone
+# (by layer: black three quarters of the way to white, 191); north of it, (17, 8.0), the ground is
+# lit and white. column = 5 + (x + 0.15) 21.4876, row = 20 + (11.95 - y) 21.4876.
+python3 "$(dirname "$0")/bmp_pixels.py" c/out/my-house-shadows.bmp "the box's shadow:373.51:147.85:191,191,191" \
+  "north of the box's shadow:373.51:104.88:255,255,255" || fail "the box's shadow is not filled in the picture"
 grep -q 'towards the sun (-0.0000, -0.7071, 0.7071)$' own-shadows.kvs.out || fail "the sun is not 45 degrees above the south"
 grep -qE '^Shadow block Schatten1: [0-9]+ hatch\(es\), area [0-9.]+' own-shadows.kvs.out || fail "no shadow block listed"
 "$PRODUCT/Bin/kvdump" c/out/my-house-shadows.dwg > shadows.dump

@@ -51,6 +51,14 @@ public:
     /// the pieces of it that they keep in model space.
     void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
     using QelStreamKorv::streamWcs;
+    /// A hatch entity seen at a picture's scale is a tone: its loops (device coordinates) are filled
+    /// even-odd, so that a loop inside another is a hole, in its colour taken three quarters of
+    /// the way to the background. The fill lies under the lines: it takes only pixels still of
+    /// the background, and lines drawn later cover it. A pixel is filled when its centre lies
+    /// inside. With clip boundaries pushed only what they keep is filled. Hatches a representation
+    /// draws for its object's components are not filled.
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern, double scale,
+                        double angle) override;
 
     /// For a list of objects (entities and block table records).
     bool init(const unsigned long& background, const QelDbDispRepSet* set, const KvArray<KvDbObject*>& objects,
@@ -97,6 +105,8 @@ public:
 
 private:
     void drawDeviceLine(const KvGePoint3d& start, const KvGePoint3d& end);
+    /// The colour of what is drawn now: the pushed colour, else the contrast colour.
+    unsigned long drawingColor();
     enum class Form { List, Props, Profile };
     bool fit(const unsigned long& background, const QelDbDispRepSet* set, const KvArray<const KvDbObject*>& objects,
              QelGeProfile* profile, const KvGeMatrix3d* matrix, Form form);
@@ -107,6 +117,7 @@ private:
     CDC* mDC = nullptr;
     RECT* mRect = nullptr;
     unsigned long mForeground = 0;
+    unsigned long mBackground = 0;
     bool mWriteOnDC = false;
     int mTextAngle = 0;
     KvGePoint2d mFirst, mSecond;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -88,6 +89,7 @@ void ZevaDbGDIStream::copyFrom(const ZevaDbGDIStream& o) {
     mDC = o.mDC;
     mRect = o.mRect;
     mForeground = o.mForeground;
+    mBackground = o.mBackground;
     mWriteOnDC = o.mWriteOnDC;
     mTextAngle = o.mTextAngle;
     mFirst = o.mFirst;
@@ -216,6 +218,7 @@ bool ZevaDbGDIStream::fit(const unsigned long& background, const QelDbDispRepSet
 
     const unsigned long r = background & 0xFFu, g = (background >> 8) & 0xFFu, b = (background >> 16) & 0xFFu;
     mForeground = (r + g + b) / 3 > 127 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    mBackground = background;
     return true;
 }
 
@@ -248,21 +251,86 @@ void ZevaDbGDIStream::drawDeviceLine(const KvGePoint3d& a, const KvGePoint3d& b)
         mBottom = std::min(mBottom, static_cast<int>(std::min(a.y, b.y)));
         mTop = std::max(mTop, static_cast<int>(std::max(a.y, b.y)));
     }
-    // By block (0) and by layer (256) have no colour of their own in a picture: the
-    // line takes the contrast colour, as an unset colour does (not palette entry 0,
-    // which would draw black lines on a black background).
+    CPen pen(PS_SOLID, width, static_cast<COLORREF>(drawingColor()));
+    CPen* old = mDC->SelectObject(&pen);
+    mDC->MoveTo(ax, ay);
+    mDC->LineTo(bx, by);
+    mDC->SelectObject(old);
+    pen.DeleteObject();
+}
+
+unsigned long ZevaDbGDIStream::drawingColor() {
+    // By block (0) and by layer (256) have no colour of their own in a picture: what is drawn
+    // takes the contrast colour, as an unset colour does (not palette entry 0, which would draw
+    // black lines on a black background).
     unsigned long color = mForeground;
     const int index = hasPushedColor() ? currentColor() : 256;
     if (index != 0 && index != 256) {
         KvCmColor c;
         if (c.setColorIndex(static_cast<Korv::UInt16>(index)) == Korv::eOk) color = colorToRGB(c);
     }
-    CPen pen(PS_SOLID, width, static_cast<COLORREF>(color));
-    CPen* old = mDC->SelectObject(&pen);
-    mDC->MoveTo(ax, ay);
-    mDC->LineTo(bx, by);
-    mDC->SelectObject(old);
-    pen.DeleteObject();
+    return color;
+}
+
+void ZevaDbGDIStream::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t*, double,
+                                     double) {
+    if (mDC == nullptr || mDC->GetSafeHdc() == nullptr || !mTransformPushed || loops.empty()) return;
+    // Only hatch entities (a shadow, a hatch drawn by hand): the hatches a representation draws
+    // of its object's components are left to that representation's lines, as before.
+    if (KvDbHatch::cast(currentObject()) == nullptr) return;
+    std::vector<std::vector<KvGePoint3d>> kept;
+    if (clipStack().empty()) {
+        kept = loops;
+    } else {
+        // The boundaries lie in model space, as for lines.
+        const KvGeMatrix3d toModel = mDevice.inverse();
+        std::vector<std::vector<KvGePoint3d>> inModel = loops;
+        for (auto& loop : inModel)
+            for (KvGePoint3d& p : loop) p = toModel * p;
+        kept = clipLoops(inModel);
+        for (auto& loop : kept)
+            for (KvGePoint3d& p : loop) p = mDevice * p;
+    }
+    const unsigned long line = drawingColor();
+    const auto tone = [&](int shift) {
+        const long from = static_cast<long>((line >> shift) & 0xFFu),
+                   to = static_cast<long>((mBackground >> shift) & 0xFFu);
+        return static_cast<unsigned long>(from + (to - from) * 3 / 4) << shift;
+    };
+    const COLORREF fill = static_cast<COLORREF>(tone(0) | tone(8) | tone(16));
+    const COLORREF ground = static_cast<COLORREF>(mBackground);
+    // Rows whose centres the loops span; on each row the crossings of every loop edge with the
+    // row's centre line, sorted: the pixels whose centres lie between the first and second
+    // crossing, the third and fourth, ... are inside (even-odd).
+    double lo = 1e300, hi = -1e300;
+    for (const auto& loop : kept)
+        for (const KvGePoint3d& p : loop) {
+            lo = std::min(lo, p.y);
+            hi = std::max(hi, p.y);
+        }
+    const CRect rect(*mRect);
+    const int firstRow = std::max(static_cast<int>(std::ceil(lo - 0.5)), static_cast<int>(rect.top));
+    const int lastRow = std::min(static_cast<int>(std::floor(hi - 0.5)), static_cast<int>(rect.bottom) - 1);
+    std::vector<double> crossings;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const double y = row + 0.5;
+        crossings.clear();
+        for (const auto& loop : kept)
+            for (size_t i = 0; i < loop.size(); ++i) {
+                const KvGePoint3d& a = loop[i];
+                const KvGePoint3d& b = loop[(i + 1) % loop.size()];
+                if ((a.y <= y) == (b.y <= y)) continue; // the edge does not cross the row's centre line
+                crossings.push_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y));
+            }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            const int from = std::max(static_cast<int>(std::ceil(crossings[k] - 0.5)), static_cast<int>(rect.left));
+            const int to =
+                std::min(static_cast<int>(std::floor(crossings[k + 1] - 0.5)), static_cast<int>(rect.right) - 1);
+            for (int x = from; x <= to; ++x)
+                if (mDC->GetPixel(x, row) == ground) (void)mDC->SetPixel(x, row, fill);
+        }
+    }
 }
 
 void ZevaDbGDIStream::streamText(const KvGePoint3d& position, const wchar_t* text, double height, double rotation) {

@@ -1,6 +1,9 @@
 // The device-context stream: fitting, contrast, the drawn box, texts mapped
-// through the extension points, colours and the class registration.
+// through the extension points, colours, the class registration and hatches filled as tones.
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
 
 #include "DisplayTestUtil.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
@@ -419,4 +422,62 @@ TEST_F(GDIStream, AClipBoundaryKeepsThePieceOfALineInsideIt) {
     s.stream(&line);
     EXPECT_TRUE(drawn(5));
     EXPECT_TRUE(drawn(300));
+}
+
+namespace {
+// A hatch of polyline loops, each given by its corners in the hatch's plane.
+std::unique_ptr<KvDbHatch> hatchOf(const KvGeVector3d& normal,
+                                   std::initializer_list<std::initializer_list<KvGePoint2d>> loops) {
+    auto h = std::make_unique<KvDbHatch>();
+    EXPECT_EQ(h->setNormal(normal), Korv::eOk);
+    for (const auto& corners : loops) {
+        KvArray<KvGePoint2d> vertices;
+        KvArray<double> bulges;
+        for (const KvGePoint2d& p : corners) {
+            vertices.append(p);
+            bulges.append(0.0);
+        }
+        EXPECT_EQ(h->appendLoop(KvDbHatchDefs::kExternal | KvDbHatchDefs::kPolyline, vertices, bulges), Korv::eOk);
+    }
+    return h;
+}
+} // namespace
+
+// A hatch entity is a tone: its loops filled even-odd in its colour (by layer: the contrast colour,
+// black) three quarters of the way to the background, 0 + (200 - 0) 3 / 4 = 150; a loop inside
+// another is a hole; pixels a line drew before keep the line. The line (0, 0)-(150, 50) fits the
+// 310 x 160 picture at s = 2, device (2x + 5, 2y + 30), and passes (65, 50).
+// - flat (normal z): the square (10, 5)-(60, 45) spans x 25 ... 125, y 40 ... 120; its hole
+//   (25, 15)-(45, 35) x 55 ... 95, y 60 ... 100;
+// - on the slope with the normal (0, -0.6, 0.8): the plane's axes are u = (1, 0, 0) and
+//   v = n x u = (0, 0.8, 0.6), so the square (100, 10)-(140, 50) of the plane lies at world
+//   y 8 ... 40 (device 46 ... 110), not at y 10 ... 50 (device 50 ... 130) as if it were flat.
+TEST_F(GDIStream, AHatchIsFilledInItsPlaneWithItsHolesUnderTheLinesDrawn) {
+    const COLORREF tone = RGB(150, 150, 150), ground = RGB(200, 200, 200), black = RGB(0, 0, 0);
+    Canvas c(310, 160);
+    KvDbLine diagonal(KvGePoint3d(0, 0, 0), KvGePoint3d(150, 50, 0));
+    ZevaDbGDIStream s(&db, &c.dc, &c.rect);
+    ASSERT_TRUE(s.init(kLight, nullptr, listOf(&diagonal), nullptr));
+    s.stream(&diagonal);
+    const auto flat = hatchOf(KvGeVector3d::kZAxis,
+                              {{{10, 5}, {60, 5}, {60, 45}, {10, 45}}, {{25, 15}, {45, 15}, {45, 35}, {25, 35}}});
+    const auto sloped = hatchOf(KvGeVector3d(0, -0.6, 0.8), {{{100, 10}, {140, 10}, {140, 50}, {100, 50}}});
+    s.stream(flat.get());
+    s.stream(sloped.get());
+    const struct {
+        const char* what;
+        int x, y;
+        COLORREF colour;
+    } cases[] = {
+        {"inside the square, outside its hole", 40, 50, tone},
+        {"the square's last row and column", 124, 119, tone},
+        {"below the square", 40, 121, ground},
+        {"inside the hole", 75, 80, ground},
+        {"the line drawn before, over the square", 65, 50, black},
+        {"outside both", 150, 40, ground},
+        {"the sloped square's first rows", 245, 47, tone},
+        {"the sloped square's middle", 245, 78, tone},
+        {"where a flat square would end", 245, 120, ground},
+    };
+    for (const auto& k : cases) EXPECT_EQ(c.dc.GetPixel(k.x, k.y), k.colour) << k.what;
 }

@@ -405,6 +405,17 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
         // A multiline text draws its contents at its location; an invisible one nothing.
         if (m->visibility() == 0) streamText(m->location(), m->contents().c_str(), m->textHeight(), m->rotation());
     } else if (const KvDbHatch* h = KvDbHatch::cast(entity)) {
+        // Loop points are coordinates in the plane of the hatch's normal (the arbitrary-axis
+        // rule) at its elevation: a hatch on a sloped face (a shadow on a roof) lies on that face.
+        const KvGeVector3d normal = h->normal();
+        const bool flat = normal == KvGeVector3d::kZAxis || !(normal.length() > 0.0);
+        KvGePoint3d origin;
+        KvGeVector3d u, v;
+        if (!flat) KvGePlane(KvGePoint3d::kOrigin, normal).getCoordSystem(origin, u, v);
+        const KvGeVector3d lift = flat ? KvGeVector3d() : normal.normal() * h->elevation();
+        const auto onPlane = [&](const KvGePoint2d& q) {
+            return flat ? KvGePoint3d(q.x, q.y, h->elevation()) : origin + u * q.x + v * q.y + lift;
+        };
         std::vector<std::vector<KvGePoint3d>> loops;
         for (int i = 0; i < h->numLoops(); ++i) {
             int type = 0;
@@ -427,8 +438,7 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
                 }
             }
             std::vector<KvGePoint3d> loop;
-            for (const KvGePoint2d& q : pts)
-                loop.push_back(toPoint(currentTransform(), KvGePoint3d(q.x, q.y, h->elevation())));
+            for (const KvGePoint2d& q : pts) loop.push_back(toPoint(currentTransform(), onPlane(q)));
             if (loop.size() >= 3) loops.push_back(std::move(loop));
         }
         if (!loops.empty()) streamWcsHatch(loops, h->patternName(), h->patternScale(), h->patternAngle());
