@@ -1,7 +1,9 @@
-"""Reads pixels of a written picture back: bmp_pixels.py FILE WHAT:COLUMN:ROW:R,G,B ...
+"""Reads pixels of a written picture back: bmp_pixels.py FILE WHAT:COLUMN:ROW:COLOUR ...
 
 COLUMN and ROW (counted from the top, as the picture is seen) are device coordinates derived by
-hand; the pixel that holds the point is read. Exits 1, naming each point whose pixel differs."""
+hand; the pixel that holds the point is read. COLOUR is R,G,B, or "dark": a line passes there,
+some pixel within one of it darker than mid grey (a line's pixels are its rounded coordinates).
+Exits 1, naming each point whose pixel differs."""
 import struct
 import sys
 
@@ -27,8 +29,14 @@ def main(path, cases):
     bad = []
     for case in cases:
         what, column, row, colour = case.split(":")
-        want = tuple(int(v) for v in colour.split(","))
         c, r = int(float(column)), int(float(row))
+        if colour == "dark":
+            near = [pixel(x, y) for x in range(c - 1, c + 2) for y in range(r - 1, r + 2)
+                    if 0 <= x < width and 0 <= y < height]
+            if not any((299 * p[0] + 587 * p[1] + 114 * p[2]) // 1000 < 128 for p in near):
+                bad.append(f"{what} at ({column}, {row}): no dark pixel within one")
+            continue
+        want = tuple(int(v) for v in colour.split(","))
         got = pixel(c, r) if 0 <= c < width and 0 <= r < height else None
         if got != want:
             bad.append(f"{what} at ({column}, {row}): {got}, not {want}")

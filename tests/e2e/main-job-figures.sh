@@ -869,6 +869,26 @@ for i in range(offset, offset + abs(width * height) * 4, 4):
 total = abs(width * height)
 sys.exit(0 if light > total // 2 and dark > 0 else 1)
 PIXELS
+# The roof window shows in the roof preview, as it is seen from above: the outline of its 0.78 x
+# 1.40 opening in the 30-degree north face, its width along x from the origin 6.39 to 5.61 (its
+# x axis is (-1, 0, 0)), its height across the slope 1.40 cos 30 = 1.2124 deep. The picture fits
+# walls and roof (moved 1.0 east): x -0.15 ... 11.15, y -0.15 ... 8.15, 11.30 x 8.30 m in
+# 320 x 260 less 5 pixels of margin, s = min(310 / 11.30, 250 / 8.30) = 27.434 px/m about
+# (5.5, 4.0): column = 160 + s (x - 5.5), so the sides at 163.02 and 184.42, and the north and
+# south edges 1.2124 s = 33.26 rows apart, the only lines across column 168 (x 5.80) between the
+# ridge (row 130) and the north eave (row 16).
+python3 - "$WORK/house-roof-preview.bmp" "$(dirname "$0")" <<'PIXELS' || fail "out/house-roof-preview.bmp does not show the roof window"
+import sys
+sys.path.insert(0, sys.argv[2])
+import bmp_pixels
+width, height, pixel = bmp_pixels.reader(sys.argv[1])
+dark = lambda c, r: sum(pixel(c, r)) < 3 * 128
+across = [r for r in range(30, 120) if dark(168, r)]
+assert len(across) == 2 and 32 <= across[1] - across[0] <= 34, across
+middle = (across[0] + across[1]) // 2
+sides = [c for c in range(150, 200) if dark(c, middle) and c not in range(170, 177)]  # the inner wall at x 6
+assert len(sides) == 2 and abs(sides[0] - 163.02) <= 1 and abs(sides[1] - 184.42) <= 1, (middle, sides)
+PIXELS
 
 # The door's element sketch: a 128 x 128 picture of the door drawn dark on white paper, whatever
 # the host's (black) model background: white corners, most pixels light, the door's dark lines

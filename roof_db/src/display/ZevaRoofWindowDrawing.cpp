@@ -19,6 +19,7 @@
 #include "qelbase/QelDbOverride.h"
 #include "qelbase/QelDict.h"
 #include "qelbase/QelStreamKorv.h"
+#include "qelprofile/QelGeProfile.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispPropsOverrides.h"
@@ -345,6 +346,14 @@ bool drawRoofWindow(QelStreamKorv* stream, QelDispRepTData* data, RoofWindowView
     applyDispProps(win.get(), frame.get(), props, view, view == RoofWindowView::kSection ? modelProps : nullptr,
                    filtered ? &windowReps : nullptr);
     applyMaterialOverrides(win.get(), frame.get(), roofWindow);
+    // The host windows' plan is their cut at the plan's height, which a window lying in a roof's
+    // slope does not meet as a window in a wall does: the plan shows the roof window as it is seen
+    // from above, its outline on the roof projected (as the roof's plan leaves it out).
+    if (view == RoofWindowView::kPlan) {
+        QelGeProfile outline;
+        if (ZevaDbRoofWindow::getRoofWindowPlanOutline(roofWindow, outline) == Korv::eOk && outline.numRings() > 0)
+            stream->streamProfile(outline, roofWindow->location().z);
+    }
     if (!win || !frame) return true;
     std::wstring styleName;
     if (view != RoofWindowView::kPlan && !roofWindow->styleId().isNull() &&
