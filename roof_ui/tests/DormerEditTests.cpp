@@ -1,6 +1,8 @@
 // The dormer edit of the modify command: two dormers that differ ask first and keep
 // their own places at the edited length; the pick of a dormer to take over.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "RoofUiTestSupport.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
@@ -16,6 +18,7 @@
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvui/UiDriver.h"
+#include "kvwin/headless.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelbase/QelDbVarsDwgSetup.h"
@@ -477,6 +480,93 @@ TEST_F(DormerEditTest, ALongerDormerBuildsWhereTheRoofFaceCoversItAndIsRefusedCl
                     << "the refused dormer's roof is as it was";
         }
     }
+}
+
+
+namespace {
+// The pixels of the sheet's picture inside the rectangle (sheet coordinates), row by row.
+std::vector<COLORREF> area(const kvwin::Image& image, const RECT& r) {
+    std::vector<COLORREF> out;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) out.push_back(image.colorAt(x, y));
+    return out;
+}
+} // namespace
+
+// The sheet shows the dormer in its preview when it opens for placing a dormer, as when it opens
+// for editing one: the same record (the gable from (9, 0.5) to (11, 0.5) on the 30-degree roof)
+// is built on trial either way and gone again afterwards.
+// - The 3D view, shown first: drawn (pixels other than the ground), the same picture placing and
+//   editing. Before, placing showed the empty preview.
+// - The plan view: the dormer's outline, a closed rectangle of its length (2.0) by its width up the
+//   roof (the built dormer files 0.1 + 0.3 sqrt 3 = 0.619615), in that proportion. The window
+//   (more than three times as wide as high) is wider in proportion than the plan (2.0 long, at
+//   least 0.62 deep), so the height limits the scale and the base line, the plan's lowest y, lies
+//   on the 5-pixel margin of the window's top (device y grows with the plan's y here). Before,
+//   the plan showed only two short lines of the dormer's roof part.
+TEST_F(DormerEditTest, TheSheetShowsTheDormerInItsPreviewWhenPlacingAsWhenEditing) {
+    const JnDbDormerData d = read(gable(9.0, 2.0));
+    ASSERT_NEAR(d.width(), 0.1 + 0.3 * std::sqrt(3.0), 1e-6) << "the outline's depth as the built dormer files it";
+    const int before = modelSpaceCount();
+    std::vector<COLORREF> shown[2];
+    for (const int editing : {1, 0}) {
+        SCOPED_TRACE(editing ? "editing" : "placing");
+        JnUiDormexDialogManager::instance().setEditMode(editing);
+        JnDbDormerData record = d;
+        ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+            HWND sheet = ::GetAncestor(dlg.control(JnUiDormerMainPage::kShapeCombo), GA_ROOT);
+            ASSERT_NE(sheet, nullptr);
+            RECT frame{};
+            ASSERT_TRUE(::GetWindowRect(::GetDlgItem(sheet, JnUiDormerPreviewGroup::kPlaceholder), &frame));
+            ::MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&frame), 2);
+            ::InflateRect(&frame, -3, -3); // the preview window inside its frame
+            shown[editing] = area(kvwin::snapshot(sheet), frame);
+            const COLORREF ground = shown[editing].front();
+            EXPECT_GT(
+                std::count_if(shown[editing].begin(), shown[editing].end(), [&](COLORREF c) { return c != ground; }),
+                50)
+                << "the 3D view shows the dormer";
+
+            dlg.click(QzUiMainPreviewGroup::kFirstButton);
+            HWND window = ::GetDlgItem(sheet, JnUiDormerPreviewWnd::kControlId);
+            ASSERT_NE(window, nullptr);
+            RECT client{};
+            ASSERT_TRUE(::GetClientRect(window, &client));
+            ::MapWindowPoints(window, sheet, reinterpret_cast<POINT*>(&client), 2);
+            const std::vector<COLORREF> plan = area(kvwin::snapshot(sheet), client);
+            const int w = client.right - client.left, h = client.bottom - client.top;
+            ASSERT_GT(w, 3 * h) << "the window is wider in proportion than the plan";
+            const COLORREF background = plan.front();
+            const auto lit = [&](int x, int y) { return plan[static_cast<size_t>(y) * w + x] != background; };
+            int top = -1;
+            for (int y = 0; y < h && top < 0; ++y)
+                for (int x = 0; x < w && top < 0; ++x)
+                    if (lit(x, y)) top = y;
+            ASSERT_GE(top, 0) << "the plan is drawn";
+            EXPECT_NEAR(top, 4.5, 1.0) << "the base line on the top margin";
+            int left = 0, right = w - 1;
+            while (left < w && !lit(left, top)) ++left;
+            while (right > left && !lit(right, top)) --right;
+            int gaps = 0;
+            for (int x = left; x <= right; ++x) gaps += lit(x, top) ? 0 : 1;
+            EXPECT_EQ(gaps, 0) << "the base line is whole from " << left << " to " << right;
+            EXPECT_GT(right - left, w / 5) << "the base line, not a short roof line";
+            // The two sides go up the roof from the base line's ends to the outline's far edge.
+            int bottom = top + 1;
+            while (bottom < h && lit(left, bottom) && lit(right, bottom)) ++bottom;
+            --bottom;
+            EXPECT_GT(bottom - top, 5) << "the sides";
+            int across = 0;
+            for (int x = left; x <= right; ++x) across += lit(x, bottom) ? 1 : 0;
+            EXPECT_EQ(across, right - left + 1) << "the far edge closes the outline at row " << bottom;
+            // In true proportion: depth / length = 0.619615 / 2.0 (the lines' ends rounded).
+            EXPECT_NEAR(bottom - top, (right - left) * d.width() / 2.0, 1.5);
+            dlg.cancel();
+        });
+        (void)JnUiDormexDialogManager::instance().showDormerPropertySheet(editing, record);
+        EXPECT_EQ(modelSpaceCount(), before) << "nothing of the trial build is left";
+    }
+    EXPECT_TRUE(shown[0] == shown[1]) << "placing shows the 3D view editing shows";
 }
 
 } // namespace

@@ -98,9 +98,13 @@ Korv::ErrorStatus JnDbDormerManagerImp::generateEntities(const JnDbDormerData& d
 bool JnDbDormerManagerImp::drawPlanPreview(const JnDbDormerData&, ZevaDbDormer* dormer, KvArray<KvDbObject*> objects,
                                            CPaintDC& dc, CRect& rect, unsigned long background, QelRmCString& text) {
     bool result = false;
-    if (!objects.isEmpty()) {
+    // The dormer itself is drawn with what was built for it: its plan is the outline the user
+    // places, which its walls and roof alone do not show.
+    KvArray<KvDbObject*> drawn = objects;
+    if (dormer != nullptr) drawn.append(dormer);
+    if (!drawn.isEmpty()) {
         try {
-            result = QzDbUtils::drawPreview(text, background, &dc, rect, objects);
+            result = QzDbUtils::drawPreview(text, background, &dc, rect, drawn);
         } catch (...) {
             result = false;
         }

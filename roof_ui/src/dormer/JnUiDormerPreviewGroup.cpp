@@ -83,13 +83,19 @@ void tameLayoutGrid(ZevaDbDormer* dormer) {
     }
 }
 
-// Builds the record on trial in edit mode and, when that fails, adds the error marker.
+// Builds the record on trial and, when that fails, adds the error marker. While a dormer is
+// placed it is built on trial too, so that the previews show the dormer being placed, once it
+// has its roof and a base line; its status is then not reported to the sheet: the placing
+// goes on from the values the user gives, and a failure shows as the marker in the preview.
 TrialBuild build(JnUiDormerPropertySheet* sheet, const JnDbDormerData& data) {
     TrialBuild t;
-    if (JnUiDormexDialogManager::instance().editMode() == 0) return t;
+    const bool editing = JnUiDormexDialogManager::instance().editMode() != 0;
+    if (!editing && (data.masterRoofId().isNull() ||
+                     data.firstPointTransf().distanceTo(data.secondPointTransf()) < 1e-9 || data.length() <= 0.0))
+        return t;
     t.status = static_cast<int>(JnDbDormerManager::instance().generateEntities(data, t.dormer, t.objects, t.ridgeHeight,
                                                                                t.roofEdgeDistance, t.calculatedWidth));
-    if (sheet != nullptr) sheet->onCalculationStatus(t.status);
+    if (sheet != nullptr && editing) sheet->onCalculationStatus(t.status);
     if (t.status == 0) return t;
     if (t.dormer != nullptr) {
         tameLayoutGrid(t.dormer);
