@@ -776,6 +776,25 @@ TEST_F(Gaeb2000WriterTest, CatalogueMaterialsOfAWallAndItsPlies) {
     EXPECT_EQ(quantities(file, "1010103020"), Q({"12.500"}));
     EXPECT_NE(file.find("[Bez]" + uiText(5242) + "Aussenwand[end]"), std::string::npos);
     EXPECT_NE(file.find("[EP]12.340[end]\r\n         [GB]154.25[end]"), std::string::npos);
+    // The estimate holds its one priced position and the sections above it (kind, story,
+    // style, whole wall, catalogue section), nothing unpriced and no section of sums; the
+    // position has the number it has in the bill of quantities, where the wall's measured
+    // quantities stand beside it.
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(file, "#begin[Position]"), 1u) << file;
+    EXPECT_EQ(count(file, "#begin[LVBereich]"), 5u) << file;
+    EXPECT_EQ(count(file, "#end[LVBereich]"), 5u);
+    EXPECT_EQ(quantities(file, "1010103020001"), Q({"12.500"}));
+    EXPECT_EQ(file.find("[OZ]102[end]"), std::string::npos) << "the kind's sums price nothing";
+    auto plain = writer(settings(L"D81"));
+    const std::string bill = writeBill(*plain, walls);
+    EXPECT_EQ(quantities(bill, "1010103020001"), Q({"12.500"}));
+    EXPECT_GT(count(bill, "#begin[Position]"), 1u);
+    EXPECT_NE(bill.find("[OZ]102[end]"), std::string::npos);
 }
 
 

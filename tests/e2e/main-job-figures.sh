@@ -582,6 +582,85 @@ for stem in ("house-tender_btm", "house-tender_rmm", "house-tender_rmm_D82"):
 for b in bad: print(b)
 sys.exit(1 if bad else 0)
 PAIRS
+# The cost estimate holds only what is priced, in both formats: the four "Innenputz" of 25,
+# 40, 25 and 20 m2 at 12.34 (308.50 + 493.60 + 308.50 + 246.80 = 1357.40); no category
+# without a priced position below it. Every other position is named once per format, by its
+# number, in the message that says what the estimate leaves out. The bill of quantities of the
+# run was written before the material step put "Innenputz" first in each wall's catalogue
+# section, which moves the two positions there one number on: every number of that bill is
+# kept or named, and the one number more in each such section is named.
+python3 - "$WORK"/c/out/Gaeb "$WORK/tender-ui-transcript.txt" <<'ESTIMATE' || fail "the cost estimate holds what is not priced, or loses what is"
+import re, sys, xml.etree.ElementTree as E
+from decimal import Decimal
+folder, transcript = sys.argv[1], open(sys.argv[2], encoding="utf-8", errors="replace").read()
+def local(e): return e.tag.split("}")[-1]
+def kids(e, name): return [c for c in e if local(c) == name]
+def x8x(path):
+    # number -> (text, quantity, unit price, total); categories without a priced item below
+    items, empty = {}, 0
+    def walk(node, number):
+        nonlocal empty
+        priced = False
+        for body in kids(node, "BoQBody"):
+            for c in body:
+                if local(c) == "BoQCtgy":
+                    priced = walk(c, number + [c.get("RNoPart")]) or priced
+                for item in (c if local(c) == "Itemlist" else []):
+                    short = "".join(next(e for e in item.iter() if local(e) == "TextOutlTxt").itertext()).strip()
+                    up, it = kids(item, "UP"), kids(item, "IT")
+                    items[".".join(number + [item.get("RNoPart")])] = (short, kids(item, "Qty")[0].text,
+                                                                       up[0].text if up else None, it[0].text if it else None)
+                    priced = priced or bool(up)
+        if local(node) == "BoQCtgy" and not priced: empty += 1
+        return priced
+    walk(next(n for n in E.parse(path).iter() if local(n) == "BoQ"), [])
+    return items, empty
+def p8x(path, widths):
+    items = {}
+    for b in re.findall(r"#begin\[Position\](.*?)#end\[Position\]", open(path, encoding="cp1252").read(), re.S):
+        oz = re.search(r"\[OZ\]([^\[]*)", b).group(1)
+        parts, at = [], 0
+        for w in widths: parts.append(oz[at:at + w]); at += w
+        ep, gb = re.search(r"\[EP\]([^\[]*)", b), re.search(r"\[GB\]([^\[]*)", b)
+        items[".".join(parts)] = (re.search(r"\[Kurztext\]([^\[]*)", b).group(1), re.search(r"\[Menge\]([^\[]*)", b).group(1),
+                                  ep.group(1) if ep else None, gb.group(1) if gb else None)
+    return items
+def widths(path):
+    text = open(path, encoding="cp1252").read()
+    return [int(w) for w in re.findall(r"\[Laenge\](\d+)", text)[:6]]
+bad = []
+for fmt in ("x", "p"):
+    est, bill = folder + "/house-tender_btm.%s82" % fmt, folder + "/house-tender_btm.%s81" % fmt
+    if fmt == "x":
+        (estimate, empty), (plain, _) = x8x(est), x8x(bill)
+        if empty: bad.append("%s: %d categories without a priced item" % (est, empty))
+    else:
+        estimate, plain = p8x(est, widths(est)), p8x(bill, widths(bill))
+        sections = open(est, encoding="cp1252").read().count("#begin[LVBereich]")
+        above = set(".".join(n.split(".")[:k]) for n in estimate for k in range(1, len(n.split("."))))
+        if sections != len(above): bad.append("%s: %d sections, %d above its positions" % (est, sections, len(above)))
+    if len(estimate) != 4: bad.append("%s: %d positions, not the 4 priced ones" % (est, len(estimate)))
+    total = Decimal(0)
+    for number, (short, qty, up, it) in sorted(estimate.items()):
+        if short != "Innenputz" or up is None or Decimal(up) != Decimal("12.34"): bad.append("%s: %s %s %s at %s" % (est, number, short, qty, up))
+        if number not in plain: bad.append("%s: %s %s %s is not a number of the bill" % (est, number, short, qty))
+        if it is not None: total += Decimal(it)
+    if sorted(Decimal(q) for _, q, _, _ in estimate.values()) != [Decimal(20), Decimal(25), Decimal(25), Decimal(40)]:
+        bad.append("%s: quantities %s" % (est, sorted(q for _, q, _, _ in estimate.values())))
+    if total != Decimal("1357.40"): bad.append("%s: the positions total %s, not 1357.40" % (est, total))
+    named = re.findall(r"\n  ([0-9A-Za-z]+(?:\.[0-9A-Za-z]+)+) ", transcript)
+    for number in set(named) | set(plain):
+        if named.count(number) != (0 if number in estimate else 2):
+            bad.append("%s: %s (%s) named %d times in the transcript" % (est, number, plain.get(number, ("",))[0], named.count(number)))
+    # What the material step added: one more position in the catalogue section of each wall
+    # that holds an "Innenputz".
+    sections = set(n.rsplit(".", 1)[0] for n in estimate)
+    added = sorted(set(named) - set(plain))
+    if len(added) != 4 or set(n.rsplit(".", 1)[0] for n in added) != sections:
+        bad.append("%s: named beyond the bill of quantities: %s" % (est, added))
+for b in bad[:20]: print(b)
+sys.exit(1 if bad else 0)
+ESTIMATE
 # Every GAEB 2000 bill passes the checker: each position's number fills every level.
 "$(dirname "${BASH_SOURCE[0]}")/../tools/gaeb2000_check" "$WORK"/c/out/Gaeb/*.p8? > "$WORK/gaeb2000.txt" \
   || fail "a GAEB 2000 bill fails the check: $(grep FAILED "$WORK/gaeb2000.txt")"

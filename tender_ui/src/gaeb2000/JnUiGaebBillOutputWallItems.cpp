@@ -24,7 +24,7 @@ const CString& JnUiGaebBillOutput::itemText(unsigned id) {
 void JnUiGaebBillOutput::putPosition(JnDbGAEBxmlItemData item, int write, bool scaleUnits) {
     if (write == 0) return;
     if (!mPendingSection.pending) {
-        writePosition(std::move(item), write, scaleUnits);
+        placePosition(std::move(item), write, scaleUnits);
         return;
     }
     mPendingSection.rows.push_back({std::move(item), scaleUnits});
@@ -74,8 +74,8 @@ bool JnUiGaebBillOutput::closeItemSection(int depth) {
     CString text = section.extra;
     if (section.totals) {
         for (const PendingRow& row : section.rows) gaebBillAddLine(text, quantityLine(row.item, row.scaleUnits));
-        openSection(depth, section.number, section.caption, text, false);
-        closeSection(depth, false);
+        enterSection(depth, section.number, section.caption, text, false);
+        leaveSection(depth, false);
         return true;
     }
     const CString count = itemText(5026);
@@ -105,9 +105,9 @@ bool JnUiGaebBillOutput::closeItemSection(int depth) {
         else gaebBillAddLine(text, quantityLine(row.item, row.scaleUnits));
     }
     openTotalsLevels(section.depth, section.number, section.caption);
-    openSection(kItemDepth, section.depth < kItemDepth ? 1 : section.number, section.caption, text, true);
-    for (const PendingRow* row : priced) writePosition(row->item, 1, row->scaleUnits);
-    closeSection(kItemDepth, true);
+    enterSection(kItemDepth, section.depth < kItemDepth ? 1 : section.number, section.caption, text, true);
+    for (const PendingRow* row : priced) placePosition(row->item, 1, row->scaleUnits);
+    leaveSection(kItemDepth, true);
     closeTotalsLevels(depth);
     return true;
 }
@@ -117,11 +117,11 @@ void JnUiGaebBillOutput::openTotalsLevels(int depth, int number, const CString& 
     // parent, each the only child of the one before and named like it, so that its
     // positions stand at the item level the outline declares.
     for (int level = depth; level < kItemDepth; ++level)
-        openSection(level, level == depth ? number : 1, caption, CString(), false);
+        enterSection(level, level == depth ? number : 1, caption, CString(), false);
 }
 
 void JnUiGaebBillOutput::closeTotalsLevels(int depth) {
-    for (int level = kItemDepth - 1; level >= depth; --level) closeSection(level, false);
+    for (int level = kItemDepth - 1; level >= depth; --level) leaveSection(level, false);
 }
 
 void JnUiGaebBillOutput::writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word) {
