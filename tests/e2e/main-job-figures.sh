@@ -739,6 +739,50 @@ assert re.findall(r"\[Menge\]([0-9.]+)\[end\]\s*\[ME\]m2\[end\]\s*#begin\[Beschr
 assert "[Bez]Summe: Mauerwerk\n" in masonry and "Fläche: 25.000 m2" in masonry.split("[Bez]Summe: Mauerwerk")[1]
 PRICED
 
+# The room bills' sums add the figures they state, to the last decimal written: per quantity,
+# the rooms' sums add up to their group's sum, the groups' to the bill's (the ceilings 51.569 +
+# 33.787 = 85.356, where the unrounded parts gave 85.355), in both formats of both room bills.
+python3 - "$WORK"/c/out/Gaeb/house-tender_rmm.x81 "$WORK"/c/out/Gaeb/house-tender_rmm_D82.x81 \
+  "$WORK"/c/out/Gaeb/house-tender_rmm.p81 "$WORK"/c/out/Gaeb/house-tender_rmm_D82.p81 <<'ROOMSUMS' || fail "a room bill's sum is not the sum of the sums it adds"
+import re, sys, xml.etree.ElementTree as E
+from decimal import Decimal
+from collections import defaultdict
+bad = []
+def local(e): return e.tag.split("}")[-1]
+for path in sys.argv[1:]:
+    # depth -> quantity -> figures of the sums at that depth
+    sums = defaultdict(lambda: defaultdict(list))
+    if path.endswith(".x81"):
+        def walk(node, depth):
+            for body in (c for c in node if local(c) == "BoQBody"):
+                for c in body:
+                    if local(c) != "BoQCtgy": continue
+                    spans = [s.text or "" for s in c.iter() if local(s) == "span" and s in list(next(x for x in c if local(x) == "LblTx").iter())]
+                    if spans and spans[0].startswith("Summe: "):
+                        for line in spans[1:]:
+                            m = re.match(r"(.*): (-?[0-9.]+) ", line)
+                            if m: sums[depth + 1][m.group(1)].append(Decimal(m.group(2)))
+                    walk(c, depth + 1)
+        walk(next(n for n in E.parse(path).iter() if local(n) == "BoQ"), 0)
+    else:
+        text = open(path, encoding="cp1252").read().replace("\r", "")
+        widths = [int(w) for w in re.findall(r"\[Laenge\](\d+)", text)[:5]]
+        for oz, bez in re.findall(r"\[OZ\]([0-9A-Za-z]+)\[end\]\s*\[Bez\](Summe: [^\[]*)\[end\]", text):
+            depth = next(k + 1 for k in range(5) if sum(widths[:k + 1]) == len(oz))
+            for m in re.finditer(r"\n\s*([^:\n]+): (-?[0-9.]+) ", bez):
+                sums[depth][m.group(1)].append(Decimal(m.group(2)))
+    if len(sums[2]) == 0 or len(sums[4]) == 0: bad.append("%s: no room or bill sums (%s)" % (path, dict(sums)))
+    for what in sums[2]:
+        bill = sums[2][what]
+        if len(bill) != 1: bad.append("%s: %d bill sums of %s" % (path, len(bill), what)); continue
+        for depth in (3, 4):
+            if sums[depth][what] and sum(sums[depth][what]) != bill[0]:
+                bad.append("%s: the %s sums at level %d add to %s, the bill states %s" % (path, what, depth, sum(sums[depth][what]), bill[0]))
+    if sums[2].get("Deckenfläche") != [Decimal("85.356")] or len(sums[4].get("Deckenfläche", [])) != 2:
+        bad.append("%s: ceilings %s of %s" % (path, sums[2].get("Deckenfläche"), sums[4].get("Deckenfläche")))
+for b in bad[:20]: print(b)
+sys.exit(1 if bad else 0)
+ROOMSUMS
 # One room, one set of figures: each room's area, perimeter and living area as the XML
 # evaluation states them, equal in the exchange file, the room XML file, the living-area and
 # net-floor-area workbooks and both bill formats; and every figure written to the precision

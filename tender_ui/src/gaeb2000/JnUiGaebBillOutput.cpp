@@ -2,6 +2,7 @@
 /// around the walk, and the two bills' top level.
 #include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogData.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
@@ -51,11 +52,27 @@ bool gaebFolderFound(const CString& folder) {
 
 } // namespace
 
+double JnUiGaebRoomTotals::written(double value, double factor) {
+    if (!(factor > 0.0)) factor = 1.0;
+    return QzDbUtils::shownValue(value * factor, 3) / factor;
+}
+
+double JnUiGaebRoomTotals::areaFactor() {
+    const JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
+    return output != nullptr ? output->areaFactor() : 1.0;
+}
+
+double JnUiGaebRoomTotals::lengthFactor() {
+    const JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
+    return output != nullptr ? output->lengthFactor() : 1.0;
+}
+
 void JnUiGaebRoomTotals::add(const JnUiGaebRoomTotals& other) {
-    wallArea += other.wallArea;
-    floorArea += other.floorArea;
-    ceilingArea += other.ceilingArea;
-    perimeterLength += other.perimeterLength;
+    const double area = areaFactor(), length = lengthFactor();
+    wallArea += written(other.wallArea, area);
+    floorArea += written(other.floorArea, area);
+    ceilingArea += written(other.ceilingArea, area);
+    perimeterLength += written(other.perimeterLength, length);
     furnishingCount += other.furnishingCount;
 }
 

@@ -159,11 +159,14 @@ void JnUiGaebBillOutput::writeRoomLevel() {
             if (part.roomObjType() != surface.kind) continue;
             writeRoomPartLevel(part);
             if (!currentRoomTotal) continue;
+            // Each part counts as the bill states it, so that the room's sum adds the figures shown.
+            const double area = JnUiGaebRoomTotals::areaFactor();
             if (surface.kind == 1) {
                 if (const auto* wall = dynamic_cast<const QzQntWallData*>(part.quantities()))
-                    currentRoomTotal->wallArea += wall->area;
+                    currentRoomTotal->wallArea += JnUiGaebRoomTotals::written(wall->area, area);
             } else {
-                (*currentRoomTotal).*surface.sum += gaebBillSurfaceArea(part.quantities());
+                (*currentRoomTotal).*surface.sum +=
+                    JnUiGaebRoomTotals::written(gaebBillSurfaceArea(part.quantities()), area);
             }
         }
     }
@@ -190,7 +193,9 @@ void JnUiGaebBillOutput::writeRoomLevel() {
             } else if (const auto* line = dynamic_cast<const QzQntPLineData*>(record)) {
                 // The room's own floor has no quantity number: it stands for one perimeter.
                 const INT_PTR pieces = std::max<INT_PTR>(1, record->mainIds.GetSize());
-                currentRoomTotal->perimeterLength += line->length * static_cast<double>(pieces);
+                currentRoomTotal->perimeterLength +=
+                    JnUiGaebRoomTotals::written(line->length, JnUiGaebRoomTotals::lengthFactor()) *
+                    static_cast<double>(pieces);
             }
         }
         if (list.GetSize() == 0) continue;

@@ -1,5 +1,6 @@
 /// \file The positions of walls: ply sections, the whole wall, totals, and the parts that
 /// the take-off found in a wall (plies, fillings, assemblies, solids, slabs).
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
@@ -50,7 +51,8 @@ CString JnUiGaebBillOutput::quantityLine(const JnDbGAEBxmlItemData& item, bool s
         if (item.unit == zeva::gaebui::text(5331)) factor = output->volumeFactor();
     }
     CString line;
-    line.Format(L"%s: %.3f %s", item.shortText.GetString(), item.quantity * factor, item.unit.GetString());
+    line.Format(L"%s: %.3f %s", item.shortText.GetString(), QzDbUtils::shownValue(item.quantity * factor, 3),
+                item.unit.GetString());
     return line;
 }
 
