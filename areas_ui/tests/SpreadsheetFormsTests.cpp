@@ -565,6 +565,35 @@ TEST_F(SpreadsheetFormsRunTest, FormRowsTotalsAndInsertedRows) {
     }
 }
 
+// A printed sum is the sum of the printed figures above it: rooms of 2.50 x 1.75 = 4.375,
+// 2.00 x 3.50 = 7 and 2.50 x 1.75 = 4.375 m2 print 4.38, 7.00 and 4.38 (two decimals, half away
+// from zero), so their sum is 15.76, where the unrounded 15.75 would print under them; the
+// calculation form takes 3 % of those 15.76, 0.4728, printed -0.47, and prints 15.29 below.
+TEST_F(SpreadsheetFormsRunTest, APrintedSumIsTheSumOfThePrintedRows) {
+    const std::vector<KvDbObjectId> ids = {room(L"1", xmltest::box(0, 0, 2.5, 1.75)),
+                                           room(L"2", xmltest::box(10, 0, 2, 3.5)),
+                                           room(L"3", xmltest::box(20, 0, 2.5, 1.75))};
+    {
+        JnUiFormWoflOutput wofl(formTemplate(8073).c_str(), outputPath, entries(ids), QzArray<AreaEvalData>());
+        ASSERT_TRUE(wofl.run());
+        const JnXl::Ref s = sheet(zeva::areas::text(8033));
+        const struct {
+            const wchar_t* cell;
+            double value;
+        } cells[] = {{L"E6", 4.38}, {L"E7", 7},      {L"E8", 4.38}, {L"I6", 4.38},  {L"I7", 7},
+                     {L"I8", 4.38}, {L"I22", 15.76}, {L"I23", 0},   {L"I24", 15.76}};
+        for (const auto& c : cells) EXPECT_NEAR(number(s, c.cell), c.value, 1e-9) << c.cell;
+    }
+    {
+        JnUiFormLivingOutput living(formTemplate(8033).c_str(), outputPath, entries(ids), QzArray<AreaEvalData>());
+        ASSERT_TRUE(living.run());
+        const JnXl::Ref s = sheet(zeva::areas::text(8033));
+        EXPECT_NEAR(number(s, L"I22"), 15.76, 1e-9);
+        EXPECT_NEAR(number(s, L"I23"), -0.47, 1e-9);
+        EXPECT_NEAR(number(s, L"I24"), 15.29, 1e-9);
+    }
+}
+
 TEST_F(SpreadsheetFormsRunTest, CalculationBlockTakesThreePercentAndSubtractsTheTemplateCell) {
     const std::wstring path = formTemplate(8033);
     JnUiFormLivingOutput living(path.c_str(), outputPath, entries(threeRooms()), QzArray<AreaEvalData>());
@@ -594,9 +623,13 @@ TEST_F(SpreadsheetFormsRunTest, CalculationBlockWithAreaRoundingRoundsEveryCellA
     JnUiFormLivingOutput living(path.c_str(), outputPath, entries(threeRooms()), QzArray<AreaEvalData>());
     ASSERT_TRUE(living.run());
     const JnXl::Ref s = sheet(zeva::areas::text(8033));
+    // Each printed figure is rounded by the step, and the reduced sum adds the two printed
+    // above it: 3 % of 43 is 1.29, rounded up by the step 0.5 to -1.0, so 43 + (-1) = 42 (the
+    // unrounded 43 - 1.29 = 41.71 rounded once would print 41.5 under 43 and -1).
     EXPECT_NEAR(number(s, L"I22"), 43, 1e-9);
-    EXPECT_NEAR(number(s, L"I24"), 41.5, 1e-9) << "the reduced sum of the unrounded figures, rounded once";
-    EXPECT_NEAR(number(s, L"I26"), 41.5, 1e-9);
+    EXPECT_NEAR(number(s, L"I23"), -1, 1e-9);
+    EXPECT_NEAR(number(s, L"I24"), 42, 1e-9) << "the sum of the printed figures above it";
+    EXPECT_NEAR(number(s, L"I26"), 42, 1e-9);
     EXPECT_EQ(format(s, L"I26"), L"0,0") << "the decimals of the rounding step";
 }
 
@@ -717,6 +750,33 @@ TEST_F(NetFloorAreaRunTest, RoomBlockSubtotalReductionAndTotal) {
     EXPECT_NEAR(number(s, L"K18"), 18, 1e-9);
     const JnXl::Ref second = sheet(zeva::areas::text(8018));
     EXPECT_NEAR(number(second, L"H12"), 18, 1e-9) << "the second sheet carries the same rooms";
+}
+
+// The summary adds the rooms as their blocks print them: two rooms of 2.50 x 1.75 = 4.375 m2
+// each print 4.38 in their shape row and total, so the usage line and the story's total print
+// 4.38 + 4.38 = 8.76 (the unrounded 8.75 would print under two rows of 4.38), in the story's
+// summary and in the summary of all stories.
+TEST_F(NetFloorAreaRunTest, TheSummaryAddsTheRoomsAsPrinted) {
+    setCollection(0, 0);
+    const QzArray<AreaEvalData> rooms =
+        entries({room(L"1", xmltest::box(0, 0, 2.5, 1.75)), room(L"2", xmltest::box(10, 0, 2.5, 1.75))});
+    JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, rooms, QzArray<AreaEvalData>(), nullptr);
+    output.run();
+    const JnXl::Ref s = sheet(zeva::areas::text(8017));
+    std::vector<double> roomTotals, usage, story;
+    for (int row = 8; row < 40; ++row) {
+        const std::wstring at = std::to_wstring(row);
+        if (text(s, (L"E" + at).c_str()) == std::wstring(zeva::areas::text(8011)))
+            roomTotals.push_back(number(s, (L"K" + at).c_str()));
+        if (text(s, (L"D" + at).c_str()) == L"NUF 1:") usage.push_back(number(s, (L"K" + at).c_str()));
+        if (text(s, (L"D" + at).c_str()) == std::wstring(zeva::areas::text(8012)))
+            story.push_back(number(s, (L"K" + at).c_str()));
+    }
+    EXPECT_EQ(roomTotals, std::vector<double>({4.38, 4.38}));
+    // The story's summary and the summary of all stories, each with the height class's line
+    // and the usage total.
+    EXPECT_EQ(usage, std::vector<double>({8.76, 8.76, 8.76, 8.76}));
+    EXPECT_EQ(story, std::vector<double>({8.76, 8.76}));
 }
 
 TEST_F(NetFloorAreaRunTest, EditionsCalculationTypeOneAndAnEmptyEvaluation) {

@@ -188,7 +188,7 @@ for path in sys.argv[1:]:
         assert "Abzug: nicht abgezogen (VOB)[end]" in text[at:text.index("#end[Position]", at)], path
 NOTES
 # The table-column form's group reduction says what it is taken of, read back from the .xlsx:
-# group G2's 10 % of its rooms' main areas, 73.92 x 10 % = 7.392.
+# group G2's 10 % of its rooms' main areas, 73.92 x 10 % = 7.392, held and printed as -7.39.
 python3 - "$WORK/areas-tabcol.xlsx" <<'TABCOL' || fail "the table-column form's reduction does not say what it is taken of"
 import re, sys, zipfile
 from xml.etree import ElementTree as ET
@@ -207,9 +207,9 @@ for name in book.namelist():
             col, row = re.match(r"([A-Z]+)(\d+)", ref).groups()
             found.append((v, cells[chr(ord(col) + 1) + row], cells[chr(ord(col) + 1) + str(int(row) - 1)]))
 assert found and all(v == "Abzug 10,00% der Hauptflächen" for v, _, _ in found), found
-# Beside both subtotals (floor area 73.92, living area 72.92) the same 7.392 is taken: the
+# Beside both subtotals (floor area 73.92, living area 72.92) the same 7.39 is taken: the
 # reduction is of the main areas.
-assert sorted(s for _, _, s in found) == [72.92, 73.92] and all(abs(a + 7.392) < 1e-9 for _, a, _ in found), found
+assert sorted(s for _, _, s in found) == [72.92, 73.92] and all(abs(a + 7.39) < 1e-9 for _, a, _ in found), found
 TABCOL
 python3 - "$WORK"/c/out/Gaeb/*_rmm.x81 <<'XML' || fail "the perimeters of the DA XML room bill differ"
 import sys, xml.etree.ElementTree as E
@@ -485,8 +485,36 @@ rows = sorted(r for (c, r) in cells if c == "E")
 results = sum(cells[("I", r)] for r in rows)
 totals = sorted(r for (c, r) in cells if c == "I" and r > rows[-1])
 area, deductions, result = (cells[("I", r)] for r in totals[:3])
-sys.exit(0 if abs(area - deductions - result) < 0.005 and abs(results - result) < 0.015 else 1)
+sys.exit(0 if abs(area - deductions - result) < 0.0005 and abs(results - result) < 0.0005 else 1)
 LIVING
+# The area forms hold each figure as its cell's pattern shows it (to the cent under "0.00"),
+# so that each sum the form states, and the spreadsheet's own sum of the cells, is the sum of
+# the printed figures; read back from every written area form.
+python3 - "$WORK"/xl/*.xlsx "$WORK/areas-tabcol.xlsx" <<'SHOWN' || fail "an area form holds a figure beyond what it shows"
+import re, sys, zipfile, xml.etree.ElementTree as E
+ns = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
+bad, seen = [], 0
+for path in sys.argv[1:]:
+    z = zipfile.ZipFile(path)
+    styles = E.fromstring(z.read("xl/styles.xml"))
+    formats = {int(n.get("numFmtId")): n.get("formatCode") for n in styles.iterfind(".//m:numFmts/m:numFmt", ns)}
+    formats.update({2: "0.00", 1: "0"})
+    xfs = [int(x.get("numFmtId", "0")) for x in styles.iterfind("m:cellXfs/m:xf", ns)]
+    for name in z.namelist():
+        if not re.match(r"xl/worksheets/sheet\d+\.xml$", name): continue
+        for c in E.fromstring(z.read(name)).iterfind(".//m:c", ns):
+            v = c.find("m:v", ns)
+            if v is None or c.get("t") not in (None, "n") or c.find("m:f", ns) is not None: continue
+            m = re.fullmatch(r"[#0,]*0(?:[.,](0+))?", formats.get(xfs[int(c.get("s", "0"))], "General"))
+            if not m: continue
+            seen += 1
+            shown = len(m.group(1) or "")
+            if round(float(v.text), shown) != float(v.text):
+                bad.append("%s %s!%s: %s under %d decimals" % (path.rsplit("/", 1)[-1], name.split("/")[-1], c.get("r"), v.text, shown))
+if seen == 0: bad.append("no number cell read")
+for b in bad[:20]: print(b)
+sys.exit(1 if bad else 0)
+SHOWN
 
 # The building-part bills: no category without items; the windows and the door in each ply
 # of their wall like the opening beside them; the catalogue positions on each wall.
@@ -839,9 +867,8 @@ for bill in glob.glob(os.path.join(out, "Gaeb", "*_rmm.x81")):
     same("DA XML perimeters", got["Umfangslänge"], 1)
 # Every figure to its stated precision: XML attributes of lengths, areas and volumes to the
 # drawing's 2 decimals, the take-off workbooks' cells shown with their digits, bill quantities
-# to 3. The area forms (xl/, areas-tabcol.xlsx) hold their values whole under the
-# precision's pattern, so that the spreadsheet's own sums agree with the sums they state (the
-# DIN 277 form's columns are added up above).
+# to 3. The area forms (xl/, areas-tabcol.xlsx) hold each value as its pattern shows it
+# (checked above), so that their sums are the sums of the printed figures.
 def decimals(text): return len(text.split(".")[1]) if "." in text else 0
 for f in glob.glob(os.path.join(out, "*.xml")) + glob.glob(os.path.join(out, "room-sheet", "*.xml")):
     for e in E.parse(f).getroot().iter():
