@@ -474,6 +474,46 @@ for g in groups:
 rooms = sum(float(r.find("TotalArea").get("Total")) for r in drawing.iter("TotalRoom"))
 assert abs(float(groups[0].find("TotalArea").get("Total")) - rooms) < 0.005 and abs(rooms - 73.92) < 0.005, rooms
 TOTALS
+# The XML area evaluations add the figures they state, to the cent: in each room a sub-area is
+# the sum of its shapes and each total its subtotal less its reduction; a group's subtotals are
+# the sums of its rooms' and a story's sum of usages the sum of its usage lines.
+python3 - "$WORK"/c/out/*_fla.xml <<'XMLSUMS' || fail "an XML area evaluation states a sum that is not the sum of its figures"
+import sys, xml.etree.ElementTree as E
+from decimal import Decimal as D
+bad = []
+for path in sys.argv[1:]:
+    root = E.parse(path).getroot()
+    rooms = {}
+    for room in root.iter("Room"):
+        for sub in room.findall("SubArea"):
+            shapes = [D(s.get("Area")) for s in sub.findall("SADissection")]
+            if shapes and sum(shapes) != D(sub.get("Area")): bad.append("%s: room %s sub-area %s, its shapes %s" % (path, room.get("Number"), sub.get("Area"), shapes))
+        totals = {}
+        for t in room.find("TotalRoom").findall("TotalArea"):
+            if t.get("LessArea") is not None and D(t.get("SubTotal")) + D(t.get("LessArea")) != D(t.get("Total")):
+                bad.append("%s: room %s %s %s %s %s" % (path, room.get("Number"), t.get("Type"), t.get("SubTotal"), t.get("LessArea"), t.get("Total")))
+            totals[t.get("Type")] = D(t.get("SubTotal"))
+        rooms[id(room)] = totals
+    # A group's subtotals add its rooms' subtotals (its reduction, if any, comes after).
+    checked = 0
+    for group in root.iter("Group"):
+        members = [rooms[id(r)] for r in group.findall("Room")]
+        total = group.find("TotalGroup")
+        if not members or total is None: continue
+        for t in total.findall("TotalArea"):
+            want = sum(m.get(t.get("Type"), D(0)) for m in members)
+            if D(t.get("SubTotal")) != want: bad.append("%s: group %s %s states %s, its rooms %s" % (path, group.get("Number"), t.get("Type"), t.get("SubTotal"), want))
+            checked += 1
+    for story in root.iter("Story"):
+        for part in story.findall("TotalStory"):
+            whole = part.find("TotalAreaType")
+            if whole is None: continue
+            lines = [D(x.get("Total")) for x in part.findall("TotalHeight[@Name='Summe']/TotalAreaType")]
+            if lines and sum(lines) != D(whole.get("Total")): bad.append("%s: story %s part %s: %s under %s" % (path, story.get("Name"), part.get("Part"), whole.get("Total"), lines))
+    if checked == 0: bad.append("%s: no group total read" % path)
+for b in bad[:20]: print(b)
+sys.exit(1 if bad else 0)
+XMLSUMS
 # One living area per run: the living-area form's result is the sum of its rooms' results.
 python3 - "$(ls "$WORK"/xl/Wohnflaeche*.txt | head -1)" <<'LIVING' || fail "the living-area form does not add up"
 import re, sys
