@@ -1,7 +1,10 @@
 """Checks that spreadsheet forms print: A4, one page wide, every text whole.
 
 printable.py FORM.xlsx...: for each sheet, the page setup asks for A4 (paper code 9) and fits the
-sheet to one page wide; each text cell that does not wrap fits the width it has on paper: its
+sheet to one page wide, as many pages down as its rows need, each page headed by the form's header:
+the rows from the first to the last row of column headers repeat on every page (the print titles
+start at row 1 and their last row holds a text, or closes the header's frame, within the print
+area); each text cell that does not wrap fits the width it has on paper: its
 column (or merged columns) and the empty cells it runs into (to the right, to the left when
 right-aligned, to both sides when centred), within the print area. Widths are measured with
 FreeType on DejaVu Sans at the cell's font size and weight, which is wider than the templates'
@@ -51,6 +54,19 @@ def faults(path):
         if fit is None or not fit.fitToPage or int(ws.page_setup.fitToWidth or 1) != 1:
             found.append("%s: not fitted to one page wide" % ws.title)
         end = last_column(ws)
+        titles = ws.print_title_rows
+        if not titles:
+            found.append("%s: no header repeated on each page" % ws.title)
+        else:
+            first, _, last = str(titles).replace("$", "").partition(":")
+            last = int(last or first)
+            def header(col):
+                c = ws.cell(last, col)
+                return (isinstance(c.value, str) and c.value.strip()) or (c.border is not None and c.border.bottom.style)
+            if int(first) != 1 or not any(header(col) for col in range(1, end + 1)):
+                found.append("%s: the repeated rows %s are not the form's header" % (ws.title, titles))
+        if int(ws.page_setup.fitToHeight if ws.page_setup.fitToHeight is not None else 1) != 0:
+            found.append("%s: not printed on as many pages down as its rows need" % ws.title)
         merged, covered = {}, set()
         for r in ws.merged_cells.ranges:
             merged[(r.min_row, r.min_col)] = r

@@ -91,6 +91,7 @@ constexpr DISPID ScaleWidth = 0x6AB;
 constexpr DISPID ScaleHeight = 0x6AC;
 constexpr DISPID PageSetup = 0x3E6;
 constexpr DISPID PrintArea = 0x3FB;
+constexpr DISPID PrintTitleRows = 0x3FC;
 constexpr DISPID Zoom = 0x297;
 constexpr DISPID FitToPagesWide = 0x3F0;
 constexpr DISPID FitToPagesTall = 0x3F1;

@@ -236,6 +236,10 @@ void writeXlsx(Workbook& book, const std::string& nativePath) {
                                            static_cast<lxw_row_t>(page.printArea.r2 - 1),
                                            static_cast<lxw_col_t>(page.printArea.c2 - 1)),
                       L"print area");
+            if (page.titleRow1 > 0)
+                check(worksheet_repeat_rows(ws, static_cast<lxw_row_t>(page.titleRow1 - 1),
+                                            static_cast<lxw_row_t>(page.titleRow2 - 1)),
+                      L"print titles");
             if (page.landscape) worksheet_set_landscape(ws);
             if (page.paperSize > 0) worksheet_set_paper(ws, static_cast<uint8_t>(page.paperSize));
             if (page.fitToPages)

@@ -531,6 +531,8 @@ TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile)
     page.set(L"FitToPagesWide", _variant_t(1L));
     page.set(L"FitToPagesTall", _variant_t(false));
     page.set(L"PaperSize", _variant_t(9L));
+    EXPECT_EQ(page.text(L"PrintTitleRows"), L"") << "no rows repeated unless set";
+    page.set(L"PrintTitleRows", _variant_t(L"1:7"));
     Obj book = sheet.at(L"Parent");
     Obj second(book.at(L"Sheets")(L"Add", kCall, {vtMissing, _variant_t(sheet.get())}));
     second.at(L"PageSetup").set(L"PrintArea", _variant_t(L"B2:D9"));
@@ -538,14 +540,21 @@ TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile)
     const struct {
         const wchar_t* member;
         _variant_t value;
-    } refused[] = {{L"Orientation", _variant_t(3L)},     {L"Zoom", _variant_t(50L)},
-                   {L"FitToPagesWide", _variant_t(-1L)}, {L"PrintArea", _variant_t(L"A0")},
-                   {L"PaperSize", _variant_t(0L)},       {L"PaperSize", _variant_t(256L)}};
+    } refused[] = {{L"Orientation", _variant_t(3L)},
+                   {L"Zoom", _variant_t(50L)},
+                   {L"FitToPagesWide", _variant_t(-1L)},
+                   {L"PrintArea", _variant_t(L"A0")},
+                   {L"PaperSize", _variant_t(0L)},
+                   {L"PaperSize", _variant_t(256L)},
+                   {L"PrintTitleRows", _variant_t(L"$0:$2")},
+                   {L"PrintTitleRows", _variant_t(L"$5:$2")},
+                   {L"PrintTitleRows", _variant_t(L"A1")}};
     for (const auto& r : refused) {
         SCOPED_TRACE(kv::toUtf8(r.member));
         EXPECT_EQ(raised([&] { page.set(r.member, r.value); }).Error(), KV_HR(0x800A03EC));
     }
     EXPECT_EQ(page.text(L"PrintArea"), L"$A:$L");
+    EXPECT_EQ(page.text(L"PrintTitleRows"), L"$1:$7");
     EXPECT_EQ(static_cast<long>(page(L"Orientation")), 2L);
     EXPECT_FALSE(static_cast<bool>(page(L"Zoom")));
     EXPECT_EQ(static_cast<long>(page(L"FitToPagesWide")), 1L);
@@ -556,6 +565,10 @@ TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile)
     const std::string workbookXml = packagePart(dir.native("Paged.xlsx"), "xl/workbook.xml");
     EXPECT_NE(workbookXml.find("<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Sheet1!$A:$L</definedName>"),
               std::string::npos)
+        << workbookXml;
+    EXPECT_NE(
+        workbookXml.find("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">Sheet1!$1:$7</definedName>"),
+        std::string::npos)
         << workbookXml;
     const std::string sheetXml = packagePart(dir.native("Paged.xlsx"), "xl/worksheets/sheet1.xml");
     EXPECT_NE(sheetXml.find("<pageSetUpPr fitToPage=\"1\"/>"), std::string::npos) << sheetXml;
@@ -576,6 +589,7 @@ TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile)
         EXPECT_EQ(static_cast<long>(p(L"FitToPagesWide")), 1L);
         EXPECT_FALSE(static_cast<bool>(p(L"FitToPagesTall")));
         EXPECT_EQ(static_cast<long>(p(L"PaperSize")), 9L);
+        EXPECT_EQ(p.text(L"PrintTitleRows"), L"$1:$7");
     }
     Obj unfitted = again.at(L"Sheets").at(L"Item", {_variant_t(3L)}).at(L"PageSetup");
     EXPECT_EQ(unfitted.text(L"PrintArea"), L"$B$2:$D$9");
