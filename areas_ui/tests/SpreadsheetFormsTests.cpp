@@ -594,6 +594,47 @@ TEST_F(SpreadsheetFormsRunTest, APrintedSumIsTheSumOfThePrintedRows) {
     }
 }
 
+// A room's long name wraps in the form's name column, as the template asks, and its row is
+// saved as tall as its lines (read back from the saved workbook); a short name keeps its row
+// one line high.
+TEST_F(SpreadsheetFormsRunTest, ALongRoomNameWrapsAndItsRowTakesItsLines) {
+    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "no python3 with openpyxl";
+    const KvDbObjectId id = room(L"1", xmltest::box(0, 0, 4, 5));
+    {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
+        r->setDescription(L"Wohnen und Essen mit offener Küche und Zugang zur Terrasse");
+        r->close();
+    }
+    const std::vector<KvDbObjectId> ids = {id, room(L"2", xmltest::box(10, 0, 5, 3))};
+    // The template asks its names' and formulas' columns to wrap, as the product's does.
+    const std::wstring path = formTemplate(8073);
+    {
+        const JnXl::Ref books = objectByName(app.get(), L"Workbooks");
+        const JnXl::Ref book = objectByName(books.get(), L"Open", {_variant_t(path.c_str())}, DISPATCH_METHOD);
+        const JnXl::Ref first = objectByName(objectByName(book.get(), L"Sheets").get(), L"Item", {_variant_t(1)});
+        byName(JnUiExcelAutomation::rangeOf(first.get(), L"B6:C21").get(), L"WrapText", DISPATCH_PROPERTYPUT,
+               {_variant_t(true)});
+        for (const auto& [column, width] : {std::pair{L"B1", 30.0}, std::pair{L"C1", 24.0}})
+            byName(JnUiExcelAutomation::rangeOf(first.get(), column).get(), L"ColumnWidth", DISPATCH_PROPERTYPUT,
+                   {_variant_t(width)});
+        byName(book.get(), L"SaveAs", DISPATCH_METHOD, {_variant_t(path.c_str())});
+        byName(book.get(), L"Close", DISPATCH_METHOD, {_variant_t(false)});
+    }
+    JnUiFormWoflOutput wofl(path.c_str(), outputPath, entries(ids), QzArray<AreaEvalData>());
+    ASSERT_TRUE(wofl.run());
+    const std::vector<std::string> files = testkit::saveWorkbooks(tempDir() + "/xl");
+    ASSERT_FALSE(files.empty());
+    const std::string read = testkit::readXlsx(
+        files.back(), "ws = wb.worksheets[0]\n"
+                      "for r in (6, 7): print(repr(ws.cell(r, 2).value), ws.cell(r, 2).alignment.wrap_text, "
+                      "ws.row_dimensions[r].height)");
+    // Column B is 30 digits wide, 20 characters to a line: "Wohnen und Essen mit" / "offener Küche und"
+    // / "Zugang zur Terrasse", three lines of 15 pt; "Room A" and the formulas ("4,00 * 5,00" in
+    // column C, 24 wide) take one.
+    EXPECT_EQ(read, "'Wohnen und Essen mit offener Küche und Zugang zur Terrasse' True 45.0\n'Room A' True None\n");
+}
+
 TEST_F(SpreadsheetFormsRunTest, CalculationBlockTakesThreePercentAndSubtractsTheTemplateCell) {
     const std::wstring path = formTemplate(8033);
     JnUiFormLivingOutput living(path.c_str(), outputPath, entries(threeRooms()), QzArray<AreaEvalData>());

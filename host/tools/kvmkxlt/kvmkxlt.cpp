@@ -153,6 +153,8 @@ private:
                 if (v == 0) throw Failure{"unknown alignment " + a};
                 call(d, L"HorizontalAlignment", DISPATCH_PROPERTYPUT, {_variant_t(v, VT_I2)});
             }
+            // "wrap": true, a long text of the range wraps within its column.
+            if (c.value("wrap", false)) call(d, L"WrapText", DISPATCH_PROPERTYPUT, {_variant_t(true)});
             if (c.contains("border")) {
                 const long w = weight(c.at("border").get<std::string>());
                 _variant_t borders = call(d, L"Borders", DISPATCH_PROPERTYGET);

@@ -86,6 +86,7 @@ constexpr DISPID Background = 0xB4;
 constexpr DISPID ShrinkToFit = 0xD1;
 constexpr DISPID OutlineFont = 0xDD;
 constexpr DISPID UseStandardWidth = 0x112;
+constexpr DISPID WrapText = 0x114;
 constexpr DISPID BorderAround = 0x42B;
 constexpr DISPID ScaleWidth = 0x6AB;
 constexpr DISPID ScaleHeight = 0x6AC;

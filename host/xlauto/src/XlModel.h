@@ -87,6 +87,13 @@ struct Cell {
     bool blank() const; // no content and no formatting at all
 };
 
+// The style key of a cell whose text wraps within its column's width.
+inline const std::wstring kWrapTextStyle = L"Range.WrapText";
+inline bool wrapsText(const Cell& c) {
+    const auto it = c.styles.find(kWrapTextStyle);
+    return it != c.styles.end() && it->second.number != 0.0;
+}
+
 // Inclusive, 1-based.
 struct Rect {
     int r1 = 1, c1 = 1, r2 = 1, c2 = 1;

@@ -191,6 +191,7 @@ Edge edgeOf(xmlNodePtr side) {
 struct Style {
     std::wstring format;
     bool bold = false;
+    bool wrap = false;
     short align = kAlignGeneral;
     Edge edges[4];
 };
@@ -235,6 +236,8 @@ std::vector<Style> readStyles(Package& zip) {
         if (h == "left") s.align = kAlignLeft;
         else if (h == "right") s.align = kAlignRight;
         else if (h == "center") s.align = kAlignCenter;
+        const std::string wrap = attr(child(xf, "alignment"), "wrapText");
+        s.wrap = wrap == "1" || wrap == "true";
         styles.push_back(s);
     }
     return styles;
@@ -288,6 +291,12 @@ void readSheet(const std::string& xml, Sheet& sheet, const std::vector<std::wstr
                 cell.bold = styles[s].bold;
                 cell.align = styles[s].align;
                 for (int i = 0; i < 4; ++i) cell.edges[i] = styles[s].edges[i];
+                if (styles[s].wrap) {
+                    CellValue wrap;
+                    wrap.kind = CellValue::Bool;
+                    wrap.number = 1.0;
+                    cell.styles[kWrapTextStyle] = wrap;
+                }
             }
             const std::string t = attr(c, "t");
             xmlNodePtr v = child(c, "v");

@@ -517,6 +517,47 @@ std::string packagePart(const std::string& path, const char* name) {
     return bytes;
 }
 
+// A text that wraps is broken at blanks into lines of its column's width, a character counted
+// one and a half digits (so 20 to a line in a column 30 digits wide), and a row without a
+// height of its own is saved as tall as its lines: "Wohnen und Essen mit" (20) / "offener Küche
+// und" (17; " Zugang" would make 24) / "Zugang zur Terrasse" (19) are three lines, 3 x 15 =
+// 45 pt. A short wrapped text, a long one that does not wrap and a row of its own height keep
+// their heights; the wrap is kept in the file and read back from it.
+TEST_F(Spreadsheet, AWrappedTextTakesTheRowsHeightOfItsLines) {
+    Obj sheet = newSheet();
+    range(sheet, L"B1").set(L"ColumnWidth", _variant_t(30.0));
+    const wchar_t* const room = L"Wohnen und Essen mit offener Küche und Zugang zur Terrasse";
+    const struct {
+        const wchar_t* cell;
+        const wchar_t* text;
+        bool wrap;
+        double height; // 0: the row keeps the default height
+    } rows[] = {{L"B2", room, true, 0}, {L"B3", L"Bad", true, 0}, {L"B4", room, false, 0}, {L"B5", room, true, 30}};
+    for (const auto& r : rows) {
+        range(sheet, r.cell).set(L"Value", _variant_t(r.text));
+        if (r.wrap) range(sheet, r.cell).set(L"WrapText", _variant_t(true));
+        if (r.height > 0) range(sheet, r.cell).set(L"RowHeight", _variant_t(r.height));
+    }
+    EXPECT_TRUE(static_cast<bool>(range(sheet, L"B2")(L"WrapText")));
+    EXPECT_FALSE(static_cast<bool>(range(sheet, L"B4")(L"WrapText")));
+    Obj book = sheet.at(L"Parent");
+    book(L"SaveAs", kCall, {_variant_t(dir.file("Wrapped.xlsx").c_str())});
+    const std::string sheetXml = packagePart(dir.native("Wrapped.xlsx"), "xl/worksheets/sheet1.xml");
+    const auto rowTag = [&](int r) {
+        const size_t at = sheetXml.find("<row r=\"" + std::to_string(r) + "\"");
+        return at == std::string::npos ? std::string() : sheetXml.substr(at, sheetXml.find('>', at) - at);
+    };
+    EXPECT_NE(rowTag(2).find("ht=\"45\" customHeight=\"1\""), std::string::npos) << rowTag(2);
+    EXPECT_EQ(rowTag(3).find("ht="), std::string::npos) << rowTag(3);
+    EXPECT_EQ(rowTag(4).find("ht="), std::string::npos) << rowTag(4);
+    EXPECT_NE(rowTag(5).find("ht=\"30\""), std::string::npos) << rowTag(5);
+    EXPECT_NE(packagePart(dir.native("Wrapped.xlsx"), "xl/styles.xml").find("wrapText=\"1\""), std::string::npos);
+    Obj again(app.at(L"Workbooks")(L"Open", kCall, {_variant_t(dir.file("Wrapped.xlsx").c_str())}));
+    Obj first = again.at(L"Sheets").at(L"Item", {_variant_t(1L)});
+    EXPECT_TRUE(static_cast<bool>(range(first, L"B2")(L"WrapText")));
+    EXPECT_FALSE(static_cast<bool>(range(first, L"B4")(L"WrapText")));
+}
+
 TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile) {
     Obj sheet = newSheet();
     Obj page = sheet.at(L"PageSetup");
