@@ -308,7 +308,10 @@ TEST_F(AreaEvalXmlTest, RoomTotalsAndReductions) {
 }
 
 TEST_F(AreaEvalXmlTest, NumbersAreWrittenToTheDrawingsDecimals) {
-    // 5.80 x 7.70 less 3 %: 44.66 - 1.3398 = 43.3202, written as the stamps and forms show it.
+    // 5.80 x 7.70 less 3 %: 44.66 - 1.3398 = 43.3202, written as the forms show it: each part
+    // to the precision, the total the sum of the parts written (one decimal: 44.7, 3 % of it
+    // 1.341 written -1.3, so 44.7 - 1.3 = 43.4, not the rounded 43.3 under parts that add up
+    // to 43.4).
     const KvDbObjectId id = room(L"1", L"EG", 5.8, 7.7);
     {
         ZevaDbAreaRoom* r = nullptr;
@@ -320,7 +323,7 @@ TEST_F(AreaEvalXmlTest, NumbersAreWrittenToTheDrawingsDecimals) {
     const std::string t = "/Drawing/Story/Room/TotalRoom/TotalArea[@Type='Real Area']";
     for (const auto& [decimals, area, less, total] :
          {std::tuple<double, const char*, const char*, const char*>{2, "44.66", "-1.34", "43.32"},
-          {1, "44.7", "-1.3", "43.3"},
+          {1, "44.7", "-1.3", "43.4"},
           {3, "44.66", "-1.34", "43.32"}}) {
         ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
         ASSERT_NE(vars, nullptr);
@@ -333,6 +336,23 @@ TEST_F(AreaEvalXmlTest, NumbersAreWrittenToTheDrawingsDecimals) {
         EXPECT_EQ(xml.value(t + "/@Total"), total) << decimals;
         EXPECT_EQ(xml.value("/Drawing/Story/Room/@Circumference"), "27") << decimals;
     }
+}
+
+// The totals add the figures as the file states them: two rooms of 2.50 x 1.75 = 4.375 m2 are
+// each written 4.38 (half away from zero, where a plain rounding of the double gives 4.37 or
+// 4.38 by its binary rest), so the rooms' total and the story's sums by usage are 8.76, not
+// the unrounded 8.75.
+TEST_F(AreaEvalXmlTest, TotalsAddTheFiguresAsWritten) {
+    const KvDbObjectId a = room(L"1", L"EG", 2.5, 1.75), b = room(L"2", L"EG", 2.5, 1.75);
+    Xml xml(write(list({entry(a, L"EG"), entry(b, L"EG")}), {}));
+    ASSERT_TRUE(xml.ok());
+    const std::string real = "TotalArea[@Type='Real Area']/@Total";
+    EXPECT_EQ(xml.value("/Drawing/Story/Room[1]/TotalRoom/" + real), "4.38");
+    EXPECT_EQ(xml.value("/Drawing/Story/Room[2]/TotalRoom/" + real), "4.38");
+    EXPECT_EQ(xml.value("/Drawing/NotAttached/TotalGroup/" + real), "8.76");
+    EXPECT_EQ(xml.values("/Drawing/Story/TotalStory/TotalHeight/TotalAreaType/@Total"),
+              std::vector<std::string>({"8.76", "8.76"}));
+    EXPECT_EQ(xml.value("/Drawing/Story/TotalStory/TotalAreaType/@Total"), "8.76");
 }
 
 TEST_F(AreaEvalXmlTest, DeductionAtHalfCountsHalfInLivingAndNotInUnfinished) {

@@ -123,13 +123,13 @@ TEST_F(GrossFloorAreaTest, OneStoryRowsTotalsAndShares) {
     EXPECT_DOUBLE_EQ(two.number(L"X9"), 43.0);
     EXPECT_EQ(two.text(L"C9"), t(1859));
     EXPECT_EQ(two.text(L"C10"), L"%");
-    // Shares of BGF 43: 25 / 43, 10 / 43, 35 / 43, 8 / 43 in percent, held to nine decimals,
-    // without the arithmetic's remainder (the cell's pattern shows the length precision's two
-    // decimals: 58.14, 23.26, 81.40, 18.60).
-    EXPECT_DOUBLE_EQ(two.number(L"B10"), 58.139534884);
-    EXPECT_DOUBLE_EQ(two.number(L"D10"), 23.255813953);
-    EXPECT_DOUBLE_EQ(two.number(L"H10"), 81.395348837);
-    EXPECT_DOUBLE_EQ(two.number(L"J10"), 18.604651163);
+    // Shares of BGF 43: 25 / 43, 10 / 43, 35 / 43, 8 / 43 in percent, held as the cell's
+    // pattern shows them with the length precision's two decimals (58.1395..., 23.2558...,
+    // 81.3953..., 18.6046...).
+    EXPECT_DOUBLE_EQ(two.number(L"B10"), 58.14);
+    EXPECT_DOUBLE_EQ(two.number(L"D10"), 23.26);
+    EXPECT_DOUBLE_EQ(two.number(L"H10"), 81.40);
+    EXPECT_DOUBLE_EQ(two.number(L"J10"), 18.60);
     EXPECT_DOUBLE_EQ(two.number(L"X10"), 100.0);
 }
 

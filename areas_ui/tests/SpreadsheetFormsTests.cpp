@@ -565,6 +565,76 @@ TEST_F(SpreadsheetFormsRunTest, FormRowsTotalsAndInsertedRows) {
     }
 }
 
+// A printed sum is the sum of the printed figures above it: rooms of 2.50 x 1.75 = 4.375,
+// 2.00 x 3.50 = 7 and 2.50 x 1.75 = 4.375 m2 print 4.38, 7.00 and 4.38 (two decimals, half away
+// from zero), so their sum is 15.76, where the unrounded 15.75 would print under them; the
+// calculation form takes 3 % of those 15.76, 0.4728, printed -0.47, and prints 15.29 below.
+TEST_F(SpreadsheetFormsRunTest, APrintedSumIsTheSumOfThePrintedRows) {
+    const std::vector<KvDbObjectId> ids = {room(L"1", xmltest::box(0, 0, 2.5, 1.75)),
+                                           room(L"2", xmltest::box(10, 0, 2, 3.5)),
+                                           room(L"3", xmltest::box(20, 0, 2.5, 1.75))};
+    {
+        JnUiFormWoflOutput wofl(formTemplate(8073).c_str(), outputPath, entries(ids), QzArray<AreaEvalData>());
+        ASSERT_TRUE(wofl.run());
+        const JnXl::Ref s = sheet(zeva::areas::text(8033));
+        const struct {
+            const wchar_t* cell;
+            double value;
+        } cells[] = {{L"E6", 4.38}, {L"E7", 7},      {L"E8", 4.38}, {L"I6", 4.38},  {L"I7", 7},
+                     {L"I8", 4.38}, {L"I22", 15.76}, {L"I23", 0},   {L"I24", 15.76}};
+        for (const auto& c : cells) EXPECT_NEAR(number(s, c.cell), c.value, 1e-9) << c.cell;
+    }
+    {
+        JnUiFormLivingOutput living(formTemplate(8033).c_str(), outputPath, entries(ids), QzArray<AreaEvalData>());
+        ASSERT_TRUE(living.run());
+        const JnXl::Ref s = sheet(zeva::areas::text(8033));
+        EXPECT_NEAR(number(s, L"I22"), 15.76, 1e-9);
+        EXPECT_NEAR(number(s, L"I23"), -0.47, 1e-9);
+        EXPECT_NEAR(number(s, L"I24"), 15.29, 1e-9);
+    }
+}
+
+// A room's long name wraps in the form's name column, as the template asks, and its row is
+// saved as tall as its lines (read back from the saved workbook); a short name keeps its row
+// one line high.
+TEST_F(SpreadsheetFormsRunTest, ALongRoomNameWrapsAndItsRowTakesItsLines) {
+    if (testkit::openpyxlPython().empty()) GTEST_SKIP() << "no python3 with openpyxl";
+    const KvDbObjectId id = room(L"1", xmltest::box(0, 0, 4, 5));
+    {
+        ZevaDbAreaRoom* r = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(r, id, KvDb::kForWrite), Korv::eOk);
+        r->setDescription(L"Wohnen und Essen mit offener Küche und Zugang zur Terrasse");
+        r->close();
+    }
+    const std::vector<KvDbObjectId> ids = {id, room(L"2", xmltest::box(10, 0, 5, 3))};
+    // The template asks its names' and formulas' columns to wrap, as the product's does.
+    const std::wstring path = formTemplate(8073);
+    {
+        const JnXl::Ref books = objectByName(app.get(), L"Workbooks");
+        const JnXl::Ref book = objectByName(books.get(), L"Open", {_variant_t(path.c_str())}, DISPATCH_METHOD);
+        const JnXl::Ref first = objectByName(objectByName(book.get(), L"Sheets").get(), L"Item", {_variant_t(1)});
+        byName(JnUiExcelAutomation::rangeOf(first.get(), L"B6:C21").get(), L"WrapText", DISPATCH_PROPERTYPUT,
+               {_variant_t(true)});
+        for (const auto& [column, width] : {std::pair{L"B1", 30.0}, std::pair{L"C1", 24.0}})
+            byName(JnUiExcelAutomation::rangeOf(first.get(), column).get(), L"ColumnWidth", DISPATCH_PROPERTYPUT,
+                   {_variant_t(width)});
+        byName(book.get(), L"SaveAs", DISPATCH_METHOD, {_variant_t(path.c_str())});
+        byName(book.get(), L"Close", DISPATCH_METHOD, {_variant_t(false)});
+    }
+    JnUiFormWoflOutput wofl(path.c_str(), outputPath, entries(ids), QzArray<AreaEvalData>());
+    ASSERT_TRUE(wofl.run());
+    const std::vector<std::string> files = testkit::saveWorkbooks(tempDir() + "/xl");
+    ASSERT_FALSE(files.empty());
+    const std::string read = testkit::readXlsx(
+        files.back(), "ws = wb.worksheets[0]\n"
+                      "for r in (6, 7): print(repr(ws.cell(r, 2).value), ws.cell(r, 2).alignment.wrap_text, "
+                      "ws.row_dimensions[r].height)");
+    // Column B is 30 digits wide, 20 characters to a line: "Wohnen und Essen mit" / "offener Küche und"
+    // / "Zugang zur Terrasse", three lines of 15 pt; "Room A" and the formulas ("4,00 * 5,00" in
+    // column C, 24 wide) take one.
+    EXPECT_EQ(read, "'Wohnen und Essen mit offener Küche und Zugang zur Terrasse' True 45.0\n'Room A' True None\n");
+}
+
 TEST_F(SpreadsheetFormsRunTest, CalculationBlockTakesThreePercentAndSubtractsTheTemplateCell) {
     const std::wstring path = formTemplate(8033);
     JnUiFormLivingOutput living(path.c_str(), outputPath, entries(threeRooms()), QzArray<AreaEvalData>());
@@ -594,9 +664,13 @@ TEST_F(SpreadsheetFormsRunTest, CalculationBlockWithAreaRoundingRoundsEveryCellA
     JnUiFormLivingOutput living(path.c_str(), outputPath, entries(threeRooms()), QzArray<AreaEvalData>());
     ASSERT_TRUE(living.run());
     const JnXl::Ref s = sheet(zeva::areas::text(8033));
+    // Each printed figure is rounded by the step, and the reduced sum adds the two printed
+    // above it: 3 % of 43 is 1.29, rounded up by the step 0.5 to -1.0, so 43 + (-1) = 42 (the
+    // unrounded 43 - 1.29 = 41.71 rounded once would print 41.5 under 43 and -1).
     EXPECT_NEAR(number(s, L"I22"), 43, 1e-9);
-    EXPECT_NEAR(number(s, L"I24"), 41.5, 1e-9) << "the reduced sum of the unrounded figures, rounded once";
-    EXPECT_NEAR(number(s, L"I26"), 41.5, 1e-9);
+    EXPECT_NEAR(number(s, L"I23"), -1, 1e-9);
+    EXPECT_NEAR(number(s, L"I24"), 42, 1e-9) << "the sum of the printed figures above it";
+    EXPECT_NEAR(number(s, L"I26"), 42, 1e-9);
     EXPECT_EQ(format(s, L"I26"), L"0,0") << "the decimals of the rounding step";
 }
 
@@ -717,6 +791,33 @@ TEST_F(NetFloorAreaRunTest, RoomBlockSubtotalReductionAndTotal) {
     EXPECT_NEAR(number(s, L"K18"), 18, 1e-9);
     const JnXl::Ref second = sheet(zeva::areas::text(8018));
     EXPECT_NEAR(number(second, L"H12"), 18, 1e-9) << "the second sheet carries the same rooms";
+}
+
+// The summary adds the rooms as their blocks print them: two rooms of 2.50 x 1.75 = 4.375 m2
+// each print 4.38 in their shape row and total, so the usage line and the story's total print
+// 4.38 + 4.38 = 8.76 (the unrounded 8.75 would print under two rows of 4.38), in the story's
+// summary and in the summary of all stories.
+TEST_F(NetFloorAreaRunTest, TheSummaryAddsTheRoomsAsPrinted) {
+    setCollection(0, 0);
+    const QzArray<AreaEvalData> rooms =
+        entries({room(L"1", xmltest::box(0, 0, 2.5, 1.75)), room(L"2", xmltest::box(10, 0, 2.5, 1.75))});
+    JnUiNFADin277Output output(nfaTemplate().c_str(), outputPath, rooms, QzArray<AreaEvalData>(), nullptr);
+    output.run();
+    const JnXl::Ref s = sheet(zeva::areas::text(8017));
+    std::vector<double> roomTotals, usage, story;
+    for (int row = 8; row < 40; ++row) {
+        const std::wstring at = std::to_wstring(row);
+        if (text(s, (L"E" + at).c_str()) == std::wstring(zeva::areas::text(8011)))
+            roomTotals.push_back(number(s, (L"K" + at).c_str()));
+        if (text(s, (L"D" + at).c_str()) == L"NUF 1:") usage.push_back(number(s, (L"K" + at).c_str()));
+        if (text(s, (L"D" + at).c_str()) == std::wstring(zeva::areas::text(8012)))
+            story.push_back(number(s, (L"K" + at).c_str()));
+    }
+    EXPECT_EQ(roomTotals, std::vector<double>({4.38, 4.38}));
+    // The story's summary and the summary of all stories, each with the height class's line
+    // and the usage total.
+    EXPECT_EQ(usage, std::vector<double>({8.76, 8.76, 8.76, 8.76}));
+    EXPECT_EQ(story, std::vector<double>({8.76, 8.76}));
 }
 
 TEST_F(NetFloorAreaRunTest, EditionsCalculationTypeOneAndAnEmptyEvaluation) {

@@ -368,11 +368,13 @@ TEST_F(TemplateCellsTest, NumbersGetTheirFormatBeforeTheValue) {
         {1, 0.5, 10.1, 10.0, L"0,00"},
         {3, 0.5, 10.25, 10.5, L"0,00"},
         {3, 0.5, 10.2, 10.0, L"0,00"},
-        // Without rounding the cell holds the value itself, its pattern shows the precision (a
-        // spreadsheet's sum of such cells is then the sum written beside them).
-        {0, 2, 10.123, 10.123, L"0,00"},
-        {0, 0, 10.123, 10.123, L"0"},
-        {0, 2, 0.625, 0.625, L"0,00"},
+        // Without rounding the cell holds the value as its pattern shows it, half away from
+        // zero (a spreadsheet's sum of such cells is then the sum of the printed figures).
+        {0, 2, 10.123, 10.12, L"0,00"},
+        {0, 0, 10.123, 10.0, L"0"},
+        {0, 2, 0.625, 0.63, L"0,00"},
+        {0, 2, -0.625, -0.63, L"0,00"},
+        {0, 2, 2.675, 2.68, L"0,00"},
         {3, 0.05, 2.40000000000001, 2.4, L"0,00"},
     };
     SheetCells s(sheet);

@@ -776,6 +776,25 @@ TEST_F(Gaeb2000WriterTest, CatalogueMaterialsOfAWallAndItsPlies) {
     EXPECT_EQ(quantities(file, "1010103020"), Q({"12.500"}));
     EXPECT_NE(file.find("[Bez]" + uiText(5242) + "Aussenwand[end]"), std::string::npos);
     EXPECT_NE(file.find("[EP]12.340[end]\r\n         [GB]154.25[end]"), std::string::npos);
+    // The estimate holds its one priced position and the sections above it (kind, story,
+    // style, whole wall, catalogue section), nothing unpriced and no section of sums; the
+    // position has the number it has in the bill of quantities, where the wall's measured
+    // quantities stand beside it.
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(file, "#begin[Position]"), 1u) << file;
+    EXPECT_EQ(count(file, "#begin[LVBereich]"), 5u) << file;
+    EXPECT_EQ(count(file, "#end[LVBereich]"), 5u);
+    EXPECT_EQ(quantities(file, "1010103020001"), Q({"12.500"}));
+    EXPECT_EQ(file.find("[OZ]102[end]"), std::string::npos) << "the kind's sums price nothing";
+    auto plain = writer(settings(L"D81"));
+    const std::string bill = writeBill(*plain, walls);
+    EXPECT_EQ(quantities(bill, "1010103020001"), Q({"12.500"}));
+    EXPECT_GT(count(bill, "#begin[Position]"), 1u);
+    EXPECT_NE(bill.find("[OZ]102[end]"), std::string::npos);
 }
 
 
@@ -822,6 +841,49 @@ TEST_F(Gaeb2000RoomBillTest, SectionsItemsAndTotals) {
     EXPECT_EQ(writeRooms(0), "");
     EXPECT_FALSE(mSuccess);
     EXPECT_FALSE(exists(L"C:\\g2k\\rooms.p81"));
+}
+
+// A sum states the sum of the figures it adds, each as the bill writes it (three decimals,
+// half away from zero). Two rooms whose ceilings are 1.0004 and 2.0004 m2 are written 1.000
+// and 2.000, so their bill sums 3.000 (the unrounded 3.0008 would be written 3.001); ceilings
+// of 1.0015 and 2.0015 are written 1.002 and 2.002, summed 3.004 (unrounded 3.003); 1.0025
+// and 2.0025, which a double holds a hair below the half, are written 1.003 and 2.003 (a plain
+// "%.3f" gives 1.002), summed 3.006 (unrounded 3.005). The walls (10 + 12.5 + 10 + 12.5 = 45
+// each) sum to 90 either way.
+TEST_F(Gaeb2000RoomBillTest, ASumAddsTheFiguresItStatesAsWritten) {
+    const struct {
+        double first, second;
+        std::string room1, room2, bill;
+    } cases[] = {{1.0004, 2.0004, "1.000", "2.000", "3.000"},
+                 {1.0015, 2.0015, "1.002", "2.002", "3.004"},
+                 {1.0025, 2.0025, "1.003", "2.003", "3.006"}};
+    for (const auto& c : cases) {
+        GaebRoomAreas areas;
+        JnDbQntRoomCalculationData calculation;
+        const double ceilings[2] = {c.first, c.second};
+        for (int i = 0; i < 2; ++i) {
+            const KvDbObjectId id = testkit::addEntity(db, new ZevaDbAreaRoom);
+            areas.names.push_back({id, i == 0 ? L"0.01" : L"0.02", L"Raum"});
+            QzQntRoomData record = roomRecord(id, ceilings[i]);
+            calculation.setRoomAt(i, record);
+        }
+        QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
+        selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
+        calculation.setSelection(selection);
+        GaebAreasScope scope(true, &areas);
+        auto w = writer(settings());
+        w->mode = 3;
+        w->roomRangeFlags = 1 | 4;
+        w->writeRooms(calculation, L"C:\\g2k\\rooms.p81");
+        ASSERT_TRUE(w->success);
+        const std::string file = bytes(L"C:\\g2k\\rooms.p81");
+        EXPECT_EQ(quantities(file, "1010105010001"), Q({c.room1})) << "the first room's ceiling";
+        EXPECT_EQ(quantities(file, "1010205010001"), Q({c.room2}));
+        EXPECT_EQ(sums(file, "1010106"), Q({"45.000", c.room1})) << file;
+        EXPECT_EQ(sums(file, "1010206"), Q({"45.000", c.room2}));
+        EXPECT_EQ(sums(file, "10103"), Q({"90.000", c.bill}));
+        EXPECT_EQ(sums(file, "102"), Q({"90.000", c.bill}));
+    }
 }
 
 TEST_F(Gaeb2000RoomBillTest, RoomGroupsInSelectionOrderEachListingItsRooms) {

@@ -180,7 +180,7 @@ protected:
         p.addSubArea(whole);
     }
     // The 4 x 5 m room, 2.5 m high: four wall surfaces, floor, ceiling and perimeter.
-    static QzQntRoomData roomRecord(const KvDbObjectId& id) {
+    static QzQntRoomData roomRecord(const KvDbObjectId& id, double ceilingArea = 20) {
         QzQntRoomData r;
         r.room.getId() = id;
         const double lengths[4] = {4, 5, 4, 5};
@@ -198,9 +198,9 @@ protected:
         addWholeSurface(f, 0, 0, 20);
         r.faces.Add(f);
         QzQntSlabData ceiling;
-        ceiling.area = 20;
+        ceiling.area = ceilingArea;
         QzQntSubEntityData c = part(3, ceiling, L"Decke");
-        addWholeSurface(c, 0, 0, 20);
+        addWholeSurface(c, 0, 0, ceilingArea);
         r.faces.Add(c);
         QzQntPLineData perimeter;
         perimeter.length = 18;

@@ -446,9 +446,12 @@ TEST_F(GaebXmlWriterTest, CataloguePositionsArePricedInPhase82Only) {
 // total its quantity times its unit price, and each category's Totals the sum of the item
 // totals below it, the bill's the sum of all. Two walls on two stories, each with one
 // position on the whole wall: 12.5 m2 at 45.50 = 568.75 (story EG) and 3.142 m2 at 2.718 =
-// 8.539956, written 8.54 (story OG); the walls' kind and the bill 568.75 + 8.54 = 577.29;
-// the quantity totals categories carry no price and state 0.00. The same bill of phase 81
-// carries neither prices nor Totals.
+// 8.539956, written 8.54 (story OG); the walls' kind and the bill 568.75 + 8.54 = 577.29.
+// The estimate holds the two priced positions only: the walls' measured quantities and the
+// sums of quantities have no price and are left out, each named in one message with its
+// number in the bill of quantities; every category of the estimate holds a priced item, and
+// each item has the number, text and quantity it has in the bill of quantities. The same
+// bill of phase 81 carries neither prices nor Totals.
 TEST_F(GaebXmlWriterTest, ACostEstimateStatesTheTotalsOfItsCategoriesAndOfTheBill) {
     const struct {
         double quantity, price;
@@ -466,7 +469,9 @@ TEST_F(GaebXmlWriterTest, ACostEstimateStatesTheTotalsOfItsCategoriesAndOfTheBil
         entities.Add(wallEntity(record, L"Aussenwand"));
     }
     auto estimate = writer(xmlSettings(L"D82"));
+    kv::Transcript::instance().clear();
     const std::string file = writeBill(*estimate, entities, L"C:\\g2k\\estimate.x82"); // valid against the schema
+    const std::wstring said = kv::Transcript::instance().text();
     ASSERT_TRUE(estimate->success);
     EXPECT_EQ(estimate->writtenPath, CString(L"C:\\g2k\\estimate.x82"));
     GaebXmlDoc doc(file);
@@ -479,7 +484,9 @@ TEST_F(GaebXmlWriterTest, ACostEstimateStatesTheTotalsOfItsCategoriesAndOfTheBil
     EXPECT_EQ(total(doc.nodes(GaebXmlDoc::category("1"))[0]), "577.29");
     EXPECT_EQ(total(doc.nodes(GaebXmlDoc::category("1/01"))[0]), "568.75");
     EXPECT_EQ(total(doc.nodes(GaebXmlDoc::category("1/02"))[0]), "8.54");
-    EXPECT_EQ(total(doc.nodes(GaebXmlDoc::category("1/03"))[0]), "0.00") << "the walls' quantity totals";
+    EXPECT_TRUE(doc.nodes(GaebXmlDoc::category("1/03")).empty()) << "the walls' quantity sums price nothing";
+    for (xmlNodePtr category : doc.nodes("//g:BoQCtgy"))
+        EXPECT_FALSE(doc.nodes(".//g:Item/g:UP", category).empty()) << GaebXmlDoc::attribute(category, "ID");
     size_t priced = 0;
     for (xmlNodePtr item : doc.nodes("//g:Item")) {
         EXPECT_EQ(doc.nodes("ancestor::g:BoQCtgy", item).size(), 5u) << "every item at the item level";
@@ -502,7 +509,36 @@ TEST_F(GaebXmlWriterTest, ACostEstimateStatesTheTotalsOfItsCategoriesAndOfTheBil
     ASSERT_TRUE(bill->success);
     EXPECT_TRUE(plain.nodes("//g:Totals").empty());
     EXPECT_TRUE(plain.nodes("//g:UP").empty());
-    EXPECT_EQ(plain.nodes("//g:Item").size(), doc.nodes("//g:Item").size());
+    // An item by its outline number ("1.01.01.01.02.0001"), with its text and quantity.
+    auto items = [](const GaebXmlDoc& d) {
+        std::map<std::string, std::string> out;
+        for (xmlNodePtr item : d.nodes("//g:Item")) {
+            std::string number;
+            for (xmlNodePtr c : d.nodes("ancestor::g:BoQCtgy", item))
+                number += GaebXmlDoc::attribute(c, "RNoPart") + ".";
+            number += GaebXmlDoc::attribute(item, "RNoPart");
+            out[number] = d.values(".//g:TextOutlTxt//g:span", item)[0] + " " + d.values("g:Qty", item)[0];
+        }
+        return out;
+    };
+    const std::map<std::string, std::string> inEstimate = items(doc), inBill = items(plain);
+    EXPECT_EQ(inEstimate.size(), 2u);
+    for (const auto& [number, item] : inEstimate) {
+        EXPECT_EQ(inBill.count(number) ? inBill.at(number) : "<none>", item) << number;
+        EXPECT_EQ(item, "Innenputz " + std::string(number.rfind("1.01.", 0) == 0 ? "12.500" : "3.142")) << number;
+    }
+    // Every position of the bill of quantities the estimate leaves out is named once by its
+    // number, the others not at all.
+    ASSERT_GT(inBill.size(), 2u);
+    EXPECT_NE(said.find(L" " + std::to_wstring(inBill.size() - 2) + L" "), std::wstring::npos) << kv::toUtf8(said);
+    for (const auto& [number, item] : inBill) {
+        const std::wstring line = L"\n  " + kv::fromUtf8(number) + L" ";
+        const size_t at = said.find(line);
+        EXPECT_EQ(at != std::wstring::npos, inEstimate.count(number) == 0) << number << kv::toUtf8(said);
+        if (at != std::wstring::npos) {
+            EXPECT_EQ(said.find(line, at + 1), std::wstring::npos) << number;
+        }
+    }
 }
 
 // A position on the whole wall is billed with the wall; one that lies on no ply the wall

@@ -188,7 +188,7 @@ for path in sys.argv[1:]:
         assert "Abzug: nicht abgezogen (VOB)[end]" in text[at:text.index("#end[Position]", at)], path
 NOTES
 # The table-column form's group reduction says what it is taken of, read back from the .xlsx:
-# group G2's 10 % of its rooms' main areas, 73.92 x 10 % = 7.392.
+# group G2's 10 % of its rooms' main areas, 73.92 x 10 % = 7.392, held and printed as -7.39.
 python3 - "$WORK/areas-tabcol.xlsx" <<'TABCOL' || fail "the table-column form's reduction does not say what it is taken of"
 import re, sys, zipfile
 from xml.etree import ElementTree as ET
@@ -207,9 +207,9 @@ for name in book.namelist():
             col, row = re.match(r"([A-Z]+)(\d+)", ref).groups()
             found.append((v, cells[chr(ord(col) + 1) + row], cells[chr(ord(col) + 1) + str(int(row) - 1)]))
 assert found and all(v == "Abzug 10,00% der Hauptflächen" for v, _, _ in found), found
-# Beside both subtotals (floor area 73.92, living area 72.92) the same 7.392 is taken: the
+# Beside both subtotals (floor area 73.92, living area 72.92) the same 7.39 is taken: the
 # reduction is of the main areas.
-assert sorted(s for _, _, s in found) == [72.92, 73.92] and all(abs(a + 7.392) < 1e-9 for _, a, _ in found), found
+assert sorted(s for _, _, s in found) == [72.92, 73.92] and all(abs(a + 7.39) < 1e-9 for _, a, _ in found), found
 TABCOL
 python3 - "$WORK"/c/out/Gaeb/*_rmm.x81 <<'XML' || fail "the perimeters of the DA XML room bill differ"
 import sys, xml.etree.ElementTree as E
@@ -474,6 +474,46 @@ for g in groups:
 rooms = sum(float(r.find("TotalArea").get("Total")) for r in drawing.iter("TotalRoom"))
 assert abs(float(groups[0].find("TotalArea").get("Total")) - rooms) < 0.005 and abs(rooms - 73.92) < 0.005, rooms
 TOTALS
+# The XML area evaluations add the figures they state, to the cent: in each room a sub-area is
+# the sum of its shapes and each total its subtotal less its reduction; a group's subtotals are
+# the sums of its rooms' and a story's sum of usages the sum of its usage lines.
+python3 - "$WORK"/c/out/*_fla.xml <<'XMLSUMS' || fail "an XML area evaluation states a sum that is not the sum of its figures"
+import sys, xml.etree.ElementTree as E
+from decimal import Decimal as D
+bad = []
+for path in sys.argv[1:]:
+    root = E.parse(path).getroot()
+    rooms = {}
+    for room in root.iter("Room"):
+        for sub in room.findall("SubArea"):
+            shapes = [D(s.get("Area")) for s in sub.findall("SADissection")]
+            if shapes and sum(shapes) != D(sub.get("Area")): bad.append("%s: room %s sub-area %s, its shapes %s" % (path, room.get("Number"), sub.get("Area"), shapes))
+        totals = {}
+        for t in room.find("TotalRoom").findall("TotalArea"):
+            if t.get("LessArea") is not None and D(t.get("SubTotal")) + D(t.get("LessArea")) != D(t.get("Total")):
+                bad.append("%s: room %s %s %s %s %s" % (path, room.get("Number"), t.get("Type"), t.get("SubTotal"), t.get("LessArea"), t.get("Total")))
+            totals[t.get("Type")] = D(t.get("SubTotal"))
+        rooms[id(room)] = totals
+    # A group's subtotals add its rooms' subtotals (its reduction, if any, comes after).
+    checked = 0
+    for group in root.iter("Group"):
+        members = [rooms[id(r)] for r in group.findall("Room")]
+        total = group.find("TotalGroup")
+        if not members or total is None: continue
+        for t in total.findall("TotalArea"):
+            want = sum(m.get(t.get("Type"), D(0)) for m in members)
+            if D(t.get("SubTotal")) != want: bad.append("%s: group %s %s states %s, its rooms %s" % (path, group.get("Number"), t.get("Type"), t.get("SubTotal"), want))
+            checked += 1
+    for story in root.iter("Story"):
+        for part in story.findall("TotalStory"):
+            whole = part.find("TotalAreaType")
+            if whole is None: continue
+            lines = [D(x.get("Total")) for x in part.findall("TotalHeight[@Name='Summe']/TotalAreaType")]
+            if lines and sum(lines) != D(whole.get("Total")): bad.append("%s: story %s part %s: %s under %s" % (path, story.get("Name"), part.get("Part"), whole.get("Total"), lines))
+    if checked == 0: bad.append("%s: no group total read" % path)
+for b in bad[:20]: print(b)
+sys.exit(1 if bad else 0)
+XMLSUMS
 # One living area per run: the living-area form's result is the sum of its rooms' results.
 python3 - "$(ls "$WORK"/xl/Wohnflaeche*.txt | head -1)" <<'LIVING' || fail "the living-area form does not add up"
 import re, sys
@@ -485,8 +525,36 @@ rows = sorted(r for (c, r) in cells if c == "E")
 results = sum(cells[("I", r)] for r in rows)
 totals = sorted(r for (c, r) in cells if c == "I" and r > rows[-1])
 area, deductions, result = (cells[("I", r)] for r in totals[:3])
-sys.exit(0 if abs(area - deductions - result) < 0.005 and abs(results - result) < 0.015 else 1)
+sys.exit(0 if abs(area - deductions - result) < 0.0005 and abs(results - result) < 0.0005 else 1)
 LIVING
+# The area forms hold each figure as its cell's pattern shows it (to the cent under "0.00"),
+# so that each sum the form states, and the spreadsheet's own sum of the cells, is the sum of
+# the printed figures; read back from every written area form.
+python3 - "$WORK"/xl/*.xlsx "$WORK/areas-tabcol.xlsx" <<'SHOWN' || fail "an area form holds a figure beyond what it shows"
+import re, sys, zipfile, xml.etree.ElementTree as E
+ns = {"m": "http://schemas.openxmlformats.org/spreadsheetml/2006/main"}
+bad, seen = [], 0
+for path in sys.argv[1:]:
+    z = zipfile.ZipFile(path)
+    styles = E.fromstring(z.read("xl/styles.xml"))
+    formats = {int(n.get("numFmtId")): n.get("formatCode") for n in styles.iterfind(".//m:numFmts/m:numFmt", ns)}
+    formats.update({2: "0.00", 1: "0"})
+    xfs = [int(x.get("numFmtId", "0")) for x in styles.iterfind("m:cellXfs/m:xf", ns)]
+    for name in z.namelist():
+        if not re.match(r"xl/worksheets/sheet\d+\.xml$", name): continue
+        for c in E.fromstring(z.read(name)).iterfind(".//m:c", ns):
+            v = c.find("m:v", ns)
+            if v is None or c.get("t") not in (None, "n") or c.find("m:f", ns) is not None: continue
+            m = re.fullmatch(r"[#0,]*0(?:[.,](0+))?", formats.get(xfs[int(c.get("s", "0"))], "General"))
+            if not m: continue
+            seen += 1
+            shown = len(m.group(1) or "")
+            if round(float(v.text), shown) != float(v.text):
+                bad.append("%s %s!%s: %s under %d decimals" % (path.rsplit("/", 1)[-1], name.split("/")[-1], c.get("r"), v.text, shown))
+if seen == 0: bad.append("no number cell read")
+for b in bad[:20]: print(b)
+sys.exit(1 if bad else 0)
+SHOWN
 
 # The building-part bills: no category without items; the windows and the door in each ply
 # of their wall like the opening beside them; the catalogue positions on each wall.
@@ -582,6 +650,85 @@ for stem in ("house-tender_btm", "house-tender_rmm", "house-tender_rmm_D82"):
 for b in bad: print(b)
 sys.exit(1 if bad else 0)
 PAIRS
+# The cost estimate holds only what is priced, in both formats: the four "Innenputz" of 25,
+# 40, 25 and 20 m2 at 12.34 (308.50 + 493.60 + 308.50 + 246.80 = 1357.40); no category
+# without a priced position below it. Every other position is named once per format, by its
+# number, in the message that says what the estimate leaves out. The bill of quantities of the
+# run was written before the material step put "Innenputz" first in each wall's catalogue
+# section, which moves the two positions there one number on: every number of that bill is
+# kept or named, and the one number more in each such section is named.
+python3 - "$WORK"/c/out/Gaeb "$WORK/tender-ui-transcript.txt" <<'ESTIMATE' || fail "the cost estimate holds what is not priced, or loses what is"
+import re, sys, xml.etree.ElementTree as E
+from decimal import Decimal
+folder, transcript = sys.argv[1], open(sys.argv[2], encoding="utf-8", errors="replace").read()
+def local(e): return e.tag.split("}")[-1]
+def kids(e, name): return [c for c in e if local(c) == name]
+def x8x(path):
+    # number -> (text, quantity, unit price, total); categories without a priced item below
+    items, empty = {}, 0
+    def walk(node, number):
+        nonlocal empty
+        priced = False
+        for body in kids(node, "BoQBody"):
+            for c in body:
+                if local(c) == "BoQCtgy":
+                    priced = walk(c, number + [c.get("RNoPart")]) or priced
+                for item in (c if local(c) == "Itemlist" else []):
+                    short = "".join(next(e for e in item.iter() if local(e) == "TextOutlTxt").itertext()).strip()
+                    up, it = kids(item, "UP"), kids(item, "IT")
+                    items[".".join(number + [item.get("RNoPart")])] = (short, kids(item, "Qty")[0].text,
+                                                                       up[0].text if up else None, it[0].text if it else None)
+                    priced = priced or bool(up)
+        if local(node) == "BoQCtgy" and not priced: empty += 1
+        return priced
+    walk(next(n for n in E.parse(path).iter() if local(n) == "BoQ"), [])
+    return items, empty
+def p8x(path, widths):
+    items = {}
+    for b in re.findall(r"#begin\[Position\](.*?)#end\[Position\]", open(path, encoding="cp1252").read(), re.S):
+        oz = re.search(r"\[OZ\]([^\[]*)", b).group(1)
+        parts, at = [], 0
+        for w in widths: parts.append(oz[at:at + w]); at += w
+        ep, gb = re.search(r"\[EP\]([^\[]*)", b), re.search(r"\[GB\]([^\[]*)", b)
+        items[".".join(parts)] = (re.search(r"\[Kurztext\]([^\[]*)", b).group(1), re.search(r"\[Menge\]([^\[]*)", b).group(1),
+                                  ep.group(1) if ep else None, gb.group(1) if gb else None)
+    return items
+def widths(path):
+    text = open(path, encoding="cp1252").read()
+    return [int(w) for w in re.findall(r"\[Laenge\](\d+)", text)[:6]]
+bad = []
+for fmt in ("x", "p"):
+    est, bill = folder + "/house-tender_btm.%s82" % fmt, folder + "/house-tender_btm.%s81" % fmt
+    if fmt == "x":
+        (estimate, empty), (plain, _) = x8x(est), x8x(bill)
+        if empty: bad.append("%s: %d categories without a priced item" % (est, empty))
+    else:
+        estimate, plain = p8x(est, widths(est)), p8x(bill, widths(bill))
+        sections = open(est, encoding="cp1252").read().count("#begin[LVBereich]")
+        above = set(".".join(n.split(".")[:k]) for n in estimate for k in range(1, len(n.split("."))))
+        if sections != len(above): bad.append("%s: %d sections, %d above its positions" % (est, sections, len(above)))
+    if len(estimate) != 4: bad.append("%s: %d positions, not the 4 priced ones" % (est, len(estimate)))
+    total = Decimal(0)
+    for number, (short, qty, up, it) in sorted(estimate.items()):
+        if short != "Innenputz" or up is None or Decimal(up) != Decimal("12.34"): bad.append("%s: %s %s %s at %s" % (est, number, short, qty, up))
+        if number not in plain: bad.append("%s: %s %s %s is not a number of the bill" % (est, number, short, qty))
+        if it is not None: total += Decimal(it)
+    if sorted(Decimal(q) for _, q, _, _ in estimate.values()) != [Decimal(20), Decimal(25), Decimal(25), Decimal(40)]:
+        bad.append("%s: quantities %s" % (est, sorted(q for _, q, _, _ in estimate.values())))
+    if total != Decimal("1357.40"): bad.append("%s: the positions total %s, not 1357.40" % (est, total))
+    named = re.findall(r"\n  ([0-9A-Za-z]+(?:\.[0-9A-Za-z]+)+) ", transcript)
+    for number in set(named) | set(plain):
+        if named.count(number) != (0 if number in estimate else 2):
+            bad.append("%s: %s (%s) named %d times in the transcript" % (est, number, plain.get(number, ("",))[0], named.count(number)))
+    # What the material step added: one more position in the catalogue section of each wall
+    # that holds an "Innenputz".
+    sections = set(n.rsplit(".", 1)[0] for n in estimate)
+    added = sorted(set(named) - set(plain))
+    if len(added) != 4 or set(n.rsplit(".", 1)[0] for n in added) != sections:
+        bad.append("%s: named beyond the bill of quantities: %s" % (est, added))
+for b in bad[:20]: print(b)
+sys.exit(1 if bad else 0)
+ESTIMATE
 # Every GAEB 2000 bill passes the checker: each position's number fills every level.
 "$(dirname "${BASH_SOURCE[0]}")/../tools/gaeb2000_check" "$WORK"/c/out/Gaeb/*.p8? > "$WORK/gaeb2000.txt" \
   || fail "a GAEB 2000 bill fails the check: $(grep FAILED "$WORK/gaeb2000.txt")"
@@ -660,6 +807,50 @@ assert re.findall(r"\[Menge\]([0-9.]+)\[end\]\s*\[ME\]m2\[end\]\s*#begin\[Beschr
 assert "[Bez]Summe: Mauerwerk\n" in masonry and "Fläche: 25.000 m2" in masonry.split("[Bez]Summe: Mauerwerk")[1]
 PRICED
 
+# The room bills' sums add the figures they state, to the last decimal written: per quantity,
+# the rooms' sums add up to their group's sum, the groups' to the bill's (the ceilings 51.569 +
+# 33.787 = 85.356, where the unrounded parts gave 85.355), in both formats of both room bills.
+python3 - "$WORK"/c/out/Gaeb/house-tender_rmm.x81 "$WORK"/c/out/Gaeb/house-tender_rmm_D82.x81 \
+  "$WORK"/c/out/Gaeb/house-tender_rmm.p81 "$WORK"/c/out/Gaeb/house-tender_rmm_D82.p81 <<'ROOMSUMS' || fail "a room bill's sum is not the sum of the sums it adds"
+import re, sys, xml.etree.ElementTree as E
+from decimal import Decimal
+from collections import defaultdict
+bad = []
+def local(e): return e.tag.split("}")[-1]
+for path in sys.argv[1:]:
+    # depth -> quantity -> figures of the sums at that depth
+    sums = defaultdict(lambda: defaultdict(list))
+    if path.endswith(".x81"):
+        def walk(node, depth):
+            for body in (c for c in node if local(c) == "BoQBody"):
+                for c in body:
+                    if local(c) != "BoQCtgy": continue
+                    spans = [s.text or "" for s in c.iter() if local(s) == "span" and s in list(next(x for x in c if local(x) == "LblTx").iter())]
+                    if spans and spans[0].startswith("Summe: "):
+                        for line in spans[1:]:
+                            m = re.match(r"(.*): (-?[0-9.]+) ", line)
+                            if m: sums[depth + 1][m.group(1)].append(Decimal(m.group(2)))
+                    walk(c, depth + 1)
+        walk(next(n for n in E.parse(path).iter() if local(n) == "BoQ"), 0)
+    else:
+        text = open(path, encoding="cp1252").read().replace("\r", "")
+        widths = [int(w) for w in re.findall(r"\[Laenge\](\d+)", text)[:5]]
+        for oz, bez in re.findall(r"\[OZ\]([0-9A-Za-z]+)\[end\]\s*\[Bez\](Summe: [^\[]*)\[end\]", text):
+            depth = next(k + 1 for k in range(5) if sum(widths[:k + 1]) == len(oz))
+            for m in re.finditer(r"\n\s*([^:\n]+): (-?[0-9.]+) ", bez):
+                sums[depth][m.group(1)].append(Decimal(m.group(2)))
+    if len(sums[2]) == 0 or len(sums[4]) == 0: bad.append("%s: no room or bill sums (%s)" % (path, dict(sums)))
+    for what in sums[2]:
+        bill = sums[2][what]
+        if len(bill) != 1: bad.append("%s: %d bill sums of %s" % (path, len(bill), what)); continue
+        for depth in (3, 4):
+            if sums[depth][what] and sum(sums[depth][what]) != bill[0]:
+                bad.append("%s: the %s sums at level %d add to %s, the bill states %s" % (path, what, depth, sum(sums[depth][what]), bill[0]))
+    if sums[2].get("Deckenfläche") != [Decimal("85.356")] or len(sums[4].get("Deckenfläche", [])) != 2:
+        bad.append("%s: ceilings %s of %s" % (path, sums[2].get("Deckenfläche"), sums[4].get("Deckenfläche")))
+for b in bad[:20]: print(b)
+sys.exit(1 if bad else 0)
+ROOMSUMS
 # One room, one set of figures: each room's area, perimeter and living area as the XML
 # evaluation states them, equal in the exchange file, the room XML file, the living-area and
 # net-floor-area workbooks and both bill formats; and every figure written to the precision
@@ -716,9 +907,8 @@ for bill in glob.glob(os.path.join(out, "Gaeb", "*_rmm.x81")):
     same("DA XML perimeters", got["Umfangslänge"], 1)
 # Every figure to its stated precision: XML attributes of lengths, areas and volumes to the
 # drawing's 2 decimals, the take-off workbooks' cells shown with their digits, bill quantities
-# to 3. The area forms (xl/, areas-tabcol.xlsx) hold their values whole under the
-# precision's pattern, so that the spreadsheet's own sums agree with the sums they state (the
-# DIN 277 form's columns are added up above).
+# to 3. The area forms (xl/, areas-tabcol.xlsx) hold each value as its pattern shows it
+# (checked above), so that their sums are the sums of the printed figures.
 def decimals(text): return len(text.split(".")[1]) if "." in text else 0
 for f in glob.glob(os.path.join(out, "*.xml")) + glob.glob(os.path.join(out, "room-sheet", "*.xml")):
     for e in E.parse(f).getroot().iter():

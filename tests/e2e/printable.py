@@ -1,12 +1,17 @@
 """Checks that spreadsheet forms print: A4, one page wide, every text whole.
 
 printable.py FORM.xlsx...: for each sheet, the page setup asks for A4 (paper code 9) and fits the
-sheet to one page wide; each text cell that does not wrap fits the width it has on paper: its
+sheet to one page wide, as many pages down as its rows need, each page headed by the form's header:
+the rows from the first to the last row of column headers repeat on every page (the print titles
+start at row 1 and their last row holds a text, or closes the header's frame, within the print
+area); each text cell that does not wrap fits the width it has on paper: its
 column (or merged columns) and the empty cells it runs into (to the right, to the left when
 right-aligned, to both sides when centred), within the print area. Widths are measured with
 FreeType on DejaVu Sans at the cell's font size and weight, which is wider than the templates'
-own font, so a text that fits here fits there. A column's width is in characters of the
-default font's digit (7 pixels at 96 dpi) plus 5 pixels of margin. Ends 1 naming each fault.
+own font, so a text that fits here fits there. A text that wraps is broken at blanks into lines
+of its column's width, measured so, and its row must be as tall as its lines (the font's size and
+a fifth each). A column's width is in characters of the default font's digit (7 pixels at 96 dpi)
+plus 5 pixels of margin. Ends 1 naming each fault.
 """
 import sys
 
@@ -24,6 +29,29 @@ def measure(text, size, bold):
         _fonts[key] = ImageFont.truetype(FONTS + ("DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf"),
                                          round(size * 96 / 72))
     return _fonts[key].getlength(text) + 3
+
+
+def wrapped(text, width, size, bold):
+    lines = 0
+    for paragraph in text.split("\n"):
+        line = ""
+        count = 1
+        for word in paragraph.split(" "):
+            candidate = (line + " " + word) if line else word
+            if line and measure(candidate, size, bold) > width:
+                count += 1
+                line = word
+            else:
+                line = candidate
+            while measure(line, size, bold) > width and len(line) > 1:
+                # a word wider than the column breaks where it reaches the edge
+                cut = len(line)
+                while cut > 1 and measure(line[:cut], size, bold) > width:
+                    cut -= 1
+                line = line[cut:]
+                count += 1
+        lines += count
+    return lines
 
 
 def column_px(ws, col):
@@ -51,6 +79,19 @@ def faults(path):
         if fit is None or not fit.fitToPage or int(ws.page_setup.fitToWidth or 1) != 1:
             found.append("%s: not fitted to one page wide" % ws.title)
         end = last_column(ws)
+        titles = ws.print_title_rows
+        if not titles:
+            found.append("%s: no header repeated on each page" % ws.title)
+        else:
+            first, _, last = str(titles).replace("$", "").partition(":")
+            last = int(last or first)
+            def header(col):
+                c = ws.cell(last, col)
+                return (isinstance(c.value, str) and c.value.strip()) or (c.border is not None and c.border.bottom.style)
+            if int(first) != 1 or not any(header(col) for col in range(1, end + 1)):
+                found.append("%s: the repeated rows %s are not the form's header" % (ws.title, titles))
+        if int(ws.page_setup.fitToHeight if ws.page_setup.fitToHeight is not None else 1) != 0:
+            found.append("%s: not printed on as many pages down as its rows need" % ws.title)
         merged, covered = {}, set()
         for r in ws.merged_cells.ranges:
             merged[(r.min_row, r.min_col)] = r
@@ -67,13 +108,21 @@ def faults(path):
                     continue
                 if (c.row, c.column) in covered and (c.row, c.column) not in merged:
                     continue
-                if c.alignment is not None and c.alignment.wrap_text:
-                    continue
                 first = last = c.column
                 if (c.row, c.column) in merged:
                     last = merged[(c.row, c.column)].max_col
                 width = sum(column_px(ws, k) for k in range(first, last + 1))
-                need = measure(c.value, c.font.sz or 11, bool(c.font.b))
+                size, bold = c.font.sz or 11, bool(c.font.b)
+                if c.alignment is not None and c.alignment.wrap_text:
+                    # A wrapped text is broken at blanks into lines of its column's width; the
+                    # row holds them all, each line the font's size and a fifth.
+                    lines = wrapped(c.value, width, size, bold)
+                    d = ws.row_dimensions.get(c.row)
+                    height = d.height if d is not None and d.height else 15
+                    if lines * size * 1.2 > height + 0.01:
+                        found.append("%s!%s %r wraps into %d lines, its row is %g pt" % (ws.title, c.coordinate, c.value, lines, height))
+                    continue
+                need = measure(c.value, size, bold)
                 align = (c.alignment.horizontal if c.alignment is not None else None) or "general"
                 if (c.row, c.column) not in merged:
                     right, left = last + 1, first - 1

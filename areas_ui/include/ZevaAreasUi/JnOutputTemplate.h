@@ -27,10 +27,13 @@ class ZevaDbRoomGroup;
 
 /// Writes a number into a cell or range: the number format first (the pattern
 /// of the precision's decimals, or of the decimals of the rounding step), then
-/// the value (rounded with the type and step when the type is above 0), rounded
-/// to the decimals the pattern shows. Lets automation errors pass; returns 0.
+/// the value as `shownCellNumber` gives it. Lets automation errors pass; returns 0.
 KV_EXPORT long setExcelCellNumber(IDispatch* sheet, const CString& cell, double value, double precision,
                                   short roundingType);
+/// The number such a cell holds and shows: the value rounded with the type and step when
+/// the type is above 0, then to the decimals its pattern shows, half away from zero. A form
+/// adds these, so that each sum it writes is the sum of the figures printed above it.
+KV_EXPORT double shownCellNumber(double value, double precision, short roundingType);
 
 class KV_EXPORT JnOutputTemplate {
 public:

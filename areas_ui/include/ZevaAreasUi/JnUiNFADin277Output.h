@@ -6,6 +6,8 @@
 /// across drawings; `run` then fills the two sheets of the drawing's DIN 277
 /// edition story by story, with room blocks and summaries, without touching the
 /// drawing again (apart from the room pictures).
+#include <functional>
+
 #include <vector>
 
 #include "ZevaAreasUi/JnOutputDrawings.h"
@@ -93,15 +95,19 @@ public:
                                        int collectionType, QzArray<CString>& list);
     static void divisionsByHeightClass(const QzArray<NFADin277Output>& rows, int collectionType,
                                        QzArray<CString>& list);
+    /// The sums add each area as `shown` gives it (the form: as its cell prints it); without
+    /// `shown` they add the areas themselves.
+    using Shown = std::function<double(double)>;
     static void sumOfUsageAndHeightClass(const QzArray<NFADin277Output>& rows, const CString& heightClass,
-                                         const CString& usage, wchar_t sector, bool areaSource, double& sum);
+                                         const CString& usage, wchar_t sector, bool areaSource, double& sum,
+                                         const Shown& shown = {});
     static void sumOfUsage(const QzArray<NFADin277Output>& rows, const CString& usage, wchar_t sector, bool areaSource,
-                           double& sum);
+                           double& sum, const Shown& shown = {});
     static void sumOfDivisionAndHeightClass(const QzArray<NFADin277Output>& rows, const CString& heightClass,
                                             const CString& division, wchar_t sector, bool areaSource,
-                                            int collectionType, double& sum);
+                                            int collectionType, double& sum, const Shown& shown = {});
     static void sumOfDivision(const QzArray<NFADin277Output>& rows, const CString& division, wchar_t sector,
-                              bool areaSource, int collectionType, double& sum);
+                              bool areaSource, int collectionType, double& sum, const Shown& shown = {});
 
     // ---- sheets ----
     void writeSheetHeader(IDispatch* sheet);
@@ -131,7 +137,9 @@ private:
                         int calculationType, int& r);
     void writeSummary(const QzArray<NFADin277Output>& rows, const Story* story, IDispatch* sheet, bool first,
                       int collectionType, int calculationType, int& r);
-    void number(IDispatch* sheet, const CString& address, double value) const;
+    /// Writes an area cell; the area as the cell shows it.
+    double number(IDispatch* sheet, const CString& address, double value) const;
+    double shown(double value) const;
     wchar_t col(wchar_t letter, bool withSketch = true, bool withEdition = false) const;
 
     JnUiExcelAutomation::Apartment m_apartment;

@@ -41,12 +41,21 @@ bool formOpenRecord(JnOutputDrawings& drawings, AreaEvalData& record, KvDbObject
     return object != nullptr;
 }
 
-// The number cell writer with the drawing's area precision and rounding.
-void formNumber(IDispatch* sheet, const CString& address, double value) {
+// A value as a number cell of the drawing's area precision and rounding shows it.
+double formShown(double value) {
+    double length = 2, area = 2, volume = 2;
+    short rounding = 0;
+    JnUiAreasDialogManager::instance().getPrecisions(length, area, volume, &rounding);
+    return shownCellNumber(value, area, rounding);
+}
+
+// The number cell writer with the drawing's area precision and rounding; the value as shown.
+double formNumber(IDispatch* sheet, const CString& address, double value) {
     double length = 2, area = 2, volume = 2;
     short rounding = 0;
     JnUiAreasDialogManager::instance().getPrecisions(length, area, volume, &rounding);
     (void)setExcelCellNumber(sheet, address, value, area, rounding);
+    return formShown(value);
 }
 
 } // namespace
@@ -202,18 +211,19 @@ void JnUiFormOutput::writeRoomRow(const FormRowData& row, int r, int offset, IDi
     if (m_formulas) Xl::putText(sheet, Xl::cell(column(1), r), row.areaFormula);
     const CString areaCell = Xl::cell(column(3), r);
     Xl::bold(sheet, areaCell);
-    formNumber(sheet, areaCell, row.area);
-    double d = row.area;
+    // The row's result and the form's sums take the figures as the row shows them.
+    const double area = formNumber(sheet, areaCell, row.area);
+    double d = area, deduction = 0.0;
     const bool withDeduction = !row.deductionFormula.IsEmpty();
     if (withDeduction) {
         if (m_formulas) Xl::putText(sheet, Xl::cell(column(4), r), row.deductionFormula);
         const CString deductionCell = Xl::cell(column(6), r);
         Xl::bold(sheet, deductionCell);
-        formNumber(sheet, deductionCell, row.deduction);
-        d -= row.deduction;
+        deduction = formNumber(sheet, deductionCell, row.deduction);
+        d -= deduction;
     }
-    addRow(row.area, row.deduction, withDeduction, d);
-    formNumber(sheet, Xl::cell(L'I', r), d);
+    d = formNumber(sheet, Xl::cell(L'I', r), d);
+    addRow(area, deduction, withDeduction, d);
 }
 
 void JnUiFormOutput::writeGroupSheet(ZevaDbRoomGroup* group, IDispatch* sheet, const CString& groupPath, int start,
@@ -356,9 +366,9 @@ void JnUiFormWoflOutput::addRow(double area, double deduction, bool withDeductio
 }
 
 void JnUiFormWoflOutput::writeClosingBlock(IDispatch* sheet, int T) {
-    formNumber(sheet, Xl::cell(L'I', T), m_sumAreas);
-    formNumber(sheet, Xl::cell(L'I', T + 1), m_sumDeductions);
-    formNumber(sheet, Xl::cell(L'I', T + 2), m_sumAreas - m_sumDeductions);
+    const double areas = formNumber(sheet, Xl::cell(L'I', T), m_sumAreas);
+    const double deductions = formNumber(sheet, Xl::cell(L'I', T + 1), m_sumDeductions);
+    formNumber(sheet, Xl::cell(L'I', T + 2), areas - deductions);
 }
 
 JnUiFormLivingOutput::JnUiFormLivingOutput(const CString& templatePath, const CString& outputPath,
@@ -371,8 +381,8 @@ void JnUiFormLivingOutput::writeClosingBlock(IDispatch* sheet, int T) {
     double length = 2, area = 2, volume = 2;
     short rounding = 0;
     JnUiAreasDialogManager::instance().getPrecisions(length, area, volume, &rounding);
-    const double S = m_sumResults;
-    const double deduction = -0.03 * S;
+    const double S = formShown(m_sumResults);
+    const double deduction = formShown(-0.03 * S);
     (void)setExcelCellNumber(sheet, Xl::cell(L'I', T), S, area, rounding);
     (void)setExcelCellNumber(sheet, Xl::cell(L'I', T + 1), deduction, area, rounding);
     (void)setExcelCellNumber(sheet, Xl::cell(L'I', T + 2), S + deduction, area, rounding);

@@ -35,9 +35,12 @@ wchar_t JnUiNFADin277Output::col(wchar_t letter, bool withSketch, bool withEditi
     return static_cast<wchar_t>(letter + (withSketch ? m_sketchOffset : 0) - (withEdition ? m_edition2016 : 0));
 }
 
-void JnUiNFADin277Output::number(IDispatch* sheet, const CString& address, double value) const {
+double JnUiNFADin277Output::number(IDispatch* sheet, const CString& address, double value) const {
     (void)setExcelCellNumber(sheet, address, value, m_areaPrecision, m_rounding);
+    return shown(value);
 }
+
+double JnUiNFADin277Output::shown(double value) const { return shownCellNumber(value, m_areaPrecision, m_rounding); }
 
 // ---- run ------------------------------------------------------------------------------
 
@@ -228,8 +231,8 @@ void JnUiNFADin277Output::writeRoomBlock(const NFADin277Output& row, IDispatch* 
         default: sectorCol = col(L'H'); break;
         }
         if (calculationType == 1) {
-            number(sheet, Xl::cell(sectorCol, r), entry.area);
-            s += entry.area;
+            // The room's sum adds its rows as they are printed.
+            s += number(sheet, Xl::cell(sectorCol, r), entry.area);
             Xl::putText(sheet, Xl::cell(classCol, r), entry.heightClass);
             number(sheet, Xl::cell(totalCol, r), entry.area);
             addHeight(r);
@@ -241,8 +244,7 @@ void JnUiNFADin277Output::writeRoomBlock(const NFADin277Output& row, IDispatch* 
                 const SubAreaDissection& shape = entry.dissections[k];
                 Xl::putText(sheet, Xl::cell(col(L'F'), r), shape.number + L".");
                 Xl::putText(sheet, Xl::cell(col(L'G'), r), shape.formula);
-                number(sheet, Xl::cell(sectorCol, r), shape.area);
-                s += shape.area;
+                s += number(sheet, Xl::cell(sectorCol, r), shape.area);
                 Xl::putText(sheet, Xl::cell(classCol, r), entry.heightClass);
                 number(sheet, Xl::cell(totalCol, r), shape.area);
                 addHeight(r);
@@ -262,7 +264,7 @@ void JnUiNFADin277Output::writeRoomBlock(const NFADin277Output& row, IDispatch* 
             CString percent;
             (void)QzUiUtils::round(m_lengthPrecision, row.propReduction, percent, true);
             Xl::putText(sheet, Xl::cell(subCol, r), zeva::areas::text(8015) + L" " + percent + L"%");
-            const double a = -(row.propReduction * s) / 100.0;
+            const double a = shown(-(row.propReduction * s) / 100.0);
             number(sheet, Xl::cell(sectorCol, r), a);
             number(sheet, Xl::cell(totalCol, r), a);
             s += a;
@@ -321,15 +323,19 @@ void JnUiNFADin277Output::writeSummary(const QzArray<NFADin277Output>& rows, con
         edition2016 ? std::vector<Sector>{{L'R', col(L'H')}, {L'S', col(L'I')}}
                     : std::vector<Sector>{{L'a', col(L'H')}, {L'b', col(L'I')}, {L'c', col(L'J')}};
 
+    // The summary adds the rooms' rows as they are printed, each line and total its printed parts.
+    const Shown shownArea = [this](double value) { return shown(value); };
     const auto sumOf = [&](const CString& group, wchar_t sector, const CString* heightClass) {
         double sum = 0.0;
         if (first) {
-            if (heightClass != nullptr) sumOfUsageAndHeightClass(rows, *heightClass, group, sector, areaSource, sum);
-            else sumOfUsage(rows, group, sector, areaSource, sum);
+            if (heightClass != nullptr)
+                sumOfUsageAndHeightClass(rows, *heightClass, group, sector, areaSource, sum, shownArea);
+            else sumOfUsage(rows, group, sector, areaSource, sum, shownArea);
         } else {
             if (heightClass != nullptr)
-                sumOfDivisionAndHeightClass(rows, *heightClass, group, sector, areaSource, collectionType, sum);
-            else sumOfDivision(rows, group, sector, areaSource, collectionType, sum);
+                sumOfDivisionAndHeightClass(rows, *heightClass, group, sector, areaSource, collectionType, sum,
+                                            shownArea);
+            else sumOfDivision(rows, group, sector, areaSource, collectionType, sum, shownArea);
         }
         return sum;
     };
@@ -346,8 +352,7 @@ void JnUiNFADin277Output::writeSummary(const QzArray<NFADin277Output>& rows, con
             double line = 0.0;
             for (const Sector& sector : sectors) {
                 const double v = sumOf(groups[g], sector.letter, &heightClass);
-                number(sheet, Xl::cell(sector.column, r), v);
-                line += v;
+                line += number(sheet, Xl::cell(sector.column, r), v);
             }
             number(sheet, Xl::cell(totalCol, r), line);
             ++r;
@@ -365,8 +370,8 @@ void JnUiNFADin277Output::writeSummary(const QzArray<NFADin277Output>& rows, con
         Xl::putText(sheet, Xl::cell(L'D', r), groups[g] + L":");
         double line = 0.0;
         for (size_t k = 0; k < sectors.size(); ++k) {
-            const double v = sumOf(groups[g], sectors[k].letter, nullptr);
-            number(sheet, Xl::cell(sectors[k].column, r), v);
+            const double v =
+                number(sheet, Xl::cell(sectors[k].column, r), sumOf(groups[g], sectors[k].letter, nullptr));
             running[k] += v;
             line += v;
         }
@@ -377,8 +382,7 @@ void JnUiNFADin277Output::writeSummary(const QzArray<NFADin277Output>& rows, con
     Xl::putText(sheet, Xl::cell(L'D', r), zeva::areas::text(first ? 8012 : (edition2016 ? 8076 : 8019)));
     double total = 0.0;
     for (size_t k = 0; k < sectors.size(); ++k) {
-        number(sheet, Xl::cell(sectors[k].column, r), running[k]);
-        total += running[k];
+        total += number(sheet, Xl::cell(sectors[k].column, r), running[k]);
     }
     number(sheet, Xl::cell(totalCol, r), total);
     ++r;

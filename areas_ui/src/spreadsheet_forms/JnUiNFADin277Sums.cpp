@@ -32,7 +32,8 @@ void nfaAddUnique(QzArray<CString>& list, const CString& text) {
 // The reduced area of the matching rows; `heightClass` null counts every entry.
 template <typename KeyOf>
 double nfaSum(const QzArray<NFADin277Output>& rows, const CString& key, wchar_t sector, bool areaSource,
-              const CString* heightClass, KeyOf keyOf) {
+              const CString* heightClass, KeyOf keyOf, const JnUiNFADin277Output::Shown& shownOf) {
+    const auto shown = [&](double value) { return shownOf ? shownOf(value) : value; };
     double sum = 0.0;
     for (INT_PTR r = 0; r < rows.GetSize(); ++r) {
         const NFADin277Output& row = rows[r];
@@ -42,12 +43,12 @@ double nfaSum(const QzArray<NFADin277Output>& rows, const CString& key, wchar_t 
             const SubArea& entry = row.subAreas[s];
             if (heightClass != nullptr && entry.heightClass != *heightClass) continue;
             if (areaSource) {
-                rowSum += entry.area;
+                rowSum += shown(entry.area);
             } else {
-                for (INT_PTR d = 0; d < entry.dissections.GetSize(); ++d) rowSum += entry.dissections[d].area;
+                for (INT_PTR d = 0; d < entry.dissections.GetSize(); ++d) rowSum += shown(entry.dissections[d].area);
             }
         }
-        if (std::fabs(row.propReduction) > 1e-6) rowSum += rowSum * row.propReduction / -100.0;
+        if (std::fabs(row.propReduction) > 1e-6) rowSum += shown(rowSum * row.propReduction / -100.0);
         sum += rowSum;
     }
     return sum;
@@ -104,28 +105,33 @@ void JnUiNFADin277Output::divisionsByHeightClass(const QzArray<NFADin277Output>&
 }
 
 void JnUiNFADin277Output::sumOfUsageAndHeightClass(const QzArray<NFADin277Output>& rows, const CString& heightClass,
-                                                   const CString& usage, wchar_t sector, bool areaSource, double& sum) {
-    sum = nfaSum(rows, usage, sector, areaSource, &heightClass,
-                 [](const NFADin277Output& row) -> const CString& { return row.usageType; });
+                                                   const CString& usage, wchar_t sector, bool areaSource, double& sum,
+                                                   const Shown& shown) {
+    sum = nfaSum(
+        rows, usage, sector, areaSource, &heightClass,
+        [](const NFADin277Output& row) -> const CString& { return row.usageType; }, shown);
 }
 
 void JnUiNFADin277Output::sumOfUsage(const QzArray<NFADin277Output>& rows, const CString& usage, wchar_t sector,
-                                     bool areaSource, double& sum) {
-    sum = nfaSum(rows, usage, sector, areaSource, nullptr,
-                 [](const NFADin277Output& row) -> const CString& { return row.usageType; });
+                                     bool areaSource, double& sum, const Shown& shown) {
+    sum = nfaSum(
+        rows, usage, sector, areaSource, nullptr,
+        [](const NFADin277Output& row) -> const CString& { return row.usageType; }, shown);
 }
 
 void JnUiNFADin277Output::sumOfDivisionAndHeightClass(const QzArray<NFADin277Output>& rows, const CString& heightClass,
                                                       const CString& division, wchar_t sector, bool areaSource,
-                                                      int collectionType, double& sum) {
+                                                      int collectionType, double& sum, const Shown& shown) {
     sum = nfaSum(
         rows, division, sector, areaSource, &heightClass,
-        [collectionType](const NFADin277Output& row) -> const CString& { return nfaDivisionKey(row, collectionType); });
+        [collectionType](const NFADin277Output& row) -> const CString& { return nfaDivisionKey(row, collectionType); },
+        shown);
 }
 
 void JnUiNFADin277Output::sumOfDivision(const QzArray<NFADin277Output>& rows, const CString& division, wchar_t sector,
-                                        bool areaSource, int collectionType, double& sum) {
+                                        bool areaSource, int collectionType, double& sum, const Shown& shown) {
     sum = nfaSum(
         rows, division, sector, areaSource, nullptr,
-        [collectionType](const NFADin277Output& row) -> const CString& { return nfaDivisionKey(row, collectionType); });
+        [collectionType](const NFADin277Output& row) -> const CString& { return nfaDivisionKey(row, collectionType); },
+        shown);
 }

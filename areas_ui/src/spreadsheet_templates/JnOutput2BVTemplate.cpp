@@ -151,7 +151,8 @@ double JnOutput2BVTemplate::writeTypeLines(IDispatch* sheet, const QzArray<RoomT
         CString count;
         count.Format(L"(%d ", static_cast<int>(totals[i].count));
         Xl::putText(sheet, cell2BV(5, row), count + text(kText2BVRooms) + L")");
-        sum += totals[i].area;
+        // Each sum adds its lines as they are printed.
+        sum += shownCellNumber(totals[i].area, p.area, p.rounding);
     }
     return sum;
 }
@@ -311,7 +312,7 @@ void JnOutput2BVTemplate::writeGroupFooter(KvDbDatabase* db, IDispatch* sheet, Z
     const int label = m_lastColumn - 1;
     if (!summary && group != nullptr && onSecondSheet(sheet)) {
         const double living = group->livingArea() * areaFactorOf(db);
-        const double reduction = living - sum;
+        const double reduction = shownCellNumber(living - sum, p.area, p.rounding);
         frameRange(sheet, label, row, m_lastColumn, row + 1);
         Xl::putText(sheet, cell2BV(label, row), text(kText2BVSubtotal));
         setExcelCellNumber(sheet, cell2BV(m_lastColumn, row), sum, p.area, p.rounding);
@@ -384,7 +385,8 @@ double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, Z
                 setExcelCellNumber(sheet, cell2BV(m_lastColumn, row), b, p.area, p.rounding);
                 frameRange(sheet, c + 1, row, c + 2, row);
                 frameRange(sheet, m_lastColumn, row, m_lastColumn, row);
-                sum += b;
+                // The room's sum adds its rows as they are printed.
+                sum += shownCellNumber(b, p.area, p.rounding);
             }
             // The entry's last shape row is the current one (an entry without
             // shapes thus takes no row: the next entry's name replaces its own).
@@ -397,7 +399,7 @@ double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, Z
             if (e.noArea()) b = 0.0;
             setExcelCellNumber(sheet, cell2BV(m_lastColumn, row), b, p.area, p.rounding);
             frameRange(sheet, m_lastColumn, row, m_lastColumn, row);
-            sum += b;
+            sum += shownCellNumber(b, p.area, p.rounding);
         }
         frameRange(sheet, c, first, c, row);
         ++n;
@@ -407,7 +409,7 @@ double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, Z
     double total = sum;
     const double prop = room->propReduction();
     if (!room->isFixedReduction() && std::fabs(prop) > 1e-6) {
-        const double d = room->livingArea() * areaFactor - sum;
+        const double d = shownCellNumber(room->livingArea() * areaFactor - sum, p.area, p.rounding);
         if (std::fabs(d) > 1e-5 && onFirstSheet(sheet)) {
             frameRange(sheet, c, row, m_lastColumn, row + 1);
             Xl::putText(sheet, cell2BV(c, row), text(kText2BVSubtotal));
@@ -426,5 +428,5 @@ double JnOutput2BVTemplate::writeRoomAreas(KvDbDatabase* db, IDispatch* sheet, Z
     Xl::putText(sheet, cell2BV(c, row), text(kText2BVRoomTotal));
     setExcelCellNumber(sheet, cell2BV(m_lastColumn, row), total, p.area, p.rounding);
     row += 1;
-    return total;
+    return shownCellNumber(total, p.area, p.rounding);
 }

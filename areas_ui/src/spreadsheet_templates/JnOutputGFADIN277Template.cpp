@@ -36,6 +36,8 @@ void writeArea(IDispatch* sheet, const CString& address, double value, const Num
     setExcelCellNumber(sheet, address, value, n.area, n.rounding);
 }
 
+double shownArea(double value, const Numbers& n) { return shownCellNumber(value, n.area, n.rounding); }
+
 } // namespace gfa
 
 namespace {

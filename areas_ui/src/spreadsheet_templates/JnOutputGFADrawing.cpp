@@ -181,7 +181,8 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
         const CString total = at(gfa::Scheme::column1(scheme.totalIndex(kind)), r);
         gfa::writeArea(sheet1, total, value, n);
         gfa::align(sheet1, total, JnXl::kAlignRight);
-        sums.v[kind][category >= 0 ? category : 3] += value;
+        // The story's sums add the rows as they are printed.
+        sums.v[kind][category >= 0 ? category : 3] += gfa::shownArea(value, n);
     };
 
     for (const std::wstring& story : kept) {
@@ -270,7 +271,7 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
             const CString b = at(L'B', row1), c = at(L'C', row1);
             CString formula;
             auto derived = [&](int kind, double value) {
-                sums.v[kind][0] = value;
+                sums.v[kind][0] = gfa::shownArea(value, n);
                 sums.v[kind][1] = sums.v[kind][2] = sums.v[kind][3] = 0.0;
                 gfa::writeArea(sheet1, at(gfa::Scheme::column1(scheme.index(kind, 0)), row1), value, n);
                 gfa::writeArea(sheet1, at(gfa::Scheme::column1(scheme.totalIndex(kind)), row1), value, n);

@@ -49,5 +49,7 @@ inline CString span(wchar_t c1, int r1, wchar_t c2, int r2) { return Xl::range(c
 void align(IDispatch* sheet, const CString& address, short alignment);
 void edge(IDispatch* sheet, const CString& address, int border, short style);
 void writeArea(IDispatch* sheet, const CString& address, double value, const Numbers& n);
+/// An area as `writeArea` prints it: the form's sums add these.
+double shownArea(double value, const Numbers& n);
 
 } // namespace gfa

@@ -124,6 +124,8 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
     auto number = [&](double value, int column, int r) {
         setExcelCellNumber(sheet, cellAddress(column, r), value, p.area, p.rounding);
     };
+    // The room's sums add its rows as they are printed.
+    auto shown = [&](double value) { return shownCellNumber(value, p.area, p.rounding); };
     for (INT_PTR k = 0; k < entries.GetSize(); ++k) {
         JnOutputRooms::Entry& e = entries[k];
         if (JnOutputRooms::isDropped(e, k, *room, squared, filter)) continue;
@@ -154,7 +156,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                 number(weighted, c.weighted.value, row);
                 frameRange(sheet, c.weighted.number, row, c.weighted.label, row);
                 frameRange(sheet, c.weighted.value, row, c.weighted.value, row);
-                weightedSum += weighted;
+                weightedSum += shown(weighted);
                 if (e.factor == 100 || isSingleCharacter(sign, L'+') || k == 0) {
                     for (const tabcol::Block* b : {fixedMode ? nullptr : &c.unreduced, &c.floor}) {
                         if (b == nullptr) continue;
@@ -164,8 +166,8 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                         frameRange(sheet, b->number, row, b->label, row);
                         frameRange(sheet, b->value, row, b->value, row);
                     }
-                    if (!fixedMode) unreducedSum += v;
-                    floorSum += v;
+                    if (!fixedMode) unreducedSum += shown(v);
+                    floorSum += shown(v);
                 } else {
                     frameRange(sheet, c.unreduced.number, row, c.unreduced.value, row);
                 }
@@ -187,7 +189,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                     number(v, c.unreduced.value, r2);
                     frameRange(sheet, c.unreduced.number, r2, c.unreduced.label, r2);
                     frameRange(sheet, c.unreduced.value, r2, c.unreduced.value, r2);
-                    unreducedSum += v;
+                    unreducedSum += shown(v);
                 }
                 row = std::max(row, r2);
             }
@@ -201,7 +203,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                 number(floor, c.floor.value, row);
                 setCellBorders(sheet, c.floor.value, row);
                 setCellBorders(sheet, c.floor.label, row);
-                floorSum += floor;
+                floorSum += shown(floor);
             }
             const double w = e.factor / 100.0;
             if (w != 0.0) weighted = entryArea * w;
@@ -209,7 +211,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
             number(weighted, c.weighted.value, row);
             setCellBorders(sheet, c.weighted.value, row);
             setCellBorders(sheet, c.weighted.label, row);
-            weightedSum += weighted;
+            weightedSum += shown(weighted);
             if (!counts) {
                 frameRange(sheet, c.unreduced.label, row, c.unreduced.value, row);
             } else {
@@ -220,7 +222,7 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
                 number(unreducedValue, c.unreduced.value, row);
                 frameRange(sheet, c.unreduced.label, row, c.unreduced.value, row);
                 frameRange(sheet, c.unreduced.value, row, c.unreduced.value, row);
-                unreducedSum += unreducedValue;
+                unreducedSum += shown(unreducedValue);
             }
             row += 1;
         }
@@ -235,8 +237,8 @@ JnOutputTabColTemplate::Totals JnOutputTabColTemplate::writeRoomAreaRows(KvDbDat
         double areaReduction = base * room->propReduction() / -100.0;
         if (isFirstSheet(sheet) && (std::fabs(livingReduction) > 1e-5 || std::fabs(areaReduction) > 1e-5)) {
             // The room keeps its areas in drawing units, the sums are converted.
-            livingReduction = room->livingArea() * squared - weightedSum;
-            areaReduction = room->area() * squared - floorSum;
+            livingReduction = shown(room->livingArea() * squared - weightedSum);
+            areaReduction = shown(room->area() * squared - floorSum);
             CString percent;
             (void)QzUiUtils::round(p.length, room->propReduction(), percent, true);
             const CString reduction =

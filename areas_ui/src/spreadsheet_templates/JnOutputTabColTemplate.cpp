@@ -247,7 +247,13 @@ void JnOutputTabColTemplate::writeGroupFooter(KvDbDatabase* db, IDispatch* sheet
         const Factor f = unitsOf(db);
         const double squared = f.convert ? f.length * f.length : 1.0;
         const double groupArea = group->area() * squared, groupLiving = group->livingArea() * squared;
-        const double areaReduction = groupArea - sum.area, livingReduction = groupLiving - sum.weightedArea;
+        // The reductions are printed as the rest to the group's areas; the totals add the two
+        // printed figures above them.
+        const auto shown = [&](double value) { return shownCellNumber(value, p.area, p.rounding); };
+        sum.area = shown(sum.area);
+        sum.weightedArea = shown(sum.weightedArea);
+        const double areaReduction = shown(groupArea - sum.area),
+                     livingReduction = shown(groupLiving - sum.weightedArea);
         frameRange(sheet, tabcol::kColEntry, row, c.last, row + 1);
         CString percent;
         (void)QzUiUtils::round(p.length, group->globalReduction(), percent, true);
@@ -262,10 +268,10 @@ void JnOutputTabColTemplate::writeGroupFooter(KvDbDatabase* db, IDispatch* sheet
         setExcelCellNumber(sheet, cellAddress(c.weighted.value, row), sum.weightedArea, p.area, p.rounding);
         writeText(sheet, c.weighted.label, row + 1, reduction);
         setExcelCellNumber(sheet, cellAddress(c.weighted.value, row + 1), livingReduction, p.area, p.rounding);
-        sum.area = groupArea;
-        sum.weightedArea = groupLiving;
-        m_secondSheetArea += groupArea;
-        m_secondSheetLivingArea += groupLiving;
+        sum.area += areaReduction;
+        sum.weightedArea += livingReduction;
+        m_secondSheetArea += sum.area;
+        m_secondSheetLivingArea += sum.weightedArea;
         row += 2;
     }
     if (group != nullptr) {

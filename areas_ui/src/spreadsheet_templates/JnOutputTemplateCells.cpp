@@ -10,6 +10,7 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiRoomShape.h"
 #include "ZevaBaseDb/QzDbTmpFileManager.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "kvbase/transcript.h"
@@ -28,15 +29,31 @@ JnXl::Ref rangeOf(IDispatch* sheet, const CString& address) { return JnUiExcelAu
 
 } // namespace
 
-long setExcelCellNumber(IDispatch* sheet, const CString& cell, double value, double precision, short roundingType) {
-    double written = QzUiUtils::storedNumber(value);
-    double decimals = precision;
-    // Without area rounding the cell holds the value itself and its pattern shows the precision,
-    // so that the spreadsheet's own sums of the cells agree with the sums written beside them
-    // (4.375 + 7 + 4.375 shown as 4.38, 7.00, 4.38 under 15.75). With area rounding on, the cell
-    // holds the value rounded to its step, shown with the step's decimals.
+namespace {
+
+// The value a number cell holds and the decimals its pattern shows.
+double templateCellValue(double value, double precision, short roundingType, double& decimals) {
+    double written = value;
+    decimals = precision;
     if (roundingType > 0)
         JnUiAreasDialogManager::instance().roundArea(roundingType, precision, value, written, &decimals);
+    // The cell holds what it shows: a spreadsheet's own sum of the cells is then the sum of
+    // the printed figures, and so is the sum the form writes (4.375 + 7 + 4.375 shown as
+    // 4.38, 7.00 and 4.38 over 15.76).
+    const int shown = decimals < 0 ? 0 : decimals > 9 ? 9 : static_cast<int>(decimals + 0.5);
+    return QzDbUtils::shownValue(written, shown);
+}
+
+} // namespace
+
+double shownCellNumber(double value, double precision, short roundingType) {
+    double decimals = precision;
+    return templateCellValue(value, precision, roundingType, decimals);
+}
+
+long setExcelCellNumber(IDispatch* sheet, const CString& cell, double value, double precision, short roundingType) {
+    double decimals = precision;
+    const double written = templateCellValue(value, precision, roundingType, decimals);
     CString pattern;
     (void)QzUiUtils::formatPattern(decimals, pattern);
     JnXl::Ref range = rangeOf(sheet, cell);

@@ -6,6 +6,7 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
@@ -229,6 +230,7 @@ bool JnUiXMLOutput::collectFloorAreasOfDwg(int dwgIndex, QzArray<XmlRFLData>& rf
 }
 
 void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoomData>& rooms, bool byUsage) const {
+    const auto shownArea = [this](double v) { return QzDbUtils::shownValue(v, static_cast<int>(areaPrecision_)); };
     const bool rs = collectionType_ == 2;
     auto keyOf = [byUsage](const XmlRoomData& r) -> const CString& { return byUsage ? r.usageType : r.NFADivision; };
     auto keysOf = [&](const wchar_t* height) {
@@ -251,13 +253,15 @@ void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoom
             for (INT_PTR k = 0; k < r.subAreas.GetSize(); ++k) {
                 const XmlSubArea& sub = r.subAreas[k];
                 if (height != nullptr && sub.height != height) continue;
+                // Each part as the file states it.
                 if (sumDissections_) {
-                    for (INT_PTR d = 0; d < sub.dissections.GetSize(); ++d) s += sub.dissections[d].value;
+                    for (INT_PTR d = 0; d < sub.dissections.GetSize(); ++d) s += shownArea(sub.dissections[d].value);
                 } else {
-                    s += sub.area;
+                    s += shownArea(sub.area);
                 }
             }
-            s = std::fabs(r.propReduction) > 0.000001 ? s - s * r.propReduction / 100.0 : s - r.areaReduction;
+            s = std::fabs(r.propReduction) > 0.000001 ? s - shownArea(s * r.propReduction / 100.0)
+                                                      : s - shownArea(r.areaReduction);
             total += s;
         }
         return total;
@@ -294,25 +298,29 @@ void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoom
 
 void JnUiXMLOutput::computeTotals(QzArray<XmlRoomData>& rooms, QzArray<XmlGroupData>& groups,
                                   QzArray<XmlRFLData>& rflData, QzArray<XmlGRVData>& grvData) {
+    // Each figure counts as the file states it (to its precision, half away from zero), so
+    // that every total is the sum of the stated figures it adds.
+    const auto shownArea = [this](double v) { return QzDbUtils::shownValue(v, static_cast<int>(areaPrecision_)); };
+    const auto shownLength = [this](double v) { return QzDbUtils::shownValue(v, static_cast<int>(lengthPrecision_)); };
     // 1. Each room's areas.
     for (INT_PTR i = 0; i < rooms.GetSize(); ++i) {
         XmlRoomData& r = rooms[i];
         double U = 0.0, L = 0.0;
         for (INT_PTR s = 0; s < r.subAreas.GetSize(); ++s) {
             const XmlSubArea& sub = r.subAreas[s];
-            if (sub.area >= 0.0 || sub.factor == 100) U += sub.area;
-            L += sub.area < 0.0 && sub.factor == 0 ? sub.area : sub.area * sub.factor / 100.0;
+            if (sub.area >= 0.0 || sub.factor == 100) U += shownArea(sub.area);
+            L += shownArea(sub.area < 0.0 && sub.factor == 0 ? sub.area : sub.area * sub.factor / 100.0);
         }
         if (std::fabs(r.propReduction) > 0.00001) {
-            r.areaReduction = U * r.propReduction / 100.0;
-            r.livingAreaReduction = L * r.propReduction / 100.0;
+            r.areaReduction = shownArea(U * r.propReduction / 100.0);
+            r.livingAreaReduction = shownArea(L * r.propReduction / 100.0);
         }
         r.unfinishedAreaTotal = XmlTotalSectors{L"Unfinished Area", U, U, 0.0};
         r.realAreaTotal = XmlTotalSectors{L"Real Area", U, U - r.areaReduction, r.areaReduction};
         r.livingAreaTotal = XmlTotalSectors{L"Living Area", L, L - r.livingAreaReduction, r.livingAreaReduction};
     }
-    auto addRoom = [](XmlTotalAreas& t, const XmlRoomData& room) {
-        t.perimeter += room.perimeter;
+    auto addRoom = [&shownLength](XmlTotalAreas& t, const XmlRoomData& room) {
+        t.perimeter += shownLength(room.perimeter);
         t.livingArea += room.livingAreaTotal;
         t.realArea += room.realAreaTotal;
         t.unfinishedArea += room.unfinishedAreaTotal;
@@ -337,10 +345,10 @@ void JnUiXMLOutput::computeTotals(QzArray<XmlRoomData>& rooms, QzArray<XmlGroupD
         }
         G.totals = T;
         if (G.isGlobalReduction) {
-            G.totals.realArea.b = G.area;
-            G.totals.realArea.c = T.realArea.a - G.area;
-            G.totals.livingArea.b = G.livingArea;
-            G.totals.livingArea.c = T.livingArea.a - G.livingArea;
+            G.totals.realArea.b = shownArea(G.area);
+            G.totals.realArea.c = T.realArea.a - G.totals.realArea.b;
+            G.totals.livingArea.b = shownArea(G.livingArea);
+            G.totals.livingArea.c = T.livingArea.a - G.totals.livingArea.b;
             addTotals(globalReductionTotals_, G.totals);
         } else {
             addTotals(roomTotals_, G.totals);

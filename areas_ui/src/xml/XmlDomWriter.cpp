@@ -121,8 +121,10 @@ void setAttrDouble(IXMLDOMNode* node, const wchar_t* name, double value) {
 }
 
 void setAttrDouble(IXMLDOMNode* node, const wchar_t* name, double value, double decimals) {
+    // The one rule of every shown figure: half away from zero.
     double rounded = value;
-    (void)QzDbUtils::round(decimals, value, rounded);
+    if (decimals >= 0.0 && decimals <= 9.0) rounded = QzDbUtils::shownValue(value, static_cast<int>(decimals));
+    else (void)QzDbUtils::round(decimals, value, rounded);
     setAttrDouble(node, name, rounded);
 }
 

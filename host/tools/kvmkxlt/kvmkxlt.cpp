@@ -89,8 +89,8 @@ private:
         return it->second;
     }
 
-    // "print": {"area": "A:L", "landscape": true, "pagesWide": 1, "pagesTall": 0, "paper": "A4"}; a page count
-    // scales the sheet to that many pages (0 tall: as many as its rows need).
+    // "print": {"area": "A:L", "landscape": true, "pagesWide": 1, "pagesTall": 0, "paper": "A4", "titleRows": "1:7"};
+    // a page count scales the sheet to that many pages (0 tall: as many as its rows need).
     void printSetup(IDispatch* sheet, const nlohmann::json& p) const {
         _variant_t page = call(sheet, L"PageSetup", DISPATCH_PROPERTYGET);
         if (p.contains("area"))
@@ -103,6 +103,10 @@ private:
                 throw Failure{"unknown paper " + p.at("paper").get<std::string>()};
             call(page.pdispVal, L"PaperSize", DISPATCH_PROPERTYPUT, {_variant_t(9L)});
         }
+        // "titleRows": "1:7", the header printed at the top of every page.
+        if (p.contains("titleRows"))
+            call(page.pdispVal, L"PrintTitleRows", DISPATCH_PROPERTYPUT,
+                 {_variant_t(kv::fromUtf8(p.at("titleRows").get<std::string>()).c_str())});
         if (p.contains("pagesWide") || p.contains("pagesTall")) {
             call(page.pdispVal, L"Zoom", DISPATCH_PROPERTYPUT, {_variant_t(false)});
             call(page.pdispVal, L"FitToPagesWide", DISPATCH_PROPERTYPUT, {_variant_t(p.value("pagesWide", 1L))});
@@ -149,6 +153,8 @@ private:
                 if (v == 0) throw Failure{"unknown alignment " + a};
                 call(d, L"HorizontalAlignment", DISPATCH_PROPERTYPUT, {_variant_t(v, VT_I2)});
             }
+            // "wrap": true, a long text of the range wraps within its column.
+            if (c.value("wrap", false)) call(d, L"WrapText", DISPATCH_PROPERTYPUT, {_variant_t(true)});
             if (c.contains("border")) {
                 const long w = weight(c.at("border").get<std::string>());
                 _variant_t borders = call(d, L"Borders", DISPATCH_PROPERTYGET);

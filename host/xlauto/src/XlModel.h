@@ -87,6 +87,13 @@ struct Cell {
     bool blank() const; // no content and no formatting at all
 };
 
+// The style key of a cell whose text wraps within its column's width.
+inline const std::wstring kWrapTextStyle = L"Range.WrapText";
+inline bool wrapsText(const Cell& c) {
+    const auto it = c.styles.find(kWrapTextStyle);
+    return it != c.styles.end() && it->second.number != 0.0;
+}
+
 // Inclusive, 1-based.
 struct Rect {
     int r1 = 1, c1 = 1, r2 = 1, c2 = 1;
@@ -152,9 +159,12 @@ struct PageSetup {
     bool fitToPages = false; // false: printed at 100 %
     int pagesWide = 1, pagesTall = 1;
     int paperSize = 0; // the spreadsheet's paper code (9 A4, 1 Letter); 0: the printer's default
+    // The rows printed at the top of every page (the form's header); 0: none.
+    int titleRow1 = 0, titleRow2 = 0;
     bool operator==(const PageSetup& o) const {
         return hasPrintArea == o.hasPrintArea && (!hasPrintArea || printArea == o.printArea) &&
-               landscape == o.landscape && fitToPages == o.fitToPages && paperSize == o.paperSize &&
+               titleRow1 == o.titleRow1 && titleRow2 == o.titleRow2 && landscape == o.landscape &&
+               fitToPages == o.fitToPages && paperSize == o.paperSize &&
                (!fitToPages || (pagesWide == o.pagesWide && pagesTall == o.pagesTall));
     }
 };

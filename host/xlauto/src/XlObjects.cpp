@@ -391,7 +391,8 @@ protected:
                                               {L"Zoom", disp::Zoom},
                                               {L"FitToPagesWide", disp::FitToPagesWide},
                                               {L"FitToPagesTall", disp::FitToPagesTall},
-                                              {L"PaperSize", disp::PaperSize}};
+                                              {L"PaperSize", disp::PaperSize},
+                                              {L"PrintTitleRows", disp::PrintTitleRows}};
         return m;
     }
 
@@ -407,6 +408,34 @@ protected:
                 if (page.hasPrintArea) page.printArea = parseAddress(address);
             } else {
                 result = _variant_t(page.hasPrintArea ? absoluteName(page.printArea).c_str() : L"");
+            }
+            return true;
+        case disp::PrintTitleRows:
+            // "$1:$7" (or "1:7", "$3"): whole rows; an empty text prints no titles.
+            if (c.put()) {
+                std::wstring rows = c.textValue();
+                rows.erase(std::remove(rows.begin(), rows.end(), L'$'), rows.end());
+                if (rows.empty()) {
+                    page.titleRow1 = page.titleRow2 = 0;
+                } else {
+                    const size_t colon = rows.find(L':');
+                    const std::wstring first = rows.substr(0, colon);
+                    const std::wstring last = colon == std::wstring::npos ? first : rows.substr(colon + 1);
+                    const auto row = [](const std::wstring& t) {
+                        if (t.empty() || t.size() > 7 || t.find_first_not_of(L"0123456789") != std::wstring::npos)
+                            return 0L;
+                        return std::wcstol(t.c_str(), nullptr, 10);
+                    };
+                    const long r1 = row(first), r2 = row(last);
+                    if (r1 < 1 || r2 < r1 || r2 > kMaxRows) raise(L"The print titles are whole rows, as \"$1:$7\".");
+                    page.titleRow1 = static_cast<int>(r1);
+                    page.titleRow2 = static_cast<int>(r2);
+                }
+            } else if (page.titleRow1 == 0) {
+                result = _variant_t(L"");
+            } else {
+                result = _variant_t(
+                    (L"$" + std::to_wstring(page.titleRow1) + L":$" + std::to_wstring(page.titleRow2)).c_str());
             }
             return true;
         case disp::PaperSize:

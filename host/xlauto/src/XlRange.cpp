@@ -306,6 +306,7 @@ const std::vector<StyleMember>& styleMembers() {
         {kRangeStyle, L"Orientation", disp::Orientation, CellValue::Number, true, -4128, L""},
         {kRangeStyle, L"UseStandardWidth", disp::UseStandardWidth, CellValue::Bool, false, 1, L""},
         {kRangeStyle, L"VerticalAlignment", disp::VerticalAlignment, CellValue::Number, true, -4107, L""},
+        {kRangeStyle, L"WrapText", disp::WrapText, CellValue::Bool, false, 0, L""},
         {kInteriorStyle, L"ColorIndex", disp::ColorIndex, CellValue::Number, true, -4142, L""},
         {kInteriorStyle, L"PatternColorIndex", disp::PatternColorIndex, CellValue::Number, true, -4105, L""},
         {kInteriorStyle, L"Color", disp::Color, CellValue::Number, false, 16777215, L""},
@@ -481,7 +482,8 @@ protected:
                                               {L"ShrinkToFit", disp::ShrinkToFit},
                                               {L"Orientation", disp::Orientation},
                                               {L"UseStandardWidth", disp::UseStandardWidth},
-                                              {L"VerticalAlignment", disp::VerticalAlignment}};
+                                              {L"VerticalAlignment", disp::VerticalAlignment},
+                                              {L"WrapText", disp::WrapText}};
         return m;
     }
 
@@ -573,7 +575,8 @@ protected:
         case disp::ShrinkToFit:
         case disp::Orientation:
         case disp::UseStandardWidth:
-        case disp::VerticalAlignment: return styleCall(s, r, kRangeStyle, id, c, result);
+        case disp::VerticalAlignment:
+        case disp::WrapText: return styleCall(s, r, kRangeStyle, id, c, result);
         case disp::BorderAround: {
             // LineStyle, Weight, ColorIndex, Color: the outer edges of the range;
             // the colour is not kept.

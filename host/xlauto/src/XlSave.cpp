@@ -2,6 +2,7 @@
 #include <minizip/zip.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -35,11 +36,12 @@ class Formats {
 public:
     explicit Formats(lxw_workbook* book) : mBook(book) {}
     lxw_format* of(const Cell& c) {
+        const bool wrap = wrapsText(c);
         const auto key =
             std::make_tuple(c.format, c.bold, c.align, borderStyle(c.edges[kLeft]), borderStyle(c.edges[kTop]),
-                            borderStyle(c.edges[kBottom]), borderStyle(c.edges[kRight]));
+                            borderStyle(c.edges[kBottom]), borderStyle(c.edges[kRight]), wrap);
         if (std::get<0>(key).empty() && !c.bold && c.align == kAlignGeneral && std::get<3>(key) == 0 &&
-            std::get<4>(key) == 0 && std::get<5>(key) == 0 && std::get<6>(key) == 0)
+            std::get<4>(key) == 0 && std::get<5>(key) == 0 && std::get<6>(key) == 0 && !wrap)
             return nullptr;
         auto it = mFormats.find(key);
         if (it != mFormats.end()) return it->second;
@@ -53,14 +55,72 @@ public:
         format_set_top(f, std::get<4>(key));
         format_set_bottom(f, std::get<5>(key));
         format_set_right(f, std::get<6>(key));
+        if (wrap) {
+            format_set_text_wrap(f);
+            format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+        }
         mFormats[key] = f;
         return f;
     }
 
 private:
     lxw_workbook* mBook;
-    std::map<std::tuple<std::wstring, bool, short, uint8_t, uint8_t, uint8_t, uint8_t>, lxw_format*> mFormats;
+    std::map<std::tuple<std::wstring, bool, short, uint8_t, uint8_t, uint8_t, uint8_t, bool>, lxw_format*> mFormats;
 };
+
+// The lines a wrapped text takes in a column of `width` characters: broken at blanks and at
+// line feeds, a word longer than the width on lines of its own. A character is counted one and
+// a half digits wide, so that the lines a spreadsheet program breaks the text into, in any of
+// the fonts it may print with, fit the height the row gets.
+int wrappedLines(const std::wstring& text, double width) {
+    const double room = std::max(1.0, width / 1.5);
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(L'\n', start), text.size());
+        double line = 0.0;
+        int count = 1;
+        size_t at = start;
+        while (at < end) {
+            const size_t blank = std::min(text.find(L' ', at), end);
+            const double word = static_cast<double>(blank - at);
+            if (line > 0.0 && line + 1.0 + word > room) {
+                ++count;
+                line = 0.0;
+            }
+            line += (line > 0.0 ? 1.0 : 0.0) + word;
+            while (line > room) {
+                ++count;
+                line -= room;
+            }
+            at = blank + 1;
+        }
+        lines += count;
+        start = end + 1;
+    }
+    return std::max(1, lines);
+}
+
+// The height of each row without one of its own that holds a wrapped text longer than its
+// column: as many lines of the default height as the text takes.
+std::map<int, double> wrappedRowHeights(const Sheet& s) {
+    std::map<int, double> heights;
+    for (const auto& [key, c] : s.cells) {
+        if (!wrapsText(c) || c.value.kind != CellValue::Text || s.rowHeights.find(key.first) != s.rowHeights.end())
+            continue;
+        double width = 0.0;
+        int last = key.second;
+        for (const Rect& m : s.merges)
+            if (m.r1 == key.first && m.c1 == key.second) last = m.c2;
+        for (int col = key.second; col <= last; ++col) {
+            const auto w = s.columnWidths.find(col);
+            width += w != s.columnWidths.end() ? w->second : kDefaultColumnWidth;
+        }
+        const int lines = wrappedLines(c.value.text, width);
+        if (lines > 1) heights[key.first] = std::max(heights[key.first], lines * kDefaultRowHeight);
+    }
+    return heights;
+}
 
 void check(lxw_error e, const std::wstring& what) {
     if (e != LXW_NO_ERROR) raise(what + L": " + kv::fromUtf8(lxw_strerror(e)));
@@ -177,6 +237,8 @@ void writeXlsx(Workbook& book, const std::string& nativePath) {
                     L"column width");
             for (const auto& [r, h] : s.rowHeights)
                 check(worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1), h, nullptr), L"row height");
+            for (const auto& [r, h] : wrappedRowHeights(s))
+                check(worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1), h, nullptr), L"row height");
             for (const Rect& m : s.merges) {
                 const Cell* first = s.find(m.r1, m.c1);
                 check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m.r1 - 1), static_cast<lxw_col_t>(m.c1 - 1),
@@ -236,6 +298,10 @@ void writeXlsx(Workbook& book, const std::string& nativePath) {
                                            static_cast<lxw_row_t>(page.printArea.r2 - 1),
                                            static_cast<lxw_col_t>(page.printArea.c2 - 1)),
                       L"print area");
+            if (page.titleRow1 > 0)
+                check(worksheet_repeat_rows(ws, static_cast<lxw_row_t>(page.titleRow1 - 1),
+                                            static_cast<lxw_row_t>(page.titleRow2 - 1)),
+                      L"print titles");
             if (page.landscape) worksheet_set_landscape(ws);
             if (page.paperSize > 0) worksheet_set_paper(ws, static_cast<uint8_t>(page.paperSize));
             if (page.fitToPages)

@@ -191,6 +191,7 @@ Edge edgeOf(xmlNodePtr side) {
 struct Style {
     std::wstring format;
     bool bold = false;
+    bool wrap = false;
     short align = kAlignGeneral;
     Edge edges[4];
 };
@@ -235,6 +236,8 @@ std::vector<Style> readStyles(Package& zip) {
         if (h == "left") s.align = kAlignLeft;
         else if (h == "right") s.align = kAlignRight;
         else if (h == "center") s.align = kAlignCenter;
+        const std::string wrap = attr(child(xf, "alignment"), "wrapText");
+        s.wrap = wrap == "1" || wrap == "true";
         styles.push_back(s);
     }
     return styles;
@@ -288,6 +291,12 @@ void readSheet(const std::string& xml, Sheet& sheet, const std::vector<std::wstr
                 cell.bold = styles[s].bold;
                 cell.align = styles[s].align;
                 for (int i = 0; i < 4; ++i) cell.edges[i] = styles[s].edges[i];
+                if (styles[s].wrap) {
+                    CellValue wrap;
+                    wrap.kind = CellValue::Bool;
+                    wrap.number = 1.0;
+                    cell.styles[kWrapTextStyle] = wrap;
+                }
             }
             const std::string t = attr(c, "t");
             xmlNodePtr v = child(c, "v");
@@ -376,15 +385,27 @@ std::shared_ptr<Workbook> readWorkbookFile(const std::string& nativePath) {
     }
     // A sheet's print area is the defined name "_xlnm.Print_Area" of its index:
     // "'Sheet'!$A:$L" or "Sheet!$A$1:$L$30"; one the model cannot hold is left out.
+    // Its print titles are "_xlnm.Print_Titles", whole rows: "Sheet!$1:$7".
     for (xmlNodePtr n : children(child(book.root(), "definedNames"), "definedName")) {
         const std::string local = attr(n, "localSheetId");
-        if (attr(n, "name") != "_xlnm.Print_Area" || local.empty()) continue;
+        const std::string name = attr(n, "name");
+        if ((name != "_xlnm.Print_Area" && name != "_xlnm.Print_Titles") || local.empty()) continue;
         const size_t index = static_cast<size_t>(std::atoi(local.c_str()));
         if (index >= out->sheets.size()) continue;
         std::wstring ref = text(n);
         const size_t bang = ref.rfind(L'!');
         if (bang != std::wstring::npos) ref = ref.substr(bang + 1);
         ref.erase(std::remove(ref.begin(), ref.end(), L'$'), ref.end());
+        if (name == "_xlnm.Print_Titles") {
+            const size_t colon = ref.find(L':');
+            const int r1 = std::atoi(kv::toUtf8(ref.substr(0, colon)).c_str());
+            const int r2 = colon == std::wstring::npos ? r1 : std::atoi(kv::toUtf8(ref.substr(colon + 1)).c_str());
+            if (r1 >= 1 && r2 >= r1 && r2 <= kMaxRows) {
+                out->sheets[index]->page.titleRow1 = r1;
+                out->sheets[index]->page.titleRow2 = r2;
+            }
+            continue;
+        }
         try {
             out->sheets[index]->page.printArea = parseAddress(ref);
             out->sheets[index]->page.hasPrintArea = true;

@@ -517,6 +517,47 @@ std::string packagePart(const std::string& path, const char* name) {
     return bytes;
 }
 
+// A text that wraps is broken at blanks into lines of its column's width, a character counted
+// one and a half digits (so 20 to a line in a column 30 digits wide), and a row without a
+// height of its own is saved as tall as its lines: "Wohnen und Essen mit" (20) / "offener Küche
+// und" (17; " Zugang" would make 24) / "Zugang zur Terrasse" (19) are three lines, 3 x 15 =
+// 45 pt. A short wrapped text, a long one that does not wrap and a row of its own height keep
+// their heights; the wrap is kept in the file and read back from it.
+TEST_F(Spreadsheet, AWrappedTextTakesTheRowsHeightOfItsLines) {
+    Obj sheet = newSheet();
+    range(sheet, L"B1").set(L"ColumnWidth", _variant_t(30.0));
+    const wchar_t* const room = L"Wohnen und Essen mit offener Küche und Zugang zur Terrasse";
+    const struct {
+        const wchar_t* cell;
+        const wchar_t* text;
+        bool wrap;
+        double height; // 0: the row keeps the default height
+    } rows[] = {{L"B2", room, true, 0}, {L"B3", L"Bad", true, 0}, {L"B4", room, false, 0}, {L"B5", room, true, 30}};
+    for (const auto& r : rows) {
+        range(sheet, r.cell).set(L"Value", _variant_t(r.text));
+        if (r.wrap) range(sheet, r.cell).set(L"WrapText", _variant_t(true));
+        if (r.height > 0) range(sheet, r.cell).set(L"RowHeight", _variant_t(r.height));
+    }
+    EXPECT_TRUE(static_cast<bool>(range(sheet, L"B2")(L"WrapText")));
+    EXPECT_FALSE(static_cast<bool>(range(sheet, L"B4")(L"WrapText")));
+    Obj book = sheet.at(L"Parent");
+    book(L"SaveAs", kCall, {_variant_t(dir.file("Wrapped.xlsx").c_str())});
+    const std::string sheetXml = packagePart(dir.native("Wrapped.xlsx"), "xl/worksheets/sheet1.xml");
+    const auto rowTag = [&](int r) {
+        const size_t at = sheetXml.find("<row r=\"" + std::to_string(r) + "\"");
+        return at == std::string::npos ? std::string() : sheetXml.substr(at, sheetXml.find('>', at) - at);
+    };
+    EXPECT_NE(rowTag(2).find("ht=\"45\" customHeight=\"1\""), std::string::npos) << rowTag(2);
+    EXPECT_EQ(rowTag(3).find("ht="), std::string::npos) << rowTag(3);
+    EXPECT_EQ(rowTag(4).find("ht="), std::string::npos) << rowTag(4);
+    EXPECT_NE(rowTag(5).find("ht=\"30\""), std::string::npos) << rowTag(5);
+    EXPECT_NE(packagePart(dir.native("Wrapped.xlsx"), "xl/styles.xml").find("wrapText=\"1\""), std::string::npos);
+    Obj again(app.at(L"Workbooks")(L"Open", kCall, {_variant_t(dir.file("Wrapped.xlsx").c_str())}));
+    Obj first = again.at(L"Sheets").at(L"Item", {_variant_t(1L)});
+    EXPECT_TRUE(static_cast<bool>(range(first, L"B2")(L"WrapText")));
+    EXPECT_FALSE(static_cast<bool>(range(first, L"B4")(L"WrapText")));
+}
+
 TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile) {
     Obj sheet = newSheet();
     Obj page = sheet.at(L"PageSetup");
@@ -531,6 +572,8 @@ TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile)
     page.set(L"FitToPagesWide", _variant_t(1L));
     page.set(L"FitToPagesTall", _variant_t(false));
     page.set(L"PaperSize", _variant_t(9L));
+    EXPECT_EQ(page.text(L"PrintTitleRows"), L"") << "no rows repeated unless set";
+    page.set(L"PrintTitleRows", _variant_t(L"1:7"));
     Obj book = sheet.at(L"Parent");
     Obj second(book.at(L"Sheets")(L"Add", kCall, {vtMissing, _variant_t(sheet.get())}));
     second.at(L"PageSetup").set(L"PrintArea", _variant_t(L"B2:D9"));
@@ -538,14 +581,21 @@ TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile)
     const struct {
         const wchar_t* member;
         _variant_t value;
-    } refused[] = {{L"Orientation", _variant_t(3L)},     {L"Zoom", _variant_t(50L)},
-                   {L"FitToPagesWide", _variant_t(-1L)}, {L"PrintArea", _variant_t(L"A0")},
-                   {L"PaperSize", _variant_t(0L)},       {L"PaperSize", _variant_t(256L)}};
+    } refused[] = {{L"Orientation", _variant_t(3L)},
+                   {L"Zoom", _variant_t(50L)},
+                   {L"FitToPagesWide", _variant_t(-1L)},
+                   {L"PrintArea", _variant_t(L"A0")},
+                   {L"PaperSize", _variant_t(0L)},
+                   {L"PaperSize", _variant_t(256L)},
+                   {L"PrintTitleRows", _variant_t(L"$0:$2")},
+                   {L"PrintTitleRows", _variant_t(L"$5:$2")},
+                   {L"PrintTitleRows", _variant_t(L"A1")}};
     for (const auto& r : refused) {
         SCOPED_TRACE(kv::toUtf8(r.member));
         EXPECT_EQ(raised([&] { page.set(r.member, r.value); }).Error(), KV_HR(0x800A03EC));
     }
     EXPECT_EQ(page.text(L"PrintArea"), L"$A:$L");
+    EXPECT_EQ(page.text(L"PrintTitleRows"), L"$1:$7");
     EXPECT_EQ(static_cast<long>(page(L"Orientation")), 2L);
     EXPECT_FALSE(static_cast<bool>(page(L"Zoom")));
     EXPECT_EQ(static_cast<long>(page(L"FitToPagesWide")), 1L);
@@ -556,6 +606,10 @@ TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile)
     const std::string workbookXml = packagePart(dir.native("Paged.xlsx"), "xl/workbook.xml");
     EXPECT_NE(workbookXml.find("<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Sheet1!$A:$L</definedName>"),
               std::string::npos)
+        << workbookXml;
+    EXPECT_NE(
+        workbookXml.find("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">Sheet1!$1:$7</definedName>"),
+        std::string::npos)
         << workbookXml;
     const std::string sheetXml = packagePart(dir.native("Paged.xlsx"), "xl/worksheets/sheet1.xml");
     EXPECT_NE(sheetXml.find("<pageSetUpPr fitToPage=\"1\"/>"), std::string::npos) << sheetXml;
@@ -576,6 +630,7 @@ TEST_F(Spreadsheet, PageSetupPrintsItsAreaFittedToPagesAndKeepsItThroughTheFile)
         EXPECT_EQ(static_cast<long>(p(L"FitToPagesWide")), 1L);
         EXPECT_FALSE(static_cast<bool>(p(L"FitToPagesTall")));
         EXPECT_EQ(static_cast<long>(p(L"PaperSize")), 9L);
+        EXPECT_EQ(p.text(L"PrintTitleRows"), L"$1:$7");
     }
     Obj unfitted = again.at(L"Sheets").at(L"Item", {_variant_t(3L)}).at(L"PageSetup");
     EXPECT_EQ(unfitted.text(L"PrintArea"), L"$B$2:$D$9");

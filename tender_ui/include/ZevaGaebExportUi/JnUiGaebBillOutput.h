@@ -155,6 +155,18 @@ protected:
     /// Whether the edge lengths of a whole roof are written times its object count.
     virtual bool roofEdgesTimesCount() const = 0;
 
+    /// The sections and positions of the walk go through these. In a cost estimate a
+    /// position without a price is left out, keeping its number so that every position the
+    /// estimate holds has the number it has in the bill of quantities, and is named in the
+    /// message listing what was left out; a section is written only with the first position
+    /// written in it, so that no category stands without a priced position (nor a section
+    /// of quantity sums, which price nothing).
+    void enterSection(int depth, int number, const CString& caption, const CString& extra, bool items);
+    void leaveSection(int depth, bool itemSection);
+    void placePosition(const JnDbGAEBxmlItemData& item, int write, bool scaleUnits);
+    /// Whether the bill being written is a cost estimate: phase 82 with a priced position.
+    bool writingEstimate() const { return mEstimate; }
+
     /// The longest outline number the format takes, index character included.
     virtual int maxOutlineLength() const { return JnUiGaebOutputManager::OutlineBreakdown::kMaxLength; }
 
@@ -215,6 +227,16 @@ private:
     void noteFormulaFailure(const JnDbExtCatalogData& material, const CString& caption);
 
     bool mMeasuring = false;
+    bool mEstimate = false;
+    /// While an estimate is written: the open sections, each written or not yet.
+    struct OpenSection {
+        int depth = 0, number = 0;
+        CString caption, extra;
+        bool items = false, written = false;
+    };
+    std::vector<OpenSection> mOpenSections;
+    /// The positions without a price that the estimate left out, one line each.
+    std::vector<CString> mLeftOut;
     /// The positions whose formula the measuring walk could not evaluate.
     int mFailedFormulas = 0;
     int mLargest[JnUiGaebOutputManager::OutlineBreakdown::kLevels] = {};

@@ -10,6 +10,13 @@ public:
     double perimeterLength = 0.0;
     int furnishingCount = 0;
 
-    /// Adds each field of `other` to the same field.
+    /// Adds each field of `other` to the same field as the bill states it, so that a sum is
+    /// the sum of the figures it adds.
     void add(const JnUiGaebRoomTotals& other);
+    /// A length or area as the bill writes it: times the drawing-unit `factor`, to three
+    /// decimals, half away from zero, and back in drawing units.
+    static double written(double value, double factor);
+    /// The area or length factor of the running output.
+    static double areaFactor();
+    static double lengthFactor();
 };

@@ -1,4 +1,5 @@
 /// \file The bill item record and the GAEB 2000 position writer.
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaeb2000Output.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
@@ -45,7 +46,8 @@ void JnUiGaeb2000Output::writePosition(JnDbGAEBxmlItemData item, int write, bool
         if (unit == area) factor = output->areaFactor();
         if (unit == volume) factor = output->volumeFactor();
     }
-    put(L"\r\n         [Menge]" + gaeb2000Number(L"%-14.3f", item.quantity * factor) + L"[end]");
+    put(L"\r\n         [Menge]" + gaeb2000Number(L"%-14.3f", QzDbUtils::shownValue(item.quantity * factor, 3)) +
+        L"[end]");
     put(L"\r\n         [ME]" + unit.Left(4) + L"[end]");
     if (item.priced()) {
         put(L"\r\n         [EP]" + gaeb2000Number(L"%-16.3f", item.unitPrice) + L"[end]");

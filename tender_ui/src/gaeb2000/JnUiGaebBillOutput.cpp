@@ -2,6 +2,7 @@
 /// around the walk, and the two bills' top level.
 #include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaGaebExportDb/JnDbExtCatalogData.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
@@ -26,6 +27,8 @@ constexpr unsigned kNoPrices = 37402;
 constexpr unsigned kUnknownParameter = 37403;
 constexpr unsigned kFormulaFailed = 37404;
 constexpr unsigned kFormulaBillRefused = 37405;
+// "The cost estimate %s holds only priced positions: %d position(s) without a unit price ..."
+constexpr unsigned kUnpricedLeftOut = 37406;
 
 // The path of phase 81 for a path of phase 82: its extension ".x82" or ".p82" becomes
 // ".x81" or ".p81", and the name gets "_D82" before it, so that the bill without prices
@@ -49,11 +52,27 @@ bool gaebFolderFound(const CString& folder) {
 
 } // namespace
 
+double JnUiGaebRoomTotals::written(double value, double factor) {
+    if (!(factor > 0.0)) factor = 1.0;
+    return QzDbUtils::shownValue(value * factor, 3) / factor;
+}
+
+double JnUiGaebRoomTotals::areaFactor() {
+    const JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
+    return output != nullptr ? output->areaFactor() : 1.0;
+}
+
+double JnUiGaebRoomTotals::lengthFactor() {
+    const JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
+    return output != nullptr ? output->lengthFactor() : 1.0;
+}
+
 void JnUiGaebRoomTotals::add(const JnUiGaebRoomTotals& other) {
-    wallArea += other.wallArea;
-    floorArea += other.floorArea;
-    ceilingArea += other.ceilingArea;
-    perimeterLength += other.perimeterLength;
+    const double area = areaFactor(), length = lengthFactor();
+    wallArea += written(other.wallArea, area);
+    floorArea += written(other.floorArea, area);
+    ceilingArea += written(other.ceilingArea, area);
+    perimeterLength += written(other.perimeterLength, length);
     furnishingCount += other.furnishingCount;
 }
 
@@ -112,6 +131,11 @@ void JnUiGaebBillOutput::writeFile(const CString& path, const std::function<void
         message.Format(zeva::gaebui::text(kNoPrices).GetString(), path.GetString(), writtenPath.GetString());
         kvutPrintf(L"\n%s", message.GetString());
     }
+    // A cost estimate holds what is priced: a position without a unit price would be read
+    // as one costing nothing, so it is left out and named.
+    mEstimate = settings.phase != L"D81";
+    mOpenSections.clear();
+    mLeftOut.clear();
     if (beginDocument(writtenPath)) {
         bool completed = true;
         try {
@@ -123,9 +147,66 @@ void JnUiGaebBillOutput::writeFile(const CString& path, const std::function<void
             success = false;
         }
         endDocument(writtenPath, completed);
+        if (success && !mLeftOut.empty()) {
+            CString message;
+            message.Format(zeva::gaebui::text(kUnpricedLeftOut).GetString(), writtenPath.GetString(),
+                           static_cast<int>(mLeftOut.size()));
+            for (const CString& line : mLeftOut) message += L"\n  " + line;
+            kvutPrintf(L"\n%s", message.GetString());
+        }
     }
+    mEstimate = false;
+    mOpenSections.clear();
+    mLeftOut.clear();
     settings.phase = phase;
     resetWalkState();
+}
+
+void JnUiGaebBillOutput::enterSection(int depth, int number, const CString& caption, const CString& extra, bool items) {
+    if (!mEstimate || measuring()) {
+        openSection(depth, number, caption, extra, items);
+        return;
+    }
+    mOpenSections.push_back({depth, number, caption, extra, items, false});
+}
+
+void JnUiGaebBillOutput::leaveSection(int depth, bool itemSection) {
+    if (!mEstimate || measuring()) {
+        closeSection(depth, itemSection);
+        return;
+    }
+    while (!mOpenSections.empty()) {
+        const OpenSection open = mOpenSections.back();
+        mOpenSections.pop_back();
+        if (open.written) closeSection(open.depth, open.depth == depth ? itemSection : open.items);
+        if (open.depth <= depth) break;
+    }
+}
+
+void JnUiGaebBillOutput::placePosition(const JnDbGAEBxmlItemData& item, int write, bool scaleUnits) {
+    if (!mEstimate || measuring()) {
+        writePosition(item, write, scaleUnits);
+        return;
+    }
+    if (write == 0) return;
+    if (!item.priced()) {
+        // Named by the number it has in the bill of quantities, its section and its quantity.
+        CString number, caption;
+        for (const OpenSection& open : mOpenSections) {
+            if (open.depth >= 1 && open.depth <= JnUiGaebOutputManager::OutlineBreakdown::kLevels)
+                number += JnUiGaebOutputManager::formatOutlineLevel(open.number, outline.levels[open.depth - 1]) + L".";
+            caption = open.caption;
+        }
+        number += JnUiGaebOutputManager::formatItemNumber(positionNumber++, outline.item);
+        mLeftOut.push_back(number + L" " + caption + L", " + quantityLine(item, scaleUnits));
+        return;
+    }
+    for (OpenSection& open : mOpenSections) {
+        if (open.written) continue;
+        openSection(open.depth, open.number, open.caption, open.extra, open.items);
+        open.written = true;
+    }
+    writePosition(item, write, scaleUnits);
 }
 
 void JnUiGaebBillOutput::resetWalkState() {

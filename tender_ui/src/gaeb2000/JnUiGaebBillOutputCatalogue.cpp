@@ -119,7 +119,7 @@ bool JnUiGaebBillOutput::findRoomCataloguePositions(const KvDbObjectId& objectA,
 template <class QuantityOf>
 void JnUiGaebBillOutput::writeCatalogueSection(int& number, const CString& caption, QuantityOf quantityOf) {
     if (cataloguePositions.GetSize() == 0) return;
-    openSection(partDepth + 1, number++, caption, CString(), true);
+    enterSection(partDepth + 1, number++, caption, CString(), true);
     positionNumber = 1;
     const bool priced = settings.phase == L"D82";
     for (INT_PTR i = 0; i < cataloguePositions.GetSize(); ++i) {
@@ -137,11 +137,11 @@ void JnUiGaebBillOutput::writeCatalogueSection(int& number, const CString& capti
             const double p = JnUiGaebOutputManager::roundToInt(unitPrice * 1000.0);
             totalPrice = ((q * 0.001) * p) * 0.001;
         }
-        writePosition(JnDbGAEBxmlItemData(material.getName(), quantity, material.getQuantityUnit(), longText, unitPrice,
+        placePosition(JnDbGAEBxmlItemData(material.getName(), quantity, material.getQuantityUnit(), longText, unitPrice,
                                           totalPrice),
                       1, false);
     }
-    closeSection(partDepth + 1, true);
+    leaveSection(partDepth + 1, true);
 }
 
 void JnUiGaebBillOutput::writeCataloguePositions(int& number, CString caption, const QzQuantitiesData* record,

@@ -63,7 +63,7 @@ double gaebBillSurfaceArea(const QzQuantitiesData* record) {
 } // namespace
 
 void JnUiGaebBillOutput::writeRoomGroups(JnDbQntRoomCalculationData& rooms) {
-    openSection(1, kindNumber++, zeva::gaebui::text(5230), CString(), false);
+    enterSection(1, kindNumber++, zeva::gaebui::text(5230), CString(), false);
     KvDbObjectIdArray remaining;
     for (INT_PTR i = 0; i < rooms.rooms().GetSize(); ++i) remaining.append(rooms.rooms()[i].room.getId());
     KvDbObjectIdArray groups;
@@ -91,7 +91,7 @@ void JnUiGaebBillOutput::writeRoomGroups(JnDbQntRoomCalculationData& rooms) {
         roomGroupTotal.reset();
     }
     writeRoomTotalSection(roomTotal.get(), zeva::gaebui::text(5262) + zeva::gaebui::text(5254));
-    closeSection(1, false);
+    leaveSection(1, false);
 }
 
 void JnUiGaebBillOutput::writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, const KvDbObjectId& groupId) {
@@ -101,7 +101,7 @@ void JnUiGaebBillOutput::writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, 
         caption = number;
         extra = L"\n" + zeva::gaebui::text(5019) + L": " + description;
     }
-    openSection(2, storyNumber++, caption, extra, false);
+    enterSection(2, storyNumber++, caption, extra, false);
     styleNumber = 1;
     KvDbObjectIdArray members;
     if (!gaebBillSubRooms(mAreas, groupId, members)) {
@@ -123,7 +123,7 @@ void JnUiGaebBillOutput::writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, 
         }
     }
     writeRoomTotalSection(roomGroupTotal.get(), zeva::gaebui::text(5262) + caption);
-    closeSection(2, false);
+    leaveSection(2, false);
 }
 
 void JnUiGaebBillOutput::writeRoom(const QzQntRoomData& room) {
@@ -140,7 +140,7 @@ void JnUiGaebBillOutput::writeRoomLevel() {
     CString number, description;
     if (!gaebBillNumberAndDescription(mAreas, currentRoom->room.getId(), number, description)) return;
     description.Replace(L"|", L" ");
-    openSection(3, styleNumber++, number, L"\n" + zeva::gaebui::text(5019) + L": " + description, false);
+    enterSection(3, styleNumber++, number, L"\n" + zeva::gaebui::text(5019) + L": " + description, false);
     objectNumber = 1;
     const QzArray<QzQntSubEntityData>& parts = currentRoom->faces;
     const unsigned short flags = roomRangeFlags;
@@ -159,11 +159,14 @@ void JnUiGaebBillOutput::writeRoomLevel() {
             if (part.roomObjType() != surface.kind) continue;
             writeRoomPartLevel(part);
             if (!currentRoomTotal) continue;
+            // Each part counts as the bill states it, so that the room's sum adds the figures shown.
+            const double area = JnUiGaebRoomTotals::areaFactor();
             if (surface.kind == 1) {
                 if (const auto* wall = dynamic_cast<const QzQntWallData*>(part.quantities()))
-                    currentRoomTotal->wallArea += wall->area;
+                    currentRoomTotal->wallArea += JnUiGaebRoomTotals::written(wall->area, area);
             } else {
-                (*currentRoomTotal).*surface.sum += gaebBillSurfaceArea(part.quantities());
+                (*currentRoomTotal).*surface.sum +=
+                    JnUiGaebRoomTotals::written(gaebBillSurfaceArea(part.quantities()), area);
             }
         }
     }
@@ -190,7 +193,9 @@ void JnUiGaebBillOutput::writeRoomLevel() {
             } else if (const auto* line = dynamic_cast<const QzQntPLineData*>(record)) {
                 // The room's own floor has no quantity number: it stands for one perimeter.
                 const INT_PTR pieces = std::max<INT_PTR>(1, record->mainIds.GetSize());
-                currentRoomTotal->perimeterLength += line->length * static_cast<double>(pieces);
+                currentRoomTotal->perimeterLength +=
+                    JnUiGaebRoomTotals::written(line->length, JnUiGaebRoomTotals::lengthFactor()) *
+                    static_cast<double>(pieces);
             }
         }
         if (list.GetSize() == 0) continue;
@@ -198,16 +203,16 @@ void JnUiGaebBillOutput::writeRoomLevel() {
         writeRoomPartLevel(merged);
     }
     writeRoomTotalSection(currentRoomTotal.get(), zeva::gaebui::text(5262) + number);
-    closeSection(3, false);
+    leaveSection(3, false);
 }
 
 void JnUiGaebBillOutput::writeRoomPartLevel(const QzQntSubEntityData& part) {
     const int kind = part.roomObjType();
-    openSection(4, objectNumber++,
-                kind == 4   ? zeva::gaebui::text(5033)
-                : kind == 5 ? zeva::gaebui::text(5067)
-                            : part.description(),
-                CString(), false);
+    enterSection(4, objectNumber++,
+                 kind == 4   ? zeva::gaebui::text(5033)
+                 : kind == 5 ? zeva::gaebui::text(5067)
+                             : part.description(),
+                 CString(), false);
     partDepth = 4;
     const QzArray<QzQntSubAreaData> list = part.subAreaArray();
     subAreaNumber = 1;
@@ -228,7 +233,7 @@ void JnUiGaebBillOutput::writeRoomPartLevel(const QzQntSubEntityData& part) {
         if (findRoomCataloguePositions(a, b, kind, subArea.type() == 1, id))
             writeRoomCataloguePositions(subAreaNumber, subArea.name(), subArea.quantities(), nullptr);
     }
-    closeSection(4, false);
+    leaveSection(4, false);
 }
 
 void JnUiGaebBillOutput::writeRoomSubAreaSection(const QzQntSubAreaData& subArea, int kind) {
@@ -314,6 +319,6 @@ void JnUiGaebBillOutput::writeRoomTotalSection(JnUiGaebRoomTotals* totals, CStri
                                        CString(), 0.0, 0.0);
         text += (text.IsEmpty() ? CString() : CString(L"\n")) + quantityLine(item, sum.bit != 16);
     }
-    openSection(depth, number, caption, text, false);
-    closeSection(depth, false);
+    enterSection(depth, number, caption, text, false);
+    leaveSection(depth, false);
 }

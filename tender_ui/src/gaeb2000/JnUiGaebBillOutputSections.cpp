@@ -69,7 +69,7 @@ QzQntSubAreaData gaebBillSectionRecord(const QzQntSubAreaData& model, const QzQu
 void JnUiGaebBillOutput::writeKindLevel(QzArray<QzQntEntityData*>& entities) {
     JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
     const CString kindName = output->getObjectKindName(kindCode);
-    openSection(1, kindNumber++, kindName, CString(), false);
+    enterSection(1, kindNumber++, kindName, CString(), false);
     const QzArray<CString> stories = gaebBillGroupNames(entities, gaebBillStoryOf);
     const CString unconnected = zeva::gaebui::text(mAreas != nullptr && mAreas->getUseVmrStory() ? 5327 : 5328);
     storyNumber = 1;
@@ -81,11 +81,11 @@ void JnUiGaebBillOutput::writeKindLevel(QzArray<QzQntEntityData*>& entities) {
         storyTotal.reset();
     }
     writeTotalSection(kindTotal.get(), kindName);
-    closeSection(1, false);
+    leaveSection(1, false);
 }
 
 void JnUiGaebBillOutput::writeStoryLevel(QzArray<QzQntEntityData*>& entities, CString caption) {
-    openSection(2, storyNumber++, caption, CString(), false);
+    enterSection(2, storyNumber++, caption, CString(), false);
     const QzArray<CString> styles = gaebBillGroupNames(entities, gaebBillStyleOf);
     styleNumber = 1;
     for (INT_PTR s = 0; s < styles.GetSize(); ++s) {
@@ -98,11 +98,11 @@ void JnUiGaebBillOutput::writeStoryLevel(QzArray<QzQntEntityData*>& entities, CS
         styleTotal.reset();
     }
     writeTotalSection(storyTotal.get(), caption);
-    closeSection(2, false);
+    leaveSection(2, false);
 }
 
 void JnUiGaebBillOutput::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CString caption) {
-    openSection(3, styleNumber++, caption, CString(), false);
+    enterSection(3, styleNumber++, caption, CString(), false);
     objectNumber = 1;
     const CString summary = zeva::gaebui::text(5262);
     for (INT_PTR e = 0; e < entities.GetSize(); ++e) {
@@ -149,7 +149,7 @@ void JnUiGaebBillOutput::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CS
         groupTotal = nullptr;
     }
     writeTotalSection(styleTotal.get(), caption);
-    closeSection(3, false);
+    leaveSection(3, false);
 }
 
 void JnUiGaebBillOutput::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, CString caption) {
@@ -158,7 +158,7 @@ void JnUiGaebBillOutput::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, C
     CString extra;
     if (plyIndex == 100 && (!subAreas[0].connected() || gaebBillHasPlySections(kindCode)))
         extra = describeGroup(subAreas[0].quantities(), kindCode);
-    openSection(4, n, caption, extra, false);
+    enterSection(4, n, caption, extra, false);
     partDepth = 4;
     subAreaNumber = 1;
     const CString summary = zeva::gaebui::text(5262);
@@ -180,7 +180,7 @@ void JnUiGaebBillOutput::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, C
     if (last.quantities() != nullptr &&
         findCataloguePositions(last.quantities()->objectId, plyIndex == 100 ? 0 : plyIndex + 1))
         writeCataloguePositions(subAreaNumber, last.name(), last.quantities(), plyIndex == 100 ? -1 : plyIndex);
-    closeSection(4, false);
+    leaveSection(4, false);
 }
 
 void JnUiGaebBillOutput::writeKindSection(const QzQntSubAreaData& subArea) {

@@ -1,5 +1,6 @@
 /// \file The positions of walls: ply sections, the whole wall, totals, and the parts that
 /// the take-off found in a wall (plies, fillings, assemblies, solids, slabs).
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
@@ -24,7 +25,7 @@ const CString& JnUiGaebBillOutput::itemText(unsigned id) {
 void JnUiGaebBillOutput::putPosition(JnDbGAEBxmlItemData item, int write, bool scaleUnits) {
     if (write == 0) return;
     if (!mPendingSection.pending) {
-        writePosition(std::move(item), write, scaleUnits);
+        placePosition(std::move(item), write, scaleUnits);
         return;
     }
     mPendingSection.rows.push_back({std::move(item), scaleUnits});
@@ -50,7 +51,8 @@ CString JnUiGaebBillOutput::quantityLine(const JnDbGAEBxmlItemData& item, bool s
         if (item.unit == zeva::gaebui::text(5331)) factor = output->volumeFactor();
     }
     CString line;
-    line.Format(L"%s: %.3f %s", item.shortText.GetString(), item.quantity * factor, item.unit.GetString());
+    line.Format(L"%s: %.3f %s", item.shortText.GetString(), QzDbUtils::shownValue(item.quantity * factor, 3),
+                item.unit.GetString());
     return line;
 }
 
@@ -74,8 +76,8 @@ bool JnUiGaebBillOutput::closeItemSection(int depth) {
     CString text = section.extra;
     if (section.totals) {
         for (const PendingRow& row : section.rows) gaebBillAddLine(text, quantityLine(row.item, row.scaleUnits));
-        openSection(depth, section.number, section.caption, text, false);
-        closeSection(depth, false);
+        enterSection(depth, section.number, section.caption, text, false);
+        leaveSection(depth, false);
         return true;
     }
     const CString count = itemText(5026);
@@ -105,9 +107,9 @@ bool JnUiGaebBillOutput::closeItemSection(int depth) {
         else gaebBillAddLine(text, quantityLine(row.item, row.scaleUnits));
     }
     openTotalsLevels(section.depth, section.number, section.caption);
-    openSection(kItemDepth, section.depth < kItemDepth ? 1 : section.number, section.caption, text, true);
-    for (const PendingRow* row : priced) writePosition(row->item, 1, row->scaleUnits);
-    closeSection(kItemDepth, true);
+    enterSection(kItemDepth, section.depth < kItemDepth ? 1 : section.number, section.caption, text, true);
+    for (const PendingRow* row : priced) placePosition(row->item, 1, row->scaleUnits);
+    leaveSection(kItemDepth, true);
     closeTotalsLevels(depth);
     return true;
 }
@@ -117,11 +119,11 @@ void JnUiGaebBillOutput::openTotalsLevels(int depth, int number, const CString& 
     // parent, each the only child of the one before and named like it, so that its
     // positions stand at the item level the outline declares.
     for (int level = depth; level < kItemDepth; ++level)
-        openSection(level, level == depth ? number : 1, caption, CString(), false);
+        enterSection(level, level == depth ? number : 1, caption, CString(), false);
 }
 
 void JnUiGaebBillOutput::closeTotalsLevels(int depth) {
-    for (int level = kItemDepth - 1; level >= depth; --level) closeSection(level, false);
+    for (int level = kItemDepth - 1; level >= depth; --level) leaveSection(level, false);
 }
 
 void JnUiGaebBillOutput::writeItemRows(std::initializer_list<ItemRow> rows, unsigned int word) {

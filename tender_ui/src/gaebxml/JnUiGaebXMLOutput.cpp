@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cwchar>
 
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
@@ -386,7 +387,7 @@ void JnUiGaebXMLOutput::writePosition(JnDbGAEBxmlItemData data, int write, bool 
         if (unit == area) factor = output->areaFactor();
         if (unit == volume) factor = output->volumeFactor();
     }
-    appendValue(item, L"Qty", gaebXmlNumber(L"%-14.3f", data.quantity * factor));
+    appendValue(item, L"Qty", gaebXmlNumber(L"%-14.3f", QzDbUtils::shownValue(data.quantity * factor, 3)));
     appendValue(item, L"QU", unit.Left(4));
     if (data.priced()) {
         appendValue(item, L"UP", gaebXmlNumber(L"%-16.3f", data.unitPrice));
