@@ -25,25 +25,6 @@ double lowestPlateHeight(const QelDbRoof* roof);
 
 namespace {
 
-// The union of the pieces [first, last): the two halves united, each the same way, so that no
-// union carries the whole roof but the last. False when a union fails.
-bool uniteHalves(const std::vector<Volumod::Body>& pieces, size_t first, size_t last, Volumod::Body& out) {
-    if (last - first == 1) {
-        out = pieces[first].copy();
-        return true;
-    }
-    const size_t middle = first + (last - first) / 2;
-    Volumod::Body lower, upper;
-    if (!uniteHalves(pieces, first, middle, lower) || !uniteHalves(pieces, middle, last, upper)) return false;
-    try {
-        lower += upper;
-    } catch (...) {
-        return false;
-    }
-    out = lower;
-    return true;
-}
-
 // Unites the bodies of the roof's faces (own coordinates); a failing union is tried once more
 // with a coarser modeler tolerance, then the face is left out. `normals` gets the upper ring's
 // normal of every face taken. The faces are first united half by half; only where one of those
@@ -63,7 +44,7 @@ void roofLineUnion(const QelDbRoof* roof, Volumod::Body& body, std::vector<KvGeV
             }
         }
         if (pieces.empty()) return;
-        if (uniteHalves(pieces, 0, pieces.size(), body)) {
+        if (QzDbBodyUtils::uniteHalves(pieces, body)) {
             if (normals != nullptr) normals->insert(normals->end(), taken.begin(), taken.end());
             return;
         }
