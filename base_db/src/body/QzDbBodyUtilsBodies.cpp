@@ -2,6 +2,7 @@
 #include "BodyUtilsInternal.h"
 
 #include <cmath>
+#include <utility>
 
 using Volumod::Body;
 
@@ -28,7 +29,7 @@ bool uniteRange(const std::vector<Body>& bodies, size_t first, size_t last, Body
     } catch (...) {
         return false;
     }
-    out = lower;
+    out = std::move(lower);
     return true;
 }
 } // namespace
