@@ -174,7 +174,7 @@ void registerAll() {
     addSizes(walls, {100, 1000, 4000}, 100);
     walls->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
     auto* cutting = benchmark::RegisterBenchmark("BM_CuttingBodyOverItsBooleans", BM_CuttingBodyOverItsBooleans);
-    addSizes(cutting, {4, 16}, 4);
+    addSizes(cutting, {4, 16, 64}, 4);
     cutting->Unit(benchmark::kMillisecond);
 }
 const int gRegistered = (registerAll(), 0);

@@ -1,7 +1,11 @@
 // The priority body manager through the service: the roofs' cutting body of a wall, cutting
 // bodies with class and member-kind filters, overlaps and the cache.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "PrioritiesTestUtil.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
@@ -177,6 +181,81 @@ TEST_F(BodyManagerTest, OnlyRealOverlapsCountAndTheCacheAnswersUntilEmptied) {
     JnDbPriorityBodyMgr::instance().setCuttingBodyCache(true, true);
     EXPECT_GT(cuttingBody(w, none, L"", false).volume(), first + 0.5) << "emptied: both boxes";
     (void)grazing;
+}
+
+namespace {
+// The body's vertices, each as its exact coordinates, sorted.
+std::vector<std::string> vertexTexts(const Volumod::Body& body) {
+    std::vector<std::string> out;
+    for (Volumod::Vertex* v = body.vertexList(); v != nullptr; v = v->next()) {
+        char text[96];
+        std::snprintf(text, sizeof text, "%.17g %.17g %.17g", v->point().x, v->point().y, v->point().z);
+        out.emplace_back(text);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+} // namespace
+
+// Rows of 1 x 1 x 1 boxes across the wall (y 0.5 to 1.5), n to a row 0.5 apart, so that each
+// overlaps the next by half: a row from x0 is the block [x0, x0 + 0.5 (n - 1) + 1] x 1 x 1. The
+// cutting body is their union, whatever order the boxes were made in. One row of n from x 0:
+// 1, 2 and 5 for n = 1, 3, 9. Of 17 boxes the wall (x 0 to 6) meets those before x 6: twelve,
+// [0, 6.5], 6.5; the others do not cut it. A second row from x 0.25 at z 0.5 to 1.5 over
+// the first (length L each) adds L less the common (L - 0.25) x 0.5: for n = 9 (L = 5)
+// 10 - 2.375 = 7.625, for n = 4 (L = 2.5) 5 - 1.125 = 3.875. The body is the one of uniting the
+// boxes one after the other: the same vertices to the last bit and the same faces.
+TEST_F(BodyManagerTest, TheCuttingBodyOfManyOverlappingCuttersIsTheirUnion) {
+    struct Case {
+        const char* what;
+        int perRow, rows;
+        bool mixed;
+        double volume;
+    };
+    const Case cases[] = {
+        {"one box", 1, 1, false, 1.0},
+        {"a row of three", 3, 1, false, 2.0},
+        {"a row of nine made in a mixed order", 9, 1, true, 5.0},
+        {"a row of seventeen past the wall's end", 17, 1, false, 6.5},
+        {"two rows of four, the upper moved by 0.25", 4, 2, false, 3.875},
+        {"two rows of nine in a mixed order", 9, 2, true, 7.625},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            // The case before goes.
+            KvDbBlockTableRecord* model = nullptr;
+            ASSERT_EQ(kvdbOpenObject(model, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+            const KvDbObjectIdArray ids = model->entityIds();
+            model->close();
+            for (int i = 0; i < ids.length(); ++i) {
+                KvDbEntity* e = nullptr;
+                ASSERT_EQ(kvdbOpenObject(e, ids[i], KvDb::kForWrite), Korv::eOk);
+                ASSERT_EQ(e->erase(), Korv::eOk);
+                e->close();
+            }
+        }
+        const KvDbObjectId w = wall();
+        std::vector<std::pair<double, double>> places;
+        for (int r = 0; r < c.rows; ++r)
+            for (int i = 0; i < c.perRow; ++i) places.emplace_back(0.25 * r + 0.5 * i, 0.5 * r);
+        if (c.mixed)
+            for (size_t i = 0; i < places.size(); ++i) std::swap(places[i], places[(i * 7 + 3) % places.size()]);
+        for (const auto& [x, z] : places) (void)box(x, 0.5, z, 1, 1, 1);
+        refresh();
+        QzArray<KvRxClass*> none;
+        const Volumod::Body cutting = cuttingBody(w, none, L"");
+        EXPECT_NEAR(cutting.volume(), c.volume, 1e-9);
+        Volumod::Body oneByOne;
+        for (const auto& [x, z] : places) {
+            if (x >= 6.0) continue; // meets the wall at most in its end face
+            const Volumod::Body b = Volumod::Body::box(Volumod::Point3d(x, 0.5, z), Volumod::Vector3d(1, 1, 1));
+            if (oneByOne.isNull()) oneByOne = b.copy();
+            else oneByOne += b;
+        }
+        EXPECT_EQ(cutting.faceCount(), oneByOne.faceCount());
+        EXPECT_EQ(vertexTexts(cutting), vertexTexts(oneByOne));
+    }
 }
 
 TEST_F(BodyManagerTest, AStairWithoutCachedExtentsGetsNoBodyAndNullObjectsGetNothing) {

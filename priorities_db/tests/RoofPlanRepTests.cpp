@@ -165,6 +165,45 @@ TEST_F(RoofPlanRepTest, AShedFaceDrawsItsHeightLinesWhereTheUndersidePassesThem)
     r->close();
 }
 
+// Hip roofs over regular polygons of n eaves (circumradius 10, off the origin, turned), every face
+// at the slope tan a = 0.5, plate 3.00: the underside rises 0.5 per metre inwards from the eaves,
+// so the height line h above the plate lies h / 0.5 inside every eave, on the polygon of apothem
+// 10 cos(pi/n) - 2h: one segment per face, 2 (10 cos(pi/n) - 2h) tan(pi/n) long, its middle that
+// apothem from the centre. n = 4: apothem 7.0711, lines at 5.0711 (10.1421 long) and 3.0711
+// (6.1421); n = 7: 9.0097, at 7.0097 (6.7517) and 5.0097 (4.8250); n = 16: 9.8079, at 7.8079
+// (3.1062) and 5.8079 (2.3106); n = 33: 9.9547, at 7.9547 (1.5169) and 5.9547 (1.1355).
+TEST_F(RoofPlanRepTest, AHipRoofOfManyEavesDrawsOneHeightSegmentPerFaceInsideEveryEave) {
+    const double pi = std::acos(-1.0);
+    const KvGePoint3d centre(120.0, -40.0, 0.0);
+    for (const int n : {4, 7, 16, 33}) {
+        SCOPED_TRACE(n);
+        std::vector<KvGePoint2d> points;
+        for (int k = 0; k < n; ++k) {
+            const double t = 0.3 + 2.0 * pi * k / n;
+            points.emplace_back(centre.x + 10.0 * std::cos(t), centre.y + 10.0 * std::sin(t));
+        }
+        auto* r = new QelDbRoof();
+        std::vector<QelRoofEdge> edges(static_cast<size_t>(n));
+        for (QelRoofEdge& e : edges) e.slope = std::atan(0.5);
+        ASSERT_EQ(r->set(points, edges, 3.0), Korv::eOk);
+        const KvDbObjectId id = add(r);
+        testkit::RecordingStream stream;
+        (void)drawOnce(id, stream);
+        for (const auto& [component, h] :
+             {std::pair<const QelDispComp*, double>{props->heightLineProps(), 1.0},
+              std::pair<const QelDispComp*, double>{props->secondHeightLineProps(), 2.0}}) {
+            const double apothem = 10.0 * std::cos(pi / n) - 2.0 * h;
+            const auto lines = heightLines(stream, component);
+            ASSERT_EQ(lines.size(), static_cast<size_t>(n)) << h;
+            for (const auto& l : lines) {
+                EXPECT_NEAR(l.points[0].distanceTo(l.points[1]), 2.0 * apothem * std::tan(pi / n), 1e-6) << h;
+                const KvGePoint3d middle((l.points[0].x + l.points[1].x) / 2, (l.points[0].y + l.points[1].y) / 2, 0);
+                EXPECT_NEAR(std::hypot(middle.x - centre.x, middle.y - centre.y), apothem, 1e-6) << h;
+            }
+        }
+    }
+}
+
 // A dormer across the first height line: the line meets the roof without the dormer's body with
 // only its walls on top (narrower here) where the roof service gives one, else without its body.
 TEST_F(RoofPlanRepTest, TheHeightLinesTakeTheDormersBodyWithItsWallsOnTopWhereThereIsOne) {

@@ -807,3 +807,89 @@ TEST_F(ShadowCommandTest, ACurvedWallsShadowFollowsItsArcsWithinHalfAPercent) {
         e->close();
     }
 }
+
+namespace {
+// The areas of all loops of the block's hatches, smallest first.
+std::vector<double> loopAreas(KvDbDatabase* db, const std::wstring& blockName) {
+    std::vector<double> out;
+    KvDbBlockTable* table = nullptr;
+    KvDbObjectId id;
+    if (db->getBlockTable(table, KvDb::kForRead) != Korv::eOk) return out;
+    (void)table->getAt(blockName.c_str(), id);
+    table->close();
+    KvDbBlockTableRecord* block = nullptr;
+    if (kvdbOpenObject(block, id, KvDb::kForRead) != Korv::eOk) return out;
+    for (const KvDbObjectId& e : block->entityIds()) {
+        KvDbHatch* hatch = nullptr;
+        if (kvdbOpenObject(hatch, e, KvDb::kForRead) != Korv::eOk) continue;
+        for (int i = 0; i < hatch->numLoops(); ++i) {
+            int type = 0;
+            KvArray<KvGePoint2d> v;
+            KvArray<double> bulges;
+            (void)hatch->getLoopAt(i, type, v, bulges);
+            double twice = 0;
+            for (int k = 0; k + 1 < v.length(); ++k) twice += v[k].x * v[k + 1].y - v[k + 1].x * v[k].y;
+            out.push_back(std::fabs(twice) / 2);
+        }
+        hatch->close();
+    }
+    block->close();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+} // namespace
+
+// Free-standing windows of one style (frame 0.10 wide and 0.20 deep, sash 0.05 wide and 0.10
+// deep, glass hidden) under the sun from (0, -1, 1): a point at height z falls z to the north.
+// A window w x h at (x, 0, 0) throws on the ground its outline [x, x + w] x [-0.10, h + 0.10],
+// w (h + 0.20), holed where the light passes between the frame's and the sash's members:
+// [x + 0.15, x + w - 0.15] x [0.20, h - 0.20], (w - 0.30)(h - 0.40); on its own faces three
+// strips w - 0.20 long: the frame's bottom member behind the sash (0.05 deep), the sash's top
+// face under the frame (0.10) and the top 0.05 of the sash's south face. So 1.0 x 1.5: 1.70,
+// 0.77, 0.04, 0.08, 0.04; 2.0 x 1.5: 3.40, 1.87, 0.09, 0.18, 0.09; 1.0 x 1.2: 1.40, 0.56,
+// 0.04, 0.08, 0.04. In one run the windows of one size share a body; each window casts the
+// shadow of its own size, and a run after one of them is made wider casts its new size.
+TEST_F(ShadowCommandTest, EveryWindowCastsTheShadowOfItsOwnSizeThoughWindowsOfOneSizeShareABody) {
+    const auto loopsOf = [](double w, double h) {
+        return std::vector<double>{w * (h + 0.2), (w - 0.3) * (h - 0.4), (w - 0.2) * 0.05, (w - 0.2) * 0.1,
+                                   (w - 0.2) * 0.05};
+    };
+    struct Run {
+        const char* what;
+        std::vector<std::pair<double, double>> sizes; // of the windows at x = 0, 4, 8, ...
+    };
+    const Run runs[] = {
+        {"three of 1.0 x 1.5, one 2.0 wide, one 1.2 high",
+         {{1.0, 1.5}, {1.0, 1.5}, {1.0, 1.5}, {2.0, 1.5}, {1.0, 1.2}}},
+        {"the first made 2.0 wide", {{2.0, 1.5}, {1.0, 1.5}, {1.0, 1.5}, {2.0, 1.5}, {1.0, 1.2}}},
+    };
+    clearModelSpace(db.get());
+    std::vector<KvDbObjectId> windows;
+    for (int i = 0; i < 5; ++i) windows.push_back(window(4.0 * i));
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        std::vector<double> expected;
+        for (size_t i = 0; i < run.sizes.size(); ++i) {
+            KvDbObjectPointer<QelDbWindow> w(windows[i], KvDb::kForWrite);
+            ASSERT_EQ(w->setSize(run.sizes[i].first, run.sizes[i].second), Korv::eOk);
+            for (double a : loopsOf(run.sizes[i].first, run.sizes[i].second)) expected.push_back(a);
+        }
+        std::sort(expected.begin(), expected.end());
+        answerDialog(true);
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+        const std::vector<double> got = loopAreas(db.get(), blocksOf(db.get()).lastName);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-9) << i;
+        // The next run selects the windows alone: the shadow's block reference goes.
+        KvDbBlockTableRecord* model = nullptr;
+        ASSERT_EQ(kvdbOpenObject(model, db->modelSpaceId(), KvDb::kForRead), Korv::eOk);
+        const KvDbObjectIdArray all = model->entityIds();
+        model->close();
+        for (int i = 0; i < all.length(); ++i) {
+            if (std::find(windows.begin(), windows.end(), all[i]) != windows.end()) continue;
+            KvDbObjectPointer<KvDbEntity> e(all[i], KvDb::kForWrite);
+            ASSERT_EQ(e->erase(), Korv::eOk);
+        }
+    }
+}

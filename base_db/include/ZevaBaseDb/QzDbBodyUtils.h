@@ -42,6 +42,10 @@ public:
     /// A new heap body first kind tool (the caller deletes it); empty when both
     /// attempts fail, never null.
     static Volumod::Body* safeBodyBoolOperation1(Volumod::Body& first, Volumod::Body& tool, Volumod::BoolOperType kind);
+    /// The union of the bodies (at least one), the two halves of the list united, each the same
+    /// way, so that only the last union carries all of them; false when a union fails (`out` then
+    /// says nothing).
+    static bool uniteHalves(const std::vector<Volumod::Body>& bodies, Volumod::Body& out);
     /// Cuts the body by two planes (both) or keeps the part on P1's kept side
     /// together with the part beyond P1 that lies on P2's kept side (exterior form).
     /// A modeler failure leaves the body as it was (the union of the exterior form

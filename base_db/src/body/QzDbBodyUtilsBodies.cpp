@@ -2,6 +2,7 @@
 #include "BodyUtilsInternal.h"
 
 #include <cmath>
+#include <utility>
 
 using Volumod::Body;
 
@@ -13,6 +14,29 @@ Volumod::Plane modelerPlane(const KvGePoint3d& origin, const KvGeVector3d& norma
 }
 
 } // namespace
+
+namespace {
+bool uniteRange(const std::vector<Body>& bodies, size_t first, size_t last, Body& out) {
+    if (last - first == 1) {
+        out = bodies[first].copy();
+        return true;
+    }
+    const size_t middle = first + (last - first) / 2;
+    Body lower, upper;
+    if (!uniteRange(bodies, first, middle, lower) || !uniteRange(bodies, middle, last, upper)) return false;
+    try {
+        lower += upper;
+    } catch (...) {
+        return false;
+    }
+    out = std::move(lower);
+    return true;
+}
+} // namespace
+
+bool QzDbBodyUtils::uniteHalves(const std::vector<Body>& bodies, Body& out) {
+    return !bodies.empty() && uniteRange(bodies, 0, bodies.size(), out);
+}
 
 bool QzDbBodyUtils::safeBodyBoolOperation(Body& body, Body& tool, Volumod::BoolOperType kind) {
     Body saved = body.copy();

@@ -32,6 +32,17 @@ struct QelOpeningFrame;
 class KvDbDatabase;
 
 namespace qelarch {
+/// The sizes a framed opening body (frame, inner ring, glass) is made of.
+struct FramedBodyKey {
+    double width = 0, height = 0, frameWidth = 0, sashWidth = 0, depth = 0;
+    bool frame = false, sash = false, glass = false;
+    bool operator<(const FramedBodyKey& o) const;
+};
+/// While a body memo scope (QelWallBodyMemo) lives: the framed body made before of the same
+/// sizes, copied into `body` (false when none was kept or no scope lives).
+bool keptFramedBody(const FramedBodyKey& key, Volumod::Body& body);
+/// Keeps the framed body of the sizes while a scope lives (nothing without one).
+void keepFramedBody(const FramedBodyKey& key, const Volumod::Body& body);
 /// A length a shape can be built with: finite and above zero.
 inline bool finitePositive(double v) { return std::isfinite(v) && v > 0.0; }
 /// A built-in default given in millimetres, in the drawing's units (unchanged for a drawing

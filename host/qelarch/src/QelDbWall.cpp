@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -210,7 +211,8 @@ Korv::ErrorStatus QelDbWall::getBottomAndTopElevation(double& bottom, double& to
 namespace {
 struct WallBodyMemo {
     int scopes = 0;
-    std::map<int64_t, Volumod::Body> bodies; // by the wall's object id
+    std::map<int64_t, Volumod::Body> bodies;                // by the wall's object id
+    std::map<qelarch::FramedBodyKey, Volumod::Body> framed; // openings' bodies by their sizes
 };
 WallBodyMemo& wallBodyMemo() {
     static WallBodyMemo memo;
@@ -221,7 +223,29 @@ WallBodyMemo& wallBodyMemo() {
 QelWallBodyMemo::QelWallBodyMemo() { ++wallBodyMemo().scopes; }
 
 QelWallBodyMemo::~QelWallBodyMemo() {
-    if (--wallBodyMemo().scopes == 0) wallBodyMemo().bodies.clear();
+    if (--wallBodyMemo().scopes == 0) {
+        wallBodyMemo().bodies.clear();
+        wallBodyMemo().framed.clear();
+    }
+}
+
+bool qelarch::FramedBodyKey::operator<(const FramedBodyKey& o) const {
+    return std::tie(width, height, frameWidth, sashWidth, depth, frame, sash, glass) <
+           std::tie(o.width, o.height, o.frameWidth, o.sashWidth, o.depth, o.frame, o.sash, o.glass);
+}
+
+bool qelarch::keptFramedBody(const FramedBodyKey& key, Volumod::Body& body) {
+    const WallBodyMemo& memo = wallBodyMemo();
+    if (memo.scopes == 0) return false;
+    const auto it = memo.framed.find(key);
+    if (it == memo.framed.end()) return false;
+    body = it->second;
+    return true;
+}
+
+void qelarch::keepFramedBody(const FramedBodyKey& key, const Volumod::Body& body) {
+    WallBodyMemo& memo = wallBodyMemo();
+    if (memo.scopes > 0) memo.framed.emplace(key, body);
 }
 
 Korv::ErrorStatus QelDbWall::bodyLocal(Volumod::Body& body) const {

@@ -83,6 +83,13 @@ Korv::ErrorStatus framedBody(double w, double h, const QelOpeningFrame& frame, d
                              const QelWindowParts& parts, Volumod::Body& body) {
     body.init(true);
     if (!(depth > 0.0)) depth = std::min(w, h) / 10.0;
+    // The body follows from these sizes alone: a run over many openings of one kind (the
+    // shadows of a building) makes it once. Sizes that are no numbers are never kept.
+    const qelarch::FramedBodyKey key{w,     h,           frame.frameWidth, frame.sashWidth,
+                                     depth, parts.frame, parts.sash,       parts.glass};
+    const bool keyable = std::isfinite(w) && std::isfinite(h) && std::isfinite(frame.frameWidth) &&
+                         std::isfinite(frame.sashWidth) && std::isfinite(depth);
+    if (keyable && qelarch::keptFramedBody(key, body)) return Korv::eOk;
     const double fw = std::min(frame.frameWidth, std::min(w, h) / 2.0);
     const double sw = std::min(frame.sashWidth, std::min(w, h) / 2.0 - fw);
     try {
@@ -96,6 +103,7 @@ Korv::ErrorStatus framedBody(double w, double h, const QelOpeningFrame& frame, d
         body.init(true);
         return Korv::eModelerFailed;
     }
+    if (keyable) qelarch::keepFramedBody(key, body);
     return Korv::eOk;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kvdb/KvDbSymbolTable.h"
+#include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelDict.h"
 #include "qeldisplay/QelDbDispProps.h"
@@ -80,6 +81,65 @@ TEST(QelWindow, BodyIsBuiltFromTheVisibleParts) {
     ASSERT_EQ(g->bodyLocal(b), Korv::eOk);
     EXPECT_NEAR(b.volume(), frame + glass, 1e-9);
     g->close();
+}
+
+// Within a body memo's scope (the shadows of a building) each size of framed body is made
+// once and every window gets the body of its own sizes. A window 1.0 x 1.5 of frame width 0.1,
+// frame depth 0.2 and sash width 0.05: frame (1.5 - 0.8 x 1.3) x 0.2 = 0.092, sash
+// (0.8 x 1.3 - 0.7 x 1.2) x 0.1 = 0.020. 1.2 wide: frame (1.8 - 1.0 x 1.3) x 0.2 = 0.100, sash
+// (1.3 - 0.9 x 1.2) x 0.1 = 0.022. 1.2 high: frame (1.2 - 0.8 x 1.0) x 0.2 = 0.080, sash
+// (0.8 - 0.7 x 0.9) x 0.1 = 0.017. With booleans failing from then on, the sizes made before
+// still answer (none is made again), in another order; a size not made before fails, and
+// outside a scope nothing is kept.
+TEST(QelWindow, AMemoMakesEachSizeOfFramedBodyOnceAndEveryWindowGetsItsOwn) {
+    KvDbDatabase db(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    const KvDbObjectId styleId = windowStyle(db, 0.1, 0.2, 0.05, false);
+    QelDbWindow* w = new QelDbWindow();
+    ASSERT_EQ(w->setStyleId(styleId), Korv::eOk);
+    (void)appendOpen(db, w);
+    struct Case {
+        const char* what;
+        double width, height;
+        QelWindowParts parts;
+        double volume;
+    };
+    const Case cases[] = {
+        {"1.0 x 1.5, frame and sash", 1.0, 1.5, {true, true, false}, 0.092 + 0.020},
+        {"1.2 x 1.5, frame and sash", 1.2, 1.5, {true, true, false}, 0.100 + 0.022},
+        {"1.0 x 1.2, frame and sash", 1.0, 1.2, {true, true, false}, 0.080 + 0.017},
+        {"1.0 x 1.5, frame alone", 1.0, 1.5, {true, false, false}, 0.092},
+        {"1.0 x 1.5, sash alone", 1.0, 1.5, {false, true, false}, 0.020},
+    };
+    const auto bodyOf = [&](const Case& c, Volumod::Body& b) {
+        EXPECT_EQ(w->setSize(c.width, c.height), Korv::eOk);
+        return w->partsBody(c.parts, b);
+    };
+    {
+        const QelWallBodyMemo memo;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            Volumod::Body b;
+            ASSERT_EQ(bodyOf(c, b), Korv::eOk);
+            EXPECT_NEAR(b.volume(), c.volume, 1e-9);
+            b.transform(Volumod::Transf3d::scaling(2.0, 2.0, 2.0)); // spoils nothing kept
+        }
+        Volumod::testing::failNextBooleans(1000);
+        for (int i = 4; i >= 0; --i) {
+            SCOPED_TRACE(cases[i].what);
+            Volumod::Body b;
+            ASSERT_EQ(bodyOf(cases[i], b), Korv::eOk);
+            EXPECT_NEAR(b.volume(), cases[i].volume, 1e-9);
+        }
+        Volumod::Body other;
+        EXPECT_EQ(bodyOf({"1.1 x 1.5", 1.1, 1.5, {true, true, false}, 0.0}, other), Korv::eModelerFailed);
+    }
+    Volumod::Body b;
+    EXPECT_EQ(bodyOf(cases[0], b), Korv::eModelerFailed) << "nothing is kept after the scope";
+    Volumod::testing::failNextBooleans(0);
+    ASSERT_EQ(bodyOf(cases[0], b), Korv::eOk);
+    EXPECT_NEAR(b.volume(), cases[0].volume, 1e-9);
+    w->close();
 }
 
 TEST(QelWindow, FrameDepthFollowsTheWallAndTemporaryWindowsAnswerOutsideADrawing) {

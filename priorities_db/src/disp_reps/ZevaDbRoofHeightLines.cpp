@@ -27,9 +27,29 @@ namespace {
 
 // Unites the bodies of the roof's faces (own coordinates); a failing union is tried once more
 // with a coarser modeler tolerance, then the face is left out. `normals` gets the upper ring's
-// normal of every face taken.
+// normal of every face taken. The faces are first united half by half; only where one of those
+// unions fails are they united one after the other as said.
 void roofLineUnion(const QelDbRoof* roof, Volumod::Body& body, std::vector<KvGeVector3d>* normals) {
     body.init();
+    {
+        std::vector<Volumod::Body> pieces;
+        std::vector<KvGeVector3d> taken;
+        for (const QelRoofFaceGeometry& face : roof->roofFaces()) {
+            Volumod::Body piece;
+            if (face.buildBody(piece) != 1 || piece.isNull()) continue;
+            pieces.push_back(piece);
+            if (face.section(1) != nullptr) {
+                KvGeVector3d n = face.section(1)->normal();
+                taken.push_back(n.normalize());
+            }
+        }
+        if (pieces.empty()) return;
+        if (QzDbBodyUtils::uniteHalves(pieces, body)) {
+            if (normals != nullptr) normals->insert(normals->end(), taken.begin(), taken.end());
+            return;
+        }
+        body.init();
+    }
     for (const QelRoofFaceGeometry& face : roof->roofFaces()) {
         Volumod::Body piece;
         if (face.buildBody(piece) != 1 || piece.isNull()) continue;
@@ -164,13 +184,12 @@ Korv::ErrorStatus ZevaDbDispRepRoofPlan::drawHeightLines(QelDispRepTData* data) 
     const QelDbRoof* roof = roofData->roof();
     const double base = roofLineBase(roof, props);
 
+    // One union of the faces gives the body and the normals of the faces it took.
     Volumod::Body roofBody;
-    roofLineUnion(roof, roofBody, nullptr);
+    std::vector<KvGeVector3d> normals;
+    roofLineUnion(roof, roofBody, &normals);
     if (roofBody.isNull()) return Korv::eModelerFailed;
     if (zp::isNearZero(std::fabs(roofBody.volume()))) return Korv::eOk;
-    Volumod::Body topBody;
-    std::vector<KvGeVector3d> normals;
-    roofLineUnion(roof, topBody, &normals);
     // The side faces: neither top nor interior faces.
     std::vector<const Volumod::Face*> sideFaces;
     {

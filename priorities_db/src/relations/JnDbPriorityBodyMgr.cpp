@@ -3,6 +3,7 @@
 #include "ZevaPrioritiesDb/JnDbPriorityBodyMgr.h"
 
 #include <cmath>
+#include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -130,6 +131,9 @@ void JnDbPriorityBodyMgr::getCuttingBody(const QelDbGeo* object, const QzArray<B
     std::vector<bool> umbrellas;
     (void)cuttersOf(object, cutters, umbrellas);
     const KvGeVector3d ownShift = cutters.isEmpty() ? KvGeVector3d(0, 0, 0) : referenceShift(object->objectId());
+    // The cutters that count, united half by half once all are known; only where one of those
+    // unions fails are they united one after the other, a cutter whose union fails left out.
+    std::vector<Body> counted;
     for (int i = 0; i < cutters.length(); ++i) {
         QelDbGeo* cutter = nullptr;
         if (kvdbOpenObject(cutter, cutters[i], KvDb::kForRead) != Korv::eOk) continue;
@@ -162,10 +166,16 @@ void JnDbPriorityBodyMgr::getCuttingBody(const QelDbGeo* object, const QzArray<B
         for (INT_PTR k = 0; k < ownBodies.GetSize() && !counts; ++k)
             if (ownBodies[k] != nullptr && !ownBodies[k]->isNull()) counts = overlaps(body, *ownBodies[k]);
         if (!counts || body.isNull() || (foreign && !listed)) continue;
-        try {
-            result += body;
-        } catch (...) {
-            // this cutter is left out
+        counted.push_back(std::move(body));
+    }
+    if (!counted.empty() && !QzDbBodyUtils::uniteHalves(counted, result)) {
+        result.init(true);
+        for (Body& body : counted) {
+            try {
+                result += body;
+            } catch (...) {
+                // this cutter is left out
+            }
         }
     }
     toCache(object, key, result);
