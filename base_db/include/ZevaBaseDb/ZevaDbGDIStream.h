@@ -51,6 +51,17 @@ public:
     /// the pieces of it that they keep in model space.
     void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
     using QelStreamKorv::streamWcs;
+    /// Arcs and circles as chords of at most 5 degrees, each drawn (and clipped) as a line: a
+    /// door's swing shows in the picture as in the plan.
+    void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override;
+    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, const KvGePoint3d& start,
+                      const KvGePoint3d& end) override;
+    /// A hatch as the pattern's lines inside its loops as they lie in the plan (even-odd, pattern
+    /// lines from the model's origin, the pattern's scale in drawing units); SOLID fills the loops. What the clip
+    /// boundaries in force keep of the loops is hatched; a pattern that cannot be evaluated
+    /// (unknown, or too many lines) draws nothing.
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern, double scale,
+                        double angle) override;
 
     /// For a list of objects (entities and block table records).
     bool init(const unsigned long& background, const QelDbDispRepSet* set, const KvArray<KvDbObject*>& objects,
@@ -65,6 +76,11 @@ public:
     /// a block table record to fit (with an optional matrix) comes this way.
     bool init(const unsigned long& background, const QelDbDispRepSet* set, const KvDbObject* object,
               KvGeMatrix3d* matrix);
+
+    /// After a successful init: turns the plan over about the rectangle's middle row (device y
+    /// becomes top + bottom − y), so that model north is up on a device whose y counts downwards.
+    /// Clip boundaries and hatch patterns stay in model space.
+    void turnNorthUp();
 
     /// Writes the collected texts (write-on-DC mode only). Texts are skipped
     /// when the extension points share their x or their y.
@@ -97,6 +113,8 @@ public:
 
 private:
     void drawDeviceLine(const KvGePoint3d& start, const KvGePoint3d& end);
+    /// The colour lines and fills take: the pushed colour, else the contrast colour.
+    unsigned long drawColor();
     enum class Form { List, Props, Profile };
     bool fit(const unsigned long& background, const QelDbDispRepSet* set, const KvArray<const KvDbObject*>& objects,
              QelGeProfile* profile, const KvGeMatrix3d* matrix, Form form);

@@ -426,9 +426,14 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
                     for (int j = 0; j + 1 < s.length(); ++j) pts.push_back(s[j]);
                 }
             }
+            // The loops lie in the hatch's own plane (its normal, the elevation along it).
+            const KvGeVector3d normal = h->normal();
+            const KvGeMatrix3d toWorld = normal.length() > 0.0 && !normal.normal().isEqualTo(KvGeVector3d::kZAxis)
+                                             ? KvGeMatrix3d::planeToWorld(normal)
+                                             : KvGeMatrix3d();
             std::vector<KvGePoint3d> loop;
             for (const KvGePoint2d& q : pts)
-                loop.push_back(toPoint(currentTransform(), KvGePoint3d(q.x, q.y, h->elevation())));
+                loop.push_back(toPoint(currentTransform(), toWorld * KvGePoint3d(q.x, q.y, h->elevation())));
             if (loop.size() >= 3) loops.push_back(std::move(loop));
         }
         if (!loops.empty()) streamWcsHatch(loops, h->patternName(), h->patternScale(), h->patternAngle());
