@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # End to end: a house (12 x 9 on the walls' centre lines, walls of three plies 0.30 thick, an
-# inner wall, a window, a door, a hip roof of 30 degrees) drawn in the 1:50 plan after German
-# drawing rules and converted through the 2D conversion dialog into a DXF of plain 2D objects,
-# without and with the roof's German representation (given through the roof plug-in's command),
-# at the origin and moved off it. Read back with python3-ezdxf: every line of the walls, the
+# inner wall, a window, a door, a hip roof of 30 degrees) and an L house with a valley, drawn in the
+# 1:50 plan after German drawing rules and converted through the 2D conversion dialog into a DXF
+# of plain 2D objects, without and with the roof's German representation (given through the roof
+# plug-in's command), at the origin and moved off it. Read back with python3-ezdxf: every line of the walls, the
 # openings and the roof lies over another only where two objects each draw it, and every hatched
 # region is hatched once.
 set -euo pipefail
@@ -21,16 +21,8 @@ if [ -z "$py" ]; then
   exit 0
 fi
 
-# convert NAME DX DY GERMAN: the house moved by (DX, DY) into C:\out\NAME.dxf, the roof given the
-# German representation when GERMAN is 1.
-convert() {
-  local name="$1" dx="$2" dy="$3" german="$4"
-  mkdir -p "$WORK/$name/c/out"
-  awk -v dx="$dx" -v dy="$dy" '
-    $1 == "wall" { printf "wall %s %s %s %s %s %s\n", $2 + dx, $3 + dy, $4 + dx, $5 + dy, $6, $7; next }
-    $1 == "roof" { printf "roof %s %s %s %s %s", $2, $3, $4, $5, $6
-                   for (i = 7; i <= NF; i += 2) printf " %s %s", $i + dx, $(i + 1) + dy; printf "\n"; next }
-    { print }' > "$WORK/$name/plan.scene" <<'SCENE'
+# The box: 12 x 9 with an inner wall, a window and a door, a hip roof of 30 degrees.
+cat > "$WORK/box.scene" <<'SCENE'
 units     metres
 material  Mauerwerk
 material  Daemmung
@@ -45,6 +37,35 @@ window  1  2.0 0.9  1.26 1.51
 door    5  3.0 0.0  1.01 2.01
 roof    2.5  30 30 30 30   -0.15 -0.15  12.15 -0.15  12.15 9.15  -0.15 9.15
 SCENE
+
+# The L house: six walls of the same style round an L of 12 x 5 and 6 x 5 more, its hip roof of 30
+# degrees with a valley at the inner corner, no openings.
+cat > "$WORK/L.scene" <<'SCENE'
+units     metres
+material  Mauerwerk
+material  Daemmung
+material  Putz
+wallstyle Aussen Mauerwerk=Mauerwerk:0.175 Daemmung=Daemmung:0.1 Putz=Putz:0.025
+wall    0 0   12 0   0.3 2.5
+wall    12 0  12 5   0.3 2.5
+wall    12 5  6 5    0.3 2.5
+wall    6 5   6 10   0.3 2.5
+wall    6 10  0 10   0.3 2.5
+wall    0 10  0 0    0.3 2.5
+roof    2.5  30 30 30 30 30 30   -0.15 -0.15  12.15 -0.15  12.15 5.15  6.15 5.15  6.15 10.15  -0.15 10.15
+SCENE
+
+# convert NAME DX DY GERMAN HOUSE: the house (box, or L) moved by (DX, DY) into C:\out\NAME.dxf, the
+# roof given the German representation when GERMAN is 1.
+convert() {
+  local name="$1" dx="$2" dy="$3" german="$4" house="$5"
+  mkdir -p "$WORK/$name/c/out"
+  # A roof line holds the plate height, a slope per edge and the outline's points: 2 + 3n fields.
+  awk -v dx="$dx" -v dy="$dy" '
+    $1 == "wall" { printf "wall %s %s %s %s %s %s\n", $2 + dx, $3 + dy, $4 + dx, $5 + dy, $6, $7; next }
+    $1 == "roof" { n = (NF - 2) / 3; printf "roof"; for (i = 2; i <= 2 + n; ++i) printf " %s", $i
+                   for (i = 3 + n; i <= NF; i += 2) printf " %s %s", $i + dx, $(i + 1) + dy; printf "\n"; next }
+    { print }' "$WORK/$house.scene" > "$WORK/$name/plan.scene"
   "$PRODUCT/Bin/kvmksample" "$WORK/$name/plan.scene" "$WORK/$name/c/out/plan.dwg" > /dev/null ||
     fail "$name: the scene was not built"
   {
@@ -80,11 +101,11 @@ KVS
 }
 
 check() {
-  local name="$1" dx="$2" dy="$3" german="$4"
-  "$py" - "$WORK/$name/c/out/plan-2d.dxf" "$dx" "$dy" "$german" > "$WORK/$name/check.txt" 2>&1 <<'PY' ||
+  local name="$1" dx="$2" dy="$3" german="$4" house="$5"
+  "$py" - "$WORK/$name/c/out/plan-2d.dxf" "$dx" "$dy" "$german" "$house" > "$WORK/$name/check.txt" 2>&1 <<'PY' ||
 import math, sys, collections, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
-dx, dy, german = float(sys.argv[2]), float(sys.argv[3]), sys.argv[4] == "1"
+dx, dy, german, house = float(sys.argv[2]), float(sys.argv[3]), sys.argv[4] == "1", sys.argv[5]
 msp = list(doc.modelspace())
 problems = []
 segments, hatches = [], []
@@ -124,14 +145,16 @@ for spans in lines.values():
             length += (len(on) - 1) * (x1 - x0)
             covered.update(on)
     over += len(covered)
-# Only lines two objects each draw lie over each other (the register's rule): the walls' outer
-# faces and the window's sill under the roof's four eaves, 12.3 + 9.3 + 12.3 + 9.3 = 43.2 (the
-# south eave over the wall's two pieces either side of the window and its sill: 3 + 1 + 3 + 1 + 3
-# + 1 + 1 + 1 segments: 20 in all with the jambs), and each jamb of the window and of the door
-# under its frame's edge across the wall: the frame 0.10 deep over the ply lines, 4 x 0.10 = 0.4.
-# 43.2 + 0.4 = 43.6 m.
-if (over, round(length, 2)) != (20, 43.6):
-    problems.append("lines over each other: %d segments of %.2f m, not 20 of 43.60" % (over, length))
+# Only lines two objects each draw lie over each other (the register's rule). The box: the walls'
+# outer faces and the window's sill under the roof's four eaves, 12.3 + 9.3 + 12.3 + 9.3 = 43.2
+# (the south eave over the wall's two pieces either side of the window and its sill: 3 + 1 + 3 + 1
+# + 3 + 1 + 1 + 1 segments: 20 in all with the jambs), and each jamb of the window and of the door
+# under its frame's edge across the wall: the frame 0.10 deep over the ply lines, 4 x 0.10 = 0.4;
+# 43.2 + 0.4 = 43.6 m. The L: each of its six walls' outer faces under its eave, 12 segments of
+# 12.3 + 5.3 + 6.0 + 5.0 + 6.3 + 10.3 = 45.2 m.
+want_over = (20, 43.6) if house == "box" else (12, 45.2)
+if (over, round(length, 2)) != want_over:
+    problems.append("lines over each other: %d segments of %.2f m, not %d of %.2f" % ((over, length) + want_over))
 
 def area(loop):
     return abs(sum(loop[i][0] * loop[i - 1][1] - loop[i - 1][0] * loop[i][1] for i in range(len(loop)))) / 2
@@ -139,7 +162,14 @@ def near(p, q):
     return math.dist(p, q) <= 1e-3
 def same_loop(loop, want):
     return len(loop) == len(want) and all(any(near(p, q) for q in loop) for p in want)
-if german:
+if german and house == "L":
+    # Six strips below the cut, one per face, and the roof above the cut, each hatched once: the
+    # hatches tile the roof, 12.3 x 5.3 + 6.3 x 5.0 = 96.69 in all (a region hatched twice, or two
+    # overlapping, would give more).
+    total = sum(area(l) for h in hatches for l in h)
+    if len(hatches) != 7 or abs(total - 96.69) > 1e-2:
+        problems.append("%d hatches covering %.3f, not 7 covering 96.69" % (len(hatches), total))
+elif german:
     # The German representation cuts 1.00 above the roof's plate: the 30 degree faces reach it
     # 1.00 / tan 30 = 1.732 inside the eaves, at -0.15 + 1.732 = 1.582 and 12.15 - 1.732 = 10.418
     # (9.15 - 1.732 = 7.418). Each strip between an eave and the cut is hatched once (south and
@@ -172,12 +202,13 @@ PY
   echo "$name: $(cat "$WORK/$name/check.txt")"
 }
 
-# name, offset, German record
-while read -r name dx dy german; do
-  convert "$name" "$dx" "$dy" "$german"
-  check "$name" "$dx" "$dy" "$german"
+# name, offset, German record, house
+while read -r name dx dy german house; do
+  convert "$name" "$dx" "$dy" "$german" "$house"
+  check "$name" "$dx" "$dy" "$german" "$house"
 done <<'CASES'
-plain-at-origin 0 0 0
-german-at-origin 0 0 1
-german-off-origin 37.5 -14.25 1
+plain-at-origin 0 0 0 box
+german-at-origin 0 0 1 box
+german-off-origin 37.5 -14.25 1 box
+german-l-off-origin -8 21.5 1 L
 CASES
