@@ -406,6 +406,12 @@ echo "== priorities: $(grep -m1 -o '^Cutters of the south wall: .*' "$OUT/priori
 cp "$OUT/c/out/house-priorities-plan.bmp" "$OUT/house-priorities-plan.bmp"
 grep -q "^German plan passes alone: .*, 0 of them off the regions' edges$" "$OUT/priorities-transcript.txt" || { echo "main job: regions of the German plan overlap" >&2; exit 1; }
 echo "== German plan: $(grep -m1 -o '^German plan picture: [^,]*, [^,]*' "$OUT/priorities-transcript.txt"); $(grep -m1 -o "[0-9]* of them off the regions' edges" "$OUT/priorities-transcript.txt"); $(grep -m1 '^Mass element cut: ' "$OUT/priorities-transcript.txt"); out/house-priorities-plan.bmp =="
+# The whole plan as the 1:50 plan set draws it, the roof given its German representation by the
+# roof plug-in's command: the strips below the cut hatched, the door's swing.
+run main-job-plan-picture.kvs plan-picture-transcript.txt
+grep -qxF 'Written: C:\out\house-plan-1-50.bmp' "$OUT/plan-picture-transcript.txt" || { echo "main job: the 1:50 plan picture was not written" >&2; exit 1; }
+cp "$OUT/c/out/house-plan-1-50.bmp" "$OUT/house-plan-1-50.bmp"
+echo "== 1:50 plan picture: $(grep -m1 -o '^Plan picture: .*' "$OUT/plan-picture-transcript.txt"); out/house-plan-1-50.bmp =="
 echo "== priorities: $(grep -m1 -o '^Configuration "[^"]*"' "$OUT/priorities-transcript.txt"), $(grep -m1 -o '^Scale copies: [0-9]*' "$OUT/priorities-transcript.txt") / reopened $(grep -m1 -o '^Scale copies: [0-9]*' "$OUT/priorities-reopen-transcript.txt" | sed 's/Scale copies: //'), history $(grep -A1 '^Priorities settings history: ' "$OUT/priorities-reopen-transcript.txt" | paste -sd' ' - | sed 's/Priorities settings history: //') =="
 # The tender step: the tender database's classes and service, a material style with its
 # catalogue tree saved and read back by a second process, positions fetched there from

@@ -30,12 +30,7 @@ kvdemo::PlanPicture kvdemo::writePlanPicture(KvDbDatabase* db, const KvArray<KvD
         // The stream takes drawing coordinates as device coordinates, and the device
         // context counts y downwards: the plan is turned over about the rectangle's middle
         // row (device y becomes height - y), so that north is up.
-        if (out.drawn) {
-            const KvGeMatrix3d toDevice = stream.currentTransform();
-            const KvGeMatrix3d turn =
-                KvGeMatrix3d::rotation(M_PI, KvGeVector3d::kXAxis, KvGePoint3d(0, height / 2.0, 0));
-            stream.pushTransform(toDevice.inverse() * turn * toDevice);
-        }
+        if (out.drawn) stream.turnNorthUp();
         for (int i = 0; out.drawn && i < objects.length(); ++i) {
             const KvDbEntity* e = KvDbEntity::cast(objects[i]);
             stream.pushObject(e);
@@ -43,7 +38,6 @@ kvdemo::PlanPicture kvdemo::writePlanPicture(KvDbDatabase* db, const KvArray<KvD
             stream.popObject();
         }
         stream.getDrawnBox(out.left, out.top, out.right, out.bottom);
-        if (out.drawn) stream.popTransform();
     }
     if (set != nullptr) set->close();
     if (out.drawn) out.written = QzDbUtils::writeDCToDIB(path, &dc, rect);

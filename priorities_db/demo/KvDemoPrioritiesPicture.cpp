@@ -53,6 +53,10 @@ public:
         if (mOnly == -2 || mOnly == mCurrent) ZevaDbGDIStream::streamWcs(start, end);
     }
     using ZevaDbGDIStream::streamWcs;
+    void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern, double scale,
+                        double angle) override {
+        if (mOnly == -2 || mOnly == mCurrent) ZevaDbGDIStream::streamWcsHatch(loops, pattern, scale, angle);
+    }
 
 private:
     void noteEdges(const KvGiClipBoundary& b) {

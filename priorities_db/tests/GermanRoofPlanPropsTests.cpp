@@ -1,6 +1,7 @@
 // The display properties of the roof plan after German drawing rules: nine components reached by
 // index and name, their record by level, their drawing defaults and copies.
 #include <any>
+#include <memory>
 
 #include "PrioritiesTestUtil.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -76,8 +77,20 @@ TEST_F(GermanRoofPlanPropsTest, ComponentsAreReachedByIndexOfTheRightKindOnly) {
     QelDispComp* none = nullptr;
     EXPECT_FALSE(service->getDataAt(&other, 0, none));
     EXPECT_EQ(service->getCompNameAt(&other, 0), L"");
+    // Through the service a caller gets a copy it owns and deletes, and hands one back.
     ASSERT_TRUE(service->getDataAt(&props, 1, none));
-    EXPECT_EQ(none, hatch);
+    std::unique_ptr<QelDispComp> copy(none);
+    EXPECT_NE(copy.get(), hatch);
+    ASSERT_NE(QelDispCompHatch::cast(copy.get()), nullptr);
+    EXPECT_EQ(QelDispCompHatch::cast(copy.get())->patternName(), hatch->patternName());
+    ASSERT_EQ(copy->setIsVisible(!hatch->isVisible()), Korv::eOk);
+    const bool shown = copy->isVisible();
+    ASSERT_TRUE(service->setDataAt(&props, 1, copy.get()));
+    copy.reset();
+    QelDispComp* back = nullptr;
+    ASSERT_TRUE(props.getDataAt(1, back));
+    EXPECT_EQ(back->isVisible(), shown) << "the properties keep a copy of what was handed back";
+    EXPECT_FALSE(service->setDataAt(&props, 2, back)) << "index 2 holds line work";
 }
 
 TEST_F(GermanRoofPlanPropsTest, DefaultsDrawAboveTheCutPlaneDottedAndCopiesCarryTheComponents) {

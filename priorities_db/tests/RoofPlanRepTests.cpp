@@ -87,7 +87,7 @@ struct RoofPlanRepTest : PrioritiesTest {
     }
 };
 
-TEST_F(RoofPlanRepTest, AGableRoofDrawsEachFaceEdgeOnceAndOneSegmentPerFaceAgainOnTheNextDraw) {
+TEST_F(RoofPlanRepTest, AGableRoofDrawsEachFaceEdgeOnceAndAFacesSegmentOnlyWhereNoLineCoversIt) {
     const KvDbObjectId id = roof(10.0, 6.0, {0.5, kHalfPi, 0.5, kHalfPi}, 2.5);
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "first draw" : "second draw");
@@ -105,17 +105,24 @@ TEST_F(RoofPlanRepTest, AGableRoofDrawsEachFaceEdgeOnceAndOneSegmentPerFaceAgain
             }
         EXPECT_EQ(all.size(), 5u) << "two eaves, two gables and the ridge, each once";
         EXPECT_NEAR(length, 10 + 10 + 6 + 6 + 10, 1e-9);
+        // Each face's segment is its eave, which the outline draws already: not drawn again.
+        EXPECT_TRUE(faceLines(stream, 3).empty()) << "an eave drawn a second time as the face's segment";
+        EXPECT_EQ(stream.stackDepth(), 0);
+    }
+    // component A off: no outlines, each face's segment (its eave) is the one line there, the
+    // same on the next draw
+    ASSERT_EQ(props->componentAt(0)->setIsVisible(false), Korv::eOk);
+    for (int pass = 0; pass < 2; ++pass) {
+        testkit::RecordingStream stream;
+        (void)drawOnce(id, stream);
+        EXPECT_TRUE(faceLines(stream, 1).empty());
         const auto segments = faceLines(stream, 3);
         ASSERT_EQ(segments.size(), 2u);
         EXPECT_NE(segments[0].marker, segments[1].marker);
-        EXPECT_EQ(stream.stackDepth(), 0);
+        double length = 0;
+        for (const auto& l : segments) length += l.points[0].distanceTo(l.points[1]);
+        EXPECT_NEAR(length, 10 + 10, 1e-9) << "the two eaves";
     }
-    // component A off: no outlines, the segments stay
-    ASSERT_EQ(props->componentAt(0)->setIsVisible(false), Korv::eOk);
-    testkit::RecordingStream stream;
-    (void)drawOnce(id, stream);
-    EXPECT_TRUE(faceLines(stream, 1).empty());
-    EXPECT_EQ(faceLines(stream, 3).size(), 2u);
 }
 
 TEST_F(RoofPlanRepTest, PreDrawMakesTheHeightLinesAbsoluteFromTheLowestPlate) {

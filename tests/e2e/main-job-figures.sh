@@ -1066,18 +1066,62 @@ PIXELS
 # 320 x 260 less 5 pixels of margin, s = min(310 / 11.30, 250 / 8.30) = 27.434 px/m about
 # (5.5, 4.0): column = 160 + s (x - 5.5), so the sides at 163.02 and 184.42, and the north and
 # south edges 1.2124 s = 33.26 rows apart, the only lines across column 168 (x 5.80) between the
-# ridge (row 130) and the north eave (row 16).
+# ridge (row 130) and the north eave (row 16) that run across the window's width (the roof's hatch
+# lines cross the column too, but slanted: none is dark at both columns 166 and 181 on one row).
 python3 - "$WORK/house-roof-preview.bmp" "$(dirname "$0")" <<'PIXELS' || fail "out/house-roof-preview.bmp does not show the roof window"
 import sys
 sys.path.insert(0, sys.argv[2])
 import bmp_pixels
 width, height, pixel = bmp_pixels.reader(sys.argv[1])
 dark = lambda c, r: sum(pixel(c, r)) < 3 * 128
-across = [r for r in range(30, 120) if dark(168, r)]
+across = [r for r in range(30, 120) if dark(166, r) and dark(181, r)]
 assert len(across) == 2 and 32 <= across[1] - across[0] <= 34, across
 middle = (across[0] + across[1]) // 2
 sides = [c for c in range(150, 200) if dark(c, middle) and c not in range(170, 177)]  # the inner wall at x 6
 assert len(sides) == 2 and abs(sides[0] - 163.02) <= 1 and abs(sides[1] - 184.42) <= 1, (middle, sides)
+PIXELS
+
+# The sample house's whole plan as the 1:50 plan set draws it, out/house-plan-1-50.bmp, named by
+# the main job. Its 13 objects span x -0.15 (the walls' and the roof's west edge) to 16.2 (the
+# curtain wall's end) and y -0.15 to 8.15: 16.35 x 8.30 m in 400 x 300 pixels with 5 free on each
+# side, min(390 / 16.35, 290 / 8.30) = 23.853 pixels a metre about the middle (8.025, 4.0), so a
+# point (x, y) lies at column 200 + 23.853 (x - 8.025) and row (from the bottom) 150 + 23.853
+# (y - 4.0), to a pixel.
+grep -qxF '== 1:50 plan picture: Plan picture: 13 object(s) in 400 x 300 pixels; out/house-plan-1-50.bmp ==' "$OUT" \
+  || fail "the main job does not name the 1:50 plan picture: $(grep -m1 '^== 1:50 plan' "$OUT")"
+cmp -s "$WORK/c/out/house-plan-1-50.bmp" "$WORK/house-plan-1-50.bmp" || fail "out/house-plan-1-50.bmp was not copied into out/"
+python3 - "$WORK/house-plan-1-50.bmp" <<'PIXELS' || fail "out/house-plan-1-50.bmp does not show the 1:50 plan"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+offset, = struct.unpack_from("<I", data, 10)
+width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+assert (width, height, bits) == (400, 300, 32), (width, height, bits)
+drawn = lambda x, y: data[offset + (y * width + x) * 4: offset + (y * width + x) * 4 + 3] != b"\xff\xff\xff"
+at = lambda x, y: (round(200 + 23.853 * (x - 8.025)), round(150 + 23.853 * (y - 4.0)))
+near = lambda p: any(drawn(p[0] + dx, p[1] + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+problems = []
+# The door in the inner wall (6,0)-(6,8) at 3.0, 1.01 wide, frames 0.05: its leaf of 1.01 - 2 x
+# 0.05 = 0.91 hinges at (5.95, 3.05) and swings west; the arc's middle, at 45 degrees, is (5.95 -
+# 0.91 sin 45, 3.05 + 0.91 cos 45) = (5.3065, 3.6935): column 135, row 143.
+if not near(at(5.3065, 3.6935)):
+    problems.append("no door swing at %s" % (at(5.3065, 3.6935),))
+# The roof's German representation cuts at 3.00 above the slab's top (0.00): the 30 degree faces
+# rise from the eaves' plate at 2.50 and reach the cut 0.50 / tan 30 = 0.866 inside the eaves, at
+# -0.15 + 0.866 = 0.716 on the south. The strip between is hatched (ANSI31 at scale 0.05, lines
+# 3.175 x 0.05 = 0.159 m = 3.8 pixels apart): each row of the 7 x 5 pixels about (3.0, 0.433),
+# halfway between the wall's inner face (0.15) and the cut, holds a hatch line; about (3.0, 2.0),
+# above the cut and away from every line, nothing is drawn.
+cx, cy = at(3.0, 0.433)
+if not all(any(drawn(cx + dx, cy + dy) for dx in range(-3, 4)) for dy in range(-2, 3)):
+    problems.append("the south strip below the cut is not hatched about %s" % ((cx, cy),))
+if near(at(3.0, 2.0)):
+    problems.append("the roof above the cut is hatched at %s" % (at(3.0, 2.0),))
+# Above the cut the faces' lines: the south-east hip from (10.15, -0.15) to the ridge's end (6.0,
+# 4.0) on x + y = 10 passes (7.5, 2.5): column 188, row 114.
+if not near(at(7.5, 2.5)):
+    problems.append("no south-east hip at %s" % (at(7.5, 2.5),))
+print("; ".join(problems))
+sys.exit(1 if problems else 0)
 PIXELS
 
 # The door's element sketch: a 128 x 128 picture of the door drawn dark on white paper, whatever
@@ -1688,7 +1732,9 @@ grep -q ', component 1: [1-9]' <<< "$wall_reps" || fail "no wall is drawn by com
   || fail "the walls' cutting references differ: $plan_reps"
 grep -qxF 'Slab 1: ZevaDbDispRepSlabPlan, component 0: 4 lines 0 arcs 0 hatches, component 1: 0 lines 0 arcs 1 hatches' <<< "$plan_reps" \
   || fail "the slab's plan differs: $plan_reps"
-grep -qxF 'Door 1: ZevaDbDispRepDoorPlan, component -1: 4 lines 0 arcs 0 hatches' <<< "$plan_reps" \
+# The door draws its plan: a frame of four edges at each jamb, the leaf open at a right angle and
+# its swing.
+grep -qxF 'Door 1: ZevaDbDispRepDoorPlan, component -1: 9 lines 1 arcs 0 hatches' <<< "$plan_reps" \
   || fail "the door's plan differs: $plan_reps"
 
 # The hip roof's height lines through the roof plan representation: offsets 1.00 and 2.00 above

@@ -34,8 +34,11 @@ for n in 1 2; do
   groups=$(awk '/^\[HKLM\\Software\\Korvex\\R24\\Korvex\\RedirectedAppnames\\ZevaBaseDb\]/{on=1;next} /^\[/{on=0} /^==/{on=0} on && / = "/{print $3}' "$t" | sort -u | wc -l)
   [ "$groups" -eq 8 ] || fail "run $n: $groups defining modules instead of 8"
 done
-# The preview is a plan with north up: the column through the south wall's opening (x 150)
-# crosses nothing just above the bottom edge and the north wall's inner face near the top.
+# The preview is a plan with north up: a column through the south wall's opening crosses nothing
+# just above the bottom edge and the north wall's inner face near the top. The plan spans x -0.15
+# from column 42 at 22.89 pixels a metre, so the opening (4.0 to 5.2) lies in columns 137 to 164;
+# the slab's hatch (ANSI31, lines x - y = 4.49 k) crosses it on x - y = 4.49, which column 140 (x
+# 4.13) meets at y -0.36, row 200: below the rows 180 to 194 (y 0.50 to -0.11) looked at.
 # The file's rows go bottom-up; pixel (x, y) counts y from the top.
 bmp="$WORK/house-preview.bmp"
 dark_rows() {  # dark_rows X FROM TO: the dark pixels of column X in rows FROM to TO
@@ -47,7 +50,7 @@ dark_rows() {  # dark_rows X FROM TO: the dark pixels of column X in rows FROM t
   done
   echo "$n"
 }
-[ "$(dark_rows 150 180 194)" -eq 0 ] || fail "the house preview has no opening at the bottom: south is not down"
+[ "$(dark_rows 140 180 194)" -eq 0 ] || fail "the house preview has no opening at the bottom: south is not down"
 [ "$(dark_rows 150 6 17)" -gt 0 ] || fail "the house preview has no north wall at the top"
 
 for d in main-job house; do

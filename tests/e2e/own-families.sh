@@ -205,6 +205,23 @@ assert abs(min(ys) - 50) <= 1 and abs(max(ys) - 250) <= 1, (min(ys), max(ys))
 # wall at x 7; in pixels x = 5 + (3 + 0.15) * 21.49 = 73, y (rows from the bottom) = 50 +
 # (3 + 0.15) * 21.49 = 118.
 assert any(pixel(x, y) != ground for x in range(71, 76) for y in range(116, 121)), "no hip at (3, 3)"
+# What the plan draws besides lines, at column 200 + 21.4876 (x - 8.925) and row 150 + 21.4876
+# (y - 4.5) about the plan's middle (8.925, 4.5), to a pixel:
+at = lambda x, y: (round(200 + 21.4876 * (x - 8.925)), round(150 + 21.4876 * (y - 4.5)))
+near = lambda p: any(pixel(p[0] + dx, p[1] + dy) != ground for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+# - the door in the inner wall (7,0)-(7,9) at 3.0, 1.01 wide, frames 0.05: the leaf of 0.91 hinges
+#   at (6.95, 3.05) and swings west; its arc's middle at 45 degrees is (6.95 - 0.91 sin 45, 3.05 +
+#   0.91 cos 45) = (6.3065, 3.6935), column 144, row 133;
+assert near(at(6.3065, 3.6935)), "no door swing at %s" % (at(6.3065, 3.6935),)
+# - the opening of the south wall, 4.0 to 5.2 along it across the wall's 0.3, filled (its hatch
+#   is SOLID): (4.6, 0) at column 107, row 53 and the pixels two around it;
+x, y = at(4.6, 0.0)
+assert all(pixel(x + dx, y + dy) != ground for dx in (-2, 0, 2) for dy in (-2, 0, 2)), "the opening is not filled"
+# - the roof's hatch over the house, ANSI31 at scale 1: lines at 45 degrees through the origin
+#   3.175 apart, x - y = k 3.175 sqrt 2 = 4.490 k; k = 1 passes (6.0, 1.51), column 137, row 86,
+#   and halfway to the next, on x - y = 2.245, (5.0, 2.755) at column 116, row 99 lies no line.
+assert near(at(6.0, 1.51)), "no hatch line at %s" % (at(6.0, 1.51),)
+assert not near(at(5.0, 2.755)), "a line between the hatch's lines at %s" % (at(5.0, 2.755),)
 PY
 
 # Planes. Beside the standard planes 0.00 and 3.00 a third one at 2.50 becomes the upper

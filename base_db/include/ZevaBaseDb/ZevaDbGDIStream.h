@@ -51,12 +51,17 @@ public:
     /// the pieces of it that they keep in model space.
     void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override;
     using QelStreamKorv::streamWcs;
-    /// A hatch entity seen at a picture's scale is a tone: its loops (device coordinates) are filled
-    /// even-odd, so that a loop inside another is a hole, in its colour taken three quarters of
-    /// the way to the background. The fill lies under the lines: it takes only pixels still of
-    /// the background, and lines drawn later cover it. A pixel is filled when its centre lies
-    /// inside. With clip boundaries pushed only what they keep is filled. Hatches a representation
-    /// draws for its object's components are not filled.
+    /// Arcs and circles as chords of at most 5 degrees, each drawn (and clipped) as a line: a
+    /// door's swing shows in the picture as in the plan.
+    void streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) override;
+    void streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal, const KvGePoint3d& start,
+                      const KvGePoint3d& end) override;
+    /// A hatch entity seen at a picture's scale is a tone (see fillTone). The hatches a
+    /// representation draws for its object's components are the pattern's lines inside their
+    /// loops as they lie in the plan (even-odd, pattern lines from the model's origin, the
+    /// pattern's scale in drawing units); SOLID fills the loops. What the clip boundaries in force
+    /// keep of the loops is hatched; a pattern that cannot be evaluated (unknown, or too many
+    /// lines) draws nothing.
     void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern, double scale,
                         double angle) override;
 
@@ -73,6 +78,11 @@ public:
     /// a block table record to fit (with an optional matrix) comes this way.
     bool init(const unsigned long& background, const QelDbDispRepSet* set, const KvDbObject* object,
               KvGeMatrix3d* matrix);
+
+    /// After a successful init: turns the plan over about the rectangle's middle row (device y
+    /// becomes top + bottom − y), so that model north is up on a device whose y counts downwards.
+    /// Clip boundaries and hatch patterns stay in model space.
+    void turnNorthUp();
 
     /// Writes the collected texts (write-on-DC mode only). Texts are skipped
     /// when the extension points share their x or their y.
@@ -105,8 +115,14 @@ public:
 
 private:
     void drawDeviceLine(const KvGePoint3d& start, const KvGePoint3d& end);
-    /// The colour of what is drawn now: the pushed colour, else the contrast colour.
-    unsigned long drawingColor();
+    /// The colour lines and fills take: the pushed colour, else the contrast colour.
+    unsigned long drawColor();
+    /// Fills loops (device coordinates) even-odd, so that a loop inside another is a hole, in the
+    /// drawing colour taken three quarters of the way to the background. The fill lies under the
+    /// lines: it takes only pixels still of the background, and lines drawn later cover it. A
+    /// pixel is filled when its centre lies inside. With clip boundaries pushed only what they
+    /// keep is filled.
+    void fillTone(const std::vector<std::vector<KvGePoint3d>>& loops);
     enum class Form { List, Props, Profile };
     bool fit(const unsigned long& background, const QelDbDispRepSet* set, const KvArray<const KvDbObject*>& objects,
              QelGeProfile* profile, const KvGeMatrix3d* matrix, Form form);

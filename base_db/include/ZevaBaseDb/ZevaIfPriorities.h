@@ -121,7 +121,8 @@ public:
     virtual QelDbDispProps* createGermanRoofPlanDispProps();
     /// Copies the display-properties extension record of one object onto another.
     virtual void copyDispPropsExtendedData(const KvDbObjectId& source, const KvDbObjectId& target);
-    /// The German roof plan's components by index (0 to 8).
+    /// The German roof plan's components by index (0 to 8): `getDataAt` hands out a copy the
+    /// caller owns and deletes, `setDataAt` takes a copy of the caller's component.
     virtual bool getDataAt(QelDbDispProps* props, int index, QelDispComp*& component);
     virtual bool setDataAt(QelDbDispProps* props, int index, QelDispComp* component);
     virtual std::wstring getCompNameAt(const QelDbDispProps* props, int index);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbEntityUtils.h"
@@ -222,6 +223,14 @@ bool ZevaDbGDIStream::fit(const unsigned long& background, const QelDbDispRepSet
     return true;
 }
 
+void ZevaDbGDIStream::turnNorthUp() {
+    if (!mTransformPushed || mRect == nullptr) return;
+    const double middle = (mRect->top + mRect->bottom) / 2.0;
+    popTransform();
+    mDevice = KvGeMatrix3d::rotation(M_PI, KvGeVector3d::kXAxis, KvGePoint3d(0, middle, 0)) * mDevice;
+    pushTransform(mDevice);
+}
+
 // ---- drawing ----------------------------------------------------------------------------------
 
 void ZevaDbGDIStream::streamWcs(const KvGePoint3d& a, const KvGePoint3d& b) {
@@ -251,7 +260,7 @@ void ZevaDbGDIStream::drawDeviceLine(const KvGePoint3d& a, const KvGePoint3d& b)
         mBottom = std::min(mBottom, static_cast<int>(std::min(a.y, b.y)));
         mTop = std::max(mTop, static_cast<int>(std::max(a.y, b.y)));
     }
-    CPen pen(PS_SOLID, width, static_cast<COLORREF>(drawingColor()));
+    CPen pen(PS_SOLID, width, static_cast<COLORREF>(drawColor()));
     CPen* old = mDC->SelectObject(&pen);
     mDC->MoveTo(ax, ay);
     mDC->LineTo(bx, by);
@@ -259,10 +268,10 @@ void ZevaDbGDIStream::drawDeviceLine(const KvGePoint3d& a, const KvGePoint3d& b)
     pen.DeleteObject();
 }
 
-unsigned long ZevaDbGDIStream::drawingColor() {
-    // By block (0) and by layer (256) have no colour of their own in a picture: what is drawn
-    // takes the contrast colour, as an unset colour does (not palette entry 0, which would draw
-    // black lines on a black background).
+unsigned long ZevaDbGDIStream::drawColor() {
+    // By block (0) and by layer (256) have no colour of their own in a picture: the
+    // line takes the contrast colour, as an unset colour does (not palette entry 0,
+    // which would draw black lines on a black background).
     unsigned long color = mForeground;
     const int index = hasPushedColor() ? currentColor() : 256;
     if (index != 0 && index != 256) {
@@ -272,12 +281,109 @@ unsigned long ZevaDbGDIStream::drawingColor() {
     return color;
 }
 
-void ZevaDbGDIStream::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t*, double,
-                                     double) {
+void ZevaDbGDIStream::streamWcsCircle(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal) {
+    KvGeVector3d x = normal.perpVector();
+    if (x.length() <= 0.0 || radius <= 0.0) return;
+    x.normalize();
+    const KvGePoint3d start = centre + x * radius;
+    streamWcsArc(centre, radius, normal, start, start);
+}
+
+void ZevaDbGDIStream::streamWcsArc(const KvGePoint3d& centre, double radius, const KvGeVector3d& normal,
+                                   const KvGePoint3d& start, const KvGePoint3d& end) {
+    KvGeVector3d n = normal;
+    KvGeVector3d u = start - centre;
+    if (n.length() <= 0.0 || u.length() <= 0.0 || radius <= 0.0) return;
+    n.normalize();
+    u.normalize();
+    const KvGeVector3d v = n.crossProduct(u);
+    const KvGeVector3d toEnd = end - centre;
+    double sweep = std::atan2(toEnd.dotProduct(v), toEnd.dotProduct(u));
+    if (sweep < 0.0) sweep += 2.0 * M_PI;
+    if (sweep <= 1e-12) sweep = 2.0 * M_PI; // the end on the start: the whole circle
+    const int chords = std::max(2, static_cast<int>(std::ceil(sweep / (M_PI / 36.0))));
+    KvGePoint3d from = start;
+    for (int i = 1; i <= chords; ++i) {
+        const double t = sweep * i / chords;
+        const KvGePoint3d to =
+            i == chords && sweep < 2.0 * M_PI ? end : centre + u * (radius * std::cos(t)) + v * (radius * std::sin(t));
+        streamWcs(from, to);
+        from = to;
+    }
+}
+
+void ZevaDbGDIStream::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern,
+                                     double scale, double angle) {
     if (mDC == nullptr || mDC->GetSafeHdc() == nullptr || !mTransformPushed || loops.empty()) return;
-    // Only hatch entities (a shadow, a hatch drawn by hand): the hatches a representation draws
-    // of its object's components are left to that representation's lines, as before.
-    if (KvDbHatch::cast(currentObject()) == nullptr) return;
+    // A hatch entity (a shadow, a hatch drawn by hand) is a tone under the lines; the hatches a
+    // representation draws for its object's components show their pattern.
+    if (KvDbHatch::cast(currentObject()) != nullptr) {
+        fillTone(loops);
+        return;
+    }
+    // The loops come in device coordinates: the pattern and the boundaries lie in model space.
+    const KvGeMatrix3d toModel = mDevice.inverse();
+    std::vector<std::vector<KvGePoint3d>> model;
+    for (const std::vector<KvGePoint3d>& loop : loops) {
+        std::vector<KvGePoint3d> m;
+        for (const KvGePoint3d& p : loop) m.push_back(toModel * p);
+        model.push_back(std::move(m));
+    }
+    if (!clipStack().empty()) model = clipLoops(model);
+    // The picture is the plan: a loop standing upright has no area in it and is left out.
+    const auto planArea = [](const std::vector<KvGePoint3d>& loop) {
+        double twice = 0.0;
+        for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
+            twice += loop[j].x * loop[i].y - loop[i].x * loop[j].y;
+        return std::fabs(twice) / 2.0;
+    };
+    model.erase(
+        std::remove_if(model.begin(), model.end(),
+                       [&](const std::vector<KvGePoint3d>& loop) { return loop.size() < 3 || planArea(loop) <= 1e-9; }),
+        model.end());
+    if (model.empty()) return;
+    const std::wstring name = pattern != nullptr ? pattern : L"SOLID";
+    if (_wcsicmp(name.c_str(), L"SOLID") == 0) {
+        std::vector<POINT> points;
+        std::vector<int> counts;
+        for (const std::vector<KvGePoint3d>& loop : model) {
+            for (const KvGePoint3d& p : loop) {
+                const KvGePoint3d d = mDevice * p;
+                points.push_back({static_cast<LONG>(d.x), static_cast<LONG>(d.y)});
+            }
+            counts.push_back(static_cast<int>(loop.size()));
+        }
+        const COLORREF color = static_cast<COLORREF>(drawColor());
+        CBrush brush(color);
+        CPen pen(PS_SOLID, 1, color);
+        CBrush* oldBrush = mDC->SelectObject(&brush);
+        CPen* oldPen = mDC->SelectObject(&pen);
+        (void)::SetPolyFillMode(mDC->GetSafeHdc(), ALTERNATE);
+        (void)::PolyPolygon(mDC->GetSafeHdc(), points.data(), counts.data(), static_cast<int>(counts.size()));
+        mDC->SelectObject(oldPen);
+        mDC->SelectObject(oldBrush);
+        return;
+    }
+    KvDbHatch hatch;
+    if (hatch.setPattern(KvDbHatchDefs::kPreDefined, name.c_str()) != Korv::eOk ||
+        hatch.setPatternScale(scale) != Korv::eOk || hatch.setPatternAngle(angle) != Korv::eOk)
+        return;
+    for (const std::vector<KvGePoint3d>& loop : model) {
+        KvArray<KvGePoint2d> vertices;
+        for (const KvGePoint3d& p : loop) vertices.append(KvGePoint2d(p.x, p.y));
+        if (hatch.appendLoop(KvDbHatchDefs::kPolyline | KvDbHatchDefs::kExternal, vertices, KvArray<double>()) !=
+            Korv::eOk)
+            return;
+    }
+    if (hatch.evaluateHatch() != Korv::eOk) return;
+    for (int i = 0; i < hatch.numHatchLines(); ++i) {
+        KvGePoint2d a, b;
+        if (hatch.getHatchLineDataAt(i, a, b) != Korv::eOk) continue;
+        drawDeviceLine(mDevice * KvGePoint3d(a.x, a.y, 0.0), mDevice * KvGePoint3d(b.x, b.y, 0.0));
+    }
+}
+
+void ZevaDbGDIStream::fillTone(const std::vector<std::vector<KvGePoint3d>>& loops) {
     std::vector<std::vector<KvGePoint3d>> kept;
     if (clipStack().empty()) {
         kept = loops;
@@ -291,7 +397,7 @@ void ZevaDbGDIStream::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>
         for (auto& loop : kept)
             for (KvGePoint3d& p : loop) p = mDevice * p;
     }
-    const unsigned long line = drawingColor();
+    const unsigned long line = drawColor();
     const auto tone = [&](int shift) {
         const long from = static_cast<long>((line >> shift) & 0xFFu),
                    to = static_cast<long>((mBackground >> shift) & 0xFFu);

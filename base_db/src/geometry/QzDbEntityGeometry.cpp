@@ -440,9 +440,97 @@ Korv::ErrorStatus QzDbProfileUtils::clipArc(KvDbArc*& arc, QelGeProfile* profile
     return Korv::eOk;
 }
 
+namespace {
+// One piece of an open polyline kept by a clip: from, to and the bulge between.
+struct PolylinePiece {
+    KvGePoint2d from, to;
+    double bulge = 0.0;
+};
+
+// The pieces of the segment a -> b (bulge `bulge`) the profile keeps, in the segment's direction.
+std::vector<PolylinePiece> keptPieces(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, QelGeProfile* profile) {
+    std::vector<PolylinePiece> out;
+    if (a.isEqualTo(b)) return out;
+    KvArray<void*> more;
+    if (std::fabs(bulge) < 1e-12) {
+        auto* line = new KvDbLine(KvGePoint3d(a.x, a.y, 0.0), KvGePoint3d(b.x, b.y, 0.0));
+        if (QzDbProfileUtils::clipLine(line, profile, more) == Korv::eOk && line != nullptr) more.insertAt(0, line);
+        else delete line;
+        for (int i = 0; i < more.length(); ++i) {
+            auto* piece = static_cast<KvDbLine*>(more[i]);
+            out.push_back({piece->startPoint().convert2d(), piece->endPoint().convert2d(), 0.0});
+            delete piece;
+        }
+        return out;
+    }
+    // The arc counter-clockwise from its first point: a -> b for a positive bulge, b -> a else.
+    const double sweep = 4.0 * std::atan(std::fabs(bulge));
+    const KvGePoint2d from = bulge > 0.0 ? a : b, to = bulge > 0.0 ? b : a;
+    const KvGeVector2d chord = to - from;
+    const double half = chord.length() / 2.0, radius = half / std::sin(sweep / 2.0);
+    const KvGeVector2d left(-chord.y / chord.length(), chord.x / chord.length());
+    const KvGePoint2d centre = from + chord * 0.5 + left * (radius * std::cos(sweep / 2.0));
+    auto* arc =
+        new KvDbArc(KvGePoint3d(centre.x, centre.y, 0.0), radius, (from - centre).angle(), (to - centre).angle());
+    if (QzDbProfileUtils::clipArc(arc, profile, more) == Korv::eOk && arc != nullptr) more.insertAt(0, arc);
+    else delete arc;
+    for (int i = 0; i < more.length(); ++i) {
+        auto* piece = static_cast<KvDbArc*>(more[i]);
+        KvGePoint3d s3, e3;
+        (void)piece->getStartPoint(s3);
+        (void)piece->getEndPoint(e3);
+        double angle = piece->endAngle() - piece->startAngle();
+        while (angle <= 0.0) angle += KvGe::kTwoPi;
+        out.push_back({s3.convert2d(), e3.convert2d(), std::tan(angle / 4.0)});
+        delete piece;
+    }
+    if (bulge < 0.0) {
+        std::reverse(out.begin(), out.end());
+        for (PolylinePiece& piece : out) {
+            std::swap(piece.from, piece.to);
+            piece.bulge = -piece.bulge;
+        }
+    }
+    return out;
+}
+} // namespace
+
 Korv::ErrorStatus QzDbProfileUtils::clipPolyline(KvDbPolyline*& pl, QelGeProfile* profile,
                                                  KvArray<void*>& newEntities) {
     if (!pl || !profile) return Korv::eBadInput;
+    // An open polyline is line work, not an area: each segment keeps what the profile keeps of
+    // it, and the pieces that meet go on as one polyline (closing it would draw a line along the
+    // profile's edge, or across the plan, that the object never drew).
+    if (!QzDbGeometryUtils::isClosed(pl)) {
+        std::vector<std::vector<PolylinePiece>> runs;
+        for (unsigned i = 0; i + 1 < pl->numVerts(); ++i) {
+            KvGePoint2d a, b;
+            double bulge = 0.0;
+            (void)pl->getPointAt(i, a);
+            (void)pl->getPointAt(i + 1, b);
+            (void)pl->getBulgeAt(i, bulge);
+            for (const PolylinePiece& piece : keptPieces(a, b, bulge, profile)) {
+                if (runs.empty() || !runs.back().back().to.isEqualTo(piece.from)) runs.emplace_back();
+                runs.back().push_back(piece);
+            }
+        }
+        if (runs.empty()) return Korv::eBadInput;
+        std::vector<KvDbPolyline*> made;
+        for (const std::vector<PolylinePiece>& run : runs) {
+            auto* part = new KvDbPolyline();
+            unsigned k = 0;
+            for (const PolylinePiece& piece : run) (void)part->addVertexAt(k++, piece.from, piece.bulge, 0.0, 0.0);
+            (void)part->addVertexAt(k, run.back().to, 0.0, 0.0, 0.0);
+            part->setClosed(false);
+            part->setElevation(pl->elevation());
+            copyProperties(part, pl);
+            made.push_back(part);
+        }
+        delete pl;
+        pl = made.front();
+        for (size_t i = 1; i < made.size(); ++i) newEntities.append(made[i]);
+        return Korv::eOk;
+    }
     KvArray<KvGePoint2d> pts;
     KvArray<double> bulges;
     for (unsigned i = 0; i < pl->numVerts(); ++i) {

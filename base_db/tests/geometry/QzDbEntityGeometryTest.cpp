@@ -184,15 +184,53 @@ TEST(QzDbProfileClip, Polylines) {
     auto sq = square();
     auto u = uShape();
     KvArray<void*> more;
-    // An open three-vertex polyline is clipped as the triangle closed by a chord.
-    KvDbPolyline* tri = polyline({{-5, 0}, {5, 0}, {5, 10}}, {}, false);
-    EXPECT_EQ(P::clipPolyline(tri, sq.get(), more), Korv::eOk);
-    EXPECT_TRUE(tri->isClosed());
-    EXPECT_TRUE(more.isEmpty());
-    QelGeRing r;
-    ASSERT_TRUE(P::dbPolylineToRing(*tri, r));
-    EXPECT_NEAR(std::fabs(r.area()), 50 - 12.5, 1e-9); // the part x ≥ 0 of the triangle
-    delete tri;
+    // An open polyline is line work: it keeps what lies inside of each segment and stays open
+    // (closed by a chord, it would draw a line the object never drew).
+    struct OpenCase {
+        const char* name;
+        QelGeProfile* profile;
+        std::vector<KvGePoint2d> points;
+        std::vector<double> bulges;
+        std::vector<std::vector<KvGePoint2d>> pieces; // vertices of each polyline kept, in order
+        std::vector<double> keptBulges;               // of the first piece's segments
+    };
+    const OpenCase open[] = {
+        // (-5,0)-(5,0)-(5,10) in the square 0..10: (0,0)-(5,0)-(5,10), 15 long.
+        {"a corner entering the square", sq.get(), {{-5, 0}, {5, 0}, {5, 10}}, {}, {{{0, 0}, {5, 0}, {5, 10}}}, {0, 0}},
+        // y = 5 across the U (arms x 0..3 and 7..10 above y 3): two runs, each a polyline.
+        {"across the U's arms", u.get(), {{-1, 5}, {5, 5}, {11, 5}}, {}, {{{0, 5}, {3, 5}}, {{7, 5}, {10, 5}}}, {0}},
+        // A half circle of radius 5 about (5,0) from (10,0) to (0,0) (bulge 1, counter-clockwise):
+        // inside the square whole, one segment of the same bulge.
+        {"a half circle inside", sq.get(), {{10, 0}, {0, 0}}, {1.0}, {{{10, 0}, {0, 0}}}, {1.0}},
+    };
+    for (const OpenCase& c : open) {
+        SCOPED_TRACE(c.name);
+        KvDbPolyline* pl = polyline(c.points, c.bulges, false);
+        ASSERT_EQ(P::clipPolyline(pl, c.profile, more), Korv::eOk);
+        ASSERT_EQ(static_cast<size_t>(more.length()) + 1, c.pieces.size());
+        for (size_t k = 0; k < c.pieces.size(); ++k) {
+            const KvDbPolyline* piece = k == 0 ? pl : static_cast<KvDbPolyline*>(more[static_cast<int>(k) - 1]);
+            EXPECT_FALSE(piece->isClosed());
+            ASSERT_EQ(piece->numVerts(), c.pieces[k].size());
+            for (unsigned v = 0; v < piece->numVerts(); ++v) {
+                KvGePoint2d p;
+                (void)piece->getPointAt(v, p);
+                EXPECT_NEAR(p.x, c.pieces[k][v].x, 1e-6) << k << " " << v;
+                EXPECT_NEAR(p.y, c.pieces[k][v].y, 1e-6) << k << " " << v;
+            }
+        }
+        for (unsigned v = 0; v < c.keptBulges.size(); ++v) {
+            double bulge = 0.0;
+            (void)pl->getBulgeAt(v, bulge);
+            EXPECT_NEAR(bulge, c.keptBulges[v], 1e-6) << v;
+        }
+        delete pl;
+        freeAll(more);
+    }
+    KvDbPolyline* outside = polyline({{20, 0}, {30, 0}}, {}, false);
+    EXPECT_EQ(P::clipPolyline(outside, sq.get(), more), Korv::eBadInput) << "nothing inside";
+    EXPECT_EQ(outside->numVerts(), 2u);
+    delete outside;
     // A band across the U falls into two pieces: the second is a new polyline.
     KvDbPolyline* band = polyline({{-1, 4}, {11, 4}, {11, 6}, {-1, 6}}, {}, true);
     KvCmColor trueColour;

@@ -189,12 +189,14 @@ Korv::ErrorStatus QelDbDispRepDoorPlan::preDraw(QelStreamKorv* stream, QelDispRe
 }
 
 
+// The door's plan as a plan shows it: frames, each leaf standing open at a right angle and its
+// swing arc, with component 0 (nothing while it is missing or invisible).
 void QelDbDispRepDoorPlan::draw(QelStreamKorv* stream, QelDispRepTData* data) const {
     const auto* door = QelDispRepTDataDoor::cast(data);
-    if (door == nullptr) return;
-    QelGeProfile cut;
-    double z = 0.0;
-    (void)streamOpeningEdges(door->entity(), stream, door->component(0), cut, z);
+    const QelDbDoor* object = door != nullptr ? QelDbDoor::cast(door->entity()) : nullptr;
+    const QelDispCompEnt* line = door != nullptr ? door->component(0) : nullptr;
+    if (object == nullptr || stream == nullptr || line == nullptr) return;
+    withLineComponent(*stream, line, [&] { qelarch::streamDoorPlan(*object, *stream, M_PI / 2.0); });
 }
 
 QelDispRepTDataWindow::QelDispRepTDataWindow() = default;

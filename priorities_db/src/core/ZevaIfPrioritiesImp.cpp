@@ -2,6 +2,7 @@
 #include "ZevaPrioritiesDb/ZevaIfPrioritiesImp.h"
 
 #include <cmath>
+#include <memory>
 #include <new>
 #include <type_traits>
 
@@ -502,14 +503,27 @@ void ZevaIfPrioritiesImp::copyDispPropsExtendedData(const KvDbObjectId& source, 
     kvutRelRb(chain);
 }
 
+// Other modules edit the components through copies they own and delete (the roof module's
+// representation dialog does): handing out the held component would have it deleted under the
+// display properties.
 bool ZevaIfPrioritiesImp::getDataAt(QelDbDispProps* props, int index, QelDispComp*& component) {
     const auto* german = ZevaDbDispPropsGermanRoofPlan::cast(props);
-    return german != nullptr && german->getDataAt(index, component);
+    QelDispComp* held = nullptr;
+    if (german == nullptr || !german->getDataAt(index, held)) return false;
+    component = held->clone();
+    return true;
 }
 
+// The caller keeps its component: the properties take a copy of it.
 bool ZevaIfPrioritiesImp::setDataAt(QelDbDispProps* props, int index, QelDispComp* component) {
     auto* german = ZevaDbDispPropsGermanRoofPlan::cast(props);
-    return german != nullptr && german->setDataAt(index, component);
+    QelDispComp* held = nullptr;
+    if (german == nullptr || component == nullptr || !german->getDataAt(index, held)) return false;
+    if (held == component) return true;
+    std::unique_ptr<QelDispComp> copy(component->clone());
+    if (!german->setDataAt(index, copy.get())) return false;
+    (void)copy.release(); // the properties own it now
+    return true;
 }
 
 std::wstring ZevaIfPrioritiesImp::getCompNameAt(const QelDbDispProps* props, int index) {

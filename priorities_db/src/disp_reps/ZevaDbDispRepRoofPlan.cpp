@@ -195,9 +195,11 @@ void ZevaDbDispRepRoofPlan::drawRoofPlan(QelDispRepTData* data) const {
     JnClipBoundaries first, second;
     JnRoofPlanPropsList props;
     (void)roofRep.collectClipBoundaries(roof, first, second, props);
+    // Below the cut each region is the German representation's strip, which has its own hatch
+    // and contour: the face pass draws its eaves, hips and valleys, once each. The host's roof
+    // drawing would hatch the strip a second time and draw the eaves again.
     for (INT_PTR i = 0; i < first.GetSize(); ++i) {
         stream->pushClipBoundary(&first[i]);
-        QelDbDispRepRoof::drawRoofPlan(data);
         drawFaces(data);
         stream->popClipBoundary();
     }
@@ -263,11 +265,21 @@ void ZevaDbDispRepRoofPlan::drawFacesPlain(QelDispRepTData* data, bool eavesDraw
             if (near(a, s, e) && near(b, s, e)) return true;
         return false;
     };
+    // A face's segment lies on its eave: where the roof's lines draw that eave already (the
+    // outline, or this pass's face edges), it would be the same line a second time.
+    const auto sameEdge = [](const KvGePoint3d& a, const KvGePoint3d& b, const KvGePoint3d& c, const KvGePoint3d& d) {
+        const auto at = [](const KvGePoint3d& p, const KvGePoint3d& q) {
+            return std::hypot(p.x - q.x, p.y - q.y) <= kRoofPlanEdgeTol;
+        };
+        return (at(a, c) && at(b, d)) || (at(a, d) && at(b, c));
+    };
+    std::vector<std::pair<KvGePoint3d, KvGePoint3d>> linesDrawn;
     long index = 0;
     for (const QelRoofFaceGeometry& face : roofPlanRoof(data)->roofFaces()) {
         const long marker = baseSelectionMarker() + index++;
         const QelRoofSection* upper = face.section(1);
         if (upper == nullptr || upper->vertexLoop().empty()) continue;
+        bool segmentDrawn = false;
         {
             const RoofPlanComponent scope(this, stream, roofData->componentA());
             if (scope.isOpen()) {
@@ -276,14 +288,19 @@ void ZevaDbDispRepRoofPlan::drawFacesPlain(QelDispRepTData* data, bool eavesDraw
                 for (size_t j = 0; j < loop.size(); ++j) {
                     KvGePoint3d a = loop[j], b = loop[(j + 1) % loop.size()];
                     a.z = b.z = 0.0;
-                    if (!onOutline(a, b) && roofPlanTakeEdge(drawn, a, b)) edges.emplace_back(a, b);
+                    if (onOutline(a, b)) linesDrawn.emplace_back(a, b);
+                    else if (roofPlanTakeEdge(drawn, a, b)) edges.emplace_back(a, b);
                 }
                 stream->pushSelectionMarker(marker);
                 for (const auto& [a, b] : edges) stream->stream(a, b);
                 stream->popSelectionMarker();
+                linesDrawn.insert(linesDrawn.end(), edges.begin(), edges.end());
+                KvGePoint3d s, e;
+                if (upper->characteristicSegment(s, e))
+                    for (const auto& [a, b] : linesDrawn) segmentDrawn = segmentDrawn || sameEdge(s, e, a, b);
             }
         }
-        roofPlanFaceSegment(this, *upper, roofData->componentB(), stream, marker);
+        if (!segmentDrawn) roofPlanFaceSegment(this, *upper, roofData->componentB(), stream, marker);
     }
 }
 

@@ -213,7 +213,12 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::collectClipBoundaries(const KvDbObject
     };
     for (int i = 0; i < lines.numRings(); ++i) {
         QelGeProfile p = single(*lines.ringAt(i));
-        offsetFreeEdges(p, {&rest});
+        // An edge shared with the neighbouring strip (a hip, a valley) stays where it is: widened
+        // there, the two regions would overlap and draw what lies in both twice.
+        QelGeProfile neighbours;
+        for (int k = 0; k < lines.numRings(); ++k)
+            if (k != i) (void)neighbours.appendRing(*lines.ringAt(k));
+        offsetFreeEdges(p, {&rest, &neighbours});
         if (!rest.isEmpty()) (void)takeResult(p, p.subtract(rest));
         addAll(p, below);
     }

@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# End to end: a house (12 x 9 on the walls' centre lines, walls of three plies 0.30 thick, an
+# inner wall, a window, a door, a hip roof of 30 degrees) and an L house with a valley, drawn in the
+# 1:50 plan after German drawing rules and converted through the 2D conversion dialog into a DXF
+# of plain 2D objects, without and with the roof's German representation (given through the roof
+# plug-in's command), at the origin and moved off it. Read back with python3-ezdxf: every line of the walls, the
+# openings and the roof lies over another only where two objects each draw it, and every hatched
+# region is hatched once.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+SAMPLES="${2:?samples folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+
+# shellcheck source=../../samples/ezdxf-python.sh
+source "$SAMPLES/ezdxf-python.sh"
+py="$(ezdxf_python)"
+if [ -z "$py" ]; then
+  [ "${CI:-}" = "true" ] && fail "no python3 with ezdxf (scripts/install-deps.sh installs python3-ezdxf)"
+  echo "python3-ezdxf is not installed: the converted plan is not checked"
+  exit 0
+fi
+
+# The box: 12 x 9 with an inner wall, a window and a door, a hip roof of 30 degrees.
+cat > "$WORK/box.scene" <<'SCENE'
+units     metres
+material  Mauerwerk
+material  Daemmung
+material  Putz
+wallstyle Aussen Mauerwerk=Mauerwerk:0.175 Daemmung=Daemmung:0.1 Putz=Putz:0.025
+wall    0 0   12 0   0.3 2.5
+wall    12 0  12 9   0.3 2.5
+wall    12 9  0 9    0.3 2.5
+wall    0 9   0 0    0.3 2.5
+wall    7 0   7 9    0.1 2.5
+window  1  2.0 0.9  1.26 1.51
+door    5  3.0 0.0  1.01 2.01
+roof    2.5  30 30 30 30   -0.15 -0.15  12.15 -0.15  12.15 9.15  -0.15 9.15
+SCENE
+
+# The L house: six walls of the same style round an L of 12 x 5 and 6 x 5 more, its hip roof of 30
+# degrees with a valley at the inner corner, no openings.
+cat > "$WORK/L.scene" <<'SCENE'
+units     metres
+material  Mauerwerk
+material  Daemmung
+material  Putz
+wallstyle Aussen Mauerwerk=Mauerwerk:0.175 Daemmung=Daemmung:0.1 Putz=Putz:0.025
+wall    0 0   12 0   0.3 2.5
+wall    12 0  12 5   0.3 2.5
+wall    12 5  6 5    0.3 2.5
+wall    6 5   6 10   0.3 2.5
+wall    6 10  0 10   0.3 2.5
+wall    0 10  0 0    0.3 2.5
+roof    2.5  30 30 30 30 30 30   -0.15 -0.15  12.15 -0.15  12.15 5.15  6.15 5.15  6.15 10.15  -0.15 10.15
+SCENE
+
+# convert NAME DX DY GERMAN HOUSE: the house (box, or L) moved by (DX, DY) into C:\out\NAME.dxf, the
+# roof given the German representation when GERMAN is 1.
+convert() {
+  local name="$1" dx="$2" dy="$3" german="$4" house="$5"
+  mkdir -p "$WORK/$name/c/out"
+  # A roof line holds the plate height, a slope per edge and the outline's points: 2 + 3n fields.
+  awk -v dx="$dx" -v dy="$dy" '
+    $1 == "wall" { printf "wall %s %s %s %s %s %s\n", $2 + dx, $3 + dy, $4 + dx, $5 + dy, $6, $7; next }
+    $1 == "roof" { n = (NF - 2) / 3; printf "roof"; for (i = 2; i <= 2 + n; ++i) printf " %s", $i
+                   for (i = 3 + n; i <= NF; i += 2) printf " %s %s", $i + dx, $(i + 1) + dy; printf "\n"; next }
+    { print }' "$WORK/$house.scene" > "$WORK/$name/plan.scene"
+  "$PRODUCT/Bin/kvmksample" "$WORK/$name/plan.scene" "$WORK/$name/c/out/plan.dwg" > /dev/null ||
+    fail "$name: the scene was not built"
+  {
+    cat <<'KVS'
+@load ZevaBaseDb
+@load ZevaUtilDb
+@load ZevaUtilUi
+@load ZevaPrioritiesDb
+@load ZevaPrioritiesUi
+@load KvDemoPrioritiesUi
+@load ZevaRoofDb
+@load ZevaRoofUi
+@open C:\out\plan.dwg
+PRIOUICONFIG
+TRELVO DIN 1-50
+KVS
+    if [ "$german" = 1 ]; then
+      printf '%s\n' '@dialog ZevaRoofUi:1018 { set 1022 "1.0"; click 1078; ok }' ZEVA_ROOFREP \
+        '@select all' '' '@select all' ''
+    fi
+    cat <<'KVS'
+@msgbox ok
+@dialog ZevaUtilUi:10056 { click 12198; select 12206 5; set 12204 "C:\out\plan-2d.dxf"; ok }
+ZEVA_2DCONVERSIONS
+@close
+KVS
+  } > "$WORK/$name/plan.kvs"
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/$name/registry" --drive "C=$WORK/$name/c" \
+    --script "$WORK/$name/plan.kvs" --transcript "$WORK/$name/plan.txt" > "$WORK/$name/plan.out" \
+    2> "$WORK/$name/plan.err" ||
+    fail "$name: the conversion failed: $(cat "$WORK/$name/plan.err")"
+  [ -s "$WORK/$name/c/out/plan-2d.dxf" ] || fail "$name: no DXF written: $(cat "$WORK/$name/plan.txt")"
+}
+
+check() {
+  local name="$1" dx="$2" dy="$3" german="$4" house="$5"
+  "$py" - "$WORK/$name/c/out/plan-2d.dxf" "$dx" "$dy" "$german" "$house" > "$WORK/$name/check.txt" 2>&1 <<'PY' ||
+import math, sys, collections, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+dx, dy, german, house = float(sys.argv[2]), float(sys.argv[3]), sys.argv[4] == "1", sys.argv[5]
+msp = list(doc.modelspace())
+problems = []
+segments, hatches = [], []
+for e in msp:
+    t = e.dxftype()
+    if t == "LINE":
+        segments.append(((e.dxf.start.x - dx, e.dxf.start.y - dy), (e.dxf.end.x - dx, e.dxf.end.y - dy)))
+    elif t == "LWPOLYLINE":
+        pts = [(p[0] - dx, p[1] - dy) for p in e.get_points("xy")]
+        segments += list(zip(pts, pts[1:] + (pts[:1] if e.closed else [])))
+    elif t == "HATCH":
+        hatches.append([[(v[0] - dx, v[1] - dy) for v in p.vertices] for p in e.paths])
+
+# Lines over each other: the segments on one carrier line, the stretches that two or more cover
+# (each stretch counted once for every segment beyond the first).
+def carrier(a, b):
+    length = math.dist(a, b)
+    if length < 1e-9: return None
+    ux, uy = (b[0] - a[0]) / length, (b[1] - a[1]) / length
+    if ux < -1e-9 or (abs(ux) <= 1e-9 and uy < 0): ux, uy = -ux, -uy
+    return (round(math.degrees(math.atan2(uy, ux)) % 180, 4), round(-uy * a[0] + ux * a[1], 4)), (ux, uy)
+lines = collections.defaultdict(list)
+for a, b in segments:
+    c = carrier(a, b)
+    if c is None: continue
+    (key, (ux, uy)) = c
+    s0, s1 = a[0] * ux + a[1] * uy, b[0] * ux + b[1] * uy
+    lines[key].append((min(s0, s1), max(s0, s1)))
+over, length = 0, 0.0
+for spans in lines.values():
+    ends = sorted(set(x for s in spans for x in s))
+    covered = set()
+    for x0, x1 in zip(ends, ends[1:]):
+        if x1 - x0 < 1e-6: continue
+        on = [i for i, s in enumerate(spans) if s[0] < (x0 + x1) / 2 < s[1]]
+        if len(on) > 1:
+            length += (len(on) - 1) * (x1 - x0)
+            covered.update(on)
+    over += len(covered)
+# Only lines two objects each draw lie over each other (the register's rule). The box: the walls'
+# outer faces and the window's sill under the roof's four eaves, 12.3 + 9.3 + 12.3 + 9.3 = 43.2
+# (the south eave over the wall's two pieces either side of the window and its sill: 3 + 1 + 3 + 1
+# + 3 + 1 + 1 + 1 segments: 20 in all with the jambs), and each jamb of the window and of the door
+# under its frame's edge across the wall: the frame 0.10 deep over the ply lines, 4 x 0.10 = 0.4;
+# 43.2 + 0.4 = 43.6 m. The L: each of its six walls' outer faces under its eave, 12 segments of
+# 12.3 + 5.3 + 6.0 + 5.0 + 6.3 + 10.3 = 45.2 m.
+want_over = (20, 43.6) if house == "box" else (12, 45.2)
+if (over, round(length, 2)) != want_over:
+    problems.append("lines over each other: %d segments of %.2f m, not %d of %.2f" % ((over, length) + want_over))
+
+def area(loop):
+    return abs(sum(loop[i][0] * loop[i - 1][1] - loop[i - 1][0] * loop[i][1] for i in range(len(loop)))) / 2
+def near(p, q):
+    return math.dist(p, q) <= 1e-3
+def same_loop(loop, want):
+    return len(loop) == len(want) and all(any(near(p, q) for q in loop) for p in want)
+if german and house == "L":
+    # Six strips below the cut, one per face, and the roof above the cut, each hatched once: the
+    # hatches tile the roof, 12.3 x 5.3 + 6.3 x 5.0 = 96.69 in all (a region hatched twice, or two
+    # overlapping, would give more).
+    total = sum(area(l) for h in hatches for l in h)
+    if len(hatches) != 7 or abs(total - 96.69) > 1e-2:
+        problems.append("%d hatches covering %.3f, not 7 covering 96.69" % (len(hatches), total))
+elif german:
+    # The German representation cuts 1.00 above the roof's plate: the 30 degree faces reach it
+    # 1.00 / tan 30 = 1.732 inside the eaves, at -0.15 + 1.732 = 1.582 and 12.15 - 1.732 = 10.418
+    # (9.15 - 1.732 = 7.418). Each strip between an eave and the cut is hatched once (south and
+    # north (12.3 + 8.836) / 2 x 1.732 = 18.304, east and west (9.3 + 5.836) / 2 x 1.732 = 13.108),
+    # and the roof above the cut once, 8.836 x 5.836 = 51.567: 114.39 = 12.3 x 9.3 in all, each
+    # region hatched once and no region twice. The walls under the roof draw no hatch.
+    a, b, c, d = (-0.15, -0.15), (12.15, -0.15), (12.15, 9.15), (-0.15, 9.15)
+    p, q, r, s = (1.582, 1.582), (10.418, 1.582), (10.418, 7.418), (1.582, 7.418)
+    want = [[a, b, q, p], [b, c, r, q], [c, d, s, r], [d, a, p, s], [p, q, r, s]]
+    found = [sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], w)) for w in want]
+    if found != [1] * 5 or len(hatches) != 5:
+        problems.append("the roof's regions are hatched %s times (%d hatches), not once each" % (found, len(hatches)))
+    if abs(sum(area(l) for h in hatches for l in h) - 114.39) > 1e-2:
+        problems.append("the hatches cover %.3f, not 114.39" % sum(area(l) for h in hatches for l in h))
+    # The cut lines, each once, where the strips meet the roof above the cut.
+    for u, v in ((p, q), (q, r), (r, s), (s, p)):
+        if sum(1 for e, f in segments if (near(e, u) and near(f, v)) or (near(e, v) and near(f, u))) != 1:
+            problems.append("the cut line %s-%s is not drawn once" % (u, v))
+else:
+    # Without the German record the roof is hatched whole once, (-0.15,-0.15)-(12.15,9.15), over
+    # the hatches of the walls' plies (one per ply and piece between openings and corners: 13).
+    whole = [(-0.15, -0.15), (12.15, -0.15), (12.15, 9.15), (-0.15, 9.15)]
+    if sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], whole)) != 1 or len(hatches) != 14:
+        problems.append("%d hatches, the roof's not once" % len(hatches))
+print("\n".join(problems) if problems else "%d segments, %d over each other (%.2f m), %d hatches" %
+      (len(segments), over, length, len(hatches)))
+sys.exit(1 if problems else 0)
+PY
+    fail "$name: $(cat "$WORK/$name/check.txt")"
+  echo "$name: $(cat "$WORK/$name/check.txt")"
+}
+
+# name, offset, German record, house
+while read -r name dx dy german house; do
+  convert "$name" "$dx" "$dy" "$german" "$house"
+  check "$name" "$dx" "$dy" "$german" "$house"
+done <<'CASES'
+plain-at-origin 0 0 0 box
+german-at-origin 0 0 1 box
+german-off-origin 37.5 -14.25 1 box
+german-l-off-origin -8 21.5 1 L
+CASES
