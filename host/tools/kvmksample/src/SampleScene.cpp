@@ -762,12 +762,21 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             }
             cw->close();
             ++result.assemblies;
-        } else if (kind == "slab") {
-            if (v.size() < 8 || v.size() % 2 != 0) return fail("slab needs z thickness and at least three corners");
+        } else if (kind == "slab" || kind == "arcslab") {
+            // An arc slab's corners each carry the bulge of the side that starts there.
+            const bool arcs = kind == "arcslab";
+            const size_t per = arcs ? 3 : 2;
+            if (v.size() < 2 + (arcs ? 2 : 3) * per || (v.size() - 2) % per != 0)
+                return fail(arcs ? "arcslab needs z thickness and at least two corners with their bulges"
+                                 : "slab needs z thickness and at least three corners");
             KvArray<KvGePoint2d> pts;
-            for (size_t i = 2; i + 1 < v.size(); i += 2) pts.append(KvGePoint2d(v[i], v[i + 1]));
+            KvArray<double> bulges;
+            for (size_t i = 2; i + per - 1 < v.size(); i += per) {
+                pts.append(KvGePoint2d(v[i], v[i + 1]));
+                bulges.append(arcs ? v[i + 2] : 0.0);
+            }
             QelGeProfile outline;
-            QelGeRing* ring = new QelGeRing(pts);
+            QelGeRing* ring = new QelGeRing(pts, bulges);
             ring->setOrientation(true);
             if (outline.appendRing(ring) != Korv::eOk) return fail("bad slab outline");
             QelDbSlab* slab = new QelDbSlab();

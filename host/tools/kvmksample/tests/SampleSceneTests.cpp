@@ -211,6 +211,8 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
          "line 1: roof outline turns clockwise at corner 4 (6, 4)"},
         {"roof 2.5 30 30 30 30 30 30  0 0 10 0 10 8 6 -4 6 8 0 8\n", "line 1: roof outline crosses itself"},
         {"slab 0 0.2 0 0 1 0\n", "line 1: slab needs"},
+        {"arcslab 0 0.2 0 0 1\n", "line 1: arcslab needs"},
+        {"arcslab 0 0.2 0 0 1 1 0\n", "line 1: arcslab needs"},
         {"tower 1 2 3\n", "line 1: unknown object"},
         {"config Nowhere\n", "line 1: no configuration"},
         {"wallstyle W A=Nowhere\n", "line 1: wall style W cannot be made"},
