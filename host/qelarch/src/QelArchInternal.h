@@ -1,4 +1,5 @@
 #pragma once
+#include "qelprofile/QelGeFaceting.h"
 #include "qelarch/QelWallCutLine.h"
 // Helpers shared by the building objects' sources.
 #include <cmath>
@@ -49,7 +50,7 @@ std::vector<KvGePoint2d> ringPolygon(const QelGeRing& ring, int chordsPerTurn);
 /// mass elements, curved members): the drawing's faceting, but never coarser than a sagitta of
 /// `kCurvedWallSagitta` of the radius (71 per turn), so that the body (its shadow, its faces) stays
 /// within about a tenth of a percent of the arc's figures at any radius.
-constexpr double kCurvedWallSagitta = 1e-3;
+constexpr double kCurvedWallSagitta = qelprofile::kMeasuredArcDeviation;
 int curvedWallChordsPerTurn(const KvDbDatabase* db);
 /// The shoelace area: positive for a counter-clockwise polygon.
 double signedArea(const std::vector<KvGePoint2d>& polygon);
