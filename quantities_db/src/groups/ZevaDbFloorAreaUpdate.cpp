@@ -178,15 +178,20 @@ void countOverlapsOnce(FloorArea& list) {
     struct Seen {
         INT_PTR entry;
         double lo, hi;
+        KvGePoint2d min, max; // the outline's extents
     };
     std::vector<Seen> earlier;
     for (INT_PTR i = 0; i < list.dwgData.GetSize(); ++i) {
         DwgData& e = list.dwgData[i];
         double lo = 0.0, hi = 0.0;
         if (!e.xrefId.isNull() || e.profile->numRings() == 0 || !heightsOf(e, lo, hi)) continue;
+        KvGePoint2d min, max;
+        e.profile->getExtents(min, max);
         std::unique_ptr<QelGeProfile> before;
         for (const Seen& s : earlier) {
             const DwgData& other = list.dwgData[s.entry];
+            // Only the parts it touches: on a storey of many walls each unites a few outlines.
+            if (s.min.x > max.x || s.max.x < min.x || s.min.y > max.y || s.max.y < min.y) continue;
             if (other.objectId == e.objectId || other.story != e.story || !shareHeights(lo, hi, s.lo, s.hi)) continue;
             if (before == nullptr) {
                 before = std::make_unique<QelGeProfile>(*other.profile);
@@ -194,7 +199,7 @@ void countOverlapsOnce(FloorArea& list) {
                 before = std::move(both);
             }
         }
-        earlier.push_back({i, lo, hi});
+        earlier.push_back({i, lo, hi, min, max});
         if (before == nullptr) continue;
         const std::unique_ptr<QelGeProfile> shared(e.profile->intersect(*before));
         if (shared != nullptr) e.area = std::max(0.0, e.area - std::fabs(shared->area()));
