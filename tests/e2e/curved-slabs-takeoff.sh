@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# End to end: slabs with arcs in their outlines taken off on their arcs through the building-part
-# workbook (sheet "Decken"), each figure read back from the written .xlsx and held to 1e-6 of the
-# arc's figure. The slab bodies are faceted (no chord more than r / 1000 inside its arc); the
-# take-off adds back the circle's segment over each chord, counts an upright face on an arc by
-# its arc's length and an outline's chord as its arc. Every slab 0.20 thick (one ply, Beton).
+# End to end: slabs with arcs in their outlines and round mass elements taken off on their arcs
+# through the building-part workbook (sheets "Decken" and "Körper"), each figure read back from
+# the written .xlsx and held to 1e-6 of the arc's figure. The bodies are faceted (no chord more
+# than r / 1000 inside its arc); the take-off adds back the circle's segment over each chord,
+# counts an upright face on an arc by its arc's length and an outline's chord as its arc. Every
+# slab 0.20 thick (one ply, Beton).
 #   R  a full round of radius 5 about (30, -10): area pi 25 = 78.539816, volume 15.707963, side
 #      area 2 pi 5 x 0.20 = 6.283185, perimeter 31.415927.
 #   H  a half round of radius 3 about (-8, 4), on its diameter: area pi 9 / 2 = 14.137167, volume
@@ -13,6 +14,10 @@
 #      10.743363, perimeter 10 + 6 + 3 + 2 pi + 3 + 6 = 34.283185, side area 6.856637.
 #   Q  a quarter round of radius 4 about (0, 30) lifted to 3.00: area 4 pi = 12.566371, volume
 #      2.513274, perimeter 2 pi + 8 = 14.283185, side area 2.856637.
+# Mass elements (sheet "Körper"), their surface and volume the same way: a cylinder r 1.50, 3.00
+# high on (10, 20, 1): 2 pi 1.5^2 + 2 pi 1.5 x 3 = 42.411501, pi 1.5^2 x 3 = 21.205750; a cylinder
+# r 4, 2.50 high on (-30, -40, 3): 2 pi 16 + 2 pi 4 x 2.5 = 163.362818, 125.663706; a box
+# 2 x 3 x 4 as the control: 52, 24.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -26,6 +31,9 @@ arcslab 0 0.2  35 -10 1  25 -10 1
 arcslab 0 0.2  -5 4 1  -11 4 0
 arcslab 0 0.2  60 0 0  70 0 0  70 6 0  67 6 -1  63 6 0  60 6 0
 arcslab 3 0.2  0 30 0  4 30 0.414213562373  0 34 0
+mass cylinder 10 20 1 1.5 3
+mass cylinder -30 -40 3 4 2.5
+mass box 0 0 0 2 3 4
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/slabs.scene" "$WORK/c/road/slabs.dwg" > /dev/null || fail "the drawing was not built"
 cat > "$WORK/bp.kvs" <<'KVS'
@@ -61,8 +69,19 @@ for row, (name, *want) in zip(rows, expected):
         got = cells.get((col, row))
         if not isinstance(got, float) or abs(got - value) > 1e-6 * value + 1e-6:
             bad.append("%s: %s%d is %r, not %.6f" % (name, col, row, got, value))
+# the mass elements in drawing order: surface (M), volume (N)
+masses = xlsxcells.sheet_cells(sys.argv[1], "Körper")
+mrows = sorted(r for (c, r) in masses if c == "C" and masses[(c, r)] in ("Zylinder", "Quader"))
+wanted = [("cylinder r 1.5", 42.411501, 21.205750), ("cylinder r 4", 163.362818, 125.663706), ("box", 52.0, 24.0)]
+if len(mrows) != len(wanted):
+    bad.append("%d mass element rows, not %d" % (len(mrows), len(wanted)))
+for row, (name, *want) in zip(mrows, wanted):
+    for col, value in zip("MN", want):
+        got = masses.get((col, row))
+        if not isinstance(got, float) or abs(got - value) > 1e-6 * value + 1e-6:
+            bad.append("%s: %s%d is %r, not %.6f" % (name, col, row, got, value))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "curved slabs: area, volume, side area and perimeter on their arcs"
+echo "curved slabs and mass elements: their figures on their arcs"

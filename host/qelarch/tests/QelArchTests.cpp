@@ -282,7 +282,8 @@ TEST(QelArchSlabRoofMass, BodiesFollowTheirRules) {
     QelDbMassElem cyl;
     ASSERT_EQ(cyl.setCylinder(1.0, 2.0), Korv::eOk);
     ASSERT_EQ(cyl.bodyLocal(b), Korv::eOk);
-    EXPECT_NEAR(b.volume(), 0.5 * 32 * std::sin(2 * M_PI / 32) * 2.0, 1e-9);
+    // 71 sides, as every curved body: none more than r / 1000 inside the circle.
+    EXPECT_NEAR(b.volume(), 0.5 * 71 * std::sin(2 * M_PI / 71) * 2.0, 1e-9);
 }
 
 TEST(QelArchMassGroup, MembersAddAndSubtractInOrder) {

@@ -2,6 +2,7 @@
 // What the slab adapter's bodies, measures and quantity records share.
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObject.h"
+#include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGeVector3d.h"
 
 #include <vector>
@@ -45,6 +46,10 @@ struct ArcCircle {
 };
 // The circles of a level slab's outline arcs (none for a sloping slab or one without arcs).
 std::vector<ArcCircle> outlineArcs(const KvDbObject* slab);
+// The same of a level mass element: an extrusion's outline arcs, a cylinder's circle.
+std::vector<ArcCircle> massElementArcs(const KvDbObject* mass);
+// The circles of the profile's arcs placed by the coordinate system (none unless it is level).
+std::vector<ArcCircle> profileArcs(const QelGeProfile& outline, const KvGeMatrix3d& ecs);
 
 // Face areas of a body against a unit reference direction: faces looking along it, against
 // it, and all others. With the outline's arcs, the faceted body's faces are taken on the

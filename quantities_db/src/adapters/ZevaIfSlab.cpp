@@ -22,6 +22,7 @@
 #include "kvdb/KvDbTransactionManager.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
@@ -79,13 +80,29 @@ bool bodiesWithoutColumns(QelDbSlab* slab, KvArray<Volumod::Body*>& bodies) {
 namespace qzslab {
 
 std::vector<ArcCircle> outlineArcs(const KvDbObject* object) {
-    std::vector<ArcCircle> arcs;
     const QelDbSlabBase* slab = QelDbSlabBase::cast(object);
-    if (slab == nullptr) return arcs;
-    const KvGeMatrix3d ecs = slab->getEcs();
-    // Only a level slab: its faces on the arcs stand upright, its top and bottom lie flat.
+    if (slab == nullptr) return std::vector<ArcCircle>();
+    return profileArcs(slab->outline(), slab->getEcs());
+}
+
+std::vector<ArcCircle> massElementArcs(const KvDbObject* object) {
+    const QelDbMassElem* mass = QelDbMassElem::cast(object);
+    if (mass == nullptr) return std::vector<ArcCircle>();
+    if (mass->shape() == QelDbMassElem::kExtrusion) return profileArcs(mass->profile(), mass->getEcs());
+    std::vector<ArcCircle> arcs;
+    const KvGeMatrix3d ecs = mass->getEcs();
+    if (mass->shape() == QelDbMassElem::kCylinder &&
+        KvGeVector3d(ecs(0, 2), ecs(1, 2), ecs(2, 2)).isParallelTo(KvGeVector3d(0, 0, 1))) {
+        const KvGePoint3d centre = mass->location();
+        arcs.push_back({centre.x, centre.y, mass->radius()});
+    }
+    return arcs;
+}
+
+std::vector<ArcCircle> profileArcs(const QelGeProfile& outline, const KvGeMatrix3d& ecs) {
+    std::vector<ArcCircle> arcs;
+    // Only a level object: its faces on the arcs stand upright, its top and bottom lie flat.
     if (!KvGeVector3d(ecs(0, 2), ecs(1, 2), ecs(2, 2)).isParallelTo(KvGeVector3d(0, 0, 1))) return arcs;
-    const QelGeProfile& outline = slab->outline();
     for (int r = 0; r < outline.numRings(); ++r) {
         const QelGeRing* ring = outline.ringAt(r);
         for (int i = 0; ring != nullptr && i < ring->numSegments(); ++i) {

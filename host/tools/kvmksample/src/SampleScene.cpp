@@ -600,11 +600,13 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             std::string shape;
             std::vector<double> v;
             std::string why;
-            if (!(in >> shape) || shape != "box" || !readNumbers(in, v, why) || v.size() != 6)
-                return fail(why.empty() || why == "not a number" ? "mass needs: mass box x y z width depth height"
-                                                                 : why);
+            const bool cylinder = (in >> shape) && shape == "cylinder";
+            if ((shape != "box" && !cylinder) || !readNumbers(in, v, why) || v.size() != (cylinder ? 5u : 6u))
+                return fail(why.empty() || why == "not a number"
+                                ? "mass needs: mass box x y z width depth height, or mass cylinder x y z radius height"
+                                : why);
             QelDbMassElem* m = new QelDbMassElem();
-            if (m->setBox(v[3], v[4], v[5]) != Korv::eOk) {
+            if ((cylinder ? m->setCylinder(v[3], v[4]) : m->setBox(v[3], v[4], v[5])) != Korv::eOk) {
                 delete m;
                 return fail("bad mass element size");
             }

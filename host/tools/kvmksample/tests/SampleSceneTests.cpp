@@ -213,6 +213,8 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"slab 0 0.2 0 0 1 0\n", "line 1: slab needs"},
         {"arcslab 0 0.2 0 0 1\n", "line 1: arcslab needs"},
         {"arcslab 0 0.2 0 0 1 1 0\n", "line 1: arcslab needs"},
+        {"mass cylinder 0 0 0 1\n", "line 1: mass needs"},
+        {"mass cone 0 0 0 1 2\n", "line 1: mass needs"},
         {"tower 1 2 3\n", "line 1: unknown object"},
         {"config Nowhere\n", "line 1: no configuration"},
         {"wallstyle W A=Nowhere\n", "line 1: wall style W cannot be made"},
