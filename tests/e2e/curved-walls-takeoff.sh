@@ -261,4 +261,81 @@ for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "curved walls: every ply and window on its arc, the room's faces and the gross volume too"
+# Reveals: the same two-ply style (Mauer 0.24, Daemm 0.12, 0.36 in all) with a reveal style on
+# every opening. A window 2.00 x 1.40 (sill 0.90) and a door 1.00 x 2.00 on the floor take the
+# window style's and the door style's frames, 0.10 deep, centred on the wall's middle; the
+# lining is what the frame leaves of each ply's depth, halved at the wall's middle (inner half
+# towards a curved wall's centre, the straight wall's halves as before). The frame follows the
+# wall's arc as the window's plan does. A door on the floor has no sill; its jambs are 2.00.
+#   Straight control (0, -40)-(10, -40): the lining of the window 2 x 1.40 + 2 x 2.00 = 6.80
+#   and of the door 2 x 2.00 + 1.00 = 5.00 long, 11.80 in all, times the depth: Mauer 0.18 ..
+#   -0.06 across the wall less the frame -0.05 .. 0.05: 0.13 on the left (outer) half, 0.01 on
+#   the right; Daemm 0.12 on the right: 1.534 / 0.118, 0 / 1.416 (outer / inner).
+#   A curved wall of radius r: the opening of width W starts on the centre line (radius r) at
+#   its offset; its jambs are lines square to the chord of its arc, at u = c/2 and W - c/2 from
+#   the centre's line square to that chord (c/2 = r sin(W / 2r)). Between the radii p < q a
+#   jamb is sqrt(q^2 - u^2) - sqrt(p^2 - u^2) deep (times the jamb's height), and the head or
+#   sill between the jambs the integral of R (asin((W - c/2) / R) + asin((c/2) / R)) over R from
+#   p to q (R^2/2 asin(u/R) + u/2 sqrt(R^2 - u^2) at q less at p, for both u). The frame lies
+#   between r - 0.05 and r + 0.05.
+#   A  90 deg ccw, centre (40, 12), r 5.70, window at 1.50: Mauer 5.52 .. 5.76 lined on
+#      5.52 .. 5.65 (inner) 0.892800 and 5.75 .. 5.76 (outer) 0.068637; Daemm 5.76 .. 5.88
+#      (outer) 0.823467.
+#   B  180 deg cw, centre (-20, -5), r 2.00, 3.00 high, window at 1.00, door at 4.00: Mauer
+#      1.94 .. 2.18 lined on 1.94 .. 1.95 (inner) 0.126197 and 2.05 .. 2.18 (outer) 1.621585;
+#      Daemm 1.82 .. 1.94 (inner) 1.522961.
+cat > "$WORK/reveals.scene" <<'SCENE'
+units metres
+material A
+material B
+windowstyle F
+doorstyle T
+revealstyle L
+wallstyle W2 Mauer=A:0.24 Daemm=B:0.12
+wall 45.7 12 40 17.7 0.36 2.5 0.414213562373
+wall -22 -5 -18 -5 0.36 3 -1
+wall 0 -40 10 -40 0.36 2.5
+window 1 1.5 0.9 2 1.4
+window 2 1 0.9 2 1.4
+door 2 4 0 1 2
+window 3 3 0.9 2 1.4
+door 3 7 0 1 2
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/reveals.scene" "$WORK/c/road/curved.dwg" > /dev/null || fail "the reveals drawing was not built"
+rm -rf "$WORK/xl"
+korvex --script "$WORK/bp.kvs" --transcript "$WORK/reveals.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/reveals.err" \
+  || fail "the reveals workbook run failed: $(cat "$WORK/reveals.err")"
+book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
+[ -s "$book" ] || fail "no building-part workbook was saved for the reveals"
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the reveals are not the arcs'"
+import sys
+sys.path.insert(0, sys.argv[2])
+import xlsxcells
+cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
+# ply, its length (which wall), inner reveal (R), outer reveal (S)
+expected = [
+    ("1. Mauer", 8.859291, 0.892800, 0.068637),
+    ("2. Daemm", 9.142035, 0.0, 0.823467),
+    ("1. Mauer", 6.471681, 0.126197, 1.621585),
+    ("2. Daemm", 5.906194, 1.522961, 0.0),
+    ("1. Mauer", 10.0, 0.118, 1.534),
+    ("2. Daemm", 10.0, 1.416, 0.0),
+]
+rows = sorted({r for (_, r) in cells})
+bad = []
+def near(value, want):
+    return isinstance(value, float) and abs(value - want) <= 1e-4 * abs(want) + 1e-6
+for ply, length, inner, outer in expected:
+    row = next((r for r in rows if cells.get(("H", r)) == "Bauteilfläche" and cells.get(("E", r)) == ply
+                and near(cells.get(("L", r)), length)), None)
+    if row is None:
+        bad.append("no row of %s %.6f" % (ply, length))
+        continue
+    for col, want in (("R", inner), ("S", outer)):
+        if not near(cells.get((col, row)), want):
+            bad.append("%s%d (%s %.2f) is %r, not %.6f" % (col, row, ply, length, cells.get((col, row)), want))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+echo "curved walls: every ply and window on its arc, the room's faces, the gross volume and the reveals too"

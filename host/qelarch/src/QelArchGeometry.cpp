@@ -113,7 +113,11 @@ int curvedWallChordsPerTurn(const KvDbDatabase* db) {
         if (const QelGeRing* r = profile.ringAt(i))
             for (int k = 0; k < r->numSegments() && !hasArc; ++k)
                 hasArc = r->segmentAt(k) != nullptr && std::fabs(r->segmentAt(k)->bulge()) >= 1e-12;
-    const int chords = hasArc ? qelbase::facetChordsPerTurn(db) : kArcChordsPerTurn;
+    // A drawing's objects (slabs, roof slabs, mass elements) take the curved walls' chord tolerance;
+    // a shape made outside a drawing (an opening's) keeps the standard faceting.
+    const int chords = !hasArc         ? kArcChordsPerTurn
+                       : db != nullptr ? curvedWallChordsPerTurn(db)
+                                       : qelbase::facetChordsPerTurn(db);
     try {
         Volumod::Body holes;
         for (int i = 0; i < profile.numRings(); ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "qelprofile/QelGeFaceting.h"
 #include "qelarch/QelWallCutLine.h"
 // Helpers shared by the building objects' sources.
 #include <cmath>
@@ -56,10 +57,11 @@ inline KvGePoint3d scaled(const KvGePoint3d& p, double f) { return KvGePoint3d(p
 void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, int chordsPerTurn,
                    std::vector<KvGePoint2d>& out);
 std::vector<KvGePoint2d> ringPolygon(const QelGeRing& ring, int chordsPerTurn);
-/// Chords per full turn of a curved wall's faces: the drawing's faceting, but never coarser than
-/// a sagitta of `kCurvedWallSagitta` of the radius (71 per turn), so that the body (its shadow, its
-/// faces) stays within about a tenth of a percent of the arc's figures at any radius.
-constexpr double kCurvedWallSagitta = 1e-3;
+/// Chords per full turn of the arcs of a drawing's object bodies (curved walls, slabs, roof slabs,
+/// mass elements, curved members): the drawing's faceting, but never coarser than a sagitta of
+/// `kCurvedWallSagitta` of the radius (71 per turn), so that the body (its shadow, its faces) stays
+/// within about a tenth of a percent of the arc's figures at any radius.
+constexpr double kCurvedWallSagitta = qelprofile::kMeasuredArcDeviation;
 int curvedWallChordsPerTurn(const KvDbDatabase* db);
 /// The shoelace area: positive for a counter-clockwise polygon.
 double signedArea(const std::vector<KvGePoint2d>& polygon);

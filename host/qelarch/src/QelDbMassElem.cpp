@@ -24,7 +24,6 @@ void readOwnDescription(KvDbDwgFiler* f, QelDbGeo* object) {
     f->readString(text);
     object->setDescription(text);
 }
-constexpr int kCylinderSides = 32;
 bool pos(double v) { return std::isfinite(v) && v > 0; }
 double verticalExtent(const Volumod::Body& body) {
     if (body.isNull()) return 0.0;
@@ -134,8 +133,9 @@ Korv::ErrorStatus QelDbMassElem::bodyLocal(Volumod::Body& body) const {
     switch (mShape) {
     case kBox: body = Volumod::Body::box(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(mW, mD, mH)); break;
     case kCylinder:
+        // Faceted as the other curved bodies of a drawing: no side more than r / 1000 inside the circle.
         body = Volumod::Body::cylinder(Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, mH)), mW / 2,
-                                       kCylinderSides);
+                                       qelarch::curvedWallChordsPerTurn(database()));
         break;
     case kExtrusion: return qelarch::extrudeProfile(mProfile, mH, body, database());
     case kGable: {

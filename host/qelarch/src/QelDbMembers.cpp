@@ -706,7 +706,7 @@ Korv::ErrorStatus QelsDbMember::ownBodyLocal(Volumod::Body& body) const {
         // The cross-section's outer ring across the first chord at the start, swept along the arc.
         QelGeProfile section;
         crossSection(section);
-        const int perTurn = qelbase::facetChordsPerTurn(database());
+        const int perTurn = qelarch::curvedWallChordsPerTurn(database());
         const double angle = 4.0 * std::atan(std::fabs(mBulge));
         const int chords = std::max(2, static_cast<int>(std::ceil(angle / (2.0 * M_PI) * perTurn - 1e-9)));
         const std::vector<KvGePoint3d> path = pathPointsLocal(chords);

@@ -14,6 +14,7 @@
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMaterialDef.h"
+#include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
@@ -115,7 +116,7 @@ TEST(QelArchWall, CurvedBodiesFollowTheDrawingsFaceting) {
     // per turn, coarser than a curved wall takes: 71 per turn, no chord more than r / 1000 inside
     // its arc, 36 for the half), then at the deviation of 20 chords per turn (still 36), at the
     // deviation of 100 (50 for the half), then at a negative deviation with at most 12 (36 again;
-    // a profile extrusion takes the 12).
+    // so does a profile extrusion of the drawing's objects: 2 x 36 for a full round).
     KvDbDatabase db;
     auto* wall = new QelDbWall;
     ASSERT_EQ(wall->set(KvGePoint3d(5, 0, 0), KvGePoint3d(-5, 0, 0), 0.4, 3.0, 1.0), Korv::eOk);
@@ -145,7 +146,7 @@ TEST(QelArchWall, CurvedBodiesFollowTheDrawingsFaceting) {
     EXPECT_EQ(vars->setMaxSegments(12), Korv::eOk);
     vars->close();
     EXPECT_NEAR(bodyVolume(), volumeAt(36), 1e-9);
-    // A profile extrusion of the drawing's objects follows the same settings.
+    // A profile extrusion of the drawing's objects follows the same rule.
     KvArray<KvGePoint2d> pts;
     KvArray<double> bulges;
     for (KvGePoint2d q : {KvGePoint2d(1, 0), KvGePoint2d(-1, 0)}) pts.append(q);
@@ -154,7 +155,89 @@ TEST(QelArchWall, CurvedBodiesFollowTheDrawingsFaceting) {
     ASSERT_EQ(circle.appendRing(new QelGeRing(pts, bulges)), Korv::eOk);
     Volumod::Body b;
     ASSERT_EQ(qelarch::extrudeProfile(circle, 1.0, b, &db), Korv::eOk);
-    EXPECT_NEAR(b.volume(), 0.5 * 12 * std::sin(2 * M_PI / 12), 1e-9);
+    EXPECT_NEAR(b.volume(), 0.5 * 72 * std::sin(2 * M_PI / 72), 1e-9);
+}
+
+// The arcs of a drawing's slabs, mass elements and curved members are faceted as curved walls
+// are: at least 71 chords per turn (no chord more than r / 1000 inside its arc), or the drawing's
+// faceting where finer; an arc of sweep s gets ceil(71 s / 2 pi) chords (a full round of two half
+// arcs 2 x 36, a half round 36). A prism over k chords of a turn's arcs of radius r holds
+// k r^2 sin(2 pi / k) / 2 per unit of height; a curved member's section (0.2 x 0.4, centred on its
+// path) swept along k chords of its half circle of radius 2 holds 0.08 x k x 4 sin(pi / 2k). Each
+// stays within 0.13 % of the arc's figure (pi r^2 t, 0.08 x 2 pi).
+TEST(QelArchSlabRoofMass, ArcBodiesOfADrawingFollowTheCurvedWallsChordTolerance) {
+    KvDbDatabase db;
+    auto circle = [](double cx, double cy, double r) {
+        KvArray<KvGePoint2d> pts;
+        KvArray<double> bulges;
+        for (KvGePoint2d q : {KvGePoint2d(cx + r, cy), KvGePoint2d(cx - r, cy)}) pts.append(q);
+        for (double b : {1.0, 1.0}) bulges.append(b);
+        QelGeProfile p;
+        EXPECT_EQ(p.appendRing(new QelGeRing(pts, bulges)), Korv::eOk);
+        return p;
+    };
+    auto halfRound = [](double cx, double cy, double r) {
+        KvArray<KvGePoint2d> pts;
+        KvArray<double> bulges;
+        for (KvGePoint2d q : {KvGePoint2d(cx + r, cy), KvGePoint2d(cx - r, cy)}) pts.append(q);
+        for (double b : {1.0, 0.0}) bulges.append(b);
+        QelGeProfile p;
+        EXPECT_EQ(p.appendRing(new QelGeRing(pts, bulges)), Korv::eOk);
+        return p;
+    };
+    auto prismOf = [](double k, double r, double t) { return 0.5 * k * std::sin(2.0 * M_PI / k) * r * r * t; };
+    auto volumeOf = [&](const KvDbObjectId& id) {
+        QelDbGeo* g = nullptr;
+        EXPECT_EQ(kvdbOpenObject(g, id, KvDb::kForRead), Korv::eOk);
+        Volumod::Body b;
+        if (g != nullptr) {
+            EXPECT_EQ(g->bodyWorld(b), Korv::eOk);
+            g->close();
+        }
+        return b.volume();
+    };
+    auto* round = new QelDbSlab;
+    ASSERT_EQ(round->setOutline(circle(30, -10, 5)), Korv::eOk);
+    ASSERT_EQ(round->setThickness(0.2), Korv::eOk);
+    const KvDbObjectId roundId = testkit::appendToModelSpace(db, round);
+    auto* half = new QelDbSlab;
+    ASSERT_EQ(half->setOutline(halfRound(-8, 4, 3)), Korv::eOk);
+    ASSERT_EQ(half->setThickness(0.25), Korv::eOk);
+    const KvDbObjectId halfId = testkit::appendToModelSpace(db, half);
+    auto* mass = new QelDbMassElem;
+    ASSERT_EQ(mass->setExtrusion(circle(0, 0, 1.5), 3.0), Korv::eOk);
+    const KvDbObjectId massId = testkit::appendToModelSpace(db, mass);
+    auto* member = new QelsDbMember;
+    ASSERT_EQ(member->set(KvGePoint3d(10, 20, 1), KvGePoint3d(14, 20, 1), QelsDbMember::kBeam, QelsDbMember::kCurved),
+              Korv::eOk);
+    ASSERT_EQ(member->setSection(0.2, 0.4), Korv::eOk);
+    ASSERT_EQ(member->setBulge(1.0), Korv::eOk);
+    const KvDbObjectId memberId = testkit::appendToModelSpace(db, member);
+    auto memberOf = [](double k) { return 0.08 * k * 4.0 * std::sin(M_PI / (2.0 * k)); };
+    struct Case {
+        const char* what;
+        KvDbObjectId id;
+        double standard, finer; // at the standard settings (32 per turn) and at 100 per turn
+        double arc;
+    } cases[] = {
+        {"round slab r 5", roundId, prismOf(72, 5, 0.2), prismOf(100, 5, 0.2), M_PI * 25 * 0.2},
+        {"half-round slab r 3", halfId, prismOf(72, 3, 0.25) / 2, prismOf(100, 3, 0.25) / 2, M_PI * 9 / 2 * 0.25},
+        {"round mass element r 1.5", massId, prismOf(72, 1.5, 3.0), prismOf(100, 1.5, 3.0), M_PI * 2.25 * 3.0},
+        {"curved member r 2", memberId, memberOf(36), memberOf(50), 0.08 * 2 * M_PI},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(volumeOf(c.id), c.standard, 1e-9) << c.what;
+        EXPECT_NEAR(volumeOf(c.id) / c.arc, 1.0, 1.3e-3) << c.what;
+    }
+    QelDbVarsFaceting* vars = nullptr;
+    ASSERT_EQ(QelDbVarsFaceting::open(&db, vars, KvDb::kForWrite), Korv::eOk);
+    EXPECT_EQ(vars->setDeviation(1.0 - std::cos(qelbase::facetAngleConstant() / 100)), Korv::eOk);
+    vars->close();
+    for (const Case& c : cases) EXPECT_NEAR(volumeOf(c.id), c.finer, 1e-9) << c.what << " at 100 per turn";
+    // Outside a drawing (an opening's shape) the standard 32 per turn stand.
+    Volumod::Body b;
+    ASSERT_EQ(qelarch::extrudeProfile(circle(0, 0, 1), 1.0, b), Korv::eOk);
+    EXPECT_NEAR(b.volume(), prismOf(32, 1, 1), 1e-9);
 }
 
 TEST(QelArchSlabRoofMass, BodiesFollowTheirRules) {
@@ -199,7 +282,8 @@ TEST(QelArchSlabRoofMass, BodiesFollowTheirRules) {
     QelDbMassElem cyl;
     ASSERT_EQ(cyl.setCylinder(1.0, 2.0), Korv::eOk);
     ASSERT_EQ(cyl.bodyLocal(b), Korv::eOk);
-    EXPECT_NEAR(b.volume(), 0.5 * 32 * std::sin(2 * M_PI / 32) * 2.0, 1e-9);
+    // 71 sides, as every curved body: none more than r / 1000 inside the circle.
+    EXPECT_NEAR(b.volume(), 0.5 * 71 * std::sin(2 * M_PI / 71) * 2.0, 1e-9);
 }
 
 TEST(QelArchMassGroup, MembersAddAndSubtractInOrder) {

@@ -15,6 +15,7 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvge/KvGeCircArc3d.h"
 #include "kvge/KvGePlane.h"
+#include "qelprofile/QelGeFaceting.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
 
@@ -46,13 +47,21 @@ QelStreamKorv::RepComponentsHook gComponentsHook = nullptr;
 QelStreamKorv::MaterialPropsHook gMaterialPropsHook = nullptr;
 QelStreamKorv::MaterialHatchHook gMaterialHatchHook = nullptr;
 
-// Chords of a full turn when arcs are sampled into points.
+// Chords of a full turn when arcs are sampled into points; a hatch's boundary follows its arcs
+// as closely as the bodies of curved objects do (its area is measured: no chord more than
+// r / 1000 inside its arc).
 constexpr int kChordsPerTurn = 16;
+int hatchChordsPerTurn() {
+    static const int chords =
+        qelprofile::chordsPerTurn(qelprofile::kMeasuredArcDeviation, qelprofile::kStandardMaxSegments);
+    return chords;
+}
 
 KvGePoint3d toPoint(const KvGeMatrix3d& m, const KvGePoint3d& p) { return m * p; }
 
 // Sampled points of a segment from its start (end excluded).
-void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, std::vector<KvGePoint2d>& out) {
+void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, std::vector<KvGePoint2d>& out,
+                   int chordsPerTurn = kChordsPerTurn) {
     out.push_back(a);
     if (std::fabs(bulge) < 1e-12) return;
     double sweep = 4.0 * std::atan(bulge);
@@ -64,18 +73,18 @@ void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, std
     double mx = (a.x + b.x) / 2.0 - dy / d * h, my = (a.y + b.y) / 2.0 + dx / d * h;
     double r = std::sqrt((a.x - mx) * (a.x - mx) + (a.y - my) * (a.y - my));
     double a0 = std::atan2(a.y - my, a.x - mx);
-    int n = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (2.0 * M_PI) * kChordsPerTurn)));
+    int n = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (2.0 * M_PI) * chordsPerTurn)));
     for (int i = 1; i < n; ++i) {
         double t = a0 + sweep * i / n;
         out.push_back(KvGePoint2d(mx + r * std::cos(t), my + r * std::sin(t)));
     }
 }
 
-std::vector<KvGePoint2d> ringPoints(const QelGeRing& ring) {
+std::vector<KvGePoint2d> ringPoints(const QelGeRing& ring, int chordsPerTurn = kChordsPerTurn) {
     std::vector<KvGePoint2d> pts;
     for (int i = 0; i < ring.numSegments(); ++i) {
         const QelGeSegment2d* s = ring.segmentAt(i);
-        if (s) sampleSegment(s->startPoint(), s->endPoint(), s->bulge(), pts);
+        if (s) sampleSegment(s->startPoint(), s->endPoint(), s->bulge(), pts, chordsPerTurn);
     }
     return pts;
 }
@@ -338,7 +347,7 @@ void QelStreamKorv::streamHatch(const QelGeProfile& profile, const wchar_t* patt
         const QelGeRing* r = profile.ringAt(i);
         if (!r) continue;
         std::vector<KvGePoint3d> loop;
-        for (const KvGePoint2d& p : ringPoints(*r))
+        for (const KvGePoint2d& p : ringPoints(*r, hatchChordsPerTurn()))
             loop.push_back(toPoint(currentTransform(), KvGePoint3d(p.x, p.y, elevation)));
         if (loop.size() >= 3) loops.push_back(std::move(loop));
     }

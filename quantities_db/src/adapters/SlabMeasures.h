@@ -2,7 +2,10 @@
 // What the slab adapter's bodies, measures and quantity records share.
 #include "kvbase/ErrorStatus.h"
 #include "kvdb/KvDbObject.h"
+#include "kvge/KvGeMatrix3d.h"
 #include "kvge/KvGeVector3d.h"
+
+#include <vector>
 
 class QelGeProfile;
 namespace Volumod {
@@ -37,16 +40,34 @@ private:
     KvRxObject* mBefore;
 };
 
+// The circle of an arc of a slab's outline, in world coordinates (plan).
+struct ArcCircle {
+    double x = 0.0, y = 0.0, radius = 0.0;
+};
+// The circles of a level slab's outline arcs (none for a sloping slab or one without arcs).
+std::vector<ArcCircle> outlineArcs(const KvDbObject* slab);
+// The same of a level mass element: an extrusion's outline arcs, a cylinder's circle.
+std::vector<ArcCircle> massElementArcs(const KvDbObject* mass);
+// The circles of the profile's arcs placed by the coordinate system (none unless it is level).
+std::vector<ArcCircle> profileArcs(const QelGeProfile& outline, const KvGeMatrix3d& ecs);
+
 // Face areas of a body against a unit reference direction: faces looking along it, against
-// it, and all others.
+// it, and all others. With the outline's arcs, the faceted body's faces are taken on the
+// arcs: a level face gains (or loses) the circle's segment over each chord on an arc, an
+// upright face on an arc counts its arc's length instead of its chord.
 struct FaceTotals {
     double upper = 0.0;
     double lower = 0.0;
     double edges = 0.0;
 };
-FaceTotals classify(const Volumod::Body& body, const KvGeVector3d& reference);
+FaceTotals classify(const Volumod::Body& body, const KvGeVector3d& reference,
+                    const std::vector<ArcCircle>& arcs = std::vector<ArcCircle>());
+// The body's volume on the arcs: the faceted volume and, for each upright face on an arc, the
+// segment between its chord and the arc over its height.
+double volumeOnArcs(const Volumod::Body& body, const std::vector<ArcCircle>& arcs);
 
-// The length of the profile's longest ring (0 without rings).
-double longestRing(const QelGeProfile& profile);
+// The length of the profile's longest ring (0 without rings); with the outline's arcs a
+// straight side that is a chord of one counts as the arc.
+double longestRing(const QelGeProfile& profile, const std::vector<ArcCircle>& arcs = std::vector<ArcCircle>());
 
 } // namespace qzslab

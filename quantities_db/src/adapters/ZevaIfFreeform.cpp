@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "EpsAbsScope.h"
 #include "QzAdapterMeasure.h"
+#include "SlabMeasures.h"
 #include "core/ZevaQntObjectKinds.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
@@ -82,21 +84,28 @@ Korv::ErrorStatus measureFreeform(ZevaIfFreeform& adapter, KvRxObject*& current,
         const bool ok = adapter.components(bodies, numbers, true, false);
         adapter.setObject(saved);
         if (!ok) return Korv::eBadInput;
+        // A cylinder's or an extrusion's arcs are measured on the arcs, not on the body's chords.
+        const std::vector<qzslab::ArcCircle> arcs = qzslab::massElementArcs(object);
         for (INT_PTR i = 0; i < bodies.GetSize(); ++i) {
-            if (bodies[i] != nullptr && !bodies[i]->isNull()) result += of(*bodies[i]);
+            if (bodies[i] != nullptr && !bodies[i]->isNull()) result += of(*bodies[i], arcs);
             delete bodies[i];
         }
         return Korv::eOk;
     }
     if (const QelDbMassGroup* group = QelDbMassGroup::cast(object)) {
         Volumod::Body body;
-        if (group->bodyWorldFromMembers(body) == Korv::eOk && !body.isNull()) result = of(body);
+        if (group->bodyWorldFromMembers(body) == Korv::eOk && !body.isNull())
+            result = of(body, std::vector<qzslab::ArcCircle>());
         return Korv::eOk;
     }
     return Korv::eWrongClass;
 }
 
-double surfaceOf(const Volumod::Body& b) {
+double surfaceOf(const Volumod::Body& b, const std::vector<qzslab::ArcCircle>& arcs) {
+    if (!arcs.empty()) {
+        const qzslab::FaceTotals faces = qzslab::classify(b, KvGeVector3d(0, 0, 1), arcs);
+        return faces.upper + faces.lower + faces.edges;
+    }
     double area = 0.0;
     Volumod::Point3d centroid;
     b.massProperties(area, centroid);
@@ -120,7 +129,10 @@ Korv::ErrorStatus ZevaIfFreeform::getArea(KvDbObject* object, double& area) {
 }
 
 Korv::ErrorStatus ZevaIfFreeform::getVolume(KvDbObject* object, double& volume) {
-    return measureFreeform(*this, mObject, object, volume, [](const Volumod::Body& b) { return b.volume(); });
+    return measureFreeform(*this, mObject, object, volume,
+                           [](const Volumod::Body& b, const std::vector<qzslab::ArcCircle>& arcs) {
+                               return qzslab::volumeOnArcs(b, arcs);
+                           });
 }
 
 Korv::ErrorStatus ZevaIfFreeform::getShape(KvDbObject* object, QelMassElem::ShapeType& shape) {

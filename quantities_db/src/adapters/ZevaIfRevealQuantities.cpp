@@ -4,8 +4,11 @@
 // other openings stay where they are: nothing in the drawing changes while measuring).
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "QzAdapterMeasure.h"
@@ -53,7 +56,11 @@ struct WallSide {
     Volumod::Body hole;        // the same within the wall's components (wall coordinates until placed)
     KvGeVector3d outer;        // towards the wall's outer side
     KvGePoint3d mid;           // on the wall's middle at the opening
+    // A curved wall's present components: the radii each spans about the arc's centre.
+    std::vector<std::pair<double, double>> spans;
 };
+
+std::pair<double, double> radialSpan(const Volumod::Body& body, const KvGePoint3d& centre);
 
 Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wall, WallSide& out) {
     KvArray<void*> raw;
@@ -63,9 +70,15 @@ Korv::ErrorStatus wallSide(const QelDbOpeningBase* opening, const QelDbWall* wal
     Volumod::Body cutter;
     const Korv::ErrorStatus cut = wall->openingCutter(opening, cutter);
     const Volumod::Transf3d toWorld(wall->getEcs());
+    const std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getBaselineArc() : nullptr);
     for (int i = 0; i < raw.length(); ++i) {
         std::unique_ptr<Volumod::Body> body(static_cast<Volumod::Body*>(raw[i]));
         if (body != nullptr && !body->isNull()) {
+            if (arc != nullptr) {
+                Volumod::Body whole(*body);
+                whole.transform(toWorld);
+                out.spans.push_back(radialSpan(whole, arc->center()));
+            }
             if (cut == Korv::eOk && body->interfere(cutter) == 2) {
                 // The hole is what the opening takes out of the wall's components.
                 Volumod::Body piece(*body);
@@ -116,6 +129,141 @@ resbuf* sideTag(unsigned char code) {
 }
 
 bool nearlyZero(double v) { return qzadapters::nearZero(v); }
+
+// ---- windows and doors in curved walls ----------------------------------------------------
+// The wall's plies are rings about the arc's centre, the hole a box across the wall (its
+// jambs square to the window's chord) and the frame follows the wall's arc as the window's
+// plan does: each ply's lining is measured on the arcs between the jambs, not on the chords
+// of the faceted body, and halved at the wall's middle circle.
+
+// The nearest and farthest a body reaches from the centre in plan (its corners lie on the
+// circles of its faces).
+std::pair<double, double> radialSpan(const Volumod::Body& body, const KvGePoint3d& centre) {
+    double lo = std::numeric_limits<double>::max(), hi = 0.0;
+    for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        std::vector<std::vector<Volumod::Edge*>> loops;
+        f->extractAllLoops(loops);
+        for (const auto& loop : loops)
+            for (const Volumod::Edge* e : loop) {
+                const double d = std::hypot(e->point().x - centre.x, e->point().y - centre.y);
+                lo = std::min(lo, d);
+                hi = std::max(hi, d);
+            }
+    }
+    return {lo, hi};
+}
+
+// The plan area between the circles of radius a and b (a < b) about the centre, at the
+// distance xc along the chord, and the lines x = x0 and x = x1 across it (near branch):
+// the integral of rho (asin((x1 - xc) / rho) - asin((x0 - xc) / rho)) over rho.
+double areaBetweenJambs(double a, double b, double x0, double x1, double xc) {
+    if (!(b > a) || !(x1 > x0)) return 0.0;
+    auto g = [](double rho, double u) {
+        const double s = std::clamp(u / rho, -1.0, 1.0);
+        return rho * rho / 2.0 * std::asin(s) + u / 2.0 * std::sqrt(std::max(0.0, rho * rho - u * u));
+    };
+    auto G = [&](double rho) { return g(rho, x1 - xc) - g(rho, x0 - xc); };
+    return G(b) - G(a);
+}
+
+// The length of a jamb's line (at the distance u from the centre's line square to the chord)
+// between the circles of radius a and b.
+double jambDepth(double a, double b, double u) {
+    if (!(b > a)) return 0.0;
+    auto at = [u](double rho) { return std::sqrt(std::max(0.0, rho * rho - u * u)); };
+    return at(b) - at(a);
+}
+
+// [lo, hi] less [cutLo, cutHi]: up to two stretches.
+std::vector<std::pair<double, double>> without(double lo, double hi, double cutLo, double cutHi) {
+    std::vector<std::pair<double, double>> out;
+    if (!(hi > lo)) return out;
+    if (!(cutHi > cutLo) || cutHi <= lo || cutLo >= hi) {
+        out.emplace_back(lo, hi);
+        return out;
+    }
+    if (cutLo > lo) out.emplace_back(lo, cutLo);
+    if (cutHi < hi) out.emplace_back(cutHi, hi);
+    return out;
+}
+
+// A window or door of the rectangular shape in a curved wall: its reveals per ply, inner
+// (towards the centre) and outer halves. False when the wall or the opening gives no figures
+// to work from (the faceted measurement stands then).
+bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, const WallSide& side,
+                       const Volumod::Body& frame, QzArray<double>& innerReveals, QzArray<double>& outerReveals) {
+    const std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
+    if (arc == nullptr || side.spans.empty()) return false;
+    const KvGePoint3d centre = arc->center();
+    // The window's own axes: x along its chord, y across the wall, z up.
+    const KvGeMatrix3d ecs = opening->getEcs(), toLocal = ecs.inverse();
+    const Volumod::Transf3d local(toLocal);
+    Volumod::Body hole(side.opening);
+    hole.transform(local);
+    const Volumod::Interval3d box = hole.interval();
+    if (box.isEmpty()) return false;
+    const KvGePoint3d origin = opening->location();
+    // The hole within the wall's height: no head where it reaches the top, no sill at the foot.
+    double bottom = std::numeric_limits<double>::max(), top = -std::numeric_limits<double>::max();
+    for (const Volumod::Body* b : side.components.present()) {
+        const Volumod::Interval3d span = b->interval();
+        bottom = std::min(bottom, span.lower().z);
+        top = std::max(top, span.upper().z);
+    }
+    const double x0 = box.lower().x, x1 = box.upper().x, z0 = std::max(box.lower().z, bottom - origin.z),
+                 z1 = std::min(box.upper().z, top - origin.z), height = z1 - z0;
+    const double eps = 1e-6, heads = z1 < top - origin.z - eps ? 1.0 : 0.0,
+                 sills = z0 > bottom - origin.z + eps ? 1.0 : 0.0;
+    if (!(height > 0.0)) return false;
+    KvGePoint3d c = centre;
+    c.transformBy(toLocal);
+    const double xc = c.x;
+    // Across the wall the frame keeps its depth about where it stands on the window's axis.
+    const double rOrigin = std::hypot(origin.x - centre.x, origin.y - centre.y);
+    const KvGeVector3d yAxis = KvGeVector3d(ecs(0, 1), ecs(1, 1), 0.0);
+    const double outward = yAxis.dotProduct(origin - centre) >= 0.0 ? 1.0 : -1.0;
+    double f0 = 0.0, f1 = 0.0, frameWidth = 0.0;
+    if (!frame.isNull()) {
+        Volumod::Body f(frame);
+        f.transform(local);
+        const Volumod::Interval3d fb = f.interval();
+        if (!fb.isEmpty()) {
+            f0 = rOrigin + std::min(outward * fb.lower().y, outward * fb.upper().y);
+            f1 = rOrigin + std::max(outward * fb.lower().y, outward * fb.upper().y);
+        }
+    }
+    const auto* door = QelDbDoor::cast(opening);
+    if (door != nullptr) frameWidth = door->frameData().frameWidth;
+    double wallIn = std::numeric_limits<double>::max(), wallOut = 0.0;
+    for (const auto& [lo, hi] : side.spans) {
+        wallIn = std::min(wallIn, lo);
+        wallOut = std::max(wallOut, hi);
+    }
+    const double middle = (wallIn + wallOut) / 2.0;
+    // The lining of the radii [a, b]: the two jambs over the hole's height, the head and (a
+    // window's) sill between the jambs.
+    auto lining = [&](double a, double b) {
+        double sum = 0.0;
+        for (const auto& [p, q] : without(a, b, f0, f1)) {
+            sum += (jambDepth(p, q, x0 - xc) + jambDepth(p, q, x1 - xc)) * height;
+            sum += areaBetweenJambs(p, q, x0, x1, xc) * (heads + (door != nullptr ? 0.0 : sills));
+        }
+        if (door != nullptr && sills > 0.0) {
+            // A door's foot has no frame bar: its sill is lined but where the frame's jambs stand.
+            sum += areaBetweenJambs(a, b, x0, x1, xc);
+            const double p = std::max(a, f0), q = std::min(b, f1);
+            if (q > p && frameWidth > 0.0)
+                sum -=
+                    areaBetweenJambs(p, q, x0, x0 + frameWidth, xc) + areaBetweenJambs(p, q, x1 - frameWidth, x1, xc);
+        }
+        return sum;
+    };
+    for (const auto& [lo, hi] : side.spans) {
+        innerReveals.Add(lining(lo, std::min(hi, middle)));
+        outerReveals.Add(lining(std::max(lo, middle), hi));
+    }
+    return true;
+}
 
 } // namespace
 
@@ -729,9 +877,13 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
                 return;
         } else {
             // A window or door: the hole without the frame, halved at the wall's middle.
-            measured = side.opening;
             Volumod::Body frame;
-            if (getFrameBody(opening->objectId(), frame) == Korv::eOk && !frame.isNull()) measured -= frame;
+            if (getFrameBody(opening->objectId(), frame) != Korv::eOk) frame.init(true);
+            if (shape == QelOpenShape::kRectangular && wall->baselineKind() == 2 &&
+                curvedWallReveals(opening, wall, side, frame, innerReveals, outerReveals))
+                return;
+            measured = side.opening;
+            if (!frame.isNull()) measured -= frame;
         }
         const bool plain = opening->isA() == QelDbOpening::desc();
         if (plain) {

@@ -9,6 +9,8 @@
 #include "QzAdapterMeasure.h"
 #include "SlabMeasures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "kvdb/KvDbTransactionManager.h"
 #include "qelarch/QelBuildingComponents.h"
 #include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbStyles.h"
@@ -76,22 +79,186 @@ bool bodiesWithoutColumns(QelDbSlab* slab, KvArray<Volumod::Body*>& bodies) {
 
 namespace qzslab {
 
-FaceTotals classify(const Volumod::Body& body, const KvGeVector3d& reference) {
+std::vector<ArcCircle> outlineArcs(const KvDbObject* object) {
+    const QelDbSlabBase* slab = QelDbSlabBase::cast(object);
+    if (slab == nullptr) return std::vector<ArcCircle>();
+    return profileArcs(slab->outline(), slab->getEcs());
+}
+
+std::vector<ArcCircle> massElementArcs(const KvDbObject* object) {
+    const QelDbMassElem* mass = QelDbMassElem::cast(object);
+    if (mass == nullptr) return std::vector<ArcCircle>();
+    if (mass->shape() == QelDbMassElem::kExtrusion) return profileArcs(mass->profile(), mass->getEcs());
+    std::vector<ArcCircle> arcs;
+    const KvGeMatrix3d ecs = mass->getEcs();
+    if (mass->shape() == QelDbMassElem::kCylinder &&
+        KvGeVector3d(ecs(0, 2), ecs(1, 2), ecs(2, 2)).isParallelTo(KvGeVector3d(0, 0, 1))) {
+        const KvGePoint3d centre = mass->location();
+        arcs.push_back({centre.x, centre.y, mass->radius()});
+    }
+    return arcs;
+}
+
+std::vector<ArcCircle> profileArcs(const QelGeProfile& outline, const KvGeMatrix3d& ecs) {
+    std::vector<ArcCircle> arcs;
+    // Only a level object: its faces on the arcs stand upright, its top and bottom lie flat.
+    if (!KvGeVector3d(ecs(0, 2), ecs(1, 2), ecs(2, 2)).isParallelTo(KvGeVector3d(0, 0, 1))) return arcs;
+    for (int r = 0; r < outline.numRings(); ++r) {
+        const QelGeRing* ring = outline.ringAt(r);
+        for (int i = 0; ring != nullptr && i < ring->numSegments(); ++i) {
+            const QelGeSegment2d* seg = ring->segmentAt(i);
+            const double b = seg != nullptr ? seg->bulge() : 0.0;
+            if (std::fabs(b) < 1e-12) continue;
+            const KvGePoint2d a = seg->startPoint(), e = seg->endPoint();
+            const KvGeVector2d chord = e - a;
+            const double d = chord.length();
+            if (!(d > 0.0)) continue;
+            // The centre lies off the chord's middle, to its left for a counter-clockwise arc.
+            const KvGeVector2d left(-chord.y / d, chord.x / d);
+            const KvGePoint2d c = a + chord * 0.5 + left * (d / 4.0 * (1.0 / b - b));
+            KvGePoint3d world(c.x, c.y, 0.0);
+            world.transformBy(ecs);
+            arcs.push_back({world.x, world.y, d * (1.0 + b * b) / (4.0 * std::fabs(b))});
+        }
+    }
+    return arcs;
+}
+
+namespace {
+struct PlanEdge {
+    double px, py, qx, qy;
+};
+
+// The edges of a face's loops in plan, each from its start to the next corner.
+std::vector<PlanEdge> planEdges(const Volumod::Face* face) {
+    std::vector<PlanEdge> edges;
+    std::vector<std::vector<Volumod::Edge*>> loops;
+    face->extractAllLoops(loops);
+    for (const auto& loop : loops)
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const Volumod::Point3d& p = loop[i]->point();
+            const Volumod::Point3d& q = loop[(i + 1) % loop.size()]->point();
+            edges.push_back({p.x, p.y, q.x, q.y});
+        }
+    return edges;
+}
+
+bool onCircle(double x, double y, const ArcCircle& c) {
+    return std::fabs(std::hypot(x - c.x, y - c.y) - c.radius) <= 1e-6 * std::max(1.0, c.radius);
+}
+
+// The angle of the chord from p to q on the circle when it is one facet of an arc (no more
+// than a turn's 64th: a straight edge ending on the circle, as a half round's diameter, is no
+// chord of it); 0 otherwise.
+double facetAngle(double px, double py, double qx, double qy, const ArcCircle& c) {
+    if (!onCircle(px, py, c) || !onCircle(qx, qy, c)) return 0.0;
+    const double chord = std::hypot(qx - px, qy - py);
+    if (!(chord > 0.0)) return 0.0;
+    const double phi = 2.0 * std::asin(std::min(1.0, chord / (2.0 * c.radius)));
+    return phi <= 2.0 * M_PI / 64.0 ? phi : 0.0;
+}
+
+double segmentArea(double radius, double phi) { return radius * radius / 2.0 * (phi - std::sin(phi)); }
+
+// What a level face gains on the arcs: over each chord the circle's segment, added where the
+// face lies on the centre's side of the chord, taken off where it lies beyond it.
+double levelFaceOnArcs(const Volumod::Face* face, const std::vector<ArcCircle>& arcs) {
+    // Seen from its outer side a face lies left of its edges; from above that is the left for
+    // a top face and the right for a bottom face.
+    const bool interiorLeft = face->plane().normal().z > 0.0;
+    double gain = 0.0;
+    for (const PlanEdge& e : planEdges(face))
+        for (const ArcCircle& c : arcs) {
+            const double phi = facetAngle(e.px, e.py, e.qx, e.qy, c);
+            if (phi == 0.0) continue;
+            const bool centreLeft = (e.qx - e.px) * (c.y - e.py) - (e.qy - e.py) * (c.x - e.px) > 0.0;
+            gain += (centreLeft == interiorLeft ? 1.0 : -1.0) * segmentArea(c.radius, phi);
+            break;
+        }
+    return gain;
+}
+
+// An upright face whose plan is one chord of an arc: the chord's angle and circle.
+bool uprightFacet(const Volumod::Face* face, const std::vector<ArcCircle>& arcs, double& phi, double& chord,
+                  const ArcCircle*& circle) {
+    if (std::fabs(face->plane().normal().z) > 1e-9) return false;
+    const std::vector<PlanEdge> edges = planEdges(face);
+    for (const ArcCircle& c : arcs) {
+        double lo = 0.0;
+        bool all = !edges.empty();
+        PlanEdge far{0, 0, 0, 0};
+        for (const PlanEdge& e : edges) {
+            if (!onCircle(e.px, e.py, c)) {
+                all = false;
+                break;
+            }
+            const double d = std::hypot(e.px - edges.front().px, e.py - edges.front().py);
+            if (d > lo) lo = d, far = e;
+        }
+        if (!all || !(lo > 0.0)) continue;
+        phi = facetAngle(edges.front().px, edges.front().py, far.px, far.py, c);
+        if (phi == 0.0) continue;
+        chord = lo;
+        circle = &c;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+FaceTotals classify(const Volumod::Body& body, const KvGeVector3d& reference, const std::vector<ArcCircle>& arcs) {
     FaceTotals totals;
     for (const Volumod::Face* face = body.faceList(); face != nullptr; face = face->next()) {
         const KvGeVector3d normal = face->plane().normal();
-        if (normal.isCodirectionalTo(reference)) totals.upper += face->area();
-        else if (normal.isCodirectionalTo(-reference)) totals.lower += face->area();
-        else totals.edges += face->area();
+        const double area = face->area();
+        if (normal.isCodirectionalTo(reference)) {
+            totals.upper += area + (arcs.empty() ? 0.0 : levelFaceOnArcs(face, arcs));
+        } else if (normal.isCodirectionalTo(-reference)) {
+            totals.lower += area + (arcs.empty() ? 0.0 : levelFaceOnArcs(face, arcs));
+        } else {
+            double phi = 0.0, chord = 0.0;
+            const ArcCircle* c = nullptr;
+            totals.edges +=
+                !arcs.empty() && uprightFacet(face, arcs, phi, chord, c) ? area * c->radius * phi / chord : area;
+        }
     }
     return totals;
 }
 
-double longestRing(const QelGeProfile& profile) {
+double volumeOnArcs(const Volumod::Body& body, const std::vector<ArcCircle>& arcs) {
+    double volume = body.volume();
+    if (arcs.empty()) return volume;
+    for (const Volumod::Face* face = body.faceList(); face != nullptr; face = face->next()) {
+        double phi = 0.0, chord = 0.0;
+        const ArcCircle* c = nullptr;
+        if (!uprightFacet(face, arcs, phi, chord, c)) continue;
+        // The solid lies on the centre's side of a face looking away from the centre.
+        const Volumod::Point3d mid = face->interval().mid();
+        const Volumod::Vector3d& n = face->plane().normal();
+        const bool convex = n.x * (mid.x - c->x) + n.y * (mid.y - c->y) > 0.0;
+        volume += (convex ? 1.0 : -1.0) * segmentArea(c->radius, phi) * face->area() / chord;
+    }
+    return volume;
+}
+
+double longestRing(const QelGeProfile& profile, const std::vector<ArcCircle>& arcs) {
     double longest = 0.0;
     for (int r = 0; r < profile.numRings(); ++r) {
         const QelGeRing* ring = profile.ringAt(r);
-        if (ring != nullptr && ring->length() > longest) longest = ring->length();
+        if (ring == nullptr) continue;
+        double length = ring->length();
+        // A chord of an arc (the faceted body's outline) counts as its arc.
+        for (int i = 0; !arcs.empty() && i < ring->numSegments(); ++i) {
+            const QelGeSegment2d* seg = ring->segmentAt(i);
+            if (seg == nullptr || std::fabs(seg->bulge()) >= 1e-12) continue;
+            const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
+            for (const ArcCircle& c : arcs)
+                if (const double phi = facetAngle(a.x, a.y, b.x, b.y, c); phi > 0.0) {
+                    length += c.radius * phi - a.distanceTo(b);
+                    break;
+                }
+        }
+        longest = std::max(longest, length);
     }
     return longest;
 }
@@ -169,7 +336,7 @@ Korv::ErrorStatus ZevaIfSlab::classifiedFaces(double& upper, double& lower, doub
     }
     QzDbBodyUtils::killBodyArray(bodies);
     if (united.isNull()) return Korv::eBadInput;
-    const qzslab::FaceTotals totals = qzslab::classify(united, slab->normal().normal());
+    const qzslab::FaceTotals totals = qzslab::classify(united, slab->normal().normal(), qzslab::outlineArcs(slab));
     upper = totals.upper;
     lower = totals.lower;
     edges = totals.edges;
@@ -224,8 +391,9 @@ Korv::ErrorStatus ZevaIfSlab::getVolume(KvDbObject* object, double& volume) {
     QzArray<Volumod::Body*> bodies;
     KvArray<int> numbers;
     if (!componentsWithoutHoles(bodies, numbers, false, true) || bodies.GetSize() == 0) return Korv::eDataMissing;
+    const std::vector<qzslab::ArcCircle> arcs = qzslab::outlineArcs(object);
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
-        if (qzadapters::present(bodies[k])) volume += bodies[k]->volume();
+        if (qzadapters::present(bodies[k])) volume += qzslab::volumeOnArcs(*bodies[k], arcs);
     QzDbBodyUtils::killBodyArray(bodies);
     return Korv::eOk;
 }

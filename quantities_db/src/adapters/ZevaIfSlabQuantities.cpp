@@ -135,19 +135,20 @@ Korv::ErrorStatus ZevaIfSlab::getPerimeterAreaVolumePerPly(KvDbObject* object, c
 
     const KvGeVector3d reference = slab->plane().normal().normal();
     const KvGePlane plane(slab->location(), reference);
+    const std::vector<qzslab::ArcCircle> arcs = qzslab::outlineArcs(slab);
     for (INT_PTR k = 0; k < bodies.GetSize() && k < numbers.length(); ++k) {
         const int c = numbers[static_cast<int>(k)];
         Volumod::Body* body = bodies[k];
         // Component numbers come from the drawing: one beyond the tables is not measured.
         if (!qzadapters::present(body) || c < 0 || c >= tableSize) continue;
-        if (word1 & qzadapters::kVolume) volume[c] = body->volume();
-        const qzslab::FaceTotals faces = qzslab::classify(*body, reference);
+        if (word1 & qzadapters::kVolume) volume[c] = qzslab::volumeOnArcs(*body, arcs);
+        const qzslab::FaceTotals faces = qzslab::classify(*body, reference, arcs);
         if (word1 & qzadapters::kSideArea) sideArea[c] += faces.edges;
         if (asksArea(word1)) area[c] = std::max(faces.upper, faces.lower);
         if (word1 & qzadapters::kCircumference) {
             QelGeProfile projection;
             if (QzDbBodyUtils::getBodyProjection(*body, projection, plane))
-                circumference[c] = std::max(circumference[c], qzslab::longestRing(projection));
+                circumference[c] = std::max(circumference[c], qzslab::longestRing(projection, arcs));
         }
     }
     QzDbBodyUtils::killBodyArray(bodies);

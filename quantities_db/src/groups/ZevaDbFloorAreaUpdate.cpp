@@ -2,7 +2,10 @@
 /// room entries from their rooms (also inside external references and other
 /// drawing files), the repair of reference ids and the reaction to changed
 /// and erased related objects.
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "core/ZevaQntDrawing.h"
@@ -18,6 +21,9 @@
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbXref.h"
 #include "kvdb/KvDbXrefObjectId.h"
+#include "qelbase/QelDbGeo.h"
+#include "qelprofile/QelGeProfile.h"
+#include "volumod/Body.h"
 
 using DwgData = JnDbFloorPlanAreaDwgData;
 using NfaData = JnDbFloorPlanAreaDwgDataNFA;
@@ -138,6 +144,67 @@ void removeMatching(FloorArea& list, EntryMatch entryMatches, PartMatch partMatc
             if (partMatches(e, p)) removePart(e, p);
     }
 }
+
+// The heights a building part's solid spans; false for an object that is gone or is no
+// building part (a picked polyline keeps its own area).
+bool heightsOf(const DwgData& e, double& lo, double& hi) {
+    QelDbGeo* part = nullptr;
+    if (kvdbOpenObject(part, e.objectId, KvDb::kForRead) != Korv::eOk) return false;
+    Volumod::Body body;
+    bool ok = part->bodyWorld(body) == Korv::eOk && !body.isNull();
+    part->close();
+    if (ok) {
+        const Volumod::Interval3d box = body.interval();
+        ok = !box.isEmpty();
+        lo = box.lower().z;
+        hi = box.upper().z;
+    }
+    return ok;
+}
+
+// Two parts stand on one floor: their heights share a stretch.
+bool shareHeights(double lo1, double hi1, double lo2, double hi2) {
+    const double eps = 1e-6;
+    return lo1 < hi2 - eps && lo2 < hi1 - eps;
+}
+
+// Joined walls overlap where they meet: what a building part's entry shares with the entries
+// of other parts before it on its floor (same story, heights shared) is taken off its area, so
+// that the construction area counts the plan once and it and the net area add up to the gross
+// area. The outlines stay as they are; entries of other drawings and picked outlines keep
+// their areas.
+void countOverlapsOnce(FloorArea& list) {
+    if (list.byDifference != 0) return;
+    struct Seen {
+        INT_PTR entry;
+        double lo, hi;
+        KvGePoint2d min, max; // the outline's extents
+    };
+    std::vector<Seen> earlier;
+    for (INT_PTR i = 0; i < list.dwgData.GetSize(); ++i) {
+        DwgData& e = list.dwgData[i];
+        double lo = 0.0, hi = 0.0;
+        if (!e.xrefId.isNull() || e.profile->numRings() == 0 || !heightsOf(e, lo, hi)) continue;
+        KvGePoint2d min, max;
+        e.profile->getExtents(min, max);
+        std::unique_ptr<QelGeProfile> before;
+        for (const Seen& s : earlier) {
+            const DwgData& other = list.dwgData[s.entry];
+            // Only the parts it touches: on a storey of many walls each unites a few outlines.
+            if (s.min.x > max.x || s.max.x < min.x || s.min.y > max.y || s.max.y < min.y) continue;
+            if (other.objectId == e.objectId || other.story != e.story || !shareHeights(lo, hi, s.lo, s.hi)) continue;
+            if (before == nullptr) {
+                before = std::make_unique<QelGeProfile>(*other.profile);
+            } else if (std::unique_ptr<QelGeProfile> both(before->unite(*other.profile)); both != nullptr) {
+                before = std::move(both);
+            }
+        }
+        earlier.push_back({i, lo, hi, min, max});
+        if (before == nullptr) continue;
+        const std::unique_ptr<QelGeProfile> shared(e.profile->intersect(*before));
+        if (shared != nullptr) e.area = std::max(0.0, e.area - std::fabs(shared->area()));
+    }
+}
 } // namespace
 
 void ZevaDbFloorArea::fillRoomEntry(const ZevaDbAreaRoom* room, NfaData& e, bool clearUnfixed) {
@@ -195,6 +262,7 @@ bool ZevaDbFloorArea::updateData() {
     (void)updateExtData(construction, mGFA);
     setProfileCFA();
     (void)updateDwgData(mCFA);
+    countOverlapsOnce(mCFA);
     construction = true;
     (void)updateExtData(construction, mCFA);
     (void)updateDwgDataNFA();
@@ -211,6 +279,20 @@ bool ZevaDbFloorArea::updateData() {
             total = a + b + c;
         }
         mCFA.dwgData[0].area = total;
+    }
+    // A computed net area keeps the figure of the lists it is computed from.
+    if (mNFA.byDifference != 0 && mGFA.byDifference == 0 && mCFA.byDifference == 0 && mNFA.dwgData.GetSize() > 0) {
+        double total = 0.0;
+        if (collectionType() == 2) {
+            double r = 0, s = 0;
+            areaNFA_2016(r, s);
+            total = r + s;
+        } else {
+            double a = 0, b = 0, c = 0;
+            areaNFA(a, b, c);
+            total = a + b + c;
+        }
+        mNFA.dwgData[0].area = total;
     }
     if (mGFA.byDifference != 0 && mGFA.dwgData.GetSize() > 0) {
         double total = 0.0;

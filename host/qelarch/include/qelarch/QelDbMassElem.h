@@ -45,6 +45,8 @@ public:
     double rise() const { return mShape == kGable ? mRise : 0.0; }
     /// The radius of a cylinder (0 for other shapes).
     double radius() const { return mShape == kCylinder ? mW / 2.0 : 0.0; }
+    /// The outline an extrusion stands on, in its own coordinates (empty for other shapes).
+    const QelGeProfile& profile() const { return mProfile; }
     /// The element's X and Y axes in the world (its coordinate system's).
     KvGeVector3d xAxis() const;
     KvGeVector3d yAxis() const;

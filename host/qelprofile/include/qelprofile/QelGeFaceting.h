@@ -18,6 +18,10 @@ namespace qelprofile {
 constexpr double kFacetAngle = 3.14159265358979323846;
 /// The standard maximum of chords per turn of the profile extrusion.
 constexpr int kStandardMaxSegments = 128;
+/// The chord tolerance of arcs that are measured (the bodies of a drawing's curved objects, the
+/// hatches of plan regions): no chord more than this share of the radius inside its arc, that is
+/// 71 chords per turn (`chordsPerTurn(kMeasuredArcDeviation, kStandardMaxSegments)`).
+constexpr double kMeasuredArcDeviation = 1e-3;
 
 /// Chords per full turn for the faceting: a negative (or non-finite) deviation
 /// takes the maximum; otherwise the fewest n with 1 − cos(c / n) ≤ deviation,

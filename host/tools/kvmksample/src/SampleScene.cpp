@@ -600,11 +600,13 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             std::string shape;
             std::vector<double> v;
             std::string why;
-            if (!(in >> shape) || shape != "box" || !readNumbers(in, v, why) || v.size() != 6)
-                return fail(why.empty() || why == "not a number" ? "mass needs: mass box x y z width depth height"
-                                                                 : why);
+            const bool cylinder = (in >> shape) && shape == "cylinder";
+            if ((shape != "box" && !cylinder) || !readNumbers(in, v, why) || v.size() != (cylinder ? 5u : 6u))
+                return fail(why.empty() || why == "not a number"
+                                ? "mass needs: mass box x y z width depth height, or mass cylinder x y z radius height"
+                                : why);
             QelDbMassElem* m = new QelDbMassElem();
-            if (m->setBox(v[3], v[4], v[5]) != Korv::eOk) {
+            if ((cylinder ? m->setCylinder(v[3], v[4]) : m->setBox(v[3], v[4], v[5])) != Korv::eOk) {
                 delete m;
                 return fail("bad mass element size");
             }
@@ -762,12 +764,21 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             }
             cw->close();
             ++result.assemblies;
-        } else if (kind == "slab") {
-            if (v.size() < 8 || v.size() % 2 != 0) return fail("slab needs z thickness and at least three corners");
+        } else if (kind == "slab" || kind == "arcslab") {
+            // An arc slab's corners each carry the bulge of the side that starts there.
+            const bool arcs = kind == "arcslab";
+            const size_t per = arcs ? 3 : 2;
+            if (v.size() < 2 + (arcs ? 2 : 3) * per || (v.size() - 2) % per != 0)
+                return fail(arcs ? "arcslab needs z thickness and at least two corners with their bulges"
+                                 : "slab needs z thickness and at least three corners");
             KvArray<KvGePoint2d> pts;
-            for (size_t i = 2; i + 1 < v.size(); i += 2) pts.append(KvGePoint2d(v[i], v[i + 1]));
+            KvArray<double> bulges;
+            for (size_t i = 2; i + per - 1 < v.size(); i += per) {
+                pts.append(KvGePoint2d(v[i], v[i + 1]));
+                bulges.append(arcs ? v[i + 2] : 0.0);
+            }
             QelGeProfile outline;
-            QelGeRing* ring = new QelGeRing(pts);
+            QelGeRing* ring = new QelGeRing(pts, bulges);
             ring->setOrientation(true);
             if (outline.appendRing(ring) != Korv::eOk) return fail("bad slab outline");
             QelDbSlab* slab = new QelDbSlab();
