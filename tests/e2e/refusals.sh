@@ -44,7 +44,7 @@ want="korvex: error: $WORK/save.kvs:4: @saveas failed: saving C:\\missing\\e.dwg
 [ "$(tail -1 "$WORK/save.txt")" = "$want" ] || fail "save: the transcript ends with $(tail -1 "$WORK/save.txt")"
 [ ! -e "$WORK/c/missing" ] || fail "save: the missing folder was made"
 # HOUSEPREVIEW into a drive without C:\out: the picture is named with the reason and the run
-# ends with status 1 (it went on to its end).
+# ends with status 1 at the command's line; the save after it does not run.
 mkdir -p "$WORK/bare"
 cat > "$WORK/walls.scene" <<'SCENE'
 units metres
@@ -53,14 +53,16 @@ wall 6 0 6 4 0.3 2.8
 displayset Grundriss from Plan
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/walls.scene" "$WORK/bare/walls.dwg" > /dev/null
-printf '@load KvDemoObjects\n@open C:\\walls.dwg\nHOUSEPREVIEW\n' > "$WORK/preview.kvs"
+printf '@load KvDemoObjects\n@open C:\\walls.dwg\nHOUSEPREVIEW\n@saveas C:\\after.dwg\n' > "$WORK/preview.kvs"
 rc=0
 "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare" \
   --script "$WORK/preview.kvs" > "$WORK/preview.out" 2> "$WORK/preview.err" || rc=$?
 [ "$rc" = 1 ] || fail "preview: korvex ended with $rc, not 1"
 grep -qxF 'C:\out\house-preview.bmp konnte nicht geschrieben werden: Der Ordner besteht nicht' "$WORK/preview.out" ||
   fail "preview: the picture is not named: $(tail -3 "$WORK/preview.out")"
-grep -qF 'a command could not write 1 file' "$WORK/preview.err" || fail "preview: $(cat "$WORK/preview.err")"
+want="korvex: error: $WORK/preview.kvs:3: command HOUSEPREVIEW could not write a file it was asked for: C:\\out\\house-preview.bmp konnte nicht geschrieben werden: Der Ordner besteht nicht"
+[ "$(cat "$WORK/preview.err")" = "$want" ] || fail "preview: stderr says $(cat "$WORK/preview.err"), not $want"
+[ ! -e "$WORK/bare/after.dwg" ] || fail "preview: the line after the failed picture ran"
 # A registry folder korvex may not write: each hive is named with the reason and the run ends
 # with status 1 although the script went through.
 mkdir -p "$WORK/ro-registry"
