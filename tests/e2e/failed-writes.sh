@@ -139,6 +139,25 @@ grep -qE "wrongbox.kvs:8: message box .* it has no button OK \(only Ja, Nein\) f
   "$WORK/wrongbox.err" || fail "wrongbox: $(cat "$WORK/wrongbox.err")"
 [ "$(cat "$WORK/c/out/old.dxf")" = "old DXF" ] || fail "wrongbox: the old DXF was not kept"
 
+# An answer for a box of another text does not answer the replace question: the dialog's answers
+# are refused at its line with the box's text, the old file stays, and the answer for the other
+# text is not named as one left over.
+{
+  head_of
+  echo '@msgbox ok if "Das gespeicherte Ausgabeformat ist unbekannt"'
+  echo "@dialog ZevaUtilUi:10056 { click 12198; select 12206 1; set 12204 \"C:\\out\\old.dxf\"; ok }"
+  echo '@msgbox yes if "Die Datei ist schreibgeschützt"'
+  echo 'ZEVA_2DCONVERSIONS'
+  echo '@close'
+} > "$WORK/otherbox.kvs"
+rc=0
+run_korvex otherbox > "$WORK/otherbox.out" 2> "$WORK/otherbox.err" || rc=$?
+[ "$rc" = 1 ] || fail "otherbox: korvex ended with $rc, not 1: $(cat "$WORK/otherbox.err")"
+grep -qxF "korvex: error: $WORK/otherbox.kvs:6: command ZEVA_2DCONVERSIONS refused the answer \"{ click 12198; select 12206 1; set 12204 \"C:\\out\\old.dxf\"; ok }\" to \"@dialog ZevaUtilUi:10056\": Die Zieldatei besteht bereits. Ersetzen?" "$WORK/otherbox.err" \
+  || fail "otherbox: $(cat "$WORK/otherbox.err")"
+! grep -qF 'schreibgeschützt' "$WORK/otherbox.err" || fail "otherbox: the unused answer was named: $(cat "$WORK/otherbox.err")"
+[ "$(cat "$WORK/c/out/old.dxf")" = "old DXF" ] || fail "otherbox: the old DXF was not kept"
+
 # An emptied target keeps the dialog open with the missing-folder warning; cancelled, nothing
 # is written, here or in the folder korvex runs in.
 {

@@ -248,6 +248,17 @@ for code, value in pairs[start + 1:]:
         kinds.add(value)
 assert kinds and kinds <= {"LINE", "LWPOLYLINE", "ARC", "CIRCLE", "HATCH", "TEXT", "MTEXT", "INSERT", "SOLID"}, kinds
 PY
+# The same script again on the same folder and registry: the stored format is known now (no
+# warning), the DXF of the first run is replaced after the question, which the script answers
+# Yes; the detail, whose name is taken, becomes "Detail 01_1.dwg" beside the first.
+touch -d '2001-01-01' c/out/my-house-2d.dxf
+run own-2d.kvs
+grep -qxF '[ui] message box "Die Zieldatei besteht bereits. Ersetzen?" answered Ja' own-2d.kvs.out ||
+  fail "the second run did not replace the DXF: $(grep -F '[ui]' own-2d.kvs.out)"
+! grep -qF 'Ausgabeformat ist unbekannt' own-2d.kvs.out || fail "the second run warned of the stored format"
+[ "$(stat -c %Y c/out/my-house-2d.dxf)" -gt "$(date -d '2001-01-02' +%s)" ] || fail "the DXF was not written again"
+grep -q '^12 Objekte umgewandelt\.$' own-2d.kvs.out || fail "the second run converted $(grep umgewandelt own-2d.kvs.out)"
+need "Detail 01.dwg" "Detail 01_1.dwg"
 
 # Shadows. The sun at 45 degrees north at noon of 22 March, day 81 (declination 23.45 sin(2 pi
 # (284 + 81) / 365) = 0), stands 90 - 45 = 45 degrees above the south: towards it (0, -0.7071,
