@@ -9,7 +9,8 @@
 #     4, radius 4 / (2 sin 45°) = 2.8284, length 2.8284 x pi / 2 = 4.44; it bulges east by the
 #     sagitta 2.8284 (1 - cos 45°) = 0.83, so its box reaches x 8 + 0.83 + 0.12 = 8.95.
 #   The window 4.50 along wall 1 starts at x 2 + 4.50 = 6.50 and ends at 6.50 + 1.26 = 7.76.
-#   Wall 3 stands on the storey at 3.00: (2, 1, 3) to (2, 6, 3), 5.00 long, its plan box at 3 + 1.
+#   Wall 3, of the style "Aussenwand", stands on the storey at 3.00: (2, 1, 3) to (2, 6, 3), 5.00
+#   long, its plan box at 3 + 1.
 #   The mass box 2 x 1.5 x 2.5 at (16, 3, 0): its box (16, 3, 0) to (18, 4.5, 2.5).
 #   The line (10, 10) to (13, 14): length sqrt(3² + 4²) = 5.00.
 set -euo pipefail
@@ -24,6 +25,8 @@ wall 8 1 8 5 0.24 2.75 0.414214
 opening 1 2.0 0.9 1.2 1.3
 window 1 4.5 0.9 1.26 1.51
 storey 3
+material Mauerwerk
+wallstyle Aussenwand Mauerwerk=Mauerwerk:0.36
 wall 2 1 2 6 0.36 2.6
 mass box 16 3 0 2 1.5 2.5
 SCENE
@@ -62,6 +65,7 @@ QelDbWindow h:H layer "0"
   sill 0.90
 QelDbWall h:H layer "0"
   extents (1.82, 1.00, 4.00) to (2.18, 6.00, 4.00)
+  style "Aussenwand"
   start (2.00, 1.00, 3.00)
   end (2.00, 6.00, 3.00)
   length 5.00

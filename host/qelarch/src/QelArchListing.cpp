@@ -1,11 +1,13 @@
-// What the host's LIST tells of the building objects beside their box: a wall's baseline,
-// width, height and length, an opening's size and place in its wall.
+// What the host's LIST tells of the building objects beside their box: the style's name, a
+// wall's baseline, width, height and length, an opening's size and place in its wall.
 #include <cwchar>
 #include <string>
 #include <vector>
 
+#include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostHooks.h"
 #include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbGeo.h"
 
 namespace {
 
@@ -19,11 +21,29 @@ std::wstring place(const KvGePoint3d& p) {
     return L"(" + figure(p.x) + L", " + figure(p.y) + L", " + figure(p.z) + L")";
 }
 
+// The name a style has in its dictionary; empty when it has none there.
+std::wstring styleName(const KvDbObjectId& style) {
+    std::wstring name;
+    KvDbObject* record = nullptr;
+    if (style.isNull() || kvdbOpenObject(record, style, KvDb::kForRead) != Korv::eOk) return name;
+    const KvDbObjectId owner = record->ownerId();
+    record->close();
+    KvDbDictionary* dictionary = nullptr;
+    if (kvdbOpenObject(dictionary, owner, KvDb::kForRead) != Korv::eOk) return name;
+    if (dictionary->nameAt(style, name) != Korv::eOk) name.clear();
+    dictionary->close();
+    return name;
+}
+
 } // namespace
 
 namespace qelarch {
 
 void listBuildingObject(const KvDbEntity* entity, std::vector<std::wstring>& lines) {
+    if (const QelDbGeo* geo = QelDbGeo::cast(entity)) {
+        const std::wstring style = styleName(geo->styleId());
+        if (!style.empty()) lines.push_back(L"style \"" + style + L"\"");
+    }
     if (const QelDbWall* wall = QelDbWall::cast(entity)) {
         lines.push_back(L"start " + place(wall->startPoint()));
         lines.push_back(L"end " + place(wall->endPoint()));
