@@ -133,7 +133,7 @@ endfunction()
 # build also gets the test ${NAME}Replay, which hands each file of those folders to the
 # same LLVMFuzzerTestOneInput as an ordinary test, so CI keeps them. With NAMED_REFUSALS the
 # target says each refusal with its error (testkit::fuzzRefused) and the replay expects one for
-# every seed whose name starts with "damaged".
+# every seed whose name starts with "damaged" and none for the others.
 function(kv_add_fuzz)
   cmake_parse_arguments(A "NAMED_REFUSALS" "NAME" "SOURCES;LINKS;SEEDS" ${ARGN})
   if(A_SEEDS)

@@ -47,10 +47,13 @@ TEST(KV_FUZZ_SUITE, EveryFileGoesThroughTheReaderWithoutAFault) {
         const std::string refusal = testkit::takeFuzzRefusal();
         EXPECT_FALSE(testkit::takeUnnamedFuzzRefusal()) << "a refusal without a named error";
 #ifdef KV_FUZZ_NAMED_REFUSALS
-        // A damaged seed is there to be refused, with the error a user reads.
+        // A damaged seed is there to be refused, with the error a user reads; the others are
+        // read without one.
         if (file.filename().string().rfind("damaged", 0) == 0) {
             EXPECT_FALSE(refusal.empty()) << "a damaged input was taken";
             std::printf("%s: %s\n", file.filename().string().c_str(), refusal.c_str());
+        } else {
+            EXPECT_TRUE(refusal.empty()) << "a sound input was refused: " << refusal;
         }
 #else
         (void)refusal;

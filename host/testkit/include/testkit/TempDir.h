@@ -56,7 +56,7 @@ std::string fuzzInputFile(const std::string& tag, const std::string& name, const
 
 /// A fuzz target says that the reader refused its input and with which error (the status or
 /// message the user would read). The replay test expects a refusal with a named error for
-/// every seed whose file name starts with "damaged".
+/// every seed whose file name starts with "damaged", and none for the others.
 void fuzzRefused(const std::string& error);
 /// The refusal said since the last call (empty: none), forgotten then.
 std::string takeFuzzRefusal();
