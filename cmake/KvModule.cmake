@@ -131,9 +131,11 @@ endfunction()
 #
 # With SEEDS (folders of inputs: the seeds and the minimised cases of findings) every
 # build also gets the test ${NAME}Replay, which hands each file of those folders to the
-# same LLVMFuzzerTestOneInput as an ordinary test, so CI keeps them.
+# same LLVMFuzzerTestOneInput as an ordinary test, so CI keeps them. With NAMED_REFUSALS the
+# target says each refusal with its error (testkit::fuzzRefused) and the replay expects one for
+# every seed whose name starts with "damaged" and none for the others.
 function(kv_add_fuzz)
-  cmake_parse_arguments(A "" "NAME" "SOURCES;LINKS;SEEDS" ${ARGN})
+  cmake_parse_arguments(A "NAMED_REFUSALS" "NAME" "SOURCES;LINKS;SEEDS" ${ARGN})
   if(A_SEEDS)
     set(folders "")
     foreach(folder ${A_SEEDS})
@@ -146,6 +148,9 @@ function(kv_add_fuzz)
       LINKS ${A_LINKS} testkitTemp)
     target_compile_definitions(${A_NAME}Replay PRIVATE KV_FUZZ_SEEDS="${folders}" KV_FUZZ_SUITE=${A_NAME}
       KV_PRODUCT_DIR="${KV_PRODUCT_DIR}")
+    if(A_NAMED_REFUSALS)
+      target_compile_definitions(${A_NAME}Replay PRIVATE KV_FUZZ_NAMED_REFUSALS=1)
+    endif()
   endif()
   if(NOT KV_BUILD_FUZZ OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     return()

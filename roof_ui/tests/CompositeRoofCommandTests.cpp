@@ -6,6 +6,7 @@
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelbase/QelDict.h"
+#include "kvcore/KvEdInput.h"
 
 namespace {
 
@@ -16,8 +17,19 @@ TEST_F(CompositeRoofCommandTest, JoinsTwoRoofsAndRefusesOtherMassElementsAndTheS
     const KvDbObjectId porch = addGable(KvGePoint3d(8, 2, 0));
     const KvDbObjectId plain = addPlainMassElement();
 
-    // First prompt: the plain mass element, then the house. Second: the house again, the
-    // plain element, then the porch.
+    // A script's refused pick ends the run at its line, the drawing as it was.
+    std::wstring error;
+    EXPECT_FALSE(runScriptText("ZEVA_COMPROOF\n" + pick(plain) + pick(house) + pick(porch), &error));
+    EXPECT_NE(error.find(L".kvs:2: command ZEVA_COMPROOF refused the answer \"[pick "), std::wstring::npos)
+        << kv::toUtf8(error);
+    EXPECT_NE(error.find(roofText(4003)), std::wstring::npos) << kv::toUtf8(error);
+    EXPECT_TRUE(compositeRoofs().empty());
+    EXPECT_FALSE(erased(house));
+
+    // What a user gives is asked for again. First prompt: the plain mass element, then the
+    // house. Second: the house again, the plain element, then the porch.
+    kvcore::InputQueue::instance().setLineSource(nullptr); // answers of no script line: a user's
+    kv::Transcript::instance().clear();
     run("ZEVA_COMPROOF\n" + pick(plain) + pick(house) + pick(house) + pick(plain) + pick(porch));
     EXPECT_EQ(count(roofText(4003)), 3) << kv::toUtf8(transcript());
     EXPECT_EQ(count(roofText(1009)), 2);
@@ -43,6 +55,7 @@ TEST_F(CompositeRoofCommandTest, JoinsTwoRoofsAndRefusesOtherMassElementsAndTheS
 TEST_F(CompositeRoofCommandTest, CancellingEitherPickOrNothingPickedLeavesTheDrawingAlone) {
     const KvDbObjectId house = addGable(KvGePoint3d(0, 0, 0), 10.0, 6.0);
     const size_t objects = db->allObjectIds().length();
+    kvcore::InputQueue::instance().setLineSource(nullptr); // a user's Enter is asked again
     run("ZEVA_COMPROOF\n\n^C\n");
     EXPECT_EQ(count(roofText(4004)), 1) << "Enter picks nothing and asks again";
     run("ZEVA_COMPROOF\n" + pick(house) + "^C\n");

@@ -129,6 +129,8 @@ TEST_F(DormerJigTest, OtherObjectsAreRefusedAndDormersAreUndoneNewestFirst) {
     const KvDbObjectId massId = testkit::addEntity(db, mass);
 
     const std::string undo = kv::toUtf8(roofuitest::moduleText(L"ZevaBaseUi", 10206)) + "\n";
+    // A user's pick of another object is asked for again (a script's ends the run at its line).
+    kvcore::InputQueue::instance().setLineSource(nullptr);
     run("ZEVA_DORMER\n" + pick(wallId, "1000,20000") + pick(massId, "500,30500") + pick(roof) + dormerAt(3600) + "\n");
     EXPECT_EQ(count(roofText(4001)), 2) << said();
     EXPECT_EQ(count(roofText(1002)), 3) << "the roof is asked for again after each refusal";

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# End to end: writes a command could not do end the run with status 1 and name the file with the
-# reason, the old file kept: the 2D conversion into a read-only folder over an old DXF and with
-# a 2,000-character name (the file-size limit is ConversionRunTest's: this house's DXF is smaller
-# than the drawing the run copies first). A target emptied in the dialog is refused there, and
-# nothing is written into the folder korvex runs in.
+# End to end: a write a command could not do ends the run with status 1 at the script line of
+# that command, naming the file with the reason; no later line runs and the old file is kept:
+# the 2D conversion into a read-only folder over an old DXF and with a 2,000-character name (the
+# file-size limit is ConversionRunTest's: this house's DXF is smaller than the drawing the run
+# copies first), and the workbooks written into a read-only folder. A target emptied in the
+# dialog is refused there, and nothing is written into the folder korvex runs in.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -25,6 +26,7 @@ convert_script() {
   echo "@dialog ZevaUtilUi:10056 { click 12198; select 12206 1; set 12204 \"$1\"; ok }"
   [ "${2:-}" = replace ] && echo '@msgbox yes'
   echo 'ZEVA_2DCONVERSIONS'
+  echo '@saveas C:\out\after.dwg'  # never reached after a failed write
   echo '@close'
 }
 # Runs korvex in the work folder; the administrator loses the right to write into any folder.
@@ -39,25 +41,31 @@ run_korvex() {
     (cd "$WORK/run" && "$@" "${cmd[@]}")
   fi
 }
+# expect_failed_write NAME LINE PATH REASON [RUNNER...]: the run ends 1 at LINE (the conversion's
+# command line), the error naming PATH and REASON (the start of the reason for a scratch copy);
+# the save after it never ran.
 expect_failed_write() {
-  local name="$1" path="$2" reason="$3" rc=0
-  run_korvex "$name" "${@:4}" > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  local name="$1" line="$2" path="$3" reason="$4" rc=0
+  run_korvex "$name" "${@:5}" > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
   [ "$rc" = 1 ] || fail "$name: korvex ended with $rc, not 1: $(cat "$WORK/$name.err")"
-  grep -q "a command could not write 1 file" "$WORK/$name.err" || fail "$name: $(cat "$WORK/$name.err")"
+  local want="korvex: error: $WORK/$name.kvs:$line: command ZEVA_2DCONVERSIONS could not write a file it was asked for: $path konnte nicht geschrieben werden: $reason"
+  [[ "$(cat "$WORK/$name.err")" == "$want"* ]] && [ "$(wc -l < "$WORK/$name.err")" = 1 ] \
+    || fail "$name: stderr says $(cut -c1-400 "$WORK/$name.err"), not $want"
   grep -qF "$path konnte nicht geschrieben werden: $reason" "$WORK/$name.txt" \
-    || fail "$name: the file and the reason are not named: $(tail -5 "$WORK/$name.txt" | cut -c1-300)"
+    || fail "$name: the file and the reason are not in the transcript: $(tail -5 "$WORK/$name.txt" | cut -c1-300)"
+  [ ! -e "$WORK/c/out/after.dwg" ] || fail "$name: the line after the failed write ran"
 }
 
 printf 'old DXF\n' > "$WORK/c/ro/house.dxf"
 chmod 555 "$WORK/c/ro"
 convert_script 'C:\ro\house.dxf' replace > "$WORK/ro.kvs"
-expect_failed_write ro 'C:\ro\house.dxf' 'Zugriff verweigert'
+expect_failed_write ro 8 'C:\ro\house.dxf' 'Zugriff verweigert'
 chmod 755 "$WORK/c/ro"
 [ "$(cat "$WORK/c/ro/house.dxf")" = "old DXF" ] || fail "ro: the old DXF was not kept"
 
 long="$(printf 'h%.0s' $(seq 2000))"
 convert_script "C:\\out\\$long.dxf" > "$WORK/long.kvs"
-expect_failed_write long "C:\\out\\$long.dxf" 'Der Name ist zu lang'
+expect_failed_write long 7 "C:\\out\\$long.dxf" 'Der Name ist zu lang'
 
 # The run copies the drawing through a file of its own in the temporary folder first. A copy
 # that cannot be made there (the folder missing or read-only) or written (over the file-size
@@ -68,7 +76,7 @@ copy_case() {
   shift 3
   printf 'old DXF\n' > "$WORK/c/out/keep.dxf"
   convert_script 'C:\out\keep.dxf' replace > "$WORK/$name.kvs"
-  expect_failed_write "$name" 'C:\out\keep.dxf' "die Zwischenkopie im temporären Ordner " "$@"
+  expect_failed_write "$name" 8 'C:\out\keep.dxf' "die Zwischenkopie im temporären Ordner " "$@"
   grep -qE " \($folder\): $reason\$" "$WORK/$name.txt" \
     || fail "$name: the copy and the reason are not named: $(grep -F keep.dxf "$WORK/$name.txt" | tail -2)"
   [ "$(cat "$WORK/c/out/keep.dxf")" = "old DXF" ] || fail "$name: the old DXF was not kept"
@@ -85,6 +93,32 @@ mkdir -p "$WORK/tmp-limit"
 copy_case tmp-limit "$WORK/tmp-limit/kvdb-wblock-[A-Za-z0-9]{6}" 'Die Datei überschreitet die zulässige Größe' \
   env TMPDIR="$WORK/tmp-limit" bash -c "trap '' XFSZ; ulimit -f $((dwg_kb / 2)); exec \"\$@\"" limit
 [ -z "$(ls -A "$WORK/tmp-limit")" ] || fail "tmp-limit: the copy was left: $(ls "$WORK/tmp-limit")"
+
+# The workbook of an evaluation written into a read-only folder over an old one: the run ends at
+# the @xlsave line, naming the workbook and the reason; the old workbook stays and the save after
+# it does not run.
+mkdir -p "$WORK/c/xl-ro"
+printf 'old workbook\n' > "$WORK/c/xl-ro/DIN277_NGF1.xlsx"
+chmod 555 "$WORK/c/xl-ro"
+{
+  echo '@load ZevaBaseDb'
+  echo '@load ZevaQuantitiesDb'
+  echo '@load ZevaAreasUi'
+  echo '@open C:\out\house.dwg'
+  printf 'ZEVA_AREA_ROOM\n3,4\n\n'
+  echo '@dialog ZevaAreasUi:1011 { select 1344 1; check 1079; check 1163; page 1; click 1167; ok }'
+  echo 'ZEVA_AREA_EVAL'
+  echo '@xlsave C:\xl-ro'
+  echo '@saveas C:\out\after.dwg'
+} > "$WORK/workbook.kvs"
+rc=0
+run_korvex workbook > "$WORK/workbook.out" 2> "$WORK/workbook.err" || rc=$?
+chmod 755 "$WORK/c/xl-ro"
+[ "$rc" = 1 ] || fail "workbook: korvex ended with $rc, not 1: $(cat "$WORK/workbook.err")"
+want="korvex: error: $WORK/workbook.kvs:10: @xlsave failed: The workbook cannot be written: $WORK/c/xl-ro/DIN277_NGF1.xlsx: Zugriff verweigert"
+[ "$(cat "$WORK/workbook.err")" = "$want" ] || fail "workbook: stderr says $(cat "$WORK/workbook.err"), not $want"
+[ "$(cat "$WORK/c/xl-ro/DIN277_NGF1.xlsx")" = "old workbook" ] || fail "workbook: the old workbook was not kept"
+[ ! -e "$WORK/c/out/after.dwg" ] || fail "workbook: the line after the failed write ran"
 
 # A queued answer that the box asking has no button for (OK for the question whether to replace
 # the file) stops the run at that box, naming its text and the line the answer came from; the
@@ -104,6 +138,25 @@ run_korvex wrongbox > "$WORK/wrongbox.out" 2> "$WORK/wrongbox.err" || rc=$?
 grep -qE "wrongbox.kvs:8: message box .* it has no button OK \(only Ja, Nein\) for the message box answered OK \(@msgbox ok of line 7\)" \
   "$WORK/wrongbox.err" || fail "wrongbox: $(cat "$WORK/wrongbox.err")"
 [ "$(cat "$WORK/c/out/old.dxf")" = "old DXF" ] || fail "wrongbox: the old DXF was not kept"
+
+# An answer for a box of another text does not answer the replace question: the dialog's answers
+# are refused at its line with the box's text, the old file stays, and the answer for the other
+# text is not named as one left over.
+{
+  head_of
+  echo '@msgbox ok if "Das gespeicherte Ausgabeformat ist unbekannt"'
+  echo "@dialog ZevaUtilUi:10056 { click 12198; select 12206 1; set 12204 \"C:\\out\\old.dxf\"; ok }"
+  echo '@msgbox yes if "Die Datei ist schreibgeschützt"'
+  echo 'ZEVA_2DCONVERSIONS'
+  echo '@close'
+} > "$WORK/otherbox.kvs"
+rc=0
+run_korvex otherbox > "$WORK/otherbox.out" 2> "$WORK/otherbox.err" || rc=$?
+[ "$rc" = 1 ] || fail "otherbox: korvex ended with $rc, not 1: $(cat "$WORK/otherbox.err")"
+grep -qxF "korvex: error: $WORK/otherbox.kvs:6: command ZEVA_2DCONVERSIONS refused the answer \"{ click 12198; select 12206 1; set 12204 \"C:\\out\\old.dxf\"; ok }\" to \"@dialog ZevaUtilUi:10056\": Die Zieldatei besteht bereits. Ersetzen?" "$WORK/otherbox.err" \
+  || fail "otherbox: $(cat "$WORK/otherbox.err")"
+! grep -qF 'schreibgeschützt' "$WORK/otherbox.err" || fail "otherbox: the unused answer was named: $(cat "$WORK/otherbox.err")"
+[ "$(cat "$WORK/c/out/old.dxf")" = "old DXF" ] || fail "otherbox: the old DXF was not kept"
 
 # An emptied target keeps the dialog open with the missing-folder warning; cancelled, nothing
 # is written, here or in the folder korvex runs in.

@@ -1466,17 +1466,18 @@ python3 "$(dirname "$0")/bmp_pixels.py" "$WORK/house-shadow.bmp" "the mass box's
   "north of the box's shadow:312.71:48.63:255,255,255" "east of the box:366.38:132.11:255,255,255" \
   || fail "out/house-shadow.bmp does not show the shadows filled on the lit ground"
 
-# The roof plug-in on the sample house opened afresh: ZEVA_COMPROOF refuses the house roof as
-# its own second roof and asks again, then joins it with the porch roof; ZEVA_COMPROOF_CONVERT
+# The roof plug-in on the sample house opened afresh: ZEVA_COMPROOF joins the house roof with
+# the porch roof, each asked for once (the same roof twice ends a script at that pick:
+# e2e.refusals); ZEVA_COMPROOF_CONVERT
 # lists the standard roof-slab style at "?", converts both composite roofs and erases them, and
 # refuses the sample's plain mass element. Read back from C:\out\house-roof-ui.dwg: five slabs
 # of the demo's conversion and five of each composite roof, only the plain mass element left,
 # no roof, one roof-slab style (the standard one made for the drawing) and the roof slabs' layer.
 joinui="$(section "the roof plug-in joins the house and porch roofs")"
-[ "$(grep -c 'Zweites Dach oder Verbunddach wählen:\[pick ' <<< "$joinui" || true)" -eq 2 ] \
-  || fail "the second roof was not asked again after the same roof: $joinui"
-[ "$(grep -c '^Das Objekt ist weder ein Dach noch ein Verbunddach' <<< "$joinui" || true)" -eq 1 ] \
-  || fail "the same roof twice was not refused once: $joinui"
+[ "$(grep -c 'Zweites Dach oder Verbunddach wählen:\[pick ' <<< "$joinui" || true)" -eq 1 ] \
+  || fail "the second roof was not asked for once: $joinui"
+! grep -q '^Das Objekt ist weder ein Dach noch ein Verbunddach' <<< "$joinui" \
+  || fail "a pick of the join was refused: $joinui"
 convui="$(section "the roof plug-in converts the composite roofs")"
 grep -A1 '^Dachplattenstile:$' <<< "$convui" | grep -qxF 'Standard' || fail "the roof-slab styles were not listed: $convui"
 [ "$(grep -c '^Das Objekt ist weder ein Dach noch ein Verbunddach' <<< "$convui" || true)" -eq 1 ] \

@@ -98,6 +98,12 @@ reopen() {  # reopen DRAWING MODULE COMMAND: prints what a sample command lists 
 mkdir -p c/out/Gaeb
 run own-drawing.kvs
 need c/out/my-house.dwg c/out/house-preview.bmp
+# The host's LIST of what is in the drawing: the scene's six walls, the opening, two windows, the
+# door, the slab, the roof and the box, each on its own line.
+for kind in "QelDbWall 6" "QelDbOpening 1" "QelDbWindow 2" "QelDbDoor 1" "QelDbSlab 1" "QelDbRoof 1" "QelDbMassElem 1"; do
+  [ "$(grep -c "^${kind% *} h:" own-drawing.kvs.out)" = "${kind#* }" ] ||
+    fail "LIST does not name ${kind#* } of ${kind% *}: $(grep -c "^${kind% *} h:" own-drawing.kvs.out)"
+done
 grep -q '^Room 01 STANDARD: area 59.16,' own-drawing.kvs.out || fail "own-drawing.kvs made no room of 59.16"
 run own-din277.kvs --xl-save xl
 need xl/DIN277_NGF1.xlsx
@@ -137,8 +143,10 @@ grep -qE '^object [0-9A-F]+ QelDbRoofSlab owner' roofs.dump || fail "the convers
 # the standard planes 0.00 and 3.00: 3.0 high.
 run own-windows.kvs
 need c/out/my-house-windows.dwg
-[ "$(grep -c '^Window [0-9A-F]*: no reveal' own-windows.kvs.out)" = 2 ] || fail "not the scene's two windows listed"
-grep -q '^Window assembly [0-9A-F]*: style Dreiteilig, ' own-windows.kvs.out || fail "no assembly of the style Dreiteilig"
+# The host's LIST: the two windows, and the assembly with the new style's name.
+[ "$(grep -c '^QelDbWindow h:[0-9A-F]* ' own-windows.kvs.out)" = 2 ] || fail "not the scene's two windows listed"
+sed -n '/^QelDbWindowAssembly h:/,/^[A-Za-z]/p' own-windows.kvs.out | grep -qxF '  style "Dreiteilig"' ||
+  fail "no assembly of the style Dreiteilig: $(grep -A3 '^QelDbWindowAssembly' own-windows.kvs.out)"
 "$PRODUCT/Bin/kvdump" c/out/my-house-windows.dwg > windows.dump
 assembly="$(sed -n 's/^object \([0-9A-F]*\) QelDbWindowAssembly owner=.*/\1/p' windows.dump)"
 [ -n "$assembly" ] && grep -qE "^object [0-9A-F]+ QelDbAnchorOpeningToWall owner=$assembly\$" windows.dump ||
@@ -229,6 +237,12 @@ PY
 # is 2.50 high, read back from the saved drawing.
 run own-planes.kvs
 need c/out/my-house-planes.dwg
+# The script's own LIST of the walls, before the dialog and after: 2.80 high as the scene makes
+# them, then 2.50, each still on 0.00.
+[ "$(grep -c '^  height 2.80$' own-planes.kvs.out) $(grep -c '^  height 2.50$' own-planes.kvs.out)" = "6 6" ] ||
+  fail "the walls are not listed 2.80 and then 2.50 high: $(grep '^  height' own-planes.kvs.out | tr '\n' ' ')"
+[ "$(grep -cE '^  start \([0-9.-]+, [0-9.-]+, 0\.00\)$' own-planes.kvs.out)" = 12 ] ||
+  fail "not every wall listed on 0.00: $(grep '^  start' own-planes.kvs.out | tr '\n' ' ')"
 reopen c/out/my-house-planes.dwg KvDemoPlanesUi PLANESSHOW > planes.txt
 grep -q '^plane 3: 2.50 "" top$' planes.txt && grep -q '^plane 2: 3.00 ""$' planes.txt ||
   fail "the saved drawing has no new upper plane at 2.50: $(cat planes.txt)"
@@ -265,6 +279,17 @@ for code, value in pairs[start + 1:]:
         kinds.add(value)
 assert kinds and kinds <= {"LINE", "LWPOLYLINE", "ARC", "CIRCLE", "HATCH", "TEXT", "MTEXT", "INSERT", "SOLID"}, kinds
 PY
+# The same script again on the same folder and registry: the stored format is known now (no
+# warning), the DXF of the first run is replaced after the question, which the script answers
+# Yes; the detail, whose name is taken, becomes "Detail 01_1.dwg" beside the first.
+touch -d '2001-01-01' c/out/my-house-2d.dxf
+run own-2d.kvs
+grep -qxF '[ui] message box "Die Zieldatei besteht bereits. Ersetzen?" answered Ja' own-2d.kvs.out ||
+  fail "the second run did not replace the DXF: $(grep -F '[ui]' own-2d.kvs.out)"
+! grep -qF 'Ausgabeformat ist unbekannt' own-2d.kvs.out || fail "the second run warned of the stored format"
+[ "$(stat -c %Y c/out/my-house-2d.dxf)" -gt "$(date -d '2001-01-02' +%s)" ] || fail "the DXF was not written again"
+grep -q '^12 Objekte umgewandelt\.$' own-2d.kvs.out || fail "the second run converted $(grep umgewandelt own-2d.kvs.out)"
+need "Detail 01.dwg" "Detail 01_1.dwg"
 
 # Shadows. The sun at 45 degrees north at noon of 22 March, day 81 (declination 23.45 sin(2 pi
 # (284 + 81) / 365) = 0), stands 90 - 45 = 45 degrees above the south: towards it (0, -0.7071,

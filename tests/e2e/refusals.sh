@@ -44,7 +44,7 @@ want="korvex: error: $WORK/save.kvs:4: @saveas failed: saving C:\\missing\\e.dwg
 [ "$(tail -1 "$WORK/save.txt")" = "$want" ] || fail "save: the transcript ends with $(tail -1 "$WORK/save.txt")"
 [ ! -e "$WORK/c/missing" ] || fail "save: the missing folder was made"
 # HOUSEPREVIEW into a drive without C:\out: the picture is named with the reason and the run
-# ends with status 1 (it went on to its end).
+# ends with status 1 at the command's line; the save after it does not run.
 mkdir -p "$WORK/bare"
 cat > "$WORK/walls.scene" <<'SCENE'
 units metres
@@ -53,14 +53,16 @@ wall 6 0 6 4 0.3 2.8
 displayset Grundriss from Plan
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/walls.scene" "$WORK/bare/walls.dwg" > /dev/null
-printf '@load KvDemoObjects\n@open C:\\walls.dwg\nHOUSEPREVIEW\n' > "$WORK/preview.kvs"
+printf '@load KvDemoObjects\n@open C:\\walls.dwg\nHOUSEPREVIEW\n@saveas C:\\after.dwg\n' > "$WORK/preview.kvs"
 rc=0
 "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare" \
   --script "$WORK/preview.kvs" > "$WORK/preview.out" 2> "$WORK/preview.err" || rc=$?
 [ "$rc" = 1 ] || fail "preview: korvex ended with $rc, not 1"
 grep -qxF 'C:\out\house-preview.bmp konnte nicht geschrieben werden: Der Ordner besteht nicht' "$WORK/preview.out" ||
   fail "preview: the picture is not named: $(tail -3 "$WORK/preview.out")"
-grep -qF 'a command could not write 1 file' "$WORK/preview.err" || fail "preview: $(cat "$WORK/preview.err")"
+want="korvex: error: $WORK/preview.kvs:3: command HOUSEPREVIEW could not write a file it was asked for: C:\\out\\house-preview.bmp konnte nicht geschrieben werden: Der Ordner besteht nicht"
+[ "$(cat "$WORK/preview.err")" = "$want" ] || fail "preview: stderr says $(cat "$WORK/preview.err"), not $want"
+[ ! -e "$WORK/bare/after.dwg" ] || fail "preview: the line after the failed picture ran"
 # A registry folder korvex may not write: each hive is named with the reason and the run ends
 # with status 1 although the script went through.
 mkdir -p "$WORK/ro-registry"
@@ -106,5 +108,31 @@ comma|set 2135 "2,95"; ok|Ungültiges Format.
 letters|set 2135 "drei"; ok|Ungültiges Format.
 left-open|set 2135 "2.95"|the dialog is still open after them
 dot|set 2135 "2.95"; ok|
+TABLE
+# Roof commands that refuse a pick with a message of their own and ask again: a wall where the
+# dormer's or the roof window's roof is asked for, and the same roof twice for a composite roof,
+# end the run at the pick's line with the command's message; the points after the pick are not
+# read as picks and the save after it never runs.
+"$PRODUCT/Bin/kvmksample" "$(dirname "$0")/../../samples/scenes/house.scene" "$WORK/c/roofs.dwg" > /dev/null
+while IFS='|' read -r name command picks prompt message; do
+  printf '@load ZevaRoofUi\n@open C:\\roofs.dwg\n%s\n' "$command" > "$WORK/$name.kvs"
+  IFS=';' read -ra lines <<< "$picks"
+  printf '%s\n' "${lines[@]}" >> "$WORK/$name.kvs"
+  printf '3,2\n5,2\n\n@saveas C:\\out\\%s.dwg\n' "$name" >> "$WORK/$name.kvs"
+  rc=0
+  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --load ZevaRoofDb --script "$WORK/$name.kvs" \
+    --transcript "$WORK/$name.txt" > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  [ "$rc" = 1 ] || fail "$name: korvex ended with $rc, not 1: $(cat "$WORK/$name.err")"
+  line=$((3 + ${#lines[@]}))
+  # The handle the pick found stands as H.
+  want="korvex: error: $WORK/$name.kvs:$line: command $command refused the answer \"[pick H @ 0,0,0]\" to \"$prompt\": $message"
+  said="$(sed -E 's/\[pick [0-9A-F]+ @/[pick H @/' "$WORK/$name.err")"
+  [ "$said" = "$want" ] || fail "$name: stderr says $said, not $want"
+  ! grep -qF '3,2' "$WORK/$name.txt" || fail "$name: a point after the refused pick was read"
+  [ ! -e "$WORK/c/out/$name.dwg" ] || fail "$name: the save after the refused pick ran"
+done <<'TABLE'
+dormer-on-wall|ZEVA_DORMER|@pick class:QelDbWall#1|Dach für die Gaube wählen[Form/Einfügehöhe/Wände oben/Traufe unterbrechen/Maus/Zurück/Drehen/Einstellungen]:|Das Objekt ist kein Dach, keine Dachplatte und kein zusammengesetztes Dach.
+window-on-wall|ZEVA_ROOFWINDOW|@pick class:QelDbWall#2|Dach für das Dachfenster wählen[Maus/Zurück/Drehen/Einstellungen]:|Das Objekt ist kein Dach, keine Dachplatte und kein zusammengesetztes Dach.
+same-roof|ZEVA_COMPROOF|@pick class:QelDbRoof#1;@pick class:QelDbRoof#1|Zweites Dach oder Verbunddach wählen:|Das Objekt ist weder ein Dach noch ein Verbunddach, oder es wurde schon gewählt.
 TABLE
 echo "refusals: ok"

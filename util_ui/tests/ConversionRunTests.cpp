@@ -322,7 +322,12 @@ TEST_F(ConversionRunTest, AFailedWriteNamesTheFileAndTheReasonAndKeepsTheOldFile
             &error);
         limit.reset();
         ::chmod(dir.native("ro").c_str(), 0755);
-        EXPECT_TRUE(ran) << kv::toUtf8(error);
+        // The run ends at the conversion's line (the last of the script), naming the file.
+        EXPECT_FALSE(ran);
+        EXPECT_NE(error.find(L"command ZEVA_2DCONVERSIONS could not write a file it was asked for: " + c.path +
+                             L" konnte nicht geschrieben werden: " + c.reason),
+                  std::wstring::npos)
+            << kv::toUtf8(error).substr(0, 400);
         const std::wstring said = transcript().substr(transcriptBefore);
         EXPECT_NE(said.find(QelResMgr::getString(L"ZevaBaseUi", 10591)), std::wstring::npos);
         EXPECT_NE(said.find(c.path + L" konnte nicht geschrieben werden: " + c.reason), std::wstring::npos)

@@ -472,6 +472,25 @@ bool Host::feedInput() {
     return true;
 }
 
+namespace {
+
+// "command ZEVA_2DCONVERSIONS could not write a file it was asked for: C:\out\a.dxf konnte nicht
+// geschrieben werden: Zugriff verweigert"; the file named last when there were more.
+std::wstring failedWritesAtLine(const std::wstring& line, int count) {
+    std::wstring t = kv::trimmed(line);
+    const size_t sp = t.find_first_of(L" \t");
+    const std::wstring name = t.substr(0, sp);
+    std::wstring error = (!name.empty() && name[0] == L'@' ? name : L"command " + name) + L" could not write " +
+                         (count == 1 ? std::wstring(L"a file") : std::to_wstring(count) + L" files") +
+                         L" it was asked for";
+    const std::wstring named = kv::lastFailedWriteMessage();
+    if (!named.empty()) error += L": " + named;
+    if (count > 1 || named.empty()) error += L" (see the messages above)";
+    return error;
+}
+
+} // namespace
+
 bool Host::runScript(const std::string& nativePath) {
     // "-": the commands come from standard input, typed at a terminal or piped in.
     const bool fromStdin = nativePath == "-";
@@ -497,6 +516,7 @@ bool Host::runScript(const std::string& nativePath) {
     std::wstring line;
     while (ok && readScriptLine(line)) {
         const int lineNo = mLineNo;
+        const int writesBefore = kv::failedWriteCount();
         if (!runLine(line)) {
             if (!mErrorPlaced) mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(lineNo) + L": " + mError;
             // At a terminal the user reads the error and types the next command.
@@ -525,6 +545,18 @@ bool Host::runScript(const std::string& nativePath) {
             ok = false;
         }
 #endif
+        // A command that could not write a file it was asked for went on to its end (what it
+        // wrote stays); the script does not: it ends at the line that started the command.
+        if (ok && kv::failedWriteCount() > writesBefore) {
+            mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(lineNo) + L": " +
+                     failedWritesAtLine(line, kv::failedWriteCount() - writesBefore);
+            if (mInteractive) {
+                std::fprintf(stderr, "korvex: error: %s\n", kv::toUtf8(mError).c_str());
+                mError.clear();
+                continue;
+            }
+            ok = false;
+        }
     }
 #ifdef KVHOST_HAS_DOCUMENTS
     std::wstring endError;

@@ -339,13 +339,31 @@ bool windowCommand(Host&, const std::wstring& args, std::wstring& error) {
     return true;
 }
 
+// "@msgbox yes" answers the next message box; "@msgbox yes if "Ersetzen?"" the next box whose
+// text contains the quoted text, if one comes (a file left by an earlier run, a warning of a
+// new registry only).
 bool msgboxCommand(Host& host, const std::wstring& args, std::wstring& error) {
     static const std::pair<const wchar_t*, int> answers[] = {
         {L"ok", IDOK},         {L"cancel", IDCANCEL}, {L"abort", IDABORT}, {L"retry", IDRETRY},
         {L"ignore", IDIGNORE}, {L"yes", IDYES},       {L"no", IDNO}};
+    const size_t sp = args.find_first_of(L" \t");
+    const std::wstring button = args.substr(0, sp);
+    const std::wstring rest = sp == std::wstring::npos ? L"" : kv::trimmed(args.substr(sp));
+    std::wstring text;
+    if (!rest.empty()) {
+        const std::wstring quoted = rest.size() > 2 ? kv::trimmed(rest.substr(2)) : L"";
+        if (_wcsnicmp(rest.c_str(), L"if", 2) != 0 || quoted.size() < 3 || quoted.front() != L'"' ||
+            quoted.back() != L'"' || (rest.size() > 2 && rest[2] != L' ' && rest[2] != L'\t')) {
+            error = L"@msgbox takes a button and optionally if \"text of the box\", got \"" + args + L"\"";
+            return false;
+        }
+        text = quoted.substr(1, quoted.size() - 2);
+    }
     for (const auto& [name, id] : answers)
-        if (_wcsicmp(name, args.c_str()) == 0) {
-            ui().expectMessageBox(id, L"@msgbox " + args + L" of line " + std::to_wstring(host.scriptLine()));
+        if (_wcsicmp(name, button.c_str()) == 0) {
+            const std::wstring from = L"@msgbox " + args + L" of line " + std::to_wstring(host.scriptLine());
+            if (text.empty()) ui().expectMessageBox(id, from);
+            else ui().expectMessageBoxIf(text, id, from);
             return true;
         }
     error = L"@msgbox takes ok, cancel, yes, no, retry, abort or ignore, got \"" + args + L"\"";

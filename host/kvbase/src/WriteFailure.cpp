@@ -5,6 +5,7 @@
 #include <errno.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
@@ -18,6 +19,13 @@ thread_local int tLastWriteError = 0;
 thread_local std::string tScratchFile;
 std::atomic<int> gFailedWrites{0};
 std::atomic<int> gRefusedCommands{0};
+std::mutex gLastMessageMutex;
+std::wstring gLastFailedWrite; // guarded by gLastMessageMutex
+
+void setLastFailedWrite(const std::wstring& message) {
+    std::lock_guard<std::mutex> lock(gLastMessageMutex);
+    gLastFailedWrite = message;
+}
 
 } // namespace
 
@@ -71,14 +79,26 @@ void reportFailedWrite(const std::wstring& path, Korv::ErrorStatus status) {
     tLastWriteError = 0;
     tScratchFile.clear();
     countFailedWrite();
+    setLastFailedWrite(line.substr(1, line.size() - 2));
     kvutPrintf(L"%s", line.c_str());
 }
 
-void countFailedWrite() { ++gFailedWrites; }
+void countFailedWrite() {
+    ++gFailedWrites;
+    setLastFailedWrite(L"");
+}
+
+std::wstring lastFailedWriteMessage() {
+    std::lock_guard<std::mutex> lock(gLastMessageMutex);
+    return gLastFailedWrite;
+}
 
 int failedWriteCount() { return gFailedWrites.load(); }
 
-void resetFailedWrites() { gFailedWrites = 0; }
+void resetFailedWrites() {
+    gFailedWrites = 0;
+    setLastFailedWrite(L"");
+}
 
 void reportCommandRefused(const std::wstring& message) {
     ++gRefusedCommands;

@@ -110,6 +110,11 @@ kvdb::ExtentsHook gExtentsHook = nullptr;
 }
 namespace kvdb {
 void setExtentsHook(ExtentsHook hook) { gExtentsHook = hook; }
+namespace {
+ListHook gListHook = nullptr;
+}
+void setListHook(ListHook hook) { gListHook = hook; }
+ListHook listHook() { return gListHook; }
 } // namespace kvdb
 
 void KvDbExtents::addPoint(const KvGePoint3d& p) {

@@ -1,4 +1,5 @@
 // Loading linetypes from linetype files, and purging unused objects.
+#include <cmath>
 #include <cwctype>
 #include <fstream>
 #include <set>
@@ -44,7 +45,8 @@ Korv::ErrorStatus findDefinition(std::istream& in, const std::wstring& wanted, L
                 if (field.empty()) continue;
                 wchar_t* end = nullptr;
                 const double v = std::wcstod(field.c_str(), &end);
-                if (!end || *end != L'\0') return Korv::eInvalidFormat;
+                // A dash without end ("1e999", "inf", "nan") would never finish drawing.
+                if (!end || *end != L'\0' || !std::isfinite(v)) return Korv::eInvalidFormat;
                 def.dashes.push_back(v);
             }
             return def.dashes.empty() ? Korv::eInvalidFormat : Korv::eOk;

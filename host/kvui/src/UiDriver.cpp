@@ -85,6 +85,9 @@ struct UiDriver::Entry {
     ColorHandler color;
     MenuHandler menu;
     std::wstring description;
+    // A message-box answer for a box of this text only, used if such a box comes.
+    std::wstring boxText;
+    bool onlyIfAsked = false;
 
     bool matches(const kvwin::ModalRequest& r) const {
         switch (kind) {
@@ -96,7 +99,9 @@ struct UiDriver::Entry {
                 return _wcsicmp(className.c_str(), r.className.c_str()) == 0 ||
                        _wcsicmp(className.c_str(), classOf(r.window).c_str()) == 0;
             return caption == r.caption;
-        case MessageBox: return r.kind == kvwin::ModalKind::MessageBox || r.kind == kvwin::ModalKind::TaskDialog;
+        case MessageBox:
+            return (r.kind == kvwin::ModalKind::MessageBox || r.kind == kvwin::ModalKind::TaskDialog) &&
+                   (boxText.empty() || r.text.find(boxText) != std::wstring::npos);
         case File: return r.kind == kvwin::ModalKind::FileOpen || r.kind == kvwin::ModalKind::FileSave;
         case Color: return r.kind == kvwin::ModalKind::Color;
         case Menu: return r.kind == kvwin::ModalKind::Menu;
@@ -156,6 +161,14 @@ void UiDriver::expectMessageBox(MessageBoxHandler handler) {
     mEntries->push_back(std::move(e));
 }
 
+void UiDriver::expectMessageBoxIf(const std::wstring& text, int answer, const std::wstring& from) {
+    expectMessageBox(answer, from);
+    mEntries->back().boxText = text;
+    mEntries->back().onlyIfAsked = true;
+    mEntries->back().description =
+        L"message box \"" + text + L"\" answered " + buttonName(answer) + (from.empty() ? L"" : L" (" + from + L")");
+}
+
 void UiDriver::expectFile(const std::wstring& path) {
     expectFile([path](const FileRequest&) { return std::optional<std::wstring>(path); });
     mEntries->back().description = L"file dialog answered " + path;
@@ -195,7 +208,8 @@ void UiDriver::expectMenu(MenuHandler handler) {
 
 std::vector<std::wstring> UiDriver::pending() const {
     std::vector<std::wstring> out;
-    for (const auto& e : *mEntries) out.push_back(e.description);
+    for (const auto& e : *mEntries)
+        if (!e.onlyIfAsked) out.push_back(e.description);
     return out;
 }
 

@@ -1139,12 +1139,14 @@ namespace qelarch {
 
 void registerArchAutomation();
 Korv::ErrorStatus massElemBodyExtents(const KvDbEntity* entity, KvDbExtents& extents);
+void listBuildingObject(const KvDbEntity* entity, std::vector<std::wstring>& lines);
 
 static void nameStandardDispReps();
 
 void initArchClasses() {
     qeldisplay::initDisplayClasses();
     kvdb::setExtentsHook(&massElemBodyExtents);
+    kvdb::setListHook(&listBuildingObject);
     static bool first = true;
     if (first) {
         first = false;

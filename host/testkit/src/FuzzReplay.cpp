@@ -5,6 +5,8 @@
 // the target (KV_FUZZ_SUITE).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "testkit/TempDir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -37,7 +41,23 @@ TEST(KV_FUZZ_SUITE, EveryFileGoesThroughTheReaderWithoutAFault) {
         SCOPED_TRACE(file.string());
         std::ifstream in(file, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        (void)testkit::takeFuzzRefusal();
+        (void)testkit::takeUnnamedFuzzRefusal();
         EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
+        const std::string refusal = testkit::takeFuzzRefusal();
+        EXPECT_FALSE(testkit::takeUnnamedFuzzRefusal()) << "a refusal without a named error";
+#ifdef KV_FUZZ_NAMED_REFUSALS
+        // A damaged seed is there to be refused, with the error a user reads; the others are
+        // read without one.
+        if (file.filename().string().rfind("damaged", 0) == 0) {
+            EXPECT_FALSE(refusal.empty()) << "a damaged input was taken";
+            std::printf("%s: %s\n", file.filename().string().c_str(), refusal.c_str());
+        } else {
+            EXPECT_TRUE(refusal.empty()) << "a sound input was refused: " << refusal;
+        }
+#else
+        (void)refusal;
+#endif
     }
 }
 

@@ -124,4 +124,26 @@ std::string fuzzInputFile(const std::string& tag, const std::string& name, const
     return std::fclose(f) == 0 && written ? path : std::string();
 }
 
+namespace {
+std::string gFuzzRefusal;
+bool gUnnamedFuzzRefusal = false;
+} // namespace
+
+void fuzzRefused(const std::string& error) {
+    if (error.empty()) gUnnamedFuzzRefusal = true;
+    gFuzzRefusal = error;
+}
+
+std::string takeFuzzRefusal() {
+    std::string said;
+    said.swap(gFuzzRefusal);
+    return said;
+}
+
+bool takeUnnamedFuzzRefusal() {
+    const bool unnamed = gUnnamedFuzzRefusal;
+    gUnnamedFuzzRefusal = false;
+    return unnamed;
+}
+
 } // namespace testkit

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "XlDispatch.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbAtomicFile.h"
 
@@ -217,7 +218,10 @@ void writeXlsx(Workbook& book, const std::string& nativePath) {
     // failed write of its own temporary files (a full temporary folder cuts a
     // sheet), so the package is checked, not trusted.
     kvdb::FileReplacement replacement(nativePath);
-    if (replacement.begin() != Korv::eOk) raise(L"The workbook cannot be written: " + kv::fromUtf8(nativePath));
+    // The reason is the one the replacement's first step recorded (missing folder, no right ...).
+    if (replacement.begin() != Korv::eOk)
+        raise(L"The workbook cannot be written: " + kv::fromUtf8(nativePath) + L": " +
+              kv::writeFailureReason(kv::lastWriteError()));
     const std::string temporary = replacement.temporaryPath();
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;

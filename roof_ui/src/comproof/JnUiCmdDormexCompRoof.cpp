@@ -11,6 +11,7 @@
 #include "kvbase/strings.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
+#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbMassElem.h"
@@ -46,6 +47,7 @@ bool pickRoof(Prompt& prompt, const KvDbObjectId& taken, KvDbObjectId& roof) {
         if (rc == QelUiPrompt::kCancel) return false;
         if (rc == QelUiPrompt::kEmpty) {
             kvutPrintf(L"%s\n", text(4004).GetString());
+            kvedAnswerRefused(text(4004).GetString()); // asked again: a script's Enter ends the run here
             continue;
         }
         if (rc != QelUiPrompt::kValid) continue;
@@ -54,6 +56,7 @@ bool pickRoof(Prompt& prompt, const KvDbObjectId& taken, KvDbObjectId& roof) {
             return true;
         }
         kvutPrintf(L"%s\n", text(4003).GetString());
+        kvedAnswerRefused(text(4003).GetString()); // not a roof, or the first one again
     }
 }
 

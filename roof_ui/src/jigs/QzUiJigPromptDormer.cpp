@@ -33,6 +33,13 @@ constexpr double kDormerHeightLimit = 1000000.0;
 
 void dormerJigPrint(unsigned id) { kvutPrintf(L"\n%s\n", zeva::roofui::text(id).GetString()); }
 
+// The pick of the roof is asked again after the message: an answer a script gave ends the run
+// at its line.
+void dormerJigPrintRefusal(unsigned id) {
+    dormerJigPrint(id);
+    kvedAnswerRefused(zeva::roofui::text(id).GetString());
+}
+
 KvGePoint3d dormerJigToWorld(const KvGePoint3d& ucsPoint) {
     KvGePoint3d p(ucsPoint);
     return p.transformBy(kvcore::currentUcs());
@@ -264,12 +271,12 @@ int QzUiJigPromptDormer::doPrompt() {
             if (kvdbGetObjectId(id, picked) != Korv::eOk) return QzUiPromptResult::kCancel;
             KvDbObject* object = nullptr;
             if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) {
-                dormerJigPrint(4001);
+                dormerJigPrintRefusal(4001);
                 continue;
             }
             if (!dormerJigIsRoof(object)) {
                 object->close();
-                dormerJigPrint(4001);
+                dormerJigPrintRefusal(4001);
                 continue;
             }
             double lowest = 0.0, highest = 100000.0;

@@ -31,6 +31,13 @@ namespace {
 
 void rwJigPrint(unsigned id) { kvutPrintf(L"\n%s\n", zeva::roofui::text(id).GetString()); }
 
+// The pick of the roof is asked again after the message: an answer a script gave ends the run
+// at its line.
+void rwJigPrintRefusal(unsigned id) {
+    rwJigPrint(id);
+    kvedAnswerRefused(zeva::roofui::text(id).GetString());
+}
+
 bool rwJigIsRoof(KvDbObject* object) {
     if (object == nullptr) return false;
     KvRxClass* cls = object->isA();
@@ -124,12 +131,12 @@ int QzUiJigPromptRW::doPrompt() {
         if (kvdbGetObjectId(id, picked) != Korv::eOk) return QzUiPromptResult::kCancel;
         KvDbObject* object = nullptr;
         if (kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) {
-            rwJigPrint(4001);
+            rwJigPrintRefusal(4001);
             continue;
         }
         if (!rwJigIsRoof(object)) {
             object->close();
-            rwJigPrint(4001);
+            rwJigPrintRefusal(4001);
             continue;
         }
         auto* roof = static_cast<QelDbGeo*>(object);

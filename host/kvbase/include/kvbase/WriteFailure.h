@@ -52,6 +52,11 @@ KV_EXPORT void reportFailedWrite(const std::wstring& path, Korv::ErrorStatus sta
 /// Counts a failed write that the caller names in a message of its own (a
 /// message box listing the files that could not be written).
 KV_EXPORT void countFailedWrite();
+/// The line reportFailedWrite printed last ("<path> konnte nicht geschrieben
+/// werden: <reason>"); empty after countFailedWrite, whose caller names the
+/// file in a message of its own, and after a reset. korvex names it at the
+/// script line whose command could not write the file.
+KV_EXPORT std::wstring lastFailedWriteMessage();
 /// The writes reported failed since the start (or the last reset).
 KV_EXPORT int failedWriteCount();
 KV_EXPORT void resetFailedWrites();

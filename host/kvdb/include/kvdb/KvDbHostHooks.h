@@ -1,5 +1,8 @@
 #pragma once
 /// \file Hooks that higher host libraries install into the database.
+#include <string>
+#include <vector>
+
 #include "kvbase/ErrorStatus.h"
 #include "kvbase/KvArray.h"
 #include "kvbase/export.h"
@@ -43,6 +46,13 @@ KV_EXPORT void setOsnapHook(OsnapHook hook);
 /// the entity. Null: none.
 typedef Korv::ErrorStatus (*ExtentsHook)(const KvDbEntity* entity, KvDbExtents& extents);
 KV_EXPORT void setExtentsHook(ExtentsHook hook);
+
+/// What LIST tells of entities whose classes kvdb does not know (qelarch installs one for
+/// walls and openings: their baseline, width, height and place): appends "name value" lines
+/// (the value as the user reads it, numbers with two decimals). Null: none.
+typedef void (*ListHook)(const KvDbEntity* entity, std::vector<std::wstring>& lines);
+KV_EXPORT void setListHook(ListHook hook);
+KV_EXPORT ListHook listHook();
 
 /// Registers the run-time classes of the database library (idempotent).
 KV_EXPORT void initClasses();

@@ -172,6 +172,10 @@ public:
     // for the failure when that box has no such button.
     void expectMessageBox(int answer, const std::wstring& from = std::wstring());
     void expectMessageBox(MessageBoxHandler handler);
+    // A button id for the next message box whose text contains `text`, should one come: a box
+    // a run meets only sometimes (a file there from an earlier run). It answers no other box,
+    // and left unused it is no pending answer.
+    void expectMessageBoxIf(const std::wstring& text, int answer, const std::wstring& from = std::wstring());
     void expectFile(const std::wstring& path);
     void expectFile(FileHandler handler);
     void expectFileCancel();

@@ -54,6 +54,15 @@ private:
 /// The native path, empty when the file cannot be written.
 std::string fuzzInputFile(const std::string& tag, const std::string& name, const void* data, size_t size);
 
+/// A fuzz target says that the reader refused its input and with which error (the status or
+/// message the user would read). The replay test expects a refusal with a named error for
+/// every seed whose file name starts with "damaged", and none for the others.
+void fuzzRefused(const std::string& error);
+/// The refusal said since the last call (empty: none), forgotten then.
+std::string takeFuzzRefusal();
+/// True once a refusal was said without naming an error: the replay fails that input.
+bool takeUnnamedFuzzRefusal();
+
 /// Test programs run side by side under ctest, and the product keeps its temporary
 /// files in one folder below the system's temporary folder with numbered names
 /// ("first free name"). The first call moves $TMPDIR to a folder of this process's

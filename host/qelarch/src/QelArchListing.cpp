@@ -1,0 +1,64 @@
+// What the host's LIST tells of the building objects beside their box: the style's name, a
+// wall's baseline, width, height and length, an opening's size and place in its wall.
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "kvdb/KvDbDictionary.h"
+#include "kvdb/KvDbHostHooks.h"
+#include "qelarch/QelDbWall.h"
+#include "qelbase/QelDbGeo.h"
+
+namespace {
+
+std::wstring figure(double value) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.2f", value == 0.0 ? 0.0 : value); // no "-0.00"
+    return text;
+}
+
+std::wstring place(const KvGePoint3d& p) {
+    return L"(" + figure(p.x) + L", " + figure(p.y) + L", " + figure(p.z) + L")";
+}
+
+// The name a style has in its dictionary; empty when it has none there.
+std::wstring styleName(const KvDbObjectId& style) {
+    std::wstring name;
+    KvDbObject* record = nullptr;
+    if (style.isNull() || kvdbOpenObject(record, style, KvDb::kForRead) != Korv::eOk) return name;
+    const KvDbObjectId owner = record->ownerId();
+    record->close();
+    KvDbDictionary* dictionary = nullptr;
+    if (kvdbOpenObject(dictionary, owner, KvDb::kForRead) != Korv::eOk) return name;
+    if (dictionary->nameAt(style, name) != Korv::eOk) name.clear();
+    dictionary->close();
+    return name;
+}
+
+} // namespace
+
+namespace qelarch {
+
+void listBuildingObject(const KvDbEntity* entity, std::vector<std::wstring>& lines) {
+    if (const QelDbGeo* geo = QelDbGeo::cast(entity)) {
+        const std::wstring style = styleName(geo->styleId());
+        if (!style.empty()) lines.push_back(L"style \"" + style + L"\"");
+    }
+    if (const QelDbWall* wall = QelDbWall::cast(entity)) {
+        lines.push_back(L"start " + place(wall->startPoint()));
+        lines.push_back(L"end " + place(wall->endPoint()));
+        if (wall->bulge() != 0.0) lines.push_back(L"bulge " + figure(wall->bulge()));
+        lines.push_back(L"length " + figure(wall->length()));
+        lines.push_back(L"width " + figure(wall->width()));
+        lines.push_back(L"height " + figure(wall->baseHeight()));
+    } else if (const QelDbOpeningBase* opening = QelDbOpeningBase::cast(entity)) {
+        lines.push_back(L"width " + figure(opening->width()));
+        lines.push_back(L"height " + figure(opening->height()));
+        if (!opening->wallId().isNull()) {
+            lines.push_back(L"offset " + figure(opening->offset()));
+            lines.push_back(L"sill " + figure(opening->sill()));
+        }
+    }
+}
+
+} // namespace qelarch
