@@ -69,8 +69,9 @@ if label is None:
 got = [cells.get((c, label + 1)) for c in "FIL"]
 bad = []
 for what, g, w in zip(("NRF", "KGF", "BGF"), got, want):
-    if not isinstance(g, float) or round(g, 2) != round(w, 2) or abs(g - w) > 1e-5:
-        bad.append("%s: %s is %r, not %.6f" % (name, what, g, w))
+    # The form holds each figure as it shows it (two decimals), the exact one rounded.
+    if not isinstance(g, float) or abs(g - round(w, 2)) > 1e-9:
+        bad.append("%s: %s is %r, not %.2f (%.6f)" % (name, what, g, w, w))
 if all(isinstance(g, float) for g in got) and round(got[0] + got[1], 2) != round(got[2], 2):
     bad.append("%s: NRF %.6f + KGF %.6f is not the BGF %.6f" % (name, got[0], got[1], got[2]))
 for line in bad:
