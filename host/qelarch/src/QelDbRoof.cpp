@@ -80,15 +80,18 @@ Korv::ErrorStatus QelDbRoof::bodyLocal(Volumod::Body& body) const {
     for (const QelRoofEdge& e : mEdges)
         if (!e.gable) maxT = std::max(maxT, std::tan(e.slope));
     double h = std::hypot(maxX - minX, maxY - minY) * maxT + 1.0;
-    if (qelarch::roofTakesSkeleton(mOutline, mEdges)) {
+    if (qelarch::roofTakesSkeleton(mOutline, mEdges) || qelarch::roofTakesWeightedSkeleton(mOutline, mEdges)) {
         // Over a concave outline a plane cuts off more than its own face: the body is the prisms
-        // over the skeleton's faces, each under its own edge's plane, united.
+        // over the skeleton's faces, each under its own edge's plane, united (a gable has none).
         std::vector<std::vector<KvGePoint2d>> plans;
-        if (!qelarch::straightSkeletonFaces(mOutline, plans)) return Korv::eModelerFailed;
+        if (!qelarch::roofSkeletonPlans(mOutline, mEdges, plans)) return Korv::eModelerFailed;
         try {
-            for (size_t i = 0; i < plans.size(); ++i) {
+            for (size_t i = 0, plane = 0; i < plans.size(); ++i) {
+                if (mEdges[i].gable) continue;
+                const KvGePlane& under = planes[plane++];
+                if (plans[i].empty()) continue; // on its neighbour's plane, in that one's face
                 Volumod::Body piece = qelarch::prism(plans[i], mPlate, h);
-                piece.section(Volumod::Plane(planes[i]), true);
+                piece.section(Volumod::Plane(under), true);
                 if (piece.isNull()) continue;
                 if (body.isNull()) body = std::move(piece);
                 else body += piece;

@@ -1078,6 +1078,53 @@ bool qelarch::roofTakesSkeleton(const std::vector<KvGePoint2d>& outline, const s
     return true;
 }
 
+bool qelarch::roofTakesWeightedSkeleton(const std::vector<KvGePoint2d>& outline,
+                                        const std::vector<QelRoofEdge>& edges) {
+    const size_t n = outline.size();
+    if (n < 4 || edges.size() != n || !turnsClockwise(outline) || roofTakesSkeleton(outline, edges)) return false;
+    bool anySloped = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (outline[i].distanceTo(outline[(i + 1) % n]) <= kPointTol || edges[i].overhang != 0.0) return false;
+        if (edges[i].gable) continue;
+        if (!(edges[i].slope > 0.0 && edges[i].slope < M_PI / 2.0)) return false;
+        anySloped = true;
+    }
+    return anySloped;
+}
+
+bool qelarch::roofSkeletonPlans(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges,
+                                std::vector<std::vector<KvGePoint2d>>& plans) {
+    if (roofTakesSkeleton(outline, edges)) return straightSkeletonFaces(outline, plans);
+    if (!roofTakesWeightedSkeleton(outline, edges)) return false;
+    // Each edge's line moves in by the plan distance its plane climbs one unit over. An edge that
+    // goes straight on from the one before at its slope is one plane with it: the first edge's
+    // face takes both, as over convex outlines.
+    const size_t n = outline.size();
+    auto onFromBefore = [&](size_t i) {
+        const size_t h = (i + n - 1) % n;
+        const KvGePoint2d &a = outline[h], &b = outline[i], &c = outline[(i + 1) % n];
+        const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        const double dot = (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y);
+        return edges[h].gable == edges[i].gable && (edges[i].gable || edges[h].slope == edges[i].slope) && dot > 0.0 &&
+               std::fabs(cross) <= 1e-12 * (a.distanceTo(b) * b.distanceTo(c));
+    };
+    std::vector<KvGePoint2d> corners;
+    std::vector<double> speeds;
+    std::vector<size_t> firstEdge; // the outline's edge each merged edge starts with
+    for (size_t i = 0; i < n; ++i) {
+        if (onFromBefore(i)) continue;
+        corners.push_back(outline[i]);
+        speeds.push_back(edges[i].gable ? 0.0 : 1.0 / std::tan(edges[i].slope));
+        firstEdge.push_back(i);
+    }
+    if (corners.size() < 3) return false;
+    std::vector<std::vector<KvGePoint2d>> merged;
+    if (!weightedSkeletonFaces(corners, speeds, merged)) return false;
+    plans.assign(n, {});
+    for (size_t k = 0; k < merged.size(); ++k) plans[firstEdge[k]] = std::move(merged[k]);
+    return true;
+}
+
 // ---- sections -----------------------------------------------------------------------------------
 
 QelRoofSection::QelRoofSection(const KvGeVector3d& normal, double d, double slope, std::vector<KvGePoint3d> loop,
@@ -1318,11 +1365,13 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
     // A concave outline whose edges all rise at one pitch is roofed like a house of joined wings,
     // with hips and valleys: each edge's face is its face of the outline's straight skeleton,
     // where that edge's plane is the lowest of the edges the roof can be seen rising from.
-    if (qelarch::roofTakesSkeleton(mOutline, mEdges)) {
+    // With gables or mixed pitches the edges move in at their own speeds (a gable not at all).
+    if (qelarch::roofTakesSkeleton(mOutline, mEdges) || qelarch::roofTakesWeightedSkeleton(mOutline, mEdges)) {
         std::vector<std::vector<KvGePoint2d>> plans;
-        if (!qelarch::straightSkeletonFaces(outer, plans)) return faces;
+        if (!qelarch::roofSkeletonPlans(outer, mEdges, plans)) return faces;
         faces.reserve(n);
         for (size_t i = 0; i < n; ++i) {
+            if (plans[i].empty()) continue; // a gable
             Labelled plan;
             plan.pts = std::move(plans[i]);
             plan.label.assign(plan.pts.size(), -1);
