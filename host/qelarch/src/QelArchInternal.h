@@ -78,6 +78,9 @@ bool roofTakesWeightedSkeleton(const std::vector<KvGePoint2d>& outline, const st
 /// roof takes; false where it takes none or the skeleton cannot be had.
 bool roofSkeletonPlans(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges,
                        std::vector<std::vector<KvGePoint2d>>& plans);
+/// The polygon without the corners where it goes straight on (the modeler's unions of prisms
+/// over neighbouring plans fail on a side that passes a neighbour's corner as a corner of its own).
+std::vector<KvGePoint2d> withoutStraightCorners(std::vector<KvGePoint2d> polygon);
 /// The prism of a polygon from z0 up by height.
 Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height);
 /// The gross body of a straight wall cut on the lines its plan outline is cut on where it joins

@@ -90,11 +90,18 @@ Korv::ErrorStatus QelDbRoof::bodyLocal(Volumod::Body& body) const {
                 if (mEdges[i].gable) continue;
                 const KvGePlane& under = planes[plane++];
                 if (plans[i].empty()) continue; // on its neighbour's plane, in that one's face
-                Volumod::Body piece = qelarch::prism(plans[i], mPlate, h);
+                Volumod::Body piece = qelarch::prism(qelarch::withoutStraightCorners(plans[i]), mPlate, h);
                 piece.section(Volumod::Plane(under), true);
                 if (piece.isNull()) continue;
-                if (body.isNull()) body = std::move(piece);
-                else body += piece;
+                if (body.isNull()) {
+                    body = std::move(piece);
+                    continue;
+                }
+                // Neighbouring pieces share their sides, computed from one corner each but cut by
+                // different planes: put on one another, else the union fails on a sliver.
+                Volumod::BoolOptions flush;
+                flush.snapNearlyCoincidentFaces = true;
+                body = body.boolOper(piece, Volumod::kBoolOperUnite, flush);
             }
         } catch (...) {
             body.init(true);

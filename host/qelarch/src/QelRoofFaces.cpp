@@ -1203,7 +1203,7 @@ int QelRoofFaceGeometry::buildBody(Volumod::Body& body, double /*tol*/) const {
         double low = mSections[0].baseHeight(), high = low;
         for (const KvGePoint3d& p : mSections[1].vertexLoop()) high = std::max(high, p.z);
         try {
-            body = qelarch::prism(mPlan, low - 1.0, high - low + 2.0);
+            body = qelarch::prism(qelarch::withoutStraightCorners(mPlan), low - 1.0, high - low + 2.0);
             body.section(mSections[1].plane());
             body.section(-mSections[0].plane());
         } catch (const Volumod::ErrorCode&) {

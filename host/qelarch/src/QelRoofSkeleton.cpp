@@ -267,15 +267,7 @@ private:
         }
         loop.pop_back();
         // Corners where the loop goes straight on are left out (a track continued by another).
-        for (size_t k = 2; k < loop.size() && loop.size() > 3;) {
-            const KvGePoint2d& p = loop[k - 1];
-            const KvGePoint2d& q = loop[k];
-            const KvGePoint2d& s = loop[(k + 1) % loop.size()];
-            const KvGeVector2d u = q - p, v = s - q;
-            if (std::fabs(u.x * v.y - u.y * v.x) <= mTol * (u.length() + v.length()) && dot(u, v) > 0.0)
-                loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(k));
-            else ++k;
-        }
+        loop = withoutStraightCorners(std::move(loop));
         return loop.size() >= 3 && signedArea(loop) > mAreaTol;
     }
 

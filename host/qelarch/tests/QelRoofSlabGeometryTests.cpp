@@ -788,6 +788,16 @@ TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) 
     //    2 sqrt 2 in plan; plan areas stem end 4, stem sides 8 each, bar's south faces 10 each,
     //    north 24 (64); eaves 32; verges four of 2 rising 2u; volume u (8/3 + 8 + 8 + 32/3 + 32/3
     //    + 24) = 64 u.
+    // D: U (0,0) (12,0) (12,8) (8,8) (8,4) (4,4) (4,8) (0,8), the notch's sides gables, the rest
+    //    at p: the gables' lines stay, so the notch's bottom face (8,4) (4,4) (4,2) (8,2) (8 in
+    //    plan) meets the south face on the ridge (4,2)-(8,2) at height 2u, each beside a step
+    //    down the gable lines x = 4 and x = 8 (2 in plan, rising 2u, on either face: four
+    //    verges); the arms close at (4,4) and (8,4), height 4u. South (0,0) (12,0) (8,4) (8,2)
+    //    (4,2) (4,4) 24, east 16, the east arm's north end (12,8) (8,8) (8,4) 8, the notch's
+    //    bottom 8, the west arm's north end 8, west 16: 80. Eaves 40, ridge 4, hips from the
+    //    four outer corners 4 sqrt 2 each in plan, no valley, verges 2 x 4 + 4 x 2 in plan,
+    //    rising u per unit; volume u (88/3 (south: 56/3 below y = 2, 32/3 above) + 64/3 +
+    //    32/3 + 8 + 32/3 + 64/3) = 304/3 u.
     struct Case {
         const char* name;
         std::vector<KvGePoint2d> pts;
@@ -808,6 +818,7 @@ TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) 
     };
     const std::vector<KvGePoint2d> l{{0, 0}, {10, 0}, {10, 8}, {6, 8}, {6, 4}, {0, 4}};
     const std::vector<KvGePoint2d> t{{4, 0}, {8, 0}, {8, 4}, {12, 4}, {12, 8}, {0, 8}, {0, 4}, {4, 4}};
+    const std::vector<KvGePoint2d> u{{0, 0}, {12, 0}, {12, 8}, {8, 8}, {8, 4}, {4, 4}, {4, 8}, {0, 8}};
     auto caseA = [&](const char* name, double p, std::vector<KvGePoint2d> pts, size_t start) {
         const double u = std::tan(p * kDeg), along = std::sqrt(1 + u * u / 2);
         return Case{name,
@@ -824,6 +835,7 @@ TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) 
                     160.0 / 3 * u};
     };
     const double u40 = std::tan(40 * kDeg), along40 = std::sqrt(1 + u40 * u40 / 2);
+    const double u35 = std::tan(35 * kDeg), along35 = std::sqrt(1 + u35 * u35 / 2);
     const std::vector<Case> cases{
         caseA("A at (20, 10), 30 degrees", 30, place(l, 20, 10, false, 0), 0),
         caseA("A2 turned a quarter, at (-15, 40), 45 degrees", 45, place(l, -15, 40, true, 0), 0),
@@ -851,6 +863,18 @@ TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) 
          8 * std::sqrt(1 + u40 * u40),
          2.5 + 2 * u40,
          64 * u40},
+        {"D at (-30, -20), 35 degrees",
+         place(u, -30, -20, false, 0),
+         {35, 35, 35, 0, 35, 0, 35, 35},
+         3.2,
+         {24, 16, 8, 8, 8, 16},
+         40,
+         4,
+         16 * r2 * along35,
+         0,
+         16 * std::sqrt(1 + u35 * u35),
+         3.2 + 4 * u35,
+         304.0 / 3 * u35},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
