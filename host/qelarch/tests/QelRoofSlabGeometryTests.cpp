@@ -759,7 +759,8 @@ TEST(QelRoofFaces, AnLOutlineIsRoofedWithHipsAndValleysLikeTwoJoinedWings) {
 
 TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) {
     // Each edge's line moves in by cot(pitch) per unit of height (a gable's not at all); each
-    // sloped edge's face is where its line passed. Figures by hand (u = tan p, c = 2 / sqrt 3):
+    // sloped edge's face is where its line passed, plan / cos(its pitch) on the slope. Figures by
+    // hand (u = tan p, c = 2 / sqrt 3):
     // A: L (0,0) (10,0) (10,8) (6,8) (6,4) (0,4), both wings 4 wide, west end (0,4)-(0,0) a gable,
     //    the rest at p. Ridge y = 2 from the gable (0,2) to (8,2), where the valley from (6,4) and
     //    the hip from (10,0) come in; ridge x = 8 from there to (8,6), hips to (10,8) and (6,8).
@@ -908,6 +909,12 @@ TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) 
             for (size_t q = 0; q < pl.size(); ++q)
                 a += (pl[q].x * pl[(q + 1) % pl.size()].y - pl[(q + 1) % pl.size()].x * pl[q].y) / 2;
             EXPECT_NEAR(a, k.faceAreas[f], 1e-9) << "face " << f;
+            // On the slope: the area of the face's corners in space, plan / cos(its pitch).
+            const std::vector<KvGePoint3d>& loop = under->vertexLoop();
+            KvGeVector3d twice(0, 0, 0);
+            for (size_t q = 1; q + 1 < loop.size(); ++q)
+                twice += (loop[q] - loop[0]).crossProduct(loop[q + 1] - loop[0]);
+            EXPECT_NEAR(twice.length() / 2, k.faceAreas[f] / std::cos(under->slopeAngle()), 1e-9) << "face " << f;
             plan += a;
             std::vector<KvGePoint3d> st, mi, en;
             under->edgeLines(st, mi, en);
