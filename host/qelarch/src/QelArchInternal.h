@@ -74,6 +74,11 @@ bool weightedSkeletonFaces(const std::vector<KvGePoint2d>& outline, const std::v
 /// Whether a roof's faces are its outline's weighted skeleton: a concave outline with a gable or
 /// edges of different pitches, every edge of some length and without overhang.
 bool roofTakesWeightedSkeleton(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges);
+/// The solid under a weighted-skeleton roof's faces (plans by edge, as roofSkeletonPlans gives
+/// them), built face by face: the plate, each face's top, a wall over each gable and each step.
+/// False (body empty) where the faces do not close into a solid.
+bool roofSkeletonSolid(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges, double plate,
+                       const std::vector<std::vector<KvGePoint2d>>& plans, Volumod::Body& body);
 /// The plans of a skeleton roof's faces by edge (empty for a gable), by whichever skeleton the
 /// roof takes; false where it takes none or the skeleton cannot be had.
 bool roofSkeletonPlans(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges,

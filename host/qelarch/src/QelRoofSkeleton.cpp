@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "QelArchInternal.h"
+#include "qelarch/QelDbRoof.h"
 
 namespace qelarch {
 namespace {
@@ -324,6 +325,123 @@ bool weightedSkeletonFaces(const std::vector<KvGePoint2d>& outline, const std::v
     WeightedSkeleton skeleton(outline, speeds);
     if (!skeleton.run(faces)) {
         faces.assign(outline.size(), {});
+        return false;
+    }
+    return true;
+}
+
+bool roofSkeletonSolid(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges, double plate,
+                       const std::vector<std::vector<KvGePoint2d>>& plans, Volumod::Body& body) {
+    body.init(true);
+    const size_t n = outline.size();
+    if (n < 3 || edges.size() != n || plans.size() != n) return false;
+    double size = 1.0;
+    for (const KvGePoint2d& p : outline) size = std::max(size, std::max(std::fabs(p.x), std::fabs(p.y)));
+    const double tol = 1e-9 * size;
+    // The height of edge i's plane over p: its pitch times the distance in from its line.
+    auto height = [&](size_t i, const KvGePoint2d& p) {
+        const KvGePoint2d &a = outline[i], &b = outline[(i + 1) % n];
+        const double len = a.distanceTo(b);
+        return plate + std::tan(edges[i].slope) * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / len;
+    };
+    struct Top {
+        std::vector<Volumod::Point3d> loop;
+    };
+    std::vector<Top> tops;
+    for (size_t i = 0; i < n; ++i) {
+        if (plans[i].empty()) continue;
+        Top t;
+        for (size_t k = 0; k < plans[i].size(); ++k) {
+            const KvGePoint2d& p = plans[i][k];
+            t.loop.emplace_back(p.x, p.y, k < 2 ? plate : height(i, p)); // the loop starts along its eave
+        }
+        tops.push_back(std::move(t));
+    }
+    auto samePoint = [&](const Volumod::Point3d& a, const Volumod::Point3d& b) {
+        return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
+    };
+    auto onSegment = [&](const KvGePoint2d& a, const KvGePoint2d& b, double x, double y, double& along) {
+        const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+        along = ((x - a.x) * dx + (y - a.y) * dy) / len;
+        return std::fabs((x - a.x) * dy - (y - a.y) * dx) / len <= tol && along >= -tol && along <= len + tol;
+    };
+    std::vector<std::vector<Volumod::Point3d>> walls;
+    // A gable's wall: its foot along the plate, then back along the faces' sides over it (each
+    // runs from a to b with its face inside), upright where a step meets the gable's line.
+    for (size_t g = 0; g < n; ++g) {
+        if (!edges[g].gable) continue;
+        const KvGePoint2d &a = outline[g], &b = outline[(g + 1) % n];
+        std::vector<std::pair<double, std::pair<Volumod::Point3d, Volumod::Point3d>>> sides;
+        for (const Top& t : tops)
+            for (size_t k = 0; k < t.loop.size(); ++k) {
+                const Volumod::Point3d& p = t.loop[k];
+                const Volumod::Point3d& q = t.loop[(k + 1) % t.loop.size()];
+                double u = 0.0, v = 0.0;
+                if (onSegment(a, b, p.x, p.y, u) && onSegment(a, b, q.x, q.y, v) && v > u + tol)
+                    sides.push_back({u, {p, q}});
+            }
+        std::sort(sides.begin(), sides.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+        std::vector<Volumod::Point3d> wall{Volumod::Point3d(a.x, a.y, plate), Volumod::Point3d(b.x, b.y, plate)};
+        for (const auto& side : sides) {
+            if (!samePoint(wall.back(), side.second.second)) wall.push_back(side.second.second);
+            wall.push_back(side.second.first);
+        }
+        if (samePoint(wall.back(), wall.front())) wall.pop_back();
+        if (wall.size() < 3) return false;
+        walls.push_back(std::move(wall));
+    }
+    // A step inside the plan (a gable's line carried on): two faces over one line at different
+    // heights, joined by an upright wall.
+    auto hasReverse = [&](const Volumod::Point3d& p, const Volumod::Point3d& q, const Top* self) {
+        for (const Top& t : tops) {
+            if (&t == self) continue;
+            for (size_t k = 0; k < t.loop.size(); ++k)
+                if (samePoint(t.loop[k], q) && samePoint(t.loop[(k + 1) % t.loop.size()], p)) return true;
+        }
+        return false;
+    };
+    for (const Top& t : tops) {
+        for (size_t k = 0; k < t.loop.size(); ++k) {
+            const Volumod::Point3d& p = t.loop[k];
+            const Volumod::Point3d& q = t.loop[(k + 1) % t.loop.size()];
+            if (hasReverse(p, q, &t)) continue;
+            bool onOutline = false;
+            for (size_t e = 0; e < n && !onOutline; ++e) {
+                double u = 0.0, v = 0.0;
+                onOutline = onSegment(outline[e], outline[(e + 1) % n], p.x, p.y, u) &&
+                            onSegment(outline[e], outline[(e + 1) % n], q.x, q.y, v);
+            }
+            if (onOutline) continue;
+            // The other face over the same line, running it the other way; only the higher
+            // side makes the wall, so it is made once.
+            for (const Top& o : tops) {
+                if (&o == &t) continue;
+                for (size_t j = 0; j < o.loop.size(); ++j) {
+                    const Volumod::Point3d& r = o.loop[j];
+                    const Volumod::Point3d& s2 = o.loop[(j + 1) % o.loop.size()];
+                    if (std::hypot(r.x - q.x, r.y - q.y) > tol || std::hypot(s2.x - p.x, s2.y - p.y) > tol) continue;
+                    if (p.z + q.z < r.z + s2.z) continue;
+                    std::vector<Volumod::Point3d> wall{q, p};
+                    if (!samePoint(s2, p)) wall.push_back(s2);
+                    if (!samePoint(r, q)) wall.push_back(r);
+                    if (wall.size() >= 3) walls.push_back(std::move(wall));
+                }
+            }
+        }
+    }
+    try {
+        std::vector<Volumod::Point3d> pts;
+        for (size_t k = n; k-- > 0;) pts.emplace_back(outline[k].x, outline[k].y, plate);
+        new Volumod::Face(pts.data(), static_cast<int>(pts.size()), 0, false, &body);
+        for (const Top& t : tops) new Volumod::Face(t.loop.data(), static_cast<int>(t.loop.size()), 0, false, &body);
+        for (const auto& w : walls) new Volumod::Face(w.data(), static_cast<int>(w.size()), 0, false, &body);
+        body.stitchFaces();
+    } catch (...) {
+        body.init(true);
+        return false;
+    }
+    if (!body.isValid(-1) || !(body.volume() > 0.0)) {
+        body.init(true);
         return false;
     }
     return true;

@@ -769,7 +769,8 @@ TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) 
     //    56 = 40 + 16. Eaves 32 (the gable is none), ridges 8 + 4, hips 3 x 2 sqrt 2 and valley
     //    2 sqrt 2 in plan, each rising 2u: l sqrt(1 + u^2 / 2) long; verges (0,0)-(0,2)-(0,4),
     //    2 each rising 2u. Volume under the faces u x (52/3 + 32/3 + 8/3 + 8 + 44/3) = 160/3 u.
-    //    A2 is A turned a quarter round and moved: every face looks another way, same figures.
+    //    A2 is A turned a quarter round and moved, A3 turned 30 degrees: every face looks another
+    //    way, same figures.
     // B: the same L, hipped all round, the long wing's edges (south, west end, the notch's south
     //    face) at 45 degrees, the short wing's (east, north end, the notch's west face) at 30:
     //    cot 30 = sqrt 3, so the short wing (4 wide) closes at height c, ridge x = 8 from (8,6)
@@ -808,8 +809,9 @@ TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) 
         double eaves, ridges, hips, valleys, verges, top, volume; // volume 0: not worked out
     };
     const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0), c = 2 / r3;
-    auto place = [](std::vector<KvGePoint2d> pts, double dx, double dy, bool quarter, size_t start) {
-        for (KvGePoint2d& q : pts) q = quarter ? KvGePoint2d(dx - q.y, dy + q.x) : KvGePoint2d(dx + q.x, dy + q.y);
+    auto place = [](std::vector<KvGePoint2d> pts, double dx, double dy, double turn, size_t start) {
+        const double c = turn == 90 ? 0.0 : std::cos(turn * kDeg), s = turn == 90 ? 1.0 : std::sin(turn * kDeg);
+        for (KvGePoint2d& q : pts) q = KvGePoint2d(dx + c * q.x - s * q.y, dy + s * q.x + c * q.y);
         std::rotate(pts.begin(), pts.begin() + static_cast<long>(start), pts.end());
         return pts;
     };
@@ -838,10 +840,11 @@ TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) 
     const double u40 = std::tan(40 * kDeg), along40 = std::sqrt(1 + u40 * u40 / 2);
     const double u35 = std::tan(35 * kDeg), along35 = std::sqrt(1 + u35 * u35 / 2);
     const std::vector<Case> cases{
-        caseA("A at (20, 10), 30 degrees", 30, place(l, 20, 10, false, 0), 0),
-        caseA("A2 turned a quarter, at (-15, 40), 45 degrees", 45, place(l, -15, 40, true, 0), 0),
+        caseA("A at (20, 10), 30 degrees", 30, place(l, 20, 10, 0, 0), 0),
+        caseA("A2 turned a quarter, at (-15, 40), 45 degrees", 45, place(l, -15, 40, 90, 0), 0),
+        caseA("A3 turned 30 degrees, at (250, -70), 40 degrees", 40, place(l, 250, -70, 30, 0), 0),
         {"B at (30, -5), 45 and 30 degrees",
-         place(l, 30, -5, false, 0),
+         place(l, 30, -5, 0, 0),
          {45, 30, 30, 30, 45, 45},
          3.0,
          {18 - 2 * r3, 6 + 14 / r3, 4, 6 + c, 18 - 10 / r3, 4},
@@ -853,7 +856,7 @@ TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) 
          5.0,
          0},
         {"C at (100, 50), 40 degrees",
-         place(t, 100, 50, false, 0),
+         place(t, 100, 50, 0, 0),
          {40, 40, 40, 0, 40, 0, 40, 40},
          2.5,
          {4, 8, 10, 24, 10, 8},
@@ -865,7 +868,7 @@ TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) 
          2.5 + 2 * u40,
          64 * u40},
         {"D at (-30, -20), 35 degrees",
-         place(u, -30, -20, false, 0),
+         place(u, -30, -20, 0, 0),
          {35, 35, 35, 0, 35, 0, 35, 35},
          3.2,
          {24, 16, 8, 8, 8, 16},
