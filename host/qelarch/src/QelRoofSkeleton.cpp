@@ -4,6 +4,8 @@
 // plate, height by height: each edge's line moves in, the corners run along where neighbouring
 // lines meet, and the outline changes where an edge shrinks to nothing (a hip or ridge ends) or
 // a corner of the notch runs into an edge across it (the valley reaches the far side's face).
+// The solid under such a roof is put together from its faces (the modeler's union of the
+// pieces under each face is refused on many outlines turned off the axes).
 #include <algorithm>
 #include <cmath>
 #include <utility>
