@@ -955,6 +955,66 @@ TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) 
     }
 }
 
+TEST(QelRoofFaces, ConcaveRoofsWithGablesOrMixedPitchesReachOutOverTheirEaves) {
+    // The L (0,0) (10,0) (10,8) (6,8) (6,4) (0,4) at (20, 10), plate 2.8, every sloped edge
+    // reaching out 0.5 (a gable stands on its edge). Each face is carried out over its eave
+    // between the lines its corners run on, down to the moved edge (0.5 tan p below the plate).
+    // A: the west end a gable, the rest at 30 degrees: the corners run at 45 degrees, so each
+    // face's strip ends at the moved outline's corners, by the gable at its line x = 0. Strips
+    // (inner + outer length) / 2 x 0.5: south (10 + 10.5) / 4 = 5.125, east (8 + 9) / 4 = 4.25,
+    // north end (4 + 5) / 4 = 2.25, the notch's west face (4 + 4) / 4 = 2, its south face (6 +
+    // 5.5) / 4 = 2.875; faces 18 + 5.125, 12 + 4.25, 4 + 2.25, 8 + 2, 14 + 2.875 = 72.5, the
+    // moved outline (0,-0.5) (10.5,-0.5) (10.5,8.5) (5.5,8.5) (5.5,4.5) (0,4.5). Eaves along the
+    // moved edges 10.5, 9, 5, 4, 5.5.
+    // B: hipped all round, the long wing's edges at 45, the short wing's at 30 degrees: the
+    // faces cover the moved outline (-0.5,-0.5) (10.5,-0.5) (10.5,8.5) (5.5,8.5) (5.5,4.5)
+    // (-0.5,4.5), 11 x 5 + 5 x 4 = 75, every corner on its own face's plane.
+    struct Case {
+        const char* name;
+        std::vector<double> pitches;          // 0 for a gable
+        std::vector<double> faceAreas, eaves; // by face; empty where not worked out
+        double plan;
+    };
+    const std::vector<KvGePoint2d> pts{{20, 10}, {30, 10}, {30, 18}, {26, 18}, {26, 14}, {20, 14}};
+    for (const Case& k : {Case{"A: a gable and 30 degrees",
+                               {30, 30, 30, 30, 30, 0},
+                               {23.125, 16.25, 6.25, 10, 16.875},
+                               {10.5, 9, 5, 4, 5.5},
+                               72.5},
+                          Case{"B: 45 and 30 degrees", {45, 30, 30, 30, 45, 45}, {}, {}, 75}}) {
+        SCOPED_TRACE(k.name);
+        std::vector<QelRoofEdge> edges;
+        for (double p : k.pitches) {
+            edges.push_back(p == 0 ? QelRoofEdge{0.0, true} : QelRoofEdge{p * kDeg, false});
+            if (p != 0) edges.back().overhang = 0.5;
+        }
+        QelDbRoof roof;
+        ASSERT_EQ(roof.set(pts, edges, 2.8), Korv::eOk);
+        const std::vector<QelRoofFaceGeometry> faces = roof.roofFaces();
+        ASSERT_EQ(faces.size(), k.pitches.size() - (k.pitches.back() == 0 ? 1 : 0));
+        double plan = 0;
+        for (size_t f = 0; f < faces.size(); ++f) {
+            const size_t i = static_cast<size_t>(faces[f].edgeIndex());
+            const KvGePoint2d &a = pts[i], &b = pts[(i + 1) % pts.size()];
+            const double u = std::tan(edges[i].slope);
+            for (const KvGePoint3d& q : faces[f].section(0)->vertexLoop())
+                EXPECT_NEAR(q.z, 2.8 + u * ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) / a.distanceTo(b),
+                            1e-9);
+            const std::vector<KvGePoint2d>& pl = faces[f].planPolygon();
+            double area = 0;
+            for (size_t q = 0; q < pl.size(); ++q)
+                area += (pl[q].x * pl[(q + 1) % pl.size()].y - pl[(q + 1) % pl.size()].x * pl[q].y) / 2;
+            plan += area;
+            if (k.faceAreas.empty()) continue;
+            EXPECT_NEAR(area, k.faceAreas[f], 1e-9) << "face " << f;
+            const std::vector<KvGePoint3d> eave = faces[f].section(0)->pointsAtHeight(2.8 - 0.5 * u, 1e-9);
+            ASSERT_EQ(eave.size(), 2u) << "face " << f;
+            EXPECT_NEAR(eave[0].distanceTo(eave[1]), k.eaves[f], 1e-9) << "face " << f;
+        }
+        EXPECT_NEAR(plan, k.plan, 1e-9);
+    }
+}
+
 TEST(QelBuildingGeometry, BadInputIsRefusedWithAStatusAndLeavesNothing) {
     // Components: negative sizes and repeated ids are refused, the object unchanged.
     QelDbSlab slab;
