@@ -966,9 +966,16 @@ TEST(QelRoofFaces, ConcaveRoofsWithGablesOrMixedPitchesReachOutOverTheirEaves) {
     // 5.5) / 4 = 2.875; faces 18 + 5.125, 12 + 4.25, 4 + 2.25, 8 + 2, 14 + 2.875 = 72.5, the
     // moved outline (0,-0.5) (10.5,-0.5) (10.5,8.5) (5.5,8.5) (5.5,4.5) (0,4.5). Eaves along the
     // moved edges 10.5, 9, 5, 4, 5.5.
-    // B: hipped all round, the long wing's edges at 45, the short wing's at 30 degrees: the
-    // faces cover the moved outline (-0.5,-0.5) (10.5,-0.5) (10.5,8.5) (5.5,8.5) (5.5,4.5)
-    // (-0.5,4.5), 11 x 5 + 5 x 4 = 75, every corner on its own face's plane.
+    // B: hipped all round, the long wing's edges at 45, the short wing's at 30 degrees (cot 1
+    // and sqrt 3). Where the pitches meet, (10,0) and the notch's (6,4), the corner runs back
+    // out by (-sqrt 3, 1) and (sqrt 3, -1) per unit of height; it meets the 30 degree edge's
+    // moved line first, after t = 0.5 / sqrt 3: at (10.5, -t) and (5.5, 4 + t). The strips:
+    // south (-0.5,-0.5) (10.5,-0.5) (10.5,-t) (10,0) (0,0): 5.375 - t/4; east (10.5,-t)
+    // (10.5,8.5) (10,8) (10,0): (8 + 8.5 + t) / 4; north end 2.25; the notch's west face
+    // (5.5,8.5) (5.5,4+t) (6,4) (6,8): (4 + 4.5 - t) / 4; its south face (5.5,4+t) (5.5,4.5)
+    // (-0.5,4.5) (0,4) (6,4): 2.875 + t/4; west end 2.25: 19 with the 56 of the faces over the
+    // plate (18 - 2 sqrt 3, 6 + 14/sqrt 3, 4, 6 + 2/sqrt 3, 18 - 10/sqrt 3, 4), the moved
+    // outline's 11 x 5 + 5 x 4 = 75. Eaves 11, 8.5 + t, 5, 4.5 - t, 6, 5.
     struct Case {
         const char* name;
         std::vector<double> pitches;          // 0 for a gable
@@ -976,12 +983,18 @@ TEST(QelRoofFaces, ConcaveRoofsWithGablesOrMixedPitchesReachOutOverTheirEaves) {
         double plan;
     };
     const std::vector<KvGePoint2d> pts{{20, 10}, {30, 10}, {30, 18}, {26, 18}, {26, 14}, {20, 14}};
+    const double r3 = std::sqrt(3.0), t = 0.5 / r3;
     for (const Case& k : {Case{"A: a gable and 30 degrees",
                                {30, 30, 30, 30, 30, 0},
                                {23.125, 16.25, 6.25, 10, 16.875},
                                {10.5, 9, 5, 4, 5.5},
                                72.5},
-                          Case{"B: 45 and 30 degrees", {45, 30, 30, 30, 45, 45}, {}, {}, 75}}) {
+                          Case{"B: 45 and 30 degrees",
+                               {45, 30, 30, 30, 45, 45},
+                               {18 - 2 * r3 + 5.375 - t / 4, 6 + 14 / r3 + (16.5 + t) / 4, 6.25,
+                                6 + 2 / r3 + (8.5 - t) / 4, 18 - 10 / r3 + 2.875 + t / 4, 6.25},
+                               {11, 8.5 + t, 5, 4.5 - t, 6, 5},
+                               75}}) {
         SCOPED_TRACE(k.name);
         std::vector<QelRoofEdge> edges;
         for (double p : k.pitches) {
