@@ -576,6 +576,57 @@ TEST_F(RoofAdapterTest, LRoofsHipsAreWhereTheFacesFoldOutwardsAndValleysWhereThe
     }
 }
 
+TEST_F(RoofAdapterTest, ALineBetweenFacesOfDifferentPitchesIsCountedOnce) {
+    // Faces of different pitches, each 0.2 thick across its slope, have their tops at different
+    // heights over the line they meet on (0.2 / cos p above it): the line is one, by plan.
+    // Figures by hand:
+    // - Hip roof 10 x 6 at (15, -4), the long sides at 45, the ends at 60 degrees: a long side's
+    //   plane reaches the ridge height 3 at y = 3, an end's at 3 / tan 60 = sqrt 3 in from it:
+    //   ridge 10 - 2 sqrt 3, hips from each corner sqrt 3 and 3 across in plan, rising 3:
+    //   4 sqrt(3 + 9 + 9) = 4 sqrt 21; no valley.
+    // - L (0,0) (10,0) (10,8) (6,8) (6,4) (0,4) at (60, 10), the long wing's edges (south, west
+    //   end, the notch's south face) at 45, the short wing's at 30 (c = 2 / sqrt 3): ridges
+    //   (2 + c) + (8 - 2 sqrt 3); hips 2 sqrt 12 + sqrt 20 + 2 sqrt(8 + c^2) + (2 - c) sqrt 5;
+    //   valley (6,4)-(8, 4 - c) sqrt(4 + 2 c^2) (the host roof test's L "B").
+    struct Case {
+        const char* name;
+        std::vector<KvGePoint2d> corners;
+        std::vector<double> pitches;
+        double ridges, hips, valleys;
+    };
+    const double r3 = std::sqrt(3.0), c = 2 / r3;
+    for (const Case& k :
+         {Case{"hip roof of 45 and 60 degrees",
+               {{15, -4}, {25, -4}, {25, 2}, {15, 2}},
+               {45, 60, 45, 60},
+               10 - 2 * r3,
+               4 * std::sqrt(21.0),
+               0},
+          Case{"L of 45 and 30 degrees",
+               {{60, 10}, {70, 10}, {70, 18}, {66, 18}, {66, 14}, {60, 14}},
+               {45, 30, 30, 30, 45, 45},
+               (2 + c) + (8 - 2 * r3),
+               2 * std::sqrt(12.0) + std::sqrt(20.0) + 2 * std::sqrt(8 + c * c) + (2 - c) * std::sqrt(5.0),
+               std::sqrt(4 + 2 * c * c)}}) {
+        SCOPED_TRACE(k.name);
+        std::vector<QelRoofEdge> edges;
+        for (double p : k.pitches) edges.push_back(QelRoofEdge{p * kDeg, false});
+        auto* roof = new QelDbRoof;
+        ASSERT_EQ(roof->set(k.corners, edges, 3.0), Korv::eOk);
+        ASSERT_EQ(roof->setThickness(0.2), Korv::eOk);
+        QelDbRoof* open = openRead<QelDbRoof>(add(roof));
+        RoofProbe probe;
+        probe.setObject(open);
+        double valleys = 0, first = 0, hips = 0;
+        EXPECT_EQ(probe.getRidgesLength(valleys, first, hips), Korv::eOk);
+        probe.setObject(nullptr);
+        open->close();
+        EXPECT_NEAR(first, k.ridges, 1e-6);
+        EXPECT_NEAR(hips, k.hips, 1e-6);
+        EXPECT_NEAR(valleys, k.valleys, 1e-6);
+    }
+}
+
 TEST_F(RoofAdapterTest, RoofsOfMoreFacesThanTheOldVolumeTableHeldAreMeasuredWhole) {
     // A regular 260-gon with equal slopes: a pyramid of 260 faces.
     const int n = 260;

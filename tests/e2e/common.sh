@@ -11,3 +11,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 korvex() {
   "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/c" "$@"
 }
+# The quantity record lines of the n-th plain roof in a PARTRECORDS transcript, "name value"
+# pairs on one line: roof_record TRANSCRIPT N FIELD|FIELD|...
+roof_record() {
+  awk -v n="$2" -v fields="$3" '/^[^ ]/ { in_roof = /^Roof h:[0-9A-F]+$/; if (in_roof) k++ }
+    in_roof && k == n && $0 ~ ("^  (" fields ") ") { print $1, $2 }' "$1" |
+    paste -sd' ' -
+}

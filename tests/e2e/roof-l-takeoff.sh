@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# End to end: the take-off (PARTRECORDS) of two L roofs the scene tool writes, every edge at one
-# pitch p (u = tan p), roofed with hips and valleys (roof-l-takeoff.scene).
+# End to end: the take-off (PARTRECORDS) of the L, L and T roofs the scene tool writes
+# (roof-l-takeoff.scene): two L roofs with every edge at one pitch p (u = tan p), roofed with
+# hips and valleys, then an L with a gable, an L of two pitches and a T with gables.
 #
 # The L: 10 x 8 less the 4 x 4 notch at its north-east corner, corners (0,0) (10,0) (10,4) (6,4)
 # (6,8) (0,8) from its own corner (the first roof at (20, 10); the second turned half round, at
@@ -19,6 +20,43 @@
 #   The valley ends below the highest ridge, at the narrow wing's ridge end (4,2); the line
 #   above it, (4,2)-(3,3), has the south face on one side and the notch's west face on the
 #   other, each below the other's plane carried over (an outward fold): a hip, not more valley.
+#
+# Then three concave roofs with gables and mixed slopes, thickness t = 0.2 as well.
+# Each edge's line moves in by cot(pitch) per unit of height (a gable's not at all); each face is
+# where its edge's line passed. Areas: plan / cos(pitch), top and underside alike; volume
+# t x area; ridge height: the highest underside corner plus t / cos(pitch) of its face; angle:
+# the first face's pitch. Coordinates from each roof's own first corner.
+#
+# 3. L (0,0) (10,0) (10,8) (6,8) (6,4) (0,4) at (20, -20), both wings 4 wide, 30 degrees
+#    (u = tan 30 = 0.577350, 1 / cos 30 = 1.154701), the long wing's west end a gable. Ridge
+#    y = 2 from the gable to (8,2), ridge x = 8 from there to (8,6); valley (6,4)-(8,2); hips
+#    (10,0)-(8,2), (10,8)-(8,6), (6,8)-(8,6), each 2 sqrt 2 in plan rising 2u: 2 sqrt 2 x
+#    sqrt(1 + u^2 / 2) = 2.828427 x 1.080123 = 3.055050. Plan 40 + 16 = 56 (no face over the
+#    gable): area 64.663, volume 12.933; top 2.5 + 2u + t / cos 30 = 2.5 + 1.154701 + 0.230940
+#    = 3.886; eaves 10 + 8 + 4 + 4 + 6 = 32; the gable's two verges, 2 in plan rising 2u:
+#    2 x 2 / cos 30 = 4.619; ridges 8 + 4 = 12; hips 3 x 3.055050 = 9.165; valley 3.055.
+# 4. The same L at (60, 10), plate 3.0, hipped all round: the long wing's edges (south, west
+#    end, the notch's south face) at 45, the short wing's (east, north end, the notch's west
+#    face) at 30 (cot 30 = sqrt 3; c = 2 / sqrt 3 = 1.154701). The short wing closes at height
+#    c: its ridge x = 8 from (8,6) down to (8, 4 - c), where the valley from (6,4) meets the
+#    notch's south face (4 - y = c); a hip (east face against that face) from there to
+#    (10 - 2 sqrt 3, 2) on the long wing's ridge y = 2, which runs back to (2,2).
+#    Plan by face: south 18 - 2 sqrt 3, west end 4, the notch's south face 18 - 10 / sqrt 3
+#    (45 degree faces 30.762395, x sqrt 2 = 43.504596); east 6 + 14 / sqrt 3, north end 4, the
+#    notch's west face 6 + c (30 degree faces 25.237604, / cos 30 = 29.141875): area 72.646,
+#    volume 14.529; top 3 + 2 + t sqrt 2 = 5.283; eaves 36; no gable; ridges (2 + c) +
+#    (8 - 2 sqrt 3) = 3.154701 + 4.535898 = 7.691; hips (0,0)-(2,2) and (0,4)-(2,2) sqrt 12 each
+#    (6.928203), (10,0)-(10 - 2 sqrt 3, 2) sqrt(12 + 4 + 4) = 4.472136, (10,8)-(8,6) and
+#    (6,8)-(8,6) sqrt(8 + c^2) each (6.110101), (10 - 2 sqrt 3, 2)-(8, 4 - c) (2 - c) sqrt 5 =
+#    1.890147: 19.401; valley (6,4)-(8, 4 - c) sqrt(4 + c^2 + c^2) = 2.582. The valley ends
+#    below the top; the line above its upper end is that hip, where the faces fold outwards.
+# 5. T at (100, 50), 40 degrees (u = 0.839100, 1 / cos 40 = 1.305407): bar (0,4)..(12,8) with
+#    gable ends, stem (4,0)..(8,4) hipped; corners (4,0) (8,0) (8,4) (12,4) (12,8) (0,8) (0,4)
+#    (4,4). Ridges y = 6 (12) and x = 6 from (6,2) to (6,6) (4): 16; valleys (8,4)/(4,4)-(6,6)
+#    and hips (4,0)/(8,0)-(6,2), each 2 sqrt 2 x sqrt(1 + u^2 / 2) = 2.828427 x 1.162774 =
+#    3.288806: 6.578 each; plan 64: area 83.546, volume 16.709; top 2.5 + 2u + t / cos 40 =
+#    2.5 + 1.678199 + 0.261081 = 4.439; eaves 4 + 4 + 4 + 12 + 4 + 4 = 32; four verges of 2 in
+#    plan rising 2u: 4 x 2 / cos 40 = 10.443.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -27,17 +65,21 @@ source "$HERE/common.sh"
 mkdir -p "$WORK/registry" "$WORK/c/Samples"
 out="$("$PRODUCT/Bin/kvmksample" "$HERE/roof-l-takeoff.scene" "$WORK/c/Samples/roof-l.dwg")" \
   || fail "the L roofs were not built: $out"
-[[ "$out" == *": 0 walls, 0 openings, 0 slabs, 2 roofs,"* ]] || fail "not two roofs: $out"
+[[ "$out" == *": 0 walls, 0 openings, 0 slabs, 5 roofs,"* ]] || fail "not five roofs: $out"
 korvex --script "$HERE/roof-l-takeoff.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
   || fail "korvex failed: $(cat "$WORK/err.txt")"
 t="$WORK/t.txt"
-roof() { # the record lines of the n-th roof
-  awk -v n="$1" '/^[^ ]/ { in_roof = /^Roof h:[0-9A-F]+$/; if (in_roof) k++ }
-    in_roof && k == n && /^  (angle|ridgeHeight|interiorArea|exteriorArea|volume|eaveLength|gableLength|ridgeLength|hipRafterLength|valleyLength) / { print $1, $2 }' "$t" |
-    paste -sd' ' -
+roof() { # the n-th roof's records
+  roof_record "$t" "$1" 'angle|ridgeHeight|interiorArea|exteriorArea|volume|eaveLength|gableLength|ridgeLength|hipRafterLength|valleyLength'
 }
 [ "$(roof 1)" = "angle 30.000 ridgeHeight 4.463 interiorArea 73.901 exteriorArea 73.901 volume 14.780 eaveLength 36.000 gableLength 0.000 ridgeLength 6.000 hipRafterLength 21.385 valleyLength 3.055" ] \
   || fail "the 30 degree L roof: $(roof 1)"
 [ "$(roof 2)" = "angle 45.000 ridgeHeight 5.783 interiorArea 90.510 exteriorArea 90.510 volume 18.102 eaveLength 36.000 gableLength 0.000 ridgeLength 6.000 hipRafterLength 24.249 valleyLength 3.464" ] \
   || fail "the 45 degree L roof: $(roof 2)"
+[ "$(roof 3)" = "angle 30.000 ridgeHeight 3.886 interiorArea 64.663 exteriorArea 64.663 volume 12.933 eaveLength 32.000 gableLength 4.619 ridgeLength 12.000 hipRafterLength 9.165 valleyLength 3.055" ] \
+  || fail "the L with a gable: $(roof 3)"
+[ "$(roof 4)" = "angle 45.000 ridgeHeight 5.283 interiorArea 72.646 exteriorArea 72.646 volume 14.529 eaveLength 36.000 gableLength 0.000 ridgeLength 7.691 hipRafterLength 19.401 valleyLength 2.582" ] \
+  || fail "the L at 45 and 30 degrees: $(roof 4)"
+[ "$(roof 5)" = "angle 40.000 ridgeHeight 4.439 interiorArea 83.546 exteriorArea 83.546 volume 16.709 eaveLength 32.000 gableLength 10.443 ridgeLength 16.000 hipRafterLength 6.578 valleyLength 6.578" ] \
+  || fail "the T with gables: $(roof 5)"
 echo "L roof take-off: ok"

@@ -81,11 +81,7 @@ grep -q '^Dormer 2: base line from (23.0000, 0.0172, 2.8000), length 2.0000$' "$
 grep -q '^Dormer 1: base line from (3.0000, -0.0702, 3.1000), length 2.0000$' "$t" \
   || fail "the 35 degree dormer: $(grep '^Dormer 1' "$t" | tail -1)"
 grep -qx '  dormer bodies: 1 (cut)' "$t" || fail "the 35 degree dormer cuts no opening: $(grep 'dormer bodies' "$t")"
-roof() { # the record lines of the n-th roof
-  awk -v n="$1" '/^[^ ]/ { in_roof = /^Roof h:[0-9A-F]+$/; if (in_roof) k++ }
-    in_roof && k == n && /^  (angle|interiorArea|exteriorArea|volume) / { print $1, $2 }' "$t" |
-    paste -sd' ' -
-}
+roof() { roof_record "$t" "$1" 'angle|interiorArea|exteriorArea|volume'; } # the n-th roof's records
 [ "$(roof 1)" = "angle 30.000 interiorArea 83.404 exteriorArea 84.439 volume 16.784" ] \
   || fail "the 30 degree roof: $(roof 1)"
 [ "$(roof 2)" = "angle 45.000 interiorArea 106.421 exteriorArea 107.317 volume 21.374" ] \

@@ -90,6 +90,20 @@ double signedArea(const std::vector<KvGePoint2d>& p) {
     return a / 2.0;
 }
 
+std::vector<KvGePoint2d> withoutStraightCorners(std::vector<KvGePoint2d> polygon) {
+    for (size_t k = 0; k < polygon.size() && polygon.size() > 3;) {
+        const KvGePoint2d& a = polygon[(k + polygon.size() - 1) % polygon.size()];
+        const KvGePoint2d& b = polygon[k];
+        const KvGePoint2d& c = polygon[(k + 1) % polygon.size()];
+        const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+        const double size = std::hypot(ux, uy) * std::hypot(vx, vy);
+        if (std::fabs(ux * vy - uy * vx) <= 1e-9 * size && ux * vx + uy * vy > 0.0)
+            polygon.erase(polygon.begin() + static_cast<std::ptrdiff_t>(k));
+        else ++k;
+    }
+    return polygon;
+}
+
 Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height) {
     std::vector<Volumod::Point3d> p;
     for (const KvGePoint2d& q : polygon) p.emplace_back(q.x, q.y, z0);

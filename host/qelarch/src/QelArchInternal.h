@@ -78,6 +78,28 @@ bool straightSkeletonFaces(const std::vector<KvGePoint2d>& outline, std::vector<
 /// clockwise) whose edges all slope at one pitch and reach out alike (no gable, no edge of no
 /// length). Other outlines take the lower envelope of the edge planes.
 bool roofTakesSkeleton(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges);
+/// The faces of the weighted straight skeleton of a simple counter-clockwise outline: edge i's
+/// line moves in by speeds[i] per unit of height (0: it stays, a gable), faces[i] is the plan of
+/// its face counter-clockwise from the edge's start (empty for an edge that stays). False (faces
+/// empty) where the skeleton cannot be had.
+bool weightedSkeletonFaces(const std::vector<KvGePoint2d>& outline, const std::vector<double>& speeds,
+                           std::vector<std::vector<KvGePoint2d>>& faces);
+/// Whether a roof's faces are its outline's weighted skeleton: a concave outline with a gable or
+/// edges of different pitches, every edge of some length, no gable reaching out (sloped edges
+/// may).
+bool roofTakesWeightedSkeleton(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges);
+/// The solid under a weighted-skeleton roof's faces (plans by edge, as roofSkeletonPlans gives
+/// them), built face by face: the plate, each face's top, a wall over each gable and each step.
+/// False (body empty) where the faces do not close into a solid.
+bool roofSkeletonSolid(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges, double plate,
+                       const std::vector<std::vector<KvGePoint2d>>& plans, Volumod::Body& body);
+/// The plans of a skeleton roof's faces by edge (empty for a gable), by whichever skeleton the
+/// roof takes; false where it takes none or the skeleton cannot be had.
+bool roofSkeletonPlans(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges,
+                       std::vector<std::vector<KvGePoint2d>>& plans);
+/// The polygon without the corners where it goes straight on (the modeler's unions of prisms
+/// over neighbouring plans fail on a side that passes a neighbour's corner as a corner of its own).
+std::vector<KvGePoint2d> withoutStraightCorners(std::vector<KvGePoint2d> polygon);
 /// The prism of a polygon from z0 up by height.
 Volumod::Body prism(const std::vector<KvGePoint2d>& polygon, double z0, double height);
 /// The gross body of a straight wall cut on the lines its plan outline is cut on where it joins

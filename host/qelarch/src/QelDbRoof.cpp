@@ -80,20 +80,57 @@ Korv::ErrorStatus QelDbRoof::bodyLocal(Volumod::Body& body) const {
     for (const QelRoofEdge& e : mEdges)
         if (!e.gable) maxT = std::max(maxT, std::tan(e.slope));
     double h = std::hypot(maxX - minX, maxY - minY) * maxT + 1.0;
-    if (qelarch::roofTakesSkeleton(mOutline, mEdges)) {
+    if (qelarch::roofTakesSkeleton(mOutline, mEdges) || qelarch::roofTakesWeightedSkeleton(mOutline, mEdges)) {
         // Over a concave outline a plane cuts off more than its own face: the body is the prisms
-        // over the skeleton's faces, each under its own edge's plane, united.
+        // over the skeleton's faces, each under its own edge's plane, united (a gable has none).
         std::vector<std::vector<KvGePoint2d>> plans;
-        if (!qelarch::straightSkeletonFaces(mOutline, plans)) return Korv::eModelerFailed;
+        if (!qelarch::roofSkeletonPlans(mOutline, mEdges, plans)) return Korv::eModelerFailed;
+        // With gables or mixed pitches the solid is put together from its faces; where they do
+        // not close, the pieces are united as below.
+        if (qelarch::roofTakesWeightedSkeleton(mOutline, mEdges) &&
+            qelarch::roofSkeletonSolid(mOutline, mEdges, mPlate, plans, body))
+            return Korv::eOk;
+        std::vector<Volumod::Body> pieces;
         try {
-            for (size_t i = 0; i < plans.size(); ++i) {
-                Volumod::Body piece = qelarch::prism(plans[i], mPlate, h);
-                piece.section(Volumod::Plane(planes[i]), true);
-                if (piece.isNull()) continue;
-                if (body.isNull()) body = std::move(piece);
-                else body += piece;
+            for (size_t i = 0, plane = 0; i < plans.size(); ++i) {
+                if (mEdges[i].gable) continue;
+                const KvGePlane& under = planes[plane++];
+                if (plans[i].empty()) continue; // on its neighbour's plane, in that one's face
+                Volumod::Body piece = qelarch::prism(qelarch::withoutStraightCorners(plans[i]), mPlate, h);
+                piece.section(Volumod::Plane(under), true);
+                if (!piece.isNull()) pieces.push_back(std::move(piece));
             }
         } catch (...) {
+            return Korv::eModelerFailed;
+        }
+        // Neighbouring pieces share their sides, computed from one corner each but cut by
+        // different planes: they are put on one another, else the union may fail on a sliver.
+        // A piece the union refuses either way waits until the others are in (its neighbours
+        // then met in another order), as long as each round takes in one more.
+        for (bool took = true; !pieces.empty() && took;) {
+            took = false;
+            std::vector<Volumod::Body> waiting;
+            for (Volumod::Body& piece : pieces) {
+                if (body.isNull()) {
+                    body = std::move(piece);
+                    took = true;
+                    continue;
+                }
+                bool united = false;
+                for (int snap = 1; snap >= 0 && !united; --snap) {
+                    try {
+                        Volumod::BoolOptions flush;
+                        flush.snapNearlyCoincidentFaces = snap == 1;
+                        body = body.boolOper(piece, Volumod::kBoolOperUnite, flush, true);
+                        united = true;
+                    } catch (...) {}
+                }
+                if (united) took = true;
+                else waiting.push_back(std::move(piece));
+            }
+            pieces = std::move(waiting);
+        }
+        if (!pieces.empty()) {
             body.init(true);
             return Korv::eModelerFailed;
         }

@@ -1078,6 +1078,58 @@ bool qelarch::roofTakesSkeleton(const std::vector<KvGePoint2d>& outline, const s
     return true;
 }
 
+bool qelarch::roofTakesWeightedSkeleton(const std::vector<KvGePoint2d>& outline,
+                                        const std::vector<QelRoofEdge>& edges) {
+    const size_t n = outline.size();
+    if (n < 4 || edges.size() != n || !turnsClockwise(outline) || roofTakesSkeleton(outline, edges)) return false;
+    bool anySloped = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (outline[i].distanceTo(outline[(i + 1) % n]) <= kPointTol) return false;
+        // Sloped edges may reach out; a gable stands on its edge.
+        if (!(edges[i].overhang >= 0.0) || !std::isfinite(edges[i].overhang)) return false;
+        if (edges[i].gable) {
+            if (edges[i].overhang != 0.0) return false;
+            continue;
+        }
+        if (!(edges[i].slope > 0.0 && edges[i].slope < M_PI / 2.0)) return false;
+        anySloped = true;
+    }
+    return anySloped;
+}
+
+bool qelarch::roofSkeletonPlans(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges,
+                                std::vector<std::vector<KvGePoint2d>>& plans) {
+    if (roofTakesSkeleton(outline, edges)) return straightSkeletonFaces(outline, plans);
+    if (!roofTakesWeightedSkeleton(outline, edges)) return false;
+    // Each edge's line moves in by the plan distance its plane climbs one unit over. An edge that
+    // goes straight on from the one before at its slope is one plane with it: the first edge's
+    // face takes both, as over convex outlines.
+    const size_t n = outline.size();
+    auto onFromBefore = [&](size_t i) {
+        const size_t h = (i + n - 1) % n;
+        const KvGePoint2d &a = outline[h], &b = outline[i], &c = outline[(i + 1) % n];
+        const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        const double dot = (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y);
+        return edges[h].gable == edges[i].gable && (edges[i].gable || edges[h].slope == edges[i].slope) && dot > 0.0 &&
+               std::fabs(cross) <= 1e-12 * (a.distanceTo(b) * b.distanceTo(c));
+    };
+    std::vector<KvGePoint2d> corners;
+    std::vector<double> speeds;
+    std::vector<size_t> firstEdge; // the outline's edge each merged edge starts with
+    for (size_t i = 0; i < n; ++i) {
+        if (onFromBefore(i)) continue;
+        corners.push_back(outline[i]);
+        speeds.push_back(edges[i].gable ? 0.0 : 1.0 / std::tan(edges[i].slope));
+        firstEdge.push_back(i);
+    }
+    if (corners.size() < 3) return false;
+    std::vector<std::vector<KvGePoint2d>> merged;
+    if (!weightedSkeletonFaces(corners, speeds, merged)) return false;
+    plans.assign(n, {});
+    for (size_t k = 0; k < merged.size(); ++k) plans[firstEdge[k]] = std::move(merged[k]);
+    return true;
+}
+
 // ---- sections -----------------------------------------------------------------------------------
 
 QelRoofSection::QelRoofSection(const KvGeVector3d& normal, double d, double slope, std::vector<KvGePoint3d> loop,
@@ -1156,7 +1208,7 @@ int QelRoofFaceGeometry::buildBody(Volumod::Body& body, double /*tol*/) const {
         double low = mSections[0].baseHeight(), high = low;
         for (const KvGePoint3d& p : mSections[1].vertexLoop()) high = std::max(high, p.z);
         try {
-            body = qelarch::prism(mPlan, low - 1.0, high - low + 2.0);
+            body = qelarch::prism(qelarch::withoutStraightCorners(mPlan), low - 1.0, high - low + 2.0);
             body.section(mSections[1].plane());
             body.section(-mSections[0].plane());
         } catch (const Volumod::ErrorCode&) {
@@ -1318,15 +1370,94 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
     // A concave outline whose edges all rise at one pitch is roofed like a house of joined wings,
     // with hips and valleys: each edge's face is its face of the outline's straight skeleton,
     // where that edge's plane is the lowest of the edges the roof can be seen rising from.
-    if (qelarch::roofTakesSkeleton(mOutline, mEdges)) {
-        std::vector<std::vector<KvGePoint2d>> plans;
-        if (!qelarch::straightSkeletonFaces(outer, plans)) return faces;
+    // With gables or mixed pitches the edges move in at their own speeds (a gable not at all).
+    const bool weighted = qelarch::roofTakesWeightedSkeleton(mOutline, mEdges);
+    bool reachOut = false; // edges of the weighted skeleton reaching out
+    for (size_t i = 0; i < n && weighted; ++i) reachOut = reachOut || mEdges[i].overhang != 0.0;
+    std::vector<std::vector<KvGePoint2d>> plans;
+    bool skeleton = qelarch::roofTakesSkeleton(mOutline, mEdges) || weighted;
+    if (skeleton) {
+        if (!qelarch::roofSkeletonPlans(reachOut ? mOutline : outer, mEdges, plans)) return faces;
+        // Edges merged into one plane are not carried out: such a roof takes the lower envelope.
+        for (size_t i = 0; i < n && reachOut; ++i)
+            if (!mEdges[i].gable && plans[i].empty()) skeleton = false;
+    }
+    if (skeleton) {
+        // Reaching out, the faces are those over the plate's outline, each carried out over its
+        // eave between the lines its corners run on, taken back down below the plate.
+        std::vector<KvGePoint2d> exits(n);
+        std::vector<size_t> exitEdge(n);
+        for (size_t k = 0; k < n && reachOut; ++k) {
+            // Corner k between edges h = k - 1 and k runs (per unit of height) by v with
+            // n_h . v = s_h and n_k . v = s_k; back down it leaves the moved outline where the
+            // first of the two moved lines is met.
+            const size_t h = (k + n - 1) % n;
+            auto normal = [&](size_t e) {
+                const KvGeVector2d d =
+                    (mOutline[(e + 1) % n] - mOutline[e]) / mOutline[e].distanceTo(mOutline[(e + 1) % n]);
+                return KvGeVector2d(-d.y, d.x);
+            };
+            auto speed = [&](size_t e) { return mEdges[e].gable ? 0.0 : 1.0 / std::tan(mEdges[e].slope); };
+            const KvGeVector2d nh = normal(h), nk = normal(k);
+            const double sh = speed(h), sk = speed(k), det = nh.x * nk.y - nh.y * nk.x;
+            const double th = sh > 0.0 ? mEdges[h].overhang / sh : INFINITY;
+            const double tk = sk > 0.0 ? mEdges[k].overhang / sk : INFINITY;
+            if (!std::isfinite(std::min(th, tk)) || std::fabs(det) < 1e-9) {
+                exits[k] = outer[k];
+                exitEdge[k] = sh > 0.0 ? h : k;
+                continue;
+            }
+            const KvGeVector2d v((sh * nk.y - sk * nh.y) / det, (nh.x * sk - nk.x * sh) / det);
+            exitEdge[k] = th <= tk ? h : k;
+            exits[k] = mOutline[k] - v * std::min(th, tk);
+        }
         faces.reserve(n);
         for (size_t i = 0; i < n; ++i) {
+            if (plans[i].empty()) continue; // a gable
+            const size_t j = (i + 1) % n;
             Labelled plan;
-            plan.pts = std::move(plans[i]);
-            plan.label.assign(plan.pts.size(), -1);
-            plan.label[0] = static_cast<int>(i); // the loop starts along the face's own edge
+            if (!reachOut) {
+                plan.pts = std::move(plans[i]);
+                plan.label.assign(plan.pts.size(), -1);
+                plan.label[0] = static_cast<int>(i); // the loop starts along the face's own edge
+                emitFace(i, plan);
+                continue;
+            }
+            auto add = [&](const KvGePoint2d& p, int label) {
+                if (!plan.pts.empty() && plan.pts.back().distanceTo(p) <= kPointTol) {
+                    plan.label.back() = label;
+                    return;
+                }
+                plan.pts.push_back(p);
+                plan.label.push_back(label);
+            };
+            const int me = static_cast<int>(i);
+            add(exits[i], exitEdge[i] == i ? me : static_cast<int>((i + n - 1) % n));
+            if (exitEdge[i] != i) add(outer[i], me);
+            if (exitEdge[j] != i) add(outer[j], static_cast<int>(j));
+            add(exits[j], -1);
+            for (size_t k = 1; k < plans[i].size(); ++k) add(plans[i][k], -1);
+            add(plans[i][0], -1);
+            if (plan.pts.size() > 1 && plan.pts.back().distanceTo(plan.pts.front()) <= kPointTol) {
+                plan.pts.pop_back();
+                plan.label.pop_back();
+            }
+            // The plate's corners lie on the lines their corners run on: straight on there.
+            for (size_t k = 0; k < plan.pts.size() && plan.pts.size() > 3;) {
+                const KvGePoint2d& a = plan.pts[(k + plan.pts.size() - 1) % plan.pts.size()];
+                const KvGePoint2d& b = plan.pts[k];
+                const KvGePoint2d& c = plan.pts[(k + 1) % plan.pts.size()];
+                const bool plateCorner =
+                    b.distanceTo(mOutline[i]) <= kPointTol || b.distanceTo(mOutline[j]) <= kPointTol;
+                const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+                if (plateCorner && std::fabs(ux * vy - uy * vx) <= 1e-9 * std::hypot(ux, uy) * std::hypot(vx, vy) &&
+                    ux * vx + uy * vy > 0.0) {
+                    plan.pts.erase(plan.pts.begin() + static_cast<std::ptrdiff_t>(k));
+                    plan.label.erase(plan.label.begin() + static_cast<std::ptrdiff_t>(k));
+                } else {
+                    ++k;
+                }
+            }
             emitFace(i, plan);
         }
         return faces;

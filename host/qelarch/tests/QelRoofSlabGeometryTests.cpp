@@ -413,9 +413,12 @@ TEST(QelRoofFaces, ManyEdgesGiveOneFacePerEdgeAndChangesRecomputeThem) {
 TEST(QelRoofFaces, LargeOutlinesInMillimetresAndFarOutKeepTheLowestPlaneFaces) {
     // Outlines of many edges: a comb (concave, with an edge split into two collinear pieces of
     // one slope, and a gable), a pyramid of 400 edges and a star, in metres, in millimetres
-    // and far from the origin, where rounding outweighs the faces' tolerances. Every face lies
-    // where its own plane is the lowest, the faces cover the outline once, and of two edges on
-    // one plane only the first has a face.
+    // and far from the origin, where rounding outweighs the faces' tolerances. The faces cover
+    // the outline once and of two edges on one plane only the first has a face. Over the convex
+    // pyramid every face lies where its own plane is the lowest; over the concave comb and star
+    // a plane beyond the notch does not reach in (the faces are where each edge's line passed,
+    // moving in at its own pitch): every face corner is on its own plane, at or above the eave,
+    // at the height each other face with that corner gives it.
     struct Case {
         const char* name;
         int shape; // 0 comb, 1 regular polygon, 2 star
@@ -478,10 +481,20 @@ TEST(QelRoofFaces, LargeOutlinesInMillimetresAndFarOutKeepTheLowestPlaneFaces) {
                 area += ((pl[k].x - c.offset) * (pl[(k + 1) % pl.size()].y - c.offset) -
                          (pl[(k + 1) % pl.size()].x - c.offset) * (pl[k].y - c.offset)) /
                         2;
-                for (size_t j = 0; j < n; ++j)
-                    if (!edges[j].gable) {
-                        ASSERT_LE(height(i, pl[k]), height(j, pl[k]) + 1e-6 * c.scale) << i << " " << j;
-                    }
+                if (c.shape == 1) {
+                    for (size_t j = 0; j < n; ++j)
+                        if (!edges[j].gable) {
+                            ASSERT_LE(height(i, pl[k]), height(j, pl[k]) + 1e-6 * c.scale) << i << " " << j;
+                        }
+                    continue;
+                }
+                ASSERT_GE(height(i, pl[k]), -1e-6 * c.scale) << i;
+                for (const QelRoofFaceGeometry& g : faces)
+                    for (const KvGePoint2d& q : g.planPolygon())
+                        if (q.distanceTo(pl[k]) <= 1e-9 * c.scale) {
+                            ASSERT_NEAR(height(i, pl[k]), height(static_cast<size_t>(g.edgeIndex()), q), 1e-6 * c.scale)
+                                << i << " " << g.edgeIndex();
+                        }
             }
         }
         EXPECT_NEAR(area, outline, 1e-9 * outline);
@@ -598,6 +611,23 @@ TEST(QelRoofFaces, ConvexOutlinesGiveEachEdgeTheFaceWhereItsPlaneIsLowest) {
     }
 }
 
+namespace {
+// The edge of the other face that has the line from a to b among its corners (its neighbour
+// across that line), or -1.
+int faceAlongLine(const std::vector<QelRoofFaceGeometry>& faces, const QelRoofFaceGeometry& self, const KvGePoint3d& a,
+                  const KvGePoint3d& b) {
+    int other = -1;
+    for (const QelRoofFaceGeometry& g : faces) {
+        if (&g == &self) continue;
+        int hits = 0;
+        for (const KvGePoint3d& q : g.section(0)->vertexLoop())
+            hits += (q.distanceTo(a) < 1e-9 || q.distanceTo(b) < 1e-9) ? 1 : 0;
+        if (hits == 2) other = g.edgeIndex();
+    }
+    return other;
+}
+} // namespace
+
 TEST(QelRoofFaces, AnLOutlineIsRoofedWithHipsAndValleysLikeTwoJoinedWings) {
     // An L house, every edge at one pitch p: the faces are the outline's straight skeleton, each
     // edge's face lifted by (distance from the edge) x tan p. Figures by hand, with u = tan p:
@@ -698,15 +728,7 @@ TEST(QelRoofFaces, AnLOutlineIsRoofedWithHipsAndValleysLikeTwoJoinedWings) {
                     ridges += len;
                     continue;
                 }
-                // The neighbour: the other face with this line among its corners.
-                int other = -1;
-                for (const QelRoofFaceGeometry& g : faces) {
-                    if (&g == &f) continue;
-                    int hits = 0;
-                    for (const KvGePoint3d& q : g.section(0)->vertexLoop())
-                        hits += (q.distanceTo(st[e]) < 1e-9 || q.distanceTo(en[e]) < 1e-9) ? 1 : 0;
-                    if (hits == 2) other = g.edgeIndex();
-                }
+                const int other = faceAlongLine(faces, f, st[e], en[e]);
                 ASSERT_GE(other, 0);
                 // A point just inside this face (the loop runs counter-clockwise: on the left).
                 const double dx = en[e].x - st[e].x, dy = en[e].y - st[e].y, l = std::hypot(dx, dy);
@@ -732,6 +754,277 @@ TEST(QelRoofFaces, AnLOutlineIsRoofedWithHipsAndValleysLikeTwoJoinedWings) {
         KvArray<int> indices;
         ASSERT_EQ(roof.getPieceBodies(pieces, indices), Korv::eOk);
         EXPECT_EQ(pieces.size(), 6u);
+    }
+}
+
+TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) {
+    // Each edge's line moves in by cot(pitch) per unit of height (a gable's not at all); each
+    // sloped edge's face is where its line passed, plan / cos(its pitch) on the slope. Figures by
+    // hand (u = tan p, c = 2 / sqrt 3):
+    // A: L (0,0) (10,0) (10,8) (6,8) (6,4) (0,4), both wings 4 wide, west end (0,4)-(0,0) a gable,
+    //    the rest at p. Ridge y = 2 from the gable (0,2) to (8,2), where the valley from (6,4) and
+    //    the hip from (10,0) come in; ridge x = 8 from there to (8,6), hips to (10,8) and (6,8).
+    //    Plan areas south (0,0)(10,0)(8,2)(0,2) 18, east (10,0)(10,8)(8,6)(8,2) 12, north end 4,
+    //    the notch's west face (6,8)(6,4)(8,2)(8,6) 8, its south face (6,4)(0,4)(0,2)(8,2) 14:
+    //    56 = 40 + 16. Eaves 32 (the gable is none), ridges 8 + 4, hips 3 x 2 sqrt 2 and valley
+    //    2 sqrt 2 in plan, each rising 2u: l sqrt(1 + u^2 / 2) long; verges (0,0)-(0,2)-(0,4),
+    //    2 each rising 2u. Volume under the faces u x (52/3 + 32/3 + 8/3 + 8 + 44/3) = 160/3 u.
+    //    A2 is A turned a quarter round and moved, A3 turned 30 degrees: every face looks another
+    //    way, same figures.
+    // B: the same L, hipped all round, the long wing's edges (south, west end, the notch's south
+    //    face) at 45 degrees, the short wing's (east, north end, the notch's west face) at 30:
+    //    cot 30 = sqrt 3, so the short wing (4 wide) closes at height c, ridge x = 8 from (8,6)
+    //    down to (8, 4 - c), where the valley from (6,4) meets the notch's south face (height
+    //    4 - y = c); from there a hip (the east face against the notch's south face, running
+    //    (-sqrt 3, -1)) to (10 - 2 sqrt 3, 2) on the long wing's ridge y = 2, which reaches back to
+    //    (2,2) at the hipped west end. Plan areas: south (0,0)(10,0)(10-2sqrt3,2)(2,2) 18 - 2 sqrt 3;
+    //    east (10,0)(10,8)(8,6)(8,4-c)(10-2sqrt3,2): the trapezoid x 8..10 (sides 8 and 6 - c)
+    //    14 - c plus the triangle (8,c)(8,4-c)(10-2sqrt3,2) (2 - c)(2 sqrt 3 - 2) = 16/sqrt3 - 8,
+    //    so 6 + 14/sqrt 3; north end 4; the notch's west face (6,8)(6,4)(8,4-c)(8,6) 6 + c; west
+    //    end 4; the notch's south face the rest of 56, 18 - 10/sqrt 3. Ridges (2 + c) + (8 - 2 sqrt
+    //    3); hips (0,0)/(0,4)-(2,2) sqrt 12 each, (10,0)-(10-2sqrt3,2) sqrt 20, (10,8)/(6,8)-(8,6)
+    //    sqrt(8 + c^2) each, (10-2sqrt3,2)-(8,4-c) (2 - c) sqrt 5; valley (6,4)-(8,4-c)
+    //    sqrt(4 + 2c^2). Top 2 above the plate.
+    // C: T, bar (0,4)..(12,8) with gable ends, stem (4,0)..(8,4) hipped, all at p: ridges y = 6
+    //    (12) and x = 6 from (6,2) (4), valleys (8,4)/(4,4)-(6,6), hips (4,0)/(8,0)-(6,2), each
+    //    2 sqrt 2 in plan; plan areas stem end 4, stem sides 8 each, bar's south faces 10 each,
+    //    north 24 (64); eaves 32; verges four of 2 rising 2u; volume u (8/3 + 8 + 8 + 32/3 + 32/3
+    //    + 24) = 64 u.
+    // D: U (0,0) (12,0) (12,8) (8,8) (8,4) (4,4) (4,8) (0,8), the notch's sides gables, the rest
+    //    at p: the gables' lines stay, so the notch's bottom face (8,4) (4,4) (4,2) (8,2) (8 in
+    //    plan) meets the south face on the ridge (4,2)-(8,2) at height 2u, each beside a step
+    //    down the gable lines x = 4 and x = 8 (2 in plan, rising 2u, on either face: four
+    //    verges); the arms close at (4,4) and (8,4), height 4u. South (0,0) (12,0) (8,4) (8,2)
+    //    (4,2) (4,4) 24, east 16, the east arm's north end (12,8) (8,8) (8,4) 8, the notch's
+    //    bottom 8, the west arm's north end 8, west 16: 80. Eaves 40, ridge 4, hips from the
+    //    four outer corners 4 sqrt 2 each in plan, no valley, verges 2 x 4 + 4 x 2 in plan,
+    //    rising u per unit; volume u (88/3 (south: 56/3 below y = 2, 32/3 above) + 64/3 +
+    //    32/3 + 8 + 32/3 + 64/3) = 304/3 u.
+    struct Case {
+        const char* name;
+        std::vector<KvGePoint2d> pts;
+        std::vector<double> pitches; // degrees by edge, 0 for a gable
+        double plate;
+        std::vector<double> faceAreas;                            // by sloped edge in order
+        double eaves, ridges, hips, valleys, verges, top, volume; // volume 0: not worked out
+    };
+    const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0), c = 2 / r3;
+    auto place = [](std::vector<KvGePoint2d> pts, double dx, double dy, double turn, size_t start) {
+        const double c = turn == 90 ? 0.0 : std::cos(turn * kDeg), s = turn == 90 ? 1.0 : std::sin(turn * kDeg);
+        for (KvGePoint2d& q : pts) q = KvGePoint2d(dx + c * q.x - s * q.y, dy + s * q.x + c * q.y);
+        std::rotate(pts.begin(), pts.begin() + static_cast<long>(start), pts.end());
+        return pts;
+    };
+    auto turned = [](std::vector<double> v, size_t start) {
+        std::rotate(v.begin(), v.begin() + static_cast<long>(start), v.end());
+        return v;
+    };
+    const std::vector<KvGePoint2d> l{{0, 0}, {10, 0}, {10, 8}, {6, 8}, {6, 4}, {0, 4}};
+    const std::vector<KvGePoint2d> t{{4, 0}, {8, 0}, {8, 4}, {12, 4}, {12, 8}, {0, 8}, {0, 4}, {4, 4}};
+    const std::vector<KvGePoint2d> u{{0, 0}, {12, 0}, {12, 8}, {8, 8}, {8, 4}, {4, 4}, {4, 8}, {0, 8}};
+    auto caseA = [&](const char* name, double p, std::vector<KvGePoint2d> pts, size_t start) {
+        const double u = std::tan(p * kDeg), along = std::sqrt(1 + u * u / 2);
+        return Case{name,
+                    std::move(pts),
+                    turned({p, p, p, p, p, 0}, start),
+                    2.8,
+                    turned({18, 12, 4, 8, 14}, start == 0 ? 0 : start), // start 0 only: gable last
+                    32,
+                    12,
+                    6 * r2 * along,
+                    2 * r2 * along,
+                    4 * std::sqrt(1 + u * u),
+                    2.8 + 2 * u,
+                    160.0 / 3 * u};
+    };
+    const double u40 = std::tan(40 * kDeg), along40 = std::sqrt(1 + u40 * u40 / 2);
+    const double u35 = std::tan(35 * kDeg), along35 = std::sqrt(1 + u35 * u35 / 2);
+    const std::vector<Case> cases{
+        caseA("A at (20, 10), 30 degrees", 30, place(l, 20, 10, 0, 0), 0),
+        caseA("A2 turned a quarter, at (-15, 40), 45 degrees", 45, place(l, -15, 40, 90, 0), 0),
+        caseA("A3 turned 30 degrees, at (250, -70), 40 degrees", 40, place(l, 250, -70, 30, 0), 0),
+        {"B at (30, -5), 45 and 30 degrees",
+         place(l, 30, -5, 0, 0),
+         {45, 30, 30, 30, 45, 45},
+         3.0,
+         {18 - 2 * r3, 6 + 14 / r3, 4, 6 + c, 18 - 10 / r3, 4},
+         36,
+         (2 + c) + (8 - 2 * r3),
+         2 * std::sqrt(12.0) + std::sqrt(20.0) + 2 * std::sqrt(8 + c * c) + (2 - c) * std::sqrt(5.0),
+         std::sqrt(4 + 2 * c * c),
+         0,
+         5.0,
+         0},
+        {"C at (100, 50), 40 degrees",
+         place(t, 100, 50, 0, 0),
+         {40, 40, 40, 0, 40, 0, 40, 40},
+         2.5,
+         {4, 8, 10, 24, 10, 8},
+         32,
+         16,
+         4 * r2 * along40,
+         4 * r2 * along40,
+         8 * std::sqrt(1 + u40 * u40),
+         2.5 + 2 * u40,
+         64 * u40},
+        {"D at (-30, -20), 35 degrees",
+         place(u, -30, -20, 0, 0),
+         {35, 35, 35, 0, 35, 0, 35, 35},
+         3.2,
+         {24, 16, 8, 8, 8, 16},
+         40,
+         4,
+         16 * r2 * along35,
+         0,
+         16 * std::sqrt(1 + u35 * u35),
+         3.2 + 4 * u35,
+         304.0 / 3 * u35},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const size_t n = k.pts.size();
+        std::vector<QelRoofEdge> edges;
+        for (double p : k.pitches) edges.push_back(p == 0 ? QelRoofEdge{0.0, true} : QelRoofEdge{p * kDeg, false});
+        QelDbRoof roof;
+        ASSERT_EQ(roof.set(k.pts, edges, k.plate), Korv::eOk);
+        const std::vector<QelRoofFaceGeometry> faces = roof.roofFaces();
+        ASSERT_EQ(faces.size(), k.faceAreas.size());
+        auto planeAt = [&](int edge, const KvGePoint2d& q) {
+            const KvGePoint2d &a = k.pts[static_cast<size_t>(edge)], &b = k.pts[(static_cast<size_t>(edge) + 1) % n];
+            return k.plate + std::tan(edges[static_cast<size_t>(edge)].slope) *
+                                 ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) / a.distanceTo(b);
+        };
+        double eaves = 0, ridges = 0, hips = 0, valleys = 0, verges = 0, plan = 0, top = 0;
+        for (size_t f = 0; f < faces.size(); ++f) {
+            const QelRoofFaceGeometry& face = faces[f];
+            const QelRoofSection* under = face.section(0);
+            ASSERT_TRUE(under != nullptr);
+            EXPECT_NEAR(under->slopeAngle(), edges[static_cast<size_t>(face.edgeIndex())].slope, 1e-12);
+            for (const KvGePoint3d& q : under->vertexLoop()) {
+                EXPECT_NEAR(q.z, planeAt(face.edgeIndex(), KvGePoint2d(q.x, q.y)), 1e-9);
+                top = std::max(top, q.z);
+            }
+            const std::vector<KvGePoint3d> eave = under->pointsAtHeight(k.plate, 1e-9);
+            ASSERT_EQ(eave.size(), 2u);
+            eaves += eave[0].distanceTo(eave[1]);
+            const std::vector<KvGePoint2d>& pl = face.planPolygon();
+            double a = 0;
+            for (size_t q = 0; q < pl.size(); ++q)
+                a += (pl[q].x * pl[(q + 1) % pl.size()].y - pl[(q + 1) % pl.size()].x * pl[q].y) / 2;
+            EXPECT_NEAR(a, k.faceAreas[f], 1e-9) << "face " << f;
+            // On the slope: the area of the face's corners in space, plan / cos(its pitch).
+            const std::vector<KvGePoint3d>& loop = under->vertexLoop();
+            KvGeVector3d twice(0, 0, 0);
+            for (size_t q = 1; q + 1 < loop.size(); ++q)
+                twice += (loop[q] - loop[0]).crossProduct(loop[q + 1] - loop[0]);
+            EXPECT_NEAR(twice.length() / 2, k.faceAreas[f] / std::cos(under->slopeAngle()), 1e-9) << "face " << f;
+            plan += a;
+            std::vector<KvGePoint3d> st, mi, en;
+            under->edgeLines(st, mi, en);
+            for (size_t e = 0; e < st.size(); ++e) {
+                const double len = st[e].distanceTo(en[e]);
+                if (std::fabs(st[e].z - en[e].z) < 1e-9) {
+                    ridges += len / 2;
+                    continue;
+                }
+                const int other = faceAlongLine(faces, face, st[e], en[e]);
+                if (other < 0) {
+                    verges += len; // over a gable: no face on the other side
+                    continue;
+                }
+                const double dx = en[e].x - st[e].x, dy = en[e].y - st[e].y, l2 = std::hypot(dx, dy);
+                const KvGePoint2d in(mi[e].x - 1e-3 * dy / l2, mi[e].y + 1e-3 * dx / l2);
+                (planeAt(face.edgeIndex(), in) < planeAt(other, in) ? hips : valleys) += len / 2;
+            }
+        }
+        double outline = 0;
+        for (size_t q = 0; q < n; ++q)
+            outline += (k.pts[q].x * k.pts[(q + 1) % n].y - k.pts[(q + 1) % n].x * k.pts[q].y) / 2;
+        EXPECT_NEAR(plan, outline, 1e-9);
+        EXPECT_NEAR(eaves, k.eaves, 1e-9);
+        EXPECT_NEAR(ridges, k.ridges, 1e-9);
+        EXPECT_NEAR(hips, k.hips, 1e-9);
+        EXPECT_NEAR(valleys, k.valleys, 1e-9);
+        EXPECT_NEAR(verges, k.verges, 1e-9);
+        EXPECT_NEAR(top, k.top, 1e-9);
+        Volumod::Body body;
+        ASSERT_EQ(roof.bodyLocal(body), Korv::eOk);
+        if (k.volume > 0) {
+            EXPECT_NEAR(body.volume(), k.volume, 1e-6);
+        }
+    }
+}
+
+TEST(QelRoofFaces, ConcaveRoofsWithGablesOrMixedPitchesReachOutOverTheirEaves) {
+    // The L (0,0) (10,0) (10,8) (6,8) (6,4) (0,4) at (20, 10), plate 2.8, every sloped edge
+    // reaching out 0.5 (a gable stands on its edge). Each face is carried out over its eave
+    // between the lines its corners run on, down to the moved edge (0.5 tan p below the plate).
+    // A: the west end a gable, the rest at 30 degrees: the corners run at 45 degrees, so each
+    // face's strip ends at the moved outline's corners, by the gable at its line x = 0. Strips
+    // (inner + outer length) / 2 x 0.5: south (10 + 10.5) / 4 = 5.125, east (8 + 9) / 4 = 4.25,
+    // north end (4 + 5) / 4 = 2.25, the notch's west face (4 + 4) / 4 = 2, its south face (6 +
+    // 5.5) / 4 = 2.875; faces 18 + 5.125, 12 + 4.25, 4 + 2.25, 8 + 2, 14 + 2.875 = 72.5, the
+    // moved outline (0,-0.5) (10.5,-0.5) (10.5,8.5) (5.5,8.5) (5.5,4.5) (0,4.5). Eaves along the
+    // moved edges 10.5, 9, 5, 4, 5.5.
+    // B: hipped all round, the long wing's edges at 45, the short wing's at 30 degrees (cot 1
+    // and sqrt 3). Where the pitches meet, (10,0) and the notch's (6,4), the corner runs back
+    // out by (-sqrt 3, 1) and (sqrt 3, -1) per unit of height; it meets the 30 degree edge's
+    // moved line first, after t = 0.5 / sqrt 3: at (10.5, -t) and (5.5, 4 + t). The strips:
+    // south (-0.5,-0.5) (10.5,-0.5) (10.5,-t) (10,0) (0,0): 5.375 - t/4; east (10.5,-t)
+    // (10.5,8.5) (10,8) (10,0): (8 + 8.5 + t) / 4; north end 2.25; the notch's west face
+    // (5.5,8.5) (5.5,4+t) (6,4) (6,8): (4 + 4.5 - t) / 4; its south face (5.5,4+t) (5.5,4.5)
+    // (-0.5,4.5) (0,4) (6,4): 2.875 + t/4; west end 2.25: 19 with the 56 of the faces over the
+    // plate (18 - 2 sqrt 3, 6 + 14/sqrt 3, 4, 6 + 2/sqrt 3, 18 - 10/sqrt 3, 4), the moved
+    // outline's 11 x 5 + 5 x 4 = 75. Eaves 11, 8.5 + t, 5, 4.5 - t, 6, 5.
+    struct Case {
+        const char* name;
+        std::vector<double> pitches;          // 0 for a gable
+        std::vector<double> faceAreas, eaves; // by face; empty where not worked out
+        double plan;
+    };
+    const std::vector<KvGePoint2d> pts{{20, 10}, {30, 10}, {30, 18}, {26, 18}, {26, 14}, {20, 14}};
+    const double r3 = std::sqrt(3.0), t = 0.5 / r3;
+    for (const Case& k : {Case{"A: a gable and 30 degrees",
+                               {30, 30, 30, 30, 30, 0},
+                               {23.125, 16.25, 6.25, 10, 16.875},
+                               {10.5, 9, 5, 4, 5.5},
+                               72.5},
+                          Case{"B: 45 and 30 degrees",
+                               {45, 30, 30, 30, 45, 45},
+                               {18 - 2 * r3 + 5.375 - t / 4, 6 + 14 / r3 + (16.5 + t) / 4, 6.25,
+                                6 + 2 / r3 + (8.5 - t) / 4, 18 - 10 / r3 + 2.875 + t / 4, 6.25},
+                               {11, 8.5 + t, 5, 4.5 - t, 6, 5},
+                               75}}) {
+        SCOPED_TRACE(k.name);
+        std::vector<QelRoofEdge> edges;
+        for (double p : k.pitches) {
+            edges.push_back(p == 0 ? QelRoofEdge{0.0, true} : QelRoofEdge{p * kDeg, false});
+            if (p != 0) edges.back().overhang = 0.5;
+        }
+        QelDbRoof roof;
+        ASSERT_EQ(roof.set(pts, edges, 2.8), Korv::eOk);
+        const std::vector<QelRoofFaceGeometry> faces = roof.roofFaces();
+        ASSERT_EQ(faces.size(), k.pitches.size() - (k.pitches.back() == 0 ? 1 : 0));
+        double plan = 0;
+        for (size_t f = 0; f < faces.size(); ++f) {
+            const size_t i = static_cast<size_t>(faces[f].edgeIndex());
+            const KvGePoint2d &a = pts[i], &b = pts[(i + 1) % pts.size()];
+            const double u = std::tan(edges[i].slope);
+            for (const KvGePoint3d& q : faces[f].section(0)->vertexLoop())
+                EXPECT_NEAR(q.z, 2.8 + u * ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) / a.distanceTo(b),
+                            1e-9);
+            const std::vector<KvGePoint2d>& pl = faces[f].planPolygon();
+            double area = 0;
+            for (size_t q = 0; q < pl.size(); ++q)
+                area += (pl[q].x * pl[(q + 1) % pl.size()].y - pl[(q + 1) % pl.size()].x * pl[q].y) / 2;
+            plan += area;
+            if (k.faceAreas.empty()) continue;
+            EXPECT_NEAR(area, k.faceAreas[f], 1e-9) << "face " << f;
+            const std::vector<KvGePoint3d> eave = faces[f].section(0)->pointsAtHeight(2.8 - 0.5 * u, 1e-9);
+            ASSERT_EQ(eave.size(), 2u) << "face " << f;
+            EXPECT_NEAR(eave[0].distanceTo(eave[1]), k.eaves[f], 1e-9) << "face " << f;
+        }
+        EXPECT_NEAR(plan, k.plan, 1e-9);
     }
 }
 

@@ -28,6 +28,11 @@ constexpr double kDegPerRad = 180.0 / 3.14159265358979323846;
 
 bool isHorizontal(const KvGeLineSeg3d& seg) { return std::fabs(seg.startPoint().z - seg.endPoint().z) <= 1e-6; }
 
+// Whether two points stand over one another (within the current point tolerance).
+bool samePlan(const KvGePoint3d& a, const KvGePoint3d& b) {
+    return std::hypot(a.x - b.x, a.y - b.y) <= KvGeContext::gTol.equalPoint();
+}
+
 double totalLength(const QzArray<KvGeLineSeg3d>& segments) {
     double sum = 0.0;
     for (INT_PTR k = 0; k < segments.GetSize(); ++k) sum += segments[k].startPoint().distanceTo(segments[k].endPoint());
@@ -369,10 +374,12 @@ Korv::ErrorStatus ZevaIfRoof::getRidges(const QelDbRoof* roof, QzArray<KvGeLineS
         for (size_t k = 0; k < starts.size() && k < ends.size(); ++k) {
             const KvGePoint3d& a = starts[k];
             const KvGePoint3d& b = ends[k];
+            // The line two faces meet on: the same in plan (faces of different pitches, each one
+            // thickness across its slope, have their tops at different heights over it).
             bool known = false;
             for (INT_PTR r = 0; r < ridges.GetSize() && !known; ++r) {
                 const KvGePoint3d s = ridges[r].startPoint(), e = ridges[r].endPoint();
-                known = (s.isEqualTo(a) && e.isEqualTo(b)) || (s.isEqualTo(b) && e.isEqualTo(a));
+                known = (samePlan(s, a) && samePlan(e, b)) || (samePlan(s, b) && samePlan(e, a));
             }
             if (known) continue;
             bool inGable = false;
@@ -455,8 +462,8 @@ int foldAlong(const QelDbRoof& roof, const KvGeLineSeg3d& seg) {
         for (size_t k = 0; k < loop.size(); ++k) {
             const KvGePoint3d& p = loop[k];
             const KvGePoint3d& q = loop[(k + 1) % loop.size()];
-            const bool along = p.isEqualTo(a) && q.isEqualTo(b);
-            if (!along && !(p.isEqualTo(b) && q.isEqualTo(a))) continue;
+            const bool along = samePlan(p, a) && samePlan(q, b);
+            if (!along && !(samePlan(p, b) && samePlan(q, a))) continue;
             const KvGeVector3d n = top.normal();
             if (std::fabs(n.z) < 1e-12) return 0;
             if (found < 2) {

@@ -555,25 +555,6 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                     (k == 0 ? pts[i].x : pts[i].y) = v;
                 }
             }
-            // The host roof takes a concave outline (an L house) when every edge slopes at one
-            // pitch: its faces are then the outline's straight skeleton, with hips and valleys.
-            // With a gable or mixed slopes its faces would cut across the plan: that is refused
-            // here, naming the corner, rather than read as a roof of another plan.
-            bool oneSlope = true;
-            for (const QelRoofEdge& e : edges) oneSlope = oneSlope && !e.gable && e.slope == edges[0].slope;
-            for (size_t i = 0; i < n && !oneSlope; ++i) {
-                const KvGePoint2d& a = pts[(i + n - 1) % n];
-                const KvGePoint2d& b = pts[i];
-                const KvGePoint2d& c = pts[(i + 1) % n];
-                const double turn = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
-                if (turn < -1e-9 * (1.0 + std::fabs(b.x) + std::fabs(b.y))) {
-                    std::ostringstream corner;
-                    corner << "roof outline turns clockwise at corner " << i + 1 << " (" << b.x << ", " << b.y
-                           << "): a concave outline needs one slope on every edge (no gable); for other "
-                              "slopes make two roofs and join them into a composite roof";
-                    return fail(corner.str());
-                }
-            }
             QelDbRoof* roof = new QelDbRoof();
             if (roof->set(pts, edges, plate) != Korv::eOk) {
                 delete roof;
@@ -582,6 +563,13 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             if (!roof->isValidRoof()) {
                 delete roof;
                 return fail("roof outline crosses itself");
+            }
+            // A concave outline (an L or T house) is roofed with hips and valleys, gables and
+            // mixed slopes among them; a sloped roof whose faces cannot be had is refused here.
+            const bool sloped = std::any_of(edges.begin(), edges.end(), [](const QelRoofEdge& e) { return !e.gable; });
+            if (sloped && roof->numRoofFaces() == 0) {
+                delete roof;
+                return fail("no roof faces can be built over this outline and these slopes");
             }
             if (thickness > 0 && roof->setThickness(thickness) != Korv::eOk) {
                 delete roof;

@@ -28,6 +28,14 @@
 #include "testkit/TempDir.h"
 
 namespace {
+// The area a counter-clockwise plan polygon encloses.
+double planArea(const std::vector<KvGePoint2d>& pl) {
+    double a = 0;
+    for (size_t k = 0; k < pl.size(); ++k)
+        a += (pl[k].x * pl[(k + 1) % pl.size()].y - pl[(k + 1) % pl.size()].x * pl[k].y) / 2;
+    return a;
+}
+
 
 using testkit::TempDir;
 
@@ -51,6 +59,16 @@ KvDbObjectIdArray modelSpaceIds(KvDbDatabase& db) {
     KvDbObjectIdArray ids = ms->entityIds();
     ms->close();
     return ids;
+}
+
+// The faces of the first object in model space, a roof (none if it is not one).
+std::vector<QelRoofFaceGeometry> firstRoofFaces(KvDbDatabase& db) {
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    QelDbRoof* roof = nullptr;
+    if (ids.length() == 0 || kvdbOpenObject(roof, ids[0], KvDb::kForRead) != Korv::eOk) return {};
+    std::vector<QelRoofFaceGeometry> faces = roof->roofFaces();
+    roof->close();
+    return faces;
 }
 
 Census census(KvDbDatabase& db) {
@@ -204,11 +222,6 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"opening 1 1 0 1 1\n", "line 1: no such wall"},
         {"roof 2.5 30 30 30 0 0 10 0 5\n", "line 1: roof needs"},
         {"roof 2.5 30 30 30 0 0 0 10 10 0\n", "line 1: roof outline"},
-        // An L with a gable (or mixed slopes): the corner (6, 4) turns clockwise.
-        {"\nroof 2.5 30 gable 30 30 30 30  0 0 10 0 10 4 6 4 6 8 0 8\n",
-         "line 2: roof outline turns clockwise at corner 4 (6, 4): a concave outline needs one slope"},
-        {"roof 2.5 30 40 30 30 30 30  0 0 10 0 10 4 6 4 6 8 0 8\n",
-         "line 1: roof outline turns clockwise at corner 4 (6, 4)"},
         {"roof 2.5 30 30 30 30 30 30  0 0 10 0 10 8 6 -4 6 8 0 8\n", "line 1: roof outline crosses itself"},
         {"slab 0 0.2 0 0 1 0\n", "line 1: slab needs"},
         {"arcslab 0 0.2 0 0 1\n", "line 1: arcslab needs"},
@@ -515,19 +528,12 @@ TEST(SampleHouse, AnLRoofLineIsBuiltWithHipsAndValleysAndComesBackFromTheFile) {
         ASSERT_EQ(db.readDwgFile(file.c_str()), Korv::eOk);
         const double u = std::tan(pitch * M_PI / 180);
         EXPECT_NEAR(census(db).roofVolume, 70 * u, 1e-6);
-        const KvDbObjectIdArray ids = modelSpaceIds(db);
-        ASSERT_EQ(ids.length(), 1);
-        QelDbRoof* roof = nullptr;
-        ASSERT_EQ(kvdbOpenObject(roof, ids[0], KvDb::kForRead), Korv::eOk);
-        const std::vector<QelRoofFaceGeometry> faces = roof->roofFaces();
-        roof->close();
+        ASSERT_EQ(modelSpaceIds(db).length(), 1);
+        const std::vector<QelRoofFaceGeometry> faces = firstRoofFaces(db);
         ASSERT_EQ(faces.size(), 6u);
         double plan = 0, sloped = 0, top = 0;
         for (const QelRoofFaceGeometry& f : faces) {
-            const std::vector<KvGePoint2d>& pl = f.planPolygon();
-            double a = 0;
-            for (size_t k = 0; k < pl.size(); ++k)
-                a += (pl[k].x * pl[(k + 1) % pl.size()].y - pl[(k + 1) % pl.size()].x * pl[k].y) / 2;
+            const double a = planArea(f.planPolygon());
             plan += a;
             sloped += a / std::cos(f.section(0)->slopeAngle());
             for (const KvGePoint3d& q : f.section(0)->vertexLoop()) top = std::max(top, q.z);
@@ -535,6 +541,63 @@ TEST(SampleHouse, AnLRoofLineIsBuiltWithHipsAndValleysAndComesBackFromTheFile) {
         EXPECT_NEAR(plan, 64, 1e-9);
         EXPECT_NEAR(sloped, 64 / std::cos(pitch * M_PI / 180), 1e-9);
         EXPECT_NEAR(top, 2.5 + 3 * u, 1e-9); // the 6 wide wing's ridge
+    }
+}
+
+TEST(SampleHouse, ConcaveRoofsWithAGableOrMixedSlopesAreBuiltAndComeBackFromTheFile) {
+    // The L 10 x 8 less the 4 x 4 notch at its north-east corner, corners (0,0) (10,0) (10,4)
+    // (6,4) (6,8) (0,8), plate 2.5, 30 degrees (u = tan 30), once with the narrow wing's east
+    // end a gable, once with that end at 40 degrees. By hand (each edge's line moving in by
+    // cot(pitch) per unit of height):
+    // - Gable: the narrow wing's ridge y = 2 runs from the gable (10,2) to (4,2), the valley from
+    //   (6,4) comes in there; the rest as the hipped L (hip (4,2)-(3,3), ridge x = 3 from (3,3)
+    //   to (3,5)). Five faces: south 18 + 1 = 19 (the strip y < 2 of widths 10 - y and the
+    //   triangle (2,2) (4,2) (3,3)), the notch's south face (10,4) (6,4) (4,2) (10,2) 10, its
+    //   west face 11, north 9, west 15: 64. The volume under the faces, u times the distances
+    //   integrated: 52/3 + 7/3 (south), 32/3 (notch's south face: widths 4 + s), 46/3, 9, 18 of
+    //   the hipped L's other faces: 218/3 u.
+    // - East end at 40 degrees: six faces. The narrow wing closes at height 2u; the east face
+    //   reaches that height 2u / tan 40 in from its eave: its triangle is 4 x 2u / tan 40 / 2 =
+    //   4u / tan 40 in plan, the rest of 64 at 30 degrees; on the slope (64 - e) / cos 30 +
+    //   e / cos 40.
+    const double u = std::tan(30 * M_PI / 180), u40 = std::tan(40 * M_PI / 180), east = 4 * u / u40;
+    struct Case {
+        const char* line;
+        size_t faces;
+        double sloped, volume; // volume 0: not worked out
+    } cases[] = {
+        {"roof 2.5 30 gable 30 30 30 30  0 0 10 0 10 4 6 4 6 8 0 8\n", 5, 64 / std::cos(30 * M_PI / 180),
+         218.0 / 3 * u},
+        {"roof 2.5 30 40 30 30 30 30  0 0 10 0 10 4 6 4 6 8 0 8\n", 6,
+         (64 - east) / std::cos(30 * M_PI / 180) + east / std::cos(40 * M_PI / 180), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        TempDir dir;
+        const std::wstring file = L"Z:" + kv::fromUtf8(dir.native("l-roof.dwg"));
+        {
+            KvDbDatabase db(true, true);
+            kvsample::SceneResult r;
+            ASSERT_EQ(kvsample::buildScene(&db, std::string("units metres\n") + c.line, r), Korv::eOk) << r.error;
+            EXPECT_EQ(r.roofs, 1);
+            ASSERT_EQ(db.saveAs(file.c_str()), Korv::eOk);
+        }
+        KvDbDatabase db(false, true);
+        ASSERT_EQ(db.readDwgFile(file.c_str()), Korv::eOk);
+        if (c.volume > 0) {
+            EXPECT_NEAR(census(db).roofVolume, c.volume, 1e-6);
+        }
+        ASSERT_EQ(modelSpaceIds(db).length(), 1);
+        const std::vector<QelRoofFaceGeometry> faces = firstRoofFaces(db);
+        ASSERT_EQ(faces.size(), c.faces);
+        double plan = 0, sloped = 0;
+        for (const QelRoofFaceGeometry& f : faces) {
+            const double a = planArea(f.planPolygon());
+            plan += a;
+            sloped += a / std::cos(f.section(0)->slopeAngle());
+        }
+        EXPECT_NEAR(plan, 64, 1e-9);
+        EXPECT_NEAR(sloped, c.sloped, 1e-9);
     }
 }
 

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# End to end: a plain composite roof's own take-off (top, underside, volume) against figures by
+# hand, for three pairs of roofs the scene tool writes and ZEVA_COMPROOF joins. Every roof 0.2
+# thick across its slope, so each face's top and underside are its plan / cos(pitch) and its
+# volume 0.2 x that; the composite roof counts what the two roofs cover once.
+# 1. Two pitches: a gable roof 10 x 8 at (30, 20), 45 degrees, gables east and west (plan 80,
+#    80 sqrt 2 = 113.137085), and against its east gable a lean-to 4 x 8 falling east at 20
+#    degrees (plan 32, 32 / cos 20 = 34.053689), plate 2.8: the two touch along the gable's
+#    plane only: 147.190774, volume 29.438155.
+# 2. An L of two lean-tos in one plane, each rising north at 20 degrees from its eave y = 5 (plate
+#    2.8): 10 x 4 from (-5, 5) and 4 x 8 from (1, 5), overlapping on 4 x 4: plan 40 + 32 - 16 =
+#    56, 56 / cos 20 = 59.593955, volume 11.918791.
+# 3. Two gable roofs 10 x 8 at 30 degrees, ridges in one line, the second 6 on from the first
+#    (overlapping on 4 x 8, plate 2.5): one gable roof 16 x 8, plan 128, 128 / cos 30 =
+#    147.801669, volume 29.560334 (counted twice, the overlap would give 160 / cos 30).
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=common.sh
+source "$HERE/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/Samples"
+scene() { # name, then the scene's lines
+  local name="$1"
+  shift
+  printf '%s\n' "units metres" "$@" > "$WORK/$name.scene"
+  "$PRODUCT/Bin/kvmksample" "$WORK/$name.scene" "$WORK/c/Samples/$name.dwg" > /dev/null || fail "scene $name not built"
+}
+scene composite-pitches "roof 2.8 45 gable 45 gable   30 20  40 20  40 28  30 28" \
+  "roof 2.8 gable 20 gable gable   40 20  44 20  44 28  40 28"
+scene composite-l "roof 2.8 20 gable gable gable   -5 5  5 5  5 9  -5 9" \
+  "roof 2.8 20 gable gable gable   1 5  5 5  5 13  1 13"
+scene composite-overlap "roof 2.5 gable 30 gable 30   0 0  10 0  10 8  0 8" \
+  "roof 2.5 gable 30 gable 30   6 0  16 0  16 8  6 8"
+korvex --script "$HERE/roof-composite-totals.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
+  || fail "korvex failed: $(cat "$WORK/err.txt")"
+t="$WORK/t.txt"
+composite() { # the n-th composite roof record's interior, exterior and volume
+  awk -v n="$1" '/^  composite roof, shape 6$/ { k++; on = 1 } /^[^ ]/ { on = 0 }
+    on && k == n && /^  (interiorArea|exteriorArea|volume) / { print $1, $2 }' "$t" | paste -sd' ' -
+}
+[ "$(composite 1)" = "interiorArea 147.191 exteriorArea 147.191 volume 29.438" ] || fail "two pitches: $(composite 1)"
+[ "$(composite 2)" = "interiorArea 59.594 exteriorArea 59.594 volume 11.919" ] || fail "the L: $(composite 2)"
+[ "$(composite 3)" = "interiorArea 147.802 exteriorArea 147.802 volume 29.560" ] || fail "the overlap: $(composite 3)"
+echo "composite roof totals: ok"
