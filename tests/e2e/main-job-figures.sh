@@ -460,6 +460,35 @@ done
 [ -n "$pil" ] || fail "no python3 with PIL and openpyxl to measure the forms' texts (scripts/install-deps.sh installs them)"
 "$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK"/xl/DIN277_*.xlsx "$WORK"/xl/Wohnflaeche*.xlsx \
   || fail "a form does not print whole: $("$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK"/xl/*.xlsx | head -5)"
+# The net floor area's room names, descriptions, usages and formulas wrap (their rows grow with
+# them, which printable.py measures above); the table-column form repeats its two header rows on
+# each A4 page (its filled columns are not fitted to their texts, so its page setup alone); the
+# 2. BV and table-column templates print whole with their header rows 1 to 8 and 1 to 5 repeated.
+"$pil" - "$(ls "$WORK"/xl/DIN277_NGF*.xlsx | head -1)" <<'WRAP' || fail "the net floor area's long texts do not wrap"
+import sys
+import openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+cells = {c.value: c for row in ws.iter_rows() for c in row if isinstance(c.value, str)}
+for text in ("R1.01", "STANDARD", "+ 5,80 * 7,70", "R1.02", "+ 3,80 * 7,70"):
+    assert text in cells and cells[text].alignment.wrap_text, (text, text in cells)
+assert not cells["Hauptfläche"].alignment.wrap_text
+WRAP
+"$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" --pages "$WORK/areas-tabcol.xlsx" \
+  || fail "the table-column form does not print with its header on each page"
+tpl="$WORK/templates-printed"
+mkdir -p "$tpl"
+cp "$PRODUCT/Projects/V+U Veredevozuri/F II BV/Wohnflaeche_II_BV.xlt" "$tpl/iibv.xlsx"
+cp "$PRODUCT/Projects/V+U Veredevozuri/F Tabellenspalten/Tabellenspalten.xlt" "$tpl/tabcol.xlsx"
+cp "$PRODUCT/Projects/V+U Veredevozuri/F DIN277_2016_Tabellenspalten/Tabellenspalten_2016.xlt" "$tpl/tabcol-2016.xlsx"
+"$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$tpl"/*.xlsx \
+  || fail "a 2. BV or table-column template does not print whole: $("$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$tpl"/*.xlsx | head -5)"
+"$pil" - "$tpl" <<'TITLES' || fail "the 2. BV or table-column templates do not repeat their header rows"
+import sys
+import openpyxl
+for name, titles in (("iibv", "$1:$8"), ("tabcol", "$1:$5"), ("tabcol-2016", "$1:$5")):
+    for ws in openpyxl.load_workbook("%s/%s.xlsx" % (sys.argv[1], name)):
+        assert ws.print_title_rows == titles, (name, ws.title, ws.print_title_rows)
+TITLES
 # The XML area evaluation's drawing totals, read back from house_fla.xml: the groups' sum, with
 # its three typed areas, the sum of the rooms' living areas (44.66 + 29.26 = 73.92); no sum of
 # groups with a global reduction, as there is none.
