@@ -461,9 +461,10 @@ done
 "$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK"/xl/DIN277_*.xlsx "$WORK"/xl/Wohnflaeche*.xlsx \
   || fail "a form does not print whole: $("$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK"/xl/*.xlsx | head -5)"
 # The net floor area's room names, descriptions, usages and formulas wrap (their rows grow with
-# them, which printable.py measures above); the table-column form repeats its two header rows on
-# each A4 page (its filled columns are not fitted to their texts, so its page setup alone); the
-# 2. BV and table-column templates print whole with their header rows 1 to 8 and 1 to 5 repeated.
+# them, which printable.py measures above); the table-column form prints whole on A4 with its two
+# header rows on each page, its description, usage and area-kind columns as wide as their texts
+# ("1-Wohnen und Aufenthalt", "Abzug 10,00% der Hauptflächen"); the 2. BV and table-column
+# templates print whole with their header rows 1 to 8 and 1 to 5 repeated.
 "$pil" - "$(ls "$WORK"/xl/DIN277_NGF*.xlsx | head -1)" <<'WRAP' || fail "the net floor area's long texts do not wrap"
 import sys
 import openpyxl
@@ -473,8 +474,8 @@ for text in ("R1.01", "STANDARD", "+ 5,80 * 7,70", "R1.02", "+ 3,80 * 7,70"):
     assert text in cells and cells[text].alignment.wrap_text, (text, text in cells)
 assert not cells["Hauptfläche"].alignment.wrap_text
 WRAP
-"$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" --pages "$WORK/areas-tabcol.xlsx" \
-  || fail "the table-column form does not print with its header on each page"
+"$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK/areas-tabcol.xlsx" \
+  || fail "the table-column form does not print whole: $("$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK/areas-tabcol.xlsx" | head -5)"
 tpl="$WORK/templates-printed"
 mkdir -p "$tpl"
 cp "$PRODUCT/Projects/V+U Veredevozuri/F II BV/Wohnflaeche_II_BV.xlt" "$tpl/iibv.xlsx"

@@ -12,9 +12,6 @@ own font, so a text that fits here fits there. A text that wraps is broken at bl
 of its column's width, measured so, and its row must be as tall as its lines (the font's size and
 a fifth each). A column's width is in characters of the default font's digit (7 pixels at 96 dpi)
 plus 5 pixels of margin. Ends 1 naming each fault.
-
-printable.py --pages FORM.xlsx...: the page setup alone (paper, fit, repeated header, pages down),
-for a form whose filled columns are not yet fitted to their texts.
 """
 import sys
 
@@ -72,7 +69,7 @@ def last_column(ws):
     return ws.max_column
 
 
-def faults(path, texts=True):
+def faults(path):
     found = []
     wb = openpyxl.load_workbook(path)
     for ws in wb:
@@ -95,8 +92,6 @@ def faults(path, texts=True):
                 found.append("%s: the repeated rows %s are not the form's header" % (ws.title, titles))
         if int(ws.page_setup.fitToHeight if ws.page_setup.fitToHeight is not None else 1) != 0:
             found.append("%s: not printed on as many pages down as its rows need" % ws.title)
-        if not texts:
-            continue
         merged, covered = {}, set()
         for r in ws.merged_cells.ranges:
             merged[(r.min_row, r.min_col)] = r
@@ -144,10 +139,8 @@ def faults(path, texts=True):
 
 if __name__ == "__main__":
     bad = False
-    args = sys.argv[1:]
-    texts = not (args and args[0] == "--pages")
-    for path in args if texts else args[1:]:
-        for f in faults(path, texts):
+    for path in sys.argv[1:]:
+        for f in faults(path):
             print("%s: %s" % (path.split("/")[-1], f))
             bad = True
     sys.exit(1 if bad else 0)
