@@ -490,6 +490,38 @@ for name, titles in (("iibv", "$1:$8"), ("tabcol", "$1:$5"), ("tabcol-2016", "$1
     for ws in openpyxl.load_workbook("%s/%s.xlsx" % (sys.argv[1], name)):
         assert ws.print_title_rows == titles, (name, ws.title, ws.print_title_rows)
 TITLES
+# One room gives one figure in every file: room 01 (5.80 x 7.70 = 44.66, perimeter 2 x 13.50 =
+# 27) read back from the area evaluation XML, the room quantities XML of the room sheet, the
+# living-area form and the net floor area form; in each, the figures listed for the room add up
+# to the total it states.
+"$pil" - "$WORK/c/out/house_fla.xml" "$WORK/c/out/room-sheet/house_rmm.xml" "$(ls "$WORK"/xl/Wohnflaeche*.xlsx | head -1)" \
+  "$(ls "$WORK"/xl/DIN277_NGF*.xlsx | head -1)" <<'ONEROOM' || fail "room 01 does not give the same figures in every file"
+import sys
+from xml.etree import ElementTree as ET
+import openpyxl
+fla, rmm, living, ngf = sys.argv[1:5]
+cent = lambda a, b: abs(float(a) - float(b)) < 0.005
+room = [r for r in ET.parse(fla).getroot().iter("Room") if r.get("Number") == "01"][0]
+assert cent(room.get("Circumference"), 27), room.attrib
+parts = sum(float(s.get("Area")) for s in room.findall("SubArea"))
+totals = {t.get("Type"): t for t in room.iter("TotalArea")}
+for kind in ("Living Area", "Real Area", "Unfinished Area"):
+    t = totals[kind]
+    assert cent(t.get("SubTotal"), parts) and cent(t.get("Total"), 44.66), (kind, t.attrib, parts)
+    assert cent(float(t.get("SubTotal")) - float(t.get("LessArea") or 0), t.get("Total")), (kind, t.attrib)
+room = [r for r in ET.parse(rmm).getroot().iter("Room") if r.get("RoomNumber") == "01"][0]
+floor = room.find("Floor")
+assert cent(floor.get("Area"), 44.66), floor.attrib
+assert cent(floor.find("Material").get("Area"), sum(float(s.get("Area")) for s in floor.findall("SubArea"))), floor.attrib
+assert cent(room.find("Circumference").get("Length"), 27), room.find("Circumference").attrib
+ws = openpyxl.load_workbook(living).worksheets[0]
+assert cent(ws["E6"].value, 44.66) and cent(ws["I6"].value, 44.66), (ws["E6"].value, ws["I6"].value)
+ws = openpyxl.load_workbook(ngf).worksheets[0]
+row = [c.row for c in ws["B"] if c.value == "R1.01"][0]
+end = [c.row for c in ws["F"] if c.row > row and c.value == "Summe"][0]
+shapes = [ws.cell(r, 11).value for r in range(row, end) if isinstance(ws.cell(r, 11).value, (int, float))]
+assert shapes and cent(sum(shapes), ws.cell(end, 11).value) and cent(ws.cell(end, 11).value, 44.66), (shapes, ws.cell(end, 11).value)
+ONEROOM
 # The XML area evaluation's drawing totals, read back from house_fla.xml: the groups' sum, with
 # its three typed areas, the sum of the rooms' living areas (44.66 + 29.26 = 73.92); no sum of
 # groups with a global reduction, as there is none.
