@@ -72,6 +72,59 @@ protected:
     testkit::TempDir dir{"qntxml"};
 };
 
+TEST_F(QuantityXmlTest, AMaterialsAreaAddsItsSubAreasAsWritten) {
+    // Areas to two decimals, half away from zero. The material of the wall's first face takes
+    // every face; each face counts as its SubArea states it.
+    // - 1.005 + 2.005: faces 1.01 and 2.01, the material 3.02 (added unrounded: 3.01).
+    // - 1.004 + 2.004 less tiles of 0.006: faces 1.00, 2.00 and 0.01, plaster 1 + 2 - 0.01 =
+    //   2.99 (unrounded 3.002 -> 3.00), tiles 0.01.
+    ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForWrite);
+    ASSERT_NE(vars, nullptr);
+    vars->setAreaPrecision(2);
+    vars->close();
+    struct Case {
+        double first, second, tiles;
+        std::vector<std::string> faces;
+        const char *plaster, *tilesTotal;
+    };
+    for (const Case& c : {Case{1.005, 2.005, 0.0, {"1.01", "2.01"}, "3.02", "<none>"},
+                          Case{1.004, 2.004, 0.006, {"1", "2", "0.01"}, "2.99", "0.01"}}) {
+        auto* r = new ZevaDbAreaRoom;
+        r->setProfile(xmltest::box(0, 0, 4, 5));
+        r->setRoomNumber(L"0.01");
+        const KvDbObjectId roomId = testkit::addEntity(db, r);
+        QzQntWallData one, two, tiles;
+        one.area = c.first;
+        two.area = c.second;
+        tiles.area = c.tiles;
+        QzQntSubEntityData wall;
+        wall.setRoomObjType(1);
+        wall.setSurface(L"Concrete");
+        QzQuantitiesData* raw = nullptr;
+        one.clone(raw);
+        wall.setQuantities(raw);
+        delete raw;
+        QzArray<QzQntSubAreaData> subs;
+        subs.Add(subArea(5, L"Plaster", &one));
+        subs.Add(subArea(5, L"Plaster", &two));
+        if (c.tiles > 0.0) subs.Add(subArea(5, L"Tiles", &tiles, true));
+        wall.setSubAreaArray(subs);
+        QzQntRoomData roomData;
+        roomData.room = QzDbObjectId(roomId, KvDbHandle(), QzArray<KvDbHandle>());
+        roomData.faces.Add(wall);
+        JnDbQntRoomCalculationData data;
+        QzArray<QzQntRoomData> rooms;
+        rooms.Add(roomData);
+        data.setRooms(rooms);
+        JnUiQuaXMLOutput out(zeva::areas::quantitiesXmlConfig());
+        out.writeRoomsFile(data, CString(dir.file("sums_rmm.xml").c_str()));
+        const std::string file = dir.native("sums_rmm.xml");
+        EXPECT_EQ(qxValues(file, "/Drawing/Room/Wall/SubArea/@Area"), c.faces) << c.first;
+        EXPECT_EQ(qxValue(file, "/Drawing/Room/Wall/Material[@Name='Plaster']/@Area"), c.plaster) << c.first;
+        EXPECT_EQ(qxValue(file, "/Drawing/Room/Wall/Material[@Name='Tiles']/@Area"), c.tilesTotal) << c.first;
+    }
+}
+
 TEST_F(QuantityXmlTest, RoomMaterialsAutomaticFacesAndStoryNaming) {
     auto* r = new ZevaDbAreaRoom;
     r->setProfile(xmltest::box(0, 0, 4, 5));

@@ -140,6 +140,43 @@ TEST_F(AreaRoomStampTest, RoundingStoryCollectionTypeAndLabels) {
     EXPECT_EQ(texts(roomFields(room)), (std::vector<CString>{L"0.01", L"Wohnen"}));
 }
 
+TEST_F(AreaRoomStampTest, ARoomsTotalIsTheSumOfItsShownParts) {
+    // 5.80 x 7.70 = 44.66, less 3 %. The forms and the XML evaluation list the outline, each
+    // sub-area and the reduction, each to the precision, and add those; the stamp shows the same.
+    // - 1 decimal, no sub-area: 44.7, 3 % of 44.7 = 1.341 -> 1.3, so 43.4 (the total
+    //   44.66 x 0.97 = 43.3202 rounded once gave 43.3).
+    // - 1 decimal, a 0.70 x 0.60 = 0.42 pier taken off: 44.7 - 0.4 = 44.3 unfinished; 3 % of
+    //   44.3 = 1.329 -> 1.3, so 43.0 (once: 44.24 -> 44.2 and 42.9128 -> 42.9).
+    // - 2 decimals, no sub-area: 44.66 - 1.34 (1.3398) = 43.32, as before.
+    struct Case {
+        int decimals;
+        double pierWidth;
+        const wchar_t *living, *area, *unfinished;
+    };
+    for (const Case& c : {Case{1, 0.0, L"WF 43.4 m²", L"RF 43.4 m²", L"RBF 44.7 m²"},
+                          Case{1, 0.7, L"WF 43.0 m²", L"RF 43.0 m²", L"RBF 44.3 m²"},
+                          Case{2, 0.0, L"WF 43.32 m²", L"RF 43.32 m²", L"RBF 44.66 m²"}}) {
+        setVars([&c](Vars* v) { v->setAreaPrecision(c.decimals); });
+        ZevaDbAreaRoom room;
+        makeLivingRoom(room);
+        if (c.pierWidth > 0.0) {
+            ZevaDbAreaRoom::SubAreaData pier;
+            pier.name = L"Pfeiler";
+            pier.sign = '-';
+            pier.accountability = 100;
+            pier.profile = qnttest::rectProfile(1.0, 1.0, 1.0 + c.pierWidth, 1.6);
+            QzArray<ZevaDbAreaRoom::SubAreaData> subs;
+            subs.Add(pier);
+            room.setSubAreas(subs);
+        }
+        const std::vector<zq::StampFieldText> fields = roomFields(room);
+        ASSERT_GE(fields.size(), 5u);
+        EXPECT_EQ(fields[2].text, CString(c.living)) << c.decimals << " " << c.pierWidth;
+        EXPECT_EQ(fields[3].text, CString(c.area)) << c.decimals << " " << c.pierWidth;
+        EXPECT_EQ(fields[4].text, CString(c.unfinished)) << c.decimals << " " << c.pierWidth;
+    }
+}
+
 TEST_F(AreaRoomStampTest, FreeAttributesWithoutAFieldAreNotShown) {
     ZevaDbAreaRoom room;
     makeLivingRoom(room);

@@ -460,6 +460,68 @@ done
 [ -n "$pil" ] || fail "no python3 with PIL and openpyxl to measure the forms' texts (scripts/install-deps.sh installs them)"
 "$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK"/xl/DIN277_*.xlsx "$WORK"/xl/Wohnflaeche*.xlsx \
   || fail "a form does not print whole: $("$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK"/xl/*.xlsx | head -5)"
+# The net floor area's room names, descriptions, usages and formulas wrap (their rows grow with
+# them, which printable.py measures above); the table-column form prints whole on A4 with its two
+# header rows on each page, its description, usage and area-kind columns as wide as their texts
+# ("1-Wohnen und Aufenthalt", "Abzug 10,00% der Hauptflächen"); the 2. BV and table-column
+# templates print whole with their header rows 1 to 8 and 1 to 5 repeated.
+"$pil" - "$(ls "$WORK"/xl/DIN277_NGF*.xlsx | head -1)" <<'WRAP' || fail "the net floor area's long texts do not wrap"
+import sys
+import openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+cells = {c.value: c for row in ws.iter_rows() for c in row if isinstance(c.value, str)}
+for text in ("R1.01", "STANDARD", "+ 5,80 * 7,70", "R1.02", "+ 3,80 * 7,70"):
+    assert text in cells and cells[text].alignment.wrap_text, (text, text in cells)
+assert not cells["Hauptfläche"].alignment.wrap_text
+WRAP
+"$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK/areas-tabcol.xlsx" \
+  || fail "the table-column form does not print whole: $("$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK/areas-tabcol.xlsx" | head -5)"
+tpl="$WORK/templates-printed"
+mkdir -p "$tpl"
+cp "$PRODUCT/Projects/V+U Veredevozuri/F II BV/Wohnflaeche_II_BV.xlt" "$tpl/iibv.xlsx"
+cp "$PRODUCT/Projects/V+U Veredevozuri/F Tabellenspalten/Tabellenspalten.xlt" "$tpl/tabcol.xlsx"
+cp "$PRODUCT/Projects/V+U Veredevozuri/F DIN277_2016_Tabellenspalten/Tabellenspalten_2016.xlt" "$tpl/tabcol-2016.xlsx"
+"$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$tpl"/*.xlsx \
+  || fail "a 2. BV or table-column template does not print whole: $("$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$tpl"/*.xlsx | head -5)"
+"$pil" - "$tpl" <<'TITLES' || fail "the 2. BV or table-column templates do not repeat their header rows"
+import sys
+import openpyxl
+for name, titles in (("iibv", "$1:$8"), ("tabcol", "$1:$5"), ("tabcol-2016", "$1:$5")):
+    for ws in openpyxl.load_workbook("%s/%s.xlsx" % (sys.argv[1], name)):
+        assert ws.print_title_rows == titles, (name, ws.title, ws.print_title_rows)
+TITLES
+# One room gives one figure in every file: room 01 (5.80 x 7.70 = 44.66, perimeter 2 x 13.50 =
+# 27) read back from the area evaluation XML, the room quantities XML of the room sheet, the
+# living-area form and the net floor area form; in each, the figures listed for the room add up
+# to the total it states.
+"$pil" - "$WORK/c/out/house_fla.xml" "$WORK/c/out/room-sheet/house_rmm.xml" "$(ls "$WORK"/xl/Wohnflaeche*.xlsx | head -1)" \
+  "$(ls "$WORK"/xl/DIN277_NGF*.xlsx | head -1)" <<'ONEROOM' || fail "room 01 does not give the same figures in every file"
+import sys
+from xml.etree import ElementTree as ET
+import openpyxl
+fla, rmm, living, ngf = sys.argv[1:5]
+cent = lambda a, b: abs(float(a) - float(b)) < 0.005
+room = [r for r in ET.parse(fla).getroot().iter("Room") if r.get("Number") == "01"][0]
+assert cent(room.get("Circumference"), 27), room.attrib
+parts = sum(float(s.get("Area")) for s in room.findall("SubArea"))
+totals = {t.get("Type"): t for t in room.iter("TotalArea")}
+for kind in ("Living Area", "Real Area", "Unfinished Area"):
+    t = totals[kind]
+    assert cent(t.get("SubTotal"), parts) and cent(t.get("Total"), 44.66), (kind, t.attrib, parts)
+    assert cent(float(t.get("SubTotal")) - float(t.get("LessArea") or 0), t.get("Total")), (kind, t.attrib)
+room = [r for r in ET.parse(rmm).getroot().iter("Room") if r.get("RoomNumber") == "01"][0]
+floor = room.find("Floor")
+assert cent(floor.get("Area"), 44.66), floor.attrib
+assert cent(floor.find("Material").get("Area"), sum(float(s.get("Area")) for s in floor.findall("SubArea"))), floor.attrib
+assert cent(room.find("Circumference").get("Length"), 27), room.find("Circumference").attrib
+ws = openpyxl.load_workbook(living).worksheets[0]
+assert cent(ws["E6"].value, 44.66) and cent(ws["I6"].value, 44.66), (ws["E6"].value, ws["I6"].value)
+ws = openpyxl.load_workbook(ngf).worksheets[0]
+row = [c.row for c in ws["B"] if c.value == "R1.01"][0]
+end = [c.row for c in ws["F"] if c.row > row and c.value == "Summe"][0]
+shapes = [ws.cell(r, 11).value for r in range(row, end) if isinstance(ws.cell(r, 11).value, (int, float))]
+assert shapes and cent(sum(shapes), ws.cell(end, 11).value) and cent(ws.cell(end, 11).value, 44.66), (shapes, ws.cell(end, 11).value)
+ONEROOM
 # The XML area evaluation's drawing totals, read back from house_fla.xml: the groups' sum, with
 # its three typed areas, the sum of the rooms' living areas (44.66 + 29.26 = 73.92); no sum of
 # groups with a global reduction, as there is none.

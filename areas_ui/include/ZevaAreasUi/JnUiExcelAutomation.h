@@ -100,6 +100,8 @@ public:
     /// A full frame with the inner lines named removed.
     static void outline(IDispatch* sheet, const CString& address, bool innerHorizontal, bool innerVertical);
     static void bold(IDispatch* sheet, const CString& address);
+    /// The range's texts break into lines at its column width (the row grows with them).
+    static void wrap(IDispatch* sheet, const CString& address);
 
     /// The five-line report on standard output, and the failure shown to the user as a message through the
     /// drawing manager (skipped without one), so a failed output never looks done.

@@ -73,6 +73,7 @@ constexpr DISPID Height = 0x7B;
 constexpr DISPID Top = 0x7E;
 constexpr DISPID Left = 0x7F;
 constexpr DISPID HorizontalAlignment = 0x88;
+constexpr DISPID WrapText = 0x114;
 constexpr DISPID Font = 0x92;
 constexpr DISPID Application = 0x94;
 constexpr DISPID Item = 0xAA;

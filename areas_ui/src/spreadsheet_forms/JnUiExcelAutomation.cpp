@@ -221,6 +221,10 @@ void JnUiExcelAutomation::bold(IDispatch* sheet, const CString& address) {
     JnXl::put(font.get(), XlD::Bold, _variant_t(true));
 }
 
+void JnUiExcelAutomation::wrap(IDispatch* sheet, const CString& address) {
+    JnXl::put(rangeOf(sheet, address).get(), XlD::WrapText, _variant_t(true));
+}
+
 // ---- failures -----------------------------------------------------------------------------
 
 void JnUiExcelAutomation::reportAndShow(const _com_error& error) {

@@ -204,6 +204,9 @@ void JnUiNFADin277Output::writeRoomBlock(const NFADin277Output& row, IDispatch* 
     CString description = row.description;
     description.Replace(L'|', L' ');
     Xl::putText(sheet, Xl::cell(L'C', r), description);
+    // Names, usages and formulas can be longer than their columns: they print
+    // on as many lines as they need instead of being cut at the next cell.
+    Xl::wrap(sheet, Xl::range(L'B', r, L'D', r + 1));
     if (first) {
         Xl::putText(sheet, Xl::cell(L'D', r), row.usageType);
     } else {
@@ -244,6 +247,7 @@ void JnUiNFADin277Output::writeRoomBlock(const NFADin277Output& row, IDispatch* 
                 const SubAreaDissection& shape = entry.dissections[k];
                 Xl::putText(sheet, Xl::cell(col(L'F'), r), shape.number + L".");
                 Xl::putText(sheet, Xl::cell(col(L'G'), r), shape.formula);
+                Xl::wrap(sheet, Xl::cell(col(L'G'), r));
                 s += number(sheet, Xl::cell(sectorCol, r), shape.area);
                 Xl::putText(sheet, Xl::cell(classCol, r), entry.heightClass);
                 number(sheet, Xl::cell(totalCol, r), shape.area);

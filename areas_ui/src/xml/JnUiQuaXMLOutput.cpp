@@ -10,6 +10,7 @@
 
 #include "QuaXmlSupport.h"
 #include "XmlDomWriter.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzProgressBar.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
@@ -315,7 +316,8 @@ void JnUiQuaXMLOutput::writeRoomMaterials(const QzArray<QzQntSubAreaData>& subs,
             default: break;
             }
         }
-        v *= f2_;
+        // A material's total adds its sub-areas as the file writes them.
+        v = QzDbUtils::shownValue(v * f2_, static_cast<int>(areaDecimals_));
         if (s.subtract()) v = -v;
         const std::wstring name = s.surface().GetString();
         totals[name] += v;

@@ -70,6 +70,9 @@ public:
     CString area(double drawingArea) const;
     /// A length (drawing units) written with the length precision.
     CString length(double drawingLength) const;
+    enum class AreaKind { kLiving, kArea, kUnfinished };
+    /// One of a room's areas: to a precision the sum of its parts as shown.
+    CString roomArea(const ZevaDbAreaRoom& room, AreaKind kind) const;
 
     /// The fields of the room stamp in measuring order. `freeFields` is the
     /// number of free-attribute fields of the display properties: attributes

@@ -231,6 +231,14 @@ public:
     double livingAreaByGlobalReduction(double percent) const;
     /// Length of every ring of the outline, holes included.
     double perimeter() const;
+    /// Area, living area and unfinished area as the sum of their shown parts:
+    /// the outline and each counted sub-area unreduced, each scaled by
+    /// `factor` (square drawing units to the unit shown) and rounded to
+    /// `decimals`, less the reduction rounded once. A figure written this way
+    /// is the sum of the parts a form or file lists for the room.
+    double areaOfShownParts(double factor, int decimals) const;
+    double livingAreaOfShownParts(double factor, int decimals) const;
+    double unfinishedAreaOfShownParts(double factor, int decimals) const;
 
     /// Recalculates the room from its boundaries (ZevaDbAreaRoomRecalc.cpp): the
     /// story name; for an automatic room the outline searched again among the

@@ -93,14 +93,36 @@ CString imperialText(const StampUnits& units, double value, bool area) {
 }
 } // namespace
 
+namespace {
+CString metricAreaText(const RoomStampSettings& settings, double value) {
+    CString text;
+    // The manager counts an unusable step (<= 0, NaN) as no step.
+    (void)JnDbAreaRoomManager::instance().formatRoundedValue(settings.roundingType, settings.stepOrPrecision, value,
+                                                             text);
+    return text;
+}
+} // namespace
+
 CString RoomStampTexts::area(double drawingArea) const {
     const double value = mUnits.areaValue(drawingArea);
     if (mUnits.imperial) return imperialText(mUnits, value, true);
-    CString text;
-    // The manager counts an unusable step (<= 0, NaN) as no step.
-    (void)JnDbAreaRoomManager::instance().formatRoundedValue(mSettings.roundingType, mSettings.stepOrPrecision, value,
-                                                             text);
-    return text;
+    return metricAreaText(mSettings, value);
+}
+
+CString RoomStampTexts::roomArea(const ZevaDbAreaRoom& room, AreaKind kind) const {
+    const bool living = kind == AreaKind::kLiving, unfinished = kind == AreaKind::kUnfinished;
+    // Written to a precision, a room's total is the sum of its parts as the
+    // forms and the XML evaluation show them (outline, sub-areas, reduction),
+    // so that the stamp and every file give the room the same figure. A
+    // rounding step rounds the total itself, as it always has.
+    if (mUnits.imperial || mSettings.roundingType != 0)
+        return area(living ? room.livingArea() : unfinished ? room.unfinishedArea() : room.area());
+    const int decimals = static_cast<int>(mSettings.stepOrPrecision);
+    const double factor = mUnits.areaValue(1.0);
+    const double value = living       ? room.livingAreaOfShownParts(factor, decimals)
+                         : unfinished ? room.unfinishedAreaOfShownParts(factor, decimals)
+                                      : room.areaOfShownParts(factor, decimals);
+    return metricAreaText(mSettings, value);
 }
 
 CString RoomStampTexts::length(double drawingLength) const {
@@ -145,9 +167,9 @@ void RoomStampTexts::roomFields(const ZevaDbAreaRoom& room, bool storyToNumber, 
     if (!showsValues(room)) return;
     readLabels();
     const bool din2016 = mSettings.collectionType == 2;
-    out.push_back({2, mLiving + area(room.livingArea()) + mAreaSuffix});
-    out.push_back({3, mArea + area(room.area()) + mAreaSuffix});
-    out.push_back({4, mUnfinished + area(room.unfinishedArea()) + mAreaSuffix});
+    out.push_back({2, mLiving + roomArea(room, AreaKind::kLiving) + mAreaSuffix});
+    out.push_back({3, mArea + roomArea(room, AreaKind::kArea) + mAreaSuffix});
+    out.push_back({4, mUnfinished + roomArea(room, AreaKind::kUnfinished) + mAreaSuffix});
     out.push_back({5, mPerimeter + length(room.perimeter()) + mPerimeterSuffix});
     out.push_back({6, room.usageType()});
     out.push_back({7, room.detailedUsage()});

@@ -2,6 +2,7 @@
 /// area, unfinished area and perimeter, computed anew on every call.
 #include <memory>
 
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -177,6 +178,35 @@ double ZevaDbAreaRoom::livingAreaByGlobalReduction(double percent) const {
     return sumWithSubAreas(
         mF.profile.area() * (1.0 - percent / 100.0) * mF.accountability / 100.0, mF.subAreas, s, Minus::kAlways,
         [](const SubAreaData& sub) { return sub.unfinishedArea() * sub.accountabilityFactor() / 100.0; });
+}
+
+double ZevaDbAreaRoom::unfinishedAreaOfShownParts(double factor, int decimals) const {
+    assertReadEnabled();
+    const ValueSettings s = ValueSettings::ofWorkingDrawing();
+    const auto shown = [factor, decimals](double v) { return QzDbUtils::shownValue(v * factor, decimals); };
+    return sumWithSubAreas(shown(mF.profile.area()), mF.subAreas, s, Minus::kOnlyAtFull,
+                           [&](const SubAreaData& sub) { return shown(sub.unfinishedArea()); });
+}
+
+double ZevaDbAreaRoom::areaOfShownParts(double factor, int decimals) const {
+    const double parts = unfinishedAreaOfShownParts(factor, decimals);
+    // A proportional reduction is taken from the shown parts, as the forms
+    // take it; a fixed one is what the smaller outlines leave out.
+    const double reduction =
+        mF.isFixedReduction ? (unfinishedArea() - area()) * factor : parts * mF.propReduction / 100.0;
+    return parts - QzDbUtils::shownValue(reduction, decimals);
+}
+
+double ZevaDbAreaRoom::livingAreaOfShownParts(double factor, int decimals) const {
+    assertReadEnabled();
+    const ValueSettings s = ValueSettings::ofWorkingDrawing();
+    const auto shown = [factor, decimals](double v) { return QzDbUtils::shownValue(v * factor, decimals); };
+    const double parts = sumWithSubAreas(
+        shown(mF.profile.area() * mF.accountability / 100.0), mF.subAreas, s, Minus::kAlways,
+        [&](const SubAreaData& sub) { return shown(sub.unfinishedArea() * sub.accountabilityFactor() / 100.0); });
+    const double reduction =
+        mF.isFixedReduction ? (livingAreaWithoutReduction() - livingArea()) * factor : parts * mF.propReduction / 100.0;
+    return parts - QzDbUtils::shownValue(reduction, decimals);
 }
 
 double ZevaDbAreaRoom::perimeter() const {
