@@ -77,7 +77,7 @@ struct ReferencePlanesDialogTest : PlanesUiTest {
         ASSERT_NE(m, nullptr);
         Manager::JnRefPlane p;
         p.elevation = elevation;
-        ASSERT_TRUE(m->addPlane(p));
+        m->addPlane(p);
         m->close();
     }
     double height(const KvDbObjectId& id) {

@@ -63,7 +63,7 @@ bool JnPlanesData::writeToManager() {
         if (plane.id != 0 && manager->hasPlane(plane.id)) {
             manager->modPlane(plane);
         } else {
-            (void)manager->addPlane(plane);
+            manager->addPlane(plane);
             plane.id = manager->planeAt(manager->planeCount() - 1).id;
         }
     }

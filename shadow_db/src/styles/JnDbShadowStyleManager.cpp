@@ -109,7 +109,7 @@ Korv::ErrorStatus JnDbShadowStyleManager::applyStyleData(const wchar_t* name, co
     if (Korv::ErrorStatus es = dict.getIdExact(name, id); es != Korv::eOk) return es;
     ZevaDbShadowStyle* style = nullptr;
     if (Korv::ErrorStatus es = ZevaDbShadowStyle::open(style, id, KvDb::kForWrite); es != Korv::eOk) return es;
-    (void)style->setExtDescription(data.description);
-    (void)style->setStyleData(data);
+    style->setExtDescription(data.description);
+    style->setStyleData(data);
     return style->close();
 }

@@ -56,7 +56,7 @@ public:
     /// Deletes every collected entity.
     void clearEntities();
     /// The plane through the origin square to the current view direction.
-    [[nodiscard]] Korv::ErrorStatus computeViewPlane(KvGePlane& plane) const;
+    void computeViewPlane(KvGePlane& plane) const;
     /// The translation by (to − from) in x and y.
     void setTranslation(const KvGePoint3d& to, const KvGePoint3d& from);
 

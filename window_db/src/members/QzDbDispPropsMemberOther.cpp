@@ -72,18 +72,9 @@ void QzDbDispPropsMemberPlanOther::applyData(QelDbDispProps*& props) const {
     (void)plan->setFlags(flags);
 }
 
-Korv::ErrorStatus QzDbDispPropsMemberPlanOther::setTrueCutBody(const bool& on) {
-    mTrueCutBody = on;
-    return Korv::eOk;
-}
-Korv::ErrorStatus QzDbDispPropsMemberPlanOther::setOverrideConfigCutPlane(const bool& on) {
-    mOverride = on;
-    return Korv::eOk;
-}
-Korv::ErrorStatus QzDbDispPropsMemberPlanOther::setCutPlaneElevation(const double& elevation) {
-    mElevation = elevation;
-    return Korv::eOk;
-}
+void QzDbDispPropsMemberPlanOther::setTrueCutBody(const bool& on) { mTrueCutBody = on; }
+void QzDbDispPropsMemberPlanOther::setOverrideConfigCutPlane(const bool& on) { mOverride = on; }
+void QzDbDispPropsMemberPlanOther::setCutPlaneElevation(const double& elevation) { mElevation = elevation; }
 
 QzDbAbstractNodeData* QzDbDispPropsMemberPlanSketchOther::clone() const {
     auto* c = new QzDbDispPropsMemberPlanSketchOther();
