@@ -75,8 +75,11 @@ Korv::ErrorStatus QzUiStructureDialogManager::editStyle(const KvDbObjectId& styl
         QelsDbMemberStyle* style = nullptr;
         status = kvdbOpenObject(style, styleId, KvDb::kForWrite);
         if (status != Korv::eOk || style == nullptr) return status != Korv::eOk ? status : Korv::eNothingThere;
-        (void)display.saveDisplayProps(style);
-        status = QzDbMaterialManager::instance().setMaterialData(nullptr, style, materials);
+        // Both go into the style; the first that fails is the command's answer.
+        status = display.saveDisplayProps(style);
+        const Korv::ErrorStatus materialsStored =
+            QzDbMaterialManager::instance().setMaterialData(nullptr, style, materials);
+        if (status == Korv::eOk) status = materialsStored;
         style->close();
     }
 
@@ -95,7 +98,9 @@ Korv::ErrorStatus QzUiStructureDialogManager::updateMembersOfStyle(const KvDbObj
             item->close();
             continue;
         }
-        status = item->upgradeOpen();
+        // A member that cannot be written misses the change; the others still take it up.
+        const Korv::ErrorStatus opened = item->upgradeOpen();
+        if (status == Korv::eOk) status = opened;
         if (item->isWriteEnabled()) (void)item->update();
         item->close();
     }
