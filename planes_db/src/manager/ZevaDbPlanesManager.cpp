@@ -211,7 +211,7 @@ Korv::ErrorStatus ZevaDbPlanesManager::wblockCloneInto(KvDbDatabase* dest, KvDbI
     if (es != Korv::eOk || !map.compute(pair) || pair.value().isNull()) return es != Korv::eOk ? es : Korv::eNotCreated;
     // The manager goes along with the objects the caller named: it is not one of them.
     pair.setIsPrimary(false);
-    (void)map.change(pair);
+    (void)map.change(pair); // the pair was just found in the map: it is changed
     ZevaDbPlanesManager* clone = nullptr;
     if ((es = kvdbOpenObject(clone, pair.value(), KvDb::kForWrite)) != Korv::eOk) return es;
     clone->mWasCloned = true;

@@ -57,7 +57,7 @@ bool JnDbShadowStyleManager::createStyle(const JnDbShadowStyleData& data, KvDbOb
     ZevaDbShadowStyle* check = nullptr;
     if (ZevaDbShadowStyle::open(check, id, KvDb::kForWrite) != Korv::eOk) return false;
     (void)check->close();
-    (void)applyStyleData(copy.name.c_str(), copy);
+    (void)applyStyleData(copy.name.c_str(), copy); // opened for write just above: it goes through
     return true;
 }
 

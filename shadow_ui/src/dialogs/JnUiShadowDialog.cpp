@@ -413,7 +413,7 @@ bool runPropertyDialog(CWnd* parent, Part& part) {
     Dialog dialog(parent);
     dialog.setRecord(&part);
     const bool changed = dialog.DoModal() == IDOK && dialog.modified();
-    if (db != nullptr && !layer.isNull()) (void)db->setClayer(layer);
+    if (db != nullptr && !layer.isNull()) (void)db->setClayer(layer); // the drawing's own, as before
     return changed;
 }
 } // namespace

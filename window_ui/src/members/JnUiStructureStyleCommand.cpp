@@ -43,7 +43,7 @@ void zeva::window::editStructureStyle(const KvDbObjectIdArray& ids) {
     (void)layers.unlockAllLayers(true);
     QzUiStructureDialogManager& manager = QzUiStructureDialogManager::instance();
     QzDbStrData member;
-    (void)manager.loadColumnSettings(member);
+    manager.loadColumnSettings(member);
 
     const wchar_t* key = qelarch::layerKeyOfNumber(kColumnLayerKey);
     const QzDbLayerName layer(key != nullptr ? key : L"", true, true);
@@ -80,7 +80,7 @@ void zeva::window::editStructureStyle(const KvDbObjectIdArray& ids) {
         kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
     }
     if (status == Korv::eOk) {
-        (void)manager.saveColumnSettings(member);
+        manager.saveColumnSettings(member);
         // Only structural members take a member style.
         for (int i = 0; i < ids.length(); ++i) {
             QelsDbMember* item = nullptr;

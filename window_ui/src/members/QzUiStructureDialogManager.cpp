@@ -107,7 +107,7 @@ Korv::ErrorStatus QzUiStructureDialogManager::updateMembersOfStyle(const KvDbObj
     return status;
 }
 
-bool QzUiStructureDialogManager::loadColumnSettings(QzDbStrData& member) {
+void QzUiStructureDialogManager::loadColumnSettings(QzDbStrData& member) {
     member.setJustCrossSection(0);
     member.setJustComponents(1);
     CString name;
@@ -123,14 +123,12 @@ bool QzUiStructureDialogManager::loadColumnSettings(QzDbStrData& member) {
     (void)member.setToStandard(style.isNull() ? db : style.database());
     member.setStyleId(style);
     member.setType(1);
-    return true;
 }
 
-bool QzUiStructureDialogManager::saveColumnSettings(const QzDbStrData& member) {
+void QzUiStructureDialogManager::saveColumnSettings(const QzDbStrData& member) {
     CString name;
     if (!QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), member.styleId(), name, nullptr))
         name.Empty();
     QzRegistry_ reg(L"COLUMN", KvDb::kForWrite, CString(), false);
-    (void)reg.setString(L"Style", name);
-    return true;
+    (void)reg.setString(L"Style", name); // not remembered: the next run starts from the standard style
 }
