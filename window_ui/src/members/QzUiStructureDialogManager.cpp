@@ -48,7 +48,7 @@ bool QzUiStructureDialogManager::showStyleSheet(int mode, QzDbStrData& member, Q
                                                 const wchar_t* caption) {
     setMode(mode);
     QzUiStructuralMembersSheet sheet(member.type(), kvedGetKorvFrame(), 0);
-    (void)sheet.readMemberData(member, materials);
+    (void)sheet.readMemberData(member, materials); // a style without a name leaves the sheet's list as it is
     if (caption != nullptr) sheet.setTitle(caption);
     if (sheet.DoModal() != IDOK) return false;
     (void)sheet.writeMemberData(member, materials, false);
@@ -90,7 +90,7 @@ Korv::ErrorStatus QzUiStructureDialogManager::updateMembersOfStyle(const KvDbObj
                                                                    Korv::ErrorStatus status) {
     // Every member of the style takes the change up; the others are only read.
     KvDbObjectIdArray members;
-    (void)qelbase::getAllObjectsOfClass(QelsDbMember::desc(), members);
+    (void)qelbase::getAllObjectsOfClass(QelsDbMember::desc(), members); // none listed: none to update
     for (int i = members.length() - 1; i >= 0; --i) {
         QelsDbMember* item = nullptr;
         if (kvdbOpenObject(item, members[i], KvDb::kForRead) != Korv::eOk || item == nullptr) continue;
