@@ -25,17 +25,17 @@ TEST_F(PlanesStorageTest, ANewManagerHasNoPlanesAndGivesIdsInCallOrderNeverReuse
     Manager::JnRefPlane p = plane(0.0, L"EG");
     for (Korv::UInt32 givenId : {77u, 0u, 2u}) {
         p.id = givenId; // ignored
-        EXPECT_TRUE(m->addPlane(p));
+        m->addPlane(p);
     }
     ASSERT_EQ(m->planeCount(), 3u);
     for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(m->planeAt(i).id, i + 1);
     m->delPlane(2);
     EXPECT_EQ(raisedText([&] { (void)m->plane(2); }), "BadPlaneID");
-    EXPECT_TRUE(m->addPlane(plane(6.0)));
+    m->addPlane(plane(6.0));
     EXPECT_EQ(m->planeAt(2).id, 4u) << "a deleted id is not given again";
 
     EXPECT_EQ(raisedText([&] { m->insertPlaneAt(m->planeCount(), plane(9.0)); }), "BadPlaneIndex");
-    EXPECT_TRUE(m->insertPlaneAt(0, plane(-3.0, L"KG")));
+    m->insertPlaneAt(0, plane(-3.0, L"KG"));
     EXPECT_EQ(m->planeAt(0).id, 5u);
     EXPECT_EQ(m->planeAt(0).name, L"KG");
     EXPECT_EQ(m->planeCount(), 4u);

@@ -23,7 +23,7 @@ struct PlanesPreviewTest : PlanesUiTest {
         ASSERT_NE(m, nullptr);
         Manager::JnRefPlane p;
         p.elevation = elevation;
-        ASSERT_TRUE(m->addPlane(p));
+        m->addPlane(p);
         m->close();
     }
     void run(const std::function<void(Driver&, JnUiReferencePlanesDlg&, HWND)>& handler) {

@@ -56,7 +56,7 @@ TEST_F(PlanesUiModuleTest, ADrawingWithoutPlanesGetsBottomAndTopFromTheSettings)
     ASSERT_NE(m, nullptr);
     Manager::JnRefPlane extra;
     extra.elevation = 6.0;
-    ASSERT_TRUE(m->addPlane(extra));
+    m->addPlane(extra);
     m->close();
     ASSERT_EQ(app->initDwg(), KvRx::kRetOK);
     EXPECT_EQ(planes(), "1:0.00 2:3.00 3:6.00 2/1");

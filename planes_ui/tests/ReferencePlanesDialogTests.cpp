@@ -11,6 +11,9 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaPlanesUi/JnUiCmdPlanes.h"
 #include "ZevaPlanesUi/JnUiReferencePlanesDlg.h"
+#include "kvbase/WriteFailure.h"
+#include "kvbase/strings.h"
+#include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvwin/user.h"
@@ -77,7 +80,7 @@ struct ReferencePlanesDialogTest : PlanesUiTest {
         ASSERT_NE(m, nullptr);
         Manager::JnRefPlane p;
         p.elevation = elevation;
-        ASSERT_TRUE(m->addPlane(p));
+        m->addPlane(p);
         m->close();
     }
     double height(const KvDbObjectId& id) {
@@ -236,6 +239,45 @@ TEST_F(ReferencePlanesDialogTest, TheDrawingsLevelsAreJoinedAndTheLowestIsTheBas
 namespace {
 // What a script can do: a click into the grid lands on the top plane's row, the keys move to its
 // elevation and type the new one.
+// ZEVA_PLANES with the top plane typed from 3.00 to 2.75 and OK. When the drawing refuses the
+// planes manager's open for write (320), nothing of the edit is stored: the command says so with
+// the status and counts as refused (a korvex script run ends with status 1); written, the
+// manager holds 2.75 and nothing is said.
+TEST_F(ReferencePlanesDialogTest, PlanesTheDrawingRefusesToStoreAreNamedAndCountedAsFailed) {
+    KvDbObjectId managerId;
+    {
+        Manager* m = manager(KvDb::kForRead);
+        ASSERT_NE(m, nullptr);
+        managerId = m->objectId();
+        m->close();
+    }
+    CString refused;
+    refused.Format(zeva::planes::text(4004).GetString(), 320, Korv::korvErrorStatusText(Korv::eLockViolation));
+    const struct Case {
+        const char* what;
+        bool refused;
+        std::string planesAfter;
+    } cases[] = {{"the write refused", true, "1:0.00 2:3.00 2/1"}, {"the write done", false, "1:0.00 2:2.75 2/1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        ui().expectDialog({L"ZevaPlanesUi", 1006}, [&c, managerId](Driver& d) {
+            d.click(JnUiReferencePlanesDlg::kGrid);
+            d.key(VK_LEFT);
+            d.chars(L"x2.75");
+            d.key(VK_RETURN);
+            if (c.refused) kvdbTestAnswerNextOpen(managerId, Korv::eLockViolation);
+            d.ok();
+        });
+        ASSERT_EQ(KvEdCommandStack::instance().runCommand(L"ZEVA_PLANES"), Korv::eOk);
+        const std::wstring said = transcript().substr(shown);
+        EXPECT_EQ(said.find(refused.GetString()) != std::wstring::npos, c.refused) << kv::toUtf8(said);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, c.refused ? 1 : 0);
+        EXPECT_EQ(planes(), c.planesAfter);
+    }
+}
+
 TEST_F(ReferencePlanesDialogTest, AScriptsClickAndKeysReachTheTopPlanesElevation) {
     run([&](Driver& d, JnUiReferencePlanesDlg& dlg) {
         d.click(JnUiReferencePlanesDlg::kGrid);

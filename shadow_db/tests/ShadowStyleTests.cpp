@@ -338,8 +338,8 @@ TEST_F(ShadowStyleTest, CopyAndScaleLeaveTheRightValues) {
     Style target;
     Style source;
     JnDbShadowStyleData d = changed();
-    ASSERT_EQ(source.setStyleData(d), Korv::eOk);
-    ASSERT_EQ(source.setExtDescription(L"copied"), Korv::eOk);
+    source.setStyleData(d);
+    source.setExtDescription(L"copied");
     ASSERT_EQ(target.copyFrom(&source), Korv::eOk);
     expectEqualParts(target.styleData(), d);
     EXPECT_EQ(target.styleData().layer, L"SHADOW");

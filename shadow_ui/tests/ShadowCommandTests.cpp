@@ -8,6 +8,7 @@
 
 #include "ShadowUiTestUtil.h"
 #include "ZevaShadowUi/JnUiCmdShadow.h"
+#include "ZevaShadowDb/JnDbShadowStyleManager.h"
 #include "ZevaShadowUi/JnUiShadowDialog.h"
 #include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
@@ -612,6 +613,54 @@ TEST_F(ShadowCommandTest, AShadowThatCannotBeWrittenIsNamedAndCountedAsFailed) {
             ASSERT_TRUE(reference.object());
             EXPECT_EQ(reference->layer(), L"0");
         }
+    }
+}
+
+// The user switches the glass on and keeps the change ("Der Stil wurde geändert. Änderungen
+// speichern?" answered Yes); the standard style is then written. When the drawing refuses that
+// write (the style's open for write answers 320), the change is lost: the command names the
+// style and the status and counts as refused, so a korvex script run ends with status 1. Either
+// way the shadow runs with the values shown: the box 1.5 x 2.5 x 3 lit from (0, -1, 1) throws
+// 1.5 x (2.5 + 3) = 8.25 m2 on the ground.
+TEST_F(ShadowCommandTest, AStyleChangeTheDrawingRefusesToStoreIsNamedAndCountedAsFailed) {
+    std::wstring message;
+    QelResMgr::loadString(L"ZevaShadowUi", 1012, message);
+    const std::wstring standard = QelDict::standardEntryName();
+    message.replace(message.find(L"%s"), 2, standard);
+    message.replace(message.find(L"%d"), 2, L"320");
+    message.replace(message.find(L"%s"), 2, Korv::korvErrorStatusText(Korv::eLockViolation));
+    const struct Case {
+        const char* what;
+        bool refused;
+        bool glassStored; // the standard style's glass switch after the run
+    } cases[] = {{"the write refused", true, false}, {"the write done", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Blocks before = blocksOf(db.get());
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        ui().expectDialog({L"ZevaShadowUi", 1000}, [&c, &standard](kvui::DialogDriver& d) {
+            d.setText(JnUiShadowDialog::kPositionX, L"0");
+            d.setText(JnUiShadowDialog::kPositionY, L"-1");
+            d.setText(JnUiShadowDialog::kPositionZ, L"1");
+            d.setCheck(JnUiShadowDialog::kGlass, true);
+            KvDbObjectId style;
+            ASSERT_EQ(JnDbShadowStyleManager::instance().getStyleId(standard.c_str(), style), Korv::eOk);
+            if (c.refused) kvdbTestAnswerNextOpen(style, Korv::eLockViolation);
+            d.ok();
+        });
+        ui().expectMessageBox(IDYES);
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+        const std::wstring said = transcript().substr(shown);
+        EXPECT_EQ(said.find(message) != std::wstring::npos, c.refused) << kv::toUtf8(said);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, c.refused ? 1 : 0);
+        JnDbShadowStyleData stored;
+        ASSERT_EQ(JnDbShadowStyleManager::instance().getStyleData(standard.c_str(), stored), Korv::eOk);
+        EXPECT_EQ(stored.glassTransparent, c.glassStored);
+        const Blocks after = blocksOf(db.get());
+        EXPECT_EQ(after.count, before.count + 1) << "the shadow is drawn all the same";
+        EXPECT_NEAR(after.area - before.area, 8.25, 1e-6);
     }
 }
 

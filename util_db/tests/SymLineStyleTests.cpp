@@ -163,7 +163,7 @@ TEST(SymLineStyleFiling, PatternsComeBackAndSplinesKeepTheirForm) {
     KvDbSpline nurbs(2, false, false, false, ctrl, knots, weights);
     data.addPattern(&nurbs);
     data.mSplines.push_back(new KvDbSpline); // a null spline
-    ASSERT_EQ(style.setStyleData(data), Korv::eOk);
+    style.setStyleData(data);
 
     TapeFiler tape(KvDb::kFileFiler);
     ASSERT_EQ(style.dwgOutFields(&tape), Korv::eOk);
@@ -253,7 +253,7 @@ TEST(SymLineStyleFiling, CountsBeyondSixteenBitsAreRefusedInsteadOfWrapping) {
     ZevaDbSymLineStyle style;
     JnDbSymLineStyleData data;
     for (int i = 0; i < 32768; ++i) data.mPoints.push_back(new KvDbPoint(KvGePoint3d(i, 0, 0)));
-    ASSERT_EQ(style.setStyleData(data), Korv::eOk);
+    style.setStyleData(data);
     TapeFiler tape(KvDb::kFileFiler);
     EXPECT_NE(style.dwgOutFields(&tape), Korv::eOk);
     EXPECT_NE(tape.filerStatus(), Korv::eOk);
@@ -261,7 +261,7 @@ TEST(SymLineStyleFiling, CountsBeyondSixteenBitsAreRefusedInsteadOfWrapping) {
 
     // A damaged record (a negative count) is reported and keeps the patterns read so far empty.
     JnDbSymLineStyleData small = unitLineStyle(L"Small");
-    ASSERT_EQ(style.setStyleData(small), Korv::eOk);
+    style.setStyleData(small);
     TapeFiler damaged(KvDb::kFileFiler);
     ASSERT_EQ(style.dwgOutFields(&damaged), Korv::eOk);
     damaged.tape[baseItems() + 10] = Korv::Int16(-1);

@@ -143,8 +143,8 @@ TEST_F(UtilStartUpTest, TheServiceMakesStyleDictionariesAndCopiesOnlySymbolLineS
     auto* line = new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0));
     data.addPattern(line);
     delete line;
-    ASSERT_EQ(source.setStyleData(data), Korv::eOk);
-    ASSERT_EQ(source.setExtDescription(QelRmCString(L"from")), Korv::eOk);
+    source.setStyleData(data);
+    source.setExtDescription(QelRmCString(L"from"));
 
     // Another dictionary class: nothing copied, success.
     EXPECT_EQ(s->copyFromStyle(KvDbDictionary::desc(), &source, &target), Korv::eOk);

@@ -284,7 +284,7 @@ TEST(DetachManager, KeepsTheLabelTheFlatBasePointAndTheTranslationInXY) {
     EXPECT_TRUE(manager->entities.empty());
     KvGePlane plane;
     QelDispRepManager::setCurrentViewDirection(KvGeVector3d(0, -2, 0));
-    EXPECT_EQ(manager->computeViewPlane(plane), Korv::eOk);
+    manager->computeViewPlane(plane);
     EXPECT_TRUE(plane.normal().isEqualTo(KvGeVector3d(0, -1, 0)));
     QelDispRepManager::setCurrentViewDirection(KvGeVector3d::kZAxis);
 }

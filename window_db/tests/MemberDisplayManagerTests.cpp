@@ -93,11 +93,11 @@ TEST_F(MemberDisplayManagerTest, NodeIsWrittenOnlyIntoPropertiesOfItsRecordsKind
     ASSERT_EQ(sketchSource->setSketchValue(2, 0.75), Korv::eOk);
     QzDbDispPropsMemberPlanSketchOther sketchRecord;
     sketchRecord.getData(sketchSource.get());
-    (void)sketchRecord.setCutPlaneElevation(1.25);
+    sketchRecord.setCutPlaneElevation(1.25);
     (void)sketchRecord.setDisableCustomBlocks(true);
     QzDbDispPropsMemberPlanOther planRecord;
-    (void)planRecord.setCutPlaneElevation(0.5);
-    (void)planRecord.setTrueCutBody(true);
+    planRecord.setCutPlaneElevation(0.5);
+    planRecord.setTrueCutBody(true);
     QzDbDispPropsMemberOther memberRecord;
     (void)memberRecord.setDisableCustomBlocks(true);
 

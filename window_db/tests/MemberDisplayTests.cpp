@@ -19,9 +19,9 @@ TEST_F(MemberDisplayTest, NewAndClearedPlanRecordsOverrideWithElevationZero) {
     EXPECT_TRUE(plan.overrideConfigCutPlane());
     EXPECT_EQ(plan.cutPlaneElevation(), 0.0);
     EXPECT_FALSE(plan.trueCutBody());
-    EXPECT_EQ(plan.setCutPlaneElevation(2.5), Korv::eOk);
-    EXPECT_EQ(plan.setTrueCutBody(true), Korv::eOk);
-    EXPECT_EQ(plan.setOverrideConfigCutPlane(false), Korv::eOk);
+    plan.setCutPlaneElevation(2.5);
+    plan.setTrueCutBody(true);
+    plan.setOverrideConfigCutPlane(false);
     EXPECT_EQ(plan.setDisableCustomBlocks(true), Korv::eOk);
     std::unique_ptr<QzDbAbstractNodeData> copy(plan.clone());
     auto* cloned = dynamic_cast<QzDbDispPropsMemberPlanOther*>(copy.get());
@@ -57,14 +57,14 @@ TEST_F(MemberDisplayTest, ConfigurationCutPlaneIsReadAsElevationAndWrittenAsOwn)
     EXPECT_TRUE(record.trueCutBody());
     EXPECT_TRUE(record.disableCustomBlocks());
 
-    (void)record.setTrueCutBody(false);
+    record.setTrueCutBody(false);
     QelDbDispProps* target = plan.get();
     record.applyData(target);
     EXPECT_DOUBLE_EQ(plan->cutPlaneElevation(), configuration) << "the elevation is written all the same";
     EXPECT_EQ(plan->flags(), QelsDbDispPropsMemberPlan::kConfigCutPlane);
 
-    (void)record.setOverrideConfigCutPlane(true);
-    (void)record.setCutPlaneElevation(1.2);
+    record.setOverrideConfigCutPlane(true);
+    record.setCutPlaneElevation(1.2);
     record.applyData(target);
     EXPECT_EQ(plan->flags(), 0);
     QzDbDispPropsMemberPlanOther back;
@@ -85,7 +85,7 @@ TEST_F(MemberDisplayTest, SketchValuesOnlyOnSketchPropertiesAndOtherKindsSkipped
 
     // On plan properties that are no sketch, only the plan fields are written.
     auto plan = std::make_unique<QelsDbDispPropsMemberPlan>();
-    (void)record.setCutPlaneElevation(0.9);
+    record.setCutPlaneElevation(0.9);
     QelDbDispProps* target = plan.get();
     record.applyData(target);
     EXPECT_DOUBLE_EQ(plan->cutPlaneElevation(), 0.9);

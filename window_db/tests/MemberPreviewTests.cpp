@@ -78,15 +78,15 @@ TEST_F(MemberPreviewTest, ThePreviewMemberUsesTheTemporaryStyleAndIsTurnedUnless
 TEST_F(MemberPreviewTest, ThePreviewIsCutAtItsOwnPlaneInPlanRepresentations) {
     const MemberRepsInDrawing reps(db.get());
     QzDbDispPropsMemberPlanOther plan;
-    (void)plan.setOverrideConfigCutPlane(false);
-    (void)plan.setCutPlaneElevation(0.5);
+    plan.setOverrideConfigCutPlane(false);
+    plan.setCutPlaneElevation(0.5);
     QelsDbDispPropsMemberPlanSketch sketchSource;
     ASSERT_EQ(sketchSource.setSketchFlag(true), Korv::eOk);
     ASSERT_EQ(sketchSource.setSketchValue(2, 0.25), Korv::eOk);
     QzDbDispPropsMemberPlanSketchOther sketch;
     sketch.getData(&sketchSource);
-    (void)sketch.setOverrideConfigCutPlane(false);
-    (void)sketch.setCutPlaneElevation(0.5);
+    sketch.setOverrideConfigCutPlane(false);
+    sketch.setCutPlaneElevation(0.5);
     const struct {
         const wchar_t* rep;
         const QzDbDispPropsMemberPlanOther* record;

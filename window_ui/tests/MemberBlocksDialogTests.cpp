@@ -160,8 +160,8 @@ TEST_F(MemberBlocksDialogTest, EachRepresentationWritesBackOnlyItsOwnPlanSetting
                      {"other", std::make_unique<QzDbDispPropsMemberOther>(), false, false}};
     for (Case& c : cases) {
         if (auto* plan = dynamic_cast<QzDbDispPropsMemberPlanOther*>(c.other.get())) {
-            ASSERT_EQ(plan->setOverrideConfigCutPlane(false), Korv::eOk);
-            ASSERT_EQ(plan->setCutPlaneElevation(1000.0), Korv::eOk);
+            plan->setOverrideConfigCutPlane(false);
+            plan->setCutPlaneElevation(1000.0);
         }
         QzDbPropsData node;
         node.setOtherData(*c.other);

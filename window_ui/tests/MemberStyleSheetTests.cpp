@@ -24,6 +24,7 @@
 #include "ZevaWindowUi/QzUiStructuralMembersSheet.h"
 #include "ZevaWindowUi/QzUiStructuralMembersStyleGrid.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -234,7 +235,7 @@ TEST_F(MemberStyleSheetTest, TheLastColumnStyleFallsBackToTheStandardStyle) {
         }
         QzDbStrData member;
         member.setType(0);
-        EXPECT_TRUE(manager().loadColumnSettings(member));
+        manager().loadColumnSettings(member);
         std::wstring name;
         EXPECT_EQ(QelDict::recordName(member.styleId(), name), Korv::eOk);
         EXPECT_EQ(name, QelDict::standardEntryName()) << "stored name '" << kv::toUtf8(stored) << "'";
@@ -244,9 +245,9 @@ TEST_F(MemberStyleSheetTest, TheLastColumnStyleFallsBackToTheStandardStyle) {
     // Written under "COLUMN", read under "Column": one key.
     QzDbStrData holz;
     holz.setStyleId(styleId(L"Holz"));
-    EXPECT_TRUE(manager().saveColumnSettings(holz));
+    manager().saveColumnSettings(holz);
     QzDbStrData read;
-    EXPECT_TRUE(manager().loadColumnSettings(read));
+    manager().loadColumnSettings(read);
     EXPECT_EQ(read.styleId(), styleId(L"Holz"));
 }
 
@@ -422,6 +423,65 @@ TEST_F(MemberStyleSheetTest, TheCommandConvertsPlainSingleComponentStylesBeforeI
     EXPECT_EQ(typeAtTheSheet, QzDbStructureStyleData::kRegular) << "converted before the sheet opened";
     EXPECT_EQ(typeOf(single), QzDbStructureStyleData::kRegular);
     EXPECT_EQ(typeOf(twice), QzDbStructureStyleData::kFreeComponents) << "two components stay plain";
+}
+
+// The member-style command edits the last column style ("Stahl"); on OK the style takes the
+// sheet's display and materials and every member of the style is written. A change that does
+// not get through is named with the style and the status and counts as refused (a korvex
+// script run ends with status 1): the style whose open for write is refused (320), or the
+// second of two members that a reader holds open (94), which is met before the first and must
+// not be hidden by the first's success. Cancel and a clean run report nothing.
+TEST_F(MemberStyleSheetTest, AStyleChangeThatDoesNotReachTheStyleOrAMemberIsNamedAndCountedAsFailed) {
+    const KvDbObjectId stahl = styleId(L"Stahl");
+    QzDbStrData column;
+    column.setStyleId(stahl);
+    manager().saveColumnSettings(column);
+    addMember(stahl);
+    const KvDbObjectId second = addMember(stahl);
+    const auto said = [](int status, const wchar_t* statusText) {
+        CString message;
+        message.Format(zeva::window::text(5021).GetString(), L"Stahl", status, statusText);
+        return std::wstring(message.GetString());
+    };
+    const std::wstring lead = said(0, L"").substr(0, said(0, L"").find(L"Stahl")); // up to the name
+    enum Fault { kNone, kStyleRefused, kMemberHeld };
+    const struct Case {
+        const char* what;
+        bool ok;
+        Fault fault;
+        std::wstring message; // empty: none
+    } cases[] = {
+        {"the sheet cancelled", false, kNone, L""},
+        {"all written", true, kNone, L""},
+        {"the style refused", true, kStyleRefused, said(320, Korv::korvErrorStatusText(Korv::eLockViolation))},
+        {"a member held by a reader", true, kMemberHeld, said(94, Korv::korvErrorStatusText(Korv::eCannotRead))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QelsDbMember* held = nullptr;
+        if (c.fault == kMemberHeld) {
+            ASSERT_EQ(kvdbOpenObject(held, second, KvDb::kForRead), Korv::eOk);
+        }
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        ui().expectDialog({L"ZevaWindowUi", 11019}, [&c, stahl](Driver& d) {
+            if (!c.ok) {
+                d.cancel();
+                return;
+            }
+            if (c.fault == kStyleRefused) kvdbTestAnswerNextOpen(stahl, Korv::eLockViolation);
+            d.ok();
+        });
+        ASSERT_EQ(KvEdCommandStack::instance().runCommand(L"ZEVA_PARAMETRICALSTRUCTURESTYLE"), Korv::eOk);
+        if (held != nullptr) held->close();
+        const std::wstring after = transcript().substr(shown);
+        if (c.message.empty()) {
+            EXPECT_EQ(after.find(lead), std::wstring::npos) << kv::toUtf8(after);
+        } else {
+            EXPECT_NE(after.find(c.message), std::wstring::npos) << kv::toUtf8(after);
+        }
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, c.message.empty() ? 0 : 1);
+    }
 }
 
 // The member layer (layer key 74) that did not exist when the command started and exists at its

@@ -119,11 +119,11 @@ public:
     ZevaDbPlanesManager& operator=(const ZevaDbPlanesManager&) = delete;
 
     // ---- the plane list ----
-    /// Appends a copy that gets the next plane id (the argument's id is ignored). True.
-    bool addPlane(const JnRefPlane& plane);
+    /// Appends a copy that gets the next plane id (the argument's id is ignored).
+    void addPlane(const JnRefPlane& plane);
     /// Inserts a copy with the next plane id before the plane at `index`, which must be below
-    /// the count ("BadPlaneIndex"; appending is addPlane's job). True.
-    bool insertPlaneAt(unsigned index, const JnRefPlane& plane);
+    /// the count ("BadPlaneIndex"; appending is addPlane's job).
+    void insertPlaneAt(unsigned index, const JnRefPlane& plane);
     /// Disconnects the entities that use the plane, then removes it ("BadPlaneID"). The default
     /// ids stay as they are: a caller that deletes a default plane sets new defaults.
     void delPlane(unsigned long id);
@@ -173,7 +173,7 @@ public:
     bool wasCloned() const;
     void setWasCloned(bool cloned);
 
-    [[nodiscard]] Korv::ErrorStatus setToStandard(KvDbDatabase* db);
+    void setToStandard(KvDbDatabase* db);
     short QelBirthVersion() const override { return 20; }
     short QelCurrentVersion() const override { return zeva::kFrameworkVersion; }
     void displayName(QelRmCString& out) const;

@@ -32,7 +32,7 @@ ZevaDbPlanesManager::~ZevaDbPlanesManager() { delete mMsgObject; }
 
 void ZevaDbPlanesManager::displayName(QelRmCString& out) const { out = L"Zeva Planes Manager"; }
 
-Korv::ErrorStatus ZevaDbPlanesManager::setToStandard(KvDbDatabase*) { return Korv::eOk; }
+void ZevaDbPlanesManager::setToStandard(KvDbDatabase*) {}
 
 // ---- the plane list ----
 
@@ -46,19 +46,17 @@ ZevaDbPlanesManager::Planes::const_iterator ZevaDbPlanesManager::findPlane(unsig
     return const_cast<ZevaDbPlanesManager*>(this)->findPlane(id);
 }
 
-bool ZevaDbPlanesManager::addPlane(const JnRefPlane& plane) {
+void ZevaDbPlanesManager::addPlane(const JnRefPlane& plane) {
     assertWriteEnabled();
     mPlanes.push_back(plane);
     mPlanes.back().id = mNextPlaneId++;
-    return true;
 }
 
-bool ZevaDbPlanesManager::insertPlaneAt(unsigned index, const JnRefPlane& plane) {
+void ZevaDbPlanesManager::insertPlaneAt(unsigned index, const JnRefPlane& plane) {
     assertWriteEnabled();
     if (index >= mPlanes.size()) badPlaneIndex();
     auto it = mPlanes.insert(mPlanes.begin() + index, plane);
     it->id = mNextPlaneId++;
-    return true;
 }
 
 void ZevaDbPlanesManager::delPlane(unsigned long id) {
@@ -213,7 +211,7 @@ Korv::ErrorStatus ZevaDbPlanesManager::wblockCloneInto(KvDbDatabase* dest, KvDbI
     if (es != Korv::eOk || !map.compute(pair) || pair.value().isNull()) return es != Korv::eOk ? es : Korv::eNotCreated;
     // The manager goes along with the objects the caller named: it is not one of them.
     pair.setIsPrimary(false);
-    (void)map.change(pair);
+    (void)map.change(pair); // the pair was just found in the map: it is changed
     ZevaDbPlanesManager* clone = nullptr;
     if ((es = kvdbOpenObject(clone, pair.value(), KvDb::kForWrite)) != Korv::eOk) return es;
     clone->mWasCloned = true;
@@ -255,7 +253,7 @@ Korv::ErrorStatus ZevaDbPlanesManager::attach(KvDbDatabase* db) {
         dix->close();
         return Korv::eNotCreated;
     }
-    (void)manager->setToStandard(db);
+    manager->setToStandard(db);
     Korv::ErrorStatus es = writable(dix);
     if (es == Korv::eOk) es = dix->setAt(key(), manager);
     if (es == Korv::eOk) manager->close();

@@ -32,7 +32,7 @@ void stripMarks(KvDbEntity* entity) {
     if (resbuf* chain = entity->xData(QzDbUtils::qzAppName())) {
         QzDbXdata::removeValue(chain, L"HANDLE");
         QzDbXdata::removeValue(chain, L"PLAMGR HANDLE");
-        (void)entity->setXData(chain);
+        (void)entity->setXData(chain); // a reactor cannot answer; a mark left is read as stale and dropped
         QzDbXdata::killChain(chain);
     }
 }
@@ -102,7 +102,7 @@ void ZevaDbPlanesManager::startMonitoring() {
         KvRxClass* cls = kvrxFindKvRxClass(m.name);
         if (cls == nullptr || (m.throughPriorities && priorities == nullptr)) continue;
         if (m.throughPriorities) priorities->registerClassRelation(cls, kPlanesClient);
-        (void)graph->addMsgObject(cls, mMsgObject, true);
+        (void)graph->addMsgObject(cls, mMsgObject, true); // a class already followed stays followed
     }
 }
 
@@ -114,7 +114,7 @@ void ZevaDbPlanesManager::stopMonitoring() const {
         KvRxClass* cls = kvrxFindKvRxClass(m.name);
         if (cls == nullptr || (m.throughPriorities && priorities == nullptr)) continue;
         if (m.throughPriorities) priorities->unRegisterClassRelation(cls, kPlanesClient);
-        (void)graph->removeMsgObject(cls, mMsgObject);
+        (void)graph->removeMsgObject(cls, mMsgObject); // one never followed has nothing to remove
     }
 }
 
@@ -141,7 +141,7 @@ bool ZevaDbPlanesManager::inAnonymousBlock(const KvDbEntity* entity) {
     bool anonymous = false;
     if (tm->getObject(obj, owner, KvDb::kForRead, true) == Korv::eOk)
         if (auto* b = KvDbBlockTableRecord::cast(obj)) anonymous = b->isAnonymous();
-    (void)tm->endTransaction();
+    (void)tm->endTransaction(); // it only read: nothing to keep or lose
     return anonymous;
 }
 
@@ -174,6 +174,7 @@ void ZevaDbPlanesManager::entityAppended(const KvDbObject* object, int code) {
                 if (std::fabs(start.z - end.z) > 0.001) {
                     const bool joined = !member->memberConnections().empty();
                     start.z = end.z; // a beam added between planes becomes level
+                    // The member's own type and shape with two finite points: taken.
                     (void)member->set(start, end, member->memberType(), member->shapeType());
                     if (joined) joinApertureMember(member);
                 }
@@ -205,7 +206,7 @@ void ZevaDbPlanesManager::joinApertureMember(QelsDbMember* member) {
     if (mApertureId.isNull()) return;
     QelsDbMember* aperture = nullptr;
     if (kvdbOpenObject(aperture, mApertureId, KvDb::kForRead) == Korv::eOk) {
-        (void)member->connectToMember(aperture);
+        (void)member->connectToMember(aperture); // an unjoinable pair stays apart, as drawn by hand
         aperture->close();
     }
     mApertureId = KvDbObjectId();

@@ -26,9 +26,9 @@ struct KV_EXPORT JnPlanesData {
     bool readFromManager(int& top, int& bottom);
     /// Removes the plane at the position and remembers its id when the manager has it.
     void removeAt(int position);
-    /// Deletions, changes and additions in that order; new planes receive their ids. False
-    /// when the manager does not open.
-    bool writeToManager();
+    /// Deletions, changes and additions in that order; new planes receive their ids. The
+    /// status of opening the manager for write (nothing is written when it fails).
+    [[nodiscard]] Korv::ErrorStatus writeToManager();
 };
 
 /// The drawing's levels in the current project: their names joined by ", ", the lowest
@@ -101,6 +101,9 @@ public:
     void setTopIndex(int index) { mTop = index; }
     void setBottomIndex(int index) { mBottom = index; }
     const std::vector<JnConnObjects>& pendingConnections() const { return mPending; }
+    /// After OK: why the planes could not be written (eOk when they were), so that the
+    /// command can say the user's edits are lost.
+    Korv::ErrorStatus writeStatus() const { return mWriteStatus; }
     const JnProjectLevels& levels() const { return mLevels; }
     /// The elevation of the plane at a position (0 outside the table).
     double elevationAt(int position) const;
@@ -119,6 +122,7 @@ private:
     int mTop = -1;
     int mBottom = -1;
     std::vector<JnConnObjects> mPending;
+    Korv::ErrorStatus mWriteStatus = Korv::eOk;
     JnUiVizDlg::VizList mViz;
     bool mVizEdited = false;
     zeva::planes::viz::OldHatching mOldHatching;

@@ -10,6 +10,7 @@
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "ZevaPlanesUi/JnUiReferencePlanesDlg.h"
 #include "ZevaPlanesUi/JnUiVizDlg.h"
+#include "kvbase/WriteFailure.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbObject.h"
 #include "kvdb/resbuf.h"
@@ -100,7 +101,12 @@ void JnUiCmdPlanes::unRegisterCommands() {
 
 void JnUiCmdPlanes::referencePlanes() {
     JnUiReferencePlanesDlg dialog(1006, 1026, nullptr);
-    (void)dialog.DoModal();
+    if (dialog.DoModal() != IDOK || dialog.writeStatus() == Korv::eOk) return;
+    // The planes the user edited did not reach the drawing.
+    CString message;
+    message.Format(zeva::planes::text(4004).GetString(), static_cast<int>(dialog.writeStatus()),
+                   Korv::korvErrorStatusText(dialog.writeStatus()));
+    kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
 }
 
 void JnUiCmdPlanes::visibilityManager() {

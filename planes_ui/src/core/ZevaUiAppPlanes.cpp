@@ -98,9 +98,9 @@ KvRx::AppRetCode ZevaUiAppPlanes::initDwg() {
             if (manager->planeCount() == 0) {
                 ZevaDbPlanesManager::JnRefPlane plane;
                 plane.elevation = defaultElevation(L"BottomElevation", L"0");
-                (void)manager->addPlane(plane);
+                manager->addPlane(plane);
                 plane.elevation = defaultElevation(L"TopElevation", L"3000");
-                (void)manager->addPlane(plane);
+                manager->addPlane(plane);
                 manager->setTop(manager->planeAt(1).id);
                 manager->setBottom(manager->planeAt(0).id);
             }

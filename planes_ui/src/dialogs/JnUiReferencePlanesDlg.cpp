@@ -18,11 +18,12 @@ const wchar_t* const kPlanesModule = L"ZevaPlanesUi";
 const wchar_t* const kDialogSection = L"Ref_Planes\\Dialog";
 enum : int { kNumberColumn = 0, kElevationColumn = 1, kAbsoluteColumn = 2, kNameColumn = 3 };
 
-ZevaDbPlanesManager* openManager(KvDb::OpenMode mode) {
+ZevaDbPlanesManager* openManager(KvDb::OpenMode mode, Korv::ErrorStatus* status = nullptr) {
     ZevaDbPlanesManager* manager = nullptr;
-    if (ZevaDbPlanesManager::open(manager, mode, kvdbHostApplicationServices()->workingDatabase()) != Korv::eOk)
-        return nullptr;
-    return manager;
+    const Korv::ErrorStatus es =
+        ZevaDbPlanesManager::open(manager, mode, kvdbHostApplicationServices()->workingDatabase());
+    if (status != nullptr) *status = es;
+    return es == Korv::eOk ? manager : nullptr;
 }
 
 CString distance(double value) {
@@ -53,9 +54,10 @@ void JnPlanesData::removeAt(int position) {
     planes.erase(planes.begin() + position);
 }
 
-bool JnPlanesData::writeToManager() {
-    ZevaDbPlanesManager* manager = openManager(KvDb::kForWrite);
-    if (manager == nullptr) return false;
+Korv::ErrorStatus JnPlanesData::writeToManager() {
+    Korv::ErrorStatus opened = Korv::eOk;
+    ZevaDbPlanesManager* manager = openManager(KvDb::kForWrite, &opened);
+    if (manager == nullptr) return opened != Korv::eOk ? opened : Korv::eNothingThere;
     for (unsigned long id : deletedIds)
         if (manager->hasPlane(id)) manager->delPlane(id);
     deletedIds.clear();
@@ -63,12 +65,12 @@ bool JnPlanesData::writeToManager() {
         if (plane.id != 0 && manager->hasPlane(plane.id)) {
             manager->modPlane(plane);
         } else {
-            (void)manager->addPlane(plane);
+            manager->addPlane(plane);
             plane.id = manager->planeAt(manager->planeCount() - 1).id;
         }
     }
     manager->close();
-    return true;
+    return Korv::eOk;
 }
 
 // ---- project levels
@@ -382,7 +384,8 @@ void JnUiReferencePlanesDlg::childWasChanged(QzUiAbstractProperty* child, unsign
 
 void JnUiReferencePlanesDlg::OnOK() {
     JnPlanesData& data = mGrid->getVal();
-    if (data.writeToManager()) {
+    mWriteStatus = data.writeToManager();
+    if (mWriteStatus == Korv::eOk) {
         if (ZevaDbPlanesManager* manager = openManager(KvDb::kForWrite)) {
             auto idAt = [&](int position) -> unsigned long {
                 return position >= 0 && position < static_cast<int>(data.planes.size())

@@ -90,8 +90,7 @@ public:
     /// layer that cannot be made, objects the block refuses, the block itself) is named in one
     /// message and counted with kv::reportCommandRefused.
     [[nodiscard]] Korv::ErrorStatus postToDatabase(double scale);
-    [[nodiscard]] Korv::ErrorStatus postToPreview(double scale, KvArray<KvDbHatch*>& hatches,
-                                                  KvArray<KvDbLine*>& lines);
+    void postToPreview(double scale, KvArray<KvDbHatch*>& hatches, KvArray<KvDbLine*>& lines);
 
     /// The light point: the light position, or the far plane's unit normal of a parallel light.
     const KvGePoint3d& lightPoint() const { return mLight; }

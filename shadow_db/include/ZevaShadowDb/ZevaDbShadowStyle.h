@@ -83,10 +83,10 @@ public:
 
     /// The record (read access).
     const JnDbShadowStyleData& styleData() const;
-    /// Replaces the whole record (write access); 0.
-    [[nodiscard]] Korv::ErrorStatus setStyleData(const JnDbShadowStyleData& data);
+    /// Replaces the whole record (write access).
+    void setStyleData(const JnDbShadowStyleData& data);
     const std::wstring& extDescription() const;
-    [[nodiscard]] Korv::ErrorStatus setExtDescription(const std::wstring& description);
+    void setExtDescription(const std::wstring& description);
 
     /// 3 when `other` is no shadow style (nothing copied); else its description and record.
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;

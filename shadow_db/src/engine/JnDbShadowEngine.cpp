@@ -370,7 +370,7 @@ Korv::ErrorStatus JnDbShadowEngine::builtPreviewUSVBSP(const KvArray<KvDbEntity*
     mStream = nullptr;
     for (int i = 0; i < entities.length(); ++i) explodeEnt(entities[i]);
     buildTree(false);
-    (void)postToPreview(scale, hatches, lines);
+    postToPreview(scale, hatches, lines);
     mApi->delVals();
     return Korv::eOk;
 }

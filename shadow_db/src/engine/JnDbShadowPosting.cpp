@@ -340,11 +340,9 @@ void JnDbShadowEngine::post(double scale, bool preview, KvArray<KvDbHatch*>* hat
     }
 }
 
-Korv::ErrorStatus JnDbShadowEngine::postToPreview(double scale, KvArray<KvDbHatch*>& hatches,
-                                                  KvArray<KvDbLine*>& lines) {
-    if (mApi == nullptr || mStyle == nullptr) return Korv::eOk;
+void JnDbShadowEngine::postToPreview(double scale, KvArray<KvDbHatch*>& hatches, KvArray<KvDbLine*>& lines) {
+    if (mApi == nullptr || mStyle == nullptr) return;
     post(scale, true, &hatches, &lines);
-    return Korv::eOk;
 }
 
 namespace {
@@ -502,7 +500,7 @@ Korv::ErrorStatus JnDbShadowEngine::writeBlock(KvDbDatabase* db, std::vector<std
     // A block no reference shows is taken out again: the drawing stays as it was.
     KvDbBlockTableRecord* unused = nullptr;
     if (kvdbOpenObject(unused, blockId, KvDb::kForWrite) == Korv::eOk) {
-        (void)unused->erase();
+        (void)unused->erase(); // open for write: erased
         unused->close();
     }
     return es;

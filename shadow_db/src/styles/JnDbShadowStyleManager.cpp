@@ -57,7 +57,7 @@ bool JnDbShadowStyleManager::createStyle(const JnDbShadowStyleData& data, KvDbOb
     ZevaDbShadowStyle* check = nullptr;
     if (ZevaDbShadowStyle::open(check, id, KvDb::kForWrite) != Korv::eOk) return false;
     (void)check->close();
-    (void)applyStyleData(copy.name.c_str(), copy);
+    (void)applyStyleData(copy.name.c_str(), copy); // opened for write just above: it goes through
     return true;
 }
 
@@ -109,7 +109,7 @@ Korv::ErrorStatus JnDbShadowStyleManager::applyStyleData(const wchar_t* name, co
     if (Korv::ErrorStatus es = dict.getIdExact(name, id); es != Korv::eOk) return es;
     ZevaDbShadowStyle* style = nullptr;
     if (Korv::ErrorStatus es = ZevaDbShadowStyle::open(style, id, KvDb::kForWrite); es != Korv::eOk) return es;
-    (void)style->setExtDescription(data.description);
-    (void)style->setStyleData(data);
+    style->setExtDescription(data.description);
+    style->setStyleData(data);
     return style->close();
 }

@@ -119,10 +119,9 @@ const JnDbShadowStyleData& ZevaDbShadowStyle::styleData() const {
     return mData;
 }
 
-Korv::ErrorStatus ZevaDbShadowStyle::setStyleData(const JnDbShadowStyleData& data) {
+void ZevaDbShadowStyle::setStyleData(const JnDbShadowStyleData& data) {
     assertWriteEnabled();
     mData = data;
-    return Korv::eOk;
 }
 
 const std::wstring& ZevaDbShadowStyle::extDescription() const {
@@ -130,10 +129,9 @@ const std::wstring& ZevaDbShadowStyle::extDescription() const {
     return mDescription;
 }
 
-Korv::ErrorStatus ZevaDbShadowStyle::setExtDescription(const std::wstring& description) {
+void ZevaDbShadowStyle::setExtDescription(const std::wstring& description) {
     assertWriteEnabled();
     mDescription = description;
-    return Korv::eOk;
 }
 
 Korv::ErrorStatus ZevaDbShadowStyle::copyFrom(const KvRxObject* other) {

@@ -75,6 +75,10 @@ public:
     double falloffAngle = 0;
     /// The working record; the caller takes it over after OK (and sets this to null).
     JnDbShadowStyleData* styleData = nullptr;
+    /// The first style the user chose to store that the drawing refused, and its status (eOk
+    /// when every store went through): the change is lost, so the command reports it.
+    std::wstring unsavedStyle;
+    Korv::ErrorStatus unsavedStatus = Korv::eOk;
 
     // The drawing's lights, filled by collectLights.
     double sunDirection[3] = {0, 0, 0};
@@ -117,6 +121,8 @@ private:
     void fillStyleList();
     void loadStyle(const std::wstring& name);
     void saveStyle();
+    /// Writes the working record into the named style, keeping the first refusal.
+    void storeStyle(const std::wstring& name);
     void deleteStyle();
     void importExport();
     void setPoint(const unsigned ids[3], const double p[3]);

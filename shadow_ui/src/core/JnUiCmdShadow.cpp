@@ -214,7 +214,16 @@ double JnUiCmdShadow::modelScale(int unitCode) {
 
 void JnUiCmdShadow::shadowCommand() {
     JnUiShadowDialog dialog(kvedGetKorvFrame());
-    if (dialog.DoModal() != IDOK) return;
+    const INT_PTR answer = dialog.DoModal();
+    // A style change the user chose to keep and the drawing refused is lost, also when the
+    // dialog was cancelled afterwards; the shadow still runs with the values shown.
+    if (dialog.unsavedStatus != Korv::eOk) {
+        CString message;
+        message.Format(sui::text(1012).GetString(), dialog.unsavedStyle.c_str(), static_cast<int>(dialog.unsavedStatus),
+                       Korv::korvErrorStatusText(dialog.unsavedStatus));
+        kv::reportCommandRefused(message.GetString());
+    }
+    if (answer != IDOK) return;
     KvArray<KvDbObjectId> ids;
     if (!selectCastingObjects(ids) || ids.isEmpty()) return;
 

@@ -344,8 +344,7 @@ void JnUiShadowDialog::onStyleChanged() {
     const std::wstring shown = comboText(*styles).GetString();
     if (shown == styleData->name) return;
     readControls();
-    if (modified && ask(this, 5001, 5002, MB_YESNO | MB_ICONQUESTION) == IDYES)
-        (void)JnDbShadowStyleManager::instance().applyStyleData(styleData->name.c_str(), *styleData);
+    if (modified && ask(this, 5001, 5002, MB_YESNO | MB_ICONQUESTION) == IDYES) storeStyle(styleData->name);
     loadStyle(shown);
     showData();
     modified = false;
@@ -414,7 +413,7 @@ bool runPropertyDialog(CWnd* parent, Part& part) {
     Dialog dialog(parent);
     dialog.setRecord(&part);
     const bool changed = dialog.DoModal() == IDOK && dialog.modified();
-    if (db != nullptr && !layer.isNull()) (void)db->setClayer(layer);
+    if (db != nullptr && !layer.isNull()) (void)db->setClayer(layer); // the drawing's own, as before
     return changed;
 }
 } // namespace
@@ -443,10 +442,17 @@ void JnUiShadowDialog::saveStyle() {
         if (styles.createStyle(*styleData, made))
             if (auto* list = dynamic_cast<QzUiStringComboBox*>(getProperty(kStyleList))) list->AddString(name);
     } else {
-        (void)styles.applyStyleData(name.GetString(), *styleData);
+        storeStyle(name.GetString());
     }
     showData();
     modified = false;
+}
+
+void JnUiShadowDialog::storeStyle(const std::wstring& name) {
+    const Korv::ErrorStatus es = JnDbShadowStyleManager::instance().applyStyleData(name.c_str(), *styleData);
+    if (es == Korv::eOk || unsavedStatus != Korv::eOk) return;
+    unsavedStyle = name;
+    unsavedStatus = es;
 }
 
 void JnUiShadowDialog::deleteStyle() {
@@ -550,7 +556,7 @@ void JnUiShadowDialog::OnOK() {
     if (modified) {
         answer = ask(this, 5001, 5002, MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDYES) {
-            (void)JnDbShadowStyleManager::instance().applyStyleData(styleData->name.c_str(), *styleData);
+            storeStyle(styleData->name);
         } else if (answer == IDNO) {
             // The style as it was at opening, yet the light as shown: its coordinates belong to
             // the kind on screen, so that kind, its light and the sun switch stay.

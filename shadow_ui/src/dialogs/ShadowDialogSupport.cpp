@@ -101,7 +101,7 @@ void followLayerList(CWnd* dialog, int layerId, std::wstring& recordLayer, std::
     const bool exists = !text.IsEmpty() && table->getAt(text.GetString(), layer) == Korv::eOk;
     table->close();
     if (!exists) return;
-    (void)db->setClayer(layer);
+    (void)db->setClayer(layer); // a layer of this drawing's table: taken
     for (int id : redrawIds)
         if (CWnd* list = dialog->GetDlgItem(id))
             list->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

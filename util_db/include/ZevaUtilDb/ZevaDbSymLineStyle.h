@@ -76,9 +76,9 @@ public:
     ~ZevaDbSymLineStyle() override;
 
     const JnDbSymLineStyleData& styleData() const;
-    [[nodiscard]] Korv::ErrorStatus setStyleData(const JnDbSymLineStyleData& data);
+    void setStyleData(const JnDbSymLineStyleData& data);
     const QelRmCString& extDescription() const;
-    [[nodiscard]] Korv::ErrorStatus setExtDescription(const QelRmCString& text);
+    void setExtDescription(const QelRmCString& text);
 
     /// 3 when `other` is no symbol-line style (nothing copied).
     [[nodiscard]] Korv::ErrorStatus copyFrom(const KvRxObject* other) override;

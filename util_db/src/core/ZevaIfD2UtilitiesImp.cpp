@@ -17,6 +17,7 @@ Korv::ErrorStatus ZevaIfD2UtilitiesImp::copyFromStyle(const KvRxClass* styleClas
     ZevaDbSymLineStyle* from = ZevaDbSymLineStyle::cast(source);
     ZevaDbSymLineStyle* to = ZevaDbSymLineStyle::cast(target);
     if (from == nullptr || to == nullptr) return Korv::eNothingThere;
-    (void)to->setStyleData(from->styleData());
-    return to->setExtDescription(from->extDescription());
+    to->setStyleData(from->styleData());
+    to->setExtDescription(from->extDescription());
+    return Korv::eOk;
 }

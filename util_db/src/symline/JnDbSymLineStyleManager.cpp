@@ -85,8 +85,8 @@ Korv::ErrorStatus JnDbSymLineStyleManager::applyStyleData(const wchar_t* name, c
     if (Korv::ErrorStatus es = getStyleId(name, id); es != Korv::eOk) return es;
     ZevaDbSymLineStyle* style = nullptr;
     if (Korv::ErrorStatus es = ZevaDbSymLineStyle::open(style, id, KvDb::kForWrite); es != Korv::eOk) return es;
-    (void)style->setExtDescription(QelRmCString(data.mDescription.GetString()));
-    (void)style->setStyleData(data);
+    style->setExtDescription(QelRmCString(data.mDescription.GetString()));
+    style->setStyleData(data);
     return style->close();
 }
 

@@ -65,10 +65,9 @@ const JnDbSymLineStyleData& ZevaDbSymLineStyle::styleData() const {
     return mData;
 }
 
-Korv::ErrorStatus ZevaDbSymLineStyle::setStyleData(const JnDbSymLineStyleData& data) {
+void ZevaDbSymLineStyle::setStyleData(const JnDbSymLineStyleData& data) {
     assertWriteEnabled();
     mData = data;
-    return Korv::eOk;
 }
 
 const QelRmCString& ZevaDbSymLineStyle::extDescription() const {
@@ -76,10 +75,9 @@ const QelRmCString& ZevaDbSymLineStyle::extDescription() const {
     return mDescription;
 }
 
-Korv::ErrorStatus ZevaDbSymLineStyle::setExtDescription(const QelRmCString& text) {
+void ZevaDbSymLineStyle::setExtDescription(const QelRmCString& text) {
     assertWriteEnabled();
     mDescription = text;
-    return Korv::eOk;
 }
 
 Korv::ErrorStatus ZevaDbSymLineStyle::copyFrom(const KvRxObject* other) {

@@ -57,8 +57,7 @@ public:
     /// The stored settings (defaults from "2D_CONVERSION"); a stored format the table does not
     /// know gives 64 and warning 10624. 0.
     int readSettings(JnUi2DConversionData& data);
-    /// 0.
-    int writeSettings(const JnUi2DConversionData& data);
+    void writeSettings(const JnUi2DConversionData& data);
     /// Applies the chosen mode to the controls and rebuilds the target name.
     void updateControls();
     void updateDataFromControls();

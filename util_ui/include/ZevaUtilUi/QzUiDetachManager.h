@@ -56,7 +56,7 @@ public:
     /// Deletes every collected entity.
     void clearEntities();
     /// The plane through the origin square to the current view direction.
-    [[nodiscard]] Korv::ErrorStatus computeViewPlane(KvGePlane& plane) const;
+    void computeViewPlane(KvGePlane& plane) const;
     /// The translation by (to − from) in x and y.
     void setTranslation(const KvGePoint3d& to, const KvGePoint3d& from);
 
@@ -79,7 +79,7 @@ public:
     /// The part of the hatch inside `boundary`, a new hatch; null when nothing is left.
     KvDbHatch* clipHatchToBoundary(const KvDbHatch* hatch);
     /// The closed polylines (new, the caller's) where the polyline's area meets `boundary`'s.
-    [[nodiscard]] Korv::ErrorStatus clipLoopToBoundary(const KvDbPolyline* polyline, KvArray<KvDbPolyline*>& pieces);
+    void clipLoopToBoundary(const KvDbPolyline* polyline, KvArray<KvDbPolyline*>& pieces);
     /// The runs of visible edges of the face, each clipped.
     [[nodiscard]] Korv::ErrorStatus clipFaceToBoundary(const KvDbFace* face, const KvDbObjectId& key);
     /// Adds the polyline as one counter-clockwise closed ring; false for too few vertices, fewer

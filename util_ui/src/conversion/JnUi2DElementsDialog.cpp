@@ -187,13 +187,13 @@ int JnUi2DElementsDialog::readSettings(JnUi2DConversionData& data) {
     return 0;
 }
 
-int JnUi2DElementsDialog::writeSettings(const JnUi2DConversionData& data) {
+void JnUi2DElementsDialog::writeSettings(const JnUi2DConversionData& data) {
+    // A value the registry does not take is read back as its default next time.
     QzRegistry_ reg(kArea, KvDb::kForWrite, L"", false);
     for (int i = 0; i < 4; ++i) (void)reg.setBool(kModeValues[i], data.mode == i + 1);
     for (const Option& o : kOptions) (void)reg.setBool(o.value, data.*o.field);
     (void)reg.setString(L"FileName", data.fileName.GetString());
     (void)reg.setString(L"SaveFormat", findFormatText(formatKeys, data.saveFormat).GetString());
-    return 0;
 }
 
 bool JnUi2DElementsDialog::isSelected(UINT id) const {
@@ -421,6 +421,6 @@ void JnUi2DElementsDialog::OnOK() {
             ::MessageBoxW(owner, baseText(10621).GetString(), caption.GetString(), MB_YESNO | MB_ICONWARNING) != IDYES)
             return;
     }
-    (void)writeSettings(settings);
+    writeSettings(settings);
     QzUiDialog::OnOK();
 }

@@ -28,7 +28,7 @@ KvDbPolyline* entryPlainCopy(const KvDbPolyline* from) {
 Korv::ErrorStatus QzUiDetachManager::detachByBoundary(const KvDbPolyline* polyline, const KvCmColor& color) {
     fileName = L"";
     clearEntities();
-    (void)computeViewPlane(viewPlane);
+    computeViewPlane(viewPlane);
     KvArray<KvGePoint3d> points;
     polylinePoints(polyline, points);
 
@@ -88,7 +88,7 @@ Korv::ErrorStatus QzUiDetachManager::detachByWindow(const KvGePoint3d& corner1, 
                                                     const KvCmColor& color) {
     KvGePoint3d c1(corner1.x, corner1.y, 0), c2(corner2.x, corner2.y, 0);
     clearEntities();
-    (void)computeViewPlane(viewPlane);
+    computeViewPlane(viewPlane);
     KvDbEntity* diagonal = new KvDbLine(c1, c2);
     if (projectToViewPlane(diagonal) == Korv::eOk) {
         if (const KvDbLine* line = KvDbLine::cast(diagonal)) {
@@ -128,7 +128,7 @@ void QzUiDetachManager::placeLabelText(const KvDbEntity* outline) {
 }
 
 KvDbPolyline* QzUiDetachManager::makeWindowFrame(const KvGePoint3d& corner1, const KvGePoint3d& corner2) {
-    (void)computeViewPlane(viewPlane);
+    computeViewPlane(viewPlane);
     const KvGeVector3d n = viewPlane.normal();
     auto* frame = new KvDbPolyline;
     if (n.isParallelTo(KvGeVector3d::kZAxis) || n.isParallelTo(KvGeVector3d::kYAxis) ||

@@ -319,8 +319,9 @@ bool QzUiDetachManager::polylineToProfile(const KvDbPolyline* polyline, QelGePro
     return profile.appendRing(ring.release()) == Korv::eOk;
 }
 
-Korv::ErrorStatus QzUiDetachManager::clipLoopToBoundary(const KvDbPolyline* polyline, KvArray<KvDbPolyline*>& pieces) {
+void QzUiDetachManager::clipLoopToBoundary(const KvDbPolyline* polyline, KvArray<KvDbPolyline*>& pieces) {
     QelGeProfile loop, outline;
+    // A polyline that makes no profile leaves it empty: nothing of it is inside.
     (void)polylineToProfile(polyline, loop);
     if (boundary != nullptr) (void)polylineToProfile(boundary, outline);
     // Temporary copies the framework keeps of referenced objects would answer the boolean;
@@ -343,7 +344,6 @@ Korv::ErrorStatus QzUiDetachManager::clipLoopToBoundary(const KvDbPolyline* poly
         QzDbGeometryUtils::convertProfileToPoly(common.get(), polylines);
         for (int i = 0; i < polylines.GetSize(); ++i) pieces.append(polylines[i]);
     }
-    return Korv::eOk;
 }
 
 KvDbHatch* QzUiDetachManager::clipHatchToBoundary(const KvDbHatch* hatch) {
@@ -360,7 +360,7 @@ KvDbHatch* QzUiDetachManager::clipHatchToBoundary(const KvDbHatch* hatch) {
         if (temp == nullptr) continue;
         if (temp->numVerts() > 0) (void)temp->getPointAt(0, p0);
         KvArray<KvDbPolyline*> parts;
-        (void)clipLoopToBoundary(temp, parts);
+        clipLoopToBoundary(temp, parts);
         for (KvDbPolyline* part : parts) {
             if (part->numVerts() > 2) (void)detachAppendLoop(copy, loopType, part, edgeForm);
             delete part;

@@ -47,10 +47,9 @@ void QzUiDetachManager::clearEntities() {
     entities.clear();
 }
 
-Korv::ErrorStatus QzUiDetachManager::computeViewPlane(KvGePlane& plane) const {
+void QzUiDetachManager::computeViewPlane(KvGePlane& plane) const {
     const KvGeVector3d normal = QelDispRepManager::currentViewDirection().normal();
     plane = KvGePlane(KvGePoint3d::kOrigin, normal);
-    return Korv::eOk;
 }
 
 void QzUiDetachManager::setTranslation(const KvGePoint3d& to, const KvGePoint3d& from) {

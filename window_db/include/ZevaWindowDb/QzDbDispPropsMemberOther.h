@@ -32,11 +32,11 @@ public:
     void applyData(QelDbDispProps*& props) const override;
 
     bool trueCutBody() const { return mTrueCutBody; }
-    [[nodiscard]] Korv::ErrorStatus setTrueCutBody(const bool& on);
+    void setTrueCutBody(const bool& on);
     bool overrideConfigCutPlane() const { return mOverride; }
-    [[nodiscard]] Korv::ErrorStatus setOverrideConfigCutPlane(const bool& on);
+    void setOverrideConfigCutPlane(const bool& on);
     double cutPlaneElevation() const { return mElevation; }
-    [[nodiscard]] Korv::ErrorStatus setCutPlaneElevation(const double& elevation);
+    void setCutPlaneElevation(const double& elevation);
 
 private:
     bool mTrueCutBody = false;

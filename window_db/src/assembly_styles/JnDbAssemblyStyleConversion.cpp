@@ -437,7 +437,7 @@ Korv::ErrorStatus JnDbAssemblyStyleData::setQzStyleData(const KvDbObjectId& styl
         out.write(mFrame.getEnabled());
         out.write(mMullion.getEnabled());
     } catch (...) {
-        (void)out.save();
+        (void)out.save(); // what was written before the failure is kept; the failure is the answer
         return Korv::eDataMissing;
     }
     return out.save();

@@ -7,6 +7,7 @@
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaWindowDb/JnDbAssemblyStyleData.h"
 #include "ZevaWindowDb/QzDbAssemblyBaseManager.h"
+#include "ZevaWindowDb/ZevaWindowDbStatus.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelAssemblyStyleDicts.h"
 #include "qelarch/QelDbProfileDef.h"
@@ -61,14 +62,14 @@ Korv::ErrorStatus JnDbAssemblyStyleManager::applyStyleData(QelDbWindowAssemblySt
                                                            QzDbAssembliesStyleData& data) {
     if (Korv::ErrorStatus es = QzDbAssemblyBaseManager::instance().applyBaseStyleData(style, data); es != Korv::eOk)
         return es;
-    (void)style->setDefaultWidth(data.width);
-    (void)style->setDefaultHeight(data.height);
-    (void)style->setAuxLength(data.auxLength);
+    zw::keepOwnIfRefused(style->setDefaultWidth(data.width));
+    zw::keepOwnIfRefused(style->setDefaultHeight(data.height));
+    zw::keepOwnIfRefused(style->setAuxLength(data.auxLength));
     style->setAuxCode(data.auxCode);
     // The outline: a profile definition when the record names a valid one, with the code that
     // says so; otherwise the record's shape code alone.
     if (QzDbUtils::checkId(data.shapeProfileId)) style->setProfileId(data.shapeProfileId);
-    (void)style->setShapeType(static_cast<int>(data.shape));
+    zw::keepOwnIfRefused(style->setShapeType(static_cast<int>(data.shape)));
     return Korv::eOk;
 }
 

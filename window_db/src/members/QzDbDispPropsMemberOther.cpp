@@ -1,6 +1,7 @@
 /// \file The member display properties' own settings read from and written into host display
 /// properties.
 #include "ZevaWindowDb/QzDbDispPropsMemberOther.h"
+#include "ZevaWindowDb/ZevaWindowDbStatus.h"
 #include "qeldisplay/QelDbDispProps.h"
 #include "qeldisplay/QelDispRepManager.h"
 
@@ -63,27 +64,18 @@ void QzDbDispPropsMemberPlanOther::applyData(QelDbDispProps*& props) const {
     QzDbDispPropsMemberOther::applyData(props);
     auto* plan = strWritable<QelsDbDispPropsMemberPlan>(props);
     if (!plan) return;
-    (void)plan->setCutPlaneElevation(mElevation);
+    zw::keepOwnIfRefused(plan->setCutPlaneElevation(mElevation));
     Korv::Int32 flags = plan->flags() & ~QelsDbDispPropsMemberPlan::kConfigCutPlane;
     if (!mOverride) flags |= QelsDbDispPropsMemberPlan::kConfigCutPlane;
-    (void)plan->setFlags(flags);
+    (void)plan->setFlags(flags); // the plan's own bits only: taken
     flags &= ~QelsDbDispPropsMemberPlan::kTrueCutBody;
     if (mTrueCutBody) flags |= QelsDbDispPropsMemberPlan::kTrueCutBody;
     (void)plan->setFlags(flags);
 }
 
-Korv::ErrorStatus QzDbDispPropsMemberPlanOther::setTrueCutBody(const bool& on) {
-    mTrueCutBody = on;
-    return Korv::eOk;
-}
-Korv::ErrorStatus QzDbDispPropsMemberPlanOther::setOverrideConfigCutPlane(const bool& on) {
-    mOverride = on;
-    return Korv::eOk;
-}
-Korv::ErrorStatus QzDbDispPropsMemberPlanOther::setCutPlaneElevation(const double& elevation) {
-    mElevation = elevation;
-    return Korv::eOk;
-}
+void QzDbDispPropsMemberPlanOther::setTrueCutBody(const bool& on) { mTrueCutBody = on; }
+void QzDbDispPropsMemberPlanOther::setOverrideConfigCutPlane(const bool& on) { mOverride = on; }
+void QzDbDispPropsMemberPlanOther::setCutPlaneElevation(const double& elevation) { mElevation = elevation; }
 
 QzDbAbstractNodeData* QzDbDispPropsMemberPlanSketchOther::clone() const {
     auto* c = new QzDbDispPropsMemberPlanSketchOther();
@@ -117,8 +109,8 @@ void QzDbDispPropsMemberPlanSketchOther::applyData(QelDbDispProps*& props) const
     QzDbDispPropsMemberPlanOther::applyData(props);
     auto* sketch = strWritable<QelsDbDispPropsMemberPlanSketch>(props);
     if (!sketch) return;
-    (void)sketch->setSketchValue(0, mValues[0]);
-    (void)sketch->setSketchValue(1, mValues[1]);
-    (void)sketch->setSketchFlag(mSketchFlag);
-    (void)sketch->setSketchValue(2, mValues[2]);
+    zw::keepOwnIfRefused(sketch->setSketchValue(0, mValues[0]));
+    zw::keepOwnIfRefused(sketch->setSketchValue(1, mValues[1]));
+    zw::keepOwnIfRefused(sketch->setSketchFlag(mSketchFlag));
+    zw::keepOwnIfRefused(sketch->setSketchValue(2, mValues[2]));
 }

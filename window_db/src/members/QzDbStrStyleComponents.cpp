@@ -1,5 +1,6 @@
 /// \file Member style components written from their records and made for the parametric writers.
 #include "ZevaWindowDb/QzDbStrStyleManagerImp.h"
+#include "ZevaWindowDb/ZevaWindowDbStatus.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvge/KvGeVector2d.h"
@@ -40,13 +41,12 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::setNode(QelsMemberEndShape& end, const
     KvDbObjectId dictionary;
     const Korv::ErrorStatus reach = shapes.dictionaryId(dictionary);
     if (reach != Korv::eOk && reach != Korv::eKeyAbsent) return Korv::eDataMissing;
-    // Refused values (not finite) leave the end-shape's own, as the host does.
     end.setFlag(node.flag);
-    (void)end.setFirstReal(node.firstReal);
-    (void)end.setSecondReal(node.secondReal);
-    (void)end.setOffset(KvGeVector2d(node.x, node.y));
+    zw::keepOwnIfRefused(end.setFirstReal(node.firstReal));
+    zw::keepOwnIfRefused(end.setSecondReal(node.secondReal));
+    zw::keepOwnIfRefused(end.setOffset(KvGeVector2d(node.x, node.y)));
     end.setNodeShape(shapes.getAt(static_cast<const wchar_t*>(node.shapeName)));
-    (void)end.setNodeId(static_cast<Korv::UInt16>(node.nodeIndex), node.relativeEnd);
+    zw::keepOwnIfRefused(end.setNodeId(static_cast<Korv::UInt16>(node.nodeIndex), node.relativeEnd));
     return Korv::eOk;
 }
 
@@ -73,6 +73,7 @@ Korv::ErrorStatus QzDbStrStyleManagerImp::initNode(QelsMemberEndShape& end, cons
                                                    int relativeEnd) {
     if (shape.isNull()) return Korv::eBadInput;
     end.setFlag(false);
+    // Finite values: taken.
     (void)end.setFirstReal(0.0);
     (void)end.setSecondReal(1.0);
     (void)end.setOffset(KvGeVector2d(0.0, 0.0));

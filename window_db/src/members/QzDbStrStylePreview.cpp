@@ -126,8 +126,8 @@ KvDbObject* QzDbStrStyleManagerImp::createPreviewMember(const QzDbStrData& membe
                 // The record keeps its kind: cut down to its plan part, a sketch record is
                 // refused by sketch display properties and the preview loses its sketch settings.
                 if (auto* plan = dynamic_cast<QzDbDispPropsMemberPlanOther*>(other.get())) {
-                    (void)plan->setOverrideConfigCutPlane(true);
-                    (void)plan->setCutPlaneElevation(kPreviewCutPlane);
+                    plan->setOverrideConfigCutPlane(true);
+                    plan->setCutPlaneElevation(kPreviewCutPlane);
                     clone->setOtherData(*plan);
                 }
                 (void)QzDbStructuralMemberDisplayManager::instance().applyMemberDisplayProps(preview, clone, rep, true);

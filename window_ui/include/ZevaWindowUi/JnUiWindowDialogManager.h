@@ -23,20 +23,20 @@ public:
     ~JnUiWindowDialogManager() override;
 
     /// The palette's parametric-only switch and the last style name; an empty
-    /// stored name gives the standard parametric style's name. Always true.
-    bool getParamWDASettings(bool& onlyParametric, CString& styleName);
-    /// Stores both; a null name stores an empty text. Always true.
-    bool setParamWDASettings(bool onlyParametric, const wchar_t* styleName);
+    /// stored name gives the standard parametric style's name.
+    void getParamWDASettings(bool& onlyParametric, CString& styleName);
+    /// Stores both; a null name stores an empty text.
+    void setParamWDASettings(bool onlyParametric, const wchar_t* styleName);
 
-    /// Which objects the reveals go to (default 1). Always true.
-    bool getRevealsApplyTo(int& applyTo);
-    bool setRevealsApplyTo(short applyTo);
+    /// Which objects the reveals go to (default 1).
+    void getRevealsApplyTo(int& applyTo);
+    void setRevealsApplyTo(short applyTo);
 
     /// The last reveals: dimensions A to F in drawing units, the angle, its
     /// switch, quoin, bevel, finish and sides (sides 0 when nothing is
-    /// stored). Always true.
-    bool getRevealsData(JnDbRevealsData& data);
-    bool setRevealsData(const JnDbRevealsData& data);
+    /// stored).
+    void getRevealsData(JnDbRevealsData& data);
+    void setRevealsData(const JnDbRevealsData& data);
 
 private:
     JnUiWindowDialogManager() = default;

@@ -30,16 +30,16 @@ public:
     /// Edits a member style in the sheet: 15 when the style does not open,
     /// 515 after Cancel (nothing written); after OK the display properties
     /// and materials go back to the style and every member of that style is
-    /// updated. The status of the last host step.
+    /// updated. The first failure of those writes, else eOk.
     Korv::ErrorStatus editStyle(const KvDbObjectId& styleId, QzDbStrData& member, const wchar_t* caption);
-    /// Updates every member of the style (the others are only read): the status
-    /// of the last upgrade to write, `status` when no member has the style.
+    /// Updates every member of the style (the others are only read): `status` when it
+    /// is a failure, else the first member's refusal to be written, else eOk.
     static Korv::ErrorStatus updateMembersOfStyle(const KvDbObjectId& styleId, Korv::ErrorStatus status);
     /// The last column style ("Column\Style"), the drawing's standard member
-    /// style when it names none of the drawing; member type 1. Always true.
-    bool loadColumnSettings(QzDbStrData& member);
-    /// Stores the record's style name under "COLUMN\Style". Always true.
-    bool saveColumnSettings(const QzDbStrData& member);
+    /// style when it names none of the drawing; member type 1.
+    void loadColumnSettings(QzDbStrData& member);
+    /// Stores the record's style name under "COLUMN\Style".
+    void saveColumnSettings(const QzDbStrData& member);
 
 private:
     QzUiStructureDialogManager() = default;

@@ -50,7 +50,7 @@ void JnUiParamWDAModeless::refreshStyleList() {
 
 BOOL JnUiParamWDAModeless::OnInitDialog() {
     QzUiModeless::OnInitDialog();
-    (void)JnUiWindowDialogManager::instance().getParamWDASettings(mOnlyParametric, mStyleName);
+    JnUiWindowDialogManager::instance().getParamWDASettings(mOnlyParametric, mStyleName);
     if (auto* only = dynamic_cast<QzUiButton*>(getProperty(kPaletteOnlyParametric))) {
         only->setVal(mOnlyParametric ? 1 : 0);
         zeva::window::onlyParametricStyles() = mOnlyParametric;
@@ -76,7 +76,7 @@ void JnUiParamWDAModeless::OnShowWindow(BOOL show, UINT status) {
 
 void JnUiParamWDAModeless::OnClose() {
     (void)readControls();
-    (void)JnUiWindowDialogManager::instance().setParamWDASettings(mOnlyParametric, mStyleName.GetString());
+    JnUiWindowDialogManager::instance().setParamWDASettings(mOnlyParametric, mStyleName.GetString());
     QzUiModeless::OnClose();
 }
 

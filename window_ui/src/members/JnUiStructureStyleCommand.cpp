@@ -2,11 +2,13 @@
 /// style edited in the member-style sheet and, on OK, given to the members.
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaWindowDb/QzDbStrData.h"
 #include "ZevaWindowDb/QzDbStrManager.h"
 #include "ZevaWindowDb/QzDbStructuralMemberDisplayManager.h"
 #include "ZevaWindowUi/JnUiCmdWindow.h"
 #include "ZevaWindowUi/QzUiStructureDialogManager.h"
+#include "kvbase/WriteFailure.h"
 #include "kvwin/user.h"
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbMembers.h"
@@ -16,6 +18,8 @@ namespace {
 
 constexpr int kColumnLayerKey = 74;
 constexpr int kColumnType = 1;
+/// editStyle's answer when the user cancelled the sheet.
+constexpr Korv::ErrorStatus kSheetCancelled = static_cast<Korv::ErrorStatus>(515);
 
 // The style the handed members share; `mixed` when any of them has another.
 KvDbObjectId referenceStyle(const KvDbObjectIdArray& ids, bool& mixed) {
@@ -39,7 +43,7 @@ void zeva::window::editStructureStyle(const KvDbObjectIdArray& ids) {
     (void)layers.unlockAllLayers(true);
     QzUiStructureDialogManager& manager = QzUiStructureDialogManager::instance();
     QzDbStrData member;
-    (void)manager.loadColumnSettings(member);
+    manager.loadColumnSettings(member);
 
     const wchar_t* key = qelarch::layerKeyOfNumber(kColumnLayerKey);
     const QzDbLayerName layer(key != nullptr ? key : L"", true, true);
@@ -64,8 +68,19 @@ void zeva::window::editStructureStyle(const KvDbObjectIdArray& ids) {
         if (!mixed) member.setStyleId(reference);
     }
 
-    if (manager.editStyle(member.styleId(), member, zeva::window::text(5020).GetString()) == Korv::eOk) {
-        (void)manager.saveColumnSettings(member);
+    const KvDbObjectId edited = member.styleId();
+    const Korv::ErrorStatus status = manager.editStyle(edited, member, zeva::window::text(5020).GetString());
+    if (status != Korv::eOk && status != kSheetCancelled) {
+        // The change the user made in the sheet did not reach the style or all of its members.
+        CString name;
+        if (!QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), edited, name, nullptr)) name.Empty();
+        CString message;
+        message.Format(zeva::window::text(5021).GetString(), name.GetString(), static_cast<int>(status),
+                       Korv::korvErrorStatusText(status));
+        kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
+    }
+    if (status == Korv::eOk) {
+        manager.saveColumnSettings(member);
         // Only structural members take a member style.
         for (int i = 0; i < ids.length(); ++i) {
             QelsDbMember* item = nullptr;

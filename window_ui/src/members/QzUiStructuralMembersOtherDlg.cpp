@@ -227,12 +227,12 @@ bool QzUiStructuralMembersOtherDlg::applyToProps(QzDbPropsData& node) {
     (void)other->setDisableCustomBlocks(buttonValue(kDisableBlocks) == 1);
     auto* plan = dynamic_cast<QzDbDispPropsMemberPlanOther*>(other);
     if (!mNotPlan && plan != nullptr) {
-        if (!mSketch) (void)plan->setTrueCutBody(buttonValue(kTrueCutBody) == 1);
+        if (!mSketch) plan->setTrueCutBody(buttonValue(kTrueCutBody) == 1);
         int state = 0;
         double elevation = plan->cutPlaneElevation();
         if (auto* cutPlane = item<QzUiCutPlaneGroup>(kCutPlaneGroup)) cutPlane->getData(state, elevation);
-        (void)plan->setOverrideConfigCutPlane(state == 1);
-        (void)plan->setCutPlaneElevation(elevation);
+        plan->setOverrideConfigCutPlane(state == 1);
+        plan->setCutPlaneElevation(elevation);
     }
     node.setOtherData(*other);
     if (QzUiBlocksGrid* list = grid()) node.setDispCompCustomMemberData(list->getVal());

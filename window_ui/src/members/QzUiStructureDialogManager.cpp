@@ -48,7 +48,7 @@ bool QzUiStructureDialogManager::showStyleSheet(int mode, QzDbStrData& member, Q
                                                 const wchar_t* caption) {
     setMode(mode);
     QzUiStructuralMembersSheet sheet(member.type(), kvedGetKorvFrame(), 0);
-    (void)sheet.readMemberData(member, materials);
+    (void)sheet.readMemberData(member, materials); // a style without a name leaves the sheet's list as it is
     if (caption != nullptr) sheet.setTitle(caption);
     if (sheet.DoModal() != IDOK) return false;
     (void)sheet.writeMemberData(member, materials, false);
@@ -75,8 +75,11 @@ Korv::ErrorStatus QzUiStructureDialogManager::editStyle(const KvDbObjectId& styl
         QelsDbMemberStyle* style = nullptr;
         status = kvdbOpenObject(style, styleId, KvDb::kForWrite);
         if (status != Korv::eOk || style == nullptr) return status != Korv::eOk ? status : Korv::eNothingThere;
-        (void)display.saveDisplayProps(style);
-        status = QzDbMaterialManager::instance().setMaterialData(nullptr, style, materials);
+        // Both go into the style; the first that fails is the command's answer.
+        status = display.saveDisplayProps(style);
+        const Korv::ErrorStatus materialsStored =
+            QzDbMaterialManager::instance().setMaterialData(nullptr, style, materials);
+        if (status == Korv::eOk) status = materialsStored;
         style->close();
     }
 
@@ -87,7 +90,7 @@ Korv::ErrorStatus QzUiStructureDialogManager::updateMembersOfStyle(const KvDbObj
                                                                    Korv::ErrorStatus status) {
     // Every member of the style takes the change up; the others are only read.
     KvDbObjectIdArray members;
-    (void)qelbase::getAllObjectsOfClass(QelsDbMember::desc(), members);
+    (void)qelbase::getAllObjectsOfClass(QelsDbMember::desc(), members); // none listed: none to update
     for (int i = members.length() - 1; i >= 0; --i) {
         QelsDbMember* item = nullptr;
         if (kvdbOpenObject(item, members[i], KvDb::kForRead) != Korv::eOk || item == nullptr) continue;
@@ -95,14 +98,16 @@ Korv::ErrorStatus QzUiStructureDialogManager::updateMembersOfStyle(const KvDbObj
             item->close();
             continue;
         }
-        status = item->upgradeOpen();
+        // A member that cannot be written misses the change; the others still take it up.
+        const Korv::ErrorStatus opened = item->upgradeOpen();
+        if (status == Korv::eOk) status = opened;
         if (item->isWriteEnabled()) (void)item->update();
         item->close();
     }
     return status;
 }
 
-bool QzUiStructureDialogManager::loadColumnSettings(QzDbStrData& member) {
+void QzUiStructureDialogManager::loadColumnSettings(QzDbStrData& member) {
     member.setJustCrossSection(0);
     member.setJustComponents(1);
     CString name;
@@ -118,14 +123,12 @@ bool QzUiStructureDialogManager::loadColumnSettings(QzDbStrData& member) {
     (void)member.setToStandard(style.isNull() ? db : style.database());
     member.setStyleId(style);
     member.setType(1);
-    return true;
 }
 
-bool QzUiStructureDialogManager::saveColumnSettings(const QzDbStrData& member) {
+void QzUiStructureDialogManager::saveColumnSettings(const QzDbStrData& member) {
     CString name;
     if (!QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), member.styleId(), name, nullptr))
         name.Empty();
     QzRegistry_ reg(L"COLUMN", KvDb::kForWrite, CString(), false);
-    (void)reg.setString(L"Style", name);
-    return true;
+    (void)reg.setString(L"Style", name); // not remembered: the next run starts from the standard style
 }

@@ -44,9 +44,9 @@ void zeva::window::cmdParametricalReveals() {
 
     JnUiWindowDialogManager& settings = JnUiWindowDialogManager::instance();
     int applyTo = 1;
-    (void)settings.getRevealsApplyTo(applyTo);
+    settings.getRevealsApplyTo(applyTo);
     JnDbRevealsData data;
-    if (!JnDbWindowManager::instance().getRevealsDataOfSelection(openings, data)) (void)settings.getRevealsData(data);
+    if (!JnDbWindowManager::instance().getRevealsDataOfSelection(openings, data)) settings.getRevealsData(data);
 
     JnUiParametricalRevealsDlg dialog(nullptr);
     dialog.setData(data, applyTo);
@@ -58,8 +58,8 @@ void zeva::window::cmdParametricalReveals() {
     int perObject = applyTo;
     if (JnDbWindowManager::instance().applyRevealsData(data, openings, perObject) != Korv::eOk) printMessage(4009);
     (void)layers.unlockAllLayers(false);
-    (void)settings.setRevealsApplyTo(static_cast<short>(applyTo));
-    (void)settings.setRevealsData(data);
+    settings.setRevealsApplyTo(static_cast<short>(applyTo));
+    settings.setRevealsData(data);
 }
 
 void JnUiCmdWindow::reveals() { zeva::window::cmdParametricalReveals(); }

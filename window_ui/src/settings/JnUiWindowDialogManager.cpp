@@ -47,35 +47,33 @@ JnUiWindowDialogManager& JnUiWindowDialogManager::instance() {
 
 JnUiWindowDialogManager::~JnUiWindowDialogManager() = default;
 
-bool JnUiWindowDialogManager::getParamWDASettings(bool& onlyParametric, CString& styleName) {
+void JnUiWindowDialogManager::getParamWDASettings(bool& onlyParametric, CString& styleName) {
     QzRegistry_ reg(CString(kParamWdaSection), KvDb::kForRead, CString(kParamWdaIni), false);
     onlyParametric = readShort(reg, L"OnlyParametricStyles", L"0") == 1;
     styleName.Empty();
     (void)reg.getString(L"ParametricStyleName", styleName, CString());
     if (styleName.IsEmpty()) (void)JnDbAssemblyStyleManager::getStandardParametricStyleName(styleName);
-    return true;
 }
 
-bool JnUiWindowDialogManager::setParamWDASettings(bool onlyParametric, const wchar_t* styleName) {
+void JnUiWindowDialogManager::setParamWDASettings(bool onlyParametric, const wchar_t* styleName) {
+    // A value the registry does not take is read back as its default next time.
     QzRegistry_ reg(CString(kParamWdaSection), KvDb::kForWrite, CString(), false);
     (void)reg.setShort(L"OnlyParametricStyles", static_cast<short>(onlyParametric ? 1 : 0));
     (void)reg.setString(L"ParametricStyleName", styleName != nullptr ? styleName : L"");
-    return true;
 }
 
-bool JnUiWindowDialogManager::getRevealsApplyTo(int& applyTo) {
+void JnUiWindowDialogManager::getRevealsApplyTo(int& applyTo) {
     QzRegistry_ reg(CString(kRevealsSection), KvDb::kForRead, CString(kRevealsIni), false);
     applyTo = readShort(reg, L"ApplyTo", L"1");
-    return true;
 }
 
-bool JnUiWindowDialogManager::setRevealsApplyTo(short applyTo) {
+void JnUiWindowDialogManager::setRevealsApplyTo(short applyTo) {
+    // A value the registry does not take is read back as its default next time.
     QzRegistry_ reg(CString(kRevealsSection), KvDb::kForWrite, CString(), false);
     (void)reg.setShort(L"ApplyTo", applyTo);
-    return true;
 }
 
-bool JnUiWindowDialogManager::getRevealsData(JnDbRevealsData& data) {
+void JnUiWindowDialogManager::getRevealsData(JnDbRevealsData& data) {
     QzRegistry_ reg(CString(kRevealsSection), KvDb::kForRead, CString(kRevealsIni), true);
     (void)data.init();
     for (const Dimension& d : kDimensions) {
@@ -90,10 +88,10 @@ bool JnUiWindowDialogManager::getRevealsData(JnDbRevealsData& data) {
     data.bevel = static_cast<JnDbRevealsData::RevealBevel>(readShort(reg, L"Reveal_bevel", L"0"));
     data.finish = static_cast<JnDbRevealsData::RevealFinish>(readShort(reg, L"Reveal_finish", L"0"));
     data.side = static_cast<JnDbRevealsData::RevealSide>(readShort(reg, L"Reveal_sides", L"0"));
-    return true;
 }
 
-bool JnUiWindowDialogManager::setRevealsData(const JnDbRevealsData& data) {
+void JnUiWindowDialogManager::setRevealsData(const JnDbRevealsData& data) {
+    // A value the registry does not take is read back as its default next time.
     QzRegistry_ reg(CString(kRevealsSection), KvDb::kForWrite, CString(), true);
     for (const Dimension& d : kDimensions) (void)reg.setDouble(d.key, data.*d.field);
     reg.setMeasurementDep(false);
@@ -103,5 +101,4 @@ bool JnUiWindowDialogManager::setRevealsData(const JnDbRevealsData& data) {
     (void)reg.setShort(L"Reveal_bevel", static_cast<short>(data.bevel));
     (void)reg.setShort(L"Reveal_finish", static_cast<short>(data.finish));
     (void)reg.setShort(L"Reveal_sides", static_cast<short>(data.side));
-    return true;
 }
