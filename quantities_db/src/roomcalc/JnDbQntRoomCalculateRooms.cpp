@@ -61,9 +61,12 @@ CString runText(unsigned id) {
 
 } // namespace
 
-// The rooms of one run read the drawing only; the texts are kept beside the manager's memo.
+// The rooms of one run read the drawing only; the texts are kept beside the manager's memo, and
+// each wall's body and each size of framed opening body (a room's openings are placed by their
+// bodies' middles) is made once for the whole run.
 struct JnDbQntRoomCalculationManager::RoomRun::Held {
     QzDbEntityUtils::ModelSetScope modelSets;
+    QelWallBodyMemo wallBodies;
     std::map<unsigned, CString> texts;
     std::map<unsigned, CString>* outerTexts = gRunTexts;
 };

@@ -15,6 +15,7 @@
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeRing.h"
 
 using roomcalc::RoomCachesScope;
@@ -116,6 +117,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::recalculateStoredRooms(const Ze
                                                                         const QzArray<QzQntRoomData>& stored,
                                                                         QzArray<QzQntRoomData>& out) {
     out.RemoveAll();
+    // As for new rooms: the walls and openings stay as they are while the rooms are recalculated.
+    const QelWallBodyMemo wallBodies;
     ZevaDbRoomRange* range = nullptr;
     if (kvdbOpenObject(range, calculation->rangeId(), KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
     const unsigned short word = range->range();
@@ -166,6 +169,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::recalculateStoredRooms(const Ze
 void JnDbQntRoomCalculationManager::calculateNewRooms(const QzArray<QzDbObjectId>& rooms, QzArray<QzQntRoomData>& out) {
     out.RemoveAll();
     if (rooms.GetSize() == 0) return;
+    // The rooms' walls and openings stay as they are while the rooms are calculated: each wall's
+    // body and each size of framed opening body is made once for the whole run.
+    const QelWallBodyMemo wallBodies;
     RoomMeter meter(currentProgressMeter(), static_cast<int>(rooms.GetSize()) * kStepsPerRoom);
     for (INT_PTR i = 0; i < rooms.GetSize(); ++i) {
         clearBodyMapUnlessCached();
