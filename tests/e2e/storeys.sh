@@ -164,6 +164,64 @@ PY
 for q in 21.560 16.240 27.160 13.440 46.560; do
   grep -q ">$q<" c/out/Gaeb/house-storeys_rmm.x81 || fail "the room bill has no quantity $q"
 done
+# The building parts of the two storeys in one drawing without a project: once the upper room
+# stands on "1. Obergeschoss", every wall, slab, opening and the roof carries the storey it stands
+# on, in the building-part workbook and in both building-part bills. Above, all four rooms kept
+# the first story: a drawing whose rooms give one storey keeps "(kein Geschoss)" for its parts.
+#   Walls (centre-line length x 2.80, openings not deducted): ground 2 x 10.00 x 2.80 + 2 x
+#   8.00 x 2.80 + the inner wall 8.00 x 2.80 = 56.00 + 44.80 + 22.40 = 123.20 (5 walls); upper
+#   56.00 + 44.80 + the inner wall 10.00 x 2.80 = 128.80 (5 walls); the sheet 252.00.
+#   Slabs: the floor slab (-0.20, below the lowest storey) and the ceiling slab on the ground
+#   floor's walls (2.80) go with the ground floor: 2 x 10.30 x 8.30 = 170.98. The roof (on the
+#   upper walls) with the upper floor. Windows 1.26 x 1.51 = 1.9026: ground 1, upper 2 (3.8052);
+#   doors 1.01 x 2.01 = 2.0301: ground 2 (4.0602), upper 1.
+grep -q "kein Geschoss" c/out/Gaeb/house-storeys_btm.x81 ||
+  fail "one story in the rooms: the building-part bill no longer says (kein Geschoss)"
+rm -rf c/out/Gaeb && mkdir -p c/out/Gaeb
+python3 - "$SAMPLES/own-gaeb-bill.kvs" > bill-by-storey.kvs <<'PY'
+import sys
+s = open(sys.argv[1], encoding="utf-8").read()
+own = "ZEVA_AREA_ROOM\n3,4\n8,4\n\n"
+assert own in s
+upper = ("ELEVATION\n3\nZEVA_AREA_ROOM\n3,2\n\n"
+         '@dialog ZevaAreasUi:1510 { select 1354 "1. Obergeschoss"; ok }\n'
+         "ZEVA_AREA_STORY_ROOM\n@select class:ZevaDbAreaRoom#3\n\n")
+s = s.replace(own, own + upper, 1)
+print(s + "@load ZevaQuantitiesUi\n@load KvDemoQuantitiesUi\nQNTUIBPWORKBOOK\nZEVA_BPQUANTITIES", end="\n")
+PY
+run bill-by-storey.kvs parts
+cells parts/Trelvo_Massen_Bauteile1.xlsx "Wände" > walls.tsv
+cells parts/Trelvo_Massen_Bauteile1.xlsx "Decken" > slabs.tsv
+cells parts/Trelvo_Massen_Bauteile1.xlsx "Fenster" > windows.tsv
+cells parts/Trelvo_Massen_Bauteile1.xlsx "Türen" > doors.tsv
+cells parts/Trelvo_Massen_Bauteile1.xlsx "Dächer" > roofs.tsv
+partfigures="walls $(on "Erdgeschoss gesamt" C walls.tsv) $(on "Erdgeschoss gesamt" N walls.tsv)"
+partfigures+=" / $(on "1. Obergeschoss gesamt" C walls.tsv) $(on "1. Obergeschoss gesamt" N walls.tsv)"
+partfigures+=" / $(on "Summe Blatt" N walls.tsv); windows $(on "Erdgeschoss gesamt" L windows.tsv)"
+partfigures+=" / $(on "1. Obergeschoss gesamt" L windows.tsv); doors $(on "Erdgeschoss gesamt" Q doors.tsv)"
+partfigures+=" / $(on "1. Obergeschoss gesamt" Q doors.tsv)"
+expect "$partfigures" "walls 5.00 123.20 / 5.00 128.80 / 252.00; windows 1.90 / 3.81; doors 4.06 / 2.03" \
+  "the building-part workbook by storey"
+stories=$(cat walls.tsv slabs.tsv windows.tsv doors.tsv roofs.tsv | awk -F'\t' '$1 == "A" && $2 >= 10 { print $3 }' |
+  grep -E 'geschoss|Geschoss' | sort -u | paste -sd'|')
+expect "$stories" "1. Obergeschoss|1. Obergeschoss gesamt|Erdgeschoss|Erdgeschoss gesamt" "the storeys of the building parts"
+expect "$(on "Erdgeschoss gesamt" A slabs.tsv)" "Erdgeschoss gesamt" "the slabs on the ground floor"
+! grep -q "Obergeschoss" slabs.tsv || fail "a slab went to the upper floor"
+! grep -q "Erdgeschoss" roofs.tsv || fail "the roof went to the ground floor"
+# Both bills: per kind a group per storey with its sum (the walls' 123.200 and 128.800).
+python3 - c/out/Gaeb/house-storeys_btm.x81 c/out/Gaeb/house-storeys_btm.p81 > billfigures.txt <<'PY'
+import re, sys
+xml = open(sys.argv[1], encoding="utf-8").read()
+p81 = open(sys.argv[2], encoding="latin-1").read()
+for name, text, pattern in (("x81", xml, r"<span>Summe: ([^<]*geschoss)</span><br/>(?:<span>[^<]*</span><br/>)*?<span>(Fläche|Oberfläche|Außenfläche): ([0-9.]+) m2"),
+                            ("p81", p81, r"\[Bez\]Summe: ([^\n]*geschoss)\n(?:[^\n]*\n)*?\s*(Fläche|Oberfläche|Außenfläche): ([0-9.]+) m2")):
+    print(name, "; ".join(f"{m.group(1)} {m.group(3)}" for m in re.finditer(pattern, text)),
+          "kein" if "kein Geschoss" in text else "")
+PY
+expect "$(cat billfigures.txt)" "x81 Erdgeschoss 123.200; 1. Obergeschoss 128.800; Erdgeschoss 170.980; 1. Obergeschoss 98.715; \
+Erdgeschoss 1.903; 1. Obergeschoss 3.805; Erdgeschoss 4.060; 1. Obergeschoss 2.030 
+p81 Erdgeschoss 123.200; 1. Obergeschoss 128.800; Erdgeschoss 170.980; 1. Obergeschoss 98.715; \
+Erdgeschoss 1.903; 1. Obergeschoss 3.805; Erdgeschoss 4.060; 1. Obergeschoss 2.030 " "the building-part bills by storey"
 # A lower house, 2.50 from floor to floor (walls 2.30 under slabs of 0.20), lower than the
 # reference planes' band: each storey's room is still bounded by its own walls. Ground floor
 # R0.01 (inner wall x = 6) 5.80 x 7.70 = 44.66 with walls 7.70 x 2.30 = 17.71 and 5.80 x 2.30 =

@@ -69,6 +69,21 @@ public:
     /// polyline, else (and for a null id) the working drawing's elevation.
     static double baseElevationOf(const KvDbObjectId& id);
 
+    /// A storey of the working drawing as its rooms give it: a story text at the lowest
+    /// creation elevation of its rooms.
+    struct RoomStorey {
+        double elevation;
+        std::wstring story;
+    };
+    /// The storeys of the working drawing's rooms (rooms without a story left out), lowest
+    /// first; two stories at one elevation are one storey, the first room's.
+    std::vector<RoomStorey> roomStoreys() const;
+    /// The story of the storey that an object standing at `elevation` belongs to: that of the
+    /// highest storey at or below it (a ceiling slab goes with the storey it covers), the lowest
+    /// storey for an object below all (a floor slab, a foundation). Empty with fewer than two
+    /// storeys: a drawing of one storey has none to tell apart.
+    static std::wstring storyOfStorey(const std::vector<RoomStorey>& storeys, double elevation);
+
     /// The story band of a bottom elevation: [bottom, top]. Without the
     /// planes service the top is 0.
     static void storyBand(double elevation, double& bottom, double& top);

@@ -583,6 +583,38 @@ std::wstring JnDbAreaStoryManager::storyOfRoomsAt(double elevation) const {
     return std::wstring();
 }
 
+std::vector<JnDbAreaStoryManager::RoomStorey> JnDbAreaStoryManager::roomStoreys() const {
+    std::vector<RoomStorey> storeys;
+    KvArray<KvDbObjectId> rooms;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
+    for (int i = 0; i < rooms.length(); ++i) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, rooms[i], KvDb::kForRead) != Korv::eOk) continue;
+        const double z = room->creationElevation();
+        std::wstring level = room->level();
+        room->close();
+        if (level.empty()) continue;
+        auto same = std::find_if(storeys.begin(), storeys.end(), [&](const RoomStorey& s) { return s.story == level; });
+        if (same != storeys.end()) same->elevation = std::min(same->elevation, z);
+        else storeys.push_back({z, level});
+    }
+    std::stable_sort(storeys.begin(), storeys.end(),
+                     [](const RoomStorey& a, const RoomStorey& b) { return a.elevation < b.elevation - 1e-6; });
+    for (size_t i = 1; i < storeys.size();)
+        if (storeys[i].elevation - storeys[i - 1].elevation <= 1e-6)
+            storeys.erase(storeys.begin() + static_cast<long>(i));
+        else ++i;
+    return storeys;
+}
+
+std::wstring JnDbAreaStoryManager::storyOfStorey(const std::vector<RoomStorey>& storeys, double elevation) {
+    if (storeys.size() < 2) return std::wstring();
+    const RoomStorey* holding = &storeys.front();
+    for (const RoomStorey& s : storeys)
+        if (s.elevation <= elevation + 1e-6) holding = &s;
+    return holding->story;
+}
+
 double JnDbAreaStoryManager::baseElevationOf(const KvDbObjectId& id) {
     KvDbObject* obj = nullptr;
     if (!id.isNull() && kvdbOpenObject(obj, id, KvDb::kForRead) == Korv::eOk) {
