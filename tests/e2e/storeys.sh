@@ -24,9 +24,9 @@ mkdir -p "$WORK/storeys/c/out"
 cd "$WORK/storeys"
 "$PRODUCT/Bin/kvmksample" "$SAMPLES/scenes/house-storeys.scene" house-storeys.dwg > /dev/null
 
-run() {  # run SCRIPT XLDIR: korvex on the two-storey house with a registry of its own
+run() {  # run SCRIPT XLDIR [DRAWING]: korvex on the two-storey house (or DRAWING) with a registry of its own
   "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "registry-$2" --drive C=c \
-    --load ZevaBaseDb --load ZevaQuantitiesDb --open house-storeys.dwg --script "$1" \
+    --load ZevaBaseDb --load ZevaQuantitiesDb --open "${3:-house-storeys.dwg}" --script "$1" \
     --transcript "$2.txt" --xl-save "$2" > "$2.out" 2> "$2.err" || fail "$1 ended with status $?: $(cat "$2.err")"
   ! grep -nE 'keine geschlossene Begrenzung|Invalid|Requires|no drawing' "$2.txt" ||
     fail "$1: a step was answered with a failure message"
@@ -257,4 +257,75 @@ surfaces=$(grep -E '^  object [0-9]+: kind [123],' low.out |
   sed -E 's/.*kind ([0-9]), type [0-9]+ "([^"]*)", area ([0-9]+\.[0-9][0-9]).*/\1 \2 \3/' | paste -sd'|')
 expect "$surfaces" "1 Wand1 17.71|1 Wand2 13.34|1 Wand3 17.71|1 Wand4 13.34|2 Decke1 44.66|3 Decke1 44.66|1 Wand1 22.31|1 Wand2 11.04|1 Wand3 22.31|1 Wand4 11.04|2 Decke1 46.56|3 Dach1_Walmdach 53.76" \
   "surfaces of the rooms of the lower house"
+# Three storeys, the top one an attic under a 45-degree saddle roof: the ground and upper floor
+# as above (3.00 floor to floor), the attic floor at 6.00 with knee walls 0.50 high and the roof
+# after its storey line (located on 6.00, its eaves at 6.50 on the outline y = -0.15 and 8.15,
+# gables at both x ends). The attic room's roof zones are picked in the room sheet and the
+# zones between 1 m and 2 m clear height set to 50 % ("Anteil %"); the zones below 1 m are left
+# out (100 %). Hand figures: the room between the knee walls' faces 9.70 x 7.70 = 74.69 (x 0.15
+# .. 9.85, y 0.15 .. 7.85); the clear height at y is 0.50 + (y + 0.15) on the south slope, so 1 m
+# at y = 0.35 and 2 m at y = 1.35 (north 7.65 and 6.65). Below 1 m 2 x 9.70 x 0.20 = 3.88 (zones
+# 1.94 each), 1 m to 2 m 2 x 9.70 x 1.00 = 19.40 (zones 9.70, counted half: 4.85 each). The
+# living-area sheet: area 74.69, reductions 3.88 + 9.70 = 13.58, living area 74.69 - 13.58 =
+# 61.11. With the roof located at 0, its height lines would lie below the attic and the points
+# would find no zone.
+cat > house-attic.scene <<'EOF'
+units     metres
+slab    -0.2 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
+storey  0
+wall    0 0   10 0   0.3 2.8
+wall    10 0  10 8   0.3 2.8
+wall    10 8  0 8    0.3 2.8
+wall    0 8   0 0    0.3 2.8
+wall    6 0   6 8    0.1 2.8
+slab    2.8 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
+storey  3.0
+wall    0 0   10 0   0.3 2.8
+wall    10 0  10 8   0.3 2.8
+wall    10 8  0 8    0.3 2.8
+wall    0 8   0 0    0.3 2.8
+wall    0 5   10 5   0.1 2.8
+slab    5.8 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
+storey  6.0
+wall    0 0   10 0   0.3 0.5
+wall    10 0  10 8   0.3 0.5
+wall    10 8  0 8    0.3 0.5
+wall    0 8   0 0    0.3 0.5
+roof    6.5  45 gable 45 gable   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
+EOF
+"$PRODUCT/Bin/kvmksample" house-attic.scene house-attic.dwg > /dev/null
+# The room sheet's sub-area grid (1114): the "Anteil %" cells of rows 3 and 4 (Dachzone 2 and 3,
+# the zones at 5,0.8 and 5,7.2) take 50.
+cat > attic.kvs <<'EOF'
+@load ZevaAreasUi
+@load KvDemoAreasUi
+ELEVATION
+6
+AREASSTART
+R2.01
+ZEVA_AREA_ROOM
+5,4
+
+@pickfirst class:ZevaDbAreaRoom#1
+@dialog ZevaAreasUi:11070 { page 2; click 1301; cell 1114 270,100 "50"; cell 1114 270,129 "50"; ok }
+ZEVA_MODIFY
+Punktwählen
+5,0.25
+5,0.8
+5,7.2
+5,7.75
+
+
+ZEVA_AREA_GROUP
+Auswahl
+@select class:ZevaDbAreaRoom#1
+5,4
+@dialog ZevaAreasUi:1011 { select 1344 0; check 1158; check 1162; page 1; select 1168 "Wohnflaeche_WoFlV.xlt"; click 1167; ok }
+ZEVA_AREA_EVAL
+EOF
+run attic.kvs attic house-attic.dwg
+cells attic/Wohnflaeche_WoFlV1.xlsx STANDARD > attic.tsv
+figures=$(awk -F'\t' '($1 == "E" || $1 == "H" || $1 == "I") && $2 == 6 { printf "%s ", $3 }
+  $1 == "I" && $2 == 24 { total = $3 } END { print total }' attic.tsv)
+expect "$figures" "74.69 13.58 61.11 61.11" "the attic room's living area under its sloped ceiling"
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"
