@@ -1,10 +1,14 @@
 // Rooms of buildings of several storeys: ZEVA_AREA_ROOM bounds a room by the walls of the
 // storey at the drawing's working elevation (the host's ELEVATION, set by its command) or at
 // the z of the picked point, and the room stands on that storey.
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasDialogManager.h"
+#include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
+#include "qelarch/QelDbMassElem.h"
 #include "kvmksample/SampleScene.h"
 
 namespace {
@@ -158,6 +162,78 @@ TEST_F(StoreyRoomTest, EachStoreyHeightBoundsItsRoomsByItsOwnWalls) {
                 room->close();
             }
         }
+    }
+}
+
+// A gross volume made from an outline on a storey of a building of several storeys is offered
+// that storey's height, floor to floor: up to the floor of the storey above (the lowest wall
+// standing at or above the top of the storey's walls); the top storey is as high as the story
+// band (the reference planes, 3.00 here). A height typed in the sheet is taken, and a drawing
+// of one storey keeps the remembered height. Each volume is made by picking the outer face of
+// the storey's south wall at the storey's working elevation.
+//   storeys h = 2.50, 2.75, 3.50 floor to floor on 0, h, 2h, walls h - 0.20 under 0.20 slabs:
+//   ground and first floor h (the next floor's walls start at h and 2h, above the walls' tops
+//   h - 0.20 and 2h - 0.20), the second floor 3.00 (the band);
+//   walls h high standing on the walls below (no slab): the same;
+//   one storey of 2.30 walls: the remembered height, whatever the walls;
+//   three storeys of 2.75 with 3.20 typed on the first floor: 2.75, 3.20, 3.00.
+TEST_F(StoreyRoomTest, AGrossVolumeOnAStoreyIsOfferedTheStoreysHeight) {
+    planes.top = 3.0;
+    struct Case {
+        std::string name, scene;
+        int storeys;
+        std::string typed; // typed into the first floor's sheet
+        std::vector<double> heights;
+    };
+    const auto building = [](double h, double slab, int storeys) {
+        std::string scene;
+        const double walls = h - slab;
+        for (int k = 0; k < storeys; ++k) {
+            scene += storey(k * h, "", "0 0 10 8", walls);
+            if (slab == 0.0) scene = scene.substr(0, scene.rfind("slab "));
+        }
+        return scene;
+    };
+    JnDbVolumeRoomData remembered;
+    ASSERT_TRUE(JnUiAreasDialogManager::instance().loadGRVSettings(remembered));
+    std::vector<Case> table = {{"one storey", building(2.5, 0.2, 1), 1, "", {remembered.height()}}};
+    for (const double h : {2.50, 2.75, 3.50})
+        for (const double slab : {0.20, 0.0})
+            table.push_back({"storeys of " + std::to_string(h) + ", slab " + std::to_string(slab),
+                             building(h, slab, 3),
+                             3,
+                             "",
+                             {h, h, 3.0}});
+    table.push_back({"a typed height", building(2.75, 0.2, 3), 3, "3.20", {2.75, 3.20, 3.0}});
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        run("@new\n");
+        db = kvdbHostApplicationServices()->workingDatabase();
+        ASSERT_EQ(db->setInsunits(6), Korv::eOk);
+        kvsample::SceneResult built;
+        ASSERT_EQ(kvsample::buildScene(db, "units metres\n" + c.scene, built), Korv::eOk) << built.error;
+        const double h = c.storeys > 1 ? c.heights[0] : 0.0;
+        for (int k = 0; k < c.storeys; ++k) {
+            const std::string answers = k == 1 && !c.typed.empty() ? "set 2135 \"" + c.typed + "\"; ok" : "ok";
+            char lines[256];
+            snprintf(lines, sizeof lines,
+                     "ELEVATION\n%g\n@dialog ZevaAreasUi:11068 { %s }\nZEVA_AREA_GRV\n"
+                     "@pick class:QelDbWall#%d @ 5,-0.15\n",
+                     k * h, answers.c_str(), 4 * k + 1);
+            run(lines);
+        }
+        KvArray<KvDbObjectId> groups;
+        QzDbCacheManager::instance().getObjectsOfType(QelDbMassGroup::desc(), true, false, false, false, false, groups);
+        std::vector<double> heights;
+        for (int i = 0; i < groups.length(); ++i) {
+            QelDbMassGroup* group = nullptr;
+            ASSERT_EQ(kvdbOpenObject(group, groups[i], KvDb::kForRead), Korv::eOk);
+            JnDbVolumeRoomData data;
+            EXPECT_EQ(JnDbVolumeRoomManager::instance()->getVolumeRoomData(group, data), Korv::eOk);
+            group->close();
+            heights.push_back(std::round(data.height() * 1e6) / 1e6);
+        }
+        EXPECT_EQ(heights, c.heights) << kv::toUtf8(transcript());
     }
 }
 

@@ -121,6 +121,16 @@ expect "$xmlfigures" "Erdgeschoss: rooms 73.92; 1. Obergeschoss: rooms 73.72; Er
 1. Obergeschoss: NRF 73.72 KGF 11.77 BGF 85.49; Erdgeschoss: BRI 256.47; 1. Obergeschoss: BRI 256.47; \
 building: BGF 170.98 BRI 512.94" "the area XML"
 
+# The same road without a height typed into the gross volumes' sheets: each is offered its
+# storey's height, the ground floor's 3.00 floor to floor (the upper walls start at 3.00), the
+# upper floor's the story band's 3.00 (the top storey): BRI 85.49 x 3.00 = 256.47 each, 512.94.
+sed 's/{ set 2135 "3.00"; ok }/{ ok }/' "$SAMPLES/storeys.kvs" > storeys-untyped.kvs
+[ "$(grep -c '2135' storeys-untyped.kvs)" = 0 ] || fail "storeys.kvs no longer types its heights as expected"
+run storeys-untyped.kvs untyped
+cells untyped/DIN277_2016_BRI1.xlsx "Brutto-Rauminhalt" > bri-untyped.tsv
+expect "$(after "Erdgeschoss Summe" J bri-untyped.tsv) $(after "1. Obergeschoss Summe" J bri-untyped.tsv) \
+$(after Gesamtsumme J bri-untyped.tsv)" "256.47 256.47 512.94" "the gross volumes at the storeys' own heights"
+
 # own-din277.kvs as shipped: its points 3,4 and 8,4 lie in the ground floor's rooms.
 run "$SAMPLES/own-din277.kvs" ground
 cells ground/DIN277_NGF1.xlsx "Netto-Raumfläche 2016" > ground.tsv

@@ -91,6 +91,11 @@ public:
     /// standing at the elevation (from at or below it to above it) ends, when that is lower
     /// than the band's top; the band's top when no wall stands there.
     static double storeyTop(double elevation, double top);
+    /// The height of the storey whose walls stand at an elevation, floor to floor: up to the
+    /// lowest wall standing at or above the top of this storey's walls (the next storey's
+    /// floor); for the top storey of a building of several storeys the story band's height. 0
+    /// where no wall stands at the elevation, in a drawing of one storey, and without a band.
+    static double storeyHeight(double elevation);
     /// Whether an object spanning [zLow, zHigh] stands on the band; virtual
     /// boundaries and plain curves are tested against the bottom only.
     static bool onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly);
