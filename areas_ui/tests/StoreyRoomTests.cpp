@@ -56,9 +56,16 @@ class StoreyRoomTest : public areastest::AreasHostTest {};
 //   second floor with inner walls x = 3 and x = 7 (a storey of three rooms):
 //                                    west 2.80 x 7.70 = 21.56 (perimeter 21.00), middle 3.90 x
 //                                    7.70 = 30.03 (23.20), east 2.80 x 7.70 = 21.56.
+//   first floor set back to x 0..8, inner wall y = 5: south 7.70 x 4.80 = 36.96 (25.00),
+//                                    north 7.70 x 2.80 = 21.56 (21.00); above it an attic
+//                                    on 5.50, knee walls 0.50 under a saddle roof: 7.70 x 7.70
+//                                    = 59.29 (30.80).
 TEST_F(StoreyRoomTest, EachStoreysRoomsAreBoundedByItsOwnWalls) {
     const std::string ground = storey(0, "wall 6 0 6 8 0.1 2.55\n");
     const std::string first = storey(2.75, "wall 0 5 10 5 0.1 2.55\n");
+    std::string attic = storey(5.5, "", "0 0 8 8", 0.5);
+    attic = attic.substr(0, attic.rfind("slab ")) +
+            "roof 6.0 45 gable 45 gable -0.15 -0.15 8.15 -0.15 8.15 8.15 -0.15 8.15\n";
     const std::vector<Building> table = {
         {"one storey", ground, {{0, "3,4", 44.66, 27.0, 0}, {0, "8,4", 29.26, 23.0, 0}}},
         {"two storeys",
@@ -78,6 +85,12 @@ TEST_F(StoreyRoomTest, EachStoreysRoomsAreBoundedByItsOwnWalls) {
           {5.5, "5,4", 30.03, 23.2, 5.5},
           {5.5, "9,4", 21.56, 21.0, 5.5},
           {2.75, "5,7", 27.16, 25.0, 2.75},
+          {0, "8,4", 29.26, 23.0, 0}}},
+        {"three storeys, the first floor set back, an attic under the roof",
+         ground + storey(2.75, "wall 0 5 8 5 0.1 2.55\n", "0 0 8 8") + attic,
+         {{5.5, "4,4", 59.29, 30.8, 5.5},
+          {2.75, "3,2", 36.96, 25.0, 2.75},
+          {2.75, "3,7", 21.56, 21.0, 2.75},
           {0, "8,4", 29.26, 23.0, 0}}},
     };
     for (const Building& b : table) {

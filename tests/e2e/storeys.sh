@@ -338,4 +338,123 @@ cells attic/Wohnflaeche_WoFlV1.xlsx STANDARD > attic.tsv
 figures=$(awk -F'\t' '($1 == "E" || $1 == "H" || $1 == "I") && $2 == 6 { printf "%s ", $3 }
   $1 == "I" && $2 == 24 { total = $3 } END { print total }' attic.tsv)
 expect "$figures" "74.69 13.58 61.11 61.11" "the attic room's living area under its sloped ceiling"
+# A table of buildings through the whole area road, storey by storey: one storey (the ground
+# floor alone) and three storeys, the upper floor set back and an attic under the roof. Per
+# storey: its rooms, their room group and story, its floor area (outline and walls) and, but for
+# the attic, its gross volume at the height it is offered; the attic room's roof zones as above
+# (below 1 m left out, 1 m to 2 m at 50 %). Read back: each storey's NRF, KGF and BGF (BGF
+# form), BRI (BRI form), its rooms' NRF (NRF form, the row under the storey's sum) and living
+# area (a living-area sheet per room group). Hand figures (centre lines, walls 0.30, inner walls 0.10, faces 0.15 and 0.05 in):
+#   Erdgeschoss on 0.00, 10 x 8, inner wall x = 6: rooms 5.80 x 7.70 = 44.66 and 3.80 x 7.70 =
+#     29.26, NRF 73.92; BGF 10.30 x 8.30 = 85.49, KGF 85.49 - 9.70 x 7.70 + 7.70 x 0.10 = 10.80 +
+#     0.77 = 11.57; BRI 85.49 x 3.00 = 256.47 (the next floor's walls start at 3.00; the one
+#     storey alone keeps the remembered height, a new registry's 2.75: 85.49 x 2.75 = 235.10);
+#     living area 73.92.
+#   1. Obergeschoss on 3.00, set back to 8 x 8 (x 0..8), inner wall y = 5: rooms 7.70 x 4.80 =
+#     36.96 and 7.70 x 2.80 = 21.56, NRF 58.52; BGF 8.30 x 8.30 = 68.89, KGF 68.89 - 7.70 x 7.70
+#     + 7.70 x 0.10 = 9.60 + 0.77 = 10.37; BRI 68.89 x 3.00 = 206.67 (the attic's walls start at
+#     6.00); living area 58.52.
+#   Dachgeschoss on 6.00 over the set-back outline, knee walls 0.50, a 45-degree saddle roof with
+#     its eaves at 6.50 on y = -0.15 and 8.15: room 7.70 x 7.70 = 59.29; BGF 68.89, KGF 9.60, NRF
+#     59.29; below 1 m (y 0.15..0.35, 7.65..7.85) 2 x 7.70 x 0.20 = 3.08, 1 m to 2 m 2 x 7.70 x
+#     1.00 = 15.40, half 7.70: living area 59.29 - 3.08 - 7.70 = 48.51. No gross volume: a prism
+#     of the storey band would not follow the roof.
+#   The building: BGF 85.49 + 68.89 + 68.89 = 223.27, KGF 11.57 + 10.37 + 9.60 = 31.54, BRI
+#     256.47 + 206.67 = 463.14.
+cat > house-setback.scene <<'EOF'
+units     metres
+slab    -0.2 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
+storey  0
+wall    0 0   10 0   0.3 2.8
+wall    10 0  10 8   0.3 2.8
+wall    10 8  0 8    0.3 2.8
+wall    0 8   0 0    0.3 2.8
+wall    6 0   6 8    0.1 2.8
+slab    2.8 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
+storey  3.0
+wall    0 0   8 0    0.3 2.8
+wall    8 0   8 8    0.3 2.8
+wall    8 8   0 8    0.3 2.8
+wall    0 8   0 0    0.3 2.8
+wall    0 5   8 5    0.1 2.8
+slab    5.8 0.2   -0.15 -0.15  8.15 -0.15  8.15 8.15  -0.15 8.15
+storey  6.0
+wall    0 0   8 0    0.3 0.5
+wall    8 0   8 8    0.3 0.5
+wall    8 8   0 8    0.3 0.5
+wall    0 8   0 0    0.3 0.5
+roof    6.5  45 gable 45 gable   -0.15 -0.15  8.15 -0.15  8.15 8.15  -0.15 8.15
+EOF
+sed '/^storey  3.0/,$d' house-setback.scene > house-one.scene
+"$PRODUCT/Bin/kvmksample" house-setback.scene house-setback.dwg > /dev/null
+"$PRODUCT/Bin/kvmksample" house-one.scene house-one.dwg > /dev/null
+# road STOREYS > SCRIPT: the road's script; per storey "z|story|first room|room points|walls|
+# outline pick|group stamp|gross volume|roof-zone points" (points separated by blanks).
+road() {
+  python3 - "$@" <<'PY'
+import sys
+out = ["@load ZevaAreasUi", "@load KvDemoQuantities", "@load KvDemoAreasUi"]
+rooms = groups = 0
+for k, row in enumerate(sys.argv[1:]):
+    z, story, number, points, walls, outline, stamp, grv, zones = row.split("|")
+    first, last = map(int, walls.split("-"))
+    mine = [f"class:ZevaDbAreaRoom#{rooms + i + 1}" for i in range(len(points.split()))]
+    rooms += len(mine)
+    groups += 1
+    out += ["ELEVATION", z, "AREASSTART", number, "ZEVA_AREA_ROOM", *points.split(), ""]
+    for i, zone_room in enumerate(mine if zones else []):
+        # The roof zones, as picked: below 1 m, 1 m to 2 m, 1 m to 2 m, below 1 m; rows 3 and 4
+        # of the sub-area grid are the two middle ones.
+        out += [f"@pickfirst {zone_room}",
+                '@dialog ZevaAreasUi:11070 { page 2; click 1301; cell 1114 270,100 "50"; cell 1114 270,129 "50"; ok }',
+                "ZEVA_MODIFY", "Punktwählen", *zones.split(), "", ""]
+    out += ["ZEVA_AREA_GROUP", "Auswahl", "@select " + ",".join(mine), stamp]
+    if story != "Erdgeschoss":
+        out += [f'@dialog ZevaAreasUi:1510 {{ select 1354 "{story}"; ok }}', "ZEVA_AREA_STORY_ROOM",
+                "@select " + ",".join(mine + [f"class:ZevaDbRoomGroup#{groups}"]), ""]
+    sheet = "click 1073; page 1; click 1310; page 2; click 1090; ok" if k == 0 else "click 1073; page 1; click 1310; ok"
+    out += ["@dialog ZevaAreasUi:11072 { " + sheet + " }", "ZEVA_AREA_NETGROSS", f"@pick class:QelDbWall#{first} @ {outline}", "",
+            "@select " + ",".join(f"class:QelDbWall#{w}" for w in range(first, last + 1)), ""]
+    if k == 0:
+        out.append(stamp)
+    if grv == "yes":
+        out += ["@dialog ZevaAreasUi:11068 { ok }", "ZEVA_AREA_GRV", f"@pick class:QelDbWall#{first} @ {outline}"]
+out += ['@dialog ZevaAreasUi:1011 { select 1344 0; check 1158; check 1162; page 1; select 1168 "Wohnflaeche_WoFlV.xlt"; click 1167; ok }',
+        "ZEVA_AREA_EVAL",
+        "@dialog ZevaAreasUi:1011 { select 1344 1; check 1079; check 1163; page 1; click 1167; ok }", "ZEVA_AREA_EVAL",
+        "@dialog ZevaAreasUi:1011 { select 1344 2; page 1; click 1167; ok }", "ZEVA_AREA_EVAL",
+        "@dialog ZevaAreasUi:1011 { select 1344 4; check 1357; check 1348; page 1; click 1167; ok }", "ZEVA_AREA_EVAL"]
+print("\n".join(out))
+PY
+}
+ground="0|Erdgeschoss|R0.01|3,4 8,4|1-5|5,-0.15|5,4|yes|"
+upper="3|1. Obergeschoss|R1.01|3,2 3,7|6-10|4,-0.15|4,5|yes|"
+attic="6|Dachgeschoss|R2.01|4,4|11-14|4,-0.15|4,3|no|4,0.25 4,0.8 4,7.2 4,7.75"
+# storey figures READ: "story NRF KGF BGF BRI rooms' NRF living" per storey, then the building.
+storeyfigures() {
+  cells "$1/DIN277_2016_BGF1.xlsx" "Brutto-Grundfläche" > "$1/bgf.tsv"
+  cells "$1/DIN277_2016_BRI1.xlsx" "Brutto-Rauminhalt" > "$1/bri.tsv"
+  cells "$1/DIN277_NGF1.xlsx" "Netto-Raumfläche 2016" > "$1/ngf.tsv"
+  local line="" sheet="STANDARD" n=1 name bri
+  for name in "${@:2}"; do
+    cells "$1/Wohnflaeche_WoFlV1.xlsx" "$sheet" > "$1/living.tsv"
+    line+="$name: $(after "$name Summe" F "$1/bgf.tsv") $(after "$name Summe" I "$1/bgf.tsv")"
+    bri=$(after "$name Summe" J "$1/bri.tsv")
+    line+=" $(after "$name Summe" L "$1/bgf.tsv") ${bri:--}"
+    line+=" $(after "$name Summe" K "$1/ngf.tsv") $(awk -F'\t' '$1 == "I" && $2 == 24 { print $3 }' "$1/living.tsv"); "
+    n=$((n + 1)); sheet="STANDARD ($n)"
+  done
+  bri=$(after Gesamtsumme J "$1/bri.tsv")
+  echo "${line}building: $(after Gesamt L "$1/bgf.tsv") $(after Gesamt I "$1/bgf.tsv") ${bri:--}"
+}
+road "$ground" > road-one.kvs
+run road-one.kvs one house-one.dwg
+expect "$(storeyfigures one Erdgeschoss)" "Erdgeschoss: 73.92 11.57 85.49 235.10 73.92 73.92; building: 85.49 11.57 235.10" \
+  "one storey"
+road "$ground" "$upper" "$attic" > road-three.kvs
+run road-three.kvs three house-setback.dwg
+expect "$(storeyfigures three Erdgeschoss "1. Obergeschoss" Dachgeschoss)" \
+  "Erdgeschoss: 73.92 11.57 85.49 256.47 73.92 73.92; 1. Obergeschoss: 58.52 10.37 68.89 206.67 58.52 58.52; \
+Dachgeschoss: 59.29 9.60 68.89 - 59.29 48.51; building: 223.27 31.54 463.14" "three storeys, set back and under the roof"
+
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"
