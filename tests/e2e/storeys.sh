@@ -452,9 +452,34 @@ run road-one.kvs one house-one.dwg
 expect "$(storeyfigures one Erdgeschoss)" "Erdgeschoss: 73.92 11.57 85.49 235.10 73.92 73.92; building: 85.49 11.57 235.10" \
   "one storey"
 road "$ground" "$upper" "$attic" > road-three.kvs
+printf 'AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n' >> road-three.kvs
 run road-three.kvs three house-setback.dwg
 expect "$(storeyfigures three Erdgeschoss "1. Obergeschoss" Dachgeschoss)" \
   "Erdgeschoss: 73.92 11.57 85.49 256.47 73.92 73.92; 1. Obergeschoss: 58.52 10.37 68.89 206.67 58.52 58.52; \
 Dachgeschoss: 59.29 9.60 68.89 - 59.29 48.51; building: 223.27 31.54 463.14" "three storeys, set back and under the roof"
+# The attic's roof zones are deductions for the living area only: its floor is there, so the
+# net floor area keeps all of it, whatever the clear height. The attic room's NRF 7.70 x 7.70 =
+# 59.29 in every file: the NRF form's room sum, the storey's and the building's sum of the usage
+# types (73.92 + 58.52 + 59.29 = 191.73), the area XML's room (its real area) and storey; its
+# living area stays 48.51.
+# Taking the zones below 1 m off (2 x 1.54) gave 56.21, and the XML's storey sum took even the
+# half-counted zones off (59.29 - 18.48 = 40.81).
+nrf=$(awk -F'\t' '$1 == "B" && $3 == "R2.01" { room = 1 } room && $1 == "F" && $3 == "Summe" { at = $2; room = 0 }
+  $1 == "K" { r[$2] = $3 } $1 == "A" { block = $3 } $1 == "D" && $3 == "Summe der Nutzungsarten" { sums[block] = $2 }
+  END { printf "room %s; storey %s; building %s", r[at], r[sums["Dachgeschoss Summe"]], r[sums["Gesamtes Gebäude"]] }' three/ngf.tsv)
+xml=$(python3 - c/out/house-setback_fla.xml <<'PY'
+import sys
+from xml.etree import ElementTree as ET
+d = ET.parse(sys.argv[1]).getroot()
+room = d.find(".//Room[@Number='R2.01']")
+real = room.find("TotalRoom/TotalArea[@Type='Real Area']").get("Total")
+living = room.find("TotalRoom/TotalArea[@Type='Living Area']").get("Total")
+story = [s for s in d.findall("Story") if s.find(".//Room[@Number='R2.01']") is not None][0]
+total = story.find("TotalStory/TotalAreaType[@Name='Summe der Nutzungsarten']").get("Total")
+print(f"room {real} living {living}; storey {story.get('Name')} {total}")
+PY
+)
+expect "$nrf | $xml" "room 59.29; storey 59.29; building 191.73 | room 59.29 living 48.51; storey Dachgeschoss 59.29" \
+  "the attic's net floor area in every file"
 
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"

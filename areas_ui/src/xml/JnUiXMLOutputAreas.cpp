@@ -228,6 +228,14 @@ bool JnUiXMLOutput::collectFloorAreasOfDwg(int dwgIndex, QzArray<XmlRFLData>& rf
     return true;
 }
 
+namespace {
+
+// What the net floor area takes of a sub-area: additions, and deductions in full that are
+// no low-ceiling zone; the other deductions count for the living area alone.
+bool countsInFloorArea(const XmlSubArea& sub) { return sub.area >= 0.0 || (sub.factor == 100 && !sub.livingAreaOnly); }
+
+} // namespace
+
 void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoomData>& rooms, bool byUsage) const {
     const bool rs = collectionType_ == 2;
     auto keyOf = [byUsage](const XmlRoomData& r) -> const CString& { return byUsage ? r.usageType : r.NFADivision; };
@@ -236,7 +244,7 @@ void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoom
         for (INT_PTR i = 0; i < rooms.GetSize(); ++i) {
             bool has = false;
             for (INT_PTR s = 0; s < rooms[i].subAreas.GetSize() && !has; ++s)
-                has = rooms[i].subAreas[s].height == height;
+                has = rooms[i].subAreas[s].height == height && countsInFloorArea(rooms[i].subAreas[s]);
             if (has && !keys.contains(keyOf(rooms[i]))) keys.Add(keyOf(rooms[i]));
         }
         return keys;
@@ -250,7 +258,7 @@ void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoom
             double s = 0.0;
             for (INT_PTR k = 0; k < r.subAreas.GetSize(); ++k) {
                 const XmlSubArea& sub = r.subAreas[k];
-                if (height != nullptr && sub.height != height) continue;
+                if ((height != nullptr && sub.height != height) || !countsInFloorArea(sub)) continue;
                 if (sumDissections_) {
                     for (INT_PTR d = 0; d < sub.dissections.GetSize(); ++d) s += sub.dissections[d].value;
                 } else {
@@ -300,7 +308,7 @@ void JnUiXMLOutput::computeTotals(QzArray<XmlRoomData>& rooms, QzArray<XmlGroupD
         double U = 0.0, L = 0.0;
         for (INT_PTR s = 0; s < r.subAreas.GetSize(); ++s) {
             const XmlSubArea& sub = r.subAreas[s];
-            if (sub.area >= 0.0 || sub.factor == 100) U += sub.area;
+            if (countsInFloorArea(sub)) U += sub.area;
             L += sub.area < 0.0 && sub.factor == 0 ? sub.area : sub.area * sub.factor / 100.0;
         }
         if (std::fabs(r.propReduction) > 0.00001) {
