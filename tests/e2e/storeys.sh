@@ -187,6 +187,8 @@ done
 #   doors 1.01 x 2.01 = 2.0301: ground 2 (4.0602), upper 1.
 grep -q "kein Geschoss" c/out/Gaeb/house-storeys_btm.x81 ||
   fail "one story in the rooms: the building-part bill no longer says (kein Geschoss)"
+grep -q "kein Geschoss" c/out/Gaeb/house-storeys_rmm.x81 ||
+  fail "one story in the rooms: the room bill no longer says (kein Geschoss)"
 rm -rf c/out/Gaeb && mkdir -p c/out/Gaeb
 python3 - "$SAMPLES/own-gaeb-bill.kvs" > bill-by-storey.kvs <<'PY'
 import sys
@@ -232,6 +234,23 @@ expect "$(cat billfigures.txt)" "x81 Erdgeschoss 123.200; 1. Obergeschoss 128.80
 Erdgeschoss 1.903; 1. Obergeschoss 3.805; Erdgeschoss 4.060; 1. Obergeschoss 2.030 
 p81 Erdgeschoss 123.200; 1. Obergeschoss 128.800; Erdgeschoss 170.980; 1. Obergeschoss 98.715; \
 Erdgeschoss 1.903; 1. Obergeschoss 3.805; Erdgeschoss 4.060; 1. Obergeschoss 2.030 " "the building-part bills by storey"
+# The room bill of the same run (no room groups selected): a group per storey, from the ground
+# floor up, each with its sums, in both formats. Erdgeschoss: R0.01 walls 27.00 x 2.80 = 75.60
+# and R0.02 23.00 x 2.80 = 64.40, 140.00; floors 44.66 + 29.26 = 73.92, ceilings the slab's,
+# 73.92; perimeters 27.00 + 23.00 = 50.00. 1. Obergeschoss: R1.01 29.00 x 2.80 = 81.20, floor
+# 46.56, ceiling under the 30-degree roof 46.56 / cos 30 = 53.763, perimeter 29.00. Before, all
+# three rooms stood under one "(kein Geschoss)".
+python3 - c/out/Gaeb/house-storeys_rmm.x81 c/out/Gaeb/house-storeys_rmm.p81 > roombill.txt <<'PY'
+import re, sys
+xml = re.sub(r"<[^>]+>", "\n", open(sys.argv[1], encoding="utf-8").read())
+p81 = open(sys.argv[2], encoding="latin-1").read().replace("[Bez]", "\n").replace("[end]", "\n")
+for name, text in (("x81", xml), ("p81", p81)):
+    sums = re.findall(r"Summe: ([^\n]*geschoss)\s+Wandfläche: ([0-9.]+) m2\s+Bodenfläche: ([0-9.]+) m2\s+"
+                      r"Deckenfläche: ([0-9.]+) m2\s+Umfangslänge: ([0-9.]+) m", text)
+    print(name, "; ".join(" ".join(m) for m in sums), "kein" if "kein Geschoss" in text else "")
+PY
+expect "$(cat roombill.txt)" "x81 Erdgeschoss 140.000 73.920 73.920 50.000; 1. Obergeschoss 81.200 46.560 53.763 29.000 
+p81 Erdgeschoss 140.000 73.920 73.920 50.000; 1. Obergeschoss 81.200 46.560 53.763 29.000 " "the room bills by storey"
 # A lower house, 2.50 from floor to floor (walls 2.30 under slabs of 0.20), lower than the
 # reference planes' band: each storey's room is still bounded by its own walls. Ground floor
 # R0.01 (inner wall x = 6) 5.80 x 7.70 = 44.66 with walls 7.70 x 2.30 = 17.71 and 5.80 x 2.30 =
