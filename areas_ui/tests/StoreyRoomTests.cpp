@@ -124,6 +124,45 @@ TEST_F(StoreyRoomTest, EachStoreysRoomsAreBoundedByItsOwnWalls) {
     }
 }
 
+// The room sheet confirmed through ZEVA_MODIFY keeps a room on the storey it was made on: a room
+// tied to no planes stays at its own elevation (it fell to the default bottom plane, 0.00, so
+// the take-off measured an upper room against the ground floor's walls and slabs). Three
+// storeys of 2.75 (the second set back to x 2..8), one room each, hand figures as above:
+// 44.66 / 27.00 on 0.00, 46.56 / 29.00 on 2.75, 43.89 / 26.80 on 5.50.
+TEST_F(StoreyRoomTest, ARoomsSheetConfirmedKeepsTheRoomOnItsStorey) {
+    const std::string scene =
+        storey(0, "wall 6 0 6 8 0.1 2.55\n") + storey(2.75, "wall 0 5 10 5 0.1 2.55\n") + storey(5.5, "", "2 0 8 8");
+    const std::vector<Pick> picks = {
+        {0, "3,4", 44.66, 27.0, 0}, {2.75, "3,2", 46.56, 29.0, 2.75}, {5.5, "5,4", 43.89, 26.8, 5.5}};
+    kvsample::SceneResult built;
+    ASSERT_EQ(kvsample::buildScene(db, "units metres\n" + scene, built), Korv::eOk) << built.error;
+    setNextRoomNumber(L"R1.01");
+    for (const Pick& p : picks) {
+        char elevation[64];
+        snprintf(elevation, sizeof elevation, "ELEVATION\n%g\n", p.elevation);
+        run(std::string(elevation) + "ZEVA_AREA_ROOM\n" + p.point + "\n\n");
+    }
+    KvArray<KvDbObjectId> ids;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
+    ASSERT_EQ(ids.length(), static_cast<int>(picks.size())) << kv::toUtf8(transcript());
+    // Each room's sheet opened and confirmed, at a working elevation of another storey.
+    run("ELEVATION\n0\n");
+    for (int i = 1; i <= ids.length(); ++i)
+        run("@pickfirst class:ZevaDbAreaRoom#" + std::to_string(i) +
+            "\n@dialog ZevaAreasUi:11070 { ok }\nZEVA_MODIFY\n");
+    for (int i = 0; i < ids.length(); ++i) {
+        const Pick& p = picks[static_cast<size_t>(i)];
+        SCOPED_TRACE(p.point + " at " + std::to_string(p.elevation));
+        ZevaDbAreaRoom* room = nullptr;
+        ASSERT_EQ(ZevaDbAreaRoom::open(room, ids[i], KvDb::kForRead), Korv::eOk);
+        EXPECT_NEAR(room->location().z, p.creation, 1e-9);
+        EXPECT_NEAR(room->creationElevation(), p.creation, 1e-9);
+        EXPECT_NEAR(room->unfinishedArea(), p.area, 1e-6);
+        EXPECT_NEAR(room->perimeter(), p.perimeter, 1e-6);
+        room->close();
+    }
+}
+
 // The reference planes give a 3.00 band (the default storey height), but storeys are often
 // lower or higher than that. Hand figures as above: ground floor inner wall x = 6 (44.66 /
 // 27.00 and 29.26 / 23.00), first floor y = 5 (46.56 / 29.00, 27.16 / 25.00), second floor

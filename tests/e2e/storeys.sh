@@ -85,14 +85,20 @@ done
 # 3.00 to 6.00 and so through the roof, is no building part and cuts nothing from it), perimeter.
 #   R0.01 27.00 x 2.80 = 75.60, 44.66, 44.66, 27.00;  R0.02 23.00 x 2.80 = 64.40, 29.26, 29.26, 23.00
 #   R1.01 29.00 x 2.80 = 81.20, 46.56, 53.76, 29.00;  R1.02 25.00 x 2.80 = 70.00, 27.16, 31.36, 25.00
-cells "road/Trelvo_Massen_Räume1.xlsx" Zusammenfassung > rooms.tsv
-roomfigures=$(awk -F'\t' '$2 >= 10 && $1 == "A" { room[$2] = $3 }
+# roomrows BOOK ROOMS: per room of ROOMS "room walls floor ceiling perimeter;" from the summary
+# (a row missing leaves its figure empty).
+roomrows() {
+  cells "$1" Zusammenfassung > "$1.tsv"
+  awk -F'\t' -v rooms="$2" '$2 >= 10 && $1 == "A" { room[$2] = $3 }
   $1 == "C" && $3 == "Putz" { wall[room[$2]] = $2 }
   { v[$1 "," $2] = $3 }
-  END { n = split("R0.01 R0.02 R1.01 R1.02", r, " ")
+  END { n = split(rooms, r, " ")
         for (i = 1; i <= n; ++i) {
+          first = ""
           for (row in room) if (room[row] == r[i] && v["E," row] == "Estrich") first = row
-          printf "%s %s %s %s %s;", r[i], v["D," wall[r[i]]], v["F," first], v["J," first], v["L," first] } }' rooms.tsv)
+          printf "%s %s %s %s %s;", r[i], v["D," wall[r[i]]], v["F," first], v["J," first], v["L," first] } }' "$1.tsv"
+}
+roomfigures=$(roomrows "road/Trelvo_Massen_Räume1.xlsx" "R0.01 R0.02 R1.01 R1.02")
 expect "$roomfigures" "R0.01 75.60 44.66 44.66 27.00;R0.02 64.40 29.26 29.26 23.00;R1.01 81.20 46.56 53.76 29.00;\
 R1.02 70.00 27.16 31.36 25.00;" "the room workbook's summary"
 
@@ -472,6 +478,7 @@ expect "$(storeyfigures one Erdgeschoss)" "Erdgeschoss: 73.92 11.57 85.49 235.10
   "one storey"
 road "$ground" "$upper" "$attic" > road-three.kvs
 printf 'AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n' >> road-three.kvs
+printf '@load ZevaQuantitiesUi\n@load KvDemoQuantitiesUi\nROOMQNTWORKBOOK\nZEVA_ROOMQUANTITIES\n' >> road-three.kvs
 run road-three.kvs three house-setback.dwg
 expect "$(storeyfigures three Erdgeschoss "1. Obergeschoss" Dachgeschoss)" \
   "Erdgeschoss: 73.92 11.57 85.49 256.47 73.92 73.92; 1. Obergeschoss: 58.52 10.37 68.89 206.67 58.52 58.52; \
@@ -500,5 +507,29 @@ PY
 )
 expect "$nrf | $xml" "room 59.29; storey 59.29; building 191.73 | room 59.29 living 48.51; storey Dachgeschoss 59.29" \
   "the attic's net floor area in every file"
+# The room workbook of the three storeys: walls (perimeter x wall height), floor, ceiling and
+# perimeter of each room, each measured on its own storey. The attic room's sheet was confirmed
+# (its roof zones) after the room was made: it stays on its storey at 6.00, so it is bounded by
+# the knee walls, the slab 5.80..6.00 below and the roof above.
+#   R0.01 27.00 x 2.80 = 75.60, 44.66, 44.66 (slab at 2.80), 27.00; R0.02 64.40, 29.26, 29.26, 23.00
+#   R1.01 7.70 x 4.80 = 36.96, perimeter 25.00: 25.00 x 2.80 = 70.00, 36.96, 36.96 (slab at 5.80)
+#   R1.02 7.70 x 2.80 = 21.56, perimeter 21.00: 58.80, 21.56, 21.56, 21.00
+#   R2.01 7.70 x 7.70 (x 0.15..7.85, y 0.15..7.85), perimeter 30.80: walls 30.80 x 0.50 = 15.40;
+#     floor 59.29, the NRF as in the forms and the XML (the floor runs on under the low roof, so
+#     the zones below 1 m take nothing off it); ceiling: the two 45-degree faces meet at the
+#     ridge y = (-0.15 + 8.15) / 2 = 4.00 (at 6.50 + 4.15 = 10.65, no flat part, no slab over
+#     the attic); each face's plan over the room 7.70 x (4.00 - 0.15) = 7.70 x 3.85 = 29.645,
+#     sloped 29.645 / cos 45 = 41.924; both 83.849 = 83.85.
+#   Sums: walls 75.60 + 64.40 + 70.00 + 58.80 + 15.40 = 284.20, floors 73.92 + 58.52 + 59.29 =
+#     191.73, ceilings 73.92 + 58.52 + 83.85 = 216.29.
+# With the room sheet's OK dropping the room to the bottom plane (0.00) the attic room was
+# measured on the ground floor: walls 0.00, no floor row, ceiling 59.29 (the plan area); with
+# the zones below 1 m cut from the floor it was 56.21.
+expect "$(roomrows "three/Trelvo_Massen_Räume1.xlsx" "R0.01 R0.02 R1.01 R1.02 R2.01")" \
+  "R0.01 75.60 44.66 44.66 27.00;R0.02 64.40 29.26 29.26 23.00;R1.01 70.00 36.96 36.96 25.00;\
+R1.02 58.80 21.56 21.56 21.00;R2.01 15.40 59.29 83.85 30.80;" "the room workbook of the three storeys"
+expect "$(awk -F'\t' '!at && $1 == "A" && $3 == "Gesamtsumme" { at = $2 } at && $2 == at { v[$1] = $3 }
+  END { printf "%s %s %s", v["D"], v["F"], v["J"] }' "three/Trelvo_Massen_Räume1.xlsx.tsv")" "284.20 191.73 216.29" \
+  "the room workbook's total of the three storeys"
 
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"
