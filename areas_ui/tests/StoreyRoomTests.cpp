@@ -126,7 +126,8 @@ TEST_F(StoreyRoomTest, EachStoreysRoomsAreBoundedByItsOwnWalls) {
 
 // The room sheet confirmed through ZEVA_MODIFY keeps a room on the storey it was made on: a room
 // tied to no planes stays at its own elevation (it fell to the default bottom plane, 0.00, so
-// the take-off measured an upper room against the ground floor's walls and slabs). Three
+// the take-off measured an upper room against the ground floor's walls and slabs), one tied to
+// them keeps its offset above its bottom plane. Three
 // storeys of 2.75 (the second set back to x 2..8), one room each, hand figures as above:
 // 44.66 / 27.00 on 0.00, 46.56 / 29.00 on 2.75, 43.89 / 26.80 on 5.50.
 TEST_F(StoreyRoomTest, ARoomsSheetConfirmedKeepsTheRoomOnItsStorey) {
@@ -145,6 +146,9 @@ TEST_F(StoreyRoomTest, ARoomsSheetConfirmedKeepsTheRoomOnItsStorey) {
     KvArray<KvDbObjectId> ids;
     QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, ids);
     ASSERT_EQ(ids.length(), static_cast<int>(picks.size())) << kv::toUtf8(transcript());
+    // The room on 2.75 tied to the planes, 0.25 above its bottom plane on 2.50: it keeps that
+    // offset (it stood on the plane itself, 2.50, before).
+    planes.ties[ids[1]] = {2.50, 0.25};
     // Each room's sheet opened and confirmed, at a working elevation of another storey.
     run("ELEVATION\n0\n");
     for (int i = 1; i <= ids.length(); ++i)
