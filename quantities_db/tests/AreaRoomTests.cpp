@@ -19,6 +19,8 @@
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbTransactionManager.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelprofile/QelGeRing.h"
 
 namespace {
@@ -327,6 +329,47 @@ TEST_F(AreaRoomTest, AtticRoomValuesWithAndWithoutProportionalReduction) {
         EXPECT_NEAR(room.livingArea(), c.living, 1e-9) << c.reduction;
         EXPECT_NEAR(room.livingAreaWithoutReduction(), c.withoutReduction, 1e-9) << c.reduction;
         EXPECT_NEAR(room.unfinishedArea(), c.unfinished, 1e-9) << c.reduction;
+    }
+}
+
+// A deduction in full of 4.50 x 0.40 = 1.80 from the room of 4.50 x 3.20 = 14.40: under a roof
+// in the lower clear-height class (a roof zone, made from a roof or a roof body) the floor is
+// there, so the area keeps it (14.40) and only the living area takes it (12.60); a chimney or
+// drawn outline (no object, or a line), and a cut in the upper class (a dormer's walls), take
+// floor away: 12.60 both.
+TEST_F(AreaRoomTest, AFullDeductionUnderALowRoofLowersOnlyTheLivingArea) {
+    auto* body = new QelDbMassElem();
+    ASSERT_EQ(body->setBox(1, 1, 1), Korv::eOk);
+    const KvDbObjectId roof = add(new QelDbRoof), mass = add(body);
+    const KvDbObjectId line = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
+    struct Case {
+        const char* what;
+        SubArea::HeightLimit height;
+        KvDbObjectId madeFrom;
+        double area, unfinished, living;
+    };
+    const Case cases[] = {
+        {"roof zone of a roof", SubArea::kBelow150, roof, 14.40, 14.40, 12.60},
+        {"roof zone of a roof body", SubArea::kBelow150, mass, 14.40, 14.40, 12.60},
+        {"drawn outline", SubArea::kBelow150, KvDbObjectId(), 12.60, 12.60, 12.60},
+        {"outline of a line", SubArea::kBelow150, line, 12.60, 12.60, 12.60},
+        {"upper class under a roof", SubArea::kAbove150, roof, 12.60, 12.60, 12.60},
+    };
+    for (const Case& c : cases) {
+        ZevaDbAreaRoom room;
+        room.setProfile(qnttest::profileOf({rectRingOf(0, 0, 4.5, 3.2)}));
+        room.setAccountability(100);
+        room.setPropReduction(0.0);
+        SubArea zone = subArea('-', 100, qnttest::profileOf({rectRingOf(0, 0, 4.5, 0.4)}));
+        zone.heightLimit = c.height;
+        if (!c.madeFrom.isNull()) zone.ids.append(c.madeFrom);
+        QzArray<SubArea> subs;
+        subs.Add(zone);
+        room.setSubAreas(subs);
+        EXPECT_NEAR(room.area(), c.area, 1e-9) << c.what;
+        EXPECT_NEAR(room.unfinishedArea(), c.unfinished, 1e-9) << c.what;
+        EXPECT_NEAR(room.livingArea(), c.living, 1e-9) << c.what;
+        EXPECT_EQ(zone.lowersFloorArea(), c.area < 14.0) << c.what;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "RoomCalcTestUtil.h"
@@ -349,6 +350,47 @@ TEST_F(WallSurfaceTest, FloorSlabTakesTheRoomsOwnSubAreasAndItsThreshold) {
         ASSERT_EQ(ZevaDbAreaRoom::open(room, roomId.getId(), KvDb::kForRead), Korv::eOk);
         EXPECT_NEAR(slab->thresholdArea, JnRoomOpeningHelper().thresholdArea(room, roomId), 1e-9);
         room->close();
+    }
+}
+
+// A roof zone of the room sheet (a deduction in full of the lower clear-height class, made from
+// the roof over the room) takes nothing off the floor slab: the floor runs on under the low
+// roof (74.69). The same outline 0.50 x 0.50 = 0.25 in the upper class (a dormer's walls cut
+// the floor away) or without an object (a chimney) is deducted: 74.69 - 0.25 = 74.44.
+TEST_F(WallSurfaceTest, AFloorRunsOnUnderARoofZoneOfLowClearHeight) {
+    buildTakeOffHouse();
+    ASSERT_EQ(manager.roomContext().floorSlabs.GetSize(), 1);
+    const KvArray<KvDbObjectId> roofs = objectsOf(QelDbRoof::desc());
+    ASSERT_EQ(roofs.length(), 1);
+    using Sub = JnDbAreaRoomData::SubAreaData;
+    const struct {
+        const char* what;
+        Sub::HeightLimit height;
+        bool fromRoof;
+        double floor;
+    } cases[] = {{"roof zone below 1.50", Sub::kBelow150, true, 74.69},
+                 {"upper class under the roof", Sub::kAbove150, true, 74.44},
+                 {"chimney, no object", Sub::kBelow150, false, 74.44}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sub sub;
+        sub.name = L"Estrich";
+        sub.sign = '-';
+        sub.accountability = 100;
+        sub.heightLimit = c.height;
+        sub.profile = qnttest::boxProfile(2, 2, 0.5, 0.5);
+        if (c.fromRoof) {
+            sub.ids.append(roofs[0]);
+            sub.setHandles();
+            sub.xRefIds.append(KvDbObjectId());
+            sub.xRefHandles.Add(KvDbHandle());
+            sub.refPathArray.Add(QzArray<KvDbHandle>());
+        }
+        setRoomSubArea(sub);
+        const QzQntSubEntityData record = measuredFloor();
+        const auto* slab = dynamic_cast<const QzQntSlabData*>(record.quantities());
+        ASSERT_NE(slab, nullptr);
+        EXPECT_NEAR(slab->area, c.floor, 1e-6);
     }
 }
 

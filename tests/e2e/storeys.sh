@@ -24,9 +24,9 @@ mkdir -p "$WORK/storeys/c/out"
 cd "$WORK/storeys"
 "$PRODUCT/Bin/kvmksample" "$SAMPLES/scenes/house-storeys.scene" house-storeys.dwg > /dev/null
 
-run() {  # run SCRIPT XLDIR: korvex on the two-storey house with a registry of its own
+run() {  # run SCRIPT XLDIR [DRAWING]: korvex on the two-storey house (or DRAWING) with a registry of its own
   "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "registry-$2" --drive C=c \
-    --load ZevaBaseDb --load ZevaQuantitiesDb --open house-storeys.dwg --script "$1" \
+    --load ZevaBaseDb --load ZevaQuantitiesDb --open "${3:-house-storeys.dwg}" --script "$1" \
     --transcript "$2.txt" --xl-save "$2" > "$2.out" 2> "$2.err" || fail "$1 ended with status $?: $(cat "$2.err")"
   ! grep -nE 'keine geschlossene Begrenzung|Invalid|Requires|no drawing' "$2.txt" ||
     fail "$1: a step was answered with a failure message"
@@ -85,14 +85,20 @@ done
 # 3.00 to 6.00 and so through the roof, is no building part and cuts nothing from it), perimeter.
 #   R0.01 27.00 x 2.80 = 75.60, 44.66, 44.66, 27.00;  R0.02 23.00 x 2.80 = 64.40, 29.26, 29.26, 23.00
 #   R1.01 29.00 x 2.80 = 81.20, 46.56, 53.76, 29.00;  R1.02 25.00 x 2.80 = 70.00, 27.16, 31.36, 25.00
-cells "road/Trelvo_Massen_Räume1.xlsx" Zusammenfassung > rooms.tsv
-roomfigures=$(awk -F'\t' '$2 >= 10 && $1 == "A" { room[$2] = $3 }
+# roomrows BOOK ROOMS: per room of ROOMS "room walls floor ceiling perimeter;" from the summary
+# (a row missing leaves its figure empty).
+roomrows() {
+  cells "$1" Zusammenfassung > "$1.tsv"
+  awk -F'\t' -v rooms="$2" '$2 >= 10 && $1 == "A" { room[$2] = $3 }
   $1 == "C" && $3 == "Putz" { wall[room[$2]] = $2 }
   { v[$1 "," $2] = $3 }
-  END { n = split("R0.01 R0.02 R1.01 R1.02", r, " ")
+  END { n = split(rooms, r, " ")
         for (i = 1; i <= n; ++i) {
+          first = ""
           for (row in room) if (room[row] == r[i] && v["E," row] == "Estrich") first = row
-          printf "%s %s %s %s %s;", r[i], v["D," wall[r[i]]], v["F," first], v["J," first], v["L," first] } }' rooms.tsv)
+          printf "%s %s %s %s %s;", r[i], v["D," wall[r[i]]], v["F," first], v["J," first], v["L," first] } }' "$1.tsv"
+}
+roomfigures=$(roomrows "road/Trelvo_Massen_Räume1.xlsx" "R0.01 R0.02 R1.01 R1.02")
 expect "$roomfigures" "R0.01 75.60 44.66 44.66 27.00;R0.02 64.40 29.26 29.26 23.00;R1.01 81.20 46.56 53.76 29.00;\
 R1.02 70.00 27.16 31.36 25.00;" "the room workbook's summary"
 
@@ -120,6 +126,16 @@ PY
 expect "$xmlfigures" "Erdgeschoss: rooms 73.92; 1. Obergeschoss: rooms 73.72; Erdgeschoss: NRF 73.92 KGF 11.57 BGF 85.49; \
 1. Obergeschoss: NRF 73.72 KGF 11.77 BGF 85.49; Erdgeschoss: BRI 256.47; 1. Obergeschoss: BRI 256.47; \
 building: BGF 170.98 BRI 512.94" "the area XML"
+
+# The same road without a height typed into the gross volumes' sheets: each is offered its
+# storey's height, the ground floor's 3.00 floor to floor (the upper walls start at 3.00), the
+# upper floor's the story band's 3.00 (the top storey): BRI 85.49 x 3.00 = 256.47 each, 512.94.
+sed 's/{ set 2135 "3.00"; ok }/{ ok }/' "$SAMPLES/storeys.kvs" > storeys-untyped.kvs
+[ "$(grep -c '2135' storeys-untyped.kvs)" = 0 ] || fail "storeys.kvs no longer types its heights as expected"
+run storeys-untyped.kvs untyped
+cells untyped/DIN277_2016_BRI1.xlsx "Brutto-Rauminhalt" > bri-untyped.tsv
+expect "$(after "Erdgeschoss Summe" J bri-untyped.tsv) $(after "1. Obergeschoss Summe" J bri-untyped.tsv) \
+$(after Gesamtsumme J bri-untyped.tsv)" "256.47 256.47 512.94" "the gross volumes at the storeys' own heights"
 
 # own-din277.kvs as shipped: its points 3,4 and 8,4 lie in the ground floor's rooms.
 run "$SAMPLES/own-din277.kvs" ground
@@ -164,6 +180,83 @@ PY
 for q in 21.560 16.240 27.160 13.440 46.560; do
   grep -q ">$q<" c/out/Gaeb/house-storeys_rmm.x81 || fail "the room bill has no quantity $q"
 done
+# The building parts of the two storeys in one drawing without a project: once the upper room
+# stands on "1. Obergeschoss", every wall, slab, opening and the roof carries the storey it stands
+# on, in the building-part workbook and in both building-part bills. Above, all four rooms kept
+# the first story: a drawing whose rooms give one storey keeps "(kein Geschoss)" for its parts.
+#   Walls (centre-line length x 2.80, openings not deducted): ground 2 x 10.00 x 2.80 + 2 x
+#   8.00 x 2.80 + the inner wall 8.00 x 2.80 = 56.00 + 44.80 + 22.40 = 123.20 (5 walls); upper
+#   56.00 + 44.80 + the inner wall 10.00 x 2.80 = 128.80 (5 walls); the sheet 252.00.
+#   Slabs: the floor slab (-0.20, below the lowest storey) and the ceiling slab on the ground
+#   floor's walls (2.80) go with the ground floor: 2 x 10.30 x 8.30 = 170.98. The roof (on the
+#   upper walls) with the upper floor. Windows 1.26 x 1.51 = 1.9026: ground 1, upper 2 (3.8052);
+#   doors 1.01 x 2.01 = 2.0301: ground 2 (4.0602), upper 1.
+grep -q "kein Geschoss" c/out/Gaeb/house-storeys_btm.x81 ||
+  fail "one story in the rooms: the building-part bill no longer says (kein Geschoss)"
+grep -q "kein Geschoss" c/out/Gaeb/house-storeys_rmm.x81 ||
+  fail "one story in the rooms: the room bill no longer says (kein Geschoss)"
+rm -rf c/out/Gaeb && mkdir -p c/out/Gaeb
+python3 - "$SAMPLES/own-gaeb-bill.kvs" > bill-by-storey.kvs <<'PY'
+import sys
+s = open(sys.argv[1], encoding="utf-8").read()
+own = "ZEVA_AREA_ROOM\n3,4\n8,4\n\n"
+assert own in s
+upper = ("ELEVATION\n3\nZEVA_AREA_ROOM\n3,2\n\n"
+         '@dialog ZevaAreasUi:1510 { select 1354 "1. Obergeschoss"; ok }\n'
+         "ZEVA_AREA_STORY_ROOM\n@select class:ZevaDbAreaRoom#3\n\n")
+s = s.replace(own, own + upper, 1)
+print(s + "@load ZevaQuantitiesUi\n@load KvDemoQuantitiesUi\nQNTUIBPWORKBOOK\nZEVA_BPQUANTITIES", end="\n")
+PY
+run bill-by-storey.kvs parts
+cells parts/Trelvo_Massen_Bauteile1.xlsx "Wände" > walls.tsv
+cells parts/Trelvo_Massen_Bauteile1.xlsx "Decken" > slabs.tsv
+cells parts/Trelvo_Massen_Bauteile1.xlsx "Fenster" > windows.tsv
+cells parts/Trelvo_Massen_Bauteile1.xlsx "Türen" > doors.tsv
+cells parts/Trelvo_Massen_Bauteile1.xlsx "Dächer" > roofs.tsv
+partfigures="walls $(on "Erdgeschoss gesamt" C walls.tsv) $(on "Erdgeschoss gesamt" N walls.tsv)"
+partfigures+=" / $(on "1. Obergeschoss gesamt" C walls.tsv) $(on "1. Obergeschoss gesamt" N walls.tsv)"
+partfigures+=" / $(on "Summe Blatt" N walls.tsv); windows $(on "Erdgeschoss gesamt" L windows.tsv)"
+partfigures+=" / $(on "1. Obergeschoss gesamt" L windows.tsv); doors $(on "Erdgeschoss gesamt" Q doors.tsv)"
+partfigures+=" / $(on "1. Obergeschoss gesamt" Q doors.tsv)"
+expect "$partfigures" "walls 5.00 123.20 / 5.00 128.80 / 252.00; windows 1.90 / 3.81; doors 4.06 / 2.03" \
+  "the building-part workbook by storey"
+stories=$(cat walls.tsv slabs.tsv windows.tsv doors.tsv roofs.tsv | awk -F'\t' '$1 == "A" && $2 >= 10 { print $3 }' |
+  grep -E 'geschoss|Geschoss' | sort -u | paste -sd'|')
+expect "$stories" "1. Obergeschoss|1. Obergeschoss gesamt|Erdgeschoss|Erdgeschoss gesamt" "the storeys of the building parts"
+expect "$(on "Erdgeschoss gesamt" A slabs.tsv)" "Erdgeschoss gesamt" "the slabs on the ground floor"
+! grep -q "Obergeschoss" slabs.tsv || fail "a slab went to the upper floor"
+! grep -q "Erdgeschoss" roofs.tsv || fail "the roof went to the ground floor"
+# Both bills: per kind a group per storey with its sum (the walls' 123.200 and 128.800).
+python3 - c/out/Gaeb/house-storeys_btm.x81 c/out/Gaeb/house-storeys_btm.p81 > billfigures.txt <<'PY'
+import re, sys
+xml = open(sys.argv[1], encoding="utf-8").read()
+p81 = open(sys.argv[2], encoding="latin-1").read()
+for name, text, pattern in (("x81", xml, r"<span>Summe: ([^<]*geschoss)</span><br/>(?:<span>[^<]*</span><br/>)*?<span>(Fläche|Oberfläche|Außenfläche): ([0-9.]+) m2"),
+                            ("p81", p81, r"\[Bez\]Summe: ([^\n]*geschoss)\n(?:[^\n]*\n)*?\s*(Fläche|Oberfläche|Außenfläche): ([0-9.]+) m2")):
+    print(name, "; ".join(f"{m.group(1)} {m.group(3)}" for m in re.finditer(pattern, text)),
+          "kein" if "kein Geschoss" in text else "")
+PY
+expect "$(cat billfigures.txt)" "x81 Erdgeschoss 123.200; 1. Obergeschoss 128.800; Erdgeschoss 170.980; 1. Obergeschoss 98.715; \
+Erdgeschoss 1.903; 1. Obergeschoss 3.805; Erdgeschoss 4.060; 1. Obergeschoss 2.030 
+p81 Erdgeschoss 123.200; 1. Obergeschoss 128.800; Erdgeschoss 170.980; 1. Obergeschoss 98.715; \
+Erdgeschoss 1.903; 1. Obergeschoss 3.805; Erdgeschoss 4.060; 1. Obergeschoss 2.030 " "the building-part bills by storey"
+# The room bill of the same run (no room groups selected): a group per storey, from the ground
+# floor up, each with its sums, in both formats. Erdgeschoss: R0.01 walls 27.00 x 2.80 = 75.60
+# and R0.02 23.00 x 2.80 = 64.40, 140.00; floors 44.66 + 29.26 = 73.92, ceilings the slab's,
+# 73.92; perimeters 27.00 + 23.00 = 50.00. 1. Obergeschoss: R1.01 29.00 x 2.80 = 81.20, floor
+# 46.56, ceiling under the 30-degree roof 46.56 / cos 30 = 53.763, perimeter 29.00. Before, all
+# three rooms stood under one "(kein Geschoss)".
+python3 - c/out/Gaeb/house-storeys_rmm.x81 c/out/Gaeb/house-storeys_rmm.p81 > roombill.txt <<'PY'
+import re, sys
+xml = re.sub(r"<[^>]+>", "\n", open(sys.argv[1], encoding="utf-8").read())
+p81 = open(sys.argv[2], encoding="latin-1").read().replace("[Bez]", "\n").replace("[end]", "\n")
+for name, text in (("x81", xml), ("p81", p81)):
+    sums = re.findall(r"Summe: ([^\n]*geschoss)\s+Wandfläche: ([0-9.]+) m2\s+Bodenfläche: ([0-9.]+) m2\s+"
+                      r"Deckenfläche: ([0-9.]+) m2\s+Umfangslänge: ([0-9.]+) m", text)
+    print(name, "; ".join(" ".join(m) for m in sums), "kein" if "kein Geschoss" in text else "")
+PY
+expect "$(cat roombill.txt)" "x81 Erdgeschoss 140.000 73.920 73.920 50.000; 1. Obergeschoss 81.200 46.560 53.763 29.000 
+p81 Erdgeschoss 140.000 73.920 73.920 50.000; 1. Obergeschoss 81.200 46.560 53.763 29.000 " "the room bills by storey"
 # A lower house, 2.50 from floor to floor (walls 2.30 under slabs of 0.20), lower than the
 # reference planes' band: each storey's room is still bounded by its own walls. Ground floor
 # R0.01 (inner wall x = 6) 5.80 x 7.70 = 44.66 with walls 7.70 x 2.30 = 17.71 and 5.80 x 2.30 =
@@ -199,4 +292,244 @@ surfaces=$(grep -E '^  object [0-9]+: kind [123],' low.out |
   sed -E 's/.*kind ([0-9]), type [0-9]+ "([^"]*)", area ([0-9]+\.[0-9][0-9]).*/\1 \2 \3/' | paste -sd'|')
 expect "$surfaces" "1 Wand1 17.71|1 Wand2 13.34|1 Wand3 17.71|1 Wand4 13.34|2 Decke1 44.66|3 Decke1 44.66|1 Wand1 22.31|1 Wand2 11.04|1 Wand3 22.31|1 Wand4 11.04|2 Decke1 46.56|3 Dach1_Walmdach 53.76" \
   "surfaces of the rooms of the lower house"
+# Three storeys, the top one an attic under a 45-degree saddle roof: the ground and upper floor
+# as above (3.00 floor to floor), the attic floor at 6.00 with knee walls 0.50 high and the roof
+# after its storey line (located on 6.00, its eaves at 6.50 on the outline y = -0.15 and 8.15,
+# gables at both x ends). The attic room's roof zones are picked in the room sheet and the
+# zones between 1 m and 2 m clear height set to 50 % ("Anteil %"); the zones below 1 m are left
+# out (100 %). Hand figures: the room between the knee walls' faces 9.70 x 7.70 = 74.69 (x 0.15
+# .. 9.85, y 0.15 .. 7.85); the clear height at y is 0.50 + (y + 0.15) on the south slope, so 1 m
+# at y = 0.35 and 2 m at y = 1.35 (north 7.65 and 6.65). Below 1 m 2 x 9.70 x 0.20 = 3.88 (zones
+# 1.94 each), 1 m to 2 m 2 x 9.70 x 1.00 = 19.40 (zones 9.70, counted half: 4.85 each). The
+# living-area sheet: area 74.69, reductions 3.88 + 9.70 = 13.58, living area 74.69 - 13.58 =
+# 61.11. With the roof located at 0, its height lines would lie below the attic and the points
+# would find no zone.
+cat > house-attic.scene <<'EOF'
+units     metres
+slab    -0.2 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
+storey  0
+wall    0 0   10 0   0.3 2.8
+wall    10 0  10 8   0.3 2.8
+wall    10 8  0 8    0.3 2.8
+wall    0 8   0 0    0.3 2.8
+wall    6 0   6 8    0.1 2.8
+slab    2.8 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
+storey  3.0
+wall    0 0   10 0   0.3 2.8
+wall    10 0  10 8   0.3 2.8
+wall    10 8  0 8    0.3 2.8
+wall    0 8   0 0    0.3 2.8
+wall    0 5   10 5   0.1 2.8
+slab    5.8 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
+storey  6.0
+wall    0 0   10 0   0.3 0.5
+wall    10 0  10 8   0.3 0.5
+wall    10 8  0 8    0.3 0.5
+wall    0 8   0 0    0.3 0.5
+roof    6.5  45 gable 45 gable   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
+EOF
+"$PRODUCT/Bin/kvmksample" house-attic.scene house-attic.dwg > /dev/null
+# The room sheet's sub-area grid (1114): the "Anteil %" cells of rows 3 and 4 (Dachzone 2 and 3,
+# the zones at 5,0.8 and 5,7.2) take 50.
+cat > attic.kvs <<'EOF'
+@load ZevaAreasUi
+@load KvDemoAreasUi
+ELEVATION
+6
+AREASSTART
+R2.01
+ZEVA_AREA_ROOM
+5,4
+
+@pickfirst class:ZevaDbAreaRoom#1
+@dialog ZevaAreasUi:11070 { page 2; click 1301; cell 1114 270,100 "50"; cell 1114 270,129 "50"; ok }
+ZEVA_MODIFY
+Punktwählen
+5,0.25
+5,0.8
+5,7.2
+5,7.75
+
+
+ZEVA_AREA_GROUP
+Auswahl
+@select class:ZevaDbAreaRoom#1
+5,4
+@dialog ZevaAreasUi:1011 { select 1344 0; check 1158; check 1162; page 1; select 1168 "Wohnflaeche_WoFlV.xlt"; click 1167; ok }
+ZEVA_AREA_EVAL
+EOF
+run attic.kvs attic house-attic.dwg
+cells attic/Wohnflaeche_WoFlV1.xlsx STANDARD > attic.tsv
+figures=$(awk -F'\t' '($1 == "E" || $1 == "H" || $1 == "I") && $2 == 6 { printf "%s ", $3 }
+  $1 == "I" && $2 == 24 { total = $3 } END { print total }' attic.tsv)
+expect "$figures" "74.69 13.58 61.11 61.11" "the attic room's living area under its sloped ceiling"
+# A table of buildings through the whole area road, storey by storey: one storey (the ground
+# floor alone) and three storeys, the upper floor set back and an attic under the roof. Per
+# storey: its rooms, their room group and story, its floor area (outline and walls) and, but for
+# the attic, its gross volume at the height it is offered; the attic room's roof zones as above
+# (below 1 m left out, 1 m to 2 m at 50 %). Read back: each storey's NRF, KGF and BGF (BGF
+# form), BRI (BRI form), its rooms' NRF (NRF form, the row under the storey's sum) and living
+# area (a living-area sheet per room group). Hand figures (centre lines, walls 0.30, inner walls 0.10, faces 0.15 and 0.05 in):
+#   Erdgeschoss on 0.00, 10 x 8, inner wall x = 6: rooms 5.80 x 7.70 = 44.66 and 3.80 x 7.70 =
+#     29.26, NRF 73.92; BGF 10.30 x 8.30 = 85.49, KGF 85.49 - 9.70 x 7.70 + 7.70 x 0.10 = 10.80 +
+#     0.77 = 11.57; BRI 85.49 x 3.00 = 256.47 (the next floor's walls start at 3.00; the one
+#     storey alone keeps the remembered height, a new registry's 2.75: 85.49 x 2.75 = 235.10);
+#     living area 73.92.
+#   1. Obergeschoss on 3.00, set back to 8 x 8 (x 0..8), inner wall y = 5: rooms 7.70 x 4.80 =
+#     36.96 and 7.70 x 2.80 = 21.56, NRF 58.52; BGF 8.30 x 8.30 = 68.89, KGF 68.89 - 7.70 x 7.70
+#     + 7.70 x 0.10 = 9.60 + 0.77 = 10.37; BRI 68.89 x 3.00 = 206.67 (the attic's walls start at
+#     6.00); living area 58.52.
+#   Dachgeschoss on 6.00 over the set-back outline, knee walls 0.50, a 45-degree saddle roof with
+#     its eaves at 6.50 on y = -0.15 and 8.15: room 7.70 x 7.70 = 59.29; BGF 68.89, KGF 9.60, NRF
+#     59.29; below 1 m (y 0.15..0.35, 7.65..7.85) 2 x 7.70 x 0.20 = 3.08, 1 m to 2 m 2 x 7.70 x
+#     1.00 = 15.40, half 7.70: living area 59.29 - 3.08 - 7.70 = 48.51. No gross volume: a prism
+#     of the storey band would not follow the roof.
+#   The building: BGF 85.49 + 68.89 + 68.89 = 223.27, KGF 11.57 + 10.37 + 9.60 = 31.54, BRI
+#     256.47 + 206.67 = 463.14.
+cat > house-setback.scene <<'EOF'
+units     metres
+slab    -0.2 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
+storey  0
+wall    0 0   10 0   0.3 2.8
+wall    10 0  10 8   0.3 2.8
+wall    10 8  0 8    0.3 2.8
+wall    0 8   0 0    0.3 2.8
+wall    6 0   6 8    0.1 2.8
+slab    2.8 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
+storey  3.0
+wall    0 0   8 0    0.3 2.8
+wall    8 0   8 8    0.3 2.8
+wall    8 8   0 8    0.3 2.8
+wall    0 8   0 0    0.3 2.8
+wall    0 5   8 5    0.1 2.8
+slab    5.8 0.2   -0.15 -0.15  8.15 -0.15  8.15 8.15  -0.15 8.15
+storey  6.0
+wall    0 0   8 0    0.3 0.5
+wall    8 0   8 8    0.3 0.5
+wall    8 8   0 8    0.3 0.5
+wall    0 8   0 0    0.3 0.5
+roof    6.5  45 gable 45 gable   -0.15 -0.15  8.15 -0.15  8.15 8.15  -0.15 8.15
+EOF
+sed '/^storey  3.0/,$d' house-setback.scene > house-one.scene
+"$PRODUCT/Bin/kvmksample" house-setback.scene house-setback.dwg > /dev/null
+"$PRODUCT/Bin/kvmksample" house-one.scene house-one.dwg > /dev/null
+# road STOREYS > SCRIPT: the road's script; per storey "z|story|first room|room points|walls|
+# outline pick|group stamp|gross volume|roof-zone points" (points separated by blanks).
+road() {
+  python3 - "$@" <<'PY'
+import sys
+out = ["@load ZevaAreasUi", "@load KvDemoQuantities", "@load KvDemoAreasUi"]
+rooms = groups = 0
+for k, row in enumerate(sys.argv[1:]):
+    z, story, number, points, walls, outline, stamp, grv, zones = row.split("|")
+    first, last = map(int, walls.split("-"))
+    mine = [f"class:ZevaDbAreaRoom#{rooms + i + 1}" for i in range(len(points.split()))]
+    rooms += len(mine)
+    groups += 1
+    out += ["ELEVATION", z, "AREASSTART", number, "ZEVA_AREA_ROOM", *points.split(), ""]
+    for i, zone_room in enumerate(mine if zones else []):
+        # The roof zones, as picked: below 1 m, 1 m to 2 m, 1 m to 2 m, below 1 m; rows 3 and 4
+        # of the sub-area grid are the two middle ones.
+        out += [f"@pickfirst {zone_room}",
+                '@dialog ZevaAreasUi:11070 { page 2; click 1301; cell 1114 270,100 "50"; cell 1114 270,129 "50"; ok }',
+                "ZEVA_MODIFY", "Punktwählen", *zones.split(), "", ""]
+    out += ["ZEVA_AREA_GROUP", "Auswahl", "@select " + ",".join(mine), stamp]
+    if story != "Erdgeschoss":
+        out += [f'@dialog ZevaAreasUi:1510 {{ select 1354 "{story}"; ok }}', "ZEVA_AREA_STORY_ROOM",
+                "@select " + ",".join(mine + [f"class:ZevaDbRoomGroup#{groups}"]), ""]
+    sheet = "click 1073; page 1; click 1310; page 2; click 1090; ok" if k == 0 else "click 1073; page 1; click 1310; ok"
+    out += ["@dialog ZevaAreasUi:11072 { " + sheet + " }", "ZEVA_AREA_NETGROSS", f"@pick class:QelDbWall#{first} @ {outline}", "",
+            "@select " + ",".join(f"class:QelDbWall#{w}" for w in range(first, last + 1)), ""]
+    if k == 0:
+        out.append(stamp)
+    if grv == "yes":
+        out += ["@dialog ZevaAreasUi:11068 { ok }", "ZEVA_AREA_GRV", f"@pick class:QelDbWall#{first} @ {outline}"]
+out += ['@dialog ZevaAreasUi:1011 { select 1344 0; check 1158; check 1162; page 1; select 1168 "Wohnflaeche_WoFlV.xlt"; click 1167; ok }',
+        "ZEVA_AREA_EVAL",
+        "@dialog ZevaAreasUi:1011 { select 1344 1; check 1079; check 1163; page 1; click 1167; ok }", "ZEVA_AREA_EVAL",
+        "@dialog ZevaAreasUi:1011 { select 1344 2; page 1; click 1167; ok }", "ZEVA_AREA_EVAL",
+        "@dialog ZevaAreasUi:1011 { select 1344 4; check 1357; check 1348; page 1; click 1167; ok }", "ZEVA_AREA_EVAL"]
+print("\n".join(out))
+PY
+}
+ground="0|Erdgeschoss|R0.01|3,4 8,4|1-5|5,-0.15|5,4|yes|"
+upper="3|1. Obergeschoss|R1.01|3,2 3,7|6-10|4,-0.15|4,5|yes|"
+attic="6|Dachgeschoss|R2.01|4,4|11-14|4,-0.15|4,3|no|4,0.25 4,0.8 4,7.2 4,7.75"
+# storey figures READ: "story NRF KGF BGF BRI rooms' NRF living" per storey, then the building.
+storeyfigures() {
+  cells "$1/DIN277_2016_BGF1.xlsx" "Brutto-Grundfläche" > "$1/bgf.tsv"
+  cells "$1/DIN277_2016_BRI1.xlsx" "Brutto-Rauminhalt" > "$1/bri.tsv"
+  cells "$1/DIN277_NGF1.xlsx" "Netto-Raumfläche 2016" > "$1/ngf.tsv"
+  local line="" sheet="STANDARD" n=1 name bri
+  for name in "${@:2}"; do
+    cells "$1/Wohnflaeche_WoFlV1.xlsx" "$sheet" > "$1/living.tsv"
+    line+="$name: $(after "$name Summe" F "$1/bgf.tsv") $(after "$name Summe" I "$1/bgf.tsv")"
+    bri=$(after "$name Summe" J "$1/bri.tsv")
+    line+=" $(after "$name Summe" L "$1/bgf.tsv") ${bri:--}"
+    line+=" $(after "$name Summe" K "$1/ngf.tsv") $(awk -F'\t' '$1 == "I" && $2 == 24 { print $3 }' "$1/living.tsv"); "
+    n=$((n + 1)); sheet="STANDARD ($n)"
+  done
+  bri=$(after Gesamtsumme J "$1/bri.tsv")
+  echo "${line}building: $(after Gesamt L "$1/bgf.tsv") $(after Gesamt I "$1/bgf.tsv") ${bri:--}"
+}
+road "$ground" > road-one.kvs
+run road-one.kvs one house-one.dwg
+expect "$(storeyfigures one Erdgeschoss)" "Erdgeschoss: 73.92 11.57 85.49 235.10 73.92 73.92; building: 85.49 11.57 235.10" \
+  "one storey"
+road "$ground" "$upper" "$attic" > road-three.kvs
+printf 'AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n' >> road-three.kvs
+printf '@load ZevaQuantitiesUi\n@load KvDemoQuantitiesUi\nROOMQNTWORKBOOK\nZEVA_ROOMQUANTITIES\n' >> road-three.kvs
+run road-three.kvs three house-setback.dwg
+expect "$(storeyfigures three Erdgeschoss "1. Obergeschoss" Dachgeschoss)" \
+  "Erdgeschoss: 73.92 11.57 85.49 256.47 73.92 73.92; 1. Obergeschoss: 58.52 10.37 68.89 206.67 58.52 58.52; \
+Dachgeschoss: 59.29 9.60 68.89 - 59.29 48.51; building: 223.27 31.54 463.14" "three storeys, set back and under the roof"
+# The attic's roof zones are deductions for the living area only: its floor is there, so the
+# net floor area keeps all of it, whatever the clear height. The attic room's NRF 7.70 x 7.70 =
+# 59.29 in every file: the NRF form's room sum, the storey's and the building's sum of the usage
+# types (73.92 + 58.52 + 59.29 = 191.73), the area XML's room (its real area) and storey; its
+# living area stays 48.51.
+# Taking the zones below 1 m off (2 x 1.54) gave 56.21, and the XML's storey sum took even the
+# half-counted zones off (59.29 - 18.48 = 40.81).
+nrf=$(awk -F'\t' '$1 == "B" && $3 == "R2.01" { room = 1 } room && $1 == "F" && $3 == "Summe" { at = $2; room = 0 }
+  $1 == "K" { r[$2] = $3 } $1 == "A" { block = $3 } $1 == "D" && $3 == "Summe der Nutzungsarten" { sums[block] = $2 }
+  END { printf "room %s; storey %s; building %s", r[at], r[sums["Dachgeschoss Summe"]], r[sums["Gesamtes Gebäude"]] }' three/ngf.tsv)
+xml=$(python3 - c/out/house-setback_fla.xml <<'PY'
+import sys
+from xml.etree import ElementTree as ET
+d = ET.parse(sys.argv[1]).getroot()
+room = d.find(".//Room[@Number='R2.01']")
+real = room.find("TotalRoom/TotalArea[@Type='Real Area']").get("Total")
+living = room.find("TotalRoom/TotalArea[@Type='Living Area']").get("Total")
+story = [s for s in d.findall("Story") if s.find(".//Room[@Number='R2.01']") is not None][0]
+total = story.find("TotalStory/TotalAreaType[@Name='Summe der Nutzungsarten']").get("Total")
+print(f"room {real} living {living}; storey {story.get('Name')} {total}")
+PY
+)
+expect "$nrf | $xml" "room 59.29; storey 59.29; building 191.73 | room 59.29 living 48.51; storey Dachgeschoss 59.29" \
+  "the attic's net floor area in every file"
+# The room workbook of the three storeys: walls (perimeter x wall height), floor, ceiling and
+# perimeter of each room, each measured on its own storey. The attic room's sheet was confirmed
+# (its roof zones) after the room was made: it stays on its storey at 6.00, so it is bounded by
+# the knee walls, the slab 5.80..6.00 below and the roof above.
+#   R0.01 27.00 x 2.80 = 75.60, 44.66, 44.66 (slab at 2.80), 27.00; R0.02 64.40, 29.26, 29.26, 23.00
+#   R1.01 7.70 x 4.80 = 36.96, perimeter 25.00: 25.00 x 2.80 = 70.00, 36.96, 36.96 (slab at 5.80)
+#   R1.02 7.70 x 2.80 = 21.56, perimeter 21.00: 58.80, 21.56, 21.56, 21.00
+#   R2.01 7.70 x 7.70 (x 0.15..7.85, y 0.15..7.85), perimeter 30.80: walls 30.80 x 0.50 = 15.40;
+#     floor 59.29, the NRF as in the forms and the XML (the floor runs on under the low roof, so
+#     the zones below 1 m take nothing off it); ceiling: the two 45-degree faces meet at the
+#     ridge y = (-0.15 + 8.15) / 2 = 4.00 (at 6.50 + 4.15 = 10.65, no flat part, no slab over
+#     the attic); each face's plan over the room 7.70 x (4.00 - 0.15) = 7.70 x 3.85 = 29.645,
+#     sloped 29.645 / cos 45 = 41.924; both 83.849 = 83.85.
+#   Sums: walls 75.60 + 64.40 + 70.00 + 58.80 + 15.40 = 284.20, floors 73.92 + 58.52 + 59.29 =
+#     191.73, ceilings 73.92 + 58.52 + 83.85 = 216.29.
+# With the room sheet's OK dropping the room to the bottom plane (0.00) the attic room was
+# measured on the ground floor: walls 0.00, no floor row, ceiling 59.29 (the plan area); with
+# the zones below 1 m cut from the floor it was 56.21.
+expect "$(roomrows "three/Trelvo_Massen_Räume1.xlsx" "R0.01 R0.02 R1.01 R1.02 R2.01")" \
+  "R0.01 75.60 44.66 44.66 27.00;R0.02 64.40 29.26 29.26 23.00;R1.01 70.00 36.96 36.96 25.00;\
+R1.02 58.80 21.56 21.56 21.00;R2.01 15.40 59.29 83.85 30.80;" "the room workbook of the three storeys"
+expect "$(awk -F'\t' '!at && $1 == "A" && $3 == "Gesamtsumme" { at = $2 } at && $2 == at { v[$1] = $3 }
+  END { printf "%s %s %s", v["D"], v["F"], v["J"] }' "three/Trelvo_Massen_Räume1.xlsx.tsv")" "284.20 191.73 216.29" \
+  "the room workbook's total of the three storeys"
+
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"

@@ -87,6 +87,8 @@ struct XmlSubArea {
     double area = 0.0;
     CString height;
     unsigned short factor = 0;
+    /// A deduction the floor area keeps (a low-ceiling zone under a roof): living area only.
+    bool livingAreaOnly = false;
     QzArray<XmlSubAreaDissection> dissections, factorDissections;
 };
 

@@ -14,6 +14,7 @@
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
+#include "ZevaBaseDb/ZevaIfPlanes.h"
 #include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorManager.h"
@@ -78,8 +79,20 @@ void applyLevel(Data& data, std::uint64_t written, Object* object, bool planes, 
         double bottom = 0, top = 0;
         QelRmCString bottomName, topName;
         data.storyConnectionInfo(bottom, bottomName, top, topName);
+        // Tied to the planes the object stands where they put it, its offset above the bottom
+        // plane kept; one that is not stays on the storey it was made on (a room searched at
+        // the working elevation of an upper storey would fall to the default bottom plane).
         KvGePoint3d location = object->location();
-        location.z = bottom;
+        if (auto* service = zevaQueryService<ZevaIfPlanes>(L"ZevaDbVarsPlanes")) {
+            bool tied = false;
+            double plane = 0, topPlane = 0, bottomOffset = 0, topOffset = 0;
+            Korv::UInt32 topId = 0, bottomId = 0;
+            int type = 0;
+            if (service->getConnection(object, tied, plane, topPlane, bottomOffset, topOffset, topId, bottomId, type,
+                                       false) == Korv::eOk &&
+                tied)
+                location.z = plane + bottomOffset;
+        }
         (void)object->setLocation(location);
         return;
     }

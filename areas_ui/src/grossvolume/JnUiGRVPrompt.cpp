@@ -220,10 +220,15 @@ int JnUiGRVPrompt::finishVolumeRoom(const KvDbObjectId& picked, Source source, b
     JnUiAreasDialogManager& dialogs = JnUiAreasDialogManager::instance();
     (void)dialogs.loadGRVSettings(*mRecord);
     if (!solid) {
-        // An outline picked on an upper storey belongs to that storey's rooms.
+        // An outline picked on an upper storey belongs to that storey's rooms; in a building of
+        // several storeys the sheet offers the storey's height, floor to floor (the remembered
+        // height stays the default of a drawing of one storey; a typed height is taken).
         const JnDbAreaStoryManager& stories = JnDbAreaStoryManager::instance();
-        const std::wstring own = stories.storyOfRoomsAt(JnDbAreaStoryManager::baseElevationOf(picked));
+        const double base = JnDbAreaStoryManager::baseElevationOf(picked);
+        const std::wstring own = stories.storyOfRoomsAt(base);
         if (!own.empty()) mRecord->setStory(own.c_str());
+        const double storeyHeight = JnDbAreaStoryManager::storeyHeight(base);
+        if (storeyHeight > 0.0) mRecord->setHeight(storeyHeight);
     }
     if (solid) {
         mRecord->setStory(solidStory.GetString());

@@ -302,7 +302,9 @@ bool JnUiNFADin277Output::collectRow(const SubRoomGroup& reference, NFADin277Out
             if (s.refurbishClassification == 1 && m_ignoreDemolished) continue;
             if (s.refurbishClassification == 2 && !m_ignoreDemolished) continue;
         }
-        if (s.sign == '-' && s.accountability != 100) continue;
+        // Only what takes floor away is listed: a deduction that counts for the living area
+        // alone (part of it, or a low-ceiling zone under a roof) leaves the net floor area whole.
+        if (s.sign == '-' && !s.lowersFloorArea()) continue;
         const double a = std::fabs(s.profile.area()) * f2;
         if (m_neglectSmall && m_minArea > a) continue;
         SubArea sub;

@@ -229,6 +229,14 @@ bool JnUiXMLOutput::collectFloorAreasOfDwg(int dwgIndex, QzArray<XmlRFLData>& rf
     return true;
 }
 
+namespace {
+
+// What the net floor area takes of a sub-area: additions, and deductions in full that are
+// no low-ceiling zone; the other deductions count for the living area alone.
+bool countsInFloorArea(const XmlSubArea& sub) { return sub.area >= 0.0 || (sub.factor == 100 && !sub.livingAreaOnly); }
+
+} // namespace
+
 void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoomData>& rooms, bool byUsage) const {
     const auto shownArea = [this](double v) { return QzDbUtils::shownValue(v, static_cast<int>(areaPrecision_)); };
     const bool rs = collectionType_ == 2;
@@ -238,7 +246,7 @@ void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoom
         for (INT_PTR i = 0; i < rooms.GetSize(); ++i) {
             bool has = false;
             for (INT_PTR s = 0; s < rooms[i].subAreas.GetSize() && !has; ++s)
-                has = rooms[i].subAreas[s].height == height;
+                has = rooms[i].subAreas[s].height == height && countsInFloorArea(rooms[i].subAreas[s]);
             if (has && !keys.contains(keyOf(rooms[i]))) keys.Add(keyOf(rooms[i]));
         }
         return keys;
@@ -252,7 +260,7 @@ void JnUiXMLOutput::fillStoryTotals(XmlTotalStory& totals, const QzArray<XmlRoom
             double s = 0.0;
             for (INT_PTR k = 0; k < r.subAreas.GetSize(); ++k) {
                 const XmlSubArea& sub = r.subAreas[k];
-                if (height != nullptr && sub.height != height) continue;
+                if ((height != nullptr && sub.height != height) || !countsInFloorArea(sub)) continue;
                 // Each part as the file states it.
                 if (sumDissections_) {
                     for (INT_PTR d = 0; d < sub.dissections.GetSize(); ++d) s += shownArea(sub.dissections[d].value);
@@ -308,7 +316,7 @@ void JnUiXMLOutput::computeTotals(QzArray<XmlRoomData>& rooms, QzArray<XmlGroupD
         double U = 0.0, L = 0.0;
         for (INT_PTR s = 0; s < r.subAreas.GetSize(); ++s) {
             const XmlSubArea& sub = r.subAreas[s];
-            if (sub.area >= 0.0 || sub.factor == 100) U += shownArea(sub.area);
+            if (countsInFloorArea(sub)) U += shownArea(sub.area);
             L += shownArea(sub.area < 0.0 && sub.factor == 0 ? sub.area : sub.area * sub.factor / 100.0);
         }
         if (std::fabs(r.propReduction) > 0.00001) {

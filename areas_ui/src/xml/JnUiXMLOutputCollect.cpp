@@ -396,6 +396,7 @@ void JnUiXMLOutput::readRoom(const XmlSubRoomGroup& r, QzArray<XmlRoomData>& out
         sub.area = s.sign == '-' ? -a : a;
         sub.height = heightText(static_cast<int>(s.heightLimit));
         sub.factor = s.accountability;
+        sub.livingAreaOnly = s.isLowCeilingZone();
         if (calculationType == 0) {
             double k = s.accountability / 100.0;
             // A deduction at 0 % after the first counts fully, as the living area takes it.

@@ -233,6 +233,24 @@ void PlanesDouble::getConnectionElevations(const KvDbEntity*, bool& connected, d
 
 bool PlanesDouble::connectEntity(KvDbEntity*, bool connect) { return managerOpens && connect; }
 
+Korv::ErrorStatus PlanesDouble::getConnection(const KvDbEntity* entity, bool& connected, double& low, double& high,
+                                              double& bottomOffset, double& topOffset, Korv::UInt32& topPlaneId,
+                                              Korv::UInt32& bottomPlaneId, int& type, bool flag) {
+    const auto tie = entity != nullptr ? ties.find(entity->objectId()) : ties.end();
+    if (!managerOpens || tie == ties.end())
+        return ZevaIfPlanes::getConnection(entity, connected, low, high, bottomOffset, topOffset, topPlaneId,
+                                           bottomPlaneId, type, flag);
+    connected = true;
+    low = tie->second.bottomPlane;
+    high = top;
+    bottomOffset = tie->second.bottomOffset;
+    topOffset = 0.0;
+    bottomPlaneId = 1;
+    topPlaneId = 2;
+    type = 1;
+    return Korv::eOk;
+}
+
 void PlanesDouble::setClassVisible(KvRxClass* cls, bool visible) {
     if (cls != nullptr) classVisible[cls->name()] = visible;
 }

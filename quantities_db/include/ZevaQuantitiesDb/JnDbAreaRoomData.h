@@ -89,6 +89,13 @@ public:
         double unfinishedArea() const;
         /// The accountability percentage the living area uses.
         double accountabilityFactor() const;
+        /// A deduction in the lower clear-height class made from a roof (a region under a
+        /// roof or roof body): the floor is there, so the net floor area keeps it and only
+        /// the living area takes it away.
+        bool isLowCeilingZone() const;
+        /// Whether the net floor area (the room's area) takes this sub-area away: a
+        /// deduction in full that is no low-ceiling zone.
+        bool lowersFloorArea() const;
     };
 
     enum Bits : uint64_t {

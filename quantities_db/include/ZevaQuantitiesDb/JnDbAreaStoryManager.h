@@ -69,6 +69,21 @@ public:
     /// polyline, else (and for a null id) the working drawing's elevation.
     static double baseElevationOf(const KvDbObjectId& id);
 
+    /// A storey of the working drawing as its rooms give it: a story text at the lowest
+    /// creation elevation of its rooms.
+    struct RoomStorey {
+        double elevation;
+        std::wstring story;
+    };
+    /// The storeys of the working drawing's rooms (rooms without a story left out), lowest
+    /// first; two stories at one elevation are one storey, the first room's.
+    std::vector<RoomStorey> roomStoreys() const;
+    /// The story of the storey that an object standing at `elevation` belongs to: that of the
+    /// highest storey at or below it (a ceiling slab goes with the storey it covers), the lowest
+    /// storey for an object below all (a floor slab, a foundation). Empty with fewer than two
+    /// storeys: a drawing of one storey has none to tell apart.
+    static std::wstring storyOfStorey(const std::vector<RoomStorey>& storeys, double elevation);
+
     /// The story band of a bottom elevation: [bottom, top]. Without the
     /// planes service the top is 0.
     static void storyBand(double elevation, double& bottom, double& top);
@@ -76,6 +91,11 @@ public:
     /// standing at the elevation (from at or below it to above it) ends, when that is lower
     /// than the band's top; the band's top when no wall stands there.
     static double storeyTop(double elevation, double top);
+    /// The height of the storey whose walls stand at an elevation, floor to floor: up to the
+    /// lowest wall standing at or above the top of this storey's walls (the next storey's
+    /// floor); for the top storey of a building of several storeys the story band's height. 0
+    /// where no wall stands at the elevation, in a drawing of one storey, and without a band.
+    static double storeyHeight(double elevation);
     /// Whether an object spanning [zLow, zHigh] stands on the band; virtual
     /// boundaries and plain curves are tested against the bottom only.
     static bool onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly);

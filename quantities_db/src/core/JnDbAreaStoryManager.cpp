@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <utility>
+#include <vector>
 
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -403,29 +405,71 @@ void JnDbAreaStoryManager::storyBand(double elevation, double& bottom, double& t
     }
 }
 
-double JnDbAreaStoryManager::storeyTop(double elevation, double top) {
-    if (!(top - elevation > 1e-6)) return top;
-    // The walls a floor plan at the working elevation cuts (they reach from at or below it to
-    // above it) stand on this storey; the storey ends where the highest of them ends. The
-    // planes' band alone is the default storey height: a storey lower than that would
-    // otherwise take the walls of the storey above that start inside the band.
-    bool cut = false;
-    double highest = elevation;
+namespace {
+
+// Where the working drawing's walls stand: from their base to their top.
+std::vector<std::pair<double, double>> wallSpans() {
+    std::vector<std::pair<double, double>> spans;
     KvArray<KvDbObjectId> walls;
     QzDbCacheManager::instance().getObjectsOfType(QelDbWall::desc(), true, false, false, false, false, walls);
     for (int i = 0; i < walls.length(); ++i) {
         KvDbObject* obj = nullptr;
         if (kvdbOpenObject(obj, walls[i], KvDb::kForRead) != Korv::eOk) continue;
         if (auto* wall = QelDbWall::cast(obj)) {
-            const double zLow = snapped(wall->location().z), zHigh = zLow + wall->baseHeight();
-            if (!(zLow - elevation > 1e-6) && zHigh - elevation > 1e-6) {
-                cut = true;
-                highest = std::max(highest, zHigh);
-            }
+            const double zLow = snapped(wall->location().z);
+            spans.emplace_back(zLow, zLow + wall->baseHeight());
         }
         obj->close();
     }
+    return spans;
+}
+
+// The top of the highest wall standing at the elevation (from at or below it to above it);
+// false when none stands there.
+bool topOfWallsAt(const std::vector<std::pair<double, double>>& spans, double elevation, double& highest) {
+    bool cut = false;
+    highest = elevation;
+    for (const auto& [zLow, zHigh] : spans)
+        if (!(zLow - elevation > 1e-6) && zHigh - elevation > 1e-6) {
+            cut = true;
+            highest = std::max(highest, zHigh);
+        }
+    return cut;
+}
+
+} // namespace
+
+double JnDbAreaStoryManager::storeyTop(double elevation, double top) {
+    if (!(top - elevation > 1e-6)) return top;
+    // The walls a floor plan at the working elevation cuts (they reach from at or below it to
+    // above it) stand on this storey; the storey ends where the highest of them ends. The
+    // planes' band alone is the default storey height: a storey lower than that would
+    // otherwise take the walls of the storey above that start inside the band.
+    double highest = elevation;
+    const bool cut = topOfWallsAt(wallSpans(), elevation, highest);
     return cut && highest < top ? highest : top;
+}
+
+double JnDbAreaStoryManager::storeyHeight(double elevation) {
+    const std::vector<std::pair<double, double>> spans = wallSpans();
+    double ownTop = elevation;
+    if (!topOfWallsAt(spans, elevation, ownTop)) return 0.0;
+    // The next storey starts with the lowest wall standing at or above this storey's top.
+    double next = 0.0;
+    bool above = false, below = false;
+    for (const auto& [zLow, zHigh] : spans) {
+        if (!(ownTop - zLow > 1e-6) && (!above || zLow < next)) {
+            next = zLow;
+            above = true;
+        }
+        below = below || !(zHigh - elevation > 1e-6);
+    }
+    if (above) return next - elevation;
+    if (!below) return 0.0;
+    // The top storey: as high as the story band.
+    double bottom = 0.0, top = 0.0;
+    storyBand(elevation, bottom, top);
+    return top - bottom > 1e-6 ? top - bottom : 0.0;
 }
 
 bool JnDbAreaStoryManager::onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly) {
@@ -581,6 +625,38 @@ std::wstring JnDbAreaStoryManager::storyOfRoomsAt(double elevation) const {
         if (on && !level.empty()) return level;
     }
     return std::wstring();
+}
+
+std::vector<JnDbAreaStoryManager::RoomStorey> JnDbAreaStoryManager::roomStoreys() const {
+    std::vector<RoomStorey> storeys;
+    KvArray<KvDbObjectId> rooms;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
+    for (int i = 0; i < rooms.length(); ++i) {
+        ZevaDbAreaRoom* room = nullptr;
+        if (ZevaDbAreaRoom::open(room, rooms[i], KvDb::kForRead) != Korv::eOk) continue;
+        const double z = room->creationElevation();
+        std::wstring level = room->level();
+        room->close();
+        if (level.empty()) continue;
+        auto same = std::find_if(storeys.begin(), storeys.end(), [&](const RoomStorey& s) { return s.story == level; });
+        if (same != storeys.end()) same->elevation = std::min(same->elevation, z);
+        else storeys.push_back({z, level});
+    }
+    std::stable_sort(storeys.begin(), storeys.end(),
+                     [](const RoomStorey& a, const RoomStorey& b) { return a.elevation < b.elevation - 1e-6; });
+    for (size_t i = 1; i < storeys.size();)
+        if (storeys[i].elevation - storeys[i - 1].elevation <= 1e-6)
+            storeys.erase(storeys.begin() + static_cast<long>(i));
+        else ++i;
+    return storeys;
+}
+
+std::wstring JnDbAreaStoryManager::storyOfStorey(const std::vector<RoomStorey>& storeys, double elevation) {
+    if (storeys.size() < 2) return std::wstring();
+    const RoomStorey* holding = &storeys.front();
+    for (const RoomStorey& s : storeys)
+        if (s.elevation <= elevation + 1e-6) holding = &s;
+    return holding->story;
 }
 
 double JnDbAreaStoryManager::baseElevationOf(const KvDbObjectId& id) {

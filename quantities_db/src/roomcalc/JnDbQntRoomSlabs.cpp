@@ -459,8 +459,9 @@ void JnDbQntRoomCalculationManager::appendFloorSubAreas(const ZevaDbAreaRoom* ro
     };
     for (INT_PTR i = 0; i < roomSubs.GetSize(); ++i) {
         const JnDbAreaRoomData::SubAreaData& roomSub = roomSubs[i];
-        // A deduction counts only in full.
-        if (roomSub.sign == '-' && roomSub.accountability != 100) continue;
+        // A deduction counts only in full, and a zone of low clear height under the roof takes
+        // nothing off the floor: the floor runs on under the roof.
+        if (roomSub.sign == '-' && !roomSub.lowersFloorArea()) continue;
         if (mConsiderRFBToRMM && refurbishService != nullptr &&
             roomSub.refurbishClassification == (mIgnoreDemolishedToRMM ? 1 : 2))
             continue;

@@ -6,6 +6,8 @@
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelprofile/QelGeRing.h"
 
 namespace {
@@ -109,7 +111,7 @@ double sumWithSubAreas(double base, const QzArray<JnDbAreaRoomData::SubAreaData>
         if (s.negligible(v)) continue;
         if (sub.sign == '+') {
             a += v;
-        } else if (sub.sign == '-' && (minus == Minus::kAlways || sub.accountability == 100)) {
+        } else if (sub.sign == '-' && (minus == Minus::kAlways || sub.lowersFloorArea())) {
             a -= v;
         }
     }
@@ -122,6 +124,19 @@ double sumWithSubAreas(double base, const QzArray<JnDbAreaRoomData::SubAreaData>
 
 double JnDbAreaRoomData::SubAreaData::accountabilityFactor() const {
     return sign == '-' && accountability == 0 ? 100.0 : static_cast<double>(accountability);
+}
+
+bool JnDbAreaRoomData::SubAreaData::isLowCeilingZone() const {
+    if (sign != '-' || heightLimit != kBelow150 || ids.length() == 0) return false;
+    KvDbObject* made = nullptr;
+    if (kvdbOpenObject(made, ids[0], KvDb::kForRead) != Korv::eOk) return false;
+    const bool underRoof = made->isKindOf(QelDbRoof::desc()) || made->isKindOf(QelDbMassElem::desc());
+    made->close();
+    return underRoof;
+}
+
+bool JnDbAreaRoomData::SubAreaData::lowersFloorArea() const {
+    return sign == '-' && accountability == 100 && !isLowCeilingZone();
 }
 
 double JnDbAreaRoomData::SubAreaData::area(bool isFixedReduction, bool isGlobalFixedReduction, double fixedReduction,

@@ -183,12 +183,18 @@ zq::takeoff::StoryLabels::StoryLabels()
     if (mInProject) (void)qelproject::drawingElevation(mProject, path.c_str(), mDrawingElevation);
     mOwnLabel = (mInProject ? zq::takeoff::currentDrawingLabel(mProject, path) : JnDbSelectionManagerImp::noStoryText())
                     .GetString();
+    if (!mInProject) mStoreys = JnDbAreaStoryManager::instance().roomStoreys();
 }
 
 bool zq::takeoff::StoryLabels::labelOf(const QzDbObjectId& id, std::wstring& label) const {
     label.clear();
     if (!mInProject || id.database() == mWorking) {
         label = mOwnLabel;
+        if (!mInProject && id.database() == mWorking) {
+            const std::wstring storey =
+                JnDbAreaStoryManager::storyOfStorey(mStoreys, JnDbAreaStoryManager::baseElevationOf(id.getId()));
+            if (!storey.empty()) label = storey;
+        }
         return true;
     }
     KvGePoint3d insertion;

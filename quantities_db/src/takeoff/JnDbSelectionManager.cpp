@@ -66,7 +66,15 @@ std::vector<StoryLabel> projectStoryLabels() {
     const CString noStory(qnt::moduleText(5039).c_str());
     const std::wstring path = currentDrawingPath();
     QelDbProject* project = qelproject::currentProject();
-    if (project == nullptr || !qelproject::isDrawingOfProject(project, path.c_str())) return {{noStory, 100000}};
+    if (project == nullptr || !qelproject::isDrawingOfProject(project, path.c_str())) {
+        // The drawing's own storeys, from the lowest.
+        std::vector<StoryLabel> list;
+        const std::vector<JnDbAreaStoryManager::RoomStorey> storeys = JnDbAreaStoryManager::instance().roomStoreys();
+        for (size_t i = 0; storeys.size() >= 2 && i < storeys.size(); ++i)
+            list.push_back({CString(storeys[i].story.c_str()), static_cast<int>(i)});
+        list.push_back({noStory, 100000});
+        return list;
+    }
     std::vector<StoryLabel> list{{currentDrawingLabel(project, path), -100000}};
     std::vector<std::wstring> ownLevels;
     (void)qelproject::drawingLevelNames(project, path.c_str(), ownLevels);

@@ -7,6 +7,7 @@
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
@@ -30,7 +31,9 @@ CString currentDrawingLabel(const QelDbProject* project, const std::wstring& pat
 /// label (the "no story" text outside a project); an object seen through a reference
 /// has the project level at the reference's insertion height plus the drawing's
 /// elevation ("no story" when the attached drawing is not in the project, empty when
-/// no level lies there).
+/// no level lies there). Outside a project, an object of a drawing of several storeys
+/// has the story of the storey it stands on, as the drawing's rooms give the storeys
+/// (JnDbAreaStoryManager::storyOfStorey); the "no story" text where they give none.
 class StoryLabels {
 public:
     StoryLabels();
@@ -43,6 +46,7 @@ private:
     bool mInProject = false;
     double mDrawingElevation = 0.0;
     std::wstring mOwnLabel;
+    std::vector<JnDbAreaStoryManager::RoomStorey> mStoreys;
 };
 
 /// A story label of the current drawing's project with its sort key.
@@ -51,7 +55,9 @@ struct StoryLabel {
     int key;
 };
 /// The story labels a take-off orders by, unsorted: outside a project (or for a
-/// drawing not in it) only the no-story text (5039) with key 100000; else the
+/// drawing not in it) the stories of the drawing's storeys keyed by their order from
+/// the lowest (none in a drawing of one storey) and the no-story text (5039) with key
+/// 100000; else the
 /// current drawing's label with key -100000, then the levels of the directly
 /// attached drawings of the project not listed yet, keyed by their position among
 /// the drawing's own levels (100000 when not there), and the no-story text with

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,7 +68,10 @@ public:
 
     // ---- room bill sections
     void writeRoomGroups(JnDbQntRoomCalculationData& rooms);
-    void writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, const KvDbObjectId& groupId);
+    /// A null group writes the rooms of no selected group; with `storey` given, only those
+    /// of that storey (in a drawing of several storeys), under the storey's name.
+    void writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, const KvDbObjectId& groupId,
+                             const std::wstring* storey = nullptr);
     void writeRoomLevel();
     void writeRoomPartLevel(const QzQntSubEntityData& part);
     void writeRoomSubAreaSection(const QzQntSubAreaData& subArea, int kind);

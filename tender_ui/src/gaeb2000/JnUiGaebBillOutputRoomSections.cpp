@@ -7,6 +7,7 @@
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationData.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 #include "kvdb/KvDbObject.h"
@@ -54,6 +55,20 @@ bool gaebBillNumberAndDescription(ZevaIfAreas* areas, const KvDbObjectId& id, CS
     return true;
 }
 
+// The storey a room stands on in a drawing of several storeys outside a project: its story
+// when that is one of the storeys the drawing's rooms give; empty otherwise.
+std::wstring gaebBillRoomStorey(const KvDbObjectId& roomId,
+                                const std::vector<JnDbAreaStoryManager::RoomStorey>& storeys) {
+    KvDbObject* room = nullptr;
+    if (storeys.size() < 2 || kvdbOpenObject(room, roomId, KvDb::kForRead) != Korv::eOk) return std::wstring();
+    std::wstring story;
+    (void)JnDbAreaStoryManager::instance().getEntityStoryName(room, story);
+    room->close();
+    for (const JnDbAreaStoryManager::RoomStorey& s : storeys)
+        if (s.story == story) return story;
+    return std::wstring();
+}
+
 double gaebBillSurfaceArea(const QzQuantitiesData* record) {
     if (const auto* slab = dynamic_cast<const QzQntSlabData*>(record)) return slab->area;
     if (const auto* line = dynamic_cast<const QzQntPLineData*>(record)) return line->area;
@@ -82,20 +97,43 @@ void JnUiGaebBillOutput::writeRoomGroups(JnDbQntRoomCalculationData& rooms) {
         }
         if (took) groups.append(entry.id.getId());
     }
-    if (remaining.length() > 0) groups.append(KvDbObjectId());
+    // The rooms of no selected group: in a drawing of several storeys outside a project, a
+    // group per storey from the lowest (rooms of no storey after them); else one group.
+    std::vector<JnDbAreaStoryManager::RoomStorey> storeys;
+    if (remaining.length() > 0 && (mAreas == nullptr || !mAreas->getUseVmrStory()))
+        storeys = JnDbAreaStoryManager::instance().roomStoreys();
+    std::vector<std::wstring> storeyGroups;
+    bool withoutStorey = false;
+    for (const JnDbAreaStoryManager::RoomStorey& s : storeys) {
+        bool used = false;
+        for (int r = 0; r < remaining.length() && !used; ++r)
+            used = gaebBillRoomStorey(remaining[r], storeys) == s.story;
+        if (used) storeyGroups.push_back(s.story);
+    }
+    for (int r = 0; r < remaining.length() && !withoutStorey; ++r)
+        withoutStorey = gaebBillRoomStorey(remaining[r], storeys).empty();
     storyNumber = 1;
-    for (int g = 0; g < groups.length(); ++g) {
+    const std::wstring noStorey;
+    const auto writeGroup = [&](const KvDbObjectId& groupId, const std::wstring* storey) {
         roomGroupTotal = std::make_unique<JnUiGaebRoomTotals>();
-        writeRoomGroupLevel(rooms, groups[g]);
+        writeRoomGroupLevel(rooms, groupId, storey);
         roomTotal->add(*roomGroupTotal);
         roomGroupTotal.reset();
+    };
+    for (int g = 0; g < groups.length(); ++g) writeGroup(groups[g], nullptr);
+    if (storeyGroups.empty()) {
+        if (remaining.length() > 0) writeGroup(KvDbObjectId(), nullptr);
+    } else {
+        for (const std::wstring& storey : storeyGroups) writeGroup(KvDbObjectId(), &storey);
+        if (withoutStorey) writeGroup(KvDbObjectId(), &noStorey);
     }
     writeRoomTotalSection(roomTotal.get(), zeva::gaebui::text(5262) + zeva::gaebui::text(5254));
     leaveSection(1, false);
 }
 
-void JnUiGaebBillOutput::writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, const KvDbObjectId& groupId) {
-    CString caption = zeva::gaebui::text(5327);
+void JnUiGaebBillOutput::writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, const KvDbObjectId& groupId,
+                                             const std::wstring* storey) {
+    CString caption = storey != nullptr && !storey->empty() ? CString(storey->c_str()) : zeva::gaebui::text(5327);
     CString extra, number, description;
     if (gaebBillNumberAndDescription(mAreas, groupId, number, description)) {
         caption = number;
@@ -111,8 +149,15 @@ void JnUiGaebBillOutput::writeRoomGroupLevel(JnDbQntRoomCalculationData& rooms, 
             const auto& entry = rooms.selection()[s];
             if (entry.number == 1 && gaebBillSubRooms(mAreas, entry.id.getId(), some)) grouped.append(some);
         }
-        for (INT_PTR r = 0; r < rooms.rooms().GetSize(); ++r)
-            if (!gaebBillContains(grouped, rooms.rooms()[r].room.getId())) writeRoom(rooms.rooms()[r]);
+        const std::vector<JnDbAreaStoryManager::RoomStorey> storeys =
+            storey != nullptr ? JnDbAreaStoryManager::instance().roomStoreys()
+                              : std::vector<JnDbAreaStoryManager::RoomStorey>();
+        for (INT_PTR r = 0; r < rooms.rooms().GetSize(); ++r) {
+            const KvDbObjectId id = rooms.rooms()[r].room.getId();
+            if (gaebBillContains(grouped, id)) continue;
+            if (storey != nullptr && gaebBillRoomStorey(id, storeys) != *storey) continue;
+            writeRoom(rooms.rooms()[r]);
+        }
     } else {
         for (int m = 0; m < members.length(); ++m) {
             for (INT_PTR r = 0; r < rooms.rooms().GetSize(); ++r) {

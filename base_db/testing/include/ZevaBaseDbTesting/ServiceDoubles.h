@@ -103,6 +103,16 @@ public:
                                  bool flag) override;
     bool connectEntity(KvDbEntity* entity, bool connect) override;
     void setClassVisible(KvRxClass* cls, bool visible) override;
+    /// The objects tied to the planes: the bottom plane's elevation and the offset above it;
+    /// `getConnection` answers them connected (the planes' ids 1 and 2), any other object as
+    /// the default does (15).
+    struct Tie {
+        double bottomPlane = 0.0, bottomOffset = 0.0;
+    };
+    std::map<KvDbObjectId, Tie> ties;
+    Korv::ErrorStatus getConnection(const KvDbEntity* entity, bool& connected, double& bottom, double& top,
+                                    double& bottomOffset, double& topOffset, Korv::UInt32& topPlaneId,
+                                    Korv::UInt32& bottomPlaneId, int& type, bool flag) override;
     /// The changed objects the relation engine handed over.
     int changedNotices = 0;
     void notifyObjectChanged(const KvDbObject*) override { ++changedNotices; }

@@ -555,8 +555,11 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                     (k == 0 ? pts[i].x : pts[i].y) = v;
                 }
             }
+            // A roof stands on its storey: its location is the storey's base (its height lines lie
+            // 1 m and 2 m above the storey's floor), its plate keeps the height the line gives.
             QelDbRoof* roof = new QelDbRoof();
-            if (roof->set(pts, edges, plate) != Korv::eOk) {
+            if (roof->set(pts, edges, plate - storeyBase) != Korv::eOk ||
+                roof->setLocation(KvGePoint3d(0, 0, storeyBase)) != Korv::eOk) {
                 delete roof;
                 return fail("roof outline must be counter-clockwise with slopes up to 89 degrees");
             }

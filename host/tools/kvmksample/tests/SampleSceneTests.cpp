@@ -379,6 +379,41 @@ TEST(SampleHouse, StoreyLinesGiveTheWallsAfterThemTheirBaseElevation) {
     EXPECT_EQ(bases, (std::vector<double>{0.0, 3.0, 3.0, -2.5}));
 }
 
+// A roof after a storey line is located on the storey's base, so that its height lines lie 1 m
+// and 2 m above that floor; its plate keeps the height the line gives (world), and a slab keeps
+// its own z. Before the first storey line a roof is located at 0.
+//   roof 2.8 before any storey: location 0, plate 2.8 above it, eave 2.8;
+//   roof 5.8 after storey 3:    location 3, plate 2.8 above it, eave 5.8;
+//   roof 7.0 after storey 6:    location 6, plate 1.0 above it, eave 7.0;
+//   slab 5.8 after storey 3:    location 5.8.
+TEST(SampleHouse, RoofsAfterAStoreyLineStandOnThatStorey) {
+    KvDbDatabase db(true, true);
+    kvsample::SceneResult r;
+    const std::string outline = " 30 30 30 30  -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15\n";
+    const std::string text = "roof 2.8" + outline + "storey 3\nroof 5.8" + outline +
+                             "slab 5.8 0.2  0 0 10 0 10 8 0 8\nstorey 6\nroof 7.0" + outline;
+    ASSERT_EQ(kvsample::buildScene(&db, text, r), Korv::eOk) << r.error;
+    ASSERT_EQ(r.roofs, 3);
+    std::vector<double> locations, plates, eaves, slabs;
+    const KvDbObjectIdArray ids = modelSpaceIds(db);
+    for (int i = 0; i < ids.length(); ++i) {
+        QelDbGeo* geo = nullptr;
+        if (kvdbOpenObject(geo, ids[i], KvDb::kForRead) != Korv::eOk) continue;
+        if (auto* roof = QelDbRoof::cast(geo)) {
+            locations.push_back(roof->location().z);
+            plates.push_back(std::round(roof->plateHeight() * 1e9) / 1e9);
+            eaves.push_back(std::round(roof->edgeElevation(0) * 1e9) / 1e9);
+        } else if (QelDbSlab::cast(geo) != nullptr) {
+            slabs.push_back(geo->location().z);
+        }
+        geo->close();
+    }
+    EXPECT_EQ(locations, (std::vector<double>{0.0, 3.0, 6.0}));
+    EXPECT_EQ(plates, (std::vector<double>{2.8, 2.8, 1.0}));
+    EXPECT_EQ(eaves, (std::vector<double>{2.8, 5.8, 7.0}));
+    EXPECT_EQ(slabs, (std::vector<double>{5.8}));
+}
+
 TEST(SampleHouse, AnAssemblyLineAnchorsAWindowAssemblyInItsWall) {
     KvDbDatabase db(true, true);
     kvsample::SceneResult r;

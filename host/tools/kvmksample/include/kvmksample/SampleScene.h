@@ -5,6 +5,7 @@
 /// Scene lines (lengths in drawing units, angles in degrees, a '#' at the start of
 /// a word starts a comment; names are single UTF-8 words):
 ///   storey  z                                       the walls and curtain walls after it stand on z
+///                                                    and the roofs after it are located at z
 ///   wall    x0 y0 x1 y1 width height [bulge]
 ///   opening <wall number from 1> offset sill width height
 ///   slab    z thickness x0 y0 x1 y1 ... (at least three corners)
