@@ -48,6 +48,11 @@ struct ArcCircle {
 std::vector<ArcCircle> outlineArcs(const KvDbObject* slab);
 // The same of a level mass element: an extrusion's outline arcs, a cylinder's circle.
 std::vector<ArcCircle> massElementArcs(const KvDbObject* mass);
+// The circles of a slab's or roof slab's outline arcs in its own coordinates, where it lies
+// level at any slope: a body brought into them is measured on its arcs as a level slab is.
+std::vector<ArcCircle> ownOutlineArcs(const KvDbObject* slab);
+// A copy of a world body brought into the object's own coordinates.
+Volumod::Body ownBody(const Volumod::Body& world, const KvGeMatrix3d& ecs);
 // The circles of the profile's arcs placed by the coordinate system (none unless it is level).
 std::vector<ArcCircle> profileArcs(const QelGeProfile& outline, const KvGeMatrix3d& ecs);
 

@@ -9,6 +9,7 @@
 #include "AdapterHostQuery.h"
 #include "QzAdapterMeasure.h"
 #include "RoofSupport.h"
+#include "SlabMeasures.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -187,8 +188,11 @@ Korv::ErrorStatus ZevaIfRoof::getVolume(KvDbObject* object, double& volume) {
     QzArray<Volumod::Body*> bodies;
     KvArray<int> numbers;
     (void)componentsWithoutHoles(bodies, numbers, true, false);
+    const std::vector<qzslab::ArcCircle> arcs = qzslab::ownOutlineArcs(object);
+    const KvGeMatrix3d ecs = QelDbRoofSlab::cast(object)->getEcs();
     for (INT_PTR k = 0; k < bodies.GetSize(); ++k)
-        if (qzadapters::present(bodies[k])) volume += bodies[k]->volume();
+        if (qzadapters::present(bodies[k]))
+            volume += arcs.empty() ? bodies[k]->volume() : qzslab::volumeOnArcs(qzslab::ownBody(*bodies[k], ecs), arcs);
     QzDbBodyUtils::killBodyArray(bodies);
     return Korv::eOk;
 }

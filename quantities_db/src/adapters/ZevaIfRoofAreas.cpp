@@ -9,6 +9,7 @@
 #include "QzAdapterMeasure.h"
 #include "core/ZevaQntDrawing.h"
 #include "RoofSupport.h"
+#include "SlabMeasures.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzTolerance.h"
@@ -140,6 +141,16 @@ Korv::ErrorStatus ZevaIfRoof::roofSlabArea(QelDbRoofSlab* slab, double& interior
                 sideFaces.Add(f);
             }
         }
+        // On the outline's arcs the faceted faces are taken as the arcs' (the slab lies level in
+        // its own coordinates at any slope).
+        const std::vector<qzslab::ArcCircle> arcs = qzslab::ownOutlineArcs(slab);
+        if (!arcs.empty()) {
+            const qzslab::FaceTotals totals =
+                qzslab::classify(qzslab::ownBody(united, ecs), KvGeVector3d(0.0, 0.0, 1.0), arcs);
+            exterior = totals.upper;
+            interior = totals.lower;
+            side = totals.edges;
+        }
         try {
             Volumod::Body wrap;
             (void)getIfShrinkWrapBody(slab, false, true, false, false, false, wrap);
@@ -149,8 +160,10 @@ Korv::ErrorStatus ZevaIfRoof::roofSlabArea(QelDbRoofSlab* slab, double& interior
             cut.transform(Volumod::Transf3d(toOwn));
             const Volumod::Vector3d down = -Volumod::Vector3d(toOwn * KvGeVector3d(n)).normal();
             cut.section(Volumod::Plane(centre, down), Volumod::keepInputBodiesWhenBooleanOperationsFail());
-            for (const Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next())
-                if (f->plane().normal().isEqual(down, Volumod::gEpsNor)) middle += f->area();
+            if (!arcs.empty()) middle = qzslab::classify(cut, KvGeVector3d(down.x, down.y, down.z), arcs).upper;
+            else
+                for (const Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next())
+                    if (f->plane().normal().isEqual(down, Volumod::gEpsNor)) middle += f->area();
         } catch (...) {
             middle = (interior + exterior) / 2.0;
         }

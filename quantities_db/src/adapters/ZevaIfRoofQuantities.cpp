@@ -12,6 +12,7 @@
 #include "QzAdapterMeasure.h"
 #include "AdapterDrawingGuards.h"
 #include "RoofSupport.h"
+#include "SlabMeasures.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -277,11 +278,17 @@ Korv::ErrorStatus ZevaIfRoof::getPerimeterAreaVolumePerPly(KvDbObject* object, c
     const Volumod::Vector3d n = Volumod::Vector3d(slab->normal()).normal();
     const KvGePlane reference(slab->location(), KvGeVector3d(n));
     const double overall = slab->overallThickness(base);
+    // A ply on the outline's arcs is measured on them in the slab's own coordinates.
+    const std::vector<qzslab::ArcCircle> arcs = qzslab::ownOutlineArcs(slab);
+    const KvGeMatrix3d ecs = slab->getEcs();
+    const KvGeVector3d up(0.0, 0.0, 1.0);
     for (INT_PTR k = 0; k < bodies.GetSize() && k < numbers.length(); ++k) {
         Volumod::Body* body = bodies[k];
         const int c = numbers[static_cast<int>(k)];
         if (!qzadapters::present(body) || c < 0 || c >= tableSize) continue; // nothing past the tables
-        if (has(word1, qzadapters::kVolume) && volume != nullptr) volume[c] = body->volume();
+        const Volumod::Body own = arcs.empty() ? Volumod::Body() : qzslab::ownBody(*body, ecs);
+        if (has(word1, qzadapters::kVolume) && volume != nullptr)
+            volume[c] = arcs.empty() ? body->volume() : qzslab::volumeOnArcs(own, arcs);
         QzArray<Volumod::Face*> sideFaces;
         for (Volumod::Face* f = body->faceList(); f != nullptr; f = f->next()) {
             const KvGeVector3d normal(f->plane().normal());
@@ -293,6 +300,12 @@ Korv::ErrorStatus ZevaIfRoof::getPerimeterAreaVolumePerPly(KvDbObject* object, c
                 side[c] += f->area();
                 sideFaces.Add(f);
             }
+        }
+        if (!arcs.empty()) {
+            const qzslab::FaceTotals totals = qzslab::classify(own, up, arcs);
+            if (has(word1, kExterior) && exterior != nullptr) exterior[c] = totals.upper;
+            if (has(word1, kInterior) && interior != nullptr) interior[c] = totals.lower;
+            if (has(word1, qzadapters::kSideArea) && side != nullptr) side[c] = totals.edges;
         }
         if (has(word1, qzadapters::kSideArea) && side != nullptr)
             side[c] -= getSideAreaOfTouchingRoofSlabs(slab, sideFaces);
@@ -307,8 +320,10 @@ Korv::ErrorStatus ZevaIfRoof::getPerimeterAreaVolumePerPly(KvDbObject* object, c
                     const Volumod::Point3d at = Volumod::Point3d(slab->location()) + n * h;
                     cut.section(Volumod::Plane(at, -n), Volumod::keepInputBodiesWhenBooleanOperationsFail());
                     double area = 0.0;
-                    for (const Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next())
-                        if (f->plane().normal().isEqual(-n, Volumod::gEpsNor)) area += f->area();
+                    if (!arcs.empty()) area = qzslab::classify(qzslab::ownBody(cut, ecs), -up, arcs).upper;
+                    else
+                        for (const Volumod::Face* f = cut.faceList(); f != nullptr; f = f->next())
+                            if (f->plane().normal().isEqual(-n, Volumod::gEpsNor)) area += f->area();
                     middle[c] += area;
                     measured = true;
                 } catch (...) {}
@@ -322,6 +337,11 @@ Korv::ErrorStatus ZevaIfRoof::getPerimeterAreaVolumePerPly(KvDbObject* object, c
             if (QzDbBodyUtils::getBodyProjection(copy, projection, reference))
                 for (int r = 0; r < projection.numRings(); ++r)
                     perimeter[c] = std::max(perimeter[c], projection.ringAt(r)->length());
+            // On the arcs: the ply seen square to the slab in its own coordinates, each chord of
+            // an arc counted as the arc.
+            QelGeProfile square;
+            if (!arcs.empty() && QzDbBodyUtils::getBodyProjection(own, square, KvGePlane(KvGePoint3d::kOrigin, up)))
+                perimeter[c] = qzslab::longestRing(square, arcs);
         }
     }
     QzDbBodyUtils::killBodyArray(bodies);

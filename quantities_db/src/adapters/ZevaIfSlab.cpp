@@ -85,6 +85,18 @@ std::vector<ArcCircle> outlineArcs(const KvDbObject* object) {
     return profileArcs(slab->outline(), slab->getEcs());
 }
 
+std::vector<ArcCircle> ownOutlineArcs(const KvDbObject* object) {
+    const QelDbSlabBase* slab = QelDbSlabBase::cast(object);
+    if (slab == nullptr) return std::vector<ArcCircle>();
+    return profileArcs(slab->outline(), KvGeMatrix3d::kIdentity);
+}
+
+Volumod::Body ownBody(const Volumod::Body& world, const KvGeMatrix3d& ecs) {
+    Volumod::Body own(world);
+    own.transform(Volumod::Transf3d(ecs.inverse()));
+    return own;
+}
+
 std::vector<ArcCircle> massElementArcs(const KvDbObject* object) {
     const QelDbMassElem* mass = QelDbMassElem::cast(object);
     if (mass == nullptr) return std::vector<ArcCircle>();

@@ -181,6 +181,7 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
 
 // A slab style with components COMPONENT=material:thickness from the top down (the
 // materials exist already); each component also names its material for the material texts.
+template <class STYLE>
 [[nodiscard]] Korv::ErrorStatus addSlabStyle(KvDbDatabase* db, const std::wstring& name,
                                              const std::vector<std::pair<std::wstring, std::wstring>>& comps,
                                              KvDbObjectId& id) {
@@ -193,9 +194,9 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
         if (!materials.has(layer.material.c_str())) return Korv::eKeyAbsent;
         layers.push_back(layer);
     }
-    Korv::ErrorStatus es = QelDbStyle::create(db, QelDbSlabStyle::desc(), name.c_str(), id);
+    Korv::ErrorStatus es = QelDbStyle::create(db, STYLE::desc(), name.c_str(), id);
     if (es != Korv::eOk) return es;
-    QelDbSlabStyle* style = nullptr;
+    STYLE* style = nullptr;
     if ((es = kvdbOpenObject(style, id, KvDb::kForWrite)) != Korv::eOk) return es;
     es = style->setSlabComponents(layers);
     for (const QelSlabComponent& layer : layers)
@@ -206,8 +207,9 @@ bool readLayer(const std::wstring& value, std::wstring& material, double& size) 
 
 // Gives the slab the style's components; 2 when they do not add up to its thickness
 // (the style would change the slab's body).
-[[nodiscard]] Korv::ErrorStatus applySlabStyle(QelDbSlab* slab, const KvDbObjectId& styleId) {
-    QelDbSlabStyle* style = nullptr;
+template <class SLAB, class STYLE>
+[[nodiscard]] Korv::ErrorStatus applySlabStyle(SLAB* slab, const KvDbObjectId& styleId) {
+    STYLE* style = nullptr;
     Korv::ErrorStatus es = kvdbOpenObject(style, styleId, KvDb::kForRead);
     if (es != Korv::eOk) return es;
     double total = 0;
@@ -345,6 +347,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     ModelSpace ms(db);
     KvDbObjectId wallStyle;              // the style of the walls that follow
     KvDbObjectId slabStyle;              // the style of the slabs that follow
+    KvDbObjectId roofSlabStyle;          // the style of the roof slabs that follow
     KvDbObjectId lastSlab;               // the slab the hole lines after it cut
     double storeyBase = 0.0;             // where the walls and curtain walls after a storey line stand
     KvDbObjectId windowStyle, doorStyle; // the styles of the windows and doors that follow
@@ -409,7 +412,8 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             ++result.styles;
             continue;
         }
-        if (kind == "material" || kind == "wallstyle" || kind == "slabstyle" || kind == "keystyle") {
+        if (kind == "material" || kind == "wallstyle" || kind == "slabstyle" || kind == "roofslabstyle" ||
+            kind == "keystyle") {
             std::string name;
             std::vector<std::pair<std::wstring, std::wstring>> pairs;
             if (!(in >> name) || !readPairs(in, pairs)) return fail(kind + " needs a name and NAME=VALUE words");
@@ -422,8 +426,10 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             } else if (kind == "wallstyle") {
                 if (addWallStyle(db, wname, pairs, wallStyle) != Korv::eOk)
                     return fail("wall style " + name + " cannot be made (taken name or unknown material?)");
-            } else if (kind == "slabstyle") {
-                if (addSlabStyle(db, wname, pairs, slabStyle) != Korv::eOk)
+            } else if (kind == "slabstyle" || kind == "roofslabstyle") {
+                if ((kind == "slabstyle"
+                         ? addSlabStyle<QelDbSlabStyle>(db, wname, pairs, slabStyle)
+                         : addSlabStyle<QelDbRoofSlabStyle>(db, wname, pairs, roofSlabStyle)) != Korv::eOk)
                     return fail("slab style " + name +
                                 " cannot be made (taken name, unknown material or bad thickness?)");
             } else if (addKeyStyle(db, wname, pairs) != Korv::eOk) {
@@ -781,7 +787,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 delete slab;
                 return fail("bad slab location");
             }
-            if (!slabStyle.isNull() && applySlabStyle(slab, slabStyle) != Korv::eOk) {
+            if (!slabStyle.isNull() && applySlabStyle<QelDbSlab, QelDbSlabStyle>(slab, slabStyle) != Korv::eOk) {
                 delete slab;
                 return fail("the slab style's components do not make up the slab's thickness");
             }
@@ -792,6 +798,44 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             }
             slab->close();
             lastSlab = id;
+            ++result.slabs;
+        } else if (kind == "arcroofslab") {
+            // A roof slab tilted about the world x axis through (0, 0, z), rising towards +y at
+            // the pitch; its corners and bulges lie in its own plane (x along the eave, y up the
+            // slope), so a round stays a round on the slope.
+            if (v.size() < 3 + 2 * 3 || (v.size() - 3) % 3 != 0)
+                return fail("arcroofslab needs z thickness pitch and at least two corners with their bulges");
+            if (!(v[2] > -89.0 && v[2] < 89.0)) return fail("arcroofslab pitch must lie within -89 and 89 degrees");
+            KvArray<KvGePoint2d> pts;
+            KvArray<double> bulges;
+            for (size_t i = 3; i + 2 < v.size(); i += 3) {
+                pts.append(KvGePoint2d(v[i], v[i + 1]));
+                bulges.append(v[i + 2]);
+            }
+            QelGeProfile outline;
+            QelGeRing* ring = new QelGeRing(pts, bulges);
+            ring->setOrientation(true);
+            if (outline.appendRing(ring) != Korv::eOk) return fail("bad roof slab outline");
+            QelDbRoofSlab* slab = new QelDbRoofSlab();
+            const KvGeMatrix3d ecs = KvGeMatrix3d::translation(KvGeVector3d(0, 0, v[0])) *
+                                     KvGeMatrix3d::rotation(v[2] * M_PI / 180.0, KvGeVector3d::kXAxis);
+            if (slab->setOutline(outline) != Korv::eOk || slab->setThickness(v[1]) != Korv::eOk ||
+                slab->setEcs(ecs) != Korv::eOk) {
+                delete slab;
+                return fail("bad roof slab");
+            }
+            slab->updateEdges();
+            if (!roofSlabStyle.isNull() &&
+                applySlabStyle<QelDbRoofSlab, QelDbRoofSlabStyle>(slab, roofSlabStyle) != Korv::eOk) {
+                delete slab;
+                return fail("the roof slab style's components do not make up the roof slab's thickness");
+            }
+            KvDbObjectId id;
+            if ((es = ms.append(slab, id)) != Korv::eOk) {
+                delete slab;
+                return es;
+            }
+            slab->close();
             ++result.slabs;
         } else if (kind == "hole") {
             if (v.size() < 6 || v.size() % 2 != 0) return fail("hole needs at least three corners");

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# End to end: roof slabs with arcs in their outlines, at a pitch, taken off on their arcs through
+# the building-part workbook (sheet "Dachplatten"), each figure read back from the written .xlsx
+# and held to 1e-6 of the arc's figure. A roof slab's outline lies in its own plane, which rises
+# at the pitch about a level eave line; its body is faceted (no chord more than r / 1000 inside
+# its arc), and the take-off measures it in the slab's own coordinates, where the slope drops
+# out: the area on the slope is the outline's area A, and its plan (A cos(pitch)) over
+# cos(pitch) gives the same; the volume is A x the thickness (measured square to the slab), the
+# side area the outline's length x the thickness, the perimeter the outline's length.
+#   R  a full round of radius 5 about (30, 10) in the slab's plane, pitch 30, eave line at 2.00,
+#      0.20 thick: A = pi 25 = 78.539816 (plan 68.017476 = 78.539816 x cos 30; 68.017476 / cos 30
+#      = 78.539816), volume 15.707963, side area 2 pi 5 x 0.20 = 6.283185, perimeter 31.415927.
+#   H  a half round of radius 3 about (-8, 4) on its diameter, pitch 45, at 4.00, 0.20 thick:
+#      A = pi 9 / 2 = 14.137167 (plan 9.996486), volume 2.827433, side area (3 pi + 6) x 0.20
+#      = 3.084956, perimeter 15.424778.
+#   N  a 10 x 6 rectangle from (60, 0) with a half-round notch of radius 2 about (65, 6) cut into
+#      its upper side (the arc bulging into the slab), pitch 35, at 6.00, two plies 0.08 + 0.12:
+#      A = 60 - 2 pi = 53.716815 each ply (plan 44.002239), volumes 0.08 A = 4.297345 and
+#      0.12 A = 6.446018, perimeter 10 + 6 + 3 + 2 pi + 3 + 6 = 34.283185, side areas
+#      0.08 x 34.283185 = 2.742655 and 0.12 x 34.283185 = 4.113982.
+# The faceted figures (71 chords a turn) fall up to 0.13 % short of these and fail the table.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/road"
+cat > "$WORK/roofs.scene" <<'SCENE'
+units metres
+material C
+roofslabstyle D Beton=C:0.2
+arcroofslab 2 0.2 30  35 10 1  25 10 1
+arcroofslab 4 0.2 45  -5 4 1  -11 4 0
+roofslabstyle E Deckung=C:0.08 Daemmung=C:0.12
+arcroofslab 6 0.2 35  60 0 0  70 0 0  70 6 0  67 6 -1  63 6 0  60 6 0
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/roofs.scene" "$WORK/c/road/roofs.dwg" > /dev/null || fail "the drawing was not built"
+cat > "$WORK/bp.kvs" <<'KVS'
+@load ZevaQuantitiesUi
+@load KvDemoQuantitiesUi
+@open C:\road\roofs.dwg
+QNTUIBPWORKBOOK
+ZEVA_BPQUANTITIES
+@close
+KVS
+korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
+  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
+book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
+[ -s "$book" ] || fail "no building-part workbook was saved"
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the roof slabs' figures are not the arcs'"
+import sys
+sys.path.insert(0, sys.argv[2])
+import xlsxcells
+cells = xlsxcells.sheet_cells(sys.argv[1], "Dachplatten")
+# one row per ply in drawing order: pitch (E), area (P), exterior (Q), interior (R), volume (S),
+# side area (T), perimeter (U)
+expected = [
+    ("R", 30, 78.539816, 15.707963, 6.283185, 31.415927),
+    ("H", 45, 14.137167, 2.827433, 3.084956, 15.424778),
+    ("N Deckung", 35, 53.716815, 4.297345, 2.742655, 34.283185),
+    ("N Daemmung", 35, 53.716815, 6.446018, 4.113982, 34.283185),
+]
+rows = sorted(r for (c, r) in cells if c == "L" and cells[(c, r)] == "Bauteilfläche")
+bad = []
+if len(rows) != len(expected):
+    bad.append("%d ply rows, not %d" % (len(rows), len(expected)))
+for row, (name, pitch, area, volume, side, perimeter) in zip(rows, expected):
+    for col, value in zip("EPQRSTU", (pitch, area, area, area, volume, side, perimeter)):
+        got = cells.get((col, row))
+        if not isinstance(got, float) or abs(got - value) > 1e-6 * value + 1e-6:
+            bad.append("%s: %s%d is %r, not %.6f" % (name, col, row, got, value))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+echo "curved roof slabs: their figures on their arcs at their pitches"
