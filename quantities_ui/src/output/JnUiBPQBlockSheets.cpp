@@ -184,8 +184,8 @@ void JnUiBPQOutput::writeElementSheet(QzAttrNode* node, const JnUiRangeInfoList&
                 continue;
             }
             sumRecordLeaf(*leaf, *row, sums);
-            if (key == L"_Length") sums.length += bpqDouble(leaf->value());
-            if (key == L"_Area") sums.area += bpqDouble(leaf->value());
+            if (key == L"_Length") sums.length += bpqShown(*table, key, bpqDouble(leaf->value()));
+            if (key == L"_Area") sums.area += bpqShown(*table, key, bpqDouble(leaf->value()));
             if (!lines.handle(key, leaf->value(), true, false)) row->addCell(key, QzUiTCell(leaf->value()));
         }
     }
