@@ -25,7 +25,8 @@ void sumRecordLeaf(QzAttrLeaf& leaf, QzUiTComplexRow& row, SheetSums& sums) {
     if (key == L"_Number") {
         sums.count += bpqConverted<int>(leaf.value(), VT_I4);
     } else if (key == L"_WPTotalPerEnt") {
-        const double v = bpqDouble(leaf.value());
+        double v = bpqDouble(leaf.value());
+        if (row.getTable() != nullptr) v = bpqShown(*row.getTable(), key, v);
         sums.price += v;
         row.setCell(key, QzUiTCell(_variant_t(v)));
     } else if (JnUiBPQOutput::isWorkPositionKey(key)) {
