@@ -76,10 +76,12 @@ TEST_F(BuildingPartOutputTest, CellWritingByPrecision) {
     const std::wstring longText(254, L'x');
     const std::wstring tooLong(255, L'y');
     const Case cases[] = {
-        // A number is held whole; its format shows the precision, or the decimals the value has
-        // when they are up to three more (0.175 and 4.375 at two decimals, 2.0301 at one).
-        {L"A1", _variant_t(3.141592), 2, VT_R8, dec(L"0.00"), L"3.141592"},
-        {L"A2", _variant_t(3.14159), 0, VT_R8, L"0", L"3.14159"},
+        // A number's format shows the precision, or the decimals the value has when they are up
+        // to three more (0.175 and 4.375 at two decimals, 2.0301 at one); the cell holds the
+        // number as it shows it, half away from zero (3.141592 at two decimals holds 3.14), so
+        // that the cells read back add up to the sums, which add the same figures.
+        {L"A1", _variant_t(3.141592), 2, VT_R8, dec(L"0.00"), L"3.140000"},
+        {L"A2", _variant_t(3.14159), 0, VT_R8, L"0", L"3.000000"},
         {L"A3", _variant_t(L"abc"), 2, VT_BSTR, dec(L"0.00"), L"abc"},
         {L"A4", _variant_t(), 2, VT_R8, dec(L"0.00"), L"0"},
         {L"A5", _variant_t(), -1, VT_EMPTY, L"@", L""},
@@ -92,8 +94,11 @@ TEST_F(BuildingPartOutputTest, CellWritingByPrecision) {
         {L"A12", _variant_t(121.275), 2, VT_R8, dec(L"0.000"), L"121.275"},
         {L"A13", _variant_t(0.769999999999997), 2, VT_R8, dec(L"0.00"), L"0.77"},
         {L"A14", _variant_t(2.0301), 1, VT_R8, dec(L"0.0000"), L"2.0301"},
-        {L"A15", _variant_t(1.0 / 3.0), 2, VT_R8, dec(L"0.00"), L"0.3333"},
+        {L"A15", _variant_t(1.0 / 3.0), 2, VT_R8, dec(L"0.00"), L"0.330000"},
         {L"A16", _variant_t(12.0), 0, VT_R8, L"0", L"12"},
+        {L"A17", _variant_t(-10.0 / 3.0), 2, VT_R8, dec(L"0.00"), L"-3.330000"},
+        {L"A18", _variant_t(25.0 / 3.0 + 1e-7), 3, VT_R8, dec(L"0.000"), L"8.333000"},
+        {L"A19", _variant_t(2.0 / 3.0), 1, VT_R8, dec(L"0.0"), L"0.700000"},
     };
     JnUiTXLOutput sink(sheet());
     long row = 0;

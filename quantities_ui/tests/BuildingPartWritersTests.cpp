@@ -376,6 +376,39 @@ TEST_F(SheetWritersTest, DetailElementsInCodeOrderWithoutUnknownTypes) {
     EXPECT_EQ(s(4, L"_Length"), dec(L"10"));
 }
 
+// The total adds the lengths as the rows show them (the workbook's cell rounds them the same
+// way): 10/3, 13/3 and 16/3 at two decimals show 3.33, 4.33 and 5.33, which add up to 12.99
+// (the unrounded lengths add up to 13.00); lengths with no more than three decimals beyond the
+// precision are shown and added as they are (0.175 + 1.2 + 2.0001 = 3.3751); -2/3 and 2/3
+// show -0.67 and 0.67 (half away from zero), leaving 0.1 + 0.2 as 0.3.
+TEST_F(SheetWritersTest, DetailElementsTotalTheirLengthsAsShown) {
+    struct Case {
+        double lengths[3];
+        const wchar_t* total;
+    };
+    const Case cases[] = {
+        {{10.0 / 3.0, 13.0 / 3.0, 16.0 / 3.0}, L"12.99"},
+        {{0.175, 1.2, 2.0001}, L"3.3751"},
+        {{-2.0 / 3.0, 0.1 + 0.2, 2.0 / 3.0}, L"0.3"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<QzAttrNode> tree(
+            node(L"_Elements", _variant_t(L""),
+                 {node(L"_Type", _variant_t(short(0)),
+                       {leaf(L"_Number", _variant_t(1L)), leaf(L"_Length", _variant_t(c.lengths[0]))}),
+                  node(L"_Type", _variant_t(short(1)),
+                       {leaf(L"_Number", _variant_t(1L)), leaf(L"_Length", _variant_t(c.lengths[1]))}),
+                  node(L"_Type", _variant_t(short(3)),
+                       {leaf(L"_Number", _variant_t(1L)), leaf(L"_Length", _variant_t(c.lengths[2]))})}));
+        JnUiBPQOutput out(L"");
+        out.setPrecisions(2, 2, 3);
+        out.writeElementSheet(tree.get(), switches({L"_Type", L"_Number", L"_Length"}));
+        const Sheet s(out, 8019);
+        ASSERT_EQ(s.rows.size(), 4u) << c.total;
+        EXPECT_EQ(s(3, L"_Length"), dec(c.total));
+    }
+}
+
 TEST_F(SheetWritersTest, MultiViewBlocksByStoryWithAttributeRows) {
     std::unique_ptr<QzAttrNode> tree(
         node(L"_MVBlocks", _variant_t(L""),

@@ -67,6 +67,7 @@ if len(rows) != len(expected):
 for row, (name, *want) in zip(rows, expected):
     for col, value in zip("LNPQ", want):
         got = cells.get((col, row))
+        value = xlsxcells.shown(value)
         if not isinstance(got, float) or abs(got - value) > 1e-6 * value + 1e-6:
             bad.append("%s: %s%d is %r, not %.6f" % (name, col, row, got, value))
 # the mass elements in drawing order: surface (M), volume (N)
@@ -78,6 +79,7 @@ if len(mrows) != len(wanted):
 for row, (name, *want) in zip(mrows, wanted):
     for col, value in zip("MN", want):
         got = masses.get((col, row))
+        value = xlsxcells.shown(value)
         if not isinstance(got, float) or abs(got - value) > 1e-6 * value + 1e-6:
             bad.append("%s: %s%d is %r, not %.6f" % (name, col, row, got, value))
 for line in bad:

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the building-part workbook of curved walls, each figure read back from the
-# written .xlsx and held to 1e-5 of the arc's figure (1e-4 for the openings cut from them).
+# written .xlsx: the cell holds the arc's figure as its column shows it (two decimals, half away
+# from zero), and that figure is matched to 1e-5 (1e-4 for the openings cut from them).
 # Four curved walls off the origin, each with a window 2.00 x 1.40 (sill 0.90) at an arc
 # length along its centre line, and a straight wall with the same window as a control:
 #   A  90 deg counter-clockwise, centre (40, 12), r 5.70, 2.50 high, two plies
@@ -83,6 +84,7 @@ expected = [
 rows = sorted({r for (_, r) in cells})
 bad = []
 def near(value, want, rel):
+    want = xlsxcells.shown(want)
     return isinstance(value, float) and abs(value - want) <= rel * abs(want) + 1e-9
 for ply, length, area, volume, hole, holeVolume in expected:
     row = next((r for r in rows if cells.get(("H", r)) == "Bauteilfläche" and cells.get(("E", r)) == ply
@@ -167,7 +169,7 @@ for key, (length, area) in json.loads(sys.argv[3]).items():
         bad.append("no row of %s %s" % (name, part))
         continue
     got = cells.get(("J", row))
-    if not isinstance(got, float) or abs(got - length) > 1e-5 * abs(length):
+    if not isinstance(got, float) or abs(got - xlsxcells.shown(length)) > 1e-9:
         bad.append("J%d is %r, not %.6f" % (row, got, length))
     # The amount is stored as its column shows it (two decimals, half away from zero), so that
     # each printed sum is the sum of its printed parts.
@@ -324,6 +326,7 @@ expected = [
 rows = sorted({r for (_, r) in cells})
 bad = []
 def near(value, want):
+    want = xlsxcells.shown(want)
     return isinstance(value, float) and abs(value - want) <= 1e-4 * abs(want) + 1e-6
 for ply, length, inner, outer in expected:
     row = next((r for r in rows if cells.get(("H", r)) == "Bauteilfläche" and cells.get(("E", r)) == ply

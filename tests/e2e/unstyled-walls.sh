@@ -11,8 +11,9 @@
 #   half circle (30,0)-(36,0), bulge 1, 0.3 x 2.5: radius 3, length pi x 3 = 9.42, measured on
 #         the arc: area 3 pi x 2.5 = 23.5619 -> 23.56; volume (3.15^2 - 2.85^2) / 2 x pi x 2.5 =
 #         0.9 pi x 2.5 = 7.0686 -> 7.07 (a styled wall on that arc gives the same figures)
-#   the walls without style: 16.50 + 12.00 + 23.5619 + 13.00 = 65.06 m2,
-#         3.96 + 4.38 - 0.5475 + 7.0686 + 2.60 = 17.46 m3
+#   the walls without style, their rows as shown added: 16.50 + 12.00 + 23.56 + 13.00 = 65.06 m2,
+#         3.96 + 4.38 - 0.5475 + 7.07 + 2.60 = 17.4625 m3 (its four decimals shown, as the
+#         window's -0.5475 is; the unrounded 7.0686 gave 17.4611, which showed 17.46)
 #   the wall of style "Mauerwerk" (0,0)-(10,0), 0.3 x 2.5: 10.00, 25.00, 7.50
 set -euo pipefail
 PRODUCT="${1:?product folder}"
@@ -68,4 +69,4 @@ TABLE
 sums=$(for r in $(seq 10 40); do
   if [ "$(cell "B$r")" = '"Summe Wandstil"' ] && [ -n "$(cell "N$r")" ]; then echo "$(cell "N$r")/$(cell "P$r")"; fi
 done | sort -u | tr '\n' ' ')
-[ "$sums" = "25.00/7.50 65.06/17.46 " ] || fail "the style sums are $sums, not 25.00/7.50 65.06/17.46"
+[ "$sums" = "25.00/7.50 65.06/17.4625 " ] || fail "the style sums are $sums, not 25.00/7.50 65.06/17.4625"

@@ -23,3 +23,14 @@ def sheet_cells(path, name):
         col, row = re.match(r"([A-Z]+)(\d+)", c.get("r")).groups()
         cells[(col, int(row))] = shared[int(v.text)] if c.get("t") == "s" else float(v.text)
     return cells
+
+
+def shown(figure, decimals=2):
+    """A hand figure as a number cell of `decimals` decimals holds it. A figure of up to three
+    decimals is exact and held as it is (a wall of 0.175 shows 0.175); one written to more
+    decimals stands for an irrational figure (an arc's) and is held rounded half away from zero."""
+    from decimal import Decimal, ROUND_HALF_UP
+    exact = Decimal(repr(figure))
+    if -exact.as_tuple().exponent <= 3:
+        return figure
+    return float(exact.quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP))

@@ -45,6 +45,12 @@ public:
     /// for a cut (how many of the list's numbers are shown), empty when nothing was left out.
     static bool fitCellText(CString& text, CString& note);
 
+    /// A number as a cell of `precision` decimals shows it: its own decimals when it has up to
+    /// three more (0.175 at two decimals stays 0.175), else rounded half away from zero to the
+    /// precision (10/3 at two decimals is 3.33). A negative precision keeps the number. The cell
+    /// holds this value and every sum adds it, so the cells read back add up to the sums.
+    static double shownNumber(double value, double precision);
+
     /// A sketch file that could not be deleted after its picture was placed;
     /// empty when none. The flush goes on; the caller reports it.
     const CString& undeletedSketch() const { return mUndeleted; }

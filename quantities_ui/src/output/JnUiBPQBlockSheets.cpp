@@ -25,7 +25,8 @@ void sumRecordLeaf(QzAttrLeaf& leaf, QzUiTComplexRow& row, SheetSums& sums) {
     if (key == L"_Number") {
         sums.count += bpqConverted<int>(leaf.value(), VT_I4);
     } else if (key == L"_WPTotalPerEnt") {
-        const double v = bpqDouble(leaf.value());
+        double v = bpqDouble(leaf.value());
+        if (row.getTable() != nullptr) v = bpqShown(*row.getTable(), key, v);
         sums.price += v;
         row.setCell(key, QzUiTCell(_variant_t(v)));
     } else if (JnUiBPQOutput::isWorkPositionKey(key)) {
@@ -184,8 +185,8 @@ void JnUiBPQOutput::writeElementSheet(QzAttrNode* node, const JnUiRangeInfoList&
                 continue;
             }
             sumRecordLeaf(*leaf, *row, sums);
-            if (key == L"_Length") sums.length += bpqDouble(leaf->value());
-            if (key == L"_Area") sums.area += bpqDouble(leaf->value());
+            if (key == L"_Length") sums.length += bpqShown(*table, key, bpqDouble(leaf->value()));
+            if (key == L"_Area") sums.area += bpqShown(*table, key, bpqDouble(leaf->value()));
             if (!lines.handle(key, leaf->value(), true, false)) row->addCell(key, QzUiTCell(leaf->value()));
         }
     }

@@ -84,7 +84,7 @@ void bpqWritePlyRows(JnUiBPQOutput& output, QzUiTTable* table, QzAttrNode* node,
             } else if (scheme.subAreaLeaf) {
                 BpqSubAreaLeaf context{key,          value,    index,   idNumber,  areaCounts,
                                        volumeCounts, subtract, vobArea, vobVolume, {records[0], records[1], records[2]},
-                                       cumulated,    plyRow,   *row};
+                                       cumulated,    plyRow,   *row,    table};
                 place = scheme.subAreaLeaf(context);
             }
             const QzUiTCell cell(value);

@@ -75,8 +75,9 @@ void JnUiBPQOutput::writeRoofSheet(QzAttrNode* node, const JnUiRangeInfoList& sw
         table->addRow(row);
     };
     auto add = [&](const CString& key, double v) {
-        group.sums[key] += v;
-        all.sums[key] += v;
+        const double shown = bpqShown(*table, key, v);
+        group.sums[key] += shown;
+        all.sums[key] += shown;
     };
 
     for (int r = 0; r < node->childCount(); ++r) {

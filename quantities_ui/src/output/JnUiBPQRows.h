@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
+#include "ZevaQuantitiesUi/JnUiTXLOutput.h"
 #include "kvcom/oleauto.h"
 
 // A text of the plug-in's resource module.
@@ -32,6 +33,12 @@ T bpqConverted(const VARIANT& value, VARTYPE type) {
     }
 }
 inline double bpqDouble(const VARIANT& v) { return bpqConverted<double>(v, VT_R8); }
+
+/// An amount as the column `key` of `table` shows it, which is what every sum adds, so that the
+/// rows read back add up to their sums.
+inline double bpqShown(const QzUiTTable& table, const CString& key, double v) {
+    return JnUiTXLOutput::shownNumber(v, table.getColumnPrecision(key));
+}
 inline bool bpqBool(const VARIANT& v) { return bpqConverted<short>(v, VT_BOOL) != 0; }
 inline short bpqShort(const VARIANT& v) { return bpqConverted<short>(v, VT_I2); }
 
@@ -60,8 +67,11 @@ struct BpqSubAreaLeaf {
     double& cumulatedPrice; ///< of the entity
     QzUiTComplexRow& plyRow;
     QzUiTSimpleRow& subAreaRow;
+    /// The sheet's table: a sum adds the amount as the leaf's column shows it.
+    const QzUiTTable* table = nullptr;
     void addToSum(int index, double v) const {
-        for (JnUiQntPlyTotals* r : records) r->sums[index] += v;
+        const double shown = table != nullptr ? bpqShown(*table, key, v) : v;
+        for (JnUiQntPlyTotals* r : records) r->sums[index] += shown;
     }
     /// Adds the amount to the sums when they count it; an amount they leave out (an opening
     /// that VOB does not deduct) shows "---", so that each column adds up to its totals.

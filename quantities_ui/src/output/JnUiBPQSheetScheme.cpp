@@ -227,7 +227,7 @@ void JnUiBPQOutput::writeEntityAttributes(QzUiTTable* table, QzAttrNode* entity,
             for (JnUiBPQLevelTotals* level : levels)
                 if (level != nullptr) level->count += n;
         } else if (key == L"_WPTotalPerEnt") {
-            const double v = bpqConverted<double>(leaf->value(), VT_R8);
+            const double v = bpqShown(*table, key, bpqConverted<double>(leaf->value(), VT_R8));
             for (JnUiBPQLevelTotals* level : levels)
                 if (level != nullptr) level->sums[key] += v;
             row.setCell(key, QzUiTCell(_variant_t(v)));
@@ -237,7 +237,7 @@ void JnUiBPQOutput::writeEntityAttributes(QzUiTTable* table, QzAttrNode* entity,
                 if (level != nullptr) addTotals(level->workPositions, {{key, v}});
         } else if (g.sumEntityLeaves &&
                    std::find(g.summedKeys.begin(), g.summedKeys.end(), key) != g.summedKeys.end()) {
-            const double v = bpqConverted<double>(leaf->value(), VT_R8);
+            const double v = bpqShown(*table, key, bpqConverted<double>(leaf->value(), VT_R8));
             for (JnUiBPQLevelTotals* level : levels)
                 if (level != nullptr) level->sums[key] += v;
         }
@@ -311,7 +311,7 @@ void JnUiBPQOutput::writeSignedSubArea(QzUiTTable* table, QzAttrNode* subArea, Q
                 value = _variant_t(v);
             }
             for (JnUiBPQLevelTotals* level : levels)
-                if (level != nullptr) level->sums[key] += v;
+                if (level != nullptr) level->sums[key] += bpqShown(*table, key, v);
         }
         row->addCell(key, QzUiTCell(value));
     }

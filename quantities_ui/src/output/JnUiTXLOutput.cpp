@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "kvcom/dispatch.h"
 #include "kvcom/oleauto.h"
@@ -227,6 +228,11 @@ bool JnUiTXLOutput::fitCellText(CString& text, CString& note) {
     return true;
 }
 
+double JnUiTXLOutput::shownNumber(double value, double precision) {
+    if (precision < 0.0 || !std::isfinite(value)) return value;
+    return QzDbUtils::shownValue(value, static_cast<int>(txlShownDecimals(value, precision)));
+}
+
 JnUiTXLOutput::JnUiTXLOutput(IDispatch* worksheet) : mSheet(worksheet) {
     if (mSheet != nullptr) mSheet->AddRef();
 }
@@ -264,12 +270,13 @@ bool JnUiTXLOutput::writeCell(const QzUiTPosition& topLeft, const QzUiTPosition&
         _variant_t number;
         if (value.vt == VT_EMPTY) number = _variant_t(0.0);
         else if (FAILED(VariantChangeType(&number, &value, 0, VT_R8))) throw _com_error(DISP_E_TYPEMISMATCH);
-        // The cell holds the number itself, not its rounded text: the spreadsheet's own sum of a
-        // column then is the sum row below it (4.375 + 7 + 4.375 = 15.75).
+        // The cell holds the number as it shows it, which is what the sums below add: the
+        // spreadsheet's own sum of a column then is the sum row (4.375 + 7 + 4.375 = 15.75,
+        // 3.33 + 3.33 = 6.66 for two thirds of 10 at two decimals).
         if (precision >= 0) {
-            value = number;
-            cell.setValue(value);
             shown = txlShownDecimals(number.dblVal, precision);
+            value = _variant_t(shownNumber(number.dblVal, precision));
+            cell.setValue(value);
         }
     }
     // A number at -99 is written as at -1: it is no sub-column head the table passes.
