@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: roof slabs with arcs in their outlines, at a pitch, taken off on their arcs through
 # the building-part workbook (sheet "Dachplatten"), each figure read back from the written .xlsx
-# and held to 1e-6 of the arc's figure. A roof slab's outline lies in its own plane, which rises
+# and held to the arc's figure as the workbook shows it. A roof slab's outline lies in its own plane, which rises
 # at the pitch about a level eave line; its body is faceted (no chord more than r / 1000 inside
 # its arc), and the take-off measures it in the slab's own coordinates, where the slope drops
 # out: the area on the slope is the outline's area A, and its plan (A cos(pitch)) over
@@ -66,8 +66,11 @@ if len(rows) != len(expected):
 for row, (name, pitch, area, volume, side, perimeter) in zip(rows, expected):
     for col, value in zip("EPQRSTU", (pitch, area, area, area, volume, side, perimeter)):
         got = cells.get((col, row))
-        if not isinstance(got, float) or abs(got - value) > 1e-6 * value + 1e-6:
-            bad.append("%s: %s%d is %r, not %.6f" % (name, col, row, got, value))
+        # The workbook holds each figure as it shows it (two decimals): the arc's figure rounded.
+        # The chords' figures lie 0.1 and more off at these sizes (78.440168 for the round slab).
+        want = xlsxcells.shown(value)
+        if not isinstance(got, float) or abs(got - want) > 1e-9:
+            bad.append("%s: %s%d is %r, not %r (%.6f)" % (name, col, row, got, want, value))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
