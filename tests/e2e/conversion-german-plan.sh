@@ -179,10 +179,15 @@ if house == "house":
                           ("ridge", (5.0, 4.0), 1)):
         if covering(p) != want:
             problems.append("the %s at %s lies under %d lines, not %d" % (name, p, covering(p), want))
-want_over = (20, 43.6) if house == "box" else (12, 45.2)
-if house == "house":
-    pass
-elif (over, round(length, 2)) != want_over:
+# The sample house: each eave under the wall's outer face and the slab's edge, 2 x (10.3 + 8.3) x 2
+# = 74.4 m, in 7 segments on the south (the wall's three pieces, the opening's edge, the window's
+# sill, slab, roof), 5 on the north (two pieces, the sill, slab, roof), 3 each east and west: 18;
+# the opening's jambs across the wall (0.3 each, its edge over the three plies' pieces: 2 x 4
+# segments) 0.6, each window's frame edges over the jambs (0.10, over two ply pieces: 2 x 2 x 3
+# segments) 0.4, the door's frame edges over the inner wall's jambs (0.10, 2 x 2 segments) 0.2:
+# 42 segments, 75.60 m, the figure of the house without the German record.
+want_over = {"box": (20, 43.6), "L": (12, 45.2), "house": (42, 75.6)}[house]
+if (over, round(length, 2)) != want_over:
     problems.append("lines over each other: %d segments of %.2f m, not %d of %.2f" % ((over, length) + want_over))
 
 def area(loop):
@@ -192,7 +197,13 @@ def near(p, q):
 def same_loop(loop, want):
     return len(loop) == len(want) and all(any(near(p, q) for q in loop) for p in want)
 if house == "house":
-    pass
+    # The slab's and the roof's whole hatches, (-0.15,-0.15)-(10.15,8.15), each once over the walls'
+    # ply hatches (three plies of each outer wall, one hatch each with its pieces between openings:
+    # 12), the inner wall's, the opening's fill and the mass element's: 17 hatches, as without the
+    # German record (a wall corner hatched again in a second region would give more).
+    whole = [(-0.15, -0.15), (10.15, -0.15), (10.15, 8.15), (-0.15, 8.15)]
+    if sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], whole)) != 2 or len(hatches) != 17:
+        problems.append("%d hatches, not 17 with the slab's and the roof's once each" % len(hatches))
 elif german and house == "L":
     # Six strips below the cut, one per face, and the roof above the cut, each hatched once: the
     # hatches tile the roof, 12.3 x 5.3 + 6.3 x 5.0 = 96.69 in all (a region hatched twice, or two
@@ -242,5 +253,6 @@ plain-at-origin 0 0 0 box
 german-at-origin 0 0 1 box
 german-off-origin 37.5 -14.25 1 box
 german-l-off-origin -8 21.5 1 L
+plain-house-off-origin 37.5 -14.25 0 house
 german-house-off-origin 37.5 -14.25 1 house
 CASES
