@@ -2,7 +2,7 @@
 # End to end: a house (12 x 9 on the walls' centre lines, walls of three plies 0.30 thick, an
 # inner wall, a window, a door, a hip roof of 30 degrees) and an L house with a valley, drawn in the
 # 1:50 plan after German drawing rules and converted through the 2D conversion dialog into a DXF
-# of plain 2D objects, without and with the roof's German representation (given through the roof
+# of plain 2D objects (the sample house among them), without and with the roof's German representation (given through the roof
 # plug-in's command), at the origin and moved off it. Read back with python3-ezdxf: every line of the walls, the
 # openings and the roof lies over another only where two objects each draw it, and every hatched
 # region is hatched once.
@@ -55,7 +55,13 @@ wall    0 10  0 0    0.3 2.5
 roof    2.5  30 30 30 30 30 30   -0.15 -0.15  12.15 -0.15  12.15 5.15  6.15 5.15  6.15 10.15  -0.15 10.15
 SCENE
 
-# convert NAME DX DY GERMAN HOUSE: the house (box, or L) moved by (DX, DY) into C:\out\NAME.dxf, the
+# The sample house: 10 x 8 with an inner wall, an opening, two windows, a door, the floor slab under
+# the walls and a hip roof of 30 degrees both on the outline 0.15 outside the centre lines, a curtain
+# wall and a mass element beside it. The German record's cut (1.00 above the slab) lies below the
+# roof's plate at 2.50: the whole roof is above the cut.
+cp "$SAMPLES/scenes/house.scene" "$WORK/house.scene"
+
+# convert NAME DX DY GERMAN HOUSE: the house (box, L or house) moved by (DX, DY) into C:\out\NAME.dxf, the
 # roof given the German representation when GERMAN is 1.
 convert() {
   local name="$1" dx="$2" dy="$3" german="$4" house="$5"
@@ -63,6 +69,10 @@ convert() {
   # A roof line holds the plate height, a slope per edge and the outline's points: 2 + 3n fields.
   awk -v dx="$dx" -v dy="$dy" '
     $1 == "wall" { printf "wall %s %s %s %s %s %s\n", $2 + dx, $3 + dy, $4 + dx, $5 + dy, $6, $7; next }
+    $1 == "slab" { printf "slab %s %s", $2, $3; for (i = 4; i <= NF; i += 2) printf " %s %s", $i + dx, $(i + 1) + dy
+                   printf "\n"; next }
+    $1 == "curtainwall" { printf "curtainwall %s %s %s %s %s\n", $2 + dx, $3 + dy, $4 + dx, $5 + dy, $6; next }
+    $1 == "mass" { printf "mass %s %s %s %s %s %s %s\n", $2, $3 + dx, $4 + dy, $5, $6, $7, $8; next }
     $1 == "roof" { n = (NF - 2) / 3; printf "roof"; for (i = 2; i <= 2 + n; ++i) printf " %s", $i
                    for (i = 3 + n; i <= NF; i += 2) printf " %s %s", $i + dx, $(i + 1) + dy; printf "\n"; next }
     { print }' "$WORK/$house.scene" > "$WORK/$name/plan.scene"
@@ -152,7 +162,31 @@ for spans in lines.values():
 # under its frame's edge across the wall: the frame 0.10 deep over the ply lines, 4 x 0.10 = 0.4;
 # 43.2 + 0.4 = 43.6 m. The L: each of its six walls' outer faces under its eave, 12 segments of
 # 12.3 + 5.3 + 6.0 + 5.0 + 6.3 + 10.3 = 45.2 m.
-want_over = (20, 43.6) if house == "box" else (12, 45.2)
+def covering(p):
+    # how many segments run through the point p
+    return sum(1 for a, b in segments if math.dist(a, b) > 1e-9 and
+               abs(math.dist(a, p) + math.dist(p, b) - math.dist(a, b)) < 1e-6)
+if house == "house":
+    # The sample house's roof: 10.3 x 8.3 on (-0.15, -0.15), 30 degrees all round, so the hips run at
+    # 45 degrees in plan to the ridge at y = -0.15 + 8.3 / 2 = 4.0, from x = -0.15 + 4.15 = 4.0 to
+    # 10.15 - 4.15 = 6.0. Each hip and the ridge drawn once (their middles); each eave, away from the
+    # corners and the openings, under exactly three lines: the wall's outer face, the slab's edge and
+    # the roof's eave (a fourth was the roof's eave drawn a second time above the cut).
+    for name, p, want in (("south eave", (2.0, -0.15), 3), ("east eave", (10.15, 4.0), 3),
+                          ("north eave", (3.0, 8.15), 3), ("west eave", (-0.15, 4.0), 3),
+                          ("south-west hip", (1.925, 1.925), 1), ("south-east hip", (8.075, 1.925), 1),
+                          ("north-east hip", (8.075, 6.075), 1), ("north-west hip", (1.925, 6.075), 1),
+                          ("ridge", (5.0, 4.0), 1)):
+        if covering(p) != want:
+            problems.append("the %s at %s lies under %d lines, not %d" % (name, p, covering(p), want))
+# The sample house: each eave under the wall's outer face and the slab's edge, 2 x (10.3 + 8.3) x 2
+# = 74.4 m, in 7 segments on the south (the wall's three pieces, the opening's edge, the window's
+# sill, slab, roof), 5 on the north (two pieces, the sill, slab, roof), 3 each east and west: 18;
+# the opening's jambs across the wall (0.3 each, its edge over the three plies' pieces: 2 x 4
+# segments) 0.6, each window's frame edges over the jambs (0.10, over two ply pieces: 2 x 2 x 3
+# segments) 0.4, the door's frame edges over the inner wall's jambs (0.10, 2 x 2 segments) 0.2:
+# 42 segments, 75.60 m, the figure of the house without the German record.
+want_over = {"box": (20, 43.6), "L": (12, 45.2), "house": (42, 75.6)}[house]
 if (over, round(length, 2)) != want_over:
     problems.append("lines over each other: %d segments of %.2f m, not %d of %.2f" % ((over, length) + want_over))
 
@@ -162,7 +196,15 @@ def near(p, q):
     return math.dist(p, q) <= 1e-3
 def same_loop(loop, want):
     return len(loop) == len(want) and all(any(near(p, q) for q in loop) for p in want)
-if german and house == "L":
+if house == "house":
+    # The slab's and the roof's whole hatches, (-0.15,-0.15)-(10.15,8.15), each once over the walls'
+    # ply hatches (three plies of each outer wall, one hatch each with its pieces between openings:
+    # 12), the inner wall's, the opening's fill and the mass element's: 17 hatches, as without the
+    # German record (a wall corner hatched again in a second region would give more).
+    whole = [(-0.15, -0.15), (10.15, -0.15), (10.15, 8.15), (-0.15, 8.15)]
+    if sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], whole)) != 2 or len(hatches) != 17:
+        problems.append("%d hatches, not 17 with the slab's and the roof's once each" % len(hatches))
+elif german and house == "L":
     # Six strips below the cut, one per face, and the roof above the cut, each hatched once: the
     # hatches tile the roof, 12.3 x 5.3 + 6.3 x 5.0 = 96.69 in all (a region hatched twice, or two
     # overlapping, would give more).
@@ -211,4 +253,6 @@ plain-at-origin 0 0 0 box
 german-at-origin 0 0 1 box
 german-off-origin 37.5 -14.25 1 box
 german-l-off-origin -8 21.5 1 L
+plain-house-off-origin 37.5 -14.25 0 house
+german-house-off-origin 37.5 -14.25 1 house
 CASES

@@ -3,6 +3,7 @@
 /// region after the German roof representation.
 #include <cmath>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -208,14 +209,26 @@ void ZevaDbDispRepRoofPlan::drawRoofPlan(QelDispRepTData* data) const {
     if (ownA != nullptr && second.GetSize() > 0) {
         QelDispCompEnt above(*ownA);
         roofData->setComponentA(&above);
+        const QelDbDispProps* saved = data->dispProps();
+        std::unique_ptr<QelDbDispPropsRoof> hatchOnly(new (std::nothrow) QelDbDispPropsRoof);
+        if (hatchOnly != nullptr && hatchOnly->copyFrom(saved) == Korv::eOk) {
+            if (QelDispComp* outline = hatchOnly->componentAt(0)) (void)outline->setIsVisible(false);
+        } else {
+            hatchOnly.reset();
+        }
         for (INT_PTR k = 0; k < second.GetSize(); ++k) {
             const INT_PTR entry = first.GetSize() + k;
             if (entry < props.GetSize() && props[entry] != nullptr && props[entry]->roofLinesAboveProps() != nullptr)
                 (void)above.copyFrom(props[entry]->roofLinesAboveProps());
             if (!ownA->isVisible()) (void)above.setIsVisible(false);
             zp::applyByBlockProperties(ownA, &above);
+            // The host's drawing gives the region above the cut its hatch; its outline would lie
+            // under the eaves the face pass draws in the lines above the cut wherever the region
+            // reaches them (the whole roof when the cut lies below the plate).
             stream->pushClipBoundary(&second[k]);
+            if (hatchOnly != nullptr) data->setDispProps(hatchOnly.get());
             QelDbDispRepRoof::drawRoofPlan(data);
+            data->setDispProps(saved);
             drawFaces(data);
             stream->popClipBoundary();
         }

@@ -42,6 +42,20 @@ bool sameEnds(const QelGeSegment2d& a, const QelGeSegment2d& b) {
            (near(a.startPoint(), b.endPoint()) && near(a.endPoint(), b.startPoint()));
 }
 
+// Two lines on one carrier that overlap over a stretch: a mitre the wall's body ends on and the
+// longer mitre of its plan, which only partly lies on it.
+bool sameCarrier(const QelGeSegment2d& a, const QelGeSegment2d& b) {
+    if (!a.isLine() || !b.isLine()) return false;
+    const KvGePoint2d p = a.startPoint(), q = a.endPoint();
+    const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
+    if (len <= kSameEnd) return false;
+    const auto off = [&](const KvGePoint2d& r) { return std::fabs((r.x - p.x) * dy - (r.y - p.y) * dx) / len; };
+    if (off(b.startPoint()) > kSameEnd || off(b.endPoint()) > kSameEnd) return false;
+    const auto along = [&](const KvGePoint2d& r) { return ((r.x - p.x) * dx + (r.y - p.y) * dy) / len; };
+    const double s0 = along(b.startPoint()), s1 = along(b.endPoint());
+    return std::min(len, std::max(s0, s1)) - std::max(0.0, std::min(s0, s1)) > kSameEnd;
+}
+
 } // namespace
 
 Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeWallClipBoundaries(
@@ -160,7 +174,8 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeWallClipBoundaries(
                 bool shared = false;
                 for (int k = 0; k < g.numRings() && !shared; ++k)
                     for (int t = 0; k != i && t < g.ringAt(k)->numSegments() && !shared; ++t)
-                        shared = sameEnds(*ring.segmentAt(s), *g.ringAt(k)->segmentAt(t));
+                        shared = sameEnds(*ring.segmentAt(s), *g.ringAt(k)->segmentAt(t)) ||
+                                 sameCarrier(*ring.segmentAt(s), *g.ringAt(k)->segmentAt(t));
                 distances.append(shared ? 0.0 : -d); // outwards
             }
             KvArray<QelGeRing*> grown;
