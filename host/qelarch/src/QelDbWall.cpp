@@ -211,6 +211,7 @@ Korv::ErrorStatus QelDbWall::getBottomAndTopElevation(double& bottom, double& to
 namespace {
 struct WallBodyMemo {
     int scopes = 0;
+    int framedScopes = 0;                                   // framed-body memos alone (QelFramedBodyMemo)
     std::map<int64_t, Volumod::Body> bodies;                // by the wall's object id
     std::map<qelarch::FramedBodyKey, Volumod::Body> framed; // openings' bodies by their sizes
 };
@@ -223,10 +224,18 @@ WallBodyMemo& wallBodyMemo() {
 QelWallBodyMemo::QelWallBodyMemo() { ++wallBodyMemo().scopes; }
 
 QelWallBodyMemo::~QelWallBodyMemo() {
-    if (--wallBodyMemo().scopes == 0) {
-        wallBodyMemo().bodies.clear();
-        wallBodyMemo().framed.clear();
+    WallBodyMemo& memo = wallBodyMemo();
+    if (--memo.scopes == 0) {
+        memo.bodies.clear();
+        if (memo.framedScopes == 0) memo.framed.clear();
     }
+}
+
+QelFramedBodyMemo::QelFramedBodyMemo() { ++wallBodyMemo().framedScopes; }
+
+QelFramedBodyMemo::~QelFramedBodyMemo() {
+    WallBodyMemo& memo = wallBodyMemo();
+    if (--memo.framedScopes == 0 && memo.scopes == 0) memo.framed.clear();
 }
 
 bool qelarch::FramedBodyKey::operator<(const FramedBodyKey& o) const {
@@ -236,7 +245,7 @@ bool qelarch::FramedBodyKey::operator<(const FramedBodyKey& o) const {
 
 bool qelarch::keptFramedBody(const FramedBodyKey& key, Volumod::Body& body) {
     const WallBodyMemo& memo = wallBodyMemo();
-    if (memo.scopes == 0) return false;
+    if (memo.scopes == 0 && memo.framedScopes == 0) return false;
     const auto it = memo.framed.find(key);
     if (it == memo.framed.end()) return false;
     body = it->second;
@@ -245,7 +254,7 @@ bool qelarch::keptFramedBody(const FramedBodyKey& key, Volumod::Body& body) {
 
 void qelarch::keepFramedBody(const FramedBodyKey& key, const Volumod::Body& body) {
     WallBodyMemo& memo = wallBodyMemo();
-    if (memo.scopes > 0) memo.framed.emplace(key, body);
+    if (memo.scopes > 0 || memo.framedScopes > 0) memo.framed.emplace(key, body);
 }
 
 Korv::ErrorStatus QelDbWall::bodyLocal(Volumod::Body& body) const {

@@ -142,6 +142,40 @@ TEST(QelWindow, AMemoMakesEachSizeOfFramedBodyOnceAndEveryWindowGetsItsOwn) {
     w->close();
 }
 
+// A framed-body memo alone keeps the openings' bodies by their sizes but no wall's body: a wall
+// changed while it lives is measured as it is now (5 x 0.3 x 2.5 = 3.75, then 5 x 0.3 x 3.0 = 4.50).
+TEST(QelWindow, AFramedBodyMemoKeepsOpeningsButNoWall) {
+    KvDbDatabase db(true, true);
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(&db), Korv::eOk);
+    const KvDbObjectId styleId = windowStyle(db, 0.1, 0.2, 0.05, false);
+    QelDbWindow* w = new QelDbWindow();
+    ASSERT_EQ(w->setStyleId(styleId), Korv::eOk);
+    (void)appendOpen(db, w);
+    ASSERT_EQ(w->setSize(1.0, 1.5), Korv::eOk);
+    QelDbWall* wall = new QelDbWall();
+    ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+    appendOpen(db, wall);
+    {
+        const QelFramedBodyMemo memo;
+        Volumod::Body frame, first, second;
+        ASSERT_EQ(w->partsBody({true, true, false}, frame), Korv::eOk);
+        ASSERT_EQ(wall->bodyLocal(first), Korv::eOk);
+        EXPECT_NEAR(first.volume(), 3.75, 1e-9);
+        ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 3.0), Korv::eOk);
+        ASSERT_EQ(wall->bodyLocal(second), Korv::eOk);
+        EXPECT_NEAR(second.volume(), 4.50, 1e-9) << "a wall keeps no body in a framed-body memo";
+        Volumod::testing::failNextBooleans(1000);
+        Volumod::Body again;
+        ASSERT_EQ(w->partsBody({true, true, false}, again), Korv::eOk) << "the framed body is kept";
+        EXPECT_NEAR(again.volume(), 0.092 + 0.020, 1e-9);
+    }
+    Volumod::Body after;
+    EXPECT_EQ(w->partsBody({true, true, false}, after), Korv::eModelerFailed) << "nothing is kept after the scope";
+    Volumod::testing::failNextBooleans(0);
+    wall->close();
+    w->close();
+}
+
 TEST(QelWindow, FrameDepthFollowsTheWallAndTemporaryWindowsAnswerOutsideADrawing) {
     KvDbDatabase db(true, true);
     const KvDbObjectId styleId = windowStyle(db, 0.06, 0.08, 0.0, true);

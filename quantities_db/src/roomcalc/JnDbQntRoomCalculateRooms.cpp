@@ -62,11 +62,12 @@ CString runText(unsigned id) {
 } // namespace
 
 // The rooms of one run read the drawing only; the texts are kept beside the manager's memo, and
-// each wall's body and each size of framed opening body (a room's openings are placed by their
-// bodies' middles) is made once for the whole run.
+// each size of framed opening body (a room's openings are placed by their bodies' middles) is made
+// once for the whole run. Walls keep no body: a reference wall's opening switch is turned on while
+// its openings are taken off.
 struct JnDbQntRoomCalculationManager::RoomRun::Held {
     QzDbEntityUtils::ModelSetScope modelSets;
-    QelWallBodyMemo wallBodies;
+    QelFramedBodyMemo framedBodies;
     std::map<unsigned, CString> texts;
     std::map<unsigned, CString>* outerTexts = gRunTexts;
 };

@@ -117,8 +117,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::recalculateStoredRooms(const Ze
                                                                         const QzArray<QzQntRoomData>& stored,
                                                                         QzArray<QzQntRoomData>& out) {
     out.RemoveAll();
-    // As for new rooms: the walls and openings stay as they are while the rooms are recalculated.
-    const QelWallBodyMemo wallBodies;
+    // As for new rooms: each size of framed opening body is made once while the rooms are
+    // recalculated.
+    const QelFramedBodyMemo framedBodies;
     ZevaDbRoomRange* range = nullptr;
     if (kvdbOpenObject(range, calculation->rangeId(), KvDb::kForRead) != Korv::eOk) return Korv::eNothingThere;
     const unsigned short word = range->range();
@@ -169,9 +170,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::recalculateStoredRooms(const Ze
 void JnDbQntRoomCalculationManager::calculateNewRooms(const QzArray<QzDbObjectId>& rooms, QzArray<QzQntRoomData>& out) {
     out.RemoveAll();
     if (rooms.GetSize() == 0) return;
-    // The rooms' walls and openings stay as they are while the rooms are calculated: each wall's
-    // body and each size of framed opening body is made once for the whole run.
-    const QelWallBodyMemo wallBodies;
+    // Each size of framed opening body (a room's openings are placed by their bodies' middles) is
+    // made once for the whole run.
+    const QelFramedBodyMemo framedBodies;
     RoomMeter meter(currentProgressMeter(), static_cast<int>(rooms.GetSize()) * kStepsPerRoom);
     for (INT_PTR i = 0; i < rooms.GetSize(); ++i) {
         clearBodyMapUnlessCached();

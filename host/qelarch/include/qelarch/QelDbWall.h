@@ -60,6 +60,17 @@ public:
     QelWallBodyMemo& operator=(const QelWallBodyMemo&) = delete;
 };
 
+/// While one lives, windows and doors keep the framed bodies they make by the sizes they are made
+/// of (as within a wall body memo), and walls keep nothing: for a run that may change a wall
+/// (a reference wall's opening switch) but reads many openings of the same sizes.
+class KV_EXPORT QelFramedBodyMemo {
+public:
+    QelFramedBodyMemo();
+    ~QelFramedBodyMemo();
+    QelFramedBodyMemo(const QelFramedBodyMemo&) = delete;
+    QelFramedBodyMemo& operator=(const QelFramedBodyMemo&) = delete;
+};
+
 class KV_EXPORT QelDbWall : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(QelDbWall);
