@@ -120,8 +120,8 @@ private:
     /// Fills loops (device coordinates) even-odd, so that a loop inside another is a hole, in the
     /// drawing colour taken three quarters of the way to the background. The fill lies under the
     /// lines: it takes only pixels still of the background, and lines drawn later cover it. A
-    /// pixel is filled when its centre lies inside. With clip boundaries pushed only what they
-    /// keep is filled.
+    /// pixel is filled when its centre lies inside. The loops come already clipped by the
+    /// boundaries in force (streamWcsHatch clips every hatch once).
     void fillTone(const std::vector<std::vector<KvGePoint3d>>& loops);
     enum class Form { List, Props, Profile };
     bool fit(const unsigned long& background, const QelDbDispRepSet* set, const KvArray<const KvDbObject*>& objects,

@@ -315,12 +315,6 @@ void ZevaDbGDIStream::streamWcsArc(const KvGePoint3d& centre, double radius, con
 void ZevaDbGDIStream::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern,
                                      double scale, double angle) {
     if (mDC == nullptr || mDC->GetSafeHdc() == nullptr || !mTransformPushed || loops.empty()) return;
-    // A hatch entity (a shadow, a hatch drawn by hand) is a tone under the lines; the hatches a
-    // representation draws for its object's components show their pattern.
-    if (KvDbHatch::cast(currentObject()) != nullptr) {
-        fillTone(loops);
-        return;
-    }
     // The loops come in device coordinates: the pattern and the boundaries lie in model space.
     const KvGeMatrix3d toModel = mDevice.inverse();
     std::vector<std::vector<KvGePoint3d>> model;
@@ -330,6 +324,14 @@ void ZevaDbGDIStream::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>
         model.push_back(std::move(m));
     }
     if (!clipStack().empty()) model = clipLoops(model);
+    // A hatch entity (a shadow, a hatch drawn by hand) is a tone under the lines; the hatches a
+    // representation draws for its object's components show their pattern.
+    if (KvDbHatch::cast(currentObject()) != nullptr) {
+        for (auto& loop : model)
+            for (KvGePoint3d& p : loop) p = mDevice * p;
+        fillTone(model);
+        return;
+    }
     // The picture is the plan: a loop standing upright has no area in it and is left out.
     const auto planArea = [](const std::vector<KvGePoint3d>& loop) {
         double twice = 0.0;
@@ -383,20 +385,7 @@ void ZevaDbGDIStream::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>
     }
 }
 
-void ZevaDbGDIStream::fillTone(const std::vector<std::vector<KvGePoint3d>>& loops) {
-    std::vector<std::vector<KvGePoint3d>> kept;
-    if (clipStack().empty()) {
-        kept = loops;
-    } else {
-        // The boundaries lie in model space, as for lines.
-        const KvGeMatrix3d toModel = mDevice.inverse();
-        std::vector<std::vector<KvGePoint3d>> inModel = loops;
-        for (auto& loop : inModel)
-            for (KvGePoint3d& p : loop) p = toModel * p;
-        kept = clipLoops(inModel);
-        for (auto& loop : kept)
-            for (KvGePoint3d& p : loop) p = mDevice * p;
-    }
+void ZevaDbGDIStream::fillTone(const std::vector<std::vector<KvGePoint3d>>& kept) {
     const unsigned long line = drawColor();
     const auto tone = [&](int shift) {
         const long from = static_cast<long>((line >> shift) & 0xFFu),
