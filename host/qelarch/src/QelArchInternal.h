@@ -85,8 +85,7 @@ bool roofTakesSkeleton(const std::vector<KvGePoint2d>& outline, const std::vecto
 bool weightedSkeletonFaces(const std::vector<KvGePoint2d>& outline, const std::vector<double>& speeds,
                            std::vector<std::vector<KvGePoint2d>>& faces);
 /// Whether a roof's faces are its outline's weighted skeleton: a concave outline with a gable or
-/// edges of different pitches, every edge of some length, no gable reaching out (sloped edges
-/// may).
+/// edges of different pitches, every edge of some length, none reaching in.
 bool roofTakesWeightedSkeleton(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges);
 /// The solid under a weighted-skeleton roof's faces (plans by edge, as roofSkeletonPlans gives
 /// them), built face by face: the plate, each face's top, a wall over each gable and each step.

@@ -1085,12 +1085,9 @@ bool qelarch::roofTakesWeightedSkeleton(const std::vector<KvGePoint2d>& outline,
     bool anySloped = false;
     for (size_t i = 0; i < n; ++i) {
         if (outline[i].distanceTo(outline[(i + 1) % n]) <= kPointTol) return false;
-        // Sloped edges may reach out; a gable stands on its edge.
+        // Sloped edges reach out over their eaves, a gable's faces over its verge.
         if (!(edges[i].overhang >= 0.0) || !std::isfinite(edges[i].overhang)) return false;
-        if (edges[i].gable) {
-            if (edges[i].overhang != 0.0) return false;
-            continue;
-        }
+        if (edges[i].gable) continue;
         if (!(edges[i].slope > 0.0 && edges[i].slope < M_PI / 2.0)) return false;
         anySloped = true;
     }
@@ -1374,31 +1371,35 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
     const bool weighted = qelarch::roofTakesWeightedSkeleton(mOutline, mEdges);
     bool reachOut = false; // edges of the weighted skeleton reaching out
     for (size_t i = 0; i < n && weighted; ++i) reachOut = reachOut || mEdges[i].overhang != 0.0;
-    std::vector<std::vector<KvGePoint2d>> plans;
-    bool skeleton = qelarch::roofTakesSkeleton(mOutline, mEdges) || weighted;
-    if (skeleton) {
-        if (!qelarch::roofSkeletonPlans(reachOut ? mOutline : outer, mEdges, plans)) return faces;
-        // Edges merged into one plane are not carried out: such a roof takes the lower envelope.
-        for (size_t i = 0; i < n && reachOut; ++i)
-            if (!mEdges[i].gable && plans[i].empty()) skeleton = false;
+    // Reaching out, the skeleton runs over the outline at the plate: each sloped edge on its wall
+    // (its plane passes through its eave line there), each gable moved out by its verge.
+    std::vector<KvGePoint2d> atPlate = mOutline;
+    if (reachOut) {
+        std::vector<QelRoofEdge> verges = mEdges;
+        for (QelRoofEdge& e : verges)
+            if (!e.gable) e.overhang = 0.0;
+        if (!outerOutline(mOutline, verges, atPlate)) return faces;
     }
+    std::vector<std::vector<KvGePoint2d>> plans;
+    const bool skeleton = qelarch::roofTakesSkeleton(mOutline, mEdges) || weighted;
+    if (skeleton && !qelarch::roofSkeletonPlans(reachOut ? atPlate : outer, mEdges, plans)) return faces;
     if (skeleton) {
         // Reaching out, the faces are those over the plate's outline, each carried out over its
         // eave between the lines its corners run on, taken back down below the plate.
         std::vector<KvGePoint2d> exits(n);
         std::vector<size_t> exitEdge(n);
+        auto normal = [&](size_t e) { // out of the plan
+            const KvGeVector2d d =
+                (mOutline[(e + 1) % n] - mOutline[e]) / mOutline[e].distanceTo(mOutline[(e + 1) % n]);
+            return KvGeVector2d(d.y, -d.x);
+        };
         for (size_t k = 0; k < n && reachOut; ++k) {
             // Corner k between edges h = k - 1 and k runs (per unit of height) by v with
-            // n_h . v = s_h and n_k . v = s_k; back down it leaves the moved outline where the
-            // first of the two moved lines is met.
+            // n_h . v = -s_h and n_k . v = -s_k; back down it leaves the moved outline where the
+            // first of the two moved lines is met. A gable's line (s = 0) stays where it is.
             const size_t h = (k + n - 1) % n;
-            auto normal = [&](size_t e) {
-                const KvGeVector2d d =
-                    (mOutline[(e + 1) % n] - mOutline[e]) / mOutline[e].distanceTo(mOutline[(e + 1) % n]);
-                return KvGeVector2d(-d.y, d.x);
-            };
             auto speed = [&](size_t e) { return mEdges[e].gable ? 0.0 : 1.0 / std::tan(mEdges[e].slope); };
-            const KvGeVector2d nh = normal(h), nk = normal(k);
+            const KvGeVector2d nh = -normal(h), nk = -normal(k);
             const double sh = speed(h), sk = speed(k), det = nh.x * nk.y - nh.y * nk.x;
             const double th = sh > 0.0 ? mEdges[h].overhang / sh : INFINITY;
             const double tk = sk > 0.0 ? mEdges[k].overhang / sk : INFINITY;
@@ -1409,12 +1410,16 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             }
             const KvGeVector2d v((sh * nk.y - sk * nh.y) / det, (nh.x * sk - nk.x * sh) / det);
             exitEdge[k] = th <= tk ? h : k;
-            exits[k] = mOutline[k] - v * std::min(th, tk);
+            exits[k] = atPlate[k] - v * std::min(th, tk);
         }
         faces.reserve(n);
         for (size_t i = 0; i < n; ++i) {
-            if (plans[i].empty()) continue; // a gable
-            const size_t j = (i + 1) % n;
+            if (plans[i].empty()) continue; // a gable, or an edge on the plane of the one before
+            // Edges going straight on from this one at its slope are in its face: it runs to j.
+            size_t last = i;
+            while (!mEdges[(last + 1) % n].gable && plans[(last + 1) % n].empty() && (last + 1) % n != i)
+                last = (last + 1) % n;
+            const size_t j = (last + 1) % n;
             Labelled plan;
             if (!reachOut) {
                 plan.pts = std::move(plans[i]);
@@ -1434,7 +1439,15 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
             const int me = static_cast<int>(i);
             add(exits[i], exitEdge[i] == i ? me : static_cast<int>((i + n - 1) % n));
             if (exitEdge[i] != i) add(outer[i], me);
-            if (exitEdge[j] != i) add(outer[j], static_cast<int>(j));
+            // Along the run each edge's eave lies on its own moved line, a step between two that
+            // reach out differently.
+            for (size_t c = (i + 1) % n; c != j; c = (c + 1) % n) {
+                const size_t b = (c + n - 1) % n;
+                if (mEdges[b].overhang == mEdges[c].overhang) continue;
+                add(mOutline[c] + normal(c) * mEdges[b].overhang, -1);
+                add(mOutline[c] + normal(c) * mEdges[c].overhang, me);
+            }
+            if (exitEdge[j] != last) add(outer[j], static_cast<int>(j));
             add(exits[j], -1);
             for (size_t k = 1; k < plans[i].size(); ++k) add(plans[i][k], -1);
             add(plans[i][0], -1);
@@ -1447,8 +1460,7 @@ std::vector<QelRoofFaceGeometry> QelDbRoof::computeRoofFaces() const {
                 const KvGePoint2d& a = plan.pts[(k + plan.pts.size() - 1) % plan.pts.size()];
                 const KvGePoint2d& b = plan.pts[k];
                 const KvGePoint2d& c = plan.pts[(k + 1) % plan.pts.size()];
-                const bool plateCorner =
-                    b.distanceTo(mOutline[i]) <= kPointTol || b.distanceTo(mOutline[j]) <= kPointTol;
+                const bool plateCorner = b.distanceTo(atPlate[i]) <= kPointTol || b.distanceTo(atPlate[j]) <= kPointTol;
                 const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
                 if (plateCorner && std::fabs(ux * vy - uy * vx) <= 1e-9 * std::hypot(ux, uy) * std::hypot(vx, vy) &&
                     ux * vx + uy * vy > 0.0) {

@@ -504,12 +504,13 @@ TEST(QelRoofFaces, LargeOutlinesInMillimetresAndFarOutKeepTheLowestPlaneFaces) {
     }
 }
 
-TEST(QelRoofFaces, EachFaceLiesWhereItsPlaneIsLowestAndTheFacesCoverTheOutline) {
-    // Stars of 2 x n corners with slopes and overhangs of their own and some gables:
-    // the faces share the moved outline without gap or overlap, and no other face's
-    // plane runs below a face anywhere on it (faces cut short by the planes of far
-    // edges show both).
+TEST(QelRoofFaces, StarsOfOwnSlopesOverhangsAndGablesMeetAtTheirCornersAndCoverTheOutline) {
+    // Stars of 2 x n corners with slopes and overhangs of their own and some gables, reaching
+    // out over eaves and verges: the faces share the moved outline without gap or overlap, and
+    // where faces share a corner they give it one height. (Across a notch a far edge's plane
+    // does not reach in, so a face need not lie where its plane is the lowest.)
     for (int n : {5, 12, 40}) {
+        SCOPED_TRACE(n);
         std::vector<KvGePoint2d> pts;
         std::vector<QelRoofEdge> edges;
         for (int i = 0; i < 2 * n; ++i) {
@@ -531,9 +532,20 @@ TEST(QelRoofFaces, EachFaceLiesWhereItsPlaneIsLowestAndTheFacesCoverTheOutline) 
             const std::vector<KvGePoint2d>& plan = f.planPolygon();
             for (size_t k = 0; k < plan.size(); ++k) {
                 area += (plan[k].x * plan[(k + 1) % plan.size()].y - plan[(k + 1) % plan.size()].x * plan[k].y) / 2;
+                // A gable's line carried on into the plan may part two faces by a step.
+                bool onGableLine = false;
+                for (size_t e = 0; e < pts.size(); ++e) {
+                    const KvGePoint2d &a = pts[e], &b = pts[(e + 1) % pts.size()];
+                    const double out = ((b.x - a.x) * (a.y - plan[k].y) - (b.y - a.y) * (a.x - plan[k].x)) /
+                                       a.distanceTo(b); // how far out of the edge's line
+                    onGableLine = onGableLine || (edges[e].gable && std::fabs(out - edges[e].overhang) <= 1e-9);
+                }
                 for (const QelRoofFaceGeometry& g : faces)
-                    EXPECT_LE(height(f, plan[k]), height(g, plan[k]) + 1e-9)
-                        << n << ": the face of edge " << g.edgeIndex() << " runs below that of edge " << f.edgeIndex();
+                    for (const KvGePoint2d& q : g.planPolygon())
+                        if (!onGableLine && q.distanceTo(plan[k]) <= 1e-9) {
+                            EXPECT_NEAR(height(f, plan[k]), height(g, q), 1e-9)
+                                << n << ": the faces of edges " << f.edgeIndex() << " and " << g.edgeIndex();
+                        }
             }
         }
         QelRoofOutline outline;
@@ -625,6 +637,79 @@ int faceAlongLine(const std::vector<QelRoofFaceGeometry>& faces, const QelRoofFa
         if (hits == 2) other = g.edgeIndex();
     }
     return other;
+}
+
+// The outline turned by `turn` degrees about the origin, moved by (dx, dy) and started `start`
+// corners on.
+std::vector<KvGePoint2d> placed(std::vector<KvGePoint2d> pts, double dx, double dy, double turn, size_t start) {
+    const double c = turn == 90 ? 0.0 : std::cos(turn * kDeg), s = turn == 90 ? 1.0 : std::sin(turn * kDeg);
+    for (KvGePoint2d& q : pts) q = KvGePoint2d(dx + c * q.x - s * q.y, dy + s * q.x + c * q.y);
+    std::rotate(pts.begin(), pts.begin() + static_cast<long>(start), pts.end());
+    return pts;
+}
+
+// A roof's faces measured from their undersides: each face's plan and sloped area, and the lines
+// between them: a level line at or below the plate is an eave, above it a ridge; a sloping line
+// with a face beyond is a hip where this face's plane is the lower beside it, a valley where it
+// is the higher; one with no face beyond is a verge (a line met twice counts half each time).
+// Every corner is checked to lie on its own edge's plane.
+struct RoofLines {
+    std::vector<double> plan, sloped;
+    double eaves = 0, ridges = 0, hips = 0, valleys = 0, verges = 0, top = -1e300;
+};
+RoofLines measuredLines(const std::vector<QelRoofFaceGeometry>& faces, const std::vector<KvGePoint2d>& pts,
+                        const std::vector<QelRoofEdge>& edges, double plate) {
+    const size_t n = pts.size();
+    auto planeAt = [&](int edge, const KvGePoint2d& q) {
+        const KvGePoint2d &a = pts[static_cast<size_t>(edge)], &b = pts[(static_cast<size_t>(edge) + 1) % n];
+        return plate + std::tan(edges[static_cast<size_t>(edge)].slope) *
+                           ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) / a.distanceTo(b);
+    };
+    RoofLines r;
+    for (const QelRoofFaceGeometry& face : faces) {
+        const QelRoofSection* under = face.section(0);
+        if (under == nullptr) {
+            ADD_FAILURE() << "a face without its underside";
+            continue;
+        }
+        EXPECT_NEAR(under->slopeAngle(), edges[static_cast<size_t>(face.edgeIndex())].slope, 1e-12);
+        const std::vector<KvGePoint3d>& loop = under->vertexLoop();
+        KvGeVector3d twice(0, 0, 0);
+        for (const KvGePoint3d& q : loop) {
+            EXPECT_NEAR(q.z, planeAt(face.edgeIndex(), KvGePoint2d(q.x, q.y)), 1e-9);
+            r.top = std::max(r.top, q.z);
+        }
+        for (size_t q = 1; q + 1 < loop.size(); ++q) twice += (loop[q] - loop[0]).crossProduct(loop[q + 1] - loop[0]);
+        for (size_t q = 0; q < loop.size(); ++q) {
+            const KvGePoint3d &a = loop[q], &b = loop[(q + 1) % loop.size()];
+            if (std::fabs(a.z - b.z) < 1e-9 && a.z <= plate + 1e-9) r.eaves += a.distanceTo(b);
+        }
+        r.sloped.push_back(twice.length() / 2);
+        const std::vector<KvGePoint2d>& pl = face.planPolygon();
+        double a = 0;
+        for (size_t q = 0; q < pl.size(); ++q)
+            a += (pl[q].x * pl[(q + 1) % pl.size()].y - pl[(q + 1) % pl.size()].x * pl[q].y) / 2;
+        r.plan.push_back(a);
+        std::vector<KvGePoint3d> st, mi, en;
+        under->edgeLines(st, mi, en);
+        for (size_t e = 0; e < st.size(); ++e) {
+            const double len = st[e].distanceTo(en[e]);
+            if (std::fabs(st[e].z - en[e].z) < 1e-9) {
+                r.ridges += len / 2; // an eave is not among them
+                continue;
+            }
+            const int other = faceAlongLine(faces, face, st[e], en[e]);
+            if (other < 0) {
+                r.verges += len;
+                continue;
+            }
+            // A point just inside this face (the loop runs counter-clockwise: on the left).
+            const double dx = en[e].x - st[e].x, dy = en[e].y - st[e].y, l2 = std::hypot(dx, dy);
+            const KvGePoint2d in(mi[e].x - 1e-3 * dy / l2, mi[e].y + 1e-3 * dx / l2);
+            (planeAt(face.edgeIndex(), in) < planeAt(other, in) ? r.hips : r.valleys) += len / 2;
+        }
+    }
+    return r;
 }
 } // namespace
 
@@ -1025,6 +1110,170 @@ TEST(QelRoofFaces, ConcaveRoofsWithGablesOrMixedPitchesReachOutOverTheirEaves) {
             EXPECT_NEAR(eave[0].distanceTo(eave[1]), k.eaves[f], 1e-9) << "face " << f;
         }
         EXPECT_NEAR(plan, k.plan, 1e-9);
+    }
+}
+
+TEST(QelRoofFaces, ConcaveRoofsReachOutOverEavesAndVergesAndOverEdgesInOnePlane) {
+    // Every sloped edge's plane passes through the eave line on its wall at its pitch; an edge
+    // reaching out o carries its face out to its moved line, o tan p below the plate; a gable
+    // reaching out v moves its line out by v, the faces beside it running out to it. Figures by
+    // hand (u = tan p, along = sqrt(1 + u^2 / 2): the length per unit in plan of a hip or valley
+    // at 45 degrees to the eaves, pl = sqrt(1 + u^2) that of a verge square to them).
+    // L: (0,0) (10,0) (10,8) (6,8) (6,4) (0,4), the west end a gable, the rest at p, every edge
+    //    reaching out 0.5. Over the plate the gable stands at x = -0.5: the long wing's ridge
+    //    y = 2 runs from (-0.5,2) to (8,2), so the south face is (-0.5,0)(10,0)(8,2)(-0.5,2) 19
+    //    and the notch's south face (6,4)(-0.5,4)(-0.5,2)(8,2) 15; east 12, north end 4, the
+    //    notch's west face 8 as without the overhang. Each corner runs at 45 degrees, so each
+    //    strip out to the moved outline is (inner + outer length) / 2 x 0.5: south (10.5 + 11)
+    //    / 4, east (8 + 9) / 4, north end (4 + 5) / 4, the notch's west face (4 + 4) / 4, its
+    //    south face (6.5 + 6) / 4. Faces 24.375, 16.25, 6.25, 10, 18.125 = 75, the moved outline
+    //    11 x 5 + 5 x 4. Eaves 11 + 9 + 5 + 4 + 6 = 35; ridges 8.5 + 4; the hips from the moved
+    //    corners (10.5,-0.5), (10.5,8.5), (5.5,8.5) and the valley from (5.5,4.5) 2.5 sqrt 2
+    //    each in plan; verges (-0.5,-0.5)-(-0.5,2)-(-0.5,4.5), 2.5 each rising 2.5 u; top 2 u
+    //    above the plate. The body stays over the walls: 160/3 u, as without the overhang.
+    //    Turned a quarter and turned 30 degrees, the same figures. With the verge 0.3 and the
+    //    eaves 0.5 the long wing is 0.2 shorter: south 18.6 + (10.3 + 10.8) / 4 = 23.875, the
+    //    notch's south face 14.6 + (6.3 + 5.8) / 4 = 17.625 (74), eaves 34.6, ridges 12.3.
+    // L split: the same L with a corner (6,0) on its south eave: both halves are one plane and
+    //    one face (24.375, the same figures). With the west half reaching out 0.3 and the east
+    //    half 0.5, the south strip is 6.5 x 0.3 + 4 x 0.5 + 0.125 (the triangle at (10,0)):
+    //    23.075, 73.7 in all; eaves 6.5 + 4.5 + 9 + 5 + 4 + 6 = 35; the step down (6,-0.3)-
+    //    (6,-0.5) has no face beyond: with the verges (2.3 + 2.5 + 0.2) pl.
+    // B split: the L hipped all round, the long wing's edges at 45, the short wing's at 30
+    //    degrees (as in the test above, reaching out 0.5), with a corner (4,0) on its south
+    //    eave: one south face, the figures of the test above, t = 0.5 / sqrt 3, c = 2 / sqrt 3.
+    //    Eaves 11 + 8.5 + t + 5 + 4.5 - t + 6 + 5 = 40; ridges (2 + c) + (8 - 2 sqrt 3). Each hip
+    //    and valley carried out where its corner runs: the hips from (0,0) and (0,4) 2.5 sqrt 3
+    //    (2 sqrt 3 + 0.5 sqrt 3), from (10,0) (2 + t) sqrt 5 (plan 2 per unit of height), from
+    //    (10,8) and (6,8) 1.25 sqrt(8 + c^2), the inner one (2 - c) sqrt 5; the valley from
+    //    (6,4) sqrt(4 + 2 c^2) + t sqrt 5. Where the pitches meet, at (10,0) and (6,4), the
+    //    45 degree face runs on past the corner's line along the 30 degree edge's moved line,
+    //    from (10.5,-0.5) to (10.5,-t) and from (5.5,4.5) to (5.5,4+t), 0.5 - t in plan rising as
+    //    much, with no face beyond: with the verges 2 sqrt 2 (0.5 - t). Top 2 above the plate.
+    // T: bar (0,4)..(12,8) with gable ends, stem (4,0)..(8,4) hipped, all at p, every edge
+    //    reaching out 0.5. Over the plate the gables stand at x = -0.5 and 12.5: north face
+    //    13 x 2 = 26, the bar's south faces (8,4)(12.5,4)(12.5,6)(6,6) 11 each, stem end 4,
+    //    stem sides 8. Strips: stem end (4 + 5) / 4, stem sides (4 + 4) / 4 (to the moved inner
+    //    corners (8.5,3.5), (3.5,3.5)), the bar's south faces (4.5 + 4) / 4, north 13 x 0.5.
+    //    Faces 6.25, 10, 13.125, 32.5, 13.125, 10 = 85 (13 x 5 + 5 x 4). Eaves 5 + 4 + 4 + 13 +
+    //    4 + 4 = 34; ridges 13 + 4; hips (3.5,-0.5)/(8.5,-0.5)-(6,2), valleys (8.5,3.5)/(3.5,3.5)-
+    //    (6,6), 2.5 sqrt 2 each in plan; verges four of 2.5 rising 2.5 u; volume over the walls
+    //    u (8/3 + 8 + 8 + 32/3 + 32/3 + 24) = 64 u.
+    // U: (0,0) (12,0) (12,8) (8,8) (8,4) (4,4) (4,8) (0,8), the arms' north ends gables, the rest
+    //    at p. Without overhang: ridges x = 2 and x = 10 from the gables down to (2,2) and
+    //    (10,2), where the hips from (0,0), (12,0) and the valleys from (4,4), (8,4) come in,
+    //    joined by the base's ridge y = 2; faces south 20, east 14, the east arm's inner side 10,
+    //    the notch's bottom 12, west arm's inner side 10, west 14 (80). Volume u x (56/3 (south:
+    //    y (12 - 2y) over 0..2) + 2 x 40/3 (west: x (8 - x) over 0..2) + 2 x 32/3 (arm's inner
+    //    side: s (4 + s)) + 40/3 (notch: s (4 + 2s))) = 80 u. Every edge reaching out 0.5: the
+    //    gables at y = 8.5 lengthen the arms' ridges to 6.5; strips south (12 + 13) / 4, east
+    //    (8.5 + 9) / 4, inner sides (4.5 + 4) / 4, notch (4 + 3) / 4. Faces 26.25, 19.375,
+    //    13.125, 13.75, 13.125, 19.375 = 105 (13 x 9 less the notch 3 x 4). Eaves 13 + 9 + 4 + 3
+    //    + 4 + 9 = 42; ridges 6.5 + 6.5 + 8; hips and valleys 2 x 2.5 sqrt 2 each in plan;
+    //    verges four of 2.5 rising 2.5 u; volume over the walls 80 u.
+    struct Case {
+        const char* name;
+        std::vector<KvGePoint2d> pts;
+        std::vector<double> pitches, overhangs; // by edge, pitch 0 for a gable
+        double plate;
+        std::vector<double> faceAreas;                            // plan, by face
+        double eaves, ridges, hips, valleys, verges, top, volume; // volume 0: not worked out
+    };
+    const double r2 = std::sqrt(2.0), r3 = std::sqrt(3.0), t = 0.5 / r3, c = 2 / r3;
+    const std::vector<KvGePoint2d> l{{0, 0}, {10, 0}, {10, 8}, {6, 8}, {6, 4}, {0, 4}};
+    const std::vector<KvGePoint2d> lSplit{{0, 0}, {6, 0}, {10, 0}, {10, 8}, {6, 8}, {6, 4}, {0, 4}};
+    const std::vector<KvGePoint2d> bSplit{{0, 0}, {4, 0}, {10, 0}, {10, 8}, {6, 8}, {6, 4}, {0, 4}};
+    const std::vector<KvGePoint2d> tee{{4, 0}, {8, 0}, {8, 4}, {12, 4}, {12, 8}, {0, 8}, {0, 4}, {4, 4}};
+    const std::vector<KvGePoint2d> u{{0, 0}, {12, 0}, {12, 8}, {8, 8}, {8, 4}, {4, 4}, {4, 8}, {0, 8}};
+    struct Lines {
+        double eaves, ridges, hipsPlan, valleysPlan, vergesPlan, rise, volumeAtUnitPitch;
+    };
+    auto atPitch = [](const char* name, std::vector<KvGePoint2d> pts, std::vector<double> pitches, double p,
+                      std::vector<double> overhangs, double plate, std::vector<double> areas, const Lines& f) {
+        const double u = std::tan(p * kDeg);
+        for (double& q : pitches) q = q == 0 ? 0 : p;
+        return Case{name,
+                    std::move(pts),
+                    std::move(pitches),
+                    std::move(overhangs),
+                    plate,
+                    std::move(areas),
+                    f.eaves,
+                    f.ridges,
+                    f.hipsPlan * std::sqrt(1 + u * u / 2),
+                    f.valleysPlan * std::sqrt(1 + u * u / 2),
+                    f.vergesPlan * std::sqrt(1 + u * u),
+                    plate + f.rise * u,
+                    f.volumeAtUnitPitch * u};
+    };
+    const std::vector<double> lPitches{1, 1, 1, 1, 1, 0}, half(6, 0.5), lAreas{24.375, 16.25, 6.25, 10, 18.125};
+    const Lines lLines{35, 12.5, 7.5 * r2, 2.5 * r2, 5, 2, 160.0 / 3};
+    const std::vector<Case> cases{
+        atPitch("L at (20, 10), 30 degrees", placed(l, 20, 10, 0, 0), lPitches, 30, half, 2.8, lAreas, lLines),
+        atPitch("L turned a quarter, at (-15, 40), 45 degrees", placed(l, -15, 40, 90, 0), lPitches, 45, half, 3.1,
+                lAreas, lLines),
+        atPitch("L turned 30 degrees, at (250, -70), 40 degrees, verge 0.3", placed(l, 250, -70, 30, 0), lPitches, 40,
+                {0.5, 0.5, 0.5, 0.5, 0.5, 0.3}, 2.5, {23.875, 16.25, 6.25, 10, 17.625},
+                {34.6, 12.3, 7.5 * r2, 2.5 * r2, 5, 2, 160.0 / 3}),
+        atPitch("L split at (20, 10), 30 degrees", placed(lSplit, 20, 10, 0, 0), {1, 1, 1, 1, 1, 1, 0}, 30,
+                std::vector<double>(7, 0.5), 2.8, lAreas, lLines),
+        atPitch("L split turned 30 degrees at (-40, 15), 35 degrees, the halves 0.3 and 0.5",
+                placed(lSplit, -40, 15, 30, 0), {1, 1, 1, 1, 1, 1, 0}, 35, {0.3, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5}, 3.0,
+                {23.075, 16.25, 6.25, 10, 18.125}, {35, 12.5, 7.5 * r2, 2.5 * r2, 5, 2, 160.0 / 3}),
+        {"B split at (20, 10), 45 and 30 degrees",
+         placed(bSplit, 20, 10, 0, 0),
+         {45, 45, 30, 30, 30, 45, 45},
+         std::vector<double>(7, 0.5),
+         2.8,
+         {18 - 2 * r3 + 5.375 - t / 4, 6 + 14 / r3 + (16.5 + t) / 4, 6.25, 6 + 2 / r3 + (8.5 - t) / 4,
+          18 - 10 / r3 + 2.875 + t / 4, 6.25},
+         40,
+         (2 + c) + (8 - 2 * r3),
+         5 * r3 + (2 + t) * std::sqrt(5.0) + 2.5 * std::sqrt(8 + c * c) + (2 - c) * std::sqrt(5.0),
+         std::sqrt(4 + 2 * c * c) + t * std::sqrt(5.0),
+         2 * r2 * (0.5 - t),
+         4.8,
+         0},
+        atPitch("T turned a quarter, at (100, 50), 40 degrees", placed(tee, 100, 50, 90, 0), {1, 1, 1, 0, 1, 0, 1, 1},
+                40, std::vector<double>(8, 0.5), 2.5, {6.25, 10, 13.125, 32.5, 13.125, 10},
+                {34, 17, 5 * r2, 5 * r2, 10, 2, 64}),
+        atPitch("U turned 30 degrees, at (-30, -20), 35 degrees", placed(u, -30, -20, 30, 0), {1, 1, 0, 1, 1, 1, 0, 1},
+                35, std::vector<double>(8, 0.5), 3.2, {26.25, 19.375, 13.125, 13.75, 13.125, 19.375},
+                {42, 21, 5 * r2, 5 * r2, 10, 2, 80}),
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<QelRoofEdge> edges;
+        for (size_t e = 0; e < k.pitches.size(); ++e) {
+            edges.push_back(k.pitches[e] == 0 ? QelRoofEdge{0.0, true} : QelRoofEdge{k.pitches[e] * kDeg, false});
+            edges.back().overhang = k.overhangs[e];
+        }
+        QelDbRoof roof;
+        ASSERT_EQ(roof.set(k.pts, edges, k.plate), Korv::eOk);
+        const std::vector<QelRoofFaceGeometry> faces = roof.roofFaces();
+        ASSERT_EQ(faces.size(), k.faceAreas.size());
+        const RoofLines r = measuredLines(faces, k.pts, edges, k.plate);
+        double plan = 0, expected = 0;
+        for (size_t f = 0; f < faces.size(); ++f) {
+            EXPECT_NEAR(r.plan[f], k.faceAreas[f], 1e-9) << "face " << f;
+            EXPECT_NEAR(r.sloped[f], k.faceAreas[f] / std::cos(edges[static_cast<size_t>(faces[f].edgeIndex())].slope),
+                        1e-9)
+                << "face " << f;
+            plan += r.plan[f];
+            expected += k.faceAreas[f];
+        }
+        EXPECT_NEAR(plan, expected, 1e-9);
+        EXPECT_NEAR(r.eaves, k.eaves, 1e-9);
+        EXPECT_NEAR(r.ridges, k.ridges, 1e-9);
+        EXPECT_NEAR(r.hips, k.hips, 1e-9);
+        EXPECT_NEAR(r.valleys, k.valleys, 1e-9);
+        EXPECT_NEAR(r.verges, k.verges, 1e-9);
+        EXPECT_NEAR(r.top, k.top, 1e-9);
+        Volumod::Body body;
+        ASSERT_EQ(roof.bodyLocal(body), Korv::eOk);
+        if (k.volume > 0) {
+            EXPECT_NEAR(body.volume(), k.volume, 1e-6);
+        }
     }
 }
 
