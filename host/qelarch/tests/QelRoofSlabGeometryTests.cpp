@@ -885,6 +885,14 @@ TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) 
     //    four outer corners 4 sqrt 2 each in plan, no valley, verges 2 x 4 + 4 x 2 in plan,
     //    rising u per unit; volume u (88/3 (south: 56/3 below y = 2, 32/3 above) + 64/3 +
     //    32/3 + 8 + 32/3 + 64/3) = 304/3 u.
+    // E: the L of A with both wings closed at their ends by gables, (0,4)-(0,0) and (10,8)-(6,8):
+    //    each wing a saddle between its long sides, the gables upright. Ridges y = 2 from (0,2) to
+    //    (8,2) and x = 8 from there to (8,8), the hip from (10,0) and the valley from (6,4)
+    //    meeting them at (8,2). South (0,0)(10,0)(8,2)(0,2) 18, east (10,0)(10,8)(8,8)(8,2) 14,
+    //    the notch's west face (6,8)(6,4)(8,2)(8,8) 10, its south face (6,4)(0,4)(0,2)(8,2) 14:
+    //    56. Eaves 10 + 8 + 4 + 6 = 28, ridges 8 + 6, hip and valley 2 sqrt 2 each in plan,
+    //    verges four of 2 rising 2u; volume u (y (10 - y) + s (8 - s) + s (4 + s) + s (6 + s)
+    //    over 0..2) = u (52 + 40 + 32 + 44) / 3 = 56 u.
     struct Case {
         const char* name;
         std::vector<KvGePoint2d> pts;
@@ -964,6 +972,18 @@ TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) 
          16 * std::sqrt(1 + u35 * u35),
          3.2 + 4 * u35,
          304.0 / 3 * u35},
+        {"E turned 30 degrees, at (12, -8), 40 degrees",
+         place(l, 12, -8, 30, 0),
+         {40, 40, 0, 40, 40, 0},
+         2.7,
+         {18, 14, 10, 14},
+         28,
+         14,
+         2 * r2 * along40,
+         2 * r2 * along40,
+         8 * std::sqrt(1 + u40 * u40),
+         2.7 + 2 * u40,
+         56 * u40},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -1274,6 +1294,58 @@ TEST(QelRoofFaces, ConcaveRoofsReachOutOverEavesAndVergesAndOverEdgesInOnePlane)
         if (k.volume > 0) {
             EXPECT_NEAR(body.volume(), k.volume, 1e-6);
         }
+    }
+}
+
+TEST(QelRoofFaces, APartOfThePlanClosedOffByGablesGetsNoFaces) {
+    // A gable's line stays where it stands, carried on into the plan past a notch. A part of the
+    // plan bounded by gables and such lines alone has no eave anywhere on its boundary, so no
+    // pitched face can rise over it: such a roof gets no faces and no body (the scene tool
+    // refuses it by name) rather than a hole or a flat piece. The wings around it are not
+    // guessed at either.
+    // L (0,0) (10,0) (10,8) (6,8) (6,4) (0,4), south, east, the narrow wing's end and the notch's
+    //   west side gables: x 6..10 (the notch side's line carried on to the south gable).
+    // T bar (0,4)..(12,8), stem (4,0)..(8,4): the bar's south-east side, east end and north side
+    //   and the stem's west side gables: the bar's east end x 8..12 (the south-east side's line
+    //   carried on past the stem).
+    // U (0,0) (12,0) (12,8) (8,8) (8,4) (4,4) (4,8) (0,8), south, east, the east arm's end and
+    //   its inner side gables: the east arm and the base under it, x 8..12.
+    struct Case {
+        const char* name;
+        std::vector<KvGePoint2d> pts;
+        std::vector<bool> gables;
+        double area;
+    };
+    const std::vector<Case> cases{
+        {"L",
+         placed({{0, 0}, {10, 0}, {10, 8}, {6, 8}, {6, 4}, {0, 4}}, 20, 10, 0, 0),
+         {true, true, true, true, false, false},
+         56},
+        {"T turned 30 degrees",
+         placed({{4, 0}, {8, 0}, {8, 4}, {12, 4}, {12, 8}, {0, 8}, {0, 4}, {4, 4}}, -5, 30, 30, 0),
+         {false, false, true, true, true, false, false, true},
+         64},
+        {"U turned a quarter",
+         placed({{0, 0}, {12, 0}, {12, 8}, {8, 8}, {8, 4}, {4, 4}, {4, 8}, {0, 8}}, 7, 7, 90, 0),
+         {true, true, true, true, false, false, false, false},
+         80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QelRoofEdge> edges;
+        for (bool g : c.gables) edges.push_back(g ? QelRoofEdge{0.0, true} : QelRoofEdge{35 * kDeg, false});
+        QelDbRoof roof;
+        ASSERT_EQ(roof.set(c.pts, edges, 2.8), Korv::eOk);
+        EXPECT_EQ(roof.numRoofFaces(), 0);
+        Volumod::Body body;
+        EXPECT_NE(roof.bodyLocal(body), Korv::eOk);
+        // With the closing gable sloped instead, every part is reached again: the faces cover
+        // the plan (L 56, T 64, U 80).
+        edges[3] = QelRoofEdge{35 * kDeg, false};
+        ASSERT_EQ(roof.set(c.pts, edges, 2.8), Korv::eOk);
+        double plan = 0;
+        for (const QelRoofFaceGeometry& f : roof.roofFaces()) plan += measuredLines({f}, c.pts, edges, 2.8).plan[0];
+        EXPECT_NEAR(plan, c.area, 1e-9);
     }
 }
 

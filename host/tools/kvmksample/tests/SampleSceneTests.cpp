@@ -223,6 +223,9 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"roof 2.5 30 30 30 0 0 10 0 5\n", "line 1: roof needs"},
         {"roof 2.5 30 30 30 0 0 0 10 10 0\n", "line 1: roof outline"},
         {"roof 2.5 30 30 30 30 30 30  0 0 10 0 10 8 6 -4 6 8 0 8\n", "line 1: roof outline crosses itself"},
+        // The U's east arm and the base under it closed off by gables: no eave to rise from.
+        {"units metres\nroof 2.5 gable gable gable gable 30 30 30 30  0 0 12 0 12 8 8 8 8 4 4 4 4 8 0 8\n",
+         "line 2: no roof faces can be built over this outline and these slopes"},
         {"slab 0 0.2 0 0 1 0\n", "line 1: slab needs"},
         {"arcslab 0 0.2 0 0 1\n", "line 1: arcslab needs"},
         {"arcslab 0 0.2 0 0 1 1 0\n", "line 1: arcslab needs"},
