@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end: a plain composite roof's own take-off (top, underside, volume) against figures by
-# hand, for three pairs of roofs the scene tool writes and ZEVA_COMPROOF joins. Every roof 0.2
+# hand, for four pairs of roofs the scene tool writes and ZEVA_COMPROOF joins. Every roof 0.2
 # thick across its slope, so each face's top and underside are its plan / cos(pitch) and its
 # volume 0.2 x that; the composite roof counts what the two roofs cover once.
 # 1. Two pitches: a gable roof 10 x 8 at (30, 20), 45 degrees, gables east and west (plan 80,
@@ -13,6 +13,9 @@
 # 3. Two gable roofs 10 x 8 at 30 degrees, ridges in one line, the second 6 on from the first
 #    (overlapping on 4 x 8, plate 2.5): one gable roof 16 x 8, plan 128, 128 / cos 30 =
 #    147.801669, volume 29.560334 (counted twice, the overlap would give 160 / cos 30).
+# 4. The pair of 3 reaching out 0.5 over their eaves and verges (`overhang 0.5 verge 0.5`): each
+#    face runs out to the moved outline, each 11 x 9 (x -0.5..10.5 and 5.5..16.5), in one plane
+#    where they overlap: one roof 17 x 9, plan 153, 153 / cos 30 = 176.669, volume 35.334.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -31,6 +34,8 @@ scene composite-l "roof 2.8 20 gable gable gable   -5 5  5 5  5 9  -5 9" \
   "roof 2.8 20 gable gable gable   1 5  5 5  5 13  1 13"
 scene composite-overlap "roof 2.5 gable 30 gable 30   0 0  10 0  10 8  0 8" \
   "roof 2.5 gable 30 gable 30   6 0  16 0  16 8  6 8"
+scene composite-overhang "roof 2.5 gable 30 gable 30   0 0  10 0  10 8  0 8   overhang 0.5 verge 0.5" \
+  "roof 2.5 gable 30 gable 30   6 0  16 0  16 8  6 8   overhang 0.5 verge 0.5"
 korvex --script "$HERE/roof-composite-totals.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
   || fail "korvex failed: $(cat "$WORK/err.txt")"
 t="$WORK/t.txt"
@@ -41,4 +46,6 @@ composite() { # the n-th composite roof record's interior, exterior and volume
 [ "$(composite 1)" = "interiorArea 147.191 exteriorArea 147.191 volume 29.438" ] || fail "two pitches: $(composite 1)"
 [ "$(composite 2)" = "interiorArea 59.594 exteriorArea 59.594 volume 11.919" ] || fail "the L: $(composite 2)"
 [ "$(composite 3)" = "interiorArea 147.802 exteriorArea 147.802 volume 29.560" ] || fail "the overlap: $(composite 3)"
+[ "$(composite 4)" = "interiorArea 176.669 exteriorArea 176.669 volume 35.334" ] \
+  || fail "the overlap reaching out: $(composite 4)"
 echo "composite roof totals: ok"

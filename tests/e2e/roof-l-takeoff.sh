@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the take-off (PARTRECORDS) of the L, L and T roofs the scene tool writes
 # (roof-l-takeoff.scene): two L roofs with every edge at one pitch p (u = tan p), roofed with
-# hips and valleys, then an L with a gable, an L of two pitches and a T with gables.
+# hips and valleys, then an L with a gable, an L of two pitches and a T with gables, then that L
+# and T reaching out over their eaves and verges.
 #
 # The L: 10 x 8 less the 4 x 4 notch at its north-east corner, corners (0,0) (10,0) (10,4) (6,4)
 # (6,8) (0,8) from its own corner (the first roof at (20, 10); the second turned half round, at
@@ -57,6 +58,25 @@
 #    3.288806: 6.578 each; plan 64: area 83.546, volume 16.709; top 2.5 + 2u + t / cos 40 =
 #    2.5 + 1.678199 + 0.261081 = 4.439; eaves 4 + 4 + 4 + 12 + 4 + 4 = 32; four verges of 2 in
 #    plan rising 2u: 4 x 2 / cos 40 = 10.443.
+#
+# Then roofs 3 and 5 again with `overhang 0.5 verge 0.5`: each sloped edge's plane passes through
+# its eave line on the wall, its face reaches out to the edge moved out by 0.5 (0.5 tan p below
+# the plate); each gable stands moved out by 0.5, the faces beside it running out to it.
+# 6. The L of 3 at (20, -40): the gable at x = -0.5, the long wing's ridge from (-0.5,2) to
+#    (8,2). Faces over the plate 19 (south), 12, 4, 8, 15 (the notch's south face); the strips
+#    out to the moved outline (inner + outer length) / 2 x 0.5 (the corners run at 45 degrees):
+#    5.375, 4.25, 2.25, 2, 3.125: plan 75 (11 x 5 + 5 x 4): area 75 / cos 30 = 86.603, volume
+#    0.2 x that = 17.321; the top as for 3, 3.886; eaves along the moved edges 11 + 9 + 5 + 4 +
+#    6 = 35; verges (-0.5,-0.5)-(-0.5,2)-(-0.5,4.5), 2.5 in plan rising 2.5u each: 5 / cos 30
+#    = 5.774; ridges 8.5 + 4 = 12.5; hips from the moved corners (10.5,-0.5), (10.5,8.5),
+#    (5.5,8.5) 3 x 2.5 sqrt 2 x 1.080123 = 11.456; valley from (5.5,4.5) 3.819.
+# 7. The T of 5 at (140, 50): the gables at x = -0.5 and 12.5. Faces over the plate: north 13 x
+#    2 = 26, the bar's south faces (8,4)(12.5,4)(12.5,6)(6,6) 11 each, stem end 4, stem sides 8;
+#    strips: stem end (4 + 5) / 4, stem sides (4 + 4) / 4, the bar's south faces (4.5 + 4) / 4,
+#    north 13 x 0.5: plan 85 (13 x 5 + 5 x 4): area 85 x 1.305407 = 110.960, volume 22.192;
+#    top 4.439; eaves 5 + 4 + 4 + 13 + 4 + 4 = 34; verges four of 2.5 rising 2.5u: 10 / cos 40 =
+#    13.054; ridges 13 + 4 = 17; hips (3.5,-0.5)/(8.5,-0.5)-(6,2) and valleys (8.5,3.5)/
+#    (3.5,3.5)-(6,6), each 2.5 sqrt 2 x 1.162774: 8.222 each.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -65,7 +85,7 @@ source "$HERE/common.sh"
 mkdir -p "$WORK/registry" "$WORK/c/Samples"
 out="$("$PRODUCT/Bin/kvmksample" "$HERE/roof-l-takeoff.scene" "$WORK/c/Samples/roof-l.dwg")" \
   || fail "the L roofs were not built: $out"
-[[ "$out" == *": 0 walls, 0 openings, 0 slabs, 5 roofs,"* ]] || fail "not five roofs: $out"
+[[ "$out" == *": 0 walls, 0 openings, 0 slabs, 7 roofs,"* ]] || fail "not seven roofs: $out"
 korvex --script "$HERE/roof-l-takeoff.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
   || fail "korvex failed: $(cat "$WORK/err.txt")"
 t="$WORK/t.txt"
@@ -82,4 +102,8 @@ roof() { # the n-th roof's records
   || fail "the L at 45 and 30 degrees: $(roof 4)"
 [ "$(roof 5)" = "angle 40.000 ridgeHeight 4.439 interiorArea 83.546 exteriorArea 83.546 volume 16.709 eaveLength 32.000 gableLength 10.443 ridgeLength 16.000 hipRafterLength 6.578 valleyLength 6.578" ] \
   || fail "the T with gables: $(roof 5)"
+[ "$(roof 6)" = "angle 30.000 ridgeHeight 3.886 interiorArea 86.603 exteriorArea 86.603 volume 17.321 eaveLength 35.000 gableLength 5.774 ridgeLength 12.500 hipRafterLength 11.456 valleyLength 3.819" ] \
+  || fail "the L with a gable reaching out: $(roof 6)"
+[ "$(roof 7)" = "angle 40.000 ridgeHeight 4.439 interiorArea 110.960 exteriorArea 110.960 volume 22.192 eaveLength 34.000 gableLength 13.054 ridgeLength 17.000 hipRafterLength 8.222 valleyLength 8.222" ] \
+  || fail "the T reaching out: $(roof 7)"
 echo "L roof take-off: ok"

@@ -529,15 +529,24 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             std::vector<std::string> words;
             std::string w;
             while (in >> w) words.push_back(w);
-            // An optional "thickness T" at the end.
-            double thickness = 0.0;
-            if (words.size() >= 2 && words[words.size() - 2] == "thickness") {
+            // Optional "thickness T", "overhang O" (every sloped edge reaching out over its eave)
+            // and "verge V" (every gable) at the end, in any order, each once.
+            double thickness = 0.0, overhang = 0.0, verge = 0.0;
+            std::string given[3]; // each as the line gives it
+            while (words.size() >= 2) {
+                const std::string& key = words[words.size() - 2];
+                const int which = key == "thickness" ? 0 : key == "overhang" ? 1 : key == "verge" ? 2 : -1;
+                if (which < 0) break;
+                if (!given[which].empty()) return fail("roof " + key + " given twice");
                 const std::string& t = words.back();
+                given[which] = t;
                 char* end = nullptr;
-                thickness = std::strtod(t.c_str(), &end);
-                if (end == t.c_str() || *end != 0 || !(thickness > 0) || !std::isfinite(thickness))
-                    return fail("bad roof thickness " + t);
-                if (thickness > kMaxSceneNumber) return fail(tooLargeText(t));
+                const double v = std::strtod(t.c_str(), &end);
+                // A thickness must be more than nothing, an overhang may be none.
+                if (end == t.c_str() || *end != 0 || !std::isfinite(v) || (which == 0 ? !(v > 0) : !(v >= 0)))
+                    return fail("bad roof " + key + " " + t);
+                if (v > kMaxSceneNumber) return fail(tooLargeText(t));
+                (which == 0 ? thickness : which == 1 ? overhang : verge) = v;
                 words.resize(words.size() - 2);
             }
             size_t n = words.size() / 3;
@@ -561,6 +570,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                     (k == 0 ? pts[i].x : pts[i].y) = v;
                 }
             }
+            for (QelRoofEdge& e : edges) e.overhang = e.gable ? verge : overhang;
             // A roof stands on its storey: its location is the storey's base (its height lines lie
             // 1 m and 2 m above the storey's floor), its plate keeps the height the line gives.
             QelDbRoof* roof = new QelDbRoof();
@@ -572,6 +582,20 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             if (!roof->isValidRoof()) {
                 delete roof;
                 return fail("roof outline crosses itself");
+            }
+            // Reaching out, the moved outline must still be one ring the other way round from
+            // its holes: an overhang that folds a notch over itself is refused with its value.
+            if (overhang > 0 || verge > 0) {
+                QelRoofOutline moved;
+                KvArray<KvGePoint2d> ring;
+                if (roof->getOutline(moved) == Korv::eOk)
+                    for (const KvGePoint2d& p : moved.planPoints()) ring.append(p);
+                if (ring.length() < 3 || !(moved.area() > 0) || QelGeRing(ring).isSelfIntersecting()) {
+                    delete roof;
+                    return fail("roof " + std::string(overhang > 0 ? "overhang " + given[1] : "") +
+                                (overhang > 0 && verge > 0 ? " and " : "") + (verge > 0 ? "verge " + given[2] : "") +
+                                " folds the outline over itself");
+                }
             }
             // A concave outline (an L or T house) is roofed with hips and valleys, gables and
             // mixed slopes among them; a sloped roof whose faces cannot be had is refused here.

@@ -223,6 +223,15 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"roof 2.5 30 30 30 0 0 10 0 5\n", "line 1: roof needs"},
         {"roof 2.5 30 30 30 0 0 0 10 10 0\n", "line 1: roof outline"},
         {"roof 2.5 30 30 30 30 30 30  0 0 10 0 10 8 6 -4 6 8 0 8\n", "line 1: roof outline crosses itself"},
+        // Overhangs that are no length, or that fold a notch over itself (the U's notch, 4 wide,
+        // closed by its sides reaching out 2.5 each).
+        {"roof 2.5 30 30 30 30  0 0 10 0 10 8 0 8 overhang -0.5\n", "line 1: bad roof overhang -0.5"},
+        {"roof 2.5 30 gable 30 gable  0 0 10 0 10 8 0 8 verge x thickness 0.2\n", "line 1: bad roof verge x"},
+        {"roof 2.5 30 30 30 30  0 0 10 0 10 8 0 8 overhang 1e8\n", "line 1: the number 1e8 is beyond the limit"},
+        {"roof 2.5 30 30 30 30  0 0 10 0 10 8 0 8 overhang 0.5 verge 0 overhang 0.3\n",
+         "line 1: roof overhang given twice"},
+        {"roof 2.5 30 30 30 30 30 30 30 30  0 0 12 0 12 8 8 8 8 4 4 4 4 8 0 8 overhang 2.5\n",
+         "line 1: roof overhang 2.5 folds the outline over itself"},
         // The U's east arm and the base under it closed off by gables: no eave to rise from.
         {"units metres\nroof 2.5 gable gable gable gable 30 30 30 30  0 0 12 0 12 8 8 8 8 4 4 4 4 8 0 8\n",
          "line 2: no roof faces can be built over this outline and these slopes"},

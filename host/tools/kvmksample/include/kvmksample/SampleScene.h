@@ -10,8 +10,10 @@
 ///   opening <wall number from 1> offset sill width height
 ///   slab    z thickness x0 y0 x1 y1 ... (at least three corners)
 ///   hole    x0 y0 x1 y1 ...                         a clockwise hole ring in the slab line above it
-///   roof    plate slope|gable ... x0 y0 x1 y1 ... [thickness T]
-///                                                    one slope per corner, then the corners
+///   roof    plate slope|gable ... x0 y0 x1 y1 ... [thickness T] [overhang O] [verge V]
+///                                                    one slope per corner, then the corners;
+///                                                    sloped edges reach out O over their eaves,
+///                                                    gables V (options in any order)
 ///   mass    box x y z width depth height
 ///   config  <configuration name> [cut-plane height]
 ///   units   millimetres|centimetres|metres          the drawing's length unit
