@@ -12,6 +12,7 @@
 #include "QuantitiesUiTestSupport.h"
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
+#include "ZevaQuantitiesUi/JnUiTXLOutput.h"
 #include "kvcom/dispatch.h"
 #include "kvcom/objbase.h"
 #include "kvwin/files.h"
@@ -162,6 +163,21 @@ protected:
         QzUiTPosition p;
         p.set(x, y);
         return p;
+    }
+    // The numbers the column `key` of `table` holds once the table is written onto the
+    // worksheet, by row; a cell without a number is left out.
+    std::map<long long, double> writtenNumbers(QzUiTTable& table, const std::wstring& key) const {
+        JnUiTXLOutput workbook(sheet());
+        table.flush(workbook);
+        RecordingSink written;
+        table.flush(written);
+        const long long x = table.getColumnPosition(key.c_str()) + 1;
+        std::map<long long, double> numbers;
+        for (const auto& [y, row] : written.rows) {
+            const _variant_t v = get(JnUiTXLOutput::reference(at(x, y)).GetString(), L"Value");
+            if (v.vt == VT_R8) numbers[y] = double(v);
+        }
+        return numbers;
     }
     std::wstring dec(const std::wstring& pattern) const {
         std::wstring s = pattern;

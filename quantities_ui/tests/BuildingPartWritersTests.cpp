@@ -114,6 +114,89 @@ TEST_F(SheetWritersTest, WallPliesSumUnderVobAndBreakDownTheTotals) {
     EXPECT_TRUE(output->sheets().at(uiText(8002)).columnsToDelete.empty());
 }
 
+// Prices and work-position quantities add up as the written workbook shows them. Two walls of
+// one style, each priced 10/3 for itself and 10/3 for its ply, with 25/3 of the position
+// "Putz" in all and in its ply; two decimals, half away from zero. By hand, each wall row
+// shows 3.33 + 3.33 = 6.66 cumulated (unrounded 6.666... showed 6.67), 8.33 of the position;
+// the style's, the storey's and the sheet's sums show 6.66 for the walls' own prices and for
+// the plies', 13.32 cumulated (unrounded 13.33) and 16.66 of the position in all and per ply
+// (unrounded 16.67). The table is written onto a worksheet and its cells are read back.
+TEST_F(SheetWritersTest, PricesAndWorkPositionsAddUpAsTheWorkbookShowsThem) {
+    auto db = [](unsigned id) { return std::wstring(JnUiQuantitiesOutput::moduleText(L"ZevaQuantitiesDb", id)); };
+    const std::wstring quantity = L"Putz|" + db(1024), perPly = L"Putz|" + db(1023);
+    auto wall = [&](const wchar_t* id) {
+        return node(
+            L"_Style", _variant_t(L"AW"),
+            {leaf(L"_Number", _variant_t(1L)), leaf(L"_ID", _variant_t(id)),
+             leaf(L"_WPTotalPerEnt", _variant_t(10.0 / 3)), leaf(quantity.c_str(), _variant_t(25.0 / 3)),
+             node(L"_Ply", _variant_t(L"Putz"),
+                  {wallSubArea(L"A", {leaf(L"_PlyIndex", _variant_t(short(0))), leaf(L"_Operator", _variant_t(false)),
+                                      leaf(L"_VOBArea", _variant_t(true)), leaf(L"_Area", _variant_t(12.0)),
+                                      leaf(perPly.c_str(), _variant_t(25.0 / 3)),
+                                      leaf(L"_WPTotalPerPlies", _variant_t(10.0 / 3))})}),
+             node(L"_PropertySets", _variant_t(L"Putz"),
+                  {leaf(db(1023).c_str(), _variant_t(L"0")), leaf(db(1024).c_str(), _variant_t(L"8.333333")),
+                   leaf(db(1025).c_str(), _variant_t(L"3.333333"))})});
+    };
+    std::unique_ptr<QzAttrNode> tree(
+        node(L"_Walls", _variant_t(L""), {node(L"_Story", _variant_t(L"EG"), {wall(L"1"), wall(L"2")})}));
+    output->writeWallSheet(
+        tree.get(), switches({L"_Story", L"_Style", L"_Number", L"_ID", L"_Ply", L"_SubArea", L"_Operator", L"_Area",
+                              L"_VOBArea", L"_WPTotalPerPlies", L"_WPTotalPerEnt", L"_TotalPriceCumulated"}));
+    JnUiSheetEntry filled;
+    filled.filled = true;
+    QzUiTTable* table = output->sheetTable(uiText(8001), filled);
+    RecordingSink rows;
+    table->flush(rows);
+    auto cell = [&](long long y, const std::wstring& key) {
+        const std::map<long long, double> numbers = writtenNumbers(*table, key);
+        return numbers.count(y) != 0 ? numbers.at(y) : 0.0;
+    };
+    auto text = [&](long long y, const wchar_t* key) {
+        const auto& texts = rows.rows[y].texts;
+        const auto it = texts.find(table->getColumnPosition(key) + 1);
+        return it == texts.end() ? std::wstring() : it->second;
+    };
+    std::vector<long long> walls, sums;
+    for (const auto& [y, written] : rows.rows) {
+        if (y < rows.bodyFrom) continue;
+        if (text(y, L"_ID") == L"1" || text(y, L"_ID") == L"2") walls.push_back(y);
+        if (text(y, L"_Style") == uiText(8175).GetString() ||
+            text(y, L"_Story") == L"EG" + std::wstring(uiText(8165)) || text(y, L"_Story") == uiText(8166).GetString())
+            sums.push_back(y);
+    }
+    ASSERT_EQ(walls.size(), 2u);
+    ASSERT_EQ(sums.size(), 3u) << "the style's, the storey's and the sheet's";
+    const struct {
+        std::wstring key;
+        double row, sum;
+    } columns[] = {{L"_WPTotalPerEnt", 3.33, 6.66},
+                   {L"_WPTotalPerPlies", 3.33, 6.66},
+                   {L"_TotalPriceCumulated", 6.66, 13.32},
+                   {quantity, 8.33, 16.66},
+                   {perPly, 8.33, 16.66}};
+    (void)writtenNumbers(*table, L"_Area"); // the table written onto the worksheet
+    for (const auto& c : columns) {
+        EXPECT_EQ(std::wstring(_bstr_t(get(
+                      JnUiTXLOutput::reference(at(table->getColumnPosition(c.key.c_str()) + 1, sums[0])).GetString(),
+                      L"NumberFormat"))),
+                  dec(L"0.00"))
+            << "the column shows two decimals: " << c.key;
+        double added = 0.0;
+        for (long long y : walls) {
+            EXPECT_NEAR(cell(y, c.key), c.row, 1e-9) << c.key << " row " << y;
+            added += cell(y, c.key);
+        }
+        for (long long y : sums) {
+            EXPECT_NEAR(cell(y, c.key), c.sum, 1e-9) << c.key << " sum row " << y;
+            EXPECT_NEAR(cell(y, c.key), added, 1e-9) << c.key << ": the sum of its rows as shown";
+        }
+    }
+    for (long long y : walls)
+        EXPECT_NEAR(cell(y, L"_TotalPriceCumulated"), cell(y, L"_WPTotalPerEnt") + cell(y, L"_WPTotalPerPlies"), 1e-9)
+            << "a wall's cumulated price is its own and its ply's as shown";
+}
+
 TEST_F(SheetWritersTest, SlabSubAreasSignVobAndUnmeasuredParts) {
     auto sa = [](const wchar_t* name, std::initializer_list<QzAttrLeaf*> leaves) { return wallSubArea(name, leaves); };
     std::unique_ptr<QzAttrNode> tree(node(

@@ -322,6 +322,52 @@ TEST_F(RoomWorkbookTest, SummaryRowsOrderAndCaptions) {
     EXPECT_EQ(out->roomRecords().begin()->first.roomName, CString(L"A"));
 }
 
+// A price sum adds the prices as the written workbook shows them (two decimals, half away from
+// zero). Every priced wall surface and object costs 10/3, shown 3.33. Walls: room 1.01 has
+// two wall styles, room 1.02 one, so the rooms' sums are 6.66 (unrounded 6.666... showed 6.67)
+// and 3.33, the group's and the sheet's 9.99 (unrounded 10.00). Furnishing: room 1.01 holds a
+// chair and a table, 1.02 a chair: rooms 6.66 and 3.33, the group's and the sheet's chairs
+// 6.66 and table 3.33, their sums 9.99. The sheets are written and their cells read back.
+TEST_F(RoomWorkbookTest, APriceSumAddsThePricesAsShown) {
+    auto out = make(true);
+    const double price = 10.0 / 3;
+    auto style = [&](const wchar_t* name) {
+        return node(L"_Style", _variant_t(name),
+                    {part(L"_SurfaceMaterial", L"Putz", false, true, L"_Area", 1.0),
+                     leaf(L"_TotalPriceCumulated", _variant_t(price))});
+    };
+    auto walls = tree(
+        L"_WallSurfaces",
+        {group(L"G", L"1", {room(L"A", L"1.01", {style(L"W1"), style(L"W2")}), room(L"B", L"1.02", {style(L"W1")})})});
+    out->writeWallSurfaces(walls.get());
+    auto object = [&](const wchar_t* name) {
+        return node(L"_Name", _variant_t(name),
+                    {leaf(L"_Number", _variant_t(1L)), leaf(L"_TotalPriceCumulated", _variant_t(price))});
+    };
+    auto furnishing = tree(L"_FurnishingObjects", {group(L"G", L"1",
+                                                         {room(L"A", L"1.01", {object(L"Stuhl"), object(L"Tisch")}),
+                                                          room(L"B", L"1.02", {object(L"Stuhl")})})});
+    out->writeFurnishingObjects(furnishing.get());
+    JnUiSheetEntry filled;
+    filled.filled = true;
+    auto prices = [&](unsigned sheetId) {
+        std::vector<double> figures;
+        for (const auto& [y, v] : writtenNumbers(*out->sheetTable(uiText(sheetId), filled), L"_TotalPriceCumulated"))
+            figures.push_back(v);
+        return figures;
+    };
+    auto expectFigures = [](const std::vector<double>& got, const std::vector<double>& want, const char* what) {
+        ASSERT_EQ(got.size(), want.size()) << what;
+        for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << what << " #" << i;
+    };
+    // Per room its styles and its sum; then the group's and the sheet's sums.
+    expectFigures(prices(8223), {3.33, 3.33, 6.66, 3.33, 3.33, 9.99, 9.99}, "walls");
+    // Per room its objects and its sum; the group's sum and objects, the sheet's sum and objects.
+    expectFigures(prices(8227), {3.33, 3.33, 6.66, 3.33, 3.33, 9.99, 6.66, 3.33, 9.99, 6.66, 3.33}, "furnishing");
+    EXPECT_NEAR(out->roomRecords().begin()->second.furnishingEntries.at(uiText(8298)), 6.66, 1e-9)
+        << "the summary's room price is the room's sum as shown";
+}
+
 TEST_F(RoomWorkbookTest, FurnishingAndCircumference) {
     auto out = make(true);
     auto object = [](const wchar_t* name, long n, double price) {

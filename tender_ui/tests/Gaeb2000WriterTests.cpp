@@ -886,6 +886,44 @@ TEST_F(Gaeb2000RoomBillTest, ASumAddsTheFiguresItStatesAsWritten) {
     }
 }
 
+// A room's sum adds the area positions printed under it, with the sign their deduction line
+// states, not the room parts' own areas. Two rooms of sub-areas (roomOfSubAreas): the wall
+// prints 10.000, the window 1.001 (deducted under VOB) and the door 2.000 (kept by VOB), so
+// the wall sum is 10.000 - 1.001 = 8.999, where the wall's own 8.9998 would be written 9.000;
+// the ceiling prints 1.000 + 2.000 = 3.000, where its own 3.0008 would be written 3.001. The
+// group and the bill add the two rooms: 17.998 and 6.000.
+TEST_F(Gaeb2000RoomBillTest, ARoomsSumIsTheSumOfThePositionsPrintedUnderIt) {
+    GaebRoomAreas areas;
+    JnDbQntRoomCalculationData calculation;
+    for (int i = 0; i < 2; ++i) {
+        const KvDbObjectId id = testkit::addEntity(db, new ZevaDbAreaRoom);
+        areas.names.push_back({id, i == 0 ? L"0.01" : L"0.02", L"Raum"});
+        QzQntRoomData record = roomOfSubAreas(id);
+        calculation.setRoomAt(i, record);
+    }
+    QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
+    selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
+    calculation.setSelection(selection);
+    GaebAreasScope scope(true, &areas);
+    auto w = writer(settings());
+    w->mode = 3;
+    w->roomRangeFlags = 1 | 4;
+    w->writeRooms(calculation, L"C:\\g2k\\rooms.p81");
+    ASSERT_TRUE(w->success);
+    const std::string file = bytes(L"C:\\g2k\\rooms.p81");
+    for (const std::string room : {"10101", "10102"}) {
+        // Area and reveal of each sub-area of the wall.
+        EXPECT_EQ(quantities(file, room + "01010"), Q({"10.000", "0.000"})) << "the wall";
+        EXPECT_EQ(quantities(file, room + "01020"), Q({"1.001", "0.000"})) << "the window";
+        EXPECT_EQ(quantities(file, room + "01030"), Q({"2.000", "0.000"})) << "the door";
+        EXPECT_EQ(quantities(file, room + "02010"), Q({"1.000"}));
+        EXPECT_EQ(quantities(file, room + "02020"), Q({"2.000"}));
+        EXPECT_EQ(sums(file, room + "03"), Q({"8.999", "3.000"})) << file;
+    }
+    EXPECT_EQ(sums(file, "10103"), Q({"17.998", "6.000"}));
+    EXPECT_EQ(sums(file, "102"), Q({"17.998", "6.000"}));
+}
+
 TEST_F(Gaeb2000RoomBillTest, RoomGroupsInSelectionOrderEachListingItsRooms) {
     GaebRoomAreas areas;
     const JnDbQntRoomCalculationData calculation = roomGroupScene(areas);

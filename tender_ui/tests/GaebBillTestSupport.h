@@ -179,6 +179,41 @@ protected:
         whole.setQuantities(&surface);
         p.addSubArea(whole);
     }
+    // A sub-area of a surface: its kind (2 a window, 1 a surface part), area, deduction and VOB flag.
+    static void addSubArea(QzQntSubEntityData& p, short subEntity, const wchar_t* name, double area, bool subtract,
+                           bool vob) {
+        QzQntFilingData record;
+        record.area = area;
+        QzQntSubAreaData subArea;
+        subArea.setSubEntity(subEntity);
+        subArea.setName(name);
+        subArea.setSubtract(subtract);
+        ASSERT_TRUE(subArea.setVobAreaLength(1));
+        subArea.setVobArea(vob, 0);
+        subArea.setQuantities(&record);
+        p.addSubArea(subArea);
+    }
+    // A room whose wall and ceiling are made of sub-areas with figures past the bill's three
+    // decimals: the wall 10.0004 less a window 1.0006 that VOB deducts and a door 2 that it
+    // keeps (the wall's own area 8.9998), the ceiling 1.0004 + 2.0004 (its own area 3.0008).
+    static QzQntRoomData roomOfSubAreas(const KvDbObjectId& id) {
+        QzQntRoomData r;
+        r.room.getId() = id;
+        QzQntWallData wall;
+        wall.area = 10.0004 - 1.0006;
+        QzQntSubEntityData w = part(1, wall, L"Wand");
+        addWholeSurface(w, 4.0001, 2.5, 10.0004);
+        addSubArea(w, 2, L"Fenster", 1.0006, true, true);
+        addSubArea(w, 3, L"Tuer", 2.0, true, false);
+        r.faces.Add(w);
+        QzQntSlabData ceiling;
+        ceiling.area = 1.0004 + 2.0004;
+        QzQntSubEntityData c = part(3, ceiling, L"Decke");
+        addWholeSurface(c, 0, 0, 1.0004);
+        addSubArea(c, 2, L"Erker", 2.0004, false, true);
+        r.faces.Add(c);
+        return r;
+    }
     // The 4 x 5 m room, 2.5 m high: four wall surfaces, floor, ceiling and perimeter.
     static QzQntRoomData roomRecord(const KvDbObjectId& id, double ceilingArea = 20) {
         QzQntRoomData r;

@@ -974,6 +974,38 @@ TEST_F(GaebXmlRoomBillTest, GroupRoomPartsMaterialsAndTotals) {
     EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\rooms.x81"), INVALID_FILE_ATTRIBUTES);
 }
 
+// The DA XML bill states the same room sums as the GAEB 2000 one: the sum of the area
+// positions printed under the room, each with the sign of its deduction line (figures in
+// roomOfSubAreas and Gaeb2000RoomBillTest.ARoomsSumIsTheSumOfThePositionsPrintedUnderIt).
+TEST_F(GaebXmlRoomBillTest, ARoomsSumIsTheSumOfThePositionsPrintedUnderIt) {
+    const KvDbObjectId id = testkit::addEntity(db, new ZevaDbAreaRoom);
+    GaebRoomAreas areas;
+    areas.names.push_back({id, L"0.01", L"Raum"});
+    GaebAreasScope scope(true, &areas);
+    JnDbQntRoomCalculationData calculation;
+    QzQntRoomData record = roomOfSubAreas(id);
+    calculation.setRoomAt(0, record);
+    QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
+    selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
+    calculation.setSelection(selection);
+    auto w = writer(xmlSettings());
+    w->mode = 3;
+    w->roomRangeFlags = 1 | 4;
+    w->writeRooms(calculation, L"C:\\g2k\\rooms.x81");
+    ASSERT_TRUE(w->success);
+    checkFile(native(L"C:\\g2k\\rooms.x81"));
+    GaebXmlDoc doc(native(L"C:\\g2k\\rooms.x81"));
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"10.000", "0.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/02"), Q({"1.001", "0.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/03"), Q({"2.000", "0.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/02/01"), Q({"1.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/02/02"), Q({"2.000"}));
+    const Q sums({"8.999", "3.000"});
+    EXPECT_EQ(doc.sums("1/01/01/03"), sums);
+    EXPECT_EQ(doc.sums("1/01/02"), sums);
+    EXPECT_EQ(doc.sums("1/02"), sums);
+}
+
 TEST_F(GaebXmlRoomBillTest, RoomGroupsOfAreaRooms) {
     GaebRoomAreas areas;
     const JnDbQntRoomCalculationData calculation = roomGroupScene(areas);

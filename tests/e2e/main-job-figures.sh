@@ -913,6 +913,69 @@ for path in sys.argv[1:]:
 for b in bad[:20]: print(b)
 sys.exit(1 if bad else 0)
 ROOMSUMS
+# A room's sum is the sum of the positions printed under it: its areas (walls, floor and
+# ceiling) add the "Fläche" positions of its sub-areas, its perimeter the "Länge" positions,
+# each with the sign its deduction line states (a deduction VOB keeps out adds nothing), in
+# both formats of both room bills.
+python3 - "$WORK"/c/out/Gaeb/house-tender_rmm.x81 "$WORK"/c/out/Gaeb/house-tender_rmm_D82.x81 \
+  "$WORK"/c/out/Gaeb/house-tender_rmm.p81 "$WORK"/c/out/Gaeb/house-tender_rmm_D82.p81 <<'ROOMPOSITIONS' || fail "a room's sum is not the sum of the positions printed under it"
+import re, sys, xml.etree.ElementTree as E
+from decimal import Decimal
+bad = []
+def local(e): return e.tag.split("}")[-1]
+def spans(node): return [s.text or "" for s in node.iter() if local(s) == "span"]
+# The sign a position's deduction line gives it: added, deducted, or kept out by its VOB flag.
+def sign(deduction):
+    return {"nicht abgezogen": 1, "abgezogen": -1, "nicht abgezogen (VOB)": 0}[deduction]
+def check(path, room, positions, stated):
+    added = {"area": Decimal(0), "length": Decimal(0)}
+    for text, qty, deduction in positions:
+        if text == "Fläche": added["area"] += sign(deduction) * qty
+        if text == "Länge": added["length"] += sign(deduction) * qty
+    area = sum((v for k, v in stated.items() if k in ("Wandfläche", "Bodenfläche", "Deckenfläche")), Decimal(0))
+    if added["area"] != area or added["length"] != stated.get("Umfangslänge", Decimal(0)):
+        bad.append("%s: room %s states %s, its positions add to %s" % (path, room, stated, added))
+rooms = 0
+for path in sys.argv[1:]:
+    if path.endswith(".x81"):
+        root = next(n for n in E.parse(path).iter() if local(n) == "BoQ")
+        def walk(node, depth):
+            global rooms
+            for body in (c for c in node if local(c) == "BoQBody"):
+                for c in (c for c in body if local(c) == "BoQCtgy"):
+                    if depth == 2 and not spans(next(x for x in c if local(x) == "LblTx"))[0].startswith("Summe: "):  # a room
+                        total = next((t for t in c.iter() if local(t) == "BoQCtgy" and spans(next(x for x in t if local(x) == "LblTx"))[0].startswith("Summe: ")), None)
+                        if total is None: bad.append("%s: a room without its sum" % path); continue
+                        stated = {m.group(1): Decimal(m.group(2)) for line in spans(next(x for x in total if local(x) == "LblTx"))[1:] for m in [re.match(r"(.*): (-?[0-9.]+) ", line)] if m}
+                        positions = []
+                        for item in (i for i in c.iter() if local(i) == "Item"):
+                            s = spans(item)
+                            deduction = next((x[len("Abzug: "):] for x in s if x.startswith("Abzug: ")), "nicht abgezogen")
+                            positions.append((s[-1], Decimal(next(q for q in item if local(q) == "Qty").text), deduction))
+                        check(path, spans(next(x for x in c if local(x) == "LblTx"))[0], positions, stated)
+                        rooms += 1
+                    elif depth < 2:
+                        walk(c, depth + 1)
+        walk(root, 0)
+    else:
+        text = open(path, encoding="cp1252").read().replace("\r", "")
+        widths = [int(w) for w in re.findall(r"\[Laenge\](\d+)", text)[:5]]
+        room_width = sum(widths[:3])
+        positions, stated = {}, {}
+        for block in re.findall(r"#begin\[Position\](.*?)#end\[Position\]", text, re.S):
+            oz = re.search(r"\[OZ\]([0-9A-Za-z]+)\[end\]", block).group(1)
+            deduction = re.search(r"Abzug: ([^\n\[]*)", block)
+            positions.setdefault(oz[:room_width], []).append((re.search(r"\[Kurztext\]([^\[]*)\[end\]", block).group(1),
+                Decimal(re.search(r"\[Menge\]\s*([-0-9.]+)", block).group(1)), deduction.group(1).strip() if deduction else "nicht abgezogen"))
+        for oz, bez in re.findall(r"\[OZ\]([0-9A-Za-z]+)\[end\]\s*\[Bez\](Summe: [^\[]*)\[end\]", text):
+            if len(oz) != sum(widths[:4]): continue
+            stated = {m.group(1).strip(): Decimal(m.group(2)) for m in re.finditer(r"\n\s*([^:\n]+): (-?[0-9.]+) ", bez)}
+            check(path, oz[:room_width], positions.get(oz[:room_width], []), stated)
+            rooms += 1
+if rooms != 2 * len(sys.argv[1:]): bad.append("%d rooms checked in %d bills" % (rooms, len(sys.argv[1:])))
+for b in bad[:20]: print(b)
+sys.exit(1 if bad else 0)
+ROOMPOSITIONS
 # One room, one set of figures: each room's area, perimeter and living area as the XML
 # evaluation states them, equal in the exchange file, the room XML file, the living-area and
 # net-floor-area workbooks and both bill formats; and every figure written to the precision

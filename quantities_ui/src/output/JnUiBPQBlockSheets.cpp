@@ -30,7 +30,9 @@ void sumRecordLeaf(QzAttrLeaf& leaf, QzUiTComplexRow& row, SheetSums& sums) {
         sums.price += v;
         row.setCell(key, QzUiTCell(_variant_t(v)));
     } else if (JnUiBPQOutput::isWorkPositionKey(key)) {
-        JnUiQuantitiesOutput::addTotals(sums.workPositions, {{key, bpqDouble(leaf.value())}});
+        double v = bpqDouble(leaf.value());
+        if (row.getTable() != nullptr) v = bpqShown(*row.getTable(), key, v);
+        JnUiQuantitiesOutput::addTotals(sums.workPositions, {{key, v}});
     }
 }
 

@@ -79,7 +79,7 @@ void bpqWritePlyRows(JnUiBPQOutput& output, QzUiTTable* table, QzAttrNode* node,
                 subtract = bpqBool(value);
                 value = _variant_t(subtract ? L"-" : L"+");
             } else if (JnUiBPQOutput::isPlyWorkPositionKey(key)) {
-                const double v = bpqDouble(value);
+                const double v = bpqShown(*table, key, bpqDouble(value));
                 for (int r = 0; r < 3; ++r) records[r]->workPositions[key] += v;
             } else if (scheme.subAreaLeaf) {
                 BpqSubAreaLeaf context{key,          value,    index,   idNumber,  areaCounts,
@@ -127,7 +127,7 @@ void bpqWritePlyRows(JnUiBPQOutput& output, QzUiTTable* table, QzAttrNode* node,
     grouping.onLeaf = [&](QzAttrLeaf& leaf, _variant_t& value, QzUiTComplexRow& row, JnUiBPQGrouping::Levels&) {
         const CString& key = leaf.key();
         if (key == L"_WPTotalPerEnt") {
-            cumulated += bpqDouble(leaf.value());
+            cumulated += bpqShown(*table, key, bpqDouble(leaf.value()));
             return false; // summed and shown as on every sheet
         }
         if (key != L"_Ply") return false;
@@ -139,6 +139,9 @@ void bpqWritePlyRows(JnUiBPQOutput& output, QzUiTTable* table, QzAttrNode* node,
         return true;
     };
     grouping.entityDone = [&](QzUiTComplexRow& row, JnUiBPQGrouping::Levels& levels) {
+        // The entity's own price and its plies' as their columns show them, so that the
+        // cumulated price is the sum of the prices printed beside it.
+        cumulated = bpqShown(*table, L"_TotalPriceCumulated", cumulated);
         row.addCell(L"_TotalPriceCumulated", QzUiTCell(_variant_t(cumulated)));
         for (JnUiBPQLevelTotals* level : levels)
             if (level != nullptr) level->sums[L"_TotalPriceCumulated"] += cumulated;

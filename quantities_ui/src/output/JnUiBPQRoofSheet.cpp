@@ -113,7 +113,7 @@ void JnUiBPQOutput::writeRoofSheet(QzAttrNode* node, const JnUiRangeInfoList& sw
                     add(key, v);
                     roofRow->setCell(key, QzUiTCell(_variant_t(v)));
                 } else if (isWorkPositionKey(key)) {
-                    const double v = bpqDouble(child->value());
+                    const double v = bpqShown(*table, key, bpqDouble(child->value()));
                     addTotals(group.workPositions, {{key, v}});
                     addTotals(all.workPositions, {{key, v}});
                 }

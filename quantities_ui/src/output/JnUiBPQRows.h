@@ -69,9 +69,16 @@ struct BpqSubAreaLeaf {
     QzUiTSimpleRow& subAreaRow;
     /// The sheet's table: a sum adds the amount as the leaf's column shows it.
     const QzUiTTable* table = nullptr;
+    double shown(double v) const { return table != nullptr ? bpqShown(*table, key, v) : v; }
     void addToSum(int index, double v) const {
-        const double shown = table != nullptr ? bpqShown(*table, key, v) : v;
-        for (JnUiQntPlyTotals* r : records) r->sums[index] += shown;
+        const double s = shown(v);
+        for (JnUiQntPlyTotals* r : records) r->sums[index] += s;
+    }
+    /// A ply's price: into the ply sum `index` and the entity's cumulated price, each as its
+    /// column shows it.
+    void addPlyPrice(int index, double v) const {
+        addToSum(index, v);
+        cumulatedPrice += shown(v);
     }
     /// Adds the amount to the sums when they count it; an amount they leave out (an opening
     /// that VOB does not deduct) shows "---", so that each column adds up to its totals.

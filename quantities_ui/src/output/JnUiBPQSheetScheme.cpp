@@ -232,7 +232,7 @@ void JnUiBPQOutput::writeEntityAttributes(QzUiTTable* table, QzAttrNode* entity,
                 if (level != nullptr) level->sums[key] += v;
             row.setCell(key, QzUiTCell(_variant_t(v)));
         } else if (isWorkPositionKey(key)) {
-            const double v = bpqConverted<double>(leaf->value(), VT_R8);
+            const double v = bpqShown(*table, key, bpqConverted<double>(leaf->value(), VT_R8));
             for (JnUiBPQLevelTotals* level : levels)
                 if (level != nullptr) addTotals(level->workPositions, {{key, v}});
         } else if (g.sumEntityLeaves &&

@@ -86,8 +86,7 @@ void JnUiBPQOutput::writeSlabSheet(QzAttrNode* node, const JnUiRangeInfoList& sw
             if (measured(leaf)) leaf.addToSum(key == L"_SideArea" ? 2 : 3, bpqDouble(leaf.value));
         } else if (key == L"_WPTotalPerPlies") {
             const double v = bpqDouble(leaf.value);
-            leaf.addToSum(6, v);
-            leaf.cumulatedPrice += v;
+            leaf.addPlyPrice(6, v);
             leaf.subAreaRow.setCell(key, QzUiTCell(leaf.value));
             return BpqCellPlace::None;
         } else if (key == L"_ID") {
@@ -155,8 +154,7 @@ void JnUiBPQOutput::writeRoofSlabSheet(QzAttrNode* node, const JnUiRangeInfoList
         } else if (key == L"_WPTotalPerPlies") {
             if (measured(leaf)) {
                 const double v = bpqDouble(leaf.value);
-                leaf.addToSum(6, v);
-                leaf.cumulatedPrice += v;
+                leaf.addPlyPrice(6, v);
             }
             leaf.plyRow.setCell(key, QzUiTCell(leaf.value));
         } else if (key == L"_ID") {

@@ -90,8 +90,7 @@ void JnUiBPQOutput::writeWallPlyRows(QzUiTTable* table, QzAttrNode* node) {
             leaf.addToSum(key == L"_InnerReveal" ? 2 : 3, bpqDouble(leaf.value));
         } else if (key == L"_WPTotalPerPlies") {
             const double v = bpqDouble(leaf.value);
-            leaf.addToSum(6, v);
-            leaf.cumulatedPrice += v;
+            leaf.addPlyPrice(6, v);
             leaf.subAreaRow.setCell(key, QzUiTCell(leaf.value));
             return BpqCellPlace::None;
         } else if (key == L"_Material" || key == L"_RefurbishState") {

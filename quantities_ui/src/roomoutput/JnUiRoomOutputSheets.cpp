@@ -186,7 +186,12 @@ private:
             QzAttrNode* sub = child->getNode();
             const CString& key = child->key();
             if (mLayout.kind == SheetKind::Walls && key != L"_SubArea") {
-                if (key == L"_TotalPriceCumulated") mRoomTotals.price += numberOf(child->value());
+                if (key == L"_TotalPriceCumulated") {
+                    const double price = shown(numberOf(child->value()), true);
+                    mRoomTotals.price += price;
+                    row->addCell(key, QzUiTCell(_variant_t(price)));
+                    continue;
+                }
                 row->addCell(key, QzUiTCell(_variant_t(child->value())));
             } else if (sub != nullptr && key == L"_SubArea") {
                 const CString name = textOf(sub->value());
@@ -200,7 +205,7 @@ private:
                     subArea(*sub, *row);
                 }
             } else if (sub == nullptr && key == L"_TotalPriceCumulated") {
-                const double price = numberOf(child->value());
+                const double price = shown(numberOf(child->value()), true);
                 mRoomTotals.price += price;
                 row->addCell(key, QzUiTCell(_variant_t(price)));
             }
@@ -281,7 +286,9 @@ private:
                 mRoomTotals.threshold += t;
                 mThresholds[thresholdLabel] += t;
             } else if (mLayout.kind == SheetKind::Circumference && key == L"_TotalPriceCumulated") {
-                mRoomTotals.price += numberOf(value);
+                const double price = shown(numberOf(value), true);
+                value = _variant_t(price);
+                mRoomTotals.price += price;
             } else if (mLayout.kind != SheetKind::Circumference && key == L"_ID") {
                 idCell(value);
             }
@@ -517,10 +524,14 @@ void JnUiRoomOutput::writeFurnishingObjects(QzAttrNode* root) {
                         sheet[name].count += n.lVal;
                         findOrAddRoom(roomKey).furnishingEntries[name] += n.lVal;
                     } else if (leaf->key() == L"_TotalPriceCumulated") {
-                        const double p = numberOf(leaf->value());
+                        // As the column shows it, so that every price sum adds the prices printed.
+                        const double p =
+                            QzDbUtils::shownValue(numberOf(leaf->value()), static_cast<int>(lengthPrecision()));
                         roomPrice += p;
                         groupObjects[name].price += p;
                         sheet[name].price += p;
+                        row->addCell(leaf->key(), QzUiTCell(_variant_t(p)));
+                        continue;
                     }
                     row->addCell(leaf->key(), QzUiTCell(_variant_t(leaf->value())));
                 }

@@ -14,51 +14,63 @@ struct GaebBillRoomRow {
     bool note;
 };
 
-// Writes the rows through the writer, the note on the rows that carry it.
+// Writes the rows through the writer, the note on the rows that carry it. A row with the note
+// is the measured position of the sub-area: the room's sum `sum` adds it as the bill writes it,
+// with the sign its deduction line states (a deduction the VOB flag leaves out adds nothing),
+// so that the room's sum is the sum of the positions printed under it.
 template <class Writer>
 void gaebBillRoomRows(Writer& writer, const QzQntSubAreaData& subArea, std::initializer_list<GaebBillRoomRow> rows,
-                      bool alwaysVob = false) {
+                      double JnUiGaebRoomTotals::*sum, bool alwaysVob = false) {
     QzArray<bool> always;
     always.Add(true);
-    const CString note =
-        JnUiGaebBillOutput::itemNote(alwaysVob ? always : subArea.vobAreaArray(), 0, subArea.subtract());
-    for (const GaebBillRoomRow& row : rows)
+    const QzArray<bool>& vobFlags = alwaysVob ? always : subArea.vobAreaArray();
+    const CString note = JnUiGaebBillOutput::itemNote(vobFlags, 0, subArea.subtract());
+    const bool vob = vobFlags.GetSize() > 0 && vobFlags[0];
+    const double sign = !subArea.subtract() ? 1.0 : vob ? -1.0 : 0.0;
+    for (const GaebBillRoomRow& row : rows) {
         writer.putPosition(JnDbGAEBxmlItemData(zeva::gaebui::text(row.shortText), row.quantity,
                                                zeva::gaebui::text(row.unit), row.note ? note : CString(), 0.0, 0.0),
                            1, true);
+        if (row.note && sum != nullptr && writer.currentRoomTotal) {
+            const double factor =
+                row.unit == 5329 ? JnUiGaebRoomTotals::lengthFactor() : JnUiGaebRoomTotals::areaFactor();
+            (*writer.currentRoomTotal).*sum += sign * JnUiGaebRoomTotals::written(row.quantity, factor);
+        }
+    }
 }
 
 // Floor and ceiling: area and pieces, and for the floor's whole surface the threshold.
 template <class Writer>
 void gaebBillRoomSlabSide(Writer& writer, const QzQntSubAreaData& subArea, bool floor) {
     const QzQuantitiesData* record = subArea.quantities();
+    double JnUiGaebRoomTotals::*const sum = floor ? &JnUiGaebRoomTotals::floorArea : &JnUiGaebRoomTotals::ceilingArea;
     switch (subArea.subEntity()) {
     case 4:
     case 12:
         if (const auto* line = dynamic_cast<const QzQntPLineData*>(record))
-            gaebBillRoomRows(writer, subArea, {{5021, line->area, 5330, true}, {5026, 1.0, 5332, false}});
+            gaebBillRoomRows(writer, subArea, {{5021, line->area, 5330, true}, {5026, 1.0, 5332, false}}, sum);
         break;
     case 1:
     case 2:
     case 3:
         if (const auto* filing = dynamic_cast<const QzQntFilingData*>(record)) {
-            gaebBillRoomRows(writer, subArea, {{5021, filing->area, 5330, true}});
+            gaebBillRoomRows(writer, subArea, {{5021, filing->area, 5330, true}}, sum);
             const QzQntSlabData* slab = nullptr;
             if (floor && subArea.subEntity() == 1 && writer.subAreaNumber == 2 && writer.currentRoom != nullptr &&
                 writer.subEntityIndex >= 0 && writer.subEntityIndex < writer.currentRoom->faces.GetSize())
                 slab =
                     dynamic_cast<const QzQntSlabData*>(writer.currentRoom->faces[writer.subEntityIndex].quantities());
-            if (slab != nullptr) gaebBillRoomRows(writer, subArea, {{5068, slab->thresholdArea, 5330, false}});
-            gaebBillRoomRows(writer, subArea, {{5026, 1.0, 5332, false}});
+            if (slab != nullptr) gaebBillRoomRows(writer, subArea, {{5068, slab->thresholdArea, 5330, false}}, sum);
+            gaebBillRoomRows(writer, subArea, {{5026, 1.0, 5332, false}}, sum);
         }
         break;
     case 7:
         if (const auto* column = dynamic_cast<const QzQntColumnData*>(record))
-            gaebBillRoomRows(writer, subArea, {{5021, column->footingArea, 5330, true}, {5026, 1.0, 5332, false}});
+            gaebBillRoomRows(writer, subArea, {{5021, column->footingArea, 5330, true}, {5026, 1.0, 5332, false}}, sum);
         break;
     case 6:
         if (const auto* beam = dynamic_cast<const QzQntBeamData*>(record))
-            gaebBillRoomRows(writer, subArea, {{5021, beam->area, 5330, true}, {5026, 1.0, 5332, false}});
+            gaebBillRoomRows(writer, subArea, {{5021, beam->area, 5330, true}, {5026, 1.0, 5332, false}}, sum);
         break;
     default: break;
     }
@@ -74,7 +86,8 @@ void JnUiGaebBillOutput::writeRoomWallItems(const QzQntSubAreaData& subArea) {
         if (const auto* line = dynamic_cast<const QzQntPLineData*>(record))
             gaebBillRoomRows(
                 *this, subArea,
-                {{5031, line->length, 5329, false}, {5021, line->area, 5330, true}, {5026, 1.0, 5332, false}});
+                {{5031, line->length, 5329, false}, {5021, line->area, 5330, true}, {5026, 1.0, 5332, false}},
+                &JnUiGaebRoomTotals::wallArea);
         break;
     case 1:
     case 2:
@@ -87,7 +100,8 @@ void JnUiGaebBillOutput::writeRoomWallItems(const QzQntSubAreaData& subArea) {
                               {5032, f->rise, 5329, false},
                               {5021, f->area, 5330, true},
                               {5023, f->roomRevealArea, 5330, false},
-                              {5026, 1.0, 5332, false}});
+                              {5026, 1.0, 5332, false}},
+                             &JnUiGaebRoomTotals::wallArea);
         break;
     case 7:
         if (const auto* column = dynamic_cast<const QzQntColumnData*>(record))
@@ -95,7 +109,8 @@ void JnUiGaebBillOutput::writeRoomWallItems(const QzQntSubAreaData& subArea) {
                              {{5031, column->width, 5329, false},
                               {5030, column->depth, 5329, false},
                               {5021, column->footingArea, 5330, true},
-                              {5026, 1.0, 5332, false}});
+                              {5026, 1.0, 5332, false}},
+                             &JnUiGaebRoomTotals::wallArea);
         break;
     case 6:
         if (const auto* beam = dynamic_cast<const QzQntBeamData*>(record))
@@ -103,7 +118,8 @@ void JnUiGaebBillOutput::writeRoomWallItems(const QzQntSubAreaData& subArea) {
                              {{5031, beam->width, 5329, false},
                               {5030, beam->depth, 5329, false},
                               {5021, beam->area, 5330, true},
-                              {5026, 1.0, 5332, false}});
+                              {5026, 1.0, 5332, false}},
+                             &JnUiGaebRoomTotals::wallArea);
         break;
     default: break;
     }
@@ -119,10 +135,11 @@ void JnUiGaebBillOutput::writeRoomCeilingItems(const QzQntSubAreaData& subArea) 
 
 void JnUiGaebBillOutput::writeRoomPerimeterItems(const QzQntSubAreaData& subArea) {
     if (const auto* line = dynamic_cast<const QzQntPLineData*>(subArea.quantities()))
-        gaebBillRoomRows(*this, subArea, {{5031, line->length, 5329, true}, {5026, 1.0, 5332, false}}, true);
+        gaebBillRoomRows(*this, subArea, {{5031, line->length, 5329, true}, {5026, 1.0, 5332, false}}, nullptr, true);
 }
 
 void JnUiGaebBillOutput::writeRoomFurnishingItems(const QzQntSubAreaData& subArea) {
     if (const QzQuantitiesData* record = subArea.quantities())
-        gaebBillRoomRows(*this, subArea, {{5026, static_cast<double>(record->mainIds.GetSize()), 5332, false}});
+        gaebBillRoomRows(*this, subArea, {{5026, static_cast<double>(record->mainIds.GetSize()), 5332, false}},
+                         nullptr);
 }

@@ -69,12 +69,6 @@ std::wstring gaebBillRoomStorey(const KvDbObjectId& roomId,
     return std::wstring();
 }
 
-double gaebBillSurfaceArea(const QzQuantitiesData* record) {
-    if (const auto* slab = dynamic_cast<const QzQntSlabData*>(record)) return slab->area;
-    if (const auto* line = dynamic_cast<const QzQntPLineData*>(record)) return line->area;
-    return 0.0;
-}
-
 } // namespace
 
 void JnUiGaebBillOutput::writeRoomGroups(JnDbQntRoomCalculationData& rooms) {
@@ -193,26 +187,15 @@ void JnUiGaebBillOutput::writeRoomLevel() {
     const struct {
         int kind;
         unsigned short bit;
-        double JnUiGaebRoomTotals::*sum;
-    } surfaces[] = {{1, 1, &JnUiGaebRoomTotals::wallArea},
-                    {2, 2, &JnUiGaebRoomTotals::floorArea},
-                    {3, 4, &JnUiGaebRoomTotals::ceilingArea}};
+    } surfaces[] = {{1, 1}, {2, 2}, {3, 4}};
     for (const auto& surface : surfaces) {
         if ((flags & surface.bit) == 0) continue;
         for (subEntityIndex = 0; subEntityIndex < parts.GetSize(); ++subEntityIndex) {
             const QzQntSubEntityData& part = parts[subEntityIndex];
             if (part.roomObjType() != surface.kind) continue;
+            // The room's sums add the area positions the part's sub-areas print (the item
+            // writers count them), so that each sum is the sum of the positions under it.
             writeRoomPartLevel(part);
-            if (!currentRoomTotal) continue;
-            // Each part counts as the bill states it, so that the room's sum adds the figures shown.
-            const double area = JnUiGaebRoomTotals::areaFactor();
-            if (surface.kind == 1) {
-                if (const auto* wall = dynamic_cast<const QzQntWallData*>(part.quantities()))
-                    currentRoomTotal->wallArea += JnUiGaebRoomTotals::written(wall->area, area);
-            } else {
-                (*currentRoomTotal).*surface.sum +=
-                    JnUiGaebRoomTotals::written(gaebBillSurfaceArea(part.quantities()), area);
-            }
         }
     }
     subEntityIndex = 0;
