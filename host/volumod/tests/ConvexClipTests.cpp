@@ -307,6 +307,10 @@ TEST_F(ConvexClipTest, BodiesThatOnlyLookUprightAreStillCutRight) {
 //   one face with its hole; with a second window at the cut through the wall at y 0 (0.25 × 1): 4.0;
 // - an L of two walls (6 × 0.24 and 0.24 × 4 from the corner), turned 135°, a window in each across
 //   the cut: 1.44 + 0.24·3.76 − 2·0.24·1.0 = 1.8624.
+// - a wall mitred at both ends (6 long outside, 5.52 inside, 0.24 thick), the window across the cut:
+//   (6 + 5.52)/2·0.24 − 1.2·0.24 = 1.0944;
+// - a curved wall of 8 chords over 60° (radii 5 and 4.7), a window through it above the cut: the
+//   cut is the whole faceted sector, ½·8·(5² − 4.7²)·sin(7.5°) = 11.64·sin(7.5°).
 // Declined: a cut on the sill (left to the section), a plain box (two levels, cut as a prism), a
 // wall whose window has a leaning jamb.
 TEST_F(ConvexClipTest, TheCapOfAWallWithOpeningsIsReadOffItsBodyAsTheSectionGivesIt) {
@@ -322,6 +326,14 @@ TEST_F(ConvexClipTest, TheCapOfAWallWithOpeningsIsReadOffItsBodyAsTheSectionGive
                             3 * kPi / 4);
     std::vector<Point3d> leaning{{1, -1, 0.9}, {2.2, -1, 0.9}, {2.3, -1, 2.1}, {1, -1, 2.1}};
     const Body leaningWall = wall - Body::extrusion(leaning.data(), nullptr, 4, Vector3d(0, 2.24, 0));
+    std::vector<Point3d> mitred{{0, 0, 0}, {6, 0, 0}, {5.76, 0.24, 0}, {0.24, 0.24, 0}};
+    const Body mitredWall = Body::extrusion(mitred.data(), nullptr, 4, Vector3d(0, 0, 3)) - window;
+    std::vector<Point3d> sector;
+    for (int i = 0; i <= 8; ++i) sector.emplace_back(5 * std::cos(kPi / 24 * i), 5 * std::sin(kPi / 24 * i), 0);
+    for (int i = 8; i >= 0; --i) sector.emplace_back(4.7 * std::cos(kPi / 24 * i), 4.7 * std::sin(kPi / 24 * i), 0);
+    const Body curvedWall =
+        Body::extrusion(sector.data(), nullptr, static_cast<int>(sector.size()), Vector3d(0, 0, 3)) -
+        box(3, 2, 1.5, 1, 1.5, 1);
     struct Case {
         const char* name;
         const Body& body;
@@ -334,6 +346,8 @@ TEST_F(ConvexClipTest, TheCapOfAWallWithOpeningsIsReadOffItsBodyAsTheSectionGive
         {"ring, a window above", ring, 1.0, 4.25, 1, 2},
         {"ring, a window across", ringCut, 1.0, 4.0, 1, 1},
         {"L of two walls turned", ell, 1.0, 1.8624, 3, 3},
+        {"mitred wall", mitredWall, 1.0, 1.0944, 2, 2},
+        {"curved wall, a window above", curvedWall, 1.0, 11.64 * std::sin(kPi / 24), 1, 1},
         {"cut on the sill", cutWall, 0.9, 0, 0, 0},
         {"plain box", wall, 1.0, 0, 0, 0},
         {"leaning jamb", leaningWall, 1.0, 0, 0, 0},
