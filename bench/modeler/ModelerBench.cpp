@@ -213,6 +213,35 @@ void BM_PlaneSection(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaneSection)->Unit(benchmark::kMillisecond);
 
+// The plan cut of the wall with its three openings at 1.0 (through both windows and the door):
+// its cap read off the body (arg 1) against the section's boolean (arg 0); `faces` is the cap's
+// pieces (4 either way).
+void BM_WallPlanCap(benchmark::State& state) {
+    Body w = wall();
+    for (const Body& o : openings()) w -= o;
+    const bool readOff = state.range(0) == 1;
+    size_t faces = 0;
+    for (auto _ : state) {
+        if (readOff) {
+            std::vector<std::vector<std::vector<Point3d>>> caps;
+            if (!w.levelSectionCap(1.0, caps)) {
+                state.SkipWithError("the cap was not read off the body");
+                return;
+            }
+            faces = caps.size();
+        } else {
+            Body r = w;
+            r.section(Plane(Point3d(0, 0, 1.0), Vector3d(0, 0, 1)), true);
+            faces = 0;
+            for (Face* f = r.faceList(); f; f = f->next())
+                faces += f->plane().normal().z > 1.0 - 1e-9 && f->plane().absDist(Point3d(0, 0, 1.0)) < 1e-7 ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(faces);
+    }
+    state.counters["faces"] = static_cast<double>(faces);
+}
+BENCHMARK(BM_WallPlanCap)->Arg(0)->Arg(1)->ArgName("readOff")->Unit(benchmark::kMicrosecond);
+
 // The points a mass element's plan asks about, one per side of an n-gon prism (the middle of
 // the side at the cut height), located on the one body: time per point.
 void BM_PointsOnPrismSides(benchmark::State& state) {

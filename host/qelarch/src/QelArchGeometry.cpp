@@ -354,6 +354,26 @@ Korv::ErrorStatus QelSectionTool::section(const Volumod::Body& body, double z, Q
             e = e->next();
         } while (e != nullptr && e != e0);
     }
+    // One loop of the cap (the first of a face its outer one) as a ring.
+    const auto addLoop = [&](const auto& corners, bool outer) {
+        std::vector<KvGePoint2d> pts;
+        std::vector<char> inner;
+        for (const Volumod::Point3d& p : corners) {
+            pts.emplace_back(p.x, p.y);
+            inner.push_back(!joints.edges.empty() && joints.contains(p) ? 1 : 0);
+        }
+        if (pts.size() < 3) return;
+        QelGeRing* ring = sectionRing(pts, inner, joints.tol);
+        ring->setOrientation(outer);
+        if (profile.appendRing(ring) != Korv::eOk) delete ring;
+    };
+    // A wall with openings is cut without a boolean where its cap can be read off its body.
+    std::vector<std::vector<std::vector<Volumod::Point3d>>> caps;
+    if (body.levelSectionCap(z, caps)) {
+        for (const auto& face : caps)
+            for (size_t i = 0; i < face.size(); ++i) addLoop(face[i], i == 0);
+        return Korv::eOk;
+    }
     Volumod::Body below(body);
     try {
         below.section(Volumod::Plane(Volumod::Point3d(0, 0, z), Volumod::Vector3d(0, 0, 1)), true);
@@ -367,16 +387,9 @@ Korv::ErrorStatus QelSectionTool::section(const Volumod::Body& body, double z, Q
         std::vector<std::vector<Volumod::Edge*>> loops;
         f->extractAllLoops(loops);
         for (size_t i = 0; i < loops.size(); ++i) {
-            std::vector<KvGePoint2d> pts;
-            std::vector<char> inner;
-            for (Volumod::Edge* e : loops[i]) {
-                pts.emplace_back(e->point().x, e->point().y);
-                inner.push_back(!joints.edges.empty() && joints.contains(e->point()) ? 1 : 0);
-            }
-            if (pts.size() < 3) continue;
-            QelGeRing* ring = sectionRing(pts, inner, joints.tol);
-            ring->setOrientation(i == 0);
-            if (profile.appendRing(ring) != Korv::eOk) delete ring;
+            std::vector<Volumod::Point3d> corners;
+            for (Volumod::Edge* e : loops[i]) corners.push_back(e->point());
+            addLoop(corners, i == 0);
         }
     }
     return Korv::eOk;

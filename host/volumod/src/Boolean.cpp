@@ -12,6 +12,7 @@
 #include <thread>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -1261,6 +1262,137 @@ Body& Body::section(const Plane& plane, bool keepInputs) {
     *this = std::move(r);
     mNextBody = nx;
     return *this;
+}
+
+bool Body::levelSectionCap(double h, std::vector<std::vector<std::vector<Point3d>>>& caps) const {
+    caps.clear();
+    const double eps = gEpsAbs;
+    // What keeps the library's result from being read off the body: a corner within this of the
+    // plane or of another corner, where the library's welding or its dropping of corners on a
+    // straight run could take a point the cap here keeps.
+    constexpr double kClear = 1e-3;
+    if (isNull() || gFailSections.load() > 0) return false;
+    double zb = 1e300, zt = -1e300;
+    for (const Vertex* v = vertexList(); v; v = v->next()) {
+        const double z = v->point().z;
+        if (std::fabs(z - h) < kClear) return false;
+        zb = std::min(zb, z);
+        zt = std::max(zt, z);
+    }
+    if (!(h > zb && h < zt)) return false;
+    bool twoLevels = true;
+    for (const Vertex* v = vertexList(); v && twoLevels; v = v->next())
+        twoLevels = std::fabs(v->point().z - zb) <= eps || std::fabs(v->point().z - zt) <= eps;
+    // A body on two levels, or a convex one, is cut another way.
+    if (twoLevels || !isValid() || isConvexShell(*this, eps, true)) return false;
+    // Each face the plane crosses (upright, as every edge crossing is plumb) adds the runs of the
+    // cap's boundary on it: between its crossings in pairs, along z × the face's normal, so that
+    // the cap turns counter-clockwise seen from above.
+    using Key = std::pair<double, double>;
+    std::map<Key, Key> next;
+    for (const Face* f = faceList(); f; f = f->next()) {
+        std::vector<std::vector<Edge*>> loops;
+        f->extractAllLoops(loops);
+        std::vector<const Point3d*> below, above;
+        std::vector<std::pair<double, Key>> crossings;
+        const Vector3d& n = f->plane().normal();
+        for (const auto& loop : loops)
+            for (const Edge* e : loop) {
+                const Point3d &p = e->point(), &q = e->endPoint();
+                (p.z < h ? below : above).push_back(&p);
+                if ((p.z < h) == (q.z < h)) continue;
+                if (p.x != q.x || p.y != q.y) return false;
+                crossings.emplace_back(n.x * p.y - n.y * p.x, Key(p.x, p.y));
+            }
+        if (crossings.empty()) continue;
+        if (crossings.size() % 2 != 0) return false;
+        // Corners on either side close to each other in plan would put the crossing of the
+        // library's triangles between them within its welding distance of a corner.
+        for (const Point3d* u : below)
+            for (const Point3d* w : above) {
+                const double d = std::hypot(w->x - u->x, w->y - u->y);
+                if (d == 0.0) continue;
+                const double share = std::min(h - u->z, w->z - h) / std::fabs(w->z - u->z);
+                if (d * share < kClear * kClear) return false;
+            }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            if (crossings[k + 1].first - crossings[k].first < kClear) return false;
+            if (!next.emplace(crossings[k].second, crossings[k + 1].second).second) return false;
+        }
+    }
+    // The runs chained into loops; a corner on a straight run (faces the library may join), or
+    // one near the diagonal of the box the section intersects with, is left to the section.
+    const Vector3d up(0, 0, 1);
+    const Vector3d u = up.perpVector(), v = up.cross(u).normal();
+    const Point3d mid = Plane(Point3d(0, 0, h), up).project(interval().mid());
+    const Vector3d diagonal = (u + v).normal();
+    struct Loop {
+        std::vector<Point3d> pts;
+        double area = 0;
+    };
+    std::vector<Loop> loops;
+    std::map<Key, bool> used;
+    for (const auto& [start, to] : next) {
+        if (used[start]) continue;
+        Loop loop;
+        for (Key at = start;;) {
+            used[at] = true;
+            loop.pts.emplace_back(at.first, at.second, h);
+            const auto found = next.find(at);
+            if (found == next.end()) return false;
+            at = found->second;
+            if (at == start) break;
+            if (used[at]) return false;
+        }
+        const size_t m = loop.pts.size();
+        if (m < 3) return false;
+        for (size_t i = 0; i < m; ++i) {
+            const Point3d &a = loop.pts[(i + m - 1) % m], &p = loop.pts[i], &c = loop.pts[(i + 1) % m];
+            if (Line3d::fromPoints(a, c).dist(p) < kClear) return false;
+            const Vector3d off = p - mid;
+            if ((off - diagonal * off.dot(diagonal)).length() < kClear) return false;
+            loop.area += a.x * p.y - p.x * a.y;
+        }
+        loops.push_back(std::move(loop));
+    }
+    // Each hole in the one outer loop that holds it; from the smallest corner, holes and faces
+    // by their smallest corners, as the library's result is ordered.
+    const auto inside = [](const std::vector<Point3d>& poly, const Point3d& p) {
+        bool in = false;
+        for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
+            if ((poly[i].y > p.y) != (poly[j].y > p.y) &&
+                p.x < (poly[j].x - poly[i].x) * (p.y - poly[i].y) / (poly[j].y - poly[i].y) + poly[i].x)
+                in = !in;
+        return in;
+    };
+    for (Loop& l : loops)
+        std::rotate(l.pts.begin(), std::min_element(l.pts.begin(), l.pts.end(), lexLess), l.pts.end());
+    std::vector<size_t> outer;
+    for (size_t i = 0; i < loops.size(); ++i)
+        if (loops[i].area > 0) outer.push_back(i);
+    std::sort(outer.begin(), outer.end(),
+              [&](size_t a, size_t b) { return lexLess(loops[a].pts.front(), loops[b].pts.front()); });
+    std::vector<std::vector<size_t>> holes(outer.size());
+    for (size_t i = 0; i < loops.size(); ++i) {
+        if (loops[i].area > 0) continue;
+        int holder = -1;
+        for (size_t k = 0; k < outer.size(); ++k) {
+            if (!inside(loops[outer[k]].pts, loops[i].pts.front())) continue;
+            if (holder >= 0) return false;
+            holder = static_cast<int>(k);
+        }
+        if (holder < 0) return false;
+        holes[static_cast<size_t>(holder)].push_back(i);
+    }
+    for (size_t k = 0; k < outer.size(); ++k) {
+        std::sort(holes[k].begin(), holes[k].end(),
+                  [&](size_t a, size_t b) { return lexLess(loops[a].pts.front(), loops[b].pts.front()); });
+        std::vector<std::vector<Point3d>> face{std::move(loops[outer[k]].pts)};
+        for (size_t i : holes[k]) face.push_back(std::move(loops[i].pts));
+        caps.push_back(std::move(face));
+    }
+    return !caps.empty();
 }
 
 std::vector<Point3d> Body::slice(const Plane& plane) const {

@@ -297,6 +297,103 @@ TEST_F(ConvexClipTest, BodiesThatOnlyLookUprightAreStillCutRight) {
     }
 }
 
+// The cap of walls with openings (upright, on more than two levels) read off the body: the same
+// corners, loops and faces, bit for bit and in the same order, as the section's boolean gives, and
+// the area by hand. Wall 6 × 0.24 × 3 (area of the plain cut 1.44):
+// - a window 1.2 wide from x 1 (sill 0.9, head 2.1), cut at 1: 1.44 − 1.2·0.24 = 1.152, two pieces;
+// - the same turned 30° about the origin and moved to (1250, −340, 3), cut at 4: 1.152;
+// - a door 0.9 wide from x 4 down through the floor and a window above the cut (1.5 … 2.5): 1.224;
+// - a ring 5 × 4 less 4.5 × 3.5 (walls 0.25 thick), a window in it above the cut: 20 − 15.75 = 4.25,
+//   one face with its hole; with a second window at the cut through the wall at y 0 (0.25 × 1): 4.0;
+// - an L of two walls (6 × 0.24 and 0.24 × 4 from the corner), turned 135°, a window in each across
+//   the cut: 1.44 + 0.24·3.76 − 2·0.24·1.0 = 1.8624.
+// - a wall mitred at both ends (6 long outside, 5.52 inside, 0.24 thick), the window across the cut:
+//   (6 + 5.52)/2·0.24 − 1.2·0.24 = 1.0944;
+// - a curved wall of 8 chords over 60° (radii 5 and 4.7), a window through it above the cut: the
+//   cut is the whole faceted sector, ½·8·(5² − 4.7²)·sin(7.5°) = 11.64·sin(7.5°).
+// Declined: a cut on the sill (left to the section), a plain box (two levels, cut as a prism), a
+// wall whose window has a leaning jamb.
+TEST_F(ConvexClipTest, TheCapOfAWallWithOpeningsIsReadOffItsBodyAsTheSectionGivesIt) {
+    const Body wall = box(0, 0, 0, 6, 0.24, 3);
+    const Body window = box(1, -1, 0.9, 1.2, 2.24, 1.2);
+    const Body cutWall = wall - window;
+    const Body turnedWall = moved(turned(cutWall, kPi / 6), Vector3d(1250, -340, 3));
+    const Body doorWall = wall - box(4, -1, -1, 0.9, 2.24, 3.1) - box(1, -1, 1.5, 1.2, 2.24, 1.0);
+    const Body ring = box(0, 0, 0, 5, 4, 3) - box(0.25, 0.25, -1, 4.5, 3.5, 5) - box(1, 3, 1.5, 1, 2, 1);
+    const Body ringCut = ring - box(3, -1, 0.5, 1, 2, 1);
+    const Body ell = turned(box(0, 0, 0, 6, 0.24, 3) + box(0, 0.24, 0, 0.24, 3.76, 3) - box(2, -1, 0.5, 1, 2, 1.5) -
+                                box(-1, 2, 0.6, 2, 1, 1.5),
+                            3 * kPi / 4);
+    std::vector<Point3d> leaning{{1, -1, 0.9}, {2.2, -1, 0.9}, {2.3, -1, 2.1}, {1, -1, 2.1}};
+    const Body leaningWall = wall - Body::extrusion(leaning.data(), nullptr, 4, Vector3d(0, 2.24, 0));
+    std::vector<Point3d> mitred{{0, 0, 0}, {6, 0, 0}, {5.76, 0.24, 0}, {0.24, 0.24, 0}};
+    const Body mitredWall = Body::extrusion(mitred.data(), nullptr, 4, Vector3d(0, 0, 3)) - window;
+    std::vector<Point3d> sector;
+    for (int i = 0; i <= 8; ++i) sector.emplace_back(5 * std::cos(kPi / 24 * i), 5 * std::sin(kPi / 24 * i), 0);
+    for (int i = 8; i >= 0; --i) sector.emplace_back(4.7 * std::cos(kPi / 24 * i), 4.7 * std::sin(kPi / 24 * i), 0);
+    const Body curvedWall =
+        Body::extrusion(sector.data(), nullptr, static_cast<int>(sector.size()), Vector3d(0, 0, 3)) -
+        box(3, 2, 1.5, 1, 1.5, 1);
+    struct Case {
+        const char* name;
+        const Body& body;
+        double h, area;
+        size_t faces, loops; // 0 faces: declined
+    } cases[] = {
+        {"window across the cut", cutWall, 1.0, 1.152, 2, 2},
+        {"turned and moved", turnedWall, 4.0, 1.152, 2, 2},
+        {"door and a window above", doorWall, 1.0, 1.224, 2, 2},
+        {"ring, a window above", ring, 1.0, 4.25, 1, 2},
+        {"ring, a window across", ringCut, 1.0, 4.0, 1, 1},
+        {"L of two walls turned", ell, 1.0, 1.8624, 3, 3},
+        {"mitred wall", mitredWall, 1.0, 1.0944, 2, 2},
+        {"curved wall, a window above", curvedWall, 1.0, 11.64 * std::sin(kPi / 24), 1, 1},
+        {"cut on the sill", cutWall, 0.9, 0, 0, 0},
+        {"plain box", wall, 1.0, 0, 0, 0},
+        {"leaning jamb", leaningWall, 1.0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<std::vector<Point3d>>> caps;
+        const bool read = c.body.levelSectionCap(c.h, caps);
+        ASSERT_EQ(read, c.faces > 0);
+        if (!read) continue;
+        double area = 0;
+        size_t loops = 0;
+        for (const auto& face : caps)
+            for (const auto& loop : face) {
+                ++loops;
+                for (size_t i = 0; i < loop.size(); ++i) {
+                    const Point3d &a = loop[i], &b = loop[(i + 1) % loop.size()];
+                    area += (a.x * b.y - b.x * a.y) / 2;
+                }
+            }
+        EXPECT_NEAR(area, c.area, 1e-9);
+        EXPECT_EQ(caps.size(), c.faces);
+        EXPECT_EQ(loops, c.loops);
+        // The section's own cap, face by face and loop by loop.
+        Body below = c.body;
+        ASSERT_NO_THROW(below.section(Plane(Point3d(0, 0, c.h), Vector3d(0, 0, 1)), true));
+        size_t face = 0;
+        for (Face* f = below.faceList(); f; f = f->next()) {
+            if (f->plane().normal().z < 1.0 - 1e-9 || std::fabs(f->plane().dist(Point3d(0, 0, c.h))) > 1e-7) continue;
+            ASSERT_LT(face, caps.size());
+            std::vector<std::vector<Edge*>> edges;
+            f->extractAllLoops(edges);
+            ASSERT_EQ(edges.size(), caps[face].size());
+            for (size_t l = 0; l < edges.size(); ++l) {
+                ASSERT_EQ(edges[l].size(), caps[face][l].size()) << "face " << face << " loop " << l;
+                for (size_t i = 0; i < edges[l].size(); ++i) {
+                    EXPECT_EQ(edges[l][i]->point().x, caps[face][l][i].x);
+                    EXPECT_EQ(edges[l][i]->point().y, caps[face][l][i].y);
+                }
+            }
+            ++face;
+        }
+        EXPECT_EQ(face, caps.size());
+    }
+}
+
 // Two tetrahedra whose nearest features are crossing edges: A's top edge runs along x at
 // z = 0, B's bottom edge along y at z = gap. Only the cross product of the two edges (z)
 // separates them; no face normal does.

@@ -340,6 +340,13 @@ public:
     // or grazes the body is no failure: the body stays whole when it lies on the
     // kept side and becomes empty when it lies on the other.
     Body& section(const Plane& plane, bool keepInputs = keepInputBodiesWhenBooleanOperationsFail());
+    // The cap `section` makes on the part below the level plane z = h, worked out without a
+    // boolean where the body stands upright on more than two levels (a wall with openings): every
+    // vertex clear of the plane, every edge that crosses it plumb, no corners that nearly meet.
+    // Its faces in the section's order, each its outer loop first and then its holes, each loop
+    // from its smallest corner (x, then y) in the turn the cap gives it. False where the body is
+    // no such body, or where the section takes another path: `section` then gives the cap.
+    bool levelSectionCap(double h, std::vector<std::vector<std::vector<Point3d>>>& caps) const;
     // The points where the body's edges cross or touch the plane, in edge order,
     // each once.
     std::vector<Point3d> slice(const Plane& plane) const;
