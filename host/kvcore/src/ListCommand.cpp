@@ -6,7 +6,8 @@
 // The first line names the class, the handle and the layer; then the box the object takes in
 // world coordinates, what the host's own drawing objects hold (a curve's length and the area
 // it closes, a block reference's block and position, a text, a hatch's pattern; a building
-// object's baseline, size and place from the library that knows it), and the value
+// object's baseline, size and place from the library that knows it; what a plug-in's object
+// lists of itself through KvDbEntity::list), and the value
 // of every property the property palette shows for the object alone, in the palette's order.
 #include <cassert>
 #include <cwchar>
@@ -70,9 +71,11 @@ void listSelected(const KvDbObjectId& id) {
     if (kvdbGetGeomExtents(entity, box) == Korv::eOk)
         out(L"  extents " + listPoint(box.minPoint()) + L" to " + listPoint(box.maxPoint()) + L"\n");
     listDrawingObject(entity);
-    // The building objects' own figures, from the library that knows them.
+    // The building objects' own figures, from the library that knows them, then what the
+    // object's own class lists of itself (a plug-in's objects override KvDbEntity::list).
     std::vector<std::wstring> lines;
     if (kvdb::ListHook hook = kvdb::listHook()) hook(entity, lines);
+    entity->list(lines);
     for (const std::wstring& line : lines) out(L"  " + line + L"\n");
     entity->close();
     // The palette asks the properties for the object alone, as it shows them when only this

@@ -1,9 +1,15 @@
 /// \file The area values of an area room and of its sub-areas: area, living
-/// area, unfinished area and perimeter, computed anew on every call.
+/// area, unfinished area and perimeter, computed anew on every call; the room's height and
+/// what LIST prints of it.
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "qelarch/QelDbMassElem.h"
@@ -229,4 +235,33 @@ double ZevaDbAreaRoom::perimeter() const {
     double length = 0.0;
     for (int i = 0; i < mF.profile.numRings(); ++i) length += mF.profile.ringAt(i)->length();
     return length;
+}
+
+bool ZevaDbAreaRoom::roomHeight(double& height) const {
+    assertReadEnabled();
+    // The room reaches from its floor up to where the walls standing at the floor end, within
+    // the storey's band where the planes give one.
+    const double floor = creationElevation();
+    double bottom = floor, top = 0.0;
+    JnDbAreaStoryManager::storyBand(floor, bottom, top);
+    const bool banded = top - floor > 1e-6;
+    const double ceiling =
+        JnDbAreaStoryManager::storeyTop(floor, banded ? top : std::numeric_limits<double>::infinity());
+    if (!std::isfinite(ceiling) || !(ceiling - floor > 1e-6)) return false;
+    height = ceiling - floor;
+    return true;
+}
+
+void ZevaDbAreaRoom::list(std::vector<std::wstring>& lines) const {
+    QelDbGeo::list(lines);
+    lines.push_back(listText(L"number", roomNumber().GetString()));
+    lines.push_back(listText(L"name", description().GetString()));
+    lines.push_back(listText(L"storey", level()));
+    const double roomArea = area();
+    lines.push_back(listFigure(L"area", roomArea));
+    lines.push_back(listFigure(L"perimeter", perimeter()));
+    double height = 0.0;
+    if (!roomHeight(height)) return;
+    lines.push_back(listFigure(L"height", height));
+    lines.push_back(listFigure(L"volume", roomArea * height));
 }
