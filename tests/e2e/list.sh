@@ -226,4 +226,14 @@ ZevaDbDormer h:H layer "A-Dormer"
 LISTED
 diff "$WORK/objects-want.txt" "$WORK/objects.txt" > "$WORK/objects.diff" ||
   fail "LIST of the product's objects: $(cat "$WORK/objects.diff")"
+# A room made twice at one place (two points in one room) says so in its listing, naming the
+# other room; the room beside them does not.
+printf '@load ZevaAreasUi\nZEVA_AREA_ROOM\n23,14\n24,14\n29,14\n\nLIST\n@select class:ZevaDbAreaRoom\n\n' > "$WORK/twice.kvs"
+korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open 'C:\objects.dwg' --script "$WORK/twice.kvs" \
+  > "$WORK/twice.out" 2> "$WORK/twice.err" || fail "LIST of rooms made twice: $(cat "$WORK/twice.err")"
+warned="$(awk '/^ZevaDbAreaRoom h:/ { room++ } /^  number / { number[room] = $2 }
+  /^  warning: / { print number[room] " " $0 }' "$WORK/twice.out")"
+[ "$warned" = '"01"   warning: room "02" has the same outline: its area is counted twice
+"02"   warning: room "01" has the same outline: its area is counted twice' ] ||
+  fail "rooms made twice: $warned"
 echo "list: ok"

@@ -104,7 +104,10 @@ for kind in "QelDbWall 6" "QelDbOpening 1" "QelDbWindow 2" "QelDbDoor 1" "QelDbS
   [ "$(grep -c "^${kind% *} h:" own-drawing.kvs.out)" = "${kind#* }" ] ||
     fail "LIST does not name ${kind#* } of ${kind% *}: $(grep -c "^${kind% *} h:" own-drawing.kvs.out)"
 done
-grep -q '^Room 01 STANDARD: area 59.16,' own-drawing.kvs.out || fail "own-drawing.kvs made no room of 59.16"
+# The room's LIST: 59.16, perimeter 2 (6.80 + 8.70) = 31.00, the walls at its floor 2.80 high,
+# volume 59.16 x 2.80 = 165.65.
+[ "$(listed_rooms own-drawing.kvs.out)" = '"01" "STANDARD" "Erdgeschoss" 59.16 31.00 2.80 165.65' ] ||
+  fail "own-drawing.kvs made no room of 59.16: $(listed_rooms own-drawing.kvs.out)"
 run own-din277.kvs --xl-save xl
 need xl/DIN277_NGF1.xlsx
 for figure in 59.16 23.04; do

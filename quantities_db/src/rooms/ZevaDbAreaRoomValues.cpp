@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
@@ -261,7 +262,36 @@ void ZevaDbAreaRoom::list(std::vector<std::wstring>& lines) const {
     lines.push_back(listFigure(L"area", roomArea));
     lines.push_back(listFigure(L"perimeter", perimeter()));
     double height = 0.0;
-    if (!roomHeight(height)) return;
-    lines.push_back(listFigure(L"height", height));
-    lines.push_back(listFigure(L"volume", roomArea * height));
+    if (roomHeight(height)) {
+        lines.push_back(listFigure(L"height", height));
+        lines.push_back(listFigure(L"volume", roomArea * height));
+    }
+    // A room made twice at one place (two points in one room, or a drawing whose rooms were made
+    // already) has the outline of another on its story, and every evaluation counts it twice.
+    QelGeProfile outline;
+    getProfile(outline, true);
+    const QelGeRing* ring = outline.numRings() > 0 ? outline.ringAt(0) : nullptr;
+    if (ring == nullptr || database() == nullptr) return;
+    KvArray<KvDbObjectId> rooms;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
+    for (int i = 0; i < rooms.length(); ++i) {
+        if (rooms[i] == objectId()) continue;
+        ZevaDbAreaRoom* other = nullptr;
+        if (ZevaDbAreaRoom::open(other, rooms[i], KvDb::kForRead) != Korv::eOk) continue;
+        bool twice = false;
+        if (other->level() == level() && std::fabs(other->creationElevation() - creationElevation()) <= 1e-6) {
+            QelGeProfile otherOutline;
+            other->getProfile(otherOutline, true);
+            const QelGeRing* otherRing = otherOutline.numRings() > 0 ? otherOutline.ringAt(0) : nullptr;
+            if (otherRing != nullptr) {
+                const QelGeRing::Relation r = ring->relationTo(*otherRing);
+                twice = r == QelGeRing::kRelCoincident || r == QelGeRing::kRelCoincidentReversed;
+            }
+        }
+        const std::wstring number = other->roomNumber().GetString();
+        other->close();
+        if (!twice) continue;
+        lines.push_back(L"warning: room \"" + number + L"\" has the same outline: its area is counted twice");
+        break;
+    }
 }
