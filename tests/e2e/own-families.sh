@@ -125,7 +125,7 @@ need c/out/Gaeb/my-house_rmm.p81 c/out/Gaeb/my-house_btm.p81 c/out/Gaeb/my-house
 grep -q '\[Menge\]59.160\[end\]' c/out/Gaeb/my-house_rmm.p81 || fail "the room bill does not hold 59.16"
 
 # Roofs. The dormer's base line from (3, 2) to (5, 2) is 2.0 long and stands at the plate height
-# plus the insertion height, 2.8 + 0.3 = 3.1; the roof window (the standard style's 1.10 x 1.10)
+# plus the insertion height, 2.8 + 0.3 = 3.1, with the gable dormer's standard height 1.00; the roof window (the standard style's 1.10 x 1.10)
 # sits in the house roof. The porch roof the script adds runs through the house roof's eave: at
 # y = -0.15 it stands 2.4 + (1.5 - 0.85) tan 35 = 2.86 above the eave's 2.80, so both join, and
 # converted they leave no roof, only roof slabs.
@@ -133,10 +133,14 @@ run own-roofs.kvs
 need c/out/my-house-roofs.dwg c/out/my-house-roofs.bmp
 read -r w h x0 x1 y0 y1 <<< "$(picture_box c/out/my-house-roofs.bmp)"
 [ "$w x $h" = "400 x 300" ] && [ "$x0" -ge 0 ] || fail "the roofs' plan picture is empty or not 400 x 300"
-grep -qE '^Dormer 1: base line from \(3\.0000, -?[0-9.]+, 3\.1000\), length 2\.0000$' own-roofs.kvs.out ||
-  fail "the dormer is not 2.0 long at 3.1: $(grep '^Dormer' own-roofs.kvs.out)"
-grep -q '^Roof window h:[0-9A-F]*: style "Standard", 1.1000 x 1.1000,' own-roofs.kvs.out ||
-  fail "no roof window of 1.10 x 1.10 listed"
+# The host's LIST of them: the dormer's base line starts where the roof's top face (0.20 thick,
+# so 0.20 / cos 35 = 0.2441 above the plate at the eave y = -0.15) reaches 3.10, at
+# y = -0.15 + (3.10 - 3.0441) / tan 35 = -0.07; both stand in the house roof.
+roof="$(sed -n 's/^QelDbRoof h:\([0-9A-F]*\) .*/\1/p' own-roofs.kvs.out | head -1)"
+listed="$(awk '/^[^ ]/ { on = /^ZevaDb(Dormer|RoofWindow) h:/ } on' own-roofs.kvs.out |
+  grep -E '^  (type|roof|base|width|height|style) ' | sed "s/h:$roof\$/h:R/" | paste -sd'|')"
+[ "$listed" = '  type "Satteldachgaube"|  roof h:R|  base (3.00, -0.07, 3.10)|  width 2.00|  height 1.00|  style "Standard"|  roof h:R|  width 1.10|  height 1.10' ] ||
+  fail "the dormer and roof window listed: $listed"
 "$PRODUCT/Bin/kvdump" c/out/my-house-roofs.dwg > roofs.dump
 ! grep -qE '^object [0-9A-F]+ QelDbRoof owner' roofs.dump || fail "a roof is left after the conversion"
 grep -qE '^object [0-9A-F]+ QelDbRoofSlab owner' roofs.dump || fail "the conversion left no roof slab"
