@@ -11,7 +11,7 @@
 #   The window 4.50 along wall 1 starts at x 2 + 4.50 = 6.50 and ends at 6.50 + 1.26 = 7.76.
 #   Wall 3, of the style "Aussenwand", stands on the storey at 3.00: (2, 1, 3) to (2, 6, 3), 5.00
 #   long, its plan box at 3 + 1.
-#   The mass box 2 x 1.5 x 2.5 at (16, 3, 0): its box (16, 3, 0) to (18, 4.5, 2.5).
+#   The mass box 2 x 1.5 x 2.5 at (16, 3, 0): its box (16, 3, 0) to (18, 4.5, 2.5), its volume 7.50.
 #   The line (10, 10) to (13, 14): length sqrt(3² + 4²) = 5.00.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
@@ -73,6 +73,7 @@ QelDbWall h:H layer "0"
   height 2.60
 QelDbMassElem h:H layer "0"
   extents (16.00, 3.00, 0.00) to (18.00, 4.50, 2.50)
+  volume 7.50
 KvDbLine h:H layer "0"
   extents (10.00, 10.00, 0.00) to (13.00, 14.00, 0.00)
   length 5.00

@@ -350,6 +350,12 @@ PY
 # 0.48 inner walls, 13.95; NGF 114.39 - 13.95 = 100.44; BRI 114.39 x 3.00 = 343.17.
 run own-din277-gross.kvs --xl-save xl
 need xl/DIN277_2016_BGF1.xlsx xl/DIN277_2016_BRI1.xlsx
+# The host's LIST of the floor area and of the gross volume: BGF the outer faces' 12.30 x 9.30 =
+# 114.39, KGF the walls' 13.95, NRF by difference 100.44; the gross volume 114.39 x 3.00 = 343.17.
+listed="$(awk '/^[^ ]/ { on = /^(ZevaDbFloorArea|QelDbMassGroup) h:/ } on && /^  [a-z]/ && !/^  extents /' \
+  own-din277-gross.kvs.out | paste -sd'|')"
+[ "$listed" = '  gross floor area 114.39|  construction floor area 13.95|  net floor area 100.44|  volume 343.17' ] ||
+  fail "the floor area and gross volume listed: $listed"
 for figure in 114.39 13.95 100.44; do
   grep -qE "^Brutto-Grundfläche![A-Z]+[0-9]+ = $figure " xl/DIN277_2016_BGF1.txt || fail "the BGF form does not hold $figure"
 done
