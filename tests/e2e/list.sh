@@ -237,4 +237,31 @@ warned="$(awk '/^ZevaDbAreaRoom h:/ { room++ } /^  number / { number[room] = $2 
 [ "$warned" = '"01"   warning: room "02" has the same outline: its area is counted twice
 "02"   warning: room "01" has the same outline: its area is counted twice' ] ||
   fail "rooms made twice: $warned"
+# A shadow lists the light it was cast in and the area its hatches cover. A box 2.00 x 1.50,
+# 2.50 high, off the origin, in a distant light of a direction of one's own: its shadow on the
+# ground is its footprint stretched away from the light by 2.50 / tan(the light's elevation).
+#   From the south at 45° (0, -1, 1): north by 2.50, 2.00 x (1.50 + 2.50) = 8.00.
+#   From the east at 45° (1, 0, 1): west by 2.50, (2.00 + 2.50) x 1.50 = 6.75.
+#   From the south, tan elevation 2 (0, -1, 2): north by 1.25, 2.00 x (1.50 + 1.25) = 5.50.
+printf 'units metres\nmass box 16 3 0 2 1.5 2.5\n' > "$WORK/box.scene"
+"$PRODUCT/Bin/kvmksample" "$WORK/box.scene" "$WORK/c/box.dwg" > /dev/null
+for light in "0 -1 1|(0.00, -0.71, 0.71)|8.00" "1 0 1|(0.71, 0.00, 0.71)|6.75" "0 -1 2|(0.00, -0.45, 0.89)|5.50"; do
+  IFS='|' read -r direction towards area <<< "$light"
+  read -r x y z <<< "$direction"
+  cat > "$WORK/shadow.kvs" <<KVS
+@load ZevaShadowUi
+@msgbox yes if "Der Stil wurde geändert. Änderungen speichern?"
+@dialog ZevaShadowUi:1000 { select 1013 0; set 1012 "$x"; set 1015 "$y"; set 1016 "$z"; check 1018; ok }
+ZEVA_SHADOW
+@select all
+LIST
+@select class:KvDbBlockReference
+
+KVS
+  korvex --open 'C:\box.dwg' --script "$WORK/shadow.kvs" > "$WORK/shadow.out" 2> "$WORK/shadow.err" ||
+    fail "LIST of a shadow ($direction): $(cat "$WORK/shadow.err")"
+  listed="$(sed -n '/^KvDbBlockReference h:/,$p' "$WORK/shadow.out" | grep -E '^  (block|description|hatches) ' | paste -sd'|')"
+  [ "$listed" = "  block \"Schatten1\" at (0.00, 0.00, 0.00)|  description \"Fernlicht aus der Richtung $towards\"|  hatches 1, area $area" ] ||
+    fail "the shadow in the light $direction: $listed"
+done
 echo "list: ok"

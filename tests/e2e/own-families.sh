@@ -321,7 +321,10 @@ read -r w h x0 x1 y0 y1 <<< "$(picture_box c/out/my-house-shadows.bmp)"
 python3 "$(dirname "$0")/bmp_pixels.py" c/out/my-house-shadows.bmp "the box's shadow:373.51:147.85:191,191,191" \
   "north of the box's shadow:373.51:104.88:255,255,255" || fail "the box's shadow is not filled in the picture"
 grep -q 'towards the sun (-0.0000, -0.7071, 0.7071)$' own-shadows.kvs.out || fail "the sun is not 45 degrees above the south"
-grep -qE '^Shadow block Schatten1: [0-9]+ hatch\(es\), area [0-9.]+' own-shadows.kvs.out || fail "no shadow block listed"
+# The host's LIST of the shadow: its block, the light it was cast in (the sun above) and its hatches.
+sed -n '/^KvDbBlockReference h:/,$p' own-shadows.kvs.out | grep -qxF '  block "Schatten1" at (0.00, 0.00, 0.00)' &&
+  grep -qxF '  description "Fernlicht aus der Richtung (0.00, -0.71, 0.71)"' own-shadows.kvs.out &&
+  grep -qE '^  hatches [0-9]+, area [0-9.]+$' own-shadows.kvs.out || fail "no shadow block listed"
 "$PRODUCT/Bin/kvdump" c/out/my-house-shadows.dwg > shadows.dump
 python3 - shadows.dump <<'PY' || fail "the box's shadow on the ground is not 2.0 x 4.0 = 8.0"
 import sys

@@ -37,6 +37,23 @@ std::wstring listPoint(const KvGePoint3d& p) {
     return L"(" + listNumber(p.x) + L", " + listNumber(p.y) + L", " + listNumber(p.z) + L")";
 }
 
+// The hatches among a block's entities and the area they cover together.
+void hatchedArea(const KvDbBlockTableRecord* block, int& hatches, double& area) {
+    KvDbBlockTableRecordIterator* it = nullptr;
+    if (block->newIterator(it) != Korv::eOk) return;
+    for (; !it->done(); it->step()) {
+        KvDbEntity* entity = nullptr;
+        if (it->getEntity(entity, KvDb::kForRead) != Korv::eOk) continue;
+        double one = 0.0;
+        if (const KvDbHatch* hatch = KvDbHatch::cast(entity); hatch != nullptr && hatch->getArea(one) == Korv::eOk) {
+            ++hatches;
+            area += one;
+        }
+        entity->close();
+    }
+    delete it;
+}
+
 // What the host's own drawing objects hold beside their box.
 void listDrawingObject(const KvDbEntity* entity) {
     if (const KvDbCurve* curve = KvDbCurve::cast(entity)) {
@@ -46,18 +63,30 @@ void listDrawingObject(const KvDbEntity* entity) {
         double area = 0.0;
         if (curve->isClosed() && curve->getArea(area) == Korv::eOk) out(L"  area " + listNumber(area) + L"\n");
     } else if (const KvDbBlockReference* reference = KvDbBlockReference::cast(entity)) {
-        std::wstring name;
+        std::wstring name, description;
+        int hatches = 0;
+        double hatched = 0.0;
         KvDbBlockTableRecord* block = nullptr;
         if (kvdbOpenObject(block, reference->blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
-            (void)block->getName(name); // an open record has its name
+            (void)block->getName(name);            // an open record has its name
+            (void)block->getComments(description); // and its description
+            hatchedArea(block, hatches, hatched);
             block->close();
         }
         out(L"  block \"" + name + L"\" at " + listPoint(reference->position()) + L"\n");
+        if (!description.empty()) out(L"  description \"" + description + L"\"\n");
+        // What the block's hatches cover, as the reference shows them (scaled in its plane).
+        const KvGeScale3d scale = reference->scaleFactors();
+        if (hatches > 0)
+            out(L"  hatches " + std::to_wstring(hatches) + L", area " +
+                listNumber(hatched * std::fabs(scale.sx * scale.sy)) + L"\n");
     } else if (const KvDbText* text = KvDbText::cast(entity)) {
         out(L"  text \"" + std::wstring(text->textStringConst()) + L"\" at " + listPoint(text->position()) + L"\n");
     } else if (const KvDbHatch* hatch = KvDbHatch::cast(entity)) {
         out(L"  pattern \"" + std::wstring(hatch->patternName()) + L"\", " + std::to_wstring(hatch->numLoops()) +
             (hatch->numLoops() == 1 ? L" loop\n" : L" loops\n"));
+        double area = 0.0;
+        if (hatch->getArea(area) == Korv::eOk) out(L"  area " + listNumber(area) + L"\n");
     }
 }
 

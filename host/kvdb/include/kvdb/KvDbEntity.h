@@ -564,6 +564,10 @@ public:
     /// Edges stay owned by the hatch (valid until the loop changes).
     [[nodiscard]] Korv::ErrorStatus getLoopAt(int index, int& loopType, KvArray<void*>& edges,
                                               KvArray<int>& edgeTypes) const;
+    /// The hatched area in the hatch's plane: each polyline loop with its arcs, a loop that lies
+    /// inside an odd number of others a hole (even-odd rule). eNotApplicable for a hatch with
+    /// a loop of edges, 0 area for a hatch without loops.
+    [[nodiscard]] Korv::ErrorStatus getArea(double& area) const;
     int patternType() const {
         assertReadEnabled();
         return mPatternType;
