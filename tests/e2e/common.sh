@@ -18,3 +18,10 @@ roof_record() {
     in_roof && k == n && $0 ~ ("^  (" fields ") ") { print $1, $2 }' "$1" |
     paste -sd' ' -
 }
+# The rooms a LIST transcript names, one line each: number, name, storey, area, perimeter,
+# height, volume (the figures as LIST gives them): listed_rooms TRANSCRIPT
+listed_rooms() {
+  awk '/^[^ ]/ { if (room) print line; room = /^ZevaDbAreaRoom h:/; line = "" }
+    room && /^  (number|name|storey|area|perimeter|height|volume) / { sub(/^  [a-z]+ /, ""); line = line (line == "" ? "" : " ") $0 }
+    END { if (room) print line }' "$1"
+}

@@ -11,7 +11,7 @@
 #   The window 4.50 along wall 1 starts at x 2 + 4.50 = 6.50 and ends at 6.50 + 1.26 = 7.76.
 #   Wall 3, of the style "Aussenwand", stands on the storey at 3.00: (2, 1, 3) to (2, 6, 3), 5.00
 #   long, its plan box at 3 + 1.
-#   The mass box 2 x 1.5 x 2.5 at (16, 3, 0): its box (16, 3, 0) to (18, 4.5, 2.5).
+#   The mass box 2 x 1.5 x 2.5 at (16, 3, 0): its box (16, 3, 0) to (18, 4.5, 2.5), its volume 7.50.
 #   The line (10, 10) to (13, 14): length sqrt(3² + 4²) = 5.00.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
@@ -73,6 +73,7 @@ QelDbWall h:H layer "0"
   height 2.60
 QelDbMassElem h:H layer "0"
   extents (16.00, 3.00, 0.00) to (18.00, 4.50, 2.50)
+  volume 7.50
 KvDbLine h:H layer "0"
   extents (10.00, 10.00, 0.00) to (13.00, 14.00, 0.00)
   length 5.00
@@ -90,4 +91,177 @@ shown="$(sed -n 's/^\[palette\] Ausrichtung = //p' "$WORK/palette.out")"
 [ "$(grep -c '^QelDbWall h:' "$WORK/palette.out")" = 1 ] && grep -qxF '  start (2.00, 1.00, 3.00)' "$WORK/palette.out" ||
   fail "not the picked wall alone: $(cat "$WORK/palette.out")"
 grep -qxF "  Ausrichtung: $shown" "$WORK/palette.out" || fail "no palette row in the listing: $(cat "$WORK/palette.out")"
+# The product's own objects list their figures: rooms, a room group, a floor area and a dormer,
+# on a house off the origin of two storeys and a garage beside it.
+#   Ground floor: outer walls 0.30 on the centre lines (20, 10)-(31, 19), 2.80 high, an inner
+#   wall 0.10 at x = 26. Room 01 at 23,14: x 20.15 to 25.95, y 10.15 to 18.85: 5.80 x 8.70 =
+#   50.46, perimeter 2 (5.80 + 8.70) = 29.00; the walls at its floor end at 2.80: volume 50.46 x
+#   2.80 = 141.29. Room 02 at 29,14: x 26.05 to 30.85: 4.80 x 8.70 = 41.76, perimeter 27.00,
+#   volume 116.93.
+#   Upper floor at 3.00: the same outer walls, 2.60 high, no inner wall. Room 03 at 25,14 made
+#   at the elevation 3, given the story "1. Obergeschoss": 10.70 x 8.70 = 93.09, perimeter
+#   38.80, height 2.60, volume 242.03.
+#   The room group of rooms 01 and 02: 50.46 + 41.76 = 92.22, perimeter 29.00 + 27.00 = 56.00.
+#   The floor area of the ground floor: gross the outline of the outer faces, 11.30 x 9.30 =
+#   105.09; construction the five walls, 2 x 11.30 x 0.30 + 2 x 8.70 x 0.30 + 8.70 x 0.10 =
+#   12.87; net by difference 92.22, the rooms' sum.
+#   The garage: walls 0.24 on (40, 10)-(46, 16), 2.50 high, a hip roof of 40° with its plate at
+#   2.50 over the outer faces (eave y 9.88), 0.20 thick. A gable dormer of the insertion height
+#   0.30 picked from (42, 11) to (44, 11): its base line goes where the roof's top face reaches
+#   2.50 + 0.30 = 2.80; that face stands 0.20 / cos 40° = 0.2611 above the plate at the eave, so
+#   it reaches 2.80 at y = 9.88 + (2.80 - 2.7611) / tan 40° = 9.93. Width 2.00 along the base
+#   line, the standard height 1.00.
+cat > "$WORK/objects.scene" <<'SCENE'
+units metres
+wall 20 10 31 10 0.3 2.8
+wall 31 10 31 19 0.3 2.8
+wall 31 19 20 19 0.3 2.8
+wall 20 19 20 10 0.3 2.8
+wall 26 10 26 19 0.1 2.8
+wall 40 10 46 10 0.24 2.5
+wall 46 10 46 16 0.24 2.5
+wall 46 16 40 16 0.24 2.5
+wall 40 16 40 10 0.24 2.5
+roof 2.5 40 40 40 40  39.88 9.88  46.12 9.88  46.12 16.12  39.88 16.12
+storey 3
+wall 20 10 31 10 0.3 2.6
+wall 31 10 31 19 0.3 2.6
+wall 31 19 20 19 0.3 2.6
+wall 20 19 20 10 0.3 2.6
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/objects.scene" "$WORK/c/objects.dwg" > /dev/null
+cat > "$WORK/objects.kvs" <<'KVS'
+@load ZevaAreasUi
+@load ZevaRoofUi
+ZEVA_AREA_ROOM
+23,14
+29,14
+
+ELEVATION
+3
+ZEVA_AREA_ROOM
+25,14
+
+ELEVATION
+0
+@dialog ZevaAreasUi:1510 { select 1354 "1. Obergeschoss"; ok }
+ZEVA_AREA_STORY_ROOM
+@select class:ZevaDbAreaRoom#3
+
+ZEVA_AREA_GROUP
+Auswahl
+@select class:ZevaDbAreaRoom#1,class:ZevaDbAreaRoom#2
+24,12
+@dialog ZevaAreasUi:11072 { click 1073; page 1; click 1310; page 2; click 1090; ok }
+ZEVA_AREA_NETGROSS
+@pick class:QelDbWall#1 @ 25,9.85
+
+@select class:QelDbWall#1,class:QelDbWall#2,class:QelDbWall#3,class:QelDbWall#4,class:QelDbWall#5
+
+24,16
+ZEVA_DORMER
+Form
+Satteldachgaube
+Einfügehöhe
+0.3
+@pick class:QelDbRoof#1 @ 42,11
+42,11
+44,11
+
+LIST
+@select class:QelDbRoof,class:ZevaDbAreaRoom,class:ZevaDbRoomGroup,class:ZevaDbFloorArea,class:ZevaDbDormer
+
+KVS
+korvex --load ZevaBaseDb --load ZevaQuantitiesDb --load ZevaRoofDb --open 'C:\objects.dwg' --script "$WORK/objects.kvs" \
+  > "$WORK/objects.out" 2> "$WORK/objects.err" || fail "LIST of the product's objects: $(cat "$WORK/objects.err")"
+# The roof's handle stands as R wherever it is named, every other handle as H; the boxes (the
+# stamps' texts reach beyond the rooms) and the palette's rows are left out.
+roof="$(sed -n 's/^QelDbRoof h:\([0-9A-F]*\) .*/\1/p' "$WORK/objects.out")"
+[ -n "$roof" ] || fail "LIST names no roof: $(cat "$WORK/objects.out")"
+sed -n '/^Select objects: \[select class:QelDbRoof/,$p' "$WORK/objects.out" | tail -n +3 |
+  grep -v -e '^  extents ' -e '^  [A-ZÄÖÜ][^:]*: ' | grep -v '^QelDbRoof ' |
+  sed -E "s/h:$roof\$/h:R/; s/ h:[0-9A-F]+ / h:H /" > "$WORK/objects.txt"
+cat > "$WORK/objects-want.txt" <<'LISTED'
+ZevaDbAreaRoom h:H layer "0"
+  number "01"
+  name "STANDARD"
+  storey "Erdgeschoss"
+  area 50.46
+  perimeter 29.00
+  height 2.80
+  volume 141.29
+ZevaDbAreaRoom h:H layer "0"
+  number "02"
+  name "STANDARD"
+  storey "Erdgeschoss"
+  area 41.76
+  perimeter 27.00
+  height 2.80
+  volume 116.93
+ZevaDbAreaRoom h:H layer "0"
+  number "03"
+  name "STANDARD"
+  storey "1. Obergeschoss"
+  area 93.09
+  perimeter 38.80
+  height 2.60
+  volume 242.03
+ZevaDbRoomGroup h:H layer "0"
+  number "01"
+  name "STANDARD"
+  storey "Erdgeschoss"
+  members 2: 01, 02
+  area 92.22
+  living area 92.22
+  perimeter 56.00
+ZevaDbFloorArea h:H layer "0"
+  gross floor area 105.09
+  construction floor area 12.87
+  net floor area 92.22
+ZevaDbDormer h:H layer "A-Dormer"
+  type "Satteldachgaube"
+  roof h:R
+  base (42.00, 9.93, 2.80)
+  width 2.00
+  height 1.00
+LISTED
+diff "$WORK/objects-want.txt" "$WORK/objects.txt" > "$WORK/objects.diff" ||
+  fail "LIST of the product's objects: $(cat "$WORK/objects.diff")"
+# A room made twice at one place (two points in one room) says so in its listing, naming the
+# other room; the room beside them does not.
+printf '@load ZevaAreasUi\nZEVA_AREA_ROOM\n23,14\n24,14\n29,14\n\nLIST\n@select class:ZevaDbAreaRoom\n\n' > "$WORK/twice.kvs"
+korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open 'C:\objects.dwg' --script "$WORK/twice.kvs" \
+  > "$WORK/twice.out" 2> "$WORK/twice.err" || fail "LIST of rooms made twice: $(cat "$WORK/twice.err")"
+warned="$(awk '/^ZevaDbAreaRoom h:/ { room++ } /^  number / { number[room] = $2 }
+  /^  warning: / { print number[room] " " $0 }' "$WORK/twice.out")"
+[ "$warned" = '"01"   warning: room "02" has the same outline: its area is counted twice
+"02"   warning: room "01" has the same outline: its area is counted twice' ] ||
+  fail "rooms made twice: $warned"
+# A shadow lists the light it was cast in and the area its hatches cover. A box 2.00 x 1.50,
+# 2.50 high, off the origin, in a distant light of a direction of one's own: its shadow on the
+# ground is its footprint stretched away from the light by 2.50 / tan(the light's elevation).
+#   From the south at 45° (0, -1, 1): north by 2.50, 2.00 x (1.50 + 2.50) = 8.00.
+#   From the east at 45° (1, 0, 1): west by 2.50, (2.00 + 2.50) x 1.50 = 6.75.
+#   From the south, tan elevation 2 (0, -1, 2): north by 1.25, 2.00 x (1.50 + 1.25) = 5.50.
+printf 'units metres\nmass box 16 3 0 2 1.5 2.5\n' > "$WORK/box.scene"
+"$PRODUCT/Bin/kvmksample" "$WORK/box.scene" "$WORK/c/box.dwg" > /dev/null
+for light in "0 -1 1|(0.00, -0.71, 0.71)|8.00" "1 0 1|(0.71, 0.00, 0.71)|6.75" "0 -1 2|(0.00, -0.45, 0.89)|5.50"; do
+  IFS='|' read -r direction towards area <<< "$light"
+  read -r x y z <<< "$direction"
+  cat > "$WORK/shadow.kvs" <<KVS
+@load ZevaShadowUi
+@msgbox yes if "Der Stil wurde geändert. Änderungen speichern?"
+@dialog ZevaShadowUi:1000 { select 1013 0; set 1012 "$x"; set 1015 "$y"; set 1016 "$z"; check 1018; ok }
+ZEVA_SHADOW
+@select all
+LIST
+@select class:KvDbBlockReference
+
+KVS
+  korvex --open 'C:\box.dwg' --script "$WORK/shadow.kvs" > "$WORK/shadow.out" 2> "$WORK/shadow.err" ||
+    fail "LIST of a shadow ($direction): $(cat "$WORK/shadow.err")"
+  listed="$(sed -n '/^KvDbBlockReference h:/,$p' "$WORK/shadow.out" | grep -E '^  (block|description|hatches) ' | paste -sd'|')"
+  [ "$listed" = "  block \"Schatten1\" at (0.00, 0.00, 0.00)|  description \"Fernlicht aus der Richtung $towards\"|  hatches 1, area $area" ] ||
+    fail "the shadow in the light $direction: $listed"
+done
 echo "list: ok"

@@ -22,7 +22,7 @@ run() {  # run DRAWING: the README's command line
 for drawing in my-house.dwg "$WORK/try/my-house.dwg"; do
   rm -f c/out/*
   run "$drawing" || fail "korvex --open $drawing failed: $(cat err.txt)"
-  grep -q '^Room 01 STANDARD: area ' transcript.txt || fail "--open $drawing: no room in the transcript"
+  listed_rooms transcript.txt | grep -q '^"01" "STANDARD" ' || fail "--open $drawing: no room in the transcript"
   [ -s c/out/my-house.dwg ] && [ -s c/out/house-preview.bmp ] || fail "--open $drawing: nothing written to c/out"
   "$PRODUCT/Bin/kvdump" c/out/my-house.dwg | grep -q ZevaDbAreaRoom || fail "--open $drawing: the saved drawing has no room"
 done
@@ -141,7 +141,8 @@ assert added[("1. Mauerwerk", "P")] == [4.375, 7.0, 4.375, 2.0] and got[("1. Mau
 assert added[("3. Putz", "P")] == [0.625, 1.0, 0.625] and got[("3. Putz", "P")] == 2.25, added
 PY
 # The two rooms of the changed house: 5.5 - 0.15 - 0.05 by 7.70 and 10 - 5.5 - 0.15 - 0.05 by 7.70.
-grep -q '^Room R1.01 STANDARD: area 40.81' own-din277.kvs.out || fail "the DIN 277 script made no room R1.01 of 40.81: $(grep '^Room' own-din277.kvs.out)"
+listed_rooms own-din277.kvs.out | grep -q '^"R1.01" "STANDARD" "[^"]*" 40.81 ' ||
+  fail "the DIN 277 script made no room R1.01 of 40.81: $(listed_rooms own-din277.kvs.out)"
 grep -qE '!K[0-9]+ = 40.81' xl/DIN277_NGF1.txt || fail "the DIN 277 workbook does not hold R1.01's 40.81"
 python3 - <<'PY' || fail "the DIN 277 workbook opens on another sheet than its filled form"
 import re, zipfile

@@ -104,7 +104,10 @@ for kind in "QelDbWall 6" "QelDbOpening 1" "QelDbWindow 2" "QelDbDoor 1" "QelDbS
   [ "$(grep -c "^${kind% *} h:" own-drawing.kvs.out)" = "${kind#* }" ] ||
     fail "LIST does not name ${kind#* } of ${kind% *}: $(grep -c "^${kind% *} h:" own-drawing.kvs.out)"
 done
-grep -q '^Room 01 STANDARD: area 59.16,' own-drawing.kvs.out || fail "own-drawing.kvs made no room of 59.16"
+# The room's LIST: 59.16, perimeter 2 (6.80 + 8.70) = 31.00, the walls at its floor 2.80 high,
+# volume 59.16 x 2.80 = 165.65.
+[ "$(listed_rooms own-drawing.kvs.out)" = '"01" "STANDARD" "Erdgeschoss" 59.16 31.00 2.80 165.65' ] ||
+  fail "own-drawing.kvs made no room of 59.16: $(listed_rooms own-drawing.kvs.out)"
 run own-din277.kvs --xl-save xl
 need xl/DIN277_NGF1.xlsx
 for figure in 59.16 23.04; do
@@ -122,7 +125,7 @@ need c/out/Gaeb/my-house_rmm.p81 c/out/Gaeb/my-house_btm.p81 c/out/Gaeb/my-house
 grep -q '\[Menge\]59.160\[end\]' c/out/Gaeb/my-house_rmm.p81 || fail "the room bill does not hold 59.16"
 
 # Roofs. The dormer's base line from (3, 2) to (5, 2) is 2.0 long and stands at the plate height
-# plus the insertion height, 2.8 + 0.3 = 3.1; the roof window (the standard style's 1.10 x 1.10)
+# plus the insertion height, 2.8 + 0.3 = 3.1, with the gable dormer's standard height 1.00; the roof window (the standard style's 1.10 x 1.10)
 # sits in the house roof. The porch roof the script adds runs through the house roof's eave: at
 # y = -0.15 it stands 2.4 + (1.5 - 0.85) tan 35 = 2.86 above the eave's 2.80, so both join, and
 # converted they leave no roof, only roof slabs.
@@ -130,10 +133,14 @@ run own-roofs.kvs
 need c/out/my-house-roofs.dwg c/out/my-house-roofs.bmp
 read -r w h x0 x1 y0 y1 <<< "$(picture_box c/out/my-house-roofs.bmp)"
 [ "$w x $h" = "400 x 300" ] && [ "$x0" -ge 0 ] || fail "the roofs' plan picture is empty or not 400 x 300"
-grep -qE '^Dormer 1: base line from \(3\.0000, -?[0-9.]+, 3\.1000\), length 2\.0000$' own-roofs.kvs.out ||
-  fail "the dormer is not 2.0 long at 3.1: $(grep '^Dormer' own-roofs.kvs.out)"
-grep -q '^Roof window h:[0-9A-F]*: style "Standard", 1.1000 x 1.1000,' own-roofs.kvs.out ||
-  fail "no roof window of 1.10 x 1.10 listed"
+# The host's LIST of them: the dormer's base line starts where the roof's top face (0.20 thick,
+# so 0.20 / cos 35 = 0.2441 above the plate at the eave y = -0.15) reaches 3.10, at
+# y = -0.15 + (3.10 - 3.0441) / tan 35 = -0.07; both stand in the house roof.
+roof="$(sed -n 's/^QelDbRoof h:\([0-9A-F]*\) .*/\1/p' own-roofs.kvs.out | head -1)"
+listed="$(awk '/^[^ ]/ { on = /^ZevaDb(Dormer|RoofWindow) h:/ } on' own-roofs.kvs.out |
+  grep -E '^  (type|roof|base|width|height|style) ' | sed "s/h:$roof\$/h:R/" | paste -sd'|')"
+[ "$listed" = '  type "Satteldachgaube"|  roof h:R|  base (3.00, -0.07, 3.10)|  width 2.00|  height 1.00|  style "Standard"|  roof h:R|  width 1.10|  height 1.10' ] ||
+  fail "the dormer and roof window listed: $listed"
 "$PRODUCT/Bin/kvdump" c/out/my-house-roofs.dwg > roofs.dump
 ! grep -qE '^object [0-9A-F]+ QelDbRoof owner' roofs.dump || fail "a roof is left after the conversion"
 grep -qE '^object [0-9A-F]+ QelDbRoofSlab owner' roofs.dump || fail "the conversion left no roof slab"
@@ -314,7 +321,10 @@ read -r w h x0 x1 y0 y1 <<< "$(picture_box c/out/my-house-shadows.bmp)"
 python3 "$(dirname "$0")/bmp_pixels.py" c/out/my-house-shadows.bmp "the box's shadow:373.51:147.85:191,191,191" \
   "north of the box's shadow:373.51:104.88:255,255,255" || fail "the box's shadow is not filled in the picture"
 grep -q 'towards the sun (-0.0000, -0.7071, 0.7071)$' own-shadows.kvs.out || fail "the sun is not 45 degrees above the south"
-grep -qE '^Shadow block Schatten1: [0-9]+ hatch\(es\), area [0-9.]+' own-shadows.kvs.out || fail "no shadow block listed"
+# The host's LIST of the shadow: its block, the light it was cast in (the sun above) and its hatches.
+sed -n '/^KvDbBlockReference h:/,$p' own-shadows.kvs.out | grep -qxF '  block "Schatten1" at (0.00, 0.00, 0.00)' &&
+  grep -qxF '  description "Fernlicht aus der Richtung (0.00, -0.71, 0.71)"' own-shadows.kvs.out &&
+  grep -qE '^  hatches [0-9]+, area [0-9.]+$' own-shadows.kvs.out || fail "no shadow block listed"
 "$PRODUCT/Bin/kvdump" c/out/my-house-shadows.dwg > shadows.dump
 python3 - shadows.dump <<'PY' || fail "the box's shadow on the ground is not 2.0 x 4.0 = 8.0"
 import sys
@@ -343,6 +353,12 @@ PY
 # 0.48 inner walls, 13.95; NGF 114.39 - 13.95 = 100.44; BRI 114.39 x 3.00 = 343.17.
 run own-din277-gross.kvs --xl-save xl
 need xl/DIN277_2016_BGF1.xlsx xl/DIN277_2016_BRI1.xlsx
+# The host's LIST of the floor area and of the gross volume: BGF the outer faces' 12.30 x 9.30 =
+# 114.39, KGF the walls' 13.95, NRF by difference 100.44; the gross volume 114.39 x 3.00 = 343.17.
+listed="$(awk '/^[^ ]/ { on = /^(ZevaDbFloorArea|QelDbMassGroup) h:/ } on && /^  [a-z]/ && !/^  extents /' \
+  own-din277-gross.kvs.out | paste -sd'|')"
+[ "$listed" = '  gross floor area 114.39|  construction floor area 13.95|  net floor area 100.44|  volume 343.17' ] ||
+  fail "the floor area and gross volume listed: $listed"
 for figure in 114.39 13.95 100.44; do
   grep -qE "^Brutto-Grundfläche![A-Z]+[0-9]+ = $figure " xl/DIN277_2016_BGF1.txt || fail "the BGF form does not hold $figure"
 done

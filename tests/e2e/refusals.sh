@@ -135,4 +135,31 @@ dormer-on-wall|ZEVA_DORMER|@pick class:QelDbWall#1|Dach für die Gaube wählen[F
 window-on-wall|ZEVA_ROOFWINDOW|@pick class:QelDbWall#2|Dach für das Dachfenster wählen[Maus/Zurück/Drehen/Einstellungen]:|Das Objekt ist kein Dach, keine Dachplatte und kein zusammengesetztes Dach.
 same-roof|ZEVA_COMPROOF|@pick class:QelDbRoof#1;@pick class:QelDbRoof#1|Zweites Dach oder Verbunddach wählen:|Das Objekt ist weder ein Dach noch ein Verbunddach, oder es wurde schon gewählt.
 TABLE
+# A dormer the roof cannot take: on the roof of an upper storey (its plate 5.60 over the storey
+# at 3.00) the dormer service refuses the dragged second point; the command said nothing and
+# made nothing, and the run went on with status 0. Now it names the point's line and the reason,
+# and the save after it never runs.
+cat > "$WORK/upper-roof.scene" <<'SCENE'
+units metres
+wall 20 10 31 10 0.3 2.8
+wall 31 10 31 19 0.3 2.8
+wall 31 19 20 19 0.3 2.8
+wall 20 19 20 10 0.3 2.8
+storey 3
+wall 20 10 31 10 0.3 2.6
+wall 31 10 31 19 0.3 2.6
+wall 31 19 20 19 0.3 2.6
+wall 20 19 20 10 0.3 2.6
+roof 5.6 30 30 30 30  19.85 9.85  31.15 9.85  31.15 19.15  19.85 19.15
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/upper-roof.scene" "$WORK/c/upper-roof.dwg" > /dev/null
+printf '@load ZevaRoofUi\n@open C:\\upper-roof.dwg\nZEVA_DORMER\n@pick class:QelDbRoof#1 @ 23,12.5\n22,12.5\n24.5,12.5\n\n@saveas C:\\out\\upper-roof.dwg\n' \
+  > "$WORK/upper-roof.kvs"
+rc=0
+korvex --load ZevaBaseDb --load ZevaRoofDb --script "$WORK/upper-roof.kvs" > "$WORK/upper-roof.out" \
+  2> "$WORK/upper-roof.err" || rc=$?
+want="korvex: error: $WORK/upper-roof.kvs:6: command ZEVA_DORMER refused the answer \"24.5,12.5\" to \"Zweiter Punkt der Gaube[Form/Einfügehöhe/Wände oben/Traufe unterbrechen/Maus/Zurück/Drehen/Einstellungen]:\": Die Gaube konnte nicht erzeugt werden. (invalid input)"
+[ "$rc" = 1 ] && [ "$(cat "$WORK/upper-roof.err")" = "$want" ] ||
+  fail "a dormer the roof cannot take: status $rc, $(cat "$WORK/upper-roof.err")"
+[ ! -e "$WORK/c/out/upper-roof.dwg" ] || fail "the save after the refused dormer ran"
 echo "refusals: ok"

@@ -88,6 +88,7 @@ KvEdJig::DragStatus KvEdJig::acquire(Want want, const KvGePoint3d* base, KvGePoi
         } else {
             mFinal = true;
             out(it.shown() + L"\n");
+            q.noteAnswer(it, mPrompt); // a plug-in that cannot take it refuses this answer
             switch (it.kind) {
             case InputItem::kEscape: q.setCancelled(true); return kCancel;
             case InputItem::kEnter:

@@ -6,7 +6,8 @@
 // The first line names the class, the handle and the layer; then the box the object takes in
 // world coordinates, what the host's own drawing objects hold (a curve's length and the area
 // it closes, a block reference's block and position, a text, a hatch's pattern; a building
-// object's baseline, size and place from the library that knows it), and the value
+// object's baseline, size and place from the library that knows it; what a plug-in's object
+// lists of itself through KvDbEntity::list), and the value
 // of every property the property palette shows for the object alone, in the palette's order.
 #include <cassert>
 #include <cwchar>
@@ -36,6 +37,23 @@ std::wstring listPoint(const KvGePoint3d& p) {
     return L"(" + listNumber(p.x) + L", " + listNumber(p.y) + L", " + listNumber(p.z) + L")";
 }
 
+// The hatches among a block's entities and the area they cover together.
+void hatchedArea(const KvDbBlockTableRecord* block, int& hatches, double& area) {
+    KvDbBlockTableRecordIterator* it = nullptr;
+    if (block->newIterator(it) != Korv::eOk) return;
+    for (; !it->done(); it->step()) {
+        KvDbEntity* entity = nullptr;
+        if (it->getEntity(entity, KvDb::kForRead) != Korv::eOk) continue;
+        double one = 0.0;
+        if (const KvDbHatch* hatch = KvDbHatch::cast(entity); hatch != nullptr && hatch->getArea(one) == Korv::eOk) {
+            ++hatches;
+            area += one;
+        }
+        entity->close();
+    }
+    delete it;
+}
+
 // What the host's own drawing objects hold beside their box.
 void listDrawingObject(const KvDbEntity* entity) {
     if (const KvDbCurve* curve = KvDbCurve::cast(entity)) {
@@ -45,18 +63,30 @@ void listDrawingObject(const KvDbEntity* entity) {
         double area = 0.0;
         if (curve->isClosed() && curve->getArea(area) == Korv::eOk) out(L"  area " + listNumber(area) + L"\n");
     } else if (const KvDbBlockReference* reference = KvDbBlockReference::cast(entity)) {
-        std::wstring name;
+        std::wstring name, description;
+        int hatches = 0;
+        double hatched = 0.0;
         KvDbBlockTableRecord* block = nullptr;
         if (kvdbOpenObject(block, reference->blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
-            (void)block->getName(name); // an open record has its name
+            (void)block->getName(name);            // an open record has its name
+            (void)block->getComments(description); // and its description
+            hatchedArea(block, hatches, hatched);
             block->close();
         }
         out(L"  block \"" + name + L"\" at " + listPoint(reference->position()) + L"\n");
+        if (!description.empty()) out(L"  description \"" + description + L"\"\n");
+        // What the block's hatches cover, as the reference shows them (scaled in its plane).
+        const KvGeScale3d scale = reference->scaleFactors();
+        if (hatches > 0)
+            out(L"  hatches " + std::to_wstring(hatches) + L", area " +
+                listNumber(hatched * std::fabs(scale.sx * scale.sy)) + L"\n");
     } else if (const KvDbText* text = KvDbText::cast(entity)) {
         out(L"  text \"" + std::wstring(text->textStringConst()) + L"\" at " + listPoint(text->position()) + L"\n");
     } else if (const KvDbHatch* hatch = KvDbHatch::cast(entity)) {
         out(L"  pattern \"" + std::wstring(hatch->patternName()) + L"\", " + std::to_wstring(hatch->numLoops()) +
             (hatch->numLoops() == 1 ? L" loop\n" : L" loops\n"));
+        double area = 0.0;
+        if (hatch->getArea(area) == Korv::eOk) out(L"  area " + listNumber(area) + L"\n");
     }
 }
 
@@ -70,9 +100,11 @@ void listSelected(const KvDbObjectId& id) {
     if (kvdbGetGeomExtents(entity, box) == Korv::eOk)
         out(L"  extents " + listPoint(box.minPoint()) + L" to " + listPoint(box.maxPoint()) + L"\n");
     listDrawingObject(entity);
-    // The building objects' own figures, from the library that knows them.
+    // The building objects' own figures, from the library that knows them, then what the
+    // object's own class lists of itself (a plug-in's objects override KvDbEntity::list).
     std::vector<std::wstring> lines;
     if (kvdb::ListHook hook = kvdb::listHook()) hook(entity, lines);
+    entity->list(lines);
     for (const std::wstring& line : lines) out(L"  " + line + L"\n");
     entity->close();
     // The palette asks the properties for the object alone, as it shows them when only this

@@ -633,6 +633,53 @@ Korv::ErrorStatus KvDbHatch::getLoopAt(int index, int& type, KvArray<void*>& edg
     }
     return Korv::eOk;
 }
+namespace {
+// Twice the signed area a polyline loop closes: its chords by the shoelace formula, and each arc's
+// segment between chord and arc on the side its bulge gives.
+double loopArea(const std::vector<KvGePoint2d>& v, const std::vector<double>& bulges) {
+    double twice = 0.0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const KvGePoint2d& a = v[i];
+        const KvGePoint2d& b = v[(i + 1) % v.size()];
+        twice += a.x * b.y - b.x * a.y;
+        const double bulge = i < bulges.size() ? bulges[i] : 0.0;
+        if (bulge == 0.0) continue;
+        const double chord = a.distanceTo(b);
+        const double angle = 4.0 * std::atan(std::fabs(bulge));
+        const double radius = chord * (1.0 + bulge * bulge) / (4.0 * std::fabs(bulge));
+        twice += (bulge > 0 ? 1.0 : -1.0) * radius * radius * (angle - std::sin(angle));
+    }
+    return twice / 2.0;
+}
+
+bool insideLoop(const std::vector<KvGePoint2d>& loop, const KvGePoint2d& p) {
+    bool in = false;
+    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        const KvGePoint2d& a = loop[i];
+        const KvGePoint2d& b = loop[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+} // namespace
+
+Korv::ErrorStatus KvDbHatch::getArea(double& area) const {
+    assertReadEnabled();
+    for (const Loop& l : mLoops)
+        if (!(l.type & KvDbHatchDefs::kPolyline)) return Korv::eNotApplicable;
+    double sum = 0.0;
+    for (size_t i = 0; i < mLoops.size(); ++i) {
+        const std::vector<KvGePoint2d>& loop = mLoops[i].vertices;
+        if (loop.size() < 2) continue;
+        int depth = 0;
+        for (size_t k = 0; k < mLoops.size(); ++k)
+            if (k != i && mLoops[k].vertices.size() > 2 && insideLoop(mLoops[k].vertices, loop[0])) ++depth;
+        sum += (depth % 2 == 0 ? 1.0 : -1.0) * std::fabs(loopArea(loop, mLoops[i].bulges));
+    }
+    area = sum;
+    return Korv::eOk;
+}
+
 Korv::ErrorStatus KvDbHatch::setPattern(int type, const wchar_t* name) {
     assertWriteEnabled();
     mPatternType = type;

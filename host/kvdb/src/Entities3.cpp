@@ -1,6 +1,7 @@
 // Shapes, feature control frames and raster images; the grip-point form of the host's own
-// hatches, regions, 2D solids and 3D solids; a dimension's elevation.
+// hatches, regions, 2D solids and 3D solids; a dimension's elevation; what LIST prints of an entity.
 #include <cmath>
+#include <cwchar>
 
 #include "KvDbImp.h"
 #include "kvdb/KvDbEntities.h"
@@ -34,6 +35,31 @@ void appendGrip(KvArray<KvGePoint3d>& points, KvArray<int>& modes, KvArray<int>&
     ids.append(id);
 }
 } // namespace
+
+// ---- listing -------------------------------------------------------------------------------
+void KvDbEntity::list(std::vector<std::wstring>&) const { assertReadEnabled(); }
+
+std::wstring KvDbEntity::listFigure(const wchar_t* name, double value) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.2f", std::fabs(value) < 0.005 ? 0.0 : value); // no "-0.00"
+    return std::wstring(name) + L" " + text;
+}
+
+std::wstring KvDbEntity::listPoint(const wchar_t* name, const KvGePoint3d& p) {
+    auto number = [](double v) { return listFigure(L"", v).substr(1); };
+    return std::wstring(name) + L" (" + number(p.x) + L", " + number(p.y) + L", " + number(p.z) + L")";
+}
+
+std::wstring KvDbEntity::listHandle(const wchar_t* name, const KvDbObjectId& id) {
+    if (id.isNull()) return std::wstring(name) + L" none";
+    wchar_t handle[17] = {};
+    (void)id.handle().getIntoAsciiBuffer(handle);
+    return std::wstring(name) + L" h:" + handle;
+}
+
+std::wstring KvDbEntity::listText(const wchar_t* name, const std::wstring& text) {
+    return std::wstring(name) + L" \"" + text + L"\"";
+}
 
 // ---- grips ---------------------------------------------------------------------------------
 Korv::ErrorStatus KvDbEntity::getGripPoints(KvArray<KvGePoint3d>&, KvArray<int>&, KvArray<int>&) const {

@@ -1,14 +1,16 @@
 // Hatch evaluation: user-defined and file patterns clipped to the loops, scale,
 // angle and origin, dashes and dots, the look-up of pattern files and the
-// bounded work for patterns too dense for their boundary.
+// bounded work for patterns too dense for their boundary; the area a hatch covers.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <vector>
 
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvge/KvGeLineSeg2d.h"
 
 namespace {
 
@@ -268,4 +270,80 @@ TEST(KvDbHatch, TheShippedFilesHoldTheIsoLinePatterns) {
             EXPECT_GT(open->numHatchLines(), 0) << kv::toUtf8(name);
         }
     }
+}
+
+namespace {
+
+// A polyline loop of the corners (not repeated at the end), each edge with its bulge.
+void loop(KvDbHatch& hatch, std::initializer_list<KvGePoint2d> corners, std::initializer_list<double> bulges = {}) {
+    KvArray<KvGePoint2d> pts;
+    for (const KvGePoint2d& p : corners) pts.append(p);
+    KvArray<double> b;
+    for (double v : bulges) b.append(v);
+    while (b.length() < pts.length()) b.append(0.0);
+    ASSERT_EQ(hatch.appendLoop(KvDbHatchDefs::kExternal, pts, b), Korv::eOk);
+}
+
+void rectangle(KvDbHatch& hatch, double x0, double y0, double x1, double y1) {
+    loop(hatch, {KvGePoint2d(x0, y0), KvGePoint2d(x1, y0), KvGePoint2d(x1, y1), KvGePoint2d(x0, y1)});
+}
+
+} // namespace
+
+// The area LIST shows of a hatch: the loops' areas with their arcs, holes by the even-odd rule,
+// whichever way a loop runs.
+TEST(KvDbHatch, TheAreaCountsArcsAndTakesOffHolesByTheEvenOddRule) {
+    const double halfCircle = M_PI * 2.0 * 2.0 / 2.0; // radius 2 over the chord 4
+    struct Case {
+        const char* name;
+        void (*build)(KvDbHatch&);
+        double area;
+    } cases[] = {
+        {"4 x 3 off the origin", [](KvDbHatch& h) { rectangle(h, 10, 20, 14, 23); }, 12.0},
+        {"6 x 6 with a 2 x 2 hole run the other way",
+         [](KvDbHatch& h) {
+             rectangle(h, 0, 0, 6, 6);
+             loop(h, {KvGePoint2d(2, 2), KvGePoint2d(2, 4), KvGePoint2d(4, 4), KvGePoint2d(4, 2)});
+         },
+         36.0 - 4.0},
+        {"10 x 10, a 6 x 6 hole and a 2 x 2 island in it",
+         [](KvDbHatch& h) {
+             rectangle(h, 0, 0, 10, 10);
+             rectangle(h, 2, 2, 8, 8);
+             rectangle(h, 4, 4, 6, 6);
+         },
+         100.0 - 36.0 + 4.0},
+        // 4 x 2 whose top edge, (4, 2) to (0, 2), is a half circle of bulge 1 outwards or -1 inwards.
+        {"a half circle outwards",
+         [](KvDbHatch& h) {
+             loop(h, {KvGePoint2d(0, 0), KvGePoint2d(4, 0), KvGePoint2d(4, 2), KvGePoint2d(0, 2)}, {0, 0, 1, 0});
+         },
+         8.0 + halfCircle},
+        {"a half circle inwards",
+         [](KvDbHatch& h) {
+             loop(h, {KvGePoint2d(0, 0), KvGePoint2d(0, 2), KvGePoint2d(4, 2), KvGePoint2d(4, 0)}, {0, 1, 0, 0});
+         },
+         8.0 - halfCircle},
+        {"no loop", [](KvDbHatch&) {}, 0.0},
+    };
+    for (const Case& c : cases) {
+        KvDbHatch hatch;
+        c.build(hatch);
+        double area = -1.0;
+        ASSERT_EQ(hatch.getArea(area), Korv::eOk) << c.name;
+        EXPECT_NEAR(area, c.area, 1e-9) << c.name;
+    }
+    // A loop of edges has no polyline form to measure: no area rather than a wrong one.
+    KvDbHatch edges;
+    KvGeLineSeg2d a(KvGePoint2d(0, 0), KvGePoint2d(1, 0)), b(KvGePoint2d(1, 0), KvGePoint2d(0, 1)),
+        c(KvGePoint2d(0, 1), KvGePoint2d(0, 0));
+    KvArray<void*> segments;
+    KvArray<int> types;
+    for (KvGeLineSeg2d* s : {&a, &b, &c}) {
+        segments.append(s);
+        types.append(KvDbHatchDefs::kLine);
+    }
+    ASSERT_EQ(edges.appendLoop(KvDbHatchDefs::kExternal, segments, types), Korv::eOk);
+    double area = -1.0;
+    EXPECT_EQ(edges.getArea(area), Korv::eNotApplicable);
 }

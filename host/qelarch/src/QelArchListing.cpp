@@ -1,11 +1,13 @@
 // What the host's LIST tells of the building objects beside their box: the style's name, a
-// wall's baseline, width, height and length, an opening's size and place in its wall.
+// wall's baseline, width, height and length, an opening's size and place in its wall, a mass
+// element's or mass group's volume.
 #include <cwchar>
 #include <string>
 #include <vector>
 
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostHooks.h"
+#include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbGeo.h"
 
@@ -58,6 +60,11 @@ void listBuildingObject(const KvDbEntity* entity, std::vector<std::wstring>& lin
             lines.push_back(L"offset " + figure(opening->offset()));
             lines.push_back(L"sill " + figure(opening->sill()));
         }
+    } else if (QelDbMassElem::cast(entity) != nullptr || QelDbMassGroup::cast(entity) != nullptr) {
+        // A group's body is its members' sum, less what it subtracts.
+        Volumod::Body body;
+        if (QelDbGeo::cast(entity)->bodyLocal(body) == Korv::eOk && !body.isNull())
+            lines.push_back(L"volume " + figure(body.volume()));
     }
 }
 

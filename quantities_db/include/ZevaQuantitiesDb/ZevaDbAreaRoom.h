@@ -6,6 +6,7 @@
 #include <list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
@@ -217,6 +218,14 @@ public:
     static std::wstring displayName();
     short QelBirthVersion() const { return kBirthVersion; }
     short QelCurrentVersion() const { return kCurrentVersion; }
+
+    /// LIST's lines of the room: number, name, storey, area, perimeter, and where the storey's
+    /// walls give one its height (floor to where the walls standing at its floor end) with the
+    /// volume of its area over that height (ZevaDbAreaRoomValues.cpp).
+    void list(std::vector<std::wstring>& lines) const override;
+    /// The height `list` gives; false where no wall stands at the room's floor and no
+    /// story band gives one.
+    bool roomHeight(double& height) const;
 
     // ---- area values (nothing stored; see ZevaDbAreaRoomValues.cpp) ----
     double area() const;

@@ -4,6 +4,7 @@
 /// division categories, its style and the insertion point of its table.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/JnDbAreaFloorData.h"
@@ -73,6 +74,10 @@ public:
     bool layerKey(std::wstring& key) const override;
     /// Text 8071 of the module's resources.
     static std::wstring displayName();
+
+    /// LIST's lines of the floor area: the gross, construction and net floor area, each the sum
+    /// of its stored classes (ZevaDbFloorAreaCalc.cpp).
+    void list(std::vector<std::wstring>& lines) const override;
 
     // ---- totals after DIN 277 (stored values only, nothing is opened) ----------
     void areaGFA(double& a, double& b, double& c) const;

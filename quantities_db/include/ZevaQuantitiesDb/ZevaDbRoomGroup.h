@@ -124,6 +124,10 @@ public:
     /// "Room Group No." and "Description" with their values.
     void summaryInfo(std::vector<std::pair<std::wstring, std::wstring>>& entries) const;
 
+    /// LIST's lines of the group: number, name, storey, its members' numbers and the stored
+    /// totals (ZevaDbRoomGroupTotals.cpp).
+    void list(std::vector<std::wstring>& lines) const override;
+
     // ---- totals (ZevaDbRoomGroupTotals.cpp) ---------------------------------------------
     /// Story, the four totals and each member's living area, anew; true.
     bool updateData();

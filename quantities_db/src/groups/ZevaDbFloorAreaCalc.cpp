@@ -1,10 +1,13 @@
 /// \file The floor areas after DIN 277: stored totals in the earlier rules
 /// (classes a, b, c) and the 2016 rules (R, S), recomputation that follows
 /// rooms, external references and other drawing files, the outlines of gross
-/// and construction entries, and the usage-type and division categories.
+/// and construction entries, and the usage-type and division categories; what
+/// LIST prints of a floor area.
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "core/ZevaQntDrawing.h"
@@ -401,4 +404,25 @@ void ZevaDbFloorArea::setNFA(const JnDbAreaFloorData::FloorAreaNFA& list) {
     }
     mNFA = list;
     mFiledRules = -1;
+}
+
+void ZevaDbFloorArea::list(std::vector<std::wstring>& lines) const {
+    QelDbGeo::list(lines);
+    // Each area the sum of its classes: R and S after the 2016 rules, a, b and c before.
+    using Classes = void (ZevaDbFloorArea::*)(double&, double&, double&) const;
+    using Classes2016 = void (ZevaDbFloorArea::*)(double&, double&) const;
+    const struct {
+        const wchar_t* name;
+        Classes classes;
+        Classes2016 classes2016;
+    } areas[] = {{L"gross floor area", &ZevaDbFloorArea::areaGFA, &ZevaDbFloorArea::areaGFA_2016},
+                 {L"construction floor area", &ZevaDbFloorArea::areaCFA, &ZevaDbFloorArea::areaCFA_2016},
+                 {L"net floor area", &ZevaDbFloorArea::areaNFA, &ZevaDbFloorArea::areaNFA_2016}};
+    const bool rules2016 = uses2016Rules();
+    for (const auto& a : areas) {
+        double x = 0.0, y = 0.0, z = 0.0;
+        if (rules2016) (this->*a.classes2016)(x, y);
+        else (this->*a.classes)(x, y, z);
+        lines.push_back(listFigure(a.name, x + y + z));
+    }
 }

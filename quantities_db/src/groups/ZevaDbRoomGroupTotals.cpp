@@ -4,12 +4,13 @@
 /// counted once per computation, so groups that contain themselves (directly,
 /// through other groups or through drawing files) end. A drawing file is read
 /// once per computation, however many members it holds, and read afresh by the
-/// next one.
+/// next one. What LIST prints of a group.
 #include <functional>
 #include <map>
 #include <string>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "core/ZevaQntSideDrawing.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
@@ -184,4 +185,24 @@ bool ZevaDbRoomGroup::updateData() {
         room->close();
     }
     return true;
+}
+
+void ZevaDbRoomGroup::list(std::vector<std::wstring>& lines) const {
+    QelDbGeo::list(lines);
+    lines.push_back(listText(L"number", roomGroupNumber().GetString()));
+    lines.push_back(listText(L"name", description().GetString()));
+    lines.push_back(listText(L"storey", level()));
+    // The members as the group holds them, each by its number (a member of another drawing
+    // with that drawing's name).
+    std::wstring members;
+    const QzArray<JnDbAreaRoomGroupData::SubRoom>& rooms = subRooms();
+    for (INT_PTR i = 0; i < rooms.GetSize(); ++i) {
+        if (!members.empty()) members += L", ";
+        members += rooms[i].number.GetString();
+        if (!rooms[i].xrefName.IsEmpty()) members += L" (" + std::wstring(rooms[i].xrefName.GetString()) + L")";
+    }
+    lines.push_back(L"members " + std::to_wstring(rooms.GetSize()) + (members.empty() ? L"" : L": " + members));
+    lines.push_back(listFigure(L"area", area()));
+    lines.push_back(listFigure(L"living area", livingArea()));
+    lines.push_back(listFigure(L"perimeter", perimeter()));
 }

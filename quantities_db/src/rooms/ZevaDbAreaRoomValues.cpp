@@ -1,9 +1,16 @@
 /// \file The area values of an area room and of its sub-areas: area, living
-/// area, unfinished area and perimeter, computed anew on every call.
+/// area, unfinished area and perimeter, computed anew on every call; the room's height and
+/// what LIST prints of it.
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "qelarch/QelDbMassElem.h"
@@ -229,4 +236,62 @@ double ZevaDbAreaRoom::perimeter() const {
     double length = 0.0;
     for (int i = 0; i < mF.profile.numRings(); ++i) length += mF.profile.ringAt(i)->length();
     return length;
+}
+
+bool ZevaDbAreaRoom::roomHeight(double& height) const {
+    assertReadEnabled();
+    // The room reaches from its floor up to where the walls standing at the floor end, within
+    // the storey's band where the planes give one.
+    const double floor = creationElevation();
+    double bottom = floor, top = 0.0;
+    JnDbAreaStoryManager::storyBand(floor, bottom, top);
+    const bool banded = top - floor > 1e-6;
+    const double ceiling =
+        JnDbAreaStoryManager::storeyTop(floor, banded ? top : std::numeric_limits<double>::infinity());
+    if (!std::isfinite(ceiling) || !(ceiling - floor > 1e-6)) return false;
+    height = ceiling - floor;
+    return true;
+}
+
+void ZevaDbAreaRoom::list(std::vector<std::wstring>& lines) const {
+    QelDbGeo::list(lines);
+    lines.push_back(listText(L"number", roomNumber().GetString()));
+    lines.push_back(listText(L"name", description().GetString()));
+    lines.push_back(listText(L"storey", level()));
+    const double roomArea = area();
+    lines.push_back(listFigure(L"area", roomArea));
+    lines.push_back(listFigure(L"perimeter", perimeter()));
+    double height = 0.0;
+    if (roomHeight(height)) {
+        lines.push_back(listFigure(L"height", height));
+        lines.push_back(listFigure(L"volume", roomArea * height));
+    }
+    // A room made twice at one place (two points in one room, or a drawing whose rooms were made
+    // already) has the outline of another on its story, and every evaluation counts it twice.
+    QelGeProfile outline;
+    getProfile(outline, true);
+    const QelGeRing* ring = outline.numRings() > 0 ? outline.ringAt(0) : nullptr;
+    if (ring == nullptr || database() == nullptr) return;
+    KvArray<KvDbObjectId> rooms;
+    QzDbCacheManager::instance().getObjectsOfType(ZevaDbAreaRoom::desc(), true, false, false, false, false, rooms);
+    for (int i = 0; i < rooms.length(); ++i) {
+        if (rooms[i] == objectId()) continue;
+        ZevaDbAreaRoom* other = nullptr;
+        if (ZevaDbAreaRoom::open(other, rooms[i], KvDb::kForRead) != Korv::eOk) continue;
+        bool twice = false;
+        if (other->level() == level() && std::fabs(other->creationElevation() - creationElevation()) <= 1e-6) {
+            QelGeProfile otherOutline;
+            other->getProfile(otherOutline, true);
+            const QelGeRing* otherRing = otherOutline.numRings() > 0 ? otherOutline.ringAt(0) : nullptr;
+            if (otherRing != nullptr) {
+                const QelGeRing::Relation r = ring->relationTo(*otherRing);
+                twice = r == QelGeRing::kRelCoincident || r == QelGeRing::kRelCoincidentReversed;
+            }
+        }
+        const std::wstring number = other->roomNumber().GetString();
+        other->close();
+        if (!twice) continue;
+        lines.push_back(L"warning: room \"" + number + L"\" has the same outline: its area is counted twice");
+        break;
+    }
 }

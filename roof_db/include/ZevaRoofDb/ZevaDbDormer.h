@@ -3,6 +3,7 @@
 /// walls and window the element managers build. It keeps the dormer's parameters and the
 /// identifiers of those elements (it neither owns nor erases them) and files them.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ZevaRoofDb/JnDbDormerRoofData.h"
@@ -197,6 +198,9 @@ public:
     /// After the framework's entries: "Description", "Length" and "Height".
     void summaryInfo(SummaryInfo& entries) const override;
 
+    /// LIST's lines of the dormer: its shape, the roof it stands on, the start of its base line,
+    /// its width along the base line and its height (ZevaDbDormerEdit.cpp).
+    void list(std::vector<std::wstring>& lines) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
     [[nodiscard]] Korv::ErrorStatus dxfInFields(KvDbDxfFiler* filer) override;

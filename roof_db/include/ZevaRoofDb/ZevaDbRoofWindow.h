@@ -4,6 +4,9 @@
 /// whenever a host window is needed (to draw it, to cut its roof, for its materials) it builds a
 /// temporary one from the two prototype windows that the drawing keeps in one anonymous block,
 /// puts it into the roof face and releases it after use.
+#include <string>
+#include <vector>
+
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaRoofDb/ZevaRoofRx.h"
 #include "kvge/KvGeMatrix3d.h"
@@ -149,6 +152,9 @@ public:
 
     /// The roof the window's anchor refers to; null without such an anchor.
     KvDbObjectId masterRoofId() const;
+    /// LIST's lines of the roof window: the roof it sits in, where it stands, its width, height
+    /// and rise (ZevaDbRoofWindow.cpp).
+    void list(std::vector<std::wstring>& lines) const override;
     /// The coordinate system the host window stands in: the entity's own one with its location as
     /// origin, set back into the roof by the frame depth, to the window's left edge by its
     /// justification and, placed by its head, down to its sill (with the cut of its upper side

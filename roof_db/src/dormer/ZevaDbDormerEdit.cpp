@@ -1,6 +1,8 @@
 /// \file The dormer's placement on its layout grid, and how it follows edit commands, scaling,
-/// copies and erasing.
+/// copies and erasing; what LIST prints of it.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "DormerCommands.h"
 #include "core/ZevaHostRefresh.h"
@@ -313,6 +315,17 @@ Korv::ErrorStatus ZevaDbDormer::subErase(bool erasing) {
 }
 
 std::wstring ZevaDbDormer::displayName() const { return zr::moduleText(8301); }
+
+void ZevaDbDormer::list(std::vector<std::wstring>& lines) const {
+    QelDbLayoutGrid2d::list(lines);
+    // The shape by the name the dormer command offers it under (texts 5001 to 5008).
+    const DormerShape shape = shapeType();
+    lines.push_back(listText(L"type", shape >= kShaded && shape <= kCompass ? zr::moduleText(5001 + shape) : L""));
+    lines.push_back(listHandle(L"roof", masterRoofId())); // the roof it stands on, not its own
+    lines.push_back(listPoint(L"base", startPoint()));
+    lines.push_back(listFigure(L"width", length())); // along the base line
+    lines.push_back(listFigure(L"height", height()));
+}
 
 void ZevaDbDormer::summaryInfo(SummaryInfo& entries) const {
     QelDbLayoutGrid2d::summaryInfo(entries);

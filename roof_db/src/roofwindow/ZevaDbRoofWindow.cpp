@@ -1,10 +1,11 @@
 /// \file The roof window: run-time class, construction and copies, its coordinate system in the
-/// roof, its transformations and erasure, and the filing of its fields across class versions.
+/// roof, its transformations and erasure, and the filing of its fields across class versions; what LIST prints of it.
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ZevaRoofDb/JnDbDormerGeometry.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
@@ -265,4 +266,13 @@ Korv::ErrorStatus ZevaDbRoofWindow::dxfInFields(KvDbDxfFiler* filer) {
 
 Korv::ErrorStatus ZevaDbRoofWindow::dxfOutFields(KvDbDxfFiler* filer) const {
     return zeva::dxfOutThroughBase(filer, [&] { return QelDbGeo::dxfOutFields(filer); });
+}
+
+void ZevaDbRoofWindow::list(std::vector<std::wstring>& lines) const {
+    QelDbGeo::list(lines);
+    lines.push_back(listHandle(L"roof", masterRoofId()));
+    lines.push_back(listPoint(L"at", location()));
+    lines.push_back(listFigure(L"width", width()));
+    lines.push_back(listFigure(L"height", height()));
+    lines.push_back(listFigure(L"rise", rise()));
 }

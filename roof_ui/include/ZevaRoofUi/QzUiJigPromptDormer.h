@@ -92,6 +92,8 @@ private:
     bool mInterruptEave = false;
     bool mMouseHeight = false;
     bool mPreviewValid = true;
+    // Why the dormer service refused the last second point (while the preview is not valid).
+    Korv::ErrorStatus mPreviewRefusal = Korv::eOk;
     int mLastStatus = 0;
     int mRoofDataShape = 0;
     int mRefreshes = 0;

@@ -2,6 +2,8 @@
 /// keyword actions that change the placed record while it runs.
 #include "ZevaRoofUi/QzUiJigPromptDormer.h"
 
+#include <string>
+
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
@@ -370,13 +372,15 @@ bool QzUiJigPromptDormer::update() {
     mSecondPoint = mLastPoint;
     dormerJigSetSecond(mData, dormerJigToWorld(mSecondPoint));
     mPreviewValid = true;
+    mPreviewRefusal = Korv::eOk;
     if (mPreview != nullptr) {
         JnDbDormerManager& dormers = JnDbDormerManager::instance();
-        if (dormers.applyEntityData(mPreview, mData, false, true) != Korv::eOk) {
+        if (const Korv::ErrorStatus es = dormers.applyEntityData(mPreview, mData, false, true); es != Korv::eOk) {
             // The service refused the point: the preview keeps the last one it took.
             dormerJigSetSecond(mData, kept);
             (void)dormers.applyEntityData(mPreview, mData, false, true);
             mPreviewValid = false;
+            mPreviewRefusal = es;
         }
     }
     return true;
@@ -391,7 +395,18 @@ void QzUiJigPromptDormer::applyDataChanges() {
 // ---- creation ---------------------------------------------------------------------------------
 
 bool QzUiJigPromptDormer::createDormer() {
-    if (!mPreviewValid) return false;
+    if (!mPreviewValid) {
+        // A second point the dormer cannot be built to makes no dormer: said with the reason, and
+        // a script's answer ends the run at its line.
+        dormerJigPrint(4002);
+        // The dormer's own text for the refusal, else the status the service answered.
+        std::wstring reason = zeva::roofui::getDormerErrorText(static_cast<int>(mPreviewRefusal)).GetString();
+        if (reason.empty()) reason = L"(" + std::wstring(Korv::korvErrorStatusText(mPreviewRefusal)) + L")";
+        kvutPrintf(L"%s\n", reason.c_str());
+        const std::wstring message = std::wstring(zeva::roofui::text(4002).GetString()) + L" " + reason;
+        kvedAnswerRefused(message.c_str());
+        return false;
+    }
     dormerJigSetFirst(mData, dormerJigToWorld(mBasePoint));
     dormerJigSetSecond(mData, dormerJigToWorld(mSecondPoint));
 

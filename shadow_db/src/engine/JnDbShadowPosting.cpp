@@ -1,5 +1,6 @@
 /// \file Posting of the library's shadow faces: one hatch per face group and outline lines along
-/// its edges, in a new numbered block referenced in the current space, or handed to a preview.
+/// its edges, in a new numbered block referenced in the current space (its description naming the
+/// light), or handed to a preview.
 #include <cmath>
 #include <cstdio>
 #include <algorithm>
@@ -447,6 +448,15 @@ Korv::ErrorStatus JnDbShadowEngine::writeBlock(KvDbDatabase* db, std::vector<std
         return es;
     }
     record->setOriginXYZ(0, 0, 0);
+    // The block's description names the light it was cast in, which LIST shows with the block: a
+    // distant light by the direction towards it (the far plane's normal points away from it).
+    const bool distant = mStyle->lightKind == 0;
+    const KvGePoint3d light = distant ? KvGePoint3d::kOrigin - (mLight - KvGePoint3d::kOrigin).normal() : mLight;
+    (void)record->setComments(filled(distant                  ? 1030
+                                     : mStyle->lightKind == 1 ? 1031
+                                                              : 1032,
+                                     {KvDbEntity::listPoint(L"", light).substr(1)})
+                                  .c_str()); // a new record takes any text
     if (Korv::ErrorStatus es = table->upgradeOpen(); es != Korv::eOk) {
         delete record;
         table->close();

@@ -134,6 +134,19 @@ public:
     /// 2 (points unchanged) when neither entity is a line or the other is of another kind.
     [[nodiscard]] Korv::ErrorStatus intersectWith(const KvDbEntity* other, KvDb::Intersect type,
                                                   KvArray<KvGePoint3d>& points) const;
+    /// What LIST prints of the entity beyond its class, handle, layer and box: one line per
+    /// figure, without indent ("area 40.81"), appended to `lines`. A class that has figures of
+    /// its own a user checks overrides it (calling its base's first where that has figures); the
+    /// base appends none.
+    virtual void list(std::vector<std::wstring>& lines) const;
+    /// A listing line of a figure as LIST shows figures: "area 40.81" (two decimals, never "-0.00").
+    static std::wstring listFigure(const wchar_t* name, double value);
+    /// A listing line of a text: name "text".
+    static std::wstring listText(const wchar_t* name, const std::wstring& text);
+    /// A listing line of a point: name (x, y, z), each as listFigure gives it.
+    static std::wstring listPoint(const wchar_t* name, const KvGePoint3d& point);
+    /// A listing line of another object: name h:5B (a null id lists "none").
+    static std::wstring listHandle(const wchar_t* name, const KvDbObjectId& id);
     /// A write open (or upgrade) of an entity on a locked layer answers 87.
     [[nodiscard]] Korv::ErrorStatus subOpen(KvDb::OpenMode mode) override;
 
@@ -551,6 +564,10 @@ public:
     /// Edges stay owned by the hatch (valid until the loop changes).
     [[nodiscard]] Korv::ErrorStatus getLoopAt(int index, int& loopType, KvArray<void*>& edges,
                                               KvArray<int>& edgeTypes) const;
+    /// The hatched area in the hatch's plane: each polyline loop with its arcs, a loop that lies
+    /// inside an odd number of others a hole (even-odd rule). eNotApplicable for a hatch with
+    /// a loop of edges, 0 area for a hatch without loops.
+    [[nodiscard]] Korv::ErrorStatus getArea(double& area) const;
     int patternType() const {
         assertReadEnabled();
         return mPatternType;
