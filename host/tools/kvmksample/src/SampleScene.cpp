@@ -349,6 +349,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     KvDbObjectId slabStyle;              // the style of the slabs that follow
     KvDbObjectId roofSlabStyle;          // the style of the roof slabs that follow
     KvDbObjectId lastSlab;               // the slab the hole lines after it cut
+    KvDbObjectId lastRoofSlab;           // the roof slab the edge lines after it lean
     double storeyBase = 0.0;             // where the walls and curtain walls after a storey line stand
     KvDbObjectId windowStyle, doorStyle; // the styles of the windows and doors that follow
     KvDbObjectId revealStyle;            // the opening end-cap style of the openings that follow
@@ -836,7 +837,24 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 return es;
             }
             slab->close();
+            lastRoofSlab = id;
             ++result.slabs;
+        } else if (kind == "roofslabedge") {
+            // Leans edge n (from 1, in the outline's order; 0 every edge) of the roof slab above.
+            if (v.size() != 2 || v[0] < 0 || v[0] != std::floor(v[0]))
+                return fail("roofslabedge needs an edge number (0 every edge) and an angle");
+            if (lastRoofSlab.isNull()) return fail("roofslabedge needs an arcroofslab line above it");
+            QelDbRoofSlab* slab = nullptr;
+            if ((es = kvdbOpenObject(slab, lastRoofSlab, KvDb::kForWrite)) != Korv::eOk) return es;
+            const int edges = slab->numEdgeCuts();
+            const int edge = static_cast<int>(v[0]);
+            Korv::ErrorStatus set = edge <= edges ? Korv::eOk : Korv::eBadInput;
+            for (int k = edge == 0 ? 0 : edge - 1; set == Korv::eOk && k < (edge == 0 ? edges : edge); ++k)
+                set = slab->setEdgeAngle(k, v[1] * M_PI / 180.0);
+            if (set == Korv::eOk) set = slab->recompute();
+            slab->close();
+            if (set != Korv::eOk)
+                return fail("roofslabedge: no such edge, or the angle does not lean the roof slab's edges");
         } else if (kind == "hole") {
             if (v.size() < 6 || v.size() % 2 != 0) return fail("hole needs at least three corners");
             if (lastSlab.isNull()) return fail("hole needs a slab line above it");
