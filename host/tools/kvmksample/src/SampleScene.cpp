@@ -17,6 +17,7 @@
 #include "qelarch/QelDbMvBlock.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelbase/QelDbAnchor.h"
+#include "qelbase/QelDbVarsFaceting.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbRoof.h"
@@ -464,6 +465,21 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             for (const auto& [name, value] : known)
                 if (unit == name) code = value;
             if (code == 0 || db->setInsunits(code) != Korv::eOk) return fail("unknown units " + unit);
+            continue;
+        }
+        if (kind == "faceting") {
+            // The drawing's faceting: the largest deviation of a chord from its arc (a share of
+            // the radius) and the most chords a turn.
+            double deviation = 0.0;
+            int most = 0;
+            if (!(in >> deviation >> most) || !(deviation > 0.0 && deviation < 2.0) || most < 1 || most > 32767)
+                return fail("faceting needs a deviation above 0 and below 2 and at most 32767 chords a turn");
+            QelDbVarsFaceting* vars = nullptr;
+            if ((es = QelDbVarsFaceting::open(db, vars, KvDb::kForWrite, true)) != Korv::eOk) return es;
+            es = vars->setDeviation(deviation);
+            if (es == Korv::eOk) es = vars->setMaxSegments(static_cast<short>(most));
+            vars->close();
+            if (es != Korv::eOk) return es;
             continue;
         }
         if (kind == "texture" || kind == "legacymaterial") {
