@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# End to end: beams bent in plan along arcs, taken off on their arcs through the building-part
-# workbook (sheet "Träger"), each figure read back from the written .xlsx and held to the arc's
-# figure as the workbook shows it (two decimals). A curved member's body sweeps its section
+# End to end: beams bent in plan along arcs and columns bent upright, taken off on their arcs
+# through the building-part workbook (sheets "Träger" and "Stützen"), each figure read back from
+# the written .xlsx and held to the arc's figure as the workbook shows it (two decimals). A curved member's body sweeps its section
 # across the arc's chords (71 a turn); on the arc (Pappus) the volume is the section's area times
 # the length of its centroid's arc, the surface without the ends ("Abwicklung", and "Freie
 # Oberfläche" with no slab resting on the beam) each side of the section times the length of its
@@ -16,8 +16,16 @@
 #   C  clockwise 120 degrees r 8 about (-30, -10) from (-36.928203, -6) to (-23.071797, -6)
 #      (bulge -tan 30), at 2.50, 0.30 x 0.60: s = 16 pi / 3 = 16.755161, volume 0.18 s = 3.015929,
 #      surface 1.8 s = 30.159289, ends 0.36.
+# Columns bent in the x-z plane through their foot (sheet "Stützen": surface "Abwicklung",
+# volume, foot "Fußfläche", the section's area):
+#   T  straight control at (0, 0) from 0.00 to 3.00, 0.30 x 0.30: 3.60, 0.27, 0.09.
+#   U  a quarter circle at (10, 0) from 0.00 to 4.00 (bulge tan 22.5, r = 4 / (2 sin 45)
+#      = 2.828427), 0.30 x 0.30: s = 4.442883, surface 1.2 s = 5.331460, volume 0.09 s = 0.399859.
+#   V  bulge 0.5 at (30, -10) from 0.00 to 12.00 (an angle of 4 atan 0.5 = 106.26 degrees,
+#      r = 12 / (2 sin 53.13) = 7.5), 0.50 x 0.50: s = 13.909428, surface 2 s = 27.818857, volume
+#      0.25 s = 3.477357, foot 0.25.
 # On the chords the figures fall 0.033 % short (the quarter's surface 90.45, the clockwise one's
-# 30.15, the quarter's volume 9.04) and fail the table.
+# 30.15, the quarter's volume 9.04, the column V's surface 27.81) and fail the table.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -29,6 +37,9 @@ beam 0 0 10 0 3 0.2 0.4
 arcbeam 10 0 0 0 3 0.2 0.4 1
 arcbeam 100 50 80 70 6 0.24 1.2 0.41421356237309503
 arcbeam -36.92820323027551 -6 -23.07179676972449 -6 2.5 0.3 0.6 -0.57735026918962573
+column 0 0 0 3 0.3 0.3
+arccolumn 10 0 0 4 0.3 0.3 0.41421356237309503
+arccolumn 30 -10 0 12 0.5 0.5 0.5
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/beams.scene" "$WORK/c/road/beams.dwg" > /dev/null || fail "the drawing was not built"
 cat > "$WORK/bp.kvs" <<'KVS'
@@ -66,8 +77,20 @@ for row, (name, volume, surface, ends) in zip(rows, expected):
         want = xlsxcells.shown(value)
         if not isinstance(got, float) or abs(got - want) > 1e-9:
             bad.append("%s: %s%d is %r, not %r (%.6f)" % (name, col, row, got, want, value))
+# one row per column in drawing order: surface (N), volume (O), foot (P)
+columns = xlsxcells.sheet_cells(sys.argv[1], "Stützen")
+expected = [("T", 3.6, 0.27, 0.09), ("U", 5.331460, 0.399859, 0.09), ("V", 27.818857, 3.477357, 0.25)]
+rows = sorted(r for (c, r) in columns if c == "G" and columns[(c, r)] == "Bauteilfläche")
+if len(rows) != len(expected):
+    bad.append("%d column rows, not %d" % (len(rows), len(expected)))
+for row, (name, surface, volume, foot) in zip(rows, expected):
+    for col, value in zip("NOP", (surface, volume, foot)):
+        got = columns.get((col, row))
+        want = xlsxcells.shown(value)
+        if not isinstance(got, float) or abs(got - want) > 1e-9:
+            bad.append("%s: %s%d is %r, not %r (%.6f)" % (name, col, row, got, want, value))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
-echo "curved beams: their figures on their arcs"
+echo "curved beams and columns: their figures on their arcs"

@@ -238,6 +238,8 @@ TEST(SampleHouse, TheToolWritesTheDrawingAndRefusesBadScenes) {
         {"arcbeam 0 0 10 0 3 0.2 0.4 0\n", "line 1: arcbeam needs"},
         {"arcbeam 0 0 10 0 3 0.2 0.4 1.5\n", "line 1: arcbeam needs"},
         {"arcbeam 0 0 0 0 3 0.2 0.4 1\n", "line 1: bad arcbeam"},
+        {"arccolumn 0 0 0 3 0.3 0.3\n", "line 1: arccolumn needs"},
+        {"arccolumn 0 0 3 3 0.3 0.3 0.5\n", "line 1: the arccolumn's top"},
         {"arcroofslab 0 0.2 30 0 0 1 4 0 1\nroofslabedge 1.5 30\n", "line 2: roofslabedge needs an edge"},
         {"arcroofslab 0 0.2 30 0 0 1 4 0 1\nroofslabedge 3 30\n", "line 2: roofslabedge: no such edge"},
         {"arcroofslab 0 0.2 30 0 0 1 4 0 1\nroofslabedge 0 89\n", "line 2: roofslabedge: no such edge"},
