@@ -18,7 +18,34 @@
 #      A = 60 - 2 pi = 53.716815 each ply (plan 44.002239), volumes 0.08 A = 4.297345 and
 #      0.12 A = 6.446018, perimeter 10 + 6 + 3 + 2 pi + 3 + 6 = 34.283185, side areas
 #      0.08 x 34.283185 = 2.742655 and 0.12 x 34.283185 = 4.113982.
-# The faceted figures (71 chords a turn) fall up to 0.13 % short of these and fail the table.
+# Roof slabs whose edges on the arcs lean (the top edge thickness x tan(angle) inside the bottom
+# edge, seen square to the slab): the side face on an arc is a band of a cone, the radius at the
+# height z over the underside r - z tan(angle) on an arc about the slab's inside (r + z tan(angle)
+# on one about its outside, as a notch's). With R0 the radius at a ply's underside, R1 at its top,
+# t its thickness, Rm = (R0 + R1) / 2: top and underside on the circles of R1 and R0, the middle
+# ("Oberfläche") on Rm, the volume pi t (R0^2 + R0 R1 + R1^2) / 3 of a full round, the side area
+# pi (R0 + R1) x the slant sqrt(t^2 + (R1 - R0)^2), the perimeter the longer of the ply's top and
+# underside outlines.
+#   L  a full round r 5 about (30, 30), pitch 30, at 2.00, 0.20 thick, every edge leaning in by
+#      45 degrees: R1 = 4.8, top pi 4.8^2 = 72.382295, middle pi 4.9^2 = 75.429640, underside
+#      78.539816, volume pi 0.2 (25 + 24 + 23.04) / 3 = 15.088022, side pi 9.8 x 0.2 sqrt 2
+#      = 8.708051, perimeter 2 pi 5 = 31.415927.
+#   O  a full round r 3 about (-10, 40), pitch 20, at 3.00, 0.20 thick, leaning out by 30
+#      degrees: R1 = 3 + 0.2 tan 30 = 3.115470, top 30.492781, middle pi 3.057735^2 = 29.373085,
+#      underside 28.274334, volume 5.875315, side pi 6.115470 x 0.2 / cos 30 = 4.436894,
+#      perimeter the top's 2 pi 3.115470 = 19.575076.
+#   M  the notched 10 x 6 rectangle of N from (-40, -20) (notch r 2 about (-35, -14)), pitch 40,
+#      at 5.00, the same two plies, only the notch's edge leaning in by 45 degrees: the notch
+#      widens upwards, R = 2 + z, and each upright side along it shortens by z:
+#      Deckung (z 0.12 to 0.20): top 60 - pi 2.2^2 / 2 = 52.397346, middle 60 - pi 2.16^2 / 2
+#      = 52.671293, underside 60 - pi 2.12^2 / 2 = 52.940213, volume 60 x 0.08 - pi (2.2^3 -
+#      2.12^3) / 6 = 4.213636, side 0.08 (10 + 12 + 2.88 + 2.8) + pi 2.16 x 0.08 sqrt 2
+#      = 2.982130, perimeter 22 + 2 x 2.8 + pi 2.2 = 34.511504;
+#      Daemmung (z 0 to 0.12): top 52.940213, middle 60 - pi 2.06^2 / 2 = 53.334169, underside
+#      53.716815, volume 7.2 - pi (2.12^3 - 8) / 6 = 6.399874, side 0.12 (22 + 3 + 2.88)
+#      + pi 2.06 x 0.12 sqrt 2 = 4.443881, perimeter 22 + 2 x 2.88 + pi 2.12 = 34.420176.
+# The faceted figures (71 chords a turn) fall up to 0.13 % short of these and fail the table
+# (the leaning round's faceted top 72.29, not 72.38).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -32,6 +59,14 @@ arcroofslab 2 0.2 30  35 10 1  25 10 1
 arcroofslab 4 0.2 45  -5 4 1  -11 4 0
 roofslabstyle E Deckung=C:0.08 Daemmung=C:0.12
 arcroofslab 6 0.2 35  60 0 0  70 0 0  70 6 0  67 6 -1  63 6 0  60 6 0
+roofslabstyle D2 Beton=C:0.2
+arcroofslab 2 0.2 30  35 30 1  25 30 1
+roofslabedge 0 45
+arcroofslab 3 0.2 20  -7 40 1  -13 40 1
+roofslabedge 0 -30
+roofslabstyle E2 Deckung=C:0.08 Daemmung=C:0.12
+arcroofslab 5 0.2 40  -40 -20 0  -30 -20 0  -30 -14 0  -33 -14 -1  -37 -14 0  -40 -14 0
+roofslabedge 4 45
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/roofs.scene" "$WORK/c/road/roofs.dwg" > /dev/null || fail "the drawing was not built"
 cat > "$WORK/bp.kvs" <<'KVS'
@@ -51,20 +86,25 @@ import sys
 sys.path.insert(0, sys.argv[2])
 import xlsxcells
 cells = xlsxcells.sheet_cells(sys.argv[1], "Dachplatten")
-# one row per ply in drawing order: pitch (E), area (P), exterior (Q), interior (R), volume (S),
-# side area (T), perimeter (U)
+# one row per ply, by style, in drawing order: pitch (E), area (P), exterior (Q), interior (R), volume (S),
+# side area (T), perimeter (U); a single figure for an upright slab's area, exterior and interior
 expected = [
     ("R", 30, 78.539816, 15.707963, 6.283185, 31.415927),
     ("H", 45, 14.137167, 2.827433, 3.084956, 15.424778),
+    ("L", 30, (75.429640, 72.382295, 78.539816), 15.088022, 8.708051, 31.415927),
+    ("O", 20, (29.373085, 30.492781, 28.274334), 5.875315, 4.436894, 19.575076),
     ("N Deckung", 35, 53.716815, 4.297345, 2.742655, 34.283185),
     ("N Daemmung", 35, 53.716815, 6.446018, 4.113982, 34.283185),
+    ("M Deckung", 40, (52.671293, 52.397346, 52.940213), 4.213636, 2.982130, 34.511504),
+    ("M Daemmung", 40, (53.334169, 52.940213, 53.716815), 6.399874, 4.443881, 34.420176),
 ]
 rows = sorted(r for (c, r) in cells if c == "L" and cells[(c, r)] == "Bauteilfläche")
 bad = []
 if len(rows) != len(expected):
     bad.append("%d ply rows, not %d" % (len(rows), len(expected)))
 for row, (name, pitch, area, volume, side, perimeter) in zip(rows, expected):
-    for col, value in zip("EPQRSTU", (pitch, area, area, area, volume, side, perimeter)):
+    faces = area if isinstance(area, tuple) else (area, area, area)
+    for col, value in zip("EPQRSTU", (pitch,) + faces + (volume, side, perimeter)):
         got = cells.get((col, row))
         # The workbook holds each figure as it shows it (two decimals): the arc's figure rounded.
         # The chords' figures lie 0.1 and more off at these sizes (78.440168 for the round slab).

@@ -117,10 +117,7 @@ int curvedWallChordsPerTurn(const KvDbDatabase* db) {
     return std::max(qelbase::facetChordsPerTurn(db), floor);
 }
 
-[[nodiscard]] Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body,
-                                               const KvDbDatabase* db) {
-    body.init(true);
-    if (profile.isEmpty() || !(height > 0.0) || !std::isfinite(height)) return Korv::eBadInput;
+int arcChordsPerTurn(const QelGeProfile& profile, const KvDbDatabase* db) {
     // The drawing's settings are looked up only when there is an arc to facet.
     bool hasArc = false;
     for (int i = 0; i < profile.numRings() && !hasArc; ++i)
@@ -129,9 +126,14 @@ int curvedWallChordsPerTurn(const KvDbDatabase* db) {
                 hasArc = r->segmentAt(k) != nullptr && std::fabs(r->segmentAt(k)->bulge()) >= 1e-12;
     // A drawing's objects (slabs, roof slabs, mass elements) take the curved walls' chord tolerance;
     // a shape made outside a drawing (an opening's) keeps the standard faceting.
-    const int chords = !hasArc         ? kArcChordsPerTurn
-                       : db != nullptr ? curvedWallChordsPerTurn(db)
-                                       : qelbase::facetChordsPerTurn(db);
+    return !hasArc ? kArcChordsPerTurn : db != nullptr ? curvedWallChordsPerTurn(db) : qelbase::facetChordsPerTurn(db);
+}
+
+[[nodiscard]] Korv::ErrorStatus extrudeProfile(const QelGeProfile& profile, double height, Volumod::Body& body,
+                                               const KvDbDatabase* db) {
+    body.init(true);
+    if (profile.isEmpty() || !(height > 0.0) || !std::isfinite(height)) return Korv::eBadInput;
+    const int chords = arcChordsPerTurn(profile, db);
     try {
         Volumod::Body holes;
         for (int i = 0; i < profile.numRings(); ++i) {

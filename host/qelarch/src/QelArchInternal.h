@@ -63,6 +63,9 @@ std::vector<KvGePoint2d> ringPolygon(const QelGeRing& ring, int chordsPerTurn);
 /// within about a tenth of a percent of the arc's figures at any radius.
 constexpr double kCurvedWallSagitta = qelprofile::kMeasuredArcDeviation;
 int curvedWallChordsPerTurn(const KvDbDatabase* db);
+/// Chords per turn of a profile's arcs in a body extruded from it: the curved walls' rule in a
+/// drawing, the standard faceting outside one.
+int arcChordsPerTurn(const QelGeProfile& profile, const KvDbDatabase* db);
 /// The shoelace area: positive for a counter-clockwise polygon.
 double signedArea(const std::vector<KvGePoint2d>& polygon);
 /// The band between radii r0 and r1 of the arc from s to e about c (radius r, bulge b): a new
@@ -183,9 +186,10 @@ void streamPlanCutPieces(QelStreamKorv& stream, const std::vector<PlanCutPiece>&
 /// the plan outline, at the height of the cut.
 [[nodiscard]] Korv::ErrorStatus snapToPlanOutline(const KvDbEntity* entity, KvDb::OsnapMode mode,
                                                   const KvGePoint3d& pick, KvArray<KvGePoint3d>& points);
-/// The body of a roof slab whose side faces lean by their edges' angles (slab coordinates):
-/// 3 when the cuts do not match the outer ring, 153 when the modeler refuses.
-[[nodiscard]] Korv::ErrorStatus leaningSlabBody(const QelGeProfile& outline, double thickness,
+/// The body of a roof slab whose side faces lean by their edges' angles (slab coordinates),
+/// from z0 to z1 over its underside (a ply's slice of it): 3 when the cuts do not match the
+/// outer ring, 153 when the modeler refuses.
+[[nodiscard]] Korv::ErrorStatus leaningSlabBody(const QelGeProfile& outline, double z0, double z1,
                                                 const std::vector<QelRoofSlabEdgeCut>& cuts, Volumod::Body& body,
                                                 const KvDbDatabase* db);
 } // namespace qelarch

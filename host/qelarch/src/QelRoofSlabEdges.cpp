@@ -196,57 +196,77 @@ bool QelDbRoofSlab::addHole(const KvArray<KvGePoint3d>& points, const KvGeVector
 }
 
 namespace qelarch {
-// The body of a roof slab whose side faces lean: the outer ring's prism with each side face
-// turned about its bottom edge, minus the upright prisms of the holes.
-Korv::ErrorStatus leaningSlabBody(const QelGeProfile& outline, double thickness,
+// The body of a roof slab whose side faces lean, from z0 to z1 over its underside: the outer
+// ring's prism with each side face turned about its bottom edge, minus the upright prisms of
+// the holes.
+Korv::ErrorStatus leaningSlabBody(const QelGeProfile& outline, double z0, double z1,
                                   const std::vector<QelRoofSlabEdgeCut>& cuts, Volumod::Body& body,
                                   const KvDbDatabase* db) {
     QelGeRing outer = *outline.ringAt(0);
-    const int n = outer.numSegments();
-    if (n < 3 || static_cast<int>(cuts.size()) != n) return Korv::eBadInput;
-    std::vector<KvGePoint2d> bottom(static_cast<size_t>(n)), top(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) bottom[static_cast<size_t>(i)] = outer.segmentAt(i)->startPoint();
-    // Each edge's line at the top, moved in (to the left of a counter-clockwise ring) by t·tan(angle).
-    auto shifted = [&](int i, KvGePoint2d& a, KvGeVector2d& d) {
-        const KvGePoint2d& p = bottom[static_cast<size_t>(i)];
-        const KvGePoint2d& q = bottom[static_cast<size_t>((i + 1) % n)];
-        d = q - p;
-        const double len = d.length();
-        if (len <= 0.0) return false;
-        d = d / len;
-        const KvGeVector2d out(d.y, -d.x);
-        a = p - out * (thickness * std::tan(cuts[static_cast<size_t>(i)].angle));
+    const int segments = outer.numSegments();
+    if (segments < 2 || static_cast<int>(cuts.size()) != segments || !(z1 > z0)) return Korv::eBadInput;
+    const double thickness = z1 - z0;
+    // An arc is faceted as the upright bodies' arcs are, each chord leaning by its arc's angle.
+    const int chords = arcChordsPerTurn(outline, db);
+    std::vector<KvGePoint2d> edge;
+    std::vector<double> lean;
+    for (int i = 0; i < segments; ++i) {
+        const QelGeSegment2d* s = outer.segmentAt(i);
+        const size_t before = edge.size();
+        sampleSegment(s->startPoint(), s->endPoint(), s->bulge(), chords, edge);
+        lean.resize(edge.size(), cuts[static_cast<size_t>(i)].angle);
+        if (edge.size() == before) return Korv::eBadInput;
+    }
+    const int n = static_cast<int>(edge.size());
+    if (n < 3) return Korv::eBadInput;
+    // The ring's corners at a height: each edge's line moved in (to the left of a
+    // counter-clockwise ring) by height · tan(angle), the corners where neighbours meet.
+    auto cornersAt = [&](double h, std::vector<KvGePoint2d>& corners) {
+        auto shifted = [&](int i, KvGePoint2d& a, KvGeVector2d& d) {
+            const KvGePoint2d& p = edge[static_cast<size_t>(i)];
+            const KvGePoint2d& q = edge[static_cast<size_t>((i + 1) % n)];
+            d = q - p;
+            const double len = d.length();
+            if (len <= 0.0) return false;
+            d = d / len;
+            const KvGeVector2d out(d.y, -d.x);
+            a = p - out * (h * std::tan(lean[static_cast<size_t>(i)]));
+            return true;
+        };
+        corners.assign(static_cast<size_t>(n), KvGePoint2d());
+        for (int i = 0; i < n; ++i) {
+            const int prev = (i + n - 1) % n;
+            KvGePoint2d a, b;
+            KvGeVector2d da, db2;
+            if (!shifted(prev, a, da) || !shifted(i, b, db2)) return false;
+            const double cross = da.x * db2.y - da.y * db2.x;
+            if (std::fabs(cross) < 1e-9) {
+                corners[static_cast<size_t>(i)] = b; // straight on: the shifted start of the edge
+            } else {
+                const KvGeVector2d ab = b - a;
+                const double s = (ab.x * db2.y - ab.y * db2.x) / cross;
+                corners[static_cast<size_t>(i)] = a + da * s;
+            }
+        }
         return true;
     };
-    for (int i = 0; i < n; ++i) {
-        const int prev = (i + n - 1) % n;
-        KvGePoint2d a, b;
-        KvGeVector2d da, db2;
-        if (!shifted(prev, a, da) || !shifted(i, b, db2)) return Korv::eBadInput;
-        const double cross = da.x * db2.y - da.y * db2.x;
-        if (std::fabs(cross) < 1e-9) {
-            top[static_cast<size_t>(i)] = b; // straight on: the shifted start of the edge
-        } else {
-            const KvGeVector2d ab = b - a;
-            const double s = (ab.x * db2.y - ab.y * db2.x) / cross;
-            top[static_cast<size_t>(i)] = a + da * s;
-        }
-    }
+    std::vector<KvGePoint2d> bottom, top;
+    if (!cornersAt(z0, bottom) || !cornersAt(z1, top)) return Korv::eBadInput;
     Volumod::Body result;
     std::vector<Volumod::Point3d> face(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         face[static_cast<size_t>(i)] =
-            Volumod::Point3d(bottom[static_cast<size_t>(n - 1 - i)].x, bottom[static_cast<size_t>(n - 1 - i)].y, 0.0);
+            Volumod::Point3d(bottom[static_cast<size_t>(n - 1 - i)].x, bottom[static_cast<size_t>(n - 1 - i)].y, z0);
     new Volumod::Face(face.data(), n, 0, false, &result);
     for (int i = 0; i < n; ++i)
         face[static_cast<size_t>(i)] =
-            Volumod::Point3d(top[static_cast<size_t>(i)].x, top[static_cast<size_t>(i)].y, thickness);
+            Volumod::Point3d(top[static_cast<size_t>(i)].x, top[static_cast<size_t>(i)].y, z1);
     new Volumod::Face(face.data(), n, 0, false, &result);
     for (int i = 0; i < n; ++i) {
         const size_t a = static_cast<size_t>(i), b = static_cast<size_t>((i + 1) % n);
         const Volumod::Point3d side[4] = {
-            Volumod::Point3d(bottom[a].x, bottom[a].y, 0.0), Volumod::Point3d(bottom[b].x, bottom[b].y, 0.0),
-            Volumod::Point3d(top[b].x, top[b].y, thickness), Volumod::Point3d(top[a].x, top[a].y, thickness)};
+            Volumod::Point3d(bottom[a].x, bottom[a].y, z0), Volumod::Point3d(bottom[b].x, bottom[b].y, z0),
+            Volumod::Point3d(top[b].x, top[b].y, z1), Volumod::Point3d(top[a].x, top[a].y, z1)};
         new Volumod::Face(side, 4, 0, false, &result);
     }
     result.stitchFaces();
@@ -260,6 +280,7 @@ Korv::ErrorStatus leaningSlabBody(const QelGeProfile& outline, double thickness,
         }
         Volumod::Body cut;
         if (extrudeProfile(holes, thickness, cut, db) != Korv::eOk) return Korv::eModelerFailed;
+        cut.translate(Volumod::Vector3d(0, 0, z0));
         try {
             result -= cut;
         } catch (...) {
@@ -278,7 +299,7 @@ Korv::ErrorStatus QelDbRoofSlab::getRoofBody(Volumod::Body& body, bool interfere
     const QelGeProfile shape = cutHoles ? mOutline : QelSlabParts::outerRings(mOutline);
     const bool leaning =
         std::any_of(mEdgeCuts.begin(), mEdgeCuts.end(), [](const QelRoofSlabEdgeCut& cut) { return cut.angle != 0.0; });
-    const Korv::ErrorStatus es = leaning ? qelarch::leaningSlabBody(shape, mThickness, mEdgeCuts, body, database())
+    const Korv::ErrorStatus es = leaning ? qelarch::leaningSlabBody(shape, 0.0, mThickness, mEdgeCuts, body, database())
                                          : qelarch::extrudeProfile(shape, mThickness, body, database());
     if (es != Korv::eOk) {
         body.init(true);

@@ -1,12 +1,14 @@
 // Components, interference items, body modifiers and body queries of slabs and roof slabs.
 #include "qelarch/QelSlabParts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "kvdb/KvDbDwgFiler.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbComponentStyles.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelprofile/QelGeRing.h"
 #include "QelArchInternal.h"
@@ -148,15 +150,26 @@ Korv::ErrorStatus QelSlabParts::componentBodies(const QelDbGeo* owner, const Qel
     const double total = overallThickness(baseThickness);
     const QelGeProfile shape = cutHoles ? outline : outerRings(outline);
     std::vector<Volumod::Body> out(comps.size());
+    // A roof slab's leaning edges lean through every ply: each is its slice of the leaning body.
+    std::vector<QelRoofSlabEdgeCut> cuts;
+    if (const QelDbRoofSlab* roofSlab = QelDbRoofSlab::cast(owner))
+        for (int i = 0; i < roofSlab->numEdgeCuts(); ++i) {
+            QelRoofSlabEdgeCut cut;
+            if (roofSlab->getEdgeCut(i, cut) == Korv::eOk) cuts.push_back(cut);
+        }
+    const bool leaning =
+        std::any_of(cuts.begin(), cuts.end(), [](const QelRoofSlabEdgeCut& cut) { return cut.angle != 0.0; });
     try {
         double top = total;
         for (size_t k = 0; k < comps.size(); ++k) {
             const double t = comps[k].thickness;
             top -= t;
             if (t <= 0.0) continue;
-            if (Korv::ErrorStatus es = qelarch::extrudeProfile(shape, t, out[k], rulesDrawing(owner)); es != Korv::eOk)
-                return es;
-            out[k].translate(Volumod::Vector3d(0, 0, top));
+            const Korv::ErrorStatus es =
+                leaning ? qelarch::leaningSlabBody(shape, top, top + t, cuts, out[k], rulesDrawing(owner))
+                        : qelarch::extrudeProfile(shape, t, out[k], rulesDrawing(owner));
+            if (es != Korv::eOk) return es;
+            if (!leaning) out[k].translate(Volumod::Vector3d(0, 0, top));
         }
         if (applyModifiers) {
             for (const QelBodyModifier& m : modifiers) {

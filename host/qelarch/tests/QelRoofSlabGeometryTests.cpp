@@ -1470,6 +1470,68 @@ TEST(QelSlabGeometry, RoofSlabFromPointsWithEdgeCutsAndHoles) {
     rs->close();
 }
 
+// A roof slab's plies lean with its edges: each is its slice of the leaning body.
+//   A 5 x 4 rectangle 0.24 thick, plies 0.18 on top of 0.06, its first edge (along x) leaning in
+//     by 45 degrees: at the height z the section is 5 x (4 - z), a ply from z0 to z1 holds
+//     5 (4 (z1 - z0) - (z1^2 - z0^2) / 2): the top ply (0.06 to 0.24) 3.465, the lower one
+//     1.191 (upright they held 3.60 and 1.20).
+//   A round r 2 about (1, 1) 0.20 thick, one ply, every edge leaning in by 45 degrees: each half
+//     faceted in 36 chords, its chords' lines moved in by z, so the section at z is the regular
+//     72-gon of apothem a(z) = 2 cos(pi / 72) - z and area 72 tan(pi / 72) a(z)^2; the body
+//     holds 72 tan(pi / 72) (a(0)^3 - a(0.2)^3) / 3 = 2.266858 (the arc's frustum pi 0.2
+//     (4 + 3.6 + 3.24) / 3 = 2.270206), its top corners on the circle of 2 - 0.2 / cos(pi / 72).
+TEST(QelRoofSlabGeometry, PliesOfALeaningRoofSlabAreSlicesOfItsLeaningBody) {
+    KvDbDatabase db(true, true);
+    struct Case {
+        const char* name;
+        QelGeProfile outline;
+        double thickness;
+        std::vector<QelSlabComponent> plies;
+        std::vector<double> volumes;
+    };
+    QelGeProfile rectangle, round;
+    ASSERT_EQ(rectangle.appendRing(rectRing(0, 0, 5, 4)), Korv::eOk);
+    KvArray<KvGePoint2d> corners;
+    corners.append(KvGePoint2d(3, 1));
+    corners.append(KvGePoint2d(-1, 1));
+    KvArray<double> bulges;
+    bulges.append(1.0);
+    bulges.append(1.0);
+    ASSERT_EQ(round.appendRing(new QelGeRing(corners, bulges)), Korv::eOk);
+    const double a0 = 2.0 * std::cos(M_PI / 72.0), a1 = a0 - 0.2;
+    const Case cases[] = {
+        {"rectangle", rectangle, 0.24, {{L"Rafters", 0.18}, {L"Boards", 0.06}}, {3.465, 1.191}},
+        {"round", round, 0.2, {}, {72.0 * std::tan(M_PI / 72.0) * (a0 * a0 * a0 - a1 * a1 * a1) / 3.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* rs = new QelDbRoofSlab;
+        ASSERT_EQ(rs->setOutline(c.outline), Korv::eOk);
+        ASSERT_EQ(rs->setThickness(c.thickness), Korv::eOk);
+        if (!c.plies.empty()) {
+            ASSERT_EQ(rs->setSlabComponents(c.plies), Korv::eOk);
+        }
+        rs->updateEdges();
+        const int edges = c.plies.empty() ? rs->numEdgeCuts() : 1;
+        for (int k = 0; k < edges; ++k) ASSERT_EQ(rs->setEdgeAngle(k, M_PI / 4.0), Korv::eOk);
+        ASSERT_EQ(rs->recompute(), Korv::eOk);
+        const KvDbObjectId id = append(db, rs);
+        ASSERT_EQ(kvdbOpenObject(rs, id, KvDb::kForRead), Korv::eOk);
+        KvArray<Volumod::Body*> bodies;
+        std::vector<double> each;
+        ASSERT_EQ(rs->getComponentBodies(bodies, true, true, true, false), Korv::eOk);
+        double total = 0.0;
+        for (double v : c.volumes) total += v;
+        EXPECT_NEAR(sumVolumes(bodies, &each), total, 1e-9);
+        ASSERT_EQ(each.size(), c.volumes.size());
+        for (size_t k = 0; k < each.size(); ++k) EXPECT_NEAR(each[k], c.volumes[k], 1e-9) << "ply " << k;
+        Volumod::Body body;
+        ASSERT_EQ(rs->getRoofBody(body, false, false, true), Korv::eOk);
+        EXPECT_NEAR(body.volume(), total, 1e-9) << "the roof body is the plies' union";
+        rs->close();
+    }
+}
+
 // The roof query body of a flat 4 x 4 roof slab 0.2 thick: its first edge leans in by 45
 // degrees, a 1 x 1 hole lies in the middle, a body modifier takes 0.5 x 0.5 out of one
 // corner and a column item 0.3 x 0.3 goes through it. Each switch takes off its own part.

@@ -1,9 +1,11 @@
 // The base graphics stream, the extents stream and the body-collecting stream.
 #include "qelbase/QelStreamKorv.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "qelbase/QelDbGeo.h"
+#include "qelbase/QelDbVarsFaceting.h"
 
 #include <cmath>
 #include <map>
@@ -49,12 +51,12 @@ QelStreamKorv::MaterialHatchHook gMaterialHatchHook = nullptr;
 
 // Chords of a full turn when arcs are sampled into points; a hatch's boundary follows its arcs
 // as closely as the bodies of curved objects do (its area is measured: no chord more than
-// r / 1000 inside its arc).
+// r / 1000 inside its arc), or the drawing's faceting where that is finer.
 constexpr int kChordsPerTurn = 16;
-int hatchChordsPerTurn() {
+int hatchChordsPerTurn(const KvDbDatabase* db) {
     static const int chords =
         qelprofile::chordsPerTurn(qelprofile::kMeasuredArcDeviation, qelprofile::kStandardMaxSegments);
-    return chords;
+    return db != nullptr ? std::max(chords, qelbase::facetChordsPerTurn(db)) : chords;
 }
 
 KvGePoint3d toPoint(const KvGeMatrix3d& m, const KvGePoint3d& p) { return m * p; }
@@ -73,7 +75,8 @@ void sampleSegment(const KvGePoint2d& a, const KvGePoint2d& b, double bulge, std
     double mx = (a.x + b.x) / 2.0 - dy / d * h, my = (a.y + b.y) / 2.0 + dx / d * h;
     double r = std::sqrt((a.x - mx) * (a.x - mx) + (a.y - my) * (a.y - my));
     double a0 = std::atan2(a.y - my, a.x - mx);
-    int n = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (2.0 * M_PI) * chordsPerTurn)));
+    // A sweep a rounding above its share of the turn takes no extra chord.
+    const int n = qelprofile::chordsOfArc(sweep, chordsPerTurn);
     for (int i = 1; i < n; ++i) {
         double t = a0 + sweep * i / n;
         out.push_back(KvGePoint2d(mx + r * std::cos(t), my + r * std::sin(t)));
@@ -342,12 +345,15 @@ void QelStreamKorv::streamProfileShell(const QelGeProfile& profile, KvGiVisibili
 
 void QelStreamKorv::streamHatch(const QelGeProfile& profile, const wchar_t* pattern, double scale, double angle,
                                 double elevation) {
+    // The drawing of the object drawn, else the stream's.
+    const KvDbEntity* object = currentObject();
+    const KvDbDatabase* drawing = object != nullptr && object->database() != nullptr ? object->database() : database();
     std::vector<std::vector<KvGePoint3d>> loops;
     for (int i = 0; i < profile.numRings(); ++i) {
         const QelGeRing* r = profile.ringAt(i);
         if (!r) continue;
         std::vector<KvGePoint3d> loop;
-        for (const KvGePoint2d& p : ringPoints(*r, hatchChordsPerTurn()))
+        for (const KvGePoint2d& p : ringPoints(*r, hatchChordsPerTurn(drawing)))
             loop.push_back(toPoint(currentTransform(), KvGePoint3d(p.x, p.y, elevation)));
         if (loop.size() >= 3) loops.push_back(std::move(loop));
     }

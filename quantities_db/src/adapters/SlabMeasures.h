@@ -43,13 +43,18 @@ private:
 // The circle of an arc of a slab's outline, in world coordinates (plan).
 struct ArcCircle {
     double x = 0.0, y = 0.0, radius = 0.0;
+    // Where the side face on the arc leans (a roof slab's edge cut), the arc's radius grows by
+    // `slope` per unit of height over the underside (own coordinates), up to `height`; an
+    // upright face has none.
+    double slope = 0.0, height = 0.0;
 };
 // The circles of a level slab's outline arcs (none for a sloping slab or one without arcs).
 std::vector<ArcCircle> outlineArcs(const KvDbObject* slab);
 // The same of a level mass element: an extrusion's outline arcs, a cylinder's circle.
 std::vector<ArcCircle> massElementArcs(const KvDbObject* mass);
 // The circles of a slab's or roof slab's outline arcs in its own coordinates, where it lies
-// level at any slope: a body brought into them is measured on its arcs as a level slab is.
+// level at any slope: a body brought into them is measured on its arcs as a level slab is; a
+// roof slab's arc whose edge leans carries the lean.
 std::vector<ArcCircle> ownOutlineArcs(const KvDbObject* slab);
 // A copy of a world body brought into the object's own coordinates.
 Volumod::Body ownBody(const Volumod::Body& world, const KvGeMatrix3d& ecs);
@@ -59,7 +64,8 @@ std::vector<ArcCircle> profileArcs(const QelGeProfile& outline, const KvGeMatrix
 // Face areas of a body against a unit reference direction: faces looking along it, against
 // it, and all others. With the outline's arcs, the faceted body's faces are taken on the
 // arcs: a level face gains (or loses) the circle's segment over each chord on an arc, an
-// upright face on an arc counts its arc's length instead of its chord.
+// upright face on an arc counts its arc's length instead of its chord, a leaning one its band
+// of the cone.
 struct FaceTotals {
     double upper = 0.0;
     double lower = 0.0;
@@ -67,7 +73,7 @@ struct FaceTotals {
 };
 FaceTotals classify(const Volumod::Body& body, const KvGeVector3d& reference,
                     const std::vector<ArcCircle>& arcs = std::vector<ArcCircle>());
-// The body's volume on the arcs: the faceted volume and, for each upright face on an arc, the
+// The body's volume on the arcs: the faceted volume and, for each side face on an arc, the
 // segment between its chord and the arc over its height.
 double volumeOnArcs(const Volumod::Body& body, const std::vector<ArcCircle>& arcs);
 

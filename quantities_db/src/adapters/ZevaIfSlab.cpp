@@ -88,7 +88,27 @@ std::vector<ArcCircle> outlineArcs(const KvDbObject* object) {
 std::vector<ArcCircle> ownOutlineArcs(const KvDbObject* object) {
     const QelDbSlabBase* slab = QelDbSlabBase::cast(object);
     if (slab == nullptr) return std::vector<ArcCircle>();
-    return profileArcs(slab->outline(), KvGeMatrix3d::kIdentity);
+    std::vector<ArcCircle> arcs = profileArcs(slab->outline(), KvGeMatrix3d::kIdentity);
+    const QelDbRoofSlab* roofSlab = QelDbRoofSlab::cast(object);
+    const QelGeRing* outer = slab->outline().numRings() > 0 ? slab->outline().ringAt(0) : nullptr;
+    if (roofSlab == nullptr || outer == nullptr) return arcs;
+    // The outer ring's arcs come first, in ring order, as the edge cuts do. An edge leaning in
+    // by its angle moves its top thickness · tan(angle) to its left: towards the centre of an
+    // arc turning left, away from that of one turning right.
+    const double height = roofSlab->overallThickness(roofSlab->thickness());
+    size_t arc = 0;
+    for (int i = 0; i < outer->numSegments() && arc < arcs.size(); ++i) {
+        const QelGeSegment2d* seg = outer->segmentAt(i);
+        const double b = seg != nullptr ? seg->bulge() : 0.0;
+        if (std::fabs(b) < 1e-12 || seg->startPoint().distanceTo(seg->endPoint()) <= 0.0) continue;
+        QelRoofSlabEdgeCut cut;
+        if (roofSlab->getEdgeCut(i, cut) == Korv::eOk && cut.angle != 0.0) {
+            arcs[arc].slope = (b > 0.0 ? -1.0 : 1.0) * std::tan(cut.angle);
+            arcs[arc].height = height;
+        }
+        ++arc;
+    }
+    return arcs;
 }
 
 Volumod::Body ownBody(const Volumod::Body& world, const KvGeMatrix3d& ecs) {
@@ -138,10 +158,10 @@ std::vector<ArcCircle> profileArcs(const QelGeProfile& outline, const KvGeMatrix
 
 namespace {
 struct PlanEdge {
-    double px, py, qx, qy;
+    double px, py, pz, qx, qy, qz;
 };
 
-// The edges of a face's loops in plan, each from its start to the next corner.
+// The edges of a face's loops, each from its start to the next corner.
 std::vector<PlanEdge> planEdges(const Volumod::Face* face) {
     std::vector<PlanEdge> edges;
     std::vector<std::vector<Volumod::Edge*>> loops;
@@ -150,27 +170,45 @@ std::vector<PlanEdge> planEdges(const Volumod::Face* face) {
         for (size_t i = 0; i < loop.size(); ++i) {
             const Volumod::Point3d& p = loop[i]->point();
             const Volumod::Point3d& q = loop[(i + 1) % loop.size()]->point();
-            edges.push_back({p.x, p.y, q.x, q.y});
+            edges.push_back({p.x, p.y, p.z, q.x, q.y, q.z});
         }
     return edges;
 }
 
-bool onCircle(double x, double y, const ArcCircle& c) {
-    return std::fabs(std::hypot(x - c.x, y - c.y) - c.radius) <= 1e-6 * std::max(1.0, c.radius);
-}
+bool near(double a, double b, const ArcCircle& c) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, c.radius); }
 
-// The angle of the chord from p to q on the circle when it is one facet of an arc (no more
-// than a turn's 64th: a straight edge ending on the circle, as a half round's diameter, is no
-// chord of it); 0 otherwise.
-double facetAngle(double px, double py, double qx, double qy, const ArcCircle& c) {
-    if (!onCircle(px, py, c) || !onCircle(qx, qy, c)) return 0.0;
+// The arc's radius at a height, and the radius of the corners of its faceted body's chords
+// there: each chord's line moves with the lean, so a corner lies 1 / cos(phi / 2) of the move
+// away from the arc (phi the chord's angle); both are the circle's where the face stands upright.
+double arcRadius(const ArcCircle& c, double z) { return c.radius + c.slope * z; }
+double cornerRadius(const ArcCircle& c, double z, double phi) { return c.radius + c.slope * z / std::cos(phi / 2.0); }
+
+// The angle of the level chord from p to q when it is one facet of the arc at its height (no
+// more than a turn's 64th: a straight edge ending on the circle, as a half round's diameter, is
+// no chord of it); 0 otherwise. Without a height (a chord in plan), the height is the one whose
+// corners lie where the chord's do, within the leaning face's. `radius` is the arc's there.
+double facetAngle(double px, double py, double qx, double qy, const double* z, const ArcCircle& c, double& radius) {
+    const double rp = std::hypot(px - c.x, py - c.y), rq = std::hypot(qx - c.x, qy - c.y);
     const double chord = std::hypot(qx - px, qy - py);
-    if (!(chord > 0.0)) return 0.0;
-    const double phi = 2.0 * std::asin(std::min(1.0, chord / (2.0 * c.radius)));
-    return phi <= 2.0 * M_PI / 64.0 ? phi : 0.0;
+    if (!near(rp, rq, c) || !(chord > 0.0) || !(rp > 0.0)) return 0.0;
+    const double phi = 2.0 * std::asin(std::min(1.0, chord / (2.0 * rp)));
+    if (phi > 2.0 * M_PI / 64.0) return 0.0;
+    double at = z != nullptr ? *z : 0.0;
+    if (z == nullptr && c.slope != 0.0) {
+        at = (rp - c.radius) * std::cos(phi / 2.0) / c.slope;
+        if (at < -1e-6 * std::max(1.0, c.height) || at > c.height + 1e-6 * std::max(1.0, c.height)) return 0.0;
+    }
+    if (!near(rp, cornerRadius(c, at, phi), c)) return 0.0;
+    radius = arcRadius(c, at);
+    return phi;
 }
 
-double segmentArea(double radius, double phi) { return radius * radius / 2.0 * (phi - std::sin(phi)); }
+// What the arc over the chord holds more than the chord's triangle from the centre (phi the
+// chord's angle, corner the radius of its ends, radius the arc's): the circle's segment where
+// both radii agree.
+double segmentArea(double radius, double corner, double phi) {
+    return radius * radius * phi / 2.0 - corner * corner * std::sin(phi) / 2.0;
+}
 
 // What a level face gains on the arcs: over each chord the circle's segment, added where the
 // face lies on the centre's side of the chord, taken off where it lies beyond it.
@@ -181,37 +219,64 @@ double levelFaceOnArcs(const Volumod::Face* face, const std::vector<ArcCircle>& 
     double gain = 0.0;
     for (const PlanEdge& e : planEdges(face))
         for (const ArcCircle& c : arcs) {
-            const double phi = facetAngle(e.px, e.py, e.qx, e.qy, c);
+            double radius = 0.0;
+            const double phi = facetAngle(e.px, e.py, e.qx, e.qy, &e.pz, c, radius);
             if (phi == 0.0) continue;
             const bool centreLeft = (e.qx - e.px) * (c.y - e.py) - (e.qy - e.py) * (c.x - e.px) > 0.0;
-            gain += (centreLeft == interiorLeft ? 1.0 : -1.0) * segmentArea(c.radius, phi);
+            gain += (centreLeft == interiorLeft ? 1.0 : -1.0) *
+                    segmentArea(radius, std::hypot(e.px - c.x, e.py - c.y), phi);
             break;
         }
     return gain;
 }
 
-// An upright face whose plan is one chord of an arc: the chord's angle and circle.
-bool uprightFacet(const Volumod::Face* face, const std::vector<ArcCircle>& arcs, double& phi, double& chord,
-                  const ArcCircle*& circle) {
-    if (std::fabs(face->plane().normal().z) > 1e-9) return false;
+// A side face on one chord of an arc, upright or leaning with the arc: the chord's angle, the
+// heights the face spans and its circle.
+struct SideFacet {
+    double phi = 0.0, z0 = 0.0, z1 = 0.0;
+    const ArcCircle* circle = nullptr;
+    // The faceted band's area between the face's heights and the cone's (the arc's length
+    // times the height where the face stands upright), over the same angle.
+    double facetedBand() const {
+        const ArcCircle& c = *circle;
+        return (cornerRadius(c, z0, phi) + cornerRadius(c, z1, phi)) * std::sin(phi / 2.0);
+    }
+    double arcBand() const { return (arcRadius(*circle, z0) + arcRadius(*circle, z1)) * phi / 2.0; }
+    // What the cone holds more than the faceted band over the face's heights (per unit of the
+    // slant height, as the bands): the segment at each height integrated up the face.
+    double segmentVolume() const {
+        const ArcCircle& c = *circle;
+        const double dz = z1 - z0, s = c.slope;
+        // The integral of (a + s z)^2 over [z0, z1].
+        auto squares = [&](double a) {
+            return a * a * dz + a * s * (z1 * z1 - z0 * z0) + s * s * (z1 * z1 * z1 - z0 * z0 * z0) / 3.0;
+        };
+        return squares(c.radius) * phi / 2.0 - squares(c.radius * std::cos(phi / 2.0)) * std::tan(phi / 2.0);
+    }
+};
+
+bool sideFacet(const Volumod::Face* face, const std::vector<ArcCircle>& arcs, SideFacet& facet) {
+    if (std::fabs(face->plane().normal().z) > 1.0 - 1e-9) return false;
     const std::vector<PlanEdge> edges = planEdges(face);
+    if (edges.empty()) return false;
     for (const ArcCircle& c : arcs) {
-        double lo = 0.0;
-        bool all = !edges.empty();
-        PlanEdge far{0, 0, 0, 0};
-        for (const PlanEdge& e : edges) {
-            if (!onCircle(e.px, e.py, c)) {
-                all = false;
-                break;
+        // The angle the face's corners span about the centre.
+        double phi = 0.0;
+        for (const PlanEdge& e : edges)
+            for (const PlanEdge& f : edges) {
+                const double ux = e.px - c.x, uy = e.py - c.y, vx = f.px - c.x, vy = f.py - c.y;
+                phi = std::max(phi, std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy));
             }
-            const double d = std::hypot(e.px - edges.front().px, e.py - edges.front().py);
-            if (d > lo) lo = d, far = e;
+        if (!(phi > 0.0) || phi > 2.0 * M_PI / 64.0) continue;
+        if (c.slope == 0.0 && std::fabs(face->plane().normal().z) > 1e-9) continue;
+        bool all = true;
+        double z0 = edges.front().pz, z1 = z0;
+        for (const PlanEdge& e : edges) {
+            all = all && near(std::hypot(e.px - c.x, e.py - c.y), cornerRadius(c, e.pz, phi), c);
+            z0 = std::min(z0, e.pz), z1 = std::max(z1, e.pz);
         }
-        if (!all || !(lo > 0.0)) continue;
-        phi = facetAngle(edges.front().px, edges.front().py, far.px, far.py, c);
-        if (phi == 0.0) continue;
-        chord = lo;
-        circle = &c;
+        if (!all || !(z1 > z0)) continue;
+        facet = {phi, z0, z1, &c};
         return true;
     }
     return false;
@@ -228,10 +293,8 @@ FaceTotals classify(const Volumod::Body& body, const KvGeVector3d& reference, co
         } else if (normal.isCodirectionalTo(-reference)) {
             totals.lower += area + (arcs.empty() ? 0.0 : levelFaceOnArcs(face, arcs));
         } else {
-            double phi = 0.0, chord = 0.0;
-            const ArcCircle* c = nullptr;
-            totals.edges +=
-                !arcs.empty() && uprightFacet(face, arcs, phi, chord, c) ? area * c->radius * phi / chord : area;
+            SideFacet f;
+            totals.edges += !arcs.empty() && sideFacet(face, arcs, f) ? area * f.arcBand() / f.facetedBand() : area;
         }
     }
     return totals;
@@ -241,14 +304,15 @@ double volumeOnArcs(const Volumod::Body& body, const std::vector<ArcCircle>& arc
     double volume = body.volume();
     if (arcs.empty()) return volume;
     for (const Volumod::Face* face = body.faceList(); face != nullptr; face = face->next()) {
-        double phi = 0.0, chord = 0.0;
-        const ArcCircle* c = nullptr;
-        if (!uprightFacet(face, arcs, phi, chord, c)) continue;
+        SideFacet f;
+        if (!sideFacet(face, arcs, f)) continue;
         // The solid lies on the centre's side of a face looking away from the centre.
         const Volumod::Point3d mid = face->interval().mid();
         const Volumod::Vector3d& n = face->plane().normal();
-        const bool convex = n.x * (mid.x - c->x) + n.y * (mid.y - c->y) > 0.0;
-        volume += (convex ? 1.0 : -1.0) * segmentArea(c->radius, phi) * face->area() / chord;
+        const bool convex = n.x * (mid.x - f.circle->x) + n.y * (mid.y - f.circle->y) > 0.0;
+        // A face cut short (by a hole) holds its share of the whole facet's segment.
+        const double slant = (f.z1 - f.z0) * std::sqrt(1.0 + f.circle->slope * f.circle->slope);
+        volume += (convex ? 1.0 : -1.0) * f.segmentVolume() * face->area() / (f.facetedBand() * slant);
     }
     return volume;
 }
@@ -264,11 +328,13 @@ double longestRing(const QelGeProfile& profile, const std::vector<ArcCircle>& ar
             const QelGeSegment2d* seg = ring->segmentAt(i);
             if (seg == nullptr || std::fabs(seg->bulge()) >= 1e-12) continue;
             const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
-            for (const ArcCircle& c : arcs)
-                if (const double phi = facetAngle(a.x, a.y, b.x, b.y, c); phi > 0.0) {
-                    length += c.radius * phi - a.distanceTo(b);
+            for (const ArcCircle& c : arcs) {
+                double radius = 0.0;
+                if (const double phi = facetAngle(a.x, a.y, b.x, b.y, nullptr, c, radius); phi > 0.0) {
+                    length += radius * phi - a.distanceTo(b);
                     break;
                 }
+            }
         }
         longest = std::max(longest, length);
     }

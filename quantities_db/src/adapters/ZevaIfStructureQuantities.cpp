@@ -50,6 +50,57 @@ double faceAreas(const QzArray<Volumod::Face*>& faces) {
 
 Volumod::Vector3d toVector(const KvGeVector3d& v) { return Volumod::Vector3d(v.x, v.y, v.z); }
 Volumod::Point3d toPoint(const KvGePoint3d& p) { return Volumod::Point3d(p.x, p.y, p.z); }
+
+// A curved member's cross-section swept along its arc (Pappus): the volume is the section's
+// area times the length of its centroid's arc, the surface without the ends each side's length
+// times the length of its middle's arc. The body sweeps the section's outer ring across the
+// arc's chords, so both fall short of the arc's by the chords' share.
+struct ArcSweep {
+    double volume = 0.0, girth = 0.0;
+};
+bool arcSweep(const QelsDbMember* member, ArcSweep& sweep) {
+    const double b = member->bulge();
+    if (b == 0.0) return false;
+    QelGeProfile section;
+    member->crossSection(section);
+    const QelGeRing* ring = section.numRings() > 0 ? section.ringAt(0) : nullptr;
+    if (ring == nullptr) return false;
+    // The arc's radius and angle; a point of the section x off the axis (the section's x lies
+    // in the plane of the bend) runs on the arc of radius R + x away from the centre of a
+    // positive bend, R - x of a negative one.
+    const double angle = 4.0 * std::atan(std::fabs(b));
+    const double radius = member->pathLength() / angle, side = b > 0.0 ? 1.0 : -1.0;
+    // The ring's corners, arcs in fine steps: the area and first moment by the shoelace, the
+    // sides' lengths at their middles.
+    std::vector<KvGePoint2d> corners;
+    for (int i = 0; i < ring->numSegments(); ++i) {
+        const QelGeSegment2d* seg = ring->segmentAt(i);
+        const KvGePoint2d p = seg->startPoint(), q = seg->endPoint();
+        corners.push_back(p);
+        const double bulge = seg->bulge(), d = p.distanceTo(q);
+        if (std::fabs(bulge) < 1e-12 || !(d > 0.0)) continue;
+        const KvGeVector2d chord = (q - p) / d, left(-chord.y, chord.x);
+        const KvGePoint2d c = p + (q - p) * 0.5 + left * (d / 4.0 * (1.0 / bulge - bulge));
+        const double r = c.distanceTo(p), a0 = std::atan2(p.y - c.y, p.x - c.x), sweepAngle = 4.0 * std::atan(bulge);
+        constexpr int steps = 256;
+        for (int k = 1; k < steps; ++k) {
+            const double t = a0 + sweepAngle * k / steps;
+            corners.emplace_back(c.x + r * std::cos(t), c.y + r * std::sin(t));
+        }
+    }
+    double area = 0.0, moment = 0.0, girth = 0.0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const KvGePoint2d& u = corners[i];
+        const KvGePoint2d& v = corners[(i + 1) % corners.size()];
+        const double cross = u.x * v.y - v.x * u.y;
+        area += cross / 2.0;
+        moment += (u.x + v.x) * cross / 6.0;
+        girth += u.distanceTo(v) * (radius + side * (u.x + v.x) / 2.0);
+    }
+    sweep.volume = std::fabs(radius * area + side * moment) * angle;
+    sweep.girth = girth * angle;
+    return true;
+}
 } // namespace
 
 void ZevaIfStructure::setBodyCacheActive(bool active, bool clear) {
@@ -194,6 +245,12 @@ Korv::ErrorStatus ZevaIfStructure::getVolume(KvDbObject* object, double& volume)
     Volumod::Body body;
     if (!getModelBody(member, body, true) || body.isNull()) return Korv::eBadInput;
     volume = body.volume();
+    // A curved member on its arc: what the chords leave out, in the share of its own body the
+    // model body holds.
+    ArcSweep arc;
+    Volumod::Body own;
+    if (arcSweep(member, arc) && member->bodyWorld(own) == Korv::eOk && own.volume() > 0.0)
+        volume *= arc.volume / own.volume();
     return Korv::eOk;
 }
 
@@ -218,11 +275,19 @@ Korv::ErrorStatus ZevaIfStructure::getArea(KvDbObject* object, double& area) {
     if (member == nullptr) return Korv::eNotInDatabase;
     Volumod::Body body;
     if (!getModelBody(member, body, true) || body.isNull()) return Korv::eBadInput;
-    QzArray<Volumod::Face*> starts, ends;
-    (void)getFrontFaces(member, body, starts, ends); // without ends nothing is left out
-    double sum = 0;
-    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) sum += f->area();
-    area = sum - faceAreas(starts) - faceAreas(ends);
+    const auto withoutEnds = [&](const Volumod::Body& b) {
+        QzArray<Volumod::Face*> starts, ends;
+        (void)getFrontFaces(member, b, starts, ends); // without ends nothing is left out
+        double sum = 0;
+        for (Volumod::Face* f = b.faceList(); f != nullptr; f = f->next()) sum += f->area();
+        return sum - faceAreas(starts) - faceAreas(ends);
+    };
+    area = withoutEnds(body);
+    // A curved member on its arc, as its volume.
+    ArcSweep arc;
+    Volumod::Body own;
+    if (arcSweep(member, arc) && member->bodyWorld(own) == Korv::eOk)
+        if (const double faceted = withoutEnds(own); faceted > 0.0) area *= arc.girth / faceted;
     return Korv::eOk;
 }
 

@@ -914,7 +914,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
         double memberLength = 0.0;
         {
             KvDbObjectPointer<QelsDbMember> member(mContext.members[m].getId(), KvDb::kForRead);
-            if (member.openStatus() == Korv::eOk) memberLength = member->length();
+            if (member.openStatus() == Korv::eOk) memberLength = member->pathLength();
         }
         if (coveredArea <= 1e-6) continue;
         QzQntSubAreaData sub;

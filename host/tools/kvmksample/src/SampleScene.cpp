@@ -17,6 +17,7 @@
 #include "qelarch/QelDbMvBlock.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelbase/QelDbAnchor.h"
+#include "qelbase/QelDbVarsFaceting.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelDbMaterialDef.h"
 #include "qelarch/QelDbRoof.h"
@@ -349,6 +350,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     KvDbObjectId slabStyle;              // the style of the slabs that follow
     KvDbObjectId roofSlabStyle;          // the style of the roof slabs that follow
     KvDbObjectId lastSlab;               // the slab the hole lines after it cut
+    KvDbObjectId lastRoofSlab;           // the roof slab the edge lines after it lean
     double storeyBase = 0.0;             // where the walls and curtain walls after a storey line stand
     KvDbObjectId windowStyle, doorStyle; // the styles of the windows and doors that follow
     KvDbObjectId revealStyle;            // the opening end-cap style of the openings that follow
@@ -463,6 +465,21 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             for (const auto& [name, value] : known)
                 if (unit == name) code = value;
             if (code == 0 || db->setInsunits(code) != Korv::eOk) return fail("unknown units " + unit);
+            continue;
+        }
+        if (kind == "faceting") {
+            // The drawing's faceting: the largest deviation of a chord from its arc (a share of
+            // the radius) and the most chords a turn.
+            double deviation = 0.0;
+            int most = 0;
+            if (!(in >> deviation >> most) || !(deviation > 0.0 && deviation < 2.0) || most < 1 || most > 32767)
+                return fail("faceting needs a deviation above 0 and below 2 and at most 32767 chords a turn");
+            QelDbVarsFaceting* vars = nullptr;
+            if ((es = QelDbVarsFaceting::open(db, vars, KvDb::kForWrite, true)) != Korv::eOk) return es;
+            es = vars->setDeviation(deviation);
+            if (es == Korv::eOk) es = vars->setMaxSegments(static_cast<short>(most));
+            vars->close();
+            if (es != Korv::eOk) return es;
             continue;
         }
         if (kind == "texture" || kind == "legacymaterial") {
@@ -860,7 +877,24 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                 return es;
             }
             slab->close();
+            lastRoofSlab = id;
             ++result.slabs;
+        } else if (kind == "roofslabedge") {
+            // Leans edge n (from 1, in the outline's order; 0 every edge) of the roof slab above.
+            if (v.size() != 2 || v[0] < 0 || v[0] != std::floor(v[0]))
+                return fail("roofslabedge needs an edge number (0 every edge) and an angle");
+            if (lastRoofSlab.isNull()) return fail("roofslabedge needs an arcroofslab line above it");
+            QelDbRoofSlab* slab = nullptr;
+            if ((es = kvdbOpenObject(slab, lastRoofSlab, KvDb::kForWrite)) != Korv::eOk) return es;
+            const int edges = slab->numEdgeCuts();
+            const int edge = static_cast<int>(v[0]);
+            Korv::ErrorStatus set = edge <= edges ? Korv::eOk : Korv::eBadInput;
+            for (int k = edge == 0 ? 0 : edge - 1; set == Korv::eOk && k < (edge == 0 ? edges : edge); ++k)
+                set = slab->setEdgeAngle(k, v[1] * M_PI / 180.0);
+            if (set == Korv::eOk) set = slab->recompute();
+            slab->close();
+            if (set != Korv::eOk)
+                return fail("roofslabedge: no such edge, or the angle does not lean the roof slab's edges");
         } else if (kind == "hole") {
             if (v.size() < 6 || v.size() % 2 != 0) return fail("hole needs at least three corners");
             if (lastSlab.isNull()) return fail("hole needs a slab line above it");

@@ -74,8 +74,8 @@ Korv::ErrorStatus mvBlockDefinition(KvDbDatabase* db, const std::wstring& name, 
 } // namespace
 
 bool isPartLine(const std::string& kind) {
-    return kind == "column" || kind == "beam" || kind == "stair" || kind == "railing" || kind == "mvblock" ||
-           kind == "pline" || kind == "closedpline";
+    return kind == "column" || kind == "beam" || kind == "arcbeam" || kind == "arccolumn" || kind == "stair" ||
+           kind == "railing" || kind == "mvblock" || kind == "pline" || kind == "closedpline";
 }
 
 Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std::string& name,
@@ -101,6 +101,47 @@ Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std
         KvDbObjectId style;
         if (m->set(a, b, column ? QelsDbMember::kColumn : QelsDbMember::kBeam) != Korv::eOk ||
             m->setSection(w, d) != Korv::eOk) {
+            delete m;
+            why = "bad " + kind;
+            return Korv::eBadInput;
+        }
+        if ((es = styleNamed(db, QelsDbMemberStyle::desc(), column ? L"Stuetze" : L"Traeger", style, made)) !=
+                Korv::eOk ||
+            (es = m->setStyleId(style)) != Korv::eOk) {
+            delete m;
+            return es;
+        }
+        ++result.members;
+        return append(m);
+    }
+    if (kind == "arcbeam" || kind == "arccolumn") {
+        // A level beam bent in plan along the arc from its start to its end, the bulge as a
+        // wall's (positive counter-clockwise); a column bent in the x-z plane through its foot,
+        // a positive bulge bowing it towards +x.
+        const bool column = kind == "arccolumn";
+        if (v.size() != (column ? 7u : 8u) || v.back() == 0.0 || !(std::fabs(v.back()) <= 1.0)) {
+            why = column ? "arccolumn needs x y z0 z1 width depth and a bulge of at most 1 in size, not 0"
+                         : "arcbeam needs x0 y0 x1 y1 z width depth and a bulge of at most 1 in size, not 0";
+            return Korv::eBadInput;
+        }
+        if (column && v[3] <= v[2]) {
+            why = "the arccolumn's top z1 does not lie above its base z0";
+            return Korv::eBadInput;
+        }
+        auto* m = new QelsDbMember;
+        const double bulge = v.back();
+        const KvGePoint3d a = column ? KvGePoint3d(v[0], v[1], v[2]) : KvGePoint3d(v[0], v[1], v[4]);
+        const KvGePoint3d b = column ? KvGePoint3d(v[0], v[1], v[3]) : KvGePoint3d(v[2], v[3], v[4]);
+        const KvGeVector3d chord = b - a;
+        // The arc's middle: the chord's middle moved by the sagitta, to the chord's right in
+        // plan for a beam, along +x for a column.
+        const KvGeVector3d across =
+            column ? KvGeVector3d(-chord.length(), 0.0, 0.0) : KvGeVector3d(-chord.y, chord.x, 0.0);
+        const KvGePoint3d middle = a + chord / 2.0 - across * (bulge / 2.0);
+        KvDbObjectId style;
+        if (m->setArc(a, middle, b, column ? KvGeVector3d::kYAxis : KvGeVector3d::kZAxis,
+                      column ? QelsDbMember::kColumn : QelsDbMember::kBeam) != Korv::eOk ||
+            m->setSection(column ? v[4] : v[5], column ? v[5] : v[6]) != Korv::eOk) {
             delete m;
             why = "bad " + kind;
             return Korv::eBadInput;
