@@ -1013,14 +1013,21 @@ void popPlanComponent(QelStreamKorv& stream) {
 namespace {
 // A region's rings at the height: a ring of straight segments as one closed polyline, one with
 // arcs (a curved wall's faces) as the polylines of its straight runs and each arc as an arc.
-void streamRegion(QelStreamKorv& stream, const QelGeProfile& region, double z) {
+// The segments `left` marks (per ring, per segment; empty: none) are left out.
+void streamRegion(QelStreamKorv& stream, const QelGeProfile& region, double z,
+                  const std::vector<std::vector<bool>>& left = {}) {
     for (int r = 0; r < region.numRings(); ++r) {
         const QelGeRing* ring = region.ringAt(r);
         if (ring == nullptr) continue;
         const int n = ring->numSegments();
+        const std::vector<bool>* leftOut =
+            static_cast<size_t>(r) < left.size() && left[static_cast<size_t>(r)].size() == static_cast<size_t>(n)
+                ? &left[static_cast<size_t>(r)]
+                : nullptr;
+        const auto isLeft = [&](int i) { return leftOut != nullptr && (*leftOut)[static_cast<size_t>(i)]; };
         int firstArc = -1;
         for (int i = 0; i < n && firstArc < 0; ++i)
-            if (ring->segmentAt(i)->isArc()) firstArc = i;
+            if (ring->segmentAt(i)->isArc() || isLeft(i)) firstArc = i;
         if (firstArc < 0) {
             QelGeProfile one;
             if (one.appendRing(*ring) == Korv::eOk) stream.streamProfile(one, z);
@@ -1035,6 +1042,10 @@ void streamRegion(QelStreamKorv& stream, const QelGeProfile& region, double z) {
         // From the first arc round the ring, so that no straight run is split at its start.
         for (int step = 0; step < n; ++step) {
             const QelGeSegment2d* seg = ring->segmentAt((firstArc + step) % n);
+            if (isLeft((firstArc + step) % n)) {
+                flush();
+                continue;
+            }
             if (seg->isArc()) {
                 flush();
                 stream.streamArc(lift(seg->startPoint()), lift(seg->midPoint()), lift(seg->endPoint()));
@@ -1053,7 +1064,7 @@ void streamPlanCutPieces(QelStreamKorv& stream, const std::vector<PlanCutPiece>&
         if (piece.line == nullptr || !piece.line->isVisible()) continue;
         pushPlanComponent(stream, *piece.line, piece.lineIndex);
         if (!piece.ownOutline) {
-            if (keepArcs) streamRegion(stream, piece.region, z);
+            if (keepArcs) streamRegion(stream, piece.region, z, piece.drawnByEarlier);
             else stream.streamProfile(piece.region, z);
         } else {
             stream.streamProfile(piece.wholeRings, z);
