@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end: a house (12 x 9 on the walls' centre lines, walls of three plies 0.30 thick, an
 # inner wall, a window, a door, a hip roof of 30 degrees), an L house with a valley (also on a slab,
-# its whole roof above the cut) and a house of two curved walls meeting at a mitre, drawn in the
+# its whole roof above the cut), the box on a slab with a dormer and a house of two curved walls
+# meeting at a mitre, drawn in the
 # 1:50 plan after German drawing rules and converted through the 2D conversion dialog into a DXF
 # of plain 2D objects (the sample house among them), without and with the roof's German representation (given through the roof
 # plug-in's command), at the origin and moved off it. Read back with python3-ezdxf: every line of the walls, the
@@ -61,8 +62,8 @@ SCENE
 { cat "$WORK/L.scene"; echo "slab -0.2 0.2   -0.15 -0.15  12.15 -0.15  12.15 5.15  6.15 5.15  6.15 10.15  -0.15 10.15"; } \
   > "$WORK/Lslab.scene"
 
-# The box on its floor slab (the whole roof above the cut) with a gable dormer on the south face
-# (placed through the dormer command, see dormer_kvs).
+# The box on its floor slab (the whole roof above the cut) with a gable dormer on the south face,
+# placed through the dormer command before the plan is drawn (see convert).
 { cat "$WORK/box.scene"; echo "slab -0.2 0.2   -0.15 -0.15  12.15 -0.15  12.15 9.15  -0.15 9.15"; } > "$WORK/dormer.scene"
 
 # Curved walls: the south wall an arc from (0, 0) to (10, 0) bulging 1.0 to the south (bulge 0.2),
@@ -237,7 +238,14 @@ if house == "house":
 # (12.3 + 5.3 + 6.0 + 5.0 + 6.3 + 10.3) = 90.4 m in 3 x 6 segments. The curved walls lie clear of
 # the roof's outline and draw each of their lines once, arcs and the mitre at the two arcs
 # included: nothing over each other.
-want_over = {"box": (20, 43.6), "L": (12, 45.2), "house": (42, 75.6), "Lslab": (18, 90.4), "curved": (0, 0.0)}[house]
+# The box on its slab with a dormer: each eave under the wall's outer face, the slab's edge and
+# the roof's eave, 2 x (12.3 + 9.3) x 2 = 86.4 m in 5 segments on the south (the wall's two pieces
+# and the window's sill, slab, roof) and 3 on each other side: 14; the window's and the door's
+# jambs under their frames' edges as in the box, 0.4 m in 6 + 4 segments: 24 segments, 86.80 m.
+# The dormer above the cut adds no line over another (its roof part drew each of its lines there
+# and back, as the outline of a section without area).
+want_over = {"box": (20, 43.6), "L": (12, 45.2), "house": (42, 75.6), "Lslab": (18, 90.4), "curved": (0, 0.0),
+             "dormer": (24, 86.8)}[house]
 if (over, round(length, 2)) != want_over:
     problems.append("lines over each other: %d segments of %.2f m, not %d of %.2f" % ((over, length) + want_over))
 
@@ -261,7 +269,15 @@ if house == "curved":
                 problems.append("the arcs of radius %.3f about (%.1f, %.1f) sweep %.3f degrees, not %.3f" % (r, cx, cy, got, sweep))
     if len(arcs) < 8 or any(a[0][:2] not in ((5.0, 12.0), (2.5, 4.0)) for a in arcs):
         problems.append("arcs off the walls' circles: %s" % sorted(set(a[0] for a in arcs)))
-if house == "curved" and german:
+if house == "dormer":
+    # No line without length and no hatched loop without area (the dormer's roof part hatched
+    # the section it has none of); 15 hatches: the walls' 12 plies, the inner wall's, the slab's
+    # and the roof's (the dormer's walls lie above the cut under the German roof and draw none).
+    if any(math.dist(a, b) < 1e-9 for a, b in segments):
+        problems.append("%d lines without length" % sum(1 for a, b in segments if math.dist(a, b) < 1e-9))
+    if any(area(l) < 1e-6 for h in hatches for l in h) or len(hatches) != 15:
+        problems.append("%d hatches, %d loops without area" % (len(hatches), sum(1 for h in hatches for l in h if area(l) < 1e-6)))
+elif house == "curved" and german:
     # The roof's strips and the region above the cut, each hatched once, tile the roof's 13 x 11 =
     # 143 (the cut 1.732 inside each eave, the roof above the cut 9.536 x 7.536 = 71.863); the
     # walls under the roof draw no hatch.
@@ -343,4 +359,6 @@ german-l-above-cut-off-origin -8 21.5 1 Lslab
 plain-curved-off-origin 37.5 -14.25 0 curved
 german-curved 0 0 1 curved
 german-curved-off-origin 37.5 -14.25 1 curved
+german-dormer 0 0 1 dormer
+german-dormer-off-origin -8 21.5 1 dormer
 CASES

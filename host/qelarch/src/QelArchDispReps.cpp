@@ -805,13 +805,44 @@ void streamModelBody(const KvDbEntity* object, QelStreamKorv* stream, const QelD
     stream->setEdgeColorMode(edgeMode);
 }
 
-// The object cut at its base elevation plus `cutHeight`: outline, then hatch.
+// The rings of a cut that are no area: thinner than a thousandth of their length (the lowest
+// section of a body resting on an edge, a roof part above the cut on its eaves). Each is taken
+// out of `cut` and given as the line between its two vertices farthest apart.
+std::vector<std::pair<KvGePoint2d, KvGePoint2d>> takeFlatRings(QelGeProfile& cut) {
+    std::vector<std::pair<KvGePoint2d, KvGePoint2d>> lines;
+    QelGeProfile kept;
+    for (int r = 0; r < cut.numRings(); ++r) {
+        const QelGeRing* ring = cut.ringAt(r);
+        if (ring == nullptr) continue;
+        std::pair<KvGePoint2d, KvGePoint2d> longest;
+        double length = 0.0, perimeter = 0.0;
+        for (int i = 0; i < ring->numSegments(); ++i) {
+            perimeter += ring->segmentAt(i)->length();
+            for (int k = i + 1; k < ring->numSegments(); ++k) {
+                const KvGePoint2d a = ring->segmentAt(i)->startPoint(), b = ring->segmentAt(k)->startPoint();
+                if (a.distanceTo(b) > length) {
+                    length = a.distanceTo(b);
+                    longest = {a, b};
+                }
+            }
+        }
+        // Mean width 2 area / perimeter.
+        if (length > 0.0 && 2.0 * std::fabs(ring->area()) / perimeter < 1e-3 * length) lines.push_back(longest);
+        else (void)kept.appendRing(*ring);
+    }
+    if (!lines.empty()) cut = kept;
+    return lines;
+}
+
+// The object cut at its base elevation plus `cutHeight`: outline, then hatch. A ring of the cut
+// that is no area is drawn as its line, once, and not hatched.
 void streamPlanCut(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props, double cutHeight) {
     const QelDbGeo* geo = QelDbGeo::cast(object);
     if (geo == nullptr || stream == nullptr) return;
     QelGeProfile cut;
     double z = 0.0;
     if (!qelarch::planCut(*geo, cutHeight, cut, z)) return;
+    const auto flat = QelDbRoof::cast(object) == nullptr ? takeFlatRings(cut) : decltype(takeFlatRings(cut)){};
     const bool heightLines = drawsHeightLines(object);
     if (heightLines) streamHeightLines(*geo, props, *stream, colorOf(props, 0), cut);
     if (visible(props, 0)) {
@@ -827,11 +858,13 @@ void streamPlanCut(const KvDbEntity* object, QelStreamKorv* stream, const QelDbD
         } else {
             stream->streamProfile(cut, z);
         }
+        for (const auto& line : flat)
+            stream->stream(KvGePoint3d(line.first.x, line.first.y, z), KvGePoint3d(line.second.x, line.second.y, z));
         stream->popColor();
         stream->popDisplayComponent();
     }
     const QelDispCompHatch* hatch = props ? dynamic_cast<const QelDispCompHatch*>(props->componentAt(1)) : nullptr;
-    if (hatch != nullptr && hatch->isVisible()) {
+    if (hatch != nullptr && hatch->isVisible() && !cut.isEmpty()) {
         stream->pushDisplayComponent(1);
         stream->pushColor(hatch->colorIndex());
         stream->streamHatch(cut, hatch->patternName().c_str(), hatch->patternScale(), hatch->patternAngle(), z);
