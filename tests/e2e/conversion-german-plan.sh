@@ -155,10 +155,12 @@ doc = ezdxf.readfile(sys.argv[1])
 dx, dy, german, house = float(sys.argv[2]), float(sys.argv[3]), sys.argv[4] == "1", sys.argv[5]
 msp = list(doc.modelspace())
 problems = []
-segments, hatches, arcs = [], [], []
+segments, hatches, arcs, faces = [], [], [], []
 for e in msp:
     t = e.dxftype()
-    if t == "ARC":
+    if t == "3DFACE":
+        faces.append([(v.x - dx, v.y - dy) for v in e.wcs_vertices()])
+    elif t == "ARC":
         # In the world's coordinates (an arc may be written upside down, its extrusion -z):
         # centre, radius and the angles counter-clockwise from start to end.
         c, p0, p1 = e.ocs().to_wcs(e.dxf.center), e.start_point, e.end_point
@@ -277,6 +279,10 @@ if house == "dormer":
         problems.append("%d lines without length" % sum(1 for a, b in segments if math.dist(a, b) < 1e-9))
     if any(area(l) < 1e-6 for h in hatches for l in h) or len(hatches) != 15:
         problems.append("%d hatches, %d loops without area" % (len(hatches), sum(1 for h in hatches for l in h if area(l) < 1e-6)))
+    # The dormer's marker, a cube of 0.2, seen from above: its top face once, 0.2 x 0.2 = 0.04
+    # (its bottom under it and its four sides on edge gave five faces more).
+    if len(faces) != 1 or abs(area(faces[0]) - 0.04) > 1e-6:
+        problems.append("the marker's faces: %s" % [round(area(f), 4) for f in faces])
 elif house == "curved" and german:
     # The roof's strips and the region above the cut, each hatched once, tile the roof's 13 x 11 =
     # 143 (the cut 1.732 inside each eave, the roof above the cut 9.536 x 7.536 = 71.863); the
