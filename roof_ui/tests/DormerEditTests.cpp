@@ -491,6 +491,48 @@ std::vector<COLORREF> area(const kvwin::Image& image, const RECT& r) {
         for (int x = r.left; x < r.right; ++x) out.push_back(image.colorAt(x, y));
     return out;
 }
+
+// The sheet's plan view (its button clicked) read back: the dormer's outline, a closed rectangle
+// of its length by its width up the roof, in that proportion (depth / length `proportion`). The
+// window (more than three times as wide as high) is wider in proportion than the plan, so the
+// height limits the scale and the base line, the plan's lowest y, lies on the 5-pixel margin of
+// the window's top (device y grows with the plan's y here).
+void expectOutlineInPlanView(kvui::DialogDriver& dlg, HWND sheet, double proportion) {
+    dlg.click(QzUiMainPreviewGroup::kFirstButton);
+    HWND window = ::GetDlgItem(sheet, JnUiDormerPreviewWnd::kControlId);
+    ASSERT_NE(window, nullptr);
+    RECT client{};
+    ASSERT_TRUE(::GetClientRect(window, &client));
+    ::MapWindowPoints(window, sheet, reinterpret_cast<POINT*>(&client), 2);
+    const std::vector<COLORREF> plan = area(kvwin::snapshot(sheet), client);
+    const int w = client.right - client.left, h = client.bottom - client.top;
+    ASSERT_GT(w, 3 * h) << "the window is wider in proportion than the plan";
+    const COLORREF background = plan.front();
+    const auto lit = [&](int x, int y) { return plan[static_cast<size_t>(y) * w + x] != background; };
+    int top = -1;
+    for (int y = 0; y < h && top < 0; ++y)
+        for (int x = 0; x < w && top < 0; ++x)
+            if (lit(x, y)) top = y;
+    ASSERT_GE(top, 0) << "the plan is drawn";
+    EXPECT_NEAR(top, 4.5, 1.0) << "the base line on the top margin";
+    int left = 0, right = w - 1;
+    while (left < w && !lit(left, top)) ++left;
+    while (right > left && !lit(right, top)) --right;
+    int gaps = 0;
+    for (int x = left; x <= right; ++x) gaps += lit(x, top) ? 0 : 1;
+    EXPECT_EQ(gaps, 0) << "the base line is whole from " << left << " to " << right;
+    EXPECT_GT(right - left, w / 5) << "the base line, not a short roof line";
+    // The two sides go up the roof from the base line's ends to the outline's far edge.
+    int bottom = top + 1;
+    while (bottom < h && lit(left, bottom) && lit(right, bottom)) ++bottom;
+    --bottom;
+    EXPECT_GT(bottom - top, 5) << "the sides";
+    int across = 0;
+    for (int x = left; x <= right; ++x) across += lit(x, bottom) ? 1 : 0;
+    EXPECT_EQ(across, right - left + 1) << "the far edge closes the outline at row " << bottom;
+    // In true proportion (the lines' ends rounded).
+    EXPECT_NEAR(bottom - top, (right - left) * proportion, 1.5);
+}
 } // namespace
 
 // The sheet shows the dormer in its preview when it opens for placing a dormer, as when it opens
@@ -527,46 +569,61 @@ TEST_F(DormerEditTest, TheSheetShowsTheDormerInItsPreviewWhenPlacingAsWhenEditin
                 50)
                 << "the 3D view shows the dormer";
 
-            dlg.click(QzUiMainPreviewGroup::kFirstButton);
-            HWND window = ::GetDlgItem(sheet, JnUiDormerPreviewWnd::kControlId);
-            ASSERT_NE(window, nullptr);
-            RECT client{};
-            ASSERT_TRUE(::GetClientRect(window, &client));
-            ::MapWindowPoints(window, sheet, reinterpret_cast<POINT*>(&client), 2);
-            const std::vector<COLORREF> plan = area(kvwin::snapshot(sheet), client);
-            const int w = client.right - client.left, h = client.bottom - client.top;
-            ASSERT_GT(w, 3 * h) << "the window is wider in proportion than the plan";
-            const COLORREF background = plan.front();
-            const auto lit = [&](int x, int y) { return plan[static_cast<size_t>(y) * w + x] != background; };
-            int top = -1;
-            for (int y = 0; y < h && top < 0; ++y)
-                for (int x = 0; x < w && top < 0; ++x)
-                    if (lit(x, y)) top = y;
-            ASSERT_GE(top, 0) << "the plan is drawn";
-            EXPECT_NEAR(top, 4.5, 1.0) << "the base line on the top margin";
-            int left = 0, right = w - 1;
-            while (left < w && !lit(left, top)) ++left;
-            while (right > left && !lit(right, top)) --right;
-            int gaps = 0;
-            for (int x = left; x <= right; ++x) gaps += lit(x, top) ? 0 : 1;
-            EXPECT_EQ(gaps, 0) << "the base line is whole from " << left << " to " << right;
-            EXPECT_GT(right - left, w / 5) << "the base line, not a short roof line";
-            // The two sides go up the roof from the base line's ends to the outline's far edge.
-            int bottom = top + 1;
-            while (bottom < h && lit(left, bottom) && lit(right, bottom)) ++bottom;
-            --bottom;
-            EXPECT_GT(bottom - top, 5) << "the sides";
-            int across = 0;
-            for (int x = left; x <= right; ++x) across += lit(x, bottom) ? 1 : 0;
-            EXPECT_EQ(across, right - left + 1) << "the far edge closes the outline at row " << bottom;
-            // In true proportion: depth / length = 0.619615 / 2.0 (the lines' ends rounded).
-            EXPECT_NEAR(bottom - top, (right - left) * d.width() / 2.0, 1.5);
+            // depth / length = 0.619615 / 2.0
+            expectOutlineInPlanView(dlg, sheet, d.width() / 2.0);
             dlg.cancel();
         });
         (void)JnUiDormexDialogManager::instance().showDormerPropertySheet(editing, record);
         EXPECT_EQ(modelSpaceCount(), before) << "nothing of the trial build is left";
     }
     EXPECT_TRUE(shown[0] == shown[1]) << "placing shows the 3D view editing shows";
+}
+
+// Before its base line is picked, the dormer being placed is shown as it would stand with the
+// sheet's values: on a default base line of the picked roof, or on a default roof when none is
+// picked yet (a hipped roof of 30 degrees, 10 x 8). The base line gives no length yet: the
+// default 1.5. On either 30-degree roof the gable's values give the outline the built gable
+// files, 0.1 + 0.3 sqrt 3 = 0.619615 deep up the roof, here by 1.5 along it. The plan view
+// shows that rectangle, the 3D view draws it, the computed values of such a place stay 0 and
+// nothing is left in the drawing.
+TEST_F(DormerEditTest, BeforeItsBaseLineIsPickedTheDormerBeingPlacedIsShownOnADefaultPlace) {
+    const JnDbDormerData built = read(gable(9.0, 2.0));
+    const int before = modelSpaceCount();
+    const struct {
+        const char* what;
+        bool roof;
+        double depth;
+    } cases[] = {{"the roof picked", true, built.width()}, {"no roof yet", false, built.width()}};
+    ASSERT_NEAR(built.width(), 0.1 + 0.3 * std::sqrt(3.0), 1e-6);
+    JnUiDormexDialogManager::instance().setEditMode(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        JnDbDormerData record = built;
+        record.setFirstPointTransf(KvGePoint3d());
+        record.setSecondPointTransf(KvGePoint3d());
+        record.setFirstPoint(KvGePoint2d());
+        record.setSecondPoint(KvGePoint2d());
+        if (!c.roof) record.setMasterRoofId(KvDbObjectId());
+        ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+            HWND sheet = ::GetAncestor(dlg.control(JnUiDormerMainPage::kShapeCombo), GA_ROOT);
+            ASSERT_NE(sheet, nullptr);
+            RECT frame{};
+            ASSERT_TRUE(::GetWindowRect(::GetDlgItem(sheet, JnUiDormerPreviewGroup::kPlaceholder), &frame));
+            ::MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&frame), 2);
+            ::InflateRect(&frame, -3, -3);
+            const std::vector<COLORREF> shown = area(kvwin::snapshot(sheet), frame);
+            EXPECT_GT(std::count_if(shown.begin(), shown.end(), [&](COLORREF x) { return x != shown.front(); }), 50)
+                << "the 3D view shows the dormer";
+            auto* own = dynamic_cast<JnUiDormerPropertySheet*>(CWnd::FromHandle(sheet));
+            ASSERT_NE(own, nullptr);
+            EXPECT_DOUBLE_EQ(own->mainGrid()->getVal().roofEdgeDistance(), 0.0);
+            EXPECT_DOUBLE_EQ(own->roofGrid()->getVal().ridgeHeight(), 0.0);
+            expectOutlineInPlanView(dlg, sheet, c.depth / 1.5);
+            dlg.cancel();
+        });
+        (void)JnUiDormexDialogManager::instance().showDormerPropertySheet(0, record);
+        EXPECT_EQ(modelSpaceCount(), before) << "nothing of the trial build is left";
+    }
 }
 
 } // namespace

@@ -317,7 +317,7 @@ TEST_F(DormerSheetTest, FailedTrialBuildsAskOnceAndNoRestoresTheLastValidValues)
     EXPECT_EQ(asked, std::wstring(expected.GetString()));
 }
 
-TEST_F(DormerSheetTest, ThePreviewBuildsNothingWhilePlacingAndShowsTheShapeWithoutARoof) {
+TEST_F(DormerSheetTest, WithoutARoofThePreviewShowsTheDormerOnADefaultRoofAndTheShapeAndLeavesNothing) {
     const int before = modelSpaceCount();
     JnDbDormerData d = gable();
     d.setRoofEdgeDistance(7.0);
@@ -351,7 +351,9 @@ TEST_F(DormerSheetTest, ThePreviewBuildsNothingWhilePlacingAndShowsTheShapeWitho
         }
         EXPECT_EQ(left, placeholder.right);
         group->refreshPreview();
-        EXPECT_EQ(window->mode, 1) << "no master roof: the shape's picture";
+        EXPECT_EQ(window->mode, 0) << "no master roof: the dormer on a default roof";
+        dlg.click(QzUiMainPreviewGroup::kSecondButton);
+        EXPECT_EQ(window->mode, 1) << "the shape's picture";
         EXPECT_EQ(window->bitmapId, 1053);
         EXPECT_DOUBLE_EQ(sheet.mainGrid()->getVal().roofEdgeDistance(), 0.0);
         EXPECT_DOUBLE_EQ(sheet.roofGrid()->getVal().ridgeHeight(), 0.0);

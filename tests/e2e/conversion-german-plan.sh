@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # End to end: a house (12 x 9 on the walls' centre lines, walls of three plies 0.30 thick, an
-# inner wall, a window, a door, a hip roof of 30 degrees) and an L house with a valley, drawn in the
+# inner wall, a window, a door, a hip roof of 30 degrees), an L house with a valley (also on a slab,
+# its whole roof above the cut), the box on a slab with a dormer and a house of two curved walls
+# meeting at a mitre, drawn in the
 # 1:50 plan after German drawing rules and converted through the 2D conversion dialog into a DXF
 # of plain 2D objects (the sample house among them), without and with the roof's German representation (given through the roof
 # plug-in's command), at the origin and moved off it. Read back with python3-ezdxf: every line of the walls, the
@@ -55,6 +57,32 @@ wall    0 10  0 0    0.3 2.5
 roof    2.5  30 30 30 30 30 30   -0.15 -0.15  12.15 -0.15  12.15 5.15  6.15 5.15  6.15 10.15  -0.15 10.15
 SCENE
 
+# The L house again on its floor slab: the cut (1.00 above the slab) lies below the roof's plate
+# at 2.50, so the whole roof, valley included, is above the cut.
+{ cat "$WORK/L.scene"; echo "slab -0.2 0.2   -0.15 -0.15  12.15 -0.15  12.15 5.15  6.15 5.15  6.15 10.15  -0.15 10.15"; } \
+  > "$WORK/Lslab.scene"
+
+# The box on its floor slab (the whole roof above the cut) with a gable dormer on the south face,
+# placed through the dormer command before the plan is drawn (see convert).
+{ cat "$WORK/box.scene"; echo "slab -0.2 0.2   -0.15 -0.15  12.15 -0.15  12.15 9.15  -0.15 9.15"; } > "$WORK/dormer.scene"
+
+# Curved walls: the south wall an arc from (0, 0) to (10, 0) bulging 1.0 to the south (bulge 0.2),
+# the east wall an arc from (10, 0) to (10, 8) bulging 1.0 to the east (bulge 0.25), so the two
+# arcs meet at a mitre at (10, 0); the north and west walls straight, each meeting an arc. The
+# roof's outline lies clear of the walls, (-1, -2)-(12, 9).
+cat > "$WORK/curved.scene" <<'SCENE'
+units     metres
+material  Mauerwerk
+material  Daemmung
+material  Putz
+wallstyle Aussen Mauerwerk=Mauerwerk:0.175 Daemmung=Daemmung:0.1 Putz=Putz:0.025
+wall    0 0   10 0   0.3 2.5 0.2
+wall    10 0  10 8   0.3 2.5 0.25
+wall    10 8  0 8    0.3 2.5
+wall    0 8   0 0    0.3 2.5
+roof    2.5  30 30 30 30   -1 -2  12 -2  12 9  -1 9
+SCENE
+
 # The sample house: 10 x 8 with an inner wall, an opening, two windows, a door, the floor slab under
 # the walls and a hip roof of 30 degrees both on the outline 0.15 outside the centre lines, a curtain
 # wall and a mass element beside it. The German record's cut (1.00 above the slab) lies below the
@@ -68,7 +96,7 @@ convert() {
   mkdir -p "$WORK/$name/c/out"
   # A roof line holds the plate height, a slope per edge and the outline's points: 2 + 3n fields.
   awk -v dx="$dx" -v dy="$dy" '
-    $1 == "wall" { printf "wall %s %s %s %s %s %s\n", $2 + dx, $3 + dy, $4 + dx, $5 + dy, $6, $7; next }
+    $1 == "wall" { printf "wall %s %s %s %s %s %s %s\n", $2 + dx, $3 + dy, $4 + dx, $5 + dy, $6, $7, $8; next }
     $1 == "slab" { printf "slab %s %s", $2, $3; for (i = 4; i <= NF; i += 2) printf " %s %s", $i + dx, $(i + 1) + dy
                    printf "\n"; next }
     $1 == "curtainwall" { printf "curtainwall %s %s %s %s %s\n", $2 + dx, $3 + dy, $4 + dx, $5 + dy, $6; next }
@@ -89,6 +117,15 @@ convert() {
 @load ZevaRoofDb
 @load ZevaRoofUi
 @open C:\out\plan.dwg
+KVS
+    if [ "$house" = dormer ]; then
+      # A gable dormer, base line (4, 1)-(6, 1) on the south face, 0.3 above the plate.
+      printf '%s\n' ZEVA_DORMER Form Satteldachgaube "Einfügehöhe" 0.3 \
+        "@pick class:QelDbRoof#1 @ $(awk -v d="$dx" 'BEGIN { print 5 + d }'),$(awk -v d="$dy" 'BEGIN { print 1.5 + d }')" \
+        "$(awk -v d="$dx" 'BEGIN { print 4 + d }'),$(awk -v d="$dy" 'BEGIN { print 1 + d }')" \
+        "$(awk -v d="$dx" 'BEGIN { print 6 + d }'),$(awk -v d="$dy" 'BEGIN { print 1 + d }')" ''
+    fi
+    cat <<'KVS'
 PRIOUICONFIG
 TRELVO DIN 1-50
 KVS
@@ -118,10 +155,19 @@ doc = ezdxf.readfile(sys.argv[1])
 dx, dy, german, house = float(sys.argv[2]), float(sys.argv[3]), sys.argv[4] == "1", sys.argv[5]
 msp = list(doc.modelspace())
 problems = []
-segments, hatches = [], []
+segments, hatches, arcs, faces = [], [], [], []
 for e in msp:
     t = e.dxftype()
-    if t == "LINE":
+    if t == "3DFACE":
+        faces.append([(v.x - dx, v.y - dy) for v in e.wcs_vertices()])
+    elif t == "ARC":
+        # In the world's coordinates (an arc may be written upside down, its extrusion -z):
+        # centre, radius and the angles counter-clockwise from start to end.
+        c, p0, p1 = e.ocs().to_wcs(e.dxf.center), e.start_point, e.end_point
+        a0, a1 = (math.degrees(math.atan2(q.y - c.y, q.x - c.x)) for q in (p0, p1))
+        if e.dxf.extrusion.z < 0: a0, a1 = a1, a0
+        arcs.append(((round(c.x - dx, 3), round(c.y - dy, 3), round(e.dxf.radius, 4)), a0 % 360, (a1 - a0) % 360))
+    elif t == "LINE":
         segments.append(((e.dxf.start.x - dx, e.dxf.start.y - dy), (e.dxf.end.x - dx, e.dxf.end.y - dy)))
     elif t == "LWPOLYLINE":
         pts = [(p[0] - dx, p[1] - dy) for p in e.get_points("xy")]
@@ -144,6 +190,10 @@ for a, b in segments:
     (key, (ux, uy)) = c
     s0, s1 = a[0] * ux + a[1] * uy, b[0] * ux + b[1] * uy
     lines[key].append((min(s0, s1), max(s0, s1)))
+# An arc is a span of angles on its circle, cut at 0 degrees: spans in degrees times the radius.
+for (cx, cy, r), a0, sweep in arcs:
+    for lo, hi in ((a0, min(a0 + sweep, 360.0)), (0.0, a0 + sweep - 360.0)):
+        if hi > lo: lines[("arc", cx, cy, r)].append((math.radians(lo) * r, math.radians(hi) * r))
 over, length = 0, 0.0
 for spans in lines.values():
     ends = sorted(set(x for s in spans for x in s))
@@ -186,7 +236,18 @@ if house == "house":
 # segments) 0.6, each window's frame edges over the jambs (0.10, over two ply pieces: 2 x 2 x 3
 # segments) 0.4, the door's frame edges over the inner wall's jambs (0.10, 2 x 2 segments) 0.2:
 # 42 segments, 75.60 m, the figure of the house without the German record.
-want_over = {"box": (20, 43.6), "L": (12, 45.2), "house": (42, 75.6)}[house]
+# The L on its slab: each of the six eaves under the wall's outer face and the slab's edge, 2 x
+# (12.3 + 5.3 + 6.0 + 5.0 + 6.3 + 10.3) = 90.4 m in 3 x 6 segments. The curved walls lie clear of
+# the roof's outline and draw each of their lines once, arcs and the mitre at the two arcs
+# included: nothing over each other.
+# The box on its slab with a dormer: each eave under the wall's outer face, the slab's edge and
+# the roof's eave, 2 x (12.3 + 9.3) x 2 = 86.4 m in 5 segments on the south (the wall's two pieces
+# and the window's sill, slab, roof) and 3 on each other side: 14; the window's and the door's
+# jambs under their frames' edges as in the box, 0.4 m in 6 + 4 segments: 24 segments, 86.80 m.
+# The dormer above the cut adds no line over another (its roof part drew each of its lines there
+# and back, as the outline of a section without area).
+want_over = {"box": (20, 43.6), "L": (12, 45.2), "house": (42, 75.6), "Lslab": (18, 90.4), "curved": (0, 0.0),
+             "dormer": (24, 86.8)}[house]
 if (over, round(length, 2)) != want_over:
     problems.append("lines over each other: %d segments of %.2f m, not %d of %.2f" % ((over, length) + want_over))
 
@@ -196,7 +257,51 @@ def near(p, q):
     return math.dist(p, q) <= 1e-3
 def same_loop(loop, want):
     return len(loop) == len(want) and all(any(near(p, q) for q in loop) for p in want)
-if house == "house":
+if house == "curved":
+    # Each face of a curved wall drawn whole and once: the south wall's centre line an arc of
+    # 4 atan 0.2 = 45.24 degrees on a circle of 5 / sin 22.62 = 13.0 about (5, 12), its faces at
+    # 13.15 (outside), 13.125, 13.025 and 12.85 (0.025 plaster, 0.1 insulation, 0.175 masonry);
+    # the east wall's 4 atan 0.25 = 56.14 degrees on 4 / sin 28.07 = 8.5 about (2.5, 4), faces at
+    # 8.65, 8.625, 8.525 and 8.35. The arcs on each circle add up to the wall's sweep.
+    for (cx, cy), rs, sweep in (((5.0, 12.0), (13.15, 13.125, 13.025, 12.85), 4 * math.degrees(math.atan(0.2))),
+                                ((2.5, 4.0), (8.65, 8.625, 8.525, 8.35), 4 * math.degrees(math.atan(0.25)))):
+        for r in rs:
+            got = sum(a[2] for a in arcs if a[0] == (cx, cy, r))
+            if abs(got - sweep) > 1e-2:
+                problems.append("the arcs of radius %.3f about (%.1f, %.1f) sweep %.3f degrees, not %.3f" % (r, cx, cy, got, sweep))
+    if len(arcs) < 8 or any(a[0][:2] not in ((5.0, 12.0), (2.5, 4.0)) for a in arcs):
+        problems.append("arcs off the walls' circles: %s" % sorted(set(a[0] for a in arcs)))
+if house == "dormer":
+    # No line without length and no hatched loop without area (the dormer's roof part hatched
+    # the section it has none of); 15 hatches: the walls' 12 plies, the inner wall's, the slab's
+    # and the roof's (the dormer's walls lie above the cut under the German roof and draw none).
+    if any(math.dist(a, b) < 1e-9 for a, b in segments):
+        problems.append("%d lines without length" % sum(1 for a, b in segments if math.dist(a, b) < 1e-9))
+    if any(area(l) < 1e-6 for h in hatches for l in h) or len(hatches) != 15:
+        problems.append("%d hatches, %d loops without area" % (len(hatches), sum(1 for h in hatches for l in h if area(l) < 1e-6)))
+    # The dormer's marker, a cube of 0.2, seen from above: its top face once, 0.2 x 0.2 = 0.04
+    # (its bottom under it and its four sides on edge gave five faces more).
+    if len(faces) != 1 or abs(area(faces[0]) - 0.04) > 1e-6:
+        problems.append("the marker's faces: %s" % [round(area(f), 4) for f in faces])
+elif house == "curved" and german:
+    # The roof's strips and the region above the cut, each hatched once, tile the roof's 13 x 11 =
+    # 143 (the cut 1.732 inside each eave, the roof above the cut 9.536 x 7.536 = 71.863); the
+    # walls under the roof draw no hatch.
+    total = sum(area(l) for h in hatches for l in h)
+    if len(hatches) != 5 or abs(total - 143.0) > 1e-2:
+        problems.append("%d hatches covering %.3f, not 5 covering 143" % (len(hatches), total))
+elif house == "curved":
+    # The roof's whole hatch, (-1,-2)-(12,9), once over the twelve ply hatches of the four walls.
+    whole = [(-1, -2), (12, -2), (12, 9), (-1, 9)]
+    if sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], whole)) != 1 or len(hatches) != 13:
+        problems.append("%d hatches, not 13 with the roof's once" % len(hatches))
+elif house == "Lslab":
+    # The whole roof above the cut: the slab's and the roof's whole hatches over the L, each once,
+    # over the 18 ply hatches of the six walls (the valley's region hatched again would give more).
+    whole = [(-0.15, -0.15), (12.15, -0.15), (12.15, 5.15), (6.15, 5.15), (6.15, 10.15), (-0.15, 10.15)]
+    if sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], whole)) != 2 or len(hatches) != 20:
+        problems.append("%d hatches, not 20 with the slab's and the roof's once each" % len(hatches))
+elif house == "house":
     # The slab's and the roof's whole hatches, (-0.15,-0.15)-(10.15,8.15), each once over the walls'
     # ply hatches (three plies of each outer wall, one hatch each with its pieces between openings:
     # 12), the inner wall's, the opening's fill and the mass element's: 17 hatches, as without the
@@ -255,4 +360,11 @@ german-off-origin 37.5 -14.25 1 box
 german-l-off-origin -8 21.5 1 L
 plain-house-off-origin 37.5 -14.25 0 house
 german-house-off-origin 37.5 -14.25 1 house
+german-l-above-cut 0 0 1 Lslab
+german-l-above-cut-off-origin -8 21.5 1 Lslab
+plain-curved-off-origin 37.5 -14.25 0 curved
+german-curved 0 0 1 curved
+german-curved-off-origin 37.5 -14.25 1 curved
+german-dormer 0 0 1 dormer
+german-dormer-off-origin -8 21.5 1 dormer
 CASES

@@ -548,8 +548,9 @@ TEST_F(ExplodeStreamTest, BodyFacesAreFacesOrTheirRealEdgesAndTheirTriangulation
     const Volumod::Body prism =
         Volumod::Body::cylinder(Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, 1)), 1.0, 8);
     for (bool asLines : {true, false}) {
-        ZevaUiExplodeStream stream(db, nullptr, &output, false, asLines, false, false);
+        // A view from aside (the stream takes the view as it is made).
         QelDispRepManager::setCurrentViewDirection(KvGeVector3d(1, 1, 1));
+        ZevaUiExplodeStream stream(db, nullptr, &output, false, asLines, false, false);
         stream.streamWcs(prism, nullptr);
         if (asLines) {
             EXPECT_EQ(count<KvDbLine>(), 8 * 4 + 2 * 8) << "no diagonal of the octagons";
@@ -564,6 +565,25 @@ TEST_F(ExplodeStreamTest, BodyFacesAreFacesOrTheirRealEdgesAndTheirTriangulation
         }
         for (auto& entry : output) delete entry.second;
         output.clear();
+    }
+}
+
+// In plan the same prism is seen from above: only its top octagon, 6 triangles (or its 8 edges),
+// at and off the origin; its sides on edge and its bottom under the top give nothing.
+TEST_F(ExplodeStreamTest, InPlanABodyGivesTheFacesSeenFromAboveOnce) {
+    for (const double x : {0.0, 37.5}) {
+        const Volumod::Body prism = Volumod::Body::cylinder(
+            Volumod::Line3d(Volumod::Point3d(x, -14.25, 2), Volumod::Vector3d(0, 0, 1)), 1.0, 8);
+        for (bool asLines : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "at x " << x << (asLines ? ", as lines" : ", as faces"));
+            QelDispRepManager::setCurrentViewDirection(KvGeVector3d::kZAxis);
+            ZevaUiExplodeStream stream(db, nullptr, &output, false, asLines, false, false);
+            stream.streamWcs(prism, nullptr);
+            if (asLines) EXPECT_EQ(count<KvDbLine>(), 8) << "the octagon's edges, no diagonal";
+            else EXPECT_EQ(count<KvDbFace>(), 6) << "the octagon's triangles";
+            for (auto& entry : output) delete entry.second;
+            output.clear();
+        }
     }
 }
 

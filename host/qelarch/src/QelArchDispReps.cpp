@@ -805,13 +805,44 @@ void streamModelBody(const KvDbEntity* object, QelStreamKorv* stream, const QelD
     stream->setEdgeColorMode(edgeMode);
 }
 
-// The object cut at its base elevation plus `cutHeight`: outline, then hatch.
+// The rings of a cut that are no area: thinner than a thousandth of their length (the lowest
+// section of a body resting on an edge, a roof part above the cut on its eaves). Each is taken
+// out of `cut` and given as the line between its two vertices farthest apart.
+std::vector<std::pair<KvGePoint2d, KvGePoint2d>> takeFlatRings(QelGeProfile& cut) {
+    std::vector<std::pair<KvGePoint2d, KvGePoint2d>> lines;
+    QelGeProfile kept;
+    for (int r = 0; r < cut.numRings(); ++r) {
+        const QelGeRing* ring = cut.ringAt(r);
+        if (ring == nullptr) continue;
+        std::pair<KvGePoint2d, KvGePoint2d> longest;
+        double length = 0.0, perimeter = 0.0;
+        for (int i = 0; i < ring->numSegments(); ++i) {
+            perimeter += ring->segmentAt(i)->length();
+            for (int k = i + 1; k < ring->numSegments(); ++k) {
+                const KvGePoint2d a = ring->segmentAt(i)->startPoint(), b = ring->segmentAt(k)->startPoint();
+                if (a.distanceTo(b) > length) {
+                    length = a.distanceTo(b);
+                    longest = {a, b};
+                }
+            }
+        }
+        // Mean width 2 area / perimeter.
+        if (length > 0.0 && 2.0 * std::fabs(ring->area()) / perimeter < 1e-3 * length) lines.push_back(longest);
+        else (void)kept.appendRing(*ring);
+    }
+    if (!lines.empty()) cut = kept;
+    return lines;
+}
+
+// The object cut at its base elevation plus `cutHeight`: outline, then hatch. A ring of the cut
+// that is no area is drawn as its line, once, and not hatched.
 void streamPlanCut(const KvDbEntity* object, QelStreamKorv* stream, const QelDbDispProps* props, double cutHeight) {
     const QelDbGeo* geo = QelDbGeo::cast(object);
     if (geo == nullptr || stream == nullptr) return;
     QelGeProfile cut;
     double z = 0.0;
     if (!qelarch::planCut(*geo, cutHeight, cut, z)) return;
+    const auto flat = QelDbRoof::cast(object) == nullptr ? takeFlatRings(cut) : decltype(takeFlatRings(cut)){};
     const bool heightLines = drawsHeightLines(object);
     if (heightLines) streamHeightLines(*geo, props, *stream, colorOf(props, 0), cut);
     if (visible(props, 0)) {
@@ -827,11 +858,13 @@ void streamPlanCut(const KvDbEntity* object, QelStreamKorv* stream, const QelDbD
         } else {
             stream->streamProfile(cut, z);
         }
+        for (const auto& line : flat)
+            stream->stream(KvGePoint3d(line.first.x, line.first.y, z), KvGePoint3d(line.second.x, line.second.y, z));
         stream->popColor();
         stream->popDisplayComponent();
     }
     const QelDispCompHatch* hatch = props ? dynamic_cast<const QelDispCompHatch*>(props->componentAt(1)) : nullptr;
-    if (hatch != nullptr && hatch->isVisible()) {
+    if (hatch != nullptr && hatch->isVisible() && !cut.isEmpty()) {
         stream->pushDisplayComponent(1);
         stream->pushColor(hatch->colorIndex());
         stream->streamHatch(cut, hatch->patternName().c_str(), hatch->patternScale(), hatch->patternAngle(), z);
@@ -1013,14 +1046,21 @@ void popPlanComponent(QelStreamKorv& stream) {
 namespace {
 // A region's rings at the height: a ring of straight segments as one closed polyline, one with
 // arcs (a curved wall's faces) as the polylines of its straight runs and each arc as an arc.
-void streamRegion(QelStreamKorv& stream, const QelGeProfile& region, double z) {
+// The segments `left` marks (per ring, per segment; empty: none) are left out.
+void streamRegion(QelStreamKorv& stream, const QelGeProfile& region, double z,
+                  const std::vector<std::vector<bool>>& left = {}) {
     for (int r = 0; r < region.numRings(); ++r) {
         const QelGeRing* ring = region.ringAt(r);
         if (ring == nullptr) continue;
         const int n = ring->numSegments();
+        const std::vector<bool>* leftOut =
+            static_cast<size_t>(r) < left.size() && left[static_cast<size_t>(r)].size() == static_cast<size_t>(n)
+                ? &left[static_cast<size_t>(r)]
+                : nullptr;
+        const auto isLeft = [&](int i) { return leftOut != nullptr && (*leftOut)[static_cast<size_t>(i)]; };
         int firstArc = -1;
         for (int i = 0; i < n && firstArc < 0; ++i)
-            if (ring->segmentAt(i)->isArc()) firstArc = i;
+            if (ring->segmentAt(i)->isArc() || isLeft(i)) firstArc = i;
         if (firstArc < 0) {
             QelGeProfile one;
             if (one.appendRing(*ring) == Korv::eOk) stream.streamProfile(one, z);
@@ -1035,6 +1075,10 @@ void streamRegion(QelStreamKorv& stream, const QelGeProfile& region, double z) {
         // From the first arc round the ring, so that no straight run is split at its start.
         for (int step = 0; step < n; ++step) {
             const QelGeSegment2d* seg = ring->segmentAt((firstArc + step) % n);
+            if (isLeft((firstArc + step) % n)) {
+                flush();
+                continue;
+            }
             if (seg->isArc()) {
                 flush();
                 stream.streamArc(lift(seg->startPoint()), lift(seg->midPoint()), lift(seg->endPoint()));
@@ -1053,7 +1097,7 @@ void streamPlanCutPieces(QelStreamKorv& stream, const std::vector<PlanCutPiece>&
         if (piece.line == nullptr || !piece.line->isVisible()) continue;
         pushPlanComponent(stream, *piece.line, piece.lineIndex);
         if (!piece.ownOutline) {
-            if (keepArcs) streamRegion(stream, piece.region, z);
+            if (keepArcs) streamRegion(stream, piece.region, z, piece.drawnByEarlier);
             else stream.streamProfile(piece.region, z);
         } else {
             stream.streamProfile(piece.wholeRings, z);

@@ -168,6 +168,9 @@ struct PlanCutPiece {
     /// Rings drawn whole beside the chains (those with arcs, which take part in no join).
     QelGeProfile wholeRings;
     bool ownOutline = false;
+    /// A curved wall's piece: per ring of the region, the segments an earlier ply draws (empty:
+    /// every segment drawn).
+    std::vector<std::vector<bool>> drawnByEarlier;
 };
 /// A straight wall's plan pieces joined with the straight walls it meets (behaviour register,
 /// "Walls joined in plan"): each component piece is cut and extended as the wall's joined

@@ -187,10 +187,46 @@ void ringOutline(const QelGeRing& ring, const QelGeProfile& region, const LeftOu
     }
     if (!chain.points.empty()) piece.outline.push_back(std::move(chain));
 }
+// A curved wall joins no other wall, but the arc two of its plies share is drawn once, by the
+// earlier ply (as a straight wall's line between two plies): a segment of a piece lying along
+// the boundary of an earlier piece (its ends and its middle on it) is left to that piece.
+void leaveSharedArcsToEarlierPlies(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces) {
+    if (wall.bulge() == 0.0) return;
+    const auto onEarlier = [](const P2& p, const QelGeProfile& region) {
+        for (int r = 0; r < region.numRings(); ++r)
+            for (int s = 0; s < region.ringAt(r)->numSegments(); ++s)
+                if (region.ringAt(r)->segmentAt(s)->distanceTo(p) <= kOnLine) return true;
+        return false;
+    };
+    std::vector<const QelGeProfile*> earlier;
+    for (PlanCutPiece& piece : pieces) {
+        if (piece.component < 0 || piece.component >= static_cast<int>(wall.components().size())) continue;
+        piece.drawnByEarlier.assign(static_cast<size_t>(piece.region.numRings()), {});
+        for (int r = 0; r < piece.region.numRings(); ++r) {
+            const QelGeRing& ring = *piece.region.ringAt(r);
+            std::vector<bool>& left = piece.drawnByEarlier[static_cast<size_t>(r)];
+            left.assign(static_cast<size_t>(ring.numSegments()), false);
+            for (int s = 0; s < ring.numSegments(); ++s) {
+                const QelGeSegment2d& seg = *ring.segmentAt(s);
+                for (const QelGeProfile* other : earlier)
+                    if (onEarlier(seg.startPoint(), *other) && onEarlier(seg.midPoint(), *other) &&
+                        onEarlier(seg.endPoint(), *other)) {
+                        left[static_cast<size_t>(s)] = true;
+                        break;
+                    }
+            }
+        }
+        // A ply whose line is hidden leaves the line it shares to the next ply.
+        if (piece.line != nullptr && piece.line->isVisible()) earlier.push_back(&piece.region);
+    }
+}
 } // namespace
 
 void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces) {
-    if (!joinable(wall)) return;
+    if (!joinable(wall)) {
+        leaveSharedArcsToEarlierPlies(wall, pieces);
+        return;
+    }
     std::vector<JoinedWall> others;
     KvDbObjectIdArray touching;
     if (qelWallConnections(&wall, touching) == Korv::eOk && !touching.isEmpty()) {

@@ -477,7 +477,17 @@ QelGeRing* Engine::rebuild(const Path& path) {
     };
     std::vector<Run> runs;
     if (start < 0) {
-        runs.push_back({es[0], 0, n}); // one closed carrier: a full circle
+        // One closed carrier: a full circle only when the path goes once round its centre. A
+        // sliver between two arcs of one circle (what is left where two operands share an arc,
+        // their chords a rounding apart) goes along the arc and back: it has no area to keep.
+        if (es[0] < 0 || !src_[es[0]].arc) return nullptr;
+        double turn = 0;
+        for (int i = 0; i < n; ++i) {
+            const KvGeVector2d u = pts[i] - src_[es[0]].c, w = pts[(i + 1) % n] - src_[es[0]].c;
+            turn += std::atan2(u.crossProduct(w), u.dotProduct(w));
+        }
+        if (std::fabs(turn) < KvGe::kPi) return nullptr;
+        runs.push_back({es[0], 0, n});
     } else {
         for (int k = 0; k < n;) {
             int i = (start + k) % n;

@@ -177,3 +177,33 @@ TEST(QelGeProfileExact, CrossingsOfLinesWithCircles) {
         EXPECT_LE(xs[1].distanceTo(p.second), 1e-9);
     }
 }
+
+// A band bounded by two arcs (a curved wall 0.6 thick on a circle of radius 13 about (5, 12),
+// from -115 to -65 degrees), the parts left of x = 0.5 and right of x = 9.5 cut off, and the
+// band less those parts: the middle is left, one ring of the band's area less the two ends'. The
+// ends carry the band's arcs a rounding apart from the band's own, so the subtraction meets
+// stretches of arc that both operands bound: what lies between them has no area and must not
+// come back as a whole circle (a ring of pi r^2 per stretch, each seen as a region of its own).
+TEST(QelGeProfileExact, ABandLessPartsCutFromItKeepsOnlyWhatIsBetween) {
+    const KvGePoint2d c(5, 12);
+    const double a0 = -115 * kPi / 180, a1 = -65 * kPi / 180, bulge = std::tan((a1 - a0) / 4);
+    const auto at = [&](double r, double a) { return KvGePoint2d(c.x + r * std::cos(a), c.y + r * std::sin(a)); };
+    for (const double r : {12.7, 13.0}) {
+        const double ri = r - 0.3, ro = r + 0.3;
+        auto band = single(ring({at(ro, a0), at(ro, a1), at(ri, a1), at(ri, a0)}, {bulge, 0, -bulge, 0}));
+        // Sector area of the band: (ro^2 - ri^2) / 2 * sweep.
+        const double whole = (ro * ro - ri * ri) / 2 * (a1 - a0);
+        auto middle = single(rect(0.5, -5, 9.5, 5));
+        std::unique_ptr<QelGeProfile> ends(band->subtract(*middle));
+        ASSERT_NE(ends, nullptr);
+        ASSERT_EQ(ends->numRings(), 2);
+        const double endsArea = std::fabs(ends->area());
+        std::unique_ptr<QelGeProfile> left(band->subtract(*ends));
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(left->numRings(), 1) << "r " << r;
+        EXPECT_NEAR(left->area(), whole - endsArea, 1e-6) << "r " << r;
+        std::unique_ptr<QelGeProfile> inMiddle(band->intersect(*middle));
+        ASSERT_NE(inMiddle, nullptr);
+        EXPECT_NEAR(left->area(), inMiddle->area(), 1e-6) << "r " << r;
+    }
+}

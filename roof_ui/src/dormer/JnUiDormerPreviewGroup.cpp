@@ -17,11 +17,13 @@
 #include "kvwin/windows.h"
 #include "mfcx/gdi.h"
 #include "mfcx/module.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "qelbase/QelResMgr.h"
 #include "qelbase/QelRmCString.h"
+#include "qelbase/QelUnit.h"
 
 namespace {
 
@@ -65,7 +67,68 @@ struct TrialBuild {
     ZevaDbDormer* dormer = nullptr;
     KvArray<KvDbObject*> objects;
     double ridgeHeight = 0.0, roofEdgeDistance = 0.0, calculatedWidth = 0.0;
+    KvDbObjectId defaultRoof;    // made for a dormer placed before its roof is picked
+    bool onDefaultPlace = false; // `placed` is the record on its default base line
+    JnDbDormerData placed;
 };
+
+// The roof a dormer placed before its roof is picked is shown on: a hipped roof of 30 degrees,
+// 10 x 8 about the origin with its plate on the ground, in the drawing's units.
+KvDbObjectId addDefaultRoof(KvDbDatabase* db) {
+    if (db == nullptr) return {};
+    const double metre = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(db));
+    if (!(metre > 0.0)) return {};
+    const double x = 5.0 * metre, y = 4.0 * metre;
+    const QelRoofEdge sloped{std::atan(1.0) * 2 / 3, false};
+    auto* roof = new QelDbRoof;
+    KvDbBlockTableRecord* ms = nullptr;
+    KvDbObjectId id;
+    if (roof->set({{-x, -y}, {x, -y}, {x, y}, {-x, y}}, {sloped, sloped, sloped, sloped}, 0.0) != Korv::eOk ||
+        kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite) != Korv::eOk) {
+        delete roof;
+        return {};
+    }
+    if (ms->appendKvDbEntity(id, roof) != Korv::eOk) {
+        delete roof;
+        id = KvDbObjectId();
+    } else {
+        roof->close();
+    }
+    ms->close();
+    return id;
+}
+
+// Where a dormer being placed stands before its base line is picked: parallel to the roof's
+// longest sloped eave, centred on it and 1 m (at most a quarter of the eave) up the roof in plan,
+// of the record's length (1.5 m without one), at most half the eave. False for an object that
+// is no plain roof or a roof without a sloped eave.
+bool defaultBaseLine(const KvDbObjectId& roofId, double length, KvGePoint3d& first, KvGePoint3d& second) {
+    QelDbRoof* roof = nullptr;
+    if (roofId.isNull() || kvdbOpenObject(roof, roofId, KvDb::kForRead) != Korv::eOk) return false;
+    const std::vector<KvGePoint2d> outline = roof->outline();
+    const std::vector<QelRoofEdge> edges = roof->edges();
+    const KvGeMatrix3d toWorld = roof->getEcs();
+    const double metre = QelUnit::unitsPerMeter(QelUnit::linearUnitOf(roof->database()));
+    roof->close();
+    const size_t n = outline.size();
+    size_t best = n;
+    double longest = 0.0;
+    for (size_t i = 0; i < n && i < edges.size(); ++i) {
+        const double l = outline[i].distanceTo(outline[(i + 1) % n]);
+        if (!edges[i].gable && l > longest) {
+            longest = l;
+            best = i;
+        }
+    }
+    if (best == n || !(metre > 0.0)) return false;
+    const KvGePoint2d a = outline[best], b = outline[(best + 1) % n];
+    const KvGeVector2d along = (b - a) / longest, inwards(-along.y, along.x); // the outline runs counter-clockwise
+    const double half = std::min(length > 0.0 ? length : 1.5 * metre, longest / 2.0) / 2.0;
+    const KvGePoint2d middle = a + (b - a) / 2.0 + inwards * std::min(1.0 * metre, longest / 4.0);
+    first = toWorld * KvGePoint3d(middle.x - along.x * half, middle.y - along.y * half, 0.0);
+    second = toWorld * KvGePoint3d(middle.x + along.x * half, middle.y + along.y * half, 0.0);
+    return true;
+}
 
 // A grid whose extents are badly out of proportion is brought back to something drawable;
 // a first extent of 0 gives no spacing to derive, so the grid is left as it is.
@@ -84,17 +147,40 @@ void tameLayoutGrid(ZevaDbDormer* dormer) {
 }
 
 // Builds the record on trial and, when that fails, adds the error marker. While a dormer is
-// placed it is built on trial too, so that the previews show the dormer being placed, once it
-// has its roof and a base line; its status is then not reported to the sheet: the placing
-// goes on from the values the user gives, and a failure shows as the marker in the preview.
-TrialBuild build(JnUiDormerPropertySheet* sheet, const JnDbDormerData& data) {
+// placed it is built on trial too, so that the previews show the dormer being placed; its status
+// is then not reported to the sheet: the placing goes on from the values the user gives, and a
+// failure shows as the marker in the preview.
+TrialBuild build(JnUiDormerPropertySheet* sheet, const JnDbDormerData& given) {
     TrialBuild t;
     const bool editing = JnUiDormexDialogManager::instance().editMode() != 0;
-    if (!editing && (data.masterRoofId().isNull() ||
-                     data.firstPointTransf().distanceTo(data.secondPointTransf()) < 1e-9 || data.length() <= 0.0))
-        return t;
+    // Before its base line (or its roof) is picked, a dormer being placed is shown as it stands
+    // with the sheet's values on a default base line of the roof (or of a default roof), of the
+    // default length while the base line gives none; the computed values of such a place are no
+    // values of the dormer and are not shown.
+    JnDbDormerData data(given);
+    bool stand = false;
+    if (!editing && given.firstPointTransf().distanceTo(given.secondPointTransf()) < 1e-9) {
+        if (data.masterRoofId().isNull()) {
+            t.defaultRoof = addDefaultRoof(kvdbHostApplicationServices()->workingDatabase());
+            data.setMasterRoofId(t.defaultRoof);
+        }
+        KvGePoint3d first, second;
+        if (!defaultBaseLine(data.masterRoofId(), data.length(), first, second)) return t;
+        data.setFirstPointTransf(first);
+        data.setFirstPoint(KvGePoint2d(first.x, first.y));
+        data.setSecondPointTransf(second);
+        data.setSecondPoint(KvGePoint2d(second.x, second.y));
+        data.setLength(first.distanceTo(second));
+        stand = true;
+    }
+    if (!editing && (data.masterRoofId().isNull() || data.length() <= 0.0)) return t;
     t.status = static_cast<int>(JnDbDormerManager::instance().generateEntities(data, t.dormer, t.objects, t.ridgeHeight,
                                                                                t.roofEdgeDistance, t.calculatedWidth));
+    if (stand) {
+        t.ridgeHeight = t.roofEdgeDistance = t.calculatedWidth = 0.0;
+        t.onDefaultPlace = true;
+        t.placed = data;
+    }
     if (sheet != nullptr && editing) sheet->onCalculationStatus(t.status);
     if (t.status == 0) return t;
     if (t.dormer != nullptr) {
@@ -137,6 +223,13 @@ void eraseTemporary(KvDbObject* object) {
     object->close();
 }
 
+void eraseDefaultRoof(TrialBuild& t) {
+    KvDbObject* roof = nullptr;
+    if (!t.defaultRoof.isNull() && kvdbOpenObject(roof, t.defaultRoof, KvDb::kForWrite) == Korv::eOk)
+        eraseTemporary(roof);
+    t.defaultRoof = KvDbObjectId();
+}
+
 // Erases every object of the trial build and the styles made for it.
 void eraseAll(TrialBuild& t, const JnDbDormerData& data) {
     Context editing(ZevaDbDormer::kContextEditing);
@@ -166,6 +259,7 @@ void eraseAll(TrialBuild& t, const JnDbDormerData& data) {
         t.dormer = nullptr;
     }
     for (int i = 0; i < styles.length(); ++i) eraseStyle(styles[i]);
+    eraseDefaultRoof(t);
 }
 
 } // namespace
@@ -207,7 +301,7 @@ void JnUiDormerPreviewWnd::drawPreview(CDC& dc, const CRect& rect) {
         return;
     }
     auto* sheet = dynamic_cast<JnUiDormerPropertySheet*>(GetParent());
-    if (sheet == nullptr || sheet->lastValidData().masterRoofId().isNull()) return;
+    if (sheet == nullptr) return;
     JnUiDormerPreviewGroup* group = sheet->previewGroup();
     if (group != nullptr && group->getPreviewType() != QzUiMainPreviewGroup::kFirst) return;
     unsigned long background = RGB(255, 255, 255);
@@ -224,9 +318,13 @@ void JnUiDormerPreviewWnd::drawPreview(CDC& dc, const CRect& rect) {
     TrialBuild t = build(sheet, data);
     CPaintDC* paint = dynamic_cast<CPaintDC*>(&dc);
     CRect area(rect);
-    if (paint != nullptr)
-        (void)JnDbDormerManager::instance().drawPlanPreview(data, t.dormer, t.objects, *paint, area, background, text);
-    else eraseAll(t, data);
+    if (paint != nullptr) {
+        (void)JnDbDormerManager::instance().drawPlanPreview(t.onDefaultPlace ? t.placed : data, t.dormer, t.objects,
+                                                            *paint, area, background, text);
+        eraseDefaultRoof(t);
+    } else {
+        eraseAll(t, data);
+    }
     sheet->initLastValidData(data);
 }
 
@@ -274,8 +372,8 @@ void JnUiDormerPreviewGroup::childWasChanged(QzUiAbstractProperty* child, unsign
     JnUiDormerPreviewWnd* window = previewWindow();
     if (window == nullptr) return;
     JnUiDormerPropertySheet* owner = sheet();
-    const bool noRoof = owner == nullptr || owner->lastValidData().masterRoofId().isNull();
-    if (noRoof || getPreviewType() == kSecond) {
+    // Without a roof the dormer being placed is shown on a default roof, in plan as in 3D.
+    if (owner == nullptr || getPreviewType() == kSecond) {
         int shape = 0;
         if (owner != nullptr)
             if (auto* combo = dynamic_cast<JnUiDormerShapeCombo*>(owner->getProperty(JnUiDormerMainPage::kShapeCombo)))

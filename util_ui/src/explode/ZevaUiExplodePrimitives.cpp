@@ -401,8 +401,12 @@ void ZevaUiExplodeStream::postBodyFace(const Volumod::Face* face) {
 }
 
 void ZevaUiExplodeStream::streamWcs(const Volumod::Body& body, QelStreamColorToPropsMap*) {
+    // A plan shows a body as seen from above: its faces turned up, which cover its plan once. The
+    // faces turned down lie under them and those on edge have no area in plan.
+    const double up = QelDispRepManager::currentViewDirection().z >= 0 ? 1.0 : -1.0;
     try {
         for (const Volumod::Face* face = body.faceList(); face != nullptr; face = face->next()) {
+            if (mPlanView && face->plane().normal().z * up <= 1e-9) continue;
             if (face->edgeCount() < 5) {
                 postBodyFace(face);
             } else {
