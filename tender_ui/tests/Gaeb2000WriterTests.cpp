@@ -220,6 +220,26 @@ TEST_F(Gaeb2000WriterTest, SectionsOutlineNumbersAndTotals) {
               std::string::npos);
 }
 
+// Each level's sum adds the figures the sections under it print, not the unrounded
+// quantities: EG's style and storey 8.333 + 10.833 + 13.333 = 32.499 m2 and 3 x 0.333 =
+// 0.999 m3 (unrounded 32.500 and 1.000), the kind 32.499 + 3.333 = 35.832 m2 and 1.332 m3
+// (unrounded 35.833 and 1.333).
+TEST_F(Gaeb2000WriterTest, EachSumAddsTheFiguresPrintedUnderIt) {
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, thirdsWalls());
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"0.000", "0.000", "8.333", "0.333"}));
+    EXPECT_EQ(quantities(file, "1010102010"), Q({"0.000", "0.000", "10.833", "0.333"}));
+    EXPECT_EQ(quantities(file, "1010103010"), Q({"0.000", "0.000", "13.333", "0.333"}));
+    EXPECT_EQ(quantities(file, "1020101010"), Q({"0.000", "0.000", "3.333", "0.333"}));
+    const Q eg({"0.000", "0.000", "32.499", "0.999", "3.000"});
+    EXPECT_EQ(sums(file, "1010104"), eg) << "EG's style";
+    EXPECT_EQ(sums(file, "10102"), eg) << "EG";
+    const Q og({"0.000", "0.000", "3.333", "0.333", "1.000"});
+    EXPECT_EQ(sums(file, "1020102"), og) << "OG's style";
+    EXPECT_EQ(sums(file, "10202"), og) << "OG";
+    EXPECT_EQ(sums(file, "103"), Q({"0.000", "0.000", "35.832", "1.332", "4.000"})) << "the walls";
+}
+
 TEST_F(Gaeb2000WriterTest, IdentifierLinesAreUnsignedAndSkipALoneZero) {
     Gaeb2000WriterTest::writer(settings());
     JnUiGaeb2000Output w;
@@ -922,6 +942,37 @@ TEST_F(Gaeb2000RoomBillTest, ARoomsSumIsTheSumOfThePositionsPrintedUnderIt) {
     }
     EXPECT_EQ(sums(file, "10103"), Q({"17.998", "6.000"}));
     EXPECT_EQ(sums(file, "102"), Q({"17.998", "6.000"}));
+}
+
+// A room's perimeter adds the lengths printed under it, each once as its position states
+// it: 3.333 + 4.333 = 7.666 m, where counting the first part's two quantity numbers gave
+// 2 x 3.333 + 4.333 = 10.999; the two rooms' group and bill 15.332.
+TEST_F(Gaeb2000RoomBillTest, ARoomsPerimeterIsTheSumOfTheLengthsPrintedUnderIt) {
+    GaebRoomAreas areas;
+    JnDbQntRoomCalculationData calculation;
+    for (int i = 0; i < 2; ++i) {
+        const KvDbObjectId id = testkit::addEntity(db, new ZevaDbAreaRoom);
+        areas.names.push_back({id, i == 0 ? L"0.01" : L"0.02", L"Raum"});
+        QzQntRoomData record = roomOfPerimeters(id);
+        calculation.setRoomAt(i, record);
+    }
+    QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
+    selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
+    calculation.setSelection(selection);
+    GaebAreasScope scope(true, &areas);
+    auto w = writer(settings());
+    w->mode = 3;
+    w->roomRangeFlags = 8;
+    w->writeRooms(calculation, L"C:\\g2k\\rooms.p81");
+    ASSERT_TRUE(w->success);
+    const std::string file = bytes(L"C:\\g2k\\rooms.p81");
+    for (const std::string room : {"10101", "10102"}) {
+        EXPECT_EQ(quantities(file, room + "01010"), Q({"3.333"})) << file;
+        EXPECT_EQ(quantities(file, room + "01020"), Q({"4.333"}));
+        EXPECT_EQ(sums(file, room + "02"), Q({"7.666"}));
+    }
+    EXPECT_EQ(sums(file, "10103"), Q({"15.332"}));
+    EXPECT_EQ(sums(file, "102"), Q({"15.332"}));
 }
 
 TEST_F(Gaeb2000RoomBillTest, RoomGroupsInSelectionOrderEachListingItsRooms) {

@@ -193,6 +193,39 @@ protected:
         subArea.setQuantities(&record);
         p.addSubArea(subArea);
     }
+    // Walls whose figures are thirds, past the bill's three decimals: on EG 25/3, 32.5/3 and
+    // 40/3 m2 (8.333, 10.833 and 13.333 written), on OG 10/3 m2 (3.333), each 1/3 m3 (0.333).
+    static QzArray<QzQntEntityData> thirdsWalls() {
+        const struct {
+            const wchar_t* story;
+            double area;
+        } rows[] = {{L"EG", 25.0 / 3}, {L"EG", 32.5 / 3}, {L"EG", 40.0 / 3}, {L"OG", 10.0 / 3}};
+        QzArray<QzQntEntityData> walls;
+        unsigned id = 1;
+        for (const auto& row : rows) {
+            QzQntWallData q = wallRecord({id++}, row.area, 1.0 / 3);
+            q.story = row.story;
+            walls.Add(wallEntity(q));
+        }
+        return walls;
+    }
+    // A room whose perimeter is made of two parts past the bill's three decimals: 10/3 m
+    // standing for two quantity numbers and 13/3 m for one. Each prints its length once
+    // (3.333 and 4.333).
+    static QzQntRoomData roomOfPerimeters(const KvDbObjectId& id) {
+        QzQntRoomData r;
+        r.room.getId() = id;
+        QzQntPLineData a;
+        a.length = 10.0 / 3;
+        a.mainIds.Add(1);
+        a.mainIds.Add(2);
+        r.faces.Add(part(4, a, L"Umfang"));
+        QzQntPLineData b;
+        b.length = 13.0 / 3;
+        b.mainIds.Add(3);
+        r.faces.Add(part(4, b, L"Umfang"));
+        return r;
+    }
     // A room whose wall and ceiling are made of sub-areas with figures past the bill's three
     // decimals: the wall 10.0004 less a window 1.0006 that VOB deducts and a door 2 that it
     // keeps (the wall's own area 8.9998), the ceiling 1.0004 + 2.0004 (its own area 3.0008).

@@ -1006,6 +1006,51 @@ TEST_F(GaebXmlRoomBillTest, ARoomsSumIsTheSumOfThePositionsPrintedUnderIt) {
     EXPECT_EQ(doc.sums("1/02"), sums);
 }
 
+// As in GAEB 2000 (thirdsWalls, Gaeb2000WriterTest.EachSumAddsTheFiguresPrintedUnderIt):
+// every level's sum adds the figures printed under it.
+TEST_F(GaebXmlWriterTest, EachSumAddsTheFiguresPrintedUnderIt) {
+    auto w = writer(xmlSettings());
+    GaebXmlDoc doc(writeBill(*w, thirdsWalls()));
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"0.000", "0.000", "8.333", "0.333"}));
+    EXPECT_EQ(doc.qty("1/01/01/02/01"), Q({"0.000", "0.000", "10.833", "0.333"}));
+    EXPECT_EQ(doc.qty("1/01/01/03/01"), Q({"0.000", "0.000", "13.333", "0.333"}));
+    EXPECT_EQ(doc.qty("1/02/01/01/01"), Q({"0.000", "0.000", "3.333", "0.333"}));
+    const Q eg({"0.000", "0.000", "32.499", "0.999", "3.000"});
+    EXPECT_EQ(doc.sums("1/01/01/04"), eg) << "EG's style";
+    EXPECT_EQ(doc.sums("1/01/02"), eg) << "EG";
+    const Q og({"0.000", "0.000", "3.333", "0.333", "1.000"});
+    EXPECT_EQ(doc.sums("1/02/01/02"), og) << "OG's style";
+    EXPECT_EQ(doc.sums("1/02/02"), og) << "OG";
+    EXPECT_EQ(doc.sums("1/03"), Q({"0.000", "0.000", "35.832", "1.332", "4.000"})) << "the walls";
+}
+
+// The perimeter in DA XML (roomOfPerimeters): 3.333 + 4.333 = 7.666 m, not 10.999.
+TEST_F(GaebXmlRoomBillTest, ARoomsPerimeterIsTheSumOfTheLengthsPrintedUnderIt) {
+    const KvDbObjectId id = testkit::addEntity(db, new ZevaDbAreaRoom);
+    GaebRoomAreas areas;
+    areas.names.push_back({id, L"0.01", L"Raum"});
+    GaebAreasScope scope(true, &areas);
+    JnDbQntRoomCalculationData calculation;
+    QzQntRoomData record = roomOfPerimeters(id);
+    calculation.setRoomAt(0, record);
+    QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
+    selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
+    calculation.setSelection(selection);
+    auto w = writer(xmlSettings());
+    w->mode = 3;
+    w->roomRangeFlags = 8;
+    w->writeRooms(calculation, L"C:\\g2k\\rooms.x81");
+    ASSERT_TRUE(w->success);
+    checkFile(native(L"C:\\g2k\\rooms.x81"));
+    GaebXmlDoc doc(native(L"C:\\g2k\\rooms.x81"));
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"3.333"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/02"), Q({"4.333"}));
+    const Q sums({"7.666"});
+    EXPECT_EQ(doc.sums("1/01/01/02"), sums);
+    EXPECT_EQ(doc.sums("1/01/02"), sums);
+    EXPECT_EQ(doc.sums("1/02"), sums);
+}
+
 TEST_F(GaebXmlRoomBillTest, RoomGroupsOfAreaRooms) {
     GaebRoomAreas areas;
     const JnDbQntRoomCalculationData calculation = roomGroupScene(areas);

@@ -203,8 +203,19 @@ private:
     std::map<unsigned, CString> mItemTexts;
     /// The objects a record stands for, 1.0 in a total section.
     double itemMultiplier(const QzQntSubAreaData& subArea) const;
-    /// Adds each `values[i]` × m to `*totals[i]` and appends the identifiers, in a group's total.
-    void addToGroupTotal(std::initializer_list<std::pair<double*, double>> sums, const QzQuantitiesData& record);
+    /// One figure of a group's total: `value` in the unit of text `unit` (metres, square or
+    /// cubic metres), added to `*total`.
+    struct GroupSum {
+        double* total;
+        double value;
+        unsigned unit;
+    };
+    /// Adds each figure to its total as the bill writes it (three decimals in the bill's unit,
+    /// half away from zero), so that a "Summe" section states the sum of the figures printed
+    /// under it, and appends the identifiers, in a group's total.
+    void addToGroupTotal(std::initializer_list<GroupSum> sums, const QzQuantitiesData& record);
+    /// The factor from drawing units to the bill's unit of the unit text `unit`; 1 for a count.
+    static double unitFactor(const CString& unit);
 
     void writeMemberItems(const QzQntSubAreaData& subArea, bool beam);
     void writeFillingItems(const QzQntSubAreaData& subArea, int kind);

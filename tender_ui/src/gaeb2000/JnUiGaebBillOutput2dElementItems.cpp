@@ -12,5 +12,6 @@ void JnUiGaebBillOutput::write2dElementItems(const QzQntSubAreaData& subArea) {
                    {0, 5026, static_cast<double>(element->mainIds.GetSize()), 5332, nullptr}},
                   0);
     if (auto* total = dynamic_cast<QzQntPLineData*>(groupTotal))
-        addToGroupTotal({{&total->length, element->length * m}, {&total->area, element->area * m}}, *element);
+        addToGroupTotal({{&total->length, element->length * m, 5329}, {&total->area, element->area * m, 5330}},
+                        *element);
 }

@@ -32,5 +32,5 @@ void JnUiGaebBillOutput::writeAssemblyItems(const QzQntSubAreaData& subArea, int
                    {0, 5026, static_cast<double>(r.mainIds.GetSize()), 5332, nullptr}},
                   word);
     if (auto* total = dynamic_cast<QzQntAssemblyData*>(groupTotal))
-        addToGroupTotal({{&total->circumference, r.circumference * m}, {&total->area, r.area * m}}, r);
+        addToGroupTotal({{&total->circumference, r.circumference * m, 5329}, {&total->area, r.area * m, 5330}}, r);
 }

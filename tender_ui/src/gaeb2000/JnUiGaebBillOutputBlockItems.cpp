@@ -30,5 +30,5 @@ void JnUiGaebBillOutput::writeBreakThroughItems(const QzQntSubAreaData& subArea)
                    {0, 5026, static_cast<double>(r.mainIds.GetSize()), 5332, nullptr}},
                   word);
     if (auto* total = dynamic_cast<QzQntBreakThroughData*>(groupTotal))
-        addToGroupTotal({{&total->area, r.area * m}, {&total->volume, r.volume * m}}, r);
+        addToGroupTotal({{&total->area, r.area * m, 5330}, {&total->volume, r.volume * m, 5331}}, r);
 }

@@ -40,8 +40,8 @@ void JnUiGaebBillOutput::writeFillingItems(const QzQntSubAreaData& subArea, int 
     if (kind == 11) writeItemRows({{0x40, 5022, r.volume * m, 5331, nullptr}}, word);
     writeItemRows({{0, 5026, static_cast<double>(r.mainIds.GetSize()), 5332, nullptr}}, word);
     if (auto* total = dynamic_cast<QzQntFilingData*>(groupTotal))
-        addToGroupTotal({{&total->circumference, r.circumference * m},
-                         {&total->area, r.area * m},
-                         {&total->volume, kind == 11 ? r.volume * m : 0.0}},
+        addToGroupTotal({{&total->circumference, r.circumference * m, 5329},
+                         {&total->area, r.area * m, 5330},
+                         {&total->volume, kind == 11 ? r.volume * m : 0.0, 5331}},
                         r);
 }

@@ -34,18 +34,18 @@ void JnUiGaebBillOutput::writeMemberItems(const QzQntSubAreaData& subArea, bool 
         if (groupTotal == nullptr) return;
         if (beam) {
             if (auto* total = dynamic_cast<QzQntBeamData*>(groupTotal))
-                addToGroupTotal({{&total->circumference, r.circumference * m},
-                                 {&total->freeSurface, beamRecord->freeSurface * m},
-                                 {&total->upperFace, beamRecord->upperFace * m},
-                                 {&total->frontFaces, beamRecord->frontFaces * m},
-                                 {&total->area, r.area * m},
-                                 {&total->volume, r.volume * m}},
+                addToGroupTotal({{&total->circumference, r.circumference * m, 5329},
+                                 {&total->freeSurface, beamRecord->freeSurface * m, 5330},
+                                 {&total->upperFace, beamRecord->upperFace * m, 5330},
+                                 {&total->frontFaces, beamRecord->frontFaces * m, 5330},
+                                 {&total->area, r.area * m, 5330},
+                                 {&total->volume, r.volume * m, 5331}},
                                 r);
         } else if (auto* total = dynamic_cast<QzQntColumnData*>(groupTotal)) {
-            addToGroupTotal({{&total->circumference, r.circumference * m},
-                             {&total->footingArea, r.footingArea * m},
-                             {&total->area, r.area * m},
-                             {&total->volume, r.volume * m}},
+            addToGroupTotal({{&total->circumference, r.circumference * m, 5329},
+                             {&total->footingArea, r.footingArea * m, 5330},
+                             {&total->area, r.area * m, 5330},
+                             {&total->volume, r.volume * m, 5331}},
                             r);
         }
         return;

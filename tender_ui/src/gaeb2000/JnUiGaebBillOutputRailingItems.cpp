@@ -19,7 +19,8 @@ void JnUiGaebBillOutput::writeRailingItems(const QzQntSubAreaData& subArea) {
     writeItemRows(
         {{0x2000, 5021, r.area * m, 5330, nullptr}, {0, 5026, static_cast<double>(r.mainIds.GetSize()), 5332, nullptr}},
         word);
-    if (auto* total = dynamic_cast<QzQntRailingData*>(groupTotal)) addToGroupTotal({{&total->area, r.area * m}}, r);
+    if (auto* total = dynamic_cast<QzQntRailingData*>(groupTotal))
+        addToGroupTotal({{&total->area, r.area * m, 5330}}, r);
 }
 
 void JnUiGaebBillOutput::writeStairItems(const QzQntSubAreaData& subArea) {
@@ -51,5 +52,5 @@ void JnUiGaebBillOutput::writeStairItems(const QzQntSubAreaData& subArea) {
                    {0, 5026, static_cast<double>(r.mainIds.GetSize()), 5332, nullptr}},
                   word);
     if (auto* total = dynamic_cast<QzQntStairData*>(groupTotal))
-        addToGroupTotal({{&total->floorArea, r.floorArea * m}}, r);
+        addToGroupTotal({{&total->floorArea, r.floorArea * m, 5330}}, r);
 }

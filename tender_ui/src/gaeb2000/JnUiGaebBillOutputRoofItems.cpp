@@ -43,14 +43,14 @@ void JnUiGaebBillOutput::writeRoofItems(const QzQntSubAreaData& subArea) {
                        {0, 5026, static_cast<double>(r.mainIds.GetSize()), 5332, nullptr}},
                       word);
         if (auto* total = dynamic_cast<QzQntRoofData*>(groupTotal))
-            addToGroupTotal({{&total->exteriorSurface, r.exteriorSurface * m},
-                             {&total->interiorSurface, r.interiorSurface * m},
-                             {&total->volume, r.volume * m},
-                             {&total->gableLength, r.gableLength * m},
-                             {&total->eaveLength, r.eaveLength * m},
-                             {&total->ridgeLength, r.ridgeLength * m},
-                             {&total->hipRafterLength, r.hipRafterLength * m},
-                             {&total->valleyLength, r.valleyLength * m}},
+            addToGroupTotal({{&total->exteriorSurface, r.exteriorSurface * m, 5330},
+                             {&total->interiorSurface, r.interiorSurface * m, 5330},
+                             {&total->volume, r.volume * m, 5331},
+                             {&total->gableLength, r.gableLength * m, 5329},
+                             {&total->eaveLength, r.eaveLength * m, 5329},
+                             {&total->ridgeLength, r.ridgeLength * m, 5329},
+                             {&total->hipRafterLength, r.hipRafterLength * m, 5329},
+                             {&total->valleyLength, r.valleyLength * m, 5329}},
                             r);
         return;
     }

@@ -135,7 +135,8 @@ void JnUiGaebBillOutput::writeRoomCeilingItems(const QzQntSubAreaData& subArea) 
 
 void JnUiGaebBillOutput::writeRoomPerimeterItems(const QzQntSubAreaData& subArea) {
     if (const auto* line = dynamic_cast<const QzQntPLineData*>(subArea.quantities()))
-        gaebBillRoomRows(*this, subArea, {{5031, line->length, 5329, true}, {5026, 1.0, 5332, false}}, nullptr, true);
+        gaebBillRoomRows(*this, subArea, {{5031, line->length, 5329, true}, {5026, 1.0, 5332, false}},
+                         &JnUiGaebRoomTotals::perimeterLength, true);
 }
 
 void JnUiGaebBillOutput::writeRoomFurnishingItems(const QzQntSubAreaData& subArea) {

@@ -1,7 +1,5 @@
 /// \file The room bill as nested sections: the bill, room groups, rooms, room parts and
 /// sub-areas, with the room, group and bill totals.
-#include <algorithm>
-
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
@@ -216,15 +214,8 @@ void JnUiGaebBillOutput::writeRoomLevel() {
             list.Add(subArea);
             const QzQuantitiesData* record = part.quantities();
             if (!currentRoomTotal || record == nullptr) continue;
-            if (kind == 5) {
-                currentRoomTotal->furnishingCount += static_cast<int>(record->mainIds.GetSize());
-            } else if (const auto* line = dynamic_cast<const QzQntPLineData*>(record)) {
-                // The room's own floor has no quantity number: it stands for one perimeter.
-                const INT_PTR pieces = std::max<INT_PTR>(1, record->mainIds.GetSize());
-                currentRoomTotal->perimeterLength +=
-                    JnUiGaebRoomTotals::written(line->length, JnUiGaebRoomTotals::lengthFactor()) *
-                    static_cast<double>(pieces);
-            }
+            // The perimeter sum adds the length positions the item writer prints, with their signs.
+            if (kind == 5) currentRoomTotal->furnishingCount += static_cast<int>(record->mainIds.GetSize());
         }
         if (list.GetSize() == 0) continue;
         merged.setSubAreaArray(list);

@@ -28,10 +28,10 @@ void JnUiGaebBillOutput::writeSlabItems(const QzQntSubAreaData& subArea) {
                        {0, 5026, pieces, 5332, nullptr}},
                       word);
         if (auto* total = dynamic_cast<QzQntSlabData*>(groupTotal))
-            addToGroupTotal({{&total->circumference, slab->circumference * m},
-                             {&total->sideArea, slab->sideArea * m},
-                             {&total->area, slab->area * m},
-                             {&total->volume, slab->volume * m}},
+            addToGroupTotal({{&total->circumference, slab->circumference * m, 5329},
+                             {&total->sideArea, slab->sideArea * m, 5330},
+                             {&total->area, slab->area * m, 5330},
+                             {&total->volume, slab->volume * m, 5331}},
                             *slab);
         return;
     }
@@ -85,12 +85,12 @@ void JnUiGaebBillOutput::writeRoofSlabItems(const QzQntSubAreaData& subArea) {
                        {0, 5026, pieces, 5332, nullptr}},
                       word);
         if (auto* total = dynamic_cast<QzQntRoofSlabData*>(groupTotal))
-            addToGroupTotal({{&total->circumference, r.circumference * m},
-                             {&total->sideArea, r.sideArea * m},
-                             {&total->area, r.area * m},
-                             {&total->exteriorSurface, r.exteriorSurface * m},
-                             {&total->interiorSurface, r.interiorSurface * m},
-                             {&total->volume, r.volume * m}},
+            addToGroupTotal({{&total->circumference, r.circumference * m, 5329},
+                             {&total->sideArea, r.sideArea * m, 5330},
+                             {&total->area, r.area * m, 5330},
+                             {&total->exteriorSurface, r.exteriorSurface * m, 5330},
+                             {&total->interiorSurface, r.interiorSurface * m, 5330},
+                             {&total->volume, r.volume * m, 5331}},
                             r);
         return;
     }

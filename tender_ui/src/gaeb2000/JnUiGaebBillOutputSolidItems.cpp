@@ -21,5 +21,5 @@ void JnUiGaebBillOutput::writeSolidItems(const QzQntSubAreaData& subArea) {
                    {0, 5026, static_cast<double>(r.mainIds.GetSize()), 5332, nullptr}},
                   word);
     if (auto* total = dynamic_cast<QzQnt3dSolidData*>(groupTotal))
-        addToGroupTotal({{&total->surface, r.surface * m}, {&total->volume, r.volume * m}}, r);
+        addToGroupTotal({{&total->surface, r.surface * m, 5330}, {&total->volume, r.volume * m, 5331}}, r);
 }

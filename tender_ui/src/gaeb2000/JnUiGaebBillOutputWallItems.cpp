@@ -42,14 +42,17 @@ void JnUiGaebBillOutput::openItemSection(int depth, int number, const CString& c
     mPendingSection.extra = extra;
 }
 
-CString JnUiGaebBillOutput::quantityLine(const JnDbGAEBxmlItemData& item, bool scaleUnits) const {
+double JnUiGaebBillOutput::unitFactor(const CString& unit) {
     const JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
-    double factor = 1.0;
-    if (scaleUnits && output != nullptr) {
-        if (item.unit == zeva::gaebui::text(5329)) factor = output->lengthFactor();
-        if (item.unit == zeva::gaebui::text(5330)) factor = output->areaFactor();
-        if (item.unit == zeva::gaebui::text(5331)) factor = output->volumeFactor();
-    }
+    if (output == nullptr) return 1.0;
+    if (unit == zeva::gaebui::text(5329)) return output->lengthFactor();
+    if (unit == zeva::gaebui::text(5330)) return output->areaFactor();
+    if (unit == zeva::gaebui::text(5331)) return output->volumeFactor();
+    return 1.0;
+}
+
+CString JnUiGaebBillOutput::quantityLine(const JnDbGAEBxmlItemData& item, bool scaleUnits) const {
+    const double factor = scaleUnits ? unitFactor(item.unit) : 1.0;
     CString line;
     line.Format(L"%s: %.3f %s", item.shortText.GetString(), QzDbUtils::shownValue(item.quantity * factor, 3),
                 item.unit.GetString());
@@ -152,9 +155,9 @@ double JnUiGaebBillOutput::itemMultiplier(const QzQntSubAreaData& subArea) const
     return subArea.quantities() != nullptr ? static_cast<double>(subArea.quantities()->mainIds.GetSize()) : 0.0;
 }
 
-void JnUiGaebBillOutput::addToGroupTotal(std::initializer_list<std::pair<double*, double>> sums,
-                                         const QzQuantitiesData& record) {
-    for (const auto& sum : sums) *sum.first += sum.second;
+void JnUiGaebBillOutput::addToGroupTotal(std::initializer_list<GroupSum> sums, const QzQuantitiesData& record) {
+    for (const GroupSum& sum : sums)
+        *sum.total += JnUiGaebRoomTotals::written(sum.value, unitFactor(itemText(sum.unit)));
     for (INT_PTR i = 0; i < record.mainIds.GetSize(); ++i) groupTotal->mainIds.Add(record.mainIds[i]);
 }
 
@@ -185,10 +188,10 @@ void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
                        {0, 5026, pieces, 5332, nullptr}},
                       word);
         if (auto* total = dynamic_cast<QzQntWallData*>(groupTotal))
-            addToGroupTotal({{&total->innerReveals, wall->innerReveals * m},
-                             {&total->outerReveals, wall->outerReveals * m},
-                             {&total->area, wall->area * m},
-                             {&total->volume, wall->volume * m}},
+            addToGroupTotal({{&total->innerReveals, wall->innerReveals * m, 5330},
+                             {&total->outerReveals, wall->outerReveals * m, 5330},
+                             {&total->area, wall->area * m, 5330},
+                             {&total->volume, wall->volume * m, 5331}},
                             *wall);
         return;
     }
