@@ -488,6 +488,16 @@ expect "$(storeyfigures one Erdgeschoss)" "Erdgeschoss: 73.92 11.57 85.49 235.10
 road "$ground" "$upper" "$attic" > road-three.kvs
 printf 'AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n' >> road-three.kvs
 printf '@load ZevaQuantitiesUi\n@load KvDemoQuantitiesUi\nROOMQNTWORKBOOK\nZEVA_ROOMQUANTITIES\n' >> road-three.kvs
+# The room bill of the three storeys, in both formats, from the room calculation of every room
+# (as own-gaeb-bill.kvs makes it).
+for format in 1073 1072; do
+  printf '%s\n' "@msgbox ok" "@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 \"Mein Haus\"; \
+set 1040 \"EUR Euro\"; check $format; click 1074; ok }" ZEVA_GAEB_OUTPUT
+done > gaeb-output.kvs
+printf '%s\n' "@load KvDemoRoomTakeOff" "@load ZevaGaebExportDb" "@load ZevaGaebExportUi" "@load KvDemoTenderUi" \
+  TENDERUISETTING Area_Eval GAEBPath 'C:\out\Gaeb\' TENDERUISETTING QUANTITIES Room_Calculation EG ROOMCALCSTORE "" |
+  cat - gaeb-output.kvs >> road-three.kvs
+rm -rf c/out/Gaeb && mkdir -p c/out/Gaeb
 run road-three.kvs three house-setback.dwg
 expect "$(storeyfigures three Erdgeschoss "1. Obergeschoss" Dachgeschoss)" \
   "Erdgeschoss: 73.92 11.57 85.49 256.47 73.92 73.92; 1. Obergeschoss: 58.52 10.37 68.89 206.67 58.52 58.52; \
@@ -609,5 +619,26 @@ R1.02 58.80 21.56 21.56 21.00;R2.01 15.40 59.29 83.85 30.80;" "the room workbook
 expect "$(awk -F'\t' '!at && $1 == "A" && $3 == "Gesamtsumme" { at = $2 } at && $2 == at { v[$1] = $3 }
   END { printf "%s %s %s", v["D"], v["F"], v["J"] }' "three/Trelvo_Massen_Räume1.xlsx.tsv")" "284.20 191.73 216.29" \
   "the room workbook's total of the three storeys"
+# The room bill of the three storeys (GAEB 2000 and DA XML, read back alike): a block per room
+# group, one per storey, each room's sums and the group's, to three decimals, the same figures as
+# the workbook above. The attic's R2.01: walls 30.80 x 0.50 = 15.400, floor 7.70 x 7.70 = 59.290,
+# ceiling under the two 45-degree faces 2 x 29.645 / cos 45 = 83.849, perimeter 30.800; its group
+# "03" the same. The bill: walls 140.000 + 128.800 + 15.400 = 284.200, floors 73.920 + 58.520 +
+# 59.290 = 191.730, ceilings 73.920 + 58.520 + 83.849 = 216.289, perimeters 50 + 46 + 30.8 = 126.800.
+python3 - c/out/Gaeb/house-setback_rmm.x81 c/out/Gaeb/house-setback_rmm.p81 > roombill-three.txt <<'PY'
+import re, sys
+xml = re.sub(r"<[^>]+>", "\n", open(sys.argv[1], encoding="utf-8").read())
+p81 = open(sys.argv[2], encoding="latin-1").read().replace("[Bez]", "\n").replace("[end]", "\n")
+for name, text in (("x81", xml), ("p81", p81)):
+    sums = re.findall(r"Summe: ([^\n]*)\s+Wandfläche: ([0-9.]+) m2\s+Bodenfläche: ([0-9.]+) m2\s+"
+                      r"Deckenfläche: ([0-9.]+) m2\s+Umfangslänge: ([0-9.]+) m", text)
+    print(name, "; ".join(" ".join(m) for m in sums))
+PY
+for format in x81 p81; do
+  expect "$(grep "^$format " roombill-three.txt)" "$format R0.01 75.600 44.660 44.660 27.000; \
+R0.02 64.400 29.260 29.260 23.000; 01 140.000 73.920 73.920 50.000; R1.01 70.000 36.960 36.960 25.000; \
+R1.02 58.800 21.560 21.560 21.000; 02 128.800 58.520 58.520 46.000; R2.01 15.400 59.290 83.849 30.800; \
+03 15.400 59.290 83.849 30.800; Raumbuch 284.200 191.730 216.289 126.800" "the room bill ($format) of the three storeys"
+done
 
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"
