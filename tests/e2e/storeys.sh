@@ -128,14 +128,20 @@ expect "$xmlfigures" "Erdgeschoss: rooms 73.92; 1. Obergeschoss: rooms 73.72; Er
 building: BGF 170.98 BRI 512.94" "the area XML"
 
 # The same road without a height typed into the gross volumes' sheets: each is offered its
-# storey's height, the ground floor's 3.00 floor to floor (the upper walls start at 3.00), the
-# upper floor's the story band's 3.00 (the top storey): BRI 85.49 x 3.00 = 256.47 each, 512.94.
+# storey's height, the ground floor's 3.00 floor to floor (the upper walls start at 3.00): BRI
+# 85.49 x 3.00 = 256.47. The upper floor is the top storey under the roof: it is offered the
+# height up to the roof's top, and its volume ends at the roof's outer surface. The 30-degree hip
+# roof (0.20 thick, underside through the outline at 5.80, 10.30 x 8.30) has its upper side
+# 0.20 / cos 30 = 0.230940 above its underside, rising d tan 30 from the nearest eave: ridge at
+# 5.80 + 0.230940 + 4.15 tan 30 = 8.426944, offered 5.43. Over the floor at 3.00: 85.49 x
+# (2.80 + 0.230940) = 259.115070 plus tan 30 x the integral of d over the outline (129.742833,
+# as for the hip-roofed attic below) = 74.907060: 334.022129, 334.02; the building 590.49.
 sed 's/{ set 2135 "3.00"; ok }/{ ok }/' "$SAMPLES/storeys.kvs" > storeys-untyped.kvs
 [ "$(grep -c '2135' storeys-untyped.kvs)" = 0 ] || fail "storeys.kvs no longer types its heights as expected"
 run storeys-untyped.kvs untyped
 cells untyped/DIN277_2016_BRI1.xlsx "Brutto-Rauminhalt" > bri-untyped.tsv
 expect "$(after "Erdgeschoss Summe" J bri-untyped.tsv) $(after "1. Obergeschoss Summe" J bri-untyped.tsv) \
-$(after Gesamtsumme J bri-untyped.tsv)" "256.47 256.47 512.94" "the gross volumes at the storeys' own heights"
+$(after Gesamtsumme J bri-untyped.tsv)" "256.47 334.02 590.49" "the gross volumes at the storeys' own heights"
 
 # own-din277.kvs as shipped: its points 3,4 and 8,4 lie in the ground floor's rooms.
 run "$SAMPLES/own-din277.kvs" ground
