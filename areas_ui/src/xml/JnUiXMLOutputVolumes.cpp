@@ -11,16 +11,15 @@
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
-#include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/resbuf.h"
 #include "kvge/KvGeTol.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbMassElem.h"
-#include "qelarch/QelDbRoof.h"
 #include "qelbase/QelGeTol.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -117,31 +116,15 @@ bool memberKind(KvDbObject* member, int& value) {
 // porch roof under an upper storey) bounds nothing there.
 std::vector<Volumod::Body> spaceAboveRoofs(KvDbDatabase* db, double base, double top) {
     std::vector<Volumod::Body> above;
-    KvDbBlockTableRecord* space = nullptr;
-    if (db == nullptr || kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return above;
-    KvDbBlockTableRecordIterator* it = nullptr;
-    if (space->newIterator(it) != Korv::eOk) it = nullptr;
-    for (; it != nullptr && !it->done(); it->step()) {
-        KvDbObjectId id;
-        QelDbRoof* roof = nullptr;
-        if (it->getEntityId(id) != Korv::eOk || kvdbOpenObject(roof, id, KvDb::kForRead) != Korv::eOk) continue;
-        std::vector<Volumod::Body> faces;
-        KvArray<int> edges;
-        const bool hasFaces = roof->getPieceBodies(faces, edges) == Korv::eOk;
-        roof->close();
-        if (!hasFaces) continue;
-        for (const Volumod::Body& face : faces) {
-            const Volumod::Interval3d box = face.interval();
-            if (box.isEmpty() || box.upper().z <= base + KvGeContext::gTol.equalPoint()) continue;
-            // Up past the solid's top: only the upper side looks up (the sides stand plumb).
-            const double lift = std::max(top - box.lower().z, 0.0) + 1.0;
-            Volumod::Body column;
-            if (QzDbBodyUtils::getLiftedBody(face, column, -lift, KvGeVector3d(0, 0, -1)) && !column.isNull())
-                above.push_back(std::move(column));
-        }
+    for (const Volumod::Body& face : JnDbAreaStoryManager::roofFaces(db)) {
+        const Volumod::Interval3d box = face.interval();
+        if (box.isEmpty() || box.upper().z <= base + KvGeContext::gTol.equalPoint()) continue;
+        // Up past the solid's top: only the upper side looks up (the sides stand plumb).
+        const double lift = std::max(top - box.lower().z, 0.0) + 1.0;
+        Volumod::Body column;
+        if (QzDbBodyUtils::getLiftedBody(face, column, -lift, KvGeVector3d(0, 0, -1)) && !column.isNull())
+            above.push_back(std::move(column));
     }
-    delete it;
-    space->close();
     return above;
 }
 

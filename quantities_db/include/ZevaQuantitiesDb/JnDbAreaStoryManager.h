@@ -11,6 +11,7 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbObjectId.h"
+#include "volumod/Body.h"
 
 class KvDbDatabase;
 class KvDbObject;
@@ -101,6 +102,9 @@ public:
     /// The highest point of the roofs whose faces rise above the elevation over the picked
     /// object's plan extents; the elevation itself where none does.
     static double roofTopOver(const KvDbObjectId& picked, double elevation);
+    /// The face solids (world coordinates) of the roofs in the drawing's model space, the
+    /// roofs over its storeys.
+    static std::vector<Volumod::Body> roofFaces(KvDbDatabase* db);
     /// Whether an object spanning [zLow, zHigh] stands on the band; virtual
     /// boundaries and plain curves are tested against the bottom only.
     static bool onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly);

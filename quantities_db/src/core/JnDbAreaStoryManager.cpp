@@ -483,9 +483,21 @@ double JnDbAreaStoryManager::roofTopOver(const KvDbObjectId& picked, double elev
     const bool placed = kvdbGetGeomExtents(object, own) == Korv::eOk;
     KvDbDatabase* db = object->database();
     object->close();
+    if (!placed) return highest;
+    for (const Volumod::Body& face : roofFaces(db)) {
+        const Volumod::Interval3d box = face.interval();
+        const bool over = !box.isEmpty() && box.upper().z - elevation > 1e-6 && box.lower().x <= own.maxPoint().x &&
+                          box.upper().x >= own.minPoint().x && box.lower().y <= own.maxPoint().y &&
+                          box.upper().y >= own.minPoint().y;
+        if (over) highest = std::max(highest, box.upper().z);
+    }
+    return highest;
+}
+
+std::vector<Volumod::Body> JnDbAreaStoryManager::roofFaces(KvDbDatabase* db) {
+    std::vector<Volumod::Body> all;
     KvDbBlockTableRecord* space = nullptr;
-    if (!placed || db == nullptr || kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk)
-        return highest;
+    if (db == nullptr || kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return all;
     KvDbBlockTableRecordIterator* it = nullptr;
     if (space->newIterator(it) != Korv::eOk) it = nullptr;
     for (; it != nullptr && !it->done(); it->step()) {
@@ -494,19 +506,13 @@ double JnDbAreaStoryManager::roofTopOver(const KvDbObjectId& picked, double elev
         if (it->getEntityId(id) != Korv::eOk || kvdbOpenObject(roof, id, KvDb::kForRead) != Korv::eOk) continue;
         std::vector<Volumod::Body> faces;
         KvArray<int> edges;
-        (void)roof->getPieceBodies(faces, edges);
+        (void)roof->getPieceBodies(faces, edges); // a roof without faces gives none
         roof->close();
-        for (const Volumod::Body& face : faces) {
-            const Volumod::Interval3d box = face.interval();
-            const bool over = !box.isEmpty() && box.upper().z - elevation > 1e-6 && box.lower().x <= own.maxPoint().x &&
-                              box.upper().x >= own.minPoint().x && box.lower().y <= own.maxPoint().y &&
-                              box.upper().y >= own.minPoint().y;
-            if (over) highest = std::max(highest, box.upper().z);
-        }
+        for (Volumod::Body& face : faces) all.push_back(std::move(face));
     }
     delete it;
     space->close();
-    return highest;
+    return all;
 }
 
 bool JnDbAreaStoryManager::onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly) {
