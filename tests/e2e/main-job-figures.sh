@@ -282,20 +282,15 @@ assert [summary[("J", r)] for r in (11, 13, 16, 19)] == [56.01, 29.34, 85.35, 85
 SUMS
 
 # The gross-volume form holds the building's gross volume: its gross floor area (the outer walls'
-# outer faces, 10.30 x 8.30 = 85.49 m2) up to the height 3.00 and no higher than the roof's outer
-# surface, not one room's net volume (the volume room of room 0.01, 6.30 x 7.70 x 2.50 = 121.28).
-# The hip roof (30 degrees, 0.20 thick, its underside through the outline at 2.50) has its upper
-# side 2.50 + 0.20 / cos 30 = 2.730940 high at the eaves, so the prism of 3.00 reaches through
-# it along them: c = 3.00 - 2.730940 = 0.269060 at the eaves, down to 0 at d0 = c / tan 30 =
-# 0.466025 in. The strip at distance d from the outline is P(d) = 2 (10.30 - 2d + 8.30 - 2d) =
-# 37.20 - 8d long, so the part above the roof is the integral of (c - d tan 30)(37.20 - 8d) from
-# 0 to d0 = 37.20 c d0 / 2 - 8 c d0^2 / 6 = 2.332231 - 0.077912 = 2.254318: 256.47 - 2.25 =
-# 254.22 m3, its mean height 254.22 / 85.49 = 2.97. It stands on the story of the house,
+# outer faces, 10.30 x 8.30 = 85.49 m2) times the height 3.00 = 256.47 m3, not one room's net
+# volume (the volume room of room 0.01, 6.30 x 7.70 x 2.50 = 121.28). The volume ends below the
+# hip roof's top, so it is the storey's prism as given (only a volume up to the roof's top
+# follows the roof's outer surface). It stands on the story of the house,
 # "Erdgeschoss", as in the gross floor area form, and the form has no "Ohne Geschoss".
 bri="$(ls "$WORK"/xl/DIN277_2016_BRI*.txt | head -1)"
 grep -q '^Brutto-Rauminhalt!A13 = "Erdgeschoss" ' "$bri" && ! grep -q '"Ohne Geschoss' "$bri" \
   || fail "the gross-volume form puts the gross volume on another story: $(grep -E '!A1[0-9] = "' "$bri")"
-for cell in 'D14 = 85.49 ' 'G14 = 2.97 ' 'H14 = 254.22 ' 'J15 = 254.22 '; do
+for cell in 'D14 = 85.49 ' 'G14 = 3.00 ' 'H14 = 256.47 ' 'J15 = 256.47 '; do
   grep -q "^Brutto-Rauminhalt!$cell" "$bri" || fail "the gross-volume form has no $cell: $(grep -E '!(D|G|H|J)1[45] = ' "$bri")"
 done
 

@@ -2,6 +2,7 @@
 /// main volume and one per sub-volume, with the finishing allowance applied.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "JnGrossVolumes.h"
@@ -114,8 +115,13 @@ bool memberKind(KvDbObject* member, int& value) {
 // `base`, each lifted up into a column over the face's plan: what lies in them is above
 // the roof's outer surface, outside the building. A roof wholly at or below the base (a
 // porch roof under an upper storey) bounds nothing there.
-std::vector<Volumod::Body> spaceAboveRoofs(KvDbDatabase* db, double base, double top) {
-    std::vector<Volumod::Body> above;
+struct RoofColumn {
+    Volumod::Body column;
+    double faceTop = 0.0; // the highest point of the face under the column
+};
+
+std::vector<RoofColumn> spaceAboveRoofs(KvDbDatabase* db, double base, double top) {
+    std::vector<RoofColumn> above;
     for (const Volumod::Body& face : JnDbAreaStoryManager::roofFaces(db)) {
         const Volumod::Interval3d box = face.interval();
         if (box.isEmpty() || box.upper().z <= base + KvGeContext::gTol.equalPoint()) continue;
@@ -123,7 +129,7 @@ std::vector<Volumod::Body> spaceAboveRoofs(KvDbDatabase* db, double base, double
         const double lift = std::max(top - box.lower().z, 0.0) + 1.0;
         Volumod::Body column;
         if (QzDbBodyUtils::getLiftedBody(face, column, -lift, KvGeVector3d(0, 0, -1)) && !column.isNull())
-            above.push_back(std::move(column));
+            above.push_back({std::move(column), box.upper().z});
     }
     return above;
 }
@@ -135,14 +141,25 @@ Volumod::Body underTheRoofs(const Volumod::Body& main, KvDbDatabase* db) {
     if (main.isNull()) return main;
     const Volumod::Interval3d box = main.interval();
     if (box.isEmpty()) return main;
-    // The columns over one roof's faces meet at its ridges and hips: united first, they are
-    // taken away at once (taking them one by one leaves faces in one plane the second time).
-    Volumod::Body above;
-    for (Volumod::Body& column : spaceAboveRoofs(db, box.lower().z, box.upper().z)) {
-        const Volumod::Interval3d a = column.interval();
+    // A volume that ends below the top of the roofs over it is a storey's prism of the height
+    // the user gave (gross floor area times height) and is kept as given; only one that reaches
+    // up to the roof's top (within the centimetre a height is given to) stands for the space up to
+    // the roof and follows its outer surface.
+    double roofTop = -std::numeric_limits<double>::infinity();
+    std::vector<Volumod::Body> over;
+    for (RoofColumn& roof : spaceAboveRoofs(db, box.lower().z, box.upper().z)) {
+        const Volumod::Interval3d a = roof.column.interval();
         if (a.lower().z >= box.upper().z || a.upper().x <= box.lower().x || a.lower().x >= box.upper().x ||
             a.upper().y <= box.lower().y || a.lower().y >= box.upper().y)
             continue;
+        roofTop = std::max(roofTop, roof.faceTop);
+        over.push_back(std::move(roof.column));
+    }
+    if (over.empty() || box.upper().z < roofTop - 0.01) return main;
+    // The columns over one roof's faces meet at its ridges and hips: united first, they are
+    // taken away at once (taking them one by one leaves faces in one plane the second time).
+    Volumod::Body above;
+    for (Volumod::Body& column : over) {
         try {
             Volumod::Body both = above.isNull() ? std::move(column) : above + column;
             above = std::move(both);
