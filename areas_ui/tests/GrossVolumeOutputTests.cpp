@@ -164,11 +164,10 @@ TEST_F(GrossVolumeOutputTest, AFixedFinishingGrowsTheAreasButNotTheVolumes) {
         const struct {
             const wchar_t* cell;
             double value;
-        } numbers[] = {{L"D14", 10.2 * 8.2}, {L"E14", 0.1}, {L"G14", 320 / (10.2 * 8.2)}, {L"H14", 320},
-                       {L"D15", 1.8 * 1.8},  {L"E15", 0.1}, {L"G15", 12 / 3.24},          {L"H15", -12},
-                       {L"H16", 308},        {L"K21", 308}};
-        // The mean heights held whole (3.8259..., 3.7037...); their column's pattern shows 3.83
-        // and 3.70.
+        } numbers[] = {{L"D14", 10.2 * 8.2}, {L"E14", 0.1},  {L"G14", 3.83}, {L"H14", 320}, {L"D15", 1.8 * 1.8},
+                       {L"E15", 0.1},        {L"G15", 3.70}, {L"H15", -12},  {L"H16", 308}, {L"K21", 308}};
+        // The mean heights 320 / 83.64 = 3.8259... and 12 / 3.24 = 3.7037... are held as their
+        // column's pattern shows them, 3.83 and 3.70.
         for (const auto& c : numbers) EXPECT_NEAR(sheet.number(c.cell), c.value, 1e-9) << c.cell << " at " << k;
         xlauto::quitAll();
     }

@@ -211,7 +211,8 @@ room_rows convex 15,38 '{"Wand1_W/Gesamtfläche": [11.404370, 28.510925], "Wand5
 # (55, -20) of radius 2 bulging south. The outline runs round the outer faces: 10.30 x 8.30 =
 # 85.49 plus what of the bay's outer circle (radius 2.15) lies beyond the face y = -20.15:
 # 2.15^2 acos(0.15 / 2.15) - 0.15 sqrt(2.15^2 - 0.15^2) = 6.616530, in all 92.106530; the gross
-# volume 3.00 high 276.319589, the form's height 3.00.
+# volume 3.00 high 276.319589, the form's height 3.00. The form holds each figure as its
+# column shows it, to two decimals: 92.11, 3.00, 276.32.
 cat > "$WORK/bay.scene" <<'SCENE'
 units metres
 material M
@@ -257,8 +258,8 @@ cells = xlsxcells.sheet_cells(sys.argv[1], "Brutto-Rauminhalt")
 bad = []
 for col, value in (("D", 92.106530), ("G", 3.0), ("H", 276.319589)):
     got = cells.get((col, 14))
-    if not isinstance(got, float) or abs(got - value) > 1e-5 * value:
-        bad.append("%s14 is %r, not %.6f" % (col, got, value))
+    if not isinstance(got, float) or abs(got - round(value, 2)) > 1e-9:
+        bad.append("%s14 is %r, not %.2f (%.6f)" % (col, got, value, value))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)

@@ -283,8 +283,10 @@ SUMS
 
 # The gross-volume form holds the building's gross volume: its gross floor area (the outer walls'
 # outer faces, 10.30 x 8.30 = 85.49 m2) times the height 3.00 = 256.47 m3, not one room's net
-# volume (the volume room of room 0.01, 6.30 x 7.70 x 2.50 = 121.28). It stands on the story of
-# the house, "Erdgeschoss", as in the gross floor area form, and the form has no "Ohne Geschoss".
+# volume (the volume room of room 0.01, 6.30 x 7.70 x 2.50 = 121.28). The volume ends below the
+# hip roof's top, so it is the storey's prism as given (only a volume up to the roof's top
+# follows the roof's outer surface). It stands on the story of the house,
+# "Erdgeschoss", as in the gross floor area form, and the form has no "Ohne Geschoss".
 bri="$(ls "$WORK"/xl/DIN277_2016_BRI*.txt | head -1)"
 grep -q '^Brutto-Rauminhalt!A13 = "Erdgeschoss" ' "$bri" && ! grep -q '"Ohne Geschoss' "$bri" \
   || fail "the gross-volume form puts the gross volume on another story: $(grep -E '!A1[0-9] = "' "$bri")"

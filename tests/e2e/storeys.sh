@@ -128,14 +128,20 @@ expect "$xmlfigures" "Erdgeschoss: rooms 73.92; 1. Obergeschoss: rooms 73.72; Er
 building: BGF 170.98 BRI 512.94" "the area XML"
 
 # The same road without a height typed into the gross volumes' sheets: each is offered its
-# storey's height, the ground floor's 3.00 floor to floor (the upper walls start at 3.00), the
-# upper floor's the story band's 3.00 (the top storey): BRI 85.49 x 3.00 = 256.47 each, 512.94.
+# storey's height, the ground floor's 3.00 floor to floor (the upper walls start at 3.00): BRI
+# 85.49 x 3.00 = 256.47. The upper floor is the top storey under the roof: it is offered the
+# height up to the roof's top, and its volume ends at the roof's outer surface. The 30-degree hip
+# roof (0.20 thick, underside through the outline at 5.80, 10.30 x 8.30) has its upper side
+# 0.20 / cos 30 = 0.230940 above its underside, rising d tan 30 from the nearest eave: ridge at
+# 5.80 + 0.230940 + 4.15 tan 30 = 8.426944, offered 5.43. Over the floor at 3.00: 85.49 x
+# (2.80 + 0.230940) = 259.115070 plus tan 30 x the integral of d over the outline (129.742833,
+# as for the hip-roofed attic below) = 74.907060: 334.022129, 334.02; the building 590.49.
 sed 's/{ set 2135 "3.00"; ok }/{ ok }/' "$SAMPLES/storeys.kvs" > storeys-untyped.kvs
 [ "$(grep -c '2135' storeys-untyped.kvs)" = 0 ] || fail "storeys.kvs no longer types its heights as expected"
 run storeys-untyped.kvs untyped
 cells untyped/DIN277_2016_BRI1.xlsx "Brutto-Rauminhalt" > bri-untyped.tsv
 expect "$(after "Erdgeschoss Summe" J bri-untyped.tsv) $(after "1. Obergeschoss Summe" J bri-untyped.tsv) \
-$(after Gesamtsumme J bri-untyped.tsv)" "256.47 256.47 512.94" "the gross volumes at the storeys' own heights"
+$(after Gesamtsumme J bri-untyped.tsv)" "256.47 334.02 590.49" "the gross volumes at the storeys' own heights"
 
 # own-din277.kvs as shipped: its points 3,4 and 8,4 lie in the ground floor's rooms.
 run "$SAMPLES/own-din277.kvs" ground
@@ -382,10 +388,16 @@ expect "$figures" "74.69 13.58 61.11 61.11" "the attic room's living area under 
 #   Dachgeschoss on 6.00 over the set-back outline, knee walls 0.50, a 45-degree saddle roof with
 #     its eaves at 6.50 on y = -0.15 and 8.15: room 7.70 x 7.70 = 59.29; BGF 68.89, KGF 9.60, NRF
 #     59.29; below 1 m (y 0.15..0.35, 7.65..7.85) 2 x 7.70 x 0.20 = 3.08, 1 m to 2 m 2 x 7.70 x
-#     1.00 = 15.40, half 7.70: living area 59.29 - 3.08 - 7.70 = 48.51. No gross volume: a prism
-#     of the storey band would not follow the roof.
+#     1.00 = 15.40, half 7.70: living area 59.29 - 3.08 - 7.70 = 48.51. Its gross volume is
+#     typed 5.00 high (6.00 to 11.00, above the ridge) and ends at the roof's outer surface: the
+#     roof's underside runs through the eaves at 6.50 and rises 1 : 1 to the ridge over y = 4.00
+#     (4.15 in from each eave), its upper side 0.20 / cos 45 = 0.282843 higher. Over the outline
+#     8.30 x 8.30 the height above the floor is 0.50 + 0.282843 + (distance from the nearer eave):
+#     8.30 x (8.30 x 0.782843 + 2 x 4.15 x 4.15 / 2) = 8.30 x (6.497595 + 17.2225) = 196.8768,
+#     196.88 (the air under the underside 177.39 and the roof's share 68.89 x 0.282843 = 19.49).
+#     The upper storey's volume below ends at 6.00 under the roof's lowest point (6.78): uncut.
 #   The building: BGF 85.49 + 68.89 + 68.89 = 223.27, KGF 11.57 + 10.37 + 9.60 = 31.54, BRI
-#     256.47 + 206.67 = 463.14.
+#     256.47 + 206.67 + 196.88 = 660.02.
 cat > house-setback.scene <<'EOF'
 units     metres
 slab    -0.2 0.2   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15
@@ -414,7 +426,8 @@ sed '/^storey  3.0/,$d' house-setback.scene > house-one.scene
 "$PRODUCT/Bin/kvmksample" house-setback.scene house-setback.dwg > /dev/null
 "$PRODUCT/Bin/kvmksample" house-one.scene house-one.dwg > /dev/null
 # road STOREYS > SCRIPT: the road's script; per storey "z|story|first room|room points|walls|
-# outline pick|group stamp|gross volume|roof-zone points" (points separated by blanks).
+# outline pick|group stamp|gross volume (yes, no or a typed height)|roof-zone points" (points
+# separated by blanks).
 road() {
   python3 - "$@" <<'PY'
 import sys
@@ -442,8 +455,10 @@ for k, row in enumerate(sys.argv[1:]):
             "@select " + ",".join(f"class:QelDbWall#{w}" for w in range(first, last + 1)), ""]
     if k == 0:
         out.append(stamp)
-    if grv == "yes":
-        out += ["@dialog ZevaAreasUi:11068 { ok }", "ZEVA_AREA_GRV", f"@pick class:QelDbWall#{first} @ {outline}"]
+    if grv != "no":
+        # "yes" takes the height the sheet offers; a figure is typed as the volume's height.
+        answers = "ok" if grv == "yes" else f'set 2135 "{grv}"; ok'
+        out += [f"@dialog ZevaAreasUi:11068 {{ {answers} }}", "ZEVA_AREA_GRV", f"@pick class:QelDbWall#{first} @ {outline}"]
 out += ['@dialog ZevaAreasUi:1011 { select 1344 0; check 1158; check 1162; page 1; select 1168 "Wohnflaeche_WoFlV.xlt"; click 1167; ok }',
         "ZEVA_AREA_EVAL",
         "@dialog ZevaAreasUi:1011 { select 1344 1; check 1079; check 1163; page 1; click 1167; ok }", "ZEVA_AREA_EVAL",
@@ -454,7 +469,7 @@ PY
 }
 ground="0|Erdgeschoss|R0.01|3,4 8,4|1-5|5,-0.15|5,4|yes|"
 upper="3|1. Obergeschoss|R1.01|3,2 3,7|6-10|4,-0.15|4,5|yes|"
-attic="6|Dachgeschoss|R2.01|4,4|11-14|4,-0.15|4,3|no|4,0.25 4,0.8 4,7.2 4,7.75"
+attic="6|Dachgeschoss|R2.01|4,4|11-14|4,-0.15|4,3|5.00|4,0.25 4,0.8 4,7.2 4,7.75"
 # storey figures READ: "story NRF KGF BGF BRI rooms' NRF living" per storey, then the building.
 storeyfigures() {
   cells "$1/DIN277_2016_BGF1.xlsx" "Brutto-Grundfläche" > "$1/bgf.tsv"
@@ -479,10 +494,89 @@ expect "$(storeyfigures one Erdgeschoss)" "Erdgeschoss: 73.92 11.57 85.49 235.10
 road "$ground" "$upper" "$attic" > road-three.kvs
 printf 'AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n' >> road-three.kvs
 printf '@load ZevaQuantitiesUi\n@load KvDemoQuantitiesUi\nROOMQNTWORKBOOK\nZEVA_ROOMQUANTITIES\n' >> road-three.kvs
+# The room bill of the three storeys, in both formats, from the room calculation of every room
+# (as own-gaeb-bill.kvs makes it).
+for format in 1073 1072; do
+  printf '%s\n' "@msgbox ok" "@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 \"Mein Haus\"; \
+set 1040 \"EUR Euro\"; check $format; click 1074; ok }" ZEVA_GAEB_OUTPUT
+done > gaeb-output.kvs
+printf '%s\n' "@load KvDemoRoomTakeOff" "@load ZevaGaebExportDb" "@load ZevaGaebExportUi" "@load KvDemoTenderUi" \
+  TENDERUISETTING Area_Eval GAEBPath 'C:\out\Gaeb\' TENDERUISETTING QUANTITIES Room_Calculation EG ROOMCALCSTORE "" |
+  cat - gaeb-output.kvs >> road-three.kvs
+rm -rf c/out/Gaeb && mkdir -p c/out/Gaeb
 run road-three.kvs three house-setback.dwg
 expect "$(storeyfigures three Erdgeschoss "1. Obergeschoss" Dachgeschoss)" \
   "Erdgeschoss: 73.92 11.57 85.49 256.47 73.92 73.92; 1. Obergeschoss: 58.52 10.37 68.89 206.67 58.52 58.52; \
-Dachgeschoss: 59.29 9.60 68.89 - 59.29 48.51; building: 223.27 31.54 463.14" "three storeys, set back and under the roof"
+Dachgeschoss: 59.29 9.60 68.89 196.88 59.29 48.51; building: 223.27 31.54 660.02" "three storeys, set back and under the roof"
+# The attic's gross volume ends at the roof over it, on a table of roofs: the saddle roof above
+# (196.88) and a house of a ground floor and an attic under a hip roof, as drawn and turned 90
+# degrees about the origin and moved to 25, 12 (every figure the same). The house: the ground
+# floor of the table above (10 x 8, inner wall x = 6, slab 2.80..3.00), the attic on 3.00 with
+# knee walls 0.50 and a 45-degree hip roof all round, its eaves at 3.50 on the outline
+# -0.15..10.15 x -0.15..8.15, its volume typed 5.00 high (3.00 to 8.00, above the ridge at
+# 3.50 + 0.282843 + 4.15 = 7.93).
+#   Erdgeschoss as above: 73.92 11.57 85.49 256.47 73.92 73.92; the roof starts above its
+#     volume (0.00 to 3.00, the attic's walls start at 3.00): uncut.
+#   Dachgeschoss: room 9.70 x 7.70 = 74.69, its NRF, rooms' NRF and living area (no roof zones
+#     picked); BGF 10.30 x 8.30 = 85.49, KGF 85.49 - 74.69 = 10.80. BRI: above the floor the
+#     roof's upper side stands 0.50 + 0.282843 + d high, d the distance to the nearest eave
+#     (each face rises 1 : 1 from its eave, the lowest one bounds). With L = 10.30, W = 8.30 the
+#     integral of d over the outline is that of the areas within which d > t, t from 0 to
+#     W / 2 = 4.15: (L - 2t)(W - 2t) dt = L W 4.15 - (L + W) 4.15^2 + 4/3 4.15^3 = 354.7835 -
+#     320.3385 + 95.2978 = 129.7428; BRI 85.49 x 0.782843 + 129.7428 = 66.9253 + 129.7428 =
+#     196.6681, 196.67.
+#   The building: BGF 170.98, KGF 11.57 + 10.80 = 22.37, BRI 256.47 + 196.67 = 453.14.
+# place ANGLE DX DY: the scene or road rows on stdin turned ANGLE degrees about the origin and
+# moved by DX, DY (every x,y of a row; the corners of wall, slab and roof lines).
+place() {
+  python3 -c '
+import math, re, sys
+a, dx, dy = math.radians(float(sys.argv[1])), float(sys.argv[2]), float(sys.argv[3])
+def xy(x, y):
+    x, y = float(x), float(y)
+    return repr(x * math.cos(a) - y * math.sin(a) + dx), repr(x * math.sin(a) + y * math.cos(a) + dy)
+for line in sys.stdin.read().splitlines():
+    w = line.split()
+    kind = w[0] if w else ""
+    if kind in ("", "units", "storey"):
+        print(line)
+        continue
+    if kind not in ("wall", "slab", "roof"):
+        print(re.sub(r"(-?[0-9.]+),(-?[0-9.]+)", lambda m: ",".join(xy(m.group(1), m.group(2))), line))
+        continue
+    first = {"wall": 1, "slab": 3, "roof": 2 + (len(w) - 2) // 3}[kind]
+    last = first + 4 if kind == "wall" else len(w)
+    for k in range(first, last, 2):
+        w[k], w[k + 1] = xy(w[k], w[k + 1])
+    print(" ".join(w))
+' "$@"
+}
+sed '/^storey  3.0/,$d' house-setback.scene > house-hip.scene
+printf '%s\n' "storey  3.0" "wall    0 0   10 0   0.3 0.5" "wall    10 0  10 8   0.3 0.5" \
+  "wall    10 8  0 8    0.3 0.5" "wall    0 8   0 0    0.3 0.5" \
+  "roof    3.5  45 45 45 45   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15" >> house-hip.scene
+hipattic="3|Dachgeschoss|R1.01|5,4|6-9|5,-0.15|5,3|5.00|"
+for at in "0 0 0" "90 25 12"; do
+  name="hip-${at// /_}"
+  place $at < house-hip.scene > "$name.scene"
+  "$PRODUCT/Bin/kvmksample" "$name.scene" "$name.dwg" > /dev/null
+  mapfile -t rows < <(printf '%s\n' "$ground" "$hipattic" | place $at)
+  road "${rows[@]}" > "$name.kvs"
+  printf '@saveas C:\\out\\%s.dwg\n' "$name" >> "$name.kvs"
+  run "$name.kvs" "$name" "$name.dwg"
+  expect "$(storeyfigures "$name" Erdgeschoss Dachgeschoss)" \
+    "Erdgeschoss: 73.92 11.57 85.49 256.47 73.92 73.92; Dachgeschoss: 74.69 10.80 85.49 196.67 74.69 74.69; \
+building: 170.98 22.37 453.14" "an attic under a hip roof, turned and moved by $at"
+  # Saved and opened again, the drawing gives the same gross volumes: the roof bounds the
+  # volume from what both keep in the drawing.
+  printf '%s\n' "@load ZevaAreasUi" "@load KvDemoAreasUi" \
+    "@dialog ZevaAreasUi:1011 { select 1344 4; check 1357; check 1348; page 1; click 1167; ok }" "ZEVA_AREA_EVAL" \
+    > "$name-again.kvs"
+  run "$name-again.kvs" "$name-again" "c/out/$name.dwg"
+  cells "$name-again/DIN277_2016_BRI1.xlsx" "Brutto-Rauminhalt" > "$name-again/bri.tsv"
+  expect "$(after "Erdgeschoss Summe" J "$name-again/bri.tsv") $(after "Dachgeschoss Summe" J "$name-again/bri.tsv") \
+$(after Gesamtsumme J "$name-again/bri.tsv")" "256.47 196.67 453.14" "the gross volumes of the reopened drawing, $at"
+done
 # The attic's roof zones are deductions for the living area only: its floor is there, so the
 # net floor area keeps all of it, whatever the clear height. The attic room's NRF 7.70 x 7.70 =
 # 59.29 in every file: the NRF form's room sum, the storey's and the building's sum of the usage
@@ -531,5 +625,26 @@ R1.02 58.80 21.56 21.56 21.00;R2.01 15.40 59.29 83.85 30.80;" "the room workbook
 expect "$(awk -F'\t' '!at && $1 == "A" && $3 == "Gesamtsumme" { at = $2 } at && $2 == at { v[$1] = $3 }
   END { printf "%s %s %s", v["D"], v["F"], v["J"] }' "three/Trelvo_Massen_Räume1.xlsx.tsv")" "284.20 191.73 216.29" \
   "the room workbook's total of the three storeys"
+# The room bill of the three storeys (GAEB 2000 and DA XML, read back alike): a block per room
+# group, one per storey, each room's sums and the group's, to three decimals, the same figures as
+# the workbook above. The attic's R2.01: walls 30.80 x 0.50 = 15.400, floor 7.70 x 7.70 = 59.290,
+# ceiling under the two 45-degree faces 2 x 29.645 / cos 45 = 83.849, perimeter 30.800; its group
+# "03" the same. The bill: walls 140.000 + 128.800 + 15.400 = 284.200, floors 73.920 + 58.520 +
+# 59.290 = 191.730, ceilings 73.920 + 58.520 + 83.849 = 216.289, perimeters 50 + 46 + 30.8 = 126.800.
+python3 - c/out/Gaeb/house-setback_rmm.x81 c/out/Gaeb/house-setback_rmm.p81 > roombill-three.txt <<'PY'
+import re, sys
+xml = re.sub(r"<[^>]+>", "\n", open(sys.argv[1], encoding="utf-8").read())
+p81 = open(sys.argv[2], encoding="latin-1").read().replace("[Bez]", "\n").replace("[end]", "\n")
+for name, text in (("x81", xml), ("p81", p81)):
+    sums = re.findall(r"Summe: ([^\n]*)\s+Wandfläche: ([0-9.]+) m2\s+Bodenfläche: ([0-9.]+) m2\s+"
+                      r"Deckenfläche: ([0-9.]+) m2\s+Umfangslänge: ([0-9.]+) m", text)
+    print(name, "; ".join(" ".join(m) for m in sums))
+PY
+for format in x81 p81; do
+  expect "$(grep "^$format " roombill-three.txt)" "$format R0.01 75.600 44.660 44.660 27.000; \
+R0.02 64.400 29.260 29.260 23.000; 01 140.000 73.920 73.920 50.000; R1.01 70.000 36.960 36.960 25.000; \
+R1.02 58.800 21.560 21.560 21.000; 02 128.800 58.520 58.520 46.000; R2.01 15.400 59.290 83.849 30.800; \
+03 15.400 59.290 83.849 30.800; Raumbuch 284.200 191.730 216.289 126.800" "the room bill ($format) of the three storeys"
+done
 
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"

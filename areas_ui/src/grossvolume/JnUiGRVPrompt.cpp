@@ -227,7 +227,7 @@ int JnUiGRVPrompt::finishVolumeRoom(const KvDbObjectId& picked, Source source, b
         const double base = JnDbAreaStoryManager::baseElevationOf(picked);
         const std::wstring own = stories.storyOfRoomsAt(base);
         if (!own.empty()) mRecord->setStory(own.c_str());
-        const double storeyHeight = JnDbAreaStoryManager::storeyHeight(base);
+        const double storeyHeight = JnDbAreaStoryManager::storeyHeight(base, picked);
         if (storeyHeight > 0.0) mRecord->setHeight(storeyHeight);
     }
     if (solid) {

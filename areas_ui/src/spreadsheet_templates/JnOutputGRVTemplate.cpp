@@ -11,6 +11,7 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiExcelAutomation.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
@@ -39,12 +40,16 @@ constexpr int grvColA = 0, grvColB = 1, grvColC = 2, grvColD = 3, grvColE = 4, g
 
 double grvFinite(double v) { return std::isfinite(v) ? v : 0.0; }
 
-// The value itself; its column's pattern shows it to the precision, so the spreadsheet's sums of
-// the cells agree with the totals written beside them.
-void grvNumber(IDispatch* sheet, int column, int row, double value, double) {
-    const double written = grvFinite(value);
+// The value as its column's pattern shows it (`decimals`), which the cell then holds: the totals
+// add the written rows, so the spreadsheet's sums of the cells agree with the totals written
+// beside them, and a volume under a sloped roof holds no remainder of its arithmetic. Returns
+// what was written.
+double grvNumber(IDispatch* sheet, int column, int row, double value, double decimals) {
+    const int shown = decimals < 0 ? 0 : decimals > 9 ? 9 : static_cast<int>(decimals + 0.5);
+    const double written = QzDbUtils::shownValue(grvFinite(value), shown);
     JnXl::put(GrvXl::rangeOf(sheet, JnOutputGRVTemplate::cellName(column, row)).get(), JnXl::disp::Value,
               _variant_t(written));
+    return written;
 }
 void grvText(IDispatch* sheet, int column, int row, const CString& value) {
     GrvXl::putText(sheet, JnOutputGRVTemplate::cellName(column, row), value);
@@ -282,8 +287,7 @@ void JnOutputGRVTemplate::writeVolumeRoom(KvDbDatabase* database, IDispatch* she
         grvFrameRange(sheet, grvColE, r, grvColF, r);
         grvNumber(sheet, grvColG, r, std::fabs(info.height) * (convert ? f : 1.0), m_lengthDecimals);
         grvFrameCell(sheet, grvColG, r);
-        const double v = grvFinite(info.volume * (convert ? f * f * f : 1.0));
-        grvNumber(sheet, column, r, v, m_volumeDecimals);
+        const double v = grvNumber(sheet, column, r, info.volume * (convert ? f * f * f : 1.0), m_volumeDecimals);
         room[sumIndex] += v;
         grvFrameCell(sheet, grvColH, r);
         grvFrameCell(sheet, grvColI, r);

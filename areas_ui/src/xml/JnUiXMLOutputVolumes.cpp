@@ -1,19 +1,24 @@
 /// \file The gross volumes of the area evaluation: per volume room a row for its
 /// main volume and one per sub-volume, with the finishing allowance applied.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "JnGrossVolumes.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
+#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/resbuf.h"
+#include "kvge/KvGeTol.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelbase/QelGeTol.h"
@@ -106,9 +111,73 @@ bool memberKind(KvDbObject* member, int& value) {
     return ok;
 }
 
-// The solids of the main volume and its projections (member types 0 to 2), placed
-// and united: a cutting sub-volume counts only where it lies inside them.
-Volumod::Body mainWithProjections(const KvDbObjectIdArray& members) {
+// The upper sides of the faces of the roofs in the model space of `db` that rise above
+// `base`, each lifted up into a column over the face's plan: what lies in them is above
+// the roof's outer surface, outside the building. A roof wholly at or below the base (a
+// porch roof under an upper storey) bounds nothing there.
+struct RoofColumn {
+    Volumod::Body column;
+    double faceTop = 0.0; // the highest point of the face under the column
+};
+
+std::vector<RoofColumn> spaceAboveRoofs(KvDbDatabase* db, double base, double top) {
+    std::vector<RoofColumn> above;
+    for (const Volumod::Body& face : JnDbAreaStoryManager::roofFaces(db)) {
+        const Volumod::Interval3d box = face.interval();
+        if (box.isEmpty() || box.upper().z <= base + KvGeContext::gTol.equalPoint()) continue;
+        // Up past the solid's top: only the upper side looks up (the sides stand plumb).
+        const double lift = std::max(top - box.lower().z, 0.0) + 1.0;
+        Volumod::Body column;
+        if (QzDbBodyUtils::getLiftedBody(face, column, -lift, KvGeVector3d(0, 0, -1)) && !column.isNull())
+            above.push_back({std::move(column), box.upper().z});
+    }
+    return above;
+}
+
+// The main volume up to the outer surface of the roofs over it: the gross volume is
+// bounded by the building's outer faces, the roof's included. A solid under no roof, or
+// wholly below the roofs, is kept as it is; a cut the modeler cannot make keeps it too.
+Volumod::Body underTheRoofs(const Volumod::Body& main, KvDbDatabase* db) {
+    if (main.isNull()) return main;
+    const Volumod::Interval3d box = main.interval();
+    if (box.isEmpty()) return main;
+    // A volume that ends below the top of the roofs over it is a storey's prism of the height
+    // the user gave (gross floor area times height) and is kept as given; only one that reaches
+    // up to the roof's top (within the centimetre a height is given to) stands for the space up to
+    // the roof and follows its outer surface.
+    double roofTop = -std::numeric_limits<double>::infinity();
+    std::vector<Volumod::Body> over;
+    for (RoofColumn& roof : spaceAboveRoofs(db, box.lower().z, box.upper().z)) {
+        const Volumod::Interval3d a = roof.column.interval();
+        if (a.lower().z >= box.upper().z || a.upper().x <= box.lower().x || a.lower().x >= box.upper().x ||
+            a.upper().y <= box.lower().y || a.lower().y >= box.upper().y)
+            continue;
+        roofTop = std::max(roofTop, roof.faceTop);
+        over.push_back(std::move(roof.column));
+    }
+    if (over.empty() || box.upper().z < roofTop - 0.01) return main;
+    // The columns over one roof's faces meet at its ridges and hips: united first, they are
+    // taken away at once (taking them one by one leaves faces in one plane the second time).
+    Volumod::Body above;
+    for (Volumod::Body& column : over) {
+        try {
+            Volumod::Body both = above.isNull() ? std::move(column) : above + column;
+            above = std::move(both);
+        } catch (...) {}
+    }
+    if (above.isNull()) return main;
+    try {
+        Volumod::Body cut = main - above;
+        return cut;
+    } catch (...) {
+        return main;
+    }
+}
+
+// The solids of the main volume (`main`, as the roofs bound it) and its projections
+// (member types 1 and 2), placed and united: a cutting sub-volume counts only where it
+// lies inside them.
+Volumod::Body mainWithProjections(const KvDbObjectIdArray& members, const Volumod::Body& main) {
     Volumod::Body all;
     bool any = false;
     for (int m = 0; m < members.length(); ++m) {
@@ -119,6 +188,7 @@ Volumod::Body mainWithProjections(const KvDbObjectIdArray& members) {
         const bool part = memberKind(member, v) && v >= 0 && v <= 2 && member->bodyWorld(placed) == Korv::eOk;
         member->close();
         if (!part) continue;
+        if (v == 0) placed = main.copy();
         if (!any) {
             all = std::move(placed);
             any = true;
@@ -163,6 +233,18 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
     const KvDbObjectIdArray members = group->memberIds();
     group->close();
     const QzArray<JnDbVolumeRoomData::SubVolumeData> subs = data.subVolumes();
+    // The main volume as the roofs over it bound it, worked out once for its row and for
+    // the cutting sub-volumes.
+    Volumod::Body bounded;
+    for (int m = 0; m < members.length() && bounded.isNull(); ++m) {
+        QelDbMassElem* member = nullptr;
+        if (kvdbOpenObject(member, members[m], KvDb::kForRead) != Korv::eOk) continue;
+        int v = -1;
+        Volumod::Body placed;
+        if (memberKind(member, v) && v == 0 && member->bodyWorld(placed) == Korv::eOk)
+            bounded = underTheRoofs(placed, member->database());
+        member->close();
+    }
     QzArray<int> merged;
     for (int m = 0; m < members.length(); ++m) {
         QelDbMassElem* member = nullptr;
@@ -174,7 +256,8 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
             continue;
         }
         JnUiXMLOutput::SubVolumeInfo info;
-        (void)member->bodyWorld(info.body);
+        if (v == 0) info.body = bounded.copy();
+        else (void)member->bodyWorld(info.body);
         info.id = members[m];
         info.sign = 1;
         if (v == 0) {
@@ -193,7 +276,7 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
         if (info.kind == 2 && info.sign < 0) {
             // Measured on a clipped copy: the member keeps its whole solid for the net solid.
             member->close();
-            Volumod::Body inside = (arced ? faceted : info.body) * mainWithProjections(members);
+            Volumod::Body inside = (arced ? faceted : info.body) * mainWithProjections(members, bounded);
             if (kvdbOpenObject(member, members[m], KvDb::kForRead) != Korv::eOk) continue;
             info.volume = volumeWithFinishing(inside, info.sign * finishing, fixed);
         } else if (solids == FixedFinishing::growsSolids) {

@@ -11,6 +11,7 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbObjectId.h"
+#include "volumod/Body.h"
 
 class KvDbDatabase;
 class KvDbObject;
@@ -93,9 +94,17 @@ public:
     static double storeyTop(double elevation, double top);
     /// The height of the storey whose walls stand at an elevation, floor to floor: up to the
     /// lowest wall standing at or above the top of this storey's walls (the next storey's
-    /// floor); for the top storey of a building of several storeys the story band's height. 0
-    /// where no wall stands at the elevation, in a drawing of one storey, and without a band.
-    static double storeyHeight(double elevation);
+    /// floor); for the top storey of a building of several storeys the story band's height, or
+    /// up to the top of a roof over `picked` (its faces' plan boxes meet the object's) where
+    /// that is higher. 0 where no wall stands at the elevation, in a drawing of one storey, and
+    /// without a band.
+    static double storeyHeight(double elevation, const KvDbObjectId& picked = KvDbObjectId());
+    /// The highest point of the roofs whose faces rise above the elevation over the picked
+    /// object's plan extents; the elevation itself where none does.
+    static double roofTopOver(const KvDbObjectId& picked, double elevation);
+    /// The face solids (world coordinates) of the roofs in the drawing's model space, the
+    /// roofs over its storeys.
+    static std::vector<Volumod::Body> roofFaces(KvDbDatabase* db);
     /// Whether an object spanning [zLow, zHigh] stands on the band; virtual
     /// boundaries and plain curves are tested against the bottom only.
     static bool onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly);

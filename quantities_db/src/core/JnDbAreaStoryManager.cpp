@@ -29,6 +29,7 @@
 #include "kvwin/modules.h"
 #include "mfcx/CFile.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbGeo.h"
 #include "kvdb/KvDbEntities.h"
@@ -450,7 +451,7 @@ double JnDbAreaStoryManager::storeyTop(double elevation, double top) {
     return cut && highest < top ? highest : top;
 }
 
-double JnDbAreaStoryManager::storeyHeight(double elevation) {
+double JnDbAreaStoryManager::storeyHeight(double elevation, const KvDbObjectId& picked) {
     const std::vector<std::pair<double, double>> spans = wallSpans();
     double ownTop = elevation;
     if (!topOfWallsAt(spans, elevation, ownTop)) return 0.0;
@@ -466,10 +467,52 @@ double JnDbAreaStoryManager::storeyHeight(double elevation) {
     }
     if (above) return next - elevation;
     if (!below) return 0.0;
-    // The top storey: as high as the story band.
+    // The top storey: as high as the story band, or up to the top of a roof over the picked
+    // object (a gross volume ends at the roof's outer surface, so it may reach the ridge).
     double bottom = 0.0, top = 0.0;
     storyBand(elevation, bottom, top);
-    return top - bottom > 1e-6 ? top - bottom : 0.0;
+    const double band = top - bottom > 1e-6 ? top - bottom : 0.0;
+    return std::max(band, roofTopOver(picked, elevation) - elevation);
+}
+
+double JnDbAreaStoryManager::roofTopOver(const KvDbObjectId& picked, double elevation) {
+    double highest = elevation;
+    KvDbEntity* object = nullptr;
+    if (picked.isNull() || kvdbOpenObject(object, picked, KvDb::kForRead) != Korv::eOk) return highest;
+    KvDbExtents own;
+    const bool placed = kvdbGetGeomExtents(object, own) == Korv::eOk;
+    KvDbDatabase* db = object->database();
+    object->close();
+    if (!placed) return highest;
+    for (const Volumod::Body& face : roofFaces(db)) {
+        const Volumod::Interval3d box = face.interval();
+        const bool over = !box.isEmpty() && box.upper().z - elevation > 1e-6 && box.lower().x <= own.maxPoint().x &&
+                          box.upper().x >= own.minPoint().x && box.lower().y <= own.maxPoint().y &&
+                          box.upper().y >= own.minPoint().y;
+        if (over) highest = std::max(highest, box.upper().z);
+    }
+    return highest;
+}
+
+std::vector<Volumod::Body> JnDbAreaStoryManager::roofFaces(KvDbDatabase* db) {
+    std::vector<Volumod::Body> all;
+    KvDbBlockTableRecord* space = nullptr;
+    if (db == nullptr || kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return all;
+    KvDbBlockTableRecordIterator* it = nullptr;
+    if (space->newIterator(it) != Korv::eOk) it = nullptr;
+    for (; it != nullptr && !it->done(); it->step()) {
+        KvDbObjectId id;
+        QelDbRoof* roof = nullptr;
+        if (it->getEntityId(id) != Korv::eOk || kvdbOpenObject(roof, id, KvDb::kForRead) != Korv::eOk) continue;
+        std::vector<Volumod::Body> faces;
+        KvArray<int> edges;
+        (void)roof->getPieceBodies(faces, edges); // a roof without faces gives none
+        roof->close();
+        for (Volumod::Body& face : faces) all.push_back(std::move(face));
+    }
+    delete it;
+    space->close();
+    return all;
 }
 
 bool JnDbAreaStoryManager::onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly) {
