@@ -234,6 +234,35 @@ TEST_F(RoofAdapterTest, StatusesOfRoofsWithoutAShapeAndOfWrongObjects) {
     line->close();
 }
 
+// A roof slab whose style has no components of its own (as the slabs a composite roof is
+// converted into get) is one ply of its own thickness: 5 x 4 in its plane and 0.24 thick, the ply
+// has surface, interior and exterior 20 and volume 4.80, wherever the slab lies and however it is
+// tilted. Without that ply nothing of the record was present to the net take-off, so a dormer's
+// or roof window's opening through the slab was listed but never taken off.
+TEST_F(RoofAdapterTest, ARoofSlabOfAStyleWithoutComponentsIsOnePlyOfItsThickness) {
+    const KvDbObjectId styleId = addStyle({}, L"Ohne Schichten");
+    const struct { double x0, tilt; } cases[] = {{0.0, 0.0}, {12.0, 30.0 * kDeg}, {-40.0, 45.000008 * kDeg}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x0);
+        QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(addRoofSlab(styleId, c.x0, c.x0 + 5, c.tilt));
+        Korv::ErrorStatus es;
+        const auto record = roofQuantities(adapter, slab, kAllBits, es);
+        slab->close();
+        ASSERT_EQ(es, Korv::eOk);
+        const auto* r = dynamic_cast<const QzQntRoofSlabData*>(record.get());
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(r->plies.GetSize(), 1);
+        const QzQntRoofSlabPlyData& ply = r->plies[0];
+        EXPECT_EQ(ply.index, 0);
+        EXPECT_NEAR(ply.thickness, 0.24, 1e-9);
+        EXPECT_NEAR(ply.volume, 4.80, 1e-6);
+        EXPECT_NEAR(ply.surface, 20.0, 1e-6);
+        EXPECT_NEAR(ply.interiorSurface, 20.0, 1e-6);
+        EXPECT_NEAR(ply.exteriorSurface, 20.0, 1e-6);
+        EXPECT_NEAR(r->volume, 4.80, 1e-6);
+    }
+}
+
 TEST_F(RoofAdapterTest, RoofSlabRecordWithOnePlyPerStyleComponent) {
     const KvDbObjectId styleId = addStyle({0.18, 0.06});
     QelDbRoofSlab* slab = openRead<QelDbRoofSlab>(addRoofSlab(styleId, 0, 5, 45.000008 * kDeg));

@@ -696,16 +696,20 @@ TEST_F(DormerEditTest, TheScaleCommandScalesTheDormersSizes) {
 // from y = 0.5 to 9.5, off the roof), no longer fits: once the roof service brings the dirty
 // dormer up to date (as the plug-in's reactor does after MOVE and MIRROR), the refit of its walls
 // fails and says so on the command line: on its base line past the ridge (10011, text 4031), and
-// off the roof where no face is under it (status 15, the host's text for it). The dormer then goes
-// back to where it stood and is regenerated there: its start point and direction are those before
-// the command, and its roof is the one it had (the same id and volume).
+// off the roof where no face is under it, mirrored or moved 30 east past the roof's east end at 10
+// (text 4048, it does not fit there on its roof, not the host's bare "nothing there"). The dormer
+// then goes back to where it stood and is regenerated there: its start point and direction are
+// those before the command, and its roof is the one it had (the same id and volume). Mirrored to
+// a start no face takes, it takes neither that start nor the mirrored direction (before, it was
+// turned round at its old start and built there without a word).
 TEST_F(DormerEditTest, ADormerMovedWhereItDoesNotFitSaysSoAndStaysWhereItWas) {
     const struct {
         EditRun run;
         std::wstring text;
-    } cases[] = {
-        {{L"MOVE", {L"0,0", L"0,4"}}, zr::moduleText(4031)},
-        {{L"MIRROR", {L"0,5", L"10,5", L"Yes"}}, Korv::korvErrorStatusText(static_cast<Korv::ErrorStatus>(15))}};
+        bool moved; // by the command, before the dormer is brought up to date
+    } cases[] = {{{L"MOVE", {L"0,0", L"0,4"}}, zr::moduleText(4031), true},
+                 {{L"MIRROR", {L"0,5", L"10,5", L"Yes"}}, zr::moduleText(4048), false},
+                 {{L"MOVE", {L"0,0", L"30,0"}}, zr::moduleText(4048), true}};
     for (const auto& row : cases) {
         const EditRun& c = row.run;
         SCOPED_TRACE(kv::toUtf8(c.command));
@@ -722,7 +726,7 @@ TEST_F(DormerEditTest, ADormerMovedWhereItDoesNotFitSaysSoAndStaysWhereItWas) {
         kv::Transcript::instance().clear();
         ASSERT_EQ(ZevaDbDormer::open(d, dormer, KvDb::kForRead), Korv::eOk);
         ASSERT_TRUE(d->isDirty());
-        ASSERT_GT(d->startPoint().distanceTo(start) + (d->direction() - direction).length(), 1e-6)
+        EXPECT_EQ(d->startPoint().distanceTo(start) + (d->direction() - direction).length() > 1e-6, row.moved)
             << "the command moved or turned it";
         ASSERT_TRUE(queryIfDormex()->updateDormerIfDirty(d));
         EXPECT_LT(d->startPoint().distanceTo(start), 1e-9);
@@ -767,8 +771,7 @@ TEST_F(DormerEditTest, AMirroredCopyThatDoesNotFitIsNotSentOntoTheOriginal) {
     EXPECT_DOUBLE_EQ(d->length(), 2.0);
     EXPECT_FALSE(d->isDirty());
     d->close();
-    EXPECT_NE(kv::Transcript::instance().text().find(Korv::korvErrorStatusText(Korv::eNothingThere)),
-              std::wstring::npos)
+    EXPECT_NE(kv::Transcript::instance().text().find(zr::moduleText(4048)), std::wstring::npos)
         << kv::toUtf8(kv::Transcript::instance().text());
     expectGableAt(dormer, start);
 }
@@ -777,7 +780,7 @@ TEST_F(DormerEditTest, AMirroredCopyThatDoesNotFitIsNotSentOntoTheOriginal) {
 // south face of the 10 x 6 hip roof), taken by COPY 6.0 east or by MIRROR keeping the source about
 // x = 7 (start 2 x 7 - 5 = 9, turned end for end to +x), runs from 9 to 11, past the roof's east end
 // at 10; by COPY 3.5 west it runs from -0.5 to 1.5, its start past the west end at 0. No roof face
-// is under the end past the roof (status 15, no dormer status: the host's text for it). Brought up
+// is under the end past the roof (text 4048: it does not fit there on its roof). Brought up
 // to date (as the plug-in's reactor does after these commands), the copy says so on the command
 // line and stays where the command put it (start shifted by 6.0 or -3.5 along x, direction +x,
 // length 2.0), without a roof, walls or window of its own and naming none of the original's; the
@@ -788,14 +791,14 @@ TEST_F(DormerEditTest, AMirroredCopyThatDoesNotFitIsNotSentOntoTheOriginal) {
 // the north face's top 6 - y0 - 4 = 1.534 from its eave, so at
 // surfaceHeight(1.534) = 1.534 tan 30 + 0.2 / cos 30 = 1.1166; seen up that face, towards -y,
 // left to right is -x, its direction), or to start at x = 8.5, from 8.5 to 10.5 along +x past
-// the east end (status 15). The copy that no face took at -0.5 moves on from there, not from
+// the east end (text 4048). The copy that no face took at -0.5 moves on from there, not from
 // the original's place. That is said once, the copy goes back to its start before
 // the command and keeps no elements: its old place did not fit either, so nothing is refitted
 // there and said again. MOVE then takes the copy to start at x = 6, its base line from 6 to 8 on
 // the same plane and height as the original's: it gets a roof, three walls and a window of its
 // own there, the roof the original's moved (the same volume).
 TEST_F(DormerEditTest, ACopyThatDoesNotFitSaysSoAndKeepsNoElements) {
-    const std::wstring text = Korv::korvErrorStatusText(Korv::eNothingThere);
+    const std::wstring text = zr::moduleText(4048);
     const struct {
         EditRun run;
         double dx;          // the copy's start less the original's, along x

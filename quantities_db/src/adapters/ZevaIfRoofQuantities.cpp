@@ -213,13 +213,18 @@ Korv::ErrorStatus ZevaIfRoof::getPlyQuantities(const uint64_t& word1, QzArray<Qz
         if (has(word1, qzadapters::kMaterial))
             (void)QzDbMaterialManager::instance().getComponentMaterials(slab, style, componentNames, materialNames);
         const std::vector<QelSlabComponent>& components = style->slabComponents();
-        const int n = static_cast<int>(components.size());
+        // A style without components of its own makes the slab one component of its thickness,
+        // as its bodies and the openings through it are measured: without that ply nothing
+        // would be present for the openings to be taken off.
+        const int n =
+            std::max(static_cast<int>(components.size()), std::max(1, style->numComponentsFor(slab->thickness())));
         // The working tables are as long as the style has components.
         std::vector<double> thickness(n, 0.0), volume(n, 0.0), perimeter(n, 0.0), interior(n, 0.0), exterior(n, 0.0),
             middle(n, 0.0), side(n, 0.0);
         for (int i = 0; i < n; ++i) {
             if (i >= materialNames.GetSize()) materialNames.Add(QelRmCString(L""));
-            const QelRmCString name(components[static_cast<size_t>(i)].name.c_str());
+            const QelRmCString name(
+                i < static_cast<int>(components.size()) ? components[static_cast<size_t>(i)].name.c_str() : L"");
             if (i < componentNames.GetSize()) componentNames[i] = name;
             else componentNames.Add(name);
             if (has(word1, qzadapters::kThickness)) thickness[i] = slab->componentThickness(i, slab->thickness());

@@ -53,6 +53,9 @@ struct ZEVA_ROOFDB_API ZevaDormerAnchorState {
     // Scaled by SCALE without its roof: it stands where the scaling put it in plan, at the
     // insertion height it has there (until it is placed).
     bool scaledAlone = false;
+    // Left where the command put it with no face of its roof under it (until it is placed on a
+    // face again): an edit of the dormer alone that ends so did not fit.
+    bool standsOnNoFace = false;
 };
 
 /// A dormer on a host roof.

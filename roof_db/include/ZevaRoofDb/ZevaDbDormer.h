@@ -244,6 +244,8 @@ private:
     // The values a scaling scales, in the order of scaleBy's list.
     std::vector<double*> scaledValues();
     bool mHasPlaceBeforeEdit = false;
+    // The edit would have put it where no face of its roof takes it (not filed).
+    bool mEditFoundNoFace = false;
     KvGePoint3d mStartBeforeEdit;
     KvGeVector3d mDirectionBeforeEdit;
     std::shared_ptr<ZevaDormerAnchorState> mAnchorBeforeEdit; // its anchor's placement

@@ -135,6 +135,7 @@ void ZevaDbAnchorDormerToRoofSlab::updateEcs(QelEcsData& ecs) {
         const bool gripMove = ZevaDbDormer::dormerContext() == ZevaDbDormer::kContextGripMove;
         const bool keepHeight = ((ownerIsDormer(ecs) && !gripMove) || mState.mirrored) && !mState.scaledAlone;
         mState.scaledAlone = false;
+        mState.standsOnNoFace = false;
         placeDormer(host, mState, keepHeight, mState.anchorPoint + mState.lastOffset, x, y, KvGeVector3d::kZAxis, ecs,
                     database() != nullptr);
     } else if (host != nullptr) {

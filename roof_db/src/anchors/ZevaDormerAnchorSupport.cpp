@@ -148,6 +148,7 @@ bool followMirror(ZevaDormerAnchorState& state, const std::wstring& command) {
 }
 
 void placeOnFace(const QelDbGeo* host, ZevaDormerAnchorState& state, bool turnOffset, QelEcsData& ecs, bool inDrawing) {
+    state.standsOnNoFace = false;
     const KvGeVector3d x = state.edgeDirection.normalize();
     const KvGeVector3d y = state.slopeDirection.normalize();
     if (turnOffset) state.lastOffset.transformBy(host->getEcs());

@@ -66,9 +66,10 @@ void placeOnFace(const QelDbGeo* host, ZevaDormerAnchorState& state, bool turnOf
 /// When no face takes a dormer and it stays where the command put it, every dormer anchor lets
 /// the offset follow it there (`recompute()`, with the recomputation asked for): the next move of
 /// the dormer alone then starts from where it stands and not from its place before (for a copy,
-/// from the original's).
+/// from the original's). It is marked as standing on no face until it is placed on one again.
 template <class Recompute>
 void offsetFromWhereItStands(ZevaDormerAnchorState& s, Recompute recompute) {
+    s.standsOnNoFace = true;
     s.recomputeOffset = true;
     (void)recompute();
 }

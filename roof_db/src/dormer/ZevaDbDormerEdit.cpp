@@ -7,8 +7,10 @@
 #include "DormerCommands.h"
 #include "core/ZevaHostRefresh.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
+#include "ZevaRoofDb/JnDormerErrorStatus.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
+#include "kvbase/transcript.h"
 #include "kvdb/KvDbIdMapping.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelbase/QelDbAnchor.h"
@@ -140,13 +142,14 @@ Korv::ErrorStatus ZevaDbDormer::transformBy(const KvGeMatrix3d& xform) {
             (void)setStartPoint(end);
             (void)setDirection(reversed);
         } else {
-            // Mirrored alone it keeps its shape: it only takes the mirrored place.
+            // Mirrored alone it keeps its shape: it only takes the mirrored place. A place no
+            // face of its roof takes is not taken at all (start and direction stay).
             KvGePoint3d end = endPoint();
             KvGeVector3d dir = direction();
             end.transformBy(xform);
             dir.transformBy(xform);
-            (void)setStartPoint(end);
-            (void)setDirection(-dir);
+            if (setStartPoint(end) == Korv::eOk) (void)setDirection(-dir);
+            else mEditFoundNoFace = true;
         }
         setIsDirty(true);
         return Korv::eOk;
@@ -199,6 +202,7 @@ void ZevaDbDormer::keepPlaceBeforeEdit() {
     if (isDirty()) return;
     // Moved with its roof, the old place would no longer lie on the roof.
     mHasPlaceBeforeEdit = !JnDbDormerManager::instance().isRoofSelected();
+    mEditFoundNoFace = false;
     mStartBeforeEdit = startPoint();
     mDirectionBeforeEdit = direction();
     mLengthBeforeEdit = length();
@@ -215,7 +219,20 @@ Korv::ErrorStatus ZevaDbDormer::regenerateAfterEdit() {
     // command: it goes back as it was, without elements, and is not regenerated there, which
     // would only say a second time that it does not fit.
     const bool hadElements = !mRoofId.isNull() || !mWallIds.isEmpty() || !mWindowIds.isEmpty();
-    const Korv::ErrorStatus es = updateDormerElements(false);
+    // Moved, mirrored or scaled alone where no face of its roof is under it (past an eave, beside
+    // the roof), the dormer does not fit: built there it would stand in the air, and the roof's
+    // next change would take it somewhere else and leave the roof without its opening.
+    Korv::ErrorStatus es = Korv::eOk;
+    const std::shared_ptr<ZevaDormerAnchorState> placed = canGoBack ? anchorPlacement(this, nullptr) : nullptr;
+    const bool foundNoFace = mEditFoundNoFace || (placed && placed->standsOnNoFace);
+    mEditFoundNoFace = false;
+    if (canGoBack && foundNoFace) {
+        constexpr int kDoesNotFitThere = 10009;
+        kvutPrintf(L"%ls\n", JnDormerErrorStatus::errorMessageDormer(kDoesNotFitThere).GetString());
+        es = static_cast<Korv::ErrorStatus>(kDoesNotFitThere);
+    } else {
+        es = updateDormerElements(false);
+    }
     if (es == Korv::eOk || !canGoBack) return es;
     const bool upgraded = !isWriteEnabled();
     if (upgraded && upgradeOpen() != Korv::eOk) return es;

@@ -122,9 +122,12 @@ Korv::ErrorStatus ZevaDbDormer::regenerate(bool second, bool noWallRefit) {
         if (es == Korv::eOk && !second && !noWallRefit) {
             es = JnDbDormerWallManager::instance().fitWallsToDormer(this, data);
             if (es != Korv::eOk) {
-                // A failure that is no dormer status (a dormer mirrored off its roof finds no face
-                // under it) is said by the host's status text, never by an empty line.
-                const CString text = JnDormerErrorStatus::errorMessageDormer(es);
+                // A dormer moved, mirrored or copied (wholly or partly) off its roof finds no face
+                // under it: the user is told it does not fit there on its roof. Any other failure
+                // that is no dormer status is said by the host's status text, never by an empty line.
+                constexpr int kDoesNotFitThere = 10009;
+                const CString text =
+                    JnDormerErrorStatus::errorMessageDormer(es == Korv::eNothingThere ? kDoesNotFitThere : es);
                 kvutPrintf(L"%ls\n", text.IsEmpty() ? Korv::korvErrorStatusText(es) : text.GetString());
             }
         }
