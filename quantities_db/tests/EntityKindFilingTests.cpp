@@ -6,9 +6,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "QntTestUtil.h"
+#include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "ZevaQuantitiesDb/ZevaDbQntCalculation.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesDb/ZevaQntFiledObjects.h"
@@ -18,12 +20,35 @@ namespace {
 // The number each kind is filed as, in the order the fixture holds the surfaces.
 struct FiledKind {
     short filed;
-    short kind;
+    QzQntEntityType kind;
 };
 const FiledKind kKinds[] = {
-    {0, 0},   {1, 1},   {2, 2},   {3, 3},   {4, 4},   {5, 5},   {6, 6},   {7, 7},   {8, 8},
-    {9, 9},   {10, 10}, {11, 11}, {12, 12}, {13, 13}, {14, 14}, {15, 15}, {16, 16}, {17, 17},
-    {18, 18}, {19, 19}, {20, 20}, {21, 21}, {22, 22}, {23, 23}, {24, 24}, {25, 25},
+    {0, QzQntEntityType::kNone},
+    {1, QzQntEntityType::kWall},
+    {2, QzQntEntityType::kColumn},
+    {3, QzQntEntityType::kBeam},
+    {4, QzQntEntityType::kSlab},
+    {5, QzQntEntityType::kFloorSlab},
+    {6, QzQntEntityType::kRoof},
+    {7, QzQntEntityType::kCompositeRoof},
+    {8, QzQntEntityType::kMassElement},
+    {9, QzQntEntityType::kWindow},
+    {10, QzQntEntityType::kDoor},
+    {11, QzQntEntityType::kOpening},
+    {12, QzQntEntityType::kMvBlock},
+    {13, QzQntEntityType::kBlock},
+    {14, QzQntEntityType::kPolyline},
+    {15, QzQntEntityType::kMassGroup},
+    {16, QzQntEntityType::kCurtainWall},
+    {17, QzQntEntityType::kCurtainWallUnit},
+    {18, QzQntEntityType::kWindowAssembly},
+    {19, QzQntEntityType::k2dElement},
+    {20, QzQntEntityType::kVirtualBoundary},
+    {21, QzQntEntityType::kRoofSlab},
+    {22, QzQntEntityType::kRailing},
+    {23, QzQntEntityType::kStair},
+    {24, QzQntEntityType::kNewBreakThrough},
+    {25, QzQntEntityType::kClosedBreakThrough},
 };
 
 std::string fixturePath() { return std::string(QNT_TEST_DATA) + "/entity-kinds.dwg"; }
@@ -41,7 +66,7 @@ struct EntityKindFilingTest : QntTest {
         QzArray<ZevaQntSubEntity> subs;
         for (const FiledKind& k : kKinds) {
             ZevaQntSubEntity sub;
-            sub.setEntityType(k.kind);
+            sub.setEntityType(zq::entityTypeOfFiled(k.filed));
             sub.setRoomObjType(static_cast<short>(1 + k.filed % 5));
             sub.setName(CString(L"Fläche ") + CString(std::to_wstring(k.filed).c_str()));
             subs.Add(sub);
@@ -77,6 +102,7 @@ TEST_F(EntityKindFilingTest, ASurfaceOfEveryKindReadsBackAsItsKindAndIsWrittenTo
         const FiledKind& k = kKinds[i];
         SCOPED_TRACE(k.filed);
         EXPECT_EQ(subs[i].entityType(), k.kind);
+        EXPECT_EQ(zq::filedNumber(subs[i].entityType()), k.filed);
         EXPECT_EQ(subs[i].roomObjType(), 1 + k.filed % 5);
         EXPECT_EQ(subs[i].name(), CString(L"Fläche ") + CString(std::to_wstring(k.filed).c_str()));
     }
@@ -86,6 +112,55 @@ TEST_F(EntityKindFilingTest, ASurfaceOfEveryKindReadsBackAsItsKindAndIsWrittenTo
     storeEveryKind();
     ASSERT_EQ(db->saveAs(file("fresh.dwg").c_str()), Korv::eOk);
     EXPECT_TRUE(bytesOf(tempDir() + "/fresh.dwg") == fixture) << "the calculation built afresh";
+}
+
+// Every kind against the column of a range's per-type lists it is listed under: the slab
+// below a room shares the slabs' column, and the kinds no column lists (polylines, mass
+// groups, virtual boundaries, a number no kind has) have none.
+TEST(EntityKindColumns, EveryKindHasTheRangeColumnOfItsBuildingPart) {
+    using K = QzQntEntityType;
+    using R = QzRangeBpType;
+    const struct {
+        K kind;
+        std::optional<R> column;
+    } cases[] = {
+        {K::kNone, std::nullopt},
+        {K::kWall, R::kWall},
+        {K::kColumn, R::kColumnMember},
+        {K::kBeam, R::kOtherMember},
+        {K::kSlab, R::kSlab},
+        {K::kFloorSlab, R::kSlab},
+        {K::kRoof, R::kRoof},
+        {K::kCompositeRoof, R::kCompositeRoof},
+        {K::kMassElement, R::kMassElement},
+        {K::kWindow, R::kWindow},
+        {K::kDoor, R::kDoor},
+        {K::kOpening, R::kOpening},
+        {K::kMvBlock, R::kMvBlock},
+        {K::kBlock, R::kBlockReference},
+        {K::kPolyline, std::nullopt},
+        {K::kMassGroup, std::nullopt},
+        {K::kCurtainWall, R::kCurtainWall},
+        {K::kCurtainWallUnit, R::kCurtainWallUnit},
+        {K::kWindowAssembly, R::kWindowAssembly},
+        {K::k2dElement, R::k2dElement},
+        {K::kVirtualBoundary, std::nullopt},
+        {K::kRoofSlab, R::kRoofSlab},
+        {K::kRailing, R::kRailing},
+        {K::kStair, R::kStair},
+        {K::kNewBreakThrough, R::kNewBreakThrough},
+        {K::kClosedBreakThrough, R::kClosedBreakThrough},
+        {zq::entityTypeOfFiled(26), std::nullopt},
+        {zq::entityTypeOfFiled(-1), std::nullopt},
+    };
+    bool listed[kQzRangeBpTypeCount] = {};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(zq::filedNumber(c.kind));
+        EXPECT_EQ(zq::rangeBpTypeOf(c.kind), c.column);
+        if (c.column) listed[static_cast<int>(*c.column)] = true;
+    }
+    // Every column but the mass groups' is the column of some kind.
+    for (int t = 0; t < kQzRangeBpTypeCount; ++t) EXPECT_EQ(listed[t], t != static_cast<int>(R::kMassGroup)) << t;
 }
 
 } // namespace

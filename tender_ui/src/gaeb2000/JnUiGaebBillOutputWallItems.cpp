@@ -159,7 +159,7 @@ void JnUiGaebBillOutput::addToGroupTotal(std::initializer_list<std::pair<double*
 }
 
 void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
-    const unsigned int word = optionWord1(1);
+    const unsigned int word = optionWord1(QzQntEntityType::kWall);
     const QzQuantitiesData* record = subArea.quantities();
     if (record == nullptr) return;
     const double m = itemMultiplier(subArea);
