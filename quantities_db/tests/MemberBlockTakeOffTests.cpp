@@ -10,6 +10,7 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDbTesting/DtlCompManagerDouble.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfFreeform.h"
@@ -172,8 +173,12 @@ TEST_F(PartTakeOffTest, MembersStairsAndRailingsOfTheHouse) {
 
     // Without the refurbishment module no mass element is a breakthrough.
     const INT_PTR before = records.GetSize();
-    EXPECT_EQ(manager.calculateBreakThroughQuantities(entities, ids, all, all, records, 20), Korv::eOk);
-    EXPECT_EQ(manager.calculateBreakThroughQuantities(entities, ids, all, all, records, 21), Korv::eOk);
+    EXPECT_EQ(
+        manager.calculateBreakThroughQuantities(entities, ids, all, all, records, QzRangeBpType::kNewBreakThrough),
+        Korv::eOk);
+    EXPECT_EQ(
+        manager.calculateBreakThroughQuantities(entities, ids, all, all, records, QzRangeBpType::kClosedBreakThrough),
+        Korv::eOk);
     EXPECT_EQ(records.GetSize(), before);
 }
 

@@ -267,10 +267,10 @@ public:
                                                                          QzArray<QzDbObjectId>& ids, uint64_t& word1,
                                                                          uint64_t& word2,
                                                                          QzArray<QzQntEntityData>& records);
-    /// New (20) or closed (21) breakthroughs.
+    /// New or closed breakthroughs (the range's breakthrough columns).
     [[nodiscard]] virtual Korv::ErrorStatus
     calculateBreakThroughQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1, uint64_t& word2,
-                                    QzArray<QzQntEntityData>& records, int rangeType);
+                                    QzArray<QzQntEntityData>& records, QzRangeBpType rangeType);
     [[nodiscard]] virtual Korv::ErrorStatus calculateStairQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids,
                                                                      uint64_t& word1, uint64_t& word2,
                                                                      QzArray<QzQntEntityData>& records);

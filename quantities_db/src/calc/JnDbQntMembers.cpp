@@ -8,6 +8,7 @@
 #include "PartTake.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfFreeform.h"
@@ -222,11 +223,12 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBreakThroughQuantities(
                                                                                 QzArray<QzDbObjectId>& ids,
                                                                                 uint64_t& word1, uint64_t& word2,
                                                                                 QzArray<QzQntEntityData>& records,
-                                                                                int rangeType) {
+                                                                                QzRangeBpType rangeType) {
     KvRxClass* massClass = QelDbMassElem::desc();
     if (freeformAdapter == nullptr || massClass == nullptr) return Korv::eNotApplicable;
-    if (rangeType != 20 && rangeType != 21) return Korv::eBadInput;
-    const bool newOnes = rangeType == 20;
+    if (rangeType != QzRangeBpType::kNewBreakThrough && rangeType != QzRangeBpType::kClosedBreakThrough)
+        return Korv::eBadInput;
+    const bool newOnes = rangeType == QzRangeBpType::kNewBreakThrough;
     PartRule rule = fixedRule(newOnes ? QzQntEntityType::kNewBreakThrough : QzQntEntityType::kClosedBreakThrough,
                               newOnes ? 24 : 25, newOnes ? kNewBreakThroughText : kClosedBreakThroughText);
     rule.measure = [this, &word1, &word2](KvDbEntity*, const QzDbObjectId&, QzQuantitiesData*& record) {
