@@ -58,7 +58,7 @@ protected:
         out.writeBuildPartsFile(entities, CString(dir.file(name).c_str()));
         return dir.native(name);
     }
-    QzQntEntityData entity(int kind, const QzQuantitiesData& record, const CString& story = L"EG") {
+    QzQntEntityData entity(QzQntEntityType kind, const QzQuantitiesData& record, const CString& story = L"EG") {
         QzQntEntityData e;
         e.setType(kind);
         std::unique_ptr<QzQuantitiesData> copy;
@@ -191,7 +191,7 @@ TEST_F(QuantityXmlTest, BuildingPartsPliesAndSubAreas) {
     slab.plies[0].material = L"Screed";
     slab.plies[0].surface = 99;
     slab.area = 99;
-    QzQntEntityData slabEntity = entity(4, slab);
+    QzQntEntityData slabEntity = entity(QzQntEntityType::kSlab, slab);
     for (double v : {2.0, 3.0, 5.0}) {
         QzQntSlabData part;
         part.plies.SetSize(1);
@@ -205,21 +205,21 @@ TEST_F(QuantityXmlTest, BuildingPartsPliesAndSubAreas) {
     door.frameType = 2;
     door.hardware = 1;
     door.stop = false;
-    entities.Add(entity(10, door));
+    entities.Add(entity(QzQntEntityType::kDoor, door));
     QzQntOpeningData opening;
     opening.depth = 0.3;
     opening.wallDepth = 0.24;
-    entities.Add(entity(11, opening));
+    entities.Add(entity(QzQntEntityType::kOpening, opening));
     // Roof shape 7 has no word.
     QzQntRoofData roof;
     roof.shape = 7;
-    entities.Add(entity(6, roof));
+    entities.Add(entity(QzQntEntityType::kRoof, roof));
     // A wall with two plies and three sub-areas.
     QzQntWallData wall;
     wall.plies.SetSize(2);
     wall.plies[0].area = 4;
     wall.plies[1].area = 6;
-    QzQntEntityData wallEntity = entity(1, wall);
+    QzQntEntityData wallEntity = entity(QzQntEntityType::kWall, wall);
     QzQntWallData faceRecord;
     faceRecord.plies.SetSize(3);
     faceRecord.mainIds.Add(12);
@@ -229,8 +229,8 @@ TEST_F(QuantityXmlTest, BuildingPartsPliesAndSubAreas) {
     for (int i = 0; i < 3; ++i) wallEntity.addSubArea(subArea(5, L"Plaster", &faceRecord));
     entities.Add(wallEntity);
     // The same story name in another case is another story.
-    entities.Add(entity(8, QzQnt3dSolidData(), L"eg"));
-    entities.Add(entity(8, QzQnt3dSolidData(), L"_Unconnected"));
+    entities.Add(entity(QzQntEntityType::kMassElement, QzQnt3dSolidData(), L"eg"));
+    entities.Add(entity(QzQntEntityType::kMassElement, QzQnt3dSolidData(), L"_Unconnected"));
 
     const std::string file = parts(entities);
     ASSERT_TRUE(std::filesystem::exists(file)) << kv::toUtf8(transcript());
@@ -262,7 +262,7 @@ TEST_F(QuantityXmlTest, LengthsAreasAndVolumesAreWrittenToTheDrawingsDecimals) {
     wall.plies[0].area = 3.8 * 7.7;               // 29.259999999999998
     wall.plies[0].volume = 0.1 * 3 * 0.158550000; // 0.047564999999999996
     QzArray<QzQntEntityData> entities;
-    entities.Add(entity(1, wall));
+    entities.Add(entity(QzQntEntityType::kWall, wall));
     const struct {
         double decimals;
         const char *width, *area, *volume;
@@ -292,10 +292,10 @@ TEST_F(QuantityXmlTest, BeamOrBraceByTheMembersEnds) {
     for (const KvDbObjectId& id : {member(1, 0), member(0, 1)}) {
         QzQntBeamData beam;
         beam.objectId = id;
-        entities.Add(entity(3, beam));
+        entities.Add(entity(QzQntEntityType::kBeam, beam));
     }
     QzQntBeamData unopened;
-    entities.Add(entity(3, unopened));
+    entities.Add(entity(QzQntEntityType::kBeam, unopened));
     const std::string file = parts(entities);
     EXPECT_EQ(qxValues(file, "/Drawing/Story/*/@Description").size(), 3u);
     EXPECT_EQ(qxValues(file, "/Drawing/Story/Brace").size(), 1u);
@@ -306,7 +306,7 @@ TEST_F(QuantityXmlTest, SubAreaFlagsPerPly) {
     QzArray<QzQntEntityData> entities;
     QzQntSlabData slab;
     slab.plies.SetSize(3);
-    QzQntEntityData e = entity(4, slab);
+    QzQntEntityData e = entity(QzQntEntityType::kSlab, slab);
     QzQntSubAreaData single = subArea(4, L"Text", nullptr);
     single.setVobArea(true, 0);
     e.addSubArea(single);
@@ -336,7 +336,7 @@ TEST_F(QuantityXmlTest, FailuresPrintTheirMessagesAndTheOtherFileIsTried) {
     msxml::setInsertRefusal([](const std::wstring& name) { return name == L"Story"; });
     QzArray<QzQntEntityData> one;
     QzQntEntityData e;
-    e.setType(8);
+    e.setType(QzQntEntityType::kMassElement);
     QzQnt3dSolidData solid;
     e.setQuantities(&solid);
     one.Add(e);

@@ -74,7 +74,7 @@ QzQntEntityData wall(unsigned id, double length) {
     q.plies.Add(ply(L"Kern", 0.175, length));
     q.plies.Add(ply(L"Dämmung", 0.1, length));
     QzQntEntityData e;
-    e.setType(1);
+    e.setType(QzQntEntityType::kWall);
     e.setQuantities(&q);
     QzQntSubAreaData main;
     main.setQuantities(&q);
@@ -110,7 +110,7 @@ void BM_WallOutput(benchmark::State& state) {
     for (int i = 0; i < n; ++i)
         records.Add(wall(static_cast<unsigned>(i + 1), grouped ? 5.0 + i % 20 : 5.0 + 0.01 * i));
     Output out;
-    const int code = 1;
+    const QzQntEntityType code = QzQntEntityType::kWall;
     int elements = 0, runs = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -154,7 +154,7 @@ void BM_RoomOutput(benchmark::State& state) {
         outline.mainIds.Add(static_cast<unsigned>(i + 1));
         outline.length = 14.0;
         QzQntSubEntityData part;
-        part.setType(14);
+        part.setType(QzQntEntityType::kPolyline);
         part.setRoomObjType(4);
         part.setQuantities(&outline);
         QzQntRoomData r;
@@ -185,11 +185,11 @@ void BM_RoomOutput(benchmark::State& state) {
 }
 
 /// Record i of N like parts of the type in 20 groups: the group decides the size.
-QzQntEntityData likePart(int type, unsigned id, int group) {
+QzQntEntityData likePart(QzQntEntityType type, unsigned id, int group) {
     QzQntEntityData e;
     e.setType(type);
     const double size = 1000.0 + 10.0 * group;
-    if (type == 4) {
+    if (type == QzQntEntityType::kSlab) {
         QzQntSlabData q;
         q.mainIds.Add(id);
         q.story = L"EG";
@@ -205,7 +205,7 @@ QzQntEntityData likePart(int type, unsigned id, int group) {
         QzQntSubAreaData main;
         main.setQuantities(&q);
         e.addSubArea(main);
-    } else if (type == 10) {
+    } else if (type == QzQntEntityType::kDoor) {
         QzQntDoorData q;
         q.mainIds.Add(id);
         q.story = L"EG";
@@ -224,7 +224,7 @@ QzQntEntityData likePart(int type, unsigned id, int group) {
     return e;
 }
 
-void BM_PartOutput(benchmark::State& state, int type) {
+void BM_PartOutput(benchmark::State& state, QzQntEntityType type) {
     const int n = static_cast<int>(state.range(0));
     Drawing drawing;
     QzArray<QzQntEntityData> records;
@@ -237,14 +237,15 @@ void BM_PartOutput(benchmark::State& state, int type) {
         bool wp = false;
         need(out.outputEntityQuantities(records, &type, &node, &wp));
         // Blocks hang under the type node, the others under their story.
-        elements =
-            type == 13 ? node.childCount() : (node.childCount() != 0 ? node.child(0)->getNode()->childCount() : 0);
+        elements = type == QzQntEntityType::kBlock
+                       ? node.childCount()
+                       : (node.childCount() != 0 ? node.child(0)->getNode()->childCount() : 0);
         ++runs;
     }
     const double perRun = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
     if (elements != std::min(n, 20)) state.SkipWithError("wrong number of elements");
     state.counters["elements"] = elements;
-    static std::map<int, std::map<double, double>> seen;
+    static std::map<QzQntEntityType, std::map<double, double>> seen;
     countStepExponent(state, seen[type], n, perRun);
 }
 
@@ -261,8 +262,9 @@ int main(int argc, char** argv) {
     for (long groups : {1L, 10L, 100L})
         for (long n = 10; n <= roomsMax; n *= 10) r->Args({n, groups});
     r->Unit(benchmark::kMillisecond)->Iterations(smoke ? 1 : 3);
-    for (const auto& part : {std::make_pair("BM_SlabOutput", 4), std::make_pair("BM_DoorOutput", 10),
-                             std::make_pair("BM_BlockOutput", 13)}) {
+    for (const auto& part : {std::make_pair("BM_SlabOutput", QzQntEntityType::kSlab),
+                             std::make_pair("BM_DoorOutput", QzQntEntityType::kDoor),
+                             std::make_pair("BM_BlockOutput", QzQntEntityType::kBlock)}) {
         auto* p = benchmark::RegisterBenchmark(part.first, BM_PartOutput, part.second);
         addSizes(p, {100, 316, 1000, 3162, 10000}, 316);
         p->Unit(benchmark::kMillisecond)->Iterations(smoke ? 1 : 3);

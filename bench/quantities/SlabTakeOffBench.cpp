@@ -151,7 +151,7 @@ void BM_SlabTakeOffOfHouses(benchmark::State& state) {
         need(manager.collectEntitiesByStandardSelection(records));
         double area = 0.0;
         for (INT_PTR r = 0; r < records.GetSize(); ++r)
-            if (records[r].type() == 4)
+            if (records[r].type() == QzQntEntityType::kSlab)
                 if (auto* slab = dynamic_cast<const QzQntSlabData*>(records[r].quantities())) area += slab->area;
         benchmark::DoNotOptimize(area);
         return area;

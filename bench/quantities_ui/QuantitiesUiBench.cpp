@@ -51,7 +51,7 @@ QzArray<QzQntEntityData> walls(int count) {
             record.plies.Add(ply);
         }
         QzQntEntityData e;
-        e.setType(1);
+        e.setType(QzQntEntityType::kWall);
         e.setDescription(L"Wand");
         e.setQuantities(&record);
         records.Add(e);
@@ -69,7 +69,7 @@ QzArray<QzQntEntityData> columnsWithSubAreas(int count) {
         column.styleName = L"Stütze";
         column.mainIds.Add(static_cast<unsigned>(4 * i + 1));
         QzQntEntityData e;
-        e.setType(2);
+        e.setType(QzQntEntityType::kColumn);
         e.setQuantities(&column);
         for (int k = 0; k < 3; ++k) {
             QzQntStructureData user;

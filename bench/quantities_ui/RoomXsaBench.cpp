@@ -37,7 +37,10 @@ QzQntSubEntityData face(short kind, QzQuantitiesData& record, unsigned number) {
     record.mainIds.Add(number);
     record.styleName = L"Standard";
     QzQntSubEntityData e;
-    e.setType(kind == 1 ? 1 : kind == 4 ? 14 : kind == 5 ? 13 : 4);
+    e.setType(kind == 1   ? QzQntEntityType::kWall
+              : kind == 4 ? QzQntEntityType::kPolyline
+              : kind == 5 ? QzQntEntityType::kBlock
+                          : QzQntEntityType::kSlab);
     e.setRoomObjType(kind);
     e.setSurface(L"Putz");
     e.setQuantities(&record);

@@ -46,7 +46,7 @@ struct PartDrawing {
             line->close();
             const int shape = i % 2 == 0 ? i / 2 : i / 2 - (i / 2) % 2; // odd walls repeat an earlier one
             QzQntEntityData e;
-            e.setType(1);
+            e.setType(QzQntEntityType::kWall);
             QzDbObjectId objectId;
             objectId.getId() = id;
             e.setEntityId(objectId);
@@ -59,7 +59,7 @@ struct PartDrawing {
             if (withDropped) {
                 // Each of its own size, so that none merge and every one is dropped afterwards.
                 QzQntEntityData other;
-                other.setType(i % 2 == 0 ? 15 : 20);
+                other.setType(i % 2 == 0 ? QzQntEntityType::kMassGroup : QzQntEntityType::kVirtualBoundary);
                 QzQntWallData size;
                 size.area = 1.0 + i;
                 size.mainIds.Add(static_cast<unsigned>(n + i));

@@ -48,7 +48,7 @@ inline QzArray<QzQntEntityData> gaebBenchWalls(int n) {
         filling.setSubEntity(3);
         filling.setQuantities(&window);
         QzQntEntityData e;
-        e.setType(1);
+        e.setType(QzQntEntityType::kWall);
         e.setDescription(L"Wand");
         e.setQuantities(&wall);
         e.addSubArea(part);

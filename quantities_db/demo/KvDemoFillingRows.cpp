@@ -10,8 +10,10 @@
 
 namespace {
 
-bool isFillingOrAssembly(int type) {
-    return type == 9 || type == 10 || type == 11 || type == 16 || type == 17 || type == 18;
+bool isFillingOrAssembly(QzQntEntityType type) {
+    return type == QzQntEntityType::kWindow || type == QzQntEntityType::kDoor || type == QzQntEntityType::kOpening ||
+           type == QzQntEntityType::kCurtainWall || type == QzQntEntityType::kCurtainWallUnit ||
+           type == QzQntEntityType::kWindowAssembly;
 }
 
 void fillingRows() {

@@ -70,18 +70,18 @@ void collectParts(const KvDbObjectIdArray& ids, QzArray<QzQntEntityData>& record
         KvDbEntity* entity = nullptr;
         if (kvdbOpenObject(entity, ids[i], KvDb::kForRead) != Korv::eOk) continue;
         std::unique_ptr<QzQuantitiesData> owned;
-        int type = 0;
+        QzQntEntityType type = QzQntEntityType::kNone;
         if (entity->isKindOf(QelDbWall::desc())) {
             const QzQntWallData* wall = nullptr;
             owned = kvdemoparts::askRecord(ZevaIfWall::instance(), entity, wall);
-            type = wall != nullptr ? 1 : 0;
+            type = wall != nullptr ? QzQntEntityType::kWall : QzQntEntityType::kNone;
         } else if (entity->isKindOf(QelDbGridAssembly::desc())) {
             const QzQntCurtainWallData* curtain = nullptr;
             owned = kvdemoparts::askRecordWith(ZevaIfAssembly::instance(), entity, curtain);
-            type = curtain != nullptr ? 16 : 0;
+            type = curtain != nullptr ? QzQntEntityType::kCurtainWall : QzQntEntityType::kNone;
         }
         entity->close();
-        if (type == 0) continue;
+        if (type == QzQntEntityType::kNone) continue;
         owned->mainIds.RemoveAll();
         owned->mainIds.Add(++number);
         owned->objectId = ids[i];
@@ -89,7 +89,7 @@ void collectParts(const KvDbObjectIdArray& ids, QzArray<QzQntEntityData>& record
         record.setType(type);
         record.setEntityId(QzDbObjectId(ids[i], KvDbHandle(), QzArray<KvDbHandle>()));
         record.setQuantities(owned.get());
-        if (type == 1) {
+        if (type == QzQntEntityType::kWall) {
             QzQntSubAreaData main;
             main.setName(L"Wandfläche");
             main.setQuantities(owned.get());
@@ -111,7 +111,7 @@ void collectRooms(const KvDbObjectIdArray& ids, JnDbQntRoomCalculationData& data
         outline.length = room->perimeter();
         room->close();
         QzQntSubEntityData part;
-        part.setType(14);
+        part.setType(QzQntEntityType::kPolyline);
         part.setRoomObjType(4);
         part.setDescription(L"Umfang");
         part.setQuantities(&outline);
@@ -139,11 +139,11 @@ void quantityOutput() {
     if (!takenOff) collectParts(ids, records);
     kvutPrintf(L"QNTOUTPUT records of the %s: %d\n", takenOff ? L"take-off" : L"adapters",
                static_cast<int>(records.GetSize()));
-    for (int code : {1, 16}) {
+    for (QzQntEntityType code : {QzQntEntityType::kWall, QzQntEntityType::kCurtainWall}) {
         QzAttrNode node;
         bool wpWritten = false;
         const Korv::ErrorStatus es = service.outputEntityQuantities(records, &code, &node, &wpWritten);
-        kvutPrintf(L"QNTOUTPUT type %d: %d\n", code, static_cast<int>(es));
+        kvutPrintf(L"QNTOUTPUT type %d: %d\n", zq::filedNumber(code), static_cast<int>(es));
         kvdemoparts::printAttrTree(node, 1);
     }
     JnDbQntRoomCalculationData rooms;

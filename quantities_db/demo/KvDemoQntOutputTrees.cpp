@@ -23,10 +23,30 @@
 namespace {
 
 /// The building-part type codes that have a writer, in code order.
-constexpr int kTypeCodes[] = {1, 2, 3, 4, 6, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25};
+constexpr QzQntEntityType kTypeCodes[] = {QzQntEntityType::kWall,
+                                          QzQntEntityType::kColumn,
+                                          QzQntEntityType::kBeam,
+                                          QzQntEntityType::kSlab,
+                                          QzQntEntityType::kRoof,
+                                          QzQntEntityType::kMassElement,
+                                          QzQntEntityType::kWindow,
+                                          QzQntEntityType::kDoor,
+                                          QzQntEntityType::kOpening,
+                                          QzQntEntityType::kMvBlock,
+                                          QzQntEntityType::kBlock,
+                                          QzQntEntityType::kMassGroup,
+                                          QzQntEntityType::kCurtainWall,
+                                          QzQntEntityType::kCurtainWallUnit,
+                                          QzQntEntityType::kWindowAssembly,
+                                          QzQntEntityType::k2dElement,
+                                          QzQntEntityType::kRoofSlab,
+                                          QzQntEntityType::kRailing,
+                                          QzQntEntityType::kStair,
+                                          QzQntEntityType::kNewBreakThrough,
+                                          QzQntEntityType::kClosedBreakThrough};
 
 /// A room surface of one kind whose only part (sub-area 0, of kind 1) is `record`.
-QzQntSubEntityData surfaceOf(short kind, int type, const wchar_t* description, int code,
+QzQntSubEntityData surfaceOf(short kind, QzQntEntityType type, const wchar_t* description, int code,
                              const QzQuantitiesData& record) {
     QzQntSubAreaData part;
     part.setName(description);
@@ -68,9 +88,9 @@ void collectRoomSurfaces(KvDbDatabase* db, const KvDbObjectIdArray& ids, JnDbQnt
         outline.length = perimeter;
         QzQntRoomData r;
         r.room = QzDbObjectId(ids[i], KvDbHandle(), QzArray<KvDbHandle>());
-        r.faces.Add(surfaceOf(1, 1, L"Wandfläche", 1, wall));
-        r.faces.Add(surfaceOf(2, 4, L"Boden", 4, outline));
-        r.faces.Add(surfaceOf(3, 4, L"Decke", 4, outline));
+        r.faces.Add(surfaceOf(1, QzQntEntityType::kWall, L"Wandfläche", 1, wall));
+        r.faces.Add(surfaceOf(2, QzQntEntityType::kSlab, L"Boden", 4, outline));
+        r.faces.Add(surfaceOf(3, QzQntEntityType::kSlab, L"Decke", 4, outline));
         rooms.Add(r);
     }
     data.setRooms(rooms);
@@ -90,14 +110,14 @@ void quantityOutputTrees() {
     const Korv::ErrorStatus taken = service.collectEntitiesByStandardSelection(records);
     kvutPrintf(L"QNTOUTPUTTREES take-off: %d, %d record(s)\n", static_cast<int>(taken),
                static_cast<int>(records.GetSize()));
-    for (int code : kTypeCodes) {
+    for (QzQntEntityType code : kTypeCodes) {
         bool present = false;
         for (const QzQntEntityData& r : records) present = present || r.type() == code;
         if (!present) continue;
         QzAttrNode node;
         bool wpWritten = false;
         const Korv::ErrorStatus es = service.outputEntityQuantities(records, &code, &node, &wpWritten);
-        kvutPrintf(L"QNTOUTPUTTREES type %d: %d\n", code, static_cast<int>(es));
+        kvutPrintf(L"QNTOUTPUTTREES type %d: %d\n", zq::filedNumber(code), static_cast<int>(es));
         kvdemoparts::printAttrTree(node, 1);
     }
     JnDbQntRoomCalculationData rooms;

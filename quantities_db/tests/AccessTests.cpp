@@ -128,7 +128,7 @@ TEST_F(AccessTest, QuantityRecordsOwnDeepCopiesOfTheirQuantities) {
     EXPECT_EQ(entity.quantities()->intQntId, 8u);
 
     // Main identifiers go to the first sub-area's quantities of walls only; no sub-area is no fault.
-    entity.setType(1);
+    entity.setType(QzQntEntityType::kWall);
     entity.addMainId(5);
     QzQntSubAreaData sub;
     ASSERT_EQ(sub.init(1), Korv::eOk);
@@ -136,7 +136,7 @@ TEST_F(AccessTest, QuantityRecordsOwnDeepCopiesOfTheirQuantities) {
     entity.addMainId(5);
     ASSERT_NE(entity.subAreaArray()[0].quantities(), nullptr);
     EXPECT_EQ(entity.subAreaArray()[0].quantities()->mainIds.GetSize(), 1);
-    entity.setType(9);
+    entity.setType(QzQntEntityType::kWindow);
     entity.addMainId(6);
     EXPECT_EQ(entity.subAreaArray()[0].quantities()->mainIds.GetSize(), 1);
 

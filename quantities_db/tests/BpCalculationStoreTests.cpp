@@ -40,7 +40,7 @@ struct BpStoreTest : QntTest {
     // A wall entity whose own sub-area carries the quantity number `key`.
     static QzQntEntityData wallEntity(unsigned int key, const CString& description) {
         QzQntEntityData e;
-        e.setType(1);
+        e.setType(QzQntEntityType::kWall);
         const QzQntWallData own = wallRecord({key}, 25.0, 7.5);
         QzQntSubAreaData wall = subArea(2, &own);
         wall.resetModifiedFlag(); // as a calculator leaves it
@@ -138,7 +138,7 @@ TEST_F(BpStoreTest, MergeMatchesByTheOnlyNumberAndStopsAtTheFirstMatch) {
     untouched.resetModifiedFlag();
     records.Add(untouched);     // unchanged and new: not stored
     QzQntEntityData unnumbered; // no quantity number: never matches
-    unnumbered.setType(1);
+    unnumbered.setType(QzQntEntityType::kWall);
     unnumbered.setDescription(L"ohne Nummer");
     records.Add(unnumbered);
     manager.mergeEntities(stored, records);

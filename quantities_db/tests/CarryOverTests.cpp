@@ -25,7 +25,7 @@ QzQntEntityData freshWall(unsigned number, std::initializer_list<std::initialize
     own.setSubEntity(5);
     own.setQuantities(&w);
     QzQntEntityData e;
-    e.setType(1);
+    e.setType(QzQntEntityType::kWall);
     e.setDescription(L"Wand");
     e.addSubArea(own);
     for (auto ids : deductions) {
@@ -82,7 +82,7 @@ TEST(CarryOver, DescriptionsAndFreeSubAreasFollowTheFirstNumber) {
     fresh.Add(freshWall(11));
     fresh.Add(freshWall(0)); // no quantity number: never matched
     QzQntEntityData roof;
-    roof.setType(6);
+    roof.setType(QzQntEntityType::kRoof);
     roof.setDescription(L"Walmdach");
     QzQntRoofData roofRecord;
     roofRecord.mainIds.Add(12);
@@ -93,7 +93,7 @@ TEST(CarryOver, DescriptionsAndFreeSubAreasFollowTheFirstNumber) {
     roof.addSubArea(roofOwn);
     fresh.Add(roof);
     QzQntEntityData breakThrough;
-    breakThrough.setType(24);
+    breakThrough.setType(QzQntEntityType::kNewBreakThrough);
     QzQntBreakThroughData bt;
     bt.mainIds.Add(13);
     breakThrough.setQuantities(&bt);
@@ -140,7 +140,7 @@ TEST(CarryOver, CalculatedSubAreasTakeTheEditsInOrder) {
     unknown.setSingleMainId(99);
     stored.Add(unknown); // no counterpart: dropped
     JnDbQntBpCalculationManager manager;
-    ASSERT_EQ(manager.restoreStoredSubAreas(stored, 1, subs), Korv::eOk);
+    ASSERT_EQ(manager.restoreStoredSubAreas(stored, QzQntEntityType::kWall, subs), Korv::eOk);
     ASSERT_EQ(subs.GetSize(), 4);
     EXPECT_EQ(subs[1].name(), CString(L"Fenster Süd"));
     EXPECT_FALSE(subs[1].subtract());
@@ -175,7 +175,7 @@ TEST(CarryOver, EveryStoredRowStartsFresh) {
     stored.Add(lost);
     QzArray<QzQntSubAreaData> subs;
     JnDbQntBpCalculationManager manager;
-    ASSERT_EQ(manager.restoreStoredSubAreas(stored, 3, subs), Korv::eOk);
+    ASSERT_EQ(manager.restoreStoredSubAreas(stored, QzQntEntityType::kBeam, subs), Korv::eOk);
     ASSERT_EQ(subs.GetSize(), 3);
     auto* poly = dynamic_cast<const QzQntPLineData*>(subs[0].quantities());
     ASSERT_NE(poly, nullptr);
@@ -202,11 +202,12 @@ TEST(CarryOver, EveryStoredRowStartsFresh) {
 
     // Too short a value list: what is missing keeps the record's default.
     QzQuantitiesData* made = nullptr;
-    ASSERT_EQ(manager.createFreeSubAreaQuantities(QzArray<double>(), 3, made), Korv::eOk);
+    ASSERT_EQ(manager.createFreeSubAreaQuantities(QzArray<double>(), QzQntEntityType::kBeam, made), Korv::eOk);
     std::unique_ptr<QzQuantitiesData> shortBeam(made);
     ASSERT_NE(dynamic_cast<QzQntBeamData*>(shortBeam.get()), nullptr);
     EXPECT_EQ(dynamic_cast<QzQntBeamData*>(shortBeam.get())->frontFaces, 0);
-    ASSERT_EQ(manager.createFreeSubAreaQuantities(QzArray<double>(), 24, made), Korv::eOk);
+    ASSERT_EQ(manager.createFreeSubAreaQuantities(QzArray<double>(), QzQntEntityType::kNewBreakThrough, made),
+              Korv::eOk);
     EXPECT_EQ(made, nullptr);
 }
 

@@ -63,7 +63,7 @@ QzQntSubAreaData window(std::vector<double> areas, std::vector<double> volumes, 
     return s;
 }
 
-QzQntEntityData entity(int type, std::initializer_list<QzQntSubAreaData> subs) {
+QzQntEntityData entity(QzQntEntityType type, std::initializer_list<QzQntSubAreaData> subs) {
     QzQntEntityData e;
     e.setType(type);
     for (const QzQntSubAreaData& s : subs) e.addSubArea(s);
@@ -83,8 +83,9 @@ TEST(EntityQuantities, ThreePlyWallLosesTheWindowAreaEverywhereAndOnlyThickPlyVo
     // Window 2.01 x 1.51 = 3.0351 m2; its volume per ply under 0.5 m3 is kept (VOB flag off).
     const double a = 2.01 * 1.51;
     QzQntWallData w = wall({0.175, 0.12, 0.115});
-    QzQntEntityData e = entity(1, {ownSubArea(w), window({a, a, a}, {a * 0.175, a * 0.12, a * 0.115},
-                                                         {true, true, true}, {true, false, false})});
+    QzQntEntityData e = entity(
+        QzQntEntityType::kWall,
+        {ownSubArea(w), window({a, a, a}, {a * 0.175, a * 0.12, a * 0.115}, {true, true, true}, {true, false, false})});
     ASSERT_EQ(calculate(e), Korv::eOk);
     const QzQntWallData& net = wallOf(e);
     EXPECT_NEAR(net.area, 9.3399, 1e-9);
@@ -140,7 +141,7 @@ TEST(EntityQuantities, SignsPiecesPliesAndFlags) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QzQntEntityData e = entity(1, {ownSubArea(gross), c.sub});
+        QzQntEntityData e = entity(QzQntEntityType::kWall, {ownSubArea(gross), c.sub});
         ASSERT_EQ(calculate(e), Korv::eOk);
         EXPECT_NEAR(wallOf(e).area, c.area, 1e-9);
         for (size_t k = 0; k < c.plyAreas.size(); ++k) EXPECT_NEAR(wallOf(e).plies[k].area, c.plyAreas[k], 1e-9);
@@ -150,19 +151,19 @@ TEST(EntityQuantities, SignsPiecesPliesAndFlags) {
 TEST(EntityQuantities, OnlySubAreaZeroOtherTypesAndPartsWithoutPresentValues) {
     // Only sub-area 0, even subtracting: a copy of its record, nothing negated.
     QzQntWallData gross = wall({0.3});
-    QzQntEntityData alone = entity(1, {ownSubArea(gross, true)});
+    QzQntEntityData alone = entity(QzQntEntityType::kWall, {ownSubArea(gross, true)});
     ASSERT_EQ(calculate(alone), Korv::eOk);
     EXPECT_NEAR(wallOf(alone).area, gross.area, 1e-12);
     // Another entity type, or no sub-areas: 2 and untouched.
-    QzQntEntityData door = entity(10, {ownSubArea(gross)});
+    QzQntEntityData door = entity(QzQntEntityType::kDoor, {ownSubArea(gross)});
     EXPECT_EQ(calculate(door), Korv::eNotApplicable);
     EXPECT_EQ(door.quantities(), nullptr);
-    QzQntEntityData empty = entity(1, {});
+    QzQntEntityData empty = entity(QzQntEntityType::kWall, {});
     EXPECT_EQ(calculate(empty), Korv::eNotApplicable);
     // A wall none of whose plies has an area keeps its area.
     QzQntWallData thin = wall({0.3});
     thin.plies[0].area = 0;
-    QzQntEntityData kept = entity(1, {ownSubArea(thin), window({1}, {0.3}, {true}, {true})});
+    QzQntEntityData kept = entity(QzQntEntityType::kWall, {ownSubArea(thin), window({1}, {0.3}, {true}, {true})});
     ASSERT_EQ(calculate(kept), Korv::eOk);
     EXPECT_NEAR(wallOf(kept).area, thin.area, 1e-12);
     EXPECT_NEAR(wallOf(kept).volume, thin.volume - 0.3, 1e-12);
@@ -191,7 +192,7 @@ TEST(EntityQuantities, ColumnsAndBeamsTakeOnlyTheValuesTheyHave) {
     own.setType(2);
     own.setSubEntity(6);
     own.setQuantities(&beam);
-    QzQntEntityData b = entity(3, {own, freeSub});
+    QzQntEntityData b = entity(QzQntEntityType::kBeam, {own, freeSub});
     ASSERT_EQ(calculate(b), Korv::eOk);
     auto* net = dynamic_cast<const QzQntBeamData*>(b.quantities());
     ASSERT_NE(net, nullptr);
@@ -211,7 +212,7 @@ TEST(EntityQuantities, ColumnsAndBeamsTakeOnlyTheValuesTheyHave) {
     ownColumn.setType(2);
     ownColumn.setSubEntity(7);
     ownColumn.setQuantities(&column);
-    QzQntEntityData c = entity(2, {ownColumn, window({1.5}, {0.2}, {true}, {true}, {4, 5})});
+    QzQntEntityData c = entity(QzQntEntityType::kColumn, {ownColumn, window({1.5}, {0.2}, {true}, {true}, {4, 5})});
     ASSERT_EQ(calculate(c), Korv::eOk);
     auto* netColumn = dynamic_cast<const QzQntColumnData*>(c.quantities());
     ASSERT_NE(netColumn, nullptr);
@@ -224,13 +225,13 @@ TEST(EntityQuantities, SubAreaListsRefuseWrongRecordsAndEmptyLists) {
     JnDbQntBpCalculationManager manager;
     QzArray<double> A, V;
     QzQntSubAreaData none;
-    EXPECT_EQ(manager.getSubAreaQuantityLists(none, 1, A, V), Korv::eNotApplicable);
+    EXPECT_EQ(manager.getSubAreaQuantityLists(none, QzQntEntityType::kWall, A, V), Korv::eNotApplicable);
     QzQntSubAreaData wrong = window({1}, {1}, {true}, {true});
     wrong.setSubEntity(10); // a window assembly with a window record
-    EXPECT_EQ(manager.getSubAreaQuantityLists(wrong, 1, A, V), Korv::eNothingThere);
+    EXPECT_EQ(manager.getSubAreaQuantityLists(wrong, QzQntEntityType::kWall, A, V), Korv::eNothingThere);
     QzQntSubAreaData column = wrong;
     column.setSubEntity(7); // areas but no volumes
-    EXPECT_EQ(manager.getSubAreaQuantityLists(column, 1, A, V), Korv::eDataMissing);
+    EXPECT_EQ(manager.getSubAreaQuantityLists(column, QzQntEntityType::kWall, A, V), Korv::eDataMissing);
     // A slab in a wall: its slab-ply/wall-ply pairs.
     QzQntSlabData slab;
     for (double a : {0.4, 0.6}) {
@@ -243,7 +244,7 @@ TEST(EntityQuantities, SubAreaListsRefuseWrongRecordsAndEmptyLists) {
     slabSub.setType(2);
     slabSub.setSubEntity(8);
     slabSub.setQuantities(&slab);
-    ASSERT_EQ(manager.getSubAreaQuantityLists(slabSub, 1, A, V), Korv::eOk);
+    ASSERT_EQ(manager.getSubAreaQuantityLists(slabSub, QzQntEntityType::kWall, A, V), Korv::eOk);
     ASSERT_EQ(A.GetSize(), 2);
     EXPECT_EQ(A[0], 0.4);
     EXPECT_EQ(A[1], 0.6);

@@ -175,7 +175,7 @@ TEST_F(FillingTakeOffTest, TheOpeningRowOfTheSlabHouseAndAWindowOfTheSameSizeInI
     std::string withWindow = house;
     withWindow.replace(at, openingLine.size(), "windowstyle F\nwindow 1 4.0 0.9 1.2 1.3");
 
-    auto rowOf = [&](const std::string& scene, int type) -> std::unique_ptr<QzQntEntityData> {
+    auto rowOf = [&](const std::string& scene, QzQntEntityType type) -> std::unique_ptr<QzQntEntityData> {
         db.reset(new KvDbDatabase());
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
         kvsample::SceneResult result;
@@ -190,7 +190,7 @@ TEST_F(FillingTakeOffTest, TheOpeningRowOfTheSlabHouseAndAWindowOfTheSameSizeInI
         return found;
     };
 
-    const auto opening = rowOf(house, 11);
+    const auto opening = rowOf(house, QzQntEntityType::kOpening);
     ASSERT_NE(opening, nullptr);
     EXPECT_EQ(opening->description(), stubText(8057) + L"1_Rechteck") << "numbered, with its shape";
     const auto& o = quantitiesOf<QzQntOpeningData>(*opening);
@@ -205,7 +205,7 @@ TEST_F(FillingTakeOffTest, TheOpeningRowOfTheSlabHouseAndAWindowOfTheSameSizeInI
         << "no per-ply lists with the calculation from the owner off";
     EXPECT_EQ(o.mainIds.GetSize(), 1);
 
-    const auto window = rowOf(withWindow, 9);
+    const auto window = rowOf(withWindow, QzQntEntityType::kWindow);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->description(), stubText(8055) + L"1_F") << "a window in a wall has no suffix";
     const auto& w = quantitiesOf<QzQntWindowData>(*window);
@@ -245,7 +245,7 @@ TEST_F(FillingTakeOffTest, DoorDescriptionsNameTheAssemblyThatHoldsThem) {
     for (const Case& c : cases) {
         const QzQntEntityData* e = recordOf(c.door);
         ASSERT_NE(e, nullptr) << c.name;
-        EXPECT_EQ(e->type(), 10) << c.name;
+        EXPECT_EQ(e->type(), QzQntEntityType::kDoor) << c.name;
         EXPECT_EQ(e->description(), c.description) << c.name;
     }
     // The door of the wall (its anchor's element is the wall) has no suffix either.
@@ -276,7 +276,7 @@ TEST_F(FillingTakeOffTest, RoofWindowsTakeTheVolumeTheyCutOutOfTheirRoof) {
 
     ASSERT_EQ(records.GetSize(), 1);
     EXPECT_EQ(records[0].entityId().getId(), measured);
-    EXPECT_EQ(records[0].type(), 9);
+    EXPECT_EQ(records[0].type(), QzQntEntityType::kWindow);
     EXPECT_EQ(records[0].description(), stubText(8300));
     const auto& w = quantitiesOf<QzQntWindowData>(records[0]);
     EXPECT_NEAR(w.width, 0.66, 1e-9);
@@ -357,7 +357,7 @@ TEST_F(FillingTakeOffTest, AssembliesAndCurtainWallsOfExactlyTheirClasses) {
 
     const QzQntEntityData* c = recordOf(curtainWall);
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->type(), 16);
+    EXPECT_EQ(c->type(), QzQntEntityType::kCurtainWall);
     EXPECT_EQ(c->description(), stubText(8142));
     const auto& cw = quantitiesOf<QzQntCurtainWallData>(*c);
     EXPECT_NEAR(cw.width, 6.30, 1e-9);
@@ -366,7 +366,7 @@ TEST_F(FillingTakeOffTest, AssembliesAndCurtainWallsOfExactlyTheirClasses) {
 
     const QzQntEntityData* a = recordOf(windowAssembly);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->type(), 18);
+    EXPECT_EQ(a->type(), QzQntEntityType::kWindowAssembly);
     EXPECT_EQ(a->description(), stubText(8143));
     const auto& wa = quantitiesOf<QzQntWindowAssemblyData>(*a);
     EXPECT_NEAR(wa.width, 2.4, 1e-9);
@@ -378,7 +378,7 @@ TEST_F(FillingTakeOffTest, AssembliesAndCurtainWallsOfExactlyTheirClasses) {
 
     const QzQntEntityData* u = recordOf(unit);
     ASSERT_NE(u, nullptr);
-    EXPECT_EQ(u->type(), 17);
+    EXPECT_EQ(u->type(), QzQntEntityType::kCurtainWallUnit);
     EXPECT_EQ(u->description(), stubText(8140));
     EXPECT_NE(dynamic_cast<const QzQntCurtainWallUnitData*>(u->quantities()), nullptr);
 

@@ -10,6 +10,7 @@
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseDbTesting/DtlCompManagerDouble.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
+#include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfFreeform.h"
@@ -138,7 +139,7 @@ TEST_F(PartTakeOffTest, MembersStairsAndRailingsOfTheHouse) {
     ASSERT_EQ(manager.calculateColumnQuantities(entities, ids, all, all, records, false, {}), Korv::eOk);
     ASSERT_EQ(records.GetSize(), 1);
     const QzQntEntityData column = records[0];
-    EXPECT_EQ(column.type(), 2);
+    EXPECT_EQ(column.type(), QzQntEntityType::kColumn);
     EXPECT_EQ(column.description(), text(8026));
     ASSERT_NE(column.quantities(), nullptr);
     ASSERT_EQ(column.subAreaArray().GetSize(), 1);
@@ -151,17 +152,17 @@ TEST_F(PartTakeOffTest, MembersStairsAndRailingsOfTheHouse) {
 
     ASSERT_EQ(manager.calculateBeamQuantities(entities, ids, all, all, records, false, {}), Korv::eOk);
     ASSERT_EQ(records.GetSize(), 3) << "the beam and the brace";
-    EXPECT_EQ(records[1].type(), 3);
-    EXPECT_EQ(records[2].type(), 3);
+    EXPECT_EQ(records[1].type(), QzQntEntityType::kBeam);
+    EXPECT_EQ(records[2].type(), QzQntEntityType::kBeam);
     EXPECT_EQ(records[2].subAreaArray()[0].subEntity(), 6);
 
     ASSERT_EQ(manager.calculateStairQuantities(entities, ids, all, all, records), Korv::eOk);
     ASSERT_EQ(manager.calculateRailingQuantities(entities, ids, all, all, records), Korv::eOk);
     ASSERT_EQ(records.GetSize(), 5);
-    EXPECT_EQ(records[3].type(), 23);
+    EXPECT_EQ(records[3].type(), QzQntEntityType::kStair);
     EXPECT_EQ(records[3].description(), text(8204));
     EXPECT_NE(dynamic_cast<const QzQntStairData*>(records[3].quantities()), nullptr);
-    EXPECT_EQ(records[4].type(), 22);
+    EXPECT_EQ(records[4].type(), QzQntEntityType::kRailing);
     EXPECT_NE(dynamic_cast<const QzQntRailingData*>(records[4].quantities()), nullptr);
 
     // A brace (member kind 2) is numbered under its own text.
@@ -172,8 +173,12 @@ TEST_F(PartTakeOffTest, MembersStairsAndRailingsOfTheHouse) {
 
     // Without the refurbishment module no mass element is a breakthrough.
     const INT_PTR before = records.GetSize();
-    EXPECT_EQ(manager.calculateBreakThroughQuantities(entities, ids, all, all, records, 20), Korv::eOk);
-    EXPECT_EQ(manager.calculateBreakThroughQuantities(entities, ids, all, all, records, 21), Korv::eOk);
+    EXPECT_EQ(
+        manager.calculateBreakThroughQuantities(entities, ids, all, all, records, QzRangeBpType::kNewBreakThrough),
+        Korv::eOk);
+    EXPECT_EQ(
+        manager.calculateBreakThroughQuantities(entities, ids, all, all, records, QzRangeBpType::kClosedBreakThrough),
+        Korv::eOk);
     EXPECT_EQ(records.GetSize(), before);
 }
 
@@ -230,7 +235,7 @@ TEST_F(PartTakeOffTest, ARecordThatCannotBeAllocatedEndsTheWalkWithSix) {
     // The calculators' walk, with a rule whose second record cannot be allocated.
     int made = 0;
     zq::calc::PartRule rule;
-    rule.typeCode = 19;
+    rule.typeCode = QzQntEntityType::k2dElement;
     rule.describe = [](KvDbEntity*) { return CString(L"Polylinie"); };
     rule.measure = [&made](KvDbEntity*, const QzDbObjectId&, QzQuantitiesData*& out) {
         if (++made == 2) throw std::bad_alloc();
@@ -271,7 +276,7 @@ TEST_F(PartTakeOffTest, BlocksAskTheDetailManagerOncePerNameAndFlattenValues) {
     for (INT_PTR i = 0; i < 2; ++i) {
         const auto* b = dynamic_cast<const QzQntBlockData*>(records[i].quantities());
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(records[i].type(), 13);
+        EXPECT_EQ(records[i].type(), QzQntEntityType::kBlock);
         EXPECT_EQ(records[i].description(), CString(L"TISCH"));
         EXPECT_EQ(b->dtlCompName, CString(L"Detail"));
         EXPECT_EQ(b->attTags, CString(L"MAT"));
@@ -284,7 +289,7 @@ TEST_F(PartTakeOffTest, BlocksAskTheDetailManagerOncePerNameAndFlattenValues) {
 
 TEST_F(PartTakeOffTest, NumberedDescriptions) {
     const CString wall = text(8054), roof = text(8058), window = text(8055), opening = text(8057);
-    auto record = [](int type, const CString& description, QzQuantitiesData* q) {
+    auto record = [](QzQntEntityType type, const CString& description, QzQuantitiesData* q) {
         QzQntEntityData r;
         r.setType(type);
         r.setDescription(description);
@@ -296,18 +301,18 @@ TEST_F(PartTakeOffTest, NumberedDescriptions) {
         return r;
     };
     QzArray<QzQntEntityData> list;
-    list.Add(record(1, wall, new QzQntWallData));
-    list.Add(record(1, L"Mine", new QzQntWallData));
-    list.Add(record(1, wall, new QzQntWallData));
-    list.Add(record(6, roof, nullptr));
-    list.Add(record(6, L"Mine", nullptr));
-    list.Add(record(6, roof, nullptr));
-    for (int i = 0; i < 3; ++i) list.Add(record(9, window, new QzQntWindowData));
-    list.Add(record(9, window + L"_[B", new QzQntWindowData));
+    list.Add(record(QzQntEntityType::kWall, wall, new QzQntWallData));
+    list.Add(record(QzQntEntityType::kWall, L"Mine", new QzQntWallData));
+    list.Add(record(QzQntEntityType::kWall, wall, new QzQntWallData));
+    list.Add(record(QzQntEntityType::kRoof, roof, nullptr));
+    list.Add(record(QzQntEntityType::kRoof, L"Mine", nullptr));
+    list.Add(record(QzQntEntityType::kRoof, roof, nullptr));
+    for (int i = 0; i < 3; ++i) list.Add(record(QzQntEntityType::kWindow, window, new QzQntWindowData));
+    list.Add(record(QzQntEntityType::kWindow, window + L"_[B", new QzQntWindowData));
     auto* custom = new QzQntOpeningData;
     custom->shape = 13;
     custom->profileName = L"N";
-    list.Add(record(11, opening, custom));
+    list.Add(record(QzQntEntityType::kOpening, opening, custom));
     EXPECT_EQ(manager.numberEntityDescriptions(list), 0);
     EXPECT_EQ(list[0].description(), wall + L"1_S");
     EXPECT_EQ(list[1].description(), CString(L"Mine"));
@@ -372,7 +377,7 @@ TEST_F(PartTakeOffTest, MultiViewBlocksKeepLineFeedsAndTakeTheStandardTextWithou
     openAll();
     ASSERT_EQ(manager.calculateMvBlockQuantities(entities, ids, all, all, records), Korv::eOk);
     ASSERT_EQ(records.GetSize(), 1);
-    EXPECT_EQ(records[0].type(), 12);
+    EXPECT_EQ(records[0].type(), QzQntEntityType::kMvBlock);
     EXPECT_EQ(records[0].description(), text(8060));
     const auto* block = dynamic_cast<const QzQntMVBlockData*>(records[0].quantities());
     ASSERT_NE(block, nullptr);
@@ -475,7 +480,7 @@ TEST_F(PartTakeOffTest, MassGroupsAreMeasuredWithoutStateFilterOrClassifications
         uint64_t word1 = w, word2 = 0x3;
         ASSERT_EQ(manager.calculateMassGroupQuantities(entities, ids, word1, word2, records), Korv::eOk);
         ASSERT_EQ(records.GetSize(), 1);
-        EXPECT_EQ(records[0].type(), 15);
+        EXPECT_EQ(records[0].type(), QzQntEntityType::kMassGroup);
         EXPECT_EQ(records[0].description(), text(8139));
         EXPECT_NE(dynamic_cast<const QzQnt3dSolidData*>(records[0].quantities()), nullptr);
         ASSERT_EQ(freeform.calls.size(), 1u);

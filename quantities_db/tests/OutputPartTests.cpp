@@ -49,7 +49,7 @@ Q record(unsigned id, const wchar_t* story, const wchar_t* style) {
 }
 
 template <class Q>
-QzArray<QzQntEntityData> like(int type, const Q& q, std::initializer_list<unsigned> ids) {
+QzArray<QzQntEntityData> like(QzQntEntityType type, const Q& q, std::initializer_list<unsigned> ids) {
     QzArray<QzQntEntityData> records;
     for (unsigned id : ids) {
         Q copy = q;
@@ -109,9 +109,9 @@ void addWorkPosition(QzQuantitiesData& q, double quantity, double second, double
 } // namespace
 
 TEST_F(OutputTest, FourLikeStairsCountTheirAreaNotTheirSizes) {
-    QzArray<QzQntEntityData> records = like(23, stair(1), {1, 2, 3, 4});
+    QzArray<QzQntEntityData> records = like(QzQntEntityType::kStair, stair(1), {1, 2, 3, 4});
     QzAttrNode node;
-    ASSERT_EQ(write(records, 23, node), Korv::eOk);
+    ASSERT_EQ(write(records, QzQntEntityType::kStair, node), Korv::eOk);
     EXPECT_EQ(key(&node), L"_Stairs");
     const auto elements = all(at(&node, L"_Story"), L"_Style");
     ASSERT_EQ(elements.size(), 1u);
@@ -138,14 +138,14 @@ TEST_F(OutputTest, RailingsNeedTheirStylesStorySolidsOnlyTheStory) {
     Exposed writer;
     // The story list knows the railing style "Geländer A" on EG only.
     QzArray<QzQntEntityData> listed;
-    listed.Add(part(22, record<QzQntRailingData>(1, L"EG", L"Geländer A")));
-    ASSERT_EQ(writer.collectStories(listed, 22), Korv::eOk);
+    listed.Add(part(QzQntEntityType::kRailing, record<QzQntRailingData>(1, L"EG", L"Geländer A")));
+    ASSERT_EQ(writer.collectStories(listed, QzQntEntityType::kRailing), Korv::eOk);
     QzArray<QzQntEntityData> records;
-    records.Add(part(22, record<QzQntRailingData>(2, L"EG", L"Geländer B")));
+    records.Add(part(QzQntEntityType::kRailing, record<QzQntRailingData>(2, L"EG", L"Geländer B")));
     auto solid = record<QzQnt3dSolidData>(3, L"EG", L"Körper");
     solid.shape = 15;
     solid.volume = 1e9;
-    records.Add(part(8, solid));
+    records.Add(part(QzQntEntityType::kMassElement, solid));
     bool wp = false;
     QzAttrNode railings;
     ASSERT_EQ(writer.outputRailings(records, &railings, &wp), Korv::eOk);
@@ -165,15 +165,15 @@ TEST_F(OutputTest, RailingsNeedTheirStylesStorySolidsOnlyTheStory) {
 
 TEST_F(OutputTest, MassElementsOfEveryStoryReachTheBill) {
     QzArray<QzQntEntityData> records;
-    records.Add(part(8, record<QzQnt3dSolidData>(1, L"EG", L"Körper")));
+    records.Add(part(QzQntEntityType::kMassElement, record<QzQnt3dSolidData>(1, L"EG", L"Körper")));
     for (const auto& s : {std::make_pair(2u, L"DG"), std::make_pair(3u, L"KG"), std::make_pair(4u, L"EG")}) {
         auto mass = record<QzQnt3dSolidData>(s.first, s.second, L"Quader");
         mass.shape = 2;
         mass.length = static_cast<double>(s.first); // each its own
-        records.Add(part(15, mass));
+        records.Add(part(QzQntEntityType::kMassGroup, mass));
     }
     QzAttrNode node;
-    ASSERT_EQ(write(records, 8, node), Korv::eOk);
+    ASSERT_EQ(write(records, QzQntEntityType::kMassElement, node), Korv::eOk);
     const auto stories = all(&node, L"_Story");
     ASSERT_EQ(stories.size(), 3u) << "the mass elements' stories follow the solids' ones, in record order";
     EXPECT_EQ(str(stories[0]), L"EG");
@@ -187,9 +187,9 @@ TEST_F(OutputTest, LikeDoorsCountTheirAreaAndCarryTheirSketch) {
     const KvDbObjectId object = add(new KvDbPoint);
     QzQntDoorData q = door(1);
     q.objectId = object;
-    QzArray<QzQntEntityData> records = like(10, q, {1, 2, 3});
+    QzArray<QzQntEntityData> records = like(QzQntEntityType::kDoor, q, {1, 2, 3});
     QzAttrNode node;
-    ASSERT_EQ(write(records, 10, node), Korv::eOk);
+    ASSERT_EQ(write(records, QzQntEntityType::kDoor, node), Korv::eOk);
     EXPECT_EQ(key(&node), L"Doors");
     const QzAttrLeaf* e = at(at(&node, L"_Story"), L"_Style");
     ASSERT_NE(e, nullptr);
@@ -214,13 +214,13 @@ TEST_F(OutputTest, ReusedDoorsAreMarkedOnceWindowsHaveNoDoorCellsOpeningsTheirSh
     marked.objectId = object;
     marked.styleName = L"Innentür" + CString(text(8252).c_str());
     QzAttrNode doors;
-    ASSERT_EQ(write(like(10, marked, {1}), 10, doors), Korv::eOk);
+    ASSERT_EQ(write(like(QzQntEntityType::kDoor, marked, {1}), QzQntEntityType::kDoor, doors), Korv::eOk);
     EXPECT_EQ(str(at(at(&doors, L"_Story"), L"_Style")), L"Innentür" + text(8252)) << "not marked twice";
 
     auto window = record<QzQntWindowData>(5, L"EG", L"Fenster");
     window.objectId = object;
     QzAttrNode windows;
-    ASSERT_EQ(write(like(9, window, {5}), 9, windows), Korv::eOk);
+    ASSERT_EQ(write(like(QzQntEntityType::kWindow, window, {5}), QzQntEntityType::kWindow, windows), Korv::eOk);
     const QzAttrLeaf* w = at(at(&windows, L"_Story"), L"_Style");
     EXPECT_EQ(str(w), L"Fenster" + text(8252));
     EXPECT_EQ(keys(w), L"_Sketch _Number _Description _Material _ID _RefurbishState _Notes _Width _Height _Rise _Area "
@@ -231,9 +231,9 @@ TEST_F(OutputTest, ReusedDoorsAreMarkedOnceWindowsHaveNoDoorCellsOpeningsTheirSh
     opening.shape = 3;
     opening.volume = 2e8;
     opening.wallDepth = 240;
-    QzArray<QzQntEntityData> openings = like(11, opening, {7, 8});
+    QzArray<QzQntEntityData> openings = like(QzQntEntityType::kOpening, opening, {7, 8});
     QzAttrNode node;
-    ASSERT_EQ(write(openings, 11, node), Korv::eOk);
+    ASSERT_EQ(write(openings, QzQntEntityType::kOpening, node), Korv::eOk);
     EXPECT_EQ(key(&node), L"Opening");
     const QzAttrLeaf* o = at(at(&node, L"_Story"), L"_Shape");
     ASSERT_NE(o, nullptr) << "written by story whatever its style";
@@ -250,16 +250,16 @@ TEST_F(OutputTest, AssembliesFirstThenUnitsOfEveryStory) {
     for (unsigned id : {1u, 2u}) {
         auto a = record<QzQntWindowAssemblyData>(id, L"EG", L"Fensterband");
         a.width = 1000.0 * id; // two distinct assemblies
-        records.Add(part(18, a));
+        records.Add(part(QzQntEntityType::kWindowAssembly, a));
     }
     auto unit = record<QzQntCurtainWallUnitData>(3, L"EG", L"Fensterband");
     unit.area = 2e6;
-    records.Add(part(17, unit));
+    records.Add(part(QzQntEntityType::kCurtainWallUnit, unit));
     auto upper = record<QzQntCurtainWallUnitData>(4, L"OG", L"Fensterband");
     upper.width = 500;
-    records.Add(part(17, upper));
+    records.Add(part(QzQntEntityType::kCurtainWallUnit, upper));
     QzAttrNode node;
-    ASSERT_EQ(write(records, 18, node), Korv::eOk);
+    ASSERT_EQ(write(records, QzQntEntityType::kWindowAssembly, node), Korv::eOk);
     EXPECT_EQ(key(&node), L"_WINDOWASSEMBLIES");
     const auto stories = all(&node, L"_Story");
     ASSERT_EQ(stories.size(), 2u) << "the unit of the second story is billed too";
@@ -284,9 +284,9 @@ TEST_F(OutputTest, LikeBreakthroughsCountAreaAndVolumeNotSizes) {
     b.thickness = 240;
     b.area = 2e6;
     b.volume = 4.8e8;
-    QzArray<QzQntEntityData> records = like(24, b, {1, 2, 3, 4});
+    QzArray<QzQntEntityData> records = like(QzQntEntityType::kNewBreakThrough, b, {1, 2, 3, 4});
     QzAttrNode node;
-    ASSERT_EQ(write(records, 24, node), Korv::eOk);
+    ASSERT_EQ(write(records, QzQntEntityType::kNewBreakThrough, node), Korv::eOk);
     EXPECT_EQ(key(&node), L"_NewBreakThrough");
     const QzAttrLeaf* e = at(at(&node, L"_Story"), L"_Style");
     ASSERT_NE(e, nullptr);
@@ -297,8 +297,8 @@ TEST_F(OutputTest, LikeBreakthroughsCountAreaAndVolumeNotSizes) {
     EXPECT_DOUBLE_EQ(real(at(e, L"_Width")), 1.0);
     EXPECT_DOUBLE_EQ(real(at(e, L"_Thickness")), 0.24);
     QzAttrNode closed;
-    for (QzQntEntityData& r : records) r.setType(25);
-    ASSERT_EQ(write(records, 25, closed), Korv::eOk);
+    for (QzQntEntityData& r : records) r.setType(QzQntEntityType::kClosedBreakThrough);
+    ASSERT_EQ(write(records, QzQntEntityType::kClosedBreakThrough, closed), Korv::eOk);
     EXPECT_EQ(key(&closed), L"_ClosedBreakThrough");
     EXPECT_EQ(all(&closed, L"_Story").size(), 1u);
 }
@@ -306,7 +306,7 @@ TEST_F(OutputTest, LikeBreakthroughsCountAreaAndVolumeNotSizes) {
 TEST_F(OutputTest, LikeColumnsCountTheirTotalsBeamsKeepTheirCellOrder) {
     QzArray<QzQntEntityData> records;
     for (unsigned id : {1u, 2u, 3u}) {
-        records.Add(part(2, column(id), true, L"Stütze"));
+        records.Add(part(QzQntEntityType::kColumn, column(id), true, L"Stütze"));
         // A part of the column whose record is of another class: a node without cells.
         const QzQntSlabData notAColumn;
         QzQntSubAreaData odd;
@@ -315,7 +315,7 @@ TEST_F(OutputTest, LikeColumnsCountTheirTotalsBeamsKeepTheirCellOrder) {
         records[records.GetSize() - 1].addSubArea(odd);
     }
     QzAttrNode node;
-    ASSERT_EQ(write(records, 2, node), Korv::eOk);
+    ASSERT_EQ(write(records, QzQntEntityType::kColumn, node), Korv::eOk);
     EXPECT_EQ(key(&node), L"Columns");
     const QzAttrLeaf* e = at(at(&node, L"_Story"), L"_Style");
     ASSERT_NE(e, nullptr);
@@ -334,10 +334,10 @@ TEST_F(OutputTest, LikeColumnsCountTheirTotalsBeamsKeepTheirCellOrder) {
     auto beam = record<QzQntBeamData>(9, L"EG", L"Unterzug");
     addWorkPosition(beam, 2.0, 1.0, 5.0);
     QzArray<QzQntEntityData> beams;
-    beams.Add(part(3, beam, true));
+    beams.Add(part(QzQntEntityType::kBeam, beam, true));
     QzAttrNode beamNode;
     bool wp = false;
-    ASSERT_EQ(write(beams, 3, beamNode, &wp), Korv::eOk);
+    ASSERT_EQ(write(beams, QzQntEntityType::kBeam, beamNode, &wp), Korv::eOk);
     EXPECT_TRUE(wp);
     const QzAttrLeaf* b = at(at(&beamNode, L"_Story"), L"_Style");
     EXPECT_EQ(keys(at(b, L"_SubArea")), L"_ID _Operator _A _B _C _Height _FreeSurface _UpperFace _Volume _GirthedArea "
@@ -348,9 +348,9 @@ TEST_F(OutputTest, LikeColumnsCountTheirTotalsBeamsKeepTheirCellOrder) {
     QzArray<QzQntEntityData> columns;
     auto c = column(1);
     addWorkPosition(c, 2.0, 1.0, 5.0);
-    columns.Add(part(2, c, true));
+    columns.Add(part(QzQntEntityType::kColumn, c, true));
     QzAttrNode columnNode;
-    ASSERT_EQ(write(columns, 2, columnNode), Korv::eOk);
+    ASSERT_EQ(write(columns, QzQntEntityType::kColumn, columnNode), Korv::eOk);
     EXPECT_EQ(keys(at(at(&columnNode, L"_Story"), L"_Style")),
               L"_Number _Description _SubArea _Material _Notes _RefurbishState LV|" + text(1024) + L" LV|" +
                   text(1025) + L" _WPTotalPerEnt _PropertySets");
@@ -361,10 +361,10 @@ TEST_F(OutputTest, LikeLinesCountTheirAreaNotTheirLength) {
     line.kind = 0;
     line.length = 2500;
     line.objectId = add(new KvDbPoint);
-    QzArray<QzQntEntityData> records = like(19, line, {1, 2, 3});
+    QzArray<QzQntEntityData> records = like(QzQntEntityType::k2dElement, line, {1, 2, 3});
     records[0].setDescription(L"Linie");
     QzAttrNode node;
-    ASSERT_EQ(write(records, 19, node), Korv::eOk);
+    ASSERT_EQ(write(records, QzQntEntityType::k2dElement, node), Korv::eOk);
     EXPECT_EQ(key(&node), L"_2dElements");
     ASSERT_EQ(keys(&node), L"_Type") << "no story level";
     const QzAttrLeaf* e = at(&node, L"_Type");
@@ -379,9 +379,9 @@ TEST_F(OutputTest, BlocksMergeAndCarryTheirRefurbishmentAffix) {
     auto b = record<QzQntBlockData>(71, L"EG", L"");
     b.description = L"Tisch";
     b.attTags = L"NR";
-    QzArray<QzQntEntityData> records = like(13, b, {71, 72});
+    QzArray<QzQntEntityData> records = like(QzQntEntityType::kBlock, b, {71, 72});
     QzAttrNode node;
-    ASSERT_EQ(write(records, 13, node), Korv::eOk);
+    ASSERT_EQ(write(records, QzQntEntityType::kBlock, node), Korv::eOk);
     EXPECT_EQ(key(&node), L"_Blocks");
     const auto blocks = all(&node, L"_Block");
     ASSERT_EQ(blocks.size(), 1u);
@@ -407,23 +407,23 @@ TEST_F(OutputTest, BlocksMergeAndCarryTheirRefurbishmentAffix) {
     testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
     b.objectId = reference;
     QzAttrNode external;
-    ASSERT_EQ(write(like(13, b, {71}), 13, external), Korv::eOk);
+    ASSERT_EQ(write(like(QzQntEntityType::kBlock, b, {71}), QzQntEntityType::kBlock, external), Korv::eOk);
     EXPECT_EQ(str(at(&external, L"_Block")), L"Tisch (B)");
     refurbish.reused.insert(reference);
     QzAttrNode reused;
-    ASSERT_EQ(write(like(13, b, {71}), 13, reused), Korv::eOk);
+    ASSERT_EQ(write(like(QzQntEntityType::kBlock, b, {71}), QzQntEntityType::kBlock, reused), Korv::eOk);
     EXPECT_EQ(str(at(&reused, L"_Block")), L"Tisch (B)" + text(8252));
 }
 
 TEST_F(OutputTest, MultiViewBlocksByStoryWithTheDescriptionOfTheirEntity) {
     auto mv = record<QzQntMVBlockData>(5, L"EG", L"Sessel");
     mv.objectId = add(new KvDbPoint);
-    QzArray<QzQntEntityData> records = like(12, mv, {5});
+    QzArray<QzQntEntityData> records = like(QzQntEntityType::kMvBlock, mv, {5});
     records[0].setDescription(L"Sessel rot");
     auto lost = record<QzQntMVBlockData>(6, L"EG", L"Lampe");
-    records.Add(part(12, lost));
+    records.Add(part(QzQntEntityType::kMvBlock, lost));
     QzAttrNode node;
-    ASSERT_EQ(write(records, 12, node), Korv::eOk);
+    ASSERT_EQ(write(records, QzQntEntityType::kMvBlock, node), Korv::eOk);
     EXPECT_EQ(key(&node), L"_MVBlocks");
     const auto blocks = all(at(&node, L"_Story"), L"_MVBlock");
     ASSERT_EQ(blocks.size(), 2u);
@@ -435,13 +435,13 @@ TEST_F(OutputTest, MultiViewBlocksByStoryWithTheDescriptionOfTheirEntity) {
 TEST_F(OutputTest, WritersThatRunOutOfMemorySaySoAndKeepWhatTheyWrote) {
     auto b = record<QzQntBlockData>(71, L"EG", L"");
     b.description = L"Tisch";
-    QzArray<QzQntEntityData> records = like(13, b, {71});
+    QzArray<QzQntEntityData> records = like(QzQntEntityType::kBlock, b, {71});
     b.description = L"Stuhl";
     b.attTags = L"STUHL";
-    records.Append(like(13, b, {72}));
+    records.Append(like(QzQntEntityType::kBlock, b, {72}));
     auto line = record<QzQnt2dElementsData>(1, L"EG", L"");
     line.length = 100;
-    records.Append(like(19, line, {1}));
+    records.Append(like(QzQntEntityType::k2dElement, line, {1}));
     const struct {
         int code;
         int failing; // the allocation that fails
@@ -458,13 +458,13 @@ TEST_F(OutputTest, WritersThatRunOutOfMemorySaySoAndKeepWhatTheyWrote) {
     for (const auto& c : cases) {
         QzAttrNode node;
         tFailNothrowAllocation = c.failing;
-        const Korv::ErrorStatus es = write(records, c.code, node);
+        const Korv::ErrorStatus es = write(records, zq::entityTypeOfFiled(c.code), node);
         tFailNothrowAllocation = 0;
         EXPECT_EQ(es, qntout::kNoMemory) << "code " << c.code << ", allocation " << c.failing;
         EXPECT_EQ(node.childCount(), c.kept) << "code " << c.code << ", allocation " << c.failing;
     }
     QzAttrNode whole;
-    EXPECT_EQ(write(records, 13, whole), Korv::eOk);
+    EXPECT_EQ(write(records, QzQntEntityType::kBlock, whole), Korv::eOk);
     EXPECT_EQ(whole.childCount(), 2);
 }
 
@@ -497,19 +497,19 @@ TEST_F(OutputTest, EveryTypeCodeHasItsWriter) {
                  {25, L"_ClosedBreakThrough"}};
     for (const auto& c : cases) {
         QzArray<QzQntEntityData> records;
-        records.Add(part(c.code, q, true));
+        records.Add(part(zq::entityTypeOfFiled(c.code), q, true));
         QzAttrNode node;
-        EXPECT_EQ(write(records, c.code, node), Korv::eOk) << c.code;
+        EXPECT_EQ(write(records, zq::entityTypeOfFiled(c.code), node), Korv::eOk) << c.code;
         EXPECT_EQ(key(&node), c.key) << c.code;
         EXPECT_EQ(node.childCount(), 0) << "a record of another class is not written: " << c.code;
     }
     QzArray<QzQntEntityData> records;
-    records.Add(part(1, q));
+    records.Add(part(QzQntEntityType::kWall, q));
     for (int code : {5, 14, 20, 26}) {
         QzAttrNode node;
-        EXPECT_EQ(write(records, code, node), qntout::kNoWriter) << code;
+        EXPECT_EQ(write(records, zq::entityTypeOfFiled(code), node), qntout::kNoWriter) << code;
     }
-    int code = 4;
+    QzQntEntityType code = QzQntEntityType::kSlab;
     EXPECT_EQ(out->outputEntityQuantities(records, &code, nullptr, nullptr), qntout::kNoWriter) << "a null node";
 }
 

@@ -64,7 +64,7 @@ struct OutputSurfaceTest : OutputTest {
     }
 };
 
-QzQntSubEntityData wallSurface(int type, const QzQntSubAreaData& first) {
+QzQntSubEntityData wallSurface(QzQntEntityType type, const QzQntSubAreaData& first) {
     QzQntWallData wall;
     wall.mainIds.Add(11);
     QzQntSubEntityData s;
@@ -80,12 +80,12 @@ QzQntSubEntityData wallSurface(int type, const QzQntSubAreaData& first) {
 TEST_F(OutputSurfaceTest, WallSurfaceHeightIsReducedAndTheAreaAboveItCut) {
     const QzQntFilingData wallFace = filling({31}, 2500, 10000000);
     const struct {
-        int type;
+        QzQntEntityType type;
         double reduction, height, area;
     } cases[] = {
-        {1, 100, 2.4, 9.6},   // the part above 2400 is cut off
-        {20, 100, 2.5, 10.0}, // a surface the reduction does not apply to
-        {1, 3000, 0.0, 0.0},  // a reduction above the surface leaves nothing, never a negative area
+        {QzQntEntityType::kWall, 100, 2.4, 9.6},             // the part above 2400 is cut off
+        {QzQntEntityType::kVirtualBoundary, 100, 2.5, 10.0}, // a surface the reduction does not apply to
+        {QzQntEntityType::kWall, 3000, 0.0, 0.0}, // a reduction above the surface leaves nothing, never a negative area
     };
     for (const auto& c : cases) {
         QzAttrNode node;
@@ -105,7 +105,8 @@ TEST_F(OutputSurfaceTest, WallSurfaceHeightIsReducedAndTheAreaAboveItCut) {
 }
 
 TEST_F(OutputSurfaceTest, WallSurfaceOfAnotherClassListsItsFillingsNumbers) {
-    QzQntSubEntityData s = wallSurface(1, surfacePart(L"Wand", 1, 1, filling({31}, 2500, 10000000)));
+    QzQntSubEntityData s =
+        wallSurface(QzQntEntityType::kWall, surfacePart(L"Wand", 1, 1, filling({31}, 2500, 10000000)));
     const QzQntSlabData notAWall;
     s.setQuantities(&notAWall);
     QzAttrNode node;
@@ -116,7 +117,8 @@ TEST_F(OutputSurfaceTest, WallSurfaceOfAnotherClassListsItsFillingsNumbers) {
 }
 
 TEST_F(OutputSurfaceTest, WindowsAndAssembliesAreTotalledPerWall) {
-    QzQntSubEntityData s = wallSurface(1, surfacePart(L"Wand", 1, 1, filling({31}, 2500, 10000000)));
+    QzQntSubEntityData s =
+        wallSurface(QzQntEntityType::kWall, surfacePart(L"Wand", 1, 1, filling({31}, 2500, 10000000)));
     QzQntFilingData window = filling({21, 22}, 1200, 1200000);
     window.roomQntId = 7;
     s.addSubArea(surfacePart(L"Fenster", 2, 3, window));
@@ -144,7 +146,7 @@ TEST_F(OutputSurfaceTest, FloorThresholdOnTheFirstPartOnlyAndVobAsSquareUnits) {
     slab.mainIds.Add(41);
     slab.thresholdArea = 500000;
     QzQntSubEntityData s;
-    s.setType(4);
+    s.setType(QzQntEntityType::kSlab);
     s.setDescription(L"Boden");
     s.setSurface(L"Parkett");
     s.setQuantities(&slab);

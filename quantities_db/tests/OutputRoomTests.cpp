@@ -21,7 +21,7 @@ QzQntSubEntityData skirting(unsigned id, double length) {
     q.mainIds.Add(id);
     q.length = length;
     QzQntSubEntityData s;
-    s.setType(14);
+    s.setType(QzQntEntityType::kPolyline);
     s.setRoomObjType(4);
     s.setDescription(L"Sockelleiste");
     s.setSurface(L"Eiche");
@@ -34,7 +34,7 @@ QzQntSubEntityData furnishing(unsigned id, const wchar_t* description) {
     q.mainIds.Add(id);
     q.description = L"Polstermöbel";
     QzQntSubEntityData s;
-    s.setType(13);
+    s.setType(QzQntEntityType::kBlock);
     s.setRoomObjType(5);
     s.setDescription(description);
     s.setQuantities(&q);
@@ -212,7 +212,7 @@ TEST_F(OutputRoomTest, EqualWindowsOfACopiedWallSurfaceStandAsOneSubArea) {
     wall.mainIds.Add(301);
     wall.area = 14.13;
     QzQntSubEntityData surface;
-    surface.setType(1);
+    surface.setType(QzQntEntityType::kWall);
     surface.setRoomObjType(1);
     surface.setQuantities(&wall);
     QzArray<QzQntSubAreaData> subs;

@@ -74,10 +74,10 @@ QzQntRoofData roof(unsigned id) {
 
 TEST_F(OutputTest, ThreeEqualSlabsBecomeOneElementWithCountedTotalsPerPly) {
     QzArray<QzQntEntityData> records;
-    for (unsigned id : {31u, 32u, 33u}) records.Add(part(4, slab(id), true));
+    for (unsigned id : {31u, 32u, 33u}) records.Add(part(QzQntEntityType::kSlab, slab(id), true));
     QzAttrNode node;
     bool wp = true;
-    ASSERT_EQ(write(records, 4, node, &wp), Korv::eOk);
+    ASSERT_EQ(write(records, QzQntEntityType::kSlab, node, &wp), Korv::eOk);
     EXPECT_FALSE(wp);
     EXPECT_EQ(key(&node), L"Slabs");
     const auto elements = all(at(&node, L"_Story"), L"_Style");
@@ -106,12 +106,12 @@ TEST_F(OutputTest, SlabCuttingIntoAPlyIsWrittenOnlyWhenItReachesIt) {
         bool written;
     } cases[] = {{1.5e-6, false}, {3e-6, true}, {0.0, false}};
     for (const auto& c : cases) {
-        QzQntEntityData e = part(4, slab(31), true);
+        QzQntEntityData e = part(QzQntEntityType::kSlab, slab(31), true);
         e.addSubArea(cuttingSlab(c.surface, 0.0));
         QzArray<QzQntEntityData> records;
         records.Add(e);
         QzAttrNode node;
-        ASSERT_EQ(write(records, 4, node), Korv::eOk);
+        ASSERT_EQ(write(records, QzQntEntityType::kSlab, node), Korv::eOk);
         const auto plies = all(at(at(&node, L"_Story"), L"_Style"), L"_Ply");
         ASSERT_EQ(plies.size(), 2u);
         const auto subs = all(plies[0], L"_SubArea");
@@ -132,10 +132,10 @@ TEST_F(OutputTest, SlabRecordsOfAWrongClassOrWithAShortPlyListWriteNoWrongCells)
     wall.mainIds.Add(41);
     wall.story = L"EG";
     wall.styleName = L"Decke 22";
-    records.Add(part(4, wall, true));
+    records.Add(part(QzQntEntityType::kSlab, wall, true));
     // A slab whose own record lost its second ply, cut by a slab of one ply only.
     QzQntSlabData own = slab(31);
-    QzQntEntityData shortPlies = part(4, own, true);
+    QzQntEntityData shortPlies = part(QzQntEntityType::kSlab, own, true);
     dynamic_cast<QzQntSlabData*>(shortPlies.quantities())->plies.SetSize(1);
     QzQntSubAreaData cut = cuttingSlab(5e6, 1e9);
     dynamic_cast<QzQntSlabData*>(cut.quantities())->plies.SetSize(1);
@@ -143,7 +143,7 @@ TEST_F(OutputTest, SlabRecordsOfAWrongClassOrWithAShortPlyListWriteNoWrongCells)
     shortPlies.addSubArea(cut);
     records.Add(shortPlies);
     QzAttrNode node;
-    ASSERT_EQ(write(records, 4, node), Korv::eOk);
+    ASSERT_EQ(write(records, QzQntEntityType::kSlab, node), Korv::eOk);
     const auto elements = all(at(&node, L"_Story"), L"_Style");
     ASSERT_EQ(elements.size(), 1u) << "the slab with a wall as main record is left out";
     const auto plies = all(elements[0], L"_Ply");
@@ -165,10 +165,10 @@ TEST_F(OutputTest, RenewedSlabPlyOfAClassifiedSlabShowsItsOwnState) {
     q.plies[0].index = 0;
     q.plies[1].index = 1;
     QzArray<QzQntEntityData> records;
-    records.Add(part(4, q, true));
+    records.Add(part(QzQntEntityType::kSlab, q, true));
     testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
     QzAttrNode node;
-    ASSERT_EQ(write(records, 4, node), Korv::eOk);
+    ASSERT_EQ(write(records, QzQntEntityType::kSlab, node), Korv::eOk);
     const auto plies = all(at(at(&node, L"_Story"), L"_Style"), L"_Ply");
     ASSERT_EQ(plies.size(), 2u);
     EXPECT_EQ(str(at(at(plies[1], L"_SubArea"), L"_RefurbishState")), text(5075));
@@ -190,9 +190,9 @@ TEST_F(OutputTest, RoofSlabsCarryTheirSlopeAndOuterSurfaces) {
     p.interiorSurface = 19e6;
     q.plies.Add(p);
     QzArray<QzQntEntityData> records;
-    records.Add(part(21, q, true));
+    records.Add(part(QzQntEntityType::kRoofSlab, q, true));
     QzAttrNode node;
-    ASSERT_EQ(write(records, 21, node), Korv::eOk);
+    ASSERT_EQ(write(records, QzQntEntityType::kRoofSlab, node), Korv::eOk);
     EXPECT_EQ(key(&node), L"RoofSlabs");
     const QzAttrLeaf* main = at(at(at(at(&node, L"_Story"), L"_Style"), L"_Ply"), L"_SubArea");
     EXPECT_EQ(keys(main), L"_PlyIndex _Material _Angle _Elevation _RidgeHeight _Extension _RefurbishState _ID "
@@ -206,9 +206,9 @@ TEST_F(OutputTest, RoofSlabsCarryTheirSlopeAndOuterSurfaces) {
 TEST_F(OutputTest, RoofSlopesFromTheRecordOrTheDormersRoofService) {
     const auto angleOf = [this](const QzQntRoofData& q) {
         QzArray<QzQntEntityData> records;
-        records.Add(part(6, q, true));
+        records.Add(part(QzQntEntityType::kRoof, q, true));
         QzAttrNode node;
-        EXPECT_EQ(write(records, 6, node), Korv::eOk);
+        EXPECT_EQ(write(records, QzQntEntityType::kRoof, node), Korv::eOk);
         return str(at(at(at(&node, L"_Shape"), L"_SubArea"), L"_Angle"));
     };
     QzQntRoofData q = roof(51);
@@ -237,7 +237,7 @@ TEST_F(OutputTest, RoofSlopesFromTheRecordOrTheDormersRoofService) {
 TEST_F(OutputTest, RoofsAreWrittenOneByOneWithTheirSubtractingParts) {
     QzQntRoofData q = roof(51);
     q.objectId = add(new QelDbMassElem);
-    QzQntEntityData e = part(6, q, true);
+    QzQntEntityData e = part(QzQntEntityType::kRoof, q, true);
     QzQntRoofData cutRecord;
     cutRecord.mainIds.Add(61);
     cutRecord.mainIds.Add(62);
@@ -258,7 +258,7 @@ TEST_F(OutputTest, RoofsAreWrittenOneByOneWithTheirSubtractingParts) {
     records.Add(e);
     records.Add(e);
     QzAttrNode node;
-    ASSERT_EQ(write(records, 6, node), Korv::eOk);
+    ASSERT_EQ(write(records, QzQntEntityType::kRoof, node), Korv::eOk);
     EXPECT_EQ(key(&node), L"Roofs");
     const auto roofs = all(&node, L"_Shape");
     ASSERT_EQ(roofs.size(), 2u) << "roofs are not merged";

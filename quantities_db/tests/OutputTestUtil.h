@@ -50,7 +50,7 @@ using Output = JnDbQntOutputRoomCalcManagerImp;
 
 /// A building part of the type with its quantities record; `mainArea` gives it
 /// that record as its first sub-area too (walls, slabs, roofs, members).
-inline QzQntEntityData part(int type, const QzQuantitiesData& q, bool mainArea = false,
+inline QzQntEntityData part(QzQntEntityType type, const QzQuantitiesData& q, bool mainArea = false,
                             const wchar_t* name = L"Hauptfläche") {
     QzQntEntityData e;
     e.setType(type);
@@ -91,7 +91,8 @@ struct OutputTest : QntTest {
         QntTest::TearDown();
     }
     /// Writes the branch of one type code into `node`; the writer's status.
-    Korv::ErrorStatus write(const QzArray<QzQntEntityData>& records, int code, QzAttrNode& node, bool* wp = nullptr) {
+    Korv::ErrorStatus write(const QzArray<QzQntEntityData>& records, QzQntEntityType code, QzAttrNode& node,
+                            bool* wp = nullptr) {
         return out->outputEntityQuantities(records, &code, &node, wp);
     }
     /// Marks the tender-export plug-in loaded (or not).

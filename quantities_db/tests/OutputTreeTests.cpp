@@ -25,7 +25,7 @@ QzQntEntityData wallRecord(unsigned id, const wchar_t* story, const wchar_t* sty
     q.story = story;
     q.styleName = style;
     QzQntEntityData e;
-    e.setType(1);
+    e.setType(QzQntEntityType::kWall);
     e.setQuantities(&q);
     return e;
 }
@@ -95,22 +95,23 @@ TEST_F(OutputTest, ResultsByTypeCode) {
     QzArray<QzQntEntityData> records;
     QzAttrNode node;
     bool wp = true;
-    const int walls = 1;
+    const QzQntEntityType walls = QzQntEntityType::kWall;
     EXPECT_EQ(out->outputEntityQuantities(records, &walls, &node, &wp), Korv::eNotApplicable) << "no records";
     records.Add(wallRecord(7, L"EG"));
     // 5, 14 and 20 have no writer (nor any other code outside the table).
     for (int code : {5, 14, 20, 99}) {
-        EXPECT_EQ(out->outputEntityQuantities(records, &code, &node, &wp), Korv::eBadInput) << code;
+        const QzQntEntityType kind = zq::entityTypeOfFiled(code);
+        EXPECT_EQ(out->outputEntityQuantities(records, &kind, &node, &wp), Korv::eBadInput) << code;
         EXPECT_EQ(key(&node), L"") << code;
         EXPECT_EQ(node.childCount(), 0) << code;
     }
-    const int none = 7;
+    const QzQntEntityType none = QzQntEntityType::kCompositeRoof;
     EXPECT_EQ(out->outputEntityQuantities(records, &none, &node, &wp), Korv::eOk);
     EXPECT_EQ(key(&node), L"");
     EXPECT_EQ(out->outputEntityQuantities(records, &walls, nullptr, &wp), Korv::eBadInput) << "no node";
     EXPECT_EQ(out->outputEntityQuantities(records, nullptr, &node, &wp), Korv::eBadInput) << "no code";
 
-    const int curtainWalls = 16;
+    const QzQntEntityType curtainWalls = QzQntEntityType::kCurtainWall;
     EXPECT_EQ(out->outputEntityQuantities(records, &curtainWalls, &node, &wp), Korv::eOk);
     EXPECT_EQ(key(&node), L"_CurtainWalls");
     EXPECT_EQ(node.childCount(), 0) << "records of other types only: a bare type node";
@@ -130,7 +131,7 @@ TEST_F(OutputTest, StoriesOutsideAProjectKeepTheirFirstAppearance) {
     records.Add(wallRecord(3, L"OG", L"B"));
     records.Add(wallRecord(4, L"OG", L"A"));
     QzAttrNode node;
-    const int walls = 1;
+    const QzQntEntityType walls = QzQntEntityType::kWall;
     ASSERT_EQ(out->outputEntityQuantities(records, &walls, &node, nullptr), Korv::eOk);
     ASSERT_EQ(out->stories().GetSize(), 2);
     EXPECT_EQ(std::wstring(out->stories()[0].name.GetString()), L"OG");
@@ -151,7 +152,7 @@ TEST_F(OutputTest, StoriesInAProjectPutTheDrawingsOwnFirst) {
     records.Add(wallRecord(1, none.c_str()));
     records.Add(wallRecord(2, L"Haus(EG)"));
     QzAttrNode node;
-    const int walls = 1;
+    const QzQntEntityType walls = QzQntEntityType::kWall;
     const Korv::ErrorStatus es = out->outputEntityQuantities(records, &walls, &node, nullptr);
     QelProjectServices::setCurrentProject(nullptr);
     ASSERT_EQ(es, Korv::eOk);

@@ -42,7 +42,7 @@ QzQntEntityData outputWall(unsigned id, unsigned doorId) {
     q.plies.Add(ply(L"Kern", 1, 175));
     q.plies.Add(ply(L"Dämmung", 2, 100));
     QzQntEntityData e;
-    e.setType(1);
+    e.setType(QzQntEntityType::kWall);
     e.setQuantities(&q);
     QzQntSubAreaData main;
     main.setName(L"Wandfläche");
@@ -75,7 +75,7 @@ TEST_F(OutputTest, TwoEqualWallsBecomeOneElementWithBothTheirDoors) {
     records.Add(outputWall(42, 52));
     QzAttrNode node;
     bool wp = true;
-    const int walls = 1;
+    const QzQntEntityType walls = QzQntEntityType::kWall;
     ASSERT_EQ(out->outputEntityQuantities(records, &walls, &node, &wp), Korv::eOk);
     EXPECT_FALSE(wp);
     EXPECT_EQ(key(&node), L"_Walls");
@@ -157,7 +157,7 @@ TEST_F(OutputTest, WallRecordsThatBreakTheirShapeWriteNoWrongCells) {
     records.Add(odd);
 
     QzAttrNode node;
-    const int walls = 1;
+    const QzQntEntityType walls = QzQntEntityType::kWall;
     ASSERT_EQ(out->outputEntityQuantities(records, &walls, &node, nullptr), Korv::eOk);
     const auto elements = all(at(&node, L"_Story"), L"_Style");
     ASSERT_EQ(elements.size(), 2u) << "the wall with a slab as main record is left out";
@@ -186,13 +186,13 @@ TEST_F(OutputTest, EqualCurtainWallsMultiplyTheirTotalsNotTheirSizes) {
         q.area = 24000000;
         q.circumference = 21400;
         QzQntEntityData e;
-        e.setType(16);
+        e.setType(QzQntEntityType::kCurtainWall);
         e.setQuantities(&q);
         records.Add(e);
     }
     QzAttrNode node;
     bool wp = true;
-    const int curtainWalls = 16;
+    const QzQntEntityType curtainWalls = QzQntEntityType::kCurtainWall;
     ASSERT_EQ(out->outputEntityQuantities(records, &curtainWalls, &node, &wp), Korv::eOk);
     EXPECT_EQ(key(&node), L"_CurtainWalls");
     const auto elements = all(at(&node, L"_Story"), L"_Style");
@@ -244,7 +244,7 @@ TEST_F(OutputTest, SlabsOnlyInThePliesTheyReachAndWallPartsUnscaled) {
     QzArray<QzQntEntityData> records;
     records.Add(w);
     QzAttrNode node;
-    const int walls = 1;
+    const QzQntEntityType walls = QzQntEntityType::kWall;
     ASSERT_EQ(out->outputEntityQuantities(records, &walls, &node, nullptr), Korv::eOk);
     const auto plies = all(at(at(&node, L"_Story"), L"_Style"), L"_Ply");
     ASSERT_EQ(plies.size(), 2u);
@@ -290,7 +290,7 @@ TEST_F(OutputTest, RefurbishmentMarksReusedWallsAndRenewedPlies) {
     }
     testkit::AttachedService<ZevaIfRefurbish> attached(L"ZevaDbVarsRenovation", &refurbish);
     QzAttrNode node;
-    const int walls = 1;
+    const QzQntEntityType walls = QzQntEntityType::kWall;
     ASSERT_EQ(out->outputEntityQuantities(records, &walls, &node, nullptr), Korv::eOk);
     const auto elements = all(at(&node, L"_Story"), L"_Style");
     ASSERT_EQ(elements.size(), 2u) << "a re-used wall is not merged with one that is not";
@@ -331,7 +331,7 @@ TEST_F(OutputTest, WorkPositionsOfPliesAndWallsOnceAnyWasWritten) {
     }
     QzAttrNode node;
     bool wp = false;
-    const int walls = 1;
+    const QzQntEntityType walls = QzQntEntityType::kWall;
     ASSERT_EQ(out->outputEntityQuantities(records, &walls, &node, &wp), Korv::eOk);
     EXPECT_TRUE(wp);
     const auto elements = all(at(&node, L"_Story"), L"_Style");

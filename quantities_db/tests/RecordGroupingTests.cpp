@@ -28,7 +28,7 @@ QzQntEntityData wallRecord(unsigned id, double length, const wchar_t* style = L"
     QzArray<QzQntSubAreaData> subs;
     subs.Add(sub);
     QzQntEntityData e;
-    e.setType(1);
+    e.setType(QzQntEntityType::kWall);
     e.setSubAreaArray(subs);
     return e;
 }
@@ -77,7 +77,7 @@ TEST(RecordGrouping, EqualSubAreasJoinTheFirstEqualGroupInTheOrderFound) {
             records.Add(
                 wallRecord(static_cast<unsigned>(i + 1), c.records[i].length, c.records[i].style, c.records[i].area));
         Grouping grouping;
-        (void)grouping.groupEqualSubAreaRecords(records, 1, merged);
+        (void)grouping.groupEqualSubAreaRecords(records, QzQntEntityType::kWall, merged);
         EXPECT_EQ(groupsOf(merged), c.groups) << c.what;
     }
 }
@@ -90,7 +90,7 @@ TEST(RecordGrouping, ManyRecordsGroupAsInTheOrderFound) {
     for (unsigned i = 0; i < 10000; ++i)
         records.Add(wallRecord(i, 1.0 + 0.25 * ((i * 37) % 100) - ((i / 100) % 2 ? 4e-7 : 0.0)));
     Grouping grouping;
-    (void)grouping.groupEqualSubAreaRecords(records, 1, merged);
+    (void)grouping.groupEqualSubAreaRecords(records, QzQntEntityType::kWall, merged);
     const auto groups = groupsOf(merged);
     ASSERT_EQ(groups.size(), 100u);
     for (size_t g = 0; g < groups.size(); ++g) {

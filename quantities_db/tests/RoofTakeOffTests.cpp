@@ -162,7 +162,7 @@ TEST_F(RoofTakeOffTest, RoofRowLosesWhatItsChimneysTake) {
     // Without mass elements: one sub-area, net = gross.
     QzArray<QzQntEntityData> plain = takeOff();
     ASSERT_EQ(plain.GetSize(), 1);
-    EXPECT_EQ(plain[0].type(), 6);
+    EXPECT_EQ(plain[0].type(), QzQntEntityType::kRoof);
     EXPECT_EQ(plain[0].description(), loadedCText(8058));
     ASSERT_EQ(plain[0].subAreaArray().GetSize(), 1);
     const QzQntSubAreaData& own = plain[0].subAreaArray()[0];

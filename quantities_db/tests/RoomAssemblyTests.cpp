@@ -51,7 +51,8 @@ struct RoomAssemblyTest : RoomCalcTest {
         ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
         ASSERT_EQ(manager.prepareRoomContext(roomId), Korv::eOk);
     }
-    const QzQntWallData* curtainRecord(QzArray<QzQntSubEntityData>& records, int type = 16, unsigned text = 8142) {
+    const QzQntWallData* curtainRecord(QzArray<QzQntSubEntityData>& records,
+                                       QzQntEntityType type = QzQntEntityType::kCurtainWall, unsigned text = 8142) {
         EXPECT_EQ(manager.collectRoomSubEntities(roomId, 0x1, records), Korv::eOk);
         for (INT_PTR i = 0; i < records.GetSize(); ++i)
             if (records[i].entityId().getId() == curtainWall) {
@@ -89,7 +90,7 @@ TEST_F(RoomAssemblyTest, CurtainWallOnAFreeCurveGivesTheUnionOfItsStretches) {
 TEST_F(RoomAssemblyTest, WindowAssemblyInTheRoomsBoundaryMeasuresAsACurtainWall) {
     build(3.0, true, false, true);
     QzArray<QzQntSubEntityData> records;
-    const QzQntWallData* r = curtainRecord(records, 18, 8143);
+    const QzQntWallData* r = curtainRecord(records, QzQntEntityType::kWindowAssembly, 8143);
     ASSERT_NE(r, nullptr);
     EXPECT_NEAR(r->width, 9.70, 1e-6);
     EXPECT_NEAR(r->height, 2.50, 1e-6);

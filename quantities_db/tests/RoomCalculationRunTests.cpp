@@ -71,7 +71,7 @@ public:
     Korv::ErrorStatus readSubEntityData(const ZevaQntSubEntity& stored, QzQntSubEntityData& record) override {
         record.setEntityId(QzDbObjectId(stored.entityId(), stored.entityXRefHandle(), stored.entityXRefPath()));
         record.setRoomObjType(stored.roomObjType());
-        record.setType(stored.type());
+        record.setType(zq::entityTypeOfFiled(stored.type()));
         return Korv::eOk;
     }
 };
@@ -225,7 +225,7 @@ TEST_F(RoomRunTest, StoredCalculationRunRecalculatesSelectedRoomsAndAddsNewOnes)
     }
     EXPECT_EQ(typeTwo, 1);
     const QzQntSubEntityData& floor = first.faces[first.faces.GetSize() - 1];
-    EXPECT_EQ(floor.type(), 14);
+    EXPECT_EQ(floor.type(), QzQntEntityType::kPolyline);
     EXPECT_EQ(floor.roomObjType(), 4);
     EXPECT_EQ(floor.description(), roomtest::moduleText(2005));
     ASSERT_NE(floor.quantities(), nullptr);

@@ -75,7 +75,8 @@ QzQntSubAreaData reconcileFilling(int kind, double area, const QzDbObjectId& par
     return sub;
 }
 
-QzQntSubEntityData reconcileRoomObject(int type, const QzArray<QzQntSubAreaData>& subs, const QzDbObjectId& part = {}) {
+QzQntSubEntityData reconcileRoomObject(QzQntEntityType type, const QzArray<QzQntSubAreaData>& subs,
+                                       const QzDbObjectId& part = {}) {
     QzQntSubEntityData record;
     record.setType(type);
     record.setEntityId(part);
@@ -88,7 +89,7 @@ QzQntSubEntityData reconcileWall(const CString& subSurface) {
     sub.setSurface(subSurface);
     QzArray<QzQntSubAreaData> subs;
     subs.Add(sub);
-    QzQntSubEntityData record = reconcileRoomObject(1, subs);
+    QzQntSubEntityData record = reconcileRoomObject(QzQntEntityType::kWall, subs);
     QzQntWallData q;
     q.area = 12.5;
     q.height = 2.5;
@@ -107,17 +108,21 @@ TEST(RoomReconcile, GroupsFollowEveryPieceOfBothObjects) {
     QzArray<QzQntSubAreaData> mixed;
     mixed.Add(reconcileFilling(3, 2.0));
     mixed.Add(reconcileFilling(1, 2.0));
-    EXPECT_FALSE(m.isSameQntSubEntityGroup(reconcileRoomObject(0, mixed), reconcileRoomObject(0, mixed)));
+    EXPECT_FALSE(m.isSameQntSubEntityGroup(reconcileRoomObject(QzQntEntityType::kNone, mixed),
+                                           reconcileRoomObject(QzQntEntityType::kNone, mixed)));
     QzArray<QzQntSubAreaData> windows;
     windows.Add(reconcileFilling(3, 2.0));
     windows.Add(reconcileFilling(3, 2.0));
-    EXPECT_TRUE(m.isSameQntSubEntityGroup(reconcileRoomObject(0, windows), reconcileRoomObject(0, windows)));
+    EXPECT_TRUE(m.isSameQntSubEntityGroup(reconcileRoomObject(QzQntEntityType::kNone, windows),
+                                          reconcileRoomObject(QzQntEntityType::kNone, windows)));
 
     // Multi-view blocks group whatever their sub-areas; the counts must still agree.
-    EXPECT_TRUE(m.isSameQntSubEntityGroup(reconcileRoomObject(12, mixed), reconcileRoomObject(12, windows)));
+    EXPECT_TRUE(m.isSameQntSubEntityGroup(reconcileRoomObject(QzQntEntityType::kMvBlock, mixed),
+                                          reconcileRoomObject(QzQntEntityType::kMvBlock, windows)));
     QzArray<QzQntSubAreaData> one;
     one.Add(reconcileFilling(3, 2.0));
-    EXPECT_FALSE(m.isSameQntSubEntityGroup(reconcileRoomObject(12, mixed), reconcileRoomObject(12, one)));
+    EXPECT_FALSE(m.isSameQntSubEntityGroup(reconcileRoomObject(QzQntEntityType::kMvBlock, mixed),
+                                           reconcileRoomObject(QzQntEntityType::kMvBlock, one)));
 }
 
 TEST(RoomReconcile, SubAreasCombineByKindAndRecord) {
@@ -335,14 +340,14 @@ TEST_F(RoomReconcileMerge, HoleSubAreasAreKeyedByTheirReferenceType) {
 
 TEST_F(RoomReconcileMerge, RoomObjectsMergeAndMissingOnesAreMeasuredAgain) {
     QzArray<QzQntSubEntityData> stored, fresh;
-    QzQntSubEntityData matched = reconcileRoomObject(4, {}, wallA);
+    QzQntSubEntityData matched = reconcileRoomObject(QzQntEntityType::kSlab, {}, wallA);
     matched.setSurface(L"Estrich");
     matched.setDescription(L"Boden Bad");
     matched.setDescriptionState(1);
     matched.setSubtract(true);
-    QzQntSubEntityData missing = reconcileRoomObject(5, {}, wallB);
+    QzQntSubEntityData missing = reconcileRoomObject(QzQntEntityType::kFloorSlab, {}, wallB);
     missing.setCalculationType(2);
-    QzQntSubEntityData erased = reconcileRoomObject(5, {}, gone);
+    QzQntSubEntityData erased = reconcileRoomObject(QzQntEntityType::kFloorSlab, {}, gone);
     erased.setCalculationType(2);
     stored.Add(matched);
     stored.Add(missing);
@@ -350,14 +355,14 @@ TEST_F(RoomReconcileMerge, RoomObjectsMergeAndMissingOnesAreMeasuredAgain) {
     QzQntSubAreaData freshSub = reconcileFilling(3, 1.0, wallA);
     QzArray<QzQntSubAreaData> freshSubs;
     freshSubs.Add(freshSub);
-    fresh.Add(reconcileRoomObject(5, freshSubs, wallA));
-    fresh.Add(reconcileRoomObject(1, {}, reconcileOwn(KvDbObjectId())));
+    fresh.Add(reconcileRoomObject(QzQntEntityType::kFloorSlab, freshSubs, wallA));
+    fresh.Add(reconcileRoomObject(QzQntEntityType::kWall, {}, reconcileOwn(KvDbObjectId())));
     m.runningNumbers().RemoveAll();
     for (int i = 0; i < 3; ++i) m.runningNumbers().Add(1);
 
     EXPECT_EQ(m.mergeStoredSubEntities(stored, fresh, QelGeProfile(), QzDbObjectId()), Korv::eOk);
     ASSERT_EQ(fresh.GetSize(), 3);
-    EXPECT_EQ(fresh[0].type(), 4);
+    EXPECT_EQ(fresh[0].type(), QzQntEntityType::kSlab);
     EXPECT_EQ(fresh[0].surface(), CString(L"Estrich"));
     EXPECT_EQ(fresh[0].description(), CString(L"Boden Bad"));
     EXPECT_TRUE(fresh[0].subtract());

@@ -29,7 +29,7 @@ QzQntSubEntityData wallWith(double area, double height, std::initializer_list<Qz
     wall.height = height;
     wall.mainIds.Add(7);
     QzQntSubEntityData record;
-    record.setType(1);
+    record.setType(QzQntEntityType::kWall);
     record.setQuantities(&wall);
     QzArray<QzQntSubAreaData> list;
     for (const auto& s : subs) list.Add(s);
@@ -53,12 +53,12 @@ TEST_F(RoomCalcTest, VobSumCountsPiecesAndSkipsBlocks) {
     EXPECT_NEAR(wallArea(wall), 10.0, 1e-9);
 
     QzQntSubEntityData block;
-    block.setType(13);
+    block.setType(QzQntEntityType::kBlock);
     QzQntBlockData blockRecord;
     block.setQuantities(&blockRecord);
     EXPECT_EQ(manager.sumSubAreaVobAreas(block), Korv::eNotApplicable);
     QzQntSubEntityData noRecord;
-    noRecord.setType(1);
+    noRecord.setType(QzQntEntityType::kWall);
     EXPECT_EQ(manager.sumSubAreaVobAreas(noRecord), Korv::eNothingThere);
 }
 
@@ -81,7 +81,7 @@ TEST_F(RoomCalcTest, WallAreaAboveABand) {
     EXPECT_EQ(manager.getWallAreaAboveHeight(flat, 1.0, area), Korv::eNotApplicable);
     EXPECT_EQ(area, 0.0);
     QzQntSubEntityData slab = flat;
-    slab.setType(4);
+    slab.setType(QzQntEntityType::kSlab);
     EXPECT_EQ(manager.getWallAreaAboveHeight(slab, 1.0, area), Korv::eNotApplicable);
 }
 
@@ -133,7 +133,7 @@ TEST_F(RoomCalcTest, WholeSurfaceOfARecordWithoutNumbersGoesInFrontOnce) {
     QzQntSubEntityData wall = wallWith(12.0, 2.5, {opening});
     const_cast<QzQuantitiesData*>(wall.quantities())->mainIds.RemoveAll();
     QzQntSubEntityData slab;
-    slab.setType(5);
+    slab.setType(QzQntEntityType::kFloorSlab);
     QzQntSlabData slabRecord;
     slabRecord.area = 20.0;
     slab.setQuantities(&slabRecord);
@@ -142,7 +142,7 @@ TEST_F(RoomCalcTest, WholeSurfaceOfARecordWithoutNumbersGoesInFrontOnce) {
     slab.setSubAreaArray(holes);
     // A polyline room object of 12, unnumbered as drawn polylines usually are.
     QzQntSubEntityData polyline;
-    polyline.setType(14);
+    polyline.setType(QzQntEntityType::kPolyline);
     QzQntPLineData plineRecord;
     plineRecord.area = 12.0;
     plineRecord.length = 4.0;
@@ -175,11 +175,11 @@ TEST_F(RoomCalcTest, WholeSurfaceOfARecordWithoutNumbersGoesInFrontOnce) {
 
 TEST_F(RoomCalcTest, RoomObjectsMergeOnlyWhereTheirNumberListGrows) {
     RoomManagerUnderTest manager;
-    auto object = [](int type, unsigned number) {
+    auto object = [](QzQntEntityType type, unsigned number) {
         QzQntSubEntityData record;
         record.setType(type);
         record.setDescription(L"A");
-        if (type == 14) {
+        if (type == QzQntEntityType::kPolyline) {
             QzQntPLineData pline;
             pline.area = 2.0;
             pline.mainIds.Add(number);
@@ -193,10 +193,10 @@ TEST_F(RoomCalcTest, RoomObjectsMergeOnlyWhereTheirNumberListGrows) {
         return record;
     };
     QzArray<QzQntSubEntityData> in, out;
-    in.Add(object(14, 8));
-    in.Add(object(14, 3));
-    in.Add(object(16, 5));
-    in.Add(object(16, 6));
+    in.Add(object(QzQntEntityType::kPolyline, 8));
+    in.Add(object(QzQntEntityType::kPolyline, 3));
+    in.Add(object(QzQntEntityType::kCurtainWall, 5));
+    in.Add(object(QzQntEntityType::kCurtainWall, 6));
     EXPECT_FALSE(manager.mergeRoomSubEntities(in, out));
     ASSERT_EQ(out.GetSize(), 3) << "the second curtain wall is kept as an entry of its own";
     const QzArray<unsigned int>& numbers = out[0].quantities()->mainIds;
@@ -205,8 +205,8 @@ TEST_F(RoomCalcTest, RoomObjectsMergeOnlyWhereTheirNumberListGrows) {
     EXPECT_EQ(numbers[1], 8u);
 
     // Stored, a wall listing three numbers is three records; a curtain wall stays one.
-    QzQntSubEntityData wall = object(1, 1);
-    QzQntSubEntityData curtain = object(16, 1);
+    QzQntSubEntityData wall = object(QzQntEntityType::kWall, 1);
+    QzQntSubEntityData curtain = object(QzQntEntityType::kCurtainWall, 1);
     for (unsigned n : {2u, 3u}) {
         const_cast<QzQuantitiesData*>(wall.quantities())->mainIds.Add(n);
         const_cast<QzQuantitiesData*>(curtain.quantities())->mainIds.Add(n);

@@ -165,7 +165,7 @@ TEST_F(StoredRoomTest, RangeAndRoomsOfAStoredCalculation) {
 TEST_F(StoredRoomTest, ASurfaceListingThreeNumbersIsStoredAsThree) {
     buildBoxes();
     const QzDbObjectId room(addRoom(2, 2), KvDbHandle(), QzArray<KvDbHandle>());
-    auto surface = [](int type, const wchar_t* name) {
+    auto surface = [](QzQntEntityType type, const wchar_t* name) {
         QzQntWallData q;
         q.area = 2.0;
         for (unsigned n : {3u, 5u, 8u}) q.mainIds.Add(n);
@@ -177,8 +177,8 @@ TEST_F(StoredRoomTest, ASurfaceListingThreeNumbersIsStoredAsThree) {
     };
     QzQntRoomData measured;
     measured.room = room;
-    measured.faces.Add(surface(1, L"Wand"));
-    measured.faces.Add(surface(16, L"Fassade"));
+    measured.faces.Add(surface(QzQntEntityType::kWall, L"Wand"));
+    measured.faces.Add(surface(QzQntEntityType::kCurtainWall, L"Fassade"));
     KvDbObjectId rangeId;
     JnDbQntRoomCalculationData data = wallCalculation(L"OG", measured, rangeId);
     ASSERT_TRUE(manager.saveRoomCalculation(data));
@@ -194,12 +194,12 @@ TEST_F(StoredRoomTest, ASurfaceListingThreeNumbersIsStoredAsThree) {
     const unsigned numbers[] = {3, 5, 8};
     for (INT_PTR i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(subs[i].entityType(), 1);
+        EXPECT_EQ(subs[i].entityType(), QzQntEntityType::kWall);
         EXPECT_EQ(subs[i].name(), CString(L"Wand"));
         ASSERT_EQ(subs[i].mainIds().GetSize(), 1);
         EXPECT_EQ(subs[i].mainIds()[0], numbers[i]);
     }
-    EXPECT_EQ(subs[3].entityType(), 16);
+    EXPECT_EQ(subs[3].entityType(), QzQntEntityType::kCurtainWall);
     EXPECT_EQ(subs[3].name(), CString(L"Fassade"));
 }
 
@@ -375,7 +375,7 @@ TEST_F(StoredRoomTest, ASecondRunAfterTheRoomsWereStoredGivesTheSameAreas) {
             SCOPED_TRACE(f);
             EXPECT_EQ(faces[f].entityId(), measured[f].entityId());
             EXPECT_NEAR(areaOf(faces[f]), areaOf(measured[f]), 1e-9);
-            if (faces[f].type() == 1) {
+            if (faces[f].type() == QzQntEntityType::kWall) {
                 EXPECT_EQ(wholeSurfaces(faces[f]), 1);
             }
         }

@@ -94,7 +94,7 @@ TEST_F(SubAreaTest, MainSubAreaOfAPolylineRoomObject) {
         const QelGeProfile none;
         ASSERT_EQ(manager.calculateBoundingObject(record, true, none, QzDbObjectId(), false, false, nullptr),
                   Korv::eOk);
-        EXPECT_EQ(record.type(), 14);
+        EXPECT_EQ(record.type(), QzQntEntityType::kPolyline);
         ASSERT_GE(record.subAreaArray().GetSize(), 1);
         const auto* main = dynamic_cast<const QzQntFilingData*>(record.subAreaArray()[0].quantities());
         ASSERT_NE(main, nullptr);

@@ -54,7 +54,7 @@ struct WallSurfaceTest : RoomCalcTest {
     QzQntSubEntityData measuredFloor() {
         QzQntSubEntityData record;
         record.setEntityId(manager.roomContext().floorSlabs[0]);
-        record.setType(5);
+        record.setType(QzQntEntityType::kFloorSlab);
         record.setRoomObjType(2);
         const bool clip = true;
         EXPECT_EQ(manager.calculateSlabSurface(record, true, roomId, &clip), Korv::eOk);
@@ -100,7 +100,7 @@ TEST_F(WallSurfaceTest, TakeOffHouseWallsUnderTheVobRule) {
         SCOPED_TRACE(i);
         const QzQntWallData* wall = wallRecord(records[i]);
         ASSERT_NE(wall, nullptr);
-        EXPECT_EQ(records[i].type(), 1);
+        EXPECT_EQ(records[i].type(), QzQntEntityType::kWall);
         EXPECT_NEAR(wall->area, expected[i].area, 1e-6);
         EXPECT_NEAR(wall->height, 2.5, 1e-6);
         EXPECT_NEAR(wall->length, expected[i].length, 1e-6);
@@ -471,7 +471,7 @@ TEST_F(WallSurfaceTest, BeamsAgainstACeilingSlab) {
     ASSERT_EQ(context.members.GetSize(), 1);
     QzQntSubEntityData record;
     record.setEntityId(context.ceilingSlabs[0]);
-    record.setType(4);
+    record.setType(QzQntEntityType::kSlab);
     record.setRoomObjType(3);
     const bool clip = true;
     ASSERT_EQ(manager.calculateSlabSurface(record, true, roomId, &clip), Korv::eOk);
@@ -801,7 +801,7 @@ TEST_F(WallSurfaceTest, CeilingHolesMarkedAsRefurbishedAreNew) {
     ASSERT_EQ(manager.roomContext().ceilingSlabs.GetSize(), 1);
     QzQntSubEntityData record;
     record.setEntityId(manager.roomContext().ceilingSlabs[0]);
-    record.setType(4);
+    record.setType(QzQntEntityType::kSlab);
     record.setRoomObjType(3);
     const bool clip = true;
     ASSERT_EQ(manager.calculateSlabSurface(record, true, room, &clip), Korv::eOk);
@@ -838,7 +838,7 @@ TEST_F(WallSurfaceTest, RoofsInTheSlabPlaneAreListedWithTheSlab) {
     auto roofAreas = [&](const QzDbObjectId& slab, int kind) {
         QzQntSubEntityData record;
         record.setEntityId(slab);
-        record.setType(4);
+        record.setType(QzQntEntityType::kSlab);
         record.setRoomObjType(static_cast<short>(kind));
         const bool clip = true;
         EXPECT_EQ(manager.calculateSlabSurface(record, true, room, &clip), Korv::eOk);

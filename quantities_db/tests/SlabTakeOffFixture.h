@@ -67,7 +67,7 @@ struct Manager : JnDbQntBpCalculationManager {
 // The slab row of a take-off (type 4); null when there is none.
 inline const QzQntEntityData* slabRowOf(const QzArray<QzQntEntityData>& records) {
     for (INT_PTR r = 0; r < records.GetSize(); ++r)
-        if (records[r].type() == 4) return &records[r];
+        if (records[r].type() == QzQntEntityType::kSlab) return &records[r];
     return nullptr;
 }
 

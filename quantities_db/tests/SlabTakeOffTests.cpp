@@ -484,7 +484,7 @@ TEST_F(SlabTakeOffTest, HoleNamesRunOnAndEqualHolesMerge) {
             return manager.calculateSlabQuantities(entities, ids, word, word, out, false, {});
         });
         ASSERT_EQ(records.GetSize(), 1);
-        EXPECT_EQ(records[0].type(), 4);
+        EXPECT_EQ(records[0].type(), QzQntEntityType::kSlab);
         const QzArray<QzQntSubAreaData>& subs = records[0].subAreaArray();
         ASSERT_EQ(subs.GetSize(), static_cast<INT_PTR>(1 + c.names.size()));
         for (size_t k = 0; k < c.names.size(); ++k) EXPECT_EQ(subs[k + 1].name(), c.names[k]);
@@ -535,7 +535,7 @@ TEST_F(SlabTakeOffTest, RoofSlabRowsNameWhatPiercesThem) {
     manager.roofAdapter = nullptr;
     manager.roofService = nullptr;
     ASSERT_EQ(records.GetSize(), 1);
-    EXPECT_EQ(records[0].type(), 21);
+    EXPECT_EQ(records[0].type(), QzQntEntityType::kRoofSlab);
     EXPECT_EQ(records[0].description(), CString(L"Dachplatte"));
     const QzArray<QzQntSubAreaData>& subs = records[0].subAreaArray();
     struct Expected {

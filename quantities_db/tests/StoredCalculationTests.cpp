@@ -302,7 +302,7 @@ TEST_F(CalcTest, StreamsOfOlderReleases) {
                   },
                   [&](KvDbDwgFiler* f) { return entity.dwgInFields(f); }),
               Korv::eOk);
-    EXPECT_EQ(entity.entityType(), 5);
+    EXPECT_EQ(entity.entityType(), QzQntEntityType::kFloorSlab);
     EXPECT_EQ(entity.roomObjType(), 5);
     EXPECT_EQ(entity.descriptionState(), 0);
     EXPECT_EQ(entity.refType(), -1);
@@ -526,7 +526,7 @@ TEST_F(CalcTest, RoomCalculationSurvivesSaveAndReopenAndDropsErasedRooms) {
         ZevaQntSubEntity part;
         part.entityId(id);
         part.surface(L"Boden");
-        part.setEntityType(4);
+        part.setEntityType(QzQntEntityType::kSlab);
         part.setRoomObjType(3);
         part.setDescriptionState(8);
         part.setRefType(2);

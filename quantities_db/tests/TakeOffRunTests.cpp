@@ -36,7 +36,7 @@ struct SpyManager : JnDbQntBpCalculationManager {
     std::vector<std::string> taken;
     bool slabsThrow = false;
 
-    Korv::ErrorStatus take(const char* name, const KvRxClass* cls, int type, EntityList& entities,
+    Korv::ErrorStatus take(const char* name, const KvRxClass* cls, QzQntEntityType type, EntityList& entities,
                            QzArray<QzDbObjectId>& ids, QzArray<QzQntEntityData>& records) {
         for (INT_PTR i = 0; i < entities.GetSize();) {
             if (entities[i]->isA() != cls) {
@@ -58,29 +58,29 @@ struct SpyManager : JnDbQntBpCalculationManager {
     }
     Korv::ErrorStatus calculateOpeningQuantities(EntityList& e, QzArray<QzDbObjectId>& ids, uint64_t&, uint64_t&,
                                                  QzArray<QzQntEntityData>& r) override {
-        return take("opening", QelDbOpening::desc(), 11, e, ids, r);
+        return take("opening", QelDbOpening::desc(), QzQntEntityType::kOpening, e, ids, r);
     }
     Korv::ErrorStatus calculateWindowQuantities(EntityList& e, QzArray<QzDbObjectId>& ids, uint64_t&, uint64_t&,
                                                 QzArray<QzQntEntityData>& r) override {
-        return take("window", QelDbWindow::desc(), 9, e, ids, r);
+        return take("window", QelDbWindow::desc(), QzQntEntityType::kWindow, e, ids, r);
     }
     Korv::ErrorStatus calculateDoorQuantities(EntityList& e, QzArray<QzDbObjectId>& ids, uint64_t&, uint64_t&,
                                               QzArray<QzQntEntityData>& r) override {
-        return take("door", QelDbDoor::desc(), 10, e, ids, r);
+        return take("door", QelDbDoor::desc(), QzQntEntityType::kDoor, e, ids, r);
     }
     Korv::ErrorStatus calculateSlabQuantities(EntityList& e, QzArray<QzDbObjectId>& ids, uint64_t&, uint64_t&,
                                               QzArray<QzQntEntityData>& r, bool, const Classifications&) override {
         if (slabsThrow) throw std::runtime_error("modeler");
-        return take("slab", QelDbSlab::desc(), 4, e, ids, r);
+        return take("slab", QelDbSlab::desc(), QzQntEntityType::kSlab, e, ids, r);
     }
     Korv::ErrorStatus calculateMassElementQuantities(EntityList& e, QzArray<QzDbObjectId>& ids, uint64_t&, uint64_t&,
                                                      QzArray<QzQntEntityData>& r, bool,
                                                      const Classifications&) override {
-        return take("mass", QelDbMassElem::desc(), 8, e, ids, r);
+        return take("mass", QelDbMassElem::desc(), QzQntEntityType::kMassElement, e, ids, r);
     }
     Korv::ErrorStatus calculateCurtainWallQuantities(EntityList& e, QzArray<QzDbObjectId>& ids, uint64_t&, uint64_t&,
                                                      QzArray<QzQntEntityData>& r) override {
-        return take("curtainwall", QelDbCurtainWallLayout::desc(), 16, e, ids, r);
+        return take("curtainwall", QelDbCurtainWallLayout::desc(), QzQntEntityType::kCurtainWall, e, ids, r);
     }
 };
 
@@ -152,7 +152,7 @@ TEST_F(TakeOffRunTest, StandardSelectionHandsEachObjectToTheFirstCalculatorThatT
     std::set<unsigned int> numbers;
     int walls = 0;
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-        const bool wall = records[i].type() == 1;
+        const bool wall = records[i].type() == QzQntEntityType::kWall;
         walls += wall ? 1 : 0;
         const QzQuantitiesData* q = wall ? records[i].subAreaArray()[0].quantities() : records[i].quantities();
         ASSERT_NE(q, nullptr);
@@ -184,7 +184,7 @@ TEST_F(TakeOffRunTest, StandardSelectionHandsEachObjectToTheFirstCalculatorThatT
     ASSERT_EQ(manager.collectEntitiesByStandardSelection(again), Korv::eOk);
     ASSERT_EQ(again.GetSize(), records.GetSize());
     for (INT_PTR i = 0; i < again.GetSize(); ++i) {
-        if (again[i].type() == 1) continue;
+        if (again[i].type() == QzQntEntityType::kWall) continue;
         EXPECT_EQ(again[i].quantities()->mainIds[0], records[i].quantities()->mainIds[0]);
     }
 }

@@ -22,7 +22,7 @@ struct Lists {
 void collectWallRows(JnDbQntBpCalculationManager& manager, QzArray<QzQntEntityData>& records) {
     ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
     for (INT_PTR r = records.GetSize() - 1; r >= 0; --r)
-        if (records[r].type() != 1) records.RemoveAt(r);
+        if (records[r].type() != QzQntEntityType::kWall) records.RemoveAt(r);
 }
 
 } // namespace
@@ -54,7 +54,7 @@ TEST_F(QntTest, TakeOffHouseDeductionsCarryTheirOwnFiguresAndOnlyFlaggedOnesCoun
         ASSERT_NE(face, nullptr);
         Lists cut;
         QzQntSubAreaData sub = e.subAreaArray()[1];
-        ASSERT_EQ(manager.getSubAreaQuantityLists(sub, 1, cut.areas, cut.volumes), Korv::eOk);
+        ASSERT_EQ(manager.getSubAreaQuantityLists(sub, QzQntEntityType::kWall, cut.areas, cut.volumes), Korv::eOk);
         ASSERT_EQ(cut.areas.GetSize(), 1);
         ASSERT_EQ(cut.volumes.GetSize(), 1);
         EXPECT_NEAR(cut.areas[0], deduction[r].area, 1e-6);
@@ -97,7 +97,7 @@ TEST_F(QntTest, VobLimitsCountAFillingFromTheLimitOn) {
         for (INT_PTR s = 1; s < records[r].subAreaArray().GetSize(); ++s) {
             QzQntSubAreaData sub = records[r].subAreaArray()[s];
             Lists cut;
-            ASSERT_EQ(manager.getSubAreaQuantityLists(sub, 1, cut.areas, cut.volumes), Korv::eOk);
+            ASSERT_EQ(manager.getSubAreaQuantityLists(sub, QzQntEntityType::kWall, cut.areas, cut.volumes), Korv::eOk);
             ASSERT_EQ(cut.areas.GetSize(), 1);
             for (const auto& e : expected) {
                 if (std::fabs(cut.areas[0] - e.area) > 1e-6) continue;

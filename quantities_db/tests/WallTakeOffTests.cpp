@@ -79,7 +79,7 @@ TEST_F(WallTakeOffTest, TheTakeOffHouseByTheStandardSelection) {
     ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
     // The four walls, in the order of the drawing.
     for (INT_PTR r = records.GetSize() - 1; r >= 0; --r)
-        if (records[r].type() != 1) records.RemoveAt(r);
+        if (records[r].type() != QzQntEntityType::kWall) records.RemoveAt(r);
     ASSERT_EQ(records.GetSize(), 4);
     struct Expected {
         double area, volume;
@@ -89,7 +89,7 @@ TEST_F(WallTakeOffTest, TheTakeOffHouseByTheStandardSelection) {
     for (INT_PTR r = 0; r < 4; ++r) {
         SCOPED_TRACE(r);
         const QzQntEntityData& e = records[r];
-        EXPECT_EQ(e.type(), 1);
+        EXPECT_EQ(e.type(), QzQntEntityType::kWall);
         // Numbered in list order, with the style behind the number.
         CString numbered;
         numbered.Format(L"Wand%d_Mauerwerk", static_cast<int>(r) + 1);
@@ -131,7 +131,7 @@ TEST_F(WallTakeOffTest, AThreePlyWallLosesTheWindowAreaOnEveryPlyAndVolumeOnlyWh
           "wall 0 0 4.5 0 0.41 2.75\nwindow 1 1.0 0.9 2.01 1.51\n");
     ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
     ASSERT_GE(records.GetSize(), 1);
-    ASSERT_EQ(records[0].type(), 1);
+    ASSERT_EQ(records[0].type(), QzQntEntityType::kWall);
     const QzQntWallData& wall = net(0);
     EXPECT_NEAR(wall.area, 9.3399, 1e-6);
     EXPECT_NEAR(wall.volume, 4.5426075, 1e-6);
@@ -159,7 +159,7 @@ TEST_F(WallTakeOffTest, ASlabTakesOffOnlyWhatOverlapsTheWallAndShowsItsOwnThickn
           "slab 2.6 0.4   -1 9  11 9  11 11  -1 11\n");
     ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
     for (INT_PTR r = records.GetSize() - 1; r >= 0; --r)
-        if (records[r].type() != 1) records.RemoveAt(r);
+        if (records[r].type() != QzQntEntityType::kWall) records.RemoveAt(r);
     ASSERT_EQ(records.GetSize(), 3);
     struct Expected {
         int cuts;
@@ -343,7 +343,7 @@ TEST_F(WallTakeOffTest, ASetBackStoreyMeasuresAsDrawnAlone) {
             build(setBackScene(below, base));
             ASSERT_EQ(manager.collectEntitiesByStandardSelection(records), Korv::eOk);
             for (INT_PTR r = records.GetSize() - 1; r >= 0; --r)
-                if (records[r].type() != 1) records.RemoveAt(r);
+                if (records[r].type() != QzQntEntityType::kWall) records.RemoveAt(r);
             ASSERT_EQ(records.GetSize(), below ? 10 : 5);
             for (INT_PTR r = below ? 5 : 0, k = 0; r < records.GetSize(); ++r, ++k) {
                 EXPECT_NEAR(net(r).area, expected[k][0], 1e-6) << k;

@@ -49,7 +49,7 @@ struct WallThicknessRuleTest : QntTest {
         ASSERT_EQ(manager.collectEntitiesOfCalculation(ZevaDictQntBpCalculation(db.get()).getAt(L"Dicken"), records),
                   Korv::eOk);
         for (INT_PTR r = records.GetSize() - 1; r >= 0; --r)
-            if (records[r].type() != 1) records.RemoveAt(r);
+            if (records[r].type() != QzQntEntityType::kWall) records.RemoveAt(r);
     }
     static const QzQntWallData& wall(const QzQntEntityData& e) {
         return *dynamic_cast<const QzQntWallData*>(e.quantities());

@@ -30,6 +30,7 @@ list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QuantityRecordTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordGroupingTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StoredCalculationTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EntityKindFilingTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PropSetsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ServiceSlotTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DisplayConfigTests.cpp
@@ -98,6 +99,7 @@ if(TARGET kvsample)
   list(APPEND QNTDB_TEST_LINKS kvsample kvcore)
 endif()
 list(APPEND QNTDB_TEST_DEFINITIONS QNT_SAMPLE_SCENES="${PROJECT_SOURCE_DIR}/samples/scenes")
+list(APPEND QNTDB_TEST_DEFINITIONS QNT_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
 # The quantity output.
 list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OutputTreeTests.cpp

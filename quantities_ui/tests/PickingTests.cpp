@@ -204,7 +204,7 @@ TEST_F(PickingTest, PickedHelperBlocksAndReferencesEditedInPlaceAreLeftOut) {
 }
 
 TEST_F(PickingTest, SubAreaCountersFromTheNamesOfTheGridsSubAreas) {
-    JnUiRoomQntSubAreasGrid grid(1138, false, 4);
+    JnUiRoomQntSubAreasGrid grid(1138, false, QzQntEntityType::kSlab);
     const std::wstring opening = qdbText(8056);
     ASSERT_FALSE(opening.empty());
     for (int i = 0; i < 3; ++i) {
@@ -240,7 +240,7 @@ TEST_F(PickingTest, AHoleRingIsFoundWithinItsToleranceAlsoOnAMovedAndTurnedSlab)
 
 TEST_F(PickingTest, APickedSlabHoleBecomesASubAreaOfTheGrid) {
     const KvDbObjectId slab = addSlabWithHole(db, KvGeMatrix3d());
-    JnUiRoomQntSubAreasGrid grid(1138, false, 4);
+    JnUiRoomQntSubAreasGrid grid(1138, false, QzQntEntityType::kSlab);
     dialogs().setSubAreasGrid(&grid);
     kvcore::InputQueue::instance().pick(slab, KvGePoint3d(3.96, 3, 0));
     kvcore::InputQueue::instance().pick(slab, KvGePoint3d(3.94, 3, 0));

@@ -20,7 +20,7 @@ QzQntEntityData wallWithPlies(int plies, unsigned id, const wchar_t* description
         record.plies.Add(ply);
     }
     QzQntEntityData e;
-    e.setType(1);
+    e.setType(QzQntEntityType::kWall);
     e.setDescription(description);
     e.setQuantities(&record);
     return e;
@@ -33,7 +33,7 @@ QzQntEntityData roof(int shape, unsigned id) {
     record.eaveLength = 3;
     record.exteriorSurface = 5;
     QzQntEntityData e;
-    e.setType(6);
+    e.setType(QzQntEntityType::kRoof);
     e.setQuantities(&record);
     return e;
 }
@@ -79,7 +79,7 @@ TEST_F(QuantitiesGridTest, RoofsThenTheirSolidsAndNoLengthsForShapesSixAndTen) {
     solid.mainIds.Add(3);
     solid.volume = 4;
     QzQntEntityData e;
-    e.setType(7);
+    e.setType(QzQntEntityType::kCompositeRoof);
     e.setDescription(L"Dachkörper");
     e.setQuantities(&solid);
     records.InsertAt(0, e);
@@ -93,7 +93,7 @@ TEST_F(QuantitiesGridTest, RoofsThenTheirSolidsAndNoLengthsForShapesSixAndTen) {
     EXPECT_EQ(text(3, 5), L"4.00");
     EXPECT_EQ(text(3, 7), L"") << "a solid has no lengths";
     EXPECT_EQ(text(3, 11), L"3");
-    EXPECT_EQ(grid.recordOfRow(3)->type(), 7);
+    EXPECT_EQ(grid.recordOfRow(3)->type(), QzQntEntityType::kCompositeRoof);
 }
 
 TEST_F(QuantitiesGridTest, ADescriptionEditReachesEveryRecordOfTheQuantityId) {
@@ -114,7 +114,7 @@ TEST_F(QuantitiesGridTest, ADescriptionEditReachesEveryRecordOfTheQuantityId) {
 TEST_F(QuantitiesGridTest, ARecordWithoutQuantitiesShowsEmptyCells) {
     QzArray<QzQntEntityData> records;
     QzQntEntityData bare;
-    bare.setType(2);
+    bare.setType(QzQntEntityType::kColumn);
     bare.setDescription(L"Stütze");
     records.Add(bare);
     show(records, 5011);

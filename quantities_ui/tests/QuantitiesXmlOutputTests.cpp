@@ -37,7 +37,7 @@ std::string fileText(const std::filesystem::path& path) {
 QzArray<QzQntEntityData> unconnectedSolid() {
     QzArray<QzQntEntityData> parts;
     QzQntEntityData e;
-    e.setType(8);
+    e.setType(QzQntEntityType::kMassElement);
     QzQnt3dSolidData solid;
     solid.story = L"_Unconnected";
     e.setQuantities(&solid);
@@ -146,7 +146,7 @@ TEST_F(QuantitiesXmlOutputTest, OneElementPerRecordOfAKindThatHasOne) {
     QzArray<QzQntEntityData> records;
     for (int type : {1, 8, 5, 14, 20, 24, 25, 99}) {
         QzQntEntityData e;
-        e.setType(type);
+        e.setType(zq::entityTypeOfFiled(type));
         QzQnt3dSolidData solid;
         solid.story = L"EG";
         QzQntWallData wall;

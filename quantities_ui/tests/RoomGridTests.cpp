@@ -28,7 +28,7 @@
 
 namespace {
 
-QzQntSubEntityData gridFace(short kind, int type) {
+QzQntSubEntityData gridFace(short kind, QzQntEntityType type) {
     QzQntSubEntityData face;
     face.setRoomObjType(kind);
     face.setType(type);
@@ -37,7 +37,7 @@ QzQntSubEntityData gridFace(short kind, int type) {
     return face;
 }
 
-QzQntSubEntityData gridWall(double length, unsigned number, int type = 1) {
+QzQntSubEntityData gridWall(double length, unsigned number, QzQntEntityType type = QzQntEntityType::kWall) {
     QzQntSubEntityData face = gridFace(1, type);
     QzQntWallData wall;
     wall.area = length * 2.5;
@@ -55,21 +55,21 @@ JnDbQntRoomCalculationData gridOffice() {
     unsigned n = 1;
     for (double length : {4.0, 5.0, 4.0, 5.0}) room.faces.Add(gridWall(length, n++));
     for (short kind : {2, 3}) {
-        QzQntSubEntityData face = gridFace(kind, kind == 2 ? 5 : 4);
+        QzQntSubEntityData face = gridFace(kind, kind == 2 ? QzQntEntityType::kFloorSlab : QzQntEntityType::kSlab);
         QzQntSlabData slab;
         slab.area = 20;
         slab.mainIds.Add(n++);
         face.setQuantities(&slab);
         room.faces.Add(face);
     }
-    QzQntSubEntityData ring = gridFace(4, 14);
+    QzQntSubEntityData ring = gridFace(4, QzQntEntityType::kPolyline);
     QzQntPLineData line;
     line.length = 18;
     line.area = 20;
     line.mainIds.Add(n++);
     ring.setQuantities(&line);
     room.faces.Add(ring);
-    QzQntSubEntityData chair = gridFace(5, 13);
+    QzQntSubEntityData chair = gridFace(5, QzQntEntityType::kBlock);
     QzQntBlockData block;
     block.mainIds.Add(5);
     block.mainIds.Add(6);
@@ -173,7 +173,7 @@ TEST_F(RoomGridTest, ColumnsPerKindAndTheKindsTotals) {
 TEST_F(RoomGridTest, CellsOfWallsOfAVirtualBoundaryAndOfFurnishing) {
     JnDbQntRoomCalculationData data = gridOffice();
     QzArray<QzQntRoomData> rooms = data.rooms();
-    rooms[0].faces.Add(gridWall(3.0, 9, 20));
+    rooms[0].faces.Add(gridWall(3.0, 9, QzQntEntityType::kVirtualBoundary));
     data.setRooms(rooms);
     page.setCalculation(office(data));
     page.show(0, 5066);

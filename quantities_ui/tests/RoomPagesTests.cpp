@@ -340,8 +340,8 @@ TEST_F(RoomPagesTest, NoKindsOrARoomWithoutSelectionEntryLeaveEveryRoomItsOwnRow
 
 TEST_F(RoomPagesTest, SubAreasGridColumnsSurfaceRowAndManualAreas) {
     ASSERT_EQ(db->setInsunits(6), Korv::eOk); // metres
-    JnUiRoomQntSubAreasGrid walls(1137, true, 1);
-    JnUiRoomQntSubAreasGrid slabs(1137, false, 4);
+    JnUiRoomQntSubAreasGrid walls(1137, true, QzQntEntityType::kWall);
+    JnUiRoomQntSubAreasGrid slabs(1137, false, QzQntEntityType::kSlab);
     EXPECT_EQ(walls.columns(), 14);
     EXPECT_EQ(slabs.columns(), 12);
     EXPECT_EQ(slabs.itemText(QzCellID(0, 5)), CString(L"A"));
@@ -363,7 +363,7 @@ TEST_F(RoomPagesTest, SubAreasGridColumnsSurfaceRowAndManualAreas) {
     EXPECT_EQ(walls.itemText(QzCellID(1, 6)), CString(L"2.40"));
     EXPECT_EQ(walls.itemText(QzCellID(1, 8)), CString(L"12.00"));
     EXPECT_EQ(walls.itemEditType(QzCellID(1, 2)), QzUiGridCtrl::editNone) << "the surface row is not edited";
-    JnUiRoomQntSubAreasGrid virtualWall(1137, true, 20);
+    JnUiRoomQntSubAreasGrid virtualWall(1137, true, QzQntEntityType::kVirtualBoundary);
     virtualWall.setVal(records);
     virtualWall.heightOffset = 0.1;
     virtualWall.fillGrid();
@@ -389,7 +389,7 @@ TEST_F(RoomPagesTest, SubAreasGridColumnsSurfaceRowAndManualAreas) {
 
 TEST_F(RoomPagesTest, TypedAreasAreStoredInDrawingUnitsAndLengthsScaleOnceInSlabMode) {
     ASSERT_EQ(db->setInsunits(4), Korv::eOk); // millimetres
-    JnUiRoomQntSubAreasGrid slabs(1137, false, 4);
+    JnUiRoomQntSubAreasGrid slabs(1137, false, QzQntEntityType::kSlab);
     QzQntSubAreaData surface;
     surface.setType(1);
     surface.setSubEntity(4);
@@ -491,7 +491,7 @@ TEST_F(RoomPagesTest, AGroupSelectsExactlyItsRoomsWhenToggledOrPicked) {
 }
 
 TEST_F(RoomPagesTest, PickedSubAreasNumberOnAndPickingNothingAddsNothing) {
-    JnUiRoomQntSubAreas dialog(1013, 1, nullptr, true);
+    JnUiRoomQntSubAreas dialog(1013, QzQntEntityType::kWall, nullptr, true);
     JnUiRoomQntSubAreasGrid* grid = dialog.subAreasGrid();
     ASSERT_NE(grid, nullptr);
     QzQntSubAreaData surface;
@@ -514,7 +514,7 @@ TEST_F(RoomPagesTest, PickedSubAreasNumberOnAndPickingNothingAddsNothing) {
 
 TEST_F(RoomPagesTest, TheSubAreasDialogReturnsToItsPlacement) {
     for (int run = 0; run < 2; ++run) {
-        JnUiRoomQntSubAreas dialog(1013, 1, nullptr, true);
+        JnUiRoomQntSubAreas dialog(1013, QzQntEntityType::kWall, nullptr, true);
         ui().expectDialog({L"ZevaQuantitiesUi", 1013}, [](kvui::DialogDriver& d) { d.ok(); });
         EXPECT_EQ(dialog.DoModal(), IDOK);
     }

@@ -68,7 +68,7 @@ private:
     int& mMarks;
 };
 
-QzQntSubEntityData roomFace(short kind, int type, double value, unsigned number) {
+QzQntSubEntityData roomFace(short kind, QzQntEntityType type, double value, unsigned number) {
     QzQntSubEntityData face;
     face.setRoomObjType(kind);
     face.setType(type);
@@ -91,8 +91,8 @@ JnDbQntRoomCalculationData oneRoom() {
     QzQntRoomData room;
     room.reduction = 0.3;
     room.wallAreaChanged = true;
-    room.faces.Add(roomFace(1, 1, 10, 1));
-    room.faces.Add(roomFace(2, 5, 20, 2));
+    room.faces.Add(roomFace(1, QzQntEntityType::kWall, 10, 1));
+    room.faces.Add(roomFace(2, QzQntEntityType::kFloorSlab, 20, 2));
     QzArray<QzQntRoomData> rooms;
     rooms.Add(room);
     JnDbQntRoomCalculationData data;

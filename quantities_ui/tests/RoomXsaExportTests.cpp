@@ -68,7 +68,7 @@ protected:
         record.length = length;
         record.mainIds.Add(number);
         QzQntSubEntityData face;
-        face.setType(1);
+        face.setType(QzQntEntityType::kWall);
         face.setRoomObjType(1);
         face.setSurface(L"Putz");
         face.setEntityId(rmmObjectId(object));
@@ -90,7 +90,7 @@ protected:
         record.area = 20e6;
         record.mainIds.Add(number);
         QzQntSubEntityData face;
-        face.setType(14);
+        face.setType(QzQntEntityType::kPolyline);
         face.setRoomObjType(4);
         face.setEntityId(rmmObjectId(object));
         face.setQuantities(&record);

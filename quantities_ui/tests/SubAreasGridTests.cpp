@@ -67,7 +67,7 @@ TEST_F(SubAreasGridTest, WallPlyRowsInAMillimetreDrawing) {
     QzQntWallData user;
     user.area = 12.5;
     QzQntEntityData record;
-    record.setType(1);
+    record.setType(QzQntEntityType::kWall);
     record.addSubArea(subArea(5, 1, wall));
     record.addSubArea(subArea(1, -1, door));
     record.addSubArea(subArea(0, 1, user, 3));
@@ -98,7 +98,7 @@ TEST_F(SubAreasGridTest, WallPlyRowsInAMillimetreDrawing) {
 
 TEST_F(SubAreasGridTest, RoofSlabSubAreasAreNamedOverAllPliesAndTheirSignSwitchesTheVobFlags) {
     QzQntEntityData record;
-    record.setType(21);
+    record.setType(QzQntEntityType::kRoofSlab);
     for (int round = 0; round < 2; ++round) {
         auto g = grid(JnUiBPQSubAreasGrid::kRoofSlabs, round, record);
         (void)g->afterInsertRowCol(QzCellID(1, 0));
@@ -163,7 +163,7 @@ TEST_F(SubAreasGridTest, RoofLengthsAndPiecesOfSlabs) {
 
 TEST_F(SubAreasGridTest, ColumnWidthsAreKeptOnOkOnly) {
     QzQntEntityData record;
-    record.setType(1);
+    record.setType(QzQntEntityType::kWall);
     const auto runDialog = [&](bool ok) {
         JnUiBPQQntSubAreas dialog(1009, 0, nullptr);
         dialog.subAreasGrid()->setVal(record);

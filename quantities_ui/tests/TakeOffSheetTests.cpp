@@ -165,7 +165,7 @@ struct Line {
 };
 
 Line fields(const KvDbObjectId& object, const QzQuantitiesData* record, bool entityLine, int idIndex, bool byArea,
-            int entityType, int subAreaKind, int ply = 5) {
+            QzQntEntityType entityType, int subAreaKind, int ply = 5) {
     Line l;
     l.ply = ply;
     l.written =
@@ -185,7 +185,7 @@ TEST_F(TakeOffSheetTest, LineFieldsInAMillimetreDrawing) {
     QzQntWallData wallRecord;
     wallRecord.mainIds.Add(3);
     for (int type : {24, 25}) {
-        const Line l = fields(wall(db), &wallRecord, true, 0, true, type, 0);
+        const Line l = fields(wall(db), &wallRecord, true, 0, true, zq::entityTypeOfFiled(type), 0);
         EXPECT_FALSE(l.written) << type;
         EXPECT_EQ(l.material, CString(L"m")) << "a breakthrough line changes nothing";
     }
@@ -194,15 +194,15 @@ TEST_F(TakeOffSheetTest, LineFieldsInAMillimetreDrawing) {
     QzQntBlockData blockRecord;
     blockRecord.mainIds.Add(0);
     const KvDbObjectId block = blockDefinition(db, L"Stuhl");
-    EXPECT_FALSE(
-        fields(testkit::addEntity(db, new KvDbBlockReference(KvGePoint3d(), block)), &blockRecord, true, 0, true, 13, 0)
-            .written);
+    EXPECT_FALSE(fields(testkit::addEntity(db, new KvDbBlockReference(KvGePoint3d(), block)), &blockRecord, true, 0,
+                        true, QzQntEntityType::kBlock, 0)
+                     .written);
 
     // A user sub-area without an object, area 0: the second area value counts.
     QzQntStructureData user;
     user.area = 7500000;
     user.mainIds.Add(17);
-    Line l = fields(KvDbObjectId(), &user, false, 0, true, 0, 0);
+    Line l = fields(KvDbObjectId(), &user, false, 0, true, QzQntEntityType::kNone, 0);
     EXPECT_TRUE(l.written);
     EXPECT_EQ(l.unit, CString(qtext(8543).c_str()));
     EXPECT_EQ(l.kind, CString(qtext(8538).c_str()));
@@ -221,12 +221,12 @@ TEST_F(TakeOffSheetTest, LineFieldsInAMillimetreDrawing) {
     QzQntSlabPlyData ply;
     ply.volume = 1.0e9;
     slabRecord.plies.Add(ply);
-    l = fields(slabId, &slabRecord, false, 0, false, 4, 8, 3);
+    l = fields(slabId, &slabRecord, false, 0, false, QzQntEntityType::kSlab, 8, 3);
     EXPECT_DOUBLE_EQ(l.value, 2.0);
     EXPECT_EQ(l.unit, CString(qtext(8544).c_str()));
     EXPECT_EQ(l.number, 99u) << "a sub-area line keeps the caller's number";
     EXPECT_EQ(std::wstring(l.id.GetString()), idOf(8556, 8)) << "while its id uses the record's number";
-    l = fields(slabId, &slabRecord, false, 0, false, 4, 8, 0);
+    l = fields(slabId, &slabRecord, false, 0, false, QzQntEntityType::kSlab, 8, 0);
     EXPECT_DOUBLE_EQ(l.value, 1.0) << "a valid ply index reads the ply";
 
     // A dormer roof among the mass elements on an entity line of type 6.
@@ -238,7 +238,7 @@ TEST_F(TakeOffSheetTest, LineFieldsInAMillimetreDrawing) {
     roofRecord.material = L"Ziegel";
     roofRecord.exteriorSurface = 4.0e6;
     roofRecord.mainIds.Add(21);
-    l = fields(dormerRoof, &roofRecord, true, 0, true, 6, 0);
+    l = fields(dormerRoof, &roofRecord, true, 0, true, QzQntEntityType::kRoof, 0);
     EXPECT_EQ(l.kind, CString(qtext(8593).c_str()));
     EXPECT_EQ(std::wstring(l.id.GetString()), idOf(8594, 21));
     EXPECT_EQ(l.material, CString(L"Ziegel"));
@@ -251,7 +251,7 @@ TEST_F(TakeOffSheetTest, LineFieldsInAMillimetreDrawing) {
     QzQntPLineData polyRecord;
     polyRecord.length = 18000;
     polyRecord.mainIds.Add(4);
-    l = fields(polyId, &polyRecord, true, 0, true, 19, 0);
+    l = fields(polyId, &polyRecord, true, 0, true, QzQntEntityType::k2dElement, 0);
     EXPECT_DOUBLE_EQ(l.value, 18.0);
     EXPECT_EQ(l.unit, CString(qtext(8542).c_str()));
     EXPECT_EQ(std::wstring(l.id.GetString()), idOf(8567, 4));
@@ -268,13 +268,13 @@ TEST_F(TakeOffSheetTest, RoofWindowsAndDormersAreKnownByTheirClassNames) {
     QzQntRoofSlabData slab;
     slab.material = L"Ziegel";
     slab.mainIds.Add(6);
-    Line l = fields(window, &glazing, true, 0, true, 9, 0);
+    Line l = fields(window, &glazing, true, 0, true, QzQntEntityType::kWindow, 0);
     EXPECT_EQ(l.kind, CString(qtext(8515).c_str())) << "a roof window is a window";
     EXPECT_EQ(std::wstring(l.id.GetString()), idOf(8549, 5));
     EXPECT_EQ(l.material, CString(L"Glas")) << "the filling record's material";
-    l = fields(window, &slab, false, 0, true, 0, 15);
+    l = fields(window, &slab, false, 0, true, QzQntEntityType::kNone, 15);
     EXPECT_EQ(l.material, CString(L"Ziegel")) << "on a roof-slab part: the record's own material";
-    l = fields(dormer, &slab, false, 0, true, 0, 15, 2);
+    l = fields(dormer, &slab, false, 0, true, QzQntEntityType::kNone, 15, 2);
     EXPECT_EQ(l.kind, CString(qtext(8595).c_str()));
     EXPECT_EQ(l.unit, CString(qtext(8545).c_str()));
     EXPECT_DOUBLE_EQ(l.value, 1);
@@ -427,7 +427,7 @@ TEST_F(TakeOffRunTest, PickedRoofsGiveOneRoofSheetAndTheCountNamesTheSelection) 
     ASSERT_EQ(log.sheets.size(), 2u);
     EXPECT_EQ(log.sheets[0].writer, CString(L"writeWallSheet"));
     EXPECT_EQ(log.sheets[1].writer, CString(L"writeRoofSheet"));
-    EXPECT_EQ(log.sheets[1].recordType, 6) << "roofs and composite roofs share one call";
+    EXPECT_EQ(log.sheets[1].recordType, QzQntEntityType::kRoof) << "roofs and composite roofs share one call";
     EXPECT_EQ(log.selection, CString((qtext(5171) + L"3").c_str())) << "the count truncated, no separator";
 }
 

@@ -36,7 +36,7 @@ QzQntEntityData wall(const wchar_t* material, double area, double volume, unsign
     ply.volume = volume;
     record.plies.Add(ply);
     QzQntEntityData e;
-    e.setType(1);
+    e.setType(QzQntEntityType::kWall);
     e.setQuantities(&record);
     return e;
 }
@@ -82,7 +82,7 @@ TEST_F(XsaExportTest, LineBreaksInATextBecomeCrLfAndBreakThroughsGiveNoLine) {
     QzArray<QzQntEntityData> records;
     records.Add(wall(L"Ziegel\nvermauert", 3, 0, 1));
     QzQntEntityData breakThrough = wall(L"x", 1, 0, 2);
-    breakThrough.setType(24);
+    breakThrough.setType(QzQntEntityType::kNewBreakThrough);
     records.Add(breakThrough);
     const std::wstring text = exported(records);
     EXPECT_NE(text.find(L"\r\nZiegel\r\nvermauert\t"), std::wstring::npos);

@@ -269,7 +269,7 @@ TEST_F(Gaeb2000WriterTest, WallPlySectionsWholeWallAndTotals) {
     own.setPly(0);
     QzQntWallData ownRecord = wallRecord({11}, 12.5, 3.0);
     own.setQuantities(&ownRecord);
-    QzQntEntityData e = entity(1, wall, L"Aussenwand");
+    QzQntEntityData e = entity(QzQntEntityType::kWall, wall, L"Aussenwand");
     e.addSubArea(part);
     e.addSubArea(own);
     QzArray<QzQntEntityData> walls;
@@ -344,7 +344,7 @@ TEST_F(Gaeb2000WriterTest, FillingsInATwoPlyWall) {
     QzQntSubAreaData filling;
     filling.setSubEntity(2);
     filling.setQuantities(&window);
-    QzQntEntityData e = entity(1, wall);
+    QzQntEntityData e = entity(QzQntEntityType::kWall, wall);
     e.addSubArea(plyPart(wall));
     e.addSubArea(filling);
     QzArray<QzQntEntityData> walls;
@@ -380,7 +380,7 @@ TEST_F(Gaeb2000WriterTest, AFillingsDeductionLineTakesTheFlagsOfThePlyItStandsIn
     filling.setVobVolume(true, 0);
     filling.setVobVolume(false, 1);
     filling.setQuantities(&window);
-    QzQntEntityData e = entity(1, wall);
+    QzQntEntityData e = entity(QzQntEntityType::kWall, wall);
     e.addSubArea(plyPart(wall));
     e.addSubArea(filling);
     const std::vector<std::string> said = deductionWords(e);
@@ -409,7 +409,7 @@ TEST_F(Gaeb2000WriterTest, SlabAndRoofSlabItems) {
     part.setSubEntity(8);
     part.setPly(0);
     part.setQuantities(&slab);
-    QzQntEntityData e = entity(4, slab, L"Decke");
+    QzQntEntityData e = entity(QzQntEntityType::kSlab, slab, L"Decke");
     e.addSubArea(part);
     QzArray<QzQntEntityData> slabs;
     slabs.Add(e);
@@ -436,7 +436,7 @@ TEST_F(Gaeb2000WriterTest, SlabAndRoofSlabItems) {
         ply.setPly(0);
         ply.setQuantities(&roofSlab);
         ply.setName(named ? CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5243).c_str()) : CString(L"Lage"));
-        QzQntEntityData r = entity(21, roofSlab, L"Dach");
+        QzQntEntityData r = entity(QzQntEntityType::kRoofSlab, roofSlab, L"Dach");
         r.addSubArea(ply);
         QzArray<QzQntEntityData> roofSlabs;
         roofSlabs.Add(r);
@@ -464,7 +464,7 @@ TEST_F(Gaeb2000WriterTest, RoofItemsEdgesTotalsAndAShareOfOnePiece) {
     QzQntSubAreaData share;
     share.setSubEntity(0);
     share.setQuantities(&roof);
-    QzQntEntityData e = entity(6, roof, L"Dach");
+    QzQntEntityData e = entity(QzQntEntityType::kRoof, roof, L"Dach");
     e.addSubArea(share);
     QzArray<QzQntEntityData> roofs;
     roofs.Add(e);
@@ -490,7 +490,7 @@ TEST_F(Gaeb2000WriterTest, ColumnWholeMemberAndBody) {
     QzQntSubAreaData body;
     body.setSubEntity(7);
     body.setQuantities(&column);
-    QzQntEntityData e = entity(2, column, L"Stuetze");
+    QzQntEntityData e = entity(QzQntEntityType::kColumn, column, L"Stuetze");
     e.addSubArea(body);
     QzArray<QzQntEntityData> columns;
     columns.Add(e);
@@ -511,7 +511,7 @@ TEST_F(Gaeb2000WriterTest, WindowsPerObjectAndInTotals) {
     window.circumference = 4.54;
     window.area = 1.2726;
     QzArray<QzQntEntityData> windows;
-    windows.Add(entity(9, window, L"Fenster"));
+    windows.Add(entity(QzQntEntityType::kWindow, window, L"Fenster"));
     auto w = writer(settings());
     const std::string file = writeBill(*w, windows);
     EXPECT_EQ(quantities(file, "1010101010"), Q({"13.620", "3.818"}));
@@ -532,11 +532,11 @@ TEST_F(Gaeb2000WriterTest, AStyleLessOpeningIsGroupedByItsKindAndShowsTheDepthOf
     opening.wallDepth = 0.3;
     opening.story = L"EG";
     QzArray<QzQntEntityData> openings;
-    openings.Add(entity(11, opening, L"Öffnung1"));
+    openings.Add(entity(QzQntEntityType::kOpening, opening, L"Öffnung1"));
     auto w = writer(settings());
     const std::string file = writeBill(*w, openings);
     EXPECT_EQ(quantities(file, "1010101010"), Q({"5.000", "1.560", "0.468"}));
-    const std::string kind = u8(JnUiGaebOutputManager::instance()->getObjectKindName(11));
+    const std::string kind = u8(JnUiGaebOutputManager::instance()->getObjectKindName(QzQntEntityType::kOpening));
     ASSERT_FALSE(kind.empty());
     EXPECT_NE(file.find("[OZ]10101[end]\r\n      [Bez]" + kind + "[end]"), std::string::npos);
     EXPECT_EQ(file.find("[Bez]" + uiText(5262) + "[end]"), std::string::npos) << "no total without its caption";
@@ -559,8 +559,8 @@ TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
         e->styleName = L"Standard";
     }
     QzArray<QzQntEntityData> elements;
-    elements.Add(entity(19, hatch, L"Schraffur"));
-    elements.Add(entity(19, area, L"Flaeche"));
+    elements.Add(entity(QzQntEntityType::k2dElement, hatch, L"Schraffur"));
+    elements.Add(entity(QzQntEntityType::k2dElement, area, L"Flaeche"));
     auto w = writer(settings(), 0);
     const std::string file = writeBill(*w, elements);
     EXPECT_EQ(quantities(file, "1010101010"), Q({"6.250"}));
@@ -579,7 +579,7 @@ TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
     solid.mainIds.Add(1);
     solid.surface = 4;
     QzArray<QzQntEntityData> solids;
-    solids.Add(entity(8, solid, L"Koerper"));
+    solids.Add(entity(QzQntEntityType::kMassElement, solid, L"Koerper"));
     auto noArea = writer(settings(), 0x2000);
     EXPECT_EQ(quantities(writeBill(*noArea, solids), "1010101010"), Q({"1.000"}));
     auto withArea = writer(settings(), 0x80000000u);
@@ -588,7 +588,7 @@ TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
     QzQntMVBlockData block; // the multi-view block shares the block writer
     for (unsigned id : {1u, 2u, 3u, 4u}) block.mainIds.Add(id);
     QzArray<QzQntEntityData> blocks;
-    blocks.Add(entity(12, block, L"Tisch"));
+    blocks.Add(entity(QzQntEntityType::kMvBlock, block, L"Tisch"));
     auto bw = writer(settings());
     const std::string blockFile = writeBill(*bw, blocks);
     EXPECT_EQ(quantities(blockFile, "1010101010"), Q({"4.000"}));
@@ -608,8 +608,8 @@ TEST_F(Gaeb2000WriterTest, TwoDimensionalElementsAndSolids) {
     stair.steps = 16;
     stair.floorArea = 3.5;
     QzArray<QzQntEntityData> others;
-    others.Add(entity(16, curtain, L"Fassade"));
-    others.Add(entity(23, stair, L"Treppe"));
+    others.Add(entity(QzQntEntityType::kCurtainWall, curtain, L"Fassade"));
+    others.Add(entity(QzQntEntityType::kStair, stair, L"Treppe"));
     auto ow = writer(settings());
     const std::string othersFile = writeBill(*ow, others);
     EXPECT_EQ(quantities(othersFile, "1010101010"), Q({"36.000", "36.000"}));
@@ -624,12 +624,12 @@ TEST_F(Gaeb2000WriterTest, DescriptionsByOptionWordsAndARowPastTheTable) {
     wall.notes = L"Achse A";
     const CString story = CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5046).c_str()) + L": EG\n";
     // Kind 15 has no row among the 22 the run fills: its words read as 0, leaving the story line.
-    EXPECT_EQ(w->describeGroup(&wall, 15), L"\n" + story);
-    EXPECT_NE(w->describeGroup(&wall, 1).Find(L"Achse A"), -1);
+    EXPECT_EQ(w->describeGroup(&wall, QzQntEntityType::kMassGroup), L"\n" + story);
+    EXPECT_NE(w->describeGroup(&wall, QzQntEntityType::kWall).Find(L"Achse A"), -1);
     auto off = writer(settings(), 0);
-    EXPECT_EQ(off->describeGroup(&wall, 1), L"\n" + story);
+    EXPECT_EQ(off->describeGroup(&wall, QzQntEntityType::kWall), L"\n" + story);
     QzQntBlockData block;
-    EXPECT_EQ(off->describeGroup(&block, 13), CString());
+    EXPECT_EQ(off->describeGroup(&block, QzQntEntityType::kBlock), CString());
 }
 
 TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
@@ -654,7 +654,7 @@ TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
     QzQntSubAreaData slabPart;
     slabPart.setSubEntity(8);
     slabPart.setQuantities(&slab);
-    QzQntEntityData e = entity(1, wall);
+    QzQntEntityData e = entity(QzQntEntityType::kWall, wall);
     e.addSubArea(wrongClass);
     e.addSubArea(none);
     e.addSubArea(slabPart);
@@ -674,8 +674,8 @@ TEST_F(Gaeb2000WriterTest, BadInputWritesNoPositionAndNoCrash) {
     // its figures, so its whole-wall section only states them; the style total adds both
     // walls: 10 + 1 = 11 m2, 2 + 1 = 3 m3, 2 pieces.
     QzArray<QzQntEntityData> bare;
-    bare.Add(entity(1, wall));
-    bare.Add(entity(1, wallRecord({2}, 1, 1)));
+    bare.Add(entity(QzQntEntityType::kWall, wall));
+    bare.Add(entity(QzQntEntityType::kWall, wallRecord({2}, 1, 1)));
     auto w2 = writer(settings());
     const std::string totals = writeBill(*w2, bare);
     EXPECT_EQ(quantities(totals, "1010101010"), Q({"0.000", "0.000", "10.000", "2.000"}));
@@ -693,7 +693,7 @@ TEST_F(Gaeb2000WriterTest, FileLifecycle) {
         std::ofstream(kv::WinPath::toNative(L"C:\\g2k\\bill.p81")) << "old";
         QzQntWallData q = wallRecord({1}, 1, 1);
         QzArray<QzQntEntityData> other;
-        other.Add(entity(15, q));
+        other.Add(entity(QzQntEntityType::kMassGroup, q));
         auto w = writer(settings());
         writeBill(*w, other);
         EXPECT_FALSE(w->success);

@@ -104,7 +104,8 @@ protected:
         }
         return w;
     }
-    static QzQntEntityData entity(int kind, const QzQuantitiesData& q, const wchar_t* description = L"Objekt") {
+    static QzQntEntityData entity(QzQntEntityType kind, const QzQuantitiesData& q,
+                                  const wchar_t* description = L"Objekt") {
         QzQntEntityData e;
         e.setType(kind);
         e.setDescription(description);
@@ -121,7 +122,7 @@ protected:
     }
     // A wall whose first sub-area is a ply part of ply 0, as the take-off makes them.
     static QzQntEntityData wallEntity(const QzQntWallData& q, const wchar_t* description = L"Wand") {
-        QzQntEntityData e = entity(1, q, description);
+        QzQntEntityData e = entity(QzQntEntityType::kWall, q, description);
         e.addSubArea(plyPart(q));
         return e;
     }

@@ -297,7 +297,7 @@ TEST_F(GaebXmlWriterTest, DescriptionBlocksIndentByTabs) {
     set.propNames.Add(L"Klasse");
     set.propValues.Add(L"F90");
     wall.propertySets.Add(set);
-    const CString text = w->describeGroup(&wall, 1);
+    const CString text = w->describeGroup(&wall, QzQntEntityType::kWall);
     EXPECT_NE(text.Find(L"\n\tBrandschutz:\n\t\tKlasse: F90\n"), -1) << u8(text);
 }
 
@@ -714,7 +714,7 @@ TEST_F(GaebXmlWriterTest, RoofsMassElementRoofsAndStairs) {
     roof.story = L"DG";
     roof.styleName = L"Satteldach";
     QzArray<QzQntEntityData> roofs;
-    roofs.Add(entity(6, roof, L"Dach"));
+    roofs.Add(entity(QzQntEntityType::kRoof, roof, L"Dach"));
     auto w = writer(xmlSettings());
     GaebXmlDoc doc(writeBill(*w, roofs));
     const Q whole({"12.000", "30.000", "15.000", "0.000", "0.000", "30.000", "27.000", "6.000", "3.000"});
@@ -733,7 +733,7 @@ TEST_F(GaebXmlWriterTest, RoofsMassElementRoofsAndStairs) {
     own.setSubEntity(9);
     own.setName(L"Dachkoerper");
     own.setQuantities(&roof);
-    QzQntEntityData composite = entity(6, roof, L"Dach");
+    QzQntEntityData composite = entity(QzQntEntityType::kRoof, roof, L"Dach");
     composite.addSubArea(own);
     roofs.RemoveAll();
     roofs.Add(composite);
@@ -753,7 +753,7 @@ TEST_F(GaebXmlWriterTest, RoofsMassElementRoofsAndStairs) {
     stair.mainIds.Add(5);
     stair.steps = 12;
     QzArray<QzQntEntityData> stairs;
-    stairs.Add(entity(23, stair, L"Treppe"));
+    stairs.Add(entity(QzQntEntityType::kStair, stair, L"Treppe"));
     auto s = writer(xmlSettings());
     GaebXmlDoc stairDoc(writeBill(*s, stairs));
     const std::string steps = GaebXmlDoc::category("1/01/01/01/01") + "/g:BoQBody/g:Itemlist/g:Item[1]";
@@ -779,7 +779,7 @@ TEST_F(GaebXmlWriterTest, DoorsBeamsBlocksAndBreakthroughs) {
     QzQntSubAreaData beamOwn;
     beamOwn.setSubEntity(6);
     beamOwn.setQuantities(&beam);
-    QzQntEntityData beamEntity = entity(3, beam, L"Unterzug");
+    QzQntEntityData beamEntity = entity(QzQntEntityType::kBeam, beam, L"Unterzug");
     beamEntity.addSubArea(beamOwn);
     QzQntBlockData blocks;
     for (unsigned id : {21u, 22u, 23u, 24u}) blocks.mainIds.Add(id);
@@ -787,10 +787,10 @@ TEST_F(GaebXmlWriterTest, DoorsBeamsBlocksAndBreakthroughs) {
     opening.mainIds.Add(31);
     opening.area = 0.5;
     QzArray<QzQntEntityData> parts;
-    parts.Add(entity(10, door, L"Tuer"));
+    parts.Add(entity(QzQntEntityType::kDoor, door, L"Tuer"));
     parts.Add(beamEntity);
-    parts.Add(entity(24, opening, L"Neu"));
-    parts.Add(entity(25, opening, L"Zu"));
+    parts.Add(entity(QzQntEntityType::kNewBreakThrough, opening, L"Neu"));
+    parts.Add(entity(QzQntEntityType::kClosedBreakThrough, opening, L"Zu"));
     auto w = writer(xmlSettings());
     w->bpRangeFlags1[21] = 0x2000; // closed breakthroughs: area (and pieces) only
     GaebXmlDoc doc(writeBill(*w, parts));
@@ -850,7 +850,7 @@ TEST_F(GaebXmlWriterTest, TotalsCategoriesAddUp) {
         door.circumference = 6 + d;
         door.story = d == 1 ? L"OG" : L"EG";
         door.styleName = L"Holz";
-        parts.Add(entity(10, door, L"Tuer"));
+        parts.Add(entity(QzQntEntityType::kDoor, door, L"Tuer"));
     }
     auto w = writer(xmlSettings());
     GaebXmlDoc doc(writeBill(*w, parts));
@@ -1087,7 +1087,7 @@ TEST_F(GaebXmlWriterTest, FileLifecycleAndRefusedSaves) {
     // A bill of kind-15 entities only has no items: no file, not written.
     QzQntPLineData plain;
     QzArray<QzQntEntityData> empty;
-    empty.Add(entity(15, plain));
+    empty.Add(entity(QzQntEntityType::kMassGroup, plain));
     writeBill(*w, empty, L"C:\\g2k\\none.x81");
     EXPECT_FALSE(w->written);
     EXPECT_EQ(::GetFileAttributesW(L"C:\\g2k\\none.x81"), INVALID_FILE_ATTRIBUTES);
@@ -1145,12 +1145,12 @@ TEST_F(GaebXmlWriterTest, BadRecordsWriteNoItemAndKeepTheFileValid) {
     column.mainIds.Add(5);
     QzQntBeamData beam;
     beam.mainIds.Add(6);
-    parts.Add(entity(1, wall, L"Wand \x0001\x0007 \x00e4"));
-    parts.Add(entity(4, slab));
-    parts.Add(entity(21, roofSlab));
-    parts.Add(entity(6, roof));
-    parts.Add(entity(2, column));
-    parts.Add(entity(3, beam));
+    parts.Add(entity(QzQntEntityType::kWall, wall, L"Wand \x0001\x0007 \x00e4"));
+    parts.Add(entity(QzQntEntityType::kSlab, slab));
+    parts.Add(entity(QzQntEntityType::kRoofSlab, roofSlab));
+    parts.Add(entity(QzQntEntityType::kRoof, roof));
+    parts.Add(entity(QzQntEntityType::kColumn, column));
+    parts.Add(entity(QzQntEntityType::kBeam, beam));
     // A wall whose part has the wrong class, and a slab part naming no slab layer.
     QzQntWallData host = wallRecord({7}, 10, 2);
     host.plies.Add(ply(L"Kern", 4, 0.24, 2.5, 10, 2));

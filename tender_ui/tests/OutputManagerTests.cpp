@@ -134,19 +134,20 @@ TEST(TenderOptionRows, KindsToRowsAndKindsWithoutRow) {
                            {2, 7},   {3, 8},   {4, 9},   {5, 9},   {23, 10}, {22, 11}, {6, 12},
                            {21, 13}, {7, 14},  {8, 15},  {12, 17}, {13, 18}, {19, 19}, {24, 20},
                            {25, 21}, {14, 22}, {15, 22}, {20, 22}, {0, 22},  {26, 22}, {-3, 22}};
-    for (const auto& r : rows) EXPECT_EQ(Manager::getOptionIndex(r[0]), r[1]) << r[0];
-    for (int kind = -5; kind < 40; ++kind) EXPECT_NE(Manager::getOptionIndex(kind), 16) << "row 16 stays unused";
+    for (const auto& r : rows) EXPECT_EQ(Manager::getOptionIndex(zq::entityTypeOfFiled(r[0])), r[1]) << r[0];
+    for (int kind = -5; kind < 40; ++kind)
+        EXPECT_NE(Manager::getOptionIndex(zq::entityTypeOfFiled(kind)), 16) << "row 16 stays unused";
 }
 
 TEST(TenderRecordFactory, RecordsByKind) {
     for (int kind = -1; kind <= 30; ++kind) {
-        std::unique_ptr<QzQuantitiesData> record(Manager::createQuantityData(kind));
+        std::unique_ptr<QzQuantitiesData> record(Manager::createQuantityData(zq::entityTypeOfFiled(kind)));
         const bool none = kind <= 0 || kind == 5 || kind == 14 || kind == 15 || kind == 20 || kind > 25;
         EXPECT_EQ(record == nullptr, none) << kind;
     }
-    std::unique_ptr<QzQuantitiesData> roof(Manager::createQuantityData(7));
+    std::unique_ptr<QzQuantitiesData> roof(Manager::createQuantityData(QzQntEntityType::kCompositeRoof));
     EXPECT_NE(dynamic_cast<QzQntRoofData*>(roof.get()), nullptr) << "kind 7 has no row but a roof record";
-    std::unique_ptr<QzQuantitiesData> wall(Manager::createQuantityData(1));
+    std::unique_ptr<QzQuantitiesData> wall(Manager::createQuantityData(QzQntEntityType::kWall));
     EXPECT_NE(dynamic_cast<QzQntWallData*>(wall.get()), nullptr);
 }
 
@@ -154,7 +155,7 @@ class TenderOutputManagerTest : public gaebuitest::TenderHostTest {};
 
 TEST_F(TenderOutputManagerTest, FactorsOfAMillimetreDrawingAndTheKindTable) {
     Manager fresh;
-    EXPECT_EQ(fresh.getObjectKindName(1), CString()) << "no names before initOutputData";
+    EXPECT_EQ(fresh.getObjectKindName(QzQntEntityType::kWall), CString()) << "no names before initOutputData";
     EXPECT_EQ(fresh.lengthFactor(), 0.0);
 
     ASSERT_EQ(db->setInsunits(4), Korv::eOk);
@@ -163,10 +164,11 @@ TEST_F(TenderOutputManagerTest, FactorsOfAMillimetreDrawingAndTheKindTable) {
     EXPECT_DOUBLE_EQ(fresh.areaFactor(), 1e-6);
     EXPECT_DOUBLE_EQ(fresh.volumeFactor(), 1e-9);
     ASSERT_EQ(fresh.kindCodes().GetSize(), 21);
-    EXPECT_EQ(fresh.kindCodes()[2], 21);
-    EXPECT_EQ(fresh.kindCodes()[15], 15);
-    EXPECT_EQ(fresh.getObjectKindName(1), CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5007).c_str()));
-    EXPECT_EQ(fresh.getObjectKindName(7), CString());
+    EXPECT_EQ(fresh.kindCodes()[2], QzQntEntityType::kRoofSlab);
+    EXPECT_EQ(fresh.kindCodes()[15], QzQntEntityType::kMassGroup);
+    EXPECT_EQ(fresh.getObjectKindName(QzQntEntityType::kWall),
+              CString(gaebuitest::moduleText(L"ZevaGaebExportUi", 5007).c_str()));
+    EXPECT_EQ(fresh.getObjectKindName(QzQntEntityType::kCompositeRoof), CString());
 
     ASSERT_EQ(db->setInsunits(6), Korv::eOk);
     fresh.initOutputData(); // the factors follow the drawing; the table is rebuilt, not doubled

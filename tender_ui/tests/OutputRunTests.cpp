@@ -45,7 +45,7 @@ public:
                                           QzProgressMeter*) override {
         for (int i = 0; i < walls; ++i) {
             QzQntEntityData wall;
-            wall.setType(1);
+            wall.setType(QzQntEntityType::kWall);
             QzQntWallData q;
             q.area = 10;
             q.mainIds.Add(static_cast<unsigned>(i + 1));

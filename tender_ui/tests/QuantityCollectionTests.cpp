@@ -32,7 +32,7 @@ protected:
     QzQntEntityData wall(const KvDbObjectId& id, const wchar_t* description, double area,
                          std::initializer_list<const wchar_t*> materials) {
         QzQntEntityData e;
-        e.setType(1);
+        e.setType(QzQntEntityType::kWall);
         QzDbObjectId objectId;
         objectId.getId() = id;
         e.setEntityId(objectId);
@@ -55,7 +55,7 @@ protected:
         }
         return e;
     }
-    static QzQntEntityData ofKind(int kind) {
+    static QzQntEntityData ofKind(QzQntEntityType kind) {
         QzQntEntityData e;
         e.setType(kind);
         return e;
@@ -153,21 +153,21 @@ TEST_F(TenderCollectionTest, OnlyTheLaterWallsMaterialsAreChecked) {
 
 TEST_F(TenderCollectionTest, RecordsWithoutQuantitiesAndKindsTheTenderDrops) {
     QzArray<QzQntEntityData> records;
-    records.Add(ofKind(9));
-    records.Add(ofKind(15));
-    records.Add(ofKind(9)); // both without quantities: equal, nothing to append
-    records.Add(ofKind(20));
-    QzQntEntityData withQuantities = ofKind(9);
+    records.Add(ofKind(QzQntEntityType::kWindow));
+    records.Add(ofKind(QzQntEntityType::kMassGroup));
+    records.Add(ofKind(QzQntEntityType::kWindow)); // both without quantities: equal, nothing to append
+    records.Add(ofKind(QzQntEntityType::kVirtualBoundary));
+    QzQntEntityData withQuantities = ofKind(QzQntEntityType::kWindow);
     QzQntWindowData window;
     window.mainIds.Add(7);
     withQuantities.setQuantities(&window);
     records.Add(withQuantities); // one record missing: different
-    records.Add(ofKind(15));
+    records.Add(ofKind(QzQntEntityType::kMassGroup));
     output().collectEntityMaterials(records);
     ASSERT_EQ(records.GetSize(), 2);
     for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-        EXPECT_NE(records[i].type(), 15);
-        EXPECT_NE(records[i].type(), 20);
+        EXPECT_NE(records[i].type(), QzQntEntityType::kMassGroup);
+        EXPECT_NE(records[i].type(), QzQntEntityType::kVirtualBoundary);
     }
     EXPECT_EQ(records[0].quantities(), nullptr);
     ASSERT_NE(records[1].quantities(), nullptr);
@@ -194,7 +194,7 @@ TEST_F(TenderCollectionTest, DroppedKindsBetweenMergedWallsLeaveTheGroupsInOrder
         int walls = 0;
         for (int kind : c.kinds) {
             if (kind != 1) {
-                records.Add(ofKind(kind));
+                records.Add(ofKind(zq::entityTypeOfFiled(kind)));
                 continue;
             }
             const std::wstring name = L"W" + std::to_wstring(walls);
@@ -205,8 +205,8 @@ TEST_F(TenderCollectionTest, DroppedKindsBetweenMergedWallsLeaveTheGroupsInOrder
         ASSERT_EQ(records.GetSize(), static_cast<INT_PTR>(c.kept.size())) << c.name;
         for (INT_PTR i = 0; i < records.GetSize(); ++i) {
             EXPECT_EQ(records[i].description(), CString(c.kept[static_cast<size_t>(i)])) << c.name << " " << i;
-            EXPECT_NE(records[i].type(), 15) << c.name;
-            EXPECT_NE(records[i].type(), 20) << c.name;
+            EXPECT_NE(records[i].type(), QzQntEntityType::kMassGroup) << c.name;
+            EXPECT_NE(records[i].type(), QzQntEntityType::kVirtualBoundary) << c.name;
         }
         JnDbExtCatalogsManager::instance().objects().clear();
     }
@@ -258,7 +258,7 @@ TEST_F(TenderCollectionTest, RangesFallBackToEverythingWithoutTheAreasService) {
 // A room with one wall surface (wall record height 2.5, area 10) whose first sub-area is a window.
 JnDbQntRoomCalculationData roomWithWall(double heightValue, double windowHeight) {
     QzQntSubEntityData face;
-    face.setType(1);
+    face.setType(QzQntEntityType::kWall);
     face.setRoomObjType(1);
     QzQntWallData wallRecord;
     wallRecord.height = 2.5;
@@ -273,7 +273,7 @@ JnDbQntRoomCalculationData roomWithWall(double heightValue, double windowHeight)
     opening.setQuantities(&window);
     face.addSubArea(opening);
     QzQntSubEntityData other;
-    other.setType(20);
+    other.setType(QzQntEntityType::kVirtualBoundary);
     QzQntRoomData room;
     room.reduction = heightValue;
     room.faces.Add(face);

@@ -64,20 +64,20 @@ TEST_F(TenderFormulaTest, WallKeywordsInOutputUnitsAndMergedRecords) {
     wall.area = 12500000;
     wall.volume = 3e9;
     JnDbExtCatalogData twice = material(kWallRow, L"LENGTH*2");
-    EXPECT_NEAR(output().computeMaterialQuantity(&twice, &wall, 1, -1), 10.0, 1e-9);
+    EXPECT_NEAR(output().computeMaterialQuantity(&twice, &wall, QzQntEntityType::kWall, -1), 10.0, 1e-9);
     JnDbExtCatalogData area = material(kWallRow, L"area"); // the formula counts in upper case
-    EXPECT_NEAR(output().computeMaterialQuantity(&area, &wall, 1, -1), 12.5, 1e-9);
+    EXPECT_NEAR(output().computeMaterialQuantity(&area, &wall, QzQntEntityType::kWall, -1), 12.5, 1e-9);
 
     entries(wall, 3); // a record standing for three walls
     JnDbExtCatalogData volume = material(kWallRow, L"VOLUME");
-    EXPECT_NEAR(output().computeMaterialQuantity(&volume, &wall, 1, -1), 9.0, 1e-9);
+    EXPECT_NEAR(output().computeMaterialQuantity(&volume, &wall, QzQntEntityType::kWall, -1), 9.0, 1e-9);
 
     QzQntWindowData windows;
     entries(windows, 5);
     JnDbExtCatalogData number = material(kWindowRow, L"NUMBER");
-    EXPECT_NEAR(output().computeMaterialQuantity(&number, &windows, 9, -1), 5.0, 1e-9);
-    EXPECT_EQ(output().computeMaterialQuantity(nullptr, &windows, 9, -1), 0.0);
-    EXPECT_EQ(output().computeMaterialQuantity(&number, nullptr, 9, -1), 0.0);
+    EXPECT_NEAR(output().computeMaterialQuantity(&number, &windows, QzQntEntityType::kWindow, -1), 5.0, 1e-9);
+    EXPECT_EQ(output().computeMaterialQuantity(nullptr, &windows, QzQntEntityType::kWindow, -1), 0.0);
+    EXPECT_EQ(output().computeMaterialQuantity(&number, nullptr, QzQntEntityType::kWindow, -1), 0.0);
 }
 
 TEST_F(TenderFormulaTest, SlabSurfaceAndPlies) {
@@ -88,9 +88,10 @@ TEST_F(TenderFormulaTest, SlabSurfaceAndPlies) {
     ply.volume = 1e9;
     slab.plies.Add(ply);
     JnDbExtCatalogData surface = material(kSlabRow, L"SURFACE");
-    EXPECT_NEAR(output().computeMaterialQuantity(&surface, &slab, 4, -1), 2.0, 1e-9);
-    EXPECT_NEAR(output().computeMaterialQuantity(&surface, &slab, 4, 0), 4.0, 1e-9);
-    EXPECT_EQ(output().computeMaterialQuantity(&surface, &slab, 4, 1), 0.0) << "ply index equal to the ply count";
+    EXPECT_NEAR(output().computeMaterialQuantity(&surface, &slab, QzQntEntityType::kSlab, -1), 2.0, 1e-9);
+    EXPECT_NEAR(output().computeMaterialQuantity(&surface, &slab, QzQntEntityType::kSlab, 0), 4.0, 1e-9);
+    EXPECT_EQ(output().computeMaterialQuantity(&surface, &slab, QzQntEntityType::kSlab, 1), 0.0)
+        << "ply index equal to the ply count";
 }
 
 TEST_F(TenderFormulaTest, ColumnKeywordsAreWholeNames) {
@@ -113,7 +114,8 @@ TEST_F(TenderFormulaTest, ColumnKeywordsAreWholeNames) {
     };
     for (const Case& c : cases) {
         JnDbExtCatalogData m = material(kColumnRow, c.formula);
-        EXPECT_NEAR(output().computeMaterialQuantity(&m, &column, 2, -1), c.expected, 1e-9) << c.formula;
+        EXPECT_NEAR(output().computeMaterialQuantity(&m, &column, QzQntEntityType::kColumn, -1), c.expected, 1e-9)
+            << c.formula;
     }
 }
 
@@ -121,9 +123,9 @@ TEST_F(TenderFormulaTest, NegativeValuesKeepTheirSign) {
     QzQntRoofSlabData roofSlab;
     roofSlab.angle = -30;
     JnDbExtCatalogData m = material(kRoofSlabRow, L"2-ANGLE");
-    EXPECT_NEAR(output().computeMaterialQuantity(&m, &roofSlab, 21, -1), 32.0, 1e-9);
+    EXPECT_NEAR(output().computeMaterialQuantity(&m, &roofSlab, QzQntEntityType::kRoofSlab, -1), 32.0, 1e-9);
     JnDbExtCatalogData times = material(kRoofSlabRow, L"ANGLE*-1");
-    EXPECT_NEAR(output().computeMaterialQuantity(&times, &roofSlab, 21, -1), 30.0, 1e-9);
+    EXPECT_NEAR(output().computeMaterialQuantity(&times, &roofSlab, QzQntEntityType::kRoofSlab, -1), 30.0, 1e-9);
 }
 
 TEST_F(TenderFormulaTest, RoomSurfacesLessTheirVobSubAreas) {

@@ -7,6 +7,7 @@
 /// (ZevaQuantitiesXmlWriter) serves the areas and the quantities plug-in; each hands
 /// the writer its own configuration.
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaQuantitiesDb/QzQntEntityType.h"
 #include "kvbase/export.h"
 #include "kvcom/com.h"
 #include "mfcx/CString.h"
@@ -60,7 +61,7 @@ private:
     HRESULT buildBuildPartsDocument(IXMLDOMDocument* doc, const QzArray<QzQntEntityData>& entities);
     HRESULT writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, const QzQntEntityData& entity);
     void writeSubArea(QzQntSubAreaData subArea, IXMLDOMDocument* doc, IXMLDOMNode* parent, int ply, int extra,
-                      int ownerKind);
+                      QzQntEntityType ownerKind);
     void writeFile(const CString& path, bool rooms, const void* data);
 
     // A length, area or volume in drawing units, written in metres to the decimals the

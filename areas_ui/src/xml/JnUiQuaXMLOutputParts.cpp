@@ -75,16 +75,16 @@ HRESULT JnUiQuaXMLOutput::buildBuildPartsDocument(IXMLDOMDocument* doc, const Qz
 // S_FALSE when the entity writes no element (its kind is not written).
 HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, const QzQntEntityData& entity) {
     const QzQuantitiesData* q = entity.quantities();
-    const int kind = entity.type();
+    const QzQntEntityType kind = entity.type();
     // Slab and roof-slab values are recomputed from their sub-areas on a copy: the
     // caller's records (which the quantities plug-in still shows) stay as they were.
     std::unique_ptr<QzQuantitiesData> owned;
-    if (kind == 4 || kind == 21) {
+    if (kind == QzQntEntityType::kSlab || kind == QzQntEntityType::kRoofSlab) {
         QzQuantitiesData* copy = nullptr;
         q->clone(copy);
         owned.reset(copy);
         const QzArray<QzQntSubAreaData>& subs = entity.subAreaArray();
-        if (auto* slab = dynamic_cast<QzQntSlabData*>(copy); slab != nullptr && kind == 4) {
+        if (auto* slab = dynamic_cast<QzQntSlabData*>(copy); slab != nullptr && kind == QzQntEntityType::kSlab) {
             slab->area = slab->sideArea = slab->circumference = 0.0;
             for (INT_PTR m = 0; m < slab->plies.GetSize(); ++m) {
                 QzQntSlabPlyData& ply = slab->plies[m];
@@ -100,7 +100,8 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
                 slab->sideArea += ply.sideArea;
                 slab->circumference += ply.circumference;
             }
-        } else if (auto* roof = dynamic_cast<QzQntRoofSlabData*>(copy); roof != nullptr && kind == 21) {
+        } else if (auto* roof = dynamic_cast<QzQntRoofSlabData*>(copy);
+                   roof != nullptr && kind == QzQntEntityType::kRoofSlab) {
             roof->area = roof->interiorSurface = roof->exteriorSurface = roof->sideArea = roof->circumference = 0.0;
             for (INT_PTR m = 0; m < roof->plies.GetSize(); ++m) {
                 QzQntRoofSlabPlyData& ply = roof->plies[m];
@@ -127,9 +128,9 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
 
     CString name;
     switch (kind) {
-    case 1: name = L"Wall"; break;
-    case 2: name = L"Column"; break;
-    case 3: {
+    case QzQntEntityType::kWall: name = L"Wall"; break;
+    case QzQntEntityType::kColumn: name = L"Column"; break;
+    case QzQntEntityType::kBeam: {
         name = L"Beam";
         QelsDbMember* member = nullptr;
         if (kvdbOpenObject(member, q->objectId, KvDb::kForRead) == Korv::eOk) {
@@ -138,28 +139,28 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         }
         break;
     }
-    case 4: name = L"Slab"; break;
-    case 6:
-    case 7: name = L"Roof"; break; // composite roofs come with the roof module
-    case 8: name = L"Solid3D"; break;
-    case 9: name = L"Window"; break;
-    case 10: name = L"Door"; break;
-    case 11: name = L"Opening"; break;
-    case 12: name = L"MVBlock"; break;
-    case 13: name = L"Block"; break;
-    case 15: name = L"MassGroup"; break;
-    case 16: name = L"CurtainWall"; break;
-    case 17: name = L"CurtainWallUnit"; break;
-    case 18: name = L"WindowAssembly"; break;
-    case 19: {
+    case QzQntEntityType::kSlab: name = L"Slab"; break;
+    case QzQntEntityType::kRoof:
+    case QzQntEntityType::kCompositeRoof: name = L"Roof"; break; // composite roofs come with the roof module
+    case QzQntEntityType::kMassElement: name = L"Solid3D"; break;
+    case QzQntEntityType::kWindow: name = L"Window"; break;
+    case QzQntEntityType::kDoor: name = L"Door"; break;
+    case QzQntEntityType::kOpening: name = L"Opening"; break;
+    case QzQntEntityType::kMvBlock: name = L"MVBlock"; break;
+    case QzQntEntityType::kBlock: name = L"Block"; break;
+    case QzQntEntityType::kMassGroup: name = L"MassGroup"; break;
+    case QzQntEntityType::kCurtainWall: name = L"CurtainWall"; break;
+    case QzQntEntityType::kCurtainWallUnit: name = L"CurtainWallUnit"; break;
+    case QzQntEntityType::kWindowAssembly: name = L"WindowAssembly"; break;
+    case QzQntEntityType::k2dElement: {
         const auto* e2 = as<QzQnt2dElementsData>(q);
         const int shape = e2 != nullptr ? static_cast<int>(e2->kind) : -1;
         name = wordOf(shape, {L"Line", L"Polyline", L"Circle", L"Spline", L"Circle", L"Ellipse", L"Hole"});
         break;
     }
-    case 21: name = L"RoofSlab"; break;
-    case 22: name = L"Railing"; break;
-    case 23: name = L"Stair"; break;
+    case QzQntEntityType::kRoofSlab: name = L"RoofSlab"; break;
+    case QzQntEntityType::kRailing: name = L"Railing"; break;
+    case QzQntEntityType::kStair: name = L"Stair"; break;
     default: break;
     }
     if (name.IsEmpty()) return S_FALSE;
@@ -185,8 +186,9 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
         material.Empty();
         for (INT_PTR m = 0; m < roof->plies.GetSize(); ++m) material += (m ? L"; " : L"") + roof->plies[m].material;
     }
-    if (kind == 12 || kind == 13 || kind == 11) hasMaterial = false;
-    if (kind == 19) {
+    if (kind == QzQntEntityType::kMvBlock || kind == QzQntEntityType::kBlock || kind == QzQntEntityType::kOpening)
+        hasMaterial = false;
+    if (kind == QzQntEntityType::k2dElement) {
         setAttrString(e, L"Description", q->description);
         if (!q->mainIds.IsEmpty()) setAttrInt(e, L"ID", static_cast<long>(q->mainIds[0]));
         setAttrString(e, L"Notes", q->notes);
@@ -201,7 +203,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     auto area = [&](const wchar_t* n, double v) { putArea(e, n, v); };
     auto vol = [&](const wchar_t* n, double v) { putVolume(e, n, v); };
     switch (kind) {
-    case 1:
+    case QzQntEntityType::kWall:
         if (auto* w = as<QzQntWallData>(q)) {
             double plies = 0.0;
             for (INT_PTR m = 0; m < w->plies.GetSize(); ++m) plies += w->plies[m].area;
@@ -214,7 +216,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             area(L"OutterReveals", w->outerReveals);
         }
         break;
-    case 2:
+    case QzQntEntityType::kColumn:
         if (auto* c = as<QzQntColumnData>(q)) {
             len(L"Circumference", c->circumference);
             area(L"GirtheadArea", c->area);
@@ -222,7 +224,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             vol(L"Volume", c->volume);
         }
         break;
-    case 3:
+    case QzQntEntityType::kBeam:
         if (auto* b = as<QzQntBeamData>(q)) {
             len(L"Circumference", b->circumference);
             area(L"FreeSurface", b->area);
@@ -231,7 +233,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             vol(L"Volume", b->volume);
         }
         break;
-    case 4:
+    case QzQntEntityType::kSlab:
         if (auto* s = as<QzQntSlabData>(q)) {
             len(L"Circumference", s->circumference);
             area(L"Surface", s->area);
@@ -239,8 +241,8 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             vol(L"Volume", s->volume);
         }
         break;
-    case 6:
-    case 7:
+    case QzQntEntityType::kRoof:
+    case QzQntEntityType::kCompositeRoof:
         if (auto* r = as<QzQntRoofData>(q)) {
             setAttrString(e, L"RoofShape", roofShapeWord(r->shape));
             setAttrDouble(e, L"Angle", r->angle);
@@ -259,15 +261,15 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             vol(L"Volume", r->volume);
         }
         break;
-    case 8:
+    case QzQntEntityType::kMassElement:
         if (auto* s = as<QzQnt3dSolidData>(q)) {
             area(L"Surface", s->surface);
             vol(L"Volume", s->volume);
         }
         break;
-    case 9:
-    case 10:
-    case 11:
+    case QzQntEntityType::kWindow:
+    case QzQntEntityType::kDoor:
+    case QzQntEntityType::kOpening:
         if (auto* fl = as<QzQntFilingData>(q)) {
             len(L"Width", fl->width);
             len(L"Height", fl->height);
@@ -277,13 +279,13 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             area(L"Area", fl->area);
             vol(L"Volume", fl->volume);
         }
-        if (auto* d = as<QzQntDoorData>(q); d != nullptr && kind == 10) {
+        if (auto* d = as<QzQntDoorData>(q); d != nullptr && kind == QzQntEntityType::kDoor) {
             setAttrString(e, L"Stop", d->stop ? L"DIN Right" : L"DIN Left");
             setAttrString(e, L"FireRating", d->fireRating);
             setAttrString(e, L"Hardware", wordOf(d->hardware, {L"Undefined", L"Standard", L"Bar", L"Round"}));
             setAttrString(e, L"FrameType", wordOf(d->frameType, {L"Block", L"Complete", L"LType"}));
         }
-        if (auto* o = as<QzQntOpeningData>(q); o != nullptr && kind == 11) {
+        if (auto* o = as<QzQntOpeningData>(q); o != nullptr && kind == QzQntEntityType::kOpening) {
             // The opening's own depth takes the place of the filling's.
             len(L"Depth", o->wallDepth);
             setAttrString(e, L"RecessType",
@@ -295,8 +297,8 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
                                             L"Octagon", L"Hexagon", L"Custom", L"Circle"}));
         }
         break;
-    case 16:
-    case 17:
+    case QzQntEntityType::kCurtainWall:
+    case QzQntEntityType::kCurtainWallUnit:
         if (auto* a = as<QzQntAssemblyData>(q)) {
             len(L"Length", a->width);
             len(L"Height", a->height);
@@ -304,7 +306,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             area(L"Area", a->area);
         }
         break;
-    case 18:
+    case QzQntEntityType::kWindowAssembly:
         if (auto* a = as<QzQntWindowAssemblyData>(q)) {
             len(L"Width", a->width);
             len(L"Height", a->height);
@@ -314,13 +316,13 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             area(L"Area", a->area);
         }
         break;
-    case 19:
+    case QzQntEntityType::k2dElement:
         if (auto* p = as<QzQntPLineData>(q)) {
             len(L"Length", p->length);
             area(L"Area", p->area);
         }
         break;
-    case 21:
+    case QzQntEntityType::kRoofSlab:
         if (auto* r = as<QzQntRoofSlabData>(q)) {
             setAttrDouble(e, L"Angle", r->angle);
             len(L"Elevation", r->elevation);
@@ -334,7 +336,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             vol(L"Volume", r->volume);
         }
         break;
-    case 22:
+    case QzQntEntityType::kRailing:
         if (auto* r = as<QzQntRailingData>(q)) {
             len(L"Width", r->width);
             len(L"Height", r->height);
@@ -342,7 +344,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             area(L"Area", r->area);
         }
         break;
-    case 23:
+    case QzQntEntityType::kStair:
         if (auto* s = as<QzQntStairData>(q)) {
             len(L"Width", s->width);
             len(L"Height", s->height);
@@ -365,7 +367,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
     };
     // The sub-areas of ply m of a slab or roof slab: those of every ply or of this one,
     // without neighbouring slabs that have nothing on this ply.
-    auto plySubAreas = [&](IXMLDOMNode* ply, INT_PTR m, int ownerKind) {
+    auto plySubAreas = [&](IXMLDOMNode* ply, INT_PTR m, QzQntEntityType ownerKind) {
         for (INT_PTR s = 0; s < subs.GetSize(); ++s) {
             const QzQntSubAreaData& sub = subs[s];
             if (sub.ply() != -1 && sub.ply() != m) continue;
@@ -378,7 +380,7 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             writeSubArea(sub, doc, ply, static_cast<int>(m), -1, ownerKind);
         }
     };
-    if (auto* w = as<QzQntWallData>(q); w != nullptr && kind == 1) {
+    if (auto* w = as<QzQntWallData>(q); w != nullptr && kind == QzQntEntityType::kWall) {
         for (INT_PTR m = 0; m < w->plies.GetSize(); ++m) {
             NodeRef ply = zeva::xmlout::createElement(doc, L"Ply");
             setAttrString(ply.get(), L"Material", w->plies[m].material);
@@ -391,13 +393,14 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
                 if (subs[s].subEntity() == 8) {
                     const auto* own = as<QzQntSlabData>(subs[s].quantities());
                     if (own == nullptr) continue;
-                    writeSubArea(subs[s], doc, ply.get(), static_cast<int>(m), own->wallPlys.index, 1);
+                    writeSubArea(subs[s], doc, ply.get(), static_cast<int>(m), own->wallPlys.index,
+                                 QzQntEntityType::kWall);
                 } else {
-                    writeSubArea(subs[s], doc, ply.get(), static_cast<int>(m), -1, 1);
+                    writeSubArea(subs[s], doc, ply.get(), static_cast<int>(m), -1, QzQntEntityType::kWall);
                 }
             }
         }
-    } else if (auto* sl = as<QzQntSlabData>(q); sl != nullptr && kind == 4) {
+    } else if (auto* sl = as<QzQntSlabData>(q); sl != nullptr && kind == QzQntEntityType::kSlab) {
         for (INT_PTR m = 0; m < sl->plies.GetSize(); ++m) {
             const QzQntSlabPlyData& p = sl->plies[m];
             NodeRef ply = zeva::xmlout::createElement(doc, L"Ply");
@@ -408,9 +411,9 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             putArea(ply.get(), L"SideArea", p.sideArea);
             putVolume(ply.get(), L"Volume", p.volume);
             if (!plyNode(ply)) break;
-            plySubAreas(ply.get(), m, 4);
+            plySubAreas(ply.get(), m, QzQntEntityType::kSlab);
         }
-    } else if (auto* rs = as<QzQntRoofSlabData>(q); rs != nullptr && kind == 21) {
+    } else if (auto* rs = as<QzQntRoofSlabData>(q); rs != nullptr && kind == QzQntEntityType::kRoofSlab) {
         for (INT_PTR m = 0; m < rs->plies.GetSize(); ++m) {
             const QzQntRoofSlabPlyData& p = rs->plies[m];
             NodeRef ply = zeva::xmlout::createElement(doc, L"Ply");
@@ -428,17 +431,18 @@ HRESULT JnUiQuaXMLOutput::writeEntity(IXMLDOMDocument* doc, IXMLDOMNode* story, 
             putArea(y, L"SideArea", p.sideArea);
             putVolume(y, L"Volume", p.volume);
             if (!plyNode(ply)) break;
-            plySubAreas(y, m, 21);
+            plySubAreas(y, m, QzQntEntityType::kRoofSlab);
         }
-    } else if (kind == 2 || kind == 3 || kind == 6 || kind == 7) {
-        const int owner = kind == 7 ? 6 : kind;
+    } else if (kind == QzQntEntityType::kColumn || kind == QzQntEntityType::kBeam || kind == QzQntEntityType::kRoof ||
+               kind == QzQntEntityType::kCompositeRoof) {
+        const QzQntEntityType owner = kind == QzQntEntityType::kCompositeRoof ? QzQntEntityType::kRoof : kind;
         for (INT_PTR s = 0; s < subs.GetSize(); ++s) writeSubArea(subs[s], doc, e, 0, -1, owner);
     }
     return last;
 }
 
 void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IXMLDOMNode* parent, int a, int b,
-                                    int owner) {
+                                    QzQntEntityType owner) {
     NodeRef element = zeva::xmlout::createElement(doc, L"SubArea");
     IXMLDOMNode* e = element.get();
     const QzQuantitiesData* q = s.quantities();
@@ -458,29 +462,29 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         setAttrString(e, L"Name", s.name());
         setAttrBool(e, L"Substract", s.subtract());
         if (q == nullptr) break;
-        if (owner == 1) {
+        if (owner == QzQntEntityType::kWall) {
             if (auto* w = as<QzQntWallData>(q)) {
                 area(L"Area", w->area);
                 setAttrBool(e, L"VobArea", s.vobArea(0));
                 vol(L"Volume", w->volume);
                 setAttrBool(e, L"VobVolume", s.vobVolume(0));
             }
-        } else if (owner == 2 || owner == 3) {
+        } else if (owner == QzQntEntityType::kColumn || owner == QzQntEntityType::kBeam) {
             if (auto* st = as<QzQntStructureData>(q)) area(L"GirthedArea", st->area);
-        } else if (owner == 4) {
+        } else if (owner == QzQntEntityType::kSlab) {
             if (auto* st = as<QzQntStructureData>(q)) {
                 area(L"Surface", st->area);
                 setAttrBool(e, L"VobArea", s.vobArea(0));
                 vol(L"Volume", st->volume);
                 setAttrBool(e, L"VobVolume", s.vobVolume(0));
             }
-        } else if (owner == 6) {
+        } else if (owner == QzQntEntityType::kRoof) {
             if (auto* r = as<QzQntRoofData>(q)) {
                 area(L"ExteriorSurface", r->exteriorSurface);
                 area(L"InteriorSurface", r->interiorSurface);
                 vol(L"Volume", r->volume);
             }
-        } else if (owner == 21) {
+        } else if (owner == QzQntEntityType::kRoofSlab) {
             if (auto* r = as<QzQntRoofSlabData>(q)) {
                 area(L"ExteriorSurface", r->exteriorSurface);
                 area(L"InteriorSurface", r->interiorSurface);
@@ -619,7 +623,7 @@ void JnUiQuaXMLOutput::writeSubArea(QzQntSubAreaData s, IXMLDOMDocument* doc, IX
         setAttrString(e, L"Type", type);
         break;
     case 11:
-        if (owner != 1) break;
+        if (owner != QzQntEntityType::kWall) break;
         if (auto* sd = as<QzQnt3dSolidData>(q)) {
             head(s.surface());
             if (a >= 0 && a < sd->plyLengths.GetSize()) len(L"Length", sd->plyLengths[a]);

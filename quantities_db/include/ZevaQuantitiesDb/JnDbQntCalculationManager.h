@@ -12,6 +12,7 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
 #include "ZevaBaseDb/QzRoomQntData.h"
+#include "ZevaQuantitiesDb/QzQntEntityType.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/QzRoomQntKinds.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
@@ -78,7 +79,7 @@ public:
     [[nodiscard]] virtual Korv::ErrorStatus outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
                                                              QzAttrNode* node) = 0;
     [[nodiscard]] virtual Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records,
-                                                                   const int* typeCode, QzAttrNode* node,
+                                                                   const QzQntEntityType* typeCode, QzAttrNode* node,
                                                                    bool* wpWritten) = 0;
     /// 13: the room's boundary segments into `profile`.
     [[nodiscard]] virtual Korv::ErrorStatus getRoomBoundarySegments(const QzDbObjectId& room,

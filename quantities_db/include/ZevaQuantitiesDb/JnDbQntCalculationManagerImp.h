@@ -267,10 +267,10 @@ public:
                                                                          QzArray<QzDbObjectId>& ids, uint64_t& word1,
                                                                          uint64_t& word2,
                                                                          QzArray<QzQntEntityData>& records);
-    /// New (20) or closed (21) breakthroughs.
+    /// New or closed breakthroughs (the range's breakthrough columns).
     [[nodiscard]] virtual Korv::ErrorStatus
     calculateBreakThroughQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids, uint64_t& word1, uint64_t& word2,
-                                    QzArray<QzQntEntityData>& records, int rangeType);
+                                    QzArray<QzQntEntityData>& records, QzRangeBpType rangeType);
     [[nodiscard]] virtual Korv::ErrorStatus calculateStairQuantities(EntityList& entities, QzArray<QzDbObjectId>& ids,
                                                                      uint64_t& word1, uint64_t& word2,
                                                                      QzArray<QzQntEntityData>& records);
@@ -332,11 +332,12 @@ public:
     /// Merges new records into stored entities (matched by their only quantity number).
     void mergeEntities(QzArray<ZevaQntEntity>& stored, const QzArray<QzQntEntityData>& records) const;
     /// Merges the sub-areas of one new record (record type `typeCode`) into stored ones.
-    void mergeSubAreas(QzArray<ZevaQntSubArea>& stored, const QzArray<QzQntSubAreaData>& subAreas, int typeCode) const;
+    void mergeSubAreas(QzArray<ZevaQntSubArea>& stored, const QzArray<QzQntSubAreaData>& subAreas,
+                       QzQntEntityType typeCode) const;
     /// The values of a quantity record by record type (the list a stored sub-area
     /// keeps and a sub-area's area list): 3 and an empty list for a null record.
-    [[nodiscard]] static Korv::ErrorStatus getQuantityValueList(const QzQuantitiesData* record, int typeCode,
-                                                                QzArray<double>& values);
+    [[nodiscard]] static Korv::ErrorStatus getQuantityValueList(const QzQuantitiesData* record,
+                                                                QzQntEntityType typeCode, QzArray<double>& values);
 
     // ---- wall quantities -----------------------------------------------------------------
 
@@ -359,8 +360,8 @@ public:
     /// Work-position amounts and quantities of the record and its plies.
     [[nodiscard]] Korv::ErrorStatus calculatePlyQuantities(short typeCode, QzQuantitiesData* record) override;
     /// The area and volume lists of a sub-area for an entity of `typeCode`.
-    [[nodiscard]] int getSubAreaQuantityLists(QzQntSubAreaData& subArea, int typeCode, QzArray<double>& areas,
-                                              QzArray<double>& volumes);
+    [[nodiscard]] int getSubAreaQuantityLists(QzQntSubAreaData& subArea, QzQntEntityType typeCode,
+                                              QzArray<double>& areas, QzArray<double>& volumes);
     /// Same quantity numbers in the same order (and the same ply for slab and roof-slab sub-areas).
     virtual bool isSameSubArea(const QzQntSubAreaData& subArea, const ZevaQntSubArea& stored) const;
 
@@ -370,10 +371,11 @@ public:
     [[nodiscard]] Korv::ErrorStatus applyStoredEntityData(const QzArray<ZevaQntEntity>& stored,
                                                           QzArray<QzQntEntityData>& records);
     /// Carries the stored sub-areas of one entity into the fresh record's list; 0.
-    [[nodiscard]] Korv::ErrorStatus restoreStoredSubAreas(const QzArray<ZevaQntSubArea>& stored, int typeCode,
+    [[nodiscard]] Korv::ErrorStatus restoreStoredSubAreas(const QzArray<ZevaQntSubArea>& stored,
+                                                          QzQntEntityType typeCode,
                                                           QzArray<QzQntSubAreaData>& subAreas);
     /// A new quantity record of a free sub-area from its stored values (null for other types).
-    [[nodiscard]] Korv::ErrorStatus createFreeSubAreaQuantities(const QzArray<double>& values, int typeCode,
+    [[nodiscard]] Korv::ErrorStatus createFreeSubAreaQuantities(const QzArray<double>& values, QzQntEntityType typeCode,
                                                                 QzQuantitiesData*& record);
     /// Appends a wall's deduction unless an equal one is there already: that one then takes
     /// the new record's first quantity number (its numbers kept ascending).

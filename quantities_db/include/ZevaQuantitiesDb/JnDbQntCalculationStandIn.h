@@ -39,8 +39,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus outputPropertySets(const QzQuantitiesData* quantities, QzAttrNode* node) override;
     [[nodiscard]] Korv::ErrorStatus outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
                                                      QzAttrNode* node) override;
-    [[nodiscard]] Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records, const int* typeCode,
-                                                           QzAttrNode* node, bool* wpWritten) override;
+    [[nodiscard]] Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records,
+                                                           const QzQntEntityType* typeCode, QzAttrNode* node,
+                                                           bool* wpWritten) override;
     /// 13: the room's boundary segments into `profile`.
     [[nodiscard]] Korv::ErrorStatus getRoomBoundarySegments(const QzDbObjectId& room, QelGeProfile* profile) override;
     /// 14: the length of a wall's boundary segments in `contour`.

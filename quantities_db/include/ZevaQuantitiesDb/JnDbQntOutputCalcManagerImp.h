@@ -53,8 +53,9 @@ public:
     /// a work-position value was written. 2 for no records, 3 for a type
     /// without writer (or a null code or node), a writer's failure (6 when a
     /// block or 2D-element cell could not be made), else 0.
-    [[nodiscard]] Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records, const int* typeCode,
-                                                           QzAttrNode* node, bool* wpWritten) override;
+    [[nodiscard]] Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records,
+                                                           const QzQntEntityType* typeCode, QzAttrNode* node,
+                                                           bool* wpWritten) override;
     /// Appends one "_PropertySets" node per property set of the record. 506 for
     /// a null record, 3 for a null node, else 0.
     [[nodiscard]] Korv::ErrorStatus outputPropertySets(const QzQuantitiesData* quantities, QzAttrNode* node) override;
@@ -89,7 +90,7 @@ protected:
     ZevaIfRefurbish* outputRefurbish() const { return mRefurbish; }
 
     /// Rebuilds the story list of one type: project-level order, own drawing first.
-    Korv::ErrorStatus collectStories(const QzArray<QzQntEntityData>& records, int typeCode);
+    Korv::ErrorStatus collectStories(const QzArray<QzQntEntityData>& records, QzQntEntityType typeCode);
     /// The working drawing's length factor to metres, its square and cube.
     void initUnitFactors();
     /// "_RefurbishState" text of an object.
@@ -99,10 +100,10 @@ protected:
     /// Clones of the type's quantity records, equal ones merged (mainIds joined).
     /// The caller deletes the clones. 2 for a type that is not merged this way,
     /// 6 when a record could not be copied (the clones made so far are kept).
-    Korv::ErrorStatus groupEqualRecords(const QzArray<QzQntEntityData>& records, int typeCode,
+    Korv::ErrorStatus groupEqualRecords(const QzArray<QzQntEntityData>& records, QzQntEntityType typeCode,
                                         QzArray<QzQuantitiesData*>& merged) const;
     /// Copies of the type's entity records, those with equal sub-areas merged.
-    Korv::ErrorStatus groupEqualSubAreaRecords(const QzArray<QzQntEntityData>& records, int typeCode,
+    Korv::ErrorStatus groupEqualSubAreaRecords(const QzArray<QzQntEntityData>& records, QzQntEntityType typeCode,
                                                QzArray<QzQntEntityData>& merged) const;
     /// Whether the story list holds a story named `story` that lists `style`.
     bool storyHolds(const JnStoryData& story, const QzQuantitiesData& record) const;
@@ -161,8 +162,8 @@ private:
     template <class Member>
     Korv::ErrorStatus outputMembers(const QzArray<QzQntEntityData>& records, QzAttrNode* node, bool* wpWritten);
     /// New and closed breakthroughs.
-    Korv::ErrorStatus outputBreakThroughs(const QzArray<QzQntEntityData>& records, int code, const wchar_t* key,
-                                          QzAttrNode* node, bool* wpWritten);
+    Korv::ErrorStatus outputBreakThroughs(const QzArray<QzQntEntityData>& records, QzQntEntityType code,
+                                          const wchar_t* key, QzAttrNode* node, bool* wpWritten);
 
     QzArray<JnStoryData> mStories;
     ZevaIfRefurbish* mRefurbish = nullptr;

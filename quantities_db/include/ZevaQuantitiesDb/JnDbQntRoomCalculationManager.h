@@ -679,6 +679,7 @@ public:
     [[nodiscard]] Korv::ErrorStatus outputPropertySets(const QzQuantitiesData* quantities, QzAttrNode* node) override;
     [[nodiscard]] Korv::ErrorStatus outputRoomObject(const JnDbQntRoomCalculationData& data, int kind,
                                                      QzAttrNode* node) override;
-    [[nodiscard]] Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records, const int* typeCode,
-                                                           QzAttrNode* node, bool* wpWritten) override;
+    [[nodiscard]] Korv::ErrorStatus outputEntityQuantities(const QzArray<QzQntEntityData>& records,
+                                                           const QzQntEntityType* typeCode, QzAttrNode* node,
+                                                           bool* wpWritten) override;
 };

@@ -6,6 +6,7 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbData.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
+#include "ZevaQuantitiesDb/QzQntEntityType.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "mfcx/CString.h"
@@ -76,7 +77,7 @@ private:
 /// One building part, or one room face in the room calculation.
 class ZEVA_QNTDB_API QzQntEntityData : public QzDbData {
 public:
-    typedef int EntityType;
+    using EntityType = QzQntEntityType;
     QzQntEntityData();
     QzQntEntityData(const QzQntEntityData& other);
     QzQntEntityData& operator=(const QzQntEntityData& other);
@@ -103,7 +104,7 @@ public:
     void setEntityId(const QzDbObjectId& id);
 
 private:
-    EntityType mType = 0;
+    EntityType mType = EntityType::kNone;
     CString mDescription;
     QzQuantitiesData* mQuantities = nullptr;
     QzArray<QzQntSubAreaData> mSubAreas;

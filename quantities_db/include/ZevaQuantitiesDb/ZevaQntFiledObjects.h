@@ -5,6 +5,7 @@
 /// calculation). Each names its building part or room by an external-object
 /// reference, so the part may lie in the drawing or in an attached reference.
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaQuantitiesDb/QzQntEntityType.h"
 #include "ZevaQuantitiesDb/ZevaQntRx.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
@@ -195,8 +196,8 @@ public:
     void subtract(bool v) { mSubtract = v; }
     const Type& type() const { return mType; }
     void type(Type v) { mType = v; }
-    const short& entityType() const { return mEntityType; }
-    void setEntityType(short v) { mEntityType = v; }
+    const QzQntEntityType& entityType() const { return mEntityType; }
+    void setEntityType(QzQntEntityType v) { mEntityType = v; }
     const short& roomObjType() const { return mRoomObjType; }
     void setRoomObjType(short v) { mRoomObjType = v; }
     const DescriptionState& descriptionState() const { return mDescState; }
@@ -213,7 +214,8 @@ private:
     CString mSurface;
     Type mType = 0;
     bool mSubtract = false;
-    short mEntityType = 0, mRoomObjType = 0;
+    QzQntEntityType mEntityType = QzQntEntityType::kNone;
+    short mRoomObjType = 0;
     DescriptionState mDescState = 0;
     short mRefType = -1;
 };

@@ -99,7 +99,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculate2dElementQuantities(Ent
         const Kind kind = kinds[k];
         const CString text = qnt::moduleCString(kind.text);
         PartRule& rule = rules[k];
-        rule.typeCode = 19;
+        rule.typeCode = QzQntEntityType::k2dElement;
         rule.describe = [text](KvDbEntity*) { return text; };
         rule.measure = [this, kind, text, detail, precision](KvDbEntity* e, const QzDbObjectId&,
                                                              QzQuantitiesData*& out) {
@@ -177,7 +177,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBlockQuantities(EntityL
     // The name of the current reference's definition, read by the test that picks the rule.
     CString name;
     PartRule rule;
-    rule.typeCode = 13;
+    rule.typeCode = QzQntEntityType::kBlock;
     rule.describe = [&name](KvDbEntity*) { return name; };
     rule.measure = [&](KvDbEntity* e, const QzDbObjectId&, QzQuantitiesData*& out) {
         auto record = std::make_unique<QzQntBlockData>();
@@ -186,7 +186,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBlockQuantities(EntityL
             bool reused = false;
             for (INT_PTR i = firstOwn; i < records.GetSize() && !reused; ++i) {
                 const QzQntEntityData& earlier = records[i];
-                if (earlier.type() != 13 || earlier.description() != name) continue;
+                if (earlier.type() != QzQntEntityType::kBlock || earlier.description() != name) continue;
                 if (const auto* data = dynamic_cast<const QzQntBlockData*>(earlier.quantities())) {
                     record->dtlCompName = data->dtlCompName;
                     record->dtlCompValue = data->dtlCompValue;
@@ -250,7 +250,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMvBlockQuantities(Entit
     // is empty or the definition does not open (not the block before it).
     CString description;
     PartRule rule;
-    rule.typeCode = 12;
+    rule.typeCode = QzQntEntityType::kMvBlock;
     rule.describe = [&description](KvDbEntity*) { return description; };
     rule.measure = [&](KvDbEntity* e, const QzDbObjectId&, QzQuantitiesData*& out) {
         auto record = std::make_unique<QzQntMVBlockData>();

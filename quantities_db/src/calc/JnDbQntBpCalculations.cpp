@@ -38,9 +38,10 @@ bool onlyListReplaced(const QzQntEntityData& record) {
 
 // The slab ply a stored slab deduction in a wall refers to (the ply kept with the
 // slab's wall-ply pairs); -1 for every other sub-area.
-short referencedPly(const QzQntSubAreaData& subArea, int typeCode) {
+short referencedPly(const QzQntSubAreaData& subArea, QzQntEntityType typeCode) {
     const auto* slab = dynamic_cast<const QzQntSlabData*>(subArea.quantities());
-    if (subArea.subEntity() == 8 && typeCode == 1 && slab != nullptr) return static_cast<short>(slab->wallPlys.index);
+    if (subArea.subEntity() == 8 && typeCode == QzQntEntityType::kWall && slab != nullptr)
+        return static_cast<short>(slab->wallPlys.index);
     return -1;
 }
 
@@ -250,7 +251,8 @@ void JnDbQntCalculationManagerImp::mergeEntities(QzArray<ZevaQntEntity>& stored,
 }
 
 void JnDbQntCalculationManagerImp::mergeSubAreas(QzArray<ZevaQntSubArea>& stored,
-                                                 const QzArray<QzQntSubAreaData>& subAreas, int typeCode) const {
+                                                 const QzArray<QzQntSubAreaData>& subAreas,
+                                                 QzQntEntityType typeCode) const {
     for (INT_PTR t = stored.GetSize() - 1; t >= 0; --t)
         if (stored[t].type() == 3 || stored[t].type() == 4) stored.RemoveAt(t);
     for (INT_PTR t = 0; t < stored.GetSize(); ++t) stored[t].setUnmatched(true);
@@ -293,12 +295,12 @@ void JnDbQntCalculationManagerImp::mergeSubAreas(QzArray<ZevaQntSubArea>& stored
             entry.setValues(values);
             if (q != nullptr) {
                 switch (typeCode) {
-                case 1:
-                case 2:
-                case 3:
-                case 4:
-                case 6:
-                case 21:
+                case QzQntEntityType::kWall:
+                case QzQntEntityType::kColumn:
+                case QzQntEntityType::kBeam:
+                case QzQntEntityType::kSlab:
+                case QzQntEntityType::kRoof:
+                case QzQntEntityType::kRoofSlab:
                     if (const auto* wall = dynamic_cast<const QzQntWallData*>(q)) entry.setVolume(wall->volume);
                     else if (const auto* member = dynamic_cast<const QzQntStructureData*>(q))
                         entry.setVolume(member->volume);
@@ -319,21 +321,22 @@ void JnDbQntCalculationManagerImp::mergeSubAreas(QzArray<ZevaQntSubArea>& stored
     for (INT_PTR t = 0; t < stored.GetSize(); ++t) stored[t].setUnmatched(false);
 }
 
-Korv::ErrorStatus JnDbQntCalculationManagerImp::getQuantityValueList(const QzQuantitiesData* record, int typeCode,
+Korv::ErrorStatus JnDbQntCalculationManagerImp::getQuantityValueList(const QzQuantitiesData* record,
+                                                                     QzQntEntityType typeCode,
                                                                      QzArray<double>& values) {
     values.RemoveAll();
     if (record == nullptr) return Korv::eBadInput;
     switch (typeCode) {
-    case 1:
+    case QzQntEntityType::kWall:
         if (const auto* wall = dynamic_cast<const QzQntWallData*>(record)) values.Add(wall->area);
         break;
-    case 2:
+    case QzQntEntityType::kColumn:
         if (const auto* column = dynamic_cast<const QzQntColumnData*>(record)) {
             values.Add(column->area);
             values.Add(column->footingArea);
         }
         break;
-    case 3:
+    case QzQntEntityType::kBeam:
         if (const auto* beam = dynamic_cast<const QzQntBeamData*>(record)) {
             values.Add(beam->area);
             values.Add(beam->frontFaces);
@@ -341,31 +344,31 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::getQuantityValueList(const QzQua
             values.Add(beam->upperFace);
         }
         break;
-    case 4:
+    case QzQntEntityType::kSlab:
         if (const auto* slab = dynamic_cast<const QzQntSlabData*>(record)) {
             for (INT_PTR k = 0; k < slab->plies.GetSize(); ++k) values.Add(slab->plies[k].surface);
             if (slab->plies.GetSize() == 0) values.Add(slab->area);
         }
         break;
-    case 6:
+    case QzQntEntityType::kRoof:
         if (const auto* roof = dynamic_cast<const QzQntRoofData*>(record)) {
             values.Add(roof->interiorSurface);
             values.Add(roof->exteriorSurface);
         }
         break;
-    case 8:
+    case QzQntEntityType::kMassElement:
         if (const auto* solid = dynamic_cast<const QzQnt3dSolidData*>(record)) values.Append(solid->plyAreas);
         break;
-    case 9:
-    case 10:
-    case 11:
+    case QzQntEntityType::kWindow:
+    case QzQntEntityType::kDoor:
+    case QzQntEntityType::kOpening:
         if (const auto* filling = dynamic_cast<const QzQntFilingData*>(record)) values.Append(filling->plyAreas);
         break;
-    case 18:
+    case QzQntEntityType::kWindowAssembly:
         if (const auto* windows = dynamic_cast<const QzQntWindowAssemblyData*>(record)) values.Append(windows->areas);
         else if (const auto* assembly = dynamic_cast<const QzQntAssemblyData*>(record)) values.Add(assembly->area);
         break;
-    case 21:
+    case QzQntEntityType::kRoofSlab:
         if (const auto* roofSlab = dynamic_cast<const QzQntRoofSlabData*>(record)) {
             const INT_PTR n = roofSlab->plies.GetSize();
             for (INT_PTR k = 0; k < n; ++k) values.Add(roofSlab->plies[k].surface);

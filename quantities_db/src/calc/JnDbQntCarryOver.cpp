@@ -22,12 +22,14 @@ void take(double& field, const QzArray<double>& values, INT_PTR i) {
 
 // The first quantity number a fresh record is matched by (0: none, never matched).
 unsigned int firstNumber(const QzQntEntityData& entity) {
-    const int t = entity.type();
+    const QzQntEntityType t = entity.type();
     const QzQuantitiesData* record = nullptr;
     if (carriesOwnSubArea(t)) {
         if (entity.subAreaArray().GetSize() == 0) return 0;
         record = entity.subAreaArray()[0].quantities();
-    } else if ((t >= 8 && t <= 13) || (t >= 15 && t <= 19) || t == 22 || t == 23) {
+    } else if ((t >= QzQntEntityType::kMassElement && t <= QzQntEntityType::kBlock) ||
+               (t >= QzQntEntityType::kMassGroup && t <= QzQntEntityType::k2dElement) ||
+               t == QzQntEntityType::kRailing || t == QzQntEntityType::kStair) {
         record = entity.quantities();
     }
     return record != nullptr && record->mainIds.GetSize() > 0 ? record->mainIds[0] : 0;
@@ -55,20 +57,20 @@ void takeEdits(QzQntSubAreaData& sub, const ZevaQntSubArea& stored) {
 
 } // namespace
 
-QzQuantitiesData* freeSubAreaQuantities(const QzArray<double>& values, int type) {
+QzQuantitiesData* freeSubAreaQuantities(const QzArray<double>& values, QzQntEntityType type) {
     switch (type) {
-    case 1: {
+    case QzQntEntityType::kWall: {
         auto* w = new QzQntWallData;
         take(w->area, values, 0);
         return w;
     }
-    case 2: {
+    case QzQntEntityType::kColumn: {
         auto* c = new QzQntColumnData;
         take(c->area, values, 0);
         take(c->footingArea, values, 1);
         return c;
     }
-    case 3: {
+    case QzQntEntityType::kBeam: {
         auto* b = new QzQntBeamData;
         take(b->area, values, 0);
         take(b->frontFaces, values, 1);
@@ -76,18 +78,18 @@ QzQuantitiesData* freeSubAreaQuantities(const QzArray<double>& values, int type)
         take(b->upperFace, values, 3);
         return b;
     }
-    case 4: {
+    case QzQntEntityType::kSlab: {
         auto* s = new QzQntSlabData;
         take(s->area, values, 0);
         return s;
     }
-    case 6: {
+    case QzQntEntityType::kRoof: {
         auto* r = new QzQntRoofData;
         take(r->interiorSurface, values, 0);
         take(r->exteriorSurface, values, 1);
         return r;
     }
-    case 21: {
+    case QzQntEntityType::kRoofSlab: {
         auto* r = new QzQntRoofSlabData;
         take(r->area, values, 0);
         take(r->interiorSurface, values, 1);
@@ -115,7 +117,8 @@ Korv::ErrorStatus polylineSubAreaQuantities(const QzDbObjectId& polyline, QzQntP
     return Korv::eOk;
 }
 
-void restoreStoredSubAreas(const QzArray<ZevaQntSubArea>& stored, int type, QzArray<QzQntSubAreaData>& subAreas) {
+void restoreStoredSubAreas(const QzArray<ZevaQntSubArea>& stored, QzQntEntityType type,
+                           QzArray<QzQntSubAreaData>& subAreas) {
     INT_PTR from = 0;
     for (INT_PTR s = 0; s < stored.GetSize(); ++s) {
         const ZevaQntSubArea& P = stored[s];
@@ -167,7 +170,7 @@ void applyStoredEntityData(const QzArray<ZevaQntEntity>& stored, QzArray<QzQntEn
             if (firstNumber(R) != number) continue;
             // The first fresh record with the number takes the first stored entity's edits only.
             if (fed.insert(r).second) {
-                if (!(R.type() == 6 && !R.description().IsEmpty())) R.setDescription(S.name());
+                if (!(R.type() == QzQntEntityType::kRoof && !R.description().IsEmpty())) R.setDescription(S.name());
                 if (carriesOwnSubArea(R.type())) {
                     QzArray<QzQntSubAreaData> subs = R.subAreaArray();
                     restoreStoredSubAreas(S.subAreaArray(), R.type(), subs);
@@ -190,13 +193,14 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::applyStoredEntityData(const QzAr
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::restoreStoredSubAreas(const QzArray<ZevaQntSubArea>& stored,
-                                                                      int typeCode,
+                                                                      QzQntEntityType typeCode,
                                                                       QzArray<QzQntSubAreaData>& subAreas) {
     zq::calc::restoreStoredSubAreas(stored, typeCode, subAreas);
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntCalculationManagerImp::createFreeSubAreaQuantities(const QzArray<double>& values, int typeCode,
+Korv::ErrorStatus JnDbQntCalculationManagerImp::createFreeSubAreaQuantities(const QzArray<double>& values,
+                                                                            QzQntEntityType typeCode,
                                                                             QzQuantitiesData*& record) {
     record = zq::calc::freeSubAreaQuantities(values, typeCode);
     return Korv::eOk;

@@ -24,18 +24,19 @@ namespace zq::calc {
 
 /// Entity type codes of the parts whose own record is sub-area 0: walls (1),
 /// columns (2), beams (3), slabs (4), roofs (6) and roof slabs (21).
-bool carriesOwnSubArea(int type);
+bool carriesOwnSubArea(QzQntEntityType type);
 
 /// The area values of a quantity record for an entity type code, in the order of
 /// the stored value lists (JnDbQntCalculationManagerImp::getQuantityValueList).
-[[nodiscard]] Korv::ErrorStatus quantityValues(const QzQuantitiesData* record, int type, std::vector<double>& values);
+[[nodiscard]] Korv::ErrorStatus quantityValues(const QzQuantitiesData* record, QzQntEntityType type,
+                                               std::vector<double>& values);
 
 /// The area list A and volume list V of a sub-area for an entity of the type
 /// (both emptied first): 2 for kind 0, 15 for a record of the wrong class, 335
 /// when either list stays empty, a polyline take-off's status; else 0. A polyline
 /// sub-area without record gets the record of its polyline.
-[[nodiscard]] Korv::ErrorStatus subAreaQuantityLists(QzQntSubAreaData& subArea, int type, std::vector<double>& areas,
-                                                     std::vector<double>& volumes);
+[[nodiscard]] Korv::ErrorStatus subAreaQuantityLists(QzQntSubAreaData& subArea, QzQntEntityType type,
+                                                     std::vector<double>& areas, std::vector<double>& volumes);
 
 /// The entity's net quantities: a copy of sub-area 0's record, changed by every
 /// further sub-area by its sign, piece count, ply and VOB flags; then `plies`
@@ -57,13 +58,14 @@ bool sameSubArea(const QzQntSubAreaData& subArea, const ZevaQntSubArea& stored);
 
 /// The record of a free sub-area of an entity of the type from its stored values
 /// (a missing value keeps the record's default); null for another type.
-QzQuantitiesData* freeSubAreaQuantities(const QzArray<double>& values, int type);
+QzQuantitiesData* freeSubAreaQuantities(const QzArray<double>& values, QzQntEntityType type);
 /// The polyline record of a polyline sub-area: its length, its area when closed,
 /// and its quantity number. The open's status (record null) when it cannot be
 /// opened as a polyline; else 0.
 [[nodiscard]] Korv::ErrorStatus polylineSubAreaQuantities(const QzDbObjectId& polyline, QzQntPLineData*& record);
 /// Carries the stored sub-areas of one entity into the fresh sub-area list.
-void restoreStoredSubAreas(const QzArray<ZevaQntSubArea>& stored, int type, QzArray<QzQntSubAreaData>& subAreas);
+void restoreStoredSubAreas(const QzArray<ZevaQntSubArea>& stored, QzQntEntityType type,
+                           QzArray<QzQntSubAreaData>& subAreas);
 /// Carries the stored entities' descriptions and sub-areas into the fresh records
 /// with the same first quantity number (0 never matches; a fresh record takes the
 /// edits of the first stored entity that matches it only).

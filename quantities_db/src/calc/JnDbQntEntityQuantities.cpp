@@ -78,24 +78,24 @@ void negate(double& v) { v = -v; }
 
 // Prepares the record once: negates the listed fields when sub-area 0 subtracts and takes
 // the presence flags from the record as it then stands.
-Presence prepare(QzQuantitiesData* record, int type, bool negated) {
+Presence prepare(QzQuantitiesData* record, QzQntEntityType type, bool negated) {
     Presence p;
     switch (type) {
-    case 1:
+    case QzQntEntityType::kWall:
         if (auto* w = dynamic_cast<QzQntWallData*>(record)) {
             if (negated) negate(w->area), negate(w->volume);
             p.area = anyPlyPresent(w->plies, &QzQntWallPlyData::area);
             p.volume = anyPlyPresent(w->plies, &QzQntWallPlyData::volume);
         }
         break;
-    case 4:
+    case QzQntEntityType::kSlab:
         if (auto* s = dynamic_cast<QzQntSlabData*>(record)) {
             if (negated) negate(s->area), negate(s->volume);
             p.area = anyPlyPresent(s->plies, &QzQntSlabPlyData::surface);
             p.volume = anyPlyPresent(s->plies, &QzQntSlabPlyData::volume);
         }
         break;
-    case 21:
+    case QzQntEntityType::kRoofSlab:
         if (auto* r = dynamic_cast<QzQntRoofSlabData*>(record)) {
             if (negated) negate(r->area), negate(r->volume);
             p.area = anyPlyPresent(r->plies, &QzQntRoofSlabPlyData::surface);
@@ -104,7 +104,7 @@ Presence prepare(QzQuantitiesData* record, int type, bool negated) {
             p.volume = anyPlyPresent(r->plies, &QzQntRoofSlabPlyData::volume);
         }
         break;
-    case 3:
+    case QzQntEntityType::kBeam:
         if (auto* b = dynamic_cast<QzQntBeamData*>(record)) {
             if (negated)
                 negate(b->area), negate(b->freeSurface), negate(b->frontFaces), negate(b->upperFace), negate(b->volume);
@@ -113,15 +113,15 @@ Presence prepare(QzQuantitiesData* record, int type, bool negated) {
             p.upper = fieldPresent(b->upperFace);
         }
         [[fallthrough]];
-    case 2:
+    case QzQntEntityType::kColumn:
         if (auto* c = dynamic_cast<QzQntColumnData*>(record)) {
-            if (negated && type == 2) negate(c->area), negate(c->footingArea), negate(c->volume);
+            if (negated && type == QzQntEntityType::kColumn) negate(c->area), negate(c->footingArea), negate(c->volume);
             p.girthed = fieldPresent(c->area);
             p.footing = fieldPresent(c->footingArea);
             p.volume = fieldPresent(c->volume);
         }
         break;
-    case 6:
+    case QzQntEntityType::kRoof:
         if (auto* r = dynamic_cast<QzQntRoofData*>(record)) {
             if (negated) negate(r->interiorSurface), negate(r->exteriorSurface), negate(r->volume);
             p.interior = fieldPresent(r->interiorSurface);
@@ -135,10 +135,10 @@ Presence prepare(QzQuantitiesData* record, int type, bool negated) {
 }
 
 // Applies one sub-area's lists to the record by the rules of the entity type.
-void apply(QzQuantitiesData* record, int type, const Presence& p, const std::vector<double>& A,
+void apply(QzQuantitiesData* record, QzQntEntityType type, const Presence& p, const std::vector<double>& A,
            const std::vector<double>& V, short ply, double F) {
     switch (type) {
-    case 1:
+    case QzQntEntityType::kWall:
         if (auto* w = dynamic_cast<QzQntWallData*>(record)) {
             if (p.area) {
                 w->area += F * A[0];
@@ -150,7 +150,7 @@ void apply(QzQuantitiesData* record, int type, const Presence& p, const std::vec
             }
         }
         break;
-    case 4:
+    case QzQntEntityType::kSlab:
         if (auto* s = dynamic_cast<QzQntSlabData*>(record)) {
             if (p.area) {
                 s->area += F * A[0];
@@ -162,7 +162,7 @@ void apply(QzQuantitiesData* record, int type, const Presence& p, const std::vec
             }
         }
         break;
-    case 21:
+    case QzQntEntityType::kRoofSlab:
         if (auto* r = dynamic_cast<QzQntRoofSlabData*>(record)) {
             // Three groups of values: surfaces, interior, exterior surfaces.
             const size_t m = A.size(), g = m / 3;
@@ -186,11 +186,11 @@ void apply(QzQuantitiesData* record, int type, const Presence& p, const std::vec
             }
         }
         break;
-    case 2:
-    case 3:
+    case QzQntEntityType::kColumn:
+    case QzQntEntityType::kBeam:
         if (auto* c = dynamic_cast<QzQntColumnData*>(record)) {
             addIf(c->area, p.girthed, A, 0, F);
-            if (auto* b = dynamic_cast<QzQntBeamData*>(record); b != nullptr && type == 3) {
+            if (auto* b = dynamic_cast<QzQntBeamData*>(record); b != nullptr && type == QzQntEntityType::kBeam) {
                 addIf(b->frontFaces, p.front, A, 1, F);
                 addIf(b->freeSurface, p.free, A, 2, F);
                 addIf(b->upperFace, p.upper, A, 3, F);
@@ -200,7 +200,7 @@ void apply(QzQuantitiesData* record, int type, const Presence& p, const std::vec
             addIf(c->volume, p.volume, V, 0, F);
         }
         break;
-    case 6:
+    case QzQntEntityType::kRoof:
         if (auto* r = dynamic_cast<QzQntRoofData*>(record)) {
             addIf(r->interiorSurface, p.interior, A, 0, F);
             addIf(r->exteriorSurface, p.exterior, A, 1, F);
@@ -212,18 +212,18 @@ void apply(QzQuantitiesData* record, int type, const Presence& p, const std::vec
 }
 
 // The volume field of a record of one of the six part types (null: none).
-const double* volumeOf(const QzQuantitiesData* record, int type) {
+const double* volumeOf(const QzQuantitiesData* record, QzQntEntityType type) {
     switch (type) {
-    case 1:
+    case QzQntEntityType::kWall:
         if (auto* w = dynamic_cast<const QzQntWallData*>(record)) return &w->volume;
         break;
-    case 2:
-    case 3:
-    case 4:
-    case 21:
+    case QzQntEntityType::kColumn:
+    case QzQntEntityType::kBeam:
+    case QzQntEntityType::kSlab:
+    case QzQntEntityType::kRoofSlab:
         if (auto* s = dynamic_cast<const QzQntStructureData*>(record)) return &s->volume;
         break;
-    case 6:
+    case QzQntEntityType::kRoof:
         if (auto* r = dynamic_cast<const QzQntRoofData*>(record)) return &r->volume;
         break;
     default: break;
@@ -238,16 +238,19 @@ void plyVolumes(const QzArray<Ply>& plies, std::vector<double>& out) {
 
 } // namespace
 
-bool carriesOwnSubArea(int type) { return type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 21; }
+bool carriesOwnSubArea(QzQntEntityType type) {
+    return type == QzQntEntityType::kWall || type == QzQntEntityType::kColumn || type == QzQntEntityType::kBeam ||
+           type == QzQntEntityType::kSlab || type == QzQntEntityType::kRoof || type == QzQntEntityType::kRoofSlab;
+}
 
-Korv::ErrorStatus quantityValues(const QzQuantitiesData* record, int type, std::vector<double>& values) {
+Korv::ErrorStatus quantityValues(const QzQuantitiesData* record, QzQntEntityType type, std::vector<double>& values) {
     QzArray<double> list;
     const Korv::ErrorStatus es = JnDbQntCalculationManagerImp::getQuantityValueList(record, type, list);
     values.assign(list.GetData(), list.GetData() + list.GetSize());
     return es;
 }
 
-Korv::ErrorStatus subAreaQuantityLists(QzQntSubAreaData& sub, int type, std::vector<double>& A,
+Korv::ErrorStatus subAreaQuantityLists(QzQntSubAreaData& sub, QzQntEntityType type, std::vector<double>& A,
                                        std::vector<double>& V) {
     A.clear();
     V.clear();
@@ -269,13 +272,13 @@ Korv::ErrorStatus subAreaQuantityLists(QzQntSubAreaData& sub, int type, std::vec
         case 8: {
             auto* s = dynamic_cast<const QzQntSlabData*>(record);
             if (s == nullptr) return Korv::eNothingThere;
-            if (type == 1) {
+            if (type == QzQntEntityType::kWall) {
                 for (INT_PTR k = 0; k < s->wallPlys.plies.GetSize(); ++k) {
                     A.push_back(s->wallPlys.plies[k].area);
                     V.push_back(s->wallPlys.plies[k].volume);
                 }
             } else {
-                (void)quantityValues(s, 4, A);
+                (void)quantityValues(s, QzQntEntityType::kSlab, A);
                 plyVolumes(s->plies, V);
             }
             break;
@@ -283,32 +286,32 @@ Korv::ErrorStatus subAreaQuantityLists(QzQntSubAreaData& sub, int type, std::vec
         case 9: {
             auto* r = dynamic_cast<const QzQntRoofData*>(record);
             if (r == nullptr) return Korv::eNothingThere;
-            (void)quantityValues(r, 6, A);
+            (void)quantityValues(r, QzQntEntityType::kRoof, A);
             V.push_back(r->volume);
             break;
         }
         case 10: {
             auto* wa = dynamic_cast<const QzQntWindowAssemblyData*>(record);
             if (wa == nullptr) return Korv::eNothingThere;
-            (void)quantityValues(wa, 18, A);
+            (void)quantityValues(wa, QzQntEntityType::kWindowAssembly, A);
             append(V, wa->volumes);
             break;
         }
         case 11: {
             auto* m = dynamic_cast<const QzQnt3dSolidData*>(record);
             if (m == nullptr) return Korv::eNothingThere;
-            (void)quantityValues(m, 8, A);
+            (void)quantityValues(m, QzQntEntityType::kMassElement, A);
             append(V, m->plyVolumes);
             break;
         }
         case 15: {
             auto* r = dynamic_cast<const QzQntRoofSlabData*>(record);
             if (r == nullptr) return Korv::eNothingThere;
-            (void)quantityValues(r, 21, A);
+            (void)quantityValues(r, QzQntEntityType::kRoofSlab, A);
             plyVolumes(r->plies, V);
             break;
         }
-        case 7: (void)quantityValues(record, 2, A); break;
+        case 7: (void)quantityValues(record, QzQntEntityType::kColumn, A); break;
         default: break;
         }
         break;
@@ -334,7 +337,7 @@ Korv::ErrorStatus subAreaQuantityLists(QzQntSubAreaData& sub, int type, std::vec
 
 Korv::ErrorStatus entityQuantities(QzQntEntityData& entity,
                                    const std::function<void(short, QzQuantitiesData*)>& plies) {
-    const int type = entity.type();
+    const QzQntEntityType type = entity.type();
     QzArray<QzQntSubAreaData> subs = entity.subAreaArray();
     const INT_PTR n = subs.GetSize();
     if (!carriesOwnSubArea(type) || n == 0) return Korv::eNotApplicable;
@@ -356,10 +359,10 @@ Korv::ErrorStatus entityQuantities(QzQntEntityData& entity,
         polylineBuilt = polylineBuilt || (!hadRecord && sub.quantities() != nullptr);
         if (es != Korv::eOk) continue;
         const double sign = sub.subtract() ? -1.0 : 1.0;
-        if (type == 1 || type == 4) {
+        if (type == QzQntEntityType::kWall || type == QzQntEntityType::kSlab) {
             for (size_t k = 0; k < A.size(); ++k)
                 if (!sub.vobArea(static_cast<int>(k))) A[k] = 0;
-        } else if (type == 21) {
+        } else if (type == QzQntEntityType::kRoofSlab) {
             const size_t m = A.size(), g = m / 3;
             for (size_t k = 0; k < g; ++k) {
                 if (sub.vobArea(static_cast<int>(k))) continue;
@@ -368,7 +371,7 @@ Korv::ErrorStatus entityQuantities(QzQntEntityData& entity,
                 A[m - g + k] = 0;
             }
         }
-        if (type == 1 || type == 4 || type == 21) {
+        if (type == QzQntEntityType::kWall || type == QzQntEntityType::kSlab || type == QzQntEntityType::kRoofSlab) {
             for (size_t k = 0; k < V.size(); ++k)
                 if (!sub.vobVolume(static_cast<int>(k))) V[k] = 0;
         }
@@ -376,7 +379,7 @@ Korv::ErrorStatus entityQuantities(QzQntEntityData& entity,
             presence = prepare(record, type, subs[0].subtract());
             prepared = true;
         }
-        const double F = (type == 2 || type == 3) ? sign : sign * pieces;
+        const double F = (type == QzQntEntityType::kColumn || type == QzQntEntityType::kBeam) ? sign : sign * pieces;
         apply(record, type, presence, A, V, sub.ply(), F);
     }
     // A polyline record built on the way is kept in its sub-area.
@@ -470,7 +473,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculatePlyQuantities(short typ
     return Korv::eOk;
 }
 
-int JnDbQntCalculationManagerImp::getSubAreaQuantityLists(QzQntSubAreaData& subArea, int typeCode,
+int JnDbQntCalculationManagerImp::getSubAreaQuantityLists(QzQntSubAreaData& subArea, QzQntEntityType typeCode,
                                                           QzArray<double>& areas, QzArray<double>& volumes) {
     std::vector<double> A, V;
     const Korv::ErrorStatus es = zq::calc::subAreaQuantityLists(subArea, typeCode, A, V);

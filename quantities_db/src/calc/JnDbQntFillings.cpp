@@ -111,7 +111,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWindowQuantities(Entity
     OwnerCalculationOff<ZevaIfFilling> ownerOff(fillingAdapter);
 
     PartRule window;
-    window.typeCode = 9;
+    window.typeCode = QzQntEntityType::kWindow;
     window.describe = [this](KvDbEntity* e) { return fillingDescription(*this, e, kWindowText); };
     window.measure = [this, &word1, &word2](KvDbEntity* e, const QzDbObjectId&, QzQuantitiesData*& record) {
         fillingAdapter->setObject(e);
@@ -121,7 +121,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWindowQuantities(Entity
     // A roof window is measured through the host window it wraps; the opening volume is
     // the volume the roof window cuts out of its roof.
     PartRule roofWindow;
-    roofWindow.typeCode = 9;
+    roofWindow.typeCode = QzQntEntityType::kWindow;
     roofWindow.describe = [](KvDbEntity*) { return qnt::moduleCString(kRoofWindowText); };
     roofWindow.measure = [this, &word1, &word2](KvDbEntity* e, const QzDbObjectId& id, QzQuantitiesData*& record) {
         record = nullptr;
@@ -151,7 +151,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWindowQuantities(Entity
 
 namespace {
 // The rule of doors and openings: the filling adapter with a null host id.
-PartRule fillingRule(ZevaIfFilling* adapter, short typeCode, std::function<CString(KvDbEntity*)> describe,
+PartRule fillingRule(ZevaIfFilling* adapter, QzQntEntityType typeCode, std::function<CString(KvDbEntity*)> describe,
                      const uint64_t& word1, const uint64_t& word2) {
     PartRule rule;
     rule.typeCode = typeCode;
@@ -172,7 +172,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateDoorQuantities(EntityLi
     if (fillingAdapter == nullptr || doorClass == nullptr) return Korv::eNotApplicable;
     OwnerCalculationOff<ZevaIfFilling> ownerOff(fillingAdapter);
     const PartRule door = fillingRule(
-        fillingAdapter, 10, [this](KvDbEntity* e) { return fillingDescription(*this, e, kDoorText); }, word1, word2);
+        fillingAdapter, QzQntEntityType::kDoor,
+        [this](KvDbEntity* e) { return fillingDescription(*this, e, kDoorText); }, word1, word2);
     return takeObjects(*this, entities, ids, word1, word2, records,
                        [&](KvDbEntity* e) { return e->isA() == doorClass ? &door : nullptr; });
 }
@@ -187,7 +188,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateOpeningQuantities(Entit
     // Openings keep their text, also in an assembly.
     const CString description = qnt::moduleCString(kOpeningText);
     const PartRule opening = fillingRule(
-        fillingAdapter, 11, [&description](KvDbEntity*) { return description; }, word1, word2);
+        fillingAdapter, QzQntEntityType::kOpening, [&description](KvDbEntity*) { return description; }, word1, word2);
     return takeObjects(*this, entities, ids, word1, word2, records,
                        [&](KvDbEntity* e) { return e->isA() == openingClass ? &opening : nullptr; });
 }
@@ -197,9 +198,9 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateOpeningQuantities(Entit
 namespace {
 // The assembly calculators: the objects of exactly `cls`, each with the same text.
 Korv::ErrorStatus takeAssemblies(JnDbQntCalculationManagerImp& manager, ZevaIfAssembly* adapter, KvRxClass* cls,
-                                 short typeCode, unsigned textId, JnDbQntCalculationManagerImp::EntityList& entities,
-                                 QzArray<QzDbObjectId>& ids, const uint64_t& word1, const uint64_t& word2,
-                                 QzArray<QzQntEntityData>& records) {
+                                 QzQntEntityType typeCode, unsigned textId,
+                                 JnDbQntCalculationManagerImp::EntityList& entities, QzArray<QzDbObjectId>& ids,
+                                 const uint64_t& word1, const uint64_t& word2, QzArray<QzQntEntityData>& records) {
     if (adapter == nullptr || cls == nullptr) return Korv::eNotApplicable;
     const CString description = qnt::moduleCString(textId);
     PartRule rule;
@@ -218,16 +219,16 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateCurtainWallQuantities(E
                                                                                QzArray<QzDbObjectId>& ids,
                                                                                uint64_t& word1, uint64_t& word2,
                                                                                QzArray<QzQntEntityData>& records) {
-    return takeAssemblies(*this, assemblyAdapter, QelDbCurtainWallLayout::desc(), 16, kCurtainWallText, entities, ids,
-                          word1, word2, records);
+    return takeAssemblies(*this, assemblyAdapter, QelDbCurtainWallLayout::desc(), QzQntEntityType::kCurtainWall,
+                          kCurtainWallText, entities, ids, word1, word2, records);
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateCurtainWallUnitQuantities(EntityList& entities,
                                                                                    QzArray<QzDbObjectId>& ids,
                                                                                    uint64_t& word1, uint64_t& word2,
                                                                                    QzArray<QzQntEntityData>& records) {
-    return takeAssemblies(*this, assemblyAdapter, QelDbCurtainWallUnit::desc(), 17, kUnitText, entities, ids, word1,
-                          word2, records);
+    return takeAssemblies(*this, assemblyAdapter, QelDbCurtainWallUnit::desc(), QzQntEntityType::kCurtainWallUnit,
+                          kUnitText, entities, ids, word1, word2, records);
 }
 
 Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWindowAssemblyQuantities(
@@ -238,6 +239,6 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWindowAssemblyQuantitie
     // volume and intersection lists stay empty. Both switches are back on afterwards.
     OwnerCalculationOff<ZevaIfAssembly> assemblyOff(assemblyAdapter);
     OwnerCalculationOff<ZevaIfFilling> fillingOff(fillingAdapter);
-    return takeAssemblies(*this, assemblyAdapter, QelDbWindowAssembly::desc(), 18, kWindowAssemblyText, entities, ids,
-                          word1, word2, records);
+    return takeAssemblies(*this, assemblyAdapter, QelDbWindowAssembly::desc(), QzQntEntityType::kWindowAssembly,
+                          kWindowAssemblyText, entities, ids, word1, word2, records);
 }

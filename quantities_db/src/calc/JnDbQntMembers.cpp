@@ -8,6 +8,7 @@
 #include "PartTake.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "ZevaQuantitiesDb/JnDbQntCalculationManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/ZevaIfFreeform.h"
@@ -64,7 +65,7 @@ std::function<void(QzQntEntityData&, const QzQuantitiesData&)> roofStore() {
     };
 }
 
-PartRule fixedRule(short typeCode, short workCode, unsigned textId) {
+PartRule fixedRule(QzQntEntityType typeCode, short workCode, unsigned textId) {
     PartRule rule;
     rule.typeCode = typeCode;
     rule.workCode = workCode;
@@ -89,7 +90,8 @@ Korv::ErrorStatus takeMembers(JnDbQntCalculationManagerImp& manager, ZevaIfStruc
     KvRxClass* memberClass = QelsDbMember::desc();
     if (memberClass == nullptr) return JnDbQntCalculationManagerImp::kHostClassMissing;
     const JnDbQntCalculationManagerImp::Classifications selected = classifications;
-    PartRule rule = fixedRule(columns ? 2 : 3, PartRule::kNoWorkCode, columns ? kColumnText : kBeamText);
+    PartRule rule = fixedRule(columns ? QzQntEntityType::kColumn : QzQntEntityType::kBeam, PartRule::kNoWorkCode,
+                              columns ? kColumnText : kBeamText);
     rule.measure = [&](KvDbEntity* e, const QzDbObjectId& id, QzQuantitiesData*& record) {
         adapter->setObject(e);
         return askAdapter([&] { return adapter->getQuantities(word1, word2, record, id, true, handPicked, selected); },
@@ -129,8 +131,8 @@ JnDbQntCalculationManagerImp::calculateBeamQuantities(EntityList& entities, QzAr
 
 namespace {
 // The freeform adapter's record of a mass element under the given words.
-PartRule freeformRule(ZevaIfFreeform* adapter, short typeCode, short workCode, unsigned textId, uint64_t word1,
-                      const uint64_t& word2, bool handPicked,
+PartRule freeformRule(ZevaIfFreeform* adapter, QzQntEntityType typeCode, short workCode, unsigned textId,
+                      uint64_t word1, const uint64_t& word2, bool handPicked,
                       const JnDbQntCalculationManagerImp::Classifications& selected) {
     PartRule rule = fixedRule(typeCode, workCode, textId);
     rule.measure = [adapter, word1, &word2, handPicked, &selected](KvDbEntity*, const QzDbObjectId&,
@@ -158,8 +160,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateDormerRoofQuantities(
     if (freeformAdapter == nullptr || roofService == nullptr || massClass == nullptr) return Korv::eNotApplicable;
     const Classifications selected = classifications;
     // A dormer roof's volume is wanted exactly when the roof range does not ask for it.
-    PartRule rule =
-        freeformRule(freeformAdapter, 6, 6, kRoofText, word1 ^ kRoofVolumeBit, word2, explicitParts, selected);
+    PartRule rule = freeformRule(freeformAdapter, QzQntEntityType::kRoof, 6, kRoofText, word1 ^ kRoofVolumeBit, word2,
+                                 explicitParts, selected);
     rule.store = roofStore();
     return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != massClass || !isComplexRoof(e)) return nullptr;
@@ -174,7 +176,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateCompositeRoofQuantities
     KvRxClass* massClass = QelDbMassElem::desc();
     if (freeformAdapter == nullptr || massClass == nullptr) return Korv::eNotApplicable;
     const Classifications selected = classifications;
-    PartRule rule = freeformRule(freeformAdapter, 6, 7, kRoofText, word1, word2, explicitParts, selected);
+    PartRule rule =
+        freeformRule(freeformAdapter, QzQntEntityType::kRoof, 7, kRoofText, word1, word2, explicitParts, selected);
     rule.store = roofStore();
     return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != massClass || !isComplexRoof(e)) return nullptr;
@@ -189,7 +192,8 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMassElementQuantities(
     KvRxClass* massClass = QelDbMassElem::desc();
     if (freeformAdapter == nullptr || massClass == nullptr) return Korv::eNotApplicable;
     const Classifications selected = classifications;
-    const PartRule rule = freeformRule(freeformAdapter, 8, 8, kMassElementText, word1, word2, explicitParts, selected);
+    const PartRule rule = freeformRule(freeformAdapter, QzQntEntityType::kMassElement, 8, kMassElementText, word1,
+                                       word2, explicitParts, selected);
     return takeObjects(*this, entities, ids, word1, word2, records, [&](KvDbEntity* e) -> const PartRule* {
         if (e->isA() != massClass || isComplexRoof(e) || QzDbDefinesManager::isBreakThrough(e)) return nullptr;
         freeformAdapter->setObject(e);
@@ -203,7 +207,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateMassGroupQuantities(Ent
                                                                              QzArray<QzQntEntityData>& records) {
     KvRxClass* groupClass = QelDbMassGroup::desc();
     if (freeformAdapter == nullptr || groupClass == nullptr) return Korv::eNotApplicable;
-    PartRule rule = fixedRule(15, 15, kMassGroupText);
+    PartRule rule = fixedRule(QzQntEntityType::kMassGroup, 15, kMassGroupText);
     // Volume bodies are measured whole: no state filter and no classifications.
     rule.measure = [this, &word1, &word2](KvDbEntity* e, const QzDbObjectId&, QzQuantitiesData*& record) {
         freeformAdapter->setObject(e);
@@ -219,13 +223,14 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateBreakThroughQuantities(
                                                                                 QzArray<QzDbObjectId>& ids,
                                                                                 uint64_t& word1, uint64_t& word2,
                                                                                 QzArray<QzQntEntityData>& records,
-                                                                                int rangeType) {
+                                                                                QzRangeBpType rangeType) {
     KvRxClass* massClass = QelDbMassElem::desc();
     if (freeformAdapter == nullptr || massClass == nullptr) return Korv::eNotApplicable;
-    if (rangeType != 20 && rangeType != 21) return Korv::eBadInput;
-    const bool newOnes = rangeType == 20;
-    PartRule rule =
-        fixedRule(newOnes ? 24 : 25, newOnes ? 24 : 25, newOnes ? kNewBreakThroughText : kClosedBreakThroughText);
+    if (rangeType != QzRangeBpType::kNewBreakThrough && rangeType != QzRangeBpType::kClosedBreakThrough)
+        return Korv::eBadInput;
+    const bool newOnes = rangeType == QzRangeBpType::kNewBreakThrough;
+    PartRule rule = fixedRule(newOnes ? QzQntEntityType::kNewBreakThrough : QzQntEntityType::kClosedBreakThrough,
+                              newOnes ? 24 : 25, newOnes ? kNewBreakThroughText : kClosedBreakThroughText);
     rule.measure = [this, &word1, &word2](KvDbEntity*, const QzDbObjectId&, QzQuantitiesData*& record) {
         return askAdapter([&] { return freeformAdapter->getBreakThroughQuantities(word1, word2, record); }, record);
     };
@@ -246,7 +251,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateStairQuantities(EntityL
                                                                          QzArray<QzQntEntityData>& records) {
     KvRxClass* stairClass = QelDbStair::desc();
     if (stairAdapter == nullptr || stairClass == nullptr) return Korv::eNotApplicable;
-    PartRule rule = fixedRule(23, 23, kStairText);
+    PartRule rule = fixedRule(QzQntEntityType::kStair, 23, kStairText);
     rule.measure = [this, &word1, &word2](KvDbEntity* e, const QzDbObjectId&, QzQuantitiesData*& record) {
         stairAdapter->setObject(e);
         return askAdapter([&] { return stairAdapter->getQuantities(word1, word2, record); }, record);
@@ -261,7 +266,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRailingQuantities(Entit
                                                                            QzArray<QzQntEntityData>& records) {
     KvRxClass* railingClass = QelDbRailing::desc();
     if (railingAdapter == nullptr || railingClass == nullptr) return Korv::eNotApplicable;
-    PartRule rule = fixedRule(22, 22, kRailingText);
+    PartRule rule = fixedRule(QzQntEntityType::kRailing, 22, kRailingText);
     rule.measure = [this, &word1, &word2](KvDbEntity* e, const QzDbObjectId&, QzQuantitiesData*& record) {
         railingAdapter->setObject(e);
         return askAdapter([&] { return railingAdapter->getQuantities(word1, word2, record); }, record);

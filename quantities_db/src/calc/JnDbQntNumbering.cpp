@@ -109,20 +109,28 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
         (void)getShapeText(record.quantities(), shape);
         CString t;
         switch (record.type()) {
-        case 1:
-        case 2:
-        case 4:
-        case 16:
-        case 17:
-        case 18:
-        case 21:
-        case 22:
-        case 23:
-        case 24:
-        case 25: {
-            static const std::map<int, unsigned> kTexts = {{1, 8054},  {2, 8026},  {4, 8028},  {16, 8142},
-                                                           {17, 8140}, {18, 8143}, {21, 8141}, {22, 8203},
-                                                           {23, 8204}, {24, 8253}, {25, 8254}};
+        case QzQntEntityType::kWall:
+        case QzQntEntityType::kColumn:
+        case QzQntEntityType::kSlab:
+        case QzQntEntityType::kCurtainWall:
+        case QzQntEntityType::kCurtainWallUnit:
+        case QzQntEntityType::kWindowAssembly:
+        case QzQntEntityType::kRoofSlab:
+        case QzQntEntityType::kRailing:
+        case QzQntEntityType::kStair:
+        case QzQntEntityType::kNewBreakThrough:
+        case QzQntEntityType::kClosedBreakThrough: {
+            static const std::map<QzQntEntityType, unsigned> kTexts = {{QzQntEntityType::kWall, 8054},
+                                                                       {QzQntEntityType::kColumn, 8026},
+                                                                       {QzQntEntityType::kSlab, 8028},
+                                                                       {QzQntEntityType::kCurtainWall, 8142},
+                                                                       {QzQntEntityType::kCurtainWallUnit, 8140},
+                                                                       {QzQntEntityType::kWindowAssembly, 8143},
+                                                                       {QzQntEntityType::kRoofSlab, 8141},
+                                                                       {QzQntEntityType::kRailing, 8203},
+                                                                       {QzQntEntityType::kStair, 8204},
+                                                                       {QzQntEntityType::kNewBreakThrough, 8253},
+                                                                       {QzQntEntityType::kClosedBreakThrough, 8254}};
             const unsigned id = kTexts.at(record.type());
             const int n = counters.next(id);
             t = text(id);
@@ -133,7 +141,7 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             }
             break;
         }
-        case 3: {
+        case QzQntEntityType::kBeam: {
             if (d != text(8027)) break;
             QelsDbMember* member = nullptr;
             if (kvdbOpenObject(member, record.entityId().getId(), KvDb::kForRead) != Korv::eOk) break;
@@ -146,13 +154,15 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             record.setDescription(named);
             break;
         }
-        case 6:
-        case 8:
-        case 11: {
-            const unsigned id = record.type() == 6 ? 8058 : record.type() == 8 ? 8059 : 8057;
+        case QzQntEntityType::kRoof:
+        case QzQntEntityType::kMassElement:
+        case QzQntEntityType::kOpening: {
+            const unsigned id = record.type() == QzQntEntityType::kRoof          ? 8058
+                                : record.type() == QzQntEntityType::kMassElement ? 8059
+                                                                                 : 8057;
             t = text(id);
             // Roofs number only their standard descriptions; the others every record.
-            if (record.type() != 6 || d == t) {
+            if (record.type() != QzQntEntityType::kRoof || d == t) {
                 const int n = counters.next(id);
                 if (d == t) {
                     CString named = withNumber(t, n, shape);
@@ -163,7 +173,7 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             }
             break;
         }
-        case 15: {
+        case QzQntEntityType::kMassGroup: {
             t = text(8139);
             const int n = counters.next(8139);
             if (d == t) {
@@ -175,7 +185,7 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             }
             break;
         }
-        case 12: {
+        case QzQntEntityType::kMvBlock: {
             t = text(8060);
             const int n = counters.next(8060);
             CString named = d == t ? withNumber(t, n, false) : d;
@@ -184,7 +194,7 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             record.setDescription(named);
             break;
         }
-        case 13: {
+        case QzQntEntityType::kBlock: {
             CString named = d;
             KvDbBlockReference* reference = nullptr;
             if (kvdbOpenObject(reference, record.entityId().getId(), KvDb::kForRead) == Korv::eOk) {
@@ -199,7 +209,7 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             record.setDescription(named);
             break;
         }
-        case 19: {
+        case QzQntEntityType::k2dElement: {
             for (unsigned id : {8144u, 8145u, 8147u, 8146u, 8148u, 8149u}) {
                 if (d != text(id)) continue;
                 CString named = withNumber(d, counters.next(id), false);
@@ -210,7 +220,7 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             }
             break;
         }
-        case 9: {
+        case QzQntEntityType::kWindow: {
             // Roof windows and windows count apart (keys 8300 and 8055).
             if (d == text(8300) || d == text(8055)) {
                 const unsigned id = d == text(8300) ? 8300 : 8055;
@@ -222,7 +232,7 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
             }
             break;
         }
-        case 10: {
+        case QzQntEntityType::kDoor: {
             t = text(8056);
             const int n = counters.next(8056);
             if (d == t) {
@@ -236,7 +246,8 @@ int JnDbQntCalculationManagerImp::numberEntityDescriptions(QzArray<QzQntEntityDa
         }
         default: break;
         }
-        if (record.type() == 1 || record.type() == 4 || record.type() == 21) {
+        if (record.type() == QzQntEntityType::kWall || record.type() == QzQntEntityType::kSlab ||
+            record.type() == QzQntEntityType::kRoofSlab) {
             QzArray<QzQntSubAreaData> subs = record.subAreaArray();
             (void)numberSubAreaNames(subs);
             record.setSubAreaArray(subs);

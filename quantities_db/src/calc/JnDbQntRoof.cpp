@@ -26,7 +26,7 @@ enum RoofText : unsigned {
     kRoofSubArea = 2003,
     kRoofMassElementName = 8059,
 };
-constexpr int kRoofType = 6;
+constexpr QzQntEntityType kRoofType = QzQntEntityType::kRoof;
 constexpr int kRoofSubEntity = 9;
 
 // A fresh sub-area of the roof's entity record.

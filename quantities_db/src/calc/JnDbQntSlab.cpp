@@ -203,8 +203,8 @@ public:
     // and sub-area 0) and `pierced` (holes and piercing objects); the taken ones leave both
     // lists.
     template <class Own, class Pierced>
-    void walk(KvRxClass* cls, int type, unsigned description, EntityList& entities, QzArray<QzDbObjectId>& ids,
-              QzArray<QzQntEntityData>& out, Own own, Pierced pierced) const {
+    void walk(KvRxClass* cls, QzQntEntityType type, unsigned description, EntityList& entities,
+              QzArray<QzDbObjectId>& ids, QzArray<QzQntEntityData>& out, Own own, Pierced pierced) const {
         zq::calc::ParallelLists<EntityList, QzArray<QzDbObjectId>> lists(entities, ids);
         const INT_PTR count = lists.count();
         auto keep = [&](INT_PTR i) { lists.keep(i); };
@@ -260,7 +260,7 @@ JnDbQntCalculationManagerImp::calculateSlabQuantities(EntityList& entities, QzAr
     };
 
     run.walk(
-        cls, 4, kSlabDescription, entities, ids, records,
+        cls, QzQntEntityType::kSlab, kSlabDescription, entities, ids, records,
         [&](KvDbEntity* element, QzQuantitiesData*& raw) {
             slabAdapter->setObject(element);
             return slabAdapter->getQuantities(word1, word2, raw, explicitParts, states);
@@ -318,7 +318,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateRoofSlabQuantities(
     KvRxClass* layoutGrid = kvrxFindKvRxClass(L"QelDbLayoutGrid2d");
 
     run.walk(
-        cls, 21, kRoofSlabDescription, entities, ids, records,
+        cls, QzQntEntityType::kRoofSlab, kRoofSlabDescription, entities, ids, records,
         [&](KvDbEntity* element, QzQuantitiesData*& raw) {
             roofAdapter->setObject(element);
             return roofAdapter->getQuantities(word1, word2, raw, explicitParts, states);

@@ -306,7 +306,7 @@ void JnDbQntCalculationManagerImp::dispatchCalculators(EntityList& entities, QzA
         one.Add(opening);
         QzArray<QzDbObjectId> oneId;
         oneId.Add(openings[i]);
-        uint64_t a = w1(5), b = w2(5);
+        uint64_t a = w1(static_cast<int>(QzRangeBpType::kOpening)), b = w2(static_cast<int>(QzRangeBpType::kOpening));
         (void)calculateOpeningQuantities(one, oneId, a, b, records);
         opening->close();
     }
@@ -318,52 +318,52 @@ void JnDbQntCalculationManagerImp::dispatchCalculators(EntityList& entities, QzA
     opened.Append(more);
 
     uint64_t a = 0, b = 0;
-    auto words = [&](int type) {
-        a = w1(type);
-        b = w2(type);
+    auto words = [&](QzRangeBpType type) {
+        a = w1(static_cast<int>(type));
+        b = w2(static_cast<int>(type));
     };
-    words(7);
+    words(QzRangeBpType::kColumnMember);
     (void)calculateColumnQuantities(entities, ids, a, b, records, explicitParts, classifications);
-    words(8);
+    words(QzRangeBpType::kOtherMember);
     (void)calculateBeamQuantities(entities, ids, a, b, records, explicitParts, classifications);
-    words(9);
+    words(QzRangeBpType::kSlab);
     (void)calculateSlabQuantities(entities, ids, a, b, records, explicitParts, classifications);
-    words(13);
+    words(QzRangeBpType::kRoofSlab);
     (void)calculateRoofSlabQuantities(entities, ids, a, b, records, explicitParts, classifications);
-    words(12);
+    words(QzRangeBpType::kRoof);
     (void)calculateRoofQuantities(entities, ids, a, b, records, explicitParts, classifications);
-    words(14);
+    words(QzRangeBpType::kCompositeRoof);
     (void)calculateCompositeRoofQuantities(entities, ids, a, b, records, explicitParts, classifications);
-    words(12);
+    words(QzRangeBpType::kRoof);
     (void)calculateDormerRoofQuantities(entities, ids, a, b, records, explicitParts, classifications);
-    words(15);
+    words(QzRangeBpType::kMassElement);
     (void)calculateMassElementQuantities(entities, ids, a, b, records, explicitParts, classifications);
-    words(20);
-    (void)calculateBreakThroughQuantities(entities, ids, a, b, records, 20);
-    words(21);
-    (void)calculateBreakThroughQuantities(entities, ids, a, b, records, 21);
-    words(3);
+    words(QzRangeBpType::kNewBreakThrough);
+    (void)calculateBreakThroughQuantities(entities, ids, a, b, records, QzRangeBpType::kNewBreakThrough);
+    words(QzRangeBpType::kClosedBreakThrough);
+    (void)calculateBreakThroughQuantities(entities, ids, a, b, records, QzRangeBpType::kClosedBreakThrough);
+    words(QzRangeBpType::kWindow);
     (void)calculateWindowQuantities(entities, ids, a, b, records);
-    words(4);
+    words(QzRangeBpType::kDoor);
     (void)calculateDoorQuantities(entities, ids, a, b, records);
-    words(17);
+    words(QzRangeBpType::kMvBlock);
     (void)calculateMvBlockQuantities(entities, ids, a, b, records);
-    words(18);
+    words(QzRangeBpType::kBlockReference);
     (void)calculateBlockQuantities(entities, ids, a, b, records);
-    words(19);
+    words(QzRangeBpType::k2dElement);
     (void)calculate2dElementQuantities(entities, ids, a, b, records);
-    words(1);
+    words(QzRangeBpType::kCurtainWall);
     (void)calculateCurtainWallQuantities(entities, ids, a, b, records);
-    words(6);
+    words(QzRangeBpType::kWindowAssembly);
     uint64_t further1 = ~uint64_t(0), further2 = ~uint64_t(0);
     (void)calculateWindowAssemblyQuantities(entities, ids, a, b, further1, further2, records);
-    words(2);
+    words(QzRangeBpType::kCurtainWallUnit);
     (void)calculateCurtainWallUnitQuantities(entities, ids, a, b, records);
-    words(16);
+    words(QzRangeBpType::kMassGroup);
     (void)calculateMassGroupQuantities(entities, ids, a, b, records);
-    words(11);
+    words(QzRangeBpType::kRailing);
     (void)calculateRailingQuantities(entities, ids, a, b, records);
-    words(10);
+    words(QzRangeBpType::kStair);
     (void)calculateStairQuantities(entities, ids, a, b, records);
 }
 

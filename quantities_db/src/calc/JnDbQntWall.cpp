@@ -361,7 +361,7 @@ Korv::ErrorStatus JnDbQntCalculationManagerImp::calculateWallQuantities(
         }
 
         QzQntEntityData entityRecord;
-        entityRecord.setType(1);
+        entityRecord.setType(QzQntEntityType::kWall);
         entityRecord.setEntityId(wallId);
         entityRecord.setDescription(qnt::moduleCString(kWallDescription));
 

@@ -22,7 +22,7 @@ struct PartRule {
     /// No work positions for this kind.
     static constexpr short kNoWorkCode = -1;
 
-    short typeCode = 0;
+    QzQntEntityType typeCode = QzQntEntityType::kNone;
     short workCode = kWorkCodeOfType;
     std::function<CString(KvDbEntity*)> describe;
     std::function<Korv::ErrorStatus(KvDbEntity*, const QzDbObjectId&, QzQuantitiesData*&)> measure;
@@ -61,8 +61,9 @@ struct PartRule {
                 std::unique_ptr<QzQuantitiesData> record(raw);
                 if (es == Korv::eOk && record != nullptr) {
                     (void)manager.fillCommonFields(entity, word1, word2, record.get(), ids[i]);
-                    const short workCode =
-                        rule->workCode == PartRule::kWorkCodeOfType ? rule->typeCode : rule->workCode;
+                    const short workCode = rule->workCode == PartRule::kWorkCodeOfType
+                                               ? static_cast<short>(zq::filedNumber(rule->typeCode))
+                                               : rule->workCode;
                     if (workCode != PartRule::kNoWorkCode) (void)manager.calculatePlyQuantities(workCode, record.get());
                     if (rule->store) rule->store(entityRecord, *record);
                     else entityRecord.setQuantities(record.get());

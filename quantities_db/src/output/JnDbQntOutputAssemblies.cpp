@@ -12,10 +12,11 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWindowAssemblies(const QzAr
     *wpWritten = false;
     qntout::setTypeKey(*node, L"_WINDOWASSEMBLIES");
     qntout::OwnedRecords merged;
-    if (groupEqualRecords(records, 18, merged.list) == qntout::kNoMemory) return qntout::kNoMemory;
+    if (groupEqualRecords(records, QzQntEntityType::kWindowAssembly, merged.list) == qntout::kNoMemory)
+        return qntout::kNoMemory;
     const INT_PTR assemblies = merged.list.GetSize();
     QzArray<QzQuantitiesData*> units;
-    const Korv::ErrorStatus grouped = groupEqualRecords(records, 17, units);
+    const Korv::ErrorStatus grouped = groupEqualRecords(records, QzQntEntityType::kCurtainWallUnit, units);
     merged.list.Append(units);
     if (grouped == qntout::kNoMemory) return qntout::kNoMemory;
     // The story collection leaves the units out: their stories are added here.
@@ -58,9 +59,9 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWindowAssemblies(const QzAr
     return Korv::eOk;
 }
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBreakThroughs(const QzArray<QzQntEntityData>& records, int code,
-                                                                   const wchar_t* key, QzAttrNode* node,
-                                                                   bool* wpWritten) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBreakThroughs(const QzArray<QzQntEntityData>& records,
+                                                                   QzQntEntityType code, const wchar_t* key,
+                                                                   QzAttrNode* node, bool* wpWritten) {
     *wpWritten = false;
     qntout::setTypeKey(*node, key);
     qntout::OwnedRecords merged;
@@ -97,10 +98,10 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBreakThroughs(const QzArray
 
 Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputNewBreakThroughs(const QzArray<QzQntEntityData>& records,
                                                                       QzAttrNode* node, bool* wpWritten) {
-    return outputBreakThroughs(records, 24, L"_NewBreakThrough", node, wpWritten);
+    return outputBreakThroughs(records, QzQntEntityType::kNewBreakThrough, L"_NewBreakThrough", node, wpWritten);
 }
 
 Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputClosedBreakThroughs(const QzArray<QzQntEntityData>& records,
                                                                          QzAttrNode* node, bool* wpWritten) {
-    return outputBreakThroughs(records, 25, L"_ClosedBreakThrough", node, wpWritten);
+    return outputBreakThroughs(records, QzQntEntityType::kClosedBreakThrough, L"_ClosedBreakThrough", node, wpWritten);
 }

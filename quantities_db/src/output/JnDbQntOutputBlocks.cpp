@@ -51,7 +51,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputBlocks(const QzArray<QzQntE
                                        affixes.prefix[0], affixes.prefix[1], affixes.prefix[2], affixes.suffix[0],
                                        affixes.suffix[1], affixes.suffix[2], 0);
     qntout::OwnedRecords merged;
-    if (groupEqualRecords(records, 13, merged.list) == qntout::kNoMemory) return qntout::kNoMemory;
+    if (groupEqualRecords(records, QzQntEntityType::kBlock, merged.list) == qntout::kNoMemory) return qntout::kNoMemory;
     for (const QzQuantitiesData* r : merged.list) {
         const auto* R = dynamic_cast<const QzQntBlockData*>(r);
         if (R == nullptr) continue;
@@ -85,7 +85,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputMVBlocks(const QzArray<QzQn
     *wpWritten = false;
     qntout::setTypeKey(*node, L"_MVBlocks");
     qntout::OwnedRecords merged;
-    if (groupEqualRecords(records, 12, merged.list) == qntout::kNoMemory) return qntout::kNoMemory;
+    if (groupEqualRecords(records, QzQntEntityType::kMvBlock, merged.list) == qntout::kNoMemory)
+        return qntout::kNoMemory;
     const auto belongs = [](const JnStoryData& story, const QzQuantitiesData* r) {
         return dynamic_cast<const QzQntMVBlockData*>(r) != nullptr && r->story == story.name;
     };

@@ -45,11 +45,11 @@ void JnDbQntOutputCalcManagerImp::lookUpServices() { mRefurbish = queryIfRefurbi
 // ---- dispatch ------------------------------------------------------------------------------
 
 Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputEntityQuantities(const QzArray<QzQntEntityData>& records,
-                                                                      const int* typeCode, QzAttrNode* node,
+                                                                      const QzQntEntityType* typeCode, QzAttrNode* node,
                                                                       bool* wpWritten) {
     if (records.GetSize() == 0) return qntout::kNothingToWrite;
     if (typeCode == nullptr) return qntout::kNoWriter;
-    const int code = *typeCode;
+    const QzQntEntityType code = *typeCode;
     bool written = false;
     bool* wp = wpWritten != nullptr ? wpWritten : &written;
     lookUpServices();
@@ -59,28 +59,28 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputEntityQuantities(const QzAr
         Korv::ErrorStatus (JnDbQntOutputCalcManagerImp::*)(const QzArray<QzQntEntityData>&, QzAttrNode*, bool*);
     Writer writer = nullptr;
     switch (code) {
-    case 7: return qntout::kDone;
-    case 1: writer = &JnDbQntOutputCalcManagerImp::outputWalls; break;
-    case 2: writer = &JnDbQntOutputCalcManagerImp::outputColumns; break;
-    case 3: writer = &JnDbQntOutputCalcManagerImp::outputBeams; break;
-    case 4: writer = &JnDbQntOutputCalcManagerImp::outputSlabs; break;
-    case 6: writer = &JnDbQntOutputCalcManagerImp::outputRoofs; break;
-    case 8:
-    case 15: writer = &JnDbQntOutputCalcManagerImp::output3DSolids; break;
-    case 9: writer = &JnDbQntOutputCalcManagerImp::outputWindows; break;
-    case 10: writer = &JnDbQntOutputCalcManagerImp::outputDoors; break;
-    case 11: writer = &JnDbQntOutputCalcManagerImp::outputOpenings; break;
-    case 12: writer = &JnDbQntOutputCalcManagerImp::outputMVBlocks; break;
-    case 13: writer = &JnDbQntOutputCalcManagerImp::outputBlocks; break;
-    case 16: writer = &JnDbQntOutputCalcManagerImp::outputCurtainWalls; break;
-    case 17:
-    case 18: writer = &JnDbQntOutputCalcManagerImp::outputWindowAssemblies; break;
-    case 19: writer = &JnDbQntOutputCalcManagerImp::output2dElements; break;
-    case 21: writer = &JnDbQntOutputCalcManagerImp::outputRoofSlabs; break;
-    case 22: writer = &JnDbQntOutputCalcManagerImp::outputRailings; break;
-    case 23: writer = &JnDbQntOutputCalcManagerImp::outputStairs; break;
-    case 24: writer = &JnDbQntOutputCalcManagerImp::outputNewBreakThroughs; break;
-    case 25: writer = &JnDbQntOutputCalcManagerImp::outputClosedBreakThroughs; break;
+    case QzQntEntityType::kCompositeRoof: return qntout::kDone;
+    case QzQntEntityType::kWall: writer = &JnDbQntOutputCalcManagerImp::outputWalls; break;
+    case QzQntEntityType::kColumn: writer = &JnDbQntOutputCalcManagerImp::outputColumns; break;
+    case QzQntEntityType::kBeam: writer = &JnDbQntOutputCalcManagerImp::outputBeams; break;
+    case QzQntEntityType::kSlab: writer = &JnDbQntOutputCalcManagerImp::outputSlabs; break;
+    case QzQntEntityType::kRoof: writer = &JnDbQntOutputCalcManagerImp::outputRoofs; break;
+    case QzQntEntityType::kMassElement:
+    case QzQntEntityType::kMassGroup: writer = &JnDbQntOutputCalcManagerImp::output3DSolids; break;
+    case QzQntEntityType::kWindow: writer = &JnDbQntOutputCalcManagerImp::outputWindows; break;
+    case QzQntEntityType::kDoor: writer = &JnDbQntOutputCalcManagerImp::outputDoors; break;
+    case QzQntEntityType::kOpening: writer = &JnDbQntOutputCalcManagerImp::outputOpenings; break;
+    case QzQntEntityType::kMvBlock: writer = &JnDbQntOutputCalcManagerImp::outputMVBlocks; break;
+    case QzQntEntityType::kBlock: writer = &JnDbQntOutputCalcManagerImp::outputBlocks; break;
+    case QzQntEntityType::kCurtainWall: writer = &JnDbQntOutputCalcManagerImp::outputCurtainWalls; break;
+    case QzQntEntityType::kCurtainWallUnit:
+    case QzQntEntityType::kWindowAssembly: writer = &JnDbQntOutputCalcManagerImp::outputWindowAssemblies; break;
+    case QzQntEntityType::k2dElement: writer = &JnDbQntOutputCalcManagerImp::output2dElements; break;
+    case QzQntEntityType::kRoofSlab: writer = &JnDbQntOutputCalcManagerImp::outputRoofSlabs; break;
+    case QzQntEntityType::kRailing: writer = &JnDbQntOutputCalcManagerImp::outputRailings; break;
+    case QzQntEntityType::kStair: writer = &JnDbQntOutputCalcManagerImp::outputStairs; break;
+    case QzQntEntityType::kNewBreakThrough: writer = &JnDbQntOutputCalcManagerImp::outputNewBreakThroughs; break;
+    case QzQntEntityType::kClosedBreakThrough: writer = &JnDbQntOutputCalcManagerImp::outputClosedBreakThroughs; break;
     default: return qntout::kNoWriter;
     }
     if (node == nullptr) return qntout::kNoWriter;
@@ -274,11 +274,13 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputPropertySets(const QzQuanti
 
 // ---- grouping ----------------------------------------------------------------------------
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualRecords(const QzArray<QzQntEntityData>& records, int typeCode,
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualRecords(const QzArray<QzQntEntityData>& records,
+                                                                 QzQntEntityType typeCode,
                                                                  QzArray<QzQuantitiesData*>& merged) const {
     merged.RemoveAll();
-    const bool grouped =
-        (typeCode >= 8 && typeCode <= 13) || (typeCode >= 15 && typeCode <= 19) || (typeCode >= 22 && typeCode <= 25);
+    const bool grouped = (typeCode >= QzQntEntityType::kMassElement && typeCode <= QzQntEntityType::kBlock) ||
+                         (typeCode >= QzQntEntityType::kMassGroup && typeCode <= QzQntEntityType::k2dElement) ||
+                         (typeCode >= QzQntEntityType::kRailing && typeCode <= QzQntEntityType::kClosedBreakThrough);
     if (!grouped) return qntout::kNothingToWrite;
     for (INT_PTR r = 0; r < records.GetSize(); ++r) {
         if (records[r].type() != typeCode || records[r].quantities() == nullptr) continue;
@@ -290,7 +292,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualRecords(const QzArray<Q
             // Doors: a ply the record does not reach compares as unreached in the entry too.
             auto* doorE = dynamic_cast<QzQntFilingData*>(entry);
             QzArray<double> keepA, keepB;
-            const bool maskDoor = typeCode == 10 && doorQ != nullptr && doorE != nullptr &&
+            const bool maskDoor = typeCode == QzQntEntityType::kDoor && doorQ != nullptr && doorE != nullptr &&
                                   doorE->plyFaceAreasA.GetSize() == doorQ->plyFaceAreasA.GetSize() &&
                                   doorE->plyFaceAreasB.GetSize() == doorQ->plyFaceAreasB.GetSize();
             if (maskDoor) {
@@ -328,10 +330,10 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualRecords(const QzArray<Q
 }
 
 Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualSubAreaRecords(const QzArray<QzQntEntityData>& records,
-                                                                        int typeCode,
+                                                                        QzQntEntityType typeCode,
                                                                         QzArray<QzQntEntityData>& merged) const {
     merged.RemoveAll();
-    const bool slabs = typeCode == 4 || typeCode == 21;
+    const bool slabs = typeCode == QzQntEntityType::kSlab || typeCode == QzQntEntityType::kRoofSlab;
     auto markReuse = [this](QzQntEntityData& record) {
         if (mRefurbish == nullptr) return;
         const bool reused =
@@ -379,7 +381,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::groupEqualSubAreaRecords(const Qz
             for (INT_PTR s = 1; s < subs.GetSize(); ++s) {
                 if (subs[s].subEntity() == 8 && !subs[s].connected()) continue;
                 QzQntSubAreaData sub(subs[s]);
-                if (typeCode == 4 && sub.quantities() != nullptr && main != nullptr && main->mainIds.GetSize() != 0)
+                if (typeCode == QzQntEntityType::kSlab && sub.quantities() != nullptr && main != nullptr &&
+                    main->mainIds.GetSize() != 0)
                     for (INT_PTR i = 0; i < sub.quantities()->mainIds.GetSize(); ++i)
                         sub.quantities()->mainIds[i] = main->mainIds[0];
                 kept.Add(sub);

@@ -13,17 +13,17 @@ template <class Filling>
 struct FillingKind;
 template <>
 struct FillingKind<QzQntDoorData> {
-    static constexpr int code = 10;
+    static constexpr QzQntEntityType code = QzQntEntityType::kDoor;
     static const wchar_t* key() { return L"Doors"; }
 };
 template <>
 struct FillingKind<QzQntWindowData> {
-    static constexpr int code = 9;
+    static constexpr QzQntEntityType code = QzQntEntityType::kWindow;
     static const wchar_t* key() { return L"Windows"; }
 };
 template <>
 struct FillingKind<QzQntOpeningData> {
-    static constexpr int code = 11;
+    static constexpr QzQntEntityType code = QzQntEntityType::kOpening;
     static const wchar_t* key() { return L"Opening"; }
 };
 
@@ -113,7 +113,7 @@ template <class Filling>
 Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputFillings(const QzArray<QzQntEntityData>& records, QzAttrNode* node,
                                                               bool* wpWritten) {
     using Kind = FillingKind<Filling>;
-    constexpr bool opening = Kind::code == 11;
+    constexpr bool opening = Kind::code == QzQntEntityType::kOpening;
     *wpWritten = false;
     qntout::setTypeKey(*node, Kind::key());
     qntout::OwnedRecords merged;

@@ -11,13 +11,13 @@ template <class Member>
 struct MemberKind;
 template <>
 struct MemberKind<QzQntColumnData> {
-    static constexpr int code = 2;
+    static constexpr QzQntEntityType code = QzQntEntityType::kColumn;
     static constexpr qntout::WpTotal total = qntout::WpTotal::AfterSecond;
     static const wchar_t* key() { return L"Columns"; }
 };
 template <>
 struct MemberKind<QzQntBeamData> {
-    static constexpr int code = 3;
+    static constexpr QzQntEntityType code = QzQntEntityType::kBeam;
     static constexpr qntout::WpTotal total = qntout::WpTotal::BeforeSecond;
     static const wchar_t* key() { return L"Beams"; }
 };
@@ -115,7 +115,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::output2dElements(const QzArray<Qz
     *wpWritten = false;
     qntout::setTypeKey(*node, L"_2dElements");
     qntout::OwnedRecords merged;
-    if (groupEqualRecords(records, 19, merged.list) == qntout::kNoMemory) return qntout::kNoMemory;
+    if (groupEqualRecords(records, QzQntEntityType::k2dElement, merged.list) == qntout::kNoMemory)
+        return qntout::kNoMemory;
     const double L = mLengthFactor, A = mAreaFactor;
     for (const QzQuantitiesData* r : merged.list) {
         const auto* R = dynamic_cast<const QzQnt2dElementsData*>(r);

@@ -36,7 +36,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputRoofs(const QzArray<QzQntEn
     const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
     for (const QzQntEntityData& X : records) {
         const QzArray<QzQntSubAreaData>& subs = X.subAreaArray();
-        if (X.type() != 6 || subs.GetSize() == 0) continue;
+        if (X.type() != QzQntEntityType::kRoof || subs.GetSize() == 0) continue;
         // A roof whose main or own record is of another class has nothing to read.
         const auto* M = dynamic_cast<const QzQntRoofData*>(subs[0].quantities());
         const auto* E = dynamic_cast<const QzQntRoofData*>(X.quantities());

@@ -27,8 +27,11 @@ bool sameRoom(const QzDbObjectId& a, const QzDbObjectId& b) {
 
 /// Counts one more like part in `entry` (walls, blocks and polylines keep the identifier).
 void addQuantityId(unsigned int id, QzQntSubEntityData& entry) {
-    const int t = entry.type();
-    if ((t == 1 || t == 12 || t == 13 || t == 14) && entry.quantities() != nullptr) entry.quantities()->mainIds.Add(id);
+    const QzQntEntityType t = entry.type();
+    if ((t == QzQntEntityType::kWall || t == QzQntEntityType::kMvBlock || t == QzQntEntityType::kBlock ||
+         t == QzQntEntityType::kPolyline) &&
+        entry.quantities() != nullptr)
+        entry.quantities()->mainIds.Add(id);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ namespace {
 using RoomMgr = JnDbQntOutputRoomCalcManagerImp;
 
 /// The entity type of a wall surface whose room reduction does not apply.
-constexpr int kUnreducedSurface = 20;
+constexpr QzQntEntityType kUnreducedSurface = QzQntEntityType::kVirtualBoundary;
 
 short count16(const QzQuantitiesData& r) { return static_cast<short>(r.mainIds.GetSize()); }
 

@@ -12,19 +12,19 @@ template <class Part>
 struct SinglePartKind;
 template <>
 struct SinglePartKind<QzQntStairData> {
-    static constexpr int code = 23;
+    static constexpr QzQntEntityType code = QzQntEntityType::kStair;
     static constexpr bool byStyle = true;
     static const wchar_t* key() { return L"_Stairs"; }
 };
 template <>
 struct SinglePartKind<QzQntRailingData> {
-    static constexpr int code = 22;
+    static constexpr QzQntEntityType code = QzQntEntityType::kRailing;
     static constexpr bool byStyle = true;
     static const wchar_t* key() { return L"_Railings"; }
 };
 template <>
 struct SinglePartKind<QzQnt3dSolidData> {
-    static constexpr int code = 8;
+    static constexpr QzQntEntityType code = QzQntEntityType::kMassElement;
     static constexpr bool byStyle = false;
     static const wchar_t* key() { return L"_3DSolids"; }
 };
@@ -83,10 +83,10 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputSingleParts(const QzArray<Q
     qntout::setTypeKey(*node, Kind::key());
     qntout::OwnedRecords merged;
     if (groupEqualRecords(records, Kind::code, merged.list) == qntout::kNoMemory) return qntout::kNoMemory;
-    if (Kind::code == 8) {
+    if (Kind::code == QzQntEntityType::kMassElement) {
         // Mass elements go with the solids; the story list has none of their stories yet.
         QzArray<QzQuantitiesData*> masses;
-        const Korv::ErrorStatus grouped = groupEqualRecords(records, 15, masses);
+        const Korv::ErrorStatus grouped = groupEqualRecords(records, QzQntEntityType::kMassGroup, masses);
         const INT_PTR first = merged.list.GetSize();
         merged.list.Append(masses);
         if (grouped == qntout::kNoMemory) return qntout::kNoMemory;

@@ -34,7 +34,7 @@ struct LayeredKind;
 template <>
 struct LayeredKind<QzQntSlabData> {
     using Ply = QzQntSlabPlyData;
-    static constexpr int code = 4;
+    static constexpr QzQntEntityType code = QzQntEntityType::kSlab;
     static constexpr bool roof = false;
     static const wchar_t* key() { return L"Slabs"; }
     static KvRxClass* styleClass() { return QelDbSlabStyle::desc(); }
@@ -43,7 +43,7 @@ struct LayeredKind<QzQntSlabData> {
 template <>
 struct LayeredKind<QzQntRoofSlabData> {
     using Ply = QzQntRoofSlabPlyData;
-    static constexpr int code = 21;
+    static constexpr QzQntEntityType code = QzQntEntityType::kRoofSlab;
     static constexpr bool roof = true;
     static const wchar_t* key() { return L"RoofSlabs"; }
     static KvRxClass* styleClass() { return QelDbRoofSlabStyle::desc(); }

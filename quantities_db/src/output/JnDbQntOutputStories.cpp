@@ -4,34 +4,35 @@
 
 namespace {
 
-bool registersStyles(int code) {
+bool registersStyles(QzQntEntityType code) {
     switch (code) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 8:
-    case 9:
-    case 10:
-    case 12:
-    case 16:
-    case 18:
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-    case 25: return true;
+    case QzQntEntityType::kWall:
+    case QzQntEntityType::kColumn:
+    case QzQntEntityType::kBeam:
+    case QzQntEntityType::kSlab:
+    case QzQntEntityType::kMassElement:
+    case QzQntEntityType::kWindow:
+    case QzQntEntityType::kDoor:
+    case QzQntEntityType::kMvBlock:
+    case QzQntEntityType::kCurtainWall:
+    case QzQntEntityType::kWindowAssembly:
+    case QzQntEntityType::kRoofSlab:
+    case QzQntEntityType::kRailing:
+    case QzQntEntityType::kStair:
+    case QzQntEntityType::kNewBreakThrough:
+    case QzQntEntityType::kClosedBreakThrough: return true;
     default: return false;
     }
 }
 
 } // namespace
 
-Korv::ErrorStatus JnDbQntOutputCalcManagerImp::collectStories(const QzArray<QzQntEntityData>& records, int typeCode) {
+Korv::ErrorStatus JnDbQntOutputCalcManagerImp::collectStories(const QzArray<QzQntEntityData>& records,
+                                                              QzQntEntityType typeCode) {
     mStories.RemoveAll();
     const std::vector<zq::takeoff::StoryLabel> labels = zq::takeoff::projectStoryLabels();
     const bool withStyles = registersStyles(typeCode);
-    if (!withStyles && typeCode != 11) return Korv::eOk;
+    if (!withStyles && typeCode != QzQntEntityType::kOpening) return Korv::eOk;
     for (INT_PTR r = 0; r < records.GetSize(); ++r) {
         const QzQuantitiesData* q = records[r].quantities();
         if (records[r].type() != typeCode || q == nullptr) continue;

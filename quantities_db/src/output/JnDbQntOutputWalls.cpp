@@ -81,7 +81,7 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputWalls(const QzArray<QzQntEn
     *wpWritten = false;
     qntout::setTypeKey(*node, L"_Walls");
     QzArray<QzQntEntityData> groups;
-    (void)groupEqualSubAreaRecords(records, 1, groups);
+    (void)groupEqualSubAreaRecords(records, QzQntEntityType::kWall, groups);
     const RecordIndex index = indexRecords(records);
     const CString t5075 = qnt::moduleCString(5075), t5077 = qnt::moduleCString(5077);
     const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
@@ -233,7 +233,8 @@ Korv::ErrorStatus JnDbQntOutputCalcManagerImp::outputCurtainWalls(const QzArray<
     *wpWritten = false;
     qntout::setTypeKey(*node, L"_CurtainWalls");
     qntout::OwnedRecords owned;
-    if (groupEqualRecords(records, 16, owned.list) == qntout::kNoMemory) return qntout::kNoMemory;
+    if (groupEqualRecords(records, QzQntEntityType::kCurtainWall, owned.list) == qntout::kNoMemory)
+        return qntout::kNoMemory;
     const QzArray<QzQuantitiesData*>& merged = owned.list;
     const double L = mLengthFactor, A = mAreaFactor;
     for (const JnStoryData& story : stories()) {

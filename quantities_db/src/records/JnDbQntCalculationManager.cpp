@@ -80,8 +80,8 @@ Korv::ErrorStatus JnDbQntCalculationStandIn::outputPropertySets(const QzQuantiti
 Korv::ErrorStatus JnDbQntCalculationStandIn::outputRoomObject(const JnDbQntRoomCalculationData&, int, QzAttrNode*) {
     return Korv::eBadInput;
 }
-Korv::ErrorStatus JnDbQntCalculationStandIn::outputEntityQuantities(const QzArray<QzQntEntityData>&, const int*,
-                                                                    QzAttrNode*, bool*) {
+Korv::ErrorStatus JnDbQntCalculationStandIn::outputEntityQuantities(const QzArray<QzQntEntityData>&,
+                                                                    const QzQntEntityType*, QzAttrNode*, bool*) {
     return Korv::eBadInput;
 }
 Korv::ErrorStatus JnDbQntCalculationStandIn::reservedOperation1() { return Korv::eNotImplemented; }

@@ -203,12 +203,12 @@ void QzQntEntityData::removeAt(int i) {
 
 void QzQntEntityData::addMainId(const unsigned long& id) {
     switch (mType) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 21: break;
+    case QzQntEntityType::kWall:
+    case QzQntEntityType::kColumn:
+    case QzQntEntityType::kBeam:
+    case QzQntEntityType::kSlab:
+    case QzQntEntityType::kRoof:
+    case QzQntEntityType::kRoofSlab: break;
     default: return;
     }
     if (mSubAreas.GetSize() == 0 || mSubAreas[0].quantities() == nullptr) return;

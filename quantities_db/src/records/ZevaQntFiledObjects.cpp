@@ -363,7 +363,7 @@ Korv::ErrorStatus ZevaQntSubEntity::dwgOutFields(KvDbDwgFiler* filer) const {
     filer->writeString(static_cast<const wchar_t*>(mSurface));
     filer->writeUInt16(static_cast<Korv::UInt16>(mType));
     filer->writeBool(mSubtract);
-    filer->writeUInt16(static_cast<Korv::UInt16>(mEntityType));
+    filer->writeUInt16(static_cast<Korv::UInt16>(zq::filedNumber(mEntityType)));
     filer->writeUInt16(static_cast<Korv::UInt16>(mRoomObjType));
     filer->writeUInt16(static_cast<Korv::UInt16>(mDescState));
     filer->writeInt16(mRefType);
@@ -387,10 +387,11 @@ Korv::ErrorStatus ZevaQntSubEntity::dwgInFields(KvDbDwgFiler* filer) {
     };
     read16(mType);
     filer->readBool(&mSubtract);
-    mEntityType = 0;
-    if (version >= 2) read16(mEntityType);
+    short filedType = 0;
+    if (version >= 2) read16(filedType);
+    mEntityType = zq::entityTypeOfFiled(filedType);
     if (version >= 4) read16(mRoomObjType);
-    else mRoomObjType = mEntityType;
+    else mRoomObjType = filedType;
     mDescState = 0;
     if (version >= 5) read16(mDescState);
     mRefType = -1;

@@ -4,6 +4,7 @@
 # the take-off records (calculation, range, selection).
 list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/QzQntRecords.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QzQntEntityType.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzQntGroupBuckets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QzQntWorkPositions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaQntFiledObjects.cpp

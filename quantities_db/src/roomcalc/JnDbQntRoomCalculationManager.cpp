@@ -129,8 +129,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationStandIn::outputPropertySets(const QzQuan
 Korv::ErrorStatus JnDbQntRoomCalculationStandIn::outputRoomObject(const JnDbQntRoomCalculationData&, int, QzAttrNode*) {
     return Korv::eNotImplemented;
 }
-Korv::ErrorStatus JnDbQntRoomCalculationStandIn::outputEntityQuantities(const QzArray<QzQntEntityData>&, const int*,
-                                                                        QzAttrNode*, bool*) {
+Korv::ErrorStatus JnDbQntRoomCalculationStandIn::outputEntityQuantities(const QzArray<QzQntEntityData>&,
+                                                                        const QzQntEntityType*, QzAttrNode*, bool*) {
     return Korv::eNotImplemented;
 }
 

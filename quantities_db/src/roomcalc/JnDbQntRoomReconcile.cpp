@@ -185,21 +185,21 @@ bool JnDbQntRoomCalculationManager::isSameQntSubEntityGroup(const QzQntSubEntity
         a.surface() != b.surface() || refurbishKeyOf(a.entityId()) != refurbishKeyOf(b.entityId()))
         return false;
     switch (a.type()) {
-    case 1:
+    case QzQntEntityType::kWall:
         if (!isSameWallGroup(dynamic_cast<const QzQntWallData*>(a.quantities()),
                              dynamic_cast<const QzQntWallData*>(b.quantities())))
             return false;
         break;
-    case 4:
-    case 5:
-    case 21:
+    case QzQntEntityType::kSlab:
+    case QzQntEntityType::kFloorSlab:
+    case QzQntEntityType::kRoofSlab:
         if (!isSameSlabGroup(dynamic_cast<const QzQntSlabData*>(a.quantities()),
                              dynamic_cast<const QzQntSlabData*>(b.quantities())))
             return false;
         break;
-    case 12:
-    case 13: return true;
-    case 14:
+    case QzQntEntityType::kMvBlock:
+    case QzQntEntityType::kBlock: return true;
+    case QzQntEntityType::kPolyline:
         if (!isSamePLineGroup(dynamic_cast<const QzQntPLineData*>(a.quantities()),
                               dynamic_cast<const QzQntPLineData*>(b.quantities())))
             return false;
@@ -304,9 +304,9 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::mergeStoredSubEntities(const Qz
             QzQntSubEntityData& d = fresh[found];
             d.setSurface(s.surface());
             if (s.calculationType() == 2 && s.quantities() != nullptr) d.setIntQntId(s.quantities()->intQntId);
-            if (d.type() == 4 || d.type() == 5) {
+            if (d.type() == QzQntEntityType::kSlab || d.type() == QzQntEntityType::kFloorSlab) {
                 d.setType(s.type());
-                reconcileCount(mRunningNumbers, s.type() == 4 ? 1 : 2);
+                reconcileCount(mRunningNumbers, s.type() == QzQntEntityType::kSlab ? 1 : 2);
             }
             d.setSubtract(s.subtract());
             if (d.type() == s.type() && s.descriptionState() == 1) d.setDescription(s.description());
@@ -327,7 +327,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::mergeStoredSubEntities(const Qz
         // Wall-side objects are measured against the room outline as in the run itself.
         if (calculateBoundingObject(copy, profile, room, s.roomObjType() == 1) != Korv::eOk) continue;
         QzArray<QzQntSubAreaData> subs = copy.subAreaArray();
-        if (copy.type() != 14) {
+        if (copy.type() != QzQntEntityType::kPolyline) {
             const QzArray<QzQntSubAreaData> snapshot = subs;
             (void)mergeStoredSubAreas(snapshot, subs, true);
             copy.setSubAreaArray(subs);
@@ -340,8 +340,8 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::mergeStoredSubEntities(const Qz
         finish(copy);
         copy.setIntQntId(reconcileIntQntId(s.quantities()));
         fresh.InsertAt(insertAt, copy);
-        if (copy.type() == 4) reconcileCount(mRunningNumbers, 1);
-        else if (copy.type() == 5) reconcileCount(mRunningNumbers, 2);
+        if (copy.type() == QzQntEntityType::kSlab) reconcileCount(mRunningNumbers, 1);
+        else if (copy.type() == QzQntEntityType::kFloorSlab) reconcileCount(mRunningNumbers, 2);
     }
     return Korv::eOk;
 }

@@ -248,22 +248,22 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::sumSubAreaVobAreas(QzQntEntityD
     double* target = nullptr;
     QzQuantitiesData* q = record.quantities();
     switch (record.type()) {
-    case 1:
-    case 16:
-    case 18:
-    case 20:
+    case QzQntEntityType::kWall:
+    case QzQntEntityType::kCurtainWall:
+    case QzQntEntityType::kWindowAssembly:
+    case QzQntEntityType::kVirtualBoundary:
         if (auto* wall = dynamic_cast<QzQntWallData*>(q)) target = &wall->area;
         break;
-    case 4:
-    case 5:
-    case 21:
+    case QzQntEntityType::kSlab:
+    case QzQntEntityType::kFloorSlab:
+    case QzQntEntityType::kRoofSlab:
         if (auto* slab = dynamic_cast<QzQntSlabData*>(q)) target = &slab->area;
         break;
-    case 14:
+    case QzQntEntityType::kPolyline:
         if (auto* pline = dynamic_cast<QzQntPLineData*>(q)) target = &pline->area;
         break;
-    case 12:
-    case 13: return Korv::eNotApplicable;
+    case QzQntEntityType::kMvBlock:
+    case QzQntEntityType::kBlock: return Korv::eNotApplicable;
     default: return Korv::eOk;
     }
     if (target == nullptr) return Korv::eNothingThere;
@@ -282,8 +282,10 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::sumSubAreaVobAreas(QzQntEntityD
 Korv::ErrorStatus JnDbQntRoomCalculationManager::getWallAreaAboveHeight(const QzQntEntityData& record, double x,
                                                                         double& area) {
     area = 0.0;
-    const int type = record.type();
-    if (type != 1 && type != 16 && type != 18) return Korv::eNotApplicable;
+    const QzQntEntityType type = record.type();
+    if (type != QzQntEntityType::kWall && type != QzQntEntityType::kCurtainWall &&
+        type != QzQntEntityType::kWindowAssembly)
+        return Korv::eNotApplicable;
     const auto* wall = dynamic_cast<const QzQntWallData*>(record.quantities());
     if (wall == nullptr) return Korv::eNothingThere;
     if (x < 1e-6) {
@@ -330,11 +332,11 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::createRoomSubEntityData(const Q
         switch (record.roomObjType()) {
         case 1: record.setSurface(texts[0]); break;
         case 2:
-            record.setType(5);
+            record.setType(QzQntEntityType::kFloorSlab);
             record.setSurface(texts[1]);
             break;
         case 3:
-            record.setType(4);
+            record.setType(QzQntEntityType::kSlab);
             record.setSurface(texts[2]);
             break;
         case 4: record.setSurface(texts[3]); break;
@@ -455,13 +457,13 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::readSubEntityData(const ZevaQnt
 
 Korv::ErrorStatus JnDbQntRoomCalculationManager::addQuantityId(unsigned int id, QzQntEntityData& record, bool clear) {
     switch (record.type()) {
-    case 4:
-    case 5:
-    case 21: return Korv::eNotApplicable;
-    case 1:
-    case 12:
-    case 13:
-    case 14:
+    case QzQntEntityType::kSlab:
+    case QzQntEntityType::kFloorSlab:
+    case QzQntEntityType::kRoofSlab: return Korv::eNotApplicable;
+    case QzQntEntityType::kWall:
+    case QzQntEntityType::kMvBlock:
+    case QzQntEntityType::kBlock:
+    case QzQntEntityType::kPolyline:
         if (QzQuantitiesData* q = record.quantities()) {
             if (clear) q->mainIds.RemoveAll();
             q->mainIds.Add(id);
@@ -477,10 +479,11 @@ bool JnDbQntRoomCalculationManager::mergeRoomSubEntities(const QzArray<QzQntSubE
     for (INT_PTR i = 0; i < in.GetSize(); ++i) {
         const QzQntSubEntityData& e = in[i];
         const QzQuantitiesData* eq = e.quantities();
-        const int type = e.type();
+        const QzQntEntityType type = e.type();
         // Only the types whose number list grows can stand for several objects; the
         // others (curtain walls, assemblies, boundaries) stay entries of their own.
-        const bool mergeable = type == 12 || type == 13 || type == 14;
+        const bool mergeable =
+            type == QzQntEntityType::kMvBlock || type == QzQntEntityType::kBlock || type == QzQntEntityType::kPolyline;
         bool absorbed = false;
         if (mergeable && eq != nullptr && eq->mainIds.GetSize() > 0) {
             for (INT_PTR j = 0; j < out.GetSize() && !absorbed; ++j) {
@@ -496,7 +499,8 @@ bool JnDbQntRoomCalculationManager::mergeRoomSubEntities(const QzArray<QzQntSubE
         }
         if (absorbed) continue;
         out.Add(e);
-        if (type != 1 && type != 4 && type != 5 && eq != nullptr && eq->mainIds.GetSize() > 0)
+        if (type != QzQntEntityType::kWall && type != QzQntEntityType::kSlab && type != QzQntEntityType::kFloorSlab &&
+            eq != nullptr && eq->mainIds.GetSize() > 0)
             mSubEntityNumbers[eq->mainIds[0]] = e.entityId().getId();
     }
     return false;
@@ -512,14 +516,14 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::combineEqualSubAreas(QzQntSubEn
 
 void JnDbQntRoomCalculationManager::completeSubEntity(QzQntSubEntityData& record) {
     switch (record.type()) {
-    case 1:
-    case 16:
-    case 18:
-    case 20: (void)insertWholeWallSubArea(record); break;
-    case 4:
-    case 5:
-    case 21: (void)insertWholeSlabSubArea(record); break;
-    case 14: (void)addPolylineMainSubArea(record); break;
+    case QzQntEntityType::kWall:
+    case QzQntEntityType::kCurtainWall:
+    case QzQntEntityType::kWindowAssembly:
+    case QzQntEntityType::kVirtualBoundary: (void)insertWholeWallSubArea(record); break;
+    case QzQntEntityType::kSlab:
+    case QzQntEntityType::kFloorSlab:
+    case QzQntEntityType::kRoofSlab: (void)insertWholeSlabSubArea(record); break;
+    case QzQntEntityType::kPolyline: (void)addPolylineMainSubArea(record); break;
     default: break;
     }
     (void)sumSubAreaVobAreas(record);
@@ -646,28 +650,28 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::numberRoomEntityDescriptions(Qz
         };
         bool subAreas = true;
         switch (record.type()) {
-        case 1: rule(8054, counters[0], true, false); break;
-        case 4:
+        case QzQntEntityType::kWall: rule(8054, counters[0], true, false); break;
+        case QzQntEntityType::kSlab:
             rule(8028, counters[1], true, false);
             rule(8058, roofCounter, true, true);
             break;
-        case 5: rule(8028, counters[2], true, false); break;
-        case 12:
+        case QzQntEntityType::kFloorSlab: rule(8028, counters[2], true, false); break;
+        case QzQntEntityType::kMvBlock:
             rule(8060, counters[3], true, false);
             subAreas = false;
             break;
-        case 13:
+        case QzQntEntityType::kBlock:
             rule(8061, counters[4], true, false);
             subAreas = false;
             break;
-        case 14:
+        case QzQntEntityType::kPolyline:
             rule(8144, counters[6], false, true);
             subAreas = false;
             break;
-        case 16: rule(8142, counters[5], true, false); break;
-        case 18: rule(8143, counters[8], true, false); break;
-        case 20: rule(8137, counters[7], false, false); break;
-        case 21: rule(8141, counters[9], true, false); break;
+        case QzQntEntityType::kCurtainWall: rule(8142, counters[5], true, false); break;
+        case QzQntEntityType::kWindowAssembly: rule(8143, counters[8], true, false); break;
+        case QzQntEntityType::kVirtualBoundary: rule(8137, counters[7], false, false); break;
+        case QzQntEntityType::kRoofSlab: rule(8141, counters[9], true, false); break;
         default: subAreas = false; break;
         }
         if (!subAreas) continue;

@@ -232,10 +232,10 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomSubEntities(const Qz
         record.setEntityId(candidates[i]);
         bool wallSide = false;
         if (ceilingList.contains(candidates[i])) {
-            record.setType(4);
+            record.setType(QzQntEntityType::kSlab);
             record.setRoomObjType(3);
         } else if (floorList.contains(candidates[i])) {
-            record.setType(5);
+            record.setType(QzQntEntityType::kFloorSlab);
             record.setRoomObjType(2);
         } else {
             wallSide = true;
@@ -282,7 +282,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::collectRoomSubEntities(const Qz
 
 void JnDbQntRoomCalculationManager::addRoomFloorSubEntity(QzArray<QzQntSubEntityData>& out) {
     QzQntSubEntityData record;
-    record.setType(14);
+    record.setType(QzQntEntityType::kPolyline);
     record.setRoomObjType(4);
     record.setEntityId(mContext.room);
     setSubEntityDefaults(record);

@@ -241,7 +241,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::writeStoredSubEntity(ZevaQntSub
     stored.entityXRefId(ZevaDbApp::getXRefDefIdFor(id));
     stored.entityXRefHandle(id.getXRefHandle());
     stored.entityXRefPath(id.getRefPath());
-    stored.setEntityType(static_cast<short>(record.type()));
+    stored.setEntityType(record.type());
     stored.setRoomObjType(record.roomObjType());
     stored.surface(record.surface());
     stored.subtract(record.subtract());
@@ -303,11 +303,12 @@ void JnDbQntRoomCalculationManager::splitSubEntitiesByQuantityNumber(const QzArr
         const QzQntSubEntityData& record = in[i];
         const QzQuantitiesData* q = record.quantities();
         if (q == nullptr) continue;
-        const int type = record.type();
+        const QzQntEntityType type = record.type();
         // Only the types whose number list stands for several objects are split; any
         // other record is kept once as it is, else a reopened calculation counts it
         // once per number for every number.
-        const bool splits = type == 1 || type == 12 || type == 13 || type == 14;
+        const bool splits = type == QzQntEntityType::kWall || type == QzQntEntityType::kMvBlock ||
+                            type == QzQntEntityType::kBlock || type == QzQntEntityType::kPolyline;
         if (q->mainIds.GetSize() <= 1 || !splits) {
             out.Add(record);
             continue;

@@ -288,7 +288,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateBlockAtRoom(QzQntSubEn
     const CString blockText = getSymbolTableRecordName(block, name) == Korv::eOk ? CString(name) : CString();
     kvutDelString(name);
     if (initialise) record.setDescription(subText(8061));
-    record.setType(13);
+    record.setType(QzQntEntityType::kBlock);
     block->close();
     QzQuantitiesData quantities;
     (void)setQuantityNumber(reference, record.entityId(), &quantities);
@@ -315,7 +315,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateMvBlockAtRoom(QzQntSub
         owner->close();
     }
     if (initialise) record.setDescription(subText(8060));
-    record.setType(12);
+    record.setType(QzQntEntityType::kMvBlock);
     std::wstring notes;
     if (qelarch::getNotes(reference, notes) == Korv::eOk) record.setNotes(CString(notes.c_str()));
     definition->close();

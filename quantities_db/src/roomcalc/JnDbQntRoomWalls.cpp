@@ -707,7 +707,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateBoundingObject(QzQntSu
                                                                          const QelGeProfile& outline,
                                                                          const QzDbObjectId& room, bool surfaceNumbers,
                                                                          bool setKind, const bool* clip) {
-    auto classify = [&](int type, short kind) {
+    auto classify = [&](QzQntEntityType type, short kind) {
         record.setType(type);
         if (setKind) record.setRoomObjType(kind);
     };
@@ -718,25 +718,25 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateBoundingObject(QzQntSu
         geo->close();
         if (initialise) setSubEntityDefaults(record);
         if (cls == QelDbWall::desc()) {
-            classify(1, 1);
+            classify(QzQntEntityType::kWall, 1);
             mCurrentBoundingObject = record.entityId();
             (void)calculateWallSurface(record, initialise, outline, room, surfaceNumbers);
             mCurrentBoundingObject = QzDbObjectId();
             return Korv::eOk;
         }
         if (cls == QelDbCurtainWallLayout::desc()) {
-            classify(16, 1);
+            classify(QzQntEntityType::kCurtainWall, 1);
             if (shapeClass == 4) return Korv::eNotImplemented;
             return shapeClass == 3 ? calculateCurtainWallContourAtRoom(record, initialise)
                                    : calculateAssemblyAtRoom(record, initialise);
         }
         if (cls == QelDbWindowAssembly::desc()) {
-            classify(18, 1);
+            classify(QzQntEntityType::kWindowAssembly, 1);
             if (shapeClass == 4) return Korv::eNotImplemented;
             return calculateAssemblyAtRoom(record, initialise);
         }
         if (cls == ZevaDbVB::desc()) {
-            classify(20, 1);
+            classify(QzQntEntityType::kVirtualBoundary, 1);
             return calculateVirtualBoundarySurface(record, initialise, surfaceNumbers);
         }
         if (cls == QelDbSlab::desc()) {
@@ -744,18 +744,18 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateBoundingObject(QzQntSu
             return Korv::eOk;
         }
         if (cls == QelDbMvBlockRef::desc()) {
-            classify(12, 5);
+            classify(QzQntEntityType::kMvBlock, 5);
             (void)calculateMvBlockAtRoom(record, initialise);
             return Korv::eOk;
         }
         if (cls == QelDbRoof::desc() || cls == QelDbMassElem::desc()) {
-            record.setType(4);
+            record.setType(QzQntEntityType::kSlab);
             (void)calculateRoofSurface(record, initialise);
             if (setKind) record.setRoomObjType(3);
             return Korv::eOk;
         }
         if (cls == QelDbRoofSlab::desc()) {
-            record.setType(21);
+            record.setType(QzQntEntityType::kRoofSlab);
             const Korv::ErrorStatus es = calculateRoofSlabSurface(record, initialise, clip);
             if (setKind) record.setRoomObjType(3);
             return record.quantities() != nullptr ? Korv::eOk : es;
@@ -766,7 +766,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateBoundingObject(QzQntSu
     if (kvdbOpenObject(reference, record.entityId().getId(), KvDb::kForRead) == Korv::eOk) {
         reference->close();
         if (initialise) setSubEntityDefaults(record);
-        classify(13, 5);
+        classify(QzQntEntityType::kBlock, 5);
         (void)calculateBlockAtRoom(record, initialise);
         return Korv::eOk;
     }
@@ -774,7 +774,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateBoundingObject(QzQntSu
     if (kvdbOpenObject(polyline, record.entityId().getId(), KvDb::kForRead) == Korv::eOk) {
         polyline->close();
         if (initialise) setSubEntityDefaults(record);
-        classify(14, 4);
+        classify(QzQntEntityType::kPolyline, 4);
         (void)calculatePolylineAtRoom(record, initialise);
         return Korv::eOk;
     }

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "ZevaQuantitiesDb/QzQntEntityType.h"
 #include "ZevaQuantitiesUi/JnUiQuantitiesOutput.h"
 #include "kvbase/export.h"
 #include "mfcx/CString.h"
@@ -80,7 +81,7 @@ public:
     /// What one writer was handed.
     struct PreparedSheet {
         CString writer; ///< the writer's name, e.g. "writeWallSheet"
-        int recordType = 0;
+        QzQntEntityType recordType = QzQntEntityType::kNone;
         JnUiRangeInfoList columns;
         bool hadNode = false;
     };
@@ -209,7 +210,7 @@ private:
     /// Closed and new break-throughs: one sheet that differs in three texts.
     void writeBreakThroughSheet(QzAttrNode* node, const JnUiRangeInfoList& switches, int sheetTextId, int titleTextId,
                                 int styleTotalTextId);
-    void prepare(const wchar_t* writer, int recordType, QzAttrNode* node, const JnUiRangeInfoList& columns);
+    void prepare(const wchar_t* writer, QzQntEntityType recordType, QzAttrNode* node, const JnUiRangeInfoList& columns);
 
     CString mSelectionName;
     std::vector<CString> mFailedSheets;

@@ -104,7 +104,7 @@ public:
     static bool getXsaLineFields(const KvDbObjectId& object, const QzQuantitiesData* record, bool entityLine,
                                  CString& material, CString& kind, CString& style, CString& unit, double& value,
                                  int& plyIndex, CString& exchangeId, unsigned& number, int idIndex, bool byArea,
-                                 int entityType, int subAreaKind);
+                                 QzQntEntityType entityType, int subAreaKind);
 
     /// The column flags and type presence the last workbook run used.
     const QzArray<bool>& rangeColumns(int type) const { return mRangeColumns[type]; }

@@ -3,13 +3,14 @@
 /// surface in its grid (1137), with picking of further sub-areas in the
 /// drawing (1064); the opener fills the grid before and takes it back after OK.
 #include "ZevaBaseUi/QzUiDialog.h"
+#include "ZevaQuantitiesDb/QzQntEntityType.h"
 #include "kvbase/export.h"
 
 class JnUiRoomQntSubAreasGrid;
 
 class KV_EXPORT JnUiRoomQntSubAreas : public QzUiDialog {
 public:
-    JnUiRoomQntSubAreas(UINT templateId, int entityType, CWnd* parent, bool wallMode);
+    JnUiRoomQntSubAreas(UINT templateId, QzQntEntityType entityType, CWnd* parent, bool wallMode);
     ~JnUiRoomQntSubAreas() override;
     unsigned getHelpId() override { return getId() + 20000; }
     BOOL OnInitDialog() override;

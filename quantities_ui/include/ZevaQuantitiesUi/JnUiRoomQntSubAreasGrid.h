@@ -12,7 +12,7 @@ class QzQuantitiesData;
 class KV_EXPORT JnUiRoomQntSubAreasGrid : public QzUiGridProperty<QzArray<QzQntSubAreaData>> {
 public:
     using Base = QzUiGridProperty<QzArray<QzQntSubAreaData>>;
-    JnUiRoomQntSubAreasGrid(unsigned id, bool wallMode, int surfaceEntityType);
+    JnUiRoomQntSubAreasGrid(unsigned id, bool wallMode, QzQntEntityType surfaceEntityType);
     ~JnUiRoomQntSubAreasGrid() override;
 
     QzArray<QzQntSubAreaData>& records() { return getVal(); }
@@ -37,7 +37,7 @@ public:
     QzQntSubAreaData newManualSubArea() const;
 
     bool wallMode() const { return mWallMode; }
-    int surfaceEntityType() const { return mSurfaceEntityType; }
+    QzQntEntityType surfaceEntityType() const { return mSurfaceEntityType; }
     int vobColumn() const { return mWallMode ? 10 : 9; }
     const QzArray<CString>& materials() const { return mMaterials; }
     /// Height taken off the surface row (drawing units), set by the room grid before the dialog runs.
@@ -45,7 +45,7 @@ public:
 
 private:
     bool mWallMode;
-    int mSurfaceEntityType;
+    QzQntEntityType mSurfaceEntityType;
     QzArray<CString> mMaterials;
     double mLengthPrecision = 0.01, mAreaPrecision = 0.01;
 };

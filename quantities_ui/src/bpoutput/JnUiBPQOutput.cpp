@@ -23,7 +23,8 @@ void JnUiBPQOutput::setRunNames(const CString& drawing, const CString& calculati
     setHeaderTexts(drawing, calculation, selection, range);
 }
 
-void JnUiBPQOutput::prepare(const wchar_t* writer, int recordType, QzAttrNode* node, const JnUiRangeInfoList& columns) {
+void JnUiBPQOutput::prepare(const wchar_t* writer, QzQntEntityType recordType, QzAttrNode* node,
+                            const JnUiRangeInfoList& columns) {
     PreparedSheet sheet;
     sheet.writer = writer;
     sheet.recordType = recordType;

@@ -6,7 +6,7 @@
 
 void JnUiBPQOutput::writeBeamSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
     auto beamText = [](unsigned id) { return moduleText(L"ZevaQuantitiesUi", id); };
-    prepare(L"writeBeamSheet", 3, node, switches);
+    prepare(L"writeBeamSheet", QzQntEntityType::kBeam, node, switches);
     const ColumnList columns = {{L"_Story", beamText(8100)},
                                 {L"_Style", beamText(8139)},
                                 {L"_Number", beamText(8102)},

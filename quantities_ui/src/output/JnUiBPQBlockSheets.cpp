@@ -109,7 +109,7 @@ void BpqMultiLineRows::attributes(const CString& key, const CString& text) {
 }
 
 void JnUiBPQOutput::writeBlockSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
-    prepare(L"writeBlockSheet", 13, node, switches);
+    prepare(L"writeBlockSheet", QzQntEntityType::kBlock, node, switches);
     const ColumnList columns = {{L"_Block", bpqText(8119)},       {L"_Number", bpqText(8102)},
                                 {L"_ID", bpqText(8104)},          {L"_RefurbishState", bpqText(8293)},
                                 {L"_DtlCompName", bpqText(8281)}, {L"_DtlCompValue", bpqText(8282)},
@@ -150,7 +150,7 @@ void JnUiBPQOutput::writeBlockSheet(QzAttrNode* node, const JnUiRangeInfoList& s
 }
 
 void JnUiBPQOutput::writeElementSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
-    prepare(L"writeElementSheet", 19, node, switches);
+    prepare(L"writeElementSheet", QzQntEntityType::k2dElement, node, switches);
     const ColumnList columns = {
         {L"_Type", bpqText(8122)},         {L"_Number", bpqText(8102)},         {L"_ID", bpqText(8104)},
         {L"_Description", bpqText(8103)},  {L"_RefurbishState", bpqText(8293)}, {L"_Length", bpqText(8109)},
@@ -202,7 +202,7 @@ void JnUiBPQOutput::writeElementSheet(QzAttrNode* node, const JnUiRangeInfoList&
 }
 
 void JnUiBPQOutput::writeMultiViewBlockSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
-    prepare(L"writeMultiViewBlockSheet", 12, node, switches);
+    prepare(L"writeMultiViewBlockSheet", QzQntEntityType::kMvBlock, node, switches);
     const ColumnList columns = {
         {L"_Story", bpqText(8100)},    {L"_MVBlock", bpqText(8121)},      {L"_Number", bpqText(8102)},
         {L"_ID", bpqText(8104)},       {L"_Description", bpqText(8103)},  {L"_RefurbishState", bpqText(8293)},

@@ -4,12 +4,12 @@
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
 
 void JnUiBPQOutput::writeClosedBreakThroughSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
-    prepare(L"writeClosedBreakThroughSheet", 25, node, switches);
+    prepare(L"writeClosedBreakThroughSheet", QzQntEntityType::kClosedBreakThrough, node, switches);
     writeBreakThroughSheet(node, switches, 8070, 8071, 8292);
 }
 
 void JnUiBPQOutput::writeNewBreakThroughSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
-    prepare(L"writeNewBreakThroughSheet", 24, node, switches);
+    prepare(L"writeNewBreakThroughSheet", QzQntEntityType::kNewBreakThrough, node, switches);
     writeBreakThroughSheet(node, switches, 8068, 8069, 8291);
 }
 

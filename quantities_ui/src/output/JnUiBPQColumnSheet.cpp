@@ -5,7 +5,7 @@
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
 
 void JnUiBPQOutput::writeColumnSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
-    prepare(L"writeColumnSheet", 2, node, switches);
+    prepare(L"writeColumnSheet", QzQntEntityType::kColumn, node, switches);
     auto t = [](unsigned id) { return moduleText(L"ZevaQuantitiesUi", id); };
     const ColumnList columns = {{L"_Story", t(8100)},
                                 {L"_Style", t(8151)},

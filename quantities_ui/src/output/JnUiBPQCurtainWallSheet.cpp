@@ -4,7 +4,7 @@
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
 
 void JnUiBPQOutput::writeCurtainWallSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
-    prepare(L"writeCurtainWallSheet", 16, node, switches);
+    prepare(L"writeCurtainWallSheet", QzQntEntityType::kCurtainWall, node, switches);
     auto t = [](unsigned id) { return moduleText(L"ZevaQuantitiesUi", id); };
     const ColumnList columns = {{L"_Story", t(8100)},          {L"_Style", t(8262)},    {L"_Number", t(8102)},
                                 {L"_Description", t(8103)},    {L"_Material", t(8117)}, {L"_ID", t(8104)},

@@ -16,7 +16,7 @@ short doorCode(const VARIANT& value) {
 
 void JnUiBPQOutput::writeDoorSheet(QzAttrNode* node, const JnUiRangeInfoList& switches, CWnd* window) {
     auto doorText = [](unsigned id) { return moduleText(L"ZevaQuantitiesUi", id); };
-    prepare(L"writeDoorSheet", 10, node, switches);
+    prepare(L"writeDoorSheet", QzQntEntityType::kDoor, node, switches);
     const ColumnList columns = {{L"_Story", doorText(8100)},
                                 {L"_Style", doorText(8153)},
                                 {L"_Number", doorText(8102)},

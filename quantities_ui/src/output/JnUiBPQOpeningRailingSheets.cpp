@@ -25,7 +25,7 @@ CString BpqRefurbishDecoration::apply(const CString& name, const KvDbObjectId& i
 }
 
 void JnUiBPQOutput::writeOpeningSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
-    prepare(L"writeOpeningSheet", 11, node, switches);
+    prepare(L"writeOpeningSheet", QzQntEntityType::kOpening, node, switches);
     const ColumnList columns = {
         {L"_Story", bpqText(8100)},  {L"_Shape", bpqText(8158)},         {L"_Number", bpqText(8102)},
         {L"_ID", bpqText(8104)},     {L"_RecessType", bpqText(8159)},    {L"_RefurbishState", bpqText(8293)},
@@ -74,7 +74,7 @@ void JnUiBPQOutput::writeOpeningSheet(QzAttrNode* node, const JnUiRangeInfoList&
 }
 
 void JnUiBPQOutput::writeRailingSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
-    prepare(L"writeRailingSheet", 22, node, switches);
+    prepare(L"writeRailingSheet", QzQntEntityType::kRailing, node, switches);
     const ColumnList columns = {
         {L"_Story", bpqText(8100)},          {L"_Style", bpqText(8101)},    {L"_Number", bpqText(8102)},
         {L"_Description", bpqText(8103)},    {L"_Material", bpqText(8117)}, {L"_ID", bpqText(8104)},

@@ -27,7 +27,7 @@ bool isEdgeKey(const CString& key) {
 } // namespace
 
 void JnUiBPQOutput::writeRoofSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
-    prepare(L"writeRoofSheet", 6, node, switches);
+    prepare(L"writeRoofSheet", QzQntEntityType::kRoof, node, switches);
     const ColumnList columns = {{L"_Shape", bpqText(8126)},           {L"_ID", bpqText(8104)},
                                 {L"_RefurbishState", bpqText(8293)},  {L"_SubArea", bpqText(8105)},
                                 {L"_Operator", bpqText(8106)},        {L"_Material", bpqText(8117)},

@@ -30,7 +30,7 @@ bool measured(BpqSubAreaLeaf& leaf) {
 } // namespace
 
 void JnUiBPQOutput::writeSlabSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
-    prepare(L"writeSlabSheet", 4, node, switches);
+    prepare(L"writeSlabSheet", QzQntEntityType::kSlab, node, switches);
     const ColumnList columns = {{L"_Story", bpqText(8100)},
                                 {L"_Style", bpqText(8148)},
                                 {L"_Number", bpqText(8102)},
@@ -102,7 +102,7 @@ void JnUiBPQOutput::writeSlabSheet(QzAttrNode* node, const JnUiRangeInfoList& sw
 }
 
 void JnUiBPQOutput::writeRoofSlabSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
-    prepare(L"writeRoofSlabSheet", 21, node, switches);
+    prepare(L"writeRoofSlabSheet", QzQntEntityType::kRoofSlab, node, switches);
     const ColumnList columns = {{L"_Story", bpqText(8100)},
                                 {L"_Style", bpqText(8294)},
                                 {L"_Number", bpqText(8102)},

@@ -6,7 +6,7 @@
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 
 void JnUiBPQOutput::writeStairSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
-    prepare(L"writeStairSheet", 23, node, switches);
+    prepare(L"writeStairSheet", QzQntEntityType::kStair, node, switches);
     const ColumnList columns = {
         {L"_Story", bpqText(8100)},          {L"_Style", bpqText(8101)},      {L"_Number", bpqText(8102)},
         {L"_Description", bpqText(8103)},    {L"_Material", bpqText(8117)},   {L"_ID", bpqText(8104)},
@@ -28,7 +28,7 @@ void JnUiBPQOutput::writeStairSheet(QzAttrNode* node, const JnUiRangeInfoList& s
 }
 
 void JnUiBPQOutput::writeSolidSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
-    prepare(L"writeSolidSheet", 8, node, switches);
+    prepare(L"writeSolidSheet", QzQntEntityType::kMassElement, node, switches);
     const ColumnList columns = {
         {L"_Story", bpqText(8100)},          {L"_Style", bpqText(8101)},    {L"_Type", bpqText(8122)},
         {L"_Number", bpqText(8102)},         {L"_Material", bpqText(8117)}, {L"_ID", bpqText(8104)},

@@ -7,7 +7,7 @@
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 
 void JnUiBPQOutput::writeWallSheet(QzAttrNode* node, const JnUiRangeInfoList& switches) {
-    prepare(L"writeWallSheet", 1, node, switches);
+    prepare(L"writeWallSheet", QzQntEntityType::kWall, node, switches);
     const ColumnList columns = {{L"_Story", bpqText(8100)},
                                 {L"_Style", bpqText(8101)},
                                 {L"_Number", bpqText(8102)},

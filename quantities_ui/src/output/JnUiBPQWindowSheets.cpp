@@ -26,7 +26,7 @@ void setWindowPrecisions(QzUiTTable* table, const JnUiQuantitiesOutput& output) 
 } // namespace
 
 void JnUiBPQOutput::writeWindowSheet(QzAttrNode* node, const JnUiRangeInfoList& switches, CWnd* window) {
-    prepare(L"writeWindowSheet", 9, node, switches);
+    prepare(L"writeWindowSheet", QzQntEntityType::kWindow, node, switches);
     QzUiTTable* table = nullptr;
     if (!beginSheet(8003, 8051, node, switches, windowColumns(8161), true, table)) return;
     setWindowPrecisions(table, *this);
@@ -44,7 +44,7 @@ void JnUiBPQOutput::writeWindowSheet(QzAttrNode* node, const JnUiRangeInfoList& 
 }
 
 void JnUiBPQOutput::writeWindowAssemblySheet(QzAttrNode* node, const JnUiRangeInfoList& switches, CWnd* window) {
-    prepare(L"writeWindowAssemblySheet", 18, node, switches);
+    prepare(L"writeWindowAssemblySheet", QzQntEntityType::kWindowAssembly, node, switches);
     QzUiTTable* table = nullptr;
     if (!beginSheet(8064, 8066, node, switches, windowColumns(8263), true, table)) return;
     setWindowPrecisions(table, *this);

@@ -16,7 +16,7 @@ using room::kDialogSection;
 using room::roomCalculations;
 
 
-JnUiRoomQntSubAreas::JnUiRoomQntSubAreas(UINT templateId, int entityType, CWnd* parent, bool wallMode)
+JnUiRoomQntSubAreas::JnUiRoomQntSubAreas(UINT templateId, QzQntEntityType entityType, CWnd* parent, bool wallMode)
     : QzUiDialog(L"ZevaQuantitiesUi", templateId, parent, 3, false, false, 0, 0, false, 1421), mWallMode(wallMode) {
     addProperty(new QzUiBitmapButton(room::kPickSubAreas, L"ZevaQuantitiesUi"));
     addProperty(new JnUiRoomQntSubAreasGrid(room::kSubAreasGrid, wallMode, entityType));

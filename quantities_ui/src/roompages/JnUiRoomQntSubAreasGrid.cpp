@@ -47,7 +47,7 @@ Measures wallLike(const QzQuantitiesData* q) {
 
 } // namespace
 
-JnUiRoomQntSubAreasGrid::JnUiRoomQntSubAreasGrid(unsigned id, bool wallMode, int surfaceEntityType)
+JnUiRoomQntSubAreasGrid::JnUiRoomQntSubAreasGrid(unsigned id, bool wallMode, QzQntEntityType surfaceEntityType)
     : Base(L"ZevaQuantitiesUi", id, 1, 12, 1, 1, CString(), true), mWallMode(wallMode),
       mSurfaceEntityType(surfaceEntityType) {
     double volume = 0.01;
@@ -175,7 +175,8 @@ void JnUiRoomQntSubAreasGrid::fillGrid() {
             double height = subAreaValue(q, 5, kind);
             if (surfaceRow) {
                 const Measures surface = wallLike(q);
-                height = mSurfaceEntityType == 20 ? surface.height : surface.height - heightOffset;
+                height = mSurfaceEntityType == QzQntEntityType::kVirtualBoundary ? surface.height
+                                                                                 : surface.height - heightOffset;
             }
             number(5, length * f, lengthPrecision, false);
             number(6, height * f, lengthPrecision, false);
@@ -188,7 +189,7 @@ void JnUiRoomQntSubAreasGrid::fillGrid() {
             area = subAreaValue(q, 7, kind);
             if (surfaceRow && mWallMode) {
                 const double h = wallLike(q).height;
-                if (h > 1e-6 && mSurfaceEntityType != 20) area *= (h - heightOffset) / h;
+                if (h > 1e-6 && mSurfaceEntityType != QzQntEntityType::kVirtualBoundary) area *= (h - heightOffset) / h;
             }
         }
         number(kAreaColumn, area * f * f, mAreaPrecision, manual);

@@ -32,7 +32,7 @@ double wallAreaAbove(const QzQntSubEntityData& record, double height) {
 // The area of a floor or ceiling record: a polyline record for entity type 14, else a slab record.
 bool surfaceArea(const QzQntSubEntityData& record, double& area) {
     const QzQuantitiesData* q = record.quantities();
-    if (record.type() == 14) {
+    if (record.type() == QzQntEntityType::kPolyline) {
         const auto* line = dynamic_cast<const QzQntPLineData*>(q);
         area = line != nullptr ? line->area : 0.0;
         return line != nullptr;
@@ -42,7 +42,9 @@ bool surfaceArea(const QzQntSubEntityData& record, double& area) {
     return slab != nullptr;
 }
 
-bool isSlabType(int type) { return type == 4 || type == 5 || type == 21; }
+bool isSlabType(QzQntEntityType type) {
+    return type == QzQntEntityType::kSlab || type == QzQntEntityType::kFloorSlab || type == QzQntEntityType::kRoofSlab;
+}
 
 } // namespace
 
@@ -162,7 +164,8 @@ void JnUiRoomQntGrid::fillRow(int index, const QzQntSubEntityData& record) {
         if (const auto* wall = dynamic_cast<const QzQntWallData*>(q)) {
             number(4, wallAreaAbove(record, heightOffset) * f * f, mAreaPrecision);
             // A virtual boundary has no foot to leave out.
-            const double height = record.type() == 20 ? wall->height : wall->height - heightOffset;
+            const double height =
+                record.type() == QzQntEntityType::kVirtualBoundary ? wall->height : wall->height - heightOffset;
             number(5, height * f, mLengthPrecision);
         } else {
             text(4, CString(), editNone);
@@ -176,7 +179,8 @@ void JnUiRoomQntGrid::fillRow(int index, const QzQntSubEntityData& record) {
             number(4, slab->area * f * f, mAreaPrecision);
             number(5, slab->thresholdArea * f * f, mAreaPrecision);
             text(6, formatIdList(q->mainIds), editNone);
-        } else if (const auto* line = dynamic_cast<const QzQntPLineData*>(q); line != nullptr && record.type() == 14) {
+        } else if (const auto* line = dynamic_cast<const QzQntPLineData*>(q);
+                   line != nullptr && record.type() == QzQntEntityType::kPolyline) {
             number(4, line->area * f * f, mAreaPrecision);
             text(5, L"---", editNone);
             text(6, formatIdList(q->mainIds), editNone);
@@ -185,7 +189,8 @@ void JnUiRoomQntGrid::fillRow(int index, const QzQntSubEntityData& record) {
         break;
     case 5068: {
         double area = 0.0;
-        if (q != nullptr && (isSlabType(record.type()) || record.type() == 14) && surfaceArea(record, area)) {
+        if (q != nullptr && (isSlabType(record.type()) || record.type() == QzQntEntityType::kPolyline) &&
+            surfaceArea(record, area)) {
             number(4, area * f * f, mAreaPrecision);
             text(5, formatIdList(q->mainIds), editNone);
         }

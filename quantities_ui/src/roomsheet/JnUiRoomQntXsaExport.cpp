@@ -293,13 +293,13 @@ private:
 
     void entityClassCases(const QzQntRoomData& room, const QzQntSubEntityData& e, const QzQuantitiesData* q,
                           const ObjectKind& k, unsigned number) {
-        const int type = e.type();
+        const QzQntEntityType type = e.type();
         const std::wstring recordStyle = fieldText(q->styleName, false);
-        if (k.gridAssembly || k.wall || type == 20) {
+        if (k.gridAssembly || k.wall || type == QzQntEntityType::kVirtualBoundary) {
             const auto* wall = quantitiesAs<QzQntWallData>(q);
             mState.style = recordStyle;
             mState.value = (wall != nullptr ? wall->area : 0.0) * A;
-            if (room.reduction != 0.0 && type != 20) {
+            if (room.reduction != 0.0 && type != QzQntEntityType::kVirtualBoundary) {
                 double above = 0.0;
                 if (auto* manager =
                         dynamic_cast<JnDbQntRoomCalculationManager*>(&JnDbQntCalculationManager::instance()))
@@ -307,7 +307,7 @@ private:
                 mState.value = above * A;
             }
             if (k.wall) mState.id = exchangeId(8546, number);
-            if (type == 20) {
+            if (type == QzQntEntityType::kVirtualBoundary) {
                 mState.style.clear();
                 mState.unit = text(8542).GetString();
                 mState.value = (wall != nullptr ? wall->length : 0.0) * L;
@@ -342,7 +342,7 @@ private:
             mState.surface = mState.style;
             mState.unit = text(8545).GetString();
         }
-        if (type == 19) {
+        if (type == QzQntEntityType::k2dElement) {
             const auto* plane = quantitiesAs<QzQnt2dElementsData>(q);
             if (plane != nullptr && plane->kind == 1) {
                 mState.style = recordStyle;

@@ -48,30 +48,30 @@ enum GridList {
 struct ListCodes {
     GridList list;
     int elementType;
-    std::vector<int> codes;
+    std::vector<QzQntEntityType> codes;
 };
 
 const ListCodes kListCodes[] = {
-    {kWalls, 5007, {1}},
-    {kCurtainWalls, 5189, {16}},
-    {kColumns, 5011, {2}},
-    {kBeams, 5012, {3}},
-    {kSlabs, 5013, {4}},
-    {kRoofSlabs, 5192, {21}},
-    {kRoofs, 5014, {6}},
-    {kRoofSolids, 5014, {7}},
-    {kSolids, 5016, {8, 15}},
-    {kWindows, 5008, {9}},
-    {kDoors, 5009, {10}},
-    {kOpenings, 5010, {11}},
-    {kAssemblies, 5176, {18, 17}},
-    {kMvBlocks, 5017, {12}},
-    {kBlocks, 5018, {13}},
-    {k2dElements, 5175, {19}},
-    {kRailings, 8578, {22}},
-    {kStairs, 8579, {23}},
-    {kNewBreakThroughs, 5223, {24}},
-    {kClosedBreakThroughs, 5224, {25}},
+    {kWalls, 5007, {QzQntEntityType::kWall}},
+    {kCurtainWalls, 5189, {QzQntEntityType::kCurtainWall}},
+    {kColumns, 5011, {QzQntEntityType::kColumn}},
+    {kBeams, 5012, {QzQntEntityType::kBeam}},
+    {kSlabs, 5013, {QzQntEntityType::kSlab}},
+    {kRoofSlabs, 5192, {QzQntEntityType::kRoofSlab}},
+    {kRoofs, 5014, {QzQntEntityType::kRoof}},
+    {kRoofSolids, 5014, {QzQntEntityType::kCompositeRoof}},
+    {kSolids, 5016, {QzQntEntityType::kMassElement, QzQntEntityType::kMassGroup}},
+    {kWindows, 5008, {QzQntEntityType::kWindow}},
+    {kDoors, 5009, {QzQntEntityType::kDoor}},
+    {kOpenings, 5010, {QzQntEntityType::kOpening}},
+    {kAssemblies, 5176, {QzQntEntityType::kWindowAssembly, QzQntEntityType::kCurtainWallUnit}},
+    {kMvBlocks, 5017, {QzQntEntityType::kMvBlock}},
+    {kBlocks, 5018, {QzQntEntityType::kBlock}},
+    {k2dElements, 5175, {QzQntEntityType::k2dElement}},
+    {kRailings, 8578, {QzQntEntityType::kRailing}},
+    {kStairs, 8579, {QzQntEntityType::kStair}},
+    {kNewBreakThroughs, 5223, {QzQntEntityType::kNewBreakThrough}},
+    {kClosedBreakThroughs, 5224, {QzQntEntityType::kClosedBreakThrough}},
 };
 
 const int kElementTypeOrder[] = {5007, 5189, 5008, 5009, 5010, 5176, 5011, 5012, 5013, 5192,
@@ -374,7 +374,7 @@ void JnUiBPQQuantitiesGrid::fillGrid() {
         // Grown once: growing by a few entries would copy every record over and over.
         list.SetSize(0, all.GetSize() > 0 ? all.GetSize() : 1);
         for (INT_PTR i = 0; i < all.GetSize(); ++i)
-            for (int code : l.codes)
+            for (QzQntEntityType code : l.codes)
                 if (all[i].type() == code) list.Add(all[i]);
     }
     const std::vector<Column> columns = columnsOf(mType);

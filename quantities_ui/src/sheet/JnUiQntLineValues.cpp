@@ -168,8 +168,9 @@ struct Fields {
 bool JnUiQntPropSheet::getXsaLineFields(const KvDbObjectId& object, const QzQuantitiesData* record, bool entityLine,
                                         CString& material, CString& kind, CString& style, CString& unit, double& value,
                                         int& plyIndex, CString& exchangeId, unsigned& number, int idIndex, bool byArea,
-                                        int entityType, int subAreaKind) {
-    if (entityType == 24 || entityType == 25) return false;
+                                        QzQntEntityType entityType, int subAreaKind) {
+    if (entityType == QzQntEntityType::kNewBreakThrough || entityType == QzQntEntityType::kClosedBreakThrough)
+        return false;
     if (subAreaKind != 8 && subAreaKind != 15) plyIndex = 0;
     const unsigned callersNumber = number;
     const KvRxObject* roofWindowClass = kvrxClassDictionary()->at(L"ZevaDbRoofWindow");
@@ -274,7 +275,8 @@ bool JnUiQntPropSheet::getXsaLineFields(const KvDbObjectId& object, const QzQuan
         if (!entityLine && !byArea) f.set(8525, 8544, volumeOf(record) * V, 8559);
         else f.set(8525, 8543, areaOf(record) * A, 8559);
     } else if (opened->isKindOf(QelDbRoof::desc()) ||
-               (cls == QelDbMassElem::desc() && entityLine && (entityType == 6 || entityType == 7))) {
+               (cls == QelDbMassElem::desc() && entityLine &&
+                (entityType == QzQntEntityType::kRoof || entityType == QzQntEntityType::kCompositeRoof))) {
         const bool roof = opened->isKindOf(QelDbRoof::desc());
         ZevaIfDormex* roofService = roof ? nullptr : queryIfDormex();
         const bool dormerRoof = roofService != nullptr && roofService->isDormerRoof(opened);
@@ -287,15 +289,15 @@ bool JnUiQntPropSheet::getXsaLineFields(const KvDbObjectId& object, const QzQuan
     } else if (cls == QelDbMassGroup::desc() || cls == QelDbMassElem::desc()) {
         const bool group = cls == QelDbMassGroup::desc();
         material.Empty();
-        if ((entityType == 0 && subAreaKind == 11) || entityType != 0)
+        if ((entityType == QzQntEntityType::kNone && subAreaKind == 11) || entityType != QzQntEntityType::kNone)
             material = materialOf(as<QzQnt3dSolidData>(record));
         style = recordStyle;
         double v = volumeOf(record);
-        if (entityType == 0 && subAreaKind == 9) {
+        if (entityType == QzQntEntityType::kNone && subAreaKind == 9) {
             material = materialOf(as<QzQntRoofData>(record));
             v = volumeOf(as<QzQntRoofData>(record));
             plyIndex = -1;
-        } else if (entityType == 0 && subAreaKind == 15) {
+        } else if (entityType == QzQntEntityType::kNone && subAreaKind == 15) {
             material = materialOf(record);
             v = plyVolumeOf(record, plyIndex);
             plyIndex = -1;

@@ -484,7 +484,7 @@ namespace {
 // One row of the run: the element type, its record type code and its writer.
 struct RunRow {
     int types[2];
-    int recordType;
+    QzQntEntityType recordType;
     void (*write)(JnUiBPQOutput&, QzAttrNode*, const JnUiRangeInfoList&, CWnd*);
 };
 
@@ -492,25 +492,25 @@ struct RunRow {
 #define BPQ_SKETCH_WRITER(NAME)                                                                                        \
     [](JnUiBPQOutput& o, QzAttrNode* n, const JnUiRangeInfoList& c, CWnd* s) { o.NAME(n, c, s); }
 const RunRow kRunRows[] = {
-    {{0, -1}, 1, BPQ_WRITER(writeWallSheet)},
-    {{3, -1}, 9, BPQ_SKETCH_WRITER(writeWindowSheet)},
-    {{4, -1}, 10, BPQ_SKETCH_WRITER(writeDoorSheet)},
-    {{5, -1}, 11, BPQ_WRITER(writeOpeningSheet)},
-    {{7, -1}, 2, BPQ_WRITER(writeColumnSheet)},
-    {{8, -1}, 3, BPQ_WRITER(writeBeamSheet)},
-    {{9, -1}, 4, BPQ_WRITER(writeSlabSheet)},
-    {{10, -1}, 23, BPQ_WRITER(writeStairSheet)},
-    {{11, -1}, 22, BPQ_WRITER(writeRailingSheet)},
-    {{12, 14}, 6, BPQ_WRITER(writeRoofSheet)},
-    {{13, -1}, 21, BPQ_WRITER(writeRoofSlabSheet)},
-    {{15, 16}, 8, BPQ_WRITER(writeSolidSheet)},
-    {{17, -1}, 12, BPQ_WRITER(writeMultiViewBlockSheet)},
-    {{18, -1}, 13, BPQ_WRITER(writeBlockSheet)},
-    {{19, -1}, 19, BPQ_WRITER(writeElementSheet)},
-    {{6, 2}, 18, BPQ_SKETCH_WRITER(writeWindowAssemblySheet)},
-    {{1, -1}, 16, BPQ_WRITER(writeCurtainWallSheet)},
-    {{20, -1}, 24, BPQ_WRITER(writeNewBreakThroughSheet)},
-    {{21, -1}, 25, BPQ_WRITER(writeClosedBreakThroughSheet)},
+    {{0, -1}, QzQntEntityType::kWall, BPQ_WRITER(writeWallSheet)},
+    {{3, -1}, QzQntEntityType::kWindow, BPQ_SKETCH_WRITER(writeWindowSheet)},
+    {{4, -1}, QzQntEntityType::kDoor, BPQ_SKETCH_WRITER(writeDoorSheet)},
+    {{5, -1}, QzQntEntityType::kOpening, BPQ_WRITER(writeOpeningSheet)},
+    {{7, -1}, QzQntEntityType::kColumn, BPQ_WRITER(writeColumnSheet)},
+    {{8, -1}, QzQntEntityType::kBeam, BPQ_WRITER(writeBeamSheet)},
+    {{9, -1}, QzQntEntityType::kSlab, BPQ_WRITER(writeSlabSheet)},
+    {{10, -1}, QzQntEntityType::kStair, BPQ_WRITER(writeStairSheet)},
+    {{11, -1}, QzQntEntityType::kRailing, BPQ_WRITER(writeRailingSheet)},
+    {{12, 14}, QzQntEntityType::kRoof, BPQ_WRITER(writeRoofSheet)},
+    {{13, -1}, QzQntEntityType::kRoofSlab, BPQ_WRITER(writeRoofSlabSheet)},
+    {{15, 16}, QzQntEntityType::kMassElement, BPQ_WRITER(writeSolidSheet)},
+    {{17, -1}, QzQntEntityType::kMvBlock, BPQ_WRITER(writeMultiViewBlockSheet)},
+    {{18, -1}, QzQntEntityType::kBlock, BPQ_WRITER(writeBlockSheet)},
+    {{19, -1}, QzQntEntityType::k2dElement, BPQ_WRITER(writeElementSheet)},
+    {{6, 2}, QzQntEntityType::kWindowAssembly, BPQ_SKETCH_WRITER(writeWindowAssemblySheet)},
+    {{1, -1}, QzQntEntityType::kCurtainWall, BPQ_WRITER(writeCurtainWallSheet)},
+    {{20, -1}, QzQntEntityType::kNewBreakThrough, BPQ_WRITER(writeNewBreakThroughSheet)},
+    {{21, -1}, QzQntEntityType::kClosedBreakThrough, BPQ_WRITER(writeClosedBreakThroughSheet)},
 };
 #undef BPQ_WRITER
 #undef BPQ_SKETCH_WRITER

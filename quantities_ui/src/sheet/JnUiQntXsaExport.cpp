@@ -86,7 +86,7 @@ private:
     }
 
     bool lineValues(const KvDbObjectId& object, const QzQuantitiesData* record, bool mainLine, XsaLine& l, int position,
-                    bool byArea, int type, int kind) {
+                    bool byArea, QzQntEntityType type, int kind) {
         return JnUiQntPropSheet::getXsaLineFields(object, record, mainLine, l.text, l.kind, l.style, l.unit, l.value,
                                                   l.index, l.identifier, l.number, position, byArea, type, kind);
     }
@@ -128,9 +128,13 @@ private:
         mMarked = false;
         const QzQuantitiesData* record = e.quantities();
         switch (e.type()) {
-        case 1: plyLines<QzQntWallPlyData>(dynamic_cast<const QzQntWallData*>(record), 8512, 8546, true); break;
-        case 4: plyLines<QzQntSlabPlyData>(dynamic_cast<const QzQntSlabData*>(record), 8522, 8556, false); break;
-        case 21:
+        case QzQntEntityType::kWall:
+            plyLines<QzQntWallPlyData>(dynamic_cast<const QzQntWallData*>(record), 8512, 8546, true);
+            break;
+        case QzQntEntityType::kSlab:
+            plyLines<QzQntSlabPlyData>(dynamic_cast<const QzQntSlabData*>(record), 8522, 8556, false);
+            break;
+        case QzQntEntityType::kRoofSlab:
             plyLines<QzQntRoofSlabPlyData>(dynamic_cast<const QzQntRoofSlabData*>(record), 8525, 8559, false);
             break;
         default: {
@@ -139,7 +143,7 @@ private:
             if (record == nullptr || !lineValues(record->objectId, record, true, l, 0, true, e.type(), -1))
                 return; // the element and its sub-areas give no line
             const bool inN1 = occurrences(mN1, l.number) > 0;
-            if (!inN1 || e.type() == 4 || occurrences(mN2, l.number) > 0) {
+            if (!inN1 || e.type() == QzQntEntityType::kSlab || occurrences(mN2, l.number) > 0) {
                 if (inN1) l.index = occurrences(mN1, l.number);
                 emit(l);
             }

@@ -64,7 +64,7 @@ public:
     /// the whole object, and so has no place in the bill.
     void reportUnplacedCataloguePositions(const KvDbObjectId& objectId, int plyCount, const CString& objectName);
     /// The labelled description of an object under the option words of its kind.
-    CString describeGroup(const QzQuantitiesData* record, int kind);
+    CString describeGroup(const QzQuantitiesData* record, QzQntEntityType kind);
 
     // ---- room bill sections
     void writeRoomGroups(JnDbQntRoomCalculationData& rooms);
@@ -113,15 +113,15 @@ public:
     /// entry 0 beyond the list, false for an empty list).
     static CString itemNote(const QzArray<bool>& vobFlags, int index, bool subtract);
     /// The first or second option word of a kind's row; 0 for a row the run did not fill.
-    unsigned int optionWord1(int kind) const;
-    unsigned int optionWord2(int kind) const;
+    unsigned int optionWord1(QzQntEntityType kind) const;
+    unsigned int optionWord2(QzQntEntityType kind) const;
 
     // ---- state (the option words are the base's `bpRangeFlags1` and `bpRangeFlags2`, the
     // room parts written are the base's `roomRangeFlags`)
     const QzQntRoomData* currentRoom = nullptr;
     std::unique_ptr<JnUiGaebRoomTotals> roomTotal, roomGroupTotal, currentRoomTotal;
     int subEntityIndex = -1;
-    int kindCode = 0;
+    QzQntEntityType kindCode = QzQntEntityType::kNone;
     QzQntEntityData* currentEntity = nullptr;
     QzQuantitiesData* groupTotal = nullptr;
     std::unique_ptr<QzQuantitiesData> kindTotal, storyTotal, styleTotal;
@@ -218,8 +218,8 @@ private:
     static double unitFactor(const CString& unit);
 
     void writeMemberItems(const QzQntSubAreaData& subArea, bool beam);
-    void writeFillingItems(const QzQntSubAreaData& subArea, int kind);
-    void writeAssemblyItems(const QzQntSubAreaData& subArea, int kind);
+    void writeFillingItems(const QzQntSubAreaData& subArea, QzQntEntityType kind);
+    void writeAssemblyItems(const QzQntSubAreaData& subArea, QzQntEntityType kind);
     void writeRoom(const QzQntRoomData& room);
     /// Appends the catalogue data of the object (or else of its style) whose key, with the
     /// datum's own code, equals `key` and that `accept` takes.

@@ -7,6 +7,7 @@
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaGaebExportUi/JnUiGaebOutputSettingsData.h"
+#include "ZevaQuantitiesDb/QzQntEntityType.h"
 #include "kvwin/user.h"
 #include "kvbase/export.h"
 #include "kvdb/KvDbObjectId.h"
@@ -50,12 +51,12 @@ public:
     double lengthFactor() const { return mLengthFactor; }
     double areaFactor() const { return mAreaFactor; }
     double volumeFactor() const { return mVolumeFactor; }
-    const QzArray<int>& kindCodes() const { return mKindCodes; }
-    CString getObjectKindName(int kind) const;
+    const QzArray<QzQntEntityType>& kindCodes() const { return mKindCodes; }
+    CString getObjectKindName(QzQntEntityType kind) const;
     /// A new default record of the kind's class (the caller owns it); null for kinds without one.
-    static QzQuantitiesData* createQuantityData(int kind);
+    static QzQuantitiesData* createQuantityData(QzQntEntityType kind);
     /// The option row of a kind (0..21), 22 for kinds without a row.
-    static int getOptionIndex(int kind);
+    static int getOptionIndex(QzQntEntityType kind);
     /// One level of an outline number (width 1, 2 or 4; other widths as 2).
     static CString formatOutlineNumber(int number, int width);
     /// A section level of `width` characters: below 10^width the decimal number with
@@ -124,8 +125,8 @@ public:
     void collectRoomMaterials(JnDbQntRoomCalculationData& rooms);
 
     // ---- quantity formulas
-    double computeMaterialQuantity(const JnDbExtCatalogData* material, const QzQuantitiesData* record, int kind,
-                                   int plyIndex);
+    double computeMaterialQuantity(const JnDbExtCatalogData* material, const QzQuantitiesData* record,
+                                   QzQntEntityType kind, int plyIndex);
     double computeRoomMaterialQuantity(const JnDbExtCatalogData* material, const QzQuantitiesData* record,
                                        const QzQntSubEntityData* surface);
     double computeMaterialQuantityForObject(const JnDbExtCatalogData* material, const KvDbObjectId& objectId,
@@ -145,7 +146,7 @@ private:
     double mLengthFactor = 0.0;
     double mAreaFactor = 0.0;
     double mVolumeFactor = 0.0;
-    QzArray<int> mKindCodes;
+    QzArray<QzQntEntityType> mKindCodes;
     QzArray<CString> mKindNames;
     std::unique_ptr<QzProgressBar> mProgress;
     HWND mParentWindow = nullptr;

@@ -80,12 +80,12 @@ JnUiGaebBillOutput::JnUiGaebBillOutput(const wchar_t* formatName) : JnUiGaebOutp
 
 JnUiGaebBillOutput::~JnUiGaebBillOutput() = default;
 
-unsigned int JnUiGaebBillOutput::optionWord1(int kind) const {
+unsigned int JnUiGaebBillOutput::optionWord1(QzQntEntityType kind) const {
     const int row = JnUiGaebOutputManager::getOptionIndex(kind);
     return row >= 0 && row < bpRangeFlags1.GetSize() ? bpRangeFlags1[row] : 0u;
 }
 
-unsigned int JnUiGaebBillOutput::optionWord2(int kind) const {
+unsigned int JnUiGaebBillOutput::optionWord2(QzQntEntityType kind) const {
     const int row = JnUiGaebOutputManager::getOptionIndex(kind);
     return row >= 0 && row < bpRangeFlags2.GetSize() ? bpRangeFlags2[row] : 0u;
 }
@@ -349,7 +349,7 @@ void JnUiGaebBillOutput::writeBuildingPartBill(QzArray<QzQntEntityData*>& entiti
     kindNumber = 1;
     JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
     for (INT_PTR k = 0; k < output->kindCodes().GetSize(); ++k) {
-        const int code = output->kindCodes()[k];
+        const QzQntEntityType code = output->kindCodes()[k];
         QzArray<QzQntEntityData*> ofKind;
         for (INT_PTR i = 0; i < entities.GetSize(); ++i)
             if (entities[i]->type() == code) ofKind.Add(entities[i]);

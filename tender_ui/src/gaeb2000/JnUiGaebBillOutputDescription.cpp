@@ -11,24 +11,24 @@ namespace {
 CString gaebBillLine(unsigned label, const CString& value) { return zeva::gaebui::text(label) + L": " + value + L"\n"; }
 
 // The material text of the kinds that carry one; false for the others.
-bool gaebBillMaterialOf(const QzQuantitiesData* record, int kind, CString& material) {
+bool gaebBillMaterialOf(const QzQuantitiesData* record, QzQntEntityType kind, CString& material) {
     switch (kind) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 21:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 16:
-    case 18:
-    case 22:
-    case 23:
-    case 24:
-    case 25: break;
+    case QzQntEntityType::kWall:
+    case QzQntEntityType::kColumn:
+    case QzQntEntityType::kBeam:
+    case QzQntEntityType::kSlab:
+    case QzQntEntityType::kRoofSlab:
+    case QzQntEntityType::kRoof:
+    case QzQntEntityType::kCompositeRoof:
+    case QzQntEntityType::kMassElement:
+    case QzQntEntityType::kWindow:
+    case QzQntEntityType::kDoor:
+    case QzQntEntityType::kCurtainWall:
+    case QzQntEntityType::kWindowAssembly:
+    case QzQntEntityType::kRailing:
+    case QzQntEntityType::kStair:
+    case QzQntEntityType::kNewBreakThrough:
+    case QzQntEntityType::kClosedBreakThrough: break;
     default: return false;
     }
     if (const auto* r = dynamic_cast<const QzQntWallData*>(record)) material = r->material;
@@ -86,16 +86,19 @@ CString gaebBillAttributeBlock(CString tags, CString prompts, CString values, co
 
 } // namespace
 
-CString JnUiGaebBillOutput::describeGroup(const QzQuantitiesData* record, int kind) {
+CString JnUiGaebBillOutput::describeGroup(const QzQuantitiesData* record, QzQntEntityType kind) {
     if (record == nullptr) return CString();
     const unsigned int w1 = optionWord1(kind);
     const unsigned int w2 = optionWord2(kind);
-    const bool plain = kind == 13 || kind == 19;
+    const bool plain = kind == QzQntEntityType::kBlock || kind == QzQntEntityType::k2dElement;
     const CString indent = descriptionIndent();
     CString text = L"\n";
-    if ((w1 & 0x8) != 0 && kind != 6 && kind != 7 && kind != 11 && !plain) {
+    if ((w1 & 0x8) != 0 && kind != QzQntEntityType::kRoof && kind != QzQntEntityType::kCompositeRoof &&
+        kind != QzQntEntityType::kOpening && !plain) {
         text += gaebBillLine(5064, record->styleName);
-        if (kind != 8 && kind != 24 && kind != 25) text += gaebBillLine(5019, record->description);
+        if (kind != QzQntEntityType::kMassElement && kind != QzQntEntityType::kNewBreakThrough &&
+            kind != QzQntEntityType::kClosedBreakThrough)
+            text += gaebBillLine(5019, record->description);
     }
     if (!plain) text += gaebBillLine(5046, record->story);
     if ((w2 & 0x2) != 0)
@@ -103,11 +106,11 @@ CString JnUiGaebBillOutput::describeGroup(const QzQuantitiesData* record, int ki
     if ((w1 & 0x4) != 0 && !plain) text += gaebBillLine(5020, record->notes);
     CString material;
     if ((w1 & 0x800) != 0 && gaebBillMaterialOf(record, kind, material)) text += gaebBillLine(5027, material);
-    if (kind == 6 || kind == 7) {
+    if (kind == QzQntEntityType::kRoof || kind == QzQntEntityType::kCompositeRoof) {
         if (const auto* roof = dynamic_cast<const QzQntRoofData*>(record))
             text += gaebBillLine(5044, JnUiGaebOutputManager::getRoofSubTypeText(roof->shape));
     }
-    if (kind == 10) {
+    if (kind == QzQntEntityType::kDoor) {
         if (const auto* door = dynamic_cast<const QzQntDoorData*>(record)) {
             if ((w1 & 0x20000000) != 0) text += gaebBillLine(5035, zeva::gaebui::dbText(door->stop ? 5218 : 5219));
             if ((w1 & 0x8000) != 0) text += gaebBillLine(5036, door->fireRating);
@@ -116,7 +119,7 @@ CString JnUiGaebBillOutput::describeGroup(const QzQuantitiesData* record, int ki
             if ((w1 & 0x10000) != 0) text += gaebBillLine(5037, JnUiGaebOutputManager::getDoorTypeText(door->hardware));
         }
     }
-    if (kind == 11) {
+    if (kind == QzQntEntityType::kOpening) {
         if (const auto* opening = dynamic_cast<const QzQntOpeningData*>(record)) {
             if ((w1 & 0x20000000) != 0)
                 text += gaebBillLine(5028, opening->shape == 13
@@ -126,18 +129,18 @@ CString JnUiGaebBillOutput::describeGroup(const QzQuantitiesData* record, int ki
                 text += gaebBillLine(5034, JnUiGaebOutputManager::getOpeningSubTypeText(opening->recessType));
         }
     }
-    if (kind == 12 && (w1 & 0x4000000) != 0) {
+    if (kind == QzQntEntityType::kMvBlock && (w1 & 0x4000000) != 0) {
         if (const auto* block = dynamic_cast<const QzQntMVBlockData*>(record))
             text += gaebBillAttributeBlock(block->attTags, block->attPrompts, block->attValues, indent);
     }
-    if (kind == 13) {
+    if (kind == QzQntEntityType::kBlock) {
         if (const auto* block = dynamic_cast<const QzQntBlockData*>(record)) {
             if ((w1 & 0x2000000) != 0) text += gaebBillDetailBlock(block->dtlCompName, block->dtlCompValue, indent);
             if ((w1 & 0x4000000) != 0)
                 text += gaebBillAttributeBlock(block->attTags, block->attPrompts, block->attValues, indent);
         }
     }
-    if (kind == 19 && (w1 & 0x2000000) != 0) {
+    if (kind == QzQntEntityType::k2dElement && (w1 & 0x2000000) != 0) {
         if (const auto* element = dynamic_cast<const QzQnt2dElementsData*>(record))
             text += gaebBillDetailBlock(element->dtlCompName, element->dtlCompValue, indent);
     }

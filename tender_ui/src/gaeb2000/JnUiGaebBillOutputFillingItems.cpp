@@ -13,17 +13,23 @@ double openingDepth(const QzQntFilingData& r) {
 }
 } // namespace
 
-void JnUiGaebBillOutput::writeWindowItems(const QzQntSubAreaData& subArea) { writeFillingItems(subArea, 9); }
+void JnUiGaebBillOutput::writeWindowItems(const QzQntSubAreaData& subArea) {
+    writeFillingItems(subArea, QzQntEntityType::kWindow);
+}
 
-void JnUiGaebBillOutput::writeDoorItems(const QzQntSubAreaData& subArea) { writeFillingItems(subArea, 10); }
+void JnUiGaebBillOutput::writeDoorItems(const QzQntSubAreaData& subArea) {
+    writeFillingItems(subArea, QzQntEntityType::kDoor);
+}
 
-void JnUiGaebBillOutput::writeOpeningItems(const QzQntSubAreaData& subArea) { writeFillingItems(subArea, 11); }
+void JnUiGaebBillOutput::writeOpeningItems(const QzQntSubAreaData& subArea) {
+    writeFillingItems(subArea, QzQntEntityType::kOpening);
+}
 
-void JnUiGaebBillOutput::writeFillingItems(const QzQntSubAreaData& subArea, int kind) {
+void JnUiGaebBillOutput::writeFillingItems(const QzQntSubAreaData& subArea, QzQntEntityType kind) {
     const QzQuantitiesData* record = subArea.quantities();
-    const bool ofKind = kind == 9    ? dynamic_cast<const QzQntWindowData*>(record) != nullptr
-                        : kind == 10 ? dynamic_cast<const QzQntDoorData*>(record) != nullptr
-                                     : dynamic_cast<const QzQntOpeningData*>(record) != nullptr;
+    const bool ofKind = kind == QzQntEntityType::kWindow ? dynamic_cast<const QzQntWindowData*>(record) != nullptr
+                        : kind == QzQntEntityType::kDoor ? dynamic_cast<const QzQntDoorData*>(record) != nullptr
+                                                         : dynamic_cast<const QzQntOpeningData*>(record) != nullptr;
     if (!ofKind) return;
     const auto& r = dynamic_cast<const QzQntFilingData&>(*record);
     const unsigned int word = optionWord1(kind);
@@ -31,17 +37,17 @@ void JnUiGaebBillOutput::writeFillingItems(const QzQntSubAreaData& subArea, int 
     const double m = subArea.connected() ? 1.0 : static_cast<double>(r.mainIds.GetSize());
     if (!subArea.connected()) {
         writeItemRows({{0x80, 5029, r.width, 5329, nullptr}}, word);
-        if (kind == 10) writeItemRows({{0x200000, 5065, r.depth, 5329, nullptr}}, word);
-        if (kind == 11) writeItemRows({{0x200, 5039, openingDepth(r), 5329, nullptr}}, word);
+        if (kind == QzQntEntityType::kDoor) writeItemRows({{0x200000, 5065, r.depth, 5329, nullptr}}, word);
+        if (kind == QzQntEntityType::kOpening) writeItemRows({{0x200, 5039, openingDepth(r), 5329, nullptr}}, word);
         writeItemRows({{0x100, 5030, r.height, 5329, nullptr}, {0x1000, 5032, r.rise, 5329, nullptr}}, word);
     }
     writeItemRows({{0x4000, 5033, r.circumference * m, 5329, nullptr}, {0x2000, 5021, r.area * m, 5330, nullptr}},
                   word);
-    if (kind == 11) writeItemRows({{0x40, 5022, r.volume * m, 5331, nullptr}}, word);
+    if (kind == QzQntEntityType::kOpening) writeItemRows({{0x40, 5022, r.volume * m, 5331, nullptr}}, word);
     writeItemRows({{0, 5026, static_cast<double>(r.mainIds.GetSize()), 5332, nullptr}}, word);
     if (auto* total = dynamic_cast<QzQntFilingData*>(groupTotal))
         addToGroupTotal({{&total->circumference, r.circumference * m, 5329},
                          {&total->area, r.area * m, 5330},
-                         {&total->volume, kind == 11 ? r.volume * m : 0.0, 5331}},
+                         {&total->volume, kind == QzQntEntityType::kOpening ? r.volume * m : 0.0, 5331}},
                         r);
 }

@@ -11,7 +11,7 @@ void JnUiGaebBillOutput::writeMemberItems(const QzQntSubAreaData& subArea, bool 
     const auto* column = dynamic_cast<const QzQntColumnData*>(subArea.quantities());
     const auto* beamRecord = dynamic_cast<const QzQntBeamData*>(column);
     if (column == nullptr || (beam && beamRecord == nullptr)) return;
-    const unsigned int word = optionWord1(beam ? 3 : 2);
+    const unsigned int word = optionWord1(beam ? QzQntEntityType::kBeam : QzQntEntityType::kColumn);
     const double m = itemMultiplier(subArea);
     const QzQntColumnData& r = *column;
     // The faces between circumference and girthed area: footing area for columns; beam

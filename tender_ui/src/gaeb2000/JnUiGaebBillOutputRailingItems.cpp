@@ -9,7 +9,7 @@ void JnUiGaebBillOutput::writeRailingItems(const QzQntSubAreaData& subArea) {
     const auto* railing = dynamic_cast<const QzQntRailingData*>(subArea.quantities());
     if (railing == nullptr) return;
     const QzQntRailingData& r = *railing;
-    const unsigned int word = optionWord1(22);
+    const unsigned int word = optionWord1(QzQntEntityType::kRailing);
     const double m = subArea.connected() ? 1.0 : static_cast<double>(r.mainIds.GetSize());
     if (!subArea.connected())
         writeItemRows({{0x200, 5031, r.length, 5329, nullptr},
@@ -27,7 +27,7 @@ void JnUiGaebBillOutput::writeStairItems(const QzQntSubAreaData& subArea) {
     const auto* stair = dynamic_cast<const QzQntStairData*>(subArea.quantities());
     if (stair == nullptr) return;
     const QzQntStairData& r = *stair;
-    const unsigned int word = optionWord1(23);
+    const unsigned int word = optionWord1(QzQntEntityType::kStair);
     const double m = subArea.connected() ? 1.0 : static_cast<double>(r.mainIds.GetSize());
     if (!subArea.connected()) {
         writeItemRows({{0x200, 5031, r.length, 5329, nullptr},

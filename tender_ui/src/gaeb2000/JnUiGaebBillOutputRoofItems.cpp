@@ -23,7 +23,7 @@ void JnUiGaebBillOutput::writeRoofItems(const QzQntSubAreaData& subArea) {
     const auto* roof = dynamic_cast<const QzQntRoofData*>(subArea.quantities());
     if (roof == nullptr) return;
     const bool composite = gaebBillIsCompositeRoof(subArea.entityId().getId());
-    const unsigned int word = optionWord1(composite ? 7 : 6);
+    const unsigned int word = optionWord1(composite ? QzQntEntityType::kCompositeRoof : QzQntEntityType::kRoof);
     // Edge rows of a roof only: a composite roof has no edges, whatever the switch word says.
     const unsigned int edges = composite ? 0u : word;
     const double m = itemMultiplier(subArea);

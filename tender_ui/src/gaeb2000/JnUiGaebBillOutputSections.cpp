@@ -8,7 +8,9 @@
 
 namespace {
 
-bool gaebBillHasPlySections(int kind) { return kind == 1 || kind == 4 || kind == 21; }
+bool gaebBillHasPlySections(QzQntEntityType kind) {
+    return kind == QzQntEntityType::kWall || kind == QzQntEntityType::kSlab || kind == QzQntEntityType::kRoofSlab;
+}
 
 CString gaebBillStoryOf(const QzQntEntityData* entity) {
     return entity->quantities() != nullptr ? entity->quantities()->story : CString();
@@ -124,7 +126,8 @@ void JnUiGaebBillOutput::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CS
                 list.RemoveAt(list.GetSize() - 1);
             }
             plyIndex = 100;
-        } else if (kindCode == 6 || kindCode == 2 || kindCode == 3) {
+        } else if (kindCode == QzQntEntityType::kRoof || kindCode == QzQntEntityType::kColumn ||
+                   kindCode == QzQntEntityType::kBeam) {
             list.Add(gaebBillSectionRecord(first, quantities, summary + entity->description(), true));
             writeObjectLevel(list, entity->description());
         } else {
@@ -189,26 +192,26 @@ void JnUiGaebBillOutput::writeKindSection(const QzQntSubAreaData& subArea) {
                     subArea.connected() ? CString() : quantityIdText(subArea.quantities()));
     positionNumber = 1;
     switch (kindCode) {
-    case 1: writeWallItems(subArea); break;
-    case 4: writeSlabItems(subArea); break;
-    case 21: writeRoofSlabItems(subArea); break;
-    case 6: writeRoofItems(subArea); break;
-    case 2: writeColumnItems(subArea); break;
-    case 3: writeBeamItems(subArea); break;
-    case 9: writeWindowItems(subArea); break;
-    case 10: writeDoorItems(subArea); break;
-    case 11: writeOpeningItems(subArea); break;
-    case 19: write2dElementItems(subArea); break;
-    case 8: writeSolidItems(subArea); break;
-    case 12: writeMvBlockItems(subArea); break;
-    case 16: writeCurtainWallItems(subArea); break;
-    case 17: writeCurtainWallUnitItems(subArea); break;
-    case 18: writeWindowAssemblyItems(subArea); break;
-    case 22: writeRailingItems(subArea); break;
-    case 23: writeStairItems(subArea); break;
-    case 13: writeBlockItems(subArea); break;
-    case 24:
-    case 25: writeBreakThroughItems(subArea); break;
+    case QzQntEntityType::kWall: writeWallItems(subArea); break;
+    case QzQntEntityType::kSlab: writeSlabItems(subArea); break;
+    case QzQntEntityType::kRoofSlab: writeRoofSlabItems(subArea); break;
+    case QzQntEntityType::kRoof: writeRoofItems(subArea); break;
+    case QzQntEntityType::kColumn: writeColumnItems(subArea); break;
+    case QzQntEntityType::kBeam: writeBeamItems(subArea); break;
+    case QzQntEntityType::kWindow: writeWindowItems(subArea); break;
+    case QzQntEntityType::kDoor: writeDoorItems(subArea); break;
+    case QzQntEntityType::kOpening: writeOpeningItems(subArea); break;
+    case QzQntEntityType::k2dElement: write2dElementItems(subArea); break;
+    case QzQntEntityType::kMassElement: writeSolidItems(subArea); break;
+    case QzQntEntityType::kMvBlock: writeMvBlockItems(subArea); break;
+    case QzQntEntityType::kCurtainWall: writeCurtainWallItems(subArea); break;
+    case QzQntEntityType::kCurtainWallUnit: writeCurtainWallUnitItems(subArea); break;
+    case QzQntEntityType::kWindowAssembly: writeWindowAssemblyItems(subArea); break;
+    case QzQntEntityType::kRailing: writeRailingItems(subArea); break;
+    case QzQntEntityType::kStair: writeStairItems(subArea); break;
+    case QzQntEntityType::kBlock: writeBlockItems(subArea); break;
+    case QzQntEntityType::kNewBreakThrough:
+    case QzQntEntityType::kClosedBreakThrough: writeBreakThroughItems(subArea); break;
     default: break;
     }
     // A sub-area without items is left out and gives its number to the next one.

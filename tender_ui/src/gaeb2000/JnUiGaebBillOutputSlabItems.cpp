@@ -7,7 +7,7 @@
 void JnUiGaebBillOutput::writeSlabItems(const QzQntSubAreaData& subArea) {
     const auto* slab = dynamic_cast<const QzQntSlabData*>(subArea.quantities());
     if (slab == nullptr) return;
-    const unsigned int word = optionWord1(4);
+    const unsigned int word = optionWord1(QzQntEntityType::kSlab);
     const double m = itemMultiplier(subArea);
     const double pieces = static_cast<double>(slab->mainIds.GetSize());
     if (subArea.connected()) {
@@ -59,7 +59,7 @@ void JnUiGaebBillOutput::writeSlabItems(const QzQntSubAreaData& subArea) {
 void JnUiGaebBillOutput::writeRoofSlabItems(const QzQntSubAreaData& subArea) {
     const auto* roofSlab = dynamic_cast<const QzQntRoofSlabData*>(subArea.quantities());
     if (roofSlab == nullptr) return;
-    const unsigned int word = optionWord1(21);
+    const unsigned int word = optionWord1(QzQntEntityType::kRoofSlab);
     const double m = itemMultiplier(subArea);
     const double pieces = static_cast<double>(roofSlab->mainIds.GetSize());
     if (subArea.connected()) {

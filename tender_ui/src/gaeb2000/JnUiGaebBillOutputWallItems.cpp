@@ -162,7 +162,7 @@ void JnUiGaebBillOutput::addToGroupTotal(std::initializer_list<GroupSum> sums, c
 }
 
 void JnUiGaebBillOutput::writeWallItems(const QzQntSubAreaData& subArea) {
-    const unsigned int word = optionWord1(1);
+    const unsigned int word = optionWord1(QzQntEntityType::kWall);
     const QzQuantitiesData* record = subArea.quantities();
     if (record == nullptr) return;
     const double m = itemMultiplier(subArea);

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaBaseUi/QzProgressBar.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
+#include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
 #include "kvdb/KvDbEntities.h"
@@ -25,15 +27,33 @@ std::unique_ptr<JnUiGaebOutputManager>& outputManagerHolder() {
 }
 
 struct GaebKindRow {
-    int code;
+    QzQntEntityType code;
     unsigned nameText;
 };
 
 // The building-part kinds of the tender output, in the order of the writers' tables.
 const GaebKindRow kGaebKindRows[] = {
-    {1, 5007},  {4, 5013},  {21, 5192}, {2, 5011},  {3, 5012},  {6, 5014},  {9, 5008},
-    {10, 5009}, {11, 5010}, {18, 5176}, {16, 5189}, {17, 5240}, {23, 5322}, {22, 5321},
-    {8, 5237},  {15, 5191}, {12, 5238}, {13, 5239}, {19, 5265}, {24, 5025}, {25, 5066},
+    {QzQntEntityType::kWall, 5007},
+    {QzQntEntityType::kSlab, 5013},
+    {QzQntEntityType::kRoofSlab, 5192},
+    {QzQntEntityType::kColumn, 5011},
+    {QzQntEntityType::kBeam, 5012},
+    {QzQntEntityType::kRoof, 5014},
+    {QzQntEntityType::kWindow, 5008},
+    {QzQntEntityType::kDoor, 5009},
+    {QzQntEntityType::kOpening, 5010},
+    {QzQntEntityType::kWindowAssembly, 5176},
+    {QzQntEntityType::kCurtainWall, 5189},
+    {QzQntEntityType::kCurtainWallUnit, 5240},
+    {QzQntEntityType::kStair, 5322},
+    {QzQntEntityType::kRailing, 5321},
+    {QzQntEntityType::kMassElement, 5237},
+    {QzQntEntityType::kMassGroup, 5191},
+    {QzQntEntityType::kMvBlock, 5238},
+    {QzQntEntityType::kBlock, 5239},
+    {QzQntEntityType::k2dElement, 5265},
+    {QzQntEntityType::kNewBreakThrough, 5025},
+    {QzQntEntityType::kClosedBreakThrough, 5066},
 };
 
 const char kOutlineAlphabet[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -76,65 +96,42 @@ void JnUiGaebOutputManager::initOutputData() {
     }
 }
 
-CString JnUiGaebOutputManager::getObjectKindName(int kind) const {
+CString JnUiGaebOutputManager::getObjectKindName(QzQntEntityType kind) const {
     for (INT_PTR i = 0; i < mKindCodes.GetSize() && i < mKindNames.GetSize(); ++i)
         if (mKindCodes[i] == kind) return mKindNames[i];
     return CString();
 }
 
-QzQuantitiesData* JnUiGaebOutputManager::createQuantityData(int kind) {
+QzQuantitiesData* JnUiGaebOutputManager::createQuantityData(QzQntEntityType kind) {
     switch (kind) {
-    case 1: return new QzQntWallData;
-    case 2: return new QzQntColumnData;
-    case 3: return new QzQntBeamData;
-    case 4: return new QzQntSlabData;
-    case 6:
-    case 7: return new QzQntRoofData;
-    case 8: return new QzQnt3dSolidData;
-    case 9: return new QzQntWindowData;
-    case 10: return new QzQntDoorData;
-    case 11: return new QzQntOpeningData;
-    case 12: return new QzQntMVBlockData;
-    case 13: return new QzQntBlockData;
-    case 16: return new QzQntCurtainWallData;
-    case 17: return new QzQntCurtainWallUnitData;
-    case 18: return new QzQntWindowAssemblyData;
-    case 19: return new QzQnt2dElementsData;
-    case 21: return new QzQntRoofSlabData;
-    case 22: return new QzQntRailingData;
-    case 23: return new QzQntStairData;
-    case 24:
-    case 25: return new QzQntBreakThroughData;
+    case QzQntEntityType::kWall: return new QzQntWallData;
+    case QzQntEntityType::kColumn: return new QzQntColumnData;
+    case QzQntEntityType::kBeam: return new QzQntBeamData;
+    case QzQntEntityType::kSlab: return new QzQntSlabData;
+    case QzQntEntityType::kRoof:
+    case QzQntEntityType::kCompositeRoof: return new QzQntRoofData;
+    case QzQntEntityType::kMassElement: return new QzQnt3dSolidData;
+    case QzQntEntityType::kWindow: return new QzQntWindowData;
+    case QzQntEntityType::kDoor: return new QzQntDoorData;
+    case QzQntEntityType::kOpening: return new QzQntOpeningData;
+    case QzQntEntityType::kMvBlock: return new QzQntMVBlockData;
+    case QzQntEntityType::kBlock: return new QzQntBlockData;
+    case QzQntEntityType::kCurtainWall: return new QzQntCurtainWallData;
+    case QzQntEntityType::kCurtainWallUnit: return new QzQntCurtainWallUnitData;
+    case QzQntEntityType::kWindowAssembly: return new QzQntWindowAssemblyData;
+    case QzQntEntityType::k2dElement: return new QzQnt2dElementsData;
+    case QzQntEntityType::kRoofSlab: return new QzQntRoofSlabData;
+    case QzQntEntityType::kRailing: return new QzQntRailingData;
+    case QzQntEntityType::kStair: return new QzQntStairData;
+    case QzQntEntityType::kNewBreakThrough:
+    case QzQntEntityType::kClosedBreakThrough: return new QzQntBreakThroughData;
     default: return nullptr;
     }
 }
 
-int JnUiGaebOutputManager::getOptionIndex(int kind) {
-    switch (kind) {
-    case 1: return 0;
-    case 16: return 1;
-    case 17: return 2;
-    case 9: return 3;
-    case 10: return 4;
-    case 11: return 5;
-    case 18: return 6;
-    case 2: return 7;
-    case 3: return 8;
-    case 4:
-    case 5: return 9;
-    case 23: return 10;
-    case 22: return 11;
-    case 6: return 12;
-    case 21: return 13;
-    case 7: return 14;
-    case 8: return 15;
-    case 12: return 17;
-    case 13: return 18;
-    case 19: return 19;
-    case 24: return 20;
-    case 25: return 21;
-    default: return 22;
-    }
+int JnUiGaebOutputManager::getOptionIndex(QzQntEntityType kind) {
+    const std::optional<QzRangeBpType> row = zq::rangeBpTypeOf(kind);
+    return row ? static_cast<int>(*row) : kQzRangeBpTypeCount;
 }
 
 CString JnUiGaebOutputManager::formatOutlineNumber(int number, int width) {

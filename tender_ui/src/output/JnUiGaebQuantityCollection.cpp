@@ -209,16 +209,16 @@ void JnUiGaebOutputManager::collectEntityMaterials(QzArray<QzQntEntityData>& rec
         bool keep = true;
         const QzQuantitiesData* quantities = entity.quantities();
         switch (entity.type()) {
-        case 6:
+        case QzQntEntityType::kRoof:
             if (const auto* roof = dynamic_cast<const QzQntRoofData*>(quantities))
                 describeQuantities(entity, *roof, getRoofSubTypeText(roof->shape));
             break;
-        case 11:
+        case QzQntEntityType::kOpening:
             if (const auto* opening = dynamic_cast<const QzQntOpeningData*>(quantities))
                 describeQuantities(entity, *opening,
                                    opening->shape == 13 ? opening->profileName : getOpeningShapeText(opening->shape));
             break;
-        case 19:
+        case QzQntEntityType::k2dElement:
             if (quantities != nullptr) {
                 QzQuantitiesData* copy = nullptr;
                 quantities->clone(copy);
@@ -229,15 +229,15 @@ void JnUiGaebOutputManager::collectEntityMaterials(QzArray<QzQntEntityData>& rec
                 }
             }
             break;
-        case 13:
+        case QzQntEntityType::kBlock:
             if (zeva::gaebui::filterOutBlock(entity.description())) {
                 keep = false;
                 break;
             }
             if (entity.quantities() != nullptr) entity.quantities()->description = entity.description();
             break;
-        case 15:
-        case 20: keep = false; break;
+        case QzQntEntityType::kMassGroup:
+        case QzQntEntityType::kVirtualBoundary: keep = false; break;
         default: break;
         }
         if (keep) records.Add(std::move(entity));
@@ -250,7 +250,7 @@ void JnUiGaebOutputManager::collectRoomMaterials(JnDbQntRoomCalculationData& roo
         for (INT_PTR j = 0; j < rooms.rooms()[i].faces.GetSize();) {
             const QzQntRoomData& room = rooms.rooms()[i];
             const QzQntSubEntityData& face = room.faces[j];
-            if (face.type() == 20) {
+            if (face.type() == QzQntEntityType::kVirtualBoundary) {
                 QzQntRoomData copy = room;
                 copy.faces.RemoveAt(j);
                 rooms.setRoomAt(i, copy);

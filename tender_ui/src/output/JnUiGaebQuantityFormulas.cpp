@@ -66,12 +66,12 @@ bool listed(const QzArray<CString>& keywords, const wchar_t* name) {
     return false;
 }
 
-int plyCount(const QzQuantitiesData* record, int kind) {
-    if (kind == 1)
+int plyCount(const QzQuantitiesData* record, QzQntEntityType kind) {
+    if (kind == QzQntEntityType::kWall)
         if (const auto* w = dynamic_cast<const QzQntWallData*>(record)) return static_cast<int>(w->plies.GetSize());
-    if (kind == 4)
+    if (kind == QzQntEntityType::kSlab)
         if (const auto* s = dynamic_cast<const QzQntSlabData*>(record)) return static_cast<int>(s->plies.GetSize());
-    if (kind == 21)
+    if (kind == QzQntEntityType::kRoofSlab)
         if (const auto* r = dynamic_cast<const QzQntRoofSlabData*>(record)) return static_cast<int>(r->plies.GetSize());
     return 0;
 }
@@ -143,7 +143,8 @@ bool JnUiGaebOutputManager::lastFormulaFailed(CString& unknown) const {
 }
 
 double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* material,
-                                                      const QzQuantitiesData* record, int kind, int plyIndex) {
+                                                      const QzQuantitiesData* record, QzQntEntityType kind,
+                                                      int plyIndex) {
     mFormulaFailed = false;
     if (material == nullptr || record == nullptr) return 0.0;
     if (plyIndex >= 0 && plyIndex >= plyCount(record, kind)) return 0.0;
@@ -152,7 +153,7 @@ double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* 
     const double L = mLengthFactor, A = mAreaFactor, V = mVolumeFactor;
     const bool whole = plyIndex < 0;
 
-    if (kind == 1) {
+    if (kind == QzQntEntityType::kWall) {
         if (const auto* w = dynamic_cast<const QzQntWallData*>(record)) {
             if (whole)
                 substituteAll(formula, {{L"LENGTH", w->length * L},
@@ -173,7 +174,7 @@ double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* 
                                         {L"VOLUME", p.volume * V}});
             }
         }
-    } else if (kind == 4) {
+    } else if (kind == QzQntEntityType::kSlab) {
         if (const auto* s = dynamic_cast<const QzQntSlabData*>(record)) {
             const bool ply = !whole;
             const double thickness = ply ? s->plies[plyIndex].thickness : s->thickness;
@@ -188,7 +189,7 @@ double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* 
                                     {L"SURFACE", area * A},
                                     {L"VOLUME", volume * V}});
         }
-    } else if (kind == 6) {
+    } else if (kind == QzQntEntityType::kRoof) {
         if (const auto* r = dynamic_cast<const QzQntRoofData*>(record)) {
             substituteAll(formula, {{L"ANGLE", r->angle},
                                     {L"ELEVATION", r->elevation * L},
@@ -206,7 +207,7 @@ double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* 
                                     {L"INTERIORSURFACE", r->interiorSurface * A},
                                     {L"VOLUME", r->volume * V}});
         }
-    } else if (kind == 8) {
+    } else if (kind == QzQntEntityType::kMassElement) {
         if (const auto* s = dynamic_cast<const QzQnt3dSolidData*>(record))
             substituteAll(formula, {{L"LENGTH", s->length * L},
                                     {L"WIDTH", s->width * L},
@@ -216,15 +217,16 @@ double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* 
                                     {L"AREA", s->surface * A},
                                     {L"SURFACE", s->surface * A},
                                     {L"VOLUME", s->volume * V}});
-    } else if (kind == 9 || kind == 10 || kind == 11) {
+    } else if (kind == QzQntEntityType::kWindow || kind == QzQntEntityType::kDoor ||
+               kind == QzQntEntityType::kOpening) {
         if (const auto* f = dynamic_cast<const QzQntFilingData*>(record)) {
-            if (kind == 9)
+            if (kind == QzQntEntityType::kWindow)
                 substituteAll(formula, {{L"WIDTH", f->width * L},
                                         {L"HEIGHT", f->height * L},
                                         {L"RISE", f->rise * L},
                                         {L"CIRCUMFERENCE", f->circumference * L},
                                         {L"AREA", f->area * A}});
-            else if (kind == 10)
+            else if (kind == QzQntEntityType::kDoor)
                 substituteAll(formula, {{L"WIDTH", f->width * L},
                                         {L"HEIGHT", f->height * L},
                                         {L"FRAMEDEPTH", f->depth * L},
@@ -240,23 +242,23 @@ double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* 
                                         {L"AREA", f->area * A},
                                         {L"VOLUME", f->volume * V}});
         }
-    } else if (kind == 16 || kind == 17) {
+    } else if (kind == QzQntEntityType::kCurtainWall || kind == QzQntEntityType::kCurtainWallUnit) {
         if (const auto* a = dynamic_cast<const QzQntAssemblyData*>(record))
-            substituteAll(formula, {{kind == 16 ? L"LENGTH" : L"WIDTH", a->width * L},
+            substituteAll(formula, {{kind == QzQntEntityType::kCurtainWall ? L"LENGTH" : L"WIDTH", a->width * L},
                                     {L"HEIGHT", a->height * L},
                                     {L"CIRCUMFERENCE", a->circumference * L},
                                     {L"AREA", a->area * A}});
-    } else if (kind == 18) {
+    } else if (kind == QzQntEntityType::kWindowAssembly) {
         if (const auto* a = dynamic_cast<const QzQntWindowAssemblyData*>(record))
             substituteAll(formula, {{L"WIDTH", a->width * L},
                                     {L"HEIGHT", a->height * L},
                                     {L"RISE", a->rise * L},
                                     {L"CIRCUMFERENCE", a->circumference * L},
                                     {L"AREA", a->area * A}});
-    } else if (kind == 19) {
+    } else if (kind == QzQntEntityType::k2dElement) {
         if (const auto* p = dynamic_cast<const QzQntPLineData*>(record))
             substituteAll(formula, {{L"LENGTH", p->length * L}, {L"AREA", p->area * A}});
-    } else if (kind == 21) {
+    } else if (kind == QzQntEntityType::kRoofSlab) {
         if (const auto* r = dynamic_cast<const QzQntRoofSlabData*>(record)) {
             if (whole)
                 substituteAll(formula, {{L"ANGLE", r->angle},
@@ -287,13 +289,13 @@ double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* 
                                         {L"VOLUME", p.volume * V}});
             }
         }
-    } else if (kind == 22) {
+    } else if (kind == QzQntEntityType::kRailing) {
         if (const auto* r = dynamic_cast<const QzQntRailingData*>(record))
             substituteAll(formula, {{L"LENGTH", r->length * L},
                                     {L"WIDTH", r->width * L},
                                     {L"HEIGHT", r->height * L},
                                     {L"AREA", r->area * A}});
-    } else if (kind == 23) {
+    } else if (kind == QzQntEntityType::kStair) {
         if (const auto* s = dynamic_cast<const QzQntStairData*>(record)) {
             substituteAll(formula, {{L"LENGTH", s->length * L},
                                     {L"WIDTH", s->width * L},
@@ -305,7 +307,7 @@ double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* 
             substitute(formula, L"NUMBEROFSTEPS", steps);
             substituteAll(formula, {{L"AREA", s->floorArea * A}});
         }
-    } else if (kind == 24 || kind == 25) {
+    } else if (kind == QzQntEntityType::kNewBreakThrough || kind == QzQntEntityType::kClosedBreakThrough) {
         if (const auto* b = dynamic_cast<const QzQntBreakThroughData*>(record))
             substituteAll(formula, {{L"WIDTH", b->width * L},
                                     {L"HEIGHT", b->height * L},
@@ -313,9 +315,9 @@ double JnUiGaebOutputManager::computeMaterialQuantity(const JnDbExtCatalogData* 
                                     {L"THICKNESS", b->thickness * L},
                                     {L"AREA", b->area * A},
                                     {L"VOLUME", b->volume * V}});
-    } else if (kind == 2 || kind == 3) {
+    } else if (kind == QzQntEntityType::kColumn || kind == QzQntEntityType::kBeam) {
         if (const auto* c = dynamic_cast<const QzQntColumnData*>(record)) {
-            const auto* beam = kind == 3 ? dynamic_cast<const QzQntBeamData*>(record) : nullptr;
+            const auto* beam = kind == QzQntEntityType::kBeam ? dynamic_cast<const QzQntBeamData*>(record) : nullptr;
             for (INT_PTR i = 0; i < keywords.GetSize(); ++i) {
                 const CString& k = keywords[i];
                 double value = 0.0;

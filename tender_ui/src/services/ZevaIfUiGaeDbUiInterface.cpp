@@ -137,8 +137,9 @@ Korv::ErrorStatus ZevaIfUiGaeDbUiInterface::getMaterialQuantities(QzQuantitiesDa
 
     JnUiGaebOutputManager* output = JnUiGaebOutputManager::instance();
     auto quantityFor = [&](int ply) {
-        return data.getFormula().IsEmpty() ? data.getQuantity()
-                                           : output->computeMaterialQuantity(&data, record, kind, ply);
+        return data.getFormula().IsEmpty()
+                   ? data.getQuantity()
+                   : output->computeMaterialQuantity(&data, record, zq::entityTypeOfFiled(kind), ply);
     };
     if (kind == 1 || kind == 4 || kind == 21) {
         const QzArray<int>& plies = data.getPlies().getPlies();
