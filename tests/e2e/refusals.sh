@@ -141,7 +141,8 @@ TABLE
 # (24.5, 12.5) on the south face; the dormer service refuses the dragged second point (on the
 # same roof on the ground as well; a dormer on one face of a roof on any storey is made, see
 # storey-roof-openings.sh). The command said nothing and made nothing, and the run went on with
-# status 0; now it names the point's line and the reason, and the save after it never runs.
+# status 0; now it names the point's line and the reason (the base line leaves its roof face;
+# before, only the status "invalid input"), and the save after it never runs.
 cat > "$WORK/upper-roof.scene" <<'SCENE'
 units metres
 wall 20 10 31 10 0.3 2.8
@@ -161,7 +162,7 @@ printf '@load ZevaRoofUi\n@open C:\\upper-roof.dwg\nZEVA_DORMER\n@pick class:Qel
 rc=0
 korvex --load ZevaBaseDb --load ZevaRoofDb --script "$WORK/upper-roof.kvs" > "$WORK/upper-roof.out" \
   2> "$WORK/upper-roof.err" || rc=$?
-want="korvex: error: $WORK/upper-roof.kvs:6: command ZEVA_DORMER refused the answer \"24.5,12.5\" to \"Zweiter Punkt der Gaube[Form/Einfügehöhe/Wände oben/Traufe unterbrechen/Maus/Zurück/Drehen/Einstellungen]:\": Die Gaube konnte nicht erzeugt werden. (invalid input)"
+want="korvex: error: $WORK/upper-roof.kvs:6: command ZEVA_DORMER refused the answer \"24.5,12.5\" to \"Zweiter Punkt der Gaube[Form/Einfügehöhe/Wände oben/Traufe unterbrechen/Maus/Zurück/Drehen/Einstellungen]:\": Die Gaube konnte nicht erzeugt werden. Die Grundlinie der Gaube verlässt ihre Dachfläche."
 [ "$rc" = 1 ] && [ "$(cat "$WORK/upper-roof.err")" = "$want" ] ||
   fail "a dormer the roof cannot take: status $rc, $(cat "$WORK/upper-roof.err")"
 [ ! -e "$WORK/c/out/upper-roof.dwg" ] || fail "the save after the refused dormer ran"
