@@ -294,7 +294,8 @@ TEST_F(MasterRoofGeometryTest, TheJigTakesTheBodyOnceAndKeepsBothPointsOnOneFace
     data.setPickSecondPoint(true);
     const KvGePoint3d keptSecond = data.secondPointTransf();
     data.setSecondPoint(KvGePoint2d(9.5, 3.0));
-    EXPECT_EQ(static_cast<int>(JnDbDormerGeometry::getJiglerCalculation(data, true)), 3);
+    EXPECT_EQ(static_cast<int>(JnDbDormerGeometry::getJiglerCalculation(data, true)), 10016)
+        << "the dormer's reason: its base line leaves its roof face";
     EXPECT_TRUE(data.secondPointTransf().isEqualTo(keptSecond));
     data.setSecondPoint(KvGePoint2d(7.0, 1.5));
     ASSERT_EQ(JnDbDormerGeometry::getJiglerCalculation(data, true), Korv::eOk);

@@ -135,10 +135,14 @@ dormer-on-wall|ZEVA_DORMER|@pick class:QelDbWall#1|Dach für die Gaube wählen[F
 window-on-wall|ZEVA_ROOFWINDOW|@pick class:QelDbWall#2|Dach für das Dachfenster wählen[Maus/Zurück/Drehen/Einstellungen]:|Das Objekt ist kein Dach, keine Dachplatte und kein zusammengesetztes Dach.
 same-roof|ZEVA_COMPROOF|@pick class:QelDbRoof#1;@pick class:QelDbRoof#1|Zweites Dach oder Verbunddach wählen:|Das Objekt ist weder ein Dach noch ein Verbunddach, oder es wurde schon gewählt.
 TABLE
-# A dormer the roof cannot take: on the roof of an upper storey (its plate 5.60 over the storey
-# at 3.00) the dormer service refuses the dragged second point; the command said nothing and
-# made nothing, and the run went on with status 0. Now it names the point's line and the reason,
-# and the save after it never runs.
+# A dormer the roof cannot take: its base line crosses a hip. On the hip roof over 19.85 ..
+# 31.15 x 9.85 .. 19.15 (on the upper storey at 3.00, plate 5.60) the first point (22, 12.5)
+# lies 2.15 from the west eave and 2.65 from the south one, so on the west face, the second
+# (24.5, 12.5) on the south face; the dormer service refuses the dragged second point (on the
+# same roof on the ground as well; a dormer on one face of a roof on any storey is made, see
+# storey-roof-openings.sh). The command said nothing and made nothing, and the run went on with
+# status 0; now it names the point's line and the reason (the base line leaves its roof face;
+# before, only the status "invalid input"), and the save after it never runs.
 cat > "$WORK/upper-roof.scene" <<'SCENE'
 units metres
 wall 20 10 31 10 0.3 2.8
@@ -158,7 +162,7 @@ printf '@load ZevaRoofUi\n@open C:\\upper-roof.dwg\nZEVA_DORMER\n@pick class:Qel
 rc=0
 korvex --load ZevaBaseDb --load ZevaRoofDb --script "$WORK/upper-roof.kvs" > "$WORK/upper-roof.out" \
   2> "$WORK/upper-roof.err" || rc=$?
-want="korvex: error: $WORK/upper-roof.kvs:6: command ZEVA_DORMER refused the answer \"24.5,12.5\" to \"Zweiter Punkt der Gaube[Form/Einfügehöhe/Wände oben/Traufe unterbrechen/Maus/Zurück/Drehen/Einstellungen]:\": Die Gaube konnte nicht erzeugt werden. (invalid input)"
+want="korvex: error: $WORK/upper-roof.kvs:6: command ZEVA_DORMER refused the answer \"24.5,12.5\" to \"Zweiter Punkt der Gaube[Form/Einfügehöhe/Wände oben/Traufe unterbrechen/Maus/Zurück/Drehen/Einstellungen]:\": Die Gaube konnte nicht erzeugt werden. Die Grundlinie der Gaube verlässt ihre Dachfläche."
 [ "$rc" = 1 ] && [ "$(cat "$WORK/upper-roof.err")" = "$want" ] ||
   fail "a dormer the roof cannot take: status $rc, $(cat "$WORK/upper-roof.err")"
 [ ! -e "$WORK/c/out/upper-roof.dwg" ] || fail "the save after the refused dormer ran"

@@ -396,8 +396,9 @@ Korv::ErrorStatus JnDbDormerGeometry::getJiglerCalculation(JnDbDormerData& data,
                     QzDbBodyUtils::getPointOnEntity(&body, data.firstPointTransf(), p, firstFace, KvGeVector3d());
                 es != Korv::eOk)
                 return es;
-            // Both base points must lie on the same roof face.
-            if (firstFace != secondFace) return Korv::eBadInput;
+            // Both base points must lie on the same roof face; a base line across a hip or a
+            // valley is refused with the dormer's own reason ("the base line leaves its face").
+            if (firstFace != secondFace) return static_cast<Korv::ErrorStatus>(10016);
             data.setSecondPointTransf(result);
             data.setLength(data.firstPointTransf().distanceTo(data.secondPointTransf()));
         }
