@@ -44,6 +44,7 @@ struct VertexInfo {
     bool isExact = false;
     int src[4] = {-1, -1, -1, -1};
     int nsrc = 0;
+    cInt x = 0, y = 0; // the integer point the record is kept for
     void add(int s) {
         for (int i = 0; i < nsrc; ++i)
             if (src[i] == s) return;
@@ -51,8 +52,10 @@ struct VertexInfo {
     }
 };
 
-// Open-addressing table from integer points to their vertex records: one allocation
-// for the keys (small slots, so a probe touches little memory), one for the records.
+// Open-addressing table from integer points to their vertex records. A slot holds only
+// the high half of the point's hash and the record's index, so the slots of a large
+// result stay small enough to probe and to clear cheaply; the point itself is compared
+// in the record only when the hash halves agree.
 class VertexTable {
 public:
     void reserve(size_t n) {
@@ -64,30 +67,36 @@ public:
     // Makes the point's (empty) record when it has none.
     void add(cInt x, cInt y) {
         if (2 * (infos_.size() + 1) > slots_.size()) rehash(std::max<size_t>(64, slots_.size() * 2));
-        size_t i = slotOf(x, y);
+        const uint64_t h = mix(x, y);
+        size_t i = slotOf(x, y, h);
         if (slots_[i].info < 0) {
-            slots_[i].x = x;
-            slots_[i].y = y;
+            slots_[i].tag = static_cast<uint32_t>(h >> 32);
             slots_[i].info = static_cast<int>(infos_.size());
             infos_.emplace_back();
+            infos_.back().x = x;
+            infos_.back().y = y;
         }
     }
     // The point's record, null when it has none.
     VertexInfo* at(cInt x, cInt y) {
         if (slots_.empty()) return nullptr;
-        const int k = slots_[slotOf(x, y)].info;
+        const int k = slots_[slotOf(x, y, mix(x, y))].info;
         return k < 0 ? nullptr : &infos_[static_cast<size_t>(k)];
+    }
+    // Brings the point's first slot into the cache ahead of a lookup.
+    void prefetch(cInt x, cInt y) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[static_cast<size_t>(mix(x, y)) & (slots_.size() - 1)]);
     }
     // The point's record when some ring placed a vertex there, else null.
     const VertexInfo* find(cInt x, cInt y) const {
         if (slots_.empty()) return nullptr;
-        const int k = slots_[slotOf(x, y)].info;
+        const int k = slots_[slotOf(x, y, mix(x, y))].info;
         return k < 0 || infos_[static_cast<size_t>(k)].nsrc == 0 ? nullptr : &infos_[static_cast<size_t>(k)];
     }
 
 private:
     struct Slot {
-        cInt x = 0, y = 0;
+        uint32_t tag = 0;
         int info = -1;
     };
     static uint64_t mix(cInt x, cInt y) {
@@ -96,22 +105,30 @@ private:
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
         return z ^ (z >> 31);
     }
-    // The slot holding the point, or the empty slot where it belongs.
-    size_t slotOf(cInt x, cInt y) const {
-        size_t mask = slots_.size() - 1;
-        size_t i = static_cast<size_t>(mix(x, y)) & mask;
-        while (slots_[i].info >= 0 && (slots_[i].x != x || slots_[i].y != y)) i = (i + 1) & mask;
+    // The slot holding the point (of hash h), or the empty slot where it belongs.
+    size_t slotOf(cInt x, cInt y, uint64_t h) const {
+        const size_t mask = slots_.size() - 1;
+        const uint32_t tag = static_cast<uint32_t>(h >> 32);
+        size_t i = static_cast<size_t>(h) & mask;
+        while (slots_[i].info >= 0) {
+            if (slots_[i].tag == tag) {
+                const VertexInfo& v = infos_[static_cast<size_t>(slots_[i].info)];
+                if (v.x == x && v.y == y) break;
+            }
+            i = (i + 1) & mask;
+        }
         return i;
     }
     void rehash(size_t cap) {
-        std::vector<Slot> old;
-        old.swap(slots_);
         slots_.assign(cap, Slot());
-        for (const Slot& s : old)
-            if (s.info >= 0) {
-                size_t i = slotOf(s.x, s.y);
-                slots_[i] = s;
-            }
+        const size_t mask = cap - 1;
+        for (size_t k = 0; k < infos_.size(); ++k) {
+            const uint64_t h = mix(infos_[k].x, infos_[k].y);
+            size_t i = static_cast<size_t>(h) & mask;
+            while (slots_[i].info >= 0) i = (i + 1) & mask;
+            slots_[i].tag = static_cast<uint32_t>(h >> 32);
+            slots_[i].info = static_cast<int>(k);
+        }
     }
     std::vector<Slot> slots_;
     std::vector<VertexInfo> infos_;
@@ -260,6 +277,30 @@ public:
         if (along <= sw + slack || along >= kTwoPi - slack) return d;
         return std::min(p.distanceTo(s.a), p.distanceTo(s.b));
     }
+    // True only where distanceToSource(s, p) <= s.thr for certain: p within the box, its
+    // distance from the centre well inside the band r ± thr and its direction well inside
+    // the arc's sector (margins far above the rounding of either test). False says nothing.
+    static bool clearlyOnArc(const Source& s, const KvGePoint2d& p) {
+        if (!s.arc || !(s.thr > 1e-10 * s.r)) return false;
+        if (p.x < s.lo.x || p.y < s.lo.y || p.x > s.hi.x || p.y > s.hi.y) return false;
+        const double vx = p.x - s.c.x, vy = p.y - s.c.y, q = vx * vx + vy * vy;
+        const double band = 0.999 * s.thr, inner = std::max(0.0, s.r - band), outer = s.r + band;
+        if (!(q > inner * inner && q < outer * outer)) return false;
+        // Start and end directions as the sweep runs (counter-clockwise after a flip).
+        double ux = s.a.x - s.c.x, uy = s.a.y - s.c.y, wx = s.b.x - s.c.x, wy = s.b.y - s.c.y;
+        if (s.sweep < 0) {
+            std::swap(ux, wx);
+            std::swap(uy, wy);
+        }
+        const double sw = std::fabs(s.sweep);
+        const double eps = 1e-9 * std::sqrt(q) * s.r;
+        const double fromStart = ux * vy - uy * vx, toEnd = vx * wy - vy * wx;
+        // Below a half turn the sector is where both turns are left; beyond one, either
+        // left turn alone lies in it. Near a half turn the rounding of the sweep decides.
+        if (sw < KvGe::kPi - 0.01) return fromStart > eps && toEnd > eps;
+        if (sw > KvGe::kPi + 0.01) return fromStart > eps || toEnd > eps;
+        return false;
+    }
     bool onSource(int si, const KvGePoint2d& p) const { return distanceToSource(src_[si], p) <= src_[si].thr; }
 
     bool sameCarrier(int i, int j) const {
@@ -370,8 +411,12 @@ public:
                 if (p.prev >= 0) v->add(p.prev);
             }
             const Path& path = paths_[p.path];
-            for (size_t k = p.firstChord; k < p.firstChord + p.chords; ++k)
+            // The chords' slots lie anywhere in the table: ask for them a few vertices ahead.
+            const size_t end = p.firstChord + p.chords;
+            for (size_t k = p.firstChord; k < end; ++k) {
+                if (k + 8 < end) verts_.prefetch(path[k + 8].X, path[k + 8].Y);
                 if (VertexInfo* v = verts_.at(path[k].X, path[k].Y)) v->add(p.src);
+            }
         }
     }
 
@@ -439,6 +484,12 @@ QelGeRing* Engine::rebuild(const Path& path) {
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
         KvGePoint2d m(0.5 * (pts[i].x + pts[j].x), 0.5 * (pts[i].y + pts[j].y));
+        // Both ends on one arc alone (the chords of an arc): the edge is that arc's when its
+        // middle is, and a point well inside the arc's band and sector needs no angle.
+        if (vs[i].n == 1 && vs[j].n == 1 && vs[i].v[0] == vs[j].v[0] && clearlyOnArc(src_[vs[i].v[0]], m)) {
+            es[i] = vs[i].v[0];
+            continue;
+        }
         double best = 1e300;
         for (int a : vs[i])
             for (int b : vs[j]) {

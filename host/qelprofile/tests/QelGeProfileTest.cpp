@@ -125,6 +125,24 @@ TEST(QelGeProfileBoolean, AreasWithArcsMatchAnalyticValues) {
         {"annulus", {circle(0, 0, 2)}, {circle(0, 0, 1)}, QelGeProfile::kSubtract, 3 * kPi, {{0, 0, 2}, {0, 0, 1}}, 4},
         {"identical circles", {circle(1, 1, 1)}, {circle(1, 1, 1)}, QelGeProfile::kUnion, kPi, {{1, 1, 1}}, 2},
         {"tangent arc and wall", {rect(0, 0, 4, 4)}, {circle(2, 5, 1)}, QelGeProfile::kUnion, 16 + kPi, {{2, 5, 1}}, 1},
+        // Arcs beyond half a turn, either way round: a chord of 2 under an arc of 270°
+        // (bulge tan 67.5° = 1 + √2) has r = 2 / (2 sin 135°) = √2 about (1, 1), and its
+        // segment is ½ r² (θ − sin θ) = 3π/2 + 1. On a 4 × 1 slab sharing its chord the
+        // union adds the two; cut out of an 8 × 8 square it leaves 64 less the segment.
+        {"arc of three quarters on a slab",
+         {ring({{0, 0}, {2, 0}}, {0, 1 + std::sqrt(2.0)})},
+         {rect(-1, -1, 3, 0)},
+         QelGeProfile::kUnion,
+         5 + 1.5 * kPi,
+         {{1, 1, std::sqrt(2.0)}},
+         1},
+        {"clockwise arc of three quarters cut out",
+         {rect(-3, -3, 5, 5)},
+         {ring({{0, 0}, {2, 0}}, {-(1 + std::sqrt(2.0)), 0})},
+         QelGeProfile::kSubtract,
+         64 - (1 + 1.5 * kPi),
+         {{1, 1, std::sqrt(2.0)}},
+         1},
     };
     // Every case as given and turned by a quarter about (3, 7): the same area, arcs on
     // the turned source circles.

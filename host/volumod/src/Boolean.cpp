@@ -376,8 +376,20 @@ const TriMesh& splitAtFlatTriangles(const TriMesh& mIn, double eps, TriMesh& m) 
         int tri, edge, corner;
     };
     std::vector<Flat> flats;
+    // Most triangles stand well clear of flat: twice their area over their longest edge (their
+    // least height) is above 2 eps. Where eps is far above the rounding of the coordinates, the
+    // test below cannot find such a triangle flat, and it needs no lengths.
+    double reach = 0;
+    for (const Point3d& p : P) reach = std::max({reach, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    const bool quick = eps > 1e-9 * reach;
     for (size_t i = 0; i < nt; ++i) {
         const auto& t = mIn.tris[i];
+        if (quick) {
+            const Vector3d u = P[t[1]] - P[t[0]], v = P[t[2]] - P[t[0]], w = P[t[2]] - P[t[1]];
+            const double l2 = std::max({u.dot(u), v.dot(v), w.dot(w)});
+            const Vector3d n = u.cross(v);
+            if (n.dot(n) > 4 * eps * eps * l2) continue;
+        }
         int k = 0;
         double longest = -1;
         for (int e = 0; e < 3; ++e) {
@@ -396,10 +408,19 @@ const TriMesh& splitAtFlatTriangles(const TriMesh& mIn, double eps, TriMesh& m) 
     }
     if (flats.empty()) return mIn;
     const EdgeKey key{P.size()};
+    // The owner of each edge across a flat triangle's longest one (the last triangle to have
+    // it, -1 for none): only those edges are looked for, not every edge of the mesh filed.
     std::unordered_map<uint64_t, int> owner;
-    owner.reserve(nt * 3);
+    owner.reserve(flats.size());
+    for (const Flat& f : flats) {
+        const auto& t = mIn.tris[static_cast<size_t>(f.tri)];
+        owner.emplace(key(t[(f.edge + 1) % 3], t[f.edge]), -1);
+    }
     for (size_t i = 0; i < nt; ++i)
-        for (int e = 0; e < 3; ++e) owner[key(mIn.tris[i][e], mIn.tris[i][(e + 1) % 3])] = static_cast<int>(i);
+        for (int e = 0; e < 3; ++e) {
+            const auto found = owner.find(key(mIn.tris[i][e], mIn.tris[i][(e + 1) % 3]));
+            if (found != owner.end()) found->second = static_cast<int>(i);
+        }
     std::vector<char> flat(nt, 0), gone(nt, 0);
     for (const Flat& f : flats) flat[static_cast<size_t>(f.tri)] = 1;
     // Per split triangle, the corners inside each of its edges by their distance along it.
@@ -408,7 +429,7 @@ const TriMesh& splitAtFlatTriangles(const TriMesh& mIn, double eps, TriMesh& m) 
         const auto& t = mIn.tris[static_cast<size_t>(f.tri)];
         const int a = t[f.edge], b = t[(f.edge + 1) % 3];
         const auto across = owner.find(key(b, a));
-        if (across == owner.end() || flat[static_cast<size_t>(across->second)]) continue;
+        if (across == owner.end() || across->second < 0 || flat[static_cast<size_t>(across->second)]) continue;
         const auto& u = mIn.tris[static_cast<size_t>(across->second)];
         const int e = u[0] == b ? 0 : (u[1] == b ? 1 : 2);
         const Vector3d ba = P[a] - P[b];
