@@ -25,35 +25,24 @@ const CString& JnUiGaebBillOutput::itemText(unsigned id) {
     return found->second;
 }
 
-namespace {
-
-// The sign a position's deduction line gives it in the sums above it: 1 added, -1 deducted, 0 a
-// deduction the VOB rule keeps out; 0 too when the position has no deduction line.
-double gaebBillDeductionSign(const CString& note, bool& found) {
-    const CString head = zeva::gaebui::text(5252) + L": ";
-    found = true;
-    for (unsigned id : {5255u, 5256u, 5392u}) {
-        const CString line = head + zeva::gaebui::text(id);
-        if (note == line || note.Right(line.GetLength() + 1) == L"\n" + line)
-            return id == 5256 ? 1.0 : id == 5255 ? -1.0 : 0.0;
-    }
-    found = false;
-    return 0.0;
-}
-
-} // namespace
-
 void JnUiGaebBillOutput::PrintedParts::add(const CString& shortText, double printedValue, double ownValue) {
     printed[shortText] += printedValue;
     own[shortText] += ownValue;
 }
 
 void JnUiGaebBillOutput::notePrintedPart(const JnDbGAEBxmlItemData& item, double own, bool scaleUnits) {
-    bool found = false;
-    const double sign = gaebBillDeductionSign(item.longText, found);
-    if (!found) return;
-    const double factor = scaleUnits ? unitFactor(item.unit) : 1.0;
-    mSectionParts.add(item.shortText, sign * JnUiGaebRoomTotals::written(own, factor), sign * own);
+    if (item.longText.IsEmpty()) return;
+    // The sign a position's deduction line gives it in the sums above it: added, deducted, or a
+    // deduction the VOB rule keeps out, which adds nothing. A position without one is no part.
+    const CString head = itemText(5252) + L": ";
+    for (unsigned id : {5255u, 5256u, 5392u}) {
+        const CString line = head + itemText(id);
+        if (item.longText != line && item.longText.Right(line.GetLength() + 1) != L"\n" + line) continue;
+        const double sign = id == 5256 ? 1.0 : id == 5255 ? -1.0 : 0.0;
+        const double factor = scaleUnits ? unitFactor(item.unit) : 1.0;
+        mSectionParts.add(item.shortText, sign * JnUiGaebRoomTotals::written(own, factor), sign * own);
+        return;
+    }
 }
 
 double JnUiGaebBillOutput::summedFigure(const JnDbGAEBxmlItemData& item) const {
