@@ -240,6 +240,24 @@ TEST_F(Gaeb2000WriterTest, EachSumAddsTheFiguresPrintedUnderIt) {
     EXPECT_EQ(sums(file, "103"), Q({"0.000", "0.000", "35.832", "1.332", "4.000"})) << "the walls";
 }
 
+// A ply's sum adds the positions printed above it, each signed as its deduction line states; the
+// whole wall states what its plies' sums add up to where its own figure is theirs added
+// (deductedAndPliedWalls): wall A's ply and wall 13.333 - 3.334 = 9.999 m2 and 3.000 - 1.001 =
+// 1.999 m3 (own 10.000 / 2.000), wall B's area its own 5.000, its volume 1.000 + 2.000 = 3.000 m3
+// (own 3.001), the style 14.999 m2 / 4.999 m3.
+TEST_F(Gaeb2000WriterTest, PlyAndWholeWallSumsAddThePositionsPrintedAboveThem) {
+    auto w = writer(settings());
+    const std::string file = writeBill(*w, deductedAndPliedWalls());
+    EXPECT_EQ(quantities(file, "1010101010"), Q({"0.000", "0.000", "13.333", "3.000"}));
+    EXPECT_EQ(quantities(file, "1010101020"), Q({"3.334", "1.001"}));
+    EXPECT_EQ(sums(file, "101010103"), Q({"0.000", "0.000", "9.999", "1.999", "1.000"})) << "A's ply";
+    EXPECT_EQ(sums(file, "101010201"), Q({"0.000", "0.000", "9.999", "1.999", "1.000"})) << "wall A";
+    EXPECT_EQ(sums(file, "101010302"), Q({"0.000", "0.000", "5.000", "1.000", "1.000"})) << "B's first ply";
+    EXPECT_EQ(sums(file, "101010402"), Q({"0.000", "0.000", "5.000", "2.000", "1.000"})) << "B's second ply";
+    EXPECT_EQ(sums(file, "101010501"), Q({"0.000", "0.000", "5.000", "3.000", "1.000"})) << "wall B";
+    EXPECT_EQ(sums(file, "1010106"), Q({"0.000", "0.000", "14.999", "4.999", "2.000"})) << "the style";
+}
+
 TEST_F(Gaeb2000WriterTest, IdentifierLinesAreUnsignedAndSkipALoneZero) {
     Gaeb2000WriterTest::writer(settings());
     JnUiGaeb2000Output w;

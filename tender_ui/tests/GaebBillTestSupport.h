@@ -210,6 +210,41 @@ protected:
         }
         return walls;
     }
+    // Two walls of one style whose sub-areas are past the bill's three decimals. Wall A, one ply:
+    // 13.3334 m2 / 3.0004 m3 less an opening of 3.3336 m2 / 1.0006 m3 that VOB deducts, printed
+    // 13.333 - 3.334 = 9.999 m2 and 3.000 - 1.001 = 1.999 m3, where its own net figures 9.9998 /
+    // 1.9998 are written 10.000 / 2.000. Wall B, two plies of 5.0004 m2 each (its own area 5.0004,
+    // not theirs added) and 1.0004 + 2.0004 m3 (its own volume 3.0008, written 3.001).
+    static QzArray<QzQntEntityData> deductedAndPliedWalls() {
+        // The take-off's wall and ply hold the net figures, its ply part the ply as a whole.
+        QzQntWallData a = wallRecord({1}, 13.3334 - 3.3336, 3.0004 - 1.0006);
+        a.plies.Add(ply(L"Mauerwerk", 5.0, 0.3, 2.5, 13.3334 - 3.3336, 3.0004 - 1.0006));
+        QzQntWallData whole = a;
+        whole.plies[0] = ply(L"Mauerwerk", 5.0, 0.3, 2.5, 13.3334, 3.0004);
+        QzQntWallData opening = wallRecord({2}, 3.3336, 1.0006);
+        QzQntSubAreaData deducted;
+        deducted.setSubEntity(0);
+        deducted.setPly(0);
+        deducted.setSubtract(true);
+        EXPECT_TRUE(deducted.setVobAreaLength(1));
+        EXPECT_TRUE(deducted.setVobVolumeLength(1));
+        deducted.setVobArea(true, 0);
+        deducted.setVobVolume(true, 0);
+        deducted.setQuantities(&opening);
+        QzQntEntityData wallA = entity(1, a, L"Wand A");
+        wallA.addSubArea(plyPart(whole));
+        wallA.addSubArea(deducted);
+
+        QzQntWallData b = wallRecord({3}, 5.0004, 1.0004 + 2.0004);
+        b.plies.Add(ply(L"Putz", 2.0, 0.1, 2.5, 5.0004, 1.0004));
+        b.plies.Add(ply(L"Mauerwerk", 2.0, 0.2, 2.5, 5.0004, 2.0004));
+        QzQntEntityData wallB = wallEntity(b, L"Wand B");
+
+        QzArray<QzQntEntityData> walls;
+        walls.Add(wallA);
+        walls.Add(wallB);
+        return walls;
+    }
     // A room whose perimeter is made of two parts past the bill's three decimals: 10/3 m
     // standing for two quantity numbers and 13/3 m for one. Each prints its length once
     // (3.333 and 4.333).

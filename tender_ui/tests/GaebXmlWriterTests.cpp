@@ -1024,6 +1024,20 @@ TEST_F(GaebXmlWriterTest, EachSumAddsTheFiguresPrintedUnderIt) {
     EXPECT_EQ(doc.sums("1/03"), Q({"0.000", "0.000", "35.832", "1.332", "4.000"})) << "the walls";
 }
 
+// As in GAEB 2000 (deductedAndPliedWalls,
+// Gaeb2000WriterTest.PlyAndWholeWallSumsAddThePositionsPrintedAboveThem): a ply's and a whole
+// wall's sums add the positions printed above them.
+TEST_F(GaebXmlWriterTest, PlyAndWholeWallSumsAddThePositionsPrintedAboveThem) {
+    auto w = writer(xmlSettings());
+    GaebXmlDoc doc(writeBill(*w, deductedAndPliedWalls()));
+    EXPECT_EQ(doc.qty("1/01/01/01/01"), Q({"0.000", "0.000", "13.333", "3.000"}));
+    EXPECT_EQ(doc.qty("1/01/01/01/02"), Q({"3.334", "1.001"}));
+    EXPECT_EQ(doc.sums("1/01/01/01/03"), Q({"0.000", "0.000", "9.999", "1.999", "1.000"})) << "A's ply";
+    EXPECT_EQ(doc.sums("1/01/01/02/01"), Q({"0.000", "0.000", "9.999", "1.999", "1.000"})) << "wall A";
+    EXPECT_EQ(doc.sums("1/01/01/05/01"), Q({"0.000", "0.000", "5.000", "3.000", "1.000"})) << "wall B";
+    EXPECT_EQ(doc.sums("1/01/01/06"), Q({"0.000", "0.000", "14.999", "4.999", "2.000"})) << "the style";
+}
+
 // The perimeter in DA XML (roomOfPerimeters): 3.333 + 4.333 = 7.666 m, not 10.999.
 TEST_F(GaebXmlRoomBillTest, ARoomsPerimeterIsTheSumOfTheLengthsPrintedUnderIt) {
     const KvDbObjectId id = testkit::addEntity(db, new ZevaDbAreaRoom);

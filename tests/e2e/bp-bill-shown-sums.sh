@@ -12,36 +12,35 @@
 #   the volumes are exact: 2.500 + 3.250 + 3.000 = 8.750 m3;
 #   the window: perimeter 2 x (20/9 + 1.5) = 7.444 m, area 3.333 m2, in each of its sums.
 # Every sum is checked against what it adds (gaebsums.py): a style's its whole objects' figures,
-# a storey's its styles' sums, a kind's its storeys' sums.
+# a storey's its styles' sums, a kind's its storeys' sums; a ply's the positions printed above it,
+# a whole wall its ply's.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 export PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
 mkdir -p "$WORK/registry" "$WORK/c/road" "$WORK/c/out"
-# scene UNITS SCALE: the three walls and the window in UNITS, SCALE drawing units a metre.
+# scene UNITS SCALE < SCENE: the walls and windows of SCENE (in metres) in UNITS, SCALE drawing
+# units a metre.
 scene() {
   awk -v s="$2" -v u="$1" 'BEGIN { print "units " u } NR > 0 {
       if ($1 == "wall") printf "wall %.13g %.13g %.13g %.13g %.13g %.13g\n", $2 * s, $3 * s, $4 * s, $5 * s, $6 * s, $7 * s
       else if ($1 == "window") printf "window %d %.13g %.13g %.13g %.13g\n", $2, $3 * s, $4 * s, $5 * s, $6 * s
-      else print }' <<'SCENE'
-material M
+      else print }'
+}
+THIRDS="material M
 wallstyle W M=M
 wall 5 3 8.333333333333334 3 0.3 2.5
 wall 5 13 9.333333333333334 13 0.3 2.5
 wall 25 3 25 8.333333333333334 0.3 2.5
 windowstyle F
 window 3 1.5 0.9 2.2222222222222223 1.5
-SCENE
-}
-for row in "metres 1" "millimetres 1000"; do
-  set -- $row
-  name="thirds-$1"
-  scene "$1" "$2" > "$WORK/$name.scene"
-  "$PRODUCT/Bin/kvmksample" "$WORK/$name.scene" "$WORK/c/road/$name.dwg" > /dev/null || fail "$name: the walls were not built"
-  # The settings dialog of the tender output, answered as a user does: phase D81, GAEB 2000
-  # (1073) and then GAEB DA XML (1072), and its write button.
-  cat > "$WORK/$name.kvs" <<KVS
+"
+# bill NAME: the building-part bill of C:\road\NAME.dwg in GAEB 2000 and GAEB DA XML. The
+# settings dialog of the tender output, answered as a user does: phase D81, GAEB 2000 (1073) and
+# then GAEB DA XML (1072), and its write button.
+bill() {
+  cat > "$WORK/$1.kvs" <<KVS
 @load ZevaBaseDb
 @load ZevaQuantitiesDb
 @load KvDemoQuantities
@@ -52,7 +51,7 @@ TENDERUISETTING
 Area_Eval
 GAEBPath
 C:\\out\\Gaeb\\
-@open C:\\road\\$name.dwg
+@open C:\\road\\$1.dwg
 @msgbox ok
 @dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 "Drittel"; set 1040 "EUR Euro"; check 1073; click 1074; ok }
 ZEVA_GAEB_OUTPUT
@@ -61,15 +60,22 @@ ZEVA_GAEB_OUTPUT
 ZEVA_GAEB_OUTPUT
 @close
 KVS
-  korvex --script "$WORK/$name.kvs" --transcript "$WORK/$name.txt" > /dev/null 2> "$WORK/$name.err" \
-    || fail "$name: the bill run failed: $(cat "$WORK/$name.err")"
+  korvex --script "$WORK/$1.kvs" --transcript "$WORK/$1.txt" > /dev/null 2> "$WORK/$1.err" \
+    || fail "$1: the bill run failed: $(cat "$WORK/$1.err")"
   for ext in p81 x81; do
-    [ -s "$WORK/c/out/Gaeb/${name}_btm.$ext" ] || fail "$name: no building-part bill ${name}_btm.$ext"
+    [ -s "$WORK/c/out/Gaeb/${1}_btm.$ext" ] || fail "$1: no building-part bill ${1}_btm.$ext"
   done
+}
+for row in "metres 1" "millimetres 1000"; do
+  set -- $row
+  name="thirds-$1"
+  scene "$1" "$2" <<< "$THIRDS" > "$WORK/$name.scene"
+  "$PRODUCT/Bin/kvmksample" "$WORK/$name.scene" "$WORK/c/road/$name.dwg" > /dev/null || fail "$name: the walls were not built"
+  bill "$name"
   python3 - "$WORK/c/out/Gaeb/${name}_btm.p81" "$WORK/c/out/Gaeb/${name}_btm.x81" <<'PY' || fail "$name: a bill's sum is not the sum of the figures it adds"
 import sys
 from decimal import Decimal as D
-from gaebsums import read_bill, faults, stated
+from gaebsums import read_bill, faults, object_faults, stated
 bad = []
 for path in sys.argv[1:]:
     bill = read_bill(path)
@@ -77,6 +83,11 @@ for path in sys.argv[1:]:
     found, checked = faults(bill, name)
     bad += found
     if checked != 6: bad.append("%s: %d sums checked, not 6" % (name, checked))
+    # Each wall's ply sum against its positions, each whole wall against its ply (the window
+    # is priced itself, with no sum of its own).
+    found, checked = object_faults(bill, name)
+    bad += found
+    if checked != 6: bad.append("%s: %d ply and object sums checked, not 6" % (name, checked))
     walls, windows = bill.children
     style = walls.children[0].children[0]
     wholes = [next(c for c in o.children if c.is_sum()) for o in style.children if not o.is_sum() and any(l.strip() for l in o.lines)]
@@ -88,6 +99,48 @@ for path in sys.argv[1:]:
             bad.append("%s: the %s sum states %s" % (name, level, got))
     got = stated(windows.children[-1])
     if (got.get("Umfang"), got.get("Fläche")) != (D("7.444"), D("3.333")): bad.append("%s: the windows' sum states %s" % (name, got))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+done
+# A ply's and a whole wall's sum add the positions printed above them, signed as their deduction
+# lines state. One wall 5.33336 long (13.3334 m2 written 13.333), 0.3 thick and 2.5 high, off the
+# origin, with a window 2.2224 x 1.5 (3.3336 m2 written 3.334) that is deducted: the ply's, the
+# wall's, the style's, the storey's and the walls' sums state 13.333 - 3.334 = 9.999 m2, where the
+# wall's own net area 9.9998 is written 10.000. Volumes 4.00002 - 1.00008: 4.000 - 1.000 = 3.000.
+DEDUCTED="material M
+wallstyle W M=M
+wall 5 3 10.33336 3 0.3 2.5
+windowstyle F
+window 1 1.5 0.9 2.2224 1.5
+"
+for row in "metres 1" "millimetres 1000"; do
+  set -- $row
+  name="deducted-$1"
+  scene "$1" "$2" <<< "$DEDUCTED" > "$WORK/$name.scene"
+  "$PRODUCT/Bin/kvmksample" "$WORK/$name.scene" "$WORK/c/road/$name.dwg" > /dev/null || fail "$name: the wall was not built"
+  bill "$name"
+  python3 - "$WORK/c/out/Gaeb/${name}_btm.p81" "$WORK/c/out/Gaeb/${name}_btm.x81" <<'PY' || fail "$name: a ply's or an object's sum is not the sum of the positions printed above it"
+import sys
+from decimal import Decimal as D
+from gaebsums import read_bill, faults, object_faults, stated
+bad = []
+for path in sys.argv[1:]:
+    bill = read_bill(path)
+    name = path.rsplit("/", 1)[-1]
+    for check, want in ((faults, 6), (object_faults, 2)):
+        found, checked = check(bill, name)
+        bad += found
+        if checked != want: bad.append("%s: %d sums checked by %s, not %d" % (name, checked, check.__name__, want))
+    walls = bill.children[0]
+    style = walls.children[0].children[0]
+    ply, whole = style.children[0], style.children[1]
+    for level, total in (("ply", ply.children[-1]), ("wall", whole.children[-1]), ("style", style.children[-1]),
+                         ("storey", walls.children[0].children[-1]), ("walls", walls.children[-1])):
+        got = stated(total)
+        if (got.get("Fläche"), got.get("Volumen")) != (D("9.999"), D("3.000")):
+            bad.append("%s: the %s sum states %s" % (name, level, got))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)

@@ -12,6 +12,11 @@ The sums a level states are the sums of what the bill prints under it:
     section when it has one (its plies or parts are written above it), or else prints them
     as its positions.
 Piece counts are left out: they count objects, not rounded figures.
+
+Below the style (object_faults): a ply's or an object's sum adds the positions printed above
+it that carry a deduction line, each with the sign that line states ("abgezogen" -, "nicht
+abgezogen" +, "nicht abgezogen (VOB)" nothing); a whole object written after its plies states
+its one ply's figures, or its plies' volumes added.
 """
 import re
 import xml.etree.ElementTree as E
@@ -25,6 +30,8 @@ class Section:
     def __init__(self, caption="", lines=()):
         self.caption, self.lines = caption, list(lines)
         self.children, self.items = [], []
+        # The positions that carry a deduction line: (short text, quantity, sign in the sums).
+        self.signed = []
 
     def is_sum(self):
         return self.caption.startswith(SUM)
@@ -52,6 +59,7 @@ def _read_xml(path):
                         qty = next((q.text for q in item if _local(q) == "Qty"), None)
                         if qty is not None:
                             into.items.append((text, Decimal(qty.strip())))
+                            _note_signed(into, text, Decimal(qty.strip()), spans(item))
 
     root = Section()
     walk(next(n for n in E.parse(path).iter() if _local(n) == "BoQ"), root)
@@ -82,7 +90,20 @@ def _read_gaeb2000(path):
             qty = re.search(r"\[Menge\]\s*([-0-9.]+)", block)
             if short and qty:
                 stack[-1].items.append((short.group(1).strip(), Decimal(qty.group(1))))
+                note = re.search(r"\[Langtext\](.*?)\[end\]", block, re.S)
+                lines = [l.strip() for l in note.group(1).split("\n")] if note else []
+                _note_signed(stack[-1], short.group(1).strip(), Decimal(qty.group(1)), lines)
     return root
+
+
+# A position's deduction line and the sign it gives the position in the sums above it.
+DEDUCTION = {"Abzug: nicht abgezogen": 1, "Abzug: abgezogen": -1, "Abzug: nicht abgezogen (VOB)": 0}
+
+
+def _note_signed(section, text, qty, lines):
+    sign = next((DEDUCTION[l.strip()] for l in lines if l.strip() in DEDUCTION), None)
+    if sign is not None:
+        section.signed.append((text, qty, sign))
 
 
 def read_bill(path):
@@ -124,6 +145,56 @@ def _whole_figures(obj):
 def _add(into, figures):
     for k, v in figures.items():
         into[k] = into.get(k, Decimal(0)) + v
+
+
+def _signed_parts(obj):
+    """What the positions with a deduction line printed in an object's sections add up to."""
+    out = {}
+    for child in obj.children:
+        if child.is_sum() or child.caption.startswith(CATALOGUE):
+            continue
+        for text, qty, sign in child.signed:
+            out[text] = out.get(text, Decimal(0)) + sign * qty
+    return out
+
+
+def object_faults(root, name):
+    """Each ply or object sum that is not what is printed above it; and the number checked.
+
+    A ply's or an object's sum states what its positions with a deduction line add up to,
+    each signed as that line says. A whole object written after its plies states what its one
+    ply's sum states, or with several plies the plies' volumes added (its area is not theirs).
+    """
+    bad, checked = [], 0
+
+    def check(stated_, parts, where):
+        nonlocal checked
+        checked += 1
+        for k, v in stated_.items():
+            if k in parts and parts[k] != v:
+                bad.append("%s: %s states %s %s, what is printed above it comes to %s" % (name, where, k, v, parts[k]))
+
+    for kind in root.children:
+        for storey in (s for s in kind.children if not s.is_sum()):
+            for style in (s for s in storey.children if not s.is_sum()):
+                plies = []
+                for obj in (o for o in style.children if not o.is_sum()):
+                    total = _own_sum(obj)
+                    where = "%s / %s / %s / %s" % (kind.caption, storey.caption, style.caption, obj.caption)
+                    parts = _signed_parts(obj)
+                    if total is not None and parts:
+                        check(stated(total), parts, where)
+                    if not any(l.strip() for l in obj.lines):
+                        plies.append(_whole_figures(obj))
+                        continue
+                    if total is not None and plies:
+                        if len(plies) == 1:
+                            check(stated(total), plies[0], where + " (its ply)")
+                        else:
+                            added = sum((p.get("Volumen", Decimal(0)) for p in plies), Decimal(0))
+                            check(stated(total), {"Volumen": added}, where + " (its plies)")
+                    plies = []
+    return bad, checked
 
 
 def faults(root, name):

@@ -981,12 +981,13 @@ ROOMPOSITIONS
 # Every sum of the building-part bills adds the figures printed under it, to the last decimal
 # written, in both formats (gaebsums.py): a style's sum its whole objects' figures, a storey's its
 # styles' sums, a kind's its storeys' sums; 3 sums for each of the 8 kinds (walls 110.000 m2 =
-# 25 + 40 + 25 + 20). The cost estimates hold no sums.
+# 25 + 40 + 25 + 20). Each ply's and object's sum adds the positions printed above it (signed by
+# their deduction lines), a whole wall its plies'. The cost estimates hold no sums.
 python3 - "$WORK"/c/out/Gaeb/house-tender_btm.p81 "$WORK"/c/out/Gaeb/house-tender_btm.x81 \
   "$WORK"/c/out/Gaeb/house-tender_btm.p82 "$WORK"/c/out/Gaeb/house-tender_btm.x82 <<'BPSUMS' || fail "a building-part bill's sum is not the sum of the figures it adds"
 import sys
 from decimal import Decimal
-from gaebsums import read_bill, faults, stated
+from gaebsums import read_bill, faults, object_faults, stated
 bad = []
 for path in sys.argv[1:]:
     bill = read_bill(path)
@@ -995,6 +996,10 @@ for path in sys.argv[1:]:
     bad += found
     want = 24 if name.endswith("81") else 0
     if checked != want: bad.append("%s: %d sums checked, not %d" % (name, checked, want))
+    found, checked = object_faults(bill, name)
+    bad += found
+    want = 18 if name.endswith("81") else 0
+    if checked != want: bad.append("%s: %d ply and object sums checked, not %d" % (name, checked, want))
     if want and stated(bill.children[0].children[-1]).get("Fläche") != Decimal("110.000"):
         bad.append("%s: the walls' sum states %s" % (name, stated(bill.children[0].children[-1])))
 for b in bad[:20]: print(b)

@@ -279,6 +279,8 @@ private:
     struct PendingRow {
         JnDbGAEBxmlItemData item;
         bool scaleUnits;
+        /// The take-off's own figure, where a sum section states the sum of what it printed.
+        double own;
     };
     struct PendingSection {
         bool pending = false;
@@ -294,6 +296,23 @@ private:
     int mObjectItemSections = 0;
     /// Set while the whole-object section of an object whose plies were written is written.
     bool mWholeObjectTotals = false;
+    /// What positions add up to, by short text: as printed, each signed as its deduction line
+    /// states, and from the take-off's unrounded figures.
+    struct PrintedParts {
+        std::map<CString, double> printed, own;
+        void add(const CString& shortText, double printedValue, double ownValue);
+    };
+    /// The sub-area positions of the object section being written.
+    PrintedParts mSectionParts;
+    /// The figures of the ply sections of the object being written, as their sums state them.
+    PrintedParts mPlyParts;
+    /// Set while the record that sums up an object's or a ply's sub-areas is written.
+    bool mSummaryRecord = false;
+    /// A summary figure as the bill states it: the sum of the figures printed above it when
+    /// those add up to the take-off's own figure, else that figure.
+    double summedFigure(const JnDbGAEBxmlItemData& item) const;
+    /// Notes a position on its way into the bill in the sums above it.
+    void notePrintedPart(const JnDbGAEBxmlItemData& item, double own, bool scaleUnits);
     /// "Fläche: 25.000 m2": a quantity as a line of a category's text.
     CString quantityLine(const JnDbGAEBxmlItemData& item, bool scaleUnits) const;
 };

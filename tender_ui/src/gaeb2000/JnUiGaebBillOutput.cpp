@@ -222,6 +222,9 @@ void JnUiGaebBillOutput::resetWalkState() {
     groupTotal = nullptr;
     plyIndex = 100;
     partDepth = 4;
+    mSummaryRecord = false;
+    mSectionParts = PrintedParts();
+    mPlyParts = PrintedParts();
 }
 
 bool JnUiGaebBillOutput::measuredSection(int depth, int number, const CString& caption) {

@@ -114,6 +114,7 @@ void JnUiGaebBillOutput::writeStyleLevel(QzArray<QzQntEntityData*>& entities, CS
         if (!measuring()) JnUiGaebOutputManager::instance()->stepProgress();
         groupTotal = styleTotal ? styleTotal.get() : storyTotal.get();
         mObjectItemSections = 0;
+        mPlyParts = PrintedParts();
         // An object without sub-areas starts from an empty one.
         const QzQntSubAreaData first = list.GetSize() > 0 ? list[0] : QzQntSubAreaData();
         const QzQuantitiesData* quantities = entity->quantities();
@@ -164,6 +165,7 @@ void JnUiGaebBillOutput::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, C
     enterSection(4, n, caption, extra, false);
     partDepth = 4;
     subAreaNumber = 1;
+    mSectionParts = PrintedParts();
     const CString summary = zeva::gaebui::text(5262);
     const int before = mObjectItemSections;
     for (INT_PTR i = 0; i < subAreas.GetSize(); ++i) {
@@ -177,7 +179,9 @@ void JnUiGaebBillOutput::writeObjectLevel(QzArray<QzQntSubAreaData>& subAreas, C
             if (mWholeObjectTotals || mObjectItemSections > before) mNextSectionTotals = true;
             else subArea.setName(subArea.name().Mid(summary.GetLength()));
         }
+        mSummaryRecord = added;
         writeKindSection(subArea);
+        mSummaryRecord = false;
     }
     const QzQntSubAreaData& last = subAreas[subAreas.GetSize() - 1];
     if (last.quantities() != nullptr &&

@@ -5,6 +5,9 @@
 #include "ZevaGaebExportUi/JnUiGaebBillOutput.h"
 #include "ZevaQuantitiesDb/QzQntData.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The entry k of a per-ply list, or false when the list is too short.
@@ -22,13 +25,54 @@ const CString& JnUiGaebBillOutput::itemText(unsigned id) {
     return found->second;
 }
 
+void JnUiGaebBillOutput::PrintedParts::add(const CString& shortText, double printedValue, double ownValue) {
+    printed[shortText] += printedValue;
+    own[shortText] += ownValue;
+}
+
+void JnUiGaebBillOutput::notePrintedPart(const JnDbGAEBxmlItemData& item, double own, bool scaleUnits) {
+    if (item.longText.IsEmpty()) return;
+    // The sign a position's deduction line gives it in the sums above it: added, deducted, or a
+    // deduction the VOB rule keeps out, which adds nothing. A position without one is no part.
+    const CString head = itemText(5252) + L": ";
+    for (unsigned id : {5255u, 5256u, 5392u}) {
+        const CString line = head + itemText(id);
+        if (item.longText != line && item.longText.Right(line.GetLength() + 1) != L"\n" + line) continue;
+        const double sign = id == 5256 ? 1.0 : id == 5255 ? -1.0 : 0.0;
+        const double factor = scaleUnits ? unitFactor(item.unit) : 1.0;
+        mSectionParts.add(item.shortText, sign * JnUiGaebRoomTotals::written(own, factor), sign * own);
+        return;
+    }
+}
+
+double JnUiGaebBillOutput::summedFigure(const JnDbGAEBxmlItemData& item) const {
+    // The whole object of plies states what its plies' sums state, where its own figure is
+    // theirs added (a volume; an area of a wall of one ply), the rest what is printed above.
+    const PrintedParts& parts = plyIndex == 100 && mWholeObjectTotals ? mPlyParts : mSectionParts;
+    const auto own = parts.own.find(item.shortText);
+    if (own == parts.own.end()) return item.quantity;
+    // A figure the positions do not add up to (a reveal, an area the take-off measures
+    // otherwise than by its parts) keeps its own.
+    if (std::abs(own->second - item.quantity) > 1e-7 * std::max(1.0, std::abs(item.quantity))) return item.quantity;
+    return parts.printed.at(item.shortText);
+}
+
 void JnUiGaebBillOutput::putPosition(JnDbGAEBxmlItemData item, int write, bool scaleUnits) {
     if (write == 0) return;
+    const double own = item.quantity;
+    if (mSummaryRecord) {
+        if (mPendingSection.totals) item.quantity = summedFigure(item);
+        if (plyIndex != 100)
+            mPlyParts.add(item.shortText,
+                          JnUiGaebRoomTotals::written(item.quantity, scaleUnits ? unitFactor(item.unit) : 1.0), own);
+    } else {
+        notePrintedPart(item, own, scaleUnits);
+    }
     if (!mPendingSection.pending) {
         placePosition(std::move(item), write, scaleUnits);
         return;
     }
-    mPendingSection.rows.push_back({std::move(item), scaleUnits});
+    mPendingSection.rows.push_back({std::move(item), scaleUnits, own});
 }
 
 void JnUiGaebBillOutput::openItemSection(int depth, int number, const CString& caption, const CString& extra) {
@@ -156,8 +200,17 @@ double JnUiGaebBillOutput::itemMultiplier(const QzQntSubAreaData& subArea) const
 }
 
 void JnUiGaebBillOutput::addToGroupTotal(std::initializer_list<GroupSum> sums, const QzQuantitiesData& record) {
-    for (const GroupSum& sum : sums)
-        *sum.total += JnUiGaebRoomTotals::written(sum.value, unitFactor(itemText(sum.unit)));
+    for (const GroupSum& sum : sums) {
+        // A summary adds the figure its section states, which may be the sum of what it printed.
+        double value = sum.value;
+        if (mSummaryRecord)
+            for (const PendingRow& row : mPendingSection.rows)
+                if (row.own == sum.value && row.item.unit == itemText(sum.unit)) {
+                    value = row.item.quantity;
+                    break;
+                }
+        *sum.total += JnUiGaebRoomTotals::written(value, unitFactor(itemText(sum.unit)));
+    }
     for (INT_PTR i = 0; i < record.mainIds.GetSize(); ++i) groupTotal->mainIds.Add(record.mainIds[i]);
 }
 
