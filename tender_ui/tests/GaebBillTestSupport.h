@@ -231,7 +231,7 @@ protected:
         deducted.setVobArea(true, 0);
         deducted.setVobVolume(true, 0);
         deducted.setQuantities(&opening);
-        QzQntEntityData wallA = entity(1, a, L"Wand A");
+        QzQntEntityData wallA = entity(QzQntEntityType::kWall, a, L"Wand A");
         wallA.addSubArea(plyPart(whole));
         wallA.addSubArea(deducted);
 
