@@ -197,6 +197,51 @@ TEST_F(DormerRoofTest, TheGableOnTheRoofGivesTheIssuesFigures) {
     EXPECT_NE(faceOfNormal(plumb, Volumod::Vector3d(-1, 0, 0)), nullptr);
 }
 
+// How deep a gable reaches up the roof in plan: its side walls end where the top of their inner
+// face meets the roof. The side eave stands se = 0.3 above the base line, and the wall's inner
+// face (0.24 wide, justified 3: its whole width in from the corner) lies 0.24 along the dormer's
+// side slope of 30 degrees, so the wall's top there is 0.3 + 0.24 tan 30 = 0.438564 above the
+// base; a horizontal line at that height meets a roof of pitch a after 0.438564 / tan a. Roof
+// pitches 30, 45 and 60 degrees: 0.759615, 0.438564, 0.253205 (only where the dormer's side
+// pitch equals the roof's is this se / tan a + the wall's width: at 45 degrees 0.3 + 0.24 would
+// be 0.54). Each face direction: the roof and the base line turned about the vertical, the
+// walls going up the roof in plan.
+TEST_F(DormerRoofTest, AGablesDepthInPlanOnRoofsOfEachPitchAndFaceDirection) {
+    constexpr double kDegree = 3.14159265358979323846 / 180;
+    const double side = 30 * kDegree, rise = 0.3 + 0.24 * std::tan(side);
+    for (const double pitch : {30.0, 45.0, 60.0})
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            SCOPED_TRACE(::testing::Message() << pitch << " degrees, face turned " << 90 * quarter);
+            const double turn = quarter * 90 * kDegree, c = std::cos(turn), s = std::sin(turn);
+            const auto turned = [&](double x, double y, double z) {
+                return KvGePoint3d(c * x - s * y, s * x + c * y, z);
+            };
+            JnDbDormerData data;
+            fillGable(data);
+            // The roof slab rises from the eave through the origin, its top face z = y tan(pitch)
+            // before the turn.
+            Volumod::Body roof = roofBox(-5, 0, -0.5, 5, 10, 0);
+            roof.rotate(Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(1, 0, 0)), pitch * kDegree);
+            roof.rotate(Volumod::Line3d(Volumod::Point3d(0, 0, 0), Volumod::Vector3d(0, 0, 1)), turn);
+            data.setMasterRoofBody(roof);
+            const double a = pitch * kDegree;
+            const Volumod::Vector3d up(-s * -std::sin(a), c * -std::sin(a), std::cos(a));
+            QzArray<Volumod::Face*> faces;
+            faces.Add(faceOfNormal(data.masterRoofBody(), up));
+            ASSERT_NE(faces[0], nullptr);
+            data.setSelectedFaces(faces);
+            data.setFirstPointTransf(turned(2, 0, 0));
+            data.setSecondPointTransf(turned(0, 0, 0));
+            data.roofData().setSide1stAngle(side);
+            data.roofData().setFrontElevation(0.3);
+            KvGePoint3d top, bottom;
+            ASSERT_EQ(roofs.getDormerTopBottomPoints(data, top, bottom, nullptr), Korv::eOk);
+            EXPECT_NEAR(data.width(), rise / std::tan(a), 1e-6);
+            EXPECT_NEAR(data.wallsDirection().x, -s, 1e-9);
+            EXPECT_NEAR(data.wallsDirection().y, c, 1e-9);
+        }
+}
+
 TEST_F(DormerRoofTest, EveryPlanarShapeBuildsAValidRoofAndItsPlaneLists) {
     struct Case {
         ZevaDbDormer::DormerShape shape;

@@ -90,7 +90,8 @@ SCENE
 cp "$SAMPLES/scenes/house.scene" "$WORK/house.scene"
 
 # convert NAME DX DY GERMAN HOUSE: the house (box, L or house) moved by (DX, DY) into C:\out\NAME.dxf, the
-# roof given the German representation when GERMAN is 1.
+# roof given the German representation when GERMAN is not 0: cut 1.0 above the slab when it is 1, else
+# at GERMAN.
 convert() {
   local name="$1" dx="$2" dy="$3" german="$4" house="$5"
   mkdir -p "$WORK/$name/c/out"
@@ -129,8 +130,10 @@ KVS
 PRIOUICONFIG
 TRELVO DIN 1-50
 KVS
-    if [ "$german" = 1 ]; then
-      printf '%s\n' '@dialog ZevaRoofUi:1018 { set 1022 "1.0"; click 1078; ok }' ZEVA_ROOFREP \
+    if [ "$german" != 0 ]; then
+      local cut="$german"
+      [ "$german" = 1 ] && cut=1.0
+      printf '%s\n' "@dialog ZevaRoofUi:1018 { set 1022 \"$cut\"; click 1078; ok }" ZEVA_ROOFREP \
         '@select all' '' '@select all' ''
     fi
     cat <<'KVS'
@@ -152,10 +155,11 @@ check() {
   "$py" - "$WORK/$name/c/out/plan-2d.dxf" "$dx" "$dy" "$german" "$house" > "$WORK/$name/check.txt" 2>&1 <<'PY' ||
 import math, sys, collections, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
-dx, dy, german, house = float(sys.argv[2]), float(sys.argv[3]), sys.argv[4] == "1", sys.argv[5]
+dx, dy, german, house = float(sys.argv[2]), float(sys.argv[3]), sys.argv[4] != "0", sys.argv[5]
+cut = {"0": 0.0, "1": 1.0}.get(sys.argv[4], float(sys.argv[4]))
 msp = list(doc.modelspace())
 problems = []
-segments, hatches, arcs, faces = [], [], [], []
+segments, hatches, arcs, faces, loops = [], [], [], [], []
 for e in msp:
     t = e.dxftype()
     if t == "3DFACE":
@@ -172,6 +176,7 @@ for e in msp:
     elif t == "LWPOLYLINE":
         pts = [(p[0] - dx, p[1] - dy) for p in e.get_points("xy")]
         segments += list(zip(pts, pts[1:] + (pts[:1] if e.closed else [])))
+        if e.closed: loops.append(pts)
     elif t == "HATCH":
         hatches.append([[(v[0] - dx, v[1] - dy) for v in p.vertices] for p in e.paths])
 
@@ -244,10 +249,18 @@ if house == "house":
 # the roof's eave, 2 x (12.3 + 9.3) x 2 = 86.4 m in 5 segments on the south (the wall's two pieces
 # and the window's sill, slab, roof) and 3 on each other side: 14; the window's and the door's
 # jambs under their frames' edges as in the box, 0.4 m in 6 + 4 segments: 24 segments, 86.80 m.
-# The dormer above the cut adds no line over another (its roof part drew each of its lines there
-# and back, as the outline of a section without area).
+# The dormer above the cut adds no line of its roof part over another (it drew each of its lines
+# there and back, as the outline of a section without area). The dormer's outline, the record's
+# rectangle from x 4 to 6 along its base line and up the 30 degree roof from y -0.55 + 0.3 sqrt 3
+# = -0.0304 to -0.55 + 1.54 sqrt 3 = 2.1174 (1.24 of rise, 1.24 sqrt 3 = 2.1477 deep), lies on its
+# three walls' inner faces: 2 + 2 x 2.1477 = 6.2955 m in 3 + 3 segments more, 30 and 93.10 m.
+# With the cut 3.5 above the slab (1.0 above the plate, 1.732 inside the eaves, at y 1.5821) the
+# dormer's walls cross it and the south strip's edge runs round them, each stretch also a wall's
+# face: the side walls' outer faces (x 3.76, 6.24) from -0.0304 to 1.5821, 2 x 1.6125, their front
+# ends, 2 x 0.24, and the front wall's ends (x 4, 6) from the eave at -0.15 to -0.0304, 2 x 0.1196:
+# 3.944 m in 12 segments more, 42 and 97.04 m.
 want_over = {"box": (20, 43.6), "L": (12, 45.2), "house": (42, 75.6), "Lslab": (18, 90.4), "curved": (0, 0.0),
-             "dormer": (24, 86.8)}[house]
+             "dormer": (30, 93.1) if cut < 3 else (42, 97.04)}[house]
 if (over, round(length, 2)) != want_over:
     problems.append("lines over each other: %d segments of %.2f m, not %d of %.2f" % ((over, length) + want_over))
 
@@ -273,12 +286,28 @@ if house == "curved":
         problems.append("arcs off the walls' circles: %s" % sorted(set(a[0] for a in arcs)))
 if house == "dormer":
     # No line without length and no hatched loop without area (the dormer's roof part hatched
-    # the section it has none of); 15 hatches: the walls' 12 plies, the inner wall's, the slab's
-    # and the roof's (the dormer's walls lie above the cut under the German roof and draw none).
+    # the section it has none of). With the cut 1.0 above the slab, 18 hatches: the walls' 12
+    # plies, the inner wall's, the slab's, the roof's and the dormer's three walls' (above the cut
+    # in the record's style, which hatches them; they were not drawn at all). With the cut 3.5, 10:
+    # the south strip either side of the dormer, the three other strips, the roof above the cut,
+    # the slab and the dormer's walls crossing the cut, drawn and hatched as walls are (the box's
+    # walls, below the cut, draw no hatch under the German roof).
     if any(math.dist(a, b) < 1e-9 for a, b in segments):
         problems.append("%d lines without length" % sum(1 for a, b in segments if math.dist(a, b) < 1e-9))
-    if any(area(l) < 1e-6 for h in hatches for l in h) or len(hatches) != 15:
-        problems.append("%d hatches, %d loops without area" % (len(hatches), sum(1 for h in hatches for l in h if area(l) < 1e-6)))
+    want_hatches = 18 if cut < 3 else 10
+    if any(area(l) < 1e-6 for h in hatches for l in h) or len(hatches) != want_hatches:
+        problems.append("%d hatches (not %d), %d loops without area" %
+                        (len(hatches), want_hatches, sum(1 for h in hatches for l in h if area(l) < 1e-6)))
+    # The dormer's walls, 0.24 thick outside its outline (see above): the sides from its front
+    # to its back, the front wall between them. Each drawn as its closed outline once and hatched
+    # once, at every cut.
+    f, b = -0.55 + 0.3 * math.sqrt(3), -0.55 + 1.54 * math.sqrt(3)
+    for name, want in (("west", [(3.76, f), (4, f), (4, b), (3.76, b)]), ("east", [(6, f), (6.24, f), (6.24, b), (6, b)]),
+                       ("front", [(4, f - 0.24), (6, f - 0.24), (6, f), (4, f)])):
+        drawn = sum(1 for l in loops if same_loop(l, want))
+        hatched = sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], want))
+        if (drawn, hatched) != (1, 1):
+            problems.append("the dormer's %s wall drawn %d times and hatched %d times, not once each" % (name, drawn, hatched))
     # The dormer's marker, a cube of 0.2, seen from above: its top face once, 0.2 x 0.2 = 0.04
     # (its bottom under it and its four sides on edge gave five faces more).
     if len(faces) != 1 or abs(area(faces[0]) - 0.04) > 1e-6:
@@ -367,4 +396,6 @@ german-curved 0 0 1 curved
 german-curved-off-origin 37.5 -14.25 1 curved
 german-dormer 0 0 1 dormer
 german-dormer-off-origin -8 21.5 1 dormer
+german-dormer-walls-cut 0 0 3.5 dormer
+german-dormer-walls-cut-off-origin 37.5 -14.25 3.5 dormer
 CASES

@@ -349,8 +349,16 @@ Korv::ErrorStatus JnDbRoofReprDataMgrImp::computeDormerWallClipBoundaries(
             mCutHeight = savedCut;
             mElevationFromSlab = savedFromSlab;
         }
-        if (!m || d.isEmpty()) continue;
-        ProfilePtr u(m->unite(d));
+        // A dormer wall wholly above the cut shows, where it stands over this roof, in the style
+        // the roof's record gives walls above the cut.
+        if (!body.isNull() && body.interval().low().z > cuts[i] + kSameEnd) {
+            ProfilePtr onRoof(g.intersect(outline));
+            addBoundaries(onRoof.get(), above, &aboveProps, roofSettings);
+            continue;
+        }
+        if (!m) continue;
+        // A dormer roof wholly above the cut leaves the master roof's part below it.
+        ProfilePtr u(d.isEmpty() ? new QelGeProfile(*m) : m->unite(d));
         if (!u) continue;
         QelGeProfile section;
         (void)QelSectionTool::section(body, cuts[i], section);
