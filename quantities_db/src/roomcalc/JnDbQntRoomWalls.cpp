@@ -150,9 +150,10 @@ void addCurvedCover(const Volumod::Face& face, const KvGePoint3d& centre, double
 }
 
 // A level member bent about the curved wall's centre ends on radial planes, but its faceted body
-// is mitred across its end chords, so its face at `radius` stops short of each end by its offset
-// from the axis times the tangent of half a chord's angle. The covered reach [low, high] is taken
-// out to an end of the member's arc that lies within that shortfall. 1 for any other member.
+// is mitred across its end chords, so its face at `radius` stops short of each end, or runs past
+// it, by its offset from the axis times the tangent of half a chord's angle. The covered reach
+// [low, high] is taken to an end of the member's arc that lies within that much of it; the factor
+// the covered area changes by. 1 for any other member.
 double curvedCoverWidening(const QelsDbMember& member, const KvGeMatrix3d& xref, const KvGePoint3d& centre,
                            double radius, double reference, double low, double high) {
     if (!(high > low) || member.bulge() == 0.0) return 1.0;
@@ -170,8 +171,8 @@ double curvedCoverWidening(const QelsDbMember& member, const KvGeMatrix3d& xref,
     for (const KvGePoint3d& end : {arc->startPoint(), arc->endPoint()}) {
         const double x =
             radius * std::remainder(std::atan2(end.y - centre.y, end.x - centre.x) - reference, 2.0 * M_PI);
-        if (x < low && low - x <= shortfall) newLow = x;
-        if (x > high && x - high <= shortfall) newHigh = x;
+        if (std::fabs(x - low) <= shortfall) newLow = x;
+        if (std::fabs(x - high) <= shortfall) newHigh = x;
     }
     return (newHigh - newLow) / (high - low);
 }
