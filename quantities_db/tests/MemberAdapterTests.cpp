@@ -221,6 +221,36 @@ TEST_F(MemberTest, ACurvedBeamIsMeasuredAlongItsArc) {
     EXPECT_GT(e.x * std::cos(half) + e.y * -std::sin(half), 0.99);
 }
 
+// A beam bent in plan under a slab resting on it: its top ("Oberseite") is taken on the arc as its
+// surface, the section's width times the path's arc s = 2 r a (a half the arc's angle, 2 atan of
+// the bulge; r half the chord over sin a); the free surface is the rest of the girth.
+//   bulge 0.2 over (0, 1)-(5, 1), 0.2 x 0.4: r 6.5, s = 5.132284, top 0.2 s = 1.026457,
+//      surface 1.2 s = 6.158741, free 1.0 s = 5.132284.
+//   bulge -0.5 over (10, 1)-(14, 1), 0.3 x 0.5: r 2.5, s = 4.636476, top 0.3 s = 1.390943,
+//      surface 1.6 s = 7.418362, free 1.3 s = 6.027419.
+// On the chords the top falls 0.03 % short (71 a turn) and the free surface as much over.
+TEST_F(MemberTest, ACurvedBeamsTopUnderASlabIsOnTheArc) {
+    const struct { double x0, bulge, width, depth; } cases[] = {{0.0, 0.2, 0.2, 0.4}, {10.0, -0.5, 0.3, 0.5}};
+    for (const auto& c : cases) {
+        const double chord = c.x0 == 0.0 ? 5.0 : 4.0, half = 2.0 * std::atan(std::fabs(c.bulge));
+        const double s = chord / 2.0 / std::sin(half) * 2.0 * half;
+        const KvDbObjectId beam =
+            member(KvGePoint3d(c.x0, 1, 2.5 - c.depth / 2.0), KvGePoint3d(c.x0 + chord, 1, 2.5 - c.depth / 2.0),
+                   QelsDbMember::kBeam, c.width, c.depth, {}, c.bulge);
+        auto* slabOver = new QelDbSlab;
+        ASSERT_EQ(slabOver->setOutline(qnttest::rectProfile(c.x0 - 1, -1.5, c.x0 + chord + 1, 3.5)), Korv::eOk);
+        ASSERT_EQ(slabOver->setThickness(0.2), Korv::eOk);
+        ASSERT_EQ(slabOver->setLocation(KvGePoint3d(0, 0, 2.5)), Korv::eOk);
+        add(slabOver);
+        auto rec = record(beam, kAll);
+        auto* b = dynamic_cast<QzQntBeamData*>(rec.get());
+        ASSERT_NE(b, nullptr) << c.bulge;
+        EXPECT_NEAR(b->upperFace, c.width * s, 1e-6) << c.bulge;
+        EXPECT_NEAR(b->area, 2.0 * (c.width + c.depth) * s, 1e-6) << c.bulge;
+        EXPECT_NEAR(b->freeSurface, (c.width + 2.0 * c.depth) * s, 1e-6) << c.bulge;
+    }
+}
+
 // While the body cache is on or a slab run lasts the slabs are listed once for all beams
 // and those whose extents miss a beam's are passed over: every top is the one measured
 // without either.

@@ -102,6 +102,44 @@ TEST_F(MemberStyleTest, FirstComponentProfileGivesWidthDepthAndBody) {
     EXPECT_EQ(depth, 0.0);
 }
 
+// A beam bent in plan whose style's section lies off its axis: x from 0.1 to 0.4 (the section's
+// x lies in the plane of the bend, towards the bulge), y from -0.25 to 0.25. On the arc
+// (Pappus) over (0, 0)-(5, 0), r = 2.5 / sin(2 atan 0.2) = 6.5, angle t = 4 atan 0.2 = 0.789582:
+//   bulge  0.2, the section outside the axis: volume 0.15 x (6.5 + 0.25) t = 0.799452, surface
+//          without the ends t (0.5 x 6.9 + 0.5 x 6.6 + 2 x 0.3 x 6.75) = 10.8 t = 8.527488.
+//   bulge -0.2, the section towards the centre: volume 0.15 x (6.5 - 0.25) t = 0.740233,
+//          surface t (0.5 x 6.1 + 0.5 x 6.4 + 2 x 0.3 x 6.25) = 10 t = 7.895822.
+// The member's own faceted body bends the same way: its volume lies within 1 % of the arc's (the
+// chords' share and the wedges its ends, square to their chords, leave off an off-axis section:
+// 0.4 % here), where the other side would miss it by 8 %.
+TEST_F(MemberStyleTest, ACurvedBeamWithASectionOffItsAxisIsTakenOffOnItsArcs) {
+    const QelGeProfile section = qnttest::rectProfile(0.1, -0.25, 0.4, 0.25);
+    const KvDbObjectId offAxis = style(L"Randtraeger", &section);
+    const struct { double bulge, volume, surface; } cases[] = {{0.2, 0.799452, 8.527488}, {-0.2, 0.740233, 7.895822}};
+    for (const auto& c : cases) {
+        auto* m = new QelsDbMember;
+        ASSERT_EQ(m->set(KvGePoint3d(0, 0, 2), KvGePoint3d(5, 0, 2), QelsDbMember::kBeam, QelsDbMember::kCurved),
+                  Korv::eOk);
+        ASSERT_EQ(m->setBulge(c.bulge), Korv::eOk);
+        ASSERT_EQ(m->setStyleId(offAxis), Korv::eOk);
+        const KvDbObjectId beam = add(m);
+        KvDbObjectPointer<KvDbObject> o(beam, KvDb::kForRead);
+        adapter->setObject(o.object());
+        QzQuantitiesData* raw = nullptr;
+        ASSERT_EQ(adapter->getQuantities(0x40 | 0x2000, 0, raw, QzDbObjectId(), true, false, QzArray<uint16_t>()),
+                  Korv::eOk);
+        adapter->setObject(nullptr);
+        std::unique_ptr<QzQuantitiesData> rec(raw);
+        auto* b = dynamic_cast<QzQntBeamData*>(rec.get());
+        ASSERT_NE(b, nullptr) << c.bulge;
+        EXPECT_NEAR(b->volume, c.volume, 1e-6) << c.bulge;
+        EXPECT_NEAR(b->area, c.surface, 1e-6) << c.bulge;
+        Volumod::Body own;
+        ASSERT_EQ(QelsDbMember::cast(o.object())->bodyWorld(own), Korv::eOk) << c.bulge;
+        EXPECT_NEAR(own.volume(), c.volume, 1e-2 * c.volume) << c.bulge;
+    }
+}
+
 TEST_F(MemberStyleTest, ShapeTypeAndThicknessFromTheStyleData) {
     const KvDbObjectId plainStyle = style(L"Ohne", nullptr);
     const KvDbObjectId plain = member(plainStyle, QelsDbMember::kColumn, KvGePoint3d(0, 0, 0), KvGePoint3d(0, 0, 2));

@@ -634,6 +634,83 @@ TEST_F(WallSurfaceTest, ABeamCoveringAWallIsRecordedWithItsLengthAndCoveredArea)
     for (INT_PTR i = 0; i < north->subAreaArray().GetSize(); ++i) EXPECT_NE(north->subAreaArray()[i].subEntity(), 6);
 }
 
+// A beam bent along a curved wall's room side covers it on the arc. The beam's and the wall's
+// bodies facet the arc each by its own chords, so their faces never share a plane; the covered
+// area is the wall face's arc under the beam times the beam's depth, the length the beam's
+// axis arc. Walls 0.3 wide, beams 0.2 wide with their outer face on the wall's inner face:
+//   A  half round r 5 about (0, 0), beam axis r 4.75 from 30 to 150 degrees (bulge tan 30) at
+//      1.5, 0.4 deep: area 4.85 x 2 pi / 3 x 0.4 = 4.0631265, length 4.75 x 2 pi / 3 = 9.948377.
+//   B  half round r 3 about (40, 20), beam axis r 2.75 from 45 to 135 degrees (bulge tan 22.5) at
+//      2.0, 0.3 deep: area 2.85 x pi / 2 x 0.3 = 1.3430309, length 2.75 x pi / 2 = 4.319690.
+//   C  the convex side: a 22 x 10 rectangle (54, 30)-(76, 40) with a half round r 5 about
+//      (65, 30) standing on its south wall, the beam's axis r 5.25 from 30 to 150 degrees at 1.5,
+//      0.4 deep, its inner face on the wall's outer face r 5.15: area 5.15 x 2 pi / 3 x 0.4 =
+//      4.3144539, length 5.25 x 2 pi / 3 = 10.995574.
+// The straight wall the half round stands on is not covered.
+TEST_F(WallSurfaceTest, ABeamAlongACurvedWallCoversItOnTheArc) {
+    SlabMemberManager manager;
+    const char* scene = "units metres\n"
+                        "wall -5 0 5 0 0.3 2.5\n"
+                        "wall 5 0 -5 0 0.3 2.5 1\n"
+                        "arcbeam 4.113620667976084 2.375 -4.113620667976084 2.375 1.5 0.2 0.4 0.5773502691896257\n"
+                        "wall 37 20 43 20 0.3 2.5\n"
+                        "wall 43 20 37 20 0.3 2.5 1\n"
+                        "arcbeam 41.944543648263006 21.944543648263006 38.055456351736994 21.944543648263006 2 "
+                        "0.2 0.3 0.41421356237309503\n"
+                        "wall 54 30 76 30 0.3 2.5\n"
+                        "wall 76 30 76 40 0.3 2.5\n"
+                        "wall 76 40 54 40 0.3 2.5\n"
+                        "wall 54 40 54 30 0.3 2.5\n"
+                        "wall 70 30 60 30 0.3 2.5 1\n"
+                        "arcbeam 69.546633369868303 32.625 60.453366630131697 32.625 1.5 0.2 0.4 0.5773502691896257\n";
+    kvsample::SceneResult result;
+    ASSERT_EQ(kvsample::buildScene(db.get(), scene, result), Korv::eOk) << result.error;
+    const KvArray<KvDbObjectId> members = objectsOf(QelsDbMember::desc());
+    ASSERT_EQ(members.length(), 3);
+    for (int m = 0; m < members.length(); ++m) {
+        JnDbQntRoomCalculationManager::JnBodyRecord record;
+        QelDbGeo* object = nullptr;
+        ASSERT_EQ(kvdbOpenObject(object, members[m], KvDb::kForRead), Korv::eOk);
+        record.objectClass = object->isA();
+        ASSERT_EQ(object->bodyWorld(record.body), Korv::eOk);
+        object->close();
+        ASSERT_EQ(manager.getBodyExtents(record.body, record.lowerCorner, record.upperCorner), Korv::eOk);
+        manager.mBodyMap[QzDbObjectId(members[m], KvDbHandle(), QzArray<KvDbHandle>())] = record;
+    }
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    const struct {
+        const char* name;
+        KvGePoint3d pick, arcStart, straightStart;
+        double area, length;
+    } cases[] = {
+        {"A", {0, 2, 0}, {5, 0, 0}, {-5, 0, 0}, 4.0631265, 9.948377},
+        {"B", {40, 21, 0}, {43, 20, 0}, {37, 20, 0}, 1.3430309, 4.319690},
+        {"C", {55, 38, 0}, {70, 30, 0}, {54, 30, 0}, 4.3144539, 10.995574},
+    };
+    const auto beamOf = [](const QzQntSubEntityData& wall) -> const QzQntBeamData* {
+        for (INT_PTR i = 0; i < wall.subAreaArray().GetSize(); ++i)
+            if (wall.subAreaArray()[i].subEntity() == 6)
+                return dynamic_cast<const QzQntBeamData*>(wall.subAreaArray()[i].quantities());
+        return nullptr;
+    };
+    for (const auto& c : cases) {
+        const QzDbObjectId room(addRoom(c.pick.x, c.pick.y), KvDbHandle(), QzArray<KvDbHandle>());
+        ASSERT_FALSE(room.getId().isNull()) << c.name;
+        ASSERT_EQ(manager.prepareRoomContext(room), Korv::eOk) << c.name;
+        QzArray<QzQntSubEntityData> records;
+        ASSERT_EQ(manager.collectRoomSubEntities(room, 0x1, records), Korv::eOk) << c.name;
+        const QzQntSubEntityData* curved = wallStartingAt(records, c.arcStart);
+        const QzQntSubEntityData* straight = wallStartingAt(records, c.straightStart);
+        ASSERT_NE(curved, nullptr) << c.name;
+        ASSERT_NE(straight, nullptr) << c.name;
+        const QzQntBeamData* beam = beamOf(*curved);
+        ASSERT_NE(beam, nullptr) << c.name << ": the beam covers the curved wall";
+        EXPECT_NEAR(beam->area, c.area, 1e-6) << c.name;
+        EXPECT_NEAR(beam->length, c.length, 1e-6) << c.name;
+        EXPECT_EQ(beamOf(*straight), nullptr) << c.name;
+    }
+}
+
 // An arc wall of radius 5 swept through 270 degrees: its openings are placed by their
 // length along the arc, not by their projection onto the chord (which folds back).
 TEST_F(WallSurfaceTest, OpeningsOfAnArcWallBelongToTheStretchTheyLieOn) {

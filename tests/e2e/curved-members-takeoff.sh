@@ -16,6 +16,9 @@
 #   C  clockwise 120 degrees r 8 about (-30, -10) from (-36.928203, -6) to (-23.071797, -6)
 #      (bulge -tan 30), at 2.50, 0.30 x 0.60: s = 16 pi / 3 = 16.755161, volume 0.18 s = 3.015929,
 #      surface 1.8 s = 30.159289, ends 0.36.
+#   K  a half circle r 5 about (55, 0) from (60, 0) to (50, 0) at 3.00, 0.20 x 0.40, under a slab
+#      resting on its top at 3.20: the top ("Oberseite") on the arc 0.2 s = 3.141593 (s = 5 pi),
+#      the free surface the rest 1.0 s = 15.707963, volume 1.256637, surface 18.849556.
 # Columns bent in the x-z plane through their foot (sheet "Stützen": surface "Abwicklung",
 # volume, foot "Fußfläche", the section's area):
 #   T  straight control at (0, 0) from 0.00 to 3.00, 0.30 x 0.30: 3.60, 0.27, 0.09.
@@ -37,6 +40,8 @@ beam 0 0 10 0 3 0.2 0.4
 arcbeam 10 0 0 0 3 0.2 0.4 1
 arcbeam 100 50 80 70 6 0.24 1.2 0.41421356237309503
 arcbeam -36.92820323027551 -6 -23.07179676972449 -6 2.5 0.3 0.6 -0.57735026918962573
+arcbeam 60 0 50 0 3 0.2 0.4 1
+slab 3.2 0.2 44 -6 66 -6 66 6 44 6
 column 0 0 0 3 0.3 0.3
 arccolumn 10 0 0 4 0.3 0.3 0.41421356237309503
 arccolumn 30 -10 0 12 0.5 0.5 0.5
@@ -59,20 +64,21 @@ import sys
 sys.path.insert(0, sys.argv[2])
 import xlsxcells
 cells = xlsxcells.sheet_cells(sys.argv[1], "Träger")
-# one row per beam in drawing order: free surface (N), volume (P), surface without the ends (Q),
-# ends (R)
+# one row per beam in drawing order: free surface (N), top under slabs (O), volume (P), surface
+# without the ends (Q), ends (R)
 expected = [
-    ("S", 0.8, 12.0, 0.16),
-    ("H", 1.256637, 18.849556, 0.16),
-    ("Q", 9.047787, 90.477868, 0.576),
-    ("C", 3.015929, 30.159289, 0.36),
+    ("S", 0.8, 12.0, 0.16, 12.0, 0.0),
+    ("H", 1.256637, 18.849556, 0.16, 18.849556, 0.0),
+    ("Q", 9.047787, 90.477868, 0.576, 90.477868, 0.0),
+    ("C", 3.015929, 30.159289, 0.36, 30.159289, 0.0),
+    ("K", 1.256637, 18.849556, 0.16, 15.707963, 3.141593),
 ]
 rows = sorted(r for (c, r) in cells if c == "G" and cells[(c, r)] == "Bauteilfläche")
 bad = []
 if len(rows) != len(expected):
     bad.append("%d beam rows, not %d" % (len(rows), len(expected)))
-for row, (name, volume, surface, ends) in zip(rows, expected):
-    for col, value in zip("NPQR", (surface, volume, surface, ends)):
+for row, (name, volume, surface, ends, free, top) in zip(rows, expected):
+    for col, value in zip("NOPQR", (free, top, volume, surface, ends)):
         got = cells.get((col, row))
         want = xlsxcells.shown(value)
         if not isinstance(got, float) or abs(got - want) > 1e-9:

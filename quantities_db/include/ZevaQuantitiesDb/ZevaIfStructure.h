@@ -128,6 +128,11 @@ protected:
     /// The area of a beam's top on which slabs of its own block rest (touching, not
     /// overlapping); -1 for a column, another kind or a member without body.
     double upperFace();
+    /// What a curved member's faceted surface without its ends is multiplied by to give its arc's
+    /// (1 for a straight member or one without body).
+    double arcSurfaceFactor(QelsDbMember* member);
+    /// The body's surface without the member's end faces.
+    double surfaceWithoutEnds(QelsDbMember* member, const Volumod::Body& body);
     /// The member body's faces in the planes of the slab's downward faces: 2 for an empty body.
     [[nodiscard]] Korv::ErrorStatus getIntersection(const Volumod::Body& member, const Volumod::Body& slab, const bool&,
                                                     double& area);

@@ -275,20 +275,25 @@ Korv::ErrorStatus ZevaIfStructure::getArea(KvDbObject* object, double& area) {
     if (member == nullptr) return Korv::eNotInDatabase;
     Volumod::Body body;
     if (!getModelBody(member, body, true) || body.isNull()) return Korv::eBadInput;
-    const auto withoutEnds = [&](const Volumod::Body& b) {
-        QzArray<Volumod::Face*> starts, ends;
-        (void)getFrontFaces(member, b, starts, ends); // without ends nothing is left out
-        double sum = 0;
-        for (Volumod::Face* f = b.faceList(); f != nullptr; f = f->next()) sum += f->area();
-        return sum - faceAreas(starts) - faceAreas(ends);
-    };
-    area = withoutEnds(body);
+    area = surfaceWithoutEnds(member, body) * arcSurfaceFactor(member);
+    return Korv::eOk;
+}
+
+double ZevaIfStructure::surfaceWithoutEnds(QelsDbMember* member, const Volumod::Body& body) {
+    QzArray<Volumod::Face*> starts, ends;
+    (void)getFrontFaces(member, body, starts, ends); // without ends nothing is left out
+    double sum = 0;
+    for (Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) sum += f->area();
+    return sum - faceAreas(starts) - faceAreas(ends);
+}
+
+double ZevaIfStructure::arcSurfaceFactor(QelsDbMember* member) {
     // A curved member on its arc, as its volume.
     ArcSweep arc;
     Volumod::Body own;
-    if (arcSweep(member, arc) && member->bodyWorld(own) == Korv::eOk)
-        if (const double faceted = withoutEnds(own); faceted > 0.0) area *= arc.girth / faceted;
-    return Korv::eOk;
+    if (!arcSweep(member, arc) || member->bodyWorld(own) != Korv::eOk) return 1.0;
+    const double faceted = surfaceWithoutEnds(member, own);
+    return faceted > 0.0 ? arc.girth / faceted : 1.0;
 }
 
 Korv::ErrorStatus ZevaIfStructure::getFooting(double& area) {
@@ -394,7 +399,9 @@ double ZevaIfStructure::upperFace() {
         if (getIntersection(beam, body, true, area) == Korv::eOk) total += area;
     }
     QzDbBodyUtils::killBodyArray(bodies);
-    return total;
+    // A curved beam's top on its arc, as its surface: across a centred section swept with mitred
+    // joints the chords' share is the same on every side.
+    return total > 0.0 ? total * arcSurfaceFactor(member) : total;
 }
 
 Korv::ErrorStatus ZevaIfStructure::getBeamSurface(double& area) {

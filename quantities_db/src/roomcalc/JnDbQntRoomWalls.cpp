@@ -109,6 +109,74 @@ QelGeProfile unrolledFace(const Volumod::Face* face, const KvGePoint3d& centre, 
     return profile;
 }
 
+// A face of a member's part inside the room that covers a curved wall's face of `radius` about
+// `centre`. The member's and the wall's bodies facet the arc each by its own chords, so their
+// faces never coincide: a face counts when it stands upright, faces the wall and lies within one
+// chord's sagitta (71 a turn, the coarsest faceting) of the wall's circle. It adds its area
+// unrolled onto the wall's circle and widens [low, high], its reach along the unrolled arc.
+void addCurvedCover(const Volumod::Face& face, const KvGePoint3d& centre, double radius, bool roomInside,
+                    double reference, double& area, double& low, double& high) {
+    const Volumod::Vector3d n = face.plane().normal();
+    if (std::fabs(n.z) > 1e-6) return;
+    std::vector<Volumod::Point3d> points;
+    const Volumod::Edge* start = face.edgeLoop();
+    for (const Volumod::Edge* e = start; e != nullptr;) {
+        points.push_back(e->point());
+        e = e->next();
+        if (e == start) break;
+    }
+    if (points.size() < 3) return;
+    double ux = 0.0, uy = 0.0;
+    for (const Volumod::Point3d& p : points) {
+        ux += p.x - centre.x;
+        uy += p.y - centre.y;
+    }
+    const double reach = std::hypot(ux, uy);
+    if (reach <= 1e-12) return;
+    // Towards the wall: away from the centre when the room lies inside the circle.
+    const double facing = (n.x * ux + n.y * uy) / reach * (roomInside ? 1.0 : -1.0);
+    if (facing < std::cos(5.0 * M_PI / 180.0)) return;
+    const double distance = face.plane().absDist(Volumod::Point3d(centre.x, centre.y, points.front().z));
+    const double sagitta = radius * (1.0 - std::cos(M_PI / 71.0)) + 1e-4;
+    if (distance > radius + 1e-4 || distance < radius - sagitta) return;
+    const QelGeProfile unrolled = unrolledFace(&face, centre, radius, reference);
+    for (int q = 0; q < unrolled.numRings(); ++q)
+        for (int k = 0; k < unrolled.ringAt(q)->numSegments(); ++k) {
+            const double x = unrolled.ringAt(q)->segmentAt(k)->startPoint().x;
+            low = std::min(low, x);
+            high = std::max(high, x);
+        }
+    area += std::fabs(unrolled.area());
+}
+
+// A level member bent about the curved wall's centre ends on radial planes, but its faceted body
+// is mitred across its end chords, so its face at `radius` stops short of each end, or runs past
+// it, by its offset from the axis times the tangent of half a chord's angle. The covered reach
+// [low, high] is taken to an end of the member's arc that lies within that much of it; the factor
+// the covered area changes by. 1 for any other member.
+double curvedCoverWidening(const QelsDbMember& member, const KvGeMatrix3d& xref, const KvGePoint3d& centre,
+                           double radius, double reference, double low, double high) {
+    if (!(high > low) || member.bulge() == 0.0) return 1.0;
+    std::vector<KvGeCurve3d*> curves;
+    if (member.getPathCurves(0.0, 0.0, 0, curves) != Korv::eOk) return 1.0;
+    std::unique_ptr<KvGeCurve3d> curve(curves.empty() ? nullptr : curves.front());
+    for (size_t i = 1; i < curves.size(); ++i) delete curves[i];
+    auto* arc = dynamic_cast<KvGeCircArc3d*>(curve.get());
+    if (arc == nullptr) return 1.0;
+    arc->transformBy(xref);
+    const KvGePoint3d c = arc->center();
+    if (std::fabs(arc->normal().z) < 1.0 - 1e-9 || std::hypot(c.x - centre.x, c.y - centre.y) > 1e-4) return 1.0;
+    const double shortfall = std::fabs(radius - arc->radius()) * std::tan(M_PI / 71.0) + 1e-6;
+    double newLow = low, newHigh = high;
+    for (const KvGePoint3d& end : {arc->startPoint(), arc->endPoint()}) {
+        const double x =
+            radius * std::remainder(std::atan2(end.y - centre.y, end.x - centre.x) - reference, 2.0 * M_PI);
+        if (std::fabs(x - low) <= shortfall) newLow = x;
+        if (std::fabs(x - high) <= shortfall) newHigh = x;
+    }
+    return (newHigh - newLow) / (high - low);
+}
+
 // The frame of a plane through `o` with normal `z`.
 void frameOf(const Volumod::Vector3d& z, Volumod::Vector3d& x, Volumod::Vector3d& y) {
     x = z.perpVector().normal();
@@ -878,6 +946,24 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
     faceting.reset();
     if (initialise) record.setDescription(qnt::moduleCString(kWallText));
 
+    // A curved wall's face towards the room is the one of its two faces that the room's outline
+    // runs along.
+    double faceRadius = 0.0;
+    bool roomInside = false;
+    double reference = 0.0;
+    KvGePoint3d arcCentre;
+    if (wall->baselineKind() == 2 && !first.isEqualTo(second)) {
+        if (const std::unique_ptr<KvGeCircArc3d> arc{wall->getArc(false)}) {
+            arcCentre = xref * arc->center();
+            const double d = first.distanceTo(arcCentre), inner = arc->radius() - wall->width() / 2.0,
+                         outer = arc->radius() + wall->width() / 2.0;
+            roomInside = std::fabs(d - inner) < std::fabs(d - outer);
+            const KvGePoint3d middle = xref * wall->midPoint();
+            reference = std::atan2(middle.y - arcCentre.y, middle.x - arcCentre.x);
+            faceRadius = roomInside ? inner : outer;
+        }
+    }
+
     // The members that cover the wall's room side.
     QzArray<QzQntSubAreaData> subs;
     Volumod::Body prism;
@@ -906,15 +992,23 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
         } catch (...) {
             continue;
         }
-        double coveredArea = 0.0;
+        double coveredArea = 0.0, low = HUGE_VAL, high = -HUGE_VAL;
         for (Volumod::Face* f = covered.faceList(); f != nullptr; f = f->next()) {
             if (f->edgeLoop() == nullptr) continue;
-            if (Volumod::findFace(cutWall, -f->plane(), f->edgeLoop()->point()) != nullptr) coveredArea += f->area();
+            if (faceRadius > 0.0)
+                addCurvedCover(*f, arcCentre, faceRadius, roomInside, reference, coveredArea, low, high);
+            else if (Volumod::findFace(cutWall, -f->plane(), f->edgeLoop()->point()) != nullptr)
+                coveredArea += f->area();
         }
         double memberLength = 0.0;
         {
             KvDbObjectPointer<QelsDbMember> member(mContext.members[m].getId(), KvDb::kForRead);
-            if (member.openStatus() == Korv::eOk) memberLength = member->pathLength();
+            if (member.openStatus() == Korv::eOk) {
+                memberLength = member->pathLength();
+                if (faceRadius > 0.0)
+                    coveredArea *= curvedCoverWidening(*member, ZevaDbApp::getMatFor(mContext.members[m]), arcCentre,
+                                                       faceRadius, reference, low, high);
+            }
         }
         if (coveredArea <= 1e-6) continue;
         QzQntSubAreaData sub;
@@ -935,16 +1029,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateWallSurface(QzQntSubEn
         subs.Add(sub);
     }
 
-    // The openings of the wall on this room's stretch of it. A curved wall's face towards the room
-    // is the one of its two faces that the room's outline runs along.
-    double faceRadius = 0.0;
-    if (wall->baselineKind() == 2 && !first.isEqualTo(second)) {
-        if (const std::unique_ptr<KvGeCircArc3d> arc{wall->getArc(false)}) {
-            const double d = first.distanceTo(xref * arc->center()), inner = arc->radius() - wall->width() / 2.0,
-                         outer = arc->radius() + wall->width() / 2.0;
-            faceRadius = std::fabs(d - inner) < std::fabs(d - outer) ? inner : outer;
-        }
-    }
+    // The openings of the wall on this room's stretch of it.
     const std::vector<KvDbObjectId> anchored = wall->anchoredOpenings();
     ReferenceOpeningSwitch openingSwitch(wall, wall->database() != kvdbHostApplicationServices()->workingDatabase());
     for (const KvDbObjectId& openingId : anchored) {
