@@ -56,4 +56,13 @@ windowSlab="$(grep -E '^Roof h:[0-9A-F]+: .*roof windows h:' "$t" | sed -E 's/^R
 grep -A2 "^Roof $dormerSlab: dormers" "$t" | grep -qE '^  body 0: volume [0-9.]+, extents \(5\.3800, [-0-9.]+, 2\.8000\) to \(7\.6200, [0-9.]+, 5\.1000\)' \
   || fail "the dormer's slab has no opening: $(grep -A2 "^Roof $dormerSlab" "$t")"
 grep -q "^Roof window h:[0-9A-F]*: .*master roof $windowSlab\$" "$t" || fail "the roof window's roof is not its slab"
+# The take-off of the roof window's slab, the north face: plan (12 + 3) / 2 x 4.5 = 33.75, true
+# 33.75 / cos 35 = 33.75 / 0.819152 = 41.201056, volume x 0.2 = 8.240211; less the window's
+# 1.1 x 1.1 = 1.21 and 1.21 x 0.2 = 0.242: 39.991056 and 7.998211. (Before, the window lay level on
+# its slab and took 0.29 of its 1.21 off.)
+read -r wa wv <<< "$(awk -v h="${windowSlab#h:}" '/^record [0-9]+: / { on = ($6 == "h:" h) }
+  on && /^  net area / { gsub(",", ""); print $3, $5; exit }' "$t")"
+awk -v a="$wa" -v v="$wv" 'function off(x) { return x < 0 ? -x : x }
+  BEGIN { exit !(off(a - 39.991056) <= 0.0001 && off(v - 7.998211) <= 0.00005) }' \
+  || fail "the roof window's slab nets ${wa:-nothing} / ${wv:-nothing}, not 39.991056 / 7.998211"
 echo "roof conversion: ok"
