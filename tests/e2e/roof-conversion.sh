@@ -56,4 +56,35 @@ windowSlab="$(grep -E '^Roof h:[0-9A-F]+: .*roof windows h:' "$t" | sed -E 's/^R
 grep -A2 "^Roof $dormerSlab: dormers" "$t" | grep -qE '^  body 0: volume [0-9.]+, extents \(5\.3800, [-0-9.]+, 2\.8000\) to \(7\.6200, [0-9.]+, 5\.1000\)' \
   || fail "the dormer's slab has no opening: $(grep -A2 "^Roof $dormerSlab" "$t")"
 grep -q "^Roof window h:[0-9A-F]*: .*master roof $windowSlab\$" "$t" || fail "the roof window's roof is not its slab"
+# The take-off of the roof window's slab, the north face: plan (12 + 3) / 2 x 4.5 = 33.75, true
+# 33.75 / cos 35 = 33.75 / 0.819152 = 41.201056, volume x 0.2 = 8.240211; less the window's
+# 1.1 x 1.1 = 1.21 and 1.21 x 0.2 = 0.242: 39.991056 and 7.998211. (Before, the window lay level on
+# its slab and took 0.29 of its 1.21 off.)
+read -r wa wv <<< "$(awk -v h="${windowSlab#h:}" '/^record [0-9]+: / { on = ($6 == "h:" h) }
+  on && /^  net area / { gsub(",", ""); print $3, $5; exit }' "$t")"
+awk -v a="$wa" -v v="$wv" 'function off(x) { return x < 0 ? -x : x }
+  BEGIN { exit !(off(a - 39.991056) <= 0.0001 && off(v - 7.998211) <= 0.00005) }' \
+  || fail "the roof window's slab nets ${wa:-nothing} / ${wv:-nothing}, not 39.991056 / 7.998211"
+# The dormer's hole in its slab, by hand: s is the height above the slab's underside, measured
+# plumb (0 .. t / cos 35 = 0.244155). The dormer roof's planes (45 degrees, z = 3.98 at the walls'
+# outside x = 5.38 and 7.62, the ridge z = 5.1 at x = 6.5) meet the plane at s at y = (1.18 - s) /
+# tan a at the walls and y = (2.3 - s) / tan a under the ridge. The walls' outer faces stand at
+# y = d = 0.079755 and, between the base line's ends (x = 5.5 .. 7.5), 0.12 further out at
+# -0.040245. Unlike the plain roof's plumb eave at y = 0, the slab's eave is cut square to the
+# slab: at s its face stands at y = -s cos a sin a = -0.469846 s. So the hole's plan at s is
+# 2.24 (y_wall - d) + 2.24 (y_ridge - y_wall) / 2 + 2.0 (d - max(-0.040245, -0.469846 s)):
+# underside (s = 0) 5.547208, true / cos 35 = 6.771891; top (s = 0.244155) 4.846634, true 5.916648;
+# middle (s = 0.122078) 5.237166, true 6.393400; volume, the plan integrated over s (linear but
+# for its kink at s = 0.040245 / 0.469846 = 0.085656), 1.275233.
+# The plain roof, whose eave is plumb, keeps the last term at 2.0 d: top 5.818388, middle
+# 6.295139, volume 1.259028 (as asserted above); the two differ only there, so both are right.
+# The slab's record has no gross figure to read, but its net area N and volume V hold
+# V = t (N + 6.393400) - 1.275233 = 0.2 N + 0.003447, its gross volume being its gross area x t
+# (to within 0.00002): without the opening's 6.393400 / 1.275233 taken off (or with the plain
+# roof's figures) the difference would be 0.000000.
+read -r da dv <<< "$(awk -v h="${dormerSlab#h:}" '/^record [0-9]+: / { on = ($6 == "h:" h) }
+  on && /^  net area / { gsub(",", ""); print $3, $5; exit }' "$t")"
+awk -v a="$da" -v v="$dv" 'function off(x) { return x < 0 ? -x : x }
+  BEGIN { exit !(a != "" && off(v - 0.2 * a - 0.003447) <= 0.00003) }' \
+  || fail "the dormer's slab nets ${da:-nothing} / ${dv:-nothing}: the opening's 6.393400 / 1.275233 not taken off"
 echo "roof conversion: ok"

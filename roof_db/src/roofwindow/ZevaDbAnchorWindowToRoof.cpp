@@ -352,7 +352,9 @@ void ZevaDbAnchorWindowToRoof::updateEcs(QelEcsData& data) {
             const KvGeMatrix3d plan = slabPlanFrame(s);
             position = plan * position;
             x = plan * mEdgeDirection;
-            y = plan * mInwardDirection;
+            // Into the roof across the slab's slope (its own z negated, in the world): the plan
+            // frame's -z would lay the window and its cut level on a pitched slab.
+            y = -roofSlabNormal(s);
         } else {
             position = roofEcs * position;
             x = roofEcs * mEdgeDirection;
