@@ -647,4 +647,20 @@ R1.02 58.800 21.560 21.560 21.000; 02 128.800 58.520 58.520 46.000; R2.01 15.400
 03 15.400 59.290 83.849 30.800; Raumbuch 284.200 191.730 216.289 126.800" "the room bill ($format) of the three storeys"
 done
 
+# The ground floor's two rooms of the two-storey house, turned about the origin by a table of
+# angles and moved off it, picked at their turned points: the inner wall bounds both rooms at
+# every angle, R0.01 5.80 x 7.70 = 44.66 and R0.02 3.80 x 7.70 = 29.26, storey 73.92 (turned, the
+# inner wall's ends lie on the slanted faces of the outer walls; the room search once lost it at
+# 5, 30, 45 and 60 degrees and gave one room of 9.70 x 7.70).
+for at in "0 0 0" "5 0 0" "10 0 0" "20 0 0" "30 0 0" "45 0 0" "60 0 0" "90 0 0" "30 25 12" "45 -7.5 31"; do
+  name="turned-${at// /_}"
+  place $at < "$SAMPLES/scenes/house-storeys.scene" > "$name.scene"
+  "$PRODUCT/Bin/kvmksample" "$name.scene" "$name.dwg" > /dev/null
+  road "$(printf '%s\n' "0|Erdgeschoss|R0.01|3,4 8,4|1-5|5,-0.15|5,4|no|" | place $at)" > "$name.kvs"
+  run "$name.kvs" "$name" "$name.dwg"
+  cells "$name/DIN277_NGF1.xlsx" "Netto-Raumfläche 2016" > "$name/ngf.tsv"
+  expect "$(on R0.01 I "$name/ngf.tsv") $(on R0.02 I "$name/ngf.tsv") $(after "Erdgeschoss Summe" K "$name/ngf.tsv")" \
+    "44.66 29.26 73.92" "the ground floor's rooms, turned and moved by $at"
+done
+
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace qelprofile {
@@ -259,9 +260,56 @@ public:
                     path.push_back(toInt(q));
                 }
                 placed_.back().chords = path.size() - placed_.back().firstChord;
+            } else {
+                addCornersOn(s, seg->endPoint(), path);
+                placed_.back().chords = path.size() - placed_.back().firstChord;
             }
         }
         return pathIndex;
+    }
+
+    // The corners of every operand, before any ring is rounded. A corner that lies on another
+    // ring's straight segment (a wall's end on the face of the wall it joins) becomes a vertex of
+    // that segment too: both rings then pass through the same grid point. Rounded apart, a
+    // corner on a slanted segment lands just inside or outside the segment's own rounded line,
+    // and rings that touch there exactly would touch nowhere.
+    void noteCorners(const std::vector<const QelGeRing*>& rings) {
+        for (const QelGeRing* r : rings) {
+            if (!r) continue;
+            for (int i = 0; i < r->numSegments(); ++i)
+                if (!r->segmentAt(i)->isEmpty()) corners_.push_back(r->segmentAt(i)->startPoint());
+        }
+        std::sort(corners_.begin(), corners_.end(),
+                  [](const KvGePoint2d& a, const KvGePoint2d& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    }
+
+    // The noted corners within two grid steps of the open segment a-b, in order along it.
+    void addCornersOn(const KvGePoint2d& a, const KvGePoint2d& b, Path& path) {
+        const KvGeVector2d d = b - a;
+        const double len = d.length();
+        const double reach = 2 * unit_;
+        if (corners_.empty() || !(len > 2 * reach)) return;
+        const KvGeVector2d u = d / len;
+        const double x0 = std::min(a.x, b.x) - reach, x1 = std::max(a.x, b.x) + reach;
+        const double y0 = std::min(a.y, b.y) - reach, y1 = std::max(a.y, b.y) + reach;
+        auto it = std::lower_bound(corners_.begin(), corners_.end(), x0,
+                                   [](const KvGePoint2d& c, double x) { return c.x < x; });
+        onSeg_.clear();
+        for (; it != corners_.end() && it->x <= x1; ++it) {
+            if (it->y < y0 || it->y > y1) continue;
+            const KvGeVector2d w = *it - a;
+            const double along = w.dotProduct(u);
+            if (along <= reach || along >= len - reach || std::fabs(w.crossProduct(u)) > reach) continue;
+            onSeg_.emplace_back(along, *it);
+        }
+        std::sort(onSeg_.begin(), onSeg_.end(),
+                  [](const std::pair<double, KvGePoint2d>& p, const std::pair<double, KvGePoint2d>& q) {
+                      return p.first < q.first;
+                  });
+        for (const auto& c : onSeg_) {
+            const IntPoint ip = toInt(c.second);
+            if (path.empty() || !(path.back() == ip)) path.push_back(ip);
+        }
     }
     const Path& path(size_t index) const { return paths_[index]; }
 
@@ -447,6 +495,8 @@ private:
     std::vector<Placed> placed_;
     std::vector<Path> paths_;
     std::vector<KvGePoint2d> exact_;
+    std::vector<KvGePoint2d> corners_;
+    std::vector<std::pair<double, KvGePoint2d>> onSeg_;
     VertexTable verts_;
 };
 
@@ -697,6 +747,8 @@ QelGeProfile* ringBoolean(const std::vector<const QelGeRing*>& subject, const st
             }
     eng.reserve(segments, rings);
     eng.setFrame(KvGePoint2d(0.5 * (lo.x + hi.x), 0.5 * (lo.y + hi.y)), ext);
+    eng.noteCorners(subject);
+    eng.noteCorners(clip);
     ClipperLib::Clipper clipper;
     try {
         for (auto* r : subject) {

@@ -207,3 +207,33 @@ TEST(QelGeProfileExact, ABandLessPartsCutFromItKeepsOnlyWhatIsBetween) {
         EXPECT_NEAR(left->area(), inMiddle->area(), 1e-6) << "r " << r;
     }
 }
+
+// An inner wall T-joined to an outer wall: the inner wall's end lies on the outer wall's inner
+// face. In the frame of the walls the outer wall is 10 × 0.15 from the origin and the inner wall
+// 0.10 × 7.70 standing on its face at x 5.95..6.05; turned by every angle from 0 to 90 degrees in
+// steps of 5 and moved off the origin, the union is one ring of 10 × 0.15 + 0.10 × 7.70 = 2.27
+// with the eight corners of the T. Turned, the inner wall's end corners lie on a slanted face,
+// between the points of the booleans' grid: the two walls must still join, not come back as
+// two rings that touch nowhere.
+TEST(QelGeProfileExact, AnInnerWallJoinedToAnOuterWallsFaceUnitesAtEveryTurn) {
+    for (const KvGePoint2d& off : {KvGePoint2d(0, 0), KvGePoint2d(25.3, 12.7)}) {
+        for (int deg = 0; deg <= 90; deg += 5) {
+            const double a = deg * kPi / 180, ca = std::cos(a), sa = std::sin(a);
+            const auto at = [&](double x, double y) {
+                return KvGePoint2d(off.x + x * ca - y * sa, off.y + x * sa + y * ca);
+            };
+            auto outer = single(ring({at(0, 0), at(10, 0), at(10, 0.15), at(0, 0.15)}));
+            auto inner = single(ring({at(5.95, 0.15), at(6.05, 0.15), at(6.05, 7.85), at(5.95, 7.85)}));
+            const std::vector<KvGePoint2d> corners{at(0, 0),       at(10, 0),      at(10, 0.15),   at(6.05, 0.15),
+                                                   at(6.05, 7.85), at(5.95, 7.85), at(5.95, 0.15), at(0, 0.15)};
+            for (const bool innerFirst : {false, true}) {
+                std::unique_ptr<QelGeProfile> u(innerFirst ? inner->unite(*outer) : outer->unite(*inner));
+                ASSERT_NE(u, nullptr) << deg << "°";
+                ASSERT_EQ(u->numRings(), 1) << deg << "° off " << off.x << " inner first " << innerFirst;
+                EXPECT_NEAR(std::fabs(u->area()), 2.27, 1e-9) << deg << "°";
+                EXPECT_EQ(u->ringAt(0)->numSegments(), 8) << deg << "°";
+                expectRingsAndCorners(*u, corners, 1e-9, KvGeContext::gTol);
+            }
+        }
+    }
+}
