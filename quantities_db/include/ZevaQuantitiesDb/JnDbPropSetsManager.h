@@ -45,6 +45,13 @@ enum class QzRangeBpType : int {
     kClosedBreakThrough = 21,
 };
 constexpr int kQzRangeBpTypeCount = 22;
+namespace zq {
+/// The type a range column number (as a selection entry holds it) stands for; a number no
+/// enumerator names is kept as it is.
+constexpr QzRangeBpType rangeBpTypeOfColumn(int column) { return static_cast<QzRangeBpType>(column); }
+/// The column number of a range type in the per-type lists.
+constexpr int rangeColumnOf(QzRangeBpType type) { return static_cast<int>(type); }
+} // namespace zq
 
 class ZEVA_QNTDB_API JnDbPropSetsManager {
 public:

@@ -61,34 +61,37 @@ struct Value {
 };
 
 // The host class through which a type's objects are opened (null for 2D elements).
-const wchar_t* openClass(int type) {
+const wchar_t* openClass(QzRangeBpType type) {
     switch (type) {
-    case 0: return L"QelDbWall";
-    case 1: return L"QelDbCurtainWallLayout";
-    case 2: return L"QelDbCurtainWallUnit";
-    case 3: return L"QelDbWindow";
-    case 4: return L"QelDbDoor";
-    case 5: return L"QelDbOpening";
-    case 6: return L"QelDbWindowAssembly";
-    case 7:
-    case 8: return L"QelsDbMember";
-    case 9: return L"QelDbSlab";
-    case 10: return L"QelDbStair";
-    case 11: return L"QelDbRailing";
-    case 12: return L"QelDbRoof";
-    case 13: return L"QelDbRoofSlab";
-    case 14:
-    case 15:
-    case 20:
-    case 21: return L"QelDbMassElem";
-    case 16: return L"QelDbMassGroup";
-    case 17: return L"QelDbMvBlockRef";
-    case 18: return L"KvDbBlockReference";
+    case QzRangeBpType::kWall: return L"QelDbWall";
+    case QzRangeBpType::kCurtainWall: return L"QelDbCurtainWallLayout";
+    case QzRangeBpType::kCurtainWallUnit: return L"QelDbCurtainWallUnit";
+    case QzRangeBpType::kWindow: return L"QelDbWindow";
+    case QzRangeBpType::kDoor: return L"QelDbDoor";
+    case QzRangeBpType::kOpening: return L"QelDbOpening";
+    case QzRangeBpType::kWindowAssembly: return L"QelDbWindowAssembly";
+    case QzRangeBpType::kColumnMember:
+    case QzRangeBpType::kOtherMember: return L"QelsDbMember";
+    case QzRangeBpType::kSlab: return L"QelDbSlab";
+    case QzRangeBpType::kStair: return L"QelDbStair";
+    case QzRangeBpType::kRailing: return L"QelDbRailing";
+    case QzRangeBpType::kRoof: return L"QelDbRoof";
+    case QzRangeBpType::kRoofSlab: return L"QelDbRoofSlab";
+    case QzRangeBpType::kCompositeRoof:
+    case QzRangeBpType::kMassElement:
+    case QzRangeBpType::kNewBreakThrough:
+    case QzRangeBpType::kClosedBreakThrough: return L"QelDbMassElem";
+    case QzRangeBpType::kMassGroup: return L"QelDbMassGroup";
+    case QzRangeBpType::kMvBlock: return L"QelDbMvBlockRef";
+    case QzRangeBpType::kBlockReference: return L"KvDbBlockReference";
     default: return nullptr;
     }
 }
 
-bool isMassType(int type) { return type == 14 || type == 15 || type == 20 || type == 21; }
+bool isMassType(QzRangeBpType type) {
+    return type == QzRangeBpType::kCompositeRoof || type == QzRangeBpType::kMassElement ||
+           type == QzRangeBpType::kNewBreakThrough || type == QzRangeBpType::kClosedBreakThrough;
+}
 
 void takeText(Korv::ErrorStatus es, const QelRmCString& from, Value& v) {
     if (es == Korv::eOk) v.text = from.GetString();
@@ -119,29 +122,29 @@ enum class Family {
     kNone
 };
 
-Family familyOf(int type) {
+Family familyOf(QzRangeBpType type) {
     switch (type) {
-    case 0: return Family::kWall;
-    case 1:
-    case 2:
-    case 6: return Family::kAssembly;
-    case 3:
-    case 4:
-    case 5: return Family::kFilling;
-    case 7:
-    case 8: return Family::kMember;
-    case 9: return Family::kSlab;
-    case 10: return Family::kStair;
-    case 11: return Family::kRailing;
-    case 12:
-    case 13: return Family::kRoof;
-    case 14:
-    case 15:
-    case 20:
-    case 21: return Family::kMass;
-    case 16: return Family::kGroup;
-    case 17: return Family::kMvBlock;
-    case 18: return Family::kBlock;
+    case QzRangeBpType::kWall: return Family::kWall;
+    case QzRangeBpType::kCurtainWall:
+    case QzRangeBpType::kCurtainWallUnit:
+    case QzRangeBpType::kWindowAssembly: return Family::kAssembly;
+    case QzRangeBpType::kWindow:
+    case QzRangeBpType::kDoor:
+    case QzRangeBpType::kOpening: return Family::kFilling;
+    case QzRangeBpType::kColumnMember:
+    case QzRangeBpType::kOtherMember: return Family::kMember;
+    case QzRangeBpType::kSlab: return Family::kSlab;
+    case QzRangeBpType::kStair: return Family::kStair;
+    case QzRangeBpType::kRailing: return Family::kRailing;
+    case QzRangeBpType::kRoof:
+    case QzRangeBpType::kRoofSlab: return Family::kRoof;
+    case QzRangeBpType::kCompositeRoof:
+    case QzRangeBpType::kMassElement:
+    case QzRangeBpType::kNewBreakThrough:
+    case QzRangeBpType::kClosedBreakThrough: return Family::kMass;
+    case QzRangeBpType::kMassGroup: return Family::kGroup;
+    case QzRangeBpType::kMvBlock: return Family::kMvBlock;
+    case QzRangeBpType::kBlockReference: return Family::kBlock;
     default: return Family::kNone;
     }
 }
@@ -168,7 +171,7 @@ void assemblyStyle(KvDbObject* object, bool description, Value& v) {
 // The value of one property of one object through the adapter of its kind.
 // Kinds and properties no adapter supplies keep the empty value, as do the
 // getters of adapters that are missing (null instance, reported before).
-void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& id, Value& v) {
+void readValue(int property, QzRangeBpType type, KvDbObject* object, const KvDbObjectId& id, Value& v) {
     const Family f = familyOf(type);
     QelRmCString s;
     double d = 0.0;
@@ -182,7 +185,7 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
     ZevaIfRailing* railing = ZevaIfRailing::instance();
     ZevaIfMvBlock* mvBlock = ZevaIfMvBlock::instance();
     ZevaIfStructure* member = ZevaIfStructure::instance();
-    const bool windowOrDoor = type == 3 || type == 4;
+    const bool windowOrDoor = type == QzRangeBpType::kWindow || type == QzRangeBpType::kDoor;
     auto* element = QelDbMassElem::cast(object);
     switch (property) {
     case 1: // style name
@@ -195,7 +198,7 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
         else if (f == Family::kRailing && railing) takeText(railing->getStyleName(object, s), s, v);
         else if (f == Family::kMvBlock && mvBlock) takeText(mvBlock->getStyleName(object, s), s, v);
         else if (f == Family::kMember && member) takeText(member->getStyleName(s, id), s, v);
-        else if (type == 13 && roof) {
+        else if (type == QzRangeBpType::kRoofSlab && roof) {
             CString name;
             if (roof->getStyle(object, name) == Korv::eOk) v.text = name.GetString();
         }
@@ -209,7 +212,7 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
         else if (f == Family::kRailing && railing) takeText(railing->getStyleDescription(object, s), s, v);
         else if (f == Family::kMvBlock && mvBlock) takeText(mvBlock->getStyleDescription(object, s), s, v);
         else if (f == Family::kMember && member) takeText(member->getStyleDescription(s, id), s, v);
-        else if (type == 13 && roof) {
+        else if (type == QzRangeBpType::kRoofSlab && roof) {
             CString description;
             if (roof->getStyleDescription(object, description) == Korv::eOk) v.text = description.GetString();
         }
@@ -242,7 +245,8 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
         if (f == Family::kWall && wall) takeReal(wall->getWidth(object, d), d, v);
         else if (f == Family::kFilling && filling) takeReal(filling->getWidth(object, d), d, v);
         else if (f == Family::kMass && freeform) takeReal(freeform->getWidth(object, d), d, v);
-        else if ((type == 2 || type == 6) && assembly) takeReal(assembly->getLength(object, d), d, v);
+        else if ((type == QzRangeBpType::kCurtainWallUnit || type == QzRangeBpType::kWindowAssembly) && assembly)
+            takeReal(assembly->getLength(object, d), d, v);
         else if (f == Family::kStair && stair) takeReal(stair->getWidth(object, d), d, v);
         break;
     case 6: // depth
@@ -251,10 +255,10 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
     case 7: // thickness
         if (f == Family::kSlab && slab) takeReal(slab->getThickness(d, id), d, v);
         else if (f == Family::kMass && freeform) takeReal(freeform->getDepth(object, d), d, v);
-        else if (type == 13 && roof) takeReal(roof->getThickness(object, d), d, v);
+        else if (type == QzRangeBpType::kRoofSlab && roof) takeReal(roof->getThickness(object, d), d, v);
         break;
     case 8: // length
-        if (type == 1 && assembly) takeReal(assembly->getLength(object, d), d, v);
+        if (type == QzRangeBpType::kCurtainWall && assembly) takeReal(assembly->getLength(object, d), d, v);
         else if (f == Family::kStair && stair) takeReal(stair->getLength(object, d), d, v);
         break;
     case 9: // height
@@ -268,10 +272,10 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
         if (f == Family::kFilling && filling) {
             QelOpenShape::ShapeType shape{};
             takeInteger(filling->getShape(object, shape), shape, v);
-        } else if (type == 6 && assembly) {
+        } else if (type == QzRangeBpType::kWindowAssembly && assembly) {
             QelOpenShape::ShapeType shape{};
             takeInteger(assembly->getShape(object, shape), shape, v);
-        } else if (type == 12 && roof) {
+        } else if (type == QzRangeBpType::kRoof && roof) {
             short shape = 0;
             takeInteger(roof->getShape(object, shape), shape, v);
         } else if (f == Family::kMass && freeform) {
@@ -282,13 +286,13 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
     }
     case 11: // profile
         if (f == Family::kFilling && filling) takeText(filling->getProfile(object, s), s, v);
-        else if (type == 6 && assembly) takeText(assembly->getProfile(object, s), s, v);
+        else if (type == QzRangeBpType::kWindowAssembly && assembly) takeText(assembly->getProfile(object, s), s, v);
         break;
     case 12: // type
-        if (type == 3 && filling) {
+        if (type == QzRangeBpType::kWindow && filling) {
             QelArch::WindowType t{};
             takeInteger(filling->getWindowType(object, t), t, v);
-        } else if (type == 4 && filling) {
+        } else if (type == QzRangeBpType::kDoor && filling) {
             QelArch::DoorType t{};
             takeInteger(filling->getDoorType(object, t), t, v);
         }
@@ -296,7 +300,7 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
     case 13: // rise
         if (f == Family::kFilling && filling) takeReal(filling->getRise(object, d), d, v);
         else if (f == Family::kMass && freeform) takeReal(freeform->getRise(object, d), d, v);
-        else if (type == 6 && assembly) takeReal(assembly->getRise(object, d), d, v);
+        else if (type == QzRangeBpType::kWindowAssembly && assembly) takeReal(assembly->getRise(object, d), d, v);
         break;
     case 19:
         if (f == Family::kRoof && roof) takeReal(roof->getElevation(object, d), d, v);
@@ -323,7 +327,7 @@ void readValue(int property, int type, KvDbObject* object, const KvDbObjectId& i
         if (f == Family::kGroup && freeform) takeText(freeform->getDescription(object, s), s, v);
         break;
     case 29:
-        if (type == 4 && filling) takeReal(filling->getDepth(object, d), d, v);
+        if (type == QzRangeBpType::kDoor && filling) takeReal(filling->getDepth(object, d), d, v);
         break;
     case 30:
         if (element != nullptr && freeform) takeReal(freeform->getBreakThroughArea(element, d), d, v);
@@ -389,7 +393,7 @@ bool JnDbSelectionManagerImp::applyPropertiesSelCriteria(QzArray<QzDbObjectId>& 
     checkAdapters();
     ZevaIfDormex* roofService = queryIfDormex();
     const double lengthFactor = qelproject::lengthUnitFactor(kvdbHostApplicationServices()->workingDatabase());
-    const int type = entry.bpType;
+    const QzRangeBpType type = zq::rangeBpTypeOfColumn(entry.bpType);
     KvRxClass* cls = openClass(type) != nullptr ? zq::takeoff::hostClass(openClass(type)) : nullptr;
 
     return zq::takeoff::filterIds(ids, [&](const QzDbObjectId& id) {
@@ -398,7 +402,8 @@ bool JnDbSelectionManagerImp::applyPropertiesSelCriteria(QzArray<QzDbObjectId>& 
         if (cls != nullptr) {
             if (kvdbOpenObject(object, id.getId(), KvDb::kForRead) != Korv::eOk) return zq::takeoff::Verdict::kAbort;
             if (!object->isKindOf(cls)) {
-                if (type == 3 && roofService != nullptr) hostWindow = roofService->getHostWindow(object);
+                if (type == QzRangeBpType::kWindow && roofService != nullptr)
+                    hostWindow = roofService->getHostWindow(object);
                 object->close();
                 object = hostWindow;
                 if (object == nullptr) return zq::takeoff::Verdict::kAbort;
@@ -411,7 +416,7 @@ bool JnDbSelectionManagerImp::applyPropertiesSelCriteria(QzArray<QzDbObjectId>& 
             if (object != nullptr) readValue(criterion.property, type, object, id.getId(), value);
             match = compare(criterion, propertyKind(criterion.property), value, lengthFactor);
         }
-        if (match && object != nullptr && (isMassType(type) || type == 16))
+        if (match && object != nullptr && (isMassType(type) || type == QzRangeBpType::kMassGroup))
             match = zq::takeoff::massKindMatches(object, type);
         if (hostWindow != nullptr) delete hostWindow;
         else if (object != nullptr) object->close();

@@ -6,14 +6,14 @@
 
 namespace zq::takeoff {
 
-bool massKindMatches(const KvDbObject* object, int bpType) {
+bool massKindMatches(const KvDbObject* object, QzRangeBpType bpType) {
     if (const QelDbMassGroup* group = QelDbMassGroup::cast(object)) return !zq::isVolumeRoom(group, true);
     const QelDbMassElem* element = QelDbMassElem::cast(object);
     if (element == nullptr) return true;
     switch (bpType) {
-    case 14: return zq::isComplexRoof(element, false, true, true);
-    case 20: return zq::isNewBreakThrough(element);
-    case 21: return zq::isClosedBreakThrough(element);
+    case QzRangeBpType::kCompositeRoof: return zq::isComplexRoof(element, false, true, true);
+    case QzRangeBpType::kNewBreakThrough: return zq::isNewBreakThrough(element);
+    case QzRangeBpType::kClosedBreakThrough: return zq::isClosedBreakThrough(element);
     default:
         return !zq::isComplexRoof(element, false, true, true) && !zq::isVolumeRoom(element, true) &&
                !zq::isBreakThrough(element);

@@ -8,6 +8,7 @@
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
+#include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "kvdb/KvDbObjectId.h"
 #include "mfcx/CString.h"
 
@@ -89,6 +90,6 @@ bool filterIds(QzArray<QzDbObjectId>& ids, Decide decide) {
 
 /// Whether an object opened as a mass element (types 14, 15, 20, 21) or a mass
 /// group (16) is of the kind the building-part type takes.
-bool massKindMatches(const KvDbObject* object, int bpType);
+bool massKindMatches(const KvDbObject* object, QzRangeBpType bpType);
 
 } // namespace zq::takeoff

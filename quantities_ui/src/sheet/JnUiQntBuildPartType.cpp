@@ -2,6 +2,7 @@
 #include "ZevaQuantitiesUi/JnUiQntPropSheet.h"
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaQuantitiesDb/JnDbPropSetsManager.h"
 #include "kvdb/KvDbEntity.h"
 #include "kvrx/KvRxDictionary.h"
 #include "qelarch/QelDbMassElem.h"
@@ -20,46 +21,47 @@ int JnUiQntPropSheet::buildPartTypeOfEntity(const KvDbObjectId& id) {
     KvDbObject* object = nullptr;
     if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk || object == nullptr) return kNoType;
     const KvRxClass* cls = object->isA();
-    int type = 19; // every other entity counts with the 2D elements
+    QzRangeBpType type = QzRangeBpType::k2dElement; // every other entity counts with the 2D elements
     if (cls == QelDbWall::desc()) {
-        type = 0;
+        type = QzRangeBpType::kWall;
     } else if (cls == QelDbCurtainWallLayout::desc()) {
-        type = 1;
+        type = QzRangeBpType::kCurtainWall;
     } else if (cls == QelDbCurtainWallUnit::desc()) {
-        type = 2;
+        type = QzRangeBpType::kCurtainWallUnit;
     } else if (cls == QelDbWindow::desc() || (roofWindow != nullptr && cls == roofWindow)) {
-        type = 3;
+        type = QzRangeBpType::kWindow;
     } else if (cls == QelDbDoor::desc()) {
-        type = 4;
+        type = QzRangeBpType::kDoor;
     } else if (cls == QelDbOpening::desc()) {
-        type = 5;
+        type = QzRangeBpType::kOpening;
     } else if (cls == QelDbWindowAssembly::desc()) {
-        type = 6;
+        type = QzRangeBpType::kWindowAssembly;
     } else if (cls == QelsDbMember::desc()) {
-        type = static_cast<QelsDbMember*>(object)->memberType() == QelsDbMember::kColumn ? 7 : 8;
+        type = static_cast<QelsDbMember*>(object)->memberType() == QelsDbMember::kColumn ? QzRangeBpType::kColumnMember
+                                                                                         : QzRangeBpType::kOtherMember;
     } else if (cls == QelDbSlab::desc()) {
-        type = 9;
+        type = QzRangeBpType::kSlab;
     } else if (cls == QelDbStair::desc()) {
-        type = 10;
+        type = QzRangeBpType::kStair;
     } else if (cls == QelDbRailing::desc()) {
-        type = 11;
+        type = QzRangeBpType::kRailing;
     } else if (cls == QelDbRoof::desc()) {
-        type = 12;
+        type = QzRangeBpType::kRoof;
     } else if (cls == QelDbRoofSlab::desc()) {
-        type = 13;
+        type = QzRangeBpType::kRoofSlab;
     } else if (cls == QelDbMassGroup::desc()) {
-        type = 16;
+        type = QzRangeBpType::kMassGroup;
     } else if (cls == QelDbMassElem::desc()) {
         auto* mass = static_cast<QelDbMassElem*>(object);
-        if (QzDbDefinesManager::isComplexRoof(mass, false, true, true)) type = 14;
-        else if (QzDbDefinesManager::isNewBreakThrough(object)) type = 20;
-        else if (QzDbDefinesManager::isClosedBreakThrough(object)) type = 21;
-        else type = 15;
+        if (QzDbDefinesManager::isComplexRoof(mass, false, true, true)) type = QzRangeBpType::kCompositeRoof;
+        else if (QzDbDefinesManager::isNewBreakThrough(object)) type = QzRangeBpType::kNewBreakThrough;
+        else if (QzDbDefinesManager::isClosedBreakThrough(object)) type = QzRangeBpType::kClosedBreakThrough;
+        else type = QzRangeBpType::kMassElement;
     } else if (cls == QelDbMvBlockRef::desc()) {
-        type = 17;
+        type = QzRangeBpType::kMvBlock;
     } else if (cls == KvDbBlockReference::desc()) {
-        type = 18;
+        type = QzRangeBpType::kBlockReference;
     }
     object->close();
-    return type;
+    return zq::rangeColumnOf(type);
 }
