@@ -1314,13 +1314,13 @@ bool Body::levelSectionCap(double h, std::vector<std::vector<std::vector<Point3d
     for (const Face* f = faceList(); f; f = f->next()) {
         std::vector<std::vector<Edge*>> loops;
         f->extractAllLoops(loops);
-        std::vector<const Point3d*> below, above;
+        std::vector<Point3d> below, above; // by value: an edge gives its points as copies
         std::vector<std::pair<double, Key>> crossings;
         const Vector3d& n = f->plane().normal();
         for (const auto& loop : loops)
             for (const Edge* e : loop) {
-                const Point3d &p = e->point(), &q = e->endPoint();
-                (p.z < h ? below : above).push_back(&p);
+                const Point3d p = e->point(), q = e->endPoint();
+                (p.z < h ? below : above).push_back(p);
                 if ((p.z < h) == (q.z < h)) continue;
                 if (p.x != q.x || p.y != q.y) return false;
                 crossings.emplace_back(n.x * p.y - n.y * p.x, Key(p.x, p.y));
@@ -1329,11 +1329,11 @@ bool Body::levelSectionCap(double h, std::vector<std::vector<std::vector<Point3d
         if (crossings.size() % 2 != 0) return false;
         // Corners on either side close to each other in plan would put the crossing of the
         // library's triangles between them within its welding distance of a corner.
-        for (const Point3d* u : below)
-            for (const Point3d* w : above) {
-                const double d = std::hypot(w->x - u->x, w->y - u->y);
+        for (const Point3d& u : below)
+            for (const Point3d& w : above) {
+                const double d = std::hypot(w.x - u.x, w.y - u.y);
                 if (d == 0.0) continue;
-                const double share = std::min(h - u->z, w->z - h) / std::fabs(w->z - u->z);
+                const double share = std::min(h - u.z, w.z - h) / std::fabs(w.z - u.z);
                 if (d * share < kClear * kClear) return false;
             }
         std::sort(crossings.begin(), crossings.end());
