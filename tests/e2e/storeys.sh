@@ -509,8 +509,9 @@ expect "$(storeyfigures three Erdgeschoss "1. Obergeschoss" Dachgeschoss)" \
   "Erdgeschoss: 73.92 11.57 85.49 256.47 73.92 73.92; 1. Obergeschoss: 58.52 10.37 68.89 206.67 58.52 58.52; \
 Dachgeschoss: 59.29 9.60 68.89 196.88 59.29 48.51; building: 223.27 31.54 660.02" "three storeys, set back and under the roof"
 # The attic's gross volume ends at the roof over it, on a table of roofs: the saddle roof above
-# (196.88) and a house of a ground floor and an attic under a hip roof, as drawn and turned 90
-# degrees about the origin and moved to 25, 12 (every figure the same). The house: the ground
+# (196.88) and a house of a ground floor and an attic under a hip roof, as drawn, turned 30
+# degrees about the origin, turned 90 degrees and moved to 25, 12 and turned 30 degrees and moved
+# to -7.5, 31 (every figure the same). The house: the ground
 # floor of the table above (10 x 8, inner wall x = 6, slab 2.80..3.00), the attic on 3.00 with
 # knee walls 0.50 and a 45-degree hip roof all round, its eaves at 3.50 on the outline
 # -0.15..10.15 x -0.15..8.15, its volume typed 5.00 high (3.00 to 8.00, above the ridge at
@@ -556,7 +557,7 @@ printf '%s\n' "storey  3.0" "wall    0 0   10 0   0.3 0.5" "wall    10 0  10 8  
   "wall    10 8  0 8    0.3 0.5" "wall    0 8   0 0    0.3 0.5" \
   "roof    3.5  45 45 45 45   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15" >> house-hip.scene
 hipattic="3|Dachgeschoss|R1.01|5,4|6-9|5,-0.15|5,3|5.00|"
-for at in "0 0 0" "90 25 12"; do
+for at in "0 0 0" "30 0 0" "90 25 12" "30 -7.5 31"; do
   name="hip-${at// /_}"
   place $at < house-hip.scene > "$name.scene"
   "$PRODUCT/Bin/kvmksample" "$name.scene" "$name.dwg" > /dev/null
