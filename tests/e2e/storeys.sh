@@ -509,8 +509,9 @@ expect "$(storeyfigures three Erdgeschoss "1. Obergeschoss" Dachgeschoss)" \
   "Erdgeschoss: 73.92 11.57 85.49 256.47 73.92 73.92; 1. Obergeschoss: 58.52 10.37 68.89 206.67 58.52 58.52; \
 Dachgeschoss: 59.29 9.60 68.89 196.88 59.29 48.51; building: 223.27 31.54 660.02" "three storeys, set back and under the roof"
 # The attic's gross volume ends at the roof over it, on a table of roofs: the saddle roof above
-# (196.88) and a house of a ground floor and an attic under a hip roof, as drawn and turned 90
-# degrees about the origin and moved to 25, 12 (every figure the same). The house: the ground
+# (196.88) and a house of a ground floor and an attic under a hip roof, as drawn, turned 30
+# degrees about the origin, turned 90 degrees and moved to 25, 12 and turned 30 degrees and moved
+# to -7.5, 31 (every figure the same). The house: the ground
 # floor of the table above (10 x 8, inner wall x = 6, slab 2.80..3.00), the attic on 3.00 with
 # knee walls 0.50 and a 45-degree hip roof all round, its eaves at 3.50 on the outline
 # -0.15..10.15 x -0.15..8.15, its volume typed 5.00 high (3.00 to 8.00, above the ridge at
@@ -556,7 +557,7 @@ printf '%s\n' "storey  3.0" "wall    0 0   10 0   0.3 0.5" "wall    10 0  10 8  
   "wall    10 8  0 8    0.3 0.5" "wall    0 8   0 0    0.3 0.5" \
   "roof    3.5  45 45 45 45   -0.15 -0.15  10.15 -0.15  10.15 8.15  -0.15 8.15" >> house-hip.scene
 hipattic="3|Dachgeschoss|R1.01|5,4|6-9|5,-0.15|5,3|5.00|"
-for at in "0 0 0" "90 25 12"; do
+for at in "0 0 0" "30 0 0" "90 25 12" "30 -7.5 31"; do
   name="hip-${at// /_}"
   place $at < house-hip.scene > "$name.scene"
   "$PRODUCT/Bin/kvmksample" "$name.scene" "$name.dwg" > /dev/null
@@ -663,4 +664,30 @@ for at in "0 0 0" "5 0 0" "10 0 0" "20 0 0" "30 0 0" "45 0 0" "60 0 0" "90 0 0" 
     "44.66 29.26 73.92" "the ground floor's rooms, turned and moved by $at"
 done
 
+# The ground floor with its north wall a half-round bay (centre line a half circle of radius 5
+# about (5, 8)), the inner wall x = 6 T-joined to it (its centre line up to the bay's,
+# 8 + sqrt(24) = 12.898979), turned and moved by a table: picked at their turned points, the
+# rooms (their sums, three rows below the room's own) are bounded by the inner wall at every angle.
+# Inner face radius R = 4.85 about (5, 8); the area under it from u = a to b (u = x - 5) is
+# F(b) - F(a), F(u) = u / 2 sqrt(R^2 - u^2) + R^2 / 2 asin(u / R):
+#   R0.01 x 0.15..5.95: 5.80 x 7.85 + F(0.95) - F(-4.85) = 45.53 + 23.0524 = 68.5824;
+#   R0.02 x 6.05..9.85: 3.80 x 7.85 + F(4.85) - F(1.05) = 29.83 + 13.4221 = 43.2521.
+# The form shows each room as the circular segment its face cuts off (the face meets the inner
+# wall at y = 8 + sqrt(R^2 - u^2): 12.7560 and 12.7350) and the trapezoid below the chord, and
+# sums the shown parts: R0.01 the segment of 1.76799 rad, R^2 / 2 (1.76799 - sin) = 9.2605, and
+# (12.6060 + 7.85) x 5.80 / 2 = 59.3224: 9.26 + 59.32 = 68.58; R0.02 the segment of 1.35258
+# rad, 4.4259, and (12.5850 + 7.85) x 3.80 / 2 = 38.8265: 4.43 + 38.83 = 43.26; storey 111.84.
+sed -e "s/^wall    10 8  0 8    0.3 2.8$/wall    10 8  0 8    0.3 2.8 1/" -e "s/^wall    6 0   6 8    0.1 2.8$/wall    6 0   6 12.898979485566356   0.1 2.8/" -e '/^storey  3.0/,$d' \
+  "$SAMPLES/scenes/house-storeys.scene" | grep -v '^slab\|^window\|^door' > house-bay.scene
+grep -q '^wall    10 8  0 8    0.3 2.8 1$' house-bay.scene || fail "house-bay.scene: the bay wall was not made"
+for at in "0 0 0" "5 0 0" "30 0 0" "45 25 12" "90 -7.5 31"; do
+  name="bay-${at// /_}"
+  place $at < house-bay.scene > "$name.scene"
+  "$PRODUCT/Bin/kvmksample" "$name.scene" "$name.dwg" > /dev/null
+  road "$(printf '%s\n' "0|Erdgeschoss|R0.01|3,4 8,4|1-5|5,-0.15|5,4|no|" | place $at)" > "$name.kvs"
+  run "$name.kvs" "$name" "$name.dwg"
+  cells "$name/DIN277_NGF1.xlsx" "Netto-Raumfläche 2016" > "$name/ngf.tsv"
+  expect "$(on R0.01 I "$name/ngf.tsv" 3) $(on R0.02 I "$name/ngf.tsv" 3) $(after "Erdgeschoss Summe" K "$name/ngf.tsv")" \
+    "68.58 43.26 111.84" "the ground floor's rooms under a half-round bay, turned and moved by $at"
+done
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"

@@ -357,7 +357,19 @@ public:
         const Source& u = src_[i];
         const Source& v = src_[j];
         if (u.arc != v.arc) return false;
-        if (u.arc) return u.c.distanceTo(v.c) <= t_ && std::fabs(u.r - v.r) <= t_;
+        if (u.arc) {
+            if (u.c.distanceTo(v.c) <= t_ && std::fabs(u.r - v.r) <= t_) return true;
+            // The circle of a short arc (a wall's end following a curved wall's face) is known
+            // only roughly from its end points and bulge: it is the longer arc's circle when the
+            // short one lies on it, at its ends and its middle.
+            const Source& s = std::fabs(u.sweep) * u.r <= std::fabs(v.sweep) * v.r ? u : v;
+            const Source& l = &s == &u ? v : u;
+            const double am = s.sa + s.sweep / 2;
+            const KvGePoint2d mid(s.c.x + s.r * std::cos(am), s.c.y + s.r * std::sin(am));
+            for (const KvGePoint2d& p : {s.a, s.b, mid})
+                if (std::fabs(p.distanceTo(l.c) - l.r) > t_) return false;
+            return true;
+        }
         KvGeVector2d du = u.b - u.a;
         double lu = du.length();
         if (lu <= 0) return false;

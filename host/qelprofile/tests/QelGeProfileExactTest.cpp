@@ -237,3 +237,46 @@ TEST(QelGeProfileExact, AnInnerWallJoinedToAnOuterWallsFaceUnitesAtEveryTurn) {
         }
     }
 }
+
+// The same T-join onto a curved wall: a half-round outer wall between radii 6 and 6.3 about c
+// (from a0 to a0 + 180 degrees) and an inner wall 0.10 wide standing radially at a0 + m, its end
+// following the curved wall's inner face. Its end corners lie on that face at the angles m ± δ,
+// sin δ = 0.05 / 6; from the chord between them (6 cos δ from c) it runs 4.00 towards c. The
+// union is one ring: the band's sector (6.3² − 6²) / 2 · π = 1.85 · π plus the inner wall's
+// 0.10 × 4.00 = 0.40 and the circular segment its end cuts off the circle, 6² / 2 · (2δ − sin 2δ);
+// eight segments (the band's four, its inner face split by the wall's three sides). The wall's
+// end lies on the face's circle, but its own circle, from two points 0.10 apart and a bulge, is
+// off by more than the tolerance: the stretch both bound must not come back as rings of no area
+// (turned and moved off the origin, some positions gave up to twenty).
+TEST(QelGeProfileExact, AnInnerWallJoinedToACurvedWallsFaceUnitesAtEveryTurn) {
+    const double ri = 6, ro = 6.3, w = 0.10, len = 4, delta = std::asin(w / 2 / ri);
+    const double area = (ro * ro - ri * ri) / 2 * kPi + w * len + ri * ri / 2 * (2 * delta - std::sin(2 * delta));
+    for (const KvGePoint2d& c : {KvGePoint2d(0, 0), KvGePoint2d(25.3, 12.7), KvGePoint2d(-7.5, 31)}) {
+        for (int deg = 0; deg < 360; deg += 15) {
+            for (const int m : {40, 90, 133}) {
+                const double a0 = deg * kPi / 180, am = a0 + m * kPi / 180;
+                const auto at = [&](double r, double a) {
+                    return KvGePoint2d(c.x + r * std::cos(a), c.y + r * std::sin(a));
+                };
+                const KvGePoint2d p1 = at(ri, am - delta), p2 = at(ri, am + delta);
+                const KvGePoint2d u(std::cos(am) * len, std::sin(am) * len);
+                const KvGePoint2d q2(p2.x - u.x, p2.y - u.y), q1(p1.x - u.x, p1.y - u.y);
+                auto band =
+                    single(ring({at(ro, a0), at(ro, a0 + kPi), at(ri, a0 + kPi), at(ri, a0)}, {1.0, 0, -1.0, 0}));
+                auto inner = single(ring({p1, p2, q2, q1}, {std::tan(delta / 2), 0, 0, 0}));
+                const std::vector<KvGePoint2d> corners{
+                    at(ro, a0), at(ro, a0 + kPi), at(ri, a0 + kPi), at(ri, a0), p1, p2, q1, q2};
+                for (const bool innerFirst : {false, true}) {
+                    SCOPED_TRACE(::testing::Message() << deg << "° wall at " << m << "° about " << c.x << "," << c.y
+                                                      << (innerFirst ? " inner first" : ""));
+                    std::unique_ptr<QelGeProfile> un(innerFirst ? inner->unite(*band) : band->unite(*inner));
+                    ASSERT_NE(un, nullptr);
+                    ASSERT_EQ(un->numRings(), 1);
+                    EXPECT_NEAR(std::fabs(un->area()), area, 1e-9);
+                    EXPECT_EQ(un->ringAt(0)->numSegments(), 8);
+                    expectRingsAndCorners(*un, corners, 1e-9, KvGeContext::gTol);
+                }
+            }
+        }
+    }
+}
