@@ -82,6 +82,19 @@ Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std
                             const std::vector<double>& v, PartAppend append, std::string& why, SceneResult& result) {
     Korv::ErrorStatus es = Korv::eOk;
     bool made = false;
+    // A member given its kind's style ("Stuetze" or "Traeger") and appended; freed when refused.
+    auto styledMember = [&](QelsDbMember* m, bool column) {
+        KvDbObjectId style;
+        Korv::ErrorStatus status =
+            styleNamed(db, QelsDbMemberStyle::desc(), column ? L"Stuetze" : L"Traeger", style, made);
+        if (status == Korv::eOk) status = m->setStyleId(style);
+        if (status != Korv::eOk) {
+            delete m;
+            return status;
+        }
+        ++result.members;
+        return append(m);
+    };
     if (kind == "column" || kind == "beam") {
         const bool column = kind == "column";
         if (v.size() != (column ? 6u : 7u)) {
@@ -98,21 +111,13 @@ Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std
         const KvGePoint3d a = column ? KvGePoint3d(v[0], v[1], v[2]) : KvGePoint3d(v[0], v[1], v[4]);
         const KvGePoint3d b = column ? KvGePoint3d(v[0], v[1], v[3]) : KvGePoint3d(v[2], v[3], v[4]);
         const double w = column ? v[4] : v[5], d = column ? v[5] : v[6];
-        KvDbObjectId style;
         if (m->set(a, b, column ? QelsDbMember::kColumn : QelsDbMember::kBeam) != Korv::eOk ||
             m->setSection(w, d) != Korv::eOk) {
             delete m;
             why = "bad " + kind;
             return Korv::eBadInput;
         }
-        if ((es = styleNamed(db, QelsDbMemberStyle::desc(), column ? L"Stuetze" : L"Traeger", style, made)) !=
-                Korv::eOk ||
-            (es = m->setStyleId(style)) != Korv::eOk) {
-            delete m;
-            return es;
-        }
-        ++result.members;
-        return append(m);
+        return styledMember(m, column);
     }
     if (kind == "arcbeam" || kind == "arccolumn") {
         // A level beam bent in plan along the arc from its start to its end, the bulge as a
@@ -138,7 +143,6 @@ Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std
         const KvGeVector3d across =
             column ? KvGeVector3d(-chord.length(), 0.0, 0.0) : KvGeVector3d(-chord.y, chord.x, 0.0);
         const KvGePoint3d middle = a + chord / 2.0 - across * (bulge / 2.0);
-        KvDbObjectId style;
         if (m->setArc(a, middle, b, column ? KvGeVector3d::kYAxis : KvGeVector3d::kZAxis,
                       column ? QelsDbMember::kColumn : QelsDbMember::kBeam) != Korv::eOk ||
             m->setSection(column ? v[4] : v[5], column ? v[5] : v[6]) != Korv::eOk) {
@@ -146,14 +150,7 @@ Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std
             why = "bad " + kind;
             return Korv::eBadInput;
         }
-        if ((es = styleNamed(db, QelsDbMemberStyle::desc(), column ? L"Stuetze" : L"Traeger", style, made)) !=
-                Korv::eOk ||
-            (es = m->setStyleId(style)) != Korv::eOk) {
-            delete m;
-            return es;
-        }
-        ++result.members;
-        return append(m);
+        return styledMember(m, column);
     }
     if (kind == "stair") {
         if (v.size() != 7) {
