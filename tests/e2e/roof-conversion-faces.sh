@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end: a roof window and a dormer on faces of a composite roof converted into roof slabs
-# are taken off the slabs under them, on every face of a roof off the origin.
+# are taken off the slabs under them, on every face of three roofs off the origin: a hip roof, an L
+# house roofed with hips and a valley, and a hip roof of two pitches.
 #
-# Roof 14 x 10 at 40 degrees over (-30, 20) .. (-16, 30), plate 3.0, t = 0.2, joined with a porch
+# 1. Roof 14 x 10 at 40 degrees over (-30, 20) .. (-16, 30), plate 3.0, t = 0.2, joined with a porch
 # roof (-24, 17) .. (-21, 21) through its south eave, then converted into slabs. cos 40 = 0.766044.
 # The slabs without a window: east and west faces, triangles of plan 10 x 5 / 2 = 25, true
 # 25 / 0.766044 = 32.635182, volume x 0.2 = 6.527036; the north face, a trapezoid of plan
@@ -19,6 +20,24 @@
 # + 2.0 (d - max(d - 0.12, -s cos a sin a)), cos a sin a = 0.492404: the middle (s = 0.130541)
 # 4.413923, true / cos 40 = 5.761967; the volume, integrated over s (the kink at s = 0.149509),
 # 1.146264. Every other slab keeps its figures.
+# 2. The L (roof-conversion-l.scene): 16 x 8 over (-32, 20) .. (-16, 28) and a wing 8 x 8 north
+# of its west end, up to y = 36, plate 3.0, 40 degrees all round, joined with the same porch. Both
+# wings 8 wide: every hip and the valley from (-24, 28) run at 45 degrees in plan to the ridges
+# 4 in, which meet at (-28, 24). Plans: south and west trapezoids (16 + 8) / 2 x 4 = 48, true
+# 62.659550, volume 12.531910; the long wing's north face (valley side) and the short wing's east
+# face parallelograms 8 x 4 = 32, true 41.773033 / 8.354607; the east and north triangles
+# 8 x 4 / 2 = 16, true 20.886517 / 4.177303 (48 + 48 + 32 + 32 + 16 + 16 = 192 = 16 x 8 + 8 x 8).
+# The window and the dormer stand as on the first roof (the same plate and pitch), so they take
+# the same off their slabs; each row puts them on other faces, the valley side among them.
+# 3. Two pitches (roof-conversion-pitches.scene): the first roof with its east and west edges at
+# 60 degrees. tan 60 = 1.732051: the hips meet the ridge 5 tan 40 / tan 60 = 2.422272 in from
+# those eaves. Plans: east and west triangles 10 x 2.422272 / 2 = 12.111360, true / cos 60 =
+# 24.222720, volume 4.844544; north trapezoid (14 + 9.155456) / 2 x 5 = 57.888640, true 75.568253,
+# volume 15.113651 (the south loses the porch's share). On a 60 degree face the window's parapet
+# gives d = (1.0 - 0.2 / cos 60) / tan 60 = 0.346410 from the eave (z 4.0); it takes 1.21 / 0.242
+# off as on any pitch. The dormer stands on the 40 degree faces. (Before, the two 60 degree faces
+# made no slab: their tops meet the 40 degree faces over the hips in plan but 0.14 higher, so they
+# were taken for stray triangles and the converted roof lost them.)
 # (Before, the window on a slab lay level: its cut crossed the pitched slab and took only a sliver,
 # 0.29 of 1.21, off it.)
 set -euo pipefail
@@ -42,16 +61,16 @@ script() {
   printf 'ZEVA_COMPROOF_CONVERT\n@select class:QelDbMassElem#%s\n\n_ZEVA_ROO_YES_KW\nStandard\n' "$composite"
   printf 'ROOFPLACEDSHOW\nROOFSERVICE\nPARTTAKEOFF\n@close\n'
 }
-# Runs one row into $WORK/$name.txt.
+# Runs one row on the roof of scene $1 into $WORK/$2.txt.
 run() {
-  local name="$1"
-  shift
+  local scene="$1" name="$2"
+  shift 2
   rm -f "$WORK/c/Samples/roof.dwg"
-  "$PRODUCT/Bin/kvmksample" "$HERE/roof-conversion-faces.scene" "$WORK/c/Samples/roof.dwg" > /dev/null \
-    || fail "the roof was not built"
+  "$PRODUCT/Bin/kvmksample" "$HERE/$scene" "$WORK/c/Samples/roof.dwg" > /dev/null \
+    || fail "$scene: the roof was not built"
   script "$@" > "$WORK/$name.kvs"
   korvex --script "$WORK/$name.kvs" --transcript "$WORK/$name.txt" > /dev/null 2> "$WORK/err.txt" \
-    || fail "$name: korvex failed: $(cat "$WORK/err.txt")"
+    || fail "$scene $name: korvex failed: $(cat "$WORK/err.txt")"
 }
 # The slabs' take-off, one line each in record order: handle, net area, volume.
 slabs() {
@@ -62,40 +81,59 @@ falls() {
   awk -v a="$1" -v v="$2" -v a0="$3" -v v0="$4" -v da="$5" -v dv="$6" 'function off(x) { return x < 0 ? -x : x }
     BEGIN { exit !(off(a0 - da - a) <= 0.0001 && off(v0 - dv - v) <= 0.000002) }'
 }
-run none ""
-mapfile -t plain < <(slabs "$WORK/none.txt")
-[ "${#plain[@]}" -eq 8 ] || fail "the conversion made ${#plain[@]} slabs, not 8"
-# window's face, its pick, its place, its slab's figures without it (area, volume; "-" from the
-# plain run); the dormer's base line (first and second point) and its start
-while read -r face pick at area volume first second start; do
-  run "$face" "$pick" "$first" "$second"
-  t="$WORK/$face.txt"
-  at="${at//_/ }" start="${start//_/ }"
-  grep -A1 '^Roof window' "$t" | grep -q "^  at $at\$" || fail "$face: the roof window is not at $at: $(grep -A1 '^Roof window' "$t")"
-  grep -q "^Dormer 1: base line from $start, length 2.0000\$" "$t" || fail "$face: the dormer is not at $start: $(grep '^Dormer 1' "$t")"
-  slab="$(grep -E '^Roof h:[0-9A-F]+: .*roof windows h:' "$t" | sed -E 's/^Roof h:([0-9A-F]+):.*/\1/')"
-  dslab="$(grep -E '^Roof h:[0-9A-F]+: dormers h:' "$t" | sed -E 's/^Roof h:([0-9A-F]+):.*/\1/')"
-  [ -n "$slab" ] && [ -n "$dslab" ] && [ "$slab" != "$dslab" ] || fail "$face: not one slab each: $(grep -E '^Roof h' "$t")"
-  grep -q "^Roof window h:[0-9A-F]*: .*master roof h:$slab\$" "$t" || fail "$face: the roof window's roof is not its slab"
-  mapfile -t now < <(slabs "$t")
-  [ "${#now[@]}" -eq 8 ] || fail "$face: ${#now[@]} slabs, not 8"
-  for k in "${!now[@]}"; do
-    read -r h a v <<< "${now[$k]}"
-    read -r _ a0 v0 <<< "${plain[$k]}"
-    if [ "$h" = "$slab" ]; then
-      [ "$area" = "-" ] || a0="$area" v0="$volume"
-      falls "$a" "$v" "$a0" "$v0" 1.21 0.242 || fail "$face: the window's slab nets $a / $v from $a0 / $v0, not 1.21 / 0.242 less"
-    elif [ "$h" = "$dslab" ]; then
-      falls "$a" "$v" "$a0" "$v0" 5.761967 1.146264 \
-        || fail "$face: the dormer's slab nets $a / $v from $a0 / $v0, not 5.761967 / 1.146264 less"
-    else
-      [ "$a $v" = "$a0 $v0" ] || fail "$face: slab $k without an opening changed: $a0 / $v0 -> $a / $v"
-    fi
+# One table: the roof of scene $1 converted into $2 slabs, without openings and then once per row
+# read from the input: the window's face, its pick, its place, its slab's figures without it (area,
+# volume; "-" from the plain run); the dormer's base line (first and second point) and its start.
+table() {
+  local scene="$1" count="$2"
+  run "$scene" none ""
+  local plain now
+  mapfile -t plain < <(slabs "$WORK/none.txt")
+  [ "${#plain[@]}" -eq "$count" ] || fail "$scene: the conversion made ${#plain[@]} slabs, not $count"
+  while read -r face pick at area volume first second start; do
+    run "$scene" "$face" "$pick" "$first" "$second"
+    t="$WORK/$face.txt"
+    at="${at//_/ }" start="${start//_/ }"
+    grep -A1 '^Roof window' "$t" | grep -q "^  at $at\$" || fail "$scene $face: the roof window is not at $at: $(grep -A1 '^Roof window' "$t")"
+    grep -q "^Dormer 1: base line from $start, length 2.0000\$" "$t" || fail "$scene $face: the dormer is not at $start: $(grep '^Dormer 1' "$t")"
+    slab="$(grep -E '^Roof h:[0-9A-F]+: .*roof windows h:' "$t" | sed -E 's/^Roof h:([0-9A-F]+):.*/\1/')"
+    dslab="$(grep -E '^Roof h:[0-9A-F]+: dormers h:' "$t" | sed -E 's/^Roof h:([0-9A-F]+):.*/\1/')"
+    [ -n "$slab" ] && [ -n "$dslab" ] && [ "$slab" != "$dslab" ] || fail "$scene $face: not one slab each: $(grep -E '^Roof h' "$t")"
+    grep -q "^Roof window h:[0-9A-F]*: .*master roof h:$slab\$" "$t" || fail "$scene $face: the roof window's roof is not its slab"
+    mapfile -t now < <(slabs "$t")
+    [ "${#now[@]}" -eq "$count" ] || fail "$scene $face: ${#now[@]} slabs, not $count"
+    for k in "${!now[@]}"; do
+      read -r h a v <<< "${now[$k]}"
+      read -r _ a0 v0 <<< "${plain[$k]}"
+      if [ "$h" = "$slab" ]; then
+        [ "$area" = "-" ] || a0="$area" v0="$volume"
+        falls "$a" "$v" "$a0" "$v0" 1.21 0.242 || fail "$scene $face: the window's slab nets $a / $v from $a0 / $v0, not 1.21 / 0.242 less"
+      elif [ "$h" = "$dslab" ]; then
+        falls "$a" "$v" "$a0" "$v0" 5.761967 1.146264 \
+          || fail "$scene $face: the dormer's slab nets $a / $v from $a0 / $v0, not 5.761967 / 1.146264 less"
+      else
+        [ "$a $v" = "$a0 $v0" ] || fail "$scene $face: slab $k without an opening changed: $a0 / $v0 -> $a / $v"
+      fi
+    done
   done
-done << 'ROWS'
+}
+table roof-conversion-faces.scene 8 << 'ROWS'
 north -24,29 (-24.0000,_29.1194,_4.0000) 58.743328 11.748666 -27,22 -25,22 (-27.0000,_20.0464,_3.3000)
 south -28,21 (-28.0000,_20.8806,_4.0000) - - -21,28 -23,28 (-21.0000,_29.9536,_3.3000)
 east -17,25 (-16.8806,_25.0000,_4.0000) 32.635182 6.527036 -29,26 -29,24 (-29.9536,_26.0000,_3.3000)
 west -29,25 (-29.1194,_25.0000,_4.0000) 32.635182 6.527036 -17,24 -17,26 (-16.0464,_24.0000,_3.3000)
+ROWS
+table roof-conversion-l.scene 10 << 'ROWS'
+north -28,35 (-28.0000,_35.1194,_4.0000) 20.886517 4.177303 -29.5,22 -27.5,22 (-29.5000,_20.0464,_3.3000)
+south -29.5,21 (-29.5000,_20.8806,_4.0000) - - -27,35 -29,35 (-27.0000,_35.9536,_3.3000)
+east -17,24 (-16.8806,_24.0000,_4.0000) 20.886517 4.177303 -31,30 -31,28 (-31.9536,_30.0000,_3.3000)
+west -31,26 (-31.1194,_26.0000,_4.0000) 62.659550 12.531910 -25,30.5 -25,32.5 (-24.0464,_30.5000,_3.3000)
+valley -20,27 (-20.0000,_27.1194,_4.0000) 41.773033 8.354607 -17,23 -17,25 (-16.0464,_23.0000,_3.3000)
+ROWS
+table roof-conversion-pitches.scene 8 << 'ROWS'
+north -24,29 (-24.0000,_29.1194,_4.0000) 75.568253 15.113651 -27,22 -25,22 (-27.0000,_20.0464,_3.3000)
+south -28,21 (-28.0000,_20.8806,_4.0000) - - -21,28 -23,28 (-21.0000,_29.9536,_3.3000)
+east -17,25 (-16.3464,_25.0000,_4.0000) 24.222720 4.844544 -21,28 -23,28 (-21.0000,_29.9536,_3.3000)
+west -29,25 (-29.6536,_25.0000,_4.0000) 24.222720 4.844544 -27,22 -25,22 (-27.0000,_20.0464,_3.3000)
 ROWS
 echo "roof conversion faces: ok"

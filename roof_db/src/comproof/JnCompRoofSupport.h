@@ -28,11 +28,16 @@ void forEachLoopPoint(const Volumod::Face* face, Visit visit) {
     } while (e != nullptr && e != first);
 }
 
-/// Whether the two faces share a vertex point (within `tol`).
-inline bool facesTouch(const Volumod::Face* a, const Volumod::Face* b, double tol) {
+/// Whether the two faces have a vertex over the same plan point (within `tol`). Upper faces of a
+/// roof whose pitches differ meet over their hip in plan but not in height (the same thickness
+/// stands higher on the steeper face, a short plumb face between their tops), so a corner shared
+/// in space would take the steeper face for a stray piece.
+inline bool facesMeetInPlan(const Volumod::Face* a, const Volumod::Face* b, double tol) {
     bool touch = false;
     forEachLoopPoint(a, [&](const Volumod::Point3d& p) {
-        if (!touch) forEachLoopPoint(b, [&](const Volumod::Point3d& q) { touch = touch || p.isEqual(q, tol); });
+        if (!touch)
+            forEachLoopPoint(
+                b, [&](const Volumod::Point3d& q) { touch = touch || std::hypot(p.x - q.x, p.y - q.y) <= tol; });
     });
     return touch;
 }

@@ -164,7 +164,7 @@ Korv::ErrorStatus JnDbCompRoofManager::getExteriorFaces(const Volumod::Body& bod
         for (int k = 0; k < upward.length(); ++k) {
             bool kept = false;
             for (int j = 0; j < upward.length() && !kept; ++j)
-                kept = j != k && zr::facesTouch(upward[k], upward[j], 1e-6);
+                kept = j != k && zr::facesMeetInPlan(upward[k], upward[j], 1e-6);
             if (!kept) upward.removeAt(k--);
         }
     }

@@ -6,6 +6,7 @@
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaRoofDb/ZevaIfDormexImp.h"
+#include "comproof/JnCompRoofSupport.h"
 
 ZevaIfDormexImp::ZevaIfDormexImp() = default;
 ZevaIfDormexImp::~ZevaIfDormexImp() = default;
@@ -30,12 +31,6 @@ std::vector<Volumod::Point3d> faceLoopPoints(const Volumod::Face* face) {
     return points;
 }
 
-bool sharesVertex(const Volumod::Face* a, const Volumod::Face* b) {
-    for (const Volumod::Point3d& p : faceLoopPoints(a))
-        for (const Volumod::Point3d& q : faceLoopPoints(b))
-            if (p.dist(q) <= 1e-6) return true;
-    return false;
-}
 } // namespace
 
 bool ZevaIfDormexImp::getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod::Face*>& faces) {
@@ -76,7 +71,7 @@ bool ZevaIfDormexImp::getBodyTopFaces(const Volumod::Body& body, QzArray<Volumod
                     for (INT_PTR i = 0; i < candidates.GetSize(); ++i) {
                         bool lone = candidates[i]->edgeCount() < 4;
                         for (INT_PTR k = 0; lone && k < candidates.GetSize(); ++k)
-                            if (k != i && sharesVertex(candidates[i], candidates[k])) lone = false;
+                            if (k != i && zr::facesMeetInPlan(candidates[i], candidates[k], 1e-6)) lone = false;
                         if (!lone) kept.Add(candidates[i]);
                     }
                     candidates.Copy(kept);
