@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end: a plain composite roof's own take-off (top, underside, volume) against figures by
-# hand, for four pairs of roofs the scene tool writes and ZEVA_COMPROOF joins. Every roof 0.2
+# hand, for five pairs of roofs the scene tool writes and ZEVA_COMPROOF joins. Every roof 0.2
 # thick across its slope, so each face's top and underside are its plan / cos(pitch) and its
 # volume 0.2 x that; the composite roof counts what the two roofs cover once.
 # 1. Two pitches: a gable roof 10 x 8 at (30, 20), 45 degrees, gables east and west (plan 80,
@@ -16,6 +16,14 @@
 # 4. The pair of 3 reaching out 0.5 over their eaves and verges (`overhang 0.5 verge 0.5`): each
 #    face runs out to the moved outline, each 11 x 9 (x -0.5..10.5 and 5.5..16.5), in one plane
 #    where they overlap: one roof 17 x 9, plan 153, 153 / cos 30 = 176.669, volume 35.334.
+# 5. A hip roof of two pitches, 14 x 10 at (-30, 20), long sides 40 and short sides 60 degrees
+#    (plate 3.0): the hips meet the ridge 5 tan 40 / tan 60 = 2.422272 in from the short eaves;
+#    north and south (14 + 9.155456) / 2 x 5 / cos 40 = 75.568253 each, east and west
+#    10 x 2.422272 / 2 / cos 60 = 24.222720 each; against its east wall a lean-to 4 x 10 rising
+#    west at 40 degrees from its eave x = -12 to a gable on that wall (40 / cos 40 = 52.216291),
+#    touching it along the wall only: 251.798237, volume 50.359647. (Before, the steeper faces of
+#    the hip roof were taken for stray pieces: their tops meet the 40 degree faces over the hips
+#    in plan only, 0.14 higher, and the take-off lost them.)
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -36,6 +44,8 @@ scene composite-overlap "roof 2.5 gable 30 gable 30   0 0  10 0  10 8  0 8" \
   "roof 2.5 gable 30 gable 30   6 0  16 0  16 8  6 8"
 scene composite-overhang "roof 2.5 gable 30 gable 30   0 0  10 0  10 8  0 8   overhang 0.5 verge 0.5" \
   "roof 2.5 gable 30 gable 30   6 0  16 0  16 8  6 8   overhang 0.5 verge 0.5"
+scene composite-hips "roof 3.0 40 60 40 60   -30 20  -16 20  -16 30  -30 30" \
+  "roof 3.0 gable 40 gable gable   -16 20  -12 20  -12 30  -16 30"
 korvex --script "$HERE/roof-composite-totals.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
   || fail "korvex failed: $(cat "$WORK/err.txt")"
 t="$WORK/t.txt"
@@ -48,4 +58,5 @@ composite() { # the n-th composite roof record's interior, exterior and volume
 [ "$(composite 3)" = "interiorArea 147.802 exteriorArea 147.802 volume 29.560" ] || fail "the overlap: $(composite 3)"
 [ "$(composite 4)" = "interiorArea 176.669 exteriorArea 176.669 volume 35.334" ] \
   || fail "the overlap reaching out: $(composite 4)"
+[ "$(composite 5)" = "interiorArea 251.798 exteriorArea 251.798 volume 50.360" ] || fail "two pitches hipped: $(composite 5)"
 echo "composite roof totals: ok"
