@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: a roof window and a dormer on faces of a composite roof converted into roof slabs
-# are taken off the slabs under them, on every face of three roofs off the origin: a hip roof, an L
-# house roofed with hips and a valley, and a hip roof of two pitches.
+# are taken off the slabs under them, on every face of four roofs off the origin: a hip roof, an L
+# house roofed with hips and a valley, a T house and a hip roof of two pitches.
 #
 # 1. Roof 14 x 10 at 40 degrees over (-30, 20) .. (-16, 30), plate 3.0, t = 0.2, joined with a porch
 # roof (-24, 17) .. (-21, 21) through its south eave, then converted into slabs. cos 40 = 0.766044.
@@ -29,7 +29,16 @@
 # 8 x 4 / 2 = 16, true 20.886517 / 4.177303 (48 + 48 + 32 + 32 + 16 + 16 = 192 = 16 x 8 + 8 x 8).
 # The window and the dormer stand as on the first roof (the same plate and pitch), so they take
 # the same off their slabs; each row puts them on other faces, the valley side among them.
-# 3. Two pitches (roof-conversion-pitches.scene): the first roof with its east and west edges at
+# 3. The T (roof-conversion-t.scene): a bar 16 x 8 over (-32, 28) .. (-16, 36) and a stem 8 x 8
+# south of its middle, x -28 .. -20, down to y = 20, 40 degrees all round, the same porch through
+# the stem's south eave. Every part 8 wide: the bar's ridge y = 32 from x = -28 to -20, the stem's
+# x = -24 from y = 24 up to it, the valleys from (-20, 28) and (-28, 28) to (-24, 32). Plans: the
+# stem's south triangle and the bar's end triangles 8 x 4 / 2 = 16 (20.886517 / 4.177303), the
+# stem's east and west faces 8 x 4 = 32 (41.773033 / 8.354607), the bar's south faces either side
+# of the stem 4 x 4 = 16, its north face (16 + 8) / 2 x 4 = 48 (62.659550 / 12.531910); in all
+# 192 = 16 x 8 + 8 x 8. Windows and dormers as on the first roof; the stem's east face carries a
+# window beside its valley in one row and a dormer in two.
+# 4. Two pitches (roof-conversion-pitches.scene): the first roof with its east and west edges at
 # 60 degrees. tan 60 = 1.732051: the hips meet the ridge 5 tan 40 / tan 60 = 2.422272 in from
 # those eaves. Plans: east and west triangles 10 x 2.422272 / 2 = 12.111360, true / cos 60 =
 # 24.222720, volume 4.844544; north trapezoid (14 + 9.155456) / 2 x 5 = 57.888640, true 75.568253,
@@ -129,6 +138,13 @@ south -29.5,21 (-29.5000,_20.8806,_4.0000) - - -27,35 -29,35 (-27.0000,_35.9536,
 east -17,24 (-16.8806,_24.0000,_4.0000) 20.886517 4.177303 -31,30 -31,28 (-31.9536,_30.0000,_3.3000)
 west -31,26 (-31.1194,_26.0000,_4.0000) 62.659550 12.531910 -25,30.5 -25,32.5 (-24.0464,_30.5000,_3.3000)
 valley -20,27 (-20.0000,_27.1194,_4.0000) 41.773033 8.354607 -17,23 -17,25 (-16.0464,_23.0000,_3.3000)
+ROWS
+table roof-conversion-t.scene 12 << 'ROWS'
+north -22,35 (-22.0000,_35.1194,_4.0000) 62.659550 12.531910 -21,23 -21,25 (-20.0464,_23.0000,_3.3000)
+south -25.5,21 (-25.5000,_20.8806,_4.0000) - - -23,35 -25,35 (-23.0000,_35.9536,_3.3000)
+east -17,32 (-16.8806,_32.0000,_4.0000) 20.886517 4.177303 -27,26 -27,24 (-27.9536,_26.0000,_3.3000)
+west -31,32 (-31.1194,_32.0000,_4.0000) 20.886517 4.177303 -21,23 -21,25 (-20.0464,_23.0000,_3.3000)
+valley -21,26.5 (-20.8806,_26.5000,_4.0000) 41.773033 8.354607 -19,35 -21,35 (-19.0000,_35.9536,_3.3000)
 ROWS
 table roof-conversion-pitches.scene 8 << 'ROWS'
 north -24,29 (-24.0000,_29.1194,_4.0000) 75.568253 15.113651 -27,22 -25,22 (-27.0000,_20.0464,_3.3000)
