@@ -63,4 +63,82 @@ places="$(grep -E '^Dormer [12]: base line' "$t" | paste -sd'|' -)"
 [ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.3000' "$t")" -eq 4 ] \
   || fail "the copies' sizes: $(grep '^  length' "$t")"
 [ "$(grep -c '^  dormer bodies: 2 (cut)$' "$t")" -eq 4 ] || fail "a dormer lost its opening: $(grep 'dormer bodies' "$t")"
+
+# SCALE by 3 about its start, which no face takes (a base line 6.0 long, the dormer 3.0 high), and
+# COPY along its eave, the roof then moved 1 east and back, on the four faces of three plans: the roof above; the L house of
+# roof-conversion-l.scene (40 degrees, plate 3.0, wings 8 wide: south eave y = 20, the long
+# wing's north face at y = 28 beside the valley, the short wing's east face at x = -24, the west
+# eave x = -32); the T house of dormer-edits-t.scene (35 degrees: the bar's south eave y = 30 west
+# of the stem, its north eave y = 40, the stem's east and west faces at x = -19 and -29). The
+# dormer stands where the top is 3.3: d0 = 0.046382 in at 40 degrees as above, at 35 degrees
+# (0.3 - 0.2 / cos 35) / tan 35 = 0.055845 / 0.700208 = 0.079755. The refused SCALE says
+# "Die Grundlinie der Gaube ist zu kurz." once and leaves the start, length 2.0, height 1.0,
+# insertion height 0.3 and the opening; the copy stands at start + the displacement, on the same
+# face, and is built with the original's values, also when both are built anew after the roof's move: its three walls (0.24 thick, the front 2.0
+# long), its window (wholly in the front wall: its share of the wall is its own area, 2.8178,
+# to within the arch's facets) and its roof (0.1 thick) the same as the original's records.
+# (Before, the first dormer's window stayed where it was first anchored, at the settings'
+# parapet height and from the wall's middle, half of it beside and above its wall: 1.2432 of it
+# in the wall, while the copy's, made from the recorded values, took 1.5802.)
+mkdir -p "$WORK/plans"
+for scene in roof-conversion-l dormer-edits-t; do
+  "$PRODUCT/Bin/kvmksample" "$HERE/$scene.scene" "$WORK/c/Samples/$scene.dwg" > /dev/null || fail "$scene was not built"
+done
+rows="$(cat << 'ROWS'
+dormer-edits-faces south -19,62 -20,62 -18,62 -20.0000 60.0464 4 0 -16.0000 60.0464
+dormer-edits-faces north -17,69 -16,69 -18,69 -16.0000 70.9536 -4 0 -20.0000 70.9536
+dormer-edits-faces east -13,64 -13,63 -13,65 -11.0464 63.0000 0 3 -11.0464 66.0000
+dormer-edits-faces west -23,67 -23,68 -23,66 -24.9536 68.0000 0 -3 -24.9536 65.0000
+roof-conversion-l south -28.5,22 -29.5,22 -27.5,22 -29.5000 20.0464 6 0 -23.5000 20.0464
+roof-conversion-l north -19,27 -18,27 -20,27 -18.0000 27.9536 -3 0 -21.0000 27.9536
+roof-conversion-l east -25,32.5 -25,31.5 -25,33.5 -24.0464 31.5000 0 -3 -24.0464 28.5000
+roof-conversion-l west -31,29 -31,30 -31,28 -31.9536 30.0000 0 -4 -31.9536 26.0000
+dormer-edits-t south -32,31 -33,31 -31,31 -33.0000 30.0798 15 0 -18.0000 30.0798
+dormer-edits-t north -21,39 -20,39 -22,39 -20.0000 39.9202 -6 0 -26.0000 39.9202
+dormer-edits-t east -20,24 -20,23 -20,25 -19.0798 23.0000 0 3 -19.0798 26.0000
+dormer-edits-t west -28,27 -28,28 -28,26 -28.9202 28.0000 0 -3 -28.9202 25.0000
+ROWS
+)"
+while read -r scene face pick first second sx sy dx dy cx cy; do
+  {
+    printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof ZevaQuantitiesDb KvDemoPartRecords
+    printf '@open C:\\Samples\\%s.dwg\n' "$scene"
+    # The roof-window command loads the window styles a dormer's window is made of.
+    printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ -100,-100\n\n'
+    printf 'ZEVA_DORMER\nForm\nSatteldachgaube\nEinfügehöhe\n0.3\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' "$pick" "$first" "$second"
+    printf 'SCALE\n@select class:ZevaDbDormer#1\n\n%s,%s,3.3\n3\nROOFPLACEDSHOW\nROOFDORMERSHOW\nROOFSERVICE\n' "$sx" "$sy"
+    printf 'COPY\n@select class:ZevaDbDormer#1\n\n0,0\n%s,%s\n\n' "$dx" "$dy"
+    # The roof moved 1 east and back: both dormers are built anew where they stood.
+    printf 'MOVE\n@select class:QelDbRoof#1\n\n0,0\n1,0\nMOVE\n@select class:QelDbRoof#1\n\n1,0\n0,0\n'
+    printf 'ROOFPLACEDSHOW\nROOFSERVICE\nPARTRECORDS\n@close\n'
+  } > "$WORK/plans/$scene-$face.kvs"
+  p="$WORK/plans/$scene-$face.txt"
+  korvex --script "$WORK/plans/$scene-$face.kvs" --transcript "$p" > /dev/null 2> "$WORK/err.txt" \
+    || fail "$scene $face: korvex failed: $(cat "$WORK/err.txt")"
+  row="$scene $face"
+  [ "$(grep -c '^Die Grundlinie der Gaube ist zu kurz\.$' "$p")" -eq 1 ] || fail "$row: the refused SCALE is not said once"
+  places="$(grep -E '^Dormer [12]: base line' "$p" | paste -sd'|' -)"
+  expected="$(line 1 "$sx" "$sy" 3.3000 2.0000)|$(line 1 "$sx" "$sy" 3.3000 2.0000)|$(line 2 "$cx" "$cy" 3.3000 2.0000)"
+  [ "$places" = "$expected" ] || fail "$row: the dormers' places: $places"
+  grep -q '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.3000' "$p" || fail "$row: the refused SCALE changed the size"
+  [ "$(grep -E '^  dormer bodies: ' "$p" | paste -sd'|' -)" = "  dormer bodies: 1 (cut)|  dormer bodies: 2 (cut)" ] \
+    || fail "$row: an opening is missing: $(grep 'dormer bodies' "$p")"
+  # The records of one class, handles left out, one block a line.
+  records() {
+    awk -v cls="$1" '/^[^ ]/ { if (on) print block; on = $1 == cls; block = ""; next }
+      on { block = block $0 ";" } END { if (on) print block }' "$p"
+  }
+  mapfile -t walls < <(records Wall)
+  [ "${#walls[@]}" -eq 6 ] || fail "$row: ${#walls[@]} dormer walls, not 6"
+  [ "${walls[*]:0:3}" = "${walls[*]:3:3}" ] || fail "$row: the copy's walls are not the original's: ${walls[*]}"
+  [ "$(printf '%s\n' "${walls[@]}" | grep -c ';  width 0.240;')" -eq 6 ] || fail "$row: the walls are not 0.24 thick"
+  [ "$(printf '%s\n' "${walls[@]}" | grep -c ';  length 2.000;')" -eq 2 ] || fail "$row: the front walls are not 2.0 long"
+  mapfile -t panes < <(records Window)
+  [ "${#panes[@]}" -eq 2 ] && [ "${panes[0]}" = "${panes[1]}" ] || fail "$row: the copy's window is not the original's: ${panes[*]}"
+  awk -v w="${panes[0]}" 'BEGIN { a = w; sub(/.*;  area /, "", a); sub(/;.*/, "", a); f = w; sub(/.*plyFaceAreasA \[/, "", f); sub(/\].*/, "", f)
+    d = a - f; exit !(a == 2.8178 && d >= 0 && d <= 0.01) }' || fail "$row: the window is not wholly in its wall: ${panes[0]}"
+  mapfile -t tops < <(records Mass)
+  [ "${#tops[@]}" -eq 2 ] && [ "${tops[0]}" = "${tops[1]}" ] && [[ "${tops[0]}" == *"thickness 0.100;"* ]] \
+    || fail "$row: the copy's roof is not the original's: ${tops[*]}"
+done <<< "$rows"
 echo "dormer edits on every face: ok"

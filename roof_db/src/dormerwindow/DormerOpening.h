@@ -1,11 +1,14 @@
 #pragma once
 // What the dormer-window manager's parts share about a window or window assembly in its wall:
 // the opening anchor, its wall and the removal of an opening that could not be finished.
+#include <algorithm>
+
 #include "ZevaBaseDb/JnDbWindowManager.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "kvge/KvGeVector3d.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelDbWindow.h"
 
 namespace zr {
 /// The window-style shape code of an outline given by a profile definition.
@@ -22,6 +25,45 @@ inline QelDbAnchorOpeningToWall* openOpeningAnchor(const QelDbGeo* object, KvDb:
     QelDbAnchorOpeningToWall* opening = QelDbAnchorOpeningToWall::cast(anchor);
     if (opening == nullptr) object->closeAnchor(anchor);
     return opening;
+}
+
+/// Anchors a resident opening of either class in the wall at `offset` along it and `sill` over
+/// its base.
+inline Korv::ErrorStatus anchorInWall(QelDbGeo* object, QelDbWall* wall, double offset, double sill) {
+    if (QelDbOpeningBase* opening = QelDbOpeningBase::cast(object)) return opening->anchorTo(wall, offset, sill);
+    if (QelDbWindowAssembly* assembly = QelDbWindowAssembly::cast(object))
+        return assembly->anchorTo(wall, offset, sill);
+    return Korv::eWrongClass;
+}
+
+/// Puts an opening (open for write) anchored in a wall centred along that wall and `sill` over
+/// its base, at its present width, keeping every value of its anchor. The host keeps an opening
+/// where it was anchored, whatever its anchor's settings record; a dormer's window sized to the
+/// front wall after it was made would else stay at the sill and offset it was made with.
+inline Korv::ErrorStatus centreInWall(QelDbGeo* object, double sill) {
+    const QelDbOpeningBase* opening = QelDbOpeningBase::cast(object);
+    const QelDbWindowAssembly* assembly = QelDbWindowAssembly::cast(object);
+    if (opening == nullptr && assembly == nullptr) return Korv::eWrongClass;
+    const double width = opening != nullptr ? opening->width() : assembly->width();
+    // Anchoring ties the opening to a new anchor: its values go over to it.
+    QelDbAnchorOpeningToWall kept;
+    KvDbObjectId wallId;
+    if (QelDbAnchorOpeningToWall* anchor = openOpeningAnchor(object, KvDb::kForRead)) {
+        wallId = anchor->wallId();
+        kept.copyValuesFrom(anchor);
+        object->closeAnchor(anchor);
+    }
+    if (wallId.isNull()) return Korv::eOk;
+    QelDbWall* wall = nullptr;
+    if (Korv::ErrorStatus es = kvdbOpenObject(wall, wallId, KvDb::kForWrite); es != Korv::eOk) return es;
+    Korv::ErrorStatus es = anchorInWall(object, wall, std::max(0.0, (wall->length() - width) / 2.0), sill);
+    wall->close();
+    if (es != Korv::eOk) return es;
+    QelDbAnchorOpeningToWall* anchor = openOpeningAnchor(object, KvDb::kForWrite, &es);
+    if (anchor == nullptr) return es == Korv::eOk ? Korv::eNotApplicable : es;
+    anchor->copyValuesFrom(&kept);
+    object->closeAnchor(anchor);
+    return Korv::eOk;
 }
 
 /// The wall the opening's anchor refers to (null when it has no opening anchor).

@@ -62,13 +62,6 @@ double lowestZ(const KvDbEntity* entity, bool& found) {
     return found ? box.minPoint().z : 0.0;
 }
 
-// Anchors a resident opening of either class in the wall.
-Korv::ErrorStatus anchorInWall(QelDbGeo* object, QelDbWall* wall, double offset, double sill) {
-    if (QelDbOpeningBase* opening = QelDbOpeningBase::cast(object)) return opening->anchorTo(wall, offset, sill);
-    if (QelDbWindowAssembly* assembly = QelDbWindowAssembly::cast(object))
-        return assembly->anchorTo(wall, offset, sill);
-    return Korv::eWrongClass;
-}
 } // namespace
 
 JnDbDormerWindowAssemblyManager::JnDbDormerWindowAssemblyManager() = default;
@@ -113,7 +106,7 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::createEntity(JnDbDormerDat
     Korv::ErrorStatus es = kvdbOpenObject(wall, wallId, KvDb::kForWrite);
     if (es == Korv::eOk) {
         const double width = w.adjustSize() || w.length() <= 0.0 ? 0.0 : w.length();
-        es = anchorInWall(made, wall, std::max(0.0, (wall->length() - width) / 2.0), w.parapetHeight());
+        es = zr::anchorInWall(made, wall, std::max(0.0, (wall->length() - width) / 2.0), w.parapetHeight());
         wall->close();
     }
     if (es == Korv::eOk) {

@@ -159,6 +159,9 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::applyOpeningData(QelDbGeo*
         else if (clearEndcap) anchor->clearEndcapOverride();
     }
     object->closeAnchor(anchor);
+    // The window stands where those settings put it (centred, the sill over the wall's base), as
+    // a copy of its dormer made from them stands, not where it was first anchored.
+    if (status == Korv::eOk) status = zr::centreInWall(object, sill);
     return status;
 }
 
