@@ -92,13 +92,14 @@ bool weightedSkeletonFaces(const std::vector<KvGePoint2d>& outline, const std::v
 bool roofTakesWeightedSkeleton(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges);
 /// The solid under a weighted-skeleton roof's faces (plans by edge, as roofSkeletonPlans gives
 /// them), built face by face: the plate, each face's top, a wall over each gable and each step.
-/// False (body empty) where the faces do not close into a solid.
-bool roofSkeletonSolid(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges, double plate,
-                       const std::vector<std::vector<KvGePoint2d>>& plans, Volumod::Body& body);
+/// False (body empty) where the faces do not close into a solid. Exported, with the plans, for
+/// the roof tests.
+KV_EXPORT bool roofSkeletonSolid(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges,
+                                 double plate, const std::vector<std::vector<KvGePoint2d>>& plans, Volumod::Body& body);
 /// The plans of a skeleton roof's faces by edge (empty for a gable), by whichever skeleton the
 /// roof takes; false where it takes none or the skeleton cannot be had.
-bool roofSkeletonPlans(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges,
-                       std::vector<std::vector<KvGePoint2d>>& plans);
+KV_EXPORT bool roofSkeletonPlans(const std::vector<KvGePoint2d>& outline, const std::vector<QelRoofEdge>& edges,
+                                 std::vector<std::vector<KvGePoint2d>>& plans);
 /// The polygon without the corners where it goes straight on (the modeler's unions of prisms
 /// over neighbouring plans fail on a side that passes a neighbour's corner as a corner of its own).
 std::vector<KvGePoint2d> withoutStraightCorners(std::vector<KvGePoint2d> polygon);

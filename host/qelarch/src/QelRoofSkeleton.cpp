@@ -431,10 +431,54 @@ bool roofSkeletonSolid(const std::vector<KvGePoint2d>& outline, const std::vecto
             }
         }
     }
+    std::vector<Volumod::Point3d> plateLoop;
+    for (size_t k = n; k-- > 0;) plateLoop.emplace_back(outline[k].x, outline[k].y, plate);
+    // Where a gable meets a step, one face's side runs past another's corner (a gable's upright
+    // side passes the height where the step's wall and the next gable's wall meet it): that side
+    // takes the corner too, so every side is matched end to end when the faces are stitched.
+    {
+        std::vector<std::vector<Volumod::Point3d>*> loops{&plateLoop};
+        for (Top& t : tops) loops.push_back(&t.loop);
+        for (auto& w : walls) loops.push_back(&w);
+        const double near = 1e-7 * size;
+        auto nearPoint = [&](const Volumod::Point3d& a, const Volumod::Point3d& b) {
+            return std::fabs(a.x - b.x) <= near && std::fabs(a.y - b.y) <= near && std::fabs(a.z - b.z) <= near;
+        };
+        std::vector<Volumod::Point3d> corners;
+        for (const auto* loop : loops) corners.insert(corners.end(), loop->begin(), loop->end());
+        for (auto* loop : loops) {
+            std::vector<Volumod::Point3d> out;
+            for (size_t k = 0; k < loop->size(); ++k) {
+                const Volumod::Point3d& p = (*loop)[k];
+                const Volumod::Point3d& q = (*loop)[(k + 1) % loop->size()];
+                const double dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
+                const double len = std::sqrt(dx * dx + dy * dy + dz * dz);
+                std::vector<std::pair<double, Volumod::Point3d>> on;
+                for (const Volumod::Point3d& c : corners) {
+                    if (len <= tol) break;
+                    const double cx = c.x - p.x, cy = c.y - p.y, cz = c.z - p.z;
+                    const double along = (cx * dx + cy * dy + cz * dz) / len;
+                    if (along <= tol || along >= len - tol) continue;
+                    const double ox = cx - along * dx / len, oy = cy - along * dy / len, oz = cz - along * dz / len;
+                    if (std::sqrt(ox * ox + oy * oy + oz * oz) > tol) continue;
+                    bool known = false;
+                    for (const auto& o : on) known = known || samePoint(o.second, c);
+                    if (!known) on.emplace_back(along, c);
+                }
+                std::sort(on.begin(), on.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+                out.push_back(p);
+                for (const auto& o : on) out.push_back(o.second);
+            }
+            // A corner found a hair from a side's end is that end, computed on another face.
+            std::vector<Volumod::Point3d> kept;
+            for (const Volumod::Point3d& p : out)
+                if (kept.empty() || !nearPoint(kept.back(), p)) kept.push_back(p);
+            while (kept.size() > 1 && nearPoint(kept.back(), kept.front())) kept.pop_back();
+            *loop = std::move(kept);
+        }
+    }
     try {
-        std::vector<Volumod::Point3d> pts;
-        for (size_t k = n; k-- > 0;) pts.emplace_back(outline[k].x, outline[k].y, plate);
-        new Volumod::Face(pts.data(), static_cast<int>(pts.size()), 0, false, &body);
+        new Volumod::Face(plateLoop.data(), static_cast<int>(plateLoop.size()), 0, false, &body);
         for (const Top& t : tops) new Volumod::Face(t.loop.data(), static_cast<int>(t.loop.size()), 0, false, &body);
         for (const auto& w : walls) new Volumod::Face(w.data(), static_cast<int>(w.size()), 0, false, &body);
         body.stitchFaces();

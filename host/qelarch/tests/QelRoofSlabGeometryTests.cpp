@@ -18,6 +18,7 @@
 #include "qelarch/QelObjectNotes.h"
 #include "qelprofile/QelGeRing.h"
 #include "testkit/TempDir.h"
+#include "../src/QelArchInternal.h" // the solid built from a roof's faces, tested on its own
 #include "QelArchTestSupport.h"
 
 namespace {
@@ -1346,6 +1347,122 @@ TEST(QelRoofFaces, APartOfThePlanClosedOffByGablesGetsNoFaces) {
         double plan = 0;
         for (const QelRoofFaceGeometry& f : roof.roofFaces()) plan += measuredLines({f}, c.pts, edges, 2.8).plan[0];
         EXPECT_NEAR(plan, c.area, 1e-9);
+    }
+}
+
+TEST(QelRoofFaces, WhereGablesMeetStepsTheFacesCloseIntoASolidOnTurnedOutlines) {
+    // L, T, U, Z and C outlines turned by odd angles and moved off the origin, gables (0) among
+    // the pitches; found by a sweep of random outlines, where the solid built from the faces did
+    // not close on 86 of 1972 and the roof fell back on uniting prisms. Where a gable meets a step
+    // (the gable's line carried on inside the plan), the gable's upright side at the corner runs
+    // past the height at which the step's wall and the neighbouring gable's wall meet it: that
+    // side takes their corner, and the faces close. The solid stands between the plate and the
+    // faces, so its volume is the sum over the faces of plan area x (the face's height over its
+    // plan's centroid - plate), its plane being flat; the roof's body is that solid, the same in
+    // every run.
+    struct Case {
+        const char* name;
+        std::vector<KvGePoint2d> pts;
+        std::vector<double> pitches;
+    };
+    const std::vector<Case> cases = {
+        {"U",
+         {{-8.566467, 29.807482},
+          {-1.224786, 22.721012},
+          {4.309087, 28.454181},
+          {1.470026, 31.194550},
+          {-1.755112, 27.853261},
+          {-3.418673, 29.458994},
+          {-0.193534, 32.800282},
+          {-3.032595, 35.540651}},
+         {0, 0, 0, 45, 0, 0, 40, 45}},
+        {"Z",
+         {{-6.625831, 32.186008},
+          {-12.973587, 37.687488},
+          {-15.208953, 35.108262},
+          {-12.595277, 32.843038},
+          {-14.206639, 30.983806},
+          {-7.858884, 25.482326},
+          {-5.623517, 28.061552},
+          {-8.237193, 30.326776}},
+         {40, 35, 0, 0, 0, 35, 40, 0}},
+        {"T",
+         {{-3.264412, -29.022431},
+          {-7.096211, -29.263456},
+          {-6.661271, -36.178104},
+          {-7.863074, -36.253699},
+          {-7.718610, -38.550389},
+          {-1.483204, -38.158175},
+          {-1.627669, -35.861485},
+          {-2.829472, -35.937080}},
+         {40, 0, 0, 40, 45, 45, 50, 45}},
+        {"C",
+         {{-8.498969, -9.079802},
+          {-18.376387, -7.198785},
+          {-18.786405, -9.351834},
+          {-12.603262, -10.529327},
+          {-13.443439, -14.941183},
+          {-19.626581, -13.763690},
+          {-20.036599, -15.916738},
+          {-10.159181, -17.797755}},
+         {0, 50, 50, 0, 0, 30, 0, 50}},
+        {"L",
+         {{3.422640, -22.844930},
+          {8.346033, -26.470018},
+          {13.257283, -19.799832},
+          {10.273919, -17.603184},
+          {6.877557, -22.215933},
+          {4.937529, -20.787492}},
+         {45, 0, 50, 0, 0, 35}},
+        {"L2",
+         {{42.146584, 35.145444},
+          {34.325292, 26.848642},
+          {38.475223, 22.936554},
+          {40.375135, 24.951976},
+          {37.992803, 27.197771},
+          {43.914182, 33.479151}},
+         {0, 0, 30, 0, 0, 50}},
+    };
+    const double plate = 2.5;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const size_t n = k.pts.size();
+        std::vector<QelRoofEdge> edges;
+        for (double p : k.pitches) edges.push_back(p == 0 ? QelRoofEdge{0.0, true} : QelRoofEdge{p * kDeg, false});
+        std::vector<std::vector<KvGePoint2d>> plans;
+        ASSERT_TRUE(qelarch::roofSkeletonPlans(k.pts, edges, plans));
+        double expected = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const std::vector<KvGePoint2d>& pl = plans[i];
+            if (pl.empty()) continue;
+            double area = 0, cx = 0, cy = 0;
+            for (size_t q = 0; q < pl.size(); ++q) {
+                const KvGePoint2d &p = pl[q], &r = pl[(q + 1) % pl.size()];
+                const double c = p.x * r.y - r.x * p.y;
+                area += c / 2;
+                cx += (p.x + r.x) * c / 6;
+                cy += (p.y + r.y) * c / 6;
+            }
+            const KvGePoint2d &a = k.pts[i], &b = k.pts[(i + 1) % n];
+            const double in = ((b.x - a.x) * (cy / area - a.y) - (b.y - a.y) * (cx / area - a.x)) / a.distanceTo(b);
+            expected += area * std::tan(edges[i].slope) * in;
+        }
+        double first = 0;
+        for (int run = 0; run < 2; ++run) {
+            Volumod::Body body;
+            const bool closed = qelarch::roofSkeletonSolid(k.pts, edges, plate, plans, body);
+            EXPECT_TRUE(closed);
+            if (!closed) break;
+            EXPECT_TRUE(body.isValid(-1));
+            EXPECT_NEAR(body.volume(), expected, 1e-8 * expected);
+            if (run == 0) first = body.volume();
+            else EXPECT_EQ(body.volume(), first);
+        }
+        QelDbRoof roof;
+        ASSERT_EQ(roof.set(k.pts, edges, plate), Korv::eOk);
+        Volumod::Body body;
+        ASSERT_EQ(roof.bodyLocal(body), Korv::eOk);
+        EXPECT_NEAR(body.volume(), expected, 1e-8 * expected);
     }
 }
 
