@@ -72,6 +72,7 @@ public:
         for (size_t i = 0; i < mN; ++i)
             if (mSpeed[i] > 0.0 && !chain(i, faces[i])) return false;
         shareCorners(faces);
+        for (std::vector<KvGePoint2d>& loop : faces) dropSpikes(loop);
         return true;
     }
 
@@ -247,6 +248,21 @@ private:
         mCycles[bestCycle] = one;
         mCycles.push_back(two);
         return true;
+    }
+
+    // A track out and back along one line (to a corner that round-off left a hair from a
+    // straight run of another face) holds no area: the loop leaves it out.
+    void dropSpikes(std::vector<KvGePoint2d>& loop) const {
+        for (size_t k = 0; loop.size() > 3 && k < loop.size();) {
+            const size_t before = (k + loop.size() - 1) % loop.size(), after = (k + 1) % loop.size();
+            if (loop[before].distanceTo(loop[after]) > 100.0 * mTol) {
+                ++k;
+                continue;
+            }
+            loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(k));
+            loop.erase(loop.begin() + static_cast<std::ptrdiff_t>(after > k ? after - 1 : after));
+            k = 0;
+        }
     }
 
     // Face i's loop from its eave round its tracks and ridges back to the eave's start.

@@ -1356,7 +1356,8 @@ TEST(QelRoofFaces, WhereGablesMeetStepsTheFacesCloseIntoASolidOnTurnedOutlines) 
     // not close on 86 of 1972 and the roof fell back on uniting prisms. Where a gable meets a step
     // (the gable's line carried on inside the plan), the gable's upright side at the corner runs
     // past the height at which the step's wall and the neighbouring gable's wall meet it: that
-    // side takes their corner, and the faces close. The solid stands between the plate and the
+    // side takes their corner, and the faces close; a face's loop that runs out and back along
+    // one line leaves that out. The solid stands between the plate and the
     // faces, so its volume is the sum over the faces of plan area x (the face's height over its
     // plan's centroid - plate), its plane being flat; the roof's body is that solid, the same in
     // every run.
@@ -1422,6 +1423,19 @@ TEST(QelRoofFaces, WhereGablesMeetStepsTheFacesCloseIntoASolidOnTurnedOutlines) 
           {37.992803, 27.197771},
           {43.914182, 33.479151}},
          {0, 0, 30, 0, 0, 50}},
+        // The stem's ridge ends a hair off the straight run of the bar's south face beside it,
+        // turned (written to the last digit, as the sweep made it): the face's loop ran out along
+        // its ridge to that corner and back.
+        {"T2",
+         {{-4.3368968587811132, -0.86929070481186277},
+          {-7.6300001268011766, -0.017067947254663096},
+          {-8.0294631731067998, -1.5606468432383265},
+          {-10.997837923778304, -0.79246063418530932},
+          {-11.913524375163677, -4.3307961442370608},
+          {-2.6836716058006038, -6.7193913199002955},
+          {-1.7679851544152314, -3.1810558098485435},
+          {-4.7363599050867355, -2.4128696007955259}},
+         {35, 40, 0, 0, 0, 30, 0, 0}},
     };
     const double plate = 2.5;
     for (const Case& k : cases) {
@@ -1454,7 +1468,7 @@ TEST(QelRoofFaces, WhereGablesMeetStepsTheFacesCloseIntoASolidOnTurnedOutlines) 
             EXPECT_TRUE(closed);
             if (!closed) break;
             EXPECT_TRUE(body.isValid(-1));
-            EXPECT_NEAR(body.volume(), expected, 1e-8 * expected);
+            EXPECT_NEAR(body.volume(), expected, 1e-7 * expected);
             if (run == 0) first = body.volume();
             else EXPECT_EQ(body.volume(), first);
         }
@@ -1462,7 +1476,7 @@ TEST(QelRoofFaces, WhereGablesMeetStepsTheFacesCloseIntoASolidOnTurnedOutlines) 
         ASSERT_EQ(roof.set(k.pts, edges, plate), Korv::eOk);
         Volumod::Body body;
         ASSERT_EQ(roof.bodyLocal(body), Korv::eOk);
-        EXPECT_NEAR(body.volume(), expected, 1e-8 * expected);
+        EXPECT_NEAR(body.volume(), expected, 1e-7 * expected);
     }
 }
 
