@@ -63,6 +63,56 @@ grep -qxF 'C:\out\house-preview.bmp konnte nicht geschrieben werden: Der Ordner 
 want="korvex: error: $WORK/preview.kvs:3: command HOUSEPREVIEW could not write a file it was asked for: C:\\out\\house-preview.bmp konnte nicht geschrieben werden: Der Ordner besteht nicht"
 [ "$(cat "$WORK/preview.err")" = "$want" ] || fail "preview: stderr says $(cat "$WORK/preview.err"), not $want"
 [ ! -e "$WORK/bare/after.dwg" ] || fail "preview: the line after the failed picture ran"
+# The host's picture BMPOUT, with no module loaded: written into C:\pic with its figures named;
+# into a missing folder, a read-only folder over an older picture (the administrator loses the
+# right to write anywhere) the run ends with status 1 at the command's line, naming the file and
+# the reason, and with nothing selected at the selection's line; the older picture stays whole, nothing is left beside it
+# and the save after it does not run.
+mkdir -p "$WORK/bare/pic" "$WORK/bare/ro"
+printf 'old picture\n' > "$WORK/bare/ro/w.bmp"
+chmod 555 "$WORK/bare/ro"
+bmpout_case() {  # NAME FILE SELECTION RC MESSAGE [LINE]: MESSAGE on stdout (0), at LINE (2) on stderr (1)
+  local name="$1" file="$2" selection="$3" want_rc="$4" message="$5" line="${6:-2}" rc=0
+  printf '@open C:\\walls.dwg\nBMPOUT\n%s\n%s\n\n@saveas C:\\after.dwg\n' "$file" "$selection" > "$WORK/$name.kvs"
+  rm -f "$WORK/bare/after.dwg"
+  local cmd=("$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare"
+    --script "$WORK/$name.kvs")
+  if [ "$(id -u)" = 0 ] && command -v capsh > /dev/null; then
+    capsh --drop=cap_dac_override,cap_dac_read_search -- -c "$(printf '%q ' "${cmd[@]}")" \
+      > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  else
+    "${cmd[@]}" > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  fi
+  [ "$rc" = "$want_rc" ] || fail "$name: korvex ended with $rc, not $want_rc: $(cat "$WORK/$name.err")"
+  if [ "$want_rc" = 0 ]; then
+    grep -qxF "$message" "$WORK/$name.out" || fail "$name: not said: $message: $(tail -3 "$WORK/$name.out")"
+    [ -e "$WORK/bare/after.dwg" ] || fail "$name: the save after the picture did not run"
+  else
+    [ "$(cat "$WORK/$name.err")" = "korvex: error: $WORK/$name.kvs:$line: $message" ] ||
+      fail "$name: stderr says $(cat "$WORK/$name.err"), not $message"
+    [ ! -e "$WORK/bare/after.dwg" ] || fail "$name: the line after the failed picture ran"
+  fi
+}
+bmpout_case bmp-written 'C:\pic\walls' '@select all' 0 \
+  'Bitmap of 2 object(s), 400 x 300 pixels, written: C:\pic\walls.bmp'
+python3 - "$WORK/bare/pic/walls.bmp" <<'PY' || fail "bmp-written: the picture is not a 400 x 300 bitmap"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert data[:2] == b"BM" and struct.unpack_from("<iiHH", data, 18) == (400, 300, 1, 24), data[:30]
+assert len(data) == 54 + 1200 * 300, len(data)
+PY
+bmpout_case bmp-missing 'C:\nope\w.bmp' '@select all' 1 \
+  'command BMPOUT could not write a file it was asked for: C:\nope\w.bmp konnte nicht geschrieben werden: Der Ordner besteht nicht'
+bmpout_case bmp-nothing 'C:\pic\none.bmp' '@select class:KvDbCircle' 1 \
+  'command BMPOUT refused the answer "[select class:KvDbCircle]" to "Select objects:": Nothing selected: C:\pic\none.bmp was not written.' 4
+[ ! -e "$WORK/bare/pic/none.bmp" ] || fail "bmp-nothing: a picture was written"
+if [ "$(id -u)" != 0 ] || command -v capsh > /dev/null; then
+  bmpout_case bmp-read-only 'C:\ro\w.bmp' '@select all' 1 \
+    'command BMPOUT could not write a file it was asked for: C:\ro\w.bmp konnte nicht geschrieben werden: Zugriff verweigert'
+  [ "$(cat "$WORK/bare/ro/w.bmp")" = "old picture" ] && [ "$(ls "$WORK/bare/ro")" = w.bmp ] ||
+    fail "bmp-read-only: the older picture was not kept as it was: $(ls "$WORK/bare/ro")"
+fi
+chmod 755 "$WORK/bare/ro"
 # A registry folder korvex may not write: each hive is named with the reason and the run ends
 # with status 1 although the script went through.
 mkdir -p "$WORK/ro-registry"
