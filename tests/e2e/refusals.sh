@@ -113,6 +113,20 @@ if [ "$(id -u)" != 0 ] || command -v capsh > /dev/null; then
     fail "bmp-read-only: the older picture was not kept as it was: $(ls "$WORK/bare/ro")"
 fi
 chmod 755 "$WORK/bare/ro"
+# DISPLAYCONFIG: Enter keeps the current configuration and names it with its plan set; a name the
+# drawing has no configuration of ends the run with status 1 at that name's line, the save after
+# it not run.
+rm -f "$WORK/bare/after.dwg"
+printf '@open C:\\walls.dwg\nDISPLAYCONFIG\n\nDISPLAYCONFIG\nNo Such\n@saveas C:\\after.dwg\n' > "$WORK/config.kvs"
+rc=0
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare" \
+  --script "$WORK/config.kvs" > "$WORK/config.out" 2> "$WORK/config.err" || rc=$?
+[ "$rc" = 1 ] || fail "config: korvex ended with $rc, not 1"
+grep -qxF 'Display configuration Standard, plan set Plan' "$WORK/config.out" ||
+  fail "config: the current configuration is not named: $(cat "$WORK/config.out")"
+want="korvex: error: $WORK/config.kvs:5: command DISPLAYCONFIG refused the answer \"No Such\" to \"Enter display configuration name <Standard>:\": The drawing has no display configuration \"No Such\"."
+[ "$(cat "$WORK/config.err")" = "$want" ] || fail "config: stderr says $(cat "$WORK/config.err"), not $want"
+[ ! -e "$WORK/bare/after.dwg" ] || fail "config: the line after the refused name ran"
 # A registry folder korvex may not write: each hive is named with the reason and the run ends
 # with status 1 although the script went through.
 mkdir -p "$WORK/ro-registry"

@@ -31,7 +31,7 @@
 #include "kvrx/KvRxDynamicLinker.h"
 #include "qelbase/QelHostHooks.h"
 #ifdef KV_HOST_HAS_DISPLAY
-#include "qeldisplay/QelPictureCommand.h"
+#include "qeldisplay/QelDisplayCommands.h"
 #endif
 #include "kvwin/modules.h"
 
@@ -529,7 +529,7 @@ void installDocumentCommands(Host& host) {
     // Every host class name module code looks up exists from the start.
     kvcore::registerHostClassCatalogue();
 #ifdef KV_HOST_HAS_DISPLAY
-    qeldisplay::installPictureCommand();
+    qeldisplay::installDisplayCommands();
 #endif
 
     // A plain script line names a registered command; an unknown one loads the

@@ -1,3 +1,12 @@
+// The editor's commands of the display system.
+//
+// DISPLAYCONFIG: the command line's form of the drawing window's list of display configurations.
+//
+//   Enter display configuration name <current>: TRELVO DIN 1-50
+//
+// makes the configuration of that name current (Enter keeps the current one) and names it with
+// the set it draws the view from above with.
+//
 // BMPOUT: a picture of the drawing as the current view shows it, written as a bitmap file.
 //
 //   Enter bitmap file name: C:\out\plan.bmp
@@ -36,7 +45,7 @@
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
-#include "qeldisplay/QelPictureCommand.h"
+#include "qeldisplay/QelDisplayCommands.h"
 
 namespace {
 
@@ -369,16 +378,58 @@ void commandBmpOut() {
                kHeight, file.c_str());
 }
 
-const bool gRegistered = (qeldisplay::installPictureCommand(), true);
+// The name of a display configuration or set (empty when it does not open).
+std::wstring recordName(const KvDbObjectId& id) {
+    KvDbObject* object = nullptr;
+    if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return std::wstring();
+    std::wstring name;
+    if (auto* config = QelDbDispRepConfig::cast(object)) name = config->name();
+    else if (auto* set = QelDbDispRepSet::cast(object)) name = set->name();
+    object->close();
+    return name;
+}
+
+void commandDisplayConfig() {
+    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr) {
+        kv::reportCommandRefused(L"DISPLAYCONFIG: no drawing is open.");
+        return;
+    }
+    const std::wstring current = recordName(QelDispRepManager::currentConfiguration(db));
+    const std::wstring prompt = L"Enter display configuration name <" + current + L">: ";
+    wchar_t typed[256] = {0};
+    if (kvedGetString(1, prompt.c_str(), typed, 256) != RTNORM) return;
+    const std::wstring name = typed[0] != 0 ? typed : current;
+    const KvDbObjectId config = QelDispRepManager::getConfiguration(db, name.c_str());
+    if (config.isNull()) {
+        // The name is the answer refused: a script run ends at its line.
+        const std::wstring refusal = L"The drawing has no display configuration \"" + name + L"\".";
+        kvutPrintf(L"%ls\n", refusal.c_str());
+        kvedAnswerRefused(refusal.c_str());
+        return;
+    }
+    if (QelDispRepManager::setCurrentConfiguration(db, config) != Korv::eOk) {
+        kv::reportCommandRefused(L"DISPLAYCONFIG: the display configuration \"" + name + L"\" cannot be made current.");
+        return;
+    }
+    kvutPrintf(L"Display configuration %ls, plan set %ls\n", recordName(config).c_str(),
+               recordName(QelDispRepManager::displaySetFor(db, KvGeVector3d(0, 0, 1))).c_str());
+}
+
+const bool gRegistered = (qeldisplay::installDisplayCommands(), true);
 
 } // namespace
 
-void qeldisplay::installPictureCommand() {
+void qeldisplay::installDisplayCommands() {
     static const bool installed = [] {
-        [[maybe_unused]] Korv::ErrorStatus es = KvEdCommandStack::instance().addCommand(
-            L"KORVEX_HOST", L"BMPOUT", L"BMPOUT", KvEd::kModal | KvEd::kUsePickSet | KvEd::kNoUndoMarker,
-            &commandBmpOut);
+        KvEdCommandStack& commands = KvEdCommandStack::instance();
+        [[maybe_unused]] Korv::ErrorStatus es =
+            commands.addCommand(L"KORVEX_HOST", L"BMPOUT", L"BMPOUT",
+                                KvEd::kModal | KvEd::kUsePickSet | KvEd::kNoUndoMarker, &commandBmpOut);
         assert(es == Korv::eOk && "BMPOUT is registered twice");
+        es = commands.addCommand(L"KORVEX_HOST", L"DISPLAYCONFIG", L"DISPLAYCONFIG", KvEd::kModal,
+                                 &commandDisplayConfig);
+        assert(es == Korv::eOk && "DISPLAYCONFIG is registered twice");
         return true;
     }();
     (void)installed;
