@@ -43,6 +43,37 @@ want="korvex: error: $WORK/save.kvs:4: @saveas failed: saving C:\\missing\\e.dwg
 [ "$(cat "$WORK/save.err")" = "$want" ] || fail "save: stderr says $(cat "$WORK/save.err")"
 [ "$(tail -1 "$WORK/save.txt")" = "$want" ] || fail "save: the transcript ends with $(tail -1 "$WORK/save.txt")"
 [ ! -e "$WORK/c/missing" ] || fail "save: the missing folder was made"
+# A full disk: drive D: is a file system of 64 KB holding an older drawing and filled to its last
+# byte. @save of a drawing opened there and @saveas onto it name the file with the reason and
+# end the run at their line; the older drawing stays byte for byte and nothing is left beside
+# it. Only where a file system can be mounted (as the administrator).
+mkdir -p "$WORK/full"
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64k tmpfs "$WORK/full" 2> /dev/null; then
+  trap 'umount "$WORK/full" 2> /dev/null || true; rm -rf "$WORK"' EXIT
+  printf '@new\nLINE\n0,0\n3,4\n\n@saveas C:\\out\\old.dwg\n' > "$WORK/old.kvs"
+  korvex --script "$WORK/old.kvs" > /dev/null 2>&1 || fail "full: the older drawing was not made"
+  cp "$WORK/c/out/old.dwg" "$WORK/full/house.dwg"
+  dd if=/dev/zero of="$WORK/full/filler" bs=1k count=128 2> /dev/null || true
+  [ "$(df --output=avail "$WORK/full" | tail -1 | tr -d ' ')" = 0 ] || fail "full: the disk is not full"
+  for how in save saveas; do
+    if [ "$how" = save ]; then
+      printf '@open D:\\house.dwg\nLINE\n0,0\n5,5\n\n@save\n@saveas C:\\out\\after.dwg\n' > "$WORK/full-$how.kvs"
+    else
+      printf '@open C:\\out\\old.dwg\nLINE\n0,0\n5,5\n\n@saveas D:\\house.dwg\n@saveas C:\\out\\after.dwg\n' > "$WORK/full-$how.kvs"
+    fi
+    rc=0
+    korvex --drive "D=$WORK/full" --script "$WORK/full-$how.kvs" > "$WORK/full-$how.out" 2> "$WORK/full-$how.err" || rc=$?
+    [ "$rc" = 1 ] || fail "full-$how: korvex ended with $rc, not 1: $(cat "$WORK/full-$how.err")"
+    grep -qE "^korvex: error: $WORK/full-$how.kvs:6: @$how failed: saving D:\\\\house.dwg \($WORK/full/house.dwg\): D:\\\\house.dwg konnte nicht geschrieben werden: Kein Speicherplatz mehr frei" "$WORK/full-$how.err" ||
+      fail "full-$how: stderr says $(cat "$WORK/full-$how.err")"
+    cmp -s "$WORK/c/out/old.dwg" "$WORK/full/house.dwg" || fail "full-$how: the older drawing was changed"
+    [ "$(ls -A "$WORK/full" | sort | tr '\n' ' ')" = "filler house.dwg " ] || fail "full-$how: left beside it: $(ls -A "$WORK/full")"
+    [ ! -e "$WORK/c/out/after.dwg" ] || fail "full-$how: the line after the failed save ran"
+  done
+  umount "$WORK/full"
+else
+  echo "refusals: no file system can be mounted here, the full disk is not tried"
+fi
 # HOUSEPREVIEW into a drive without C:\out: the picture is named with the reason and the run
 # ends with status 1 at the command's line; the save after it does not run.
 mkdir -p "$WORK/bare"
