@@ -2,7 +2,7 @@
 //
 // DISPLAYCONFIG: the command line's form of the drawing window's list of display configurations.
 //
-//   Enter display configuration name <current>: TRELVO DIN 1-50
+//   Enter display configuration name <Standard>: Plan 1-50
 //
 // makes the configuration of that name current (Enter keeps the current one) and names it with
 // the set it draws the view from above with.
