@@ -67,25 +67,142 @@ bool joinCut(const StraightWall& a, const P2& p, const V2& away, const StraightW
     return false;
 }
 
-// The lines the wall's start and end are cut on where it joins the straight walls it touches;
-// square across the baseline where it joins none.
-void joinCuts(const QelDbWall* wall, const StraightWall& a, Line& startCut, Line& endCut) {
+// A wall in plan: the frame of its chord (a straight wall's baseline) and, for a curved wall,
+// the circle of its baseline; a face at offset y across the baseline is a line parallel to a
+// straight baseline or the circle of radius r + side * y about a curved one's centre.
+struct PlanWall {
+    StraightWall f;
+    bool curved = false;
+    P2 c;
+    double r = 0, side = 0;
+    // The left normal at a point of the baseline (a curved wall's left lies towards the centre
+    // of a counter-clockwise arc) and the direction of travel there.
+    V2 normalAt(const P2& q) const { return curved ? (q - c).normal() * side : f.n; }
+    V2 tangentAt(const P2& q) const {
+        const V2 n = normalAt(q);
+        return V2(n.y, -n.x);
+    }
+};
+
+bool describePlanWall(const QelDbWall* w, PlanWall& out) {
+    out.f = qelarch::describeStraightWall(w);
+    out.curved = w->bulge() != 0.0;
+    if (!out.curved) return true;
+    std::unique_ptr<KvGeCircArc3d> arc(w->getBaselineArc());
+    if (arc == nullptr || !(arc->radius() > 0.0)) return false;
+    out.c = xy(arc->center());
+    out.r = arc->radius();
+    out.side = w->bulge() > 0 ? -1.0 : 1.0;
+    return true;
+}
+
+// A line or a circle a face or a cut runs on.
+struct Carrier {
+    bool circle = false;
+    Line line;
+    P2 c;
+    double r = 0;
+};
+
+Carrier faceOf(const PlanWall& w, double y) {
+    Carrier out;
+    if (!w.curved) {
+        out.line = {w.f.s + w.f.n * y, w.f.d};
+        return out;
+    }
+    out.circle = true;
+    out.c = w.c;
+    out.r = w.r + w.side * y;
+    return out;
+}
+
+// Where the two carriers meet nearest `near` (of a line and a circle or two circles the nearer
+// of their two points). False where they miss or run along each other.
+bool meetNear(const Carrier& a, const Carrier& b, const P2& near, P2& x) {
+    if (!a.circle && !b.circle) return meet(a.line, b.line, x);
+    if (a.circle && b.circle) {
+        const V2 cc = b.c - a.c;
+        const double d = cc.length();
+        if (d < 1e-12) return false;
+        const double t = (a.r * a.r - b.r * b.r + d * d) / (2 * d), h2 = a.r * a.r - t * t;
+        if (h2 < 0) return false;
+        const V2 u = cc / d, v(-u.y, u.x);
+        const P2 m = a.c + u * t, x1 = m + v * std::sqrt(h2), x2 = m - v * std::sqrt(h2);
+        x = x1.distanceTo(near) <= x2.distanceTo(near) ? x1 : x2;
+        return true;
+    }
+    const Line& l = a.circle ? b.line : a.line;
+    const Carrier& k = a.circle ? a : b;
+    const double dd = l.d.dotProduct(l.d);
+    const V2 q = l.p - k.c;
+    const double bq = q.dotProduct(l.d), disc = bq * bq - dd * (q.dotProduct(q) - k.r * k.r);
+    if (!(dd > 0) || disc < 0) return false;
+    const P2 x1 = l.p + l.d * ((-bq + std::sqrt(disc)) / dd), x2 = l.p + l.d * ((-bq - std::sqrt(disc)) / dd);
+    x = x1.distanceTo(near) <= x2.distanceTo(near) ? x1 : x2;
+    return true;
+}
+
+// The cut line at the end `p` of wall a where it meets an end of wall b and one of them is
+// curved: the line through the point where their inner faces meet and the point where their
+// outer faces meet (each face of a curved wall its circle, so both points lie on the faces'
+// arcs). False where the walls run on in one direction.
+bool curvedJoinCut(const PlanWall& a, const P2& p, bool atStartA, const PlanWall& b, bool atStartB, const KvGeTol& tol,
+                   Line& cut) {
+    const V2 away = atStartA ? a.tangentAt(p) : -a.tangentAt(p);
+    const V2 bAway = atStartB ? b.tangentAt(p) : -b.tangentAt(p);
+    if (std::fabs(away.crossProduct(bAway)) < 1e-9) return false;
+    const V2 an = a.normalAt(p), bn = b.normalAt(p);
+    const double sIn = an.dotProduct(bAway) > 0 ? a.f.hi : a.f.lo, sOut = sIn == a.f.hi ? a.f.lo : a.f.hi;
+    const double uIn = bn.dotProduct(away) > 0 ? b.f.hi : b.f.lo, uOut = uIn == b.f.hi ? b.f.lo : b.f.hi;
+    P2 inner, outer;
+    if (!meetNear(faceOf(a, sIn), faceOf(b, uIn), p, inner) || !meetNear(faceOf(a, sOut), faceOf(b, uOut), p, outer) ||
+        inner.isEqualTo(outer, tol))
+        return false;
+    cut = {inner, outer - inner};
+    return true;
+}
+
+// The cut at the end `p` of wall a against the connected wall b.
+bool joinCutOf(const PlanWall& a, const P2& p, bool atStartA, const PlanWall& b, const KvGeTol& tol, Line& cut) {
+    if (!a.curved && !b.curved) return joinCut(a.f, p, atStartA ? a.f.d : -a.f.d, b.f, tol, cut);
+    const bool atStartB = p.isEqualTo(b.f.s, tol);
+    if (!atStartB && !p.isEqualTo(b.f.e, tol)) return false;
+    return curvedJoinCut(a, p, atStartA, b, atStartB, tol, cut);
+}
+
+// The lines the wall's start and end are cut on where it joins the walls it touches; square
+// across the baseline (radial for a curved wall) where it joins none, `joined` telling which.
+void joinCuts(const QelDbWall* wall, const PlanWall& a, Line& startCut, Line& endCut, bool (&joined)[2]) {
     const KvGeTol tol(1e-6, 1e-6);
-    startCut = {a.s, a.n};
-    endCut = {a.e, a.n};
+    startCut = {a.f.s, a.normalAt(a.f.s)};
+    endCut = {a.f.e, a.normalAt(a.f.e)};
+    joined[0] = joined[1] = false;
     KvDbObjectIdArray others;
     if (qelWallConnections(wall, others) != Korv::eOk) return;
     for (int i = 0; i < others.length(); ++i) {
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, others[i], KvDb::kForRead) != Korv::eOk) continue;
-        if (other->bulge() == 0.0 && other->length() > 0 && !other->components().empty()) {
-            const StraightWall b = qelarch::describeStraightWall(other);
+        PlanWall b;
+        if (other->length() > 0 && !other->components().empty() && describePlanWall(other, b)) {
             Line cut;
-            if (joinCut(a, a.s, a.d, b, tol, cut)) startCut = cut;
-            if (joinCut(a, a.e, -a.d, b, tol, cut)) endCut = cut;
+            if (joinCutOf(a, a.f.s, true, b, tol, cut)) {
+                startCut = cut;
+                joined[0] = true;
+            }
+            if (joinCutOf(a, a.f.e, false, b, tol, cut)) {
+                endCut = cut;
+                joined[1] = true;
+            }
         }
         other->close();
     }
+}
+
+void joinCuts(const QelDbWall* wall, const StraightWall& a, Line& startCut, Line& endCut) {
+    PlanWall w;
+    w.f = a;
+    bool joined[2];
+    joinCuts(wall, w, startCut, endCut, joined);
 }
 
 // The band from y0 to y1 across the baseline between the two cut lines, wall coordinates
@@ -121,6 +238,41 @@ Korv::ErrorStatus straightSection(const QelDbWall* wall, QelWallSection& section
     return Korv::eOk;
 }
 
+// The band from y0 to y1 across a curved wall's baseline between its two cut lines, world
+// coordinates: the start and the end at y0, the end and the start at y1, and the bulges of the
+// arcs from the first to the second and from the third to the fourth. An end joined to no wall
+// is radial (its points scaled from the baseline's end, as ever); a joined end lies where its
+// cut line meets each face's circle, nearest the radial end.
+bool curvedBandBetween(const PlanWall& a, const Line& startCut, const Line& endCut, const bool (&joined)[2], double y0,
+                       double y1, P2 (&q)[4], double (&bulges)[2]) {
+    const double travel = a.side < 0 ? 1.0 : -1.0; // counter-clockwise (bulge > 0): left towards the centre
+    const auto at = [&](const P2& end, const Line& cut, bool isJoined, double y, P2& x) {
+        const double rr = a.r + a.side * y;
+        if (!(rr > 0)) return false;
+        const P2 radial = a.c + (end - a.c) * (rr / a.r);
+        if (!isJoined) {
+            x = radial;
+            return true;
+        }
+        Carrier line;
+        line.line = cut;
+        return meetNear(faceOf(a, y), line, radial, x);
+    };
+    if (!at(a.f.s, startCut, joined[0], y0, q[0]) || !at(a.f.e, endCut, joined[1], y0, q[1]) ||
+        !at(a.f.e, endCut, joined[1], y1, q[2]) || !at(a.f.s, startCut, joined[0], y1, q[3]))
+        return false;
+    const auto sweep = [&](const P2& from, const P2& to) {
+        const V2 u = from - a.c, v = to - a.c;
+        double angle = std::atan2(u.crossProduct(v), u.dotProduct(v));
+        if (travel > 0 && angle < 0) angle += 2 * M_PI;
+        if (travel < 0 && angle > 0) angle -= 2 * M_PI;
+        return angle;
+    };
+    bulges[0] = std::tan(sweep(q[0], q[1]) / 4.0);
+    bulges[1] = -std::tan(sweep(q[3], q[2]) / 4.0);
+    return true;
+}
+
 Korv::ErrorStatus curvedSection(const QelDbWall* wall, QelWallSection& section) {
     std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
     if (!arc) return Korv::eBadInput;
@@ -128,14 +280,36 @@ Korv::ErrorStatus curvedSection(const QelDbWall* wall, QelWallSection& section) 
     const double r = arc->radius(), b = wall->bulge();
     const double side = b > 0 ? -1.0 : 1.0; // left of a counter-clockwise arc is towards the centre
     const StraightWall frame = qelarch::describeStraightWall(wall); // wall coordinates: x from start to end
+    PlanWall plan;
+    if (!describePlanWall(wall, plan)) return Korv::eBadInput;
+    Line startCut, endCut;
+    bool joined[2] = {false, false};
+    if (!wall->components().empty()) joinCuts(wall, plan, startCut, endCut, joined);
+    const auto toWall = [&](const P2& w) {
+        const V2 v = w - frame.s;
+        return P2(v.dotProduct(frame.d), v.dotProduct(frame.n));
+    };
     for (const QelWallComponent& comp : wall->components()) {
         const double r0 = r + side * comp.edgeOffset, r1 = r + side * (comp.edgeOffset + comp.width);
         if (r0 <= 0 || r1 <= 0) return Korv::eBadInput;
-        const auto toWall = [&](const P2& w) {
-            const V2 v = w - frame.s;
-            return P2(v.dotProduct(frame.d), v.dotProduct(frame.n));
-        };
-        std::unique_ptr<QelGeRing> ring(qelarch::arcBand(c, r, s, e, b, r0, r1, toWall));
+        std::unique_ptr<QelGeRing> ring;
+        if (!joined[0] && !joined[1]) {
+            ring.reset(qelarch::arcBand(c, r, s, e, b, r0, r1, toWall));
+        } else {
+            P2 q[4];
+            double bulges[2];
+            if (!curvedBandBetween(plan, startCut, endCut, joined, comp.edgeOffset, comp.edgeOffset + comp.width, q,
+                                   bulges))
+                return Korv::eBadInput;
+            KvArray<KvGePoint2d> corners;
+            KvArray<double> arcs;
+            for (int k = 0; k < 4; ++k) {
+                corners.append(toWall(q[k]));
+                arcs.append(k == 0 ? bulges[0] : k == 2 ? bulges[1] : 0.0);
+            }
+            ring = std::make_unique<QelGeRing>(corners, arcs);
+            ring->setOrientation(true);
+        }
         QelWallSectionComponent out;
         out.name = comp.name;
         if (out.profile.appendRing(ring.release()) != Korv::eOk) return Korv::eBadInput;
@@ -153,6 +327,25 @@ Korv::ErrorStatus joinedStraightSection(const QelDbWall* wall, QelWallSection& s
     const Korv::ErrorStatus es = straightSection(wall, section);
     if (es != Korv::eOk) section.components.clear();
     return es;
+}
+
+Korv::ErrorStatus joinedSection(const QelDbWall* wall, QelWallSection& section) {
+    if (wall == nullptr || wall->bulge() == 0.0) return joinedStraightSection(wall, section);
+    section.components.clear();
+    const Korv::ErrorStatus es = wall->length() > 0 ? curvedSection(wall, section) : Korv::eBadInput;
+    if (es != Korv::eOk) section.components.clear();
+    return es;
+}
+
+bool joinedCurvedBand(const QelDbWall* wall, double y0, double y1, KvGePoint2d (&q)[4], double (&bulges)[2]) {
+    PlanWall plan;
+    if (wall == nullptr || wall->bulge() == 0.0 || wall->length() <= 0 || wall->components().empty() ||
+        !describePlanWall(wall, plan))
+        return false;
+    Line startCut, endCut;
+    bool joined[2] = {false, false};
+    joinCuts(wall, plan, startCut, endCut, joined);
+    return (joined[0] || joined[1]) && curvedBandBetween(plan, startCut, endCut, joined, y0, y1, q, bulges);
 }
 
 bool joinedBand(const QelDbWall* wall, double y0, double y1, KvGePoint2d (&q)[4]) {

@@ -35,6 +35,18 @@ bool boxesApart(const KvGePoint2d& as, const KvGePoint2d& ae, const KvGePoint2d&
 /// length or components, or ends whose cut lines run along the band.
 bool joinedBand(const QelDbWall* wall, double y0, double y1, KvGePoint2d (&q)[4]);
 
+/// The joined section of a straight wall (`joinedStraightSection`) or of a curved one: each
+/// component's band between the arcs of its faces, an end joined to another wall's end cut on
+/// the line through the points where the two walls' inner faces and outer faces meet (on the
+/// faces' arcs), an end joined to none radial; wall coordinates. 3 as the section gives it.
+[[nodiscard]] Korv::ErrorStatus joinedSection(const QelDbWall* wall, QelWallSection& section);
+
+/// The band from y0 to y1 across a curved wall's baseline with its ends cut where its plan
+/// section cuts them, world coordinates: the start and the end at y0, the end and the start at
+/// y1, with the bulges of the arc at y0 (start to end) and at y1 (end to start). False for a
+/// straight wall, one without length or components, or one joined at neither end.
+bool joinedCurvedBand(const QelDbWall* wall, double y0, double y1, KvGePoint2d (&q)[4], double (&bulges)[2]);
+
 /// Subtracts from every component of the straight wall's section the band of each straight
 /// wall that crosses it and stands before it in the block, and (when the options ask) the
 /// hole of each opening spanning the cut height. 153 when a subtraction fails.
