@@ -980,6 +980,12 @@ KvGePoint3d placed(double x, double y, double turn, double dx, double dy) {
 //   across x: 12 w - int(-w..w) sqrt(2.85^2 - x^2) + int(w..3.15) sqrt(3.15^2 - x^2)
 //   - int(w..2.85) sqrt(2.85^2 - x^2): w 0.15: 2.314093, corners (0.15, 3.14643) and (-0.15,
 //   2.84605); the straight wall 0.50 (w 0.25): 2.915459, corners (0.25, 3.14006), (-0.25, 2.83901).
+// - T: the quarter arc and a straight wall running out from the arc's middle (3, 45 degrees) to
+//   radius 5 along the radius, stopped at the arc's outer face 3.15: at offset t across the stem
+//   its faces start sqrt(3.15^2 - t^2) out, so the stem holds int(-0.15..0.15) (5 - sqrt(3.15^2 -
+//   t^2)) dt = 0.555357 and its corners on the face lie 3.146427 out and 0.15 to either side:
+//   (2.118794, 2.330926) and (2.330926, 2.118794), corners of the stem alone (the arc keeps its
+//   face whole); the arc's quarter band pi / 4 (3.15^2 - 2.85^2) = 1.413717, together 1.969074.
 //   Under the sun from (0, -1, 1) each wall's top throws its shadow 2.0 north and no wall stands
 //   in another's: every slice of the outline across x is one stretch of y, so the ground shadow
 //   is the outline plus 2.0 times its width in x, 3.15 + w: 2.314093 + 6.6 = 8.914093 and
@@ -993,6 +999,7 @@ TEST_F(ShadowCommandTest, ACurvedWallJoinedAtItsEndsClosesItsCornersInPlanInItsB
         double area;
         std::vector<KvGePoint3d> corners;
         double shadow; // 0: not measured
+        int wallsAtCorner = 2;
     } cases[] = {
         {"D of radius 8 off the origin",
          {{{28, -5, 0}, {12, -5, 0}, 0.3, 1.0}, {{12, -5, 0}, {28, -5, 0}, 0.3, 0.0}},
@@ -1014,6 +1021,12 @@ TEST_F(ShadowCommandTest, ACurvedWallJoinedAtItsEndsClosesItsCornersInPlanInItsB
          2.915459,
          {{0.25, 3.140064, 0}, {-0.25, 2.839014, 0}},
          9.715459},
+        {"straight wall run into a quarter arc's face",
+         {{{3, 0, 0}, {0, 3, 0}, 0.3, q}, {{2.121320, 2.121320, 0}, {3.535534, 3.535534, 0}, 0.3, 0.0}},
+         1.969074,
+         {{2.118794, 2.330926, 0}, {2.330926, 2.118794, 0}},
+         0,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1054,7 +1067,7 @@ TEST_F(ShadowCommandTest, ACurvedWallJoinedAtItsEndsClosesItsCornersInPlanInItsB
             const auto at = std::count_if(vertices.begin(), vertices.end(), [&](const KvGePoint2d& v) {
                 return std::hypot(v.x - corner.x, v.y - corner.y) < 1e-5;
             });
-            EXPECT_EQ(at, 2) << "corner (" << corner.x << ", " << corner.y << ") is a corner of both walls";
+            EXPECT_EQ(at, c.wallsAtCorner) << "corner (" << corner.x << ", " << corner.y << ")";
         }
         if (c.shadow == 0) continue;
         const Blocks before = blocksOf(db.get());

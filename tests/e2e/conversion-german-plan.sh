@@ -68,8 +68,9 @@ SCENE
 
 # Curved walls: the south wall an arc from (0, 0) to (10, 0) bulging 1.0 to the south (bulge 0.2),
 # the east wall an arc from (10, 0) to (10, 8) bulging 1.0 to the east (bulge 0.25), so the two
-# arcs meet at a mitre at (10, 0); the north and west walls straight, each meeting an arc. The
-# roof's outline lies clear of the walls, (-1, -2)-(12, 9).
+# arcs meet at a mitre at (10, 0); the north and west walls straight, each meeting an arc; an inner
+# wall from the south arc's middle to the north wall's. The roof's outline lies clear of the walls,
+# (-1, -2)-(12, 9).
 cat > "$WORK/curved.scene" <<'SCENE'
 units     metres
 material  Mauerwerk
@@ -80,6 +81,7 @@ wall    0 0   10 0   0.3 2.5 0.2
 wall    10 0  10 8   0.3 2.5 0.25
 wall    10 8  0 8    0.3 2.5
 wall    0 8   0 0    0.3 2.5
+wall    5 -1  5 8    0.3 2.5
 roof    2.5  30 30 30 30   -1 -2  12 -2  12 9  -1 9
 SCENE
 
@@ -336,10 +338,19 @@ elif house == "curved" and german:
     if len(hatches) != 5 or abs(total - 143.0) > 1e-2:
         problems.append("%d hatches covering %.3f, not 5 covering 143" % (len(hatches), total))
 elif house == "curved":
-    # The roof's whole hatch, (-1,-2)-(12,9), once over the twelve ply hatches of the four walls.
+    # The roof's whole hatch, (-1,-2)-(12,9), once over the fifteen ply hatches of the five walls.
     whole = [(-1, -2), (12, -2), (12, 9), (-1, 9)]
-    if sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], whole)) != 1 or len(hatches) != 13:
-        problems.append("%d hatches, not 13 with the roof's once" % len(hatches))
+    if sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], whole)) != 1 or len(hatches) != 16:
+        problems.append("%d hatches, not 16 with the roof's once" % len(hatches))
+    # The inner wall from the south arc's middle (5, -1) to the north wall's middle (5, 8), 0.30
+    # thick, stops at the arc's inner face (12.85 about (5, 12)) and at the north wall's face y
+    # 7.85: its plies' hatches, side by side between x 4.85 and 5.15, hold int(4.85..5.15) (7.85 -
+    # 12 + sqrt(12.85^2 - (x - 5)^2)) dx = 2.609912, their corners on the arc at y 12 -
+    # sqrt(12.85^2 - 0.15^2) = -0.849125 (the arc's face itself is the arc's line).
+    stem = [l for h in hatches for l in h if all(4.85 - 1e-6 <= p[0] <= 5.15 + 1e-6 for p in l)]
+    got = sum(area(l) for l in stem)
+    if abs(got - 2.609912) > 1e-3 or not all(any(near(p, q) for l in stem for q in l) for p in ((4.85, -0.849125), (5.15, -0.849125))):
+        problems.append("the inner wall's plies hatch %.6f, not 2.609912 from the arc's face" % got)
 elif house == "Lslab":
     # The whole roof above the cut: the slab's and the roof's whole hatches over the L, each once,
     # over the 18 ply hatches of the six walls (the valley's region hatched again would give more).

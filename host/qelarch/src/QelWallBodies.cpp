@@ -105,22 +105,20 @@ bool joinedGrossBody(const QelDbWall& wall, Volumod::Body& body) {
     const double gap = 1e-9 * std::max(1.0, wall.width());
     if (std::fabs(lo - y0) > gap || std::fabs(hi - y1) > gap) return false;
     KvGePoint2d q[4];
-    if (wall.bulge() != 0.0) {
-        // A curved wall: the joined band's face arcs faceted as the plain body's are.
-        double bulges[2];
-        if (!qelarch::joinedCurvedBand(&wall, y0, y1, q, bulges)) return false;
+    double bulges[4];
+    if (qelarch::joinedArcBand(&wall, y0, y1, q, bulges)) {
+        // Edges on circles (a curved wall's faces, an end at a curved face) faceted as the plain
+        // curved body's are.
         std::vector<KvGePoint2d> poly;
         const int chords = curvedWallChordsPerTurn(wall.database());
-        sampleSegment(q[0], q[1], bulges[0], chords, poly);
-        poly.push_back(q[1]);
-        sampleSegment(q[2], q[3], bulges[1], chords, poly);
-        poly.push_back(q[3]);
+        for (int k = 0; k < 4; ++k) sampleSegment(q[k], q[(k + 1) % 4], bulges[k], chords, poly);
         Volumod::Body world = prism(poly, wall.startPoint().z, wall.baseHeight());
         if (world.isNull()) return false;
         world.transform(Volumod::Transf3d(wall.getEcs().inverse()));
         body = world;
         return true;
     }
+    if (wall.bulge() != 0.0) return false;
     if (!qelarch::joinedBand(&wall, y0, y1, q)) return false;
     // Square ends (no join) keep the plain box, as it always was.
     if (std::fabs(q[0].x) < 1e-12 && std::fabs(q[3].x) < 1e-12 && std::fabs(q[1].x - wall.length()) < 1e-12 &&

@@ -326,17 +326,25 @@ void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces
         leaveSharedArcsToEarlierPlies(wall, pieces);
         return;
     }
-    if (std::count_if(pieces.begin(), pieces.end(), ofComponent) < (others.empty() ? 2 : 1)) return;
+    // A straight wall stopped at a curved wall's face: its plies end on that face's arc.
     JoinedWall own;
-    if (!others.empty() && !joinedInWorld(wall, own)) others.clear();
-    if (!others.empty()) {
+    const bool ownAt = !curved && joinedInWorld(wall, own);
+    const bool arcEnds = ownAt && std::any_of(own.pieces.begin(), own.pieces.end(), [](const QelGeProfile& p) {
+                             for (int r = 0; r < p.numRings(); ++r)
+                                 if (hasArcs(*p.ringAt(r))) return true;
+                             return false;
+                         });
+    const bool arcs = curved || arcEnds;
+    if (!arcEnds && std::count_if(pieces.begin(), pieces.end(), ofComponent) < (others.empty() ? 2 : 1)) return;
+    if (!others.empty() && !ownAt && !joinedInWorld(wall, own)) others.clear();
+    if (!others.empty() || arcEnds) {
         const QelGeProfile band = plainBand(wall);
         for (PlanCutPiece& piece : pieces) {
             if (!ofComponent(piece)) continue;
             const QelGeProfile& joined = own.pieces[static_cast<size_t>(piece.component)];
             // A curved ply the cut leaves whole is its joined band with its exact arcs (the
             // booleans would put the ends a mitre gives it off the arcs by their faceting).
-            if (curved && piece.region.numRings() == 1) {
+            if (arcs && piece.region.numRings() == 1) {
                 piece.region = joined;
                 continue;
             }
@@ -371,15 +379,21 @@ void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces
                 else if (sameWalls && static_cast<int>(k) == piece.component)
                     leftOut.joined.push_back(&other.pieces[k]);
         }
-        if (curved) {
+        if (arcs) {
             // Drawn with its arcs, each segment whole or left out.
             piece.drawnByEarlier.clear();
             QelGeProfile split;
             for (int r = 0; r < piece.region.numRings(); ++r)
                 (void)split.appendRing(splitAtCorners(*piece.region.ringAt(r), leftOut.all()));
             piece.region = split;
-            for (int r = 0; r < piece.region.numRings(); ++r)
+            for (int r = 0; r < piece.region.numRings(); ++r) {
                 piece.drawnByEarlier.push_back(segmentsLeftOut(*piece.region.ringAt(r), piece.region, leftOut));
+                // A straight wall's end on a curved face is that face's line, drawn by its wall.
+                if (!curved)
+                    for (int k = 0; k < piece.region.ringAt(r)->numSegments(); ++k)
+                        if (piece.region.ringAt(r)->segmentAt(k)->isArc())
+                            piece.drawnByEarlier.back()[static_cast<size_t>(k)] = true;
+            }
             if (piece.line != nullptr && piece.line->isVisible()) earlier.push_back(&piece.region);
             continue;
         }

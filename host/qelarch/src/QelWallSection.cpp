@@ -170,39 +170,141 @@ bool joinCutOf(const PlanWall& a, const P2& p, bool atStartA, const PlanWall& b,
     return curvedJoinCut(a, p, atStartA, b, atStartB, tol, cut);
 }
 
-// The lines the wall's start and end are cut on where it joins the walls it touches; square
-// across the baseline (radial for a curved wall) where it joins none, `joined` telling which.
-void joinCuts(const QelDbWall* wall, const PlanWall& a, Line& startCut, Line& endCut, bool (&joined)[2]) {
+// Whether the point lies on the curved wall's baseline between its ends.
+bool onArcBetweenEnds(const PlanWall& b, const P2& p, const KvGeTol& tol) {
+    if (!b.curved || std::fabs(p.distanceTo(b.c) - b.r) > tol.equalPoint() || p.isEqualTo(b.f.s, tol) ||
+        p.isEqualTo(b.f.e, tol))
+        return false;
+    // Counter-clockwise from the start (clockwise for a clockwise arc): the point comes before the end.
+    const auto turn = [&](const P2& q) {
+        const V2 u = b.f.s - b.c, v = q - b.c;
+        double t = std::atan2(u.crossProduct(v), u.dotProduct(v)) * (b.side < 0 ? 1.0 : -1.0);
+        if (t < 0) t += 2 * M_PI;
+        return t;
+    };
+    return turn(p) < turn(b.f.e);
+}
+
+// A wall's end cut: a line or the circle of a curved wall's face it stops at.
+struct EndCut {
+    Carrier on;
+    bool joined = false;
+};
+
+// The cut at the end `p` of wall a where it runs into the middle of wall b and one of them is
+// curved: it stops at b's face on its side, a line or a circle. False where p lies on b's
+// baseline nowhere between its ends.
+bool teeCutOf(const PlanWall& a, const P2& p, bool atStartA, const PlanWall& b, const KvGeTol& tol, Carrier& cut) {
+    if (!a.curved && !b.curved) return false; // the connections give it
+    const V2 away = atStartA ? a.tangentAt(p) : -a.tangentAt(p);
+    if (b.curved
+            ? !onArcBetweenEnds(b, p, tol)
+            : (distToSegment(p, b.f.s, b.f.e) > tol.equalPoint() || p.isEqualTo(b.f.s, tol) || p.isEqualTo(b.f.e, tol)))
+        return false;
+    const double u = b.normalAt(p).dotProduct(away) > 0 ? b.f.hi : b.f.lo;
+    if (b.curved && !(b.r + b.side * u > 0)) return false;
+    cut = faceOf(b, u);
+    return true;
+}
+
+// The cuts of the wall's start and end where it joins the walls it touches; square across the
+// baseline (radial for a curved wall) where it joins none, `joined` telling which.
+void joinCuts(const QelDbWall* wall, const PlanWall& a, EndCut (&cuts)[2]) {
     const KvGeTol tol(1e-6, 1e-6);
-    startCut = {a.f.s, a.normalAt(a.f.s)};
-    endCut = {a.f.e, a.normalAt(a.f.e)};
-    joined[0] = joined[1] = false;
+    cuts[0] = EndCut();
+    cuts[1] = EndCut();
+    cuts[0].on.line = {a.f.s, a.normalAt(a.f.s)};
+    cuts[1].on.line = {a.f.e, a.normalAt(a.f.e)};
+    const auto usable = [](const QelDbWall* other, PlanWall& b) {
+        return other->length() > 0 && !other->components().empty() && describePlanWall(other, b);
+    };
     KvDbObjectIdArray others;
     if (qelWallConnections(wall, others) != Korv::eOk) return;
     for (int i = 0; i < others.length(); ++i) {
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, others[i], KvDb::kForRead) != Korv::eOk) continue;
         PlanWall b;
-        if (other->length() > 0 && !other->components().empty() && describePlanWall(other, b)) {
-            Line cut;
-            if (joinCutOf(a, a.f.s, true, b, tol, cut)) {
-                startCut = cut;
-                joined[0] = true;
+        if (usable(other, b))
+            for (int k = 0; k < 2; ++k) {
+                Line cut;
+                if (joinCutOf(a, k == 0 ? a.f.s : a.f.e, k == 0, b, tol, cut)) {
+                    cuts[k].on = Carrier();
+                    cuts[k].on.line = cut;
+                    cuts[k].joined = true;
+                }
             }
-            if (joinCutOf(a, a.f.e, false, b, tol, cut)) {
-                endCut = cut;
-                joined[1] = true;
+        other->close();
+    }
+    // An end running into a curved wall's face, or a curved wall's end into a straight wall's
+    // face, which the connections (ends and straight baselines) do not name.
+    if (cuts[0].joined && cuts[1].joined) return;
+    for (const KvDbObjectId& id : qelarch::wallsNear(wall, 1e-5, false)) {
+        QelDbWall* other = nullptr;
+        if (kvdbOpenObject(other, id, KvDb::kForRead) != Korv::eOk) continue;
+        PlanWall b;
+        if ((a.curved || other->bulge() != 0.0) && qelWallHeightsMeet(wall, other) && usable(other, b))
+            for (int k = 0; k < 2; ++k) {
+                Carrier cut;
+                if (!cuts[k].joined && teeCutOf(a, k == 0 ? a.f.s : a.f.e, k == 0, b, tol, cut)) {
+                    cuts[k].on = cut;
+                    cuts[k].joined = true;
+                }
             }
-        }
         other->close();
     }
 }
 
-void joinCuts(const QelDbWall* wall, const StraightWall& a, Line& startCut, Line& endCut) {
-    PlanWall w;
-    w.f = a;
-    bool joined[2];
-    joinCuts(wall, w, startCut, endCut, joined);
+// The band from y0 to y1 across the wall between its two end cuts, world coordinates: its
+// corners (the start and the end at y0, the end and the start at y1) and the bulge of each edge
+// from a corner to the next (a face of a curved wall, or an end stopped at a curved face). An
+// end joined to no wall is square (radial for a curved wall, its points scaled from the
+// baseline's end, as ever); a joined end lies where its cut meets each face, nearest the
+// unjoined end.
+bool bandOf(const PlanWall& a, const EndCut (&cuts)[2], double y0, double y1, P2 (&q)[4], double (&bulges)[4]) {
+    const auto at = [&](int end, double y, P2& x) {
+        const P2 p = end == 0 ? a.f.s : a.f.e;
+        P2 square = p + a.f.n * y;
+        if (a.curved) {
+            const double rr = a.r + a.side * y;
+            if (!(rr > 0)) return false;
+            square = a.c + (p - a.c) * (rr / a.r);
+        }
+        if (!cuts[end].joined) {
+            x = square;
+            return true;
+        }
+        return meetNear(faceOf(a, y), cuts[end].on, square, x);
+    };
+    if (!at(0, y0, q[0]) || !at(1, y0, q[1]) || !at(1, y1, q[2]) || !at(0, y1, q[3])) return false;
+    // The signed angle about c from one point to another; with `travel` the way round it turns.
+    const auto sweep = [](const P2& c, const P2& from, const P2& to, double travel) {
+        const V2 u = from - c, v = to - c;
+        double angle = std::atan2(u.crossProduct(v), u.dotProduct(v));
+        if (travel > 0 && angle < 0) angle += 2 * M_PI;
+        if (travel < 0 && angle > 0) angle -= 2 * M_PI;
+        return angle;
+    };
+    const double travel = a.side < 0 ? 1.0 : -1.0; // counter-clockwise (bulge > 0): left towards the centre
+    bulges[0] = a.curved ? std::tan(sweep(a.c, q[0], q[1], travel) / 4.0) : 0.0;
+    bulges[2] = a.curved ? -std::tan(sweep(a.c, q[3], q[2], travel) / 4.0) : 0.0;
+    // An end on a circle: the short way round between its two corners.
+    bulges[1] = cuts[1].on.circle ? std::tan(sweep(cuts[1].on.c, q[1], q[2], 0.0) / 4.0) : 0.0;
+    bulges[3] = cuts[0].on.circle ? std::tan(sweep(cuts[0].on.c, q[3], q[0], 0.0) / 4.0) : 0.0;
+    return true;
+}
+
+// The ring of corners and bulges in wall coordinates, counter-clockwise.
+std::unique_ptr<QelGeRing> bandRing(const StraightWall& frame, const P2 (&q)[4], const double (&bulges)[4]) {
+    KvArray<KvGePoint2d> corners;
+    KvArray<double> arcs;
+    for (int k = 0; k < 4; ++k) {
+        const V2 v = q[k] - frame.s;
+        corners.append(P2(v.dotProduct(frame.d), v.dotProduct(frame.n)));
+        arcs.append(bulges[k]);
+    }
+    auto ring = std::make_unique<QelGeRing>(corners, arcs);
+    ring->setOrientation(true);
+    return ring;
 }
 
 // The band from y0 to y1 across the baseline between the two cut lines, wall coordinates
@@ -220,57 +322,33 @@ bool bandBetween(const StraightWall& a, const Line& startCut, const Line& endCut
 }
 
 Korv::ErrorStatus straightSection(const QelDbWall* wall, QelWallSection& section) {
-    const StraightWall a = qelarch::describeStraightWall(wall);
-    Line startCut, endCut;
-    joinCuts(wall, a, startCut, endCut);
+    PlanWall a;
+    a.f = qelarch::describeStraightWall(wall);
+    EndCut cuts[2];
+    joinCuts(wall, a, cuts);
+    const bool arcEnds = cuts[0].on.circle || cuts[1].on.circle;
     for (const QelWallComponent& c : wall->components()) {
-        P2 q[4];
-        if (!bandBetween(a, startCut, endCut, c.edgeOffset, c.edgeOffset + c.width, q)) return Korv::eBadInput;
-        KvArray<KvGePoint2d> pts;
-        for (const P2& p : q) pts.append(p);
-        auto ring = std::make_unique<QelGeRing>(pts);
-        ring->setOrientation(true);
+        std::unique_ptr<QelGeRing> ring;
+        if (arcEnds) {
+            P2 q[4];
+            double bulges[4];
+            if (!bandOf(a, cuts, c.edgeOffset, c.edgeOffset + c.width, q, bulges)) return Korv::eBadInput;
+            ring = bandRing(a.f, q, bulges);
+        } else {
+            P2 q[4];
+            if (!bandBetween(a.f, cuts[0].on.line, cuts[1].on.line, c.edgeOffset, c.edgeOffset + c.width, q))
+                return Korv::eBadInput;
+            KvArray<KvGePoint2d> pts;
+            for (const P2& p : q) pts.append(p);
+            ring = std::make_unique<QelGeRing>(pts);
+            ring->setOrientation(true);
+        }
         QelWallSectionComponent comp;
         comp.name = c.name;
         if (comp.profile.appendRing(ring.release()) != Korv::eOk) return Korv::eBadInput;
         section.components.push_back(std::move(comp));
     }
     return Korv::eOk;
-}
-
-// The band from y0 to y1 across a curved wall's baseline between its two cut lines, world
-// coordinates: the start and the end at y0, the end and the start at y1, and the bulges of the
-// arcs from the first to the second and from the third to the fourth. An end joined to no wall
-// is radial (its points scaled from the baseline's end, as ever); a joined end lies where its
-// cut line meets each face's circle, nearest the radial end.
-bool curvedBandBetween(const PlanWall& a, const Line& startCut, const Line& endCut, const bool (&joined)[2], double y0,
-                       double y1, P2 (&q)[4], double (&bulges)[2]) {
-    const double travel = a.side < 0 ? 1.0 : -1.0; // counter-clockwise (bulge > 0): left towards the centre
-    const auto at = [&](const P2& end, const Line& cut, bool isJoined, double y, P2& x) {
-        const double rr = a.r + a.side * y;
-        if (!(rr > 0)) return false;
-        const P2 radial = a.c + (end - a.c) * (rr / a.r);
-        if (!isJoined) {
-            x = radial;
-            return true;
-        }
-        Carrier line;
-        line.line = cut;
-        return meetNear(faceOf(a, y), line, radial, x);
-    };
-    if (!at(a.f.s, startCut, joined[0], y0, q[0]) || !at(a.f.e, endCut, joined[1], y0, q[1]) ||
-        !at(a.f.e, endCut, joined[1], y1, q[2]) || !at(a.f.s, startCut, joined[0], y1, q[3]))
-        return false;
-    const auto sweep = [&](const P2& from, const P2& to) {
-        const V2 u = from - a.c, v = to - a.c;
-        double angle = std::atan2(u.crossProduct(v), u.dotProduct(v));
-        if (travel > 0 && angle < 0) angle += 2 * M_PI;
-        if (travel < 0 && angle > 0) angle -= 2 * M_PI;
-        return angle;
-    };
-    bulges[0] = std::tan(sweep(q[0], q[1]) / 4.0);
-    bulges[1] = -std::tan(sweep(q[3], q[2]) / 4.0);
-    return true;
 }
 
 Korv::ErrorStatus curvedSection(const QelDbWall* wall, QelWallSection& section) {
@@ -282,9 +360,8 @@ Korv::ErrorStatus curvedSection(const QelDbWall* wall, QelWallSection& section) 
     const StraightWall frame = qelarch::describeStraightWall(wall); // wall coordinates: x from start to end
     PlanWall plan;
     if (!describePlanWall(wall, plan)) return Korv::eBadInput;
-    Line startCut, endCut;
-    bool joined[2] = {false, false};
-    if (!wall->components().empty()) joinCuts(wall, plan, startCut, endCut, joined);
+    EndCut cuts[2];
+    if (!wall->components().empty()) joinCuts(wall, plan, cuts);
     const auto toWall = [&](const P2& w) {
         const V2 v = w - frame.s;
         return P2(v.dotProduct(frame.d), v.dotProduct(frame.n));
@@ -293,22 +370,13 @@ Korv::ErrorStatus curvedSection(const QelDbWall* wall, QelWallSection& section) 
         const double r0 = r + side * comp.edgeOffset, r1 = r + side * (comp.edgeOffset + comp.width);
         if (r0 <= 0 || r1 <= 0) return Korv::eBadInput;
         std::unique_ptr<QelGeRing> ring;
-        if (!joined[0] && !joined[1]) {
+        if (!cuts[0].joined && !cuts[1].joined) {
             ring.reset(qelarch::arcBand(c, r, s, e, b, r0, r1, toWall));
         } else {
             P2 q[4];
-            double bulges[2];
-            if (!curvedBandBetween(plan, startCut, endCut, joined, comp.edgeOffset, comp.edgeOffset + comp.width, q,
-                                   bulges))
-                return Korv::eBadInput;
-            KvArray<KvGePoint2d> corners;
-            KvArray<double> arcs;
-            for (int k = 0; k < 4; ++k) {
-                corners.append(toWall(q[k]));
-                arcs.append(k == 0 ? bulges[0] : k == 2 ? bulges[1] : 0.0);
-            }
-            ring = std::make_unique<QelGeRing>(corners, arcs);
-            ring->setOrientation(true);
+            double bulges[4];
+            if (!bandOf(plan, cuts, comp.edgeOffset, comp.edgeOffset + comp.width, q, bulges)) return Korv::eBadInput;
+            ring = bandRing(frame, q, bulges);
         }
         QelWallSectionComponent out;
         out.name = comp.name;
@@ -337,23 +405,24 @@ Korv::ErrorStatus joinedSection(const QelDbWall* wall, QelWallSection& section) 
     return es;
 }
 
-bool joinedCurvedBand(const QelDbWall* wall, double y0, double y1, KvGePoint2d (&q)[4], double (&bulges)[2]) {
+bool joinedArcBand(const QelDbWall* wall, double y0, double y1, KvGePoint2d (&q)[4], double (&bulges)[4]) {
     PlanWall plan;
-    if (wall == nullptr || wall->bulge() == 0.0 || wall->length() <= 0 || wall->components().empty() ||
-        !describePlanWall(wall, plan))
+    if (wall == nullptr || wall->length() <= 0 || wall->components().empty() || !describePlanWall(wall, plan))
         return false;
-    Line startCut, endCut;
-    bool joined[2] = {false, false};
-    joinCuts(wall, plan, startCut, endCut, joined);
-    return (joined[0] || joined[1]) && curvedBandBetween(plan, startCut, endCut, joined, y0, y1, q, bulges);
+    EndCut cuts[2];
+    joinCuts(wall, plan, cuts);
+    const bool arcs = plan.curved ? cuts[0].joined || cuts[1].joined : cuts[0].on.circle || cuts[1].on.circle;
+    return arcs && bandOf(plan, cuts, y0, y1, q, bulges);
 }
 
 bool joinedBand(const QelDbWall* wall, double y0, double y1, KvGePoint2d (&q)[4]) {
     if (wall == nullptr || wall->bulge() != 0.0 || wall->length() <= 0 || wall->components().empty()) return false;
-    const StraightWall a = describeStraightWall(wall);
-    Line startCut, endCut;
-    joinCuts(wall, a, startCut, endCut);
-    return bandBetween(a, startCut, endCut, y0, y1, q);
+    PlanWall a;
+    a.f = describeStraightWall(wall);
+    EndCut cuts[2];
+    joinCuts(wall, a, cuts);
+    if (cuts[0].on.circle || cuts[1].on.circle) return false;
+    return bandBetween(a.f, cuts[0].on.line, cuts[1].on.line, y0, y1, q);
 }
 } // namespace qelarch
 
