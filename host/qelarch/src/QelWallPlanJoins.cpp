@@ -263,7 +263,7 @@ std::vector<bool> segmentsLeftOut(const QelGeRing& ring, const QelGeProfile& reg
     return left;
 }
 
-// A curved wall joins no other wall, but the arc two of its plies share is drawn once, by the
+// A curved wall joined to no other wall: the arc two of its plies share is drawn once, by the
 // earlier ply (as a straight wall's line between two plies): a segment of a piece lying along
 // the boundary of an earlier piece (its ends and its middle on it) is left to that piece.
 void leaveSharedArcsToEarlierPlies(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces) {
