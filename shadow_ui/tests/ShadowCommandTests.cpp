@@ -986,6 +986,10 @@ KvGePoint3d placed(double x, double y, double turn, double dx, double dy) {
 //   t^2)) dt = 0.555357 and its corners on the face lie 3.146427 out and 0.15 to either side:
 //   (2.118794, 2.330926) and (2.330926, 2.118794), corners of the stem alone (the arc keeps its
 //   face whole); the arc's quarter band pi / 4 (3.15^2 - 2.85^2) = 1.413717, together 1.969074.
+// - the quarter arc run into the middle of a straight wall from (0, 1) to (0, 5): the arc stops at
+//   the wall's face x 0.15, its corners (0.15, 3.146427) and (0.15, 2.846050) its own; its band
+//   less the part left of the face, pi / 4 x 1.8 - int(0..0.15) (sqrt(3.15^2 - x^2) - sqrt(2.85^2 -
+//   x^2)) dx = 1.368698, and the straight wall whole, 0.3 x 4 = 1.2: 2.568698.
 //   Under the sun from (0, -1, 1) each wall's top throws its shadow 2.0 north and no wall stands
 //   in another's: every slice of the outline across x is one stretch of y, so the ground shadow
 //   is the outline plus 2.0 times its width in x, 3.15 + w: 2.314093 + 6.6 = 8.914093 and
@@ -1025,6 +1029,12 @@ TEST_F(ShadowCommandTest, ACurvedWallJoinedAtItsEndsClosesItsCornersInPlanInItsB
          {{{3, 0, 0}, {0, 3, 0}, 0.3, q}, {{2.121320, 2.121320, 0}, {3.535534, 3.535534, 0}, 0.3, 0.0}},
          1.969074,
          {{2.118794, 2.330926, 0}, {2.330926, 2.118794, 0}},
+         0,
+         1},
+        {"quarter arc run into a straight wall's face",
+         {{{3, 0, 0}, {0, 3, 0}, 0.3, q}, {{0, 1, 0}, {0, 5, 0}, 0.3, 0.0}},
+         2.568698,
+         {{0.15, 3.146427, 0}, {0.15, 2.846050, 0}},
          0,
          1},
     };
