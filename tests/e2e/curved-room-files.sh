@@ -84,7 +84,8 @@ def same(what, got, figure, decimals=2):
     if got is None or abs(float(got) - want) > 1e-9:
         bad.append("%s is %r, not %.*f" % (what, got, decimals, want))
 walls = xlsxcells.sheet_cells(workbook, "Wandflächen")
-for name, figure in (("Wand1_W", STRAIGHT), ("Wand2_W", CURVED)):
+# The faces are numbered round the room from where its outline starts: the curved face first.
+for name, figure in (("Wand1_W", CURVED), ("Wand2_W", STRAIGHT)):
     row = next((r for (c, r) in walls if c == "C" and walls[(c, r)] == name), None)
     same("the workbook's %s" % name, walls.get(("M", row)), figure)
 same("the workbook's room wall sum", next((walls.get(("M", r)) for (c, r) in walls
@@ -122,8 +123,8 @@ walls_in_bill = quantities.get("Gesamtfläche", [])
 if len(walls_in_bill) != 2:
     bad.append("the bill lists %d wall faces, not 2" % len(walls_in_bill))
 else:
-    same("the bill's straight wall", walls_in_bill[0], STRAIGHT, 3)
-    same("the bill's curved wall", walls_in_bill[1], CURVED, 3)
+    same("the bill's curved wall", walls_in_bill[0], CURVED, 3)
+    same("the bill's straight wall", walls_in_bill[1], STRAIGHT, 3)
 same("the bill's perimeter", (quantities.get("Raumboden") or [None])[0], PERIMETER, 3)
 for line in bad:
     print(line, file=sys.stderr)
