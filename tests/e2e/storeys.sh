@@ -578,6 +578,72 @@ building: 170.98 22.37 453.14" "an attic under a hip roof, turned and moved by $
   expect "$(after "Erdgeschoss Summe" J "$name-again/bri.tsv") $(after "Dachgeschoss Summe" J "$name-again/bri.tsv") \
 $(after Gesamtsumme J "$name-again/bri.tsv")" "256.47 196.67 453.14" "the gross volumes of the reopened drawing, $at"
 done
+# The same attics under their roofs as roof slabs: each house roof and the saddle roof of a
+# garage beside the house (3.00 x 3.00, 13.00 to 16.00 east, plate 2.50, 30 degrees) joined by
+# the roof module into one composite roof and converted into roof slabs of the standard style
+# (the composite roof erased), then the road as above; and the saddle roof's two faces drawn by
+# the scene tool as roof slabs. The slabs are the roof's faces (0.20 thick, square to the face,
+# plumb at the eaves and the ridge as the roof), so the attic's gross volume ends at their upper
+# sides as at the roof's: 196.88 under the saddle (three storeys, the storeys below 256.47 and
+# 206.67, the building 660.02), 196.67 under the hip (the building 453.14), every other figure as
+# under the roof (no roof zones picked in the attic: its living area is its NRF); turned 30
+# degrees about the origin and turned and moved off it the same. The garage's slabs stand over
+# no volume. The area XML's gross volumes are read back too. (Converted before the mend, each
+# slab was square to its face at the ridge too, leaving a notch of 0.20 x 0.20 over the ridge
+# out of the attic: 196.88 - 8.30 x 0.04 = 196.54.)
+#   The scene tool's slabs: the south one hinged at (0, 0, 6.65) at 45 degrees, its underside
+#   z = 6.65 + y, through the eave (y = -0.15, z = 6.50) up to the ridge (y = 4.00, z = 10.65);
+#   along the slope y' = y / cos 45: -0.212132 to 5.656854. The north one hinged at 14.65 at
+#   -45 degrees (z = 14.65 - y), from the ridge (y' = 5.656854) to the eave (y = 8.15, y' =
+#   11.525841). Each one's ridge edge leans -45 degrees (its top edge 0.20 x tan 45 outside the
+#   bottom edge): the two meet in the plumb plane y = 4.00 and their upper sides at the ridge.
+garage="roof    2.5  30 gable 30 gable   13 0  16 0  16 3  13 3"
+convert=$(printf '%s\n' "@load ZevaRoofDb" "@load ZevaRoofUi" ZEVA_COMPROOF "@pick class:QelDbRoof#1" "@pick class:QelDbRoof#2" \
+  ZEVA_COMPROOF_CONVERT "@select class:QelDbMassElem#1" "" _ZEVA_ROO_YES_KW Standard LIST "@select class:QelDbRoofSlab" "")
+# slabroad NAME SCENE FIGURES VOLUMES SLABS ROWS...: the scene made, its roofs converted (unless
+# it draws roof slabs) into SLABS roof slabs, the road run; the forms' figures (as storeyfigures)
+# and the XML's gross volumes (each storey's, the building's) read back.
+slabroad() {
+  local name="$1" scene="$2" expected="$3" volumes="$4" slabs="$5" stories
+  shift 5
+  "$PRODUCT/Bin/kvmksample" "$scene" "$name.dwg" > /dev/null
+  { grep -q '^roof ' "$scene" && echo "$convert"; road "$@"; } > "$name.kvs"
+  printf 'AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n' >> "$name.kvs"
+  run "$name.kvs" "$name" "$name.dwg"
+  # Every face a slab: the saddle's two and the hip's four, and the garage's two.
+  expect "$(grep -c '^QelDbRoofSlab h:' "$name.txt")" "$slabs" "the roof slabs of $name"
+  mapfile -t stories < <(printf '%s\n' "$@" | cut -d'|' -f2)
+  expect "$(storeyfigures "$name" "${stories[@]}")" "$expected" "the attic under roof slabs, $name"
+  expect "$(python3 - "c/out/$name""_fla.xml" <<'PY'
+import sys
+from xml.etree import ElementTree as ET
+d = ET.parse(sys.argv[1]).getroot()
+print(" ".join([s.find("TotalGRV").get("Total") for s in d.findall("GRV/Story")] + [d.find("GRV/TotalGRV").get("Total")]))
+PY
+)" "$volumes" "the area XML's gross volumes, $name"
+}
+saddle="Erdgeschoss: 73.92 11.57 85.49 256.47 73.92 73.92; 1. Obergeschoss: 58.52 10.37 68.89 206.67 58.52 58.52; \
+Dachgeschoss: 59.29 9.60 68.89 196.88 59.29 59.29; building: 223.27 31.54 660.02"
+hip="Erdgeschoss: 73.92 11.57 85.49 256.47 73.92 73.92; Dachgeschoss: 74.69 10.80 85.49 196.67 74.69 74.69; \
+building: 170.98 22.37 453.14"
+for at in "0 0 0" "30 0 0" "90 25 12"; do
+  name="saddle-slabs-${at// /_}"
+  { cat house-setback.scene; echo "$garage"; } | place $at > "$name.scene"
+  mapfile -t rows < <(printf '%s\n' "$ground" "$upper" "${attic%|*}|" | place $at)
+  slabroad "$name" "$name.scene" "$saddle" "256.47 206.67 196.88 660.02" 4 "${rows[@]}"
+done
+for at in "0 0 0" "30 0 0" "30 -7.5 31"; do
+  name="hip-slabs-${at// /_}"
+  { cat house-hip.scene; echo "$garage"; } | place $at > "$name.scene"
+  mapfile -t rows < <(printf '%s\n' "$ground" "$hipattic" | place $at)
+  slabroad "$name" "$name.scene" "$hip" "256.47 196.67 453.14" 6 "${rows[@]}"
+done
+{ grep -v '^roof ' house-setback.scene
+  printf '%s\n' "arcroofslab 6.65 0.2 45   -0.15 -0.212132034355964 0  8.15 -0.212132034355964 0  8.15 5.65685424949238 0  -0.15 5.65685424949238 0" \
+    "roofslabedge 3 -45" \
+    "arcroofslab 14.65 0.2 -45   -0.15 5.65685424949238 0  8.15 5.65685424949238 0  8.15 11.5258405183657 0  -0.15 11.5258405183657 0" \
+    "roofslabedge 1 -45"; } > saddle-drawn.scene
+slabroad saddle-drawn saddle-drawn.scene "$saddle" "256.47 206.67 196.88 660.02" 0 "$ground" "$upper" "${attic%|*}|"
 # The attic's roof zones are deductions for the living area only: its floor is there, so the
 # net floor area keeps all of it, whatever the clear height. The attic room's NRF 7.70 x 7.70 =
 # 59.29 in every file: the NRF form's room sum, the storey's and the building's sum of the usage

@@ -103,7 +103,7 @@ public:
     /// object's plan extents; the elevation itself where none does.
     static double roofTopOver(const KvDbObjectId& picked, double elevation);
     /// The face solids (world coordinates) of the roofs in the drawing's model space, the
-    /// roofs over its storeys.
+    /// roofs over its storeys: each face of a host roof and each roof slab.
     static std::vector<Volumod::Body> roofFaces(KvDbDatabase* db);
     /// Whether an object spanning [zLow, zHigh] stands on the band; virtual
     /// boundaries and plain curves are tested against the bottom only.

@@ -30,6 +30,7 @@
 #include "mfcx/CFile.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbGeo.h"
 #include "kvdb/KvDbEntities.h"
@@ -502,13 +503,26 @@ std::vector<Volumod::Body> JnDbAreaStoryManager::roofFaces(KvDbDatabase* db) {
     if (space->newIterator(it) != Korv::eOk) it = nullptr;
     for (; it != nullptr && !it->done(); it->step()) {
         KvDbObjectId id;
+        if (it->getEntityId(id) != Korv::eOk) continue;
         QelDbRoof* roof = nullptr;
-        if (it->getEntityId(id) != Korv::eOk || kvdbOpenObject(roof, id, KvDb::kForRead) != Korv::eOk) continue;
-        std::vector<Volumod::Body> faces;
-        KvArray<int> edges;
-        (void)roof->getPieceBodies(faces, edges); // a roof without faces gives none
-        roof->close();
-        for (Volumod::Body& face : faces) all.push_back(std::move(face));
+        if (kvdbOpenObject(roof, id, KvDb::kForRead) == Korv::eOk) {
+            std::vector<Volumod::Body> faces;
+            KvArray<int> edges;
+            (void)roof->getPieceBodies(faces, edges); // a roof without faces gives none
+            roof->close();
+            for (Volumod::Body& face : faces) all.push_back(std::move(face));
+            continue;
+        }
+        // A roof slab is one face of a roof: its own shape, not cut by its neighbours and whole
+        // over its holes (a roof window's hole does not open the building upwards).
+        QelDbRoofSlab* slab = nullptr;
+        if (kvdbOpenObject(slab, id, KvDb::kForRead) != Korv::eOk) continue;
+        Volumod::Body body;
+        if (slab->getRoofBody(body, false, true, false) == Korv::eOk && !body.isNull()) {
+            body.transform(Volumod::Transf3d(slab->getEcs()));
+            all.push_back(std::move(body));
+        }
+        slab->close();
     }
     delete it;
     space->close();
