@@ -572,11 +572,41 @@ building: 170.98 22.37 453.14" "an attic under a hip roof, turned and moved by $
   # volume from what both keep in the drawing.
   printf '%s\n' "@load ZevaAreasUi" "@load KvDemoAreasUi" \
     "@dialog ZevaAreasUi:1011 { select 1344 4; check 1357; check 1348; page 1; click 1167; ok }" "ZEVA_AREA_EVAL" \
-    > "$name-again.kvs"
+    "@load KvDemoGroupPlan" VOLUMEPLAN > "$name-again.kvs"
   run "$name-again.kvs" "$name-again" "c/out/$name.dwg"
   cells "$name-again/DIN277_2016_BRI1.xlsx" "Brutto-Rauminhalt" > "$name-again/bri.tsv"
   expect "$(after "Erdgeschoss Summe" J "$name-again/bri.tsv") $(after "Dachgeschoss Summe" J "$name-again/bri.tsv") \
 $(after Gesamtsumme J "$name-again/bri.tsv")" "256.47 196.67 453.14" "the gross volumes of the reopened drawing, $at"
+  # Both gross volumes as the drawing shows them (VOLUMEPLAN: the body the model view draws,
+  # the outlines the plan view draws, the plan's cut 1.00 above each volume's floor): shown as
+  # the forms count them. The ground floor's prism 256.4700 from 0.00 to 3.00, cut at 1.00 over
+  # its whole outline, 10.30 x 8.30 = 85.49. The attic ends at the roof's outer surface: volume
+  # 196.6681, its top the ridge's upper side 7.9328 (3.50 + 0.282843 + 4.15); at 4.00 the roof's
+  # upper side (0.782843 + d above the floor) leaves d > 0.217157 from every eave, (10.30 -
+  # 0.434315) x (8.30 - 0.434315) = 9.865685 x 7.865685 = 77.6004, 77.60 from the printed corners
+  # (to 0.0001). (The prism as typed showed
+  # 85.49 x 5.00 = 427.45 up to 8.00, and its cut the whole outline.)
+  expect "$(python3 - "$name-again.txt" <<'PY'
+import re, sys
+out, group = [], None
+for line in open(sys.argv[1], encoding="utf-8"):
+    m = re.match(r"Mass group h:\S+ at \(\S+, \S+, (\S+)\)", line)
+    if m:
+        group = float(m.group(1))
+        continue
+    m = re.match(r"  model body: volume (\S+), extents \(\S+, \S+, (\S+)\) to \(\S+, \S+, (\S+)\)", line)
+    if m:
+        out.append(f"{group:.2f}: {m.group(1)} {m.group(2)}..{m.group(3)}")
+    m = re.match(r"  outline (.*)", line)
+    if m and group is not None:
+        p = [tuple(map(float, c.split(", "))) for c in re.findall(r"\(([^)]*)\)", m.group(1))]
+        if abs(p[0][2] - group - 1.0) < 1e-6:
+            twice = sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(p, p[1:] + p[:1]))
+            out.append(f"cut {abs(twice) / 2:.2f}")
+print("; ".join(out))
+PY
+)" "0.00: 256.4700 0.0000..3.0000; cut 85.49; 3.00: 196.6681 3.0000..7.9328; cut 77.60" \
+    "the gross volumes as shown in the model and the plan, $at"
 done
 # The same attics under their roofs as roof slabs: each house roof and the saddle roof of a
 # garage beside the house (3.00 x 3.00, 13.00 to 16.00 east, plate 2.50, 30 degrees) joined by
