@@ -786,25 +786,38 @@ for at in "0 0 0" "5 0 0" "30 0 0" "45 25 12" "90 -7.5 31"; do
   expect "$(on R0.01 I "$name/ngf.tsv" 3) $(on R0.02 I "$name/ngf.tsv" 3) $(after "Erdgeschoss Summe" K "$name/ngf.tsv")" \
     "68.58 43.26 111.84" "the ground floor's rooms under a half-round bay, turned and moved by $at"
 done
-# The same bay with the inner wall run end-on into it, not joined: its centre line ends on the
-# bay's inner face (x = 6, y = 8 + sqrt(4.85^2 - 1) = 12.745788), its square end from x = 5.95
-# (inside the face, r 4.8400) to 6.05 (in the bay wall, r 4.8606). R0.02 is bounded by the wall's
-# east face up to the bay as before, 43.2521; R0.01 also takes the sliver over the wall's end
-# between y = 12.745788 and the face, x 5.95 .. 6.00 (0.05 wide, 0.010261 high at x = 5.95, about
-# 0.0003): 68.5827. Both to the cent as above (68.58, 43.26, storey 111.84), turned and moved.
-sed 's/^wall    6 0   6 12.898979485566356   0.1 2.8$/wall    6 0   6 12.745787605866912   0.1 2.8/' house-bay.scene \
-  > house-bay-end.scene
-grep -q '^wall    6 0   6 12.745787605866912   0.1 2.8$' house-bay-end.scene || fail "house-bay-end.scene: the inner wall was not shortened"
-for at in "0 0 0" "30 0 0" "45 25 12"; do
-  name="bay-end-${at// /_}"
-  place $at < house-bay-end.scene > "$name.scene"
-  "$PRODUCT/Bin/kvmksample" "$name.scene" "$name.dwg" > /dev/null
-  road "$(printf '%s\n' "0|Erdgeschoss|R0.01|3,4 8,4|1-5|5,-0.15|5,4|no|" | place $at)" > "$name.kvs"
-  run "$name.kvs" "$name" "$name.dwg"
-  cells "$name/DIN277_NGF1.xlsx" "Netto-Raumfläche 2016" > "$name/ngf.tsv"
-  sums=$(awk -F'\t' '$1 == "B" && $3 ~ /^R0\.0[12]$/ { room = $3 } room && $1 == "F" && $3 == "Summe" { at[$2] = room; room = "" }
-    $1 == "I" && ($2 in at) { s[at[$2]] = $3 } END { printf "%s %s", s["R0.01"], s["R0.02"] }' "$name/ngf.tsv")
-  expect "$sums $(after "Erdgeschoss Summe" K "$name/ngf.tsv")" "68.58 43.26 111.84" \
-    "the ground floor's rooms with the inner wall run end-on into the bay, turned and moved by $at"
-done
+# The same bay with the inner wall run end-on into it, not joined, its square end on the bay's
+# inner face (r 4.85 about (5, 8)); per row the wall's x, the end of its centre line, and R0.01,
+# R0.02 and the storey (each room's sum row):
+# - x = 6, ending on the face at y = 8 + sqrt(4.85^2 - 1) = 12.745788: its end from x = 5.95
+#   (inside the face, r 4.8400) to 6.05 (in the bay wall, r 4.8606). R0.02 is bounded by the
+#   wall's east face up to the bay as before, 43.2521; R0.01 also takes the sliver over the wall's
+#   end between y = 12.745788 and the face, x 5.95 .. 6.00 (0.010261 high at 5.95), 0.000259:
+#   68.5827. 68.58, 43.26, 111.84 as above.
+# - x = 5, through the bay's centre, ending at y = 8 + sqrt(4.85^2 - 0.05^2) = 12.849742: both
+#   corners of its end lie on the face, and the circular segment between the end and the face,
+#   4.85^2 / 2 (2 asin(0.05 / 4.85) - sin(2 asin(0.05 / 4.85))) = 1.7e-5, belongs to no room.
+#   Each room 4.80 x 7.85 + (F(4.85) - F(0.05)) = 37.68 + 18.2320 = 55.9120 (F as above): 55.91,
+#   55.91, the storey 111.82.
+# Turned and moved, every row the same.
+while read -r x end figures; do
+  sed "s/^wall    6 0   6 12.898979485566356   0.1 2.8$/wall    $x 0   $x $end   0.1 2.8/" house-bay.scene \
+    > "house-bay-$x.scene"
+  grep -q "^wall    $x 0   $x $end   0.1 2.8$" "house-bay-$x.scene" || fail "house-bay-$x.scene: the inner wall was not moved"
+  for at in "0 0 0" "30 0 0" "45 25 12"; do
+    name="bay-end-$x-${at// /_}"
+    place $at < "house-bay-$x.scene" > "$name.scene"
+    "$PRODUCT/Bin/kvmksample" "$name.scene" "$name.dwg" > /dev/null
+    road "$(printf '%s\n' "0|Erdgeschoss|R0.01|3,4 8,4|1-5|5,-0.15|5,4|no|" | place $at)" > "$name.kvs"
+    run "$name.kvs" "$name" "$name.dwg"
+    cells "$name/DIN277_NGF1.xlsx" "Netto-Raumfläche 2016" > "$name/ngf.tsv"
+    sums=$(awk -F'\t' '$1 == "B" && $3 ~ /^R0\.0[12]$/ { room = $3 } room && $1 == "F" && $3 == "Summe" { at[$2] = room; room = "" }
+      $1 == "I" && ($2 in at) { s[at[$2]] = $3 } END { printf "%s %s", s["R0.01"], s["R0.02"] }' "$name/ngf.tsv")
+    expect "$sums $(after "Erdgeschoss Summe" K "$name/ngf.tsv")" "$figures" \
+      "the ground floor's rooms, the inner wall x = $x run end-on into the bay, turned and moved by $at"
+  done
+done << 'ROWS'
+6 12.745787605866912 68.58 43.26 111.84
+5 12.849742261192857 55.91 55.91 111.82
+ROWS
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"
