@@ -590,6 +590,10 @@ TEST_F(RoofAdapterTest, ALeaningArcMeetingAnEdgeThatLeansOtherwiseIsTakenOffOnTh
                 return R * (2 * M_PI - 2 * std::acos(d / R)) / std::cos(alpha) +
                        2 * std::sqrt(R * R - d * d) / std::cos(beta);
             };
+            const auto perimeter = [&](double z) {
+                const double R = radius(z), d = distance(z);
+                return R * (2 * M_PI - 2 * std::acos(d / R)) + 2 * std::sqrt(R * R - d * d);
+            };
             const auto simpson = [](const auto& f, double a, double b) {
                 const int n = 2000;
                 const double h = (b - a) / n;
@@ -618,6 +622,8 @@ TEST_F(RoofAdapterTest, ALeaningArcMeetingAnEdgeThatLeansOtherwiseIsTakenOffOnTh
                 EXPECT_NEAR(ply.interiorSurface, under, 1e-6 * under);
                 EXPECT_NEAR(ply.volume, volume, 1e-6 * volume);
                 EXPECT_NEAR(ply.sideArea, sides, 1e-6 * sides);
+                const double around = std::max(perimeter(z0), perimeter(z1));
+                EXPECT_NEAR(ply.circumference, around, 1e-6 * around);
             }
             EXPECT_NEAR(data->volume, total, 1e-6 * total);
             const double sides = simpson(side, 0.0, 0.2);

@@ -532,21 +532,53 @@ double volumeOnArcs(const Volumod::Body& body, const std::vector<ArcCircle>& arc
     return volume;
 }
 
+namespace {
+// A chord of a plan ring at an arc's end (`endChordOnArc`) at the height its regular
+// neighbour chord stands for: what the arc and the neighbour's edge to the arc's end are longer
+// than the chord and the neighbour's edge to the chord; false for any other segment.
+bool planEndChord(const PlanEdge& e, const PlanEdge& before, const PlanEdge& after, const ArcCircle& c,
+                  double& longer) {
+    for (const PlanEdge* regular : {&before, &after}) {
+        double radius = 0.0;
+        if (facetAngle(regular->px, regular->py, regular->qx, regular->qy, nullptr, c, radius) == 0.0) continue;
+        PlanEdge at = e;
+        at.pz = at.qz = c.slope != 0.0 ? (radius - c.radius) / c.slope : 0.0;
+        double gain = 0.0, arcLength = 0.0, along = 0.0;
+        bool startOff = false;
+        if (endChordOnArc(at, before, after, c, gain, arcLength, along, startOff)) {
+            longer = arcLength - std::hypot(e.qx - e.px, e.qy - e.py) + along;
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
 double longestRing(const QelGeProfile& profile, const std::vector<ArcCircle>& arcs) {
     double longest = 0.0;
     for (int r = 0; r < profile.numRings(); ++r) {
         const QelGeRing* ring = profile.ringAt(r);
         if (ring == nullptr) continue;
         double length = ring->length();
+        const int n = ring->numSegments();
+        const auto planEdge = [&](int i) {
+            const QelGeSegment2d* seg = ring->segmentAt((i + n) % n);
+            const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
+            return PlanEdge{a.x, a.y, 0.0, b.x, b.y, 0.0};
+        };
         // A chord of an arc (the faceted body's outline) counts as its arc.
-        for (int i = 0; !arcs.empty() && i < ring->numSegments(); ++i) {
+        for (int i = 0; !arcs.empty() && i < n; ++i) {
             const QelGeSegment2d* seg = ring->segmentAt(i);
             if (seg == nullptr || std::fabs(seg->bulge()) >= 1e-12) continue;
             const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
             for (const ArcCircle& c : arcs) {
-                double radius = 0.0;
+                double radius = 0.0, longer = 0.0;
                 if (const double phi = facetAngle(a.x, a.y, b.x, b.y, nullptr, c, radius); phi > 0.0) {
                     length += radius * phi - a.distanceTo(b);
+                    break;
+                }
+                if (n > 2 && planEndChord(planEdge(i), planEdge(i - 1), planEdge(i + 1), c, longer)) {
+                    length += longer;
                     break;
                 }
             }
