@@ -34,6 +34,7 @@
 #include "ZevaAreasUi/JnUiVRBModeless.h"
 #include "ZevaQuantitiesDb/JnDbVBManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvwin/user.h"
 #include "qelarch/QelDbMassElem.h"
@@ -444,8 +445,18 @@ VolumeEdit editVolumeRoom(const KvDbObjectId& id) {
     bool edited = false;
     if (memberCount <= 0) zeva::areas::printMessage(4041);
     else edited = dialogs.editVolumeRoom(1, data, data.is3dSolid());
-    if (!edited || kvdbOpenObject(group, id, KvDb::kForWrite) != Korv::eOk) return VolumeEdit::kDone;
-    (void)manager.setVolumeRoomData(group, data);
+    if (!edited) return VolumeEdit::kDone;
+    // The values the user confirmed in the sheet that the drawing does not take are lost: said
+    // with the status, and the command counts as refused.
+    Korv::ErrorStatus written = kvdbOpenObject(group, id, KvDb::kForWrite);
+    if (written == Korv::eOk) written = manager.setVolumeRoomData(group, data);
+    if (written != Korv::eOk) {
+        CString message;
+        message.Format(zeva::areas::text(4053).GetString(), static_cast<int>(written),
+                       Korv::korvErrorStatusText(written));
+        kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
+        return VolumeEdit::kRefused;
+    }
     (void)JnDbVolumeRoomDisplayManager::instance().setDispPropsData(group);
     if (ZevaDbApp::isLoadedPlanesUi() && data.story() != story) connectVolumeRoomToStory(group, data.story());
     return VolumeEdit::kDone;
