@@ -352,8 +352,18 @@ void editFloorArea(const KvDbObjectId& id) {
     }
     data.resetModifiedFlag();
     // A floor area that could not be read still gets its sheet, and nothing is written.
-    if (dialogs.editFloorArea(1, data) && floor != nullptr && floor->upgradeOpen() == Korv::eOk) {
-        (void)manager.setFloorData(floor, data);
+    if (dialogs.editFloorArea(1, data) && floor != nullptr) {
+        // The values the user confirmed that the drawing does not take are lost: said with the
+        // status, and the command counts as refused.
+        Korv::ErrorStatus written = floor->upgradeOpen();
+        if (written == Korv::eOk) written = manager.setFloorData(floor, data);
+        if (written != Korv::eOk) {
+            CString message;
+            message.Format(zeva::areas::text(4054).GetString(), static_cast<int>(written),
+                           Korv::korvErrorStatusText(written));
+            kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
+            return;
+        }
         (void)JnDbAreaFloorDisplayManager::instance().saveDispProps(floor);
         (void)floor->updateData();
         zeva::areas::ensureSortents();
