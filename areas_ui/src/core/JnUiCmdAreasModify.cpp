@@ -280,12 +280,21 @@ void editRoomGroup(const KvDbObjectId& id) {
     dialogs.groupRoomsChanged = 0;
     if (dialogs.editRoomGroup(1, data)) {
         (void)dialogs.saveRoomGroupSettings(data);
-        if (group->upgradeOpen() == Korv::eOk || group->isWriteEnabled()) {
+        // The values the user confirmed that the drawing does not take are lost: said with the
+        // status (the first), and the command counts as refused.
+        Korv::ErrorStatus stored = group->upgradeOpen();
+        if (group->isWriteEnabled()) {
             const std::uint64_t written = data.state();
-            (void)manager.setRoomGroupData(group, data);
+            stored = manager.setRoomGroupData(group, data);
             (void)JnDbAreaRoomGroupDisplayManager::instance().saveDispProps(group);
             applyLevel(data, written, group, planes, false);
             (void)group->updateData();
+        }
+        if (stored != Korv::eOk) {
+            CString message;
+            message.Format(zeva::areas::text(4055).GetString(), static_cast<int>(stored),
+                           Korv::korvErrorStatusText(stored));
+            kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
         }
     }
     bool hatching = false;
