@@ -8,7 +8,9 @@
 
 #include "ShadowUiTestUtil.h"
 #include "ZevaShadowUi/JnUiCmdShadow.h"
+#include "ZevaBaseUi/QzUiSaveDlg.h"
 #include "ZevaShadowDb/JnDbShadowStyleManager.h"
+#include "ZevaShadowDb/ZevaDictShadowStyle.h"
 #include "ZevaShadowUi/JnUiShadowDialog.h"
 #include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
@@ -660,6 +662,56 @@ TEST_F(ShadowCommandTest, AStyleChangeTheDrawingRefusesToStoreIsNamedAndCountedA
         JnDbShadowStyleData stored;
         ASSERT_EQ(JnDbShadowStyleManager::instance().getStyleData(standard.c_str(), stored), Korv::eOk);
         EXPECT_EQ(stored.glassTransparent, c.glassStored);
+        const Blocks after = blocksOf(db.get());
+        EXPECT_EQ(after.count, before.count + 1) << "the shadow is drawn all the same";
+        EXPECT_NEAR(after.area - before.area, 8.25, 1e-6);
+    }
+}
+
+// The shadow dialog's save button stores the values shown as a new style under the name typed
+// into the save dialog. When the drawing cannot take the new style (its style dictionary held
+// open by a reader), the style is named with the status and the command counts as refused; the
+// shadow still runs with the values shown. Saved, the style holds the values and nothing is said.
+TEST_F(ShadowCommandTest, AStyleSavedUnderANewNameThatTheDrawingCannotTakeIsNamedAndCountedAsFailed) {
+    std::wstring message;
+    QelResMgr::loadString(L"ZevaShadowUi", 1012, message);
+    const std::wstring lead = message.substr(0, message.find(L"%s"));
+    const std::wstring named = lead + L"Mittag";
+    KvDbObjectId dictionary;
+    ASSERT_EQ(ZevaDictShadowStyle(db.get()).dictionaryId(dictionary, true), Korv::eOk);
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "the dictionary held by a reader" : "nothing held");
+        const Blocks before = blocksOf(db.get());
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        KvDbObject* reader = nullptr;
+        ui().expectDialog({L"ZevaShadowUi", 1000}, [&](kvui::DialogDriver& d) {
+            d.setText(JnUiShadowDialog::kPositionX, L"0");
+            d.setText(JnUiShadowDialog::kPositionY, L"-1");
+            d.setText(JnUiShadowDialog::kPositionZ, L"1");
+            d.setCheck(JnUiShadowDialog::kGlass, true);
+            ui().expectDialog({L"ZevaBaseUi", static_cast<int>(QzUiSaveDlg::kTemplate)}, [](kvui::DialogDriver& save) {
+                save.combo(QzUiSaveDlg::kNameCombo).type(L"Mittag");
+                save.ok();
+            });
+            if (held) {
+                ASSERT_EQ(kvdbOpenObject(reader, dictionary, KvDb::kForRead), Korv::eOk);
+            }
+            d.click(JnUiShadowDialog::kSave);
+            if (reader != nullptr) reader->close();
+            d.ok(); // saved (or lost and said so): no question
+        });
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+        const std::wstring said = transcript().substr(shown);
+        EXPECT_EQ(said.find(named) != std::wstring::npos, held) << kv::toUtf8(said);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, held ? 1 : 0);
+        JnDbShadowStyleData stored;
+        const Korv::ErrorStatus found = JnDbShadowStyleManager::instance().getStyleData(L"Mittag", stored);
+        EXPECT_EQ(found, held ? Korv::eKeyAbsent : Korv::eOk);
+        if (!held) {
+            EXPECT_TRUE(stored.glassTransparent);
+        }
         const Blocks after = blocksOf(db.get());
         EXPECT_EQ(after.count, before.count + 1) << "the shadow is drawn all the same";
         EXPECT_NEAR(after.area - before.area, 8.25, 1e-6);
