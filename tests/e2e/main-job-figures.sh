@@ -462,6 +462,16 @@ done
 [ -n "$pil" ] || fail "no python3 with PIL and openpyxl to measure the forms' texts (scripts/install-deps.sh installs them)"
 "$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK"/xl/DIN277_*.xlsx "$WORK"/xl/Wohnflaeche*.xlsx \
   || fail "a form does not print whole: $("$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK"/xl/*.xlsx | head -5)"
+# Printed to PDF by the office suite, headless (scripts/install-deps.sh installs it and poppler):
+# every page A4, each form on as many pages as it has sheets (one page wide, its rooms on one
+# page down), each page headed by its sheet's header with every text of it whole, and a header
+# over every number column (the net room area's "Fläche m²" over R, S and "Summe").
+command -v soffice > /dev/null && command -v pdftotext > /dev/null \
+  || fail "no soffice and pdftotext to print the forms (scripts/install-deps.sh installs them)"
+mkdir -p "$WORK/pdf"
+"$pil" "$(dirname "${BASH_SOURCE[0]}")/printpdf.py" "$WORK/pdf" "$(ls "$WORK"/xl/DIN277_2016_BGF*.xlsx | head -1):2" \
+  "$(ls "$WORK"/xl/DIN277_2016_BRI*.xlsx | head -1):1" "$(ls "$WORK"/xl/DIN277_NGF*.xlsx | head -1):2" \
+  "$(ls "$WORK"/xl/Wohnflaeche*.xlsx | head -1):1" 2> "$WORK/pdf.err" || fail "a form does not print: $(head -5 "$WORK/pdf.err")"
 # The net floor area's room names, descriptions, usages and formulas wrap (their rows grow with
 # them, which printable.py measures above); the table-column form prints whole on A4 with its two
 # header rows on each page, its description, usage and area-kind columns as wide as their texts
