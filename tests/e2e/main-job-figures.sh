@@ -724,6 +724,15 @@ for stem in ("house-tender_btm", "house-tender_rmm", "house-tender_rmm_D82"):
 for b in bad: print(b)
 sys.exit(1 if bad else 0)
 PAIRS
+# Entry by entry (billpairs.py): each output's two files, written by two presses of the dialog in
+# one run, hold the same categories (numbers, texts with their sums and dimensions) and the same
+# positions (numbers, short and long texts, quantities, units, unit prices and totals), the
+# bills of quantities and the cost estimates, room bill and building-part bill.
+G="$WORK/c/out/Gaeb"
+python3 "$(dirname "${BASH_SOURCE[0]}")/billpairs.py" "$G/house-tender_btm.p81" "$G/house-tender_btm.x81" \
+  "$G/house-tender_btm.p82" "$G/house-tender_btm.x82" "$G/house-tender_rmm.p81" "$G/house-tender_rmm.x81" \
+  "$G/house-tender_rmm_D82.p81" "$G/house-tender_rmm_D82.x81" > "$WORK/pairs.txt" 2> "$WORK/pairs.err" \
+  || fail "the GAEB 2000 and DA XML bills of one output differ: $(head -5 "$WORK/pairs.err")"
 # The cost estimate holds only what is priced, in both formats: the four "Innenputz" of 25,
 # 40, 25 and 20 m2 at 12.34 (308.50 + 493.60 + 308.50 + 246.80 = 1357.40); no category
 # without a priced position below it. Every other position is named once per format, by its
