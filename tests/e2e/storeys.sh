@@ -49,6 +49,22 @@ after() { on "$1" "$2" "$3" 1; }
 expect() { [ "$1" = "$2" ] || fail "$3: '$1', not '$2'"; }
 
 run "$SAMPLES/storeys.kvs" road
+# The forms of both storeys printed to PDF, headless (printpdf.py): every page A4 and one page
+# wide, each page headed by its sheet's whole header, a header over every number column. The
+# gross floor area's two sheets and the gross volume fit a page each; each net room area sheet
+# runs onto a second page (a room's rows are as tall as its sketch, four rooms and three sums
+# of storeys and building are more than a page holds), and the living-area form is a sheet, one
+# page, a storey.
+command -v soffice > /dev/null && command -v pdftotext > /dev/null \
+  || fail "no soffice and pdftotext to print the forms (scripts/install-deps.sh installs them)"
+pdfpy=""
+for py in python3 /usr/bin/python3; do
+  if "$py" -c 'import openpyxl' 2>/dev/null; then pdfpy="$py"; break; fi
+done
+[ -n "$pdfpy" ] || fail "no python3 with openpyxl to read the forms (scripts/install-deps.sh installs it)"
+mkdir -p pdf
+"$pdfpy" "$HERE/printpdf.py" pdf road/DIN277_2016_BGF1.xlsx:2 road/DIN277_2016_BRI1.xlsx:1 road/DIN277_NGF1.xlsx:4 \
+  road/Wohnflaeche_WoFlV1.xlsx:2 2> pdf.err || fail "a form of both storeys does not print: $(head -5 pdf.err)"
 cells road/DIN277_NGF1.xlsx "Netto-Raumfläche 2016" > ngf.tsv
 cells road/DIN277_2016_BGF1.xlsx "Brutto-Grundfläche" > bgf.tsv
 cells road/DIN277_2016_BRI1.xlsx "Brutto-Rauminhalt" > bri.tsv
