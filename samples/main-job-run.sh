@@ -585,6 +585,10 @@ workbook_step() {
   summarise_workbook "$OUT/$name.txt"
 }
 workbook_step bp-workbook main-job-bp-workbook.kvs Trelvo_Massen_Bauteile house-bauteile "building-part workbook"
+# The priced building-part workbook: the tender output's drawing through the building-part
+# sheet as a user answers it (graphic selection, the walls' property sets with every work
+# position), saved as out/house-bauteile-priced.xlsx with its dump.
+workbook_step bp-sheet main-job-bp-sheet.kvs Trelvo_Massen_Bauteile house-bauteile-priced "priced building-part workbook"
 # The framework's style work: the save dialog answered "Neuer Stil", a window style
 # exported into a copy of the style catalogue, changed there, imported back with
 # replace (same id, the catalogue's data) and a second import undone.

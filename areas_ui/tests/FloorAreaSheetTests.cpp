@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiCmdAreas.h"
+#include "ZevaAreasUi/ZevaUiAppAreas.h"
 #include "XmlTestSupport.h"
 #include "ZevaAreasUi/JnUiAreaFloorStyleManager.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
@@ -29,6 +31,7 @@
 #include "ZevaBaseUi/QzUiStyleCombo.h"
 #include "ZevaBaseUi/QzUiStatic.h"
 #include "ZevaQuantitiesDb/ZevaDicts.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbEntities.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
@@ -232,6 +235,39 @@ TEST_F(FloorAreaSheetTest, OtherDrawingsStayInStepOnAllThreePages) {
         auto& g = grid<JnUiExtFPGrid>(sheet, id);
         ASSERT_EQ(g.getVal().GetSize(), 2) << id;
         EXPECT_EQ(std::wstring(g.getVal()[1].path.GetString()), files[2]) << id;
+    }
+}
+
+// A floor area edited through the framework's modify command and confirmed with OK while a
+// reader holds it: the drawing cannot take the sheet's values (the write open refused), the
+// command says so with the status and counts as refused; with nothing held it says nothing.
+TEST_F(FloorAreaSheetTest, SheetValuesTheDrawingDoesNotTakeAreNamedAndCountedAsFailed) {
+    const KvDbObjectId id = testkit::addEntity(db, new ZevaDbFloorArea);
+    const std::wstring lead = [] {
+        const std::wstring format = zeva::areas::text(4054).GetString();
+        return format.substr(0, format.find(L'%'));
+    }();
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by a reader" : "nothing held");
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        ZevaDbFloorArea* reader = nullptr;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& d) {
+            if (held) {
+                ASSERT_EQ(ZevaDbFloorArea::open(reader, id, KvDb::kForRead), Korv::eOk);
+            }
+            d.ok();
+        });
+        KvDbObjectIdArray selection;
+        selection.append(id);
+        int result = 0;
+        auto* cmd = dynamic_cast<JnUiCmdAreas*>(ZevaUiAppAreas::getApp()->cmdObjects().front());
+        ASSERT_NE(cmd, nullptr);
+        EXPECT_TRUE(cmd->modifyObjects(nullptr, selection, false, result));
+        if (reader != nullptr) reader->close();
+        const std::wstring said = transcript().substr(shown);
+        EXPECT_EQ(said.find(lead) != std::wstring::npos, held) << kv::toUtf8(said);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, held ? 1 : 0);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaQuantitiesDb/ZevaDbRoomGroup.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdInput.h"
 #include "kvbase/WinPath.h"
@@ -118,6 +119,44 @@ TEST_F(RoomGroupSheetTest, AnExistingGroupIsEditedThroughTheModifyCommand) {
     EXPECT_TRUE(cmd->modifyObjects(nullptr, selection, false, result));
     ASSERT_EQ(groupDescriptions().size(), 1u);
     EXPECT_EQ(groupDescriptions()[0], L"Loft");
+}
+
+// The same edit while a reader holds the group from before the command: the group cannot be
+// opened for write, so the description typed is lost; the command says so with the status and
+// counts as refused, and the group keeps its description. With nothing held: "Loft", silently.
+TEST_F(RoomGroupSheetTest, AGroupEditTheDrawingDoesNotTakeIsNamedAndCountedAsFailed) {
+    makeRoomsAndGroup();
+    ASSERT_EQ(groupDescriptions().size(), 1u) << kv::toUtf8(transcript());
+    const std::wstring before = groupDescriptions()[0];
+    const std::wstring lead = [] {
+        const std::wstring format = zeva::areas::text(4055).GetString();
+        return format.substr(0, format.find(L'%'));
+    }();
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by a reader" : "nothing held");
+        ZevaDbRoomGroup* reader = nullptr;
+        if (held) {
+            ASSERT_EQ(ZevaDbRoomGroup::open(reader, groupIds[0], KvDb::kForRead), Korv::eOk);
+        }
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1028}, [](kvui::DialogDriver& d) {
+            d.edit(1106).type(L"Loft");
+            d.ok();
+        });
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        KvDbObjectIdArray selection;
+        selection.append(groupIds[0]);
+        int result = 0;
+        auto* cmd = dynamic_cast<JnUiCmdAreas*>(ZevaUiAppAreas::getApp()->cmdObjects().front());
+        ASSERT_NE(cmd, nullptr);
+        EXPECT_TRUE(cmd->modifyObjects(nullptr, selection, false, result));
+        if (reader != nullptr) reader->close();
+        const std::wstring said = transcript().substr(shown);
+        EXPECT_EQ(said.find(lead) != std::wstring::npos, held) << kv::toUtf8(said);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, held ? 1 : 0);
+        ASSERT_EQ(groupDescriptions().size(), 1u);
+        EXPECT_EQ(groupDescriptions()[0], held ? before : L"Loft");
+    }
 }
 
 TEST_F(RoomGroupSheetTest, ThePromptsPropertiesKeywordGoesOnToTheStampPoint) {

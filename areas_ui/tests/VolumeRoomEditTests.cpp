@@ -11,6 +11,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbEntity.h"
@@ -95,6 +96,36 @@ TEST_F(VolumeRoomEditTest, TheSheetsValuesAreWrittenOnOkAndCancelKeepsTheGrossVo
         EXPECT_EQ(JnDbVolumeRoomManager::instance()->currentVolumeRoom(), nullptr);
     }
     EXPECT_TRUE(kvui::UiDriver::instance().pending().empty());
+}
+
+// The sheet confirmed with OK while a reader holds the gross volume, so that its write open is
+// refused (94): the description typed stays unwritten, the command says so with the status, is
+// refused and counts as such; with nothing held "Foyer" is written, silently.
+TEST_F(VolumeRoomEditTest, SheetValuesTheDrawingDoesNotTakeAreNamedAndCountedAsFailed) {
+    CString refused;
+    refused.Format(zeva::areas::text(4053).GetString(), 94, Korv::korvErrorStatusText(Korv::eCannotRead));
+    for (const bool refuse : {true, false}) {
+        SCOPED_TRACE(refuse ? "held by a reader" : "written");
+        const KvDbObjectId room = volumeRoom4x3();
+        ASSERT_FALSE(room.isNull());
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        QelDbMassGroup* reader = nullptr;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [&](kvui::DialogDriver& d) {
+            d.edit(2136).type(L"Foyer");
+            if (refuse) {
+                ASSERT_EQ(kvdbOpenObject(reader, room, KvDb::kForRead), Korv::eOk);
+            }
+            d.ok();
+        });
+        EXPECT_EQ(modify(room), !refuse);
+        if (reader != nullptr) reader->close();
+        const std::wstring said = transcript().substr(shown);
+        EXPECT_EQ(said.find(refused.GetString()) != std::wstring::npos, refuse) << kv::toUtf8(said);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, refuse ? 1 : 0);
+        EXPECT_EQ(description(room), refuse ? L"Hall" : L"Foyer");
+        EXPECT_EQ(JnDbVolumeRoomManager::instance()->currentVolumeRoom(), nullptr);
+    }
 }
 
 TEST_F(VolumeRoomEditTest, BodiesOnALockedLayerAreNamedOnceAndNoSheetOpens) {

@@ -108,8 +108,8 @@ void BM_UpdateEntitiesConnectedTo(benchmark::State& state) {
         drawing.manager->modPlane(top);
         const auto t0 = std::chrono::steady_clock::now();
         drawing.manager->initUpdate();
-        drawing.manager->updateEntitiesConnectedTo(1);
-        drawing.manager->updateEntitiesConnectedTo(2);
+        need(drawing.manager->updateEntitiesConnectedTo(1));
+        need(drawing.manager->updateEntitiesConnectedTo(2));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++runs;
     }

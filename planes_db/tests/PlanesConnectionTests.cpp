@@ -48,7 +48,8 @@ struct PlanesConnectionTest : PlanesTest {
         p.elevation = elevation;
         m->modPlane(p);
         m->initUpdate();
-        for (unsigned i = 0; i < m->planeCount(); ++i) m->updateEntitiesConnectedTo(m->planeAt(i).id);
+        for (unsigned i = 0; i < m->planeCount(); ++i)
+            EXPECT_EQ(m->updateEntitiesConnectedTo(m->planeAt(i).id), Korv::eOk);
     }
 };
 
@@ -330,6 +331,64 @@ TEST_F(PlanesConnectionTest, AVolumeRoomGroupFollowsWithItsElements) {
         e->close();
         EXPECT_NEAR(locationZ(top), 3.0, 1e-9);
         EXPECT_NEAR(locationZ(bottom), flagged ? 0.0 : 0.5, 1e-9);
+    }
+}
+
+// A volume room's group connected between 0.00 and 3.00 follows the top plane moved to 3.50: the
+// body takes 3.50 (its top 0 + 3.50) and the element that follows the room's top goes from 3.00 to
+// 3.00 + (0 + 3.50) - (0 + 3.00) = 3.50. While a reader holds that element it cannot follow: it
+// stays at 3.00, the body still takes the new height, and the update answers the open's status
+// (94) instead of passing for a room that fills its storey.
+TEST_F(PlanesConnectionTest, AVolumeRoomElementThatCannotFollowIsTheUpdatesFailure) {
+    VolumeRoomAreas areas;
+    testkit::AttachedService<ZevaIfAreas> attached(L"ZevaDbVarsAreasQuantities", &areas);
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "the top element held by a reader" : "nothing held");
+        auto element = [&](double z, double height) {
+            auto* e = new QelDbMassElem;
+            EXPECT_EQ(e->setBox(4, 3, height), Korv::eOk);
+            EXPECT_EQ(e->setLocation(KvGePoint3d(0, 0, z)), Korv::eOk);
+            return testkit::addEntity(db.get(), e);
+        };
+        const KvDbObjectId body = element(0.5, 2.5), top = element(3.0, 0.1);
+        areas.roles = {{top, 1}};
+        const KvDbObjectId group = testkit::addEntity(db.get(), new QelDbMassGroup);
+        QelDbMassGroup* g = nullptr;
+        ASSERT_EQ(kvdbOpenObject(g, group, KvDb::kForWrite), Korv::eOk);
+        for (const KvDbObjectId& id : {body, top}) ASSERT_EQ(g->addMember(id, QelDbMassGroup::kAdd), Korv::eOk);
+        resbuf* chain = QzDbXdata::createQzChain();
+        QzDbXdata::writeInt16(chain, L"GRV", 1);
+        (void)QzDbUtils::registerQZApp(db.get());
+        ASSERT_EQ(g->setXData(chain), Korv::eOk);
+        QzDbXdata::killChain(chain);
+        g->close();
+        areas.room = group;
+        m->setTop(2);
+        ASSERT_TRUE(m->connect(group, Manager::kConnexTop));
+        ASSERT_NEAR(locationZ(top), 3.0, 1e-9);
+
+        QelDbMassElem* reader = nullptr;
+        if (held) {
+            ASSERT_EQ(kvdbOpenObject(reader, top, KvDb::kForRead), Korv::eOk);
+        }
+        Manager::JnRefPlane p = m->plane(2);
+        p.elevation = 3.5;
+        m->modPlane(p);
+        m->initUpdate();
+        Korv::ErrorStatus first = Korv::eOk;
+        for (unsigned i = 0; i < m->planeCount(); ++i) {
+            const Korv::ErrorStatus es = m->updateEntitiesConnectedTo(m->planeAt(i).id);
+            if (first == Korv::eOk) first = es;
+        }
+        if (reader != nullptr) reader->close();
+        EXPECT_EQ(first, held ? Korv::eCannotRead : Korv::eOk);
+        QelDbMassElem* e = nullptr;
+        ASSERT_EQ(kvdbOpenObject(e, body, KvDb::kForRead), Korv::eOk);
+        EXPECT_NEAR(e->height(), 3.5, 1e-9);
+        e->close();
+        EXPECT_NEAR(locationZ(top), held ? 3.0 : 3.5, 1e-9);
+        p.elevation = 3.0; // back for the next case
+        m->modPlane(p);
     }
 }
 

@@ -118,7 +118,7 @@ TEST_F(PlanesMonitoringTest, ErasuresDropTheRecordAndHandEditsBecomeTheOffsets) 
     top.elevation = 2.8;
     m->modPlane(top);
     m->initUpdate();
-    m->updateEntitiesConnectedTo(2);
+    EXPECT_EQ(m->updateEntitiesConnectedTo(2), Korv::eOk);
     ASSERT_EQ(kvdbOpenObject(wall, w, KvDb::kForRead), Korv::eOk);
     EXPECT_NEAR(wall->baseHeight(), 3.0, 1e-9) << "the new offset stays";
     wall->close();

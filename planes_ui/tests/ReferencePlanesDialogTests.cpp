@@ -17,6 +17,7 @@
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvwin/user.h"
+#include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbProject.h"
 
 namespace {
@@ -275,6 +276,53 @@ TEST_F(ReferencePlanesDialogTest, PlanesTheDrawingRefusesToStoreAreNamedAndCount
         EXPECT_EQ(said.find(refused.GetString()) != std::wstring::npos, c.refused) << kv::toUtf8(said);
         EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, c.refused ? 1 : 0);
         EXPECT_EQ(planes(), c.planesAfter);
+    }
+}
+
+// A wall connected between the planes 0.00 and 3.00 follows the top plane typed to 2.75 on OK
+// (its height 2.75). While a reader holds the wall it cannot follow: the planes are stored, the
+// wall keeps 3.00, and the command names the status (94) and counts as refused.
+TEST_F(ReferencePlanesDialogTest, AConnectedObjectThatCannotFollowThePlanesIsNamedAndCountedAsFailed) {
+    CString failed;
+    failed.Format(zeva::planes::text(4005).GetString(), 94, Korv::korvErrorStatusText(Korv::eCannotRead));
+    const auto height = [](const KvDbObjectId& id) {
+        QelDbWall* w = nullptr;
+        if (kvdbOpenObject(w, id, KvDb::kForRead) != Korv::eOk) return -1.0;
+        const double h = w->baseHeight();
+        w->close();
+        return h;
+    };
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "the wall held by a reader" : "nothing held");
+        newDrawing();
+        const KvDbObjectId wallId = wall(0, 4);
+        {
+            Manager* m = manager(KvDb::kForWrite);
+            ASSERT_NE(m, nullptr);
+            ASSERT_TRUE(m->connect(wallId, Manager::kConnexTop));
+            m->close();
+        }
+        ASSERT_NEAR(height(wallId), 3.0, 1e-9);
+        QelDbWall* reader = nullptr;
+        if (held) {
+            ASSERT_EQ(kvdbOpenObject(reader, wallId, KvDb::kForRead), Korv::eOk);
+        }
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        ui().expectDialog({L"ZevaPlanesUi", 1006}, [](Driver& d) {
+            d.click(JnUiReferencePlanesDlg::kGrid);
+            d.key(VK_LEFT);
+            d.chars(L"x2.75");
+            d.key(VK_RETURN);
+            d.ok();
+        });
+        ASSERT_EQ(KvEdCommandStack::instance().runCommand(L"ZEVA_PLANES"), Korv::eOk);
+        if (reader != nullptr) reader->close();
+        const std::wstring said = transcript().substr(shown);
+        EXPECT_EQ(said.find(failed.GetString()) != std::wstring::npos, held) << kv::toUtf8(said);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, held ? 1 : 0);
+        EXPECT_EQ(planes(), "1:0.00 2:2.75 2/1");
+        EXPECT_NEAR(height(wallId), held ? 3.0 : 2.75, 1e-9);
     }
 }
 

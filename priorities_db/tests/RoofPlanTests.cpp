@@ -1089,6 +1089,53 @@ TEST_F(DormerWallTest, AWallEdgeOnTheMasterRoofsHatchEdgeGivesOneLine) {
     }
 }
 
+// A dormer wall crossing the cut takes the roof record's below-cut style where it stands over
+// the region below the cut of its master roof or of its dormer's roof (the master's region less
+// the dormer roof's plan), and the wall's own style elsewhere. The block 10 x 8 x 3 is cut 1.0
+// above its base: all of it, but for the dormer roof's plan (2..4) x (0..2), lies below the cut;
+// the dormer roof, 3.0 up, lies above it. Each wall 0.24 thick and 1.5 high (crossing the cut),
+// its boundaries its plan grown by 0.15 (0.27 each side, 0.15 past each end):
+// - from (5, 3) to (7, 3), wholly over the master's region: below 2.30 x 0.54 = 1.242, nothing else;
+// - from (3, 4.5) to (6, 4.5) off the dormer, over it too: below 3.30 x 0.54 = 1.782;
+// - from (3, 1) to (6, 1), its first metre over the dormer roof's plan: below from x 4 to 6.15,
+//   2.15 x 0.54 = 1.161; normal the rest, 1.15 x 0.54 = 0.621.
+TEST_F(DormerWallTest, ADormerWallCrossingTheCutTakesTheBelowStyleWhereItStandsOverTheRoofBelowTheCut) {
+    const KvDbObjectId block = mass(Volumod::Body::box({0, 0, 0}, {10, 8, 3}));
+    markCompositeRoof(block);
+    load(block, 1.0);
+    const KvDbObjectId dormerRoof = mass(Volumod::Body::box({0, 0, 0}, {2, 2, 0.5}), KvGePoint3d(2, 0, 3));
+    const KvDbObjectId d = dormer(block, KvGePoint3d(2, 0, 0), 2, 2, dormerRoof);
+    const auto area = [](const JnClipBoundaries& list) {
+        double sum = 0;
+        for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+            const std::vector<KvGePoint2d>& p = list[i].points;
+            double twice = 0;
+            for (size_t k = 0; k < p.size(); ++k)
+                twice += p[k].x * p[(k + 1) % p.size()].y - p[(k + 1) % p.size()].x * p[k].y;
+            sum += std::fabs(twice) / 2;
+        }
+        return sum;
+    };
+    const struct {
+        double x0, y, x1, below, normal;
+    } cases[] = {{5, 3, 7, 1.242, 0}, {3, 4.5, 6, 1.782, 0}, {3, 1, 6, 1.161, 0.621}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x0 + c.y);
+        auto* w = new QelDbWall();
+        ASSERT_EQ(w->set(KvGePoint3d(c.x0, c.y, 0), KvGePoint3d(c.x1, c.y, 0), 0.24, 1.5), Korv::eOk);
+        const KvDbObjectId wall = add(w);
+        roof.dormerOfWall[wall] = d;
+        roof.masterRoofs[wall] = block;
+        ASSERT_EQ(boundaries(wall), Korv::eOk);
+        EXPECT_NEAR(area(result.below), c.below, 1e-6);
+        EXPECT_EQ(result.belowProps.GetSize(), result.below.GetSize());
+        EXPECT_NEAR(area(result.normal), c.normal, 1e-6);
+        EXPECT_NEAR(area(result.above), 0, 1e-6);
+        KvDbObjectPointer<QelDbWall> erase(wall, KvDb::kForWrite);
+        ASSERT_EQ(erase->erase(), Korv::eOk);
+    }
+}
+
 namespace {
 // What the wall plan's properties said at each clip boundary pushed, and at each host drawing.
 struct WallPassSnapshot {

@@ -34,6 +34,7 @@
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelStreamKorv.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "volumod/Body.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ public:
         texts.clear();
         hatches = 0;
         bodies = 0;
+        volume = 0.0;
+        extents = Volumod::Interval3d();
     }
     void streamWcs(const KvGePoint3d& start, const KvGePoint3d& end) override { lines.emplace_back(start, end); }
     void streamWcsPolyline(const KvArray<KvGePoint3d>& points, bool closed, int kind) override {
@@ -84,8 +87,15 @@ public:
     void streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double) override {
         ++hatches;
     }
-    void stream(const Volumod::Body&, QelStreamColorToPropsMap*) override { ++bodies; }
+    void stream(const Volumod::Body& body, QelStreamColorToPropsMap*) override {
+        ++bodies;
+        volume += body.volume();
+        const Volumod::Interval3d box = body.interval();
+        if (!box.isEmpty()) extents.extend(box);
+    }
     int bodies = 0;
+    double volume = 0.0;         // of the bodies streamed
+    Volumod::Interval3d extents; // of the bodies streamed
     using QelStreamKorv::stream;
     using QelStreamKorv::streamWcs;
 };
@@ -292,6 +302,12 @@ void volumePlan() {
         const bool model = drawMassGroupIn(db, L"Model", group, stream);
         kvutPrintf(L"  model view:%s %d bod%s\n", model ? L"" : L" not drawn,", stream.bodies,
                    stream.bodies == 1 ? L"y" : L"ies");
+        if (stream.bodies > 0 && !stream.extents.isEmpty()) {
+            const Volumod::Point3d lo = stream.extents.lower(), hi = stream.extents.upper();
+            kvutPrintf(L"  model body: volume %.4f, extents %s to %s\n", stream.volume,
+                       groupPlanPoint(KvGePoint3d(lo.x, lo.y, lo.z)).c_str(),
+                       groupPlanPoint(KvGePoint3d(hi.x, hi.y, hi.z)).c_str());
+        }
         for (const auto& [from, to] : stream.lines)
             kvutPrintf(L"  marker line %s - %s\n", groupPlanPoint(from).c_str(), groupPlanPoint(to).c_str());
         const bool plan = drawMassGroupIn(db, L"Plan", group, stream);

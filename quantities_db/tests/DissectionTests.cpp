@@ -137,7 +137,8 @@ TEST_F(DissectionTest, OutlinesAreCutIntoFiguresWhoseAreasAddUp) {
          profile({{{1.5, 0, quarter}, {0, 1.5, 0}}}),
          2.25 * (KvGe::kPi / 2 - 1) / 2,
          {2.25 * (KvGe::kPi / 2 - 1) / 2},
-         L"1,50 * 1,50 * (2,36/1,50 - sin(2,36/1,50)) / 2"},
+         // At two decimals the formula works out to 0.65 where the figure is 0.642146.
+         L"1,500 * 1,500 * (2,356/1,500 - sin(2,356/1,500)) / 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

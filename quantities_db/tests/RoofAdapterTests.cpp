@@ -526,6 +526,111 @@ TEST_F(RoofAdapterTest, DormerAndRoofWindowOpeningsAreCutOutOfRoofs) {
     roof->close();
 }
 
+// A roof slab whose outline is a circle of radius r cut by a chord r / 2 below its centre (an
+// arc of 240 degrees, bulge tan 60), its arc leaning in by 30 degrees and the chord (which does
+// not run towards the centre) leaning in by 20, out by 25 or upright; in the slab's own plane
+// off the origin at (12.5, -7.25), turned by 35 degrees, the slab at a pitch of 30, two plies
+// (0.08 on top, 0.12 below). At the height z over the underside the arc's radius is
+// R = r - z tan 30 and the chord lies d = r / 2 - z tan(beta) from the centre, so the level
+// outline there is the disc less the segment beyond the chord:
+//   A(z) = pi R^2 - (R^2 acos(d / R) - d sqrt(R^2 - d^2)).
+// A ply from z0 to z1: top A(z1), underside A(z0), volume the integral of A(z), side area the
+// cone's band, the integral of R (2 pi - 2 acos(d / R)) / cos 30, and the chord's leaning face,
+// the integral of 2 sqrt(R^2 - d^2) / cos(beta) (the integrals by Simpson's rule, 2000 steps).
+// All to 1e-6 relative. The chords at the arc's ends met the chord edge off the faceted circle
+// and kept their chord figures: top and underside about 1e-3 short at r 3 and 7e-3 at r 8, the
+// volume 1e-4 and the sides up to 9e-4 off.
+TEST_F(RoofAdapterTest, ALeaningArcMeetingAnEdgeThatLeansOtherwiseIsTakenOffOnTheArcToItsEnds) {
+    const KvDbObjectId styleId = addStyle({0.08, 0.12}, L"Schale");
+    const double alpha = 30 * kDeg, turn = 35 * kDeg, cx = 12.5, cy = -7.25;
+    for (const double r : {3.0, 8.0})
+        for (const double beta : {20 * kDeg, -25 * kDeg, 0.0}) {
+            SCOPED_TRACE(testing::Message() << "r " << r << ", chord leaning " << beta / kDeg);
+            const auto at = [&](double x, double y) {
+                return KvGePoint2d(cx + x * std::cos(turn) - y * std::sin(turn),
+                                   cy + x * std::sin(turn) + y * std::cos(turn));
+            };
+            KvArray<KvGePoint2d> corners;
+            KvArray<double> bulges;
+            corners.append(at(-r * std::sqrt(3.0) / 2, -r / 2));
+            bulges.append(0.0);
+            corners.append(at(r * std::sqrt(3.0) / 2, -r / 2));
+            bulges.append(std::sqrt(3.0));
+            QelGeProfile outline;
+            ASSERT_EQ(outline.appendRing(new QelGeRing(corners, bulges)), Korv::eOk);
+            auto* rs = new QelDbRoofSlab;
+            ASSERT_EQ(rs->setOutline(outline), Korv::eOk);
+            ASSERT_EQ(rs->setThickness(0.2), Korv::eOk);
+            QelDbRoofSlabStyle* style = openRead<QelDbRoofSlabStyle>(styleId);
+            ASSERT_EQ(rs->applyStyle(style), Korv::eOk);
+            style->close();
+            const double tilt = 30 * kDeg;
+            KvGeMatrix3d m;
+            m.setCoordSystem(KvGePoint3d(0, 0, 4), KvGeVector3d(1, 0, 0),
+                             KvGeVector3d(0, std::cos(tilt), std::sin(tilt)),
+                             KvGeVector3d(0, -std::sin(tilt), std::cos(tilt)));
+            ASSERT_EQ(rs->setEcs(m), Korv::eOk);
+            rs->updateEdges();
+            ASSERT_EQ(rs->setEdgeAngle(0, beta), Korv::eOk);
+            ASSERT_EQ(rs->setEdgeAngle(1, alpha), Korv::eOk);
+            const KvDbObjectId id = add(rs);
+            QelDbRoofSlab* slab = nullptr;
+            ASSERT_EQ(kvdbOpenObject(slab, id, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(slab->recompute(), Korv::eOk);
+            slab->close();
+
+            const auto radius = [&](double z) { return r - z * std::tan(alpha); };
+            const auto distance = [&](double z) { return r / 2 - z * std::tan(beta); };
+            const auto area = [&](double z) {
+                const double R = radius(z), d = distance(z);
+                return M_PI * R * R - (R * R * std::acos(d / R) - d * std::sqrt(R * R - d * d));
+            };
+            const auto side = [&](double z) {
+                const double R = radius(z), d = distance(z);
+                return R * (2 * M_PI - 2 * std::acos(d / R)) / std::cos(alpha) +
+                       2 * std::sqrt(R * R - d * d) / std::cos(beta);
+            };
+            const auto perimeter = [&](double z) {
+                const double R = radius(z), d = distance(z);
+                return R * (2 * M_PI - 2 * std::acos(d / R)) + 2 * std::sqrt(R * R - d * d);
+            };
+            const auto simpson = [](const auto& f, double a, double b) {
+                const int n = 2000;
+                const double h = (b - a) / n;
+                double sum = f(a) + f(b);
+                for (int i = 1; i < n; ++i) sum += (i % 2 == 1 ? 4.0 : 2.0) * f(a + i * h);
+                return sum * h / 3.0;
+            };
+            slab = openRead<QelDbRoofSlab>(id);
+            Korv::ErrorStatus es;
+            const auto record = roofQuantities(adapter, slab, kAllBits, es);
+            slab->close();
+            ASSERT_EQ(es, Korv::eOk);
+            const auto* data = dynamic_cast<const QzQntRoofSlabData*>(record.get());
+            ASSERT_NE(data, nullptr);
+            ASSERT_EQ(data->plies.GetSize(), 2);
+            const double bounds[2][2] = {{0.12, 0.2}, {0.0, 0.12}};
+            double total = 0.0;
+            for (int i = 0; i < 2; ++i) {
+                SCOPED_TRACE(i == 0 ? "top ply" : "lower ply");
+                const double z0 = bounds[i][0], z1 = bounds[i][1];
+                const QzQntRoofSlabPlyData& ply = data->plies[i];
+                const double top = area(z1), under = area(z0), volume = simpson(area, z0, z1),
+                             sides = simpson(side, z0, z1);
+                total += volume;
+                EXPECT_NEAR(ply.exteriorSurface, top, 1e-6 * top);
+                EXPECT_NEAR(ply.interiorSurface, under, 1e-6 * under);
+                EXPECT_NEAR(ply.volume, volume, 1e-6 * volume);
+                EXPECT_NEAR(ply.sideArea, sides, 1e-6 * sides);
+                const double around = std::max(perimeter(z0), perimeter(z1));
+                EXPECT_NEAR(ply.circumference, around, 1e-6 * around);
+            }
+            EXPECT_NEAR(data->volume, total, 1e-6 * total);
+            const double sides = simpson(side, 0.0, 0.2);
+            EXPECT_NEAR(data->sideArea, sides, 1e-6 * sides) << "the whole slab's side faces";
+        }
+}
+
 TEST_F(RoofAdapterTest, RoofSlabAreasWithARoofWindowNetAndGross) {
     testkit::RoofDouble service;
     testkit::AttachedService<ZevaIfDormex> withRoof(L"ZevaDbVarsRoof", &service);

@@ -1,9 +1,12 @@
 // Volume rooms: the group's property record and member order, rooms made from
 // polylines with sub-volumes, the write rules, roof projections and the
 // gross-volume evaluation lists.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "QntTestUtil.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
@@ -15,6 +18,7 @@
 #include "kvdb/resbuf.h"
 #include "mfcx/gdi.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelprofile/QelGeProfile.h"
@@ -689,6 +693,70 @@ TEST_F(VolumeRoomTest, PreviewOfARoomToBeMadeDrawsItsBodyAndLeavesNoRoom) {
     KvDbObjectIdArray rooms;
     volumeManager().getVolumeRooms(db.get(), rooms);
     EXPECT_EQ(rooms.length(), 0) << "the temporary room is gone";
+}
+
+// The sheet's preview draws the room in plan as its forms count it: under a roof its main volume
+// ends at the roof's outer surface, so the plan's cut 1.00 above its floor is that of the cut
+// solid. The room 10 x 8, 5.00 high, under a 45-degree hip roof over its outline (plate 0.50,
+// 0.20 thick square to the faces: its upper side 0.50 + 0.282843 + d high, d from the nearest
+// eave): at 1.00 the solid keeps d > 0.217157, so across y = 2 the preview shows the outline at
+// x = 0 and 10, the cut at 0.217157 and 9.782843 and the hips' projections at 2 and 8: six lines,
+// at 0.0217, 0.2, 0.8 and 0.9783 of the way across. The prism as typed showed two (its cut lay
+// on its outline).
+TEST_F(VolumeRoomTest, ThePreviewOfARoomUnderARoofShowsItCutByTheRoof) {
+    ASSERT_EQ(QelDispRepManager::ensureDefaultDisplaySystem(db.get()), Korv::eOk);
+    auto* roof = new QelDbRoof;
+    std::vector<QelRoofEdge> edges(4);
+    for (QelRoofEdge& edge : edges) edge.slope = std::atan(1.0);
+    ASSERT_EQ(roof->set({{0, 0}, {10, 0}, {10, 8}, {0, 8}}, edges, 0.5), Korv::eOk);
+    ASSERT_EQ(roof->setThickness(0.2), Korv::eOk);
+    add(roof);
+    QelDbMassGroup* group = room(10, 8, 5.0);
+    ASSERT_NE(group, nullptr);
+    group->close();
+    ASSERT_EQ(kvdbOpenObject(group, lastRoom, KvDb::kForRead), Korv::eOk);
+    Data data;
+    ASSERT_EQ(volumeManager().getVolumeRoomData(group, data), Korv::eOk);
+    group->close();
+    data.setCurrentSelectedId(lastRoom);
+    QzDbPropsData props;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    constexpr int kWide = 420, kHigh = 340;
+    bitmap.CreateCompatibleBitmap(&dc, kWide, kHigh);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    const CRect rect(0, 0, kWide, kHigh);
+    dc.FillSolidRect(rect, RGB(255, 255, 255));
+    ASSERT_TRUE(volumeManager().drawPreview(data, &props, &dc, rect, L"Preview"));
+    // The preview fills its background first (the corner's colour); the lines are the pixels
+    // of another colour. The row a quarter of the way up the room's drawing.
+    const COLORREF background = dc.GetPixel(0, 0);
+    int top = kHigh, bottom = -1;
+    for (int y = 0; y < kHigh; ++y)
+        for (int x = 0; x < kWide; ++x)
+            if (dc.GetPixel(x, y) != background) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(bottom, top);
+    const int row = bottom - (bottom - top) / 4;
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < kWide; ++x) {
+        if (dc.GetPixel(x, row) == background) continue;
+        if (!runs.empty() && runs.back().second == x - 1) runs.back().second = x;
+        else runs.push_back({x, x});
+    }
+    dc.SelectObject(old);
+    std::string drawn;
+    for (const auto& [from, to] : runs) drawn += " " + std::to_string(from) + ".." + std::to_string(to);
+    ASSERT_EQ(runs.size(), 6u) << "row " << row << " of " << top << ".." << bottom << ":" << drawn;
+    const double left = (runs.front().first + runs.front().second) / 2.0;
+    const double width = (runs.back().first + runs.back().second) / 2.0 - left;
+    const double expected[] = {0.0217157, 0.2, 0.8, 0.9782843};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(((runs[k + 1].first + runs[k + 1].second) / 2.0 - left) / width, expected[k], 0.006)
+            << "line " << k;
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "ZevaBaseUi/QzUiStyleCombo.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
 #include "ZevaQuantitiesDb/QzQntRecords.h"
+#include "ZevaQuantitiesDb/ZevaDicts.h"
 #include "ZevaQuantitiesUi/JnUiBPQMainPage.h"
 #include "ZevaQuantitiesUi/JnUiBPQOutput.h"
 #include "ZevaQuantitiesUi/JnUiBPQPages.h"
@@ -457,6 +458,29 @@ TEST_F(TakeOffRunTest, AValueThatDoesNotConvertIsToldAndNoWorkbookStarts) {
     EXPECT_EQ(failing.starts, 0);
 }
 
+TEST_F(TakeOffSheetTest, ADrawingsFirstTakeOffOffersTheStandardCalculationOnTheStandardRange) {
+    ASSERT_TRUE(ZevaDictQntBpCalculation(db).getAt(L"Standard").isNull()) << "a drawing without a take-off";
+    CString calculation, range;
+    LRESULT outputs = 0;
+    {
+        JnUiQntPropSheet sheet(nullptr, 0, 0);
+        sheet.enableMruAndPreview(false);
+        ui().expectDialog({L"ZevaQuantitiesUi", 1015}, [&](kvui::DialogDriver& d) {
+            JnUiBPQMainPage* main = sheet.mainPage();
+            calculation = main->catalogGroup()->getSelectedName();
+            range = dynamic_cast<QzUiStyleCombo*>(main->getProperty(1103))->getVal();
+            outputs = ::SendMessageW(d.control(1104), CB_GETCOUNT, 0, 0);
+            d.cancel();
+        });
+        sheet.DoModal();
+    }
+    EXPECT_EQ(std::wstring(calculation.GetString()), L"Standard");
+    EXPECT_EQ(std::wstring(range.GetString()), L"Standard");
+    // The workbook kinds the page always offers (XSA and XML) at least: the list was filled.
+    EXPECT_GE(outputs, 2);
+    EXPECT_FALSE(ZevaDictQntBpCalculation(db).getAt(L"Standard").isNull());
+}
+
 TEST_F(TakeOffSheetTest, PagesOfTheModeAndTheTenderExportLetsGoOfTheGrid) {
     testkit::TenderExportDouble tender;
     tender.pageFactory = [](unsigned short mode) -> void* {
@@ -487,6 +511,9 @@ TEST_F(TakeOffSheetTest, PagesOfTheModeAndTheTenderExportLetsGoOfTheGrid) {
             auto* combo = dynamic_cast<CWnd*>(main->getProperty(1077));
             selectionEnabled = combo->GetSafeHwnd() == nullptr || combo->IsWindowEnabled();
             sheet.loadCalculationEntities();
+            // The page offers the standard calculation; renamed while the sheet is open, it leaves
+            // OK no stored calculation to take the grid's edits.
+            ASSERT_EQ(ZevaDictQntBpCalculation(db).rename(L"Standard", L"Umbenannt"), Korv::eOk);
             ui().expectMessageBox(IDOK);
             d.ok();
         });

@@ -182,6 +182,73 @@ TEST_F(CompRoofPositionTest, EveryJoinConvertsIntoSlabsThatHoldItsVolume) {
                 }
             }
 }
+// The slabs take the composite roof's shape, not only its volume: each slab's edges are cut as the
+// roof's are (plumb at the eaves, plumb at a gable roof's ridge, in the plumb plane of a hip), so
+// no slab reaches out of the composite roof and together they span its box. A slab left square
+// to its face would stand out of a plumb eave by the triangle t^2 tan(pitch) / 2 per metre (t =
+// 0.2: 0.0115 at 30 degrees, 0.02 at 45), and its box with it by t sin(pitch) (0.10, 0.14); at a
+// ridge it would stop below the roof's top, by t / cos(pitch) - t cos(pitch) (0.06, 0.14).
+// The house hipped and with gable ends, a hip wing at x = 2 and a gable wing at x = 3, at 30 and
+// 45 degrees, as drawn and turned 30 degrees about the origin and moved to (25, 12).
+TEST_F(CompRoofPositionTest, ConvertedSlabsStayInsideTheCompositeRoofAndSpanIt) {
+    const KvGeMatrix3d turned = KvGeMatrix3d::translation(KvGeVector3d(25, 12, 0)) *
+                                KvGeMatrix3d::rotation(KvGe::kPi / 6.0, KvGeVector3d::kZAxis);
+    for (const bool turn : {false, true})
+        for (const double degrees : {30.0, 45.0})
+            for (const bool houseGables : {false, true})
+                for (const Wing* wing : {&kHipWing, &kGableWing}) {
+                    const double pitch = degrees * KvGe::kPi / 180.0;
+                    SCOPED_TRACE(std::string(wing->name) + " at " + std::to_string(degrees) + " degrees" +
+                                 (houseGables ? ", house with gable ends" : "") + (turn ? ", turned and moved" : ""));
+                    eraseAll();
+                    const KvDbObjectId house = addHouse(pitch, houseGables),
+                                       other = addWing(*wing, wing == &kHipWing ? 2.0 : 3.0, pitch);
+                    for (const KvDbObjectId& id : {house, other}) {
+                        if (!turn) continue;
+                        QelDbRoof* roof = openFor<QelDbRoof>(id, KvDb::kForWrite);
+                        ASSERT_NE(roof, nullptr);
+                        ASSERT_EQ(roof->transformBy(turned), Korv::eOk);
+                        roof->close();
+                    }
+                    KvDbObjectId joined;
+                    ASSERT_EQ(join(house, other, joined), QzDbFreeformData::eOk);
+                    Volumod::Body composite;
+                    QelDbGeo* geo = openFor<QelDbGeo>(joined);
+                    ASSERT_NE(geo, nullptr);
+                    ASSERT_EQ(geo->bodyWorld(composite), Korv::eOk);
+                    ASSERT_EQ(JnDbCompRoofManager::instance().convertComplexRoof(static_cast<QelDbMassElem*>(geo),
+                                                                                 KvDbObjectId(), KvDbObjectId()),
+                              Korv::eOk);
+                    geo->close();
+                    Volumod::Interval3d span;
+                    int slabs = 0;
+                    for (const KvDbObjectId& id : db->allObjectIds()) {
+                        QelDbRoofSlab* slab = nullptr;
+                        if (id.isErased() || kvdbOpenObject(slab, id, KvDb::kForRead) != Korv::eOk) continue;
+                        Volumod::Body body;
+                        EXPECT_EQ(slab->bodyWorld(body), Korv::eOk);
+                        slab->close();
+                        ++slabs;
+                        const Volumod::Interval3d box = body.interval();
+                        span.extend(box);
+                        Volumod::Body outside;
+                        try {
+                            outside = body - composite;
+                        } catch (...) {
+                            ADD_FAILURE() << "the modeler could not take the composite roof from slab " << slabs;
+                        }
+                        EXPECT_NEAR(outside.isNull() ? 0.0 : outside.volume(), 0.0, 1e-6) << "slab " << slabs;
+                    }
+                    EXPECT_GE(slabs, 4);
+                    const Volumod::Interval3d whole = composite.interval();
+                    EXPECT_TRUE(span.lower().isEqual(whole.lower(), 1e-6) && span.upper().isEqual(whole.upper(), 1e-6))
+                        << "slabs (" << span.lower().x << ", " << span.lower().y << ", " << span.lower().z << ") to ("
+                        << span.upper().x << ", " << span.upper().y << ", " << span.upper().z << "), roof ("
+                        << whole.lower().x << ", " << whole.lower().y << ", " << whole.lower().z << ") to ("
+                        << whole.upper().x << ", " << whole.upper().y << ", " << whole.upper().z << ")";
+                }
+}
+
 // The joined body depends on the roofs alone: the same join after other work of the modeler
 // (which leaves its pools in another state) gives the same faces with the same points.
 TEST_F(CompRoofPositionTest, TheSameJoinGivesTheSameBody) {

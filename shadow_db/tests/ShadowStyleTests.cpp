@@ -218,7 +218,7 @@ TEST_F(ShadowStyleTest, EveryFieldButTheNameSurvivesASave) {
     JnDbShadowStyleData d = changed();
     d.name = L"Evening";
     KvDbObjectId id;
-    ASSERT_TRUE(JnDbShadowStyleManager::instance().createStyle(d, id));
+    ASSERT_EQ(JnDbShadowStyleManager::instance().createStyle(d, id), Korv::eOk);
     saveAndReopen();
     ASSERT_EQ(JnDbShadowStyleManager::instance().getStyleId(L"Evening", id), Korv::eOk);
     Style* style = nullptr;
@@ -295,10 +295,10 @@ TEST_F(ShadowStyleTest, TheServiceCreatesListsAppliesAndDeletes) {
     JnDbShadowStyleData d = changed();
     d.name = L"Noon";
     KvDbObjectId first, again;
-    ASSERT_TRUE(manager.createStyle(d, first));
+    ASSERT_EQ(manager.createStyle(d, first), Korv::eOk);
     JnDbShadowStyleData other = JnDbShadowStyleData::standard();
     other.name = L"Noon";
-    EXPECT_FALSE(manager.createStyle(other, again)) << "an existing name";
+    EXPECT_EQ(manager.createStyle(other, again), Korv::eDuplicateKey) << "an existing name";
     EXPECT_EQ(again, first);
     JnDbShadowStyleData back;
     ASSERT_EQ(manager.getStyleData(L"Noon", back), Korv::eOk);
@@ -326,9 +326,9 @@ TEST_F(ShadowStyleTest, TheServiceCreatesListsAppliesAndDeletes) {
     EXPECT_EQ(manager.getStyleData(L"Noon", back), Korv::eKeyAbsent);
     EXPECT_EQ(manager.deleteStyle(L"Noon"), Korv::eKeyAbsent);
 
-    // Without a working drawing: 3 and false.
+    // Without a working drawing: 3.
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
-    EXPECT_FALSE(manager.createStyle(d, again));
+    EXPECT_EQ(manager.createStyle(d, again), Korv::eBadInput);
     EXPECT_EQ(manager.getRecordList(list), Korv::eBadInput);
     EXPECT_EQ(manager.applyStyleData(L"Standard", d), Korv::eBadInput);
     kvdbHostApplicationServices()->setWorkingDatabase(db.get());

@@ -8,7 +8,9 @@
 
 #include "ShadowUiTestUtil.h"
 #include "ZevaShadowUi/JnUiCmdShadow.h"
+#include "ZevaBaseUi/QzUiSaveDlg.h"
 #include "ZevaShadowDb/JnDbShadowStyleManager.h"
+#include "ZevaShadowDb/ZevaDictShadowStyle.h"
 #include "ZevaShadowUi/JnUiShadowDialog.h"
 #include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
@@ -20,6 +22,8 @@
 #include "qelarch/QelDbLayerKeyStyle.h"
 #include "qelarch/QelDbStair.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelWallSection.h"
+#include "qelprofile/QelGeRing.h"
 #include "qelarch/QelDoorDisplay.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelbase/QelStreamKorv.h"
@@ -664,6 +668,56 @@ TEST_F(ShadowCommandTest, AStyleChangeTheDrawingRefusesToStoreIsNamedAndCountedA
     }
 }
 
+// The shadow dialog's save button stores the values shown as a new style under the name typed
+// into the save dialog. When the drawing cannot take the new style (its style dictionary held
+// open by a reader), the style is named with the status and the command counts as refused; the
+// shadow still runs with the values shown. Saved, the style holds the values and nothing is said.
+TEST_F(ShadowCommandTest, AStyleSavedUnderANewNameThatTheDrawingCannotTakeIsNamedAndCountedAsFailed) {
+    std::wstring message;
+    QelResMgr::loadString(L"ZevaShadowUi", 1012, message);
+    const std::wstring lead = message.substr(0, message.find(L"%s"));
+    const std::wstring named = lead + L"Mittag";
+    KvDbObjectId dictionary;
+    ASSERT_EQ(ZevaDictShadowStyle(db.get()).dictionaryId(dictionary, true), Korv::eOk);
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "the dictionary held by a reader" : "nothing held");
+        const Blocks before = blocksOf(db.get());
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        KvDbObject* reader = nullptr;
+        ui().expectDialog({L"ZevaShadowUi", 1000}, [&](kvui::DialogDriver& d) {
+            d.setText(JnUiShadowDialog::kPositionX, L"0");
+            d.setText(JnUiShadowDialog::kPositionY, L"-1");
+            d.setText(JnUiShadowDialog::kPositionZ, L"1");
+            d.setCheck(JnUiShadowDialog::kGlass, true);
+            ui().expectDialog({L"ZevaBaseUi", static_cast<int>(QzUiSaveDlg::kTemplate)}, [](kvui::DialogDriver& save) {
+                save.combo(QzUiSaveDlg::kNameCombo).type(L"Mittag");
+                save.ok();
+            });
+            if (held) {
+                ASSERT_EQ(kvdbOpenObject(reader, dictionary, KvDb::kForRead), Korv::eOk);
+            }
+            d.click(JnUiShadowDialog::kSave);
+            if (reader != nullptr) reader->close();
+            d.ok(); // saved (or lost and said so): no question
+        });
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+        const std::wstring said = transcript().substr(shown);
+        EXPECT_EQ(said.find(named) != std::wstring::npos, held) << kv::toUtf8(said);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, held ? 1 : 0);
+        JnDbShadowStyleData stored;
+        const Korv::ErrorStatus found = JnDbShadowStyleManager::instance().getStyleData(L"Mittag", stored);
+        EXPECT_EQ(found, held ? Korv::eKeyAbsent : Korv::eOk);
+        if (!held) {
+            EXPECT_TRUE(stored.glassTransparent);
+        }
+        const Blocks after = blocksOf(db.get());
+        EXPECT_EQ(after.count, before.count + 1) << "the shadow is drawn all the same";
+        EXPECT_NEAR(after.area - before.area, 8.25, 1e-6);
+    }
+}
+
 namespace {
 
 struct JoinedWall {
@@ -940,5 +994,150 @@ TEST_F(ShadowCommandTest, EveryWindowCastsTheShadowOfItsOwnSizeThoughWindowsOfOn
             KvDbObjectPointer<KvDbEntity> e(all[i], KvDb::kForWrite);
             ASSERT_EQ(e->erase(), Korv::eOk);
         }
+    }
+}
+
+namespace {
+
+struct CurvedJoint {
+    KvGePoint3d start, end;
+    double width, bulge;
+};
+
+// The point turned by `turn` degrees about the origin and moved by (dx, dy).
+KvGePoint3d placed(double x, double y, double turn, double dx, double dy) {
+    const double a = turn * M_PI / 180.0;
+    return {x * std::cos(a) - y * std::sin(a) + dx, x * std::sin(a) + y * std::cos(a) + dy, 0};
+}
+
+} // namespace
+
+// A curved wall joined at its ends: each joint is cut on the line through the point where the
+// two walls' inner faces meet and the point where their outer faces meet (a curved face its
+// circle, so both points lie on the faces' arcs). Walls 2.0 high, 0.30 thick unless said; the
+// outline areas are the walls' exact plan sections (arcs); the bodies facet the arcs by chords,
+// which takes under half a percent off a body's volume and the shadow's area (held to that).
+// S(r, t) = r^2 acos(t / r) - t sqrt(r^2 - t^2).
+// - D of radius 8 off the origin: the half circle about (20, -5) from (28, -5) to (12, -5)
+//   counter-clockwise (bulge 1) closed by the straight wall along its diameter. Corners: inner
+//   faces r 7.85 and y -4.85 at x = 20 -+ sqrt(7.85^2 - 0.15^2) = 20 -+ 7.84857, outer faces 8.15
+//   and y -5.15 at 20 -+ 8.14862. The walls' union is the disc of 8.15 above y -5.15 less the
+//   disc of 7.85 above y -4.85: S(8.15, -0.15) - S(7.85, 0.15) = 12.339541.
+// - D of radius 3 about the origin, turned 30 degrees and moved to (-7.5, 31): corners at
+//   x -+ 2.84605 (inner), -+ 3.14643 (outer) before the turn; S(3.15, -0.15) - S(2.85, 0.15) =
+//   4.626681.
+// - Quarter arc of radius 3 about the origin from (3, 0) to (0, 3) (bulge tan 22.5 degrees) and a
+//   straight wall on to (0, 6), half width w: the inner corner on the arc's face 3.15 at
+//   (w, sqrt(3.15^2 - w^2)), the outer on 2.85 at (-w, sqrt(2.85^2 - w^2)); the union, summed
+//   across x: 12 w - int(-w..w) sqrt(2.85^2 - x^2) + int(w..3.15) sqrt(3.15^2 - x^2)
+//   - int(w..2.85) sqrt(2.85^2 - x^2): w 0.15: 2.314093, corners (0.15, 3.14643) and (-0.15,
+//   2.84605); the straight wall 0.50 (w 0.25): 2.915459, corners (0.25, 3.14006), (-0.25, 2.83901).
+// - T: the quarter arc and a straight wall running out from the arc's middle (3, 45 degrees) to
+//   radius 5 along the radius, stopped at the arc's outer face 3.15: at offset t across the stem
+//   its faces start sqrt(3.15^2 - t^2) out, so the stem holds int(-0.15..0.15) (5 - sqrt(3.15^2 -
+//   t^2)) dt = 0.555357 and its corners on the face lie 3.146427 out and 0.15 to either side:
+//   (2.118794, 2.330926) and (2.330926, 2.118794), corners of the stem alone (the arc keeps its
+//   face whole); the arc's quarter band pi / 4 (3.15^2 - 2.85^2) = 1.413717, together 1.969074.
+// - the quarter arc run into the middle of a straight wall from (0, 1) to (0, 5): the arc stops at
+//   the wall's face x 0.15, its corners (0.15, 3.146427) and (0.15, 2.846050) its own; its band
+//   less the part left of the face, pi / 4 x 1.8 - int(0..0.15) (sqrt(3.15^2 - x^2) - sqrt(2.85^2 -
+//   x^2)) dx = 1.368698, and the straight wall whole, 0.3 x 4 = 1.2: 2.568698.
+//   Under the sun from (0, -1, 1) each wall's top throws its shadow 2.0 north and no wall stands
+//   in another's: every slice of the outline across x is one stretch of y, so the ground shadow
+//   is the outline plus 2.0 times its width in x, 3.15 + w: 2.314093 + 6.6 = 8.914093 and
+//   2.915459 + 6.8 = 9.715459.
+TEST_F(ShadowCommandTest, ACurvedWallJoinedAtItsEndsClosesItsCornersInPlanInItsBodyAndItsShadow) {
+    const double q = std::tan(M_PI / 8.0);
+    const auto d3 = [](double x, double y) { return placed(x, y, 30.0, -7.5, 31.0); };
+    const struct {
+        const char* what;
+        std::vector<CurvedJoint> walls;
+        double area;
+        std::vector<KvGePoint3d> corners;
+        double shadow; // 0: not measured
+        int wallsAtCorner = 2;
+    } cases[] = {
+        {"D of radius 8 off the origin",
+         {{{28, -5, 0}, {12, -5, 0}, 0.3, 1.0}, {{12, -5, 0}, {28, -5, 0}, 0.3, 0.0}},
+         12.339541,
+         {{20 - 7.848567, -4.85, 0}, {20 + 7.848567, -4.85, 0}, {20 - 8.148620, -5.15, 0}, {20 + 8.148620, -5.15, 0}},
+         0},
+        {"D of radius 3 turned and moved",
+         {{d3(3, 0), d3(-3, 0), 0.3, 1.0}, {d3(-3, 0), d3(3, 0), 0.3, 0.0}},
+         4.626681,
+         {d3(-2.846050, 0.15), d3(2.846050, 0.15), d3(-3.146427, -0.15), d3(3.146427, -0.15)},
+         0},
+        {"quarter arc and a straight wall",
+         {{{3, 0, 0}, {0, 3, 0}, 0.3, q}, {{0, 3, 0}, {0, 6, 0}, 0.3, 0.0}},
+         2.314093,
+         {{0.15, 3.146427, 0}, {-0.15, 2.846050, 0}},
+         8.914093},
+        {"quarter arc and a thicker straight wall",
+         {{{3, 0, 0}, {0, 3, 0}, 0.3, q}, {{0, 3, 0}, {0, 6, 0}, 0.5, 0.0}},
+         2.915459,
+         {{0.25, 3.140064, 0}, {-0.25, 2.839014, 0}},
+         9.715459},
+        {"straight wall run into a quarter arc's face",
+         {{{3, 0, 0}, {0, 3, 0}, 0.3, q}, {{2.121320, 2.121320, 0}, {3.535534, 3.535534, 0}, 0.3, 0.0}},
+         1.969074,
+         {{2.118794, 2.330926, 0}, {2.330926, 2.118794, 0}},
+         0,
+         1},
+        {"quarter arc run into a straight wall's face",
+         {{{3, 0, 0}, {0, 3, 0}, 0.3, q}, {{0, 1, 0}, {0, 5, 0}, 0.3, 0.0}},
+         2.568698,
+         {{0.15, 3.146427, 0}, {0.15, 2.846050, 0}},
+         0,
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearModelSpace(db.get());
+        std::vector<KvDbObjectId> ids;
+        for (const CurvedJoint& w : c.walls) {
+            auto* wall = new QelDbWall;
+            ASSERT_EQ(wall->set(w.start, w.end, w.width, 2.0, w.bulge), Korv::eOk);
+            ids.push_back(testkit::addEntity(db.get(), wall));
+        }
+        double area = 0, sum = 0;
+        std::vector<KvGePoint2d> vertices; // the sections' corners in the world
+        Volumod::Body all;
+        for (const KvDbObjectId& id : ids) {
+            KvDbObjectPointer<QelDbWall> wall(id, KvDb::kForRead);
+            QelWallSection section;
+            ASSERT_EQ(qelWallPlanSection(wall.object(), section), Korv::eOk);
+            ASSERT_EQ(section.components.size(), 1u);
+            const QelGeRing& ring = *section.components[0].profile.ringAt(0);
+            area += std::fabs(ring.area());
+            // Wall coordinates: x along the chord from the start, y to its left.
+            const KvGePoint3d s = wall->startPoint(), e = wall->endPoint();
+            const double len = std::hypot(e.x - s.x, e.y - s.y), ux = (e.x - s.x) / len, uy = (e.y - s.y) / len;
+            for (int k = 0; k < ring.numSegments(); ++k) {
+                const KvGePoint2d p = ring.segmentAt(k)->startPoint();
+                vertices.emplace_back(s.x + p.x * ux - p.y * uy, s.y + p.x * uy + p.y * ux);
+            }
+            Volumod::Body body;
+            ASSERT_EQ(wall->bodyWorld(body), Korv::eOk);
+            EXPECT_NEAR(body.volume(), 2.0 * std::fabs(ring.area()), 5e-3 * std::fabs(ring.area()));
+            sum += body.volume();
+            all = all.isNull() ? body : all + body;
+        }
+        EXPECT_NEAR(area, c.area, 1e-6) << "the two outlines tile the walls' union";
+        EXPECT_NEAR(all.volume(), sum, 1e-9 * sum) << "no body reaches into another";
+        EXPECT_NEAR(sum, 2.0 * c.area, 5e-3 * c.area);
+        for (const KvGePoint3d& corner : c.corners) {
+            const auto at = std::count_if(vertices.begin(), vertices.end(), [&](const KvGePoint2d& v) {
+                return std::hypot(v.x - corner.x, v.y - corner.y) < 1e-5;
+            });
+            EXPECT_EQ(at, c.wallsAtCorner) << "corner (" << corner.x << ", " << corner.y << ")";
+        }
+        if (c.shadow == 0) continue;
+        const Blocks before = blocksOf(db.get());
+        answerDialog(true);
+        std::wstring error;
+        ASSERT_TRUE(runScriptText("ZEVA_SHADOW\n@select all\n", &error)) << kv::toUtf8(error);
+        const Blocks after = blocksOf(db.get());
+        EXPECT_EQ(after.hatches - before.hatches, 1) << "the ground shadow, no wall face or top buried in another";
+        EXPECT_NEAR(netHatchArea(db.get(), after.lastName), c.shadow, 5e-3 * c.area);
     }
 }

@@ -417,7 +417,7 @@ TEST_F(ShadowDialogTest, SaveAndImportGoThroughTheirDialogs) {
         data.name = L"Katalog";
         data.coneSegments = 12;
         KvDbObjectId id;
-        EXPECT_TRUE(JnDbShadowStyleManager::instance().createStyle(data, id));
+        EXPECT_EQ(JnDbShadowStyleManager::instance().createStyle(data, id), Korv::eOk);
         EXPECT_EQ(other.saveAs(catalog.c_str()), Korv::eOk);
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
     }
@@ -482,7 +482,7 @@ TEST_F(ShadowDialogTest, ExportGoesThroughTheExchangeDialogIntoTheCatalogue) {
         JnDbShadowStyleData held = JnDbShadowStyleData::standard();
         held.name = L"Katalog";
         KvDbObjectId id;
-        EXPECT_TRUE(JnDbShadowStyleManager::instance().createStyle(held, id));
+        EXPECT_EQ(JnDbShadowStyleManager::instance().createStyle(held, id), Korv::eOk);
         EXPECT_EQ(other.saveAs(catalog.c_str()), Korv::eOk);
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
     }
@@ -494,7 +494,7 @@ TEST_F(ShadowDialogTest, ExportGoesThroughTheExchangeDialogIntoTheCatalogue) {
     data.name = L"Ausgang";
     data.coneSegments = 24;
     KvDbObjectId id;
-    ASSERT_TRUE(JnDbShadowStyleManager::instance().createStyle(data, id));
+    ASSERT_EQ(JnDbShadowStyleManager::instance().createStyle(data, id), Korv::eOk);
     int asked = 0;
     EXPECT_EQ(run([&](kvui::DialogDriver& d) {
                   ui().expectDialog({L"ZevaBaseUi", static_cast<int>(QzUiImportExportDialog::kTemplate)},

@@ -25,6 +25,9 @@ printf '@new\nNOSUCHCOMMAND\n@saveas C:\\out\\never.dwg\n' | korvex --script - >
 korvex --load KvDemoPrompts --commands < /dev/null > "$WORK/commands.out" 2>&1 || fail "--commands: $(cat "$WORK/commands.out")"
 grep -qx 'KvDemoPrompts MARKPOINTS' "$WORK/commands.out" || fail "MARKPOINTS is not listed: $(head "$WORK/commands.out")"
 grep -qx 'korvex MOVE' "$WORK/commands.out" || fail "the host's MOVE is not listed"
+# The display system's picture and configuration commands are the host's before any plug-in.
+grep -qx 'korvex BMPOUT' "$WORK/commands.out" && grep -qx 'korvex DISPLAYCONFIG' "$WORK/commands.out" ||
+  fail "the host's BMPOUT and DISPLAYCONFIG are not listed"
 [ "$(grep -c '^KvDemoPrompts ' "$WORK/commands.out")" = 1 ] || fail "KvDemoPrompts lists other than its one command"
 
 for tool in kvdump kvmksample; do

@@ -68,8 +68,9 @@ SCENE
 
 # Curved walls: the south wall an arc from (0, 0) to (10, 0) bulging 1.0 to the south (bulge 0.2),
 # the east wall an arc from (10, 0) to (10, 8) bulging 1.0 to the east (bulge 0.25), so the two
-# arcs meet at a mitre at (10, 0); the north and west walls straight, each meeting an arc. The
-# roof's outline lies clear of the walls, (-1, -2)-(12, 9).
+# arcs meet at a mitre at (10, 0); the north and west walls straight, each meeting an arc; an inner
+# wall from the south arc's middle to the north wall's. The roof's outline lies clear of the walls,
+# (-1, -2)-(12, 9).
 cat > "$WORK/curved.scene" <<'SCENE'
 units     metres
 material  Mauerwerk
@@ -80,6 +81,7 @@ wall    0 0   10 0   0.3 2.5 0.2
 wall    10 0  10 8   0.3 2.5 0.25
 wall    10 8  0 8    0.3 2.5
 wall    0 8   0 0    0.3 2.5
+wall    5 -1  5 8    0.3 2.5
 roof    2.5  30 30 30 30   -1 -2  12 -2  12 9  -1 9
 SCENE
 
@@ -243,8 +245,8 @@ if house == "house":
 # 42 segments, 75.60 m, the figure of the house without the German record.
 # The L on its slab: each of the six eaves under the wall's outer face and the slab's edge, 2 x
 # (12.3 + 5.3 + 6.0 + 5.0 + 6.3 + 10.3) = 90.4 m in 3 x 6 segments. The curved walls lie clear of
-# the roof's outline and draw each of their lines once, arcs and the mitre at the two arcs
-# included: nothing over each other.
+# the roof's outline and draw each of their lines once, arcs and the cleaned-up corners (the
+# mitre at the two arcs, the arcs meeting straight walls) included: nothing over each other.
 # The box on its slab with a dormer: each eave under the wall's outer face, the slab's edge and
 # the roof's eave, 2 x (12.3 + 9.3) x 2 = 86.4 m in 5 segments on the south (the wall's two pieces
 # and the window's sill, slab, roof) and 3 on each other side: 14; the window's and the door's
@@ -271,17 +273,33 @@ def near(p, q):
 def same_loop(loop, want):
     return len(loop) == len(want) and all(any(near(p, q) for q in loop) for p in want)
 if house == "curved":
-    # Each face of a curved wall drawn whole and once: the south wall's centre line an arc of
-    # 4 atan 0.2 = 45.24 degrees on a circle of 5 / sin 22.62 = 13.0 about (5, 12), its faces at
-    # 13.15 (outside), 13.125, 13.025 and 12.85 (0.025 plaster, 0.1 insulation, 0.175 masonry);
-    # the east wall's 4 atan 0.25 = 56.14 degrees on 4 / sin 28.07 = 8.5 about (2.5, 4), faces at
-    # 8.65, 8.625, 8.525 and 8.35. The arcs on each circle add up to the wall's sweep.
-    for (cx, cy), rs, sweep in (((5.0, 12.0), (13.15, 13.125, 13.025, 12.85), 4 * math.degrees(math.atan(0.2))),
-                                ((2.5, 4.0), (8.65, 8.625, 8.525, 8.35), 4 * math.degrees(math.atan(0.25)))):
-        for r in rs:
+    # Each face of a curved wall drawn once: the south wall's centre line an arc of 4 atan 0.2 =
+    # 45.24 degrees on a circle of 5 / sin 22.62 = 13.0 about (5, 12), its faces at 13.15 (outside),
+    # 13.125, 13.025 and 12.85 (0.025 plaster, 0.1 insulation, 0.175 masonry); the east wall's
+    # 4 atan 0.25 = 56.14 degrees on 4 / sin 28.07 = 8.5 about (2.5, 4), faces at 8.65, 8.625, 8.525
+    # and 8.35. The corners are cleaned up: each joint cut on the line through the point where the
+    # inner faces meet and the point where the outer faces meet, on the faces' circles.
+    # South-west, circle (5, 12) with the west wall's faces x = 0.15 and -0.15: y = 12 - sqrt(r^2 -
+    # (x - 5)^2): (0.15, 0.10042) and (-0.15, -0.09959). South-east, the two circles: 12.85 with 8.35
+    # at (9.89269, 0.11791), 13.15 with 8.65 at (10.10698, -0.11781). North-east, circle (2.5, 4)
+    # with y = 7.85 and 8.15: x = 2.5 + sqrt(r^2 - (y - 4)^2): (9.90945, 7.85), (10.08947, 8.15).
+    # Each face arc runs between the two cut lines it meets, its sweep the angle between those
+    # points about its centre: south 45.909 / 45.799 / 45.354 / 44.555, east 57.098 / 56.942 /
+    # 56.310 / 55.162 degrees (outside to inside), each drawn once.
+    for (cx, cy), rs, sweeps in (((5.0, 12.0), (13.15, 13.125, 13.025, 12.85), (45.909, 45.799, 45.354, 44.555)),
+                                 ((2.5, 4.0), (8.65, 8.625, 8.525, 8.35), (57.098, 56.942, 56.310, 55.162))):
+        for r, sweep in zip(rs, sweeps):
             got = sum(a[2] for a in arcs if a[0] == (cx, cy, r))
             if abs(got - sweep) > 1e-2:
                 problems.append("the arcs of radius %.3f about (%.1f, %.1f) sweep %.3f degrees, not %.3f" % (r, cx, cy, got, sweep))
+    # The corner points by hand, each the end of a face arc drawn (a mitre inside a ply of the
+    # same style is drawn by neither wall).
+    ends = [(cx + r * math.cos(math.radians(a)), cy + r * math.sin(math.radians(a)))
+            for (cx, cy, r), a0, sw in arcs for a in (a0, a0 + sw)]
+    for p in ((0.15, 0.10042), (-0.15, -0.09959), (9.89269, 0.11791), (10.10698, -0.11781), (9.90945, 7.85),
+              (10.08947, 8.15)):
+        if not any(math.dist(p, q) < 2e-3 for q in ends):
+            problems.append("no line ends at the corner (%.5f, %.5f)" % p)
     if len(arcs) < 8 or any(a[0][:2] not in ((5.0, 12.0), (2.5, 4.0)) for a in arcs):
         problems.append("arcs off the walls' circles: %s" % sorted(set(a[0] for a in arcs)))
 if house == "dormer":
@@ -320,10 +338,19 @@ elif house == "curved" and german:
     if len(hatches) != 5 or abs(total - 143.0) > 1e-2:
         problems.append("%d hatches covering %.3f, not 5 covering 143" % (len(hatches), total))
 elif house == "curved":
-    # The roof's whole hatch, (-1,-2)-(12,9), once over the twelve ply hatches of the four walls.
+    # The roof's whole hatch, (-1,-2)-(12,9), once over the fifteen ply hatches of the five walls.
     whole = [(-1, -2), (12, -2), (12, 9), (-1, 9)]
-    if sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], whole)) != 1 or len(hatches) != 13:
-        problems.append("%d hatches, not 13 with the roof's once" % len(hatches))
+    if sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], whole)) != 1 or len(hatches) != 16:
+        problems.append("%d hatches, not 16 with the roof's once" % len(hatches))
+    # The inner wall from the south arc's middle (5, -1) to the north wall's middle (5, 8), 0.30
+    # thick, stops at the arc's inner face (12.85 about (5, 12)) and at the north wall's face y
+    # 7.85: its plies' hatches, side by side between x 4.85 and 5.15, hold int(4.85..5.15) (7.85 -
+    # 12 + sqrt(12.85^2 - (x - 5)^2)) dx = 2.609912, their corners on the arc at y 12 -
+    # sqrt(12.85^2 - 0.15^2) = -0.849125 (the arc's face itself is the arc's line).
+    stem = [l for h in hatches for l in h if all(4.85 - 1e-6 <= p[0] <= 5.15 + 1e-6 for p in l)]
+    got = sum(area(l) for l in stem)
+    if abs(got - 2.609912) > 1e-3 or not all(any(near(p, q) for l in stem for q in l) for p in ((4.85, -0.849125), (5.15, -0.849125))):
+        problems.append("the inner wall's plies hatch %.6f, not 2.609912 from the arc's face" % got)
 elif house == "Lslab":
     # The whole roof above the cut: the slab's and the roof's whole hatches over the L, each once,
     # over the 18 ply hatches of the six walls (the valley's region hatched again would give more).

@@ -44,6 +44,17 @@
 #      Daemmung (z 0 to 0.12): top 52.940213, middle 60 - pi 2.06^2 / 2 = 53.334169, underside
 #      53.716815, volume 7.2 - pi (2.12^3 - 8) / 6 = 6.399874, side 0.12 (22 + 3 + 2.88)
 #      + pi 2.06 x 0.12 sqrt 2 = 4.443881, perimeter 22 + 2 x 2.88 + pi 2.12 = 34.420176.
+#   C  a circle r 20 about (-60, 40) cut by a chord 10 below its centre (an arc of 240 degrees,
+#      bulge tan 60), pitch 25, at 3.00, 0.20 thick, the arc leaning in by 30 degrees and the
+#      chord, which does not run towards the centre, by 20: at the height z the arc's radius is
+#      R = 20 - z tan 30 and the chord lies d = 10 - z tan 20 from the centre, the outline there
+#      A(z) = pi R^2 - (R^2 acos(d / R) - d sqrt(R^2 - d^2)): top A(0.2) = 998.804445, middle
+#      A(0.1) = 1004.874638, underside A(0) = 1010.963122; volume the integral of A(z) =
+#      200.975537, side the cone's band, the integral of R (2 pi - 2 acos(d / R)) / cos 30, and
+#      the chord's leaning face, the integral of 2 sqrt(R^2 - d^2) / cos 20: 26.640733 (the
+#      integrals by Simpson's rule); perimeter the underside's 20 x 4 pi / 3 + 20 sqrt 3 =
+#      118.416820. The chords at the arc's ends, where it meets the chord off the faceted circle,
+#      kept their chords' figures before (top 998.76, middle 1004.83, volume 200.97).
 # The faceted figures (71 chords a turn) fall up to 0.13 % short of these and fail the table
 # (the leaning round's faceted top 72.29, not 72.38).
 set -euo pipefail
@@ -64,6 +75,10 @@ arcroofslab 2 0.2 30  35 30 1  25 30 1
 roofslabedge 0 45
 arcroofslab 3 0.2 20  -7 40 1  -13 40 1
 roofslabedge 0 -30
+roofslabstyle D3 Beton=C:0.2
+arcroofslab 3 0.2 25  -77.320508075689 30 0  -42.679491924311 30 1.732050807569
+roofslabedge 1 20
+roofslabedge 2 30
 roofslabstyle E2 Deckung=C:0.08 Daemmung=C:0.12
 arcroofslab 5 0.2 40  -40 -20 0  -30 -20 0  -30 -14 0  -33 -14 -1  -37 -14 0  -40 -14 0
 roofslabedge 4 45
@@ -93,6 +108,7 @@ expected = [
     ("H", 45, 14.137167, 2.827433, 3.084956, 15.424778),
     ("L", 30, (75.429640, 72.382295, 78.539816), 15.088022, 8.708051, 31.415927),
     ("O", 20, (29.373085, 30.492781, 28.274334), 5.875315, 4.436894, 19.575076),
+    ("C", 25, (1004.874638, 998.804445, 1010.963122), 200.975537, 26.640733, 118.416820),
     ("N Deckung", 35, 53.716815, 4.297345, 2.742655, 34.283185),
     ("N Daemmung", 35, 53.716815, 6.446018, 4.113982, 34.283185),
     ("M Deckung", 40, (52.671293, 52.397346, 52.940213), 4.213636, 2.982130, 34.511504),

@@ -69,8 +69,9 @@ expect_failed_write long 7 "C:\\out\\$long.dxf" 'Der Name ist zu lang'
 
 # The run copies the drawing through a file of its own in the temporary folder first. A copy
 # that cannot be made there (the folder missing or read-only) or written (over the file-size
-# limit, which is set below the copy's size: the house's DWG, which the copy equals) is named
-# with the copy's machine path and the reason; the target keeps its old content.
+# limit, which is set to half the copy's size: the house's DWG, which the copy equals; or into a
+# full folder) is named with the copy's machine path and the reason; the target keeps its old
+# content.
 copy_case() {
   local name="$1" folder="$2" reason="$3" # folder: an extended regular expression
   shift 3
@@ -93,6 +94,21 @@ mkdir -p "$WORK/tmp-limit"
 copy_case tmp-limit "$WORK/tmp-limit/kvdb-wblock-[A-Za-z0-9]{6}" 'Die Datei überschreitet die zulässige Größe' \
   env TMPDIR="$WORK/tmp-limit" bash -c "trap '' XFSZ; ulimit -f $((dwg_kb / 2)); exec \"\$@\"" limit
 [ -z "$(ls -A "$WORK/tmp-limit")" ] || fail "tmp-limit: the copy was left: $(ls "$WORK/tmp-limit")"
+# A full temporary folder: a file system of 16 KB, filled to its last byte before the run, so
+# that the copy can be made but nothing written into it. Only where one can be mounted (as the
+# administrator); the folder is unmounted when the work folder goes.
+mkdir -p "$WORK/tmp-full"
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=16k tmpfs "$WORK/tmp-full" 2> /dev/null; then
+  trap 'umount "$WORK/tmp-full" 2> /dev/null || true; rm -rf "$WORK"' EXIT
+  dd if=/dev/zero of="$WORK/tmp-full/filler" bs=1k count=64 2> /dev/null || true
+  [ "$(df --output=avail "$WORK/tmp-full" | tail -1 | tr -d ' ')" = 0 ] || fail "tmp-full: the folder is not full"
+  copy_case tmp-full "$WORK/tmp-full/kvdb-wblock-[A-Za-z0-9]{6}" 'Kein Speicherplatz mehr frei' \
+    env TMPDIR="$WORK/tmp-full"
+  [ "$(ls -A "$WORK/tmp-full")" = filler ] || fail "tmp-full: the copy was left: $(ls "$WORK/tmp-full")"
+  umount "$WORK/tmp-full"
+else
+  echo "failed writes: no file system can be mounted here, the full temporary folder is not tried"
+fi
 
 # The workbook of an evaluation written into a read-only folder over an old one: the run ends at
 # the @xlsave line, naming the workbook and the reason; the old workbook stays and the save after

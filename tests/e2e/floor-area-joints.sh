@@ -5,23 +5,35 @@
 # outline round its walls, whose construction entries are its walls and whose net entries are its
 # rooms, and the BGF form; the storey's sums are read back from the form. Walls 0.30 thick.
 #   D  a straight wall (20, 30)-(30, 30) and a half-round wall on its ends (centre (25, 30), r 5).
-#      BGF 10 x 0.15 + pi 5.15^2 / 2 = 43.161446; the room inside the circle 4.85 above the face
+#      The corners are closed: each joint is cut on the line through the points where the
+#      faces meet, so the outline runs along the outer circle 5.15 down to the straight wall's
+#      outer face y 29.85. BGF 10 x 0.15 + pi 5.15^2 / 2 plus at each end the corner between
+#      x 30 and the circle below y 30, int(0..0.15) (sqrt(5.15^2 - t^2) - 5) dt = 0.022391:
+#      43.161446 + 0.044782 = 43.206227; the room inside the circle 4.85 above the face
 #      y = 30.15: 4.85^2 acos(0.15 / 4.85) - 0.15 sqrt(4.85^2 - 0.15^2) = 35.494289; KGF the
-#      rest, 7.667157: the walls' own 10 x 0.30 + pi 5 x 0.30 = 7.712389 less what the two
-#      overlap at each end (x from sqrt(4.85^2 - t^2) to 5 for t = 0 .. 0.15 beyond the
-#      centre line: 0.15^2 + 0.15^3 / (6 x 4.85) + ... = 0.022616), twice.
+#      rest, 7.711938 (the two walls' joined outlines, which no longer overlap). Printed to the
+#      cent the parts 35.49 + 7.71 miss the BGF's 43.21 by the rounding alone.
 #   B  a 10 x 8 house from (50, -20) whose south wall is broken by a half-round bay (centre
 #      (55, -20), r 2) bulging south. BGF 10.30 x 8.30 + 2.15^2 acos(0.15 / 2.15) - 0.15
 #      sqrt(2.15^2 - 0.15^2) = 85.49 + 6.616530 = 92.106530; the room 9.70 x 7.70 + the strip
-#      4.00 x 0.15 between the wall ends + pi 1.85^2 / 2 = 74.69 + 0.60 + 5.376050 = 80.666050;
-#      KGF 11.440479 (the walls' own 9.60 + 2 pi 0.30 = 11.484956 less 2 x 0.022238, the
-#      overlap at each end of the bay: x from 2 to sqrt(2.15^2 - t^2) for t = 0 .. 0.15).
+#      4.00 x 0.15 between the wall ends + pi 1.85^2 / 2 = 74.69 + 0.60 + 5.376050 = 80.666050
+#      less the two corners the joints close (each cut on the line through the points where the
+#      faces meet: the room's edge runs along the circle 1.85 up to the straight walls' face y
+#      -19.85), each int(0..0.15) (2 - sqrt(1.85^2 - t^2)) dt = 0.022804: 80.620441. KGF: the
+#      joined walls no longer overlap and tile the rest, 11.486089. The form adds its entries as
+#      it shows them: each wall on the bay's sides is cut on the line from (53.156091, -19.85) to
+#      (52.855238, -20.15) (and mirrored), which crosses the centre line at 3.005665 from its other
+#      end, so 0.30 x 3.005665 = 0.901700 (0.90); the bay the rest, 11.486089 - 2 x 0.901700 -
+#      (2.40 + 3.00 + 2.40) = 1.882689 (1.88); 0.90 + 1.88 + 0.90 + 2.40 + 3.00 + 2.40 = 11.48.
 #   L  an L (10 x 10 less its north-east 5 x 4) from (100, 40), its east wall broken by a
 #      half-round bay (centre (110, 43), r 2, drawn from north to south) bulging east. BGF
 #      10.30 x 10.30 - 5 x 4 + 6.616530 = 92.706530; the room 9.70 x 9.70 - 5 x 4 + 0.60 +
-#      5.376050 = 80.066050; KGF 12.640479.
-# Before, the KGF was the walls' own sum (7.71, 11.48, 12.68) and NRF + KGF missed the BGF by
-# 0.05 (0.04 on the bay houses).
+#      5.376050 - 2 x 0.022804 = 80.020441; KGF 12.686089, shown as its entries add: the bay's
+#      two sides 0.30 x (1 + 0.005665) = 0.301700 (0.30) each and the bay 1.882689 (1.88) as
+#      above, the other walls 0.30 x 34.00 = 10.20 on their centre lines: 12.68.
+# Before the walls' overlaps were counted once, the KGF was the walls' own sum and NRF + KGF
+# missed the BGF by 0.05 (0.04 on the bay houses); with the corners closed the joined walls no
+# longer overlap and their own sum is the KGF.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -72,7 +84,9 @@ for what, g, w in zip(("NRF", "KGF", "BGF"), got, want):
     # The form holds each figure as it shows it (two decimals), the exact one rounded.
     if not isinstance(g, float) or abs(g - round(w, 2)) > 1e-9:
         bad.append("%s: %s is %r, not %.2f (%.6f)" % (name, what, g, w, w))
-if all(isinstance(g, float) for g in got) and round(got[0] + got[1], 2) != round(got[2], 2):
+# The printed figures may miss by the cent their rounding takes (the construction area adds its
+# entries as they are shown).
+if all(isinstance(g, float) for g in got) and abs(got[0] + got[1] - got[2]) > 0.01 + 1e-9:
     bad.append("%s: NRF %.6f + KGF %.6f is not the BGF %.6f" % (name, got[0], got[1], got[2]))
 for line in bad:
     print(line, file=sys.stderr)
@@ -85,7 +99,7 @@ units metres
 wall 20 30 30 30 0.3 3
 wall 30 30 20 30 0.3 3 1
 SCENE
-case_of d 25,32 25,29.85 "35.494289 7.667157 43.161446"
+case_of d 25,32 25,29.85 "35.494289 7.711938 43.206227"
 
 cat > "$WORK/bay.scene" <<'SCENE'
 units metres
@@ -96,7 +110,7 @@ wall 60 -20 60 -12 0.3 2.5
 wall 60 -12 50 -12 0.3 2.5
 wall 50 -12 50 -20 0.3 2.5
 SCENE
-case_of bay 55,-16 51,-20.15 "80.666050 11.440479 92.106530"
+case_of bay 55,-16 51,-20.15 "80.620441 11.48 92.106530"
 
 cat > "$WORK/l.scene" <<'SCENE'
 units metres
@@ -109,5 +123,5 @@ wall 105 46 105 50 0.3 2.75
 wall 105 50 100 50 0.3 2.75
 wall 100 50 100 40 0.3 2.75
 SCENE
-case_of l 102,45 101,39.85 "80.066050 12.640479 92.706530"
+case_of l 102,45 101,39.85 "80.020441 12.68 92.706530"
 echo "floor-area joints: NRF + KGF = BGF on a D-shape, a house with a bay and an L with a bay"

@@ -8,6 +8,11 @@
 #   Wall 2: (8, 1) to (8, 5) with bulge 0.414214 = tan(90° / 4): a quarter circle over the chord
 #     4, radius 4 / (2 sin 45°) = 2.8284, length 2.8284 x pi / 2 = 4.44; it bulges east by the
 #     sagitta 2.8284 (1 - cos 45°) = 0.83, so its box reaches x 8 + 0.83 + 0.12 = 8.95.
+#   The two meet at (8, 1), the arc leaving at 45° to the north-east (centre (6, 3)), and are cut
+#   on the line through the corners where their faces meet: the inner faces y 1.15 and the circle
+#   2.8284 - 0.12 at x 6 + sqrt(2.7084^2 - 1.85^2) = 7.978, the outer faces y 0.85 and 2.8284 +
+#   0.12 at x 6 + sqrt(2.9484^2 - 2.15^2) = 8.017. So wall 1's box reaches x 8.02, and wall 2's
+#   reaches down to the outer corner's y 0.85 (its inner corner at x 7.978 lies inside its box).
 #   The window 4.50 along wall 1 starts at x 2 + 4.50 = 6.50 and ends at 6.50 + 1.26 = 7.76.
 #   Wall 3, of the style "Aussenwand", stands on the storey at 3.00: (2, 1, 3) to (2, 6, 3), 5.00
 #   long, its plan box at 3 + 1.
@@ -38,14 +43,14 @@ sed -n '/^Select objects: \[select all\]/,$p' "$WORK/list.out" | tail -n +3 | se
   > "$WORK/listed.txt"
 cat > "$WORK/want.txt" <<'LISTED'
 QelDbWall h:H layer "0"
-  extents (2.00, 0.85, 1.00) to (8.00, 1.15, 1.00)
+  extents (2.00, 0.85, 1.00) to (8.02, 1.15, 1.00)
   start (2.00, 1.00, 0.00)
   end (8.00, 1.00, 0.00)
   length 6.00
   width 0.30
   height 2.75
 QelDbWall h:H layer "0"
-  extents (7.92, 0.92, 1.00) to (8.95, 5.08, 1.00)
+  extents (7.92, 0.85, 1.00) to (8.95, 5.08, 1.00)
   start (8.00, 1.00, 0.00)
   end (8.00, 5.00, 0.00)
   bulge 0.41

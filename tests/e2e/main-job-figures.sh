@@ -307,6 +307,51 @@ for f in sys.argv[1:]:
     words = zipfile.ZipFile(f).read("xl/sharedStrings.xml").decode("utf-8")
     assert "Stichhöhe" in words and "Brüstung" not in words, f
 RISE
+# The priced building-part workbook, written through the building-part sheet as a user answers
+# it (samples/main-job-bp-sheet.kvs: graphic selection, the walls' property sets with every
+# work position), read back from house-bauteile-priced.xlsx. The walls of house.scene carry
+# "Innenputz" by area at 12.34: the south and north walls 10 x 2.5 = 25 m2, the east and west
+# walls together 2 x 8 x 2.5 = 40 m2, the inner wall 8 x 2.5 = 20 m2; each wall's position sum
+# and its cumulated sum are its area x 12.34 as shown (two decimals, half away from zero):
+# 308.50, 493.60, 308.50, 246.80; the style's, the storey's and the sheet's sums add the shown
+# sums: 1357.40, over 110 m2. Each price cell holds the number it shows.
+xlpy=""
+for py in python3 /usr/bin/python3; do
+  if "$py" -c 'import openpyxl' 2>/dev/null; then xlpy="$py"; break; fi
+done
+[ -n "$xlpy" ] || fail "no python3 with openpyxl to read the workbooks (scripts/install-deps.sh installs it)"
+"$xlpy" - "$WORK/house-bauteile-priced.xlsx" <<'PRICED' || fail "the priced building-part workbook's sums differ"
+import sys
+from decimal import Decimal as D, ROUND_HALF_UP
+import openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])["Wände"]
+# A column's head: its text in row 10, or in row 9 over both head rows; the first of each name.
+head = {}
+for c in range(ws.max_column, 0, -1):
+    head[ws.cell(10, c).value or ws.cell(9, c).value] = c
+price, cumulated, amount, unit = (head[n] for n in ("Summe Positionen", "Summe kumuliert", "Menge", "Einheitspreis"))
+def shown(v):
+    return D(repr(v)).quantize(D("0.01"), ROUND_HALF_UP)
+walls, sums, a = [], {}, None
+for r in range(11, ws.max_row + 1):
+    # Column A is merged down a storey's rows: its text stands in the first of them.
+    a, b, f = ws.cell(r, 1).value or a, ws.cell(r, 2).value, ws.cell(r, price).value
+    if f is None:
+        continue
+    assert isinstance(f, (int, float)) and isinstance(ws.cell(r, cumulated).value, (int, float)), (r, f)
+    assert ws.cell(r, price).number_format == "0.00", (r, ws.cell(r, price).number_format)
+    if b in ("Summe Wandstil", "Summe Blatt"):
+        sums[a] = (shown(f), shown(ws.cell(r, cumulated).value), D(repr(ws.cell(r, amount).value)))
+    else:
+        q, p = D(repr(ws.cell(r, amount).value)), D(repr(ws.cell(r, unit).value))
+        assert shown(f) == (q * p).quantize(D("0.01"), ROUND_HALF_UP) == shown(ws.cell(r, cumulated).value), (r, f, q, p)
+        walls.append((q, shown(f)))
+assert walls == [(D(25), D("308.50")), (D(40), D("493.60")), (D(25), D("308.50")), (D(20), D("246.80"))], walls
+added = sum((f for _, f in walls), D(0))
+assert added == D("1357.40"), added
+assert sums == {"(kein Geschoss)": (added, added, D(110)), "(kein Geschoss) gesamt": (added, added, D(110)),
+                "Summe Blatt": (added, added, D(110))}, sums
+PRICED
 # The building-part workbook's slab rows, read back from house-bauteile.xlsx (house-parts.scene:
 # the slab 0.40 thick from -0.20 to 0.20, the walls 0.30 thick from 0 up, so each wall stands
 # 0.20 deep in it). A slab row takes off what of the slab lies in the wall and states the slab
@@ -462,6 +507,16 @@ done
 [ -n "$pil" ] || fail "no python3 with PIL and openpyxl to measure the forms' texts (scripts/install-deps.sh installs them)"
 "$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK"/xl/DIN277_*.xlsx "$WORK"/xl/Wohnflaeche*.xlsx \
   || fail "a form does not print whole: $("$pil" "$(dirname "${BASH_SOURCE[0]}")/printable.py" "$WORK"/xl/*.xlsx | head -5)"
+# Printed to PDF by the office suite, headless (scripts/install-deps.sh installs it and poppler):
+# every page A4, each form on as many pages as it has sheets (one page wide, its rooms on one
+# page down), each page headed by its sheet's header with every text of it whole, and a header
+# over every number column (the net room area's "Fläche m²" over R, S and "Summe").
+command -v soffice > /dev/null && command -v pdftotext > /dev/null \
+  || fail "no soffice and pdftotext to print the forms (scripts/install-deps.sh installs them)"
+mkdir -p "$WORK/pdf"
+"$pil" "$(dirname "${BASH_SOURCE[0]}")/printpdf.py" "$WORK/pdf" "$(ls "$WORK"/xl/DIN277_2016_BGF*.xlsx | head -1):2" \
+  "$(ls "$WORK"/xl/DIN277_2016_BRI*.xlsx | head -1):1" "$(ls "$WORK"/xl/DIN277_NGF*.xlsx | head -1):2" \
+  "$(ls "$WORK"/xl/Wohnflaeche*.xlsx | head -1):1" 2> "$WORK/pdf.err" || fail "a form does not print: $(head -5 "$WORK/pdf.err")"
 # The net floor area's room names, descriptions, usages and formulas wrap (their rows grow with
 # them, which printable.py measures above); the table-column form prints whole on A4 with its two
 # header rows on each page, its description, usage and area-kind columns as wide as their texts
@@ -714,6 +769,15 @@ for stem in ("house-tender_btm", "house-tender_rmm", "house-tender_rmm_D82"):
 for b in bad: print(b)
 sys.exit(1 if bad else 0)
 PAIRS
+# Entry by entry (billpairs.py): each output's two files, written by two presses of the dialog in
+# one run, hold the same categories (numbers, texts with their sums and dimensions) and the same
+# positions (numbers, short and long texts, quantities, units, unit prices and totals), the
+# bills of quantities and the cost estimates, room bill and building-part bill.
+G="$WORK/c/out/Gaeb"
+python3 "$(dirname "${BASH_SOURCE[0]}")/billpairs.py" "$G/house-tender_btm.p81" "$G/house-tender_btm.x81" \
+  "$G/house-tender_btm.p82" "$G/house-tender_btm.x82" "$G/house-tender_rmm.p81" "$G/house-tender_rmm.x81" \
+  "$G/house-tender_rmm_D82.p81" "$G/house-tender_rmm_D82.x81" > "$WORK/pairs.txt" 2> "$WORK/pairs.err" \
+  || fail "the GAEB 2000 and DA XML bills of one output differ: $(head -5 "$WORK/pairs.err")"
 # The cost estimate holds only what is priced, in both formats: the four "Innenputz" of 25,
 # 40, 25 and 20 m2 at 12.34 (308.50 + 493.60 + 308.50 + 246.80 = 1357.40); no category
 # without a priced position below it. Every other position is named once per format, by its

@@ -23,7 +23,7 @@ for drawing in my-house.dwg "$WORK/try/my-house.dwg"; do
   rm -f c/out/*
   run "$drawing" || fail "korvex --open $drawing failed: $(cat err.txt)"
   listed_rooms transcript.txt | grep -q '^"01" "STANDARD" ' || fail "--open $drawing: no room in the transcript"
-  [ -s c/out/my-house.dwg ] && [ -s c/out/house-preview.bmp ] || fail "--open $drawing: nothing written to c/out"
+  [ -s c/out/my-house.dwg ] && [ -s c/out/my-house-preview.bmp ] || fail "--open $drawing: nothing written to c/out"
   "$PRODUCT/Bin/kvdump" c/out/my-house.dwg | grep -q ZevaDbAreaRoom || fail "--open $drawing: the saved drawing has no room"
 done
 

@@ -97,7 +97,7 @@ reopen() {  # reopen DRAWING MODULE COMMAND: prints what a sample command lists 
 # by 5 - 0.15 - 0.05 = 4.80, 23.04. The south wall is 12.00 long and 2.80 high: 33.60.
 mkdir -p c/out/Gaeb
 run own-drawing.kvs
-need c/out/my-house.dwg c/out/house-preview.bmp
+need c/out/my-house.dwg c/out/my-house-preview.bmp
 # The host's LIST of what is in the drawing: the scene's six walls, the opening, two windows, the
 # door, the slab, the roof and the box, each on its own line.
 for kind in "QelDbWall 6" "QelDbOpening 1" "QelDbWindow 2" "QelDbDoor 1" "QelDbSlab 1" "QelDbRoof 1" "QelDbMassElem 1"; do
@@ -168,16 +168,16 @@ assert "  height 3.000\n" in member, member
 PY
 
 # Priorities. The six walls of the style "Aussenwand" take the priority 300; the plan is drawn
-# in the 1:50 plan set. The walls and the slab span the slab's 12.30 x 9.30; the preview of
-# 320 x 200 pixels keeps 5 pixels free above and below: 190 / 9.30 = 20.43 pixels a metre, so the
-# plan is 12.30 x 20.43 = 251 pixels wide, centred from (320 - 251) / 2 = 34 to 285: read back
-# from the picture's pixels.
+# in the 1:50 plan set. The walls and the slab span the slab's 12.30 x 9.30; the host's picture of
+# 400 x 300 pixels keeps 5 pixels free on each side: min(390 / 12.30, 290 / 9.30) = 290 / 9.30 =
+# 31.18 pixels a metre, so the plan is 12.30 x 31.18 = 383.5 pixels wide, centred on column 200:
+# from 200 - 191.8 = 8.2 to 391.8, the whole pixels 8 to 391: read back from the picture's pixels.
 run own-priorities.kvs
-need c/out/house-preview.bmp c/out/my-house-priorities.dwg
+need c/out/my-house-priorities.bmp c/out/my-house-priorities.dwg
 grep -q '^Display configuration TRELVO DIN 1-50, plan set Grundriss 1-50$' own-priorities.kvs.out ||
   fail "the drawing is not switched to the 1:50 plan"
 [ "$(grep -c '^Wall h:[0-9A-F]*: priority 300$' own-priorities.kvs.out)" = 6 ] || fail "not six walls of priority 300"
-python3 - c/out/house-preview.bmp <<'PY' || fail "the plan picture is not 251 pixels wide from 34"
+python3 - c/out/my-house-priorities.bmp <<'PY' || fail "the plan picture is not 384 pixels wide from 8"
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 offset, = struct.unpack_from("<I", data, 10)
@@ -190,7 +190,8 @@ pixel = lambda x, y: data[offset + y * stride + x * step: offset + y * stride + 
 ground = pixel(0, 0)
 xs = [x for y in range(rows) for x in range(width) if pixel(x, y) != ground]
 assert xs, "the picture is empty"
-assert (min(xs), max(xs)) in [(34, 285), (34, 284), (35, 285)], (min(xs), max(xs))
+assert (width, rows) == (400, 300), (width, rows)
+assert (min(xs), max(xs)) == (8, 391), (min(xs), max(xs))
 PY
 # The whole plan as the 1:50 plan set draws it, in a picture of its own: every object, the mass
 # box (16…18, 3…4.5) beside the house included, spans x -0.15…18 and y -0.15…9.15, 18.15 x 9.30.
@@ -198,9 +199,9 @@ PY
 # metre, 18.15 x 21.49 = 390 pixels wide from 5 to 395 and 9.30 x 21.49 = 200 high, centred from
 # (300 - 200) / 2 = 50 to 250; the roof's hips cross the house's inside, which the walls alone
 # leave empty.
-need c/out/house-plan-1-50.bmp
-cmp -s c/out/house-plan-1-50.bmp c/out/house-preview.bmp && fail "the 1:50 plan picture is the plain preview"
-python3 - c/out/house-plan-1-50.bmp <<'PY' || fail "the 1:50 plan picture does not show the whole plan"
+need c/out/my-house-plan-1-50.bmp
+cmp -s c/out/my-house-plan-1-50.bmp c/out/my-house-priorities.bmp && fail "the 1:50 plan picture is the plain preview"
+python3 - c/out/my-house-plan-1-50.bmp <<'PY' || fail "the 1:50 plan picture does not show the whole plan"
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 offset, = struct.unpack_from("<I", data, 10)

@@ -43,6 +43,37 @@ want="korvex: error: $WORK/save.kvs:4: @saveas failed: saving C:\\missing\\e.dwg
 [ "$(cat "$WORK/save.err")" = "$want" ] || fail "save: stderr says $(cat "$WORK/save.err")"
 [ "$(tail -1 "$WORK/save.txt")" = "$want" ] || fail "save: the transcript ends with $(tail -1 "$WORK/save.txt")"
 [ ! -e "$WORK/c/missing" ] || fail "save: the missing folder was made"
+# A full disk: drive D: is a file system of 64 KB holding an older drawing and filled to its last
+# byte. @save of a drawing opened there and @saveas onto it name the file with the reason and
+# end the run at their line; the older drawing stays byte for byte and nothing is left beside
+# it. Only where a file system can be mounted (as the administrator).
+mkdir -p "$WORK/full"
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64k tmpfs "$WORK/full" 2> /dev/null; then
+  trap 'umount "$WORK/full" 2> /dev/null || true; rm -rf "$WORK"' EXIT
+  printf '@new\nLINE\n0,0\n3,4\n\n@saveas C:\\out\\old.dwg\n' > "$WORK/old.kvs"
+  korvex --script "$WORK/old.kvs" > /dev/null 2>&1 || fail "full: the older drawing was not made"
+  cp "$WORK/c/out/old.dwg" "$WORK/full/house.dwg"
+  dd if=/dev/zero of="$WORK/full/filler" bs=1k count=128 2> /dev/null || true
+  [ "$(df --output=avail "$WORK/full" | tail -1 | tr -d ' ')" = 0 ] || fail "full: the disk is not full"
+  for how in save saveas; do
+    if [ "$how" = save ]; then
+      printf '@open D:\\house.dwg\nLINE\n0,0\n5,5\n\n@save\n@saveas C:\\out\\after.dwg\n' > "$WORK/full-$how.kvs"
+    else
+      printf '@open C:\\out\\old.dwg\nLINE\n0,0\n5,5\n\n@saveas D:\\house.dwg\n@saveas C:\\out\\after.dwg\n' > "$WORK/full-$how.kvs"
+    fi
+    rc=0
+    korvex --drive "D=$WORK/full" --script "$WORK/full-$how.kvs" > "$WORK/full-$how.out" 2> "$WORK/full-$how.err" || rc=$?
+    [ "$rc" = 1 ] || fail "full-$how: korvex ended with $rc, not 1: $(cat "$WORK/full-$how.err")"
+    grep -qE "^korvex: error: $WORK/full-$how.kvs:6: @$how failed: saving D:\\\\house.dwg \($WORK/full/house.dwg\): D:\\\\house.dwg konnte nicht geschrieben werden: Kein Speicherplatz mehr frei" "$WORK/full-$how.err" ||
+      fail "full-$how: stderr says $(cat "$WORK/full-$how.err")"
+    cmp -s "$WORK/c/out/old.dwg" "$WORK/full/house.dwg" || fail "full-$how: the older drawing was changed"
+    [ "$(ls -A "$WORK/full" | sort | tr '\n' ' ')" = "filler house.dwg " ] || fail "full-$how: left beside it: $(ls -A "$WORK/full")"
+    [ ! -e "$WORK/c/out/after.dwg" ] || fail "full-$how: the line after the failed save ran"
+  done
+  umount "$WORK/full"
+else
+  echo "refusals: no file system can be mounted here, the full disk is not tried"
+fi
 # HOUSEPREVIEW into a drive without C:\out: the picture is named with the reason and the run
 # ends with status 1 at the command's line; the save after it does not run.
 mkdir -p "$WORK/bare"
@@ -63,6 +94,70 @@ grep -qxF 'C:\out\house-preview.bmp konnte nicht geschrieben werden: Der Ordner 
 want="korvex: error: $WORK/preview.kvs:3: command HOUSEPREVIEW could not write a file it was asked for: C:\\out\\house-preview.bmp konnte nicht geschrieben werden: Der Ordner besteht nicht"
 [ "$(cat "$WORK/preview.err")" = "$want" ] || fail "preview: stderr says $(cat "$WORK/preview.err"), not $want"
 [ ! -e "$WORK/bare/after.dwg" ] || fail "preview: the line after the failed picture ran"
+# The host's picture BMPOUT, with no module loaded: written into C:\pic with its figures named;
+# into a missing folder, a read-only folder over an older picture (the administrator loses the
+# right to write anywhere) the run ends with status 1 at the command's line, naming the file and
+# the reason, and with nothing selected at the selection's line; the older picture stays whole, nothing is left beside it
+# and the save after it does not run.
+mkdir -p "$WORK/bare/pic" "$WORK/bare/ro"
+printf 'old picture\n' > "$WORK/bare/ro/w.bmp"
+chmod 555 "$WORK/bare/ro"
+bmpout_case() {  # NAME FILE SELECTION RC MESSAGE [LINE]: MESSAGE on stdout (0), at LINE (2) on stderr (1)
+  local name="$1" file="$2" selection="$3" want_rc="$4" message="$5" line="${6:-2}" rc=0
+  printf '@open C:\\walls.dwg\nBMPOUT\n%s\n%s\n\n@saveas C:\\after.dwg\n' "$file" "$selection" > "$WORK/$name.kvs"
+  rm -f "$WORK/bare/after.dwg"
+  local cmd=("$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare"
+    --script "$WORK/$name.kvs")
+  if [ "$(id -u)" = 0 ] && command -v capsh > /dev/null; then
+    capsh --drop=cap_dac_override,cap_dac_read_search -- -c "$(printf '%q ' "${cmd[@]}")" \
+      > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  else
+    "${cmd[@]}" > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  fi
+  [ "$rc" = "$want_rc" ] || fail "$name: korvex ended with $rc, not $want_rc: $(cat "$WORK/$name.err")"
+  if [ "$want_rc" = 0 ]; then
+    grep -qxF "$message" "$WORK/$name.out" || fail "$name: not said: $message: $(tail -3 "$WORK/$name.out")"
+    [ -e "$WORK/bare/after.dwg" ] || fail "$name: the save after the picture did not run"
+  else
+    [ "$(cat "$WORK/$name.err")" = "korvex: error: $WORK/$name.kvs:$line: $message" ] ||
+      fail "$name: stderr says $(cat "$WORK/$name.err"), not $message"
+    [ ! -e "$WORK/bare/after.dwg" ] || fail "$name: the line after the failed picture ran"
+  fi
+}
+bmpout_case bmp-written 'C:\pic\walls' '@select all' 0 \
+  'Bitmap of 2 object(s), 400 x 300 pixels, written: C:\pic\walls.bmp'
+python3 - "$WORK/bare/pic/walls.bmp" <<'PY' || fail "bmp-written: the picture is not a 400 x 300 bitmap"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+assert data[:2] == b"BM" and struct.unpack_from("<iiHH", data, 18) == (400, 300, 1, 24), data[:30]
+assert len(data) == 54 + 1200 * 300, len(data)
+PY
+bmpout_case bmp-missing 'C:\nope\w.bmp' '@select all' 1 \
+  'command BMPOUT could not write a file it was asked for: C:\nope\w.bmp konnte nicht geschrieben werden: Der Ordner besteht nicht'
+bmpout_case bmp-nothing 'C:\pic\none.bmp' '@select class:KvDbCircle' 1 \
+  'command BMPOUT refused the answer "[select class:KvDbCircle]" to "Select objects:": Nothing selected: C:\pic\none.bmp was not written.' 4
+[ ! -e "$WORK/bare/pic/none.bmp" ] || fail "bmp-nothing: a picture was written"
+if [ "$(id -u)" != 0 ] || command -v capsh > /dev/null; then
+  bmpout_case bmp-read-only 'C:\ro\w.bmp' '@select all' 1 \
+    'command BMPOUT could not write a file it was asked for: C:\ro\w.bmp konnte nicht geschrieben werden: Zugriff verweigert'
+  [ "$(cat "$WORK/bare/ro/w.bmp")" = "old picture" ] && [ "$(ls "$WORK/bare/ro")" = w.bmp ] ||
+    fail "bmp-read-only: the older picture was not kept as it was: $(ls "$WORK/bare/ro")"
+fi
+chmod 755 "$WORK/bare/ro"
+# DISPLAYCONFIG: Enter keeps the current configuration and names it with its plan set; a name the
+# drawing has no configuration of ends the run with status 1 at that name's line, the save after
+# it not run.
+rm -f "$WORK/bare/after.dwg"
+printf '@open C:\\walls.dwg\nDISPLAYCONFIG\n\nDISPLAYCONFIG\nNo Such\n@saveas C:\\after.dwg\n' > "$WORK/config.kvs"
+rc=0
+"$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/bare" \
+  --script "$WORK/config.kvs" > "$WORK/config.out" 2> "$WORK/config.err" || rc=$?
+[ "$rc" = 1 ] || fail "config: korvex ended with $rc, not 1"
+grep -qxF 'Display configuration Standard, plan set Plan' "$WORK/config.out" ||
+  fail "config: the current configuration is not named: $(cat "$WORK/config.out")"
+want="korvex: error: $WORK/config.kvs:5: command DISPLAYCONFIG refused the answer \"No Such\" to \"Enter display configuration name <Standard>:\": The drawing has no display configuration \"No Such\"."
+[ "$(cat "$WORK/config.err")" = "$want" ] || fail "config: stderr says $(cat "$WORK/config.err"), not $want"
+[ ! -e "$WORK/bare/after.dwg" ] || fail "config: the line after the refused name ran"
 # A registry folder korvex may not write: each hive is named with the reason and the run ends
 # with status 1 although the script went through.
 mkdir -p "$WORK/ro-registry"

@@ -17,9 +17,11 @@
 # z = 3.3; the walls' tops z = 4.18 outside, the ridge 5.3. As in roof-conversion.sh (the same
 # dormer, 0.2 higher everywhere), with s the plumb height above the slab's underside (0 ..
 # 0.261081), the hole's plan at s is 2.24 ((1.18 - s) / tan a - d) + 2.24 x 1.12 / tan a / 2
-# + 2.0 (d - max(d - 0.12, -s cos a sin a)), cos a sin a = 0.492404: the middle (s = 0.130541)
-# 4.413923, true / cos 40 = 5.761967; the volume, integrated over s (the kink at s = 0.149509),
-# 1.146264. Every other slab keeps its figures.
+# + 2.0 d (the front wall's outer face stands 0.12 - d beyond the eave, where the slab, cut plumb
+# as the roof, ends): the middle (s = 0.130541) 4.285365, true / cos 40 = 5.594147; the volume,
+# the plan linear in s, 0.261081 x 4.285365 = 1.118829. Every other slab keeps its figures.
+# (With the slab's eave cut square, reaching out by s cos a sin a at s, the hole took 5.761967
+# / 1.146264.)
 # 2. The L (roof-conversion-l.scene): 16 x 8 over (-32, 20) .. (-16, 28) and a wing 8 x 8 north
 # of its west end, up to y = 36, plate 3.0, 40 degrees all round, joined with the same porch. Both
 # wings 8 wide: every hip and the valley from (-24, 28) run at 45 degrees in plan to the ridges
@@ -85,10 +87,12 @@ run() {
 slabs() {
   awk '/^record [0-9]+: type 21 / { h = $6; sub(/^h:/, "", h) } /^  net area / && h != "" { gsub(",", ""); print h, $3, $5; h = "" }' "$1"
 }
-# Whether a slab's take-off fell from a0 / v0 to a / v by da / dv: falls a v a0 v0 da dv
+# Whether a slab's take-off fell from a0 / v0 to a / v by da / dv: falls a v a0 v0 da dv (the
+# volume to 0.00001: where the dormer's front reaches out past the slab's plumb eave face, the
+# modeler's cut comes out up to 6e-6 off on the east face)
 falls() {
   awk -v a="$1" -v v="$2" -v a0="$3" -v v0="$4" -v da="$5" -v dv="$6" 'function off(x) { return x < 0 ? -x : x }
-    BEGIN { exit !(off(a0 - da - a) <= 0.0001 && off(v0 - dv - v) <= 0.000002) }'
+    BEGIN { exit !(off(a0 - da - a) <= 0.0001 && off(v0 - dv - v) <= 0.00001) }'
 }
 # One table: the roof of scene $1 converted into $2 slabs, without openings and then once per row
 # read from the input: the window's face, its pick, its place, its slab's figures without it (area,
@@ -118,8 +122,8 @@ table() {
         [ "$area" = "-" ] || a0="$area" v0="$volume"
         falls "$a" "$v" "$a0" "$v0" 1.21 0.242 || fail "$scene $face: the window's slab nets $a / $v from $a0 / $v0, not 1.21 / 0.242 less"
       elif [ "$h" = "$dslab" ]; then
-        falls "$a" "$v" "$a0" "$v0" 5.761967 1.146264 \
-          || fail "$scene $face: the dormer's slab nets $a / $v from $a0 / $v0, not 5.761967 / 1.146264 less"
+        falls "$a" "$v" "$a0" "$v0" 5.594147 1.118829 \
+          || fail "$scene $face: the dormer's slab nets $a / $v from $a0 / $v0, not 5.594147 / 1.118829 less"
       else
         [ "$a $v" = "$a0 $v0" ] || fail "$scene $face: slab $k without an opening changed: $a0 / $v0 -> $a / $v"
       fi

@@ -60,8 +60,11 @@ grep -q "^Roof window h:[0-9A-F]*: .*master roof $windowSlab\$" "$t" || fail "th
 # 33.75 / cos 35 = 33.75 / 0.819152 = 41.201056, volume x 0.2 = 8.240211; less the window's
 # 1.1 x 1.1 = 1.21 and 1.21 x 0.2 = 0.242: 39.991056 and 7.998211. (Before, the window lay level on
 # its slab and took 0.29 of its 1.21 off.)
-read -r wa wv <<< "$(awk -v h="${windowSlab#h:}" '/^record [0-9]+: / { on = ($6 == "h:" h) }
-  on && /^  net area / { gsub(",", ""); print $3, $5; exit }' "$t")"
+slabrows() { # the roof slabs' take-off of the n-th PARTTAKEOFF: handle, net area, volume
+  awk -v n="$1" '/^Command: / { k += /^Command: PARTTAKEOFF$/; on = /^Command: PARTTAKEOFF$/ && k == n }
+    on && /^record [0-9]+: type 21 / { h = $6 } on && /^  net area / && h != "" { gsub(",", ""); print h, $3, $5; h = "" }' "$t"
+}
+read -r wa wv <<< "$(slabrows 2 | awk -v h="$windowSlab" '$1 == h { print $2, $3; exit }')"
 awk -v a="$wa" -v v="$wv" 'function off(x) { return x < 0 ? -x : x }
   BEGIN { exit !(off(a - 39.991056) <= 0.0001 && off(v - 7.998211) <= 0.00005) }' \
   || fail "the roof window's slab nets ${wa:-nothing} / ${wv:-nothing}, not 39.991056 / 7.998211"
@@ -70,21 +73,28 @@ awk -v a="$wa" -v v="$wv" 'function off(x) { return x < 0 ? -x : x }
 # outside x = 5.38 and 7.62, the ridge z = 5.1 at x = 6.5) meet the plane at s at y = (1.18 - s) /
 # tan a at the walls and y = (2.3 - s) / tan a under the ridge. The walls' outer faces stand at
 # y = d = 0.079755 and, between the base line's ends (x = 5.5 .. 7.5), 0.12 further out at
-# -0.040245. Unlike the plain roof's plumb eave at y = 0, the slab's eave is cut square to the
-# slab: at s its face stands at y = -s cos a sin a = -0.469846 s. So the hole's plan at s is
-# 2.24 (y_wall - d) + 2.24 (y_ridge - y_wall) / 2 + 2.0 (d - max(-0.040245, -0.469846 s)):
-# underside (s = 0) 5.547208, true / cos 35 = 6.771891; top (s = 0.244155) 4.846634, true 5.916648;
-# middle (s = 0.122078) 5.237166, true 6.393400; volume, the plan integrated over s (linear but
-# for its kink at s = 0.040245 / 0.469846 = 0.085656), 1.275233.
-# The plain roof, whose eave is plumb, keeps the last term at 2.0 d: top 5.818388, middle
-# 6.295139, volume 1.259028 (as asserted above); the two differ only there, so both are right.
-# The slab's record has no gross figure to read, but its net area N and volume V hold
-# V = t (N + 6.393400) - 1.275233 = 0.2 N + 0.003447, its gross volume being its gross area x t
-# (to within 0.00002): without the opening's 6.393400 / 1.275233 taken off (or with the plain
-# roof's figures) the difference would be 0.000000.
-read -r da dv <<< "$(awk -v h="${dormerSlab#h:}" '/^record [0-9]+: / { on = ($6 == "h:" h) }
-  on && /^  net area / { gsub(",", ""); print $3, $5; exit }' "$t")"
-awk -v a="$da" -v v="$dv" 'function off(x) { return x < 0 ? -x : x }
-  BEGIN { exit !(a != "" && off(v - 0.2 * a - 0.003447) <= 0.00003) }' \
-  || fail "the dormer's slab nets ${da:-nothing} / ${dv:-nothing}: the opening's 6.393400 / 1.275233 not taken off"
+# -0.040245, beyond the eave: the slab's eave is cut plumb at y = 0 as the roof's (its edges are
+# cut to meet the composite roof's top face), so the hole's plan at s is
+# 2.24 (y_wall - d) + 2.24 (y_ridge - y_wall) / 2 + 2.0 d: underside (s = 0) 5.547208, true
+# / cos 35 = 6.771891; top (s = 0.244155) 4.766146, true 5.818388; middle 5.156677, true
+# 6.295139; volume (the plan linear in s) 0.244155 x 5.156677 = 1.259028: the plain roof's
+# opening above.
+# The slab's take-off against the same slab converted from the composite roof without the dormer
+# (the first run's, in the same order of slabs): 6.295139 less area, 1.259028 less volume. (Before,
+# the slab's eave was cut square to the slab, reaching out at the top by 0.469846 s, and took
+# 6.393400 / 1.275233; its ridge and hips stood square too.)
+mapfile -t plain < <(slabrows 1)
+mapfile -t now < <(slabrows 2)
+[ "${#plain[@]}" -eq "${#now[@]}" ] && [ "${#now[@]}" -gt 0 ] || fail "slabs ${#plain[@]} without the dormer, ${#now[@]} with it"
+found=0
+for k in "${!now[@]}"; do
+  read -r h a v <<< "${now[$k]}"
+  read -r _ a0 v0 <<< "${plain[$k]}"
+  [ "$h" = "$dormerSlab" ] || continue
+  found=1
+  awk -v a="$a" -v v="$v" -v a0="$a0" -v v0="$v0" 'function off(x) { return x < 0 ? -x : x }
+    BEGIN { exit !(off(a0 - 6.295139 - a) <= 0.0001 && off(v0 - 1.259028 - v) <= 0.000002) }' \
+    || fail "the dormer's slab nets $a / $v from $a0 / $v0, not 6.295139 / 1.259028 less"
+done
+[ "$found" = 1 ] || fail "the dormer's slab $dormerSlab has no take-off"
 echo "roof conversion: ok"

@@ -49,6 +49,22 @@ after() { on "$1" "$2" "$3" 1; }
 expect() { [ "$1" = "$2" ] || fail "$3: '$1', not '$2'"; }
 
 run "$SAMPLES/storeys.kvs" road
+# The forms of both storeys printed to PDF, headless (printpdf.py): every page A4 and one page
+# wide, each page headed by its sheet's whole header, a header over every number column. The
+# gross floor area's two sheets and the gross volume fit a page each; each net room area sheet
+# runs onto a second page (a room's rows are as tall as its sketch, four rooms and three sums
+# of storeys and building are more than a page holds), and the living-area form is a sheet, one
+# page, a storey.
+command -v soffice > /dev/null && command -v pdftotext > /dev/null \
+  || fail "no soffice and pdftotext to print the forms (scripts/install-deps.sh installs them)"
+pdfpy=""
+for py in python3 /usr/bin/python3; do
+  if "$py" -c 'import openpyxl' 2>/dev/null; then pdfpy="$py"; break; fi
+done
+[ -n "$pdfpy" ] || fail "no python3 with openpyxl to read the forms (scripts/install-deps.sh installs it)"
+mkdir -p pdf
+"$pdfpy" "$HERE/printpdf.py" pdf road/DIN277_2016_BGF1.xlsx:2 road/DIN277_2016_BRI1.xlsx:1 road/DIN277_NGF1.xlsx:4 \
+  road/Wohnflaeche_WoFlV1.xlsx:2 2> pdf.err || fail "a form of both storeys does not print: $(head -5 pdf.err)"
 cells road/DIN277_NGF1.xlsx "Netto-Raumfläche 2016" > ngf.tsv
 cells road/DIN277_2016_BGF1.xlsx "Brutto-Grundfläche" > bgf.tsv
 cells road/DIN277_2016_BRI1.xlsx "Brutto-Rauminhalt" > bri.tsv
@@ -572,12 +588,108 @@ building: 170.98 22.37 453.14" "an attic under a hip roof, turned and moved by $
   # volume from what both keep in the drawing.
   printf '%s\n' "@load ZevaAreasUi" "@load KvDemoAreasUi" \
     "@dialog ZevaAreasUi:1011 { select 1344 4; check 1357; check 1348; page 1; click 1167; ok }" "ZEVA_AREA_EVAL" \
-    > "$name-again.kvs"
+    "@load KvDemoGroupPlan" VOLUMEPLAN > "$name-again.kvs"
   run "$name-again.kvs" "$name-again" "c/out/$name.dwg"
   cells "$name-again/DIN277_2016_BRI1.xlsx" "Brutto-Rauminhalt" > "$name-again/bri.tsv"
   expect "$(after "Erdgeschoss Summe" J "$name-again/bri.tsv") $(after "Dachgeschoss Summe" J "$name-again/bri.tsv") \
 $(after Gesamtsumme J "$name-again/bri.tsv")" "256.47 196.67 453.14" "the gross volumes of the reopened drawing, $at"
+  # Both gross volumes as the drawing shows them (VOLUMEPLAN: the body the model view draws,
+  # the outlines the plan view draws, the plan's cut 1.00 above each volume's floor): shown as
+  # the forms count them. The ground floor's prism 256.4700 from 0.00 to 3.00, cut at 1.00 over
+  # its whole outline, 10.30 x 8.30 = 85.49. The attic ends at the roof's outer surface: volume
+  # 196.6681, its top the ridge's upper side 7.9328 (3.50 + 0.282843 + 4.15); at 4.00 the roof's
+  # upper side (0.782843 + d above the floor) leaves d > 0.217157 from every eave, (10.30 -
+  # 0.434315) x (8.30 - 0.434315) = 9.865685 x 7.865685 = 77.6004, 77.60 from the printed corners
+  # (to 0.0001). (The prism as typed showed
+  # 85.49 x 5.00 = 427.45 up to 8.00, and its cut the whole outline.)
+  expect "$(python3 - "$name-again.txt" <<'PY'
+import re, sys
+out, group = [], None
+for line in open(sys.argv[1], encoding="utf-8"):
+    m = re.match(r"Mass group h:\S+ at \(\S+, \S+, (\S+)\)", line)
+    if m:
+        group = float(m.group(1))
+        continue
+    m = re.match(r"  model body: volume (\S+), extents \(\S+, \S+, (\S+)\) to \(\S+, \S+, (\S+)\)", line)
+    if m:
+        out.append(f"{group:.2f}: {m.group(1)} {m.group(2)}..{m.group(3)}")
+    m = re.match(r"  outline (.*)", line)
+    if m and group is not None:
+        p = [tuple(map(float, c.split(", "))) for c in re.findall(r"\(([^)]*)\)", m.group(1))]
+        if abs(p[0][2] - group - 1.0) < 1e-6:
+            twice = sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(p, p[1:] + p[:1]))
+            out.append(f"cut {abs(twice) / 2:.2f}")
+print("; ".join(out))
+PY
+)" "0.00: 256.4700 0.0000..3.0000; cut 85.49; 3.00: 196.6681 3.0000..7.9328; cut 77.60" \
+    "the gross volumes as shown in the model and the plan, $at"
 done
+# The same attics under their roofs as roof slabs: each house roof and the saddle roof of a
+# garage beside the house (3.00 x 3.00, 13.00 to 16.00 east, plate 2.50, 30 degrees) joined by
+# the roof module into one composite roof and converted into roof slabs of the standard style
+# (the composite roof erased), then the road as above; and the saddle roof's two faces drawn by
+# the scene tool as roof slabs. The slabs are the roof's faces (0.20 thick, square to the face,
+# plumb at the eaves and the ridge as the roof), so the attic's gross volume ends at their upper
+# sides as at the roof's: 196.88 under the saddle (three storeys, the storeys below 256.47 and
+# 206.67, the building 660.02), 196.67 under the hip (the building 453.14), every other figure as
+# under the roof (no roof zones picked in the attic: its living area is its NRF); turned 30
+# degrees about the origin and turned and moved off it the same. The garage's slabs stand over
+# no volume. The area XML's gross volumes are read back too. (Converted before the mend, each
+# slab was square to its face at the ridge too, leaving a notch of 0.20 x 0.20 over the ridge
+# out of the attic: 196.88 - 8.30 x 0.04 = 196.54.)
+#   The scene tool's slabs: the south one hinged at (0, 0, 6.65) at 45 degrees, its underside
+#   z = 6.65 + y, through the eave (y = -0.15, z = 6.50) up to the ridge (y = 4.00, z = 10.65);
+#   along the slope y' = y / cos 45: -0.212132 to 5.656854. The north one hinged at 14.65 at
+#   -45 degrees (z = 14.65 - y), from the ridge (y' = 5.656854) to the eave (y = 8.15, y' =
+#   11.525841). Each one's ridge edge leans -45 degrees (its top edge 0.20 x tan 45 outside the
+#   bottom edge): the two meet in the plumb plane y = 4.00 and their upper sides at the ridge.
+garage="roof    2.5  30 gable 30 gable   13 0  16 0  16 3  13 3"
+convert=$(printf '%s\n' "@load ZevaRoofDb" "@load ZevaRoofUi" ZEVA_COMPROOF "@pick class:QelDbRoof#1" "@pick class:QelDbRoof#2" \
+  ZEVA_COMPROOF_CONVERT "@select class:QelDbMassElem#1" "" _ZEVA_ROO_YES_KW Standard LIST "@select class:QelDbRoofSlab" "")
+# slabroad NAME SCENE FIGURES VOLUMES SLABS ROWS...: the scene made, its roofs converted (unless
+# it draws roof slabs) into SLABS roof slabs, the road run; the forms' figures (as storeyfigures)
+# and the XML's gross volumes (each storey's, the building's) read back.
+slabroad() {
+  local name="$1" scene="$2" expected="$3" volumes="$4" slabs="$5" stories
+  shift 5
+  "$PRODUCT/Bin/kvmksample" "$scene" "$name.dwg" > /dev/null
+  { grep -q '^roof ' "$scene" && echo "$convert"; road "$@"; } > "$name.kvs"
+  printf 'AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n' >> "$name.kvs"
+  run "$name.kvs" "$name" "$name.dwg"
+  # Every face a slab: the saddle's two and the hip's four, and the garage's two.
+  expect "$(grep -c '^QelDbRoofSlab h:' "$name.txt")" "$slabs" "the roof slabs of $name"
+  mapfile -t stories < <(printf '%s\n' "$@" | cut -d'|' -f2)
+  expect "$(storeyfigures "$name" "${stories[@]}")" "$expected" "the attic under roof slabs, $name"
+  expect "$(python3 - "c/out/$name""_fla.xml" <<'PY'
+import sys
+from xml.etree import ElementTree as ET
+d = ET.parse(sys.argv[1]).getroot()
+print(" ".join([s.find("TotalGRV").get("Total") for s in d.findall("GRV/Story")] + [d.find("GRV/TotalGRV").get("Total")]))
+PY
+)" "$volumes" "the area XML's gross volumes, $name"
+}
+saddle="Erdgeschoss: 73.92 11.57 85.49 256.47 73.92 73.92; 1. Obergeschoss: 58.52 10.37 68.89 206.67 58.52 58.52; \
+Dachgeschoss: 59.29 9.60 68.89 196.88 59.29 59.29; building: 223.27 31.54 660.02"
+hip="Erdgeschoss: 73.92 11.57 85.49 256.47 73.92 73.92; Dachgeschoss: 74.69 10.80 85.49 196.67 74.69 74.69; \
+building: 170.98 22.37 453.14"
+for at in "0 0 0" "30 0 0" "90 25 12"; do
+  name="saddle-slabs-${at// /_}"
+  { cat house-setback.scene; echo "$garage"; } | place $at > "$name.scene"
+  mapfile -t rows < <(printf '%s\n' "$ground" "$upper" "${attic%|*}|" | place $at)
+  slabroad "$name" "$name.scene" "$saddle" "256.47 206.67 196.88 660.02" 4 "${rows[@]}"
+done
+for at in "0 0 0" "30 0 0" "30 -7.5 31"; do
+  name="hip-slabs-${at// /_}"
+  { cat house-hip.scene; echo "$garage"; } | place $at > "$name.scene"
+  mapfile -t rows < <(printf '%s\n' "$ground" "$hipattic" | place $at)
+  slabroad "$name" "$name.scene" "$hip" "256.47 196.67 453.14" 6 "${rows[@]}"
+done
+{ grep -v '^roof ' house-setback.scene
+  printf '%s\n' "arcroofslab 6.65 0.2 45   -0.15 -0.212132034355964 0  8.15 -0.212132034355964 0  8.15 5.65685424949238 0  -0.15 5.65685424949238 0" \
+    "roofslabedge 3 -45" \
+    "arcroofslab 14.65 0.2 -45   -0.15 5.65685424949238 0  8.15 5.65685424949238 0  8.15 11.5258405183657 0  -0.15 11.5258405183657 0" \
+    "roofslabedge 1 -45"; } > saddle-drawn.scene
+slabroad saddle-drawn saddle-drawn.scene "$saddle" "256.47 206.67 196.88 660.02" 0 "$ground" "$upper" "${attic%|*}|"
 # The attic's roof zones are deductions for the living area only: its floor is there, so the
 # net floor area keeps all of it, whatever the clear height. The attic room's NRF 7.70 x 7.70 =
 # 59.29 in every file: the NRF form's room sum, the storey's and the building's sum of the usage
@@ -690,4 +802,38 @@ for at in "0 0 0" "5 0 0" "30 0 0" "45 25 12" "90 -7.5 31"; do
   expect "$(on R0.01 I "$name/ngf.tsv" 3) $(on R0.02 I "$name/ngf.tsv" 3) $(after "Erdgeschoss Summe" K "$name/ngf.tsv")" \
     "68.58 43.26 111.84" "the ground floor's rooms under a half-round bay, turned and moved by $at"
 done
+# The same bay with the inner wall run end-on into it, not joined, its square end on the bay's
+# inner face (r 4.85 about (5, 8)); per row the wall's x, the end of its centre line, and R0.01,
+# R0.02 and the storey (each room's sum row):
+# - x = 6, ending on the face at y = 8 + sqrt(4.85^2 - 1) = 12.745788: its end from x = 5.95
+#   (inside the face, r 4.8400) to 6.05 (in the bay wall, r 4.8606). R0.02 is bounded by the
+#   wall's east face up to the bay as before, 43.2521; R0.01 also takes the sliver over the wall's
+#   end between y = 12.745788 and the face, x 5.95 .. 6.00 (0.010261 high at 5.95), 0.000259:
+#   68.5827. 68.58, 43.26, 111.84 as above.
+# - x = 5, through the bay's centre, ending at y = 8 + sqrt(4.85^2 - 0.05^2) = 12.849742: both
+#   corners of its end lie on the face, and the circular segment between the end and the face,
+#   4.85^2 / 2 (2 asin(0.05 / 4.85) - sin(2 asin(0.05 / 4.85))) = 1.7e-5, belongs to no room.
+#   Each room 4.80 x 7.85 + (F(4.85) - F(0.05)) = 37.68 + 18.2320 = 55.9120 (F as above): 55.91,
+#   55.91, the storey 111.82.
+# Turned and moved, every row the same.
+while read -r x end figures; do
+  sed "s/^wall    6 0   6 12.898979485566356   0.1 2.8$/wall    $x 0   $x $end   0.1 2.8/" house-bay.scene \
+    > "house-bay-$x.scene"
+  grep -q "^wall    $x 0   $x $end   0.1 2.8$" "house-bay-$x.scene" || fail "house-bay-$x.scene: the inner wall was not moved"
+  for at in "0 0 0" "30 0 0" "45 25 12"; do
+    name="bay-end-$x-${at// /_}"
+    place $at < "house-bay-$x.scene" > "$name.scene"
+    "$PRODUCT/Bin/kvmksample" "$name.scene" "$name.dwg" > /dev/null
+    road "$(printf '%s\n' "0|Erdgeschoss|R0.01|3,4 8,4|1-5|5,-0.15|5,4|no|" | place $at)" > "$name.kvs"
+    run "$name.kvs" "$name" "$name.dwg"
+    cells "$name/DIN277_NGF1.xlsx" "Netto-Raumfläche 2016" > "$name/ngf.tsv"
+    sums=$(awk -F'\t' '$1 == "B" && $3 ~ /^R0\.0[12]$/ { room = $3 } room && $1 == "F" && $3 == "Summe" { at[$2] = room; room = "" }
+      $1 == "I" && ($2 in at) { s[at[$2]] = $3 } END { printf "%s %s", s["R0.01"], s["R0.02"] }' "$name/ngf.tsv")
+    expect "$sums $(after "Erdgeschoss Summe" K "$name/ngf.tsv")" "$figures" \
+      "the ground floor's rooms, the inner wall x = $x run end-on into the bay, turned and moved by $at"
+  done
+done << 'ROWS'
+6 12.745787605866912 68.58 43.26 111.84
+5 12.849742261192857 55.91 55.91 111.82
+ROWS
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"

@@ -54,4 +54,7 @@ grep -q 'palette.kvs:3: @palette failed: the drawing has no object with handle F
 printf '@time 5\n' > "$WORK/time.kvs"
 if korvex --script "$WORK/time.kvs" > /dev/null 2> "$WORK/time.err"; then fail "@time without a unit passed"; fi
 grep -q 'time.kvs:1: @time failed: @time takes +Nms or +Ns' "$WORK/time.err" || fail "time: $(cat "$WORK/time.err")"
+printf '@dialog KvUiDemo:100 { time soon; ok }\n' > "$WORK/wait.kvs"
+if korvex --script "$WORK/wait.kvs" > /dev/null 2> "$WORK/wait.err"; then fail "a dialog wait without a span passed"; fi
+grep -qF 'wait.kvs:1: @dialog failed: time needs a span: time +300ms' "$WORK/wait.err" || fail "wait: $(cat "$WORK/wait.err")"
 echo "ui-demo: ok"

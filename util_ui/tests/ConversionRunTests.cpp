@@ -19,6 +19,7 @@
 #include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvApDocManager.h"
+#include "kvdb/KvDbCloneRefusal.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
@@ -342,6 +343,52 @@ TEST_F(ConversionRunTest, AFailedWriteNamesTheFileAndTheReasonAndKeepsTheOldFile
             EXPECT_EQ(std::string(buffer, n), "old DXF\n") << "the old file stays";
         }
     }
+}
+
+// The output gets the drawing's layers (and blocks, line types, text and dimension styles) copied
+// over; a table whose copy fails would leave a drawing without them. The run stops there: no file
+// is written, the file is named with the reason, the script ends at the conversion's line, and the
+// current drawing keeps its layer and line. The same run with the copy let through writes the file.
+TEST_F(ConversionRunTest, ALayerThatDoesNotComeOverLeavesNoFileAndEndsTheScriptAtTheConversion) {
+    testkit::TempDir dir("conversion-table-refused");
+    const KvDbObjectId roofLayer = testkit::addLayer(*db, L"Dach", false);
+    auto* line = new KvDbLine(KvGePoint3d(2, 3, 0), KvGePoint3d(7, 3, 0));
+    ASSERT_EQ(line->setLayer(roofLayer), Korv::eOk);
+    testkit::addEntity(db, line);
+    std::wstring path = dir.file("plan.dxf");
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    const std::string script = "@dialog ZevaUtilUi:10056 { click 12198; select 12206 1; set 12204 \"" +
+                               kv::toUtf8(path) + "\"; ok }\nZEVA_2DCONVERSIONS\n";
+
+    kvdb::setCloneRefusal([&](const KvDbObjectId& id) { return id == roofLayer; });
+    const int failedBefore = kv::failedWriteCount();
+    std::wstring error;
+    // The first dialog warns once of the stored format it does not know (none is stored).
+    const bool ran = runScriptText("@msgbox ok\n" + script, &error);
+    kvdb::setCloneRefusal({});
+    EXPECT_FALSE(ran);
+    EXPECT_NE(error.find(L"command ZEVA_2DCONVERSIONS could not write a file it was asked for: " +
+                         kv::failedWriteMessage(path, 0, Korv::eNotApplicable)),
+              std::wstring::npos)
+        << kv::toUtf8(error).substr(0, 400);
+    EXPECT_EQ(kv::failedWriteCount(), failedBefore + 1);
+    EXPECT_FALSE(exists(dir.native("plan.dxf")));
+    EXPECT_EQ(modelSpace(db), std::vector<std::wstring>{L"KvDbLine"});
+    KvDbEntity* kept = nullptr;
+    ASSERT_EQ(kvdbOpenObject(kept, line->objectId(), KvDb::kForRead), Korv::eOk);
+    EXPECT_EQ(kept->layerId(), roofLayer);
+    kept->close();
+
+    error.clear();
+    EXPECT_TRUE(runScriptText(script, &error)) << kv::toUtf8(error).substr(0, 400);
+    EXPECT_EQ(kv::failedWriteCount(), failedBefore + 1);
+    std::FILE* f = std::fopen(dir.native("plan.dxf").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    std::fclose(f);
+    EXPECT_NE(text.find("\nDach\n"), std::string::npos) << "the layer is in the file";
 }
 
 } // namespace

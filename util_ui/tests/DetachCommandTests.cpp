@@ -14,6 +14,7 @@
 #include "ZevaUtilDb/ZevaDbDetailMarker.h"
 #include "ZevaUtilUi/JnUiDetach2dDlg.h"
 #include "ZevaUtilUi/QzUiDetachManager.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdCommandStack.h"
@@ -263,6 +264,47 @@ TEST_F(DetachCommandTest, AnEdgeTwoObjectsShareIsWrittenOnceInTheDetail) {
     delete it;
     block->close();
     for (int k = 0; k < 3; ++k) EXPECT_EQ(shared[k], pairs[k].edgesAt25) << "the pair at x " << pairs[k].x0;
+}
+
+// A window detail whose objects cannot be collected (the drawing's document refuses the lock the
+// explode needs, 123, as when another process holds it) is not written: a block of the outline
+// alone would pass for the detail. The command names the status and counts as refused. With the
+// lock granted the block holds the inside line, the clipped crossing line and the outline.
+TEST_F(DetachCommandTest, ADetailWhoseObjectsCannotBeCollectedIsNotWrittenAndTheCommandSaysWhy) {
+    const auto refused = static_cast<Korv::ErrorStatus>(123);
+    CString expected;
+    expected.Format(QelResMgr::getString(L"ZevaUtilUi", 4011).c_str(), 123, Korv::korvErrorStatusText(refused));
+    const struct {
+        const wchar_t* name;
+        bool locksRefused;
+    } cases[] = {{L"W1", true}, {L"W2", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kv::toUtf8(c.name));
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        auto& input = kvcore::InputQueue::instance();
+        input.point(P(1, 1, 0));
+        input.point(P(9, 5, 0));
+        ui().expectDialog({L"ZevaUtilUi", Dd::kTemplateId}, [&](kvui::DialogDriver& d) {
+            d.setText(Dd::kName, c.name);
+            d.click(Dd::kInsertBlock);
+            d.check(Dd::kMarkWithFrame, false);
+            d.check(Dd::kLabelArea, false);
+            kvDocManager()->setRefuseLocks(c.locksRefused);
+            d.ok();
+        });
+        input.point(P(50, 0, 0)); // base point
+        run();
+        kvDocManager()->setRefuseLocks(false);
+        const std::wstring said = transcript().substr(shown);
+        EXPECT_EQ(said.find(expected.GetString()) != std::wstring::npos, c.locksRefused) << kv::toUtf8(said);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, c.locksRefused ? 1 : 0);
+        const KvDbObjectId detail = blockNamed(c.name);
+        EXPECT_EQ(detail.isNull(), c.locksRefused);
+        if (!c.locksRefused) {
+            EXPECT_EQ(utilui_testing::entitiesInBlock(detail), 3);
+        }
+    }
 }
 
 // A cancelled dialog makes nothing, leaves the references alone and gives the point size back,

@@ -484,6 +484,47 @@ TEST_F(MemberStyleSheetTest, AStyleChangeThatDoesNotReachTheStyleOrAMemberIsName
     }
 }
 
+// Members of two styles handed to the member-style flow (as the modify command hands the picked
+// ones) all take the sheet's style on OK. A handed member that a reader holds open cannot take it:
+// the change is named with the style and the status (94) and counts as refused, and the member
+// keeps its style while the other one takes the sheet's; with nothing held, nothing is reported.
+TEST_F(MemberStyleSheetTest, AHandedMemberThatCannotTakeTheStyleIsNamedAndCountedAsFailed) {
+    const KvDbObjectId stahl = styleId(L"Stahl"), holz = styleId(L"Holz");
+    QzDbStrData column;
+    column.setStyleId(stahl);
+    manager().saveColumnSettings(column);
+    const auto styleOf = [](const KvDbObjectId& id) {
+        QelsDbMember* member = nullptr;
+        if (kvdbOpenObject(member, id, KvDb::kForRead) != Korv::eOk) return KvDbObjectId();
+        const KvDbObjectId style = member->styleId();
+        member->close();
+        return style;
+    };
+    CString expected;
+    expected.Format(zeva::window::text(5021).GetString(), L"Stahl", 94, Korv::korvErrorStatusText(Korv::eCannotRead));
+    for (const bool hold : {true, false}) {
+        SCOPED_TRACE(hold ? "the Holz member held by a reader" : "nothing held");
+        KvDbObjectIdArray ids;
+        ids.append(addMember(stahl));
+        ids.append(addMember(holz));
+        QelsDbMember* held = nullptr;
+        if (hold) {
+            ASSERT_EQ(kvdbOpenObject(held, ids[1], KvDb::kForRead), Korv::eOk);
+        }
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        ui().expectMessageBox(IDYES); // the two styles: restyle both
+        ui().expectDialog({L"ZevaWindowUi", 11019}, [](Driver& d) { d.ok(); });
+        zeva::window::editStructureStyle(ids);
+        if (held != nullptr) held->close();
+        const std::wstring after = transcript().substr(shown);
+        EXPECT_EQ(after.find(expected.GetString()) != std::wstring::npos, hold) << kv::toUtf8(after);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, hold ? 1 : 0);
+        EXPECT_EQ(styleOf(ids[0]), stahl);
+        EXPECT_EQ(styleOf(ids[1]), hold ? holz : stahl);
+    }
+}
+
 // The member layer (layer key 74) that did not exist when the command started and exists at its
 // end is handed to the framework's object update; one that existed before is not.
 TEST_F(MemberStyleSheetTest, ALayerMadeWhileTheSheetIsOpenGoesToTheObjectUpdate) {

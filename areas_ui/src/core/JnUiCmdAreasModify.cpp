@@ -34,6 +34,7 @@
 #include "ZevaAreasUi/JnUiVRBModeless.h"
 #include "ZevaQuantitiesDb/JnDbVBManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvwin/user.h"
 #include "qelarch/QelDbMassElem.h"
@@ -279,12 +280,21 @@ void editRoomGroup(const KvDbObjectId& id) {
     dialogs.groupRoomsChanged = 0;
     if (dialogs.editRoomGroup(1, data)) {
         (void)dialogs.saveRoomGroupSettings(data);
-        if (group->upgradeOpen() == Korv::eOk || group->isWriteEnabled()) {
+        // The values the user confirmed that the drawing does not take are lost: said with the
+        // status (the first), and the command counts as refused.
+        Korv::ErrorStatus stored = group->upgradeOpen();
+        if (group->isWriteEnabled()) {
             const std::uint64_t written = data.state();
-            (void)manager.setRoomGroupData(group, data);
+            stored = manager.setRoomGroupData(group, data);
             (void)JnDbAreaRoomGroupDisplayManager::instance().saveDispProps(group);
             applyLevel(data, written, group, planes, false);
             (void)group->updateData();
+        }
+        if (stored != Korv::eOk) {
+            CString message;
+            message.Format(zeva::areas::text(4055).GetString(), static_cast<int>(stored),
+                           Korv::korvErrorStatusText(stored));
+            kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
         }
     }
     bool hatching = false;
@@ -351,8 +361,18 @@ void editFloorArea(const KvDbObjectId& id) {
     }
     data.resetModifiedFlag();
     // A floor area that could not be read still gets its sheet, and nothing is written.
-    if (dialogs.editFloorArea(1, data) && floor != nullptr && floor->upgradeOpen() == Korv::eOk) {
-        (void)manager.setFloorData(floor, data);
+    if (dialogs.editFloorArea(1, data) && floor != nullptr) {
+        // The values the user confirmed that the drawing does not take are lost: said with the
+        // status, and the command counts as refused.
+        Korv::ErrorStatus written = floor->upgradeOpen();
+        if (written == Korv::eOk) written = manager.setFloorData(floor, data);
+        if (written != Korv::eOk) {
+            CString message;
+            message.Format(zeva::areas::text(4054).GetString(), static_cast<int>(written),
+                           Korv::korvErrorStatusText(written));
+            kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
+            return;
+        }
         (void)JnDbAreaFloorDisplayManager::instance().saveDispProps(floor);
         (void)floor->updateData();
         zeva::areas::ensureSortents();
@@ -444,8 +464,18 @@ VolumeEdit editVolumeRoom(const KvDbObjectId& id) {
     bool edited = false;
     if (memberCount <= 0) zeva::areas::printMessage(4041);
     else edited = dialogs.editVolumeRoom(1, data, data.is3dSolid());
-    if (!edited || kvdbOpenObject(group, id, KvDb::kForWrite) != Korv::eOk) return VolumeEdit::kDone;
-    (void)manager.setVolumeRoomData(group, data);
+    if (!edited) return VolumeEdit::kDone;
+    // The values the user confirmed in the sheet that the drawing does not take are lost: said
+    // with the status, and the command counts as refused.
+    Korv::ErrorStatus written = kvdbOpenObject(group, id, KvDb::kForWrite);
+    if (written == Korv::eOk) written = manager.setVolumeRoomData(group, data);
+    if (written != Korv::eOk) {
+        CString message;
+        message.Format(zeva::areas::text(4053).GetString(), static_cast<int>(written),
+                       Korv::korvErrorStatusText(written));
+        kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
+        return VolumeEdit::kRefused;
+    }
     (void)JnDbVolumeRoomDisplayManager::instance().setDispPropsData(group);
     if (ZevaDbApp::isLoadedPlanesUi() && data.story() != story) connectVolumeRoomToStory(group, data.story());
     return VolumeEdit::kDone;

@@ -2,12 +2,10 @@
 /// main volume and one per sub-volume, with the finishing allowance applied.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "JnGrossVolumes.h"
 #include "ZevaAreasUi/JnUiXMLOutput.h"
-#include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -111,69 +109,6 @@ bool memberKind(KvDbObject* member, int& value) {
     return ok;
 }
 
-// The upper sides of the faces of the roofs in the model space of `db` that rise above
-// `base`, each lifted up into a column over the face's plan: what lies in them is above
-// the roof's outer surface, outside the building. A roof wholly at or below the base (a
-// porch roof under an upper storey) bounds nothing there.
-struct RoofColumn {
-    Volumod::Body column;
-    double faceTop = 0.0; // the highest point of the face under the column
-};
-
-std::vector<RoofColumn> spaceAboveRoofs(KvDbDatabase* db, double base, double top) {
-    std::vector<RoofColumn> above;
-    for (const Volumod::Body& face : JnDbAreaStoryManager::roofFaces(db)) {
-        const Volumod::Interval3d box = face.interval();
-        if (box.isEmpty() || box.upper().z <= base + KvGeContext::gTol.equalPoint()) continue;
-        // Up past the solid's top: only the upper side looks up (the sides stand plumb).
-        const double lift = std::max(top - box.lower().z, 0.0) + 1.0;
-        Volumod::Body column;
-        if (QzDbBodyUtils::getLiftedBody(face, column, -lift, KvGeVector3d(0, 0, -1)) && !column.isNull())
-            above.push_back({std::move(column), box.upper().z});
-    }
-    return above;
-}
-
-// The main volume up to the outer surface of the roofs over it: the gross volume is
-// bounded by the building's outer faces, the roof's included. A solid under no roof, or
-// wholly below the roofs, is kept as it is; a cut the modeler cannot make keeps it too.
-Volumod::Body underTheRoofs(const Volumod::Body& main, KvDbDatabase* db) {
-    if (main.isNull()) return main;
-    const Volumod::Interval3d box = main.interval();
-    if (box.isEmpty()) return main;
-    // A volume that ends below the top of the roofs over it is a storey's prism of the height
-    // the user gave (gross floor area times height) and is kept as given; only one that reaches
-    // up to the roof's top (within the centimetre a height is given to) stands for the space up to
-    // the roof and follows its outer surface.
-    double roofTop = -std::numeric_limits<double>::infinity();
-    std::vector<Volumod::Body> over;
-    for (RoofColumn& roof : spaceAboveRoofs(db, box.lower().z, box.upper().z)) {
-        const Volumod::Interval3d a = roof.column.interval();
-        if (a.lower().z >= box.upper().z || a.upper().x <= box.lower().x || a.lower().x >= box.upper().x ||
-            a.upper().y <= box.lower().y || a.lower().y >= box.upper().y)
-            continue;
-        roofTop = std::max(roofTop, roof.faceTop);
-        over.push_back(std::move(roof.column));
-    }
-    if (over.empty() || box.upper().z < roofTop - 0.01) return main;
-    // The columns over one roof's faces meet at its ridges and hips: united first, they are
-    // taken away at once (taking them one by one leaves faces in one plane the second time).
-    Volumod::Body above;
-    for (Volumod::Body& column : over) {
-        try {
-            Volumod::Body both = above.isNull() ? std::move(column) : above + column;
-            above = std::move(both);
-        } catch (...) {}
-    }
-    if (above.isNull()) return main;
-    try {
-        Volumod::Body cut = main - above;
-        return cut;
-    } catch (...) {
-        return main;
-    }
-}
-
 // The solids of the main volume (`main`, as the roofs bound it) and its projections
 // (member types 1 and 2), placed and united: a cutting sub-volume counts only where it
 // lies inside them.
@@ -242,7 +177,7 @@ int collectSubVolumes(KvDbObjectId volumeRoom, QzArray<JnUiXMLOutput::SubVolumeI
         int v = -1;
         Volumod::Body placed;
         if (memberKind(member, v) && v == 0 && member->bodyWorld(placed) == Korv::eOk)
-            bounded = underTheRoofs(placed, member->database());
+            bounded = JnDbAreaStoryManager::underTheRoofs(placed, member->database());
         member->close();
     }
     QzArray<int> merged;

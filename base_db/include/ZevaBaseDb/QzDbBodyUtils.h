@@ -2,6 +2,7 @@
 /// \file Static functions over the solid modeler's bodies: guarded booleans and
 /// sections, body lists and chains, face matching and classification, face
 /// contours and outlines, lifted bodies.
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -27,6 +28,7 @@ class KvDbObjectId;
 class KvGeCurve3d;
 class KvRxClass;
 class QelDbGeo;
+class QelDbMassElem;
 class QelDbMassGroup;
 class QelStreamKorv;
 // ---- end bodies of drawing objects
@@ -137,6 +139,9 @@ public:
     [[nodiscard]] static Korv::ErrorStatus getBody(Volumod::Body& body, KvDbBlockReference* reference, KvDbObjectId* id,
                                                    KvGeMatrix3d transform, bool a, bool b, bool cutting);
     static void getBodyFromMassGroup(const QelDbMassGroup* group, Volumod::Body& body);
+    /// The same, each member's world body first passed to `adjust` (the member open for read).
+    static void getBodyFromMassGroup(const QelDbMassGroup* group, Volumod::Body& body,
+                                     const std::function<void(const QelDbMassElem*, Volumod::Body&)>& adjust);
 
     /// Width of the body across a path and the length of the path (moved to the
     /// middle of that width) over the body's outline. 15 no path, 3 no start point.

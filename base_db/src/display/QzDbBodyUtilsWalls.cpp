@@ -1,5 +1,6 @@
 // Wall area, body height, mass-group bodies and displayed geometry; the wall
 // side faces of straight walls.
+#include <functional>
 #include "kvdb/KvDbDictionary.h"
 #include <cmath>
 #include <memory>
@@ -32,9 +33,11 @@ double sumAreas(const KvArray<void*>& faces) {
     return a;
 }
 
-// Members of a mass group combined in the group's order; `marked` filters them.
+// Members of a mass group combined in the group's order; `marked` filters them, `adjust`
+// (when given) changes each one's world body first.
 template <class Filter>
-void combineMembers(const QelDbMassGroup* group, Volumod::Body& body, Filter marked) {
+void combineMembers(const QelDbMassGroup* group, Volumod::Body& body, Filter marked,
+                    const std::function<void(const QelDbMassElem*, Volumod::Body&)>* adjust = nullptr) {
     body.init(true);
     if (group == nullptr) return;
     KvDbObjectIdArray ids = group->memberIds();
@@ -49,6 +52,7 @@ void combineMembers(const QelDbMassGroup* group, Volumod::Body& body, Filter mar
         (void)member->bodyLocal(copy); // a member without a body adds nothing (copy stays empty)
         int op = group->memberOperation(ids[i]);
         copy.transform(Volumod::Transf3d(member->getEcs()));
+        if (adjust != nullptr && *adjust) (*adjust)(member, copy);
         try {
             if (i == 0) {
                 body = copy;
@@ -138,6 +142,12 @@ void QzDbBodyUtils::getGRVBody(const QelDbMassGroup* group, Volumod::Body& body)
 
 void QzDbBodyUtils::getBodyFromMassGroup(const QelDbMassGroup* group, Volumod::Body& body) {
     combineMembers(group, body, [](const QelDbMassElem*) { return true; });
+}
+
+void QzDbBodyUtils::getBodyFromMassGroup(const QelDbMassGroup* group, Volumod::Body& body,
+                                         const std::function<void(const QelDbMassElem*, Volumod::Body&)>& adjust) {
+    combineMembers(
+        group, body, [](const QelDbMassElem*) { return true; }, &adjust);
 }
 
 namespace {

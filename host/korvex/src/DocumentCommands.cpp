@@ -30,6 +30,9 @@
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDynamicLinker.h"
 #include "qelbase/QelHostHooks.h"
+#ifdef KV_HOST_HAS_DISPLAY
+#include "qeldisplay/QelDisplayCommands.h"
+#endif
 #include "kvwin/modules.h"
 
 namespace kvhost {
@@ -525,6 +528,9 @@ bool runCommandLine(const std::wstring& line, std::wstring& error, bool echo = t
 void installDocumentCommands(Host& host) {
     // Every host class name module code looks up exists from the start.
     kvcore::registerHostClassCatalogue();
+#ifdef KV_HOST_HAS_DISPLAY
+    qeldisplay::installDisplayCommands();
+#endif
 
     // A plain script line names a registered command; an unknown one loads the
     // application registered for it first. Its prompts read the next script

@@ -1,5 +1,6 @@
 #include "UiCommands.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -87,6 +88,22 @@ bool keyCode(const std::wstring& name, UINT& vk) {
     int v = 0;
     if (!toInt(name, v) || v <= 0 || v > 255) return false;
     vk = static_cast<UINT>(v);
+    return true;
+}
+
+// "+600ms", "+2s" (the plus may be left out): a span of the virtual clock in milliseconds.
+bool durationMillis(const std::wstring& text, int64_t& ms) {
+    std::wstring a = kv::trimmed(text);
+    int64_t factor = 1;
+    if (a.size() > 2 && a.compare(a.size() - 2, 2, L"ms") == 0) a.resize(a.size() - 2);
+    else if (!a.empty() && a.back() == L's') {
+        a.pop_back();
+        factor = 1000;
+    } else a.clear();
+    if (!a.empty() && a.front() == L'+') a.erase(0, 1);
+    int n = 0;
+    if (a.empty() || !toInt(a, n) || n < 0) return false;
+    ms = n * factor;
     return true;
 }
 
@@ -228,6 +245,16 @@ bool parseAction(const std::wstring& text, Action& action, std::wstring& error) 
         }
         std::wstring t = w[1];
         action = [t](kvui::DialogDriver& d) { d.chars(t); };
+        return true;
+    }
+    if (is(L"time")) {
+        // The user waits before the next action: the virtual clock moves on, timers fire.
+        int64_t ms = 0;
+        if (w.size() != 2 || !durationMillis(w[1], ms)) {
+            error = L"time needs a span: time +300ms";
+            return false;
+        }
+        action = [ms](kvui::DialogDriver&) { kvwin::advanceTime(ms); };
         return true;
     }
     if (is(L"snapshot")) {
@@ -408,20 +435,12 @@ bool menuCommand(Host&, const std::wstring& args, std::wstring& error) {
 
 // "@time +600ms", "@time +2s": the virtual clock moves on; due timers fire.
 bool timeCommand(Host&, const std::wstring& args, std::wstring& error) {
-    std::wstring a = kv::trimmed(args);
-    long long factor = 1;
-    if (a.size() > 2 && a.compare(a.size() - 2, 2, L"ms") == 0) a.resize(a.size() - 2);
-    else if (!a.empty() && a.back() == L's') {
-        a.pop_back();
-        factor = 1000;
-    } else a.clear();
-    if (!a.empty() && a.front() == L'+') a.erase(0, 1);
-    int n = 0;
-    if (a.empty() || !toInt(a, n) || n < 0) {
+    int64_t ms = 0;
+    if (!durationMillis(args, ms)) {
         error = L"@time takes +Nms or +Ns, got \"" + args + L"\"";
         return false;
     }
-    kvwin::advanceTime(n * factor);
+    kvwin::advanceTime(ms);
     return true;
 }
 

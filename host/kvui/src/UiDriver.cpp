@@ -28,6 +28,15 @@ std::wstring windowText(HWND h) {
 
 POINT centreOf(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
+// The control of that id anywhere below a window: a list may carry a row's button as its own child.
+HWND descendant(HWND root, int id) {
+    for (HWND c = ::GetWindow(root, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if (::GetDlgCtrlID(c) == id) return c;
+        if (HWND h = descendant(c, id)) return h;
+    }
+    return nullptr;
+}
+
 std::wstring buttonName(INT_PTR id) {
     switch (id) {
     case IDOK: return L"OK";
@@ -387,6 +396,10 @@ HWND DialogDriver::control(int id) const {
     if (!h)
         for (HWND c = ::GetWindow(mWindow, GW_CHILD); c && !h; c = ::GetWindow(c, GW_HWNDNEXT))
             if (_wcsicmp(classOf(c).c_str(), WC_DIALOGW) == 0 && ::IsWindowVisible(c)) h = ::GetDlgItem(c, id);
+    // A control a control of the dialog (or of its shown page) holds as its own child.
+    if (!h)
+        for (HWND c = ::GetWindow(mWindow, GW_CHILD); c && !h; c = ::GetWindow(c, GW_HWNDNEXT))
+            if (_wcsicmp(classOf(c).c_str(), WC_DIALOGW) != 0 || ::IsWindowVisible(c)) h = descendant(c, id);
     if (!h) fail(L"has no control " + std::to_wstring(id));
     return h;
 }

@@ -120,6 +120,24 @@ TEST_F(DialogTest, HandlerFillsEveryControlThroughUserInput) {
     EXPECT_EQ(dlg.m_hWnd, nullptr) << "the dialog's window is gone after DoModal";
 }
 
+TEST_F(DialogTest, AControlThatAnotherControlHoldsIsFoundAndClicked) {
+    HWND button = nullptr;
+    ui().expectDialog({L"KvUiDemo", 100}, [&button](kvui::DialogDriver& d) {
+        // A list that carries a row's button as its own child, as a "..." button on a row.
+        button = d.control(1002);
+        ::SetParent(button, d.control(1004));
+        ASSERT_EQ(::GetDlgItem(d.window(), 1002), nullptr);
+        EXPECT_EQ(d.control(1002), button);
+        d.click(1002);
+        EXPECT_EQ(::SendMessageW(button, BM_GETCHECK, 0, 0), BST_CHECKED);
+        d.cancel();
+    });
+    DemoDialog dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_NE(button, nullptr);
+    EXPECT_TRUE(ui().failures().empty());
+}
+
 TEST_F(DialogTest, RangeValidationKeepsTheDialogOpenWithTheTextSelected) {
     ui().expectDialog({L"KvUiDemo", 100}, [this](kvui::DialogDriver& d) {
         ui().expectMessageBox(IDOK);

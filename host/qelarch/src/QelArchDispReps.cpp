@@ -1097,7 +1097,7 @@ void streamPlanCutPieces(QelStreamKorv& stream, const std::vector<PlanCutPiece>&
         if (piece.line == nullptr || !piece.line->isVisible()) continue;
         pushPlanComponent(stream, *piece.line, piece.lineIndex);
         if (!piece.ownOutline) {
-            if (keepArcs) streamRegion(stream, piece.region, z, piece.drawnByEarlier);
+            if (keepArcs || !piece.drawnByEarlier.empty()) streamRegion(stream, piece.region, z, piece.drawnByEarlier);
             else stream.streamProfile(piece.region, z);
         } else {
             stream.streamProfile(piece.wholeRings, z);

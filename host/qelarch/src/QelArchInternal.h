@@ -177,13 +177,16 @@ struct PlanCutPiece {
 /// "Walls joined in plan"): each component piece is cut and extended as the wall's joined
 /// section gives that component (L mitred, T at the other wall's face), and its outline leaves
 /// out the lines it shares with the same component of a wall of the same style, and the lines
-/// it shares with another wall's piece that stands before it in the block. Pieces of curved
-/// walls, of walls without connections and pieces of no component stay as they are.
+/// it shares with another wall's piece that stands before it in the block. Curved walls join
+/// alike (their pieces drawn with their arcs, segments left out one by one); a straight wall
+/// stopped at a curved wall's face leaves its end's arc to that wall. Pieces of walls without
+/// connections and pieces of no component stay as they are.
 void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces);
 /// The boundaries of the pieces in order, then their hatches, each under its component (colour,
 /// linetype, lineweight, the component object and its number pushed for the time).
-// With `keepArcs` the arcs of a piece's region are streamed as arcs (a curved wall's plan cut
-// with its arcs restored); otherwise every ring is one closed polyline.
+// With `keepArcs`, or for a piece whose segments are left out one by one, the arcs of a piece's
+// region are streamed as arcs (a curved wall's plan cut with its arcs restored); otherwise every
+// ring is one closed polyline.
 void streamPlanCutPieces(QelStreamKorv& stream, const std::vector<PlanCutPiece>& pieces, double z,
                          bool keepArcs = false);
 /// The host's object snap of building objects (kvdb::setOsnapHook): the nearest point of

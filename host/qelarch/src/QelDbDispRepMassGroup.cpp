@@ -190,10 +190,15 @@ void QelDbDispRepMassGroup::restoreComponent(QelStreamKorv* stream) {
 
 bool QelDbDispRepMassGroup::drawPlanStep(QelDispRepTData* data) const {
     const QelDbMassGroup* group = data != nullptr ? QelDbMassGroup::cast(data->entity()) : nullptr;
-    QelStreamKorv* stream = data != nullptr ? data->stream() : nullptr;
-    if (group == nullptr || stream == nullptr) return false;
     Volumod::Body body;
-    if (group->bodyWorld(body) != Korv::eOk || body.isNull()) return false;
+    if (group == nullptr || group->bodyWorld(body) != Korv::eOk) return false;
+    return drawPlanStep(data, body);
+}
+
+bool QelDbDispRepMassGroup::drawPlanStep(QelDispRepTData* data, const Volumod::Body& body) const {
+    const QelDbMassGroup* group = data != nullptr ? QelDbMassGroup::cast(data->entity()) : nullptr;
+    QelStreamKorv* stream = data != nullptr ? data->stream() : nullptr;
+    if (group == nullptr || stream == nullptr || body.isNull()) return false;
     const auto* plan = QelDbDispPropsMassGroupPlan::cast(data->dispProps());
     const double elevation = plan != nullptr ? plan->effectiveCutPlaneElevation(group->database())
                                              : QelDispRepManager::cutPlaneHeight(group->database());

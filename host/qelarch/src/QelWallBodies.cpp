@@ -89,11 +89,12 @@ Korv::ErrorStatus applyWallParts(const QelDbWall& wall, Volumod::Body& body) {
 // (L through the inner and the outer corner, T at the face it runs into), so that a corner is
 // closed and no face lies inside a neighbour: the plan band of the whole width between the two
 // cut lines, over the wall's height. False where the plan draws no join: a wall cleaned up with
-// nothing, curved, with a floor line, off the centre of its body, or whose components do not
-// span the body's width.
+// nothing, with a floor line, off the centre of its body, or whose components do not span the
+// body's width. A curved wall is cut alike where its ends join other walls' ends, on the line
+// through the points where the faces' arcs meet.
 bool joinedGrossBody(const QelDbWall& wall, Volumod::Body& body) {
-    if (wall.isCleanupOff() || wall.bulge() != 0.0 || wall.floorLine() != nullptr || wall.justification() != 1 ||
-        wall.components().empty() || !(wall.baseHeight() > 0.0))
+    if (wall.isCleanupOff() || wall.floorLine() != nullptr || wall.justification() != 1 || wall.components().empty() ||
+        !(wall.baseHeight() > 0.0))
         return false;
     const double y0 = -wall.width() / 2.0, y1 = wall.width() / 2.0;
     double lo = 1e300, hi = -1e300;
@@ -104,6 +105,20 @@ bool joinedGrossBody(const QelDbWall& wall, Volumod::Body& body) {
     const double gap = 1e-9 * std::max(1.0, wall.width());
     if (std::fabs(lo - y0) > gap || std::fabs(hi - y1) > gap) return false;
     KvGePoint2d q[4];
+    double bulges[4];
+    if (qelarch::joinedArcBand(&wall, y0, y1, q, bulges)) {
+        // Edges on circles (a curved wall's faces, an end at a curved face) faceted as the plain
+        // curved body's are.
+        std::vector<KvGePoint2d> poly;
+        const int chords = curvedWallChordsPerTurn(wall.database());
+        for (int k = 0; k < 4; ++k) sampleSegment(q[k], q[(k + 1) % 4], bulges[k], chords, poly);
+        Volumod::Body world = prism(poly, wall.startPoint().z, wall.baseHeight());
+        if (world.isNull()) return false;
+        world.transform(Volumod::Transf3d(wall.getEcs().inverse()));
+        body = world;
+        return true;
+    }
+    if (wall.bulge() != 0.0) return false;
     if (!qelarch::joinedBand(&wall, y0, y1, q)) return false;
     // Square ends (no join) keep the plain box, as it always was.
     if (std::fabs(q[0].x) < 1e-12 && std::fabs(q[3].x) < 1e-12 && std::fabs(q[1].x - wall.length()) < 1e-12 &&

@@ -5,6 +5,7 @@
 // block order (entities are only ever appended at the end); the numbers are the index's
 // keys, so that sorting the keys found gives the block's order.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -107,9 +108,17 @@ void WallIndexKeeper::objectErased(const KvDbDatabase* db, const KvDbObject* obj
 }
 void WallIndexKeeper::goodbye(const KvDbDatabase* db) { wallIndexes().drawings.erase(db); }
 
+// The box of the wall's baseline: of its two end points, for a curved wall grown to hold its arc
+// (by the arc's rise over its chord, or to the whole circle's box for more than a half circle), so
+// that a wall meeting a curved wall's face finds it.
 KvGePlanGrid::Box wallBaselineBox(const QelDbWall* w) {
     const KvGePoint3d a = w->startPoint(), b = w->endPoint();
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    const KvGePlanGrid::Box chord{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    const double bulge = std::fabs(w->bulge()), length = std::hypot(b.x - a.x, b.y - a.y);
+    if (bulge == 0.0) return chord;
+    if (bulge <= 1.0) return chord.grownBy(bulge * length / 2.0);
+    const double r = length * (1.0 + bulge * bulge) / (4.0 * bulge);
+    return chord.grownBy(2.0 * r);
 }
 
 // Takes a wall's present state in: its box where it can be read, out of the index

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeCircArc3d.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelWallSection.h"
 #include "qeldisplay/QelDispComp.h"
@@ -44,12 +45,12 @@ bool sameStyle(const QelDbWall& wall, const JoinedWall& other) {
 // Walls whose pieces can be told from the baseline: straight, of some length, and with
 // the body centred where the components' offsets put it.
 bool joinable(const QelDbWall& wall) {
-    return wall.bulge() == 0.0 && wall.length() > 0 && wall.justification() == 1 && !wall.components().empty();
+    return wall.length() > 0 && wall.justification() == 1 && !wall.components().empty();
 }
 
 bool joinedInWorld(const QelDbWall& wall, JoinedWall& out) {
     QelWallSection section;
-    if (joinedStraightSection(&wall, section) != Korv::eOk || section.components.size() != wall.components().size())
+    if (joinedSection(&wall, section) != Korv::eOk || section.components.size() != wall.components().size())
         return false;
     const StraightWall f = describeStraightWall(&wall);
     KvGeMatrix2d toWorld;
@@ -63,9 +64,20 @@ bool joinedInWorld(const QelDbWall& wall, JoinedWall& out) {
     return true;
 }
 
-// The wall's plain band from its start to its end across its components (world).
+// The wall's plain band from its start to its end across its components (world): a curved
+// wall's between the arcs of its outer faces and its radial ends.
 QelGeProfile plainBand(const QelDbWall& wall) {
     const StraightWall f = describeStraightWall(&wall);
+    if (wall.bulge() != 0.0) {
+        QelGeProfile band;
+        std::unique_ptr<KvGeCircArc3d> arc(wall.getBaselineArc());
+        if (arc == nullptr) return band;
+        const double r = arc->radius(), side = wall.bulge() > 0 ? -1.0 : 1.0;
+        if (!(r + side * f.lo > 0) || !(r + side * f.hi > 0)) return band;
+        (void)band.appendRing(arcBand(P2(arc->center().x, arc->center().y), r, f.s, f.e, wall.bulge(), r + side * f.lo,
+                                      r + side * f.hi, [](const P2& p) { return p; }));
+        return band;
+    }
     KvArray<P2> q;
     q.append(f.s + f.n * f.lo);
     q.append(f.e + f.n * f.lo);
@@ -88,7 +100,9 @@ double distanceToSegment(const P2& p, const P2& a, const P2& b) {
 bool onRing(const P2& p, const QelGeRing& ring) {
     for (int i = 0; i < ring.numSegments(); ++i) {
         const QelGeSegment2d* s = ring.segmentAt(i);
-        if (s != nullptr && distanceToSegment(p, s->startPoint(), s->endPoint()) <= kOnLine) return true;
+        if (s == nullptr) continue;
+        const double d = s->isArc() ? s->distanceTo(p) : distanceToSegment(p, s->startPoint(), s->endPoint());
+        if (d <= kOnLine) return true;
     }
     return false;
 }
@@ -187,7 +201,69 @@ void ringOutline(const QelGeRing& ring, const QelGeProfile& region, const LeftOu
     }
     if (!chain.points.empty()) piece.outline.push_back(std::move(chain));
 }
-// A curved wall joins no other wall, but the arc two of its plies share is drawn once, by the
+// The ring with each straight segment split where a corner of one of the pieces lies inside
+// it, so that the stretches another piece draws can be left out one by one.
+QelGeRing splitAtCorners(const QelGeRing& ring, const std::vector<const QelGeProfile*>& others) {
+    KvArray<P2> corners;
+    KvArray<double> bulges;
+    for (int i = 0; i < ring.numSegments(); ++i) {
+        const QelGeSegment2d* s = ring.segmentAt(i);
+        if (s == nullptr) continue;
+        const P2 a = s->startPoint(), b = s->endPoint();
+        corners.append(a);
+        bulges.append(s->bulge());
+        const double len = a.distanceTo(b);
+        if (s->isArc() || len <= kOnLine) continue;
+        const KvGeVector2d ab = b - a;
+        std::vector<double> cuts;
+        for (const QelGeProfile* p : others)
+            for (int r = 0; r < p->numRings(); ++r)
+                for (int j = 0; j < p->ringAt(r)->numSegments(); ++j) {
+                    const P2 q = p->ringAt(r)->segmentAt(j)->startPoint();
+                    const double t = (q - a).dotProduct(ab) / (len * len);
+                    if (t * len > kOnLine && (1.0 - t) * len > kOnLine && distanceToSegment(q, a, b) <= kOnLine)
+                        cuts.push_back(t);
+                }
+        std::sort(cuts.begin(), cuts.end());
+        double last = 0.0;
+        for (const double t : cuts) {
+            if ((t - last) * len <= kOnLine) continue;
+            corners.append(a + ab * t);
+            bulges.append(0.0);
+            last = t;
+        }
+    }
+    return QelGeRing(corners, bulges);
+}
+
+// The segments of a ring with arcs that another piece draws (`drawnElsewhere`: its ends and its
+// middle on that piece's boundary) or that lie inside a joined ply (on the boundary of the same
+// ply of a wall of the same style lying across it); true for each segment left out.
+std::vector<bool> segmentsLeftOut(const QelGeRing& ring, const QelGeProfile& region, const LeftOut& leftOut) {
+    std::vector<bool> left(static_cast<size_t>(ring.numSegments()), false);
+    for (int i = 0; i < ring.numSegments(); ++i) {
+        const QelGeSegment2d* s = ring.segmentAt(i);
+        if (s == nullptr) continue;
+        const P2 a = s->startPoint(), m = s->midPoint(), b = s->endPoint();
+        const auto along = [&](const QelGeProfile& other) {
+            return onBoundary(a, other) && onBoundary(m, other) && onBoundary(b, other);
+        };
+        bool out = false;
+        for (const QelGeProfile* other : leftOut.drawnElsewhere) out = out || along(*other);
+        if (!out && !s->isArc() && a.distanceTo(b) > kOnLine) {
+            const KvGeVector2d d = (b - a) / a.distanceTo(b);
+            const KvGeVector2d across = KvGeVector2d(-d.y, d.x) * (10.0 * kOnLine);
+            const P2 outside =
+                region.pointLocation(m + across, kBoolTol) == QelGeProfile::kInside ? m - across : m + across;
+            for (const QelGeProfile* other : leftOut.joined)
+                out = out || (along(*other) && other->pointLocation(outside, kBoolTol) == QelGeProfile::kInside);
+        }
+        left[static_cast<size_t>(i)] = out;
+    }
+    return left;
+}
+
+// A curved wall joined to no other wall: the arc two of its plies share is drawn once, by the
 // earlier ply (as a straight wall's line between two plies): a segment of a piece lying along
 // the boundary of an earlier piece (its ends and its middle on it) is left to that piece.
 void leaveSharedArcsToEarlierPlies(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces) {
@@ -227,6 +303,7 @@ void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces
         leaveSharedArcsToEarlierPlies(wall, pieces);
         return;
     }
+    const bool curved = wall.bulge() != 0.0;
     std::vector<JoinedWall> others;
     KvDbObjectIdArray touching;
     if (qelWallConnections(&wall, touching) == Korv::eOk && !touching.isEmpty()) {
@@ -245,14 +322,32 @@ void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces
     const auto ofComponent = [&](const PlanCutPiece& p) {
         return p.component >= 0 && p.component < static_cast<int>(wall.components().size());
     };
-    if (std::count_if(pieces.begin(), pieces.end(), ofComponent) < (others.empty() ? 2 : 1)) return;
+    if (curved && others.empty()) {
+        leaveSharedArcsToEarlierPlies(wall, pieces);
+        return;
+    }
+    // A straight wall stopped at a curved wall's face: its plies end on that face's arc.
     JoinedWall own;
-    if (!others.empty() && !joinedInWorld(wall, own)) others.clear();
-    if (!others.empty()) {
+    const bool ownAt = !curved && joinedInWorld(wall, own);
+    const bool arcEnds = ownAt && std::any_of(own.pieces.begin(), own.pieces.end(), [](const QelGeProfile& p) {
+                             for (int r = 0; r < p.numRings(); ++r)
+                                 if (hasArcs(*p.ringAt(r))) return true;
+                             return false;
+                         });
+    const bool arcs = curved || arcEnds;
+    if (!arcEnds && std::count_if(pieces.begin(), pieces.end(), ofComponent) < (others.empty() ? 2 : 1)) return;
+    if (!others.empty() && !ownAt && !joinedInWorld(wall, own)) others.clear();
+    if (!others.empty() || arcEnds) {
         const QelGeProfile band = plainBand(wall);
         for (PlanCutPiece& piece : pieces) {
             if (!ofComponent(piece)) continue;
             const QelGeProfile& joined = own.pieces[static_cast<size_t>(piece.component)];
+            // A curved ply the cut leaves whole is its joined band with its exact arcs (the
+            // booleans would put the ends a mitre gives it off the arcs by their faceting).
+            if (arcs && piece.region.numRings() == 1) {
+                piece.region = joined;
+                continue;
+            }
             // What the cut keeps of the joined component, and the joined component beyond the
             // wall's plain band (the corner a mitre adds).
             std::unique_ptr<QelGeProfile> kept(piece.region.intersect(joined, kBoolTol));
@@ -283,6 +378,24 @@ void joinWallPlanPieces(const QelDbWall& wall, std::vector<PlanCutPiece>& pieces
                 if (other.before) leftOut.drawnElsewhere.push_back(&other.pieces[k]);
                 else if (sameWalls && static_cast<int>(k) == piece.component)
                     leftOut.joined.push_back(&other.pieces[k]);
+        }
+        if (arcs) {
+            // Drawn with its arcs, each segment whole or left out.
+            piece.drawnByEarlier.clear();
+            QelGeProfile split;
+            for (int r = 0; r < piece.region.numRings(); ++r)
+                (void)split.appendRing(splitAtCorners(*piece.region.ringAt(r), leftOut.all()));
+            piece.region = split;
+            for (int r = 0; r < piece.region.numRings(); ++r) {
+                piece.drawnByEarlier.push_back(segmentsLeftOut(*piece.region.ringAt(r), piece.region, leftOut));
+                // A straight wall's end on a curved face is that face's line, drawn by its wall.
+                if (!curved)
+                    for (int k = 0; k < piece.region.ringAt(r)->numSegments(); ++k)
+                        if (piece.region.ringAt(r)->segmentAt(k)->isArc())
+                            piece.drawnByEarlier.back()[static_cast<size_t>(k)] = true;
+            }
+            if (piece.line != nullptr && piece.line->isVisible()) earlier.push_back(&piece.region);
+            continue;
         }
         piece.ownOutline = true;
         for (int r = 0; r < piece.region.numRings(); ++r) {

@@ -67,25 +67,244 @@ bool joinCut(const StraightWall& a, const P2& p, const V2& away, const StraightW
     return false;
 }
 
-// The lines the wall's start and end are cut on where it joins the straight walls it touches;
-// square across the baseline where it joins none.
-void joinCuts(const QelDbWall* wall, const StraightWall& a, Line& startCut, Line& endCut) {
+// A wall in plan: the frame of its chord (a straight wall's baseline) and, for a curved wall,
+// the circle of its baseline; a face at offset y across the baseline is a line parallel to a
+// straight baseline or the circle of radius r + side * y about a curved one's centre.
+struct PlanWall {
+    StraightWall f;
+    bool curved = false;
+    P2 c;
+    double r = 0, side = 0;
+    // The left normal at a point of the baseline (a curved wall's left lies towards the centre
+    // of a counter-clockwise arc) and the direction of travel there.
+    V2 normalAt(const P2& q) const { return curved ? (q - c).normal() * side : f.n; }
+    V2 tangentAt(const P2& q) const {
+        const V2 n = normalAt(q);
+        return V2(n.y, -n.x);
+    }
+};
+
+bool describePlanWall(const QelDbWall* w, PlanWall& out) {
+    out.f = qelarch::describeStraightWall(w);
+    out.curved = w->bulge() != 0.0;
+    if (!out.curved) return true;
+    std::unique_ptr<KvGeCircArc3d> arc(w->getBaselineArc());
+    if (arc == nullptr || !(arc->radius() > 0.0)) return false;
+    out.c = xy(arc->center());
+    out.r = arc->radius();
+    out.side = w->bulge() > 0 ? -1.0 : 1.0;
+    return true;
+}
+
+// A line or a circle a face or a cut runs on.
+struct Carrier {
+    bool circle = false;
+    Line line;
+    P2 c;
+    double r = 0;
+};
+
+Carrier faceOf(const PlanWall& w, double y) {
+    Carrier out;
+    if (!w.curved) {
+        out.line = {w.f.s + w.f.n * y, w.f.d};
+        return out;
+    }
+    out.circle = true;
+    out.c = w.c;
+    out.r = w.r + w.side * y;
+    return out;
+}
+
+// Where the two carriers meet nearest `near` (of a line and a circle or two circles the nearer
+// of their two points). False where they miss or run along each other.
+bool meetNear(const Carrier& a, const Carrier& b, const P2& near, P2& x) {
+    if (!a.circle && !b.circle) return meet(a.line, b.line, x);
+    if (a.circle && b.circle) {
+        const V2 cc = b.c - a.c;
+        const double d = cc.length();
+        if (d < 1e-12) return false;
+        const double t = (a.r * a.r - b.r * b.r + d * d) / (2 * d), h2 = a.r * a.r - t * t;
+        if (h2 < 0) return false;
+        const V2 u = cc / d, v(-u.y, u.x);
+        const P2 m = a.c + u * t, x1 = m + v * std::sqrt(h2), x2 = m - v * std::sqrt(h2);
+        x = x1.distanceTo(near) <= x2.distanceTo(near) ? x1 : x2;
+        return true;
+    }
+    const Line& l = a.circle ? b.line : a.line;
+    const Carrier& k = a.circle ? a : b;
+    const double dd = l.d.dotProduct(l.d);
+    const V2 q = l.p - k.c;
+    const double bq = q.dotProduct(l.d), disc = bq * bq - dd * (q.dotProduct(q) - k.r * k.r);
+    if (!(dd > 0) || disc < 0) return false;
+    const P2 x1 = l.p + l.d * ((-bq + std::sqrt(disc)) / dd), x2 = l.p + l.d * ((-bq - std::sqrt(disc)) / dd);
+    x = x1.distanceTo(near) <= x2.distanceTo(near) ? x1 : x2;
+    return true;
+}
+
+// The cut line at the end `p` of wall a where it meets an end of wall b and one of them is
+// curved: the line through the point where their inner faces meet and the point where their
+// outer faces meet (each face of a curved wall its circle, so both points lie on the faces'
+// arcs). False where the walls run on in one direction.
+bool curvedJoinCut(const PlanWall& a, const P2& p, bool atStartA, const PlanWall& b, bool atStartB, const KvGeTol& tol,
+                   Line& cut) {
+    const V2 away = atStartA ? a.tangentAt(p) : -a.tangentAt(p);
+    const V2 bAway = atStartB ? b.tangentAt(p) : -b.tangentAt(p);
+    if (std::fabs(away.crossProduct(bAway)) < 1e-9) return false;
+    const V2 an = a.normalAt(p), bn = b.normalAt(p);
+    const double sIn = an.dotProduct(bAway) > 0 ? a.f.hi : a.f.lo, sOut = sIn == a.f.hi ? a.f.lo : a.f.hi;
+    const double uIn = bn.dotProduct(away) > 0 ? b.f.hi : b.f.lo, uOut = uIn == b.f.hi ? b.f.lo : b.f.hi;
+    P2 inner, outer;
+    if (!meetNear(faceOf(a, sIn), faceOf(b, uIn), p, inner) || !meetNear(faceOf(a, sOut), faceOf(b, uOut), p, outer) ||
+        inner.isEqualTo(outer, tol))
+        return false;
+    cut = {inner, outer - inner};
+    return true;
+}
+
+// The cut at the end `p` of wall a against the connected wall b.
+bool joinCutOf(const PlanWall& a, const P2& p, bool atStartA, const PlanWall& b, const KvGeTol& tol, Line& cut) {
+    if (!a.curved && !b.curved) return joinCut(a.f, p, atStartA ? a.f.d : -a.f.d, b.f, tol, cut);
+    const bool atStartB = p.isEqualTo(b.f.s, tol);
+    if (!atStartB && !p.isEqualTo(b.f.e, tol)) return false;
+    return curvedJoinCut(a, p, atStartA, b, atStartB, tol, cut);
+}
+
+// Whether the point lies on the curved wall's baseline between its ends.
+bool onArcBetweenEnds(const PlanWall& b, const P2& p, const KvGeTol& tol) {
+    if (!b.curved || std::fabs(p.distanceTo(b.c) - b.r) > tol.equalPoint() || p.isEqualTo(b.f.s, tol) ||
+        p.isEqualTo(b.f.e, tol))
+        return false;
+    // Counter-clockwise from the start (clockwise for a clockwise arc): the point comes before the end.
+    const auto turn = [&](const P2& q) {
+        const V2 u = b.f.s - b.c, v = q - b.c;
+        double t = std::atan2(u.crossProduct(v), u.dotProduct(v)) * (b.side < 0 ? 1.0 : -1.0);
+        if (t < 0) t += 2 * M_PI;
+        return t;
+    };
+    return turn(p) < turn(b.f.e);
+}
+
+// A wall's end cut: a line or the circle of a curved wall's face it stops at.
+struct EndCut {
+    Carrier on;
+    bool joined = false;
+};
+
+// The cut at the end `p` of wall a where it runs into the middle of wall b and one of them is
+// curved: it stops at b's face on its side, a line or a circle. False where p lies on b's
+// baseline nowhere between its ends.
+bool teeCutOf(const PlanWall& a, const P2& p, bool atStartA, const PlanWall& b, const KvGeTol& tol, Carrier& cut) {
+    if (!a.curved && !b.curved) return false; // the connections give it
+    const V2 away = atStartA ? a.tangentAt(p) : -a.tangentAt(p);
+    if (b.curved
+            ? !onArcBetweenEnds(b, p, tol)
+            : (distToSegment(p, b.f.s, b.f.e) > tol.equalPoint() || p.isEqualTo(b.f.s, tol) || p.isEqualTo(b.f.e, tol)))
+        return false;
+    const double u = b.normalAt(p).dotProduct(away) > 0 ? b.f.hi : b.f.lo;
+    if (b.curved && !(b.r + b.side * u > 0)) return false;
+    cut = faceOf(b, u);
+    return true;
+}
+
+// The cuts of the wall's start and end where it joins the walls it touches; square across the
+// baseline (radial for a curved wall) where it joins none, `joined` telling which.
+void joinCuts(const QelDbWall* wall, const PlanWall& a, EndCut (&cuts)[2]) {
     const KvGeTol tol(1e-6, 1e-6);
-    startCut = {a.s, a.n};
-    endCut = {a.e, a.n};
+    cuts[0] = EndCut();
+    cuts[1] = EndCut();
+    cuts[0].on.line = {a.f.s, a.normalAt(a.f.s)};
+    cuts[1].on.line = {a.f.e, a.normalAt(a.f.e)};
+    const auto usable = [](const QelDbWall* other, PlanWall& b) {
+        return other->length() > 0 && !other->components().empty() && describePlanWall(other, b);
+    };
     KvDbObjectIdArray others;
     if (qelWallConnections(wall, others) != Korv::eOk) return;
     for (int i = 0; i < others.length(); ++i) {
         QelDbWall* other = nullptr;
         if (kvdbOpenObject(other, others[i], KvDb::kForRead) != Korv::eOk) continue;
-        if (other->bulge() == 0.0 && other->length() > 0 && !other->components().empty()) {
-            const StraightWall b = qelarch::describeStraightWall(other);
-            Line cut;
-            if (joinCut(a, a.s, a.d, b, tol, cut)) startCut = cut;
-            if (joinCut(a, a.e, -a.d, b, tol, cut)) endCut = cut;
-        }
+        PlanWall b;
+        if (usable(other, b))
+            for (int k = 0; k < 2; ++k) {
+                Line cut;
+                if (joinCutOf(a, k == 0 ? a.f.s : a.f.e, k == 0, b, tol, cut)) {
+                    cuts[k].on = Carrier();
+                    cuts[k].on.line = cut;
+                    cuts[k].joined = true;
+                }
+            }
         other->close();
     }
+    // An end running into a curved wall's face, or a curved wall's end into a straight wall's
+    // face, which the connections (ends and straight baselines) do not name.
+    if (cuts[0].joined && cuts[1].joined) return;
+    for (const KvDbObjectId& id : qelarch::wallsNear(wall, 1e-5, false)) {
+        QelDbWall* other = nullptr;
+        if (kvdbOpenObject(other, id, KvDb::kForRead) != Korv::eOk) continue;
+        PlanWall b;
+        if ((a.curved || other->bulge() != 0.0) && qelWallHeightsMeet(wall, other) && usable(other, b))
+            for (int k = 0; k < 2; ++k) {
+                Carrier cut;
+                if (!cuts[k].joined && teeCutOf(a, k == 0 ? a.f.s : a.f.e, k == 0, b, tol, cut)) {
+                    cuts[k].on = cut;
+                    cuts[k].joined = true;
+                }
+            }
+        other->close();
+    }
+}
+
+// The band from y0 to y1 across the wall between its two end cuts, world coordinates: its
+// corners (the start and the end at y0, the end and the start at y1) and the bulge of each edge
+// from a corner to the next (a face of a curved wall, or an end stopped at a curved face). An
+// end joined to no wall is square (radial for a curved wall, its points scaled from the
+// baseline's end, as ever); a joined end lies where its cut meets each face, nearest the
+// unjoined end.
+bool bandOf(const PlanWall& a, const EndCut (&cuts)[2], double y0, double y1, P2 (&q)[4], double (&bulges)[4]) {
+    const auto at = [&](int end, double y, P2& x) {
+        const P2 p = end == 0 ? a.f.s : a.f.e;
+        P2 square = p + a.f.n * y;
+        if (a.curved) {
+            const double rr = a.r + a.side * y;
+            if (!(rr > 0)) return false;
+            square = a.c + (p - a.c) * (rr / a.r);
+        }
+        if (!cuts[end].joined) {
+            x = square;
+            return true;
+        }
+        return meetNear(faceOf(a, y), cuts[end].on, square, x);
+    };
+    if (!at(0, y0, q[0]) || !at(1, y0, q[1]) || !at(1, y1, q[2]) || !at(0, y1, q[3])) return false;
+    // The signed angle about c from one point to another; with `travel` the way round it turns.
+    const auto sweep = [](const P2& c, const P2& from, const P2& to, double travel) {
+        const V2 u = from - c, v = to - c;
+        double angle = std::atan2(u.crossProduct(v), u.dotProduct(v));
+        if (travel > 0 && angle < 0) angle += 2 * M_PI;
+        if (travel < 0 && angle > 0) angle -= 2 * M_PI;
+        return angle;
+    };
+    const double travel = a.side < 0 ? 1.0 : -1.0; // counter-clockwise (bulge > 0): left towards the centre
+    bulges[0] = a.curved ? std::tan(sweep(a.c, q[0], q[1], travel) / 4.0) : 0.0;
+    bulges[2] = a.curved ? -std::tan(sweep(a.c, q[3], q[2], travel) / 4.0) : 0.0;
+    // An end on a circle: the short way round between its two corners.
+    bulges[1] = cuts[1].on.circle ? std::tan(sweep(cuts[1].on.c, q[1], q[2], 0.0) / 4.0) : 0.0;
+    bulges[3] = cuts[0].on.circle ? std::tan(sweep(cuts[0].on.c, q[3], q[0], 0.0) / 4.0) : 0.0;
+    return true;
+}
+
+// The ring of corners and bulges in wall coordinates, counter-clockwise.
+std::unique_ptr<QelGeRing> bandRing(const StraightWall& frame, const P2 (&q)[4], const double (&bulges)[4]) {
+    KvArray<KvGePoint2d> corners;
+    KvArray<double> arcs;
+    for (int k = 0; k < 4; ++k) {
+        const V2 v = q[k] - frame.s;
+        corners.append(P2(v.dotProduct(frame.d), v.dotProduct(frame.n)));
+        arcs.append(bulges[k]);
+    }
+    auto ring = std::make_unique<QelGeRing>(corners, arcs);
+    ring->setOrientation(true);
+    return ring;
 }
 
 // The band from y0 to y1 across the baseline between the two cut lines, wall coordinates
@@ -103,16 +322,27 @@ bool bandBetween(const StraightWall& a, const Line& startCut, const Line& endCut
 }
 
 Korv::ErrorStatus straightSection(const QelDbWall* wall, QelWallSection& section) {
-    const StraightWall a = qelarch::describeStraightWall(wall);
-    Line startCut, endCut;
-    joinCuts(wall, a, startCut, endCut);
+    PlanWall a;
+    a.f = qelarch::describeStraightWall(wall);
+    EndCut cuts[2];
+    joinCuts(wall, a, cuts);
+    const bool arcEnds = cuts[0].on.circle || cuts[1].on.circle;
     for (const QelWallComponent& c : wall->components()) {
-        P2 q[4];
-        if (!bandBetween(a, startCut, endCut, c.edgeOffset, c.edgeOffset + c.width, q)) return Korv::eBadInput;
-        KvArray<KvGePoint2d> pts;
-        for (const P2& p : q) pts.append(p);
-        auto ring = std::make_unique<QelGeRing>(pts);
-        ring->setOrientation(true);
+        std::unique_ptr<QelGeRing> ring;
+        if (arcEnds) {
+            P2 q[4];
+            double bulges[4];
+            if (!bandOf(a, cuts, c.edgeOffset, c.edgeOffset + c.width, q, bulges)) return Korv::eBadInput;
+            ring = bandRing(a.f, q, bulges);
+        } else {
+            P2 q[4];
+            if (!bandBetween(a.f, cuts[0].on.line, cuts[1].on.line, c.edgeOffset, c.edgeOffset + c.width, q))
+                return Korv::eBadInput;
+            KvArray<KvGePoint2d> pts;
+            for (const P2& p : q) pts.append(p);
+            ring = std::make_unique<QelGeRing>(pts);
+            ring->setOrientation(true);
+        }
         QelWallSectionComponent comp;
         comp.name = c.name;
         if (comp.profile.appendRing(ring.release()) != Korv::eOk) return Korv::eBadInput;
@@ -128,14 +358,26 @@ Korv::ErrorStatus curvedSection(const QelDbWall* wall, QelWallSection& section) 
     const double r = arc->radius(), b = wall->bulge();
     const double side = b > 0 ? -1.0 : 1.0; // left of a counter-clockwise arc is towards the centre
     const StraightWall frame = qelarch::describeStraightWall(wall); // wall coordinates: x from start to end
+    PlanWall plan;
+    if (!describePlanWall(wall, plan)) return Korv::eBadInput;
+    EndCut cuts[2];
+    if (!wall->components().empty()) joinCuts(wall, plan, cuts);
+    const auto toWall = [&](const P2& w) {
+        const V2 v = w - frame.s;
+        return P2(v.dotProduct(frame.d), v.dotProduct(frame.n));
+    };
     for (const QelWallComponent& comp : wall->components()) {
         const double r0 = r + side * comp.edgeOffset, r1 = r + side * (comp.edgeOffset + comp.width);
         if (r0 <= 0 || r1 <= 0) return Korv::eBadInput;
-        const auto toWall = [&](const P2& w) {
-            const V2 v = w - frame.s;
-            return P2(v.dotProduct(frame.d), v.dotProduct(frame.n));
-        };
-        std::unique_ptr<QelGeRing> ring(qelarch::arcBand(c, r, s, e, b, r0, r1, toWall));
+        std::unique_ptr<QelGeRing> ring;
+        if (!cuts[0].joined && !cuts[1].joined) {
+            ring.reset(qelarch::arcBand(c, r, s, e, b, r0, r1, toWall));
+        } else {
+            P2 q[4];
+            double bulges[4];
+            if (!bandOf(plan, cuts, comp.edgeOffset, comp.edgeOffset + comp.width, q, bulges)) return Korv::eBadInput;
+            ring = bandRing(frame, q, bulges);
+        }
         QelWallSectionComponent out;
         out.name = comp.name;
         if (out.profile.appendRing(ring.release()) != Korv::eOk) return Korv::eBadInput;
@@ -155,12 +397,32 @@ Korv::ErrorStatus joinedStraightSection(const QelDbWall* wall, QelWallSection& s
     return es;
 }
 
+Korv::ErrorStatus joinedSection(const QelDbWall* wall, QelWallSection& section) {
+    if (wall == nullptr || wall->bulge() == 0.0) return joinedStraightSection(wall, section);
+    section.components.clear();
+    const Korv::ErrorStatus es = wall->length() > 0 ? curvedSection(wall, section) : Korv::eBadInput;
+    if (es != Korv::eOk) section.components.clear();
+    return es;
+}
+
+bool joinedArcBand(const QelDbWall* wall, double y0, double y1, KvGePoint2d (&q)[4], double (&bulges)[4]) {
+    PlanWall plan;
+    if (wall == nullptr || wall->length() <= 0 || wall->components().empty() || !describePlanWall(wall, plan))
+        return false;
+    EndCut cuts[2];
+    joinCuts(wall, plan, cuts);
+    const bool arcs = plan.curved ? cuts[0].joined || cuts[1].joined : cuts[0].on.circle || cuts[1].on.circle;
+    return arcs && bandOf(plan, cuts, y0, y1, q, bulges);
+}
+
 bool joinedBand(const QelDbWall* wall, double y0, double y1, KvGePoint2d (&q)[4]) {
     if (wall == nullptr || wall->bulge() != 0.0 || wall->length() <= 0 || wall->components().empty()) return false;
-    const StraightWall a = describeStraightWall(wall);
-    Line startCut, endCut;
-    joinCuts(wall, a, startCut, endCut);
-    return bandBetween(a, startCut, endCut, y0, y1, q);
+    PlanWall a;
+    a.f = describeStraightWall(wall);
+    EndCut cuts[2];
+    joinCuts(wall, a, cuts);
+    if (cuts[0].on.circle || cuts[1].on.circle) return false;
+    return bandBetween(a.f, cuts[0].on.line, cuts[1].on.line, y0, y1, q);
 }
 } // namespace qelarch
 

@@ -32,8 +32,22 @@ bool boxesApart(const KvGePoint2d& as, const KvGePoint2d& ae, const KvGePoint2d&
 /// The band from y0 to y1 across the straight wall's baseline with its ends cut where the plan
 /// section cuts them (L mitred, T stopped at the other wall's face), wall coordinates: the
 /// start and the end at y0, the end and the start at y1. False for a curved wall, one without
-/// length or components, or ends whose cut lines run along the band.
+/// length or components, ends whose cut lines run along the band, or an end stopped at a
+/// curved face (`joinedArcBand`).
 bool joinedBand(const QelDbWall* wall, double y0, double y1, KvGePoint2d (&q)[4]);
+
+/// The joined section of a straight wall (`joinedStraightSection`) or of a curved one: each
+/// component's band between the arcs of its faces, an end joined to another wall's end cut on
+/// the line through the points where the two walls' inner faces and outer faces meet (on the
+/// faces' arcs), an end joined to none radial; wall coordinates. 3 as the section gives it.
+[[nodiscard]] Korv::ErrorStatus joinedSection(const QelDbWall* wall, QelWallSection& section);
+
+/// The band from y0 to y1 across the wall with its ends cut where its plan section cuts them, where
+/// that gives it an edge on a circle: a curved wall joined at an end, or a straight wall stopped at
+/// a curved wall's face. World coordinates: the start and the end at y0, the end and the start at
+/// y1, with the bulge of each edge from a corner to the next. False otherwise (`joinedBand` then
+/// gives a straight wall's band).
+bool joinedArcBand(const QelDbWall* wall, double y0, double y1, KvGePoint2d (&q)[4], double (&bulges)[4]);
 
 /// Subtracts from every component of the straight wall's section the band of each straight
 /// wall that crosses it and stands before it in the block, and (when the options ask) the

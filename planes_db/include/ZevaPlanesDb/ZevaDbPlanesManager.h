@@ -213,8 +213,9 @@ public:
     /// Before updateEntitiesConnectedTo runs for the planes: every record is to be done.
     void initUpdate();
     /// Places every entity not yet done whose connection uses the plane at its planes'
-    /// current elevations plus its offsets; each entity once per initUpdate.
-    void updateEntitiesConnectedTo(unsigned long planeId);
+    /// current elevations plus its offsets; each entity once per initUpdate. The first status of
+    /// an entity that could not follow (the others still do); eOk when all did.
+    [[nodiscard]] Korv::ErrorStatus updateEntitiesConnectedTo(unsigned long planeId);
     /// Writes each connected entity's own handle and the manager's into its extended data.
     void refreshEntityXdata();
     /// Whether updateEntitiesConnectedTo is running.

@@ -133,28 +133,38 @@ Korv::ErrorStatus moveUp(QelDbGeo* geo, double d) {
 // A volume room's mass group between bottom and top: the group and its body elements stand on
 // the bottom and take the new height; an element that follows the room's top (role 1) or
 // bottom (role 2) keeps its place relative to the old top or bottom of the first body element.
+// An element that does not open for write (or refuses its place or height) stays as it is and the
+// others still follow: the first such status is the group's, since the room no longer fills its
+// storey.
 Korv::ErrorStatus updateVolumeRoomGroup(QelDbMassGroup* group, ZevaIfAreas* areas, double bottom, double top) {
     const double height = top - bottom;
     if (Korv::ErrorStatus es = moveUp(group, bottom - group->location().z); es != Korv::eOk) return es;
     const KvDbObjectIdArray members = group->memberIds();
+    Korv::ErrorStatus first = Korv::eOk;
+    const auto keepFirst = [&first](Korv::ErrorStatus step) {
+        if (first == Korv::eOk) first = step;
+    };
     double referenceHeight = 0.0;
     double referenceZ = 0.0; // a role element before the first body element sees 0
     for (int i = 0; i < members.length(); ++i) {
         QelDbMassElem* element = nullptr;
-        if (kvdbOpenObject(element, members[i], KvDb::kForWrite) != Korv::eOk) continue;
+        if (const Korv::ErrorStatus es = kvdbOpenObject(element, members[i], KvDb::kForWrite); es != Korv::eOk) {
+            keepFirst(es);
+            continue;
+        }
         const int role = areas->getVolumePartIndex(element);
         KvGePoint3d at = element->location();
         if (role == 1 || role == 2) {
             at.z += role == 1 ? (bottom + height) - (referenceZ + referenceHeight) : bottom - referenceZ;
-            (void)element->setLocation(at);
+            keepFirst(element->setLocation(at));
         } else {
             const double own = element->height();
             if (i == 0) referenceHeight = own;
             if (own == referenceHeight) {
-                (void)element->setHeight(height);
+                keepFirst(element->setHeight(height));
                 referenceZ = element->location().z;
             }
-            (void)moveUp(element, bottom - element->location().z);
+            keepFirst(moveUp(element, bottom - element->location().z));
         }
         element->recordGraphicsModified();
         element->close();
@@ -163,7 +173,7 @@ Korv::ErrorStatus updateVolumeRoomGroup(QelDbMassGroup* group, ZevaIfAreas* area
     if (kvDocManagerPtr()->curDocument() != nullptr)
         if (QelObjRelGraph* graph = QelObjRelGraph::graphOf(group->database()))
             for (int i = 0; i < members.length(); ++i) (void)graph->notifyRelated(members[i]);
-    return Korv::eOk;
+    return first;
 }
 
 // Where the line through a and b crosses the height z; false for a line without rise.
@@ -239,7 +249,7 @@ Korv::ErrorStatus ZevaDbPlanesManager::applyConnection(KvDbEntity* entity, Conne
         // nothing changes.
         auto* areas = zevaQueryService<ZevaIfAreas>(L"ZevaDbVarsAreasQuantities");
         if (areas != nullptr && areas->getTakeFromStory(entity))
-            (void)updateVolumeRoomGroup(QelDbMassGroup::cast(entity), areas, bottom, top);
+            return updateVolumeRoomGroup(QelDbMassGroup::cast(entity), areas, bottom, top);
         return Korv::eOk;
     }
     return Korv::eNotApplicable;
@@ -450,9 +460,10 @@ void ZevaDbPlanesManager::initUpdate() {
     for (auto& [id, record] : mConnections) record.flags &= static_cast<unsigned char>(~1u);
 }
 
-void ZevaDbPlanesManager::updateEntitiesConnectedTo(unsigned long planeId) {
+Korv::ErrorStatus ZevaDbPlanesManager::updateEntitiesConnectedTo(unsigned long planeId) {
     assertReadEnabled();
     mUpdating = true;
+    Korv::ErrorStatus first = Korv::eOk;
     const double e = plane(planeId).elevation;
     for (auto& [id, record] : mConnections) {
         if ((record.flags & 1) != 0) continue;
@@ -467,10 +478,14 @@ void ZevaDbPlanesManager::updateEntitiesConnectedTo(unsigned long planeId) {
         } else {
             continue;
         }
-        (void)applyConnection(id, record.type, bottomAt, topAt);
+        // An entity that cannot follow (held open elsewhere, refusing its new place) stays where
+        // it is; the others still follow, and the first such status is the update's.
+        const Korv::ErrorStatus es = applyConnection(id, record.type, bottomAt, topAt);
+        if (first == Korv::eOk) first = es;
         record.flags |= 1;
     }
     mUpdating = false;
+    return first;
 }
 
 void ZevaDbPlanesManager::refreshEntityXdata() {

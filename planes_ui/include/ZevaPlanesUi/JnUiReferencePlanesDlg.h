@@ -104,6 +104,9 @@ public:
     /// After OK: why the planes could not be written (eOk when they were), so that the
     /// command can say the user's edits are lost.
     Korv::ErrorStatus writeStatus() const { return mWriteStatus; }
+    /// After OK: the first status of a connected object that could not follow the planes
+    /// written (eOk when all did).
+    Korv::ErrorStatus followStatus() const { return mFollowStatus; }
     const JnProjectLevels& levels() const { return mLevels; }
     /// The elevation of the plane at a position (0 outside the table).
     double elevationAt(int position) const;
@@ -123,6 +126,7 @@ private:
     int mBottom = -1;
     std::vector<JnConnObjects> mPending;
     Korv::ErrorStatus mWriteStatus = Korv::eOk;
+    Korv::ErrorStatus mFollowStatus = Korv::eOk;
     JnUiVizDlg::VizList mViz;
     bool mVizEdited = false;
     zeva::planes::viz::OldHatching mOldHatching;

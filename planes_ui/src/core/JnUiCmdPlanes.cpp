@@ -101,11 +101,15 @@ void JnUiCmdPlanes::unRegisterCommands() {
 
 void JnUiCmdPlanes::referencePlanes() {
     JnUiReferencePlanesDlg dialog(1006, 1026, nullptr);
-    if (dialog.DoModal() != IDOK || dialog.writeStatus() == Korv::eOk) return;
-    // The planes the user edited did not reach the drawing.
+    if (dialog.DoModal() != IDOK) return;
+    // The planes the user edited did not reach the drawing, or an object connected to them
+    // stayed where it was.
+    const bool written = dialog.writeStatus() == Korv::eOk;
+    const Korv::ErrorStatus status = written ? dialog.followStatus() : dialog.writeStatus();
+    if (status == Korv::eOk) return;
     CString message;
-    message.Format(zeva::planes::text(4004).GetString(), static_cast<int>(dialog.writeStatus()),
-                   Korv::korvErrorStatusText(dialog.writeStatus()));
+    message.Format(zeva::planes::text(written ? 4005 : 4004).GetString(), static_cast<int>(status),
+                   Korv::korvErrorStatusText(status));
     kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
 }
 

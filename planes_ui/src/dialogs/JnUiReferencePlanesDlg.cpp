@@ -406,8 +406,10 @@ void JnUiReferencePlanesDlg::OnOK() {
             if (idAt(mBottom) != 0) manager->setBottom(idAt(mBottom));
             (void)manager->downgradeOpen();
             manager->initUpdate();
-            for (unsigned i = 0; i < manager->planeCount(); ++i)
-                manager->updateEntitiesConnectedTo(manager->planeAt(i).id);
+            for (unsigned i = 0; i < manager->planeCount(); ++i) {
+                const Korv::ErrorStatus es = manager->updateEntitiesConnectedTo(manager->planeAt(i).id);
+                if (mFollowStatus == Korv::eOk) mFollowStatus = es;
+            }
             manager->close();
         }
     }

@@ -77,6 +77,8 @@ ZEVA_QNTDB_API bool shapeDetector(const QelGeRing& ring, JnDissectShape& shape, 
                                   double& third, KvGeLineSeg2d& seg1, KvGeLineSeg2d& seg2, KvGeLineSeg2d& seg3);
 /// The area formula (dimensions at the drawing's length precision, the user's decimal
 /// symbol) and the signed area of one figure (a clockwise circle segment counts negative).
+/// Where the formula so printed would not work out to the area at the area precision, its
+/// dimensions take more decimals, as many as it needs (up to nine).
 /// False when the ring is no figure, or for a circle segment of radius 0 (outputs unchanged).
 [[nodiscard]] ZEVA_QNTDB_API bool getShapeFormula(KvDbDatabase* database, const QelGeRing& ring, CString& formula,
                                                   double& area);

@@ -103,8 +103,12 @@ public:
     /// object's plan extents; the elevation itself where none does.
     static double roofTopOver(const KvDbObjectId& picked, double elevation);
     /// The face solids (world coordinates) of the roofs in the drawing's model space, the
-    /// roofs over its storeys.
+    /// roofs over its storeys: each face of a host roof and each roof slab.
     static std::vector<Volumod::Body> roofFaces(KvDbDatabase* db);
+    /// A gross volume's main solid (world coordinates) up to the outer surface of the roofs
+    /// over it, where it reaches up to their top (within 1 cm); otherwise, under no roof or
+    /// when the modeler refuses the cut, the solid as it is.
+    static Volumod::Body underTheRoofs(const Volumod::Body& main, KvDbDatabase* db);
     /// Whether an object spanning [zLow, zHigh] stands on the band; virtual
     /// boundaries and plain curves are tested against the bottom only.
     static bool onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -161,7 +162,28 @@ struct PlanEdge {
     double px, py, pz, qx, qy, qz;
 };
 
-// The edges of a face's loops, each from its start to the next corner.
+// The edges of a face's loops, each from its start to the next corner, loop by loop, with the
+// face across each edge.
+struct LoopEdge {
+    PlanEdge at;
+    const Volumod::Face* across = nullptr;
+};
+std::vector<std::vector<LoopEdge>> planLoops(const Volumod::Face* face) {
+    std::vector<std::vector<LoopEdge>> out;
+    std::vector<std::vector<Volumod::Edge*>> loops;
+    face->extractAllLoops(loops);
+    for (const auto& loop : loops) {
+        out.emplace_back();
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const Volumod::Point3d& p = loop[i]->point();
+            const Volumod::Point3d& q = loop[(i + 1) % loop.size()]->point();
+            const Volumod::Edge* partner = loop[i]->partner();
+            out.back().push_back({{p.x, p.y, p.z, q.x, q.y, q.z}, partner != nullptr ? partner->face() : nullptr});
+        }
+    }
+    return out;
+}
+
 std::vector<PlanEdge> planEdges(const Volumod::Face* face) {
     std::vector<PlanEdge> edges;
     std::vector<std::vector<Volumod::Edge*>> loops;
@@ -210,23 +232,121 @@ double segmentArea(double radius, double corner, double phi) {
     return radius * radius * phi / 2.0 - corner * corner * std::sin(phi) / 2.0;
 }
 
-// What a level face gains on the arcs: over each chord the circle's segment, added where the
-// face lies on the centre's side of the chord, taken off where it lies beyond it.
-double levelFaceOnArcs(const Volumod::Face* face, const std::vector<ArcCircle>& arcs) {
+double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+// A level chord at an end of an arc whose neighbouring edge leans otherwise than the arc and
+// does not run towards its centre: one corner lies where the chords meet (r + s z / cos(phi / 2)
+// from the centre, the chord's line r cos(phi / 2) + s z from it), the other where the
+// neighbour's line cuts the chord, off that circle. The arc ends there where its circle at the
+// height meets the neighbour's line. `gain` is what the outline along the arc and the
+// neighbour's line holds more than the chord's triangle from the centre (signed: positive
+// where the centre lies left of the chord), `arcLength` the length of the arc the chord stands
+// for. False for any other edge, a regular chord among them.
+// `along` is how much longer the neighbour's edge is to the arc's end than to the chord's,
+// `startOff` whether that end is the chord's start (the neighbour the edge before it).
+bool endChordOnArc(const PlanEdge& e, const PlanEdge& before, const PlanEdge& after, const ArcCircle& c, double& gain,
+                   double& arcLength, double& along, bool& startOff) {
+    const double z = e.pz;
+    const double ex = e.qx - e.px, ey = e.qy - e.py, len = std::hypot(ex, ey);
+    if (!near(e.pz, e.qz, c) || !(len > 0.0) || !(c.radius > 0.0)) return false;
+    if (c.slope != 0.0 && (z < -1e-6 * std::max(1.0, c.height) || z > c.height + 1e-6 * std::max(1.0, c.height)))
+        return false;
+    const double d = std::fabs(cross(ex, ey, c.x - e.px, c.y - e.py)) / len;
+    const double cosHalf = (d - c.slope * z) / c.radius;
+    if (!(cosHalf < 1.0) || cosHalf < std::cos(M_PI / 64.0)) return false;
+    const double phi = 2.0 * std::acos(cosHalf), corner = d / cosHalf;
+    const double upx = e.px - c.x, upy = e.py - c.y, uqx = e.qx - c.x, uqy = e.qy - c.y;
+    const double rp = std::hypot(upx, upy), rq = std::hypot(uqx, uqy);
+    const bool pRegular = near(rp, corner, c), qRegular = near(rq, corner, c);
+    // Both ends where chords meet: a regular chord; neither: no chord of this arc.
+    if (pRegular == qRegular || !(rp > 0.0) || !(rq > 0.0)) return false;
+    if (std::atan2(std::fabs(cross(upx, upy, uqx, uqy)), upx * uqx + upy * uqy) > 2.0 * phi) return false;
+    const double radius = arcRadius(c, z);
+    // The end on the neighbour's line: the edge after q, or the one before p.
+    const double yx = qRegular ? e.px : e.qx, yy = qRegular ? e.py : e.qy;
+    const PlanEdge& n = qRegular ? before : after;
+    double ux = n.qx - n.px, uy = n.qy - n.py;
+    const double ul = std::hypot(ux, uy);
+    if (!(ul > 0.0)) return false;
+    ux /= ul, uy /= ul;
+    const double wx = yx - c.x, wy = yy - c.y, b = ux * wx + uy * wy;
+    const double disc = b * b - (wx * wx + wy * wy - radius * radius);
+    if (disc < 0.0) return false;
+    const double t1 = -b - std::sqrt(disc), t2 = -b + std::sqrt(disc);
+    const double t = std::fabs(t1) < std::fabs(t2) ? t1 : t2;
+    if (std::fabs(t) > len) return false;
+    const double endX = wx + t * ux, endY = wy + t * uy;
+    // The regular corner's point on the arc lies on its radius.
+    const double ax = qRegular ? endX : upx * radius / rp, ay = qRegular ? endY : upy * radius / rp;
+    const double bx = qRegular ? uqx * radius / rq : endX, by = qRegular ? uqy * radius / rq : endY;
+    const double turn = std::atan2(cross(ax, ay, bx, by), ax * bx + ay * by);
+    gain =
+        (cross(upx, upy, ax, ay) + radius * radius * turn + cross(bx, by, uqx, uqy) - cross(upx, upy, uqx, uqy)) / 2.0;
+    arcLength = radius * std::fabs(turn);
+    along = qRegular ? t : -t;
+    startOff = qRegular;
+    return true;
+}
+
+// One chord of a level face on an arc: what the face gains over it, the arc's length and the
+// chord's, and the face across it; at an arc's end also the chord with its neighbouring edges,
+// the face across the neighbour's edge and how much longer that edge is to the arc's end.
+struct LevelChord {
+    double gain = 0.0, arcLength = 0.0, chordLength = 0.0;
+    const Volumod::Face* across = nullptr;
+    bool atEnd = false;
+    double sign = 1.0, along = 0.0;
+    const Volumod::Face* neighbour = nullptr;
+    const ArcCircle* circle = nullptr;
+    PlanEdge edge{}, before{}, after{};
+};
+
+// The chords of a level face on the arcs: over each the circle's segment, added where the face
+// lies on the centre's side of the chord, taken off where it lies beyond it; a chord at an arc's
+// end (`endChordOnArc`) gains what lies between it and the arc ending on its neighbour's line.
+std::vector<LevelChord> levelChordsOnArcs(const Volumod::Face* face, const std::vector<ArcCircle>& arcs) {
     // Seen from its outer side a face lies left of its edges; from above that is the left for
     // a top face and the right for a bottom face.
     const bool interiorLeft = face->plane().normal().z > 0.0;
-    double gain = 0.0;
-    for (const PlanEdge& e : planEdges(face))
-        for (const ArcCircle& c : arcs) {
-            double radius = 0.0;
-            const double phi = facetAngle(e.px, e.py, e.qx, e.qy, &e.pz, c, radius);
-            if (phi == 0.0) continue;
-            const bool centreLeft = (e.qx - e.px) * (c.y - e.py) - (e.qy - e.py) * (c.x - e.px) > 0.0;
-            gain += (centreLeft == interiorLeft ? 1.0 : -1.0) *
-                    segmentArea(radius, std::hypot(e.px - c.x, e.py - c.y), phi);
-            break;
+    std::vector<LevelChord> chords;
+    for (const std::vector<LoopEdge>& loop : planLoops(face))
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const PlanEdge& e = loop[i].at;
+            const double chord = std::hypot(e.qx - e.px, e.qy - e.py);
+            for (const ArcCircle& c : arcs) {
+                double radius = 0.0;
+                const double phi = facetAngle(e.px, e.py, e.qx, e.qy, &e.pz, c, radius);
+                if (phi != 0.0) {
+                    const bool centreLeft = (e.qx - e.px) * (c.y - e.py) - (e.qy - e.py) * (c.x - e.px) > 0.0;
+                    LevelChord regular;
+                    regular.gain = (centreLeft == interiorLeft ? 1.0 : -1.0) *
+                                   segmentArea(radius, std::hypot(e.px - c.x, e.py - c.y), phi);
+                    regular.arcLength = radius * phi;
+                    regular.chordLength = chord;
+                    regular.across = loop[i].across;
+                    regular.circle = &c;
+                    regular.edge = e;
+                    chords.push_back(regular);
+                    break;
+                }
+                const LoopEdge& before = loop[(i + loop.size() - 1) % loop.size()];
+                const LoopEdge& after = loop[(i + 1) % loop.size()];
+                double gain = 0.0, length = 0.0, along = 0.0;
+                bool startOff = false;
+                if (endChordOnArc(e, before.at, after.at, c, gain, length, along, startOff)) {
+                    const double sign = interiorLeft ? 1.0 : -1.0;
+                    chords.push_back({sign * gain, length, chord, loop[i].across, true, sign, along,
+                                      startOff ? before.across : after.across, &c, e, before.at, after.at});
+                    break;
+                }
+            }
         }
+    return chords;
+}
+
+double levelFaceOnArcs(const Volumod::Face* face, const std::vector<ArcCircle>& arcs) {
+    double gain = 0.0;
+    for (const LevelChord& chord : levelChordsOnArcs(face, arcs)) gain += chord.gain;
     return gain;
 }
 
@@ -281,10 +401,102 @@ bool sideFacet(const Volumod::Face* face, const std::vector<ArcCircle>& arcs, Si
     }
     return false;
 }
+
+// The chords at the arcs' ends, which no single circle's facet rule takes: what the level
+// faces gain over them at each height is integrated up their side face by Simpson's rule (the
+// middle height's chord runs between the midpoints of the face's slanting edges, its neighbour's
+// line parallel to the level faces'), and so are the arc's length more than the chord's, for
+// the chord's side face, and the length the neighbour's edge runs on to the arc's end, for the
+// neighbour's side face.
+struct EndCorrections {
+    double volume = 0.0;
+    std::map<const Volumod::Face*, double> sides;
+};
+double faceHeight(const Volumod::Face* face);
+EndCorrections endCorrections(const Volumod::Body& body, const std::vector<ArcCircle>& arcs) {
+    // A side face the body splits (into triangles) is one facet: its pieces share a plane.
+    std::vector<std::pair<const Volumod::Face*, std::vector<LevelChord>>> facets;
+    for (const Volumod::Face* face = body.faceList(); face != nullptr; face = face->next()) {
+        if (std::fabs(face->plane().normal().z) < 1.0 - 1e-9) continue;
+        for (const LevelChord& chord : levelChordsOnArcs(face, arcs)) {
+            SideFacet f;
+            if (chord.across == nullptr || sideFacet(chord.across, arcs, f)) continue;
+            const Volumod::Plane& plane = chord.across->plane();
+            auto same = std::find_if(facets.begin(), facets.end(), [&](const auto& known) {
+                const Volumod::Plane& other = known.first->plane();
+                return known.first == chord.across ||
+                       (other.normal().dot(plane.normal()) > 1.0 - 1e-12 && std::fabs(other.d() - plane.d()) <= 1e-9);
+            });
+            if (same == facets.end()) same = facets.insert(facets.end(), {chord.across, {}});
+            same->second.push_back(chord);
+        }
+    }
+    EndCorrections out;
+    for (const auto& [face, chords] : facets) {
+        const LevelChord* end = nullptr;
+        for (const LevelChord& c : chords)
+            if (c.atEnd) end = &c;
+        if (end == nullptr) continue;
+        // The facet's chord farthest up or down from the end chord: a facet split across the
+        // heights (where plies meet) spans from one to the other.
+        const LevelChord* other = nullptr;
+        for (const LevelChord& c : chords)
+            if (&c != end && !near(c.edge.pz, end->edge.pz, *end->circle) &&
+                (other == nullptr || std::fabs(c.edge.pz - end->edge.pz) > std::fabs(other->edge.pz - end->edge.pz)))
+                other = &c;
+        const double nz = face->plane().normal().z, lean = std::sqrt(std::max(1e-12, 1.0 - nz * nz));
+        const double height = other != nullptr ? std::fabs(other->edge.pz - end->edge.pz) : faceHeight(face);
+        const double slant = height / lean;
+        double slantN = 0.0;
+        if (end->neighbour != nullptr) {
+            const double nn = end->neighbour->plane().normal().z;
+            slantN = height / std::sqrt(std::max(1e-12, 1.0 - nn * nn));
+        }
+        const double volume = end->gain, side = end->arcLength - end->chordLength, along = end->along;
+        if (other == nullptr) {
+            out.volume += volume * height / 2.0;
+            out.sides[face] += side * slant / 2.0;
+            if (end->neighbour != nullptr) out.sides[end->neighbour] += along * slantN / 2.0;
+            continue;
+        }
+        // The other height's chord runs the other way round: its corners are matched by plan.
+        const PlanEdge& e = end->edge;
+        const PlanEdge& o = other->edge;
+        const bool sameWay = std::hypot(o.px - e.px, o.py - e.py) <= std::hypot(o.qx - e.px, o.qy - e.py);
+        const double ox = sameWay ? o.px : o.qx, oy = sameWay ? o.py : o.qy, wx = sameWay ? o.qx : o.px,
+                     wy = sameWay ? o.qy : o.py, zm = (e.pz + o.pz) / 2.0;
+        const PlanEdge mid{(e.px + ox) / 2.0, (e.py + oy) / 2.0, zm, (e.qx + wx) / 2.0, (e.qy + wy) / 2.0, zm};
+        double gain = 0.0, length = 0.0, alongMid = 0.0;
+        bool startOff = false;
+        const bool found = endChordOnArc(mid, end->before, end->after, *end->circle, gain, length, alongMid, startOff);
+        const double gainMid = found ? end->sign * gain : (end->gain + other->gain) / 2.0;
+        const double sideMid = found ? length - std::hypot(mid.qx - mid.px, mid.qy - mid.py)
+                                     : (side + other->arcLength - other->chordLength) / 2.0;
+        const double alongOther = other->atEnd ? other->along : 0.0;
+        if (!found) alongMid = (along + alongOther) / 2.0;
+        out.volume += height / 6.0 * (volume + 4.0 * gainMid + other->gain);
+        out.sides[face] += slant / 6.0 * (side + 4.0 * sideMid + other->arcLength - other->chordLength);
+        if (end->neighbour != nullptr)
+            out.sides[end->neighbour] += slantN / 6.0 * (along + 4.0 * alongMid + alongOther);
+    }
+    return out;
+}
+
+// The heights a face spans.
+double faceHeight(const Volumod::Face* face) {
+    double z0 = 0.0, z1 = 0.0;
+    bool first = true;
+    for (const PlanEdge& e : planEdges(face)) {
+        z0 = first ? e.pz : std::min(z0, e.pz), z1 = first ? e.pz : std::max(z1, e.pz);
+        first = false;
+    }
+    return z1 - z0;
+}
 } // namespace
 
 FaceTotals classify(const Volumod::Body& body, const KvGeVector3d& reference, const std::vector<ArcCircle>& arcs) {
     FaceTotals totals;
+    const EndCorrections ends = arcs.empty() ? EndCorrections() : endCorrections(body, arcs);
     for (const Volumod::Face* face = body.faceList(); face != nullptr; face = face->next()) {
         const KvGeVector3d normal = face->plane().normal();
         const double area = face->area();
@@ -294,7 +506,9 @@ FaceTotals classify(const Volumod::Body& body, const KvGeVector3d& reference, co
             totals.lower += area + (arcs.empty() ? 0.0 : levelFaceOnArcs(face, arcs));
         } else {
             SideFacet f;
-            totals.edges += !arcs.empty() && sideFacet(face, arcs, f) ? area * f.arcBand() / f.facetedBand() : area;
+            const auto end = ends.sides.find(face);
+            if (!arcs.empty() && sideFacet(face, arcs, f)) totals.edges += area * f.arcBand() / f.facetedBand();
+            else totals.edges += area + (end != ends.sides.end() ? end->second : 0.0);
         }
     }
     return totals;
@@ -314,8 +528,31 @@ double volumeOnArcs(const Volumod::Body& body, const std::vector<ArcCircle>& arc
         const double slant = (f.z1 - f.z0) * std::sqrt(1.0 + f.circle->slope * f.circle->slope);
         volume += (convex ? 1.0 : -1.0) * f.segmentVolume() * face->area() / (f.facetedBand() * slant);
     }
+    volume += endCorrections(body, arcs).volume;
     return volume;
 }
+
+namespace {
+// A chord of a plan ring at an arc's end (`endChordOnArc`) at the height its regular
+// neighbour chord stands for: what the arc and the neighbour's edge to the arc's end are longer
+// than the chord and the neighbour's edge to the chord; false for any other segment.
+bool planEndChord(const PlanEdge& e, const PlanEdge& before, const PlanEdge& after, const ArcCircle& c,
+                  double& longer) {
+    for (const PlanEdge* regular : {&before, &after}) {
+        double radius = 0.0;
+        if (facetAngle(regular->px, regular->py, regular->qx, regular->qy, nullptr, c, radius) == 0.0) continue;
+        PlanEdge at = e;
+        at.pz = at.qz = c.slope != 0.0 ? (radius - c.radius) / c.slope : 0.0;
+        double gain = 0.0, arcLength = 0.0, along = 0.0;
+        bool startOff = false;
+        if (endChordOnArc(at, before, after, c, gain, arcLength, along, startOff)) {
+            longer = arcLength - std::hypot(e.qx - e.px, e.qy - e.py) + along;
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
 
 double longestRing(const QelGeProfile& profile, const std::vector<ArcCircle>& arcs) {
     double longest = 0.0;
@@ -323,15 +560,25 @@ double longestRing(const QelGeProfile& profile, const std::vector<ArcCircle>& ar
         const QelGeRing* ring = profile.ringAt(r);
         if (ring == nullptr) continue;
         double length = ring->length();
+        const int n = ring->numSegments();
+        const auto planEdge = [&](int i) {
+            const QelGeSegment2d* seg = ring->segmentAt((i + n) % n);
+            const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
+            return PlanEdge{a.x, a.y, 0.0, b.x, b.y, 0.0};
+        };
         // A chord of an arc (the faceted body's outline) counts as its arc.
-        for (int i = 0; !arcs.empty() && i < ring->numSegments(); ++i) {
+        for (int i = 0; !arcs.empty() && i < n; ++i) {
             const QelGeSegment2d* seg = ring->segmentAt(i);
             if (seg == nullptr || std::fabs(seg->bulge()) >= 1e-12) continue;
             const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
             for (const ArcCircle& c : arcs) {
-                double radius = 0.0;
+                double radius = 0.0, longer = 0.0;
                 if (const double phi = facetAngle(a.x, a.y, b.x, b.y, nullptr, c, radius); phi > 0.0) {
                     length += radius * phi - a.distanceTo(b);
+                    break;
+                }
+                if (n > 2 && planEndChord(planEdge(i), planEdge(i - 1), planEdge(i + 1), c, longer)) {
+                    length += longer;
                     break;
                 }
             }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -25,11 +26,13 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
+#include "kvge/KvGeTol.h"
 #include "kvwin/files.h"
 #include "kvwin/modules.h"
 #include "mfcx/CFile.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbGeo.h"
 #include "kvdb/KvDbEntities.h"
@@ -438,6 +441,121 @@ bool topOfWallsAt(const std::vector<std::pair<double, double>>& spans, double el
     return cut;
 }
 
+// The upper sides of the faces of the roofs in the model space of `db` that rise above
+// `base`, each lifted up into a column over the face's plan: what lies in them is above
+// the roof's outer surface, outside the building. A roof wholly at or below the base (a
+// porch roof under an upper storey) bounds nothing there.
+struct RoofColumn {
+    Volumod::Body column;
+    double faceTop = 0.0; // the highest point of the face under the column
+};
+
+using Loop = std::vector<Volumod::Point3d>;
+
+// The outer loop of a face; empty for one of fewer than three points.
+Loop outerLoop(const Volumod::Face& face) {
+    std::vector<std::vector<Volumod::Edge*>> loops;
+    Loop p;
+    if (face.extractAllLoops(loops) <= 0 || loops.empty() || loops[0].size() < 3) return p;
+    for (const Volumod::Edge* e : loops[0]) p.push_back(e->point());
+    return p;
+}
+
+// Whether the segment a-b lies along an edge of another loop (both ends on that edge's line
+// and the two overlapping): a hip, ridge or valley the roof's upper sides share.
+bool sharedEdge(const Volumod::Point3d& a, const Volumod::Point3d& b, const std::vector<Loop>& loops, size_t own) {
+    constexpr double kOn = 1e-6;
+    const double length = a.dist(b);
+    if (!(length > kOn)) return false;
+    const Volumod::Vector3d u = (b - a) * (1.0 / length);
+    for (size_t l = 0; l < loops.size(); ++l) {
+        if (l == own) continue;
+        const Loop& other = loops[l];
+        for (size_t i = 0; i < other.size(); ++i) {
+            const Volumod::Point3d& c = other[i];
+            const Volumod::Point3d& d = other[(i + 1) % other.size()];
+            const double tc = (c - a).dot(u), td = (d - a).dot(u);
+            const bool onLine = (c - a - u * tc).length() < kOn && (d - a - u * td).length() < kOn;
+            if (onLine && std::max(tc, td) > kOn && std::min(tc, td) < length - kOn) return true;
+        }
+    }
+    return false;
+}
+
+// Loop `own` moved out in its face's plane (normal `n`) by `by` across each edge it shares with
+// no other loop (the roof's eaves and verges), its other edges kept: each edge's line shifted,
+// neighbouring lines meeting again.
+Loop grownLoop(const std::vector<Loop>& loops, size_t own, const Volumod::Vector3d& n, double by) {
+    const Loop& p = loops[own];
+    const size_t count = p.size();
+    std::vector<Volumod::Vector3d> shift(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Volumod::Point3d& a = p[i];
+        const Volumod::Point3d& b = p[(i + 1) % count];
+        // The loop runs counter-clockwise about the outward normal: n x edge points inwards.
+        const Volumod::Vector3d in = n.cross(b - a);
+        const double length = in.length();
+        shift[i] = length > 0.0 && !sharedEdge(a, b, loops, own) ? in * (-by / length) : Volumod::Vector3d(0, 0, 0);
+    }
+    Loop grown;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t before = (i + count - 1) % count;
+        const Volumod::Vector3d& s0 = shift[before];
+        const Volumod::Vector3d& s1 = shift[i];
+        // The corner where the line of the edge before, moved by s0, meets that of the edge
+        // after, moved by s1 (a kept edge's line runs on past the corner).
+        const Volumod::Vector3d e0 = p[i] - p[before], e1 = p[(i + 1) % count] - p[i];
+        const double a0 = s0.dot(s0), a1 = s1.dot(s1), d0 = e0.dot(s1), d1 = e1.dot(s0);
+        Volumod::Point3d corner = p[i] + s0 + s1;
+        if (a0 > 0.0 && std::fabs(d1) > 1e-12 * e1.length() * std::sqrt(a0))
+            corner = p[i] + s1 + e1 * ((a0 - s1.dot(s0)) / d1);
+        else if (a0 == 0.0 && a1 > 0.0 && std::fabs(d0) > 1e-12 * e0.length() * std::sqrt(a1))
+            corner = p[i] + e0 * (a1 / d0);
+        grown.push_back(corner);
+    }
+    return grown;
+}
+
+std::vector<RoofColumn> spaceAboveRoofs(KvDbDatabase* db, double base, double top) {
+    // A column over a roof's upper side whose plumb side stood in the plane of the volume's
+    // side (a roof over the outline the volume stands on) would leave the modeler two faces
+    // in one plane, and the cut solid would keep both; so each column reaches a little out
+    // past the roof's eaves and verges, where it stands over nothing of the volume. Along a
+    // hip, ridge or valley it keeps to its face, meeting its neighbour's column there.
+    constexpr double kPast = 1e-5;
+    struct Side {
+        Volumod::Vector3d normal;
+        double lift = 0.0, top = 0.0;
+    };
+    std::vector<Loop> loops;
+    std::vector<Side> sides;
+    for (const Volumod::Body& solid : JnDbAreaStoryManager::roofFaces(db)) {
+        const Volumod::Interval3d box = solid.interval();
+        if (box.isEmpty() || box.upper().z <= base + KvGeContext::gTol.equalPoint()) continue;
+        // Up past the volume's top: only the upper sides look up (the sides stand plumb).
+        const double lift = std::max(top - box.lower().z, 0.0) + 1.0;
+        for (const Volumod::Face* face = solid.faceList(); face != nullptr; face = face->next()) {
+            const Volumod::Vector3d n = face->plane().normal();
+            Loop loop = n.z > 1e-6 ? outerLoop(*face) : Loop();
+            if (loop.size() < 3) continue;
+            loops.push_back(std::move(loop));
+            sides.push_back({n, lift, box.upper().z});
+        }
+    }
+    std::vector<RoofColumn> above;
+    for (size_t k = 0; k < loops.size(); ++k) {
+        const Loop loop = grownLoop(loops, k, sides[k].normal, kPast);
+        try {
+            Volumod::Body column = Volumod::Body::extrusion(loop.data(), nullptr, static_cast<int>(loop.size()),
+                                                            sides[k].normal, Volumod::Vector3d(0, 0, sides[k].lift));
+            if (!column.isNull()) above.push_back({std::move(column), sides[k].top});
+        } catch (...) {
+            // an upper side the modeler cannot sweep bounds nothing
+        }
+    }
+    return above;
+}
+
 } // namespace
 
 double JnDbAreaStoryManager::storeyTop(double elevation, double top) {
@@ -502,17 +620,70 @@ std::vector<Volumod::Body> JnDbAreaStoryManager::roofFaces(KvDbDatabase* db) {
     if (space->newIterator(it) != Korv::eOk) it = nullptr;
     for (; it != nullptr && !it->done(); it->step()) {
         KvDbObjectId id;
+        if (it->getEntityId(id) != Korv::eOk) continue;
         QelDbRoof* roof = nullptr;
-        if (it->getEntityId(id) != Korv::eOk || kvdbOpenObject(roof, id, KvDb::kForRead) != Korv::eOk) continue;
-        std::vector<Volumod::Body> faces;
-        KvArray<int> edges;
-        (void)roof->getPieceBodies(faces, edges); // a roof without faces gives none
-        roof->close();
-        for (Volumod::Body& face : faces) all.push_back(std::move(face));
+        if (kvdbOpenObject(roof, id, KvDb::kForRead) == Korv::eOk) {
+            std::vector<Volumod::Body> faces;
+            KvArray<int> edges;
+            (void)roof->getPieceBodies(faces, edges); // a roof without faces gives none
+            roof->close();
+            for (Volumod::Body& face : faces) all.push_back(std::move(face));
+            continue;
+        }
+        // A roof slab is one face of a roof: its own shape, not cut by its neighbours and whole
+        // over its holes (a roof window's hole does not open the building upwards).
+        QelDbRoofSlab* slab = nullptr;
+        if (kvdbOpenObject(slab, id, KvDb::kForRead) != Korv::eOk) continue;
+        Volumod::Body body;
+        if (slab->getRoofBody(body, false, true, false) == Korv::eOk && !body.isNull()) {
+            body.transform(Volumod::Transf3d(slab->getEcs()));
+            all.push_back(std::move(body));
+        }
+        slab->close();
     }
     delete it;
     space->close();
     return all;
+}
+
+// The main volume up to the outer surface of the roofs over it: the gross volume is
+// bounded by the building's outer faces, the roof's included. A solid under no roof, or
+// wholly below the roofs, is kept as it is; a cut the modeler cannot make keeps it too.
+Volumod::Body JnDbAreaStoryManager::underTheRoofs(const Volumod::Body& main, KvDbDatabase* db) {
+    if (main.isNull()) return main;
+    const Volumod::Interval3d box = main.interval();
+    if (box.isEmpty()) return main;
+    // A volume that ends below the top of the roofs over it is a storey's prism of the height
+    // the user gave (gross floor area times height) and is kept as given; only one that reaches
+    // up to the roof's top (within the centimetre a height is given to) stands for the space up to
+    // the roof and follows its outer surface.
+    double roofTop = -std::numeric_limits<double>::infinity();
+    std::vector<Volumod::Body> over;
+    for (RoofColumn& roof : spaceAboveRoofs(db, box.lower().z, box.upper().z)) {
+        const Volumod::Interval3d a = roof.column.interval();
+        if (a.lower().z >= box.upper().z || a.upper().x <= box.lower().x || a.lower().x >= box.upper().x ||
+            a.upper().y <= box.lower().y || a.lower().y >= box.upper().y)
+            continue;
+        roofTop = std::max(roofTop, roof.faceTop);
+        over.push_back(std::move(roof.column));
+    }
+    if (over.empty() || box.upper().z < roofTop - 0.01) return main;
+    // The columns over one roof's faces meet at its ridges and hips: united first, they are
+    // taken away at once (taking them one by one leaves faces in one plane the second time).
+    Volumod::Body above;
+    for (Volumod::Body& column : over) {
+        try {
+            Volumod::Body both = above.isNull() ? std::move(column) : above + column;
+            above = std::move(both);
+        } catch (...) {}
+    }
+    if (above.isNull()) return main;
+    try {
+        Volumod::Body cut = main - above;
+        return cut;
+    } catch (...) {
+        return main;
+    }
 }
 
 bool JnDbAreaStoryManager::onBand(double zLow, double zHigh, double bottom, double top, bool bottomOnly) {

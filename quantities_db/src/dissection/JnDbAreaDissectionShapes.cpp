@@ -95,6 +95,9 @@ void detectQuadrilateral(const QelGeRing& ring, JnDissectShape& shape, double& f
     }
 }
 
+/// The most decimals a formula's dimensions are printed with to reproduce the figure's area.
+constexpr double kMaxFormulaDecimals = 9.0;
+
 CString formatLength(double precision, double value) {
     CString text;
     if (QzDbUtils::round(precision, value, text, true) != Korv::eOk)
@@ -156,12 +159,58 @@ bool shapeDetector(const QelGeRing& ring, JnDissectShape& shape, double& first, 
 
 void clearShapeRing(QelGeRing& ring) { ring.removeAllSegments(); }
 
+namespace {
+/// The operands of one figure at a number of decimals: the text printed and the value that
+/// text works out to, so that the text can be checked against the figure's own area.
+struct PrintedFigure {
+    CString formula;
+    double value = 0.0;
+};
+
+PrintedFigure printFigure(JnDissectShape shape, double decimals, double first, double second, double third) {
+    double a = first, b = second, c = third;
+    (void)QzDbUtils::round(decimals, first, a);
+    (void)QzDbUtils::round(decimals, second, b);
+    (void)QzDbUtils::round(decimals, third, c);
+    const CString at = formatLength(decimals, first), bt = formatLength(decimals, second),
+                  ct = formatLength(decimals, third);
+    PrintedFigure out;
+    switch (shape) {
+    case kShapeNone: break;
+    case kShapeTriangle:
+    case kShapeRightTriangle:
+    case kShapeRhombus:
+        out.formula.Format(L"(%s * %s) / 2", at.GetString(), bt.GetString());
+        out.value = a * b / 2.0;
+        break;
+    case kShapeSquare:
+    case kShapeRectangle:
+    case kShapeParallelogram:
+        out.formula.Format(L"%s * %s", at.GetString(), bt.GetString());
+        out.value = a * b;
+        break;
+    case kShapeTrapezoid:
+        out.formula.Format(L"(%s + %s) * %s / 2", at.GetString(), ct.GetString(), bt.GetString());
+        out.value = (a + c) * b / 2.0;
+        break;
+    case kShapeCircleSegment:
+        out.formula.Format(L"%s * %s * (%s/%s - sin(%s/%s)) / 2", at.GetString(), at.GetString(), bt.GetString(),
+                           at.GetString(), bt.GetString(), at.GetString());
+        out.value = a == 0.0 ? 0.0 : a * a * (b / a - std::sin(b / a)) / 2.0;
+        break;
+    }
+    return out;
+}
+} // namespace
+
 bool getShapeFormula(KvDbDatabase* database, const QelGeRing& ring, CString& formula, double& area) {
-    double precision = 2.0;
+    double precision = 2.0, areaPrecision = 2.0;
     if (ZevaDbVarsAreasQuantities* vars = ZevaDbVarsAreasQuantities::get(KvDb::kForRead)) {
         precision = vars->lengthPrecision();
+        areaPrecision = vars->areaPrecision();
         vars->close();
     }
+    if (precision < 0.0 || precision > 16.0) precision = 2.0; // out of range: two decimals
     JnDissectShape shape = kShapeNone;
     double first = 0.0, second = 0.0, third = 0.0;
     KvGeLineSeg2d unused1, unused2, unused3;
@@ -173,8 +222,6 @@ bool getShapeFormula(KvDbDatabase* database, const QelGeRing& ring, CString& for
         second *= factor;
         third *= factor;
     }
-    const CString a = formatLength(precision, first), b = formatLength(precision, second),
-                  c = formatLength(precision, third);
     switch (shape) {
     case kShapeNone: {
         const CString zero = formatLength(precision, 0.0);
@@ -184,32 +231,33 @@ bool getShapeFormula(KvDbDatabase* database, const QelGeRing& ring, CString& for
     }
     case kShapeTriangle:
     case kShapeRightTriangle:
-    case kShapeRhombus:
-        formula.Format(L"(%s * %s) / 2", a.GetString(), b.GetString());
-        area = first * second / 2.0;
-        return true;
+    case kShapeRhombus: area = first * second / 2.0; break;
     case kShapeSquare:
     case kShapeRectangle:
-    case kShapeParallelogram:
-        formula.Format(L"%s * %s", a.GetString(), b.GetString());
-        area = first * second;
-        return true;
-    case kShapeTrapezoid:
-        formula.Format(L"(%s + %s) * %s / 2", a.GetString(), c.GetString(), b.GetString());
-        area = (first + third) * second / 2.0;
-        return true;
+    case kShapeParallelogram: area = first * second; break;
+    case kShapeTrapezoid: area = (first + third) * second / 2.0; break;
     case kShapeCircleSegment: {
         if (first == 0.0) return false;
-        formula.Format(L"%s * %s * (%s/%s - sin(%s/%s)) / 2", a.GetString(), a.GetString(), b.GetString(),
-                       a.GetString(), b.GetString(), a.GetString());
         const double theta = second / first;
         area = first * first * (theta - std::sin(theta)) / 2.0;
-        // The segment of an arc that cuts into the room counts negative.
-        if (ring.area() < 0.0) area = -area;
-        return true;
+        break;
     }
     }
-    return false;
+    // A reader works the printed formula out and must get the figure's area as shown: where
+    // the dimensions at the length precision do not give it (a circle segment near a half
+    // round is sensitive to its arc's last digit), they are printed with as many more
+    // decimals as it takes.
+    const int shownDecimals = static_cast<int>(areaPrecision);
+    const double cell = QzDbUtils::shownValue(area, shownDecimals);
+    PrintedFigure printed = printFigure(shape, precision, first, second, third);
+    for (double decimals = precision + 1.0;
+         decimals <= kMaxFormulaDecimals && QzDbUtils::shownValue(printed.value, shownDecimals) != cell;
+         decimals += 1.0)
+        printed = printFigure(shape, decimals, first, second, third);
+    formula = printed.formula;
+    // The segment of an arc that cuts into the room counts negative.
+    if (shape == kShapeCircleSegment && ring.area() < 0.0) area = -area;
+    return true;
 }
 
 } // namespace JnDbAreaDissection

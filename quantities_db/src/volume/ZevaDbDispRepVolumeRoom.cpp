@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "VolumeRoomSupport.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/ZevaQntFiling.h"
 #include "core/ZevaQntDrawing.h"
 #include "core/ZevaQntObjectKinds.h"
@@ -93,6 +95,17 @@ void streamVolumeRoomMarker(QelStreamKorv* stream, const KvGePoint3d& l, double 
     stream->stream(at(p2, -leg, 0), p2);
 }
 
+// The body a volume room shows, as its forms count it: the main volume up to the outer
+// surface of the roofs over it, then the projections and sub-volumes as the group combines
+// them. A mass group of other members shows its members as they are.
+void shownBody(const QelDbMassGroup* group, Volumod::Body& body) {
+    QzDbBodyUtils::getBodyFromMassGroup(group, body, [](const QelDbMassElem* member, Volumod::Body& solid) {
+        short tag = -1;
+        if (zqvol::readTag(member, tag) && tag == zqvol::kMainVolume)
+            solid = JnDbAreaStoryManager::underTheRoofs(solid, member->database());
+    });
+}
+
 } // namespace
 
 ZevaDbDispRepVolumeRoomModel::ZevaDbDispRepVolumeRoomModel() = default;
@@ -136,7 +149,7 @@ void ZevaDbDispRepVolumeRoomModel::draw(QelStreamKorv* stream, QelDispRepTData* 
     if (group == nullptr || stream == nullptr || !group->isValidGroup()) return;
     stream->streamContextText(volumeRoomViewName(8401));
     Volumod::Body body;
-    QzDbBodyUtils::getBodyFromMassGroup(group, body);
+    shownBody(group, body);
     if (!body.isNull() && setupComponent(stream, data->dispProps(), QelDbDispPropsMassGroup::kBody)) {
         stream->stream(body, nullptr);
         restoreComponent(stream);
@@ -197,14 +210,14 @@ void ZevaDbDispRepVolumeRoomPlan::draw(QelStreamKorv* stream, QelDispRepTData* d
     const QelDbMassGroup* group = data != nullptr ? QelDbMassGroup::cast(data->entity()) : nullptr;
     if (group == nullptr || stream == nullptr || !group->isValidGroup() || database() == nullptr) return;
     Volumod::Body body;
-    QzDbBodyUtils::getBodyFromMassGroup(group, body);
+    shownBody(group, body);
     QelGeProfile outline;
     if (!body.isNull() && QzDbBodyUtils::getBodyProjection(body, outline, KvGePlane::kXYPlane) &&
         setupComponent(stream, data->dispProps(), QelDbDispPropsMassGroup::kBody)) {
         stream->streamProfile(outline, 0.0);
         restoreComponent(stream);
     }
-    if (zq::isVolumeRoom(group, false)) (void)drawPlanStep(data);
+    if (zq::isVolumeRoom(group, false)) (void)drawPlanStep(data, body);
 }
 
 Korv::ErrorStatus ZevaDbDispRepVolumeRoomPlan::dwgOutFields(KvDbDwgFiler* filer) const {

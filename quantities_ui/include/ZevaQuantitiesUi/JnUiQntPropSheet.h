@@ -23,9 +23,11 @@ class ZevaIfGaebExport;
 
 class KV_EXPORT JnUiQntPropSheet : public QzUiPropertySheet {
 public:
+    /// One per range column (`QzRangeBpType`).
     static constexpr int kTypeCount = 22;
-    /// The type of an entity that cannot be opened.
-    static constexpr int kNoType = 22;
+    /// The type of an entity that cannot be opened: the slot after the range columns, so it
+    /// counts in none of them.
+    static constexpr int kNoType = kTypeCount;
 
     /// Switches the calculation's body caches on and adds the pages (both
     /// selection pages; `initialize` keeps the one of the chosen mode).

@@ -23,6 +23,8 @@
 #include "ZevaQuantitiesUi/ZevaUiAppQuantities.h"
 #include "kvbase/Clock.h"
 #include "kvcore/KvApDocManager.h"
+#include "kvdb/KvDbDatabase.h"
+#include "kvdb/KvDbHostApplicationServices.h"
 #include "kvwin/user.h"
 #include "qelbase/QelDict.h"
 
@@ -109,6 +111,17 @@ bool JnUiBPQMainPage::initialize() {
 
     QzUiCatalogGroup* group = catalogGroup();
     if (group != nullptr && group->combo() != nullptr && group->combo()->GetSafeHwnd()) {
+        // A drawing's first take-off finds the standard calculation on the standard range to
+        // choose: without them the page named no calculation and no range, stored no picks and
+        // offered no output.
+        KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
+        if (db != nullptr) {
+            (void)ZevaDictBuildPartsRange::getStandardStyle(db);
+            (void)ZevaDictQntBpCalculation::getStandardStyle(db);
+            // The range list was filled before: it lists the standard range now made too.
+            if (auto* ranges = child<QzUiStyleCombo>(this, bpq::kRange); ranges != nullptr && ranges->GetSafeHwnd())
+                (void)ranges->initialize();
+        }
         (void)group->combo()->initialize();
         const CString standard = QelDict::standardEntryName();
         CString last;
@@ -120,6 +133,9 @@ bool JnUiBPQMainPage::initialize() {
         JnDbQntBpCalculationData record;
         record.setName(group->getSelectedName());
         readCalculation(record);
+        // A calculation stored before its drawing had a range takes the standard one.
+        if (record.rangeId().isNull() && db != nullptr)
+            record.setRangeId(ZevaDictBuildPartsRange::getStandardStyle(db));
         if (record.output().IsEmpty()) {
             CString output;
             (void)reg.getString(L"DefaultTemplate", output, CString(kDefaultTemplate));

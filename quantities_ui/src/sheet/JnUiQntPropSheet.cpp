@@ -464,7 +464,7 @@ void JnUiQntPropSheet::presentTypes(bool graphic, bool criteria, const CString& 
         QzArray<KvDbHandle> handles;
         QzArray<QzArray<KvDbHandle>> paths;
         if (JnUiBPQSelGraphPage* page = graphicSelectionPage()) page->pickedEntities(ids, byKind, handles, paths);
-        bool found[kTypeCount + 1] = {};
+        bool found[kNoType + 1] = {};
         for (int i = 0; i < ids.length(); ++i) found[buildPartTypeOfEntity(ids[i])] = true;
         for (int t = 0; t < kTypeCount; ++t) mTypePresent[t] = found[t];
     }
@@ -531,7 +531,16 @@ const RunRow kRunRows[] = {
 // "$" (a work-position price exists), "n" (flag n of the row's first type),
 // "t.n" (type t present and its flag n on), "!t.n" (type t's flag n on, present
 // or not: the row itself runs only with one of its types present), "?t" (type t
-// present), or two of these joined by "|".
+// present), or two of these joined by "|". A type t is a range column number: the rows that
+// name one are the two-type rows, and the numbers they use are those below.
+static_assert(JnUiQntPropSheet::kTypeCount == kQzRangeBpTypeCount, "one run flag list per range column");
+static_assert(zq::rangeColumnOf(QzRangeBpType::kCurtainWallUnit) == 2 &&
+                  zq::rangeColumnOf(QzRangeBpType::kWindowAssembly) == 6 &&
+                  zq::rangeColumnOf(QzRangeBpType::kRoof) == 12 &&
+                  zq::rangeColumnOf(QzRangeBpType::kCompositeRoof) == 14 &&
+                  zq::rangeColumnOf(QzRangeBpType::kMassElement) == 15 &&
+                  zq::rangeColumnOf(QzRangeBpType::kMassGroup) == 16,
+              "the type numbers of the column conditions");
 const wchar_t* const kRunColumns[] = {
     L"_Story:A _Style:A _SubArea:A _Operator:A _Description:0 _Material:1 _Notes:2 _Area:3 _VOBArea:3 _Volume:4 "
     L"_VOBVolume:4 _InnerReveal:5 _OuterReveal:6 _Number:8 _Ply:8 _ID:9 _Width:10 _Height:11 _Length:12 "
@@ -595,20 +604,31 @@ JnUiRangeInfoList JnUiQntPropSheet::columnList(int row, const QzArray<bool> (&ra
     JnUiRangeInfoList list;
     if (row < 0 || row >= static_cast<int>(sizeof(kRunRows) / sizeof(kRunRows[0]))) return list;
     const RunRow& r = kRunRows[row];
-    const auto present = [&](long t) { return t >= 0 && t < kTypeCount && typePresent[t]; };
-    const auto flag = [&](long t, long n) { return t >= 0 && t < kTypeCount && flagOf(rangeColumns[t], n); };
+    const auto present = [&](QzRangeBpType type) {
+        const int t = zq::rangeColumnOf(type);
+        return t >= 0 && t < kTypeCount && typePresent[t];
+    };
+    const auto flag = [&](QzRangeBpType type, long n) {
+        const int t = zq::rangeColumnOf(type);
+        return t >= 0 && t < kTypeCount && flagOf(rangeColumns[t], n);
+    };
+    // The type a condition names by its range column number.
+    const auto typeAt = [](const wchar_t* text) {
+        return zq::rangeBpTypeOfColumn(static_cast<int>(std::wcstol(text, nullptr, 10)));
+    };
     // One condition term of the column notation above.
     const auto term = [&](const std::wstring& s) {
         if (s == L"A") return true;
         if (s == L"$") return price;
-        if (s[0] == L'?') return present(std::wcstol(s.c_str() + 1, nullptr, 10));
+        if (s[0] == L'?') return present(typeAt(s.c_str() + 1));
         const bool anyPresence = s[0] == L'!';
         const std::wstring body = anyPresence ? s.substr(1) : s;
         const size_t dot = body.find(L'.');
-        if (dot == std::wstring::npos) return flag(r.types[0], std::wcstol(body.c_str(), nullptr, 10));
-        const long t = std::wcstol(body.c_str(), nullptr, 10);
+        if (dot == std::wstring::npos)
+            return flag(zq::rangeBpTypeOfColumn(r.types[0]), std::wcstol(body.c_str(), nullptr, 10));
+        const QzRangeBpType type = typeAt(body.c_str());
         const long n = std::wcstol(body.c_str() + dot + 1, nullptr, 10);
-        return (anyPresence || present(t)) && flag(t, n);
+        return (anyPresence || present(type)) && flag(type, n);
     };
     const std::wstring columns = kRunColumns[row];
     for (size_t at = 0; at < columns.size();) {
@@ -628,7 +648,7 @@ JnUiRangeInfoList JnUiQntPropSheet::columnList(int row, const QzArray<bool> (&ra
     // The property sets come last, and only when a present type's last flag is on.
     bool propertySets = false;
     for (int t : r.types) {
-        if (t < 0 || (!present(t) && r.types[1] >= 0)) continue;
+        if (t < 0 || (!present(zq::rangeBpTypeOfColumn(t)) && r.types[1] >= 0)) continue;
         const QzArray<bool>& flags = rangeColumns[t];
         if (flags.GetSize() > 0 && flags[flags.GetSize() - 1]) propertySets = true;
     }

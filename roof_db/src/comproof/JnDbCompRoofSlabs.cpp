@@ -31,21 +31,6 @@
 namespace {
 constexpr double kTurnHalf = 3.14159265358979323846;
 
-// The angle from `from` to `to` about `axis`, 0 to 2 pi.
-double angleAbout(const KvGeVector3d& from, const KvGeVector3d& to, const KvGeVector3d& axis) {
-    const KvGeVector3d a = axis.normal();
-    const double s = a.dotProduct(from.crossProduct(to));
-    const double c = from.dotProduct(to);
-    double angle = std::atan2(s, c);
-    if (angle < 0.0) angle += 2.0 * kTurnHalf;
-    return angle;
-}
-
-KvGeVector3d planeNormal(const KvGePoint3d& p, const KvGePoint3d& q, const KvGePoint3d& r) {
-    const KvGeVector3d n = (q - p).crossProduct(r - p);
-    return n.length() > 0.0 ? n.normal() : n;
-}
-
 // The plan ring of a face's loop, each point first brought onto `plane` when one is given.
 QelGeRing planRing(const Volumod::Face* face, const Volumod::Plane* plane) {
     KvArray<KvGePoint2d> points;
@@ -88,6 +73,36 @@ void dropSpikes(KvArray<KvGePoint3d>& points) {
             }
         }
     }
+}
+
+// The lean of the slab's edge `index` that brings its top edge onto the upper face: the angle,
+// seen along the edge, from the slab's normal to the line from the bottom corner to the top point
+// found for it, positive where the top point lies inside the slab (the slab's own sign). The
+// slab may have turned the bottom face's ring round, so its edge is matched with the bottom
+// points by place, not by number; of the two corners' leans the one leaning farther out is
+// taken, as both lie on one cut plane where the faces are planar. False where the edge matches
+// no pair of bottom points.
+bool edgeLean(const QelDbRoofSlab& slab, int index, const KvArray<KvGePoint3d>& lower, const KvArray<KvGePoint3d>& tops,
+              double& lean) {
+    KvGePoint3d s, e;
+    if (slab.getEdgePoints(1, index, 1, s, e) != Korv::eOk) return false;
+    const KvGeMatrix3d toSlab = slab.getEcs().inverse();
+    const KvGeVector3d along = e - s;
+    if (!(along.length() > 0.0)) return false;
+    const KvGeVector3d inside = KvGeVector3d(-along.y, along.x, 0.0).normal();
+    bool found = false;
+    for (const KvGePoint3d& corner : {s, e}) {
+        int k = -1;
+        for (int j = 0; j < lower.length() && j < tops.length() && k < 0; ++j)
+            if (KvGePoint3d(lower[j]).transformBy(toSlab).distanceTo(corner) < 1e-6) k = j;
+        if (k < 0) return false;
+        const KvGeVector3d up = KvGePoint3d(tops[k]).transformBy(toSlab) - corner;
+        if (!(up.z > 0.0)) return false;
+        const double a = std::atan2(up.dotProduct(inside), up.z);
+        lean = found ? std::min(lean, a) : a;
+        found = true;
+    }
+    return std::fabs(lean) < 89.0 * kTurnHalf / 180.0;
 }
 
 bool sameBridge(const KvArray<KvGePoint3d>& p, int i, int j) {
@@ -265,15 +280,10 @@ Korv::ErrorStatus JnDbCompRoofManager::addRoofSlab(KvArray<KvGePoint3d>& lower, 
     KvArray<KvGePoint3d> tops;
     getCorrespondentUpVertices(lower, upper, thickness, normal, tops);
     slab->updateEdges();
-    const int m = lower.length();
-    for (int i = 0; i < slab->numEdgeCuts() && i < m; ++i) {
+    for (int i = 0; i < slab->numEdgeCuts(); ++i) {
         (void)slab->setEdgeCutSettings(i, true, true);
-        const KvGePoint3d& p = lower[i];
-        const KvGePoint3d& q = lower[(i + 1) % m];
-        const KvGeVector3d axis = q - p;
-        const double a1 = angleAbout(planeNormal(p, q, tops[i]), normal, axis);
-        const double a2 = angleAbout(planeNormal(p, q, tops[(i + 1) % m]), normal, axis);
-        (void)slab->setEdgeAngle(i, std::min(a1, a2) - kTurnHalf / 2.0);
+        double lean = 0.0;
+        if (edgeLean(*slab, i, lower, tops, lean)) (void)slab->setEdgeAngle(i, lean);
     }
     (void)slab->recompute();
     if (!styleId.isNull()) (void)slab->setStyleId(styleId);

@@ -1,7 +1,7 @@
 #pragma once
 /// \file The shadow-style service: creates, reads, writes, lists and deletes the shadow styles
-/// of the working drawing. Without a working drawing or a usable dictionary the status
-/// operations answer 3 and createStyle false; a name that is not filed gives 22.
+/// of the working drawing. Without a working drawing or a usable dictionary the operations
+/// answer 3; a name that is not filed gives 22.
 #include "ZevaShadowDb/ZevaDbShadowStyle.h"
 
 class QelStrObjIdList;
@@ -10,10 +10,11 @@ class ZEVA_SHADOWDB_API JnDbShadowStyleManager {
 public:
     static JnDbShadowStyleManager& instance();
 
-    /// A new style under the record's name, written with the record: true with its id. False
-    /// when the name is filed already (`id` then holds that style, left unchanged) or the
-    /// style cannot be made.
-    bool createStyle(const JnDbShadowStyleData& data, KvDbObjectId& id);
+    /// A new style under the record's name, written with the record: eOk with its id. 23 when
+    /// the name is filed already (`id` then holds that style, left unchanged); otherwise the
+    /// status of the step that did not make or write the style (the name's lookup, the record's
+    /// class, the dictionary's entry, the style's write), `id` null unless the style was made.
+    [[nodiscard]] Korv::ErrorStatus createStyle(const JnDbShadowStyleData& data, KvDbObjectId& id);
     [[nodiscard]] Korv::ErrorStatus deleteStyle(const wchar_t* name);
     [[nodiscard]] Korv::ErrorStatus getRecordList(QelStrObjIdList& list) const;
     /// The style's record with `name` set to the requested name.

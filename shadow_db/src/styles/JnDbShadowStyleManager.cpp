@@ -29,36 +29,33 @@ bool readyDictionary(ZevaDictShadowStyle& dict) {
 
 } // namespace
 
-bool JnDbShadowStyleManager::createStyle(const JnDbShadowStyleData& data, KvDbObjectId& id) {
+Korv::ErrorStatus JnDbShadowStyleManager::createStyle(const JnDbShadowStyleData& data, KvDbObjectId& id) {
     id = KvDbObjectId();
     ZevaDictShadowStyle dict(zs::workingDrawing());
-    if (!readyDictionary(dict)) return false;
+    if (!readyDictionary(dict)) return Korv::eBadInput;
     const JnDbShadowStyleData copy = data;
     KvDbObjectId existing;
     const Korv::ErrorStatus lookup = dict.getIdExact(copy.name.c_str(), existing);
     if (lookup == Korv::eOk) {
         id = existing;
-        return false;
+        return Korv::eDuplicateKey;
     }
     // Any answer but "not there" leaves it open whether the name is free: nothing is made.
-    if (lookup != Korv::eKeyAbsent) return false;
+    if (lookup != Korv::eKeyAbsent) return lookup;
     KvRxObject* made = dict.recordClass() != nullptr ? dict.recordClass()->create() : nullptr;
     ZevaDbShadowStyle* style = ZevaDbShadowStyle::cast(made);
     if (style == nullptr) {
         delete made;
-        return false;
+        return Korv::eWrongClass;
     }
     KvDbObjectId added;
-    if (dict.addNewRecord(copy.name.c_str(), style, added) != Korv::eOk) {
+    if (const Korv::ErrorStatus es = dict.addNewRecord(copy.name.c_str(), style, added); es != Korv::eOk) {
         delete style;
-        return false;
+        return es;
     }
     id = added;
-    ZevaDbShadowStyle* check = nullptr;
-    if (ZevaDbShadowStyle::open(check, id, KvDb::kForWrite) != Korv::eOk) return false;
-    (void)check->close();
-    (void)applyStyleData(copy.name.c_str(), copy); // opened for write just above: it goes through
-    return true;
+    // The new style without the record's values is no style the user saved.
+    return applyStyleData(copy.name.c_str(), copy);
 }
 
 Korv::ErrorStatus JnDbShadowStyleManager::deleteStyle(const wchar_t* name) {

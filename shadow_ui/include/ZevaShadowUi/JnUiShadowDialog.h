@@ -75,8 +75,9 @@ public:
     double falloffAngle = 0;
     /// The working record; the caller takes it over after OK (and sets this to null).
     JnDbShadowStyleData* styleData = nullptr;
-    /// The first style the user chose to store that the drawing refused, and its status (eOk
-    /// when every store went through): the change is lost, so the command reports it.
+    /// The first style the user chose to store (or save under a new name) that the drawing
+    /// refused, and its status (eOk when every store went through): the change is lost, so the
+    /// command reports it.
     std::wstring unsavedStyle;
     Korv::ErrorStatus unsavedStatus = Korv::eOk;
 
@@ -123,6 +124,8 @@ private:
     void saveStyle();
     /// Writes the working record into the named style, keeping the first refusal.
     void storeStyle(const std::wstring& name);
+    // Keeps the first style the drawing did not store (made or written) and its status.
+    void noteUnsaved(const std::wstring& name, Korv::ErrorStatus es);
     void deleteStyle();
     void importExport();
     void setPoint(const unsigned ids[3], const double p[3]);

@@ -439,8 +439,9 @@ void JnUiShadowDialog::saveStyle() {
     KvDbObjectId id;
     if (styles.getStyleId(name.GetString(), id) != Korv::eOk || id.isNull() || !id.isValid()) {
         KvDbObjectId made;
-        if (styles.createStyle(*styleData, made))
-            if (auto* list = dynamic_cast<QzUiStringComboBox*>(getProperty(kStyleList))) list->AddString(name);
+        const Korv::ErrorStatus es = styles.createStyle(*styleData, made);
+        if (es != Korv::eOk) noteUnsaved(name.GetString(), es);
+        else if (auto* list = dynamic_cast<QzUiStringComboBox*>(getProperty(kStyleList))) list->AddString(name);
     } else {
         storeStyle(name.GetString());
     }
@@ -449,7 +450,10 @@ void JnUiShadowDialog::saveStyle() {
 }
 
 void JnUiShadowDialog::storeStyle(const std::wstring& name) {
-    const Korv::ErrorStatus es = JnDbShadowStyleManager::instance().applyStyleData(name.c_str(), *styleData);
+    noteUnsaved(name, JnDbShadowStyleManager::instance().applyStyleData(name.c_str(), *styleData));
+}
+
+void JnUiShadowDialog::noteUnsaved(const std::wstring& name, Korv::ErrorStatus es) {
     if (es == Korv::eOk || unsavedStatus != Korv::eOk) return;
     unsavedStyle = name;
     unsavedStatus = es;

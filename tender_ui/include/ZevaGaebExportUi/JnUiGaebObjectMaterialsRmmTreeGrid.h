@@ -3,17 +3,19 @@
 /// descriptions, rooms, quantity types, object types, styles, objects, sub-areas and the
 /// materials on each sub-area. Columns and editing are those of the building-part
 /// materials grid; the context menu shows rooms and objects and detects rooms' objects.
-#include "ZevaBaseUi/QzUiTreeGridProperty.h"
 #include "ZevaGaebExportDb/JnDbDataRMM.h"
 #include "ZevaGaebExportDb/JnDbDataRMMObject.h"
 #include "ZevaGaebExportDb/JnDbDataRMMObjectType.h"
 #include "ZevaGaebExportDb/JnDbDataRMMQuantityType.h"
 #include "ZevaGaebExportDb/JnDbDataRMMRoom.h"
 #include "ZevaGaebExportDb/JnDbDataRMMStyle.h"
-#include "ZevaGaebExportUi/GaebMaterialColumns.h"
+#include "ZevaGaebExportUi/JnUiGaebMaterialTreeGridBase.h"
 #include "kvbase/export.h"
 
-class KV_EXPORT JnUiGaebObjectMaterialsRmmTreeGrid : public QzUiTreeGridProperty<JnDbDataRMM> {
+class JnUiGaebMatFormDialog;
+
+class KV_EXPORT JnUiGaebObjectMaterialsRmmTreeGrid
+    : public JnUiGaebMaterialTreeGridBase<JnDbDataRMM, JnUiGaebObjectMaterialsRmmTreeGrid> {
 public:
     enum Command : UINT { kShowSelectedObjects = 12, kRedetectRoomObjects = 13 };
     enum Level {
@@ -30,8 +32,6 @@ public:
     explicit JnUiGaebObjectMaterialsRmmTreeGrid(unsigned id);
 
     void initColumns();
-    bool quantityMode() const { return mQuantityMode; }
-    const zeva::gaebui::MaterialColumns& columns() const { return mColumns; }
 
     /// The items on the way to a row and the flags its cells follow.
     struct Row {
@@ -51,37 +51,38 @@ public:
     };
     Row rowOf(QzTreeGridNode* node);
 
-    void fillGrid() override;
-    void readGrid(CDataExchange* pDX) override;
-    bool afterEndInPlaceEdit(const QzCellID& cell, UINT key) override;
-    void getComboBoxItems(CStringArray& items) const override;
-    void callButtonDialog(CWnd* editor) override;
-    bool beforeExpandCollapseTreeItem(const QzCellID&, unsigned) override { return true; }
-    bool afterExpandCollapseTreeItem(const QzCellID& cell, unsigned action, bool restoring) override;
-
-    void resetRowMaterials(QzTreeGridNode* node, JnDbDataRMM& model);
     bool hasSelectedRoom();
     bool canShowSelectedObjects();
-    void showSelectedObjects();
     /// Marks the selected rooms (or all) to be detected and lets the model read their objects.
     void redetectRoomObjects(bool selectedOnly);
     void OnRedetectRoomObjects() { redetectRoomObjects(true); }
-    void updatePageButtons();
 
     void OnContextMenu(CWnd* window, CPoint point) override;
-    void OnLButtonUp(UINT flags, CPoint point);
 
 protected:
     unsigned getTreeNodeChildCount(QzTreeGridNode* node) override;
     DECLARE_MESSAGE_MAP()
 
 private:
-    QzArray<int> selectedRows(bool includeCurrent) const;
-    QzArray<int> multiRangeNodes() const;
-    void reportChange();
-    CWnd* sheetWindow() const;
-    bool editDescription(const Row& focus);
-
-    bool mQuantityMode = false;
-    zeva::gaebui::MaterialColumns mColumns;
+    using Base = JnUiGaebMaterialTreeGridBase<JnDbDataRMM, JnUiGaebObjectMaterialsRmmTreeGrid>;
+    friend Base;
+    void cellsOf(const Row& row, zeva::gaebui::MaterialRowCells& cells);
+    const JnDbTreeItem* itemOfRow(const Row& row) const { return row.item; }
+    void takeOver(const Row& row);
+    void settleOverride(const Row& row);
+    void appendShownIds(const Row& row, KvDbObjectIdArray& ids);
+    bool hasTopRows() { return getVal().children.GetSize() > 0; }
+    /// The room-model items of the rows the formula dialog edits, a row's own or (for an
+    /// inherited material) its style entry's.
+    struct FormulaScope {
+        QzArray<JnDbDataRMMSubArea*> areas;
+        QzArray<JnDbDataRMMObject*> objects;
+        QzArray<JnDbDataRMMStyle*> styles;
+        QzArray<JnDbDataRMMObjectType*> types;
+        QzArray<JnDbDataRMMQuantityType*> quantities;
+        QzArray<JnDbDataRMMRoom*> rooms;
+        QzArray<JnDbDataRMMRoomDescription*> descriptions;
+        void add(const Row& row);
+        void applyTo(JnUiGaebMatFormDialog& dialog, JnDbDataRMM& model);
+    };
 };

@@ -6,12 +6,14 @@
 /// the description and formula dialogs and drop-down lists. In quantity mode (a page
 /// embedded in a quantities sheet) the grid also shows each material's quantity and
 /// total, and objects without materials show the style entry's materials as inherited.
-#include "ZevaBaseUi/QzUiTreeGridProperty.h"
-#include "ZevaGaebExportUi/GaebMaterialColumns.h"
 #include "ZevaGaebExportDb/JnDbSelectionDataObjectType.h"
+#include "ZevaGaebExportUi/JnUiGaebMaterialTreeGridBase.h"
 #include "kvbase/export.h"
 
-class KV_EXPORT JnUiGaebObjectMaterialsTreeGrid : public QzUiTreeGridProperty<JnDbSelectionDataObjectType> {
+class JnUiGaebMatFormDialog;
+
+class KV_EXPORT JnUiGaebObjectMaterialsTreeGrid
+    : public JnUiGaebMaterialTreeGridBase<JnDbSelectionDataObjectType, JnUiGaebObjectMaterialsTreeGrid> {
 public:
     enum Command : UINT { kShowSelectedObjects = 12 };
     enum Level { kStyleLevel = 0, kObjectLevel, kComponentLevel, kMaterialLevel };
@@ -20,10 +22,6 @@ public:
 
     /// Chooses the layout (with quantity and total in quantity mode) and the titles.
     void initColumns();
-    bool quantityMode() const { return mQuantityMode; }
-
-    /// Column indexes of the current layout (-1: absent).
-    const zeva::gaebui::MaterialColumns& columns() const { return mColumns; }
 
     /// What a row stands for and the flags the cells follow.
     struct Row {
@@ -42,38 +40,28 @@ public:
     };
     Row rowOf(QzTreeGridNode* node);
 
-    void fillGrid() override;
-    /// Takes the focus cell's value into every selected editable material.
-    void readGrid(CDataExchange* pDX) override;
-    bool afterEndInPlaceEdit(const QzCellID& cell, UINT key) override;
-    void getComboBoxItems(CStringArray& items) const override;
-    void callButtonDialog(CWnd* editor) override;
-    bool beforeExpandCollapseTreeItem(const QzCellID&, unsigned) override { return true; }
-    bool afterExpandCollapseTreeItem(const QzCellID& cell, unsigned action, bool restoring) override;
-
-    /// Gives the materials below a row back to the material styles.
-    void resetRowMaterials(QzTreeGridNode* node, JnDbSelectionDataObjectType& objectType);
-
     bool canShowSelectedObjects();
-    void showSelectedObjects();
-    /// Enables the page's currency button (1046) and show-objects button (1044).
-    void updatePageButtons();
 
     void OnContextMenu(CWnd* window, CPoint point) override;
-    void OnLButtonUp(UINT flags, CPoint point);
 
 protected:
     unsigned getTreeNodeChildCount(QzTreeGridNode* node) override;
     DECLARE_MESSAGE_MAP()
 
 private:
-    QzArray<int> selectedRows(bool includeCurrent) const;
-    // Rows of the multi-cell selection that have a node, as node positions.
-    QzArray<int> multiRangeNodes() const;
-    void reportChange();
-    CWnd* sheetWindow() const;
-    bool editDescription(const Row& focus);
-
-    bool mQuantityMode = false;
-    zeva::gaebui::MaterialColumns mColumns;
+    using Base = JnUiGaebMaterialTreeGridBase<JnDbSelectionDataObjectType, JnUiGaebObjectMaterialsTreeGrid>;
+    friend Base;
+    void cellsOf(const Row& row, zeva::gaebui::MaterialRowCells& cells);
+    const JnDbTreeItem* itemOfRow(const Row& row) const;
+    void takeOver(const Row& row);
+    void settleOverride(const Row& row);
+    void appendShownIds(const Row& row, KvDbObjectIdArray& ids);
+    bool hasTopRows() { return getVal().styleArray.GetSize() > 0; }
+    /// The objects and styles of the rows the formula dialog edits.
+    struct FormulaScope {
+        QzArray<JnDbSelectionDataObject*> objects;
+        QzArray<JnDbSelectionDataStyle*> styles;
+        void add(const Row& row);
+        void applyTo(JnUiGaebMatFormDialog& dialog, JnDbSelectionDataObjectType& type);
+    };
 };

@@ -4,11 +4,12 @@
 /// materials on each component. Components and materials carry tick boxes (status flag
 /// 1); the context menu shows objects in the drawing, marks materials for removal and
 /// copies or removes the materials of a style entry to or from the style's objects.
-#include "ZevaBaseUi/QzUiTreeGridProperty.h"
 #include "ZevaGaebExportDb/JnDbSelectionData_.h"
+#include "ZevaGaebExportUi/JnUiGaebObjectTreeGridBase.h"
 #include "kvbase/export.h"
 
-class KV_EXPORT JnUiGaebObjectsTreeGrid : public QzUiTreeGridProperty<JnDbSelectionData_> {
+class KV_EXPORT JnUiGaebObjectsTreeGrid
+    : public JnUiGaebObjectTreeGridBase<JnDbSelectionData_, JnUiGaebObjectsTreeGrid> {
 public:
     enum Command : UINT {
         kShowObjects = 12,
@@ -22,6 +23,8 @@ public:
         kRemoveStyleMaterials = 20,
     };
     enum Level { kObjectTypeLevel = 0, kStyleLevel, kObjectLevel, kComponentLevel, kMaterialLevel };
+    /// Components and materials carry the tick boxes.
+    static constexpr Level kTickLevel = kComponentLevel;
 
     explicit JnUiGaebObjectsTreeGrid(unsigned id);
 
@@ -36,21 +39,8 @@ public:
     };
     NodeItems itemsOf(QzTreeGridNode* node);
 
-    void fillGrid() override;
-    /// The tick of the current cell goes to every selected component and material row.
-    void readGrid(CDataExchange* pDX) override;
-    bool beforeExpandCollapseTreeItem(const QzCellID&, unsigned) override { return true; }
-    bool afterExpandCollapseTreeItem(const QzCellID& cell, unsigned action, bool restoring) override;
-    /// Rebuilds the outline keeping the expanded nodes, then refills the cells.
-    int updateTree(bool redraw) override;
-
-    /// Remembers and expands the nodes that lead to ticked items (before an assignment).
-    void expandToSelected();
-    /// Expands the remembered nodes again, the last first (after an assignment).
-    void expandRemembered();
     /// Ticked materials become marked for removal; refilled, the apply page made dirty.
     void deleteMarked();
-    const QzArray<int>& rememberedRows() const { return mRememberedRows; }
 
     void OnContextMenu(CWnd* window, CPoint point) override;
     void OnShowObjects();
@@ -68,12 +58,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    QzArray<int> selectedRows();
+    using Base = JnUiGaebObjectTreeGridBase<JnDbSelectionData_, JnUiGaebObjectsTreeGrid>;
+    friend Base;
+    zeva::gaebui::ObjectTreeItem treeItemOf(QzTreeGridNode* node);
     void refillAndMarkDirty();
-    // Hides the tender sheet around `show`; nothing without the sheet.
-    template <class Show>
-    void withSheetHidden(Show&& show);
     void isolateByMaterials(bool withMaterials);
-
-    QzArray<int> mRememberedRows;
 };

@@ -5,16 +5,17 @@
 /// materials carry tick boxes (status flag 1); the context menu highlights rooms and
 /// objects, marks materials for removal, detects the objects of rooms and copies or
 /// removes the materials of a style entry.
-#include "ZevaBaseUi/QzUiTreeGridProperty.h"
 #include "ZevaGaebExportDb/JnDbDataRMM.h"
 #include "ZevaGaebExportDb/JnDbDataRMMObject.h"
 #include "ZevaGaebExportDb/JnDbDataRMMObjectType.h"
 #include "ZevaGaebExportDb/JnDbDataRMMQuantityType.h"
 #include "ZevaGaebExportDb/JnDbDataRMMRoom.h"
 #include "ZevaGaebExportDb/JnDbDataRMMStyle.h"
+#include "ZevaGaebExportUi/JnUiGaebObjectTreeGridBase.h"
 #include "kvbase/export.h"
 
-class KV_EXPORT JnUiGaebObjectsTreeGridRMM : public QzUiTreeGridProperty<JnDbDataRMM> {
+class KV_EXPORT JnUiGaebObjectsTreeGridRMM
+    : public JnUiGaebObjectTreeGridBase<JnDbDataRMM, JnUiGaebObjectsTreeGridRMM> {
 public:
     enum Command : UINT {
         kHighlightObjects = 12,
@@ -38,6 +39,8 @@ public:
         kSubAreaLevel,
         kMaterialLevel
     };
+    /// Sub-areas and materials carry the tick boxes.
+    static constexpr Level kTickLevel = kSubAreaLevel;
 
     explicit JnUiGaebObjectsTreeGridRMM(unsigned id);
 
@@ -55,23 +58,14 @@ public:
     };
     NodeItems itemsOf(QzTreeGridNode* node);
 
-    void fillGrid() override;
-    /// The tick of the current cell goes to every selected sub-area and material row.
-    void readGrid(CDataExchange* pDX) override;
-    bool beforeExpandCollapseTreeItem(const QzCellID&, unsigned) override { return true; }
-    bool afterExpandCollapseTreeItem(const QzCellID& cell, unsigned action, bool restoring) override;
-    /// Rebuilds the outline keeping the expanded nodes, then refills the cells.
-    int updateTree(bool redraw) override;
-
-    void expandTickedBranches();
-    void reexpandTickedBranches();
+    void expandTickedBranches() { expandToSelected(); }
+    void reexpandTickedBranches() { expandRemembered(); }
     /// Ticked materials become marked for removal; the tree is rebuilt keeping its
     /// expanded nodes and the apply page made dirty.
     void markTickedForRemoval();
     /// Ticks the selected rooms (`selectedOnly`) or every room, then completes the
     /// ticked rooms without quantity types from the rooms cache.
     void detectRoomObjects(bool selectedOnly);
-    const QzArray<int>& rememberedRows() const { return mRememberedRows; }
 
     bool hasHighlightableSelection();
     bool hasSelectedMaterial();
@@ -97,13 +91,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    QzArray<int> selectedRows();
+    using Base = JnUiGaebObjectTreeGridBase<JnDbDataRMM, JnUiGaebObjectsTreeGridRMM>;
+    friend Base;
+    zeva::gaebui::ObjectTreeItem treeItemOf(QzTreeGridNode* node);
     // The rows of the multi-cell selection that name visible nodes, as node positions.
     QzArray<int> multiRangeNodes();
     void refreshAndMarkDirty();
-    template <class Show>
-    void withSheetHidden(Show&& show);
     void isolateByMaterials(bool withoutMaterials);
-
-    QzArray<int> mRememberedRows;
 };

@@ -2,17 +2,16 @@
 #include "ZevaGaebExportUi/JnUiGaebObjectsTreeGrid.h"
 
 #include "GaebObjectTreeCells.h"
+#include "JnUiGaebObjectTreeGridBaseImpl.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebApplyPage.h"
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
-#include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
+
+template class JnUiGaebObjectTreeGridBase<JnDbSelectionData_, JnUiGaebObjectsTreeGrid>;
 
 namespace {
 using zeva::gaebui::ObjectTreeItem;
-using zeva::gaebui::ObjectTreeScheme;
 using Status = JnDbExtCatalogDataStatus;
-
-const ObjectTreeScheme kPartsScheme(JnUiGaebObjectsTreeGrid::kComponentLevel, JnUiGaebObjectsTreeGrid::kMaterialLevel);
 
 bool hasStyleEntry(const JnDbSelectionDataStyle& style) {
     return style.objectArray.GetSize() > 0 && style.objectArray[0].getType() == JnDbSelectionDataObject::kStyleEntry;
@@ -32,19 +31,7 @@ ON_COMMAND(JnUiGaebObjectsTreeGrid::kTakeStyleMaterials, OnTakeStyleMaterials)
 ON_COMMAND(JnUiGaebObjectsTreeGrid::kRemoveStyleMaterials, OnRemoveStyleMaterials)
 END_MESSAGE_MAP()
 
-JnUiGaebObjectsTreeGrid::JnUiGaebObjectsTreeGrid(unsigned id)
-    : QzUiTreeGridProperty<JnDbSelectionData_>(L"ZevaGaebExportUi", id, 1, 2, 1, 0, CString(), true) {
-    setDoubleBuffering(true);
-    setEditable(true);
-    setAllowAddRows(false);
-    setAllowAddColumns(false);
-    setRowResize(true);
-    setColumnResize(true);
-    setExtTitleTips(true);
-    setCanMultiCellRange(true);
-    disableTrack();
-    setUseDataChangedFlag(true);
-}
+JnUiGaebObjectsTreeGrid::JnUiGaebObjectsTreeGrid(unsigned id) : Base(id) {}
 
 JnUiGaebObjectsTreeGrid::NodeItems JnUiGaebObjectsTreeGrid::itemsOf(QzTreeGridNode* node) {
     NodeItems items;
@@ -101,32 +88,7 @@ ObjectTreeItem treeItem(const JnUiGaebObjectsTreeGrid::NodeItems& items) {
 }
 } // namespace
 
-void JnUiGaebObjectsTreeGrid::fillGrid() {
-    kPartsScheme.fill(*this, [this](QzTreeGridNode* n) { return treeItem(itemsOf(n)); });
-}
-
-void JnUiGaebObjectsTreeGrid::readGrid(CDataExchange* pDX) {
-    if (kPartsScheme.read(*this, [this](QzTreeGridNode* n) { return treeItem(itemsOf(n)); })) return;
-    invalidFormatMessage(pDX);
-    pDX->Fail();
-}
-
-bool JnUiGaebObjectsTreeGrid::afterExpandCollapseTreeItem(const QzCellID&, unsigned, bool restoring) {
-    if (!restoring) fillGrid();
-    return true;
-}
-
-int JnUiGaebObjectsTreeGrid::updateTree(bool redraw) {
-    const int result = QzUiTreeGridCtrl::updateTree(redraw);
-    fillGrid();
-    return result;
-}
-
-void JnUiGaebObjectsTreeGrid::expandToSelected() {
-    kPartsScheme.expandTicked(*this, mRememberedRows, [this](QzTreeGridNode* n) { return treeItem(itemsOf(n)); });
-}
-
-void JnUiGaebObjectsTreeGrid::expandRemembered() { ObjectTreeScheme::reexpand(*this, mRememberedRows); }
+ObjectTreeItem JnUiGaebObjectsTreeGrid::treeItemOf(QzTreeGridNode* node) { return treeItem(itemsOf(node)); }
 
 void JnUiGaebObjectsTreeGrid::deleteMarked() {
     (void)getVal().markForDelete();
@@ -136,12 +98,6 @@ void JnUiGaebObjectsTreeGrid::deleteMarked() {
 void JnUiGaebObjectsTreeGrid::refillAndMarkDirty() {
     fillGrid();
     if (auto* page = dynamic_cast<JnUiGaebApplyPage*>(getContainer())) page->setDirty(true);
-}
-
-QzArray<int> JnUiGaebObjectsTreeGrid::selectedRows() {
-    QzArray<int> rows;
-    (void)getSelectedRows(rows, false);
-    return rows;
 }
 
 void JnUiGaebObjectsTreeGrid::OnContextMenu(CWnd* window, CPoint point) {
@@ -191,16 +147,6 @@ void JnUiGaebObjectsTreeGrid::OnContextMenu(CWnd* window, CPoint point) {
         menu->AppendMenu(zeva::gaebui::menuFlags(drawingObjects), kRemoveStyleMaterials, text(5365));
     }
     menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
-}
-
-template <class Show>
-void JnUiGaebObjectsTreeGrid::withSheetHidden(Show&& show) {
-    QzUiCompositeProperty* page = getContainer();
-    auto* sheet = dynamic_cast<JnUiGaebPropSheet*>(page != nullptr ? page->getContainer() : nullptr);
-    if (sheet == nullptr) return;
-    sheet->displayDialog(false);
-    show();
-    sheet->displayDialog(true);
 }
 
 void JnUiGaebObjectsTreeGrid::OnShowObjects() {

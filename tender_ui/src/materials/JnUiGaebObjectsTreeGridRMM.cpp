@@ -2,18 +2,17 @@
 #include "ZevaGaebExportUi/JnUiGaebObjectsTreeGridRMM.h"
 
 #include "GaebObjectTreeCells.h"
+#include "JnUiGaebObjectTreeGridBaseImpl.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
 #include "ZevaGaebExportUi/JnUiGaebApplyPage.h"
 #include "ZevaGaebExportUi/JnUiGaebDialogManager.h"
-#include "ZevaGaebExportUi/JnUiGaebPropSheet.h"
+
+template class JnUiGaebObjectTreeGridBase<JnDbDataRMM, JnUiGaebObjectsTreeGridRMM>;
 
 namespace {
 using zeva::gaebui::ObjectTreeItem;
-using zeva::gaebui::ObjectTreeScheme;
 using Status = JnDbExtCatalogDataStatus;
 using Grid = JnUiGaebObjectsTreeGridRMM;
-
-const ObjectTreeScheme kRoomsScheme(Grid::kSubAreaLevel, Grid::kMaterialLevel);
 
 ObjectTreeItem treeItem(const Grid::NodeItems& items) {
     ObjectTreeItem found;
@@ -54,19 +53,7 @@ ON_COMMAND(JnUiGaebObjectsTreeGridRMM::kRemoveStyleMaterialsFromSelected, OnRemo
 ON_COMMAND(JnUiGaebObjectsTreeGridRMM::kDetectObjects, OnDetectObjects)
 END_MESSAGE_MAP()
 
-JnUiGaebObjectsTreeGridRMM::JnUiGaebObjectsTreeGridRMM(unsigned id)
-    : QzUiTreeGridProperty<JnDbDataRMM>(L"ZevaGaebExportUi", id, 1, 2, 1, 0, CString(), true) {
-    setDoubleBuffering(true);
-    setEditable(true);
-    setAllowAddRows(false);
-    setAllowAddColumns(false);
-    setRowResize(true);
-    setColumnResize(true);
-    setExtTitleTips(true);
-    setCanMultiCellRange(true);
-    disableTrack();
-    setUseDataChangedFlag(true);
-}
+JnUiGaebObjectsTreeGridRMM::JnUiGaebObjectsTreeGridRMM(unsigned id) : Base(id) {}
 
 JnUiGaebObjectsTreeGridRMM::NodeItems JnUiGaebObjectsTreeGridRMM::itemsOf(QzTreeGridNode* node) {
     NodeItems items;
@@ -109,32 +96,7 @@ unsigned JnUiGaebObjectsTreeGridRMM::getTreeNodeChildCount(QzTreeGridNode* node)
     }
 }
 
-void JnUiGaebObjectsTreeGridRMM::fillGrid() {
-    kRoomsScheme.fill(*this, [this](QzTreeGridNode* n) { return treeItem(itemsOf(n)); });
-}
-
-void JnUiGaebObjectsTreeGridRMM::readGrid(CDataExchange* pDX) {
-    if (kRoomsScheme.read(*this, [this](QzTreeGridNode* n) { return treeItem(itemsOf(n)); })) return;
-    invalidFormatMessage(pDX);
-    pDX->Fail();
-}
-
-bool JnUiGaebObjectsTreeGridRMM::afterExpandCollapseTreeItem(const QzCellID&, unsigned, bool restoring) {
-    if (!restoring) fillGrid();
-    return true;
-}
-
-int JnUiGaebObjectsTreeGridRMM::updateTree(bool redraw) {
-    const int result = QzUiTreeGridCtrl::updateTree(redraw);
-    fillGrid();
-    return result;
-}
-
-void JnUiGaebObjectsTreeGridRMM::expandTickedBranches() {
-    kRoomsScheme.expandTicked(*this, mRememberedRows, [this](QzTreeGridNode* n) { return treeItem(itemsOf(n)); });
-}
-
-void JnUiGaebObjectsTreeGridRMM::reexpandTickedBranches() { ObjectTreeScheme::reexpand(*this, mRememberedRows); }
+ObjectTreeItem JnUiGaebObjectsTreeGridRMM::treeItemOf(QzTreeGridNode* node) { return treeItem(itemsOf(node)); }
 
 void JnUiGaebObjectsTreeGridRMM::refreshAndMarkDirty() {
     rebuildTree(true, false);
@@ -162,12 +124,6 @@ void JnUiGaebObjectsTreeGridRMM::detectRoomObjects(bool selectedOnly) {
                 model.children[d].children[r].setStatus(Status::kSelected, true, false);
     }
     model.detectObjects();
-}
-
-QzArray<int> JnUiGaebObjectsTreeGridRMM::selectedRows() {
-    QzArray<int> rows;
-    (void)getSelectedRows(rows, false);
-    return rows;
 }
 
 QzArray<int> JnUiGaebObjectsTreeGridRMM::multiRangeNodes() {
@@ -250,16 +206,6 @@ void JnUiGaebObjectsTreeGridRMM::OnContextMenu(CWnd* window, CPoint point) {
         menu->AppendMenu(zeva::gaebui::menuFlags(singleObjects), kRemoveStyleMaterialsFromSelected, text(5365));
     }
     menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
-}
-
-template <class Show>
-void JnUiGaebObjectsTreeGridRMM::withSheetHidden(Show&& show) {
-    QzUiCompositeProperty* page = getContainer();
-    auto* sheet = dynamic_cast<JnUiGaebPropSheet*>(page != nullptr ? page->getContainer() : nullptr);
-    if (sheet == nullptr) return;
-    sheet->displayDialog(false);
-    show();
-    sheet->displayDialog(true);
 }
 
 void JnUiGaebObjectsTreeGridRMM::OnHighlightObjects() {

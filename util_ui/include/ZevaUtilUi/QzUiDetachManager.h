@@ -110,7 +110,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus collectAll(KvArray<KvDbObjectId>& ids);
     /// The detachable entities of the current space whose extents meet the outline's.
     [[nodiscard]] Korv::ErrorStatus collectByExtents(const KvDbPolyline* outline, KvArray<KvDbObjectId>& ids);
-    /// Fills `entities` from the candidates: explode, simplify, project, clip.
+    /// Fills `entities` from the candidates: explode, simplify, project, clip. The explode's
+    /// status when the candidates could not be exploded (nothing collected); a piece whose clip
+    /// fails is only left out.
     [[nodiscard]] Korv::ErrorStatus runDetach(const KvArray<KvDbObjectId>& ids);
     [[nodiscard]] Korv::ErrorStatus explodeBlockReferences(std::multimap<KvDbObjectId, KvDbEntity*>& work);
     [[nodiscard]] Korv::ErrorStatus convert3dPolylines(std::multimap<KvDbObjectId, KvDbEntity*>& work);
@@ -119,9 +121,9 @@ public:
 
     // The two ways in.
     /// Collects the detail inside a closed polyline (its arcs as chords); the outline copy, in
-    /// the colour, and the label text join the detail under the null id.
+    /// the colour, and the label text join the detail under the null id. runDetach's status.
     [[nodiscard]] Korv::ErrorStatus detachByBoundary(const KvDbPolyline* polyline, const KvCmColor& color);
-    /// Collects the detail inside the window of the two corners.
+    /// Collects the detail inside the window of the two corners. runDetach's status.
     [[nodiscard]] Korv::ErrorStatus detachByWindow(const KvGePoint3d& corner1, const KvGePoint3d& corner2,
                                                    const KvCmColor& color);
     /// The rectangle a window detail's marker is made from (new, the caller's).

@@ -159,7 +159,9 @@ public:
     /// A stripped copy of `source` without its building objects and with the source's block
     /// definitions, linetypes, text styles, layers and dimension styles transferred (idMapping
     /// holds the pairs of the last four). `bindCount` counts the external references bound (or
-    /// detached) in `source`. eBadInput without a drawing, eInvalidContext when a copy throws.
+    /// detached) in `source`. eBadInput without a drawing, eInvalidContext when a copy throws; a
+    /// table that does not come over (or layers of the copy that cannot be thawed) answers the
+    /// first such status and leaves no output.
     [[nodiscard]] Korv::ErrorStatus buildOutputDatabase(KvDbDatabase* source, KvDbDatabase*& output, int& bindCount);
     /// Every block definition with objects to explode of `source` into `output`; prints 10593.
     [[nodiscard]] Korv::ErrorStatus explodeBlocks(KvDbDatabase* source, KvDbDatabase* output);

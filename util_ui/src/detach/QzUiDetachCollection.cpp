@@ -459,11 +459,12 @@ Korv::ErrorStatus QzUiDetachManager::runDetach(const KvArray<KvDbObjectId>& ids)
         }
         advance();
     }
-    Korv::ErrorStatus last = Korv::eOk;
     std::vector<const KvDbEntity*> before;
     for (const auto& entry : entities) before.push_back(entry.second);
     for (auto& entry : work) {
-        last = clipToBoundary(entry.second, entry.first);
+        // A piece whose clip fails is left out of the detail, as one outside the outline is:
+        // the others are the detail.
+        (void)clipToBoundary(entry.second, entry.first);
         delete entry.second;
         advance();
     }
@@ -489,5 +490,5 @@ Korv::ErrorStatus QzUiDetachManager::runDetach(const KvArray<KvDbObjectId>& ids)
     }
     (void)kvedSetStatusBarProgressMeterPos(100);
     kvedRestoreStatusBar();
-    return last;
+    return Korv::eOk;
 }

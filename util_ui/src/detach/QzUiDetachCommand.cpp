@@ -11,6 +11,7 @@
 #include "ZevaUtilUi/QzUi2DUtils.h"
 #include "ZevaUtilUi/QzUiDetachManager.h"
 #include "commands/JnUiCmdHandlers.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdFrame.h"
 #include "kvcore/KvEdInput.h"
@@ -102,7 +103,7 @@ Korv::ErrorStatus detachToTarget(QzUiDetachManager& manager, const JnUiDetach2dD
 
 // One detail from the dialog on: `marker` is the outline the detail marker is made from,
 // `collect` gathers the detail in the outline's colour. False when the dialog was cancelled.
-bool detachOutlined(const KvDbPolyline* marker, const std::function<void(const KvCmColor&)>& collect,
+bool detachOutlined(const KvDbPolyline* marker, const std::function<Korv::ErrorStatus(const KvCmColor&)>& collect,
                     const std::function<bool(KvGePoint3d&)>& askBasePoint) {
     JnUiDetach2dDlg dialog(nullptr);
     if (dialog.DoModal() != IDOK) return false;
@@ -148,8 +149,17 @@ bool detachOutlined(const KvDbPolyline* marker, const std::function<void(const K
         written = detachToTarget(*manager, dialog);
     } else {
         DetachXRefsAside aside(db, dialog.mIncludeXRefs, dialog.mBindXRefs);
-        collect(color);
-        written = detachToTarget(*manager, dialog);
+        // A detail whose objects could not be collected would hold its outline alone: none is
+        // written, and the command says why.
+        const Korv::ErrorStatus collected = collect(color);
+        if (collected == Korv::eOk) {
+            written = detachToTarget(*manager, dialog);
+        } else {
+            CString message;
+            message.Format(detachCommandText(4011).c_str(), static_cast<int>(collected),
+                           Korv::korvErrorStatusText(collected));
+            kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
+        }
     }
     if (written != Korv::eOk) kvutPrintf(L"\n%s\n", Korv::korvErrorStatusText(written));
 
@@ -185,7 +195,7 @@ bool detachByPickedPolyline() {
         }
         QzUiDetachManager* manager = QzUiDetachManager::instance();
         const bool done = detachOutlined(
-            polyline, [&](const KvCmColor& color) { (void)manager->detachByBoundary(polyline, color); },
+            polyline, [&](const KvCmColor& color) { return manager->detachByBoundary(polyline, color); },
             [](KvGePoint3d& base) { return detachAskPoint(detachCommandText(1054), base); });
         polyline->close();
         if (done) return true;
@@ -201,7 +211,7 @@ bool detachByPickedWindow(const KvGePoint3d& first) {
     QzUiDetachManager* manager = QzUiDetachManager::instance();
     KvDbPolyline* frame = manager->makeWindowFrame(first, second);
     const bool done = detachOutlined(
-        frame, [&](const KvCmColor& color) { (void)manager->detachByWindow(first, second, color); },
+        frame, [&](const KvCmColor& color) { return manager->detachByWindow(first, second, color); },
         [](KvGePoint3d& at) { return detachAskPoint(detachCommandText(1054), at); });
     delete frame;
     return done;

@@ -76,12 +76,12 @@ Korv::ErrorStatus QzUiDetachManager::detachByBoundary(const KvDbPolyline* polyli
                 candidates.removeAt(i);
                 break;
             }
-    (void)runDetach(candidates);
+    const Korv::ErrorStatus collected = runDetach(candidates);
     entities.emplace(KvDbObjectId(), outline);
     placeLabelText(outline);
     delete boundary;
     boundary = nullptr;
-    return Korv::eOk;
+    return collected;
 }
 
 Korv::ErrorStatus QzUiDetachManager::detachByWindow(const KvGePoint3d& corner1, const KvGePoint3d& corner2,
@@ -109,13 +109,13 @@ Korv::ErrorStatus QzUiDetachManager::detachByWindow(const KvGePoint3d& corner1, 
     const KvGeVector3d n = viewPlane.normal();
     if (n.x != 0 || n.y != 0) (void)collectAll(candidates);
     else (void)collectByExtents(window, candidates);
-    (void)runDetach(candidates);
+    const Korv::ErrorStatus collected = runDetach(candidates);
     setTranslation(KvGePoint3d::kOrigin, c1);
     entities.emplace(KvDbObjectId(), window);
     placeLabelText(window);
     delete boundary;
     boundary = nullptr;
-    return Korv::eOk;
+    return collected;
 }
 
 void QzUiDetachManager::placeLabelText(const KvDbEntity* outline) {

@@ -262,24 +262,38 @@ Korv::ErrorStatus ZevaUiConversionJob::buildOutputDatabase(KvDbDatabase* source,
     KvDbObjectId roofWindowBlock;
     if (ZevaIfDormex* roof = queryIfDormex()) roofWindowBlock = roof->getRoofWindowBlockId(nullptr);
     setErased(roofWindowBlock, true);
+    // A table that does not come over leaves the output without blocks, line types, text styles,
+    // layers or dimension styles the drawing uses: the first failure stops the run, so no file
+    // is written that lacks them.
+    Korv::ErrorStatus first = Korv::eOk;
+    const auto keepFirst = [&first](Korv::ErrorStatus step) {
+        if (first == Korv::eOk) first = step;
+    };
     auto scratch = std::make_unique<KvDbDatabase>(true, true);
-    (void)transferSymbolTable(source, scratch.get(), source->blockTableId(), KvDb::kDrcIgnore, true);
+    keepFirst(transferSymbolTable(source, scratch.get(), source->blockTableId(), KvDb::kDrcIgnore, true));
     setErased(roofWindowBlock, false);
-    blocks.clear();
-    names.clear();
-    if (collectBlocks(blocks, names, scratch.get(), kind) == Korv::eOk)
-        for (KvDbObjectId block : blocks) strip(block);
-    idMapping = KvDbIdMapping();
-    (void)transferSymbolTable(scratch.get(), output, scratch->blockTableId(), KvDb::kDrcReplace, true);
+    if (first == Korv::eOk) {
+        blocks.clear();
+        names.clear();
+        if (collectBlocks(blocks, names, scratch.get(), kind) == Korv::eOk)
+            for (KvDbObjectId block : blocks) strip(block);
+        idMapping = KvDbIdMapping();
+        keepFirst(transferSymbolTable(scratch.get(), output, scratch->blockTableId(), KvDb::kDrcReplace, true));
+    }
     scratch.reset();
 
     idMapping = KvDbIdMapping();
-    (void)transferSymbolTable(source, output, source->linetypeTableId(), KvDb::kDrcIgnore, false);
-    (void)transferSymbolTable(source, output, source->textStyleTableId(), KvDb::kDrcIgnore, false);
-    (void)transferSymbolTable(source, output, source->layerTableId(), KvDb::kDrcIgnore, false);
-    (void)transferSymbolTable(source, output, source->dimStyleTableId(), KvDb::kDrcIgnore, true);
-    (void)setLayerStates(true, output);
-    return Korv::eOk;
+    const KvDbObjectId tables[] = {source->linetypeTableId(), source->textStyleTableId(), source->layerTableId(),
+                                   source->dimStyleTableId()};
+    for (const KvDbObjectId& table : tables)
+        if (first == Korv::eOk)
+            keepFirst(transferSymbolTable(source, output, table, KvDb::kDrcIgnore, table == source->dimStyleTableId()));
+    if (first == Korv::eOk) keepFirst(setLayerStates(true, output));
+    if (first != Korv::eOk) {
+        delete output;
+        output = nullptr;
+    }
+    return first;
 }
 
 void ZevaUiConversionJob::reportConverted() const {
@@ -365,9 +379,10 @@ Korv::ErrorStatus ZevaUiConversionJob::runToFile() {
     }
     std::unique_ptr<KvDbDatabase> output(built);
     if (es != Korv::eOk) {
-        // The drawing's copy goes through the temporary folder: a copy that could not be written
-        // there leaves the target unwritten, named as a failed write with the copy and the reason.
-        if (!kv::notedScratchFile().empty()) kv::reportFailedWrite(settings.fileName.GetString(), es);
+        // The target stays unwritten, named as a failed write with the reason: the drawing's
+        // copy through the temporary folder could not be written there (named with the copy),
+        // or the copy could not be made or given its tables.
+        kv::reportFailedWrite(settings.fileName.GetString(), es);
         clearNeglectedLayers();
         return es;
     }

@@ -68,26 +68,35 @@ void zeva::window::editStructureStyle(const KvDbObjectIdArray& ids) {
         if (!mixed) member.setStyleId(reference);
     }
 
-    const KvDbObjectId edited = member.styleId();
-    const Korv::ErrorStatus status = manager.editStyle(edited, member, zeva::window::text(5020).GetString());
-    if (status != Korv::eOk && status != kSheetCancelled) {
-        // The change the user made in the sheet did not reach the style or all of its members.
+    // The change the user made in the sheet did not reach the style, all of its members or all of
+    // the members handed: named with the style and the first status.
+    const auto reportNotSaved = [](const KvDbObjectId& style, Korv::ErrorStatus status) {
         CString name;
-        if (!QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), edited, name, nullptr)) name.Empty();
+        if (!QzUiStyleManager::instance().getStyleName(QelsDbMemberStyle::desc(), style, name, nullptr)) name.Empty();
         CString message;
         message.Format(zeva::window::text(5021).GetString(), name.GetString(), static_cast<int>(status),
                        Korv::korvErrorStatusText(status));
         kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
-    }
+    };
+    const KvDbObjectId edited = member.styleId();
+    const Korv::ErrorStatus status = manager.editStyle(edited, member, zeva::window::text(5020).GetString());
+    if (status != Korv::eOk && status != kSheetCancelled) reportNotSaved(edited, status);
     if (status == Korv::eOk) {
         manager.saveColumnSettings(member);
-        // Only structural members take a member style.
+        // Only structural members take a member style: other objects are passed over. A member
+        // that does not open for write or refuses the style keeps its own.
+        Korv::ErrorStatus restyled = Korv::eOk;
         for (int i = 0; i < ids.length(); ++i) {
             QelsDbMember* item = nullptr;
-            if (kvdbOpenObject(item, ids[i], KvDb::kForWrite) != Korv::eOk || item == nullptr) continue;
-            (void)item->setStyleId(member.styleId());
-            item->close();
+            Korv::ErrorStatus es = kvdbOpenObject(item, ids[i], KvDb::kForWrite);
+            if (es == Korv::eWrongClass) continue;
+            if (es == Korv::eOk && item != nullptr) {
+                es = item->setStyleId(member.styleId());
+                item->close();
+            }
+            if (restyled == Korv::eOk) restyled = es;
         }
+        if (restyled != Korv::eOk) reportNotSaved(member.styleId(), restyled);
     }
     (void)layers.unlockAllLayers(false);
     QzDbStructuralMemberDisplayManager::baseInstance().createDisplayPropsTree();

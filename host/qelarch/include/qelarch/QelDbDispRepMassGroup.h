@@ -56,4 +56,6 @@ public:
     /// plus the effective cut-plane elevation, streamed as closed polylines
     /// under the body component. False when nothing was drawn.
     bool drawPlanStep(QelDispRepTData* data) const;
+    /// The same with the body given (world coordinates) in place of the group's own.
+    bool drawPlanStep(QelDispRepTData* data, const Volumod::Body& body) const;
 };

@@ -4,8 +4,9 @@
 /// base. Straight walls meeting end to end (L) are mitred on the bisector; a wall ending
 /// on another wall's baseline (T) stops at that wall's face; of two straight walls crossing
 /// each other (X) the later one in the block is interrupted by the earlier one's faces;
-/// curved walls keep square ends. Openings cut the section only when asked to, where their
-/// hole spans the cut height.
+/// where a curved wall joins, the cut runs through the points where the faces' circles meet,
+/// and a wall running into a curved wall's face ends on its arc. Openings cut the section only
+/// when asked to, where their hole spans the cut height.
 #include <string>
 #include <vector>
 

@@ -1,0 +1,39 @@
+#pragma once
+/// \file What every tree grid of the tender sheet's pages shares, whatever model it shows:
+/// the grid's settings (editable, multi-cell selection, no added rows or columns, no
+/// tracking, the data-changed flag), the cells refilled after a node opens or closes, and
+/// the selected rows.
+#include "ZevaBaseUi/QzUiTreeGridProperty.h"
+
+template <class Model>
+class JnUiGaebTreeGridBase : public QzUiTreeGridProperty<Model> {
+public:
+    bool beforeExpandCollapseTreeItem(const QzCellID&, unsigned) override { return true; }
+    bool afterExpandCollapseTreeItem(const QzCellID&, unsigned, bool restoring) override {
+        if (!restoring) this->fillGrid();
+        return true;
+    }
+
+protected:
+    /// A grid of `columns` columns below one fixed row, of the tender plug-in's resources.
+    JnUiGaebTreeGridBase(unsigned id, int columns, bool buttonKeepsText)
+        : QzUiTreeGridProperty<Model>(L"ZevaGaebExportUi", id, 1, columns, 1, 0, CString(), buttonKeepsText) {
+        this->setDoubleBuffering(true);
+        this->setExtTitleTips(true);
+        this->setEditable(true);
+        this->setAllowAddRows(false);
+        this->setAllowAddColumns(false);
+        this->setRowResize(true);
+        this->setColumnResize(true);
+        this->setCanMultiCellRange(true);
+        this->disableTrack();
+        this->setUseDataChangedFlag(true);
+    }
+
+    /// The selected rows as node positions; with `includeCurrent` the current cell's row too.
+    QzArray<int> selectedRows(bool includeCurrent = false) const {
+        QzArray<int> rows;
+        (void)const_cast<JnUiGaebTreeGridBase*>(this)->getSelectedRows(rows, includeCurrent);
+        return rows;
+    }
+};

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# End to end: the GAEB 2000 and GAEB DA XML bills of one run hold the same bill. A house of an
+# L-shaped outline off the origin, (40, 20) to (52, 34) with the wing x 47..52 closed off by an
+# inner wall, two windows and a door: its rooms made and stored as a user does (own-gaeb-bill.kvs,
+# the rooms' points moved into the two wings), the tender dialog pressed twice in one run, GAEB
+# 2000 and then DA XML. Both the room bill and the building-part bill are read back from both
+# files entry by entry (billpairs.py): every category with its number and text (the sums and
+# dimensions stand there), every position with its number, texts, quantity and unit.
+# By hand, in the room bill: the west wing's west wall face 33.85 - 20.15 = 13.70 long, x 2.75
+# high = 37.675 m2; the east wing's east wall face 27.85 - 20.15 = 7.70, x 2.75 = 21.175 m2.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+SAMPLES="${2:?samples folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+mkdir -p "$WORK/registry" "$WORK/c/road" "$WORK/c/out/Gaeb"
+cat > "$WORK/l.scene" <<'SCENE'
+units metres
+material Mauerwerk
+material Putz
+wallstyle Aussenwand Mauerwerk=Mauerwerk:0.275 Putz=Putz:0.025
+wall 40 20  52 20  0.3 2.75
+wall 52 20  52 28  0.3 2.75
+wall 52 28  47 28  0.3 2.75
+wall 47 28  47 34  0.3 2.75
+wall 47 34  40 34  0.3 2.75
+wall 40 34  40 20  0.3 2.75
+wallstyle Innenwand Mauerwerk=Mauerwerk:0.115
+wall 47 20  47 28  0.115 2.75
+window 1  2.0 0.9  1.26 1.51
+window 5  3.0 0.9  1.01 1.26
+door   7  3.0 0.0  0.885 2.01
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/l.scene" "$WORK/c/road/l.dwg" > /dev/null || fail "the L-shaped house was not built"
+# The newcomer's script as shipped, its two room points moved into the wings.
+sed -e 's/^3,4$/43,27/; s/^8,4$/50,24/' "$SAMPLES/own-gaeb-bill.kvs" > "$WORK/own.kvs"
+grep -qx '43,27' "$WORK/own.kvs" && grep -qx '50,24' "$WORK/own.kvs" || fail "own-gaeb-bill.kvs has no room points to move"
+korvex --open "$WORK/c/road/l.dwg" --script "$WORK/own.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
+  || fail "the bills were not written: $(tail -3 "$WORK/err.txt")"
+G="$WORK/c/out/Gaeb"
+for f in l_btm.p81 l_btm.x81 l_rmm.p81 l_rmm.x81; do
+  [ -s "$G/$f" ] || fail "no bill $f"
+done
+python3 "$HERE/billpairs.py" "$G/l_btm.p81" "$G/l_btm.x81" "$G/l_rmm.p81" "$G/l_rmm.x81" > "$WORK/pairs.txt" \
+  2> "$WORK/pairs.err" || fail "the GAEB 2000 and DA XML bills of one run differ: $(head -5 "$WORK/pairs.err")"
+PYTHONPATH="$HERE" python3 - "$G/l_rmm.x81" <<'PY' || fail "the room bill does not hold the wings' walls"
+import sys
+from billpairs import read_xml
+bill = read_xml(sys.argv[1])
+rooms = [e for e in bill if e[0] == "category" and e[2][2:] == ["Beschreibung: STANDARD"]]
+assert [r[2][0] for r in rooms] == ["01", "02"], rooms
+firsts = []
+for room in rooms:
+    firsts.append(next(e[4] for e in bill if e[0] == "position" and e[1].startswith(room[1]) and e[2] == "Fläche"))
+assert firsts == ["37.675", "21.175"], firsts
+PY
+echo "the bills of one run agree: $(paste -sd' ' "$WORK/pairs.txt")"
