@@ -113,8 +113,10 @@ void BM_CacheAllWalls(benchmark::State& state) {
 }
 
 // A wall under k boxes that cut it: the cutting body against k intersections (the overlap
-// test) and k unions of the same bodies done directly.
+// test) and k unions of the same bodies done directly, one after the other. The iteration's
+// time holds both; the counters give each alone, and the exponent is the cutting body's own.
 void BM_CuttingBodyOverItsBooleans(benchmark::State& state) {
+    static std::map<double, double> seen;
     loadModule();
     const int k = static_cast<int>(state.range(0));
     KvDbDatabase db(true, true);
@@ -163,7 +165,11 @@ void BM_CuttingBodyOverItsBooleans(benchmark::State& state) {
     wall->close();
     (void)ZevaDbAppPriorities::getApp()->exitDwg();
     kvdbHostApplicationServices()->setWorkingDatabase(nullptr);
+    const double runs = static_cast<double>(state.iterations());
     state.counters["ratio"] = plain > 0 ? managed / plain : 0;
+    state.counters["cuttingMs"] = managed / runs * 1e3;
+    state.counters["directMs"] = plain / runs * 1e3;
+    countStepExponent(state, seen, k, managed / runs);
 }
 
 void registerAll() {
@@ -174,7 +180,7 @@ void registerAll() {
     addSizes(walls, {100, 1000, 4000}, 100);
     walls->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
     auto* cutting = benchmark::RegisterBenchmark("BM_CuttingBodyOverItsBooleans", BM_CuttingBodyOverItsBooleans);
-    addSizes(cutting, {4, 16, 64}, 4);
+    addSizes(cutting, {4, 16, 64, 256}, 4);
     cutting->Unit(benchmark::kMillisecond);
 }
 const int gRegistered = (registerAll(), 0);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace Volumod {
@@ -48,6 +49,15 @@ public:
     // p lies outside every cell (then no entity comes near it).
     bool near(const Point3d& p, std::vector<int>& edgeIds, std::vector<int>& faceIds) const;
 
+    // The body's faces as triangles, made by the first question that casts rays and kept with
+    // the index, which every change of the body lets go of: a body asked about many points is
+    // triangulated once, not once per point.
+    struct Triangle {
+        Point3d a, b, c;
+        Face* face;
+    };
+    const std::vector<Triangle>& triangles(const Body& body) const;
+
 private:
     int cellOf(int k, double v) const;
     template <class Each>
@@ -61,6 +71,8 @@ private:
     double mLow[3] = {0, 0, 0}, mCell[3] = {1, 1, 1};
     int mSide[3] = {0, 0, 0};
     std::vector<std::vector<int>> mEdgeCells, mFaceCells;
+    mutable std::once_flag mTrianglesMade;
+    mutable std::vector<Triangle> mTriangles;
 };
 
 } // namespace Volumod

@@ -22,10 +22,7 @@ void maybeFailQuery() {
     if (consumeOne(gFailQueries)) throw eInjectedFailure;
 }
 
-struct Tri {
-    Point3d a, b, c;
-    Face* face;
-};
+using Tri = BoundaryIndex::Triangle;
 
 std::vector<Tri> triangles(const Body& body) {
     std::vector<Tri> out;
@@ -254,6 +251,11 @@ bool BoundaryIndex::near(const Point3d& p, std::vector<int>& edgeIds, std::vecto
     return true;
 }
 
+const std::vector<BoundaryIndex::Triangle>& BoundaryIndex::triangles(const Body& body) const {
+    std::call_once(mTrianglesMade, [&] { mTriangles = Volumod::triangles(body); });
+    return mTriangles;
+}
+
 std::shared_ptr<const BoundaryIndex> Body::boundaryIndex() const {
     std::shared_ptr<const BoundaryIndex> index = std::atomic_load(&mBoundaryIndex);
     if (!index && mLocated.fetch_add(1, std::memory_order_relaxed) >= 1) {
@@ -277,7 +279,8 @@ PointInBodyLocation Body::contains(const Point3d& p, Entity*& entity) const {
     if (!(index ? index->box() : interval()).contains(p, eps)) return kPointOutside;
     PointInBodyLocation loc = boundaryLocation(*this, index.get(), p, eps, entity);
     if (loc != kPointOutside) return loc;
-    std::vector<Tri> tris = triangles(*this);
+    std::vector<Tri> own;
+    const std::vector<Tri>& tris = index ? index->triangles(*this) : (own = triangles(*this));
     // Parity of crossings along a ray; a ray that grazes an edge is replaced.
     static const Vector3d dirs[] = {Vector3d(0.5773, 0.5774, 0.5775), Vector3d(-0.2113, 0.7887, 0.5774),
                                     Vector3d(0.8165, -0.4082, 0.4083), Vector3d(-0.6, -0.48, 0.64)};
