@@ -57,7 +57,7 @@ while IFS=$'\t' read -r name folders; do
 done < <(grep -E 'KV_FUZZ_SUITE=' "$build/build.ninja" |
     sed -nE 's/.*KV_FUZZ_SEEDS=\\?"([^"\\]*)\\?".*KV_FUZZ_SUITE=([A-Za-z0-9_]+).*/\2\t\1/p' | sort -u)
 if [ $# -eq 0 ]; then
-    mapfile -t targets < <(ninja -C "$build" -t targets all | grep -oE '^[A-Za-z0-9_]+Fuzz:' | tr -d : | sort -u)
+    mapfile -t targets < <(ninja -C "$build" -t targets all | grep -oE '^[A-Za-z0-9]+Fuzz:' | tr -d : | sort -u)
 else
     targets=("$@")
 fi

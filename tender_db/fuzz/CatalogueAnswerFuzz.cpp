@@ -26,6 +26,7 @@
 #include "ZevaGaebExportDb/JnDbExtCatalogDataGroup.h"
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
+#include "kvbase/transcript.h"
 #include "kvwin/files.h"
 #include "kvwin/registry.h"
 #include "testkit/HostFixture.h"
@@ -102,6 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return h->start() ? h : nullptr;
     }();
     if (host == nullptr) __builtin_trap();
+    // The messages of one input go with it: the transcript of a run of millions would grow without end.
+    kv::Transcript::instance().clear();
     writeAnswers(host->answers, std::string(reinterpret_cast<const char*>(data), size));
     JnDbExtCatalogDBD dbd;
     JnDbExtCatalogDataGroup group;
