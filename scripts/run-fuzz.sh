@@ -75,8 +75,6 @@ run_one() {
     local -a from=()
     mkdir -p "$corpus"
     IFS='|' read -r -a from <<<"${seeds[$target]:-}"
-    # The spreadsheet templates are made by the build.
-    [ "$target" = xlautoTemplateReaderFuzz ] && from+=("$build/product/Templates")
     # The sample scripts start the script corpus (the folder holds drawings too, which are not scripts).
     [ "$target" = korvexScriptFuzz ] && cp -n "$here"/samples/*.kvs "$corpus"/
     (cd "$corpus" && nice "$build/product/Bin/$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
