@@ -16,6 +16,7 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaGaebExportDb/JnDbExtMaterialStyleManager.h"
 #include "kvbase/strings.h"
+#include "kvbase/transcript.h"
 #include "testkit/HostFixture.h"
 
 namespace {
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return h->start() ? h : nullptr;
     }();
     if (host == nullptr) __builtin_trap();
+    // The messages of one input go with it: the transcript of a run of millions would grow without end.
+    kv::Transcript::instance().clear();
     const std::string native = host->folder() + "/positions.txt";
     {
         std::ofstream out(native, std::ios::binary | std::ios::trunc);

@@ -11,7 +11,9 @@
 // (host/kvdb/fuzz/DwgReaderFuzz.cpp):
 //   ninja -C build-fuzz korvexScriptFuzz
 //   build-fuzz/product/Bin/korvexScriptFuzz -max_total_time=600 -rss_limit_mb=2048 CORPUS_DIR samples
-// (libFuzzer takes every file of the seed folders; the sample scripts are the seeds).
+// (libFuzzer takes every file of the seed folders; the sample scripts are the seeds). The
+// scripts of host/korvex/fuzz/seeds and what a run found, minimised, are replayed by
+// korvexScriptFuzzReplay in every build.
 #include <cstdio>
 #include <filesystem>
 #include <string>

@@ -19,13 +19,14 @@ bool guidFromString(const wchar_t* text, GUID& out) {
     if (!text) return false;
     std::wstring s(text);
     if (s.size() == 38 && s.front() == L'{' && s.back() == L'}') s = s.substr(1, 36);
-    if (s.size() != 36 || s[8] != L'-' || s[13] != L'-' || s[18] != L'-' || s[23] != L'-') return false;
+    if (s.size() != 36) return false;
+    // Dashes stand at the four places of the form and nowhere else: 32 hex digits remain.
     std::wstring hex;
-    for (wchar_t c : s)
-        if (c != L'-') {
-            if (!std::iswxdigit(c)) return false;
-            hex += c;
-        }
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? s[i] != L'-' : !std::iswxdigit(s[i])) return false;
+        if (!dash) hex += s[i];
+    }
     auto part = [&](size_t at, size_t n) { return std::wcstoull(hex.substr(at, n).c_str(), nullptr, 16); };
     GUID g{};
     g.Data1 = static_cast<uint32_t>(part(0, 8));

@@ -7,9 +7,14 @@
 #include <gsf/gsf-utils.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "kvbase/WinPath.h"
 #include "kvbase/strings.h"
@@ -90,6 +95,77 @@ private:
     GsfInfile* mInfile;
 };
 
+uint32_t le32(const unsigned char* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Whether the directory of a compound file is a tree: the root entry without siblings, and every
+// other entry reached once from it, through an index inside the directory; the directory's own
+// sector chain without a loop. The reader underneath keeps no account of an entry it reaches
+// twice (it loses the memory of the one it drops), so such a file is refused before it gets
+// there. A file this check cannot read far enough is left to the reader, which refuses it.
+bool directoryIsATree(const std::string& path) {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+    unsigned char head[512];
+    if (!f || std::fread(head, 1, sizeof head, f.get()) != sizeof head) return true;
+    const unsigned shift = unsigned(head[0x1E]) | unsigned(head[0x1F]) << 8;
+    if (shift < 7 || shift > 16) return true;
+    const size_t size = size_t(1) << shift;
+    constexpr uint32_t kLastSector = 0xFFFFFFFA; // the indices above it end a chain or mark sectors
+    constexpr uint32_t kNoEntry = 0xFFFFFFFF;
+    std::vector<unsigned char> buffer(size);
+    const auto readSector = [&](uint32_t index) {
+        return std::fseek(f.get(), static_cast<long>((uint64_t(index) + 1) << shift), SEEK_SET) == 0 &&
+               std::fread(buffer.data(), 1, size, f.get()) == size;
+    };
+    // The sectors of the allocation table: 109 in the header, the rest in a chain of their own.
+    const uint32_t fatCount = le32(head + 0x2C);
+    std::vector<uint32_t> fat;
+    for (size_t i = 0; i < 109 && fat.size() < fatCount; ++i) fat.push_back(le32(head + 0x4C + 4 * i));
+    std::set<uint32_t> seenSectors;
+    for (uint32_t more = le32(head + 0x44); fat.size() < fatCount && more < kLastSector;) {
+        if (!seenSectors.insert(more).second || !readSector(more)) return true;
+        for (size_t i = 0; i + 4 < size && fat.size() < fatCount; i += 4) fat.push_back(le32(&buffer[i]));
+        more = le32(&buffer[size - 4]);
+    }
+    std::map<uint32_t, std::vector<unsigned char>> fatSectors;
+    const auto next = [&](uint32_t sector) -> uint32_t {
+        const size_t perSector = size / 4, at = sector / perSector;
+        if (at >= fat.size()) return kNoEntry;
+        auto it = fatSectors.find(fat[at]);
+        if (it == fatSectors.end()) {
+            if (!readSector(fat[at])) return kNoEntry;
+            it = fatSectors.emplace(fat[at], buffer).first;
+        }
+        return le32(&it->second[(sector % perSector) * 4]);
+    };
+    std::vector<unsigned char> directory;
+    seenSectors.clear();
+    for (uint32_t sector = le32(head + 0x30); sector < kLastSector; sector = next(sector)) {
+        if (!seenSectors.insert(sector).second) return false; // the chain runs in a loop
+        if (!readSector(sector)) break;
+        directory.insert(directory.end(), buffer.begin(), buffer.end());
+    }
+    const size_t count = directory.size() / 128;
+    if (count == 0) return true;
+    const auto link = [&](size_t entry, size_t offset) { return le32(&directory[entry * 128 + offset]); };
+    if (link(0, 0x44) != kNoEntry || link(0, 0x48) != kNoEntry) return false; // the root has no siblings
+    std::vector<bool> reached(count, false);
+    reached[0] = true;
+    std::vector<uint32_t> open{link(0, 0x4C)};
+    while (!open.empty()) {
+        const uint32_t entry = open.back();
+        open.pop_back();
+        if (entry == kNoEntry) continue;
+        if (entry >= count || reached[entry]) return false;
+        reached[entry] = true;
+        open.push_back(link(entry, 0x44));
+        open.push_back(link(entry, 0x48));
+        if (directory[entry * 128 + 0x42] == 1) open.push_back(link(entry, 0x4C)); // a storage's entries
+    }
+    return true;
+}
+
 } // namespace
 
 HRESULT StgIsStorageFile(const wchar_t* path) {
@@ -107,9 +183,11 @@ HRESULT StgOpenStorage(const wchar_t* path, IStorage*, DWORD, void*, DWORD, ISto
     if (!storage) return STG_E_INVALIDPOINTER;
     *storage = nullptr;
     if (!path || !*path) return STG_E_FILENOTFOUND;
+    const std::string native = nativePath(path);
+    if (!directoryIsATree(native)) return STG_E_INVALIDHEADER;
     initGsf();
     GError* error = nullptr;
-    GsfInput* input = gsf_input_stdio_new(nativePath(path).c_str(), &error);
+    GsfInput* input = gsf_input_stdio_new(native.c_str(), &error);
     if (!input) {
         if (error) g_error_free(error);
         return STG_E_FILENOTFOUND;

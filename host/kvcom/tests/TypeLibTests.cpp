@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "kvbase/WinPath.h"
+#include "kvbase/strings.h"
 #include "kvcom/typelib.h"
 #include "kvwin/registry.h"
 #include "testkit/TempDir.h"
@@ -193,6 +194,23 @@ TEST(GuidText, UpperCaseInBraces) {
     EXPECT_EQ(StringFromGUID2(g, buffer, 39), 39);
     EXPECT_STREQ(buffer, L"{BCCE5BEC-1FA7-443D-96AF-B137114D2635}");
     EXPECT_EQ(StringFromGUID2(g, buffer, 38), 0);
+}
+
+TEST(GuidText, TheFormIsReadBackAndAnythingElseIsRefused) {
+    GUID g{};
+    ASSERT_TRUE(kvcom::guidFromString(L"{BCCE5BEC-1FA7-443D-96AF-B137114D2635}", g));
+    EXPECT_EQ(g.Data1, 0xbcce5becu);
+    EXPECT_EQ(g.Data3, 0x443d);
+    EXPECT_EQ(g.Data4[7], 0x35);
+    ASSERT_TRUE(kvcom::guidFromString(L"bcce5bec-1fa7-443d-96af-b137114d2635", g)) << "without braces, lower case";
+    EXPECT_EQ(g.Data2, 0x1fa7);
+    // The last two came from a damaged type library: the dashes in place, more dashes among
+    // the digits (once taken apart past the end of the digits).
+    for (const wchar_t* bad :
+         {L"", L"{}", L"{BCCE5BEC-1FA7-443D-96AF-B137114D263}", L"BCCE5BEC-1FA7-443D-96AF-B137114D26350",
+          L"{BCCE5BEC+1FA7-443D-96AF-B137114D2635}", L"{BCCE5BEC-1FA7-443D-96AF-B137114D263G}",
+          L"{11AD465A-F0C3-4ADC-9CC8-9-F0C3-4ADC-}", L"11AD465A-F0C3-4ADC-9CC8------------"})
+        EXPECT_FALSE(kvcom::guidFromString(bad, g)) << kv::toUtf8(bad);
 }
 
 } // namespace

@@ -426,7 +426,9 @@ void parseHive(Hive& h, const std::string& text) {
                 }
             }
             v.type = REG_MULTI_SZ;
-            v.data = bytesOfMulti(items);
+            // An empty text ends a list of texts, as it does in the value's bytes: what follows
+            // it is not part of the value, and writing the hive back must give the same value.
+            v.data = bytesOfMulti(multiOf(bytesOfMulti(items)));
         } else if (rest.rfind("dword:", 0) == 0 || rest.rfind("qword:", 0) == 0) {
             bool q = rest[0] == 'q';
             std::string digits = rest.substr(6);

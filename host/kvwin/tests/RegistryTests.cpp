@@ -294,6 +294,31 @@ TEST_F(RegistryTest, NulInsideANameOrTextIsMalformed) {
     }
 }
 
+// A list of texts ends at its first empty text, in a hive file as in the value's bytes: what
+// the file read gives is what a change writes back and the next session reads.
+TEST_F(RegistryTest, AListOfTextsEndsAtItsFirstEmptyTextAndIsWrittenBackSo) {
+    writeFile(mDir + "/HKCU.reg", "KORVEX REGISTRY HIVE 1\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Zeva]\n"
+                                  "\"List\"=multi:\"one\",\"\",\"two\"\n\"Empty\"=multi:\"\"\n");
+    const auto texts = [](HKEY k, const wchar_t* name) {
+        wchar_t got[32] = {};
+        DWORD size = sizeof got, type = 0;
+        EXPECT_EQ(RegQueryValueExW(k, name, nullptr, &type, reinterpret_cast<BYTE*>(got), &size), ERROR_SUCCESS);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_MULTI_SZ));
+        return std::wstring(got, size / sizeof(wchar_t));
+    };
+    HKEY k = create(HKEY_CURRENT_USER, L"SOFTWARE\\Zeva");
+    EXPECT_EQ(texts(k, L"List"), std::wstring(L"one\0\0", 5));
+    EXPECT_EQ(texts(k, L"Empty"), std::wstring(L"\0", 1));
+    ASSERT_EQ(setText(k, L"Changed", L"x"), ERROR_SUCCESS); // writes the hive back
+    RegCloseKey(k);
+    EXPECT_NE(readFile(mDir + "/HKCU.reg").find("\"List\"=multi:\"one\"\n"), std::string::npos);
+    kvwin::registrySetFolder(mDir); // read the written file again
+    k = create(HKEY_CURRENT_USER, L"SOFTWARE\\Zeva");
+    EXPECT_EQ(texts(k, L"List"), std::wstring(L"one\0\0", 5));
+    EXPECT_EQ(texts(k, L"Empty"), std::wstring(L"\0", 1));
+    RegCloseKey(k);
+}
+
 TEST_F(RegistryTest, SeededHiveInWindowsExportForm) {
     writeFile(mDir + "/HKLM.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Veltrane Plinthor\\82]\r\n"

@@ -10,6 +10,8 @@
 // Seed the corpus with the product's templates (made by the build from
 // support/templates/*.json):
 //   mkdir -p CORPUS_DIR && find build-fuzz/product/Templates -name '*.xlt' -exec cp {} CORPUS_DIR \;
+// and host/xlauto/fuzz/seeds (a template, a cut one, a text), which
+// xlautoTemplateReaderFuzzReplay replays in every build with what a run found, minimised.
 #include <cstdio>
 #include <string>
 
