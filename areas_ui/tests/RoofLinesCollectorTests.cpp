@@ -2,6 +2,7 @@
 // profiles, arcs between the two cut heights, and the zone around a point.
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "kvge/KvGePoint2d.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaBaseDbTesting/ServiceDoubles.h"
@@ -301,6 +303,75 @@ TEST_F(FreeformRoofTest, OpenLinesOfSeveralPointsAreClosedAlongTheOutline) {
         const QelGeProfile& target = k++ % 2 == 0 ? collector.firstLines() : collector.secondLines();
         EXPECT_NEAR(target.area(), c.collected, 1e-6) << c.what;
         EXPECT_EQ(target.numRings(), 1) << c.what;
+    }
+}
+
+// A roof slab's height lines start at the floor it covers, as a roof's start at the storey it
+// stands on: the top of the highest slab under it (plan boxes overlapping, the top not above the
+// roof slab's lowest underside point); without one, its location. The roof slab: a shed face over
+// 0..10 x 0..8, its underside z = 0.50 + y (45 degrees), located at its eave (0, 0, 0.50). The
+// zone at (5, 0.25) is the strip below the 1 m line, which lies where 0.50 + y = base + 1:
+// 10 x (base + 0.50), between y = 0 and the line.
+TEST_F(RoofZoneTest, ARoofSlabsLinesStartAtTheFloorItCovers) {
+    struct Floor {
+        double x0, x1, top;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Floor> floors;
+        double zone;
+    };
+    const Case cases[] = {
+        {"no slab: from the location 0.50, the line at y = 1.00", {}, 10.0},
+        {"a floor under it, top 0.00: the line at y = 0.50", {{-0.15, 10.15, 0.0}}, 5.0},
+        {"a floor beside it only: from the location", {{20.0, 30.0, 0.0}}, 10.0},
+        {"a slab above its eave (top 0.60): not its floor", {{-0.15, 10.15, 0.6}}, 10.0},
+        {"two floors under it, tops 0.00 and 0.30: the higher, the line at y = 0.80",
+         {{-0.15, 10.15, 0.0}, {2.0, 12.0, 0.3}},
+         8.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<KvDbObjectId> made;
+        for (const Floor& f : c.floors) {
+            auto* floor = new QelDbSlab;
+            QelGeProfile plan;
+            KvArray<KvGePoint2d> ring;
+            for (const KvGePoint2d& p :
+                 {KvGePoint2d(f.x0, -0.15), KvGePoint2d(f.x1, -0.15), KvGePoint2d(f.x1, 8.15), KvGePoint2d(f.x0, 8.15)})
+                ring.append(p);
+            ASSERT_EQ(plan.appendRing(QelGeRing(ring)), Korv::eOk);
+            ASSERT_EQ(floor->setOutline(plan), Korv::eOk);
+            ASSERT_EQ(floor->setThickness(0.2), Korv::eOk);
+            ASSERT_EQ(floor->setLocation(KvGePoint3d(0, 0, f.top - 0.2)), Korv::eOk);
+            made.push_back(testkit::addEntity(db, floor));
+        }
+        auto* slab = new QelDbRoofSlab;
+        ASSERT_EQ(slab->setLocation(KvGePoint3d(0, 0, 0.5)), Korv::eOk);
+        KvArray<KvGePoint3d> face;
+        for (const KvGePoint3d& p :
+             {KvGePoint3d(0, 0, 0.5), KvGePoint3d(10, 0, 0.5), KvGePoint3d(10, 8, 8.5), KvGePoint3d(0, 8, 8.5)})
+            face.append(p);
+        ASSERT_EQ(slab->setOutline(face, KvGeVector3d(0, 0, 1), true), Korv::eOk);
+        made.push_back(testkit::addEntity(db, slab));
+        KvDbObjectId set;
+        ASSERT_EQ(QzDbUtils::getCurrentViewSet(set, db), Korv::eOk);
+        QelDbRoofSlab* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, made.back(), KvDb::kForRead), Korv::eOk);
+        ZevaUiRoofLinesCollector collector;
+        collector.pushDisplaySet(set);
+        collector.stream(open, true);
+        collector.popDisplaySet();
+        open->close();
+        QelGeProfile zone;
+        collector.getRoofZone(KvGePoint2d(5, 0.25), zone);
+        EXPECT_NEAR(zone.area(), c.zone, 1e-6);
+        for (const KvDbObjectId& id : made) {
+            KvDbObject* object = nullptr;
+            ASSERT_EQ(kvdbOpenObject(object, id, KvDb::kForWrite), Korv::eOk);
+            ASSERT_EQ(object->erase(), Korv::eOk);
+            object->close();
+        }
     }
 }
 

@@ -632,8 +632,15 @@ done
 # plumb at the eaves and the ridge as the roof), so the attic's gross volume ends at their upper
 # sides as at the roof's: 196.88 under the saddle (three storeys, the storeys below 256.47 and
 # 206.67, the building 660.02), 196.67 under the hip (the building 453.14), every other figure as
-# under the roof (no roof zones picked in the attic: its living area is its NRF); turned 30
-# degrees about the origin and turned and moved off it the same. The garage's slabs stand over
+# under the roof; turned 30 degrees about the origin and turned and moved off it the same. The
+# saddle attic's roof zones are picked as under the roof (the hip attic picks none: its living
+# area is its NRF): a roof slab's height lines start at the top of the slab it covers, the
+# attic's floor at 6.00, as the roof's start at the storey it stands on. The slabs' undersides
+# are the roof's (through the eaves at 6.50 on y = -0.15 and 8.15, rising 1 : 1), so the zones
+# are those of the roof: below 1 m 2 x 7.70 x 0.20 = 3.08, 1 m to 2 m 2 x 7.70 x 1.00 = 15.40,
+# half 7.70, living area 59.29 - 3.08 - 7.70 = 48.51. (Measured from the slabs' own location,
+# their lowest corner at the eave, 6.50, the lines stood 0.50 too high: every picked zone was
+# the strip below the first line, 7.70 x 0.70 each, 59.29 - 2 x 5.39 - 2 x 2.695 = 43.12.) The garage's slabs stand over
 # no volume. The area XML's gross volumes are read back too. (Converted before the mend, each
 # slab was square to its face at the ridge too, leaving a notch of 0.20 x 0.20 over the ridge
 # out of the attic: 196.88 - 8.30 x 0.04 = 196.54.)
@@ -669,13 +676,13 @@ PY
 )" "$volumes" "the area XML's gross volumes, $name"
 }
 saddle="Erdgeschoss: 73.92 11.57 85.49 256.47 73.92 73.92; 1. Obergeschoss: 58.52 10.37 68.89 206.67 58.52 58.52; \
-Dachgeschoss: 59.29 9.60 68.89 196.88 59.29 59.29; building: 223.27 31.54 660.02"
+Dachgeschoss: 59.29 9.60 68.89 196.88 59.29 48.51; building: 223.27 31.54 660.02"
 hip="Erdgeschoss: 73.92 11.57 85.49 256.47 73.92 73.92; Dachgeschoss: 74.69 10.80 85.49 196.67 74.69 74.69; \
 building: 170.98 22.37 453.14"
 for at in "0 0 0" "30 0 0" "90 25 12"; do
   name="saddle-slabs-${at// /_}"
   { cat house-setback.scene; echo "$garage"; } | place $at > "$name.scene"
-  mapfile -t rows < <(printf '%s\n' "$ground" "$upper" "${attic%|*}|" | place $at)
+  mapfile -t rows < <(printf '%s\n' "$ground" "$upper" "$attic" | place $at)
   slabroad "$name" "$name.scene" "$saddle" "256.47 206.67 196.88 660.02" 4 "${rows[@]}"
 done
 for at in "0 0 0" "30 0 0" "30 -7.5 31"; do
@@ -689,7 +696,7 @@ done
     "roofslabedge 3 -45" \
     "arcroofslab 14.65 0.2 -45   -0.15 5.65685424949238 0  8.15 5.65685424949238 0  8.15 11.5258405183657 0  -0.15 11.5258405183657 0" \
     "roofslabedge 1 -45"; } > saddle-drawn.scene
-slabroad saddle-drawn saddle-drawn.scene "$saddle" "256.47 206.67 196.88 660.02" 0 "$ground" "$upper" "${attic%|*}|"
+slabroad saddle-drawn saddle-drawn.scene "$saddle" "256.47 206.67 196.88 660.02" 0 "$ground" "$upper" "$attic"
 # The attic's roof zones are deductions for the living area only: its floor is there, so the
 # net floor area keeps all of it, whatever the clear height. The attic room's NRF 7.70 x 7.70 =
 # 59.29 in every file: the NRF form's room sum, the storey's and the building's sum of the usage

@@ -11,6 +11,7 @@
 
 #include "QelArchInternal.h"
 #include "kvdb/KvDbHostHooks.h"
+#include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelArchGeometry.h"
 #include "qelarch/QelDbDimensionGroup.h"
 #include "qelarch/QelDbPolygon.h"
@@ -702,6 +703,58 @@ KvArray<KvGePoint3d> slabHeightLine(const QelDbRoofSlab& slab, double z) {
     return line;
 }
 
+// The world corners of a slab's first ring at local height `z` (its underside at 0).
+KvArray<KvGePoint3d> slabCorners(const QelDbSlabBase& slab, double z) {
+    const QelGeRing* ring = slab.outline().numRings() > 0 ? slab.outline().ringAt(0) : nullptr;
+    KvArray<KvGePoint3d> corners;
+    if (ring != nullptr) corners = ringVertices(*ring, z);
+    const KvGeMatrix3d ecs = slab.getEcs();
+    for (int i = 0; i < corners.length(); ++i) corners[i] = ecs * corners[i];
+    return corners;
+}
+
+// The elevation a roof slab's height lines are measured from: the top of the highest slab of
+// its drawing that lies under it (plan boxes overlapping, the top not above the roof slab's
+// lowest underside point), the floor of the storey it covers, as a roof's lines start at the
+// storey it stands on; without one, the roof slab's location.
+double roofSlabLineBase(const QelDbRoofSlab& slab) {
+    double base = slab.location().z;
+    KvDbDatabase* db = slab.database();
+    const KvArray<KvGePoint3d> under = slabCorners(slab, 0.0);
+    if (db == nullptr || under.length() < 3) return base;
+    double lowest = under[0].z, x0 = under[0].x, x1 = x0, y0 = under[0].y, y1 = y0;
+    for (int i = 1; i < under.length(); ++i) {
+        lowest = std::min(lowest, under[i].z);
+        x0 = std::min(x0, under[i].x), x1 = std::max(x1, under[i].x);
+        y0 = std::min(y0, under[i].y), y1 = std::max(y1, under[i].y);
+    }
+    KvDbBlockTableRecord* space = nullptr;
+    if (kvdbOpenObject(space, db->modelSpaceId(), KvDb::kForRead) != Korv::eOk) return base;
+    const std::vector<KvDbObjectId> ids = space->ownedEntities();
+    space->close();
+    bool found = false;
+    for (const KvDbObjectId& id : ids) {
+        if (id.isErased()) continue;
+        QelDbSlab* floor = nullptr;
+        if (kvdbOpenObject(floor, id, KvDb::kForRead) != Korv::eOk) continue;
+        const KvArray<KvGePoint3d> top = slabCorners(*floor, floor->thickness());
+        floor->close();
+        if (top.length() < 3) continue;
+        double high = top[0].z, u0 = top[0].x, u1 = u0, v0 = top[0].y, v1 = v0;
+        for (int i = 1; i < top.length(); ++i) {
+            high = std::max(high, top[i].z);
+            u0 = std::min(u0, top[i].x), u1 = std::max(u1, top[i].x);
+            v0 = std::min(v0, top[i].y), v1 = std::max(v1, top[i].y);
+        }
+        const bool overlaps = u0 < x1 - kPlanTol && x0 < u1 - kPlanTol && v0 < y1 - kPlanTol && y0 < v1 - kPlanTol;
+        if (overlaps && high <= lowest + kPlanTol && (!found || high > base)) {
+            base = high;
+            found = true;
+        }
+    }
+    return base;
+}
+
 // The properties' height-line component (null when they have none).
 const QelDispCompHeightLines* heightLinesOf(const QelDbDispProps* props) {
     for (int i = 0; props != nullptr && i < props->numComponents(); ++i)
@@ -719,7 +772,8 @@ void streamHeightLines(const QelDbGeo& geo, const QelDbDispProps* props, QelStre
                        const QelGeProfile& cut) {
     double perMetre = QelUnit::unitsPerMeter(geo.database() != nullptr ? geo.database()->insunits() : 6);
     if (perMetre <= 0.0) perMetre = 1.0;
-    const KvGePoint3d at = geo.location();
+    KvGePoint3d at = geo.location();
+    if (const QelDbRoofSlab* covering = QelDbRoofSlab::cast(&geo)) at.z = roofSlabLineBase(*covering);
     double higher = 2.0 * perMetre, lower = 1.0 * perMetre;
     if (const QelDispCompHeightLines* component = heightLinesOf(props))
         component->drawnHeights(perMetre, higher, lower);

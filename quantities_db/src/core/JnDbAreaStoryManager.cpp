@@ -516,7 +516,8 @@ Loop grownLoop(const std::vector<Loop>& loops, size_t own, const Volumod::Vector
     return grown;
 }
 
-std::vector<RoofColumn> spaceAboveRoofs(KvDbDatabase* db, double base, double top) {
+std::vector<RoofColumn> spaceAboveRoofs(KvDbDatabase* db, const Volumod::Interval3d& volume) {
+    const double base = volume.lower().z, top = volume.upper().z;
     // A column over a roof's upper side whose plumb side stood in the plane of the volume's
     // side (a roof over the outline the volume stands on) would leave the modeler two faces
     // in one plane, and the cut solid would keep both; so each column reaches a little out
@@ -532,6 +533,14 @@ std::vector<RoofColumn> spaceAboveRoofs(KvDbDatabase* db, double base, double to
     for (const Volumod::Body& solid : JnDbAreaStoryManager::roofFaces(db)) {
         const Volumod::Interval3d box = solid.interval();
         if (box.isEmpty() || box.upper().z <= base + KvGeContext::gTol.equalPoint()) continue;
+        // A roof beside the volume in plan bounds none of it: its columns are not built (a
+        // drawing of many houses would build every roof's at every draw). The margin is well
+        // past the reach of a column beyond its eaves, so a neighbour left out changes nothing
+        // over the volume.
+        constexpr double kBeside = 1e-3;
+        if (box.upper().x < volume.lower().x - kBeside || box.lower().x > volume.upper().x + kBeside ||
+            box.upper().y < volume.lower().y - kBeside || box.lower().y > volume.upper().y + kBeside)
+            continue;
         // Up past the volume's top: only the upper sides look up (the sides stand plumb).
         const double lift = std::max(top - box.lower().z, 0.0) + 1.0;
         for (const Volumod::Face* face = solid.faceList(); face != nullptr; face = face->next()) {
@@ -659,7 +668,7 @@ Volumod::Body JnDbAreaStoryManager::underTheRoofs(const Volumod::Body& main, KvD
     // the roof and follows its outer surface.
     double roofTop = -std::numeric_limits<double>::infinity();
     std::vector<Volumod::Body> over;
-    for (RoofColumn& roof : spaceAboveRoofs(db, box.lower().z, box.upper().z)) {
+    for (RoofColumn& roof : spaceAboveRoofs(db, box)) {
         const Volumod::Interval3d a = roof.column.interval();
         if (a.lower().z >= box.upper().z || a.upper().x <= box.lower().x || a.lower().x >= box.upper().x ||
             a.upper().y <= box.lower().y || a.lower().y >= box.upper().y)
