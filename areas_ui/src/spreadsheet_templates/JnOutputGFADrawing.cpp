@@ -76,6 +76,14 @@ CString shownText(double value, const gfa::Numbers& n) {
     return t;
 }
 
+// The abbreviation an area's name gives in brackets ("KGF" of "Konstruktions-Grundfläche
+// (KGF)"), else the name.
+CString abbreviation(const CString& name) {
+    const int open = name.ReverseFind(L'(');
+    const int close = name.ReverseFind(L')');
+    return open >= 0 && close > open + 1 ? name.Mid(open + 1, close - open - 1) : name;
+}
+
 double finishingTaken(const JnDbFloorPlanAreaDwgDataNFA& e) {
     KvDbObject* object = nullptr;
     if (e.xrefHandle.isNull()) {
@@ -181,8 +189,10 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
 
     const gfa::Scheme scheme{abc()};
     const wchar_t last = scheme.last1();
-    const CString nfaShort = text(abc() ? kTextNfaShort : kTextNfaShort2016);
-    const CString cfaShort = text(kTextCfaShort), gfaShort = text(kTextGfaShort);
+    // The derived row's formula names the areas by their abbreviations ("NGF = BGF - KGF"), so
+    // that it prints whole in its column beside the figures.
+    const CString nfaShort = abbreviation(text(abc() ? kTextNfaShort : kTextNfaShort2016));
+    const CString cfaShort = abbreviation(text(kTextCfaShort)), gfaShort = abbreviation(text(kTextGfaShort));
     auto zeros = [&](int r) { gfa::writeArea(sheet1, span(L'D', r, last, r), 0.0, n); };
     // One area into its category column (when the scheme has one) and the kind's total column.
     auto place = [&](int kind, wchar_t letter, double value, int r, StorySums& sums) {
