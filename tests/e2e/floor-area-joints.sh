@@ -102,7 +102,15 @@ for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
+  # The form, its rounding note among it, prints whole.
+  "$xlpy" "$HERE/printable.py" "$book" > "$WORK/$name.printable" 2>&1 \
+    || fail "$name: the BGF form does not print whole: $(head -3 "$WORK/$name.printable")"
 }
+xlpy=""
+for py in python3 /usr/bin/python3; do
+  if "$py" -c 'import openpyxl, PIL' 2>/dev/null; then xlpy="$py"; break; fi
+done
+[ -n "$xlpy" ] || fail "no python3 with openpyxl and PIL (scripts/install-deps.sh installs them)"
 
 cat > "$WORK/d.scene" <<'SCENE'
 units metres
