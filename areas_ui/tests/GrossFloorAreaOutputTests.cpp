@@ -347,10 +347,8 @@ TEST_F(GrossFloorAreaTest, DerivedRowAndUnknownCategory) {
     // Rows: NFA 1 and 2, GFA B1, the derived CFA row.
     EXPECT_DOUBLE_EQ(one.number(L"G12"), 5.0) << "counted in the kind's total";
     for (const wchar_t* c : {L"D12", L"E12", L"F12"}) EXPECT_DOUBLE_EQ(one.number(c), 0.0) << c;
-    CString formula;
-    formula.Format(L"%s = %s - %s", zeva::areas::text(1831).GetString(), zeva::areas::text(1832).GetString(),
-                   zeva::areas::text(1833).GetString());
-    EXPECT_EQ(one.text(L"B14"), std::wstring(formula.GetString()));
+    // The formula names the areas by their abbreviations, so that it prints whole in its column.
+    EXPECT_EQ(one.text(L"B14"), L"KGF = BGF - NGF");
     EXPECT_DOUBLE_EQ(one.number(L"H14"), 43.0 - 30.0);
     EXPECT_DOUBLE_EQ(one.number(L"K14"), 13.0);
     EXPECT_DOUBLE_EQ(one.number(L"G16"), 30.0);

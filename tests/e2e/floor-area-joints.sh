@@ -84,15 +84,33 @@ for what, g, w in zip(("NRF", "KGF", "BGF"), got, want):
     # The form holds each figure as it shows it (two decimals), the exact one rounded.
     if not isinstance(g, float) or abs(g - round(w, 2)) > 1e-9:
         bad.append("%s: %s is %r, not %.2f (%.6f)" % (name, what, g, w, w))
-# The printed figures may miss by the cent their rounding takes (the construction area adds its
-# entries as they are shown).
-if all(isinstance(g, float) for g in got) and abs(got[0] + got[1] - got[2]) > 0.01 + 1e-9:
-    bad.append("%s: NRF %.6f + KGF %.6f is not the BGF %.6f" % (name, got[0], got[1], got[2]))
+# The three areas are measured apart and each is rounded for itself: where the printed NRF and
+# KGF do not add up to the printed BGF to the cent, the form says so under the storey's totals,
+# naming the printed figures; where they add up, no such line stands there.
+note = cells.get(("B", label + 2))
+if all(isinstance(g, float) for g in got):
+    parts = round(got[0] + got[1], 2)
+    if abs(parts - got[2]) > 1e-9:
+        f = lambda v: ("%.2f" % v).replace(".", ",")
+        want_note = "NRF + KGF = %s + %s = %s, BGF %s: jede der drei Flächen ist für sich gemessen und gerundet." % (
+            f(got[0]), f(got[1]), f(parts), f(got[2]))
+        if note != want_note:
+            bad.append("%s: NRF %.2f + KGF %.2f is not the BGF %.2f, and the form says %r" % (name, *got, note))
+    elif note is not None:
+        bad.append("%s: the parts add up, yet the form notes %r" % (name, note))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
+  # The form, its rounding note among it, prints whole.
+  "$xlpy" "$HERE/printable.py" "$book" > "$WORK/$name.printable" 2>&1 \
+    || fail "$name: the BGF form does not print whole: $(head -3 "$WORK/$name.printable")"
 }
+xlpy=""
+for py in python3 /usr/bin/python3; do
+  if "$py" -c 'import openpyxl, PIL' 2>/dev/null; then xlpy="$py"; break; fi
+done
+[ -n "$xlpy" ] || fail "no python3 with openpyxl and PIL (scripts/install-deps.sh installs them)"
 
 cat > "$WORK/d.scene" <<'SCENE'
 units metres
@@ -124,4 +142,4 @@ wall 105 50 100 50 0.3 2.75
 wall 100 50 100 40 0.3 2.75
 SCENE
 case_of l 102,45 101,39.85 "80.020441 12.68 92.706530"
-echo "floor-area joints: NRF + KGF = BGF on a D-shape, a house with a bay and an L with a bay"
+echo "floor-area joints: NRF + KGF = BGF on a D-shape, a house with a bay and an L with a bay, a rounding cent noted"

@@ -351,6 +351,27 @@ added = sum((f for _, f in walls), D(0))
 assert added == D("1357.40"), added
 assert sums == {"(kein Geschoss)": (added, added, D(110)), "(kein Geschoss) gesamt": (added, added, D(110)),
                 "Summe Blatt": (added, added, D(110))}, sums
+# The standard wall sheet holds the same prices and quantities as numbers a spreadsheet adds
+# (they stood as text, "308,5" and "25,000000"), each shown with two decimals: per wall its
+# position sum, the first position's quantity and unit price 12.34 and its amount; the style's,
+# the storey's and the sheet's rows 1357.40 over 110 m2.
+ws = openpyxl.load_workbook(sys.argv[1])["Wände Standard"]
+head = {}
+for c in range(ws.max_column, 0, -1):
+    head[ws.cell(10, c).value or ws.cell(9, c).value] = c
+cols = [head[n] for n in ("Summe Positionen", "Menge", "Einheitspreis", "Betrag")]
+got = []
+for r in range(11, ws.max_row + 1):
+    cells = [ws.cell(r, c) for c in cols]
+    if all(c.value is None for c in cells):
+        continue
+    for c in cells:
+        if c.value is not None:
+            assert isinstance(c.value, (int, float)) and c.number_format == "0.00", (r, c.value, c.number_format)
+    got.append(tuple(None if c.value is None else shown(c.value) for c in cells))
+wall = lambda q, f: (D(f), D(q), D("12.34"), D(f))
+total = (D("1357.40"), D("110.00"), None, None)
+assert got == [wall(25, "308.50"), wall(40, "493.60"), wall(25, "308.50"), wall(20, "246.80")] + [total] * 3, got
 PRICED
 # The building-part workbook's slab rows, read back from house-bauteile.xlsx (house-parts.scene:
 # the slab 0.40 thick from -0.20 to 0.20, the walls 0.30 thick from 0 up, so each wall stands

@@ -54,4 +54,6 @@ private:
     void writeStoryTotals(IDispatch* sheet1, IDispatch* sheet2, const CString& story, const double sums[3][4],
                           QzArray<int>& storyRows, int& row1, int& row2);
     bool abc() const { return m_collectionType != 2; }
+    // True while the story being written derives one of its three areas from the other two.
+    bool m_storyDerived = false;
 };

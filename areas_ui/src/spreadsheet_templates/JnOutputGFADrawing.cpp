@@ -1,5 +1,7 @@
 /// \file The gross-floor-area output's pass over one drawing: its stories with the
 /// NFA, CFA and GFA rows, the derived row, and each story's totals and shares.
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelbase/QelAppServices.h"
+#include "kvwin/locale.h"
 #include "qelbase/QelGeTol.h"
 
 namespace {
@@ -39,6 +42,7 @@ constexpr unsigned kTextGfaShort = 1832;
 constexpr unsigned kTextNfaShort = 1833;
 constexpr unsigned kTextNfaShort2016 = 1894;
 constexpr unsigned kTextStoryTotals = 8021;
+constexpr unsigned kTextMeasuredApart = 8093;
 constexpr unsigned kTextUnit = 1859;
 
 // Stable insertion: an item goes before the first placed one it precedes.
@@ -62,6 +66,24 @@ std::vector<INT_PTR> descendingByNumber(const Plans& list) {
 // What the finishing deduction takes off the entry's room, in the room's drawing units: the
 // room is opened where it lies, in the drawing itself or in the attached drawing it is seen
 // through (its area in the list is the reduced one either way). 0 when it cannot be opened.
+// An area as the form shows it, for a text: its decimals and the locale's separator.
+CString shownText(double value, const gfa::Numbers& n) {
+    CString t;
+    t.Format(L"%.*f", static_cast<int>(n.area), value);
+    wchar_t separator[8] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 0 && separator[0] != 0)
+        t.Replace(L'.', separator[0]);
+    return t;
+}
+
+// The abbreviation an area's name gives in brackets ("KGF" of "Konstruktions-Grundfläche
+// (KGF)"), else the name.
+CString abbreviation(const CString& name) {
+    const int open = name.ReverseFind(L'(');
+    const int close = name.ReverseFind(L')');
+    return open >= 0 && close > open + 1 ? name.Mid(open + 1, close - open - 1) : name;
+}
+
 double finishingTaken(const JnDbFloorPlanAreaDwgDataNFA& e) {
     KvDbObject* object = nullptr;
     if (e.xrefHandle.isNull()) {
@@ -167,8 +189,10 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
 
     const gfa::Scheme scheme{abc()};
     const wchar_t last = scheme.last1();
-    const CString nfaShort = text(abc() ? kTextNfaShort : kTextNfaShort2016);
-    const CString cfaShort = text(kTextCfaShort), gfaShort = text(kTextGfaShort);
+    // The derived row's formula names the areas by their abbreviations ("NGF = BGF - KGF"), so
+    // that it prints whole in its column beside the figures.
+    const CString nfaShort = abbreviation(text(abc() ? kTextNfaShort : kTextNfaShort2016));
+    const CString cfaShort = abbreviation(text(kTextCfaShort)), gfaShort = abbreviation(text(kTextGfaShort));
     auto zeros = [&](int r) { gfa::writeArea(sheet1, span(L'D', r, last, r), 0.0, n); };
     // One area into its category column (when the scheme has one) and the kind's total column.
     auto place = [&](int kind, wchar_t letter, double value, int r, StorySums& sums) {
@@ -306,6 +330,7 @@ bool JnOutputGFADIN277Template::writeDrawing(int index, IDispatch* sheet1, IDisp
             }
             row1 += 1;
         }
+        m_storyDerived = derivedN || derivedC || derivedG;
         writeStoryTotals(sheet1, sheet2, CString(story.c_str()), sums.v, storyRows, row1, row2);
     }
     return true;
@@ -367,6 +392,22 @@ void JnOutputGFADIN277Template::writeStoryTotals(IDispatch* sheet1, IDispatch* s
     }
     storyRows.Add(row1);
     row1 += 1;
+    // The three areas are measured apart, each from its own outlines, and each is rounded for
+    // itself: the printed net and construction areas can then miss the printed gross area by
+    // the rounding, which the form says under the totals rather than bend a measured figure.
+    const double nfa = gfa::shownArea(values[scheme.totalIndex(gfa::kNfa)], n);
+    const double cfa = gfa::shownArea(values[scheme.totalIndex(gfa::kCfa)], n);
+    const double gfaShown = gfa::shownArea(values[scheme.totalIndex(gfa::kGfa)], n);
+    const double parts = gfa::shownArea(nfa + cfa, n);
+    if (!m_storyDerived && std::fabs(parts - gfaShown) > 1e-9 * std::max(1.0, std::fabs(gfaShown))) {
+        const CString note = at(L'B', row1);
+        CString line;
+        line.Format(text(kTextMeasuredApart).GetString(), abc() ? L"NGF" : L"NRF", shownText(nfa, n).GetString(),
+                    shownText(cfa, n).GetString(), shownText(parts, n).GetString(), shownText(gfaShown, n).GetString());
+        Xl::putNumberFormat(sheet1, note, L"@");
+        Xl::putText(sheet1, note, line);
+        gfa::align(sheet1, note, JnXl::kAlignLeft);
+    }
     row2 += 2;
     gfa::edge(sheet1, span(L'A', row1, last1, row1), gfa::kBottom, JnXl::kLineContinuous);
     row1 += 1;

@@ -55,6 +55,8 @@ void JnUiBPQOutput::writeWallSheet(QzAttrNode* node, const JnUiRangeInfoList& sw
     standard->setColumnPrecision(L"_Number", 0.0);
     standard->setColumnPrecision(L"_Area", areaPrecision());
     standard->setColumnPrecision(L"_Volume", volumePrecision());
+    // A price is a figure a spreadsheet adds, as on the detailed sheet.
+    standard->setColumnPrecision(L"_WPTotalPerEnt", lengthPrecision());
     writeWallPlyRows(standard, node);
 }
 

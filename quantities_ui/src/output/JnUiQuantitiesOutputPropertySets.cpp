@@ -1,7 +1,11 @@
 // Property-set columns and the totals maps the sheet writers share.
+#include <cmath>
+
 #include "ZevaQuantitiesDb/QzAttrNode.h"
 #include "ZevaQuantitiesUi/JnUiQuantitiesOutput.h"
 #include "kvcom/oleauto.h"
+#include "kvdb/KvDbUnitsText.h"
+#include "kvwin/locale.h"
 #include "qelbase/QelRmCString.h"
 
 namespace {
@@ -11,6 +15,23 @@ CString propertySetValueText(const VARIANT& value) {
     _variant_t text;
     if (FAILED(VariantChangeType(&text, &value, 0, VT_BSTR))) throw _com_error(DISP_E_TYPEMISMATCH);
     return CString(text.bstrVal != nullptr ? text.bstrVal : L"");
+}
+
+// The figure a property's text states, written with a point or with the locale's separator
+// (a set already shown once holds the shown text); the text is left with a point. Lists, words
+// and exponents are no figure.
+bool propertySetNumber(CString& text, double& number) {
+    if (text.IsEmpty() || text.Find(L'E') >= 0 || text.Find(L'e') >= 0) return false;
+    CString plain(text);
+    wchar_t separator[8] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) > 0 && separator[0] != 0 &&
+        separator[0] != L'.') {
+        if (plain.Find(L'.') >= 0 && plain.Find(separator[0]) >= 0) return false;
+        plain.Replace(separator[0], L'.');
+    }
+    if (kvdbDisToF(plain.GetString(), -1, &number) != kConversionOk || !std::isfinite(number)) return false;
+    text = plain;
+    return true;
 }
 
 } // namespace
@@ -60,16 +81,28 @@ void JnUiQuantitiesOutput::addPropertySetColumns(QzUiTTable* table, QzAttrNode* 
             const VARIANT& v = property->value();
             written = !(SUCCEEDED(VariantChangeType(&number, &v, 0, VT_R8)) && number.dblVal == 0.0);
         }
+        const bool measured = name == perPly || name == amount || name == quantity;
         if (!columnsOnly && row != nullptr && written) {
             CString text = propertySetValueText(property->value());
+            double number = 0.0;
+            const bool numeric = propertySetNumber(text, number);
             const double precision = textPrecision(text);
             property->set(property->key(), _variant_t(text.GetString()), property->id());
             table->setColumnPrecision(combined, precision);
             if (table->getColumn(name) != nullptr) table->setColumnPrecision(name, precision);
-            row->addCell(combined, QzUiTCell(_variant_t(text.GetString())));
+            // A figure goes in as a number, so that a spreadsheet adds it; it shows the decimals
+            // its text had (a quantity and a price at least the length's).
+            const double shown = measured ? lengthPrecision() : precision;
+            if (numeric && shown >= 0.0) {
+                QzUiTCell cell{_variant_t(number)};
+                cell.getStyle().setPrecision(shown);
+                table->setColumnPrecision(combined, shown);
+                row->addCell(combined, cell);
+            } else {
+                row->addCell(combined, QzUiTCell(_variant_t(text.GetString())));
+            }
         }
-        if (name == perPly || name == amount || name == quantity)
-            table->setColumnPrecision(combined, lengthPrecision());
+        if (measured) table->setColumnPrecision(combined, lengthPrecision());
     }
 }
 
