@@ -645,7 +645,8 @@ double heightAt(const std::vector<KvGePoint2d>& poly, double x) {
 // the inside: Mauer spans r - 0.18 .. r + 0.06, Daemm r + 0.06 .. r + 0.18. E.g. the half round
 // at r 5.70 on the Mauer's inner face R 5.52, f = 5.70 sin(0.6 / 5.70) = 0.598894:
 // A = 1.648464, where the modeler's hole (its arch as chords) gave 1.645110. The adapter's first
-// side of a curved ply is its convex one.
+// side of a curved ply is its convex one. The ply's volume loses int_R1^R2 A(R) dR over its
+// radii: the half round at r 5.70 takes 0.395601 of the Mauer (0.394729 on its arch's chords).
 TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFaceOnItsArc) {
     struct Shape {
         int code;
@@ -719,10 +720,26 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
             KvDbObject* open = nullptr;
             ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
             adapter->setObject(open);
-            QzArray<double> left, right;
+            QzArray<double> left, right, volumes;
+            double total = 0.0;
             EXPECT_EQ(adapter->getArea(left, right), Korv::eOk);
+            EXPECT_EQ(adapter->getVMRVolume(open, total, volumes), Korv::eOk);
             adapter->setObject(nullptr);
             open->close();
+            // Each ply loses the integral of A over its radii (Simpson's rule, 20 steps).
+            auto volume = [&](double r1, double r2) {
+                double sum = 0.0;
+                for (int i = 0; i <= 20; ++i)
+                    sum += (i == 0 || i == 20 ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0)) * hand(r1 + (r2 - r1) * i / 20);
+                return sum * (r2 - r1) / 60.0;
+            };
+            ASSERT_EQ(volumes.GetSize(), 2);
+            // (The wall's hole of a custom outline is its W x H box, so its volume is the box's.)
+            if (s.code != QelOpenShape::kCustom) {
+                EXPECT_NEAR(volumes[0], volume(r - 0.18, r + 0.06), 1e-6);
+                EXPECT_NEAR(volumes[1], volume(r + 0.06, r + 0.18), 1e-6);
+                EXPECT_NEAR(total, volume(r - 0.18, r + 0.18), 1e-6);
+            }
             ASSERT_EQ(left.GetSize(), 2);
             ASSERT_EQ(right.GetSize(), 2);
             EXPECT_NEAR(left[0], hand(r + 0.06), 1e-6);

@@ -24,6 +24,9 @@
 # (the oval's figures hide it at two decimals). A straight control (0, -40)-(10, -40) keeps its
 # measure: the half round 1.50 x 2.00 as its 16 chords, 1.50 x 1.25 + 8 x 0.75^2 sin(pi/16)
 # = 2.752906 (2.76 on the arc).
+# The Mauer's volume (the Daemm's is below the deduction's minimum) is int A(R) dR over its
+# radii r - 0.18 .. r + 0.06 (Simpson, 20 steps): A 0.662201, B 0.645532 (0.644247 on the
+# chords, 0.64), C 0.728623, D 0.656700, E 0.664116; the straight control 2.752906 x 0.30.
 # Ply rows by their lengths t (R1 + R2) / 2: A 31.321680 / 31.604422, B 62.643358 / 63.208844,
 # C 3.047345 / 3.330088, D 8.859291 / 9.142034, E 17.718583 / 18.284069, control 10.
 set -euo pipefail
@@ -73,21 +76,21 @@ import sys
 sys.path.insert(0, sys.argv[2])
 import xlsxcells
 cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
-# ply, its length, the opening's deduction
+# ply, its length, the opening's deduction and volume (None: below the deduction's minimum)
 expected = [
-    ("1. Mauer", 31.321680, -2.759179), ("2. Daemm", 31.604422, -2.759165),
-    ("1. Mauer", 62.643358, -2.689722), ("2. Daemm", 63.208844, -2.689709),
-    ("1. Mauer", 3.047345, -3.045356), ("2. Daemm", 3.330088, -3.027695),
-    ("1. Mauer", 8.859291, -2.736539), ("2. Daemm", 9.142034, -2.735976),
-    ("1. Mauer", 17.718583, -2.767456), ("2. Daemm", 18.284069, -2.766856),
-    ("1. M", 10.0, -2.752906),
+    ("1. Mauer", 31.321680, -2.759179, -0.662201), ("2. Daemm", 31.604422, -2.759165, None),
+    ("1. Mauer", 62.643358, -2.689722, -0.645532), ("2. Daemm", 63.208844, -2.689709, None),
+    ("1. Mauer", 3.047345, -3.045356, -0.728623), ("2. Daemm", 3.330088, -3.027695, None),
+    ("1. Mauer", 8.859291, -2.736539, -0.656700), ("2. Daemm", 9.142034, -2.735976, None),
+    ("1. Mauer", 17.718583, -2.767456, -0.664116), ("2. Daemm", 18.284069, -2.766856, None),
+    ("1. M", 10.0, -2.752906, -0.825872),
 ]
 rows = sorted({r for (_, r) in cells})
 bad = []
 def near(value, want, rel):
     want = xlsxcells.shown(want)
     return isinstance(value, float) and abs(value - want) <= rel * abs(want) + 1e-9
-for ply, length, hole in expected:
+for ply, length, hole, volume in expected:
     row = next((r for r in rows if cells.get(("H", r)) == "Bauteilfläche" and cells.get(("E", r)) == ply
                 and near(cells.get(("L", r)), length, 1e-5)), None)
     if row is None:
@@ -98,6 +101,8 @@ for ply, length, hole in expected:
         continue
     if not near(cells.get(("N", row + 1)), hole, 1e-4):
         bad.append("N%d is %r, not %.6f" % (row + 1, cells.get(("N", row + 1)), hole))
+    if volume is not None and not near(cells.get(("P", row + 1)), volume, 1e-4):
+        bad.append("P%d is %r, not %.6f" % (row + 1, cells.get(("P", row + 1)), volume))
 for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)

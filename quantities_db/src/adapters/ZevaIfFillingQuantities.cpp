@@ -175,6 +175,48 @@ double unrolledLoops(const std::vector<std::vector<KvGePoint2d>>& loops, double 
         }
     return std::fabs(sum);
 }
+
+// What a ply between the radii of `ply` (its faceted body, the wall's centre `centre`, both in
+// the wall's coordinates) loses to the prism `hole` on the outline's own arcs: the volume
+// `v` measured on the chorded hole, and where that is the whole chorded prism through the ply,
+// the integral over the ply's radii of the outline unrolled there less the chorded one.
+double removedOnArcs(double v, const Volumod::Body& hole, const Volumod::Body& ply, const QelGeProfile& outline,
+                     const KvGeMatrix3d& wallToOpening, const KvGePoint3d& centre) {
+    if (v <= 0.0 || hole.isNull() || ply.isNull() || outline.isEmpty()) return v;
+    Volumod::Body local(hole);
+    local.transform(Volumod::Transf3d(wallToOpening));
+    const std::vector<std::vector<KvGePoint2d>> end = prismEnd(local, outline);
+    if (end.empty()) return v;
+    double inner = 1e300, outer = 0.0;
+    for (const Volumod::Face* f = ply.faceList(); f != nullptr; f = f->next()) {
+        std::vector<std::vector<Volumod::Edge*>> loops;
+        f->extractAllLoops(loops);
+        for (const std::vector<Volumod::Edge*>& loop : loops)
+            for (const Volumod::Edge* e : loop) {
+                const double r = std::hypot(e->point().x - centre.x, e->point().y - centre.y);
+                inner = std::min(inner, r);
+                outer = std::max(outer, r);
+            }
+    }
+    if (!(outer > inner)) return v;
+    KvGePoint3d axis = centre;
+    axis.transformBy(wallToOpening);
+    const double foot = axis.x;
+    // Simpson's rule over the ply's depth: both integrands are smooth in the radius.
+    constexpr int kSteps = 16;
+    double chorded = 0.0, gain = 0.0;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double r = inner + (outer - inner) * i / kSteps;
+        const double weight = i == 0 || i == kSteps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0);
+        const double a = unrolledLoops(end, foot, r);
+        chorded += weight * a;
+        gain += weight * (unrolledOutline(outline, foot, r) - a);
+    }
+    const double h = (outer - inner) / kSteps / 3.0;
+    chorded *= h;
+    gain *= h;
+    return std::fabs(v - chorded) <= 1e-3 * chorded ? v + gain : v;
+}
 } // namespace
 
 Korv::ErrorStatus ZevaIfFilling::getBody(Volumod::Body& body, QelDbWall** wallOut) {
@@ -506,14 +548,20 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
         } catch (const Volumod::ErrorCode&) {
             hole.init(true);
         }
+        const KvGeMatrix3d wallToOpening = o->getEcs().inverse() * wall->getEcs();
         wall->close();
+        QelGeProfile outline;
+        if (arc != nullptr && plainProfile(o, outline) != Korv::eOk) outline.removeAllRings();
         for (int k = 0; k < gross.length(); ++k) {
             auto* g = static_cast<Volumod::Body*>(gross[k]);
             // What the host's net body lacks of the gross one: the part inside the hole, when
             // the host cuts it (the bodies overlap with volume).
             Volumod::Body removed;
             double v = g != nullptr && qzadapters::overlappingPart(*g, hole, removed) ? removed.volume() : 0.0;
-            if (v != 0.0 && arc != nullptr) v += wallsupport::segmentVolume(removed, *g, arc->center());
+            if (v != 0.0 && arc != nullptr) {
+                v += wallsupport::segmentVolume(removed, *g, arc->center());
+                v = removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
+            }
             total += v;
             volumes.Add(v);
         }
@@ -525,13 +573,18 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     if (Korv::ErrorStatus es = kvdbOpenObject(wall, wallId, KvDb::kForRead); es != Korv::eOk) return es;
     // The host's component bodies stand in the wall's coordinates, and so does its centre.
     const std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getArc(true) : nullptr);
+    Volumod::Body hole;
     try {
         (void)wall->getComponentBodies(net, false, true, true, true, true, true, true);
         (void)wall->getComponentBodies(gross, false, true, true, false, true, true, false);
+        if (arc != nullptr && wall->openingCutter(o, hole) != Korv::eOk) hole.init(true);
     } catch (const Volumod::ErrorCode&) {
         // an unanswered body query leaves its list as far as it came
     }
+    const KvGeMatrix3d wallToOpening = o->getEcs().inverse() * wall->getEcs();
     wall->close();
+    QelGeProfile outline;
+    if (arc != nullptr && plainProfile(o, outline) != Korv::eOk) outline.removeAllRings();
     if (gross.length() != net.length()) {
         qzadapters::freeBodies(gross);
         qzadapters::freeBodies(net);
@@ -545,7 +598,10 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
                 Volumod::Body removed(*g);
                 if (!n->isNull()) removed -= *n;
                 v = removed.isNull() ? 0.0 : removed.volume();
-                if (v != 0.0 && arc != nullptr) v += wallsupport::segmentVolume(removed, *g, arc->center());
+                if (v != 0.0 && arc != nullptr) {
+                    v += wallsupport::segmentVolume(removed, *g, arc->center());
+                    v = removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
+                }
             } catch (const Volumod::ErrorCode&) {
                 v = 0.0;
             }
