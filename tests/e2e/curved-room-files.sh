@@ -115,7 +115,7 @@ if len(rooms) != 1:
     bad.append("the room sheet's XML holds %d rooms 01, not 1" % len(rooms))
 else:
     walls_xml = {w.get("Description"): w for w in rooms[0].iter("Wall")}
-    for name, length, figure in (("Wand1_W", STRAIGHT_LENGTH, STRAIGHT), ("Wand2_W", CURVED_LENGTH, CURVED)):
+    for name, length, figure in (("Wand1_W", CURVED_LENGTH, CURVED), ("Wand2_W", STRAIGHT_LENGTH, STRAIGHT)):
         wall = walls_xml.get(name)
         same("the room sheet XML's %s length" % name, None if wall is None else wall.get("Length"), length)
         same("the room sheet XML's %s area" % name, None if wall is None else wall.get("Area"), figure)
@@ -172,7 +172,7 @@ positions = re.findall(r"\[Bez\](Gesamtfläche|Raumboden)\b.*?\[Menge\]([0-9.]+)
 if [p[0] for p in positions] != ["Gesamtfläche", "Gesamtfläche", "Raumboden"]:
     bad.append("the GAEB 2000 bill's positions are %r" % positions)
 else:
-    for (what, qty), figure in zip(positions, (STRAIGHT, CURVED, PERIMETER)):
+    for (what, qty), figure in zip(positions, (CURVED, STRAIGHT, PERIMETER)):
         same("the GAEB 2000 bill's %s" % what, qty, figure, 3)
 m = re.search(r"\[Bez\]Summe: 01\s+Wandfläche: ([0-9.]+) m2.*?Umfangslänge: ([0-9.]+) m", text, re.S)
 if m is None:
