@@ -3,8 +3,11 @@
 // the exact-class record choice, and the drawing left as it was by the volume measure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "../src/adapters/QzAdapterMeasure.h"
 #include "AdapterTestUtil.h"
@@ -17,6 +20,8 @@
 #include "kvdump/KvDump.h"
 #include "qelarch/QelDoorDisplay.h"
 #include "qelarch/QelBuildingComponents.h"
+#include "qelarch/QelDbProfileDef.h"
+#include "qelarch/QelOpenShape.h"
 #include "qelbase/QelObjRelGraph.h"
 #include "qelprofile/QelGeRing.h"
 #include "qelprofile/QelGeSegment2d.h"
@@ -604,6 +609,144 @@ TEST_F(FillingTest, FacePairsOfTwoBodiesAndTheSideAreasOfAHoleInACurvedWall) {
         ASSERT_EQ(right.GetSize(), 1);
         EXPECT_NEAR(left[0], outer, 1e-6);
         EXPECT_NEAR(right[0], inner, 1e-6);
+    }
+}
+
+// The height of the closed polygon's region over x (its highest crossing less its lowest).
+double heightAt(const std::vector<KvGePoint2d>& poly, double x) {
+    double lo = 1e300, hi = -1e300;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const KvGePoint2d& a = poly[i];
+        const KvGePoint2d& b = poly[(i + 1) % poly.size()];
+        if ((x < std::min(a.x, b.x)) || (x > std::max(a.x, b.x)) || a.x == b.x) continue;
+        const double z = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+        lo = std::min(lo, z);
+        hi = std::max(hi, z);
+    }
+    return hi > lo ? hi - lo : 0.0;
+}
+
+// Openings of each outline in quarter-round walls of two plies off the origin: each face of
+// each ply loses the opening's outline unrolled on that face's circle. By hand: the hole is a
+// prism across the wall square to the chord of the opening's arc on the centre line (radius r,
+// the opening W wide from 1.00 along it), its elevation x from the opening's left edge on that
+// chord. The chord's midpoint, x = f = r sin(W / 2r), is the foot of the wall's axis; a point
+// x across meets the circle of radius R at the arc length R asin((x - f) / R), so an outline
+// h(x) high over x (its sill at 0) takes A(R) = int_0^W h(x) R / sqrt(R^2 - (x - f)^2) dx off
+// the face of radius R (Simpson's rule below, in x = W/2 (1 - cos t) so that the arcs' ends are
+// smooth). The outlines, W x H:
+//   half round 1.20 x 1.50 (rise 0.60): h = 0.90 + sqrt(0.36 - (x - 0.60)^2)
+//   segment arch 1.20 x 1.50 (rise 0.25): the arc through (0, 1.25), (0.60, 1.50), (1.20, 1.25),
+//     radius (0.36 + 0.0625) / 0.50 = 0.845, centre 0.655 up: h = 0.655 + sqrt(0.845^2 - (x - 0.60)^2)
+//   oval 1.20 x 1.50: the 64-gon of its outline (vertices on the ellipse), h its height over x
+//   custom 1.00 x 1.50: a rectangle whose upper right corner is a quarter round of radius 0.50
+//     about (0.50, 1.00): h = 1.50 left of 0.50, 1.00 + sqrt(0.25 - (x - 0.50)^2) right of it
+// The style lays Mauer 0.24 then Daemm 0.12 from the wall's left; counter-clockwise the left is
+// the inside: Mauer spans r - 0.18 .. r + 0.06, Daemm r + 0.06 .. r + 0.18. E.g. the half round
+// at r 5.70 on the Mauer's inner face R 5.52, f = 5.70 sin(0.6 / 5.70) = 0.598894:
+// A = 1.648464, where the modeler's hole (its arch as chords) gave 1.645110. The adapter's first
+// side of a curved ply is its convex one. The ply's volume loses int_R1^R2 A(R) dR over its
+// radii: the half round at r 5.70 takes 0.395601 of the Mauer (0.394729 on its arch's chords).
+TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFaceOnItsArc) {
+    struct Shape {
+        int code;
+        double width, height, rise;
+        std::function<double(double)> h;
+    };
+    std::vector<KvGePoint2d> oval;
+    for (int i = 0; i < 64; ++i) {
+        const double a = 2 * M_PI * i / 64 - M_PI / 2;
+        oval.emplace_back(0.6 + 0.6 * std::cos(a), 0.75 + 0.75 * std::sin(a));
+    }
+    const std::vector<Shape> shapes{
+        {QelOpenShape::kArchedTop, 1.2, 1.5, 0.6,
+         [](double x) { return 0.9 + std::sqrt(std::max(0.0, 0.36 - (x - 0.6) * (x - 0.6))); }},
+        {QelOpenShape::kSegmentArch, 1.2, 1.5, 0.25,
+         [](double x) { return 0.655 + std::sqrt(std::max(0.0, 0.845 * 0.845 - (x - 0.6) * (x - 0.6))); }},
+        {QelOpenShape::kOval, 1.2, 1.5, 0.0, [&oval](double x) { return heightAt(oval, x); }},
+        {QelOpenShape::kCustom, 1.0, 1.5, 0.0,
+         [](double x) { return x <= 0.5 ? 1.5 : 1.0 + std::sqrt(std::max(0.0, 0.25 - (x - 0.5) * (x - 0.5))); }},
+    };
+    // The custom outline, drawn at its own size.
+    KvDbObjectId outlineId;
+    {
+        QelGeProfile custom;
+        KvArray<KvGePoint2d> pts;
+        KvArray<double> bulges;
+        for (const KvGePoint2d& p : {KvGePoint2d(0, 0), KvGePoint2d(1.0, 0), KvGePoint2d(1.0, 1.0),
+                                     KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1.5)})
+            pts.append(p);
+        for (double b : {0.0, 0.0, std::tan(M_PI / 8), 0.0, 0.0}) bulges.append(b);
+        ASSERT_EQ(custom.appendRing(new QelGeRing(pts, bulges)), Korv::eOk);
+        ASSERT_EQ(QelDbProfileDef::create(db.get(), L"Eckbogen", custom, outlineId), Korv::eOk);
+    }
+    int n = 0;
+    for (const double r : {2.0, 5.7, 20.0}) {
+        for (const Shape& s : shapes) {
+            SCOPED_TRACE(testing::Message() << "r " << r << ", shape " << s.code);
+            const KvGePoint3d c(12.5 + 60.0 * n, -7.25 - 45.0 * n, 0.0);
+            ++n;
+            auto* w = new QelDbWall;
+            ASSERT_EQ(w->set(c + KvGeVector3d(r, 0, 0), c + KvGeVector3d(0, r, 0), 0.36, 2.75, std::tan(M_PI / 8)),
+                      Korv::eOk);
+            QelWallComponent mauer, daemm;
+            mauer.name = L"Mauer";
+            mauer.width = 0.24;
+            mauer.edgeOffset = -0.06;
+            mauer.id = 1;
+            daemm.name = L"Daemm";
+            daemm.width = 0.12;
+            daemm.edgeOffset = -0.18;
+            daemm.id = 2;
+            ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+            const KvDbObjectId wallId = add(w);
+            auto* o = new QelDbOpening;
+            ASSERT_EQ(o->setOwnShapeType(s.code), Korv::eOk);
+            ASSERT_EQ(o->setRise(s.rise), Korv::eOk);
+            if (s.code == QelOpenShape::kCustom) o->setOwnProfileId(outlineId);
+            const KvDbObjectId opening = fill(o, wallId, s.width, s.height, 1.0);
+            const double f = r * std::sin(s.width / (2 * r));
+            auto hand = [&](double R) {
+                const int steps = 4000;
+                double sum = 0.0;
+                for (int i = 0; i <= steps; ++i) {
+                    const double t = M_PI * i / steps, x = s.width / 2 * (1 - std::cos(t));
+                    const double dx = s.width / 2 * std::sin(t);
+                    const double weight = i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0);
+                    sum += weight * s.h(x) * R / std::sqrt(R * R - (x - f) * (x - f)) * dx;
+                }
+                return sum * M_PI / steps / 3.0;
+            };
+            KvDbObject* open = nullptr;
+            ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
+            adapter->setObject(open);
+            QzArray<double> left, right, volumes;
+            double total = 0.0;
+            EXPECT_EQ(adapter->getArea(left, right), Korv::eOk);
+            EXPECT_EQ(adapter->getVMRVolume(open, total, volumes), Korv::eOk);
+            adapter->setObject(nullptr);
+            open->close();
+            // Each ply loses the integral of A over its radii (Simpson's rule, 20 steps).
+            auto volume = [&](double r1, double r2) {
+                double sum = 0.0;
+                for (int i = 0; i <= 20; ++i)
+                    sum += (i == 0 || i == 20 ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0)) * hand(r1 + (r2 - r1) * i / 20);
+                return sum * (r2 - r1) / 60.0;
+            };
+            ASSERT_EQ(volumes.GetSize(), 2);
+            // (The wall's hole of a custom outline is its W x H box, so its volume is the box's.)
+            if (s.code != QelOpenShape::kCustom) {
+                EXPECT_NEAR(volumes[0], volume(r - 0.18, r + 0.06), 1e-6);
+                EXPECT_NEAR(volumes[1], volume(r + 0.06, r + 0.18), 1e-6);
+                EXPECT_NEAR(total, volume(r - 0.18, r + 0.18), 1e-6);
+            }
+            ASSERT_EQ(left.GetSize(), 2);
+            ASSERT_EQ(right.GetSize(), 2);
+            EXPECT_NEAR(left[0], hand(r + 0.06), 1e-6);
+            EXPECT_NEAR(right[0], hand(r - 0.18), 1e-6);
+            EXPECT_NEAR(left[1], hand(r + 0.18), 1e-6);
+            EXPECT_NEAR(right[1], hand(r + 0.06), 1e-6);
+        }
     }
 }
 

@@ -6,10 +6,9 @@
 #   02 L 10 x 10 from (20, 0) less its north-east 5 x 4: 9.70 x 9.70 - 5 x 4 = 74.09
 #   03 the rectangle 6 x 4 turned 30 degrees about (50, 0): 5.70 x 3.70 = 21.09
 #   04 a house 10 x 8 from (0, -30) whose south wall holds a half-round bay (centre (5, -30),
-#      r 2): 9.70 x 7.70 + 4.00 x 0.15 + pi 1.85^2 / 2 = 74.69 + 0.60 + 5.376050 = 80.666050,
-#      less the two corners the joints close (the room's edge runs along the circle 1.85 up to
-#      the straight walls' face), each int(0..0.15) (2 - sqrt(1.85^2 - t^2)) dt = 0.022804:
-#      80.620441
+#      r 2). The joints close the corners, so the room's edge runs along the circle 1.85 up to
+#      the straight walls' face y -29.85: 9.70 x 7.70 and the circle's part below that face,
+#      1.85^2 (pi / 2 + asin(0.15 / 1.85)) + 0.15 sqrt(1.85^2 - 0.15^2) = 5.930442: 80.620441
 #   05.. quarter rounds of radius r = 2, 3.5, 5, 8, 12.5, 20, the i-th at (100 + 50 i, 60 k)
 #      turned 0, 45 and 200 degrees (k = 0, 1, 2): two straight
 #      walls from the centre and the arc. Inside, rho = r - 0.15 and t = 0.15 from both straight
@@ -44,9 +43,8 @@ polygon(turned([(0, 0), (6, 0), (6, 4), (0, 4)], 30, (50, 0)))
 rooms.append((turned([(3, 2)], 30, (50, 0))[0], 5.7 * 3.7))
 scene += ["wall 0 -30 3 -30 0.3 2.5", "wall 3 -30 7 -30 0.3 2.5 1", "wall 7 -30 10 -30 0.3 2.5",
           "wall 10 -30 10 -22 0.3 2.5", "wall 10 -22 0 -22 0.3 2.5", "wall 0 -22 0 -30 0.3 2.5"]
-# Each closed corner: the integral of 2 - sqrt(1.85^2 - t^2) for t from 0 to 0.15.
-corner = 2 * 0.15 - (0.15 / 2 * math.sqrt(1.85 ** 2 - 0.15 ** 2) + 1.85 ** 2 / 2 * math.asin(0.15 / 1.85))
-rooms.append(((5, -26), 9.7 * 7.7 + 4 * 0.15 + math.pi * 1.85 ** 2 / 2 - 2 * corner))
+rooms.append(((5, -26), 9.7 * 7.7 + 1.85 ** 2 * (math.pi / 2 + math.asin(0.15 / 1.85))
+              + 0.15 * math.sqrt(1.85 ** 2 - 0.15 ** 2)))
 t = 0.15
 for i, r in enumerate((2, 3.5, 5, 8, 12.5, 20)):
     for k, angle in enumerate((0, 45, 200)):

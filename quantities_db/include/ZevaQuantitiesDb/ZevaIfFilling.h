@@ -5,6 +5,8 @@
 /// per wall component, the volume it removes) and fills the quantity records. Without an
 /// owner wall id every query works on the wall the object is anchored to.
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
 #include "ZevaBaseDb/QzAutoPtr.h"
@@ -165,9 +167,17 @@ protected:
                                                          QzArray<QelGeProfile*>& overlaps);
     /// Per component of a wall that is not straight, the area the body (wall coordinates)
     /// takes on the component's two sides, sorted by the wall adapter from the faces the
-    /// body shares with the component.
+    /// body shares with the component; with `radii`, per component the radii of the two
+    /// sides' circles about the wall's centre (0 where the body takes nothing of a side).
     [[nodiscard]] Korv::ErrorStatus sideAreasByFaces(QelDbWall* wall, const Volumod::Body& body, QzArray<double>& left,
-                                                     QzArray<double>& right);
+                                                     QzArray<double>& right,
+                                                     std::vector<std::pair<double, double>>* radii = nullptr);
+    /// Per component side of a curved wall (`radii` as `sideAreasByFaces` gives them): a side
+    /// that shows the opening's whole hole takes its outline with the outline's own arcs,
+    /// unrolled on the side's circle, where the modeler's hole has them as chords.
+    void takeOutlineOnItsArcs(QelDbOpeningBase* o, const QelDbWall* wall, const Volumod::Body& body,
+                              QzArray<double>& left, QzArray<double>& right,
+                              const std::vector<std::pair<double, double>>& radii);
 
 private:
     KvRxObject* mObject = nullptr;

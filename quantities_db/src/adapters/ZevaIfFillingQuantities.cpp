@@ -1,7 +1,9 @@
 // The filling adapter's measures in the wall (body, face areas per component, removed
 // volume) and its quantity records of doors, windows and openings.
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "QzAdapterMeasure.h"
@@ -24,6 +26,8 @@
 #include "qelbase/QelObjRelGraph.h"
 #include "kvge/KvGeTol.h"
 #include "qelprofile/QelGeProfile.h"
+#include "qelprofile/QelGeRing.h"
+#include "qelprofile/QelGeSegment2d.h"
 #include "volumod/Body.h"
 
 namespace {
@@ -79,6 +83,139 @@ bool revealBody(QelDbOpeningBase* o, const QelDbWall* wall, Volumod::Body& body)
     for (int i = 0; i < pieces.length(); ++i) delete static_cast<Volumod::Body*>(pieces[i]);
     if (!made) body.init(true);
     return made && !body.isNull();
+}
+
+// A hole in a curved wall is a prism along the opening's axis: a point of its outline u across
+// the opening from the foot of the wall's axis meets a face's circle of radius R at the arc
+// length R asin(u / R) from that foot. The face loses the outline unrolled there, by Green's
+// theorem the integral of that arc length along the outline's rise. Coordinates are the
+// opening's elevation (x across, z up); `foot` is the axis' x there.
+double unrolledEdge(double x0, double z0, double x1, double z1, double foot, double r) {
+    const double dz = z1 - z0;
+    if (dz == 0.0) return 0.0;
+    const double u0 = std::clamp(x0 - foot, -r, r), u1 = std::clamp(x1 - foot, -r, r), du = u1 - u0;
+    if (std::fabs(du) < 1e-7 * r) return r * std::asin((u0 + u1) / (2.0 * r)) * dz;
+    auto f = [r](double u) { return u * std::asin(u / r) + std::sqrt(std::max(0.0, r * r - u * u)); };
+    return r * dz / du * (f(u1) - f(u0));
+}
+
+// The same along an arc of the outline (its bulge the tangent of a quarter of its sweep).
+double unrolledArc(const KvGePoint2d& p0, const KvGePoint2d& p1, double bulge, double foot, double r) {
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y;
+    const double sweep = 4.0 * std::atan(bulge), off = (1.0 - bulge * bulge) / (4.0 * bulge);
+    const double cx = (p0.x + p1.x) / 2.0 - dy * off, cz = (p0.y + p1.y) / 2.0 + dx * off;
+    const double rho = std::hypot(p0.x - cx, p0.y - cz), start = std::atan2(p0.y - cz, p0.x - cx);
+    // Gauss-Legendre, five points on each of 32 equal pieces of the sweep.
+    static constexpr double kNode[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
+                                        0.9061798459386640};
+    static constexpr double kWeight[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889,
+                                          0.4786286704993665, 0.2369268850561891};
+    constexpr int kPieces = 32;
+    const double piece = sweep / kPieces;
+    double sum = 0.0;
+    for (int k = 0; k < kPieces; ++k)
+        for (int i = 0; i < 5; ++i) {
+            const double phi = start + piece * (k + 0.5 + 0.5 * kNode[i]);
+            const double u = std::clamp(cx + rho * std::cos(phi) - foot, -r, r);
+            sum += kWeight[i] * 0.5 * piece * r * std::asin(u / r) * rho * std::cos(phi);
+        }
+    return sum;
+}
+
+// The outline unrolled on the circle of radius r.
+double unrolledOutline(const QelGeProfile& outline, double foot, double r) {
+    double sum = 0.0;
+    for (int i = 0; i < outline.numRings(); ++i) {
+        const QelGeRing* ring = outline.ringAt(i);
+        for (int k = 0; ring != nullptr && k < ring->numSegments(); ++k) {
+            const QelGeSegment2d* seg = ring->segmentAt(k);
+            const KvGePoint2d a = seg->startPoint(), b = seg->endPoint();
+            if (seg->isArc() && seg->bulge() != 0.0) {
+                sum += unrolledArc(a, b, seg->bulge(), foot, r);
+            } else {
+                sum += unrolledEdge(a.x, a.y, b.x, b.y, foot, r);
+            }
+        }
+    }
+    return std::fabs(sum);
+}
+
+// The modeler's hole as a plain prism across the wall (opening coordinates): the loops of
+// one of its two end faces, (x, z) points. Empty where the body is no such prism (splayed,
+// rebated, cut at a corner) or its end face is not the outline's.
+std::vector<std::vector<KvGePoint2d>> prismEnd(const Volumod::Body& hole, const QelGeProfile& outline) {
+    std::vector<std::vector<KvGePoint2d>> loops;
+    std::vector<const Volumod::Face*> ends;
+    for (const Volumod::Face* f = hole.faceList(); f != nullptr; f = f->next())
+        if (std::fabs(f->plane().normal().y) > 1.0 - 1e-9) ends.push_back(f);
+    if (ends.size() != 2) return loops;
+    // An end face's plane is n.p + d = 0 with n = (0, +-1, 0): it stands at y = -d n.y.
+    const Volumod::Plane &p0 = ends[0]->plane(), &p1 = ends[1]->plane();
+    const double area = ends[0]->area(), depth = std::fabs(p0.d() * p0.normal().y - p1.d() * p1.normal().y);
+    const double shape = std::fabs(outline.area());
+    if (std::fabs(area - ends[1]->area()) > 1e-9 * area ||
+        std::fabs(hole.volume() - area * depth) > 1e-6 * area * depth || std::fabs(area - shape) > 1e-2 * shape)
+        return loops;
+    std::vector<std::vector<Volumod::Edge*>> edges;
+    ends[0]->extractAllLoops(edges);
+    for (const std::vector<Volumod::Edge*>& loop : edges) {
+        loops.emplace_back();
+        for (const Volumod::Edge* e : loop) loops.back().emplace_back(e->point().x, e->point().z);
+    }
+    return loops;
+}
+
+double unrolledLoops(const std::vector<std::vector<KvGePoint2d>>& loops, double foot, double r) {
+    double sum = 0.0;
+    for (const std::vector<KvGePoint2d>& loop : loops)
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const KvGePoint2d& a = loop[i];
+            const KvGePoint2d& b = loop[(i + 1) % loop.size()];
+            sum += unrolledEdge(a.x, a.y, b.x, b.y, foot, r);
+        }
+    return std::fabs(sum);
+}
+
+// What a ply between the radii of `ply` (its faceted body, the wall's centre `centre`, both in
+// the wall's coordinates) loses to the prism `hole` on the outline's own arcs: the volume
+// `v` measured on the chorded hole, and where that is the whole chorded prism through the ply,
+// the integral over the ply's radii of the outline unrolled there less the chorded one.
+double removedOnArcs(double v, const Volumod::Body& hole, const Volumod::Body& ply, const QelGeProfile& outline,
+                     const KvGeMatrix3d& wallToOpening, const KvGePoint3d& centre) {
+    if (v <= 0.0 || hole.isNull() || ply.isNull() || outline.isEmpty()) return v;
+    Volumod::Body local(hole);
+    local.transform(Volumod::Transf3d(wallToOpening));
+    const std::vector<std::vector<KvGePoint2d>> end = prismEnd(local, outline);
+    if (end.empty()) return v;
+    double inner = 1e300, outer = 0.0;
+    for (const Volumod::Face* f = ply.faceList(); f != nullptr; f = f->next()) {
+        std::vector<std::vector<Volumod::Edge*>> loops;
+        f->extractAllLoops(loops);
+        for (const std::vector<Volumod::Edge*>& loop : loops)
+            for (const Volumod::Edge* e : loop) {
+                const double r = std::hypot(e->point().x - centre.x, e->point().y - centre.y);
+                inner = std::min(inner, r);
+                outer = std::max(outer, r);
+            }
+    }
+    if (!(outer > inner)) return v;
+    KvGePoint3d axis = centre;
+    axis.transformBy(wallToOpening);
+    const double foot = axis.x;
+    // Simpson's rule over the ply's depth: both integrands are smooth in the radius.
+    constexpr int kSteps = 16;
+    double chorded = 0.0, gain = 0.0;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double r = inner + (outer - inner) * i / kSteps;
+        const double weight = i == 0 || i == kSteps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0);
+        const double a = unrolledLoops(end, foot, r);
+        chorded += weight * a;
+        gain += weight * (unrolledOutline(outline, foot, r) - a);
+    }
+    const double h = (outer - inner) / kSteps / 3.0;
+    chorded *= h;
+    gain *= h;
+    return std::fabs(v - chorded) <= 1e-3 * chorded ? v + gain : v;
 }
 } // namespace
 
@@ -145,10 +282,42 @@ Korv::ErrorStatus ZevaIfFilling::getArea(QzArray<double>& left, QzArray<double>&
     } else {
         // The sides of a curved wall are no planes across the wall: the wall adapter sorts
         // the faces the filling shares with each component.
-        es = sideAreasByFaces(wall, body, left, right);
+        std::vector<std::pair<double, double>> radii;
+        es = sideAreasByFaces(wall, body, left, right, &radii);
+        if (es == Korv::eOk) takeOutlineOnItsArcs(o, wall, body, left, right, radii);
     }
     wall->close();
     return es;
+}
+
+void ZevaIfFilling::takeOutlineOnItsArcs(QelDbOpeningBase* o, const QelDbWall* wall, const Volumod::Body& body,
+                                         QzArray<double>& left, QzArray<double>& right,
+                                         const std::vector<std::pair<double, double>>& radii) {
+    // The modeler's hole has the outline's arcs as chords, and its faces on the wall's chord
+    // facets are measured point by point. Where a side of a ply shows the whole hole (its
+    // faces, unrolled, are the chorded outline's), that side takes the outline itself on the
+    // side's circle: a hole the wall's top, a neighbour or a corner cuts keeps its faces.
+    if (body.isNull() || connectedLeg(o) != nullptr || inConnectedWall(o)) return;
+    const std::unique_ptr<KvGeCircArc3d> arc(wall->getArc(false));
+    QelGeProfile outline;
+    if (arc == nullptr || plainProfile(o, outline) != Korv::eOk || outline.isEmpty()) return;
+    const KvGeMatrix3d toOpening = o->getEcs().inverse() * wall->getEcs();
+    Volumod::Body local(body);
+    local.transform(Volumod::Transf3d(toOpening));
+    const std::vector<std::vector<KvGePoint2d>> end = prismEnd(local, outline);
+    if (end.empty()) return;
+    KvGePoint3d centre = arc->center();
+    centre.transformBy(o->getEcs().inverse());
+    const double foot = centre.x;
+    auto take = [&](double& area, double r) {
+        if (area <= 0.0 || r <= 0.0) return;
+        const double chorded = unrolledLoops(end, foot, r);
+        if (std::fabs(area - chorded) <= 1e-3 * chorded) area = unrolledOutline(outline, foot, r);
+    };
+    for (INT_PTR k = 0; k < left.GetSize() && k < right.GetSize() && k < static_cast<INT_PTR>(radii.size()); ++k) {
+        take(left[k], radii[k].first);
+        take(right[k], radii[k].second);
+    }
 }
 
 Korv::ErrorStatus ZevaIfFilling::getIntersectionFaces(Volumod::Body* first, Volumod::Body* second,
@@ -172,9 +341,11 @@ struct OwnedProfiles {
 } // namespace
 
 Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod::Body& body, QzArray<double>& left,
-                                                  QzArray<double>& right) {
+                                                  QzArray<double>& right,
+                                                  std::vector<std::pair<double, double>>* radii) {
     left.RemoveAll();
     right.RemoveAll();
+    if (radii != nullptr) radii->clear();
     ZevaIfWall* walls = ZevaIfWall::instance();
     if (walls == nullptr) return Korv::eNotApplicable;
     KvArray<void*> bodies;
@@ -192,7 +363,7 @@ Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod
     if (!filling.isNull()) filling.transform(toWorld);
     for (int k = 0; k < bodies.length(); ++k) {
         std::unique_ptr<Volumod::Body> comp(static_cast<Volumod::Body*>(bodies[k]));
-        double a1 = 0.0, a2 = 0.0;
+        double a1 = 0.0, a2 = 0.0, r1 = 0.0, r2 = 0.0;
         if (comp != nullptr && !comp->isNull() && !filling.isNull()) {
             comp->transform(toWorld);
             if (comp->interfere(filling) == 2) {
@@ -216,9 +387,15 @@ Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod
                             return comp->contains(c) != Volumod::kPointInside;
                         };
                         for (INT_PTR i = 0; i < side1.GetSize(); ++i)
-                            if (onSurface(side1[i])) a1 += side1[i]->area();
+                            if (onSurface(side1[i])) {
+                                a1 += side1[i]->area();
+                                r1 = std::max(r1, wallsupport::faceRadius(side1[i], centre));
+                            }
                         for (INT_PTR i = 0; i < side2.GetSize(); ++i)
-                            if (onSurface(side2[i])) a2 += side2[i]->area();
+                            if (onSurface(side2[i])) {
+                                a2 += side2[i]->area();
+                                r2 = std::max(r2, wallsupport::faceRadius(side2[i], centre));
+                            }
                     } else {
                         (void)walls->getFaces(paired, k, side1, side2);
                         for (INT_PTR i = 0; i < paired.GetSize(); ++i) {
@@ -229,22 +406,27 @@ Korv::ErrorStatus ZevaIfFilling::sideAreasByFaces(QelDbWall* wall, const Volumod
                             };
                             // The filling's own face there is the overlap: it is taken on the
                             // arc of the component's facet.
+                            const double r = wallsupport::faceRadius(paired[i], centre);
                             const double a = i < pairedPart.GetSize() && pairedPart[i] != nullptr
-                                                 ? wallsupport::onArc(pairedPart[i], centre,
-                                                                      wallsupport::faceRadius(paired[i], centre))
-                                                       .area
+                                                 ? wallsupport::onArc(pairedPart[i], centre, r).area
                                                  : overlaps[i]->area();
-                            if (among(side1)) a1 += a;
-                            else if (among(side2)) a2 += a;
+                            if (among(side1)) {
+                                a1 += a;
+                                r1 = std::max(r1, r);
+                            } else if (among(side2)) {
+                                a2 += a;
+                                r2 = std::max(r2, r);
+                            }
                         }
                     }
                 } catch (const Volumod::ErrorCode&) {
-                    a1 = a2 = 0.0; // a refused intersection costs this component only
+                    a1 = a2 = r1 = r2 = 0.0; // a refused intersection costs this component only
                 }
             }
         }
         left.Add(a1);
         right.Add(a2);
+        if (radii != nullptr) radii->emplace_back(a1 > 0.0 ? r1 : 0.0, a2 > 0.0 ? r2 : 0.0);
     }
     walls->setObject(wallsObject);
     return Korv::eOk;
@@ -366,14 +548,20 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
         } catch (const Volumod::ErrorCode&) {
             hole.init(true);
         }
+        const KvGeMatrix3d wallToOpening = o->getEcs().inverse() * wall->getEcs();
         wall->close();
+        QelGeProfile outline;
+        if (arc != nullptr && plainProfile(o, outline) != Korv::eOk) outline.removeAllRings();
         for (int k = 0; k < gross.length(); ++k) {
             auto* g = static_cast<Volumod::Body*>(gross[k]);
             // What the host's net body lacks of the gross one: the part inside the hole, when
             // the host cuts it (the bodies overlap with volume).
             Volumod::Body removed;
             double v = g != nullptr && qzadapters::overlappingPart(*g, hole, removed) ? removed.volume() : 0.0;
-            if (v != 0.0 && arc != nullptr) v += wallsupport::segmentVolume(removed, *g, arc->center());
+            if (v != 0.0 && arc != nullptr) {
+                v += wallsupport::segmentVolume(removed, *g, arc->center());
+                v = removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
+            }
             total += v;
             volumes.Add(v);
         }
@@ -385,13 +573,18 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     if (Korv::ErrorStatus es = kvdbOpenObject(wall, wallId, KvDb::kForRead); es != Korv::eOk) return es;
     // The host's component bodies stand in the wall's coordinates, and so does its centre.
     const std::unique_ptr<KvGeCircArc3d> arc(wall->baselineKind() == 2 ? wall->getArc(true) : nullptr);
+    Volumod::Body hole;
     try {
         (void)wall->getComponentBodies(net, false, true, true, true, true, true, true);
         (void)wall->getComponentBodies(gross, false, true, true, false, true, true, false);
+        if (arc != nullptr && wall->openingCutter(o, hole) != Korv::eOk) hole.init(true);
     } catch (const Volumod::ErrorCode&) {
         // an unanswered body query leaves its list as far as it came
     }
+    const KvGeMatrix3d wallToOpening = o->getEcs().inverse() * wall->getEcs();
     wall->close();
+    QelGeProfile outline;
+    if (arc != nullptr && plainProfile(o, outline) != Korv::eOk) outline.removeAllRings();
     if (gross.length() != net.length()) {
         qzadapters::freeBodies(gross);
         qzadapters::freeBodies(net);
@@ -405,7 +598,10 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
                 Volumod::Body removed(*g);
                 if (!n->isNull()) removed -= *n;
                 v = removed.isNull() ? 0.0 : removed.volume();
-                if (v != 0.0 && arc != nullptr) v += wallsupport::segmentVolume(removed, *g, arc->center());
+                if (v != 0.0 && arc != nullptr) {
+                    v += wallsupport::segmentVolume(removed, *g, arc->center());
+                    v = removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
+                }
             } catch (const Volumod::ErrorCode&) {
                 v = 0.0;
             }

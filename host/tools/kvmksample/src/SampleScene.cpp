@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "kvbase/strings.h"
@@ -25,6 +26,7 @@
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelarch/QelDbWall.h"
+#include "qelarch/QelOpenShape.h"
 #include "qelbase/QelDict.h"
 #include "qeldisplay/QelDispRepManager.h"
 #include "qelprofile/QelGeRing.h"
@@ -354,6 +356,8 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     double storeyBase = 0.0;             // where the walls and curtain walls after a storey line stand
     KvDbObjectId windowStyle, doorStyle; // the styles of the windows and doors that follow
     KvDbObjectId revealStyle;            // the opening end-cap style of the openings that follow
+    int openingShape = 0;                // the shape code and rise of the plain openings that follow
+    double openingRise = 0.0;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -379,6 +383,26 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             ms.close();
             if ((es = QelDbOpeningEndcapStyle::create(db, kv::fromUtf8(name).c_str(), revealStyle)) != Korv::eOk)
                 return fail("the reveal style cannot be made");
+            continue;
+        }
+        if (kind == "openingshape") {
+            // Shapes whose outline needs no drawing of its own; the arches take their rise.
+            static const std::map<std::string, int> codes{{"rect", QelOpenShape::kRectangular},
+                                                          {"arched", QelOpenShape::kArchedTop},
+                                                          {"segment", QelOpenShape::kSegmentArch},
+                                                          {"oval", QelOpenShape::kOval}};
+            std::string name, rest;
+            if (!(in >> name)) return fail("openingshape needs rect, arched RISE, segment RISE or oval");
+            const auto code = codes.find(name);
+            if (code == codes.end()) return fail("no opening shape '" + name + "' (rect, arched, segment or oval)");
+            double rise = 0.0;
+            if (QelOpenShape::hasArchedTop(code->second) && (!(in >> rise) || !std::isfinite(rise) || !(rise > 0.0)))
+                return fail("the opening shape " + name + " needs a rise above 0");
+            if (in >> rest)
+                return fail("openingshape " + name + " takes nothing after " +
+                            (QelOpenShape::hasArchedTop(code->second) ? "its rise" : "its name"));
+            openingShape = code->second;
+            openingRise = rise;
             continue;
         }
         if (isPartLine(kind)) {
@@ -697,6 +721,18 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
             if (op->setSize(v[3], v[4]) != Korv::eOk) {
                 delete op;
                 return fail("bad " + kind + " size");
+            }
+            if (kind == "opening" && openingShape != QelOpenShape::kRectangular) {
+                if (openingRise > v[4]) {
+                    delete op;
+                    std::ostringstream why;
+                    why << "the opening's rise " << openingRise << " is above its height " << v[4];
+                    return fail(why.str());
+                }
+                if (op->setOwnShapeType(openingShape) != Korv::eOk || op->setRise(openingRise) != Korv::eOk) {
+                    delete op;
+                    return fail("the opening cannot take its shape");
+                }
             }
             const KvDbObjectId& style = kind == "window" ? windowStyle : kind == "door" ? doorStyle : KvDbObjectId();
             if (!style.isNull() && op->setStyleId(style) != Korv::eOk) {
