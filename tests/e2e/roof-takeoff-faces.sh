@@ -65,4 +65,46 @@ done
 [ "$(roof 5)" = "interiorArea 133.890 exteriorArea 133.890 volume 26.778" ] || fail "13 x 9: $(roof 5)"
 [ "$(roof 6)" = "interiorArea 123.498 exteriorArea 123.498 volume 24.700" ] || fail "12 x 9: $(roof 6)"
 [ "$(roof 7)" = "interiorArea 178.610 exteriorArea 178.610 volume 35.722" ] || fail "14.5 x 9.5: $(roof 7)"
+# Heights of the settings other than the defaults: the gable's 1.4 and the shed's 1.2 (written into
+# the hive the run above left). Five dormers in one run, three in the first drawing (gable south,
+# shed north, gable east of the 11 x 8 roof at 35 degrees) and two in a second drawing opened after
+# it (a shed on the south face and a gable on the north face of the 14.5 x 9.5 roof at 40), each
+# recording the height of its form. That it is also built with it shows
+# in its width (its depth up the roof, base line to its back): the gable's walls reach their
+# height h 0.24 above the face where they meet it (1.7709 tan 35 = 1.24 with the default 1.0), so
+# w = (h + 0.24) / tan a: 1.64 / 0.700208 = 2.3422 at 35, 1.64 / 0.839100 = 1.9545 at 40; the
+# shed's roof rises at 20 degrees from h above its base line until it meets the face,
+# w = h / (tan a - tan 20): 1.2 / 0.336238 = 3.5689 at 35, 1.2 / 0.475130 = 2.5256 at 40.
+# (Before, every dormer after the first of a run recorded 0.)
+hive="$WORK/registry/HKCU.reg"
+python3 - "$hive" << 'PY' || fail "the dormer roof settings are not in the hive"
+import sys
+path = sys.argv[1]
+text = open(path, encoding="utf-8").read()
+for form, value in (("Gable", "1400"), ("Sheded", "1200")):
+    key = "\\Dormer\\Roof\\%s\\UNIT_MM]\n\"Elevation\"=\"1000\"" % form
+    if key not in text:
+        sys.exit(1)
+    text = text.replace(key, key.replace('"1000"', '"%s"' % value))
+open(path, "w", encoding="utf-8").write(text)
+PY
+dormer() { # form, roof, pick, first and second point
+  printf 'ZEVA_DORMER\nForm\n%s\nEinfügehöhe\n0.3\n@pick class:QelDbRoof#%s @ %s\n%s\n%s\n\n' "$@"
+}
+{
+  printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof
+  printf '@open C:\\Samples\\roof-takeoff-faces.dwg\n'
+  dormer Satteldachgaube 1 45.5,22 44.5,22 46.5,22
+  dormer Schleppgaube 1 45.5,26 46.5,26 44.5,26
+  dormer Satteldachgaube 1 49.5,24 49.5,23 49.5,25
+  printf 'ROOFDORMERSHOW\n@close\n@open C:\\Samples\\roof-takeoff-windows.dwg\n'
+  dormer Schleppgaube 3 47,-3 46,-4 48,-4
+  dormer Satteldachgaube 3 47,3.5 48,3.8 46,3.8
+  printf 'ROOFDORMERSHOW\n@close\n'
+} > "$WORK/heights.kvs"
+korvex --script "$WORK/heights.kvs" --transcript "$WORK/h.txt" > /dev/null 2> "$WORK/err.txt" \
+  || fail "korvex failed on the heights: $(cat "$WORK/err.txt")"
+[ "$(grep -E '^Dormer h:|^  length ' "$WORK/h.txt" | sed -E 's/^Dormer h:[0-9A-F]+: (shape [0-9]).*/\1/; s/^  length 2.0000, (width [0-9.]+, height [0-9.]+), insertion height 0.3000, .*/\1/' | paste -sd' ' -)" \
+  = "shape 3 width 2.3422, height 1.4000 shape 0 width 3.5689, height 1.2000 shape 3 width 2.3422, height 1.4000 shape 0 width 2.5256, height 1.2000 shape 3 width 1.9545, height 1.4000" ] \
+  || fail "the dormers' heights: $(grep -E '^Dormer h:|^  length ' "$WORK/h.txt")"
 echo "roof take-off on every face: ok"
