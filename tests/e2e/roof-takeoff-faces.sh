@@ -24,6 +24,10 @@
 #     = 24.699532
 #   14.5 x 9.5 at 40, south face: 137.75 / cos 40 = 179.819854 -> 178.609854, volume 35.963971
 #     - 0.242 = 35.721971
+#   the L at 40 (16 x 8 over (60, 0) .. (76, 8), a wing 8 x 8 up to y = 16 over x 60 .. 68), a
+#     window on its west face and one on the long wing's north face 1 m from the valley's foot
+#     (68, 8): plan 128 + 64 = 192, every face at 40: 192 / cos 40 = 250.638200 -> 250.638200
+#     - 2 x 1.21 = 248.218200, volume 50.127640 - 2 x 0.242 = 49.643640
 # (Before, the 13 x 9 roof's top kept a sheet over the hole: exterior 136.156, the 12 x 9 one's
 # 125.918.)
 set -euo pipefail
@@ -51,8 +55,8 @@ t="$WORK/t.txt"
 # those recorded 0).
 [ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.3000' "$t")" -eq 4 ] \
   || fail "the dormers' heights: $(grep '^  length' "$t")"
-[ "$(grep -c '^Roof window h:[0-9A-F]*: .*1.1000 x 1.1000,.* opening sides 0/0' "$t")" -eq 3 ] \
-  || fail "not three 1.1 x 1.1 roof windows: $(grep '^Roof window' "$t")"
+[ "$(grep -c '^Roof window h:[0-9A-F]*: .*1.1000 x 1.1000,.* opening sides 0/0' "$t")" -eq 5 ] \
+  || fail "not five 1.1 x 1.1 roof windows: $(grep '^Roof window' "$t")"
 roof() { # the record lines of the n-th roof record of the transcript
   awk -v n="$1" '/^[^ ]/ { in_roof = /^Roof h:[0-9A-F]+$/; if (in_roof) k++ }
     in_roof && k == n && /^  (interiorArea|exteriorArea|volume) / { print $1, $2 }' "$t" |
@@ -65,6 +69,7 @@ done
 [ "$(roof 5)" = "interiorArea 133.890 exteriorArea 133.890 volume 26.778" ] || fail "13 x 9: $(roof 5)"
 [ "$(roof 6)" = "interiorArea 123.498 exteriorArea 123.498 volume 24.700" ] || fail "12 x 9: $(roof 6)"
 [ "$(roof 7)" = "interiorArea 178.610 exteriorArea 178.610 volume 35.722" ] || fail "14.5 x 9.5: $(roof 7)"
+[ "$(roof 8)" = "interiorArea 248.218 exteriorArea 248.218 volume 49.644" ] || fail "the L: $(roof 8)"
 # Heights of the settings other than the defaults: the gable's 1.4 and the shed's 1.2 (written into
 # the hive the run above left). Five dormers in one run, three in the first drawing (gable south,
 # shed north, gable east of the 11 x 8 roof at 35 degrees) and two in a second drawing opened after
