@@ -14,6 +14,12 @@
 # Each face of the roof 88 / cos 35 = 107.428164, the volume 0.2 x 107.428164 = 21.485633:
 #   exterior 107.428164 - 5.818388 = 101.609776, interior 107.428164 - 6.771891 = 100.656273,
 #   volume 21.485633 - 1.259028 = 20.226605 on every face.
+# The same dormer on the L of roof-takeoff-faces-l.scene (the same plate, pitch and thickness, so
+# the same opening), in the middle of its south face (x 69 .. 71), its east triangle, its long
+# wing's north face between the valley from (68, 28) and the hip from (80, 28) (x 72 .. 74: at
+# its deepest, 3.28, that face spans x 64.72 .. 76.72, at its outer walls' 1.685 x 66.32 .. 78.32)
+# and its west face: plan 160 + 96 = 256, each face at 35: 256 / cos 35 = 312.518295, volume
+# 62.503659: exterior 312.518295 - 5.818388 = 306.699907, interior 305.746404, volume 61.244631.
 # (Before, on the north face the opening ended on the underside as a sheet: interior 109.876.)
 #
 # Roof windows: the plug-in's 1.1 x 1.1 window square to the face takes 1.21 off the face's top
@@ -36,7 +42,7 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=common.sh
 source "$HERE/common.sh"
 mkdir -p "$WORK/registry" "$WORK/c/Samples"
-for scene in roof-takeoff-faces roof-takeoff-windows; do
+for scene in roof-takeoff-faces roof-takeoff-windows roof-takeoff-faces-l; do
   "$PRODUCT/Bin/kvmksample" "$HERE/$scene.scene" "$WORK/c/Samples/$scene.dwg" > /dev/null \
     || fail "$scene was not built"
 done
@@ -48,12 +54,16 @@ t="$WORK/t.txt"
   'Dormer 1: base line from (44.5000, 20.0798, 3.1000), length 2.0000' \
   'Dormer 1: base line from (46.5000, 27.9202, 3.1000), length 2.0000' \
   'Dormer 1: base line from (50.9202, 23.0000, 3.1000), length 2.0000' \
-  'Dormer 1: base line from (40.0798, 25.0000, 3.1000), length 2.0000' | sed 's/|$//')" ] \
+  'Dormer 1: base line from (40.0798, 25.0000, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (69.0000, 20.0798, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (79.9202, 23.0000, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (74.0000, 27.9202, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (60.0798, 31.0000, 3.1000), length 2.0000' | sed 's/|$//')" ] \
   || fail "the dormers stand elsewhere: $(grep '^Dormer 1' "$t")"
 # Each dormer records the height it is built with, the gable's side elevation of the settings
 # (1.0), the first of the run and the three after it in drawings opened since alike (before,
 # those recorded 0).
-[ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.3000' "$t")" -eq 4 ] \
+[ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.3000' "$t")" -eq 8 ] \
   || fail "the dormers' heights: $(grep '^  length' "$t")"
 [ "$(grep -c '^Roof window h:[0-9A-F]*: .*1.1000 x 1.1000,.* opening sides 0/0' "$t")" -eq 5 ] \
   || fail "not five 1.1 x 1.1 roof windows: $(grep '^Roof window' "$t")"
@@ -70,6 +80,10 @@ done
 [ "$(roof 6)" = "interiorArea 123.498 exteriorArea 123.498 volume 24.700" ] || fail "12 x 9: $(roof 6)"
 [ "$(roof 7)" = "interiorArea 178.610 exteriorArea 178.610 volume 35.722" ] || fail "14.5 x 9.5: $(roof 7)"
 [ "$(roof 8)" = "interiorArea 248.218 exteriorArea 248.218 volume 49.644" ] || fail "the L: $(roof 8)"
+for n in 9 10 11 12; do
+  [ "$(roof "$n")" = "interiorArea 305.746 exteriorArea 306.700 volume 61.245" ] \
+    || fail "the L with the dormer on face $((n - 8)): $(roof "$n")"
+done
 # Heights of the settings other than the defaults: the gable's 1.4 and the shed's 1.2 (written into
 # the hive the run above left). Five dormers in one run, three in the first drawing (gable south,
 # shed north, gable east of the 11 x 8 roof at 35 degrees) and two in a second drawing opened after
