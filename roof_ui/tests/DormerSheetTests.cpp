@@ -409,6 +409,43 @@ TEST_F(DormerSheetTest, TheShownViewsSwitchIsMarked) {
     (void)sheet.DoModal();
 }
 
+// Whatever the dormer's form, the mark follows the view the user switches to, one switch marked
+// at a time, and a switch clicked twice keeps its view: for a shed, a gable, a hip and a round
+// dormer, the switches clicked first, second, second again, third, first.
+TEST_F(DormerSheetTest, TheMarkFollowsTheShownViewForEveryForm) {
+    using G = QzUiMainPreviewGroup;
+    const ZevaDbDormer::DormerShape forms[] = {ZevaDbDormer::kShaded, ZevaDbDormer::kGable, ZevaDbDormer::kHip,
+                                               ZevaDbDormer::kRound};
+    const struct {
+        unsigned button;
+        G::Preview shown;
+    } clicks[] = {{G::kFirstButton, G::kFirst},
+                  {G::kSecondButton, G::kSecond},
+                  {G::kSecondButton, G::kSecond},
+                  {G::kThirdButton, G::kDynamic},
+                  {G::kFirstButton, G::kFirst}};
+    const unsigned switches[] = {G::kFirstButton, G::kSecondButton, G::kThirdButton};
+    for (const ZevaDbDormer::DormerShape form : forms) {
+        JnUiDormerPropertySheet sheet(nullptr, 0);
+        JnDbDormerData data = gable();
+        data.setShape(form);
+        ASSERT_TRUE(sheet.setDormerData(data)) << form;
+        ui().expectDialog({L"ZevaRoofUi", 1013}, [&](kvui::DialogDriver& dlg) {
+            ASSERT_EQ(sheet.previewGroup()->getPreviewType(), G::kDynamic) << form;
+            for (const auto& click : clicks) {
+                dlg.click(click.button);
+                EXPECT_EQ(sheet.previewGroup()->getPreviewType(), click.shown) << form << ", " << click.button;
+                for (const unsigned s : switches)
+                    EXPECT_EQ(sheet.IsDlgButtonChecked(static_cast<int>(s)),
+                              s == click.button ? BST_CHECKED : BST_UNCHECKED)
+                        << form << ", clicked " << click.button << ", switch " << s;
+            }
+            dlg.cancel();
+        });
+        (void)sheet.DoModal();
+    }
+}
+
 // The main grid's value column as the sheet paints it: the longest value shows whole inside its
 // column. Read from the sheet's picture: the dark pixels of that value's cell (inside its grid
 // lines) are as many as the value has when drawn alone in the grid's font on white, with nothing

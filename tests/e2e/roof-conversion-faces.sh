@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: a roof window and a dormer on faces of a composite roof converted into roof slabs
-# are taken off the slabs under them, on every face of four roofs off the origin: a hip roof, an L
-# house roofed with hips and a valley, a T house and a hip roof of two pitches.
+# are taken off the slabs under them, on every face of five roofs off the origin: a hip roof, an L
+# house roofed with hips and a valley, a T house, a hip roof of two pitches and a U house.
 #
 # 1. Roof 14 x 10 at 40 degrees over (-30, 20) .. (-16, 30), plate 3.0, t = 0.2, joined with a porch
 # roof (-24, 17) .. (-21, 21) through its south eave, then converted into slabs. cos 40 = 0.766044.
@@ -46,9 +46,27 @@
 # 24.222720, volume 4.844544; north trapezoid (14 + 9.155456) / 2 x 5 = 57.888640, true 75.568253,
 # volume 15.113651 (the south loses the porch's share). On a 60 degree face the window's parapet
 # gives d = (1.0 - 0.2 / cos 60) / tan 60 = 0.346410 from the eave (z 4.0); it takes 1.21 / 0.242
-# off as on any pitch. The dormer stands on the 40 degree faces. (Before, the two 60 degree faces
+# off as on any pitch. The dormer stands on the 40 degree faces in two rows and on the 60 degree
+# ones in two, there at insertion height 0.6 (0.3 lies below the slab's top at the eave, 0.4): its
+# base line at d = (0.6 - 0.4) / tan 60 = 0.115470 from the eave, z 3.6, the walls' tops outside
+# 3.6 + 0.88 = 4.48 (1.48 over the plate). The hole as on 40 degrees with 1.48 for 1.18: at
+# s = 0.2, 2.24 ((1.48 - 0.2) / tan 60 - 0.115470) + 2.24 x 1.12 / tan 60 / 2 + 2.0 x 0.115470 =
+# 1.396725 + 0.724226 + 0.230940 = 2.351894, true / cos 60 = 4.703788; the volume 0.4 x 2.351894
+# = 0.940758. (The front wall's outer face, 0.12 - 0.115470 beyond the eave, still stands past
+# the slab's plumb end, so the same shape holds.) (Before, the two 60 degree faces
 # made no slab: their tops meet the 40 degree faces over the hips in plan but 0.14 higher, so they
 # were taken for stray triangles and the converted roof lost them.)
+# 5. The U (roof-conversion-u.scene): a bar 24 x 8 over (-36, 20) .. (-12, 28) and two wings 8 x 8
+# north of its ends up to y = 36, 40 degrees all round, the same porch through the bar's south eave.
+# Every part 8 wide: the bar's ridge y = 24 from x = -32 to -16, the wings' x = -32 and x = -16 from
+# y = 24 up to 32 (hips to their north corners), the valleys from the yard's corners (-28, 28) and
+# (-20, 28) at 45 degrees to (-32, 24) and (-16, 24). Plans: the south face (24 + 16) / 2 x 4 = 80,
+# true 104.432583, volume 20.886517 (less the porch's share); the yard's face (8 + 16) / 2 x 4 = 48
+# and the outer west and east faces (16 + 8) / 2 x 4 = 48 (62.659550 / 12.531910); the wings' yard
+# sides parallelograms 8 x 4 = 32 (41.773033 / 8.354607); the wings' north triangles 8 x 4 / 2 =
+# 16 (20.886517 / 4.177303); in all 80 + 3 x 48 + 2 x 32 + 2 x 16 = 320 = 24 x 8 + 2 x 8 x 8.
+# Windows and dormers at 40 degrees as on the first roof, among them a dormer on a wing's yard side
+# and one on the yard's face between the valleys.
 # (Before, the window on a slab lay level: its cut crossed the pitched slab and took only a sliver,
 # 0.29 of 1.21, off it.)
 set -euo pipefail
@@ -57,15 +75,15 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=common.sh
 source "$HERE/common.sh"
 mkdir -p "$WORK/registry" "$WORK/c/Samples"
-# The script of one row: a roof window picked at $1 and a dormer from $2 to $3 (neither when $1 is
-# empty), the join, the conversion, what stands on each slab and the take-off.
+# The script of one row: a roof window picked at $1 and a dormer from $2 to $3 at insertion height
+# $4 (neither when $1 is empty), the join, the conversion, what stands on each slab and the take-off.
 script() {
   printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof ZevaQuantitiesDb KvDemoPartRecords
   printf '@open C:\\Samples\\roof.dwg\n'
   local composite=1
   if [ -n "$1" ]; then
     printf 'ZEVA_ROOFWINDOW\n@pick class:QelDbRoof#1 @ %s\n%s\n\n' "$1" "$1"
-    printf 'ZEVA_DORMER\nForm\nSatteldachgaube\nEinfügehöhe\n0.3\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' "$2" "$2" "$3"
+    printf 'ZEVA_DORMER\nForm\nSatteldachgaube\nEinfügehöhe\n%s\n@pick class:QelDbRoof#1 @ %s\n%s\n%s\n\n' "$4" "$2" "$2" "$3"
     composite=2 # the dormer's own mass element comes first
   fi
   printf 'QELROOFADD\n2.4\n35\n-24,17\n-21,21\nZEVA_COMPROOF\n@pick class:QelDbRoof#1\n@pick class:QelDbRoof#2\n'
@@ -96,15 +114,18 @@ falls() {
 }
 # One table: the roof of scene $1 converted into $2 slabs, without openings and then once per row
 # read from the input: the window's face, its pick, its place, its slab's figures without it (area,
-# volume; "-" from the plain run); the dormer's base line (first and second point) and its start.
+# volume; "-" from the plain run); the dormer's base line (first and second point) and its start;
+# optionally its insertion height and the hole it takes off its slab (area, volume), by default
+# 0.3 and 5.594147 / 1.118829 (a 40 degree face).
 table() {
   local scene="$1" count="$2"
   run "$scene" none ""
   local plain now
   mapfile -t plain < <(slabs "$WORK/none.txt")
   [ "${#plain[@]}" -eq "$count" ] || fail "$scene: the conversion made ${#plain[@]} slabs, not $count"
-  while read -r face pick at area volume first second start; do
-    run "$scene" "$face" "$pick" "$first" "$second"
+  while read -r face pick at area volume first second start ins hole hvolume; do
+    ins="${ins:-0.3}" hole="${hole:-5.594147}" hvolume="${hvolume:-1.118829}"
+    run "$scene" "$face" "$pick" "$first" "$second" "$ins"
     t="$WORK/$face.txt"
     at="${at//_/ }" start="${start//_/ }"
     grep -A1 '^Roof window' "$t" | grep -q "^  at $at\$" || fail "$scene $face: the roof window is not at $at: $(grep -A1 '^Roof window' "$t")"
@@ -122,8 +143,8 @@ table() {
         [ "$area" = "-" ] || a0="$area" v0="$volume"
         falls "$a" "$v" "$a0" "$v0" 1.21 0.242 || fail "$scene $face: the window's slab nets $a / $v from $a0 / $v0, not 1.21 / 0.242 less"
       elif [ "$h" = "$dslab" ]; then
-        falls "$a" "$v" "$a0" "$v0" 5.594147 1.118829 \
-          || fail "$scene $face: the dormer's slab nets $a / $v from $a0 / $v0, not 5.594147 / 1.118829 less"
+        falls "$a" "$v" "$a0" "$v0" "$hole" "$hvolume" \
+          || fail "$scene $face: the dormer's slab nets $a / $v from $a0 / $v0, not $hole / $hvolume less"
       else
         [ "$a $v" = "$a0 $v0" ] || fail "$scene $face: slab $k without an opening changed: $a0 / $v0 -> $a / $v"
       fi
@@ -155,5 +176,13 @@ north -24,29 (-24.0000,_29.1194,_4.0000) 75.568253 15.113651 -27,22 -25,22 (-27.
 south -28,21 (-28.0000,_20.8806,_4.0000) - - -21,28 -23,28 (-21.0000,_29.9536,_3.3000)
 east -17,25 (-16.3464,_25.0000,_4.0000) 24.222720 4.844544 -21,28 -23,28 (-21.0000,_29.9536,_3.3000)
 west -29,25 (-29.6536,_25.0000,_4.0000) 24.222720 4.844544 -27,22 -25,22 (-27.0000,_20.0464,_3.3000)
+east60 -17,25 (-16.3464,_25.0000,_4.0000) 24.222720 4.844544 -29,26 -29,24 (-29.8845,_26.0000,_3.6000) 0.6 4.703788 0.940758
+west60 -29,25 (-29.6536,_25.0000,_4.0000) 24.222720 4.844544 -17,24 -17,26 (-16.1155,_24.0000,_3.6000) 0.6 4.703788 0.940758
+ROWS
+table roof-conversion-u.scene 12 << 'ROWS'
+yard -24,27 (-24.0000,_27.1194,_4.0000) 62.659550 12.531910 -27,31 -27,33 (-28.0464,_31.0000,_3.3000)
+wing -19,32 (-19.1194,_32.0000,_4.0000) 41.773033 8.354607 -23,27 -25,27 (-23.0000,_27.9536,_3.3000)
+south -30,21 (-30.0000,_20.8806,_4.0000) - - -31,35 -33,35 (-31.0000,_35.9536,_3.3000)
+east -13,30 (-12.8806,_30.0000,_4.0000) 62.659550 12.531910 -35,27 -35,25 (-35.9536,_27.0000,_3.3000)
 ROWS
 echo "roof conversion faces: ok"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# End to end: the take-off (PARTRECORDS) of the L, L and T roofs the scene tool writes
+# End to end: the take-off (PARTRECORDS) of the L, T and U roofs the scene tool writes
 # (roof-l-takeoff.scene): two L roofs with every edge at one pitch p (u = tan p), roofed with
 # hips and valleys, then an L with a gable, an L of two pitches and a T with gables, then that L
-# and T reaching out over their eaves and verges.
+# and T reaching out over their eaves and verges, and a U hipped all round.
 #
 # The L: 10 x 8 less the 4 x 4 notch at its north-east corner, corners (0,0) (10,0) (10,4) (6,4)
 # (6,8) (0,8) from its own corner (the first roof at (20, 10); the second turned half round, at
@@ -77,6 +77,16 @@
 #    top 4.439; eaves 5 + 4 + 4 + 13 + 4 + 4 = 34; verges four of 2.5 rising 2.5u: 10 / cos 40 =
 #    13.054; ridges 13 + 4 = 17; hips (3.5,-0.5)/(8.5,-0.5)-(6,2) and valleys (8.5,3.5)/
 #    (3.5,3.5)-(6,6), each 2.5 sqrt 2 x 1.162774: 8.222 each.
+#
+# 8. A U at (200, 50), plate 2.5, 40 degrees all round: a bar 24 x 8 and wings 8 x 8 north of its
+#    ends, corners (0,0) (24,0) (24,16) (16,16) (16,8) (8,8) (8,16) (0,16). Every part 8 wide:
+#    the bar's ridge y = 4 from (4,4) to (20,4), the wings' x = 4 and x = 20 from there up to
+#    y = 12; hips from the four outer corners of the bar and the wings' four north corners, at 45
+#    degrees in plan, 4 sqrt 2 long rising 4u (u = 0.839100): 4 sqrt(2 + u^2) = 6.577645 each,
+#    six of them 39.466; valleys from the yard's corners (8,8) and (16,8) to (4,4) and (20,4),
+#    13.155. Eaves 24 + 16 + 8 + 8 + 8 + 8 + 8 + 16 = 96; ridges 16 + 8 + 8 = 32; plan
+#    24 x 8 + 2 x 8 x 8 = 320: area 320 / cos 40 = 417.730, volume 83.546; top 2.5 + 4u +
+#    0.2 / cos 40 = 2.5 + 3.356400 + 0.261081 = 6.117.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -85,7 +95,7 @@ source "$HERE/common.sh"
 mkdir -p "$WORK/registry" "$WORK/c/Samples"
 out="$("$PRODUCT/Bin/kvmksample" "$HERE/roof-l-takeoff.scene" "$WORK/c/Samples/roof-l.dwg")" \
   || fail "the L roofs were not built: $out"
-[[ "$out" == *": 0 walls, 0 openings, 0 slabs, 7 roofs,"* ]] || fail "not seven roofs: $out"
+[[ "$out" == *": 0 walls, 0 openings, 0 slabs, 8 roofs,"* ]] || fail "not eight roofs: $out"
 korvex --script "$HERE/roof-l-takeoff.kvs" --transcript "$WORK/t.txt" > /dev/null 2> "$WORK/err.txt" \
   || fail "korvex failed: $(cat "$WORK/err.txt")"
 t="$WORK/t.txt"
@@ -106,4 +116,6 @@ roof() { # the n-th roof's records
   || fail "the L with a gable reaching out: $(roof 6)"
 [ "$(roof 7)" = "angle 40.000 ridgeHeight 4.439 interiorArea 110.960 exteriorArea 110.960 volume 22.192 eaveLength 34.000 gableLength 13.054 ridgeLength 17.000 hipRafterLength 8.222 valleyLength 8.222" ] \
   || fail "the T reaching out: $(roof 7)"
+[ "$(roof 8)" = "angle 40.000 ridgeHeight 6.117 interiorArea 417.730 exteriorArea 417.730 volume 83.546 eaveLength 96.000 gableLength 0.000 ridgeLength 32.000 hipRafterLength 39.466 valleyLength 13.155" ] \
+  || fail "the U: $(roof 8)"
 echo "L roof take-off: ok"

@@ -14,6 +14,12 @@
 # Each face of the roof 88 / cos 35 = 107.428164, the volume 0.2 x 107.428164 = 21.485633:
 #   exterior 107.428164 - 5.818388 = 101.609776, interior 107.428164 - 6.771891 = 100.656273,
 #   volume 21.485633 - 1.259028 = 20.226605 on every face.
+# The same dormer on the L of roof-takeoff-faces-l.scene (the same plate, pitch and thickness, so
+# the same opening), in the middle of its south face (x 69 .. 71), its east triangle, its long
+# wing's north face between the valley from (68, 28) and the hip from (80, 28) (x 72 .. 74: at
+# its deepest, 3.28, that face spans x 64.72 .. 76.72, at its outer walls' 1.685 x 66.32 .. 78.32)
+# and its west face: plan 160 + 96 = 256, each face at 35: 256 / cos 35 = 312.518295, volume
+# 62.503659: exterior 312.518295 - 5.818388 = 306.699907, interior 305.746404, volume 61.244631.
 # (Before, on the north face the opening ended on the underside as a sheet: interior 109.876.)
 #
 # Roof windows: the plug-in's 1.1 x 1.1 window square to the face takes 1.21 off the face's top
@@ -24,6 +30,10 @@
 #     = 24.699532
 #   14.5 x 9.5 at 40, south face: 137.75 / cos 40 = 179.819854 -> 178.609854, volume 35.963971
 #     - 0.242 = 35.721971
+#   the L at 40 (16 x 8 over (60, 0) .. (76, 8), a wing 8 x 8 up to y = 16 over x 60 .. 68), a
+#     window on its west face and one on the long wing's north face 1 m from the valley's foot
+#     (68, 8): plan 128 + 64 = 192, every face at 40: 192 / cos 40 = 250.638200 -> 250.638200
+#     - 2 x 1.21 = 248.218200, volume 50.127640 - 2 x 0.242 = 49.643640
 # (Before, the 13 x 9 roof's top kept a sheet over the hole: exterior 136.156, the 12 x 9 one's
 # 125.918.)
 set -euo pipefail
@@ -32,7 +42,7 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=common.sh
 source "$HERE/common.sh"
 mkdir -p "$WORK/registry" "$WORK/c/Samples"
-for scene in roof-takeoff-faces roof-takeoff-windows; do
+for scene in roof-takeoff-faces roof-takeoff-windows roof-takeoff-faces-l; do
   "$PRODUCT/Bin/kvmksample" "$HERE/$scene.scene" "$WORK/c/Samples/$scene.dwg" > /dev/null \
     || fail "$scene was not built"
 done
@@ -44,15 +54,19 @@ t="$WORK/t.txt"
   'Dormer 1: base line from (44.5000, 20.0798, 3.1000), length 2.0000' \
   'Dormer 1: base line from (46.5000, 27.9202, 3.1000), length 2.0000' \
   'Dormer 1: base line from (50.9202, 23.0000, 3.1000), length 2.0000' \
-  'Dormer 1: base line from (40.0798, 25.0000, 3.1000), length 2.0000' | sed 's/|$//')" ] \
+  'Dormer 1: base line from (40.0798, 25.0000, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (69.0000, 20.0798, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (79.9202, 23.0000, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (74.0000, 27.9202, 3.1000), length 2.0000' \
+  'Dormer 1: base line from (60.0798, 31.0000, 3.1000), length 2.0000' | sed 's/|$//')" ] \
   || fail "the dormers stand elsewhere: $(grep '^Dormer 1' "$t")"
 # Each dormer records the height it is built with, the gable's side elevation of the settings
 # (1.0), the first of the run and the three after it in drawings opened since alike (before,
 # those recorded 0).
-[ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.3000' "$t")" -eq 4 ] \
+[ "$(grep -c '^  length 2.0000, width [0-9.]*, height 1.0000, insertion height 0.3000' "$t")" -eq 8 ] \
   || fail "the dormers' heights: $(grep '^  length' "$t")"
-[ "$(grep -c '^Roof window h:[0-9A-F]*: .*1.1000 x 1.1000,.* opening sides 0/0' "$t")" -eq 3 ] \
-  || fail "not three 1.1 x 1.1 roof windows: $(grep '^Roof window' "$t")"
+[ "$(grep -c '^Roof window h:[0-9A-F]*: .*1.1000 x 1.1000,.* opening sides 0/0' "$t")" -eq 5 ] \
+  || fail "not five 1.1 x 1.1 roof windows: $(grep '^Roof window' "$t")"
 roof() { # the record lines of the n-th roof record of the transcript
   awk -v n="$1" '/^[^ ]/ { in_roof = /^Roof h:[0-9A-F]+$/; if (in_roof) k++ }
     in_roof && k == n && /^  (interiorArea|exteriorArea|volume) / { print $1, $2 }' "$t" |
@@ -65,4 +79,51 @@ done
 [ "$(roof 5)" = "interiorArea 133.890 exteriorArea 133.890 volume 26.778" ] || fail "13 x 9: $(roof 5)"
 [ "$(roof 6)" = "interiorArea 123.498 exteriorArea 123.498 volume 24.700" ] || fail "12 x 9: $(roof 6)"
 [ "$(roof 7)" = "interiorArea 178.610 exteriorArea 178.610 volume 35.722" ] || fail "14.5 x 9.5: $(roof 7)"
+[ "$(roof 8)" = "interiorArea 248.218 exteriorArea 248.218 volume 49.644" ] || fail "the L: $(roof 8)"
+for n in 9 10 11 12; do
+  [ "$(roof "$n")" = "interiorArea 305.746 exteriorArea 306.700 volume 61.245" ] \
+    || fail "the L with the dormer on face $((n - 8)): $(roof "$n")"
+done
+# Heights of the settings other than the defaults: the gable's 1.4 and the shed's 1.2 (written into
+# the hive the run above left). Five dormers in one run, three in the first drawing (gable south,
+# shed north, gable east of the 11 x 8 roof at 35 degrees) and two in a second drawing opened after
+# it (a shed on the south face and a gable on the north face of the 14.5 x 9.5 roof at 40), each
+# recording the height of its form. That it is also built with it shows
+# in its width (its depth up the roof, base line to its back): the gable's walls reach their
+# height h 0.24 above the face where they meet it (1.7709 tan 35 = 1.24 with the default 1.0), so
+# w = (h + 0.24) / tan a: 1.64 / 0.700208 = 2.3422 at 35, 1.64 / 0.839100 = 1.9545 at 40; the
+# shed's roof rises at 20 degrees from h above its base line until it meets the face,
+# w = h / (tan a - tan 20): 1.2 / 0.336238 = 3.5689 at 35, 1.2 / 0.475130 = 2.5256 at 40.
+# (Before, every dormer after the first of a run recorded 0.)
+hive="$WORK/registry/HKCU.reg"
+python3 - "$hive" << 'PY' || fail "the dormer roof settings are not in the hive"
+import sys
+path = sys.argv[1]
+text = open(path, encoding="utf-8").read()
+for form, value in (("Gable", "1400"), ("Sheded", "1200")):
+    key = "\\Dormer\\Roof\\%s\\UNIT_MM]\n\"Elevation\"=\"1000\"" % form
+    if key not in text:
+        sys.exit(1)
+    text = text.replace(key, key.replace('"1000"', '"%s"' % value))
+open(path, "w", encoding="utf-8").write(text)
+PY
+dormer() { # form, roof, pick, first and second point
+  printf 'ZEVA_DORMER\nForm\n%s\nEinfügehöhe\n0.3\n@pick class:QelDbRoof#%s @ %s\n%s\n%s\n\n' "$@"
+}
+{
+  printf '@load %s\n' ZevaRoofDb ZevaRoofUi KvDemoRoofUi KvDemoRoof
+  printf '@open C:\\Samples\\roof-takeoff-faces.dwg\n'
+  dormer Satteldachgaube 1 45.5,22 44.5,22 46.5,22
+  dormer Schleppgaube 1 45.5,26 46.5,26 44.5,26
+  dormer Satteldachgaube 1 49.5,24 49.5,23 49.5,25
+  printf 'ROOFDORMERSHOW\n@close\n@open C:\\Samples\\roof-takeoff-windows.dwg\n'
+  dormer Schleppgaube 3 47,-3 46,-4 48,-4
+  dormer Satteldachgaube 3 47,3.5 48,3.8 46,3.8
+  printf 'ROOFDORMERSHOW\n@close\n'
+} > "$WORK/heights.kvs"
+korvex --script "$WORK/heights.kvs" --transcript "$WORK/h.txt" > /dev/null 2> "$WORK/err.txt" \
+  || fail "korvex failed on the heights: $(cat "$WORK/err.txt")"
+[ "$(grep -E '^Dormer h:|^  length ' "$WORK/h.txt" | sed -E 's/^Dormer h:[0-9A-F]+: (shape [0-9]).*/\1/; s/^  length 2.0000, (width [0-9.]+, height [0-9.]+), insertion height 0.3000, .*/\1/' | paste -sd' ' -)" \
+  = "shape 3 width 2.3422, height 1.4000 shape 0 width 3.5689, height 1.2000 shape 3 width 2.3422, height 1.4000 shape 0 width 2.5256, height 1.2000 shape 3 width 1.9545, height 1.4000" ] \
+  || fail "the dormers' heights: $(grep -E '^Dormer h:|^  length ' "$WORK/h.txt")"
 echo "roof take-off on every face: ok"

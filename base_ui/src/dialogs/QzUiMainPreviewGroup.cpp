@@ -71,10 +71,11 @@ void QzUiMainPreviewGroup::childWasChanged(QzUiAbstractProperty* child, unsigned
     if (child == this) id = buttonOf(mType);
     if (id == 0) return;
     if (id == mThird) {
-        if (mDynPreview) {
-            showDynamic(true);
-            mType = kDynamic;
-        }
+        // The third view is the one a sheet opens with, the dynamic preview over the sheet's own
+        // window once there is one: with none yet, the sheet's window shows that view again, so
+        // that the marked switch and the view shown agree.
+        showDynamic(mDynPreview != nullptr);
+        mType = kDynamic;
     } else if (id == mFirst || id == mSecond) {
         mType = id == mFirst ? kFirst : kSecond;
         showDynamic(false);
