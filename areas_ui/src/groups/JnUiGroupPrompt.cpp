@@ -164,7 +164,7 @@ bool JnUiGroupPrompt::finishGroup(bool roomAdded) {
         zeva::areas::printMessage(4052);
         return false;
     }
-    (void)mGroup->updateData();
+    mGroup->updateData();
     if (!postRoomGroup()) {
         zeva::areas::printMessage(4052);
         prepareGroup();
