@@ -155,10 +155,15 @@ void editOneRoom(const KvDbObjectId& id) {
         const bool automaticChanged = data.isAutomatic() != room->getIsAutomatic();
         bool autoUpdate = false;
         (void)manager.getRoomAutoUpdate(autoUpdate);
-        if (room->upgradeOpen() == Korv::eOk) {
+        Korv::ErrorStatus stored = room->upgradeOpen();
+        if (stored == Korv::eOk) {
             const std::uint64_t written = data.state();
-            (void)manager.writeRoomData(room, data);
-            if (displayChanged) (void)JnDbAreaRoomDisplayManager::instance().saveDispProps(room);
+            stored = manager.writeRoomData(room, data);
+            if (displayChanged) {
+                const Korv::ErrorStatus display =
+                    displaySaved(JnDbAreaRoomDisplayManager::instance().saveDispProps(room));
+                if (stored == Korv::eOk) stored = display;
+            }
             applyLevel(data, written, room, planes, false);
             if (automaticChanged || autoUpdate) {
                 Recalculation recalculation;
@@ -166,6 +171,7 @@ void editOneRoom(const KvDbObjectId& id) {
                 recalculation.print();
             }
         }
+        if (stored != Korv::eOk) reportUnsaved(4058, stored);
     }
 }
 
