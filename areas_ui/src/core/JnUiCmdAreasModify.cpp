@@ -232,9 +232,14 @@ void editAreaRooms(const KvArray<KvDbObjectId>& ids) {
     styles.clear();
     const bool planes = ZevaDbApp::isLoadedPlanesUi();
     Recalculation recalculation;
+    // A room the drawing does not let take the values keeps its own; the others still take them.
+    Korv::ErrorStatus firstFailure = Korv::eOk;
     for (int i = 0; i < rooms.length(); ++i) {
         ZevaDbAreaRoom* room = nullptr;
-        if (ZevaDbAreaRoom::open(room, rooms[i], KvDb::kForWrite) != Korv::eOk) continue;
+        if (const Korv::ErrorStatus es = ZevaDbAreaRoom::open(room, rooms[i], KvDb::kForWrite); es != Korv::eOk) {
+            if (firstFailure == Korv::eOk) firstFailure = es;
+            continue;
+        }
         const zeva::areas::ScopeExit closeRoom([room] { room->close(); });
         JnDbAreaRoomData& data = records[static_cast<size_t>(i)];
         const bool collectionChanged = data.collectionType() != merged.collectionType();
@@ -244,7 +249,8 @@ void editAreaRooms(const KvArray<KvDbObjectId>& ids) {
         const bool automaticChanged =
             (data.state() & JnDbAreaRoomData::kIsAutomatic) != 0 && room->getIsAutomatic() != merged.isAutomatic();
         const std::uint64_t written = data.state();
-        (void)manager.writeRoomData(room, data);
+        const Korv::ErrorStatus recordWritten = manager.writeRoomData(room, data);
+        if (firstFailure == Korv::eOk) firstFailure = recordWritten;
         if (displayChanged) {
             try {
                 const KvDbObjectId styleId = room->styleId();
@@ -266,6 +272,7 @@ void editAreaRooms(const KvArray<KvDbObjectId>& ids) {
         if (automaticChanged || autoUpdate) recalculation.run(room, automaticChanged, autoUpdate);
     }
     recalculation.print();
+    if (firstFailure != Korv::eOk) reportUnsaved(4059, firstFailure);
 }
 
 namespace {
