@@ -90,7 +90,7 @@ KvDbObjectId newGroup(const wchar_t* number, const std::vector<DemoRoom>& rooms,
         space->close();
         return KvDbObjectId();
     }
-    (void)group->updateData();
+    group->updateData();
     group->close();
     space->close();
     return id;

@@ -130,7 +130,7 @@ protected:
         const KvDbObjectId id = testkit::addEntity(db, g);
         ZevaDbRoomGroup* open = nullptr;
         if (ZevaDbRoomGroup::open(open, id, KvDb::kForWrite) == Korv::eOk) {
-            (void)open->updateData();
+            open->updateData();
             open->close();
         }
         return id;

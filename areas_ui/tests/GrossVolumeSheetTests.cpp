@@ -20,6 +20,7 @@
 #include "ZevaBaseUi/QzUiMainStoryGroup.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdDisplay.h"
 #include "qelprofile/QelGeRing.h"
@@ -118,6 +119,42 @@ TEST_F(GrossVolumeSheetTest, AClosedPolylineBecomesATaggedVolumeRoomAndAnOpenOne
     KvDbEntity* source = nullptr;
     EXPECT_EQ(kvdbOpenObject(source, closed, KvDb::kForRead), Korv::eOk) << "No keeps the polyline";
     if (source != nullptr) source->close();
+}
+
+// OK in the sheet while a reader holds the new volume room's bodies (taken from inside the
+// sheet): the values the sheet gave its main body are not taken; the volume room stays, the
+// command says so with the status and counts as refused (a korvex run then ends with status 1).
+// With nothing held: the same volume room, silently.
+TEST_F(GrossVolumeSheetTest, ANewVolumeRoomThatCannotTakeTheSheetsValuesIsNamedAndCountedAsFailed) {
+    const std::wstring format = zeva::areas::text(4057).GetString();
+    const std::wstring lead = format.substr(0, format.find(L'%'));
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "bodies held by a reader" : "nothing held");
+        const KvDbObjectId closed = polyline(true);
+        std::vector<KvDbEntity*> readers;
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11068}, [&](kvui::DialogDriver& d) {
+            if (held) {
+                KvArray<KvDbObjectId> bodies;
+                QzDbCacheManager::instance().getObjectsOfType(QelDbMassElem::desc(), true, false, false, false, false,
+                                                              bodies);
+                for (int i = 0; i < bodies.length(); ++i) {
+                    KvDbEntity* body = nullptr;
+                    if (kvdbOpenObject(body, bodies[i], KvDb::kForRead) == Korv::eOk) readers.push_back(body);
+                }
+                EXPECT_FALSE(readers.empty());
+            }
+            d.ok();
+        });
+        const auto before = massObjects();
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        run("ZEVA_AREA_GRV\n@pick h:" + handleOf(closed) + " @ 5,0,0\nNein\n");
+        for (KvDbEntity* body : readers) body->close();
+        const std::wstring said = transcript().substr(shown);
+        EXPECT_EQ(said.find(lead) != std::wstring::npos, held) << kv::toUtf8(said);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, held ? 1 : 0);
+        EXPECT_EQ(massObjects().first, before.first + 1) << "the volume room stays";
+    }
 }
 
 TEST_F(GrossVolumeSheetTest, CancelInTheSheetErasesTheNewVolumeRoomWithItsMembers) {

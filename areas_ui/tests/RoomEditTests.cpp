@@ -11,6 +11,7 @@
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
 #include "ZevaQuantitiesDb/ZevaDbFloorArea.h"
 #include "ZevaBaseDb/QzRegistry.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbEntities.h"
@@ -80,6 +81,33 @@ TEST_F(RoomEditTest, OneRoomTakesTheSheetsValuesAndCancelLeavesIt) {
     EXPECT_TRUE(kvui::UiDriver::instance().pending().empty());
 }
 
+// The same edit while a reader holds the room from before the command: it cannot be opened for
+// write, so the number typed is lost; the command says so with the status and counts as
+// refused, and the room keeps R1.01. With nothing held: B7, silently.
+TEST_F(RoomEditTest, OneRoomThatCannotTakeTheSheetsValuesIsNamedAndCountedAsFailed) {
+    const std::wstring format = zeva::areas::text(4058).GetString();
+    const std::wstring lead = format.substr(0, format.find(L'%'));
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by a reader" : "nothing held");
+        ZevaDbAreaRoom* reader = nullptr;
+        if (held) {
+            ASSERT_EQ(ZevaDbAreaRoom::open(reader, roomIds[0], KvDb::kForRead), Korv::eOk);
+        }
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11070}, [](kvui::DialogDriver& d) {
+            d.edit(1024).type(L"B7");
+            d.ok();
+        });
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        EXPECT_TRUE(modify({roomIds[0]}));
+        if (reader != nullptr) reader->close();
+        const std::wstring said = transcript().substr(shown);
+        EXPECT_EQ(said.find(lead) != std::wstring::npos, held) << kv::toUtf8(said);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, held ? 1 : 0);
+        EXPECT_EQ(facts(roomIds[0]).number, held ? L"R1.01" : L"B7");
+    }
+}
+
 TEST_F(RoomEditTest, SeveralRoomsKeepTheirNumbersAndAllTakeWhatWasSet) {
     std::wstring shownNumber;
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11070}, [&](kvui::DialogDriver& d) {
@@ -94,6 +122,36 @@ TEST_F(RoomEditTest, SeveralRoomsKeepTheirNumbersAndAllTakeWhatWasSet) {
     EXPECT_EQ(facts(roomIds[1]).number, L"R1.02");
     EXPECT_EQ(facts(roomIds[0]).tlff, L"+0.05");
     EXPECT_EQ(facts(roomIds[1]).tlff, L"+0.05");
+}
+
+// The same with a reader holding the second room from before the command: it cannot be opened
+// for write and keeps its empty level, the first takes +0.05; the command says so with the
+// status and counts as refused. With nothing held both take +0.07, silently.
+TEST_F(RoomEditTest, ARoomOfSeveralThatCannotTakeTheSheetsValuesIsNamedAndCountedAsFailed) {
+    const std::wstring format = zeva::areas::text(4059).GetString();
+    const std::wstring lead = format.substr(0, format.find(L'%'));
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by a reader" : "nothing held");
+        ZevaDbAreaRoom* reader = nullptr;
+        if (held) {
+            ASSERT_EQ(ZevaDbAreaRoom::open(reader, roomIds[1], KvDb::kForRead), Korv::eOk);
+        }
+        const wchar_t* typed = held ? L"+0.05" : L"+0.07";
+        kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 11070}, [typed](kvui::DialogDriver& d) {
+            ASSERT_TRUE(d.page(1));
+            d.edit(1134).type(typed);
+            d.ok();
+        });
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        EXPECT_TRUE(modify({roomIds[0], roomIds[1]}));
+        if (reader != nullptr) reader->close();
+        const std::wstring said = transcript().substr(shown);
+        EXPECT_EQ(said.find(lead) != std::wstring::npos, held) << kv::toUtf8(said);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, held ? 1 : 0);
+        EXPECT_EQ(facts(roomIds[0]).tlff, typed);
+        EXPECT_EQ(facts(roomIds[1]).tlff, held ? L"" : typed);
+    }
 }
 
 // Three rooms with their own descriptions: the description combo shows the

@@ -87,7 +87,7 @@ protected:
         const KvDbObjectId id = testkit::addEntity(in != nullptr ? in : db, g);
         ZevaDbRoomGroup* open = nullptr;
         if (ZevaDbRoomGroup::open(open, id, KvDb::kForWrite) == Korv::eOk) {
-            (void)open->updateData();
+            open->updateData();
             open->close();
         }
         return id;

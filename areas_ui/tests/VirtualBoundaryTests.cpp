@@ -2,8 +2,10 @@
 #include <functional>
 
 #include "AreasUiTestSupport.h"
+#include "ZevaAreasUi/JnUiAreasText.h"
 #include "ZevaAreasUi/JnUiCmdAreas.h"
 #include "ZevaAreasUi/ZevaUiAppAreas.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/strings.h"
 #include "kvui/UiDriver.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
@@ -194,6 +196,46 @@ TEST_F(VirtualBoundaryTest, TheEditDialogsFieldsGoIntoEveryBoundary) {
     EXPECT_NEAR(found[0].end.x, 5.0, 1e-9);
     EXPECT_NEAR(found[1].end.y, 4.0, 1e-9);
     EXPECT_TRUE(ui().failures().empty());
+}
+
+// The dialog form while a reader holds the first boundary from before the command: that one
+// cannot be opened for write and keeps its scale of 1, the other takes the 3 typed; the command
+// says so with the status and counts as refused. With nothing held (the settings now differ, so
+// the question comes first, answered Yes): both take the 4 typed, silently.
+TEST_F(VirtualBoundaryTest, ABoundaryTheDrawingDoesNotLetTakeTheDialogsFieldsIsNamedAndCountedAsFailed) {
+    run("ZEVA_AREA_VIRTUAL_BOUNDARY\n\n0,0\n5,0\n5,4\n\n");
+    const auto made = boundaries();
+    ASSERT_EQ(made.size(), 2u) << kv::toUtf8(transcript());
+    const std::wstring lead = [] {
+        const std::wstring format = zeva::areas::text(4056).GetString();
+        return format.substr(0, format.find(L'%'));
+    }();
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by a reader" : "nothing held");
+        ZevaDbVB* reader = nullptr;
+        if (held) {
+            ASSERT_EQ(ZevaDbVB::open(reader, made[0].id, KvDb::kForRead), Korv::eOk);
+        } else {
+            ui().expectMessageBox(IDYES);
+        }
+        const wchar_t* typed = held ? L"3" : L"4";
+        ui().expectDialog({L"ZevaAreasUi", 1508}, [typed](kvui::DialogDriver& d) {
+            d.type(1359, typed);
+            d.click(2071);
+        });
+        const size_t shown = transcript().size();
+        const int refusedBefore = kv::refusedCommandCount();
+        EXPECT_TRUE(modify({made[0].id, made[1].id}));
+        if (reader != nullptr) reader->close();
+        const std::wstring said = transcript().substr(shown);
+        EXPECT_EQ(said.find(lead) != std::wstring::npos, held) << kv::toUtf8(said);
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, held ? 1 : 0);
+        for (const Boundary& b : boundaries()) {
+            const bool first = b.id == made[0].id;
+            EXPECT_DOUBLE_EQ(b.scale, held ? (first ? 1.0 : 3.0) : 4.0) << (first ? "first" : "second");
+        }
+        EXPECT_TRUE(ui().failures().empty());
+    }
 }
 
 // With the planes plug-in loaded every boundary lies at the bottom of its story

@@ -63,7 +63,7 @@ void roomReduction() {
     for (int i = 0; i < floors.length(); ++i) {
         ZevaDbFloorArea* floor = nullptr;
         if (ZevaDbFloorArea::open(floor, floors[i], KvDb::kForWrite) != Korv::eOk) continue;
-        (void)floor->updateData();
+        floor->updateData();
         floor->close();
     }
     kvutPrintf(L"ROOMREDUCTION: %d room(s) at %.2f %%, %d floor area(s) updated\n", rooms.length(), percent,

@@ -62,7 +62,7 @@ void kvDemoRoomGroup() {
         kvutPrintf(L"ROOMGROUP: not added to the drawing.\n");
         return;
     }
-    (void)group->updateData();
+    group->updateData();
     kvutPrintf(L"Room group %s %s: area %.2f, living area %.2f, unfinished area %.2f, perimeter %.2f\n",
                group->roomGroupNumber().GetString(), group->description().GetString(), group->area(),
                group->livingArea(), group->unfinishedArea(), group->perimeter());
@@ -122,7 +122,7 @@ void kvDemoFloorArea() {
         kvutPrintf(L"FLOORAREA: not created.\n");
         return;
     }
-    (void)floor->updateData();
+    floor->updateData();
     const bool rules2016 = ZevaDbVarsAreasQuantities::getCurrentDwgCollectionType() == 2;
     double g = 0, c = 0, n = 0;
     if (rules2016) {

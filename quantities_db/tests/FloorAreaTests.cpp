@@ -623,7 +623,7 @@ TEST_F(FloorAreaTest, UpdateFollowsRoomsOutlinesAndTheRuleSet) {
 
     ZevaDbFloorArea* f = openFloor(id, KvDb::kForWrite);
     ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(f->updateData());
+    f->updateData();
     ASSERT_EQ(f->getGFA().dwgData.GetSize(), 1) << "the earlier rules' entry goes";
     EXPECT_NEAR(f->getGFA().dwgData[0].area, 85.49, 1e-9);
     ASSERT_EQ(f->getNFA().dwgData.GetSize(), 2) << "the room of the other rule set goes";

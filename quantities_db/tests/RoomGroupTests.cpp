@@ -92,7 +92,7 @@ struct RoomGroupTest : QntTest {
         EXPECT_EQ(ZevaDbRoomGroup::open(g, id, KvDb::kForWrite), Korv::eOk);
         ZevaDbRoomGroup::Totals t;
         if (g == nullptr) return t;
-        EXPECT_TRUE(g->updateData());
+        g->updateData();
         t.area = g->area();
         t.livingArea = g->livingArea();
         t.unfinishedArea = g->unfinishedArea();

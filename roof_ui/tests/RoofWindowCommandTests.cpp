@@ -17,6 +17,7 @@
 #include "ZevaRoofDb/ZevaRoofClasses.h"
 #include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
 #include "ZevaRoofUi/JnUiRoofWindowEdit.h"
+#include "kvbase/WriteFailure.h"
 #include "kvcore/KvEdInput.h"
 #include "kvui/UiDriver.h"
 #include "qelarch/QelDbSlab.h"
@@ -218,6 +219,36 @@ TEST_F(RoofWindowCommandTest, DifferingWindowsAskFirstAndEveryEndOfTheEditEmptie
     fillDisplayTree();
     run("ZEVA_ROOFWINDOW\n^C\n");
     EXPECT_FALSE(displayTreeFilled());
+}
+
+// Two windows of 0.78 and 0.94 edited together (the question answered Yes, the sheet shows the
+// first's values, OK): with a reader holding the second from before the command it cannot be
+// opened for write and keeps its 0.94, the first keeps 0.78; the command says so with the
+// status and counts as refused. With nothing held both are 0.78, silently.
+TEST_F(RoofWindowCommandTest, AWindowTheDrawingDoesNotLetTakeTheEditIsNamedAndCountedAsFailed) {
+    const KvDbObjectId shed = addShed(0, 0);
+    const KvDbObjectId a = addWindow(shed, KvGePoint2d(1, 1)), b = addWindow(shed, KvGePoint2d(4, 1), 0.94);
+    const std::wstring format = roofText(4048);
+    const std::wstring lead = format.substr(0, format.find(L'%'));
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by a reader" : "nothing held");
+        KvDbObject* reader = nullptr;
+        if (held) {
+            ASSERT_EQ(kvdbOpenObject(reader, b, KvDb::kForRead), Korv::eOk);
+        }
+        ui().expectMessageBox(IDYES);
+        ui().expectDialog({L"ZevaRoofUi", 1022}, [](kvui::DialogDriver& dlg) { dlg.ok(); });
+        const int said = count(lead);
+        const int refusedBefore = kv::refusedCommandCount();
+        int result = -1;
+        EXPECT_TRUE(cmd()->modifyObjects(ZevaDbRoofWindow::desc(), list({a, b}), false, result));
+        if (reader != nullptr) reader->close();
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(count(lead) - said, held ? 1 : 0) << kv::toUtf8(transcript());
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, held ? 1 : 0);
+        EXPECT_NEAR(read(a).width(), 0.78, 1e-9);
+        EXPECT_NEAR(read(b).width(), held ? 0.94 : 0.78, 1e-9);
+    }
 }
 
 TEST_F(RoofWindowCommandTest, PickingARoofWindowReadsItsValuesAndAnythingElseReadsNothing) {

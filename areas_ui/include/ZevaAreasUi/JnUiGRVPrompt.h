@@ -64,4 +64,6 @@ private:
     KvGePoint3d mPickedPoint;
     KvDbObjectId mCreated;
     int mCollectionType = 0;
+    /// The first write of the sheet's values the new volume room did not take (eOk: none).
+    Korv::ErrorStatus mUnsaved = Korv::eOk;
 };

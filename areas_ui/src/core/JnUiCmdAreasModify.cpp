@@ -41,6 +41,18 @@
 
 namespace {
 
+// Values the user confirmed in a sheet that the drawing did not take are lost: said with the
+// (first) status, and the command counts as refused, so a script run ends with status 1.
+void reportUnsaved(int textId, Korv::ErrorStatus status) {
+    CString message;
+    message.Format(zeva::areas::text(textId).GetString(), static_cast<int>(status), Korv::korvErrorStatusText(status));
+    kv::reportCommandRefused(message.GetString());
+}
+
+// The status of a display-settings save: a class the settings tree keeps no node for (a floor
+// area's, as a rule) has nothing to save, which is no failure.
+Korv::ErrorStatus displaySaved(Korv::ErrorStatus status) { return status == Korv::eWrongClass ? Korv::eOk : status; }
+
 /// What the automatic switches of the rooms of one edit came to.
 struct Recalculation {
     bool toManual = false, succeeded = false, failed = false;
@@ -143,10 +155,15 @@ void editOneRoom(const KvDbObjectId& id) {
         const bool automaticChanged = data.isAutomatic() != room->getIsAutomatic();
         bool autoUpdate = false;
         (void)manager.getRoomAutoUpdate(autoUpdate);
-        if (room->upgradeOpen() == Korv::eOk) {
+        Korv::ErrorStatus stored = room->upgradeOpen();
+        if (stored == Korv::eOk) {
             const std::uint64_t written = data.state();
-            (void)manager.writeRoomData(room, data);
-            if (displayChanged) (void)JnDbAreaRoomDisplayManager::instance().saveDispProps(room);
+            stored = manager.writeRoomData(room, data);
+            if (displayChanged) {
+                const Korv::ErrorStatus display =
+                    displaySaved(JnDbAreaRoomDisplayManager::instance().saveDispProps(room));
+                if (stored == Korv::eOk) stored = display;
+            }
             applyLevel(data, written, room, planes, false);
             if (automaticChanged || autoUpdate) {
                 Recalculation recalculation;
@@ -154,6 +171,7 @@ void editOneRoom(const KvDbObjectId& id) {
                 recalculation.print();
             }
         }
+        if (stored != Korv::eOk) reportUnsaved(4058, stored);
     }
 }
 
@@ -214,9 +232,14 @@ void editAreaRooms(const KvArray<KvDbObjectId>& ids) {
     styles.clear();
     const bool planes = ZevaDbApp::isLoadedPlanesUi();
     Recalculation recalculation;
+    // A room the drawing does not let take the values keeps its own; the others still take them.
+    Korv::ErrorStatus firstFailure = Korv::eOk;
     for (int i = 0; i < rooms.length(); ++i) {
         ZevaDbAreaRoom* room = nullptr;
-        if (ZevaDbAreaRoom::open(room, rooms[i], KvDb::kForWrite) != Korv::eOk) continue;
+        if (const Korv::ErrorStatus es = ZevaDbAreaRoom::open(room, rooms[i], KvDb::kForWrite); es != Korv::eOk) {
+            if (firstFailure == Korv::eOk) firstFailure = es;
+            continue;
+        }
         const zeva::areas::ScopeExit closeRoom([room] { room->close(); });
         JnDbAreaRoomData& data = records[static_cast<size_t>(i)];
         const bool collectionChanged = data.collectionType() != merged.collectionType();
@@ -226,7 +249,8 @@ void editAreaRooms(const KvArray<KvDbObjectId>& ids) {
         const bool automaticChanged =
             (data.state() & JnDbAreaRoomData::kIsAutomatic) != 0 && room->getIsAutomatic() != merged.isAutomatic();
         const std::uint64_t written = data.state();
-        (void)manager.writeRoomData(room, data);
+        const Korv::ErrorStatus recordWritten = manager.writeRoomData(room, data);
+        if (firstFailure == Korv::eOk) firstFailure = recordWritten;
         if (displayChanged) {
             try {
                 const KvDbObjectId styleId = room->styleId();
@@ -248,6 +272,7 @@ void editAreaRooms(const KvArray<KvDbObjectId>& ids) {
         if (automaticChanged || autoUpdate) recalculation.run(room, automaticChanged, autoUpdate);
     }
     recalculation.print();
+    if (firstFailure != Korv::eOk) reportUnsaved(4059, firstFailure);
 }
 
 namespace {
@@ -286,15 +311,14 @@ void editRoomGroup(const KvDbObjectId& id) {
         if (group->isWriteEnabled()) {
             const std::uint64_t written = data.state();
             stored = manager.setRoomGroupData(group, data);
-            (void)JnDbAreaRoomGroupDisplayManager::instance().saveDispProps(group);
+            const Korv::ErrorStatus display =
+                displaySaved(JnDbAreaRoomGroupDisplayManager::instance().saveDispProps(group));
+            if (stored == Korv::eOk) stored = display;
             applyLevel(data, written, group, planes, false);
-            (void)group->updateData();
+            group->updateData();
         }
         if (stored != Korv::eOk) {
-            CString message;
-            message.Format(zeva::areas::text(4055).GetString(), static_cast<int>(stored),
-                           Korv::korvErrorStatusText(stored));
-            kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
+            reportUnsaved(4055, stored);
         }
     }
     bool hatching = false;
@@ -327,20 +351,28 @@ void editVirtualBoundaries(const KvDbObjectIdArray& objects) {
     if (answer != IDOK) return;
     edited.setStory(palette.storyName());
     (void)dialogs.saveVirtualBoundarySettings(edited);
+    // A boundary the drawing does not let take the settings keeps its own; the others still
+    // take them, and the first failure is said with its status (the command counts as refused).
+    Korv::ErrorStatus firstFailure = Korv::eOk;
     for (int i = 0; i < ids.length(); ++i) {
         ZevaDbVB* boundary = nullptr;
-        if (ZevaDbVB::open(boundary, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-        JnDbVBData own;
-        (void)manager->getVBData(boundary, own);
-        edited.setStory(palette.storyName());
-        edited.setStartPoint(own.startPoint());
-        edited.setEndPoint(own.endPoint());
-        if (boundary->upgradeOpen() == Korv::eOk) {
-            edited.markAllModified();
-            (void)manager->setVBData(edited, boundary);
+        Korv::ErrorStatus es = ZevaDbVB::open(boundary, ids[i], KvDb::kForRead);
+        if (es == Korv::eOk) {
+            JnDbVBData own;
+            (void)manager->getVBData(boundary, own);
+            edited.setStory(palette.storyName());
+            edited.setStartPoint(own.startPoint());
+            edited.setEndPoint(own.endPoint());
+            es = boundary->upgradeOpen();
+            if (es == Korv::eOk) {
+                edited.markAllModified();
+                es = manager->setVBData(edited, boundary);
+            }
+            boundary->close();
         }
-        boundary->close();
+        if (firstFailure == Korv::eOk) firstFailure = es;
     }
+    if (firstFailure != Korv::eOk) reportUnsaved(4056, firstFailure);
 }
 
 void editFloorArea(const KvDbObjectId& id) {
@@ -367,14 +399,13 @@ void editFloorArea(const KvDbObjectId& id) {
         Korv::ErrorStatus written = floor->upgradeOpen();
         if (written == Korv::eOk) written = manager.setFloorData(floor, data);
         if (written != Korv::eOk) {
-            CString message;
-            message.Format(zeva::areas::text(4054).GetString(), static_cast<int>(written),
-                           Korv::korvErrorStatusText(written));
-            kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
+            reportUnsaved(4054, written);
             return;
         }
-        (void)JnDbAreaFloorDisplayManager::instance().saveDispProps(floor);
-        (void)floor->updateData();
+        // The record is kept; display settings the drawing does not take are said as well.
+        written = displaySaved(JnDbAreaFloorDisplayManager::instance().saveDispProps(floor));
+        if (written != Korv::eOk) reportUnsaved(4054, written);
+        floor->updateData();
         zeva::areas::ensureSortents();
         (void)JnDbAreaRoomManager::instance().moveToBottom(floor);
     }
@@ -470,13 +501,12 @@ VolumeEdit editVolumeRoom(const KvDbObjectId& id) {
     Korv::ErrorStatus written = kvdbOpenObject(group, id, KvDb::kForWrite);
     if (written == Korv::eOk) written = manager.setVolumeRoomData(group, data);
     if (written != Korv::eOk) {
-        CString message;
-        message.Format(zeva::areas::text(4053).GetString(), static_cast<int>(written),
-                       Korv::korvErrorStatusText(written));
-        kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
+        reportUnsaved(4053, written);
         return VolumeEdit::kRefused;
     }
-    (void)JnDbVolumeRoomDisplayManager::instance().setDispPropsData(group);
+    // The record is kept; display settings the drawing does not take are said as well.
+    written = displaySaved(JnDbVolumeRoomDisplayManager::instance().setDispPropsData(group));
+    if (written != Korv::eOk) reportUnsaved(4053, written);
     if (ZevaDbApp::isLoadedPlanesUi() && data.story() != story) connectVolumeRoomToStory(group, data.story());
     return VolumeEdit::kDone;
 }

@@ -76,7 +76,7 @@ void newFloorArea() {
             KvGePoint3d location = floor->location();
             location.z = bottom;
             (void)floor->setLocation(location);
-            (void)floor->updateData();
+            floor->updateData();
             floor->close();
             floor = nullptr;
         }

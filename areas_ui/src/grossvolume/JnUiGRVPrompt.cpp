@@ -18,6 +18,7 @@
 #include "ZevaQuantitiesDb/JnDbVolumeRoomDisplayManager.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
+#include "kvbase/WriteFailure.h"
 #include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
@@ -179,10 +180,11 @@ bool JnUiGRVPrompt::askEraseSource(const KvDbObjectId& source) {
 
 void JnUiGRVPrompt::applyDataChanges() {
     if (mVolumeRoom == nullptr || mRecord == nullptr) return;
-    (void)mVolumeRoom->upgradeOpen();
+    Korv::ErrorStatus es = mVolumeRoom->upgradeOpen();
     mRecord->markAllModified();
     JnDbVolumeRoomData copy = *mRecord;
-    (void)JnDbVolumeRoomManager::instance()->setVolumeRoomData(mVolumeRoom, copy);
+    if (es == Korv::eOk) es = JnDbVolumeRoomManager::instance()->setVolumeRoomData(mVolumeRoom, copy);
+    if (mUnsaved == Korv::eOk) mUnsaved = es;
     (void)mVolumeRoom->downgradeOpen();
 }
 
@@ -246,7 +248,8 @@ int JnUiGRVPrompt::finishVolumeRoom(const KvDbObjectId& picked, Source source, b
     applyDataChanges();
     (void)mVolumeRoom->upgradeOpen();
     mVolumeRoom->recordGraphicsModified(true);
-    (void)JnDbVolumeRoomDisplayManager::instance().setDispPropsData(mVolumeRoom);
+    const Korv::ErrorStatus display = JnDbVolumeRoomDisplayManager::instance().setDispPropsData(mVolumeRoom);
+    if (mUnsaved == Korv::eOk) mUnsaved = display;
     (void)mVolumeRoom->downgradeOpen();
     if (ZevaDbApp::isLoadedPlanesUi()) {
         connectStory();
@@ -258,6 +261,15 @@ int JnUiGRVPrompt::finishVolumeRoom(const KvDbObjectId& picked, Source source, b
         }
     }
     (void)dialogs.saveGRVSettings(*mRecord);
+    // The volume room stays; values of the sheet it did not take are said with the first status,
+    // and the command counts as refused (a script run ends with status 1).
+    if (mUnsaved != Korv::eOk) {
+        CString message;
+        message.Format(zeva::areas::text(4057).GetString(), static_cast<int>(mUnsaved),
+                       Korv::korvErrorStatusText(mUnsaved));
+        kv::reportCommandRefused(message.GetString());
+        mUnsaved = Korv::eOk;
+    }
     mCreated = mVolumeRoom->objectId();
     mVolumeRoom->close();
     mVolumeRoom = nullptr;

@@ -92,7 +92,9 @@ void JnUiGroupPrompt::prepareGroup() {
 
 void JnUiGroupPrompt::applyDataChanges() {
     if (mGroup == nullptr) return;
-    // The record keeps its marks for the groups that follow.
+    // The record keeps its marks for the groups that follow. This write only shows the sheet's
+    // values on the group still being placed: placing it writes the same marked record again and
+    // says when that fails (finishGroup), so a refusal here loses nothing.
     JnDbAreaRoomGroupData copy = mGroupData;
     (void)JnDbAreaRoomGroupManager::instance().setRoomGroupData(mGroup, copy);
 }
@@ -164,7 +166,7 @@ bool JnUiGroupPrompt::finishGroup(bool roomAdded) {
         zeva::areas::printMessage(4052);
         return false;
     }
-    (void)mGroup->updateData();
+    mGroup->updateData();
     if (!postRoomGroup()) {
         zeva::areas::printMessage(4052);
         prepareGroup();

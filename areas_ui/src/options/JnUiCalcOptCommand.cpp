@@ -30,7 +30,7 @@ void refreshAreaObjects() {
     forEachOf(ZevaDbAreaRoom::desc(), redraw);
     forEachOf(ZevaDbRoomGroup::desc(), redraw);
     forEachOf(ZevaDbFloorArea::desc(), [](KvDbEntity* e) {
-        if (auto* floor = ZevaDbFloorArea::cast(e)) (void)floor->updateData();
+        if (auto* floor = ZevaDbFloorArea::cast(e)) floor->updateData();
         e->recordGraphicsModified(true);
     });
     forEachOf(KvDbBlockReference::desc(), redraw);

@@ -100,9 +100,9 @@ void areaManualUpdate() {
             updateObject<ZevaDbAreaRoom>(
                 objects[i], [](ZevaDbAreaRoom* room) { (void)room->updateDirtyAreaRoom(false, true, false); });
         } else if (cls == ZevaDbRoomGroup::desc()) {
-            updateObject<ZevaDbRoomGroup>(objects[i], [](ZevaDbRoomGroup* group) { (void)group->updateData(); });
+            updateObject<ZevaDbRoomGroup>(objects[i], [](ZevaDbRoomGroup* group) { group->updateData(); });
         } else if (cls == ZevaDbFloorArea::desc()) {
-            updateObject<ZevaDbFloorArea>(objects[i], [](ZevaDbFloorArea* floor) { (void)floor->updateData(); });
+            updateObject<ZevaDbFloorArea>(objects[i], [](ZevaDbFloorArea* floor) { floor->updateData(); });
         }
     }
     QzGeContourEng::setDirty(true);

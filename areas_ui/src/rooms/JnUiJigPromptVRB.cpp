@@ -31,6 +31,12 @@ void eraseBoundary(const KvDbObjectId& id, bool& erased) {
     vb->close();
 }
 
+// The record into the boundary being drawn. The write is refused only for a null boundary (none
+// drawn, so nothing lost); the pending one is this run's own, open for write since it was made.
+void writePending(JnDbVBManager& manager, JnDbVBData& data, ZevaDbVB* pending) {
+    (void)manager.setVBData(data, pending);
+}
+
 } // namespace
 
 JnUiJigPromptVRB::JnUiJigPromptVRB() : QzUiJigPrompt(L"", L"", nullptr) {
@@ -79,7 +85,7 @@ void JnUiJigPromptVRB::refreshPending(const KvGePoint3d& start, const KvGePoint3
     (void)manager->getVBData(mPending, mData);
     mData.setStartPoint(start);
     mData.setEndPoint(end);
-    (void)manager->setVBData(mData, mPending);
+    writePending(*manager, mData, mPending);
 }
 
 int JnUiJigPromptVRB::drawBoundaries() {
@@ -130,7 +136,7 @@ int JnUiJigPromptVRB::drawBoundaries() {
             (void)manager->getVBData(mPending, mData);
             mData.setStartPoint(zeva::areas::userToWorld(last));
             mData.setEndPoint(zeva::areas::userToWorld(current));
-            (void)manager->setVBData(mData, mPending);
+            writePending(*manager, mData, mPending);
             (void)commitBoundary();
             last = current;
             mData.setStartPoint(last);
@@ -197,7 +203,7 @@ bool JnUiJigPromptVRB::commitBoundary() {
         }
     }
     mData.markAllModified();
-    if (JnDbVBManager* manager = JnDbVBManager::instance()) (void)manager->setVBData(mData, mPending);
+    if (JnDbVBManager* manager = JnDbVBManager::instance()) writePending(*manager, mData, mPending);
     mPending->close();
     mPending = nullptr;
     return true;

@@ -111,8 +111,8 @@ public:
     bool uses2016Rules() const;
 
     // ---- keeping the stored values current (ZevaDbFloorAreaUpdate.cpp) -----------------
-    /// Full recalculation from outlines, rooms and other drawing files; true.
-    bool updateData();
+    /// Full recalculation from outlines, rooms and other drawing files.
+    void updateData();
     /// Refreshes every room entry from its room (entries of rooms of another rule set go); true.
     bool updateDwgDataNFA();
     /// One room entry from its room inside an external reference; `remove` when that room

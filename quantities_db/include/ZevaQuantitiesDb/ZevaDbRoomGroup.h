@@ -129,8 +129,8 @@ public:
     void list(std::vector<std::wstring>& lines) const override;
 
     // ---- totals (ZevaDbRoomGroupTotals.cpp) ---------------------------------------------
-    /// Story, the four totals and each member's living area, anew; true.
-    bool updateData();
+    /// Story, the four totals and each member's living area, anew.
+    void updateData();
     /// Reads of other drawing files so far (for measurements).
     static long long fileReads();
 

@@ -85,7 +85,7 @@ void ZevaDbAppQuantities::updateXRefIds() {
     // A floor area's totals depend on the rooms it found again.
     refreshEach<ZevaDbFloorArea>(floors, [](ZevaDbFloorArea* floor) {
         floor->updateXRefIds();
-        (void)floor->updateData();
+        floor->updateData();
     });
     updateDbVarsXRefIds();
     refreshEach<ZevaDbQuantityId>(labels, [](ZevaDbQuantityId* label) { label->updateXRefIds(); });

@@ -107,7 +107,7 @@ void refreshHatchEntries(const ZevaDbRoomGroup* group, const QzArray<JnDbAreaRoo
 void afterMembershipChange(ZevaDbRoomGroup* group) {
     bool autoUpdate = false;
     (void)JnDbAreaRoomGroupManager::instance().getGroupAutoUpdate(autoUpdate);
-    if (autoUpdate) (void)group->updateData();
+    if (autoUpdate) group->updateData();
     group->recordGraphicsModified(true);
 }
 

@@ -249,12 +249,12 @@ Korv::ErrorStatus ZevaDbFloorArea::updateDirtyFloorArea() {
         automatic = record->floorAutoUpdate();
         record->close();
     }
-    if (automatic) (void)updateData();
+    if (automatic) updateData();
     recordGraphicsModified(true);
     return Korv::eOk;
 }
 
-bool ZevaDbFloorArea::updateData() {
+void ZevaDbFloorArea::updateData() {
     assertWriteEnabled();
     setProfileGFA();
     (void)updateDwgData(mGFA);
@@ -300,7 +300,6 @@ bool ZevaDbFloorArea::updateData() {
         for (INT_PTR i = 0; i < mNFA.dwgData.GetSize(); ++i) total += mNFA.dwgData[i].area;
         mGFA.dwgData[0].area = total;
     }
-    return true;
 }
 
 bool ZevaDbFloorArea::updateDwgData(FloorArea& list) {

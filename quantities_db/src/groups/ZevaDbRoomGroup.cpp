@@ -196,7 +196,7 @@ void ZevaDbRoomGroup::message(const KvDbObject* related, int kind) {
         }
     }
     recordGraphicsModified(true);
-    if (groupAutoUpdate()) (void)updateData();
+    if (groupAutoUpdate()) updateData();
     if (upgraded) (void)downgradeOpen();
 }
 

@@ -275,7 +275,7 @@ Korv::ErrorStatus ZevaDbRoomGroup::dwgInFields(KvDbDwgFiler* filer) {
         if (m.roomId.isNull() && !m.xrefId.isNull()) m.roomId = zq::resolveInXref(m.xrefId, m.handle);
     }
     if (d < 4) {
-        (void)updateData();
+        updateData();
         JnDbEntityUpdateManager::instance().append(objectId(), d);
     }
     return filer->filerStatus();

@@ -146,7 +146,7 @@ void computeTotals(Context& ctx, const ZevaDbRoomGroup* group, const std::wstrin
 
 long long ZevaDbRoomGroup::fileReads() { return gFileReads; }
 
-bool ZevaDbRoomGroup::updateData() {
+void ZevaDbRoomGroup::updateData() {
     assertWriteEnabled();
     std::wstring story;
     if (JnDbAreaStoryManager::instance().getEntityStoryName(this, story) != Korv::eOk) story.clear();
@@ -184,7 +184,6 @@ bool ZevaDbRoomGroup::updateData() {
         m.area = mIsGlobalReduction ? room->livingAreaByGlobalReduction(mGlobalReduction) : room->livingArea();
         room->close();
     }
-    return true;
 }
 
 void ZevaDbRoomGroup::list(std::vector<std::wstring>& lines) const {

@@ -13,6 +13,7 @@
 #include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
 #include "ZevaRoofUi/JnUiRoofWindowEdit.h"
 #include "ZevaRoofUi/QzUiJigPromptRW.h"
+#include "kvbase/WriteFailure.h"
 #include "kvcore/KvEdFrame.h"
 #include "qelarch/QelDbStyles.h"
 #include "qelbase/QelDbGeo.h"
@@ -77,9 +78,18 @@ bool moveToNewHeight(JnDbRoofWindowData& data) {
 void zeva::roofui::applyRoofWindowEdit(const KvDbObjectIdArray& ids, const JnDbRoofWindowData& edited,
                                        const QzDbMaterialData& material) {
     JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
+    // A window (or its style) the drawing does not let take the edit keeps its own values and
+    // materials; the others still take them, and the first failure is said with its status.
+    Korv::ErrorStatus firstFailure = Korv::eOk;
+    const auto keep = [&firstFailure](Korv::ErrorStatus es) {
+        if (firstFailure == Korv::eOk) firstFailure = es;
+    };
     for (int i = 0; i < ids.length(); ++i) {
         ZevaDbRoofWindow* window = nullptr;
-        if (kvdbOpenObject(window, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
+        if (const Korv::ErrorStatus es = kvdbOpenObject(window, ids[i], KvDb::kForWrite); es != Korv::eOk) {
+            keep(es);
+            continue;
+        }
         JnDbRoofWindowData old;
         (void)manager.getEntityData(window, old);
         // Each window starts from the edited values: one that had to keep its own
@@ -100,13 +110,24 @@ void zeva::roofui::applyRoofWindowEdit(const KvDbObjectIdArray& ids, const JnDbR
             (void)manager.applyEntityData(window, data);
         }
         QelDbStyle* style = nullptr;
-        if (kvdbOpenObject(style, window->styleId(), KvDb::kForWrite) != Korv::eOk) style = nullptr;
-        (void)QzDbMaterialManager::instance().setMaterialData(window, style, material);
+        if (!window->styleId().isNull()) {
+            const Korv::ErrorStatus es = kvdbOpenObject(style, window->styleId(), KvDb::kForWrite);
+            if (es != Korv::eOk) style = nullptr; // the window's own materials are still written
+            keep(es);
+        }
+        // A drawing that keeps no materials has none to give: no failure.
+        const Korv::ErrorStatus materials = QzDbMaterialManager::instance().setMaterialData(window, style, material);
+        if (materials != Korv::eDataMissing) keep(materials);
         if (style != nullptr) style->close();
         // The display properties edited in the sheet's working tree go to the window and its style.
         (void)JnDbRoofWindowDisplayManager::instance().saveDispProps(window, data.styleId());
         window->recordGraphicsModified(true);
         window->close();
+    }
+    if (firstFailure != Korv::eOk) {
+        CString message;
+        message.Format(text(4048).GetString(), static_cast<int>(firstFailure), Korv::korvErrorStatusText(firstFailure));
+        kv::reportCommandRefused(message.GetString()); // a script run ends with status 1
     }
 }
 
