@@ -242,7 +242,12 @@ if house == "house":
 # the opening's jambs across the wall (0.3 each, its edge over the three plies' pieces: 2 x 4
 # segments) 0.6, each window's frame edges over the jambs (0.10, over two ply pieces: 2 x 2 x 3
 # segments) 0.4, the door's frame edges over the inner wall's jambs (0.10, 2 x 2 segments) 0.2:
-# 42 segments, 75.60 m, the figure of the house without the German record.
+# 42 segments, 75.60 m, the figure of the house without the German record. The same with the
+# record's cut at 3.00, 0.50 above the plate (the main job's record): the strips' outer edges are
+# the eaves, drawn once by the face pass, the cut lines are drawn once, and the inner wall's lines
+# split at the cut line meet end to end. Read entity by entity, every stretch counted here is
+# drawn by two or three objects (wall, slab, roof; opening, window or door over its wall), none by
+# one object twice.
 # The L on its slab: each of the six eaves under the wall's outer face and the slab's edge, 2 x
 # (12.3 + 5.3 + 6.0 + 5.0 + 6.3 + 10.3) = 90.4 m in 3 x 6 segments. The curved walls lie clear of
 # the roof's outline and draw each of their lines once, arcs and the cleaned-up corners (the
@@ -357,6 +362,26 @@ elif house == "Lslab":
     whole = [(-0.15, -0.15), (12.15, -0.15), (12.15, 5.15), (6.15, 5.15), (6.15, 10.15), (-0.15, 10.15)]
     if sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], whole)) != 2 or len(hatches) != 20:
         problems.append("%d hatches, not 20 with the slab's and the roof's once each" % len(hatches))
+elif house == "house" and cut > 2.5:
+    # The cut 0.50 above the plate at 2.50 meets the 30 degree faces 0.50 / tan 30 = 0.866 inside
+    # the eaves, at -0.15 + 0.866 = 0.716, 10.15 - 0.866 = 9.284 and 8.15 - 0.866 = 7.284. Each
+    # strip hatched once (south and north (10.3 + 8.568) / 2 x 0.866 = 8.170, east and west (8.3 +
+    # 6.568) / 2 x 0.866 = 6.438) and the roof above the cut once, 8.568 x 6.568 = 56.275: 85.49 =
+    # 10.3 x 8.3 in all. Besides them the slab's whole hatch, the opening's fill and the mass
+    # element's: 8 hatches (the walls below the cut draw none under the German roof).
+    a, b, c, d = (-0.15, -0.15), (10.15, -0.15), (10.15, 8.15), (-0.15, 8.15)
+    p, q, r, s = (0.716, 0.716), (9.284, 0.716), (9.284, 7.284), (0.716, 7.284)
+    want = [[a, b, q, p], [b, c, r, q], [c, d, s, r], [d, a, p, s], [p, q, r, s], [a, b, c, d]]
+    found = [sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], w)) for w in want]
+    if found != [1] * 6 or len(hatches) != 8:
+        problems.append("the roof's regions and the slab are hatched %s times (%d hatches), not once each of 8" %
+                        (found, len(hatches)))
+    roof = sum(area(h[0]) for h in hatches if len(h) == 1 and any(same_loop(h[0], w) for w in want[:5]))
+    if abs(roof - 85.49) > 1e-2:
+        problems.append("the roof's hatches cover %.3f, not 85.49" % roof)
+    for u, v in ((p, q), (q, r), (r, s), (s, p)):
+        if sum(1 for e, f in segments if (near(e, u) and near(f, v)) or (near(e, v) and near(f, u))) != 1:
+            problems.append("the cut line %s-%s is not drawn once" % (u, v))
 elif house == "house":
     # The slab's and the roof's whole hatches, (-0.15,-0.15)-(10.15,8.15), each once over the walls'
     # ply hatches (three plies of each outer wall, one hatch each with its pieces between openings:
@@ -416,6 +441,8 @@ german-off-origin 37.5 -14.25 1 box
 german-l-off-origin -8 21.5 1 L
 plain-house-off-origin 37.5 -14.25 0 house
 german-house-off-origin 37.5 -14.25 1 house
+german-house-strips 0 0 3.0 house
+german-house-strips-off-origin 37.5 -14.25 3.0 house
 german-l-above-cut 0 0 1 Lslab
 german-l-above-cut-off-origin -8 21.5 1 Lslab
 plain-curved-off-origin 37.5 -14.25 0 curved

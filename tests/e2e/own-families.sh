@@ -133,6 +133,33 @@ run own-roofs.kvs
 need c/out/my-house-roofs.dwg c/out/my-house-roofs.bmp
 read -r w h x0 x1 y0 y1 <<< "$(picture_box c/out/my-house-roofs.bmp)"
 [ "$w x $h" = "400 x 300" ] && [ "$x0" -ge 0 ] || fail "the roofs' plan picture is empty or not 400 x 300"
+# Where the roofs' picture shows the house, the dormer and the roof window. Across, the plan runs
+# from the west wall's face x -0.15 to the mass box's east side x 18: 18.15 m, the porch and the
+# house well inside 290 / (390 / 18.15) = 13.5 m from south to north, so 390 / 18.15 = 21.4876
+# pixels a metre about x 8.925, column 200 + 21.4876 (x - 8.925), cut to a whole pixel. The
+# picture's top row is the north wall's face y 9.15, each y lying 21.4876 (9.15 - y) rows below
+# it. Columns: the house's faces x -0.15 and 12.15 at 4 and 269; the dormer's side walls, 0.24
+# thick outside its base line 3…5, at x 2.76, 3.00, 5.00 and 5.24: 67, 72, 115, 120, crossed at
+# y 0.5 (up the south face from the base line at y -0.07); the roof window, 1.10 wide, its
+# sides at x 3.90 and 5.00 (the picked point): 92 and 115, crossed at y 7.6. The roof slabs the
+# conversion leaves draw their height lines 1 m and 2 m above the plate 2.8, where the underside
+# (rising tan 35 = 0.7002 a metre from the eave) is 1 / 0.7002 = 1.428 and 2.856 inside the eaves:
+# on the south face at y -0.15 + 1.428 = 1.278 and 2.706, on the north face at 9.15 - 1.428 =
+# 7.722 and 6.294, crossed at x 9.0 (between the east hip and the dormer and the porch).
+top=$((299 - y1))
+col() { awk -v x="$1" 'BEGIN { printf "%.2f", 200 + 21.4876 * (x - 8.925) }'; }
+row() { awk -v t="$top" -v y="$1" 'BEGIN { printf "%.2f", t + 21.4876 * (9.15 - y) }'; }
+[ "$x0 $x1" = "4 395" ] || fail "the roofs' picture spans columns $x0…$x1, not 4…395"
+points=()
+for p in "house's west face:-0.15:4.0" "house's east face:12.15:4.0" "dormer's west wall outside:2.76:0.5" \
+  "dormer's west wall inside:3.0:0.5" "dormer's east wall inside:5.0:0.5" "dormer's east wall outside:5.24:0.5" \
+  "roof window's west side:3.9:7.6" "roof window's east side:5.0:7.6" "south face's 1 m line:9.0:1.278" \
+  "south face's 2 m line:9.0:2.706" "north face's 2 m line:9.0:6.294" "north face's 1 m line:9.0:7.722"; do
+  IFS=: read -r what x y <<< "$p"
+  points+=("$what:$(col "$x"):$(row "$y"):dark")
+done
+python3 "$(dirname "$0")/bmp_pixels.py" c/out/my-house-roofs.bmp "${points[@]}" ||
+  fail "the roofs' picture does not show the house, its roof slabs, the dormer and the roof window where they are"
 # The host's LIST of them: the dormer's base line starts where the roof's top face (0.20 thick,
 # so 0.20 / cos 35 = 0.2441 above the plate at the eave y = -0.15) reaches 3.10, at
 # y = -0.15 + (3.10 - 3.0441) / tan 35 = -0.07; both stand in the house roof.
