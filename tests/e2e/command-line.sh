@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End to end: korvex as a CAD user's command line. Without --script (or with "--script -") the
-# commands come from standard input; `--commands` lists each loaded module's commands one line
+# commands come from standard input, with a prompt for each when it is a terminal; `--commands` lists each loaded module's commands one line
 # each; kvdump and kvmksample print their usage for --help; the scene tool refuses impossible parts. A --script naming a folder and a
 # --product naming a missing folder end with status 1 naming it. Two korvex processes that open
 # one drawing and save it in place: the second save refuses to replace what the first wrote,
@@ -20,6 +20,61 @@ printf '@new\nNOSUCHCOMMAND\n@saveas C:\\out\\never.dwg\n' | korvex --script - >
 [ "$rc" = 1 ] || fail "an unknown piped command ended with $rc"
 [ "$(cat "$WORK/bad.err")" = "korvex: error: <stdin>:2: unknown command: NOSUCHCOMMAND" ] || fail "piped: $(cat "$WORK/bad.err")"
 [ ! -e "$WORK/c/out/never.dwg" ] || fail "a line after the failed one ran"
+
+# At a terminal korvex asks for each command, and the commands' own prompts ask for their
+# answers; the terminal shows what is typed, korvex does not repeat it. A point the prompt cannot
+# read and an unknown command are named, and the user goes on typing; the end of input ends
+# korvex with status 0 and the shell's prompt on a line of its own. The transcript keeps the
+# answers and the error.
+cat > "$WORK/typed.dialogue" <<'EOF'
+< Command: 
+> @new
+< Command: 
+> LINE
+< Specify first point: 
+> 1,2
+< Specify next point: 
+> 2.5;2
+< Invalid point.
+< Specify next point: 
+> 5,2
+< Specify next point: 
+> 
+< Command: 
+> NOSUCHCOMMAND
+< korvex: error: <stdin>:7: unknown command: NOSUCHCOMMAND
+< Command: 
+> @saveas C:\out\typed.dwg
+< Saved C:\out\typed.dwg (
+< Command: 
+EOF
+echo EOF >> "$WORK/typed.dialogue"
+python3 "$(dirname "$0")/terminal.py" "$WORK/typed.dialogue" "$WORK/typed.screen" -- \
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/c" \
+  --transcript "$WORK/typed.txt" || fail "typed commands ended with $?: $(cat "$WORK/typed.screen")"
+# The screen line by line: each typed line once, after its prompt, as the terminal echoed it.
+expected='Command: @new
+Command: LINE
+Specify first point: 1,2
+Specify next point: 2.5;2
+Invalid point.
+Specify next point: 5,2
+Specify next point: 
+Command: NOSUCHCOMMAND
+korvex: error: <stdin>:7: unknown command: NOSUCHCOMMAND
+Command: @saveas C:\out\typed.dwg
+Saved C:\out\typed.dwg ('"$WORK"'/c/out/typed.dwg)
+Command: '
+[ "$(cat "$WORK/typed.screen")" = "$expected" ] || fail "the terminal showed: $(cat -A "$WORK/typed.screen")"
+[ "$(tail -c 1 "$WORK/typed.screen" | od -An -c | tr -d ' ')" = '\n' ] || fail "the end of input left the prompt open"
+# The drawing holds the one line from (1,2) to (5,2) that was typed.
+"$PRODUCT/Bin/kvdump" "$WORK/c/out/typed.dwg" > "$WORK/typed.dump" || fail "the typed drawing does not read"
+[ "$(grep -A1 ' KvDbLine owner' "$WORK/typed.dump" | grep -o 'p3:[^ ]* p3:[^ ]*')" = 'p3:1,2,0 p3:5,2,0' ] ||
+  fail "the typed line is not in the drawing: $(grep -A1 ' KvDbLine owner' "$WORK/typed.dump")"
+for kept in 'Command: LINE' 'Specify first point: 1,2' 'Specify next point: 2.5;2' \
+  'korvex: error: <stdin>:7: unknown command: NOSUCHCOMMAND'; do
+  grep -qxF "$kept" "$WORK/typed.txt" || fail "the transcript does not keep \"$kept\": $(cat "$WORK/typed.txt")"
+done
 
 # The command list: one line per command, the module first.
 korvex --load KvDemoPrompts --commands < /dev/null > "$WORK/commands.out" 2>&1 || fail "--commands: $(cat "$WORK/commands.out")"

@@ -124,21 +124,21 @@ for c in ET.fromstring(book.read("xl/" + target.lstrip("/").replace("xl/", "", 1
     formats[(col, int(row))] = xfs[int(c.get("s", "0"))]
     v = c.find(m + "v")
     if v is not None: cells[(col, int(row))] = shared[int(v.text)] if c.get("t") == "s" else float(v.text)
-assert cells[("K", 10)] == 0.175 and formats[("K", 10)] == "0.000", (cells[("K", 10)], formats[("K", 10)])
+head = {v: col for (col, r), v in cells.items() if r == 9 and isinstance(v, str)}
+material, volume = head["Material"], head["Volumen"]
+assert formats[(volume, 10)] == "0.000", formats[(volume, 10)]
 end = min(r for (col, r), v in cells.items() if col == "B" and v == "Summe Wandstil")
-ply, added = None, {}
+# The style's sums stand one row per material, in the order the materials first come.
+added, order = {}, []
 for r in range(10, end):
-    ply = cells.get(("E", r), ply)
-    for col in "NP":
-        v = cells.get((col, r))
-        if isinstance(v, float): added.setdefault((ply, col), []).append(v)
-got = {}
-for r in range(end, end + 3):
-    for col in "NP":
-        got[(cells[("E", r)], col)] = cells[(col, r)]
-        assert sum(added[(cells[("E", r)], col)]) == cells[(col, r)], (r, col, added[(cells[("E", r)], col)], cells[(col, r)])
-assert added[("1. Mauerwerk", "P")] == [4.375, 7.0, 4.375, 2.0] and got[("1. Mauerwerk", "P")] == 17.75, added
-assert added[("3. Putz", "P")] == [0.625, 1.0, 0.625] and got[("3. Putz", "P")] == 2.25, added
+    kind = cells.get((material, r))
+    if kind not in order: order.append(kind)
+    v = cells.get((volume, r))
+    if isinstance(v, float): added.setdefault(kind, []).append(v)
+got = {kind: cells[(volume, end + i)] for i, kind in enumerate(order)}
+for kind in order: assert sum(added[kind]) == got[kind], (kind, added[kind], got[kind])
+assert added["Mauerwerk"] == [4.375, 7.0, 4.375, 2.0] and got["Mauerwerk"] == 17.75, added
+assert added["Putz"] == [0.625, 1.0, 0.625] and got["Putz"] == 2.25, added
 PY
 # The two rooms of the changed house: 5.5 - 0.15 - 0.05 by 7.70 and 10 - 5.5 - 0.15 - 0.05 by 7.70.
 listed_rooms own-din277.kvs.out | grep -q '^"R1.01" "STANDARD" "[^"]*" 40.81 ' ||

@@ -118,8 +118,12 @@ need xl/Wohnflaeche_WoFlV1.xlsx
 grep -qE '![A-Z]+[0-9]+ = 59.16 ' xl/Wohnflaeche_WoFlV1.txt || fail "the living-area workbook does not hold 59.16"
 run own-takeoff.kvs --xl-save xl
 need xl/Trelvo_Massen_Bauteile1.xlsx
-grep -q '^Wände!L[0-9]* = 12.00 ' xl/Trelvo_Massen_Bauteile1.txt && grep -q '^Wände!N[0-9]* = 33.60 ' xl/Trelvo_Massen_Bauteile1.txt ||
-  fail "the take-off workbook does not hold the south wall's 12.00 and 33.60"
+# The columns found by their heads: the south wall's 33.60 and its 0.175 Mauerwerk, 0.175 x 33.60 = 5.88.
+area="$(sed -nE 's/^Wände!([A-Z]+)9 = "Fläche" .*/\1/p' xl/Trelvo_Massen_Bauteile1.txt)"
+volume="$(sed -nE 's/^Wände!([A-Z]+)9 = "Volumen" .*/\1/p' xl/Trelvo_Massen_Bauteile1.txt)"
+[ -n "$area" ] && [ -n "$volume" ] || fail "the take-off workbook's walls have no area or volume column"
+grep -q "^Wände!$area[0-9]* = 33.60 " xl/Trelvo_Massen_Bauteile1.txt && grep -qE "^Wände!$volume[0-9]+ = 5\.880? " xl/Trelvo_Massen_Bauteile1.txt ||
+  fail "the take-off workbook does not hold the south wall's 33.60 and its masonry's 5.88"
 run own-gaeb-bill.kvs
 need c/out/Gaeb/my-house_rmm.p81 c/out/Gaeb/my-house_btm.p81 c/out/Gaeb/my-house_rmm.x81 c/out/Gaeb/my-house_btm.x81
 grep -q '\[Menge\]59.160\[end\]' c/out/Gaeb/my-house_rmm.p81 || fail "the room bill does not hold 59.16"

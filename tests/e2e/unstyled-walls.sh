@@ -35,7 +35,10 @@ wallstyle Mauerwerk Mauerwerk=Mauerwerk
 wall    0 0   10 0   0.3 2.5
 SCENE
 "$PRODUCT/Bin/kvmksample" my-house.scene my-house.dwg > /dev/null || fail "the scene was not built"
-korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open my-house.dwg --script "$SAMPLES/own-takeoff.kvs" \
+# The sample take-off that ticks every column of the range, the greyed ones too (width, length,
+# height and the sub-areas, which the sheet's range page does not let a user tick).
+printf '@load ZevaQuantitiesUi\n@load KvDemoQuantitiesUi\nQNTUIBPWORKBOOK\nZEVA_BPQUANTITIES\n' > takeoff.kvs
+korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open my-house.dwg --script takeoff.kvs \
   --xl-save xl --transcript transcript.txt > out.txt 2> err.txt || fail "the take-off failed: $(cat err.txt)"
 grep -qx 'Loaded: 6 building parts' transcript.txt ||
   fail "not every wall and the window were loaded: $(grep Loaded transcript.txt)"

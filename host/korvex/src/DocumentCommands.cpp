@@ -152,7 +152,7 @@ using kv::trimmed;
 // A typed script line as input: "" is Enter, "^C" Escape, anything else text.
 // Text typed for the next prompt; `echo` false for text sent to the command line
 // without echo.
-void typeLine(const std::wstring& line, bool echo = true) {
+void typeLine(const std::wstring& line, bool echo = true, bool shownByTerminal = false) {
     std::wstring t = trimmed(line);
     kvcore::InputItem item;
     item.kind = t.empty()    ? kvcore::InputItem::kEnter
@@ -160,6 +160,7 @@ void typeLine(const std::wstring& line, bool echo = true) {
                              : kvcore::InputItem::kText;
     if (item.kind == kvcore::InputItem::kText) item.text = t;
     item.echoed = echo;
+    item.shownByTerminal = shownByTerminal;
     kvcore::InputQueue::instance().push(std::move(item));
 }
 
@@ -493,7 +494,12 @@ bool runCommandLine(const std::wstring& line, std::wstring& error, bool echo = t
         return false;
     }
     kvcore::InputQueue& q = kvcore::InputQueue::instance();
-    if (echo) kv::Transcript::instance().write(L"Command: " + trimmed(line) + L"\n");
+    if (echo) {
+        // At a terminal the prompt and the typed line are on the screen already.
+        const std::wstring shown = L"Command: " + trimmed(line) + L"\n";
+        if (gHost != nullptr && gHost->interactive()) kv::Transcript::instance().record(shown);
+        else kv::Transcript::instance().write(shown);
+    }
     for (size_t i = 1; i < words.size(); ++i) typeLine(words[i], echo);
     Korv::ErrorStatus es = commands.runCommand(name.c_str());
     std::vector<std::wstring> unexpected = q.takeUnexpectedPrompts();
@@ -543,7 +549,7 @@ void installDocumentCommands(Host& host) {
     kvcore::InputQueue::instance().setLineSource([hp] { return hp->scriptLine(); });
     kvcore::InputQueue::instance().setFeeder([hp] { return hp->feedInput(); });
     kvcore::InputQueue::instance().setEnterProbe([hp] { return hp->nextLineIsEnter(); });
-    setInputTyper([](const std::wstring& line) { typeLine(line); });
+    setInputTyper([hp](const std::wstring& line) { typeLine(line, true, hp->interactive()); });
     installInputCommands();
     installGripCommands();
 

@@ -489,6 +489,15 @@ std::wstring failedWritesAtLine(const std::wstring& line, int count) {
     return error;
 }
 
+// A failed command typed at the terminal: the user reads why and types the next one; the
+// transcript keeps the line as it keeps a run's final error.
+void reportAtTerminal(std::wstring& error) {
+    const std::wstring text = L"korvex: error: " + error + L"\n";
+    std::fputs(kv::toUtf8(text).c_str(), stderr);
+    kv::Transcript::instance().record(text);
+    error.clear();
+}
+
 } // namespace
 
 bool Host::runScript(const std::string& nativePath) {
@@ -521,8 +530,7 @@ bool Host::runScript(const std::string& nativePath) {
             if (!mErrorPlaced) mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(lineNo) + L": " + mError;
             // At a terminal the user reads the error and types the next command.
             if (mInteractive) {
-                std::fprintf(stderr, "korvex: error: %s\n", kv::toUtf8(mError).c_str());
-                mError.clear();
+                reportAtTerminal(mError);
                 mErrorPlaced = false;
                 continue;
             }
@@ -551,12 +559,16 @@ bool Host::runScript(const std::string& nativePath) {
             mError = kv::fromUtf8(mScriptPath) + L":" + std::to_wstring(lineNo) + L": " +
                      failedWritesAtLine(line, kv::failedWriteCount() - writesBefore);
             if (mInteractive) {
-                std::fprintf(stderr, "korvex: error: %s\n", kv::toUtf8(mError).c_str());
-                mError.clear();
+                reportAtTerminal(mError);
                 continue;
             }
             ok = false;
         }
+    }
+    // The end of input typed at the prompt: the shell's prompt starts on a line of its own.
+    if (mInteractive) {
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
     }
 #ifdef KVHOST_HAS_DOCUMENTS
     std::wstring endError;

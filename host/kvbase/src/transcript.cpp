@@ -90,6 +90,10 @@ void Transcript::write(const std::wstring& text) {
     if (mEcho) mEcho(text);
 }
 
+void Transcript::record(const std::wstring& text) {
+    if (mMuted == 0) mText += text;
+}
+
 } // namespace kv
 
 int kvutPrintf(const wchar_t* format, ...) {

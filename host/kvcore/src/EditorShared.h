@@ -10,6 +10,13 @@ namespace kvcore::detail {
 
 inline void out(const std::wstring& text) { kv::Transcript::instance().write(text); }
 
+// The answer after its prompt; what the terminal showed as it was typed only goes into the transcript.
+template <typename Item>
+void outAnswer(const Item& item) {
+    if (item.shownByTerminal) kv::Transcript::instance().record(item.shown() + L"\n");
+    else out(item.shown() + L"\n");
+}
+
 inline KvDbDatabase* workingDb() { return kvdbHostApplicationServices()->workingDatabase(); }
 
 } // namespace kvcore::detail

@@ -471,6 +471,7 @@ InitGet takeInit() {
 }
 
 using kvcore::detail::out;
+using kvcore::detail::outAnswer;
 
 // Writes the prompt, takes the next item and echoes it. False: no input (the
 // prompt was unexpected and counts as cancelled).
@@ -489,7 +490,7 @@ bool ask(const wchar_t* prompt, const wchar_t* fallback, InputItem& item) {
             return false;
         }
     }
-    out(item.shown() + L"\n");
+    outAnswer(item);
     // A transparent command typed with a leading apostrophe while a command
     // waits runs at once; then the prompt asks again.
     while (item.kind == InputItem::kText && item.text.size() > 1 && item.text[0] == L'\'') {
@@ -505,7 +506,7 @@ bool ask(const wchar_t* prompt, const wchar_t* fallback, InputItem& item) {
             out(L"*Cancel*\n");
             return false;
         }
-        out(item.shown() + L"\n");
+        outAnswer(item);
     }
     if (item.kind == InputItem::kEscape) InputQueue::instance().setCancelled(true);
     InputQueue::instance().noteAnswer(item, p);

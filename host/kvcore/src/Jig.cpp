@@ -18,6 +18,7 @@ using kvcore::InputQueue;
 
 namespace {
 using kvcore::detail::out;
+using kvcore::detail::outAnswer;
 } // namespace
 
 KvEdJig::KvEdJig() = default;
@@ -87,7 +88,7 @@ KvEdJig::DragStatus KvEdJig::acquire(Want want, const KvGePoint3d* base, KvGePoi
             if (KvEdInputPointManager* m = kvcore::curInputPointManager()) m->notify(p, it.id);
         } else {
             mFinal = true;
-            out(it.shown() + L"\n");
+            outAnswer(it);
             q.noteAnswer(it, mPrompt); // a plug-in that cannot take it refuses this answer
             switch (it.kind) {
             case InputItem::kEscape: q.setCancelled(true); return kCancel;

@@ -83,6 +83,8 @@ public:
     // The line number of the script line read last (0 outside a script).
     // Typed at a terminal the answers are a user's own: 0 there.
     int scriptLine() const { return mInteractive ? 0 : mLineNo; }
+    // The commands are typed at a terminal (standard input is one).
+    bool interactive() const { return mInteractive; }
     // Ends the script at `line` (an answer read earlier that a command refused): error()
     // names file and that line.
     void failAtLine(int line, const std::wstring& message);

@@ -17,6 +17,8 @@ class KV_EXPORT Transcript {
 public:
     static Transcript& instance();
     void write(const std::wstring& text);
+    // Kept like write but not echoed: an answer the user's terminal showed as it was typed.
+    void record(const std::wstring& text);
     const std::wstring& text() const { return mText; }
     void clear() { mText.clear(); }
     // A listener sees every write (korvex echoes to stdout through it).

@@ -186,6 +186,8 @@ struct KV_EXPORT InputItem {
     /// False for text sent to the command line without echo: the prompt that
     /// reads it shows nothing of it.
     bool echoed = true;
+    /// Typed at the terminal korvex reads: the terminal showed it, the transcript keeps it.
+    bool shownByTerminal = false;
     /// Sent to the command line while a command ran: what no prompt of that command
     /// reads runs as command text once it has ended.
     bool sentToExecute = false;
