@@ -29,6 +29,22 @@ endif()
 set(KV_TEST_COMPILE_OPTIONS "-O0"
     CACHE STRING "Compile options of the test programs, after the build type's flags")
 
+# Every test program parses the test framework and much of the standard library
+# (about 1.3 s of each of its translation units at -O0): one precompiled header,
+# built once by kvTestPch with the test programs' own options, serves them all.
+# A header is valid only for options that match its own, so a test program that
+# adds options of its own (not definitions) must leave it (KV_TEST_PCH=OFF turns
+# it off for all).
+option(KV_TEST_PCH "Compile the test programs with one shared precompiled header" ON)
+set(KV_TEST_PCH_HEADERS
+    <gtest/gtest.h> <gmock/gmock.h> <algorithm> <array> <cmath> <cstdint> <cstdio> <cstring> <filesystem>
+    <fstream> <functional> <map> <memory> <optional> <set> <sstream> <string> <unordered_map> <utility>
+    <vector>)
+# A test program's sources go in batches this large: its batches parse the same
+# headers and emit the same inline code (at -O0 each one for itself), so fewer,
+# larger batches cost less in all; the largest then takes about 2 GB to compile.
+set(KV_TEST_UNITY_BATCH_SIZE 64 CACHE STRING "Sources per batch of a test program in a unity build")
+
 function(_kv_common target)
   target_compile_options(${target} PRIVATE ${KV_WARNINGS})
   target_compile_definitions(${target} PRIVATE KV_BUILDING_$<UPPER_CASE:${target}>)
@@ -98,6 +114,30 @@ function(kv_add_resources target folder)
   endforeach()
 endfunction()
 
+# The compiler cache takes a precompiled header only when told that the source
+# does not change the header's macros and does not print the time (ccache's
+# sloppiness); only the targets that use the header are told so.
+function(_kv_pch_launcher target)
+  if(CCACHE_PROGRAM)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CCACHE_PROGRAM}")
+  endif()
+endfunction()
+
+# The target that builds the test programs' shared precompiled header: a test
+# program of its own in all but name (same options, same libraries), never run.
+function(_kv_test_pch)
+  if(TARGET kvTestPch)
+    return()
+  endif()
+  add_executable(kvTestPch ${PROJECT_SOURCE_DIR}/cmake/tests/TestPch.cpp)
+  target_link_libraries(kvTestPch PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(kvTestPch PRIVATE ${KV_WARNINGS} ${KV_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(kvTestPch PRIVATE ${KV_TEST_PCH_HEADERS})
+  set_target_properties(kvTestPch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/pch)
+  _kv_pch_launcher(kvTestPch)
+endfunction()
+
 function(kv_add_tests)
   cmake_parse_arguments(A "" "NAME;LABEL" "SOURCES;LINKS" ${ARGN})
   if(NOT A_LABEL)
@@ -112,6 +152,15 @@ function(kv_add_tests)
   set_target_properties(${A_NAME} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${KV_TEST_BIN_DIR}
     BUILD_RPATH "${KV_BIN_DIR}")
+  # One batch per target (KV_UNITY_BATCH_SIZE=0, the check for clashing names) holds here too.
+  if(NOT KV_UNITY_BATCH_SIZE EQUAL 0)
+    set_target_properties(${A_NAME} PROPERTIES UNITY_BUILD_BATCH_SIZE ${KV_TEST_UNITY_BATCH_SIZE})
+  endif()
+  if(KV_TEST_PCH)
+    _kv_test_pch()
+    target_precompile_headers(${A_NAME} REUSE_FROM kvTestPch)
+    _kv_pch_launcher(${A_NAME})
+  endif()
   # Two properties with one value each: a list in a discovered test's
   # properties loses all but its first entry. KORVEX_TEST makes the host's
   # checks of the open protocol throw. With KV_SANITIZE, leak detection is on

@@ -24,40 +24,22 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowSizesTests.cpp P
   SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoofWindowSheetTests.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowSheetTests.cpp PROPERTIES
-  SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoofWindowStylePageTests.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowStylePageTests.cpp PROPERTIES
-  SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoofWindowPreviewTests.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowPreviewTests.cpp PROPERTIES
-  SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoofWindowMuntinsPageTests.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowMuntinsPageTests.cpp PROPERTIES
-  SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoofWindowOthersSheetTests.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowOthersSheetTests.cpp PROPERTIES
-  SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoofWindowGripTests.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofWindowGripTests.cpp PROPERTIES
-  SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoofReactorTests.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofReactorTests.cpp PROPERTIES
-  SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FreeformDialogTests.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/FreeformDialogTests.cpp PROPERTIES
-  SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RidgeHeightPaletteTests.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RidgeHeightPaletteTests.cpp PROPERTIES
-  SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DormerElementPagesTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RevealsEndcapsDlgTests.cpp)
@@ -65,8 +47,6 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/DormerElementPagesTests.cp
   ${CMAKE_CURRENT_LIST_DIR}/RevealsEndcapsDlgTests.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 list(APPEND ROOFUI_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoofRepSettingsTests.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/RoofRepSettingsTests.cpp PROPERTIES
-  SKIP_UNITY_BUILD_INCLUSION ON)
 
 # The remembered dormer and roof-window values, and the two placement jigs with the roof-window palette.
 list(APPEND ROOFUI_TEST_SOURCES
