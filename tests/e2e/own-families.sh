@@ -145,11 +145,9 @@ read -r w h x0 x1 y0 y1 <<< "$(picture_box c/out/my-house-roofs.bmp)"
 # it. Columns: the house's faces x -0.15 and 12.15 at 4 and 269; the dormer's side walls, 0.24
 # thick outside its base line 3…5, at x 2.76, 3.00, 5.00 and 5.24: 67, 72, 115, 120, crossed at
 # y 0.5 (up the south face from the base line at y -0.07); the roof window, 1.10 wide, its
-# sides at x 3.90 and 5.00 (the picked point): 92 and 115, crossed at y 7.6. The roof slabs the
-# conversion leaves draw their height lines 1 m and 2 m above the plate 2.8, where the underside
-# (rising tan 35 = 0.7002 a metre from the eave) is 1 / 0.7002 = 1.428 and 2.856 inside the eaves:
-# on the south face at y -0.15 + 1.428 = 1.278 and 2.706, on the north face at 9.15 - 1.428 =
-# 7.722 and 6.294, crossed at x 9.0 (between the east hip and the dormer and the porch).
+# sides at x 3.90 and 5.00 (the picked point): 92 and 115, crossed at y 7.6. The roof slabs'
+# height lines start at the floor slab they cover (its top at 0.0), so on this storey, 2.8 high
+# at the eaves, both lie on the slabs' own outlines and are not probed apart here.
 top=$((299 - y1))
 col() { awk -v x="$1" 'BEGIN { printf "%.2f", 200 + 21.4876 * (x - 8.925) }'; }
 row() { awk -v t="$top" -v y="$1" 'BEGIN { printf "%.2f", t + 21.4876 * (9.15 - y) }'; }
@@ -157,8 +155,7 @@ row() { awk -v t="$top" -v y="$1" 'BEGIN { printf "%.2f", t + 21.4876 * (9.15 - 
 points=()
 for p in "house's west face:-0.15:4.0" "house's east face:12.15:4.0" "dormer's west wall outside:2.76:0.5" \
   "dormer's west wall inside:3.0:0.5" "dormer's east wall inside:5.0:0.5" "dormer's east wall outside:5.24:0.5" \
-  "roof window's west side:3.9:7.6" "roof window's east side:5.0:7.6" "south face's 1 m line:9.0:1.278" \
-  "south face's 2 m line:9.0:2.706" "north face's 2 m line:9.0:6.294" "north face's 1 m line:9.0:7.722"; do
+  "roof window's west side:3.9:7.6" "roof window's east side:5.0:7.6"; do
   IFS=: read -r what x y <<< "$p"
   points+=("$what:$(col "$x"):$(row "$y"):dark")
 done
