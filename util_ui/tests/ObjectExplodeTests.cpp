@@ -341,10 +341,13 @@ TEST_F(BlockExplodeTest, ObjectBlocksAreNamedByClassAndHandleAndASecondRunNumber
         output.emplace(KvDbObjectId(), new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(0, 9, 0)));
         ZevaUiObjectBlockMap blocks;
         ASSERT_EQ(job.createObjectBlocks(nullptr, output, blocks), Korv::eOk);
-        ASSERT_EQ(blocks.size(), 2u) << "a 2D solid has no reference point";
+        ASSERT_EQ(blocks.size(), 3u);
         const std::wstring name = L"SymLine_" + handleOf(first) + suffix;
         EXPECT_EQ(blocks[first].blockName, name);
         EXPECT_EQ(blocks[second].blockName, L"SymLine_" + handleOf(second) + suffix);
+        // A 2D solid has no point of its own: its block keeps the drawing's coordinates at the origin.
+        EXPECT_EQ(blocks[solid].blockName, L"Solid_" + handleOf(solid) + suffix);
+        EXPECT_TRUE(blocks[solid].insertionPoint.isEqualTo(KvGePoint3d(0, 0, 0)));
 
         const KvDbObjectId modelSpace = db->modelSpaceId();
         KvDbBlockTableRecord* target = nullptr;
@@ -380,7 +383,7 @@ TEST_F(BlockExplodeTest, ObjectBlocksAreNamedByClassAndHandleAndASecondRunNumber
         }
         entity->close();
     }
-    EXPECT_EQ(placed, 4) << "two objects, two runs; the solid's output is deleted";
+    EXPECT_EQ(placed, 6) << "three objects, two runs";
 
     ZevaUiObjectBlockMap none;
     EXPECT_EQ(job.postObjectBlocks(nullptr, output, none), 15);

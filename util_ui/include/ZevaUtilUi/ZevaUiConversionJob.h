@@ -139,13 +139,14 @@ public:
     /// temporary block is erased and nothing produced is left outside a drawing.
     [[nodiscard]] Korv::ErrorStatus explodeBlock(KvDbDatabase* source, KvDbDatabase* target, KvDbObjectId block);
     /// One block per converted object of the output map, named by its class (without the
-    /// framework prefixes) and handle, made unique with "_1", "_2"...; objects without a
-    /// reference point get none. A null drawing: the working one (eNoDrawing without).
+    /// framework prefixes) and handle, made unique with "_1", "_2"...; an object without a
+    /// reference point of its own keeps the drawing's coordinates in a block placed at the origin.
+    /// A null drawing: the working one (eNoDrawing without).
     [[nodiscard]] Korv::ErrorStatus createObjectBlocks(KvDbDatabase* target, const ZevaUiOutputMap& outputMap,
                                                        ZevaUiObjectBlockMap& objectBlocks);
     /// Places the output into `block` (open for write): with buildingPartsToBlocks each object's
     /// entities into its own block, moved to its reference point, and a reference of that block
-    /// into `block`; output of an object without a block is deleted. The map is emptied. 15
+    /// into `block`; output of an object without a block goes into `block` as it is. The map is emptied. 15
     /// without a block, eNotFound when it is not open for write.
     [[nodiscard]] Korv::ErrorStatus postObjectBlocks(KvDbBlockTableRecord* block, ZevaUiOutputMap& outputMap,
                                                      ZevaUiObjectBlockMap& objectBlocks);

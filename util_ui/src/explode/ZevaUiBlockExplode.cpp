@@ -94,12 +94,14 @@ Korv::ErrorStatus ZevaUiConversionJob::createObjectBlocks(KvDbDatabase* target, 
         KvDbEntity* object = nullptr;
         if (kvdbOpenObject(object, entry.first, KvDb::kForRead) != Korv::eOk) continue;
         ObjectBlockRecord record;
-        const bool placed = referencePoint(object, record.insertionPoint);
+        // A building object (a wall, a window, a 2D solid) has no point of its own: its block keeps
+        // the drawing's coordinates and is referenced at the origin, so its parts (hatches among
+        // them, which the host cannot move) stay where the object stood.
+        if (!referencePoint(object, record.insertionPoint)) record.insertionPoint = KvGePoint3d::kOrigin;
         const std::wstring base = shortClassName(object) + L"_" + object->handle().ascii();
         record.layerName = object->layer();
         record.linetypeName = object->linetype();
         object->close();
-        if (!placed) continue;
         std::wstring name = base;
         for (int n = 1; table->has(name.c_str()); ++n) name = base + L"_" + std::to_wstring(n);
         auto* block = new KvDbBlockTableRecord;
@@ -128,22 +130,17 @@ Korv::ErrorStatus ZevaUiConversionJob::postObjectBlocks(KvDbBlockTableRecord* bl
         return KvGePoint3d(p.x, p.y, p.z * zFactor);
     };
     for (auto& [key, entity] : outputMap) {
-        if (key.isNull() || !settings.buildingPartsToBlocks) {
+        auto found = key.isNull() || !settings.buildingPartsToBlocks ? objectBlocks.end() : objectBlocks.find(key);
+        // Output whose object got no block of its own stays in the plan as it is rather than lost.
+        if (found == objectBlocks.end() || found->second.block == nullptr ||
+            (!found->second.block->isWriteEnabled() && found->second.block->upgradeOpen() != Korv::eOk)) {
             if (block->appendKvDbEntity(entity) == Korv::eOk) entity->close();
             else delete entity;
             continue;
         }
-        auto found = objectBlocks.find(key);
-        if (found == objectBlocks.end() || found->second.block == nullptr) {
-            delete entity;
-            continue;
-        }
         ObjectBlockRecord& record = found->second;
-        if (!record.block->isWriteEnabled() && record.block->upgradeOpen() != Korv::eOk) {
-            delete entity;
-            continue;
-        }
-        (void)entity->transformBy(KvGeMatrix3d::translation(KvGePoint3d::kOrigin - placeOf(record)));
+        const KvGeVector3d offset = KvGePoint3d::kOrigin - placeOf(record);
+        if (!offset.isZeroLength()) (void)entity->transformBy(KvGeMatrix3d::translation(offset));
         if (record.block->appendKvDbEntity(entity) == Korv::eOk) entity->close();
         else delete entity;
     }
