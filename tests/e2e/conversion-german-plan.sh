@@ -261,13 +261,21 @@ if house == "house":
 # rectangle from x 4 to 6 along its base line and up the 30 degree roof from y -0.55 + 0.3 sqrt 3
 # = -0.0304 to -0.55 + 1.54 sqrt 3 = 2.1174 (1.24 of rise, 1.24 sqrt 3 = 2.1477 deep), lies on its
 # three walls' inner faces: 2 + 2 x 2.1477 = 6.2955 m in 3 + 3 segments more, 30 and 93.10 m.
+# The dormer is the drawing's first, and it gets its window all the same (the drawing's standard
+# window style stands in for the settings' one): the opening 0.1 in from each side of the front
+# wall's face (x 4.1 to 5.9) leaves of the front wall two jambs, x 4 to 4.1 and 5.9 to 6, whose
+# inner faces lie on the outline (0.1 + 0.1 over it instead of the whole 2.0); the window's line
+# over its opening on that face, x 4.15 to 5.85 (a frame of 0.05), lies on the outline too (1.7);
+# its frame, 0.1 deep from y -0.0804 to 0.0196, has its sides on the jambs' ends (x 4.1, 5.9, from
+# -0.2704 to -0.0304), 0.05 over each: 2 + 4 segments more, 1.9 + 0.1 m as the 2.0 m before: 36
+# and 93.10 m.
 # With the cut 3.5 above the slab (1.0 above the plate, 1.732 inside the eaves, at y 1.5821) the
 # dormer's walls cross it and the south strip's edge runs round them, each stretch also a wall's
 # face: the side walls' outer faces (x 3.76, 6.24) from -0.0304 to 1.5821, 2 x 1.6125, their front
 # ends, 2 x 0.24, and the front wall's ends (x 4, 6) from the eave at -0.15 to -0.0304, 2 x 0.1196:
-# 3.944 m in 12 segments more, 42 and 97.04 m.
+# 3.944 m in 12 segments more; with the window's 6 segments as at the cut 1.0, 48 and 97.04 m.
 want_over = {"box": (20, 43.6), "L": (12, 45.2), "house": (42, 75.6), "Lslab": (18, 90.4), "curved": (0, 0.0),
-             "dormer": (30, 93.1) if cut < 3 else (42, 97.04)}[house]
+             "dormer": (36, 93.1) if cut < 3 else (48, 97.04)}[house]
 if (over, round(length, 2)) != want_over:
     problems.append("lines over each other: %d segments of %.2f m, not %d of %.2f" % ((over, length) + want_over))
 
@@ -322,15 +330,23 @@ if house == "dormer":
         problems.append("%d hatches (not %d), %d loops without area" %
                         (len(hatches), want_hatches, sum(1 for h in hatches for l in h if area(l) < 1e-6)))
     # The dormer's walls, 0.24 thick outside its outline (see above): the sides from its front
-    # to its back, the front wall between them. Each drawn as its closed outline once and hatched
-    # once, at every cut.
+    # to its back, the front wall between them, its window's opening (x 4.1 to 5.9) leaving two
+    # jambs of 0.1 (one hatch of two loops, the wall's). Each drawn as its closed outline once and
+    # hatched once, at every cut.
     f, b = -0.55 + 0.3 * math.sqrt(3), -0.55 + 1.54 * math.sqrt(3)
     for name, want in (("west", [(3.76, f), (4, f), (4, b), (3.76, b)]), ("east", [(6, f), (6.24, f), (6.24, b), (6, b)]),
-                       ("front", [(4, f - 0.24), (6, f - 0.24), (6, f), (4, f)])):
+                       ("front west", [(4, f - 0.24), (4.1, f - 0.24), (4.1, f), (4, f)]),
+                       ("front east", [(5.9, f - 0.24), (6, f - 0.24), (6, f), (5.9, f)])):
         drawn = sum(1 for l in loops if same_loop(l, want))
-        hatched = sum(1 for h in hatches if len(h) == 1 and same_loop(h[0], want))
+        hatched = sum(1 for h in hatches if len(h) == (2 if name.startswith("front") else 1) and
+                      any(same_loop(l, want) for l in h))
         if (drawn, hatched) != (1, 1):
             problems.append("the dormer's %s wall drawn %d times and hatched %d times, not once each" % (name, drawn, hatched))
+    # The window of the drawing's first dormer: its frame's sides, x 4.1 and 5.9 from y -0.0804 to
+    # 0.0196, each drawn.
+    for x in (4.1, 5.9):
+        if not any(near(p, (x, f - 0.05)) and near(q, (x, f + 0.05)) for a, c in segments for p, q in ((a, c), (c, a))):
+            problems.append("the first dormer has no window: no frame side at x %.1f" % x)
     # The dormer's marker, a cube of 0.2, seen from above: its top face once, 0.2 x 0.2 = 0.04
     # (its bottom under it and its four sides on edge gave five faces more).
     if len(faces) != 1 or abs(area(faces[0]) - 0.04) > 1e-6:

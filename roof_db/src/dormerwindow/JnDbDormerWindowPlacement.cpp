@@ -13,6 +13,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "qelarch/QelDbOpeningStyles.h"
 #include "qelarch/QelDbWindow.h"
+#include "qelarch/QelStyleSupport.h"
 #include "qelbase/QelDict.h"
 #include "qelprofile/QelGeProfile.h"
 
@@ -100,21 +101,26 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::applyOpeningData(QelDbGeo*
                                                                        JnDbDormerData& data, bool clearEndcap) {
     const JnDbDormerWindowAssemblyData w = data.windowData();
     const int kind = assembly ? 2 : 1;
+    // A drawing without any window yet has none of the named styles the settings ask for: the
+    // drawing's standard style stands in, so the first dormer gets its window as every later one.
+    KvDbObjectId baseStyle = w.styleId();
+    if (baseStyle.isNull())
+        baseStyle = qelarch::standardStyleId(kvdbHostApplicationServices()->workingDatabase(), styleClassOf(kind));
     double sill = w.parapetHeight();
     if (!w.adjustSize()) {
-        (void)object->setStyleId(w.styleId());
+        (void)object->setStyleId(baseStyle);
         setOpeningSize(object, w.length(), w.height(), w.rise());
     } else {
         const bool preview = ZevaDbDormer::isInPreview();
         int required = zr::kProfileShape;
         const bool fits = !preview && checkStyleShape(data, required);
         double fixedHeight = 0.0, fixedWidth = 0.0;
-        const bool fixedSize = assembly && getStyleSize(w.styleId(), fixedHeight, fixedWidth);
-        KvDbObjectId style = w.styleId();
+        const bool fixedSize = assembly && getStyleSize(baseStyle, fixedHeight, fixedWidth);
+        KvDbObjectId style = baseStyle;
         if ((!fixedSize && !fits && w.createStyle()) || preview) {
             Korv::ErrorStatus es = Korv::eOk;
-            if (preview) es = createPreviewStyle(kind, w.styleId(), style);
-            else if (!keepsTrapezoidStyle(data)) es = createDormerStyle(kind, w.styleId(), style);
+            if (preview) es = createPreviewStyle(kind, baseStyle, style);
+            else if (!keepsTrapezoidStyle(data)) es = createDormerStyle(kind, baseStyle, style);
             if (es != Korv::eOk) return es;
         }
         (void)object->setStyleId(style);
