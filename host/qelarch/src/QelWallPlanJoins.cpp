@@ -119,6 +119,22 @@ bool onBoundary(const P2& p, const QelGeProfile& profile) {
     return false;
 }
 
+// Appends to `cuts` the parameter along a → b of each corner of the profiles that lies on the
+// segment strictly between its ends.
+void cornersInside(const P2& a, const P2& b, const std::vector<const QelGeProfile*>& profiles,
+                   std::vector<double>& cuts) {
+    const KvGeVector2d ab = b - a;
+    const double len = ab.length();
+    for (const QelGeProfile* p : profiles)
+        for (int r = 0; r < p->numRings(); ++r)
+            for (int j = 0; j < p->ringAt(r)->numSegments(); ++j) {
+                const P2 q = p->ringAt(r)->segmentAt(j)->startPoint();
+                const double t = (q - a).dotProduct(ab) / (len * len);
+                if (t * len > kOnLine && (1.0 - t) * len > kOnLine && distanceToSegment(q, a, b) <= kOnLine)
+                    cuts.push_back(t);
+            }
+}
+
 // The pieces that leave a line of a piece out: those that draw it (`drawnElsewhere`), and the
 // pieces of the same ply of walls of one style (`joined`) where they lie across the line from
 // the piece, so that the line is inside the joined ply (a piece lying on the same side, a wall
@@ -160,14 +176,7 @@ void ringOutline(const QelGeRing& ring, const QelGeProfile& region, const LeftOu
         const double len = ab.length();
         if (len <= kOnLine) continue;
         std::vector<double> cuts{0.0, 1.0};
-        for (const QelGeProfile* p : drawnElsewhere)
-            for (int r = 0; r < p->numRings(); ++r)
-                for (int j = 0; j < p->ringAt(r)->numSegments(); ++j) {
-                    const P2 q = p->ringAt(r)->segmentAt(j)->startPoint();
-                    const double t = (q - a).dotProduct(ab) / (len * len);
-                    if (t * len > kOnLine && (1.0 - t) * len > kOnLine && distanceToSegment(q, a, b) <= kOnLine)
-                        cuts.push_back(t);
-                }
+        cornersInside(a, b, drawnElsewhere, cuts);
         std::sort(cuts.begin(), cuts.end());
         for (size_t c = 0; c + 1 < cuts.size(); ++c) {
             if ((cuts[c + 1] - cuts[c]) * len <= kOnLine) continue;
@@ -216,14 +225,7 @@ QelGeRing splitAtCorners(const QelGeRing& ring, const std::vector<const QelGePro
         if (s->isArc() || len <= kOnLine) continue;
         const KvGeVector2d ab = b - a;
         std::vector<double> cuts;
-        for (const QelGeProfile* p : others)
-            for (int r = 0; r < p->numRings(); ++r)
-                for (int j = 0; j < p->ringAt(r)->numSegments(); ++j) {
-                    const P2 q = p->ringAt(r)->segmentAt(j)->startPoint();
-                    const double t = (q - a).dotProduct(ab) / (len * len);
-                    if (t * len > kOnLine && (1.0 - t) * len > kOnLine && distanceToSegment(q, a, b) <= kOnLine)
-                        cuts.push_back(t);
-                }
+        cornersInside(a, b, others, cuts);
         std::sort(cuts.begin(), cuts.end());
         double last = 0.0;
         for (const double t : cuts) {
