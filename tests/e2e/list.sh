@@ -115,7 +115,9 @@ grep -qxF "  Ausrichtung: $shown" "$WORK/palette.out" || fail "no palette row in
 #   0.30 picked from (42, 11) to (44, 11): its base line goes where the roof's top face reaches
 #   2.50 + 0.30 = 2.80; that face stands 0.20 / cos 40° = 0.2611 above the plate at the eave, so
 #   it reaches 2.80 at y = 9.88 + (2.80 - 2.7611) / tan 40° = 9.93. Width 2.00 along the base
-#   line, the standard height 1.00.
+#   line, the standard height 1.00. The roof's body (its volume, listed under its name line, which
+#   is left out below) is its faces 0.20 thick over the plan 6.24 x 6.24 = 38.9376:
+#   0.20 x 38.9376 / cos 40° = 10.17 (the host's roof, without the dormer's opening).
 cat > "$WORK/objects.scene" <<'SCENE'
 units metres
 wall 20 10 31 10 0.3 2.8
@@ -187,6 +189,7 @@ sed -n '/^Select objects: \[select class:QelDbRoof/,$p' "$WORK/objects.out" | ta
   grep -v -e '^  extents ' -e '^  [A-ZÄÖÜ][^:]*: ' | grep -v '^QelDbRoof ' |
   sed -E "s/h:$roof\$/h:R/; s/ h:[0-9A-F]+ / h:H /" > "$WORK/objects.txt"
 cat > "$WORK/objects-want.txt" <<'LISTED'
+  volume 10.17
 ZevaDbAreaRoom h:H layer "0"
   number "01"
   name "STANDARD"

@@ -335,15 +335,17 @@ need "Detail 01.dwg" "Detail 01_1.dwg"
 run own-shadows.kvs
 need c/out/my-house-shadows.dwg c/out/my-house-shadows.bmp
 # The plan with its shadows: the sun 45 degrees above the south throws each point its height to
-# the north. The farthest is the roof's north eave (y 9.15, 2.8 high) at 9.15 + 2.8 = 11.95: a
-# point d inside its north face is 2.8 + d tan 35 high, its shadow at 11.95 - 0.3 d. So the plan
-# spans x -0.15…18 (the mass box) and y -0.15…11.95, 18.15 x 12.10 m: min(390 / 18.15,
-# 290 / 12.10) = 21.49 pixels a metre, 390 wide from 5 to 395, 12.10 x 21.49 = 260 high from
-# (300 - 260) / 2 = 20 to 280.
+# the north. The farthest is the top of the roof's north eave (y 9.15), the face 0.2 thick across
+# its slope standing 0.2 / cos 35 = 0.244155 over the plate: 2.8 + 0.244155 = 3.044155 high, its
+# shadow at 9.15 + 3.044155 = 12.194155; a point d inside the north face's top is 3.044155 +
+# d tan 35 high, its shadow at 12.194155 - 0.3 d. So the plan spans x -0.15…18 (the mass box) and
+# y -0.15…12.194155, 18.15 x 12.344155 m: min(390 / 18.15, 290 / 12.344155) = 21.4876 pixels a
+# metre, 390 wide from 5 to 395, 12.344155 x 21.4876 = 265.25 high from (300 - 265.25) / 2 =
+# 17.4 to 282.6.
 read -r w h x0 x1 y0 y1 <<< "$(picture_box c/out/my-house-shadows.bmp)"
 [ "$w x $h" = "400 x 300" ] && [ $((x0 - 5)) -ge -1 ] && [ $((x0 - 5)) -le 1 ] && [ $((x1 - 395)) -ge -1 ] &&
-  [ $((x1 - 395)) -le 1 ] && [ $((y0 - 20)) -ge -1 ] && [ $((y0 - 20)) -le 1 ] && [ $((y1 - 280)) -ge -1 ] &&
-  [ $((y1 - 280)) -le 1 ] || fail "the plan picture with shadows spans $x0…$x1 x $y0…$y1, not 5…395 x 20…280"
+  [ $((x1 - 395)) -le 1 ] && [ $((y0 - 17)) -ge -1 ] && [ $((y0 - 17)) -le 1 ] && [ $((y1 - 282)) -ge -1 ] &&
+  [ $((y1 - 282)) -le 1 ] || fail "the plan picture with shadows spans $x0…$x1 x $y0…$y1, not 5…395 x 17…282"
 # Inside the box's shadow north of the box, (17, 6.0), the shadow is filled in its hatch's tone
 # (by layer: black three quarters of the way to white, 191); north of it, (17, 8.0), the ground is
 # lit and white. column = 5 + (x + 0.15) 21.4876, row = 20 + (11.95 - y) 21.4876.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# End to end: the take-off (PARTRECORDS) of the L, T and U roofs the scene tool writes
-# (roof-l-takeoff.scene): two L roofs with every edge at one pitch p (u = tan p), roofed with
+# End to end: the take-off (PARTRECORDS) and the bodies (LIST) of the L, T and U roofs the scene
+# tool writes (roof-l-takeoff.scene): two L roofs with every edge at one pitch p (u = tan p), roofed with
 # hips and valleys, then an L with a gable, an L of two pitches and a T with gables, then that L
 # and T reaching out over their eaves and verges, and a U hipped all round.
 #
@@ -118,4 +118,8 @@ roof() { # the n-th roof's records
   || fail "the T reaching out: $(roof 7)"
 [ "$(roof 8)" = "angle 40.000 ridgeHeight 6.117 interiorArea 417.730 exteriorArea 417.730 volume 83.546 eaveLength 96.000 gableLength 0.000 ridgeLength 32.000 hipRafterLength 39.466 valleyLength 13.155" ] \
   || fail "the U: $(roof 8)"
+# Each roof's body (LIST) is its faces with their thickness, eaves and verges included: its
+# volume the take-off's above, with two decimals.
+listed="$(awk '/^[^ ]/ { roof = /^QelDbRoof h:/ } roof && /^  volume / { print $2 }' "$t" | paste -sd' ')"
+[ "$listed" = "14.78 18.10 12.93 14.53 16.71 17.32 22.19 83.55" ] || fail "the roofs' bodies (LIST): $listed"
 echo "L roof take-off: ok"

@@ -17,7 +17,7 @@ namespace {
 
 struct Measures : DisplayDrawing {};
 
-// Mono-pitch roof over x 0..10, y 0..4: z 5 at y 0 falling to z 3 at y 4.
+// The space under a mono-pitch roof over x 0..10, y 0..4: z 5 at y 0 falling to z 3 at y 4.
 Volumod::Body monoPitchRoof() {
     QelDbRoof roof;
     std::vector<QelRoofEdge> edges(4);
@@ -25,7 +25,7 @@ Volumod::Body monoPitchRoof() {
     edges[2] = {std::atan(0.5), false};
     EXPECT_EQ(roof.set({{0, 0}, {10, 0}, {10, 4}, {0, 4}}, edges, 3.0), Korv::eOk);
     Volumod::Body b;
-    EXPECT_EQ(roof.bodyLocal(b), Korv::eOk);
+    EXPECT_EQ(roof.bodyUnderFaces(b), Korv::eOk);
     return b;
 }
 

@@ -1043,7 +1043,14 @@ static void subtractCutReferences(const QelDbWall& wall, Volumod::Body& body) {
 bool planCut(const QelDbGeo& geo, double cutHeight, QelGeProfile& cut, double& z) {
     cut.removeAllRings();
     Volumod::Body body;
-    if (geo.bodyWorld(body) != Korv::eOk || body.isNull()) return false;
+    // A roof's plan is cut through the space it covers (its plate's outline up to the faces'
+    // undersides): above the cut plane it is hatched whole, not as the thin ring at its eaves.
+    if (const QelDbRoof* roof = QelDbRoof::cast(&geo)) {
+        if (roof->bodyUnderFaces(body) != Korv::eOk || body.isNull()) return false;
+        body.transform(Volumod::Transf3d(roof->getEcs()));
+    } else if (geo.bodyWorld(body) != Korv::eOk || body.isNull()) {
+        return false;
+    }
     if (const QelDbWall* wall = QelDbWall::cast(&geo)) subtractCutReferences(*wall, body);
     z = geo.location().z + cutHeight;
     Volumod::Interval3d box = body.interval();

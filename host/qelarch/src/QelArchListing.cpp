@@ -1,6 +1,6 @@
 // What the host's LIST tells of the building objects beside their box: the style's name, a
 // wall's baseline, width, height and length, an opening's size and place in its wall, a mass
-// element's or mass group's volume.
+// element's, mass group's or roof's volume.
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostHooks.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbWall.h"
 #include "qelbase/QelDbGeo.h"
 
@@ -60,8 +61,9 @@ void listBuildingObject(const KvDbEntity* entity, std::vector<std::wstring>& lin
             lines.push_back(L"offset " + figure(opening->offset()));
             lines.push_back(L"sill " + figure(opening->sill()));
         }
-    } else if (QelDbMassElem::cast(entity) != nullptr || QelDbMassGroup::cast(entity) != nullptr) {
-        // A group's body is its members' sum, less what it subtracts.
+    } else if (QelDbMassElem::cast(entity) != nullptr || QelDbMassGroup::cast(entity) != nullptr ||
+               QelDbRoof::cast(entity) != nullptr) {
+        // A group's body is its members' sum, less what it subtracts; a roof's its faces'.
         Volumod::Body body;
         if (QelDbGeo::cast(entity)->bodyLocal(body) == Korv::eOk && !body.isNull())
             lines.push_back(L"volume " + figure(body.volume()));

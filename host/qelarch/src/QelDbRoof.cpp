@@ -64,7 +64,62 @@ std::vector<KvGePlane> QelDbRoof::facePlanes() const {
     return planes;
 }
 
-Korv::ErrorStatus QelDbRoof::bodyLocal(Volumod::Body& body) const {
+namespace {
+
+// Unites solids that stand side by side (roof faces over a hip, pieces over the skeleton's
+// faces) into `body`, in the pieces' order; false (body empty) when the modeler refuses some
+// piece in every round.
+bool uniteInOrder(std::vector<Volumod::Body> pieces, Volumod::Body& body) {
+    body.init(true);
+    // Neighbouring pieces share their sides, computed from one corner each but cut by
+    // different planes: they are put on one another, else the union may fail on a sliver.
+    // A piece the union refuses either way waits until the others are in (its neighbours
+    // then met in another order), as long as each round takes in one more.
+    for (bool took = true; !pieces.empty() && took;) {
+        took = false;
+        std::vector<Volumod::Body> waiting;
+        for (Volumod::Body& piece : pieces) {
+            if (body.isNull()) {
+                body = std::move(piece);
+                took = true;
+                continue;
+            }
+            bool united = false;
+            for (int snap = 1; snap >= 0 && !united; --snap) {
+                try {
+                    Volumod::BoolOptions flush;
+                    flush.snapNearlyCoincidentFaces = snap == 1;
+                    body = body.boolOper(piece, Volumod::kBoolOperUnite, flush, true);
+                    united = true;
+                } catch (...) {}
+            }
+            if (united) took = true;
+            else waiting.push_back(std::move(piece));
+        }
+        pieces = std::move(waiting);
+    }
+    if (!pieces.empty()) {
+        body.init(true);
+        return false;
+    }
+    return !body.isNull();
+}
+
+// As uniteInOrder; where the last piece closing a ring of faces round a corner is refused (four
+// faces of two pitches round a ridge's end), the ring is started at another piece.
+bool uniteSideBySide(const std::vector<Volumod::Body>& pieces, Volumod::Body& body) {
+    for (size_t start = 0; start < pieces.size(); ++start) {
+        std::vector<Volumod::Body> order;
+        for (size_t k = 0; k < pieces.size(); ++k) order.push_back(pieces[(start + k) % pieces.size()].copy());
+        if (uniteInOrder(std::move(order), body)) return true;
+    }
+    body.init(true);
+    return false;
+}
+
+} // namespace
+
+Korv::ErrorStatus QelDbRoof::bodyUnderFaces(Volumod::Body& body) const {
     body.init(true);
     std::vector<KvGePlane> planes = facePlanes();
     if (mOutline.size() < 3 || planes.empty()) return Korv::eNotApplicable;
@@ -103,38 +158,7 @@ Korv::ErrorStatus QelDbRoof::bodyLocal(Volumod::Body& body) const {
         } catch (...) {
             return Korv::eModelerFailed;
         }
-        // Neighbouring pieces share their sides, computed from one corner each but cut by
-        // different planes: they are put on one another, else the union may fail on a sliver.
-        // A piece the union refuses either way waits until the others are in (its neighbours
-        // then met in another order), as long as each round takes in one more.
-        for (bool took = true; !pieces.empty() && took;) {
-            took = false;
-            std::vector<Volumod::Body> waiting;
-            for (Volumod::Body& piece : pieces) {
-                if (body.isNull()) {
-                    body = std::move(piece);
-                    took = true;
-                    continue;
-                }
-                bool united = false;
-                for (int snap = 1; snap >= 0 && !united; --snap) {
-                    try {
-                        Volumod::BoolOptions flush;
-                        flush.snapNearlyCoincidentFaces = snap == 1;
-                        body = body.boolOper(piece, Volumod::kBoolOperUnite, flush, true);
-                        united = true;
-                    } catch (...) {}
-                }
-                if (united) took = true;
-                else waiting.push_back(std::move(piece));
-            }
-            pieces = std::move(waiting);
-        }
-        if (!pieces.empty()) {
-            body.init(true);
-            return Korv::eModelerFailed;
-        }
-        return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+        return uniteSideBySide(pieces, body) ? Korv::eOk : Korv::eModelerFailed;
     }
     try {
         body = qelarch::prism(mOutline, mPlate, h);
@@ -147,6 +171,19 @@ Korv::ErrorStatus QelDbRoof::bodyLocal(Volumod::Body& body) const {
         return Korv::eModelerFailed;
     }
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoof::bodyLocal(Volumod::Body& body) const {
+    body.init(true);
+    // The roof is its faces with their thickness, out to the eaves and verges: what the take-off
+    // measures is what the model shows, throws shadows with and has cut.
+    std::vector<Volumod::Body> pieces;
+    for (const QelRoofFaceGeometry& face : roofFaces()) {
+        Volumod::Body piece;
+        if (face.buildBody(piece) == 1 && !piece.isNull()) pieces.push_back(std::move(piece));
+    }
+    if (pieces.empty()) return Korv::eNotApplicable;
+    return uniteSideBySide(pieces, body) ? Korv::eOk : Korv::eModelerFailed;
 }
 
 Korv::ErrorStatus QelDbRoof::dwgOutFields(KvDbDwgFiler* f) const {

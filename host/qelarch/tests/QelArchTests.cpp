@@ -263,9 +263,14 @@ TEST(QelArchSlabRoofMass, BodiesFollowTheirRules) {
     for (auto& e : edges) e.gable = true;
     edges[2] = {std::atan(0.5), false};
     ASSERT_EQ(roof.set(pts, edges, 3.0), Korv::eOk);
-    ASSERT_EQ(roof.bodyLocal(b), Korv::eOk);
+    ASSERT_EQ(roof.bodyUnderFaces(b), Korv::eOk);
     EXPECT_NEAR(b.volume(), 10 * 4 * 1.0, 1e-9); // mean height 1 above the plate
     EXPECT_NEAR(b.interval().upper().z, 5.0, 1e-9);
+    // The roof itself is its face 0.2 thick across the slope (1 / cos = sqrt 1.25): 40 x 0.2 x
+    // 1.118034 = 8.944272, its top 0.2 x 1.118034 over the underside's 5.
+    ASSERT_EQ(roof.bodyLocal(b), Korv::eOk);
+    EXPECT_NEAR(b.volume(), 8.944272, 1e-6);
+    EXPECT_NEAR(b.interval().upper().z, 5.223607, 1e-6);
     auto planes = roof.facePlanes();
     ASSERT_EQ(planes.size(), 1u);
     EXPECT_NEAR(planes[0].signedDistanceTo(KvGePoint3d(3, 2, 4)), 0.0, 1e-12);

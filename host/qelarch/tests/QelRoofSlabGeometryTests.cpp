@@ -831,10 +831,13 @@ TEST(QelRoofFaces, AnLOutlineIsRoofedWithHipsAndValleysLikeTwoJoinedWings) {
         EXPECT_NEAR(sloped, c.plan / std::cos(p), 1e-9);
         EXPECT_NEAR(solids, c.plan * t / std::cos(p), 1e-6); // each face t thick across its slope
         Volumod::Body body;
-        ASSERT_EQ(roof.bodyLocal(body), Korv::eOk);
+        ASSERT_EQ(roof.bodyUnderFaces(body), Korv::eOk);
         if (c.volumeAtUnitPitch > 0) {
             EXPECT_NEAR(body.volume(), c.volumeAtUnitPitch * u, 1e-6);
         }
+        // The roof's own body: its faces t thick, as the take-off's volume.
+        ASSERT_EQ(roof.bodyLocal(body), Korv::eOk);
+        EXPECT_NEAR(body.volume(), c.plan * t / std::cos(p), 1e-6);
         // The pieces: one solid per face, the same as the faces'.
         std::vector<Volumod::Body> pieces;
         KvArray<int> indices;
@@ -1054,7 +1057,7 @@ TEST(QelRoofFaces, ConcaveOutlinesWithGablesAndMixedPitchesAreRoofedEdgeByEdge) 
         EXPECT_NEAR(verges, k.verges, 1e-9);
         EXPECT_NEAR(top, k.top, 1e-9);
         Volumod::Body body;
-        ASSERT_EQ(roof.bodyLocal(body), Korv::eOk);
+        ASSERT_EQ(roof.bodyUnderFaces(body), Korv::eOk);
         if (k.volume > 0) {
             EXPECT_NEAR(body.volume(), k.volume, 1e-6);
         }
@@ -1291,7 +1294,7 @@ TEST(QelRoofFaces, ConcaveRoofsReachOutOverEavesAndVergesAndOverEdgesInOnePlane)
         EXPECT_NEAR(r.verges, k.verges, 1e-9);
         EXPECT_NEAR(r.top, k.top, 1e-9);
         Volumod::Body body;
-        ASSERT_EQ(roof.bodyLocal(body), Korv::eOk);
+        ASSERT_EQ(roof.bodyUnderFaces(body), Korv::eOk);
         if (k.volume > 0) {
             EXPECT_NEAR(body.volume(), k.volume, 1e-6);
         }
@@ -1475,7 +1478,7 @@ TEST(QelRoofFaces, WhereGablesMeetStepsTheFacesCloseIntoASolidOnTurnedOutlines) 
         QelDbRoof roof;
         ASSERT_EQ(roof.set(k.pts, edges, plate), Korv::eOk);
         Volumod::Body body;
-        ASSERT_EQ(roof.bodyLocal(body), Korv::eOk);
+        ASSERT_EQ(roof.bodyUnderFaces(body), Korv::eOk);
         EXPECT_NEAR(body.volume(), expected, 1e-7 * expected);
     }
 }

@@ -5,11 +5,12 @@
 /// Geometry rule (register): the outline is a counter-clockwise polygon
 /// in the object's XY plane at z = plate height. Each sloped edge carries the
 /// roof plane through the edge at plate height that rises inwards at its slope;
-/// the body is the prism over the outline from the plate height upwards, cut by
-/// every roof plane (the lower envelope of the planes). A concave outline whose
+/// each face is the part of the outline (moved out by the overhangs) where its plane is
+/// the lowest of all (the lower envelope of the planes). A concave outline whose
 /// edges all slope alike (an L house) is roofed by its straight skeleton instead,
 /// with hips and valleys. A gable edge carries no plane. Slopes are angles in
-/// radians in (0, 89 degrees].
+/// radians in (0, 89 degrees]. The body is the faces with their thickness, eaves
+/// and verges included.
 #include <vector>
 
 #include "kvbase/KvArray.h"
@@ -180,7 +181,12 @@ public:
     /// Its faces are worked out anew (open for read or write; see QelDbGeo::refresh).
     void refresh() const override;
 
+    /// The roof's solid: the union of its faces' solids (roofFaces), each its thickness across
+    /// its slope, out over the eaves and verges; 2 for a roof without faces.
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    /// The space the roof covers: the prism over the plate's outline from the plate height up
+    /// to the faces' undersides (no overhang); 2 for a roof without sloped edge.
+    [[nodiscard]] Korv::ErrorStatus bodyUnderFaces(Volumod::Body& body) const;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 

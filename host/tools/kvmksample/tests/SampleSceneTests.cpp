@@ -49,6 +49,7 @@ std::string readScene(const char* name) {
 struct Census {
     int walls = 0, openings = 0, slabs = 0, roofs = 0;
     double wallVolume = 0, slabVolume = 0, roofVolume = 0, firstWallVolume = 0;
+    double spaceUnderRoofs = 0; // the roofs' bodyUnderFaces: the plate's outline up to the undersides
 };
 
 // The model space's entities in order (none when it cannot be opened).
@@ -87,9 +88,12 @@ Census census(KvDbDatabase& db) {
         } else if (QelDbSlab::cast(g)) {
             ++c.slabs;
             c.slabVolume += b.volume();
-        } else if (QelDbRoof::cast(g)) {
+        } else if (const QelDbRoof* roof = QelDbRoof::cast(g)) {
             ++c.roofs;
             c.roofVolume += b.volume();
+            Volumod::Body under;
+            EXPECT_EQ(roof->bodyUnderFaces(under), Korv::eOk);
+            c.spaceUnderRoofs += under.volume();
         }
         g->close();
     }
@@ -131,7 +135,10 @@ TEST(SampleHouse, BuiltSavedAndReopenedWithItsDisplayConfiguration) {
     EXPECT_NEAR(after.slabVolume, 10.3 * 8.3 * 0.2, 1e-9);
     // Hip roof with equal slopes over a x b (a >= b): height (b/2) tan(slope), volume h b (3a - b) / 6.
     double a = 10.3, b = 8.3, h = b / 2 * std::tan(M_PI / 6);
-    EXPECT_NEAR(after.roofVolume, h * b * (3 * a - b) / 6, 1e-6);
+    EXPECT_NEAR(after.spaceUnderRoofs, h * b * (3 * a - b) / 6, 1e-6);
+    // The roof itself: its faces 0.2 thick across the slope, a b / cos 30 x 0.2 = 85.49 x
+    // 1.154701 x 0.2 = 19.743070.
+    EXPECT_NEAR(after.roofVolume, 19.743070, 1e-6);
     EXPECT_NEAR(after.wallVolume, before.wallVolume, 1e-9);
 
     // The display system came back: three configurations, "Standard" current,
@@ -598,7 +605,9 @@ TEST(SampleHouse, AnLRoofLineIsBuiltWithHipsAndValleysAndComesBackFromTheFile) {
         KvDbDatabase db(false, true);
         ASSERT_EQ(db.readDwgFile(file.c_str()), Korv::eOk);
         const double u = std::tan(pitch * M_PI / 180);
-        EXPECT_NEAR(census(db).roofVolume, 70 * u, 1e-6);
+        EXPECT_NEAR(census(db).spaceUnderRoofs, 70 * u, 1e-6);
+        // The roof's body: its faces 0.2 thick, 0.2 x 64 / cos p (30: 14.780167, 45: 18.101934).
+        EXPECT_NEAR(census(db).roofVolume, 0.2 * 64 / std::cos(pitch * M_PI / 180), 1e-6);
         ASSERT_EQ(modelSpaceIds(db).length(), 1);
         const std::vector<QelRoofFaceGeometry> faces = firstRoofFaces(db);
         ASSERT_EQ(faces.size(), 6u);
@@ -656,8 +665,9 @@ TEST(SampleHouse, ConcaveRoofsWithAGableOrMixedSlopesAreBuiltAndComeBackFromTheF
         KvDbDatabase db(false, true);
         ASSERT_EQ(db.readDwgFile(file.c_str()), Korv::eOk);
         if (c.volume > 0) {
-            EXPECT_NEAR(census(db).roofVolume, c.volume, 1e-6);
+            EXPECT_NEAR(census(db).spaceUnderRoofs, c.volume, 1e-6);
         }
+        EXPECT_NEAR(census(db).roofVolume, 0.2 * c.sloped, 1e-6); // the faces 0.2 thick
         ASSERT_EQ(modelSpaceIds(db).length(), 1);
         const std::vector<QelRoofFaceGeometry> faces = firstRoofFaces(db);
         ASSERT_EQ(faces.size(), c.faces);
