@@ -294,4 +294,25 @@ heal-apart|lines|ZevaUtilUi|ZEVA_2D_HEAL_LINES;@pick class:KvDbLine#1;@pick clas
 modify-mixed|roofs|ZevaAreasUi|ZEVA_MODIFY;@select class:QelDbWall class:QelDbSlab;|Die gewählten Objekte sind nicht alle von einer Art.
 dormer-shed|roofs|ZevaRoofUi|ZEVA_DORMER;@pick class:QelDbRoof#1;Form;Schleppgaube;4,0.5;@drag 5,0.5;5.5,0.5|Die Gaube konnte nicht erzeugt werden. Das Gaubendach lässt sich aus diesen Werten nicht bilden.
 TABLE
+# The associativity command refuses a selection it can do nothing with and asks again: associative
+# rooms where manual ones are asked for (the house's room at (3, 4) is associative when made),
+# and, after the first run made it manual, the same room where associative ones are asked for.
+# The run ends at the selection's line with the message; the drawing stays as it was.
+while IFS='|' read -r name answers line message; do
+  IFS=';' read -ra lines <<< "$answers"
+  { printf '@load ZevaAreasUi\n@open C:\\roofs.dwg\nZEVA_AREA_ROOM\n3,4\n\n'
+    printf '%s\n' "${lines[@]}"
+    printf '@save\n'; } > "$WORK/$name.kvs"
+  cp "$WORK/c/roofs.dwg" "$WORK/$name.before"
+  rc=0
+  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/$name.kvs" > "$WORK/$name.out" \
+    2> "$WORK/$name.err" || rc=$?
+  want="korvex: error: $WORK/$name.kvs:$line: command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer \"[select class:ZevaDbAreaRoom]\" to \"Select objects:\": $message"
+  [ "$rc" = 1 ] && [ "$(cat "$WORK/$name.err")" = "$want" ] ||
+    fail "$name: status $rc, stderr $(cat "$WORK/$name.err"), not $want"
+  cmp -s "$WORK/c/roofs.dwg" "$WORK/$name.before" || fail "$name: the drawing was saved after the refusal"
+done <<'TABLE'
+none-manual|ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;@select class:ZevaDbAreaRoom|8|Unter den gewählten Flächenräumen ist kein manueller.
+none-associative|ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom|11|Unter den gewählten Flächenräumen ist kein assoziativer.
+TABLE
 echo "refusals: ok"
