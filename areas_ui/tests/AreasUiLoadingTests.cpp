@@ -141,14 +141,20 @@ TEST_F(AreasUiLoadingTest, GuardedCommandsPrintOnlyTheReferenceEditMessage) {
     const std::wstring compare = baseUiText(10665);
     ASSERT_FALSE(refedit.empty());
     ASSERT_FALSE(compare.empty());
-    run("ZEVA_AREA_ROOM\nZEVA_AREA_GROUP\n");
+    // A guarded command fails: a script ends at its line with the message.
+    const auto refused = [this](const std::string& command, const std::wstring& message) {
+        std::wstring said;
+        EXPECT_TRUE(runFailingCommand(command + "\n", 1, kv::fromUtf8(command), message, &said)) << kv::toUtf8(said);
+    };
+    refused("ZEVA_AREA_ROOM", refedit);
+    refused("ZEVA_AREA_GROUP", refedit);
     EXPECT_EQ(count(refedit), 2);
     EXPECT_EQ(count(compare), 0);
     EXPECT_EQ(count(areasText(1007)), 0) << "the room prompt does not start";
 
     // Without the reference edit the comparison refuses; the unguarded command runs.
     setVar(L"REFEDITNAME", L"");
-    run("ZEVA_AREA_ROOM\n");
+    refused("ZEVA_AREA_ROOM", compare);
     EXPECT_EQ(count(compare), 1);
     run("ZEVA_AREA_HBO\n\n");
     EXPECT_EQ(count(compare), 1);
@@ -193,9 +199,9 @@ TEST_F(AreasUiLoadingTest, FrameworkModifyRefusesRoomsWithAGroupAndOffersItsMenu
     const std::wstring mixed = baseUiText(10424);
     ASSERT_FALSE(mixed.empty());
 
-    // Two rooms and a group are two classes: message 10424.
+    // Two rooms and a group are two classes: message 10424, and a script ends there.
     kvcore::setPickFirst({room1, room2, group});
-    run("ZEVA_MODIFY\n");
+    EXPECT_TRUE(runFailingCommand("ZEVA_MODIFY\n", 1, L"ZEVA_MODIFY", mixed));
     EXPECT_EQ(count(mixed), 1) << kv::toUtf8(transcript());
     // Rooms alone are one class and go on to the areas plug-in without the message:
     // its room sheet opens for both.

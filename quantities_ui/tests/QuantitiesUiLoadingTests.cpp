@@ -7,6 +7,7 @@
 #include "ZevaQuantitiesUi/JnUiCmdQuantities.h"
 #include "ZevaQuantitiesUi/QzUiQuantitiesReactor.h"
 #include "ZevaQuantitiesUi/ZevaUiAppQuantities.h"
+#include "kvbase/strings.h"
 #include "kvcore/KvApDocManager.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvrx/KorvAppInfo.h"
@@ -99,12 +100,13 @@ TEST_F(QuantitiesUiLoadingTest, GuardPrintsTheReferenceEditOrComparisonMessage) 
     ASSERT_FALSE(refedit.empty());
     ASSERT_FALSE(compare.empty());
     setQuantitiesVar(L"REFEDITNAME", L"Haus");
-    for (const char* command : {"ZEVA_BPQUANTITIES", "ZEVA_ROOMQUANTITIES", "ZEVA_QUANTITYID"})
-        run(std::string(command) + "\n");
+    // Each fails: a script ends at its line with the message.
+    for (const wchar_t* command : {L"ZEVA_BPQUANTITIES", L"ZEVA_ROOMQUANTITIES", L"ZEVA_QUANTITYID"})
+        EXPECT_TRUE(runFailingCommand(kv::toUtf8(command) + "\n", 1, command, refedit)) << kv::toUtf8(command);
     EXPECT_EQ(count(refedit), 3);
     setQuantitiesVar(L"REFEDITNAME", L"");
     setDrawingComparison(true);
-    run("ZEVA_QUANTITYID\n");
+    EXPECT_TRUE(runFailingCommand("ZEVA_QUANTITYID\n", 1, L"ZEVA_QUANTITYID", compare));
     EXPECT_EQ(count(compare), 1);
     EXPECT_EQ(count(refedit), 3);
 }

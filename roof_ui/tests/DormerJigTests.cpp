@@ -205,9 +205,15 @@ TEST_F(DormerJigTest, AFailedCompletionPrintsTheReasonAndADormerThatCannotBeFile
         QzRegistry_ dormer(L"Dormer", KvDb::kForWrite, CString(), false);
         ASSERT_TRUE(dormer.setShort(L"Shape", 0));
     }
-    run("ZEVA_DORMER\n" + pick(roof) + dormerAt(4000));
+    // The script ends there, naming both lines of the message as one.
+    std::wstring error;
+    EXPECT_FALSE(runScriptText("ZEVA_DORMER\n" + pick(roof) + dormerAt(4000), &error));
+    const std::wstring reason = roofuitest::moduleText(L"ZevaRoofDb", 4017);
+    EXPECT_NE(error.find(L":5: command ZEVA_DORMER failed: " + std::wstring(roofText(4002)) + L" " + reason),
+              std::wstring::npos)
+        << kv::toUtf8(error);
     EXPECT_EQ(count(roofText(4002)), 1) << said();
-    EXPECT_EQ(count(roofuitest::moduleText(L"ZevaRoofDb", 4017)), 1) << "the service's reason";
+    EXPECT_EQ(count(reason), 1) << "the service's reason";
     EXPECT_TRUE(dormers().empty());
     EXPECT_EQ(ZevaDbDormer::dormerContext(), ZevaDbDormer::kContextNone);
 

@@ -418,8 +418,10 @@ TEST_F(TenderOutputRunTest, RefusedWhileAReferenceIsEditedOrDrawingsCompared) {
     EXPECT_EQ(count(gaebuitest::moduleText(L"ZevaBaseUi", 10620)), 1);
     setSysVar(L"REFEDITNAME", L"");
     setComparison(true);
-    run("ZEVA_GAEB_OUTPUT\n");
-    EXPECT_EQ(count(gaebuitest::moduleText(L"ZevaBaseUi", 10665)), 1);
+    // Through the command a script ends at its line with the message.
+    const std::wstring compare = gaebuitest::moduleText(L"ZevaBaseUi", 10665);
+    EXPECT_TRUE(runFailingCommand("ZEVA_GAEB_OUTPUT\n", 1, L"ZEVA_GAEB_OUTPUT", compare));
+    EXPECT_EQ(count(compare), 1);
 }
 
 TEST_F(TenderOutputRunTest, StoredSettingsRoundTrip) {

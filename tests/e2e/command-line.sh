@@ -76,6 +76,40 @@ for kept in 'Command: LINE' 'Specify first point: 1,2' 'Specify next point: 2.5;
   grep -qxF "$kept" "$WORK/typed.txt" || fail "the transcript does not keep \"$kept\": $(cat "$WORK/typed.txt")"
 done
 
+# A command that ends on its failure at a terminal: the user reads the command's message and
+# types the next command, as on a CAD program's command line; no error line, status 0. The
+# command is a plug-in's: a build without the user interface has none.
+if [ -e "$PRODUCT/Bin/ZevaUtilUi.pvx" ]; then
+cat > "$WORK/failed.dialogue" <<'EOF'
+< Command: 
+> @new
+< Command: 
+> LINE 0,0 10,0
+< Specify next point: 
+> 
+< Command: 
+> LINE 0,2 10,2
+< Specify next point: 
+> 
+< Command: 
+> ZEVA_2D_HEAL_LINES
+< Erste Linie wählen
+> @pick class:KvDbLine#1
+< Zweite Linie wählen
+> @pick class:KvDbLine#2
+< Die Linien treffen sich nicht.
+< Command: 
+> @saveas C:\out\apart.dwg
+< Saved C:\out\apart.dwg (
+< Command: 
+EOF
+echo EOF >> "$WORK/failed.dialogue"
+python3 "$(dirname "$0")/terminal.py" "$WORK/failed.dialogue" "$WORK/failed.screen" -- \
+  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "$WORK/registry" --drive "C=$WORK/c" --load ZevaUtilUi ||
+  fail "the failed command at the terminal ended with $?: $(cat "$WORK/failed.screen")"
+! grep -q 'korvex: error' "$WORK/failed.screen" || fail "the terminal showed an error line: $(cat "$WORK/failed.screen")"
+fi
+
 # The command list: one line per command, the module first.
 korvex --load KvDemoPrompts --commands < /dev/null > "$WORK/commands.out" 2>&1 || fail "--commands: $(cat "$WORK/commands.out")"
 grep -qx 'KvDemoPrompts MARKPOINTS' "$WORK/commands.out" || fail "MARKPOINTS is not listed: $(head "$WORK/commands.out")"

@@ -261,4 +261,58 @@ want="korvex: error: $WORK/upper-roof.kvs:6: command ZEVA_DORMER refused the ans
 [ "$rc" = 1 ] && [ "$(cat "$WORK/upper-roof.err")" = "$want" ] ||
   fail "a dormer the roof cannot take: status $rc, $(cat "$WORK/upper-roof.err")"
 [ ! -e "$WORK/c/out/upper-roof.dwg" ] || fail "the save after the refused dormer ran"
+# Commands that print why they cannot do what they were asked and end without asking again:
+# the run ends with status 1 at the line read last (the answer the command could do nothing
+# with), naming the command and its message as printed; the drawing the script would have saved
+# stays byte for byte. Two parallel lines 2 apart never meet when healed; a wall and a slab are
+# no one kind of object to modify; a shed dormer at the built-in values on the house's hip roof
+# (eave at 2.50, 30 degrees; the points 0.65 inside the south eave) has no roof it can be built
+# with. Before, each said its message and the run went on to the save with status 0.
+printf '@new\nLINE\n0,0\n10,0\n\nLINE\n0,2\n10,2\n\n@saveas C:\\lines.dwg\n' > "$WORK/lines.kvs"
+korvex --script "$WORK/lines.kvs" > /dev/null 2>&1 || fail "the two parallel lines were not drawn"
+while IFS='|' read -r name drawing module answers message; do
+  IFS=';' read -ra lines <<< "$answers"
+  { printf '@load %s\n@open C:\\%s.dwg\n' "$module" "$drawing"
+    printf '%s\n' "${lines[@]}"
+    printf '@save\n'; } > "$WORK/$name.kvs"
+  cp "$WORK/c/$drawing.dwg" "$WORK/$name.before"
+  rc=0
+  korvex --load ZevaBaseDb --load ZevaRoofDb --script "$WORK/$name.kvs" --transcript "$WORK/$name.txt" \
+    > "$WORK/$name.out" 2> "$WORK/$name.err" || rc=$?
+  line=$((2 + ${#lines[@]}))
+  want="korvex: error: $WORK/$name.kvs:$line: command ${lines[0]} failed: $message"
+  [ "$rc" = 1 ] && [ "$(cat "$WORK/$name.err")" = "$want" ] ||
+    fail "$name: status $rc, stderr $(cat "$WORK/$name.err"), not $want"
+  [ "$(tail -1 "$WORK/$name.txt")" = "$want" ] || fail "$name: the transcript ends with $(tail -1 "$WORK/$name.txt")"
+  # The message as the command printed it, on the command line.
+  first="${message%%. *}"
+  grep -qxF "${first%.}." "$WORK/$name.out" || fail "$name: the command's message is not printed"
+  cmp -s "$WORK/c/$drawing.dwg" "$WORK/$name.before" || fail "$name: the drawing was saved after the failure"
+  ! grep -q '^Saved ' "$WORK/$name.out" || fail "$name: the save after the failure ran"
+done <<'TABLE'
+heal-apart|lines|ZevaUtilUi|ZEVA_2D_HEAL_LINES;@pick class:KvDbLine#1;@pick class:KvDbLine#2|Die Linien treffen sich nicht.
+modify-mixed|roofs|ZevaAreasUi|ZEVA_MODIFY;@select class:QelDbWall class:QelDbSlab;|Die gewählten Objekte sind nicht alle von einer Art.
+dormer-shed|roofs|ZevaRoofUi|ZEVA_DORMER;@pick class:QelDbRoof#1;Form;Schleppgaube;4,0.5;@drag 5,0.5;5.5,0.5|Die Gaube konnte nicht erzeugt werden. Das Gaubendach lässt sich aus diesen Werten nicht bilden.
+TABLE
+# The associativity command refuses a selection it can do nothing with and asks again: associative
+# rooms where manual ones are asked for (the house's room at (3, 4) is associative when made),
+# and, after the first run made it manual, the same room where associative ones are asked for.
+# The run ends at the selection's line with the message; the drawing stays as it was.
+while IFS='|' read -r name answers line message; do
+  IFS=';' read -ra lines <<< "$answers"
+  { printf '@load ZevaAreasUi\n@open C:\\roofs.dwg\nZEVA_AREA_ROOM\n3,4\n\n'
+    printf '%s\n' "${lines[@]}"
+    printf '@save\n'; } > "$WORK/$name.kvs"
+  cp "$WORK/c/roofs.dwg" "$WORK/$name.before"
+  rc=0
+  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/$name.kvs" > "$WORK/$name.out" \
+    2> "$WORK/$name.err" || rc=$?
+  want="korvex: error: $WORK/$name.kvs:$line: command ZEVA_AREA_ROOM_ASSOCIATIVITY refused the answer \"[select class:ZevaDbAreaRoom]\" to \"Select objects:\": $message"
+  [ "$rc" = 1 ] && [ "$(cat "$WORK/$name.err")" = "$want" ] ||
+    fail "$name: status $rc, stderr $(cat "$WORK/$name.err"), not $want"
+  cmp -s "$WORK/c/roofs.dwg" "$WORK/$name.before" || fail "$name: the drawing was saved after the refusal"
+done <<'TABLE'
+none-manual|ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;@select class:ZevaDbAreaRoom|8|Unter den gewählten Flächenräumen ist kein manueller.
+none-associative|ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom|11|Unter den gewählten Flächenräumen ist kein assoziativer.
+TABLE
 echo "refusals: ok"

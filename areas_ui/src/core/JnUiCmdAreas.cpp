@@ -108,11 +108,11 @@ int JnUiCmdAreas::getHandledClasses(std::vector<KvRxClass*>& classes) {
 
 bool JnUiCmdAreas::editGuard() {
     if (QzUiUtils::isRefeditActivated()) {
-        kvutPrintf(L"\n%s", zeva::areas::baseUiText(10620).GetString());
+        QzUiUtils::printFailure(L"\n" + zeva::areas::baseUiText(10620));
         return false;
     }
     if (QzUiUtils::isDwgCompareActivated()) {
-        kvutPrintf(L"\n%s", zeva::areas::baseUiText(10665).GetString());
+        QzUiUtils::printFailure(L"\n" + zeva::areas::baseUiText(10665));
         return false;
     }
     return true;

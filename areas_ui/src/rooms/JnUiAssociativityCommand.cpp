@@ -51,7 +51,9 @@ void manualMode() {
             zeva::areas::printMessage(1047);
             return;
         }
+        // Nothing to make manual: the selection is asked for again, and a script's ends the run.
         zeva::areas::printMessage(4040);
+        kvedAnswerRefused(text(4040).GetString());
     }
 }
 
@@ -125,7 +127,11 @@ private:
             zeva::areas::printMessage(1048);
             return Flow::kFinish;
         }
-        zeva::areas::printMessage(failed && !converted ? 1050 : (failed ? 1049 : 4048));
+        // No manual room among them, or rooms that could not be recalculated: the selection is
+        // asked for again, and a script's ends the run.
+        const unsigned said = failed && !converted ? 1050 : (failed ? 1049 : 4048);
+        zeva::areas::printMessage(said);
+        kvedAnswerRefused(text(said).GetString());
         return Flow::kAgain;
     }
 

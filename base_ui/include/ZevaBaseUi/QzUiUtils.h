@@ -101,6 +101,10 @@ public:
     static void initCommand();
     static bool setStatusBarString(const CString& key, const CString& text);
     static void refreshStatusBar();
+    /// A command that cannot do what it was asked and ends: prints `shown` on the command
+    /// line as it stands (with the line breaks it carries) and tells the host the command
+    /// failed with it, so that a script running the command ends at that line.
+    static void printFailure(const CString& shown);
 
     // ---- host state
     /// A reference is edited in place ("REFEDITNAME" not empty).

@@ -11,6 +11,7 @@
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "ZevaBaseUi/QzUiOptionsPropSheet.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaBaseUi/ZevaUiApp.h"
 #include "ZevaBaseUi/ZevaUiAppBase.h"
 #include "kvbase/transcript.h"
@@ -289,7 +290,7 @@ void JnUiCmdBase::modify() {
     KvRxClass* cls = QzDbUtils::getClass(ids[0]);
     for (int i = 1; i < ids.length(); ++i) {
         if (QzDbUtils::getClass(ids[i]) != cls) {
-            kvutPrintf(L"%s", uiText(10424).GetString());
+            QzUiUtils::printFailure(uiText(10424));
             return;
         }
     }

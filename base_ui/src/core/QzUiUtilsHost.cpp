@@ -10,8 +10,10 @@
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "kvbase/codepage.h"
+#include "kvbase/transcript.h"
 #include "kvcom/storage.h"
 #include "kvcore/KvApDocManager.h"
+#include "kvcore/KvEdInput.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -28,6 +30,13 @@
 #include "qelbase/QelUnit.h"
 #include "kvbase/WinPath.h"
 #include "xlauto/xlauto.h"
+
+// ---- command line ----
+
+void QzUiUtils::printFailure(const CString& shown) {
+    kvutPrintf(L"%s", shown.GetString());
+    kvedCommandFailed(shown.GetString());
+}
 
 // ---- host state ----
 

@@ -504,11 +504,14 @@ bool runCommandLine(const std::wstring& line, std::wstring& error, bool echo = t
     Korv::ErrorStatus es = commands.runCommand(name.c_str());
     std::vector<std::wstring> unexpected = q.takeUnexpectedPrompts();
     // A prompt that refused a script's answer and asked again: the script ends at that answer,
-    // whatever the command made of the cancel that followed.
+    // whatever the command made of the cancel that followed. A command that said it failed
+    // ends the script at the line read last.
     if (kvcore::InputQueue::Refusal refusal; q.takeRefusal(refusal)) {
         const std::wstring answer = refusal.answer.empty() ? L"Enter" : L"\"" + refusal.answer + L"\"";
-        error = L"command " + name + L" refused the answer " + answer + L" to \"" + refusal.prompt + L"\": " +
-                refusal.message;
+        if (refusal.commandFailed) error = L"command " + name + L" failed: " + refusal.message;
+        else
+            error = L"command " + name + L" refused the answer " + answer + L" to \"" + refusal.prompt + L"\": " +
+                    refusal.message;
         if (gHost != nullptr && refusal.line > 0) gHost->failAtLine(refusal.line, error);
         return false;
     }

@@ -615,6 +615,9 @@ bool Host::shutdown() {
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
         std::ofstream out(mOptions.transcript, std::ios::binary | std::ios::trunc);
         out << kv::toUtf8(kv::Transcript::instance().text());
+        const std::wstring& said = kv::Transcript::instance().text();
+        // The error starts a line of its own after a message printed without a line break.
+        if (!mFinalError.empty() && !said.empty() && said.back() != L'\n') out << "\n";
         if (!mFinalError.empty()) out << "korvex: error: " << kv::toUtf8(mFinalError) << "\n";
         out.close();
         if (!out) mShutdownError = L"the transcript cannot be written: " + kv::fromUtf8(mOptions.transcript);

@@ -101,6 +101,8 @@ Korv::ErrorStatus KvEdCommandStack::runCommand(const wchar_t* name) {
     kvcore::InputQueue& input = kvcore::InputQueue::instance();
     const bool cancelledBefore = input.cancelled();
     input.setCancelled(false);
+    // A refusal no runner took (a command run outside a script line) is not this command's.
+    if (kvcore::InputQueue::Refusal stale; outermost) (void)input.takeRefusal(stale);
 
     kvedEditor()->forEachReactor([&](KvEditorReactor* r) { r->commandWillStart(global.c_str()); });
     bool failed = false;

@@ -113,6 +113,23 @@ void InputQueue::refuse(const Refusal& refusal) {
     mCancelled = true;
 }
 
+bool InputQueue::failCommand(const std::wstring& message) {
+    if (mHaveRefusal) return true;
+    const int line = mLineSource ? mLineSource() : 0;
+    if (line <= 0) return false;
+    // A message printed over several lines reads as one line in the error.
+    std::wstring oneLine;
+    for (const wchar_t c : kv::trimmed(message)) {
+        const bool lineBreak = c == L'\n' || c == L'\r';
+        if (!lineBreak) oneLine += c;
+        else if (!oneLine.empty() && oneLine.back() != L' ') oneLine += L' ';
+    }
+    mRefusal = Refusal{line, L"", L"", oneLine, true};
+    mHaveRefusal = true;
+    mCancelled = true;
+    return true;
+}
+
 bool InputQueue::takeRefusal(Refusal& refusal) {
     if (!mHaveRefusal) return false;
     refusal = mRefusal;
@@ -606,6 +623,10 @@ int getPointImpl(const ads_point base, const wchar_t* prompt, ads_point result, 
 
 void kvedAnswerRefused(const wchar_t* message) {
     (void)InputQueue::instance().refuseLastAnswer(message ? message : L""); // a user's answer: asked again
+}
+
+void kvedCommandFailed(const wchar_t* message) {
+    (void)InputQueue::instance().failCommand(message ? message : L""); // a user's command: the next one
 }
 
 KvEdInputContextReactor::~KvEdInputContextReactor() { kvedRemoveInputContextReactor(this); }

@@ -165,4 +165,13 @@ bool HostFixture::runScriptText(const std::string& text, std::wstring* error) {
     return ok;
 }
 
+bool HostFixture::runFailingCommand(const std::string& text, int line, const std::wstring& command,
+                                    const std::wstring& message, std::wstring* said) {
+    std::wstring error;
+    const bool ran = runScriptText(text, &error);
+    if (said) *said = error;
+    const std::wstring want = L".kvs:" + std::to_wstring(line) + L": command " + command + L" failed: " + message;
+    return !ran && error.size() >= want.size() && error.compare(error.size() - want.size(), want.size(), want) == 0;
+}
+
 } // namespace testkit

@@ -78,11 +78,11 @@ void JnUiCmdQuantities::unRegisterCommands() {
 
 bool JnUiCmdQuantities::editGuard() {
     if (QzUiUtils::isRefeditActivated()) {
-        kvutPrintf(L"\n%s", zeva::quantities::baseUiText(10620).GetString());
+        QzUiUtils::printFailure(L"\n" + zeva::quantities::baseUiText(10620));
         return false;
     }
     if (QzUiUtils::isDwgCompareActivated()) {
-        kvutPrintf(L"\n%s", zeva::quantities::baseUiText(10665).GetString());
+        QzUiUtils::printFailure(L"\n" + zeva::quantities::baseUiText(10665));
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/JnDbDormerRoofManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
@@ -34,6 +35,14 @@ constexpr int kDormerContextPlacing = ZevaDbDormer::kContextEditing;
 constexpr double kDormerHeightLimit = 1000000.0;
 
 void dormerJigPrint(unsigned id) { kvutPrintf(L"\n%s\n", zeva::roofui::text(id).GetString()); }
+
+// No dormer was made and the command ends: said as always, with the service's reason when it
+// gave one, and a script's run ends at the line read last.
+void dormerJigFail(const CString& reason = CString()) {
+    CString shown = L"\n" + zeva::roofui::text(4002) + L"\n";
+    if (!reason.IsEmpty()) shown += reason + L"\n";
+    QzUiUtils::printFailure(shown);
+}
 
 // The pick of the roof is asked again after the message: an answer a script gave ends the run
 // at its line.
@@ -305,7 +314,7 @@ int QzUiJigPromptDormer::doPrompt() {
         KvGePoint3d top, bottom;
         (void)JnDbDormerRoofManager::instance().getDormerTopBottomPoints(mData, top, bottom, nullptr);
         if (JnDbDormerManager::instance().createEntity(mData, mPreview) != Korv::eOk) {
-            dormerJigPrint(4002);
+            dormerJigPrintRefusal(4002);
             dormerJigDiscard(mPreview);
             continue;
         }
@@ -432,7 +441,7 @@ bool QzUiJigPromptDormer::createDormer() {
     JnDbDormerManager& dormers = JnDbDormerManager::instance();
     ZevaDbDormer* dormer = nullptr;
     if (dormers.createEntity(mData, dormer) != Korv::eOk) {
-        dormerJigPrint(4002);
+        dormerJigFail();
         dormerJigDiscard(dormer);
         return false;
     }
@@ -445,16 +454,14 @@ bool QzUiJigPromptDormer::createDormer() {
         context(ZevaDbDormer::kContextNone);
         // The next dormer starts from a fresh preview; the old one must not be deleted twice.
         dormerJigDiscard(mPreview);
-        dormerJigPrint(4002);
+        dormerJigFail();
         return true;
     }
     mCreatedIds.append(id);
     mData.markAllModified();
     const Korv::ErrorStatus finished = dormers.finalizeEntity(mData, dormer);
     if (finished != Korv::eOk) {
-        dormerJigPrint(4002);
-        const CString reason = zeva::roofui::getDormerErrorText(static_cast<int>(finished));
-        if (!reason.IsEmpty()) kvutPrintf(L"%s\n", reason.GetString());
+        dormerJigFail(zeva::roofui::getDormerErrorText(static_cast<int>(finished)));
         dormer->close();
         dormerJigErase(id);
         context(ZevaDbDormer::kContextNone);

@@ -271,9 +271,10 @@ bool QzUiJigPromptRW::placeWindow() {
     mApplyFailed = false;
     mData.markAllModified();
     applyDataChanges();
-    // Without a preview nothing can be placed either.
+    // Without a preview nothing can be placed either. The place is asked again: a script's
+    // point ends the run at its line.
     if (mApplyFailed || mPreview == nullptr) {
-        rwJigPrint(4043);
+        rwJigPrintRefusal(4043);
         return false;
     }
     KvDbObjectId id;

@@ -161,11 +161,11 @@ bool JnUiGaebOutputManager::saveOutputSettings(const JnUiGaebOutputSettingsData&
 
 bool JnUiGaebOutputManager::runOutput() {
     if (QzUiUtils::isRefeditActivated()) {
-        kvutPrintf(L"\n%s", zeva::gaebui::baseUiText(10620).GetString());
+        QzUiUtils::printFailure(L"\n" + zeva::gaebui::baseUiText(10620));
         return false;
     }
     if (QzUiUtils::isDwgCompareActivated()) {
-        kvutPrintf(L"\n%s", zeva::gaebui::baseUiText(10665).GetString());
+        QzUiUtils::printFailure(L"\n" + zeva::gaebui::baseUiText(10665));
         return false;
     }
     ZevaDbApp::updateXRefsData();

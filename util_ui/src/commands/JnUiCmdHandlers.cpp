@@ -268,11 +268,11 @@ void detachJig() {
 void conversions() {
     const auto baseText = [](unsigned id) { return QelResMgr::getString(L"ZevaBaseUi", id); };
     if (QzUiUtils::isRefeditActivated()) {
-        kvutPrintf(L"\n%s", baseText(10620).c_str());
+        QzUiUtils::printFailure(CString(L"\n") + baseText(10620).c_str());
         return;
     }
     if (QzUiUtils::isDwgCompareActivated()) {
-        kvutPrintf(L"\n%s", baseText(10665).c_str());
+        QzUiUtils::printFailure(CString(L"\n") + baseText(10665).c_str());
         return;
     }
     if (ZevaIfRefurbish* refurbish = queryIfRefurbish(); refurbish != nullptr && refurbish->vetoesConversion(false)) {

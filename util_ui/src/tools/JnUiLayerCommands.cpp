@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzArray.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "commands/ZevaUtilUiModule.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvApDocManager.h"
@@ -309,7 +310,7 @@ void layerOffCurrentViewport() {
     if (db == nullptr) return;
     const KvDbObjectId current = kvedGetCurViewportObjectId();
     if (current.isNull()) {
-        kvutPrintf(L"%ls\n", text(1073).GetString());
+        QzUiUtils::printFailure(text(1073) + L"\n");
         return;
     }
     KvDbViewport* viewport = nullptr;
@@ -317,7 +318,7 @@ void layerOffCurrentViewport() {
     const int number = viewport->number();
     viewport->close();
     if (number == 1) {
-        kvutPrintf(L"%ls\n", text(1073).GetString());
+        QzUiUtils::printFailure(text(1073) + L"\n");
         return;
     }
     KvDbObjectIdArray frozen;

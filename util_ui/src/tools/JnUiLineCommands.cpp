@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaUtilUi/QzUi2DUtils.h"
 #include "commands/ZevaUtilUiModule.h"
 #include "kvbase/transcript.h"
@@ -198,7 +199,7 @@ void healLines() {
         if (first->upgradeOpen() != Korv::eOk) {
             first->close();
             second->close();
-            kvutPrintf(L"%ls\n", text(4002).GetString());
+            QzUiUtils::printFailure(text(4002) + L"\n");
             return;
         }
         switch (k) {
@@ -215,7 +216,7 @@ void healLines() {
     KvArray<KvGePoint3d> points;
     (void)first->intersectWith(second, KvDb::kExtendBoth, points);
     if (points.length() == 0) {
-        kvutPrintf(L"%ls\n", text(4001).GetString());
+        QzUiUtils::printFailure(text(4001) + L"\n");
         first->close();
         second->close();
         return;
@@ -223,7 +224,7 @@ void healLines() {
     if (first->upgradeOpen() != Korv::eOk || second->upgradeOpen() != Korv::eOk) {
         first->close();
         second->close();
-        kvutPrintf(L"%ls\n", text(4002).GetString());
+        QzUiUtils::printFailure(text(4002) + L"\n");
         return;
     }
     const KvGePoint3d p = points[0];

@@ -218,7 +218,7 @@ void zeva::window::modifyAssemblies(const KvDbObjectIdArray& ids) {
 
 void JnUiCmdWindow::parametricWda() {
     if (QzUiUtils::isRefeditActivated() || QzUiUtils::isDwgCompareActivated()) {
-        kvutPrintf(L"\n%s", zeva::window::baseUiText(QzUiUtils::isRefeditActivated() ? 10620 : 10665).GetString());
+        QzUiUtils::printFailure(L"\n" + zeva::window::baseUiText(QzUiUtils::isRefeditActivated() ? 10620 : 10665));
         return;
     }
     KvDbObjectId standard;

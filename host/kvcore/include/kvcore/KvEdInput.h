@@ -157,6 +157,12 @@ KV_EXPORT void kvedRemoveInputContextReactor(KvEdInputContextReactor* reactor);
 /// a script gave then ends the script run at its line; a user simply answers again.
 KV_EXPORT void kvedAnswerRefused(const wchar_t* message);
 
+/// A command that printed why it could not do what it was asked and ends without asking
+/// again (nothing made, nothing changed) says so here, with the message it printed: a
+/// command a script runs then ends the script run at the line read last; typed at a
+/// terminal the user has read the message and types the next command.
+KV_EXPORT void kvedCommandFailed(const wchar_t* message);
+
 namespace kvcore {
 
 /// One answer a user gives.
@@ -272,10 +278,11 @@ public:
     /// An answer refused where the prompt then asks again: a script's answer that the
     /// prompt (or the command behind it) refused and asked for again.
     struct Refusal {
-        int line = 0;         // the script line of the answer
-        std::wstring answer;  // how it reads
-        std::wstring prompt;  // the prompt it answered, trimmed
-        std::wstring message; // what the refusal said
+        int line = 0;               // the script line of the answer
+        std::wstring answer;        // how it reads
+        std::wstring prompt;        // the prompt it answered, trimmed
+        std::wstring message;       // what the refusal said
+        bool commandFailed = false; // the command ended on it without asking again
     };
     /// The last answer taken was refused with `message` and its prompt asks again. A
     /// script's answer ends the script there: true, the refusal is kept, the command's
@@ -285,6 +292,10 @@ public:
     /// A script's answer refused outside a prompt (the answers of a dialog that it refused):
     /// kept and the command's later prompts cancelled as above; the first refusal stays.
     void refuse(const Refusal& refusal);
+    /// The running command failed with `message` and ends: kept as a refusal at the script
+    /// line read last, its later prompts cancelled; the first refusal stays. False (nothing
+    /// kept) outside a script, where a user has read the message.
+    bool failCommand(const std::wstring& message);
     /// The refusal of the command that ended (and forgets it); false when none.
     bool takeRefusal(Refusal& refusal);
 

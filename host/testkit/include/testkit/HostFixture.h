@@ -68,6 +68,10 @@ protected:
     // Runs script text (lines separated by "\n") through the host's script
     // runner, as korvex runs a .kvs file. False with the runner's message.
     bool runScriptText(const std::string& text, std::wstring* error = nullptr);
+    // Runs script text that a command fails: true when the run ends at line `line` with
+    // "command COMMAND failed: MESSAGE" (the runner's message in `said` either way).
+    bool runFailingCommand(const std::string& text, int line, const std::wstring& command, const std::wstring& message,
+                           std::wstring* said = nullptr);
 
 #ifdef KV_TESTKIT_HAS_UI
     // The UI driver the host installed (policy "fail", snapshots in the test's
