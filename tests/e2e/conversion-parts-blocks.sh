@@ -4,10 +4,10 @@
 # origin (walls of three plies, an inner wall, windows, doors, a hip roof, a curtain wall), a hatch
 # with a half circle in its loop and its pattern at 30°, and a block reference turned 30° whose
 # block holds a hatch and its outline, is converted twice, without and with the option, and both
-# DXFs are read back with python3-ezdxf: the second holds only block references, one per block,
-# each block holding something, and its references resolved draw the same lines, arcs, polylines
-# and hatches (loops with their bulges) as the first; the hatch and the turned reference, no
-# building parts, are copied as they are by both.
+# DXFs are read back with python3-ezdxf: in the second every building part lies in a block of
+# its own, one reference per block, each block holding something, and its references resolved
+# draw the same lines, arcs, polylines and hatches (loops with their bulges) as the first; the
+# hatch and the turned reference, no building parts, are copied as they are by both.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
