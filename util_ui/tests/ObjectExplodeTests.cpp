@@ -393,6 +393,72 @@ TEST_F(BlockExplodeTest, ObjectBlocksAreNamedByClassAndHandleAndASecondRunNumber
     readOnly->close();
 }
 
+// An object with a point of its own whose output holds a hatch (a symbol line drawing filled
+// symbols) gets its block at that point, and the hatch goes into the block moved by it like the
+// lines: resolved at the reference it lies where the object drew it. The symbol line runs from
+// (10, 20) turned 30°; its filled symbol is the loop (11, 20.5) (12, 20.5) (12, 21.5) (11, 21.5),
+// the edge (12, 21.5) → (11, 21.5) a half circle of bulge 1: area 1 + π 0.5² / 2 = 1.392699. In
+// the block the loop is moved by −(10, 20): (1, 0.5) (2, 0.5) (2, 1.5) (1, 1.5), the same bulge
+// and area. (The host once could not move a hatch, which then lay off by the point.)
+TEST_F(BlockExplodeTest, AHatchGoesIntoItsObjectsBlockMovedByTheObjectsPoint) {
+    auto* symbol = new ZevaDbSymLine;
+    ASSERT_EQ(symbol->addVertexAt(0, KvGePoint2d(10, 20)), Korv::eOk);
+    ASSERT_EQ(symbol->addVertexAt(1, KvGePoint2d(10 + 4 * std::cos(M_PI / 6), 20 + 4 * std::sin(M_PI / 6))), Korv::eOk);
+    const KvDbObjectId line = testkit::addEntity(db, symbol);
+    auto* hatch = new KvDbHatch;
+    KvArray<KvGePoint2d> loop;
+    KvArray<double> bulges;
+    for (const KvGePoint2d& p :
+         {KvGePoint2d(11, 20.5), KvGePoint2d(12, 20.5), KvGePoint2d(12, 21.5), KvGePoint2d(11, 21.5)})
+        loop.append(p);
+    for (double b : {0.0, 0.0, 1.0, 0.0}) bulges.append(b);
+    ASSERT_EQ(hatch->appendLoop(KvDbHatchDefs::kExternal, loop, bulges), Korv::eOk);
+    output.emplace(line, hatch);
+    output.emplace(line, new KvDbLine(KvGePoint3d(10, 20, 0), KvGePoint3d(13, 21, 0)));
+
+    ZevaUiConversionJob job(1);
+    job.settings.buildingPartsToBlocks = true;
+    ZevaUiObjectBlockMap blocks;
+    ASSERT_EQ(job.createObjectBlocks(nullptr, output, blocks), Korv::eOk);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_TRUE(blocks[line].insertionPoint.isEqualTo(KvGePoint3d(10, 20, 0)));
+    const std::wstring name = blocks[line].blockName;
+    KvDbBlockTableRecord* target = nullptr;
+    ASSERT_EQ(kvdbOpenObject(target, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
+    ASSERT_EQ(job.postObjectBlocks(target, output, blocks), Korv::eOk);
+    target->close();
+
+    KvDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, KvDb::kForRead), Korv::eOk);
+    KvDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(table->getAt(name.c_str(), block, KvDb::kForRead), Korv::eOk);
+    table->close();
+    int hatches = 0;
+    for (const KvDbObjectId& id : block->entityIds()) {
+        KvDbEntity* entity = nullptr;
+        ASSERT_EQ(kvdbOpenObject(entity, id, KvDb::kForRead), Korv::eOk);
+        if (const KvDbHatch* moved = KvDbHatch::cast(entity)) {
+            ++hatches;
+            int type = 0;
+            KvArray<KvGePoint2d> corners;
+            KvArray<double> arcs;
+            ASSERT_EQ(moved->getLoopAt(0, type, corners, arcs), Korv::eOk);
+            const KvGePoint2d want[] = {{1, 0.5}, {2, 0.5}, {2, 1.5}, {1, 1.5}};
+            ASSERT_EQ(corners.length(), 4);
+            for (int i = 0; i < 4; ++i) EXPECT_TRUE(corners[i].isEqualTo(want[i])) << i;
+            EXPECT_DOUBLE_EQ(arcs[2], 1.0);
+            double area = 0;
+            ASSERT_EQ(moved->getArea(area), Korv::eOk);
+            EXPECT_NEAR(area, 1.0 + M_PI * 0.25 / 2, 1e-12);
+        } else if (const KvDbLine* moved = KvDbLine::cast(entity)) {
+            EXPECT_TRUE(moved->endPoint().isEqualTo(KvGePoint3d(3, 1, 0)));
+        }
+        entity->close();
+    }
+    block->close();
+    EXPECT_EQ(hatches, 1);
+}
+
 TEST_F(BlockExplodeTest, ABlocksObjectsGoIntoTheSameNamedBlockOfTheTargetThroughATemporaryBlock) {
     const KvDbObjectId parts = testkit::addBlock(*db, L"PARTS");
     const KvDbObjectId plain = testkit::addBlock(*db, L"PLAIN");

@@ -140,8 +140,23 @@ struct Cloner {
         if (taken && (layout || (drc != KvDb::kDrcMangleName && drc != KvDb::kDrcXrefMangleName))) {
             (void)map.assign(
                 KvDbIdPair(src->objectId(), existing, false, false, true)); // the key is a live object: never null
-            if (drc == KvDb::kDrcReplace && !layout) work.push_back({src, objectOf(existing)});
-            // The block's entities come along when a block record is copied, not when it is mapped.
+            if (drc == KvDb::kDrcReplace && !layout) {
+                KvDbObject* target = objectOf(existing);
+                work.push_back({src, target});
+                // A block replaced is defined again: its entities go, the source block's come along.
+                if (auto* block = KvDbBlockTableRecord::cast(target); btr != nullptr && block != nullptr) {
+                    const kvdbi::HostReadScope reading;
+                    for (const KvDbObjectId& old : block->entityIds())
+                        if (KvDbObject* entity = objectOf(old); entity != nullptr && !entity->isErased()) {
+                            kvdbi::setWriteOpen(entity->state(), true);
+                            (void)entity->erase(); // an entity of a block can always be erased
+                            kvdbi::setWriteOpen(entity->state(), false);
+                        }
+                    follow(src, target);
+                }
+            }
+            // Otherwise the block's entities come along when a block record is copied, not when it
+            // is mapped.
             return existing;
         }
         KvRxClass* cls = src->isA();

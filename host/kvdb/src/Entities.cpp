@@ -7,6 +7,8 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeLineSeg2d.h"
+#include "kvge/KvGeMatrix2d.h"
+#include "kvge/KvGeMatrix3d.h"
 
 KV_DEFINE_MEMBERS(KvDbEntity, KvDbObject)
 KV_DEFINE_MEMBERS(KvDbCurve, KvDbEntity)
@@ -694,6 +696,55 @@ Korv::ErrorStatus KvDbHatch::setHatchStyle(int s) { KV_SET(mStyle, s); }
 Korv::ErrorStatus KvDbHatch::setAssociative(bool a) { KV_SET(mAssociative, a); }
 Korv::ErrorStatus KvDbHatch::setElevation(double e) { KV_SET(mElevation, e); }
 Korv::ErrorStatus KvDbHatch::setNormal(const KvGeVector3d& v) { KV_SET(mNormal, v); }
+
+// The loops lie in the plane of the normal (arbitrary-axis rule) at the elevation. The matrix
+// carries that plane; in the new plane the loops, the pattern's origin, angle and scale follow
+// one similarity: turned and scaled, or mirrored (every bulge and arc turns its sense, the
+// pattern angle is mirrored). A matrix that does not keep the loops' shape (a scaling that
+// differs along the plane's axes, a shear, a projection) is refused and the hatch is unchanged.
+Korv::ErrorStatus KvDbHatch::transformBy(const KvGeMatrix3d& m) {
+    const KvGeVector3d normal = mNormal.isZeroLength() ? KvGeVector3d::kZAxis : mNormal.normal();
+    const KvGeMatrix3d toWorld = KvGeMatrix3d::planeToWorld(normal);
+    const KvGeVector3d u = m * (toWorld * KvGeVector3d::kXAxis), v = m * (toWorld * KvGeVector3d::kYAxis);
+    const double lu = u.length(), lv = v.length();
+    const double det = m.det();
+    if (lu <= 1e-12 || lv <= 1e-12 || std::fabs(det) <= 1e-18 || std::fabs(lu - lv) > 1e-9 * lu ||
+        std::fabs(u.dotProduct(v)) > 1e-9 * lu * lv)
+        return Korv::eNotApplicable;
+    // The new normal keeps the side the matrix gives the old one; a mirror then shows in the plane.
+    KvGeVector3d turned = u.crossProduct(v).normal();
+    if (det < 0) turned = -turned;
+    const KvGeMatrix3d full = KvGeMatrix3d::worldToPlane(turned) * m * toWorld;
+    KvGeMatrix2d plane;
+    for (int r = 0; r < 2; ++r) {
+        plane.entry[r][0] = full.entry[r][0];
+        plane.entry[r][1] = full.entry[r][1];
+        plane.entry[r][2] = full.entry[r][2] * mElevation + full.entry[r][3];
+    }
+    const double planeDet = plane.det();
+    const double sense = planeDet < 0 ? -1.0 : 1.0;
+    const double scale = std::sqrt(std::fabs(planeDet));
+    const double turn = std::atan2(plane.entry[1][0], plane.entry[0][0]);
+    assertWriteEnabled();
+    for (Loop& l : mLoops) {
+        for (KvGePoint2d& p : l.vertices) p.transformBy(plane);
+        for (double& b : l.bulges) b *= sense;
+        for (auto& edge : l.edges) edge->transformBy(plane);
+    }
+    mOrigin.transformBy(plane);
+    mElevation = full.entry[2][2] * mElevation + full.entry[2][3];
+    mNormal = turned;
+    double angle = sense > 0 ? mPatternAngle + turn : turn - mPatternAngle;
+    angle = std::fmod(angle, 2.0 * M_PI);
+    if (angle < 0) angle += 2.0 * M_PI;
+    if (std::fabs(angle - 2.0 * M_PI) < 1e-12) angle = 0.0;
+    mPatternAngle = angle;
+    // A user-defined hatch is spaced by its spacing, the others by their pattern scale.
+    if (mPatternType == KvDbHatchDefs::kUserDefined) mPatternSpace *= scale;
+    else mPatternScale *= scale;
+    if (!mHatchLines.empty()) (void)evaluateHatch(); // evaluated before: its pattern is found again
+    return Korv::eOk;
+}
 
 Korv::ErrorStatus KvDbHatch::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = KvDbEntity::dwgOutFields(f); es != Korv::eOk) return es;

@@ -76,6 +76,7 @@ Korv::ErrorStatus KvDbPolyline::explode(KvArray<void*>& out) const {
 }
 
 Korv::ErrorStatus KvDbHatch::explode(KvArray<void*>& out) const {
+    const int first = out.length();
     for (int i = 0; i < numLoops(); ++i) {
         int type = loopTypeAt(i);
         if (type & KvDbHatchDefs::kPolyline) {
@@ -117,6 +118,22 @@ Korv::ErrorStatus KvDbHatch::explode(KvArray<void*>& out) const {
             if (!e) continue;
             kvdbi::takeProperties(e, this);
             out.append(e);
+        }
+    }
+    // The pieces are worked out in the hatch's plane; one with a normal of its own puts them
+    // there. An arc in an upright plane keeps its figures with that normal.
+    const KvGeVector3d n = normal();
+    if (n.isZeroLength() || n.normal().isEqualTo(KvGeVector3d::kZAxis)) return Korv::eOk;
+    const KvGeMatrix3d toWorld = KvGeMatrix3d::planeToWorld(n.normal());
+    for (int k = first; k < out.length(); ++k) {
+        auto* piece = static_cast<KvDbEntity*>(out[k]);
+        if (piece->transformBy(toWorld) == Korv::eOk) continue;
+        if (auto* arc = KvDbArc::cast(piece)) {
+            auto* turned =
+                new KvDbArc(toWorld * arc->center(), n.normal(), arc->radius(), arc->startAngle(), arc->endAngle());
+            kvdbi::takeProperties(turned, this);
+            out[k] = turned;
+            delete arc;
         }
     }
     return Korv::eOk;

@@ -286,3 +286,49 @@ TEST(KvDbClone, SwapReferencesReplacesOnlyMappedIdsAndNeedsAWriteOpen) {
     EXPECT_EQ(r->swapReferences(KvDbIdMapping()), Korv::eOk);
     EXPECT_EQ(r->blockTableRecord(), two);
 }
+
+// A block written into a drawing that has one of that name: replacing defines it again with the
+// source's entities (the old ones erased), ignoring keeps the drawing's own; the table gets no
+// second record either way.
+TEST(KvDbClone, AReplacedBlockTakesTheSourcesEntitiesAndAnIgnoredOneKeepsItsOwn) {
+    struct Case {
+        KvDb::DuplicateRecordCloning drc;
+        std::vector<double> ends; // x of the ends of the block's lines, in order
+    } cases[] = {{KvDb::kDrcReplace, {1.0, 2.0}}, {KvDb::kDrcIgnore, {9.0}}};
+    for (const Case& c : cases) {
+        KvDbDatabase src, dst;
+        const auto block = [](KvDbDatabase& db) {
+            KvDbObjectPointer<KvDbBlockTable> bt(db.blockTableId(), KvDb::kForWrite);
+            auto* b = new KvDbBlockTableRecord();
+            EXPECT_EQ(b->setName(L"TUER"), Korv::eOk);
+            KvDbObjectId id;
+            EXPECT_EQ(bt->add(id, b), Korv::eOk);
+            b->close();
+            return id;
+        };
+        const KvDbObjectId from = block(src);
+        addEntity(&src, new KvDbLine({0, 0, 0}, {1, 0, 0}), from);
+        addEntity(&src, new KvDbLine({0, 0, 0}, {2, 0, 0}), from);
+        const KvDbObjectId into = block(dst);
+        const KvDbObjectId old = addEntity(&dst, new KvDbLine({0, 0, 0}, {9, 0, 0}), into);
+
+        KvDbObjectIdArray ids;
+        ids.append(from);
+        KvDbIdMapping m;
+        ASSERT_EQ(dst.wblockCloneObjects(ids, dst.blockTableId(), m, c.drc), Korv::eOk);
+        EXPECT_EQ(mappedOf(m, from), into) << c.drc;
+        std::vector<double> ends;
+        KvDbObjectPointer<KvDbBlockTableRecord> b(into, KvDb::kForRead);
+        ASSERT_EQ(b.openStatus(), Korv::eOk);
+        for (const KvDbObjectId& id : b->entityIds()) {
+            KvDbObjectPointer<KvDbLine> line(id, KvDb::kForRead);
+            ASSERT_EQ(line.openStatus(), Korv::eOk) << c.drc;
+            EXPECT_EQ(line->ownerId(), into) << c.drc;
+            ends.push_back(line->endPoint().x);
+        }
+        EXPECT_EQ(ends, c.ends) << c.drc;
+        EXPECT_EQ(old.isErased(), c.drc == KvDb::kDrcReplace) << c.drc;
+        KvDbObjectPointer<KvDbBlockTable> bt(dst.blockTableId(), KvDb::kForRead);
+        EXPECT_FALSE(bt->has(L"$0$TUER")) << c.drc;
+    }
+}

@@ -10,7 +10,10 @@
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbHostApplicationServices.h"
+#include "kvge/KvGeCircArc2d.h"
 #include "kvge/KvGeLineSeg2d.h"
+#include "kvge/KvGeMatrix3d.h"
+#include "kvge/KvGePlane.h"
 
 namespace {
 
@@ -346,4 +349,256 @@ TEST(KvDbHatch, TheAreaCountsArcsAndTakesOffHolesByTheEvenOddRule) {
     ASSERT_EQ(edges.appendLoop(KvDbHatchDefs::kExternal, segments, types), Korv::eOk);
     double area = -1.0;
     EXPECT_EQ(edges.getArea(area), Korv::eNotApplicable);
+}
+
+namespace {
+
+KvGePoint3d onPlane(const KvDbHatch& hatch, const KvGePoint2d& p) {
+    return KvGePoint3d(p.x, p.y, hatch.elevation()).transformBy(KvGeMatrix3d::planeToWorld(hatch.normal()));
+}
+
+void expectPoint(const KvGePoint3d& got, const KvGePoint3d& want, const char* what, const char* row) {
+    EXPECT_NEAR(got.x, want.x, 1e-9) << row << ": " << what;
+    EXPECT_NEAR(got.y, want.y, 1e-9) << row << ": " << what;
+    EXPECT_NEAR(got.z, want.z, 1e-9) << row << ": " << what;
+}
+
+} // namespace
+
+// A hatch moves as its lines would: loops (a bulged polyline and a loop of a line, a quarter arc
+// and a line), elevation, normal and the pattern's origin, angle and scale.
+// Polyline loop: (10, 20) (14, 20) (14, 22) (10, 22), the edge (14, 22) → (10, 22) a half circle
+// of bulge 1 about (12, 22) outwards: area 4 × 2 + π 2² / 2 = 8 + 2π. Pattern angle 0.5, scale
+// 1, origin (11, 21). Edge loop: (22, 20) → arc about (20, 20), radius 2, anticlockwise to
+// (20, 22), its middle (20 + √2, 20 + √2) → line back to (20, 20).
+// Rows, by hand:
+// - moved by (−7.5, 31, 2): every point by it, elevation 2, the rest unchanged;
+// - turned 90° about (10, 20): (x, y) → (30 − y, x + 10): (14, 22) → (8, 24), the arc's centre
+//   (20, 20) → (10, 30), its middle → (10 − √2, 30 + √2); the pattern angle 0.5 + π/2;
+// - mirrored in x = 30: x → 60 − x, the bulge −1 (the half circle still bulges outwards, the
+//   area stays), the arc runs clockwise from (38, 20) through (40 − √2, 20 + √2) to (40, 22);
+//   the pattern angle π − 0.5, the normal stays up;
+// - scaled 2 about (10, 20): (14, 22) → (18, 24), area 4 (8 + 2π), radius 4, pattern scale 2;
+// - turned upright, 90° about the x axis: (x, y, 0) → (x, 0, y), normal (0, −1, 0), whose plane
+//   axes are x and z: the loop's own figures stay, only the plane turns.
+TEST(KvDbHatch, TransformByMovesTurnsMirrorsAndScalesLoopsAndPattern) {
+    const double r2 = std::sqrt(2.0);
+    const double area = 8.0 + 2.0 * M_PI;
+    struct Row {
+        const char* name;
+        KvGeMatrix3d m;
+        KvGePoint3d corners[4];
+        double bulge, area, angle, scale;
+        KvGePoint3d origin, arcCentre, arcStart, arcMiddle, arcEnd;
+        double radius;
+        KvGeVector3d normal;
+    } rows[] = {
+        {"moved",
+         KvGeMatrix3d::translation(KvGeVector3d(-7.5, 31, 2)),
+         {{2.5, 51, 2}, {6.5, 51, 2}, {6.5, 53, 2}, {2.5, 53, 2}},
+         1.0,
+         area,
+         0.5,
+         1.0,
+         {3.5, 52, 2},
+         {12.5, 51, 2},
+         {14.5, 51, 2},
+         {12.5 + r2, 51 + r2, 2},
+         {12.5, 53, 2},
+         2.0,
+         KvGeVector3d::kZAxis},
+        {"turned 90 degrees",
+         KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d::kZAxis, KvGePoint3d(10, 20, 0)),
+         {{10, 20, 0}, {10, 24, 0}, {8, 24, 0}, {8, 20, 0}},
+         1.0,
+         area,
+         0.5 + M_PI / 2,
+         1.0,
+         {9, 21, 0},
+         {10, 30, 0},
+         {10, 32, 0},
+         {10 - r2, 30 + r2, 0},
+         {8, 30, 0},
+         2.0,
+         KvGeVector3d::kZAxis},
+        {"mirrored in x = 30",
+         KvGeMatrix3d::mirroring(KvGePlane(KvGePoint3d(30, 0, 0), KvGeVector3d::kXAxis)),
+         {{50, 20, 0}, {46, 20, 0}, {46, 22, 0}, {50, 22, 0}},
+         -1.0,
+         area,
+         M_PI - 0.5,
+         1.0,
+         {49, 21, 0},
+         {40, 20, 0},
+         {38, 20, 0},
+         {40 - r2, 20 + r2, 0},
+         {40, 22, 0},
+         2.0,
+         KvGeVector3d::kZAxis},
+        {"scaled 2",
+         KvGeMatrix3d::scaling(2.0, KvGePoint3d(10, 20, 0)),
+         {{10, 20, 0}, {18, 20, 0}, {18, 24, 0}, {10, 24, 0}},
+         1.0,
+         4.0 * area,
+         0.5,
+         2.0,
+         {12, 22, 0},
+         {30, 20, 0},
+         {34, 20, 0},
+         {30 + 2 * r2, 20 + 2 * r2, 0},
+         {30, 24, 0},
+         4.0,
+         KvGeVector3d::kZAxis},
+        {"turned upright",
+         KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d::kXAxis),
+         {{10, 0, 20}, {14, 0, 20}, {14, 0, 22}, {10, 0, 22}},
+         1.0,
+         area,
+         0.5,
+         1.0,
+         {11, 0, 21},
+         {20, 0, 20},
+         {22, 0, 20},
+         {20 + r2, 0, 20 + r2},
+         {20, 0, 22},
+         2.0,
+         KvGeVector3d(0, -1, 0)},
+    };
+    for (const Row& row : rows) {
+        KvDbHatch hatch;
+        loop(hatch, {KvGePoint2d(10, 20), KvGePoint2d(14, 20), KvGePoint2d(14, 22), KvGePoint2d(10, 22)}, {0, 0, 1, 0});
+        ASSERT_EQ(hatch.setPattern(KvDbHatchDefs::kPreDefined, L"ANSI31"), Korv::eOk);
+        ASSERT_EQ(hatch.setPatternAngle(0.5), Korv::eOk);
+        ASSERT_EQ(hatch.setOriginPoint(KvGePoint2d(11, 21)), Korv::eOk);
+        KvDbHatch edges;
+        KvGeLineSeg2d first(KvGePoint2d(20, 20), KvGePoint2d(22, 20)), last(KvGePoint2d(20, 22), KvGePoint2d(20, 20));
+        KvGeCircArc2d quarter(KvGePoint2d(20, 20), 2.0, 0.0, M_PI / 2);
+        KvArray<void*> parts;
+        KvArray<int> kinds;
+        parts.append(&first);
+        parts.append(&quarter);
+        parts.append(&last);
+        kinds.append(KvDbHatchDefs::kLine);
+        kinds.append(KvDbHatchDefs::kCirArc);
+        kinds.append(KvDbHatchDefs::kLine);
+        ASSERT_EQ(edges.appendLoop(KvDbHatchDefs::kExternal, parts, kinds), Korv::eOk);
+
+        ASSERT_EQ(hatch.transformBy(row.m), Korv::eOk) << row.name;
+        ASSERT_EQ(edges.transformBy(row.m), Korv::eOk) << row.name;
+
+        int type = 0;
+        KvArray<KvGePoint2d> corners;
+        KvArray<double> bulges;
+        ASSERT_EQ(hatch.getLoopAt(0, type, corners, bulges), Korv::eOk) << row.name;
+        EXPECT_EQ(type, KvDbHatchDefs::kExternal | KvDbHatchDefs::kPolyline) << row.name;
+        ASSERT_EQ(corners.length(), 4) << row.name;
+        for (int i = 0; i < 4; ++i) expectPoint(onPlane(hatch, corners[i]), row.corners[i], "corner", row.name);
+        EXPECT_DOUBLE_EQ(bulges[2], row.bulge) << row.name;
+        EXPECT_DOUBLE_EQ(bulges[0], 0.0) << row.name;
+        double got = 0;
+        ASSERT_EQ(hatch.getArea(got), Korv::eOk) << row.name;
+        EXPECT_NEAR(got, row.area, 1e-9) << row.name;
+        EXPECT_NEAR(hatch.patternAngle(), row.angle, 1e-12) << row.name;
+        EXPECT_NEAR(hatch.patternScale(), row.scale, 1e-12) << row.name;
+        expectPoint(onPlane(hatch, hatch.originPoint()), row.origin, "pattern origin", row.name);
+        EXPECT_NEAR((hatch.normal() - row.normal).length(), 0.0, 1e-12) << row.name;
+        EXPECT_NEAR((edges.normal() - row.normal).length(), 0.0, 1e-12) << row.name;
+
+        KvArray<void*> moved;
+        KvArray<int> movedKinds;
+        ASSERT_EQ(edges.getLoopAt(0, type, moved, movedKinds), Korv::eOk) << row.name;
+        ASSERT_EQ(movedKinds.length(), 3) << row.name;
+        EXPECT_EQ(movedKinds[1], KvDbHatchDefs::kCirArc) << row.name;
+        const auto* arc = static_cast<const KvGeCircArc2d*>(moved[1]);
+        const auto* line = static_cast<const KvGeLineSeg2d*>(moved[0]);
+        expectPoint(onPlane(edges, arc->center()), row.arcCentre, "arc centre", row.name);
+        EXPECT_NEAR(arc->radius(), row.radius, 1e-9) << row.name;
+        expectPoint(onPlane(edges, arc->startPoint()), row.arcStart, "arc start", row.name);
+        expectPoint(onPlane(edges, arc->evalPoint((arc->startAng() + arc->endAng()) / 2)), row.arcMiddle, "arc middle",
+                    row.name);
+        expectPoint(onPlane(edges, arc->endPoint()), row.arcEnd, "arc end", row.name);
+        expectPoint(onPlane(edges, line->endPoint()), row.arcStart, "the line meets the arc", row.name);
+    }
+}
+
+// What would bend a hatch's arcs (a scaling that differs along its plane's axes) or flatten it
+// (a projection) is refused, and the hatch is left as it was.
+TEST(KvDbHatch, TransformByRefusesWhatWouldDistortTheLoops) {
+    KvGeMatrix3d stretch;
+    stretch.entry[0][0] = 2.0; // twice as wide, as high as before
+    const KvGeMatrix3d flatten =
+        KvGeMatrix3d::projection(KvGePlane(KvGePoint3d::kOrigin, KvGeVector3d::kZAxis), KvGeVector3d::kZAxis);
+    for (const KvGeMatrix3d& m : {stretch, flatten}) {
+        KvDbHatch hatch;
+        loop(hatch, {KvGePoint2d(10, 20), KvGePoint2d(14, 20), KvGePoint2d(14, 22), KvGePoint2d(10, 22)}, {0, 0, 1, 0});
+        ASSERT_EQ(hatch.setElevation(1.5), Korv::eOk);
+        EXPECT_EQ(hatch.transformBy(m), Korv::eNotApplicable);
+        int type = 0;
+        KvArray<KvGePoint2d> corners;
+        KvArray<double> bulges;
+        ASSERT_EQ(hatch.getLoopAt(0, type, corners, bulges), Korv::eOk);
+        EXPECT_DOUBLE_EQ(corners[1].x, 14.0);
+        EXPECT_DOUBLE_EQ(hatch.elevation(), 1.5);
+    }
+}
+
+// The lines of an evaluated hatch follow it: a user-defined hatch of spacing 1 over a 4 × 4 square
+// at (10, 20), scaled 2 about (10, 20), is a 8 × 8 square of spacing 2: the same 4 lines, each at
+// y = 20, 22, 24, 26 and 8 long.
+TEST(KvDbHatch, TransformByEvaluatesAnEvaluatedHatchAgain) {
+    KvDbHatch hatch;
+    rectangle(hatch, 10, 20, 14, 24);
+    ASSERT_EQ(hatch.setPattern(KvDbHatchDefs::kUserDefined, L""), Korv::eOk);
+    ASSERT_EQ(hatch.setPatternSpace(1.0), Korv::eOk);
+    ASSERT_EQ(hatch.setOriginPoint(KvGePoint2d(10, 20)), Korv::eOk);
+    ASSERT_EQ(hatch.evaluateHatch(), Korv::eOk);
+    ASSERT_EQ(hatch.numHatchLines(), 4);
+    ASSERT_EQ(hatch.transformBy(KvGeMatrix3d::scaling(2.0, KvGePoint3d(10, 20, 0))), Korv::eOk);
+    EXPECT_DOUBLE_EQ(hatch.patternSpace(), 2.0);
+    EXPECT_DOUBLE_EQ(hatch.patternScale(), 1.0);
+    ASSERT_EQ(hatch.numHatchLines(), 4);
+    std::vector<double> rows;
+    for (int i = 0; i < 4; ++i) {
+        KvGePoint2d a, b;
+        ASSERT_EQ(hatch.getHatchLineDataAt(i, a, b), Korv::eOk);
+        EXPECT_NEAR(std::fabs(b.x - a.x), 8.0, 1e-9);
+        rows.push_back(a.y);
+    }
+    std::sort(rows.begin(), rows.end());
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(rows[static_cast<size_t>(i)], 20.0 + 2.0 * i, 1e-9);
+}
+
+// A hatch on an upright face explodes into its boundary on that face, not in plan: the 4 × 2 loop
+// with its half circle turned up about the x axis, (x, y, 0) → (x, 0, y), gives the lines
+// (10, 0, 20) → (14, 0, 20) → (14, 0, 22) and (10, 0, 22) → (10, 0, 20) and the half circle about
+// (12, 0, 22) of radius 2 with the face's normal (0, −1, 0).
+TEST(KvDbHatch, AHatchOnAnUprightFaceExplodesOnThatFace) {
+    KvDbHatch hatch;
+    loop(hatch, {KvGePoint2d(10, 20), KvGePoint2d(14, 20), KvGePoint2d(14, 22), KvGePoint2d(10, 22)}, {0, 0, 1, 0});
+    ASSERT_EQ(hatch.transformBy(KvGeMatrix3d::rotation(M_PI / 2, KvGeVector3d::kXAxis)), Korv::eOk);
+    KvArray<void*> pieces;
+    ASSERT_EQ(hatch.explode(pieces), Korv::eOk);
+    ASSERT_EQ(pieces.length(), 4);
+    std::vector<std::pair<KvGePoint3d, KvGePoint3d>> lines;
+    int arcs = 0;
+    for (void* p : pieces) {
+        auto* e = static_cast<KvDbEntity*>(p);
+        if (const KvDbLine* line = KvDbLine::cast(e)) {
+            lines.emplace_back(line->startPoint(), line->endPoint());
+        } else if (const KvDbArc* arc = KvDbArc::cast(e)) {
+            ++arcs;
+            EXPECT_TRUE(arc->center().isEqualTo(KvGePoint3d(12, 0, 22)));
+            EXPECT_NEAR(arc->radius(), 2.0, 1e-12);
+            EXPECT_NEAR((arc->normal() - KvGeVector3d(0, -1, 0)).length(), 0.0, 1e-12);
+        }
+        delete e;
+    }
+    EXPECT_EQ(arcs, 1);
+    const std::pair<KvGePoint3d, KvGePoint3d> want[] = {
+        {{10, 0, 20}, {14, 0, 20}}, {{14, 0, 20}, {14, 0, 22}}, {{10, 0, 22}, {10, 0, 20}}};
+    ASSERT_EQ(lines.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(lines[i].first.isEqualTo(want[i].first)) << i;
+        EXPECT_TRUE(lines[i].second.isEqualTo(want[i].second)) << i;
+    }
 }

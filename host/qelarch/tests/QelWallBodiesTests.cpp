@@ -272,6 +272,49 @@ TEST(QelWallBodies, TJunctionStopsAtTheThroughWallAndEndToEndIsNotTrimmed) {
     group->close();
 }
 
+// A straight wall of three plies (0.175 + 0.10 + 0.025) run from the middle of a half circle
+// (0.30 thick, 2.5 high) 4 m outwards along the radius, with an opening 1.0 × 1.2 starting 0.35
+// along it (0.2 from the joint) and one 0.8 × 1.2 at 2.5: its body stops at the arc's outer face
+// R = r + 0.15, every ply as the wall. The face's arc across the wall sweeps 2 asin(0.15 / R)
+// (5.46 degrees at r 3), under two of the 71 chords a full turn takes, so the body ends on two
+// chords from the arc's middle, R out, to its ends sqrt(R^2 - 0.15^2) out: its plan is 0.3 (r + 4)
+// - 0.3 (R + sqrt(R^2 - 0.0225)) / 2, r 3: 2.1 - 0.944464 = 1.155536, r 8: 3.6 - 2.444793 =
+// 1.155207 (the arc itself would take 0.000179 and 0.000069 more); its body 2.5 times that less
+// the openings' 0.3 × (1.0 + 0.8) × 1.2 = 0.648: 2.240840 and 2.240018. No body reaches into the
+// other (their union is their sum). Off the origin, the second turned 30 degrees.
+TEST(QelWallBodies, AStraightWallOfPliesWithOpeningsStopsAtACurvedFace) {
+    const std::vector<QelWallComponent> plies = {
+        {L"Mauerwerk", 0.175, -0.025}, {L"Daemmung", 0.10, -0.125}, {L"Putz", 0.025, -0.15}};
+    const struct {
+        double r, cx, cy, turn, volume;
+    } rows[] = {{3.0, 20.0, 10.0, 0.0, 2.240840}, {8.0, -35.5, 47.25, 30.0, 2.240018}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.r);
+        KvDbDatabase db(true, true);
+        const double a = row.turn * M_PI / 180.0, ux = std::cos(a), uy = std::sin(a);
+        auto* arc = new QelDbWall;
+        ASSERT_EQ(arc->set(KvGePoint3d(row.cx + row.r * ux, row.cy + row.r * uy, 0),
+                           KvGePoint3d(row.cx - row.r * ux, row.cy - row.r * uy, 0), 0.3, 2.5, 1.0),
+                  Korv::eOk);
+        const KvDbObjectId arcId = append(db, arc);
+        const KvDbObjectId stem = addWall(db, {row.cx - row.r * uy, row.cy + row.r * ux, 0},
+                                          {row.cx - (row.r + 4) * uy, row.cy + (row.r + 4) * ux, 0}, 0.3, 2.5, plies);
+        (void)addOpening(db, stem, 0.35, 1.0, 1.2, 0.9);
+        (void)addOpening(db, stem, 2.5, 0.8, 1.2, 0.9);
+        QelDbWall* w = nullptr;
+        ASSERT_EQ(kvdbOpenObject(w, stem, KvDb::kForRead), Korv::eOk);
+        Volumod::Body body;
+        ASSERT_EQ(w->bodyWorld(body), Korv::eOk);
+        w->close();
+        EXPECT_NEAR(body.volume(), row.volume, 1e-6);
+        ASSERT_EQ(kvdbOpenObject(w, arcId, KvDb::kForRead), Korv::eOk);
+        Volumod::Body curved;
+        ASSERT_EQ(w->bodyWorld(curved), Korv::eOk);
+        w->close();
+        EXPECT_NEAR((body + curved).volume(), body.volume() + curved.volume(), 1e-9);
+    }
+}
+
 TEST(QelWallBodies, ModifiersReplaceAndSweepTheirComponent) {
     KvDbDatabase db(true, true);
     const KvDbObjectId id = addWall(db, {0, 0, 0}, {6, 0, 0}, 0.24, 2.75, kTwoPlies);

@@ -1,6 +1,5 @@
 /// \file The detail detach's output in the current drawing: the detail block with its reference,
 /// the label text, and the erasure of what a run made for a moment.
-#include <memory>
 #include <set>
 #include <string>
 
@@ -14,8 +13,6 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
-#include "kvge/KvGeEntity2d.h"
-#include "kvge/KvGeMatrix2d.h"
 
 namespace {
 
@@ -23,54 +20,6 @@ namespace {
 std::set<KvDbObjectId>& detachMadeBlocks() {
     static std::set<KvDbObjectId> made;
     return made;
-}
-
-// A hatch of the detail (the projection has laid it in the XY plane) carried by a transform
-// that keeps that plane, loop by loop: the host moves no hatch itself. A mirror turns every
-// bulge; edge loops keep their kinds. False where a loop cannot be read or written again.
-bool moveDetachHatch(KvDbHatch& hatch, const KvGeMatrix3d& m) {
-    const KvGeMatrix2d plane = m.convertToLocal2d();
-    const double turn = plane.det() < 0 ? -1.0 : 1.0;
-    const int loops = hatch.numLoops();
-    for (int i = 0; i < loops; ++i) {
-        int type = 0;
-        KvArray<KvGePoint2d> vertices;
-        KvArray<double> bulges;
-        KvArray<void*> edges;
-        KvArray<int> edgeTypes;
-        Korv::ErrorStatus es = Korv::eOk;
-        if (hatch.getLoopAt(0, type, vertices, bulges) == Korv::eOk) {
-            for (int k = 0; k < vertices.length(); ++k) vertices[k].transformBy(plane);
-            for (int k = 0; k < bulges.length(); ++k) bulges[k] *= turn;
-            if ((es = hatch.removeLoopAt(0)) == Korv::eOk) es = hatch.appendLoop(type, vertices, bulges);
-        } else if (hatch.getLoopAt(0, type, edges, edgeTypes) == Korv::eOk) {
-            std::vector<std::unique_ptr<KvGeEntity2d>> moved;
-            KvArray<void*> copies;
-            for (int k = 0; k < edges.length(); ++k) {
-                auto* edge = static_cast<KvGeEntity2d*>(edges[k]);
-                moved.emplace_back(edge->copy());
-                moved.back()->transformBy(plane);
-                copies.append(moved.back().get());
-            }
-            if ((es = hatch.removeLoopAt(0)) == Korv::eOk) es = hatch.appendLoop(type, copies, edgeTypes);
-        } else {
-            return false;
-        }
-        if (es != Korv::eOk) return false;
-    }
-    KvGePoint2d origin = hatch.originPoint();
-    (void)hatch.setOriginPoint(origin.transformBy(plane));
-    (void)hatch.setElevation(hatch.elevation() + m.translation().z);
-    return true;
-}
-
-// Every entity of the detail moves by the same transform: those the host cannot move itself
-// (hatches) are moved here, so that a hatch stays in the wall whose lines it fills.
-Korv::ErrorStatus moveDetachEntity(KvDbEntity& entity, const KvGeMatrix3d& m) {
-    const Korv::ErrorStatus es = entity.transformBy(m);
-    if (es == Korv::eOk) return es;
-    if (auto* hatch = KvDbHatch::cast(&entity)) return moveDetachHatch(*hatch, m) ? Korv::eOk : es;
-    return es;
 }
 
 bool detachBlockHasLiveReference(const KvDbBlockTableRecord* block) {
@@ -146,7 +95,8 @@ Korv::ErrorStatus QzUiDetachManager::buildBlock(KvDbObjectId& referenceId) {
     ZevaUiOutputMap moved;
     for (const auto& entry : entities) {
         auto* copy = static_cast<KvDbEntity*>(entry.second->clone());
-        (void)moveDetachEntity(*copy, transform);
+        // Every entity of the detail, hatches and texts too, moves by the same offset.
+        (void)copy->transformBy(transform); // a class that cannot move stays as it is
         moved.emplace(entry.first, copy);
     }
     auto dropMoved = [&]() {

@@ -293,9 +293,9 @@ void ZevaUiExplodeStream::streamClone(const KvDbEntity* entity) {
     }
     const bool inReference =
         isExactly(object, QelDbMvBlockRef::desc()) || isExactly(object, KvDbBlockReference::desc());
-    if (inReference && isExactly(clone, KvDbHatch::desc()))
+    // A hatch in a reference scaled unevenly cannot move as a hatch: its loops are carried alone.
+    if (clone->transformBy(currentTransform()) != Korv::eOk && inReference && isExactly(clone, KvDbHatch::desc()))
         transformHatchLoops(KvDbHatch::cast(clone), currentTransform());
-    else (void)clone->transformBy(currentTransform()); // classes that cannot move stay as they are
     if (mFacesAsLines && isExactly(clone, KvDbFace::desc())) {
         postFace(KvDbFace::cast(clone));
         return;

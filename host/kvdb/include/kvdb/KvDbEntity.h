@@ -621,6 +621,12 @@ public:
         return mNormal;
     }
     [[nodiscard]] Korv::ErrorStatus setNormal(const KvGeVector3d& v);
+    /// Moves, turns, mirrors or scales (uniformly in the hatch's plane) the loops, elevation,
+    /// normal and the pattern's origin, angle and scale (a user-defined hatch: its spacing), and
+    /// evaluates an evaluated hatch again. A mirror turns the loops' arcs and mirrors the pattern
+    /// angle; the normal keeps the side the matrix gives it. eNotApplicable (hatch unchanged)
+    /// for a matrix that would distort the loops: non-uniform in the plane, shear, projection.
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     /// One grip: the middle of the loops' vertices (edge loops: their edges' start points) in
     /// the hatch's plane; none without a loop.
     [[nodiscard]] Korv::ErrorStatus getGripPoints(KvArray<KvGePoint3d>& gripPoints, KvArray<int>& osnapModes,

@@ -408,6 +408,8 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
         if (isPartLine(kind)) {
             std::string name;
             if (kind == "mvblock" && !(in >> name)) return fail("mvblock needs NAME x y");
+            if (kind == "hatch" && !(in >> name)) return fail("hatch needs PATTERN DEG x0 y0 b0 ...");
+            if (kind == "insert" && !(in >> name)) return fail("insert needs NAME x y DEG x0 y0 b0 ...");
             std::vector<double> v;
             std::string why;
             if (!readNumbers(in, v, why)) return fail(why);

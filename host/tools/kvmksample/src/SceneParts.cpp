@@ -6,6 +6,7 @@
 
 #include "kvbase/strings.h"
 #include "kvdb/KvDbAttribute.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "qelarch/QelDbMembers.h"
 #include "qelarch/QelDbMvBlock.h"
@@ -75,7 +76,8 @@ Korv::ErrorStatus mvBlockDefinition(KvDbDatabase* db, const std::wstring& name, 
 
 bool isPartLine(const std::string& kind) {
     return kind == "column" || kind == "beam" || kind == "arcbeam" || kind == "arccolumn" || kind == "stair" ||
-           kind == "railing" || kind == "mvblock" || kind == "pline" || kind == "closedpline";
+           kind == "railing" || kind == "mvblock" || kind == "pline" || kind == "closedpline" || kind == "hatch" ||
+           kind == "insert";
 }
 
 Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std::string& name,
@@ -226,6 +228,73 @@ Korv::ErrorStatus buildPart(KvDbDatabase* db, const std::string& kind, const std
         p->setClosed(kind == "closedpline");
         ++result.polylines;
         return append(p);
+    }
+    // hatch PATTERN DEG x0 y0 b0 ...: one loop of bulged edges, the pattern at that angle.
+    // insert NAME x y DEG x0 y0 b0 ...: a reference, turned by DEG, to the block NAME, which holds
+    // (made on first use) an ANSI31 hatch of the loop and the loop as a closed polyline.
+    if (kind == "hatch" || kind == "insert") {
+        const size_t head = kind == "hatch" ? 1 : 3;
+        if (name.empty() || v.size() < head + 9 || (v.size() - head) % 3 != 0) {
+            why = kind == "hatch" ? "hatch needs PATTERN DEG x0 y0 b0 x1 y1 b1 x2 y2 b2 ..."
+                                  : "insert needs NAME x y DEG x0 y0 b0 x1 y1 b1 x2 y2 b2 ...";
+            return Korv::eBadInput;
+        }
+        KvArray<KvGePoint2d> points;
+        KvArray<double> bulges;
+        for (size_t i = head; i + 2 < v.size(); i += 3) {
+            points.append(KvGePoint2d(v[i], v[i + 1]));
+            bulges.append(v[i + 2]);
+        }
+        const auto hatchOf = [&](const wchar_t* pattern, double angle) -> KvDbHatch* {
+            auto* h = new KvDbHatch;
+            if (h->setPattern(KvDbHatchDefs::kPreDefined, pattern) != Korv::eOk ||
+                h->setPatternAngle(angle) != Korv::eOk ||
+                h->appendLoop(KvDbHatchDefs::kExternal | KvDbHatchDefs::kPolyline, points, bulges) != Korv::eOk) {
+                delete h;
+                return nullptr;
+            }
+            return h;
+        };
+        if (kind == "hatch") {
+            KvDbHatch* h = hatchOf(kv::fromUtf8(name).c_str(), v[0] * M_PI / 180.0);
+            if (h == nullptr) {
+                why = "bad hatch loop";
+                return Korv::eBadInput;
+            }
+            ++result.hatches;
+            return append(h);
+        }
+        const std::wstring blockName = kv::fromUtf8(name);
+        KvDbObjectId block;
+        {
+            KvDbObjectPointer<KvDbBlockTable> bt(db->blockTableId(), KvDb::kForWrite);
+            if (bt.openStatus() != Korv::eOk) return bt.openStatus();
+            if (bt->getAt(blockName.c_str(), block) != Korv::eOk) {
+                auto* b = new KvDbBlockTableRecord();
+                if ((es = b->setName(blockName.c_str())) != Korv::eOk || (es = bt->add(block, b)) != Korv::eOk) {
+                    delete b;
+                    return es;
+                }
+                b->close();
+                KvDbHatch* h = hatchOf(L"ANSI31", 0.0);
+                if (h == nullptr) {
+                    why = "bad insert loop";
+                    return Korv::eBadInput;
+                }
+                if ((es = appendTo(db, block, h)) != Korv::eOk) return es;
+                auto* outline = new KvDbPolyline;
+                for (int i = 0; i < points.length(); ++i) (void)outline->addVertexAt(i, points[i], bulges[i]);
+                outline->setClosed(true);
+                if ((es = appendTo(db, block, outline)) != Korv::eOk) return es;
+            }
+        }
+        auto* ref = new KvDbBlockReference(KvGePoint3d(v[0], v[1], 0), block);
+        if ((es = ref->setRotation(v[2] * M_PI / 180.0)) != Korv::eOk) {
+            delete ref;
+            return es;
+        }
+        ++result.references;
+        return append(ref);
     }
     // mvblock NAME x y
     if (name.empty() || v.size() != 2) {

@@ -44,8 +44,8 @@ struct SceneResult {
     int windows = 0, doors = 0, assemblies = 0;
     /// Structural members, stairs, railings and multi-view blocks.
     int members = 0, stairs = 0, railings = 0, mvblocks = 0;
-    /// Polylines (open and closed).
-    int polylines = 0;
+    /// Polylines (open and closed), hatches and block references.
+    int polylines = 0, hatches = 0, references = 0;
     /// Materials, wall and slab styles and layer key styles.
     int styles = 0;
     /// The first error: "line N: ..." (empty when the scene was built).
