@@ -296,7 +296,7 @@ Korv::ErrorStatus QelDbWall::ownBodyLocal(Volumod::Body& body) const {
         Volumod::Body hole;
         double first = 0.0, second = 0.0;
         faceOffsets(first, second);
-        Korv::ErrorStatus hs = o->holeInWall(mWidth, first, second, hole);
+        Korv::ErrorStatus hs = o->holeInWall(mWidth, first, second, hole, qelarch::holeBeyondFaces(*this, *o));
         if (hs == Korv::eOk) qelarch::placeHoleInWall(*this, *o, hole);
         o->close();
         if (hs != Korv::eOk || hole.isNull()) continue;
@@ -557,6 +557,19 @@ KvGePoint3d baselinePointAt(const QelDbWall& wall, double length) {
     return KvGePoint3d(c.x + r * std::cos(a), c.y + r * std::sin(a), start.z);
 }
 
+double holeBeyondFaces(const QelDbWall& wall, const QelDbOpeningBase& opening) {
+    if (wall.baselineKind() == 1) return 0.0;
+    const std::unique_ptr<KvGeCircArc3d> arc(wall.getBaselineArc());
+    if (arc == nullptr) return 0.0;
+    double first = 0.0, second = 0.0;
+    wall.faceOffsets(first, second);
+    // The farthest face's circle stands off the plane across the chord by at most its sagitta
+    // over the hole's width, the splay at both jambs included.
+    const double r = arc->radius() + std::max(std::fabs(first), std::fabs(second));
+    const double span = opening.width() + 2.0 * opening.splay();
+    return r * (1.0 - std::cos(std::min(M_PI / 2.0, span / r)));
+}
+
 void placeHoleInWall(const QelDbWall& wall, const QelDbOpeningBase& opening, Volumod::Body& hole) {
     if (wall.baselineKind() == 1 || hole.isNull()) return;
     const KvGeMatrix3d toWall = wall.getEcs().inverse() * opening.getEcs() *
@@ -643,7 +656,8 @@ Volumod::Body splayedPart(const std::vector<KvGePoint2d>& outline, double x0, do
 // The splayed hole of the outline placed at (x0, z0) between the plain face and the splayed
 // one, wider by the splay at each jamb on the splayed face.
 Korv::ErrorStatus splayedHole(const std::vector<KvGePoint2d>& outline, double x0, double z0, double plain,
-                              double splayed, double splay, double splayDepth, Volumod::Body& body) {
+                              double splayed, double splay, double splayDepth, double beyondFaces,
+                              Volumod::Body& body) {
     const double span = std::fabs(splayed - plain);
     const double out = splayed > plain ? 1.0 : -1.0;
     // The splay runs from the splayed face over its depth into the wall (the whole wall
@@ -651,7 +665,7 @@ Korv::ErrorStatus splayedHole(const std::vector<KvGePoint2d>& outline, double x0
     // beyond both faces: with the splay's slope beyond the splayed face, straight beyond
     // the plain one.
     const double depth = splayDepth > 0.0 && splayDepth < span ? splayDepth : span;
-    const double beyond = 0.25 * std::min(span, depth);
+    const double beyond = std::max(0.25 * std::min(span, depth), beyondFaces);
     const double start = splayed - out * depth;
     const double yPlain = plain - out * beyond, yEnd = splayed + out * beyond;
     try {
@@ -691,8 +705,8 @@ Volumod::Body rebateRing(const std::vector<KvGePoint2d>& outline, double x0, dou
 } // namespace
 
 Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, double firstFace, double secondFace,
-                                               Volumod::Body& body) const {
-    Korv::ErrorStatus es = throughHole(wallWidth, firstFace, secondFace, body);
+                                               Volumod::Body& body, double beyondFaces) const {
+    Korv::ErrorStatus es = throughHole(wallWidth, firstFace, secondFace, body, beyondFaces);
     const double span = std::fabs(secondFace - firstFace);
     if (es != Korv::eOk || !(mRebateWidth > 0.0) || !(mRebateDepth > 0.0) || !(span > 0.0) || !std::isfinite(span))
         return es;
@@ -708,8 +722,8 @@ Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, double firstFac
     const std::vector<KvGePoint2d> outline = holeOutline(shapeCode(), mWidth, mHeight, mRise);
     if (!isConvex(outline)) return es;
     try {
-        const Volumod::Body ring = rebateRing(outline, mOffset, mSill, face + out * 0.25 * depth, face - out * depth,
-                                              mRebateWidth, mRebateSides);
+        const Volumod::Body ring = rebateRing(outline, mOffset, mSill, face + out * std::max(0.25 * depth, beyondFaces),
+                                              face - out * depth, mRebateWidth, mRebateSides);
         if (ring.isNull()) return es;
         Volumod::Body narrowed = body - ring;
         if (!narrowed.isNull()) body = std::move(narrowed);
@@ -720,7 +734,7 @@ Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, double firstFac
 }
 
 Korv::ErrorStatus QelDbOpeningBase::throughHole(double wallWidth, double firstFace, double secondFace,
-                                                Volumod::Body& body) const {
+                                                Volumod::Body& body, double beyondFaces) const {
     body.init(true);
     const int shape = shapeCode();
     const double span = std::fabs(secondFace - firstFace);
@@ -728,7 +742,7 @@ Korv::ErrorStatus QelDbOpeningBase::throughHole(double wallWidth, double firstFa
         const std::vector<KvGePoint2d> outline = holeOutline(shape, mWidth, mHeight, mRise);
         if (isConvex(outline))
             return splayedHole(outline, mOffset, mSill, mSplayOnSecondFace ? firstFace : secondFace,
-                               mSplayOnSecondFace ? secondFace : firstFace, mSplay, mSplayDepth, body);
+                               mSplayOnSecondFace ? secondFace : firstFace, mSplay, mSplayDepth, beyondFaces, body);
     }
     if (shape != QelOpenShape::kRectangular && shape != QelOpenShape::kCustom) {
         const QelOpenShape outline(shape, mWidth, mHeight, mRise, 0.0, 0.0);
