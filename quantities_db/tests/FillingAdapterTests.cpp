@@ -646,7 +646,8 @@ double heightAt(const std::vector<KvGePoint2d>& poly, double x) {
 // at r 5.70 on the Mauer's inner face R 5.52, f = 5.70 sin(0.6 / 5.70) = 0.598894:
 // A = 1.648464, where the modeler's hole (its arch as chords) gave 1.645110. The adapter's first
 // side of a curved ply is its convex one. The ply's volume loses int_R1^R2 A(R) dR over its
-// radii: the half round at r 5.70 takes 0.395601 of the Mauer (0.394729 on its arch's chords).
+// radii: the half round at r 5.70 takes 0.395601 of the Mauer (0.394729 on its arch's chords);
+// the custom outline's hole is the outline too (the wall used to cut its 1.00 x 1.50 box).
 TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFaceOnItsArc) {
     struct Shape {
         int code;
@@ -734,12 +735,10 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
                 return sum * (r2 - r1) / 60.0;
             };
             ASSERT_EQ(volumes.GetSize(), 2);
-            // (The wall's hole of a custom outline is its W x H box, so its volume is the box's.)
-            if (s.code != QelOpenShape::kCustom) {
-                EXPECT_NEAR(volumes[0], volume(r - 0.18, r + 0.06), 1e-6);
-                EXPECT_NEAR(volumes[1], volume(r + 0.06, r + 0.18), 1e-6);
-                EXPECT_NEAR(total, volume(r - 0.18, r + 0.18), 1e-6);
-            }
+            // The wall's hole of a custom outline is that outline, as the shapes' are.
+            EXPECT_NEAR(volumes[0], volume(r - 0.18, r + 0.06), 1e-6);
+            EXPECT_NEAR(volumes[1], volume(r + 0.06, r + 0.18), 1e-6);
+            EXPECT_NEAR(total, volume(r - 0.18, r + 0.18), 1e-6);
             ASSERT_EQ(left.GetSize(), 2);
             ASSERT_EQ(right.GetSize(), 2);
             EXPECT_NEAR(left[0], hand(r + 0.06), 1e-6);

@@ -17,6 +17,8 @@
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbProfileDef.h"
 #include "qelbase/QelDbVarsFaceting.h"
 #include "QelArchInternal.h"
 
@@ -607,14 +609,40 @@ Korv::ErrorStatus QelDbOpeningBase::anchorTo(QelDbWall* wall, double offset, dou
 }
 
 namespace {
+// The shape of the opening's outline: its code, and for a custom one the profile definition
+// (a plain opening's own, a window's or door's that of its style) fitted to W x H; the box's
+// shape for a custom code without a definition.
+QelOpenShape outlineShape(const QelDbOpeningBase& o, double width, double height, double rise) {
+    const int code = o.shapeCode();
+    QelOpenShape shape(code, width, height, rise, 0.0, 0.0);
+    if (code != QelOpenShape::kCustom) return shape;
+    KvDbObjectId id;
+    if (const QelDbOpening* plain = QelDbOpening::cast(&o)) id = plain->ownProfileId();
+    else {
+        KvDbObject* style = nullptr;
+        if (!o.styleId().isNull() && kvdbOpenObject(style, o.styleId(), KvDb::kForRead) == Korv::eOk) {
+            if (style->isKindOf(QelDbFramedOpeningStyle::desc()))
+                id = static_cast<const QelDbFramedOpeningStyle*>(style)->profileId();
+            style->close();
+        }
+    }
+    QelDbProfileDef* def = nullptr;
+    if (!id.isNull() && kvdbOpenObject(def, id, KvDb::kForRead) == Korv::eOk) {
+        shape.setCustomProfile(def->profile());
+        def->close();
+        QelGeProfile check;
+        if (shape.profile(check) == Korv::eOk && !check.isEmpty()) return shape;
+    }
+    return QelOpenShape(QelOpenShape::kRectangular, width, height, rise, 0.0, 0.0);
+}
+
 // The outline of the hole (x along the wall from the opening's left edge, z up from its
 // sill), counter-clockwise, with its arcs faceted as the straight hole's body facets them;
-// the W x H rectangle for the shapes whose hole is the box and for an outline that fails.
-std::vector<KvGePoint2d> holeOutline(int shape, double width, double height, double rise) {
-    if (shape != QelOpenShape::kRectangular && shape != QelOpenShape::kCustom) {
+// the W x H rectangle for the box's shape and for an outline that fails.
+std::vector<KvGePoint2d> holeOutline(const QelOpenShape& shape, double width, double height) {
+    if (shape.type() != QelOpenShape::kRectangular) {
         QelGeProfile profile;
-        if (QelOpenShape(shape, width, height, rise, 0.0, 0.0).profile(profile) == Korv::eOk &&
-            profile.numRings() == 1 && profile.ringAt(0) != nullptr) {
+        if (shape.profile(profile) == Korv::eOk && profile.numRings() == 1 && profile.ringAt(0) != nullptr) {
             std::vector<KvGePoint2d> poly =
                 qelarch::ringPolygon(*profile.ringAt(0), qelbase::facetChordsPerTurn(nullptr));
             if (qelarch::signedArea(poly) < 0.0) std::reverse(poly.begin(), poly.end());
@@ -719,7 +747,7 @@ Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, double firstFac
         const double splayDepth = mSplayDepth > 0.0 && mSplayDepth < span ? mSplayDepth : span;
         if (mRebateOnSecondFace == mSplayOnSecondFace || splayDepth + depth > span + 1e-9) return es;
     }
-    const std::vector<KvGePoint2d> outline = holeOutline(shapeCode(), mWidth, mHeight, mRise);
+    const std::vector<KvGePoint2d> outline = holeOutline(outlineShape(*this, mWidth, mHeight, mRise), mWidth, mHeight);
     if (!isConvex(outline)) return es;
     try {
         const Volumod::Body ring = rebateRing(outline, mOffset, mSill, face + out * std::max(0.25 * depth, beyondFaces),
@@ -736,17 +764,16 @@ Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, double firstFac
 Korv::ErrorStatus QelDbOpeningBase::throughHole(double wallWidth, double firstFace, double secondFace,
                                                 Volumod::Body& body, double beyondFaces) const {
     body.init(true);
-    const int shape = shapeCode();
+    const QelOpenShape shape = outlineShape(*this, mWidth, mHeight, mRise);
     const double span = std::fabs(secondFace - firstFace);
     if (mSplay > 0.0 && span > 0.0 && std::isfinite(span)) {
-        const std::vector<KvGePoint2d> outline = holeOutline(shape, mWidth, mHeight, mRise);
+        const std::vector<KvGePoint2d> outline = holeOutline(shape, mWidth, mHeight);
         if (isConvex(outline))
             return splayedHole(outline, mOffset, mSill, mSplayOnSecondFace ? firstFace : secondFace,
                                mSplayOnSecondFace ? secondFace : firstFace, mSplay, mSplayDepth, beyondFaces, body);
     }
-    if (shape != QelOpenShape::kRectangular && shape != QelOpenShape::kCustom) {
-        const QelOpenShape outline(shape, mWidth, mHeight, mRise, 0.0, 0.0);
-        if (outline.body(2.0 * wallWidth, body) == Korv::eOk && !body.isNull()) {
+    if (shape.type() != QelOpenShape::kRectangular) {
+        if (shape.body(2.0 * wallWidth, body) == Korv::eOk && !body.isNull()) {
             body.transform(Volumod::Transf3d::translation(Volumod::Vector3d(mOffset, 0.0, mSill)));
             return Korv::eOk;
         }
