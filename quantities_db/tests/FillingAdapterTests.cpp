@@ -646,7 +646,8 @@ double heightAt(const std::vector<KvGePoint2d>& poly, double x) {
 // at r 5.70 on the Mauer's inner face R 5.52, f = 5.70 sin(0.6 / 5.70) = 0.598894:
 // A = 1.648464, where the modeler's hole (its arch as chords) gave 1.645110. The adapter's first
 // side of a curved ply is its convex one. The ply's volume loses int_R1^R2 A(R) dR over its
-// radii: the half round at r 5.70 takes 0.395601 of the Mauer (0.394729 on its arch's chords).
+// radii: the half round at r 5.70 takes 0.395601 of the Mauer (0.394729 on its arch's chords);
+// the custom outline's hole is the outline too (the wall used to cut its 1.00 x 1.50 box).
 TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFaceOnItsArc) {
     struct Shape {
         int code;
@@ -734,12 +735,10 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
                 return sum * (r2 - r1) / 60.0;
             };
             ASSERT_EQ(volumes.GetSize(), 2);
-            // (The wall's hole of a custom outline is its W x H box, so its volume is the box's.)
-            if (s.code != QelOpenShape::kCustom) {
-                EXPECT_NEAR(volumes[0], volume(r - 0.18, r + 0.06), 1e-6);
-                EXPECT_NEAR(volumes[1], volume(r + 0.06, r + 0.18), 1e-6);
-                EXPECT_NEAR(total, volume(r - 0.18, r + 0.18), 1e-6);
-            }
+            // The wall's hole of a custom outline is that outline, as the shapes' are.
+            EXPECT_NEAR(volumes[0], volume(r - 0.18, r + 0.06), 1e-6);
+            EXPECT_NEAR(volumes[1], volume(r + 0.06, r + 0.18), 1e-6);
+            EXPECT_NEAR(total, volume(r - 0.18, r + 0.18), 1e-6);
             ASSERT_EQ(left.GetSize(), 2);
             ASSERT_EQ(right.GetSize(), 2);
             EXPECT_NEAR(left[0], hand(r + 0.06), 1e-6);
@@ -750,4 +749,132 @@ TEST_F(FillingTest, OpeningsOfEveryOutlineInACurvedWallTakeTheirOutlineOffEachFa
     }
 }
 
+} // namespace
+
+namespace {
+// The curved wall of the table: a quarter round of radius r about c from the angle `turn`,
+// 0.36 thick on its base line, Mauer 0.24 on the inside (edge offset -0.06) and Daemm 0.12.
+KvDbObjectId quarterRound(AdapterTest& t, const KvGePoint3d& c, double r, double turn) {
+    auto* w = new QelDbWall;
+    EXPECT_EQ(w->set(c + r * KvGeVector3d(std::cos(turn), std::sin(turn), 0),
+                     c + r * KvGeVector3d(-std::sin(turn), std::cos(turn), 0), 0.36, 2.75, std::tan(M_PI / 8)),
+              Korv::eOk);
+    QelWallComponent mauer, daemm;
+    mauer.name = L"Mauer";
+    mauer.width = 0.24;
+    mauer.edgeOffset = -0.06;
+    mauer.id = 1;
+    daemm.name = L"Daemm";
+    daemm.width = 0.12;
+    daemm.edgeOffset = -0.18;
+    daemm.id = 2;
+    EXPECT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+    return t.add(w);
+}
+
+// A splayed or rebated opening 1.00 x 1.50 at 1.00 along a curved wall of radius r, its
+// hole as the host cuts it: across the wall square to the opening's chord (x along the chord
+// from the left jamb, y across towards the centre, which stands at (f, yc), f = r sin(W / 2r),
+// yc = r cos(W / 2r)); the wall's faces are the circles y = yc - sqrt(R^2 - (x - f)^2). The
+// Mauer spans R = r - 0.18 .. r + 0.06, the Daemm r + 0.06 .. r + 0.18; the outline's faces
+// stand at y = -0.18 and 0.18.
+// - Splay 0.10 from the face y = s 0.18 (s = 1 the inner face, -1 the outer) over the depth d
+//   (0.36 through the wall): the jambs stand out by c(y) = 0.10 max(0, s (y - y0)) / d,
+//   y0 = s (0.18 - d), beyond that at x = 0 and W. A circle of radius R runs inside from xL
+//   (x + c(y(x)) = 0) to xR (x - W - c(y(x)) = 0), each found by bisection: its arc there is
+//   R (asin((xR - f) / R) - asin((xL - f) / R)), the same at every height.
+// - Rebate 0.05 wide, 0.12 deep from the face y = s 0.18 on the jambs, the sill (3 sides) and
+//   the head (4): from y = s 0.06 out past the face's circle the hole stands 0.05 inside those
+//   sides. A circle lies in that zone (inner: y >= 0.06) where |x - f| >= q = sqrt(R^2 -
+//   (yc - 0.06)^2) (everywhere below yc - 0.06), (outer: y <= -0.06) where |x - f| <= p =
+//   sqrt(R^2 - (yc + 0.06)^2) (nowhere below yc + 0.06); over the heights between
+//   the narrowed sides (1.40 with four, 1.45 with three) it loses the zone's stretches within
+//   0.05 of the jambs, over the rest (0.10, 0.05) the whole zone.
+// Each ply loses those arcs, weighted by their heights, integrated over its radii (Simpson,
+// 4000 steps). E.g. r 5.70, splay through the wall: Mauer 0.410078, Daemm 0.186357, where the
+// faceted measure took 0.410069 and 0.186356; rebate from the inner face at r 2: Mauer
+// 0.339092 (faceted 0.333489). Straight walls keep their figures.
+TEST_F(FillingTest, SplayedAndRebatedOpeningsInACurvedWallTakeEachPlysPartOnItsCircles) {
+    struct Row {
+        double r, turn;
+        bool rebate, inner;
+        double depth;
+        int sides;
+    };
+    std::vector<Row> rows;
+    const std::vector<double> radii{2.0, 5.7, 20.0};
+    for (size_t i = 0; i < radii.size(); ++i) {
+        const double turn = 0.6 + 1.7 * static_cast<double>(i);
+        rows.push_back({radii[i], turn, false, true, 0.36, 0});
+        rows.push_back({radii[i], turn + 0.9, false, false, 0.12, 0});
+        rows.push_back({radii[i], turn + 1.8, true, true, 0.12, 4});
+        rows.push_back({radii[i], turn + 2.7, true, false, 0.12, 3});
+    }
+    const double W = 1.0, H = 1.5;
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "r " << row.r << (row.rebate ? " rebate" : " splay")
+                                        << (row.inner ? " inner" : " outer"));
+        const KvGePoint3d c(12.5 + 60.0 * n, -7.25 - 45.0 * n, 0.0);
+        ++n;
+        const KvDbObjectId wallId = quarterRound(*this, c, row.r, row.turn);
+        auto* o = new QelDbOpening;
+        if (row.rebate) ASSERT_EQ(o->setRebate(0.05, row.depth, row.inner, row.sides), Korv::eOk);
+        else ASSERT_EQ(o->setSplay(0.10, row.inner, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
+        const KvDbObjectId opening = fill(o, wallId, W, H, 1.0);
+        const double r = row.r, f = r * std::sin(W / (2 * r)), yc = r * std::cos(W / (2 * r));
+        const double s = row.inner ? 1.0 : -1.0;
+        auto arc = [&](double R, double a, double b) {
+            return b > a ? R * (std::asin((b - f) / R) - std::asin((a - f) / R)) : 0.0;
+        };
+        // The arc of radius R inside the hole, weighted by the heights it holds there.
+        auto weighted = [&](double R) {
+            if (!row.rebate) {
+                const double y0 = s * (0.18 - row.depth);
+                auto y = [&](double x) { return yc - std::sqrt(R * R - (x - f) * (x - f)); };
+                auto c = [&](double x) { return 0.10 * std::max(0.0, s * (y(x) - y0)) / row.depth; };
+                // The first root of the rising g in [lo, hi].
+                auto solve = [](auto g, double lo, double hi) {
+                    for (int i = 0; i < 200; ++i) {
+                        const double m = (lo + hi) / 2;
+                        g(m) >= 0 ? hi = m : lo = m;
+                    }
+                    return (lo + hi) / 2;
+                };
+                const double xL = solve([&](double x) { return x + c(x); }, -0.5, 0.0);
+                const double xR = solve([&](double x) { return x - W - c(x); }, W, W + 0.5);
+                return H * arc(R, xL, xR);
+            }
+            // The zone y >= 0.06 (inner) or y <= -0.06 (outer).
+            const double q = row.inner && R > yc - 0.06 ? std::sqrt(R * R - (yc - 0.06) * (yc - 0.06)) : 0.0;
+            if (!row.inner && R <= yc + 0.06) return H * arc(R, 0.0, W);
+            const double p = row.inner ? R : std::sqrt(R * R - (yc + 0.06) * (yc + 0.06));
+            // The zone's stretches within [from, to].
+            auto zone = [&](double from, double to) {
+                return arc(R, std::max(from, f - p), std::min(to, f - q)) +
+                       arc(R, std::max(from, f + q), std::min(to, f + p));
+            };
+            const double whole = arc(R, 0.0, W), band = H - 0.05 * (row.sides - 2);
+            return band * (whole - zone(0.0, 0.05) - zone(0.95, W)) + (H - band) * (whole - zone(0.0, W));
+        };
+        auto volume = [&](double r1, double r2) {
+            const int steps = 4000;
+            double sum = 0.0;
+            for (int i = 0; i <= steps; ++i)
+                sum += (i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0)) * weighted(r1 + (r2 - r1) * i / steps);
+            return sum * (r2 - r1) / steps / 3.0;
+        };
+        KvDbObject* open = nullptr;
+        ASSERT_EQ(kvdbOpenObject(open, opening, KvDb::kForRead), Korv::eOk);
+        QzArray<double> volumes;
+        double total = 0.0;
+        EXPECT_EQ(adapter->getVMRVolume(open, total, volumes), Korv::eOk);
+        open->close();
+        ASSERT_EQ(volumes.GetSize(), 2);
+        const double mauer = volume(r - 0.18, r + 0.06), daemm = volume(r + 0.06, r + 0.18);
+        EXPECT_NEAR(volumes[0], mauer, 1e-6 * mauer);
+        EXPECT_NEAR(volumes[1], daemm, 1e-6 * daemm);
+        EXPECT_NEAR(total, mauer + daemm, 1e-6 * (mauer + daemm));
+    }
+}
 } // namespace

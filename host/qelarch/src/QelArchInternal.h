@@ -140,6 +140,9 @@ KvGePoint3d baselinePointAt(const QelDbWall& wall, double length);
 /// opening's offset along x), moved where the opening stands in a curved wall: through
 /// the opening's own coordinate system. Nothing for a straight wall.
 void placeHoleInWall(const QelDbWall& wall, const QelDbOpeningBase& opening, Volumod::Body& hole);
+// How far beyond its faces a splayed or rebated hole must reach in the wall: 0 in a straight
+// wall, in a curved one the sagitta of its farthest face over the hole's width.
+double holeBeyondFaces(const QelDbWall& wall, const QelDbOpeningBase& opening);
 /// The plan outline of a building object: its world body cut at its base elevation plus
 /// the cut-plane height of the display configuration, or just above its bottom when that
 /// plane misses it; `z` is the height of the cut. False when there is nothing to cut.

@@ -17,6 +17,8 @@
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbMembers.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbProfileDef.h"
 #include "qelbase/QelDbVarsFaceting.h"
 #include "QelArchInternal.h"
 
@@ -296,7 +298,7 @@ Korv::ErrorStatus QelDbWall::ownBodyLocal(Volumod::Body& body) const {
         Volumod::Body hole;
         double first = 0.0, second = 0.0;
         faceOffsets(first, second);
-        Korv::ErrorStatus hs = o->holeInWall(mWidth, first, second, hole);
+        Korv::ErrorStatus hs = o->holeInWall(mWidth, first, second, hole, qelarch::holeBeyondFaces(*this, *o));
         if (hs == Korv::eOk) qelarch::placeHoleInWall(*this, *o, hole);
         o->close();
         if (hs != Korv::eOk || hole.isNull()) continue;
@@ -557,6 +559,19 @@ KvGePoint3d baselinePointAt(const QelDbWall& wall, double length) {
     return KvGePoint3d(c.x + r * std::cos(a), c.y + r * std::sin(a), start.z);
 }
 
+double holeBeyondFaces(const QelDbWall& wall, const QelDbOpeningBase& opening) {
+    if (wall.baselineKind() == 1) return 0.0;
+    const std::unique_ptr<KvGeCircArc3d> arc(wall.getBaselineArc());
+    if (arc == nullptr) return 0.0;
+    double first = 0.0, second = 0.0;
+    wall.faceOffsets(first, second);
+    // The farthest face's circle stands off the plane across the chord by at most its sagitta
+    // over the hole's width, the splay at both jambs included.
+    const double r = arc->radius() + std::max(std::fabs(first), std::fabs(second));
+    const double span = opening.width() + 2.0 * opening.splay();
+    return r * (1.0 - std::cos(std::min(M_PI / 2.0, span / r)));
+}
+
 void placeHoleInWall(const QelDbWall& wall, const QelDbOpeningBase& opening, Volumod::Body& hole) {
     if (wall.baselineKind() == 1 || hole.isNull()) return;
     const KvGeMatrix3d toWall = wall.getEcs().inverse() * opening.getEcs() *
@@ -594,14 +609,40 @@ Korv::ErrorStatus QelDbOpeningBase::anchorTo(QelDbWall* wall, double offset, dou
 }
 
 namespace {
+// The shape of the opening's outline: its code, and for a custom one the profile definition
+// (a plain opening's own, a window's or door's that of its style) fitted to W x H; the box's
+// shape for a custom code without a definition.
+QelOpenShape outlineShape(const QelDbOpeningBase& o, double width, double height, double rise) {
+    const int code = o.shapeCode();
+    QelOpenShape shape(code, width, height, rise, 0.0, 0.0);
+    if (code != QelOpenShape::kCustom) return shape;
+    KvDbObjectId id;
+    if (const QelDbOpening* plain = QelDbOpening::cast(&o)) id = plain->ownProfileId();
+    else {
+        KvDbObject* style = nullptr;
+        if (!o.styleId().isNull() && kvdbOpenObject(style, o.styleId(), KvDb::kForRead) == Korv::eOk) {
+            if (style->isKindOf(QelDbFramedOpeningStyle::desc()))
+                id = static_cast<const QelDbFramedOpeningStyle*>(style)->profileId();
+            style->close();
+        }
+    }
+    QelDbProfileDef* def = nullptr;
+    if (!id.isNull() && kvdbOpenObject(def, id, KvDb::kForRead) == Korv::eOk) {
+        shape.setCustomProfile(def->profile());
+        def->close();
+        QelGeProfile check;
+        if (shape.profile(check) == Korv::eOk && !check.isEmpty()) return shape;
+    }
+    return QelOpenShape(QelOpenShape::kRectangular, width, height, rise, 0.0, 0.0);
+}
+
 // The outline of the hole (x along the wall from the opening's left edge, z up from its
 // sill), counter-clockwise, with its arcs faceted as the straight hole's body facets them;
-// the W x H rectangle for the shapes whose hole is the box and for an outline that fails.
-std::vector<KvGePoint2d> holeOutline(int shape, double width, double height, double rise) {
-    if (shape != QelOpenShape::kRectangular && shape != QelOpenShape::kCustom) {
+// the W x H rectangle for the box's shape and for an outline that fails.
+std::vector<KvGePoint2d> holeOutline(const QelOpenShape& shape, double width, double height) {
+    if (shape.type() != QelOpenShape::kRectangular) {
         QelGeProfile profile;
-        if (QelOpenShape(shape, width, height, rise, 0.0, 0.0).profile(profile) == Korv::eOk &&
-            profile.numRings() == 1 && profile.ringAt(0) != nullptr) {
+        if (shape.profile(profile) == Korv::eOk && profile.numRings() == 1 && profile.ringAt(0) != nullptr) {
             std::vector<KvGePoint2d> poly =
                 qelarch::ringPolygon(*profile.ringAt(0), qelbase::facetChordsPerTurn(nullptr));
             if (qelarch::signedArea(poly) < 0.0) std::reverse(poly.begin(), poly.end());
@@ -643,7 +684,8 @@ Volumod::Body splayedPart(const std::vector<KvGePoint2d>& outline, double x0, do
 // The splayed hole of the outline placed at (x0, z0) between the plain face and the splayed
 // one, wider by the splay at each jamb on the splayed face.
 Korv::ErrorStatus splayedHole(const std::vector<KvGePoint2d>& outline, double x0, double z0, double plain,
-                              double splayed, double splay, double splayDepth, Volumod::Body& body) {
+                              double splayed, double splay, double splayDepth, double beyondFaces,
+                              Volumod::Body& body) {
     const double span = std::fabs(splayed - plain);
     const double out = splayed > plain ? 1.0 : -1.0;
     // The splay runs from the splayed face over its depth into the wall (the whole wall
@@ -651,7 +693,7 @@ Korv::ErrorStatus splayedHole(const std::vector<KvGePoint2d>& outline, double x0
     // beyond both faces: with the splay's slope beyond the splayed face, straight beyond
     // the plain one.
     const double depth = splayDepth > 0.0 && splayDepth < span ? splayDepth : span;
-    const double beyond = 0.25 * std::min(span, depth);
+    const double beyond = std::max(0.25 * std::min(span, depth), beyondFaces);
     const double start = splayed - out * depth;
     const double yPlain = plain - out * beyond, yEnd = splayed + out * beyond;
     try {
@@ -691,8 +733,8 @@ Volumod::Body rebateRing(const std::vector<KvGePoint2d>& outline, double x0, dou
 } // namespace
 
 Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, double firstFace, double secondFace,
-                                               Volumod::Body& body) const {
-    Korv::ErrorStatus es = throughHole(wallWidth, firstFace, secondFace, body);
+                                               Volumod::Body& body, double beyondFaces) const {
+    Korv::ErrorStatus es = throughHole(wallWidth, firstFace, secondFace, body, beyondFaces);
     const double span = std::fabs(secondFace - firstFace);
     if (es != Korv::eOk || !(mRebateWidth > 0.0) || !(mRebateDepth > 0.0) || !(span > 0.0) || !std::isfinite(span))
         return es;
@@ -705,11 +747,11 @@ Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, double firstFac
         const double splayDepth = mSplayDepth > 0.0 && mSplayDepth < span ? mSplayDepth : span;
         if (mRebateOnSecondFace == mSplayOnSecondFace || splayDepth + depth > span + 1e-9) return es;
     }
-    const std::vector<KvGePoint2d> outline = holeOutline(shapeCode(), mWidth, mHeight, mRise);
+    const std::vector<KvGePoint2d> outline = holeOutline(outlineShape(*this, mWidth, mHeight, mRise), mWidth, mHeight);
     if (!isConvex(outline)) return es;
     try {
-        const Volumod::Body ring = rebateRing(outline, mOffset, mSill, face + out * 0.25 * depth, face - out * depth,
-                                              mRebateWidth, mRebateSides);
+        const Volumod::Body ring = rebateRing(outline, mOffset, mSill, face + out * std::max(0.25 * depth, beyondFaces),
+                                              face - out * depth, mRebateWidth, mRebateSides);
         if (ring.isNull()) return es;
         Volumod::Body narrowed = body - ring;
         if (!narrowed.isNull()) body = std::move(narrowed);
@@ -720,19 +762,18 @@ Korv::ErrorStatus QelDbOpeningBase::holeInWall(double wallWidth, double firstFac
 }
 
 Korv::ErrorStatus QelDbOpeningBase::throughHole(double wallWidth, double firstFace, double secondFace,
-                                                Volumod::Body& body) const {
+                                                Volumod::Body& body, double beyondFaces) const {
     body.init(true);
-    const int shape = shapeCode();
+    const QelOpenShape shape = outlineShape(*this, mWidth, mHeight, mRise);
     const double span = std::fabs(secondFace - firstFace);
     if (mSplay > 0.0 && span > 0.0 && std::isfinite(span)) {
-        const std::vector<KvGePoint2d> outline = holeOutline(shape, mWidth, mHeight, mRise);
+        const std::vector<KvGePoint2d> outline = holeOutline(shape, mWidth, mHeight);
         if (isConvex(outline))
             return splayedHole(outline, mOffset, mSill, mSplayOnSecondFace ? firstFace : secondFace,
-                               mSplayOnSecondFace ? secondFace : firstFace, mSplay, mSplayDepth, body);
+                               mSplayOnSecondFace ? secondFace : firstFace, mSplay, mSplayDepth, beyondFaces, body);
     }
-    if (shape != QelOpenShape::kRectangular && shape != QelOpenShape::kCustom) {
-        const QelOpenShape outline(shape, mWidth, mHeight, mRise, 0.0, 0.0);
-        if (outline.body(2.0 * wallWidth, body) == Korv::eOk && !body.isNull()) {
+    if (shape.type() != QelOpenShape::kRectangular) {
+        if (shape.body(2.0 * wallWidth, body) == Korv::eOk && !body.isNull()) {
             body.transform(Volumod::Transf3d::translation(Volumod::Vector3d(mOffset, 0.0, mSill)));
             return Korv::eOk;
         }

@@ -297,6 +297,14 @@ Korv::ErrorStatus QelDbWindow::dwgInFields(KvDbDwgFiler* f) {
 
 Korv::ErrorStatus QelDbWindow::setCornerRecord(const QelCornerWindowRecord& record) {
     if (!validCorner(record, true)) return Korv::eBadInput;
+    // A corner window turns between two straight walls' directions: a curved wall has none.
+    for (const KvDbObjectId& id : {record.currentWallId, record.connectedWallId}) {
+        QelDbWall* wall = nullptr;
+        if (id.isNull() || kvdbOpenObject(wall, id, KvDb::kForRead) != Korv::eOk) continue;
+        const bool curved = wall->baselineKind() != 1;
+        wall->close();
+        if (curved) return Korv::eNotApplicable;
+    }
     assertWriteEnabled();
     mIsCorner = true;
     mCorner = record;

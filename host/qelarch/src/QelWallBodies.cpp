@@ -258,7 +258,8 @@ Korv::ErrorStatus QelDbWall::openingCutter(const QelDbOpeningBase* opening, Volu
         reach = std::max({reach, std::fabs(c.edgeOffset), std::fabs(c.edgeOffset + c.width)});
     double first = 0.0, second = 0.0;
     faceOffsets(first, second);
-    const Korv::ErrorStatus es = opening->holeInWall(reach * 2.0, first, second, hole);
+    const Korv::ErrorStatus es =
+        opening->holeInWall(reach * 2.0, first, second, hole, qelarch::holeBeyondFaces(*this, *opening));
     if (es == Korv::eOk) qelarch::placeHoleInWall(*this, *opening, hole);
     return es;
 }

@@ -81,3 +81,39 @@ TEST(QelCornerWindow, RecordIsCheckedAndSurvivesSaveAndReopen) {
     EXPECT_TRUE(w->cornerRecord().currentWallId.isNull());
     w->close();
 }
+
+// A corner window turns between the directions of two straight walls: where either of its
+// walls is curved (a quarter round of r 5.70 meeting a straight wall at (15.7, -4), or two
+// such arcs) the record is refused and the window stays a plain one.
+TEST(QelCornerWindow, AWallOnAnArcCarriesNoCornerWindow) {
+    KvDbDatabase db(true, true);
+    const KvGePoint3d c(10, -4, 0);
+    auto add = [&](const KvGePoint3d& a, const KvGePoint3d& b, double bulge) {
+        QelDbWall* w = new QelDbWall();
+        EXPECT_EQ(w->set(a, b, 0.3, 2.5, bulge), Korv::eOk);
+        return qelarchtest::append(db, w);
+    };
+    const KvDbObjectId arc = add(c + KvGeVector3d(0, 5.7, 0), c + KvGeVector3d(5.7, 0, 0), -std::tan(M_PI / 8));
+    const KvDbObjectId arc2 = add(c + KvGeVector3d(5.7, 0, 0), c + KvGeVector3d(0, -5.7, 0), -std::tan(M_PI / 8));
+    const KvDbObjectId straight = add(c + KvGeVector3d(5.7, 0, 0), c + KvGeVector3d(5.7, -4, 0), 0.0);
+    const KvDbObjectId straight2 = add(c + KvGeVector3d(5.7, -4, 0), c + KvGeVector3d(1.7, -4, 0), 0.0);
+    struct Case {
+        const char* what;
+        KvDbObjectId current, connected;
+        Korv::ErrorStatus expected;
+    };
+    for (const Case& k : {Case{"curved then straight", arc, straight, Korv::eNotApplicable},
+                          Case{"straight then curved", straight, arc, Korv::eNotApplicable},
+                          Case{"two arcs", arc, arc2, Korv::eNotApplicable},
+                          Case{"two straight walls", straight, straight2, Korv::eOk}}) {
+        QelDbWindow w;
+        ASSERT_EQ(w.setSize(1.2, 1.5), Korv::eOk);
+        QelCornerWindowRecord r;
+        r.currentWallId = k.current;
+        r.connectedWallId = k.connected;
+        r.currentLegLength = 0.6;
+        r.connectedLegLength = 0.6;
+        EXPECT_EQ(w.setCornerRecord(r), k.expected) << k.what;
+        EXPECT_EQ(w.isCornerWindow(), k.expected == Korv::eOk) << k.what;
+    }
+}

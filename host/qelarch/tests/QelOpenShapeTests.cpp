@@ -8,6 +8,8 @@
 #include "QelArchTestSupport.h"
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbOpeningStyles.h"
+#include "qelarch/QelDbProfileDef.h"
 #include "qelarch/QelDbWindow.h"
 #include "qelarch/QelOpenShape.h"
 #include "qelbase/QelScaleInfo.h"
@@ -131,6 +133,76 @@ TEST(QelOpenShape, ArchedWindowCutsItsOutlineThroughTheWall) {
     const double hole = 1.2 * 1.2 + arcSegmentArea(1.2, 0.3);
     EXPECT_NEAR(b->volume(), (5.0 * 2.5 - hole) * 0.3, 5e-3); // the arc is faceted
     delete b;
+}
+
+// A custom outline cuts itself, not its W x H box: the pentagon (0,0) (1,0) (1,1) (0.5,1.5)
+// (0,1) of area 1.25, fitted to 1.20 x 1.80 (x 1.2, z 1.2), holds 1.25 * 1.44 = 1.80 m2 and
+// takes 1.80 * 0.30 = 0.54 of the wall 5 x 0.30 x 2.50 (3.75), through a plain opening's own
+// definition and through a window style's; splayed 0.10 through the wall it takes 0.10 * 1.80
+// * 0.30 more (the outline's height times the splay times the depth), 0.594; a custom code
+// without a definition cuts the box, 1.20 * 1.80 * 0.30 = 0.648.
+TEST(QelOpeningBase, ACustomOutlineCutsItsOwnShapeThroughTheWall) {
+    KvDbDatabase db(true, true);
+    QelGeProfile pentagon;
+    KvArray<KvGePoint2d> pts;
+    KvArray<double> bulges;
+    for (const KvGePoint2d& p :
+         {KvGePoint2d(0, 0), KvGePoint2d(1, 0), KvGePoint2d(1, 1), KvGePoint2d(0.5, 1.5), KvGePoint2d(0, 1)}) {
+        pts.append(p);
+        bulges.append(0.0);
+    }
+    ASSERT_EQ(pentagon.appendRing(new QelGeRing(pts, bulges)), Korv::eOk);
+    KvDbObjectId outlineId;
+    ASSERT_EQ(QelDbProfileDef::create(&db, L"Giebel", pentagon, outlineId), Korv::eOk);
+    KvDbObjectId styleId;
+    ASSERT_EQ(QelDbStyle::create(&db, QelDbWindowStyle::desc(), L"Giebelfenster", styleId), Korv::eOk);
+    {
+        QelDbWindowStyle* st = nullptr;
+        ASSERT_EQ(kvdbOpenObject(st, styleId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(st->setShapeType(QelOpenShape::kCustom), Korv::eOk);
+        st->setProfileId(outlineId);
+        st->close();
+    }
+    struct Case {
+        const char* what;
+        bool window, definition;
+        double splay, removed;
+    };
+    for (const Case& c : {Case{"opening", false, true, 0.0, 0.54}, Case{"window", true, true, 0.0, 0.54},
+                          Case{"splayed", false, true, 0.10, 0.594}, Case{"no definition", false, false, 0.0, 0.648}}) {
+        SCOPED_TRACE(c.what);
+        QelDbWall* wall = new QelDbWall();
+        ASSERT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(5, 0, 0), 0.3, 2.5), Korv::eOk);
+        const KvDbObjectId wallId = qelarchtest::append(db, wall);
+        QelDbOpeningBase* o = nullptr;
+        if (c.window) {
+            auto* w = new QelDbWindow();
+            ASSERT_EQ(w->setStyleId(styleId), Korv::eOk);
+            o = w;
+        } else {
+            auto* plain = new QelDbOpening();
+            ASSERT_EQ(plain->setOwnShapeType(QelOpenShape::kCustom), Korv::eOk);
+            if (c.definition) plain->setOwnProfileId(outlineId);
+            o = plain;
+        }
+        ASSERT_EQ(o->setSize(1.2, 1.8), Korv::eOk);
+        ASSERT_EQ(o->setSplay(c.splay, true), Korv::eOk);
+        const KvDbObjectId oId = qelarchtest::append(db, o);
+        ASSERT_EQ(kvdbOpenObject(o, oId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(kvdbOpenObject(wall, wallId, KvDb::kForWrite), Korv::eOk);
+        ASSERT_EQ(o->anchorTo(wall, 1.0, 0.3), Korv::eOk);
+        o->close();
+        KvArray<void*> bodies;
+        ASSERT_EQ(wall->getComponentBodies(bodies, false, false, false, true, false, false, false), Korv::eOk);
+        Volumod::Body whole;
+        ASSERT_EQ(wall->bodyLocal(whole), Korv::eOk);
+        wall->close();
+        ASSERT_EQ(bodies.length(), 1);
+        auto* b = static_cast<Volumod::Body*>(bodies[0]);
+        EXPECT_NEAR(b->volume(), 3.75 - c.removed, 1e-9);
+        EXPECT_NEAR(whole.volume(), 3.75 - c.removed, 1e-9);
+        delete b;
+    }
 }
 
 // A splayed opening's hole has the outline on the plain face and is wider by the splay at

@@ -15,6 +15,7 @@
 #include "ZevaQuantitiesDb/ZevaIfFilling.h"
 #include "ZevaQuantitiesDb/ZevaIfReveals.h"
 #include "ZevaQuantitiesDb/ZevaIfWall.h"
+#include "HoleInCurvedWall.h"
 #include "WallAdapterSupport.h"
 #include "kvge/KvGeCircArc3d.h"
 #include "qelarch/QelDbEndcapStyles.h"
@@ -176,17 +177,9 @@ double unrolledLoops(const std::vector<std::vector<KvGePoint2d>>& loops, double 
     return std::fabs(sum);
 }
 
-// What a ply between the radii of `ply` (its faceted body, the wall's centre `centre`, both in
-// the wall's coordinates) loses to the prism `hole` on the outline's own arcs: the volume
-// `v` measured on the chorded hole, and where that is the whole chorded prism through the ply,
-// the integral over the ply's radii of the outline unrolled there less the chorded one.
-double removedOnArcs(double v, const Volumod::Body& hole, const Volumod::Body& ply, const QelGeProfile& outline,
-                     const KvGeMatrix3d& wallToOpening, const KvGePoint3d& centre) {
-    if (v <= 0.0 || hole.isNull() || ply.isNull() || outline.isEmpty()) return v;
-    Volumod::Body local(hole);
-    local.transform(Volumod::Transf3d(wallToOpening));
-    const std::vector<std::vector<KvGePoint2d>> end = prismEnd(local, outline);
-    if (end.empty()) return v;
+// The nearest and farthest a curved ply's faceted body reaches from the centre (its corners
+// lie on its circles).
+std::pair<double, double> plyRadii(const Volumod::Body& ply, const KvGePoint3d& centre) {
     double inner = 1e300, outer = 0.0;
     for (const Volumod::Face* f = ply.faceList(); f != nullptr; f = f->next()) {
         std::vector<std::vector<Volumod::Edge*>> loops;
@@ -198,6 +191,68 @@ double removedOnArcs(double v, const Volumod::Body& hole, const Volumod::Body& p
                 outer = std::max(outer, r);
             }
     }
+    return {inner, outer};
+}
+
+// Whether every corner of the hole lies, about the centre, within the angles the ply's
+// corners sweep.
+bool withinSweep(const Volumod::Body& hole, const Volumod::Body& ply, const KvGePoint3d& centre) {
+    const Volumod::Point3d mid = hole.interval().mid();
+    const double ref = std::atan2(mid.y - centre.y, mid.x - centre.x);
+    auto span = [&](const Volumod::Body& body) {
+        double lo = 1e300, hi = -1e300;
+        for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+            std::vector<std::vector<Volumod::Edge*>> loops;
+            f->extractAllLoops(loops);
+            for (const std::vector<Volumod::Edge*>& loop : loops)
+                for (const Volumod::Edge* e : loop) {
+                    const double a =
+                        std::remainder(std::atan2(e->point().y - centre.y, e->point().x - centre.x) - ref, 2.0 * M_PI);
+                    lo = std::min(lo, a);
+                    hi = std::max(hi, a);
+                }
+        }
+        return std::pair<double, double>(lo, hi);
+    };
+    const auto [holeLo, holeHi] = span(hole);
+    const auto [plyLo, plyHi] = span(ply);
+    return holeLo >= plyLo && holeHi <= plyHi && plyHi - plyLo < 2.0 * M_PI - 1e-6;
+}
+
+// What a ply of a curved wall (its faceted body, the wall's centre) loses to a hole that is no
+// plain prism across the wall (a splayed or rebated one): `v` measured on the faceted ply, and
+// where that is the hole's whole part between the ply's circles and heights, that part
+// measured on the circles themselves.
+double removedOnRing(double v, const Volumod::Body& hole, const Volumod::Body& ply, const KvGePoint3d& centre) {
+    if (v <= 0.0 || hole.isNull() || ply.isNull()) return v;
+    const auto [inner, outer] = plyRadii(ply, centre);
+    const Volumod::Interval3d box = ply.interval();
+    if (!(outer > inner) || box.isEmpty()) return v;
+    // Only a hole that lies within the ply's sweep is taken on the circles (one the wall's end
+    // or a neighbour cuts keeps the faceted figure); the heights are the ply's own.
+    if (!withinSweep(hole, ply, centre)) return v;
+    const double exact = holering::ringVolume(hole, centre, inner, outer, box.lower().z, box.upper().z);
+    // The faceted figure misses the circles' segments by a few hundredths at most.
+    return exact > 0.0 && std::fabs(v - exact) <= 5e-2 * exact ? exact : v;
+}
+
+// Whether the opening's hole is no plain prism across the wall.
+bool splayedOrRebated(const QelDbOpeningBase* o) {
+    return o->splay() > 0.0 || (o->rebateWidth() > 0.0 && o->rebateDepth() > 0.0);
+}
+
+// What a ply between the radii of `ply` (its faceted body, the wall's centre `centre`, both in
+// the wall's coordinates) loses to the prism `hole` on the outline's own arcs: the volume
+// `v` measured on the chorded hole, and where that is the whole chorded prism through the ply,
+// the integral over the ply's radii of the outline unrolled there less the chorded one.
+double removedOnArcs(double v, const Volumod::Body& hole, const Volumod::Body& ply, const QelGeProfile& outline,
+                     const KvGeMatrix3d& wallToOpening, const KvGePoint3d& centre) {
+    if (v <= 0.0 || hole.isNull() || ply.isNull() || outline.isEmpty()) return v;
+    Volumod::Body local(hole);
+    local.transform(Volumod::Transf3d(wallToOpening));
+    const std::vector<std::vector<KvGePoint2d>> end = prismEnd(local, outline);
+    if (end.empty()) return v;
+    const auto [inner, outer] = plyRadii(ply, centre);
     if (!(outer > inner)) return v;
     KvGePoint3d axis = centre;
     axis.transformBy(wallToOpening);
@@ -526,6 +581,7 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
     if (o == nullptr) return Korv::eWrongClass;
     const KvDbObjectId wallId = wallIdOf(o);
     if (wallId.isNull()) return Korv::eOk;
+    const bool splayed = splayedOrRebated(o);
     KvDbDatabase* db = o->database() != nullptr ? o->database() : wallId.database();
     KvArray<void*> gross, net;
     // While a take-off runs, the gross bodies come from the wall adapter's body cache and
@@ -560,7 +616,8 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
             double v = g != nullptr && qzadapters::overlappingPart(*g, hole, removed) ? removed.volume() : 0.0;
             if (v != 0.0 && arc != nullptr) {
                 v += wallsupport::segmentVolume(removed, *g, arc->center());
-                v = removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
+                v = splayed ? removedOnRing(v, hole, *g, arc->center())
+                            : removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
             }
             total += v;
             volumes.Add(v);
@@ -600,7 +657,8 @@ Korv::ErrorStatus ZevaIfFilling::getVMRVolume(KvDbObject* object, double& total,
                 v = removed.isNull() ? 0.0 : removed.volume();
                 if (v != 0.0 && arc != nullptr) {
                     v += wallsupport::segmentVolume(removed, *g, arc->center());
-                    v = removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
+                    v = splayed ? removedOnRing(v, hole, *g, arc->center())
+                                : removedOnArcs(v, hole, *g, outline, wallToOpening, arc->center());
                 }
             } catch (const Volumod::ErrorCode&) {
                 v = 0.0;

@@ -20,6 +20,7 @@ list(APPEND QNTDB_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfWallComponents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfWallPlies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfWallFaces.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HoleInCurvedWall.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfWallLengths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfWallAreas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZevaIfWallQuantities.cpp

@@ -419,9 +419,11 @@ public:
     /// firstFace or secondFace) and, over the splay's depth from the other face, widens along
     /// the wall to the outline widened by the splay at each side on that face (every outline
     /// point keeps its height, so head and sill stay level); it goes on a little beyond both
-    /// faces. A rebate then narrows it over the rebate's depth (setRebate).
+    /// faces. A rebate then narrows it over the rebate's depth (setRebate). A splayed or rebated
+    /// hole reaches at least `beyondFaces` beyond both faces (a curved wall's faces stand off
+    /// the planes across the opening's chord).
     [[nodiscard]] Korv::ErrorStatus holeInWall(double wallWidth, double firstFace, double secondFace,
-                                               Volumod::Body& body) const;
+                                               Volumod::Body& body, double beyondFaces = 0.0) const;
     /// The splay of the jambs: how much wider the hole is on the splayed face of the wall at
     /// each jamb (0: none), whether that is the wall's second face (+y) or its first, and how
     /// deep into the wall from that face the splay reaches (0: through the whole wall).
@@ -525,7 +527,7 @@ private:
 
     // The hole through the wall before the rebate.
     [[nodiscard]] Korv::ErrorStatus throughHole(double wallWidth, double firstFace, double secondFace,
-                                                Volumod::Body& body) const;
+                                                Volumod::Body& body, double beyondFaces) const;
 };
 
 /// A plain opening (a hole without frame).

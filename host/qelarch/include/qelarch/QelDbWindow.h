@@ -59,7 +59,8 @@ public:
         return mCorner;
     }
     /// Makes the window a corner window. 3 for a null wall id, a leg length that is
-    /// negative or not finite, or a joint point that is not finite.
+    /// negative or not finite, or a joint point that is not finite; eNotApplicable where
+    /// either wall is curved (the window stays as it was).
     [[nodiscard]] Korv::ErrorStatus setCornerRecord(const QelCornerWindowRecord& record);
     /// Makes it a plain window again.
     void clearCornerRecord();
