@@ -637,8 +637,8 @@ TEST_F(FloorPlanShowTest, ContourPickTakesObjectsInsideReferencesWithTheirPath) 
         std::wstring name;
         double area;
         bool nested;
-    } expected[3] = {{ownWall, wallPrefix + L"1_", 1, false},
-                     {inInner[0], wallPrefix + L"2_", 1, true},
+    } expected[3] = {{ownWall, wallPrefix + L"1", 1, false},
+                     {inInner[0], wallPrefix + L"2", 1, true},
                      {inInner[1], std::wstring(zeva::areas::text(5011).GetString()) + L"_1", 10, true}};
     for (INT_PTR i = 0; i < 3; ++i) {
         const JnDbFloorPlanAreaDwgData& p = plans[i];

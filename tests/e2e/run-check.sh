@@ -11,7 +11,8 @@
 #   under its totals. The building adds the storeys' printed sums: NRF 160.04, KGF 25.36, BGF
 #   185.42 (not 2 x 92.706530 = 185.41), 160.04 + 25.36 = 185.40, said so under its totals;
 #   the area XML states the same, its shares of the building's BGF 160.04 / 185.42 = 86.31 %,
-#   25.36 / 185.42 = 13.68 %, the BGF 100 % (not the storeys' 200 %). The walls have no style:
+#   25.36 / 185.42 = 13.68 %, the BGF 100 % (not the storeys' 200 %), and so does the floor-area
+#   stamp (not the stored 185.41 and 25.37). The walls have no style:
 #   named "Wand1" ... "Wand8" as the take-offs name them, never "Wand1_".
 # The checker is shown to catch faults on spoilt copies: a room's area one cent off its
 # dissection, a stored 0.769999999999997, a room renamed in the XML only.
@@ -71,6 +72,14 @@ for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
+
+# The floor-area stamp adds its entries as the lists print them: BGF 2 x 92.71, KGF 2 x 12.68,
+# NRF 2 x 80.02 (stored, 185.41, 25.37 and 160.04); the shares of 185.42: 13.68 % and 86.31 %.
+table="$(awk '/^Floor area table:$/ { on = 1; next } on && /^  / { print; next } { on = 0 }' "$WORK/road.txt")"
+for row in "BGF  m²:  | 185.42" "BGF %:  | 100.00%" "KGF  m²:  | 25.36" "KGF %:  | 13.68%" "NRF  m²:  | 160.04" \
+  "NRF %:  | 86.31%" "BGF (R)  m²:  | 185.42" "KGF (R)  m²:  | 25.36" "NRF (R)  m²:  | 160.04"; do
+  grep -qxF "  $row" <<< "$table" || fail "the floor-area stamp lacks \"$row\": $table"
+done
 
 # Spoilt copies: each fault is named, with its file.
 mkdir -p "$WORK/spoilt"
