@@ -54,9 +54,6 @@ protected:
         EXPECT_EQ(m->setSection(0.3, 0.3), Korv::eOk);
         return testkit::addEntity(db, m);
     }
-    static bool startsWith(const CString& name, const std::wstring& prefix) {
-        return std::wstring(name.GetString()).rfind(prefix, 0) == 0;
-    }
     std::wstring file(const std::string& name) const { return L"Z:" + kv::fromUtf8(tempDir() + "/" + name); }
     static bool nothingHighlighted() {
         return kvcore::displayRecord().highlighted.empty() && kvcore::highlightedPaths().empty();
@@ -75,9 +72,10 @@ TEST_F(FloorAreaPickTest, BeamsAreRefusedAndColumnsAndBracesAreNamedByTheirKind)
     EXPECT_NE(transcript().find(txt(4020)), std::wstring::npos);
     ASSERT_EQ(records.GetSize(), 2) << kv::toUtf8(transcript());
     EXPECT_EQ(records[0].objectId, column);
-    EXPECT_TRUE(startsWith(records[0].name, txt(5012) + L"1_")) << kv::toUtf8(records[0].name.GetString());
+    // Members without a style: the kind and the number, no empty style after a "_".
+    EXPECT_EQ(std::wstring(records[0].name.GetString()), txt(5012) + L"1");
     EXPECT_EQ(records[1].objectId, brace);
-    EXPECT_TRUE(startsWith(records[1].name, txt(5060) + L"1_")) << kv::toUtf8(records[1].name.GetString());
+    EXPECT_EQ(std::wstring(records[1].name.GetString()), txt(5060) + L"1");
     EXPECT_EQ(records[0].objectHandle, column.handle());
     EXPECT_NEAR(records[0].area, 0.09, 1e-9);
     EXPECT_TRUE(nothingHighlighted());

@@ -452,7 +452,7 @@ TEST_F(FloorAreaSheetTest, ConstructionFloorPlansArePickedAsPolylinesAndContours
     const auto& plans = data.getCFA().dwgData;
     ASSERT_EQ(plans.GetSize(), 4);
     const std::wstring names[4] = {prefix + L"1", prefix + L"2",
-                                   std::wstring(zeva::areas::text(5052).GetString()) + L"1_", prefix + L"3"};
+                                   std::wstring(zeva::areas::text(5052).GetString()) + L"1", prefix + L"3"};
     const double areas[4] = {10, 10, 1, 10};
     for (INT_PTR i = 0; i < 4; ++i) {
         EXPECT_EQ(std::wstring(plans[i].name.GetString()), names[i]) << i;
@@ -637,8 +637,8 @@ TEST_F(FloorPlanShowTest, ContourPickTakesObjectsInsideReferencesWithTheirPath) 
         std::wstring name;
         double area;
         bool nested;
-    } expected[3] = {{ownWall, wallPrefix + L"1_", 1, false},
-                     {inInner[0], wallPrefix + L"2_", 1, true},
+    } expected[3] = {{ownWall, wallPrefix + L"1", 1, false},
+                     {inInner[0], wallPrefix + L"2", 1, true},
                      {inInner[1], std::wstring(zeva::areas::text(5011).GetString()) + L"_1", 10, true}};
     for (INT_PTR i = 0; i < 3; ++i) {
         const JnDbFloorPlanAreaDwgData& p = plans[i];

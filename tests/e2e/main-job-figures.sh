@@ -2049,4 +2049,15 @@ for line in "== storey Erdgeschoss: NRF 73.92, KGF 11.57, BGF 85.49, BRI 256.47 
   grep -qxF "$line" "$OUT" || fail "the main job does not print: $line ($(grep '^== storey' "$OUT" | paste -sd';'))"
 done
 
+# Every workbook, XML file and bill the main job wrote, read back (runcheck.py): each printed
+# sum the sum of its printed parts or said why, no stored number with binary noise, a room
+# named alike in the files of its drawing.
+checkpy=""
+for p in python3 /usr/bin/python3; do
+  if "$p" -c 'import openpyxl' 2> /dev/null; then checkpy="$p"; break; fi
+done
+[ -n "$checkpy" ] || fail "no python3 with openpyxl (scripts/install-deps.sh installs it)"
+"$checkpy" "$(dirname "${BASH_SOURCE[0]}")/runcheck.py" "$WORK" > "$WORK/runcheck.out" 2>&1 \
+  || fail "the main job's files do not check: $(head -20 "$WORK/runcheck.out")"
+
 echo "main job figures: ok"

@@ -53,6 +53,9 @@ protected:
 private:
     void writeStoryTotals(IDispatch* sheet1, IDispatch* sheet2, const CString& story, const double sums[3][4],
                           QzArray<int>& storyRows, int& row1, int& row2);
+    // Under a totals row at `row`: where the printed net and construction areas of `values`
+    // (by value index) miss the printed gross area, a line that says why.
+    void noteMeasuredApart(IDispatch* sheet, int row, const double* values) const;
     bool abc() const { return m_collectionType != 2; }
     // True while the story being written derives one of its three areas from the other two.
     bool m_storyDerived = false;

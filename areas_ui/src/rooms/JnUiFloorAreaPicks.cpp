@@ -82,10 +82,12 @@ CString styleName(KvDbEntity* object) {
     return CString(name.GetString());
 }
 
-// "prefix number_style", the counter stepped.
+// "prefix number_style", the counter stepped; without a style the name ends at its number
+// ("Wand9"), as the take-offs name the same object.
 CString partName(unsigned prefixId, int& counter, const CString& style) {
     CString name;
-    name.Format(L"%s%d_%s", zeva::areas::text(prefixId).GetString(), counter, style.GetString());
+    if (style.IsEmpty()) name.Format(L"%s%d", zeva::areas::text(prefixId).GetString(), counter);
+    else name.Format(L"%s%d_%s", zeva::areas::text(prefixId).GetString(), counter, style.GetString());
     ++counter;
     return name;
 }

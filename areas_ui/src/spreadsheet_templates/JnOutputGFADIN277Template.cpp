@@ -262,6 +262,9 @@ void JnOutputGFADIN277Template::writeSummary(IDispatch* sheet, int& row, int top
         Xl::bold(sheet, target);
     }
     row += 1;
+    // The building's sums add the stories' printed sums; where their net and construction
+    // areas miss the gross area by the stories' rounding, the line below says so as well.
+    noteMeasuredApart(sheet, row, m_totals);
     gfa::edge(sheet, span(L'A', top, L'A', row), gfa::kLeft, JnXl::kLineContinuous);
     gfa::edge(sheet, span(last, top, last, row), gfa::kRight, JnXl::kLineContinuous);
     gfa::edge(sheet, span(L'A', row, last, row), gfa::kBottom, JnXl::kLineContinuous);

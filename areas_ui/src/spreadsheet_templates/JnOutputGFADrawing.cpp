@@ -392,23 +392,29 @@ void JnOutputGFADIN277Template::writeStoryTotals(IDispatch* sheet1, IDispatch* s
     }
     storyRows.Add(row1);
     row1 += 1;
-    // The three areas are measured apart, each from its own outlines, and each is rounded for
-    // itself: the printed net and construction areas can then miss the printed gross area by
-    // the rounding, which the form says under the totals rather than bend a measured figure.
+    if (!m_storyDerived) noteMeasuredApart(sheet1, row1, values);
+    row2 += 2;
+    gfa::edge(sheet1, span(L'A', row1, last1, row1), gfa::kBottom, JnXl::kLineContinuous);
+    row1 += 1;
+}
+
+// The three areas are measured apart, each from its own outlines, and each is rounded for
+// itself: the printed net and construction areas can then miss the printed gross area by the
+// rounding, which the form says under the totals rather than bend a measured figure. A story
+// that derives one area from the other two adds up by its construction.
+void JnOutputGFADIN277Template::noteMeasuredApart(IDispatch* sheet, int row, const double* values) const {
+    const gfa::Numbers n = gfa::numbers();
+    const gfa::Scheme scheme{abc()};
     const double nfa = gfa::shownArea(values[scheme.totalIndex(gfa::kNfa)], n);
     const double cfa = gfa::shownArea(values[scheme.totalIndex(gfa::kCfa)], n);
     const double gfaShown = gfa::shownArea(values[scheme.totalIndex(gfa::kGfa)], n);
     const double parts = gfa::shownArea(nfa + cfa, n);
-    if (!m_storyDerived && std::fabs(parts - gfaShown) > 1e-9 * std::max(1.0, std::fabs(gfaShown))) {
-        const CString note = at(L'B', row1);
-        CString line;
-        line.Format(text(kTextMeasuredApart).GetString(), abc() ? L"NGF" : L"NRF", shownText(nfa, n).GetString(),
-                    shownText(cfa, n).GetString(), shownText(parts, n).GetString(), shownText(gfaShown, n).GetString());
-        Xl::putNumberFormat(sheet1, note, L"@");
-        Xl::putText(sheet1, note, line);
-        gfa::align(sheet1, note, JnXl::kAlignLeft);
-    }
-    row2 += 2;
-    gfa::edge(sheet1, span(L'A', row1, last1, row1), gfa::kBottom, JnXl::kLineContinuous);
-    row1 += 1;
+    if (std::fabs(parts - gfaShown) <= 1e-9 * std::max(1.0, std::fabs(gfaShown))) return;
+    const CString note = at(L'B', row);
+    CString line;
+    line.Format(text(kTextMeasuredApart).GetString(), abc() ? L"NGF" : L"NRF", shownText(nfa, n).GetString(),
+                shownText(cfa, n).GetString(), shownText(parts, n).GetString(), shownText(gfaShown, n).GetString());
+    Xl::putNumberFormat(sheet, note, L"@");
+    Xl::putText(sheet, note, line);
+    gfa::align(sheet, note, JnXl::kAlignLeft);
 }

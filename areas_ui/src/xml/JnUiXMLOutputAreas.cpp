@@ -139,6 +139,8 @@ bool JnUiXMLOutput::collectFloorAreasOfDwg(int dwgIndex, QzArray<XmlRFLData>& rf
         data.path = entry.dwgName;
         XmlFloorArea line;
         double n[3] = {0, 0, 0}, c[3] = {0, 0, 0}, g[3] = {0, 0, 0};
+        // The story's sums add the lines as the file states them.
+        const auto shown = [this](double v) { return QzDbUtils::shownValue(v, static_cast<int>(areaPrecision_)); };
         if (!autoN) {
             for (INT_PTR i : nOrder) {
                 const JnDbFloorPlanAreaDwgDataNFA& p = N.dwgData[i];
@@ -154,7 +156,7 @@ bool JnUiXMLOutput::collectFloorAreasOfDwg(int dwgIndex, QzArray<XmlRFLData>& rf
                 }
                 line.area = p.area * f2;
                 line.sector = p.sector;
-                if (slotOf(p.sector) >= 0) n[slotOf(p.sector)] += line.area;
+                if (slotOf(p.sector) >= 0) n[slotOf(p.sector)] += shown(line.area);
                 data.floorAreas.Add(line);
             }
         }
@@ -169,7 +171,7 @@ bool JnUiXMLOutput::collectFloorAreasOfDwg(int dwgIndex, QzArray<XmlRFLData>& rf
                 if (!automatic) {
                     line.area = p.area * f2;
                     line.sector = p.areaClass;
-                    if (slotOf(p.areaClass) >= 0) sums[slotOf(p.areaClass)] += line.area;
+                    if (slotOf(p.areaClass) >= 0) sums[slotOf(p.areaClass)] += shown(line.area);
                 } else {
                     // Plans of a computed kind do not count: the line shows no area.
                     line.area = 0.0;
@@ -379,10 +381,34 @@ void JnUiXMLOutput::computeTotals(QzArray<XmlRoomData>& rooms, QzArray<XmlGroupD
     fillStoryTotals(areaTypeTotals_, rooms, true);
     fillStoryTotals(nfaDivisionTotals_, rooms, false);
     // 5. Floor areas over all stories and drawings.
+    // The areas add the stories' stated sums; the shares are those of the building's gross
+    // area, not the stories' shares added.
+    for (XmlTotalRFL& total : rflTotals_) total = XmlTotalRFL();
     for (INT_PTR i = 0; i < rflData.GetSize(); ++i)
-        for (int t = 0; t < 3; ++t) rflTotals_[t] += rflData[i].totals[t];
+        for (int t = 0; t < 3; ++t) {
+            XmlTotalRFL story = rflData[i].totals[t];
+            story.first.a = shownArea(story.first.a);
+            story.first.b = shownArea(story.first.b);
+            story.first.c = shownArea(story.first.c);
+            rflTotals_[t] += story;
+        }
+    const XmlDistribution& gross = rflTotals_[2].first;
+    const double building = gross.a + gross.b + gross.c;
+    auto share = [building](double v) { return v == 0.0 || building == 0.0 ? 0.0 : v * 100.0 / building; };
+    for (XmlTotalRFL& total : rflTotals_) {
+        total.second.a = share(total.first.a);
+        total.second.b = share(total.first.b);
+        total.second.c = share(total.first.c);
+    }
     // 6. Gross volumes.
     grvTotal_ = XmlTotalSectors();
     grvTotal_.name = L"Sum All Storyes";
-    for (INT_PTR i = 0; i < grvData.GetSize(); ++i) grvTotal_ += grvData[i].total;
+    const auto shownVolume = [this](double v) { return QzDbUtils::shownValue(v, static_cast<int>(volumePrecision_)); };
+    for (INT_PTR i = 0; i < grvData.GetSize(); ++i) {
+        XmlTotalSectors volume = grvData[i].total;
+        volume.a = shownVolume(volume.a);
+        volume.b = shownVolume(volume.b);
+        volume.c = shownVolume(volume.c);
+        grvTotal_ += volume;
+    }
 }

@@ -86,6 +86,9 @@ public:
     void areaGFA_2016(double& r, double& s) const;
     void areaCFA_2016(double& r, double& s) const;
     void areaNFA_2016(double& r, double& s) const;
+    /// The three totals by class (a, b, c or R, S) as the lists print them: each entry
+    /// rounded half away from zero to `decimals`, then added.
+    void shownAreas(int decimals, bool rules2016, double gross[3], double construction[3], double net[3]) const;
 
     // ---- recomputation (opens rooms and other drawing files) ---------------------
     /// Adds a list's areas to a, b, c (outlines when `useProfiles`), following

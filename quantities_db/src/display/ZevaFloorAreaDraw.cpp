@@ -120,8 +120,12 @@ bool drawFloorArea(QelStreamKorv* stream, const ZevaDbFloorArea& floor, const Ze
         }
         return text;
     };
-    const std::vector<floortable::Line> lines = floortable::composeLines(
-        floortable::partsOf(floor, format.rules2016), format, floortable::readLabels(format.rules2016), writeArea);
+    // A metric table of plain decimals adds the entries as they are printed, each rounded to
+    // the table's decimals; a table rounded to steps adds them as stored.
+    const int entryDecimals = format.metric && format.roundingType == 0 ? static_cast<int>(format.precision) : -1;
+    const std::vector<floortable::Line> lines =
+        floortable::composeLines(floortable::partsOf(floor, format.rules2016, entryDecimals), format,
+                                 floortable::readLabels(format.rules2016), writeArea);
 
     double width = 0.0, height = 0.0;
     Recorded recorded;

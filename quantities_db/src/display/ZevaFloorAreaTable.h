@@ -69,7 +69,9 @@ ZEVA_QNTDB_API bool readFormat(KvDbDatabase* db, Format& format);
 /// (read on every call; every "$" becomes a blank).
 ZEVA_QNTDB_API Labels readLabels(bool rules2016);
 /// The stored area parts of a floor area (open for read) under the rule set.
-ZEVA_QNTDB_API Parts partsOf(const ZevaDbFloorArea& floor, bool rules2016);
+/// With `entryDecimals` 0 or more each entry is added as the lists print it, rounded to
+/// that many decimals, so that a part is the sum of its printed entries.
+ZEVA_QNTDB_API Parts partsOf(const ZevaDbFloorArea& floor, bool rules2016, int entryDecimals = -1);
 
 /// The fifteen lines in field order: three totals with their percentages,
 /// then the parts of gross, construction and net area (under the 2016 rules

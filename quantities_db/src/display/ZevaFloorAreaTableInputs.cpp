@@ -56,9 +56,11 @@ Labels readLabels(bool rules2016) {
     return labels;
 }
 
-Parts partsOf(const ZevaDbFloorArea& floor, bool rules2016) {
+Parts partsOf(const ZevaDbFloorArea& floor, bool rules2016, int entryDecimals) {
     Parts parts;
-    if (rules2016) {
+    if (entryDecimals >= 0) {
+        floor.shownAreas(entryDecimals, rules2016, parts.gross, parts.construction, parts.net);
+    } else if (rules2016) {
         floor.areaGFA_2016(parts.gross[0], parts.gross[1]);
         floor.areaCFA_2016(parts.construction[0], parts.construction[1]);
         floor.areaNFA_2016(parts.net[0], parts.net[1]);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "core/ZevaQntDrawing.h"
 #include "core/ZevaQntSideDrawing.h"
@@ -51,34 +52,39 @@ void add(Sums& s, wchar_t cls, double value, bool rules2016) {
     if (i >= 0) s.v[i] += value;
 }
 
-void addExt(Sums& s, const QzArray<ExtData>& ext, bool rules2016) {
+// An entry as a list prints it: rounded to `decimals` (half away from zero), or as stored
+// where `decimals` is negative.
+double entry(double value, int decimals) { return decimals < 0 ? value : QzDbUtils::shownValue(value, decimals); }
+
+void addExt(Sums& s, const QzArray<ExtData>& ext, bool rules2016, int decimals) {
     for (INT_PTR i = 0; i < ext.GetSize(); ++i) {
         if (rules2016) {
-            s.v[0] += ext[i].areaR;
-            s.v[1] += ext[i].areaS;
+            s.v[0] += entry(ext[i].areaR, decimals);
+            s.v[1] += entry(ext[i].areaS, decimals);
         } else {
-            s.v[0] += ext[i].areaA;
-            s.v[1] += ext[i].areaB;
-            s.v[2] += ext[i].areaC;
+            s.v[0] += entry(ext[i].areaA, decimals);
+            s.v[1] += entry(ext[i].areaB, decimals);
+            s.v[2] += entry(ext[i].areaC, decimals);
         }
     }
 }
 
-Sums plainSum(const FloorArea& list, bool gross, bool rules2016) {
+Sums plainSum(const FloorArea& list, bool gross, bool rules2016, int decimals) {
     Sums s;
     for (INT_PTR i = 0; i < list.dwgData.GetSize(); ++i) {
         const DwgData& e = list.dwgData[i];
-        add(s, e.areaClass, gross && e.sign == '-' ? -e.area : e.area, rules2016);
+        const double value = entry(e.area, decimals);
+        add(s, e.areaClass, gross && e.sign == '-' ? -value : value, rules2016);
     }
-    addExt(s, list.extData, rules2016);
+    addExt(s, list.extData, rules2016, decimals);
     return s;
 }
 
-Sums plainSum(const JnDbAreaFloorData::FloorAreaNFA& list, bool rules2016) {
+Sums plainSum(const JnDbAreaFloorData::FloorAreaNFA& list, bool rules2016, int decimals) {
     Sums s;
     for (INT_PTR i = 0; i < list.dwgData.GetSize(); ++i)
-        add(s, list.dwgData[i].sector, list.dwgData[i].area, rules2016);
-    addExt(s, list.extData, rules2016);
+        add(s, list.dwgData[i].sector, entry(list.dwgData[i].area, decimals), rules2016);
+    addExt(s, list.extData, rules2016, decimals);
     return s;
 }
 
@@ -95,14 +101,15 @@ int derivedList(const FloorArea& gfa, const FloorArea& cfa, const JnDbAreaFloorD
 }
 
 Sums totals(int which, const FloorArea& gfa, const FloorArea& cfa, const JnDbAreaFloorData::FloorAreaNFA& nfa,
-            bool rules2016) {
+            bool rules2016, int decimals = -1) {
     const int derived = derivedList(gfa, cfa, nfa);
     if (which != derived) {
-        if (which == kGross) return plainSum(gfa, true, rules2016);
-        if (which == kConstruction) return plainSum(cfa, false, rules2016);
-        return plainSum(nfa, rules2016);
+        if (which == kGross) return plainSum(gfa, true, rules2016, decimals);
+        if (which == kConstruction) return plainSum(cfa, false, rules2016, decimals);
+        return plainSum(nfa, rules2016, decimals);
     }
-    Sums g = plainSum(gfa, true, rules2016), c = plainSum(cfa, false, rules2016), n = plainSum(nfa, rules2016);
+    Sums g = plainSum(gfa, true, rules2016, decimals), c = plainSum(cfa, false, rules2016, decimals),
+         n = plainSum(nfa, rules2016, decimals);
     Sums out;
     if (which == kGross) {
         for (int i = 0; i < 3; ++i) out.v[i] = c.v[i] + n.v[i];
@@ -212,6 +219,16 @@ void ZevaDbFloorArea::areaNFA_2016(double& r, double& s) const {
     assertReadEnabled();
     const Sums t = totals(kNet, mGFA, mCFA, mNFA, true);
     r = t.v[0], s = t.v[1];
+}
+
+void ZevaDbFloorArea::shownAreas(int decimals, bool rules2016, double gross[3], double construction[3],
+                                 double net[3]) const {
+    assertReadEnabled();
+    double* into[3] = {gross, construction, net};
+    for (int which = kGross; which <= kNet; ++which) {
+        const Sums t = totals(which, mGFA, mCFA, mNFA, rules2016, decimals);
+        for (int i = 0; i < 3; ++i) into[which][i] = t.v[i];
+    }
 }
 
 void ZevaDbFloorArea::computeArea(bool construction, const FloorArea& list, double& a, double& b, double& c,

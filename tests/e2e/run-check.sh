@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# End to end: every workbook, XML file and bill a run writes is read back by runcheck.py: every
+# printed sum is the sum of its printed parts (or the form says why), no stored number shows
+# binary noise, a room is named alike in every file. Run on the main job's outputs (in
+# main-job-figures.sh) and here on a drawing of one's own, run-check.scene: an L house of two
+# storeys off the origin with a curved bay (figures as in floor-area-joints.sh, per storey):
+#   BGF 10.30 x 10.30 - 5 x 4 + the bay 6.616530 = 92.706530 (92.71); the room 80.020441
+#   (80.02); KGF as its entries are printed: the walls beside the bay 0.30 x 1.005665 = 0.30
+#   each, the bay 1.88, the other walls 0.30 x 34.00 on their centre lines = 3.00 + 1.50 +
+#   1.20 + 1.50 + 3.00: 12.68. Each storey's form: 80.02 + 12.68 = 92.70 under 92.71, said so
+#   under its totals. The building adds the storeys' printed sums: NRF 160.04, KGF 25.36, BGF
+#   185.42 (not 2 x 92.706530 = 185.41), 160.04 + 25.36 = 185.40, said so under its totals;
+#   the area XML states the same, its shares of the building's BGF 160.04 / 185.42 = 86.31 %,
+#   25.36 / 185.42 = 13.68 %, the BGF 100 % (not the storeys' 200 %), and so does the floor-area
+#   stamp (not the stored 185.41 and 25.37). The walls have no style:
+#   named "Wand1" ... "Wand8" as the take-offs name them, never "Wand1_".
+# The checker is shown to catch faults on spoilt copies: a room's area one cent off its
+# dissection, a stored 0.769999999999997, a room renamed in the XML only.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+HERE="$(cd "$(dirname "$0")" && pwd)"
+py=""
+for p in python3 /usr/bin/python3; do
+  if "$p" -c 'import openpyxl' 2> /dev/null; then py="$p"; break; fi
+done
+[ -n "$py" ] || fail "no python3 with openpyxl (scripts/install-deps.sh installs it)"
+mkdir -p "$WORK/c/road" "$WORK/c/out/Gaeb"
+"$PRODUCT/Bin/kvmksample" "$HERE/run-check.scene" "$WORK/c/road/lhouse.dwg" > /dev/null || fail "the L house was not built"
+korvex --load ZevaBaseDb --load ZevaQuantitiesDb --open 'C:\road\lhouse.dwg' --script "$HERE/run-check.kvs" \
+  --transcript "$WORK/road.txt" --xl-save "$WORK/xl" > "$WORK/road.out" 2> "$WORK/road.err" \
+  || fail "the road ended with status $?: $(tail -3 "$WORK/road.err")"
+for f in xl/DIN277_2016_BGF1.xlsx xl/DIN277_2016_BRI1.xlsx xl/DIN277_NGF1.xlsx xl/Wohnflaeche_WoFlV1.xlsx \
+  xl/Trelvo_Massen_Räume1.xlsx xl/Trelvo_Massen_Bauteile1.xlsx c/out/lhouse_fla.xml c/out/Gaeb/lhouse_rmm.p81 \
+  c/out/Gaeb/lhouse_rmm.x81 c/out/Gaeb/lhouse_btm.p81 c/out/Gaeb/lhouse_btm.x81; do
+  [ -s "$WORK/$f" ] || fail "the road wrote no $f"
+done
+
+"$py" "$HERE/runcheck.py" "$WORK/xl" "$WORK/c/out" > "$WORK/check.out" 2>&1 || fail "$(cat "$WORK/check.out")"
+
+# The figures above, read back.
+PYTHONPATH="$HERE" "$py" - "$WORK/xl/DIN277_2016_BGF1.xlsx" "$WORK/c/out/lhouse_fla.xml" <<'PY' || fail "the L house's figures differ"
+import sys
+import xml.etree.ElementTree as E
+from xlsxcells import sheet_cells
+cells = sheet_cells(sys.argv[1], "Brutto-Grundfläche")
+bad = []
+note = ": jede der drei Flächen ist für sich gemessen und gerundet."
+rows = {v: r for (c, r), v in cells.items() if c == "A" and isinstance(v, str)}
+for label, figures, said in (("Erdgeschoss Summe", (80.02, 12.68, 92.71), "NRF + KGF = 80,02 + 12,68 = 92,70, BGF 92,71"),
+                             ("1. Obergeschoss Summe", (80.02, 12.68, 92.71), "NRF + KGF = 80,02 + 12,68 = 92,70, BGF 92,71"),
+                             ("Gesamt", (160.04, 25.36, 185.42), "NRF + KGF = 160,04 + 25,36 = 185,40, BGF 185,42")):
+    r = rows.get(label)
+    if r is None:
+        bad.append("no row %r" % label)
+        continue
+    got = tuple(cells.get((c, r + 1)) for c in "FIL")
+    if got != figures:
+        bad.append("%s: %s, not %s" % (label, got, figures))
+    if cells.get(("B", r + 2)) != said + note:
+        bad.append("%s: the line below says %r" % (label, cells.get(("B", r + 2))))
+kgf = sorted(v for (c, r), v in cells.items() if c == "B" and isinstance(v, str) and v.startswith("KGF-"))
+if kgf != sorted(["KGF-Wand%d" % n for n in range(1, 9)] * 2):
+    bad.append("the construction entries are named %s" % kgf)
+root = E.parse(sys.argv[2]).getroot()
+rfl = next(c for c in root if c.tag == "RFL")
+totals = {t.get("Type")[-4:-1]: [(d.get("Total")) for d in t] for t in rfl if t.tag == "TotalRFL"}
+if totals != {"NRF": ["160.04", "86.31"], "KGF": ["25.36", "13.68"], "BGF": ["185.42", "100"]}:
+    bad.append("the area XML's building totals are %s" % totals)
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+
+# The floor-area stamp adds its entries as the lists print them: BGF 2 x 92.71, KGF 2 x 12.68,
+# NRF 2 x 80.02 (stored, 185.41, 25.37 and 160.04); the shares of 185.42: 13.68 % and 86.31 %.
+table="$(awk '/^Floor area table:$/ { on = 1; next } on && /^  / { print; next } { on = 0 }' "$WORK/road.txt")"
+for row in "BGF  m²:  | 185.42" "BGF %:  | 100.00%" "KGF  m²:  | 25.36" "KGF %:  | 13.68%" "NRF  m²:  | 160.04" \
+  "NRF %:  | 86.31%" "BGF (R)  m²:  | 185.42" "KGF (R)  m²:  | 25.36" "NRF (R)  m²:  | 160.04"; do
+  grep -qxF "  $row" <<< "$table" || fail "the floor-area stamp lacks \"$row\": $table"
+done
+
+# Spoilt copies: each fault is named, with its file.
+mkdir -p "$WORK/spoilt"
+"$py" - "$WORK/c/out/lhouse_fla.xml" "$WORK/spoilt/lhouse_fla.xml" <<'PY'
+import sys
+s = open(sys.argv[1], encoding="utf-8").read()
+s = s.replace('<SADissection Number="1" Formula=', '<SADissection Number="1" Spoilt="0.769999999999997" Formula=', 1)
+at = s.index('Area="80.02"><SADissection')
+s = s[:at] + 'Area="80.03"' + s[at + len('Area="80.02"'):]
+at = s.index('Number="R1.01" Description="STANDARD"')
+s = s[:at] + 'Number="R1.01" Description="Wohnen"' + s[at + len('Number="R1.01" Description="STANDARD"'):]
+open(sys.argv[2], "w", encoding="utf-8").write(s)
+PY
+cp "$WORK/xl/Trelvo_Massen_Räume1.xlsx" "$WORK/spoilt/"
+! "$py" "$HERE/runcheck.py" "$WORK/spoilt" > "$WORK/spoilt.out" 2>&1 || fail "the spoilt copies pass the check"
+for fault in "the stored 0.769999999999997 shows binary noise" "the sub-area Hauptfläche is 80.03, its dissections add up to 80.02" \
+  "room R1.01: named 'STANDARD'" "'Wohnen'"; do
+  grep -qF "$fault" "$WORK/spoilt.out" || fail "the check does not name \"$fault\": $(cat "$WORK/spoilt.out")"
+done
+echo "run check: ok ($(tail -1 "$WORK/check.out"))"

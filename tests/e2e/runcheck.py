@@ -1,0 +1,470 @@
+"""Every workbook, XML file and bill a run wrote, read back and checked as a reader checks it.
+
+runcheck.py PATH...: each PATH is a file or a folder (searched all the way down) of the run's
+outputs: workbooks (.xlsx), XML files (.xml) and bills (GAEB 2000 .p8N, GAEB DA XML .x8N).
+Ends 1 naming each fault, file, sheet and cell; prints what it checked.
+
+1. A printed sum is the sum of its printed parts. A part is printed to the decimals of its
+   number format and rounded half away from zero; the sum of those is the printed sum.
+   - Workbooks, column by column: a row labelled a sum ("Summe", "gesamt", "Gesamt" in a text
+     of the row or of the text-only row above) adds the nearest open rows above it: some run of
+     the rows directly above that no later sum took, each a leaf or a sum itself. A row without
+     such a label that is not such a sum but misses one by less than its parts' rounding is a
+     sum printed from unrounded parts. In a floor-area form the totals' net and construction
+     areas add up to the gross area, or the row below says why ("gerundet").
+   - Area XML (_fla.xml): a sub-area the sum of its dissections, a room's sub-total the sum
+     of its sub-areas, a group's the sum of its rooms', a story's the sum of its groups', the
+     drawing's the sum of its stories' (totals of one type each).
+   - Building-part bills: every "Summe: ..." category the sum of what it adds (gaebsums.py).
+2. No stored number shows binary noise: every number cell and every number of an XML text or
+   attribute has at most nine decimals (a figure is stored to the precision it has).
+3. One object is named alike in every file: a room number has one name in the room workbook,
+   the room bill and the area XML of a drawing; a run says "no storey" one way; no object's
+   name ends in the empty style's "_".
+"""
+import os
+import re
+import sys
+import zipfile
+import xml.etree.ElementTree as E
+from decimal import Decimal, ROUND_HALF_UP
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+SUM_LABEL = re.compile(r"(^|\s)(Summe|Gesamtsumme|Gesamt|gesamt)(\s|:|$)")
+NUMBER = re.compile(r"^-?\d+(\.\d+)?([eE][-+]?\d+)?$")
+MAX_DECIMALS = 9
+UNITS = ("%", "m", "m²", "m³", "m2", "m3")
+NO_STOREY = ("(kein Geschoss)", "Ohne Geschoss")
+EMPTY_STYLE = re.compile(r"^(?:[A-Z]+-)?[A-Za-zÄÖÜäöüß]+\d+_$")
+
+
+def _local(e):
+    return e.tag.split("}")[-1]
+
+
+def decimals_of(fmt):
+    """The decimals a number format shows: "0.00" 2, "0" 0, General None (as stored)."""
+    if not fmt or fmt == "General":
+        return None
+    first = fmt.split(";")[0]
+    m = re.search(r"0\.(0+)", first)
+    return len(m.group(1)) if m else 0
+
+
+def shown(value, decimals):
+    d = Decimal(repr(float(value)))
+    return d if decimals is None else d.quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP)
+
+
+def noisy(text):
+    """A stored number written with more decimals than any figure of a drawing has."""
+    t = text.strip()
+    if not NUMBER.match(t):
+        return False
+    d = Decimal(t)
+    return d != 0 and -d.normalize().as_tuple().exponent > MAX_DECIMALS
+
+
+class Run:
+    def __init__(self):
+        self.faults, self.checked = [], {"sums": 0, "numbers": 0, "files": 0, "names": 0}
+        self.rooms = {}  # room number -> {(drawing or None, file): name}
+        self.no_storey = {}  # wording -> first file
+
+    def fault(self, where, what):
+        self.faults.append("%s: %s" % (where, what))
+
+    def text_seen(self, where, text):
+        if not isinstance(text, str):
+            return
+        for w in NO_STOREY:
+            if w in text:
+                self.no_storey.setdefault(w, where)
+        for part in re.split(r",\s*|\s+", text.strip()):
+            if EMPTY_STYLE.match(part):
+                self.fault(where, "the object name %r ends in an empty style's \"_\"" % part)
+
+    def room(self, number, name, drawing, where):
+        """A room's name as a file of `drawing` (its path, or a bill's file) prints it. A bill
+        names no drawing: its file is named after it ("house_rmm.x81" of house.dwg)."""
+        if number and name:
+            stem = re.split(r"[\\/]", drawing)[-1]
+            stem = re.sub(r"(\.dwg|_(rmm|btm).*)$", "", stem, flags=re.I).lower()
+            self.rooms.setdefault(number.strip(), {})[(stem, where)] = name.strip()
+
+
+# ---- workbooks -------------------------------------------------------------------------
+
+def _raw_numbers(path):
+    """(sheet file, cell, stored text) of every number cell, as the file holds it."""
+    book = zipfile.ZipFile(path)
+    for name in book.namelist():
+        if name.startswith("xl/worksheets/") and name.endswith(".xml"):
+            for c in E.fromstring(book.read(name)).iter():
+                if _local(c) == "c" and c.get("t") in (None, "n"):
+                    v = next((x for x in c if _local(x) == "v"), None)
+                    if v is not None and v.text:
+                        yield name, c.get("r"), v.text
+
+
+def _category_sum(rows, r, col, printed):
+    """A sum row that names a category (a ply "1. Mauerwerk") adds the rows above of that
+    category: some run of them, back from the nearest."""
+    texts = rows[r][3]
+    for tc, t in texts.items():
+        if SUM_LABEL.search(t):
+            continue
+        parts = [shown(*rows[k][1][col][:2]) for k in sorted(rows, reverse=True)
+                 if k < r and not rows[k][0] and col in rows[k][1] and rows[k][3].get(tc)
+                 and t.endswith(rows[k][3][tc])]
+        total = Decimal(0)
+        for p in parts:
+            total += p
+            if total == printed:
+                return True
+    return False
+
+
+def _match(stack, printed, labelled, count):
+    """How many open items at the top of `stack` the row's figure adds (None: not a sum), and
+    the first run of two figures or more it misses by less than their rounding."""
+    total, near, nonzero = Decimal(0), None, 0
+    unit = Decimal(1).scaleb(printed.as_tuple().exponent)
+    for j in range(1, len(stack) + 1):
+        total += stack[-j][1]
+        nonzero += stack[-j][1] != 0
+        # A row without a sum's label is taken for a sum where it adds two figures or more,
+        # or where it is a sum's short row (fewer figures than the row above).
+        short = count < stack[-1][2]
+        if total == printed and (labelled or nonzero >= 2 or short):
+            return j, None
+        if nonzero >= 2 and short and near is None and total != printed and abs(total - printed) < unit * j / 2:
+            near = (j, total)
+    return None, near
+
+
+def _column_sums(run, where, rows):
+    """rows: {row: (labelled, {column: (value, decimals, kind)}, count, texts)}; checks each
+    column. Rows are added to rows of their kind (the decimals shown and the unit written beside
+    them: a column's "%" rows are no parts of its "m²" rows, its window areas of four decimals
+    no parts of its wall areas), else to the rows of their unit (a deduction's volume shown to
+    more decimals is a part of its wall's)."""
+    columns = sorted({c for _, cells, _, _ in rows.values() for c in cells})
+    for col in columns:
+        stacks = {}  # kind -> open items: (row, printed value, numbers in that row)
+        for r in sorted(rows):
+            labelled, cells, count, _ = rows[r]
+            if col not in cells:
+                continue
+            value, dec, kind = cells[col]
+            printed = shown(value, dec)
+            tried = [stacks.setdefault(kind, []), stacks.setdefault(("unit", kind[1]), [])]
+            found = [_match(stack, printed, labelled, count) for stack in tried]
+            hit = next((i for i, (j, _) in enumerate(found) if j), None)
+            repeat = any(item[1] == printed for item in tried[0] + tried[1])
+            if labelled and hit is None and (repeat or _category_sum(rows, r, col, printed) or printed == 0):
+                pass  # a sum repeated in a block of sums, a category's sum, or a sum of nothing
+            elif labelled and hit is None:
+                run.checked["sums"] += 1
+                parts = " + ".join(str(s[1]) for s in tried[1][-3:])
+                run.fault("%s!%s%d" % (where, col, r),
+                          "the sum %s is not the sum of the rows above it (last: %s)" % (printed, parts or "none"))
+            elif hit is None and found[0][1] is not None:
+                run.checked["sums"] += 1
+                near = found[0][1]
+                run.fault("%s!%s%d" % (where, col, r), "%s misses the sum of the %d rows above it, %s, by rounding"
+                          % (printed, near[0], near[1]))
+            elif hit is not None:
+                run.checked["sums"] += 1
+                taken = {item[0] for item in tried[hit][len(tried[hit]) - found[hit][0]:]}
+                for stack in tried:  # what the sum took is taken in both lists
+                    stack[:] = [item for item in stack if item[0] not in taken]
+            for stack in tried:
+                stack.append((r, printed, count))
+
+
+def check_workbook(run, path):
+    import openpyxl
+    for sheet, cell, text in _raw_numbers(path):
+        run.checked["numbers"] += 1
+        if noisy(text):
+            run.fault("%s %s!%s" % (path, sheet.rsplit("/", 1)[-1], cell), "the stored %s shows binary noise" % text)
+    book = openpyxl.load_workbook(path)
+    for ws in book.worksheets:
+        where = "%s [%s]" % (path, ws.title)
+        drawing = None
+        rows, prev_label = {}, False
+        for row in ws.iter_rows():
+            texts = [c.value for c in row if isinstance(c.value, str)]
+            for c in row:
+                run.text_seen("%s!%s" % (where, c.coordinate), c.value)
+            numbers = {}
+            for i, c in enumerate(row):
+                if isinstance(c.value, (int, float)) and not isinstance(c.value, bool):
+                    beside = row[i + 1].value if i + 1 < len(row) else None
+                    unit = beside if beside in UNITS else ""
+                    numbers[c.column_letter] = (c.value, decimals_of(c.number_format),
+                                                (decimals_of(c.number_format), unit))
+            label = any(SUM_LABEL.search(t) for t in texts)
+            if numbers:
+                rows[row[0].row] = (label or prev_label, numbers, len(numbers),
+                                    {c.column_letter: c.value for c in row if isinstance(c.value, str)})
+                prev_label = False
+            elif texts:
+                # A caption standing alone on its row ("Erdgeschoss Summe") labels the row of
+                # figures below it; a header row of many captions does not.
+                prev_label = label and len(texts) <= 2
+            if texts and texts[0] == "Zeichnung:" and len(texts) > 1:
+                drawing = texts[1]
+        _column_sums(run, where, rows)
+        _floor_area_relation(run, where, ws, rows)
+        _workbook_rooms(run, where, ws, drawing)
+
+
+def _floor_area_relation(run, where, ws, rows):
+    """In a floor-area form: each totals row's net + construction = gross, or a line says why."""
+    heads = {}
+    for row in ws.iter_rows(max_row=12):
+        for c in row:
+            if isinstance(c.value, str):
+                m = re.match(r"^(NRF|NGF|KGF|BGF) \(", c.value)
+                if m:
+                    heads[m.group(1)] = c.column
+    if len(heads) < 3:
+        return
+    # Each kind's "Summe" column: the last column of its block (three blocks of equal width).
+    starts = sorted(heads.values())
+    width = starts[1] - starts[0]
+    col = {k: openpyxl_letter(v + width - 1) for k, v in heads.items()}
+    net = col.get("NRF") or col.get("NGF")
+    for r, (labelled, cells, _, _) in rows.items():
+        if not labelled or not all(c in cells for c in (net, col["KGF"], col["BGF"])):
+            continue
+        p = lambda c: shown(*cells[c][:2])
+        run.checked["sums"] += 1
+        if p(net) + p(col["KGF"]) != p(col["BGF"]):
+            # The line names the printed figures; a block that repeats a storey's totals
+            # (the building's list of storeys) has it with the storey.
+            said = "%s + %s = " % tuple(str(p(c)).replace(".", ",") for c in (net, col["KGF"]))
+            if not any(isinstance(c.value, str) and said in c.value and "gerundet" in c.value
+                       for row in ws.iter_rows(min_col=2, max_col=2) for c in row):
+                run.fault("%s!%s%d" % (where, col["BGF"], r), "%s + %s is not the gross area %s, and no line says why"
+                          % (p(net), p(col["KGF"]), p(col["BGF"])))
+
+
+def openpyxl_letter(n):
+    from openpyxl.utils import get_column_letter
+    return get_column_letter(n)
+
+
+def _workbook_rooms(run, where, ws, drawing):
+    """The room workbook's rooms: a number in column A beside its name in column B."""
+    head = [c.value for c in next(ws.iter_rows(min_row=9, max_row=9))] if ws.max_row >= 9 else []
+    if "Raumgruppe / Raum" not in head:
+        return
+    for a, b in ws.iter_rows(min_row=10, max_col=2, values_only=True):
+        if isinstance(a, str) and isinstance(b, str) and "." in a:
+            run.room(a, b, drawing, where)
+
+
+# ---- XML ---------------------------------------------------------------------------------
+
+def check_xml(run, path):
+    root = E.parse(path).getroot()
+    for e in root.iter():
+        for k, v in list(e.attrib.items()) + [("text", e.text or "")]:
+            if NUMBER.match(v.strip() or "x"):
+                run.checked["numbers"] += 1
+                if noisy(v):
+                    run.fault("%s <%s %s>" % (path, _local(e), k), "the stored %s shows binary noise" % v)
+            else:
+                run.text_seen("%s <%s>" % (path, _local(e)), v)
+    if _local(root) == "Drawing" and path.endswith("_fla.xml"):
+        _area_xml(run, path, root)
+
+
+def _d(e, attr):
+    v = e.get(attr)
+    return Decimal(v) if v is not None else None
+
+
+def _area_xml(run, path, drawing):
+    name = drawing.get("Name")
+
+    def totals(node, tag):
+        """{(kind, type): value} of a TotalRoom/TotalGroup child."""
+        t = next((c for c in node if _local(c) == tag), None)
+        out = {}
+        if t is not None:
+            for line in t:
+                for attr in ("SubTotal", "Total", "LessArea"):
+                    if line.get(attr) is not None:
+                        out[(_local(line), line.get("Type"), attr)] = _d(line, attr)
+        return out
+
+    def same(where, want, parts):
+        for key, value in want.items():
+            if key[0] != "TotalArea":
+                continue
+            run.checked["sums"] += 1
+            added = sum((p.get(key, Decimal(0)) for p in parts), Decimal(0))
+            if added != value:
+                run.fault("%s %s" % (path, where), "%s %s %s is %s, its parts add up to %s" % (key[1], key[2], "", value, added))
+
+    group_totals = []
+    for story in (c for c in drawing if _local(c) == "Story"):
+        story_groups = []
+        for group in (c for c in story if _local(c) == "Group"):
+            rooms = []
+            for room in (c for c in group if _local(c) == "Room"):
+                run.room(room.get("Number"), room.get("Description"), name, path)
+                where = "room %s" % room.get("Number")
+                subs = []
+                for sub in (c for c in room if _local(c) == "SubArea"):
+                    dis = [_d(x, "Area") for x in sub if _local(x) == "SADissection"]
+                    if dis:
+                        run.checked["sums"] += 1
+                        if sum(dis, Decimal(0)) != _d(sub, "Area"):
+                            run.fault("%s %s" % (path, where), "the sub-area %s is %s, its dissections add up to %s"
+                                      % (sub.get("Description"), sub.get("Area"), sum(dis, Decimal(0))))
+                    subs.append(_d(sub, "Area"))
+                t = totals(room, "TotalRoom")
+                real = t.get(("TotalArea", "Real Area", "SubTotal"))
+                if subs and real is not None:
+                    run.checked["sums"] += 1
+                    if sum(subs, Decimal(0)) != real:
+                        run.fault("%s %s" % (path, where), "the real area %s is not its sub-areas' %s"
+                                  % (real, sum(subs, Decimal(0))))
+                rooms.append(t)
+            g = totals(group, "TotalGroup")
+            same("group %s" % group.get("Number"), g, rooms)
+            story_groups.append(g)
+        group_totals += story_groups
+    whole = totals(drawing, "TotalGroup")
+    if whole:
+        same("drawing", whole, group_totals)
+
+    def add(where, stated, parts):
+        run.checked["sums"] += 1
+        added = sum(parts, Decimal(0))
+        if stated != added:
+            run.fault("%s %s" % (path, where), "states %s, its parts add up to %s" % (stated, added))
+
+    # Floor areas: a story's total of each kind adds its lines of that kind, the drawing's
+    # total adds the stories' totals; the gross area is 100 % of itself.
+    for rfl in (c for c in drawing if _local(c) == "RFL"):
+        kinds = {}
+        for story in (c for c in rfl if _local(c) == "Story"):
+            for total in (c for c in story if _local(c) == "TotalRFL"):
+                kind = total.get("Type")
+                stated = next(_d(d, "Total") for d in total if d.get("Type") == "0")
+                add("story %s, %s" % (story.get("Name"), kind), stated,
+                    [_d(f, "Area") for f in story if _local(f) == "FloorArea" and f.get("UsageType") == kind])
+                kinds.setdefault(kind, []).append(stated)
+        for total in (c for c in rfl if _local(c) == "TotalRFL"):
+            kind = total.get("Type")
+            add("floor areas, %s" % kind, next(_d(d, "Total") for d in total if d.get("Type") == "0"),
+                kinds.get(kind, []))
+            if "BGF" in kind:
+                share = next(_d(d, "Total") for d in total if d.get("Type") == "1")
+                if share not in (0, 100):
+                    run.fault("%s floor areas" % path, "the gross area is %s %% of itself" % share)
+    # Gross volumes: a volume's total adds its sub-volumes, a story's its volumes, the
+    # drawing's its stories'.
+    for grv in (c for c in drawing if _local(c) == "GRV"):
+        stories = []
+        for story in (c for c in grv if _local(c) == "Story"):
+            volumes = []
+            for volume in (c for c in story if _local(c) == "GrossVolume"):
+                t = next((_d(c, "Total") for c in volume if _local(c) == "TotalGRV"), None)
+                subs = [_d(c, "Volume") for c in volume if _local(c) == "SubVolume"]
+                if t is not None and subs:
+                    add("gross volume %s" % volume.get("Name"), t, subs)
+                volumes.append(t or Decimal(0))
+            t = next((_d(c, "Total") for c in story if _local(c) == "TotalGRV"), None)
+            if t is not None:
+                add("gross volumes of %s" % story.get("Name"), t, volumes)
+                stories.append(t)
+        t = next((_d(c, "Total") for c in grv if _local(c) == "TotalGRV"), None)
+        if t is not None:
+            add("gross volumes", t, stories)
+
+
+# ---- bills -------------------------------------------------------------------------------
+
+def check_bill(run, path):
+    import billpairs
+    if path[-4:-1] == ".x8":
+        check_xml(run, path)
+        entries = billpairs.read_xml(path)
+    else:
+        entries = billpairs.read_gaeb2000(path)
+    # The room bill's room: a category whose lines are its number, a blank and its name.
+    for e in entries:
+        if e[0] == "category":
+            for line in e[2]:
+                run.text_seen(path, line)
+            lines = e[2]
+            if len(lines) == 3 and lines[1] == "" and lines[2].startswith("Beschreibung: ") and "." in lines[0]:
+                run.room(lines[0], lines[2][len("Beschreibung: "):], os.path.basename(path), path)
+        else:
+            run.text_seen(path, e[2])
+    if "_btm" in os.path.basename(path):
+        from gaebsums import read_bill, faults
+        found, checked = faults(read_bill(path), path)
+        run.checked["sums"] += checked
+        run.faults += found
+
+
+# ---- the run -----------------------------------------------------------------------------
+
+def check_names(run):
+    if len(run.no_storey) > 1:
+        run.fault("the run", "says no storey two ways: %s" % ", ".join(
+            "%r (%s)" % (w, f) for w, f in run.no_storey.items()))
+    for number, seen in sorted(run.rooms.items()):
+        for drawing in sorted({d for d, _ in seen}):
+            names = {n for (d, _), n in seen.items() if d == drawing}
+            run.checked["names"] += 1
+            if len(names) > 1:
+                run.fault("room %s" % number, "named %s in the files of %s" % (" / ".join(
+                    "%r (%s)" % (n, f) for (d, f), n in sorted(seen.items()) if d == drawing), drawing))
+
+
+def files(paths):
+    for p in paths:
+        if os.path.isdir(p):
+            for top, _, names in os.walk(p):
+                for n in sorted(names):
+                    yield os.path.join(top, n)
+        else:
+            yield p
+
+
+def main(argv):
+    run = Run()
+    for path in files(argv[1:]):
+        low = path.lower()
+        try:
+            if low.endswith(".xlsx"):
+                check_workbook(run, path)
+            elif re.search(r"\.[px]8\d$", low):
+                check_bill(run, path)
+            elif low.endswith(".xml"):
+                check_xml(run, path)
+            else:
+                continue
+        except Exception as error:  # a file that does not read is a fault of the run
+            run.fault(path, "does not read: %s" % error)
+        run.checked["files"] += 1
+    check_names(run)
+    for f in run.faults:
+        print("FAULT " + f, file=sys.stderr)
+    print("checked %(files)d files: %(sums)d sums, %(numbers)d numbers, %(names)d room names" % run.checked)
+    return 1 if run.faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
