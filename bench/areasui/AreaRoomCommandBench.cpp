@@ -1,8 +1,9 @@
 // "ZEVA_AREA_ROOM" in a generated plan of n rooms (10 to 1,000), each enclosed by four
 // walls of its own (connected 0), or on one connected storey: a grid of rooms sharing their
-// walls, every wall joined to its neighbours (connected 1, up to 3,162 rooms). One room
+// walls, every wall joined to its neighbours (connected 1, up to 10,000 rooms). One room
 // prompt picks once inside every room. Counters: "perPickMs"
-// the time per pick, "createMs" one room made by the room manager alone (the prompt's
+// the time per pick, "firstPickMs" the prompt's first pick (what a user waits for on a
+// large storey), "createMs" one room made by the room manager alone (the prompt's
 // first pick, the contour caches cold), "pickOverCreate" their ratio, and "exponent" the
 // growth of the whole command against the number of rooms from the previous size. The
 // picks after the first reuse the contour cache the prompt keeps current between picks.
@@ -106,7 +107,7 @@ void BM_AreaRoomCommand(benchmark::State& state) {
     static AreasSession session;
     const int n = static_cast<int>(state.range(0));
     const bool connected = state.range(1) != 0;
-    double seconds = 0;
+    double seconds = 0, first = 0;
     for (auto _ : state) {
         state.PauseTiming();
         WalledPlan plan(n, connected);
@@ -114,8 +115,10 @@ void BM_AreaRoomCommand(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         {
             JnUiRoomPrompt prompt;
-            for (int k = 0; k < n; ++k)
+            for (int k = 0; k < n; ++k) {
                 if (!prompt.pickRoom(plan.middle(k))) state.SkipWithError("a room was not made");
+                if (k == 0) first = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            }
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
@@ -132,6 +135,7 @@ void BM_AreaRoomCommand(benchmark::State& state) {
     delete room;
 
     state.counters["perPickMs"] = perCommand / n * 1000.0;
+    state.counters["firstPickMs"] = first * 1000.0;
     state.counters["createMs"] = create * 1000.0;
     state.counters["pickOverCreate"] = create > 0 ? perCommand / n / create : 0.0;
     countStepExponent(state, secondsPerCommand(connected), n, perCommand);

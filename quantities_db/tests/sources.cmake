@@ -113,6 +113,7 @@ list(APPEND QNTDB_TEST_SOURCES
 list(APPEND QNTDB_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RoomBoundaryTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomContextTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoomPickWallsTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomTakeOffHouseTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomCalculationManagerTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoomCalculationRunTests.cpp

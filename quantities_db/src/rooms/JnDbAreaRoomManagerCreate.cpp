@@ -6,12 +6,14 @@
 #include <cmath>
 #include <memory>
 
+#include "core/ZevaQntDrawing.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
 #include "JnDbAreaRoomSearch.h"
 #include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/QzGeContour2dEng.h"
+#include "ZevaQuantitiesDb/QzDbSpatialIndex.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
 #include "ZevaQuantitiesDb/ZevaDbVB.h"
@@ -45,6 +47,18 @@ QzArray<KvRxClass*> planClasses() {
     classes.Add(KvDbArc::desc());
     classes.Add(KvDbEllipse::desc());
     return classes;
+}
+
+// Whether the point lies on the boundary of the wall's plan outline.
+bool onWallOutline(const KvDbObjectId& id, const KvGePoint2d& p, double tol) {
+    QelDbWall* wall = nullptr;
+    if (kvdbOpenObject(wall, id, KvDb::kForRead) != Korv::eOk) return false;
+    QelGeProfile outline;
+    const bool made = QzGeContourEng::getWallBaseContour(wall, outline, false) == QzGeContourEng::kContourOk;
+    wall->close();
+    for (int i = 0; made && i < outline.numRings(); ++i)
+        if (outline.ringAt(i)->distanceTo(p) <= tol) return true;
+    return false;
 }
 
 bool isListedClass(const KvRxClass* cls, const QzArray<KvRxClass*>& classes) {
@@ -93,6 +107,37 @@ Korv::ErrorStatus collect(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*
                                                                                      elevation, considerBoundSpaces);
     addXRefCopies(manager, classes, ids);
     return es;
+}
+
+void nameByOutlines(QelGeRing& ring) {
+    QzDbSpatialIndex* index = QzDbSpatialIndex::of(zq::workingDrawing());
+    if (index == nullptr) return;
+    for (int i = 0; i < ring.numSegments(); ++i) {
+        auto* seg = dynamic_cast<ZevaGeSegment2d*>(ring.segmentAt(i));
+        if (seg == nullptr) continue;
+        if (!seg->crtId().isNull()) {
+            KvDbEntity* named = nullptr;
+            if (kvdbOpenObject(named, seg->crtId(), KvDb::kForRead) != Korv::eOk) continue;
+            const bool isWall = named->isA() == QelDbWall::desc();
+            named->close();
+            if (!isWall) continue;
+        }
+        const KvGePoint2d mid = seg->midPoint();
+        const double tol = 1e-6 + (std::fabs(mid.x) + std::fabs(mid.y)) * 1e-9;
+        if (!seg->crtId().isNull() && onWallOutline(seg->crtId(), mid, tol)) continue;
+        for (const KvDbObjectId& id : index->objectsNear(QzDbSpatialIndex::Box{mid.x, mid.y, mid.x, mid.y})) {
+            if (id == seg->crtId()) continue;
+            KvDbEntity* other = nullptr;
+            if (kvdbOpenObject(other, id, KvDb::kForRead) != Korv::eOk) continue;
+            const bool wall = other->isA() == QelDbWall::desc();
+            const KvDbHandle handle = other->handle();
+            other->close();
+            if (!wall || !onWallOutline(id, mid, tol)) continue;
+            seg->setCrtId(id);
+            seg->setHandle(handle);
+            break;
+        }
+    }
 }
 
 // A segment found on a temporary copy names the copied object and the
@@ -272,6 +317,7 @@ Korv::ErrorStatus JnDbAreaRoomDataManagerImp::createAreaRoom(const JnDbAreaRoomD
                     result = QzGeContourEng::kNoContour;
                 if (result == QzGeContourEng::kContourOk) {
                     profile.ringAt(0)->setOrientation(true);
+                    for (int r = 0; r < profile.numRings(); ++r) JnDbRoomSearch::nameByOutlines(*profile.ringAt(r));
                     JnDbRoomSearch::BoundingLists lists;
                     for (int r = 0; r < profile.numRings(); ++r) {
                         QelGeRing* ring = profile.ringAt(r);

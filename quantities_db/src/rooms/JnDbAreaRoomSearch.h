@@ -74,6 +74,12 @@ double searchElevation(double pickedZ = 0.0);
 Korv::ErrorStatus collect(JnDbAreaRoomManager& manager, const QzArray<KvRxClass*>& classes, double elevation,
                           bool considerBoundSpaces, KvDbObjectIdArray& ids);
 
+/// Each piece of the room's ring named after the wall whose outline it runs along. A union
+/// of walls drawn in a row may carry one wall's name along the whole row, or lose the name
+/// of a piece, so that a room would name a wall it does not touch and miss its own; a
+/// piece on its wall's outline keeps its name, and one on no wall's outline stays as it is.
+void nameByOutlines(QelGeRing& ring);
+
 /// A segment found on a temporary copy (in copies, else in remembered) is made
 /// to name the copied object and the reference it is seen through; every
 /// segment's object goes into lists.

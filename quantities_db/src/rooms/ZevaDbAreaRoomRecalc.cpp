@@ -551,6 +551,7 @@ Korv::ErrorStatus recalculateOutline(ZevaDbAreaRoom* room, const RecalcSettings&
     }
 
     found.ringAt(0)->setOrientation(true);
+    for (int r = 0; r < found.numRings(); ++r) JnDbRoomSearch::nameByOutlines(*found.ringAt(r));
     JnDbRoomSearch::BoundingLists lists;
     for (int r = 0; r < found.numRings(); ++r) {
         QelGeRing* ring = found.ringAt(r);

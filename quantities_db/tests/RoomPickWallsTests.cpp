@@ -1,0 +1,180 @@
+// A room picked by a point names the walls along its own sides: on a storey of rooms
+// sharing their walls, drawn line by line, the union of the walls may carry one wall's
+// name along a whole line of walls or lose a piece's name, and the room would then list a
+// wall further along the line (or none) instead of its own. Its ring is the one the
+// search among every bounding object gives there.
+#include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "RoomCalcTestUtil.h"
+#include "qelarch/QelDbWall.h"
+
+struct RoomPickWallsTest : RoomCalcTest {
+    /// Every bounding object of the storey, as the search among all takes them.
+    KvArray<KvDbObjectId> bounding() const {
+        KvArray<KvDbObjectId> all = objectsOf(QelDbWall::desc());
+        all.append(objectsOf(QelDbCurtainWallLayout::desc()));
+        return all;
+    }
+
+    /// Picks a room at the point and checks its ring against the one the search among
+    /// every object gives there, corner for corner and from the same start. The room's
+    /// bounding walls, and the walls its pieces name, must be those given, also after the
+    /// room is recalculated; returns its area.
+    double expectRoom(const KvGePoint2d& at, const std::set<KvDbObjectId>& walls) {
+        QelGeProfile expected;
+        EXPECT_EQ(roomAt(bounding(), at.x, at.y, expected), QzGeContourEng::kContourOk);
+        if (expected.numRings() == 0) return -1;
+        expected.ringAt(0)->setOrientation(true);
+
+        QzGeContourEng::setDirty(true);
+        JnDbAreaRoomData data;
+        ZevaDbAreaRoom* room = nullptr;
+        EXPECT_EQ(JnDbAreaRoomManager::instance().createAreaRoom(data, room, KvGePoint3d(at.x, at.y, 0), KvDbObjectId(),
+                                                                 false),
+                  Korv::eOk);
+        if (room == nullptr) return -1;
+        EXPECT_EQ(room->profile().numRings(), 1);
+        const QelGeRing* got = room->profile().ringAt(0);
+        const QelGeRing* want = expected.ringAt(0);
+        EXPECT_EQ(got->numSegments(), want->numSegments());
+        for (int i = 0; i < std::min(got->numSegments(), want->numSegments()); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got->segmentAt(i)->startPoint().x, want->segmentAt(i)->startPoint().x);
+            EXPECT_EQ(got->segmentAt(i)->startPoint().y, want->segmentAt(i)->startPoint().y);
+            EXPECT_EQ(got->segmentAt(i)->bulge(), want->segmentAt(i)->bulge());
+        }
+        KvArray<KvDbObjectId> listed;
+        room->getRoomWalls(listed);
+        std::set<KvDbObjectId> named;
+        for (int i = 0; i < listed.length(); ++i) named.insert(listed[i]);
+        EXPECT_EQ(named, walls);
+        std::set<KvDbObjectId> bySegments = creators(*got);
+        EXPECT_EQ(bySegments, walls);
+        const double area = std::fabs(got->area());
+        // Recalculated, the room keeps its outline and names the same walls.
+        const KvDbObjectId id = add(room);
+        ZevaDbAreaRoom* again = nullptr;
+        EXPECT_EQ(ZevaDbAreaRoom::open(again, id, KvDb::kForWrite), Korv::eOk);
+        if (again == nullptr) return -1;
+        EXPECT_EQ(again->updateDirtyAreaRoom(false, false, false), Korv::eOk);
+        EXPECT_NEAR(std::fabs(again->profile().ringAt(0)->area()), area, 1e-9);
+        listed.setLogicalLength(0);
+        again->getRoomWalls(listed);
+        again->close();
+        named.clear();
+        for (int i = 0; i < listed.length(); ++i) named.insert(listed[i]);
+        EXPECT_EQ(named, walls) << "after the recalculation";
+        return area;
+    }
+};
+
+TEST_F(RoomPickWallsTest, SampleHouseRoomNamesItsOuterWalls) {
+    buildHouse();
+    // As the house's take-off has it: one room inside the outer walls (0.3) on the 10 x 8
+    // centre-line rectangle, (10 - 0.3) x (8 - 0.3), bounded by the four outer walls; the
+    // picks on either side of the inner wall and near a corner find it.
+    const KvArray<KvDbObjectId> walls = objectsOf(QelDbWall::desc());
+    ASSERT_EQ(walls.length(), 4);
+    const std::set<KvDbObjectId> outer{walls[0], walls[1], walls[2], walls[3]};
+    for (const KvGePoint2d& at : {KvGePoint2d(3, 4), KvGePoint2d(8, 4), KvGePoint2d(9.8, 0.2)}) {
+        SCOPED_TRACE(at.x);
+        EXPECT_NEAR(expectRoom(at, outer), 9.7 * 7.7, 1e-9);
+    }
+}
+
+// A storey of 6 x 5 cells sharing walls of 0.2, drawn line by line (first every wall along
+// x, row after row, then those along y), cells 3.0 / 4.5 / 3.5 / 5.0 / 4.0 / 3.2 wide and
+// 3.0 / 4.2 / 2.6 / 3.6 / 4.8 high. Row 2 is one corridor across the storey (no walls along
+// y inside it); cells (3, 0), (4, 0) and (4, 1) make an L (the wall between (3, 0) and
+// (4, 0) and the one between (4, 0) and (4, 1) left out); the storey's last cell of row 4
+// has a curved east wall. The table places the storey at the origin and turned 30 degrees
+// off it, both in one drawing.
+TEST_F(RoomPickWallsTest, ConnectedStoreyRoomsNameTheWallsAlongTheirSides) {
+    const std::vector<double> widths{3.0, 4.5, 3.5, 5.0, 4.0, 3.2}, heights{3.0, 4.2, 2.6, 3.6, 4.8};
+    const int cols = 6, rows = 5;
+    std::vector<double> xs{0}, ys{0};
+    for (double w : widths) xs.push_back(xs.back() + w);
+    for (double h : heights) ys.push_back(ys.back() + h);
+    const struct { double x, y, degrees; } places[] = {{0, 0, 0}, {1250.5, -340.25, 30}};
+    // Both storeys stand in one drawing, far apart: a pick on one must not reach the other.
+    struct Pick {
+        KvGePoint2d at;
+        double area; ///< -1: not derived
+        std::set<KvDbObjectId> walls;
+    };
+    std::vector<Pick> picks;
+    for (const auto& place : places) {
+        const double c = std::cos(place.degrees * M_PI / 180), s = std::sin(place.degrees * M_PI / 180);
+        auto at = [&](double x, double y) { return KvGePoint2d(place.x + c * x - s * y, place.y + s * x + c * y); };
+        auto wallAt = [&](double x0, double y0, double x1, double y1, double bulge = 0.0) {
+            const KvGePoint2d a = at(x0, y0), b = at(x1, y1);
+            auto* w = new QelDbWall;
+            EXPECT_EQ(w->set(KvGePoint3d(a.x, a.y, 0), KvGePoint3d(b.x, b.y, 0), 0.2, 2.5, bulge), Korv::eOk);
+            return add(w);
+        };
+        // along[r][k]: the wall on line y = ys[r] over cell k; across[r][k]: on x = xs[k] over row r.
+        std::vector<std::vector<KvDbObjectId>> along(rows + 1, std::vector<KvDbObjectId>(cols)),
+            across(rows, std::vector<KvDbObjectId>(cols + 1));
+        for (int r = 0; r <= rows; ++r)
+            for (int k = 0; k < cols; ++k)
+                if (!(r == 4 && k == 0)) along[r][k] = wallAt(xs[k], ys[r], xs[k + 1], ys[r]);
+        for (int r = 0; r < rows; ++r)
+            for (int k = 0; k <= cols; ++k) {
+                const bool inside = k > 0 && k < cols;
+                if ((r == 2 && inside) || (r == 4 && k == 1)) continue;
+                across[r][k] = wallAt(xs[k], ys[r], xs[k], ys[r + 1], r == 4 && k == cols ? -0.2 : 0.0);
+            }
+        // A cell's room is its centre-line size less half a wall width (0.1) on each side,
+        // bounded by the cell's four walls.
+        for (int r = 0; r < rows; ++r)
+            for (int k = 0; k < cols; ++k) {
+                if ((r == 2 && k > 0) || (r == 4 && k <= 1)) continue; // the room of a cell before
+                Pick pick{at((xs[k] + xs[k + 1]) / 2, (ys[r] + ys[r + 1]) / 2),
+                          (widths[k] - 0.2) * (heights[r] - 0.2),
+                          {along[r][k], along[r + 1][k], across[r][k], across[r][k + 1]}};
+                // A side along several walls in line is one piece of the ring, named after
+                // the wall at its middle.
+                if (r == 2) {
+                    // The corridor, 23.2 long, between the end walls; its long sides run over
+                    // x 0.1 .. 23.1, middle 11.6 on the walls over cell 3 (11 .. 16).
+                    pick.area = (23.2 - 0.2) * (2.6 - 0.2);
+                    pick.walls = {across[2][0], across[2][cols], along[2][3], along[3][3]};
+                }
+                if (r == 3 && k == 0) {
+                    // The L: x 0.1 .. 2.9 over y 9.9 .. 18.1, and x 2.9 .. 7.4 over y 13.5 .. 18.1.
+                    // Its west side (middle y 14.0) is on the wall over row 4 (13.4 .. 18.2),
+                    // its north side (middle x 3.75) on the wall over cell 1 (3 .. 7.5).
+                    pick.area = 2.8 * 8.2 + 4.5 * 4.6;
+                    pick.walls = {along[3][0], across[3][1], along[4][1], across[4][2], along[5][1], across[4][0]};
+                }
+                if (r == 4 && k == cols - 1) pick.area = -1; // the curved wall's cell
+                picks.push_back(pick);
+            }
+    }
+    for (size_t i = 0; i < picks.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double area = expectRoom(picks[i].at, picks[i].walls);
+        if (picks[i].area > 0) {
+            EXPECT_NEAR(area, picks[i].area, 1e-6);
+        }
+    }
+}
+
+// A room turned 45 degrees with a short wall off its north side near the far corner,
+// picked near the opposite corner: the short wall bounds the room too. Square 10 x 10 on the centre lines, walls 0.2,
+// the short wall from (8, 10) to (8, 8) in the room's own axes; picked at (1, 1) near the opposite corner. Area: 9.8
+// x 9.8 less the short wall's part in the room, 0.2 x (9.9 - 8): 96.04 - 0.38 = 95.66.
+TEST_F(RoomPickWallsTest, ATurnedRoomTakesAWallNearItsFarCorner) {
+    const double c = std::cos(M_PI / 4), s = std::sin(M_PI / 4);
+    auto at = [&](double x, double y) { return KvGePoint2d(c * x - s * y, s * x + c * y); };
+    auto wallAt = [&](double x0, double y0, double x1, double y1) {
+        const KvGePoint2d a = at(x0, y0), b = at(x1, y1);
+        return wall(a.x, a.y, b.x, b.y, 0.2);
+    };
+    const std::set<KvDbObjectId> walls{wallAt(0, 0, 10, 0), wallAt(10, 0, 10, 10), wallAt(10, 10, 0, 10),
+                                       wallAt(0, 10, 0, 0), wallAt(8, 10, 8, 8)};
+    EXPECT_NEAR(expectRoom(at(1, 1), walls), 96.04 - 0.38, 1e-6);
+}
