@@ -42,8 +42,23 @@ set(KV_TEST_PCH_HEADERS
     <vector>)
 # A test program's sources go in batches this large: its batches parse the same
 # headers and emit the same inline code (at -O0 each one for itself), so fewer,
-# larger batches cost less in all; the largest then takes about 2 GB to compile.
-set(KV_TEST_UNITY_BATCH_SIZE 64 CACHE STRING "Sources per batch of a test program in a unity build")
+# larger batches cost less in all; the largest (quantities_db's, about 120 sources)
+# then takes about 3.2 GB to compile, as much as the geometry library's exact batch.
+set(KV_TEST_UNITY_BATCH_SIZE 128 CACHE STRING "Sources per batch of a test program in a unity build")
+# A host library or module compiles all its sources as one batch (0): each batch
+# emits the inline code it uses again at -O1, and a library's batches share most
+# of it, so one batch per library costs about a tenth less in all. The largest
+# (quantities_db, about 250 sources) then takes about 2.6 GB to compile. A source
+# that must stay alone sets SKIP_UNITY_BUILD_INCLUSION.
+set(KV_LIBRARY_UNITY_BATCH_SIZE 0 CACHE STRING "Sources per batch of a host library or module in a unity build (0: all)")
+
+# One batch per target (KV_UNITY_BATCH_SIZE=0, the check for clashing names) holds
+# for the libraries and test programs too.
+function(_kv_unity_batch target size)
+  if(NOT KV_UNITY_BATCH_SIZE EQUAL 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${size})
+  endif()
+endfunction()
 
 function(_kv_common target)
   target_compile_options(${target} PRIVATE ${KV_WARNINGS})
@@ -58,6 +73,7 @@ function(kv_add_host_library)
   target_link_libraries(${A_NAME} PUBLIC ${A_LINKS} PRIVATE ${A_PRIVATE_LINKS})
   set_target_properties(${A_NAME} PROPERTIES BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
   _kv_common(${A_NAME})
+  _kv_unity_batch(${A_NAME} ${KV_LIBRARY_UNITY_BATCH_SIZE})
 endfunction()
 
 function(kv_add_module)
@@ -94,6 +110,7 @@ function(kv_add_module)
     BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
   target_link_options(${A_NAME} PRIVATE "-Wl,-soname,${A_NAME}${suffix}")
   _kv_common(${A_NAME})
+  _kv_unity_batch(${A_NAME} ${KV_LIBRARY_UNITY_BATCH_SIZE})
   if(A_RESOURCES)
     kv_add_resources(${A_NAME} ${A_RESOURCES})
   endif()
@@ -152,10 +169,7 @@ function(kv_add_tests)
   set_target_properties(${A_NAME} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${KV_TEST_BIN_DIR}
     BUILD_RPATH "${KV_BIN_DIR}")
-  # One batch per target (KV_UNITY_BATCH_SIZE=0, the check for clashing names) holds here too.
-  if(NOT KV_UNITY_BATCH_SIZE EQUAL 0)
-    set_target_properties(${A_NAME} PROPERTIES UNITY_BUILD_BATCH_SIZE ${KV_TEST_UNITY_BATCH_SIZE})
-  endif()
+  _kv_unity_batch(${A_NAME} ${KV_TEST_UNITY_BATCH_SIZE})
   if(KV_TEST_PCH)
     _kv_test_pch()
     target_precompile_headers(${A_NAME} REUSE_FROM kvTestPch)

@@ -29,7 +29,7 @@
 using namespace zeva::roofui;
 
 namespace {
-constexpr int kInset = 3;
+constexpr int kSheetInset = 3;
 constexpr unsigned kSectionText = 8021, kPlanText = 8223, kModelText = 8224;
 
 CString representationCombo(const JnUiRWPropertySheet& sheet, unsigned fallback) {
@@ -193,7 +193,7 @@ void JnUiRWPreviewGroup::createPreviewWindow() {
     frame->GetWindowRect(&onParent);
     parent->ScreenToClient(&onParent);
     ::SetParent(window->GetSafeHwnd(), parent->GetSafeHwnd());
-    onParent.DeflateRect(kInset, kInset);
+    onParent.DeflateRect(kSheetInset, kSheetInset);
     window->MoveWindow(&onParent);
     setPreviewWnd(window);
 }
