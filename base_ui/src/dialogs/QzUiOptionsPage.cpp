@@ -423,6 +423,6 @@ void QzUiOptionsPage::scaleStyleDictionary(KvRxClass* styleClass, const QelScale
             (void)style->scaleBy(QelScaleInfo(scale));
             if (style->downgradeOpen() == Korv::eOk) (void)qelbase::scaleObject(style, QelScaleInfo(scale));
         }
-        (void)record->close();
+        record->close();
     }
 }
