@@ -200,7 +200,7 @@ void JnUiOPMManager::writeConnection(KvDbEntity* object) {
     } else if (connected && !viaAnchor) {
         (void)manager->disconnect(object);
     }
-    if (wasRead) (void)object->downgradeOpen();
+    if (wasRead) object->downgradeOpen();
     manager->close();
 }
 

@@ -141,7 +141,7 @@ QelDbWall* wallPlanReleaseWrite(QelDbWall* wall, ZevaDispRepTDataWallPlan* data)
             wall = again;
         }
     } else {
-        (void)wall->downgradeOpen();
+        wall->downgradeOpen();
     }
     for (KvDbObject* anchored : data->heldObjects) {
         if (data->holdForWrite && anchored->isWriteEnabled()) (void)anchored->cancel();

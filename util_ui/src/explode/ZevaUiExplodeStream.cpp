@@ -390,7 +390,7 @@ void ZevaUiExplodeStream::stream(const KvDbEntity* entity) {
 
     KvDbEntity* writable = const_cast<KvDbEntity*>(entity);
     const bool wasWrite = entity->isWriteEnabled();
-    if (wasWrite) (void)writable->downgradeOpen(); // an entity open for write can always be downgraded
+    if (wasWrite) writable->downgradeOpen(); // an entity open for write can always be downgraded
     const bool requested = mExplodeAfterwards;
     setDrawingOption(0, mBaseDrawingFlags);
     setDrawingOption(1, mBaseDrawingFlags);

@@ -301,7 +301,7 @@ void expandLines() {
     }
     const Korv::UInt16 colour = static_cast<Korv::UInt16>(edge->colorIndex());
     (void)edge->setColorIndex(1);
-    (void)edge->downgradeOpen();
+    edge->downgradeOpen();
 
     QelUiSelectionPrompt select(text(1013).GetString(), {KvDbLine::desc()});
     if (select.run() == QelUiPrompt::kValid) {
