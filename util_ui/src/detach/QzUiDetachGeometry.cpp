@@ -469,10 +469,10 @@ Korv::ErrorStatus QzUiDetachManager::clipToBoundary(const KvDbEntity* entity, co
 
 void QzUiDetachManager::copyEntityProps(const KvDbEntity* from, KvDbEntity* to) {
     (void)to->setLayer(from->layerId());
-    (void)to->setColor(from->color());
+    to->setColor(from->color());
     (void)to->setLinetype(from->linetypeId());
-    (void)to->setLinetypeScale(from->linetypeScale());
-    (void)to->setLineWeight(from->lineWeight());
+    to->setLinetypeScale(from->linetypeScale());
+    to->setLineWeight(from->lineWeight());
 }
 
 Korv::ErrorStatus QzUiDetachManager::streamToCurves(const KvDbEntity* entity, const KvDbObjectId& key,

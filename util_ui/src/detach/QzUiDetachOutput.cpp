@@ -225,7 +225,7 @@ void QzUiDetachManager::createLabelText(const CString& styleName, const KvCmColo
     clearLabelText();
     labelText = new KvDbText(KvGePoint3d(0.1, 0.1, 0), label.GetString(), styleId, height);
     labelText->setDatabaseDefaults(db);
-    (void)labelText->setColor(color);
+    labelText->setColor(color);
 }
 
 Korv::ErrorStatus QzUiDetachManager::outputToCurrentDrawing() {

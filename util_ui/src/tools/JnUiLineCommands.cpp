@@ -134,8 +134,8 @@ void addPiece(const KvDbLine* old, const KvGePoint3d& from, const KvGePoint3d& t
     (void)piece->setColorIndex(static_cast<Korv::UInt16>(old->colorIndex()));
     (void)piece->setLayer(old->layerId(), true);
     (void)piece->setLinetype(old->linetype().c_str());
-    (void)piece->setLinetypeScale(old->linetypeScale());
-    (void)piece->setLineWeight(old->lineWeight());
+    piece->setLinetypeScale(old->linetypeScale());
+    piece->setLineWeight(old->lineWeight());
     (void)piece->setThickness(old->thickness());
     KvDbBlockTableRecord* model = nullptr;
     if (db == nullptr || kvdbOpenObject(model, db->modelSpaceId(), KvDb::kForWrite) != Korv::eOk) {
