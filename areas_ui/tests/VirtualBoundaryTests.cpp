@@ -114,7 +114,7 @@ TEST_F(VirtualBoundaryTest, EditingBoundariesAsksAboutDifferingSettingsAndCancel
     // Differing settings are asked about first; No changes nothing and opens nothing.
     KvDbEntity* e = nullptr;
     ASSERT_EQ(kvdbOpenObject(e, found[0].id, KvDb::kForWrite), Korv::eOk);
-    ASSERT_EQ(e->setLinetypeScale(7.0), Korv::eOk);
+    e->setLinetypeScale(7.0);
     e->close();
     ui().expectMessageBox(IDNO);
     (void)modify({found[0].id, found[1].id});

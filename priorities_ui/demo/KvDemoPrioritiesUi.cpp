@@ -22,8 +22,8 @@
 #include "kvui/HostSheets.h"
 #include "qelarch/QelDbRoof.h"
 #include "qelarch/QelDbWall.h"
-#include "qeldisplay/QelDbDispRepConfig.h"
 #include "qeldisplay/QelDispRepManager.h"
+#include "qeldisplay/QelDisplayCommands.h"
 
 namespace {
 
@@ -96,17 +96,6 @@ void lastWall() {
     kvutPrintf(L"Newest wall: justification %d\n", wall->justification());
 }
 
-// The name of a display configuration or set (empty when it does not open).
-std::wstring dictRecordName(const KvDbObjectId& id) {
-    KvDbObject* object = nullptr;
-    if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return std::wstring();
-    std::wstring name;
-    if (auto* config = QelDbDispRepConfig::cast(object)) name = config->name();
-    else if (auto* set = QelDbDispRepSet::cast(object)) name = set->name();
-    object->close();
-    return name;
-}
-
 void displayConfiguration() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     wchar_t typed[256] = {0};
@@ -116,8 +105,8 @@ void displayConfiguration() {
         kvutPrintf(L"PRIOUICONFIG: the drawing has no display configuration \"%ls\".\n", typed);
         return;
     }
-    kvutPrintf(L"Display configuration %ls, plan set %ls\n", dictRecordName(config).c_str(),
-               dictRecordName(QelDispRepManager::displaySetFor(db, KvGeVector3d(0, 0, 1))).c_str());
+    kvutPrintf(L"Display configuration %ls, plan set %ls\n", qeldisplay::recordName(config).c_str(),
+               qeldisplay::recordName(QelDispRepManager::displaySetFor(db, KvGeVector3d(0, 0, 1))).c_str());
 }
 
 } // namespace

@@ -767,7 +767,7 @@ TEST_F(LabelDisplayTest, AnIdentifierBecomesANumberedBlockAndAnInvisibleReferenc
         ASSERT_EQ(ZevaDbQuantityId::open(l, labelId, KvDb::kForWrite), Korv::eOk);
         ASSERT_EQ(l->setLayer(layer), Korv::eOk);
         ASSERT_EQ(l->setColorIndex(5), Korv::eOk);
-        ASSERT_EQ(l->setLinetypeScale(2.5), Korv::eOk);
+        l->setLinetypeScale(2.5);
         l->close();
     }
     const size_t drawnLines = drawn().ofKind("line").size();

@@ -177,7 +177,7 @@ TEST_F(ServiceSlotTest, VirtualBoundaryBecomesALineWithItsProperties) {
     KvCmColor red;
     red.setRGB(255, 0, 0);
     vb->setTrueColor(red);
-    ASSERT_EQ(vb->setLinetypeScale(2.5), Korv::eOk);
+    vb->setLinetypeScale(2.5);
     const KvDbObjectId vbId = add(vb);
     auto* ms = open<KvDbBlockTableRecord>(db->modelSpaceId()); // upgraded by the service
     auto* boundary = open<KvDbObject>(vbId);

@@ -19,7 +19,7 @@ struct VBDisplayTest : QntTest {
         KvCmColor green;
         ASSERT_EQ(green.setColorIndex(3), Korv::eOk);
         vb->setTrueColor(green);
-        ASSERT_EQ(vb->setLineWeight(50), Korv::eOk);
+        vb->setLineWeight(50);
         vbId = add(vb);
     }
 };

@@ -120,8 +120,8 @@ TEST_F(LineCommandsTest, BreakReplacesEachCrossedLineByTwoWithItsProperties) {
         l->setDatabaseDefaults(db);
         ASSERT_EQ(l->setColorIndex(3), Korv::eOk);
         ASSERT_EQ(l->setLayer(layer), Korv::eOk);
-        ASSERT_EQ(l->setLinetypeScale(2.5), Korv::eOk);
-        ASSERT_EQ(l->setLineWeight(35), Korv::eOk);
+        l->setLinetypeScale(2.5);
+        l->setLineWeight(35);
         ASSERT_EQ(l->setThickness(0.7), Korv::eOk);
         crossed.push_back(testkit::addEntity(db, l));
     }

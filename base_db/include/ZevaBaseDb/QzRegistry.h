@@ -34,6 +34,11 @@ public:
     void setMeasurementDep(const bool& dependent);
 
     // ---- typed values (wide value names)
+    // A read with a default text always answers true: the value comes from the key, else from the
+    // defaults file, else from the default text, so a caller has nothing to test (the call stands
+    // without a cast). A read without one reads the key only: it answers false where the key lacks
+    // the value and then leaves `value` as it was: a caller that keeps its own default there says so with
+    // zeva::keepUnlessStored.
     bool getBool(const wchar_t* name, bool& value, const CString& defaultText) const;
     bool getShort(const wchar_t* name, short& value, const CString& defaultText) const;
     bool getLong(const wchar_t* name, long& value, const CString& defaultText) const;
@@ -156,3 +161,13 @@ private:
 
     static CString mLanguageAbrev;
 };
+
+namespace zeva {
+
+/// Reads `name` into `value` where the settings key holds it; elsewhere `value` keeps what the
+/// caller put there, its default: the one reason such a read is not tested.
+inline void keepUnlessStored(const QzRegistry_& settings, const wchar_t* name, CString& value) {
+    (void)settings.getString(name, value); // absent: the caller's default stays
+}
+
+} // namespace zeva

@@ -333,12 +333,6 @@ void ZevaDbGDIStream::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>
         return;
     }
     // The picture is the plan: a loop standing upright has no area in it and is left out.
-    const auto planArea = [](const std::vector<KvGePoint3d>& loop) {
-        double twice = 0.0;
-        for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
-            twice += loop[j].x * loop[i].y - loop[i].x * loop[j].y;
-        return std::fabs(twice) / 2.0;
-    };
     model.erase(
         std::remove_if(model.begin(), model.end(),
                        [&](const std::vector<KvGePoint3d>& loop) { return loop.size() < 3 || planArea(loop) <= 1e-9; }),
@@ -366,23 +360,8 @@ void ZevaDbGDIStream::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>
         mDC->SelectObject(oldBrush);
         return;
     }
-    KvDbHatch hatch;
-    if (hatch.setPattern(KvDbHatchDefs::kPreDefined, name.c_str()) != Korv::eOk ||
-        hatch.setPatternScale(scale) != Korv::eOk || hatch.setPatternAngle(angle) != Korv::eOk)
-        return;
-    for (const std::vector<KvGePoint3d>& loop : model) {
-        KvArray<KvGePoint2d> vertices;
-        for (const KvGePoint3d& p : loop) vertices.append(KvGePoint2d(p.x, p.y));
-        if (hatch.appendLoop(KvDbHatchDefs::kPolyline | KvDbHatchDefs::kExternal, vertices, KvArray<double>()) !=
-            Korv::eOk)
-            return;
-    }
-    if (hatch.evaluateHatch() != Korv::eOk) return;
-    for (int i = 0; i < hatch.numHatchLines(); ++i) {
-        KvGePoint2d a, b;
-        if (hatch.getHatchLineDataAt(i, a, b) != Korv::eOk) continue;
-        drawDeviceLine(mDevice * KvGePoint3d(a.x, a.y, 0.0), mDevice * KvGePoint3d(b.x, b.y, 0.0));
-    }
+    patternLines(model, name.c_str(), scale, angle,
+                 [&](const KvGePoint3d& a, const KvGePoint3d& b) { drawDeviceLine(mDevice * a, mDevice * b); });
 }
 
 void ZevaDbGDIStream::fillTone(const std::vector<std::vector<KvGePoint3d>>& kept) {

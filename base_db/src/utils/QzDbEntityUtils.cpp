@@ -529,7 +529,7 @@ Korv::ErrorStatus QzDbEntityUtils::createHatch(KvDbHatch*& hatch, KvDbHatch*& se
     if (es == Korv::eOk) es = h->setNormal(normal);
     if (es == Korv::eOk) es = h->setElevation(elevation);
     if (es == Korv::eOk) es = h->setHatchStyle(style);
-    if (es == Korv::eOk) es = h->setColor(color, true);
+    if (es == Korv::eOk) h->setColor(color, true);
     if (es == Korv::eOk) es = h->setLayer(layer, true);
     if (es == Korv::eOk) es = h->setPattern(patternType, patternName);
     // A hatch that could not be completed is not handed out half-made.

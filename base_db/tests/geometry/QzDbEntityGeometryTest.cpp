@@ -235,7 +235,7 @@ TEST(QzDbProfileClip, Polylines) {
     KvDbPolyline* band = polyline({{-1, 4}, {11, 4}, {11, 6}, {-1, 6}}, {}, true);
     KvCmColor trueColour;
     trueColour.setRGB(12, 200, 77);
-    ASSERT_EQ(band->setColor(trueColour), Korv::eOk);
+    band->setColor(trueColour);
     EXPECT_EQ(P::clipPolyline(band, u.get(), more), Korv::eOk);
     ASSERT_EQ(more.length(), 1);
     // The new piece keeps the true colour, not its nearest index.

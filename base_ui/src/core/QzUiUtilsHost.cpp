@@ -104,8 +104,8 @@ void QzUiUtils::initSurftabsFromReg(long& pathResolution, long& profileResolutio
     pathResolution = 18;
     profileResolution = 24;
     QzRegistry_ registry(L"Freeform\\MSA", KvDb::kForRead, L"FREEFORM_MSA", false);
-    (void)registry.getLong(L"PathResolution", pathResolution, L"18"); // the default stays when unreadable
-    (void)registry.getLong(L"ProfileResolution", profileResolution, L"24");
+    registry.getLong(L"PathResolution", pathResolution, L"18"); // the default stays when unreadable
+    registry.getLong(L"ProfileResolution", profileResolution, L"24");
 }
 
 KvDbObjectId& QzUiUtils::getBlockIdFromName(const QelRmCString& name, KvDbObjectId& id) {

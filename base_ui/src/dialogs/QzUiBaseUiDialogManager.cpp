@@ -28,7 +28,7 @@ bool QzUiBaseUiDialogManager::getLastMaterialDefinition(KvDbObjectId& id) {
     {
         // A missing value falls back to the defaults file's "MATERIALDEF" section.
         QzRegistry_ registry(kMaterialSection, KvDb::kForRead, L"MATERIALDEF", false);
-        (void)registry.getString(kMaterialValue, name);
+        zeva::keepUnlessStored(registry, kMaterialValue, name);
     }
     QzUiStyleManager& styles = QzUiStyleManager::instance();
     KvDbObjectId found;

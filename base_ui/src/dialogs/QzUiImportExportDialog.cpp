@@ -71,7 +71,7 @@ QzUiImportExportDialog::QzUiImportExportDialog(const KvRxClass* styleClass, CWnd
         (void)QzUiStyleManager::instance().getCatalogPath(path); // a missing file still gives its path
     } else {
         QzRegistry_ settings(kIeExportSection, KvDb::kForRead, L"GAEB_EXPORT", false);
-        (void)settings.getString(kIeCatalogValue, path, CString());
+        settings.getString(kIeCatalogValue, path, CString());
     }
     combo->setVal(path);
     combo->save();

@@ -223,7 +223,7 @@ bool QzUiLayerPage::initialize() {
     CString standard;
     {
         QzRegistry_ general(kLayerSection, KvDb::kForRead, CString(), false);
-        (void)general.getString(kLayerStandardValue, standard);
+        zeva::keepUnlessStored(general, kLayerStandardValue, standard);
     }
     if (standard.IsEmpty()) {
         standard = QzDbLayerManager_::instance().getLayerStandardName().c_str();
@@ -243,9 +243,9 @@ bool QzUiLayerPage::initialize() {
     bool keysToDefault = false, setCurrent = false, import = false;
     {
         QzRegistry_ general(kLayerSection, KvDb::kForRead, CString(), false);
-        (void)general.getBool(kKeysToDefaultValue, keysToDefault, L"0");
-        (void)general.getBool(kSetCurrentValue, setCurrent, L"0");
-        (void)general.getBool(kImportValue, import, L"0");
+        general.getBool(kKeysToDefaultValue, keysToDefault, L"0");
+        general.getBool(kSetCurrentValue, setCurrent, L"0");
+        general.getBool(kImportValue, import, L"0");
     }
     const std::pair<UINT, bool> checks[] = {
         {kKeysToDefaultCheck, keysToDefault}, {kSetCurrentCheck, setCurrent}, {kImportCheck, import}};

@@ -104,8 +104,8 @@ BOOL QzUiModeless::OnInitDialog() {
     long left = 0, top = 0;
     {
         QzRegistry_ registry(kPositionSection, KvDb::kForRead, CString(), false);
-        (void)registry.getLong(L"ModelessLeft", left, L"0");
-        (void)registry.getLong(L"ModelessTop", top, L"0");
+        registry.getLong(L"ModelessLeft", left, L"0");
+        registry.getLong(L"ModelessTop", top, L"0");
     }
     const CRect client = parentClientOnScreen(*this);
     CRect window;
@@ -116,9 +116,9 @@ BOOL QzUiModeless::OnInitDialog() {
         mFlagsSection.MakeUpper();
         QzRegistry_ flags(mFlagsSection, KvDb::kForRead, mFlagsSection, false);
         bool collapsed = false, rolledUp = false;
-        (void)flags.getBool(L"Collapsed", collapsed, mInitialCollapsed ? L"1" : L"0");
+        flags.getBool(L"Collapsed", collapsed, mInitialCollapsed ? L"1" : L"0");
         setCollapsed(collapsed);
-        (void)flags.getBool(L"RolledUp", rolledUp, mInitialRolledUp ? L"1" : L"0");
+        flags.getBool(L"RolledUp", rolledUp, mInitialRolledUp ? L"1" : L"0");
         setRolledUp(rolledUp);
     }
     return result;

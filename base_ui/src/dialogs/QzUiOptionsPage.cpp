@@ -141,7 +141,7 @@ QzUiOptionsPage::QzUiOptionsPage(const CString& moduleName, UINT templateId, UIN
     {
         QzRegistry_ general(L"General", KvDb::kForRead, CString(), false);
         bool importCustom = true;
-        (void)general.getBool(L"Style ImportCustomStyles", importCustom, CString(L"1"));
+        general.getBool(L"Style ImportCustomStyles", importCustom, CString(L"1"));
         custom->setVal(importCustom ? 1 : 0);
     }
     addProperty(custom);
@@ -423,6 +423,6 @@ void QzUiOptionsPage::scaleStyleDictionary(KvRxClass* styleClass, const QelScale
             (void)style->scaleBy(QelScaleInfo(scale));
             if (style->downgradeOpen() == Korv::eOk) (void)qelbase::scaleObject(style, QelScaleInfo(scale));
         }
-        (void)record->close();
+        record->close();
     }
 }

@@ -319,7 +319,7 @@ void QzUiPropertySheet::LoadWindowRect() {
     }
     if (mRememberLastTab == 0 || GetPageCount() == 0) return;
     short tab = 0;
-    (void)registry.getShort(lastTabName().GetString(), tab, CString(L"0"));
+    registry.getShort(lastTabName().GetString(), tab, CString(L"0"));
     // A stored index beyond the pages opens the last one, one below zero (or no number) the first.
     const int index = std::clamp(static_cast<int>(tab), 0, GetPageCount() - 1);
     (void)SetActivePage(index);

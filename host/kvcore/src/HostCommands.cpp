@@ -453,7 +453,7 @@ void placeText(bool multiline) {
     } else {
         made = new KvDbText(where, text, style, height);
     }
-    (void)made->setColor(color);
+    made->setColor(color);
     KvDbBlockTableRecord* space = nullptr;
     if (kvdbOpenObject(space, db->currentSpaceId(), KvDb::kForWrite) != Korv::eOk) {
         delete made;

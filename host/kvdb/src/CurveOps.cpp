@@ -208,10 +208,10 @@ void meetLine(const Seg& seg, const P2& p, const P2& v, bool extend, std::vector
 // The properties of a valid entity are valid for its copy.
 void copyCurveOpsProps(const KvDbCurve* from, KvDbEntity* to) {
     (void)to->setLayer(from->layerId());
-    (void)to->setColor(from->color());
+    to->setColor(from->color());
     (void)to->setLinetype(from->linetypeId());
-    (void)to->setLinetypeScale(from->linetypeScale());
-    (void)to->setLineWeight(from->lineWeight());
+    to->setLinetypeScale(from->linetypeScale());
+    to->setLineWeight(from->lineWeight());
 }
 
 // An arc of the plan about c from angle `from` by a signed sweep, upward normal.

@@ -376,10 +376,10 @@ void entityCommonValues(KvDbEntity* e, long long index, long long rgb, long long
         KvCmColor c;
         c.setRGB(static_cast<Korv::UInt8>(rgb >> 16), static_cast<Korv::UInt8>((rgb >> 8) & 0xFF),
                  static_cast<Korv::UInt8>(rgb & 0xFF));
-        (void)e->setColor(c, false); // any colour is accepted
+        e->setColor(c, false);
     }
-    if (!fresh || weight != -1) kvdbi::keepDefaultIfRefused(e->setLineWeight(static_cast<int>(weight), false));
-    if (!fresh || !(scale == 1.0)) kvdbi::keepDefaultIfRefused(e->setLinetypeScale(scale, false));
+    if (!fresh || weight != -1) e->setLineWeight(static_cast<int>(weight), false);
+    if (!fresh || !(scale == 1.0)) e->setLinetypeScale(scale, false);
     if (!fresh || visibility != 0) kvdbi::keepDefaultIfRefused(e->setVisibility(static_cast<int>(visibility), false));
 }
 } // namespace kvdbi

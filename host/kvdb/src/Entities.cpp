@@ -65,7 +65,10 @@ Korv::ErrorStatus KvDbEntity::setColorIndex(int index, bool) {
     (void)c.setColorIndex(static_cast<Korv::UInt16>(index)); // in range: accepted
     KV_SET(mColor, c);
 }
-Korv::ErrorStatus KvDbEntity::setColor(const KvCmColor& color, bool) { KV_SET(mColor, color); }
+void KvDbEntity::setColor(const KvCmColor& color, bool) {
+    assertWriteEnabled();
+    mColor = color;
+}
 Korv::ErrorStatus KvDbEntity::setLinetype(KvDbObjectId id, bool) { KV_SET(mLinetype, id); }
 Korv::ErrorStatus KvDbEntity::setLinetype(const wchar_t* name, bool) {
     KvDbObjectId id;
@@ -73,8 +76,14 @@ Korv::ErrorStatus KvDbEntity::setLinetype(const wchar_t* name, bool) {
     if (es != Korv::eOk) return es;
     KV_SET(mLinetype, id);
 }
-Korv::ErrorStatus KvDbEntity::setLinetypeScale(double scale, bool) { KV_SET(mLinetypeScale, scale); }
-Korv::ErrorStatus KvDbEntity::setLineWeight(int weight, bool) { KV_SET(mLineWeight, weight); }
+void KvDbEntity::setLinetypeScale(double scale, bool) {
+    assertWriteEnabled();
+    mLinetypeScale = scale;
+}
+void KvDbEntity::setLineWeight(int weight, bool) {
+    assertWriteEnabled();
+    mLineWeight = weight;
+}
 Korv::ErrorStatus KvDbEntity::setVisibility(int v, bool doSubents) { return subSetVisibility(v, doSubents); }
 Korv::ErrorStatus KvDbEntity::setMaterial(KvDbObjectId material) { KV_SET(mMaterial, material); }
 Korv::ErrorStatus KvDbEntity::setPlotStyleName(PlotStyleNameType type, KvDbObjectId id) {

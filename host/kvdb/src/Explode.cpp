@@ -11,11 +11,11 @@
 namespace kvdbi {
 
 void takeProperties(KvDbEntity* to, const KvDbEntity* from) {
-    (void)to->setLayer(from->layerId(), false);               // values of a valid entity: accepted
-    (void)to->setLinetype(from->linetypeId(), false);         // values of a valid entity: accepted
-    (void)to->setColor(from->color(), false);                 // a true colour stays true
-    (void)to->setLinetypeScale(from->linetypeScale(), false); // values of a valid entity: accepted
-    (void)to->setLineWeight(from->lineWeight(), false);       // values of a valid entity: accepted
+    (void)to->setLayer(from->layerId(), false);         // values of a valid entity: accepted
+    (void)to->setLinetype(from->linetypeId(), false);   // values of a valid entity: accepted
+    to->setColor(from->color(), false);                 // a true colour stays true
+    to->setLinetypeScale(from->linetypeScale(), false); // values of a valid entity: accepted
+    to->setLineWeight(from->lineWeight(), false);       // values of a valid entity: accepted
 }
 
 KvDbEntity* newArcFromBulge(const KvGePoint3d& p1, const KvGePoint3d& p2, double bulge) {
@@ -157,7 +157,7 @@ Korv::ErrorStatus KvDbBlockReference::explode(KvArray<void*>& out) const {
         KvDbEntity* c = cls ? KvDbEntity::cast(cls->create()) : nullptr;
         if (c && c->copyFrom(e) == Korv::eOk && c->transformBy(xf) == Korv::eOk) {
             // Pieces on layer "0" and of colour "by block" take the reference's.
-            if (c->color().isByBlock()) (void)c->setColor(color(), false); // any colour is accepted
+            if (c->color().isByBlock()) c->setColor(color(), false); // any colour is accepted
             out.append(c);
         } else {
             delete c;

@@ -153,7 +153,7 @@ TEST_F(LayerAndLinetypeTest, LayerAndEntityColoursAndLayerFieldsSurviveSaveAndRe
     {
         KvDbEntity* e = nullptr;
         ASSERT_EQ(kvdbOpenObject(e, line, KvDb::kForWrite), Korv::eOk);
-        EXPECT_EQ(e->setColor(rgb(200, 0, 100)), Korv::eOk);
+        e->setColor(rgb(200, 0, 100));
         e->close();
     }
     ASSERT_EQ(db.saveAs(dir.file("colours.dwg").c_str()), Korv::eOk);
@@ -272,7 +272,7 @@ TEST(KvCmColorTest, ExplodedPiecesKeepATrueColour) {
     for (unsigned i = 0; i < 3; ++i)
         ASSERT_EQ(square.addVertexAt(i, KvGePoint2d(i == 1 ? 1 : 0, i == 2 ? 1 : 0)), Korv::eOk);
     square.setClosed(true);
-    ASSERT_EQ(square.setColor(rgb(10, 20, 30)), Korv::eOk);
+    square.setColor(rgb(10, 20, 30));
     KvArray<void*> pieces;
     ASSERT_EQ(square.explode(pieces), Korv::eOk);
     ASSERT_EQ(pieces.length(), 3);

@@ -843,9 +843,9 @@ TEST_F(FileTest, LinesFiledInOnePieceComeBackWholeDamagedOnesAsProxiesAndBrokenR
             if (k == 2) {
                 KvCmColor rgb;
                 rgb.setRGB(10, 200, 30);
-                ASSERT_EQ(line->setColor(rgb), Korv::eOk);
-                ASSERT_EQ(line->setLineWeight(35), Korv::eOk);
-                ASSERT_EQ(line->setLinetypeScale(2.5), Korv::eOk);
+                line->setColor(rgb);
+                line->setLineWeight(35);
+                line->setLinetypeScale(2.5);
                 ASSERT_EQ(line->setThickness(0.75), Korv::eOk);
             }
             if (k == 3) {

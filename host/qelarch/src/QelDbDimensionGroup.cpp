@@ -38,7 +38,7 @@ void measuredPoints(const KvDbObjectId& id, std::vector<KvGePoint3d>& out) {
     } else if (auto* geo = QelDbGeo::cast(obj)) {
         out.push_back(geo->location());
     }
-    (void)obj->close();
+    obj->close();
 }
 
 using qelarch::scaled;

@@ -140,7 +140,7 @@ Korv::ErrorStatus tieToWall(QelDbGeo* object, QelDbWall* wall) {
         delete anchor;
         return es;
     }
-    (void)anchor->close();
+    anchor->close();
     const std::vector<KvDbObjectId>& listed = wall->openings();
     if (std::find(listed.begin(), listed.end(), object->objectId()) == listed.end())
         return wall->addOpening(object->objectId());

@@ -1319,7 +1319,7 @@ Korv::ErrorStatus placeInCell(QelDbOpeningBase* opening, QelDbGridAssembly* asse
         delete anchor;
         return es;
     }
-    (void)anchor->close();
+    anchor->close();
     std::vector<QelGridCell> cells = assembly->cells();
     cells[static_cast<size_t>(cell)].infillId = opening->objectId();
     if (Korv::ErrorStatus es = assembly->setCells(cells); es != Korv::eOk) return es;

@@ -210,7 +210,7 @@ Korv::ErrorStatus QelDbGeo::openAnchor(QelDbAnchor*& anchor, KvDb::OpenMode mode
 }
 
 void QelDbGeo::closeAnchor(QelDbAnchor* anchor) const {
-    if (anchor) (void)anchor->close();
+    if (anchor) anchor->close();
 }
 
 Korv::ErrorStatus QelDbGeo::setAnchor(QelDbAnchor* anchor) {
@@ -238,7 +238,7 @@ void QelDbGeo::joinedDatabase() {
     QelDbEntity::joinedDatabase();
     if (!mHeldAnchor) return;
     QelDbAnchor* anchor = mHeldAnchor.release();
-    if (setAnchor(anchor) == Korv::eOk) (void)anchor->close();
+    if (setAnchor(anchor) == Korv::eOk) anchor->close();
     else delete anchor; // a drawing that refuses the anchor leaves the object free
 }
 
@@ -249,7 +249,7 @@ Korv::ErrorStatus QelDbGeo::releaseAnchor(bool /*keepPosition*/) {
     QelDbAnchor* anchor = nullptr;
     if (kvdbOpenObject(anchor, id, KvDb::kForWrite) == Korv::eOk) {
         (void)anchor->removeTiedObject(objectId()); // an anchor that no longer lists it is as good
-        (void)anchor->close();
+        anchor->close();
     }
     return setAnchorId(KvDbObjectId());
 }

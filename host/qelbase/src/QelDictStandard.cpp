@@ -57,7 +57,7 @@ Korv::ErrorStatus QelDict::ensureStandardEntries(KvDbDictionary* dict) {
         return es;
     }
     record->close();
-    if (!wasWrite) (void)dict->downgradeOpen();
+    if (!wasWrite) dict->downgradeOpen();
     return Korv::eOk;
 }
 

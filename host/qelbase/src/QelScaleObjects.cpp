@@ -46,7 +46,7 @@ Korv::ErrorStatus scaleObjects(const KvDbObjectIdArray& ids, const QelScaleInfo&
         KvDbObject* obj = nullptr;
         if (kvdbOpenObject(obj, ids[i], KvDb::kForWrite) != Korv::eOk) continue;
         (void)scaleObject(obj, scale); // one object that cannot scale does not stop the rest
-        (void)obj->close();
+        obj->close();
     }
     return Korv::eOk;
 }

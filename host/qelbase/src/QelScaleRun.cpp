@@ -35,7 +35,7 @@ void setLocked(const KvDbObjectId& layerId, bool locked) {
     KvDbLayerTableRecord* layer = nullptr;
     if (kvdbOpenObject(layer, layerId, KvDb::kForWrite) != Korv::eOk) return; // an erased layer holds nothing
     layer->setIsLocked(locked);
-    (void)layer->close();
+    layer->close();
 }
 
 // Locks every layer the drawing's run unlocked; the run stays known.
@@ -79,11 +79,11 @@ Korv::ErrorStatus prepareScaleObjects(const KvDbObjectIdArray& ids, const QelSca
         KvDbEntity* entity = nullptr;
         if (kvdbOpenObject(entity, ids[i], KvDb::kForRead) != Korv::eOk) continue;
         const KvDbObjectId layerId = entity->layerId();
-        (void)entity->close();
+        entity->close();
         KvDbLayerTableRecord* layer = nullptr;
         if (layerId.isNull() || kvdbOpenObject(layer, layerId, KvDb::kForRead) != Korv::eOk) continue;
         const bool locked = layer->isLocked();
-        (void)layer->close();
+        layer->close();
         if (!locked) continue;
         setLocked(layerId, false);
         unlocked.push_back(layerId);

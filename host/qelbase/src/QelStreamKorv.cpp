@@ -601,6 +601,34 @@ void QelStreamKorv::streamWcs(const KvArray<KvGePoint3d>&, const KvArray<int>&, 
 void QelStreamKorv::streamWcs(const Volumod::Body&, QelStreamColorToPropsMap*) {}
 void QelStreamKorv::streamWcsHatch(const std::vector<std::vector<KvGePoint3d>>&, const wchar_t*, double, double) {}
 
+double QelStreamKorv::planArea(const std::vector<KvGePoint3d>& loop) {
+    double twice = 0.0;
+    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
+        twice += loop[j].x * loop[i].y - loop[i].x * loop[j].y;
+    return std::fabs(twice) / 2.0;
+}
+
+void QelStreamKorv::patternLines(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern,
+                                 double scale, double angle, const LineSink& draw) {
+    KvDbHatch hatch;
+    if (hatch.setPattern(KvDbHatchDefs::kPreDefined, pattern) != Korv::eOk ||
+        hatch.setPatternScale(scale) != Korv::eOk || hatch.setPatternAngle(angle) != Korv::eOk)
+        return;
+    for (const std::vector<KvGePoint3d>& loop : loops) {
+        KvArray<KvGePoint2d> vertices;
+        for (const KvGePoint3d& p : loop) vertices.append(KvGePoint2d(p.x, p.y));
+        if (hatch.appendLoop(KvDbHatchDefs::kPolyline | KvDbHatchDefs::kExternal, vertices, KvArray<double>()) !=
+            Korv::eOk)
+            return;
+    }
+    if (hatch.evaluateHatch() != Korv::eOk) return;
+    for (int i = 0; i < hatch.numHatchLines(); ++i) {
+        KvGePoint2d a, b;
+        if (hatch.getHatchLineDataAt(i, a, b) == Korv::eOk)
+            draw(KvGePoint3d(a.x, a.y, 0.0), KvGePoint3d(b.x, b.y, 0.0));
+    }
+}
+
 // ---- extents ---------------------------------------------------------------------------------
 
 QelStreamExtent::QelStreamExtent() = default;

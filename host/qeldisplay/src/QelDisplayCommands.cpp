@@ -157,35 +157,14 @@ public:
             fill(device, color());
             return;
         }
-        KvDbHatch hatch;
-        if (hatch.setPattern(KvDbHatchDefs::kPreDefined, name.c_str()) != Korv::eOk ||
-            hatch.setPatternScale(scale) != Korv::eOk || hatch.setPatternAngle(angle) != Korv::eOk)
-            return;
-        for (const std::vector<KvGePoint3d>& loop : model) {
-            KvArray<KvGePoint2d> vertices;
-            for (const KvGePoint3d& p : loop) vertices.append(KvGePoint2d(p.x, p.y));
-            if (hatch.appendLoop(KvDbHatchDefs::kPolyline | KvDbHatchDefs::kExternal, vertices, KvArray<double>()) !=
-                Korv::eOk)
-                return;
-        }
-        if (hatch.evaluateHatch() != Korv::eOk) return; // a pattern that cannot be evaluated draws nothing
-        for (int i = 0; i < hatch.numHatchLines(); ++i) {
-            KvGePoint2d a, b;
-            if (hatch.getHatchLineDataAt(i, a, b) == Korv::eOk)
-                line(mDevice * KvGePoint3d(a.x, a.y, 0.0), mDevice * KvGePoint3d(b.x, b.y, 0.0));
-        }
+        patternLines(model, name.c_str(), scale, angle,
+                     [&](const KvGePoint3d& a, const KvGePoint3d& b) { line(mDevice * a, mDevice * b); });
     }
 
     // Texts are not drawn: the picture holds the line work.
     void streamText(const KvGePoint3d&, const wchar_t*, double, double) override {}
 
 private:
-    static double planArea(const std::vector<KvGePoint3d>& loop) {
-        double twice = 0.0;
-        for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
-            twice += loop[j].x * loop[i].y - loop[i].x * loop[j].y;
-        return std::fabs(twice) / 2.0;
-    }
     // The pushed colour; by layer and by block are black.
     COLORREF color() const {
         const int index = hasPushedColor() ? currentColor() : 256;
@@ -378,24 +357,13 @@ void commandBmpOut() {
                kHeight, file.c_str());
 }
 
-// The name of a display configuration or set (empty when it does not open).
-std::wstring recordName(const KvDbObjectId& id) {
-    KvDbObject* object = nullptr;
-    if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return std::wstring();
-    std::wstring name;
-    if (auto* config = QelDbDispRepConfig::cast(object)) name = config->name();
-    else if (auto* set = QelDbDispRepSet::cast(object)) name = set->name();
-    object->close();
-    return name;
-}
-
 void commandDisplayConfig() {
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
     if (db == nullptr) {
         kv::reportCommandRefused(L"DISPLAYCONFIG: no drawing is open.");
         return;
     }
-    const std::wstring current = recordName(QelDispRepManager::currentConfiguration(db));
+    const std::wstring current = qeldisplay::recordName(QelDispRepManager::currentConfiguration(db));
     const std::wstring prompt = L"Enter display configuration name <" + current + L">: ";
     wchar_t typed[256] = {0};
     if (kvedGetString(1, prompt.c_str(), typed, 256) != RTNORM) return;
@@ -412,13 +380,27 @@ void commandDisplayConfig() {
         kv::reportCommandRefused(L"DISPLAYCONFIG: the display configuration \"" + name + L"\" cannot be made current.");
         return;
     }
-    kvutPrintf(L"Display configuration %ls, plan set %ls\n", recordName(config).c_str(),
-               recordName(QelDispRepManager::displaySetFor(db, KvGeVector3d(0, 0, 1))).c_str());
+    kvutPrintf(L"Display configuration %ls, plan set %ls\n", qeldisplay::recordName(config).c_str(),
+               qeldisplay::recordName(QelDispRepManager::displaySetFor(db, KvGeVector3d(0, 0, 1))).c_str());
 }
 
 const bool gRegistered = (qeldisplay::installDisplayCommands(), true);
 
 } // namespace
+
+namespace qeldisplay {
+
+std::wstring recordName(const KvDbObjectId& id) {
+    KvDbObject* object = nullptr;
+    if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForRead) != Korv::eOk) return std::wstring();
+    std::wstring name;
+    if (auto* config = QelDbDispRepConfig::cast(object)) name = config->name();
+    else if (auto* set = QelDbDispRepSet::cast(object)) name = set->name();
+    object->close();
+    return name;
+}
+
+} // namespace qeldisplay
 
 void qeldisplay::installDisplayCommands() {
     static const bool installed = [] {

@@ -291,7 +291,7 @@ void ZevaDbPlanesManager::flush() {
     }
     mPendingAppended.clear();
     ZevaDbApp::popSuppressNotification();
-    if (!wasWritable) (void)downgradeOpen();
+    if (!wasWritable) downgradeOpen();
 }
 
 void ZevaDbPlanesManager::setJigglerInfo(QelDbEntity* entity, bool requested, ConnexType type, double bottomOffset,

@@ -229,7 +229,7 @@ void ZevaDbPlanesManager::refreshVisibility(KvDbEntity* entity) const {
     const bool wasWritable = entity->isWriteEnabled();
     if (!wasWritable && entity->upgradeOpen() != Korv::eOk) return;
     (void)entity->setVisibility(wanted, true);
-    if (!wasWritable) (void)entity->downgradeOpen();
+    if (!wasWritable) entity->downgradeOpen();
 }
 
 void ZevaDbPlanesManager::refreshVisibility() const {

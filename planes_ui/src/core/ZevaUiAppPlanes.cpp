@@ -31,7 +31,7 @@ const wchar_t* const kPlanesUiModuleName = L"ZevaPlanesUi";
 double defaultElevation(const wchar_t* name, const wchar_t* fallback) {
     QzRegistry_ settings(L"Ref_Planes\\Dialog", KvDb::kForRead, L"REF_PLANES", true);
     double value = 0.0;
-    (void)settings.getDouble(name, value, fallback);
+    settings.getDouble(name, value, fallback);
     return value;
 }
 } // namespace

@@ -404,7 +404,7 @@ void JnUiReferencePlanesDlg::OnOK() {
             // Without a default row the manager keeps the default it has.
             if (idAt(mTop) != 0) manager->setTop(idAt(mTop));
             if (idAt(mBottom) != 0) manager->setBottom(idAt(mBottom));
-            (void)manager->downgradeOpen();
+            manager->downgradeOpen();
             manager->initUpdate();
             for (unsigned i = 0; i < manager->planeCount(); ++i) {
                 const Korv::ErrorStatus es = manager->updateEntitiesConnectedTo(manager->planeAt(i).id);

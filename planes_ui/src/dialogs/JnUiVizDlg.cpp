@@ -255,7 +255,7 @@ void zeva::planes::viz::apply(const JnUiVizDlg::VizList& list, const OldHatching
         Korv::eOk)
         return;
     manager->setVisibilityData(data);
-    (void)manager->downgradeOpen();
+    manager->downgradeOpen();
     manager->refreshVisibility();
     manager->close();
     if (!data.areasUiPresent) return;

@@ -98,10 +98,10 @@ void JnUiOPMManager::loadDefaults(const KvDbObject* object, _OpmCache& record) c
     if (kind == kNone) return;
     const CString prefix = prefixOf(object, kind);
     QzRegistry_ settings(L"Ref_Planes\\OPM", KvDb::kForRead, L"REF_PLANES", true);
-    (void)settings.getBool(valueName(prefix, L"Connection").GetString(), record.connection, L"1");
-    (void)settings.getDouble(valueName(prefix, L"OffTop").GetString(), record.offTop, L"0");
-    (void)settings.getDouble(valueName(prefix, L"OffBottom").GetString(), record.offBottom, L"0");
-    (void)settings.getBool(valueName(prefix, L"AdjustTo").GetString(), record.adjustTo, L"1");
+    settings.getBool(valueName(prefix, L"Connection").GetString(), record.connection, L"1");
+    settings.getDouble(valueName(prefix, L"OffTop").GetString(), record.offTop, L"0");
+    settings.getDouble(valueName(prefix, L"OffBottom").GetString(), record.offBottom, L"0");
+    settings.getBool(valueName(prefix, L"AdjustTo").GetString(), record.adjustTo, L"1");
 }
 
 void JnUiOPMManager::saveDefaults(const KvDbObject* object, const _OpmCache& record) const {
@@ -200,7 +200,7 @@ void JnUiOPMManager::writeConnection(KvDbEntity* object) {
     } else if (connected && !viaAnchor) {
         (void)manager->disconnect(object);
     }
-    if (wasRead) (void)object->downgradeOpen();
+    if (wasRead) object->downgradeOpen();
     manager->close();
 }
 

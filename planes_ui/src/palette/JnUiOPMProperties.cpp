@@ -353,7 +353,7 @@ JnUiOPMImage::JnUiOPMImage() {
     setDispId(kDispId);
     setDescription(zeva::planes::text(1019).GetString());
     QzRegistry_ settings(kIllustrationSection, KvDb::kForRead, CString(), false);
-    (void)settings.getBool(kIllustrationValue, gShowIllustration, L"1");
+    settings.getBool(kIllustrationValue, gShowIllustration, L"1");
     gLatestImage = this;
     mButtonState = gShowIllustration;
     // The bitmaps come from the plug-in's resource module, selected around each load.

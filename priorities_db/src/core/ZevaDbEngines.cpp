@@ -69,7 +69,7 @@ KvDbDictionary* engineDictionary(KvDbDatabase* db, KvDb::OpenMode mode, bool cre
         return nullptr;
     }
     nod->close();
-    if (mode == KvDb::kForRead) (void)dict->downgradeOpen();
+    if (mode == KvDb::kForRead) dict->downgradeOpen();
     return dict;
 }
 

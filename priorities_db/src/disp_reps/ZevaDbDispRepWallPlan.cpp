@@ -104,7 +104,7 @@ QelDbWall* wallPlanOpenInTransaction(QelDbWall* wall, ZevaDispRepTDataWallPlan* 
     const KvDbObjectId id = wall->objectId();
     // The host's read open goes first: the transaction's write open takes over the wall, so the
     // pointer must not be closed while the transaction holds it.
-    (void)wall->close();
+    wall->close();
     KvDbObject* opened = nullptr;
     if (transaction->getObject(opened, id, KvDb::kForWrite) == Korv::eOk && QelDbWall::cast(opened) != nullptr) {
         data->transaction = transaction;
@@ -141,11 +141,11 @@ QelDbWall* wallPlanReleaseWrite(QelDbWall* wall, ZevaDispRepTDataWallPlan* data)
             wall = again;
         }
     } else {
-        (void)wall->downgradeOpen();
+        wall->downgradeOpen();
     }
     for (KvDbObject* anchored : data->heldObjects) {
         if (data->holdForWrite && anchored->isWriteEnabled()) (void)anchored->cancel();
-        else (void)anchored->close();
+        else anchored->close();
     }
     data->heldObjects.clear();
     data->upgradedHere = false;

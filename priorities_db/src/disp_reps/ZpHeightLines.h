@@ -68,7 +68,7 @@ template <class HeightLineProps>
 void zp::setHeightLineDefaults(HeightLineProps& props, KvDbDatabase* db, const wchar_t* section) {
     QzRegistry_ registry(section, KvDb::kForRead, L"", false);
     double millimetres = 20000.0;
-    (void)registry.getDouble(L"CutPlaneHeight", millimetres, L"20000");
+    registry.getDouble(L"CutPlaneHeight", millimetres, L"20000");
     props.setCutPlaneHeight(zp::millimetresInDrawingUnits(db, millimetres));
     props.setOverrideConfigCutPlane(true);
     const KvDbObjectId hidden = QzDbUtils::getLineTypeId(db, 0);

@@ -219,7 +219,7 @@ Korv::ErrorStatus zp::heightLineStandard(QelDbDispProps* props, KvDbDatabase* db
     const wchar_t* names[3] = {L"FirstHeightLine", L"SecondHeightLine", L"CutPlaneHeight"};
     for (int i = 0; i < 3; ++i) {
         const CString fallback = std::to_wstring(static_cast<int>(values[i])).c_str();
-        (void)registry.getDouble(names[i], values[i], fallback);
+        registry.getDouble(names[i], values[i], fallback);
         // Millimetres in a metric drawing's units (metres give 1.0, 2.0, 1.4), inches otherwise.
         values[i] = zp::millimetresInDrawingUnits(db, values[i]);
     }

@@ -158,7 +158,7 @@ bool profileSize(KvDbObjectId id, double& width, double& height) {
 long settingFor(const QelDbEntity* entity) {
     QzRegistry_ settings(CString(kOriginalSizeSection), KvDb::kForRead, CString(), true);
     long value = 0;
-    (void)settings.getLong(entity->isA()->name(), value, CString(L"0"));
+    settings.getLong(entity->isA()->name(), value, CString(L"0"));
     return value;
 }
 

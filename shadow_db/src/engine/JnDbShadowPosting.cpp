@@ -40,11 +40,11 @@ bool flat(const point3d* p0, const point3d* p1, const point3d* p2) {
 void applyTemplate(KvDbHatch* hatch, const JnDbShadowHatchData& data) {
     (void)hatch->setAssociative(false);
     (void)hatch->setHatchStyle(0);
-    (void)hatch->setColor(data.color);
+    hatch->setColor(data.color);
     (void)hatch->setLayer(data.layer.c_str(), true);
     (void)hatch->setLinetype(data.linetype.c_str());
-    (void)hatch->setLinetypeScale(data.linetypeScale);
-    (void)hatch->setLineWeight(data.lineWeight);
+    hatch->setLinetypeScale(data.linetypeScale);
+    hatch->setLineWeight(data.lineWeight);
     (void)hatch->setPatternScale(data.patternScale);
     (void)hatch->setPatternSpace(data.patternSpace);
     (void)hatch->setPatternAngle(data.patternAngle * 0.0174532925);
@@ -54,11 +54,11 @@ void applyTemplate(KvDbHatch* hatch, const JnDbShadowHatchData& data) {
 }
 
 void applyTemplate(KvDbLine* line, const JnDbShadowContourData& data) {
-    (void)line->setColor(data.color);
+    line->setColor(data.color);
     (void)line->setLayer(data.layer.c_str(), true);
     (void)line->setLinetype(data.linetype.c_str());
-    (void)line->setLinetypeScale(data.linetypeScale);
-    (void)line->setLineWeight(data.lineWeight);
+    line->setLinetypeScale(data.linetypeScale);
+    line->setLineWeight(data.lineWeight);
     (void)line->setThickness(data.thickness);
 }
 

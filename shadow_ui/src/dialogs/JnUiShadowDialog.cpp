@@ -133,14 +133,14 @@ void JnUiShadowDialog::setPoint(const unsigned ids[3], const double p[3]) {
 void JnUiShadowDialog::readRemembered() {
     QzRegistry_ reg(kDataSection, KvDb::kForRead, CString(), true);
     auto read = [&reg](const RememberedValue(&names)[3], double(&out)[3]) {
-        for (int i = 0; i < 3; ++i) (void)reg.getDouble(names[i].name, out[i], CString(names[i].fallback));
+        for (int i = 0; i < 3; ++i) reg.getDouble(names[i].name, out[i], CString(names[i].fallback));
     };
     read(kDistant, distantDirection);
     read(kPoint, pointPosition);
     read(kSpotP, spotPosition);
     read(kSpotT, spotTarget);
     reg.setMeasurementDep(false);
-    (void)reg.getDouble(L"SpotFalloff", spotFalloff, CString(L"45"));
+    reg.getDouble(L"SpotFalloff", spotFalloff, CString(L"45"));
 }
 
 void JnUiShadowDialog::writeRemembered() {

@@ -270,8 +270,7 @@ CString JnDbExtMaterialStyleManager::generateUniqueId(int catalogType) {
 CString JnDbExtMaterialStyleManager::getDefaultMaterialsCatalogName() const {
     QzRegistry_ registry(L"General", KvDb::kForRead, CString(L"GAEB_EXPORT"), false);
     CString name;
-    (void)registry.getString(JnDbUtils::getDefaultsIniKey(JnDbUtils::kGAEBExtCatalogPath), name,
-                             JnDbUtils::loadText(1022));
+    registry.getString(JnDbUtils::getDefaultsIniKey(JnDbUtils::kGAEBExtCatalogPath), name, JnDbUtils::loadText(1022));
     const CString folder = applicationFolder() + L"Catalog\\";
     if (name.Find(folder.GetString()) < 0) name = folder + name;
     return name;

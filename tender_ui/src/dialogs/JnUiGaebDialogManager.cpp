@@ -111,23 +111,23 @@ bool JnUiGaebDialogManager::loadSettings(JnUiGaebSheetSettings& settings) {
     const QzRegistry_ general(kSheetGeneralArea, KvDb::kForRead, L"GAEB_EXPORT", false);
     const QzRegistry_ gaeb(gaebArea, KvDb::kForRead, L"GAEB_EXPORT", false);
 
-    (void)general.getString(JnDbUtils::getDefaultsIniKey(JnDbUtils::kGAEBExtCatalogPath), settings.catalogPath,
-                            zeva::gaebui::dbText(1022));
+    general.getString(JnDbUtils::getDefaultsIniKey(JnDbUtils::kGAEBExtCatalogPath), settings.catalogPath,
+                      zeva::gaebui::dbText(1022));
     // A bare file name lies in the catalogue folder beside the plug-in; an empty value names
     // no file and stays empty, so that the sheet asks for one.
     if (!settings.catalogPath.IsEmpty() && settings.catalogPath.Find(L'\\') < 0)
         settings.catalogPath = gaebUiModuleFolder() + L"Catalog\\" + settings.catalogPath;
 
     const CString dbd = catalogDisplayName(0);
-    (void)general.getString(JnDbUtils::getDefaultsIniKey(JnDbUtils::kExtCatalogName), settings.catalogName, dbd);
+    general.getString(JnDbUtils::getDefaultsIniKey(JnDbUtils::kExtCatalogName), settings.catalogName, dbd);
     if (settings.catalogName != dbd && settings.catalogName != catalogDisplayName(2)) settings.catalogName = dbd;
 
     const CString standard = qelarch::standardStyleName();
     CString* styles[] = {&settings.materialSelStyle, &settings.objectsSelStyle, &settings.objectsSelStyleApply};
-    for (int i = 0; i < 3; ++i) (void)gaeb.getString(kSheetStyleValues[i], *styles[i], standard);
+    for (int i = 0; i < 3; ++i) gaeb.getString(kSheetStyleValues[i], *styles[i], standard);
     const CString filter = zeva::gaebui::text(5372);
-    (void)gaeb.getString(kSheetFilterValues[0], settings.applyObjectFilter, filter);
-    (void)gaeb.getString(kSheetFilterValues[1], settings.appliedObjectFilter, filter);
+    gaeb.getString(kSheetFilterValues[0], settings.applyObjectFilter, filter);
+    gaeb.getString(kSheetFilterValues[1], settings.appliedObjectFilter, filter);
     return true;
 }
 

@@ -89,7 +89,7 @@ bool refuseWithoutFileName(const CString& title) {
 CString JnUiGaebOutputManager::tenderFolder() {
     CString folder;
     const QzRegistry_ registry(L"Area_Eval", KvDb::kForRead, L"AREA_EVAL", false);
-    (void)registry.getString(L"GAEBPath", folder, L"\\Projects\\Gaeb\\");
+    registry.getString(L"GAEBPath", folder, L"\\Projects\\Gaeb\\");
     return folder;
 }
 

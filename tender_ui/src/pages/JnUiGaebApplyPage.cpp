@@ -147,7 +147,7 @@ void JnUiGaebApplyPage::rebuildMaterials(bool keepNodeState) {
         const JnDbExtMaterialStyleData data = style->getData();
         std::wstring name;
         if (QelDict::recordName(id, name) != Korv::eOk) name = data.getName().GetString();
-        (void)style->close();
+        style->close();
         JnDbExtCatalogDataGroup materials = data.getMaterials();
         CString source;
         source.Format(L" (%s)", name.c_str());

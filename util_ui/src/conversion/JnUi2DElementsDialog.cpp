@@ -166,19 +166,19 @@ int JnUi2DElementsDialog::readSettings(JnUi2DConversionData& data) {
     QzRegistry_ reg(kArea, KvDb::kForRead, L"2D_CONVERSION", false);
     for (int i = 0; i < 4; ++i) {
         bool on = false;
-        (void)reg.getBool(kModeValues[i], on, L"0");
+        reg.getBool(kModeValues[i], on, L"0");
         if (on) data.mode = i + 1; // the last one set wins
     }
     for (const Option& o : kOptions) {
         bool on = false;
-        (void)reg.getBool(o.value, on, L"0");
+        reg.getBool(o.value, on, L"0");
         data.*o.field = on;
     }
     CString text;
-    (void)reg.getString(L"FileName", text, L"");
+    reg.getString(L"FileName", text, L"");
     data.fileName = text;
     text.Empty();
-    (void)reg.getString(L"SaveFormat", text, L"");
+    reg.getString(L"SaveFormat", text, L"");
     data.saveFormat = findFormatCode(formatKeys, text);
     if (data.saveFormat == -1) {
         data.saveFormat = 64;

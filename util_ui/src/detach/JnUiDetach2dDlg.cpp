@@ -212,24 +212,24 @@ void JnUiDetach2dDlg::showError(unsigned id, const wchar_t* module) {
 
 void JnUiDetach2dDlg::loadSettings() {
     QzRegistry_ reg(kDetachSection, KvDb::kForWrite, L"", false);
-    (void)reg.getBool(L"Scale Detail", mScaleDetail, L"0");
-    (void)reg.getString(L"Insertion Scale Target", mTargetScaleText, L"1:10");
-    (void)reg.getString(L"Insertion Scale Current", mCurrentScaleText, L"1:100");
-    (void)reg.getBool(L"Mark Detail With Frame", mMarkWithFrame, L"1");
-    (void)reg.getBool(L"Label Detail Area", mLabelArea, L"1");
+    reg.getBool(L"Scale Detail", mScaleDetail, L"0");
+    reg.getString(L"Insertion Scale Target", mTargetScaleText, L"1:10");
+    reg.getString(L"Insertion Scale Current", mCurrentScaleText, L"1:100");
+    reg.getBool(L"Mark Detail With Frame", mMarkWithFrame, L"1");
+    reg.getBool(L"Label Detail Area", mLabelArea, L"1");
     reg.setMeasurementDep(true);
-    (void)reg.getDouble(L"Font Size", mFontSize, L"250");
+    reg.getDouble(L"Font Size", mFontSize, L"250");
     reg.setMeasurementDep(false);
-    (void)reg.getString(L"Font Face", mFontFace, L"Arial");
+    reg.getString(L"Font Face", mFontFace, L"Arial");
     CString colour;
     if (reg.getString(L"Font Color", colour) && !colour.IsEmpty())
         (void)QzDbUtils::stringToKvCmColor(colour, mFontColor);
-    (void)reg.getString(L"Font Format", mFontFormat, detachText(5002));
-    (void)reg.getBool(L"Convert to VMR blocks", mConvertToVmrBlocks, L"0");
-    (void)reg.getBool(L"Include XRefs", mIncludeXRefs, L"0");
-    (void)reg.getBool(L"Xref Bind", mBindXRefs, L"1");
+    reg.getString(L"Font Format", mFontFormat, detachText(5002));
+    reg.getBool(L"Convert to VMR blocks", mConvertToVmrBlocks, L"0");
+    reg.getBool(L"Include XRefs", mIncludeXRefs, L"0");
+    reg.getBool(L"Xref Bind", mBindXRefs, L"1");
     short mode = 0;
-    (void)reg.getShort(L"Insert In", mode, L"0");
+    reg.getShort(L"Insert In", mode, L"0");
     mInsertIn = mode;
     for (int i = 0; i < 4; ++i) setChecked(kDetachInsertRadios[i], mode == i);
 }

@@ -145,14 +145,14 @@ public:
         KvDbEntity* entity = nullptr;
         if (kvdbOpenObject(entity, id, KvDb::kForWrite) != Korv::eOk) return;
         if (entity->erase() == Korv::eOk) ids.push_back(id);
-        (void)entity->close();
+        entity->close();
     }
     void restore() {
         for (const KvDbObjectId& id : ids) {
             KvDbEntity* entity = nullptr;
             if (kvdbOpenObject(entity, id, KvDb::kForWrite, true) != Korv::eOk) continue;
             (void)entity->erase(false);
-            (void)entity->close();
+            entity->close();
         }
         ids.clear();
     }
@@ -196,7 +196,7 @@ Korv::ErrorStatus QzUiDetachManager::collectAll(KvArray<KvDbObjectId>& ids) {
         KvDbEntity* entity = nullptr;
         if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) continue;
         if (isDetachable(entity)) ids.append(id);
-        (void)entity->close();
+        entity->close();
     }
     return Korv::eOk;
 }
@@ -214,14 +214,14 @@ Korv::ErrorStatus QzUiDetachManager::collectByExtents(const KvDbPolyline* outlin
         if (kvdbOpenObject(entity, id, KvDb::kForRead) != Korv::eOk) continue;
         // A dimension's own extents say little about what it measures: the clipping decides.
         if (QelDbDimensionGroup::cast(entity) != nullptr) {
-            (void)entity->close();
+            entity->close();
             ids.append(id);
             continue;
         }
         KvDbExtents box;
         const bool hasBox = kvdbGetGeomExtents(entity, box) == Korv::eOk;
         const bool detachable = isDetachable(entity);
-        (void)entity->close();
+        entity->close();
         if (!detachable || !hasBox) continue;
         const KvGePoint3d smin = box.minPoint(), smax = box.maxPoint();
         if (qmin.x < smin.x && smin.x < qmax.x && qmin.y < smin.y && smin.y < qmax.y) {
@@ -257,7 +257,7 @@ Korv::ErrorStatus QzUiDetachManager::explodeBlockReferences(std::multimap<KvDbOb
         bool external = false;
         if (kvdbOpenObject(block, reference->blockTableRecord(), KvDb::kForRead) == Korv::eOk) {
             external = block->isFromExternalReference();
-            (void)block->close();
+            block->close();
         }
         if (!external) {
             KvArray<void*> parts;
@@ -293,12 +293,12 @@ Korv::ErrorStatus QzUiDetachManager::convert3dPolylines(std::multimap<KvDbObject
             continue;
         }
         last = space->appendKvDbEntity(polyId, entity);
-        (void)space->close();
+        space->close();
         if (last != Korv::eOk) {
             delete entity;
             continue;
         }
-        (void)entity->close();
+        entity->close();
         KvDb3dPolyline* poly = nullptr;
         if ((last = kvdbOpenObject(poly, polyId, KvDb::kForWrite)) != Korv::eOk) continue;
         std::vector<KvGePoint3d> corners;
@@ -307,7 +307,7 @@ Korv::ErrorStatus QzUiDetachManager::convert3dPolylines(std::multimap<KvDbObject
             KvDb3dPolylineVertex* vertex = nullptr;
             if (kvdbOpenObject(vertex, it->objectId(), KvDb::kForRead) != Korv::eOk) break;
             corners.push_back(vertex->position());
-            (void)vertex->close();
+            vertex->close();
         }
         const size_t pairs = corners.size() < 2 ? 0 : corners.size() - 1;
         for (size_t i = 0; i < pairs; ++i) {
@@ -321,7 +321,7 @@ Korv::ErrorStatus QzUiDetachManager::convert3dPolylines(std::multimap<KvDbObject
             next.emplace(entry.first, line);
         }
         (void)poly->erase();
-        (void)poly->close();
+        poly->close();
     }
     work.swap(next);
     return last;
@@ -361,7 +361,7 @@ Korv::ErrorStatus QzUiDetachManager::simplifyEntities(std::multimap<KvDbObjectId
             }
             last = space->appendKvDbEntity(oldId, entity);
             if (last != Korv::eOk) {
-                (void)space->close();
+                space->close();
                 delete entity;
                 continue;
             }
@@ -369,8 +369,8 @@ Korv::ErrorStatus QzUiDetachManager::simplifyEntities(std::multimap<KvDbObjectId
             KvDbEntity* source = entity;
             last = converted->convertFrom(source, false);
             (void)entity->erase();
-            (void)entity->close();
-            (void)space->close();
+            entity->close();
+            space->close();
             if (last != Korv::eOk) {
                 delete converted;
                 continue;
@@ -419,14 +419,14 @@ Korv::ErrorStatus QzUiDetachManager::runDetach(const KvArray<KvDbObjectId>& ids)
                         KvDbEntity* member = nullptr;
                         if (it->getEntity(member, KvDb::kForRead) != Korv::eOk) continue;
                         if (!isDetachable(member)) inside.push_back(member->objectId());
-                        (void)member->close();
+                        member->close();
                     }
                 }
-                (void)block->close();
+                block->close();
                 for (const KvDbObjectId& id : inside) hidden.hide(id);
             }
         }
-        (void)candidate->close();
+        candidate->close();
         (void)kvedSetStatusBarProgressMeterPos(i);
     }
     std::vector<KvDbObjectId> candidates;

@@ -130,7 +130,7 @@ bool detachOutlined(const KvDbPolyline* marker, const std::function<Korv::ErrorS
         auto* made = new ZevaDbDetailMarker(marker);
         made->setLabel(manager->getLabel());
         made->setTextStyle(styleName);
-        (void)made->setColor(dialog.mFontColor);
+        made->setColor(dialog.mFontColor);
         made->setDrawFrame(dialog.mMarkWithFrame);
         made->setDrawLabel(dialog.mLabelArea);
         if (db != nullptr && QzUi2DUtils::instance()->appendToCurrentSpace(made, db) == Korv::eOk) {

@@ -39,7 +39,7 @@ Korv::ErrorStatus QzUiDetachManager::detachByBoundary(const KvDbPolyline* polyli
     }
     while (copy->numVerts() > 0) (void)copy->removeVertexAt(copy->numVerts() - 1);
     for (const KvGePoint3d& p : points) (void)copy->addVertexAt(copy->numVerts(), KvGePoint2d(p.x, p.y), 0, -1, -1);
-    (void)copy->setColor(color);
+    copy->setColor(color);
     copy->setClosed(true);
     KvDbEntity* outline = copy;
     if (projectToViewPlane(outline) != Korv::eOk && outline == copy) {
@@ -102,7 +102,7 @@ Korv::ErrorStatus QzUiDetachManager::detachByWindow(const KvGePoint3d& corner1, 
     const double xy[4][2] = {{c1.x, c1.y}, {c1.x, c2.y}, {c2.x, c2.y}, {c2.x, c1.y}};
     for (const auto& v : xy) (void)window->addVertexAt(window->numVerts(), KvGePoint2d(v[0], v[1]), 0, -1, -1);
     window->setClosed(true);
-    (void)window->setColor(color);
+    window->setColor(color);
     delete boundary;
     boundary = static_cast<KvDbPolyline*>(window->clone());
     KvArray<KvDbObjectId> candidates;

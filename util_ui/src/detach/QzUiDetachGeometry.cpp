@@ -334,7 +334,7 @@ void QzUiDetachManager::clipLoopToBoundary(const KvDbPolyline* polyline, KvArray
         KvDbObject* temp = nullptr;
         if (kvdbOpenObject(temp, entry.first, KvDb::kForWrite) != Korv::eOk) continue;
         (void)temp->erase();
-        (void)temp->close();
+        temp->close();
     }
     if (suspendedHere) graph->resume();
     const KvGeTol tol(kDetachGap, kDetachGap);
@@ -469,10 +469,10 @@ Korv::ErrorStatus QzUiDetachManager::clipToBoundary(const KvDbEntity* entity, co
 
 void QzUiDetachManager::copyEntityProps(const KvDbEntity* from, KvDbEntity* to) {
     (void)to->setLayer(from->layerId());
-    (void)to->setColor(from->color());
+    to->setColor(from->color());
     (void)to->setLinetype(from->linetypeId());
-    (void)to->setLinetypeScale(from->linetypeScale());
-    (void)to->setLineWeight(from->lineWeight());
+    to->setLinetypeScale(from->linetypeScale());
+    to->setLineWeight(from->lineWeight());
 }
 
 Korv::ErrorStatus QzUiDetachManager::streamToCurves(const KvDbEntity* entity, const KvDbObjectId& key,
@@ -488,7 +488,7 @@ Korv::ErrorStatus QzUiDetachManager::streamToCurves(const KvDbEntity* entity, co
     // A plain entity has no representation in the set: it is drawn as its primitives.
     if (!collector.drawObject(entity, setId)) collector.stream(entity);
     collector.popDisplaySet();
-    (void)set->close();
+    set->close();
     for (const auto& drawn : collector.curves()) {
         KvDbCurve* made = nullptr;
         if (const auto* seg = dynamic_cast<const KvGeLineSeg3d*>(drawn.get())) {

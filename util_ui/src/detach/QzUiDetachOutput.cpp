@@ -38,8 +38,8 @@ Korv::ErrorStatus appendToSpace(KvDbDatabase* db, KvDbEntity* entity, KvDbObject
     KvDbBlockTableRecord* space = nullptr;
     if (const Korv::ErrorStatus es = kvdbOpenObject(space, spaceId, KvDb::kForWrite); es != Korv::eOk) return es;
     const Korv::ErrorStatus es = space->appendKvDbEntity(id, entity);
-    (void)space->close();
-    if (es == Korv::eOk) (void)entity->close();
+    space->close();
+    if (es == Korv::eOk) entity->close();
     return es;
 }
 
@@ -59,13 +59,13 @@ Korv::ErrorStatus eraseDeep(const KvDbObjectId& id) {
     if (auto* reference = KvDbBlockReference::cast(object)) {
         const KvDbObjectId blockId = reference->blockTableRecord();
         (void)reference->erase();
-        (void)reference->close();
+        reference->close();
         // The block follows only when this detach made it and nothing else still shows it.
         KvDbBlockTableRecord* block = nullptr;
         if (detachMadeBlocks().count(blockId) == 0 || kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk)
             return Korv::eOk;
         const bool used = detachBlockHasLiveReference(block);
-        (void)block->close();
+        block->close();
         return used ? Korv::eOk : eraseDeep(blockId);
     }
     if (auto* block = KvDbBlockTableRecord::cast(object)) {
@@ -78,13 +78,13 @@ Korv::ErrorStatus eraseDeep(const KvDbObjectId& id) {
             }
             delete raw;
         }
-        (void)block->close();
+        block->close();
         for (const KvDbObjectId& each : inside) (void)eraseDeep(each);
         if (kvdbOpenObject(object, id, KvDb::kForWrite) != Korv::eOk) return Korv::eOk;
         detachMadeBlocks().erase(id);
     }
     (void)object->erase();
-    (void)object->close();
+    object->close();
     return Korv::eOk;
 }
 
@@ -120,8 +120,8 @@ Korv::ErrorStatus QzUiDetachManager::buildBlock(KvDbObjectId& referenceId) {
     Korv::ErrorStatus es = record->setName(name.GetString());
     if (es == Korv::eOk) es = table->add(blockId, record);
     if (es != Korv::eOk) delete record;
-    else (void)record->close();
-    (void)table->close();
+    else record->close();
+    table->close();
     if (es != Korv::eOk || blockId.isNull()) {
         dropMoved();
         return es;
@@ -152,7 +152,7 @@ Korv::ErrorStatus QzUiDetachManager::buildBlock(KvDbObjectId& referenceId) {
         referenceId = KvDbObjectId();
         delete reference;
     }
-    (void)block->close();
+    block->close();
     return es;
 }
 
@@ -169,13 +169,13 @@ void QzUiDetachManager::createLabelText(const CString& styleName, const KvCmColo
         // A style without a fixed size would give a text nobody sees.
         if (style->textSize() > 0) height = style->textSize();
         styleId = style->objectId();
-        (void)style->close();
+        style->close();
     }
-    (void)styles->close();
+    styles->close();
     clearLabelText();
     labelText = new KvDbText(KvGePoint3d(0.1, 0.1, 0), label.GetString(), styleId, height);
     labelText->setDatabaseDefaults(db);
-    (void)labelText->setColor(color);
+    labelText->setColor(color);
 }
 
 Korv::ErrorStatus QzUiDetachManager::outputToCurrentDrawing() {

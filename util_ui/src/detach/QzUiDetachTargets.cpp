@@ -107,12 +107,12 @@ Korv::ErrorStatus detachTargetsFreeBlockName(KvDbDatabase* target, const KvDbObj
     KvDbBlockReference* reference = nullptr;
     if (kvdbOpenObject(reference, source, KvDb::kForRead) != Korv::eOk) return Korv::eOk; // not a reference
     const KvDbObjectId blockId = reference->blockTableRecord();
-    (void)reference->close();
+    reference->close();
     KvDbBlockTable* targetTable = nullptr;
     if (const Korv::ErrorStatus es = target->getBlockTable(targetTable, KvDb::kForRead); es != Korv::eOk) return es;
     KvDbBlockTableRecord* block = nullptr;
     if (const Korv::ErrorStatus es = kvdbOpenObject(block, blockId, KvDb::kForWrite); es != Korv::eOk) {
-        (void)targetTable->close();
+        targetTable->close();
         return es;
     }
     std::wstring name;
@@ -127,14 +127,14 @@ Korv::ErrorStatus detachTargetsFreeBlockName(KvDbDatabase* target, const KvDbObj
                 candidate = name + L"_" + std::to_wstring(n);
                 if (!targetTable->has(candidate.c_str()) && !sourceTable->has(candidate.c_str())) break;
             }
-            (void)sourceTable->close();
+            sourceTable->close();
             es = block->setName(candidate.c_str());
             QzUiDetachManager* manager = QzUiDetachManager::instance();
             if (es == Korv::eOk && manager->label == CString(name.c_str())) manager->label = candidate.c_str();
         }
     }
-    (void)block->close();
-    (void)targetTable->close();
+    block->close();
+    targetTable->close();
     return es;
 }
 
@@ -256,7 +256,7 @@ void openDrawingCallback(void* status) {
         KvDbBlockReference* reference = nullptr;
         if (kvdbOpenObject(reference, clone, KvDb::kForWrite) == Korv::eOk) {
             (void)reference->setPosition(manager->basePoint);
-            (void)reference->close();
+            reference->close();
         }
         (void)dm->sendStringToExecute(doc, L"ZEVA_DUMMY\n", true, false, false);
     }

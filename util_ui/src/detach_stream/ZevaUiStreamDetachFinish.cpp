@@ -424,7 +424,7 @@ void ZevaUiStreamDetach::finish() {
         (void)localizeLinetype(prefix.c_str(), e);
         (void)localizeTextStyle(prefix.c_str(), e);
         (void)localizeDimensionStyle(prefix.c_str(), e);
-        (void)e->setColor(currentCmColor());
+        e->setColor(currentCmColor());
         if (mTargetBlock != nullptr && mTargetBlock->appendKvDbEntity(e) == Korv::eOk) {
             posted.push_back(e);
         } else {

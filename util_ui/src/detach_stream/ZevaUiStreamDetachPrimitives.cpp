@@ -69,7 +69,7 @@ void ZevaUiStreamDetach::setColourTraits(KvDbEntity* entity) const {
             }
     }
     (void)entity->setColorIndex(currentColor()); // indexes of the stream's stack are valid
-    (void)entity->setColor(currentCmColor());
+    entity->setColor(currentCmColor());
 }
 
 void ZevaUiStreamDetach::setLineTraits(KvDbEntity* entity) const {
@@ -78,8 +78,8 @@ void ZevaUiStreamDetach::setLineTraits(KvDbEntity* entity) const {
     if (!layer.isNull() && layer.isValid()) (void)entity->setLayer(layer, true);
     const KvDbObjectId linetype = currentLinetype();
     if (!linetype.isNull() && linetype.isValid()) (void)entity->setLinetype(linetype, true);
-    (void)entity->setLinetypeScale(currentLinetypeScale());
-    (void)entity->setLineWeight(currentLineweight());
+    entity->setLinetypeScale(currentLinetypeScale());
+    entity->setLineWeight(currentLineweight());
 }
 
 void ZevaUiStreamDetach::setFillTraits(KvDbEntity* entity) const {

@@ -113,10 +113,10 @@ bool repairHatch(KvDbHatch* hatch) {
 // Gives the projection of a curve the old entity's place: same properties, same block.
 void replaceBy(KvDbEntity* old, KvDbEntity* projected) {
     (void)projected->setLayer(old->layerId());
-    (void)projected->setColor(old->color());
+    projected->setColor(old->color());
     if (!old->linetypeId().isNull()) (void)projected->setLinetype(old->linetypeId());
-    (void)projected->setLinetypeScale(old->linetypeScale());
-    (void)projected->setLineWeight(old->lineWeight());
+    projected->setLinetypeScale(old->linetypeScale());
+    projected->setLineWeight(old->lineWeight());
     KvDbBlockTableRecord* block = nullptr;
     if (kvdbOpenObject(block, old->blockId(), KvDb::kForWrite) != Korv::eOk) {
         delete projected;

@@ -439,8 +439,8 @@ void ZevaUiExplodeStream::Callback::outputTriangle(Volumod::Edge* edges[], int n
 
 void ZevaUiExplodeStream::takeProperties(KvDbEntity* to, const KvDbEntity* from) {
     (void)to->setLayer(from->layerId());
-    (void)to->setColor(from->color());
+    to->setColor(from->color());
     if (!from->linetypeId().isNull()) (void)to->setLinetype(from->linetypeId());
-    (void)to->setLinetypeScale(from->linetypeScale());
-    (void)to->setLineWeight(from->lineWeight());
+    to->setLinetypeScale(from->linetypeScale());
+    to->setLineWeight(from->lineWeight());
 }

@@ -165,8 +165,8 @@ void ZevaUiExplodeStream::resolveTraits(KvDbEntity* entity) {
     // A point drawn inside another object keeps the layer it has.
     if (!layer.isNull() && !(isExactly(entity, KvDbPoint::desc()) && nested)) (void)entity->setLayer(layer);
     if (!linetype.isNull()) (void)entity->setLinetype(linetype);
-    (void)entity->setLinetypeScale(linetypeScale);
-    (void)entity->setLineWeight(lineweight);
+    entity->setLinetypeScale(linetypeScale);
+    entity->setLineWeight(lineweight);
     if (group != nullptr) {
         popLinetypeScale();
         popLineweight();
@@ -282,11 +282,11 @@ void ZevaUiExplodeStream::streamClone(const KvDbEntity* entity) {
         const int index = clone->colorIndex();
         if ((index == KVDB_COLOR_BYLAYER && clone->layerId() == layerZeroOf(entity->database())) ||
             index == KVDB_COLOR_BYBLOCK) {
-            (void)clone->setColor(object->color());
+            clone->setColor(object->color());
         } else if (index == KVDB_COLOR_BYLAYER) {
             KvDbLayerTableRecord* layer = nullptr;
             if (kvdbOpenObject(layer, clone->layerId(), KvDb::kForRead) == Korv::eOk) {
-                (void)clone->setColor(layer->color());
+                clone->setColor(layer->color());
                 layer->close();
             }
         }
@@ -390,7 +390,7 @@ void ZevaUiExplodeStream::stream(const KvDbEntity* entity) {
 
     KvDbEntity* writable = const_cast<KvDbEntity*>(entity);
     const bool wasWrite = entity->isWriteEnabled();
-    if (wasWrite) (void)writable->downgradeOpen(); // an entity open for write can always be downgraded
+    if (wasWrite) writable->downgradeOpen(); // an entity open for write can always be downgraded
     const bool requested = mExplodeAfterwards;
     setDrawingOption(0, mBaseDrawingFlags);
     setDrawingOption(1, mBaseDrawingFlags);

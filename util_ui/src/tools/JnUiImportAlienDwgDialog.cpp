@@ -124,7 +124,7 @@ bool JnUiImportAlienDwgDialog::restoreDialogSettings() {
     QzRegistry_ reg(kImportSection, KvDb::kForRead, CString(), false);
     for (const ImportSwitch& s : kImportSwitches) {
         bool on = false;
-        (void)reg.getBool(s.value, on, CString(L"0"));
+        reg.getBool(s.value, on, CString(L"0"));
         importData.*s.field = on ? 1 : 0;
     }
     CString value;

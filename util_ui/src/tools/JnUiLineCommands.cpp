@@ -135,8 +135,8 @@ void addPiece(const KvDbLine* old, const KvGePoint3d& from, const KvGePoint3d& t
     (void)piece->setColorIndex(static_cast<Korv::UInt16>(old->colorIndex()));
     (void)piece->setLayer(old->layerId(), true);
     (void)piece->setLinetype(old->linetype().c_str());
-    (void)piece->setLinetypeScale(old->linetypeScale());
-    (void)piece->setLineWeight(old->lineWeight());
+    piece->setLinetypeScale(old->linetypeScale());
+    piece->setLineWeight(old->lineWeight());
     (void)piece->setThickness(old->thickness());
     KvDbBlockTableRecord* model = nullptr;
     if (db == nullptr || kvdbOpenObject(model, db->modelSpaceId(), KvDb::kForWrite) != Korv::eOk) {
@@ -302,7 +302,7 @@ void expandLines() {
     }
     const Korv::UInt16 colour = static_cast<Korv::UInt16>(edge->colorIndex());
     (void)edge->setColorIndex(1);
-    (void)edge->downgradeOpen();
+    edge->downgradeOpen();
 
     QelUiSelectionPrompt select(text(1013).GetString(), {KvDbLine::desc()});
     if (select.run() == QelUiPrompt::kValid) {

@@ -252,10 +252,10 @@ BOOL JnUiSLineDlg::OnInitDialog() {
     {
         QzRegistry_ reg(kSettingsSection, KvDb::kForRead, CString(), false);
         CString style;
-        (void)reg.getString(L"Style", style, CString(standardName()));
-        (void)reg.getBool(L"Turn", mTurn, CString(L"0"));
-        (void)reg.getBool(L"Adjust", mAdjust, CString(L"0"));
-        (void)reg.getDouble(L"Factor", mFactor, CString(L"1"));
+        reg.getString(L"Style", style, CString(standardName()));
+        reg.getBool(L"Turn", mTurn, CString(L"0"));
+        reg.getBool(L"Adjust", mAdjust, CString(L"0"));
+        reg.getDouble(L"Factor", mFactor, CString(L"1"));
         auto* list = dynamic_cast<QzUiStringComboBox*>(getProperty(kStyleList));
         if (list != nullptr && list->FindStringExact(-1, style.GetString()) < 0) style = styleListText();
         loadStyle(style);

@@ -128,7 +128,8 @@ void JnUiSLinePreviewWnd::paint(CDC* dc) {
     const double t = r * eh > ew / 3 ? r * eh * 3 * 0.9 : s;
     mLast.extentLength = t;
     std::unique_ptr<KvDbPolyline> extentLine = horizontalLine(db, t);
-    if (!extentLine || extentLine->setColor(extentColour) != Korv::eOk) return;
+    if (!extentLine) return;
+    extentLine->setColor(extentColour);
 
     QelDbDispRepSet* set = QzDbEntityUtils::getCurrentPlanSet(KvDb::kForRead, db);
     if (set == nullptr) return;

@@ -113,12 +113,12 @@ void QzUiDoubleCheckDlg::readSettings() {
     QzRegistry_ reg(kDoubleCheckSection, KvDb::kForRead, CString(L"DOUBLE_CHECK"), false);
     for (const DoubleCheckKind& kind : kDoubleCheckKinds) {
         bool on = false;
-        (void)reg.getBool(kind.value, on, CString(kind.fallback));
+        reg.getBool(kind.value, on, CString(kind.fallback));
         mFlags.Add(on);
     }
     const CString fallback = doubleCheckText(10671);
     mLayerName = fallback;
-    (void)reg.getString(L"LayerName", mLayerName, fallback);
+    reg.getString(L"LayerName", mLayerName, fallback);
 }
 
 void QzUiDoubleCheckDlg::saveSettings() {

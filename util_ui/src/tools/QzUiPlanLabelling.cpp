@@ -303,7 +303,7 @@ Korv::ErrorStatus QzUiPlanLabelling::modifyTexts() {
             mTextHeight = own;
         }
         if (height != own) es = single ? text->setHeight(height) : mtext->setTextHeight(height);
-        if (mSettings->applyColor()) es = entity->setColor(mSettings->color(), true);
+        if (mSettings->applyColor()) entity->setColor(mSettings->color(), true);
         if (single && mSettings->applyWidthFactor()) es = text->setWidthFactor(mSettings->widthFactor());
         const bool styleStep =
             mSettings->applyFont() || mSettings->applyFontStyle() || (multi && mSettings->applyWidthFactor());

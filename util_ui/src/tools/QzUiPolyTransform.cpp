@@ -200,7 +200,7 @@ Korv::ErrorStatus QzUiPolyTransform::offsetInsulation(const KvDbObjectId& polyli
     double twoMetres = 2.0;
     QzDbUtils::transfFromMetersInDWGUnit(twoMetres);
     polyEachOffset(curves, [&](KvDbPolyline* made) {
-        (void)made->setLinetypeScale(std::fabs(d) * (0.0984 / mLtScale) / twoMetres);
+        made->setLinetypeScale(std::fabs(d) * (0.0984 / mLtScale) / twoMetres);
         (void)polyAddAndClose(made, L"INSULATION");
     });
     return Korv::eOk;
@@ -215,7 +215,7 @@ Korv::ErrorStatus QzUiPolyTransform::offsetBarrier(const KvDbObjectId& polyline,
         return es;
     }
     polyEachOffset(band, [&](KvDbPolyline* made) {
-        (void)made->setLinetypeScale(0.2 / mLtScale);
+        made->setLinetypeScale(0.2 / mLtScale);
         (void)made->setConstantWidth(std::fabs(d));
         (void)polyAddAndClose(made, L"BARRIER");
     });

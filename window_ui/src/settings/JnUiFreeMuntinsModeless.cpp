@@ -21,11 +21,11 @@ END_MESSAGE_MAP()
 JnUiFreeMuntinsModeless::Settings JnUiFreeMuntinsModeless::loadSettings() {
     QzRegistry_ reg(CString(kSection), KvDb::kForRead, CString(L"WINDOW_FREEMUNTINS"), true);
     Settings s;
-    (void)reg.getDouble(L"Width", s.width, CString(L"50"));
-    (void)reg.getDouble(L"Depth", s.depth, CString(L"50"));
+    reg.getDouble(L"Width", s.width, CString(L"50"));
+    reg.getDouble(L"Depth", s.depth, CString(L"50"));
     reg.setMeasurementDep(false);
-    (void)reg.getShort(L"ApplyTo", s.applyTo, CString(L"1"));
-    (void)reg.getShort(L"EraseGeometry", s.eraseGeometry, CString(L"1"));
+    reg.getShort(L"ApplyTo", s.applyTo, CString(L"1"));
+    reg.getShort(L"EraseGeometry", s.eraseGeometry, CString(L"1"));
     return s;
 }
 

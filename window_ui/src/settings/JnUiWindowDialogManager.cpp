@@ -51,7 +51,7 @@ void JnUiWindowDialogManager::getParamWDASettings(bool& onlyParametric, CString&
     QzRegistry_ reg(CString(kParamWdaSection), KvDb::kForRead, CString(kParamWdaIni), false);
     onlyParametric = readShort(reg, L"OnlyParametricStyles", L"0") == 1;
     styleName.Empty();
-    (void)reg.getString(L"ParametricStyleName", styleName, CString());
+    reg.getString(L"ParametricStyleName", styleName, CString());
     if (styleName.IsEmpty()) (void)JnDbAssemblyStyleManager::getStandardParametricStyleName(styleName);
 }
 

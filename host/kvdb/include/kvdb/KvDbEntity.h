@@ -53,7 +53,9 @@ public:
         assertReadEnabled();
         return mColor;
     }
-    [[nodiscard]] Korv::ErrorStatus setColor(const KvCmColor& color, bool doSubents = true);
+    /// The colour, the linetype scale and the lineweight are taken as given (an entity open for write
+    /// refuses none of them): these setters answer nothing.
+    void setColor(const KvCmColor& color, bool doSubents = true);
     KvDbObjectId linetypeId() const {
         assertReadEnabled();
         return mLinetype;
@@ -65,12 +67,12 @@ public:
         assertReadEnabled();
         return mLinetypeScale;
     }
-    [[nodiscard]] Korv::ErrorStatus setLinetypeScale(double scale, bool doSubents = true);
+    void setLinetypeScale(double scale, bool doSubents = true);
     int lineWeight() const {
         assertReadEnabled();
         return mLineWeight;
     }
-    [[nodiscard]] Korv::ErrorStatus setLineWeight(int weight, bool doSubents = true);
+    void setLineWeight(int weight, bool doSubents = true);
     /// 0 visible, 1 invisible.
     int visibility() const {
         assertReadEnabled();

@@ -115,7 +115,9 @@ public:
     [[nodiscard]] Korv::ErrorStatus cancel();
     /// eOk when already open for write; 94 when other read opens exist.
     [[nodiscard]] Korv::ErrorStatus upgradeOpen();
-    [[nodiscard]] Korv::ErrorStatus downgradeOpen();
+    /// Not [[nodiscard]] either: like close, it fails only with eNotOpen, on an object that is not
+    /// open for write, a caller's bug.
+    Korv::ErrorStatus downgradeOpen();
     [[nodiscard]] Korv::ErrorStatus upgradeFromNotify(Korv::Boolean& wasWritable);
     [[nodiscard]] Korv::ErrorStatus downgradeToNotify(Korv::Boolean wasWritable);
     bool isReadEnabled() const;

@@ -445,6 +445,13 @@ protected:
     std::vector<std::vector<KvGePoint3d>> clipLoops(const std::vector<std::vector<KvGePoint3d>>& loops) const {
         return mClips.clipLoops(loops);
     }
+    /// The area a loop encloses in plan (its x and y): a loop standing upright has none.
+    static double planArea(const std::vector<KvGePoint3d>& loop);
+    /// The lines of the predefined pattern `pattern` at `scale` and `angle` over the loops (in the
+    /// plan, z 0), handed to `draw` in order; nothing is drawn when the pattern, a loop or the
+    /// pattern's evaluation is refused (a picture then shows no pattern for it).
+    static void patternLines(const std::vector<std::vector<KvGePoint3d>>& loops, const wchar_t* pattern, double scale,
+                             double angle, const LineSink& draw);
 
 private:
     KvGiClipStack mClips;

@@ -307,7 +307,7 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     }
     if (es != Korv::eOk) return es;
     if (table->has(name.c_str())) {
-        (void)table->close();
+        table->close();
         return Korv::eDuplicateKey;
     }
     KvDbSymbolTableRecord* record = nullptr;
@@ -326,10 +326,10 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     if (es == Korv::eOk) es = table->add(id, record);
     if (es != Korv::eOk) {
         delete record;
-        (void)table->close();
+        table->close();
         return es;
     }
-    (void)record->close();
+    record->close();
     return table->close();
 }
 
