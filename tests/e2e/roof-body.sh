@@ -37,4 +37,28 @@ listed="$(awk '/^[^ ]/ { roof = /^QelDbRoof h:/ } roof && /^  volume / { print $
 [ "$listed" = "25.06 30.55 15.66 20.10 27.22 33.92 30.55" ] || fail "the roofs' bodies (LIST): $listed"
 shadow="$(sed -n '/^KvDbBlockReference h:/,$p' "$t" | grep -m1 '^  hatches ' || true)"
 [ "$shadow" = "  hatches 1, area 680.00" ] || fail "the shadow under a sun overhead: $shadow"
+# The saddle of row 4 alone under a sun 45 degrees above the south, towards (0, -1, 1): each point
+# falls its height z to the north, to y + z. The body is the same across every x from the west
+# verge 59.5 to the east one 70.5; its lowest image is the south eave's underside, y 29.5 at
+# 2.8 - 0.5 tan 40 = 2.380450: 31.880450; its highest the north eave's top, y 36.5 at 2.380450 +
+# 0.2 / cos 40 = 2.641532: 39.141532 (the ridge's top, 33 + 2.8 + 3 tan 40 + 0.261081 =
+# 38.578, falls short of it). Area 11 x 7.261082 = 79.87; a body over the walls alone: 10 x 6 = 60.
+printf 'units metres\nroof 2.8 40 gable 40 gable   60 30  70 30  70 36  60 36   overhang 0.5 verge 0.5\n' \
+  > "$WORK/saddle.scene"
+"$PRODUCT/Bin/kvmksample" "$WORK/saddle.scene" "$WORK/c/Samples/saddle.dwg" > /dev/null || fail "the saddle was not built"
+cat > "$WORK/saddle.kvs" <<'KVS'
+@load ZevaShadowUi
+@open C:\Samples\saddle.dwg
+@msgbox yes if "Der Stil wurde geändert. Änderungen speichern?"
+@dialog ZevaShadowUi:1000 { select 1013 0; set 1012 "0"; set 1015 "-1"; set 1016 "1"; check 1018; ok }
+ZEVA_SHADOW
+@select all
+LIST
+@select class:KvDbBlockReference
+
+KVS
+korvex --script "$WORK/saddle.kvs" --transcript "$WORK/s.txt" > /dev/null 2> "$WORK/err.txt" \
+  || fail "korvex failed on the saddle: $(cat "$WORK/err.txt")"
+shadow="$(sed -n '/^KvDbBlockReference h:/,$p' "$WORK/s.txt" | grep -m1 '^  hatches ' || true)"
+[ "$shadow" = "  hatches 1, area 79.87" ] || fail "the saddle's shadow under a sun from the south: $shadow"
 echo "roof body: ok"

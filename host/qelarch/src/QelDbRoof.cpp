@@ -106,11 +106,14 @@ bool uniteInOrder(std::vector<Volumod::Body> pieces, Volumod::Body& body) {
 }
 
 // As uniteInOrder; where the last piece closing a ring of faces round a corner is refused (four
-// faces of two pitches round a ridge's end), the ring is started at another piece.
+// faces of two pitches round a ridge's end), the ring is started at another piece, and then
+// run the other way round.
 bool uniteSideBySide(const std::vector<Volumod::Body>& pieces, Volumod::Body& body) {
-    for (size_t start = 0; start < pieces.size(); ++start) {
+    const size_t n = pieces.size();
+    for (size_t start = 0; start < 2 * n; ++start) {
         std::vector<Volumod::Body> order;
-        for (size_t k = 0; k < pieces.size(); ++k) order.push_back(pieces[(start + k) % pieces.size()].copy());
+        for (size_t k = 0; k < n; ++k)
+            order.push_back(pieces[start < n ? (start + k) % n : (start + n - k) % n].copy()); // then the other way
         if (uniteInOrder(std::move(order), body)) return true;
     }
     body.init(true);
@@ -177,12 +180,34 @@ Korv::ErrorStatus QelDbRoof::bodyLocal(Volumod::Body& body) const {
     body.init(true);
     // The roof is its faces with their thickness, out to the eaves and verges: what the take-off
     // measures is what the model shows, throws shadows with and has cut.
+    const std::vector<QelRoofFaceGeometry> faces = roofFaces();
     std::vector<Volumod::Body> pieces;
-    for (const QelRoofFaceGeometry& face : roofFaces()) {
+    for (const QelRoofFaceGeometry& face : faces) {
         Volumod::Body piece;
         if (face.buildBody(piece) == 1 && !piece.isNull()) pieces.push_back(std::move(piece));
     }
     if (pieces.empty()) return Korv::eNotApplicable;
+    if (uniteSideBySide(pieces, body)) return Korv::eOk;
+    // Where the hulls of the faces' corners do not unite (a side computed twice, a rounding
+    // apart), each face is taken as the prism over its plan between its underside and its top:
+    // neighbours then stand on the very same plan line.
+    pieces.clear();
+    for (const QelRoofFaceGeometry& face : faces) {
+        const QelRoofSection* under = face.section(0);
+        const QelRoofSection* top = face.section(1);
+        if (!face.isValid() || under == nullptr || top == nullptr) continue;
+        double low = under->baseHeight(), high = low;
+        for (const KvGePoint3d& p : top->vertexLoop()) high = std::max(high, p.z);
+        try {
+            Volumod::Body piece =
+                qelarch::prism(qelarch::withoutStraightCorners(face.planPolygon()), low - 1.0, high - low + 2.0);
+            piece.section(top->plane());
+            piece.section(-under->plane());
+            if (!piece.isNull()) pieces.push_back(std::move(piece));
+        } catch (...) {
+            return Korv::eModelerFailed;
+        }
+    }
     return uniteSideBySide(pieces, body) ? Korv::eOk : Korv::eModelerFailed;
 }
 

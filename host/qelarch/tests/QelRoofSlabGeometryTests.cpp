@@ -1448,7 +1448,7 @@ TEST(QelRoofFaces, WhereGablesMeetStepsTheFacesCloseIntoASolidOnTurnedOutlines) 
         for (double p : k.pitches) edges.push_back(p == 0 ? QelRoofEdge{0.0, true} : QelRoofEdge{p * kDeg, false});
         std::vector<std::vector<KvGePoint2d>> plans;
         ASSERT_TRUE(qelarch::roofSkeletonPlans(k.pts, edges, plans));
-        double expected = 0;
+        double expected = 0, faces = 0;
         for (size_t i = 0; i < n; ++i) {
             const std::vector<KvGePoint2d>& pl = plans[i];
             if (pl.empty()) continue;
@@ -1463,6 +1463,7 @@ TEST(QelRoofFaces, WhereGablesMeetStepsTheFacesCloseIntoASolidOnTurnedOutlines) 
             const KvGePoint2d &a = k.pts[i], &b = k.pts[(i + 1) % n];
             const double in = ((b.x - a.x) * (cy / area - a.y) - (b.y - a.y) * (cx / area - a.x)) / a.distanceTo(b);
             expected += area * std::tan(edges[i].slope) * in;
+            faces += area * 0.2 / std::cos(edges[i].slope); // the face 0.2 thick across its slope
         }
         double first = 0;
         for (int run = 0; run < 2; ++run) {
@@ -1480,6 +1481,9 @@ TEST(QelRoofFaces, WhereGablesMeetStepsTheFacesCloseIntoASolidOnTurnedOutlines) 
         Volumod::Body body;
         ASSERT_EQ(roof.bodyUnderFaces(body), Korv::eOk);
         EXPECT_NEAR(body.volume(), expected, 1e-7 * expected);
+        // The roof's own body unites its faces on these outlines too, its volume theirs.
+        ASSERT_EQ(roof.bodyLocal(body), Korv::eOk);
+        EXPECT_NEAR(body.volume(), faces, 1e-7 * faces);
     }
 }
 
