@@ -1020,9 +1020,14 @@ namespace {
 //   rises, so bisection finds the ends), 1.50 high, the splayed ones sqrt(1 + (0.10 / d)^2)
 //   long per unit of y.
 // - Head and sill: twice the plan area; a circle of radius R runs inside from xL to xR (the
-//   jambs where it meets them, found by bisection as for the volumes), and on the straight side
-//   where |x - f| < q = sqrt(R^2 - (yc - y0)^2) (everywhere above yc - y0 ... the near branch);
-//   the arc lengths R asin(...) integrated over the ply's radii (Simpson, 4000 steps).
+//   jambs where it meets them, found by bisection as for the volumes), below y0 where |x - f| <
+//   q = sqrt(R^2 - (yc - y0)^2) (nowhere below yc - y0); the arc lengths R (asin((b - f) / R) -
+//   asin((a - f) / R)) integrated over the ply's radii (Simpson, 4000 steps).
+// E.g. r 2, splay through the wall from the left face: Mauer 0 / 1.415964, Daemm 0.097967 (the
+// straight hole between the plane y0 = -0.18 and the convex face's circle) / 0.565802; the
+// faceted measure gave 0 / 1.415415 and 0.079729 / 0.587608, and at r 5.70 (splay 0.12 deep
+// from the right face) it halved the Mauer's lining at the wall's middle, 0.626660 / 0.626046,
+// where the hole gives 0.029979 splayed and 1.173611 straight.
 TEST_F(RevealTest, ASplayedOpeningInACurvedWallIsLinedOnEachPlysCircles) {
     struct Row {
         double r, turn;
@@ -1116,8 +1121,6 @@ TEST_F(RevealTest, ASplayedOpeningInACurvedWallIsLinedOnEachPlysCircles) {
         for (int k = 0; k < 2; ++k) {
             const double splayed = lining(plies[k][0], plies[k][1], true);
             const double straight = lining(plies[k][0], plies[k][1], false);
-            printf("r %g ply %d: in %.6f out %.6f hand splayed %.6f straight %.6f\n", r, k, inner[k], outer[k], splayed,
-                   straight);
             const double wantOuter = row.second ? splayed : straight, wantInner = row.second ? straight : splayed;
             EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
             EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
