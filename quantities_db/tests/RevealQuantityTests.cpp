@@ -1006,3 +1006,125 @@ TEST_F(RevealTest, CornerWindowFiguresInEachOfItsWallsByHand) {
 }
 
 } // namespace
+
+namespace {
+// A splayed opening 1.00 x 1.50 (sill 0.90) at 1.00 along a quarter round of radius r, 0.36
+// thick, Mauer 0.24 on the inside (R = r - 0.18 .. r + 0.06), Daemm 0.12 outside (.. r + 0.18),
+// splay 0.10 from the face y = s 0.18 over the depth d (0.36: through the wall), the hole across
+// the opening's chord (x along it from the left jamb, y towards the centre at (f, yc), f = r
+// sin(W / 2r), yc = r cos(W / 2r); the splay starts at y0 = s (0.18 - d)). Its faces within a
+// ply, split at y0: the splayed part (the splay's side: the outer one for the wall's second,
+// left face, s = 1) and the straight rest.
+// - Jambs: straight x = 0 and W for s (y0 - y) >= 0, at x = -c and W + c, c = 0.10 s (y - y0)
+//   / d, beyond; each in the ply where R1 <= |(x, y) - (f, yc)| <= R2 (the distance falls as y
+//   rises, so bisection finds the ends), 1.50 high, the splayed ones sqrt(1 + (0.10 / d)^2)
+//   long per unit of y.
+// - Head and sill: twice the plan area; a circle of radius R runs inside from xL to xR (the
+//   jambs where it meets them, found by bisection as for the volumes), below y0 where |x - f| <
+//   q = sqrt(R^2 - (yc - y0)^2) (nowhere below yc - y0); the arc lengths R (asin((b - f) / R) -
+//   asin((a - f) / R)) integrated over the ply's radii (Simpson, 4000 steps).
+// E.g. r 2, splay through the wall from the left face: Mauer 0 / 1.415964, Daemm 0.097967 (the
+// straight hole between the plane y0 = -0.18 and the convex face's circle) / 0.565802; the
+// faceted measure gave 0 / 1.415415 and 0.079729 / 0.587608, and at r 5.70 (splay 0.12 deep
+// from the right face) it halved the Mauer's lining at the wall's middle, 0.626660 / 0.626046,
+// where the hole gives 0.029979 splayed and 1.173611 straight.
+TEST_F(RevealTest, ASplayedOpeningInACurvedWallIsLinedOnEachPlysCircles) {
+    struct Row {
+        double r, turn;
+        bool second;
+        double depth;
+    };
+    const double W = 1.0, H = 1.5;
+    int n = 0;
+    for (const Row& row : {Row{2.0, 0.4, true, 0.36}, Row{5.7, 2.1, false, 0.12}, Row{20.0, 4.0, true, 0.12}}) {
+        SCOPED_TRACE(testing::Message() << "r " << row.r);
+        const KvGePoint3d c(-30.0 + 50.0 * n, 15.0 + 35.0 * n, 0.0);
+        ++n;
+        auto* w = new QelDbWall;
+        ASSERT_EQ(w->set(c + row.r * KvGeVector3d(std::cos(row.turn), std::sin(row.turn), 0),
+                         c + row.r * KvGeVector3d(-std::sin(row.turn), std::cos(row.turn), 0), 0.36, 2.75,
+                         std::tan(M_PI / 8)),
+                  Korv::eOk);
+        QelWallComponent mauer, daemm;
+        mauer.name = L"Mauer";
+        mauer.width = 0.24;
+        mauer.edgeOffset = -0.06;
+        mauer.id = 1;
+        daemm.name = L"Daemm";
+        daemm.width = 0.12;
+        daemm.edgeOffset = -0.18;
+        daemm.id = 2;
+        ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+        const KvDbObjectId wallId = add(w);
+        auto* o = new QelDbOpening;
+        ASSERT_EQ(o->setSplay(0.10, row.second, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
+        const KvDbObjectId opening = fill(o, wallId, W, H, 1.0);
+        {
+            KvDbObjectId style;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Leibung " + std::to_wstring(n)).c_str(), style),
+                      Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), style), Korv::eOk);
+        }
+        const double r = row.r, f = r * std::sin(W / (2 * r)), yc = r * std::cos(W / (2 * r));
+        const double s = row.second ? 1.0 : -1.0, y0 = s * (0.18 - row.depth), slope = 0.10 / row.depth;
+        auto cOf = [&](double y) { return slope * std::max(0.0, s * (y - y0)); };
+        // The first root of the rising g in [lo, hi].
+        auto solve = [](auto g, double lo, double hi) {
+            for (int i = 0; i < 200; ++i) {
+                const double m = (lo + hi) / 2;
+                g(m) >= 0 ? hi = m : lo = m;
+            }
+            return (lo + hi) / 2;
+        };
+        auto arc = [&](double R, double a, double b) {
+            return b > a ? R * (std::asin((b - f) / R) - std::asin((a - f) / R)) : 0.0;
+        };
+        // The arc of radius R inside the hole on the splayed (true) or straight side.
+        auto arcIn = [&](double R, bool splayed) {
+            auto y = [&](double x) { return yc - std::sqrt(R * R - (x - f) * (x - f)); };
+            const double xL = solve([&](double x) { return x + cOf(y(x)); }, -0.5, 0.0);
+            const double xR = solve([&](double x) { return x - W - cOf(y(x)); }, W, W + 0.5);
+            const double q = R > yc - y0 ? std::sqrt(R * R - (yc - y0) * (yc - y0)) : 0.0;
+            // Where |x - f| < q the circle runs at y < y0.
+            const double below = arc(R, std::max(xL, f - q), std::min(xR, f + q));
+            const bool lowSplayed = s < 0; // the splayed side lies below y0 for the first face
+            return (splayed == lowSplayed) ? below : arc(R, xL, xR) - below;
+        };
+        auto plan = [&](double r1, double r2, bool splayed) {
+            const int steps = 4000;
+            double sum = 0.0;
+            for (int i = 0; i <= steps; ++i)
+                sum += (i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0)) *
+                       arcIn(r1 + (r2 - r1) * i / steps, splayed);
+            return sum * (r2 - r1) / steps / 3.0;
+        };
+        // One jamb (x0 its straight line, side -1 left, +1 right) within the ring, on a side.
+        auto jamb = [&](double x0, double side, double r1, double r2, bool splayed) {
+            auto x = [&](double y) { return x0 + side * cOf(y); };
+            auto rho = [&](double y) { return std::hypot(x(y) - f, y - yc); };
+            // The distance falls as y rises: the ring is yA <= y <= yB.
+            const double yA = solve([&](double y) { return r2 - rho(y); }, -1.0, 1.0);
+            const double yB = solve([&](double y) { return r1 - rho(y); }, -1.0, 1.0);
+            const bool high = s > 0; // the splayed side lies above y0 for the second face
+            const double lo = splayed == high ? std::max(yA, y0) : yA, hi = splayed == high ? yB : std::min(yB, y0);
+            return hi > lo ? H * (hi - lo) * (splayed ? std::sqrt(1 + slope * slope) : 1.0) : 0.0;
+        };
+        auto lining = [&](double r1, double r2, bool splayed) {
+            return jamb(0.0, -1.0, r1, r2, splayed) + jamb(W, 1.0, r1, r2, splayed) + 2.0 * plan(r1, r2, splayed);
+        };
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        for (int k = 0; k < 2; ++k) {
+            const double splayed = lining(plies[k][0], plies[k][1], true);
+            const double straight = lining(plies[k][0], plies[k][1], false);
+            const double wantOuter = row.second ? splayed : straight, wantInner = row.second ? straight : splayed;
+            EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
+            EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
+        }
+    }
+}
+} // namespace

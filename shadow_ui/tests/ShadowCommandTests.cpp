@@ -1089,6 +1089,25 @@ TEST_F(ShadowCommandTest, ACurvedWallJoinedAtItsEndsClosesItsCornersInPlanInItsB
          {{0.15, 3.146427, 0}, {0.15, 2.846050, 0}},
          0,
          1},
+        // Two arcs end to end: the quarter of radius 3 about O and a half round of radius 2
+        // about (-2, 3) from (0, 3), turning the same way or the other. The faces' circles meet
+        // at the corners: the left faces (O, 2.85) and ((-2, 3), 1.85 turning the same way, 2.15
+        // the other way), the right faces (O, 3.15) and ((-2, 3), 2.15 or 1.85), each the
+        // intersection of the two circles nearest the join. Each outline's area by Green's
+        // theorem along its lines and arcs (an arc about C of radius R from A to B over the
+        // sweep t adds (R^2 t + C x (B - A)) / 2): 1.414669 + 1.884953 (same way), 1.416161 +
+        // 1.882700 (the other way); the open ends were a quarter ring 1.413717 and a half ring
+        // 1.884956.
+        {"two arcs end to end turning the same way",
+         {{{3, 0, 0}, {0, 3, 0}, 0.3, q}, {{0, 3, 0}, {-4, 3, 0}, 0.3, 1.0}},
+         3.299623,
+         {{-0.156446, 2.845703, 0}, {0.144992, 3.146661, 0}},
+         0},
+        {"two arcs end to end turning the other way",
+         {{{3, 0, 0}, {0, 3, 0}, 0.3, q}, {{0, 3, 0}, {-4, 3, 0}, 0.3, -1.0}},
+         3.298861,
+         {{0.144502, 2.846334, 0}, {-0.155782, 3.146146, 0}},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -29,6 +29,22 @@
 # chords, 0.64), C 0.728623, D 0.656700, E 0.664116; the straight control 2.752906 x 0.30.
 # Ply rows by their lengths t (R1 + R2) / 2: A 31.321680 / 31.604422, B 62.643358 / 63.208844,
 # C 3.047345 / 3.330088, D 8.859291 / 9.142034, E 17.718583 / 18.284069, control 10.
+# Rebated and splayed rectangles 1.50 x 2.00 (each face deducts the outline, 2.00 R (asin((W - f)
+# / R) + asin(f / R))), whose Mauer loses the hole as the wall cuts it, between its circles:
+#   F 180 deg, centre (-40, 30), r 2, rebate 0.05 on every side, 0.12 deep from the left (inner)
+#     face: the circle of radius R lies in the rebate where y >= 0.06 across the chord, i.e.
+#     |x - f| >= q = sqrt(R^2 - (yc - 0.06)^2), yc = r cos(W / 2r); over the 1.90 between head
+#     and sill rebates it loses the zone within 0.05 of the jambs, over the 0.10 the whole zone.
+#     Mauer 0.708571 (lengths 6.094690 / 6.660176), faces 3.092322 / 3.070706.
+#   G 270 deg, centre (20, 60), r 5.70, splay 0.10 over 0.12 from the right (outer) face: the
+#     jambs stand out by 0.10 max(0, -0.06 - y) / 0.12 where the circle runs at y; its arc
+#     between the jambs, found by bisection, times 2.00. Mauer 0.722140 (length 26.577874), face
+#     3.009308.
+#   H 270 deg, centre (200, 0), r 20, splay 0.10 through the wall from the left face: the jambs
+#     stand out by 0.10 (y + 0.18) / 0.36. Mauer 0.784944 (length 93.965036), face 3.000716.
+# Each volume is int L(R) h dR over the Mauer's radii (Simpson, 4000 steps). F's Mauer shows the
+# faceted measure's shortfall at two decimals (it took 1.7 % less of a rebate's part at r 2); G, H
+# differ from it in the fifth place, where the adapter table of the take-off's tests checks them.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -57,6 +73,18 @@ openingshape arched 0.7
 opening 4 1.5 0.3 1.4 2.1
 openingshape oval
 opening 5 5 0.3 1.6 2.2
+openingshape rect
+wallstyle W3 Mauer=A:0.24 Daemm=B:0.12
+wall -38 30 -42 30 0.36 2.75 1
+wall 25.7 60 20 54.3 0.36 2.75 2.414213562373
+wall 220 0 200 -20 0.36 2.75 2.414213562373
+openingrebate 0.05 0.12 left
+opening 7 0.8 0.3 1.5 2
+openingrebate none
+openingsplay 0.1 right 0.12
+opening 8 12 0.3 1.5 2
+openingsplay 0.1 left
+opening 9 40 0.3 1.5 2
 SCENE
 "$PRODUCT/Bin/kvmksample" "$WORK/shapes.scene" "$WORK/c/road/shapes.dwg" > /dev/null || fail "the drawing was not built"
 cat > "$WORK/bp.kvs" <<'KVS'
@@ -84,6 +112,9 @@ expected = [
     ("1. Mauer", 8.859291, -2.736539, -0.656700), ("2. Daemm", 9.142034, -2.735976, None),
     ("1. Mauer", 17.718583, -2.767456, -0.664116), ("2. Daemm", 18.284069, -2.766856, None),
     ("1. M", 10.0, -2.752906, -0.825872),
+    ("1. Mauer", 6.094690, -3.092322, -0.708571), ("2. Daemm", 6.660176, -3.070706, None),
+    ("1. Mauer", 26.577874, -3.009308, -0.722140),
+    ("1. Mauer", 93.965036, -3.000716, -0.784944),
 ]
 rows = sorted({r for (_, r) in cells})
 bad = []

@@ -134,11 +134,12 @@ double ringVolume(const Volumod::Body& body, const KvGePoint3d& centre, double r
                       [r0, r1](const std::vector<Segment>& s) { return discArea(s, r1) - discArea(s, r0); });
 }
 
-double faceAreaInRing(const Volumod::Body& body, const KvGePoint3d& centre, double r0, double r1, double z0,
-                      double z1) {
+double faceAreaInRing(const Volumod::Body& body, const KvGePoint3d& centre, double r0, double r1, double z0, double z1,
+                      const Volumod::Plane* skip) {
     if (!(z1 > z0) || body.isNull()) return 0.0;
     double sum = 0.0;
     for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        if (skip != nullptr && (f->plane().isEqual(*skip) || f->plane().isEqual(-*skip))) continue;
         const Volumod::Vector3d& n = f->plane().normal();
         std::vector<std::vector<Volumod::Edge*>> loops;
         f->extractAllLoops(loops);

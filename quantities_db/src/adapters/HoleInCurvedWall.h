@@ -13,6 +13,8 @@ namespace holering {
 double cylinderArea(const Volumod::Body& body, const KvGePoint3d& centre, double r, double z0, double z1);
 // The body's volume between the cylinders of radii r0 < r1 and the heights z0 and z1.
 double ringVolume(const Volumod::Body& body, const KvGePoint3d& centre, double r0, double r1, double z0, double z1);
-// The area of the body's faces between the cylinders of radii r0 < r1 and the heights z0 and z1.
-double faceAreaInRing(const Volumod::Body& body, const KvGePoint3d& centre, double r0, double r1, double z0, double z1);
+// The area of the body's faces between the cylinders of radii r0 < r1 and the heights z0 and
+// z1, without those in the plane `skip` (either way round) when one is given.
+double faceAreaInRing(const Volumod::Body& body, const KvGePoint3d& centre, double r0, double r1, double z0, double z1,
+                      const Volumod::Plane* skip = nullptr);
 } // namespace holering

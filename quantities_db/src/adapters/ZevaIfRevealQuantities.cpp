@@ -19,6 +19,7 @@
 #include "qelarch/QelDbEndcapStyles.h"
 #include "qelarch/QelDbWall.h"
 #include "qelarch/QelDbWindow.h"
+#include "HoleInCurvedWall.h"
 #include "qelbase/QelDbAnchor.h"
 #include "kvdb/resbuf.h"
 #include "qelprofile/QelGeProfile.h"
@@ -261,6 +262,46 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     for (const auto& [lo, hi] : side.spans) {
         innerReveals.Add(lining(lo, std::min(hi, middle)));
         outerReveals.Add(lining(std::max(lo, middle), hi));
+    }
+    return true;
+}
+
+// A splayed plain opening in a curved wall: each ply's lining is the hole's faces between the
+// ply's circles and heights (jambs, head and sill, the splay's faces), the part on the splayed
+// face's side of the plane where the splay starts to that side, the rest to the other. False
+// where the hole is rebated too or the wall gives no figures (the faceted measurement stands).
+bool splayedCurvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, const WallSide& side,
+                              QzArray<double>& innerReveals, QzArray<double>& outerReveals) {
+    if (!(opening->splay() > 0.0) || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0)) return false;
+    const std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
+    const std::vector<Volumod::Body*> plies = side.components.present();
+    if (arc == nullptr || side.opening.isNull() || plies.size() != side.spans.size() || plies.empty()) return false;
+    double first = 0.0, second = 0.0;
+    wall->faceOffsets(first, second);
+    const double span = second - first;
+    if (!(span > 0.0)) return false;
+    const bool onSecond = opening->splayOnSecondFace();
+    const double depth = opening->splayDepth() > 0.0 && opening->splayDepth() < span ? opening->splayDepth() : span;
+    const double start = onSecond ? second - depth : first + depth;
+    // The plane across the opening where the splay starts, its normal towards the splayed face.
+    const KvGeMatrix3d ecs = opening->getEcs();
+    KvGeVector3d y(ecs(0, 1), ecs(1, 1), ecs(2, 1));
+    y.normalize();
+    const KvGePoint3d on = KvGePoint3d(ecs(0, 3), ecs(1, 3), ecs(2, 3)) + y * start;
+    const Volumod::Vector3d normal = onSecond ? Volumod::Vector3d(y.x, y.y, y.z) : Volumod::Vector3d(-y.x, -y.y, -y.z);
+    const Volumod::Plane cut(Volumod::Point3d(on.x, on.y, on.z), normal);
+    Volumod::Body splayed(side.opening), straight(side.opening);
+    splayed.section(-cut, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    straight.section(cut, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    const KvGePoint3d centre = arc->center();
+    for (size_t k = 0; k < plies.size(); ++k) {
+        const Volumod::Interval3d box = plies[k]->interval();
+        const auto [lo, hi] = side.spans[k];
+        const double angled = holering::faceAreaInRing(splayed, centre, lo, hi, box.lower().z, box.upper().z, &cut);
+        const double plain = holering::faceAreaInRing(straight, centre, lo, hi, box.lower().z, box.upper().z, &cut);
+        // As in a straight wall: the wall's second face (its left) is the outer side.
+        innerReveals.Add(onSecond ? plain : angled);
+        outerReveals.Add(onSecond ? angled : plain);
     }
     return true;
 }
@@ -886,6 +927,11 @@ void ZevaIfReveals::getReveals(const QelDbOpeningBase* opening, QzArray<double>&
             if (!frame.isNull()) measured -= frame;
         }
         const bool plain = opening->isA() == QelDbOpening::desc();
+        if (plain && wall->baselineKind() == 2 &&
+            splayedCurvedWallReveals(opening, wall, side, innerReveals, outerReveals)) {
+            freeResbufAttrib(positioned);
+            return;
+        }
         if (plain) {
             (void)getOpeningReveal(components, side.hole, positioned, measured, sides,
                                    KvGeVector2d(side.outer.x, side.outer.y), side.mid, innerReveals, outerReveals);

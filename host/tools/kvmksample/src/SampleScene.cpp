@@ -358,6 +358,13 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
     KvDbObjectId revealStyle;            // the opening end-cap style of the openings that follow
     int openingShape = 0;                // the shape code and rise of the plain openings that follow
     double openingRise = 0.0;
+    // The splay (width: the splay, depth 0 through the wall) and rebate of the openings that follow.
+    struct OpeningStep {
+        bool set = false, left = true;
+        double width = 0.0, depth = 0.0;
+        int sides = 4;
+    };
+    OpeningStep openingSplay, openingRebate;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -403,6 +410,39 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                             (QelOpenShape::hasArchedTop(code->second) ? "its rise" : "its name"));
             openingShape = code->second;
             openingRise = rise;
+            continue;
+        }
+        if (kind == "openingsplay" || kind == "openingrebate") {
+            // The splay or rebate of the openings, windows and doors that follow: on the wall's
+            // left face (its second) or its right; "none" ends it.
+            const bool splayLine = kind == "openingsplay";
+            const std::string usage = splayLine ? "openingsplay needs SPLAY left|right [DEPTH] or none"
+                                                : "openingrebate needs WIDTH DEPTH left|right [SIDES] or none";
+            std::vector<std::string> words;
+            for (std::string w; in >> w;) words.push_back(w);
+            if (words.size() == 1 && words[0] == "none") {
+                (splayLine ? openingSplay : openingRebate) = OpeningStep();
+                continue;
+            }
+            auto positive = [](const std::string& text, double& value) {
+                std::istringstream number(text);
+                return static_cast<bool>(number >> value) && number.eof() && std::isfinite(value) && value > 0.0;
+            };
+            OpeningStep step;
+            const size_t side = splayLine ? 1 : 2;
+            if (words.size() < side + 1 || words.size() > side + 2 || !positive(words[0], step.width) ||
+                (!splayLine && !positive(words[1], step.depth)) || (words[side] != "left" && words[side] != "right"))
+                return fail(usage);
+            step.left = words[side] == "left";
+            if (words.size() == side + 2) {
+                double extra = 0.0;
+                if (!positive(words[side + 1], extra)) return fail(usage);
+                if (splayLine) step.depth = extra;
+                else if (extra != 2.0 && extra != 3.0 && extra != 4.0) return fail("the rebate's sides are 2, 3 or 4");
+                else step.sides = static_cast<int>(extra);
+            }
+            step.set = true;
+            (splayLine ? openingSplay : openingRebate) = step;
             continue;
         }
         if (isPartLine(kind)) {
@@ -735,6 +775,13 @@ Korv::ErrorStatus sampleSceneAddTableRecord(KvDbDatabase* db, bool layer, const 
                     delete op;
                     return fail("the opening cannot take its shape");
                 }
+            }
+            if ((openingSplay.set &&
+                 op->setSplay(openingSplay.width, openingSplay.left, openingSplay.depth) != Korv::eOk) ||
+                (openingRebate.set && op->setRebate(openingRebate.width, openingRebate.depth, openingRebate.left,
+                                                    openingRebate.sides) != Korv::eOk)) {
+                delete op;
+                return fail("the " + kind + " cannot take its splay or rebate");
             }
             const KvDbObjectId& style = kind == "window" ? windowStyle : kind == "door" ? doorStyle : KvDbObjectId();
             if (!style.isNull() && op->setStyleId(style) != Korv::eOk) {
