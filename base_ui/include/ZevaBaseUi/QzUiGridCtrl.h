@@ -225,6 +225,10 @@ public:
     bool setItemEditType(const QzCellID& cell, UINT type);
     bool getItemData(QzCellData* data) const;
     bool setItemData(QzCellData* data);
+    /// setItemData for a cell of rows the caller has just filled the grid with: such a cell is in
+    /// the grid, so the one refusal left is a distance the unit settings give no text for, which
+    /// leaves the cell without it; grid building goes on either way.
+    void fillItemData(QzCellData* data) { (void)setItemData(data); }
     bool setItemIntValue(const QzCellID& cell, int value);
     // `unitMode`: 2 decimal, -1 the drawing's unit mode.
     bool setItemDistValue(const QzCellID& cell, double value, int unitMode = -1);

@@ -85,8 +85,8 @@ bool segmentsOf(const KvDbCurve* curve, std::vector<Seg>& segs) {
         for (unsigned i = 0; i < count; ++i) {
             KvGePoint2d a, b;
             double bulge = 0;
-            (void)pl->getPointAt(i, a);
-            (void)pl->getPointAt((i + 1) % n, b);
+            pl->getPointOrKeep(i, a);
+            pl->getPointOrKeep((i + 1) % n, b);
             (void)pl->getBulgeAt(i, bulge);
             segs.push_back({{a.x, a.y}, {b.x, b.y}, bulge, z, z});
         }

@@ -16,7 +16,7 @@ void samplePolyline(const KvDbPolyline& polyline, int resolution, KvArray<KvGePo
     const double z = polyline.elevation();
     auto lift = [z](const KvGePoint2d& p) { return KvGePoint3d(p.x, p.y, z); };
     KvGePoint2d first;
-    (void)polyline.getPointAt(0u, first);
+    polyline.getPointOrKeep(0u, first);
     points.append(lift(first));
     const unsigned int segments = polyline.isClosed() ? n : n - 1;
     for (unsigned int i = 0; i < segments; ++i) {
@@ -28,7 +28,7 @@ void samplePolyline(const KvDbPolyline& polyline, int resolution, KvArray<KvGePo
             continue;
         }
         KvGePoint2d end;
-        (void)polyline.getPointAt((i + 1) % n, end);
+        polyline.getPointOrKeep((i + 1) % n, end);
         points.append(lift(end));
     }
 }

@@ -15,7 +15,7 @@ void setOptionsCell(JnUiGaebOptionsGrid& grid, int row, int col, const CString& 
     cell.mask = 0x4 | 0x100;
     cell.item.text = text;
     cell.item.editType = editType;
-    (void)grid.setItemData(&cell);
+    grid.fillItemData(&cell);
 }
 } // namespace
 

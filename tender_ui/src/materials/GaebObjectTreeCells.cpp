@@ -41,7 +41,7 @@ void writeCell(QzUiTreeGridCtrl& grid, int row, int col, UINT mask, UINT format,
     cell.item.fgColour = colour;
     cell.item.tipText = tip;
     cell.item.param = kTipLabelWidth;
-    (void)grid.setItemData(&cell);
+    grid.fillItemData(&cell);
 }
 } // namespace
 
@@ -229,7 +229,7 @@ void writeMaterialTitles(QzUiGridCtrl& grid, const MaterialColumns& columns) {
         title.cell = QzCellID(0, col);
         title.mask = QzUiGridCtrl::maskText | QzUiGridCtrl::maskFormat;
         title.item.text = columns.titles[col];
-        (void)grid.setItemData(&title);
+        grid.fillItemData(&title);
     }
 }
 
@@ -247,7 +247,7 @@ void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& c, con
         if (col < 0) return;
         QzCellData d = cell(col, G::maskText, format, editType);
         d.item.text = value;
-        (void)grid.setItemData(&d);
+        grid.fillItemData(&d);
     };
     const JnDbExtCatalogData* m = r.material ? r.m : nullptr;
     CString count;
@@ -258,7 +258,7 @@ void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& c, con
         d.item.text = m != nullptr ? text(5304) : r.treeText;
         d.item.fgColour = ::GetSysColor(COLOR_WINDOWTEXT);
         d.item.state = G::cellNoCheckBox;
-        (void)grid.setItemData(&d);
+        grid.fillItemData(&d);
     }
     {
         const bool active = r.hasMaterials && !r.otherDrawing;
@@ -268,7 +268,7 @@ void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& c, con
         else if (r.otherDrawing && r.hasMaterials) d.item.image = kOtherDrawingImage;
         else if (r.inherited) d.item.image = kInheritedImage;
         else d.item.image = -1;
-        (void)grid.setItemData(&d);
+        grid.fillItemData(&d);
     }
     const bool edit = m != nullptr && r.editable;
     textCell(c.name, kFormatLeft, m != nullptr ? m->getName() : CString(),
@@ -276,7 +276,7 @@ void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& c, con
     if (m != nullptr) {
         QzCellData d = cell(c.price, G::maskCurrencyValue, kFormatRight, edit ? G::editText : G::editNone);
         d.doubleValue = m->getPrice();
-        (void)grid.setItemData(&d);
+        grid.fillItemData(&d);
     } else {
         textCell(c.price, kFormatRight, CString(), G::editNone);
     }
@@ -288,7 +288,7 @@ void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& c, con
             QzCellData d = cell(c.quantity, G::maskDoubleValue, kFormatRight,
                                 edit && m->getFormula().IsEmpty() ? G::editText : G::editNone);
             d.doubleValue = r.quantity;
-            (void)grid.setItemData(&d);
+            grid.fillItemData(&d);
         } else {
             textCell(c.quantity, kFormatRight, CString(), G::editNone);
         }
@@ -299,7 +299,7 @@ void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& c, con
         if (showQuantity) {
             QzCellData d = cell(c.total, G::maskCurrencyValue, kFormatRight, G::editNone);
             d.doubleValue = r.quantity * m->getPrice();
-            (void)grid.setItemData(&d);
+            grid.fillItemData(&d);
         } else {
             textCell(c.total, kFormatRight, CString(), G::editNone);
         }
@@ -311,7 +311,7 @@ void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& c, con
         QzCellData d = cell(c.description, G::maskText | G::maskImage, m != nullptr ? kFormatCentred : kFormatLeft,
                             m != nullptr ? G::editCheckBox : G::editNone);
         d.item.image = m != nullptr ? kDescriptionImage : -1;
-        (void)grid.setItemData(&d);
+        grid.fillItemData(&d);
     }
     const wchar_t* stateName = m != nullptr ? JnDbExtCatalogData::getStateName(m->getState()) : nullptr;
     textCell(c.state, kFormatLeft, stateName != nullptr ? CString(stateName) : CString(), G::editNone);
@@ -324,13 +324,13 @@ void writeMaterialRow(QzUiGridCtrl& grid, int row, const MaterialColumns& c, con
             d.item.tipText.Format(kSourceTip, static_cast<const wchar_t*>(path));
             d.item.state = G::cellHasTip;
         }
-        (void)grid.setItemData(&d);
+        grid.fillItemData(&d);
     }
     textCell(c.code, kFormatRight, m != nullptr ? m->getUICode() : CString(), G::editNone);
     if (m != nullptr) {
         QzCellData d = cell(c.din, G::maskIntValue, kFormatRight, edit ? G::editText : G::editNone);
         d.intValue = m->getDINCode();
-        (void)grid.setItemData(&d);
+        grid.fillItemData(&d);
     } else {
         textCell(c.din, kFormatRight, CString(), G::editNone);
     }

@@ -34,7 +34,7 @@ void JnUiGaebManualSelGrid::fillGrid() {
         cell.cell = QzCellID(0, col);
         cell.mask = maskFormat | maskText;
         cell.item.text = zeva::gaebui::text(titles[col]);
-        (void)setItemData(&cell);
+        fillItemData(&cell);
     }
     for (INT_PTR i = 0; i < n; ++i) {
         JnDbSelectionDataObjectType& type = tree.objectTypeArray[i];
@@ -43,7 +43,7 @@ void JnUiGaebManualSelGrid::fillGrid() {
         name.cell = QzCellID(row, 0);
         name.mask = maskFormat | maskText | maskEditType;
         name.item.text = type.getName();
-        (void)setItemData(&name);
+        fillItemData(&name);
         KvDbObjectIdArray ids;
         QzArray<int> kinds;
         type.getAllEntities(ids, kinds, kManualEntries);
@@ -51,7 +51,7 @@ void JnUiGaebManualSelGrid::fillGrid() {
         count.cell = QzCellID(row, 1);
         count.mask = maskFormat | maskIntValue | maskEditType;
         count.intValue = ids.length();
-        (void)setItemData(&count);
+        fillItemData(&count);
     }
 }
 

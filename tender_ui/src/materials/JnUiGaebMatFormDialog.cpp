@@ -33,7 +33,7 @@ void writeParameterCell(JnUiGaebMatParametersGrid& grid, int row, int col, const
     cell.item.format = format;
     cell.item.text = text;
     cell.item.editType = editType;
-    (void)grid.setItemData(&cell);
+    grid.fillItemData(&cell);
 }
 
 // The list with the varying mark of entry `index` taken off and every other mark kept.

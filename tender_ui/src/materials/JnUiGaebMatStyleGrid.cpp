@@ -89,7 +89,7 @@ void JnUiGaebMatStyleGrid::fillGrid() {
         title.cell = QzCellID(0, col);
         title.mask = maskText | maskFormat | maskEditType;
         title.item.text = mTitles[col];
-        (void)setItemData(&title);
+        fillItemData(&title);
     }
     const bool hbo = JnDbExtCatalogsManager::instance().currentExtCatalog() == kGridHboCatalogue;
     for (int i = 0; i < n; ++i) {
@@ -111,7 +111,7 @@ void JnUiGaebMatStyleGrid::fillGrid() {
         auto textCell = [&](int col, UINT format, const CString& text, UINT editType) {
             QzCellData c = cell(col, maskText, format, editType);
             c.item.text = text;
-            (void)setItemData(&c);
+            fillItemData(&c);
         };
         auto nodeText = [&](const CString& value) {
             return first ? CString() : d == nullptr ? CString(kNoNode) : value;
@@ -120,7 +120,7 @@ void JnUiGaebMatStyleGrid::fillGrid() {
             QzCellData c = cell(kTree, maskText | maskState, kLeft, editTreeItem);
             c.item.text = first ? zeva::gaebui::text(5347) : zeva::gaebui::text(group ? 5307 : 5304);
             c.item.state = cellNoCheckBox;
-            (void)setItemData(&c);
+            fillItemData(&c);
         }
         {
             QzCellData c = cell(kStatus, maskImage | maskText, kCentred, editNone);
@@ -135,7 +135,7 @@ void JnUiGaebMatStyleGrid::fillGrid() {
                                                       : zeva::gaebui::kOverriddenImage;
                 }
             }
-            (void)setItemData(&c);
+            fillItemData(&c);
         }
         textCell(kName, kLeft, nodeText(d != nullptr ? d->getName() : CString()),
                  !first && (edit || group) ? editText : editNone);
@@ -144,7 +144,7 @@ void JnUiGaebMatStyleGrid::fillGrid() {
         } else {
             QzCellData c = cell(kPrice, maskCurrencyValue, kRight, edit ? editText : editNone);
             c.doubleValue = d != nullptr ? d->getPrice() : 0.0;
-            (void)setItemData(&c);
+            fillItemData(&c);
         }
         textCell(kCurrency, kLeft, group ? CString() : nodeText(d != nullptr ? d->getCurrency() : CString()),
                  !group && edit ? editDropList : editNone);
@@ -156,14 +156,14 @@ void JnUiGaebMatStyleGrid::fillGrid() {
         {
             QzCellData c = cell(kDescription, maskImage | maskText, kCentred, first ? editNone : editCheckBox);
             c.item.image = first ? -1 : zeva::gaebui::kDescriptionImage;
-            (void)setItemData(&c);
+            fillItemData(&c);
         }
         if (group || first) {
             textCell(kDin, kRight, CString(), editNone);
         } else {
             QzCellData c = cell(kDin, maskIntValue, kRight, edit ? editText : editNone);
             c.intValue = d != nullptr ? d->getDINCode() : 0;
-            (void)setItemData(&c);
+            fillItemData(&c);
         }
         const wchar_t* stateName = d != nullptr ? JnDbExtCatalogData::getStateName(d->getState()) : nullptr;
         textCell(kState, kLeft,

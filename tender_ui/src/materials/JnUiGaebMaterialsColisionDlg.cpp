@@ -20,7 +20,7 @@ void writeConflictCell(JnUiGaebMaterialsColisionGrid& grid, int row, int col, co
     cell.item.format = kConflictFormat;
     cell.item.text = text;
     cell.item.editType = editType;
-    (void)grid.setItemData(&cell);
+    grid.fillItemData(&cell);
 }
 
 void writeConflictTipCell(JnUiGaebMaterialsColisionGrid& grid, int row, int col, const JnDbExtCatalogData* material) {
@@ -35,7 +35,7 @@ void writeConflictTipCell(JnUiGaebMaterialsColisionGrid& grid, int row, int col,
         cell.item.tipText = JnUiGaebMaterialsTreeGrid::toolTipText(*material, false);
         cell.item.param = JnUiGaebMaterialsTreeGrid::kTipLabelWidth;
     }
-    (void)grid.setItemData(&cell);
+    grid.fillItemData(&cell);
 }
 
 const JnDbMatToEquivalentMatsPair* conflictAt(const JnUiGaebConflictList& list, int index) {
@@ -85,7 +85,7 @@ void JnUiGaebMaterialsColisionGrid::fillGrid() {
         cell.cell = QzCellID(0, col);
         cell.mask = 0x6;
         cell.item.text = titles[col];
-        (void)setItemData(&cell);
+        fillItemData(&cell);
     }
     int i = 0;
     for (const JnDbMatToEquivalentMatsPair& conflict : list) {

@@ -27,7 +27,7 @@ void writeCatalogueCell(JnUiGaebMaterialsTreeGrid& grid, int row, int col, UINT 
     cell.item.editType = editType;
     cell.item.tipText = tip;
     cell.item.param = JnUiGaebMaterialsTreeGrid::kTipLabelWidth;
-    (void)grid.setItemData(&cell);
+    grid.fillItemData(&cell);
 }
 
 bool isGroupNode(const JnDbExtCatalogDataGroup* d) {

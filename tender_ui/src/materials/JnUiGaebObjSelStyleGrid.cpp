@@ -145,7 +145,7 @@ void JnUiGaebObjSelStyleGrid::fillGrid() {
         title.cell = QzCellID(0, col);
         title.mask = maskText | maskFormat;
         title.item.text = zeva::gaebui::text(titles[col]);
-        (void)setItemData(&title);
+        fillItemData(&title);
     }
     const QzDbDefinesManager& defines = QzDbDefinesManager::instance();
     for (int i = 0; i < n; ++i) {
@@ -181,7 +181,7 @@ void JnUiGaebObjSelStyleGrid::fillGrid() {
         name.item.format = kLeft;
         name.item.editType = editTreeItem;
         name.item.state = ticked(r.item) ? cellChecked : 0u;
-        (void)setItemData(&name);
+        fillItemData(&name);
 
         auto plain = [this, row](int col, const CString& t, UINT editType) {
             QzCellData c;
@@ -189,7 +189,7 @@ void JnUiGaebObjSelStyleGrid::fillGrid() {
             c.mask = maskText | maskEditType;
             c.item.text = t;
             c.item.editType = editType;
-            (void)setItemData(&c);
+            fillItemData(&c);
         };
         JnDbSelectionDataBPProp* p = r.property;
         if (p == nullptr) {
@@ -214,7 +214,7 @@ void JnUiGaebObjSelStyleGrid::fillGrid() {
                 c.mask = maskText | maskEditType;
                 c.item.text = p->textValue;
             }
-            (void)setItemData(&c);
+            fillItemData(&c);
         } else {
             CString shown;
             if (p->valueKind == JnBPProp::kKindInt16) {

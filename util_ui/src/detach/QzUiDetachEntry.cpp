@@ -16,7 +16,7 @@ KvDbPolyline* entryPlainCopy(const KvDbPolyline* from) {
     auto* plain = new KvDbPolyline;
     for (unsigned i = 0; i < from->numVerts(); ++i) {
         KvGePoint2d p;
-        (void)from->getPointAt(i, p);
+        from->getPointOrKeep(i, p);
         (void)plain->addVertexAt(plain->numVerts(), p, 0, -1, -1);
     }
     plain->setClosed(true);
@@ -51,7 +51,7 @@ Korv::ErrorStatus QzUiDetachManager::detachByBoundary(const KvDbPolyline* polyli
             while (copy->numVerts() > 0) (void)copy->removeVertexAt(copy->numVerts() - 1);
             for (unsigned i = 0; flat != nullptr && i < flat->numVerts(); ++i) {
                 KvGePoint2d p;
-                (void)flat->getPointAt(i, p);
+                flat->getPointOrKeep(i, p);
                 (void)copy->addVertexAt(copy->numVerts(), p, 0, -1, -1);
             }
             (void)copy->setNormal(KvGeVector3d::kZAxis);

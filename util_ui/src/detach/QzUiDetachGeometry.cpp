@@ -87,7 +87,7 @@ Korv::ErrorStatus detachAppendLoop(KvDbHatch* hatch, int loopType, const KvDbPol
         for (unsigned k = 0; k <= n; ++k) {
             KvGePoint2d p;
             double bulge = 0;
-            (void)poly->getPointAt(k % n, p);
+            poly->getPointOrKeep(k % n, p);
             if (k < n) (void)poly->getBulgeAt(k, bulge);
             vertices.append(p);
             bulges.append(bulge);
@@ -99,8 +99,8 @@ Korv::ErrorStatus detachAppendLoop(KvDbHatch* hatch, int loopType, const KvDbPol
     KvArray<int> types;
     for (unsigned k = 0; k < n; ++k) {
         KvGePoint2d a, b;
-        (void)poly->getPointAt(k, a);
-        (void)poly->getPointAt((k + 1) % n, b);
+        poly->getPointOrKeep(k, a);
+        poly->getPointOrKeep((k + 1) % n, b);
         owned.emplace_back(new KvGeLineSeg2d(a, b));
         edges.append(owned.back().get());
         types.append(KvDbHatchDefs::kLine);
@@ -114,14 +114,14 @@ void QzUiDetachManager::polylinePoints(const KvDbPolyline* polyline, KvArray<KvG
     const unsigned n = polyline->numVerts();
     if (n == 0) return;
     KvGePoint2d first;
-    (void)polyline->getPointAt(0, first);
+    polyline->getPointOrKeep(0, first);
     points.append(KvGePoint3d(first.x, first.y, 0));
     const unsigned segments = polyline->isClosed() ? n : n - 1;
     for (unsigned i = 0; i < segments; ++i) {
         const KvDbPolyline::SegType kind = polyline->segType(i);
         if (kind == KvDbPolyline::kLine) {
             KvGePoint2d end;
-            (void)polyline->getPointAt((i + 1) % n, end);
+            polyline->getPointOrKeep((i + 1) % n, end);
             points.append(KvGePoint3d(end.x, end.y, 0));
         } else if (kind == KvDbPolyline::kArc) {
             KvGeCircArc2d arc;
@@ -294,7 +294,7 @@ bool QzUiDetachManager::polylineToProfile(const KvDbPolyline* polyline, QelGePro
         if (kind != KvDbPolyline::kLine && kind != KvDbPolyline::kArc) return false;
         KvGePoint2d a;
         double bulge = 0;
-        (void)polyline->getPointAt(i, a);
+        polyline->getPointOrKeep(i, a);
         if (kind == KvDbPolyline::kArc) (void)polyline->getBulgeAt(i, bulge);
         points.append(a);
         bulges.append(bulge);
@@ -304,8 +304,8 @@ bool QzUiDetachManager::polylineToProfile(const KvDbPolyline* polyline, QelGePro
     if (!polyline->isClosed()) {
         // An open polyline is closed by a line from its last vertex back to the first.
         KvGePoint2d first, last;
-        (void)polyline->getPointAt(0, first);
-        (void)polyline->getPointAt(n - 1, last);
+        polyline->getPointOrKeep(0, first);
+        polyline->getPointOrKeep(n - 1, last);
         points.append(last);
         bulges.append(0);
         if (last.distanceTo(first) <= kDetachGap) {
@@ -358,7 +358,7 @@ KvDbHatch* QzUiDetachManager::clipHatchToBoundary(const KvDbHatch* hatch) {
         bool edgeForm = false;
         KvDbPolyline* temp = detachLoopPolyline(hatch, i, loopType, edgeForm);
         if (temp == nullptr) continue;
-        if (temp->numVerts() > 0) (void)temp->getPointAt(0, p0);
+        if (temp->numVerts() > 0) temp->getPointOrKeep(0, p0);
         KvArray<KvDbPolyline*> parts;
         clipLoopToBoundary(temp, parts);
         for (KvDbPolyline* part : parts) {
@@ -392,8 +392,8 @@ KvDbHatch* QzUiDetachManager::clipHatchToBoundary(const KvDbHatch* hatch) {
 void QzUiDetachManager::cleanPolyline(KvDbPolyline* polyline) {
     if (polyline->numVerts() <= 1) return;
     KvGePoint3d first, last;
-    (void)polyline->getPointAt(0, first);
-    (void)polyline->getPointAt(polyline->numVerts() - 1, last);
+    polyline->getPointOrKeep(0, first);
+    polyline->getPointOrKeep(polyline->numVerts() - 1, last);
     if (detachSamePoint(first, last)) {
         (void)polyline->removeVertexAt(polyline->numVerts() - 1);
         polyline->setClosed(true);
@@ -401,8 +401,8 @@ void QzUiDetachManager::cleanPolyline(KvDbPolyline* polyline) {
     unsigned i = 0;
     while (i < polyline->numVerts() && polyline->numVerts() > 1) {
         KvGePoint3d a, b;
-        (void)polyline->getPointAt(i, a);
-        (void)polyline->getPointAt((i + 1) % polyline->numVerts(), b);
+        polyline->getPointOrKeep(i, a);
+        polyline->getPointOrKeep((i + 1) % polyline->numVerts(), b);
         if (detachSamePoint(a, b)) {
             (void)polyline->removeVertexAt(i);
             continue;

@@ -373,6 +373,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus getPointAt(unsigned int index, KvGePoint2d& pt) const;
     /// The vertex in world coordinates (at the elevation; planes parallel to XY).
     [[nodiscard]] Korv::ErrorStatus getPointAt(unsigned int index, KvGePoint3d& pt) const;
+    /// getPointAt for a walk over the vertices: its one refusal, an index past the last vertex,
+    /// leaves `pt` as the caller set it (its default), so nothing is answered.
+    void getPointOrKeep(unsigned int index, KvGePoint2d& pt) const { (void)getPointAt(index, pt); }
+    void getPointOrKeep(unsigned int index, KvGePoint3d& pt) const { (void)getPointAt(index, pt); }
     [[nodiscard]] Korv::ErrorStatus setPointAt(unsigned int index, const KvGePoint2d& pt);
     [[nodiscard]] Korv::ErrorStatus getBulgeAt(unsigned int index, double& bulge) const;
     [[nodiscard]] Korv::ErrorStatus setBulgeAt(unsigned int index, double bulge);
