@@ -15,7 +15,11 @@ Ends 1 naming each fault, file, sheet and cell; prints what it checked.
    - Area XML (_fla.xml): a sub-area the sum of its dissections, a room's sub-total the sum
      of its sub-areas, a group's the sum of its rooms', a story's the sum of its groups', the
      drawing's the sum of its stories' (totals of one type each).
+   - Area XML floor areas and gross volumes: a story's total of a kind adds its lines, the
+     drawing's adds the stories'; the gross area is 100 % of itself.
    - Building-part bills: every "Summe: ..." category the sum of what it adds (gaebsums.py).
+   - Room bills: every "Summe: ..." category states per kind (walls, floor, ceiling, perimeter)
+     the signed sum of the measured positions of the category it closes.
 2. No stored number shows binary noise: every number cell and every number of an XML text or
    attribute has at most nine decimals (a figure is stored to the precision it has).
 3. One object is named alike in every file: a room number has one name in the room workbook,
@@ -411,11 +415,48 @@ def check_bill(run, path):
                 run.room(lines[0], lines[2][len("Beschreibung: "):], os.path.basename(path), path)
         else:
             run.text_seen(path, e[2])
+    if "_rmm" in os.path.basename(path):
+        _room_bill(run, path, entries)
     if "_btm" in os.path.basename(path):
         from gaebsums import read_bill, faults
         found, checked = faults(read_bill(path), path)
         run.checked["sums"] += checked
         run.faults += found
+
+
+ROOM_KINDS = {"Wandfläche": "Wandfläche", "Bodenfläche": "Bodenfläche", "Deckenfläche": "Deckenfläche",
+              "Umfang": "Umfangslänge"}
+SIGNS = {"Abzug: abgezogen": -1, "Abzug: nicht abgezogen": 1, "Abzug: nicht abgezogen (VOB)": 0}
+
+
+def _room_bill(run, path, entries):
+    """A room bill's "Summe: ..." category states per kind the sum of the measured positions
+    ("Fläche", "Länge") of the category it closes, each with the sign its deduction line gives;
+    a sub-area's kind is its line "Wandfläche: ...", "Bodenfläche: ...", "Deckenfläche: ..." or
+    "Umfang: ..."."""
+    categories, measured, kind = [], [], None  # measured: (number, kind, signed quantity)
+    for e in entries:
+        if e[0] == "category":
+            number, lines = e[1], e[2]
+            for line in lines:
+                head = line.split(":")[0]
+                if head in ROOM_KINDS and not line.endswith(" m2") and not line.endswith(" m"):
+                    kind = ROOM_KINDS[head]
+            if lines and lines[0].startswith("Summe: "):
+                parent = max((c for c in categories if number.startswith(c) and c != number), key=len, default="")
+                for line in lines[1:]:
+                    m = re.match(r"^(\S+): (-?\d+(?:\.\d+)?) m2?$", line)
+                    if not m:
+                        continue
+                    run.checked["sums"] += 1
+                    added = sum((q for n, k, q in measured if n.startswith(parent) and k == m.group(1)), Decimal(0))
+                    if added != Decimal(m.group(2)):
+                        run.fault("%s %s" % (path, lines[0]), "%s %s, its positions add up to %s"
+                                  % (m.group(1), m.group(2), added))
+            categories.append(number)
+        elif e[2] in ("Fläche", "Länge") and e[4] is not None and kind is not None:
+            sign = next((SIGNS[l] for l in e[3] if l in SIGNS), 1)
+            measured.append((e[1], kind, sign * Decimal(e[4])))
 
 
 # ---- the run -----------------------------------------------------------------------------
@@ -462,7 +503,7 @@ def main(argv):
     check_names(run)
     for f in run.faults:
         print("FAULT " + f, file=sys.stderr)
-    print("checked %(files)d files: %(sums)d sums, %(numbers)d numbers, %(names)d room names" % run.checked)
+    print("checked %(files)d files: %(sums)d sums, %(numbers)d numbers, %(names)d rooms by name" % run.checked)
     return 1 if run.faults else 0
 
 
