@@ -115,16 +115,24 @@ def _raw_numbers(path):
 
 def _category_sum(rows, r, col, printed):
     """A sum row that names a category (a ply "1. Mauerwerk") adds the rows above of that
-    category: some run of them, back from the nearest."""
+    category: some run of them, back from the nearest. A row without a text in that column
+    belongs to the category above it (a ply's deductions follow the ply's row)."""
     texts = rows[r][3]
     for tc, t in texts.items():
         if SUM_LABEL.search(t):
             continue
-        parts = [shown(*rows[k][1][col][:2]) for k in sorted(rows, reverse=True)
-                 if k < r and not rows[k][0] and col in rows[k][1] and rows[k][3].get(tc)
-                 and t.endswith(rows[k][3][tc])]
+        parts, current = [], None
+        for k in sorted(rows):
+            if k >= r:
+                break
+            labelled, cells, _, own = rows[k]
+            if labelled:
+                continue
+            current = own.get(tc, current)
+            if current and t.endswith(current) and col in cells:
+                parts.append(shown(*cells[col][:2]))
         total = Decimal(0)
-        for p in parts:
+        for p in reversed(parts):
             total += p
             if total == printed:
                 return True
@@ -140,8 +148,9 @@ def _match(stack, printed, labelled, count):
         total += stack[-j][1]
         nonzero += stack[-j][1] != 0
         # A row without a sum's label is taken for a sum where it adds two figures or more,
-        # or where it is a sum's short row (fewer figures than the row above).
-        short = count < stack[-1][2]
+        # or where it is a sum's short row (fewer figures than the rows it adds, none of them
+        # a sum: the surface's line under a single wall).
+        short = count < min(item[2] for item in stack[-j:]) and not any(item[3] for item in stack[-j:])
         if total == printed and (labelled or nonzero >= 2 or short):
             return j, None
         if nonzero >= 2 and short and near is None and total != printed and abs(total - printed) < unit * j / 2:
@@ -157,7 +166,7 @@ def _column_sums(run, where, rows):
     more decimals is a part of its wall's)."""
     columns = sorted({c for _, cells, _, _ in rows.values() for c in cells})
     for col in columns:
-        stacks = {}  # kind -> open items: (row, printed value, numbers in that row)
+        stacks = {}  # kind -> open items: (row, printed value, numbers in that row, labelled)
         for r in sorted(rows):
             labelled, cells, count, _ = rows[r]
             if col not in cells:
@@ -186,7 +195,7 @@ def _column_sums(run, where, rows):
                 for stack in tried:  # what the sum took is taken in both lists
                     stack[:] = [item for item in stack if item[0] not in taken]
             for stack in tried:
-                stack.append((r, printed, count))
+                stack.append((r, printed, count, labelled))
 
 
 def check_workbook(run, path):
