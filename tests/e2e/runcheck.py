@@ -40,6 +40,7 @@ SUM_LABEL = re.compile(r"(^|\s)(Summe|Gesamtsumme|Gesamt|gesamt)(\s|:|$)")
 NUMBER = re.compile(r"^-?\d+(\.\d+)?([eE][-+]?\d+)?$")
 MAX_DECIMALS = 9
 UNITS = ("%", "m", "m²", "m³", "m2", "m3")
+FACTOR = re.compile(r"^[-+]?\d+,\d+ \* \(")
 NO_STOREY = ("(kein Geschoss)", "Ohne Geschoss")
 EMPTY_STYLE = re.compile(r"^(?:[A-Z]+-)?[A-Za-zÄÖÜäöüß]+\d+_$")
 
@@ -334,9 +335,14 @@ def _area_xml(run, path, drawing):
             for room in (c for c in group if _local(c) == "Room"):
                 run.room(room.get("Number"), room.get("Description"), name, path)
                 where = "room %s" % room.get("Number")
-                subs = []
+                subs, factored = [], False
                 for sub in (c for c in room if _local(c) == "SubArea"):
                     dis = [_d(x, "Area") for x in sub if _local(x) == "SADissection"]
+                    # A dissection with a factor ("-0,50 * (...)": a roof zone's living area)
+                    # states what the zone adds to the living area, not its own area.
+                    if any(FACTOR.match(x.get("Formula") or "") for x in sub if _local(x) == "SADissection"):
+                        factored = True
+                        dis = []
                     if dis:
                         run.checked["sums"] += 1
                         if sum(dis, Decimal(0)) != _d(sub, "Area"):
@@ -345,7 +351,7 @@ def _area_xml(run, path, drawing):
                     subs.append(_d(sub, "Area"))
                 t = totals(room, "TotalRoom")
                 real = t.get(("TotalArea", "Real Area", "SubTotal"))
-                if subs and real is not None:
+                if subs and real is not None and not factored:
                     run.checked["sums"] += 1
                     if sum(subs, Decimal(0)) != real:
                         run.fault("%s %s" % (path, where), "the real area %s is not its sub-areas' %s"
