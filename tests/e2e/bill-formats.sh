@@ -55,4 +55,6 @@ for room in rooms:
     firsts.append(next(e[4] for e in bill if e[0] == "position" and e[1].startswith(room[1]) and e[2] == "Fläche"))
 assert firsts == ["37.675", "21.175"], firsts
 PY
+# Every file the runs wrote checks (runcheck.py).
+check_run "$WORK"
 echo "the bills of one run agree: $(paste -sd' ' "$WORK/pairs.txt")"

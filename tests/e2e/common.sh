@@ -25,3 +25,14 @@ listed_rooms() {
     room && /^  (number|name|storey|area|perimeter|height|volume) / { sub(/^  [a-z]+ /, ""); line = line (line == "" ? "" : " ") $0 }
     END { if (room) print line }' "$1"
 }
+# Every workbook, XML file and bill under the given folders read back by runcheck.py (printed
+# sums, stored numbers, names alike); fails naming the faults: check_run DIR...
+check_run() {
+  local py="" p
+  for p in python3 /usr/bin/python3; do
+    if "$p" -c 'import openpyxl' 2> /dev/null; then py="$p"; break; fi
+  done
+  [ -n "$py" ] || fail "no python3 with openpyxl (scripts/install-deps.sh installs it)"
+  "$py" "$(dirname "${BASH_SOURCE[0]}")/runcheck.py" "$@" > "$WORK/runcheck.out" 2>&1 ||
+    fail "the run's files do not check: $(head -20 "$WORK/runcheck.out")"
+}

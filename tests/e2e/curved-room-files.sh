@@ -184,4 +184,6 @@ for line in bad:
     print(line, file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
+# Every file the runs wrote checks (runcheck.py).
+check_run "$WORK"
 echo "a curved room: its figures the same in the room workbook, the room sheet's XML, the net floor area form, the area XML and both room bills"

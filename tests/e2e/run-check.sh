@@ -15,7 +15,9 @@
 #   stamp (not the stored 185.41 and 25.37). The walls have no style:
 #   named "Wand1" ... "Wand8" as the take-offs name them, never "Wand1_".
 # The checker is shown to catch faults on spoilt copies: a room's area one cent off its
-# dissection, a stored 0.769999999999997, a room renamed in the XML only.
+# dissection, a stored 0.769999999999997, a room renamed in the XML only, a room bill's wall
+# one thousandth off its room's sum (R0.01's walls: 13.160 + 27.160 + 27.160 + 2.817 + 16.273 +
+# 2.817 + 14.000 + 11.200 = 114.587, the door and the window not deducted under VOB).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 # shellcheck source=common.sh
@@ -94,9 +96,11 @@ s = s[:at] + 'Number="R1.01" Description="Wohnen"' + s[at + len('Number="R1.01" 
 open(sys.argv[2], "w", encoding="utf-8").write(s)
 PY
 cp "$WORK/xl/Trelvo_Massen_Räume1.xlsx" "$WORK/spoilt/"
+# The room bill's first wall one thousandth more: R0.01's sum no longer adds up.
+sed '0,/>13.160</s//>13.161</' "$WORK/c/out/Gaeb/lhouse_rmm.x81" > "$WORK/spoilt/lhouse_rmm.x81"
 ! "$py" "$HERE/runcheck.py" "$WORK/spoilt" > "$WORK/spoilt.out" 2>&1 || fail "the spoilt copies pass the check"
 for fault in "the stored 0.769999999999997 shows binary noise" "the sub-area Hauptfläche is 80.03, its dissections add up to 80.02" \
-  "room R1.01: named 'STANDARD'" "'Wohnen'"; do
+  "room R1.01: named 'STANDARD'" "'Wohnen'" "lhouse_rmm.x81 Summe: R0.01: Wandfläche 114.587, its positions add up to 114.588"; do
   grep -qF "$fault" "$WORK/spoilt.out" || fail "the check does not name \"$fault\": $(cat "$WORK/spoilt.out")"
 done
 echo "run check: ok ($(tail -1 "$WORK/check.out"))"

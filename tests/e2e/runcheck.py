@@ -15,7 +15,11 @@ Ends 1 naming each fault, file, sheet and cell; prints what it checked.
    - Area XML (_fla.xml): a sub-area the sum of its dissections, a room's sub-total the sum
      of its sub-areas, a group's the sum of its rooms', a story's the sum of its groups', the
      drawing's the sum of its stories' (totals of one type each).
+   - Area XML floor areas and gross volumes: a story's total of a kind adds its lines, the
+     drawing's adds the stories'; the gross area is 100 % of itself.
    - Building-part bills: every "Summe: ..." category the sum of what it adds (gaebsums.py).
+   - Room bills: every "Summe: ..." category states per kind (walls, floor, ceiling, perimeter)
+     the signed sum of the measured positions of the category it closes.
 2. No stored number shows binary noise: every number cell and every number of an XML text or
    attribute has at most nine decimals (a figure is stored to the precision it has).
 3. One object is named alike in every file: a room number has one name in the room workbook,
@@ -36,6 +40,7 @@ SUM_LABEL = re.compile(r"(^|\s)(Summe|Gesamtsumme|Gesamt|gesamt)(\s|:|$)")
 NUMBER = re.compile(r"^-?\d+(\.\d+)?([eE][-+]?\d+)?$")
 MAX_DECIMALS = 9
 UNITS = ("%", "m", "m²", "m³", "m2", "m3")
+FACTOR = re.compile(r"^[-+]?\d+,\d+ \* \(")
 NO_STOREY = ("(kein Geschoss)", "Ohne Geschoss")
 EMPTY_STYLE = re.compile(r"^(?:[A-Z]+-)?[A-Za-zÄÖÜäöüß]+\d+_$")
 
@@ -111,16 +116,24 @@ def _raw_numbers(path):
 
 def _category_sum(rows, r, col, printed):
     """A sum row that names a category (a ply "1. Mauerwerk") adds the rows above of that
-    category: some run of them, back from the nearest."""
+    category: some run of them, back from the nearest. A row without a text in that column
+    belongs to the category above it (a ply's deductions follow the ply's row)."""
     texts = rows[r][3]
     for tc, t in texts.items():
         if SUM_LABEL.search(t):
             continue
-        parts = [shown(*rows[k][1][col][:2]) for k in sorted(rows, reverse=True)
-                 if k < r and not rows[k][0] and col in rows[k][1] and rows[k][3].get(tc)
-                 and t.endswith(rows[k][3][tc])]
+        parts, current = [], None
+        for k in sorted(rows):
+            if k >= r:
+                break
+            labelled, cells, _, own = rows[k]
+            if labelled:
+                continue
+            current = own.get(tc, current)
+            if current and t.endswith(current) and col in cells:
+                parts.append(shown(*cells[col][:2]))
         total = Decimal(0)
-        for p in parts:
+        for p in reversed(parts):
             total += p
             if total == printed:
                 return True
@@ -136,8 +149,9 @@ def _match(stack, printed, labelled, count):
         total += stack[-j][1]
         nonzero += stack[-j][1] != 0
         # A row without a sum's label is taken for a sum where it adds two figures or more,
-        # or where it is a sum's short row (fewer figures than the row above).
-        short = count < stack[-1][2]
+        # or where it is a sum's short row (fewer figures than the rows it adds, none of them
+        # a sum: the surface's line under a single wall).
+        short = count < min(item[2] for item in stack[-j:]) and not any(item[3] for item in stack[-j:])
         if total == printed and (labelled or nonzero >= 2 or short):
             return j, None
         if nonzero >= 2 and short and near is None and total != printed and abs(total - printed) < unit * j / 2:
@@ -153,7 +167,7 @@ def _column_sums(run, where, rows):
     more decimals is a part of its wall's)."""
     columns = sorted({c for _, cells, _, _ in rows.values() for c in cells})
     for col in columns:
-        stacks = {}  # kind -> open items: (row, printed value, numbers in that row)
+        stacks = {}  # kind -> open items: (row, printed value, numbers in that row, labelled)
         for r in sorted(rows):
             labelled, cells, count, _ = rows[r]
             if col not in cells:
@@ -182,7 +196,7 @@ def _column_sums(run, where, rows):
                 for stack in tried:  # what the sum took is taken in both lists
                     stack[:] = [item for item in stack if item[0] not in taken]
             for stack in tried:
-                stack.append((r, printed, count))
+                stack.append((r, printed, count, labelled))
 
 
 def check_workbook(run, path):
@@ -321,9 +335,14 @@ def _area_xml(run, path, drawing):
             for room in (c for c in group if _local(c) == "Room"):
                 run.room(room.get("Number"), room.get("Description"), name, path)
                 where = "room %s" % room.get("Number")
-                subs = []
+                subs, factored = [], False
                 for sub in (c for c in room if _local(c) == "SubArea"):
                     dis = [_d(x, "Area") for x in sub if _local(x) == "SADissection"]
+                    # A dissection with a factor ("-0,50 * (...)": a roof zone's living area)
+                    # states what the zone adds to the living area, not its own area.
+                    if any(FACTOR.match(x.get("Formula") or "") for x in sub if _local(x) == "SADissection"):
+                        factored = True
+                        dis = []
                     if dis:
                         run.checked["sums"] += 1
                         if sum(dis, Decimal(0)) != _d(sub, "Area"):
@@ -332,7 +351,7 @@ def _area_xml(run, path, drawing):
                     subs.append(_d(sub, "Area"))
                 t = totals(room, "TotalRoom")
                 real = t.get(("TotalArea", "Real Area", "SubTotal"))
-                if subs and real is not None:
+                if subs and real is not None and not factored:
                     run.checked["sums"] += 1
                     if sum(subs, Decimal(0)) != real:
                         run.fault("%s %s" % (path, where), "the real area %s is not its sub-areas' %s"
@@ -411,11 +430,48 @@ def check_bill(run, path):
                 run.room(lines[0], lines[2][len("Beschreibung: "):], os.path.basename(path), path)
         else:
             run.text_seen(path, e[2])
+    if "_rmm" in os.path.basename(path):
+        _room_bill(run, path, entries)
     if "_btm" in os.path.basename(path):
         from gaebsums import read_bill, faults
         found, checked = faults(read_bill(path), path)
         run.checked["sums"] += checked
         run.faults += found
+
+
+ROOM_KINDS = {"Wandfläche": "Wandfläche", "Bodenfläche": "Bodenfläche", "Deckenfläche": "Deckenfläche",
+              "Umfang": "Umfangslänge"}
+SIGNS = {"Abzug: abgezogen": -1, "Abzug: nicht abgezogen": 1, "Abzug: nicht abgezogen (VOB)": 0}
+
+
+def _room_bill(run, path, entries):
+    """A room bill's "Summe: ..." category states per kind the sum of the measured positions
+    ("Fläche", "Länge") of the category it closes, each with the sign its deduction line gives;
+    a sub-area's kind is its line "Wandfläche: ...", "Bodenfläche: ...", "Deckenfläche: ..." or
+    "Umfang: ..."."""
+    categories, measured, kind = [], [], None  # measured: (number, kind, signed quantity)
+    for e in entries:
+        if e[0] == "category":
+            number, lines = e[1], e[2]
+            for line in lines:
+                head = line.split(":")[0]
+                if head in ROOM_KINDS and not line.endswith(" m2") and not line.endswith(" m"):
+                    kind = ROOM_KINDS[head]
+            if lines and lines[0].startswith("Summe: "):
+                parent = max((c for c in categories if number.startswith(c) and c != number), key=len, default="")
+                for line in lines[1:]:
+                    m = re.match(r"^(\S+): (-?\d+(?:\.\d+)?) m2?$", line)
+                    if not m:
+                        continue
+                    run.checked["sums"] += 1
+                    added = sum((q for n, k, q in measured if n.startswith(parent) and k == m.group(1)), Decimal(0))
+                    if added != Decimal(m.group(2)):
+                        run.fault("%s %s" % (path, lines[0]), "%s %s, its positions add up to %s"
+                                  % (m.group(1), m.group(2), added))
+            categories.append(number)
+        elif e[2] in ("Fläche", "Länge") and e[4] is not None and kind is not None:
+            sign = next((SIGNS[l] for l in e[3] if l in SIGNS), 1)
+            measured.append((e[1], kind, sign * Decimal(e[4])))
 
 
 # ---- the run -----------------------------------------------------------------------------
@@ -462,7 +518,7 @@ def main(argv):
     check_names(run)
     for f in run.faults:
         print("FAULT " + f, file=sys.stderr)
-    print("checked %(files)d files: %(sums)d sums, %(numbers)d numbers, %(names)d room names" % run.checked)
+    print("checked %(files)d files: %(sums)d sums, %(numbers)d numbers, %(names)d rooms by name" % run.checked)
     return 1 if run.faults else 0
 
 

@@ -1,6 +1,8 @@
 /// \file Building XML documents on the platform DOM.
 #include "XmlDomWriter.h"
 
+#include <cmath>
+
 #include "ZevaBaseDb/QzDbUtils.h"
 
 namespace zeva::xmlout {
@@ -113,10 +115,12 @@ void setAttrInt(IXMLDOMNode* node, const wchar_t* name, long value) {
 }
 
 void setAttrDouble(IXMLDOMNode* node, const wchar_t* name, double value) {
+    // Stored to nine decimals, more than any figure of a drawing has: a figure stated without
+    // a precision of its own keeps its value and loses the binary noise (29.9999999999999).
     VARIANT v;
     VariantInit(&v);
     v.vt = VT_R8;
-    v.dblVal = value;
+    v.dblVal = std::isfinite(value) ? QzDbUtils::shownValue(value, 9) : value;
     setAttr(node, name, v);
 }
 

@@ -58,6 +58,7 @@ HRESULT save(IXMLDOMDocument* doc, const CString& path);
 // Attributes: a failing set leaves the element without the attribute.
 void setAttrString(IXMLDOMNode* node, const wchar_t* name, const CString& value);
 void setAttrInt(IXMLDOMNode* node, const wchar_t* name, long value);
+/// The number to nine decimals (a figure without a precision of its own, free of binary noise).
 void setAttrDouble(IXMLDOMNode* node, const wchar_t* name, double value);
 /// The number rounded to `decimals` places (the precision the output states for it,
 /// QzDbUtils::round), so that the file holds the figure the user sees elsewhere.
