@@ -10,6 +10,8 @@
 #include "kvdb/KvDbEntity.h"
 #include "kvdb/KvDbSymbolTable.h"
 
+#include "KvDbImp.h"
+
 namespace kvdb {
 
 namespace {
@@ -36,11 +38,20 @@ Edges referencesIn(const KvDbObjectId& blockId) {
     Edges edges;
     KvDbBlockTableRecord* block = nullptr;
     if (kvdbOpenObject(block, blockId, KvDb::kForRead) != Korv::eOk) return edges;
-    // An attached drawing's entities are its own: its references are walked there.
-    const KvDbObjectIdArray ids = block->isFromExternalReference() ? KvDbObjectIdArray() : block->entityIds();
+    // An attached drawing's entities are its own: its references are walked there. The block's
+    // list is read in place (a model space of a hundred thousand entities is not copied for a
+    // few references), and an entity already read in that is no block reference is passed by
+    // its class: opening it would only refuse it as of the wrong class.
+    std::vector<KvDbObjectId> ids;
+    if (!block->isFromExternalReference())
+        for (const KvDbObjectId& id : block->ownedEntities()) {
+            if (id.isNull() || id.isErased()) continue;
+            const KvDbStub* s = id.stub();
+            if (!(s->flags & KvDbStub::kPendingRead) && s->object && !KvDbBlockReference::cast(s->object)) continue;
+            ids.push_back(id);
+        }
     block->close();
     for (const KvDbObjectId& id : ids) {
-        if (id.isNull() || id.isErased()) continue;
         KvDbBlockReference* ref = nullptr;
         if (kvdbOpenObject(ref, id, KvDb::kForRead) != Korv::eOk) continue;
         const KvDbObjectId target = ref->blockTableRecord();

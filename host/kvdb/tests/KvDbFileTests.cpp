@@ -1199,3 +1199,43 @@ TEST_F(FileTest, ABigDrawingWithOneByteChangedAnywhereIsRefused) {
         EXPECT_EQ(db.readDwgFile(dir.file("changed.dwg").c_str(), _SH_DENYNO), at ? Korv::eFileCorrupt : Korv::eOk);
     }
 }
+
+// The reader's repair of a block that holds itself passes the model space's many entities that
+// are no block references without opening them: it still finds the loop through two blocks and
+// removes the one reference that closes it, and every other entity comes back with its fields.
+TEST_F(FileTest, ABlockThatHoldsItselfLosesTheLoopsReferenceWhenReopenedAndNothingElse) {
+    std::wstring before;
+    {
+        KvDbDatabase db;
+        const KvDbObjectId a = testkit::addBlock(db, L"A"), b = testkit::addBlock(db, L"B");
+        addEntity(&db, new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)), a);
+        addEntity(&db, new KvDbBlockReference(KvGePoint3d(2, 0, 0), b), a);
+        addEntity(&db, new KvDbCircle(KvGePoint3d(0, 0, 0), KvGeVector3d(0, 0, 1), 0.5), b);
+        for (int i = 0; i < 300; ++i) {
+            const KvDbObjectId id = addEntity(&db, new KvDbLine(KvGePoint3d(i, 0, 0), KvGePoint3d(i, 2.5, 0)));
+            if (i % 100 == 7) {
+                KvDbObjectPointer<KvDbLine> line(id, KvDb::kForWrite);
+                EXPECT_EQ(line->erase(), Korv::eOk);
+            }
+        }
+        addEntity(&db, new KvDbBlockReference(KvGePoint3d(10, 20, 0), a));
+        before = kvdump::dumpDatabase(&db);
+        // The loop: B holds A, which holds B.
+        addEntity(&db, new KvDbBlockReference(KvGePoint3d(3, 0, 0), a), b);
+        ASSERT_EQ(db.saveAs(dir.file("loop.dwg").c_str()), Korv::eOk);
+    }
+    KvDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(dir.file("loop.dwg").c_str()), Korv::eOk);
+    ASSERT_EQ(db.dxfInMessages().size(), 1u);
+    EXPECT_EQ(db.dxfInMessages()[0],
+              L"block \"A\" contains itself (A > B > A): its reference in block \"B\" was removed");
+    // What is left is the drawing before the loop was drawn, field for field (the removed
+    // reference's record is erased, and a dump leaves erased objects out), but for the next
+    // handle, which the removed reference took.
+    const auto withoutSeed = [](std::wstring dump) {
+        const size_t at = dump.find(L" handseed=");
+        if (at != std::wstring::npos) dump.erase(at, dump.find(L' ', at + 1) - at);
+        return dump;
+    };
+    EXPECT_EQ(withoutSeed(kvdump::dumpDatabase(&db)), withoutSeed(before));
+}
