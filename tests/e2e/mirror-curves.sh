@@ -81,6 +81,13 @@ for e in ezdxf.readfile(sys.argv[1]).modelspace():
             if p[2]:
                 m = bulge_middle(p, pts[(k + 1) % len(pts)], p[2])
                 out.append("2dpolyline %.6f %.6f at %.2f" % (m[0], m[1], e.dxf.elevation[2]))
+    elif t == "HATCH":
+        for path in e.paths:
+            pts = [tuple(v) for v in getattr(path, "vertices", [])]  # a polyline path: x, y, bulge
+            for k, p in enumerate(pts):
+                if p[2]:
+                    m = bulge_middle(p, pts[(k + 1) % len(pts)], p[2])
+                    out.append("hatch %.6f %.6f area %.2f" % (m[0], m[1], bulged_area(pts)))
     elif t == "ELLIPSE":
         s, f = e.dxf.start_param, e.dxf.end_param
         sweep = (f - s) % (2 * math.pi) or 2 * math.pi
@@ -133,6 +140,20 @@ done <<'ROWS'
 x0|0,0|0,1|2dpolyline -4.000000 9.000000 at 1.50\narc -4.414214 6.414214 1\nellipse -6.414214 2.707107 1 sweep 1.570796\npolyline -4.000000 -1.000000 1 area 18.28
 p30|10,4|10.866025403784439,4.5|2dpolyline 11.330127 -3.696152 at 1.50\narc 9.297877 -2.044540 1\nellipse 7.087428 1.541064 1 sweep 1.570796\npolyline 2.669873 1.303848 1 area 18.28
 ROWS
+
+# A reference to a block of a hatch and its outline, the loop as the polyline above, at the origin
+# and not turned: mirrored (through (10, 4) at 30 degrees, as above), then exploded, both land
+# where the mirror puts them, the half circle's middle at (2.669873, 1.303848), each 18.28 large.
+printf 'units metres\ninsert Zeichen 0 0 0 2 1 1 6 1 0 6 4 0 2 4 0\n' > "$WORK/ref.scene"
+"$PRODUCT/Bin/kvmksample" "$WORK/ref.scene" "$WORK/c/out/ref.dwg" > /dev/null || fail "the reference scene was not built"
+printf '@open C:\\out\\ref.dwg\nMIRROR\n@select all\n\n10,4\n10.866025403784439,4.5\nYes\nEXPLODE\n@select all\n\n@saveas C:\\out\\ref.dxf\nLIST\n@select all\n\n@close\n' \
+  > "$WORK/ref.kvs"
+korvex --script "$WORK/ref.kvs" --transcript "$WORK/ref.txt" > "$WORK/ref.out" 2> "$WORK/ref.err" \
+  || fail "the reference's mirror failed: $(cat "$WORK/ref.err")"
+"$py" "$WORK/middles.py" "$WORK/c/out/ref.dxf" > "$WORK/ref.got" || fail "the reference's DXF was not read"
+printf 'hatch 2.669873 1.303848 area 18.28\npolyline 2.669873 1.303848 1 area 18.28\n' | diff - "$WORK/ref.got" \
+  || fail "the mirrored reference's block did not explode mirrored"
+[ "$(grep -c '^  area 18.28$' "$WORK/ref.out")" = 2 ] || fail "LIST of the exploded reference: $(grep area "$WORK/ref.out")"
 
 # The curved wall, converted, then its plan mirrored.
 printf 'units metres\nwall 23 10 17 10 0.3 2.5 1\n' > "$WORK/wall.scene"

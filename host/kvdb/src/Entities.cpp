@@ -899,6 +899,12 @@ Korv::ErrorStatus KvDbBlockReference::transformBy(const KvGeMatrix3d& m) {
     // A scaling enlarges the reference: its factors grow by what the unit direction became.
     const double factor = mPosition.distanceTo(dir);
     if (factor > 0 && std::fabs(factor - 1) > 1e-12) mScale = mScale * KvGeScale3d(factor, factor, factor);
+    // A mirror in plan turns the block over: its X axis points back along the mirrored one and
+    // the X factor changes sign, so R(rotation) diag(sx, sy) becomes what the matrix makes of it.
+    if (kvdbi::mirrorsPlan(m)) {
+        mRotation = std::remainder(mRotation + M_PI, 2.0 * M_PI);
+        mScale = KvGeScale3d(-mScale.sx, mScale.sy, mScale.sz);
+    }
     transformAttributes(m);
     return Korv::eOk;
 }

@@ -2,6 +2,7 @@
 // mirror: they land where the mirror puts their points, keep their normal up and turn their
 // sense instead.
 #include <cmath>
+#include <memory>
 
 #include "KvDbTestUtil.h"
 #include "kvdb/KvDbEntities.h"
@@ -31,6 +32,31 @@ KvGePoint3d explodedArcMiddle(const KvDbCurve& curve) {
     }
     EXPECT_EQ(arcs, 1);
     return middle;
+}
+
+// The closed outline (2, 1) (6, 1) (6, 4) (2, 4), its first side a half circle of bulge 1.
+const double kOutline[4][3] = {{2, 1, 1}, {6, 1, 0}, {6, 4, 0}, {2, 4, 0}};
+
+// That outline as a lightweight polyline; `side` -1 holds it seen from below (normal -Z, x and the
+// bulges mirrored in the polyline's own axes).
+void fillOutline(KvDbPolyline& pl, double side = 1) {
+    if (side < 0) {
+        ASSERT_EQ(pl.setNormal(KvGeVector3d(0, 0, -1)), Korv::eOk);
+    }
+    for (const auto& c : kOutline)
+        ASSERT_EQ(pl.addVertexAt(pl.numVerts(), KvGePoint2d(side * c[0], c[1]), side * c[2]), Korv::eOk);
+    pl.setClosed(true);
+}
+
+// The outline as a 2D polyline (vertices objects of their own) at elevation z.
+std::unique_ptr<KvDb2dPolyline> heavyOutline(double z) {
+    KvArray<KvGePoint3d> points;
+    KvArray<double> bulges;
+    for (const auto& c : kOutline) {
+        points.append(KvGePoint3d(c[0], c[1], z));
+        bulges.append(c[2]);
+    }
+    return std::make_unique<KvDb2dPolyline>(KvDb::k2dSimplePoly, points, z, true, 0, 0, &bulges);
 }
 
 void expectNear(const KvGePoint3d& got, double x, double y, double z, const char* what) {
@@ -94,10 +120,7 @@ TEST(KvDbMirror, MirroredCurvesKeepTheirArcsOnTheMirroredSide) {
             KvGeMatrix3d::mirroring(KvGePlane(row.through, KvGeVector3d(-std::sin(t), std::cos(t), 0)));
 
         KvDbPolyline pl;
-        const double corners[4][3] = {{2, 1, 1}, {6, 1, 0}, {6, 4, 0}, {2, 4, 0}};
-        for (const auto& c : corners)
-            ASSERT_EQ(pl.addVertexAt(pl.numVerts(), KvGePoint2d(c[0], c[1]), c[2]), Korv::eOk);
-        pl.setClosed(true);
+        fillOutline(pl);
         ASSERT_EQ(pl.transformBy(m), Korv::eOk);
         double bulge = 0, area = 0;
         ASSERT_EQ(pl.getBulgeAt(0, bulge), Korv::eOk);
@@ -107,15 +130,9 @@ TEST(KvDbMirror, MirroredCurvesKeepTheirArcsOnTheMirroredSide) {
         EXPECT_EQ(pl.normal().z, 1.0);
         expectNear(explodedArcMiddle(pl), row.polyline.x, row.polyline.y, 0, "polyline");
 
-        KvArray<KvGePoint3d> points;
-        KvArray<double> bulges;
-        for (const auto& c : corners) {
-            points.append(KvGePoint3d(c[0], c[1], 1.5));
-            bulges.append(c[2]);
-        }
-        KvDb2dPolyline heavy(KvDb::k2dSimplePoly, points, 1.5, true, 0, 0, &bulges);
-        ASSERT_EQ(heavy.transformBy(m), Korv::eOk);
-        expectNear(explodedArcMiddle(heavy), row.polyline.x, row.polyline.y, 1.5, "2D polyline");
+        const std::unique_ptr<KvDb2dPolyline> heavy = heavyOutline(1.5);
+        ASSERT_EQ(heavy->transformBy(m), Korv::eOk);
+        expectNear(explodedArcMiddle(*heavy), row.polyline.x, row.polyline.y, 1.5, "2D polyline");
 
         KvDbArc arc(KvGePoint3d(3, 5, 0), 2, 0, M_PI / 2);
         ASSERT_EQ(arc.transformBy(m), Korv::eOk);
@@ -144,24 +161,14 @@ TEST(KvDbMirror, MirroredCurvesKeepTheirArcsOnTheMirroredSide) {
 // It moves in the world: its first corner (2, 1, 0) to (-1, 3, 2), its area stays 12 + 2 pi.
 TEST(KvDbMirror, AMoveKeepsTheSenseAndCarriesThePlanes) {
     const KvGeMatrix3d m = KvGeMatrix3d::translation(KvGeVector3d(-3, 2, 2));
-    const double corners[4][3] = {{2, 1, 1}, {6, 1, 0}, {6, 4, 0}, {2, 4, 0}};
-    KvArray<KvGePoint3d> points;
-    KvArray<double> bulges;
-    for (const auto& c : corners) {
-        points.append(KvGePoint3d(c[0], c[1], 1.5));
-        bulges.append(c[2]);
-    }
-    KvDb2dPolyline heavy(KvDb::k2dSimplePoly, points, 1.5, true, 0, 0, &bulges);
-    ASSERT_EQ(heavy.transformBy(m), Korv::eOk);
-    EXPECT_EQ(heavy.elevation(), 3.5);
-    expectNear(explodedArcMiddle(heavy), 1, 1, 3.5, "2D polyline");
+    const std::unique_ptr<KvDb2dPolyline> heavy = heavyOutline(1.5);
+    ASSERT_EQ(heavy->transformBy(m), Korv::eOk);
+    EXPECT_EQ(heavy->elevation(), 3.5);
+    expectNear(explodedArcMiddle(*heavy), 1, 1, 3.5, "2D polyline");
 
     // Seen from below: world (x, y, z) is (-x, y, -z) in the polyline's own axes.
     KvDbPolyline down;
-    ASSERT_EQ(down.setNormal(KvGeVector3d(0, 0, -1)), Korv::eOk);
-    for (const auto& c : corners)
-        ASSERT_EQ(down.addVertexAt(down.numVerts(), KvGePoint2d(-c[0], c[1]), -c[2]), Korv::eOk);
-    down.setClosed(true);
+    fillOutline(down, -1);
     ASSERT_EQ(down.transformBy(m), Korv::eOk);
     KvGePoint3d first;
     ASSERT_EQ(down.getPointAt(0, first), Korv::eOk);
@@ -169,4 +176,61 @@ TEST(KvDbMirror, AMoveKeepsTheSenseAndCarriesThePlanes) {
     double area = 0;
     ASSERT_EQ(down.getArea(area), Korv::eOk);
     EXPECT_NEAR(area, 12 + 2 * M_PI, 1e-9);
+}
+
+// A reference turns its block over under a mirror: its X factor changes sign and its rotation
+// points back along the mirrored X axis. The block holds the bulged outline above; the reference
+// at (3, -2) turned 90 degrees puts the half circle's middle (4, -1) at (3, -2) + (1, 4) = (4, 2),
+// its X axis along (0, 1). Mirrored in y = 0: the middle (4, -2), the X axis to (0, -1), so the
+// rotation -90 + 180 = 90 degrees and X factor -1. Mirrored in the line through (10, 4) at 30
+// degrees: (4, 2) - P = (-6, -2) goes to (-3 - √3, 1 - 3√3), the middle (5.267949, -0.196152); the
+// X axis to R (0, 1) = (√3/2, -1/2) at -30 degrees, so the rotation 150 degrees. The exploded
+// outline keeps its area 12 + 2 pi.
+TEST(KvDbMirror, AMirroredReferenceExplodesIntoTheMirroredBlock) {
+    struct Row {
+        const char* name;
+        KvGePoint3d through;
+        double degrees, rotation;
+        KvGePoint2d middle;
+    };
+    const Row rows[] = {
+        {"y = 0", {0, 0, 0}, 0, 90, {4, -2}},
+        {"(10, 4), 30°", {10, 4, 0}, 30, 150, {5.267949, -0.196152}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        KvDbDatabase db;
+        KvDbObjectId block;
+        {
+            KvDbObjectPointer<KvDbBlockTable> bt(db.blockTableId(), KvDb::kForWrite);
+            auto* b = new KvDbBlockTableRecord();
+            ASSERT_EQ(b->setName(L"ZEICHEN"), Korv::eOk);
+            ASSERT_EQ(bt->add(block, b), Korv::eOk);
+            b->close();
+        }
+        auto* outline = new KvDbPolyline;
+        fillOutline(*outline);
+        addEntity(&db, outline, block);
+        KvDbBlockReference reference(KvGePoint3d(3, -2, 0), block);
+        ASSERT_EQ(reference.setRotation(M_PI / 2), Korv::eOk);
+
+        const double t = row.degrees * M_PI / 180.0;
+        ASSERT_EQ(reference.transformBy(
+                      KvGeMatrix3d::mirroring(KvGePlane(row.through, KvGeVector3d(-std::sin(t), std::cos(t), 0)))),
+                  Korv::eOk);
+        EXPECT_NEAR(reference.rotation(), row.rotation * M_PI / 180.0, 1e-12);
+        EXPECT_EQ(reference.scaleFactors().sx, -1.0);
+        EXPECT_EQ(reference.scaleFactors().sy, 1.0);
+
+        KvArray<void*> parts;
+        ASSERT_EQ(reference.explode(parts), Korv::eOk);
+        ASSERT_EQ(parts.length(), 1);
+        auto* piece = KvDbPolyline::cast(static_cast<KvDbEntity*>(parts[0]));
+        ASSERT_NE(piece, nullptr);
+        double area = 0;
+        ASSERT_EQ(piece->getArea(area), Korv::eOk);
+        EXPECT_NEAR(area, 12 + 2 * M_PI, 1e-9);
+        expectNear(explodedArcMiddle(*piece), row.middle.x, row.middle.y, 0, "exploded outline");
+        delete piece;
+    }
 }
