@@ -22,6 +22,9 @@
 #    arcs r 2.85 and 3.15, their middles (20, 12.85) and (20, 13.15). Mirrored in the line through
 #    (20, 0) at 30 degrees: (0, 12.85) goes to (12.85 √3/2, -12.85 / 2), so the middles lie at
 #    (31.128426, -6.425) and (31.388234, -6.575); mirrored in x = 25 at (30, 12.85), (30, 13.15).
+# 3. A reference to a block of a hatch and its outline (the polyline of 1.), mirrored through
+#    (10, 4) at 30 degrees: EXPLODE gives both at the polyline's mirrored place, and the 2D
+#    conversion writes the reference with X factor -1, which resolves to the same place.
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 SAMPLES="${2:?samples folder}"
@@ -186,4 +189,38 @@ done <<'ROWS'
 wall-p30|20,0|20.866025403784439,0.5|arc 31.128426 -6.425000 1\narc 31.388234 -6.575000 1
 wall-x25|25,0|25,1|arc 30.000000 12.850000 1\narc 30.000000 13.150000 1
 ROWS
+# The mirrored reference through the 2D conversion: it is copied as it is (X factor -1), and
+# resolved from the written DXF its outline's half circle lies where EXPLODE put it above.
+cat > "$WORK/refconvert.kvs" <<'KVS'
+@load ZevaBaseDb
+@load ZevaUtilDb
+@load ZevaUtilUi
+@open C:\out\ref.dwg
+MIRROR
+@select all
+
+10,4
+10.866025403784439,4.5
+Yes
+@dialog ZevaUtilUi:10056 { click 12198; select 12206 5; set 12204 "C:\out\refplan.dxf"; ok }
+ZEVA_2DCONVERSIONS
+@close
+KVS
+korvex --script "$WORK/refconvert.kvs" --transcript "$WORK/refconvert.txt" > "$WORK/refconvert.out" \
+  2> "$WORK/refconvert.err" || fail "the mirrored reference's conversion failed: $(cat "$WORK/refconvert.err")"
+"$py" - "$WORK/c/out/refplan.dxf" > "$WORK/refplan.got" <<'PY' || fail "the converted reference: $(cat "$WORK/refplan.got")"
+import sys, ezdxf
+for e in ezdxf.readfile(sys.argv[1]).modelspace().query("INSERT"):
+    print("insert x factor %g" % e.dxf.xscale)
+    for v in e.virtual_entities():
+        if v.dxftype() == "LWPOLYLINE":
+            pts = list(v.get_points("xyb"))
+            p, q = pts[0], pts[1]
+            b = p[2]
+            # In the polyline's own axes; a resolved reference turned over gives them a -Z normal.
+            x, y = (p[0] + q[0]) / 2 + b / 2 * (q[1] - p[1]), (p[1] + q[1]) / 2 - b / 2 * (q[0] - p[0])
+            print("polyline %.6f %.6f" % (x if v.dxf.extrusion[2] > 0 else -x, y))
+PY
+printf 'insert x factor -1\npolyline 2.669873 1.303848\n' | diff - "$WORK/refplan.got" \
+  || fail "the converted mirrored reference is not the mirrored block"
 echo "mirror curves: ok"
