@@ -250,13 +250,25 @@ TEST_F(ExplodeStreamTest, PlanViewFlattensAndOtherViewsKeepTheHeight) {
     }
 }
 
+// The quarter about the origin, r 2, from (2, 0) to (0, 2), under a reference's transform and
+// scale: as it is; mirrored in z (the same quarter in plan, run back); turned over in plan as
+// MIRROR in x = 0 turns a reference over (X factor -1): the quarter from (-2, 0) to (0, 2), run
+// back from the image of the start, so anticlockwise from (0, 2) to (-2, 0).
 TEST_F(ExplodeStreamTest, AnArcUnderAMirroringScaleCoversTheSameQuarter) {
-    for (double z : {1.0, -1.0}) {
+    struct Case {
+        double sx, sz;
+        KvGePoint3d from, to;
+        bool forward;
+    };
+    for (const Case& c : {Case{1.0, 1.0, {2, 0, 0}, {0, 2, 0}, true}, Case{1.0, -1.0, {2, 0, 0}, {0, 2, 0}, false},
+                          Case{-1.0, 1.0, {-2, 0, 0}, {0, 2, 0}, false}}) {
+        const double z = c.sz;
         ZevaUiExplodeStream stream = makeStream();
         KvGeMatrix3d mirror;
+        mirror.entry[0][0] = c.sx;
         mirror.entry[2][2] = z;
         stream.pushTransform(mirror);
-        stream.pushScale(KvGeScale3d(1, 1, z));
+        stream.pushScale(KvGeScale3d(c.sx, 1, z));
         stream.streamArc(KvGePoint3d(0, 0, 0), 2.0, KvGeVector3d::kZAxis, 0.0, M_PI / 2);
         stream.popScale();
         stream.popTransform();
@@ -267,13 +279,12 @@ TEST_F(ExplodeStreamTest, AnArcUnderAMirroringScaleCoversTheSameQuarter) {
         KvGePoint3d s, e, middle;
         ASSERT_EQ(arc->getStartPoint(s), Korv::eOk);
         ASSERT_EQ(arc->getEndPoint(e), Korv::eOk);
-        // The quarter from (2,0) to (0,2), in either direction.
-        const bool forward = s.isEqualTo(KvGePoint3d(2, 0, 0), KvGeTol(1e-9, 1e-9));
-        EXPECT_TRUE(forward ? e.isEqualTo(KvGePoint3d(0, 2, 0), KvGeTol(1e-9, 1e-9))
-                            : s.isEqualTo(KvGePoint3d(0, 2, 0), KvGeTol(1e-9, 1e-9)) &&
-                                  e.isEqualTo(KvGePoint3d(2, 0, 0), KvGeTol(1e-9, 1e-9)))
-            << "z " << z << ": " << s.x << "," << s.y << " to " << e.x << "," << e.y;
-        EXPECT_EQ(forward, z > 0) << "a mirrored arc runs back from the start";
+        // The quarter between the two points, in either direction.
+        const bool forward = s.isEqualTo(c.from, KvGeTol(1e-9, 1e-9));
+        EXPECT_TRUE(forward ? e.isEqualTo(c.to, KvGeTol(1e-9, 1e-9))
+                            : s.isEqualTo(c.to, KvGeTol(1e-9, 1e-9)) && e.isEqualTo(c.from, KvGeTol(1e-9, 1e-9)))
+            << "sx " << c.sx << ", z " << z << ": " << s.x << "," << s.y << " to " << e.x << "," << e.y;
+        EXPECT_EQ(forward, c.forward) << "a mirrored arc runs back from the start";
         for (auto& entry : output) delete entry.second;
         output.clear();
     }

@@ -464,16 +464,22 @@ Korv::ErrorStatus KvDbPolyline::getEndPoint(KvGePoint3d& p) const {
     if (mVerts.empty()) return Korv::eDataMissing;
     return getPointAt(mClosed ? 0u : numVerts() - 1, p);
 }
+// The vertices lie in plan at the elevation; a downward normal mirrors their x (the
+// arbitrary axes of -Z). The world points follow the matrix and the normal stays, so a matrix
+// that mirrors the plan turns every bulge: the arcs keep their side of the mirrored chords.
 Korv::ErrorStatus KvDbPolyline::transformBy(const KvGeMatrix3d& m) {
     assertWriteEnabled();
+    const double s = mNormal.z < 0 ? -1.0 : 1.0;
+    const bool mirrored = kvdbi::mirrorsPlan(m);
     for (Vertex& v : mVerts) {
-        KvGePoint3d p(v.pt.x, v.pt.y, mElevation);
+        KvGePoint3d p(s * v.pt.x, v.pt.y, s * mElevation);
         p.transformBy(m);
-        v.pt.set(p.x, p.y);
+        v.pt.set(s * p.x, p.y);
+        if (mirrored) v.bulge = -v.bulge;
     }
-    KvGePoint3d e(0, 0, mElevation);
+    KvGePoint3d e(0, 0, s * mElevation);
     e.transformBy(m);
-    mElevation = e.z;
+    mElevation = s * e.z;
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbPolyline::dwgOutFields(KvDbDwgFiler* f) const {
@@ -893,6 +899,12 @@ Korv::ErrorStatus KvDbBlockReference::transformBy(const KvGeMatrix3d& m) {
     // A scaling enlarges the reference: its factors grow by what the unit direction became.
     const double factor = mPosition.distanceTo(dir);
     if (factor > 0 && std::fabs(factor - 1) > 1e-12) mScale = mScale * KvGeScale3d(factor, factor, factor);
+    // A mirror in plan turns the block over: its X axis points back along the mirrored one and
+    // the X factor changes sign, so R(rotation) diag(sx, sy) becomes what the matrix makes of it.
+    if (kvdbi::mirrorsPlan(m)) {
+        mRotation = std::remainder(mRotation + M_PI, 2.0 * M_PI);
+        mScale = KvGeScale3d(-mScale.sx, mScale.sy, mScale.sz);
+    }
     transformAttributes(m);
     return Korv::eOk;
 }

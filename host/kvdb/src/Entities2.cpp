@@ -251,17 +251,31 @@ Korv::ErrorStatus KvDbEllipse::getEndPoint(KvGePoint3d& p) const {
     p = pointAt(mEnd);
     return Korv::eOk;
 }
+// The axes follow the matrix. The normal keeps the side the matrix gives it, as an arc's does:
+// under a mirror the minor axis then points the other way and the parameters run backwards, so
+// the ellipse goes from -end to -start (the same sweep). A matrix that would make the minor axis
+// the longer one is refused and the ellipse is unchanged.
 Korv::ErrorStatus KvDbEllipse::transformBy(const KvGeMatrix3d& m) {
     KvGePoint3d c = moved(mCenter, m), a = moved(mCenter + mMajor, m), b = moved(mCenter + minorAxis(), m);
     KvGeVector3d major = a - c, minor = b - c;
     if (major.length() <= 0 || minor.length() <= 0) return Korv::eNotApplicable;
-    assertWriteEnabled();
     KvGeVector3d n = major.crossProduct(minor);
+    const double ratio = minor.length() / major.length();
+    if (n.length() <= 0 || ratio > 1 + 1e-9) return Korv::eNotApplicable;
+    assertWriteEnabled();
     mCenter = c;
     mMajor = major;
-    mRatio = minor.length() / major.length();
+    mRatio = std::min(ratio, 1.0);
+    if (m.det() < 0) {
+        n = -n;
+        const double sweep = mEnd - mStart;
+        double start = std::fmod(-mEnd, kTwoPi) + 0.0;
+        if (start < 0) start += kTwoPi;
+        if (std::fabs(start - kTwoPi) < 1e-12) start = 0.0;
+        mStart = start;
+        mEnd = start + sweep;
+    }
     mNormal = n.normal();
-    if (mRatio > 1) return Korv::eNotApplicable;
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDbEllipse::dwgOutFields(KvDbDwgFiler* f) const {
@@ -531,9 +545,11 @@ Korv::ErrorStatus KvDb2dVertex::setPosition(const KvGePoint3d& p) { KV_SET(mPos,
 Korv::ErrorStatus KvDb2dVertex::setBulge(double b) { KV_SET(mBulge, b); }
 Korv::ErrorStatus KvDb2dVertex::setStartWidth(double w) { KV_SET(mStartWidth, w); }
 Korv::ErrorStatus KvDb2dVertex::setEndWidth(double w) { KV_SET(mEndWidth, w); }
+// The bulge belongs to the segment from this vertex: a matrix that mirrors the plan turns it.
 Korv::ErrorStatus KvDb2dVertex::transformBy(const KvGeMatrix3d& m) {
     assertWriteEnabled();
     mPos.transformBy(m);
+    if (kvdbi::mirrorsPlan(m)) mBulge = -mBulge;
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDb2dVertex::dwgOutFields(KvDbDwgFiler* f) const {
@@ -727,6 +743,15 @@ Korv::ErrorStatus KvDb2dPolyline::appendVertex(KvDb2dVertex* v) {
     return appendVertex(id, v);
 }
 Korv::ErrorStatus KvDb2dPolyline::appendVertex(KvDbObjectId& id, KvDb2dVertex* v) { return appendVertexImp(id, v); }
+// The vertices take the matrix (and turn their bulges under a mirror); the plane's elevation
+// follows it as the vertices' heights do.
+Korv::ErrorStatus KvDb2dPolyline::transformBy(const KvGeMatrix3d& m) {
+    if (Korv::ErrorStatus es = KvDbHeavyPolyline::transformBy(m); es != Korv::eOk) return es;
+    KvGePoint3d e(0, 0, mElevation);
+    e.transformBy(m);
+    mElevation = e.z;
+    return Korv::eOk;
+}
 KvGePoint3d KvDb2dPolyline::vertexPosition(const KvDb2dVertex& v) const {
     KvGePoint3d p = v.position();
     return KvGePoint3d(p.x, p.y, mElevation);

@@ -177,12 +177,10 @@ Korv::ErrorStatus KvDbArc::transformBy(const KvGeMatrix3d& m) {
     c.transformBy(m);
     s.transformBy(m);
     e.transformBy(m);
-    KvGeVector3d ax(m(0, 0), m(1, 0), 0), ay(m(0, 1), m(1, 1), 0);
-    double det = ax.x * ay.y - ax.y * ay.x;
     double r1 = c.distanceTo(s);
     if (r1 <= 0 || std::fabs(m(2, 0)) > 1e-12 || std::fabs(m(2, 1)) > 1e-12) return Korv::eNotApplicable;
     double a1 = std::atan2(s.y - c.y, s.x - c.x), a2 = std::atan2(e.y - c.y, e.x - c.x);
-    bool mirrored = (det < 0) != (normal().z < 0);
+    bool mirrored = kvdbi::mirrorsPlan(m) != (normal().z < 0);
     if (mirrored) std::swap(a1, a2);
     if (a1 < 0) a1 += 2 * M_PI;
     if (a2 < 0) a2 += 2 * M_PI;

@@ -22,6 +22,7 @@
 #include "kvdb/KvDbSummaryInfo.h"
 #include "kvdb/KvDbHostHooks.h"
 #include "kvdb/KvDbLayerStateManager.h"
+#include "kvge/KvGeMatrix3d.h"
 
 class KvDbBlockTableRecord;
 class KvDbEntity;
@@ -663,6 +664,11 @@ void takeProperties(KvDbEntity* to, const KvDbEntity* from);
 
 // The kept data of a proxy object or proxy entity; null for any other object.
 const KvDbProxyData* proxyDataOf(const KvDbObject* o);
+
+/// True when the matrix mirrors the plan: seen from above, what turned counter-clockwise
+/// turns clockwise after it. Curves in plan keep their normal through such a matrix and turn
+/// their sense instead (a bulge changes sign, an arc swaps its start and end).
+inline bool mirrorsPlan(const KvGeMatrix3d& m) { return m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0) < 0; }
 
 } // namespace kvdbi
 

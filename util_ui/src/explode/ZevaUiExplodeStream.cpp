@@ -453,8 +453,10 @@ void ZevaUiExplodeStream::streamArc(const KvGePoint3d& centre, double radius, co
     KvGePlane(KvGePoint3d::kOrigin, n).getCoordSystem(origin, x, y);
     const double start = std::atan2(s.dotProduct(y), s.dotProduct(x));
     const double sweep = endAngle - startAngle;
-    const double r = scaleApplies() ? radius * currentScale().sx : radius;
-    const bool mirrored = currentScale().sz < -1e-6;
+    const double r = scaleApplies() ? radius * std::fabs(currentScale().sx) : radius;
+    // A transform that turns the arc's plane over (a mirror in z, or in plan as a reference that
+    // MIRROR turned over carries it) runs the arc back from the start's image.
+    const bool mirrored = (m * u).crossProduct(m * v).dotProduct(n) < 0;
     const double a0 = mirrored ? start - sweep : start;
     postEntity(new KvDbArc(m * centre, n, r, a0, a0 + sweep));
 }

@@ -369,6 +369,8 @@ public:
     [[nodiscard]] Korv::ErrorStatus appendVertex(KvDbObjectId& id, KvDb2dVertex* vertex);
     /// The vertex position in world coordinates (planes parallel to XY).
     KvGePoint3d vertexPosition(const KvDb2dVertex& vertex) const;
+    /// The vertices and the elevation take the matrix; a mirror in plan turns the bulges.
+    [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
     [[nodiscard]] Korv::ErrorStatus getStartPoint(KvGePoint3d& p) const override;
     [[nodiscard]] Korv::ErrorStatus getEndPoint(KvGePoint3d& p) const override;
     /// Lines and arcs, one per segment of non-zero length.
