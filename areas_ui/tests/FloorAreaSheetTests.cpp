@@ -392,16 +392,22 @@ TEST_F(FloorAreaSheetTest, TheFloorAreaCommandStoresPickedGrossFloorPlansAndTheC
     wchar_t handle[32] = {0}, openHandle[32] = {0};
     id.handle().getIntoAsciiBuffer(handle);
     openId.handle().getIntoAsciiBuffer(openHandle);
-    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [](kvui::DialogDriver& d) {
+    auto sheet = [](kvui::DialogDriver& d) {
         d.click(1073);
         EXPECT_TRUE(d.page(2));
         d.click(1090);
         d.ok();
-    });
-    // The picked outlines and Enter, then the point the new floor area is placed at.
-    run("ZEVA_AREA_NETGROSS\n@pick h:" + kv::toUtf8(std::wstring(handle)) +
-        "\n@pick h:" + kv::toUtf8(std::wstring(openHandle)) + "\n\n5,4\n");
+    };
+    // The open one is refused: the script ends at its line with the message.
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, sheet);
+    std::wstring said;
+    EXPECT_TRUE(runRefusedAnswer("ZEVA_AREA_NETGROSS\n@pick h:" + kv::toUtf8(std::wstring(openHandle)) + "\n\n5,4\n", 2,
+                                 L"ZEVA_AREA_NETGROSS", zeva::areas::text(4007).GetString(), &said))
+        << kv::toUtf8(said);
     EXPECT_NE(transcript().find(zeva::areas::text(4007).GetString()), std::wstring::npos) << "the open one";
+    // The picked outline and Enter, then the point the new floor area is placed at.
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, sheet);
+    run("ZEVA_AREA_NETGROSS\n@pick h:" + kv::toUtf8(std::wstring(handle)) + "\n\n5,4\n");
     JnDbAreaFloorData data;
     ASSERT_TRUE(onlyFloorData(data));
     ASSERT_EQ(data.getGFA().dwgData.GetSize(), 1);
@@ -414,7 +420,7 @@ TEST_F(FloorAreaSheetTest, TheFloorAreaCommandStoresPickedGrossFloorPlansAndTheC
 }
 
 // Polylines picked twice number on; the contour pick makes a wall's plan
-// outline a floor plan, drops an open polyline and numbers its own polyline
+// outline a floor plan, refuses an open polyline alone and numbers its own polyline
 // after those listed.
 TEST_F(FloorAreaSheetTest, ConstructionFloorPlansArePickedAsPolylinesAndContoursAndNumberedOn) {
     auto polyline = [&](bool closed) {
@@ -429,22 +435,32 @@ TEST_F(FloorAreaSheetTest, ConstructionFloorPlansArePickedAsPolylinesAndContours
     auto* wall = new QelDbWall;
     ASSERT_EQ(wall->set(KvGePoint3d(0, 10, 0), KvGePoint3d(5, 10, 0), 0.2, 2.5), Korv::eOk);
     const KvDbObjectId wallId = testkit::addEntity(db, wall);
+    // An open polyline alone is refused by the contour button's window selection: the script
+    // ends at its line with the message.
+    kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& d) {
+        EXPECT_TRUE(d.page(1));
+        d.click(1310);
+        d.ok();
+    });
+    std::wstring said;
+    EXPECT_TRUE(runRefusedAnswer("ZEVA_AREA_NETGROSS\n@select h:" + handle(openId) + "\n5,4\n", 2,
+                                 L"ZEVA_AREA_NETGROSS", zeva::areas::text(4009).GetString(), &said))
+        << kv::toUtf8(said);
+    EXPECT_NE(transcript().find(zeva::areas::text(4009).GetString()), std::wstring::npos);
     double shownTotal = -1;
     kvui::UiDriver::instance().expectDialog({L"ZevaAreasUi", 1047}, [&](kvui::DialogDriver& d) {
         d.click(1073);
         EXPECT_TRUE(d.page(1));
         d.click(1080); // the same outline twice: the second is numbered on
         d.click(1080);
-        d.click(1310); // an open polyline only: 4009, then the wall and the closed one
+        d.click(1310); // the wall and the closed one
         shownTotal = std::wcstod(d.text(1132).c_str(), nullptr);
         d.ok();
     });
-    // Each pick of the polyline button ends with Enter; the contour button's
-    // window selection is asked again after the open polyline alone.
+    // Each pick of the polyline button ends with Enter.
     const std::string pick = "@pick h:" + handle(closedId) + "\n\n";
-    run("ZEVA_AREA_NETGROSS\n" + pick + pick + pick + "@select h:" + handle(openId) + "\n@select h:" + handle(wallId) +
-        ",h:" + handle(closedId) + "\n5,4\n");
-    EXPECT_NE(transcript().find(zeva::areas::text(4009).GetString()), std::wstring::npos);
+    run("ZEVA_AREA_NETGROSS\n" + pick + pick + pick + "@select h:" + handle(wallId) + ",h:" + handle(closedId) +
+        "\n5,4\n");
     EXPECT_NEAR(shownTotal, 31.0, 1e-9) << "the totals follow the pick at once";
     JnDbAreaFloorData data;
     ASSERT_TRUE(onlyFloorData(data));

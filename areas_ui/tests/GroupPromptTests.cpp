@@ -81,8 +81,16 @@ TEST_F(GroupPromptTest, PickedMembersMakeAGroupAndTheNumberSteps) {
 TEST_F(GroupPromptTest, AnEmptyAnswerBeforeAnyMemberCancelsAndARepeatedPickIsRefused) {
     run("ZEVA_AREA_GROUP\n\n");
     EXPECT_TRUE(groups().empty());
-    run("ZEVA_AREA_GROUP\n" + pick[0] + pick[0] + "\n4.5,5\n^C\n");
+    // The repeated pick is refused: the script ends at its line with the message, and the
+    // group being built is not written.
+    std::wstring said;
+    EXPECT_TRUE(runRefusedAnswer("ZEVA_AREA_GROUP\n" + pick[0] + pick[0] + "\n4.5,5\n^C\n", 3, L"ZEVA_AREA_GROUP",
+                                 zeva::areas::text(4008).GetString(), &said))
+        << kv::toUtf8(said);
     EXPECT_EQ(count(4008), 1) << kv::toUtf8(transcript());
+    EXPECT_TRUE(groups().empty());
+    // Picked once, the room makes the group.
+    run("ZEVA_AREA_GROUP\n" + pick[0] + "\n4.5,5\n^C\n");
     ASSERT_EQ(groups().size(), 1u);
     EXPECT_EQ(groups()[0].members, 1);
 }
@@ -102,8 +110,12 @@ TEST_F(GroupPromptTest, AGroupTheDrawingRefusesKeepsItsMembersAndNumber) {
     setNextGroupNumber(L"05");
     KvDbBlockTableRecord* ms = nullptr;
     ASSERT_EQ(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite), Korv::eOk);
-    run("ZEVA_AREA_GROUP\n" + pick[0] + "\n4.5,5\n^C\n");
+    // The stamp point that would write the group is refused: the script ends at its line.
+    std::wstring said;
+    const bool refused = runRefusedAnswer("ZEVA_AREA_GROUP\n" + pick[0] + "\n4.5,5\n^C\n", 4, L"ZEVA_AREA_GROUP",
+                                          zeva::areas::text(4052).GetString(), &said);
     ms->close();
+    EXPECT_TRUE(refused) << kv::toUtf8(said);
     EXPECT_EQ(count(4052), 1) << kv::toUtf8(transcript());
     EXPECT_TRUE(groups().empty());
     // The next run starts from the same number.

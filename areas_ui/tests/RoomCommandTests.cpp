@@ -246,9 +246,14 @@ TEST_F(RoomCommandTest, AClosedPolylineMakesARoomAndAnOpenOneIsRefused) {
     wchar_t a[17] = {0}, b[17] = {0};
     ASSERT_TRUE(open.handle().getIntoAsciiBuffer(a));
     ASSERT_TRUE(closed.handle().getIntoAsciiBuffer(b));
-    run("ZEVA_AREA_ROOM\nObjekt\n@pick h:" + kv::toUtf8(a) + " @ 30,2,0\n@pick h:" + kv::toUtf8(b) +
-        " @ 30,2,0\n^C\n\n");
+    // The open one is refused: the script ends at its line with the message.
+    std::wstring said;
+    EXPECT_TRUE(runRefusedAnswer("ZEVA_AREA_ROOM\nObjekt\n@pick h:" + kv::toUtf8(a) + " @ 30,2,0\n^C\n\n", 3,
+                                 L"ZEVA_AREA_ROOM", roomText(4002), &said))
+        << kv::toUtf8(said);
     EXPECT_NE(transcript().find(roomText(4002)), std::wstring::npos);
+    EXPECT_TRUE(rooms().empty());
+    run("ZEVA_AREA_ROOM\nObjekt\n@pick h:" + kv::toUtf8(b) + " @ 30,2,0\n^C\n\n");
     const auto found = rooms();
     ASSERT_EQ(found.size(), 1u) << kv::toUtf8(transcript());
     EXPECT_NEAR(found[0].unfinishedArea, 20.0, 1e-6);

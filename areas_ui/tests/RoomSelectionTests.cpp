@@ -228,12 +228,16 @@ TEST_F(RoomSelectionTest, SelectionsThatBoundNoRoomAreReportedAndAskedAgain) {
         const char* what;
         std::string selection;
         unsigned message;
-    } cases[] = {{"one wall encloses nothing", "h:" + hex(box[0]), 4004},
-                 {"a beam bounds no room", "h:" + hex(beamId), 4047},
-                 {"nothing usable is left", "h:" + hex(beamId), 4005}};
+        unsigned refusal; // the selection is refused with it: the script ends at its line
+    } cases[] = {{"one wall encloses nothing", "h:" + hex(box[0]), 4004, 4004},
+                 {"a beam bounds no room", "h:" + hex(beamId), 4047, 4005},
+                 {"nothing usable is left", "h:" + hex(beamId), 4005, 4005}};
     for (const auto& c : cases) {
         markTranscript();
-        run("ZEVA_AREA_ROOM\nAuswahl\n@select " + c.selection + "\n^C\n\n");
+        std::wstring said;
+        EXPECT_TRUE(runRefusedAnswer("ZEVA_AREA_ROOM\nAuswahl\n@select " + c.selection + "\n^C\n\n", 3,
+                                     L"ZEVA_AREA_ROOM", txt(c.refusal), &said))
+            << c.what << ": " << kv::toUtf8(said);
         EXPECT_TRUE(saw(c.message)) << c.what << ": " << kv::toUtf8(transcript());
         EXPECT_TRUE(rooms().empty()) << c.what;
     }
@@ -256,8 +260,15 @@ TEST_F(RoomSelectionTest, TheRefurbishmentFilterRefusesObjectsAndLeavesTheDrawin
         refurbish.states[outline] = c.state;
         for (const KvDbObjectId& w : box) refurbish.states[w] = c.state;
         markTranscript();
-        run("ZEVA_AREA_ROOM\nObjekt\n@pick h:" + hex(outline) +
-            " @ 30,2,0\n^C\nAuswahl\n@select class:QelDbWall\n^C\n\n");
+        // The outline is refused, and so are the walls, which leave nothing to bound a room:
+        // each script ends at its answer's line.
+        std::wstring said;
+        EXPECT_TRUE(runRefusedAnswer("ZEVA_AREA_ROOM\nObjekt\n@pick h:" + hex(outline) + " @ 30,2,0\n^C\n\n", 3,
+                                     L"ZEVA_AREA_ROOM", txt(c.message), &said))
+            << kv::toUtf8(said);
+        EXPECT_TRUE(runRefusedAnswer("ZEVA_AREA_ROOM\nAuswahl\n@select class:QelDbWall\n^C\n\n", 3, L"ZEVA_AREA_ROOM",
+                                     txt(4005), &said))
+            << kv::toUtf8(said);
         EXPECT_TRUE(saw(c.message)) << kv::toUtf8(transcript());
         EXPECT_TRUE(saw(4005)) << "the refused walls leave nothing to bound a room";
         EXPECT_TRUE(rooms().empty());

@@ -315,4 +315,51 @@ done <<'TABLE'
 none-manual|ZEVA_AREA_ROOM_ASSOCIATIVITY;Automatisch;@select class:ZevaDbAreaRoom|8|Unter den gewählten Flächenräumen ist kein manueller.
 none-associative|ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom;ZEVA_AREA_ROOM_ASSOCIATIVITY;Manuell;@select class:ZevaDbAreaRoom|11|Unter den gewählten Flächenräumen ist kein assoziativer.
 TABLE
+# The areas plug-in's prompts refuse an object they can do nothing with and ask again: a wall, a
+# room picked twice and a polyline inside a block where the room group wants rooms; an open
+# polyline (also one inside a block) where the room command wants a closed outline, two walls
+# that enclose nothing where it wants the walls around rooms; an open polyline and one inside a
+# block where the floor area wants its outline. The run ends at the refused answer's line naming
+# the command, the prompt and the message; the drawing stays as it was. Before, each printed its
+# message and asked again, and the script's next line (the empty answer) answered the prompt.
+cat > "$WORK/picks.scene" <<'SCENE'
+units metres
+wall 10 5 16 5 0.3 2.6
+wall 16 5 16 9 0.3 2.6
+wall 16 9 10 9 0.3 2.6
+wall 10 9 10 5 0.3 2.6
+pline 20 5 24 5 24 8
+insert Tisch 30 5 0 0 0 0 1 0 0 1 1 0 0 1 0
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/picks.scene" "$WORK/c/picks.dwg" > /dev/null
+group='ZEVA_AREA_ROOM;13,7;;ZEVA_AREA_GROUP'
+# (the sheet's actions are parted by ~ in the table, as its answers by ;)
+floor='@dialog ZevaAreasUi:11072 { click 1073~ page 1~ click 1310~ page 2~ click 1090~ ok };ZEVA_AREA_NETGROSS'
+inblock='@pick class:KvDbPolyline#1 in class:KvDbBlockReference#1 @ 30.5,5.5'
+while IFS='|' read -r name answers line command kind prompt message; do
+  answers="${answers//\$group/$group}" answers="${answers//\$floor/$floor}" answers="${answers//\$inblock/$inblock}"
+  IFS=';' read -ra lines <<< "$answers"
+  { printf '@load ZevaAreasUi\n@open C:\\picks.dwg\n'
+    printf '%s\n' "${lines[@]//\~/;}" ''
+    printf '@save\n'; } > "$WORK/$name.kvs"
+  cp "$WORK/c/picks.dwg" "$WORK/$name.before"
+  rc=0
+  korvex --load ZevaBaseDb --load ZevaQuantitiesDb --script "$WORK/$name.kvs" > "$WORK/$name.out" \
+    2> "$WORK/$name.err" || rc=$?
+  err="$(cat "$WORK/$name.err")"
+  # The answer names the picked object by its handle: only its kind is compared.
+  [ "$rc" = 1 ] && [[ "$err" == "korvex: error: $WORK/$name.kvs:$line: command $command refused the answer \"[$kind "*"]\" to \"$prompt:\": $message" ]] ||
+    fail "$name: status $rc, stderr $err"
+  grep -qxF "$message" "$WORK/$name.out" || fail "$name: the message is not printed"
+  cmp -s "$WORK/c/picks.dwg" "$WORK/$name.before" || fail "$name: the drawing was saved after the refusal"
+done <<'TABLE'
+group-wall|$group;@pick class:QelDbWall#1|7|ZEVA_AREA_GROUP|pick|Raum oder Raumgruppe wählen[Auswahl/Zurück/Einstellungen]|Das Objekt ist weder ein Flächenraum noch eine Raumgruppe.
+group-twice|$group;@pick class:ZevaDbAreaRoom#1;@pick class:ZevaDbAreaRoom#1|8|ZEVA_AREA_GROUP|pick|Raum oder Raumgruppe wählen[Auswahl/Zurück/Einstellungen]|Das Objekt gehört der Gruppe schon an.
+group-block|$group;$inblock|7|ZEVA_AREA_GROUP|pick|Raum oder Raumgruppe wählen[Auswahl/Zurück/Einstellungen]|Objekte in Blöcken können keiner Raumgruppe angehören.
+room-open|ZEVA_AREA_ROOM;Objekt;@pick class:KvDbPolyline#1|5|ZEVA_AREA_ROOM|pick|Geschlossene Polylinie, Kreis oder Ellipse wählen|Das gewählte Objekt ist nicht geschlossen.
+room-block|ZEVA_AREA_ROOM;Objekt;$inblock|5|ZEVA_AREA_ROOM|pick|Geschlossene Polylinie, Kreis oder Ellipse wählen|Das gewählte Objekt ist nicht geschlossen.
+room-walls|ZEVA_AREA_ROOM;Auswahl;@select class:QelDbWall#1,class:QelDbWall#2|5|ZEVA_AREA_ROOM|select|Begrenzungsobjekte der Räume wählen|Aus den gewählten Objekten ergibt sich keine Teilfläche.
+floor-open|$floor;@pick class:KvDbPolyline#1|5|ZEVA_AREA_NETGROSS|pick|Äußeres Bauteil oder geschlossene Polylinie des Grundrisses wählen [Polylinie]|Am gewählten Punkt wurde keine Raumkontur gefunden.
+floor-block|$floor;$inblock|5|ZEVA_AREA_NETGROSS|pick|Äußeres Bauteil oder geschlossene Polylinie des Grundrisses wählen [Polylinie]|Objekte in Blöcken können nicht gewählt werden.
+TABLE
 echo "refusals: ok"

@@ -376,6 +376,22 @@ TEST_F(DetachCommandTest, AnOpenPolylineIsRefusedAndAClosedOneOutlinesADetailWit
     EXPECT_TRUE(placed) << "the former base point";
 }
 
+// Given by a script, the open polyline ends the run at its line with the message; the closed one
+// after it is not read.
+TEST_F(DetachCommandTest, AnOpenPolylineOfAScriptEndsTheRunAtItsLine) {
+    auto* p = new KvDbPolyline;
+    for (const auto& v : {KvGePoint2d(101, 1), KvGePoint2d(109, 1), KvGePoint2d(109, 5)})
+        EXPECT_EQ(p->addVertexAt(p->numVerts(), v), Korv::eOk);
+    const KvDbObjectId open = testkit::addEntity(db, p);
+    const std::wstring message = QelResMgr::getString(L"ZevaUtilUi", 4010);
+    std::wstring said;
+    EXPECT_TRUE(runRefusedAnswer("ZEVA_2D_DETACH\n_ZEVA_D2U_DETACH_POLY_KW\n@pick h:" +
+                                     kv::toUtf8(open.handle().ascii()) + " @ 101,3,0\n^C\n^C\n",
+                                 3, L"ZEVA_2D_DETACH", message, &said))
+        << kv::toUtf8(said);
+    EXPECT_TRUE(modelSpaceOf<KvDbBlockReference>().empty()) << "nothing detached";
+}
+
 // The drawing targets through the command, the source saved as plans\house.dwg: a new drawing from
 // the shipped template (saved beside the source), an existing drawing (the detail at the picked
 // point) and a linked drawing (shown, no block). Each written drawing read back holds the detail,

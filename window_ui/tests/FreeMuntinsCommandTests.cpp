@@ -221,6 +221,35 @@ TEST_F(FreeMuntinsCommandTest, SelectionsOfNoOrTwoProjectionsOrOfProjectionLines
     for (const KvDbObjectId& id : four) EXPECT_TRUE(exists(id)) << "nothing erased";
 }
 
+// Given by a script, each refused selection ends the run at its line with the message, and the
+// lines after it are not read (the Escape that would end the command on the old path).
+TEST_F(FreeMuntinsCommandTest, ARefusedSelectionOfAScriptEndsTheRunAtItsLine) {
+    const std::vector<KvDbObjectId> four = twoPaneProjection(9);
+    const KvDbObjectId other = tagged(5000, 0, 5100, 100, 10, 0);
+    const KvDbObjectId free = line(0, 0, 10, 10);
+    auto handles = [](const std::vector<KvDbObjectId>& ids) {
+        std::string list;
+        for (const KvDbObjectId& id : ids) list += (list.empty() ? "h:" : ",h:") + kv::toUtf8(id.handle().ascii());
+        return list;
+    };
+    const struct {
+        std::vector<KvDbObjectId> selection;
+        unsigned message;
+    } cases[] = {
+        {{free}, 4013},
+        {{four[0], other, free}, 4014},
+        {four, 4006},
+    };
+    for (const auto& c : cases) {
+        std::wstring said;
+        EXPECT_TRUE(runRefusedAnswer("ZEVA_MUNTINS\n" + kv::toUtf8(keyword(2004)) + "\n@select " +
+                                         handles(c.selection) + "\n^C\n",
+                                     3, L"ZEVA_MUNTINS", keyword(c.message), &said))
+            << c.message << ": " << kv::toUtf8(said);
+    }
+    for (const KvDbObjectId& id : four) EXPECT_TRUE(exists(id)) << "nothing erased";
+}
+
 TEST_F(FreeMuntinsCommandTest, LinesOverOnePaneBecomeABlockOfTheWindowOnALayerLockedAgainAfterwards) {
     const unsigned number = nextNumber();
     project(KvGePoint3d(1000, 2000, 0));

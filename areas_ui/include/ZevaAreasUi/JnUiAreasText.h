@@ -18,6 +18,9 @@ KV_EXPORT CString baseUiText(unsigned id);
 KV_EXPORT CString qntDbText(unsigned id);
 /// Prints string `id` of "ZevaAreasUi" on a new line of the command line.
 KV_EXPORT void printMessage(unsigned id);
+/// Prints string `id` as `printMessage` for an answer the prompt cannot use and asks
+/// again: a script that gave the answer ends at its line with the message.
+KV_EXPORT void refuseAnswer(unsigned id);
 /// Asks with the open-file dialog for an existing drawing (*.dwg) or template
 /// (*.dwt) file; false when the user cancels.
 KV_EXPORT bool askDrawingFile(CWnd* parent, CString& path);

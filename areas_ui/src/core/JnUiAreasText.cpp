@@ -2,6 +2,7 @@
 #include "ZevaAreasUi/JnUiAreasText.h"
 
 #include "kvbase/transcript.h"
+#include "kvcore/KvEdInput.h"
 #include "mfcx/controls.h"
 #include "qelbase/QelRmCString.h"
 
@@ -17,6 +18,10 @@ CString zeva::areas::text(unsigned id) { return moduleText(L"ZevaAreasUi", id); 
 CString zeva::areas::baseUiText(unsigned id) { return moduleText(L"ZevaBaseUi", id); }
 CString zeva::areas::qntDbText(unsigned id) { return moduleText(L"ZevaQuantitiesDb", id); }
 void zeva::areas::printMessage(unsigned id) { kvutPrintf(L"\n%s", text(id).GetString()); }
+void zeva::areas::refuseAnswer(unsigned id) {
+    printMessage(id);
+    kvedAnswerRefused(text(id).GetString());
+}
 
 bool zeva::areas::askDrawingFile(CWnd* parent, CString& path) {
     CString filter;

@@ -163,12 +163,12 @@ bool JnUiGroupPrompt::finishGroup(bool roomAdded) {
     // A group that cannot be written or added keeps its members and its number, so
     // that the user sees why and can place it again.
     if (mGroup == nullptr || manager.setRoomGroupData(mGroup, written) != Korv::eOk) {
-        zeva::areas::printMessage(4052);
+        zeva::areas::refuseAnswer(4052);
         return false;
     }
     mGroup->updateData();
     if (!postRoomGroup()) {
-        zeva::areas::printMessage(4052);
+        zeva::areas::refuseAnswer(4052);
         prepareGroup();
         return false;
     }
@@ -241,7 +241,7 @@ int JnUiGroupPrompt::doPrompt() {
         }
         if (rc != RTNORM) continue;
         if (pick.nesting == 1) {
-            zeva::areas::printMessage(4034);
+            zeva::areas::refuseAnswer(4034);
             continue;
         }
         bool isRoom = false;
@@ -252,14 +252,14 @@ int JnUiGroupPrompt::doPrompt() {
         }
         object->close();
         if (!isMemberClass(pick.id, isRoom)) {
-            zeva::areas::printMessage(4003);
+            zeva::areas::refuseAnswer(4003);
             continue;
         }
         dialogs.setRoomAdded(false);
         const JnDbAreaRoomGroupData::SubRoom m =
             member(pick.id, pick.nesting == 2 ? pick.containers : std::vector<KvDbObjectId>());
         if (hasMember(m)) {
-            zeva::areas::printMessage(4008);
+            zeva::areas::refuseAnswer(4008);
             continue;
         }
         QzArray<JnDbAreaRoomGroupData::SubRoom> members = mGroupData.subRooms();

@@ -110,7 +110,7 @@ enum class PickCheck { kAccept, kIgnore, kEnd };
 // The checks a picked object passes before it is collected.
 PickCheck checkPick(const kvcore::NestedPick& pick, bool polylinesOnly, bool withMembers) {
     if (pick.nesting == 1) {
-        zeva::areas::printMessage(4049);
+        zeva::areas::refuseAnswer(4049);
         return PickCheck::kIgnore;
     }
     KvDbEntity* object = nullptr;
@@ -122,13 +122,13 @@ PickCheck checkPick(const kvcore::NestedPick& pick, bool polylinesOnly, bool wit
         // The prompt answers these classes only.
         result = PickCheck::kIgnore;
     } else if (polyline != nullptr && !polyline->isClosed()) {
-        zeva::areas::printMessage(4002);
+        zeva::areas::refuseAnswer(4002);
         result = PickCheck::kIgnore;
     } else if (member != nullptr && member->memberType() == QelsDbMember::kBeam) {
-        zeva::areas::printMessage(4020);
+        zeva::areas::refuseAnswer(4020);
         result = PickCheck::kIgnore;
     } else if (isAnchoredAssembly(object)) {
-        zeva::areas::printMessage(4033);
+        zeva::areas::refuseAnswer(4033);
         result = PickCheck::kIgnore;
     }
     object->close();
@@ -226,7 +226,7 @@ void JnUiAreasDialogManager::selectFloorAreaObjects(QzArray<JnDbFloorPlanAreaDwg
                     if (keep) usable.push_back({pick.id, referenceOf(nestedContainers(pick))});
                 }
                 if (usable.empty()) {
-                    zeva::areas::printMessage(4009);
+                    zeva::areas::refuseAnswer(4009);
                     continue;
                 }
                 picked.insert(picked.end(), usable.begin(), usable.end());
@@ -320,14 +320,14 @@ public:
         const Reference reference = referenceOf(nestedContainers(pick));
         if (!polyline->isClosed()) {
             polyline->close();
-            zeva::areas::printMessage(openMessage);
+            zeva::areas::refuseAnswer(openMessage);
             return true;
         }
         GrossContour contour;
         const bool found = polylineContour(polyline, pickTransformation(pick.id, reference), contour.profile);
         polyline->close();
         if (!found) {
-            zeva::areas::printMessage(openMessage);
+            zeva::areas::refuseAnswer(openMessage);
             return true;
         }
         highlights.add(pick.id, nestedContainers(pick));
@@ -358,7 +358,7 @@ public:
         copies.eraseAll();
         if (!made.empty()) JnDbAreaRoomManager::instance().eraseObjects(made);
         if (rings < 2 || contour.profile.numRings() == 0) {
-            zeva::areas::printMessage(4007);
+            zeva::areas::refuseAnswer(4007);
             return;
         }
         const QzXRefObjMap* objects = ZevaDbApp::getObjFromXRefsMap();
@@ -442,7 +442,7 @@ void JnUiAreasDialogManager::selectGrossFloorContours(QzArray<JnDbFloorPlanAreaD
                 if (prc == RTCAN || prc == RTNONE) break;
                 if (prc != RTNORM) continue;
                 if (polyline.nesting == 1) {
-                    zeva::areas::printMessage(4049);
+                    zeva::areas::refuseAnswer(4049);
                     continue;
                 }
                 if (QzDbUtils::getClass(polyline.id) != KvDbPolyline::desc()) continue;
@@ -452,7 +452,7 @@ void JnUiAreasDialogManager::selectGrossFloorContours(QzArray<JnDbFloorPlanAreaD
         }
         if (rc != RTNORM) continue;
         if (pick.nesting == 1) {
-            zeva::areas::printMessage(4049);
+            zeva::areas::refuseAnswer(4049);
             continue;
         }
         KvDbEntity* object = nullptr;
@@ -464,7 +464,7 @@ void JnUiAreasDialogManager::selectGrossFloorContours(QzArray<JnDbFloorPlanAreaD
         if (polyline) {
             if (!picker.takePolyline(pick, 4007)) return;
         } else if (anchored) {
-            zeva::areas::printMessage(4033);
+            zeva::areas::refuseAnswer(4033);
         } else if (part) {
             picker.takeBuildingPart(pick);
         }

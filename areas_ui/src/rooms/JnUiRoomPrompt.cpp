@@ -246,9 +246,8 @@ bool JnUiRoomPrompt::pickRoom(const KvGePoint3d& worldPoint) {
     QzGeContourEng::setDirty(false);
     mFirstPick = false;
     if (es != Korv::eOk) {
-        zeva::areas::printMessage(4001);
         // The prompt asks again: an answer a script gave ends the run at its line.
-        kvedAnswerRefused(zeva::areas::text(4001).GetString());
+        zeva::areas::refuseAnswer(4001);
         ++mMisses;
         return false;
     }
@@ -420,7 +419,7 @@ int JnUiRoomPrompt::onPickObject(QzUiPromptItem*) {
             if (rc == RTCAN) return finish(kAgain);
         // Inside a plain block there is nothing the room could follow.
         if (pick.nesting == 1 || (pick.nesting == 2 && !throughKnownReference(pick))) {
-            zeva::areas::printMessage(4002);
+            zeva::areas::refuseAnswer(4002);
             continue;
         }
         KvDbCurve* curve = nullptr;
@@ -430,11 +429,11 @@ int JnUiRoomPrompt::onPickObject(QzUiPromptItem*) {
                             KvDbEllipse::cast(curve) != nullptr;
         curve->close();
         if (!closed || !usable) {
-            zeva::areas::printMessage(4002);
+            zeva::areas::refuseAnswer(4002);
             continue;
         }
         if (const unsigned refusal = refurbishmentRefusal(context, pick.id)) {
-            zeva::areas::printMessage(refusal);
+            zeva::areas::refuseAnswer(refusal);
             continue;
         }
         // An object of a reference is used through a transformed copy in this drawing,
@@ -446,8 +445,7 @@ int JnUiRoomPrompt::onPickObject(QzUiPromptItem*) {
             if (boundary.isNull()) continue;
         }
         if (manager.createAreaRoom(mRoomData, mRoom, KvGePoint3d(), boundary, true) != Korv::eOk) {
-            zeva::areas::printMessage(4001);
-            kvedAnswerRefused(zeva::areas::text(4001).GetString());
+            zeva::areas::refuseAnswer(4001);
             ++mMisses;
             continue;
         }
@@ -492,7 +490,7 @@ int JnUiRoomPrompt::onSelectObjects(QzUiPromptItem*) {
             }
         }
         if (objects.isEmpty()) {
-            zeva::areas::printMessage(4005);
+            zeva::areas::refuseAnswer(4005);
             continue;
         }
         // Of the structural members only columns bound rooms.
@@ -512,7 +510,7 @@ int JnUiRoomPrompt::onSelectObjects(QzUiPromptItem*) {
             }
         }
         if (objects.isEmpty()) {
-            zeva::areas::printMessage(4005);
+            zeva::areas::refuseAnswer(4005);
             continue;
         }
         QelGeProfile found2d, foundParts;
@@ -540,7 +538,7 @@ int JnUiRoomPrompt::onSelectObjects(QzUiPromptItem*) {
         for (int r = contours.numRings() - 1; r >= 0; --r)
             if (contours.ringAt(r)->area() >= 0.0) (void)contours.removeRingAt(r);
         if (contours.numRings() == 0) {
-            zeva::areas::printMessage(4004);
+            zeva::areas::refuseAnswer(4004);
             continue;
         }
         KvArray<KvDbObjectId> group;
@@ -680,7 +678,7 @@ int JnUiRoomPrompt::onDrawOutline(QzUiPromptItem*) {
     if (es != Korv::eOk) {
         // The outline stays for the user to correct.
         outline.keep();
-        zeva::areas::printMessage(4001);
+        zeva::areas::refuseAnswer(4001);
         ++mMisses;
         return kAgain;
     }

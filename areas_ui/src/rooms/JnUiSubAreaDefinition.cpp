@@ -357,7 +357,7 @@ SelectionResult SubAreaSelection::process(const std::vector<kvcore::NestedPick>&
         if (!candidate.isNull()) mCandidates.append(candidate);
     }
     if (mCandidates.isEmpty()) {
-        zeva::areas::printMessage(4005);
+        zeva::areas::refuseAnswer(4005);
         return SelectionResult::kPromptAgain;
     }
     for (int i = 0; i < mCandidates.length();) {
@@ -395,7 +395,7 @@ SelectionResult SubAreaSelection::process(const std::vector<kvcore::NestedPick>&
     }
     if (!mCandidates.isEmpty()) contourSubAreas();
     if (manager.workingSubAreas.GetSize() == 0) {
-        zeva::areas::printMessage(4004);
+        zeva::areas::refuseAnswer(4004);
         return SelectionResult::kPromptAgain;
     }
     return SelectionResult::kFinish;
@@ -530,7 +530,7 @@ void pickClosedCurves(const Context& context) {
         if (rc == RTNONE) break;
         if (rc != RTNORM) continue;
         if (pick.nesting == 1) {
-            zeva::areas::printMessage(4049);
+            zeva::areas::refuseAnswer(4049);
             continue;
         }
         KvDbCurve* curve = nullptr;
@@ -544,17 +544,17 @@ void pickClosedCurves(const Context& context) {
         // Other classes are no answer to this prompt.
         if (!accepted) continue;
         if (!closed) {
-            zeva::areas::printMessage(4002);
+            zeva::areas::refuseAnswer(4002);
             continue;
         }
         if (context.refurbish != nullptr && context.considerRefurbishment) {
             const int state = refurbishState(context, pick.id);
             if (context.ignoreDemolished && state == 0) {
-                zeva::areas::printMessage(4043);
+                zeva::areas::refuseAnswer(4043);
                 continue;
             }
             if (!context.ignoreDemolished && state == 2) {
-                zeva::areas::printMessage(4044);
+                zeva::areas::refuseAnswer(4044);
                 continue;
             }
         }

@@ -228,7 +228,7 @@ void pickSlabHoles(const Context& context) {
         if (rc == RTCAN) return;
         if (rc != RTNORM) continue;
         if (pick.nesting == 1) {
-            zeva::areas::printMessage(4049);
+            zeva::areas::refuseAnswer(4049);
             continue;
         }
         // The prompt answers slabs only.
@@ -240,11 +240,11 @@ void pickSlabHoles(const Context& context) {
         if (context.refurbish != nullptr && context.considerRefurbishment) {
             const int state = refurbishState(context, pick.id);
             if (context.ignoreDemolished && state == 0) {
-                zeva::areas::printMessage(4045);
+                zeva::areas::refuseAnswer(4045);
                 continue;
             }
             if (!context.ignoreDemolished && state == 2) {
-                zeva::areas::printMessage(4046);
+                zeva::areas::refuseAnswer(4046);
                 continue;
             }
         }

@@ -174,4 +174,15 @@ bool HostFixture::runFailingCommand(const std::string& text, int line, const std
     return !ran && error.size() >= want.size() && error.compare(error.size() - want.size(), want.size(), want) == 0;
 }
 
+bool HostFixture::runRefusedAnswer(const std::string& text, int line, const std::wstring& command,
+                                   const std::wstring& message, std::wstring* said) {
+    std::wstring error;
+    const bool ran = runScriptText(text, &error);
+    if (said) *said = error;
+    const std::wstring at = L".kvs:" + std::to_wstring(line) + L": command " + command + L" refused the answer ";
+    const std::wstring why = L": " + message;
+    return !ran && error.find(at) != std::wstring::npos && error.size() >= why.size() &&
+           error.compare(error.size() - why.size(), why.size(), why) == 0;
+}
+
 } // namespace testkit

@@ -189,7 +189,9 @@ bool detachByPickedPolyline() {
         KvDbPolyline* polyline = nullptr;
         if (kvdbOpenObject(polyline, id, KvDb::kForRead) != Korv::eOk) continue;
         if (polyline->numVerts() == 0 || !polyline->isClosed()) {
+            // Asked again: an answer a script gave ends the run at its line.
             kvutPrintf(L"\n%s", detachCommandText(4010).c_str());
+            kvedAnswerRefused(detachCommandText(4010).c_str());
             polyline->close();
             continue;
         }

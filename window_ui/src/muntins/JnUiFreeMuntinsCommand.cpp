@@ -33,6 +33,12 @@ namespace {
 using zeva::window::printMessage;
 using zeva::window::text;
 
+// Prints message `id` for a selection the prompt asks for again.
+void refuseSelection(unsigned id) {
+    printMessage(id);
+    kvedAnswerRefused(text(id).GetString());
+}
+
 // The projection the create step works on; refilled from the selected
 // projection by every create step before it is used.
 struct MuntinsState {
@@ -276,12 +282,14 @@ void createFreeMuntins() {
                 }
                 line->close();
             }
+            // A selection the command can do nothing with is asked for again: a script's
+            // selection ends the run at its line.
             if (numbers.empty()) {
-                printMessage(4013);
+                refuseSelection(4013);
                 continue;
             }
             if (numbers.size() > 1) {
-                printMessage(4014);
+                refuseSelection(4014);
                 continue;
             }
             s.window = windows.front();
@@ -310,7 +318,7 @@ void createFreeMuntins() {
             if (!contains(s.visibleLines, picked[i]) && !contains(s.hiddenOutlines, picked[i])) lines.append(picked[i]);
         picked = lines;
         if (picked.isEmpty()) {
-            printMessage(4006);
+            refuseSelection(4006);
             continue;
         }
         ++pass;

@@ -80,9 +80,9 @@ public:
     bool feedInput();
     // True when the next script line is empty (Enter); the line stays unread.
     bool nextLineIsEnter();
-    // The line number of the script line read last (0 outside a script).
+    // The line number of the script line read last (0 outside a script, also after one ended).
     // Typed at a terminal the answers are a user's own: 0 there.
-    int scriptLine() const { return mInteractive ? 0 : mLineNo; }
+    int scriptLine() const { return mInteractive || mScript == nullptr ? 0 : mLineNo; }
     // The commands are typed at a terminal (standard input is one).
     bool interactive() const { return mInteractive; }
     // Ends the script at `line` (an answer read earlier that a command refused): error()

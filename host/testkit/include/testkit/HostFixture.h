@@ -72,6 +72,10 @@ protected:
     // "command COMMAND failed: MESSAGE" (the runner's message in `said` either way).
     bool runFailingCommand(const std::string& text, int line, const std::wstring& command, const std::wstring& message,
                            std::wstring* said = nullptr);
+    // Runs script text whose prompt refuses an answer: true when the run ends at line `line` with
+    // "command COMMAND refused the answer … : MESSAGE" (the runner's message in `said` either way).
+    bool runRefusedAnswer(const std::string& text, int line, const std::wstring& command, const std::wstring& message,
+                          std::wstring* said = nullptr);
 
 #ifdef KV_TESTKIT_HAS_UI
     // The UI driver the host installed (policy "fail", snapshots in the test's
