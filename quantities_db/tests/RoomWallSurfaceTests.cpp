@@ -813,6 +813,40 @@ TEST_F(WallSurfaceTest, EachRoomOfAnArcWallGetsTheDoorOfItsOwnStretch) {
     }
 }
 
+// A room 10 x 6 on its walls' centre lines (0.30 thick, 2.50 high) split by a curved wall from
+// (6, 0) to (6, 6), bulge 0.25: sagitta 0.75, radius 6.375 about (0.375, 3), bowing east. Its
+// faces r = 6.325 (west, the concave side, towards the centre) and R = 6.425 end on the outer
+// walls' faces y = 0.15 and 5.85, 2.85 off the centre's line: arcs of 2 r asin(2.85 / r) =
+// 5.912981 and 5.905718, at 2.50 14.782453 and 14.764295. (The concave face once took the outer
+// walls' faces too: they start on its circle and face it, so they passed for its facets.)
+TEST_F(WallSurfaceTest, TheFacesOfACurvedWallEndAtTheWallsItMeets) {
+    auto* arc = new QelDbWall();
+    ASSERT_EQ(arc->set(KvGePoint3d(6, 0, 0), KvGePoint3d(6, 6, 0), 0.1, 2.5, 0.25), Korv::eOk);
+    const KvDbObjectId arcId = add(arc);
+    const KvGePoint3d corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {0, 6, 0}};
+    for (int i = 0; i < 4; ++i) {
+        auto* wall = new QelDbWall();
+        ASSERT_EQ(wall->set(corners[i], corners[(i + 1) % 4], 0.3, 2.5), Korv::eOk);
+        add(wall);
+    }
+    ASSERT_EQ(manager.readRoomSettings(), Korv::eOk);
+    const struct { double x, area; } rooms[] = {{3.0, 14.782453}, {9.0, 14.764295}};
+    for (const auto& r : rooms) {
+        SCOPED_TRACE(r.x);
+        const QzDbObjectId room(addRoom(r.x, 3.0), KvDbHandle(), QzArray<KvDbHandle>());
+        ASSERT_FALSE(room.getId().isNull());
+        ASSERT_EQ(manager.prepareRoomContext(room), Korv::eOk);
+        QzArray<QzQntSubEntityData> records;
+        ASSERT_EQ(manager.collectRoomSubEntities(room, 0x1, records), Korv::eOk);
+        const QzQntWallData* face = nullptr;
+        for (INT_PTR i = 0; i < records.GetSize(); ++i)
+            if (records[i].entityId().getId() == arcId) face = wallRecord(records[i]);
+        ASSERT_NE(face, nullptr);
+        EXPECT_NEAR(face->area, r.area, 1e-3);
+        EXPECT_NEAR(face->height, 2.5, 1e-6);
+    }
+}
+
 // A window round the corner at a wall's end counts by the middle of its leg in that wall.
 TEST_F(WallSurfaceTest, ACornerWindowCountsByItsLegInTheWall) {
     auto* wall = new QelDbWall();

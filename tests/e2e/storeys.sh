@@ -24,29 +24,8 @@ mkdir -p "$WORK/storeys/c/out"
 cd "$WORK/storeys"
 "$PRODUCT/Bin/kvmksample" "$SAMPLES/scenes/house-storeys.scene" house-storeys.dwg > /dev/null
 
-run() {  # run SCRIPT XLDIR [DRAWING]: korvex on the two-storey house (or DRAWING) with a registry of its own
-  "$PRODUCT/Bin/korvex" --product "$PRODUCT" --registry "registry-$2" --drive C=c \
-    --load ZevaBaseDb --load ZevaQuantitiesDb --open "${3:-house-storeys.dwg}" --script "$1" \
-    --transcript "$2.txt" --xl-save "$2" > "$2.out" 2> "$2.err" || fail "$1 ended with status $?: $(cat "$2.err")"
-  ! grep -nE 'keine geschlossene Begrenzung|Invalid|Requires|no drawing' "$2.txt" ||
-    fail "$1: a step was answered with a failure message"
-}
-# cells BOOK SHEET > FILE: every filled cell as "COLUMN<TAB>ROW<TAB>value", numbers with two decimals.
-cells() {
-  PYTHONPATH="$HERE" python3 - "$1" "$2" <<'PY'
-import sys
-from xlsxcells import sheet_cells
-for (col, row), v in sorted(sheet_cells(sys.argv[1], sys.argv[2]).items(), key=lambda k: (k[0][1], k[0][0])):
-    print(f"{col}\t{row}\t{v:.2f}" if isinstance(v, float) else f"{col}\t{row}\t{v}")
-PY
-}
-# on LABEL COLUMN FILE [ROWS]: the value in COLUMN of the row ROWS (0 unless given) below the
-# first row whose column A or B holds LABEL.
-on() { awk -F'\t' -v l="$1" -v c="$2" -v d="${4:-0}" '
-  !want && $3 == l && ($1 == "A" || $1 == "B") { want = $2 + d }
-  want && $1 == c && $2 == want { print $3; exit }' "$3"; }
-after() { on "$1" "$2" "$3" 1; }
-expect() { [ "$1" = "$2" ] || fail "$3: '$1', not '$2'"; }
+# shellcheck source=storeys-lib.sh
+source "$HERE/storeys-lib.sh"
 
 run "$SAMPLES/storeys.kvs" road
 # The forms of both storeys printed to PDF, headless (printpdf.py): every page A4 and one page
@@ -101,19 +80,6 @@ done
 # 3.00 to 6.00 and so through the roof, is no building part and cuts nothing from it), perimeter.
 #   R0.01 27.00 x 2.80 = 75.60, 44.66, 44.66, 27.00;  R0.02 23.00 x 2.80 = 64.40, 29.26, 29.26, 23.00
 #   R1.01 29.00 x 2.80 = 81.20, 46.56, 53.76, 29.00;  R1.02 25.00 x 2.80 = 70.00, 27.16, 31.36, 25.00
-# roomrows BOOK ROOMS: per room of ROOMS "room walls floor ceiling perimeter;" from the summary
-# (a row missing leaves its figure empty).
-roomrows() {
-  cells "$1" Zusammenfassung > "$1.tsv"
-  awk -F'\t' -v rooms="$2" '$2 >= 10 && $1 == "A" { room[$2] = $3 }
-  $1 == "C" && $3 == "Putz" { wall[room[$2]] = $2 }
-  { v[$1 "," $2] = $3 }
-  END { n = split(rooms, r, " ")
-        for (i = 1; i <= n; ++i) {
-          first = ""
-          for (row in room) if (room[row] == r[i] && v["E," row] == "Estrich") first = row
-          printf "%s %s %s %s %s;", r[i], v["D," wall[r[i]]], v["F," first], v["J," first], v["L," first] } }' "$1.tsv"
-}
 roomfigures=$(roomrows "road/Trelvo_Massen_Räume1.xlsx" "R0.01 R0.02 R1.01 R1.02")
 expect "$roomfigures" "R0.01 75.60 44.66 44.66 27.00;R0.02 64.40 29.26 29.26 23.00;R1.01 81.20 46.56 53.76 29.00;\
 R1.02 70.00 27.16 31.36 25.00;" "the room workbook's summary"
@@ -441,68 +407,9 @@ EOF
 sed '/^storey  3.0/,$d' house-setback.scene > house-one.scene
 "$PRODUCT/Bin/kvmksample" house-setback.scene house-setback.dwg > /dev/null
 "$PRODUCT/Bin/kvmksample" house-one.scene house-one.dwg > /dev/null
-# road STOREYS > SCRIPT: the road's script; per storey "z|story|first room|room points|walls|
-# outline pick|group stamp|gross volume (yes, no or a typed height)|roof-zone points" (points
-# separated by blanks).
-road() {
-  python3 - "$@" <<'PY'
-import sys
-out = ["@load ZevaAreasUi", "@load KvDemoQuantities", "@load KvDemoAreasUi"]
-rooms = groups = 0
-for k, row in enumerate(sys.argv[1:]):
-    z, story, number, points, walls, outline, stamp, grv, zones = row.split("|")
-    first, last = map(int, walls.split("-"))
-    mine = [f"class:ZevaDbAreaRoom#{rooms + i + 1}" for i in range(len(points.split()))]
-    rooms += len(mine)
-    groups += 1
-    out += ["ELEVATION", z, "AREASSTART", number, "ZEVA_AREA_ROOM", *points.split(), ""]
-    for i, zone_room in enumerate(mine if zones else []):
-        # The roof zones, as picked: below 1 m, 1 m to 2 m, 1 m to 2 m, below 1 m; rows 3 and 4
-        # of the sub-area grid are the two middle ones.
-        out += [f"@pickfirst {zone_room}",
-                '@dialog ZevaAreasUi:11070 { page 2; click 1301; cell 1114 270,100 "50"; cell 1114 270,129 "50"; ok }',
-                "ZEVA_MODIFY", "Punktwählen", *zones.split(), "", ""]
-    out += ["ZEVA_AREA_GROUP", "Auswahl", "@select " + ",".join(mine), stamp]
-    if story != "Erdgeschoss":
-        out += [f'@dialog ZevaAreasUi:1510 {{ select 1354 "{story}"; ok }}', "ZEVA_AREA_STORY_ROOM",
-                "@select " + ",".join(mine + [f"class:ZevaDbRoomGroup#{groups}"]), ""]
-    sheet = "click 1073; page 1; click 1310; page 2; click 1090; ok" if k == 0 else "click 1073; page 1; click 1310; ok"
-    out += ["@dialog ZevaAreasUi:11072 { " + sheet + " }", "ZEVA_AREA_NETGROSS", f"@pick class:QelDbWall#{first} @ {outline}", "",
-            "@select " + ",".join(f"class:QelDbWall#{w}" for w in range(first, last + 1)), ""]
-    if k == 0:
-        out.append(stamp)
-    if grv != "no":
-        # "yes" takes the height the sheet offers; a figure is typed as the volume's height.
-        answers = "ok" if grv == "yes" else f'set 2135 "{grv}"; ok'
-        out += [f"@dialog ZevaAreasUi:11068 {{ {answers} }}", "ZEVA_AREA_GRV", f"@pick class:QelDbWall#{first} @ {outline}"]
-out += ['@dialog ZevaAreasUi:1011 { select 1344 0; check 1158; check 1162; page 1; select 1168 "Wohnflaeche_WoFlV.xlt"; click 1167; ok }',
-        "ZEVA_AREA_EVAL",
-        "@dialog ZevaAreasUi:1011 { select 1344 1; check 1079; check 1163; page 1; click 1167; ok }", "ZEVA_AREA_EVAL",
-        "@dialog ZevaAreasUi:1011 { select 1344 2; page 1; click 1167; ok }", "ZEVA_AREA_EVAL",
-        "@dialog ZevaAreasUi:1011 { select 1344 4; check 1357; check 1348; page 1; click 1167; ok }", "ZEVA_AREA_EVAL"]
-print("\n".join(out))
-PY
-}
 ground="0|Erdgeschoss|R0.01|3,4 8,4|1-5|5,-0.15|5,4|yes|"
 upper="3|1. Obergeschoss|R1.01|3,2 3,7|6-10|4,-0.15|4,5|yes|"
 attic="6|Dachgeschoss|R2.01|4,4|11-14|4,-0.15|4,3|5.00|4,0.25 4,0.8 4,7.2 4,7.75"
-# storey figures READ: "story NRF KGF BGF BRI rooms' NRF living" per storey, then the building.
-storeyfigures() {
-  cells "$1/DIN277_2016_BGF1.xlsx" "Brutto-Grundfläche" > "$1/bgf.tsv"
-  cells "$1/DIN277_2016_BRI1.xlsx" "Brutto-Rauminhalt" > "$1/bri.tsv"
-  cells "$1/DIN277_NGF1.xlsx" "Netto-Raumfläche 2016" > "$1/ngf.tsv"
-  local line="" sheet="STANDARD" n=1 name bri
-  for name in "${@:2}"; do
-    cells "$1/Wohnflaeche_WoFlV1.xlsx" "$sheet" > "$1/living.tsv"
-    line+="$name: $(after "$name Summe" F "$1/bgf.tsv") $(after "$name Summe" I "$1/bgf.tsv")"
-    bri=$(after "$name Summe" J "$1/bri.tsv")
-    line+=" $(after "$name Summe" L "$1/bgf.tsv") ${bri:--}"
-    line+=" $(after "$name Summe" K "$1/ngf.tsv") $(awk -F'\t' '$1 == "I" && $2 == 24 { print $3 }' "$1/living.tsv"); "
-    n=$((n + 1)); sheet="STANDARD ($n)"
-  done
-  bri=$(after Gesamtsumme J "$1/bri.tsv")
-  echo "${line}building: $(after Gesamt L "$1/bgf.tsv") $(after Gesamt I "$1/bgf.tsv") ${bri:--}"
-}
 road "$ground" > road-one.kvs
 run road-one.kvs one house-one.dwg
 expect "$(storeyfigures one Erdgeschoss)" "Erdgeschoss: 73.92 11.57 85.49 235.10 73.92 73.92; building: 85.49 11.57 235.10" \
@@ -543,31 +450,6 @@ Dachgeschoss: 59.29 9.60 68.89 196.88 59.29 48.51; building: 223.27 31.54 660.02
 #     320.3385 + 95.2978 = 129.7428; BRI 85.49 x 0.782843 + 129.7428 = 66.9253 + 129.7428 =
 #     196.6681, 196.67.
 #   The building: BGF 170.98, KGF 11.57 + 10.80 = 22.37, BRI 256.47 + 196.67 = 453.14.
-# place ANGLE DX DY: the scene or road rows on stdin turned ANGLE degrees about the origin and
-# moved by DX, DY (every x,y of a row; the corners of wall, slab and roof lines).
-place() {
-  python3 -c '
-import math, re, sys
-a, dx, dy = math.radians(float(sys.argv[1])), float(sys.argv[2]), float(sys.argv[3])
-def xy(x, y):
-    x, y = float(x), float(y)
-    return repr(x * math.cos(a) - y * math.sin(a) + dx), repr(x * math.sin(a) + y * math.cos(a) + dy)
-for line in sys.stdin.read().splitlines():
-    w = line.split()
-    kind = w[0] if w else ""
-    if kind in ("", "units", "storey"):
-        print(line)
-        continue
-    if kind not in ("wall", "slab", "roof"):
-        print(re.sub(r"(-?[0-9.]+),(-?[0-9.]+)", lambda m: ",".join(xy(m.group(1), m.group(2))), line))
-        continue
-    first = {"wall": 1, "slab": 3, "roof": 2 + (len(w) - 2) // 3}[kind]
-    last = first + 4 if kind == "wall" else len(w)
-    for k in range(first, last, 2):
-        w[k], w[k + 1] = xy(w[k], w[k + 1])
-    print(" ".join(w))
-' "$@"
-}
 sed '/^storey  3.0/,$d' house-setback.scene > house-hip.scene
 printf '%s\n' "storey  3.0" "wall    0 0   10 0   0.3 0.5" "wall    10 0  10 8   0.3 0.5" \
   "wall    10 8  0 8    0.3 0.5" "wall    0 8   0 0    0.3 0.5" \

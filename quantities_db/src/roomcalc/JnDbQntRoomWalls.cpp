@@ -536,6 +536,11 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::calculateRoomWallContact(
                 if (k->edgeLoop() == nullptr || k->plane().normal().dot(f->plane().normal()) >= 0.0) continue;
                 if (std::fabs(k->plane().normal().z) > 1e-6 || std::fabs(wallsupport::faceRadius(k, centre) - r) > 1e-5)
                     continue;
+                // Only the prism's facets of the arc: a plane face of the room that merely starts on the
+                // circle (the faces of the walls the curved wall ends against, on its concave side) has its
+                // farthest corner on the radius too, but its plane stands far inside the circle.
+                const Volumod::Point3d axis(centre.x, centre.y, k->edgeLoop()->point().z);
+                if (k->plane().absDist(axis) < r * std::cos(wallsupport::kFacetAngle) - 1e-4) continue;
                 std::unique_ptr<QelGeProfile> overlap;
                 try {
                     overlap.reset(wallFace.intersect(unrolledFace(k, centre, r, reference), profileTol));

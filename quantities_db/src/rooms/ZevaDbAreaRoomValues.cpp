@@ -15,6 +15,7 @@
 #include "ZevaQuantitiesDb/ZevaDbVarsAreasQuantities.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelprofile/QelGeRing.h"
 
 namespace {
@@ -137,7 +138,8 @@ bool JnDbAreaRoomData::SubAreaData::isLowCeilingZone() const {
     if (sign != '-' || heightLimit != kBelow150 || ids.length() == 0) return false;
     KvDbObject* made = nullptr;
     if (kvdbOpenObject(made, ids[0], KvDb::kForRead) != Korv::eOk) return false;
-    const bool underRoof = made->isKindOf(QelDbRoof::desc()) || made->isKindOf(QelDbMassElem::desc());
+    const bool underRoof = made->isKindOf(QelDbRoof::desc()) || made->isKindOf(QelDbRoofSlab::desc()) ||
+                           made->isKindOf(QelDbMassElem::desc());
     made->close();
     return underRoof;
 }
