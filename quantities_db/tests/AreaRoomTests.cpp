@@ -21,6 +21,7 @@
 #include "kvdb/KvDbTransactionManager.h"
 #include "qelarch/QelDbMassElem.h"
 #include "qelarch/QelDbRoof.h"
+#include "qelarch/QelDbSlab.h"
 #include "qelprofile/QelGeRing.h"
 
 namespace {
@@ -333,14 +334,14 @@ TEST_F(AreaRoomTest, AtticRoomValuesWithAndWithoutProportionalReduction) {
 }
 
 // A deduction in full of 4.50 x 0.40 = 1.80 from the room of 4.50 x 3.20 = 14.40: under a roof
-// in the lower clear-height class (a roof zone, made from a roof or a roof body) the floor is
-// there, so the area keeps it (14.40) and only the living area takes it (12.60); a chimney or
-// drawn outline (no object, or a line), and a cut in the upper class (a dormer's walls), take
-// floor away: 12.60 both.
+// in the lower clear-height class (a roof zone, made from a roof, a roof slab or a roof body)
+// the floor is there, so the area keeps it (14.40) and only the living area takes it (12.60); a
+// chimney or drawn outline (no object, or a line), and a cut in the upper class (a dormer's
+// walls), take floor away: 12.60 both.
 TEST_F(AreaRoomTest, AFullDeductionUnderALowRoofLowersOnlyTheLivingArea) {
     auto* body = new QelDbMassElem();
     ASSERT_EQ(body->setBox(1, 1, 1), Korv::eOk);
-    const KvDbObjectId roof = add(new QelDbRoof), mass = add(body);
+    const KvDbObjectId roof = add(new QelDbRoof), mass = add(body), slab = add(new QelDbRoofSlab);
     const KvDbObjectId line = add(new KvDbLine(KvGePoint3d(0, 0, 0), KvGePoint3d(1, 0, 0)));
     struct Case {
         const char* what;
@@ -351,6 +352,7 @@ TEST_F(AreaRoomTest, AFullDeductionUnderALowRoofLowersOnlyTheLivingArea) {
     const Case cases[] = {
         {"roof zone of a roof", SubArea::kBelow150, roof, 14.40, 14.40, 12.60},
         {"roof zone of a roof body", SubArea::kBelow150, mass, 14.40, 14.40, 12.60},
+        {"roof zone of a roof slab", SubArea::kBelow150, slab, 14.40, 14.40, 12.60},
         {"drawn outline", SubArea::kBelow150, KvDbObjectId(), 12.60, 12.60, 12.60},
         {"outline of a line", SubArea::kBelow150, line, 12.60, 12.60, 12.60},
         {"upper class under a roof", SubArea::kAbove150, roof, 12.60, 12.60, 12.60},
