@@ -6,6 +6,9 @@ Ends 1 naming each fault, file, sheet and cell; prints what it checked.
 
 1. A printed sum is the sum of its printed parts. A part is printed to the decimals of its
    number format and rounded half away from zero; the sum of those is the printed sum.
+   - The living-area form: a room's living area is its area less its deductions; its closing
+     lines "Summe Grundflächen" and "Summe Abzüge" add the areas and the deductions apart,
+     "Wohnfläche" takes the one from the other.
    - Workbooks, column by column: a row labelled a sum ("Summe", "gesamt", "Gesamt" in a text
      of the row or of the text-only row above) adds the nearest open rows above it: some run of
      the rows directly above that no later sum took, each a leaf or a sum itself. A row without
@@ -117,7 +120,9 @@ def _raw_numbers(path):
 def _category_sum(rows, r, col, printed):
     """A sum row that names a category (a ply "1. Mauerwerk") adds the rows above of that
     category: some run of them, back from the nearest. A row without a text in that column
-    belongs to the category above it (a ply's deductions follow the ply's row)."""
+    belongs to the category above it (a ply's deductions follow the ply's row). A category
+    may stand in another column of its rows than of its sum (a net-area form's storey line
+    "H<1,50 m" adds the room rows marked "H<1,50 m" at their end)."""
     texts = rows[r][3]
     for tc, t in texts.items():
         if SUM_LABEL.search(t):
@@ -130,7 +135,8 @@ def _category_sum(rows, r, col, printed):
             if labelled:
                 continue
             current = own.get(tc, current)
-            if current and t.endswith(current) and col in cells:
+            marked = current and t.endswith(current) or t in own.values()
+            if marked and col in cells:
                 parts.append(shown(*cells[col][:2]))
         total = Decimal(0)
         for p in reversed(parts):
@@ -232,7 +238,8 @@ def check_workbook(run, path):
                 prev_label = label and len(texts) <= 2
             if texts and texts[0] == "Zeichnung:" and len(texts) > 1:
                 drawing = texts[1]
-        _column_sums(run, where, rows)
+        taken = _living_area_footer(run, where, ws, rows)
+        _column_sums(run, where, {r: v for r, v in rows.items() if r not in taken})
         _floor_area_relation(run, where, ws, rows)
         _workbook_rooms(run, where, ws, drawing)
 
@@ -266,6 +273,52 @@ def _floor_area_relation(run, where, ws, rows):
                        for row in ws.iter_rows(min_col=2, max_col=2) for c in row):
                 run.fault("%s!%s%d" % (where, col["BGF"], r), "%s + %s is not the gross area %s, and no line says why"
                           % (p(net), p(col["KGF"]), p(col["BGF"])))
+
+
+# The living-area form's columns and closing lines, by their captions: each room's living area
+# is its area less its deductions; the closing lines add the areas and the deductions apart
+# (both printed in the living-area column) and take the one from the other.
+LIVING_HEADS = ("Fläche m²", "Abzug m²", "Wohnfläche m²")
+LIVING_FOOTER = ("Summe Grundflächen", "Summe Abzüge", "Wohnfläche")
+
+
+def _living_area_footer(run, where, ws, rows):
+    """A living-area form whose closing lines add areas and deductions apart: each room row's
+    living area = area - deduction, "Summe Grundflächen" = the areas, "Summe Abzüge" = the
+    deductions, "Wohnfläche" = the one less the other. Returns the closing rows it checked
+    (they add other columns than their own, so the column rule leaves them)."""
+    head, footer = None, {}
+    for row in ws.iter_rows(max_row=min(ws.max_row, 200)):
+        texts = {c.value.strip(): c for c in row if isinstance(c.value, str)}
+        if head is None and all(h in texts for h in LIVING_HEADS):
+            head = (row[0].row, [texts[h].column_letter for h in LIVING_HEADS])
+        a = row[0].value.strip() if isinstance(row[0].value, str) else None
+        if head is not None and a in LIVING_FOOTER and a not in footer:
+            footer[a] = row[0].row
+    if head is None or any(f not in footer for f in LIVING_FOOTER):
+        return set()
+    (at, (area, deduction, living)), ends = head, [footer[f] for f in LIVING_FOOTER]
+    if ends != list(range(ends[0], ends[0] + 3)):
+        return set()
+    p = lambda cells, c: shown(*cells[c][:2]) if c in cells else Decimal(0)
+    areas = deductions = Decimal(0)
+    for r in sorted(k for k in rows if at < k < ends[0]):
+        cells = rows[r][1]
+        if area not in cells and living not in cells:
+            continue  # a numbered empty line
+        areas += p(cells, area)
+        deductions += p(cells, deduction)
+        run.checked["sums"] += 1
+        if p(cells, area) - p(cells, deduction) != p(cells, living):
+            run.fault("%s!%s%d" % (where, living, r), "the living area %s is not the area %s less the deductions %s"
+                      % (p(cells, living), p(cells, area), p(cells, deduction)))
+    printed = [p(rows[r][1], living) if r in rows else Decimal(0) for r in ends]
+    for name, r, value, expected in zip(LIVING_FOOTER, ends, printed,
+                                        (areas, deductions, printed[0] - printed[1])):
+        run.checked["sums"] += 1
+        if value != expected:
+            run.fault("%s!%s%d" % (where, living, r), "%s %s is not %s" % (name, value, expected))
+    return set(ends)
 
 
 def openpyxl_letter(n):

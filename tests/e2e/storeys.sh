@@ -583,13 +583,18 @@ slabroad saddle-drawn saddle-drawn.scene "$saddle" "256.47 206.67 196.88 660.02"
 # net floor area keeps all of it, whatever the clear height. The attic room's NRF 7.70 x 7.70 =
 # 59.29 in every file: the NRF form's room sum, the storey's and the building's sum of the usage
 # types (73.92 + 58.52 + 59.29 = 191.73), the area XML's room (its real area) and storey; its
-# living area stays 48.51.
+# living area stays 48.51. The same under the roof slabs, converted or drawn: their zones are
+# roof zones as the roof's are.
 # Taking the zones below 1 m off (2 x 1.54) gave 56.21, and the XML's storey sum took even the
-# half-counted zones off (59.29 - 18.48 = 40.81).
-nrf=$(awk -F'\t' '$1 == "B" && $3 == "R2.01" { room = 1 } room && $1 == "F" && $3 == "Summe" { at = $2; room = 0 }
-  $1 == "K" { r[$2] = $3 } $1 == "A" { block = $3 } $1 == "D" && $3 == "Summe der Nutzungsarten" { sums[block] = $2 }
-  END { printf "room %s; storey %s; building %s", r[at], r[sums["Dachgeschoss Summe"]], r[sums["Gesamtes Gebäude"]] }' three/ngf.tsv)
-xml=$(python3 - c/out/house-setback_fla.xml <<'PY'
+# half-counted zones off (59.29 - 18.48 = 40.81). Under the roof slabs the NRF form still took
+# them off (rows "Dachzone 1" and "Dachzone 4", -1.54 each, "H<1,50 m"): room and storey 56.21.
+for name in three saddle-slabs-0_0_0 saddle-slabs-30_0_0 saddle-slabs-90_25_12 saddle-drawn; do
+  xmlfile="c/out/${name}_fla.xml"
+  [ "$name" = three ] && xmlfile=c/out/house-setback_fla.xml
+  nrf=$(awk -F'\t' '$1 == "B" && $3 == "R2.01" { room = 1 } room && $1 == "F" && $3 == "Summe" { at = $2; room = 0 }
+    $1 == "K" { r[$2] = $3 } $1 == "A" { block = $3 } $1 == "D" && $3 == "Summe der Nutzungsarten" { sums[block] = $2 }
+    END { printf "room %s; storey %s; building %s", r[at], r[sums["Dachgeschoss Summe"]], r[sums["Gesamtes Gebäude"]] }' "$name/ngf.tsv")
+  xml=$(python3 - "$xmlfile" <<'PY'
 import sys
 from xml.etree import ElementTree as ET
 d = ET.parse(sys.argv[1]).getroot()
@@ -600,9 +605,34 @@ story = [s for s in d.findall("Story") if s.find(".//Room[@Number='R2.01']") is 
 total = story.find("TotalStory/TotalAreaType[@Name='Summe der Nutzungsarten']").get("Total")
 print(f"room {real} living {living}; storey {story.get('Name')} {total}")
 PY
-)
-expect "$nrf | $xml" "room 59.29; storey 59.29; building 191.73 | room 59.29 living 48.51; storey Dachgeschoss 59.29" \
-  "the attic's net floor area in every file"
+  )
+  expect "$nrf | $xml" "room 59.29; storey 59.29; building 191.73 | room 59.29 living 48.51; storey Dachgeschoss 59.29" \
+    "the attic's net floor area in every file, $name"
+done
+# The attic's living-area form under the roof slabs (sheet "STANDARD (3)", one room row): area
+# 7.70 x 7.70 = 59.29; deductions the zones below 1 m in full, 7.70 x 0.20 = 1.54 twice, and the
+# zones of 1 m to 2 m at half, 0.50 x 7.70 x 1.00 = 3.85 twice: 1.54 + 3.85 + 3.85 + 1.54 =
+# 10.78; its living area 59.29 - 10.78 = 48.51. The closing lines, all three in the living-area
+# column, add the areas apart from the deductions: "Summe Grundflächen" 59.29 (the area column),
+# "Summe Abzüge" 10.78 (the deduction column), "Wohnfläche" 59.29 - 10.78 = 48.51. The run check
+# reads the form so; a copy whose "Summe Abzüge" says 10.79 is named twice (the deductions add
+# up to 10.78, and 59.29 - 10.79 = 48.50 is not the printed 48.51).
+cells saddle-slabs-0_0_0/Wohnflaeche_WoFlV1.xlsx "STANDARD (3)" > attic-living.tsv
+expect "$(awk -F'\t' '($1 == "E" || $1 == "H" || $1 == "I") && $2 == 6 || $1 == "I" && $2 >= 22 { printf "%s ", $3 }' \
+  attic-living.tsv)" "59.29 10.78 48.51 59.29 10.78 48.51 " "the attic's living-area form under the roof slabs"
+mkdir -p spoilt
+"$pdfpy" - saddle-slabs-0_0_0/Wohnflaeche_WoFlV1.xlsx spoilt/Wohnflaeche_WoFlV1.xlsx <<'PY'
+import sys
+import openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+assert book["STANDARD (3)"]["A23"].value == "Summe Abzüge"
+book["STANDARD (3)"]["I23"].value = 10.79
+book.save(sys.argv[2])
+PY
+! "$pdfpy" "$HERE/runcheck.py" spoilt > spoilt.out 2>&1 || fail "the spoilt living-area form passes the check"
+for fault in "[STANDARD (3)]!I23: Summe Abzüge 10.79 is not 10.78" "[STANDARD (3)]!I24: Wohnfläche 48.51 is not 48.50"; do
+  grep -qF "$fault" spoilt.out || fail "the check does not name \"$fault\": $(cat spoilt.out)"
+done
 # The room workbook of the three storeys: walls (perimeter x wall height), floor, ceiling and
 # perimeter of each room, each measured on its own storey. The attic room's sheet was confirmed
 # (its roof zones) after the room was made: it stays on its storey at 6.00, so it is bounded by
@@ -725,4 +755,9 @@ done << 'ROWS'
 6 12.745787605866912 68.58 43.26 111.84
 5 12.849742261192857 55.91 55.91 111.82
 ROWS
+# Every workbook, XML file and bill of every run above read back by the run check: each printed
+# sum adds its printed parts (the attic's forms as above), no stored number shows binary noise,
+# each room has one name.
+rm -rf spoilt
+check_run "$WORK/storeys"
 echo "storeys: ground floor NRF 73.92 BGF 85.49 BRI 256.47, upper floor NRF 73.72 BGF 85.49 BRI 256.47"

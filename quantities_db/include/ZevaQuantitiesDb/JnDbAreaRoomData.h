@@ -90,7 +90,7 @@ public:
         /// The accountability percentage the living area uses.
         double accountabilityFactor() const;
         /// A deduction in the lower clear-height class made from a roof (a region under a
-        /// roof or roof body): the floor is there, so the net floor area keeps it and only
+        /// roof, roof slab or roof body): the floor is there, so the net floor area keeps it and only
         /// the living area takes it away.
         bool isLowCeilingZone() const;
         /// Whether the net floor area (the room's area) takes this sub-area away: a

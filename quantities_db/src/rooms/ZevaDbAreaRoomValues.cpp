@@ -138,6 +138,8 @@ bool JnDbAreaRoomData::SubAreaData::isLowCeilingZone() const {
     if (sign != '-' || heightLimit != kBelow150 || ids.length() == 0) return false;
     KvDbObject* made = nullptr;
     if (kvdbOpenObject(made, ids[0], KvDb::kForRead) != Korv::eOk) return false;
+    // Every object the roof-zone pick takes its height lines from: a roof, a roof slab (a roof
+    // converted into its faces, or drawn so), a roof body.
     const bool underRoof = made->isKindOf(QelDbRoof::desc()) || made->isKindOf(QelDbRoofSlab::desc()) ||
                            made->isKindOf(QelDbMassElem::desc());
     made->close();
