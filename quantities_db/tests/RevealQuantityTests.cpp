@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <array>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +33,116 @@
 #include "volumod/Epsilon.h"
 
 namespace {
+// By hand: a hole of W x H across the chord of an opening in a curved wall of centre radius r,
+// 0.36 thick, in the opening's axes (x along the chord from the left jamb, y across towards
+// the centre at (f, yc), f = r sin(W / 2r), yc = r cos(W / 2r); the wall's first face at
+// y = -0.18, its second at 0.18). A circle of radius R about the centre runs at
+// y = yc - sqrt(R^2 - (x - f)^2) there.
+struct CurvedHoleByHand {
+    double r, W, H, f, yc;
+    CurvedHoleByHand(double radius, double width, double height)
+        : r(radius), W(width), H(height), f(radius * std::sin(width / (2 * radius))),
+          yc(radius * std::cos(width / (2 * radius))) {}
+    // The first root of the rising g in [lo, hi].
+    template <typename G>
+    static double solve(G g, double lo, double hi) {
+        for (int i = 0; i < 200; ++i) {
+            const double m = (lo + hi) / 2;
+            g(m) >= 0 ? hi = m : lo = m;
+        }
+        return (lo + hi) / 2;
+    }
+    // Simpson over the radii r1 .. r2, 4000 steps.
+    template <typename G>
+    static double overRadii(double r1, double r2, G g) {
+        const int steps = 4000;
+        double sum = 0.0;
+        for (int i = 0; i <= steps; ++i)
+            sum += (i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0)) * g(r1 + (r2 - r1) * i / steps);
+        return sum * (r2 - r1) / steps / 3.0;
+    }
+    // The arc of radius R between x = a and x = b.
+    double arc(double R, double a, double b) const {
+        return b > a ? R * (std::asin((b - f) / R) - std::asin((a - f) / R)) : 0.0;
+    }
+    // The plan of the rectangle xa..xb, ya..yb within the ring r1..r2: the circle R runs at
+    // ya <= y <= yb where qa <= |x - f| <= qb, qa = sqrt(R^2 - (yc - ya)^2) (0 below), qb =
+    // sqrt(R^2 - (yc - yb)^2).
+    double rectIn(double xa, double xb, double ya, double yb, double r1, double r2) const {
+        return overRadii(r1, r2, [&](double R) {
+            const double da = yc - ya, db = yc - yb;
+            if (R <= db) return 0.0;
+            const double qa = R > da ? std::sqrt(R * R - da * da) : 0.0, qb = std::sqrt(R * R - db * db);
+            return arc(R, std::max(xa, f - qb), std::min(xb, f - qa)) +
+                   arc(R, std::max(xa, f + qa), std::min(xb, f + qb));
+        });
+    }
+    // The length of the line x = x0, ya <= y <= yb, within the ring: y from yc - sqrt(r2^2 -
+    // u^2) to yc - sqrt(r1^2 - u^2), u = x0 - f.
+    double lineIn(double x0, double ya, double yb, double r1, double r2) const {
+        const double u = x0 - f;
+        auto yAt = [&](double R) { return R * R > u * u ? yc - std::sqrt(R * R - u * u) : yc; };
+        return std::max(0.0, std::min(yb, yAt(r1)) - std::max(ya, yAt(r2)));
+    }
+    // Along the line y = ys within the ring (sqrt(r1^2 - d^2) <= |x - f| <= sqrt(r2^2 - d^2), d =
+    // yc - ys), the integral of the heights of the pieces {x from, x to, height}.
+    double acrossIn(double ys, std::initializer_list<std::array<double, 3>> pieces, double r1, double r2) const {
+        const double d = yc - ys;
+        if (r2 <= d) return 0.0;
+        const double q1 = r1 > d ? std::sqrt(r1 * r1 - d * d) : 0.0, q2 = std::sqrt(r2 * r2 - d * d);
+        double sum = 0.0;
+        for (const auto& [a, b, h] : pieces)
+            for (const auto& [lo, hi] : {std::pair(f - q2, f - q1), std::pair(f + q1, f + q2)})
+                sum += h * std::max(0.0, std::min(b, hi) - std::max(a, lo));
+        return sum;
+    }
+    // A splay of 0.10 from the face y = s 0.18 (s = 1 for the second face) over the depth d,
+    // starting at y0 = s (0.18 - d): the lining of its splayed part (or of the straight rest)
+    // in the ring: jambs by bisection on the distance, head and sill by arcs over the radii.
+    double splayLining(bool second, double depth, double r1, double r2, bool splayed) const {
+        const double s = second ? 1.0 : -1.0, y0 = s * (0.18 - depth), slope = 0.10 / depth;
+        auto cOf = [&](double y) { return slope * std::max(0.0, s * (y - y0)); };
+        // The arc of radius R inside the hole on the splayed (true) or straight side.
+        auto arcIn = [&](double R, bool onSplay) {
+            auto y = [&](double x) { return yc - std::sqrt(R * R - (x - f) * (x - f)); };
+            const double xL = solve([&](double x) { return x + cOf(y(x)); }, -0.5, 0.0);
+            const double xR = solve([&](double x) { return x - W - cOf(y(x)); }, W, W + 0.5);
+            const double q = R > yc - y0 ? std::sqrt(R * R - (yc - y0) * (yc - y0)) : 0.0;
+            // Where |x - f| < q the circle runs at y < y0.
+            const double below = arc(R, std::max(xL, f - q), std::min(xR, f + q));
+            const bool lowSplayed = s < 0; // the splayed side lies below y0 for the first face
+            return (onSplay == lowSplayed) ? below : arc(R, xL, xR) - below;
+        };
+        // One jamb (x0 its straight line, side -1 left, +1 right) within the ring, on a side.
+        auto jamb = [&](double x0, double side) {
+            auto x = [&](double y) { return x0 + side * cOf(y); };
+            auto rho = [&](double y) { return std::hypot(x(y) - f, y - yc); };
+            // The distance falls as y rises: the ring is yA <= y <= yB.
+            const double yA = solve([&](double y) { return r2 - rho(y); }, -1.0, 1.0);
+            const double yB = solve([&](double y) { return r1 - rho(y); }, -1.0, 1.0);
+            const bool high = s > 0; // the splayed side lies above y0 for the second face
+            const double lo = splayed == high ? std::max(yA, y0) : yA, hi = splayed == high ? yB : std::min(yB, y0);
+            return hi > lo ? H * (hi - lo) * (splayed ? std::sqrt(1 + slope * slope) : 1.0) : 0.0;
+        };
+        return jamb(0.0, -1.0) + jamb(W, 1.0) + 2.0 * overRadii(r1, r2, [&](double R) { return arcIn(R, splayed); });
+    }
+    // A rebate rw wide from the face y = s 0.18 over the depth d, on the sides given (the
+    // jambs; with 3 the sill, with 4 the head too): in front of its step y = ys = s (0.18 - d)
+    // the hole is narrowed to rw .. W - rw and zlo .. zhi (zlo = rw with 3 sides or more, zhi =
+    // H - rw with 4); the quoin (front) is its narrowed jambs, head and sill and the steps (the
+    // W x H section less the narrowed one along y = ys); the rest, behind the step, the jambs x
+    // = 0 and W over H and head and sill over 0 .. W.
+    double rebateLining(bool second, double d, double rw, int sides, double r1, double r2, bool front) const {
+        const double s = second ? 1.0 : -1.0, ys = s * (0.18 - d), big = 1.0;
+        const double zlo = sides >= 3 ? rw : 0.0, zhi = sides >= 4 ? H - rw : H, hz = zhi - zlo;
+        const double ya = front == second ? ys : -big, yb = front == second ? big : ys;
+        if (!front)
+            return (lineIn(0.0, ya, yb, r1, r2) + lineIn(W, ya, yb, r1, r2)) * H + 2.0 * rectIn(0.0, W, ya, yb, r1, r2);
+        return (lineIn(rw, ya, yb, r1, r2) + lineIn(W - rw, ya, yb, r1, r2)) * hz +
+               2.0 * rectIn(rw, W - rw, ya, yb, r1, r2) + acrossIn(ys, {{0.0, W, H}, {rw, W - rw, -hz}}, r1, r2);
+    }
+};
+
 
 using adaptertest::expectList;
 
@@ -100,6 +212,25 @@ struct RevealTest : AdapterTest {
         auto* d = new QelDbDoor;
         EXPECT_EQ(d->setStyleId(frame), Korv::eOk);
         return fill(d, wallId, w, h);
+    }
+    // A quarter round of radius r about c from the turn on, 0.36 thick and 2.75 high: Mauer
+    // 0.24 on the inside (r - 0.18 .. r + 0.06), Daemm 0.12 outside (.. r + 0.18).
+    KvDbObjectId curvedTwoPlyWall(const KvGePoint3d& c, double r, double turn) {
+        auto* w = new QelDbWall;
+        EXPECT_EQ(w->set(c + r * KvGeVector3d(std::cos(turn), std::sin(turn), 0),
+                         c + r * KvGeVector3d(-std::sin(turn), std::cos(turn), 0), 0.36, 2.75, std::tan(M_PI / 8)),
+                  Korv::eOk);
+        QelWallComponent mauer, daemm;
+        mauer.name = L"Mauer";
+        mauer.width = 0.24;
+        mauer.edgeOffset = -0.06;
+        mauer.id = 1;
+        daemm.name = L"Daemm";
+        daemm.width = 0.12;
+        daemm.edgeOffset = -0.18;
+        daemm.id = 2;
+        EXPECT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
+        return add(w);
     }
     // The four reveal areas of a window or door in the two-ply wall, summed; the drawing
     // stays as it was.
@@ -1038,24 +1169,9 @@ TEST_F(RevealTest, ASplayedOpeningInACurvedWallIsLinedOnEachPlysCircles) {
     int n = 0;
     for (const Row& row : {Row{2.0, 0.4, true, 0.36}, Row{5.7, 2.1, false, 0.12}, Row{20.0, 4.0, true, 0.12}}) {
         SCOPED_TRACE(testing::Message() << "r " << row.r);
-        const KvGePoint3d c(-30.0 + 50.0 * n, 15.0 + 35.0 * n, 0.0);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(-30.0 + 50.0 * n, 15.0 + 35.0 * n, 0.0), row.r, row.turn);
         ++n;
-        auto* w = new QelDbWall;
-        ASSERT_EQ(w->set(c + row.r * KvGeVector3d(std::cos(row.turn), std::sin(row.turn), 0),
-                         c + row.r * KvGeVector3d(-std::sin(row.turn), std::cos(row.turn), 0), 0.36, 2.75,
-                         std::tan(M_PI / 8)),
-                  Korv::eOk);
-        QelWallComponent mauer, daemm;
-        mauer.name = L"Mauer";
-        mauer.width = 0.24;
-        mauer.edgeOffset = -0.06;
-        mauer.id = 1;
-        daemm.name = L"Daemm";
-        daemm.width = 0.12;
-        daemm.edgeOffset = -0.18;
-        daemm.id = 2;
-        ASSERT_EQ(w->setComponents({mauer, daemm}), Korv::eOk);
-        const KvDbObjectId wallId = add(w);
         auto* o = new QelDbOpening;
         ASSERT_EQ(o->setSplay(0.10, row.second, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
         const KvDbObjectId opening = fill(o, wallId, W, H, 1.0);
@@ -1066,64 +1182,129 @@ TEST_F(RevealTest, ASplayedOpeningInACurvedWallIsLinedOnEachPlysCircles) {
             KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
             ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), style), Korv::eOk);
         }
-        const double r = row.r, f = r * std::sin(W / (2 * r)), yc = r * std::cos(W / (2 * r));
-        const double s = row.second ? 1.0 : -1.0, y0 = s * (0.18 - row.depth), slope = 0.10 / row.depth;
-        auto cOf = [&](double y) { return slope * std::max(0.0, s * (y - y0)); };
-        // The first root of the rising g in [lo, hi].
-        auto solve = [](auto g, double lo, double hi) {
-            for (int i = 0; i < 200; ++i) {
-                const double m = (lo + hi) / 2;
-                g(m) >= 0 ? hi = m : lo = m;
-            }
-            return (lo + hi) / 2;
-        };
-        auto arc = [&](double R, double a, double b) {
-            return b > a ? R * (std::asin((b - f) / R) - std::asin((a - f) / R)) : 0.0;
-        };
-        // The arc of radius R inside the hole on the splayed (true) or straight side.
-        auto arcIn = [&](double R, bool splayed) {
-            auto y = [&](double x) { return yc - std::sqrt(R * R - (x - f) * (x - f)); };
-            const double xL = solve([&](double x) { return x + cOf(y(x)); }, -0.5, 0.0);
-            const double xR = solve([&](double x) { return x - W - cOf(y(x)); }, W, W + 0.5);
-            const double q = R > yc - y0 ? std::sqrt(R * R - (yc - y0) * (yc - y0)) : 0.0;
-            // Where |x - f| < q the circle runs at y < y0.
-            const double below = arc(R, std::max(xL, f - q), std::min(xR, f + q));
-            const bool lowSplayed = s < 0; // the splayed side lies below y0 for the first face
-            return (splayed == lowSplayed) ? below : arc(R, xL, xR) - below;
-        };
-        auto plan = [&](double r1, double r2, bool splayed) {
-            const int steps = 4000;
-            double sum = 0.0;
-            for (int i = 0; i <= steps; ++i)
-                sum += (i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0)) *
-                       arcIn(r1 + (r2 - r1) * i / steps, splayed);
-            return sum * (r2 - r1) / steps / 3.0;
-        };
-        // One jamb (x0 its straight line, side -1 left, +1 right) within the ring, on a side.
-        auto jamb = [&](double x0, double side, double r1, double r2, bool splayed) {
-            auto x = [&](double y) { return x0 + side * cOf(y); };
-            auto rho = [&](double y) { return std::hypot(x(y) - f, y - yc); };
-            // The distance falls as y rises: the ring is yA <= y <= yB.
-            const double yA = solve([&](double y) { return r2 - rho(y); }, -1.0, 1.0);
-            const double yB = solve([&](double y) { return r1 - rho(y); }, -1.0, 1.0);
-            const bool high = s > 0; // the splayed side lies above y0 for the second face
-            const double lo = splayed == high ? std::max(yA, y0) : yA, hi = splayed == high ? yB : std::min(yB, y0);
-            return hi > lo ? H * (hi - lo) * (splayed ? std::sqrt(1 + slope * slope) : 1.0) : 0.0;
-        };
-        auto lining = [&](double r1, double r2, bool splayed) {
-            return jamb(0.0, -1.0, r1, r2, splayed) + jamb(W, 1.0, r1, r2, splayed) + 2.0 * plan(r1, r2, splayed);
-        };
+        const double r = row.r;
+        const CurvedHoleByHand hand(r, W, H);
         QzArray<double> inner, outer;
         measure(opening, inner, outer);
         ASSERT_EQ(inner.GetSize(), 2);
         ASSERT_EQ(outer.GetSize(), 2);
         const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
         for (int k = 0; k < 2; ++k) {
-            const double splayed = lining(plies[k][0], plies[k][1], true);
-            const double straight = lining(plies[k][0], plies[k][1], false);
+            const double splayed = hand.splayLining(row.second, row.depth, plies[k][0], plies[k][1], true);
+            const double straight = hand.splayLining(row.second, row.depth, plies[k][0], plies[k][1], false);
             const double wantOuter = row.second ? splayed : straight, wantInner = row.second ? straight : splayed;
             EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
             EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
+        }
+    }
+}
+// Rebated plain openings, and splayed or rebated windows and doors, in the curved wall of two
+// plies (CurvedHoleByHand's axes; each wall a quarter round turned and off the origin), all
+// 1.00 x 1.50 at 1.00 along the wall, sill 0.90; rebates 0.05 wide, splays 0.10.
+// - A plain opening's rebate lines its side with the quoin: the narrowed jambs, head and sill in
+//   front of the step and the steps themselves (the hole's W x H section at y = ys less the
+//   narrowed one, along the line's stretch in the ply); the lining behind the step goes to the
+//   other side (the second face's side is the outer one).
+// - A window or door is lined by the hole's faces in each ply, halved at the middle circle r,
+//   less the frame's band r -/+ 0.05 (the frame 0.10 deep about the window's axis, which lies on
+//   that circle); a door's sill (it has no bar there) is lined in the band too, less the
+//   frame's two feet (x 0 .. 0.05 and W - 0.05 .. W over the band's radii).
+// Rebates by hand (CurvedHoleByHand::rebateLining): the jambs' lines between the ply's circles
+// in closed form, head and sill by arcs over the radii, the steps along the line y = ys; the
+// splays as in the test above. E.g. r 2, a plain opening rebated 0.12 deep from the second face
+// on 4 sides: Mauer 0.685221 behind the step (inner) / 0.697948 the quoin (outer), Daemm
+// 0.612746 / 0; r 5.70, a window splayed through the wall from the second face: Mauer 0.723693
+// (r - 0.18 .. r - 0.05) / 0.053559 (r + 0.05 .. r + 0.06), Daemm 0 / 0.633004. Before, a
+// window's or door's splay was lined as the box of the hole's extent and a plain opening's
+// rebate by the faceted body's chords.
+TEST_F(RevealTest, RebatedOpeningsAndSplayedOrRebatedWindowsAndDoorsInACurvedWallAreLinedOnTheCircles) {
+    enum Kind { kPlain, kWindow, kDoor };
+    struct Row {
+        Kind kind;
+        double r, turn;
+        bool splay; // else a rebate
+        bool second;
+        double depth;
+        int sides;
+    };
+    const double W = 1.0, H = 1.5, rw = 0.05;
+    const Row rows[] = {
+        {kPlain, 2.0, 0.4, false, true, 0.12, 4},   {kPlain, 5.7, 2.1, false, false, 0.06, 3},
+        {kPlain, 20.0, 4.0, false, false, 0.12, 2}, {kWindow, 5.7, 1.2, true, true, 0.36, 0},
+        {kWindow, 2.0, 5.0, false, false, 0.12, 4}, {kWindow, 20.0, 3.0, true, false, 0.12, 0},
+        {kDoor, 20.0, 0.9, true, false, 0.12, 0},   {kDoor, 5.7, 3.6, false, true, 0.12, 2},
+        {kDoor, 2.0, 2.5, false, false, 0.08, 4},
+    };
+    const KvDbObjectId windowStyle = style<QelDbWindowStyle>(L"Fenster rund", [](QelDbWindowStyle& st) {
+        ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
+        ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
+        ASSERT_EQ(st.setSashWidth(0.05), Korv::eOk);
+    });
+    const KvDbObjectId doorStyle = style<QelDbDoorStyle>(L"Tuer rund", [](QelDbDoorStyle& st) {
+        ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
+        ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
+    });
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " r " << row.r);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(40.0 - 45.0 * n, -20.0 + 30.0 * n, 0.0), row.r, row.turn);
+        ++n;
+        QelDbOpeningBase* o = row.kind == kPlain    ? static_cast<QelDbOpeningBase*>(new QelDbOpening)
+                              : row.kind == kWindow ? static_cast<QelDbOpeningBase*>(new QelDbWindow)
+                                                    : static_cast<QelDbOpeningBase*>(new QelDbDoor);
+        if (row.kind != kPlain) {
+            ASSERT_EQ(o->setStyleId(row.kind == kWindow ? windowStyle : doorStyle), Korv::eOk);
+        }
+        if (row.splay) {
+            ASSERT_EQ(o->setSplay(0.10, row.second, row.depth < 0.36 ? row.depth : 0.0), Korv::eOk);
+        } else {
+            ASSERT_EQ(o->setRebate(rw, row.depth, row.second, row.sides), Korv::eOk);
+        }
+        const KvDbObjectId opening = fill(o, wallId, W, H, 1.0);
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Rund " + std::to_wstring(n)).c_str(), endcap),
+                      Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        const double r = row.r;
+        const CurvedHoleByHand hand(r, W, H);
+        auto part = [&](double p, double q, bool front) {
+            return row.splay ? hand.splayLining(row.second, row.depth, p, q, front)
+                             : hand.rebateLining(row.second, row.depth, rw, row.sides, p, q, front);
+        };
+        // A window's or door's lining between the radii a and b.
+        const double f0 = r - 0.05, f1 = r + 0.05;
+        auto framed = [&](double a, double b) {
+            double sum = 0.0;
+            for (const auto& [p, q] : {std::pair(a, std::min(b, f0)), std::pair(std::max(a, f1), b)})
+                if (q > p) sum += part(p, q, true) + part(p, q, false);
+            const double p = std::max(a, f0), q = std::min(b, f1);
+            if (row.kind == kDoor && q > p)
+                sum += hand.rectIn(0.0, W, -1.0, 1.0, p, q) - hand.rectIn(0.0, 0.05, -1.0, 1.0, p, q) -
+                       hand.rectIn(W - 0.05, W, -1.0, 1.0, p, q);
+            return sum;
+        };
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        for (int k = 0; k < 2; ++k) {
+            const double lo = plies[k][0], hi = plies[k][1];
+            double wantInner = 0.0, wantOuter = 0.0;
+            if (row.kind == kPlain) {
+                const double quoin = part(lo, hi, true), rest = part(lo, hi, false);
+                wantOuter = row.second ? quoin : rest;
+                wantInner = row.second ? rest : quoin;
+            } else {
+                wantInner = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
+                wantOuter = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
+            }
+            EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
+            EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
         }
     }
 }

@@ -198,6 +198,70 @@ TEST_F(RoofWindowTest, TheManagerMeasuresTheRoofsUpperSurfaces) {
     EXPECT_EQ(manager.getRoofHeightRange(&wall, lower, upper), Korv::eBadInput);
 }
 
+// Roof slabs bounded by arcs, 0.2 thick, at the pitch a, turned by phi about z and off the
+// origin O (slab axes X = (cos phi, sin phi, 0), Y = (-sin phi cos a, cos phi cos a, sin a), Z =
+// (sin phi sin a, -cos phi sin a, cos a)): a half round of radius r on its diameter (0, 0) ..
+// (2r, 0), or a 2r x r rectangle with a half round on its top side. A top point (x, y) lies at O +
+// x X + y Y + 0.2 Z, its height O.z + y sin a + 0.2 cos a over the eave O.z: the height range is
+// 0.2 cos a .. h sin a + 0.2 cos a, h the highest y (r, or 2r with the round top). The level
+// line at y = r / 2 meets the half round's arc at x = r (1 + sqrt 3 / 2) on the right, where the
+// nearest point to a pick beyond that end lies. The rectangle's top arc lies above it: its line
+// ends on the right side x = 2r. Before, the slab's top had its edges' ends only (two corners for
+// the half round, no surface; the rectangle's arc a chord, upper h = r).
+TEST_F(RoofWindowTest, ARoofSlabBoundedByArcsHasItsTopOnTheArcs) {
+    struct Row {
+        double r, pitch, turn;
+        KvGePoint3d origin;
+        bool roundTop; // the rectangle with the half round on top
+    };
+    const JnDbRoofWindowManager& manager = JnDbRoofWindowManager::instance();
+    for (const Row& row :
+         {Row{2.0, 30.0, 0.0, KvGePoint3d(0, 0, 3), false}, Row{5.7, 45.0, 2.1, KvGePoint3d(40, -12, 6), true},
+          Row{20.0, 20.0, 4.0, KvGePoint3d(-30, 25, 1), false}}) {
+        SCOPED_TRACE(testing::Message() << "r " << row.r);
+        const double r = row.r, a = row.pitch * std::acos(-1.0) / 180.0, t = 0.2;
+        auto* slab = new QelDbRoofSlab;
+        KvArray<KvGePoint2d> pts;
+        KvArray<double> bulges;
+        if (row.roundTop) {
+            for (const KvGePoint2d& q :
+                 {KvGePoint2d(0, 0), KvGePoint2d(2 * r, 0), KvGePoint2d(2 * r, r), KvGePoint2d(0, r)})
+                pts.append(q);
+            for (double b : {0.0, 0.0, 1.0, 0.0}) bulges.append(b);
+        } else {
+            pts.append(KvGePoint2d(0, 0));
+            pts.append(KvGePoint2d(2 * r, 0));
+            bulges.append(0.0);
+            bulges.append(1.0);
+        }
+        QelGeProfile outline;
+        ASSERT_EQ(outline.appendRing(QelGeRing(pts, bulges)), Korv::eOk);
+        ASSERT_EQ(slab->setOutline(outline), Korv::eOk);
+        ASSERT_EQ(slab->setThickness(t), Korv::eOk);
+        const KvGeVector3d X(std::cos(row.turn), std::sin(row.turn), 0),
+            Y(-std::sin(row.turn) * std::cos(a), std::cos(row.turn) * std::cos(a), std::sin(a)),
+            Z(std::sin(row.turn) * std::sin(a), -std::cos(row.turn) * std::sin(a), std::cos(a));
+        KvGeMatrix3d ecs;
+        ecs.setCoordSystem(row.origin, X, Y, Z);
+        ASSERT_EQ(slab->setEcs(ecs), Korv::eOk);
+        ASSERT_EQ(slab->setLocation(row.origin), Korv::eOk);
+        double lower = 0, upper = 0;
+        ASSERT_EQ(manager.getRoofHeightRange(slab, lower, upper), Korv::eOk);
+        EXPECT_NEAR(lower, t * std::cos(a), 1e-9);
+        EXPECT_NEAR(upper, (row.roundTop ? 2 * r : r) * std::sin(a) + t * std::cos(a), 1e-9);
+        const double y = r / 2, elevation = row.origin.z + y * std::sin(a) + t * std::cos(a);
+        const double x = row.roundTop ? 2 * r : r * (1 + std::sqrt(3.0) / 2);
+        KvGePoint3d pick = row.origin + X * (2 * r + 1.0) + Y * y;
+        ASSERT_EQ(manager.getNearestRoofEdgePoint(slab, elevation, pick), Korv::eOk);
+        const KvGePoint3d want = row.origin + X * x + Y * y + Z * t;
+        // The arc's chords (4096 a turn) lie within r (1 - cos(pi / 4096)) = 3e-7 r inside it.
+        EXPECT_NEAR(pick.x, want.x, 1e-5 * r);
+        EXPECT_NEAR(pick.y, want.y, 1e-5 * r);
+        EXPECT_NEAR(pick.z, elevation, 1e-9);
+        delete slab;
+    }
+}
+
 TEST_F(RoofWindowTest, TheRoofThicknessAndBodyFollowTheRoofsKind) {
     // A host roof and a roof slab tell their thickness; a composite roof (a mass element) is as
     // thick as the roof service measures it (a unit box: 1 + 1e-6); a wall has none.

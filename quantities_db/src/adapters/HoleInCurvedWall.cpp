@@ -136,10 +136,17 @@ double ringVolume(const Volumod::Body& body, const KvGePoint3d& centre, double r
 
 double faceAreaInRing(const Volumod::Body& body, const KvGePoint3d& centre, double r0, double r1, double z0, double z1,
                       const Volumod::Plane* skip) {
+    return faceAreaInRing(body, centre, r0, r1, z0, z1, [skip](const Volumod::Face& f) {
+        return skip == nullptr || !(f.plane().isEqual(*skip) || f.plane().isEqual(-*skip));
+    });
+}
+
+double faceAreaInRing(const Volumod::Body& body, const KvGePoint3d& centre, double r0, double r1, double z0, double z1,
+                      const std::function<bool(const Volumod::Face&)>& takes) {
     if (!(z1 > z0) || body.isNull()) return 0.0;
     double sum = 0.0;
     for (const Volumod::Face* f = body.faceList(); f != nullptr; f = f->next()) {
-        if (skip != nullptr && (f->plane().isEqual(*skip) || f->plane().isEqual(-*skip))) continue;
+        if (!takes(*f)) continue;
         const Volumod::Vector3d& n = f->plane().normal();
         std::vector<std::vector<Volumod::Edge*>> loops;
         f->extractAllLoops(loops);

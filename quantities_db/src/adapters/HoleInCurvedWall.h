@@ -4,6 +4,8 @@
 // take them on the circles themselves.
 #pragma once
 
+#include <functional>
+
 #include "kvge/KvGePoint3d.h"
 #include "volumod/Body.h"
 
@@ -17,4 +19,7 @@ double ringVolume(const Volumod::Body& body, const KvGePoint3d& centre, double r
 // z1, without those in the plane `skip` (either way round) when one is given.
 double faceAreaInRing(const Volumod::Body& body, const KvGePoint3d& centre, double r0, double r1, double z0, double z1,
                       const Volumod::Plane* skip = nullptr);
+// The same for the faces the filter takes.
+double faceAreaInRing(const Volumod::Body& body, const KvGePoint3d& centre, double r0, double r1, double z0, double z1,
+                      const std::function<bool(const Volumod::Face&)>& takes);
 } // namespace holering

@@ -223,7 +223,7 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     const double rOrigin = std::hypot(origin.x - centre.x, origin.y - centre.y);
     const KvGeVector3d yAxis = KvGeVector3d(ecs(0, 1), ecs(1, 1), 0.0);
     const double outward = yAxis.dotProduct(origin - centre) >= 0.0 ? 1.0 : -1.0;
-    double f0 = 0.0, f1 = 0.0, frameWidth = 0.0;
+    double f0 = 0.0, f1 = 0.0, frameWidth = 0.0, feet0 = x0, feet1 = x1;
     if (!frame.isNull()) {
         Volumod::Body f(frame);
         f.transform(local);
@@ -231,6 +231,8 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
         if (!fb.isEmpty()) {
             f0 = rOrigin + std::min(outward * fb.lower().y, outward * fb.upper().y);
             f1 = rOrigin + std::max(outward * fb.lower().y, outward * fb.upper().y);
+            feet0 = fb.lower().x;
+            feet1 = fb.upper().x;
         }
     }
     const auto* door = QelDbDoor::cast(opening);
@@ -241,9 +243,39 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
         wallOut = std::max(wallOut, hi);
     }
     const double middle = (wallIn + wallOut) / 2.0;
+    // A splayed or rebated hole is no box: its own faces are measured between the radii, all
+    // but a level face where the hole meets the wall's foot or top (no wall surface there).
+    const bool shaped = opening->splay() > 0.0 || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0);
+    auto levelAt = [](const Volumod::Face& f, double& z) {
+        if (std::fabs(f.plane().normal().z) < 1.0 - 1e-9) return false;
+        z = f.interval().lower().z;
+        return true;
+    };
+    auto lined = [&](const Volumod::Face& f) {
+        double z = 0.0;
+        return !levelAt(f, z) || (z > bottom + eps && z < top - eps);
+    };
+    auto doorSill = [&](const Volumod::Face& f) {
+        double z = 0.0;
+        return levelAt(f, z) && f.plane().normal().z < 0.0 && z > bottom + eps;
+    };
+    auto shapedLining = [&](double a, double b) {
+        double sum = 0.0;
+        for (const auto& [p, q] : without(a, b, f0, f1))
+            sum += holering::faceAreaInRing(side.opening, centre, p, q, bottom, top, lined);
+        const double p = std::max(a, f0), q = std::min(b, f1);
+        if (door != nullptr && sills > 0.0 && q > p) {
+            sum += holering::faceAreaInRing(side.opening, centre, p, q, bottom, top, doorSill);
+            if (frameWidth > 0.0)
+                sum -= areaBetweenJambs(p, q, feet0, feet0 + frameWidth, xc) +
+                       areaBetweenJambs(p, q, feet1 - frameWidth, feet1, xc);
+        }
+        return sum;
+    };
     // The lining of the radii [a, b]: the two jambs over the hole's height, the head and (a
     // window's) sill between the jambs.
     auto lining = [&](double a, double b) {
+        if (shaped) return shapedLining(a, b);
         double sum = 0.0;
         for (const auto& [p, q] : without(a, b, f0, f1)) {
             sum += (jambDepth(p, q, x0 - xc) + jambDepth(p, q, x1 - xc)) * height;
@@ -266,13 +298,17 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     return true;
 }
 
-// A splayed plain opening in a curved wall: each ply's lining is the hole's faces between the
-// ply's circles and heights (jambs, head and sill, the splay's faces), the part on the splayed
-// face's side of the plane where the splay starts to that side, the rest to the other. False
-// where the hole is rebated too or the wall gives no figures (the faceted measurement stands).
+// A splayed or rebated plain opening in a curved wall: each ply's lining is the hole's faces
+// between the ply's circles and heights (jambs, head and sill, the splay's faces, the rebate's
+// narrowed sides and its steps), split by the plane where the splay or the rebate starts. As in
+// a straight wall, a rebate's surfaces (those in front of its steps, and the steps) go to the
+// side it stands on and the rest of the lining to the other; a splay's faces to the splayed
+// side. False where the wall gives no figures (the faceted measurement stands).
 bool splayedCurvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, const WallSide& side,
                               QzArray<double>& innerReveals, QzArray<double>& outerReveals) {
-    if (!(opening->splay() > 0.0) || (opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0)) return false;
+    const bool splayed = opening->splay() > 0.0;
+    bool rebated = opening->rebateWidth() > 0.0 && opening->rebateDepth() > 0.0;
+    if (!splayed && !rebated) return false;
     const std::unique_ptr<KvGeCircArc3d> arc(wall->getBaselineArc());
     const std::vector<Volumod::Body*> plies = side.components.present();
     if (arc == nullptr || side.opening.isNull() || plies.size() != side.spans.size() || plies.empty()) return false;
@@ -280,28 +316,44 @@ bool splayedCurvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* 
     wall->faceOffsets(first, second);
     const double span = second - first;
     if (!(span > 0.0)) return false;
-    const bool onSecond = opening->splayOnSecondFace();
-    const double depth = opening->splayDepth() > 0.0 && opening->splayDepth() < span ? opening->splayDepth() : span;
+    const double splayDepth =
+        opening->splayDepth() > 0.0 && opening->splayDepth() < span ? opening->splayDepth() : span;
+    const double rebateDepth = std::min(opening->rebateDepth(), span);
+    // The host cuts no rebate that meets the splay: the hole is splayed only then.
+    if (rebated && splayed &&
+        (opening->rebateOnSecondFace() == opening->splayOnSecondFace() || splayDepth + rebateDepth > span + 1e-9))
+        rebated = false;
+    const bool onSecond = rebated ? opening->rebateOnSecondFace() : opening->splayOnSecondFace();
+    const double depth = rebated ? rebateDepth : splayDepth;
     const double start = onSecond ? second - depth : first + depth;
-    // The plane across the opening where the splay starts, its normal towards the splayed face.
+    // The plane across the opening where the splay or the rebate starts, its normal towards
+    // the face it stands on.
     const KvGeMatrix3d ecs = opening->getEcs();
     KvGeVector3d y(ecs(0, 1), ecs(1, 1), ecs(2, 1));
     y.normalize();
     const KvGePoint3d on = KvGePoint3d(ecs(0, 3), ecs(1, 3), ecs(2, 3)) + y * start;
     const Volumod::Vector3d normal = onSecond ? Volumod::Vector3d(y.x, y.y, y.z) : Volumod::Vector3d(-y.x, -y.y, -y.z);
     const Volumod::Plane cut(Volumod::Point3d(on.x, on.y, on.z), normal);
-    Volumod::Body splayed(side.opening), straight(side.opening);
-    splayed.section(-cut, Volumod::keepInputBodiesWhenBooleanOperationsFail());
-    straight.section(cut, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    Volumod::Body front(side.opening), back(side.opening);
+    front.section(-cut, Volumod::keepInputBodiesWhenBooleanOperationsFail());
+    back.section(cut, Volumod::keepInputBodiesWhenBooleanOperationsFail());
     const KvGePoint3d centre = arc->center();
     for (size_t k = 0; k < plies.size(); ++k) {
         const Volumod::Interval3d box = plies[k]->interval();
         const auto [lo, hi] = side.spans[k];
-        const double angled = holering::faceAreaInRing(splayed, centre, lo, hi, box.lower().z, box.upper().z, &cut);
-        const double plain = holering::faceAreaInRing(straight, centre, lo, hi, box.lower().z, box.upper().z, &cut);
+        const double z0 = box.lower().z, z1 = box.upper().z;
+        const double inFront = holering::faceAreaInRing(front, centre, lo, hi, z0, z1, &cut);
+        const double rest = holering::faceAreaInRing(back, centre, lo, hi, z0, z1, &cut);
+        // The rebate's steps: the hole's own faces in the plane.
+        const double steps =
+            rebated ? holering::faceAreaInRing(
+                          side.opening, centre, lo, hi, z0, z1,
+                          [&cut](const Volumod::Face& f) { return f.plane().isEqual(cut) || f.plane().isEqual(-cut); })
+                    : 0.0;
+        const double special = inFront + steps;
         // As in a straight wall: the wall's second face (its left) is the outer side.
-        innerReveals.Add(onSecond ? plain : angled);
-        outerReveals.Add(onSecond ? angled : plain);
+        innerReveals.Add(onSecond ? rest : special);
+        outerReveals.Add(onSecond ? special : rest);
     }
     return true;
 }

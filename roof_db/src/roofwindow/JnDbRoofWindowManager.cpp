@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
@@ -21,6 +22,30 @@
 #include "roofwindow/ZevaRoofWindowRoof.h"
 #include "volumod/Body.h"
 #include "roofwindow/ZevaRoofSurfaces.h"
+
+namespace {
+
+// The points inside the arc of the bulge from a to b (in a plane of constant z), a chord for
+// every 1/4096 of a turn; none for a straight edge.
+std::vector<KvGePoint3d> arcInterior(const KvGePoint3d& a, const KvGePoint3d& b, double bulge) {
+    std::vector<KvGePoint3d> out;
+    const double chord = std::hypot(b.x - a.x, b.y - a.y);
+    if (std::fabs(bulge) < 1e-12 || !(chord > 0.0) || !std::isfinite(bulge)) return out;
+    const double sweep = 4.0 * std::atan(bulge), pi = std::acos(-1.0);
+    // The centre lies left of a-b for a counter-clockwise arc, right for a clockwise one.
+    const double toCentre = chord / 2.0 / std::tan(sweep / 2.0);
+    const double cx = (a.x + b.x) / 2.0 - (b.y - a.y) / chord * toCentre;
+    const double cy = (a.y + b.y) / 2.0 + (b.x - a.x) / chord * toCentre;
+    const double radius = std::hypot(a.x - cx, a.y - cy), from = std::atan2(a.y - cy, a.x - cx);
+    const int pieces = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (2.0 * pi) * 4096.0)));
+    for (int k = 1; k < pieces; ++k) {
+        const double t = from + sweep * k / pieces;
+        out.emplace_back(cx + radius * std::cos(t), cy + radius * std::sin(t), a.z + (b.z - a.z) * k / pieces);
+    }
+    return out;
+}
+
+} // namespace
 
 namespace zr {
 
@@ -41,9 +66,19 @@ bool upperSurfaces(const QelDbGeo* roof, std::vector<RoofSurface>& surfaces) {
     } else if (const QelDbRoofSlab* slab = QelDbRoofSlab::cast(roof)) {
         RoofSurface s;
         s.face = 0;
+        // The outline's arcs as their bulges give them, so that a slab bounded by arcs has a
+        // top surface too (its edges' ends alone would leave two corners for a half round).
+        KvArray<KvGePoint2d> vertices;
+        KvArray<double> bulges;
+        if (slab->outline().numRings() > 0 && slab->outline().ringAt(0) != nullptr)
+            slab->outline().ringAt(0)->getVertices(vertices, bulges);
         KvGePoint3d start, end;
-        for (int i = 0; i < slab->numEdges(1); ++i)
-            if (slab->getEdgePoints(1, i, 2, start, end) == Korv::eOk) s.corners.push_back(ecs * start);
+        for (int i = 0; i < slab->numEdges(1); ++i) {
+            if (slab->getEdgePoints(1, i, 2, start, end) != Korv::eOk) continue;
+            s.corners.push_back(ecs * start);
+            const double bulge = i < bulges.length() ? bulges[i] : 0.0;
+            for (const KvGePoint3d& p : arcInterior(start, end, bulge)) s.corners.push_back(ecs * p);
+        }
         if (s.corners.size() >= 3) surfaces.push_back(s);
     } else if (roof->isKindOf(QelDbMassElem::desc())) {
         const CompRoofFaces roofFaces(roof);

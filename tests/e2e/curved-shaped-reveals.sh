@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# End to end: the reveals of a splayed window, a rebated door and a rebated plain opening in
+# curved walls of two plies (Mauer 0.24 on the left, the inside of a counter-clockwise arc:
+# r - 0.18 .. r + 0.06; Daemm 0.12: .. r + 0.18), read back from the building-part workbook's
+# "Wände" sheet (inner reveal R, outer S, two decimals). Each opening 1.00 wide; its hole runs
+# square to the chord of its arc (x along the chord from its left jamb, y across towards the
+# centre at (f, yc), f = r sin(W / 2r), yc = r cos(W / 2r); the left face at y = 0.18, the
+# right at -0.18), and every ply is lined by the hole's own faces between its circles:
+# - a jamb x = x0 over y from ya to yb lies in the ring p .. q where yc - sqrt(q^2 - u^2) <= y
+#   <= yc - sqrt(p^2 - u^2), u = x0 - f; head and sill are their plans in the ring, the arcs
+#   R (asin((b - f) / R) - asin((a - f) / R)) of each circle inside them integrated over R
+#   (Simpson, 4000 steps); a rebate's steps are the W x H section less the narrowed one along
+#   the line y = ys, over the stretch sqrt(p^2 - d^2) .. sqrt(q^2 - d^2) of |x - f|, d = yc - ys.
+# - A window or door is halved at the middle circle r, its frame (0.10 deep about that circle)
+#   leaving out the radii r - 0.05 .. r + 0.05.
+# - A plain opening's rebate lines its side with the quoin (its narrowed jambs, head and sill and
+#   its steps); the lining behind the step goes to the other side. Its left face's side is the
+#   outer reveal (as in a straight wall), so the rebate on the left is the S column.
+#   A 90 deg ccw, centre (40, 12), r 5.70, a window 1.00 x 1.50 (sill 0.90) splayed 0.10 through
+#     the wall from the left face (the jambs stand out by 0.10 (y + 0.18) / 0.36, found on each
+#     circle by bisection): Mauer inner 0.723693 (5.52 .. 5.65), outer 0.053559 (5.75 .. 5.76);
+#     Daemm outer 0.633004. Measured as the box of the splayed hole before (the jambs 0.10 out
+#     all through).
+#   B 180 deg ccw, centre (-40, 30), r 2, a door 1.00 x 2.00 on the floor, rebated 0.05 on the
+#     jambs, 0.12 deep from the right face (the quoin x 0.05 .. 0.95 for y <= -0.06, steps 2 x
+#     0.05 x 2.00 along y = -0.06 where it lies in a ply; no sill on the floor): Mauer inner
+#     0.670925, outer 0.243924; Daemm outer 0.607301.
+#   C 90 deg ccw, centre (100, 50), r 20, a plain opening 1.00 x 1.50 (sill 0.90) rebated 0.05
+#     on every side, 0.12 deep from the left face: Mauer 0.608398 behind the step (R) / 0.780622
+#     the quoin (S); Daemm 0.600136 / 0.
+# The measure before took A's Daemm 0.67 (the box), B's Mauer 0.05 outer (no steps, no quoin),
+# C's plies 2.26 / 1.15 and 0.63 / 0.36 (the faceted quoin on the chords).
+# Ply rows by their lengths: A 8.859291 / 9.142034, B 6.094690 / 6.660176, C 31.321680 / 31.604422.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+mkdir -p "$WORK/registry" "$WORK/c/road"
+cat > "$WORK/reveals.scene" <<'SCENE'
+units metres
+material A
+material B
+windowstyle F
+doorstyle T
+revealstyle L
+wallstyle W2 Mauer=A:0.24 Daemm=B:0.12
+wall 45.7 12 40 17.7 0.36 2.5 0.414213562373
+wall -38 30 -42 30 0.36 2.75 1
+wall 120 50 100 70 0.36 2.75 0.414213562373
+openingsplay 0.1 left
+window 1 1.5 0.9 1 1.5
+openingsplay none
+openingrebate 0.05 0.12 right 2
+door 2 1 0 1 2
+openingrebate 0.05 0.12 left
+opening 3 5 0.9 1 1.5
+SCENE
+"$PRODUCT/Bin/kvmksample" "$WORK/reveals.scene" "$WORK/c/road/reveals.dwg" > /dev/null || fail "the drawing was not built"
+cat > "$WORK/bp.kvs" <<'KVS'
+@load ZevaQuantitiesUi
+@load KvDemoQuantitiesUi
+@open C:\road\reveals.dwg
+QNTUIBPWORKBOOK
+ZEVA_BPQUANTITIES
+@close
+KVS
+korvex --script "$WORK/bp.kvs" --transcript "$WORK/bp.txt" --xl-save "$WORK/xl" > /dev/null 2> "$WORK/bp.err" \
+  || fail "the workbook run failed: $(cat "$WORK/bp.err")"
+book=$(ls "$WORK/xl"/Trelvo_Massen_Bauteile*.xlsx 2> /dev/null | head -1)
+[ -s "$book" ] || fail "no building-part workbook was saved"
+python3 - "$book" "$(dirname "$0")" <<'PY' || fail "the splayed and rebated openings' reveals are not lined on the circles"
+import sys
+sys.path.insert(0, sys.argv[2])
+import xlsxcells
+cells = xlsxcells.sheet_cells(sys.argv[1], "Wände")
+# ply, its length (which wall), inner reveal (R), outer reveal (S)
+expected = [
+    ("1. Mauer", 8.859291, 0.723693, 0.053559), ("2. Daemm", 9.142034, 0.0, 0.633004),
+    ("1. Mauer", 6.094690, 0.670925, 0.243924), ("2. Daemm", 6.660176, 0.0, 0.607301),
+    ("1. Mauer", 31.321680, 0.608398, 0.780622), ("2. Daemm", 31.604422, 0.600136, 0.0),
+]
+rows = sorted({r for (_, r) in cells})
+bad = []
+def near(value, want):
+    want = xlsxcells.shown(want)
+    return isinstance(value, float) and abs(value - want) <= 1e-4 * abs(want) + 1e-6
+for ply, length, inner, outer in expected:
+    row = next((r for r in rows if cells.get(("H", r)) == "Bauteilfläche" and cells.get(("E", r)) == ply
+                and near(cells.get(("L", r)), length)), None)
+    if row is None:
+        bad.append("no row of %s %.6f" % (ply, length))
+        continue
+    for col, want in (("R", inner), ("S", outer)):
+        if not near(cells.get((col, row)), want):
+            bad.append("%s%d (%s %.2f) is %r, not %.6f" % (col, row, ply, length, cells.get((col, row)), want))
+for line in bad:
+    print(line, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+echo "splayed and rebated openings in curved walls: their reveals lined on each ply's circles"
