@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -274,7 +275,7 @@ Korv::ErrorStatus createMuntinBlock(const Volumod::Body& body, const KvGePoint3d
     KvDbObjectId massId;
     es = block->appendKvDbEntity(massId, mass.get());
     if (es != Korv::eOk) {
-        (void)block->erase();
+        zeva::eraseOpened(block);
         block->close();
         return es;
     }

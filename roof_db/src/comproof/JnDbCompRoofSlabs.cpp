@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
@@ -429,7 +430,7 @@ Korv::ErrorStatus JnDbCompRoofManager::convertComplexRoof(QelDbMassElem* massEle
         for (int i = 0; i < mSlabIds.length(); ++i) {
             KvDbObject* slab = nullptr;
             if (kvdbOpenObject(slab, mSlabIds[i], KvDb::kForWrite) != Korv::eOk) continue;
-            (void)slab->erase();
+            zeva::eraseOpened(slab);
             slab->close();
         }
         mSlabIds.setLogicalLength(0);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ZevaBaseDb/JnDbWindowManager.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
@@ -154,7 +155,7 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::applyEntityData(QelDbGeo*&
     fresh->close();
     if (object->isWriteEnabled() || object->upgradeOpen() == Korv::eOk) {
         if (!object->anchorId().isNull()) (void)object->releaseAnchor();
-        (void)object->erase(true);
+        zeva::eraseOpened(object);
     }
     object->close();
     object = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
@@ -150,7 +151,7 @@ void JnUiCmdDormex::compRoof() {
         return;
     }
     const int status = manager.completeRoof(element, first, second);
-    if (status != 0) (void)element->erase();
+    if (status != 0) zeva::eraseOpened(element);
     element->close();
     if (status != 0) {
         zeva::roofui::showFreeformError(status);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaUtilDb/JnDbConnectSegments.h"
@@ -392,7 +393,7 @@ void JnDbImportAlienDwgManager::connectLines() {
             if (u == used.end() || u->second < source.second) continue;
             KvDbEntity* e = nullptr;
             if (kvdbOpenObject(e, source.first, KvDb::kForWrite) == Korv::eOk) {
-                (void)e->erase();
+                zeva::eraseOpened(e);
                 e->close();
             }
         }
@@ -574,7 +575,7 @@ void eraseDependentRecords(KvDbSymbolTable* table) {
         bool dependent = rec->isDependent();
         if (auto* block = KvDbBlockTableRecord::cast(rec)) dependent = dependent || block->isFromExternalReference();
         if (auto* layer = KvDbLayerTableRecord::cast(rec)) dependent = dependent || layer->isResolved();
-        if (dependent && rec->upgradeOpen() == Korv::eOk) (void)rec->erase();
+        if (dependent && rec->upgradeOpen() == Korv::eOk) zeva::eraseOpened(rec);
         rec->close();
     }
     delete it;
@@ -589,7 +590,7 @@ void eraseDanglingReferences(KvDbDatabase* db) {
         if (kvdbOpenObject(ref, id, KvDb::kForRead) != Korv::eOk) continue;
         const KvDbObjectId block = ref->blockTableRecord();
         if ((block.isNull() || block.isErased() || !block.isValid()) && ref->upgradeOpen() == Korv::eOk)
-            (void)ref->erase();
+            zeva::eraseOpened(ref);
         ref->close();
     }
     ms->close();
@@ -666,7 +667,7 @@ Korv::ErrorStatus JnDbImportAlienDwgManager::copyViewportRecords(KvDbDatabase* s
             for (; !it->done(); it->step()) {
                 KvDbSymbolTableRecord* rec = nullptr;
                 if (it->getRecord(rec, KvDb::kForWrite) != Korv::eOk) continue;
-                (void)rec->erase();
+                zeva::eraseOpened(rec);
                 rec->close();
             }
             delete it;
@@ -804,7 +805,7 @@ void JnDbImportAlienDwgManager::createOneZLevel() {
                     projected->close();
                     for (KvDbObjectId& selected : mData.objectIds)
                         if (selected == id) selected = newId;
-                    (void)curve->erase();
+                    zeva::eraseOpened(curve);
                 } else {
                     delete projected;
                 }
