@@ -7,6 +7,7 @@
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbEraseOpened.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
@@ -288,7 +289,7 @@ Korv::ErrorStatus JnDbCompRoofManager::addRoofSlab(KvArray<KvGePoint3d>& lower, 
     }
     (void)slab->recompute();
     if (!styleId.isNull()) (void)slab->setStyleId(styleId);
-    if (!layerId.isNull()) (void)slab->setLayer(layerId, true);
+    if (!layerId.isNull()) zeva::putOnLayer(slab, layerId, true);
 
     KvDbBlockTableRecord* space = nullptr;
     KvDbObjectId id;

@@ -7,6 +7,7 @@
 #include "ZevaBaseDb/JnDbWindowManager.h"
 #include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
@@ -44,7 +45,7 @@ void applyLayerKey(QelDbGeo* entity) {
         (void)layers.createStandardLayer(name, entity);
         (void)layers.getLayerKeyStyleId(layer, name);
     }
-    if (!layer.isNull()) (void)entity->setLayer(layer, true);
+    if (!layer.isNull()) zeva::putOnLayer(entity, layer, true);
 }
 
 // The lowest point of the object: of its body in the world where it has one (the host's

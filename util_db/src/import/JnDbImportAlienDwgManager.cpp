@@ -12,6 +12,7 @@
 
 #include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaUtilDb/JnDbConnectSegments.h"
 #include "kvbase/WriteFailure.h"
@@ -362,7 +363,7 @@ void JnDbImportAlienDwgManager::connectLines() {
             const int n = points.length();
             if (n <= 2) continue;
             auto* built = new KvDbPolyline(static_cast<unsigned>(n));
-            (void)built->setLayer(g.layerId, true);
+            zeva::putOnLayer(built, g.layerId, true);
             (void)built->setLinetypeScale(g.key.linetypeScale, true);
             (void)built->setLinetype(g.linetypeId, true);
             (void)built->setLineWeight(g.key.lineWeight, true);
