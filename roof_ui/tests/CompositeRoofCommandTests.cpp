@@ -6,6 +6,7 @@
 #include "qelarch/QelDbComponentStyles.h"
 #include "qelarch/QelDbSlab.h"
 #include "qelbase/QelDict.h"
+#include "kvbase/WriteFailure.h"
 #include "kvcore/KvEdInput.h"
 
 namespace {
@@ -162,6 +163,61 @@ TEST_F(CompositeRoofConvertTest, TheStylePromptListsTheStylesRefusesUnknownOnesA
     run("ZEVA_COMPROOF_CONVERT\n" + selectRoofs() + "^C\n");
     EXPECT_EQ(objectsOf<QelDbRoofSlab>().size(), slabsBefore);
     EXPECT_TRUE(kvcore::displayRecord().highlighted.empty());
+}
+
+// A roof the command replaces (a composite roof converted with Yes, a source of a join) that a
+// reader holds from before the command cannot be opened for write: it stays beside what
+// replaced it, and the command says so with the status and counts as refused. The roofs that
+// open go as before; with nothing held the command is silent.
+TEST_F(CompositeRoofConvertTest, ARoofTheCommandReplacesButCannotEraseIsNamedAndCountedAsFailed) {
+    const std::wstring format = roofText(4049);
+    const std::wstring lead = format.substr(0, format.find(L'%'));
+    const std::string yes = kv::toUtf8(roofText(2007));
+    const auto said = [&] { return count(lead); };
+    // Converting with Yes, the second composite roof held: the first goes, the second stays.
+    KvDbObject* reader = nullptr;
+    ASSERT_EQ(kvdbOpenObject(reader, roofs[1], KvDb::kForRead), Korv::eOk);
+    int before = said(), refusedBefore = kv::refusedCommandCount();
+    size_t slabsBefore = objectsOf<QelDbRoofSlab>().size();
+    run("ZEVA_COMPROOF_CONVERT\n" + selectRoofs() + yes + "\n\n");
+    reader->close();
+    EXPECT_GT(objectsOf<QelDbRoofSlab>().size(), slabsBefore);
+    EXPECT_TRUE(erased(roofs[0]));
+    EXPECT_FALSE(erased(roofs[1]));
+    EXPECT_EQ(said() - before, 1) << kv::toUtf8(transcript());
+    EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, 1);
+    // Nothing held: the roof left over is converted and goes, silently.
+    before = said();
+    refusedBefore = kv::refusedCommandCount();
+    slabsBefore = objectsOf<QelDbRoofSlab>().size();
+    run("ZEVA_COMPROOF_CONVERT\n@select h:" + handle(roofs[1]) + "\n\n" + yes + "\n\n");
+    EXPECT_GT(objectsOf<QelDbRoofSlab>().size(), slabsBefore);
+    EXPECT_TRUE(erased(roofs[1]));
+    EXPECT_EQ(said() - before, 0) << kv::toUtf8(transcript());
+    EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, 0);
+
+    // Joining two gables, the second held: the composite roof is made, the first gable goes,
+    // the second stays; nothing held: both go, silently.
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "held by a reader" : "nothing held");
+        const double x = held ? 100.0 : 140.0;
+        const KvDbObjectId house = addGable(KvGePoint3d(x, 0, 0), 10.0, 6.0);
+        const KvDbObjectId porch = addGable(KvGePoint3d(x + 8, 2, 0));
+        reader = nullptr;
+        if (held) {
+            ASSERT_EQ(kvdbOpenObject(reader, porch, KvDb::kForRead), Korv::eOk);
+        }
+        const size_t joinedBefore = compositeRoofs().size();
+        before = said();
+        refusedBefore = kv::refusedCommandCount();
+        run("ZEVA_COMPROOF\n" + pick(house) + pick(porch));
+        if (reader != nullptr) reader->close();
+        EXPECT_EQ(compositeRoofs().size(), joinedBefore + 1);
+        EXPECT_TRUE(erased(house));
+        EXPECT_EQ(erased(porch), !held);
+        EXPECT_EQ(said() - before, held ? 1 : 0) << kv::toUtf8(transcript());
+        EXPECT_EQ(kv::refusedCommandCount() - refusedBefore, held ? 1 : 0);
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "QzDbDispPropsManagerImp.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -57,7 +58,7 @@ const QzDbPropsData* levelData(QzDbTree* view, QzDispPropSourceData::Source sour
 void eraseObject(const KvDbObjectId& id) {
     KvDbObject* obj = nullptr;
     if (kvdbOpenObject(obj, id, KvDb::kForWrite) != Korv::eOk) return;
-    (void)obj->erase(); // open for write: cannot fail
+    zeva::eraseOpened(obj);
     obj->close();
 }
 

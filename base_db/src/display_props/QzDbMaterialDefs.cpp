@@ -7,6 +7,7 @@
 #include "MaterialDictionary.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbMaterialDisplayManager.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -32,7 +33,7 @@ using zeva::display_props::materialDict;
 void eraseById(const KvDbObjectId& id) {
     KvDbObject* obj = nullptr;
     if (id.isNull() || id.isErased() || kvdbOpenObject(obj, id, KvDb::kForWrite) != Korv::eOk) return;
-    (void)obj->erase(); // open for write: cannot fail
+    zeva::eraseOpened(obj);
     obj->close();
 }
 
@@ -336,7 +337,7 @@ Korv::ErrorStatus QzDbMaterialManager::removePreviewBlock(const wchar_t* blockNa
                 QelRmCStringArray names;
                 KvDbObjectIdArray ids;
                 (void)style->getMaterialComponents(indices, names, ids); // none: nothing to erase below
-                (void)style->erase();                                    // open for write: cannot fail
+                zeva::eraseOpened(style);
                 style->close();
                 // Only an anonymous definition made for a preview goes, never a user's material.
                 if (ids.length() > 0 && tmpMaterialDefIds.contains(ids[0])) eraseById(ids[0]);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
@@ -38,8 +39,8 @@ void appendChords(const KvDbArc& arc, KvArray<void*>& out) {
         KvGePoint3d next = at(t0 + k * (t1 - t0) / 20.0);
         KvDbLine* l = new (std::nothrow) KvDbLine(prev, next);
         if (l) {
-            (void)l->setLayer(arc.layerId(), false); // values of a valid entity: accepted
-            (void)l->setColor(arc.color(), false);   // values of a valid entity: accepted
+            zeva::putOnLayer(l, arc.layerId(), false);
+            (void)l->setColor(arc.color(), false); // values of a valid entity: accepted
             out.append(l);
         }
         prev = next;

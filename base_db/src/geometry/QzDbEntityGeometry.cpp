@@ -6,6 +6,7 @@
 #include "ZevaBaseDb/QzTolerance.h"
 
 #include "QzGeomInternal.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 
 #include <kvdb/KvDbEntity.h>
 #include <kvdb/KvDbEntities.h>
@@ -24,7 +25,7 @@ KvDbEntity* cloneEntity(const KvDbEntity* e) { return KvDbEntity::cast(e->clone(
 
 // The common entity properties (layer, colour, linetype, scale, weight, visibility).
 void copyProperties(KvDbEntity* to, const KvDbEntity* from) {
-    if (!from->layerId().isNull()) (void)to->setLayer(from->layerId());
+    if (!from->layerId().isNull()) zeva::putOnLayer(to, from->layerId());
     (void)to->setColor(from->color()); // a true colour stays true
     if (!from->linetypeId().isNull()) (void)to->setLinetype(from->linetypeId());
     (void)to->setLinetypeScale(from->linetypeScale());

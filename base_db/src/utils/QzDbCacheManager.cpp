@@ -4,6 +4,7 @@
 #include "WorkingDrawing.h"
 
 #include "ZevaBaseDb/QzDbEntityUtils.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbDatabase.h"
@@ -411,10 +412,10 @@ void QzDbCacheManager::deleteTmpBTRec(DrawingCache& cache) {
             KvDbEntity* ent = nullptr;
             if (kvdbOpenObject(ent, id, KvDb::kForWrite) != Korv::eOk) continue;
             // An entity that refuses the erasure stays in the block, which then stays too.
-            (void)ent->erase();
+            zeva::eraseOpened(ent);
             ent->close();
         }
-        (void)block->erase();
+        zeva::eraseOpened(block);
         block->close();
     }
     ZevaDbApp::popSuppressNotification();

@@ -8,6 +8,7 @@
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
@@ -132,7 +133,7 @@ Korv::ErrorStatus QzDbDimensionUtils::createDimension(const QelDbDimensionGroup*
     // The setters below only refuse values a dimension read from a drawing cannot hold.
     dim->setDatabaseDefaults(templ->database());
     (void)dim->setToStandard(templ->database());
-    (void)dim->setLayer(templ->layerId());
+    zeva::putOnLayer(dim, templ->layerId());
     (void)dim->setLinetypeScale(templ->linetypeScale());
     (void)dim->setLinetype(templ->linetypeId());
     (void)dim->setLineWeight(templ->lineWeight());

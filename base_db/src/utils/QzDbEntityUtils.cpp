@@ -8,6 +8,7 @@
 
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "kvdb/KvCmColor.h"
 #include "kvdb/KvDbDatabase.h"
@@ -54,7 +55,7 @@ void deleteEntity(void* p) { delete static_cast<KvDbEntity*>(p); }
 
 // A drawn curve takes the properties of the entity that drew it.
 void takeProperties(KvDbEntity* curve, const KvDbEntity* from) {
-    (void)curve->setLayer(from->layerId(), true);
+    zeva::putOnLayer(curve, from->layerId(), true);
     (void)curve->setColor(from->color(), true);
     (void)curve->setLinetype(from->linetypeId(), true);
     (void)curve->setLinetypeScale(from->linetypeScale(), true);

@@ -10,6 +10,7 @@
 #include "ZevaBaseDb/QzDbArchUtils.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
 #include "ZevaBaseDb/QzDbEntityUtilsDisplay.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "kvdb/KvDbDatabase.h"
@@ -48,7 +49,7 @@ int firstRecordFor(const KvDbObject* object, const KvDbObjectId& rep, Record* fo
 void eraseProps(const KvDbObjectId& id) {
     QelDbDispProps* p = nullptr;
     if (kvdbOpenObject(p, id, KvDb::kForWrite) != Korv::eOk) return;
-    (void)p->erase(); // open for write: an erase cannot fail
+    zeva::eraseOpened(p);
     p->close();
 }
 

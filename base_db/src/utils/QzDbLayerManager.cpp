@@ -8,6 +8,7 @@
 
 #include "ZevaBaseDb/QzDbDisplayServices.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/ZevaIfPriorities.h"
 #include "qelbase/QelLayerQuery.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -441,7 +442,7 @@ public:
         for (int i = 0; i < purgeable.length(); ++i) {
             KvDbObject* obj = nullptr;
             if (kvdbOpenObject(obj, purgeable[i], KvDb::kForWrite) != Korv::eOk) continue;
-            (void)obj->erase();
+            zeva::eraseOpened(obj);
             obj->close();
         }
         return Korv::eOk;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDictionary.h"
 #include "kvdb/KvDbEntities.h"
@@ -115,7 +116,7 @@ void removeTempStyle(KvDbDatabase* db) {
     if (dict->remove(kTempStyle, styleId) == Korv::eOk) {
         KvDbObject* style = nullptr;
         if (kvdbOpenObject(style, styleId, KvDb::kForWrite) == Korv::eOk) {
-            (void)style->erase();
+            zeva::eraseOpened(style);
             style->close();
         }
     }
@@ -155,7 +156,7 @@ struct SuppressNotifications {
 void eraseEntity(KvDbObjectId id) {
     KvDbEntity* e = nullptr;
     if (kvdbOpenObject(e, id, KvDb::kForWrite) != Korv::eOk) return;
-    (void)e->erase();
+    zeva::eraseOpened(e);
     e->close();
 }
 
@@ -492,7 +493,7 @@ void eraseMuntinWalls(const KvDbObjectIdArray& walls) {
     for (int i = 0; i < walls.length(); ++i) {
         KvDbEntity* e = openForWriteUnlocking(walls[i]);
         if (e == nullptr) continue; // stays invisible in the drawing
-        (void)e->erase();
+        zeva::eraseOpened(e);
         e->close();
     }
     if (KvDbDatabase* db = workingDb()) removeTempStyle(db);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbSymbolTable.h"
@@ -274,7 +276,7 @@ Korv::ErrorStatus createMuntinBlock(const Volumod::Body& body, const KvGePoint3d
     KvDbObjectId massId;
     es = block->appendKvDbEntity(massId, mass.get());
     if (es != Korv::eOk) {
-        (void)block->erase();
+        zeva::eraseOpened(block);
         block->close();
         return es;
     }
@@ -291,7 +293,7 @@ Korv::ErrorStatus createMuntinBlock(const Volumod::Body& body, const KvGePoint3d
         (void)layers->getAt(L"0", layer0);
         layers->close();
     }
-    if (!layer0.isNull()) (void)m->setLayer(layer0);
+    if (!layer0.isNull()) zeva::putOnLayer(m, layer0);
     (void)m->setLineWeight(-2);
     (void)m->setLinetype(db->byBlockLinetype());
     auto material = std::make_unique<QelDbMaterialOverride>();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaPrioritiesDb/ZevaDbAppPriorities.h"
 #include "ZevaPrioritiesDb/ZevaPrioritiesClasses.h"
@@ -94,7 +95,7 @@ void renameEntry(KvDbDictionary* dict, const std::wstring& oldKey, const std::ws
         return;
     }
     if (opened) {
-        (void)removed->erase();
+        zeva::eraseOpened(removed);
         removed->close();
     }
 }
@@ -235,7 +236,7 @@ void ZevaDbAppPriorities::renameRepresentationDictEntries(KvDbDatabase* db, cons
             again = true;
             continue;
         }
-        (void)obj->erase();
+        zeva::eraseOpened(obj);
         obj->close();
         for (const KvDbObjectId& setId : sets) {
             QelDbDispRepSet* set = nullptr;

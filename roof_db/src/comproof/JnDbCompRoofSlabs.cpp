@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbBodyUtils.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzDbXdata.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
@@ -287,7 +289,7 @@ Korv::ErrorStatus JnDbCompRoofManager::addRoofSlab(KvArray<KvGePoint3d>& lower, 
     }
     (void)slab->recompute();
     if (!styleId.isNull()) (void)slab->setStyleId(styleId);
-    if (!layerId.isNull()) (void)slab->setLayer(layerId, true);
+    if (!layerId.isNull()) zeva::putOnLayer(slab, layerId, true);
 
     KvDbBlockTableRecord* space = nullptr;
     KvDbObjectId id;
@@ -429,7 +431,7 @@ Korv::ErrorStatus JnDbCompRoofManager::convertComplexRoof(QelDbMassElem* massEle
         for (int i = 0; i < mSlabIds.length(); ++i) {
             KvDbObject* slab = nullptr;
             if (kvdbOpenObject(slab, mSlabIds[i], KvDb::kForWrite) != Korv::eOk) continue;
-            (void)slab->erase();
+            zeva::eraseOpened(slab);
             slab->close();
         }
         mSlabIds.setLogicalLength(0);

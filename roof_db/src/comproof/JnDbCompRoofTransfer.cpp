@@ -2,6 +2,7 @@
 /// that replace them.
 #include <vector>
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
@@ -130,7 +131,7 @@ Korv::ErrorStatus JnDbCompRoofManager::transferAnchoredObjects(const KvArray<KvD
             // On the joined roof, what no longer fits goes.
             if (es != Korv::eOk || (window != nullptr && !windowStillFits(*window, newIds[0], at))) {
                 keepFirst(result, es);
-                (void)object->erase();
+                zeva::eraseOpened(object);
             }
         } else {
             // On the slabs, an object that cannot be placed fails the conversion.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DormerCommands.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "core/ZevaHostRefresh.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
 #include "ZevaRoofDb/JnDormerErrorStatus.h"
@@ -114,7 +115,7 @@ Korv::ErrorStatus ZevaDbDormer::copyTo(QelDbLayoutGrid2d*& grid) const {
     assertReadEnabled();
     if (grid == nullptr) return Korv::eBadInput;
     (void)grid->setColor(color());
-    (void)grid->setLayer(layerId());
+    zeva::putOnLayer(grid, layerId());
     (void)grid->setLinetype(linetypeId());
     (void)grid->setLinetypeScale(linetypeScale());
     (void)grid->setLineWeight(lineWeight());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "JnDbDormerRoofManagerImp.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/ZevaDbAnchorDormer.h"
 #include "kvdb/KvDbHostApplicationServices.h"
@@ -62,7 +63,7 @@ Korv::ErrorStatus JnDbDormerRoofManagerImp::createEntity(JnDbDormerData& data, Q
     (void)element->setColorIndex(1, true);
     KvDbObjectId layer;
     if (qelarch::layerForKey(db, L"MASSELEM", layer) == Korv::eOk && !layer.isNull())
-        (void)element->setLayer(layer, true);
+        zeva::putOnLayer(element, layer, true);
     roof = element;
     if (Korv::ErrorStatus es = applyEntityData(roof, data); es != Korv::eOk) {
         delete element;

@@ -5,6 +5,7 @@
 #include "DormerWallSupport.h"
 #include "JnDbDormerWallManagerImp.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -80,7 +81,7 @@ void frontWallLine(const JnDbDormerData& data, const JnDbDormerWallData& record,
 void eraseWall(const KvDbObjectId& id) {
     KvDbObject* wall = nullptr;
     if (kvdbOpenObject(wall, id, KvDb::kForWrite) != Korv::eOk) return;
-    (void)wall->erase();
+    zeva::eraseOpened(wall);
     wall->close();
 }
 
@@ -116,7 +117,7 @@ Korv::ErrorStatus addToModelSpace(QelDbWall* wall, KvDbObjectId& id) {
 }
 
 void eraseAndClose(QelDbWall* wall) {
-    (void)wall->erase();
+    zeva::eraseOpened(wall);
     wall->close();
 }
 } // namespace
@@ -353,7 +354,7 @@ bool JnDbDormerWallManagerImp::applyEntityData(QelDbGeo* dormer, JnDbDormerData&
         for (int entry = 1; entry <= 2; ++entry) {
             KvDbObject* wall = nullptr;
             if (kvdbOpenObject(wall, ids[entry], KvDb::kForWrite) != Korv::eOk) continue;
-            (void)wall->erase();
+            zeva::eraseOpened(wall);
             wall->close();
             ids[entry] = KvDbObjectId();
         }

@@ -5,6 +5,7 @@
 
 #include "JnDbDormerWallManagerImp.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaIfRefurbish.h"
@@ -132,14 +133,14 @@ bool JnDbDormerWallManagerImp::applyWallData(const JnDbDormerWallData& data, KvD
     const Korv::Int64 drawingMode = refurbish != nullptr ? refurbish->getDrawingMode(db) : 0;
     if (drawingMode == 0) {
         KvDbObjectId layer;
-        if (qelarch::layerForKey(db, L"WALL", layer) == Korv::eOk) (void)wall->setLayer(layer);
+        if (qelarch::layerForKey(db, L"WALL", layer) == Korv::eOk) zeva::putOnLayer(wall, layer);
     } else if (!data.layer().IsEmpty()) {
         KvDbObjectId layer;
         QzDbLayerManager_& layers = QzDbLayerManager_::instance();
         if (layers.getLayerKeyStyleId(layer, data.layer().GetString()) != Korv::eOk &&
             layers.createStandardLayer(data.layer().GetString(), wall) == Korv::eOk)
             (void)layers.getLayerKeyStyleId(layer, data.layer().GetString());
-        if (!layer.isNull()) (void)wall->setLayer(layer, true);
+        if (!layer.isNull()) zeva::putOnLayer(wall, layer, true);
     }
     return true;
 }

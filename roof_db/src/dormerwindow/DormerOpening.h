@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ZevaBaseDb/JnDbWindowManager.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "kvge/KvGeVector3d.h"
 #include "qelarch/QelDbEndcapStyles.h"
@@ -141,7 +142,7 @@ inline void eraseOpening(QelDbGeo* object) {
         return;
     }
     if (!object->anchorId().isNull()) (void)object->releaseAnchor();
-    (void)object->erase(true);
+    zeva::eraseOpened(object);
     object->close();
 }
 } // namespace zr

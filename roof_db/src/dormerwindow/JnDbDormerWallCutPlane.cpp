@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/JnDbDormerWallManager.h"
@@ -124,7 +125,7 @@ void addPlanOverride(KvDbDatabase* db, const KvDbObjectId& wallId, KvDbObjectId 
     if (!propsId.isNull()) {
         KvDbObject* filed = nullptr;
         if (kvdbOpenObject(filed, propsId, KvDb::kForWrite) == Korv::eOk) {
-            (void)filed->erase(true);
+            zeva::eraseOpened(filed);
             filed->close();
         }
     }

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "ZevaBaseDb/JnDbWindowManager.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
 #include "ZevaRoofDb/ZevaDbDormer.h"
@@ -43,7 +45,7 @@ void applyLayerKey(QelDbGeo* entity) {
         (void)layers.createStandardLayer(name, entity);
         (void)layers.getLayerKeyStyleId(layer, name);
     }
-    if (!layer.isNull()) (void)entity->setLayer(layer, true);
+    if (!layer.isNull()) zeva::putOnLayer(entity, layer, true);
 }
 
 // The lowest point of the object: of its body in the world where it has one (the host's
@@ -154,7 +156,7 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::applyEntityData(QelDbGeo*&
     fresh->close();
     if (object->isWriteEnabled() || object->upgradeOpen() == Korv::eOk) {
         if (!object->anchorId().isNull()) (void)object->releaseAnchor();
-        (void)object->erase(true);
+        zeva::eraseOpened(object);
     }
     object->close();
     object = nullptr;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cwctype>
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbProfileMgr.h"
 #include "ZevaRoofDb/JnDbDormerData.h"
@@ -246,7 +247,7 @@ Korv::ErrorStatus JnDbDormerWindowAssemblyManagerImp::createPreviewStyle(int kin
             }
         }
         // A copy that cannot be filled leaves no style behind.
-        (void)copy->erase(true);
+        zeva::eraseOpened(copy);
         copy->close();
     }
     made = KvDbObjectId();

@@ -6,6 +6,7 @@
 #include "ZevaBaseDb/JnDbWindowManager.h"
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbEntityUtils.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaBaseDb/QzDbUtilsPictures.h"
 #include "ZevaBaseDb/QzRegistry.h"
@@ -442,13 +443,13 @@ Korv::ErrorStatus JnDbDormerManagerImp::rebuild(ZevaDbDormer*& dormer, JnDbDorme
         (void)QzDbEntityUtils::eraseObjects(data.windowsId(), true);
         (void)QzDbEntityUtils::eraseObject(data.roofData().roofId(), true);
         (void)QzDbEntityUtils::eraseObjects(data.wallsId(), true);
-        if (replacement->upgradeOpen() == Korv::eOk) (void)replacement->erase(true);
+        if (replacement->upgradeOpen() == Korv::eOk) zeva::eraseOpened(replacement);
         replacement->close();
         return es;
     }
     {
         EditingScope editing;
-        (void)dormer->erase(true);
+        zeva::eraseOpened(dormer);
         dormer->close();
     }
     dormer = replacement;
@@ -593,6 +594,7 @@ Korv::ErrorStatus JnDbDormerManagerImp::applyEntityData(ZevaDbDormer*& dormer, J
                 if (erasedBefore[i] || !wallsBefore[i].isErased() ||
                     kvdbOpenObject(wall, wallsBefore[i], KvDb::kForWrite, true) != Korv::eOk)
                     continue;
+                // Open for write (erased ones too): bringing back what this apply erased cannot be refused.
                 (void)wall->erase(false);
                 wall->close();
             }

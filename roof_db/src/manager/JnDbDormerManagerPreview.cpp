@@ -1,5 +1,6 @@
 /// \file The preview of the dormer dialog: a temporary dormer with its elements, drawn and removed.
 #include "ZevaBaseDb/QzDbEntityUtils.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbUtilsPictures.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
@@ -45,7 +46,7 @@ void removeTemporary(KvDbObject* object) {
             (void)assembly->setCells(cells);
         }
     }
-    (void)object->erase(true);
+    zeva::eraseOpened(object);
     object->close();
 }
 

@@ -2,6 +2,7 @@
 /// and the exchange between window-style records and host window styles.
 #include <memory>
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbFillingStyleData.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
@@ -40,7 +41,7 @@ void removePreviewStyle(KvDbObjectId& styleId) {
     }
     KvDbObject* style = nullptr;
     if (kvdbOpenObject(style, styleId, KvDb::kForWrite) == Korv::eOk) {
-        (void)style->erase(true);
+        zeva::eraseOpened(style);
         style->close();
     }
     styleId = KvDbObjectId();
@@ -53,7 +54,7 @@ void erasePreviewWindow(ZevaDbRoofWindow* window) {
         delete window;
         return;
     }
-    (void)window->erase(true);
+    zeva::eraseOpened(window);
     window->close();
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaRoofDb/ZevaDbAnchorWindowToRoof.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbVarsRoof.h"
@@ -294,7 +295,7 @@ Korv::ErrorStatus ZevaDbRoofWindow::convertToWindow(KvDbBlockTableRecord* block,
     (void)window->setEcs(ecs);
     (void)window->setColor(color(), true);
     window->setRealWindow(false);
-    (void)window->setLayer(layerId(), true);
+    zeva::putOnLayer(window.get(), layerId(), true);
     (void)window->setLinetype(linetypeId(), true);
     (void)window->setLinetypeScale(linetypeScale(), true);
     (void)window->setLineWeight(lineWeight(), true);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaRoofDb/ZevaDbDispPropsRoofWindow.h"
 #include "ZevaRoofDb/ZevaDbRoofWindow.h"
 #include "ZevaRoofDb/ZevaRoofClasses.h"
@@ -92,7 +93,7 @@ void dropOverrideAt(KvDbObject* object, int index) {
     const std::unique_ptr<QelDbDispPropsOverride> record(removed);
     KvDbObject* props = nullptr;
     if (record && kvdbOpenObject(props, record->dispPropsId(), KvDb::kForWrite) == Korv::eOk) {
-        (void)props->erase(true);
+        zeva::eraseOpened(props);
         props->close();
     }
 }

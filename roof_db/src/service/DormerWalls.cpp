@@ -8,6 +8,7 @@
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
 #include "ZevaBaseDb/QzDbDisplayServices.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbObjectId.h"
 #include "ZevaBaseDb/ZevaDbApp.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
@@ -81,7 +82,7 @@ bool meets(const QelGeProfile& outline, const QelGeProfile& profile) {
 void eraseObject(const KvDbObjectId& id) {
     KvDbObject* object = nullptr;
     if (kvdbOpenObject(object, id, KvDb::kForWrite) != Korv::eOk) return;
-    (void)object->erase();
+    zeva::eraseOpened(object);
     object->close();
 }
 

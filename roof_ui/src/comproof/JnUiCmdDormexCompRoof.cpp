@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseUi/QzUiStyleManager.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
 #include "ZevaRoofUi/JnUiCmdDormex.h"
 #include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
 #include "kvbase/strings.h"
+#include "kvbase/WriteFailure.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdDisplay.h"
 #include "kvcore/KvEdInput.h"
@@ -106,6 +108,27 @@ bool askRoofSlabStyle(KvDbObjectId& styleId) {
     }
 }
 
+// Erases a roof the command has replaced (by the joined roof or by its slabs); the first
+// status of a roof that stays is kept in `firstFailure`.
+void eraseReplaced(const KvDbObjectId& id, Korv::ErrorStatus& firstFailure) {
+    KvDbObject* roof = nullptr;
+    Korv::ErrorStatus es = kvdbOpenObject(roof, id, KvDb::kForWrite);
+    if (es == Korv::eOk) {
+        es = roof->erase();
+        roof->close();
+    }
+    if (es != Korv::eOk && firstFailure == Korv::eOk) firstFailure = es;
+}
+
+// A replaced roof left in the drawing stands beside what replaced it: the user is told, and a
+// script run counts the command as refused.
+void reportUnerased(Korv::ErrorStatus firstFailure) {
+    if (firstFailure == Korv::eOk) return;
+    CString message;
+    message.Format(text(4049).GetString(), static_cast<int>(firstFailure), Korv::korvErrorStatusText(firstFailure));
+    kv::reportCommandRefused(message.GetString());
+}
+
 } // namespace
 
 void JnUiCmdDormex::compRoof() {
@@ -128,7 +151,7 @@ void JnUiCmdDormex::compRoof() {
         return;
     }
     const int status = manager.completeRoof(element, first, second);
-    if (status != 0) (void)element->erase();
+    if (status != 0) zeva::eraseOpened(element);
     element->close();
     if (status != 0) {
         zeva::roofui::showFreeformError(status);
@@ -141,13 +164,11 @@ void JnUiCmdDormex::compRoof() {
     KvArray<KvDbObjectId> targets;
     targets.append(joined);
     (void)manager.transferAnchoredObjects(sources, targets);
-    // A source that does not open for write stays in the drawing.
-    for (const KvDbObjectId& id : {first, second}) {
-        KvDbObject* source = nullptr;
-        if (kvdbOpenObject(source, id, KvDb::kForWrite) != Korv::eOk) continue;
-        (void)source->erase();
-        source->close();
-    }
+    // The joined roof replaces both: a source that does not open for write stays in the drawing
+    // beside it, which the user is told.
+    Korv::ErrorStatus unerased = Korv::eOk;
+    for (const KvDbObjectId& id : {first, second}) eraseReplaced(id, unerased);
+    reportUnerased(unerased);
 }
 
 void JnUiCmdDormex::compRoofConvert() {
@@ -189,6 +210,7 @@ void JnUiCmdDormex::compRoofConvert() {
     delete slabTemplate;
 
     JnDbCompRoofManager& manager = JnDbCompRoofManager::instance();
+    Korv::ErrorStatus unerased = Korv::eOk;
     for (int i = 0; i < ids.length(); ++i) {
         // Erased or kept, nothing stays highlighted after the command.
         highlight(ids[i], false);
@@ -210,7 +232,8 @@ void JnUiCmdDormex::compRoofConvert() {
             message.Format(text(4047).GetString(), static_cast<int>(status));
             kvutPrintf(L"%s\n", message.GetString());
         }
-        if (status == Korv::eOk && eraseConverted && element->upgradeOpen() == Korv::eOk) (void)element->erase();
         element->close();
+        if (status == Korv::eOk && eraseConverted) eraseReplaced(ids[i], unerased);
     }
+    reportUnerased(unerased);
 }

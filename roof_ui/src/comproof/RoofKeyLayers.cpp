@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaRoofUi/JnUiRoofCommandHelpers.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntity.h"
@@ -31,7 +32,7 @@ KvDbObjectId zeva::roofui::keyLayerId(int key, KvDbObject* templ) {
 void zeva::roofui::putOnKeyLayer(KvDbEntity* entity, int key) {
     if (entity == nullptr) return;
     const KvDbObjectId layer = keyLayerId(key, entity);
-    if (!layer.isNull()) (void)entity->setLayer(layer, true);
+    if (!layer.isNull()) zeva::putOnLayer(entity, layer, true);
 }
 
 bool zeva::roofui::appendToCurrentSpace(KvDbEntity* entity, KvDbObjectId& id) {

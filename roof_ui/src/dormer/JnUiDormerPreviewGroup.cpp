@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
 #include "ZevaRoofDb/JnDbDormerManager.h"
@@ -205,7 +206,7 @@ void eraseStyle(const KvDbObjectId& styleId) {
     if (styleId.isNull()) return;
     KvDbObject* style = nullptr;
     if (kvdbOpenObject(style, styleId, KvDb::kForWrite) != Korv::eOk) return;
-    (void)style->erase(true);
+    zeva::eraseOpened(style);
     style->close();
 }
 
@@ -219,7 +220,7 @@ void eraseTemporary(KvDbObject* object) {
         return;
     }
     if (QelDbGeo* geo = QelDbGeo::cast(object); geo != nullptr && !geo->anchorId().isNull()) (void)geo->releaseAnchor();
-    (void)object->erase(true);
+    zeva::eraseOpened(object);
     object->close();
 }
 

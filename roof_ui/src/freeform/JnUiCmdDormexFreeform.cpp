@@ -2,6 +2,7 @@
 /// along a curve ("ZEVA_MWA") and the surface tabulation ("ZEVA_MSA").
 #include <algorithm>
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbFreeformData.h"
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaRoofDb/JnDbCompRoofManager.h"
@@ -50,7 +51,7 @@ void buildFreeRoof(const QzLineToSolidData& data) {
     const int status = manager.completeFreeRoof(element, data);
     if (status != 0) {
         zeva::roofui::showFreeformError(status);
-        (void)element->erase();
+        zeva::eraseOpened(element);
     }
     element->close();
 }

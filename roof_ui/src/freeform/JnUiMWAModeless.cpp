@@ -1,6 +1,7 @@
 /// \file The dialog beside the width and height prompts of "ZEVA_MWA".
 #include "ZevaRoofUi/JnUiMWAModeless.h"
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbFreeformData.h"
 #include "ZevaBaseUi/QzUiButton.h"
 #include "ZevaBaseUi/QzUiEdit.h"
@@ -34,7 +35,7 @@ void mwaBuildBody(const QzLineToSolidData& record) {
             const int status = manager.completeFreeRoof(element, record);
             if (status != 0) {
                 zeva::roofui::showFreeformError(status);
-                (void)element->erase();
+                zeva::eraseOpened(element);
             }
             element->close();
         }

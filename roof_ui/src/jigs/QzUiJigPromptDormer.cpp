@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzRegistry.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
 #include "ZevaBaseUi/QzUiUtils.h"
@@ -70,7 +71,7 @@ void dormerJigSetSecond(JnDbDormerData& data, const KvGePoint3d& world) {
 void dormerJigErase(const KvDbObjectId& id) {
     KvDbObject* object = nullptr;
     if (id.isNull() || kvdbOpenObject(object, id, KvDb::kForWrite) != Korv::eOk) return;
-    (void)object->erase();
+    zeva::eraseOpened(object);
     object->close();
 }
 

@@ -6,6 +6,7 @@
 
 #include "../jigs/RoofSettingsSupport.h"
 #include "ZevaBaseDb/QzDbDefinesManager.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowDisplayManager.h"
 #include "ZevaRoofDb/JnDbRoofWindowManager.h"
@@ -55,7 +56,7 @@ void rwJigDiscard(ZevaDbRoofWindow*& window) {
         delete w;
         return;
     }
-    (void)w->erase();
+    zeva::eraseOpened(w);
     w->close();
 }
 
@@ -307,7 +308,7 @@ int QzUiJigPromptRW::onUndo(QzUiPromptItem*) {
     if (mCreatedIds.isEmpty()) return QzUiPromptResult::kAskAgain;
     ZevaDbRoofWindow* window = nullptr;
     if (kvdbOpenObject(window, mCreatedIds.last(), KvDb::kForWrite) != Korv::eOk) return QzUiPromptResult::kAskAgain;
-    (void)window->erase();
+    zeva::eraseOpened(window);
     window->close();
     mCreatedIds.removeLast();
     return QzUiPromptResult::kAskAgain;

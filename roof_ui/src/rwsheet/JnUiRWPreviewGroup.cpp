@@ -5,6 +5,7 @@
 
 #include "RWSheetSupport.h"
 #include "ZevaBaseDb/QzDbDispPropsManager.h"
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseUi/QzUiMaterialAssignGrid.h"
@@ -92,7 +93,7 @@ void removeTemporaryStyle(KvDbObjectId& id) {
         dictionary->close();
         KvDbObject* style = nullptr;
         if (kvdbOpenObject(style, id, KvDb::kForWrite) == Korv::eOk) {
-            (void)style->erase();
+            zeva::eraseOpened(style);
             style->close();
         }
     }
@@ -108,7 +109,7 @@ struct PreviewLeftovers {
     PreviewLeftovers& operator=(const PreviewLeftovers&) = delete;
     ~PreviewLeftovers() {
         if (window != nullptr) {
-            (void)window->erase();
+            zeva::eraseOpened(window);
             window->close();
         }
         removeTemporaryStyle(style);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "kvbase/Clock.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDwgFiler.h"
@@ -279,7 +280,7 @@ int ZevaDbMText::getContentsWithValues(CString& result) {
 
 KvDbMText* ZevaDbMText::plainCopy() const {
     auto* text = new KvDbMText;
-    (void)text->setLayer(layerId(), false);
+    zeva::putOnLayer(text, layerId(), false);
     (void)text->setColor(color(), false);
     (void)text->setLinetype(linetypeId(), false);
     (void)text->setLineWeight(lineWeight(), false);

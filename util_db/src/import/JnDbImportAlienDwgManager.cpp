@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaBaseDb/QzProgressMeter.h"
 #include "ZevaUtilDb/JnDbConnectSegments.h"
 #include "kvbase/WriteFailure.h"
@@ -361,7 +363,7 @@ void JnDbImportAlienDwgManager::connectLines() {
             const int n = points.length();
             if (n <= 2) continue;
             auto* built = new KvDbPolyline(static_cast<unsigned>(n));
-            (void)built->setLayer(g.layerId, true);
+            zeva::putOnLayer(built, g.layerId, true);
             (void)built->setLinetypeScale(g.key.linetypeScale, true);
             (void)built->setLinetype(g.linetypeId, true);
             (void)built->setLineWeight(g.key.lineWeight, true);
@@ -392,7 +394,7 @@ void JnDbImportAlienDwgManager::connectLines() {
             if (u == used.end() || u->second < source.second) continue;
             KvDbEntity* e = nullptr;
             if (kvdbOpenObject(e, source.first, KvDb::kForWrite) == Korv::eOk) {
-                (void)e->erase();
+                zeva::eraseOpened(e);
                 e->close();
             }
         }
@@ -574,7 +576,7 @@ void eraseDependentRecords(KvDbSymbolTable* table) {
         bool dependent = rec->isDependent();
         if (auto* block = KvDbBlockTableRecord::cast(rec)) dependent = dependent || block->isFromExternalReference();
         if (auto* layer = KvDbLayerTableRecord::cast(rec)) dependent = dependent || layer->isResolved();
-        if (dependent && rec->upgradeOpen() == Korv::eOk) (void)rec->erase();
+        if (dependent && rec->upgradeOpen() == Korv::eOk) zeva::eraseOpened(rec);
         rec->close();
     }
     delete it;
@@ -589,7 +591,7 @@ void eraseDanglingReferences(KvDbDatabase* db) {
         if (kvdbOpenObject(ref, id, KvDb::kForRead) != Korv::eOk) continue;
         const KvDbObjectId block = ref->blockTableRecord();
         if ((block.isNull() || block.isErased() || !block.isValid()) && ref->upgradeOpen() == Korv::eOk)
-            (void)ref->erase();
+            zeva::eraseOpened(ref);
         ref->close();
     }
     ms->close();
@@ -666,7 +668,7 @@ Korv::ErrorStatus JnDbImportAlienDwgManager::copyViewportRecords(KvDbDatabase* s
             for (; !it->done(); it->step()) {
                 KvDbSymbolTableRecord* rec = nullptr;
                 if (it->getRecord(rec, KvDb::kForWrite) != Korv::eOk) continue;
-                (void)rec->erase();
+                zeva::eraseOpened(rec);
                 rec->close();
             }
             delete it;
@@ -804,7 +806,7 @@ void JnDbImportAlienDwgManager::createOneZLevel() {
                     projected->close();
                     for (KvDbObjectId& selected : mData.objectIds)
                         if (selected == id) selected = newId;
-                    (void)curve->erase();
+                    zeva::eraseOpened(curve);
                 } else {
                     delete projected;
                 }

@@ -13,6 +13,7 @@
 #include "ZevaBaseDb/QzDbBodyUtils.h"
 #include "ZevaBaseDb/QzDbGeometryUtils.h"
 #include "ZevaBaseDb/QzDbLayerManager.h"
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaBaseDb/QzTolerance.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbEntities.h"
@@ -353,7 +354,7 @@ Korv::ErrorStatus QzDbDoubledObjManagerImp::startChecking(const CString& layerNa
                 const KvDbObjectId move = list[j].handle() < list[i].handle() ? list[i] : list[j];
                 KvDbEntity* e = nullptr;
                 if (!layer.isNull() && kvdbOpenObject(e, move, KvDb::kForWrite) == Korv::eOk) {
-                    (void)e->setLayer(layer, true);
+                    zeva::putOnLayer(e, layer, true);
                     e->close();
                 }
                 if (move == list[i]) break;

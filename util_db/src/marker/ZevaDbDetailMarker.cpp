@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "kvcore/KvEdSysVars.h"
 #include "kvdb/KvDbDatabase.h"
 #include "kvdb/KvDbDwgFiler.h"
@@ -40,7 +41,7 @@ void copyVertices(const KvDbPolyline* from, KvDbPolyline* to, unsigned at) {
 }
 
 void takeMarkerProperties(const KvDbEntity* from, KvDbEntity* to) {
-    (void)to->setLayer(from->layerId(), false);
+    zeva::putOnLayer(to, from->layerId(), false);
     (void)to->setColor(from->color(), false);
     (void)to->setLinetype(from->linetypeId(), false);
     (void)to->setLinetypeScale(from->linetypeScale(), false);

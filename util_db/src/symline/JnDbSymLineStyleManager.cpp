@@ -96,8 +96,10 @@ Korv::ErrorStatus JnDbSymLineStyleManager::deleteStyle(const wchar_t* name) {
     if (isStyleUsed(id)) return zu::kStyleInUse;
     ZevaDbSymLineStyle* style = nullptr;
     if (Korv::ErrorStatus es = ZevaDbSymLineStyle::open(style, id, KvDb::kForWrite); es != Korv::eOk) return es;
-    (void)style->erase();
-    return style->close();
+    // The user asked for the style to go: a refused erase is the answer.
+    const Korv::ErrorStatus es = style->erase();
+    const Korv::ErrorStatus closed = style->close();
+    return es != Korv::eOk ? es : closed;
 }
 
 bool JnDbSymLineStyleManager::createStyle(const JnDbSymLineStyleData& data, KvDbObjectId& id) {

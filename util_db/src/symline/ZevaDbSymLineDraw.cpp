@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ZevaBaseDb/QzDbPutOnLayer.h"
 #include "ZevaUtilDb/ZevaDbSymLine.h"
 #include "kvdb/KvDbCurveOps.h"
 #include "kvdb/KvDbEntities.h"
@@ -37,7 +38,7 @@ struct Run {
 };
 
 void takeProperties(const ZevaDbSymLine* from, KvDbEntity* to) {
-    (void)to->setLayer(from->layerId(), false);
+    zeva::putOnLayer(to, from->layerId(), false);
     (void)to->setColor(from->color(), false);
     (void)to->setLinetype(from->linetypeId(), false);
     (void)to->setLinetypeScale(from->linetypeScale(), false);

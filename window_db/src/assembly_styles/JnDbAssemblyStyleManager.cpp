@@ -3,6 +3,7 @@
 
 #include <cwchar>
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaWindowDb/JnDbAssemblyStyleData.h"
@@ -142,7 +143,7 @@ Korv::ErrorStatus JnDbAssemblyStyleManager::setStyleData(const KvDbObjectId& sty
     auto fail = [&](Korv::ErrorStatus es) {
         QelDbWindowAssemblyStyle* made = nullptr;
         if (!created.isNull() && kvdbOpenObject(made, created, KvDb::kForWrite) == Korv::eOk) {
-            (void)made->erase();
+            zeva::eraseOpened(made);
             made->close();
         }
         return es;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
 #include "ZevaBaseDb/QzVoDRecordManager.h"
 #include "ZevaWindowDb/QzDbStrStyleManagerImp.h"
@@ -68,7 +69,7 @@ bool QzDbStrStyleManagerImp::getStyleId(const QzDbStrStyleData& data, KvDbObject
     QelsDbMemberStyle* filed = nullptr;
     if (kvdbOpenObject(filed, made, KvDb::kForWrite) != Korv::eOk || filed == nullptr) return false;
     const Korv::ErrorStatus es = applyStyleData(filed, data);
-    if (es != Korv::eOk) (void)filed->erase();
+    if (es != Korv::eOk) zeva::eraseOpened(filed);
     filed->close();
     if (es != Korv::eOk) return false;
     id = made;

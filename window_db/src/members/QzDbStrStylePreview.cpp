@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ZevaBaseDb/QzDbEraseOpened.h"
 #include "ZevaBaseDb/QzDbMaterialManager.h"
 #include "ZevaBaseDb/QzDbNodeData.h"
 #include "ZevaBaseDb/QzDbStrStyleData.h"
@@ -37,7 +38,7 @@ QelDict previewStyles(KvDbDatabase* db) {
 void previewDropStyle(const KvDbObjectId& id) {
     KvDbObject* style = nullptr;
     if (id.isNull() || kvdbOpenObject(style, id, KvDb::kForWrite) != Korv::eOk || style == nullptr) return;
-    (void)style->erase(); // erasing takes it out of the dictionary's entries
+    zeva::eraseOpened(style);
     style->close();
 }
 
@@ -47,7 +48,7 @@ void previewDropMember(QelsDbMember*& member) {
     if (member->objectId().isNull()) {
         delete member;
     } else {
-        if (member->isWriteEnabled() || member->upgradeOpen() == Korv::eOk) (void)member->erase();
+        if (member->isWriteEnabled() || member->upgradeOpen() == Korv::eOk) zeva::eraseOpened(member);
         member->close();
     }
     member = nullptr;
