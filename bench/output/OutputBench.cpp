@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "BenchModelSpace.h"
 #include "BenchSetup.h"
 #include "ZevaQuantitiesDb/JnDbQntOutputRoomCalcManagerImp.h"
 #include "ZevaQuantitiesDb/QzQntAdapterRecords.h"
@@ -43,15 +44,7 @@ struct Drawing {
         kvdbHostApplicationServices()->setWorkingDatabase(db.get());
     }
     ~Drawing() { kvdbHostApplicationServices()->setWorkingDatabase(nullptr); }
-    KvDbObjectId add(KvDbEntity* e) {
-        KvDbBlockTableRecord* ms = nullptr;
-        need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));
-        KvDbObjectId id;
-        need(ms->appendKvDbEntity(id, e));
-        e->close();
-        ms->close();
-        return id;
-    }
+    KvDbObjectId add(KvDbEntity* e) { return appendToModelSpace(*db, e); }
 };
 
 QzQntWallPlyData ply(const wchar_t* name, double width, double length) {

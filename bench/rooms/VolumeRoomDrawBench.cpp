@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchHost.h"
+#include "BenchModelSpace.h"
 #include "BenchSetup.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomData.h"
 #include "ZevaQuantitiesDb/JnDbVolumeRoomManager.h"
@@ -46,15 +47,7 @@ struct Houses {
     std::unique_ptr<KvDbDatabase> db{new KvDbDatabase(true, true)};
     std::vector<KvDbObjectId> rooms;
 
-    KvDbObjectId add(KvDbEntity* e) {
-        KvDbBlockTableRecord* ms = nullptr;
-        need(kvdbOpenObject(ms, db->modelSpaceId(), KvDb::kForWrite));
-        KvDbObjectId id;
-        need(ms->appendKvDbEntity(id, e));
-        e->close();
-        ms->close();
-        return id;
-    }
+    KvDbObjectId add(KvDbEntity* e) { return appendToModelSpace(*db, e); }
 
     Houses(int count, bool roofed) {
         (void)drawSession();
