@@ -10,6 +10,7 @@
 #include "../rooms/JnUiSubAreaWork.h"
 #include "ZevaAreasUi/JnUiAreasDialogManager.h"
 #include "ZevaAreasUi/JnUiAreasText.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaAreasUi/JnUiGRVPropertySheet.h"
 #include "ZevaAreasUi/JnUiGRVSubVolumesGrid.h"
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -270,7 +271,7 @@ int JnUiAreasDialogManager::selectProjectionObjects(JnDbVolumeRoomData& data, bo
     matrices.append(zeva::areas::referenceTransformationOf(first));
     KvDbEntity* object = nullptr;
     if (kvdbOpenObject(object, first.id, KvDb::kForWrite) != Korv::eOk) {
-        zeva::areas::printMessage(4031);
+        QzUiUtils::printFailure(L"\n" + zeva::areas::text(4031));
         return 0;
     }
     if (QelDbRoofSlab::cast(object) != nullptr) {
@@ -290,7 +291,7 @@ int JnUiAreasDialogManager::selectProjectionObjects(JnDbVolumeRoomData& data, bo
             break;
         }
         if (kvdbOpenObject(object, first.id, KvDb::kForWrite) != Korv::eOk) {
-            zeva::areas::printMessage(4031);
+            QzUiUtils::printFailure(L"\n" + zeva::areas::text(4031));
             return 0;
         }
         highlight.clear();
@@ -298,6 +299,7 @@ int JnUiAreasDialogManager::selectProjectionObjects(JnDbVolumeRoomData& data, bo
     object->close();
     const Korv::ErrorStatus es =
         JnDbVolumeRoomManager::instance()->buildProjectionBody(data, ids, roof, option, matrices);
-    if (es != Korv::eOk) zeva::areas::printMessage(es == 2 ? 4032 : 4031);
+    // The sheet stays open, but what the user asked for was not made: a script ends here.
+    if (es != Korv::eOk) QzUiUtils::printFailure(L"\n" + zeva::areas::text(es == 2 ? 4032 : 4031));
     return 1;
 }

@@ -32,6 +32,13 @@
 
 namespace {
 
+// Prints message `id` for a pick the prompt cannot use and asks again: a script's pick ends
+// the run at its line with the message.
+void refuseAnswer(unsigned id) {
+    zeva::quantities::printMessage(id);
+    kvedAnswerRefused(zeva::quantities::text(id).GetString());
+}
+
 // The building-part type index of an object by its exact class.
 int buildingPartTypeOf(KvDbObject* object) {
     const wchar_t* name = object->isA() != nullptr ? object->isA()->name() : nullptr;
@@ -353,7 +360,7 @@ void JnUiQuantitiesDialogManager::pickWallContour(KvArray<KvDbObjectId>& ids, Qz
             return;
         }
         if (pick.nesting == 1) {
-            zeva::quantities::printMessage(4010);
+            refuseAnswer(4010);
             continue;
         }
         KvDbObjectId contourOf = pick.id;
@@ -615,7 +622,7 @@ void JnUiQuantitiesDialogManager::pickSlabHoles() {
         const int result = kvcore::getNestedEntity(prompt.GetString(), pick);
         if (result != RTNORM) break;
         if (pick.nesting == 1) {
-            zeva::quantities::printMessage(4010);
+            refuseAnswer(4010);
             continue;
         }
         KvDbObject* picked = nullptr;

@@ -250,6 +250,7 @@ void JnUiGaebDialogManager::selectObjects(KvDbObjectIdArray& ids) {
         if (status == qel::kSelectCancelled) return;
         if (status == qel::kSelectNothing) {
             kvutPrintf(L"\n%s", zeva::gaebui::text(4053).GetString());
+            kvedAnswerRefused(zeva::gaebui::text(4053).GetString());
             continue;
         }
         if (status == qel::kSelectDone) {

@@ -382,6 +382,7 @@ void JnUiSLineDlg::onDefine() {
                 second.set(picked[0], picked[1], picked[2]);
                 if (second == first) {
                     kvutPrintf(uu::text(4004).GetString());
+                    kvedAnswerRefused(uu::text(4004).GetString());
                     continue;
                 }
                 defined = true;

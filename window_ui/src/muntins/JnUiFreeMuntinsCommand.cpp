@@ -3,6 +3,7 @@
 #include "ZevaWindowUi/JnUiCmdWindow.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "ZevaBaseDb/JnDbWindowManager.h"
 #include "ZevaBaseDb/QzDbCacheManager.h"
 #include "ZevaBaseDb/ZevaIfDormex.h"
+#include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaWindowDb/ZevaDbVarsWindow.h"
 #include "ZevaWindowUi/JnUiFreeMuntinsModeless.h"
 #include "ZevaWindowUi/ZevaUiAppWindow.h"
@@ -33,10 +35,18 @@ namespace {
 using zeva::window::printMessage;
 using zeva::window::text;
 
-// Prints message `id` for a selection the prompt asks for again.
+// Prints message `id` for a selection or point the prompt asks for again.
 void refuseSelection(unsigned id) {
     printMessage(id);
     kvedAnswerRefused(text(id).GetString());
+}
+
+// Prints messages `ids`, each on a new line, for a step that cannot be done and ends the
+// command: a script that runs it ends at the line read last with them.
+void fail(std::initializer_list<unsigned> ids) {
+    CString shown;
+    for (unsigned id : ids) shown += L"\n" + text(id);
+    QzUiUtils::printFailure(shown);
 }
 
 // The projection the create step works on; refilled from the selected
@@ -141,21 +151,20 @@ void finish(const KvDbObjectIdArray& blocks, const std::vector<int>& panes, cons
     KvDbEntity* window = nullptr;
     const Korv::ErrorStatus opened = kvdbOpenObject(window, s.window, KvDb::kForRead);
     if (opened == Korv::eWasErased) {
-        printMessage(4005);
-        printMessage(4011);
+        fail({4005, 4011});
         eraseAll(s.visibleLines);
         eraseAll(s.hiddenOutlines);
         return;
     }
     if (opened != Korv::eOk) {
-        printMessage(4001);
+        fail({4001});
         return;
     }
     for (int i = 0; i < blocks.length(); ++i) {
         QelCustomWindowBlock* record = nullptr;
         if (service.createCustomWindowBlock(blocks[i], panes[static_cast<size_t>(i)], record) != Korv::eOk ||
             record == nullptr) {
-            printMessage(4004);
+            fail({4004});
             window->close();
             return;
         }
@@ -179,7 +188,7 @@ void finish(const KvDbObjectIdArray& blocks, const std::vector<int>& panes, cons
             layer->close();
         }
         if (es != Korv::eOk) {
-            printMessage(4005);
+            fail({4005});
             window->close();
             return;
         }
@@ -224,7 +233,7 @@ void projectWindow() {
     }
     KvDbEntity* window = nullptr;
     if (kvdbOpenObject(window, pickWindow.id(), KvDb::kForRead) != Korv::eOk) {
-        printMessage(4001);
+        fail({4001});
         return;
     }
     int32_t number = 1;
@@ -235,7 +244,7 @@ void projectWindow() {
     // A projection that was not drawn keeps its number for the next one.
     if (JnDbWindowManager::instance().projectWindow(window, pickPoint.point(), &number) != Korv::eOk) {
         window->close();
-        printMessage(4001);
+        fail({4001});
         return;
     }
     if (ZevaDbVarsWindow* vars = ZevaDbVarsWindow::get(KvDb::kForWrite)) {
@@ -305,8 +314,8 @@ void createFreeMuntins() {
                                              ? service.getWindowBodyInProjection(s.window, corner, s.windowBody)
                                              : Korv::eBadInput;
             if (es != Korv::eOk) {
-                printMessage(4005);
-                if (es == Korv::eBadInput) printMessage(4001);
+                if (es == Korv::eBadInput) fail({4005, 4001});
+                else fail({4005});
                 return;
             }
             projectionSet = true;
@@ -340,7 +349,7 @@ void createFreeMuntins() {
                 paneOutlines.setLogicalLength(0);
                 const KvGePoint2d at(inPane.point().x, inPane.point().y);
                 if (service.pickPaneContour(at, s.hiddenOutlines, profile.get(), paneNumber, paneOutlines)) break;
-                printMessage(4010);
+                refuseSelection(4010);
             }
             panes.push_back(paneNumber);
         }
@@ -350,7 +359,7 @@ void createFreeMuntins() {
         Volumod::Body body;
         (void)service.createMuntinBody(walls, paneOutlines, s.windowBody, body);
         if (body.isNull()) {
-            printMessage(4002);
+            fail({4002});
             service.eraseMuntinWalls(walls);
             sheet.close(false);
             return;
@@ -368,7 +377,7 @@ void createFreeMuntins() {
         const Korv::ErrorStatus made = service.createMuntinBlock(body, base, text(5003).GetString(), s.window, block);
         service.eraseMuntinWalls(walls);
         if (made != Korv::eOk) {
-            printMessage(4003);
+            fail({4003});
             sheet.close(false);
             return;
         }
@@ -387,7 +396,7 @@ void cmdMuntins() {
     QzDbCacheManager::instance().getObjectsOfType(QelDbWindowBlockLegacy::desc(), true, false, false, false, false,
                                                   legacy);
     if (legacy.length() > 0) {
-        printMessage(4012);
+        fail({4012});
         return;
     }
     QelUiKeywordPrompt step(text(2001).GetString());
