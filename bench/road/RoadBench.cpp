@@ -109,7 +109,19 @@ const Step kSteps[] = {
     {"bpworkbook", "", "QNTUIBPWORKBOOK\nZEVA_BPQUANTITIES\n", Proof::kWorkbook, {}},
     {"roomworkbook", "", "ROOMQNTWORKBOOK\nZEVA_ROOMQUANTITIES\n", Proof::kWorkbook, {}},
     {"tender", "", "TENDERASSIGN\n", Proof::kPositions, {}},
-    {"roomcalc", "", "ROOMCALCSTORE\n\n", Proof::kCalculation, {}},
+    // The room-quantities sheet as a user answers it: a new range of the wall, floor and ceiling
+    // surfaces and the circumference, a new calculation "EG" of all rooms, computed and stored.
+    {"roomcalc",
+     "@dialog ZevaBaseUi:10005 { set 12109 \"Raumflaechen\"; ok }\n"
+     "@dialog ZevaBaseUi:10005 { set 12109 \"EG\"; ok }\n"
+     "@msgbox yes if \"Jetzt speichern?\"\n"
+     "@msgbox yes if \"Jetzt speichern?\"\n"
+     "@dialog ZevaQuantitiesUi:1017 { page 2; click 1022; check 1049; check 1051; check 1053; check 1055; "
+     "uncheck 1057; uncheck 1056; page 0; select 1078 \"Raumflaechen\"; click 1082; page 1; check 1141; page 0; "
+     "time +300ms; click 1069; ok }\n",
+     "ZEVA_ROOMQUANTITIES\n",
+     Proof::kCalculation,
+     {}},
     {"gaeb2000",
      "",
      "@msgbox ok\n"
@@ -249,6 +261,8 @@ struct RoadSession {
         };
         const std::size_t workbooks = xlauto::openWorkbookNames().size();
         timed("@open " + drawing(step - 1, rooms, storey) + "\n" + s.before + lines);
+        // The stored calculation is run again to be checked, outside the step's time.
+        if (s.proof == Proof::kCalculation) run("ROOMCALCRUN\n");
         const std::string missing =
             proofMissing(s, stem(step - 1, rooms, storey), rooms, walls[{rooms, storey}], workbooks);
         // The workbooks go unsaved: the next steps start without them.
@@ -274,7 +288,7 @@ struct RoadSession {
             return walls == wallCount ? "" : "positions on every wall";
         }
         case Proof::kCalculation:
-            return kv::Transcript::instance().text().find(L"\"EG\" stored with " + std::to_wstring(rooms) +
+            return kv::Transcript::instance().text().find(L"ROOMCALCRUN: \"EG\", " + std::to_wstring(rooms) +
                                                           L" room(s)") != std::wstring::npos
                        ? ""
                        : "stored room calculation of every room";

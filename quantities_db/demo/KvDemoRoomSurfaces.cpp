@@ -2,10 +2,9 @@
 // room-side surfaces of every area room (after the room take-off of the calculation
 // service ran over them) and prints per room every room object with its kind, entity
 // type, numbered name, area, height and length, its sub-areas with their VOB flags and
-// piece counts, and the VOB sum. ROOMCALCSTORE stores the measured rooms as the room
-// calculation "EG", with the surfaces of the walls its script names (by start point) renamed; ROOMCALCRUN runs
-// the stored calculation again (the main job does so in a second process, after saving
-// and reopening) and prints the names it kept.
+// piece counts, and the VOB sum. ROOMCALCRUN runs the room calculation "EG" the room-quantities
+// sheet stored again (the main job does so in a second process, after saving and reopening)
+// and prints its room objects and the names it kept.
 #include "ZevaQuantitiesDb/JnDbQntCalculationManager.h"
 #include "ZevaQuantitiesDb/JnDbQntRoomCalculationManager.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -13,9 +12,7 @@
 #include "ZevaQuantitiesDb/ZevaQntClasses.h"
 #include "kvbase/transcript.h"
 #include "kvcore/KvEdCommandStack.h"
-#include "kvcore/KvEdInput.h"
 #include "kvdb/KvDbHostApplicationServices.h"
-#include "qelarch/QelDbWall.h"
 
 namespace {
 
@@ -123,55 +120,6 @@ void roomSurfaces() {
     }
 }
 
-void storeRoomCalculation() {
-    JnDbQntRoomCalculationManager* manager = roomManager();
-    KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
-    QzArray<QzQntRoomData> rooms;
-    JnDbQntRoomCalculationData data;
-    if (manager == nullptr || db == nullptr || !measureRooms(*manager, rooms) ||
-        manager->getRoomCalculationData(KvDbObjectId(), data) != Korv::eOk) {
-        kvutPrintf(L"ROOMCALCSTORE: the rooms could not be measured.\n");
-        return;
-    }
-    // The script names the walls whose surfaces get a name of the user's, each by its
-    // start point, until an empty answer; no answer renames nothing.
-    for (;;) {
-        ads_point at = {0, 0, 0};
-        if (kvedGetPoint(nullptr, L"\nStart point of a wall to rename <done>: ", at) != RTNORM) break;
-        wchar_t name[256] = {0};
-        if (kvedGetString(1, L"\nName of its surface: ", name, 256) != RTNORM || name[0] == 0) break;
-        const KvGePoint3d start(at[0], at[1], at[2]);
-        for (INT_PTR r = 0; r < rooms.GetSize(); ++r)
-            for (INT_PTR f = 0; f < rooms[r].faces.GetSize(); ++f) {
-                QelDbWall* wall = nullptr;
-                if (kvdbOpenObject(wall, rooms[r].faces[f].entityId().getId(), KvDb::kForRead) != Korv::eOk) continue;
-                const bool named = wall->startPoint().distanceTo(start) < 1e-6;
-                wall->close();
-                if (!named) continue;
-                rooms[r].faces[f].setDescription(name);
-                rooms[r].faces[f].setDescriptionState(1);
-            }
-    }
-    // Walls and floor of every room.
-    auto* range = new ZevaDbRoomRange();
-    range->setRange(0xF);
-    KvDbObjectId rangeId;
-    if (ZevaDictRoomRange(db).addNewRecord(L"Raumflaechen", range, rangeId) != Korv::eOk) {
-        delete range; // a refused record stays ours
-        kvutPrintf(L"ROOMCALCSTORE: the range could not be stored.\n");
-        return;
-    }
-    data.setSelection(data.selection());
-    data.setName(kCalculationName);
-    data.setRangeId(rangeId);
-    data.setRooms(rooms);
-    if (!manager->saveRoomCalculation(data)) {
-        kvutPrintf(L"ROOMCALCSTORE: the calculation could not be stored.\n");
-        return;
-    }
-    kvutPrintf(L"ROOMCALCSTORE: \"%s\" stored with %d room(s)\n", kCalculationName, static_cast<int>(rooms.GetSize()));
-}
-
 void runRoomCalculation() {
     JnDbQntRoomCalculationManager* manager = roomManager();
     KvDbDatabase* db = kvdbHostApplicationServices()->workingDatabase();
@@ -201,8 +149,6 @@ bool registerRoomSurfaces() {
     KvEdCommandStack& commands = KvEdCommandStack::instance();
     return commands.addCommand(L"KVDEMOROOMQNT", L"ROOMSURFACES", L"ROOMSURFACES", KvEd::kModal, &roomSurfaces) ==
                Korv::eOk &&
-           commands.addCommand(L"KVDEMOROOMQNT", L"ROOMCALCSTORE", L"ROOMCALCSTORE", KvEd::kModal,
-                               &storeRoomCalculation) == Korv::eOk &&
            commands.addCommand(L"KVDEMOROOMQNT", L"ROOMCALCRUN", L"ROOMCALCRUN", KvEd::kModal, &runRoomCalculation) ==
                Korv::eOk;
 }

@@ -40,8 +40,8 @@ if(TARGET kvcore)
   kv_add_module(NAME KvDemoRoomPlan KIND db SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoRoomPlan.cpp
     LINKS ZevaQuantitiesDb kvcore qeldisplay qelbase kvdb kvrx kvbase)
 
-  # ROOMTAKEOFF: the room take-off of the drawing's rooms; ROOMSURFACES, ROOMCALCSTORE and
-  # ROOMCALCRUN: the measured room surfaces and the stored room calculation "EG".
+  # ROOMTAKEOFF: the room take-off of the drawing's rooms; ROOMSURFACES and ROOMCALCRUN: the
+  # measured room surfaces and the stored room calculation "EG" run again.
   kv_add_module(NAME KvDemoRoomTakeOff KIND db SOURCES ${CMAKE_CURRENT_LIST_DIR}/KvDemoRoomTakeOff.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KvDemoRoomSurfaces.cpp
     LINKS ZevaQuantitiesDb kvcore kvdb kvrx kvbase qelprofile qelarch)

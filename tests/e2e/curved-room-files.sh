@@ -34,7 +34,6 @@ cat > "$WORK/d.kvs" <<'KVS'
 @load ZevaQuantitiesUi
 @load KvDemoQuantitiesUi
 @load KvDemoQuantities
-@load KvDemoRoomTakeOff
 @load ZevaGaebExportDb
 @load ZevaGaebExportUi
 @load KvDemoTenderUi
@@ -54,12 +53,12 @@ TENDERUISETTING
 Area_Eval
 GAEBPath
 C:\out\Gaeb\
-TENDERUISETTING
-QUANTITIES
-Room_Calculation
-EG
-ROOMCALCSTORE
-
+@dialog ZevaBaseUi:10005 { set 12109 "Raumflaechen"; ok }
+@dialog ZevaBaseUi:10005 { set 12109 "EG"; ok }
+@msgbox yes if "Jetzt speichern?"
+@msgbox yes if "Jetzt speichern?"
+@dialog ZevaQuantitiesUi:1017 { page 2; click 1022; check 1049; check 1051; check 1053; check 1055; uncheck 1057; uncheck 1056; page 0; select 1078 "Raumflaechen"; click 1082; page 1; check 1141; page 0; time +300ms; click 1069; ok }
+ZEVA_ROOMQUANTITIES
 AREASXMLFOLDER
 C:\out\
 ZEVA_XML_OUTPUT

@@ -43,6 +43,14 @@ roomrows() {
 # road STOREYS > SCRIPT: the road's script; per storey "z|story|first room|room points|walls|
 # outline pick|group stamp|gross volume (yes, no or a typed height)|roof-zone points" (points
 # separated by blanks).
+# The script lines that store the room calculation "EG" of every room through the room-quantities
+# sheet (as own-gaeb-bill.kvs does); its OK makes "EG" the calculation the room bill is made of.
+roomcalc() {
+  printf '%s\n' '@dialog ZevaBaseUi:10005 { set 12109 "Raumflaechen"; ok }' '@dialog ZevaBaseUi:10005 { set 12109 "EG"; ok }' \
+    '@msgbox yes if "Jetzt speichern?"' '@msgbox yes if "Jetzt speichern?"' \
+    '@dialog ZevaQuantitiesUi:1017 { page 2; click 1022; check 1049; check 1051; check 1053; check 1055; uncheck 1057; uncheck 1056; page 0; select 1078 "Raumflaechen"; click 1082; page 1; check 1141; page 0; time +300ms; click 1069; ok }' \
+    ZEVA_ROOMQUANTITIES
+}
 road() {
   python3 - "$@" <<'PY'
 import sys

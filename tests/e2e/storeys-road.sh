@@ -24,9 +24,9 @@ wholeroad() {
     road "$@"
     printf 'AREASXMLFOLDER\nC:\\out\\\nZEVA_XML_OUTPUT\n'
     printf '%s\n' "@load ZevaQuantitiesUi" "@load KvDemoQuantitiesUi" ROOMQNTWORKBOOK ZEVA_ROOMQUANTITIES \
-      QNTUIBPWORKBOOK ZEVA_BPQUANTITIES "@load KvDemoRoomTakeOff" "@load ZevaGaebExportDb" "@load ZevaGaebExportUi" \
-      "@load KvDemoTenderUi" TENDERUISETTING Area_Eval GAEBPath 'C:\out\Gaeb\' TENDERUISETTING QUANTITIES \
-      Room_Calculation EG ROOMCALCSTORE ""
+      QNTUIBPWORKBOOK ZEVA_BPQUANTITIES "@load ZevaGaebExportDb" "@load ZevaGaebExportUi" "@load KvDemoTenderUi" \
+      TENDERUISETTING Area_Eval GAEBPath 'C:\out\Gaeb\'
+    roomcalc
     for format in 1073 1072; do
       printf '%s\n' "@msgbox ok" "@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 \"Mein Haus\"; \
 set 1040 \"EUR Euro\"; check $format; click 1074; ok }" ZEVA_GAEB_OUTPUT

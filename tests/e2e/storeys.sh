@@ -423,9 +423,9 @@ for format in 1073 1072; do
   printf '%s\n' "@msgbox ok" "@dialog ZevaGaebExportUi:1026 { select 1023 0; set 1031 \"Mein Haus\"; \
 set 1040 \"EUR Euro\"; check $format; click 1074; ok }" ZEVA_GAEB_OUTPUT
 done > gaeb-output.kvs
-printf '%s\n' "@load KvDemoRoomTakeOff" "@load ZevaGaebExportDb" "@load ZevaGaebExportUi" "@load KvDemoTenderUi" \
-  TENDERUISETTING Area_Eval GAEBPath 'C:\out\Gaeb\' TENDERUISETTING QUANTITIES Room_Calculation EG ROOMCALCSTORE "" |
-  cat - gaeb-output.kvs >> road-three.kvs
+{ printf '%s\n' "@load ZevaGaebExportDb" "@load ZevaGaebExportUi" "@load KvDemoTenderUi" TENDERUISETTING Area_Eval \
+    GAEBPath 'C:\out\Gaeb\'
+  roomcalc; } | cat - gaeb-output.kvs >> road-three.kvs
 rm -rf c/out/Gaeb && mkdir -p c/out/Gaeb
 run road-three.kvs three house-setback.dwg
 expect "$(storeyfigures three Erdgeschoss "1. Obergeschoss" Dachgeschoss)" \
