@@ -4,6 +4,7 @@
 // reach into blocks and external references (also unloaded ones), and the block
 // references a pick leaves out.
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <tuple>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "ZevaQuantitiesUi/JnUiQuantitiesDialogManager.h"
 #include "ZevaQuantitiesUi/JnUiRoomQntSubAreasGrid.h"
 #include "kvbase/strings.h"
+#include "kvcore/KvEdCommandStack.h"
 #include "kvcore/KvEdInput.h"
 #include "kvge/KvGeMatrix3d.h"
 #include "kvdb/KvDbEntity.h"
@@ -56,6 +58,11 @@ protected:
         auto* wall = new QelDbWall;
         EXPECT_EQ(wall->set(KvGePoint3d(0, y, 0), KvGePoint3d(4, y, 0), 0.2, 2.5), Korv::eOk);
         return testkit::addEntity(into, wall);
+    }
+    KvDbObjectId addWallTo(KvDbObjectId block) {
+        auto* wall = new QelDbWall;
+        EXPECT_EQ(wall->set(KvGePoint3d(0, 0, 0), KvGePoint3d(4, 0, 0), 0.2, 2.5), Korv::eOk);
+        return testkit::addEntity(db, wall, block);
     }
     // "walls.dwg" with one wall, attached as a reference inside "outer.dwg", which
     // the drawing attaches at (100, 0) turned by a right angle: the outer insert,
@@ -274,6 +281,39 @@ TEST_F(PickingTest, AWallContourPickEndedByEscapeLeavesNothing) {
     EXPECT_EQ(ids.length(), 0);
     EXPECT_EQ(handles.GetSize(), 0);
     EXPECT_EQ(paths.GetSize(), 0);
+}
+
+// A pick inside a plain block where a wall of the outer contour or a slab around a hole is asked
+// for is refused, and the prompt asks again: a script's pick ends the run at its line with the
+// message, and the next line (the Enter that would have ended the prompt) is not read.
+TEST_F(PickingTest, APickInsideABlockOfAScriptEndsTheRunAtItsLine) {
+    const KvDbObjectId block = testkit::addBlock(*db, L"Tisch");
+    const KvDbObjectId inside = addWallTo(block);
+    const KvDbObjectId insert = testkit::addEntity(db, new KvDbBlockReference({30, 5, 0}, block));
+    const std::string pick =
+        "@pick h:" + kv::toUtf8(inside.handle().ascii()) + " in h:" + kv::toUtf8(insert.handle().ascii()) + " @ 32,5\n";
+    const struct {
+        const wchar_t* command;
+        std::function<void()> prompt;
+    } cases[] = {
+        {L"QNTTESTCONTOUR",
+         [this] {
+             KvArray<KvDbObjectId> ids;
+             QzArray<KvDbHandle> handles;
+             QzArray<QzArray<KvDbHandle>> paths;
+             dialogs().pickWallContour(ids, handles, paths);
+             EXPECT_EQ(ids.length(), 0);
+         }},
+        {L"QNTTESTHOLES", [this] { dialogs().pickSlabHoles(); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(KvEdCommandStack::instance().addCommand(L"QNTTEST", c.command, c.command, 0, c.prompt), Korv::eOk);
+        std::wstring said;
+        EXPECT_TRUE(runRefusedAnswer(kv::toUtf8(c.command) + "\n" + pick + "\n", 2, c.command,
+                                     qntuitest::moduleText(L"ZevaQuantitiesUi", 4010), &said))
+            << kv::toUtf8(c.command) << ": " << kv::toUtf8(said);
+    }
+    (void)KvEdCommandStack::instance().removeGroup(L"QNTTEST");
 }
 
 TEST_F(PickingTest, AnOpenPolylineIsLeftOutOfTheFloorWhileTheSlabStays) {
