@@ -24,7 +24,8 @@ Ends 1 naming each fault, file, sheet and cell; prints what it checked.
      drawing's adds the stories'; the gross area is 100 % of itself.
    - Building-part bills: every "Summe: ..." category the sum of what it adds (gaebsums.py).
    - Room bills: every "Summe: ..." category states per kind (walls, floor, ceiling, perimeter)
-     the signed sum of the measured positions of the category it closes.
+     the signed sum of the measured positions of the category it closes, and every other kind
+     of position (reveals, thresholds) summed under its own name and unit.
 2. No stored number shows binary noise: every number cell and every number of an XML text or
    attribute has at most nine decimals (a figure is stored to the precision it has).
 3. One object is named alike in every file: a room number has one name in the room workbook,
@@ -575,8 +576,10 @@ def _room_bill(run, path, entries):
     """A room bill's "Summe: ..." category states per kind the sum of the measured positions
     ("Fläche", "Länge") of the category it closes, each with the sign its deduction line gives;
     a sub-area's kind is its line "Wandfläche: ...", "Bodenfläche: ...", "Deckenfläche: ..." or
-    "Umfang: ..."."""
-    categories, measured, kind = [], [], None  # measured: (number, kind, signed quantity)
+    "Umfang: ...". Every other kind of position (a reveal, a threshold) is summed under its own
+    name and unit; a kind whose positions add up to more than nothing must have its line, and
+    no line adds positions of another unit."""
+    categories, measured, kind = [], [], None  # measured: (number, kind, unit, signed quantity)
     for e in entries:
         if e[0] == "category":
             number, lines = e[1], e[2]
@@ -586,19 +589,32 @@ def _room_bill(run, path, entries):
                     kind = ROOM_KINDS[head]
             if lines and lines[0].startswith("Summe: "):
                 parent = max((c for c in categories if number.startswith(c) and c != number), key=len, default="")
+                under = [m for m in measured if m[0].startswith(parent)]
+                stated = set()
                 for line in lines[1:]:
-                    m = re.match(r"^(\S+): (-?\d+(?:\.\d+)?) m2?$", line)
-                    if not m:
+                    m = re.match(r"^(.+?): (-?\d+(?:\.\d+)?) (m2|m3|m|St)$", line)
+                    if not m or m.group(3) == "St":
                         continue
                     run.checked["sums"] += 1
-                    added = sum((q for n, k, q in measured if n.startswith(parent) and k == m.group(1)), Decimal(0))
-                    if added != Decimal(m.group(2)):
+                    stated.add(m.group(1))
+                    same = [q for n, k, u, q in under if k == m.group(1)]
+                    added = sum((q for n, k, u, q in under if k == m.group(1) and u == m.group(3)), Decimal(0))
+                    if any(u != m.group(3) for n, k, u, q in under if k == m.group(1)):
+                        run.fault("%s %s" % (path, lines[0]), "%s adds positions of another unit than %s"
+                                  % (m.group(1), m.group(3)))
+                    elif same and added != Decimal(m.group(2)) or not same and Decimal(m.group(2)) != 0:
                         run.fault("%s %s" % (path, lines[0]), "%s %s, its positions add up to %s"
                                   % (m.group(1), m.group(2), added))
+                for k in sorted({k for n, k, u, q in under} - stated):
+                    added = sum((q for n, kk, u, q in under if kk == k), Decimal(0))
+                    run.checked["sums"] += 1
+                    if added != 0:
+                        run.fault("%s %s" % (path, lines[0]), "states no sum of its %s positions (%s)" % (k, added))
             categories.append(number)
-        elif e[2] in ("Fläche", "Länge") and e[4] is not None and kind is not None:
+        elif e[4] is not None and kind is not None:
             sign = next((SIGNS[l] for l in e[3] if l in SIGNS), 1)
-            measured.append((e[1], kind, sign * Decimal(e[4])))
+            own = kind if e[2] in ("Fläche", "Länge") else e[2]
+            measured.append((e[1], own, e[5], sign * Decimal(e[4])))
 
 
 # ---- the run -----------------------------------------------------------------------------
