@@ -73,6 +73,52 @@ TEST(FloorAreaTable, SampleHouseUnder2016Rules) {
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].field, static_cast<int>(i));
 }
 
+TEST(FloorAreaTable, TheGrossGroupSaysWhereNetAndConstructionMissTheGrossAreaAsPrinted) {
+    // Each area is measured for itself and rounded for itself: the two storeys of an L house
+    // print BGF 2 x 92.71 = 185.42, KGF 2 x 12.68 = 25.36, NRF 2 x 80.02 = 160.04, and
+    // 160.04 + 25.36 = 185.40. The gross group's free line (field 8) says so; where the printed
+    // figures add up (85.49 = 73.92 + 11.57, 0.006 + 0.006 printed 0.01 + 0.01 = 0.02 over a
+    // gross 0.02) it stays empty, and the earlier rules, whose fields are all taken, print none.
+    struct Case {
+        double gross, construction, net;
+        bool rules2016;
+        const wchar_t* line;
+    };
+    const Case cases[] = {
+        {185.42, 25.36, 160.04, true, L"NRF + KGF m²: 185.40 (measured apart)"},
+        {185.41, 25.37, 160.04, true, L""},
+        {85.49, 11.57, 73.92, true, L""},
+        {0.02, 0.006, 0.006, true, L""},
+        {10.0, 0.0, 9.994, true, L"NRF + KGF m²: 9.99 (measured apart)"},
+        {185.42, 25.36, 160.04, false, L""},
+    };
+    ft::Labels labels = labels2016();
+    labels.measuredApart = L"(measured apart)";
+    for (const Case& c : cases) {
+        ft::Format format;
+        format.rules2016 = c.rules2016;
+        ft::Parts parts;
+        parts.gross[0] = c.gross;
+        parts.construction[0] = c.construction;
+        parts.net[0] = c.net;
+        const std::vector<ft::Line> lines = ft::composeLines(parts, format, labels, twoDecimals);
+        ASSERT_EQ(lines.size(), 15u);
+        int notes = 0;
+        for (const ft::Line& line : lines) notes += line.text.Find(L" + ") >= 0 ? 1 : 0;
+        EXPECT_EQ(notes, *c.line != L'\0' ? 1 : 0) << c.gross << " " << c.rules2016;
+        if (c.rules2016) {
+            EXPECT_EQ(lines[8].text, CString(c.line)) << c.gross;
+            EXPECT_EQ(lines[8].field, 8);
+            EXPECT_TRUE(lines[11].text.IsEmpty() && lines[14].text.IsEmpty());
+        }
+    }
+    // A value text that is no plain number (feet and inches, a written unit) gives no line.
+    const CString imperial[3] = {L"1,995 sq ft", L"273 sq ft", L"1,722 sq ft"};
+    EXPECT_TRUE(ft::sumLine(imperial, labels, twoDecimals).IsEmpty());
+    const CString comma[3] = {L"185,42", L"25,36", L"160,04"};
+    EXPECT_EQ(ft::sumLine(comma, labels, twoDecimals), CString(L"NRF + KGF m²: 185.40 (measured apart)"));
+}
+
 TEST(FloorAreaTable, EarlierRulesZeroGrossAndUnitFactors) {
     ft::Format format;
     format.rules2016 = false;

@@ -860,7 +860,8 @@ TEST_F(Gaeb2000RoomBillTest, SectionsItemsAndTotals) {
     EXPECT_EQ(quantities(file, "1010105010"), Q({"20.000", "0.200"}));
     EXPECT_EQ(quantities(file, "1010106010"), Q({"20.000"}));
     EXPECT_EQ(quantities(file, "1010107010"), Q({"18.000"})) << "the perimeter by the metre, not as one piece";
-    const Q totals({"45.000", "20.000", "20.000", "18.000", "0.000"});
+    // The floor's threshold (0.200) is summed under its own name after the floor area.
+    const Q totals({"45.000", "20.000", "0.200", "20.000", "18.000", "0.000"});
     EXPECT_EQ(sums(file, "1010108"), totals);
     EXPECT_EQ(sums(file, "10102"), totals);
     EXPECT_EQ(sums(file, "102"), totals);
@@ -962,6 +963,63 @@ TEST_F(Gaeb2000RoomBillTest, ARoomsSumIsTheSumOfThePositionsPrintedUnderIt) {
     EXPECT_EQ(sums(file, "102"), Q({"17.998", "6.000"}));
 }
 
+// Each kind of position the room bill states is summed under its own name and unit, never
+// added to another: two 4 x 5 m rooms (roomRecord: walls 10 + 12.5 + 10 + 12.5 = 45, floor 20
+// with a threshold of 0.2, ceiling 20, perimeter 18 m), each with a window in its first wall of
+// 1.0006 m2 that VOB deducts (written 1.001) and an inner reveal of 0.3334 and 0.6667 m2
+// (written 0.333 and 0.667). A room states walls 45 - 1.001 = 43.999 m2, reveals 0.333 (0.667)
+// m2, floor 20.000 m2, thresholds 0.200 m2, ceiling 20.000 m2, perimeter 18.000 m; the group
+// and the bill 87.998, 1.000, 40.000, 0.400, 40.000 m2 and 36.000 m.
+TEST_F(Gaeb2000RoomBillTest, EachKindOfPositionIsSummedUnderItsOwnNameAndUnit) {
+    GaebRoomAreas areas;
+    JnDbQntRoomCalculationData calculation;
+    const double reveals[2] = {0.3334, 0.6667};
+    for (int i = 0; i < 2; ++i) {
+        const KvDbObjectId id = testkit::addEntity(db, new ZevaDbAreaRoom);
+        areas.names.push_back({id, i == 0 ? L"0.01" : L"0.02", L"Raum"});
+        QzQntRoomData record = roomWithRevealedWindow(id, reveals[i]);
+        calculation.setRoomAt(i, record);
+    }
+    QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
+    selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
+    calculation.setSelection(selection);
+    GaebAreasScope scope(true, &areas);
+    auto w = writer(settings());
+    w->mode = 3;
+    w->roomRangeFlags = 1 | 2 | 4 | 8;
+    w->writeRooms(calculation, L"C:\\g2k\\rooms.p81");
+    ASSERT_TRUE(w->success);
+    const std::string file = bytes(L"C:\\g2k\\rooms.p81");
+    // The lines of a section of sums, each "name: figure unit".
+    auto lines = [&](const std::string& oz) {
+        std::vector<std::string> out;
+        const size_t at = file.find("[OZ]" + oz + "[end]");
+        if (at == std::string::npos) return out;
+        const size_t from = file.find("[Bez]", at), to = file.find("[end]", from);
+        std::stringstream text(file.substr(from, to - from));
+        std::string line;
+        std::getline(text, line);
+        while (std::getline(text, line)) {
+            line.erase(0, line.find_first_not_of(' '));
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty()) out.push_back(line);
+        }
+        return out;
+    };
+    auto stated = [&](const char* wall, const char* reveal, const char* floor, const char* threshold,
+                      const char* ceiling, const char* perimeter) {
+        return std::vector<std::string>{uiText(5313) + ": " + wall + " m2",    uiText(5023) + ": " + reveal + " m2",
+                                        uiText(5314) + ": " + floor + " m2",   uiText(5068) + ": " + threshold + " m2",
+                                        uiText(5315) + ": " + ceiling + " m2", uiText(5316) + ": " + perimeter + " m"};
+    };
+    EXPECT_EQ(quantities(file, "1010101020"), Q({"1.001", "0.333"})) << "the first room's window and its reveal";
+    EXPECT_EQ(quantities(file, "1010201020"), Q({"1.001", "0.667"}));
+    EXPECT_EQ(lines("1010108"), stated("43.999", "0.333", "20.000", "0.200", "20.000", "18.000")) << file;
+    EXPECT_EQ(lines("1010208"), stated("43.999", "0.667", "20.000", "0.200", "20.000", "18.000"));
+    EXPECT_EQ(lines("10103"), stated("87.998", "1.000", "40.000", "0.400", "40.000", "36.000"));
+    EXPECT_EQ(lines("102"), stated("87.998", "1.000", "40.000", "0.400", "40.000", "36.000"));
+}
+
 // A room's perimeter adds the lengths printed under it, each once as its position states
 // it: 3.333 + 4.333 = 7.666 m, where counting the first part's two quantity numbers gave
 // 2 x 3.333 + 4.333 = 10.999; the two rooms' group and bill 15.332.
@@ -1019,11 +1077,12 @@ TEST_F(Gaeb2000RoomBillTest, RoomGroupsInSelectionOrderEachListingItsRooms) {
     EXPECT_EQ(caption("103"), uiText(5327));
     EXPECT_EQ(caption("10301"), "D");
     EXPECT_EQ(file.find("[Bez]G3"), std::string::npos);
-    // Group totals hold their rooms; the bill total counts the room of two groups twice.
-    EXPECT_EQ(sums(file, "10103"), Q({"90.000", "40.000", "40.000", "36.000", "0.000"}));
-    EXPECT_EQ(sums(file, "10203"), Q({"90.000", "40.000", "40.000", "36.000", "0.000"}));
-    EXPECT_EQ(sums(file, "10302"), Q({"45.000", "20.000", "20.000", "18.000", "0.000"}));
-    EXPECT_EQ(sums(file, "104"), Q({"225.000", "100.000", "100.000", "90.000", "0.000"}));
+    // Group totals hold their rooms; the bill total counts the room of two groups twice (the
+    // thresholds, 0.2 a room, under their own name after the floors).
+    EXPECT_EQ(sums(file, "10103"), Q({"90.000", "40.000", "0.400", "40.000", "36.000", "0.000"}));
+    EXPECT_EQ(sums(file, "10203"), Q({"90.000", "40.000", "0.400", "40.000", "36.000", "0.000"}));
+    EXPECT_EQ(sums(file, "10302"), Q({"45.000", "20.000", "0.200", "20.000", "18.000", "0.000"}));
+    EXPECT_EQ(sums(file, "104"), Q({"225.000", "100.000", "1.000", "100.000", "90.000", "0.000"}));
 }
 
 TEST_F(Gaeb2000RoomBillTest, SubAreaDescriptionPrintsIdentifiersUnsigned) {

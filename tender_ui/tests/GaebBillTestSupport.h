@@ -312,6 +312,23 @@ protected:
         r.faces.Add(part(4, perimeter, L"Umfang"));
         return r;
     }
+    // roomRecord with a window in its first wall: 1.0006 m2 that VOB deducts, its inner reveal
+    // `reveal` m2.
+    static QzQntRoomData roomWithRevealedWindow(const KvDbObjectId& id, double reveal) {
+        QzQntRoomData r = roomRecord(id);
+        QzQntFilingData window;
+        window.area = 1.0006;
+        window.roomRevealArea = reveal;
+        QzQntSubAreaData subArea;
+        subArea.setSubEntity(3);
+        subArea.setName(L"Fenster");
+        subArea.setSubtract(true);
+        EXPECT_TRUE(subArea.setVobAreaLength(1));
+        subArea.setVobArea(true, 0);
+        subArea.setQuantities(&window);
+        r.faces[0].addSubArea(subArea);
+        return r;
+    }
     // A calculation of one such room per id, selected as they are, and the groups
     // selected in the given order.
     static JnDbQntRoomCalculationData roomCalculation(std::initializer_list<KvDbObjectId> rooms,

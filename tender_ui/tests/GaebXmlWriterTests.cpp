@@ -959,14 +959,14 @@ TEST_F(GaebXmlRoomBillTest, GroupRoomPartsMaterialsAndTotals) {
     const Q furnishing = doc.values(GaebXmlDoc::category("1/01/01/08/01") + "/g:LblTx/g:p/g:span");
     EXPECT_NE(std::find(furnishing.begin(), furnishing.end(), utf8Text(5020) + ": Stuhl"), furnishing.end())
         << "a furnishing object is named by its style";
-    const Q totals({"45.000", "20.000", "20.000", "18.000", "3.000"});
+    const Q totals({"45.000", "20.000", "0.200", "20.000", "18.000", "3.000"});
     EXPECT_EQ(doc.sums("1/01/01/09"), totals);
     EXPECT_EQ(doc.sums("1/01/02"), totals);
     EXPECT_EQ(doc.sums("1/02"), totals);
     EXPECT_EQ(doc.value(GaebXmlDoc::category("1/02") + "/g:LblTx/g:p/g:span"), utf8Text(5262) + utf8Text(5254));
 
     GaebXmlDoc plain(writeRooms(0x1F));
-    EXPECT_EQ(plain.sums("1/01/01/08"), Q({"45.000", "20.000", "20.000", "18.000", "0.000"}));
+    EXPECT_EQ(plain.sums("1/01/01/08"), Q({"45.000", "20.000", "0.200", "20.000", "18.000", "0.000"}));
     // No room part switched on: no file.
     (void)::DeleteFileW(L"C:\\g2k\\rooms.x81");
     writeRooms(0);
@@ -1038,6 +1038,38 @@ TEST_F(GaebXmlWriterTest, PlyAndWholeWallSumsAddThePositionsPrintedAboveThem) {
     EXPECT_EQ(doc.sums("1/01/01/06"), Q({"0.000", "0.000", "14.999", "4.999", "2.000"})) << "the style";
 }
 
+// As in GAEB 2000 (Gaeb2000RoomBillTest.EachKindOfPositionIsSummedUnderItsOwnNameAndUnit):
+// the window's reveal (0.3334, written 0.333) and the floor's threshold (0.200) are summed
+// under their own names and units, apart from the walls (45 - 1.001 = 43.999) and floors.
+TEST_F(GaebXmlRoomBillTest, EachKindOfPositionIsSummedUnderItsOwnNameAndUnit) {
+    const KvDbObjectId id = testkit::addEntity(db, new ZevaDbAreaRoom);
+    GaebRoomAreas areas;
+    areas.names.push_back({id, L"0.01", L"Raum"});
+    GaebAreasScope scope(true, &areas);
+    JnDbQntRoomCalculationData calculation;
+    QzQntRoomData record = roomWithRevealedWindow(id, 0.3334);
+    calculation.setRoomAt(0, record);
+    QzArray<JnDbQntRoomCalculationData::QzQntRoomSelectionData> selection;
+    selection.Add(JnDbQntRoomCalculationData::QzQntRoomSelectionData());
+    calculation.setSelection(selection);
+    auto w = writer(xmlSettings());
+    w->mode = 3;
+    w->roomRangeFlags = 1 | 2 | 4 | 8;
+    w->writeRooms(calculation, L"C:\\g2k\\rooms.x81");
+    ASSERT_TRUE(w->success);
+    checkFile(native(L"C:\\g2k\\rooms.x81"));
+    GaebXmlDoc doc(native(L"C:\\g2k\\rooms.x81"));
+    EXPECT_EQ(doc.qty("1/01/01/01/02"), Q({"1.001", "0.333"})) << "the window and its reveal";
+    const Q stated({utf8Text(5262) + "0.01", utf8Text(5313) + ": 43.999 m2", utf8Text(5023) + ": 0.333 m2",
+                    utf8Text(5314) + ": 20.000 m2", utf8Text(5068) + ": 0.200 m2", utf8Text(5315) + ": 20.000 m2",
+                    utf8Text(5316) + ": 18.000 m"});
+    for (const char* level : {"1/01/01/08", "1/01/02", "1/02"}) {
+        Q lines = doc.values(GaebXmlDoc::category(level) + "/g:LblTx/g:p/g:span");
+        if (!lines.empty()) lines[0] = stated[0];
+        EXPECT_EQ(lines, stated) << level;
+    }
+}
+
 // The perimeter in DA XML (roomOfPerimeters): 3.333 + 4.333 = 7.666 m, not 10.999.
 TEST_F(GaebXmlRoomBillTest, ARoomsPerimeterIsTheSumOfTheLengthsPrintedUnderIt) {
     const KvDbObjectId id = testkit::addEntity(db, new ZevaDbAreaRoom);
@@ -1091,7 +1123,7 @@ TEST_F(GaebXmlRoomBillTest, RoomGroupsOfAreaRooms) {
     EXPECT_EQ(label("1/02/02"), "B");
     EXPECT_EQ(label("1/03"), utf8Text(5327));
     EXPECT_EQ(label("1/03/01"), "D");
-    EXPECT_EQ(doc.sums("1/04"), Q({"225.000", "100.000", "100.000", "90.000", "0.000"}));
+    EXPECT_EQ(doc.sums("1/04"), Q({"225.000", "100.000", "1.000", "100.000", "90.000", "0.000"}));
 }
 
 TEST_F(GaebXmlWriterTest, FileLifecycleAndRefusedSaves) {

@@ -77,11 +77,19 @@ PY
 
 # The floor-area stamp adds its entries as the lists print them: BGF 2 x 92.71, KGF 2 x 12.68,
 # NRF 2 x 80.02 (stored, 185.41, 25.37 and 160.04); the shares of 185.42: 13.68 % and 86.31 %.
+# Each total is its parts (R) + (S): 185.42 + 0.00, 25.36 + 0.00, 160.04 + 0.00. NRF + KGF as
+# printed, 160.04 + 25.36 = 185.40, misses the BGF 185.42: the stamp's last line says so.
 table="$(awk '/^Floor area table:$/ { on = 1; next } on && /^  / { print; next } { on = 0 }' "$WORK/road.txt")"
 for row in "BGF  m²:  | 185.42" "BGF %:  | 100.00%" "KGF  m²:  | 25.36" "KGF %:  | 13.68%" "NRF  m²:  | 160.04" \
-  "NRF %:  | 86.31%" "BGF (R)  m²:  | 185.42" "KGF (R)  m²:  | 25.36" "NRF (R)  m²:  | 160.04"; do
+  "NRF %:  | 86.31%" "BGF (R)  m²:  | 185.42" "KGF (R)  m²:  | 25.36" "NRF (R)  m²:  | 160.04" \
+  "BGF (S)  m²:  | 0.00" "KGF (S)  m²:  | 0.00" "NRF (S)  m²:  | 0.00" \
+  "NRF + KGF  m²:  | 185.40 (je für sich gemessen und gerundet)"; do
   grep -qxF "  $row" <<< "$table" || fail "the floor-area stamp lacks \"$row\": $table"
 done
+lines="$(grep -v '^  hatches in colour' <<< "$table")"
+[ "$(grep -c . <<< "$lines")" = 13 ] || fail "the floor-area stamp is not twelve lines and its note: $table"
+[ "$(tail -1 <<< "$lines")" = "  NRF + KGF  m²:  | 185.40 (je für sich gemessen und gerundet)" ] \
+  || fail "the stamp's note is not its last line: $table"
 
 # Spoilt copies: each fault is named, with its file.
 mkdir -p "$WORK/spoilt"
@@ -103,4 +111,81 @@ for fault in "the stored 0.769999999999997 shows binary noise" "the sub-area Hau
   "room R1.01: named 'STANDARD'" "'Wohnen'" "lhouse_rmm.x81 Summe: R0.01: Wandfläche 114.587, its positions add up to 114.588"; do
   grep -qF "$fault" "$WORK/spoilt.out" || fail "the check does not name \"$fault\": $(cat "$WORK/spoilt.out")"
 done
+# The net-area form is checked by its own levels, whatever a line's label or count of figures:
+# the L house's storey line "H>=1,50 m" one cent off its room (80.02) is named; so is each
+# spoilt line of an attic form with roof zones below 1.50 m (a small form of the same layout):
+# R2.01 + 7,70 * 7,70 = 59.29 (H>=1,50 m), zones - 7,70 * 0,20 = -1.54 twice (H<1,50 m), the room
+# 59.29 - 3.08 = 56.21; storey and building: H>=1,50 m 59.29, H<1,50 m -3.08, Summe 56.21.
+"$py" - "$HERE/runcheck.py" "$WORK/xl/DIN277_NGF1.xlsx" "$WORK/levels" <<'PY' || fail "the net-area form's levels"
+import os, subprocess, sys
+import openpyxl
+check, form, out = sys.argv[1], sys.argv[2], sys.argv[3]
+os.makedirs(out, exist_ok=True)
+bad = []
+
+def run(path):
+    p = subprocess.run([sys.executable, check, path], capture_output=True, text=True)
+    return p.returncode, p.stdout + p.stderr
+
+book = openpyxl.load_workbook(form)
+ws = book.worksheets[0]
+line = next(r for r in ws.iter_rows() if r[2].value == "H>=1,50 m")
+cell = next(c for c in line if isinstance(c.value, float))
+if cell.value != 80.02:
+    bad.append("the L house's first storey line is %s, not 80.02" % cell.value)
+cell.value = 80.03
+book.save(os.path.join(out, "lhouse.xlsx"))
+rc, said = run(os.path.join(out, "lhouse.xlsx"))
+if rc == 0 or "!%s: " % cell.coordinate not in said or "H>=1,50 m" not in said \
+        or "80.03, the rows it adds make 80.02" not in said:
+    bad.append("the L house's storey line 80.03 is not named: %s" % said)
+
+def attic(spoil):
+    """The attic form, `spoil` {cell: value} applied."""
+    b = openpyxl.Workbook()
+    w = b.active
+    w.title = "Netto-Raumfläche 2016"
+    rows = {6: {"A": "Raum", "B": "Bezeichnung", "E": "Skizze"}, 8: {"A": "Dachgeschoss"},
+            9: {"B": "R2.01", "C": "STANDARD", "D": "NUF", "F": "Hauptfläche", "G": "1.", "H": "+ 7,70 * 7,70",
+                "I": 59.29, "K": 59.29, "L": "H>=1,50 m"},
+            10: {"F": "Dachzone 1", "G": "2.", "H": "- 7,70 * 0,20", "I": -1.54, "K": -1.54, "L": "H<1,50 m"},
+            11: {"F": "Dachzone 4", "G": "3.", "H": "- 7,70 * 0,20", "I": -1.54, "K": -1.54, "L": "H<1,50 m"},
+            13: {"F": "Summe", "I": 56.21, "K": 56.21}, 14: {"A": "Dachgeschoss Summe"}}
+    block = {1: {"C": "H>=1,50 m", "D": "NUF:", "I": 59.29, "J": 0, "K": 59.29},
+             3: {"C": "H<1,50 m", "D": "NUF:", "I": -3.08, "J": 0, "K": -3.08},
+             5: {"C": "Summe", "D": "NUF:", "I": 56.21, "J": 0, "K": 56.21},
+             7: {"D": "Summe der Nutzungsarten", "I": 56.21, "J": 0, "K": 56.21}}
+    for k, v in block.items():
+        rows[14 + k] = dict(v)
+    rows[22], rows[23] = {"A": "Gesamtes Gebäude"}, {"A": "Gesamtes Gebäude"}
+    for k, v in block.items():
+        rows[23 + k] = dict(v)
+    for r, cells in rows.items():
+        for c, v in cells.items():
+            w["%s%d" % (c, r)] = v
+            if not isinstance(v, str):
+                w["%s%d" % (c, r)].number_format = "0.00"
+    for at, v in spoil.items():
+        w[at] = v
+    return b
+
+attic({}).save(os.path.join(out, "attic.xlsx"))
+rc, said = run(os.path.join(out, "attic.xlsx"))
+if rc != 0:
+    bad.append("the sound attic form is named: %s" % said)
+for spoil, named in (({"I17": -3.07}, "I17: Dachgeschoss H<1,50 m NUF -3.07, the rows it adds make -3.08"),
+                     ({"K15": 59.30}, "K15: Dachgeschoss H>=1,50 m NUF 59.30, the rows it adds make 59.29"),
+                     ({"I21": 56.22}, "I21: Dachgeschoss Summe der Nutzungsarten 56.22, the rows it adds make 56.21"),
+                     ({"I26": -3.09}, "I26: Gesamtes Gebäude H<1,50 m NUF -3.09, the rows it adds make -3.08"),
+                     ({"L10": "H>=1,50 m"}, "I17: Dachgeschoss H<1,50 m NUF -3.08, the rows it adds make -1.54"),
+                     ({"I13": 56.20}, "I13: the room R2.01's sum 56.20, the rows it adds make 56.21")):
+    name = os.path.join(out, "attic-%s.xlsx" % next(iter(spoil)))
+    attic(spoil).save(name)
+    rc, said = run(name)
+    if rc == 0 or named not in said:
+        bad.append("%s is not named: %s" % (named, said))
+for b in bad:
+    print(b, file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
 echo "run check: ok ($(tail -1 "$WORK/check.out"))"

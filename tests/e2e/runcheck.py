@@ -9,6 +9,8 @@ Ends 1 naming each fault, file, sheet and cell; prints what it checked.
    - The living-area form: a room's living area is its area less its deductions; its closing
      lines "Summe Grundflächen" and "Summe Abzüge" add the areas and the deductions apart,
      "Wohnfläche" takes the one from the other.
+   - The net-area form by its levels: a room's, a height class's, a usage's and a storey's sum
+     derived from the sub-area rows it adds (storey in A, room in B, height class marked).
    - Workbooks, column by column: a row labelled a sum ("Summe", "gesamt", "Gesamt" in a text
      of the row or of the text-only row above) adds the nearest open rows above it: some run of
      the rows directly above that no later sum took, each a leaf or a sum itself. A row without
@@ -22,7 +24,8 @@ Ends 1 naming each fault, file, sheet and cell; prints what it checked.
      drawing's adds the stories'; the gross area is 100 % of itself.
    - Building-part bills: every "Summe: ..." category the sum of what it adds (gaebsums.py).
    - Room bills: every "Summe: ..." category states per kind (walls, floor, ceiling, perimeter)
-     the signed sum of the measured positions of the category it closes.
+     the signed sum of the measured positions of the category it closes, and every other kind
+     of position (reveals, thresholds) summed under its own name and unit.
 2. No stored number shows binary noise: every number cell and every number of an XML text or
    attribute has at most nine decimals (a figure is stored to the precision it has).
 3. One object is named alike in every file: a room number has one name in the room workbook,
@@ -239,6 +242,7 @@ def check_workbook(run, path):
             if texts and texts[0] == "Zeichnung:" and len(texts) > 1:
                 drawing = texts[1]
         taken = _living_area_footer(run, where, ws, rows)
+        _area_levels(run, where, ws, rows)
         _column_sums(run, where, {r: v for r, v in rows.items() if r not in taken})
         _floor_area_relation(run, where, ws, rows)
         _workbook_rooms(run, where, ws, drawing)
@@ -273,6 +277,77 @@ def _floor_area_relation(run, where, ws, rows):
                        for row in ws.iter_rows(min_col=2, max_col=2) for c in row):
                 run.fault("%s!%s%d" % (where, col["BGF"], r), "%s + %s is not the gross area %s, and no line says why"
                           % (p(net), p(col["KGF"]), p(col["BGF"])))
+
+
+HEIGHT_CLASS = re.compile(r"^H(>=|<)\d+,\d+ m$")
+BUILDING = "Gesamtes Gebäude"
+
+
+def _area_levels(run, where, ws, rows):
+    """A net-area form by its own levels: a storey's caption in column A, a room's number in B,
+    its sub-area rows each marked with its height class ("H>=1,50 m") in the last column, the
+    room's "Summe" in F; under "<storey> Summe" (and "Gesamtes Gebäude") the lines of a height
+    class (C) and usage (D), the usage's "Summe" and "Summe der ..." (D). Each of those is
+    derived from the sub-area rows it adds, column by column (whatever its label or its count
+    of figures): a room's sum of the room's rows, a class line of the storey's rows of that
+    class and usage, the usage's sum of all its classes, the closing line of every row of the
+    storey; the building's block of every storey's rows."""
+    head = None
+    for row in ws.iter_rows(max_row=min(ws.max_row, 12)):
+        if isinstance(row[0].value, str) and row[0].value.strip() == "Raum" and len(row) > 1 \
+                and row[1].value == "Bezeichnung":
+            head = row[0].row
+    if head is None:
+        return
+    text = lambda r, c: (ws["%s%d" % (c, r)].value or "").strip() if isinstance(
+        ws["%s%d" % (c, r)].value, str) else ""
+    leaves = []  # (storey, room, class, usage, cells)
+    storey, room, usage, block = None, None, None, None
+
+    def derive(r, label, pick):
+        cells = rows[r][1]
+        for col in sorted({c for lf in leaves for c in lf[4]} | set(cells)):
+            added = sum((shown(*lf[4][col][:2]) for lf in leaves if pick(lf) and col in lf[4]), Decimal(0))
+            printed = shown(*cells[col][:2]) if col in cells else Decimal(0)
+            run.checked["sums"] += 1
+            if printed != added:
+                run.fault("%s!%s%d" % (where, col, r), "%s %s, the rows it adds make %s" % (label, printed, added))
+
+    for r in range(head + 1, ws.max_row + 1):
+        a, b, c, d, f = (text(r, x) for x in "ABCDF")
+        if r not in rows:
+            if a and not a.endswith(" Summe") and a != BUILDING:
+                storey, block = a, None
+            elif a.endswith(" Summe") or a == BUILDING:
+                block = BUILDING if a == BUILDING else storey
+            elif d and room is not None and usage is None:
+                usage = d  # or on a row of its own below the room's
+            continue
+        marks = [v for v in rows[r][3].values() if HEIGHT_CLASS.match(v.strip())]
+        if block is None and b:
+            room, usage = b, d or None
+        if block is None and marks and not HEIGHT_CLASS.match(c):
+            usage = usage or d or None  # the summary form names the usage on the room's second row
+            leaves.append((storey, room, marks[-1].strip(), None, rows[r][1]))
+            continue
+        if block is None and f == "Summe" and room is not None:
+            for k, lf in enumerate(leaves):
+                if lf[1] == room and lf[0] == storey and lf[3] is None:
+                    leaves[k] = lf[:3] + (usage,) + lf[4:]
+            derive(r, "the room %s's sum" % room, lambda lf, rm=room, st=storey: lf[1] == rm and lf[0] == st)
+            room = None
+            continue
+        if block is None:
+            continue
+        within = (lambda lf: True) if block == BUILDING else (lambda lf, st=block: lf[0] == st)
+        kind = d.rstrip(":").strip()
+        if HEIGHT_CLASS.match(c):
+            derive(r, "%s %s %s" % (block, c, kind),
+                   lambda lf, cl=c, k=kind: within(lf) and lf[2] == cl and (lf[3] or "") == k)
+        elif c == "Summe":
+            derive(r, "%s Summe %s" % (block, kind), lambda lf, k=kind: within(lf) and (lf[3] or "") == k)
+        elif d.startswith("Summe der "):
+            derive(r, "%s %s" % (block, d), within)
 
 
 # The living-area form's columns and closing lines, by their captions: each room's living area
@@ -501,8 +576,10 @@ def _room_bill(run, path, entries):
     """A room bill's "Summe: ..." category states per kind the sum of the measured positions
     ("Fläche", "Länge") of the category it closes, each with the sign its deduction line gives;
     a sub-area's kind is its line "Wandfläche: ...", "Bodenfläche: ...", "Deckenfläche: ..." or
-    "Umfang: ..."."""
-    categories, measured, kind = [], [], None  # measured: (number, kind, signed quantity)
+    "Umfang: ...". Every other kind of position (a reveal, a threshold) is summed under its own
+    name and unit; a kind whose positions add up to more than nothing must have its line, and
+    no line adds positions of another unit."""
+    categories, measured, kind = [], [], None  # measured: (number, kind, unit, signed quantity)
     for e in entries:
         if e[0] == "category":
             number, lines = e[1], e[2]
@@ -512,19 +589,32 @@ def _room_bill(run, path, entries):
                     kind = ROOM_KINDS[head]
             if lines and lines[0].startswith("Summe: "):
                 parent = max((c for c in categories if number.startswith(c) and c != number), key=len, default="")
+                under = [m for m in measured if m[0].startswith(parent)]
+                stated = set()
                 for line in lines[1:]:
-                    m = re.match(r"^(\S+): (-?\d+(?:\.\d+)?) m2?$", line)
-                    if not m:
+                    m = re.match(r"^(.+?): (-?\d+(?:\.\d+)?) (m2|m3|m|St)$", line)
+                    if not m or m.group(3) == "St":
                         continue
                     run.checked["sums"] += 1
-                    added = sum((q for n, k, q in measured if n.startswith(parent) and k == m.group(1)), Decimal(0))
-                    if added != Decimal(m.group(2)):
+                    stated.add(m.group(1))
+                    same = [q for n, k, u, q in under if k == m.group(1)]
+                    added = sum((q for n, k, u, q in under if k == m.group(1) and u == m.group(3)), Decimal(0))
+                    if any(u != m.group(3) for n, k, u, q in under if k == m.group(1)):
+                        run.fault("%s %s" % (path, lines[0]), "%s adds positions of another unit than %s"
+                                  % (m.group(1), m.group(3)))
+                    elif same and added != Decimal(m.group(2)) or not same and Decimal(m.group(2)) != 0:
                         run.fault("%s %s" % (path, lines[0]), "%s %s, its positions add up to %s"
                                   % (m.group(1), m.group(2), added))
+                for k in sorted({k for n, k, u, q in under} - stated):
+                    added = sum((q for n, kk, u, q in under if kk == k), Decimal(0))
+                    run.checked["sums"] += 1
+                    if added != 0:
+                        run.fault("%s %s" % (path, lines[0]), "states no sum of its %s positions (%s)" % (k, added))
             categories.append(number)
-        elif e[2] in ("Fläche", "Länge") and e[4] is not None and kind is not None:
+        elif e[4] is not None and kind is not None:
             sign = next((SIGNS[l] for l in e[3] if l in SIGNS), 1)
-            measured.append((e[1], kind, sign * Decimal(e[4])))
+            own = kind if e[2] in ("Fläche", "Länge") else e[2]
+            measured.append((e[1], own, e[5], sign * Decimal(e[4])))
 
 
 # ---- the run -----------------------------------------------------------------------------

@@ -239,8 +239,10 @@ import re, sys
 xml = re.sub(r"<[^>]+>", "\n", open(sys.argv[1], encoding="utf-8").read())
 p81 = open(sys.argv[2], encoding="latin-1").read().replace("[Bez]", "\n").replace("[end]", "\n")
 for name, text in (("x81", xml), ("p81", p81)):
+    # The doors' thresholds are summed under their own name between floors and ceilings (the
+    # run check at the end adds them up against their positions).
     sums = re.findall(r"Summe: ([^\n]*geschoss)\s+Wandfläche: ([0-9.]+) m2\s+Bodenfläche: ([0-9.]+) m2\s+"
-                      r"Deckenfläche: ([0-9.]+) m2\s+Umfangslänge: ([0-9.]+) m", text)
+                      r"(?:Schwellenfläche: [0-9.]+ m2\s+)?Deckenfläche: ([0-9.]+) m2\s+Umfangslänge: ([0-9.]+) m", text)
     print(name, "; ".join(" ".join(m) for m in sums), "kein" if "kein Geschoss" in text else "")
 PY
 expect "$(cat roombill.txt)" "x81 Erdgeschoss 140.000 73.920 73.920 50.000; 1. Obergeschoss 81.200 46.560 53.763 29.000 

@@ -2,6 +2,8 @@
 #include "ZevaFloorAreaTable.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cwchar>
 #include <numeric>
 
 #include "ZevaBaseDb/QzDbUtils.h"
@@ -13,6 +15,19 @@ CString percentText(double percent, int decimals) {
     if (QzDbUtils::round(static_cast<double>(decimals), percent, text, false) != Korv::eOk) text.Empty();
     return text;
 }
+
+namespace {
+// The number a value text shows, when the text is a plain decimal number ("185.42", "185,42").
+bool shownNumber(const CString& text, double& value) {
+    CString plain = text;
+    plain.Trim();
+    plain.Replace(L',', L'.');
+    if (plain.IsEmpty()) return false;
+    wchar_t* end = nullptr;
+    value = std::wcstod(plain.GetString(), &end);
+    return end != nullptr && *end == L'\0';
+}
+} // namespace
 
 std::vector<Line> composeLines(const Parts& parts, const Format& format, const Labels& labels,
                                const AreaWriter& writeArea) {
@@ -38,13 +53,15 @@ std::vector<Line> composeLines(const Parts& parts, const Format& format, const L
     };
 
     const double gross = totals[0];
+    CString shownTotals[3];
     std::vector<Line> lines;
     lines.reserve(kFieldCount);
     int field = 0;
     for (int g = 0; g < 3; ++g) {
         const double shown = g == 0 ? rounded(totals[g]) : totals[g];
+        shownTotals[g] = writeArea(shown);
         CString text;
-        text.Format(L"%s %s: %s", names[g]->GetString(), labels.suffix.GetString(), writeArea(shown).GetString());
+        text.Format(L"%s %s: %s", names[g]->GetString(), labels.suffix.GetString(), shownTotals[g].GetString());
         lines.push_back({text, field++});
         double percent = 0.0;
         if (gross != 0.0) percent = g == 0 ? 100.0 : 100.0 * totals[g] / gross;
@@ -58,10 +75,26 @@ std::vector<Line> composeLines(const Parts& parts, const Format& format, const L
                         labels.suffix.GetString(), writeArea(rounded(converted[g][p])).GetString());
             lines.push_back({text, field++});
         }
-        // The 2016 rules have two parts: an empty line keeps the field numbering.
-        if (format.rules2016) lines.push_back({CString(), field++});
+        // The 2016 rules have two parts: an empty line keeps the field numbering. The gross
+        // group's line says what the printed net and construction areas add up to where that
+        // misses the printed gross area: the three are measured and rounded apart.
+        if (format.rules2016) lines.push_back({g == 0 ? sumLine(shownTotals, labels, writeArea) : CString(), field++});
     }
     return lines;
+}
+
+CString sumLine(const CString shownTotals[3], const Labels& labels, const AreaWriter& writeArea) {
+    double gross = 0.0, construction = 0.0, net = 0.0;
+    if (!shownNumber(shownTotals[0], gross) || !shownNumber(shownTotals[1], construction) ||
+        !shownNumber(shownTotals[2], net))
+        return CString();
+    const CString parts = writeArea(net + construction);
+    double sum = 0.0;
+    if (!shownNumber(parts, sum) || std::fabs(sum - gross) <= 1e-9 * std::max(1.0, std::fabs(gross))) return CString();
+    CString text;
+    text.Format(L"%s + %s %s: %s %s", labels.net.GetString(), labels.construction.GetString(),
+                labels.suffix.GetString(), parts.GetString(), labels.measuredApart.GetString());
+    return text;
 }
 
 std::vector<int> listingOrder(const std::vector<int>& orders) {

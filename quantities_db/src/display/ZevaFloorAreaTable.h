@@ -44,10 +44,12 @@ struct Format {
     double areaFactor = 1.0;
 };
 
-/// The labels of the three totals (gross, construction, net) and the area suffix.
+/// The labels of the three totals (gross, construction, net) and the area suffix; the
+/// remark after a net plus construction area that misses the gross area.
 struct Labels {
     CString gross, construction, net;
     CString suffix;
+    CString measuredApart;
 };
 
 /// One line of the table: its text (empty for the place holders of the 2016
@@ -75,9 +77,14 @@ ZEVA_QNTDB_API Parts partsOf(const ZevaDbFloorArea& floor, bool rules2016, int e
 
 /// The fifteen lines in field order: three totals with their percentages,
 /// then the parts of gross, construction and net area (under the 2016 rules
-/// two parts and an empty line each).
+/// two parts and an empty line each; the gross group's line is `sumLine`).
 ZEVA_QNTDB_API std::vector<Line> composeLines(const Parts& parts, const Format& format, const Labels& labels,
                                               const AreaWriter& writeArea);
+
+/// Where the printed net and construction totals (plain decimal texts, `shownTotals` gross,
+/// construction, net) do not add up to the printed gross total: "NRF + KGF m²: 185.40" and the
+/// remark, the sum written by `writeArea`; else, and for texts that are no plain number, empty.
+ZEVA_QNTDB_API CString sumLine(const CString shownTotals[3], const Labels& labels, const AreaWriter& writeArea);
 
 /// The percentage text: the value with `decimals` decimals and "." as separator.
 ZEVA_QNTDB_API CString percentText(double percent, int decimals);

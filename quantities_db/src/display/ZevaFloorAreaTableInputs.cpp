@@ -37,18 +37,20 @@ bool readFormat(KvDbDatabase* db, Format& format) {
 
 Labels readLabels(bool rules2016) {
     // The labels of both rule sets, loaded on first use and kept.
-    static CString gross, construction, net, net2016;
+    static CString gross, construction, net, net2016, apart;
     static std::once_flag once;
     std::call_once(once, [] {
         gross = qnt::moduleText(8039).c_str();
         construction = qnt::moduleText(8040).c_str();
         net = qnt::moduleText(8041).c_str();
         net2016 = qnt::moduleText(8079).c_str();
+        apart = qnt::moduleText(8402).c_str();
     });
     Labels labels;
     labels.gross = gross;
     labels.construction = construction;
     labels.net = rules2016 ? net2016 : net;
+    labels.measuredApart = apart;
     QzRegistry_ settings(L"Areas_FloorArea", KvDb::kForRead, L"AREAS_FLOORAREA", false);
     if (!settings.getString(L"AreaSuffix", labels.suffix, CString(qnt::moduleText(8222).c_str())))
         labels.suffix = qnt::moduleText(8222).c_str();

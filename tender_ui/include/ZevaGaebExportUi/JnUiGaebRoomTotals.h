@@ -1,5 +1,6 @@
 #pragma once
-/// \file The running totals of a room bill: four sums and a count.
+/// \file The running totals of a room bill: four sums and a count, then the sums of the
+/// reveal and threshold areas, each figure the bill states adding up under its own name.
 #include "kvbase/export.h"
 
 class KV_EXPORT JnUiGaebRoomTotals {
@@ -9,6 +10,8 @@ public:
     double ceilingArea = 0.0;
     double perimeterLength = 0.0;
     int furnishingCount = 0;
+    double revealArea = 0.0;
+    double thresholdArea = 0.0;
 
     /// Adds each field of `other` to the same field as the bill states it, so that a sum is
     /// the sum of the figures it adds.

@@ -74,6 +74,8 @@ void JnUiGaebRoomTotals::add(const JnUiGaebRoomTotals& other) {
     ceilingArea += written(other.ceilingArea, area);
     perimeterLength += written(other.perimeterLength, length);
     furnishingCount += other.furnishingCount;
+    revealArea += written(other.revealArea, area);
+    thresholdArea += written(other.thresholdArea, area);
 }
 
 JnUiGaebBillOutput::JnUiGaebBillOutput(const wchar_t* formatName) : JnUiGaebOutputWriter(formatName) {}

@@ -12,6 +12,8 @@ struct GaebBillRoomRow {
     double quantity;
     unsigned unit;
     bool note;
+    // A position of its own kind (a reveal, a threshold) that the room's sums add apart.
+    double JnUiGaebRoomTotals::*own = nullptr;
 };
 
 // Writes the rows through the writer, the note on the rows that carry it. A row with the note
@@ -31,11 +33,11 @@ void gaebBillRoomRows(Writer& writer, const QzQntSubAreaData& subArea, std::init
         writer.putPosition(JnDbGAEBxmlItemData(zeva::gaebui::text(row.shortText), row.quantity,
                                                zeva::gaebui::text(row.unit), row.note ? note : CString(), 0.0, 0.0),
                            1, true);
-        if (row.note && sum != nullptr && writer.currentRoomTotal) {
-            const double factor =
-                row.unit == 5329 ? JnUiGaebRoomTotals::lengthFactor() : JnUiGaebRoomTotals::areaFactor();
+        const double factor = row.unit == 5329 ? JnUiGaebRoomTotals::lengthFactor() : JnUiGaebRoomTotals::areaFactor();
+        if (row.note && sum != nullptr && writer.currentRoomTotal)
             (*writer.currentRoomTotal).*sum += sign * JnUiGaebRoomTotals::written(row.quantity, factor);
-        }
+        if (row.own != nullptr && writer.currentRoomTotal)
+            (*writer.currentRoomTotal).*(row.own) += JnUiGaebRoomTotals::written(row.quantity, factor);
     }
 }
 
@@ -60,7 +62,9 @@ void gaebBillRoomSlabSide(Writer& writer, const QzQntSubAreaData& subArea, bool 
                 writer.subEntityIndex >= 0 && writer.subEntityIndex < writer.currentRoom->faces.GetSize())
                 slab =
                     dynamic_cast<const QzQntSlabData*>(writer.currentRoom->faces[writer.subEntityIndex].quantities());
-            if (slab != nullptr) gaebBillRoomRows(writer, subArea, {{5068, slab->thresholdArea, 5330, false}}, sum);
+            if (slab != nullptr)
+                gaebBillRoomRows(writer, subArea,
+                                 {{5068, slab->thresholdArea, 5330, false, &JnUiGaebRoomTotals::thresholdArea}}, sum);
             gaebBillRoomRows(writer, subArea, {{5026, 1.0, 5332, false}}, sum);
         }
         break;
@@ -99,7 +103,7 @@ void JnUiGaebBillOutput::writeRoomWallItems(const QzQntSubAreaData& subArea) {
                               {5030, f->height, 5329, false},
                               {5032, f->rise, 5329, false},
                               {5021, f->area, 5330, true},
-                              {5023, f->roomRevealArea, 5330, false},
+                              {5023, f->roomRevealArea, 5330, false, &JnUiGaebRoomTotals::revealArea},
                               {5026, 1.0, 5332, false}},
                              &JnUiGaebRoomTotals::wallArea);
         break;

@@ -1,5 +1,7 @@
 /// \file The room bill as nested sections: the bill, room groups, rooms, room parts and
 /// sub-areas, with the room, group and bill totals.
+#include <cmath>
+
 #include "ZevaBaseDb/QzDbUtils.h"
 #include "ZevaBaseDb/ZevaIfAreas.h"
 #include "ZevaGaebExportUi/GaebUiTexts.h"
@@ -326,14 +328,19 @@ void JnUiGaebBillOutput::writeRoomTotalSection(JnUiGaebRoomTotals* totals, CStri
         unsigned short bit;
         unsigned shortText, unit;
         double value;
-    } sums[] = {{1, 5313, 5330, totals->wallArea},
-                {2, 5314, 5330, totals->floorArea},
-                {4, 5315, 5330, totals->ceilingArea},
-                {8, 5316, 5329, totals->perimeterLength},
-                {16, 5317, 5332, static_cast<double>(totals->furnishingCount)}};
+        bool ifAny;
+    } sums[] = {{1, 5313, 5330, totals->wallArea, false},
+                {1, 5023, 5330, totals->revealArea, true},
+                {2, 5314, 5330, totals->floorArea, false},
+                {2, 5068, 5330, totals->thresholdArea, true},
+                {4, 5315, 5330, totals->ceilingArea, false},
+                {8, 5316, 5329, totals->perimeterLength, false},
+                {16, 5317, 5332, static_cast<double>(totals->furnishingCount), false}};
     CString text;
     for (const auto& sum : sums) {
         if ((flags & sum.bit) == 0 || (sum.bit != 16 && sum.value <= -1e-6)) continue;
+        // The reveal and threshold positions are summed under their own names, where they hold any.
+        if (sum.ifAny && std::fabs(sum.value * JnUiGaebRoomTotals::areaFactor()) < 5e-4) continue;
         const JnDbGAEBxmlItemData item(zeva::gaebui::text(sum.shortText), sum.value, zeva::gaebui::text(sum.unit),
                                        CString(), 0.0, 0.0);
         text += (text.IsEmpty() ? CString() : CString(L"\n")) + quantityLine(item, sum.bit != 16);
