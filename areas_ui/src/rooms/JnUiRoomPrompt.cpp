@@ -17,7 +17,6 @@
 #include "ZevaBaseUi/QzUiUtils.h"
 #include "ZevaQuantitiesDb/JnDbAreaDisplayManagers.h"
 #include "ZevaQuantitiesDb/JnDbAreaRoomManager.h"
-#include "ZevaQuantitiesDb/JnDbAreaStoryManager.h"
 #include "ZevaQuantitiesDb/QzGeContour2dEng.h"
 #include "ZevaQuantitiesDb/QzGeContourEng.h"
 #include "ZevaQuantitiesDb/ZevaDbAreaRoom.h"
@@ -335,15 +334,12 @@ bool JnUiRoomPrompt::appendRoom(bool holdBottomMove) {
         (void)manager.moveToBottom(mRoom);
     }
 
-    std::vector<std::wstring> names;
-    KvDbObjectIdArray storyIds;
-    long long index = 0;
-    (void)JnDbAreaStoryManager::instance().getStoryList(nullptr, names, storyIds, index);
     if (ZevaDbApp::isLoadedPlanesUi()) {
-        const int story = mRoomData.storyIndex();
-        const KvDbObjectId storyId = story >= 0 && story < storyIds.length() ? storyIds[story] : KvDbObjectId();
+        // The connection takes the story from the room's data, by no object, as a
+        // recalculation does (the story list gives no objects either; reading it here
+        // read the stories file once for every room picked).
         mRoomData.setConnected(true);
-        (void)mRoomData.applyStoryConnectionData(mRoom, storyId);
+        (void)mRoomData.applyStoryConnectionData(mRoom, KvDbObjectId());
         mRoomData.setStoryConnectionInfo(mRoom);
     } else {
         (void)mRoomData.connectToDummyStory(mRoom, mRoomData.level());

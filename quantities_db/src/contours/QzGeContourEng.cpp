@@ -64,9 +64,17 @@ void removeSpikes(QelGeRing& ring) {
     }
 }
 
+// The rings of the profile, taken out of it in their order. Rings change hands this
+// way, not copied: on a large storey the rings of the result are the whole plan, and
+// copying them at every union made each union cost the plan once more.
+std::vector<std::unique_ptr<QelGeRing>> takeRings(QelGeProfile& from) {
+    std::vector<std::unique_ptr<QelGeRing>> rings(static_cast<size_t>(from.numRings()));
+    for (int i = from.numRings() - 1; i >= 0; --i) rings[static_cast<size_t>(i)].reset(from.detachRingAt(i));
+    return rings;
+}
+
 void moveRings(QelGeProfile& from, QelGeProfile& to) {
-    to.appendRings(from);
-    from.removeAllRings();
+    for (auto& r : takeRings(from)) (void)to.appendRing(r.release());
 }
 
 // The drawing the module-wide results were made from. When it goes, the results go with
@@ -181,12 +189,10 @@ public:
     /// count as just made.
     void take(QelGeProfile& from, const Box* near) {
         mActive = true;
-        for (int i = 0; i < from.numRings(); ++i) {
-            auto ring = std::make_unique<QelGeRing>(*from.ringAt(i));
+        for (auto& ring : takeRings(from)) {
             const Box b = boxOf(*ring);
             add(std::move(ring), b, near == nullptr || b.meets(*near));
         }
-        from.removeAllRings();
     }
     /// Hands the rings back, in the order they were made.
     void give(QelGeProfile& to) {
@@ -211,9 +217,10 @@ public:
         }
         std::sort(keys.begin(), keys.end());
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-        QelGeProfile with;
-        for (const std::uint64_t k : keys) (void)with.appendRing(*mRings[k]);
-        std::unique_ptr<QelGeProfile> u(with.unite(outline, tol));
+        // The near rings are lent to the union's operand, which hands them back as it goes.
+        Lent with;
+        for (const std::uint64_t k : keys) (void)with.rings.appendRing(mRings[k].get());
+        std::unique_ptr<QelGeProfile> u(with.rings.unite(outline, tol));
         if (!u) return false;
         // What the last unions replaced is kept, so that they can be undone.
         Undo undo;
@@ -224,8 +231,7 @@ public:
         }
         undo.fresh.swap(mFresh);
         undo.madeFrom = mRings.size();
-        for (int i = 0; i < u->numRings(); ++i) {
-            auto ring = std::make_unique<QelGeRing>(*u->ringAt(i));
+        for (auto& ring : takeRings(*u)) {
             const Box b = boxOf(*ring);
             add(std::move(ring), b, b.meets(near));
         }
@@ -252,6 +258,16 @@ public:
     }
 
 private:
+    // A profile of rings owned elsewhere: emptied without freeing them.
+    struct Lent {
+        QelGeProfile rings;
+        Lent() = default;
+        Lent(const Lent&) = delete;
+        Lent& operator=(const Lent&) = delete;
+        ~Lent() {
+            for (int i = rings.numRings() - 1; i >= 0; --i) (void)rings.detachRingAt(i);
+        }
+    };
     static Box grown(const Box& b) {
         const double far = std::max({std::fabs(b.x0), std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1)});
         return b.grownBy(1e-4 + far * 1e-9);
