@@ -116,8 +116,13 @@ grep -qxF "  Ausrichtung: $shown" "$WORK/palette.out" || fail "no palette row in
 #   2.50 + 0.30 = 2.80; that face stands 0.20 / cos 40° = 0.2611 above the plate at the eave, so
 #   it reaches 2.80 at y = 9.88 + (2.80 - 2.7611) / tan 40° = 9.93. Width 2.00 along the base
 #   line, the standard height 1.00. The roof's body (its volume, listed under its name line, which
-#   is left out below) is its faces 0.20 thick over the plan 6.24 x 6.24 = 38.9376:
-#   0.20 x 38.9376 / cos 40° = 10.17 (the host's roof, without the dormer's opening).
+#   is left out below) is its faces 0.20 thick over the plan 6.24 x 6.24 = 38.9376,
+#   0.20 x 38.9376 / cos 40° = 10.165885, less the dormer's opening (roof-openings.sh's formulas:
+#   the dormer's roof underside rises from H = 2.80 + 0.88 = 3.68 over its outer wall faces,
+#   tan 40° = 0.839100; its side walls start y_f = 0.046381 up from the eave; on the top plane,
+#   b = 2.761081, the hole's plan is 3.668023 + 0.268860 = 3.936883, on the underside, b = 2.50,
+#   4.290313 + 0.343534 = 4.633847; within the roof 0.20 x (3.936883 + 4.633847) / 2 / cos 40° =
+#   1.118829): 9.047056 = 9.05.
 cat > "$WORK/objects.scene" <<'SCENE'
 units metres
 wall 20 10 31 10 0.3 2.8
@@ -189,7 +194,7 @@ sed -n '/^Select objects: \[select class:QelDbRoof/,$p' "$WORK/objects.out" | ta
   grep -v -e '^  extents ' -e '^  [A-ZÄÖÜ][^:]*: ' | grep -v '^QelDbRoof ' |
   sed -E "s/h:$roof\$/h:R/; s/ h:[0-9A-F]+ / h:H /" > "$WORK/objects.txt"
 cat > "$WORK/objects-want.txt" <<'LISTED'
-  volume 10.17
+  volume 9.05
 ZevaDbAreaRoom h:H layer "0"
   number "01"
   name "STANDARD"

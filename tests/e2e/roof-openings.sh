@@ -58,6 +58,8 @@
 #   = 131.662514, volume 27.928881 - 1.259028 - 0.242 = 26.427853
 # (Before, the modeler's section of this dormer's opening prism, 65535 long with its front
 # notched by the front wall, failed: the dormer cut nothing, exterior and interior 138.434.)
+# The roofs' bodies (LIST) lose the same openings: 16.78, 21.37, 26.43 (before, they listed the
+# whole roofs, 18.48, 22.63, 27.93).
 set -euo pipefail
 PRODUCT="${1:?product folder}"
 HERE="$(cd "$(dirname "$0")" && pwd)"
@@ -88,4 +90,7 @@ roof() { roof_record "$t" "$1" 'angle|interiorArea|exteriorArea|volume'; } # the
   || fail "the 45 degree roof: $(roof 2)"
 [ "$(roof 3)" = "angle 35.000 interiorArea 131.663 exteriorArea 132.616 volume 26.428" ] \
   || fail "the 35 degree roof: $(roof 3)"
+# The roofs' bodies (LIST) have the same openings cut: their volumes are the records' volumes.
+listed="$(awk '/^[^ ]/ { roof = /^QelDbRoof h:/ } roof && /^  volume / { print $2 }' "$t" | paste -sd' ')"
+[ "$listed" = "16.78 21.37 26.43" ] || fail "the roofs' bodies (LIST) with their openings: $listed"
 echo "roof openings: ok"

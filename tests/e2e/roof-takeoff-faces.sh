@@ -84,6 +84,13 @@ for n in 9 10 11 12; do
   [ "$(roof "$n")" = "interiorArea 305.746 exteriorArea 306.700 volume 61.245" ] \
     || fail "the L with the dormer on face $((n - 8)): $(roof "$n")"
 done
+# The roofs' bodies (LIST, after each take-off) have the same openings cut, so they hold the
+# records' volumes: 20.23 for the dormer on each face, the windows' roofs 26.78 24.70 35.72 49.64,
+# the L with the dormer on each of four faces 61.24 (before, the whole roofs: 21.49, 27.02,
+# 24.94, 35.96, 50.13, 62.50).
+listed="$(awk '/^[^ ]/ { roof = /^QelDbRoof h:/ } roof && /^  volume / { print $2 }' "$t" | paste -sd' ')"
+[ "$listed" = "20.23 20.23 20.23 20.23 26.78 24.70 35.72 49.64 61.24 61.24 61.24 61.24" ] \
+  || fail "the roofs' bodies (LIST) with their openings: $listed"
 # Heights of the settings other than the defaults: the gable's 1.4 and the shed's 1.2 (written into
 # the hive the run above left). Five dormers in one run, three in the first drawing (gable south,
 # shed north, gable east of the 11 x 8 roof at 35 degrees) and two in a second drawing opened after

@@ -1044,7 +1044,8 @@ bool planCut(const QelDbGeo& geo, double cutHeight, QelGeProfile& cut, double& z
     cut.removeAllRings();
     Volumod::Body body;
     // A roof's plan is cut through the space it covers (its plate's outline up to the faces'
-    // undersides): above the cut plane it is hatched whole, not as the thin ring at its eaves.
+    // undersides), not through its faces, which would leave a thin ring at its eaves; above the
+    // cut plane it is hatched out to its eaves (below).
     if (const QelDbRoof* roof = QelDbRoof::cast(&geo)) {
         if (roof->bodyUnderFaces(body) != Korv::eOk || body.isNull()) return false;
         body.transform(Volumod::Transf3d(roof->getEcs()));
@@ -1058,7 +1059,17 @@ bool planCut(const QelDbGeo& geo, double cutHeight, QelGeProfile& cut, double& z
     // outline of its lowest section, taken clear of the modeler's tolerance (a
     // plane within it grazes the bottom face and cuts nothing).
     const double inset = std::min((box.upper().z - box.lower().z) / 2.0, std::max(1e-6, 10.0 * Volumod::gEpsAbs));
-    if (z > box.upper().z - inset || z < box.lower().z + inset) z = box.lower().z + inset;
+    if (z > box.upper().z - inset || z < box.lower().z + inset) {
+        z = box.lower().z + inset;
+        // A roof the cut plane misses is seen from above: out to its eaves and verges.
+        if (const QelDbRoof* roof = QelDbRoof::cast(&geo)) {
+            QelRoofOutline outline;
+            if (roof->getOutline(outline) != Korv::eOk) return false;
+            cut = outline.profile();
+            cut.transformBy(roof->getEcs());
+            return !cut.isEmpty();
+        }
+    }
     return QelSectionTool::section(body, z, cut) == Korv::eOk && !cut.isEmpty();
 }
 

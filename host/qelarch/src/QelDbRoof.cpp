@@ -176,7 +176,32 @@ Korv::ErrorStatus QelDbRoof::bodyUnderFaces(Volumod::Body& body) const {
     return body.isNull() ? Korv::eModelerFailed : Korv::eOk;
 }
 
+namespace {
+QelRoofOpeningCutter gOpeningCutter = nullptr;
+// Set while the cutter works: what it asks of a roof's body then is the faces alone.
+thread_local bool tCutting = false;
+} // namespace
+
+void qelarch::setRoofOpeningCutter(QelRoofOpeningCutter cutter) { gOpeningCutter = cutter; }
+
 Korv::ErrorStatus QelDbRoof::bodyLocal(Volumod::Body& body) const {
+    const Korv::ErrorStatus es = bodyOfFaces(body);
+    if (es != Korv::eOk || gOpeningCutter == nullptr || tCutting) return es;
+    // The dormers' and roof windows' openings come off the body the model, the shadow and the
+    // pictures show, as the take-off takes them off: a cut the modeler refuses leaves the body
+    // as it was.
+    tCutting = true;
+    const Volumod::Body whole = body.copy();
+    try {
+        gOpeningCutter(*this, body);
+    } catch (...) {
+        body = whole.copy();
+    }
+    tCutting = false;
+    return Korv::eOk;
+}
+
+Korv::ErrorStatus QelDbRoof::bodyOfFaces(Volumod::Body& body) const {
     body.init(true);
     // The roof is its faces with their thickness, out to the eaves and verges: what the take-off
     // measures is what the model shows, throws shadows with and has cut.

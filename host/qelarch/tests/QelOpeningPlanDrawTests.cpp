@@ -407,6 +407,57 @@ TEST(QelOpeningPlanDraw, AHipRoofDrawsItsOutlineRidgeHipsAndTrueHeightLines) {
     }
 }
 
+// A roof above the cut plane is seen from above in plan: its hatch covers its outline moved out
+// by the overhangs, as its outline lines do, not only the part over the walls. Plate 2.8 over a
+// location at 0, so the cut plane (1.0) misses every roof; overhang 0.5 on every edge:
+//   hip 10 x 8 at 30 off the origin: 11 x 9 = 99 (over the walls 80);
+//   saddle 10 x 6 at 40, gables east and west reaching out 0.5 too: 11 x 7 = 77 (60);
+//   hip 12 x 8 at 40 turned 30 degrees about (80, 10): 13 x 9 = 117 (96);
+//   L 10 x 8 less a 4 x 4 notch at 40: 64 + 36 x 0.5 (its perimeter) + 4 x 0.25 (five outer
+//   corners less one inner) = 83 (64).
+TEST(QelOpeningPlanDraw, ARoofAboveTheCutPlaneIsHatchedOutToItsEaves) {
+    const double a = M_PI / 6;
+    auto turned = [&](double x, double y) {
+        return KvGePoint2d(80 + x * std::cos(a) - y * std::sin(a), 10 + x * std::sin(a) + y * std::cos(a));
+    };
+    const struct {
+        const char* name;
+        std::vector<KvGePoint2d> outline;
+        std::vector<double> pitches; // degrees; 90 a gable
+        double area;
+    } cases[] = {
+        {"hip", {{-3, 2}, {7, 2}, {7, 10}, {-3, 10}}, {30, 30, 30, 30}, 99},
+        {"saddle", {{60, 10}, {70, 10}, {70, 16}, {60, 16}}, {40, 90, 40, 90}, 77},
+        {"turned hip", {turned(0, 0), turned(12, 0), turned(12, 8), turned(0, 8)}, {40, 40, 40, 40}, 117},
+        {"L", {{20, 10}, {30, 10}, {30, 14}, {26, 14}, {26, 18}, {20, 18}}, {40, 40, 40, 40, 40, 40}, 83},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanScene scene;
+        std::vector<QelRoofEdge> edges;
+        for (double p : c.pitches) {
+            QelRoofEdge e;
+            e.gable = p >= 90;
+            e.slope = e.gable ? 0.0 : p * M_PI / 180;
+            e.overhang = 0.5;
+            edges.push_back(e);
+        }
+        auto* roof = new QelDbRoof;
+        ASSERT_EQ(roof->set(c.outline, edges, 2.8), Korv::eOk);
+        const testkit::RecordingStream drawn = scene.plan(append(scene.db, roof));
+        const auto hatches = drawn.ofKind("hatch");
+        ASSERT_EQ(hatches.size(), 1u);
+        EXPECT_EQ(hatches[0].loops, 1);
+        double area = 0.0;
+        const std::vector<KvGePoint3d>& p = hatches[0].points;
+        for (size_t i = 0; i < p.size(); ++i) {
+            const KvGePoint3d& q = p[(i + 1) % p.size()];
+            area += p[i].x * q.y - q.x * p[i].y;
+        }
+        EXPECT_NEAR(std::fabs(area) / 2.0, c.area, 1e-6);
+    }
+}
+
 // A straight curtain wall along x from (x0, y0), L long and d deep, frames fw wide: a member at
 // each end, [x0, x0 + fw] and [x0 + L - fw, x0 + L] across [y0 - d/2, y0 + d/2], one centred on
 // every mullion the cut plane (1.0) crosses, and between neighbouring members the panel line on

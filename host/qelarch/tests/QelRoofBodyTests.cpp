@@ -90,3 +90,50 @@ TEST(QelRoofBody, IsTheFacesWithTheirThicknessOutToTheEaves) {
         EXPECT_NEAR(body.interval().lower().z, 2.8 - c.overhang * steepest, 1e-6);
     }
 }
+
+namespace {
+// The cutter a plug-in would hand the host: a plumb 1 x 1 prism over (35, 11) .. (36, 12), and
+// what the roof's body is while it works.
+double gBodyWhileCutting = -1;
+void cutSquare(const QelDbRoof& roof, Volumod::Body& body) {
+    Volumod::Body seen;
+    if (roof.bodyLocal(seen) == Korv::eOk) gBodyWhileCutting = seen.volume();
+    Volumod::Body square = Volumod::Body::box(Volumod::Point3d(35, 11, 0), Volumod::Vector3d(1, 1, 10));
+    body = body.boolOper(square, Volumod::kBoolOperSubtract);
+}
+void refuse(const QelDbRoof&, Volumod::Body& body) {
+    body.init(true);
+    throw Volumod::eBooleanFailed;
+}
+} // namespace
+
+TEST(QelRoofBody, LosesTheOpeningsItsCutterCutsAndIsWholeWithoutOne) {
+    // Hip 12 x 8 at 40 over (30, 10), plate 2.8, t 0.2: 25.063820 (above). The square lies in the
+    // south face (1 to 2 from its eave, where it spans x 32 .. 40), so it takes 1 x 0.2 / cos 40 =
+    // 0.261081: 24.802739. While the cutter works the roof's body is its faces alone; a cutter
+    // that fails leaves the body whole; without a cutter the body is the faces.
+    std::vector<QelRoofEdge> edges(4);
+    for (QelRoofEdge& e : edges) e.slope = 40 * M_PI / 180;
+    QelDbRoof roof;
+    ASSERT_EQ(roof.set({{30, 10}, {42, 10}, {42, 18}, {30, 18}}, edges, 2.8), Korv::eOk);
+    struct Row {
+        const char* name;
+        QelRoofOpeningCutter cutter;
+        double volume;
+    };
+    const Row rows[] = {{"cut", &cutSquare, 24.802739}, {"refused", &refuse, 25.063820}, {"none", nullptr, 25.063820}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        qelarch::setRoofOpeningCutter(r.cutter);
+        gBodyWhileCutting = -1;
+        Volumod::Body body, faces;
+        ASSERT_EQ(roof.bodyLocal(body), Korv::eOk);
+        EXPECT_NEAR(body.volume(), r.volume, 1e-5);
+        ASSERT_EQ(roof.bodyOfFaces(faces), Korv::eOk);
+        EXPECT_NEAR(faces.volume(), 25.063820, 1e-5);
+        if (r.cutter == &cutSquare) {
+            EXPECT_NEAR(gBodyWhileCutting, 25.063820, 1e-5);
+        }
+    }
+    qelarch::setRoofOpeningCutter(nullptr);
+}

@@ -63,16 +63,24 @@ bool ZevaDbAnchorDormerToRoofSlab::setParams(const QelDbGeo* host, const KvGePoi
     const QelDbRoofSlab* slab = QelDbRoofSlab::cast(host);
     if (slab == nullptr) return false;
     const int list = firstEdgeList ? 1 : 2;
-    const int count = slab->numEdges(list);
-    KvArray<KvGePoint2d> plan;
-    for (int i = 0; i < count; ++i) {
-        KvGePoint3d s, e;
-        if (!edgeOf(slab, list, i, s, e)) return false;
-        plan.append(KvGePoint2d(s.x, s.y));
+    QelGeRing::PointLocation where = QelGeRing::kOutside;
+    if (const QelGeRing* outline = list == 1 ? slab->outline().ringAt(0) : nullptr) {
+        // The slab's outline in its own plane, its arcs as arcs (a round slab has two corners).
+        KvGePoint3d own = point;
+        own.transformBy(slab->getEcs().inverse());
+        where = outline->pointLocation(KvGePoint2d(own.x, own.y));
+    } else {
+        // The eaves: the plan of the moved-out edges' corners.
+        const int count = slab->numEdges(list);
+        KvArray<KvGePoint2d> plan;
+        for (int i = 0; i < count; ++i) {
+            KvGePoint3d s, e;
+            if (!edgeOf(slab, list, i, s, e)) return false;
+            plan.append(KvGePoint2d(s.x, s.y));
+        }
+        if (plan.length() < 3) return false;
+        where = QelGeRing(plan).pointLocation(KvGePoint2d(point.x, point.y));
     }
-    if (plan.length() < 3) return false;
-    const QelGeRing ring(plan);
-    const QelGeRing::PointLocation where = ring.pointLocation(KvGePoint2d(point.x, point.y));
     if (where != QelGeRing::kInside && where != QelGeRing::kOnVertex && !mState.mirrored) return false;
     KvGePoint3d a, b;
     if (!edgeOf(slab, list, 0, a, b)) return false;
@@ -116,6 +124,14 @@ void ZevaDbAnchorDormerToRoofSlab::updateEcs(QelEcsData& ecs) {
         if (mState.mirrored) mState.recomputeOffset = true;
         mState.mirrored = false;
     }
+    // As on a roof, the dormer stands where its own commands (placing it, changing it) put it: its
+    // offset is taken from there. The edits that move, copy, turn or drag it, with the slab or
+    // alone, keep the offset they worked out.
+    const bool edit = kvcore::isGripDragInProgress() ||
+                      isCommand(command, {L"MOVE", L"GRIP_MOVE", L"SCALE", L"COPY", L"MIRROR", L"ROTATE", L"DROPGEOM",
+                                          L"PASTECLIP", L"-ARRAY", L"EXPLODE"}) ||
+                      (isCommand(command, {L"ZEVA_MODIFY"}) && JnDbDormerGeometry::isRoofSelected());
+    if (!edit && !mState.movedAlone) mState.recomputeOffset = true;
     ecs.beginChange();
     KvDbObject* hostObj = nullptr;
     if (kvdbOpenObject(hostObj, referenceId(), KvDb::kForRead) != Korv::eOk) return;

@@ -13,6 +13,7 @@
 #include "kvrx/KorvAppInfo.h"
 #include "kvrx/KvRxDictionary.h"
 #include "kvrx/KvRxDynamicLinker.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelbase/QelDisplayViews.h"
 #include "qeldisplay/QelDbDispRep.h"
 #include "qeldisplay/QelDispRepRegistration.h"
@@ -112,6 +113,20 @@ void registerDispRepClasses(bool on) {
 
 } // namespace
 
+namespace {
+
+// A host roof's body loses the openings of the dormers and roof windows standing on it, the
+// ones the take-off takes off (whatever their refurbishment state).
+void cutHostRoofOpenings(const QelDbRoof& roof, Volumod::Body& body) {
+    ZevaIfDormex* service = queryIfDormex();
+    if (service == nullptr || body.isNull()) return;
+    QzArray<Volumod::Body*> bodies;
+    bodies.Add(&body);
+    service->subtractOpeningBodies(&roof, roof.thickness(), bodies, true, QzArray<unsigned short>());
+}
+
+} // namespace
+
 std::wstring ZevaDbAppDormex::legacyName(int row) { return legacyTable().name(row); }
 
 ZevaDbAppDormex::ZevaDbAppDormex()
@@ -136,10 +151,12 @@ KvRx::AppRetCode ZevaDbAppDormex::initApp() {
     if (mService == nullptr) mService = new ZevaIfDormexRwImp;
     // What the attachment replaces belongs to whoever attached it.
     if (KvRxClass* vars = ZevaDbVarsRoof::desc()) (void)vars->addX(ZevaIfDormex::desc(), mService);
+    qelarch::setRoofOpeningCutter(&cutHostRoofOpenings);
     return QelAppMox::initApp();
 }
 
 KvRx::AppRetCode ZevaDbAppDormex::exitApp() {
+    qelarch::setRoofOpeningCutter(nullptr);
     if (KvRxClass* vars = ZevaDbVarsRoof::desc()) {
         if (vars->getX(ZevaIfDormex::desc()) == mService) (void)vars->delX(ZevaIfDormex::desc());
     }

@@ -165,9 +165,12 @@ Korv::ErrorStatus JnDbRoofWindowManager::getRoofBody(const KvDbObject* roof, Vol
     const auto* geo = static_cast<const QelDbGeo*>(roof);
     Volumod::Body local;
     // A roof slab as a roof: its own shape with its modifiers, not cut by its neighbours and
-    // whole over its holes.
+    // whole over its holes; a host roof whole over its openings, the window's own among them.
     const QelDbRoofSlab* slab = QelDbRoofSlab::cast(roof);
-    const Korv::ErrorStatus es = slab != nullptr ? slab->getRoofBody(local, false, true, false) : geo->bodyLocal(local);
+    const QelDbRoof* host = QelDbRoof::cast(roof);
+    const Korv::ErrorStatus es = slab != nullptr   ? slab->getRoofBody(local, false, true, false)
+                                 : host != nullptr ? host->bodyOfFaces(local)
+                                                   : geo->bodyLocal(local);
     if (es == Korv::eOk && !local.isNull()) {
         local.transform(Volumod::Transf3d(geo->getEcs()));
         body = local;

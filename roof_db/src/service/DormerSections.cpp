@@ -11,6 +11,7 @@
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvdb/KvDbObject.h"
 #include "qelarch/QelDbMassElem.h"
+#include "qelarch/QelDbRoof.h"
 #include "qelbase/QelDbGeo.h"
 #include "qelprofile/QelGeProfile.h"
 #include "qelprofile/QelGeRing.h"
@@ -184,7 +185,12 @@ bool ZevaIfDormexImp::getRoofThicknessAt(const KvDbObject* massElement, double& 
     thickness = 0.0;
     const QelDbGeo* geo = QelDbGeo::cast(massElement);
     Volumod::Body body;
-    if (geo == nullptr || geo->bodyLocal(body) != Korv::eOk || body.isNull()) return false;
+    // A host roof is measured whole, over the openings cut into it too.
+    const QelDbRoof* host = QelDbRoof::cast(massElement);
+    const Korv::ErrorStatus es = geo == nullptr    ? Korv::eNotApplicable
+                                 : host != nullptr ? host->bodyOfFaces(body)
+                                                   : geo->bodyLocal(body);
+    if (es != Korv::eOk || body.isNull()) return false;
     if (point != nullptr) {
         Volumod::Point3d first;
         const Volumod::Face* face = castRay(body, toVm(*point), -body.faceList()->plane().normal(), first);

@@ -45,6 +45,18 @@ struct QelRoofFace {
     std::vector<QelRoofFaceEdge> edges;
 };
 
+class QelDbRoof;
+
+/// What cuts the openings of the objects standing on a roof out of its body (in the roof's own
+/// coordinates): the plug-in whose objects they are hands the host one cutter while it is loaded.
+using QelRoofOpeningCutter = void (*)(const QelDbRoof& roof, Volumod::Body& body);
+
+namespace qelarch {
+/// Sets the cutter (null: roofs are their faces alone). A roof's body asked for while the
+/// cutter works (the cutter measuring the roof) is its faces alone.
+KV_EXPORT void setRoofOpeningCutter(QelRoofOpeningCutter cutter);
+} // namespace qelarch
+
 class KV_EXPORT QelDbRoof : public QelDbGeo {
 public:
     KV_DECLARE_MEMBERS(QelDbRoof);
@@ -181,9 +193,13 @@ public:
     /// Its faces are worked out anew (open for read or write; see QelDbGeo::refresh).
     void refresh() const override;
 
-    /// The roof's solid: the union of its faces' solids (roofFaces), each its thickness across
-    /// its slope, out over the eaves and verges; 2 for a roof without faces.
+    /// The roof's solid: its faces' solids (bodyOfFaces) less the openings the objects standing
+    /// on it cut (dormers, roof windows: see qelarch::setRoofOpeningCutter); 2 for a roof
+    /// without faces.
     [[nodiscard]] Korv::ErrorStatus bodyLocal(Volumod::Body& body) const override;
+    /// The union of the faces' solids (roofFaces), each its thickness across its slope, out over
+    /// the eaves and verges, with no opening cut: the roof's material wherever it is whole.
+    [[nodiscard]] Korv::ErrorStatus bodyOfFaces(Volumod::Body& body) const;
     /// The space the roof covers: the prism over the plate's outline from the plate height up
     /// to the faces' undersides (no overhang); 2 for a roof without sloped edge.
     [[nodiscard]] Korv::ErrorStatus bodyUnderFaces(Volumod::Body& body) const;
