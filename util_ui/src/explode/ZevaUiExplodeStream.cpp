@@ -452,6 +452,9 @@ void ZevaUiExplodeStream::streamArc(const KvGePoint3d& centre, double radius, co
     KvGePoint3d origin;
     KvGeVector3d u, v;
     KvGePlane(centre, normal).getCoordSystem(origin, u, v);
+    // Under an uneven scale the arc is drawn as the elliptical arc it becomes.
+    const double end = endAngle < startAngle ? endAngle + 2.0 * M_PI : endAngle;
+    if (streamEllipseImage(KvDbEllipse(centre, u.crossProduct(v), u * radius, 1.0, startAngle, end), true)) return;
     const KvGeVector3d startVector = u * std::cos(startAngle) + v * std::sin(startAngle);
     KvGeVector3d n = m * normal;
     if (n.length() > 0) n.normalize();
