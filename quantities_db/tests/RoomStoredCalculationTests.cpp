@@ -131,7 +131,11 @@ TEST_F(StoredRoomTest, RangeAndRoomsOfAStoredCalculation) {
     ASSERT_EQ(stored->roomsArray().GetSize(), 1);
     const QzArray<ZevaQntSubEntity>& subs = stored->roomsArray()[0].subEntityArray();
     ASSERT_EQ(subs.GetSize(), 4);
-    EXPECT_EQ(subs[3].subAreaArray().GetSize(), 2) << "the west wall's two windows, each stored";
+    // The walls run round the room from its south-west corner: south, east, north, west; each
+    // holds its whole surface and its openings (the south opening, the east window, the north
+    // door, the west wall's two windows, each stored).
+    const int subAreas[4] = {2, 2, 2, 3};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(subs[k].subAreaArray().GetSize(), subAreas[k]) << k;
     stored->close();
 
     // A new run keeps the renamed surface.

@@ -53,7 +53,9 @@ assert [r[2][0] for r in rooms] == ["01", "02"], rooms
 firsts = []
 for room in rooms:
     firsts.append(next(e[4] for e in bill if e[0] == "position" and e[1].startswith(room[1]) and e[2] == "Fläche"))
-assert firsts == ["37.675", "21.175"], firsts
+# Each room's walls run from its lowest corner (the leftmost of the lowest) anticlockwise, so the
+# first is the south face: 46.9425 - 40.15 = 6.7925 and 51.85 - 47.0575 = 4.7925 long, 2.75 high.
+assert firsts == ["18.679", "13.179"], firsts
 PY
 # Every file the runs wrote checks (runcheck.py).
 check_run "$WORK"

@@ -96,8 +96,9 @@ def same(what, got, figure, decimals=2):
     if got is None or abs(float(got) - want) > 1e-9:
         bad.append("%s is %r, not %.*f" % (what, got, decimals, want))
 walls = xlsxcells.sheet_cells(workbook, "Wandflächen")
-# The faces are numbered round the room from where its outline starts: the curved face first.
-for name, figure in (("Wand1_W", CURVED), ("Wand2_W", STRAIGHT)):
+# The faces are numbered round the room from its lowest corner (the leftmost of the lowest),
+# anticlockwise: the straight face, from whose west end the walk starts, first.
+for name, figure in (("Wand1_W", STRAIGHT), ("Wand2_W", CURVED)):
     row = next((r for (c, r) in walls if c == "C" and walls[(c, r)] == name), None)
     same("the workbook's %s" % name, walls.get(("M", row)), figure)
 same("the workbook's room wall sum", next((walls.get(("M", r)) for (c, r) in walls
@@ -114,7 +115,7 @@ if len(rooms) != 1:
     bad.append("the room sheet's XML holds %d rooms 01, not 1" % len(rooms))
 else:
     walls_xml = {w.get("Description"): w for w in rooms[0].iter("Wall")}
-    for name, length, figure in (("Wand1_W", CURVED_LENGTH, CURVED), ("Wand2_W", STRAIGHT_LENGTH, STRAIGHT)):
+    for name, length, figure in (("Wand1_W", STRAIGHT_LENGTH, STRAIGHT), ("Wand2_W", CURVED_LENGTH, CURVED)):
         wall = walls_xml.get(name)
         same("the room sheet XML's %s length" % name, None if wall is None else wall.get("Length"), length)
         same("the room sheet XML's %s area" % name, None if wall is None else wall.get("Area"), figure)
@@ -162,8 +163,8 @@ walls_in_bill = quantities.get("Gesamtfläche", [])
 if len(walls_in_bill) != 2:
     bad.append("the bill lists %d wall faces, not 2" % len(walls_in_bill))
 else:
-    same("the bill's curved wall", walls_in_bill[0], CURVED, 3)
-    same("the bill's straight wall", walls_in_bill[1], STRAIGHT, 3)
+    same("the bill's straight wall", walls_in_bill[0], STRAIGHT, 3)
+    same("the bill's curved wall", walls_in_bill[1], CURVED, 3)
 same("the bill's perimeter", (quantities.get("Raumboden") or [None])[0], PERIMETER, 3)
 # GAEB 2000: each position's quantity after its heading, the room's sum in its heading.
 text = open(bill2000, encoding="latin-1").read()
@@ -171,7 +172,7 @@ positions = re.findall(r"\[Bez\](Gesamtfläche|Raumboden)\b.*?\[Menge\]([0-9.]+)
 if [p[0] for p in positions] != ["Gesamtfläche", "Gesamtfläche", "Raumboden"]:
     bad.append("the GAEB 2000 bill's positions are %r" % positions)
 else:
-    for (what, qty), figure in zip(positions, (CURVED, STRAIGHT, PERIMETER)):
+    for (what, qty), figure in zip(positions, (STRAIGHT, CURVED, PERIMETER)):
         same("the GAEB 2000 bill's %s" % what, qty, figure, 3)
 m = re.search(r"\[Bez\]Summe: 01\s+Wandfläche: ([0-9.]+) m2.*?Umfangslänge: ([0-9.]+) m", text, re.S)
 if m is None:

@@ -182,10 +182,11 @@ for line in bad:
 sys.exit(1 if bad else 0)
 PY
 }
-# The faces are numbered round the room from where its outline starts: the curved face first
-# (Wand1), then the straight one (Wand2).
-room_rows room 25,32 '{"Wand2_W/Gesamtfläche": [9.695360, 24.238399], "Wand1_W/Gesamtfläche": [14.936677, 37.341691],
-  "Wand2_W/Fenster": [2.0, -2.8], "Wand1_W/Fenster": [2.014451, -2.820231]}'
+# The faces are numbered round the room from its lowest corner (the leftmost of the lowest),
+# anticlockwise: that corner is the straight face's west end, so the straight face is Wand1 and
+# the curved one Wand2.
+room_rows room 25,32 '{"Wand1_W/Gesamtfläche": [9.695360, 24.238399], "Wand2_W/Gesamtfläche": [14.936677, 37.341691],
+  "Wand1_W/Fenster": [2.0, -2.8], "Wand2_W/Fenster": [2.014451, -2.820231]}'
 # A room on the convex side: a 22 x 10 rectangle of walls (14, 30)-(36, 40), 0.30 thick, 2.50
 # high, with the same half-round wall standing on its south wall (its ends (30, 30) and (20, 30)
 # on that wall's centre line). The room runs round the arc's outer face (5.15) from where it
@@ -206,10 +207,11 @@ wall 14 40 14 30 0.3 2.5
 wall 30 30 20 30 0.3 2.5 1
 window 5 5 0.9 2 1.4
 SCENE
-# Numbered round the room from where its outline starts: the curved face (Wand1), the south face's
-# two pieces as one (Wand2), then the east, north and west faces.
-room_rows convex 15,38 '{"Wand2_W/Gesamtfläche": [11.404370, 28.510925], "Wand1_W/Gesamtfläche": [15.879160, 39.697899],
-  "Wand1_W/Fenster": [2.012788, -2.817903]}'
+# Numbered round the room from its lowest corner (the leftmost of the lowest, (14.15, 30.15)),
+# anticlockwise: the south face's two pieces as one (Wand1, its first piece runs from that
+# corner), the curved face (Wand2), then the east, north and west faces.
+room_rows convex 15,38 '{"Wand1_W/Gesamtfläche": [11.404370, 28.510925], "Wand2_W/Gesamtfläche": [15.879160, 39.697899],
+  "Wand2_W/Fenster": [2.012788, -2.817903]}'
 # The same half round without windows under a beam bent along the curved wall's room side: its
 # axis on r 4.75 about (25, 30) from 30 to 150 degrees (bulge tan 30), 0.20 wide, 0.40 deep at
 # 1.50, so its outer face lies on the wall's face r 4.85. Its row deducts what it covers of the
@@ -223,8 +225,9 @@ wall 20 30 30 30 0.3 2.5
 wall 30 30 20 30 0.3 2.5 1
 arcbeam 29.113620667976084 32.375 20.886379332023916 32.375 1.5 0.2 0.4 0.5773502691896257
 SCENE
-room_rows beamroom 25,32 '{"Wand2_W/Gesamtfläche": [9.695360, 24.238399], "Wand1_W/Gesamtfläche": [14.936677, 37.341691],
-  "Wand1_W/Träger": [0.0, -4.063127]}'
+# Numbered as the first room: the straight face Wand1, the curved one Wand2.
+room_rows beamroom 25,32 '{"Wand1_W/Gesamtfläche": [9.695360, 24.238399], "Wand2_W/Gesamtfläche": [14.936677, 37.341691],
+  "Wand2_W/Träger": [0.0, -4.063127]}'
 # The gross floor area and gross volume of a house with a half-round bay: a 10 x 8 rectangle of
 # walls 0.30 thick from (50, -20), its south wall broken by a half-round wall on the centre
 # (55, -20) of radius 2 bulging south. The outline runs round the outer faces: 10.30 x 8.30 =

@@ -280,7 +280,9 @@ printf '@load KvDemoQuantities\n@load KvDemoRoomTakeOff\nROOMCREATE\n3,4\n0.01 W
   fail "the room take-off of the lower house ended with status $?: $(tail -3 low.out)"
 surfaces=$(grep -E '^  object [0-9]+: kind [123],' low.out |
   sed -E 's/.*kind ([0-9]), type [0-9]+ "([^"]*)", area ([0-9]+\.[0-9][0-9]).*/\1 \2 \3/' | paste -sd'|')
-expect "$surfaces" "1 Wand1 17.71|1 Wand2 13.34|1 Wand3 17.71|1 Wand4 13.34|2 Decke1 44.66|3 Decke1 44.66|1 Wand1 22.31|1 Wand2 11.04|1 Wand3 22.31|1 Wand4 11.04|2 Decke1 46.56|3 Dach1_Walmdach 53.76" \
+# Each room's walls run from its lowest corner (the leftmost of the lowest) anticlockwise: the
+# south face first (5.80 x 2.30 = 13.34 below, 9.70 x 2.30 = 22.31 above), then east, north, west.
+expect "$surfaces" "1 Wand1 13.34|1 Wand2 17.71|1 Wand3 13.34|1 Wand4 17.71|2 Decke1 44.66|3 Decke1 44.66|1 Wand1 22.31|1 Wand2 11.04|1 Wand3 22.31|1 Wand4 11.04|2 Decke1 46.56|3 Dach1_Walmdach 53.76" \
   "surfaces of the rooms of the lower house"
 # Three storeys, the top one an attic under a 45-degree saddle roof: the ground and upper floor
 # as above (3.00 floor to floor), the attic floor at 6.00 with knee walls 0.50 high and the roof

@@ -394,6 +394,68 @@ TEST_F(ExplodeStreamTest, AnUnevenlyScaledReferenceGivesEachEntityOnceAndItsText
     EXPECT_EQ(count<KvDbText>(), 2) << "an evenly scaled reference copies its text and its definition";
 }
 
+// A circle about (1, 0) r 1 and an arc about the origin r 1 from 0 to 90 degrees in a reference at
+// (10, 5) scaled (2, 1): p goes to (10 + 2 p.x, 5 + p.y), so the circle is the ellipse about
+// (12, 5) with half-axes 2 along x and 1 along y (ratio 0.5), and the arc the elliptical arc about
+// (10, 5) of the same axes from (12, 5) to (10, 6) through (10 + √2, 5 + √½). The copy of a circle
+// of radius 2 would stand 1 off the drawn figure at (12, 6).
+TEST_F(ExplodeStreamTest, ACircleAndAnArcInAnUnevenlyScaledReferenceBecomeTheirEllipses) {
+    const KvDbObjectId block = testkit::addBlock(*db, L"ROUND");
+    testkit::addEntity(db, new KvDbCircle(KvGePoint3d(1, 0, 0), KvGeVector3d::kZAxis, 1.0), block);
+    testkit::addEntity(db, new KvDbArc(KvGePoint3d(0, 0, 0), 1.0, 0.0, M_PI / 2), block);
+    auto* reference = new KvDbBlockReference(KvGePoint3d(10, 5, 0), block);
+    ASSERT_EQ(reference->setScaleFactors(KvGeScale3d(2, 1, 1)), Korv::eOk);
+    OpenEntity ref(testkit::addEntity(db, reference));
+
+    ZevaUiExplodeStream stream = makeStream();
+    stream.stream(ref.entity);
+    ASSERT_EQ(count<KvDbEllipse>(), 2);
+    EXPECT_EQ(count<KvDbCircle>() + count<KvDbArc>(), 0);
+    const KvGeTol tol(1e-9, 1e-9);
+    for (const auto& entry : output) {
+        const KvDbEllipse* e = KvDbEllipse::cast(entry.second);
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->majorAxis().isEqualTo(KvGeVector3d(2, 0, 0), tol));
+        EXPECT_NEAR(e->radiusRatio(), 0.5, 1e-12);
+        if (e->isClosed()) {
+            EXPECT_TRUE(e->center().isEqualTo(KvGePoint3d(12, 5, 0), tol));
+            EXPECT_TRUE(e->pointAt(M_PI / 2).isEqualTo(KvGePoint3d(12, 6, 0), tol));
+        } else {
+            EXPECT_TRUE(e->center().isEqualTo(KvGePoint3d(10, 5, 0), tol));
+            EXPECT_TRUE(e->pointAt(e->startAngle()).isEqualTo(KvGePoint3d(12, 5, 0), tol));
+            EXPECT_TRUE(e->pointAt((e->startAngle() + e->endAngle()) / 2)
+                            .isEqualTo(KvGePoint3d(10 + std::sqrt(2.0), 5 + std::sqrt(0.5), 0), tol));
+            EXPECT_TRUE(e->pointAt(e->endAngle()).isEqualTo(KvGePoint3d(10, 6, 0), tol));
+        }
+    }
+
+    // The same figures drawn by an object under that transform: the same two ellipses.
+    for (auto& entry : output) delete entry.second;
+    output.clear();
+    KvGeMatrix3d scaled;
+    scaled.entry[0][0] = 2;
+    scaled.entry[0][3] = 10;
+    scaled.entry[1][3] = 5;
+    ZevaUiExplodeStream drawn = makeStream();
+    drawn.pushTransform(scaled);
+    drawn.pushScale(KvGeScale3d(2, 1, 1));
+    drawn.streamCircle(KvGePoint3d(1, 0, 0), 1.0, KvGeVector3d::kZAxis);
+    drawn.streamArc(KvGePoint3d(0, 0, 0), 1.0, KvGeVector3d::kZAxis, 0.0, M_PI / 2);
+    drawn.popScale();
+    drawn.popTransform();
+    ASSERT_EQ(count<KvDbEllipse>(), 2);
+    for (const auto& entry : output) {
+        const KvDbEllipse* e = KvDbEllipse::cast(entry.second);
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->majorAxis().isEqualTo(KvGeVector3d(2, 0, 0), tol) ||
+                    e->majorAxis().isEqualTo(KvGeVector3d(-2, 0, 0), tol));
+        EXPECT_NEAR(e->radiusRatio(), 0.5, 1e-12);
+        const KvGePoint3d end = e->isClosed() ? e->pointAt(e->startAngle() + M_PI / 2) : e->pointAt(e->endAngle());
+        if (e->isClosed()) EXPECT_TRUE(e->center().isEqualTo(KvGePoint3d(12, 5, 0), tol));
+        else EXPECT_TRUE(end.isEqualTo(KvGePoint3d(10, 6, 0), tol));
+    }
+}
+
 } // namespace
 
 namespace {

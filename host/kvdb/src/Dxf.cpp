@@ -2203,14 +2203,16 @@ struct R12Writer {
         if (auto* p = KvDbPolyline::cast(e)) {
             common(L"POLYLINE", e);
             f.writeInt(66, 1);
+            // The vertices in the polyline's own axes with its normal, as the later forms write them.
             f.writePoint3d(10, KvGePoint3d(0, 0, p->elevation()));
             f.writeInt(70, p->isClosed() ? 1 : 0);
+            if (!p->normal().isEqualTo(KvGeVector3d::kZAxis)) f.writeVector3d(210, p->normal());
             for (unsigned i = 0; i < p->numVerts(); ++i) {
-                KvGePoint3d pt;
+                KvGePoint2d pt;
                 double b = 0;
                 (void)p->getPointAt(i, pt); // an index below the count: cannot fail
                 (void)p->getBulgeAt(i, b);  // an index below the count: cannot fail
-                vertex(e, pt, b, 0);
+                vertex(e, KvGePoint3d(pt.x, pt.y, p->elevation()), b, 0);
             }
             seqend(e);
             return;
@@ -2220,8 +2222,10 @@ struct R12Writer {
             f.writeInt(66, 1);
             f.writePoint3d(10, KvGePoint3d(0, 0, p->elevation()));
             f.writeInt(70, p->isClosed() ? 1 : 0);
+            if (!p->normal().isEqualTo(KvGeVector3d::kZAxis)) f.writeVector3d(210, p->normal());
             for (int i = 0; i < p->vertexCount(); ++i)
-                if (auto* v = KvDb2dVertex::cast(p->vertexAt(i))) vertex(e, p->vertexPosition(*v), v->bulge(), 0);
+                if (auto* v = KvDb2dVertex::cast(p->vertexAt(i)))
+                    vertex(e, KvGePoint3d(v->position().x, v->position().y, p->elevation()), v->bulge(), 0);
             seqend(e);
             return;
         }

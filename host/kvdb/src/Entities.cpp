@@ -3,6 +3,7 @@
 
 #include "KvDbImp.h"
 #include "kvdb/KvDbEntity.h"
+#include "kvdb/KvDbEntities.h"
 #include "kvdb/KvDbSymbolTable.h"
 #include "kvdb/KvDbHostApplicationServices.h"
 #include "kvge/KvGeCircArc2d.h"
@@ -104,6 +105,36 @@ void KvDbEntity::setDatabaseDefaults(KvDbDatabase* db) {
 }
 
 Korv::ErrorStatus KvDbEntity::transformBy(const KvGeMatrix3d&) { return Korv::eNotApplicable; }
+Korv::ErrorStatus KvDbEntity::getTransformedCopy(const KvGeMatrix3d& m, KvDbEntity*& copy) const {
+    copy = nullptr;
+    KvDbEntity* c = KvDbEntity::cast(clone());
+    if (c == nullptr) return Korv::eNotApplicable;
+    if (Korv::ErrorStatus es = c->transformBy(m); es != Korv::eOk) {
+        delete c;
+        return es;
+    }
+    copy = c;
+    return Korv::eOk;
+}
+namespace {
+// The ellipse of a circle's or an arc's points (major axis along the plane's x axis, ratio 1, the
+// same parameters) moved by the matrix: the exact image under any affine matrix.
+Korv::ErrorStatus transformedAsEllipse(const KvDbCurve* from, const KvGePoint3d& centre, const KvGeVector3d& normal,
+                                       double radius, double start, double end, const KvGeMatrix3d& m,
+                                       KvDbEntity*& copy) {
+    copy = nullptr;
+    const KvGeVector3d n = normal.isZeroLength() ? KvGeVector3d::kZAxis : normal.normal();
+    while (end <= start) end += 2.0 * M_PI;
+    auto* ellipse = new KvDbEllipse(centre, n, n.perpVector() * radius, 1.0, start, end);
+    kvdbi::takeProperties(ellipse, from);
+    if (Korv::ErrorStatus es = ellipse->transformBy(m); es != Korv::eOk) {
+        delete ellipse;
+        return es;
+    }
+    copy = ellipse;
+    return Korv::eOk;
+}
+} // namespace
 
 Korv::ErrorStatus KvDbEntity::subOpen(KvDb::OpenMode mode) {
     if (mode != KvDb::kForWrite) return Korv::eOk;
@@ -293,6 +324,7 @@ Korv::ErrorStatus KvDbCircle::setRadius(double r) {
 Korv::ErrorStatus KvDbCircle::setNormal(const KvGeVector3d& v) { KV_SET(mNormal, v); }
 Korv::ErrorStatus KvDbCircle::setThickness(double t) { KV_SET(mThickness, t); }
 Korv::ErrorStatus KvDbCircle::transformBy(const KvGeMatrix3d& m) {
+    if (!kvdbi::similarInPlane(m, mNormal)) return Korv::eNotApplicable;
     assertWriteEnabled();
     KvGePoint3d rim = mCenter + KvGeVector3d(mRadius, 0, 0);
     KvGePoint3d tip = mCenter + mNormal; // the normal turns with the circle
@@ -302,6 +334,10 @@ Korv::ErrorStatus KvDbCircle::transformBy(const KvGeMatrix3d& m) {
     mRadius = mCenter.distanceTo(rim);
     if ((tip - mCenter).length() > 0) mNormal = (tip - mCenter).normal();
     return Korv::eOk;
+}
+Korv::ErrorStatus KvDbCircle::getTransformedCopy(const KvGeMatrix3d& m, KvDbEntity*& copy) const {
+    if (kvdbi::similarInPlane(m, mNormal)) return KvDbCurve::getTransformedCopy(m, copy);
+    return transformedAsEllipse(this, mCenter, mNormal, mRadius, 0.0, 2.0 * M_PI, m, copy);
 }
 Korv::ErrorStatus KvDbCircle::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = KvDbCurve::dwgOutFields(f); es != Korv::eOk) return es;
@@ -346,6 +382,10 @@ Korv::ErrorStatus KvDbArc::getStartPoint(KvGePoint3d& p) const {
 Korv::ErrorStatus KvDbArc::getEndPoint(KvGePoint3d& p) const {
     p = arcPoint(mCenter, mRadius, mEnd, mNormal);
     return Korv::eOk;
+}
+Korv::ErrorStatus KvDbArc::getTransformedCopy(const KvGeMatrix3d& m, KvDbEntity*& copy) const {
+    if (kvdbi::similarInPlane(m, mNormal)) return KvDbCurve::getTransformedCopy(m, copy);
+    return transformedAsEllipse(this, mCenter, mNormal, mRadius, mStart, mEnd, m, copy);
 }
 Korv::ErrorStatus KvDbArc::dwgOutFields(KvDbDwgFiler* f) const {
     if (Korv::ErrorStatus es = KvDbCurve::dwgOutFields(f); es != Korv::eOk) return es;

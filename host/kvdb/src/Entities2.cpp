@@ -251,25 +251,34 @@ Korv::ErrorStatus KvDbEllipse::getEndPoint(KvGePoint3d& p) const {
     p = pointAt(mEnd);
     return Korv::eOk;
 }
-// The axes follow the matrix. The normal keeps the side the matrix gives it, as an arc's does:
-// under a mirror the minor axis then points the other way and the parameters run backwards, so
-// the ellipse goes from -end to -start (the same sweep). A matrix that would make the minor axis
-// the longer one is refused and the ellipse is unchanged.
+// The image of an ellipse under any affine matrix is the ellipse whose conjugate half-diameters
+// are the images u, v of its axes: p(t) = c + u cos t + v sin t. Its axes lie at the parameter t0
+// where |u cos t + v sin t| is largest (tan 2 t0 = 2 u.v / (u.u - v.v)), so an uneven scale or a
+// shear gives the exact ellipse, a circle's included, and the parameters shift by t0. The normal
+// keeps the side the matrix gives it, as an arc's does: under a mirror the minor axis then points
+// the other way and the parameters run backwards (the same sweep). A matrix that flattens the
+// ellipse into a line is refused and the ellipse is unchanged.
 Korv::ErrorStatus KvDbEllipse::transformBy(const KvGeMatrix3d& m) {
-    KvGePoint3d c = moved(mCenter, m), a = moved(mCenter + mMajor, m), b = moved(mCenter + minorAxis(), m);
-    KvGeVector3d major = a - c, minor = b - c;
-    if (major.length() <= 0 || minor.length() <= 0) return Korv::eNotApplicable;
-    KvGeVector3d n = major.crossProduct(minor);
-    const double ratio = minor.length() / major.length();
-    if (n.length() <= 0 || ratio > 1 + 1e-9) return Korv::eNotApplicable;
+    const KvGePoint3d c = moved(mCenter, m);
+    const KvGeVector3d u = moved(mCenter + mMajor, m) - c, v = moved(mCenter + minorAxis(), m) - c;
+    const double uu = u.dotProduct(u), vv = v.dotProduct(v), uv = u.dotProduct(v);
+    KvGeVector3d n = u.crossProduct(v);
+    if (!(uu > 0) || !(vv > 0) || !(n.length() > 1e-12 * (uu + vv))) return Korv::eNotApplicable;
+    const double t0 = uv == 0 && uu >= vv ? 0.0 : 0.5 * std::atan2(2.0 * uv, uu - vv);
+    const KvGeVector3d major = t0 == 0 ? u : u * std::cos(t0) + v * std::sin(t0);
+    const KvGeVector3d minor = t0 == 0 ? v : v * std::cos(t0) - u * std::sin(t0);
     assertWriteEnabled();
     mCenter = c;
     mMajor = major;
-    mRatio = std::min(ratio, 1.0);
+    mRatio = std::min(minor.length() / major.length(), 1.0);
+    const double sweep = mEnd - mStart;
+    double start = mStart - t0;
     if (m.det() < 0) {
         n = -n;
-        const double sweep = mEnd - mStart;
-        double start = std::fmod(-mEnd, kTwoPi) + 0.0;
+        start = t0 - mEnd;
+    }
+    if (start != mStart) {
+        start = std::fmod(start, kTwoPi) + 0.0;
         if (start < 0) start += kTwoPi;
         if (std::fabs(start - kTwoPi) < 1e-12) start = 0.0;
         mStart = start;
@@ -743,18 +752,44 @@ Korv::ErrorStatus KvDb2dPolyline::appendVertex(KvDb2dVertex* v) {
     return appendVertex(id, v);
 }
 Korv::ErrorStatus KvDb2dPolyline::appendVertex(KvDbObjectId& id, KvDb2dVertex* v) { return appendVertexImp(id, v); }
-// The vertices take the matrix (and turn their bulges under a mirror); the plane's elevation
-// follows it as the vertices' heights do.
+// The vertices hold the polyline's own coordinates: x and y in the plane of its normal (the
+// arbitrary axes, so a downward normal mirrors x), the elevation along the normal. With the
+// normal up these are world coordinates: the vertices take the matrix (and turn their bulges under
+// a mirror), the elevation follows it as the vertices' heights do. With another normal the world
+// points follow the matrix and go back into the axes of the moved normal, which keeps the side
+// the matrix gives it (any matrix of negative determinant turns the bulges, so a mirror in plan
+// keeps a downward normal down).
 Korv::ErrorStatus KvDb2dPolyline::transformBy(const KvGeMatrix3d& m) {
-    if (Korv::ErrorStatus es = KvDbHeavyPolyline::transformBy(m); es != Korv::eOk) return es;
+    if (mNormal.isEqualTo(KvGeVector3d::kZAxis) || mNormal.isZeroLength()) {
+        if (Korv::ErrorStatus es = KvDbHeavyPolyline::transformBy(m); es != Korv::eOk) return es;
+        KvGePoint3d e(0, 0, mElevation);
+        e.transformBy(m);
+        mElevation = e.z;
+        return Korv::eOk;
+    }
+    const KvGeMatrix3d toWorld = KvGeMatrix3d::planeToWorld(mNormal);
+    KvGeVector3d x(1, 0, 0), y(0, 1, 0);
+    x.transformBy(toWorld);
+    y.transformBy(toWorld);
+    x.transformBy(m);
+    y.transformBy(m);
+    KvGeVector3d normal = x.crossProduct(y);
+    if (normal.isZeroLength()) return Korv::eNotApplicable;
+    if (m.det() < 0) normal = -normal;
+    normal.normalize();
+    // Own coordinates to own coordinates: into the world, through the matrix, into the new axes.
+    const KvGeMatrix3d own = KvGeMatrix3d::worldToPlane(normal) * m * toWorld;
+    if (Korv::ErrorStatus es = KvDbHeavyPolyline::transformBy(own); es != Korv::eOk) return es;
     KvGePoint3d e(0, 0, mElevation);
-    e.transformBy(m);
+    e.transformBy(own);
     mElevation = e.z;
+    mNormal = normal;
     return Korv::eOk;
 }
 KvGePoint3d KvDb2dPolyline::vertexPosition(const KvDb2dVertex& v) const {
     KvGePoint3d p = v.position();
-    return KvGePoint3d(p.x, p.y, mElevation);
+    if (mNormal.isEqualTo(KvGeVector3d::kZAxis) || mNormal.isZeroLength()) return KvGePoint3d(p.x, p.y, mElevation);
+    return KvGeMatrix3d::planeToWorld(mNormal) * KvGePoint3d(p.x, p.y, mElevation);
 }
 Korv::ErrorStatus KvDb2dPolyline::getStartPoint(KvGePoint3d& p) const {
     kvdbi::HostReadScope reads; // a polyline reads its own vertices
@@ -776,17 +811,20 @@ Korv::ErrorStatus KvDb2dPolyline::explode(KvArray<void*>& out) const {
     int n = vertexCount();
     if (n < 2) return n == 0 ? Korv::eOk : Korv::eNotApplicable;
     int segs = mClosed ? n : n - 1;
+    const int first = out.length();
+    // The pieces are made in the polyline's own axes, then put into its plane.
     for (int i = 0; i < segs; ++i) {
         KvDb2dVertex* a = KvDb2dVertex::cast(vertexAt(i));
         KvDb2dVertex* b = KvDb2dVertex::cast(vertexAt((i + 1) % n));
         if (!a || !b) continue;
-        KvGePoint3d p = vertexPosition(*a), q = vertexPosition(*b);
+        KvGePoint3d p(a->position().x, a->position().y, mElevation), q(b->position().x, b->position().y, mElevation);
         if (p.isEqualTo(q)) continue;
         KvDbEntity* e = std::fabs(a->bulge()) > 1e-12 ? kvdbi::newArcFromBulge(p, q, a->bulge()) : nullptr;
         if (!e) e = new KvDbLine(p, q);
         kvdbi::takeProperties(e, this);
         out.append(e);
     }
+    kvdbi::putPiecesInPlane(out, first, mNormal, this);
     return Korv::eOk;
 }
 Korv::ErrorStatus KvDb2dPolyline::dwgOutFields(KvDbDwgFiler* f) const {

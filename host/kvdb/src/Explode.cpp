@@ -18,6 +18,23 @@ void takeProperties(KvDbEntity* to, const KvDbEntity* from) {
     to->setLineWeight(from->lineWeight(), false);       // values of a valid entity: accepted
 }
 
+void putPiecesInPlane(KvArray<void*>& pieces, int first, const KvGeVector3d& normal, const KvDbEntity* from) {
+    if (normal.isZeroLength() || normal.normal().isEqualTo(KvGeVector3d::kZAxis)) return;
+    const KvGeMatrix3d toWorld = KvGeMatrix3d::planeToWorld(normal.normal());
+    for (int k = first; k < pieces.length(); ++k) {
+        auto* piece = static_cast<KvDbEntity*>(pieces[k]);
+        if (piece->transformBy(toWorld) == Korv::eOk) continue;
+        // An arc in an upright plane keeps its figures with that normal.
+        if (auto* arc = KvDbArc::cast(piece)) {
+            auto* turned = new KvDbArc(toWorld * arc->center(), normal.normal(), arc->radius(), arc->startAngle(),
+                                       arc->endAngle());
+            takeProperties(turned, from);
+            pieces[k] = turned;
+            delete arc;
+        }
+    }
+}
+
 KvDbEntity* newArcFromBulge(const KvGePoint3d& p1, const KvGePoint3d& p2, double bulge) {
     double cx = p2.x - p1.x, cy = p2.y - p1.y;
     double c = std::sqrt(cx * cx + cy * cy);
@@ -59,10 +76,14 @@ Korv::ErrorStatus KvDbPolyline::explode(KvArray<void*>& out) const {
     unsigned int n = numVerts();
     if (n < 2) return n == 0 ? Korv::eOk : Korv::eNotApplicable;
     unsigned int segs = isClosed() ? n : n - 1;
+    const int first = out.length();
+    // The pieces are made in the polyline's own axes (a bulge turns as seen along its normal),
+    // then put into its plane: with a downward normal x mirrored, each arc's sense with it.
     for (unsigned int i = 0; i < segs; ++i) {
-        KvGePoint3d a, b;
-        (void)getPointAt(i, a);           // an index below the count: cannot fail
-        (void)getPointAt((i + 1) % n, b); // an index below the count: cannot fail
+        KvGePoint2d a2, b2;
+        (void)getPointAt(i, a2);           // an index below the count: cannot fail
+        (void)getPointAt((i + 1) % n, b2); // an index below the count: cannot fail
+        const KvGePoint3d a(a2.x, a2.y, elevation()), b(b2.x, b2.y, elevation());
         if (a.isEqualTo(b)) continue;
         double bulge = 0;
         (void)getBulgeAt(i, bulge); // an index below the count: cannot fail
@@ -72,6 +93,7 @@ Korv::ErrorStatus KvDbPolyline::explode(KvArray<void*>& out) const {
         kvdbi::takeProperties(e, this);
         out.append(e);
     }
+    if (normal().z < 0) kvdbi::putPiecesInPlane(out, first, -KvGeVector3d::kZAxis, this);
     return Korv::eOk;
 }
 
@@ -121,21 +143,8 @@ Korv::ErrorStatus KvDbHatch::explode(KvArray<void*>& out) const {
         }
     }
     // The pieces are worked out in the hatch's plane; one with a normal of its own puts them
-    // there. An arc in an upright plane keeps its figures with that normal.
-    const KvGeVector3d n = normal();
-    if (n.isZeroLength() || n.normal().isEqualTo(KvGeVector3d::kZAxis)) return Korv::eOk;
-    const KvGeMatrix3d toWorld = KvGeMatrix3d::planeToWorld(n.normal());
-    for (int k = first; k < out.length(); ++k) {
-        auto* piece = static_cast<KvDbEntity*>(out[k]);
-        if (piece->transformBy(toWorld) == Korv::eOk) continue;
-        if (auto* arc = KvDbArc::cast(piece)) {
-            auto* turned =
-                new KvDbArc(toWorld * arc->center(), n.normal(), arc->radius(), arc->startAngle(), arc->endAngle());
-            kvdbi::takeProperties(turned, this);
-            out[k] = turned;
-            delete arc;
-        }
-    }
+    // there.
+    kvdbi::putPiecesInPlane(out, first, normal(), this);
     return Korv::eOk;
 }
 
@@ -153,14 +162,12 @@ Korv::ErrorStatus KvDbBlockReference::explode(KvArray<void*>& out) const {
     for (int i = 0; i < ids.length(); ++i) {
         KvDbEntity* e = nullptr;
         if (kvdbOpenObject(e, ids[i], KvDb::kForRead) != Korv::eOk) continue;
-        KvRxClass* cls = e->isA();
-        KvDbEntity* c = cls ? KvDbEntity::cast(cls->create()) : nullptr;
-        if (c && c->copyFrom(e) == Korv::eOk && c->transformBy(xf) == Korv::eOk) {
+        // Each piece is its entity's exact image: a circle under an uneven scale an ellipse.
+        KvDbEntity* c = nullptr;
+        if (e->getTransformedCopy(xf, c) == Korv::eOk && c != nullptr) {
             // Pieces on layer "0" and of colour "by block" take the reference's.
             if (c->color().isByBlock()) c->setColor(color(), false); // any colour is accepted
             out.append(c);
-        } else {
-            delete c;
         }
         e->close();
     }
@@ -168,8 +175,10 @@ Korv::ErrorStatus KvDbBlockReference::explode(KvArray<void*>& out) const {
 }
 
 // Arcs in planes parallel to XY: the centre moves, the radius scales with the
-// X axis, the angles turn with it; a mirror swaps start and end.
+// X axis, the angles turn with it; a mirror swaps start and end. An uneven scale would make an
+// elliptical arc: refused (getTransformedCopy gives it).
 Korv::ErrorStatus KvDbArc::transformBy(const KvGeMatrix3d& m) {
+    if (!kvdbi::similarInPlane(m, normal())) return Korv::eNotApplicable;
     KvGePoint3d c = center();
     KvGePoint3d s, e;
     (void)getStartPoint(s); // a curve always has its end points

@@ -1,6 +1,7 @@
 #pragma once
 // Internals of the drawing database shared by its source files.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -662,6 +663,11 @@ void resolveAfterRead(KvDbDatabase* db);
 /// colour, linetype scale and lineweight.
 void takeProperties(KvDbEntity* to, const KvDbEntity* from);
 
+/// Puts pieces made in a plane's own axes (those of `normal`, the arbitrary-axis rule) from index
+/// `first` on into that plane, in place: nothing for a normal up; arcs in an upright plane keep
+/// their figures with that normal (new pieces take `from`'s properties).
+void putPiecesInPlane(KvArray<void*>& pieces, int first, const KvGeVector3d& normal, const KvDbEntity* from);
+
 // The kept data of a proxy object or proxy entity; null for any other object.
 const KvDbProxyData* proxyDataOf(const KvDbObject* o);
 
@@ -669,6 +675,17 @@ const KvDbProxyData* proxyDataOf(const KvDbObject* o);
 /// turns clockwise after it. Curves in plan keep their normal through such a matrix and turn
 /// their sense instead (a bulge changes sign, an arc swaps its start and end).
 inline bool mirrorsPlan(const KvGeMatrix3d& m) { return m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0) < 0; }
+
+/// True when the matrix scales every direction of the plane of `normal` alike (a move, turn,
+/// mirror or even scale, with or without a lift along the normal): circles and arcs keep their
+/// shape only through such a matrix, an uneven scale or a shear makes them ellipses.
+inline bool similarInPlane(const KvGeMatrix3d& m, const KvGeVector3d& normal) {
+    const KvGeVector3d n = normal.isZeroLength() ? KvGeVector3d::kZAxis : normal.normal();
+    const KvGeVector3d x = n.perpVector(), y = n.crossProduct(x);
+    const KvGeVector3d a = m * x, b = m * y;
+    const double aa = a.dotProduct(a), bb = b.dotProduct(b), tolerance = 1e-9 * (aa + bb);
+    return std::fabs(aa - bb) <= tolerance && std::fabs(a.dotProduct(b)) <= tolerance;
+}
 
 } // namespace kvdbi
 

@@ -233,9 +233,21 @@ void QelStreamKorv::streamPolyline(const KvArray<KvGePoint3d>& points, bool clos
     streamWcsPolyline(w, closed, kind);
 }
 
+bool QelStreamKorv::streamEllipseImage(const KvDbEllipse& ellipse, bool unevenOnly) {
+    KvDbEllipse image(ellipse.center(), ellipse.normal(), ellipse.majorAxis(), ellipse.radiusRatio(),
+                      ellipse.startAngle(), ellipse.endAngle());
+    if (image.transformBy(currentTransform()) != Korv::eOk) return false;
+    if (unevenOnly && image.radiusRatio() > 1.0 - 1e-9) return false;
+    streamWcsEllipse(image.center(), image.normal(), image.majorAxis(), image.radiusRatio(), image.startAngle(),
+                     image.endAngle());
+    return true;
+}
+
 void QelStreamKorv::streamCircle(const KvGePoint3d& c, double r, const KvGeVector3d& n) {
     const KvGeMatrix3d& m = currentTransform();
     KvGeVector3d x = KvGePlane(c, n).normal().perpVector();
+    // Under an uneven scale the circle is drawn as the ellipse it becomes.
+    if (streamEllipseImage(KvDbEllipse(c, KvGePlane(c, n).normal(), x * r, 1.0), true)) return;
     double scale = (m * x).length();
     KvGeVector3d wn = m * n;
     if (wn.length() > 0) wn.normalize();
@@ -246,6 +258,8 @@ void QelStreamKorv::streamArc(const KvGePoint3d& c, double r, const KvGeVector3d
     KvGePoint3d o;
     KvGeVector3d u, v;
     KvGePlane(c, n).getCoordSystem(o, u, v);
+    if (streamEllipseImage(KvDbEllipse(c, u.crossProduct(v), u * r, 1.0, a0, a1 < a0 ? a1 + 2.0 * M_PI : a1), true))
+        return;
     KvGePoint3d s = c + u * (r * std::cos(a0)) + v * (r * std::sin(a0));
     KvGePoint3d e = c + u * (r * std::cos(a1)) + v * (r * std::sin(a1));
     const KvGeMatrix3d& m = currentTransform();
@@ -411,9 +425,22 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
             }
             sampleSegment(a2, b2, bulge, pts);
         }
+        // Sampled in the polyline's own axes; a downward normal mirrors x (the arbitrary axes of -Z).
+        const double side = p->normal().z < 0 ? -1.0 : 1.0;
         KvArray<KvGePoint3d> w;
-        for (const KvGePoint2d& q : pts) w.append(KvGePoint3d(q.x, q.y, p->elevation()));
+        for (const KvGePoint2d& q : pts) w.append(KvGePoint3d(side * q.x, q.y, side * p->elevation()));
         streamPolyline(w, p->isClosed(), 0);
+    } else if (const KvDb2dPolyline* p2 = KvDb2dPolyline::cast(entity)) {
+        // Its pieces lie where its normal puts them.
+        KvArray<void*> pieces;
+        if (p2->explode(pieces) == Korv::eOk)
+            for (void* piece : pieces) {
+                const KvDbEntity* e = static_cast<KvDbEntity*>(piece);
+                if (const KvDbLine* line = KvDbLine::cast(e)) stream(line->startPoint(), line->endPoint());
+                else if (const KvDbArc* arc = KvDbArc::cast(e))
+                    streamArc(arc->center(), arc->radius(), arc->normal(), arc->startAngle(), arc->endAngle());
+            }
+        for (void* piece : pieces) delete static_cast<KvDbEntity*>(piece);
     } else if (const KvDbText* t = KvDbText::cast(entity)) {
         streamText(t->position(), t->textStringConst(), t->height(), t->rotation());
     } else if (const KvDbMText* m = KvDbMText::cast(entity)) {
@@ -458,6 +485,10 @@ void QelStreamKorv::stream(const KvDbEntity* entity) {
         }
         if (!loops.empty()) streamWcsHatch(loops, h->patternName(), h->patternScale(), h->patternAngle());
     } else if (const KvDbEllipse* el = KvDbEllipse::cast(entity)) {
+        if (streamEllipseImage(*el, false)) {
+            popObject();
+            return;
+        }
         const KvGeMatrix3d& m = currentTransform();
         KvGeVector3d n = m * el->normal();
         if (n.length() > 0) n.normalize();

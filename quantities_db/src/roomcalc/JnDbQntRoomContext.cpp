@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -142,6 +143,35 @@ void readWallTops(JnDbQntRoomCalculationManager::JnRoomContext& c) {
     }
 }
 
+// The walls are taken, and their faces numbered, round the room in one order wherever its outline
+// starts: from the outline's lowest corner (the leftmost of the lowest), anticlockwise seen from
+// above. A wall's place is that of the first piece of the outline it made; walls that made none
+// follow in their own order.
+void orderWallsRoundTheRoom(const QelGeProfile& outline, QzArray<QzDbObjectId>& walls) {
+    const QelGeRing* ring = outline.ringAt(0);
+    if (ring == nullptr || ring->numSegments() < 2 || walls.GetSize() < 2) return;
+    const int n = ring->numSegments();
+    int corner = 0;
+    for (int i = 1; i < n; ++i) {
+        const KvGePoint2d p = ring->segmentAt(i)->startPoint(), best = ring->segmentAt(corner)->startPoint();
+        if (p.y < best.y - 1e-9 || (std::fabs(p.y - best.y) <= 1e-9 && p.x < best.x)) corner = i;
+    }
+    const bool anticlockwise = ring->area() > 0;
+    std::map<KvDbObjectId, int> place;
+    for (int s = 0; s < n; ++s) {
+        const int i = anticlockwise ? (corner + s) % n : ((corner - 1 - s) % n + n) % n;
+        if (const auto* segment = dynamic_cast<const ZevaGeSegment2d*>(ring->segmentAt(i)))
+            place.emplace(segment->crtId(), s);
+    }
+    std::vector<QzDbObjectId> ordered;
+    for (INT_PTR i = 0; i < walls.GetSize(); ++i) ordered.push_back(walls[i]);
+    std::stable_sort(ordered.begin(), ordered.end(), [&](const QzDbObjectId& a, const QzDbObjectId& b) {
+        const auto pa = place.find(a.getId()), pb = place.find(b.getId());
+        return (pa != place.end() ? pa->second : n) < (pb != place.end() ? pb->second : n);
+    });
+    for (INT_PTR i = 0; i < walls.GetSize(); ++i) walls[i] = ordered[static_cast<size_t>(i)];
+}
+
 // Columns standing in a wall line: in the working outline their segments go to the
 // wall before them, else to the wall after them; a column met before keeps its wall.
 void giveColumnsToWalls(JnDbQntRoomCalculationManager& manager, JnDbQntRoomCalculationManager::JnRoomContext& c) {
@@ -228,6 +258,7 @@ Korv::ErrorStatus JnDbQntRoomCalculationManager::prepareRoomContext(const QzDbOb
     qntroom::rotateRingToObjectBoundary(c.roomOutline);
     c.roomOutline.transformBy(x);
     qntroom::makeSegmentsAbsolute(c.roomOutline, room);
+    orderWallsRoundTheRoom(c.roomOutline, c.walls);
     (void)getRoomBoundarySegments(room, &c.outlineWithColumns); // the room opened above: 0
 
     KvGePoint3d location = areaRoom->location();

@@ -278,6 +278,19 @@ void ZevaUiExplodeStream::streamClone(const KvDbEntity* entity) {
         return;
     }
     const KvDbEntity* object = currentObject();
+    const bool inReference =
+        isExactly(object, QelDbMvBlockRef::desc()) || isExactly(object, KvDbBlockReference::desc());
+    if (clone->transformBy(currentTransform()) != Korv::eOk && inReference) {
+        // A circle or an arc in a reference scaled unevenly becomes the ellipse it is drawn as.
+        KvDbEntity* image = nullptr;
+        if (entity->getTransformedCopy(currentTransform(), image) == Korv::eOk && image != nullptr) {
+            delete clone;
+            clone = image;
+        } else if (isExactly(clone, KvDbHatch::desc())) {
+            // A hatch in a reference scaled unevenly cannot move as a hatch: its loops are carried alone.
+            transformHatchLoops(KvDbHatch::cast(clone), currentTransform());
+        }
+    }
     if (isExactly(object, KvDbBlockReference::desc())) {
         const int index = clone->colorIndex();
         if ((index == KVDB_COLOR_BYLAYER && clone->layerId() == layerZeroOf(entity->database())) ||
@@ -291,11 +304,6 @@ void ZevaUiExplodeStream::streamClone(const KvDbEntity* entity) {
             }
         }
     }
-    const bool inReference =
-        isExactly(object, QelDbMvBlockRef::desc()) || isExactly(object, KvDbBlockReference::desc());
-    // A hatch in a reference scaled unevenly cannot move as a hatch: its loops are carried alone.
-    if (clone->transformBy(currentTransform()) != Korv::eOk && inReference && isExactly(clone, KvDbHatch::desc()))
-        transformHatchLoops(KvDbHatch::cast(clone), currentTransform());
     if (mFacesAsLines && isExactly(clone, KvDbFace::desc())) {
         postFace(KvDbFace::cast(clone));
         return;
@@ -444,6 +452,9 @@ void ZevaUiExplodeStream::streamArc(const KvGePoint3d& centre, double radius, co
     KvGePoint3d origin;
     KvGeVector3d u, v;
     KvGePlane(centre, normal).getCoordSystem(origin, u, v);
+    // Under an uneven scale the arc is drawn as the elliptical arc it becomes.
+    const double end = endAngle < startAngle ? endAngle + 2.0 * M_PI : endAngle;
+    if (streamEllipseImage(KvDbEllipse(centre, u.crossProduct(v), u * radius, 1.0, startAngle, end), true)) return;
     const KvGeVector3d startVector = u * std::cos(startAngle) + v * std::sin(startAngle);
     KvGeVector3d n = m * normal;
     if (n.length() > 0) n.normalize();

@@ -104,6 +104,11 @@ public:
     void setDatabaseDefaults(KvDbDatabase* db = nullptr);
     /// Moves the entity; 2 (not applicable) for entities that cannot be moved.
     [[nodiscard]] virtual Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform);
+    /// A new entity (outside any database, the caller's) that is this one moved by the matrix: a
+    /// copy taking `transformBy`, or where this class cannot hold the image an entity of another
+    /// class that can (a circle or an arc under an uneven scale gives an ellipse). 2 with `copy`
+    /// null where nothing can.
+    [[nodiscard]] virtual Korv::ErrorStatus getTransformedCopy(const KvGeMatrix3d& xform, KvDbEntity*& copy) const;
     /// Tells the display the graphics changed: with `setModified` also marks the
     /// entity modified (needs a write open), without it only notifies (needs a
     /// notify or write open).
@@ -289,7 +294,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
                                                     double tol = 1e-10) const override;
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
+    /// Refused (2, unchanged) where the matrix scales the circle's plane unevenly.
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    /// The circle's image: a circle, or an ellipse under an uneven scale.
+    [[nodiscard]] Korv::ErrorStatus getTransformedCopy(const KvGeMatrix3d& xform, KvDbEntity*& copy) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 
@@ -345,7 +353,10 @@ public:
     [[nodiscard]] Korv::ErrorStatus getParamAtPoint(const KvGePoint3d& point, double& param,
                                                     double tol = 1e-10) const override;
     [[nodiscard]] Korv::ErrorStatus getArea(double& area) const override;
+    /// Refused (2, unchanged) where the matrix scales the plan unevenly or tilts it.
     [[nodiscard]] Korv::ErrorStatus transformBy(const KvGeMatrix3d& xform) override;
+    /// The arc's image: an arc, or an elliptical arc under an uneven scale.
+    [[nodiscard]] Korv::ErrorStatus getTransformedCopy(const KvGeMatrix3d& xform, KvDbEntity*& copy) const override;
     [[nodiscard]] Korv::ErrorStatus dwgInFields(KvDbDwgFiler* filer) override;
     [[nodiscard]] Korv::ErrorStatus dwgOutFields(KvDbDwgFiler* filer) const override;
 

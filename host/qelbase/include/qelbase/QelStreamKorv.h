@@ -32,6 +32,7 @@
 #include "volumod/Body.h"
 
 class KvCmColor;
+class KvDbEllipse;
 class KvDbEntity;
 class KvDbObject;
 class KvDbDatabase;
@@ -403,6 +404,10 @@ public:
     /// each to stream(entity) in order. The base drawing of a block reference comes here with
     /// the reference's transform and scale pushed.
     virtual void streamBlockContents(const KvDbEntity* object, const std::vector<const KvDbEntity*>& entities);
+    /// Draws the image of an ellipse under the current transform through `streamWcsEllipse`
+    /// (its exact axes and parameters); with `unevenOnly` only where that image is no circle.
+    /// False (nothing drawn) where it is not drawn so.
+    bool streamEllipseImage(const KvDbEllipse& ellipse, bool unevenOnly);
     /// World ellipses (the major axis with its length, the ratio minor / major, parameters from
     /// the major axis), construction lines and rays (through the first point towards the second).
     /// The base draws nothing for them; the base drawing of such entities comes here.

@@ -1,0 +1,183 @@
+// Curves put through matrices that do not keep their shape (uneven scales, shears) and curves
+// whose normal points down: each lands as the exact image of its points.
+#include <cmath>
+#include <memory>
+
+#include "KvDbTestUtil.h"
+#include "kvdb/KvDbEntities.h"
+
+namespace {
+
+KvGePoint3d apply(const KvGeMatrix3d& m, const KvGePoint3d& p) { return m * p; }
+
+// A matrix in plan: p -> (a p.x + b p.y + tx, c p.x + d p.y + ty, p.z).
+KvGeMatrix3d plan(double a, double b, double c, double d, double tx, double ty) {
+    KvGeMatrix3d m;
+    m(0, 0) = a;
+    m(0, 1) = b;
+    m(1, 0) = c;
+    m(1, 1) = d;
+    m(0, 3) = tx;
+    m(1, 3) = ty;
+    return m;
+}
+
+void expectPoint(const KvGePoint3d& got, const KvGePoint3d& want, const char* what) {
+    EXPECT_NEAR(got.x, want.x, 1e-9) << what;
+    EXPECT_NEAR(got.y, want.y, 1e-9) << what;
+    EXPECT_NEAR(got.z, want.z, 1e-9) << what;
+}
+
+} // namespace
+
+// Each row puts a curve through a plan matrix M and states the image's axes by hand from its
+// quadratic form: a curve x^T Q x = 1 becomes Q' = M^-T Q M^-1, the half-axes are 1 / √λ of Q''s
+// eigenvalues, the major axis along the eigenvector of the smaller one.
+// - The ellipse about the origin, major (√2, √2), ratio 0.5, 0 … π/2: Q = [0.625 -0.375; -0.375
+//   0.625]. Under diag(2, 1): Q' = [0.15625 -0.1875; -0.1875 0.625], λ = (0.78125 ∓ 0.600293) / 2
+//   = 0.0904785 / 0.6907715: half-axis 3.324506, ratio 0.361914, at 19.3299 degrees. Turned 30
+//   degrees and moved to (10, 25): 49.3299 degrees. Under diag(-1, 3) (a mirror) at (-4, 2):
+//   Q' = [0.625 0.125; 0.125 0.069444]: 4.844157, 0.255691, 102.1139 degrees.
+// - The unit circle about (1, 0) sheared by [1 1; 0 1]: Q' = [1 -1; -1 2], λ = (3 ∓ √5) / 2, so
+//   the half-axes are the golden ratio 1.618034 and 0.618034 (ratio 0.381966), the major axis at
+//   atan(0.618034) = 31.7175 degrees, the centre at (1, 0).
+// - The arc about (5, 5) r 2 from 0 to 90 degrees under diag(2, 1): the elliptical arc about
+//   (10, 5), half-axes 4 along x and 2 along y.
+// The ends and the parameters' halfway point are the images of the old ones (an affine map keeps
+// the parameters' halfway point); a mirror runs the image from the old end's image to the old
+// start's, still anticlockwise about its normal, which stays up.
+TEST(KvDbAffineImage, CurvesUnderUnevenScalesAndShearsBecomeTheExactEllipse) {
+    const double h = std::sqrt(2.0);
+    const double t30 = M_PI / 6;
+    struct Row {
+        const char* name;
+        int curve; // 0 the ellipse, 1 the circle, 2 the arc
+        KvGeMatrix3d m;
+        KvGePoint3d centre;
+        double axis, ratio, degrees;
+    };
+    const Row rows[] = {
+        {"ellipse, (2, 1)", 0, plan(2, 0, 0, 1, 0, 0), {0, 0, 0}, 3.324506, 0.361914, 19.3299},
+        {"ellipse, (2, 1) turned 30°",
+         0,
+         plan(2 * std::cos(t30), -std::sin(t30), 2 * std::sin(t30), std::cos(t30), 10, 25),
+         {10, 25, 0},
+         3.324506,
+         0.361914,
+         49.3299},
+        {"ellipse, (-1, 3)", 0, plan(-1, 0, 0, 3, -4, 2), {-4, 2, 0}, 4.844157, 0.255691, 102.1139},
+        {"circle, sheared", 1, plan(1, 1, 0, 1, 0, 0), {1, 0, 0}, 1.618034, 0.381966, 31.7175},
+        {"arc, (2, 1)", 2, plan(2, 0, 0, 1, 0, 0), {10, 5, 0}, 4, 0.5, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<KvDbCurve> curve;
+        KvGePoint3d from, halfway, to;
+        if (row.curve == 0) {
+            curve = std::make_unique<KvDbEllipse>(KvGePoint3d(0, 0, 0), KvGeVector3d::kZAxis, KvGeVector3d(h, h, 0),
+                                                  0.5, 0.0, M_PI / 2);
+            from = {h, h, 0};
+            halfway = {0.5, 1.5, 0}; // (√2, √2) cos 45° + (-√2/2, √2/2) sin 45°
+            to = {-h / 2, h / 2, 0};
+        } else if (row.curve == 1) {
+            curve = std::make_unique<KvDbCircle>(KvGePoint3d(1, 0, 0), KvGeVector3d::kZAxis, 1.0);
+        } else {
+            curve = std::make_unique<KvDbArc>(KvGePoint3d(5, 5, 0), 2.0, 0.0, M_PI / 2);
+            from = {7, 5, 0};
+            halfway = {5 + h, 5 + h, 0};
+            to = {5, 7, 0};
+        }
+        if (row.curve != 0) {
+            // A circle or an arc cannot hold the image and refuses, unchanged.
+            EXPECT_EQ(curve->transformBy(row.m), Korv::eNotApplicable);
+            if (const KvDbCircle* c = KvDbCircle::cast(curve.get())) {
+                EXPECT_EQ(c->radius(), 1.0) << "refused, unchanged";
+            } else {
+                KvGePoint3d start;
+                ASSERT_EQ(curve->getStartPoint(start), Korv::eOk);
+                expectPoint(start, KvGePoint3d(7, 5, 0), "refused, unchanged");
+            }
+        }
+        KvDbEntity* copy = nullptr;
+        ASSERT_EQ(curve->getTransformedCopy(row.m, copy), Korv::eOk);
+        std::unique_ptr<KvDbEntity> owned(copy);
+        const KvDbEllipse* image = KvDbEllipse::cast(copy);
+        ASSERT_NE(image, nullptr);
+        expectPoint(image->center(), row.centre, "centre");
+        EXPECT_NEAR(image->majorAxis().length(), row.axis, 1e-6);
+        EXPECT_NEAR(image->radiusRatio(), row.ratio, 1e-6);
+        double degrees = std::atan2(image->majorAxis().y, image->majorAxis().x) * 180 / M_PI;
+        if (degrees < -1e-6) degrees += 180;
+        if (degrees > 180 - 1e-6) degrees -= 180;
+        EXPECT_NEAR(degrees, row.degrees, 1e-4);
+        EXPECT_TRUE(image->normal().isEqualTo(KvGeVector3d::kZAxis)) << "normal up";
+        if (row.curve == 1) {
+            EXPECT_TRUE(image->isClosed());
+            continue;
+        }
+        const bool mirror = row.m.det() < 0;
+        const double sweep = image->endAngle() - image->startAngle();
+        EXPECT_NEAR(sweep, M_PI / 2, 1e-12);
+        expectPoint(image->pointAt(image->startAngle()), apply(row.m, mirror ? to : from), "start");
+        expectPoint(image->pointAt(image->startAngle() + sweep / 2), apply(row.m, halfway), "halfway");
+        expectPoint(image->pointAt(image->endAngle()), apply(row.m, mirror ? from : to), "end");
+    }
+
+    // An even scale keeps a circle a circle, r 1 to r 2.
+    const KvDbCircle circle(KvGePoint3d(1, 0, 0), KvGeVector3d::kZAxis, 1.0);
+    KvDbEntity* copy = nullptr;
+    ASSERT_EQ(circle.getTransformedCopy(KvGeMatrix3d::scaling(2.0, KvGePoint3d::kOrigin), copy), Korv::eOk);
+    std::unique_ptr<KvDbEntity> owned(copy);
+    ASSERT_NE(KvDbCircle::cast(copy), nullptr);
+    EXPECT_NEAR(KvDbCircle::cast(copy)->radius(), 2.0, 1e-12);
+}
+
+// Polylines seen from below (normal -Z) hold world (x, y, z) as (-x, y, -z) in their own axes, and
+// a bulge turns as seen along the normal. The world outline (2, 1) (6, 1) (6, 4) (2, 4) at z 1.5,
+// its first side the half circle about (4, 1) below it (middle (4, -1), r 2), is (-2, 1) (-6, 1)
+// (-6, 4) (-2, 4), bulge -1, elevation -1.5 in those axes. Exploded, both kinds of polyline give
+// their pieces in the world: the arc through (4, -1, 1.5); the 2D polyline's corners lie at
+// (2, 1, 1.5) … Moved by (10, 5) the arc's middle goes to (14, 4, 1.5); mirrored in x = 0 to
+// (-4, -1, 1.5), the normal still down.
+TEST(KvDbAffineImage, PolylinesSeenFromBelowLieWhereTheirNormalPutsThem) {
+    const KvGeMatrix3d moves[] = {KvGeMatrix3d(), KvGeMatrix3d::translation(KvGeVector3d(10, 5, 0)),
+                                  KvGeMatrix3d::mirroring(KvGePlane(KvGePoint3d::kOrigin, KvGeVector3d::kXAxis))};
+    const KvGePoint3d middles[] = {{4, -1, 1.5}, {14, 4, 1.5}, {-4, -1, 1.5}};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        KvArray<KvGePoint3d> points;
+        KvArray<double> bulges;
+        const double outline[4][3] = {{-2, 1, -1}, {-6, 1, 0}, {-6, 4, 0}, {-2, 4, 0}};
+        auto light = std::make_unique<KvDbPolyline>();
+        for (const auto& c : outline) {
+            points.append(KvGePoint3d(c[0], c[1], -1.5));
+            bulges.append(c[2]);
+            ASSERT_EQ(light->addVertexAt(light->numVerts(), KvGePoint2d(c[0], c[1]), c[2]), Korv::eOk);
+        }
+        light->setClosed(true);
+        light->setElevation(-1.5);
+        ASSERT_EQ(light->setNormal(KvGeVector3d(0, 0, -1)), Korv::eOk);
+        auto heavy = std::make_unique<KvDb2dPolyline>(KvDb::k2dSimplePoly, points, -1.5, true, 0, 0, &bulges);
+        ASSERT_EQ(heavy->setNormal(KvGeVector3d(0, 0, -1)), Korv::eOk);
+        for (KvDbCurve* curve : {static_cast<KvDbCurve*>(light.get()), static_cast<KvDbCurve*>(heavy.get())}) {
+            ASSERT_EQ(curve->transformBy(moves[k]), Korv::eOk);
+            KvArray<void*> parts;
+            ASSERT_EQ(curve->explode(parts), Korv::eOk);
+            ASSERT_EQ(parts.length(), 4);
+            auto* arc = KvDbArc::cast(static_cast<KvDbEntity*>(parts[0]));
+            ASSERT_NE(arc, nullptr);
+            double sweep = arc->endAngle() - arc->startAngle();
+            if (sweep <= 0) sweep += 2 * M_PI;
+            const double a = arc->startAngle() + sweep / 2;
+            const double side = arc->normal().z < 0 ? -1.0 : 1.0;
+            expectPoint(KvGePoint3d(arc->center().x + side * arc->radius() * std::cos(a),
+                                    arc->center().y + arc->radius() * std::sin(a), arc->center().z),
+                        middles[k], "the half circle's middle");
+            for (void* p : parts) delete static_cast<KvDbEntity*>(p);
+        }
+        EXPECT_TRUE(heavy->normal().isEqualTo(KvGeVector3d(0, 0, -1))) << "normal still down";
+        KvGePoint3d first;
+        ASSERT_EQ(heavy->getStartPoint(first), Korv::eOk);
+        expectPoint(first, apply(moves[k], KvGePoint3d(2, 1, 1.5)), "the 2D polyline's first corner");
+    }
+}

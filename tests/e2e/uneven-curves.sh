@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# End to end: curves a user brings in from outside (written with python3-ezdxf), put through the
+# user's commands and read back from the saved DXF.
+#
+# 1. References scaled unevenly, EXPLODEd. The block holds a circle about (1, 0) r 1, an arc about
+#    the origin r 1 from 0 to 90 degrees and an ellipse about the origin with its major axis
+#    (√2, √2) (2 long at 45 degrees) and ratio 0.5. A reference at P with factors (sx, sy) turned by
+#    r sends p to P + R(r) diag(sx, sy) p; each piece must be that exact image:
+#    - the circle: the ellipse about P + R(r) (sx, 0), half-axes |sx| along R(r) x and |sy| along
+#      R(r) y;
+#    - the arc: the elliptical arc about P from the image of (1, 0) to that of (0, 1), its middle
+#      the image of (√½, √½) (an affine map keeps the parameters' halfway point);
+#    - the ellipse: its quadratic form Q = R45 diag(1/4, 1) R45ᵀ = [0.625 -0.375; -0.375 0.625]
+#      becomes Q' = S⁻ᵀ Q S⁻¹ (S = R(r) diag(sx, sy)); the half-axes are 1 / √λ of Q's
+#      eigenvalues. For (2, 1): Q' = [0.15625 -0.1875; -0.1875 0.625], trace 0.78125, det 0.0625,
+#      λ = (0.78125 ∓ √(0.78125² - 0.25)) / 2 = 0.0904785 / 0.6907715, so the major half-axis is
+#      3.324506, the ratio √(λ1 / λ2) = 0.361914 (the area π · 2 · 1 · |sx sy| = 4π kept), the
+#      major axis at atan((λ1 - 0.15625) / -0.1875) = 19.3299 degrees, turned 30 more in the
+#      turned row. For (-1, 3) (a mirror): Q' = [0.625 0.125; 0.125 0.069444], det 1/36,
+#      half-axis 4.844157, ratio 0.255691, at 102.1139 degrees.
+#    The old explode made the circle a circle of radius |sx| and took the images of the ellipse's
+#    axes for its axes (at 45 degrees, ratio 0.5 · |sy / sx|), both off the drawn figure.
+# 2. 2D polylines with the downward normal (0, 0, -1): their own x is the world's -x (the arbitrary
+#    axes of -Z), a bulge turns as seen from below. The outline (-2, 1) (-6, 1) (-6, 4) (-2, 4) in
+#    its own axes, first side bulge -1, at elevation -1.5, is the world outline (2, 1) (6, 1) (6, 4)
+#    (2, 4) at z 1.5 whose first side is the half circle about (4, 1) below it, middle (4, -1),
+#    area 12 + 2π = 18.28. EXPLODE gives its pieces there; MOVE by (10, 5) and MIRROR in x = 0
+#    keep the normal down and put the middle at (14, 4) and (-4, -1); the 2D conversion writes it
+#    with its normal and the same world points; the DXF read back gives them through its axes.
+set -euo pipefail
+PRODUCT="${1:?product folder}"
+SAMPLES="${2:?samples folder}"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+
+# shellcheck source=../../samples/ezdxf-python.sh
+source "$SAMPLES/ezdxf-python.sh"
+py="$(ezdxf_python)"
+if [ -z "$py" ]; then
+  [ "${CI:-}" = "true" ] && fail "no python3 with ezdxf (scripts/install-deps.sh installs python3-ezdxf)"
+  echo "python3-ezdxf is not installed: the uneven curves are not checked"
+  exit 0
+fi
+mkdir -p "$WORK/c/in" "$WORK/c/out"
+
+# The curves of a DXF in world figures, sorted: ellipses by centre, half-axis, ratio, the major
+# axis's angle (0 … 180), start, middle and end; circles and arcs as ellipses of ratio 1; lines;
+# the bulged sides of 2D and lightweight polylines by the world middle of their arc, with the
+# normal's z and the polyline's area.
+cat > "$WORK/curves.py" <<'PY'
+import math, sys, ezdxf
+from ezdxf.math import OCS, Vec3
+
+def f(*v):
+    return " ".join("%.6f" % (0.0 if abs(x) < 5e-7 else x) for x in v)
+
+def ellipse(c, a, ratio, n, s, e):
+    b = Vec3(n).cross(Vec3(a)).normalize(Vec3(a).magnitude * ratio)
+    sweep = (e - s) % (2 * math.pi) or 2 * math.pi
+    pt = lambda t: Vec3(c) + Vec3(a) * math.cos(t) + b * math.sin(t)
+    ang = math.degrees(math.atan2(a[1], a[0])) % 180
+    closed = abs(sweep - 2 * math.pi) < 1e-9
+    ends = "" if closed else " from %s through %s to %s" % (f(*pt(s))[:-9], f(*pt(s + sweep / 2))[:-9],
+                                                            f(*pt(s + sweep))[:-9])
+    return "ellipse at %s axis %s ratio %s angle %.4f%s" % (f(c[0], c[1]), f(Vec3(a).magnitude), f(ratio),
+                                                            ang if ang < 180 - 5e-5 else 0.0, ends)
+
+def bulged(pts, ocs):
+    out, area = [], 0.0
+    for k, p in enumerate(pts):
+        q = pts[(k + 1) % len(pts)]
+        area += (p[0] * q[1] - q[0] * p[1]) / 2
+        if p[2]:
+            theta = 4 * math.atan(p[2])
+            c = math.hypot(q[0] - p[0], q[1] - p[1])
+            r = c / (2 * math.sin(theta / 2))
+            area += r * r * (theta - math.sin(theta)) / 2
+            mx, my = (p[0] + q[0]) / 2 + p[2] / 2 * (q[1] - p[1]), (p[1] + q[1]) / 2 - p[2] / 2 * (q[0] - p[0])
+            out.append((mx, my))
+    return [(ocs(m), abs(area)) for m in out]
+
+lines = []
+for e in ezdxf.readfile(sys.argv[1]).modelspace():
+    t = e.dxftype()
+    if t == "ELLIPSE":
+        lines.append(ellipse(e.dxf.center, e.dxf.major_axis, e.dxf.ratio, e.dxf.extrusion, e.dxf.start_param,
+                             e.dxf.end_param))
+    elif t in ("CIRCLE", "ARC"):
+        ocs = OCS(e.dxf.extrusion)
+        c = ocs.to_wcs(e.dxf.center)
+        if t == "CIRCLE":
+            lines.append("circle at %s r %s" % (f(c[0], c[1]), f(e.dxf.radius)))
+        else:
+            s, en = math.radians(e.dxf.start_angle), math.radians(e.dxf.end_angle)
+            sweep = (en - s) % (2 * math.pi)
+            p = lambda a: ocs.to_wcs(Vec3(e.dxf.center) + Vec3(math.cos(a), math.sin(a)) * e.dxf.radius)
+            lines.append("arc at %s r %s through %s z %s" % (f(c[0], c[1]), f(e.dxf.radius), f(*p(s + sweep / 2))[:-9],
+                                                             f(c[2])))
+    elif t == "LINE":
+        lines.append("line %s %s" % (f(*e.dxf.start), f(*e.dxf.end)))
+    elif t in ("POLYLINE", "LWPOLYLINE"):
+        ocs = OCS(e.dxf.extrusion)
+        if t == "POLYLINE":
+            z = e.dxf.elevation[2]
+            pts = [(v.dxf.location[0], v.dxf.location[1], v.dxf.bulge) for v in e.vertices]
+        else:
+            z = e.dxf.elevation
+            pts = list(e.get_points("xyb"))
+        for m, area in bulged(pts, lambda m: ocs.to_wcs((m[0], m[1], z))):
+            lines.append("%s normal %g middle %s area %.2f" % (t.lower(), e.dxf.extrusion[2], f(*m), area))
+print("\n".join(sorted(lines)))
+PY
+
+"$py" - "$WORK/c/in/refs.dxf" "$WORK/c/in/down.dxf" <<'PY'
+import math, sys, ezdxf
+doc = ezdxf.new("R2010")
+b = doc.blocks.new("Kurven")
+b.add_circle((1, 0), 1)
+b.add_arc((0, 0), 1, 0, 90)
+h = math.sqrt(2)
+b.add_ellipse((0, 0), (h, h, 0), 0.5)
+msp = doc.modelspace()
+msp.add_blockref("Kurven", (10, 5), dxfattribs={"xscale": 2, "yscale": 1})
+msp.add_blockref("Kurven", (10, 25), dxfattribs={"xscale": 2, "yscale": 1, "rotation": 30})
+msp.add_blockref("Kurven", (-4, 2), dxfattribs={"xscale": -1, "yscale": 3})
+doc.saveas(sys.argv[1])
+doc = ezdxf.new("R2010")
+p = doc.modelspace().add_polyline2d([(-2, 1, 0, 0, -1), (-6, 1, 0, 0, 0), (-6, 4, 0, 0, 0), (-2, 4, 0, 0, 0)],
+                                    format="xyseb", close=True)
+p.dxf.elevation = (0, 0, -1.5)
+p.dxf.extrusion = (0, 0, -1)
+doc.saveas(sys.argv[2])
+PY
+
+run() { # name, script text
+  printf '%b' "$2" > "$WORK/$1.kvs"
+  korvex --script "$WORK/$1.kvs" --transcript "$WORK/$1.txt" > "$WORK/$1.out" 2> "$WORK/$1.err" \
+    || fail "$1: the run failed: $(cat "$WORK/$1.err")"
+}
+check() { # name, DXF, the figures by hand
+  "$py" "$WORK/curves.py" "$2" > "$WORK/$1.got" || fail "$1: the DXF was not read"
+  printf '%b\n' "$3" | LC_ALL=C sort > "$WORK/$1.want"
+  diff "$WORK/$1.want" "$WORK/$1.got" > "$WORK/$1.diff" || fail "$1: $(cat "$WORK/$1.diff")"
+}
+
+# 1. The three references, exploded. Rows (figures above): (2, 1) at (10, 5); (2, 1) turned 30
+#    degrees at (10, 25): the circle's centre (10 + √3, 26), the arc from (10 + √3, 26) through
+#    (10.871191, 26.319479) to (9.5, 25.866025); (-1, 3) at (-4, 2): a mirror, so the arc, which
+#    still runs anticlockwise, goes from the image of its old end, (-4, 5), through (-4.707107,
+#    4.121320) to that of its old start, (-5, 2).
+run refs '@open C:\\in\\refs.dxf\nEXPLODE\n@select all\n\n@saveas C:\\out\\refs.dxf\n@close\n'
+check refs "$WORK/c/out/refs.dxf" "$(cat <<'WANT'
+ellipse at 12.000000 5.000000 axis 2.000000 ratio 0.500000 angle 0.0000
+ellipse at 10.000000 5.000000 axis 2.000000 ratio 0.500000 angle 0.0000 from 12.000000 5.000000 through 11.414214 5.707107 to 10.000000 6.000000
+ellipse at 10.000000 5.000000 axis 3.324506 ratio 0.361914 angle 19.3299
+ellipse at 11.732051 26.000000 axis 2.000000 ratio 0.500000 angle 30.0000
+ellipse at 10.000000 25.000000 axis 2.000000 ratio 0.500000 angle 30.0000 from 11.732051 26.000000 through 10.871191 26.319479 to 9.500000 25.866025
+ellipse at 10.000000 25.000000 axis 3.324506 ratio 0.361914 angle 49.3299
+ellipse at -5.000000 2.000000 axis 3.000000 ratio 0.333333 angle 90.0000
+ellipse at -4.000000 2.000000 axis 3.000000 ratio 0.333333 angle 90.0000 from -4.000000 5.000000 through -4.707107 4.121320 to -5.000000 2.000000
+ellipse at -4.000000 2.000000 axis 4.844157 ratio 0.255691 angle 102.1139
+WANT
+)"
+
+# 2. The downward 2D polyline: as it comes in, exploded, moved, mirrored, converted.
+down='2dpolyline normal -1 middle 4.000000 -1.000000 1.500000 area 18.28'
+run down-in '@open C:\\in\\down.dxf\n@saveas C:\\out\\down-in.dxf\n@close\n'
+check down-in "$WORK/c/out/down-in.dxf" "${down/2dpolyline/polyline}"
+# Exploded: the sides (2, 1)-(6, 1) … at z 1.5 and the half circle about (4, 1) r 2 through (4, -1).
+run down-explode '@open C:\\in\\down.dxf\nEXPLODE\n@select all\n\n@saveas C:\\out\\down-explode.dxf\n@close\n'
+check down-explode "$WORK/c/out/down-explode.dxf" "$(cat <<'WANT'
+arc at 4.000000 1.000000 r 2.000000 through 4.000000 -1.000000 z 1.500000
+line 6.000000 1.000000 1.500000 6.000000 4.000000 1.500000
+line 6.000000 4.000000 1.500000 2.000000 4.000000 1.500000
+line 2.000000 4.000000 1.500000 2.000000 1.000000 1.500000
+WANT
+)"
+run down-move '@open C:\\in\\down.dxf\nMOVE\n@select all\n\n0,0\n10,5\n@saveas C:\\out\\down-move.dxf\n@close\n'
+check down-move "$WORK/c/out/down-move.dxf" 'polyline normal -1 middle 14.000000 4.000000 1.500000 area 18.28'
+run down-mirror '@open C:\\in\\down.dxf\nMIRROR\n@select all\n\n0,0\n0,1\nYes\n@saveas C:\\out\\down-mirror.dxf\n@close\n'
+check down-mirror "$WORK/c/out/down-mirror.dxf" 'polyline normal -1 middle -4.000000 -1.000000 1.500000 area 18.28'
+# The 2D conversion draws the plan: the same world outline at z 0.
+run down-convert '@load ZevaBaseDb\n@load ZevaUtilDb\n@load ZevaUtilUi\n@open C:\\in\\down.dxf\n@msgbox ok\n@dialog ZevaUtilUi:10056 { click 12198; select 12206 5; set 12204 "C:\\out\\down-plan.dxf"; ok }\nZEVA_2DCONVERSIONS\n@close\n'
+[ -s "$WORK/c/out/down-plan.dxf" ] || fail "no DXF written by the conversion: $(cat "$WORK/down-convert.txt")"
+"$py" "$WORK/curves.py" "$WORK/c/out/down-plan.dxf" > "$WORK/down-plan.got"
+grep -Eq '^polyline normal -?1 middle 4.000000 -1.000000 0.000000 area 18.28$' "$WORK/down-plan.got" \
+  || fail "the converted polyline: $(cat "$WORK/down-plan.got")"
+echo "uneven curves: ok"
