@@ -503,6 +503,8 @@ void reportAtTerminal(std::wstring& error) {
 bool Host::runScript(const std::string& nativePath) {
     // "-": the commands come from standard input, typed at a terminal or piped in.
     const bool fromStdin = nativePath == "-";
+    // Each run answers for itself: a run that succeeds hands back no error of an earlier one.
+    mError.clear();
     std::ifstream file;
     std::error_code ec;
     if (!fromStdin && std::filesystem::is_directory(nativePath, ec)) {

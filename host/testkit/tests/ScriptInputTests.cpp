@@ -90,6 +90,19 @@ TEST_F(ScriptInput, ScriptsThatDoNotFitTheirCommandsFailWithTheLine) {
     }
 }
 
+// Each run hands back its own result: a run that succeeds after one that failed has no error,
+// and a later failure names its own line, not the first run's.
+TEST_F(ScriptInput, EachRunHandsBackItsOwnError) {
+    std::wstring error;
+    EXPECT_FALSE(runScriptText("@new\nNOSUCHCOMMAND\n", &error));
+    EXPECT_NE(kv::toUtf8(error).find(":2: unknown command: NOSUCHCOMMAND"), std::string::npos) << kv::toUtf8(error);
+    EXPECT_TRUE(runScriptText("@echo fine\n", &error)) << kv::toUtf8(error);
+    EXPECT_EQ(kv::toUtf8(error), "");
+    EXPECT_FALSE(runScriptText("@echo one\n@echo two\nOTHERCOMMAND\n", &error));
+    EXPECT_NE(kv::toUtf8(error).find(":3: unknown command: OTHERCOMMAND"), std::string::npos) << kv::toUtf8(error);
+    EXPECT_EQ(kv::toUtf8(error).find("NOSUCHCOMMAND"), std::string::npos) << kv::toUtf8(error);
+}
+
 TEST_F(ScriptInput, EscapeAndEnterAndInlineAnswers) {
     std::wstring error;
     // ^C cancels the command; the script goes on.
