@@ -1308,4 +1308,73 @@ TEST_F(RevealTest, RebatedOpeningsAndSplayedOrRebatedWindowsAndDoorsInACurvedWal
         }
     }
 }
+// A door 1.00 x 2.00 standing on the floor of the two-ply curved wall (CurvedHoleByHand's axes,
+// a quarter round turned and off the origin), rebated 0.05 on four sides from the first face
+// (y = -0.18) over the depth d: in front of the step y = ys = -(0.18 - d) the hole is x 0.05 ..
+// 0.95, z 0.05 .. 1.95. Each ply is lined by the hole's faces between its circles, halved at the
+// middle circle r, less the frame's band r -/+ 0.05: behind the step the jambs x = 0 and 1 over
+// 2.00 and the head over 0 .. 1 (no sill: the hole meets the wall's foot); in front of it the
+// narrowed jambs over 1.90, the narrowed head and the rebate's own sill at z 0.05 (wall stands
+// under it), and the steps, the 1 x 2 section less the 0.90 x 1.90 one along y = ys. So each
+// part is CurvedHoleByHand::rebateLining less one head-sized plan behind the step (rectIn 0 .. 1
+// from ys across). E.g. r 2, d 0.06: Mauer 0.670925 / 0.070544, Daemm 0 / 1.004453. At r 2 the
+// step plane of d 0.06 .. 0.10 passes within 0.01 of the plies' faceted boundary circle r +
+// 0.06 (ys + yc = 2.0578 at d 0.06): the union of the hole's two ply pieces failed in the
+// modeler and the door had no reveals at all.
+TEST_F(RevealTest, ADoorOnTheFloorRebatedOnFourSidesInACurvedWallIsLinedOnTheCirclesAtEveryDepth) {
+    const double W = 1.0, H = 2.0, rw = 0.05;
+    const KvDbObjectId doorStyle = style<QelDbDoorStyle>(L"Tuer Falz", [](QelDbDoorStyle& st) {
+        ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
+        ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
+    });
+    int n = 0;
+    for (const double r : {2.0, 5.7, 20.0})
+        for (const double d : {0.02, 0.06, 0.10}) {
+            SCOPED_TRACE(testing::Message() << "r " << r << " depth " << d);
+            const KvDbObjectId wallId =
+                curvedTwoPlyWall(KvGePoint3d(-60.0 + 25.0 * n, 35.0 - 20.0 * n, 0.0), r, 0.3 + 0.7 * n);
+            ++n;
+            auto* door = new QelDbDoor;
+            ASSERT_EQ(door->setStyleId(doorStyle), Korv::eOk);
+            ASSERT_EQ(door->setRebate(rw, d, false, 4), Korv::eOk);
+            ASSERT_EQ(door->setSize(W, H), Korv::eOk);
+            const KvDbObjectId opening = add(door);
+            {
+                KvDbObjectPointer<QelDbWall> w(wallId, KvDb::kForWrite);
+                KvDbObjectPointer<QelDbDoor> o(opening, KvDb::kForWrite);
+                ASSERT_EQ(o->anchorTo(w.object(), 1.0, 0.0), Korv::eOk);
+            }
+            {
+                KvDbObjectId endcap;
+                ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Falz " + std::to_wstring(n)).c_str(), endcap),
+                          Korv::eOk);
+                KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+                ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+            }
+            const CurvedHoleByHand hand(r, W, H);
+            const double ys = -(0.18 - d), f0 = r - 0.05, f1 = r + 0.05;
+            auto part = [&](double p, double q, bool front) {
+                const double lining = hand.rebateLining(false, d, rw, 4, p, q, front);
+                return front ? lining : lining - hand.rectIn(0.0, W, ys, 1.0, p, q);
+            };
+            auto framed = [&](double a, double b) {
+                double sum = 0.0;
+                for (const auto& [p, q] : {std::pair(a, std::min(b, f0)), std::pair(std::max(a, f1), b)})
+                    if (q > p) sum += part(p, q, true) + part(p, q, false);
+                return sum;
+            };
+            QzArray<double> inner, outer;
+            measure(opening, inner, outer);
+            ASSERT_EQ(inner.GetSize(), 2);
+            ASSERT_EQ(outer.GetSize(), 2);
+            const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+            for (int k = 0; k < 2; ++k) {
+                const double lo = plies[k][0], hi = plies[k][1];
+                const double wantInner = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
+                const double wantOuter = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
+                EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
+                EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
+            }
+        }
+}
 } // namespace
