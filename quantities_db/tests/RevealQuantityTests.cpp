@@ -1377,4 +1377,82 @@ TEST_F(RevealTest, ADoorOnTheFloorRebatedOnFourSidesInACurvedWallIsLinedOnTheCir
             }
         }
 }
+// A door 1.00 x 1.50 on a sill of 0.90 in the two-ply curved wall (CurvedHoleByHand's axes),
+// its frame 0.05 wide and 0.10 deep about the middle circle r, rebated so deep that the rebate
+// reaches into the frame's band r -/+ 0.05. Out of the band each ply is lined as in the table
+// above (CurvedHoleByHand::rebateLining). In the band only the door's sill is lined (a door
+// frame has no bar at its foot), but where the frame's feet stand: in front of the step the sill
+// is the rebate's, x rw .. 1 - rw, behind it x 0 .. 1, and the feet stand on x 0 .. 0.05 and
+// 0.95 .. 1. So the band's sill is the plan of x max(0.05, rw) .. 1 - max(0.05, rw) in front of
+// the step plus x 0.05 .. 0.95 behind it, between the band's circles. E.g. r 2, rw 0.05, 0.20
+// deep from the first face (the step at y 0.02), 4 sides: Mauer 0.783619 / 0.092223, of which
+// the band's sill 0.045399 / 0.045379. The feet taken off over the band's whole radii (as
+// before) gave less by their part in front of the step, where no sill lies under them: every
+// row failed.
+TEST_F(RevealTest, ADoorsFeetAreTakenOffOnlyWhereItsRebatedSillLiesUnderThem) {
+    struct Row {
+        double r, turn, rw, depth;
+        bool second;
+        int sides;
+    };
+    const double W = 1.0, H = 1.5, fw = 0.05;
+    const Row rows[] = {
+        {2.0, 0.7, 0.05, 0.20, false, 4},
+        {5.7, 2.9, 0.08, 0.22, true, 3},
+        {20.0, 4.4, 0.03, 0.24, false, 2},
+        {5.7, 1.6, 0.05, 0.18, true, 4},
+    };
+    const KvDbObjectId doorStyle = style<QelDbDoorStyle>(L"Tuer Band", [](QelDbDoorStyle& st) {
+        ASSERT_EQ(st.setFrameWidth(0.05), Korv::eOk);
+        ASSERT_EQ(st.setFrameDepth(0.10), Korv::eOk);
+    });
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " r " << row.r);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(25.0 - 40.0 * n, 60.0 - 25.0 * n, 0.0), row.r, row.turn);
+        ++n;
+        auto* door = new QelDbDoor;
+        ASSERT_EQ(door->setStyleId(doorStyle), Korv::eOk);
+        ASSERT_EQ(door->setRebate(row.rw, row.depth, row.second, row.sides), Korv::eOk);
+        const KvDbObjectId opening = fill(door, wallId, W, H, 1.0);
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Band " + std::to_wstring(n)).c_str(), endcap),
+                      Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        const double r = row.r, f0 = r - 0.05, f1 = r + 0.05;
+        const CurvedHoleByHand hand(r, W, H);
+        const double s = row.second ? 1.0 : -1.0, ys = s * (0.18 - row.depth), q = std::max(fw, row.rw);
+        // y of the part in front of the step and of the part behind it.
+        const double frontLo = row.second ? ys : -1.0, frontHi = row.second ? 1.0 : ys;
+        const double backLo = row.second ? -1.0 : ys, backHi = row.second ? ys : 1.0;
+        auto band = [&](double a, double b) {
+            return hand.rectIn(q, W - q, frontLo, frontHi, a, b) + hand.rectIn(fw, W - fw, backLo, backHi, a, b);
+        };
+        auto framed = [&](double a, double b) {
+            double sum = 0.0;
+            for (const auto& [p, e] : {std::pair(a, std::min(b, f0)), std::pair(std::max(a, f1), b)})
+                if (e > p)
+                    sum += hand.rebateLining(row.second, row.depth, row.rw, row.sides, p, e, true) +
+                           hand.rebateLining(row.second, row.depth, row.rw, row.sides, p, e, false);
+            const double p = std::max(a, f0), e = std::min(b, f1);
+            return e > p ? sum + band(p, e) : sum;
+        };
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        for (int k = 0; k < 2; ++k) {
+            const double lo = plies[k][0], hi = plies[k][1];
+            const double wantInner = std::min(hi, r) > lo ? framed(lo, std::min(hi, r)) : 0.0;
+            const double wantOuter = hi > std::max(lo, r) ? framed(std::max(lo, r), hi) : 0.0;
+            EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
+            EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
+        }
+    }
+}
 } // namespace

@@ -221,7 +221,7 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
     const double xc = c.x;
     // Across the wall the frame keeps its depth about where it stands on the window's axis.
     const double rOrigin = std::hypot(origin.x - centre.x, origin.y - centre.y);
-    const KvGeVector3d yAxis = KvGeVector3d(ecs(0, 1), ecs(1, 1), 0.0);
+    const KvGeVector3d yAxis = KvGeVector3d(ecs(0, 1), ecs(1, 1), 0.0), xAxis = KvGeVector3d(ecs(0, 0), ecs(1, 0), 0.0);
     const double outward = yAxis.dotProduct(origin - centre) >= 0.0 ? 1.0 : -1.0;
     double f0 = 0.0, f1 = 0.0, frameWidth = 0.0, feet0 = x0, feet1 = x1;
     if (!frame.isNull()) {
@@ -264,12 +264,12 @@ bool curvedWallReveals(const QelDbOpeningBase* opening, const QelDbWall* wall, c
         for (const auto& [p, q] : without(a, b, f0, f1))
             sum += holering::faceAreaInRing(side.opening, centre, p, q, bottom, top, lined);
         const double p = std::max(a, f0), q = std::min(b, f1);
-        if (door != nullptr && sills > 0.0 && q > p) {
-            sum += holering::faceAreaInRing(side.opening, centre, p, q, bottom, top, doorSill);
-            if (frameWidth > 0.0)
-                sum -= areaBetweenJambs(p, q, feet0, feet0 + frameWidth, xc) +
-                       areaBetweenJambs(p, q, feet1 - frameWidth, feet1, xc);
-        }
+        // In the frame's band a door's sill is lined but where the frame's feet stand on it:
+        // a rebate narrows or raises the sill in front of its step, so the feet are taken off
+        // only over the sill's own faces.
+        if (door != nullptr && sills > 0.0 && q > p)
+            sum += holering::levelFaceAreaInRingAndStrip(side.opening, centre, p, q, doorSill, origin, xAxis,
+                                                         feet0 + frameWidth, feet1 - frameWidth);
         return sum;
     };
     // The lining of the radii [a, b]: the two jambs over the hole's height, the head and (a
