@@ -1455,4 +1455,100 @@ TEST_F(RevealTest, ADoorsFeetAreTakenOffOnlyWhereItsRebatedSillLiesUnderThem) {
         }
     }
 }
+// Arched and oval windows, 1.00 wide, in the two-ply curved wall
+// (CurvedHoleByHand's axes, x from the left jamb, the centre at x = f), on a sill of 0.90, the
+// frame 0.10 deep about the middle circle r. Each ply is lined along the outline's true curve,
+// halved at r and less the frame's band r -/+ 0.05: the jambs' lines in the ring times their
+// straight height, the sill's plan, and the curve: at each of its points the line across the
+// wall there within the ring (CurvedHoleByHand::lineIn) times the curve's length element. An
+// arch of the rise e runs on the circle of radius R = (0.25 + e^2) / 2e through (0, H - e),
+// (0.5, H), (1, H - e): x = 0.5 + R sin phi, |phi| <= atan2(0.5, R - e), ds = R dphi; the oval
+// x = 0.5 + 0.5 cos t, ds = hypot(0.5 sin t, H/2 cos t) dt. E.g. r 2, half round (e
+// 0.5) 1.00 x 1.50: Mauer 0.609202 / 0.046670, Daemm 0 / 0.559322; the arch alone on the Mauer's
+// inner part (r - 0.18 .. r - 0.05) 0.207951, about its developed length pi x 0.5 = 1.570796
+// times that part's depth 0.13. Before, the faceted hole's chords were lined.
+TEST_F(RevealTest, ArchedAndOvalWindowsInACurvedWallAreLinedAlongTheirCurves) {
+    struct Row {
+        int code;
+        double r, turn, rise, H;
+    };
+    const double W = 1.0;
+    const Row rows[] = {
+        {QelOpenShape::kArchedTop, 2.0, 0.5, 0.5, 1.5},     {QelOpenShape::kSegmentArch, 5.7, 2.3, 0.2, 1.4},
+        {QelOpenShape::kOval, 20.0, 4.1, 0.0, 1.5},         {QelOpenShape::kOval, 2.0, 1.1, 0.0, 0.8},
+
+        {QelOpenShape::kSegmentArch, 20.0, 5.6, 0.15, 1.2},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n << " r " << row.r << " shape " << row.code);
+        const KvDbObjectId wallId =
+            curvedTwoPlyWall(KvGePoint3d(-15.0 + 35.0 * n, -45.0 + 20.0 * n, 0.0), row.r, row.turn);
+        const std::wstring name = L"Bogen " + std::to_wstring(n);
+        ++n;
+        const KvDbObjectId st = style<QelDbWindowStyle>(name.c_str(), [&](QelDbWindowStyle& w) {
+            ASSERT_EQ(w.setFrameWidth(0.05), Korv::eOk);
+            ASSERT_EQ(w.setFrameDepth(0.10), Korv::eOk);
+            ASSERT_EQ(w.setSashWidth(0.05), Korv::eOk);
+            ASSERT_EQ(w.setShapeType(row.code), Korv::eOk);
+        });
+        QelDbOpeningBase* o = new QelDbWindow;
+        ASSERT_EQ(o->setStyleId(st), Korv::eOk);
+        ASSERT_EQ(o->setRise(row.rise), Korv::eOk);
+        const KvDbObjectId opening = fill(o, wallId, W, row.H, 1.0);
+        {
+            KvDbObjectId endcap;
+            ASSERT_EQ(QelDbOpeningEndcapStyle::create(db.get(), (L"Kappe " + name).c_str(), endcap), Korv::eOk);
+            KvDbObjectPointer<QelDbOpeningBase> placed(opening, KvDb::kForRead);
+            ASSERT_EQ(reveals->setEndcapStyleId(placed->anchorId(), endcap), Korv::eOk);
+        }
+        const double r = row.r, H = row.H, f0 = r - 0.05, f1 = r + 0.05;
+        const CurvedHoleByHand hand(r, W, H);
+        auto across = [&](double x, double p, double q) { return hand.lineIn(x, -1.0, 1.0, p, q); };
+        // The curve's lining in the ring p .. q (Simpson, 4000 steps).
+        auto curve = [&](double p, double q) {
+            const int steps = 4000;
+            double sum = 0.0;
+            if (row.code == QelOpenShape::kOval) {
+                for (int i = 0; i <= steps; ++i) {
+                    const double t = 2 * M_PI * i / steps;
+                    const double w = i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0);
+                    sum +=
+                        w * across(0.5 + 0.5 * std::cos(t), p, q) * std::hypot(0.5 * std::sin(t), H / 2 * std::cos(t));
+                }
+                return sum * 2 * M_PI / steps / 3.0;
+            }
+            const double e = row.rise, R = (0.25 + e * e) / (2 * e), end = std::atan2(0.5, R - e);
+            for (int i = 0; i <= steps; ++i) {
+                const double phi = -end + 2 * end * i / steps;
+                const double w = i == 0 || i == steps ? 1.0 : (i % 2 != 0 ? 4.0 : 2.0);
+                sum += w * across(0.5 + R * std::sin(phi), p, q) * R;
+            }
+            return sum * 2 * end / steps / 3.0;
+        };
+        auto lining = [&](double a, double b) {
+            double sum = 0.0;
+            for (const auto& [p, q] : {std::pair(a, std::min(b, f0)), std::pair(std::max(a, f1), b)}) {
+                if (!(q > p)) continue;
+                sum += curve(p, q);
+                if (row.code != QelOpenShape::kOval)
+                    sum +=
+                        (across(0.0, p, q) + across(W, p, q)) * (H - row.rise) + hand.rectIn(0.0, W, -1.0, 1.0, p, q);
+            }
+            return sum;
+        };
+        QzArray<double> inner, outer;
+        measure(opening, inner, outer);
+        ASSERT_EQ(inner.GetSize(), 2);
+        ASSERT_EQ(outer.GetSize(), 2);
+        const double plies[2][2] = {{r - 0.18, r + 0.06}, {r + 0.06, r + 0.18}};
+        for (int k = 0; k < 2; ++k) {
+            const double lo = plies[k][0], hi = plies[k][1];
+            const double wantInner = std::min(hi, r) > lo ? lining(lo, std::min(hi, r)) : 0.0;
+            const double wantOuter = hi > std::max(lo, r) ? lining(std::max(lo, r), hi) : 0.0;
+            EXPECT_NEAR(inner[k], wantInner, 1e-6 * std::max(1.0, wantInner)) << k;
+            EXPECT_NEAR(outer[k], wantOuter, 1e-6 * std::max(1.0, wantOuter)) << k;
+        }
+    }
+}
 } // namespace
